@@ -1,0 +1,62 @@
+#!/bin/sh
+# Project driver: deps | build | test | run. See README.md.
+set -eu
+ROOT=$(cd "$(dirname "$0")" && pwd)
+BUILD="$ROOT/build"
+
+PACKAGES="cmake ninja-build g++ pkg-config googletest libgtest-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev libjpeg62-turbo-dev
+  libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-noto-cjk
+  xvfb xauth ccache"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+deps() {
+  missing=""
+  for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" \
+      || missing="$missing $p"
+  done
+  [ -z "$missing" ] && return 0
+  echo "installing:$missing"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  # shellcheck disable=SC2086
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+}
+
+build() {
+  deps
+  if [ ! -f "$BUILD/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$BUILD"
+}
+
+run_tests() {
+  start=$(date +%s)
+  build
+  echo "build time: $(( $(date +%s) - start )) s"
+  cd "$BUILD"
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+}
+
+run_app() {
+  build
+  app="$BUILD/app/velmora"
+  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$app" "$@"
+  fi
+  echo "no display: starting under Qt's VNC platform on 127.0.0.1:5900"
+  echo "see it with a VNC viewer: vncviewer 127.0.0.1:5900"
+  QT_QPA_PLATFORM="vnc:addr=127.0.0.1:port=5900" exec "$app" "$@"
+}
+
+case "${1:-}" in
+  deps) deps ;;
+  build) build ;;
+  test) run_tests ;;
+  run) shift; run_app "$@" ;;
+  *) echo "usage: ./do deps|build|test|run" >&2; exit 2 ;;
+esac

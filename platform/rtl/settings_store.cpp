@@ -1,0 +1,346 @@
+// The settings store: text form of a settings file, the per-file cache keyed
+// by the file's identity on disk, and atomic replacement by rename.
+#include "platform/rtl/settings_store.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool SameName(const QString& a, const QString& b) {
+  return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+template <typename Items>
+auto FindNamed(Items& items, const QString& name) {
+  return std::find_if(items.begin(), items.end(),
+                      [&](const auto& item) { return SameName(item.name, name); });
+}
+
+// --- text form ---
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+void AppendHex(QString& out, unsigned value, int digits) {
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+    out += QLatin1Char(HexDigits[(value >> shift) & 0xF]);
+}
+
+bool ParseHex(QStringView digits, unsigned& value) {
+  value = 0;
+  for (const QChar c : digits) {
+    const int digit = QByteArrayView(HexDigits).indexOf(c.toUpper().toLatin1());
+    if (c.unicode() >= 0x80 || digit < 0)
+      return false;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  return true;
+}
+
+bool NeedsEscape(QStringView text, qsizetype i, qsizetype firstText, qsizetype lastText,
+                 bool isName) {
+  const char16_t c = text[i].unicode();
+  if (c == u'%' || c < 0x20 || c == 0x7F || text[i].isSurrogate())
+    return true;
+  if (i < firstText || i > lastText)  // blanks at either end would be trimmed on reading
+    return true;
+  // An entry name must not start a header or a comment, nor contain the separator.
+  return isName && (c == u'=' || (i == 0 && (c == u'[' || c == u';' || c == u'#')));
+}
+
+QString Escape(QStringView text, bool isName) {
+  const qsizetype n = text.size();
+  qsizetype first = 0;
+  while (first < n && text[first].isSpace())
+    ++first;
+  qsizetype last = n - 1;
+  while (last >= first && text[last].isSpace())
+    --last;
+
+  QString out;
+  out.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+      out += text[i];
+      out += text[++i];
+    } else if (!NeedsEscape(text, i, first, last, isName)) {
+      out += text[i];
+    } else if (text[i].unicode() < 0x80) {
+      out += u'%';
+      AppendHex(out, text[i].unicode(), 2);
+    } else {
+      out += QLatin1String("%u");
+      AppendHex(out, text[i].unicode(), 4);
+    }
+  }
+  return out;
+}
+
+// A '%' that starts no valid escape is kept as written, which keeps
+// hand-written files with a stray '%' readable.
+QString Unescape(QStringView text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    unsigned code = 0;
+    if (text[i] != u'%') {
+      out += text[i];
+    } else if (i + 5 < text.size() && text[i + 1] == u'u' && ParseHex(text.mid(i + 2, 4), code)) {
+      out += QChar(static_cast<char16_t>(code));
+      i += 5;
+    } else if (i + 2 < text.size() && ParseHex(text.mid(i + 1, 2), code) && code < 0x80) {
+      out += QChar(static_cast<char16_t>(code));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// --- files on disk ---
+
+// Identifies one version of a file. Our saves rename a new file into place,
+// which changes the inode; size and time catch edits made in place.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp StampOf(const struct stat& info) {
+  return FileStamp{true,
+                   static_cast<std::uint64_t>(info.st_dev),
+                   static_cast<std::uint64_t>(info.st_ino),
+                   static_cast<std::int64_t>(info.st_size),
+                   static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                   static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+FileStamp StampOfPath(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    return FileStamp{};
+  return StampOf(info);
+}
+
+struct CachedSettings {
+  FileStamp stamp;
+  std::shared_ptr<const SettingsDocument> document;
+};
+
+// No threads touch the settings (the program runs on one thread).
+QHash<QString, CachedSettings>& Cache() {
+  static QHash<QString, CachedSettings> cache;
+  return cache;
+}
+
+// The cached contents when the file is unchanged, else a fresh read.
+// `readable` is false when the file exists but cannot be read.
+std::shared_ptr<const SettingsDocument> CurrentSettings(const QString& path, bool& readable) {
+  readable = true;
+  const auto cached = Cache().constFind(path);
+  if (cached != Cache().constEnd() && cached->stamp == StampOfPath(path))
+    return cached->document;
+
+  QFile file(path);
+  FileStamp stamp;
+  auto document = std::make_shared<SettingsDocument>();
+  if (file.open(QIODevice::ReadOnly)) {
+    struct stat info {};
+    if (::fstat(file.handle(), &info) == 0)
+      stamp = StampOf(info);
+    *document = SettingsDocument::Parse(file.readAll());
+  } else if (file.exists()) {
+    readable = false;
+    return document;
+  }
+  Cache().insert(path, CachedSettings{stamp, document});
+  return document;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  for (qsizetype left = bytes.size(); left > 0;) {
+    const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      return false;
+    data += written;
+    left -= written;
+  }
+  return true;
+}
+
+// Writes a temporary file beside the target, syncs it and renames it over
+// the target, so a reader sees the old file or the new one, never a part.
+// (QSaveFile is not used: it can report success after a failed flush.)
+bool WriteAtomically(const QString& path, const QByteArray& bytes) {
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder))
+    return false;
+  const QByteArray target = QFile::encodeName(path);
+  QByteArray temporary = target + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat old {};
+  if (::stat(target.constData(), &old) == 0)
+    ::fchmod(fd, old.st_mode & 07777);  // the replacement keeps the file's permissions
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
+  if (!ok) {
+    ::unlink(temporary.constData());
+    return false;
+  }
+  // Make the rename itself durable.
+  const int folderFd =
+      ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    ::fsync(folderFd);
+    ::close(folderFd);
+  }
+  return true;
+}
+
+}  // namespace
+
+// --- SettingsSection / SettingsDocument ---
+
+const SettingsEntry* SettingsSection::Find(const QString& entryName) const {
+  const auto it = FindNamed(entries, entryName);
+  return it == entries.end() ? nullptr : &*it;
+}
+
+bool SettingsSection::Set(const QString& entryName, const QString& value) {
+  const auto it = FindNamed(entries, entryName);
+  if (it == entries.end()) {
+    entries.push_back(SettingsEntry{entryName, value});
+    return true;
+  }
+  if (it->value == value)
+    return false;
+  it->value = value;
+  return true;
+}
+
+bool SettingsSection::Remove(const QString& entryName) {
+  const auto it = FindNamed(entries, entryName);
+  if (it == entries.end())
+    return false;
+  entries.erase(it);
+  return true;
+}
+
+const SettingsSection* SettingsDocument::Find(const QString& sectionName) const {
+  const auto it = FindNamed(sections_, sectionName);
+  return it == sections_.end() ? nullptr : &*it;
+}
+
+SettingsSection* SettingsDocument::Find(const QString& sectionName) {
+  const auto it = FindNamed(sections_, sectionName);
+  return it == sections_.end() ? nullptr : &*it;
+}
+
+SettingsSection& SettingsDocument::Obtain(const QString& sectionName) {
+  if (SettingsSection* existing = Find(sectionName))
+    return *existing;
+  sections_.push_back(SettingsSection{sectionName, {}});
+  return sections_.back();
+}
+
+bool SettingsDocument::Remove(const QString& sectionName) {
+  const auto it = FindNamed(sections_, sectionName);
+  if (it == sections_.end())
+    return false;
+  sections_.erase(it);
+  return true;
+}
+
+SettingsDocument SettingsDocument::Parse(const QByteArray& utf8) {
+  QString text = QString::fromUtf8(utf8);
+  if (text.startsWith(QChar(0xFEFF)))
+    text.remove(0, 1);
+
+  SettingsDocument document;
+  SettingsSection* section = nullptr;
+  for (const QString& rawLine : text.split(u'\n')) {
+    const QStringView line = QStringView(rawLine).trimmed();
+    if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+      continue;
+    if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
+      section = &document.Obtain(Unescape(line.mid(1, line.size() - 2).trimmed()));
+      continue;
+    }
+    if (!section)
+      section = &document.Obtain(QString());
+    const qsizetype equals = line.indexOf(u'=');
+    const QString name = Unescape(equals < 0 ? line : line.left(equals).trimmed());
+    const QString value = equals < 0 ? QString() : Unescape(line.mid(equals + 1).trimmed());
+    if (!section->Find(name))  // the first of duplicated names wins, as in the old INI reader
+      section->entries.push_back(SettingsEntry{name, value});
+  }
+  return document;
+}
+
+QByteArray SettingsDocument::Serialize() const {
+  QString text;
+  for (const SettingsSection& section : sections_) {
+    if (!text.isEmpty())
+      text += u'\n';
+    text += u'[' + Escape(section.name, false) + QLatin1String("]\n");
+    for (const SettingsEntry& entry : section.entries)
+      text += Escape(entry.name, true) + u'=' + Escape(entry.value, false) + u'\n';
+  }
+  return text.toUtf8();
+}
+
+// --- folder and files ---
+
+QString SettingsFolder() {
+  const QString configured = qEnvironmentVariable("VELMORA_CONFIG_DIR");
+  if (!configured.isEmpty())
+    return configured;
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QLatin1String("/velmora");
+}
+
+QString SettingsFilePath(const QString& fileName) {
+  QString name = fileName;
+  name.replace(u'\\', u'/');
+  if (QDir::isAbsolutePath(name))
+    return QDir::cleanPath(name);
+  return QDir::cleanPath(SettingsFolder() + u'/' + name);
+}
+
+std::shared_ptr<const SettingsDocument> LoadSettings(const QString& path) {
+  bool readable = true;
+  return CurrentSettings(path, readable);
+}
+
+bool UpdateSettings(const QString& path, const std::function<bool(SettingsDocument&)>& change) {
+  bool readable = true;
+  const auto current = CurrentSettings(path, readable);
+  if (!readable)
+    return false;  // never replace a file we could not read
+  SettingsDocument next = *current;
+  if (!change(next))
+    return true;
+  Cache().remove(path);  // the next read takes the file as it now is on disk
+  return WriteAtomically(path, next.Serialize());
+}

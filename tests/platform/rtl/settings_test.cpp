@@ -1,0 +1,461 @@
+// Settings store: registry keys and typed values through fresh objects,
+// names without regard to case, escaping of awkward text, the user and
+// machine files, atomic replacement, and INI files over the same store.
+#include "platform/rtl/ini_file.h"
+#include "platform/rtl/registry.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_list.h"
+
+#include "qstring_printer.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QStringList Items(const TStrings& list) {
+  QStringList items;
+  for (int i = 0; i < list.Count(); ++i)
+    items << list[i];
+  return items;
+}
+
+template <class E>
+QString MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const E& e) {
+    return e.Message();
+  }
+  return QStringLiteral("<no exception>");
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// Each test gets its own configuration folder.
+class SettingsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    wasSet_ = qEnvironmentVariableIsSet("VELMORA_CONFIG_DIR");
+    saved_ = qgetenv("VELMORA_CONFIG_DIR");
+    folder_ = dir_.filePath("config");
+    qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(folder_));
+  }
+  void TearDown() override {
+    if (wasSet_)
+      qputenv("VELMORA_CONFIG_DIR", saved_);
+    else
+      qunsetenv("VELMORA_CONFIG_DIR");
+  }
+
+  QString PathOf(const QString& name) const { return folder_ + u'/' + name; }
+
+  QTemporaryDir dir_;
+  QString folder_;
+  QByteArray saved_;
+  bool wasSet_ = false;
+};
+
+// Strings that a naive "name=value" line would mangle.
+const QString AwkwardTexts[] = {
+    QString(),
+    "a=b=c",
+    "; not a comment",
+    "# nor this",
+    "[not a section]",
+    "line one\nline two\r\nthree",
+    "  leading and trailing blanks \t ",
+    "100% sure %41 %u0041 %",
+    "tab\there",
+    "仓库 办公用品　",  // ends with an ideographic space
+    QStringLiteral("\u0001\u007f\u2028"),
+    QString(QChar(0xD800)) + "lone surrogate" + QChar(0xDC00),
+    "emoji \U0001F600 pair",
+    "C:\\path\\with\\backslashes",
+};
+
+// --- registry ---
+
+TEST_F(SettingsTest, EveryTypeRoundTripsThroughAFreshObject) {
+  const QByteArray binary("\0\x01\xfe\xff text", 9);
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Orvane\\Tessid", true));
+    reg.WriteString("name", "办公用品");
+    reg.WriteInteger("count", -42);
+    reg.WriteBool("flag", true);
+    reg.WriteFloat("ratio", 0.1);
+    reg.WriteDateTime("when", -1.25);
+    reg.WriteBinaryData("blob", binary);
+    reg.WriteBinaryData("empty", QByteArray());
+  }
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Orvane\\Tessid", false));
+  EXPECT_EQ(reg.ReadString("name"), "办公用品");
+  EXPECT_EQ(reg.ReadInteger("count"), -42);
+  EXPECT_TRUE(reg.ReadBool("flag"));
+  EXPECT_EQ(reg.ReadFloat("ratio"), 0.1);
+  EXPECT_EQ(reg.ReadDateTime("when"), -1.25);
+  EXPECT_EQ(reg.ReadBinaryData("blob"), binary);
+  EXPECT_EQ(reg.ReadBinaryData("empty"), QByteArray());
+
+  EXPECT_EQ(reg.GetDataType("name"), rdString);
+  EXPECT_EQ(reg.GetDataType("count"), rdInteger);
+  EXPECT_EQ(reg.GetDataType("flag"), rdInteger);
+  EXPECT_EQ(reg.GetDataType("ratio"), rdBinary);
+  EXPECT_EQ(reg.GetDataType("missing"), rdUnknown);
+  EXPECT_EQ(reg.GetDataSize("blob"), 9);
+  EXPECT_EQ(reg.GetDataSize("ratio"), 8);
+  EXPECT_EQ(reg.GetDataSize("missing"), -1);
+}
+
+TEST_F(SettingsTest, MissingAndMistypedValues) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Orvane", true));
+  reg.WriteString("text", "12");
+  reg.WriteInteger("number", 12);
+
+  // As the old class: a missing string or binary value reads as empty.
+  EXPECT_EQ(reg.ReadString("missing"), QString());
+  EXPECT_EQ(reg.ReadBinaryData("missing"), QByteArray());
+  EXPECT_EQ(MessageOf<ERegistryException>([&] { reg.ReadInteger("missing"); }),
+            "Failed to get data for 'missing'");
+  EXPECT_THROW(reg.ReadFloat("missing"), ERegistryException);
+
+  EXPECT_EQ(MessageOf<ERegistryException>([&] { reg.ReadInteger("text"); }),
+            "Invalid data type for 'text'");
+  EXPECT_THROW(reg.ReadString("number"), ERegistryException);
+  EXPECT_THROW(reg.ReadBinaryData("number"), ERegistryException);
+  EXPECT_THROW(reg.ReadBool("text"), ERegistryException);
+  reg.WriteBinaryData("short", "1234");
+  EXPECT_THROW(reg.ReadFloat("short"), ERegistryException);  // binary, but not 8 bytes
+}
+
+TEST_F(SettingsTest, KeyAndValueNamesIgnoreCaseAndKeepTheFirstSpelling) {
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Orvane\\Tessid", true));
+    reg.WriteString("Sele_Source", "0");
+  }
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("SOFTWARE\\orvane\\TESSID", false));
+  EXPECT_EQ(reg.ReadString("sele_source"), "0");
+  reg.WriteString("SELE_SOURCE", "1");
+  ASSERT_TRUE(reg.OpenKey("\\software\\ORVANE\\NewKey", true));
+  reg.WriteString("x", "y");
+
+  TStringList names;
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Orvane\\Tessid", false));
+  reg.GetValueNames(names);
+  EXPECT_EQ(Items(names), QStringList{"Sele_Source"});
+  EXPECT_EQ(reg.ReadString("Sele_Source"), "1");
+
+  ASSERT_TRUE(reg.OpenKey("\\SOFTWARE", false));
+  reg.GetKeyNames(names);
+  EXPECT_EQ(Items(names), QStringList{"Orvane"});
+  ASSERT_TRUE(reg.OpenKey("Orvane", false));
+  reg.GetKeyNames(names);
+  EXPECT_EQ(Items(names), (QStringList{"Tessid", "NewKey"}));
+  EXPECT_TRUE(FileBytes(PathOf("user.ini")).contains("[Software\\Orvane\\NewKey]"));
+}
+
+TEST_F(SettingsTest, RelativeAndAbsoluteKeyPaths) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\Software\\A\\", true));
+  EXPECT_EQ(reg.CurrentPath(), "Software\\A");
+  ASSERT_TRUE(reg.OpenKey("B", true));
+  EXPECT_EQ(reg.CurrentPath(), "Software\\A\\B");
+  EXPECT_TRUE(reg.KeyExists("\\Software\\A\\B"));
+  EXPECT_FALSE(reg.KeyExists("B"));  // relative: Software\A\B\B
+
+  EXPECT_FALSE(reg.OpenKey("Missing", false));
+  EXPECT_EQ(reg.CurrentPath(), "Software\\A\\B");  // a failed open keeps the key
+  EXPECT_TRUE(reg.CreateKey("C\\D"));
+  EXPECT_EQ(reg.CurrentPath(), "Software\\A\\B");
+  EXPECT_TRUE(reg.KeyExists("\\Software\\A\\B\\C\\D"));
+
+  ASSERT_TRUE(reg.OpenKey("\\Software\\X", true));
+  EXPECT_EQ(reg.CurrentPath(), "Software\\X");
+  reg.CloseKey();
+  EXPECT_EQ(reg.CurrentPath(), QString());
+  EXPECT_TRUE(reg.KeyExists("Software\\A\\B\\C"));  // no key open: from the root
+}
+
+TEST_F(SettingsTest, DeleteKeyTakesSubkeysAndKeepsSiblings) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\A\\B\\C", true));
+  reg.WriteString("v", "deep");
+  ASSERT_TRUE(reg.OpenKey("\\A\\B2", true));
+  reg.WriteString("v", "sibling");
+  ASSERT_TRUE(reg.OpenKey("\\A\\B", false));
+  EXPECT_TRUE(reg.HasSubKeys());
+
+  TRegistry other;
+  EXPECT_TRUE(other.DeleteKey("a\\b"));
+  EXPECT_FALSE(other.DeleteKey("A\\B"));
+  EXPECT_FALSE(other.KeyExists("A\\B\\C"));
+  EXPECT_TRUE(other.KeyExists("A\\B2"));
+  EXPECT_TRUE(other.KeyExists("A"));  // the parent outlives its subkeys
+  ASSERT_TRUE(other.OpenKey("A", false));
+  EXPECT_TRUE(other.HasSubKeys());
+  ASSERT_TRUE(other.OpenKey("B2", false));
+  EXPECT_EQ(other.ReadString("v"), "sibling");
+  EXPECT_FALSE(other.HasSubKeys());
+
+  // reg still has the deleted key open: writing there fails, nothing reappears.
+  EXPECT_THROW(reg.WriteString("v", "again"), ERegistryException);
+  EXPECT_FALSE(other.KeyExists("\\A\\B"));
+}
+
+TEST_F(SettingsTest, ValuesAndDeletion) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("K", true));
+  reg.WriteString("one", "1");
+  reg.WriteInteger("two", 2);
+  EXPECT_TRUE(reg.ValueExists("ONE"));
+  EXPECT_TRUE(reg.DeleteValue("One"));
+  EXPECT_FALSE(reg.DeleteValue("one"));
+  EXPECT_FALSE(reg.ValueExists("one"));
+  TStringList names;
+  reg.GetValueNames(names);
+  EXPECT_EQ(Items(names), QStringList{"two"});
+}
+
+TEST_F(SettingsTest, ReadOnlyKeysRefuseWrites) {
+  TRegistry reg;
+  EXPECT_FALSE(reg.OpenKeyReadOnly("Software\\Missing"));
+  ASSERT_TRUE(reg.OpenKey("Software\\Ro", true));
+  reg.WriteString("v", "old");
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Ro"));
+  EXPECT_EQ(MessageOf<ERegistryException>([&] { reg.WriteString("v", "new"); }),
+            "Failed to set data for 'v'");
+  EXPECT_FALSE(reg.DeleteValue("v"));
+  EXPECT_THROW(reg.CreateKey("Sub"), ERegistryException);
+  EXPECT_EQ(reg.ReadString("v"), "old");
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Ro", false));
+  reg.WriteString("v", "new");
+  EXPECT_EQ(reg.ReadString("v"), "new");
+}
+
+TEST_F(SettingsTest, AwkwardStringsRoundTripAsValuesAndNames) {
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Texts", true));
+    TIniFile ini("texts.ini");
+    int i = 0;
+    for (const QString& text : AwkwardTexts) {
+      const QString name = "n" + QString::number(i++) + text;
+      reg.WriteString(name, text);
+      ini.WriteString("s" + text, name, text);
+    }
+  }
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Texts", false));
+  TIniFile ini("texts.ini");
+  TStringList names;
+  reg.GetValueNames(names);
+  ASSERT_EQ(names.Count(), static_cast<int>(std::size(AwkwardTexts)));
+  int i = 0;
+  for (const QString& text : AwkwardTexts) {
+    const QString name = "n" + QString::number(i) + text;
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_EQ(names[i++], name);
+    EXPECT_EQ(reg.ReadString(name), text);
+    EXPECT_EQ(ini.ReadString("s" + text, name, "<default>"), text);
+  }
+  // One line per entry: nothing written can break the file's line structure.
+  const QByteArray file = FileBytes(PathOf("user.ini"));
+  EXPECT_EQ(file.count('\n'), 1 + static_cast<int>(std::size(AwkwardTexts)));
+}
+
+TEST_F(SettingsTest, MachineKeysLiveInTheirOwnFile) {
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(machine.OpenKey("software\\Orvane\\Tessid", true));
+  machine.WriteString("datasource", "/data/stock.db");
+  TRegistry user;
+  ASSERT_TRUE(user.OpenKey("software\\Orvane\\Tessid", true));
+  user.WriteString("datasource", "mine");
+
+  EXPECT_EQ(machine.ReadString("datasource"), "/data/stock.db");
+  EXPECT_EQ(user.ReadString("datasource"), "mine");
+  EXPECT_TRUE(FileBytes(PathOf("machine.ini")).contains("/data/stock.db"));
+  EXPECT_FALSE(FileBytes(PathOf("user.ini")).contains("/data/stock.db"));
+
+  machine.SetRootKey(HKEY_CURRENT_USER);  // changing the root closes the key
+  EXPECT_EQ(machine.CurrentPath(), QString());
+  EXPECT_THROW(machine.SetRootKey(0x80000000u), ERegistryException);
+}
+
+TEST_F(SettingsTest, StoreFollowsTheConfigurationVariable) {
+  TIniFile("a.ini").WriteString("s", "k", "first");
+  QTemporaryDir other;
+  qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(other.path()));
+  EXPECT_EQ(TIniFile("a.ini").ReadString("s", "k", "none"), "none");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("K", true));
+  EXPECT_TRUE(QFile::exists(other.filePath("user.ini")));
+  EXPECT_FALSE(QFile::exists(PathOf("user.ini")));
+}
+
+// --- the file on disk ---
+
+TEST_F(SettingsTest, ChangesOnDiskAreSeenAndHandWrittenFilesRead) {
+  TIniFile ini("app.ini");
+  EXPECT_EQ(ini.ReadString("s", "k", "none"), "none");
+  ASSERT_TRUE(QDir().mkpath(folder_));
+  // Another program rewriting the file in place, keeping its inode.
+  WriteFileBytes(PathOf("app.ini"),
+                 "\xEF\xBB\xBF; comment\r\n  [ S ]  \r\n  K =  v1 \r\n# x\r\nbare\r\n");
+  EXPECT_EQ(ini.ReadString("s", "k", "none"), "v1");
+  EXPECT_EQ(ini.ReadString("S", "bare", "none"), QString());
+  WriteFileBytes(PathOf("app.ini"), "[S]\nK=v2\n");
+  EXPECT_EQ(ini.ReadString("s", "k", "none"), "v2");
+
+  TIniFile second(PathOf("app.ini"));  // an absolute path names the same file
+  second.WriteString("S", "k", "v3");
+  EXPECT_EQ(ini.ReadString("s", "K", "none"), "v3");
+}
+
+TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("K", true));
+  reg.WriteString("v", "old");
+  const QByteArray before = FileBytes(PathOf("user.ini"));
+  // A stray temporary file from an interrupted save changes nothing.
+  WriteFileBytes(PathOf("user.ini.AbC123"), "[K]\nv=s:garbage");
+
+  // Limit file sizes so the new contents cannot be written; this works
+  // whoever runs the test, unlike permissions, which root ignores.
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit limited = previous;
+  limited.rlim_cur = static_cast<rlim_t>(before.size());
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const QString message =
+      MessageOf<ERegistryException>([&] { reg.WriteString("v", QString(4000, u'x')); });
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(message, "Failed to set data for 'v'");
+  EXPECT_EQ(FileBytes(PathOf("user.ini")), before);
+  EXPECT_EQ(TRegistry().KeyExists("K"), true);
+  TRegistry fresh;
+  ASSERT_TRUE(fresh.OpenKey("K", false));
+  EXPECT_EQ(fresh.ReadString("v"), "old");
+  fresh.WriteString("v", "new");
+  EXPECT_EQ(reg.ReadString("v"), "new");
+}
+
+TEST_F(SettingsTest, UnwritableFolderReportsFailure) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "permissions do not bind root";
+  TIniFile ini("locked.ini");
+  ini.WriteString("s", "k", "old");
+  const QByteArray before = FileBytes(ini.FileName());
+  QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const QString message = MessageOf<EIniFileException>([&] { ini.WriteString("s", "k", "new"); });
+  QFile::setPermissions(folder_,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(message, "Unable to write to " + ini.FileName());
+  EXPECT_EQ(FileBytes(ini.FileName()), before);
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "old");
+}
+
+// --- INI files ---
+
+TEST_F(SettingsTest, IniSectionsAndValues) {
+  TIniFile ini("stock.ini");
+  EXPECT_EQ(ini.FileName(), PathOf("stock.ini"));
+  ini.WriteString("Grid", "qty", "8;;Quantity;;F");
+  ini.WriteInteger("Grid", "width", 120);
+  ini.WriteBool("Options", "Visible", true);
+  ini.WriteFloat("Options", "Ratio", 2.5);
+  ini.WriteString("History", "0", "first");
+
+  TStringList list;
+  ini.ReadSections(list);
+  EXPECT_EQ(Items(list), (QStringList{"Grid", "Options", "History"}));
+  ini.ReadSection("GRID", list);
+  EXPECT_EQ(Items(list), (QStringList{"qty", "width"}));
+  ini.ReadSectionValues("grid", list);
+  EXPECT_EQ(Items(list), (QStringList{"qty=8;;Quantity;;F", "width=120"}));
+
+  EXPECT_EQ(ini.ReadInteger("grid", "WIDTH", 0), 120);
+  EXPECT_EQ(ini.ReadInteger("grid", "qty", -1), -1);  // not a number: the default
+  EXPECT_TRUE(ini.ReadBool("options", "visible", false));
+  EXPECT_TRUE(ini.ReadBool("options", "missing", true));
+  EXPECT_EQ(ini.ReadString("Options", "Visible", ""), "1");
+  EXPECT_EQ(ini.ReadFloat("options", "ratio", 0), 2.5);
+  EXPECT_EQ(ini.ReadFloat("options", "missing", 7.5), 7.5);
+
+  EXPECT_TRUE(ini.SectionExists("history"));
+  EXPECT_TRUE(ini.ValueExists("History", "0"));
+  EXPECT_FALSE(ini.ValueExists("History", "1"));
+  ini.DeleteKey("history", "0");
+  EXPECT_FALSE(ini.SectionExists("History"));  // as the old runtime: no values, no section
+  ini.EraseSection("GRID");
+  ini.ReadSections(list);
+  EXPECT_EQ(Items(list), (QStringList{"Options", "History"}));
+  EXPECT_EQ(ini.ReadString("Grid", "qty", "gone"), "gone");
+}
+
+TEST_F(SettingsTest, IniFileNamesResolveInsideTheFolderUnlessAbsolute) {
+  EXPECT_EQ(TIniFile("sub\\x.ini").FileName(), PathOf("sub/x.ini"));
+  const QString absolute = dir_.filePath("elsewhere/y.ini");
+  TIniFile ini(absolute);
+  EXPECT_EQ(ini.FileName(), absolute);
+  ini.WriteString("s", "k", "v");
+  EXPECT_TRUE(QFile::exists(absolute));
+}
+
+TEST_F(SettingsTest, RegistryIniFileMapsSectionsToSubkeys) {
+  {
+    TRegistryIniFile ini("Software\\ZoraZerore\\App");
+    ini.WriteInteger("Form\\TbrDesignerForm", "GridSize", 8);
+    ini.WriteBool("Form\\TbrDesignerForm", "GrayButtons", true);
+    ini.WriteString("ToolBar\\Standard", "DockName", "TopDock");
+  }
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\Software\\ZoraZerore\\App\\Form\\TbrDesignerForm", false));
+  EXPECT_EQ(reg.ReadInteger("GridSize"), 8);
+  reg.WriteString("Width", "640");  // a number kept as text, as older code wrote them
+
+  TRegistryIniFile ini("\\Software\\ZoraZerore\\App");
+  EXPECT_EQ(ini.ReadInteger("Form\\TbrDesignerForm", "Width", 0), 640);
+  ini.WriteInteger("Form\\TbrDesignerForm", "Width", 800);
+  EXPECT_EQ(reg.GetDataType("Width"), rdString);  // stays a string
+  EXPECT_EQ(ini.ReadString("Form\\TbrDesignerForm", "GridSize", ""), "8");
+  EXPECT_TRUE(ini.ReadBool("Form\\TbrDesignerForm", "GrayButtons", false));
+  EXPECT_EQ(ini.ReadInteger("Form\\Missing", "GridSize", 4), 4);
+
+  TStringList list;
+  ini.ReadSections(list);
+  EXPECT_EQ(Items(list), (QStringList{"Form", "ToolBar"}));
+  ini.ReadSectionValues("ToolBar\\Standard", list);
+  EXPECT_EQ(Items(list), QStringList{"DockName=TopDock"});
+  ini.EraseSection("ToolBar\\Standard");
+  EXPECT_FALSE(ini.SectionExists("ToolBar\\Standard"));
+  ini.DeleteKey("Form\\TbrDesignerForm", "GridSize");
+  EXPECT_FALSE(ini.ValueExists("Form\\TbrDesignerForm", "GridSize"));
+  EXPECT_FALSE(TRegistry().KeyExists("\\Software\\ZoraZerore\\App\\Form\\Missing"));
+}
+
+}  // namespace
