@@ -1,0 +1,160 @@
+// The connection component over SqliteDatabase.
+#include "platform/data/ado_connection.h"
+
+#include "platform/data/data_set.h"
+#include "platform/data/database_error.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/rtl/string_list.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kDataSourceKey = "Data Source";
+const char* const kPasswordKey = "Jet OLEDB:Database Password";
+
+// The index just past the closing quote of a value opening at start.
+qsizetype QuotedValueEnd(const QString& text, qsizetype start) {
+  const QChar quote = text[start];
+  for (qsizetype i = text.indexOf(quote, start + 1); i >= 0; i = text.indexOf(quote, i + 1)) {
+    qsizetype k = i + 1;
+    while (k < text.size() && text[k].isSpace()) ++k;
+    if (k == text.size() || text[k] == u';') return i + 1;
+  }
+  return -1;  // unterminated: the value runs to the next ';'
+}
+
+void Notify(const TNotifyEvent& event, TObject* sender) {
+  if (event) event(sender);
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, QString>> ParseConnectionString(const QString& text) {
+  std::vector<std::pair<QString, QString>> pairs;
+  qsizetype pos = 0;
+  while (pos < text.size()) {
+    const qsizetype eq = text.indexOf(u'=', pos);
+    if (eq < 0) break;
+    const QString key = text.mid(pos, eq - pos).trimmed();
+    qsizetype start = eq + 1;
+    while (start < text.size() && text[start].isSpace()) ++start;
+    QString value;
+    qsizetype end = -1;
+    if (start < text.size() && (text[start] == u'"' || text[start] == u'\'')) end = QuotedValueEnd(text, start);
+    if (end > 0) {
+      value = text.mid(start + 1, end - start - 2);
+      const qsizetype semi = text.indexOf(u';', end);
+      pos = semi < 0 ? text.size() : semi + 1;
+    } else {
+      const qsizetype semi = text.indexOf(u';', start);
+      value = text.mid(start, (semi < 0 ? text.size() : semi) - start).trimmed();
+      pos = semi < 0 ? text.size() : semi + 1;
+    }
+    if (!key.isEmpty()) pairs.emplace_back(key, value);
+  }
+  return pairs;
+}
+
+struct TADOConnection::Private {
+  QString connectionString;
+  bool loginPrompt = true;
+  SqliteDatabase database;
+  std::vector<TDataSet*> dataSets;
+};
+
+TADOConnection::TADOConnection(TComponent* owner) : TComponent(owner), d(std::make_unique<Private>()) {}
+
+TADOConnection::~TADOConnection() {
+  Destroying();
+  Close();
+  for (TDataSet* dataSet : d->dataSets) dataSet->RemoveFreeNotification(this);
+}
+
+const QString& TADOConnection::ConnectionString() const { return d->connectionString; }
+
+void TADOConnection::SetConnectionString(const QString& value) {
+  if (value == d->connectionString) return;
+  if (Connected()) throw EDatabaseError(QStringLiteral("Operation is not allowed when the connection is open"));
+  d->connectionString = value;
+}
+
+QString TADOConnection::ConnectionParameter(const QString& key) const {
+  QString found;
+  for (const auto& [k, v] : ParseConnectionString(d->connectionString))
+    if (k.compare(key, Qt::CaseInsensitive) == 0) found = v;  // the last one wins
+  return found;
+}
+
+bool TADOConnection::Connected() const { return d->database.IsOpen(); }
+
+void TADOConnection::SetConnected(bool value) {
+  if (value == Connected()) return;
+  if (value) {
+    Notify(BeforeConnect, this);
+    const QString path = ConnectionParameter(QLatin1String(kDataSourceKey));
+    if (path.isEmpty()) throw EDatabaseError(QStringLiteral("The connection string names no data source"));
+    d->database.Open(path, ConnectionParameter(QLatin1String(kPasswordKey)));
+    Notify(AfterConnect, this);
+  } else {
+    Notify(BeforeDisconnect, this);
+    // Copy: a data set may unregister itself while closing.
+    const std::vector<TDataSet*> dataSets = d->dataSets;
+    for (TDataSet* dataSet : dataSets) dataSet->Close();
+    d->database.Close();
+    Notify(AfterDisconnect, this);
+  }
+}
+
+bool TADOConnection::LoginPrompt() const { return d->loginPrompt; }
+void TADOConnection::SetLoginPrompt(bool value) { d->loginPrompt = value; }
+
+void TADOConnection::Open() { SetConnected(true); }
+void TADOConnection::Close() { SetConnected(false); }
+
+int TADOConnection::BeginTrans() {
+  Database().BeginTrans();
+  return 1;
+}
+void TADOConnection::CommitTrans() { Database().CommitTrans(); }
+void TADOConnection::RollbackTrans() { Database().RollbackTrans(); }
+bool TADOConnection::InTransaction() const { return Connected() && d->database.InTransaction(); }
+
+int TADOConnection::Execute(const QString& sql) { return Database().Execute(sql); }
+int TADOConnection::Execute(const QString& sql, const TSqlParams& params) { return Database().Execute(sql, params); }
+
+void TADOConnection::GetTableNames(TStrings* list, bool systemTables) const {
+  const QStringList names = Database().TableNames(systemTables);
+  list->BeginUpdate();
+  list->Clear();
+  for (const QString& name : names) list->Add(name);
+  list->EndUpdate();
+}
+
+SqliteDatabase& TADOConnection::Database() const {
+  if (!Connected()) throw EDatabaseError(QStringLiteral("The connection is not open"));
+  return d->database;
+}
+
+void TADOConnection::RegisterDataSet(TDataSet* dataSet) {
+  if (!dataSet || std::ranges::find(d->dataSets, dataSet) != d->dataSets.end()) return;
+  d->dataSets.push_back(dataSet);
+  dataSet->FreeNotification(this);
+}
+
+void TADOConnection::UnregisterDataSet(TDataSet* dataSet) {
+  if (std::erase(d->dataSets, dataSet) > 0) dataSet->RemoveFreeNotification(this);
+}
+
+int TADOConnection::DataSetCount() const { return static_cast<int>(d->dataSets.size()); }
+
+TDataSet* TADOConnection::DataSets(int index) const {
+  if (index < 0 || index >= DataSetCount()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  return d->dataSets[index];
+}
+
+void TADOConnection::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove)
+    std::erase_if(d->dataSets, [component](TDataSet* dataSet) { return static_cast<TComponent*>(dataSet) == component; });
+}

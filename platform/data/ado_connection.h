@@ -1,0 +1,81 @@
+// TADOConnection: the connection component the application's data module
+// holds. It reads the connection string the application writes, opens the
+// named SQLite file with its database password, runs transactions and
+// statements, and closes its data sets when it disconnects.
+#pragma once
+
+#include "platform/data/sqlite_statement.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/events.h"
+
+#include <QtCore/QString>
+#include <memory>
+
+class SqliteDatabase;
+class TDataSet;
+class TStrings;
+
+class TADOConnection : public TComponent {
+public:
+  explicit TADOConnection(TComponent* owner = nullptr);
+  ~TADOConnection() override;  // closes the connection and its data sets
+
+  // "key=value;key=value": keys case-blind, values may be quoted with ' or ".
+  // The connection reads "Data Source" (the file) and "Jet OLEDB:Database
+  // Password"; other keys are kept and ignored. Changing it while connected
+  // raises EDatabaseError.
+  const QString& ConnectionString() const;
+  void SetConnectionString(const QString& value);
+  // A value of the connection string; empty when the key is absent.
+  QString ConnectionParameter(const QString& key) const;
+
+  bool Connected() const;
+  void SetConnected(bool value);
+  // Kept for the forms that set it; there is never a login dialog.
+  bool LoginPrompt() const;
+  void SetLoginPrompt(bool value);
+
+  void Open();
+  void Close();
+
+  // One level of transaction; BeginTrans returns the level (1) as the original did.
+  int BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const;
+
+  // Runs Jet-dialect statements; returns the rows changed.
+  int Execute(const QString& sql);
+  int Execute(const QString& sql, const TSqlParams& params);
+
+  // Clears list and fills it with the table and view names, in name order.
+  // SQLite's own tables come too with systemTables.
+  void GetTableNames(TStrings* list, bool systemTables = false) const;
+
+  // The open database (raises EDatabaseError while disconnected).
+  SqliteDatabase& Database() const;
+
+  // Data sets working on this connection: closed before it disconnects.
+  // A destroyed data set drops out by itself (free notification).
+  void RegisterDataSet(TDataSet* dataSet);
+  void UnregisterDataSet(TDataSet* dataSet);
+  int DataSetCount() const;
+  TDataSet* DataSets(int index) const;
+
+  TNotifyEvent BeforeConnect;
+  TNotifyEvent AfterConnect;
+  TNotifyEvent BeforeDisconnect;
+  TNotifyEvent AfterDisconnect;
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+private:
+  struct Private;
+  std::unique_ptr<Private> d;
+};
+
+// Reads "key=value;..." into (key, value) pairs in order; quoted values lose
+// their quotes. A closing quote is one followed by ';' or the end, so a path
+// holding the quote character or ';' inside quotes survives.
+std::vector<std::pair<QString, QString>> ParseConnectionString(const QString& text);

@@ -1,0 +1,495 @@
+// TADOQuery and TADOTable: read rows through a prepared SQLite statement,
+// describe them as fields, and write changes back with generated,
+// parameterised INSERT/UPDATE/DELETE statements on the one source table.
+//
+// Generated statements name columns as [name], which the Jet rewriter turns
+// into a quoted identifier: reserved words such as "add" stay columns.
+#include "platform/data/ado_query.h"
+
+#include "platform/data/ado_connection.h"
+#include "platform/data/data_link.h"
+#include "platform/data/data_source.h"
+#include "platform/data/database_error.h"
+#include "platform/data/fields.h"
+#include "platform/data/parameters.h"
+#include "platform/data/record_store.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
+#include "platform/data/sql_quoting.h"
+#include "platform/data/sql_tokenizer.h"
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/string_list.h"
+
+#include <QtCore/QRegularExpression>
+#include <optional>
+
+namespace {
+
+const QString kRowIdColumn = QStringLiteral(" rowid");  // hidden; no user column has a leading blank
+const QString kRowLost = QStringLiteral(
+    "Row cannot be located for updating. Some values may have been changed since it was last read.");
+
+bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
+
+// Size in "TEXT(20)", "VARCHAR(50)"; 0 when none is declared.
+int DeclaredSize(const QString& declaredType) {
+  static const QRegularExpression size(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
+  const QRegularExpressionMatch m = size.match(declaredType);
+  return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+TFieldType FieldTypeOf(TSqlColumnKind kind, const QString& declaredType) {
+  const QString upper = declaredType.toUpper();
+  switch (kind) {
+    case TSqlColumnKind::Integer: return ftInteger;
+    case TSqlColumnKind::Float: return ftFloat;
+    case TSqlColumnKind::Currency: return ftCurrency;
+    case TSqlColumnKind::Boolean: return ftBoolean;
+    case TSqlColumnKind::Date: return ftDate;
+    case TSqlColumnKind::Time: return ftTime;
+    case TSqlColumnKind::DateTime: return ftDateTime;
+    case TSqlColumnKind::Text:
+      return upper.contains(u"MEMO") || upper.contains(u"CLOB") || upper.contains(u"LONGTEXT") ? ftMemo : ftString;
+    case TSqlColumnKind::Blob:
+      return upper.contains(u"IMAGE") || upper.contains(u"GRAPHIC") ? ftGraphic : ftBlob;
+    default: return ftUnknown;
+  }
+}
+
+// A column without a declared type (an expression) takes the type of its first value.
+TFieldType FieldTypeOfValue(const Variant& v) {
+  switch (v.Type()) {
+    case varInt64: return ftLargeint;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord: return ftInteger;
+    case varSingle:
+    case varDouble: return ftFloat;
+    case varCurrency: return ftCurrency;
+    case varDate: return ftDateTime;
+    case varBoolean: return ftBoolean;
+    case varArray: return ftBlob;
+    default: return ftString;
+  }
+}
+
+// True when each result row stands for one table row: no grouping, no
+// compound select and no aggregate in the select list. Only then may a rowid
+// that came with the row name the row to write back.
+// What the table's schema says of one column.
+struct ColumnInfo {
+  bool notNull = false;
+  bool hasDefault = false;
+  bool primaryKey = false;
+};
+
+}  // namespace
+
+// Follows the master data source: a scroll or a new master record re-reads
+// this data set with the master's values as parameters.
+class TCustomADODataSet::MasterLink : public TDataLink {
+public:
+  explicit MasterLink(TCustomADODataSet* detail) : detail_(detail) {}
+
+protected:
+  void ActiveChanged() override {
+    if (Active()) detail_->MasterChanged();
+  }
+  void RecordChanged(TField* field) override {
+    if (!field || detail_->Parameters()->FindParam(field->FieldName())) detail_->MasterChanged();
+  }
+  void CheckBrowseMode() override {
+    if (detail_->Active()) detail_->CheckBrowseMode();
+  }
+
+private:
+  TCustomADODataSet* detail_;
+};
+
+struct TCustomADODataSet::Private {
+  TADOConnection* connection = nullptr;
+  TLockType lockType = ltOptimistic;
+  TParameters parameters;
+  std::unique_ptr<MasterLink> masterLink;
+  int rowsAffected = 0;
+  // What the last read found out about writing back (see ReadRows).
+  QString sourceTable;
+  int rowIdColumn = -1;             // FieldDefs column of the hidden rowid
+  std::vector<int> keyColumns;      // primary-key columns, when there is no rowid
+  std::vector<QString> columnNames; // by FieldDefs column: the table's column, empty when none
+};
+
+// ---------------------------------------------------------------------------
+// TCustomADODataSet
+
+TCustomADODataSet::TCustomADODataSet(TComponent* owner)
+    : TDataSet(owner), a_(std::make_unique<Private>()) {
+  a_->masterLink = std::make_unique<MasterLink>(this);
+}
+
+TCustomADODataSet::~TCustomADODataSet() {
+  Destroying();
+  Close();
+  a_->masterLink.reset();
+  SetConnection(nullptr);
+}
+
+TADOConnection* TCustomADODataSet::Connection() const { return a_->connection; }
+
+void TCustomADODataSet::SetConnection(TADOConnection* connection) {
+  if (connection == a_->connection) return;
+  if (!IsDestroying()) CheckInactive();
+  if (a_->connection) {
+    a_->connection->UnregisterDataSet(this);
+    a_->connection->RemoveFreeNotification(this);
+  }
+  a_->connection = connection;
+  if (a_->connection) {
+    a_->connection->FreeNotification(this);
+    a_->connection->RegisterDataSet(this);
+  }
+}
+
+void TCustomADODataSet::Notification(TComponent* component, TOperation operation) {
+  TDataSet::Notification(component, operation);
+  if (operation == opRemove && component == a_->connection) a_->connection = nullptr;
+}
+
+TADOConnection* TCustomADODataSet::RequireConnection() const {
+  if (!a_->connection) Error(QStringLiteral("Missing Connection or ConnectionString"));
+  if (!a_->connection->Connected()) a_->connection->Open();
+  return a_->connection;
+}
+
+TLockType TCustomADODataSet::LockType() const { return a_->lockType; }
+
+void TCustomADODataSet::SetLockType(TLockType lockType) {
+  CheckInactive();
+  a_->lockType = lockType;
+  SetBatchUpdates(lockType == ltBatchOptimistic);
+}
+
+TParameters* TCustomADODataSet::Parameters() const { return &a_->parameters; }
+
+TParameter* TCustomADODataSet::ParamByName(const QString& name) const { return a_->parameters.ParamByName(name); }
+
+TDataSource* TCustomADODataSet::DataSource() const { return a_->masterLink->DataSource(); }
+
+void TCustomADODataSet::SetDataSource(TDataSource* source) {
+  if (source && source->DataSet() == this)
+    Error(QStringLiteral("Circular datalinks are not allowed"));
+  a_->masterLink->SetDataSource(source);
+}
+
+int TCustomADODataSet::RowsAffected() const { return a_->rowsAffected; }
+void TCustomADODataSet::SetRowsAffected(int rows) { a_->rowsAffected = rows; }
+
+bool TCustomADODataSet::CanModify() const {
+  return Active() && a_->lockType != ltReadOnly && !a_->sourceTable.isEmpty() &&
+         (a_->rowIdColumn >= 0 || !a_->keyColumns.empty());
+}
+
+QString TCustomADODataSet::ReadOnlyMessage() const {
+  if (a_->lockType == ltReadOnly) return TDataSet::ReadOnlyMessage();
+  return QStringLiteral("Cannot modify a read-only dataset: its rows do not come from one table "
+                        "with a key (a join, an aggregate or an expression)");
+}
+
+int TCustomADODataSet::IdentityColumn() const { return a_->rowIdColumn; }
+
+void TCustomADODataSet::UpdateBatch() { ApplyBatch(); }
+void TCustomADODataSet::CancelBatch() { CancelBatchUpdates(); }
+void TCustomADODataSet::Requery() { Reload(); }
+
+// --- Master and detail ---
+
+void TCustomADODataSet::CopyMasterValues() {
+  TDataSet* master = a_->masterLink->DataSet();
+  if (!master || !master->Active()) return;
+  for (int i = 0; i < a_->parameters.Count(); ++i) {
+    TParameter* parameter = a_->parameters[i];
+    if (TField* field = master->FindField(parameter->Name())) parameter->SetValue(field->Value());
+  }
+}
+
+void TCustomADODataSet::MasterChanged() {
+  if (!Active()) return;
+  std::vector<Variant> before;
+  for (int i = 0; i < a_->parameters.Count(); ++i) before.push_back(a_->parameters[i]->Value());
+  CopyMasterValues();
+  for (int i = 0; i < a_->parameters.Count(); ++i) {
+    if (!SameVariant(before[static_cast<std::size_t>(i)], a_->parameters[i]->Value())) {
+      Reload();
+      return;
+    }
+  }
+}
+
+// --- Reading ---
+
+void TCustomADODataSet::InternalOpen() {
+  CopyMasterValues();
+  ReadRows(true);
+}
+
+void TCustomADODataSet::InternalClose() {
+  a_->sourceTable.clear();
+  a_->rowIdColumn = -1;
+  a_->keyColumns.clear();
+  a_->columnNames.clear();
+}
+
+void TCustomADODataSet::InternalRefresh() {
+  ClearRecords();
+  ReadRows(false);
+}
+
+void TCustomADODataSet::BindParameters(SqliteStatement& statement) const {
+  for (const QString& name : statement.ParamNames()) {
+    const TParameter* parameter = a_->parameters.FindParam(name);
+    statement.Bind(name, parameter ? parameter->Value() : Variant::Null());
+  }
+}
+
+void TCustomADODataSet::ReadRows(bool defineFields) {
+  SqliteStatement statement(RequireConnection()->Database(), CommandText(), a_->lockType != ltReadOnly);
+  if (!statement.IsQuery()) Error(QStringLiteral("CommandText does not return a result set"));
+  BindParameters(statement);
+  if (defineFields) DefineFields(statement);
+  const int columns = statement.ColumnCount();
+  std::vector<Variant> values(static_cast<std::size_t>(FieldDefs()->Count()));
+  std::vector<bool> typed(static_cast<std::size_t>(columns));
+  for (int c = 0; c < columns; ++c) typed[static_cast<std::size_t>(c)] = (*FieldDefs())[c].DataType != ftUnknown;
+  while (statement.Step()) {
+    for (int c = 0; c < columns; ++c) {
+      Variant& value = values[static_cast<std::size_t>(c)] = statement.ColumnValue(c);
+      if (!typed[static_cast<std::size_t>(c)] && !IsNullish(value)) {
+        FieldDefs()->Items(c).DataType = FieldTypeOfValue(value);
+        typed[static_cast<std::size_t>(c)] = true;
+      }
+    }
+    if (a_->rowIdColumn >= 0) values[static_cast<std::size_t>(a_->rowIdColumn)] = Variant(statement.RowId());
+    AddRecord(values);
+  }
+  for (int c = 0; c < columns; ++c)
+    if (!typed[static_cast<std::size_t>(c)]) FieldDefs()->Items(c).DataType = ftString;
+}
+
+// One column per result column, plus the hidden rowid. A column is written
+// back only when it comes from the statement's one source table.
+void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
+  TFieldDefs* defs = FieldDefs();
+  defs->Clear();
+  a_->sourceTable = SelectsTableRows(TokenizeSql(CommandText(), TSqlFlavor::Jet)) ? statement.SourceTable() : QString();
+  a_->columnNames.clear();
+  a_->keyColumns.clear();
+  a_->rowIdColumn = -1;
+
+  std::vector<std::pair<QString, ColumnInfo>> schema;
+  if (!a_->sourceTable.isEmpty()) {
+    SqliteStatement info(RequireConnection()->Database(),
+                         QStringLiteral("pragma table_info(%1)").arg(QuoteSqlIdentifier(a_->sourceTable)));
+    while (info.Step()) {
+      ColumnInfo column;
+      column.notNull = info.ColumnValue(3).AsInteger() != 0;
+      column.hasDefault = !VarIsNull(info.ColumnValue(4));
+      column.primaryKey = info.ColumnValue(5).AsInteger() != 0;
+      schema.emplace_back(info.ColumnValue(1).AsString(), column);
+    }
+  }
+  const int primaryKeys = static_cast<int>(std::count_if(schema.begin(), schema.end(),
+                                                         [](const auto& c) { return c.second.primaryKey; }));
+  auto schemaOf = [&](const QString& name) -> const ColumnInfo* {
+    for (const auto& [column, info] : schema)
+      if (column.compare(name, Qt::CaseInsensitive) == 0) return &info;
+    return nullptr;
+  };
+
+  for (int c = 0; c < statement.ColumnCount(); ++c) {
+    const QString declared = statement.ColumnDeclaredType(c);
+    TFieldDef& def = defs->Add(statement.ColumnName(c), FieldTypeOf(statement.ColumnKind(c), declared));
+    const QString table = statement.ColumnTableName(c);
+    const QString origin = statement.ColumnOriginName(c);
+    if (!origin.isEmpty()) def.Origin = table + u'.' + origin;
+    if (def.DataType == ftString) def.Size = DeclaredSize(declared);
+    const bool writable = !a_->sourceTable.isEmpty() && !origin.isEmpty() &&
+                          table.compare(a_->sourceTable, Qt::CaseInsensitive) == 0;
+    a_->columnNames.push_back(writable ? origin : QString());
+    def.ReadOnly = !writable;
+    if (const ColumnInfo* info = writable ? schemaOf(origin) : nullptr) {
+      const bool rowIdAlias = info->primaryKey && primaryKeys == 1 &&
+                              declared.compare(u"INTEGER", Qt::CaseInsensitive) == 0;
+      if (rowIdAlias) def.DataType = ftAutoInc;
+      def.Required = info->notNull && !info->hasDefault && !rowIdAlias;
+      if (info->primaryKey) a_->keyColumns.push_back(c);
+    }
+  }
+  if (static_cast<int>(a_->keyColumns.size()) != primaryKeys) a_->keyColumns.clear();
+  if (statement.HasRowId() && !a_->sourceTable.isEmpty()) {
+    TFieldDef& def = defs->Add(kRowIdColumn, ftLargeint);
+    def.Hidden = true;
+    a_->rowIdColumn = defs->Count() - 1;
+    a_->columnNames.emplace_back();
+  }
+}
+
+// --- Writing (invariant 6 of data_set.cpp: raise and nothing changes) ---
+
+QString TCustomADODataSet::KeyCondition(const TRecordUpdate& update,
+                                        std::vector<std::pair<QString, Variant>>& params) const {
+  if (a_->rowIdColumn >= 0) {
+    params.emplace_back(QStringLiteral("key0"), update.OldValues[static_cast<std::size_t>(a_->rowIdColumn)]);
+    return QStringLiteral("rowid = :key0");
+  }
+  QStringList terms;
+  for (int column : a_->keyColumns) {
+    const QString name = QStringLiteral("key%1").arg(params.size());
+    params.emplace_back(name, update.OldValues[static_cast<std::size_t>(column)]);
+    terms << QuoteSqlIdentifier(a_->columnNames[static_cast<std::size_t>(column)]) + QStringLiteral(" = :") + name;
+  }
+  return terms.join(QStringLiteral(" and "));
+}
+
+void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
+  SqliteDatabase& db = RequireConnection()->Database();
+  TSqlParams params;
+  QStringList names;
+  QStringList values;
+  for (std::size_t c = 0; c < a_->columnNames.size(); ++c) {
+    const QString& column = a_->columnNames[c];
+    if (column.isEmpty()) continue;
+    const Variant& value = update.NewValues[c];
+    const bool changed = update.Kind == ukInsert ? !IsNullish(value) : !SameVariant(value, update.OldValues[c]);
+    if (!changed) continue;
+    const QString param = QStringLiteral("p%1").arg(params.size());
+    params.emplace_back(param, value);
+    names << QuoteSqlIdentifier(column);
+    values << u':' + param;
+  }
+  const QString table = QuoteSqlIdentifier(a_->sourceTable);
+  if (update.Kind == ukInsert) {
+    const QString sql = names.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
+                                        : QStringLiteral("insert into %1 (%2) values (%3)")
+                                              .arg(table, names.join(u", "), values.join(u", "));
+    SetRowsAffected(db.Execute(sql, params));
+    ReadBack(update, db.LastInsertRowId());
+    return;
+  }
+  if (names.isEmpty()) return;
+  QStringList assignments;
+  for (int i = 0; i < names.size(); ++i) assignments << names[i] + QStringLiteral(" = ") + values[i];
+  const QString where = KeyCondition(update, params);
+  const int rows = db.Execute(QStringLiteral("update %1 set %2 where %3").arg(table, assignments.join(u", "), where),
+                              params);
+  SetRowsAffected(rows);
+  if (rows == 0) Error(kRowLost);
+}
+
+// An inserted row as the table now holds it: the generated key, the rowid
+// and the defaults the table filled in.
+void TCustomADODataSet::ReadBack(TRecordUpdate& update, qint64 rowId) {
+  QStringList columns;
+  std::vector<std::size_t> targets;
+  for (std::size_t c = 0; c < a_->columnNames.size(); ++c) {
+    if (a_->columnNames[c].isEmpty()) continue;
+    columns << QuoteSqlIdentifier(a_->columnNames[c]);
+    targets.push_back(c);
+  }
+  if (a_->rowIdColumn >= 0) update.NewValues[static_cast<std::size_t>(a_->rowIdColumn)] = Variant(rowId);
+  if (columns.isEmpty()) return;
+  SqliteStatement statement(RequireConnection()->Database(),
+                            QStringLiteral("select %1 from %2 where rowid = :rowid")
+                                .arg(columns.join(u", "), QuoteSqlIdentifier(a_->sourceTable)));
+  statement.Bind(QStringLiteral("rowid"), Variant(rowId));
+  if (!statement.Step()) return;
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    update.NewValues[targets[i]] = statement.ColumnValue(static_cast<int>(i));
+}
+
+void TCustomADODataSet::InternalDelete(TRecordUpdate& update) {
+  TSqlParams params;
+  const QString where = KeyCondition(update, params);
+  const int rows = RequireConnection()->Database().Execute(
+      QStringLiteral("delete from %1 where %2").arg(QuoteSqlIdentifier(a_->sourceTable), where), params);
+  SetRowsAffected(rows);
+  if (rows == 0) Error(kRowLost);
+}
+
+// One transaction for the whole batch, unless the caller already holds one.
+void TCustomADODataSet::InternalApplyBatch(std::vector<TRecordUpdate>& updates) {
+  TADOConnection* connection = RequireConnection();
+  const bool own = !connection->InTransaction();
+  if (own) connection->BeginTrans();
+  try {
+    TDataSet::InternalApplyBatch(updates);
+  } catch (...) {
+    if (own) connection->RollbackTrans();
+    throw;
+  }
+  if (own) connection->CommitTrans();
+}
+
+// ---------------------------------------------------------------------------
+// TADOQuery
+
+TADOQuery::TADOQuery(TComponent* owner) : TCustomADODataSet(owner), sql_(std::make_unique<TStringList>()) {
+  sql_->SetOnChange([this](TObject*) {
+    Close();
+    Parameters()->ParseSQL(sql_->Text(), true);
+  });
+}
+
+TADOQuery::~TADOQuery() {
+  sql_->SetOnChange(nullptr);
+}
+
+TStrings* TADOQuery::SQL() const { return sql_.get(); }
+
+void TADOQuery::SetSQL(TStrings* lines) { sql_->Assign(lines); }
+
+QString TADOQuery::CommandText() const { return sql_->Text(); }
+
+int TADOQuery::ExecSQL() {
+  TSqlParams params;
+  for (int i = 0; i < Parameters()->Count(); ++i)
+    params.emplace_back(Parameters()->Items(i)->Name(), Parameters()->Items(i)->Value());
+  const int rows = RequireConnection()->Execute(sql_->Text(), params);
+  SetRowsAffected(rows);
+  return rows;
+}
+
+// ---------------------------------------------------------------------------
+// TADOTable
+
+TADOTable::TADOTable(TComponent* owner) : TCustomADODataSet(owner) {}
+
+void TADOTable::SetTableName(const QString& name) {
+  CheckInactive();
+  tableName_ = name;
+}
+
+QString TADOTable::CommandText() const { return QStringLiteral("select * from ") + QuoteSqlIdentifier(tableName_); }
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+namespace {
+const bool registered = [] {
+  const TTypeInfo* lockType = RegisterEnumType(
+      QStringLiteral("TADOLockType"),
+      {"ltUnspecified", "ltReadOnly", "ltPessimistic", "ltOptimistic", "ltBatchOptimistic"});
+  RegisterClassInfo<TCustomADODataSet, TDataSet>(QStringLiteral("TCustomADODataSet"))
+      .Property(QStringLiteral("Connection"), &TCustomADODataSet::Connection, &TCustomADODataSet::SetConnection)
+      .Property(QStringLiteral("DataSource"), &TCustomADODataSet::DataSource, &TCustomADODataSet::SetDataSource)
+      .Property(QStringLiteral("LockType"), lockType, &TCustomADODataSet::LockType, &TCustomADODataSet::SetLockType,
+                ltOptimistic);
+  RegisterClassInfo<TADOQuery, TCustomADODataSet>(QStringLiteral("TADOQuery"))
+      .Property(QStringLiteral("SQL"), &TADOQuery::SQL, &TADOQuery::SetSQL);
+  RegisterClassInfo<TADOTable, TCustomADODataSet>(QStringLiteral("TADOTable"))
+      .Property(QStringLiteral("TableName"), &TADOTable::TableName, &TADOTable::SetTableName);
+  return true;
+}();
+}  // namespace

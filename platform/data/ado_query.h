@@ -1,0 +1,114 @@
+// The ADO-style data sets over a TADOConnection: TADOQuery (SQL text with
+// ':name' parameters) and TADOTable (a whole table). Rows are read into the
+// data set's buffer; a single-table result writes its edits back, keyed on
+// SQLite's rowid (or the primary key), at once or as one batch.
+#pragma once
+
+#include "platform/data/data_set.h"
+
+#include <QtCore/QString>
+#include <memory>
+
+class SqliteStatement;
+class TADOConnection;
+class TDataSource;
+class TParameter;
+class TParameters;
+class TStringList;
+class TStrings;
+
+enum TLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
+
+class TCustomADODataSet : public TDataSet {
+public:
+  explicit TCustomADODataSet(TComponent* owner = nullptr);
+  ~TCustomADODataSet() override;
+
+  TADOConnection* Connection() const;
+  void SetConnection(TADOConnection* connection);
+  // ltBatchOptimistic keeps posted changes in the buffer until UpdateBatch.
+  TLockType LockType() const;
+  void SetLockType(TLockType lockType);  // only while closed
+  TParameters* Parameters() const;
+  TParameter* ParamByName(const QString& name) const;
+  // The master: when it scrolls, parameters named like its fields take their
+  // values and this data set reads its rows again.
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* source);
+  // Rows changed by the last statement this data set ran.
+  int RowsAffected() const;
+
+  // Writes every pending change of a batch in one transaction; on failure
+  // nothing is written and the changes stay pending.
+  void UpdateBatch();
+  // Drops the pending changes: the buffer is as last read or written.
+  void CancelBatch();
+  // Runs the statement again and moves to the first record.
+  void Requery();
+
+  bool CanModify() const override;
+
+protected:
+  // The statement that reads the rows.
+  virtual QString CommandText() const = 0;
+  void SetRowsAffected(int rows);
+  // The connection, connected on demand; raises without one.
+  TADOConnection* RequireConnection() const;
+
+  void InternalOpen() override;
+  void InternalClose() override;
+  void InternalRefresh() override;
+  void InternalPost(TRecordUpdate& update) override;
+  void InternalDelete(TRecordUpdate& update) override;
+  void InternalApplyBatch(std::vector<TRecordUpdate>& updates) override;
+  int IdentityColumn() const override;
+  bool TextComparesWithoutCase() const override { return true; }
+  QString ReadOnlyMessage() const override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+private:
+  struct Private;
+  class MasterLink;
+
+  void ReadRows(bool defineFields);
+  void DefineFields(SqliteStatement& statement);
+  void BindParameters(SqliteStatement& statement) const;
+  void CopyMasterValues();
+  void MasterChanged();
+  QString KeyCondition(const TRecordUpdate& update, std::vector<std::pair<QString, Variant>>& params) const;
+  void ReadBack(TRecordUpdate& update, qint64 rowId);
+
+  std::unique_ptr<Private> a_;
+};
+
+class TADOQuery : public TCustomADODataSet {
+public:
+  explicit TADOQuery(TComponent* owner = nullptr);
+  ~TADOQuery() override;
+
+  // Changing the text closes the query and rebuilds Parameters from it.
+  TStrings* SQL() const;
+  void SetSQL(TStrings* lines);
+  // Runs a statement that returns no rows; answers the rows it changed.
+  int ExecSQL();
+
+protected:
+  QString CommandText() const override;
+
+private:
+  std::unique_ptr<TStringList> sql_;
+};
+
+class TADOTable : public TCustomADODataSet {
+public:
+  explicit TADOTable(TComponent* owner = nullptr);
+
+  QString TableName() const { return tableName_; }
+  void SetTableName(const QString& name);  // only while closed
+
+protected:
+  QString CommandText() const override;
+
+private:
+  QString tableName_;
+};

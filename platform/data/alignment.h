@@ -1,0 +1,5 @@
+// Text alignment as the original runtime named it; fields carry it for the
+// controls that show them.
+#pragma once
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };

@@ -1,0 +1,764 @@
+// TDataSet: the state machine, navigation, editing, bookmarks, refreshing
+// and batches over the record store, and the notifications to data sources.
+// Field values live in data_set_fields.cpp; filters, searching and sorting in
+// data_set_search.cpp.
+//
+// Invariants (referred to by number below):
+//  1. An open data set keeps all its rows in the record store. The base order
+//     holds the stored rows (and, in batch mode, deleted ones until applied);
+//     the view holds the rows that pass the filter in base order, plus the one
+//     new row while inserting, which joins the base order only when posted.
+//  2. cursor is the view index of the current record, and -1 exactly when the
+//     view is empty. Bof/Eof say whether the last move ran into an end.
+//  3. A bookmark is a row id: it names the row while the row exists in the
+//     same load, whatever happens to other rows; ids of deleted rows and of
+//     earlier loads resolve to nothing.
+//  4. State is dsEdit or dsInsert exactly when editRow is set; editRow is
+//     then the cursor's row and its values live in editValues until Post.
+//  5. Field reads: in dsCalcFields the calculation context; in dsFilter the
+//     row being filtered; otherwise the row at activeRow (set by a data link)
+//     or the cursor's, through the edit buffer for the row being edited.
+//  6. A stored row changes only after the descendant accepted the change
+//     (InternalPost/InternalDelete/InternalApplyBatch returned), so a failed
+//     operation leaves the buffer as it was.
+//  7. Batch mode: original holds the values last stored exactly for rows
+//     changed since (Modified, or Deleted after a change); Inserted rows have
+//     no stored counterpart. ApplyBatch clears every status on success only.
+//  8. Data sources hear nothing while controls are disabled, except whether
+//     the data set is active; EnableControls sends one catch-up event.
+#include "platform/data/data_set_private.h"
+
+#include "platform/data/data_source.h"
+#include "platform/data/fields.h"
+#include "platform/rtl/class_registry.h"
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TDataSet::TDataSet(TComponent* owner)
+    : TComponent(owner), d(std::make_unique<Private>()), fields_(std::make_unique<TFields>(this)),
+      fieldDefs_(std::make_unique<TFieldDefs>()) {}
+
+TDataSet::~TDataSet() {
+  Destroying();
+  if (state_ != dsInactive) {
+    state_ = dsInactive;
+    CloseCursor();
+  }
+  for (TDataSource* source : std::vector<TDataSource*>(d->sources)) source->SetDataSet(nullptr);
+  for (TField* field : *fields_) field->dataSet_ = nullptr;
+  fields_->Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+bool TDataSet::Active() const { return state_ != dsInactive && state_ != dsOpening; }
+
+void TDataSet::SetActive(bool active) {
+  if (IsLoading()) {
+    d->streamedActive = active;
+    return;
+  }
+  if (active == Active()) return;
+  if (active) {
+    DoBeforeOpen();
+    OpenCursor();
+    SetState(dsBrowse);
+    DoAfterOpen();
+    if (!IsEmpty()) DoAfterScroll();
+  } else {
+    if (!IsDestroying()) DoBeforeClose();
+    SetState(dsInactive);
+    CloseCursor();
+    if (!IsDestroying()) DoAfterClose();
+  }
+}
+
+void TDataSet::Loaded() {
+  TComponent::Loaded();
+  if (d->streamedActive) SetActive(true);
+}
+
+void TDataSet::OpenCursor() {
+  state_ = dsOpening;
+  try {
+    d->store.Clear();
+    InternalOpen();
+    BindFields();
+    ApplySortAndFilter();
+  } catch (...) {
+    state_ = dsInactive;
+    CloseCursor();
+    throw;
+  }
+  d->cursor = d->store.ViewCount() > 0 ? 0 : -1;
+  bof_ = true;
+  eof_ = d->cursor < 0;
+}
+
+void TDataSet::CloseCursor() {
+  d->editRow = nullptr;
+  d->editValues.clear();
+  d->calcCache.clear();
+  d->activeRow = -1;
+  d->cursor = -1;
+  bof_ = eof_ = true;
+  try {
+    InternalClose();
+  } catch (...) {
+    // Closing must finish: the rows and fields go whatever the source says.
+  }
+  d->store.Clear();
+  UnbindFields();
+}
+
+void TDataSet::AddRecord(std::span<const Variant> values) {
+  if (static_cast<int>(values.size()) != fieldDefs_->Count())
+    Error(QStringLiteral("Record has %1 values for %2 columns").arg(values.size()).arg(fieldDefs_->Count()));
+  d->store.AddLoaded(values);
+}
+
+void TDataSet::ClearRecords() {
+  d->store.Clear();
+  d->calcCache.clear();
+}
+
+// Binds fields to columns: persistent data fields by name, default fields
+// made for every visible column when there are no persistent data fields.
+void TDataSet::BindFields() {
+  const bool madeBefore = !d->defaultFieldList.empty();  // a refresh binds them again
+  defaultFields_ = madeBefore || std::none_of(fields_->begin(), fields_->end(),
+                                              [](TField* f) { return f->FieldKind() == fkData; });
+  if (defaultFields_ && !madeBefore) {
+    int at = 0;
+    for (int i = 0; i < fieldDefs_->Count(); ++i) {
+      const TFieldDef& def = (*fieldDefs_)[i];
+      if (def.Hidden) continue;
+      TField* field = CreateFieldForType(def.DataType, this);
+      field->SetFieldName(def.Name);
+      if (def.DataType == ftString || def.DataType == ftFixedChar || def.DataType == ftWideString)
+        field->SetSize(def.Size);
+      field->SetRequired(def.Required);
+      field->SetReadOnly(def.ReadOnly);
+      field->SetOrigin(def.Origin);
+      field->dataSet_ = this;
+      fields_->list_.insert(fields_->list_.begin() + at++, field);
+      d->defaultFieldList.push_back(field);
+    }
+  }
+  int calcSlot = 0;
+  d->hasCalculated = false;
+  for (TField* field : *fields_) {
+    if (field->FieldKind() == fkData) {
+      const int column = fieldDefs_->IndexOf(field->FieldName());
+      if (column < 0) Error(QStringLiteral("Field '%1' not found").arg(field->DisplayName()));
+      field->slot_ = column;
+      field->fieldNo_ = column + 1;
+      if (field->Origin().isEmpty()) field->SetOrigin((*fieldDefs_)[column].Origin);
+    } else {
+      field->slot_ = calcSlot++;
+      field->fieldNo_ = 0;
+      d->hasCalculated = d->hasCalculated || field->Calculated();
+    }
+  }
+  d->calcSlots = calcSlot;
+}
+
+void TDataSet::UnbindFields() {
+  std::vector<TField*> doomed;
+  doomed.swap(d->defaultFieldList);
+  for (TField* field : doomed) {
+    fields_->Remove(field);
+    field->dataSet_ = nullptr;
+    delete field;
+  }
+  for (TField* field : *fields_) field->slot_ = -1;
+}
+
+// ---------------------------------------------------------------------------
+// State and notifications
+
+void TDataSet::SetState(TDataSetState state) {
+  if (state_ == state) return;
+  state_ = state;
+  modified_ = false;
+  DataEvent(deUpdateState, 0);
+}
+
+void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
+  bool notify = disableCount_ == 0;
+  switch (event) {
+    case deFieldChange: {
+      auto* field = reinterpret_cast<TField*>(info);
+      if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc) modified_ = true;
+      d->editCalcValid = false;
+      if (field->OnChange) field->OnChange(field);
+      break;
+    }
+    case deDataSetChange:
+    case deDataSetScroll: d->calcCache.clear(); break;
+    case deLayoutChange:
+      if (!notify) d->enableEvent = deLayoutChange;
+      break;
+    case deUpdateState:
+      if (!notify) {
+        event = deDisabledStateChange;
+        info = state_ != dsInactive;
+        notify = true;
+      }
+      break;
+    default: break;
+  }
+  if (!notify) return;
+  for (TDataSource* source : std::vector<TDataSource*>(d->sources)) source->DataEvent(event, info);
+}
+
+void TDataSet::DisableControls() {
+  if (disableCount_ == 0) {
+    d->disableState = state_;
+    d->enableEvent = deDataSetChange;
+  }
+  ++disableCount_;
+}
+
+void TDataSet::EnableControls() {
+  if (disableCount_ == 0) return;
+  if (--disableCount_ > 0) return;
+  DataEvent(deUpdateState, 0);  // sources pass it on only when their state differs
+  if (d->disableState != dsInactive && state_ != dsInactive) DataEvent(d->enableEvent, 0);
+}
+
+void TDataSet::AddDataSource(TDataSource* source) { d->sources.push_back(source); }
+
+void TDataSet::RemoveDataSource(TDataSource* source) {
+  d->sources.erase(std::remove(d->sources.begin(), d->sources.end(), source), d->sources.end());
+}
+
+void TDataSet::FieldListChanged() {
+  if (Active()) DataEvent(deLayoutChange, 0);
+}
+
+void TDataSet::FieldPropertyChanged(bool layout) {
+  if (Active()) DataEvent(layout ? deLayoutChange : deDataSetChange, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Checks and errors
+
+void TDataSet::Error(const QString& message) const {
+  throw EDatabaseError(Name().isEmpty() ? message : Name() + QStringLiteral(": ") + message);
+}
+
+void TDataSet::CheckActive() const {
+  if (!Active()) Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void TDataSet::CheckInactive() const {
+  if (Active()) Error(QStringLiteral("Cannot perform this operation on an open dataset"));
+}
+
+bool TDataSet::CanModify() const { return true; }
+
+QString TDataSet::ReadOnlyMessage() const { return QStringLiteral("Cannot modify a read-only dataset"); }
+
+void TDataSet::CheckCanModify() const {
+  if (!CanModify()) Error(ReadOnlyMessage());
+}
+
+bool TDataSet::IsEmpty() const { return d->store.ViewCount() == 0; }
+
+bool TDataSet::IsSequenced() const { return true; }
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+int TDataSet::BufferRowCount() const { return d->store.ViewCount(); }
+int TDataSet::CursorRow() const { return d->cursor; }
+int TDataSet::ActiveRow() const { return d->activeRow >= 0 ? d->activeRow : d->cursor; }
+void TDataSet::SetActiveRow(int row) { d->activeRow = row == d->cursor ? -1 : row; }
+
+void TDataSet::First() {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  d->cursor = IsEmpty() ? -1 : 0;
+  d->activeRow = -1;
+  bof_ = true;
+  eof_ = IsEmpty();
+  DataEvent(deDataSetChange, 0);
+  DoAfterScroll();
+}
+
+void TDataSet::Last() {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  d->cursor = d->store.ViewCount() - 1;
+  d->activeRow = -1;
+  bof_ = IsEmpty();
+  eof_ = true;
+  DataEvent(deDataSetChange, 0);
+  DoAfterScroll();
+}
+
+void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Prior() { MoveBy(-1); }
+
+int TDataSet::MoveBy(int distance) {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  int moved = 0;
+  if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
+    bof_ = eof_ = false;
+    const int last = d->store.ViewCount() - 1;
+    int target = d->cursor + distance;
+    if (target > last) {
+      target = last;
+      eof_ = true;
+    } else if (target < 0) {
+      target = 0;
+      bof_ = true;
+    }
+    moved = target - d->cursor;
+    d->cursor = target;
+    d->activeRow = -1;
+    if (moved != 0) DataEvent(deDataSetScroll, moved);
+  }
+  DoAfterScroll();
+  return moved;
+}
+
+int TDataSet::RecNo() const {
+  if (!Active() || state_ == dsInsert) return -1;
+  const int row = ActiveRow();
+  return row >= 0 && row < d->store.ViewCount() ? row + 1 : -1;
+}
+
+void TDataSet::SetRecNo(int recNo) {
+  CheckActive();
+  if (IsEmpty()) return;
+  const int row = std::clamp(recNo, 1, d->store.ViewCount()) - 1;
+  if (row != d->cursor || state_ == dsInsert) GotoRow(row, deDataSetChange);
+}
+
+int TDataSet::RecordCount() const {
+  CheckActive();
+  return d->store.ViewCount() - (state_ == dsInsert ? 1 : 0);
+}
+
+void TDataSet::GotoRow(int row, TDataEvent event) {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  d->cursor = std::min(row, d->store.ViewCount() - 1);
+  d->activeRow = -1;
+  bof_ = eof_ = false;
+  DataEvent(event, 0);
+  DoAfterScroll();
+}
+
+// ---------------------------------------------------------------------------
+// Bookmarks (invariant 3)
+
+TBookmark TDataSet::GetBookmark() const {
+  if (!Active()) return {};
+  TStoredRow* row = d->RowAt(ActiveRow());
+  if (!row || (row == d->editRow && state_ == dsInsert)) return {};
+  return TBookmark(d->store.IdOf(row));
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
+  if (bookmark.IsNull() || !Active()) return false;
+  const TStoredRow* row = d->store.RowById(bookmark.id_);
+  return row && row->viewPos >= 0;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+  CheckBrowseMode();  // a posted insert moves rows: look the bookmark up after it
+  if (!BookmarkValid(bookmark)) Error(QStringLiteral("Record not found"));
+  GotoRow(d->store.RowById(bookmark.id_)->viewPos, deDataSetChange);
+}
+
+int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const {
+  if (a == b) return 0;
+  if (a.IsNull()) return -1;
+  if (b.IsNull()) return 1;
+  // Records out of sight (filtered, deleted) order after the visible ones.
+  const TStoredRow* ra = d->store.RowById(a.id_);
+  const TStoredRow* rb = d->store.RowById(b.id_);
+  const std::int64_t pa = ra && ra->viewPos >= 0 ? ra->viewPos : a.id_;
+  const std::int64_t pb = rb && rb->viewPos >= 0 ? rb->viewPos : b.id_;
+  return pa < pb ? -1 : (pa > pb ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Editing (invariants 4 and 6)
+
+void TDataSet::RunChecked(const std::function<void()>& operation, const TDataSetErrorEvent& handler) {
+  for (;;) {
+    try {
+      operation();
+      return;
+    } catch (EDatabaseError& error) {
+      TDataAction action = daFail;
+      if (handler) handler(this, error, action);
+      if (action == daFail) throw;
+      if (action == daAbort) Abort();
+    }
+  }
+}
+
+void TDataSet::Edit() {
+  if (state_ == dsEdit || state_ == dsInsert) return;
+  CheckActive();
+  if (IsEmpty()) {
+    Insert();
+    return;
+  }
+  CheckBrowseMode();
+  CheckCanModify();
+  DoBeforeEdit();
+  RunChecked([this] { InternalEdit(); }, OnEditError);
+  d->editRow = d->CurrentRow();
+  d->editValues = d->editRow->data.Values(fieldDefs_->Count());
+  d->editCalcValid = false;
+  d->activeRow = -1;
+  SetState(dsEdit);
+  DataEvent(deRecordChange, 0);
+  DoAfterEdit();
+}
+
+void TDataSet::Insert() { InsertOrAppend(false); }
+void TDataSet::Append() { InsertOrAppend(true); }
+
+void TDataSet::InsertOrAppend(bool append) {
+  CheckActive();
+  CheckBrowseMode();
+  CheckCanModify();
+  DoBeforeInsert();
+  DoBeforeScroll();
+  const int at = append || d->cursor < 0 ? d->store.ViewCount() : d->cursor;
+  d->rowBeforeInsert = d->CurrentRow();
+  d->editRow = d->store.NewRowInView(at);
+  d->editValues.assign(static_cast<std::size_t>(fieldDefs_->Count()), Variant::Null());
+  d->editCalcValid = false;
+  d->cursor = at;
+  d->activeRow = -1;
+  bof_ = eof_ = false;
+  SetState(dsInsert);
+  try {
+    DoOnNewRecord();
+  } catch (...) {
+    d->store.DropNewRow(d->editRow);
+    d->editRow = nullptr;
+    d->cursor = d->store.ViewIndexOf(d->rowBeforeInsert);
+    SetState(dsBrowse);
+    EndChange();
+    throw;
+  }
+  modified_ = false;
+  DataEvent(deDataSetChange, 0);
+  DoAfterInsert();
+  DoAfterScroll();
+}
+
+void TDataSet::Post() {
+  UpdateRecord();
+  DataEvent(deCheckBrowseMode, 0);
+  DoBeforePost();
+  RunChecked([this] { PostChanges(); }, OnPostError);
+  d->editRow = nullptr;
+  d->editValues.clear();
+  SetState(dsBrowse);
+  EndChange();
+  DoAfterPost();
+}
+
+// Required fields first, then the descendant stores the change; only then
+// does the buffer take the new values (invariant 6).
+void TDataSet::PostChanges() {
+  for (TField* field : *fields_) {
+    if (field->FieldKind() == fkData && field->Required() && !field->ReadOnly() &&
+        IsNullOrEmpty(d->editValues[static_cast<std::size_t>(field->slot_)])) {
+      field->FocusControl();
+      throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(field->DisplayName()));
+    }
+  }
+  TStoredRow* row = d->editRow;
+  const bool inserting = state_ == dsInsert;
+  TRecordUpdate update;
+  update.Kind = inserting ? ukInsert : ukModify;
+  update.NewValues = d->editValues;
+  if (!inserting) update.OldValues = row->data.Values(fieldDefs_->Count());
+  const bool changed = inserting || !std::equal(update.OldValues.begin(), update.OldValues.end(),
+                                                update.NewValues.begin(), SameVariant);
+  if (!changed) return;
+  if (!batchUpdates_) {
+    InternalPost(update);
+  } else if (!inserting && row->status == TRowStatus::Unmodified) {
+    row->original = std::make_unique<TPackedRow>(row->data.Clone());
+    row->status = TRowStatus::Modified;
+  }
+  row->data = TPackedRow(update.NewValues);
+  if (inserting) {
+    d->store.CommitNewRow(row);
+    row->status = batchUpdates_ ? TRowStatus::Inserted : TRowStatus::Unmodified;
+  }
+}
+
+void TDataSet::Cancel() {
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  DataEvent(deCheckBrowseMode, 0);
+  DoBeforeCancel();
+  if (state_ == dsInsert) {
+    d->store.DropNewRow(d->editRow);
+    const int back = d->store.ViewIndexOf(d->rowBeforeInsert);
+    if (back >= 0) d->cursor = back;
+  }
+  d->editRow = nullptr;
+  d->editValues.clear();
+  SetState(dsBrowse);
+  EndChange();
+  DoAfterCancel();
+}
+
+void TDataSet::Delete() {
+  CheckActive();
+  if (state_ == dsInsert) {
+    Cancel();
+    return;
+  }
+  if (IsEmpty()) Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  DataEvent(deCheckBrowseMode, 0);
+  DoBeforeDelete();
+  DoBeforeScroll();
+  RunChecked([this] { DeleteCurrent(); }, OnDeleteError);
+  d->editRow = nullptr;
+  d->editValues.clear();
+  SetState(dsBrowse);
+  EndChange();
+  DoAfterDelete();
+  DoAfterScroll();
+}
+
+void TDataSet::DeleteCurrent() {
+  CheckCanModify();
+  TStoredRow* row = d->CurrentRow();
+  if (!batchUpdates_) {
+    TRecordUpdate update;
+    update.Kind = ukDelete;
+    update.OldValues = row->data.Values(fieldDefs_->Count());
+    InternalDelete(update);
+    d->store.Remove(row);
+  } else if (row->status == TRowStatus::Inserted) {
+    d->store.Remove(row);
+  } else {
+    d->store.MarkDeleted(row);
+  }
+}
+
+// After a post, cancel or delete: the cursor stays at its place in the view
+// (the next record after a delete, the last when the last went).
+void TDataSet::EndChange() {
+  const int count = d->store.ViewCount();
+  d->cursor = count == 0 ? -1 : std::clamp(d->cursor, 0, count - 1);
+  d->activeRow = -1;
+  bof_ = eof_ = count == 0;
+  DataEvent(deDataSetChange, 0);
+}
+
+void TDataSet::InsertRecord(const std::vector<Variant>& values) {
+  Insert();
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (!VarIsEmpty(values[i])) fields_->Fields(static_cast<int>(i))->SetValue(values[i]);
+  Post();
+}
+
+void TDataSet::AppendRecord(const std::vector<Variant>& values) {
+  Append();
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (!VarIsEmpty(values[i])) fields_->Fields(static_cast<int>(i))->SetValue(values[i]);
+  Post();
+}
+
+void TDataSet::UpdateRecord() {
+  if (state_ != dsEdit && state_ != dsInsert) Error(kNotEditing);
+  DataEvent(deUpdateRecord, 0);
+}
+
+void TDataSet::CheckBrowseMode() {
+  CheckActive();
+  DataEvent(deCheckBrowseMode, 0);
+  if (state_ == dsEdit || state_ == dsInsert) {
+    UpdateRecord();
+    if (modified_) Post();
+    else Cancel();
+  }
+}
+
+TUpdateStatus TDataSet::UpdateStatus() const {
+  const TStoredRow* row = d->RowAt(ActiveRow());
+  if (!row) return usUnmodified;
+  if (row == d->editRow && state_ == dsInsert) return usInserted;
+  switch (row->status) {
+    case TRowStatus::Modified: return usModified;
+    case TRowStatus::Inserted: return usInserted;
+    case TRowStatus::Deleted: return usDeleted;
+    default: return usUnmodified;
+  }
+}
+
+void TDataSet::InternalPost(TRecordUpdate&) {}
+void TDataSet::InternalDelete(TRecordUpdate&) {}
+
+void TDataSet::InternalApplyBatch(std::vector<TRecordUpdate>& updates) {
+  for (TRecordUpdate& update : updates) {
+    if (update.Kind == ukDelete) InternalDelete(update);
+    else InternalPost(update);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Refreshing and batches
+
+void TDataSet::Refresh() {
+  CheckBrowseMode();
+  DoBeforeRefresh();
+  const int identity = IdentityColumn();
+  const TStoredRow* current = d->CurrentRow();
+  const Variant key = identity >= 0 && current ? current->data.Value(identity) : Variant();
+  ReadRowsAgain();
+  if (!IsNullOrEmpty(key)) {
+    for (int i = 0; i < d->store.ViewCount(); ++i)
+      if (SameVariant(d->store.ViewRow(i)->data.Value(identity), key)) {
+        d->cursor = i;
+        break;
+      }
+  }
+  EndChange();
+  DoAfterRefresh();
+}
+
+void TDataSet::Reload() {
+  CheckBrowseMode();
+  ReadRowsAgain();
+  First();
+}
+
+// The cursor keeps its record number unless the caller moves it; a failure
+// leaves whatever rows were read, with the cursor on one of them.
+void TDataSet::ReadRowsAgain() {
+  d->calcCache.clear();
+  d->activeRow = -1;
+  try {
+    InternalRefresh();
+    BindFields();
+    ApplySortAndFilter();
+  } catch (...) {
+    EndChange();
+    throw;
+  }
+}
+
+bool TDataSet::UpdatesPending() const {
+  for (const TStoredRow* row : d->store.Rows())
+    if (row->status != TRowStatus::Unmodified) return true;
+  return false;
+}
+
+void TDataSet::ApplyBatch() {
+  CheckBrowseMode();
+  std::vector<TRecordUpdate> updates;
+  std::vector<TStoredRow*> rows;
+  const int columns = fieldDefs_->Count();
+  for (TStoredRow* row : d->store.Rows()) {
+    if (row->status == TRowStatus::Unmodified) continue;
+    TRecordUpdate update;
+    const TPackedRow& stored = row->original ? *row->original : row->data;
+    switch (row->status) {
+      case TRowStatus::Modified: update.Kind = ukModify; break;
+      case TRowStatus::Inserted: update.Kind = ukInsert; break;
+      default: update.Kind = ukDelete; break;
+    }
+    if (update.Kind != ukInsert) update.OldValues = stored.Values(columns);
+    if (update.Kind != ukDelete) update.NewValues = row->data.Values(columns);
+    updates.push_back(std::move(update));
+    rows.push_back(row);
+  }
+  if (updates.empty()) return;
+  InternalApplyBatch(updates);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    TStoredRow* row = rows[i];
+    if (row->status == TRowStatus::Deleted) {
+      d->store.Remove(row);
+      continue;
+    }
+    if (updates[i].Kind == ukInsert) row->data = TPackedRow(updates[i].NewValues);
+    row->original.reset();
+    row->status = TRowStatus::Unmodified;
+  }
+  EndChange();
+}
+
+void TDataSet::CancelBatchUpdates() {
+  CheckActive();
+  if (state_ == dsEdit || state_ == dsInsert) Cancel();
+  const TStoredRow* current = d->CurrentRow();
+  for (TStoredRow* row : std::vector<TStoredRow*>(d->store.Rows())) {
+    if (row->status == TRowStatus::Inserted) {
+      d->store.Remove(row);
+      continue;
+    }
+    if (row->original) row->data = std::move(*row->original);
+    row->original.reset();
+    row->status = TRowStatus::Unmodified;
+  }
+  ApplySortAndFilter();
+  const int back = current && current->status != TRowStatus::Dead ? d->store.ViewIndexOf(current) : -1;
+  if (back >= 0) d->cursor = back;
+  EndChange();
+}
+
+// ---------------------------------------------------------------------------
+// Event hooks
+
+#define VELMORA_DATASET_HOOK(Hook, Event) \
+  void TDataSet::Hook() {                 \
+    if (Event) Event(this);               \
+  }
+
+VELMORA_DATASET_HOOK(DoBeforeOpen, BeforeOpen)
+VELMORA_DATASET_HOOK(DoAfterOpen, AfterOpen)
+VELMORA_DATASET_HOOK(DoBeforeClose, BeforeClose)
+VELMORA_DATASET_HOOK(DoAfterClose, AfterClose)
+VELMORA_DATASET_HOOK(DoBeforeInsert, BeforeInsert)
+VELMORA_DATASET_HOOK(DoAfterInsert, AfterInsert)
+VELMORA_DATASET_HOOK(DoBeforeEdit, BeforeEdit)
+VELMORA_DATASET_HOOK(DoAfterEdit, AfterEdit)
+VELMORA_DATASET_HOOK(DoBeforePost, BeforePost)
+VELMORA_DATASET_HOOK(DoAfterPost, AfterPost)
+VELMORA_DATASET_HOOK(DoBeforeCancel, BeforeCancel)
+VELMORA_DATASET_HOOK(DoAfterCancel, AfterCancel)
+VELMORA_DATASET_HOOK(DoBeforeDelete, BeforeDelete)
+VELMORA_DATASET_HOOK(DoAfterDelete, AfterDelete)
+VELMORA_DATASET_HOOK(DoBeforeScroll, BeforeScroll)
+VELMORA_DATASET_HOOK(DoAfterScroll, AfterScroll)
+VELMORA_DATASET_HOOK(DoBeforeRefresh, BeforeRefresh)
+VELMORA_DATASET_HOOK(DoAfterRefresh, AfterRefresh)
+VELMORA_DATASET_HOOK(DoOnCalcFields, OnCalcFields)
+VELMORA_DATASET_HOOK(DoOnNewRecord, OnNewRecord)
+
+#undef VELMORA_DATASET_HOOK
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+namespace {
+const bool registered = [] {
+  RegisterClassInfo<TDataSet, TComponent>(QStringLiteral("TDataSet"))
+      .Property(QStringLiteral("Active"), &TDataSet::Active, &TDataSet::SetActive, false)
+      .Property(QStringLiteral("Filter"), &TDataSet::Filter, &TDataSet::SetFilter)
+      .Property(QStringLiteral("Filtered"), &TDataSet::Filtered, &TDataSet::SetFiltered, false);
+  return true;
+}();
+}  // namespace

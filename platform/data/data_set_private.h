@@ -1,0 +1,79 @@
+// Internals shared by the source files of TDataSet: its private state and a
+// few helpers. Not for use outside data_set*.cpp.
+#pragma once
+
+#include "platform/data/data_set.h"
+#include "platform/data/database_error.h"
+#include "platform/data/filter_expression.h"
+#include "platform/data/record_store.h"
+
+#include <QtCore/QStringList>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+inline const QString kNotEditing = QStringLiteral("Dataset not in edit or insert mode");
+
+inline bool IsNullOrEmpty(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
+
+// "a; b;c" -> a, b, c
+inline QStringList SplitFieldNames(const QString& names) {
+  QStringList result;
+  for (const QString& part : names.split(u';', Qt::SkipEmptyParts)) {
+    const QString name = part.trimmed();
+    if (!name.isEmpty()) result << name;
+  }
+  return result;
+}
+
+// The values for several keys: an array, or one value for one key.
+inline std::vector<Variant> KeyValueList(const Variant& values, std::size_t count) {
+  if (count == 1 && !(VarIsArray(values) && values.AsArray().size() == 1 && !IsByteArrayVariant(values)))
+    return {values};
+  if (!VarIsArray(values) || values.AsArray().size() != count)
+    throw EDatabaseError(QStringLiteral("Number of key values does not match number of key fields"));
+  return values.AsArray();
+}
+
+// Runs f with the data set in a temporary state that nobody is told about.
+template <class F>
+void WithTempState(TDataSetState& state, TDataSetState temp, F f) {
+  const TDataSetState saved = state;
+  state = temp;
+  try {
+    f();
+  } catch (...) {
+    state = saved;
+    throw;
+  }
+  state = saved;
+}
+
+struct TDataSet::Private {
+  TRecordStore store;
+  std::unique_ptr<TFilterExpression> filter;
+  std::vector<TDataSource*> sources;
+  std::vector<TField*> defaultFieldList;  // made by Open, freed by Close
+  int cursor = -1;                        // invariant 2
+  int activeRow = -1;                     // a link's row; -1: the cursor's
+  TStoredRow* editRow = nullptr;          // invariant 4
+  TStoredRow* rowBeforeInsert = nullptr;  // where Cancel of an insert returns
+  std::vector<Variant> editValues;
+  std::vector<Variant> editCalc;
+  bool editCalcValid = false;
+  int calcSlots = 0;          // calculated and lookup fields
+  bool hasCalculated = false;  // fkCalculated among them: OnCalcFields runs
+  // Calculation context (invariant 5).
+  const std::vector<Variant>* calcData = nullptr;
+  std::vector<Variant>* calcValues = nullptr;
+  TStoredRow* filterRow = nullptr;
+  std::unordered_map<const TStoredRow*, std::vector<Variant>> calcCache;
+  TDataSetState disableState = dsInactive;
+  TDataEvent enableEvent = deDataSetChange;
+  bool streamedActive = false;  // Active as read while loading
+
+  TStoredRow* RowAt(int viewIndex) const {
+    return viewIndex >= 0 && viewIndex < store.ViewCount() ? store.ViewRow(viewIndex) : nullptr;
+  }
+  TStoredRow* CurrentRow() const { return RowAt(cursor); }
+};

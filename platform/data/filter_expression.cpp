@@ -1,0 +1,311 @@
+// Parser and evaluator of filter texts. The parser is a recursive descent over
+// the SQL tokenizer's tokens; each function carries the rule it reads.
+// Comparisons with Null, and values that cannot be compared, are false.
+#include "platform/data/filter_expression.h"
+
+#include "platform/data/database_error.h"
+#include "platform/data/sql_tokenizer.h"
+#include "platform/data/sql_values.h"
+#include "platform/rtl/format.h"
+
+#include <vector>
+
+enum class TFilterOp { Or, And, Not, Eq, Ne, Lt, Gt, Le, Ge, Like, NotLike, IsNull, IsNotNull,
+                       Field, Literal };
+
+struct TFilterExpression::Node {
+  TFilterOp op;
+  QString name;      // Field: as written
+  int column = -1;   // Field: after Bind
+  Variant value;     // Literal
+  std::unique_ptr<Node> left;
+  std::unique_ptr<Node> right;
+};
+
+namespace {
+
+using NodePtr = std::unique_ptr<TFilterExpression::Node>;
+
+NodePtr MakeNode(TFilterOp op, NodePtr left = nullptr, NodePtr right = nullptr) {
+  auto node = std::make_unique<TFilterExpression::Node>();
+  node->op = op;
+  node->left = std::move(left);
+  node->right = std::move(right);
+  return node;
+}
+
+class Parser {
+public:
+  explicit Parser(const QString& text) : text_(text) {
+    for (TSqlToken& t : TokenizeSql(text, TSqlFlavor::Jet))
+      if (t.IsSignificant()) tokens_.push_back(std::move(t));
+  }
+
+  // filter := orExpr <end>
+  NodePtr Parse() {
+    NodePtr root = OrExpr();
+    if (pos_ < tokens_.size()) Fail();
+    return root;
+  }
+
+private:
+  // orExpr := andExpr { OR andExpr }
+  NodePtr OrExpr() {
+    NodePtr left = AndExpr();
+    while (AcceptWord("or")) left = MakeNode(TFilterOp::Or, std::move(left), AndExpr());
+    return left;
+  }
+
+  // andExpr := notExpr { AND notExpr }
+  NodePtr AndExpr() {
+    NodePtr left = NotExpr();
+    while (AcceptWord("and")) left = MakeNode(TFilterOp::And, std::move(left), NotExpr());
+    return left;
+  }
+
+  // notExpr := NOT notExpr | comparison
+  NodePtr NotExpr() {
+    if (AcceptWord("not")) return MakeNode(TFilterOp::Not, NotExpr());
+    return Comparison();
+  }
+
+  // comparison := '(' orExpr ')' | operand [ relop operand | [NOT] LIKE operand | IS [NOT] NULL ]
+  NodePtr Comparison() {
+    if (AcceptSymbol("(")) {
+      NodePtr inner = OrExpr();
+      Expect(")");
+      return inner;
+    }
+    NodePtr left = Operand();
+    static const std::pair<const char*, TFilterOp> relops[] = {
+        {"=", TFilterOp::Eq}, {"<>", TFilterOp::Ne}, {"!=", TFilterOp::Ne}, {"<", TFilterOp::Lt},
+        {">", TFilterOp::Gt}, {"<=", TFilterOp::Le}, {">=", TFilterOp::Ge}};
+    for (const auto& [symbol, op] : relops)
+      if (AcceptSymbol(symbol)) return MakeNode(op, std::move(left), Operand());
+    if (AcceptWord("like")) return MakeNode(TFilterOp::Like, std::move(left), Operand());
+    if (AcceptWord("not")) {
+      ExpectWord("like");
+      return MakeNode(TFilterOp::NotLike, std::move(left), Operand());
+    }
+    if (AcceptWord("is")) {
+      const bool negated = AcceptWord("not");
+      ExpectWord("null");
+      return MakeNode(negated ? TFilterOp::IsNotNull : TFilterOp::IsNull, std::move(left));
+    }
+    return left;  // a bare field or value: its truth
+  }
+
+  // operand := ['-'] number | string | #date# | NULL | TRUE | FALSE | name | [name]
+  NodePtr Operand() {
+    if (pos_ >= tokens_.size()) Fail();
+    const TSqlToken& t = tokens_[pos_];
+    auto literal = [&](Variant v) {
+      ++pos_;
+      NodePtr node = MakeNode(TFilterOp::Literal);
+      node->value = std::move(v);
+      return node;
+    };
+    if (t.IsSymbol("-") && pos_ + 1 < tokens_.size() && tokens_[pos_ + 1].kind == TSqlTokenKind::Number) {
+      ++pos_;
+      NodePtr node = Operand();
+      node->value = VarNeg(node->value);
+      return node;
+    }
+    switch (t.kind) {
+      case TSqlTokenKind::Number: return literal(NumberValue(t.text));
+      case TSqlTokenKind::String: return literal(Variant(UnquoteSqlToken(t)));
+      case TSqlTokenKind::DateLiteral: {
+        TDateTime date;
+        if (!TryParseSqlDateText(t.text.mid(1, t.text.size() - 2), date)) Fail();
+        return literal(Variant::FromDate(date));
+      }
+      case TSqlTokenKind::Word:
+        if (t.IsWord("null")) return literal(Variant::Null());
+        if (t.IsWord("true")) return literal(Variant(true));
+        if (t.IsWord("false")) return literal(Variant(false));
+        if (IsKeyword(t)) Fail();
+        [[fallthrough]];
+      case TSqlTokenKind::QuotedName: {
+        NodePtr node = MakeNode(TFilterOp::Field);
+        node->name = UnquoteSqlToken(t);
+        ++pos_;
+        return node;
+      }
+      default: Fail();
+    }
+  }
+
+  Variant NumberValue(const QString& text) {
+    bool ok = false;
+    const qlonglong i = text.toLongLong(&ok, 0);
+    if (ok) return i >= INT32_MIN && i <= INT32_MAX ? Variant(static_cast<int>(i)) : Variant(std::int64_t(i));
+    const double d = text.toDouble(&ok);
+    if (!ok) Fail();
+    return Variant(d);
+  }
+
+  static bool IsKeyword(const TSqlToken& t) {
+    return t.IsWord("and") || t.IsWord("or") || t.IsWord("not") || t.IsWord("like") || t.IsWord("is");
+  }
+
+  bool AcceptWord(const char* word) {
+    if (pos_ < tokens_.size() && tokens_[pos_].IsWord(word)) return ++pos_, true;
+    return false;
+  }
+  bool AcceptSymbol(const char* symbol) {
+    if (pos_ < tokens_.size() && tokens_[pos_].IsSymbol(symbol)) return ++pos_, true;
+    return false;
+  }
+  void ExpectWord(const char* word) {
+    if (!AcceptWord(word)) Fail();
+  }
+  void Expect(const char* symbol) {
+    if (!AcceptSymbol(symbol)) Fail();
+  }
+
+  [[noreturn]] void Fail() const {
+    const QString near = pos_ < tokens_.size() ? tokens_[pos_].text : QStringLiteral("end of text");
+    throw EDatabaseError(QStringLiteral("Invalid filter expression near '%1': %2").arg(near, text_));
+  }
+
+  const QString& text_;
+  std::vector<TSqlToken> tokens_;
+  std::size_t pos_ = 0;
+};
+
+bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
+
+// Compares a field value with another value; false result and 'comparable'
+// false when the two cannot be compared (a text that is not a number ...).
+int CompareValues(const Variant& a, const Variant& b, bool caseInsensitive, bool& comparable) {
+  comparable = true;
+  if (VarIsStr(a) && VarIsStr(b))
+    return a.AsString().compare(b.AsString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+  try {
+    switch (VarCompareValue(a, b)) {
+      case vrEqual: return 0;
+      case vrLessThan: return -1;
+      case vrGreaterThan: return 1;
+      case vrNotEqual: break;
+    }
+  } catch (const Exception&) {
+  }
+  comparable = false;
+  return 0;
+}
+
+// '=' with a trailing '*' in the text compares by prefix.
+bool Equal(const Variant& a, const Variant& b, TFilterExpression::Options options) {
+  if (options.partialCompare && VarIsStr(a) && VarIsStr(b)) {
+    const QString pattern = b.AsString();
+    if (pattern.endsWith(u'*')) {
+      const auto cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+      return a.AsString().startsWith(pattern.chopped(1), cs);
+    }
+  }
+  bool comparable;
+  const int c = CompareValues(a, b, options.caseInsensitive, comparable);
+  return comparable && c == 0;
+}
+
+class Evaluator {
+public:
+  Evaluator(const std::function<Variant(int)>& valueOf, TFilterExpression::Options options)
+      : valueOf_(valueOf), options_(options) {}
+
+  bool Test(const TFilterExpression::Node& n) const {
+    switch (n.op) {
+      case TFilterOp::Or: return Test(*n.left) || Test(*n.right);
+      case TFilterOp::And: return Test(*n.left) && Test(*n.right);
+      case TFilterOp::Not: return !Test(*n.left);
+      case TFilterOp::IsNull: return IsNullish(Value(*n.left));
+      case TFilterOp::IsNotNull: return !IsNullish(Value(*n.left));
+      case TFilterOp::Field:
+      case TFilterOp::Literal: {
+        const Variant v = Value(n);
+        try {
+          return !IsNullish(v) && v.AsBoolean();
+        } catch (const Exception&) {
+          return false;
+        }
+      }
+      default: break;
+    }
+    const Variant a = Value(*n.left);
+    const Variant b = Value(*n.right);
+    if (IsNullish(a) || IsNullish(b)) return false;
+    switch (n.op) {
+      case TFilterOp::Eq: return Equal(a, b, options_);
+      case TFilterOp::Ne: return !Equal(a, b, options_);
+      case TFilterOp::Like:
+      case TFilterOp::NotLike:
+        return MatchesLikePattern(VarToStr(a), VarToStr(b), options_.caseInsensitive) ==
+               (n.op == TFilterOp::Like);
+      default: break;
+    }
+    bool comparable;
+    const int c = CompareValues(a, b, options_.caseInsensitive, comparable);
+    if (!comparable) return false;
+    switch (n.op) {
+      case TFilterOp::Lt: return c < 0;
+      case TFilterOp::Gt: return c > 0;
+      case TFilterOp::Le: return c <= 0;
+      default: return c >= 0;
+    }
+  }
+
+private:
+  Variant Value(const TFilterExpression::Node& n) const {
+    if (n.op == TFilterOp::Field) return valueOf_(n.column);
+    if (n.op == TFilterOp::Literal) return n.value;
+    return Variant(Test(n));
+  }
+
+  const std::function<Variant(int)>& valueOf_;
+  TFilterExpression::Options options_;
+};
+
+void BindNode(TFilterExpression::Node* n, const std::function<int(const QString&)>& resolve) {
+  if (!n) return;
+  if (n->op == TFilterOp::Field) n->column = resolve(n->name);
+  BindNode(n->left.get(), resolve);
+  BindNode(n->right.get(), resolve);
+}
+
+}  // namespace
+
+TFilterExpression::TFilterExpression(const QString& text) : root_(Parser(text).Parse()) {}
+
+TFilterExpression::~TFilterExpression() = default;
+
+void TFilterExpression::Bind(const std::function<int(const QString&)>& resolve) {
+  BindNode(root_.get(), resolve);
+}
+
+bool TFilterExpression::Matches(const std::function<Variant(int)>& valueOf, Options options) const {
+  return Evaluator(valueOf, options).Test(*root_);
+}
+
+bool MatchesLikePattern(const QString& text, const QString& pattern, bool caseInsensitive) {
+  auto same = [caseInsensitive](QChar a, QChar b) {
+    return caseInsensitive ? a.toCaseFolded() == b.toCaseFolded() : a == b;
+  };
+  // Greedy matching with one remembered '%' position: linear in practice.
+  qsizetype t = 0, p = 0, starP = -1, starT = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == u'%' || pattern[p] == u'*')) {
+      starP = p++;
+      starT = t;
+    } else if (p < pattern.size() && (pattern[p] == u'_' || pattern[p] == u'?' || same(pattern[p], text[t]))) {
+      ++p;
+      ++t;
+    } else if (starP >= 0) {
+      p = starP + 1;
+      t = ++starT;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && (pattern[p] == u'%' || pattern[p] == u'*')) ++p;
+  return p == pattern.size();
+}

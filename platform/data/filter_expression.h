@@ -1,0 +1,38 @@
+// The Filter property's little language: comparisons of fields with numbers,
+// quoted texts and dates, LIKE patterns, IS NULL, joined by AND, OR, NOT and
+// parentheses ("hplbmc='C'", "pysm like 'X%' and not (sl > 10)").
+#pragma once
+
+#include "platform/rtl/variant.h"
+
+#include <QtCore/QString>
+#include <functional>
+#include <memory>
+
+class TFilterExpression {
+public:
+  struct Node;
+
+  // Raises EDatabaseError naming the text when it cannot be read.
+  explicit TFilterExpression(const QString& text);
+  ~TFilterExpression();
+  TFilterExpression(const TFilterExpression&) = delete;
+  TFilterExpression& operator=(const TFilterExpression&) = delete;
+
+  // Turns field names into column numbers; resolve raises for unknown names.
+  void Bind(const std::function<int(const QString& name)>& resolve);
+
+  struct Options {
+    bool caseInsensitive = false;
+    // A quoted text ending in '*' compared with = or <> matches by prefix.
+    bool partialCompare = true;
+  };
+  // True when the record whose column values valueOf gives passes.
+  bool Matches(const std::function<Variant(int column)>& valueOf, Options options) const;
+
+private:
+  std::unique_ptr<Node> root_;
+};
+
+// LIKE with '%' (or '*') for any run of characters and '_' (or '?') for one.
+bool MatchesLikePattern(const QString& text, const QString& pattern, bool caseInsensitive);

@@ -1,0 +1,184 @@
+// Jet SQL -> SQLite SQL, token by token; literals and quoted names are only
+// re-quoted, never looked into.
+#include "platform/data/jet_sql_rewriter.h"
+
+#include "platform/data/sql_quoting.h"
+#include "platform/data/sql_tokenizer.h"
+#include "platform/data/sql_values.h"
+
+#include <QtCore/QRegularExpression>
+#include <optional>
+
+namespace {
+
+// Jet functions whose names SQLite reads as keywords, and their registered stand-ins.
+struct Rename {
+  const char* jet;
+  const char* sqlite;
+};
+constexpr Rename kRenamedFunctions[] = {
+    {"left", "velmora_left"}, {"right", "velmora_right"}, {"isnull", "velmora_isnull"}};
+
+// SQLite's own name quoting, which takes any character.
+QString DoubleQuotedName(QString name) {
+  name.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + name + u'"';
+}
+
+// #yyyy-mm-dd[ time]# as SQL text reads it, or #m/d/yyyy[ time]# in the US
+// order the Jet dialect gives slashed dates.
+std::optional<TDateTime> DateLiteralValue(const QString& literal) {
+  const QString inner = literal.mid(1, literal.size() - 2).trimmed();
+  TDateTime value = 0;
+  if (TryParseSqlDateText(inner, value)) return value;
+  static const QRegularExpression us(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})(.*)$)"));
+  const QRegularExpressionMatch m = us.match(inner);
+  if (m.hasMatch() && TryParseSqlDateText(m.captured(3) + u'-' + m.captured(1) + u'-' + m.captured(2) + m.captured(4),
+                                          value))
+    return value;
+  return std::nullopt;
+}
+
+class Rewriter {
+public:
+  explicit Rewriter(const QString& sql) : tokens_(TokenizeSql(sql, TSqlFlavor::Jet)) {}
+
+  QString Run() {
+    limits_.assign(1, std::nullopt);
+    for (i_ = 0; i_ < static_cast<qsizetype>(tokens_.size()); ++i_) Emit(tokens_[i_]);
+    CloseLevel();
+    return out_;
+  }
+
+private:
+  void Emit(const TSqlToken& t) {
+    switch (t.kind) {
+      case TSqlTokenKind::String:
+        out_ += t.text.startsWith(u'"') ? QuoteSqlString(UnquoteSqlToken(t)) : t.text;
+        return;
+      case TSqlTokenKind::QuotedName:
+        out_ += DoubleQuotedName(UnquoteSqlToken(t));
+        return;
+      case TSqlTokenKind::DateLiteral:
+        EmitDateLiteral(t.text);
+        return;
+      case TSqlTokenKind::Word:
+        EmitWord(t);
+        return;
+      case TSqlTokenKind::Symbol:
+        EmitSymbol(t);
+        return;
+      default:
+        out_ += t.text;
+    }
+  }
+
+  void EmitDateLiteral(const QString& text) {
+    const std::optional<TDateTime> value = DateLiteralValue(text);
+    out_ += value ? QString::number(*value, 'g', 17) : text;  // SQLite reports what is left
+  }
+
+  void EmitWord(const TSqlToken& t) {
+    const bool member = PreviousSignificant() && PreviousSignificant()->IsSymbol(".");
+    const TSqlToken* next = NextSignificant(i_);
+    const bool call = next && next->IsSymbol("(");
+    if (!member && call) {
+      for (const Rename& r : kRenamedFunctions) {
+        if (t.IsWord(r.jet)) {
+          out_ += QLatin1String(r.sqlite);
+          return;
+        }
+      }
+    }
+    if (!member && !call && t.IsWord("now")) {
+      out_ += QStringLiteral("now()");
+      return;
+    }
+    out_ += t.text;
+    if (t.IsWord("delete")) DropDeleteStar();
+    if (t.IsWord("select")) TakeTop();
+  }
+
+  // delete * from t: drop the star and the blanks after it.
+  void DropDeleteStar() {
+    const qsizetype star = NextSignificantIndex(i_);
+    if (star < 0 || !tokens_[star].IsSymbol("*")) return;
+    const qsizetype from = NextSignificantIndex(star);
+    if (from < 0 || !tokens_[from].IsWord("from")) return;
+    for (qsizetype k = i_ + 1; k < star; ++k) out_ += tokens_[k].text;
+    i_ = from - 1;
+  }
+
+  // select [all|distinct] top n: the n becomes a limit at the end of this level.
+  void TakeTop() {
+    qsizetype k = NextSignificantIndex(i_);
+    if (k >= 0 && (tokens_[k].IsWord("distinct") || tokens_[k].IsWord("all"))) {
+      for (qsizetype j = i_ + 1; j <= k; ++j) out_ += tokens_[j].text;
+      i_ = k;
+      k = NextSignificantIndex(k);
+    }
+    if (k < 0 || !tokens_[k].IsWord("top")) return;
+    const qsizetype n = NextSignificantIndex(k);
+    if (n < 0 || tokens_[n].kind != TSqlTokenKind::Number) return;
+    limits_.back() = tokens_[n].text;
+    i_ = n;  // the blanks after n stay and separate select from its columns
+  }
+
+  void EmitSymbol(const TSqlToken& t) {
+    if (t.IsSymbol("&")) {
+      out_ += QStringLiteral("||");
+    } else if (t.IsSymbol("(")) {
+      out_ += t.text;
+      limits_.push_back(std::nullopt);
+    } else if (t.IsSymbol(")") && limits_.size() > 1) {
+      CloseLevel();
+      limits_.pop_back();
+      out_ += t.text;
+    } else if (t.IsSymbol(";") && limits_.size() == 1) {
+      CloseLevel();
+      out_ += t.text;
+    } else {
+      out_ += t.text;
+    }
+  }
+
+  // Ends the current parenthesis level (or statement): its pending limit goes here.
+  void CloseLevel() {
+    if (!limits_.back()) return;
+    const qsizetype trailing = out_.size() - TrimmedEnd();
+    const QString tail = out_.right(trailing);
+    out_.chop(trailing);
+    out_ += QStringLiteral(" limit ") + *limits_.back() + tail;
+    limits_.back().reset();
+  }
+
+  qsizetype TrimmedEnd() const {
+    qsizetype end = out_.size();
+    while (end > 0 && out_[end - 1].isSpace()) --end;
+    return end;
+  }
+
+  qsizetype NextSignificantIndex(qsizetype from) const {
+    for (qsizetype k = from + 1; k < static_cast<qsizetype>(tokens_.size()); ++k)
+      if (tokens_[k].IsSignificant()) return k;
+    return -1;
+  }
+  const TSqlToken* NextSignificant(qsizetype from) const {
+    const qsizetype k = NextSignificantIndex(from);
+    return k < 0 ? nullptr : &tokens_[k];
+  }
+  const TSqlToken* PreviousSignificant() const {
+    for (qsizetype k = i_ - 1; k >= 0; --k)
+      if (tokens_[k].IsSignificant()) return &tokens_[k];
+    return nullptr;
+  }
+
+  std::vector<TSqlToken> tokens_;
+  qsizetype i_ = 0;
+  QString out_;
+  std::vector<std::optional<QString>> limits_;  // pending TOP per parenthesis level
+};
+
+}  // namespace
+
+QString RewriteJetSql(const QString& jetSql) { return Rewriter(jetSql).Run(); }

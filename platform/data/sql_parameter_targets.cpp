@@ -1,0 +1,139 @@
+// Finds the column each parameter is compared with, assigned to or inserted
+// into, by looking at the tokens around it.
+#include "platform/data/sql_parameter_targets.h"
+
+#include "platform/data/sql_tokenizer.h"
+
+namespace {
+
+using Tokens = std::vector<TSqlToken>;
+
+bool IsName(const TSqlToken* t) {
+  return t && (t->kind == TSqlTokenKind::Word || t->kind == TSqlTokenKind::QuotedName);
+}
+
+bool IsComparison(const TSqlToken* t) {
+  static const char* const ops[] = {"=", "==", "<>", "!=", "<", ">", "<=", ">="};
+  if (!t || t->kind != TSqlTokenKind::Symbol) return false;
+  for (const char* op : ops)
+    if (t->IsSymbol(op)) return true;
+  return false;
+}
+
+// Words that end a FROM list entry rather than naming an alias.
+bool IsClauseWord(const TSqlToken& t) {
+  static const char* const words[] = {"where", "group", "order", "having", "limit", "union", "except",
+                                      "intersect", "join", "inner", "left", "right", "full", "cross",
+                                      "natural", "outer", "on", "using", "set", "values", "select",
+                                      "default", "window"};
+  for (const char* w : words)
+    if (t.IsWord(w)) return true;
+  return false;
+}
+
+QString Key(const TSqlToken& t) { return UnquoteSqlToken(t).toLower(); }
+QString ParamKey(const TSqlToken& t) { return t.text.mid(1).toLower(); }
+
+class Analysis {
+public:
+  explicit Analysis(const QString& sql) {
+    for (TSqlToken& t : TokenizeSql(sql, TSqlFlavor::Sqlite))
+      if (t.IsSignificant()) tokens_.push_back(std::move(t));
+  }
+
+  TSqlParamTargets Run() {
+    for (qsizetype i = 0; i < Size(); ++i) {
+      const TSqlToken& t = tokens_[i];
+      if (t.IsWord("from") || t.IsWord("join") || t.IsWord("update") || t.IsWord("into")) ReadTables(i + 1, t.IsWord("from"));
+      if (t.IsWord("insert")) ReadInsert(i);
+      if (t.kind == TSqlTokenKind::Parameter && t.text.size() > 1) ReadComparison(i);
+    }
+    return std::move(result_);
+  }
+
+private:
+  qsizetype Size() const { return static_cast<qsizetype>(tokens_.size()); }
+  const TSqlToken* At(qsizetype i) const { return i >= 0 && i < Size() ? &tokens_[i] : nullptr; }
+
+  // table [[as] alias] {, table [[as] alias]} -- the list only after FROM.
+  void ReadTables(qsizetype i, bool list) {
+    while (IsName(At(i)) && !IsClauseWord(*At(i))) {
+      qsizetype k = i;
+      if (At(k + 1) && At(k + 1)->IsSymbol(".")) k += 2;  // schema.table
+      if (!IsName(At(k))) return;
+      const QString table = UnquoteSqlToken(*At(k));
+      result_.tables.append(table);
+      ++k;
+      if (At(k) && At(k)->IsWord("as")) ++k;
+      if (IsName(At(k)) && !IsClauseWord(*At(k))) result_.aliases.insert(Key(*At(k++)), table);
+      if (!list || !At(k) || !At(k)->IsSymbol(",")) return;
+      i = k + 1;
+    }
+  }
+
+  // INSERT INTO t (c1, c2, ...) VALUES (e1, e2, ...): ei that are single parameters.
+  void ReadInsert(qsizetype i) {
+    qsizetype k = i + 1;
+    while (At(k) && !At(k)->IsSymbol("(")) ++k;  // past "or replace into t"
+    QStringList columns;
+    for (++k; IsName(At(k)); k += 2) {
+      columns.append(UnquoteSqlToken(*At(k)));
+      if (!At(k + 1) || !At(k + 1)->IsSymbol(",")) break;
+    }
+    if (!At(k + 1) || !At(k + 1)->IsSymbol(")") || !At(k + 2) || !At(k + 2)->IsWord("values") ||
+        !At(k + 3) || !At(k + 3)->IsSymbol("("))
+      return;
+    k += 4;
+    for (const QString& column : columns) {
+      const TSqlToken* value = At(k);
+      const TSqlToken* after = At(k + 1);
+      if (!value || !after) return;
+      if (value->kind == TSqlTokenKind::Parameter && (after->IsSymbol(",") || after->IsSymbol(")")))
+        result_.targets.push_back({ParamKey(*value), {}, column});
+      // skip the expression up to the next comma at this level
+      for (int depth = 0; At(k); ++k) {
+        if (At(k)->IsSymbol("(")) ++depth;
+        if (At(k)->IsSymbol(")") && depth-- == 0) return;
+        if (At(k)->IsSymbol(",") && depth == 0) break;
+      }
+      ++k;
+    }
+  }
+
+  void ReadComparison(qsizetype i) {
+    const QString param = ParamKey(tokens_[i]);
+    if (IsComparison(At(i - 1)) && AddColumnEndingAt(param, i - 2)) return;
+    if (IsComparison(At(i + 1)) && AddColumnStartingAt(param, i + 2)) return;
+    qsizetype between = -1;
+    if (At(i - 1) && At(i - 1)->IsWord("between")) between = i - 1;
+    if (At(i - 1) && At(i - 1)->IsWord("and") && At(i - 3) && At(i - 3)->IsWord("between")) between = i - 3;
+    if (between < 0) return;
+    const qsizetype column = At(between - 1) && At(between - 1)->IsWord("not") ? between - 2 : between - 1;
+    AddColumnEndingAt(param, column);
+  }
+
+  // A column reference [qualifier .] name whose last token is at k.
+  bool AddColumnEndingAt(const QString& param, qsizetype k) {
+    if (!IsName(At(k))) return false;
+    const bool qualified = At(k - 1) && At(k - 1)->IsSymbol(".") && IsName(At(k - 2));
+    result_.targets.push_back({param, qualified ? UnquoteSqlToken(*At(k - 2)) : QString(), UnquoteSqlToken(*At(k))});
+    return true;
+  }
+  bool AddColumnStartingAt(const QString& param, qsizetype k) {
+    if (!IsName(At(k))) return false;
+    const bool qualified = At(k + 1) && At(k + 1)->IsSymbol(".") && IsName(At(k + 2));
+    return AddColumnEndingAt(param, qualified ? k + 2 : k);
+  }
+
+  Tokens tokens_;
+  TSqlParamTargets result_;
+};
+
+}  // namespace
+
+QStringList TSqlParamTargets::TablesOf(const TSqlParamTarget& target) const {
+  if (target.qualifier.isEmpty()) return tables;
+  return {aliases.value(target.qualifier.toLower(), target.qualifier)};
+}
+
+TSqlParamTargets FindParamTargets(const QString& sqliteSql) { return Analysis(sqliteSql).Run(); }

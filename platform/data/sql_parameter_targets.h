@@ -1,0 +1,28 @@
+// Which column each parameter of a SQLite statement meets, read from the
+// statement's shape; the statement class uses it for the date parameter rule
+// written down in sqlite_statement.h.
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <vector>
+
+struct TSqlParamTarget {
+  QString param;      // lower case, without the prefix character
+  QString qualifier;  // table or alias written before the column; often empty
+  QString column;
+};
+
+struct TSqlParamTargets {
+  QStringList tables;               // tables named after FROM, JOIN, UPDATE and INTO
+  QHash<QString, QString> aliases;  // lower-case alias -> table
+  std::vector<TSqlParamTarget> targets;
+
+  // The tables a target's column may belong to.
+  QStringList TablesOf(const TSqlParamTarget& target) const;
+};
+
+// Recognises  col <op> :p,  :p <op> col,  col [NOT] BETWEEN :p AND :q,
+// and INSERT INTO t (c1, ...) VALUES (:p1, ...); <op> is = == <> != < > <= >=.
+TSqlParamTargets FindParamTargets(const QString& sqliteSql);

@@ -1,0 +1,242 @@
+// SQLite database files: creating them with their password record, opening
+// and checking them, transactions, and the catalogue questions data sets ask.
+#include "platform/data/sqlite_connection.h"
+
+#include "platform/data/database_error.h"
+#include "platform/data/jet_sql_rewriter.h"
+#include "platform/data/sql_functions.h"
+#include "platform/rtl/variant.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+// The password record lives in a table of our own, kept out of TableNames.
+// It is access control as the original file had, not encryption.
+const char* const kMetaTable = "velmora_meta";
+const char* const kPasswordKey = "password_sha256";
+constexpr int kBusyTimeoutMs = 5000;
+
+QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+
+QString PasswordDigest(const QString& password) {
+  return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+[[noreturn]] void Fail(sqlite3* db, const QString& statement) {
+  throw EDatabaseError(Utf8(sqlite3_errmsg(db)), statement);
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(db, QString::fromUtf8(sql));
+}
+
+// One text value from a query with at most one text parameter; empty when no row.
+QString QueryText(sqlite3* db, const char* sql, const QString& param = {}) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) Fail(db, QString::fromUtf8(sql));
+  const QByteArray utf8 = param.toUtf8();
+  if (sqlite3_bind_parameter_count(stmt) > 0)
+    sqlite3_bind_text(stmt, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(stmt);
+  const QString value = rc == SQLITE_ROW ? Utf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) : QString();
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db, QString::fromUtf8(sql));
+  return value;
+}
+
+bool HasTable(sqlite3* db, const QString& table) {
+  return !QueryText(db, "select name from sqlite_master where type in ('table','view') and name=? collate nocase",
+                    table)
+              .isEmpty();
+}
+
+// A single desktop user who backs up by copying the file: the rollback
+// journal (DELETE mode) keeps the database one self-contained file between
+// transactions, where WAL would leave committed pages in a side file that a
+// copy can miss. synchronous=FULL makes a commit survive a power cut.
+void Configure(sqlite3* db) {
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  Exec(db, "pragma journal_mode=delete");
+  Exec(db, "pragma synchronous=full");
+  Exec(db, "pragma foreign_keys=on");
+  RegisterJetFunctions(db);
+}
+
+sqlite3* OpenHandle(const QString& path, int flags) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+  if (rc == SQLITE_OK) return db;
+  const QString message = db ? Utf8(sqlite3_errmsg(db)) : Utf8(sqlite3_errstr(rc));
+  sqlite3_close(db);
+  throw EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, message));
+}
+
+}  // namespace
+
+struct SqliteDatabase::Private {
+  sqlite3* db = nullptr;
+  QString fileName;
+  std::vector<SqliteStatement*> statements;
+
+  sqlite3* Live() const {
+    if (!db) throw EDatabaseError(QStringLiteral("The database is not open"));
+    return db;
+  }
+};
+
+SqliteDatabase::SqliteDatabase() : d(std::make_unique<Private>()) {}
+SqliteDatabase::~SqliteDatabase() { Close(); }
+
+void SqliteDatabase::CreateDatabase(const QString& path, const QString& password) {
+  if (QFileInfo::exists(path)) throw EDatabaseError(QStringLiteral("File '%1' already exists.").arg(path));
+  sqlite3* db = OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  try {
+    Configure(db);
+    Exec(db, "begin");
+    Exec(db, "create table velmora_meta (name text primary key, value text)");
+    if (!password.isEmpty()) {
+      const QString insert = QStringLiteral("insert into %1 values ('%2', '%3')")
+                                 .arg(QLatin1String(kMetaTable), QLatin1String(kPasswordKey), PasswordDigest(password));
+      Exec(db, insert.toUtf8().constData());
+    }
+    Exec(db, "commit");
+  } catch (...) {
+    sqlite3_close(db);
+    QFile::remove(path);
+    throw;
+  }
+  sqlite3_close(db);
+}
+
+void SqliteDatabase::Open(const QString& path, const QString& password) {
+  Close();
+  const QFileInfo info(path);
+  if (!info.exists()) throw EDatabaseError(QStringLiteral("Could not find file '%1'.").arg(path));
+  // SQLite takes an empty file for an empty database; ours always hold the
+  // password record, so an empty file is no database of ours.
+  if (!info.isFile() || info.size() == 0)
+    throw EDatabaseError(QStringLiteral("Cannot open '%1': file is not a database").arg(path));
+  sqlite3* db = OpenHandle(path, SQLITE_OPEN_READWRITE);
+  try {
+    if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, Utf8(sqlite3_errmsg(db))));
+    if (HasTable(db, QLatin1String(kMetaTable))) {
+      const QString stored =
+          QueryText(db, "select value from velmora_meta where name=?", QLatin1String(kPasswordKey));
+      if (!stored.isEmpty() && stored != PasswordDigest(password))
+        throw EDatabaseError(QStringLiteral("Not a valid password."));
+    }
+    Configure(db);
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+  d->db = db;
+  d->fileName = path;
+}
+
+void SqliteDatabase::OpenInMemory() {
+  Close();
+  sqlite3* db = OpenHandle(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  try {
+    Configure(db);
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+  d->db = db;
+}
+
+void SqliteDatabase::Close() {
+  if (!d->db) return;
+  for (SqliteStatement* statement : d->statements) statement->Invalidate();
+  d->statements.clear();
+  sqlite3_close(d->db);  // rolls back an open transaction
+  d->db = nullptr;
+  d->fileName.clear();
+}
+
+bool SqliteDatabase::IsOpen() const { return d->db != nullptr; }
+const QString& SqliteDatabase::FileName() const { return d->fileName; }
+sqlite3* SqliteDatabase::Handle() const { return d->db; }
+
+int SqliteDatabase::Execute(const QString& sql) { return Execute(sql, {}); }
+
+int SqliteDatabase::Execute(const QString& sql, const TSqlParams& params) {
+  d->Live();
+  QString rest = RewriteJetSql(sql);
+  int changed = 0;
+  while (!rest.trimmed().isEmpty()) {
+    const QString text = rest;
+    SqliteStatement statement(*this, text, &rest);
+    if (statement.IsPrepared()) {
+      statement.Bind(params);
+      changed = statement.Execute();
+    } else if (rest.size() >= text.size()) {
+      break;  // nothing but comments left
+    }
+  }
+  return changed;
+}
+
+void SqliteDatabase::BeginTrans() {
+  if (InTransaction()) throw EDatabaseError(QStringLiteral("A transaction is already active"));
+  // IMMEDIATE takes the write lock now, so a busy file fails here and not at
+  // the first write half-way through the work.
+  Exec(d->db, "begin immediate");
+}
+
+void SqliteDatabase::CommitTrans() {
+  if (!InTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
+  Exec(d->db, "commit");
+}
+
+void SqliteDatabase::RollbackTrans() {
+  if (InTransaction()) Exec(d->db, "rollback");
+}
+
+bool SqliteDatabase::InTransaction() const { return sqlite3_get_autocommit(d->Live()) == 0; }
+
+QStringList SqliteDatabase::TableNames(bool systemTables) const {
+  const QByteArray sql = QByteArrayLiteral("select name from sqlite_master where type in ('table','view') ") +
+                         (systemTables ? "" : "and name not like 'sqlite\\_%' escape '\\' ") +
+                         "and name<>'velmora_meta' order by name collate nocase";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(d->Live(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+    Fail(d->db, QString::fromUtf8(sql));
+  QStringList names;
+  while (sqlite3_step(stmt) == SQLITE_ROW) names.append(Utf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+  sqlite3_finalize(stmt);
+  return names;
+}
+
+bool SqliteDatabase::TableExists(const QString& table) const {
+  return table.compare(QLatin1String(kMetaTable), Qt::CaseInsensitive) != 0 && HasTable(d->Live(), table);
+}
+
+QString SqliteDatabase::ColumnDeclaredType(const QString& table, const QString& column) const {
+  const char* type = nullptr;
+  if (sqlite3_table_column_metadata(d->Live(), nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
+                                    &type, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
+    return {};
+  return Utf8(type);
+}
+
+void SqliteDatabase::CompactTo(const QString& path) {
+  if (QFileInfo::exists(path)) throw EDatabaseError(QStringLiteral("File '%1' already exists.").arg(path));
+  if (InTransaction()) throw EDatabaseError(QStringLiteral("Cannot compact the database inside a transaction"));
+  Execute(QStringLiteral("vacuum into :path"), {{QStringLiteral("path"), Variant(path)}});
+}
+
+qint64 SqliteDatabase::LastInsertRowId() const { return sqlite3_last_insert_rowid(d->Live()); }
+
+void SqliteDatabase::Attach(SqliteStatement* statement) { d->statements.push_back(statement); }
+
+void SqliteDatabase::Detach(SqliteStatement* statement) {
+  std::erase(d->statements, statement);
+}

@@ -1,0 +1,81 @@
+// Low-level SQLite access for the data layer: one open database file with its
+// password check, transactions and the Jet-dialect functions registered on it.
+// The data sets and TADOConnection sit on top of this; nothing here knows them.
+//
+// Invariants:
+//  1. A SqliteDatabase owns its sqlite3 handle. Close finalizes the statements
+//     still alive on it; using such a statement afterwards raises EDatabaseError.
+//  2. Every statement text passes through RewriteJetSql before SQLite sees it.
+//  3. Dates are stored as REAL day counts from 1899-12-30 (TDateTime), so date
+//     arithmetic and comparisons with numbers work as in the original engine.
+//     Booleans are INTEGER 1/0, what SQLite's own TRUE/FALSE give, rather than
+//     the original's -1: literals, parameters and schema defaults then agree,
+//     and the only visible difference is the sign of sum() over a yes/no column.
+#pragma once
+
+#include "platform/data/sqlite_statement.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <memory>
+
+struct sqlite3;
+
+class SqliteDatabase {
+public:
+  SqliteDatabase();
+  ~SqliteDatabase();
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+  // Makes a new database file holding only the password record. An existing
+  // file is refused (EDatabaseError), never overwritten.
+  static void CreateDatabase(const QString& path, const QString& password);
+
+  // Opens an existing file. Missing file, a file that is not a database, or a
+  // password that differs from the stored one raise EDatabaseError. A database
+  // without a stored password opens with any password.
+  void Open(const QString& path, const QString& password);
+  // A private in-memory database (tests, scratch work); no password.
+  void OpenInMemory();
+  void Close();
+  bool IsOpen() const;
+  const QString& FileName() const;
+
+  // Runs one or more statements (Jet dialect), binding the parameters each one
+  // names; returns the rows changed by the last statement (0 for queries and DDL).
+  int Execute(const QString& sql);
+  int Execute(const QString& sql, const TSqlParams& params);
+
+  // One level of transaction: a second BeginTrans raises EDatabaseError, so does
+  // CommitTrans without one. RollbackTrans without one does nothing, because
+  // SQLite may already have rolled back after a failed statement.
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const;
+
+  // Tables and views in name order (case-blind); SQLite's own tables only
+  // with systemTables. The password record is never listed.
+  QStringList TableNames(bool systemTables = false) const;
+  bool TableExists(const QString& table) const;
+  // Declared type of table.column as written in the schema; empty when there
+  // is no such column.
+  QString ColumnDeclaredType(const QString& table, const QString& column) const;
+
+  qint64 LastInsertRowId() const;
+
+  // Writes a compacted copy of the database (password record included) to a
+  // new file; an existing file is refused.
+  void CompactTo(const QString& path);
+
+  sqlite3* Handle() const;  // null while closed
+
+private:
+  friend class SqliteStatement;
+  void Attach(SqliteStatement* statement);
+  void Detach(SqliteStatement* statement);
+
+  struct Private;
+  std::unique_ptr<Private> d;
+};

@@ -1,0 +1,389 @@
+// Prepared statements: rewriting, parameter binding with the date rule,
+// stepping, and typed reading of result columns.
+#include "platform/data/sqlite_statement.h"
+
+#include "platform/data/database_error.h"
+#include "platform/data/jet_sql_rewriter.h"
+#include "platform/data/sql_parameter_targets.h"
+#include "platform/data/sql_tokenizer.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/rtl/variant.h"
+
+#include <QtCore/QSet>
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+
+bool IsBlank(const QString& rest) {
+  for (QChar c : rest)
+    if (!c.isSpace() && c != u';') return false;
+  return true;
+}
+
+// "select a, b from t ..." -> "select a, b, _rowid_ from t ...", for a plain
+// SELECT of table rows only. Empty when it does not apply.
+QString WithRowIdColumn(const QString& nativeSql) {
+  const std::vector<TSqlToken> tokens = TokenizeSql(nativeSql, TSqlFlavor::Sqlite);
+  if (!SelectsTableRows(tokens)) return {};
+  int depth = 0;
+  bool started = false;
+  QString head;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const TSqlToken& t = tokens[i];
+    if (t.IsSignificant() && !started) {
+      if (!t.IsWord("select")) return {};
+      started = true;
+    } else if (depth == 0 && (t.IsWord("distinct") || t.IsWord("all"))) {
+      return {};
+    }
+    if (t.IsSymbol("(")) ++depth;
+    if (t.IsSymbol(")")) --depth;
+    if (depth == 0 && t.IsWord("from")) {
+      QString tail;
+      for (size_t k = i; k < tokens.size(); ++k) tail += tokens[k].text;
+      return head.trimmed() + QStringLiteral(", _rowid_ ") + tail;
+    }
+    head += t.text;
+  }
+  return {};
+}
+
+Variant ByteArrayVariant(const QByteArray& bytes) {
+  std::vector<Variant> elements;
+  elements.reserve(bytes.size());
+  for (char b : bytes) elements.emplace_back(static_cast<unsigned char>(b));
+  return VarArrayOf(std::move(elements));
+}
+
+QByteArray VariantBytes(const Variant& value) {
+  QByteArray bytes;
+  for (const Variant& e : value.AsArray()) bytes.append(static_cast<char>(e.AsInteger()));
+  return bytes;
+}
+
+// A stored number read back by the column's declared kind.
+Variant NumberOfKind(sqlite3_stmt* stmt, int i, TSqlColumnKind kind) {
+  const double real = sqlite3_column_double(stmt, i);
+  switch (kind) {
+    case TSqlColumnKind::Boolean:
+      return Variant(real != 0);
+    case TSqlColumnKind::Date:
+    case TSqlColumnKind::Time:
+    case TSqlColumnKind::DateTime:
+      return Variant::FromDate(real);
+    case TSqlColumnKind::Currency:
+      return Variant(Currency::FromDouble(real));
+    case TSqlColumnKind::Float:
+      return Variant(real);
+    default:
+      break;
+  }
+  if (sqlite3_column_type(stmt, i) == SQLITE_FLOAT) return Variant(real);
+  const sqlite3_int64 n = sqlite3_column_int64(stmt, i);
+  if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+    return Variant(static_cast<int>(n));
+  return Variant(static_cast<std::int64_t>(n));
+}
+
+}  // namespace
+
+struct SqliteStatement::Private {
+  SqliteDatabase* database = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  QString sql;
+  QString nativeSql;
+  int rowIdColumn = -1;  // the hidden last column, when there is one
+  mutable std::vector<TSqlColumnKind> kinds;  // by column, read once from the declared types
+  bool rowIdUsable = false;
+  QString sourceTable;
+  QSet<QString> dateParams;  // lower case
+
+  ~Private() { sqlite3_finalize(stmt); }  // also when a constructor throws
+
+  [[noreturn]] void Fail(const QString& message) const { throw EDatabaseError(message, sql); }
+  [[noreturn]] void FailSqlite() const { Fail(Utf8(sqlite3_errmsg(sqlite3_db_handle(stmt)))); }
+
+  sqlite3_stmt* Live() const {
+    if (!stmt) Fail(QStringLiteral("The database is closed"));
+    return stmt;
+  }
+
+  // Prepares the first statement of text; rest receives what follows it.
+  bool Prepare(sqlite3* db, const QString& text, QString* rest, bool raise) {
+    const QByteArray utf8 = text.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) != SQLITE_OK) {
+      stmt = nullptr;
+      if (raise) Fail(Utf8(sqlite3_errmsg(db)));
+      return false;
+    }
+    *rest = tail ? QString::fromUtf8(tail, utf8.constData() + utf8.size() - tail) : QString();
+    return stmt != nullptr;
+  }
+
+  int ColumnCount() const { return sqlite3_column_count(Live()) - (rowIdColumn >= 0 ? 1 : 0); }
+
+  int Column(int column) const {
+    if (column < 0 || column >= ColumnCount())
+      Fail(QStringLiteral("Column index out of range (%1)").arg(column));
+    return column;
+  }
+
+  // Column origins decide whether the rows can be written back to one table.
+  void FindSource() {
+    QSet<QString> tables;
+    for (int i = 0; i < ColumnCount(); ++i) {
+      const char* table = sqlite3_column_table_name(stmt, i);
+      if (table) tables.insert(Utf8(table));
+    }
+    if (tables.size() == 1) sourceTable = *tables.begin();
+    // The rowid of another table would be useless for writing back; the hidden
+    // column then just stays unused.
+    rowIdUsable = rowIdColumn >= 0 && !sourceTable.isEmpty() &&
+                  Utf8(sqlite3_column_table_name(stmt, rowIdColumn)) == sourceTable;
+  }
+
+  void FindDateParams() {
+    const TSqlParamTargets found = FindParamTargets(nativeSql);
+    for (const TSqlParamTarget& target : found.targets) {
+      for (const QString& table : found.TablesOf(target)) {
+        if (IsDateTimeKind(ColumnKindOfDeclaredType(database->ColumnDeclaredType(table, target.column))))
+          dateParams.insert(target.param);
+      }
+    }
+  }
+
+  std::vector<int> ParamIndexes(const QString& name) const {
+    std::vector<int> indexes;
+    const int count = sqlite3_bind_parameter_count(Live());
+    for (int i = 1; i <= count; ++i) {
+      const char* p = sqlite3_bind_parameter_name(stmt, i);
+      if (p && Utf8(p + 1).compare(name, Qt::CaseInsensitive) == 0) indexes.push_back(i);
+    }
+    return indexes;
+  }
+
+  void BindText(int index, const QString& text) const {
+    const QByteArray utf8 = text.toUtf8();
+    Check(sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
+  }
+
+  // The date rule of the header: text meeting a date column becomes a day count.
+  void BindDateText(int index, const QString& name, const QString& text) const {
+    TDateTime value = 0;
+    if (text.trimmed().isEmpty()) return Check(sqlite3_bind_null(stmt, index));
+    if (!TryParseSqlDateText(text, value))
+      Fail(QStringLiteral("'%1' is not a valid date for parameter '%2'").arg(text, name));
+    Check(sqlite3_bind_double(stmt, index, value));
+  }
+
+  void BindValue(int index, const QString& name, const Variant& value) const {
+    switch (value.Type()) {
+      case varEmpty:
+      case varNull:
+        return Check(sqlite3_bind_null(stmt, index));
+      case varBoolean:
+        return Check(sqlite3_bind_int(stmt, index, value.AsBoolean() ? 1 : 0));
+      case varSmallint:
+      case varInteger:
+      case varShortInt:
+      case varByte:
+      case varWord:
+      case varLongWord:
+      case varInt64:
+        return Check(sqlite3_bind_int64(stmt, index, value.AsInt64()));
+      case varSingle:
+      case varDouble:
+      case varCurrency:
+      case varDate:
+        return Check(sqlite3_bind_double(stmt, index, value.AsDouble()));
+      case varString:
+        if (dateParams.contains(name.toLower())) return BindDateText(index, name, value.AsString());
+        return BindText(index, value.AsString());
+      case varArray: {
+        const QByteArray bytes = VariantBytes(value);
+        return Check(sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()),
+                                       SQLITE_TRANSIENT));
+      }
+      default:
+        Fail(QStringLiteral("Parameter '%1' cannot take a value of type %2").arg(name, VarTypeAsText(value.Type())));
+    }
+  }
+
+  void Check(int rc) const {
+    if (rc != SQLITE_OK) FailSqlite();
+  }
+};
+
+SqliteStatement::SqliteStatement(SqliteDatabase& database, const QString& sql, bool withRowId)
+    : d(std::make_unique<Private>()) {
+  d->sql = sql;
+  sqlite3* db = database.Handle();
+  if (!db) d->Fail(QStringLiteral("The database is not open"));
+  QString native = RewriteJetSql(sql);
+  QString rest;
+  const QString augmented = withRowId ? WithRowIdColumn(native) : QString();
+  if (!augmented.isEmpty() && d->Prepare(db, augmented, &rest, false)) {
+    native = augmented;
+    d->rowIdColumn = sqlite3_column_count(d->stmt) - 1;
+  } else if (!d->Prepare(db, native, &rest, true)) {
+    d->Fail(QStringLiteral("The statement is empty"));
+  }
+  d->database = &database;
+  if (!IsBlank(rest)) d->Fail(QStringLiteral("Only one statement can be prepared at a time"));
+  d->nativeSql = native;
+  d->FindSource();
+  d->FindDateParams();
+  database.Attach(this);  // last: a constructor that throws leaves nothing behind
+}
+
+SqliteStatement::SqliteStatement(SqliteDatabase& database, const QString& nativeSql, QString* rest)
+    : d(std::make_unique<Private>()) {
+  d->sql = nativeSql;
+  if (!d->Prepare(database.Handle(), nativeSql, rest, true)) return;  // blanks or comments only
+  d->nativeSql = Utf8(sqlite3_sql(d->stmt));
+  d->sql = d->nativeSql;
+  d->database = &database;
+  d->FindDateParams();
+  database.Attach(this);
+}
+
+SqliteStatement::~SqliteStatement() {
+  if (d->database) d->database->Detach(this);
+}
+
+bool SqliteStatement::IsPrepared() const { return d->stmt != nullptr; }
+
+void SqliteStatement::Invalidate() {
+  sqlite3_finalize(d->stmt);
+  d->stmt = nullptr;
+  d->database = nullptr;
+}
+
+const QString& SqliteStatement::Sql() const { return d->sql; }
+const QString& SqliteStatement::NativeSql() const { return d->nativeSql; }
+bool SqliteStatement::IsQuery() const { return sqlite3_column_count(d->Live()) > 0; }
+
+QStringList SqliteStatement::ParamNames() const {
+  QStringList names;
+  const int count = sqlite3_bind_parameter_count(d->Live());
+  for (int i = 1; i <= count; ++i) {
+    const char* p = sqlite3_bind_parameter_name(d->stmt, i);
+    const QString name = p ? Utf8(p + 1) : QString::number(i);
+    if (!names.contains(name, Qt::CaseInsensitive)) names.append(name);
+  }
+  return names;
+}
+
+bool SqliteStatement::HasParam(const QString& name) const { return !d->ParamIndexes(name).empty(); }
+bool SqliteStatement::IsDateParam(const QString& name) const { return d->dateParams.contains(name.toLower()); }
+
+void SqliteStatement::Bind(const QString& name, const Variant& value) {
+  const std::vector<int> indexes = d->ParamIndexes(name);
+  if (indexes.empty()) d->Fail(QStringLiteral("Parameter '%1' not found").arg(name));
+  for (int index : indexes) d->BindValue(index, name, value);
+}
+
+void SqliteStatement::Bind(const TSqlParams& params) {
+  for (const auto& [name, value] : params)
+    for (int index : d->ParamIndexes(name)) d->BindValue(index, name, value);
+}
+
+void SqliteStatement::BindBlob(const QString& name, const QByteArray& data) {
+  const std::vector<int> indexes = d->ParamIndexes(name);
+  if (indexes.empty()) d->Fail(QStringLiteral("Parameter '%1' not found").arg(name));
+  for (int index : indexes)
+    d->Check(sqlite3_bind_blob(d->stmt, index, data.constData(), static_cast<int>(data.size()), SQLITE_TRANSIENT));
+}
+
+void SqliteStatement::ClearBindings() { sqlite3_clear_bindings(d->Live()); }
+
+bool SqliteStatement::Step() {
+  const int rc = sqlite3_step(d->Live());
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  const QString message = Utf8(sqlite3_errmsg(sqlite3_db_handle(d->stmt)));
+  sqlite3_reset(d->stmt);  // ready to run again once the cause is mended
+  d->Fail(message);
+}
+
+void SqliteStatement::Reset() { sqlite3_reset(d->Live()); }
+
+int SqliteStatement::Execute() {
+  sqlite3* db = sqlite3_db_handle(d->Live());
+  const sqlite3_int64 before = sqlite3_total_changes64(db);
+  Reset();
+  while (Step()) {
+  }
+  Reset();
+  // sqlite3_changes keeps the count of the last writing statement: a query or
+  // DDL must not report it again.
+  return sqlite3_total_changes64(db) == before ? 0 : sqlite3_changes(db);
+}
+
+int SqliteStatement::ColumnCount() const { return d->ColumnCount(); }
+QString SqliteStatement::ColumnName(int column) const { return Utf8(sqlite3_column_name(d->stmt, d->Column(column))); }
+QString SqliteStatement::ColumnDeclaredType(int column) const {
+  return Utf8(sqlite3_column_decltype(d->stmt, d->Column(column)));
+}
+TSqlColumnKind SqliteStatement::ColumnKind(int column) const {
+  // Asked for every value read; the declared types do not change once prepared.
+  if (d->kinds.empty())
+    for (int c = 0; c < ColumnCount(); ++c) d->kinds.push_back(ColumnKindOfDeclaredType(ColumnDeclaredType(c)));
+  return d->kinds.at(static_cast<std::size_t>(column));
+}
+QString SqliteStatement::ColumnTableName(int column) const {
+  return Utf8(sqlite3_column_table_name(d->stmt, d->Column(column)));
+}
+QString SqliteStatement::ColumnOriginName(int column) const {
+  return Utf8(sqlite3_column_origin_name(d->stmt, d->Column(column)));
+}
+
+int SqliteStatement::ColumnIndex(const QString& name) const {
+  for (int i = 0; i < d->ColumnCount(); ++i)
+    if (ColumnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+bool SqliteStatement::ColumnIsNull(int column) const {
+  return sqlite3_column_type(d->stmt, d->Column(column)) == SQLITE_NULL;
+}
+
+Variant SqliteStatement::ColumnValue(int column) const {
+  sqlite3_stmt* stmt = d->stmt;
+  const int i = d->Column(column);
+  const TSqlColumnKind kind = ColumnKind(column);
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL:
+      return Variant::Null();
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+      return NumberOfKind(stmt, i, kind);
+    case SQLITE_BLOB:
+      return ByteArrayVariant(ColumnBlob(column));
+    default:
+      break;
+  }
+  const QString text = Utf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+  TDateTime date = 0;
+  if (IsDateTimeKind(kind) && TryParseSqlDateText(text, date)) return Variant::FromDate(date);
+  return Variant(text);
+}
+
+QByteArray SqliteStatement::ColumnBlob(int column) const {
+  const int i = d->Column(column);
+  const void* data = sqlite3_column_blob(d->stmt, i);
+  return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(d->stmt, i));
+}
+
+QString SqliteStatement::SourceTable() const { return d->sourceTable; }
+bool SqliteStatement::HasRowId() const { return d->rowIdUsable; }
+
+qint64 SqliteStatement::RowId() const {
+  if (!HasRowId()) d->Fail(QStringLiteral("The rows of this statement carry no rowid"));
+  return sqlite3_column_int64(d->Live(), d->rowIdColumn);
+}

@@ -1,0 +1,97 @@
+// One prepared SQLite statement: Jet text rewritten and prepared, named
+// parameters bound from Variants, rows stepped and read back as Variants, and
+// the origin of each result column for the data sets that write rows back.
+//
+// Date parameters (the one conversion rule): a text value bound to a
+// parameter that the statement compares with, assigns to, or inserts into a
+// column declared DATE, TIME, DATETIME or TIMESTAMP is converted to the REAL
+// day count when it reads fully as "yyyy-mm-dd[ hh:nn[:ss[.zzz]]]" (or with
+// "/" between the date parts). An empty text binds NULL; any other text raises
+// EDatabaseError. The column is found in the statement's shape:
+//   col <op> :p,  :p <op> col,  col [NOT] BETWEEN :p AND :q,  SET col = :p,
+//   INSERT INTO t (c1, c2, ...) VALUES (:p1, :p2, ...)
+// with <op> one of = <> != < > <= >=, and its declared type is looked up in
+// the tables the statement names. Text bound anywhere else stays text.
+//
+// Other values bind by kind: Empty and Null as NULL, Boolean as 1/0, integer
+// kinds as INTEGER, Single, Double, Currency and Date as REAL, a byte array
+// (varArray of integers 0..255) as BLOB; an object raises EDatabaseError.
+#pragma once
+
+#include "platform/data/sql_values.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class SqliteDatabase;
+class Variant;
+
+// Parameter values by name (without the colon; names match case-blind).
+using TSqlParams = std::vector<std::pair<QString, Variant>>;
+
+class SqliteStatement {
+public:
+  // Rewrites and prepares the first statement of sql; text after it other than
+  // blanks and semicolons raises EDatabaseError. With withRowId, a plain
+  // single-table SELECT also fetches the table's rowid in a hidden column
+  // (see HasRowId); when that cannot apply the statement is prepared as given.
+  SqliteStatement(SqliteDatabase& database, const QString& sql, bool withRowId = false);
+  ~SqliteStatement();
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  const QString& Sql() const;        // as given
+  const QString& NativeSql() const;  // as prepared
+  bool IsQuery() const;              // returns rows (a SELECT or PRAGMA with columns)
+
+  // Parameters
+  QStringList ParamNames() const;  // distinct, without the colon, in order of appearance
+  bool HasParam(const QString& name) const;
+  bool IsDateParam(const QString& name) const;  // see the rule above
+  void Bind(const QString& name, const Variant& value);  // unknown name raises
+  void Bind(const TSqlParams& params);  // names the statement lacks are skipped
+  void BindBlob(const QString& name, const QByteArray& data);
+  void ClearBindings();
+
+  // Execution. Step returns true while a row is available. Reset rewinds the
+  // statement and keeps the bindings.
+  bool Step();
+  void Reset();
+  int Execute();  // runs to the end; rows changed (0 for queries and DDL)
+
+  // Result columns (the hidden rowid column is not counted)
+  int ColumnCount() const;
+  QString ColumnName(int column) const;
+  QString ColumnDeclaredType(int column) const;
+  TSqlColumnKind ColumnKind(int column) const;
+  QString ColumnTableName(int column) const;   // origin table; empty for expressions
+  QString ColumnOriginName(int column) const;  // origin column; empty for expressions
+  int ColumnIndex(const QString& name) const;  // case-blind; -1 when absent
+  bool ColumnIsNull(int column) const;
+  // Typed by ColumnKind: dates as varDate, booleans as varBoolean, currency as
+  // varCurrency, NULL as Null; a blob as a byte array (varArray of varByte).
+  Variant ColumnValue(int column) const;
+  QByteArray ColumnBlob(int column) const;  // the stored bytes of any value
+
+  // The one table that every column with an origin comes from; empty when
+  // none or several.
+  QString SourceTable() const;
+  // True when the rows carry SourceTable's rowid (prepared withRowId).
+  bool HasRowId() const;
+  qint64 RowId() const;  // of the current row
+
+private:
+  friend class SqliteDatabase;
+  // Prepares the first statement of SQLite text as it is; rest receives the
+  // text after it. Without a statement (blanks, comments) nothing is prepared.
+  SqliteStatement(SqliteDatabase& database, const QString& nativeSql, QString* rest);
+  bool IsPrepared() const;
+  void Invalidate();  // the database closed under us
+
+  struct Private;
+  std::unique_ptr<Private> d;
+};

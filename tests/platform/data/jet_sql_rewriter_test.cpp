@@ -1,0 +1,147 @@
+// The Jet dialect rewriter and the parameter analysis, as pure text functions.
+#include "platform/data/database_error.h"
+#include "platform/data/jet_sql_rewriter.h"
+#include "platform/data/sql_parameter_targets.h"
+#include "platform/data/sql_quoting.h"
+#include "platform/data/sql_values.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RewriteCase {
+  const char* jet;
+  const char* sqlite;
+};
+
+TEST(JetSqlRewriter, RewritesTheDialect) {
+  const RewriteCase cases[] = {
+      // delete * from
+      {"delete * from qx_sygn ", "delete from qx_sygn "},
+      {"DELETE  *  FROM sys_log where yh_dlsj<now", "DELETE  FROM sys_log where yh_dlsj<now()"},
+      {"select count(*) from t", "select count(*) from t"},
+      // double-quoted string literals, inner quotes of both kinds
+      {R"(select * from hpcrkdj_tmp where djlx="i" and djbh=:pdjbh)",
+       "select * from hpcrkdj_tmp where djlx='i' and djbh=:pdjbh"},
+      {R"(select * from qx_yh where (pwd is null or pwd=""))", "select * from qx_yh where (pwd is null or pwd='')"},
+      {R"(x="it's")", "x='it''s'"},
+      {R"(x="say ""hi""")", R"(x='say "hi"')"},
+      // single-quoted literals are left alone, comment marks and keywords inside included
+      {"x='a \"b\" -- now & left(c)'", "x='a \"b\" -- now & left(c)'"},
+      {"x='it''s' and y=\"--\"", "x='it''s' and y='--'"},
+      // bracketed names
+      {"select [add], [my col] from zd_gys", R"(select "add", "my col" from zd_gys)"},
+      {R"(select [a"b] from t)", R"(select "a""b" from t)"},
+      // functions that SQLite reads as keywords
+      {"select * from qx_sygn where left(dm,1)='0'", "select * from qx_sygn where velmora_left(dm,1)='0'"},
+      {"select RIGHT (s, 2) from t", "select velmora_right (s, 2) from t"},
+      {"select IIF(ISNULL(sum(sl)),0,sum(sl)) as rksl from hpcrkdj",
+       "select IIF(velmora_isnull(sum(sl)),0,sum(sl)) as rksl from hpcrkdj"},
+      {"select a from t left join u on t.id=u.id", "select a from t left join u on t.id=u.id"},
+      {"select t.left(x) from t", "select t.left(x) from t"},
+      {"select max(mid(bm_no,3,2)) as maxbm from zd_bm where mid(bm_no,1,2)='01'",
+       "select max(mid(bm_no,3,2)) as maxbm from zd_bm where mid(bm_no,1,2)='01'"},
+      // now, bare and called
+      {"where a<now and b<now() and t.now=1", "where a<now() and b<now() and t.now=1"},
+      // date literals become day counts
+      {"where d>=#2024-01-02#", "where d>=45293"},
+      {"where d<#1/2/2024 12:00#", "where d<45293.5"},
+      {"where d=#2024-13-45#", "where d=#2024-13-45#"},
+      // top n -> limit n, per select level
+      {"select top 5 * from t order by a", "select * from t order by a limit 5"},
+      {"select distinct top 2 a from t;", "select distinct a from t limit 2;"},
+      {"select * from t where id in (select top 1 id from u order by id desc) and x=1",
+       "select * from t where id in (select id from u order by id desc limit 1) and x=1"},
+      // & joins strings
+      {"select a & ' ' & b from t", "select a || ' ' || b from t"},
+      // native forms pass through
+      {"select * from ywdj where sfjz=false and djlx='i' order by djbh desc",
+       "select * from ywdj where sfjz=false and djlx='i' order by djbh desc"},
+      {"select * from ywdj where djlx='S'order by gycs,djbh", "select * from ywdj where djlx='S'order by gycs,djbh"},
+      {"select * from hpzl where pysm like 'AB%'", "select * from hpzl where pysm like 'AB%'"},
+      {"select 'abc", "select 'abc"},
+  };
+  for (const RewriteCase& c : cases) EXPECT_EQ(RewriteJetSql(QString::fromUtf8(c.jet)), QString::fromUtf8(c.sqlite)) << c.jet;
+}
+
+TEST(JetSqlRewriter, QuotesValuesAndNames) {
+  EXPECT_EQ(QuoteSqlString("O'Brien"), "'O''Brien'");
+  EXPECT_EQ(QuoteSqlString(""), "''");
+  EXPECT_EQ(QuoteSqlIdentifier("add"), "[add]");
+  EXPECT_EQ(RewriteJetSql(QuoteSqlIdentifier("a\"b")), "\"a\"\"b\"");
+  EXPECT_THROW(QuoteSqlIdentifier("a]b"), EDatabaseError);
+}
+
+TEST(JetSqlRewriter, ReadsTheDateTextForm) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {"2024-01-02", true, 45293},       {" 2024/1/2 ", true, 45293},
+      {"2024-01-02 12:00", true, 45293.5}, {"2024-01-02T06:00:00", true, 45293.25},
+      {"1899-12-30", true, 0},           {"2024-02-30", false, 0},
+      {"2024-01-02x", false, 0},         {"02-01-2024", false, 0},
+      {"", false, 0},                    {"2024-01-02 25:00", false, 0},
+  };
+  for (const Case& c : cases) {
+    TDateTime value = -1;
+    EXPECT_EQ(TryParseSqlDateText(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+TEST(JetSqlRewriter, MapsDeclaredTypesToKinds) {
+  EXPECT_EQ(ColumnKindOfDeclaredType("TEXT COLLATE NOCASE"), TSqlColumnKind::Text);
+  EXPECT_EQ(ColumnKindOfDeclaredType("varchar(20)"), TSqlColumnKind::Text);
+  EXPECT_EQ(ColumnKindOfDeclaredType("INTEGER"), TSqlColumnKind::Integer);
+  EXPECT_EQ(ColumnKindOfDeclaredType("REAL"), TSqlColumnKind::Float);
+  EXPECT_EQ(ColumnKindOfDeclaredType("DATE"), TSqlColumnKind::Date);
+  EXPECT_EQ(ColumnKindOfDeclaredType("datetime"), TSqlColumnKind::DateTime);
+  EXPECT_EQ(ColumnKindOfDeclaredType("TIME"), TSqlColumnKind::Time);
+  EXPECT_EQ(ColumnKindOfDeclaredType("BOOLEAN"), TSqlColumnKind::Boolean);
+  EXPECT_EQ(ColumnKindOfDeclaredType("BIT"), TSqlColumnKind::Boolean);
+  EXPECT_EQ(ColumnKindOfDeclaredType("BIGINT"), TSqlColumnKind::Integer);
+  EXPECT_EQ(ColumnKindOfDeclaredType("CURRENCY"), TSqlColumnKind::Currency);
+  EXPECT_EQ(ColumnKindOfDeclaredType("BLOB"), TSqlColumnKind::Blob);
+  EXPECT_EQ(ColumnKindOfDeclaredType(""), TSqlColumnKind::Unknown);
+}
+
+TEST(JetSqlParamTargets, FindsTheColumnEachParameterMeets) {
+  struct Case {
+    const char* sql;
+    const char* param;
+    const char* qualifier;
+    const char* column;
+  };
+  const Case cases[] = {
+      {"select * from ywdj where djlx='i' and (ywrq between :date1 and :date2)order by gycs", "date1", "", "ywrq"},
+      {"select * from ywdj where djlx='i' and (ywrq between :date1 and :date2)order by gycs", "date2", "", "ywrq"},
+      {"select * from t where d not between :a and :b", "b", "", "d"},
+      {"insert into ywdj(djbh,djlx,ywrq,zdry) values(:pdjbh,:pdjlx,:pywrq,upper(:pzdry))", "pywrq", "", "ywrq"},
+      {"update sys_log set yh_lksj=:pyhlksj where yh_name=:pyhname", "pyhlksj", "", "yh_lksj"},
+      {"select * from t where :p <= \"d\"", "p", "", "d"},
+      {"select * from ywdj y where y.ywrq >= :d", "d", "y", "ywrq"},
+  };
+  for (const Case& c : cases) {
+    const TSqlParamTargets found = FindParamTargets(c.sql);
+    const auto it = std::find_if(found.targets.begin(), found.targets.end(),
+                                 [&c](const TSqlParamTarget& t) { return t.param == QLatin1String(c.param); });
+    ASSERT_NE(it, found.targets.end()) << c.sql << " / " << c.param;
+    EXPECT_EQ(it->qualifier, QLatin1String(c.qualifier)) << c.sql;
+    EXPECT_EQ(it->column, QLatin1String(c.column)) << c.sql;
+  }
+  // Parameters inside arithmetic or functions meet no column.
+  EXPECT_TRUE(FindParamTargets("update hpzl set xkcl=xkcl+:pywsl where hpid=:phpid").targets.size() == 1);
+  EXPECT_TRUE(FindParamTargets("insert into t(a) values(upper(:p))").targets.empty());
+
+  const TSqlParamTargets tables = FindParamTargets("select * from ywdj y, hpcrkdj as h join zd_bm on 1 where 1");
+  EXPECT_EQ(tables.tables, QStringList({"ywdj", "hpcrkdj", "zd_bm"}));
+  EXPECT_EQ(tables.aliases.value("y"), "ywdj");
+  EXPECT_EQ(tables.aliases.value("h"), "hpcrkdj");
+}
+
+}  // namespace

@@ -1,0 +1,424 @@
+// SQLite database files, statements, registered functions and the connection
+// component, on temporary files and in-memory databases.
+#include "platform/data/ado_connection.h"
+#include "platform/data/data_set.h"
+#include "platform/data/fields.h"
+#include "platform/data/database_error.h"
+#include "platform/data/sql_quoting.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPassword = QStringLiteral("tavilore");
+
+// A fresh database file with a small part of the application's schema.
+class SqliteFile : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.filePath("gdzc.qvd");
+    SqliteDatabase::CreateDatabase(path_, kPassword);
+    db_.Open(path_, kPassword);
+    db_.Execute(
+        "create table ywdj (djbh TEXT COLLATE NOCASE, djlx TEXT COLLATE NOCASE, ywrq DATE, yfzk REAL, sfjz BOOLEAN, bz TEXT);"
+        "create table zd_gys (mc TEXT COLLATE NOCASE, \"add\" TEXT);"
+        "create table sys_log (yh_name TEXT, yh_dlsj DATETIME, yh_lksj DATETIME)");
+  }
+
+  QByteArray FileBytes() const {
+    QFile f(path_);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  // The first column of the first row of a Jet-dialect query.
+  Variant Value(const QString& sql, const TSqlParams& params = {}) {
+    SqliteStatement st(db_, sql);
+    st.Bind(params);
+    return st.Step() ? st.ColumnValue(0) : Variant();
+  }
+
+  QTemporaryDir dir_;
+  QString path_;
+  SqliteDatabase db_;
+};
+
+template <class F>
+QString ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const EDatabaseError& e) {
+    return e.Message();
+  }
+  return {};
+}
+
+// --- Files and passwords ---
+
+TEST_F(SqliteFile, OpenChecksFileAndPassword) {
+  db_.Close();
+  SqliteDatabase other;
+  EXPECT_EQ(ErrorOf([&] { other.Open(path_, "wrong"); }), "Not a valid password.");
+  EXPECT_EQ(ErrorOf([&] { other.Open(path_, "TAVILORE"); }), "Not a valid password.");
+  EXPECT_FALSE(other.IsOpen());
+  other.Open(path_, kPassword);
+  EXPECT_TRUE(other.IsOpen());
+
+  const QString missing = dir_.filePath("missing.qvd");
+  EXPECT_EQ(ErrorOf([&] { other.Open(missing, kPassword); }), "Could not find file '" + missing + "'.");
+
+  const QString text = dir_.filePath("notes.qvd");
+  QFile f(text);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, 'x'));
+  f.close();
+  EXPECT_TRUE(ErrorOf([&] { other.Open(text, kPassword); }).endsWith("file is not a database"));
+
+  const QString empty = dir_.filePath("empty.qvd");
+  QFile e(empty);
+  ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+  e.close();
+  EXPECT_TRUE(ErrorOf([&] { other.Open(empty, kPassword); }).endsWith("file is not a database"));
+
+  EXPECT_TRUE(ErrorOf([&] { SqliteDatabase::CreateDatabase(path_, kPassword); }).contains("already exists"));
+}
+
+TEST_F(SqliteFile, DatabaseWithoutPasswordOpensWithAny) {
+  const QString open = dir_.filePath("open.qvd");
+  SqliteDatabase::CreateDatabase(open, "");
+  SqliteDatabase other;
+  other.Open(open, "anything");
+  EXPECT_TRUE(other.IsOpen());
+}
+
+TEST_F(SqliteFile, TableNamesHideThePasswordRecord) {
+  EXPECT_EQ(db_.TableNames(), QStringList({"sys_log", "ywdj", "zd_gys"}));
+  EXPECT_FALSE(db_.TableExists("velmora_meta"));
+  EXPECT_TRUE(db_.TableExists("YWDJ"));
+  EXPECT_EQ(db_.ColumnDeclaredType("ywdj", "ywrq"), "DATE");
+  EXPECT_EQ(db_.ColumnDeclaredType("ywdj", "nope"), "");
+}
+
+TEST_F(SqliteFile, CompactCopyKeepsDataAndPassword) {
+  db_.Execute("insert into zd_gys(mc) values('A')");
+  const QString copy = dir_.filePath("copy.qvd");
+  db_.CompactTo(copy);
+  SqliteDatabase other;
+  EXPECT_EQ(ErrorOf([&] { other.Open(copy, "x"); }), "Not a valid password.");
+  other.Open(copy, kPassword);
+  SqliteStatement st(other, "select mc from zd_gys");
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.ColumnValue(0).AsString(), "A");
+}
+
+// --- Transactions ---
+
+TEST_F(SqliteFile, RollbackLeavesTheFileByteIdentical) {
+  db_.Execute("insert into ywdj(djbh) values('RK1')");
+  db_.Execute("pragma cache_size=10");  // so that the transaction spills pages into the file
+  const QByteArray before = FileBytes();
+  db_.BeginTrans();
+  EXPECT_TRUE(db_.InTransaction());
+  EXPECT_EQ(ErrorOf([&] { db_.BeginTrans(); }), "A transaction is already active");
+  for (int i = 0; i < 2000; ++i)
+    db_.Execute("insert into ywdj(djbh, bz) values(:n, :b)", {{"n", i}, {"b", QString(200, u'x')}});
+  db_.Execute("delete * from ywdj where djbh='RK1'");
+  ASSERT_NE(FileBytes(), before);  // pages did reach the file before the rollback
+  db_.RollbackTrans();
+  EXPECT_FALSE(db_.InTransaction());
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(Value("select count(*) from ywdj").AsInteger(), 1);
+}
+
+TEST_F(SqliteFile, CommitKeepsAndMisuseIsReported) {
+  EXPECT_EQ(ErrorOf([&] { db_.CommitTrans(); }), "No transaction is active");
+  db_.RollbackTrans();  // nothing to roll back: no error
+  db_.BeginTrans();
+  db_.Execute("insert into ywdj(djbh) values('RK1')");
+  db_.CommitTrans();
+  db_.Close();
+  db_.Open(path_, kPassword);
+  EXPECT_EQ(Value("select djbh from ywdj").AsString(), "RK1");
+}
+
+// --- Statements and parameters ---
+
+TEST_F(SqliteFile, ParametersStoreValuesVerbatim) {
+  const QString nasty[] = {"O'Brien", "say \"hi\"", "x'; drop table ywdj; --", "50% _off_ :p", "汉字\t\n", ""};
+  for (const QString& s : nasty) {
+    db_.Execute("delete * from zd_gys");
+    db_.Execute("insert into zd_gys(mc, \"add\") values(:pmc, :padd)", {{"pmc", s}, {"PADD", s}});
+    EXPECT_EQ(Value("select mc from zd_gys").AsString(), s);
+    EXPECT_EQ(Value("select [add] from zd_gys where mc=:m", {{"m", s}}).AsString(), s);
+    EXPECT_EQ(Value("select " + QuoteSqlString(s)).AsString(), s);
+  }
+  EXPECT_EQ(Value("select count(*) from ywdj").AsInteger(), 0);  // the table survived
+}
+
+TEST_F(SqliteFile, ExecuteCountsChangedRows) {
+  EXPECT_EQ(db_.Execute("insert into ywdj(djbh) values('a'); insert into ywdj(djbh) values('b')"), 1);
+  EXPECT_EQ(db_.Execute("update ywdj set bz='x'"), 2);
+  EXPECT_EQ(db_.Execute("select * from ywdj"), 0);
+  EXPECT_EQ(db_.Execute("create table t (a)"), 0);
+  EXPECT_EQ(db_.Execute("delete * from ywdj"), 2);
+  db_.Execute("insert into ywdj(djbh) values('a');; -- one\n; insert into ywdj(djbh) values('b'); -- two");
+  EXPECT_EQ(Value("select count(*) from ywdj").AsInteger(), 2);
+}
+
+TEST_F(SqliteFile, StatementErrorsCarryTheText) {
+  try {
+    SqliteStatement st(db_, "select * from nowhere");
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Statement(), "select * from nowhere");
+    EXPECT_TRUE(e.Message().startsWith("no such table: nowhere"));
+  }
+  SqliteStatement st(db_, "select * from ywdj where djbh=:p");
+  EXPECT_EQ(ErrorOf([&] { st.Bind("q", 1); }), "Parameter 'q' not found\nSQL: select * from ywdj where djbh=:p");
+  EXPECT_TRUE(ErrorOf([&] { SqliteStatement two(db_, "select 1; select 2"); }).startsWith("Only one statement"));
+  EXPECT_TRUE(ErrorOf([&] { SqliteStatement none(db_, " -- "); }).startsWith("The statement is empty"));
+}
+
+TEST_F(SqliteFile, StatementsDieWithTheirDatabase) {
+  SqliteStatement st(db_, "select * from ywdj");
+  db_.Close();
+  EXPECT_TRUE(ErrorOf([&] { st.Step(); }).startsWith("The database is closed"));
+}
+
+// --- Dates, booleans and typed reading ---
+
+TEST_F(SqliteFile, DateTextMeetingADateColumnBecomesADayCount) {
+  SqliteStatement insert(db_, "insert into ywdj(djbh,ywrq,bz) values(:pdjbh,:pywrq,:pbz)");
+  EXPECT_TRUE(insert.IsDateParam("PYWRQ"));
+  EXPECT_FALSE(insert.IsDateParam("pbz"));
+  const char* rows[][2] = {{"a", "2024-01-02"}, {"b", "2024-01-15 10:30"}, {"c", "2024-02-01"}};
+  for (const auto& r : rows) {
+    insert.Bind({{"pdjbh", r[0]}, {"pywrq", r[1]}, {"pbz", "2024-01-02"}});
+    insert.Execute();
+  }
+  SqliteStatement read(db_, "select ywrq, bz from ywdj where djbh='a'");
+  ASSERT_TRUE(read.Step());
+  EXPECT_EQ(read.ColumnValue(0).Type(), varDate);
+  EXPECT_DOUBLE_EQ(read.ColumnValue(0).AsDateTime(), EncodeDate(2024, 1, 2));
+  EXPECT_EQ(read.ColumnValue(1).Type(), varString);  // text meeting a text column stays text
+  EXPECT_EQ(read.ColumnValue(1).AsString(), "2024-01-02");
+
+  const TSqlParams range = {{"date1", "2024-01-01"}, {"date2", "2024-01-31"}};
+  EXPECT_EQ(Value("select count(*) from ywdj where djlx is null and (ywrq between :date1 and :date2)order by djbh",
+                  range)
+                .AsInteger(),
+            2);
+  EXPECT_EQ(Value("select count(*) from ywdj where ywrq>=:d", {{"d", Variant::FromDate(EncodeDate(2024, 1, 15))}})
+                .AsInteger(),
+            2);
+  EXPECT_EQ(Value("select count(*) from ywdj where ywrq>=45293 and ywrq<=45293.5").AsInteger(), 1);
+
+  EXPECT_TRUE(ErrorOf([&] { db_.Execute("update ywdj set ywrq=:d", {{"d", "tomorrow"}}); })
+                  .startsWith("'tomorrow' is not a valid date for parameter 'd'"));
+  db_.Execute("update ywdj set ywrq=:d where djbh='c'", {{"d", ""}});
+  EXPECT_TRUE(VarIsNull(Value("select ywrq from ywdj where djbh='c'")));
+}
+
+TEST_F(SqliteFile, BooleansAreOneAndZero) {
+  db_.Execute("insert into ywdj(djbh,sfjz) values('a',true); insert into ywdj(djbh,sfjz) values('b',:p)",
+              {{"p", false}});
+  EXPECT_EQ(Value("select djbh from ywdj where sfjz=true").AsString(), "a");
+  EXPECT_EQ(Value("select djbh from ywdj where sfjz=false").AsString(), "b");
+  EXPECT_EQ(Value("select djbh from ywdj where sfjz<>0").AsString(), "a");
+  const Variant flag = Value("select sfjz from ywdj where djbh='a'");
+  EXPECT_EQ(flag.Type(), varBoolean);
+  EXPECT_TRUE(flag.AsBoolean());
+  db_.Execute("update ywdj set sfjz=:p where djbh='b'", {{"p", true}});
+  EXPECT_EQ(Value("select count(*) from ywdj where sfjz=true").AsInteger(), 2);
+}
+
+TEST_F(SqliteFile, TextComparesAsTheSchemaDeclares) {
+  db_.Execute("insert into ywdj(djbh,djlx) values('RK1','I')");
+  EXPECT_EQ(Value("select djbh from ywdj where djlx=\"i\" and djbh=:p", {{"p", "rk1"}}).AsString(), "RK1");
+}
+
+TEST_F(SqliteFile, ColumnsTellTheirOrigin) {
+  db_.Execute("insert into ywdj(djbh,yfzk) values('b',2); insert into ywdj(djbh,yfzk) values('a',1)");
+  SqliteStatement all(db_, "select djbh, yfzk*2 as twice from ywdj order by 1", true);
+  EXPECT_EQ(all.ColumnCount(), 2);  // the rowid column stays hidden
+  EXPECT_EQ(all.SourceTable(), "ywdj");
+  EXPECT_TRUE(all.HasRowId());
+  EXPECT_EQ(all.ColumnTableName(0), "ywdj");
+  EXPECT_EQ(all.ColumnOriginName(0), "djbh");
+  EXPECT_EQ(all.ColumnTableName(1), "");
+  EXPECT_EQ(all.ColumnIndex("TWICE"), 1);
+  ASSERT_TRUE(all.Step());
+  EXPECT_EQ(all.ColumnValue(0).AsString(), "a");  // "order by 1" still means djbh
+  EXPECT_EQ(all.RowId(), 2);
+
+  SqliteStatement join(db_, "select djbh, mc from ywdj, zd_gys", true);
+  EXPECT_EQ(join.SourceTable(), "");
+  EXPECT_FALSE(join.HasRowId());
+  SqliteStatement sum(db_, "select IIF(ISNULL(sum(yfzk)),0,sum(yfzk)) as tmp1 from ywdj", true);
+  EXPECT_FALSE(sum.HasRowId());
+  ASSERT_TRUE(sum.Step());
+  EXPECT_DOUBLE_EQ(sum.ColumnValue(0).AsDouble(), 3);
+  SqliteStatement grouped(db_, "select djlx, count(*) from ywdj group by djlx", true);
+  EXPECT_FALSE(grouped.HasRowId());
+  SqliteStatement distinct(db_, "select distinct djlx from ywdj", true);
+  EXPECT_FALSE(distinct.HasRowId());
+  EXPECT_EQ(distinct.ColumnCount(), 1);
+}
+
+TEST_F(SqliteFile, BlobsRoundTrip) {
+  db_.Execute("create table pic (p BLOB)");
+  const QByteArray bytes("\xFF\xD8\x00\x01jpeg", 8);
+  SqliteStatement insert(db_, "insert into pic values(:p)");
+  insert.BindBlob("p", bytes);
+  insert.Execute();
+  SqliteStatement read(db_, "select p from pic");
+  ASSERT_TRUE(read.Step());
+  EXPECT_EQ(read.ColumnBlob(0), bytes);
+  const Variant v = read.ColumnValue(0);
+  ASSERT_TRUE(VarIsArray(v));
+  ASSERT_EQ(v.AsArray().size(), 8u);
+  EXPECT_EQ(v[0].AsInteger(), 0xFF);
+}
+
+// --- Registered functions ---
+
+class SqliteFunctions : public ::testing::Test {
+protected:
+  void SetUp() override { db_.OpenInMemory(); }
+  Variant Value(const QString& sql) {
+    SqliteStatement st(db_, sql);
+    return st.Step() ? st.ColumnValue(0) : Variant();
+  }
+  SqliteDatabase db_;
+};
+
+TEST_F(SqliteFunctions, TextFunctionsCountCharacters) {
+  struct Case {
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"select left('abcdef',2)", "ab"},       {"select right('abcdef',2)", "ef"},
+      {"select left('汉字ab',1)", "汉"},        {"select right('ab',5)", "ab"},
+      {"select mid('abcdef',2,3)", "bcd"},     {"select mid('abcdef',3)", "cdef"},
+      {"select mid('abc',9,2)", ""},           {"select len('汉字ab')", "4"},
+      {"select ucase('abc')", "ABC"},          {"select lcase('ABC')", "abc"},
+      {"select trim('  x  ')", "x"},           {"select left(mid('abcdef',2,4),2)", "bc"},
+      {"select iif(isnull(null),'y','n')", "y"}, {"select iif(isnull(0),'y','n')", "n"},
+      {"select \"a\" & 'b' & 1", "ab1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Value(QString::fromUtf8(c.sql)).AsString(), QString::fromUtf8(c.expected)) << c.sql;
+  EXPECT_TRUE(VarIsNull(Value("select left(null,2)")));
+  EXPECT_TRUE(VarIsNull(Value("select len(null)")));
+  EXPECT_TRUE(ErrorOf([&] { Value("select mid('abc',0,1)"); }).startsWith("Invalid argument 0 to mid()"));
+  EXPECT_TRUE(ErrorOf([&] { Value("select left('abc',-1)"); }).startsWith("Invalid argument -1 to left()"));
+}
+
+TEST_F(SqliteFunctions, DateFunctionsReadTheClock) {
+  const TDateTime moment = EncodeDateTime(2024, 3, 15, 10, 30, 0, 0);
+  ScopedClock clock(moment);
+  EXPECT_DOUBLE_EQ(Value("select now()").AsDouble(), moment);
+  EXPECT_DOUBLE_EQ(Value("select now").AsDouble(), moment);
+  EXPECT_DOUBLE_EQ(Value("select date()").AsDouble(), EncodeDate(2024, 3, 15));
+  EXPECT_EQ(Value("select month(date())").AsInteger(), 3);
+  EXPECT_EQ(Value("select year(now)").AsInteger(), 2024);
+  EXPECT_EQ(Value("select day(#2024-02-29#)").AsInteger(), 29);
+  EXPECT_EQ(Value("select month('2024-07-04')").AsInteger(), 7);
+  EXPECT_EQ(Value("select date('2024-01-02')").AsString(), "2024-01-02");  // SQLite's own with an argument
+  EXPECT_TRUE(VarIsNull(Value("select month(null)")));
+  EXPECT_TRUE(ErrorOf([&] { Value("select month('soon')"); }).startsWith("Data type mismatch in month()"));
+
+  db_.Execute("create table sys_log (yh_dlsj DATETIME)");
+  db_.Execute("insert into sys_log values(:a); insert into sys_log values(:b)",
+              {{"a", Variant::FromDate(moment - 1)}, {"b", Variant::FromDate(moment + 1)}});
+  EXPECT_EQ(db_.Execute("delete * from sys_log where yh_dlsj<now"), 1);
+}
+
+// --- The connection component ---
+
+TEST(SqliteConnectionString, ParsesKeysAndQuotedValues) {
+  const auto pairs = ParseConnectionString(
+      "Provider=Local;Persist Security Info=false;Jet OLEDB:Database Password=\"tavilore\";"
+      "Data Source='/home/o'brien/a;b.qvd'");
+  ASSERT_EQ(pairs.size(), 4u);
+  EXPECT_EQ(pairs[2].second, "tavilore");
+  EXPECT_EQ(pairs[3].first, "Data Source");
+  EXPECT_EQ(pairs[3].second, "/home/o'brien/a;b.qvd");
+
+  const auto excel = ParseConnectionString(
+      "Data Source= /x.xls ;Extended Properties=\"Excel 8.0;HDR=Yes;IMEX=1\";Persist Security Info=False");
+  ASSERT_EQ(excel.size(), 3u);
+  EXPECT_EQ(excel[0].second, "/x.xls");
+  EXPECT_EQ(excel[1].second, "Excel 8.0;HDR=Yes;IMEX=1");
+  EXPECT_EQ(excel[2].second, "False");
+}
+
+TEST_F(SqliteFile, ConnectionOpensFromItsString) {
+  db_.Close();
+  QStringList events;
+  TADOConnection con;
+  con.SetLoginPrompt(false);
+  con.BeforeConnect = [&](TObject* s) { events << (s == &con ? "before connect" : "?"); };
+  con.AfterConnect = [&](TObject*) { events << "after connect"; };
+  con.BeforeDisconnect = [&](TObject*) { events << "before disconnect"; };
+  con.AfterDisconnect = [&](TObject*) { events << "after disconnect"; };
+
+  con.SetConnectionString("Provider=Local;Persist Security Info=false;"
+                          "Jet OLEDB:Database Password=\"wrong\";Data Source='" + path_ + "'");
+  EXPECT_EQ(ErrorOf([&] { con.Open(); }), "Not a valid password.");
+  EXPECT_FALSE(con.Connected());
+
+  con.SetConnectionString("provider=Local;jet oledb:database password=tavilore;data source=" + path_);
+  con.SetConnected(true);
+  EXPECT_TRUE(con.Connected());
+  EXPECT_TRUE(ErrorOf([&] { con.SetConnectionString("Data Source=x"); }).startsWith("Operation is not allowed"));
+
+  TStringList names;
+  names.Add("stale");
+  con.GetTableNames(&names);
+  EXPECT_EQ(names.Count(), 3);
+  EXPECT_EQ(names[0], "sys_log");
+
+  EXPECT_EQ(con.BeginTrans(), 1);
+  EXPECT_TRUE(con.InTransaction());
+  EXPECT_EQ(con.Execute("insert into zd_gys(mc) values(:p)", {{"p", "A"}}), 1);
+  con.RollbackTrans();
+  EXPECT_EQ(con.Execute("delete * from zd_gys"), 0);
+
+  con.Close();
+  EXPECT_FALSE(con.InTransaction());
+  EXPECT_EQ(ErrorOf([&] { con.Execute("select 1"); }), "The connection is not open");
+  EXPECT_EQ(events, QStringList({"before connect", "before connect", "after connect", "before disconnect",
+                                 "after disconnect"}));
+}
+
+TEST_F(SqliteFile, ConnectionClosesItsDataSets) {
+  db_.Close();
+  TADOConnection con;
+  con.SetConnectionString("Data Source=" + path_ + ";Jet OLEDB:Database Password=" + kPassword);
+  con.Open();
+  auto kept = std::make_unique<TDataSet>();
+  auto dropped = std::make_unique<TDataSet>();
+  for (TDataSet* ds : {kept.get(), dropped.get()}) {
+    ds->FieldDefs()->Add("mc", ftString, 20);
+    ds->Open();
+    con.RegisterDataSet(ds);
+  }
+  con.RegisterDataSet(kept.get());  // once only
+  EXPECT_EQ(con.DataSetCount(), 2);
+  dropped.reset();
+  ASSERT_EQ(con.DataSetCount(), 1);
+  EXPECT_EQ(con.DataSets(0), kept.get());
+  con.Close();
+  EXPECT_FALSE(kept->Active());
+  con.UnregisterDataSet(kept.get());
+  EXPECT_EQ(con.DataSetCount(), 0);
+}
+
+}  // namespace
