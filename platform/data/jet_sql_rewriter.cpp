@@ -55,6 +55,11 @@ private:
     switch (t.kind) {
       case TSqlTokenKind::String:
         out_ += t.text.startsWith(u'"') ? QuoteSqlString(UnquoteSqlToken(t)) : t.text;
+        CompareWithoutCase();
+        return;
+      case TSqlTokenKind::Parameter:
+        out_ += t.text;
+        CompareWithoutCase();
         return;
       case TSqlTokenKind::QuotedName:
         out_ += DoubleQuotedName(UnquoteSqlToken(t));
@@ -71,6 +76,24 @@ private:
       default:
         out_ += t.text;
     }
+  }
+
+  // Jet compared text without regard to case everywhere. A column's NOCASE
+  // does not survive a function ("trim(yhname)='Admin'"), so a literal or
+  // parameter on the right of a comparison carries the collation itself.
+  void CompareWithoutCase() {
+    static const char* const comparisons[] = {"=", "<>", "!=", "<", ">", "<=", ">="};
+    const TSqlToken* before = PreviousSignificant();
+    if (!before) return;
+    for (const char* op : comparisons)
+      if (before->IsSymbol(op)) {
+        out_ += QStringLiteral(" collate nocase");
+        const qsizetype next = i_ + 1;
+        if (next < static_cast<qsizetype>(tokens_.size()) && tokens_[next].kind != TSqlTokenKind::Space &&
+            tokens_[next].kind != TSqlTokenKind::Symbol)
+          out_ += u' ';  // "'S'order by" stays two words
+        return;
+      }
   }
 
   void EmitDateLiteral(const QString& text) {

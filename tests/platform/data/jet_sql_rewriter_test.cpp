@@ -22,25 +22,25 @@ TEST(JetSqlRewriter, RewritesTheDialect) {
       {"select count(*) from t", "select count(*) from t"},
       // double-quoted string literals, inner quotes of both kinds
       {R"(select * from hpcrkdj_tmp where djlx="i" and djbh=:pdjbh)",
-       "select * from hpcrkdj_tmp where djlx='i' and djbh=:pdjbh"},
-      {R"(select * from qx_yh where (pwd is null or pwd=""))", "select * from qx_yh where (pwd is null or pwd='')"},
-      {R"(x="it's")", "x='it''s'"},
-      {R"(x="say ""hi""")", R"(x='say "hi"')"},
+       "select * from hpcrkdj_tmp where djlx='i' collate nocase and djbh=:pdjbh collate nocase"},
+      {R"(select * from qx_yh where (pwd is null or pwd=""))", "select * from qx_yh where (pwd is null or pwd='' collate nocase)"},
+      {R"(x="it's")", "x='it''s' collate nocase"},
+      {R"(x="say ""hi""")", R"(x='say "hi"' collate nocase)"},
       // single-quoted literals are left alone, comment marks and keywords inside included
-      {"x='a \"b\" -- now & left(c)'", "x='a \"b\" -- now & left(c)'"},
-      {"x='it''s' and y=\"--\"", "x='it''s' and y='--'"},
+      {"x='a \"b\" -- now & left(c)'", "x='a \"b\" -- now & left(c)' collate nocase"},
+      {"x='it''s' and y=\"--\"", "x='it''s' collate nocase and y='--' collate nocase"},
       // bracketed names
       {"select [add], [my col] from zd_gys", R"(select "add", "my col" from zd_gys)"},
       {R"(select [a"b] from t)", R"(select "a""b" from t)"},
       // functions that SQLite reads as keywords
-      {"select * from qx_sygn where left(dm,1)='0'", "select * from qx_sygn where velmora_left(dm,1)='0'"},
+      {"select * from qx_sygn where left(dm,1)='0'", "select * from qx_sygn where velmora_left(dm,1)='0' collate nocase"},
       {"select RIGHT (s, 2) from t", "select velmora_right (s, 2) from t"},
       {"select IIF(ISNULL(sum(sl)),0,sum(sl)) as rksl from hpcrkdj",
        "select IIF(velmora_isnull(sum(sl)),0,sum(sl)) as rksl from hpcrkdj"},
       {"select a from t left join u on t.id=u.id", "select a from t left join u on t.id=u.id"},
       {"select t.left(x) from t", "select t.left(x) from t"},
       {"select max(mid(bm_no,3,2)) as maxbm from zd_bm where mid(bm_no,1,2)='01'",
-       "select max(mid(bm_no,3,2)) as maxbm from zd_bm where mid(bm_no,1,2)='01'"},
+       "select max(mid(bm_no,3,2)) as maxbm from zd_bm where mid(bm_no,1,2)='01' collate nocase"},
       // now, bare and called
       {"where a<now and b<now() and t.now=1", "where a<now() and b<now() and t.now=1"},
       // date literals become day counts
@@ -56,8 +56,8 @@ TEST(JetSqlRewriter, RewritesTheDialect) {
       {"select a & ' ' & b from t", "select a || ' ' || b from t"},
       // native forms pass through
       {"select * from ywdj where sfjz=false and djlx='i' order by djbh desc",
-       "select * from ywdj where sfjz=false and djlx='i' order by djbh desc"},
-      {"select * from ywdj where djlx='S'order by gycs,djbh", "select * from ywdj where djlx='S'order by gycs,djbh"},
+       "select * from ywdj where sfjz=false and djlx='i' collate nocase order by djbh desc"},
+      {"select * from ywdj where djlx='S'order by gycs,djbh", "select * from ywdj where djlx='S' collate nocase order by gycs,djbh"},
       {"select * from hpzl where pysm like 'AB%'", "select * from hpzl where pysm like 'AB%'"},
       {"select 'abc", "select 'abc"},
   };
