@@ -254,28 +254,40 @@ void TCustomADODataSet::BindParameters(SqliteStatement& statement) const {
   }
 }
 
+// Text goes from the statement into the packed row as UTF-8 bytes; other
+// values through a Variant. A column without a declared type is typed by its
+// first value that is not null.
 void TCustomADODataSet::ReadRows(bool defineFields) {
   SqliteStatement statement(RequireConnection()->Database(), CommandText(), a_->lockType != ltReadOnly);
   if (!statement.IsQuery()) Error(QStringLiteral("CommandText does not return a result set"));
   BindParameters(statement);
   if (defineFields) DefineFields(statement);
   const int columns = statement.ColumnCount();
-  std::vector<Variant> values(static_cast<std::size_t>(FieldDefs()->Count()));
   std::vector<bool> typed(static_cast<std::size_t>(columns));
   for (int c = 0; c < columns; ++c) typed[static_cast<std::size_t>(c)] = (*FieldDefs())[c].DataType != ftUnknown;
+  auto setType = [&](int c, TFieldType dataType) {
+    FieldDefs()->Items(c).DataType = dataType;
+    typed[static_cast<std::size_t>(c)] = true;
+  };
+  TRowPacker row;
   while (statement.Step()) {
+    row.Clear();
     for (int c = 0; c < columns; ++c) {
-      Variant& value = values[static_cast<std::size_t>(c)] = statement.ColumnValue(c);
-      if (!typed[static_cast<std::size_t>(c)] && !IsNullish(value)) {
-        FieldDefs()->Items(c).DataType = FieldTypeOfValue(value);
-        typed[static_cast<std::size_t>(c)] = true;
+      if (const std::optional<QByteArrayView> text = statement.ColumnText(c)) {
+        row.AddUtf8(*text);
+        if (!typed[static_cast<std::size_t>(c)]) setType(c, ftString);
+        continue;
       }
+      const Variant value = statement.ColumnValue(c);
+      row.Add(value);
+      if (!typed[static_cast<std::size_t>(c)] && !IsNullish(value)) setType(c, FieldTypeOfValue(value));
     }
-    if (a_->rowIdColumn >= 0) values[static_cast<std::size_t>(a_->rowIdColumn)] = Variant(statement.RowId());
-    AddRecord(values);
+    // The hidden rowid is the last FieldDefs column (DefineFields).
+    if (a_->rowIdColumn >= 0) row.Add(Variant(statement.RowId()));
+    AddPackedRecord(row);
   }
   for (int c = 0; c < columns; ++c)
-    if (!typed[static_cast<std::size_t>(c)]) FieldDefs()->Items(c).DataType = ftString;
+    if (!typed[static_cast<std::size_t>(c)]) setType(c, ftString);
 }
 
 // One column per result column, plus the hidden rowid. A column is written

@@ -26,6 +26,12 @@
 //     no stored counterpart. ApplyBatch clears every status on success only.
 //  8. Data sources hear nothing while controls are disabled, except whether
 //     the data set is active; EnableControls sends one catch-up event.
+//  9. Rows added while opening or refreshing keep their packed values in the
+//     record store's arena, which is freed only with all the rows (Clear on
+//     close and refresh), so no row ever points into a freed arena. A row
+//     written later (post, applied insert) gets a block of its own, as do
+//     batch originals (Clone); a row that is written or removed leaves its
+//     arena block unused until the next Clear.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
@@ -116,8 +122,14 @@ void TDataSet::CloseCursor() {
 }
 
 void TDataSet::AddRecord(std::span<const Variant> values) {
-  if (static_cast<int>(values.size()) != fieldDefs_->Count())
-    Error(QStringLiteral("Record has %1 values for %2 columns").arg(values.size()).arg(fieldDefs_->Count()));
+  d->packer.Clear();
+  for (const Variant& value : values) d->packer.Add(value);
+  AddPackedRecord(d->packer);
+}
+
+void TDataSet::AddPackedRecord(const TRowPacker& values) {
+  if (values.Count() != fieldDefs_->Count())
+    Error(QStringLiteral("Record has %1 values for %2 columns").arg(values.Count()).arg(fieldDefs_->Count()));
   d->store.AddLoaded(values);
 }
 

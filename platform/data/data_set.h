@@ -22,6 +22,8 @@ class TDataLink;
 class TDataSource;
 class TFieldDefs;
 class TFields;
+class TPackedRow;
+class TRowPacker;
 class TStrings;
 struct TStoredRow;
 
@@ -219,6 +221,9 @@ protected:
 
   // Appends one row while opening or refreshing, values by FieldDefs column.
   void AddRecord(std::span<const Variant> values);
+  // The same with the values packed by the descendant, which spares a
+  // Variant per value when it reads them from a source of its own.
+  void AddPackedRecord(const TRowPacker& values);
   void ClearRecords();
   // With batch updates on, Post and Delete keep the changes in the buffer
   // until ApplyBatch; CancelBatchUpdates restores the buffer as last stored.
@@ -275,6 +280,10 @@ private:
   void SetFieldValue(TField* field, const Variant& value);
   QByteArray GetFieldBytes(const TField* field) const;
   bool GetFieldIsNull(const TField* field) const;
+  // VarToStr of the value, read without a Variant when the stored value is text.
+  QString GetFieldText(const TField* field) const;
+  // The stored row a field reads from; null when the value comes from elsewhere.
+  const TPackedRow* StoredRowOf(const TField* field) const;
   Variant GetOldFieldValue(const TField* field) const;
   void FieldListChanged();
   void FieldPropertyChanged(bool layout);

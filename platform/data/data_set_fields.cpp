@@ -128,24 +128,29 @@ Variant TDataSet::GetFieldValue(const TField* field) const {
   }
 }
 
+// A calculation, the row being filtered and the edit buffer hold Variants;
+// so does a missing row (Null). Everything else reads the packed row.
+const TPackedRow* TDataSet::StoredRowOf(const TField* field) const {
+  if (field->FieldKind() != fkData || field->slot_ < 0) return nullptr;
+  if (state_ == dsCalcFields || state_ == dsInternalCalc || state_ == dsFilter) return nullptr;
+  const TStoredRow* row = d->RowAt(ActiveRow());
+  return row && row != d->editRow ? &row->data : nullptr;
+}
+
 QByteArray TDataSet::GetFieldBytes(const TField* field) const {
-  if (field->FieldKind() != fkData || state_ == dsCalcFields || state_ == dsFilter)
-    return VariantToBytes(GetFieldValue(field));
-  if (field->slot_ < 0) CheckActive();
-  TStoredRow* row = d->RowAt(ActiveRow());
-  if (!row) return {};
-  if (row == d->editRow) return VariantToBytes(d->editValues[static_cast<std::size_t>(field->slot_)]);
-  return row->data.Bytes(field->slot_);
+  const TPackedRow* row = StoredRowOf(field);
+  return row ? row->Bytes(field->slot_) : VariantToBytes(GetFieldValue(field));
 }
 
 bool TDataSet::GetFieldIsNull(const TField* field) const {
-  if (field->FieldKind() != fkData || state_ == dsCalcFields || state_ == dsInternalCalc || state_ == dsFilter)
-    return IsNullOrEmpty(GetFieldValue(field));
-  if (field->slot_ < 0) CheckActive();
-  TStoredRow* row = d->RowAt(ActiveRow());
-  if (!row) return true;
-  if (row == d->editRow) return IsNullOrEmpty(d->editValues[static_cast<std::size_t>(field->slot_)]);
-  return row->data.IsNull(field->slot_);
+  const TPackedRow* row = StoredRowOf(field);
+  return row ? row->IsNull(field->slot_) : IsNullOrEmpty(GetFieldValue(field));
+}
+
+QString TDataSet::GetFieldText(const TField* field) const {
+  if (const TPackedRow* row = StoredRowOf(field))
+    if (std::optional<QString> text = row->Text(field->slot_)) return *std::move(text);
+  return VarToStr(GetFieldValue(field));
 }
 
 void TDataSet::SetFieldValue(TField* field, const Variant& value) {

@@ -51,6 +51,7 @@ void WithTempState(TDataSetState& state, TDataSetState temp, F f) {
 
 struct TDataSet::Private {
   TRecordStore store;
+  TRowPacker packer;  // reused by AddRecord from row to row
   std::unique_ptr<TFilterExpression> filter;
   std::vector<TDataSource*> sources;
   std::vector<TField*> defaultFieldList;  // made by Open, freed by Close

@@ -142,6 +142,11 @@ QByteArray TField::ValueBytes() const {
   return RequireDataSet()->GetFieldBytes(this);
 }
 
+QString TField::ValueText() const {
+  if (validating_) return VarToStr(*validating_);
+  return RequireDataSet()->GetFieldText(this);
+}
+
 Variant TField::OldValue() const { return RequireDataSet()->GetOldFieldValue(this); }
 
 void TField::SetValue(const Variant& value) {
@@ -279,6 +284,8 @@ Variant TStringField::Coerce(const Variant& value) const {
   if (Size() > 0 && text.size() > Size()) text.truncate(Size());
   return Variant(text);
 }
+
+QString TStringField::AsString() const { return ValueText(); }
 
 int TStringField::DefaultDisplayWidth() const { return Size() > 0 ? Size() : 20; }
 
@@ -529,7 +536,7 @@ void TBlobField::SaveToFile(const QString& fileName) const {
 
 TMemoField::TMemoField(TComponent* owner) : TBlobField(owner, ftMemo) {}
 
-QString TMemoField::AsString() const { return VarToStr(Value()); }
+QString TMemoField::AsString() const { return ValueText(); }
 
 void TMemoField::SetAsString(const QString& value) { SetValue(Variant(value)); }
 

@@ -157,6 +157,8 @@ protected:
   [[noreturn]] void ConversionError(const QString& typeName) const;
   // The value's bytes straight from the record buffer (blobs).
   QByteArray ValueBytes() const;
+  // VarToStr of the value, straight from the record buffer when it holds text.
+  QString ValueText() const;
   // Tells the data set a presentation property changed (layout: columns must be rebuilt).
   void PropertyChanged(bool layout);
 
@@ -194,6 +196,7 @@ private:
 class TStringField : public TField {
 public:
   explicit TStringField(TComponent* owner = nullptr);
+  QString AsString() const override;  // the value's text; no format applies to strings
   bool FixedChar() const { return fixedChar_; }
   void SetFixedChar(bool fixed) { fixedChar_ = fixed; }
 

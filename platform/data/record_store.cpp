@@ -1,10 +1,17 @@
-// The packed row format and the record store's bookkeeping of base order,
-// visible order and row ids (see invariants 1-3 in data_set.cpp).
+// The packed row format, the arena that holds loaded rows, and the record
+// store's bookkeeping of base order, visible order and row ids (see
+// invariants 1-3 and 9 in data_set.cpp).
 #include "platform/data/record_store.h"
 
 #include "platform/rtl/exceptions.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -13,12 +20,14 @@ enum Tag : std::uint8_t { tagNull, tagFalse, tagTrue, tagInt, tagDouble, tagCurr
 
 constexpr std::size_t kSizeBytes = 4;
 
-void PutVarint(QByteArray& out, std::uint64_t v) {
+using TBytes = std::vector<std::uint8_t>;
+
+void PutVarint(TBytes& out, std::uint64_t v) {
   while (v >= 0x80) {
-    out.append(static_cast<char>((v & 0x7F) | 0x80));
+    out.push_back(static_cast<std::uint8_t>((v & 0x7F) | 0x80));
     v >>= 7;
   }
-  out.append(static_cast<char>(v));
+  out.push_back(static_cast<std::uint8_t>(v));
 }
 
 std::uint64_t GetVarint(const std::uint8_t*& p) {
@@ -31,8 +40,9 @@ std::uint64_t GetVarint(const std::uint8_t*& p) {
 }
 
 template <class T>
-void PutRaw(QByteArray& out, T value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+void PutRaw(TBytes& out, T value) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+  out.insert(out.end(), bytes, bytes + sizeof value);
 }
 
 template <class T>
@@ -43,53 +53,75 @@ T GetRaw(const std::uint8_t*& p) {
   return value;
 }
 
+// A tag, a length, then the bytes.
+void PutRun(TBytes& out, Tag tag, std::uint64_t length, const void* data, std::size_t byteCount) {
+  out.push_back(tag);
+  PutVarint(out, length);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  out.insert(out.end(), bytes, bytes + byteCount);
+}
+
 bool IsAscii(const QString& s) {
   for (QChar c : s)
     if (c.unicode() >= 0x80) return false;
   return true;
 }
 
-// ASCII as one byte a character; other texts as UTF-8 or UTF-16, whichever is shorter.
-void PutText(QByteArray& out, const QString& s) {
-  if (IsAscii(s)) {
-    out.append(static_cast<char>(tagAscii));
-    PutVarint(out, static_cast<std::uint64_t>(s.size()));
-    out.append(s.toLatin1());
-    return;
+// What packing needs to know of UTF-8 text, found in one pass, eight bytes at
+// a time: whether it is all ASCII, and how many QChars (UTF-16 units) valid
+// UTF-8 decodes to: one per byte but continuation bytes (10xxxxxx), plus one
+// for each four-byte lead (11110xxx), whose character takes a surrogate pair.
+struct TUtf8Shape {
+  bool ascii;
+  qsizetype utf16Length;
+};
+
+constexpr std::uint64_t kTopBits = 0x8080808080808080;
+
+// How many bytes of w have their top bit set; w holds nothing but top bits.
+qsizetype CountTopBits(std::uint64_t w) { return static_cast<qsizetype>(((w >> 7) * 0x0101010101010101) >> 56); }
+
+TUtf8Shape ShapeOf(QByteArrayView utf8) {
+  std::uint64_t high = 0;
+  qsizetype continuations = 0, fourByteLeads = 0;
+  auto count = [&](std::uint64_t w) {
+    high |= w;
+    // Bit 7 of each byte meets the byte's own bits 6, 5 and 4, shifted up to it.
+    continuations += CountTopBits(w & ~(w << 1) & kTopBits);
+    fourByteLeads += CountTopBits(w & (w << 1) & (w << 2) & (w << 3) & kTopBits);
+  };
+  const char* p = utf8.data();
+  const qsizetype n = utf8.size();
+  qsizetype i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    count(w);
   }
-  const QByteArray utf8 = s.toUtf8();
-  if (utf8.size() <= s.size() * 2) {
-    out.append(static_cast<char>(tagUtf8));
-    PutVarint(out, static_cast<std::uint64_t>(utf8.size()));
-    out.append(utf8);
-  } else {
-    out.append(static_cast<char>(tagUtf16));
-    PutVarint(out, static_cast<std::uint64_t>(s.size()));
-    out.append(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
-  }
+  for (; i < n; ++i) count(static_cast<std::uint8_t>(p[i]));
+  return {(high & kTopBits) == 0, n - continuations + fourByteLeads};
 }
 
-void PutValue(QByteArray& out, const Variant& v) {
+// Any value but a string: TRowPacker::AddText packs those.
+void PutValue(TBytes& out, const Variant& v) {
   switch (v.Type()) {
     case varEmpty:
-    case varNull: out.append(static_cast<char>(tagNull)); return;
-    case varBoolean: out.append(static_cast<char>(v.AsBoolean() ? tagTrue : tagFalse)); return;
+    case varNull: out.push_back(tagNull); return;
+    case varBoolean: out.push_back(v.AsBoolean() ? tagTrue : tagFalse); return;
     case varSingle:
-    case varDouble: out.append(static_cast<char>(tagDouble)); PutRaw(out, v.AsDouble()); return;
-    case varCurrency: out.append(static_cast<char>(tagCurrency)); PutRaw(out, v.AsCurrency().scaled); return;
-    case varDate: out.append(static_cast<char>(tagDate)); PutRaw(out, v.AsDateTime()); return;
-    case varString: PutText(out, v.AsString()); return;
+    case varDouble: out.push_back(tagDouble); PutRaw(out, v.AsDouble()); return;
+    case varCurrency: out.push_back(tagCurrency); PutRaw(out, v.AsCurrency().scaled); return;
+    case varDate: out.push_back(tagDate); PutRaw(out, v.AsDateTime()); return;
     case varArray: {
       const QByteArray bytes = VariantToBytes(v);
-      out.append(static_cast<char>(tagBytes));
-      PutVarint(out, static_cast<std::uint64_t>(bytes.size()));
-      out.append(bytes);
+      PutRun(out, tagBytes, static_cast<std::uint64_t>(bytes.size()), bytes.constData(),
+             static_cast<std::size_t>(bytes.size()));
       return;
     }
     case varObject: throw EVariantError(QStringLiteral("An object cannot be stored in a record"));
     default: {  // the integer kinds, zigzag-encoded
       const std::int64_t i = v.AsInt64();
-      out.append(static_cast<char>(tagInt));
+      out.push_back(tagInt);
       PutVarint(out, (static_cast<std::uint64_t>(i) << 1) ^ static_cast<std::uint64_t>(i >> 63));
     }
   }
@@ -110,7 +142,21 @@ void SkipValue(const std::uint8_t*& p) {
   }
 }
 
+bool IsTextTag(std::uint8_t tag) { return tag == tagAscii || tag == tagUtf8 || tag == tagUtf16; }
+
+// p points at the tag of a text value.
+QString ReadText(const std::uint8_t* p) {
+  const std::uint8_t tag = *p++;
+  const auto n = static_cast<qsizetype>(GetVarint(p));
+  if (tag == tagAscii) return QString::fromLatin1(reinterpret_cast<const char*>(p), n);
+  if (tag == tagUtf8) return QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+  QString s(n, Qt::Uninitialized);
+  std::memcpy(s.data(), p, static_cast<std::size_t>(n) * 2);
+  return s;
+}
+
 Variant ReadValue(const std::uint8_t* p) {
+  if (IsTextTag(*p)) return Variant(ReadText(p));
   switch (*p++) {
     case tagFalse: return Variant(false);
     case tagTrue: return Variant(true);
@@ -123,20 +169,6 @@ Variant ReadValue(const std::uint8_t* p) {
     case tagDouble: return Variant(GetRaw<double>(p));
     case tagCurrency: return Variant(Currency::FromScaled(GetRaw<std::int64_t>(p)));
     case tagDate: return Variant::FromDate(GetRaw<double>(p));
-    case tagAscii: {
-      const auto n = static_cast<qsizetype>(GetVarint(p));
-      return Variant(QString::fromLatin1(reinterpret_cast<const char*>(p), n));
-    }
-    case tagUtf8: {
-      const auto n = static_cast<qsizetype>(GetVarint(p));
-      return Variant(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
-    }
-    case tagUtf16: {
-      const auto n = static_cast<qsizetype>(GetVarint(p));
-      QString s(n, Qt::Uninitialized);
-      std::memcpy(s.data(), p, static_cast<std::size_t>(n) * 2);
-      return Variant(std::move(s));
-    }
     case tagBytes: {
       const auto n = static_cast<qsizetype>(GetVarint(p));
       return BytesToVariant(QByteArray(reinterpret_cast<const char*>(p), n));
@@ -147,21 +179,142 @@ Variant ReadValue(const std::uint8_t* p) {
 
 }  // namespace
 
+// --- TRowPacker ---
+// Texts: ASCII as one byte a character; other texts as UTF-8 or UTF-16,
+// whichever is shorter. Both Add paths give the same bytes for the same text.
+
+void TRowPacker::Add(const Variant& value) {
+  if (VarIsStr(value)) AddText(value.AsString());
+  else PutValue(bytes_, value);
+  ++count_;
+}
+
+void TRowPacker::AddText(const QString& text) {
+  if (IsAscii(text)) {
+    bytes_.push_back(tagAscii);
+    PutVarint(bytes_, static_cast<std::uint64_t>(text.size()));
+    for (QChar c : text) bytes_.push_back(static_cast<std::uint8_t>(c.unicode()));
+    return;
+  }
+  const QByteArray utf8 = text.toUtf8();
+  if (utf8.size() <= text.size() * 2)
+    PutRun(bytes_, tagUtf8, static_cast<std::uint64_t>(utf8.size()), utf8.constData(),
+           static_cast<std::size_t>(utf8.size()));
+  else
+    PutRun(bytes_, tagUtf16, static_cast<std::uint64_t>(text.size()), text.utf16(),
+           static_cast<std::size_t>(text.size()) * 2);
+}
+
+// Valid UTF-8 round-trips through QString unchanged, so it can be stored as
+// given, except for a leading byte order mark, which QString::fromUtf8 drops;
+// that and invalid bytes (replaced by QString) take the QString path.
+void TRowPacker::AddUtf8(QByteArrayView utf8) {
+  const auto length = static_cast<std::uint64_t>(utf8.size());
+  const auto byteCount = static_cast<std::size_t>(utf8.size());
+  const TUtf8Shape shape = ShapeOf(utf8);
+  if (shape.ascii)
+    PutRun(bytes_, tagAscii, length, utf8.data(), byteCount);
+  else if (utf8.size() <= shape.utf16Length * 2 && !utf8.startsWith("\xEF\xBB\xBF") && utf8.isValidUtf8())
+    PutRun(bytes_, tagUtf8, length, utf8.data(), byteCount);
+  else
+    AddText(QString::fromUtf8(utf8));
+  ++count_;
+}
+
+// --- TRowArena ---
+
+namespace {
+constexpr std::size_t kFirstChunk = 4 * 1024;
+constexpr std::size_t kLargestChunk = 2 * 1024 * 1024;  // the huge page size of x86-64 and arm64
+// A huge page is resident as a whole once touched, however little of it the
+// last rows use: huge pages wait until the arena holds 3 MiB, which keeps that
+// waste under two thirds of the rows, and small for the long tables they serve.
+constexpr std::size_t kHugePagesFrom = 3 * 1024 * 1024;
+}  // namespace
+
+void TRowArena::FreeChunk::operator()(std::uint8_t* chunk) const { std::free(chunk); }
+
+// A huge chunk sits on a huge-page boundary and asks for huge pages: a load
+// fills it densely, and one page fault then maps all of it instead of one
+// 4 KiB page, which is most of what touching fresh memory costs.
+TRowArena::TChunk TRowArena::NewChunk(std::size_t size, bool huge) {
+  const std::size_t align = huge ? kLargestChunk : alignof(std::max_align_t);
+  const std::size_t rounded = (size + align - 1) / align * align;
+  TChunk chunk(static_cast<std::uint8_t*>(std::aligned_alloc(align, rounded)));
+  if (!chunk) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  if (huge) madvise(chunk.get(), rounded, MADV_HUGEPAGE);  // only advice: failure is harmless
+#endif
+  return chunk;
+}
+
+std::uint8_t* TRowArena::Allocate(std::size_t size) {
+  if (size > left_) {
+    // A row too big to share a largest chunk gets one of its own; the current chunk keeps filling.
+    if (size > kLargestChunk / 8) {
+      held_ += size;
+      return chunks_.emplace_back(NewChunk(size, false)).get();
+    }
+    // Chunks double, and take at least eight rows of this size.
+    const std::size_t chunkSize =
+        std::min(std::max({chunkSize_ * 2, kFirstChunk, std::bit_ceil(size * 8)}), kLargestChunk);
+    const bool huge = chunkSize == kLargestChunk && held_ >= kHugePagesFrom;
+    next_ = chunks_.emplace_back(NewChunk(chunkSize, huge)).get();
+    held_ += chunkSize;
+    left_ = chunkSize_ = chunkSize;
+  }
+  std::uint8_t* block = next_;
+  next_ += size;
+  left_ -= size;
+  return block;
+}
+
+void TRowArena::Clear() {
+  chunks_.clear();
+  next_ = nullptr;
+  left_ = chunkSize_ = held_ = 0;
+}
+
 // --- TPackedRow ---
 
-TPackedRow::TPackedRow(std::span<const Variant> values) {
-  // One encoding buffer for all rows: loading must not allocate twice per row.
-  static QByteArray out;
-  out.truncate(0);
-  for (const Variant& v : values) PutValue(out, v);
-  const auto size = static_cast<std::uint32_t>(out.size());
-  bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(kSizeBytes + size);
-  std::memcpy(bytes_.get(), &size, kSizeBytes);
-  std::memcpy(bytes_.get() + kSizeBytes, out.constData(), size);
+namespace {
+std::size_t BlockSize(const TRowPacker& values) { return kSizeBytes + values.Bytes().size(); }
+
+std::uint8_t* WriteBlock(const TRowPacker& values, std::uint8_t* block) {
+  const auto size = static_cast<std::uint32_t>(values.Bytes().size());
+  std::memcpy(block, &size, kSizeBytes);
+  std::memcpy(block + kSizeBytes, values.Bytes().data(), size);
+  return block;
+}
+
+TRowPacker Pack(std::span<const Variant> values) {
+  TRowPacker packer;
+  for (const Variant& v : values) packer.Add(v);
+  return packer;
+}
+}  // namespace
+
+TPackedRow::TPackedRow(std::span<const Variant> values) : TPackedRow(Pack(values)) {}
+
+TPackedRow::TPackedRow(const TRowPacker& values)
+    : owned_(std::make_unique_for_overwrite<std::uint8_t[]>(BlockSize(values))) {
+  bytes_ = WriteBlock(values, owned_.get());
+}
+
+TPackedRow::TPackedRow(const TRowPacker& values, TRowArena& arena)
+    : bytes_(WriteBlock(values, arena.Allocate(BlockSize(values)))) {}
+
+TPackedRow::TPackedRow(TPackedRow&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)), owned_(std::move(other.owned_)) {}
+
+TPackedRow& TPackedRow::operator=(TPackedRow&& other) noexcept {
+  bytes_ = std::exchange(other.bytes_, nullptr);
+  owned_ = std::move(other.owned_);
+  return *this;
 }
 
 const std::uint8_t* TPackedRow::Seek(int column) const {
-  const std::uint8_t* p = bytes_.get() + kSizeBytes;
+  const std::uint8_t* p = bytes_ + kSizeBytes;
   for (int i = 0; i < column; ++i) SkipValue(p);
   return p;
 }
@@ -172,6 +325,13 @@ Variant TPackedRow::Value(int column) const {
 }
 
 bool TPackedRow::IsNull(int column) const { return !bytes_ || *Seek(column) == tagNull; }
+
+std::optional<QString> TPackedRow::Text(int column) const {
+  if (!bytes_) return std::nullopt;
+  const std::uint8_t* p = Seek(column);
+  if (!IsTextTag(*p)) return std::nullopt;
+  return ReadText(p);
+}
 
 QByteArray TPackedRow::Bytes(int column) const {
   if (!bytes_) return {};
@@ -189,7 +349,7 @@ std::vector<Variant> TPackedRow::Values(int columnCount) const {
     values.resize(static_cast<std::size_t>(columnCount), Variant::Null());
     return values;
   }
-  const std::uint8_t* p = bytes_.get() + kSizeBytes;
+  const std::uint8_t* p = bytes_ + kSizeBytes;
   for (int i = 0; i < columnCount; ++i) {
     values.push_back(ReadValue(p));
     SkipValue(p);
@@ -201,9 +361,10 @@ TPackedRow TPackedRow::Clone() const {
   TPackedRow copy;
   if (!bytes_) return copy;
   std::uint32_t size;
-  std::memcpy(&size, bytes_.get(), kSizeBytes);
-  copy.bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(kSizeBytes + size);
-  std::memcpy(copy.bytes_.get(), bytes_.get(), kSizeBytes + size);
+  std::memcpy(&size, bytes_, kSizeBytes);
+  copy.owned_ = std::make_unique_for_overwrite<std::uint8_t[]>(kSizeBytes + size);
+  std::memcpy(copy.owned_.get(), bytes_, kSizeBytes + size);
+  copy.bytes_ = copy.owned_.get();
   return copy;
 }
 
@@ -259,6 +420,7 @@ void TRecordStore::Clear() {
   view_.clear();
   rows_.clear();
   pool_.clear();
+  arena_.Clear();
   generation_ = NextGeneration();
 }
 
@@ -268,9 +430,9 @@ TStoredRow* TRecordStore::NewRow() {
   return &row;
 }
 
-TStoredRow* TRecordStore::AddLoaded(std::span<const Variant> values) {
+TStoredRow* TRecordStore::AddLoaded(const TRowPacker& values) {
   TStoredRow* row = NewRow();
-  row->data = TPackedRow(values);
+  row->data = TPackedRow(values, arena_);
   row->viewPos = static_cast<std::int32_t>(view_.size());
   rows_.push_back(row);
   view_.push_back(row);

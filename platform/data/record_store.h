@@ -1,33 +1,92 @@
 // The record buffer behind TDataSet: every row of an open data set packed
-// into one compact byte block, the visible order (filter and sort applied),
-// and stable row ids for bookmarks. Knows nothing of fields or events.
+// into one compact byte block (the blocks of a load share an arena), the
+// visible order (filter and sort applied), and stable row ids for bookmarks.
+// Knows nothing of fields or events.
 #pragma once
 
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
+
+// Encodes one row, value by value, into a buffer that is reused from row to
+// row: loading a table allocates nothing per value.
+class TRowPacker {
+public:
+  void Clear() {
+    bytes_.clear();
+    count_ = 0;
+  }
+  void Add(const Variant& value);
+  // Text given as UTF-8 bytes, packed exactly as Add(QString::fromUtf8(utf8))
+  // packs it, without building the string when the bytes can stay as they are.
+  void AddUtf8(QByteArrayView utf8);
+  int Count() const { return count_; }
+  std::span<const std::uint8_t> Bytes() const { return bytes_; }
+
+private:
+  void AddText(const QString& text);
+
+  std::vector<std::uint8_t> bytes_;
+  int count_ = 0;
+};
+
+// Bump storage for the blocks of loaded rows: one heap chunk per many rows
+// instead of a heap block per row. Chunks double from a small first one up to
+// 2 MiB, so a short table stays small and a long one takes few chunks, on huge
+// pages once it is long enough. Everything goes at once, in Clear.
+class TRowArena {
+public:
+  TRowArena() = default;
+  TRowArena(const TRowArena&) = delete;
+  TRowArena& operator=(const TRowArena&) = delete;
+
+  std::uint8_t* Allocate(std::size_t size);
+  void Clear();
+
+private:
+  struct FreeChunk {
+    void operator()(std::uint8_t* chunk) const;
+  };
+  using TChunk = std::unique_ptr<std::uint8_t[], FreeChunk>;
+  static TChunk NewChunk(std::size_t size, bool huge);
+
+  std::vector<TChunk> chunks_;
+  std::uint8_t* next_ = nullptr;
+  std::size_t left_ = 0;       // in the current chunk
+  std::size_t chunkSize_ = 0;  // of the current chunk
+  std::size_t held_ = 0;       // in all chunks
+};
 
 // Values of one row in a byte block: a tag per value, then its payload
 // (variable-length integers, 8-byte reals, ASCII, UTF-8 or UTF-16 text, raw bytes).
 // A Variant costs 24 bytes plus a shared string; a packed ASCII text costs
 // its length plus two bytes, which is what keeps large tables in memory.
+// A packed row either owns its block or borrows one from a TRowArena; a
+// borrowing row must not outlive the arena's next Clear (invariant 9 in
+// data_set.cpp). Clone and the Variant constructor always give an owner.
 class TPackedRow {
 public:
   TPackedRow() = default;
   explicit TPackedRow(std::span<const Variant> values);
-  TPackedRow(TPackedRow&&) noexcept = default;
-  TPackedRow& operator=(TPackedRow&&) noexcept = default;
+  explicit TPackedRow(const TRowPacker& values);
+  TPackedRow(const TRowPacker& values, TRowArena& arena);
+  TPackedRow(TPackedRow&& other) noexcept;
+  TPackedRow& operator=(TPackedRow&& other) noexcept;
 
   bool IsEmpty() const { return !bytes_; }
   Variant Value(int column) const;
   bool IsNull(int column) const;
+  // The text of a text value without going through a Variant; none for others.
+  std::optional<QString> Text(int column) const;
   // The bytes of a blob or text column without going through a Variant.
   QByteArray Bytes(int column) const;
   std::vector<Variant> Values(int columnCount) const;
@@ -36,7 +95,8 @@ public:
 private:
   const std::uint8_t* Seek(int column) const;
 
-  std::unique_ptr<std::uint8_t[]> bytes_;  // 4-byte size, then the values
+  const std::uint8_t* bytes_ = nullptr;  // 4-byte size, then the values; in owned_ or an arena
+  std::unique_ptr<std::uint8_t[]> owned_;
 };
 
 // Byte arrays (varArray of integers 0..255) are how blobs travel in Variants.
@@ -62,7 +122,8 @@ public:
   TRecordStore();
 
   void Clear();
-  TStoredRow* AddLoaded(std::span<const Variant> values);
+  // Adds a visible row, its values in the arena (invariant 9 in data_set.cpp).
+  TStoredRow* AddLoaded(const TRowPacker& values);
 
   // --- The visible order ---
   int ViewCount() const { return static_cast<int>(view_.size()); }
@@ -115,6 +176,7 @@ private:
   void RenumberView();
   TStoredRow* NewRow();
 
+  TRowArena arena_;              // the blocks of loaded rows; outlives pool_
   std::deque<TStoredRow> pool_;  // owns the rows; index + 1 is the row's id
   std::vector<TStoredRow*> rows_;
   std::vector<TStoredRow*> view_;

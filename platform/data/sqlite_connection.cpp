@@ -67,9 +67,11 @@ void Configure(sqlite3* db) {
   RegisterJetFunctions(db);
 }
 
+// A connection is only ever used by the one thread the program has, so
+// SQLite's per-call locking (taken for every column read) buys nothing.
 sqlite3* OpenHandle(const QString& path, int flags) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) return db;
   const QString message = db ? Utf8(sqlite3_errmsg(db)) : Utf8(sqlite3_errstr(rc));
   sqlite3_close(db);

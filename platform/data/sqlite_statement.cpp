@@ -18,6 +18,12 @@ namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
 
+// All the bytes of a text value: a text may hold NUL characters.
+QByteArrayView TextBytes(sqlite3_stmt* stmt, int i) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));  // before _bytes
+  return QByteArrayView(text, sqlite3_column_bytes(stmt, i));
+}
+
 bool IsBlank(const QString& rest) {
   for (QChar c : rest)
     if (!c.isSpace() && c != u';') return false;
@@ -368,10 +374,16 @@ Variant SqliteStatement::ColumnValue(int column) const {
     default:
       break;
   }
-  const QString text = Utf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+  const QString text = QString::fromUtf8(TextBytes(stmt, i));
   TDateTime date = 0;
   if (IsDateTimeKind(kind) && TryParseSqlDateText(text, date)) return Variant::FromDate(date);
   return Variant(text);
+}
+
+std::optional<QByteArrayView> SqliteStatement::ColumnText(int column) const {
+  const int i = d->Column(column);
+  if (sqlite3_column_type(d->stmt, i) != SQLITE_TEXT || IsDateTimeKind(ColumnKind(column))) return std::nullopt;
+  return TextBytes(d->stmt, i);
 }
 
 QByteArray SqliteStatement::ColumnBlob(int column) const {

@@ -21,9 +21,11 @@
 #include "platform/data/sql_values.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,6 +77,10 @@ public:
   // Typed by ColumnKind: dates as varDate, booleans as varBoolean, currency as
   // varCurrency, NULL as Null; a blob as a byte array (varArray of varByte).
   Variant ColumnValue(int column) const;
+  // The UTF-8 bytes of a text value that ColumnValue gives as a string, valid
+  // until the next Step; none for other values and for any value of a date
+  // column. Lets a reader copy text without building a QString.
+  std::optional<QByteArrayView> ColumnText(int column) const;
   QByteArray ColumnBlob(int column) const;  // the stored bytes of any value
 
   // The one table that every column with an origin comes from; empty when

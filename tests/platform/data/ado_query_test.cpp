@@ -200,6 +200,35 @@ TEST_F(AdoQueryTest, DetailFollowsItsMaster) {
   detail->SetDataSource(nullptr);
 }
 
+// Texts go from the statement into the record buffer as bytes: every kind of
+// text must read back as it was stored, and text in a date column as a date.
+TEST_F(AdoQueryTest, TextsReadBackAsStored) {
+  connection.Execute("create table notes (n INTEGER, t TEXT, d DATE)");
+  const QString texts[] = {"plain", "\u529E\u516C\u7528\u54C1", "\u529E\u516C\u7528\u54C1 0-12345",
+                           QString::fromUtf8("\xF0\x9F\x93\x8E clip"), QString::fromUtf8(QByteArray("nul\0inside", 10)),
+                           QString()};
+  auto insert = Query("insert into notes (n, t, d) values (:n, :t, '2024-01-02')");
+  for (int i = 0; i < 6; ++i) {
+    insert->ParamByName("n")->SetValue(i);
+    insert->ParamByName("t")->SetValue(texts[i]);
+    insert->ExecSQL();
+  }
+  connection.Execute("insert into notes (n, t) values (6, cast(x'C0AF41' as text))");  // not UTF-8
+
+  auto query = Query("select t, t || '!' as e, d from notes order by n");
+  query->Open();
+  EXPECT_EQ(query->FieldByName("e")->DataType(), ftString) << "typed by its first value";
+  for (int i = 0; i < 7; ++i, query->Next()) {
+    const QString text = i < 6 ? texts[i] : QString::fromUtf8("\xC0\xAF" "A");
+    EXPECT_EQ(query->FieldByName("t")->AsString(), text) << i;
+    EXPECT_EQ(query->FieldByName("t")->Value().AsString(), text) << i;
+    EXPECT_EQ(query->FieldByName("e")->AsString(), text + u'!') << i;
+  }
+  query->First();
+  EXPECT_EQ(query->FieldByName("d")->Value().Type(), varDate);
+  EXPECT_EQ(query->FieldByName("d")->AsString(), "2024-01-02");
+}
+
 TEST_F(AdoQueryTest, ChangingTheTextClosesAndReparses) {
   auto query = Query("select * from ywdj where djbh = :a");
   query->ParamByName("a")->SetValue("I002");
