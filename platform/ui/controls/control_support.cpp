@@ -1,0 +1,38 @@
+// Helpers shared by the standard controls.
+#include "platform/ui/controls/control_support.h"
+
+#include "platform/ui/controls/actions.h"
+#include "platform/ui/core/control.h"
+#include "platform/ui/graphics/image_list.h"
+
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+
+QIcon ImageListIcon(TImageList* images, int index, bool enabled) {
+  if (!images || index < 0 || index >= images->Count()) return {};
+  QIcon icon(QPixmap::fromImage(images->GetImage(index)));
+  if (!enabled) return QIcon(icon.pixmap(images->Width(), images->Height(), QIcon::Disabled));
+  return icon;
+}
+
+bool IsAccel(QChar key, const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    return text[i + 1].toUpper() == key.toUpper();
+  }
+  return false;
+}
+
+void ApplyActionToControl(TControl* control, TBasicAction* action) {
+  auto* custom = dynamic_cast<TCustomAction*>(action);
+  if (!custom) return;
+  control->SetCaption(custom->Caption());
+  control->SetEnabled(custom->Enabled());
+  control->SetHint(custom->Hint());
+  control->SetVisible(custom->Visible());
+}

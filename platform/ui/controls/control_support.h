@@ -1,0 +1,32 @@
+// Small helpers the standard controls share: running control code from Qt
+// signal handlers with the application's exception handling, and icons
+// from image lists.
+#pragma once
+
+#include "platform/ui/core/application.h"
+
+class QIcon;
+class TBasicAction;
+class TControl;
+class TImageList;
+
+// Runs fn; an escaping exception is shown by Application->HandleException,
+// as for every other call from the event loop into control code.
+template <class Fn>
+void CallGuarded(TObject* sender, Fn&& fn) {
+  try {
+    fn();
+  } catch (...) {
+    Application->HandleException(sender);
+  }
+}
+
+// Image index of images as an icon; a null icon without a list or for a bad index.
+QIcon ImageListIcon(TImageList* images, int index, bool enabled = true);
+
+// True when text marks key as its accelerator ("&File" and 'f').
+bool IsAccel(QChar key, const QString& text);
+
+// A control follows its action: Caption, Enabled, Hint and Visible of a
+// TCustomAction (others are ignored).
+void ApplyActionToControl(TControl* control, TBasicAction* action);

@@ -1,0 +1,89 @@
+// TDateTimePicker over a QDateTimeEdit: a date (with a drop-down calendar)
+// or a time, shown in the locale profile's short or long format or in a
+// Format of its own, with an optional check box, limits, and OnChange for
+// the user's changes.
+#pragma once
+
+#include "platform/rtl/date_time.h"
+#include "platform/ui/core/win_control.h"
+
+#include <QtCore/QPointer>
+#include <memory>
+
+class QCheckBox;
+class QObject;
+
+enum TDateTimeKind { dtkDate, dtkTime };
+enum TDTDateFormat { dfShort, dfLong };
+enum TDTDateMode { dmComboBox, dmUpDown };
+
+class TDateTimePicker : public TWinControl {
+public:
+  explicit TDateTimePicker(TComponent* owner);
+  ~TDateTimePicker() override;
+
+  TDateTimeKind Kind() const { return kind_; }
+  void SetKind(TDateTimeKind value);
+  // The whole value: day and time of day. A new picker holds Now.
+  TDateTime DateTime() const { return dateTime_; }
+  void SetDateTime(TDateTime value);
+  // The day alone (no time fraction); setting it keeps the time of day.
+  TDateTime Date() const;
+  void SetDate(TDateTime value);
+  // The time of day alone; setting it keeps the day.
+  TDateTime Time() const;
+  void SetTime(TDateTime value);
+  TDTDateFormat DateFormat() const { return dateFormat_; }
+  void SetDateFormat(TDTDateFormat value);
+  // A format of the old picker ("yyyy'年'M'月'd'日'", "HH:mm"); empty uses
+  // DateFormat (dates) or the long time format (times).
+  const QString& Format() const { return format_; }
+  void SetFormat(const QString& value);
+  // dmComboBox drops a calendar down; dmUpDown steps the fields.
+  TDTDateMode DateMode() const { return dateMode_; }
+  void SetDateMode(TDTDateMode value);
+  // 0: no limit.
+  TDateTime MinDate() const { return minDate_; }
+  void SetMinDate(TDateTime value);
+  TDateTime MaxDate() const { return maxDate_; }
+  void SetMaxDate(TDateTime value);
+  bool ShowCheckbox() const { return showCheckbox_; }
+  void SetShowCheckbox(bool value);
+  // Whether the check box is ticked (true without one).
+  bool Checked() const { return checked_; }
+  void SetChecked(bool value);
+
+  TNotifyEvent OnChange;
+
+protected:
+  virtual void Change();  // fires OnChange
+  QWidget* CreateWindowHandle(const TCreateParams& params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void Resize() override;
+  bool CanAutoSize(int& newWidth, int& newHeight) override;
+  void WMGetDlgCode(TMessage& message) override;
+
+private:
+  void ApplyFormat();
+  void ShowValue();
+  void ApplyLimits();
+  void LayoutCheckbox();
+
+  TDateTime dateTime_;
+  TDateTime minDate_ = 0;
+  TDateTime maxDate_ = 0;
+  TDateTimeKind kind_ = dtkDate;
+  TDTDateFormat dateFormat_ = dfShort;
+  TDTDateMode dateMode_ = dmComboBox;
+  QString format_;
+  bool showCheckbox_ = false;
+  bool checked_ = true;
+  bool syncing_ = false;
+  QPointer<QCheckBox> checkBox_;
+  std::unique_ptr<QObject> signals_;
+};
+
+// A date or time format of the old platform ("yyyy-mm-dd", "h:mm:ss",
+// "yyyy年m月d日") in Qt's letters.
+QString DateTimeFormatToQt(const QString& format, bool time);

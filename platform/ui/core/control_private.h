@@ -1,0 +1,109 @@
+// Private state of the controls and the access the core's own modules
+// (event routing, forms, screen, application) need to it. Internal to the
+// core of the UI layer: libraries above include the public headers only.
+#pragma once
+
+#include "platform/ui/core/application.h"
+#include "platform/ui/core/control.h"
+#include "platform/ui/core/control_widget.h"
+#include "platform/ui/core/form.h"
+#include "platform/ui/core/win_control.h"
+#include "platform/ui/graphics/graphics_objects.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QObject;
+
+struct TControl::Private {
+  TWinControl* parent = nullptr;
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  TAlign align = alNone;
+  TAnchors anchors = TAnchors(akLeft | akTop);
+  TPoint anchorRules;
+  TPoint originalParentSize;
+  bool anchorMove = false;
+  int wheelAccumulator = 0;
+  std::unique_ptr<TSizeConstraints> constraints;
+  bool autoSize = false;
+  bool visible = true;
+  bool enabled = true;
+  TColor color = clWindow;
+  bool parentColor = true;
+  std::unique_ptr<TFont> font;
+  bool parentFont = true;
+  bool takingParentFont = false;  // a parent's font is being copied in
+  TCursor cursor = crDefault;
+  QString hint;
+  bool showHint = false;
+  bool parentShowHint = true;
+  TPopupMenu* popupMenu = nullptr;
+  TComponent* popupMenuComponent = nullptr;
+  QString text;
+  std::shared_ptr<int> lifeToken = std::make_shared<int>(0);  // posted messages check it
+  TControlState state;
+  TControlStyle style = TControlStyle(csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks);
+};
+
+struct TWinControl::Private {
+  QPointer<QWidget> handle;
+  TWidgetEventDefault nativeDefault;  // the Qt handling of nativeWidget
+  QWidget* nativeWidget = nullptr;    // the widget code-sent key messages reach
+  std::vector<TControl*> controls;        // graphic children, bottom first
+  std::vector<TWinControl*> winControls;  // windowed children, bottom first
+  std::vector<TWinControl*> tabList;
+  std::vector<QPointer<QWidget>> inputWidgets;
+  bool tabStop = false;
+  int pendingTabOrder = -1;  // asked for before the control had a parent
+  bool showing = false;
+  int alignLevel = 0;
+  bool alignPending = false;
+  bool creatingHandle = false;
+  std::unique_ptr<QObject> timerHost;
+  std::map<int, int> timers;  // control's id -> Qt timer id
+};
+
+// The core's way into the controls' private and protected members.
+struct TControlAccess {
+  static TControl::Private& Of(const TControl* control) { return *control->d_; }
+  static TWinControl::Private& Of(const TWinControl* control) { return *control->w_; }
+
+  static void ImeCommit(TWinControl* control, const QString& text) { control->ImeCommit(text); }
+  static void UpdateAnchorRules(TControl* control) { control->UpdateAnchorRules(); }
+  static void ForgetControl(TControl* control) { Application->ForgetControl(control); }
+  static void DoDestroy(TCustomForm* form) { form->DoDestroy(); }
+  // Defined with the forms.
+  static bool FormCreating(const TControl* control);  // its form's constructor runs
+  static bool BlockedByModal(const TCustomForm* form);
+  static void RunModalLoop(TCustomForm* form);  // the default modal wait
+};
+
+// DefaultHandler's road into the Qt widget: runs the Qt handling of the
+// event behind message (or of an event made from it when code sent it).
+// False when there is no widget handling for it.
+bool RunWidgetDefault(TWinControl* control, TMessage& message);
+
+// Routes an inner widget's input events to control (TWinControl::AddInputWidget).
+void AttachInputWidget(TWinControl* control, QWidget* inner);
+void DetachInputWidget(QWidget* inner);
+
+// Runs fn and sends an escaping exception to Application->HandleException.
+template <class Fn>
+void GuardedCall(TObject* sender, Fn&& fn);
+// afterPaint: shown once the paint is over (a box inside it would paint again).
+void HandleDispatchException(TObject* sender, bool afterPaint = false);
+
+template <class Fn>
+void GuardedCall(TObject* sender, Fn&& fn) {
+  try {
+    fn();
+  } catch (...) {
+    HandleDispatchException(sender);
+  }
+}

@@ -1,0 +1,48 @@
+// The shared part of every graphic: change notification and file access.
+#include "platform/ui/graphics/graphic.h"
+
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/stream.h"
+
+#include <QtGui/QImage>
+
+namespace {
+
+// Width and Height are not published: scripts add them themselves.
+const bool registered = [] {
+  RegisterClassInfo<TGraphic, TPersistent>(QStringLiteral("TGraphic"));
+  return true;
+}();
+
+}  // namespace
+
+TGraphic::TGraphic() = default;
+TGraphic::~TGraphic() = default;
+
+void TGraphic::SetTransparent(bool value) {
+  if (value == transparent_) return;
+  transparent_ = value;
+  Changed();
+}
+
+void TGraphic::SetModified(bool value) {
+  if (value)
+    Changed();
+  else
+    modified_ = false;
+}
+
+void TGraphic::LoadFromFile(const QString& fileName) {
+  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(stream);
+}
+
+void TGraphic::SaveToFile(const QString& fileName) {
+  TFileStream stream(fileName, fmCreate);
+  SaveToStream(stream);
+}
+
+void TGraphic::Changed() {
+  modified_ = true;
+  if (OnChange) OnChange(this);
+}

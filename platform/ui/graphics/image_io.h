@@ -1,0 +1,18 @@
+// Helpers the graphic classes share for moving pictures between streams,
+// Qt images and canvases.
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtGui/QImage>
+
+class TStream;
+
+// The bytes from the stream's position to its end.
+QByteArray ReadRest(TStream& stream);
+// Decodes bytes with Qt's readers (format null: guessed); raises
+// EInvalidGraphic with message when they hold no readable picture.
+QImage DecodeImage(const QByteArray& bytes, const char* format, const QString& message);
+// Encodes image with Qt's writer into stream.
+void WriteImage(TStream& stream, const QImage& image, const char* format, int quality = -1);
+// The picture laid over white and dropped to 32 bits without alpha.
+QImage FlattenOnWhite(const QImage& image);

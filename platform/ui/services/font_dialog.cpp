@@ -1,0 +1,167 @@
+// The font dialog: Qt's font widget for face, style, size and effects, and
+// the old dialog's colour list below it.
+#include "platform/ui/services/font_dialog.h"
+
+#include "platform/rtl/class_registry.h"
+#include "platform/ui/core/application.h"
+#include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/services/dialog_texts.h"
+#include "platform/ui/services/embedded_dialog.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFontDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+struct TNamedColor {
+  TColor color;
+  const char16_t* name;
+};
+
+// The colour list of the old dialog, in its order.
+constexpr TNamedColor kColors[] = {
+    {clBlack, u"黑色"},   {clMaroon, u"褐红色"}, {clGreen, u"绿色"},   {clOlive, u"橄榄色"},
+    {clNavy, u"藏青色"},  {clPurple, u"紫色"},   {clTeal, u"深青色"},  {clGray, u"灰色"},
+    {clSilver, u"银色"},  {clRed, u"红色"},     {clLime, u"酸橙色"},  {clYellow, u"黄色"},
+    {clBlue, u"蓝色"},    {clFuchsia, u"紫红色"}, {clAqua, u"水绿色"}, {clWhite, u"白色"},
+};
+
+QFont QtFontOf(const TFont& font) {
+  QFont result(font.ToQFont().family());
+  result.setPointSize(font.Size() > 0 ? font.Size() : 9);
+  result.setBold(font.Style().testFlag(fsBold));
+  result.setItalic(font.Style().testFlag(fsItalic));
+  result.setUnderline(font.Style().testFlag(fsUnderline));
+  result.setStrikeOut(font.Style().testFlag(fsStrikeOut));
+  return result;
+}
+
+QComboBox* CreateColorBox(TColor current, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QStringLiteral("colorBox"));
+  const TColor rgb = ColorToRGB(current);
+  for (const TNamedColor& named : kColors)
+    box->addItem(QString::fromUtf16(named.name), static_cast<int>(named.color));
+  int index = box->findData(static_cast<int>(rgb));
+  if (index < 0) {
+    box->addItem(DialogTexts::CustomColor.toString(), static_cast<int>(current));
+    index = box->count() - 1;
+  }
+  box->setCurrentIndex(index);
+  return box;
+}
+
+}  // namespace
+
+// --- TFontDialog ---
+
+TFontDialog::TFontDialog(TComponent* owner) : TCommonDialog(owner), font_(std::make_unique<TFont>()) {}
+
+TFontDialog::~TFontDialog() = default;
+
+void TFontDialog::SetFont(TFont* value) { font_->Assign(value); }
+
+bool TFontDialog::Execute() {
+  TFontDialogForm form(this);
+  form.SetCaption(DialogTexts::Font.toString());
+  return RunForm(form);
+}
+
+// --- TFontDialogForm ---
+
+TFontDialogForm::TFontDialogForm(TFontDialog* dialog) : dialog_(dialog) {}
+
+QFontDialog* TFontDialogForm::FontWidget() const {
+  return Body() ? Body()->findChild<QFontDialog*>() : nullptr;
+}
+
+QComboBox* TFontDialogForm::ColorBox() const {
+  return Body() ? Body()->findChild<QComboBox*>(QStringLiteral("colorBox")) : nullptr;
+}
+
+QDialog* TFontDialogForm::CreateBody(QWidget* parent) {
+  auto* body = new TEmbeddedDialog<QDialog>(this, parent);
+  auto* layout = new QVBoxLayout(body);
+
+  auto* fonts = new TEmbeddedDialog<QFontDialog>(this, body);
+  fonts->setOption(QFontDialog::DontUseNativeDialog);
+  fonts->setOption(QFontDialog::NoButtons);
+  const TFontDialogOptions options = dialog_->Options();
+  fonts->setOption(QFontDialog::MonospacedFonts, options.testFlag(fdFixedPitchOnly));
+  fonts->setOption(QFontDialog::ScalableFonts, options.testFlag(fdScalableOnly));
+  fonts->setCurrentFont(QtFontOf(*dialog_->Font()));
+  layout->addWidget(fonts);
+
+  if (options.testFlag(fdEffects)) {
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(DialogTexts::FontColor.toString(), body);
+    QComboBox* colors = CreateColorBox(dialog_->Font()->Color(), body);
+    label->setBuddy(colors);
+    row->addWidget(label);
+    row->addWidget(colors, 1);
+    row->addStretch(2);
+    layout->addLayout(row);
+  }
+
+  layout->addWidget(CreateOkCancelButtons(body));
+  return body;
+}
+
+bool TFontDialogForm::CanAccept() {
+  QFontDialog* fonts = FontWidget();
+  if (!fonts) return false;
+  const QFont chosen = fonts->currentFont();
+  const int size = chosen.pointSize();
+  const int low = dialog_->MinFontSize();
+  const int high = dialog_->MaxFontSize();
+  if (dialog_->Options().testFlag(fdLimitSize) && ((low > 0 && size < low) || (high > 0 && size > high))) {
+    Application->MessageBox(DialogTexts::FontSizeRange.toString().arg(low).arg(high),
+                            DialogTexts::Font.toString(), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  TFont* font = dialog_->Font();
+  // A face the program named by its old name keeps that name.
+  if (chosen.family() != font->ToQFont().family()) font->SetName(chosen.family());
+  font->SetSize(size);
+  TFontStyles style;
+  style.setFlag(fsBold, chosen.bold());
+  style.setFlag(fsItalic, chosen.italic());
+  style.setFlag(fsUnderline, chosen.underline());
+  style.setFlag(fsStrikeOut, chosen.strikeOut());
+  font->SetStyle(style);
+  if (QComboBox* colors = ColorBox()) font->SetColor(static_cast<TColor>(colors->currentData().toInt()));
+  return true;
+}
+
+// --- Published properties ---
+
+namespace {
+
+const bool registered = [] {
+  const TTypeInfo* optionType = RegisterEnumType(
+      QStringLiteral("TFontDialogOption"),
+      {QStringLiteral("fdAnsiOnly"), QStringLiteral("fdTrueTypeOnly"), QStringLiteral("fdEffects"),
+       QStringLiteral("fdFixedPitchOnly"), QStringLiteral("fdForceFontExist"), QStringLiteral("fdNoFaceSel"),
+       QStringLiteral("fdNoOEMFonts"), QStringLiteral("fdNoSimulations"), QStringLiteral("fdNoSizeSel"),
+       QStringLiteral("fdNoStyleSel"), QStringLiteral("fdNoVectorFonts"), QStringLiteral("fdShowHelp"),
+       QStringLiteral("fdWysiwyg"), QStringLiteral("fdLimitSize"), QStringLiteral("fdScalableOnly"),
+       QStringLiteral("fdApplyButton")});
+  const TTypeInfo* optionsType = RegisterSetType(QStringLiteral("TFontDialogOptions"), optionType);
+  const TTypeInfo* deviceType = RegisterEnumType(
+      QStringLiteral("TFontDialogDevice"),
+      {QStringLiteral("fdScreen"), QStringLiteral("fdPrinter"), QStringLiteral("fdBoth")});
+  RegisterClassInfo<TFontDialog, TCommonDialog>(QStringLiteral("TFontDialog"))
+      .Property(QStringLiteral("Font"), &TFontDialog::Font, &TFontDialog::SetFont)
+      .Property(QStringLiteral("Device"), deviceType, &TFontDialog::Device, &TFontDialog::SetDevice, fdScreen)
+      .Property(QStringLiteral("MinFontSize"), &TFontDialog::MinFontSize, &TFontDialog::SetMinFontSize, 0)
+      .Property(QStringLiteral("MaxFontSize"), &TFontDialog::MaxFontSize, &TFontDialog::SetMaxFontSize, 0)
+      .Property(QStringLiteral("Options"), optionsType, &TFontDialog::Options, &TFontDialog::SetOptions,
+                TFontDialogOptions(fdEffects));
+  return true;
+}();
+
+}  // namespace

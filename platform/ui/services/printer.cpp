@@ -1,0 +1,391 @@
+// The program's printer over QPrinter: the printer list from QPrinterInfo,
+// the job settings kept here and written into the QPrinter after every
+// change, and print jobs through a QPainter that the canvas draws with.
+//
+// Invariants:
+//  1. The QPrinter always reflects the settings held in Private (Apply), so
+//     geometry answers are right between jobs too.
+//  2. Outside a job the canvas is attached to infoImage; inside one to painter.
+#include "platform/ui/services/printer.h"
+
+#include "platform/rtl/string_list.h"
+#include "platform/ui/services/device_caps.h"
+#include "platform/ui/services/paper_sizes.h"
+#include "platform/ui/services/printer_canvas.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtPrintSupport/QPrinter>
+#include <QtPrintSupport/QPrinterInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Files have no hardware resolution; this is the common office printer's.
+constexpr int kFileResolution = 600;
+
+struct TBinMapping {
+  int bin;
+  QPrinter::PaperSource source;
+};
+
+constexpr TBinMapping kBins[] = {
+    {DMBIN_UPPER, QPrinter::Upper},
+    {DMBIN_LOWER, QPrinter::Lower},
+    {DMBIN_MIDDLE, QPrinter::Middle},
+    {DMBIN_MANUAL, QPrinter::Manual},
+    {DMBIN_ENVELOPE, QPrinter::Envelope},
+    {DMBIN_ENVMANUAL, QPrinter::EnvelopeManual},
+    {DMBIN_AUTO, QPrinter::Auto},
+    {DMBIN_TRACTOR, QPrinter::Tractor},
+    {DMBIN_SMALLFMT, QPrinter::SmallFormat},
+    {DMBIN_LARGEFMT, QPrinter::LargeFormat},
+    {DMBIN_LARGECAPACITY, QPrinter::LargeCapacity},
+    {DMBIN_CASSETTE, QPrinter::Cassette},
+    {DMBIN_FORMSOURCE, QPrinter::FormSource},
+};
+
+QPrinter::PaperSource SourceOfBin(int bin) {
+  for (const TBinMapping& mapping : kBins)
+    if (mapping.bin == bin) return mapping.source;
+  return QPrinter::Auto;
+}
+
+// An image whose only use is to carry a resolution for text measuring.
+QImage InfoImage(int dpi) {
+  QImage image(1, 1, QImage::Format_RGB32);
+  const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  return image;
+}
+
+}  // namespace
+
+struct TPrinter::Private {
+  explicit Private(TPrinter* owner)
+      : printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+        canvas(std::make_unique<TPrinterCanvas>(owner)) {}
+
+  std::unique_ptr<QPrinter> printer;
+  TStringList printers;
+  int index = -1;
+
+  TPrinterOrientation orientation = poPortrait;
+  int paperCode = DMPAPER_A4;
+  int customWidth = 2100;
+  int customHeight = 2970;
+  int bin = DMBIN_AUTO;
+  int copies = 1;
+  bool collate = false;
+  QString title;
+  QString fileName;
+
+  std::unique_ptr<QPainter> painter;
+  std::unique_ptr<TPrinterCanvas> canvas;
+  QImage infoImage;
+  bool printing = false;
+  bool aborted = false;
+  int pageNumber = 0;
+
+  QString SelectedName() const { return index >= 0 ? printers.Get(index) : QString(); }
+
+  void CheckNotPrinting() const {
+    if (printing) throw EPrinter(QStringLiteral("Printing in progress"));
+  }
+  void CheckPrinting() const {
+    if (!printing) throw EPrinter(QStringLiteral("Printer is not currently printing"));
+  }
+
+  void LoadPrinters() {
+    printers.Clear();
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) printers.Add(name);
+  }
+
+  int DefaultIndex() const {
+    if (printers.Count() == 0) return -1;
+    return std::max(printers.IndexOf(QPrinterInfo::defaultPrinterName()), 0);
+  }
+
+  // A newly chosen printer brings its own default paper, as its device
+  // settings did.
+  void Select(int newIndex) {
+    index = newIndex;
+    if (index >= 0) {
+      const QPageSize paper = QPrinterInfo::printerInfo(SelectedName()).defaultPageSize();
+      if (paper.isValid()) TakePaper(paper);
+    }
+    Apply();
+  }
+
+  void TakePaper(const QPageSize& paper) {
+    paperCode = PageSizeToPaperSize(paper);
+    const QSizeF size = paper.size(QPageSize::Millimeter);
+    customWidth = static_cast<int>(std::lround(size.width() * 10));
+    customHeight = static_cast<int>(std::lround(size.height() * 10));
+  }
+
+  // Invariant 1.
+  void Apply() {
+    if (!fileName.isEmpty()) {
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(fileName);
+    } else if (index >= 0) {
+      printer->setOutputFileName(QString());
+      printer->setOutputFormat(QPrinter::NativeFormat);
+      printer->setPrinterName(SelectedName());
+    } else {
+      printer->setOutputFileName(QString());
+      printer->setOutputFormat(QPrinter::PdfFormat);
+    }
+    const bool toFile = printer->outputFormat() == QPrinter::PdfFormat;
+    if (toFile) printer->setResolution(kFileResolution);
+    printer->setPageSize(PaperSizeToPageSize(paperCode, customWidth, customHeight));
+    printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait);
+    // A file has no unprintable border.
+    if (toFile) printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer->setCopyCount(copies);
+    printer->setCollateCopies(collate);
+    printer->setDocName(title);
+    printer->setPaperSource(SourceOfBin(bin));
+    AttachInfo();
+  }
+
+  // Invariant 2.
+  void AttachInfo() {
+    infoImage = InfoImage(printer->logicalDpiY());
+    canvas->AttachDevice(&infoImage);
+    canvas->Font()->SetPixelsPerInch(printer->logicalDpiY());
+  }
+
+  void FinishJob() {
+    canvas->Detach();
+    if (painter->isActive()) painter->end();
+    painter.reset();
+    printing = false;
+    pageNumber = 0;
+    AttachInfo();
+  }
+};
+
+TPrinter::TPrinter() : d_(std::make_unique<Private>(this)) {
+  d_->LoadPrinters();
+  d_->Select(d_->DefaultIndex());
+}
+
+TPrinter::~TPrinter() {
+  if (d_->printing) d_->FinishJob();
+  d_->canvas->Detach();
+}
+
+// --- Printers ---
+
+TStrings* TPrinter::Printers() const { return &d_->printers; }
+
+int TPrinter::PrinterIndex() const { return d_->index; }
+
+void TPrinter::SetPrinterIndex(int value) {
+  d_->CheckNotPrinting();
+  if (value == -1) value = d_->DefaultIndex();
+  if (value < -1 || value >= d_->printers.Count())
+    throw EPrinter(QStringLiteral("Printer selected is not valid"));
+  if (value != d_->index) d_->Select(value);
+}
+
+void TPrinter::Refresh() {
+  d_->CheckNotPrinting();
+  const QString selected = d_->SelectedName();
+  d_->LoadPrinters();
+  const int kept = selected.isEmpty() ? -1 : d_->printers.IndexOf(selected);
+  d_->Select(kept >= 0 ? kept : d_->DefaultIndex());
+}
+
+// --- Job settings ---
+
+TPrinterOrientation TPrinter::Orientation() const { return d_->orientation; }
+
+void TPrinter::SetOrientation(TPrinterOrientation value) {
+  d_->CheckNotPrinting();
+  d_->orientation = value;
+  d_->Apply();
+}
+
+int TPrinter::PaperSize() const { return d_->paperCode; }
+
+void TPrinter::SetPaperSize(int code) {
+  d_->CheckNotPrinting();
+  d_->paperCode = FindPaperSize(code) ? code : DMPAPER_USER;
+  d_->Apply();
+}
+
+int TPrinter::PaperWidth() const {
+  const std::optional<TPaperSize> paper = FindPaperSize(d_->paperCode);
+  return paper ? paper->Width : d_->customWidth;
+}
+
+int TPrinter::PaperHeight() const {
+  const std::optional<TPaperSize> paper = FindPaperSize(d_->paperCode);
+  return paper ? paper->Height : d_->customHeight;
+}
+
+void TPrinter::SetCustomPaperSize(int width, int height) {
+  d_->CheckNotPrinting();
+  if (width <= 0 || height <= 0)
+    throw EInvalidArgument(QStringLiteral("Invalid paper size %1 x %2").arg(width).arg(height));
+  d_->paperCode = DMPAPER_USER;
+  d_->customWidth = width;
+  d_->customHeight = height;
+  d_->Apply();
+}
+
+int TPrinter::Bin() const { return d_->bin; }
+
+void TPrinter::SetBin(int value) {
+  d_->CheckNotPrinting();
+  d_->bin = value;
+  d_->Apply();
+}
+
+int TPrinter::Copies() const { return d_->copies; }
+
+void TPrinter::SetCopies(int value) {
+  d_->CheckNotPrinting();
+  d_->copies = std::max(value, 1);
+  d_->Apply();
+}
+
+bool TPrinter::Collate() const { return d_->collate; }
+
+void TPrinter::SetCollate(bool value) {
+  d_->CheckNotPrinting();
+  d_->collate = value;
+  d_->Apply();
+}
+
+const QString& TPrinter::Title() const { return d_->title; }
+
+void TPrinter::SetTitle(const QString& value) {
+  d_->CheckNotPrinting();
+  d_->title = value;
+  d_->Apply();
+}
+
+const QString& TPrinter::FileName() const { return d_->fileName; }
+
+void TPrinter::SetFileName(const QString& value) {
+  d_->CheckNotPrinting();
+  d_->fileName = value;
+  d_->Apply();
+}
+
+std::vector<int> TPrinter::PaperSizes() const {
+  return PrinterPaperSizes(d_->fileName.isEmpty() ? d_->SelectedName() : QString());
+}
+
+std::vector<int> PrinterPaperSizes(const QString& printerName) {
+  std::vector<int> codes;
+  if (printerName.isEmpty()) {
+    for (const TPaperSize& paper : StandardPaperSizes()) codes.push_back(paper.Code);
+    return codes;
+  }
+  for (const QPageSize& size : QPrinterInfo::printerInfo(printerName).supportedPageSizes()) {
+    const int code = PageSizeToPaperSize(size);
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  return codes;
+}
+
+// --- The job ---
+
+void TPrinter::BeginDoc() {
+  d_->CheckNotPrinting();
+  if (d_->fileName.isEmpty() && d_->index < 0)
+    throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+  d_->Apply();
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(d_->printer.get())) {
+    throw EPrinter(d_->fileName.isEmpty()
+                       ? QStringLiteral("Printer \"%1\" cannot start the job").arg(d_->SelectedName())
+                       : QStringLiteral("Cannot create file \"%1\"").arg(d_->fileName));
+  }
+  d_->painter = std::move(painter);
+  d_->canvas->Attach(d_->painter.get());
+  d_->printing = true;
+  d_->aborted = false;
+  d_->pageNumber = 1;
+}
+
+void TPrinter::NewPage() {
+  d_->CheckPrinting();
+  if (!d_->printer->newPage()) throw EPrinter(QStringLiteral("Printer cannot start a new page"));
+  ++d_->pageNumber;
+}
+
+void TPrinter::EndDoc() {
+  d_->CheckPrinting();
+  d_->FinishJob();
+}
+
+void TPrinter::Abort() {
+  d_->CheckPrinting();
+  // Qt drops the job where its engine can; a file is removed afterwards.
+  d_->printer->abort();
+  d_->FinishJob();
+  if (!d_->fileName.isEmpty()) QFile::remove(d_->fileName);
+  d_->aborted = true;
+}
+
+bool TPrinter::Printing() const { return d_->printing; }
+bool TPrinter::Aborted() const { return d_->aborted; }
+int TPrinter::PageNumber() const { return d_->pageNumber; }
+
+TCanvas* TPrinter::Canvas() const { return d_->canvas.get(); }
+int TPrinter::PageWidth() const { return d_->printer->width(); }
+int TPrinter::PageHeight() const { return d_->printer->height(); }
+int TPrinter::DeviceCaps(int index) const { return GetDeviceCaps(d_->printer.get(), index); }
+QPrinter* TPrinter::QtPrinter() const { return d_->printer.get(); }
+
+// --- The program's printer ---
+
+namespace {
+
+std::unique_ptr<TPrinter>& GlobalPrinter() {
+  static std::unique_ptr<TPrinter> printer;
+  return printer;
+}
+
+bool releaseRegistered = false;
+
+// The printer's Qt objects must go before the application object does.
+void ReleaseGlobalPrinter() {
+  GlobalPrinter().reset();
+  releaseRegistered = false;
+}
+
+void WatchApplicationEnd() {
+  if (releaseRegistered || !QCoreApplication::instance()) return;
+  qAddPostRoutine(ReleaseGlobalPrinter);
+  releaseRegistered = true;
+}
+
+}  // namespace
+
+TPrinter* Printer() {
+  if (!GlobalPrinter()) {
+    GlobalPrinter() = std::make_unique<TPrinter>();
+    WatchApplicationEnd();
+  }
+  return GlobalPrinter().get();
+}
+
+std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> printer) {
+  WatchApplicationEnd();
+  return std::exchange(GlobalPrinter(), std::move(printer));
+}

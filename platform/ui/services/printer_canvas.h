@@ -1,0 +1,18 @@
+// TPrinterCanvas: the printer's canvas. While a job runs it draws on the page;
+// outside one it measures on a small image at the printer's resolution, as
+// the old information context did.
+#pragma once
+
+#include "platform/ui/graphics/canvas.h"
+
+class TPrinter;
+
+class TPrinterCanvas : public TCanvas {
+public:
+  explicit TPrinterCanvas(TPrinter* printer) : printer_(printer) {}
+
+  TPrinter* Printer() const { return printer_; }
+
+private:
+  TPrinter* printer_;
+};
