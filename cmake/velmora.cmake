@@ -18,11 +18,13 @@ set(VELMORA_PCH_CORE <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray>
 set(VELMORA_PCH_GUI ${VELMORA_PCH_CORE} <QtGui/QPainter> <QtWidgets/QWidget>)
 
 # velmora_layer(<target> PCH <CORE|GUI> [DEPS <libs...>])
-# Builds every .cpp of the current folder and its subfolders into one static library.
+# Builds every .cpp of the current folder and its subfolders into one static
+# library; a main.cpp is left to the folder's own executable.
 function(velmora_layer target)
   cmake_parse_arguments(ARG "" "PCH" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
     return()  # a layer whose first files are not written yet
   endif()

@@ -5,7 +5,7 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/variant.h"
-#include "qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QFile>

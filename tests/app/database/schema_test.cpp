@@ -12,7 +12,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
-#include "qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>

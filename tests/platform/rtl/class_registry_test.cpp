@@ -6,7 +6,7 @@
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
 
-#include "qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QtCore/QStringList>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // cannot decode, and byte counting that never splits a character.
 #include "platform/rtl/gbk.h"
 
-#include "qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

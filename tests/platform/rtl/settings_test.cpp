@@ -7,7 +7,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 
-#include "qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

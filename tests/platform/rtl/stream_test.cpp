@@ -4,7 +4,7 @@
 
 #include "platform/rtl/exceptions.h"
 
-#include "qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 
-#include "qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>

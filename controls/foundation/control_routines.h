@@ -1,0 +1,78 @@
+// Routines of the control family about controls: their data binding read and
+// written by published name, where a control sits (in a grid, in a data
+// inspector, painted as a copy), the grid's cell-colour event, which control
+// edits a field in place, and the drawing of cell text and focus rectangles.
+#pragma once
+
+#include "platform/data/alignment.h"
+#include "platform/ui/graphics/geometry.h"
+#include "platform/ui/grids/grid_types.h"
+
+#include <QtCore/QString>
+#include <functional>
+
+class TBrush;
+class TCanvas;
+class TComponent;
+class TControl;
+class TDataSource;
+class TField;
+class TFont;
+class TObject;
+class TWinControl;
+
+// A grid's handler that may change the colours of one cell.
+using TCalcCellColorsEvent = std::function<void(TObject* Sender, TField* Field, TGridDrawState State,
+                                                bool Highlight, TFont* AFont, TBrush* ABrush)>;
+
+// --- Binding by published name (windowed controls only where noted) ---
+// Sets the windowed control's "DataSource"; false when absent.
+bool SetControlDataSource(TComponent* control, TDataSource* source);
+// Sets the windowed control's string "DataField"; false when absent.
+bool SetControlDataField(TComponent* control, const QString& fieldName);
+QString GetControlDataField(const TComponent* control);
+// "BorderStyle": bsSingle for true, bsNone for false; false when absent.
+bool SetBorderStyleByName(TControl* control, bool border);
+bool HasBorderStyle(const TControl* control);
+bool GetWantReturns(const TControl* control);
+bool GetEditCalculated(const TControl* control);
+TCalcCellColorsEvent GetOnCalcCellColors(const TControl* control);
+
+// --- Placement (the direct parent only) ---
+bool ParentIsGrid(const TControl* control);           // a "TCustomGrid"
+bool ParentIsDataInspector(const TControl* control);  // a "TdcDataInspector"
+bool IsPaintCopyInGrid(const TControl* control);
+bool IsPaintCopyInwwGrid(const TControl* control);    // a "TdcCustomDBGrid"
+bool IsPaintCopyInDataInspector(const TControl* control);
+// The parent form is being designed (the control itself without a form).
+bool IsDesigning(const TControl* control);
+// A visible windowed child starts outside the client area (an open drop-down).
+bool HasChildOutsideClient(const TWinControl* control);
+// Themed drawing is never used by the family.
+inline bool ControlUsesThemes(const TControl*) { return false; }
+
+// The control on owner that a ControlType line names for the field (kinds
+// "CustomEdit", "LookupCombo", "Combo", "RichEdit"); the list comes from the
+// field's data set when control's ControlInfoInDataSet says so, else from
+// control. False without such a windowed control.
+bool FindCustomEditControl(TComponent* control, TComponent* owner, TField* field, TWinControl*& editControl);
+
+// --- Drawing ---
+int ClampInt(int value, int low, int high);
+
+// DrawCellText flags.
+enum TdcCellTextFlag : unsigned {
+  ctfAllowPrefix = 1,     // "&" marks an accelerator
+  ctfEllipsis = 2,        // single line ending in "..." when too long
+  ctfWordWrap = 4,
+  ctfNoFill = 16,         // the background is not filled
+  ctfVCenter = 32,        // single line, centred vertically
+};
+// Draws text at (x, y) inside rect, filling rect with the canvas brush first
+// unless ctfNoFill.
+void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QString& text,
+                  TAlignment alignment, unsigned flags);
+// A clHighlight outline and a focus rectangle inside it.
+void DrawHighlightFocusRect(TCanvas* canvas, const TRect& rect);
+// The rectangle is at most one text line (by flags) plus borders high.
+bool RectHoldsOneTextLine(TCanvas* canvas, const TRect& rect, unsigned textFlags);

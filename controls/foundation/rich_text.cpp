@@ -1,0 +1,176 @@
+// Rich-text detection and a plain-text reader of RTF. The reader walks the
+// bytes once: groups push and pop the state (skipped destination, \uc count);
+// 8-bit bytes collect until text of another kind follows and are decoded as
+// GBK, the code page of the program's stored texts.
+#include "controls/foundation/rich_text.h"
+
+#include "controls/foundation/field_lists.h"
+#include "platform/data/data_set.h"
+#include "platform/data/field.h"
+#include "platform/rtl/gbk.h"
+#include "platform/rtl/string_list.h"
+
+#include <cctype>
+#include <vector>
+
+namespace {
+
+// Destinations whose text a rich edit does not show.
+bool IsHiddenDestination(const QByteArray& word) {
+  static const char* const hidden[] = {
+      "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "listtable",
+      "listoverridetable", "rsidtbl", "generator", "themedata", "colorschememapping",
+      "datastore", "latentstyles", "xmlnstbl", "header", "headerl", "headerr", "headerf",
+      "footer", "footerl", "footerr", "footerf", "fldinst", "pntext", "pntxta", "pntxtb",
+      "filetbl", "revtbl", "mmathPr"};
+  for (const char* name : hidden)
+    if (word == name) return true;
+  return false;
+}
+
+// Control words that stand for characters.
+QString SymbolOfWord(const QByteArray& word) {
+  struct Symbol {
+    const char* word;
+    const char16_t* text;
+  };
+  static const Symbol symbols[] = {
+      {"par", u"\r\n"},     {"line", u"\r\n"},     {"tab", u"\t"},        {"emdash", u"\u2014"},
+      {"endash", u"\u2013"}, {"bullet", u"\u2022"}, {"lquote", u"\u2018"}, {"rquote", u"\u2019"},
+      {"ldblquote", u"\u201C"}, {"rdblquote", u"\u201D"}};
+  for (const Symbol& s : symbols)
+    if (word == s.word) return QString::fromUtf16(s.text);
+  return QString();
+}
+
+class RtfReader {
+public:
+  explicit RtfReader(const QByteArray& in) : in_(in) {}
+
+  QString Read() {
+    while (pos_ < in_.size()) {
+      const char c = in_[pos_++];
+      switch (c) {
+        case '{':
+          stack_.push_back(state_);
+          break;
+        case '}':
+          if (!stack_.empty()) {
+            state_ = stack_.back();
+            stack_.pop_back();
+          }
+          break;
+        case '\\':
+          ControlSequence();
+          break;
+        case '\r':
+        case '\n':
+          break;
+        default:
+          Byte(c);
+          break;
+      }
+    }
+    Flush();
+    return out_;
+  }
+
+private:
+  struct State {
+    bool hidden = false;
+    int unicodeSkip = 1;  // \ucN: fallback characters after each \u
+  };
+
+  void Flush() {
+    if (bytes_.isEmpty()) return;
+    out_ += GbkDecode(bytes_);
+    bytes_.clear();
+  }
+
+  void Byte(char c) {
+    if (state_.hidden) return;
+    if (pendingSkip_ > 0) {
+      --pendingSkip_;
+      return;
+    }
+    bytes_ += c;
+  }
+
+  void Text(const QString& text) {
+    if (state_.hidden) return;
+    Flush();
+    out_ += text;
+  }
+
+  void ControlSequence() {
+    if (pos_ >= in_.size()) return;
+    const char c = in_[pos_];
+    if (std::isalpha(static_cast<unsigned char>(c))) return ControlWord();
+    ++pos_;
+    switch (c) {
+      case '\'': HexByte(); break;
+      case '\\': case '{': case '}': Byte(c); break;
+      case '~': Text(QString(QChar(0x00A0))); break;
+      case '_': Text(QStringLiteral("-")); break;
+      case '*': state_.hidden = true; break;
+      case '\r': case '\n': Text(QStringLiteral("\r\n")); break;
+      default: break;
+    }
+  }
+
+  void HexByte() {
+    bool ok = false;
+    const int value = in_.mid(pos_, 2).toInt(&ok, 16);
+    pos_ += 2;
+    if (ok) Byte(static_cast<char>(value));
+  }
+
+  void ControlWord() {
+    const qsizetype start = pos_;
+    while (pos_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[pos_]))) ++pos_;
+    const QByteArray word = in_.mid(start, pos_ - start);
+    const qsizetype numberStart = pos_;
+    if (pos_ < in_.size() && in_[pos_] == '-') ++pos_;
+    while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_]))) ++pos_;
+    const bool hasNumber = pos_ > numberStart;
+    const int number = hasNumber ? in_.mid(numberStart, pos_ - numberStart).toInt() : 0;
+    if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;  // the delimiting blank
+    if (word == "u" && hasNumber) {
+      Text(QString(QChar(static_cast<char16_t>(number < 0 ? number + 65536 : number))));
+      if (!state_.hidden) pendingSkip_ = state_.unicodeSkip;
+    } else if (word == "uc" && hasNumber) {
+      state_.unicodeSkip = number;
+    } else if (IsHiddenDestination(word)) {
+      state_.hidden = true;
+    } else if (const QString symbol = SymbolOfWord(word); !symbol.isEmpty()) {
+      Text(symbol);
+    }
+  }
+
+  const QByteArray& in_;
+  qsizetype pos_ = 0;
+  State state_;
+  std::vector<State> stack_;
+  QString out_;
+  QByteArray bytes_;
+  int pendingSkip_ = 0;
+};
+
+}  // namespace
+
+bool IsRichTextField(const TField* field, bool testContents) {
+  if (!field || !field->IsBlob()) return false;
+  if (const TStrings* types = GetControlTypeList(field->DataSet())) {
+    const QString marker = field->FieldName() + QStringLiteral(";RichEdit");
+    for (int i = 0; i < types->Count(); ++i)
+      if (types->Get(i).startsWith(marker)) return true;
+  }
+  if (!testContents) return false;
+  const auto* blob = static_cast<const TBlobField*>(field);
+  return blob->AsBytes().left(5) == "{\\rtf";
+}
+
+QString RichTextToPlainText(const QByteArray& richText) {
+  if (!richText.startsWith("{\\rtf")) return GbkDecode(richText);
+  return RtfReader(richText).Read();
+}

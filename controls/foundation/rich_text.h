@@ -1,0 +1,17 @@
+// Rich-text memo fields of the control family: recognising them, and reading
+// their plain text (for filters and searches) with a small RTF reader of our
+// own: groups, destinations, paragraphs, tabs, GBK "\'hh" bytes and "\uN"
+// characters.
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+class TField;
+
+// A blob field that the ControlType list of its data set marks as "RichEdit",
+// or, with testContents, whose value starts with "{\rtf".
+bool IsRichTextField(const TField* field, bool testContents);
+// The text a rich edit would show for the RTF bytes (paragraphs end in CR LF);
+// bytes that are not RTF come back as GBK text.
+QString RichTextToPlainText(const QByteArray& richText);
