@@ -19,6 +19,10 @@
 
 namespace {
 
+// Option bits of the family grid.
+constexpr qint64 kGridRowLines = qint64(1) << 6;
+constexpr qint64 kGridRowLinesDisableFixed = qint64(1) << 25;
+
 const TWinControl* Windowed(const TComponent* component) {
   return dynamic_cast<const TWinControl*>(component);
 }
@@ -85,6 +89,12 @@ bool IsPaintCopyInwwGrid(const TControl* control) {
 
 bool IsPaintCopyInDataInspector(const TControl* control) {
   return ParentIsDataInspector(control) && PaintingCopy(control);
+}
+
+bool IsRowLinesFamilyGrid(const TControl* grid) {
+  if (!InheritsFromName(grid, QStringLiteral("TdcDBGrid"))) return false;
+  const qint64 options = GetOrdPropByName(grid, QStringLiteral("Options"));
+  return (options & kGridRowLines) || !(options & kGridRowLinesDisableFixed);
 }
 
 bool IsDesigning(const TControl* control) {

@@ -44,10 +44,16 @@ bool ParentIsDataInspector(const TControl* control);  // a "TdcDataInspector"
 bool IsPaintCopyInGrid(const TControl* control);
 bool IsPaintCopyInwwGrid(const TControl* control);    // a "TdcCustomDBGrid"
 bool IsPaintCopyInDataInspector(const TControl* control);
+// A family grid ("TdcDBGrid") whose Options (read by name) draw row lines or
+// do not keep them off: its in-place editor's text sits one pixel lower.
+bool IsRowLinesFamilyGrid(const TControl* grid);
 // The parent form is being designed (the control itself without a form).
 bool IsDesigning(const TControl* control);
 // A visible windowed child starts outside the client area (an open drop-down).
 bool HasChildOutsideClient(const TWinControl* control);
+// Qt already paints a parent under its children, which is what removing the
+// clip-children style gave transparent controls; nothing is left to remove.
+inline void ClearClipChildrenStyle(TWinControl*) {}
 // Themed drawing is never used by the family.
 inline bool ControlUsesThemes(const TControl*) { return false; }
 

@@ -8,7 +8,6 @@
 #include "controls/foundation/db_picture.h"
 #include "controls/foundation/edit_frame.h"
 #include "controls/foundation/picture_validator.h"
-#include "controls/foundation/published_access.h"
 
 #include "platform/ui/core/control_widget.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -18,10 +17,6 @@
 #include <QtWidgets/QPlainTextEdit>
 
 namespace {
-
-// Option bits of the family grid ("Options", read by name).
-constexpr qint64 kGridRowLines = qint64(1) << 6;
-constexpr qint64 kGridRowLinesDisableFixed = qint64(1) << 25;
 
 constexpr QChar kBackspace = u'\b';
 constexpr QChar kReturn = u'\r';
@@ -217,10 +212,7 @@ void TdcCustomMaskEdit::SetEditRect() {
     rect.Left = rect.Top = 1;
   } else if (noBorder && ParentIsGrid(this)) {
     rect.Left = rect.Top = 2;
-    if (InheritsFromName(Parent(), QStringLiteral("TdcDBGrid"))) {
-      const qint64 options = GetOrdPropByName(Parent(), QStringLiteral("Options"));
-      if ((options & kGridRowLines) || !(options & kGridRowLinesDisableFixed)) rect.Top = 1;
-    }
+    if (IsRowLinesFamilyGrid(Parent())) rect.Top = 1;
   } else if (frame_->Enabled()) {
     frame_->GetEditMargins(rect);
   } else if (noBorder) {

@@ -25,6 +25,8 @@
 #include "platform/ui/core/screen.h"
 #include "platform/ui/grids/custom_grid.h"
 
+#include <QtWidgets/QWidget>
+
 namespace {
 
 // Option bit of the family grid ("Options", read by name).
@@ -122,7 +124,7 @@ bool TdcDBCustomEdit::ReadOnly() const { return dataLink_->ReadOnly(); }
 
 void TdcDBCustomEdit::SetReadOnly(bool value) {
   dataLink_->SetReadOnly(value);
-  if (!(value && dataLink_->DataSet()) && !IsLoading()) TCustomEdit::SetReadOnly(value);
+  if (!(value && dataLink_->DataSet()) && !IsLoading()) SetWindowReadOnly(value);
 }
 
 void TdcDBCustomEdit::SetPicture(TdcDBPicture* value) {
@@ -137,13 +139,29 @@ void TdcDBCustomEdit::SetPicture(TdcDBPicture* value) {
 // Forms are built in code, without a loading step: the window is editable
 // while unbound and not ReadOnly, and follows the link's editing state once bound.
 void TdcDBCustomEdit::UpdateWindowReadOnly() {
-  TCustomEdit::SetReadOnly(DataSource() ? !LinkEditing() : ReadOnly());
+  SetWindowReadOnly(DataSource() ? !LinkEditing() : ReadOnly());
+}
+
+// Qt turns the input method off in a read-only window, but a bound edit's
+// window is read-only while the record is browsed and only the first key
+// puts the record into edit mode. So the input method stays on while typing
+// could edit: a committed Chinese phrase then reaches KeyPress like typed keys.
+void TdcDBCustomEdit::SetWindowReadOnly(bool value) {
+  TCustomEdit::SetReadOnly(value);
+  UpdateInputMethod();
+}
+
+void TdcDBCustomEdit::UpdateInputMethod() {
+  if (!HandleAllocated()) return;
+  const TField* field = Field();
+  const bool canType = IsTextEditable() && !ReadOnly() && !(field && field->ReadOnly());
+  Handle()->setAttribute(Qt::WA_InputMethodEnabled, canType);
 }
 
 void TdcDBCustomEdit::Loaded() {
   TdcCustomMaskEdit::Loaded();
   ResetMaxLength();
-  if (!DataSource() && !ReadOnly()) TCustomEdit::SetReadOnly(false);
+  if (!DataSource() && !ReadOnly()) SetWindowReadOnly(false);
 }
 
 void TdcDBCustomEdit::ResetMaxLength() {
@@ -216,7 +234,7 @@ void TdcDBCustomEdit::DataChange() {
 }
 
 void TdcDBCustomEdit::EditingChange() {
-  TCustomEdit::SetReadOnly(!LinkEditing());
+  SetWindowReadOnly(!LinkEditing());
 }
 
 void TdcDBCustomEdit::UpdateData() {
@@ -396,6 +414,7 @@ void TdcDBCustomEdit::CMEnter(TMessage& message) {
   SetFocusedFlag(true);
   if (AutoSelect() && !(ControlState() & csLButtonDown)) SelectAll();
   TdcCustomMaskEdit::CMEnter(message);
+  UpdateInputMethod();
   TdcEditFrame* frame = Frame();
   if (frame->Transparent() && frame->IsActive()) frame->SetUseTransparentWindowStyle(false);
   if (!IsTextEditable() || frame->Enabled()) Invalidate();
@@ -472,7 +491,7 @@ void TdcDBCustomEdit::KeyDown(Word& key, TShiftState shift) {
       EditLink();
       MarkModified(true);
     } else if (!ReadOnly()) {
-      TCustomEdit::SetReadOnly(false);
+      SetWindowReadOnly(false);
     }
   }
   // The clipboard keys take the family's paste and cut (picture, edit mode).
@@ -488,11 +507,11 @@ bool TdcDBCustomEdit::MakeWritableForKey() {
   if (DataSourceBlocksEditing()) return false;
   TField* field = Field();
   if (!DataSource()) {
-    if (!ReadOnly()) TCustomEdit::SetReadOnly(false);
+    if (!ReadOnly()) SetWindowReadOnly(false);
   } else if (field && IsCalcOrLookupField(field) && !ReadOnly()) {
     if (field->ReadOnly() || !field->DataSet()->CanModify()) return true;
     field->DataSet()->Edit();
-    TCustomEdit::SetReadOnly(false);
+    SetWindowReadOnly(false);
   }
   return true;
 }
@@ -567,6 +586,9 @@ void TdcDBCustomEdit::KeyPress(QChar& key) {
     Perform(key == kCtrlV ? WM_PASTE : WM_CUT);
     key = QChar();
   }
+  // What the window would refuse is dropped here: an input method's text
+  // reaches a read-only window all the same.
+  if (IsPrintable(key) && TCustomEdit::ReadOnly()) key = QChar();
   if (dropAtEnd) key = QChar();
 }
 
@@ -682,7 +704,7 @@ bool TdcDBCustomEdit::AutoFillDateTime() {
 void TdcDBCustomEdit::Paste() {
   if (!DataSource()) {
     if (ReadOnly()) return;
-    TCustomEdit::SetReadOnly(false);
+    SetWindowReadOnly(false);
   }
   if (DataSourceBlocksEditing()) return;
   EnterEditMode();

@@ -129,6 +129,9 @@ private:
   bool IsMaskedTextEmpty();
   // The window's read-only state follows the link while bound.
   void UpdateWindowReadOnly();
+  void SetWindowReadOnly(bool value);
+  // The input method is on while typing could edit.
+  void UpdateInputMethod();
   void SetFocusedFlag(bool value);
 
   // Typing rules.

@@ -26,10 +26,6 @@
 
 namespace {
 
-// Option bits of the family grid ("Options", read by name).
-constexpr qint64 kGridRowLines = qint64(1) << 6;
-constexpr qint64 kGridRowLinesDisableFixed = qint64(1) << 25;
-
 // The line edit's frame as the widget's style draws it.
 QStyleOptionFrame FrameOption(QWidget* widget, const QRect& rect) {
   QStyleOptionFrame option;
@@ -57,12 +53,6 @@ private:
   QPainter* painter_;
   TCanvas canvas_;
 };
-
-bool IsRowLinesGrid(const TWinControl* parent) {
-  if (!InheritsFromName(parent, QStringLiteral("TdcDBGrid"))) return false;
-  const qint64 options = GetOrdPropByName(parent, QStringLiteral("Options"));
-  return (options & kGridRowLines) || !(options & kGridRowLinesDisableFixed);
-}
 
 }  // namespace
 
@@ -169,9 +159,10 @@ void TdcDBCustomEdit::PaintEdit(TCanvas* canvas, const PaintState& state) {
         colors(Parent(), Field(), TGridDrawState(), true, font, brush);
   }
 
+  // A data inspector is a grid too, but its rows keep the one-pixel offset.
   int top = 1;
-  if (inGrid)
-    top = IsRowLinesGrid(Parent()) ? 2 : 1;
+  if (inGrid && !inInspector)
+    top = IsRowLinesFamilyGrid(Parent()) ? 2 : 1;
   else if (!inInspector && (gridFocused || (focused_ && inFamilyGrid)))
     top = border ? 3 : 2;
   int left = top + 1;

@@ -163,6 +163,58 @@ TObject* ControlTypeSource(TObject* control, TDataSet* dataSet) {
   return ListSource(control, dataSet, GetControlInfoInDataSet(control), QStringLiteral("ControlType"));
 }
 
+namespace {
+
+QString TextBeforeSemicolon(const QString& line) { return line.section(u';', 0, 0); }
+
+// Index of the first LookupFields entry naming the field exactly; -1 when none.
+int LookupEntryOf(const TStrings* lookupFields, const QString& fieldName) {
+  if (!lookupFields) return -1;
+  for (int i = 0; i < lookupFields->Count(); ++i)
+    if (TextBeforeSemicolon(lookupFields->Get(i)) == fieldName) return i;
+  return -1;
+}
+
+// Deletes the lines of list (and the same lines of partner) whose first piece
+// names no field of the data set.
+void PruneList(const TDataSet* dataSet, TStrings* list, TStrings* partner) {
+  if (!list) return;
+  for (int i = 0; i < list->Count();) {
+    if (dataSet->FindField(TextBeforeSemicolon(list->Get(i)))) {
+      ++i;
+      continue;
+    }
+    list->Delete(i);
+    if (partner && i < partner->Count()) partner->Delete(i);
+  }
+}
+
+}  // namespace
+
+QString GetLookupLinkOfField(const TObject* dataSet, const QString& fieldName) {
+  const TStrings* links = GetLookupLinksList(dataSet);
+  const int index = LookupEntryOf(GetLookupFieldsList(dataSet), fieldName);
+  // A links list shorter than the fields list has no line for the entry.
+  return links && index >= 0 && index < links->Count() ? links->Get(index) : QString();
+}
+
+QString GetLookupResultFieldName(const TObject* dataSet, const QString& fieldName) {
+  const TStrings* fields = GetLookupFieldsList(dataSet);
+  const int index = LookupEntryOf(fields, fieldName);
+  return index >= 0 ? fields->Get(index).section(u';', 3, 3) : QString();
+}
+
+void PruneListsToExistingFields(const TDataSet* dataSet, TStrings* lookupFields, TStrings* lookupLinks,
+                                TStrings* controlType) {
+  PruneList(dataSet, lookupFields, lookupLinks);
+  PruneList(dataSet, controlType, nullptr);
+}
+
+bool FindLookupRecordForField(TField* field, TField*& resultField) {
+  resultField = field;
+  return false;
+}
+
 void ApplySelectedToFields(TDataSet* dataSet, TStrings* selected) {
   // Reading every line first keeps the fields as they were when one is bad.
   const std::vector<SelectedEntry> entries = ReadSelected(dataSet, selected);

@@ -4,6 +4,8 @@
 //  PictureMasks  field TAB mask TAB T|F TAB T|F  (auto-fill, applies in the
 //                                               grid's editor; case-blind)
 //  Selected      field TAB width TAB title[...]  (case-blind)
+//  LookupFields  field;database;table;result[;index...] with LookupLinks, a
+//                parallel list of data field;lookup field pairs
 // plus the record check against picture masks before a post and the text
 // validity test by field type.
 #pragma once
@@ -48,6 +50,22 @@ bool IsValidForPicture(const QString& mask, const QString& text);
 // the list, else the control itself.
 TObject* PictureMaskSource(TObject* control, TDataSet* dataSet);
 TObject* ControlTypeSource(TObject* control, TDataSet* dataSet);
+
+// --- LookupFields / LookupLinks ---
+// The LookupLinks line that belongs to the first LookupFields entry naming the
+// field (with regard to case); empty when none or without the lists.
+QString GetLookupLinkOfField(const TObject* dataSet, const QString& fieldName);
+// The result field (fourth piece) of that LookupFields entry; empty when none.
+QString GetLookupResultFieldName(const TObject* dataSet, const QString& fieldName);
+// Drops the entries whose first ';' piece names no field of the data set (any
+// case): from lookupFields together with the lookupLinks line of the same
+// index, and from controlType. Each list may be null.
+void PruneListsToExistingFields(const TDataSet* dataSet, TStrings* lookupFields, TStrings* lookupLinks,
+                                TStrings* controlType);
+// The record behind a lookup cell: only the desktop engine's tables carry
+// lookup tables, which no data set here has, so this answers false with
+// resultField the field itself.
+bool FindLookupRecordForField(TField* field, TField*& resultField);
 
 // --- Selected ---
 // Hides every field, then shows the listed ones in list order with their

@@ -40,7 +40,8 @@ public:
     const QString next = text_.mid(pos_ - 1, 3);
     const auto& months = FormatSettings().ShortMonthNames;
     for (int m = 0; m < 12; ++m) {
-      if (next.compare(months[m], Qt::CaseInsensitive) == 0) {
+      // Three characters are compared, so a shorter name ("1月") never matches.
+      if (months[m].size() == 3 && next.compare(months[m], Qt::CaseInsensitive) == 0) {
         value = m + 1;
         pos_ += 3;
         return true;

@@ -10,9 +10,11 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/locale_profile.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/services/clipboard.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 #include <vector>
 
 namespace {
@@ -76,6 +78,18 @@ TEST_F(DcEditBinding, NumberTheDisplayFormatCannotReadIsReportedNotDropped) {
   EXPECT_EQ(Table()->FieldByName(QStringLiteral("sl"))->AsInteger(), 3);
 }
 
+TEST_F(DcEditBinding, PastedTextPutsTheRecordIntoEditMode) {
+  TdcDBEdit* name = BoundEdit(QStringLiteral("mc"));
+  auto* other = Make<TEdit>();
+  Focus(name);
+  Clipboard()->SetAsText(QStringLiteral("铅笔"));
+  PressKey(WidgetOf(name), Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(Table()->State(), dsEdit);
+  EXPECT_EQ(name->Text(), QStringLiteral("铅笔"));
+  MoveFocusTo(other);
+  EXPECT_EQ(Table()->FieldByName(QStringLiteral("mc"))->AsString(), QStringLiteral("铅笔"));
+}
+
 TEST_F(DcEditBinding, ReadOnlyFieldIsNotEdited) {
   Table()->FieldByName(QStringLiteral("mc"))->SetReadOnly(true);
   TdcDBEdit* edit = BoundEdit(QStringLiteral("mc"));
@@ -91,6 +105,26 @@ TEST_F(DcEditBinding, ReadOnlyFieldIsNotEdited) {
   TypeText(WidgetOf(locked), QStringLiteral("x"));
   EXPECT_EQ(locked->Text(), QStringLiteral("G01"));
   EXPECT_EQ(Table()->State(), dsBrowse);
+}
+
+TEST_F(DcEditBinding, UnboundUpperCaseAndReadOnlyEdits) {
+  auto* upper = Make<TdcDBEdit>();
+  upper->SetCharCase(ecUpperCase);
+  Focus(upper);
+  TypeText(WidgetOf(upper), QStringLiteral("ab"));
+  CommitInput(WidgetOf(upper), QStringLiteral("c号"));
+  EXPECT_EQ(upper->Text(), QStringLiteral("ABC号"));
+  EXPECT_TRUE(upper->Modified());
+
+  auto* locked = Make<TdcDBEdit>();
+  locked->SetReadOnly(true);
+  locked->SetText(QStringLiteral("只读"));
+  Focus(locked);
+  TypeText(WidgetOf(locked), QStringLiteral("x"));
+  CommitInput(WidgetOf(locked), QStringLiteral("铅"));
+  PressKey(WidgetOf(locked), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  EXPECT_EQ(locked->Text(), QStringLiteral("只读"));
+  EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(DcEditBinding, EscapeRestoresTheFieldOrTheTextOnEntry) {
@@ -152,6 +186,19 @@ TEST_F(DcEditBinding, InputMethodTextGoesThroughTheKeyRules) {
   EXPECT_EQ(name->Text(), QStringLiteral("铅笔"));
 }
 
+TEST_F(DcEditBinding, InputMethodStaysOnWhileTypingCouldEdit) {
+  TdcDBEdit* name = BoundEdit(QStringLiteral("mc"));
+  Focus(name);
+  EXPECT_EQ(Table()->State(), dsBrowse);  // the window is read-only while browsing
+  EXPECT_TRUE(WidgetOf(name)->testAttribute(Qt::WA_InputMethodEnabled));
+  Table()->FieldByName(QStringLiteral("bm"))->SetReadOnly(true);
+  TdcDBEdit* code = BoundEdit(QStringLiteral("bm"));
+  Focus(code);
+  EXPECT_FALSE(WidgetOf(code)->testAttribute(Qt::WA_InputMethodEnabled));
+  CommitInput(WidgetOf(code), QStringLiteral("铅"));
+  EXPECT_EQ(code->Text(), QStringLiteral("G01"));
+}
+
 // --- Picture masks ---
 
 class DcEditPicture : public DcEditFixture {
@@ -195,6 +242,27 @@ TEST_F(DcEditPicture, RefusedKeyAtTheEndBeepsInsideItGoesOn) {
   EXPECT_EQ(edit->Text(), QStringLiteral("Ax1"));
   EXPECT_EQ(checks, std::vector<bool>{false});
   EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(DcEditPicture, InputMethodTextIsCheckedCharacterByCharacter) {
+  TdcDBEdit* edit = PictureEdit(QStringLiteral("###-####"));
+  Focus(edit);
+  CommitInput(WidgetOf(edit), QStringLiteral("5551234"));  // full-width digits arrive as ASCII
+  EXPECT_EQ(edit->Text(), QStringLiteral("555-1234"));
+  EXPECT_EQ(checks.back(), true);
+  CommitInput(WidgetOf(edit), QStringLiteral("号"));
+  EXPECT_EQ(edit->Text(), QStringLiteral("555-1234"));
+  EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(DcEditPicture, PasteRunsThePictureOverTheWholeText) {
+  TdcDBEdit* edit = PictureEdit(QStringLiteral("###-####"));
+  Focus(edit);
+  Clipboard()->SetAsText(QStringLiteral("555"));
+  PressKey(WidgetOf(edit), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  EXPECT_EQ(edit->Text(), QStringLiteral("555-"));
+  EXPECT_EQ(edit->SelStart(), 4);
+  EXPECT_EQ(checks.back(), false);
 }
 
 TEST_F(DcEditPicture, LeavingAnInvalidTextIsRefused) {

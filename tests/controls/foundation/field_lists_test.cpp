@@ -93,6 +93,27 @@ TEST(FoundationLists, WritePictureMaskRewritesDeletesAndAppends) {
   EXPECT_EQ(table->PictureMasks()->Count(), 2);
 }
 
+TEST(FoundationLists, LookupEntriesAndPruning) {
+  auto table = MakeGoods();
+  table->LookupFields()->SetText(QStringLiteral(
+      "lbmc;gdzc;hplb.db;lbmc;byBm\nhpmc2;gdzc;hpzl.db;hpmc;byBm\ngone;gdzc;x.db;y;z\nsl;gdzc;kc.db;kcsl;byBm"));
+  table->LookupLinks()->SetText(QStringLiteral("hpbm;lbbm\nhpbm;bm\ngone;g\nhpbm;bm;dj;dj"));
+  EXPECT_EQ(GetLookupLinkOfField(table.get(), QStringLiteral("hpmc2")), QStringLiteral("hpbm;bm"));
+  EXPECT_EQ(GetLookupLinkOfField(table.get(), QStringLiteral("HPMC2")), QString());  // with regard to case
+  EXPECT_EQ(GetLookupResultFieldName(table.get(), QStringLiteral("sl")), QStringLiteral("kcsl"));
+  EXPECT_EQ(GetLookupResultFieldName(table.get(), QStringLiteral("dj")), QString());
+  TMemTable plain({{"a", ftString}}, {});
+  EXPECT_EQ(GetLookupLinkOfField(&plain, QStringLiteral("a")), QString());
+
+  // Entries for fields the data set lacks leave both lists at the same index.
+  table->ControlType()->SetText(QStringLiteral("gone;CheckBox\nHPBM;Combo;cbo;F\nlbmc;CheckBox"));
+  PruneListsToExistingFields(table.get(), table->LookupFields(), table->LookupLinks(), table->ControlType());
+  EXPECT_EQ(Lines(table->LookupFields()), (QStringList{"sl;gdzc;kc.db;kcsl;byBm"}));
+  EXPECT_EQ(Lines(table->LookupLinks()), (QStringList{"hpbm;bm;dj;dj"}));
+  EXPECT_EQ(Lines(table->ControlType()), (QStringList{"HPBM;Combo;cbo;F"}));
+  PruneListsToExistingFields(table.get(), nullptr, nullptr, nullptr);
+}
+
 TEST(FoundationLists, SelectedOrdersShowsAndHidesFields) {
   auto table = MakeGoods();
   TStringList selected;

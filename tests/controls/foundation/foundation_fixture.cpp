@@ -14,6 +14,8 @@ const bool registered = [] {
   RegisterClassInfo<TListTable, TMemTable>(QStringLiteral("TListTable"))
       .Property(QStringLiteral("ControlType"), &TListTable::ControlType, &TListTable::SetControlType)
       .Property(QStringLiteral("PictureMasks"), &TListTable::PictureMasks, &TListTable::SetPictureMasks)
+      .Property(QStringLiteral("LookupFields"), &TListTable::LookupFields, &TListTable::SetLookupFields)
+      .Property(QStringLiteral("LookupLinks"), &TListTable::LookupLinks, &TListTable::SetLookupLinks)
       .Property(QStringLiteral("OnFilterOptions"), options, &TListTable::FilterOptions,
                 &TListTable::SetFilterOptions);
   PublishEvent(ClassInfoOf<TListTable>(), QStringLiteral("OnInvalidValue"), &TListTable::OnInvalidValue);

@@ -39,7 +39,8 @@ private:
   std::vector<TestRow> rows_;
 };
 
-// Publishes ControlType, PictureMasks, OnFilterOptions and OnInvalidValue.
+// Publishes ControlType, PictureMasks, LookupFields, LookupLinks,
+// OnFilterOptions and OnInvalidValue.
 class TListTable : public TMemTable {
 public:
   using TMemTable::TMemTable;
@@ -48,6 +49,10 @@ public:
   void SetControlType(TStrings* value) { controlType_->Assign(value); }
   TStrings* PictureMasks() const { return pictureMasks_.get(); }
   void SetPictureMasks(TStrings* value) { pictureMasks_->Assign(value); }
+  TStrings* LookupFields() const { return lookupFields_.get(); }
+  void SetLookupFields(TStrings* value) { lookupFields_->Assign(value); }
+  TStrings* LookupLinks() const { return lookupLinks_.get(); }
+  void SetLookupLinks(TStrings* value) { lookupLinks_->Assign(value); }
   TdcOnFilterOptions FilterOptions() const { return filterOptions_; }
   void SetFilterOptions(TdcOnFilterOptions value) { filterOptions_ = value; }
 
@@ -56,5 +61,7 @@ public:
 private:
   std::unique_ptr<TStringList> controlType_ = std::make_unique<TStringList>();
   std::unique_ptr<TStringList> pictureMasks_ = std::make_unique<TStringList>();
+  std::unique_ptr<TStringList> lookupFields_ = std::make_unique<TStringList>();
+  std::unique_ptr<TStringList> lookupLinks_ = std::make_unique<TStringList>();
   TdcOnFilterOptions filterOptions_ = TdcOnFilterOptions(ofoEnabled | ofoShowHourGlass);
 };

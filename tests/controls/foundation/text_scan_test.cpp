@@ -155,6 +155,9 @@ TEST(ScanChineseDesktop, YearMonthDayWithDashes) {
   ScopedFormatSettings chinese(ChineseDesktopFormatSettings());
   EXPECT_EQ(DateTextToValue(QStringLiteral("2024-3-5")), EncodeDate(2024, 3, 5));
   EXPECT_EQ(DateTextToValue(QStringLiteral("24-3-5")), EncodeDate(2024, 3, 5));
+  // Month names count characters: only the three-character ones can match.
+  EXPECT_EQ(DateTextToValue(QStringLiteral("2024-十一月-5")), EncodeDate(2024, 11, 5));
+  EXPECT_FALSE(IsValidDateText(QStringLiteral("2024-3-一月")));
   EXPECT_TRUE(IsValidDateTimeText(QStringLiteral("2024-03-05 8:30")));
   EXPECT_DOUBLE_EQ(TimeTextToValue(QStringLiteral("8:30 下午")), EncodeTime(20, 30, 0, 0));
   EXPECT_EQ(DateTimePartAtCaret(0, QStringLiteral("2024-03-05"), false), dtpYear);
