@@ -81,12 +81,12 @@ double DataSetWalk(const QString& path, long& dataSetBytes) {
   query->SQL()->SetText(QStringLiteral("select * from t"));
   const long before = ResidentBytes();
   query->Open();
-  dataSetBytes = ResidentBytes() - before;
   std::printf("open: %.1f ms\n", timer.nsecsElapsed() / 1e6);
   long checksum = 0;
   for (query->First(); !query->Eof(); query->Next())
     for (int c = 0; c < kColumns; ++c) checksum += query->Fields()->Fields(c)->AsString().size();
   const double ms = timer.nsecsElapsed() / 1e6;
+  dataSetBytes = ResidentBytes() - before;  // after the walk: the rows come in as it needs them
   std::printf("(checksum %ld)\n", checksum);
   return ms;
 }
@@ -105,7 +105,7 @@ int main() {
   std::printf("bare sqlite3_step loop: %8.1f ms\n", bare);
   std::printf("TADOQuery open + walk:  %8.1f ms\n", walk);
   std::printf("time ratio: %.2f (target <= 3)\n", walk / bare);
-  std::printf("raw row text: %ld bytes, open data set: %ld bytes, ratio %.2f (target <= 2)\n", textBytes,
+  std::printf("raw row text: %ld bytes, data set after the walk: %ld bytes, ratio %.2f (target <= 2)\n", textBytes,
               dataSetBytes, double(dataSetBytes) / double(textBytes));
   return 0;
 }

@@ -2,7 +2,9 @@
 // over the same SQLite file: the time from opening to the first painted
 // frame, and the time of 1,000 Next calls with the view following (at the
 // start of the table and near its end, to show the cost per record does not
-// grow with the row count). Prints both, and their ratios.
+// grow with the row count). Prints both, and their ratios. Each view is shown
+// once untimed first: whichever painted first would otherwise pay alone for
+// loading the fonts and glyphs both use.
 // Targets: first frame no slower than the Qt view; the same cost per record
 // at the start and at the end.
 #include "platform/data/ado_connection.h"
@@ -54,7 +56,7 @@ struct Timings {
   double stepsAtEnd = 0;
 };
 
-Timings MeasureDBGrid(const QString& path) {
+Timings MeasureDBGrid(const QString& path, bool walks) {
   Timings result;
   TADOConnection connection;
   connection.SetConnectionString(QStringLiteral("Data Source=") + path);
@@ -81,6 +83,7 @@ Timings MeasureDBGrid(const QString& path) {
   result.open = Ms(timer);
   grid->Repaint();
   result.firstFrame = Ms(timer);
+  if (!walks) return result;
 
   const auto walk = [&] {
     timer.restart();
@@ -98,7 +101,7 @@ Timings MeasureDBGrid(const QString& path) {
   return result;
 }
 
-Timings MeasureTableView(const QString& path) {
+Timings MeasureTableView(const QString& path, bool walks) {
   Timings result;
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
   db.setDatabaseName(path);
@@ -120,22 +123,23 @@ Timings MeasureTableView(const QString& path) {
     result.open = Ms(timer);
     view.repaint();
     result.firstFrame = Ms(timer);
-
-    const auto walk = [&](int from) {
-      view.setCurrentIndex(model.index(from, 0));
-      view.repaint();
-      timer.restart();
-      for (int i = 1; i <= kSteps; ++i) {
-        const QModelIndex next = model.index(from + i, 0);
-        view.setCurrentIndex(next);
-        view.scrollTo(next);
-        view.viewport()->repaint();
-      }
-      return Ms(timer);
-    };
-    result.stepsAtStart = walk(0);
-    while (model.canFetchMore()) model.fetchMore();  // the end must be there to be shown
-    result.stepsAtEnd = walk(kRows - kSteps - 10);
+    if (walks) {
+      const auto walk = [&](int from) {
+        view.setCurrentIndex(model.index(from, 0));
+        view.repaint();
+        timer.restart();
+        for (int i = 1; i <= kSteps; ++i) {
+          const QModelIndex next = model.index(from + i, 0);
+          view.setCurrentIndex(next);
+          view.scrollTo(next);
+          view.viewport()->repaint();
+        }
+        return Ms(timer);
+      };
+      result.stepsAtStart = walk(0);
+      while (model.canFetchMore()) model.fetchMore();  // the end must be there to be shown
+      result.stepsAtEnd = walk(kRows - kSteps - 10);
+    }
   }
   db.close();
   db = QSqlDatabase();
@@ -158,8 +162,10 @@ int main(int argc, char** argv) {
   const QString path = dir.filePath(QStringLiteral("bench.db"));
   MakeTable(path);
 
-  const Timings grid = MeasureDBGrid(path);
-  const Timings view = MeasureTableView(path);
+  MeasureDBGrid(path, false);
+  MeasureTableView(path, false);
+  const Timings grid = MeasureDBGrid(path, true);
+  const Timings view = MeasureTableView(path, true);
   std::printf("%d rows, %d Next calls per walk\n", kRows, kSteps);
   Print("open to first painted frame", grid.firstFrame, view.firstFrame);
   Print("  of which opening the query", grid.open, view.open);

@@ -26,6 +26,8 @@
 namespace {
 
 const QString kRowIdColumn = QStringLiteral(" rowid");  // hidden; no user column has a leading blank
+// Rows read on Open: a few screens full. The rest follow on demand.
+constexpr int kFirstRows = 200;
 const QString kRowLost = QStringLiteral(
     "Row cannot be located for updating. Some values may have been changed since it was last read.");
 
@@ -120,6 +122,11 @@ struct TCustomADODataSet::Private {
   int rowIdColumn = -1;             // FieldDefs column of the hidden rowid
   std::vector<int> keyColumns;      // primary-key columns, when there is no rowid
   std::vector<QString> columnNames; // by FieldDefs column: the table's column, empty when none
+  // The statement while rows remain to be read; it goes at the end of the rows.
+  std::unique_ptr<SqliteStatement> reader;
+  std::vector<bool> untyped;  // by column, while the first rows are read (ReadRows)
+  int untypedCount = 0;
+  TRowPacker row;
 };
 
 // ---------------------------------------------------------------------------
@@ -236,6 +243,7 @@ void TCustomADODataSet::InternalOpen() {
 }
 
 void TCustomADODataSet::InternalClose() {
+  a_->reader.reset();
   a_->sourceTable.clear();
   a_->rowIdColumn = -1;
   a_->keyColumns.clear();
@@ -254,40 +262,77 @@ void TCustomADODataSet::BindParameters(SqliteStatement& statement) const {
   }
 }
 
-// Text goes from the statement into the packed row as UTF-8 bytes; other
-// values through a Variant. A column without a declared type is typed by its
-// first value that is not null.
+// Reads the first rows; the statement stays open for the rest (invariant 10
+// in data_set.cpp), and reads them all before its connection writes.
+// A column without a declared type is typed by its first value that is not
+// null among the first rows, and as text when they hold none.
 void TCustomADODataSet::ReadRows(bool defineFields) {
-  SqliteStatement statement(RequireConnection()->Database(), CommandText(), a_->lockType != ltReadOnly);
-  if (!statement.IsQuery()) Error(QStringLiteral("CommandText does not return a result set"));
-  BindParameters(statement);
-  if (defineFields) DefineFields(statement);
-  const int columns = statement.ColumnCount();
-  std::vector<bool> typed(static_cast<std::size_t>(columns));
-  for (int c = 0; c < columns; ++c) typed[static_cast<std::size_t>(c)] = (*FieldDefs())[c].DataType != ftUnknown;
-  auto setType = [&](int c, TFieldType dataType) {
-    FieldDefs()->Items(c).DataType = dataType;
-    typed[static_cast<std::size_t>(c)] = true;
-  };
-  TRowPacker row;
-  while (statement.Step()) {
-    row.Clear();
-    for (int c = 0; c < columns; ++c) {
-      if (const std::optional<QByteArrayView> text = statement.ColumnText(c)) {
-        row.AddUtf8(*text);
-        if (!typed[static_cast<std::size_t>(c)]) setType(c, ftString);
-        continue;
-      }
-      const Variant value = statement.ColumnValue(c);
-      row.Add(value);
-      if (!typed[static_cast<std::size_t>(c)] && !IsNullish(value)) setType(c, FieldTypeOfValue(value));
-    }
-    // The hidden rowid is the last FieldDefs column (DefineFields).
-    if (a_->rowIdColumn >= 0) row.Add(Variant(statement.RowId()));
-    AddPackedRecord(row);
+  a_->reader.reset();
+  auto statement = std::make_unique<SqliteStatement>(RequireConnection()->Database(), CommandText(),
+                                                     a_->lockType != ltReadOnly);
+  if (!statement->IsQuery()) Error(QStringLiteral("CommandText does not return a result set"));
+  BindParameters(*statement);
+  if (defineFields) DefineFields(*statement);
+  const int columns = statement->ColumnCount();
+  a_->untyped.assign(static_cast<std::size_t>(columns), false);
+  a_->untypedCount = 0;
+  for (int c = 0; c < columns; ++c) {
+    if ((*FieldDefs())[c].DataType != ftUnknown) continue;
+    a_->untyped[static_cast<std::size_t>(c)] = true;
+    ++a_->untypedCount;
   }
-  for (int c = 0; c < columns; ++c)
-    if (!typed[static_cast<std::size_t>(c)]) setType(c, ftString);
+  statement->SetFinishBeforeWrite([this] { ReadBatch(-1); });
+  a_->reader = std::move(statement);
+  ReadBatch(kFirstRows);
+  for (int c = 0; c < columns && a_->untypedCount > 0; ++c)
+    if (a_->untyped[static_cast<std::size_t>(c)]) SetColumnType(c, ftString);
+}
+
+bool TCustomADODataSet::RowsPending() const { return a_->reader != nullptr; }
+
+void TCustomADODataSet::InternalFetch(int count) {
+  if (a_->reader) ReadBatch(count);
+}
+
+void TCustomADODataSet::SetColumnType(int column, TFieldType dataType) {
+  FieldDefs()->Items(column).DataType = dataType;
+  a_->untyped[static_cast<std::size_t>(column)] = false;
+  --a_->untypedCount;
+}
+
+// Up to count rows (all when count < 0). Text goes from the statement into
+// the packed row as UTF-8 bytes; other values through a Variant. The
+// statement goes at the end of the rows or on a failure, which ends them.
+void TCustomADODataSet::ReadBatch(int count) {
+  SqliteStatement& statement = *a_->reader;
+  const int columns = statement.ColumnCount();
+  TRowPacker& row = a_->row;
+  try {
+    for (int n = 0; n != count; ++n) {
+      if (!statement.Step()) {
+        a_->reader.reset();
+        return;
+      }
+      row.Clear();
+      for (int c = 0; c < columns; ++c) {
+        const bool typing = a_->untypedCount > 0 && a_->untyped[static_cast<std::size_t>(c)];
+        if (const std::optional<QByteArrayView> text = statement.ColumnText(c)) {
+          row.AddUtf8(*text);
+          if (typing) SetColumnType(c, ftString);
+          continue;
+        }
+        const Variant value = statement.ColumnValue(c);
+        row.Add(value);
+        if (typing && !IsNullish(value)) SetColumnType(c, FieldTypeOfValue(value));
+      }
+      // The hidden rowid is the last FieldDefs column (DefineFields).
+      if (a_->rowIdColumn >= 0) row.Add(Variant(statement.RowId()));
+      AddPackedRecord(row);
+    }
+  } catch (...) {
+    a_->reader.reset();
+    throw;
+  }
 }
 
 // One column per result column, plus the hidden rowid. A column is written

@@ -1,7 +1,8 @@
 // The ADO-style data sets over a TADOConnection: TADOQuery (SQL text with
 // ':name' parameters) and TADOTable (a whole table). Rows are read into the
-// data set's buffer; a single-table result writes its edits back, keyed on
-// SQLite's rowid (or the primary key), at once or as one batch.
+// data set's buffer, the first ones on Open and the rest as they are needed;
+// a single-table result writes its edits back, keyed on SQLite's rowid (or
+// the primary key), at once or as one batch.
 #pragma once
 
 #include "platform/data/data_set.h"
@@ -58,6 +59,8 @@ protected:
   void InternalOpen() override;
   void InternalClose() override;
   void InternalRefresh() override;
+  bool RowsPending() const override;
+  void InternalFetch(int count) override;
   void InternalPost(TRecordUpdate& update) override;
   void InternalDelete(TRecordUpdate& update) override;
   void InternalApplyBatch(std::vector<TRecordUpdate>& updates) override;
@@ -71,6 +74,8 @@ private:
   class MasterLink;
 
   void ReadRows(bool defineFields);
+  void ReadBatch(int count);
+  void SetColumnType(int column, TFieldType dataType);
   void DefineFields(SqliteStatement& statement);
   void BindParameters(SqliteStatement& statement) const;
   void CopyMasterValues();

@@ -61,6 +61,9 @@ int TDataLink::UpdateWindow(bool centre) {
   TDataSet* dataSet = DataSet();
   const int old = firstRecord_;
   const int cursor = dataSet->CursorRow();
+  // Rows the window could show are read if still pending, so that it looks
+  // as it would with all rows read (invariant 10 in data_set.cpp).
+  dataSet->FetchThrough(cursor + bufferCount_ - 1);
   int first = firstRecord_;
   if (cursor >= 0 && (cursor < first || cursor >= first + bufferCount_)) {
     if (centre) first = cursor - (bufferCount_ - 1) / 2;

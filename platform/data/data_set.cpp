@@ -4,8 +4,9 @@
 // data_set_search.cpp.
 //
 // Invariants (referred to by number below):
-//  1. An open data set keeps all its rows in the record store. The base order
-//     holds the stored rows (and, in batch mode, deleted ones until applied);
+//  1. An open data set keeps its rows in the record store (all of them, but
+//     for those still pending, invariant 10). The base order holds the stored
+//     rows (and, in batch mode, deleted ones until applied);
 //     the view holds the rows that pass the filter in base order, plus the one
 //     new row while inserting, which joins the base order only when posted.
 //  2. cursor is the view index of the current record, and -1 exactly when the
@@ -32,13 +33,31 @@
 //     written later (post, applied insert) gets a block of its own, as do
 //     batch originals (Clone); a row that is written or removed leaves its
 //     arena block unused until the next Clear.
+// 10. Rows may come on demand: while RowsPending, the source holds rows that
+//     follow the stored ones. They are read as soon as something needs them
+//     (the count, the last record, a move or search past the stored ones, a
+//     filter or sort, any change) and, in pieces, whenever the event loop is
+//     idle. Rows are pending only while the view is the whole base order (no
+//     filter, no sort, no record being inserted), so read rows join the end of
+//     both, and nothing a caller sees (RecNo, RecordCount, Eof, bookmarks)
+//     depends on how many have been read.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
 #include "platform/data/fields.h"
 #include "platform/rtl/class_registry.h"
 
+#include <QtCore/QCoreApplication>
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+// Rows read at a time on demand and per idle turn of the event loop: a few
+// milliseconds' work, small enough to keep the windows responsive.
+constexpr int kFetchRows = 1000;
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -103,9 +122,12 @@ void TDataSet::OpenCursor() {
   d->cursor = d->store.ViewCount() > 0 ? 0 : -1;
   bof_ = true;
   eof_ = d->cursor < 0;
+  FetchWhenIdle();
 }
 
 void TDataSet::CloseCursor() {
+  d->idleFetch.reset();
+  d->idleFetchError = nullptr;
   d->editRow = nullptr;
   d->editValues.clear();
   d->calcCache.clear();
@@ -136,6 +158,49 @@ void TDataSet::AddPackedRecord(const TRowPacker& values) {
 void TDataSet::ClearRecords() {
   d->store.Clear();
   d->calcCache.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Rows read on demand (invariant 10)
+
+bool TDataSet::FetchThrough(int row) {
+  if (row < d->store.ViewCount()) return true;
+  if (d->idleFetchError) std::rethrow_exception(std::exchange(d->idleFetchError, nullptr));
+  while (row >= d->store.ViewCount() && RowsPending())
+    InternalFetch(row == std::numeric_limits<int>::max() ? -1
+                                                         : std::max(kFetchRows, row + 1 - d->store.ViewCount()));
+  return row < d->store.ViewCount();
+}
+
+void TDataSet::FetchAll() { FetchThrough(std::numeric_limits<int>::max()); }
+
+// Reading the rest in pieces between events ends the source's hold on the
+// database soon after the first rows are shown. Controls hear once, at the
+// end, since the count is then known. An event handler has nobody to report
+// a failure to: the first caller that needs the rows it did not read gets it.
+void TDataSet::FetchWhenIdle() {
+  if (!RowsPending() || !QCoreApplication::instance()) return;
+  if (!d->idleFetch) {
+    d->idleFetch = std::make_unique<QTimer>();
+    d->idleFetch->setInterval(0);
+    QObject::connect(d->idleFetch.get(), &QTimer::timeout, [this] {
+      try {
+        if (RowsPending()) InternalFetch(kFetchRows);
+      } catch (...) {
+        d->idleFetchError = std::current_exception();
+      }
+      if (RowsPending() && !d->idleFetchError) return;
+      d->idleFetch->stop();
+      if (!d->idleFetchError) DataEvent(deDataSetChange, 0);
+    });
+  }
+  d->idleFetch->start();
+}
+
+int TDataSet::FindViewRow(const std::function<bool(TStoredRow*)>& matches) {
+  for (int i = 0; FetchThrough(i); ++i)
+    if (matches(d->store.ViewRow(i))) return i;
+  return -1;
 }
 
 // Binds fields to columns: persistent data fields by name, default fields
@@ -282,7 +347,7 @@ void TDataSet::CheckCanModify() const {
 
 bool TDataSet::IsEmpty() const { return d->store.ViewCount() == 0; }
 
-bool TDataSet::IsSequenced() const { return true; }
+bool TDataSet::IsSequenced() const { return !RowsPending(); }
 
 // ---------------------------------------------------------------------------
 // Navigation
@@ -306,6 +371,7 @@ void TDataSet::First() {
 void TDataSet::Last() {
   CheckBrowseMode();
   DoBeforeScroll();
+  FetchAll();
   d->cursor = d->store.ViewCount() - 1;
   d->activeRow = -1;
   bof_ = IsEmpty();
@@ -322,6 +388,9 @@ int TDataSet::MoveBy(int distance) {
   DoBeforeScroll();
   int moved = 0;
   if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
+    if (distance > 0)
+      FetchThrough(distance > std::numeric_limits<int>::max() - d->cursor ? std::numeric_limits<int>::max()
+                                                                          : d->cursor + distance);
     bof_ = eof_ = false;
     const int last = d->store.ViewCount() - 1;
     int target = d->cursor + distance;
@@ -350,12 +419,14 @@ int TDataSet::RecNo() const {
 void TDataSet::SetRecNo(int recNo) {
   CheckActive();
   if (IsEmpty()) return;
+  FetchThrough(recNo - 1);
   const int row = std::clamp(recNo, 1, d->store.ViewCount()) - 1;
   if (row != d->cursor || state_ == dsInsert) GotoRow(row, deDataSetChange);
 }
 
 int TDataSet::RecordCount() const {
   CheckActive();
+  const_cast<TDataSet*>(this)->FetchAll();  // the rows are there to be counted, only not read yet
   return d->store.ViewCount() - (state_ == dsInsert ? 1 : 0);
 }
 
@@ -429,6 +500,7 @@ void TDataSet::Edit() {
   }
   CheckBrowseMode();
   CheckCanModify();
+  FetchAll();
   DoBeforeEdit();
   RunChecked([this] { InternalEdit(); }, OnEditError);
   d->editRow = d->CurrentRow();
@@ -447,6 +519,7 @@ void TDataSet::InsertOrAppend(bool append) {
   CheckActive();
   CheckBrowseMode();
   CheckCanModify();
+  FetchAll();
   DoBeforeInsert();
   DoBeforeScroll();
   const int at = append || d->cursor < 0 ? d->store.ViewCount() : d->cursor;
@@ -555,6 +628,7 @@ void TDataSet::Delete() {
 
 void TDataSet::DeleteCurrent() {
   CheckCanModify();
+  FetchAll();
   TStoredRow* row = d->CurrentRow();
   if (!batchUpdates_) {
     TRecordUpdate update;
@@ -641,11 +715,8 @@ void TDataSet::Refresh() {
   const Variant key = identity >= 0 && current ? current->data.Value(identity) : Variant();
   ReadRowsAgain();
   if (!IsNullOrEmpty(key)) {
-    for (int i = 0; i < d->store.ViewCount(); ++i)
-      if (SameVariant(d->store.ViewRow(i)->data.Value(identity), key)) {
-        d->cursor = i;
-        break;
-      }
+    const int found = FindViewRow([&](TStoredRow* row) { return SameVariant(row->data.Value(identity), key); });
+    if (found >= 0) d->cursor = found;
   }
   EndChange();
   DoAfterRefresh();
@@ -662,6 +733,7 @@ void TDataSet::Reload() {
 void TDataSet::ReadRowsAgain() {
   d->calcCache.clear();
   d->activeRow = -1;
+  d->idleFetchError = nullptr;
   try {
     InternalRefresh();
     BindFields();
@@ -670,6 +742,7 @@ void TDataSet::ReadRowsAgain() {
     EndChange();
     throw;
   }
+  FetchWhenIdle();
 }
 
 bool TDataSet::UpdatesPending() const {

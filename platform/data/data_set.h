@@ -97,7 +97,8 @@ public:
   bool Modified() const { return modified_; }
   virtual bool CanModify() const;
   bool IsEmpty() const;
-  // True when RecNo and RecordCount are meaningful (not while filtering by event).
+  // True when RecNo and RecordCount are cheap to ask: false while rows are
+  // still to be read (RecordCount would read them all first).
   virtual bool IsSequenced() const;
   // True when the fields were made by Open from the columns (no persistent fields).
   bool DefaultFields() const { return defaultFields_; }
@@ -205,6 +206,12 @@ protected:
   // Reads the rows again: ClearRecords, then AddRecord for each. The default
   // keeps the buffered rows as they are.
   virtual void InternalRefresh() {}
+  // Rows read on demand (invariant 10 in data_set.cpp): InternalOpen and
+  // InternalRefresh may hand over only the first rows and answer RowsPending
+  // while the source holds more; InternalFetch then hands over up to count
+  // more (all when count < 0) through AddPackedRecord.
+  virtual bool RowsPending() const { return false; }
+  virtual void InternalFetch(int /*count*/) {}
   // Store one change; raising cancels it and leaves the buffer unchanged.
   virtual void InternalPost(TRecordUpdate& update);
   virtual void InternalDelete(TRecordUpdate& update);
@@ -219,7 +226,7 @@ protected:
   // Checks that the current record may be edited (a lock, for instance).
   virtual void InternalEdit() {}
 
-  // Appends one row while opening or refreshing, values by FieldDefs column.
+  // Appends one row while opening, refreshing or fetching, values by FieldDefs column.
   void AddRecord(std::span<const Variant> values);
   // The same with the values packed by the descendant, which spares a
   // Variant per value when it reads them from a source of its own.
@@ -302,6 +309,14 @@ private:
     bool descending;
   };
 
+  // Reads pending rows until the view holds row (a view index) or none are
+  // left; answers whether it holds row.
+  bool FetchThrough(int row);
+  void FetchAll();
+  void FetchWhenIdle();
+  // The first view index whose row matches, reading pending rows as the
+  // search goes; -1 when none.
+  int FindViewRow(const std::function<bool(TStoredRow*)>& matches);
   void OpenCursor();
   void CloseCursor();
   void BindFields();

@@ -8,6 +8,8 @@
 #include "platform/data/record_store.h"
 
 #include <QtCore/QStringList>
+#include <QtCore/QTimer>
+#include <exception>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +74,8 @@ struct TDataSet::Private {
   TDataSetState disableState = dsInactive;
   TDataEvent enableEvent = deDataSetChange;
   bool streamedActive = false;  // Active as read while loading
+  std::unique_ptr<QTimer> idleFetch;  // reads pending rows while the event loop idles
+  std::exception_ptr idleFetchError;  // raised to the first caller needing rows it left unread
 
   TStoredRow* RowAt(int viewIndex) const {
     return viewIndex >= 0 && viewIndex < store.ViewCount() ? store.ViewRow(viewIndex) : nullptr;

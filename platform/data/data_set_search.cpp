@@ -71,13 +71,15 @@ void TDataSet::Refilter(const std::function<void()>& undo) {
 // Sort first (it reorders the base order), then the view (invariant 1).
 // Without a Sort the base order stays, unless the read order is asked back.
 void TDataSet::ApplySortAndFilter(bool restoreReadOrder) {
+  const bool sorted = !sortText_.trimmed().isEmpty();
+  if (sorted || (filtered_ && (d->filter || OnFilterRecord))) FetchAll();  // invariant 10
   d->calcCache.clear();
   if (filtered_ && d->filter) {
     d->filter->Bind([this](const QString& name) {
       return fields_->IndexOf(FieldByName(name));
     });
   }
-  if (!sortText_.trimmed().isEmpty()) {
+  if (sorted) {
     const std::vector<SortKey> keys = ParseSort(sortText_);
     d->store.Sort(
         [&](TStoredRow* row) {
@@ -182,14 +184,11 @@ int TDataSet::FindRow(const QString& keyFields, const Variant& keyValues, TLocat
   std::vector<TField*> fields;
   for (const QString& name : SplitFieldNames(keyFields)) fields.push_back(FieldByName(name));
   const std::vector<Variant> keys = KeyValueList(keyValues, fields.size());
-  for (int i = 0; i < d->store.ViewCount(); ++i) {
-    TStoredRow* row = d->store.ViewRow(i);
-    bool match = true;
-    for (std::size_t k = 0; k < fields.size() && match; ++k)
-      match = KeyMatches(RowFieldValue(fields[k], row), keys[k], options);
-    if (match) return i;
-  }
-  return -1;
+  return FindViewRow([&](TStoredRow* row) {
+    for (std::size_t k = 0; k < fields.size(); ++k)
+      if (!KeyMatches(RowFieldValue(fields[k], row), keys[k], options)) return false;
+    return true;
+  });
 }
 
 // BeforeScroll fires whether or not a record is found; AfterScroll only when

@@ -188,6 +188,7 @@ int SqliteDatabase::Execute(const QString& sql, const TSqlParams& params) {
 
 void SqliteDatabase::BeginTrans() {
   if (InTransaction()) throw EDatabaseError(QStringLiteral("A transaction is already active"));
+  FinishOpenQueries();
   // IMMEDIATE takes the write lock now, so a busy file fails here and not at
   // the first write half-way through the work.
   Exec(d->db, "begin immediate");
@@ -195,11 +196,18 @@ void SqliteDatabase::BeginTrans() {
 
 void SqliteDatabase::CommitTrans() {
   if (!InTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
+  FinishOpenQueries();
   Exec(d->db, "commit");
 }
 
 void SqliteDatabase::RollbackTrans() {
-  if (InTransaction()) Exec(d->db, "rollback");
+  if (!InTransaction()) return;
+  try {
+    FinishOpenQueries();
+  } catch (const EDatabaseError&) {
+    // A query that fails to read on stops there; the rollback must happen.
+  }
+  Exec(d->db, "rollback");
 }
 
 bool SqliteDatabase::InTransaction() const { return sqlite3_get_autocommit(d->Live()) == 0; }
@@ -241,4 +249,15 @@ void SqliteDatabase::Attach(SqliteStatement* statement) { d->statements.push_bac
 
 void SqliteDatabase::Detach(SqliteStatement* statement) {
   std::erase(d->statements, statement);
+}
+
+// A finish destroys its statement and may open or close others: look again after each.
+void SqliteDatabase::FinishOpenQueries() {
+  for (;;) {
+    std::function<void()> finish;
+    for (SqliteStatement* statement : d->statements)
+      if ((finish = statement->TakeFinishBeforeWrite())) break;
+    if (!finish) return;
+    finish();
+  }
 }

@@ -11,6 +11,10 @@
 //     Booleans are INTEGER 1/0, what SQLite's own TRUE/FALSE give, rather than
 //     the original's -1: literals, parameters and schema defaults then agree,
 //     and the only visible difference is the sign of sum() over a yes/no column.
+//  4. A query kept open between calls is read to its end before the
+//     connection changes data or begins or ends a transaction
+//     (SqliteStatement::SetFinishBeforeWrite), so its rows are those the
+//     database held when it started.
 #pragma once
 
 #include "platform/data/sqlite_statement.h"
@@ -75,6 +79,8 @@ private:
   friend class SqliteStatement;
   void Attach(SqliteStatement* statement);
   void Detach(SqliteStatement* statement);
+  // Invariant 4; each open query is finished once, in no particular order.
+  void FinishOpenQueries();
 
   struct Private;
   std::unique_ptr<Private> d;

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -105,6 +106,8 @@ struct SqliteStatement::Private {
   int rowIdColumn = -1;  // the hidden last column, when there is one
   mutable std::vector<TSqlColumnKind> kinds;  // by column, read once from the declared types
   bool rowIdUsable = false;
+  bool mayWrite = false;  // changes data or transaction state: open queries finish first
+  std::function<void()> finishBeforeWrite;
   QString sourceTable;
   QSet<QString> dateParams;  // lower case
 
@@ -128,6 +131,8 @@ struct SqliteStatement::Private {
       return false;
     }
     *rest = tail ? QString::fromUtf8(tail, utf8.constData() + utf8.size() - tail) : QString();
+    // Transaction statements count as read-only to SQLite; they return no columns.
+    mayWrite = stmt && (!sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) == 0);
     return stmt != nullptr;
   }
 
@@ -270,6 +275,14 @@ void SqliteStatement::Invalidate() {
   d->database = nullptr;
 }
 
+void SqliteStatement::SetFinishBeforeWrite(std::function<void()> finish) {
+  d->finishBeforeWrite = std::move(finish);
+}
+
+std::function<void()> SqliteStatement::TakeFinishBeforeWrite() {
+  return std::exchange(d->finishBeforeWrite, nullptr);
+}
+
 const QString& SqliteStatement::Sql() const { return d->sql; }
 const QString& SqliteStatement::NativeSql() const { return d->nativeSql; }
 bool SqliteStatement::IsQuery() const { return sqlite3_column_count(d->Live()) > 0; }
@@ -309,7 +322,9 @@ void SqliteStatement::BindBlob(const QString& name, const QByteArray& data) {
 void SqliteStatement::ClearBindings() { sqlite3_clear_bindings(d->Live()); }
 
 bool SqliteStatement::Step() {
-  const int rc = sqlite3_step(d->Live());
+  sqlite3_stmt* stmt = d->Live();
+  if (d->mayWrite && !sqlite3_stmt_busy(stmt)) d->database->FinishOpenQueries();
+  const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   const QString message = Utf8(sqlite3_errmsg(sqlite3_db_handle(d->stmt)));

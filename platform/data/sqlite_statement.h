@@ -24,6 +24,7 @@
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -60,7 +61,9 @@ public:
   void ClearBindings();
 
   // Execution. Step returns true while a row is available. Reset rewinds the
-  // statement and keeps the bindings.
+  // statement and keeps the bindings. Before the first step of a statement
+  // that may change data or that opens or ends a transaction, the queries
+  // kept open on the connection are finished (SetFinishBeforeWrite).
   bool Step();
   void Reset();
   int Execute();  // runs to the end; rows changed (0 for queries and DDL)
@@ -90,6 +93,13 @@ public:
   bool HasRowId() const;
   qint64 RowId() const;  // of the current row
 
+  // A query kept open between calls (a data set reading its rows on demand)
+  // says here how to read it to the end. Its connection calls finish once,
+  // before the first step of any statement that may change data and before a
+  // transaction begins or ends: SQLite leaves undefined what an open query
+  // sees of later changes made on its own connection.
+  void SetFinishBeforeWrite(std::function<void()> finish);
+
 private:
   friend class SqliteDatabase;
   // Prepares the first statement of SQLite text as it is; rest receives the
@@ -97,6 +107,7 @@ private:
   SqliteStatement(SqliteDatabase& database, const QString& nativeSql, QString* rest);
   bool IsPrepared() const;
   void Invalidate();  // the database closed under us
+  std::function<void()> TakeFinishBeforeWrite();
 
   struct Private;
   std::unique_ptr<Private> d;

@@ -12,6 +12,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,6 +190,42 @@ TEST_F(SqliteFile, StatementsDieWithTheirDatabase) {
   SqliteStatement st(db_, "select * from ywdj");
   db_.Close();
   EXPECT_TRUE(ErrorOf([&] { st.Step(); }).startsWith("The database is closed"));
+}
+
+// A query kept open is finished once, before whatever could change what it reads.
+TEST_F(SqliteFile, OpenQueriesFinishBeforeWritesAndTransactions) {
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    int finishes;
+  } cases[] = {
+      {"a query", [&] { Value("select count(*) from ywdj"); }, 0},
+      {"a pragma", [&] { Value("pragma table_info(ywdj)"); }, 0},
+      {"an update", [&] { db_.Execute("update ywdj set bz = 'x'"); }, 1},
+      {"a table made", [&] { db_.Execute("create table t (a)"); }, 1},
+      {"a transaction with a write",
+       [&] {
+         db_.BeginTrans();
+         db_.Execute("insert into zd_gys (mc) values ('a')");
+         db_.CommitTrans();
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SqliteStatement open(db_, "select * from zd_gys");
+    int finishes = 0;
+    open.SetFinishBeforeWrite([&] { ++finishes; });
+    c.act();
+    EXPECT_EQ(finishes, c.finishes) << c.name;
+    db_.Execute("delete from zd_gys");
+  }
+
+  db_.BeginTrans();
+  SqliteStatement inside(db_, "select * from zd_gys");
+  int finishes = 0;
+  inside.SetFinishBeforeWrite([&] { ++finishes; });
+  db_.RollbackTrans();
+  EXPECT_EQ(finishes, 1) << "a rollback";
 }
 
 // --- Dates, booleans and typed reading ---
