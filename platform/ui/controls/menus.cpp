@@ -300,7 +300,9 @@ void TMenuItem::UpdateAction() {
 void TMenuItem::ActionChange(TBasicAction* sender) {
   auto* action = dynamic_cast<TCustomAction*>(sender);
   if (!action) return;
-  caption_ = action->Caption();
+  // A caption the program gave the item itself stays when the action changes.
+  if (caption_ == actionCaption_) caption_ = action->Caption();
+  actionCaption_ = action->Caption();
   checked_ = action->Checked();
   enabled_ = action->Enabled();
   hint_ = action->Hint();

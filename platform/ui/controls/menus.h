@@ -104,6 +104,7 @@ private:
   std::unique_ptr<QAction> action_;
   std::unique_ptr<QMenu> menuWidget_;
   QString caption_;
+  QString actionCaption_;  // the action's caption the item last took
   QString hint_;
   bool checked_ = false;
   bool enabled_ = true;

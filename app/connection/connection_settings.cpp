@@ -1,0 +1,60 @@
+// Database location settings over the settings store (platform registry).
+#include "app/connection/connection_settings.h"
+
+#include "app/database/schema.h"
+#include "platform/rtl/registry.h"
+#include "platform/ui/services/shell.h"
+
+namespace {
+
+QString& DefaultPathOverride() {
+  static QString path;
+  return path;
+}
+
+// A string value of the application key; "" when the key or value is missing.
+QString ReadSetting(const QString& name) {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  if (!registry.OpenKeyReadOnly(ApplicationRegistryKey())) return QString();
+  return registry.ReadString(name);
+}
+
+}  // namespace
+
+QString ApplicationRegistryKey() { return QStringLiteral("software\\Orvane\\Tessid"); }
+
+QString DefaultDatabasePath() {
+  const QString& overridden = DefaultPathOverride();
+  return overridden.isEmpty() ? ProgramFolder() + DefaultDatabaseFileName() : overridden;
+}
+
+ScopedDefaultDatabasePath::ScopedDefaultDatabasePath(const QString& path)
+    : previous_(DefaultPathOverride()) {
+  DefaultPathOverride() = path;
+}
+
+ScopedDefaultDatabasePath::~ScopedDefaultDatabasePath() { DefaultPathOverride() = previous_; }
+
+QString ConnectionStringFor(const QString& path) {
+  return QStringLiteral(
+             "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;"
+             "Jet OLEDB:Database Password=\"%1\";Data Source='%2'")
+      .arg(DatabasePassword(), path);
+}
+
+QString ReadDataSourceChoice() { return ReadSetting(QStringLiteral("sele_source")); }
+
+QString ConfiguredDatabasePath() {
+  const QString choice = ReadDataSourceChoice();
+  if (choice.isEmpty() || choice == u"0") return DefaultDatabasePath();
+  return ReadSetting(QStringLiteral("datasource"));
+}
+
+void WriteDataSourceSetting(const QString& path, const QString& seleSource) {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  registry.OpenKey(ApplicationRegistryKey(), true);
+  registry.WriteString(QStringLiteral("datasource"), path);
+  registry.WriteString(QStringLiteral("sele_source"), seleSource);
+}

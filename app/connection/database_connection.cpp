@@ -1,0 +1,41 @@
+// Start-up connection: the configured file first, the data-source dialog
+// when that fails.
+#include "app/connection/database_connection.h"
+
+#include "app/connection/connection_settings.h"
+#include "app/connection/data_source_dialog.h"
+#include "app/data_module/data_module.h"
+#include "app/login/current_session.h"
+#include "platform/data/ado_connection.h"
+#include "platform/rtl/exceptions.h"
+
+namespace {
+
+void ReportConnectionFailure() {
+  dm->ShowMessageText(mkInformation, QStringLiteral("系统有误或数据库连接失败！"));
+}
+
+}  // namespace
+
+bool ConnectDatabase(const std::function<void()>& onConnected) {
+  TADOConnection* connection = dm->gdzccon;
+  connection->Close();
+  try {
+    const QString path = ConfiguredDatabasePath();
+    connection->SetConnectionString(ConnectionStringFor(path));
+    connection->Open();
+    onConnected();
+    CurrentSession.dbpath = path;
+    return true;
+  } catch (const Exception&) {
+    ReportConnectionFailure();
+  }
+  if (!ShowConnectionDialog()) return false;
+  try {
+    onConnected();
+    return true;
+  } catch (const Exception&) {
+    ReportConnectionFailure();
+    return false;
+  }
+}

@@ -1,0 +1,20 @@
+// Buttons and pages of windows built in code.
+#include "app/forms/form_building.h"
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/page_control.h"
+
+TButton* PlaceButton(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width,
+                     int height, const QString& caption, std::function<void()> onClick) {
+  auto* button = PlaceControl<TButton>(owner, parent, name, left, top, width, height, caption);
+  button->OnClick = [onClick = std::move(onClick)](TObject*) { onClick(); };
+  return button;
+}
+
+TTabSheet* AddTabSheet(TPageControl* pages, const QString& name, const QString& caption) {
+  auto* sheet = new TTabSheet(pages->Owner());
+  sheet->SetName(name);
+  sheet->SetCaption(caption);
+  sheet->SetPageControl(pages);
+  return sheet;
+}

@@ -1,0 +1,43 @@
+// Building windows in code: every control is owned by its form, named as
+// the form's handlers and tests name it, and placed on its parent.
+#pragma once
+
+#include "platform/ui/core/form.h"
+#include "platform/ui/core/win_control.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+
+class TButton;
+class TPageControl;
+class TTabSheet;
+
+// A control owned by `owner`, named `name`, on `parent` at the given bounds;
+// a caption that is not null becomes its caption (text).
+template <class T>
+T* PlaceControl(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
+                int width, int height, const QString& caption = QString()) {
+  auto* control = new T(owner);
+  control->SetName(name);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  if (!caption.isNull()) control->SetCaption(caption);
+  return control;
+}
+
+// A fixed dialog window centred on the screen, with its caption and client size.
+inline void SetDialogFrame(TCustomForm* form, const QString& caption, int clientWidth, int clientHeight) {
+  form->SetCaption(caption);
+  form->SetBorderStyle(bsDialog);
+  form->SetPosition(poScreenCenter);
+  form->SetClientWidth(clientWidth);
+  form->SetClientHeight(clientHeight);
+}
+
+// A button running onClick when clicked.
+TButton* PlaceButton(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width,
+                     int height, const QString& caption, std::function<void()> onClick);
+
+// A new page of pages, owned by the page control's owner.
+TTabSheet* AddTabSheet(TPageControl* pages, const QString& name, const QString& caption);

@@ -1,0 +1,38 @@
+// The application's pictures: glyphs of the shared image list and the tool
+// bar, the status-bar marks, the splash, the default wallpaper and the about
+// box. Glyphs come from the desktop's icon theme where one fits and are drawn
+// here otherwise; the larger pictures are always drawn here.
+#pragma once
+
+#include <QtGui/QImage>
+
+class TImageList;
+
+// Indexes of the shared image list that windows name by number.
+enum TAppImageIndex {
+  imgAdd = 0,
+  imgRoot = 12,
+  imgPrint = 17,
+  imgSave = 21,
+  imgRestore = 23,
+  imgDelete = 35,
+  imgExit = 72,
+  imgFolder = 80,
+  imgFolderOpen = 92,
+};
+
+// Index of the image of the rights-controlled action at a position (0..23).
+int ActionImageIndex(int actionPosition);
+
+// Fills a 16 x 16 list with every image of TAppImageIndex and one per
+// rights-controlled action; unnamed slots stay empty (transparent).
+void FillApplicationImages(TImageList* list);
+// Fills a 32 x 32 list with the seven tool-bar images, in button order.
+void FillToolbarImages(TImageList* list);
+
+QImage UserStatusImage();   // 16 x 16
+QImage ClockStatusImage();  // 16 x 16
+QImage SplashPicture();     // the splash window's size
+QImage DefaultWallpaper();
+QImage AboutPicture();      // the about box's size
+QImage ReminderBackground();  // the reminders dialog's size

@@ -1,0 +1,167 @@
+// The login dialog over qx_yh (user_accounts.h), the login log of the data
+// module and the rights of the logged-in group.
+#include "app/login/login_dialog.h"
+
+#include "app/data_module/data_module.h"
+#include "app/forms/base_forms.h"
+#include "app/forms/form_building.h"
+#include "app/login/current_session.h"
+#include "app/login/user_accounts.h"
+#include "app/rights/function_table.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/field.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/string_utils.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/combo_box.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/status_bar.h"
+#include "platform/ui/core/application.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kMaxLoginFailures = 3;
+
+QString FirstSystemInfoValue(const QString& field) {
+  SetQuerySql(dm->cxtmp, QStringLiteral("select * from sys_info"));
+  dm->cxtmp->Open();
+  const QString value = dm->cxtmp->IsEmpty() ? QString() : dm->cxtmp->FieldByName(field)->AsString();
+  dm->cxtmp->Close();
+  return value;
+}
+
+void RunLoginDialog(const TLoginEffects& effects, int reloginMode) {
+  std::unique_ptr<Tfrm_login> dialog(new Tfrm_login(Application, effects));
+  dialog->ReloginMode = reloginMode;
+  dialog->ShowModal();
+}
+
+}  // namespace
+
+QString ReadHostName() { return FirstSystemInfoValue(QStringLiteral("host")); }
+QString ReadHostCode() { return FirstSystemInfoValue(QStringLiteral("hostcode")); }
+
+void ApplySystemInfo(TCustomForm* mainForm) {
+  QString caption = ProductTitle();
+  TDataSet* info = dm->sysinfo;
+  info->Open();
+  info->First();
+  if (!info->IsEmpty() && !info->FieldByName(QStringLiteral("host"))->IsNull()) {
+    CurrentSession.host = info->FieldByName(QStringLiteral("host"))->AsString();
+    CurrentSession.hostcode = info->FieldByName(QStringLiteral("hostcode"))->AsString();
+    CurrentSession.displbbm = info->FieldByName(QStringLiteral("displbbm"))->AsString();
+    caption += QStringLiteral(" - ") + CurrentSession.host;
+  }
+  info->Close();
+  if (mainForm) mainForm->SetCaption(caption);
+}
+
+Tfrm_login::Tfrm_login(TComponent* owner, const TLoginEffects& effects) : TForm(owner), effects_(effects) {
+  SetName(QStringLiteral("frm_login"));
+  SetDialogFrame(this, QStringLiteral("系统登录"), 300, 150);
+  SetKeyPreview(true);
+  Label1 = PlaceControl<TLabel>(this, this, "Label1", 30, 24, 60, 14, QStringLiteral("用户名"));
+  edit1 = PlaceControl<TComboBox>(this, this, "edit1", 96, 20, 170, 21);
+  Label2 = PlaceControl<TLabel>(this, this, "Label2", 30, 56, 60, 14, QStringLiteral("密  码"));
+  Edit2 = PlaceControl<TEdit>(this, this, "Edit2", 96, 52, 170, 21, QString(""));
+  Edit2->SetPasswordChar(u'*');
+  CheckBox1 = PlaceControl<TCheckBox>(this, this, "CheckBox1", 96, 82, 100, 17, QStringLiteral("保存密码"));
+  btnok = PlaceControl<TButton>(this, this, "btnok", 96, 112, 75, 25, QStringLiteral("确定"));
+  btnclose = PlaceControl<TButton>(this, this, "btnclose", 190, 112, 75, 25, QStringLiteral("退出"));
+  btnclose->SetCancel(true);
+  btnclose->SetModalResult(mrCancel);
+
+  OnShow = [this](TObject* sender) { FormShow(sender); };
+  OnKeyPress = [this](TObject* sender, QChar& key) { FormKeyPress(sender, key); };
+  edit1->OnChange = [this](TObject* sender) { edit1Change(sender); };
+  btnok->OnClick = [this](TObject* sender) { btnokClick(sender); };
+  DoCreate();
+}
+
+void Tfrm_login::FormShow(TObject* sender) {
+  edit1->Items()->Clear();
+  for (const QString& name : UserNames()) edit1->Items()->Add(name);
+  if (edit1->Items()->Count() > 0) edit1->SetItemIndex(0);
+  if (!Trim(edit1->Text()).isEmpty()) edit1Change(sender);
+}
+
+void Tfrm_login::edit1Change(TObject*) {
+  const QString name = Trim(edit1->Text());
+  if (name.isEmpty()) return;
+  const std::optional<TUserAccount> user = FindUser(name);
+  const bool saved = user && user->mmsave;
+  Edit2->SetText(saved ? user->pwd : QString());
+  CheckBox1->SetChecked(saved);
+}
+
+void Tfrm_login::FormKeyPress(TObject*, QChar& key) { MoveFocusOnEnter(this, key); }
+
+void Tfrm_login::btnokClick(TObject*) {
+  const QString name = Trim(edit1->Text());
+  const QString password = Trim(Edit2->Text());
+  const std::optional<TUserAccount> user = FindUserByPassword(name, password);
+  if (!user) {
+    dm->ShowMessageText(mkInformation, QStringLiteral("对不起，用户名和密码不正确！"));
+    if (++LoginFailures >= kMaxLoginFailures) SetModalResult(mrCancel);
+    return;
+  }
+  if (CompleteLogin(name, password, user->zh)) SetModalResult(mrOk);
+}
+
+bool Tfrm_login::CompleteLogin(const QString& name, const QString& password, const QString& group) {
+  if (ReloginMode == 1) dm->WriteLoginLog(CurrentSession.yhname, CurrentSession.dlsj, llLogout);
+  const QString host = ReadHostName();
+  const QString hostCode = ReadHostCode();
+  const QString now = Tdm::NowAsText();
+  CurrentSession.host = host;
+  CurrentSession.hostcode = hostCode;
+  CurrentSession.yhname = name;
+  CurrentSession.zh = group;
+  CurrentSession.dlsj = now;
+  LoginSucceeded = true;
+  Application->SetTitle(ProductTitle());
+  dm->WriteLoginLog(name, now, llLogin);
+  ShowStatus(name, StrToDateTime(now));
+
+  if (CheckBox1->Checked() && password.isEmpty()) {
+    dm->ShowMessageText(mkInformation, QStringLiteral("保存密码功能时密码不能为空"));
+    return false;
+  }
+  try {
+    SetSavePassword(name, CheckBox1->Checked());
+  } catch (const Exception&) {
+    dm->ShowMessageText(mkInformation, QStringLiteral("系统用户数据更新失败"));
+    return false;
+  }
+  if (effects_.rights.actions) {
+    try {
+      ApplyRights(effects_.rights);
+    } catch (const Exception&) {
+      RebuildFunctionTable(effects_.rights.menu);
+    }
+  }
+  ApplySystemInfo(effects_.mainForm);
+  return true;
+}
+
+void Tfrm_login::ShowStatus(const QString& name, TDateTime loginTime) {
+  if (!effects_.statusBar) return;
+  TStatusPanels* panels = effects_.statusBar->Panels();
+  panels->Items(0)->SetText(QStringLiteral("     登陆用户: ") + name);
+  panels->Items(1)->SetText(QStringLiteral("     ") + FormatDateTime(QStringLiteral("yyyy-MM-dd  "), loginTime) +
+                            Tdm::WeekdayName(loginTime));
+  panels->Items(2)->SetText(QString(10, u' ') + effects_.supportLine);
+}
+
+bool ShowLoginDialog(const TLoginEffects& effects) {
+  LoginSucceeded = false;
+  RunLoginDialog(effects, 0);
+  return LoginSucceeded;
+}
+
+void ShowReloginDialog(const TLoginEffects& effects) { RunLoginDialog(effects, 1); }

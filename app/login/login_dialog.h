@@ -1,0 +1,66 @@
+// The login dialog: identifies the user at start-up and on relogin, fills
+// CurrentSession, writes the login log, and applies the user's rights, the
+// status bar and the caption to the main window.
+#pragma once
+
+#include "app/rights/rights.h"
+#include "platform/rtl/date_time.h"
+#include "platform/ui/core/form.h"
+
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TLabel;
+class TStatusBar;
+
+// What a successful login changes on the main window; null parts are left
+// alone (tests, or a start-up before the window exists).
+struct TLoginEffects {
+  TCustomForm* mainForm = nullptr;   // caption
+  TStatusBar* statusBar = nullptr;   // Stb: user, date, support line
+  QString supportLine;               // third status panel, after ten blanks
+  TRightsTargets rights;             // applied when rights.actions is set
+};
+
+class Tfrm_login : public TForm {
+public:
+  Tfrm_login(TComponent* owner, const TLoginEffects& effects);
+
+  TLabel* Label1;
+  TComboBox* edit1;  // user name: the users, or typed
+  TLabel* Label2;
+  TEdit* Edit2;      // password
+  TCheckBox* CheckBox1;  // 保存密码
+  TButton* btnok;
+  TButton* btnclose;  // 退出: no login
+  // 1 when opened by the relogin action: a success first closes the
+  // previous login's log row.
+  int ReloginMode = 0;
+
+  void FormShow(TObject* sender);
+  void edit1Change(TObject* sender);
+  void btnokClick(TObject* sender);
+  void FormKeyPress(TObject* sender, QChar& key);
+
+private:
+  // Steps after the name and password matched; false when the dialog stays.
+  bool CompleteLogin(const QString& name, const QString& password, const QString& group);
+  void ShowStatus(const QString& name, TDateTime loginTime);
+
+  TLoginEffects effects_;
+};
+
+// host / hostcode of the first sys_info row ("" without one).
+QString ReadHostName();
+QString ReadHostCode();
+// Main window caption "Velmora办公用品管理系统 V2.0[ - host]" and
+// CurrentSession.host, hostcode, displbbm from sys_info.
+void ApplySystemInfo(TCustomForm* mainForm);
+
+// Start-up: LoginSucceeded := false, the dialog modally (owner: the
+// application); answers LoginSucceeded.
+bool ShowLoginDialog(const TLoginEffects& effects);
+// The relogin action: the dialog in relogin mode; a failure keeps the
+// previous login.
+void ShowReloginDialog(const TLoginEffects& effects);

@@ -1,0 +1,126 @@
+// The main window: the menu and the two action lists through which every
+// command of the application runs, the tool bar, the navigation panel with
+// its side bar, the home page over the wallpaper, and the status bar.
+// Creating it (Application->CreateForm fires FormCreate) opens the database
+// and logs the user in; either failing ends the program.
+#pragma once
+
+#include "app/login/login_dialog.h"
+#include "platform/ui/core/form.h"
+
+class TAction;
+class TActionList;
+class TImage;
+class TImageList;
+class TLabel;
+class TMainMenu;
+class TnbSideBar;
+class TPanel;
+class TSpeedButton;
+class TStatusBar;
+class TToolBar;
+
+class Tfrm_main : public TForm {
+public:
+  // Builds the window; FormCreate runs when DoCreate fires OnCreate.
+  explicit Tfrm_main(TComponent* owner);
+
+  // --- Menu and actions ---
+  // The items of the five top menus are bound to the actions of sysact, in
+  // sysact's order (separators aside); position in sysact = rights position.
+  TMainMenu* MainMenu1;
+  TActionList* sysact;
+  TAction *jldw, *hplb, *hpzl, *zcgys, *bmyg, *zgzw;
+  TAction *rkdj, *ckdj, *kcpd;
+  TAction *rkbb, *ckbb, *djwjz, *kcyjtj, *zcrep;
+  TAction *mmsz, *ljsz, *qxsz, *sysinit, *bfhf, *syslog, *relogin, *sysclose;
+  TAction *bz, *about;
+  // The tool actions, not subject to rights, in tool-bar order.
+  TActionList* toolbaract;
+  TAction *olbnavi, *calc, *yzbm, *wnl, *disp_tips, *help, *exit;
+
+  TToolBar* tb1;
+  TImageList* toolbarImages;  // 32 x 32
+
+  // --- Navigation panel ---
+  TPanel* sysnavi;
+  TPanel* sysnaviTitle;
+  TSpeedButton* sysnaviClose;
+  TnbSideBar* olb;  // filled at login from the function table
+
+  // --- Home page ---
+  TPanel* homepage;
+  TImage* Image2;  // the wallpaper
+  TLabel* Label1;  // 当前统计
+  TLabel *rklbl, *cklbl, *kclbl;
+  TLabel* kctj;
+  TLabel *kcyj, *wjzdj, *txtips;
+
+  // --- Status bar: user, date, support line ---
+  TStatusBar* Stb;
+  TImage* user;
+  TImage* clock;
+
+  // --- Form events ---
+  void FormCreate();
+  void FormShow();
+  // Asks "是否退出系统？"; No keeps the window. Yes writes the logout time.
+  void FormClose(TCloseAction& action);
+
+  // What a login changes here: caption, status bar, rights, side bar, links.
+  TLoginEffects LoginEffects();
+
+  // --- Steps of FormCreate ---
+  void PlaceStatusImages();
+  // The default wallpaper, replaced by the user's when the settings name
+  // one; a missing file is reported once and the setting reset.
+  void LoadWallpaper();
+  // The glyphs of the menu, the actions and the tool bar.
+  void LoadGlyphs();
+
+  // Opens the code-list editor on the code table of an index (0 zd_jldw,
+  // 1 zd_hplb, 3 zd_zgzw, 4 zd_gys).
+  void OpenCodeListEditor(int index);
+
+  // --- Action handlers ---
+  void jldwExecute();
+  void hplbExecute();
+  void zcgysExecute();
+  void zgzwExecute();
+  void mmszExecute();
+  void ljszExecute();
+  void sysinitExecute();
+  void bfhfExecute();
+  void syslogExecute();
+  void reloginExecute();
+  void syscloseExecute();
+  void bzExecute();
+  void aboutExecute();
+  void olbnaviExecute();
+  void calcExecute();
+  void yzbmExecute();
+  void wnlExecute();
+  void disp_tipsExecute();
+  // The notice of an action whose window the program does not have yet.
+  void ShowNotAvailable(const QString& windowCaption);
+
+  // --- Home-page links: bold while the mouse is over them ---
+  void LinkMouseMove(TLabel* link);
+  void LinkMouseLeave(TLabel* link);
+  void Image2MouseMove();
+  // rklbl, cklbl, kclbl, kcyj, wjzdj, txtips.
+  std::vector<TLabel*> HomeLinks() const;
+
+private:
+  void BuildActionsAndMenu();
+  void BuildToolBar();
+  void BuildStatusBar();
+  void BuildNavigationPanel();
+  void BuildHomePage();
+};
+
+// The program's main window, or null.
+extern Tfrm_main* frm_main;
+
+// The support line of the status bar's third panel.
+QString SupportLine();

@@ -1,0 +1,19 @@
+// A bold, transparent label of the product name or version.
+#include "app/main_window/product_label.h"
+
+#include "platform/ui/controls/label.h"
+#include "platform/ui/core/win_control.h"
+#include "platform/ui/graphics/graphics_objects.h"
+
+TLabel* PlaceProductLabel(TWinControl* parent, const QString& text, int left, int top, int size, TColor colour) {
+  auto* label = new TLabel(parent);
+  label->SetParent(parent);
+  label->SetTransparent(true);
+  label->Font()->SetSize(size);
+  label->Font()->SetStyle(fsBold);
+  label->Font()->SetColor(colour);
+  label->SetCaption(text);
+  label->SetLeft(left);
+  label->SetTop(top);
+  return label;
+}

@@ -1,0 +1,16 @@
+// The function table qx_sygn: the main menu copied row by row, one row per
+// function, in menu order. Row gnid = p + 1 is the function at rights
+// position p, which is the action at position p of the main window's action
+// list (the menu lists exactly those actions in that order).
+#pragma once
+
+#include <QtCore/QString>
+
+class TMainMenu;
+
+// Rewrites qx_sygn from the menu in one transaction: for top menu i and its
+// item j (separators counted, skipped), a row (n, "i-j", caption); an item
+// with sub-items gives a row (n, "i-j-k", caption) per sub-item instead.
+// Called at every start and after a failed ApplyRights. Raises on failure,
+// leaving the table as it was.
+void RebuildFunctionTable(TMainMenu* menu);

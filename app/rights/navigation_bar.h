@@ -1,0 +1,21 @@
+// The side bar of the main window filled from the function table: one
+// header per top menu that has functions, one button per function bound to
+// its action, so a hidden action hides its button.
+#pragma once
+
+#include <QtCore/QString>
+
+class TCustomActionList;
+class TMainMenu;
+class TnbSideBar;
+
+// Clears the bar and adds, for top menu i, the rows of qx_sygn whose code
+// starts with i (in table order) under a header captioned like the menu;
+// then the explorer-bar look: teal background, navy font, header 0 open.
+void BuildNavigationBar(TMainMenu* menu, TCustomActionList* actions, TnbSideBar* bar);
+
+// Adds a button captioned buttonCaption and bound to the action at
+// actionPosition under the first header whose trimmed caption is
+// headerCaption; a new header when there is none.
+void AddNavigationButton(TnbSideBar* bar, TCustomActionList* actions, const QString& headerCaption,
+                         const QString& buttonCaption, int actionPosition);

@@ -1,0 +1,41 @@
+// Applies the logged-in group's rights string to the main window's actions,
+// side bar and home-page links.
+#include "app/rights/rights.h"
+
+#include "app/data_module/data_module.h"
+#include "app/database/seed_data.h"
+#include "app/login/current_session.h"
+#include "app/rights/navigation_bar.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/field.h"
+#include "platform/data/parameters.h"
+#include "platform/rtl/string_utils.h"
+#include "platform/ui/controls/actions.h"
+#include "platform/ui/core/control.h"
+
+QString AdministratorGroup() { return QStringLiteral("001"); }
+
+bool RightGranted(const QString& rights, int position) {
+  return position >= 0 && position < rights.size() && rights[position] == u'1';
+}
+
+QString GroupRights(const QString& group) {
+  if (Trim(group) == AdministratorGroup()) return QString(kFunctionCount, u'1');
+  TADOQuery* query = dm->cxtmp;
+  SetQuerySql(query, QStringLiteral("select * from qx_zhms where zh=:pzh"));
+  query->ParamByName(QStringLiteral("pzh"))->SetValue(group);
+  query->Open();
+  const QString rights = query->IsEmpty() ? QString() : query->FieldByName(QStringLiteral("gn"))->AsString();
+  query->Close();
+  return rights;
+}
+
+void ApplyRights(const TRightsTargets& targets) {
+  const QString rights = GroupRights(CurrentSession.zh);
+  for (int p = 0; p < targets.actions->ActionCount(); ++p) {
+    if (auto* action = dynamic_cast<TCustomAction*>(targets.actions->Actions(p)))
+      action->SetVisible(RightGranted(rights, p));
+  }
+  BuildNavigationBar(targets.menu, targets.actions, targets.sideBar);
+  for (const auto& [link, action] : targets.homeLinks) link->SetEnabled(action->Visible());
+}

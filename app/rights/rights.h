@@ -1,0 +1,41 @@
+// Rights of the logged-in user's group applied to the main window. A rights
+// string holds one character per function: character p (from 0) grants the
+// action at position p of the action list when it is "1"; any other
+// character, or none, refuses. Group "001" (the administrators) always has
+// every right, whatever its stored string says.
+#pragma once
+
+#include <QtCore/QString>
+#include <utility>
+#include <vector>
+
+class TControl;
+class TCustomAction;
+class TCustomActionList;
+class TMainMenu;
+class TnbSideBar;
+
+// The administrators' group.
+QString AdministratorGroup();
+
+// True when the rights string grants position p.
+bool RightGranted(const QString& rights, int position);
+
+// The stored rights string of a group ("" when there is no such group); all
+// "1" for the administrators' group, one per function of the table.
+QString GroupRights(const QString& group);
+
+// What ApplyRights changes on the main window.
+struct TRightsTargets {
+  TMainMenu* menu = nullptr;              // MainMenu1: the catalogue of functions
+  TCustomActionList* actions = nullptr;   // sysact, in rights order
+  TnbSideBar* sideBar = nullptr;          // olb
+  // Home-page links, each enabled exactly while its action is visible.
+  std::vector<std::pair<TControl*, TCustomAction*>> homeLinks;
+};
+
+// Each action of targets.actions becomes visible exactly when
+// CurrentSession.zh's rights grant its position (menu items follow their
+// actions); then the side bar is built again and the home links follow.
+// Database failures are raised (the login then rebuilds the function table).
+void ApplyRights(const TRightsTargets& targets);

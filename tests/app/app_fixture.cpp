@@ -1,0 +1,63 @@
+#include "app_fixture.h"
+
+#include "app/connection/connection_settings.h"
+#include "app/connection/data_source_dialog.h"
+#include "app/data_module/data_module.h"
+#include "app/database/schema.h"
+#include "app/login/current_session.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/field.h"
+#include "platform/data/fields.h"
+#include "platform/rtl/string_list.h"
+
+#include <QtCore/QDir>
+
+AppFixture::AppFixture()
+    : savedConfigDir_(qgetenv("VELMORA_CONFIG_DIR")),
+      hadConfigDir_(qEnvironmentVariableIsSet("VELMORA_CONFIG_DIR")),
+      savedDm_(dm) {
+  qputenv("VELMORA_CONFIG_DIR", TempPath(QStringLiteral("config")).toUtf8());
+  QDir().mkpath(TempPath(QStringLiteral("config")));
+  CreateApplicationDatabase(DatabasePath());
+  defaultPath_ = std::make_unique<ScopedDefaultDatabasePath>(DatabasePath());
+  CurrentSession = Tyhxx();
+  LoginSucceeded = false;
+  LoginFailures = 0;
+  DataSourceConnected = false;
+  CurrentSession.dbpath = DatabasePath();
+  data = new Tdm(nullptr);
+  data->gdzccon->SetConnectionString(ConnectionStringFor(DatabasePath()));
+  data->gdzccon->Open();
+  dm = data;
+}
+
+AppFixture::~AppFixture() {
+  delete data;
+  dm = savedDm_;
+  CurrentSession = Tyhxx();
+  if (hadConfigDir_)
+    qputenv("VELMORA_CONFIG_DIR", savedConfigDir_);
+  else
+    qunsetenv("VELMORA_CONFIG_DIR");
+}
+
+QString AppFixture::DatabasePath() const { return TempPath(QStringLiteral("gdzc.qvd")); }
+
+QString AppFixture::TempPath(const QString& name) const { return dir.filePath(name); }
+
+Variant AppFixture::Value(const QString& sql) const {
+  TADOQuery query;
+  query.SetConnection(data->gdzccon);
+  query.SQL()->SetText(sql);
+  query.Open();
+  return query.IsEmpty() ? Variant::Null() : query.Fields()->Fields(0)->Value();
+}
+
+int AppFixture::RowCount(const QString& sql) const {
+  TADOQuery query;
+  query.SetConnection(data->gdzccon);
+  query.SQL()->SetText(sql);
+  query.Open();
+  return query.RecordCount();
+}

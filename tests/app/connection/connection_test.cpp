@@ -1,0 +1,182 @@
+// Start-up connection and the data-source dialog: the configured file, the
+// fallback to the dialog on any failure, and what the dialog connects to
+// and remembers.
+#include "app_fixture.h"
+
+#include "app/connection/connection_settings.h"
+#include "app/connection/data_source_dialog.h"
+#include "app/connection/database_connection.h"
+#include "app/data_module/data_module.h"
+#include "app/database/schema.h"
+#include "app/login/current_session.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/database_error.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/registry.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/status_bar.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+class Connection : public AppFixture {
+protected:
+  void WriteSetting(const QString& name, const QString& value) {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    registry.OpenKey(ApplicationRegistryKey(), true);
+    registry.WriteString(name, value);
+  }
+  bool KeyExists() {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    return registry.KeyExists(ApplicationRegistryKey());
+  }
+  QString Setting(const QString& name) {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    return registry.OpenKeyReadOnly(ApplicationRegistryKey()) ? registry.ReadString(name) : QString();
+  }
+  QString GarbageFile() {
+    const QString path = TempPath(QStringLiteral("garbage.qvd"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("not a database at all, just some bytes to read");
+    return path;
+  }
+  // Answers the data-source dialog with `answer` when it shows.
+  void OnDialog(std::function<void(Tfrm_ljsz*)> answer) {
+    sink.OnModal = [answer](TCustomForm* form) {
+      auto* dialog = dynamic_cast<Tfrm_ljsz*>(form);
+      ASSERT_NE(dialog, nullptr);
+      answer(dialog);
+    };
+  }
+  // Start-up with a counter of onConnected calls.
+  bool Connect() {
+    return ConnectDatabase([this] { ++connectedCalls; });
+  }
+  QString Status(Tfrm_ljsz* dialog) { return dialog->StatusBar1->Panels()->Items(0)->Text(); }
+
+  int connectedCalls = 0;
+  const QString startupFailure = QStringLiteral("系统有误或数据库连接失败！");
+};
+
+TEST_F(Connection, WithoutSettingsTheDefaultFileOpensAndNothingIsWritten) {
+  CurrentSession.dbpath.clear();
+  EXPECT_TRUE(Connect());
+  EXPECT_TRUE(data->gdzccon->Connected());
+  EXPECT_EQ(data->gdzccon->ConnectionParameter(QStringLiteral("Data Source")), DatabasePath());
+  EXPECT_EQ(CurrentSession.dbpath, DatabasePath());
+  EXPECT_EQ(connectedCalls, 1);
+  EXPECT_FALSE(KeyExists());
+  EXPECT_TRUE(sink.Calls.empty());
+  EXPECT_EQ(sink.ModalCount, 0);
+}
+
+TEST_F(Connection, ChosenFileIsOpenedWhenSeleSourceIsSet) {
+  const QString other = TempPath(QStringLiteral("其它.qvd"));
+  CreateApplicationDatabase(other);
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+  WriteSetting(QStringLiteral("datasource"), other);
+  EXPECT_TRUE(Connect());
+  EXPECT_EQ(CurrentSession.dbpath, other);
+  EXPECT_EQ(sink.ModalCount, 0);
+}
+
+TEST_F(Connection, FailureShowsTheMessageAndTheDialogWhichMayConnect) {
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));  // no datasource: an empty path
+  CurrentSession.dbpath = QStringLiteral("/former/path.qvd");
+  OnDialog([this](Tfrm_ljsz* dialog) {
+    EXPECT_EQ(dialog->edit2->Text(), DatabasePath());
+    EXPECT_EQ(dialog->Edit1->Text(), QStringLiteral("/former/path.qvd"));
+    EXPECT_TRUE(dialog->ydrdb->Checked());
+    dialog->bdrdb->SetChecked(true);
+    dialog->btnok->Click();
+  });
+  EXPECT_TRUE(Connect());
+  ASSERT_GE(sink.Calls.size(), 2u);
+  EXPECT_EQ(sink.Calls[0].Text, startupFailure);
+  EXPECT_EQ(sink.Calls[1].Text, QStringLiteral("连接成功！"));
+  EXPECT_EQ(connectedCalls, 1);
+  EXPECT_TRUE(DataSourceConnected);
+  EXPECT_EQ(CurrentSession.dbpath, DatabasePath());
+  EXPECT_EQ(Setting(QStringLiteral("sele_source")), QStringLiteral("0"));
+  EXPECT_EQ(Setting(QStringLiteral("datasource")), DatabasePath());
+}
+
+TEST_F(Connection, CancellingTheDialogEndsTheStartUp) {
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+  WriteSetting(QStringLiteral("datasource"), GarbageFile());
+  OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
+  EXPECT_FALSE(Connect());
+  EXPECT_EQ(sink.LastText(), startupFailure);
+  EXPECT_FALSE(data->gdzccon->Connected());
+  EXPECT_EQ(connectedCalls, 0);
+  EXPECT_EQ(Setting(QStringLiteral("datasource")), GarbageFile());  // nothing rewritten
+}
+
+TEST_F(Connection, FailureAfterConnectingTakesTheDialogRoadToo) {
+  int calls = 0;
+  OnDialog([](Tfrm_ljsz* dialog) { dialog->btnok->Click(); });
+  EXPECT_TRUE(ConnectDatabase([&] {
+    if (++calls == 1) throw EDatabaseError(QStringLiteral("function table"));
+  }));
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(sink.Calls.front().Text, startupFailure);
+}
+
+TEST_F(Connection, DialogRefusesEmptyAndBadPathsAndKeepsItsSettings) {
+  struct TCase {
+    QString path;
+    QString message;
+  };
+  const QString other = TempPath(QStringLiteral("other.qvd"));
+  CreateApplicationDatabase(other);
+  const TCase cases[] = {
+      {QStringLiteral("   "), QStringLiteral("请检查录入项目！")},
+      {GarbageFile(), QStringLiteral("连接失败")},
+      {TempPath(QStringLiteral("missing.qvd")), QStringLiteral("连接失败")},
+      {QStringLiteral(" ") + other + QStringLiteral(" "), QStringLiteral("连接成功！")},
+  };
+  for (const auto& c : cases) {
+    sink.Calls.clear();
+    OnDialog([&](Tfrm_ljsz* dialog) {
+      dialog->ydrdb->SetChecked(true);
+      dialog->Edit1->SetText(c.path);
+      dialog->btnok->Click();
+      const bool connected = c.message == QStringLiteral("连接成功！");
+      EXPECT_EQ(dialog->ModalResult() != mrNone, connected) << c.path.toStdString();
+      if (c.message == QStringLiteral("连接失败")) {
+        EXPECT_EQ(Status(dialog), QStringLiteral("连接失败，请重新设置数据源！"));
+      }
+    });
+    EXPECT_EQ(ShowConnectionDialog(), c.message == QStringLiteral("连接成功！")) << c.path.toStdString();
+    EXPECT_EQ(sink.LastText(), c.message) << c.path.toStdString();
+  }
+  EXPECT_EQ(CurrentSession.dbpath, other);
+  EXPECT_EQ(Setting(QStringLiteral("sele_source")), QStringLiteral("1"));
+  EXPECT_EQ(Setting(QStringLiteral("datasource")), other);
+}
+
+TEST_F(Connection, DialogReportsAMissingDefaultFile) {
+  ScopedDefaultDatabasePath missing(TempPath(QStringLiteral("missing.qvd")));
+  OnDialog([this](Tfrm_ljsz* dialog) {
+    EXPECT_EQ(dialog->edit2->Text(), QString());
+    EXPECT_EQ(Status(dialog), QStringLiteral("本地数据源丢失，请与系统管理员确认！"));
+    EXPECT_TRUE(dialog->bdrdb->Checked());
+    dialog->btnok->Click();
+    EXPECT_EQ(Status(dialog), QStringLiteral("连接失败，请重新设置数据源！"));
+  });
+  EXPECT_FALSE(ShowConnectionDialog());
+  EXPECT_FALSE(data->gdzccon->Connected());
+  EXPECT_FALSE(KeyExists());
+}
+
+}  // namespace

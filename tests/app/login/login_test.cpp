@@ -1,0 +1,233 @@
+// The login dialog driven through the dialog sink: right and wrong
+// passwords, the third failure, typed text that looks like SQL, saved
+// passwords, relogin and the effects on the main window; the password change.
+#include "app_fixture.h"
+#include "rights/function_menu.h"
+
+#include "app/data_module/data_module.h"
+#include "app/login/current_session.h"
+#include "app/login/login_dialog.h"
+#include "app/login/password_dialog.h"
+#include "app/rights/function_table.h"
+#include "navbar/side_bar.h"
+#include "platform/data/ado_connection.h"
+#include "platform/rtl/date_time.h"
+#include "platform/ui/controls/actions.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/combo_box.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/speed_button.h"
+#include "platform/ui/controls/status_bar.h"
+#include "platform/ui/core/form.h"
+#include "tests/support/qstring_printer.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+struct TAttempt {
+  QString name;
+  QString password;
+  bool savePassword = false;
+};
+
+class Login : public AppFixture {
+protected:
+  Login() {
+    data->gdzccon->Execute(QStringLiteral(
+        "insert into qx_yh(yhname,pwd,zh,mmsave) values('zhang',' secret ','002',0),('li','abc','002',1)"));
+    data->gdzccon->Execute(QStringLiteral("insert into qx_zhms(zh,mc,gn) values('002','组','1111111111')"));
+  }
+
+  // Runs the dialog; each attempt fills the fields and clicks 确定 while
+  // the dialog is open. `seen` looks at the dialog before the attempts.
+  // Answers whether the dialog closed with a login.
+  bool RunLogin(const std::vector<TAttempt>& attempts, const TLoginEffects& effects = {},
+                bool relogin = false, std::function<void(Tfrm_login*)> seen = nullptr) {
+    bool loggedIn = false;
+    sink.OnModal = [&](TCustomForm* form) {
+      auto* dialog = dynamic_cast<Tfrm_login*>(form);
+      ASSERT_NE(dialog, nullptr);
+      if (seen) seen(dialog);
+      for (const TAttempt& attempt : attempts) {
+        if (dialog->ModalResult() != mrNone) break;
+        dialog->edit1->SetText(attempt.name);
+        dialog->Edit2->SetText(attempt.password);
+        dialog->CheckBox1->SetChecked(attempt.savePassword);
+        dialog->btnok->Click();
+      }
+      loggedIn = dialog->ModalResult() == mrOk;
+    };
+    if (relogin)
+      ShowReloginDialog(effects);
+    else
+      startupResult = ShowLoginDialog(effects);
+    return loggedIn;
+  }
+
+  int Messages(const QString& text) const {
+    return static_cast<int>(std::count_if(sink.Calls.begin(), sink.Calls.end(),
+                                          [&](const TMessageBoxCall& c) { return c.Text == text; }));
+  }
+
+  bool startupResult = false;  // what the last ShowLoginDialog answered
+  const QString wrong = QStringLiteral("对不起，用户名和密码不正确！");
+};
+
+TEST_F(Login, RightPasswordFillsTheSessionAndWritesTheLog) {
+  ScopedClock clock(EncodeDateTime(2024, 5, 6, 8, 30, 15, 0));
+  EXPECT_TRUE(RunLogin({{QStringLiteral(" zhang "), QStringLiteral("secret")}}));
+  EXPECT_TRUE(startupResult);
+  EXPECT_EQ(CurrentSession.yhname, QStringLiteral("zhang"));
+  EXPECT_EQ(CurrentSession.zh, QStringLiteral("002"));
+  EXPECT_EQ(CurrentSession.host, QStringLiteral("示范单位"));
+  EXPECT_EQ(CurrentSession.hostcode, QStringLiteral("01"));
+  EXPECT_EQ(CurrentSession.dlsj, Tdm::NowAsText());
+  EXPECT_EQ(RowCount(QStringLiteral("select * from sys_log where yh_name='zhang' and yh_lksj is null")), 1);
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
+TEST_F(Login, PasswordsMatchExactlyAndNeverAsSql) {
+  struct TCase {
+    const char* name;
+    const char* password;
+    bool ok;
+  };
+  const TCase cases[] = {
+      {"zhang", "secret", true},        {"ZHANG", " secret ", true},   // blanks trimmed, names case-blind
+      {"zhang", "secre", false},       {"zhang", "", false},
+      {"zhang", "x' or 'a'='a", false}, {"x' or 'a'='a", "x' or 'a'='a", false},
+      {"zhang' --", "", false},         {"admin", "", true},           // no password: empty field only
+      {"admin", "x", false},            {"nobody", "", false},
+  };
+  for (const auto& c : cases) {
+    LoginFailures = 0;
+    sink.Calls.clear();
+    EXPECT_EQ(RunLogin({{QString::fromUtf8(c.name), QString::fromUtf8(c.password)}}), c.ok)
+        << c.name << " / " << c.password;
+    EXPECT_EQ(Messages(wrong), c.ok ? 0 : 1) << c.name << " / " << c.password;
+  }
+}
+
+TEST_F(Login, ThirdFailureOfTheRunClosesTheDialog) {
+  const TAttempt bad{QStringLiteral("zhang"), QStringLiteral("bad")};
+  const TAttempt good{QStringLiteral("zhang"), QStringLiteral("secret")};
+  EXPECT_FALSE(RunLogin({bad, bad, bad, good}));
+  EXPECT_FALSE(startupResult);
+  EXPECT_EQ(Messages(wrong), 3);
+  EXPECT_EQ(LoginFailures, 3);
+
+  LoginFailures = 0;
+  EXPECT_TRUE(RunLogin({bad, bad, good}));  // two failures, then a login
+  EXPECT_EQ(LoginFailures, 2);
+  const QString loggedIn = CurrentSession.dlsj;
+  EXPECT_FALSE(RunLogin({bad, good}, {}, true));  // the run's third failure ends the relogin
+  EXPECT_EQ(CurrentSession.dlsj, loggedIn);
+}
+
+TEST_F(Login, SavedPasswordIsOfferedForItsUser) {
+  data->gdzccon->Execute(QStringLiteral("update qx_yh set mmsave=1 where yhname='zhang'"));
+  RunLogin({}, {}, false, [](Tfrm_login* dialog) {
+    EXPECT_EQ(dialog->edit1->Items()->Count(), 3);
+    dialog->edit1->SetText(QStringLiteral("zhang"));
+    dialog->edit1Change(dialog);
+    EXPECT_EQ(dialog->Edit2->Text(), QStringLiteral("secret"));
+    EXPECT_TRUE(dialog->CheckBox1->Checked());
+    dialog->edit1->SetText(QStringLiteral("admin"));
+    dialog->edit1Change(dialog);
+    EXPECT_EQ(dialog->Edit2->Text(), QString());
+    EXPECT_FALSE(dialog->CheckBox1->Checked());
+  });
+}
+
+TEST_F(Login, SavePasswordIsStoredAndRefusedWithoutAPassword) {
+  EXPECT_TRUE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("secret"), true}}));
+  EXPECT_EQ(Value(QStringLiteral("select mmsave from qx_yh where yhname='zhang'")).AsBoolean(), true);
+  EXPECT_TRUE(RunLogin({{QStringLiteral("li"), QStringLiteral("abc"), false}}));
+  EXPECT_EQ(Value(QStringLiteral("select mmsave from qx_yh where yhname='li'")).AsBoolean(), false);
+
+  // The login is made before the check; the dialog stays and a second try logs again.
+  const int rows = RowCount(QStringLiteral("select * from sys_log"));
+  EXPECT_FALSE(RunLogin({{QStringLiteral("admin"), QString(), true}, {QStringLiteral("admin"), QString(), true}}));
+  EXPECT_TRUE(startupResult);  // the login took effect before the refusal
+  EXPECT_EQ(CurrentSession.yhname, QStringLiteral("admin"));
+  EXPECT_EQ(Messages(QStringLiteral("保存密码功能时密码不能为空")), 2);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from sys_log")), rows + 2);
+}
+
+TEST_F(Login, ReloginClosesThePreviousLogRow) {
+  ScopedClock first(EncodeDateTime(2024, 5, 6, 8, 0, 0, 0));
+  ASSERT_TRUE(RunLogin({{QStringLiteral("admin"), QString()}}));
+  {
+    ScopedClock second(EncodeDateTime(2024, 5, 6, 9, 0, 0, 0));
+    EXPECT_TRUE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("secret")}}, {}, true));
+  }
+  EXPECT_EQ(CurrentSession.yhname, QStringLiteral("zhang"));
+  EXPECT_NEAR(Value(QStringLiteral("select yh_lksj from sys_log where yh_name='admin'")).AsDouble(),
+              EncodeDateTime(2024, 5, 6, 9, 0, 0, 0), 1e-9);
+  EXPECT_TRUE(VarIsNull(Value(QStringLiteral("select yh_lksj from sys_log where yh_name='zhang'"))));
+}
+
+TEST_F(Login, AppliesRightsStatusBarAndCaptionToTheMainWindow) {
+  TFunctionMenu parts;
+  RebuildFunctionTable(parts.menu);
+  auto* statusBar = new TStatusBar(parts.form);
+  for (int i = 0; i < 3; ++i) statusBar->Panels()->Add();
+  TLoginEffects effects{parts.form, statusBar, QStringLiteral("技术支持"), {parts.menu, parts.actions, parts.sideBar, {}}};
+  ScopedClock clock(EncodeDateTime(2024, 5, 5, 10, 0, 0, 0));  // a Sunday
+  ASSERT_TRUE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("secret")}}, effects));
+  EXPECT_EQ(parts.form->Caption(), QStringLiteral("Velmora办公用品管理系统 V2.0 - 示范单位"));
+  EXPECT_EQ(statusBar->Panels()->Items(0)->Text(), QStringLiteral("     登陆用户: zhang"));
+  EXPECT_EQ(statusBar->Panels()->Items(1)->Text(), QStringLiteral("     2024-05-05  星期日"));
+  EXPECT_EQ(statusBar->Panels()->Items(2)->Text(), QStringLiteral("          技术支持"));
+  EXPECT_TRUE(static_cast<TCustomAction*>(parts.actions->Actions(9))->Visible());
+  EXPECT_FALSE(static_cast<TCustomAction*>(parts.actions->Actions(10))->Visible());
+  EXPECT_EQ(parts.sideBar->GetHeaderCount(), 5);
+}
+
+// --- Password change ---
+
+class PasswordChange : public Login {
+protected:
+  // Fills the three edits, presses 确定; answers whether the dialog closed.
+  bool Change(const QString& oldPassword, const QString& newPassword, const QString& confirmation) {
+    Tfrm_yhmm dialog(nullptr);
+    dialog.Edit1->SetText(oldPassword);
+    dialog.Edit2->SetText(newPassword);
+    dialog.Edit3->SetText(confirmation);
+    sink.OnModal = [&](TCustomForm*) {
+      dialog.SpeedButton1->Click();
+      if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrAbort);
+    };
+    return dialog.ShowModal() == mrCancel;
+  }
+  QString StoredPassword(const char* user) {
+    return Value(QStringLiteral("select pwd from qx_yh where yhname='%1'").arg(QLatin1String(user))).AsString();
+  }
+};
+
+TEST_F(PasswordChange, ChangesOnlyWithTheOldPasswordAndAMatchingConfirmation) {
+  CurrentSession.yhname = QStringLiteral("zhang");
+  EXPECT_FALSE(Change(QStringLiteral("secret"), QStringLiteral("new1"), QStringLiteral("new2")));
+  EXPECT_EQ(sink.LastText(), QStringLiteral("请确认新密码一致！"));
+  EXPECT_FALSE(Change(QStringLiteral("x' or 'a'='a"), QStringLiteral("n'ew"), QStringLiteral("n'ew")));
+  EXPECT_EQ(sink.LastText(), QStringLiteral("对不起，您无权修改密码！"));
+  EXPECT_EQ(StoredPassword("zhang"), QStringLiteral(" secret "));
+
+  EXPECT_TRUE(Change(QStringLiteral("secret"), QStringLiteral("n'ew"), QStringLiteral("n'ew")));
+  EXPECT_EQ(sink.LastText(), QStringLiteral("修改密码完毕！"));
+  EXPECT_EQ(StoredPassword("zhang"), QStringLiteral("n'ew"));
+  EXPECT_EQ(StoredPassword("li"), QStringLiteral("abc"));
+}
+
+TEST_F(PasswordChange, AUserWithoutPasswordGivesAnEmptyOldPassword) {
+  CurrentSession.yhname = QStringLiteral("admin");
+  EXPECT_FALSE(Change(QStringLiteral(" "), QStringLiteral("p"), QStringLiteral("p")));
+  EXPECT_TRUE(Change(QString(), QStringLiteral("p"), QStringLiteral("p")));
+  EXPECT_EQ(StoredPassword("admin"), QStringLiteral("p"));
+}
+
+}  // namespace

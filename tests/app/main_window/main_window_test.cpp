@@ -1,0 +1,203 @@
+// The main window: the menu as the catalogue of the rights-controlled
+// actions, start-up through connection and login, the exit question, the
+// wallpaper setting, and the notices of actions without a window.
+#include "app_fixture.h"
+
+#include "app/connection/connection_settings.h"
+#include "app/data_module/data_module.h"
+#include "app/forms/unavailable_window.h"
+#include "app/login/current_session.h"
+#include "app/login/login_dialog.h"
+#include "app/main_window/main_window.h"
+#include "navbar/side_bar.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/rtl/registry.h"
+#include "platform/ui/controls/actions.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/combo_box.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/image.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/menus.h"
+#include "platform/ui/controls/panel.h"
+#include "platform/ui/controls/status_bar.h"
+#include "platform/ui/graphics/image_list.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <memory>
+
+namespace {
+
+class MainWindow : public AppFixture {
+protected:
+  MainWindow() {
+    form.reset(new Tfrm_main(nullptr));
+    frm_main = form.get();
+  }
+  ~MainWindow() override { frm_main = nullptr; }
+
+  // Runs FormCreate with the login dialog answered as the given user.
+  void StartAs(const QString& user, const QString& password = QString()) {
+    sink.OnModal = [user, password](TCustomForm* modal) {
+      auto* login = dynamic_cast<Tfrm_login*>(modal);
+      ASSERT_NE(login, nullptr);
+      login->edit1->SetText(user);
+      login->Edit2->SetText(password);
+      login->btnok->Click();
+    };
+    form->DoCreate();
+    sink.OnModal = nullptr;
+  }
+  void Exec(const QString& sql) { data->gdzccon->Execute(sql); }
+
+  std::unique_ptr<Tfrm_main> form;
+};
+
+TEST_F(MainWindow, MenuListsTheRightsActionsInTheirOrder) {
+  std::vector<TBasicAction*> listed;
+  TMenuItem* root = form->MainMenu1->Items();
+  ASSERT_EQ(root->Count(), 5);
+  for (int i = 0; i < root->Count(); ++i)
+    for (int j = 0; j < root->Items(i)->Count(); ++j)
+      if (!root->Items(i)->Items(j)->IsLine()) listed.push_back(root->Items(i)->Items(j)->Action());
+
+  ASSERT_EQ(static_cast<int>(listed.size()), form->sysact->ActionCount());
+  ASSERT_EQ(form->sysact->ActionCount(), 24);
+  for (int p = 0; p < form->sysact->ActionCount(); ++p)
+    EXPECT_EQ(listed[p], form->sysact->Actions(p)) << "rights position " << p;
+
+  // The menu keeps its own captions where they differ from the actions'.
+  form->zcgys->SetVisible(false);
+  EXPECT_EQ(root->Items(0)->Items(3)->Caption(), QStringLiteral("供  应  商"));
+  EXPECT_EQ(root->Items(3)->Items(4)->Caption(), QStringLiteral("备份恢复"));
+  EXPECT_EQ(form->bfhf->Caption(), QStringLiteral("数据备份恢复"));
+}
+
+TEST_F(MainWindow, StartUpLogsInAndShowsTheHomePage) {
+  StartAs(QStringLiteral("admin"));
+  ASSERT_FALSE(form->Caption().isEmpty());
+  EXPECT_EQ(form->Caption(), ProductTitle() + QStringLiteral(" - 示范单位"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from qx_sygn")), 24);
+  EXPECT_TRUE(form->Stb->Panels()->Items(0)->Text().contains(QStringLiteral("admin")));
+  EXPECT_EQ(form->user->Parent(), form->Stb);
+  EXPECT_EQ(form->clock->Left(), 155);
+  EXPECT_TRUE(form->rklbl->Enabled());
+  EXPECT_GT(form->olb->GetHeaderCount(), 0);
+  EXPECT_EQ(form->toolbarImages->Count(), 7);
+  EXPECT_GT(data->allpic->Count(), form->sysact->ActionCount());
+
+  form->Show();
+  QApplication::processEvents();
+  EXPECT_EQ(form->kctj->Caption(), QStringLiteral("今日入库货品：0  出库货品：0"));
+  EXPECT_EQ(form->txtips->Caption(), QStringLiteral("温馨提醒：无"));
+
+  const QString shot = QDir::temp().filePath(QStringLiteral("velmora-main-window.png"));
+  form->Handle()->grab().toImage().save(shot);
+}
+
+TEST_F(MainWindow, HiddenStockInLeavesItsHomeLinkDisabled) {
+  QString rights(24, QChar(u'1'));
+  rights[6] = u'0';  // 入库登记
+  Exec(QStringLiteral("insert into qx_zhms(zh, mc, gn) values('002', '库管', '%1')").arg(rights));
+  Exec(QStringLiteral("insert into qx_yh(yhname, pwd, zh, mmsave) values('clerk', '', '002', 0)"));
+  StartAs(QStringLiteral("clerk"));
+  form->Show();
+  QApplication::processEvents();
+
+  EXPECT_FALSE(form->rkdj->Visible());
+  EXPECT_FALSE(form->rklbl->Enabled());
+  EXPECT_TRUE(form->cklbl->Enabled());
+  const int boxes = static_cast<int>(sink.Calls.size());
+  QWidget* surface = form->homepage->Handle();
+  const QPoint at(form->rklbl->Left() + 4, form->rklbl->Top() + 4);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, surface->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &event);
+  }
+  EXPECT_EQ(static_cast<int>(sink.Calls.size()), boxes);
+}
+
+TEST_F(MainWindow, AnsweringNoToTheExitQuestionKeepsTheWindowAndTheLog) {
+  StartAs(QStringLiteral("admin"));
+  form->Show();
+  const QString logout = QStringLiteral("select yh_lksj from sys_log where yh_name='admin'");
+  ASSERT_EQ(RowCount(logout), 1);
+
+  sink.Answers = {mrNo};
+  form->Close();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("是否退出系统？"));
+  EXPECT_EQ(sink.Calls.back().Caption, ProductTitle());
+  EXPECT_TRUE(form->Visible());
+  EXPECT_TRUE(VarIsNull(Value(logout)));
+
+  sink.Answers = {mrYes};
+  form->Close();
+  EXPECT_FALSE(form->Visible());
+  EXPECT_FALSE(VarIsNull(Value(logout)));
+}
+
+TEST_F(MainWindow, MissingWallpaperIsReportedOnceAndTheSettingReset) {
+  {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    registry.OpenKey(ApplicationRegistryKey(), true);
+    registry.WriteString(QStringLiteral("sele_pic"), QStringLiteral("1"));
+    registry.WriteString(QStringLiteral("picsource"), TempPath(QStringLiteral("gone.jpg")));
+  }
+  form->LoadWallpaper();
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_TRUE(sink.LastText().startsWith(QStringLiteral("用户自定义壁纸文件") + TempPath(QStringLiteral("gone.jpg"))));
+  form->LoadWallpaper();
+  EXPECT_EQ(sink.Calls.size(), 1u);
+
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  registry.OpenKey(ApplicationRegistryKey(), false);
+  EXPECT_EQ(registry.ReadString(QStringLiteral("sele_pic")), QStringLiteral("0"));
+  EXPECT_EQ(registry.ReadString(QStringLiteral("picsource")), QString());
+}
+
+TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {
+  const struct {
+    TAction* action;
+    QString window;
+  } cases[] = {
+      {form->rkdj, QStringLiteral("入库登记")},
+      {form->qxsz, QStringLiteral("权限设置")},
+      {form->hpzl, QStringLiteral("货品资料")},
+      {form->jldw, QStringLiteral("基础资料-计量单位")},
+      {form->zcgys, QStringLiteral("基础资料-供应商")},
+  };
+  for (const auto& c : cases) {
+    sink.Calls.clear();
+    c.action->Execute();
+    ASSERT_EQ(sink.Calls.size(), 1u) << c.window.toStdString();
+    EXPECT_EQ(sink.LastText(), WindowNotAvailableText(c.window));
+  }
+  EXPECT_EQ(data->simplejczl->TableName(), QStringLiteral("zd_gys"));
+}
+
+TEST_F(MainWindow, MissingCalendarAndHelpDocumentAreReported) {
+  const struct {
+    TAction* action;
+    QString message;
+  } cases[] = {
+      {form->wnl, QStringLiteral("打开文件失败")},
+      {form->help, QStringLiteral("文件运行失败,请检查是否安装Word")},
+      {form->bz, QStringLiteral("文件运行失败,请检查是否安装Word")},
+  };
+  for (const auto& c : cases) {
+    c.action->Execute();
+    EXPECT_EQ(sink.LastText(), c.message);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The backup and restore dialog driven as a user would: a backup restored
+// over a changed database gives the old rows back, foreign and broken files
+// are refused with the live database untouched, failed copies are reported
+// as failures, and the input checks stop before any file work.
+#include "app_fixture.h"
+
+#include "app/data_module/data_module.h"
+#include "app/maintenance/backup_restore_form.h"
+#include "app/maintenance/database_backup.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/rtl/date_time.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/page_control.h"
+#include "platform/ui/controls/status_bar.h"
+#include "platform/ui/services/file_dialogs.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtWidgets/QFileDialog>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+const TDateTime kToday = EncodeDate(2026, 5, 18) + EncodeTime(10, 30, 0, 0);
+
+class BackupRestoreForm : public AppFixture {
+protected:
+  ScopedClock clock{kToday};
+  Tfrm_bfhf form{nullptr};
+
+  void AddUnit(const QString& name) {
+    data->gdzccon->Execute(QStringLiteral("insert into zd_jldw(mc) values(:mc)"), {{QStringLiteral("mc"), name}});
+  }
+  int Units() { return RowCount(QStringLiteral("select * from zd_jldw")); }
+
+  void BackUpTo(const QString& folder) {
+    form.PageControl1->SetActivePage(form.TabSheet1);
+    form.bfpath->SetText(folder);
+    form.btnstart->Click();
+  }
+  void RestoreFrom(const QString& file) {
+    form.PageControl1->SetActivePage(form.TabSheet2);
+    form.hffile->SetText(file);
+    form.btnstart->Click();
+  }
+  QString Status() const { return form.StatusBar1->Panels()->Items(0)->Text(); }
+
+  static QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+};
+
+TEST_F(BackupRestoreForm, RestoringABackupGivesTheOldRowsBack) {
+  AddUnit(QStringLiteral("个"));
+  const QString folder = TempPath(QStringLiteral("bak/2026/五月"));  // created with its parents
+  BackUpTo(folder);
+  const QString backup = folder + QStringLiteral("/20260518.qvd");
+  EXPECT_EQ(Status(), QStringLiteral("数据备份完毕！"));
+  EXPECT_TRUE(sink.Calls.empty());
+  ASSERT_TRUE(IsApplicationDatabase(backup, QStringLiteral("tavilore")));
+  EXPECT_TRUE(data->gdzccon->Connected());
+
+  AddUnit(QStringLiteral("箱"));
+  data->gdzccon->Execute(QStringLiteral("delete from qx_yh"));
+  ASSERT_EQ(Units(), 2);
+
+  sink.Answers = {mrNo};
+  RestoreFrom(backup);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据库恢复将刷新当前文件，是否继续？"));
+  EXPECT_EQ(Units(), 2) << "No changes nothing";
+
+  sink.Answers = {mrYes};
+  RestoreFrom(backup);
+  EXPECT_EQ(Status(), QStringLiteral("数据恢复完毕！"));
+  ASSERT_TRUE(data->gdzccon->Connected());
+  EXPECT_EQ(Units(), 1);
+  EXPECT_EQ(Value(QStringLiteral("select mc from zd_jldw")).AsString(), QStringLiteral("个"));
+  EXPECT_GT(RowCount(QStringLiteral("select * from qx_yh")), 0);
+}
+
+TEST_F(BackupRestoreForm, ASecondBackupOfTheDayAsksBeforeReplacingTheFirst) {
+  const QString folder = TempPath(QStringLiteral("bak/"));
+  BackUpTo(folder);
+  const QString backup = folder + QStringLiteral("20260518.qvd");
+  const QByteArray first = Bytes(backup);
+  AddUnit(QStringLiteral("个"));
+
+  sink.Answers = {mrNo};
+  BackUpTo(folder);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("该备份文件已存在，是否覆盖？"));
+  EXPECT_EQ(Bytes(backup), first);
+
+  sink.Answers = {mrYes};
+  BackUpTo(folder);
+  EXPECT_EQ(Status(), QStringLiteral("数据备份完毕！"));
+  EXPECT_NE(Bytes(backup), first);
+}
+
+TEST_F(BackupRestoreForm, RefusesFilesThatAreNotOurDatabases) {
+  AddUnit(QStringLiteral("个"));
+  QByteArray broken = Bytes(DatabasePath());
+  for (qsizetype i = broken.size() / 2; i < broken.size(); i += 5) broken[i] = char(0x5A);
+  const QString corrupt = TempPath(QStringLiteral("corrupt.qvd"));
+  Write(corrupt, broken);
+  const QString text = TempPath(QStringLiteral("text.qvd"));
+  Write(text, "不是数据库的文件");
+  const QString foreign = TempPath(QStringLiteral("foreign.qvd"));
+  SqliteDatabase::CreateDatabase(foreign, QString());
+  {
+    SqliteDatabase db;
+    db.Open(foreign, QString());
+    db.Execute(QStringLiteral("create table zd_jldw(mc text)"));
+  }
+
+  const QByteArray live = Bytes(DatabasePath());
+  for (const QString& file : {corrupt, text, foreign}) {
+    sink.Calls.clear();
+    RestoreFrom(file);
+    ASSERT_EQ(sink.Calls.size(), 1u) << file.toStdString();
+    EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("所选文件不是本系统的数据库，请重新选择！"));
+    EXPECT_EQ(Bytes(DatabasePath()), live) << file.toStdString();
+    EXPECT_TRUE(data->gdzccon->Connected());
+  }
+  EXPECT_EQ(Units(), 1);
+}
+
+TEST_F(BackupRestoreForm, AFailedCopyIsReportedAndTheConnectionReopened) {
+  const QString folder = TempPath(QStringLiteral("bak"));
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/20260518.qvd")));  // a folder holds the backup's name
+  sink.Answers = {mrYes};
+  BackUpTo(folder);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据库备份出错，请稍候再试"));
+  EXPECT_NE(Status(), QStringLiteral("数据备份完毕！"));
+  EXPECT_TRUE(data->gdzccon->Connected());
+  EXPECT_EQ(Units(), 0);
+}
+
+TEST_F(BackupRestoreForm, BackupIntoAReadOnlyFolderFails) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const QString folder = TempPath(QStringLiteral("readonly"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  BackUpTo(folder);
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据库备份出错，请稍候再试"));
+  EXPECT_TRUE(data->gdzccon->Connected());
+}
+
+TEST_F(BackupRestoreForm, PickersFillTheEdits) {
+  const QString folder = TempPath(QStringLiteral("备份"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  sink.OnModal = [&](TCustomForm* shown) {
+    auto* picker = dynamic_cast<TFileDialogForm*>(shown);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->Caption(), QStringLiteral("请选择备份路径"));
+    picker->FileDialog()->setDirectory(folder);
+    EXPECT_TRUE(picker->Accept());
+  };
+  form.btnpath->Click();
+  EXPECT_EQ(form.bfpath->Text(), folder);
+
+  sink.OnModal = [&](TCustomForm* shown) {
+    auto* files = dynamic_cast<TFileDialogForm*>(shown);
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->FileDialog()->nameFilters().size(), 1);
+    files->FileDialog()->selectFile(DatabasePath());
+    EXPECT_TRUE(files->Accept());
+  };
+  form.btnfile->Click();
+  EXPECT_EQ(form.hffile->Text(), DatabasePath());
+}
+
+TEST_F(BackupRestoreForm, InputChecksStopBeforeAnyFileWork) {
+  struct TCase {
+    bool backup;
+    QString input;
+    QString message;
+  };
+  const TCase cases[] = {
+      {true, QStringLiteral("  "), QStringLiteral("请选择备份路径！")},
+      {true, DatabasePath() + QStringLiteral("/bak"), QStringLiteral("路径创建失败，请检查！")},
+      {false, QString(), QStringLiteral("请选择恢复数据库文件！")},
+      {false, DatabasePath(), QStringLiteral("正是当前数据库，请重新选择！")},
+      {false, TempPath(QStringLiteral("missing.qvd")), QStringLiteral("恢复文件不存在，请检查！")},
+  };
+  const QByteArray live = Bytes(DatabasePath());
+  for (const TCase& c : cases) {
+    sink.Calls.clear();
+    c.backup ? BackUpTo(c.input) : RestoreFrom(c.input);
+    ASSERT_EQ(sink.Calls.size(), 1u) << c.message.toStdString();
+    EXPECT_EQ(sink.Calls[0].Text, c.message);
+    EXPECT_EQ(sink.Calls[0].Caption, ProductTitle());
+  }
+  EXPECT_EQ(Bytes(DatabasePath()), live);
+  EXPECT_TRUE(Status().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The file work of backup and restore: daily backup names, copies that never
+// leave a half-written target, compaction keeping every row, and telling our
+// databases from other files.
+#include "app/database/schema.h"
+#include "app/maintenance/database_backup.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/variant.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+
+namespace {
+
+class DatabaseBackupTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    live_ = Path(QStringLiteral("gdzc.qvd"));
+    CreateApplicationDatabase(live_);
+  }
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  static void Execute(const QString& path, const QString& sql, const QString& password = DatabasePassword()) {
+    SqliteDatabase db;
+    db.Open(path, password);
+    db.Execute(sql);
+  }
+
+  static int Count(const QString& path, const QString& table) {
+    SqliteDatabase db;
+    db.Open(path, DatabasePassword());
+    SqliteStatement st(db, QStringLiteral("select count(*) from ") + table);
+    st.Step();
+    return st.ColumnValue(0).AsString().toInt();
+  }
+
+  static void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  static QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir_;
+  QString live_;
+};
+
+TEST_F(DatabaseBackupTest, BackupNameIsTheDayInTheFolder) {
+  const TDateTime day = EncodeDate(2026, 3, 7) + EncodeTime(23, 59, 0, 0);
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("/data/bak/"), QStringLiteral("/data/bak/20260307.qvd")},
+      {QStringLiteral("/data/bak"), QStringLiteral("/data/bak/20260307.qvd")},
+      {QStringLiteral("/"), QStringLiteral("/20260307.qvd")},
+  };
+  for (const auto& [folder, expected] : cases) EXPECT_EQ(BackupFileName(folder, day), expected) << folder.toStdString();
+}
+
+TEST_F(DatabaseBackupTest, CopyReplacesTheTargetOrLeavesItWhole) {
+  const QString target = Path(QStringLiteral("target.qvd"));
+  WriteFile(target, "old content");
+  ASSERT_TRUE(CopyFileOver(live_, target));
+  EXPECT_EQ(ReadFile(target), ReadFile(live_));
+
+  WriteFile(target, "old content");
+  EXPECT_FALSE(CopyFileOver(Path(QStringLiteral("missing.qvd")), target));
+  EXPECT_EQ(ReadFile(target), QByteArray("old content"));
+  const QString folder = Path(QStringLiteral("20260307.qvd"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  EXPECT_FALSE(CopyFileOver(live_, folder)) << "a folder holds the name";
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
+}
+
+TEST_F(DatabaseBackupTest, CompactionKeepsTheRowsAndThePassword) {
+  Execute(live_, QStringLiteral("insert into zd_jldw(mc) values('个'); insert into zd_jldw(mc) values('箱');"
+                                "create table filler(x); insert into filler select zeroblob(200000);"
+                                "drop table filler"));
+  const qint64 before = QFileInfo(live_).size();
+  ASSERT_TRUE(CompactLiveDatabase(live_, DatabasePassword()));
+  EXPECT_LT(QFileInfo(live_).size(), before);
+  EXPECT_EQ(Count(live_, QStringLiteral("zd_jldw")), 2);
+  EXPECT_TRUE(IsApplicationDatabase(live_, DatabasePassword()));
+  EXPECT_FALSE(IsApplicationDatabase(live_, QStringLiteral("wrong")));
+  EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("~CP*")}).isEmpty()) << "the compacted copy is removed";
+
+  EXPECT_FALSE(CompactLiveDatabase(Path(QStringLiteral("missing.qvd")), DatabasePassword()));
+}
+
+TEST_F(DatabaseBackupTest, OnlyOurDatabasesAreTakenForRestore) {
+  EXPECT_TRUE(IsApplicationDatabase(live_, DatabasePassword()));
+
+  const QString corrupt = Path(QStringLiteral("corrupt.qvd"));
+  QByteArray bytes = ReadFile(live_);
+  for (qsizetype i = bytes.size() / 2; i < bytes.size(); i += 7) bytes[i] = char(0xA5);
+  WriteFile(corrupt, bytes);
+
+  const QString text = Path(QStringLiteral("notes.qvd"));
+  WriteFile(text, "这不是数据库");
+  const QString empty = Path(QStringLiteral("empty.qvd"));
+  WriteFile(empty, {});
+
+  const QString foreign = Path(QStringLiteral("foreign.qvd"));
+  SqliteDatabase::CreateDatabase(foreign, QString());
+  Execute(foreign, QStringLiteral("create table hpzl(x)"));
+
+  const QString otherPassword = Path(QStringLiteral("other.qvd"));
+  SqliteDatabase::CreateDatabase(otherPassword, QStringLiteral("secret"));
+
+  const QString refused[] = {corrupt, text, empty, foreign, otherPassword, Path(QStringLiteral("missing.qvd"))};
+  for (const QString& path : refused)
+    EXPECT_FALSE(IsApplicationDatabase(path, DatabasePassword())) << path.toStdString();
+}
+
+}  // namespace

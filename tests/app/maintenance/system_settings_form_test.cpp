@@ -1,0 +1,185 @@
+// The system settings dialog: the organisation name, the wallpaper values
+// of the settings store, and clearing the demonstration tables in one
+// transaction.
+#include "app_fixture.h"
+
+#include "app/connection/connection_settings.h"
+#include "app/data_module/data_module.h"
+#include "app/login/current_session.h"
+#include "app/maintenance/system_settings_form.h"
+#include "platform/data/ado_connection.h"
+#include "platform/rtl/registry.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/graphics/graphic.h"
+#include "platform/ui/graphics/jpeg_codec.h"
+#include "platform/ui/graphics/jpeg_image.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kClearable = {QStringLiteral("zd_bm"),  QStringLiteral("zd_zg"),   QStringLiteral("zd_gys"),
+                                QStringLiteral("ywdj"),   QStringLiteral("hpcrkdj"), QStringLiteral("hpzl"),
+                                QStringLiteral("zd_hplb")};
+
+class SystemSettingsForm : public AppFixture {
+protected:
+  std::unique_ptr<Tfrm_sysinit> form = std::make_unique<Tfrm_sysinit>(nullptr);
+
+  void FillDemonstrationData() {
+    data->gdzccon->Execute(
+        QStringLiteral("insert into zd_bm(bm_no,bm_mc) values('01','办公室');"
+                       "insert into zd_zg(zg_no,zg_xm,bm_no,bm_mc) values('A01','张三','01','办公室');"
+                       "insert into zd_gys(mc) values('文具公司');"
+                       "insert into ywdj(djbh,djlx) values('RK20260518001','i');"
+                       "insert into hpcrkdj(djbh,djlx,hpid,sl) values('RK20260518001','i',1,5);"
+                       "insert into hpcrkdj_tmp(djbh,djlx,hpid,sl) values('RK20260518002','i',1,2);"
+                       "insert into hpzl(hpbm,hplbmc,hpgg,xkcl) values('001','纸张','A4纸',5);"
+                       "insert into zd_hplb(mc) values('纸张');"
+                       "update flowid set rkmaxno='RK20260518001'"));
+  }
+  // The clearable tables that still hold rows.
+  QStringList Filled() {
+    QStringList filled;
+    for (const QString& table : kClearable)
+      if (RowCount(QStringLiteral("select * from ") + table) > 0) filled << table;
+    return filled;
+  }
+  static QString Setting(const QString& name) {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    return registry.OpenKeyReadOnly(ApplicationRegistryKey()) ? registry.ReadString(name) : QStringLiteral("<no key>");
+  }
+};
+
+TEST_F(SystemSettingsForm, ClearsTheTablesOfTheCheckedBoxes) {
+  struct TCase {
+    std::vector<int> boxes;  // 1..4
+    QStringList kept;
+  };
+  const TCase cases[] = {
+      {{1},
+       {QStringLiteral("zd_gys"), QStringLiteral("ywdj"), QStringLiteral("hpcrkdj"), QStringLiteral("hpzl"),
+        QStringLiteral("zd_hplb")}},
+      {{2},
+       {QStringLiteral("zd_bm"), QStringLiteral("zd_zg"), QStringLiteral("ywdj"), QStringLiteral("hpcrkdj"),
+        QStringLiteral("hpzl"), QStringLiteral("zd_hplb")}},
+      {{3},
+       {QStringLiteral("zd_bm"), QStringLiteral("zd_zg"), QStringLiteral("zd_gys"), QStringLiteral("hpzl"),
+        QStringLiteral("zd_hplb")}},
+      {{4},
+       {QStringLiteral("zd_bm"), QStringLiteral("zd_zg"), QStringLiteral("zd_gys"), QStringLiteral("ywdj"),
+        QStringLiteral("hpcrkdj")}},
+      {{1, 2, 3, 4}, {}},
+  };
+  TCheckBox* const boxes[] = {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4};
+  for (const TCase& c : cases) {
+    data->gdzccon->Execute(QStringLiteral("delete from hpcrkdj_tmp"));
+    for (const QString& table : kClearable) data->gdzccon->Execute(QStringLiteral("delete from ") + table);
+    FillDemonstrationData();
+    for (TCheckBox* box : boxes) box->SetChecked(false);
+    for (int box : c.boxes) boxes[box - 1]->SetChecked(true);
+    sink.Calls.clear();
+    sink.Answers = {mrOk};
+    form->btnok3->Click();
+    EXPECT_EQ(Filled(), c.kept) << c.boxes.size();
+    ASSERT_EQ(sink.Calls.size(), 2u);
+    EXPECT_EQ(sink.Calls[1].Text, QStringLiteral("选择的数据库已成功清空！"));
+    // Staging lines, counters and the goods' stock are not the boxes' business.
+    EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp")), 1);
+    EXPECT_EQ(Value(QStringLiteral("select rkmaxno from flowid")).AsString(), QStringLiteral("RK20260518001"));
+  }
+}
+
+TEST_F(SystemSettingsForm, ClearingIsAllOrNothing) {
+  FillDemonstrationData();
+  form->btnok3->Click();
+  EXPECT_TRUE(sink.Calls.empty()) << "no box checked: nothing asked";
+
+  form->CheckBox1->SetChecked(true);
+  form->CheckBox2->SetChecked(true);
+  sink.Answers = {mrCancel};
+  form->btnok3->Click();
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(Filled(), kClearable);
+
+  // The supplier table refuses, after the departments and staff were emptied.
+  data->gdzccon->Execute(
+      QStringLiteral("create trigger keep_suppliers before delete on zd_gys begin select raise(abort, 'in use'); end"));
+  sink.Answers = {mrOk};
+  form->btnok3->Click();
+  EXPECT_EQ(Filled(), kClearable);
+  EXPECT_FALSE(data->gdzccon->InTransaction());
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据库清空失败，所有数据保持原样！"));
+}
+
+TEST_F(SystemSettingsForm, OrganisationNameGoesToSysInfoAndTheSession) {
+  EXPECT_EQ(form->dwmc->Text(), Value(QStringLiteral("select host from sys_info")).AsString());
+  form->dwmc->SetText(QStringLiteral("   "));
+  form->btnok1->Click();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("单位名称不能为空！"));
+  EXPECT_EQ(form->ModalResult(), mrNone);
+
+  data->gdzccon->Execute(QStringLiteral("delete from sys_info"));  // an empty table gets its first row
+  for (const QString& name : {QStringLiteral("东方公司"), QStringLiteral("西山 O'Hara 公司")}) {
+    form->dwmc->SetText(QStringLiteral("  ") + name + QStringLiteral(" "));
+    form->btnok1->Click();
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    form->SetModalResult(mrNone);
+    EXPECT_EQ(RowCount(QStringLiteral("select * from sys_info")), 1);
+    EXPECT_EQ(Value(QStringLiteral("select host from sys_info")).AsString(), name);
+    EXPECT_EQ(CurrentSession.host, name);
+  }
+}
+
+TEST_F(SystemSettingsForm, WallpaperChoiceIsKeptInTheSettingsStore) {
+  EXPECT_TRUE(form->mrpic->Checked()) << "no key: the default picture";
+  EXPECT_TRUE(form->picpath->Text().isEmpty());
+
+  form->userpic->SetChecked(true);
+  form->btnok2->Click();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("请选择背景图片!"));
+  EXPECT_EQ(Setting(QStringLiteral("sele_pic")), QStringLiteral("<no key>"));
+
+  const QString notJpeg = TempPath(QStringLiteral("picture.jpg"));
+  {
+    QFile file(notJpeg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+  }
+  form->picpath->SetText(notJpeg);
+  EXPECT_THROW(form->btnok2->Click(), EInvalidGraphic);
+  EXPECT_EQ(Setting(QStringLiteral("sele_pic")), QStringLiteral("<no key>"));
+
+  const QString jpeg = TempPath(QStringLiteral("背景.jpg"));
+  QImage image(32, 24, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  {
+    QFile file(jpeg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(EncodeJpeg(image, 90, false, false));
+  }
+  int shownWidth = 0;
+  form->OnWallpaperChange = [&](TJPEGImage* picture) { shownWidth = picture->Width(); };
+  form->picpath->SetText(jpeg);
+  form->btnok2->Click();
+  EXPECT_EQ(shownWidth, 32);
+  EXPECT_EQ(Setting(QStringLiteral("sele_pic")), QStringLiteral("1"));
+  EXPECT_EQ(Setting(QStringLiteral("picsource")), jpeg);
+
+  form = std::make_unique<Tfrm_sysinit>(nullptr);
+  EXPECT_TRUE(form->userpic->Checked());
+  EXPECT_EQ(form->picpath->Text(), jpeg);
+  form->mrpic->SetChecked(true);
+  form->btnok2->Click();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("系统下次运行时生效"));
+  EXPECT_EQ(Setting(QStringLiteral("sele_pic")), QStringLiteral("0"));
+  EXPECT_TRUE(Setting(QStringLiteral("picsource")).isEmpty());
+}
+
+}  // namespace
