@@ -175,16 +175,19 @@ TPanel* PlainPanel(Tfrm_main* form, TWinControl* parent, TAlign align) {
   return panel;
 }
 
-TImage* SmallImage(Tfrm_main* form, const QImage& image) {
+TImage* SmallImage(Tfrm_main* form) {
   auto* control = new TImage(form);
   control->SetParent(form);
   control->SetBounds(0, 0, 16, 16);
   control->SetVisible(false);
+  control->SetTransparent(true);
+  return control;
+}
+
+void ShowPicture(TImage* control, const QImage& image) {
   TBitmap bitmap;
   bitmap.SetImage(image);
   control->Picture()->Assign(&bitmap);
-  control->SetTransparent(true);
-  return control;
 }
 
 }  // namespace
@@ -273,8 +276,9 @@ void Tfrm_main::BuildStatusBar() {
     panel->SetWidth(plan.width);
     panel->SetAlignment(plan.alignment);
   }
-  user = SmallImage(this, UserStatusImage());
-  clock = SmallImage(this, ClockStatusImage());
+  // Their theme pictures are read after the login (PlaceStatusImages).
+  user = SmallImage(this);
+  clock = SmallImage(this);
 }
 
 void Tfrm_main::BuildNavigationPanel() {
@@ -376,6 +380,8 @@ void Tfrm_main::LoadGlyphs() {
 }
 
 void Tfrm_main::PlaceStatusImages() {
+  ShowPicture(user, UserStatusImage());
+  ShowPicture(clock, ClockStatusImage());
   user->SetParent(Stb);
   user->SetLeft(5);
   user->SetTop(4);

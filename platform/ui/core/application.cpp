@@ -9,6 +9,7 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/hint_window.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QEventLoop>
@@ -79,7 +80,11 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
-  if (!QCoreApplication::instance()) d_->ownApplication = std::make_unique<QApplication>(argc, argv);
+  if (QCoreApplication::instance()) return;
+  d_->ownApplication = std::make_unique<QApplication>(argc, argv);
+  // Qt's own texts (menus, tool tips) use the controls' default font, so no
+  // second font family is loaded for them.
+  QApplication::setFont(TFont().ToQFont());
 }
 
 void TApplication::Initialize() {
