@@ -529,7 +529,9 @@ void TDataSet::InsertOrAppend(bool append) {
   d->editCalcValid = false;
   d->cursor = at;
   d->activeRow = -1;
-  bof_ = eof_ = false;
+  // An appended record stands past the last one: Eof, as the old sets had it.
+  bof_ = false;
+  eof_ = append;
   SetState(dsInsert);
   try {
     DoOnNewRecord();

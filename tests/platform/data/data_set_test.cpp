@@ -141,6 +141,18 @@ TEST_F(DataSetTest, FailedPostLeavesTheBufferAndHonoursTheAction) {
   EXPECT_THROW(ds->Post(), EAbort);
 }
 
+TEST_F(DataSetTest, AnAppendedRecordStandsAtTheEndAndAnInsertedOneDoesNot) {
+  ds->Open();
+  ds->First();
+  ds->Append();
+  EXPECT_TRUE(ds->Eof());
+  EXPECT_FALSE(ds->Bof());
+  ds->Cancel();
+  ds->First();
+  ds->Insert();
+  EXPECT_FALSE(ds->Eof());
+}
+
 TEST_F(DataSetTest, PostHandsTheChangeOverAndChecksRequiredFields) {
   ds->Open();
   ds->FieldByName("hpbm")->SetRequired(true);
