@@ -1,6 +1,6 @@
 // Start-up of the program up to its login window (splash wait 0) against a
-// trivial program that shows an empty Qt window. Each is run as a child
-// process of this one, several times; the time from starting the child to
+// trivial program that shows an empty Qt window (empty_window, built beside
+// this one). Each is run as a child process of this one, several times; the time from starting the child to
 // its window being shown is taken, and the medians and their ratio printed.
 // Target: within 2x of the empty window.
 #include "app/connection/connection_settings.h"
@@ -15,8 +15,6 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,16 +30,6 @@ const char kShown[] = "shown\n";
   std::fputs(kShown, stdout);
   std::fflush(stdout);
   std::_Exit(0);
-}
-
-// Child: an empty window.
-int RunEmptyWindow(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QWidget window;
-  window.resize(362, 272);
-  window.show();
-  QCoreApplication::processEvents();
-  ReportShownAndQuit();
 }
 
 // The login dialog is the first modal window of the start-up: once it is
@@ -98,7 +86,6 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (mode == QLatin1String("--empty")) return RunEmptyWindow(argc, argv);
   if (mode == QLatin1String("--program") && argc > 2) return RunProgramStartUp(argc, argv, QString::fromLocal8Bit(argv[2]));
 
   QCoreApplication parent(argc, argv);
@@ -108,10 +95,11 @@ int main(int argc, char** argv) {
   // The children keep their settings in the temporary folder too.
   qputenv("VELMORA_CONFIG_DIR", folder.filePath(QStringLiteral("config")).toUtf8());
   const QString self = QString::fromLocal8Bit(argv[0]);
+  const QString emptyWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/empty_window");
 
   std::vector<double> empty, program;
   for (int run = 0; run < kRuns; ++run) {
-    empty.push_back(TimeChild(self, {QStringLiteral("--empty")}));
+    empty.push_back(TimeChild(emptyWindow, {}));
     program.push_back(TimeChild(self, {QStringLiteral("--program"), database}));
     if (empty.back() < 0 || program.back() < 0) {
       std::fprintf(stderr, "a child did not show its window\n");
