@@ -4,6 +4,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/ui/controls/control_property_types.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/store_changed.h"
 #include "platform/ui/graphics/image_list.h"
 
 #include <QtCore/QCoreApplication>
@@ -250,17 +251,6 @@ bool TContainedAction::Update() {
 // --- TCustomAction ---
 
 TCustomAction::TCustomAction(TComponent* owner) : TContainedAction(owner) {}
-
-namespace {
-
-template <class V>
-bool StoreChanged(V& field, const V& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
-
-}  // namespace
 
 void TCustomAction::SetCaption(const QString& value) {
   if (StoreChanged(caption_, value)) Change();

@@ -5,6 +5,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/ui/controls/control_property_types.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/store_changed.h"
 #include "platform/ui/controls/control_support.h"
 #include "platform/ui/core/control.h"
 #include "platform/ui/core/control_widget.h"
@@ -108,17 +109,6 @@ TMenuItem::~TMenuItem() {
   if (parent_) parent_->Remove(this);
   if (action_) action_->setMenu(static_cast<QMenu*>(nullptr));
 }
-
-namespace {
-
-template <class V>
-bool StoreChanged(V& field, const V& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
-
-}  // namespace
 
 void TMenuItem::SetCaption(const QString& value) {
   if (StoreChanged(caption_, value)) UpdateAction();
