@@ -18,3 +18,12 @@ TTabSheet* AddTabSheet(TPageControl* pages, const QString& name, const QString& 
   sheet->SetPageControl(pages);
   return sheet;
 }
+
+void SetFontLook(TFont* font, int size, TFontStyles style, TColor colour) {
+  TFont look;
+  look.Assign(font);
+  look.SetSize(size);
+  look.SetStyle(style);
+  look.SetColor(colour);
+  font->Assign(&look);
+}

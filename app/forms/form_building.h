@@ -4,6 +4,7 @@
 
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/win_control.h"
+#include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QString>
 
@@ -34,6 +35,11 @@ inline void SetDialogFrame(TCustomForm* form, const QString& caption, int client
   form->SetClientWidth(clientWidth);
   form->SetClientHeight(clientHeight);
 }
+
+// Sets size, style and colour as one change of the font: a label measures
+// its caption at every change, and a face met only on the way (the regular
+// face at the new size) would be loaded for nothing.
+void SetFontLook(TFont* font, int size, TFontStyles style, TColor colour);
 
 // A button running onClick when clicked.
 TButton* PlaceButton(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width,

@@ -13,6 +13,8 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QRadialGradient>
 
+#include <functional>
+
 namespace {
 
 constexpr int kActionImageBase = 40;
@@ -161,13 +163,27 @@ void DrawSupplies(QPainter& p, const QPointF& origin, qreal scale) {
   p.restore();
 }
 
-QImage GradientPicture(int width, int height, const QColor& top, const QColor& bottom) {
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+// Band height of the drawn pictures. Qt's raster engine spreads a fill of
+// 96 lines or more over a pool of threads, whose start costs more than
+// these small pictures take to draw on this thread.
+constexpr int kBandHeight = 64;
+
+// An opaque picture (a bitmap takes it as it is): a vertical gradient from
+// top to bottom, with paint drawing over it.
+QImage GradientPicture(int width, int height, const QColor& top, const QColor& bottom,
+                       const std::function<void(QPainter&)>& paint) {
+  QImage image(width, height, QImage::Format_RGB32);
   QPainter p(&image);
   QLinearGradient fill(0, 0, 0, height);
   fill.setColorAt(0, top);
   fill.setColorAt(1, bottom);
-  p.fillRect(image.rect(), fill);
+  for (int band = 0; band < height; band += kBandHeight) {
+    p.save();
+    p.setClipRect(0, band, width, kBandHeight);
+    p.fillRect(image.rect(), fill);
+    paint(p);
+    p.restore();
+  }
   return image;
 }
 
@@ -207,47 +223,45 @@ QImage ClockStatusImage() {
 }
 
 QImage SplashPicture() {
-  QImage image = GradientPicture(362, 272, QColor(30, 80, 150), QColor(10, 30, 70));
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  QRadialGradient glow(QPointF(300, 60), 160);
-  glow.setColorAt(0, QColor(120, 180, 255, 120));
-  glow.setColorAt(1, QColor(120, 180, 255, 0));
-  p.fillRect(image.rect(), glow);
-  DrawTitleShine(p, QRectF(0, 0, 362, 110));
-  DrawSupplies(p, QPointF(140, 150), 1.0);
-  p.setPen(QPen(QColor(255, 255, 255, 140), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRectF(0.5, 0.5, 361, 271));
-  return image;
+  return GradientPicture(362, 272, QColor(30, 80, 150), QColor(10, 30, 70), [](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient glow(QPointF(300, 60), 160);
+    glow.setColorAt(0, QColor(120, 180, 255, 120));
+    glow.setColorAt(1, QColor(120, 180, 255, 0));
+    // Outside its circle the glow is fully transparent.
+    const qreal r = glow.radius();
+    p.fillRect(QRectF(glow.center() - QPointF(r, r), QSizeF(2 * r, 2 * r)), glow);
+    DrawTitleShine(p, QRectF(0, 0, 362, 110));
+    DrawSupplies(p, QPointF(140, 150), 1.0);
+    p.setPen(QPen(QColor(255, 255, 255, 140), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, 361, 271));
+  });
 }
 
 // Drawn small and stretched by the window: it is drawn at every start.
 QImage DefaultWallpaper() {
-  QImage image = GradientPicture(640, 480, QColor(236, 244, 252), QColor(180, 206, 232));
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 255, 255, 28));
-  for (int ring = 0; ring < 6; ++ring) p.drawEllipse(QPointF(560, 425), 75 + ring * 44, 75 + ring * 44);
-  DrawSupplies(p, QPointF(400, 295), 1.0);
-  return image;
+  return GradientPicture(640, 480, QColor(236, 244, 252), QColor(180, 206, 232), [](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 28));
+    for (int ring = 0; ring < 6; ++ring) p.drawEllipse(QPointF(560, 425), 75 + ring * 44, 75 + ring * 44);
+    DrawSupplies(p, QPointF(400, 295), 1.0);
+  });
 }
 
 QImage AboutPicture() {
-  QImage image = GradientPicture(380, 250, QColor(250, 250, 255), QColor(196, 214, 238));
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.fillRect(QRectF(0, 0, 380, 64), QColor(30, 80, 150));
-  DrawTitleShine(p, QRectF(0, 0, 380, 64));
-  DrawSupplies(p, QPointF(18, 110), 0.75);
-  return image;
+  return GradientPicture(380, 250, QColor(250, 250, 255), QColor(196, 214, 238), [](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(0, 0, 380, 64), QColor(30, 80, 150));
+    DrawTitleShine(p, QRectF(0, 0, 380, 64));
+    DrawSupplies(p, QPointF(18, 110), 0.75);
+  });
 }
 
 QImage ReminderBackground() {
-  QImage image = GradientPicture(410, 250, QColor(255, 248, 225), QColor(246, 222, 170));
-  QPainter p(&image);
-  p.fillRect(QRectF(0, 0, 44, 250), QColor(200, 120, 60));
-  DrawTitleShine(p, QRectF(0, 0, 44, 250));
-  return image;
+  return GradientPicture(410, 250, QColor(255, 248, 225), QColor(246, 222, 170), [](QPainter& p) {
+    p.fillRect(QRectF(0, 0, 44, 250), QColor(200, 120, 60));
+    DrawTitleShine(p, QRectF(0, 0, 44, 250));
+  });
 }

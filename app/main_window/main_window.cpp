@@ -6,6 +6,7 @@
 #include "app/connection/data_source_dialog.h"
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
+#include "app/forms/form_building.h"
 #include "app/forms/unavailable_window.h"
 #include "app/home/about_form.h"
 #include "app/home/home_page.h"
@@ -140,6 +141,28 @@ const std::vector<TTopMenuPlan>& MenuPlan() {
   };
   return plan;
 }
+
+// The labels of the home page; a link runs its target action.
+struct THomeLabelPlan {
+  TLabel* Tfrm_main::*field;
+  const char* caption;
+  int left;
+  int top;
+  TAction* Tfrm_main::*target;
+  int size = 11;
+  TFontStyles style = {};
+};
+
+const THomeLabelPlan kHomeLabels[] = {
+    {&Tfrm_main::Label1, "当前统计", 40, 30, nullptr, 15, fsBold},
+    {&Tfrm_main::rklbl, "入库登记", 64, 80, &Tfrm_main::rkdj},
+    {&Tfrm_main::cklbl, "出库登记", 174, 80, &Tfrm_main::ckdj},
+    {&Tfrm_main::kclbl, "库存盘点", 284, 80, &Tfrm_main::kcpd},
+    {&Tfrm_main::kctj, "今日入库货品：0    出库货品：0", 64, 124, nullptr},
+    {&Tfrm_main::kcyj, "当前库存不足货品：0    库存量超上限货品：0", 64, 156, &Tfrm_main::kcyjtj},
+    {&Tfrm_main::wjzdj, "累记未结账入库单据：0    未结账出库单据：0", 64, 188, &Tfrm_main::djwjz},
+    {&Tfrm_main::txtips, "最新提醒事项：", 64, 220, &Tfrm_main::disp_tips},
+};
 
 struct TCodeList {
   const char* table;
@@ -312,33 +335,31 @@ void Tfrm_main::BuildHomePage() {
   Image2->SetCenter(true);
   Image2->OnMouseMove = [this](TObject*, TShiftState, int, int) { Image2MouseMove(); };
 
-  auto homeLabel = [this](const char* caption, int left, int top, TAction* target) {
+  for (const THomeLabelPlan& plan : kHomeLabels) {
     auto* label = new TLabel(this);
     label->SetParent(homepage);
     label->SetTransparent(true);
-    label->Font()->SetSize(11);
-    label->Font()->SetColor(clNavy);
-    label->SetCaption(QString::fromUtf8(caption));
-    label->SetLeft(left);
-    label->SetTop(top);
-    if (target) {
+    label->SetLeft(plan.left);
+    label->SetTop(plan.top);
+    if (plan.target) {
+      TAction* target = this->*plan.target;
       label->SetCursor(crHandPoint);
       label->OnClick = [target](TObject*) { target->Execute(); };
       label->OnMouseMove = [this, label](TObject*, TShiftState, int, int) { LinkMouseMove(label); };
       label->OnMouseLeave = [this, label](TObject*) { LinkMouseLeave(label); };
     }
-    return label;
-  };
-  Label1 = homeLabel("当前统计", 40, 30, nullptr);
-  Label1->Font()->SetSize(15);
-  Label1->Font()->SetStyle(fsBold);
-  rklbl = homeLabel("入库登记", 64, 80, rkdj);
-  cklbl = homeLabel("出库登记", 174, 80, ckdj);
-  kclbl = homeLabel("库存盘点", 284, 80, kcpd);
-  kctj = homeLabel("今日入库货品：0    出库货品：0", 64, 124, nullptr);
-  kcyj = homeLabel("当前库存不足货品：0    库存量超上限货品：0", 64, 156, kcyjtj);
-  wjzdj = homeLabel("累记未结账入库单据：0    未结账出库单据：0", 64, 188, djwjz);
-  txtips = homeLabel("最新提醒事项：", 64, 220, disp_tips);
+    this->*plan.field = label;
+  }
+}
+
+// The page shows only after the login, and the faces of these fonts would
+// delay the login window: the texts come after it.
+void Tfrm_main::WriteHomeLabels() {
+  for (const THomeLabelPlan& plan : kHomeLabels) {
+    TLabel* label = this->*plan.field;
+    SetFontLook(label->Font(), plan.size, plan.style, clNavy);
+    label->SetCaption(QString::fromUtf8(plan.caption));
+  }
 }
 
 std::vector<TLabel*> Tfrm_main::HomeLinks() const { return {rklbl, cklbl, kclbl, kcyj, wjzdj, txtips}; }
@@ -366,6 +387,7 @@ void Tfrm_main::FormCreate() {
     Application->Terminate();
     return;
   }
+  WriteHomeLabels();
   PlaceStatusImages();
   LoadWallpaper();
   LoadGlyphs();

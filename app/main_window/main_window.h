@@ -71,6 +71,8 @@ public:
   TLoginEffects LoginEffects();
 
   // --- Steps of FormCreate ---
+  // The home page's texts in their fonts.
+  void WriteHomeLabels();
   void PlaceStatusImages();
   // The default wallpaper, replaced by the user's when the settings name
   // one; a missing file is reported once and the setting reset.

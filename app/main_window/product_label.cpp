@@ -1,6 +1,7 @@
 // A bold, transparent label of the product name or version.
 #include "app/main_window/product_label.h"
 
+#include "app/forms/form_building.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/win_control.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -9,9 +10,7 @@ TLabel* PlaceProductLabel(TWinControl* parent, const QString& text, int left, in
   auto* label = new TLabel(parent);
   label->SetParent(parent);
   label->SetTransparent(true);
-  label->Font()->SetSize(size);
-  label->Font()->SetStyle(fsBold);
-  label->Font()->SetColor(colour);
+  SetFontLook(label->Font(), size, fsBold, colour);
   label->SetCaption(text);
   label->SetLeft(left);
   label->SetTop(top);

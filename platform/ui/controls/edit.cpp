@@ -13,8 +13,10 @@
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <QtGui/QValidator>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProxyStyle>
 #include <algorithm>
 #include <optional>
 
@@ -201,16 +203,41 @@ void TCustomEdit::SetPasswordChar(QChar value) {
   if (HandleAllocated()) ApplyEchoMode();
 }
 
+namespace {
+
+// The application's look with a password character of its own; a style
+// sheet would do the same but nearly doubles the cost of making the edit.
+class TPasswordCharStyle : public QProxyStyle {
+public:
+  explicit TPasswordCharStyle(QChar passwordChar)
+      : QProxyStyle(QApplication::style()->name()), passwordChar_(passwordChar) {}
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return passwordChar_.unicode();
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
+private:
+  QChar passwordChar_;
+};
+
+}  // namespace
+
 void TCustomEdit::ApplyEchoMode() {
   auto* edit = qobject_cast<QLineEdit*>(Handle());
   if (!edit) return;
+  QStyle* previous = dynamic_cast<TPasswordCharStyle*>(edit->style());
   if (passwordChar_.isNull()) {
     edit->setEchoMode(QLineEdit::Normal);
-    edit->setStyleSheet(QString());
-    return;
+    if (previous) edit->setStyle(nullptr);
+  } else {
+    edit->setEchoMode(QLineEdit::Password);
+    auto* style = new TPasswordCharStyle(passwordChar_);
+    style->setParent(edit);  // a widget does not own its style
+    edit->setStyle(style);
   }
-  edit->setEchoMode(QLineEdit::Password);
-  edit->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(passwordChar_.unicode()));
+  delete previous;
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle value) {

@@ -185,8 +185,10 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
   if (index < 0 || index > Count()) ListIndexError(index);
   items_.insert(items_.begin() + index, item);
   item->parent_ = this;
-  QAction* before = index + 1 < Count() ? items_[static_cast<size_t>(index + 1)]->QtAction() : nullptr;
-  SubitemWidget()->insertAction(before, item->QtAction());
+  if (QWidget* widget = SubitemWidget()) {
+    QAction* before = index + 1 < Count() ? items_[static_cast<size_t>(index + 1)]->QtAction() : nullptr;
+    widget->insertAction(before, item->QtAction());
+  }
   item->UpdateAction();
   UpdateAction();
 }
@@ -196,7 +198,8 @@ void TMenuItem::Remove(TMenuItem* item) {
   if (it == items_.end()) return;
   items_.erase(it);
   item->parent_ = nullptr;
-  if (item->action_) SubitemWidget()->removeAction(item->action_.get());
+  QWidget* widget = SubitemWidget();
+  if (item->action_ && widget) widget->removeAction(item->action_.get());
   UpdateAction();
 }
 
@@ -261,7 +264,9 @@ QMenu* TMenuItem::QtMenu() {
 }
 
 QWidget* TMenuItem::SubitemWidget() {
-  return menu_ ? menu_->RootWidget() : QtMenu();
+  // A menu bar made before its form shows would cost the start-up its
+  // making (and the image plug-ins its icon loads).
+  return menu_ ? menu_->MadeRootWidget() : QtMenu();
 }
 
 void TMenuItem::UpdateAction() {
@@ -377,9 +382,7 @@ QMenuBar* TMainMenu::MenuBar() {
   return bar_.data();
 }
 
-QWidget* TMainMenu::RootWidget() {
-  return MenuBar();
-}
+QWidget* TMainMenu::MadeRootWidget() const { return bar_.data(); }
 
 // --- TPopupMenu ---
 
@@ -398,9 +401,7 @@ QMenu* TPopupMenu::PopupWidget() {
   return menu_.get();
 }
 
-QWidget* TPopupMenu::RootWidget() {
-  return PopupWidget();
-}
+QWidget* TPopupMenu::MadeRootWidget() const { return menu_.get(); }
 
 void TPopupMenu::Popup(int x, int y) {
   if (OnPopup) OnPopup(this);

@@ -93,7 +93,8 @@ protected:
 private:
   friend class TMenu;
   // The widget the subitems' actions go into: the menu bar or popup of a
-  // root item, a QMenu otherwise.
+  // root item, a QMenu otherwise. Null while a menu has not made its bar or
+  // popup: made on first need, that takes every root item then.
   QWidget* SubitemWidget();
   void UpdateAction();
   void TurnSiblingsOff();
@@ -136,8 +137,9 @@ public:
 
 protected:
   friend class TMenuItem;
-  // The widget the root items go into.
-  virtual QWidget* RootWidget() = 0;
+  // The widget the root items go into (made on first need, it takes every
+  // root item then), or null while it has not been made.
+  virtual QWidget* MadeRootWidget() const = 0;
 
 private:
   std::unique_ptr<TMenuItem> items_;
@@ -153,7 +155,7 @@ public:
   QMenuBar* MenuBar();
 
 protected:
-  QWidget* RootWidget() override;
+  QWidget* MadeRootWidget() const override;
 
 private:
   // Guarded: once shown, the bar is a child of the form's window, which
@@ -185,7 +187,7 @@ public:
   TNotifyEvent OnPopup;
 
 protected:
-  QWidget* RootWidget() override;
+  QWidget* MadeRootWidget() const override;
 
 private:
   std::unique_ptr<QMenu> menu_;

@@ -150,6 +150,31 @@ TEST_F(MenuItems, TreeSeparatorsAndRadioItems) {
   EXPECT_EQ(menu->Items()->Count(), 0);
 }
 
+// The bar is made on first need: items added or removed before then, and
+// inserted after, all stand in it in menu order.
+TEST_F(MenuItems, MainMenuBarMadeLateHoldsTheRootItemsInOrder) {
+  auto* menu = new TMainMenu(Form());
+  auto item = [this](const char* caption) {
+    auto* made = new TMenuItem(Form());
+    made->SetCaption(QString::fromUtf8(caption));
+    return made;
+  };
+  menu->Items()->Add(item("基础资料"));
+  TMenuItem* dropped = item("业务操作");
+  menu->Items()->Add(dropped);
+  menu->Items()->Add(item("帮助"));
+  delete dropped;
+  menu->Items()->Insert(0, item("系统管理"));
+  const auto captions = [menu] {
+    QStringList texts;
+    for (const QAction* action : menu->MenuBar()->actions()) texts << action->text();
+    return texts;
+  };
+  EXPECT_EQ(captions(), QStringList({"系统管理", "基础资料", "帮助"}));
+  menu->Items()->Insert(1, item("报表统计"));
+  EXPECT_EQ(captions(), QStringList({"系统管理", "报表统计", "基础资料", "帮助"}));
+}
+
 TEST_F(MenuItems, ShowingTheFormShowsItsMainMenuBar) {
   auto* menu = new TMainMenu(Form());
   auto* item = new TMenuItem(Form());

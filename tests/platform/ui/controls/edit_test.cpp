@@ -65,8 +65,10 @@ TEST_F(StdCtrlEdit, PasswordCharHidesTheTextOnly) {
   TypeText(WidgetOf(edit), QStringLiteral("pw1"));
   auto* line = static_cast<QLineEdit*>(WidgetOf(edit));
   EXPECT_EQ(line->echoMode(), QLineEdit::Password);
-  EXPECT_NE(line->displayText(), QStringLiteral("pw1"));
+  EXPECT_EQ(line->displayText(), QStringLiteral("***"));
   EXPECT_EQ(edit->Text(), QStringLiteral("pw1"));
+  edit->SetPasswordChar(u'#');
+  EXPECT_EQ(line->displayText(), QStringLiteral("###"));
   edit->SetPasswordChar(QChar());
   EXPECT_EQ(line->displayText(), QStringLiteral("pw1"));
 }
