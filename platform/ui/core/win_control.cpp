@@ -697,19 +697,19 @@ TWinControl* PreviewForm(TWinControl* control) {
 }  // namespace
 
 bool TWinControl::DoKeyDown(TMessage& message) {
-  if (TWinControl* form = PreviewForm(this); form && form->DoKeyDown(message)) return true;
-  if (ControlStyle() & csNoStdEvents) return false;
-  Word key = static_cast<Word>(message.WParam);
-  KeyDown(key, KeyDataToShiftState(message.LParam));
-  message.WParam = key;
-  return key == 0;
+  return DoVirtualKey(message, &TWinControl::DoKeyDown, &TWinControl::KeyDown);
 }
 
 bool TWinControl::DoKeyUp(TMessage& message) {
-  if (TWinControl* form = PreviewForm(this); form && form->DoKeyUp(message)) return true;
+  return DoVirtualKey(message, &TWinControl::DoKeyUp, &TWinControl::KeyUp);
+}
+
+bool TWinControl::DoVirtualKey(TMessage& message, bool (TWinControl::*previewStep)(TMessage&),
+                               void (TWinControl::*keyStep)(Word&, TShiftState)) {
+  if (TWinControl* form = PreviewForm(this); form && (form->*previewStep)(message)) return true;
   if (ControlStyle() & csNoStdEvents) return false;
   Word key = static_cast<Word>(message.WParam);
-  KeyUp(key, KeyDataToShiftState(message.LParam));
+  (this->*keyStep)(key, KeyDataToShiftState(message.LParam));
   message.WParam = key;
   return key == 0;
 }

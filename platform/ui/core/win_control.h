@@ -192,6 +192,9 @@ protected:
   bool DoKeyDown(TMessage& message);
   bool DoKeyUp(TMessage& message);
   bool DoKeyPress(TMessage& message);
+  // The steps DoKeyDown and DoKeyUp share, with the preview step and key step of each.
+  bool DoVirtualKey(TMessage& message, bool (TWinControl::*previewStep)(TMessage&),
+                    void (TWinControl::*keyStep)(Word&, TShiftState));
   // Committed input-method text (a Chinese phrase, say) arrives here whole.
   // The default sends each character as WM_CHAR (so KeyPress sees them one by
   // one) and hands the characters that survive to the widget; an edit may

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/graphics/picture.h"
 
 #include <QtGui/QImage>
 
@@ -45,4 +46,11 @@ void TGraphic::SaveToFile(const QString& fileName) {
 void TGraphic::Changed() {
   modified_ = true;
   if (OnChange) OnChange(this);
+}
+
+std::optional<QImage> AssignableImage(TPersistent* source) {
+  if (auto* picture = dynamic_cast<TPicture*>(source)) source = picture->Graphic();
+  if (!source) return QImage();
+  if (auto* graphic = dynamic_cast<TGraphic*>(source)) return graphic->ToImage();
+  return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QImage;
 class TCanvas;
@@ -66,3 +67,8 @@ private:
 
 // A fresh empty graphic of one class, as TPicture's file-format registry keeps them.
 using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
+
+// What a graphic that holds one image copies in Assign: the image of a graphic
+// or of a picture's graphic, an empty image for no source or an empty picture;
+// nullopt for any other source (left to TPersistent::Assign).
+std::optional<QImage> AssignableImage(TPersistent* source);

@@ -4,7 +4,6 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/image_io.h"
-#include "platform/ui/graphics/picture.h"
 
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
@@ -22,16 +21,10 @@ TIcon::TIcon() : image_(std::make_unique<QImage>()) {}
 TIcon::~TIcon() = default;
 
 void TIcon::Assign(TPersistent* source) {
-  if (auto* picture = dynamic_cast<TPicture*>(source)) source = picture->Graphic();
-  if (!source) {
-    SetImage(QImage());
-    return;
-  }
-  if (auto* graphic = dynamic_cast<TGraphic*>(source)) {
-    SetImage(graphic->ToImage());
-    return;
-  }
-  TGraphic::Assign(source);
+  if (std::optional<QImage> image = AssignableImage(source))
+    SetImage(*image);
+  else
+    TGraphic::Assign(source);
 }
 
 bool TIcon::Empty() const { return image_->isNull(); }
