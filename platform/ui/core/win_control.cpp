@@ -49,6 +49,19 @@ Qt::WindowFlags TopLevelFlags(const TCreateParams& params) {
   return Qt::Window;
 }
 
+// A move by alignment or anchors, which must not record new anchor distances.
+void SetBoundsByLayout(TControl* control, int left, int top, int width, int height) {
+  bool& anchorMove = TControlAccess::Of(control).anchorMove;
+  anchorMove = true;
+  try {
+    control->SetBounds(left, top, width, height);
+  } catch (...) {
+    anchorMove = false;
+    throw;
+  }
+  anchorMove = false;
+}
+
 template <class T>
 void EraseValue(std::vector<T*>& list, T* value) {
   list.erase(std::remove(list.begin(), list.end(), value), list.end());
@@ -265,14 +278,7 @@ void TWinControl::AnchorControl(TControl* control) {
   } else if (!(anchors & akTop)) {
     top = c.anchorRules.Y * parentSize.Y / c.originalParentSize.Y - height / 2;
   }
-  c.anchorMove = true;
-  try {
-    control->SetBounds(left, top, width, height);
-  } catch (...) {
-    c.anchorMove = false;
-    throw;
-  }
-  c.anchorMove = false;
+  SetBoundsByLayout(control, left, top, width, height);
 }
 
 void TWinControl::PositionAligned(TControl* control, TAlign align, TRect& rect) {
@@ -289,14 +295,7 @@ void TWinControl::PositionAligned(TControl* control, TAlign align, TRect& rect) 
     case alRight: rect.Right -= width; left = rect.Right; break;
     default: break;
   }
-  c.anchorMove = true;
-  try {
-    control->SetBounds(left, top, width, height);
-  } catch (...) {
-    c.anchorMove = false;
-    throw;
-  }
-  c.anchorMove = false;
+  SetBoundsByLayout(control, left, top, width, height);
   // A control that refused its size leaves the rest of the space as it is.
   const int dw = width - c.width, dh = height - c.height;
   switch (align) {
