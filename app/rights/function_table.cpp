@@ -8,18 +8,18 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls/menus.h"
 
+#include <vector>
+
 namespace {
 
-void AddFunctionRow(TADOQuery* table, int& count, const QString& code, const QString& caption) {
-  table->Append();
-  table->FieldByName(QStringLiteral("gnid"))->SetAsInteger(++count);
-  table->FieldByName(QStringLiteral("dm"))->SetAsString(code);
-  table->FieldByName(QStringLiteral("gn"))->SetAsString(caption);
-  table->Post();
-}
+struct TFunctionRow {
+  QString code;
+  QString caption;
+};
 
-void CopyMenu(TMainMenu* menu, TADOQuery* table) {
-  int count = 0;
+// The functions of the menu in menu order; row n of the table is entry n - 1.
+std::vector<TFunctionRow> MenuFunctions(TMainMenu* menu) {
+  std::vector<TFunctionRow> rows;
   TMenuItem* top = menu->Items();
   for (int i = 0; i < top->Count(); ++i) {
     TMenuItem* group = top->Items(i);
@@ -28,32 +28,66 @@ void CopyMenu(TMainMenu* menu, TADOQuery* table) {
       if (item->IsLine()) continue;
       const QString code = QStringLiteral("%1-%2").arg(i).arg(j);
       if (item->Count() == 0) {
-        AddFunctionRow(table, count, code, item->Caption());
+        rows.push_back({code, item->Caption()});
         continue;
       }
       for (int k = 0; k < item->Count(); ++k) {
-        if (!item->Items(k)->IsLine())
-          AddFunctionRow(table, count, code + QStringLiteral("-%1").arg(k), item->Items(k)->Caption());
+        if (!item->Items(k)->IsLine()) rows.push_back({code + QStringLiteral("-%1").arg(k), item->Items(k)->Caption()});
       }
     }
+  }
+  return rows;
+}
+
+TField* Field(TDataSet* table, const char* name) { return table->FieldByName(QLatin1String(name)); }
+
+bool TableHolds(TADOQuery* table, const std::vector<TFunctionRow>& rows) {
+  std::vector<bool> seen(rows.size(), false);
+  std::size_t matched = 0;
+  for (table->First(); !table->Eof(); table->Next()) {
+    const int gnid = Field(table, "gnid")->AsInteger();
+    if (gnid < 1 || gnid > static_cast<int>(rows.size()) || seen[gnid - 1]) return false;
+    const TFunctionRow& row = rows[gnid - 1];
+    if (Field(table, "dm")->AsString() != row.code || Field(table, "gn")->AsString() != row.caption) return false;
+    seen[gnid - 1] = true;
+    ++matched;
+  }
+  return matched == rows.size();
+}
+
+void WriteRows(TADOQuery* table, const std::vector<TFunctionRow>& rows) {
+  int gnid = 0;
+  for (const TFunctionRow& row : rows) {
+    table->Append();
+    Field(table, "gnid")->SetAsInteger(++gnid);
+    Field(table, "dm")->SetAsString(row.code);
+    Field(table, "gn")->SetAsString(row.caption);
+    table->Post();
   }
 }
 
 }  // namespace
 
 void RebuildFunctionTable(TMainMenu* menu) {
+  const std::vector<TFunctionRow> rows = MenuFunctions(menu);
+  TADOQuery* table = dm->sygn;
+  table->Close();
+  table->Open();
+  // Most starts find the table as the menu gives it: no write, no commit.
+  const bool current = TableHolds(table, rows);
+  table->Close();
+  if (current) return;
   TADOConnection* connection = dm->gdzccon;
   connection->BeginTrans();
   try {
     SetQuerySql(dm->cxtmp, QStringLiteral("delete * from qx_sygn "));
     dm->cxtmp->ExecSQL();
-    dm->sygn->Close();  // rows read before the delete are stale
-    dm->sygn->Open();
-    CopyMenu(menu, dm->sygn);
-    dm->sygn->Close();
+    table->Open();
+    WriteRows(table, rows);
+    table->Close();
     connection->CommitTrans();
   } catch (const Exception&) {
-    dm->sygn->Close();
+    table->Close();
     connection->RollbackTrans();
     throw;
   }

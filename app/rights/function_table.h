@@ -11,6 +11,7 @@ class TMainMenu;
 // Rewrites qx_sygn from the menu in one transaction: for top menu i and its
 // item j (separators counted, skipped), a row (n, "i-j", caption); an item
 // with sub-items gives a row (n, "i-j-k", caption) per sub-item instead.
-// Called at every start and after a failed ApplyRights. Raises on failure,
-// leaving the table as it was.
+// A table that already holds exactly these rows is left untouched. Called at
+// every start and after a failed ApplyRights. Raises on failure, leaving the
+// table as it was.
 void RebuildFunctionTable(TMainMenu* menu);

@@ -4,6 +4,7 @@
 #include "platform/ui/core/application.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/process_heap.h"
 #include "platform/ui/core/control_private.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
@@ -81,6 +82,7 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize(int& argc, char** argv) {
   if (QCoreApplication::instance()) return;
+  PrepareProcessHeap();
   d_->ownApplication = std::make_unique<QApplication>(argc, argv);
   // Qt's own texts (menus, tool tips) use the controls' default font, so no
   // second font family is loaded for them.

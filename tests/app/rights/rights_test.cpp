@@ -67,10 +67,30 @@ TEST_F(Rights, SubItemsGiveThreePartCodes) {
 }
 
 TEST_F(Rights, FailedRebuildLeavesTheTableAsItWas) {
+  data->gdzccon->Execute(QStringLiteral("update qx_sygn set gn='旧名称' where gnid=3"));
   data->gdzccon->Execute(QStringLiteral(
       "create trigger refuse before insert on qx_sygn when new.gnid=24 begin select raise(abort,'no'); end"));
   EXPECT_THROW(RebuildFunctionTable(parts.menu), EDatabaseError);
   EXPECT_EQ(RowCount(QStringLiteral("select * from qx_sygn")), 24);
+  EXPECT_EQ(Value(QStringLiteral("select gn from qx_sygn where gnid=3")).AsString(), QStringLiteral("旧名称"));
+}
+
+TEST_F(Rights, RebuildWritesOnlyATableThatDiffersFromTheMenu) {
+  const QString contents = QStringLiteral("select group_concat(gnid||'|'||dm||'|'||gn, ' ') from "
+                                          "(select * from qx_sygn order by gnid)");
+  const QString expected = Value(contents).AsString();
+  data->gdzccon->Execute(QStringLiteral(
+      "create trigger refuse before delete on qx_sygn begin select raise(abort,'written'); end"));
+  EXPECT_NO_THROW(RebuildFunctionTable(parts.menu));  // unchanged: nothing to write
+  data->gdzccon->Execute(QStringLiteral("drop trigger refuse"));
+  const char* changes[] = {"update qx_sygn set gn='旧名称' where gnid=3", "update qx_sygn set dm='9-9' where gnid=5",
+                           "delete from qx_sygn where gnid=24", "insert into qx_sygn(gnid,dm,gn) values(25,'5-0','多余')",
+                           "update qx_sygn set gnid=30 where gnid=1"};
+  for (const char* change : changes) {
+    data->gdzccon->Execute(QString::fromUtf8(change));
+    RebuildFunctionTable(parts.menu);
+    EXPECT_EQ(Value(contents).AsString(), expected) << change;
+  }
 }
 
 TEST_F(Rights, RightsStringGrantsByPosition) {
