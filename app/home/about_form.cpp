@@ -48,8 +48,8 @@ Tfrm_about::Tfrm_about(TComponent* owner) : TForm(owner) {
   Image2->SetHint(QStringLiteral("单击关闭"));
   Image2->OnClick = [this](TObject*) { Image2Click(); };
 
-  ProductName = PlaceProductLabel(this, QStringLiteral("Velmora办公用品管理系统"), 20, 18, 16, clWhite);
-  VersionName = PlaceProductLabel(this, QStringLiteral("V2.0"), 320, 26, 11, clWhite);
+  ProductName = PlaceProductLabel(this, QStringLiteral("Velmora办公用品管理系统"), 20, 18, 16, fsBold, clWhite);
+  VersionName = PlaceProductLabel(this, QStringLiteral("V2.0"), 320, 26, 11, fsBold, clWhite);
 
   kj = PlainPanel(this, this, 172, 120, 193, 81);
   kj->SetColor(TColor(0xF8F0E8));

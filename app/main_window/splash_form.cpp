@@ -37,11 +37,14 @@ Tfrm_logo::Tfrm_logo(TComponent* owner) : TG_form(owner) {
 
   const QString product = QStringLiteral("Velmora办公用品管理系统");
   const QString version = QStringLiteral("V2.0");
-  ProductShadow = PlaceProductLabel(this, product, 26, 38, 18, clBlack);
-  ProductName = PlaceProductLabel(this, product, 24, 36, 18, clWhite);
-  VersionShadow = PlaceProductLabel(this, version, 282, 80, 12, clBlack);
-  VersionName = PlaceProductLabel(this, version, 280, 78, 12, clYellow);
-  Loading = PlaceProductLabel(this, QStringLiteral("Loading..."), 16, 244, 9, clWhite);
+  // Regular weight: a bold face would be a second font file read before the
+  // login window, for the splash alone.
+  const TFontStyles regular;
+  ProductShadow = PlaceProductLabel(this, product, 26, 38, 18, regular, clBlack);
+  ProductName = PlaceProductLabel(this, product, 24, 36, 18, regular, clWhite);
+  VersionShadow = PlaceProductLabel(this, version, 282, 80, 12, regular, clBlack);
+  VersionName = PlaceProductLabel(this, version, 280, 78, 12, regular, clYellow);
+  Loading = PlaceProductLabel(this, QStringLiteral("Loading..."), 16, 244, 9, regular, clWhite);
   DoCreate();
 }
 

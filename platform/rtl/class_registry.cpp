@@ -6,19 +6,21 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QtCore/QHash>
-#include <deque>
 #include <limits>
+#include <list>
 #include <typeindex>
 #include <unordered_map>
 
+// Lists, not deques: properties keep their addresses, and the many classes
+// with none of their own allocate nothing.
 struct TClassInfo::Data {
-  std::deque<TPropInfo> own;  // declared by this class, in order
+  std::list<TPropInfo> own;  // declared by this class, in order
   std::vector<std::pair<QString, std::optional<qint64>>> redefaults;
   // The merged view, rebuilt when the registry changed since (generation).
   quint64 generation = std::numeric_limits<quint64>::max();
   std::vector<const TPropInfo*> all;
   QHash<QString, const TPropInfo*> byName;  // lower-case keys
-  std::deque<TPropInfo> patched;            // inherited properties with this class's defaults
+  std::list<TPropInfo> patched;             // inherited properties with this class's defaults
 };
 
 namespace {

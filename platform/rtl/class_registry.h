@@ -174,16 +174,23 @@ inline constexpr bool IsQFlags<QFlags<E>> = true;
 // which need their registered type.
 template <class V>
 const TTypeInfo* BuiltinTypeOf() {
-  if constexpr (std::is_same_v<V, bool>) return TypeInfoByName(QStringLiteral("Boolean"));
-  else if constexpr (std::is_same_v<V, QChar>) return TypeInfoByName(QStringLiteral("Char"));
-  else if constexpr (std::is_integral_v<V> && sizeof(V) > 4) return TypeInfoByName(QStringLiteral("Int64"));
-  else if constexpr (std::is_integral_v<V>) return TypeInfoByName(QStringLiteral("Integer"));
-  else if constexpr (std::is_floating_point_v<V>) return TypeInfoByName(QStringLiteral("Double"));
-  else if constexpr (std::is_same_v<V, Currency>) return TypeInfoByName(QStringLiteral("Currency"));
-  else if constexpr (std::is_same_v<V, QString>) return TypeInfoByName(QStringLiteral("String"));
-  else if constexpr (std::is_same_v<V, Variant>) return TypeInfoByName(QStringLiteral("Variant"));
-  else if constexpr (std::is_pointer_v<V>) return ClassInfoOf<std::remove_cv_t<std::remove_pointer_t<V>>>()->TypeInfo();
-  else return nullptr;
+  if constexpr (std::is_pointer_v<V>) {
+    return ClassInfoOf<std::remove_cv_t<std::remove_pointer_t<V>>>()->TypeInfo();
+  } else {
+    // Looked up once per C++ type: every property declaration asks.
+    static const TTypeInfo* const type = [] {
+      if constexpr (std::is_same_v<V, bool>) return TypeInfoByName(QStringLiteral("Boolean"));
+      else if constexpr (std::is_same_v<V, QChar>) return TypeInfoByName(QStringLiteral("Char"));
+      else if constexpr (std::is_integral_v<V> && sizeof(V) > 4) return TypeInfoByName(QStringLiteral("Int64"));
+      else if constexpr (std::is_integral_v<V>) return TypeInfoByName(QStringLiteral("Integer"));
+      else if constexpr (std::is_floating_point_v<V>) return TypeInfoByName(QStringLiteral("Double"));
+      else if constexpr (std::is_same_v<V, Currency>) return TypeInfoByName(QStringLiteral("Currency"));
+      else if constexpr (std::is_same_v<V, QString>) return TypeInfoByName(QStringLiteral("String"));
+      else if constexpr (std::is_same_v<V, Variant>) return TypeInfoByName(QStringLiteral("Variant"));
+      else return static_cast<const TTypeInfo*>(nullptr);
+    }();
+    return type;
+  }
 }
 
 template <class V>
