@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kRuns = 11;
+constexpr int kRuns = 21;
 const char kShown[] = "shown\n";
 
 [[noreturn]] void ReportShownAndQuit() {
