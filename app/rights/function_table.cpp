@@ -41,18 +41,16 @@ std::vector<TFunctionRow> MenuFunctions(TMainMenu* menu) {
 
 TField* Field(TDataSet* table, const char* name) { return table->FieldByName(QLatin1String(name)); }
 
+// Row by row in the order they were written; a table in another order is
+// simply written again.
 bool TableHolds(TADOQuery* table, const std::vector<TFunctionRow>& rows) {
-  std::vector<bool> seen(rows.size(), false);
-  std::size_t matched = 0;
-  for (table->First(); !table->Eof(); table->Next()) {
-    const int gnid = Field(table, "gnid")->AsInteger();
-    if (gnid < 1 || gnid > static_cast<int>(rows.size()) || seen[gnid - 1]) return false;
-    const TFunctionRow& row = rows[gnid - 1];
-    if (Field(table, "dm")->AsString() != row.code || Field(table, "gn")->AsString() != row.caption) return false;
-    seen[gnid - 1] = true;
-    ++matched;
+  std::size_t n = 0;
+  for (table->First(); !table->Eof(); table->Next(), ++n) {
+    if (n == rows.size() || Field(table, "gnid")->AsInteger() != static_cast<int>(n + 1) ||
+        Field(table, "dm")->AsString() != rows[n].code || Field(table, "gn")->AsString() != rows[n].caption)
+      return false;
   }
-  return matched == rows.size();
+  return n == rows.size();
 }
 
 void WriteRows(TADOQuery* table, const std::vector<TFunctionRow>& rows) {

@@ -480,15 +480,7 @@ void TControl::Repaint() {
 
 void TControl::SetZOrder(bool topMost) {
   if (!d_->parent) return;
-  auto& list = TControlAccess::Of(d_->parent).controls;
-  const auto it = std::find(list.begin(), list.end(), this);
-  if (it == list.end()) return;
-  list.erase(it);
-  if (topMost)
-    list.push_back(this);
-  else
-    list.insert(list.begin(), this);
-  Invalidate();
+  if (MoveInZOrder(TControlAccess::Of(d_->parent).controls, this, topMost)) Invalidate();
 }
 
 // --- Mouse ---

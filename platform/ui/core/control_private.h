@@ -12,6 +12,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -92,6 +93,17 @@ bool RunWidgetDefault(TWinControl* control, TMessage& message);
 // Routes an inner widget's input events to control (TWinControl::AddInputWidget).
 void AttachInputWidget(TWinControl* control, QWidget* inner);
 void DetachInputWidget(QWidget* inner);
+
+// Moves item to the top (end) or bottom (start) of a sibling list in paint
+// order; false when the list does not hold it.
+template <class T>
+bool MoveInZOrder(std::vector<T*>& list, T* item, bool topMost) {
+  const auto it = std::find(list.begin(), list.end(), item);
+  if (it == list.end()) return false;
+  list.erase(it);
+  list.insert(topMost ? list.end() : list.begin(), item);
+  return true;
+}
 
 // Runs fn and sends an escaping exception to Application->HandleException.
 template <class Fn>

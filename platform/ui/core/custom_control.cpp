@@ -30,16 +30,12 @@ void TCustomControl::WMPaint(TMessage& message) {
   std::optional<QPainter> own;
   auto* painter = reinterpret_cast<QPainter*>(message.WParam);
   if (!painter) painter = &own.emplace(ContainerWidget());
-  canvas_->Attach(painter);
-  canvas_->SetFont(Font());
-  canvas_->Brush()->SetColor(Color());
-  try {
+  {
+    TCanvasAttachment attached(canvas_.get(), painter);
+    canvas_->SetFont(Font());
+    canvas_->Brush()->SetColor(Color());
     Paint();
-  } catch (...) {
-    canvas_->Detach();
-    throw;
   }
-  canvas_->Detach();
   PaintControls(painter);
 }
 

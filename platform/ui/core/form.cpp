@@ -652,17 +652,13 @@ void TCustomForm::WMPaint(TMessage& message) {
   std::optional<QPainter> own;
   auto* painter = reinterpret_cast<QPainter*>(message.WParam);
   if (!painter) painter = &own.emplace(ContainerWidget());
-  TCanvas* canvas = f_->canvas.get();
-  canvas->Attach(painter);
-  canvas->SetFont(Font());
-  canvas->Brush()->SetColor(Color());
-  try {
+  {
+    TCanvas* canvas = f_->canvas.get();
+    TCanvasAttachment attached(canvas, painter);
+    canvas->SetFont(Font());
+    canvas->Brush()->SetColor(Color());
     Paint();
-  } catch (...) {
-    canvas->Detach();
-    throw;
   }
-  canvas->Detach();
   PaintControls(painter);
 }
 

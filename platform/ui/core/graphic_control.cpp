@@ -34,14 +34,8 @@ void TGraphicControl::Dispatch(TMessage& message) {
 void TGraphicControl::WMPaint(TMessage& message) {
   auto* painter = reinterpret_cast<QPainter*>(message.WParam);
   if (!painter) return;  // only its parent paints it
-  canvas_->Attach(painter);
+  TCanvasAttachment attached(canvas_.get(), painter);
   canvas_->SetFont(Font());
   canvas_->Brush()->SetColor(Color());
-  try {
-    Paint();
-  } catch (...) {
-    canvas_->Detach();
-    throw;
-  }
-  canvas_->Detach();
+  Paint();
 }

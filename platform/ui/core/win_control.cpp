@@ -578,14 +578,7 @@ void TWinControl::SetZOrder(bool topMost) {
     if (HandleAllocated() && topMost) w_->handle->raise();
     return;
   }
-  auto& list = Parent()->w_->winControls;
-  const auto it = std::find(list.begin(), list.end(), this);
-  if (it == list.end()) return;
-  list.erase(it);
-  if (topMost)
-    list.push_back(this);
-  else
-    list.insert(list.begin(), this);
+  if (!MoveInZOrder(Parent()->w_->winControls, this, topMost)) return;
   if (HandleAllocated()) {
     if (topMost)
       w_->handle->raise();

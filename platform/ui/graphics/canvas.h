@@ -199,3 +199,16 @@ private:
 
   std::unique_ptr<Private> d_;
 };
+
+// Attaches a painter to a canvas for a scope; the canvas is detached however
+// the scope ends (a paint handler may raise).
+class TCanvasAttachment {
+public:
+  TCanvasAttachment(TCanvas* canvas, QPainter* painter) : canvas_(canvas) { canvas_->Attach(painter); }
+  ~TCanvasAttachment() { canvas_->Detach(); }
+  TCanvasAttachment(const TCanvasAttachment&) = delete;
+  TCanvasAttachment& operator=(const TCanvasAttachment&) = delete;
+
+private:
+  TCanvas* canvas_;
+};
