@@ -60,7 +60,11 @@ QStringList WrapLine(const QString& s, int width, bool wordBreak, const TbrTextM
         brk = hyphenAt;
       }
       if (!hyphenated && brk == start) {
-        if (i == start) i = CharEnd(s, i);  // one character wider than the line stands alone
+        if (i == start) {
+          // One character wider than the line stands alone.
+          i = CharEnd(s, i);
+          if (i == s.size()) break;
+        }
         brk = i;
       }
       if (hyphenated) {
