@@ -30,7 +30,10 @@ TbrPage::TbrPage(int paperSize, int paperWidth, int paperHeight, int bin, int or
   ChangePaper(paperSize, paperWidth, paperHeight, bin, orientation);
 }
 
-TbrPage::~TbrPage() { Clear(); }
+TbrPage::~TbrPage() {
+  Clear();
+  if (RunState().CurrentPage == this) RunState().CurrentPage = nullptr;
+}
 
 TbrView* TbrPage::Add(std::unique_ptr<TbrView> object) {
   objects_.push_back(std::move(object));

@@ -36,7 +36,12 @@ void TbrPages::Move(int from, int to) {
 }
 
 TbrReportTemplate::TbrReportTemplate() = default;
-TbrReportTemplate::~TbrReportTemplate() = default;
+TbrReportTemplate::~TbrReportTemplate() {
+  // The run state must not point at a report that is gone.
+  TbrRunState& state = RunState();
+  if (state.CurrentReport == this) state.CurrentReport = nullptr;
+  if (state.RunningReport == this) state.RunningReport = nullptr;
+}
 
 void TbrReportTemplate::Clear() {
   pages_.Clear();

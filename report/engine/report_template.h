@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class TComponent;
 class TStream;
 class TbrPage;
 class TbrView;
@@ -54,6 +55,9 @@ public:
 
   // Pages, dictionary and the two-pass flag.
   virtual void Clear();
+  // The component whose components dotted names in expressions start from
+  // (the window that shows the report); none here.
+  virtual TComponent* ComponentOwner() const { return nullptr; }
   // The object of that name on any page (without regard to case), or null.
   TbrView* FindObject(const QString& name) const;
 

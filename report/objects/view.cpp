@@ -42,7 +42,9 @@ TbrView::TbrView()
       Script(std::make_unique<TStringList>()),
       ExpandedText(std::make_unique<TStringList>()) {}
 
-TbrView::~TbrView() = default;
+TbrView::~TbrView() {
+  if (RunState().CurrentView == this) RunState().CurrentView = nullptr;
+}
 
 bool TbrView::Designing() const { return !Building(); }
 

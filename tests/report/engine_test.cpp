@@ -1,5 +1,11 @@
+#include "platform/rtl/component.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/global_components.h"
 #include "platform/rtl/string_list.h"
+#include "report/engine/component_paths.h"
 #include "report/engine/function_library.h"
+#include "report/engine/object_factory.h"
+#include "report/objects/view.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/engine/report_template.h"
@@ -132,6 +138,45 @@ TEST(FunctionLibraries, RegisteredOnceAskedInOrderAndCatalogued) {
   UnregisterFunctionLibrary<CountingLibrary>();
   EXPECT_EQ(FunctionLibraryCount(), 0);
   EXPECT_TRUE(FunctionCatalogue().GetFunctionList(QString()).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComponentPaths, PlainNamesUseTheOwnerAndDottedNamesStartAtTopLevelComponents) {
+  TComponent module(nullptr);
+  module.SetName(QStringLiteral("dm"));
+  auto* query = new TComponent(&module);
+  query->SetName(QStringLiteral("simplejczl"));
+  RegisterGlobalComponent(&module);
+  EXPECT_EQ(FindComponentByPath(&module, QStringLiteral("simplejczl")), query);
+  EXPECT_EQ(FindComponentByPath(nullptr, QStringLiteral("DM.simplejczl")), query);
+  EXPECT_EQ(FindComponentByPath(nullptr, QStringLiteral("nosuchform.simplejczl")), nullptr);
+  EXPECT_THROW(FindComponentByPath(nullptr, QStringLiteral("simplejczl")), EClassNotFound);
+  const TbrFieldReference reference = ParseFieldReference(QStringLiteral("dm.simplejczl.\"a.b\""), nullptr);
+  EXPECT_EQ(reference.dataSet, nullptr) << "a component that is no data set";
+  UnregisterGlobalComponent(&module);
+  EXPECT_EQ(FindComponentByPath(nullptr, QStringLiteral("dm.simplejczl")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineGlobals, FreedReportsPagesAndObjectsLeaveTheRunState) {
+  ResetRunState();
+  {
+    TbrReportTemplate report;
+    TbrPage* page = report.Pages().GetPage(report.Pages().Add());
+    RunState().CurrentReport = RunState().RunningReport = &report;
+    RunState().CurrentPage = page;
+    RunState().CurrentView = page->Add(CreateObjectOfType(0, QString()));
+  }
+  EXPECT_EQ(RunState().CurrentReport, nullptr);
+  EXPECT_EQ(RunState().RunningReport, nullptr);
+  EXPECT_EQ(RunState().CurrentPage, nullptr);
+  EXPECT_EQ(RunState().CurrentView, nullptr);
 }
 
 }  // namespace
