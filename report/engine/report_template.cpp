@@ -55,6 +55,9 @@ TbrView* TbrReportTemplate::FindObject(const QString& name) const {
   return nullptr;
 }
 
+void TbrReportTemplate::NotifyBeforePrint(TbrView&) {}
+void TbrReportTemplate::RunObjectScript(TbrView&) {}
+
 Variant TbrReportTemplate::CalculateExpression(const QString& expression) {
   return ExpressionParser().Evaluate(expression);
 }

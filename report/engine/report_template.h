@@ -73,6 +73,12 @@ public:
   void LoadFromFile(const QString& fileName);
   void SaveToFile(const QString& fileName);
 
+  // Before an object prints: blob fields and the application's handler (the
+  // object's ExpandedText holds its memo text); nothing here.
+  virtual void NotifyBeforePrint(TbrView& view);
+  // Runs the object's script; nothing here.
+  virtual void RunObjectScript(TbrView& view);
+
 protected:
   // The value of an expression; reports resolve names their own way.
   virtual Variant CalculateExpression(const QString& expression);

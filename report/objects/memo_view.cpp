@@ -8,7 +8,11 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/rtl/exceptions.h"
 #include "report/engine/globals.h"
+#include "report/engine/report_template.h"
+#include "report/expression/parser.h"
+#include "report/stream/stream_primitives.h"
 #include "report/objects/memo_layout.h"
 
 #include <algorithm>
@@ -244,20 +248,103 @@ void TbrMemoView::DrawRotatedLines(const TRect& clip) {
   Canvas->Font()->SetOrientation(0);
 }
 
-// --- Stretching ---
+// --- Printing and stretching ---
+
+// Applies the highlight while its condition holds and puts font and fill back
+// afterwards; a condition that cannot be evaluated leaves them as they are.
+class TbrMemoView::HighlightScope {
+public:
+  explicit HighlightScope(TbrMemoView& memo) : memo_(memo), fill_(memo.FillColor) {
+    font_.Assign(memo.font_.get());
+    if (memo.HighlightCondition.isEmpty()) return;
+    try {
+      if (VarCompareValue(ExpressionParser().Evaluate(memo.HighlightCondition), Variant(0)) == vrEqual) return;
+    } catch (const Exception&) {
+      return;
+    }
+    memo.font_->SetStyle(FontStyleFromInt(memo.HighlightStyle));
+    memo.font_->SetColor(memo.HighlightColor);
+    memo.FillColor = memo.HighlightFill;
+  }
+  ~HighlightScope() {
+    memo_.font_->Assign(&font_);
+    memo_.FillColor = fill_;
+  }
+  HighlightScope(const HighlightScope&) = delete;
+  HighlightScope& operator=(const HighlightScope&) = delete;
+
+private:
+  TbrMemoView& memo_;
+  TFont font_;
+  TColor fill_;
+};
+
+void TbrMemoView::PrepareExpandedText() {
+  if (TbrReportTemplate* report = RunState().CurrentReport) report->RunObjectScript(*this);
+  ExpandedText->Assign(Memo.get());
+  RunBeforePrint();
+  // A before-print step that put its own text (a blob field, the application) keeps it.
+  if (ExpandedText->Equals(*Memo)) ExpandMemo();
+}
+
+int TbrMemoView::LinesThatFit() const {
+  const int pitch = RoundInt(LineSpacing * VScale) + FontPixelHeight();
+  const int bottom = DrawRect.Bottom - 1;
+  int lines = 0;
+  for (int y = Top + GapY; lines < ExpandedText->Count() && y + pitch <= bottom; y += pitch) ++lines;
+  return lines;
+}
+
+void TbrMemoView::PrintToPage(TStream& stream) {
+  ApplyBandAlign(MeasuringCanvas());
+  if (DrawMode == 0) PrepareExpandedText();
+  if (!Visible) {
+    DrawMode = 0;
+    return;
+  }
+  HighlightScope highlight(*this);
+  TStringList full;
+  int printed = ExpandedText->Count();
+  if (DrawMode == 2) {
+    full.Assign(ExpandedText.get());
+    PrepareGeometry();
+    printed = LinesThatFit();
+    RestoreGeometry();
+    while (ExpandedText->Count() > printed) ExpandedText->Delete(ExpandedText->Count() - 1);
+    if (!ExpandedText->Text().contains(ParagraphMark)) ExpandedText->Add(QString(ParagraphMark));
+  }
+  const QString keptTag = Tag;
+  const std::int32_t keptFormat = FormatCode;
+  FormatCode = 0;
+  if (Tag.contains(u'[')) Tag = ExpandBrackets(Tag);
+  FormatCode = keptFormat;
+  const QString text = ExpandedText->Text();
+  if (!(Flags & mfSuppress) || text != LastPrintedText) {
+    WritePreparedRecord(stream);
+    if (Flags & mfSuppress) LastPrintedText = text;
+  }
+  Tag = keptTag;
+  if (DrawMode == 2) {
+    for (int i = 0; i < printed && full.Count() > 0; ++i) full.Delete(0);
+    ExpandedText->Assign(&full);
+  }
+  DrawMode = 0;
+}
 
 int TbrMemoView::MeasureHeight() {
   DrawMode = 1;
   ApplyBandAlign(MeasuringCanvas());
   if (!Visible) return 0;
-  ExpandMemo();
+  PrepareExpandedText();
   if (ExpandedText->Count() == 0) return 0;
+  HighlightScope highlight(*this);
   PrepareGeometry();
   preWrapped_ = false;
   WrapText();
   RestoreGeometry();
   ExpandedText->Clear();
   for (const QString& line : WrappedLines) ExpandedText->Add(line);
+  if ((Flags & mfSuppress) && ExpandedText->Text() == LastPrintedText) return 0;
   return WrappedExtent;
 }
 

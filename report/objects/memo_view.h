@@ -53,7 +53,12 @@ public:
   // Lays ExpandedText out at scale 1 on the measuring canvas.
   void WrapText();
 
+  // The expanded text last written into a prepared page (for Suppress).
+  QString LastPrintedText;
+
   void Draw(TCanvas* canvas) override;
+  // Draw mode 2 writes the lines that fit and keeps the rest in ExpandedText.
+  void PrintToPage(TStream& stream) override;
   int MeasureHeight() override;
   int MinimumHeight() override;
   int RemainingHeight() override;
@@ -68,6 +73,11 @@ public:
   void SaveToStream(TStream& stream) override;
 
 private:
+  class HighlightScope;
+  // Script, before-print step and expansion of a print that is not yet measured.
+  void PrepareExpandedText();
+  // Lines of ExpandedText that fit the drawing rectangle (after PrepareGeometry).
+  int LinesThatFit() const;
   void SetCanvasFont(TCanvas* canvas) const;
   int FontPixelHeight() const;
   int TextWidth(TCanvas* canvas, const QString& text, int charSpacing) const;

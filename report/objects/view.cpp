@@ -14,6 +14,7 @@
 #include "report/engine/report_template.h"
 #include "report/expression/parser.h"
 #include "report/expression/scanner.h"
+#include "report/stream/stream_primitives.h"
 
 #include <algorithm>
 #include <cmath>
@@ -330,6 +331,32 @@ void TbrView::ApplyBandAlign(TCanvas* canvas) {
     default:  // baTop and baBottom follow the band while it prints
       break;
   }
+}
+
+// --- Printing into a prepared page ---
+
+void TbrView::RunBeforePrint() {
+  if (TbrReportTemplate* report = RunState().CurrentReport) report->NotifyBeforePrint(*this);
+}
+
+void TbrView::WritePreparedRecord(TStream& stream) {
+  WriteStreamByte(stream, TypeCode);
+  if (TypeCode == brtype::AddIn) WriteStreamString(stream, AddInClass);
+  PreparedPageMode = true;
+  SaveToStream(stream);
+  PreparedPageMode = false;
+}
+
+void TbrView::PrintToPage(TStream& stream) {
+  ApplyBandAlign(Canvas);
+  ExpandedText->Assign(Memo.get());
+  RunBeforePrint();
+  if (TbrReportTemplate* report = RunState().CurrentReport) report->RunObjectScript(*this);
+  if (!Visible) return;
+  const QString keptTag = Tag;
+  if (Tag.contains(u'[')) Tag = ExpandBrackets(Tag);
+  WritePreparedRecord(stream);
+  Tag = keptTag;
 }
 
 // --- Names, copies, brackets ---
