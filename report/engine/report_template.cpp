@@ -35,6 +35,17 @@ void TbrPages::Move(int from, int to) {
   pages_.insert(pages_.begin() + to, std::move(page));
 }
 
+void TbrPages::PrepareAlignedObjects() {
+  TbrRunState& state = RunState();
+  TbrPage* const current = state.CurrentPage;
+  for (const auto& page : pages_) {
+    state.CurrentPage = page.get();
+    for (int i = 0; i < page->Count(); ++i)
+      if (page->Object(i)->BandAlign != baNone) page->Object(i)->Draw(MeasuringCanvas());
+  }
+  state.CurrentPage = current;
+}
+
 TbrReportTemplate::TbrReportTemplate() = default;
 TbrReportTemplate::~TbrReportTemplate() {
   // The run state must not point at a report that is gone.

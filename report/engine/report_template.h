@@ -32,6 +32,9 @@ public:
   int Add();
   void Delete(int index);
   void Move(int from, int to);
+  // Draws every band-aligned object once on the measuring canvas, its page
+  // current, so that a build starts with them placed.
+  void PrepareAlignedObjects();
 
 private:
   std::vector<std::unique_ptr<TbrPage>> pages_;

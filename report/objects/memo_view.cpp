@@ -8,6 +8,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
 #include "report/engine/globals.h"
 #include "report/engine/report_template.h"
@@ -106,7 +107,20 @@ void TbrMemoView::WrapText() {
   canvas->Font()->SetOrientation(0);
 }
 
+void TbrMemoView::LoadFromBlobField(TField* field) { ExpandedText->SetText(field->AsString()); }
+
 // --- Drawing ---
+
+int TbrMemoView::MeasureWidth() {
+  TCanvas* canvas = Canvas ? Canvas : MeasuringCanvas();
+  SetCanvasFont(canvas);
+  QString text = ExpandedText->Text().remove(ParagraphMark);
+  if (text.endsWith(QStringLiteral("\r\n"))) text.chop(2);
+  int widest = 0;
+  for (const QString& line : text.split(QStringLiteral("\r\n")))
+    widest = std::max(widest, TextWidth(canvas, line, RoundInt(CharSpacing * HScale)));
+  return RoundInt(widest / HScale + FrameWidth + 2 * GapX + 1);
+}
 
 void TbrMemoView::SetCanvasFont(TCanvas* canvas) const {
   canvas->Brush()->SetStyle(bsClear);
@@ -117,6 +131,18 @@ void TbrMemoView::SetCanvasFont(TCanvas* canvas) const {
 }
 
 void TbrMemoView::Draw(TCanvas* canvas) {
+  Canvas = canvas;
+  const bool autoWidth = (Flags & mfAutoWidth) && Memo->Count() > 0 && Building();
+  if (autoWidth) {
+    ExpandedText->Assign(Memo.get());
+    const int needed = MeasureWidth();
+    if (Alignment & maRotated) {
+      Height = needed;
+    } else {
+      if (Alignment & maRight) Left += Width - needed;
+      Width = needed;
+    }
+  }
   ApplyBandAlign(canvas);
   ExpandedText->Assign(Memo.get());
   if (ExpandedText->Count() > 0) {
@@ -128,6 +154,7 @@ void TbrMemoView::Draw(TCanvas* canvas) {
     HScale = VScale = 1.0;
     HOffset = VOffset = 0;
     PrepareGeometry();
+    if (autoWidth) Width += 100;  // the measured width must not wrap the text again
     WrapText();
     HScale = hscale;
     VScale = vscale;

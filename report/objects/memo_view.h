@@ -56,6 +56,9 @@ public:
   // The expanded text last written into a prepared page (for Suppress).
   QString LastPrintedText;
 
+  void LoadFromBlobField(TField* field) override;
+  // The width the expanded text needs, frame and gaps included.
+  int MeasureWidth();
   void Draw(TCanvas* canvas) override;
   // Draw mode 2 writes the lines that fit and keeps the rest in ExpandedText.
   void PrintToPage(TStream& stream) override;

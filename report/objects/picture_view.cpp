@@ -1,6 +1,12 @@
 #include "report/objects/picture_view.h"
 
+#include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/icon.h"
+#include "platform/ui/graphics/jpeg_image.h"
+#include "platform/ui/graphics/metafile.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphic.h"
@@ -77,6 +83,25 @@ void TbrPictureView::Draw(TCanvas* canvas) {
   }
   DrawFrame();
   RestoreGeometry();
+}
+
+void TbrPictureView::LoadFromBlobField(TField* field) {
+  std::unique_ptr<TGraphic> graphic;
+  switch (BlobType) {
+    case btJPG: graphic = std::make_unique<TJPEGImage>(); break;
+    case btICO: graphic = std::make_unique<TIcon>(); break;
+    case btWMF: graphic = std::make_unique<TMetafile>(); break;
+    default: graphic = std::make_unique<TBitmap>(); break;
+  }
+  if (field->IsNull()) {
+    picture_->SetGraphic(nullptr);
+    return;
+  }
+  // Blob fields hold the bytes; other fields hold them one per character.
+  const auto* blob = dynamic_cast<const TBlobField*>(field);
+  TBytesStream bytes(blob ? blob->AsBytes() : field->AsString().toLatin1());
+  graphic->LoadFromStream(bytes);
+  picture_->SetGraphic(graphic.get());
 }
 
 void TbrPictureView::WriteProperty(const QString& rawName, const Variant& value) {

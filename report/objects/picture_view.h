@@ -28,6 +28,8 @@ public:
   // Where the graphic goes inside the drawing rectangle (scaled geometry).
   TRect TargetRect() const;
   void Draw(TCanvas* canvas) override;
+  // A graphic of the kind BlobType names from the field's bytes; a null field empties the picture.
+  void LoadFromBlobField(TField* field) override;
 
   void WriteProperty(const QString& name, const Variant& value) override;
   Variant ReadProperty(const QString& name) override;

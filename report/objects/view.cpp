@@ -282,6 +282,8 @@ TRect TbrView::GetDrawRegion(bool extended) const {
 
 void TbrView::AfterLoad() {}
 
+void TbrView::LoadFromBlobField(TField*) {}
+
 void TbrView::ApplyBandAlign(TCanvas* canvas) {
   Canvas = canvas;
   RunState().CurrentView = this;
@@ -323,14 +325,44 @@ void TbrView::ApplyBandAlign(TCanvas* canvas) {
     case baCenter:
       Left = l + (r - l - Width) / 2;
       break;
-    case baWidth:
-      if (Building() && RunState().CurrentBand) break;
-      Left = l;
-      Width = r - l - (Building() ? 1 : 0);
+    case baWidth: {
+      if (Building()) {
+        if (RunState().CurrentBand) break;
+        Left = l;
+        Width = r - l - 1;
+        break;
+      }
+      const TbrView* band = FindParentBand();
+      const int type = band ? band->FrameTyp & 0xFF : -1;
+      const bool crossBand = type >= 18 && type <= 20;
+      Left = crossBand ? band->Left : l;
+      Width = crossBand ? band->Width : r - l;
       break;
-    default:  // baTop and baBottom follow the band while it prints
+    }
+    case baBottom:
+    case baTop:
+      // While building, the band that prints places these objects.
+      if (Designing()) {
+        if (const TbrView* band = FindParentBand())
+          Top = BandAlign == baTop ? band->Top : band->Top + band->Height - Height;
+      }
+      break;
+    default:
       break;
   }
+}
+
+TbrView* TbrView::FindParentBand() const {
+  const TbrPage* page = RunState().CurrentPage;
+  if (!page) return nullptr;
+  TbrView* found = nullptr;
+  for (int i = 0; i < page->Count(); ++i) {
+    TbrView* band = page->Object(i);
+    if (band->TypeCode == brtype::Band && Left >= band->Left && Left <= band->Left + band->Width &&
+        Top >= band->Top && Top <= band->Top + band->Height)
+      found = band;
+  }
+  return found;
 }
 
 // --- Printing into a prepared page ---

@@ -22,6 +22,8 @@ class TCanvas;
 class TRegion;
 class TStream;
 class TStringList;
+class TDataSet;
+class TField;
 class TbrBand;
 
 // Type codes of the stored objects.
@@ -94,6 +96,9 @@ public:
   bool PreparedPageMode = false;  // selects the prepared-page form of the record
   std::unique_ptr<TStringList> ExpandedText;
   TbrBand* ParentBand = nullptr;
+  // The database field the object loads before it prints (set by page forming).
+  TDataSet* BlobDataSet = nullptr;
+  QString BlobFieldName;
   TCanvas* Canvas = nullptr;
   TRect DrawRect;  // inner rectangle from PrepareGeometry
 
@@ -111,12 +116,17 @@ public:
   virtual void DrawFill();
   virtual void DrawFrame();
   virtual void AfterLoad();
+  // Takes the object's content from a database field; nothing here.
+  virtual void LoadFromBlobField(TField* field);
   virtual void PrepareGeometry();
   virtual void RestoreGeometry();
   virtual void Draw(TCanvas* canvas) = 0;
   // The area drawing touches (frame included), grown by 10 pixels when extended.
   virtual TRect GetDrawRegion(bool extended) const;
   void ApplyBandAlign(TCanvas* canvas);
+  // In the designer: the last band of the current page whose rectangle,
+  // edges included, holds the object's top-left corner; null when none does.
+  TbrView* FindParentBand() const;
 
   // --- Printing into a prepared page ---
   // Runs the object's before-print step and script, expands its text and

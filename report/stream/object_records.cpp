@@ -19,6 +19,7 @@
 #include "report/objects/sub_report_view.h"
 #include "report/stream/stream_primitives.h"
 
+#include <QtGui/QImage>
 #include <cmath>
 
 namespace {

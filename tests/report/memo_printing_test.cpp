@@ -1,4 +1,5 @@
 #include "platform/rtl/stream.h"
+#include "platform/ui/graphics/canvas.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/engine/globals.h"
@@ -8,6 +9,7 @@
 #include "report/objects/memo_view.h"
 #include "report/stream/stream_primitives.h"
 
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +103,25 @@ TEST_F(MemoPrintingTest, ExpandedValuesHoldingLineBreaksBecomeLines) {
   memo_.Memo->SetText(QStringLiteral("[NAME]"));
   memo_.ExpandMemo();
   EXPECT_EQ(memo_.ExpandedText->Count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemoPrintingTest, AutoWidthShrinksARightAlignedMemoTowardsItsRightEdge) {
+  memo_.Memo->SetText(QStringLiteral("abc"));
+  memo_.Flags |= mfAutoWidth;
+  memo_.Alignment = maRight;
+  memo_.SetBounds(100, 0, 300, 30);
+  QImage image(500, 50, QImage::Format_RGB32);
+  TCanvas canvas;
+  canvas.AttachDevice(&image);
+  memo_.Draw(&canvas);
+  canvas.Detach();
+  EXPECT_LT(memo_.Width, 60);
+  EXPECT_GT(memo_.Width, 20);
+  EXPECT_EQ(memo_.Left + memo_.Width, 400);
 }
 
 }  // namespace

@@ -239,3 +239,26 @@ INSTANTIATE_TEST_SUITE_P(
         ExpansionCase{"a[NAME]b\r\n\r\n[QTY #N9.1]", 0, "", 0, "a订书机b\r\n\r\n1234.5\r\n"}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportObjectsTest, DesignerAlignsObjectsToTheBandTheyLieIn) {
+  auto* band = Add<TbrBandView>(QStringLiteral("Band1"));
+  band->SetBounds(0, 100, 700, 50);
+  auto* bottom = Add<TbrMemoView>(QStringLiteral("Bottom"));
+  bottom->SetBounds(10, 110, 50, 20);
+  bottom->BandAlign = baBottom;
+  auto* top = Add<TbrMemoView>(QStringLiteral("Top"));
+  top->SetBounds(100, 120, 50, 20);
+  top->BandAlign = baTop;
+  EXPECT_EQ(bottom->FindParentBand(), band);
+  bottom->ApplyBandAlign(nullptr);
+  top->ApplyBandAlign(nullptr);
+  EXPECT_EQ(bottom->Top, 130);
+  EXPECT_EQ(top->Top, 100);
+  auto* outside = Add<TbrMemoView>(QStringLiteral("Outside"));
+  outside->SetBounds(10, 300, 50, 20);
+  EXPECT_EQ(outside->FindParentBand(), nullptr);
+}
+
+}  // namespace

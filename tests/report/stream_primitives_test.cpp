@@ -3,6 +3,8 @@
 #include "platform/rtl/string_list.h"
 #include "report/stream/stream_primitives.h"
 
+#include <QtCore/QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
