@@ -120,3 +120,40 @@ TEST_F(PageDrawingTest, MemoFrameWidthWidensTheGapOnlyWhileDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageDrawingTest, DrawsRotatedJustifiedUnderlinedTextAndStyledFrames) {
+  page_->Clear();
+  band_ = nullptr;
+  auto* rotated = AddObject<TbrMemoView>(page_);
+  rotated->SetBounds(20, 20, 40, 200);
+  rotated->Alignment = maRotated;
+  rotated->FrameTyp = frLeft | frTop | frRight | frBottom;
+  rotated->FrameStyle = 5;  // double
+  rotated->FrameWidth = 1;
+  rotated->Memo->SetText(QStringLiteral("竖排文字 Rotated"));
+  auto* justified = AddObject<TbrMemoView>(page_);
+  justified->SetBounds(100, 20, 220, 90);
+  justified->Alignment = maJustify;
+  justified->Flags |= mfUnderlines;
+  justified->FrameTyp = frLeft | frTop | frRight | frBottom;
+  justified->FrameStyle = 1;  // dashed
+  justified->FrameWidth = 2;
+  justified->Memo->SetText(QStringLiteral("one two three four five six seven eight nine ten eleven"));
+  const QImage image = Render(1);
+  image.save(QDir::temp().filePath(QStringLiteral("report-page-styles.png")));
+
+  // The justified first line reaches the right inset; its last line does not.
+  const auto inkIn = [&](int x1, int y1, int x2, int y2) {
+    int ink = 0;
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x) ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+  };
+  EXPECT_GT(inkIn(300, 22, 318, 36), 0) << "first line stretched to the right";
+  EXPECT_GT(inkIn(22, 30, 58, 218), 30) << "the turned text is inside the rotated memo";
+  EXPECT_EQ(inkIn(62, 20, 98, 220), 0) << "and not beside it";
+}
+
+}  // namespace
