@@ -37,6 +37,7 @@ void TbrDictionarySection::Clear() {
   BandSourceAliases.clear();
 }
 
+// dictionary := marker variables aliases band-source-aliases
 void TbrDictionarySection::LoadFromStream(TStream& stream) {
   if (stream.ReadInt16() != DictionaryMarker) throw EReadError(QStringLiteral("Dictionary marker missing"));
   ReadPairs(stream, Variables);

@@ -92,6 +92,9 @@ void TbrView::SaveToStream(TStream& stream) {
   WriteStreamByte(stream, BandAlign);
 }
 
+// view := [name] [version sub-version] left top width height flags frame-type frame-width
+//         frame-colour frame-style fill [format-code format] memo [script visible]
+//         [restrictions tag gap-x gap-y [band-align]]
 void TbrView::LoadFromStream(TStream& stream) {
   const int version = Version();
   if (version > 23 || (version == 23 && !PreparedPageMode)) Name = ReadVersionedString(stream, version);
@@ -149,6 +152,8 @@ void TbrMemoView::SaveToStream(TStream& stream) {
   WriteStreamInt(stream, CharSpacing);
 }
 
+// memo := view font-name size style colour alignment charset
+//         [highlight-style highlight-colour highlight-fill condition] [line-spacing char-spacing]
 void TbrMemoView::LoadFromStream(TStream& stream) {
   TbrView::LoadFromStream(stream);
   const int version = Version();
@@ -182,6 +187,7 @@ void TbrBandView::SaveToStream(TStream& stream) {
   WriteStreamString(stream, Master);
 }
 
+// band := view [child columns column-width column-gap new-column-after [master]]
 void TbrBandView::LoadFromStream(TStream& stream) {
   TbrView::LoadFromStream(stream);
   if (Version() < 24) return;
@@ -212,6 +218,7 @@ void TbrPictureView::SaveToStream(TStream& stream) {
   end.Patch();
 }
 
+// picture := view kind [blob-type] data-end graphic-bytes
 void TbrPictureView::LoadFromStream(TStream& stream) {
   TbrView::LoadFromStream(stream);
   const std::uint8_t kind = ReadStreamByte(stream);
@@ -235,6 +242,7 @@ void TbrSubReportView::SaveToStream(TStream& stream) {
   WriteStreamInt(stream, SubPage);
 }
 
+// sub-report := view page-index
 void TbrSubReportView::LoadFromStream(TStream& stream) {
   TbrView::LoadFromStream(stream);
   SubPage = ReadStreamInt(stream);

@@ -35,6 +35,8 @@ void TbrPage::SaveToStream(TStream& stream) const {
   WriteStreamLines(stream, *Script);
 }
 
+// page := (marker size | size) width height margins orientation [gap] [bin] previous-page
+//         margins-used columns column-gap [type name border caption colour window position [script]]
 void TbrPage::LoadFromStream(TStream& stream) {
   const int version = RunState().StreamVersion;
   Script->Clear();
