@@ -92,6 +92,13 @@ TbrVariables& ReportConstants() { return Globals().reportConstants; }
 TCanvas* MeasuringCanvas() { return Globals().measuringBitmap.Canvas(); }
 TBitmap* GridPatternBitmap() { return &Globals().gridPattern; }
 
+namespace {
+bool bandTitles = false;
+}  // namespace
+
+bool BandTitles() { return bandTitles; }
+void SetBandTitles(bool value) { bandTitles = value; }
+
 QString BandTypeName(int type) {
   if (type < 0 || type > 22) return QString();
   return LoadLocalizedString(brstr::FirstBandTypeName + type);

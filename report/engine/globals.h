@@ -63,6 +63,10 @@ TCanvas* MeasuringCanvas();
 // The 8 x 8 checker band areas are painted with in the designer.
 TBitmap* GridPatternBitmap();
 
+// The designer's option to show band titles as tabs outside the bands.
+bool BandTitles();
+void SetBandTitles(bool value);
+
 // Band type 0-22 by name ("主项数据" for 5); empty out of range.
 QString BandTypeName(int type);
 // The character set of new fonts.

@@ -90,15 +90,63 @@ void TbrBandView::Draw(TCanvas* canvas) {
     }
     canvas->Pen()->SetStyle(psSolid);
   }
-  const QString title = BandTypeName(GetBandType());
+  DrawTitle(canvas, BandTypeName(GetBandType()));
+  RestoreGeometry();
+}
+
+int TbrBandView::TitleWidth() const {
+  TCanvas* canvas = MeasuringCanvas();
+  SetDesignerFont(canvas);
+  return std::max(MinimumTitleWidth, canvas->TextWidth(BandTypeName(GetBandType())) + 8);
+}
+
+TRect TbrBandView::TitleTab() const {
+  const int length = TitleWidth();
+  return IsCrossBand() ? TRect(Left - 18, Top, Left, Top + length) : TRect(Left, Top - 18, Left + length, Top);
+}
+
+void TbrBandView::DrawTitle(TCanvas* canvas, const QString& title) {
+  TFont* font = canvas->Font();
+  if (!BandTitles()) {
+    canvas->Brush()->SetStyle(bsClear);
+    font->SetOrientation(IsCrossBand() ? 900 : 0);
+    if (IsCrossBand()) canvas->TextOut(Left + 2, Top + 94, title);
+    else canvas->TextOut(Left + 4, Top + 2, title);
+    font->SetOrientation(0);
+    return;
+  }
+  const TRect tab = TitleTab();
+  canvas->Pen()->SetColor(clBtnFace);
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->FillRect(tab);
+  const auto line = [&](TColor colour, int x1, int y1, int x2, int y2) {
+    canvas->Pen()->SetColor(colour);
+    canvas->MoveTo(x1, y1);
+    canvas->LineTo(x2, y2);
+  };
+  canvas->Brush()->SetStyle(bsClear);
   if (IsCrossBand()) {
+    line(clBtnShadow, tab.Left, tab.Bottom - 2, tab.Right, tab.Bottom - 2);
+    line(clBlack, tab.Left, tab.Bottom - 1, tab.Right, tab.Bottom - 1);
+    line(clBtnHighlight, tab.Left, tab.Top, tab.Left, tab.Bottom - 2);
     font->SetOrientation(900);
-    canvas->TextOut(Left + 2, Top + 94, title);
+    canvas->TextOut(Left - 15, Top + canvas->TextWidth(title) + 4, title);
     font->SetOrientation(0);
   } else {
-    canvas->TextOut(Left + 4, Top + 2, title);
+    line(clBtnShadow, tab.Right - 2, tab.Top, tab.Right - 2, tab.Bottom);
+    line(clBlack, tab.Right - 1, tab.Top, tab.Right - 1, tab.Bottom);
+    canvas->TextOut(Left + 4, Top - 17, title);
   }
-  RestoreGeometry();
+}
+
+TRect TbrBandView::GetDrawRegion(bool extended) const {
+  if (!BandTitles()) return TbrView::GetDrawRegion(extended);
+  TRect band(Left, Top, Left + Width + 1, Top + Height + 1);
+  if (extended) band = TRect(Left - 10, Top - 10, Left + Width + 10, Top + Height + 10);
+  TRect region;
+  UnionRect(region, band, TitleTab());
+  return region;
 }
 
 void TbrBandView::WriteProperty(const QString& rawName, const Variant& value) {

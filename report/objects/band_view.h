@@ -48,6 +48,10 @@ public:
 
   // Designer drawing: the checker, the outline, the columns and the title.
   void Draw(TCanvas* canvas) override;
+  // With band titles shown, the band and its title tab.
+  TRect GetDrawRegion(bool extended) const override;
+  // Length of the title tab: the title's width in Arial 8 plus 8, at least 100.
+  int TitleWidth() const;
 
   void WriteProperty(const QString& name, const Variant& value) override;
   Variant ReadProperty(const QString& name) override;
@@ -57,6 +61,9 @@ public:
   void SaveToStream(TStream& stream) override;
 
 protected:
+  // The title tab outside the band: left of a cross band, above any other.
+  TRect TitleTab() const;
+  void DrawTitle(TCanvas* canvas, const QString& title);
   bool HasFrameProperties() const override { return false; }
   // The band's memo is its before-print script.
   QString MemoPropertyName() const override { return QStringLiteral("OnBeforePrint"); }

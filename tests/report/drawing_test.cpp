@@ -157,3 +157,18 @@ TEST_F(PageDrawingTest, DrawsRotatedJustifiedUnderlinedTextAndStyledFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageDrawingTest, BandTitlesAreTabsAboveTheBandWhenTheDesignerShowsThem) {
+  SetBandTitles(true);
+  const QImage image = Render(0);
+  const TRect region = band_->GetDrawRegion(false);
+  SetBandTitles(false);
+  image.save(QDir::temp().filePath(QStringLiteral("report-page-band-titles.png")));
+  EXPECT_EQ(image.pixel(50, 84), Rgb(ColorToRGB(clBtnFace))) << "the tab above the band";
+  EXPECT_EQ(region.Top, 82);
+  EXPECT_EQ(band_->TitleWidth(), 100);
+}
+
+}  // namespace
