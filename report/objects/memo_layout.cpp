@@ -20,7 +20,7 @@ std::vector<int> HyphenPositions(const QString& word) {
   const QString w = word.toUpper();
   std::vector<int> points;
   if (w.size() < 4) return points;
-  for (int k = 1; k + 2 < w.size(); ++k) {  // 0-based k: the Part's positions 2 .. length-2
+  for (int k = 1; k + 2 < w.size(); ++k) {  // a point after the (k+1)-th character, from the second to the third last
     const bool vowel = IsRussianVowel(w[k]);
     if ((vowel && (IsRussianVowel(w[k + 1]) || IsRussianVowel(w[k + 2]))) ||
         (!vowel && !IsRussianVowel(w[k + 1]) && !IsRussianSign(w[k + 1]) && IsRussianVowel(w[k + 2])))
