@@ -69,6 +69,7 @@ TEST_F(Settlement, TheContactLineNamesTheSupplierOrThePersonOrAsksToAddThem) {
     data->ywdj->Next();
   }
   Exec(QStringLiteral("update ywdj set sfjz=0, lyry='无名' where djbh='CK20261209001'"));
+  Exec(QStringLiteral("update ywdj set sfjz=1 where djbh='CK20261211001'"));
   OpenUnsettledDocuments(TUnsettledFilter::StockOut);
   EXPECT_EQ(CurrentDocumentContact(), QStringLiteral("无领用人详细信息,请在[部门员工]添加记录"));
 }
