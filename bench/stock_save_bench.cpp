@@ -3,7 +3,9 @@
 // one transaction) against the bare SQLite statements the save needs (the
 // same insert, select, updates and header insert in one transaction, each
 // prepared once), on the same file in the same run. Lines are staged before
-// each timed save. Prints both medians and their ratio. Target: within 3x.
+// each timed save. Prints both medians and their ratio, first with the
+// connection's durable commits (fsyncs dominate), then with synchronous off
+// (the work of the statements alone). Target: within 3x.
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
@@ -129,20 +131,25 @@ int main(int argc, char** argv) {
   dm = &module;
   AddGoods();
 
-  BareSave bare(module.gdzccon->Database().Handle());
-  std::vector<double> savePath, bareSave;
-  for (int run = 0; run < kRuns; ++run) {
-    const QString viaPath = QStringLiteral("RK20261212%1").arg(2 * run + 1, 3, 10, QChar(u'0'));
-    const QString viaBare = QStringLiteral("RK20261212%1").arg(2 * run + 2, 3, 10, QChar(u'0'));
-    StageDocument(viaPath);
-    savePath.push_back(TimeSavePath(viaPath));
-    StageDocument(viaBare);
-    bareSave.push_back(bare.Time(viaBare));
+  sqlite3* handle = module.gdzccon->Database().Handle();
+  BareSave bare(handle);
+  int document = 0;
+  for (const char* mode : {"full", "off"}) {
+    sqlite3_exec(handle, QByteArray("pragma synchronous=").append(mode).constData(), nullptr, nullptr, nullptr);
+    std::vector<double> savePath, bareSave;
+    for (int run = 0; run < kRuns; ++run) {
+      const QString viaPath = QStringLiteral("RK20261212%1").arg(++document, 3, 10, QChar(u'0'));
+      const QString viaBare = QStringLiteral("RK20261212%1").arg(++document, 3, 10, QChar(u'0'));
+      StageDocument(viaPath);
+      savePath.push_back(TimeSavePath(viaPath));
+      StageDocument(viaBare);
+      bareSave.push_back(bare.Time(viaBare));
+    }
+    const double pathMs = Median(savePath), bareMs = Median(bareSave);
+    std::printf("%d-line stock-in document, median of %d saves, synchronous=%s\n", kLines, kRuns, mode);
+    std::printf("  bare prepared statements: %8.2f ms\n", bareMs);
+    std::printf("  application save path:    %8.2f ms\n", pathMs);
+    std::printf("  ratio: %.2fx (target: within 3x)\n", pathMs / bareMs);
   }
-  const double pathMs = Median(savePath), bareMs = Median(bareSave);
-  std::printf("%d-line stock-in document, median of %d saves\n", kLines, kRuns);
-  std::printf("bare prepared statements: %8.2f ms\n", bareMs);
-  std::printf("application save path:    %8.2f ms\n", pathMs);
-  std::printf("ratio: %.2fx (target: within 3x)\n", pathMs / bareMs);
   return 0;
 }
