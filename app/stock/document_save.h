@@ -15,16 +15,16 @@
 // The header as the window's controls give it; texts as typed (trimmed here).
 struct TDocumentHeader {
   TDocumentKind kind = TDocumentKind::StockIn;
-  QString djbh{};        // document number
+  QString djbh{};      // document number
   TDateTime ywrq = 0;  // business date
-  QString zdry{};        // operator
-  QString gycs{};        // supplier (stock-in)
-  QString lybm{};        // receiving department (stock-out; may stay empty)
-  QString lyry{};        // receiving person (stock-out)
+  QString zdry{};      // operator
+  QString gycs{};      // supplier (stock-in)
+  QString lybm{};      // receiving department (stock-out; may stay empty)
+  QString lyry{};      // receiving person (stock-out)
   double yfzk = 0;     // payable (receivable)
   double sfzk = 0;     // paid (received)
   bool sfjz = false;   // settled
-  QString bz{};          // remark
+  QString bz{};        // remark
 };
 
 // The checks before saving, in order: the number; the supplier (stock-in)

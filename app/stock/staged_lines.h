@@ -13,14 +13,14 @@
 #include <optional>
 
 struct TStagedLine {
-  QString djbh{};     // document number
-  qint64 hpid = 0;  // goods item
-  QString hplbmc{};   // its category
-  QString hpgg{};     // its name
-  QString jldw{};     // its unit
-  double sl = 0;    // quantity
-  double dj = 0;    // unit price
-  double je = 0;    // amount
+  QString djbh{};    // document number
+  qint64 hpid = 0;   // goods item
+  QString hplbmc{};  // its category
+  QString hpgg{};    // its name
+  QString jldw{};    // its unit
+  double sl = 0;     // quantity
+  double dj = 0;     // unit price
+  double je = 0;     // amount
   TDateTime ywrq = 0;
 };
 
