@@ -4,7 +4,7 @@
 #include "app/stock/document_numbers.h"
 
 #include "app/data_module/data_module.h"
-#include "app/stock/transaction.h"
+#include "app/data_module/transaction.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/database_error.h"
 #include "platform/data/field.h"

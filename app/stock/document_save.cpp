@@ -4,7 +4,7 @@
 
 #include "app/data_module/data_module.h"
 #include "app/home/home_page.h"
-#include "app/stock/transaction.h"
+#include "app/data_module/transaction.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"

@@ -1,4 +1,4 @@
-#include "app/stock/transaction.h"
+#include "app/data_module/transaction.h"
 
 #include "app/data_module/data_module.h"
 #include "platform/data/ado_connection.h"
