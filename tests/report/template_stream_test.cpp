@@ -338,3 +338,45 @@ TEST_F(TemplateStreamTest, ReadsStreamsWithoutVersionByteAsTheOldestForm) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray Counted(const QByteArray& text) {
+  const quint16 size = static_cast<quint16>(text.size());
+  return QByteArray(reinterpret_cast<const char*>(&size), 2) + text + QByteArray(1, '\0');
+}
+
+// Version 23: counted strings and lists, names and scripts, but no record
+// ends, record versions, dialog fields or spacing.
+TEST_F(TemplateStreamTest, ReadsVersion23WithNamesAndScriptsButNoRecordEnds) {
+  QByteArray bytes = Hex("17 FFFF 0000") + Counted("\x01");
+  bytes += Hex("FF 0B000000 94050000 34080000 00000000 00000000 00000000 00000000 01 0000 FFFF 01000000 00000000");
+  bytes += Hex("00 00") + Counted("Title");
+  bytes += Hex("0A000000 0A000000 64000000 14000000 0200 0F00 02000000 FF000000 0000 FFFFFF1F");
+  bytes += Hex("2E020000") + Counted("") + Hex("0100 0300") + QByteArray("x+1") + Hex("00");
+  bytes += Hex("0100 0500") + QByteArray("A:=1;") + Hex("00") + Hex("0000");  // script, invisible
+  bytes += Counted("Arial") + Hex("0A000000 0200 00000000 00000000 8600");
+  bytes += Hex("0200 00000000 FFFFFF00") + Counted("");
+  bytes += Hex("FE FEFF 00000000 00000000 00000000");
+  TbrReportTemplate report;
+  Load(report, bytes);
+  ASSERT_EQ(report.Pages().Count(), 1);
+  const TbrPage* page = report.Pages().GetPage(0);
+  EXPECT_EQ(page->PaperSize, 11);
+  EXPECT_EQ(page->Orientation, 1);
+  EXPECT_EQ(page->Name, QStringLiteral("Page1"));
+  ASSERT_EQ(page->Count(), 1);
+  auto* memo = dynamic_cast<TbrMemoView*>(page->Object(0));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->Name, QStringLiteral("Title"));
+  EXPECT_EQ(memo->Memo->Get(0), QStringLiteral("x+1"));
+  EXPECT_EQ(memo->Script->Get(0), QStringLiteral("A:=1;"));
+  EXPECT_FALSE(memo->Visible);
+  EXPECT_FLOAT_EQ(memo->FrameWidth, 2.0f);
+  EXPECT_EQ(memo->Font().Charset(), 134) << "read from the stream from version 23 on";
+  EXPECT_EQ(memo->Flags, 2);
+  EXPECT_EQ(memo->LineSpacing, 2) << "no spacing fields before version 24";
+  EXPECT_TRUE(report.PrintToDefault);
+}
+
+}  // namespace
