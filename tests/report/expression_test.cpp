@@ -174,3 +174,26 @@ TEST(FunctionSplitter, ListsCallsInnerFirstAndFollowsVariables) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random texts made of the expression language's characters: each evaluates
+// or raises, none crashes, hangs or reads outside the stack.
+TEST(ExpressionEvaluation, RandomTextsEvaluateOrRaise) {
+  const QString alphabet = QStringLiteral("0123456789.,+-*/<>=()[]'\" ;%ABIFNOTRDMXabc库\r\x05");
+  std::uint32_t seed = 777;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  TbrParser parser = ParserWithNames();
+  for (int round = 0; round < 20000; ++round) {
+    QString text;
+    const int length = 1 + next() % 16;
+    for (int i = 0; i < length; ++i) text += alphabet[next() % alphabet.size()];
+    try {
+      parser.Evaluate(text);
+    } catch (const Exception&) {
+      // a clear error is the other sound outcome
+    }
+  }
+}
+
+}  // namespace

@@ -380,3 +380,26 @@ TEST_F(TemplateStreamTest, ReadsVersion23WithNamesAndScriptsButNoRecordEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged copies of a valid template: every one loads or raises, none crashes or hangs.
+TEST_F(TemplateStreamTest, RandomlyDamagedTemplatesLoadOrRaise) {
+  const QByteArray valid = ValidTemplate();
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 2000; ++round) {
+    QByteArray bytes = valid;
+    const int changes = 1 + next() % 4;
+    for (int c = 0; c < changes; ++c) bytes[next() % bytes.size()] = static_cast<char>(next() >> 24);
+    if (round % 3 == 0) bytes.truncate(next() % bytes.size());
+    TbrReportTemplate report;
+    try {
+      Load(report, bytes);
+    } catch (const Exception&) {
+      // a clear error is the other sound outcome
+    }
+  }
+}
+
+}  // namespace
