@@ -130,6 +130,8 @@ void TdcDBCustomDateTimePicker::PlaceCalendar() {
   window->setAttribute(Qt::WA_ShowWithoutActivating);
   window->setWindowFlag(Qt::WindowStaysOnTopHint);
   calendar_->SetVisible(true);
+  // A window without parent keeps the place it was made at; move it there.
+  window->move(left + 1, top);
   window->show();
   window->raise();
 }

@@ -90,8 +90,6 @@ protected:
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void KeyDown(Word& key, TShiftState shift) override;
   void WMGetDlgCode(TMessage& message) override;
-  // A day under the mouse changes the date (and the drop-down closes on it).
-  virtual void DayClicked(TDateTime date);
 
 private:
   struct Layout;

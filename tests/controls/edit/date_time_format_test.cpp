@@ -59,10 +59,10 @@ TEST(DateTimeFormat, PartsSitWhereTheFormattedValueShowsThem) {
   for (const Case& c : cases) {
     const QString format = QString::fromUtf16(c.format);
     TDatePartPlace place;
-    ASSERT_TRUE(GetDatePart(TokenizeDateFormat(format), c.filter, c.part, kAfternoon, place)) << format;
-    EXPECT_EQ(place.token, QString::fromUtf16(c.token)) << format;
-    EXPECT_EQ(place.start, c.start) << format;
-    EXPECT_EQ(place.length, c.length) << format;
+    ASSERT_TRUE(GetDatePart(TokenizeDateFormat(format), c.filter, c.part, kAfternoon, place)) << format.toStdString();
+    EXPECT_EQ(place.token, QString::fromUtf16(c.token)) << format.toStdString();
+    EXPECT_EQ(place.start, c.start) << format.toStdString();
+    EXPECT_EQ(place.length, c.length) << format.toStdString();
   }
 }
 

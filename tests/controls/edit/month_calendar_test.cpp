@@ -51,6 +51,7 @@ protected:
     calendar_->Perform(WM_LBUTTONUP, 0, MakeLParam(x, y));
   }
 
+  ScopedClock clock_{EncodeDate(2024, 3, 13)};
   TdcMonthCalendar* calendar_ = nullptr;
   int changes_ = 0;
 };
@@ -94,6 +95,7 @@ TEST_F(CalendarTest, KeysMoveTheDateWithinTheLimits) {
 TEST_F(CalendarTest, TheYearPopupShowsColumnsAndDisablesYearsPastTheMaximum) {
   calendar_->SetMaxDate(EncodeDate(2021, 12, 31));
   calendar_->PopupYearOptions()->SetShowEditYear(true);
+  calendar_->PopupYearOptions()->SetStartYear(2015);
   Click(TCalendarHit::TitleYear);
   QWidget* popup = calendar_->YearPopup();
   ASSERT_NE(popup, nullptr);
@@ -109,11 +111,11 @@ TEST_F(CalendarTest, TheYearPopupShowsColumnsAndDisablesYearsPastTheMaximum) {
   ASSERT_NE(button(QStringLiteral("2020")), nullptr);
   EXPECT_TRUE(button(QStringLiteral("2020"))->isChecked());
   EXPECT_FALSE(button(QStringLiteral("2022"))->isEnabled());
-  EXPECT_TRUE(button(QStringLiteral("1999"))->isEnabled());
+  EXPECT_TRUE(button(QStringLiteral("2021"))->isEnabled());
   // Ten years a column, the edit item alone in the first one.
-  EXPECT_LT(buttons.front()->x(), button(QStringLiteral("1990"))->x());
-  EXPECT_EQ(button(QStringLiteral("1990"))->x(), button(QStringLiteral("1999"))->x());
-  EXPECT_LT(button(QStringLiteral("1999"))->x(), button(QStringLiteral("2000"))->x());
+  EXPECT_LT(buttons.front()->x(), button(QStringLiteral("2015"))->x());
+  EXPECT_EQ(button(QStringLiteral("2015"))->x(), button(QStringLiteral("2024"))->x());
+  EXPECT_LT(button(QStringLiteral("2024"))->x(), button(QStringLiteral("2025"))->x());
   // A second press on the year closes the pop-up without choosing.
   Click(TCalendarHit::TitleYear);
   EXPECT_FALSE(popup->isVisible());

@@ -8,6 +8,7 @@
 
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 namespace {
 
@@ -29,11 +30,12 @@ TEST_F(PartEditing, KeyScriptsGiveTheseValues) {
   const KeyCase cases[] = {
       {"four-digit year then one-digit month and day", u"yyyy-M-d", jun15, "202454", "2024-05-04 00:00"},
       {"month 1 waits for its second digit", u"yyyy-M-d", jun15, ">10", "2023-10-15 00:00"},
-      {"month 15 is refused", u"yyyy-M-d", jun15, ">15", "2023-06-15 00:00", 1},
+      {"month 15 is refused and leaving takes the first digit", u"yyyy-M-d", jun15, ">15", "2023-01-15 00:00", 1},
       {"day 00 is refused and leaving keeps the day", u"yyyy-M-d", jun15, ">>00>", "2023-06-15 00:00", 1},
       {"epoch 1950: 49 is 2049", u"yy-mm-dd", jun15, "49", "2049-06-15 00:00"},
       {"epoch 1950: 50 is 1950", u"yy-mm-dd", jun15, "50", "1950-06-15 00:00"},
-      {"29 before the year moves to a leap year", u"d-M-yyyy", EncodeDate(2023, 2, 10), "29", "2024-02-29 00:00"},
+      {"29 before the year moves to a leap year", u"M-d-yyyy", EncodeDate(2023, 2, 10), ">29", "2024-02-29 00:00"},
+      {"31 before a short month takes January", u"d-M-yyyy", EncodeDate(2023, 4, 10), "31", "2023-01-31 00:00"},
       {"February cuts day 29 when the year comes first", u"yyyy-M-d", EncodeDate(2023, 1, 29), ">2",
        "2023-02-28 00:00"},
       {"up on the last day wraps to the first", u"yyyy-mm-dd", EncodeDate(2024, 1, 31), ">>^", "2024-01-01 00:00"},
