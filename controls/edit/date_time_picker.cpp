@@ -9,6 +9,7 @@
 #include "controls/edit/date_time_picker_private.h"
 #include "controls/edit/month_calendar.h"
 #include "controls/foundation/control_routines.h"
+#include "controls/foundation/controller.h"
 #include "controls/foundation/edit_frame.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/intl.h"
@@ -28,9 +29,29 @@
 
 namespace {
 
+// The grid and the record view bind pickers by these names.
 const bool registered = [] {
-  RegisterClassInfo<TdcDBCustomDateTimePicker, TWinControl>(QStringLiteral("TdcDBCustomDateTimePicker"));
-  RegisterClassInfo<TdcDBDateTimePicker, TdcDBCustomDateTimePicker>(QStringLiteral("TdcDBDateTimePicker"));
+  const TTypeInfo* dataType =
+      RegisterEnumType(QStringLiteral("TdcDTEditDataType"), {"dcDTEdtDateTime", "dcDTEdtDate", "dcDTEdtTime"});
+  const TTypeInfo* dateFormat = RegisterEnumType(QStringLiteral("TDTDateFormat"), {"dfShort", "dfLong"});
+  using P = TdcDBCustomDateTimePicker;
+  RegisterClassInfo<P, TdcCustomMaskEdit>(QStringLiteral("TdcDBCustomDateTimePicker"));
+  RegisterClassInfo<TdcDBDateTimePicker, P>(QStringLiteral("TdcDBDateTimePicker"))
+      .Property(QStringLiteral("AutoFillDateAndTime"), &P::AutoFillDateAndTime, &P::SetAutoFillDateAndTime, false)
+      .Property(QStringLiteral("ButtonEffects"), &P::ButtonEffects, nullptr)
+      .Property(QStringLiteral("ButtonWidth"), &P::ButtonWidth, &P::SetButtonWidth, 0)
+      .Property(QStringLiteral("Controller"), &P::Controller, &P::SetController)
+      .Property(QStringLiteral("DataField"), &P::DataField, &P::SetDataField)
+      .Property(QStringLiteral("DataSource"), &P::DataSource, &P::SetDataSource)
+      .Property(QStringLiteral("DateFormat"), dateFormat, &P::DateFormat, &P::SetDateFormat, dfShort)
+      .Property(QStringLiteral("DisableThemes"), &P::DisableThemes, &P::SetDisableThemes, false)
+      .Property(QStringLiteral("DisplayFormat"), &P::DisplayFormat, &P::SetDisplayFormat)
+      .Property(QStringLiteral("Epoch"), &P::Epoch, &P::SetEpoch)
+      .Property(QStringLiteral("Frame"), &P::Frame, &P::SetFrame)
+      .Property(QStringLiteral("ReadOnly"), &P::ReadOnly, &P::SetReadOnly, false)
+      .Property(QStringLiteral("ShowButton"), &P::ShowButton, &P::SetShowButton)
+      .Property(QStringLiteral("UnboundDataType"), dataType, &P::UnboundDataType, &P::SetUnboundDataType,
+                dcDTEdtDateTime);
   return true;
 }();
 

@@ -7,6 +7,7 @@
 #include "controls/foundation/control_routines.h"
 #include "platform/data/field.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QEvent>
@@ -26,6 +27,14 @@ void TdcPopupCalendar::CreateParams(TCreateParams& params) {
   TdcMonthCalendar::CreateParams(params);
   params.Style |= WS_BORDER;
   params.ExStyle = WS_EX_TOOLWINDOW;
+}
+
+void TdcPopupCalendar::Paint() {
+  TdcMonthCalendar::Paint();
+  TBrush* brush = Canvas()->Brush();
+  brush->SetStyle(bsSolid);
+  brush->SetColor(clWindowFrame);
+  Canvas()->FrameRect(ClientRect());
 }
 
 void TdcPopupCalendar::Change() {

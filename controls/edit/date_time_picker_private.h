@@ -80,6 +80,8 @@ public:
 
 protected:
   void CreateParams(TCreateParams& params) override;
+  // The calendar and a one-pixel border round it.
+  void Paint() override;
   void Change() override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
