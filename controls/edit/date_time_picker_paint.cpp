@@ -17,7 +17,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOption>
 #include <optional>
 
 namespace {
@@ -230,13 +229,8 @@ void TdcDBCustomDateTimePicker::PaintText(TCanvas* canvas) {
     font->SetColor(Parent()->Font()->Color());
 
   if (BorderStyle() != bsNone && !framed) {
-    QStyleOptionFrame option;
-    option.initFrom(Handle());
-    option.rect = client.ToQRect();
-    option.state &= ~QStyle::State_HasFocus;
-    option.lineWidth = Handle()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, Handle());
-    Handle()->style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, canvas->Handle(), Handle());
-    InflateRect(client, -option.lineWidth, -option.lineWidth);
+    const int width = DrawLineEditFrame(Handle(), canvas, client);
+    InflateRect(client, -width, -width);
   }
   brush->SetStyle(bsSolid);
   if (frame->Enabled() && !focused_ && frame->NonFocusColor() != clNone) {
