@@ -136,8 +136,10 @@ void TdcDBCustomDateTimePicker::PlaceCalendar() {
   }
   calendar_->SetBounds(left + 1, top, width, height);
   QWidget* window = calendar_->Handle();
+  // The picker keeps the focus while the calendar shows.
   window->setAttribute(Qt::WA_ShowWithoutActivating);
-  window->setWindowFlag(Qt::WindowStaysOnTopHint);
+  window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+  window->setFocusPolicy(Qt::NoFocus);
   calendar_->SetVisible(true);
   // A window without parent keeps the place it was made at; move it there.
   window->move(left + 1, top);

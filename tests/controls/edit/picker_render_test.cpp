@@ -3,6 +3,7 @@
 // day marked, and the picture is kept as a PNG to look at.
 #include "controls/edit/date_time_picker.h"
 #include "controls/edit/month_calendar.h"
+#include "controls/foundation/edit_frame.h"
 #include "picker_fixture.h"
 #include "platform/ui/graphics/color.h"
 
@@ -50,6 +51,37 @@ TEST_F(PickerRender, TheDroppedDownCalendarShowsThePickersMonth) {
   Keys(picker, QStringLiteral("vX"));
   EXPECT_FALSE(picker->IsDroppedDown());
   EXPECT_EQ(picker->DateTime(), EncodeDate(2024, 3, 13));
+}
+
+TEST_F(PickerRender, UnfocusedPickersPaintTheirTextAndButton) {
+  TdcDBDateTimePicker* plain = Picker();
+  plain->SetDateTime(EncodeDateTime(2024, 3, 13, 14, 5, 0, 0));
+  TdcDBDateTimePicker* flat = Picker(QStringLiteral("yyyy年m月d日"));
+  flat->ButtonEffects()->SetFlat(true);
+  flat->SetDate(EncodeDate(2024, 3, 13));
+  TdcDBDateTimePicker* timeOnly = Picker();
+  timeOnly->SetUnboundDataType(dcDTEdtTime);
+  timeOnly->SetTime(EncodeTime(8, 30, 0, 0));
+  form_->Show();
+  QApplication::processEvents();
+  QImage image(200, 110, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  form_->Handle()->render(&image);
+  image.save(QDir::temp().filePath(QStringLiteral("velmora-picker-unfocused.png")));
+
+  EXPECT_EQ(plain->Text(), QStringLiteral("2024-03-13 14:05:00"));
+  EXPECT_EQ(flat->Text(), QStringLiteral("2024年3月13日"));
+  // The flat button shows the black drop-down triangle on the face.
+  const QRect host(flat->ButtonHost()->Handle()->mapTo(form_->Handle(), QPoint(0, 0)), flat->ButtonHost()->Handle()->size());
+  bool black = false;
+  for (int y = host.top(); y <= host.bottom(); ++y)
+    for (int x = host.left(); x <= host.right(); ++x) black = black || (image.pixel(x, y) & 0xFFFFFF) == 0;
+  EXPECT_TRUE(black);
+  // Some dark text pixels lie left of the button.
+  bool text = false;
+  const int row = flat->Top() + flat->Height() / 2;
+  for (int x = flat->Left() + 2; x < host.left(); ++x) text = text || qGray(image.pixel(x, row)) < 100;
+  EXPECT_TRUE(text);
 }
 
 TEST_F(PickerRender, AClickOnADayClosesTheDropDownWithThatDay) {
