@@ -6,8 +6,10 @@
 #include "platform/rtl/format.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 namespace {
@@ -137,6 +139,28 @@ TEST_F(PartEditing, EscapeRestoresTheValueOnEntry) {
   Focus(picker);
   Keys(picker, QStringLiteral(">^^X"));
   EXPECT_EQ(picker->DateTime(), EncodeDate(2024, 3, 13));
+}
+
+TEST_F(PartEditing, AClickSelectsThePartUnderTheMouse) {
+  TdcDBDateTimePicker* picker = Picker(QStringLiteral("yyyy-mm-dd"));
+  picker->SetDate(EncodeDate(2024, 3, 13));
+  Focus(picker);
+  auto* line = qobject_cast<QLineEdit*>(WidgetOf(picker));
+  ASSERT_NE(line, nullptr);
+  line->setCursorPosition(10);
+  const QPoint day(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - 6, line->height() / 2);  // inside "13"
+  line->setCursorPosition(0);
+  const QPoint year(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() + 6, line->height() / 2);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(day), QPointF(line->mapToGlobal(day)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(line, &press);
+  EXPECT_EQ(picker->CurrentPart(), 3);
+  EXPECT_EQ(picker->SelText(), QStringLiteral("13"));
+  QMouseEvent pressYear(QEvent::MouseButtonPress, QPointF(year), QPointF(line->mapToGlobal(year)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(line, &pressYear);
+  EXPECT_EQ(picker->CurrentPart(), 1);
+  EXPECT_EQ(picker->SelText(), QStringLiteral("2024"));
 }
 
 TEST_F(PartEditing, TheWheelStepsTheCurrentPart) {
