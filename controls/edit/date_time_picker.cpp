@@ -450,14 +450,14 @@ void TdcDBCustomDateTimePicker::Change() {
 
 // --- Clipboard ---
 
-void TdcDBCustomDateTimePicker::CutToClipboard() {
+void TdcDBCustomDateTimePicker::CutValue() {
   StartEdit();
   if (!CanEdit()) return;
   QGuiApplication::clipboard()->setText(Text());
   Clear();
 }
 
-void TdcDBCustomDateTimePicker::PasteFromClipboard() {
+void TdcDBCustomDateTimePicker::PasteValue() {
   if (!CanEdit()) return;
   const QString pasted = QGuiApplication::clipboard()->text().trimmed();
   StartEdit();
@@ -539,10 +539,10 @@ void TdcDBCustomDateTimePicker::Dispatch(TMessage& message) {
       if (!focused_) FreeCalendar();
       return;
     case WM_CUT:
-      CutToClipboard();
+      CutValue();
       return;
     case WM_PASTE:
-      PasteFromClipboard();
+      PasteValue();
       return;
     default:
       TdcCustomMaskEdit::Dispatch(message);

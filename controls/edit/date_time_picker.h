@@ -211,8 +211,8 @@ private:
   void UpdateData();
   void ApplyPendingValue();
   void SetFocusedFlag(bool value);
-  void CutToClipboard();
-  void PasteFromClipboard();
+  void CutValue();
+  void PasteValue();
   // Parts (date_time_picker_keys.cpp).
   TDatePartFilter PartFilter() const;
   Parts DecodeParts(TDateTime value) const;

@@ -164,9 +164,7 @@ int TdcDBCustomDateTimePicker::PartCount() const {
 }
 
 TDatePartFilter TdcDBCustomDateTimePicker::PartFilter() const {
-  const bool timeOnly = IsTimeOnly();
-  const bool dateOnly = IsDateOnly();
-  return {!timeOnly, !dateOnly || (Field() && !HasNoTimeOfDay())};
+  return {!IsTimeOnly(), !IsDateOnly()};
 }
 
 bool TdcDBCustomDateTimePicker::GetDatePart(int number, TDateTime value, TDatePartPlace& place) const {

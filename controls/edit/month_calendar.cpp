@@ -135,7 +135,7 @@ TCalendarHit TdcMonthCalendar::HitTest(const TPoint& point, TDateTime& date) {
   if (PtInRect(layout.nextButton, point)) return TCalendarHit::NextButton;
   if (PtInRect(layout.monthText, point)) return TCalendarHit::TitleMonth;
   if (PtInRect(layout.yearText, point)) return TCalendarHit::TitleYear;
-  if (PtInRect(layout.title, point)) return TCalendarHit::Background;
+  if (PtInRect(layout.title, point)) return TCalendarHit::Nowhere;
   if (PtInRect(layout.header, point)) return TCalendarHit::WeekDayHeader;
   if ((options_ & mdoWeekNumbers) && PtInRect(layout.weekNumbers, point)) return TCalendarHit::WeekNumber;
   if (PtInRect(layout.days, point)) {

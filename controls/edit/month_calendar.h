@@ -15,7 +15,8 @@
 class TPopupMenu;
 class QWidget;
 
-// What lies under a point of the calendar.
+// What lies under a point of the calendar (the title outside its texts and
+// buttons is Nowhere).
 enum class TCalendarHit {
   Nowhere, TitleMonth, TitleYear, NextButton, PrevButton, Day, TrailingDay, WeekDayHeader, WeekNumber,
   Today, Background
