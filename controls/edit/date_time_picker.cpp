@@ -471,7 +471,7 @@ void TdcDBCustomDateTimePicker::PasteValue() {
   }
   // A text that reads as no value is reported rather than dropped silently;
   // the picker keeps what it showed and the text stays on the clipboard.
-  if (value == 0) throw EDateTimeError(QStringLiteral("'%1' is not a valid date").arg(pasted));
+  if (value == 0) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(pasted));
   SetDateTime(value);
   RefreshText();
   SelectCurrentPart();

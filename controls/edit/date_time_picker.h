@@ -246,6 +246,7 @@ private:
   // Button and painting (date_time_picker_paint.cpp).
   void CreateButton();
   void ApplyButtonGlyph();
+  TRect ButtonHostBounds() const;
   void LayoutButton();
   bool ButtonShowing() const;
   int BorderWidth() const;

@@ -147,12 +147,16 @@ int TdcDBCustomDateTimePicker::BorderWidth() const {
   return BorderStyle() == bsNone ? 0 : 2;
 }
 
-void TdcDBCustomDateTimePicker::LayoutButton() {
-  if (!buttonHost_) return;
+TRect TdcDBCustomDateTimePicker::ButtonHostBounds() const {
   const int width = buttonWidth_ > 0 ? buttonWidth_ : DefaultButtonWidth();
   const int border = BorderWidth();
-  buttonHost_->SetBounds(Width() - border - width, border, width, std::max(0, Height() - 2 * border));
-  button_->SetBounds(0, 0, width, buttonHost_->Height());
+  return Bounds(Width() - border - width, border, width, std::max(0, Height() - 2 * border));
+}
+
+void TdcDBCustomDateTimePicker::LayoutButton() {
+  if (!buttonHost_) return;
+  buttonHost_->SetBoundsRect(ButtonHostBounds());
+  button_->SetBounds(0, 0, buttonHost_->Width(), buttonHost_->Height());
   buttonHost_->SetVisible(ButtonShowing());
   SetEditRect();
 }
@@ -161,6 +165,8 @@ void TdcDBCustomDateTimePicker::SetEditRect() {
   TdcCustomMaskEdit::SetEditRect();
   auto* line = HandleAllocated() ? qobject_cast<QLineEdit*>(Handle()) : nullptr;
   if (!line || !buttonHost_) return;
+  // Top-aligned like the text the picker paints while unfocused.
+  line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QMargins margins = line->textMargins();
   margins.setRight(ButtonShowing() ? buttonHost_->Width() + 1 : 0);
   line->setTextMargins(margins);
@@ -184,7 +190,9 @@ void TdcDBCustomDateTimePicker::SetEnabled(bool value) {
 // --- Painting ---
 
 void TdcDBCustomDateTimePicker::WMPaint(TMessage& message) {
-  if (buttonHost_ && buttonHost_->Visible() != ButtonShowing()) buttonHost_->SetVisible(ButtonShowing());
+  // A new border, frame or kind moves or hides the button.
+  if (buttonHost_ && (buttonHost_->Visible() != ButtonShowing() || buttonHost_->BoundsRect() != ButtonHostBounds()))
+    LayoutButton();
   auto* given = reinterpret_cast<QPainter*>(message.WParam);
   const bool ownText = !focused_ || (ControlState() & csPaintCopy);
   if (!ownText) {

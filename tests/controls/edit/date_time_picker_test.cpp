@@ -3,12 +3,14 @@
 // formats by kind, and pasted text that is no date.
 #include "controls/edit/date_time_error.h"
 #include "controls/edit/date_time_picker.h"
+#include "platform/rtl/exceptions.h"
 #include "picker_fixture.h"
 #include "platform/rtl/format.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QLineEdit>
 
 namespace {
 
@@ -122,12 +124,23 @@ TEST_F(PickerValue, PastedTextThatIsNoDateIsReportedAndChangesNothing) {
   picker->SetDate(kToday);
   Focus(picker);
   QGuiApplication::clipboard()->setText(QStringLiteral("明天"));
-  EXPECT_THROW(picker->Perform(WM_PASTE), EDateTimeError);
+  EXPECT_THROW(picker->Perform(WM_PASTE), EConvertError);
   EXPECT_EQ(picker->DateTime(), kToday);
   QGuiApplication::clipboard()->setText(QStringLiteral("2024-05-06"));
   picker->Perform(WM_PASTE);
   EXPECT_EQ(picker->DateTime(), EncodeDate(2024, 5, 6));
   EXPECT_TRUE(picker->Modified());
+}
+
+TEST_F(PickerValue, WithoutItsButtonTheTextReachesTheRightEdge) {
+  TdcDBDateTimePicker* picker = Picker();
+  form_->Show();
+  auto* line = qobject_cast<QLineEdit*>(WidgetOf(picker));
+  ASSERT_NE(line, nullptr);
+  EXPECT_GT(line->textMargins().right(), picker->ButtonHost()->Width() - 1);
+  picker->SetShowButton(false);
+  EXPECT_EQ(line->textMargins().right(), 0);
+  EXPECT_FALSE(picker->ButtonHost()->Visible());
 }
 
 TEST_F(PickerValue, OnChangeFiresWhenTheValueChanges) {

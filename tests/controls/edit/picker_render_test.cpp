@@ -59,12 +59,15 @@ TEST_F(PickerRender, UnfocusedPickersPaintTheirTextAndButton) {
   TdcDBDateTimePicker* flat = Picker(QStringLiteral("yyyy年m月d日"));
   flat->ButtonEffects()->SetFlat(true);
   flat->SetDate(EncodeDate(2024, 3, 13));
+  TdcDBDateTimePicker* borderless = Picker();
+  borderless->Frame()->SetEnabled(true);
+  borderless->SetDate(EncodeDate(2024, 3, 13));
   TdcDBDateTimePicker* timeOnly = Picker();
   timeOnly->SetUnboundDataType(dcDTEdtTime);
   timeOnly->SetTime(EncodeTime(8, 30, 0, 0));
   form_->Show();
   QApplication::processEvents();
-  QImage image(200, 110, QImage::Format_ARGB32);
+  QImage image(200, 140, QImage::Format_ARGB32);
   image.fill(Qt::white);
   form_->Handle()->render(&image);
   image.save(QDir::temp().filePath(QStringLiteral("velmora-picker-unfocused.png")));
