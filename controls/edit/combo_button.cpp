@@ -5,6 +5,8 @@
 
 #include "controls/edit/glyph_cache.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/controls/control_support.h"
+#include "platform/ui/core/win_control.h"
 #include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/bitmap.h"
 
@@ -71,10 +73,20 @@ void TdcComboButton::GlyphChanged() {
   TSpeedButton::GlyphChanged();
 }
 
+void TdcComboButton::DblClick() {
+  if (Down()) TSpeedButton::DblClick();
+}
+
 void TdcComboButton::Dispatch(TMessage& message) {
   if (message.Msg == CM_SYSCOLORCHANGE) {
     glyphImages_->Release();
     Invalidate();
+  }
+  if (message.Msg == CM_DIALOGCHAR && Enabled() && Visible() && Parent() && Parent()->Showing() &&
+      IsAccel(QChar(static_cast<char16_t>(message.WParam)), Caption())) {
+    Click();
+    message.Result = 1;
+    return;
   }
   TSpeedButton::Dispatch(message);
 }

@@ -18,10 +18,14 @@ public:
   // Up, Disabled, Down or Exclusive, as the face was last painted.
   TButtonState ButtonState() const { return State(); }
 
+  // Fires OnDblClick only while the button is down.
+  void DblClick() override;
+
 protected:
   QImage StateGlyph(TButtonState state) override;
   void GlyphChanged() override;
-  // A system colour change makes the pictures again.
+  // A system colour change makes the pictures again; the caption's
+  // accelerator clicks an enabled, visible button.
   void Dispatch(TMessage& message) override;
 
 private:

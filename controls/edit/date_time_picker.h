@@ -187,6 +187,8 @@ protected:
   void WMLButtonDown(TMessage& message) override;
   void WMLButtonDblClk(TMessage& message) override;
   void WMCancelMode(TMessage& message) override;
+  void CMMouseEnter(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
   bool DoMouseWheel(TShiftState shift, int wheelDelta, const TPoint& mousePos) override;
 
 private:
@@ -252,6 +254,8 @@ private:
   int BorderWidth() const;
   int DefaultButtonWidth() const;
   QString PaintedText() const;
+  // The mouse entered or left: OnMouseEnter/OnMouseLeave and the hover frame.
+  void Hover(bool inside);
   void PaintText(TCanvas* canvas);
   // Drop-down (date_time_picker_dropdown.cpp).
   void ButtonClicked();
@@ -293,6 +297,7 @@ private:
   bool disableThemes_ = false;
   bool showButton_ = true;
   bool mouseOverButton_ = false;
+  bool hoverFrame_ = false;  // the mouse shows the focused frame
 };
 
 class TdcDBDateTimePicker : public TdcDBCustomDateTimePicker {

@@ -13,6 +13,7 @@
 #include "platform/ui/graphics/edges.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
+#include <QtGui/QCursor>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -272,5 +273,32 @@ void TdcDBCustomDateTimePicker::PaintText(TCanvas* canvas) {
   const unsigned flags = copyInGrid || (transparent && !focused_) ? unsigned(ctfNoFill) : 0u;
   brush->SetColor(Color());
   DrawCellText(canvas, textRect, left - 1, top - 1, text, taLeftJustify, flags);
-  if (framed) DrawEditFrameEdges(this, frame, canvas, focused_);
+  if (framed) DrawEditFrameEdges(this, frame, canvas, focused_ || hoverFrame_);
+}
+
+// --- Hover ---
+
+void TdcDBCustomDateTimePicker::Hover(bool inside) {
+  try {
+    const TNotifyEvent& event = inside ? OnMouseEnter : OnMouseLeave;
+    if (event) event(this);
+  } catch (...) {
+    return;  // a failing handler ends the reaction
+  }
+  TdcEditFrame* frame = Frame();
+  if (!frame->IsActive() || focused_ || !frame->MouseEnterSameAsFocus()) return;
+  hoverFrame_ = inside;
+  Invalidate();
+}
+
+void TdcDBCustomDateTimePicker::CMMouseEnter(TMessage& message) {
+  if (message.LParam != 0) return TdcCustomMaskEdit::CMMouseEnter(message);
+  Hover(true);
+}
+
+void TdcDBCustomDateTimePicker::CMMouseLeave(TMessage& message) {
+  if (message.LParam != 0) return TdcCustomMaskEdit::CMMouseLeave(message);
+  // Moving onto the button is no leaving.
+  if (HandleAllocated() && Handle()->rect().contains(Handle()->mapFromGlobal(QCursor::pos()))) return;
+  Hover(false);
 }

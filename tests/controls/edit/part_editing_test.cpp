@@ -4,6 +4,7 @@
 #include "controls/edit/date_time_picker.h"
 #include "picker_fixture.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/locale_profile.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtGui/QMouseEvent>
@@ -78,6 +79,32 @@ TEST_F(PartEditing, KeyScriptsGiveTheseValues) {
     EXPECT_EQ(picker->Text(), picker->FormatValue(picker->DateTime()));
     delete picker;
   }
+}
+
+TEST_F(PartEditing, LettersPickMonthsAndTheHalfOfTheDay) {
+  TFormatSettings english = FormatSettings();
+  const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (int i = 0; i < 12; ++i) english.ShortMonthNames[i] = QString::fromLatin1(months[i]);
+  const ScopedFormatSettings profile(english);
+  TdcDBDateTimePicker* picker = Picker(QStringLiteral("dd mmm yyyy h:nn am/pm"));
+  picker->SetDateTime(EncodeDateTime(2024, 1, 31, 9, 0, 0, 0));
+  Focus(picker);
+  QWidget* widget = WidgetOf(picker);
+  Keys(picker, QStringLiteral(">"));
+  // March is the first month after January with a 31st.
+  PressKey(widget, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
+  EXPECT_EQ(Shown(picker->DateTime()), QStringLiteral("2024-03-31 09:00"));
+  // June has no 31st: July is the first J-month after March that has it.
+  PressKey(widget, Qt::Key_J, Qt::NoModifier, QStringLiteral("j"));
+  EXPECT_EQ(Shown(picker->DateTime()), QStringLiteral("2024-07-31 09:00"));
+  // After July none: the search goes on from January.
+  PressKey(widget, Qt::Key_J, Qt::NoModifier, QStringLiteral("j"));
+  EXPECT_EQ(Shown(picker->DateTime()), QStringLiteral("2024-01-31 09:00"));
+  Keys(picker, QStringLiteral(">>>>"));
+  PressKey(widget, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
+  EXPECT_EQ(Shown(picker->DateTime()), QStringLiteral("2024-01-31 21:00"));
+  PressKey(widget, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+  EXPECT_EQ(Shown(picker->DateTime()), QStringLiteral("2024-01-31 09:00"));
 }
 
 TEST_F(PartEditing, MinutesStepByTheIntervalAndRoundDown) {
