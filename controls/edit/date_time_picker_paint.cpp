@@ -241,14 +241,7 @@ void TdcDBCustomDateTimePicker::PaintText(TCanvas* canvas) {
     const int width = DrawLineEditFrame(Handle(), canvas, client);
     InflateRect(client, -width, -width);
   }
-  brush->SetStyle(bsSolid);
-  if (frame->Enabled() && !focused_ && frame->NonFocusColor() != clNone) {
-    brush->SetColor(frame->NonFocusColor());
-    canvas->FillRect(client);
-  } else if (!transparent && !copyInGrid) {
-    brush->SetColor(Color());
-    canvas->FillRect(client);
-  }
+  FillEditBackground(this, frame, canvas, client, focused_, transparent || copyInGrid);
 
   int top = ParentIsGrid(this) && IsRowLinesFamilyGrid(Parent()) ? 2 : 1;
   int left = ParentIsGrid(this) ? 2 : top;

@@ -111,14 +111,7 @@ void TdcDBCustomEdit::PaintEdit(TCanvas* canvas, const PaintState& state) {
     const int width = DrawLineEditFrame(Handle(), canvas, client);
     InflateRect(client, -width, -width);
   }
-  brush->SetStyle(bsSolid);
-  if (frame->Enabled() && !focused_ && frame->NonFocusColor() != clNone) {
-    brush->SetColor(frame->NonFocusColor());
-    canvas->FillRect(client);
-  } else if (!transparent && !(copy && inGrid)) {
-    brush->SetColor(Color());
-    canvas->FillRect(client);
-  }
+  FillEditBackground(this, frame, canvas, client, focused_, transparent || (copy && inGrid));
 
   TRect textRect = client;
   if (GetShowButton() && !(copy && inGrid)) GetEditRect(textRect);
