@@ -103,6 +103,7 @@ void TdcDBCustomDateTimePicker::DropDown() {
     }
   }
   ShowText(FormatValue(value_));
+  SetSelLength(0);  // the calendar shows the value now
   calendar_->SetClampedDate(value_);
   calendar_->ClearSelection();
   if (OnDropDown) OnDropDown(this);
@@ -141,8 +142,8 @@ void TdcDBCustomDateTimePicker::PlaceCalendar() {
   window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
   window->setFocusPolicy(Qt::NoFocus);
   calendar_->SetVisible(true);
-  // A window without parent keeps the place it was made at; move it there.
-  window->move(left + 1, top);
+  // A window without parent keeps the place and size it was made with.
+  window->setGeometry(left + 1, top, width, height);
   window->show();
   window->raise();
 }

@@ -10,6 +10,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -99,6 +100,23 @@ TEST_F(PickerRender, AClickOnADayClosesTheDropDownWithThatDay) {
   EXPECT_FALSE(picker->IsDroppedDown());
   EXPECT_EQ(picker->DateTime(), EncodeDate(2024, 3, 20));
   EXPECT_TRUE(picker->Modified());
+}
+
+TEST_F(PickerRender, APressOutsideClosesTheDropDownKeepingTheBrowsedDay) {
+  TdcDBDateTimePicker* picker = Picker();
+  picker->SetDate(EncodeDate(2024, 3, 13));
+  Focus(picker);
+  picker->DropDown();
+  picker->Calendar()->Perform(WM_KEYDOWN, VK_RIGHT);
+  EXPECT_EQ(picker->DateTime(), EncodeDate(2024, 3, 14));
+  QWidget* form = form_->Handle();
+  const QPoint outside(form->width() - 5, form->height() - 5);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(outside), QPointF(form->mapToGlobal(outside)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form, &press);
+  QApplication::processEvents();
+  EXPECT_FALSE(picker->IsDroppedDown());
+  EXPECT_EQ(picker->DateTime(), EncodeDate(2024, 3, 14));
 }
 
 TEST_F(PickerRender, ATimeOnlyPickerHasNoButton) {
