@@ -3,6 +3,7 @@
 // formats by kind, and pasted text that is no date.
 #include "controls/edit/date_time_error.h"
 #include "controls/edit/date_time_picker.h"
+#include "controls/foundation/intl.h"
 #include "platform/rtl/exceptions.h"
 #include "picker_fixture.h"
 #include "platform/rtl/format.h"
@@ -141,6 +142,31 @@ TEST_F(PickerValue, WithoutItsButtonTheTextReachesTheRightEdge) {
   picker->SetShowButton(false);
   EXPECT_EQ(line->textMargins().right(), 0);
   EXPECT_FALSE(picker->ButtonHost()->Visible());
+}
+
+TEST_F(PickerValue, AReadOnlyPickerTakesNoKeysAndDropsNothingDown) {
+  TdcDBDateTimePicker* picker = Picker(QStringLiteral("yyyy-mm-dd"));
+  picker->SetDate(kToday);
+  picker->SetReadOnly(true);
+  Focus(picker);
+  Keys(picker, QStringLiteral("^2D"));
+  picker->DropDown();
+  EXPECT_FALSE(picker->IsDroppedDown());
+  EXPECT_EQ(picker->DateTime(), kToday);
+  picker->Clear();
+  EXPECT_EQ(picker->DateTime(), kToday);
+  picker->SetReadOnly(false);
+  picker->Clear();
+  EXPECT_TRUE(picker->Text().isEmpty());
+  EXPECT_TRUE(picker->Blank());
+  EXPECT_TRUE(picker->Modified());
+}
+
+TEST_F(PickerValue, NewPickersTakeTheirEpochFromTheTextsObject) {
+  const int saved = GlobalIntl()->DefaultEpochYear();
+  GlobalIntl()->SetDefaultEpochYear(1930);
+  EXPECT_EQ(Picker()->Epoch(), 1930);
+  GlobalIntl()->SetDefaultEpochYear(saved);
 }
 
 TEST_F(PickerValue, OnChangeFiresWhenTheValueChanges) {
