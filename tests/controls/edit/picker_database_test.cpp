@@ -6,6 +6,7 @@
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
+#include "platform/data/database_error.h"
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
 #include "platform/data/sqlite_connection.h"
@@ -97,6 +98,21 @@ TEST_F(PickerDatabase, ADayPastTheMaximumIsRefusedAndTheFileKeepsItsValue) {
   Keys(birth, QStringLiteral(">>^"));
   query_.Post();
   EXPECT_EQ(Stored(QStringLiteral("csrq")), QStringLiteral("2023-03-15 00:00"));
+}
+
+TEST_F(PickerDatabase, AWriteRefusedOnLeavingKeepsTheFocusAndTheChange) {
+  TdcDBDateTimePicker* birth = Bound(QStringLiteral("csrq"));
+  TdcDBDateTimePicker* other = Picker();
+  query_.FieldByName(QStringLiteral("csrq"))->OnValidate = [](TField*) {
+    throw EDatabaseError(QStringLiteral("出生日期不能晚于聘用日期"));
+  };
+  Focus(birth);
+  Keys(birth, QStringLiteral(">>^"));
+  MoveFocusTo(other);
+  EXPECT_TRUE(birth->Focused());
+  EXPECT_TRUE(birth->Modified());
+  EXPECT_EQ(birth->Text(), QStringLiteral("2023-03-16"));
+  EXPECT_TRUE(sink.LastText().startsWith(QStringLiteral("出生日期不能晚于聘用日期")));
 }
 
 }  // namespace
