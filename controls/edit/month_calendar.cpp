@@ -419,10 +419,6 @@ void TdcMonthCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, 
   }
 }
 
-void TdcMonthCalendar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseUp(button, shift, x, y);
-}
-
 void TdcMonthCalendar::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS; }
 
 void TdcMonthCalendar::KeyDown(Word& key, TShiftState shift) {

@@ -88,7 +88,6 @@ protected:
   virtual void Change();
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void KeyDown(Word& key, TShiftState shift) override;
   void WMGetDlgCode(TMessage& message) override;
 
