@@ -375,7 +375,7 @@ void TdcMonthCalendar::StepMonths(int months) {
   DecodeDate(dateTime_, year, month, day);
   const int target = viewYear_ * 12 + viewMonth_ - 1 + months;
   const int targetYear = target / 12;
-  if (targetYear > 9999) {
+  if (targetYear > 9999 || targetYear < 1) {
     MessageBeep();
     return;
   }
@@ -429,7 +429,12 @@ void TdcMonthCalendar::KeyDown(Word& key, TShiftState shift) {
   TDateTime target = current;
   switch (key) {
     case VK_PRIOR: target = std::max(IncMonth(current, -1), lowest + TimeOf(current)); break;
-    case VK_NEXT: target = std::min(IncMonth(current, 1), highest + TimeOf(current)); break;
+    case VK_NEXT:
+      // December 9999 has no next month.
+      target = YearOf(current) * 12 + MonthOf(current) < 9999 * 12 + 12
+                   ? std::min(IncMonth(current, 1), highest + TimeOf(current))
+                   : current;
+      break;
     case VK_LEFT: target = WholeDays(current) > lowest ? current - 1 : current; break;
     case VK_RIGHT: target = WholeDays(current) < highest ? current + 1 : current; break;
     case VK_UP: target = WholeDays(current) - 7 >= lowest ? current - 7 : current; break;
