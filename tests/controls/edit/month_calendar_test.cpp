@@ -7,7 +7,10 @@
 #include "tests/controls/foundation/edit_fixture.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -138,6 +141,22 @@ TEST_F(CalendarTest, TheMonthMenuMovesToTheChosenMonth) {
   EXPECT_TRUE(calendar_->MonthMenu()->Items()->Items(2)->Checked());
   calendar_->MonthMenu()->Items()->Items(4)->Click();
   EXPECT_EQ(calendar_->Date(), EncodeDate(2020, 5, 15));
+}
+
+TEST_F(CalendarTest, WeekNumbersTakeAColumnLeftOfTheDays) {
+  const int plainLeft = calendar_->DayRect(EncodeDate(2020, 3, 2)).Left;
+  calendar_->SetOptions(TdcMonthOptions(mdoDayState | mdoWeekNumbers));
+  calendar_->OnCalcBoldDay = [](TObject*, TDateTime, int, int day, int, bool& accept) { accept = day % 10 == 0; };
+  const TRect monday = calendar_->DayRect(EncodeDate(2020, 3, 2));
+  EXPECT_GT(monday.Left, plainLeft);
+  QImage image(calendar_->Width(), calendar_->Height(), QImage::Format_ARGB32);
+  calendar_->Handle()->render(&image);
+  image.save(QDir::temp().filePath(QStringLiteral("velmora-month-calendar.png")));
+  // The number of the week of 2 March (10) stands left of it.
+  bool ink = false;
+  for (int x = 0; x < monday.Left; ++x)
+    for (int y = monday.Top; y < monday.Bottom; ++y) ink = ink || (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_TRUE(ink);
 }
 
 TEST_F(CalendarTest, BoldDaysComeFromOnCalcBoldDay) {
