@@ -151,12 +151,14 @@ TCalendarHit TdcMonthCalendar::HitTest(const TPoint& point, TDateTime& date) {
   return PtInRect(ClientRect(), point) ? TCalendarHit::Background : TCalendarHit::Nowhere;
 }
 
-TRect TdcMonthCalendar::DayRect(TDateTime date) {
-  const Layout layout = Measure();
-  const int index = static_cast<int>(WholeDays(date) - FirstGridDate(viewYear_, viewMonth_, firstDayOfWeek_));
+TRect TdcMonthCalendar::CellRect(const Layout& layout, int index) {
   if (index < 0 || index >= 7 * kWeeks) return {};
   return Bounds(layout.days.Left + index % 7 * layout.cellWidth, layout.days.Top + index / 7 * layout.cellHeight,
                 layout.cellWidth, layout.cellHeight);
+}
+
+TRect TdcMonthCalendar::DayRect(TDateTime date) {
+  return CellRect(Measure(), static_cast<int>(WholeDays(date) - FirstGridDate(viewYear_, viewMonth_, firstDayOfWeek_)));
 }
 
 // --- Construction and value ---
@@ -325,7 +327,7 @@ void TdcMonthCalendar::Paint() {
   const TFontStyles plain = font->Style();
   for (int index = 0; index < 7 * kWeeks; ++index) {
     const TDateTime date = first + index;
-    const TRect cell = DayRect(date);
+    const TRect cell = CellRect(layout, index);
     const bool inMonth = MonthOf(date) == viewMonth_;
     const bool isSelected = options_ & mdoMultiSelect && selectionStart_ != 0
                                 ? date >= selectionStart_ && date <= selectionEnd_

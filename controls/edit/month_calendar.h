@@ -94,6 +94,7 @@ protected:
 private:
   struct Layout;
   Layout Measure();
+  static TRect CellRect(const Layout& layout, int index);
   void ShowView(TDateTime date);
   TDateTime Clamp(TDateTime value) const;
   bool OutsideLimits(TDateTime date) const;
