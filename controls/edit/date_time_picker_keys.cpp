@@ -22,6 +22,9 @@
 
 namespace {
 
+// Option bit of the family grid ("Options", read by name).
+constexpr qint64 kGridAlwaysShowEditor = qint64(1) << 1;
+
 bool IsDigitKey(Word key) {
   return (key >= '0' && key <= '9') || (key >= VK_NUMPAD0 && key <= VK_NUMPAD9);
 }
@@ -570,20 +573,47 @@ bool TdcDBCustomDateTimePicker::HandDropDownKey(Word& key, TShiftState shift) {
 
 bool TdcDBCustomDateTimePicker::HandKeyToGrid(Word& key, TShiftState shift) {
   if (!ParentIsGrid(this)) return false;
+  TWinControl* grid = Parent();
   const bool ctrl = shift & ssCtrl;
-  const bool whole = SelLength() == Text().size();
+  const bool dropped = IsDroppedDown();
+  const int length = static_cast<int>(Text().size());
+  const bool whole = length > 0 && SelLength() == length;
+  const bool atStart = SelStart() == 0;
+  const bool atEnd = SelStart() + SelLength() == length;
+  // The family grid that always shows its editor lets the edges leave it.
+  const bool edgeRules = InheritsFromName(grid, QStringLiteral("TdcDBGrid")) &&
+                         (GetOrdPropByName(grid, QStringLiteral("Options")) & kGridAlwaysShowEditor) && !dropped;
+  const bool inspector = ParentIsDataInspector(this);
+  const bool editable = CanEdit();
   bool toGrid = false;
   switch (key) {
     case VK_ESCAPE: toGrid = !Modified(); break;
-    case VK_PRIOR: case VK_NEXT: toGrid = !IsDroppedDown() && !(shift & ssAlt); break;
+    case VK_PRIOR: case VK_NEXT: toGrid = !dropped && !(shift & ssAlt); break;
+    case VK_HOME: toGrid = !editable || (edgeRules && (ctrl || (atStart && whole))); break;
+    case VK_END: toGrid = !editable || (edgeRules && (ctrl || (atEnd && whole))); break;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      const bool atEdge = ctrl || (key == VK_LEFT ? atStart : atEnd);
+      if (inspector && !dropped && atEdge) {
+        // The inspector moves between its rows itself; the focus stays.
+        grid->Perform(WM_KEYDOWN, key, ShiftStateToKeyData(shift));
+        key = 0;
+        return true;
+      }
+      toGrid = !editable || (!inspector && edgeRules && atEdge);
+      break;
+    }
     case VK_UP: case VK_DOWN: toGrid = ctrl || whole; break;
-    case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: toGrid = ctrl || !CanEdit(); break;
     case VK_INSERT: toGrid = !(shift & ssShift); break;
     case VK_DELETE: toGrid = ctrl; break;
+    case VK_F2:
+      if (grid->OnKeyDown) grid->OnKeyDown(grid, key, shift);
+      if (key != 0) MoveToPart(1);
+      key = 0;
+      return true;
     default: break;
   }
   if (!toGrid) return false;
-  TWinControl* grid = Parent();
   grid->SetFocus();
   if (grid->Focused()) grid->Perform(WM_KEYDOWN, key, ShiftStateToKeyData(shift));
   key = 0;
@@ -685,8 +715,7 @@ void TdcDBCustomDateTimePicker::KeyDown(Word& key, TShiftState shift) {
     key = 0;
     return;
   }
-  const bool typingKey = key == VK_BACK || key == VK_SPACE || key == VK_RIGHT || key == VK_DELETE ||
-                         (key >= 48 && key <= 111) || key > 145;
+  const bool typingKey = key == VK_RIGHT || IsTextEditingKey(key);
   if (typingKey && !alt && !FillEmptyForKey(key) && wholeSelected) MoveToPart(1);
   if (alt) return;
 

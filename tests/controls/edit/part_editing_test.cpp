@@ -5,6 +5,7 @@
 #include "picker_fixture.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/locale_profile.h"
+#include "platform/ui/grids/string_grid.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtGui/QMouseEvent>
@@ -188,6 +189,23 @@ TEST_F(PartEditing, AClickSelectsThePartUnderTheMouse) {
   QApplication::sendEvent(line, &pressYear);
   EXPECT_EQ(picker->CurrentPart(), 1);
   EXPECT_EQ(picker->SelText(), QStringLiteral("2024"));
+}
+
+TEST_F(PartEditing, InAGridKeysThatLeaveTheEditorGoToTheGrid) {
+  auto* grid = Make<TStringGrid>();
+  grid->SetBounds(10, 100, 300, 200);
+  auto* picker = new TdcDBDateTimePicker(form_.get());
+  picker->SetParent(grid);
+  picker->SetBounds(5, 5, 150, 21);
+  picker->SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+  picker->SetDate(EncodeDate(2024, 3, 13));
+  Focus(picker);
+  Keys(picker, QStringLiteral(">^"));  // Up on a part stays with the picker
+  EXPECT_TRUE(picker->Focused());
+  EXPECT_EQ(picker->DateTime(), EncodeDate(2024, 4, 13));
+  PressKey(WidgetOf(picker), Qt::Key_PageDown);
+  EXPECT_TRUE(grid->Focused());
+  EXPECT_EQ(picker->DateTime(), EncodeDate(2024, 4, 13));
 }
 
 TEST_F(PartEditing, TheWheelStepsTheCurrentPart) {
