@@ -84,6 +84,13 @@ std::vector<TDateFormatToken> TokenizeDateFormat(const QString& format) {
   return tokens;
 }
 
+TDateTokenKind TokenKindOfName(const QString& name) {
+  // "n" and "nn" stand for minutes whatever letters wrote them.
+  if (name.startsWith(u'n')) return TDateTokenKind::Minute;
+  const std::vector<TDateFormatToken> tokens = TokenizeDateFormat(name);
+  return tokens.empty() ? TDateTokenKind::Literal : tokens.front().kind;
+}
+
 bool IsDateToken(TDateTokenKind kind) {
   return kind == TDateTokenKind::Day || kind == TDateTokenKind::WeekDay || kind == TDateTokenKind::Month ||
          kind == TDateTokenKind::Year;

@@ -35,6 +35,8 @@ struct TDatePartPlace {
 QString ExpandDateTimeFormat(const QString& format);
 std::vector<TDateFormatToken> TokenizeDateFormat(const QString& expandedFormat);
 
+// The kind of a part's token name ("dd", "mmm", "nn", "am/pm").
+TDateTokenKind TokenKindOfName(const QString& name);
 bool IsDateToken(TDateTokenKind kind);
 bool IsTimeToken(TDateTokenKind kind);
 // A day, month or year token.

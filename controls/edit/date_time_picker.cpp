@@ -1,8 +1,9 @@
 // TdcDBCustomDateTimePicker: kinds and display formats, the value with its
 // limits, binding to a field, clipboard and focus. Part editing lives in
-// date_time_picker_keys.cpp, the button and painting in
-// date_time_picker_paint.cpp, the drop-down calendar in
-// date_time_picker_dropdown.cpp.
+// date_time_picker_parts.cpp (parts and digits), date_time_picker_steps.cpp
+// (stepping and letters) and date_time_picker_keys.cpp (keys and mouse); the
+// button and painting in date_time_picker_paint.cpp, the drop-down calendar
+// in date_time_picker_dropdown.cpp.
 #include "controls/edit/date_time_picker.h"
 
 #include "controls/edit/date_time_error.h"

@@ -215,7 +215,7 @@ private:
   void SetFocusedFlag(bool value);
   void CutValue();
   void PasteValue();
-  // Parts (date_time_picker_keys.cpp).
+  // Parts and digits (date_time_picker_parts.cpp).
   TDatePartFilter PartFilter() const;
   Parts DecodeParts(TDateTime value) const;
   void ApplyParts(const Parts& parts);
@@ -224,7 +224,7 @@ private:
   bool CurrentPartIsTime() const;
   void MoveToPart(int part);
   void NextPart();
-  // Keys (date_time_picker_keys.cpp).
+  // Keys, steps and letters (date_time_picker_keys.cpp, date_time_picker_steps.cpp).
   bool HandDropDownKey(Word& key, TShiftState shift);
   bool HandKeyToGrid(Word& key, TShiftState shift);
   bool FillEmptyForKey(Word key);
