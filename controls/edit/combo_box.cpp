@@ -156,7 +156,9 @@ int TdcDBCustomComboBox::FindListItem(const QString& text, int start) const {
   return -1;
 }
 
-int TdcDBCustomComboBox::ItemIndex() const { return list_ ? list_->ItemIndex() : storedItemIndex_; }
+int TdcDBCustomComboBox::ItemIndex() const {
+  return list_ && list_->HandleAllocated() ? list_->ItemIndex() : storedItemIndex_;
+}
 
 void TdcDBCustomComboBox::SetItemIndex(int value) {
   storedItemIndex_ = value;
