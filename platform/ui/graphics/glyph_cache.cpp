@@ -5,6 +5,7 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/geometry.h"
 
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <algorithm>
 
