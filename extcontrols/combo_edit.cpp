@@ -4,6 +4,7 @@
 
 #include "extcontrols/popup_window.h"
 #include "extcontrols/utilities.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/bitmap.h"
@@ -70,6 +71,11 @@ void MakeDropDownGlyph(TBitmap* glyph) {
   }
   glyph->SetTransparentColor(clWhite);
 }
+
+const bool registered = [] {
+  RegisterClassInfo<TCustomComboEdit, TCustomMaskEdit>(QStringLiteral("TCustomComboEdit"));
+  return true;
+}();
 
 }  // namespace
 

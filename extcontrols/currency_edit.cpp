@@ -7,9 +7,11 @@
 #include "extcontrols/number_text.h"
 #include "extcontrols/popup_window.h"
 #include "extcontrols/utilities.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/locale_profile.h"
+#include "platform/ui/controls/control_property_types.h"
 #include "platform/ui/core/beep.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
@@ -54,6 +56,24 @@ bool IsCalculatorKey(QChar key) {
   return upper == QChar(VK_BACK) || upper == QChar(VK_RETURN) || upper == settings.DecimalSeparator ||
          QStringLiteral("%*+,-./0123456789=CQR_").contains(upper);
 }
+
+const bool registered = [] {
+  RegisterClassInfo<TCustomNumEdit, TCustomComboEdit>(QStringLiteral("TCustomNumEdit"));
+  using E = TCurrencyEdit;
+  RegisterClassInfo<E, TCustomNumEdit>(QStringLiteral("TCurrencyEdit"))
+      .Property(QStringLiteral("Alignment"), AlignmentType(), &E::Alignment, &E::SetAlignment, taRightJustify)
+      .Property(QStringLiteral("BeepOnError"), &E::BeepOnError, &E::SetBeepOnError, true)
+      .Property(QStringLiteral("CheckOnExit"), &E::CheckOnExit, &E::SetCheckOnExit, false)
+      .Property(QStringLiteral("DecimalPlaces"), &E::DecimalPlaces, &E::SetDecimalPlaces, 2)
+      .Property(QStringLiteral("DisplayFormat"), &E::DisplayFormat, &E::SetDisplayFormat)
+      .Property(QStringLiteral("FormatOnEditing"), &E::FormatOnEditing, &E::SetFormatOnEditing, false)
+      .Property(QStringLiteral("MaxValue"), &E::MaxValue, &E::SetMaxValue)
+      .Property(QStringLiteral("MinValue"), &E::MinValue, &E::SetMinValue)
+      .Property(QStringLiteral("ReadOnly"), &E::ReadOnly, &E::SetReadOnly, false)
+      .Property(QStringLiteral("Value"), &E::GetValue, &E::SetValue)
+      .Property(QStringLiteral("ZeroEmpty"), &E::ZeroEmpty, &E::SetZeroEmpty, true);
+  return true;
+}();
 
 }  // namespace
 

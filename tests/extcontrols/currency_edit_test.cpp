@@ -3,6 +3,7 @@
 #include "extcontrols/currency_edit.h"
 #include "extcontrols/number_text.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/services/clipboard.h"
 
 #include <QtGui/QImage>
@@ -196,6 +197,24 @@ TEST_F(CurrencyEditTest, EscapeReturnsTheEditTextToTheValue) {
   TypeText(Widget(), QStringLiteral("99"));
   PressKey(Widget(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
   EXPECT_EQ(edit->Text(), QStringLiteral("7"));
+}
+
+TEST_F(CurrencyEditTest, EnterAndEscapeReachTheFormsDefaultAndCancelButtons) {
+  auto* ok = Make<TButton>(200, 10, 75, 25);
+  auto* cancel = Make<TButton>(200, 40, 75, 25);
+  ok->SetDefault(true);
+  cancel->SetCancel(true);
+  int okClicks = 0;
+  int cancelClicks = 0;
+  ok->OnClick = [&okClicks](TObject*) { ++okClicks; };
+  cancel->OnClick = [&cancelClicks](TObject*) { ++cancelClicks; };
+  Focus(edit);
+  TypeText(Widget(), QStringLiteral("5"));
+  PressKey(Widget(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(okClicks, 1);
+  EXPECT_EQ(beeps, 0);
+  PressKey(Widget(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+  EXPECT_EQ(cancelClicks, 1);
 }
 
 TEST_F(CurrencyEditTest, EnteringAndLeavingSwitchEditModeWithoutChangeEvents) {

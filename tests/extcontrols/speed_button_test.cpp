@@ -1,12 +1,14 @@
 #include "ext_fixture.h"
 
 #include "extcontrols/speed_button.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/glyph_cache.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <memory>
 
@@ -121,6 +123,26 @@ TEST_F(SpeedButtonTest, ReleaseOutsideFiresNoClickAndHoldingRepeats) {
   held.restart();
   while (held.elapsed() < 60) QApplication::processEvents(QEventLoop::AllEvents, 5);
   EXPECT_EQ(clicks, released) << "the release stops the repeat (and clicks once)";
+}
+
+TEST_F(SpeedButtonTest, PressOpensTheDropDownMenuBelowAndLeavesTheButtonUp) {
+  ShowForm();
+  TExSpeedButton* button = Button();
+  auto* menu = new TPopupMenu(form_.get());
+  int clicks = 0;
+  button->OnClick = [&clicks](TObject*) { ++clicks; };
+  button->SetDropDownMenu(menu);
+  Press(button);
+  QMenu* shown = menu->PopupWidget();
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->pos(), form_->ContainerWidget()->mapToGlobal(QPoint(button->Left() - 1, button->Top() + button->Height())));
+  EXPECT_EQ(button->PressState(), sbsUp);
+  EXPECT_EQ(menu->PopupComponent(), button);
+  shown->hide();
+  Release(button);
+  EXPECT_EQ(clicks, 0);
+  delete menu;
+  EXPECT_EQ(button->DropDownMenu(), nullptr);
 }
 
 TEST_F(SpeedButtonTest, LayoutFitsTheCaptionAndSplitsFreeSpaceInThree) {
