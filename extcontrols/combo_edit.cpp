@@ -176,6 +176,7 @@ TCustomComboEdit::TCustomComboEdit(TComponent* owner) : TCustomMaskEdit(owner) {
 
 TCustomComboEdit::~TCustomComboEdit() {
   OutsidePressFilter::Dismiss(std::move(outsidePresses_));
+  SetPopup(nullptr);
   button_->OnClick = nullptr;
 }
 
@@ -253,10 +254,20 @@ void TCustomComboEdit::RebuildButtonGlyph() {
 
 TBitmap* TCustomComboEdit::DefaultButtonGlyph() { return nullptr; }
 
-void TCustomComboEdit::SetPopup(std::unique_ptr<TPopupWindow> value) {
+void TCustomComboEdit::SetPopup(TPopupWindow* value) {
+  if (value == popup_) return;
   if (popupShown_) FinishPopup(false);
-  popup_ = std::move(value);
+  if (popup_) popup_->OnFinish = nullptr;
+  popup_ = value;
   if (popup_) popup_->OnFinish = [this](TObject*, bool accept) { FinishPopup(accept); };
+}
+
+void TCustomComboEdit::Notification(TComponent* component, TOperation operation) {
+  TCustomMaskEdit::Notification(component, operation);
+  if (operation != opRemove || component != popup_) return;
+  OutsidePressFilter::Dismiss(std::move(outsidePresses_));
+  popup_ = nullptr;
+  popupShown_ = false;
 }
 
 int TCustomComboEdit::MinEditHeight() const {
@@ -374,11 +385,11 @@ void TCustomComboEdit::FinishPopup(bool accept) {
 }
 
 void TCustomComboEdit::PlacePopup(const TPoint& screenPoint) {
-  ShowNoActivate(popup_.get(), screenPoint.X, screenPoint.Y);
+  ShowNoActivate(popup_, screenPoint.X, screenPoint.Y);
 }
 
 void TCustomComboEdit::ClosePopupWindow() {
-  HideNoActivate(popup_.get());
+  HideNoActivate(popup_);
 }
 
 bool TCustomComboEdit::PopupMayAccept(Variant&) { return true; }
@@ -467,7 +478,7 @@ void TCustomComboEdit::CMEnter(TMessage& message) {
 void TCustomComboEdit::CMCancelMode(TMessage& message) {
   auto* sender = reinterpret_cast<TControl*>(message.LParam);
   if (sender == this || sender == button_ || !popup_) return;
-  if (sender == popup_.get() || (sender && popup_->ContainsControl(sender))) return;
+  if (sender == popup_ || (sender && popup_->ContainsControl(sender))) return;
   FinishPopup(false);
 }
 

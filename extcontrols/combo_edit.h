@@ -65,9 +65,9 @@ public:
   void SetEditButtonWidth(int value);
   TBitmap* ButtonGlyph() const;
   void SetButtonGlyph(TBitmap* value);  // makes the kind bgkCustom
-  // The drop-down window; the edit owns the one it is given.
-  TPopupWindow* Popup() const { return popup_.get(); }
-  void SetPopup(std::unique_ptr<TPopupWindow> value);
+  // The drop-down window, made with the edit as its owner (which frees it).
+  TPopupWindow* Popup() const { return popup_; }
+  void SetPopup(TPopupWindow* value);
   // The height below which the edit does not shrink.
   int MinEditHeight() const;
 
@@ -92,6 +92,7 @@ protected:
   virtual bool IsReadOnly() const { return readOnly_; }
   virtual void EditButtonClick();
 
+  void Notification(TComponent* component, TOperation operation) override;
   bool EditCanModify() override;
   void Change() override;
   void CreateWnd() override;
@@ -120,7 +121,7 @@ private:
 
   TWinControl* holder_ = nullptr;
   TEditButton* button_ = nullptr;
-  std::unique_ptr<TPopupWindow> popup_;
+  TPopupWindow* popup_ = nullptr;
   std::unique_ptr<OutsidePressFilter> outsidePresses_;
   TShortCut editButtonShortCut_ = scAlt | VK_DOWN;
   TAlignment editAlignment_ = taLeftJustify;

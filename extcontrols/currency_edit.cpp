@@ -86,9 +86,7 @@ TCustomNumEdit::TCustomNumEdit(TComponent* owner) : TCustomComboEdit(owner) {
   SetEditButtonWidth(20);
 }
 
-TCustomNumEdit::~TCustomNumEdit() {
-  if (Popup()) Popup()->OnFinish = nullptr;
-}
+TCustomNumEdit::~TCustomNumEdit() = default;
 
 QString TCustomNumEdit::DefaultDisplayFormat() const { return QStringLiteral(",0.##"); }
 

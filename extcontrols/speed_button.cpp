@@ -13,6 +13,7 @@
 #include "platform/ui/graphics/canvas.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QObject>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtWidgets/QMenu>
@@ -363,12 +364,14 @@ bool TExSpeedButton::OpenDropDownMenu(const TPoint& point, bool forced) {
   dropDownMenu_->SetPopupComponent(this);
   QMenu* menu = dropDownMenu_->PopupWidget();
   // The click on the button that closes the menu must not open it again.
-  QObject::connect(menu, &QMenu::aboutToHide, menu, [this] {
+  if (!menuWatch_) menuWatch_ = std::make_unique<QObject>();
+  QObject* watch = menuWatch_.get();
+  QObject::connect(menu, &QMenu::aboutToHide, watch, [this, watch] {
     if (!Parent()) return;
     const TPoint p = ScreenToClient(TPoint::FromQPoint(QCursor::pos()));
     if (!PtInRect(ClientRect(), p)) return;
     swallowNextPress_ = true;
-    QTimer::singleShot(0, [this] { swallowNextPress_ = false; });
+    QTimer::singleShot(0, watch, [this] { swallowNextPress_ = false; });
   }, Qt::SingleShotConnection);
   const TPoint screen = ClientToScreen(point);
   dropDownMenu_->Popup(screen.X, screen.Y);

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QObject;
 class TBitmap;
 class TPopupMenu;
 class TTimer;
@@ -143,4 +144,6 @@ private:
   bool inMenu_ = false;
   // The press that closes the drop-down menu on the button is not a new press.
   bool swallowNextPress_ = false;
+  // Lives with the button: what watches the menu closing goes with it.
+  std::unique_ptr<QObject> menuWatch_;
 };

@@ -132,7 +132,7 @@ TEST_F(CalculatorTest, TypedKeysFindTheirButtons) {
 class PopupCalculatorTest : public ExtFixture {
 protected:
   PopupCalculatorTest() {
-    edit->SetPopup(std::make_unique<TPopupCalculator>(edit));
+    edit->SetPopup(new TPopupCalculator(edit));
     edit->SetButtonGlyphKind(bgkDropDown);
   }
   TCustomNumEdit* edit = Make<TCurrencyEdit>(20, 20, 160, 24);

@@ -2,6 +2,7 @@
 
 #include "extcontrols/currency_edit.h"
 #include "extcontrols/number_text.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/services/clipboard.h"
@@ -91,6 +92,14 @@ TEST_F(CurrencyEditTest, NewEditIsEmptyWithTheLocaleCurrencyFormat) {
   EXPECT_EQ(DefaultCurrencyFormat(), QStringLiteral("￥,0.00;-￥,0.00"));
   EXPECT_FALSE(edit->ButtonHolder()->Visible());
   EXPECT_EQ(edit->Alignment(), taRightJustify);
+}
+
+TEST_F(CurrencyEditTest, PropertiesAreReachableByName) {
+  SetPropValue(edit, QStringLiteral("DisplayFormat"), QStringLiteral("0;-0"));
+  SetPropValue(edit, QStringLiteral("MinValue"), 1.0);
+  SetPropValue(edit, QStringLiteral("Value"), 0.0);
+  EXPECT_EQ(edit->DisplayFormat(), QStringLiteral("0;-0"));
+  EXPECT_EQ(GetPropValue(edit, QStringLiteral("Value")), Variant(1.0));
 }
 
 TEST_F(CurrencyEditTest, SetTextConvertsClampsAndRefusesNonNumbers) {
