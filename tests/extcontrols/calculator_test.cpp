@@ -2,6 +2,7 @@
 
 #include "extcontrols/calculator.h"
 #include "extcontrols/currency_edit.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/services/clipboard.h"
@@ -180,6 +181,28 @@ TEST_F(PopupCalculatorTest, EscapeAndOutsideClicksCloseWithoutTakingTheValue) {
   QApplication::processEvents();
   EXPECT_FALSE(edit->PopupShown());
   EXPECT_EQ(edit->GetValue(), 5);
+}
+
+TEST_F(PopupCalculatorTest, TheButtonOpensAndAcceptsAndAnOutsideClickStillLands) {
+  edit->SetEditButtonWidth(20);
+  edit->SetValue(4);
+  auto* other = Make<TButton>(250, 200, 75, 25);
+  int otherClicks = 0;
+  other->OnClick = [&otherClicks](TObject*) { ++otherClicks; };
+  ShowForm();
+  QWidget* holder = edit->ButtonHolder()->Handle();
+  ClickAt(holder, QPoint(5, 5));
+  ASSERT_TRUE(edit->PopupShown());
+  TypeText(edit->Handle(), QStringLiteral("+1"));
+  ClickAt(holder, QPoint(5, 5));
+  EXPECT_FALSE(edit->PopupShown());
+  EXPECT_EQ(edit->GetValue(), 1) << "the button accepts the display as it stands";
+
+  ClickAt(holder, QPoint(5, 5));
+  ASSERT_TRUE(edit->PopupShown());
+  ClickAt(other->Handle(), QPoint(10, 10));
+  EXPECT_FALSE(edit->PopupShown());
+  EXPECT_EQ(otherClicks, 1) << "the click that closes the pop-up is not lost";
 }
 
 TEST_F(PopupCalculatorTest, OpensBelowOrAboveAndStaysOnTheScreen) {
