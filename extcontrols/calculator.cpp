@@ -413,9 +413,10 @@ TPopupCalculator::TPopupCalculator(TWinControl* ownerEdit) : TPopupWindow(ownerE
 
 Variant TPopupCalculator::GetPopupWindowValue() {
   if (IsDesigning()) return 0.0;
+  // A failed calculation has no value: the edit keeps its own.
   if (calculator_->CalcState() == cstFailed) {
     if (calculator_->BeepOnCalcError()) MessageBeep();
-    return 0.0;
+    return Variant::Null();
   }
   calculator_->ShowNumber(calculator_->DisplayValue());
   return calculator_->DisplayValue();

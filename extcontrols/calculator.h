@@ -119,6 +119,7 @@ public:
   explicit TPopupCalculator(TWinControl* ownerEdit);
 
   TLocCalculator* Calculator() const { return calculator_; }
+  // The display's number; null (with a beep) after an error.
   Variant GetPopupWindowValue() override;
   void SetPopupWindowValue(const Variant& value) override;
   QString PopupDisplayText() const override;

@@ -92,6 +92,8 @@ QString TCustomNumEdit::DefaultDisplayFormat() const { return QStringLiteral(",0
 
 TBitmap* TCustomNumEdit::DefaultButtonGlyph() { return CalculatorGlyph(); }
 
+bool TCustomNumEdit::PopupMayAccept(Variant& value) { return !VarIsNull(value); }
+
 void TCustomNumEdit::WriteEditText(const QString& text) {
   TCustomMaskEdit::SetText(text);
 }

@@ -74,6 +74,8 @@ protected:
   void ReadEditValue();
 
   TBitmap* DefaultButtonGlyph() override;
+  // A pop-up without a value (a failed calculation) changes nothing.
+  bool PopupMayAccept(Variant& value) override;
   int DefaultNumGlyphs() const override { return 2; }
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;

@@ -205,6 +205,19 @@ TEST_F(PopupCalculatorTest, TheButtonOpensAndAcceptsAndAnOutsideClickStillLands)
   EXPECT_EQ(otherClicks, 1) << "the click that closes the pop-up is not lost";
 }
 
+TEST_F(PopupCalculatorTest, AFailedCalculationLeavesTheEditsValue) {
+  edit->SetEditButtonWidth(20);
+  edit->SetValue(8);
+  Focus(edit);
+  edit->OpenPopup(true);
+  TypeText(edit->Handle(), QStringLiteral("/0="));
+  ASSERT_TRUE(edit->PopupShown());
+  EXPECT_EQ(Popup()->PopupDisplayText(), QStringLiteral("Error"));
+  edit->FinishPopup(true);
+  EXPECT_EQ(edit->GetValue(), 8);
+  EXPECT_GE(beeps, 1);
+}
+
 TEST_F(PopupCalculatorTest, OpensBelowOrAboveAndStaysOnTheScreen) {
   edit->SetEditButtonWidth(20);
   ShowForm();
