@@ -7,6 +7,7 @@
 #include "platform/ui/graphics/glyph_cache.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
@@ -162,6 +163,18 @@ TEST_F(SpeedButtonTest, LayoutFitsTheCaptionAndSplitsFreeSpaceInThree) {
   const int third = (100 - 12 - textWidth) / 3;
   EXPECT_EQ(spread.glyph.Left, third);
   EXPECT_EQ(spread.caption.Left, third + 12 + third);
+}
+
+TEST_F(SpeedButtonTest, TransparentButtonShowsItsParentAndTheControlsBelow) {
+  form_->SetColor(clYellow);
+  Make<TExSpeedButton>(10, 10, 20, 40);  // below the transparent one
+  TExSpeedButton* button = Button(20, 10);
+  button->SetTransparent(true);
+  ShowForm();
+  const QImage image = Grab(form_->Handle());
+  const QPoint origin = form_->ContainerWidget()->mapTo(form_->Handle(), QPoint(0, 0));
+  EXPECT_EQ(image.pixel(origin + QPoint(45, 22)) & 0xFFFFFF, 0xFFFF00u) << "the form's colour inside the frame";
+  EXPECT_NE(image.pixel(origin + QPoint(25, 22)) & 0xFFFFFF, 0xFFFF00u) << "the button below shows through";
 }
 
 TEST_F(SpeedButtonTest, FlatButtonShowsItsFrameOnlyUnderTheMouse) {
