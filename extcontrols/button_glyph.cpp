@@ -6,7 +6,7 @@
 #include "extcontrols/utilities.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
-#include "platform/ui/graphics/glyph_cache.h"
+#include "platform/ui/graphics/glyph_state_images.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QStringList>

@@ -5,6 +5,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/glyph_cache.h"
+#include "platform/ui/graphics/glyph_state_images.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QImage>
@@ -71,13 +72,13 @@ TEST_F(SpeedButtonTest, ButtonsWithOneCellSizeShareAGlyphList) {
     second->SetGlyph(glyph.get());
     first->ButtonGlyph()->GlyphIndexForState(sbsUp);
     second->ButtonGlyph()->GlyphIndexForState(sbsUp);
-    ASSERT_NE(GlyphCacheIfAny(), nullptr);
-    EXPECT_EQ(GlyphCacheIfAny()->ListCount(), 1);
+    ASSERT_NE(CurrentGlyphCache(), nullptr);
+    EXPECT_EQ(CurrentGlyphCache()->ListCount(), 1);
     delete first;
-    EXPECT_NE(GlyphCacheIfAny(), nullptr);
+    EXPECT_NE(CurrentGlyphCache(), nullptr);
     delete second;
   }
-  EXPECT_EQ(GlyphCacheIfAny(), nullptr);
+  EXPECT_EQ(CurrentGlyphCache(), nullptr);
 }
 
 TEST_F(SpeedButtonTest, GroupKeepsOneButtonDown) {

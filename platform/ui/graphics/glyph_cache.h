@@ -1,97 +1,51 @@
-// Glyph images of the push buttons, built once per button state and kept in
-// image lists that every button with the same cell size shares, so that many
-// buttons with one glyph size cost one list.
+// The glyph cache shared by every push button of the process (combo
+// buttons, extended speed buttons, the report library's buttons): images of
+// one size live in one list of reusable slots, so that many buttons with
+// glyphs of the same size cost one list. A list is freed once its last image
+// goes; the cache itself lives while any button glyph holds it.
 #pragma once
 
-#include "platform/ui/graphics/color.h"
-
+#include <QtGui/QImage>
 #include <memory>
 #include <vector>
 
-class QImage;
-class TBitmap;
-class TCanvas;
-
-// A list of images of one cell size with the slots in use marked.
+// Images of one size in slots; a freed slot is reused before the list grows.
 class TGlyphList {
 public:
-  TGlyphList(int width, int height);
-  ~TGlyphList();
-  TGlyphList(const TGlyphList&) = delete;
-  TGlyphList& operator=(const TGlyphList&) = delete;
+  TGlyphList(int width, int height) : width_(width), height_(height) {}
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Slots in use.
+  // Puts image into the lowest free slot and answers its index.
+  int Add(const QImage& image);
+  void Delete(int index);
+  const QImage& Image(int index) const { return images_.at(static_cast<std::size_t>(index)); }
+  // Images in use.
   int Count() const { return count_; }
-
-  // The first free slot, or a new blank one appended; marked used.
-  int AllocSlot();
-  void FreeSlot(int index);
-  // Stores image in a new slot, its maskColor pixels transparent; the slot.
-  int StoreMasked(TBitmap* image, TColor maskColor);
-  void Draw(TCanvas* canvas, int x, int y, int index) const;
+  // Slots ever made (the list never shrinks).
+  int Capacity() const { return static_cast<int>(images_.size()); }
 
 private:
   int width_;
   int height_;
-  int count_ = 0;
-  std::vector<bool> used_;
   std::vector<QImage> images_;
+  std::vector<bool> used_;
+  int count_ = 0;
 };
 
-// The lists of every cell size in use.
 class TGlyphCache {
 public:
-  TGlyphCache();
-  ~TGlyphCache();
-  TGlyphCache(const TGlyphCache&) = delete;
-  TGlyphCache& operator=(const TGlyphCache&) = delete;
-
-  // The list of that size, searched from the newest; made when missing.
-  TGlyphList* ListForSize(int width, int height);
-  // Frees the list once none of its slots is in use.
+  // The list for images of this size, made when there is none.
+  TGlyphList* GetList(int width, int height);
+  // A holder lets go of list; an empty list is freed.
   void ReturnList(TGlyphList* list);
-  bool Empty() const { return lists_.empty(); }
   int ListCount() const { return static_cast<int>(lists_.size()); }
 
 private:
   std::vector<std::unique_ptr<TGlyphList>> lists_;
 };
 
-// The process's cache, made on first use.
-TGlyphCache* GlyphCache();
-// Null while no glyph needs the cache.
-TGlyphCache* GlyphCacheIfAny();
-// Frees the process's cache when it holds no list.
-void ReleaseGlyphCacheIfEmpty();
-
-// The images of one button glyph, one slot per button state, in the shared
-// list of the glyph's cell size. States are numbered 0..StateCount-1.
-class TGlyphStateImages {
-public:
-  static constexpr int StateCount = 5;
-
-  TGlyphStateImages();
-  ~TGlyphStateImages();
-  TGlyphStateImages(const TGlyphStateImages&) = delete;
-  TGlyphStateImages& operator=(const TGlyphStateImages&) = delete;
-
-  // -1 while the state's image is not built.
-  int Index(int state) const { return indexes_[state]; }
-  // Builds the state's image from image (one cell), maskColor transparent.
-  int Store(int state, TBitmap* image, TColor maskColor);
-  void Draw(TCanvas* canvas, int x, int y, int state) const;
-  // Frees every slot and hands the list back to the cache.
-  void Release();
-  TGlyphList* List() const { return list_; }
-
-private:
-  TGlyphList* list_ = nullptr;
-  int indexes_[StateCount];
-};
-
-// The grey a glyph pixel takes on an inactive flat button: the transparent
-// colour and the button face stay, any other colour becomes the grey of
-// level (77 R + 150 G + 29 B) div 256.
-TColor GlyphGrayColor(TColor color, TColor transparentColor);
+// The process-wide cache, made for the first holder and freed with the last.
+std::shared_ptr<TGlyphCache> AcquireGlyphCache();
+// The cache while anyone holds it, else null.
+TGlyphCache* CurrentGlyphCache();
