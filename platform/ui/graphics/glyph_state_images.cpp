@@ -21,6 +21,10 @@ int TGlyphStateImages::Store(int state, TBitmap* cell, TColor maskColor) {
     for (int x = 0; x < image.width(); ++x)
       if ((line[x] & 0xFFFFFF) == mask) line[x] = 0;
   }
+  return Store(state, image);
+}
+
+int TGlyphStateImages::Store(int state, const QImage& image) {
   if (!list_) {
     cache_ = AcquireGlyphCache();
     list_ = cache_->GetList(image.width(), image.height());
@@ -29,9 +33,11 @@ int TGlyphStateImages::Store(int state, TBitmap* cell, TColor maskColor) {
   return indexes_[state];
 }
 
+const QImage& TGlyphStateImages::Image(int state) const { return list_->Image(indexes_[state]); }
+
 void TGlyphStateImages::Draw(TCanvas* canvas, int x, int y, int state) const {
   if (!list_ || indexes_[state] < 0) return;
-  const QImage& image = list_->Image(indexes_[state]);
+  const QImage& image = Image(state);
   canvas->StretchDrawImage(Bounds(x, y, image.width(), image.height()), image);
 }
 

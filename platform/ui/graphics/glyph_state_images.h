@@ -25,8 +25,12 @@ public:
 
   // The slot of state's image; -1 while not built.
   int Index(int state) const { return indexes_[state]; }
+  // Keeps image as the picture of state.
+  int Store(int state, const QImage& image);
   // Builds the image of state from one cell, its maskColor pixels transparent.
   int Store(int state, TBitmap* cell, TColor maskColor);
+  // The picture of a built state.
+  const QImage& Image(int state) const;
   void Draw(TCanvas* canvas, int x, int y, int state) const;
   // Frees every slot and hands the list back to the cache.
   void Release();
