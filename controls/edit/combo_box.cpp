@@ -195,7 +195,8 @@ void TdcDBCustomComboBox::DropDown() {
   }
   list_->SetColor(Color());
   list_->SetFont(Font());
-  list_->SetStyle(historyList_->MRUCount() > 0 || twoColumnDisplay_ ? lbOwnerDrawFixed : lbStandard);
+  // The list draws its rows itself so that they take the item height.
+  list_->SetStyle(lbOwnerDrawFixed);
   list_->SetItemIndex(Text().isEmpty() ? -1 : FindListItem(Text(), 0));
   PlaceList();
   listOpen_ = true;
