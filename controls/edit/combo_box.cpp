@@ -317,7 +317,6 @@ void TdcDBCustomComboBox::ShowFieldValue(const QString& value) {
     else
       storedItemIndex_ = index;
     if (index < 0 && ItemIndex() < 0) SetText(QString());
-    if (index >= 0 && !mapList_) SetText(value);
     return;
   }
   SetText(value);
@@ -345,7 +344,7 @@ void TdcDBCustomComboBox::ChooseRow(int row, bool selectRest, int typedLength) {
   }
 }
 
-bool TdcDBCustomComboBox::CompleteTyping(QChar key, const QString& candidate) {
+bool TdcDBCustomComboBox::CompleteTyping(const QString& candidate) {
   if (SelStart() < candidate.size() - 1) return false;
   const int count = list_->RowCount();
   const int first = historyList_->MRUCount();
@@ -356,7 +355,6 @@ bool TdcDBCustomComboBox::CompleteTyping(QChar key, const QString& candidate) {
       return true;
     }
   }
-  Q_UNUSED(key);
   return false;
 }
 
@@ -393,12 +391,13 @@ void TdcDBCustomComboBox::KeyPress(QChar& key) {
   const QString text = Text();
   const QString candidate = text.left(SelStart()) + key + text.mid(SelStart() + SelLength());
   if (key == kBackspace || key == kCtrlX) {
-    if (listOpen_ && !IsTextEditable()) {
+    // A list-only text is not edited by these (Delete may clear it, see KeyUp).
+    if (!IsTextEditable()) {
       key = QChar();
       return;
     }
   } else if (showMatchText_ && IsTypedChar(key) && candidate != text) {
-    const bool found = CompleteTyping(key, candidate);
+    const bool found = CompleteTyping(candidate);
     if (found || style_ == csDropDownList) {
       key = QChar();
       return;
@@ -489,6 +488,27 @@ void TdcDBCustomComboBox::KeyDown(Word& key, TShiftState shift) {
     beginEditingPending_ = false;
   }
   TdcDBCustomCombo::KeyDown(key, shift);
+}
+
+void TdcDBCustomComboBox::KeyUp(Word& key, TShiftState shift) {
+  if (allowClearKey_ && (key == VK_DELETE || key == VK_BACK)) {
+    if (listOpen_) {
+      if (Text().isEmpty()) SetItemIndex(-1);
+    } else if (style_ == csDropDownList && !showMatchText_ && MayChoose() && BeginChoice()) {
+      SetItemIndex(-1);
+      MarkModified(true);
+    }
+  }
+  TdcDBCustomCombo::KeyUp(key, shift);
+}
+
+// A list-only box takes no pasted text; with completion its text is cut or
+// cleared only when AllowClearKey lets Delete clear it.
+void TdcDBCustomComboBox::Dispatch(TMessage& message) {
+  const bool listOnly = style_ == csDropDownList;
+  if (listOnly && message.Msg == WM_PASTE) return;
+  if (listOnly && showMatchText_ && !allowClearKey_ && (message.Msg == WM_CUT || message.Msg == WM_CLEAR)) return;
+  TdcDBCustomCombo::Dispatch(message);
 }
 
 // --- Focus ---

@@ -104,9 +104,11 @@ public:
   TdcComboCloseUpEvent OnCloseUp;
   TdcAddHistoryItemEvent OnAddHistoryItem;
 
+  void Dispatch(TMessage& message) override;
 
 protected:
   void KeyDown(Word& key, TShiftState shift) override;
+  void KeyUp(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;
   void Change() override;
   void CMEnter(TMessage& message) override;
@@ -129,7 +131,7 @@ private:
   void SelectRowMatchingText();
   // The history is enabled and the edit modified: the text goes to it, saved.
   void RecordHistory();
-  bool CompleteTyping(QChar key, const QString& candidate);
+  bool CompleteTyping(const QString& candidate);
   bool JumpToLetter(QChar key);
   void MoveInList(int step);
 

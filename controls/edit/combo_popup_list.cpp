@@ -23,7 +23,7 @@ QString TdcPopupListbox::Row(int index) const { return Items()->Get(index); }
 
 // Two columns show a row's text and its other piece; a line in clBtnShadow
 // separates the most-recently-used rows from the rest.
-void TdcPopupListbox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+void TdcPopupListbox::DrawItem(int index, const TRect& rect, TOwnerDrawState /*state*/) {
   TCanvas* canvas = Canvas();
   canvas->FillRect(rect);
   const QString text = Row(index);
@@ -45,7 +45,6 @@ void TdcPopupListbox::DrawItem(int index, const TRect& rect, TOwnerDrawState sta
   const int y = index == mruRows_ - 1 ? rect.Bottom - 1 : rect.Top + 1;
   canvas->MoveTo(0, y);
   canvas->LineTo(Width(), y);
-  Q_UNUSED(state);
 }
 
 void TdcPopupListbox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

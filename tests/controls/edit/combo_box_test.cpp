@@ -7,9 +7,12 @@
 #include "controls/edit/combo_popup_list.h"
 #include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/core/messages.h"
 #include "staff_database_fixture.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QWidget>
@@ -193,6 +196,39 @@ TEST_F(ComboBoxTest, TheListIsAsHighAsItsRowsUpToDropDownCount) {
   Focus(many);
   Press(many, Qt::Key_F4);
   EXPECT_EQ(many->PopupList()->Height(), 8 * rowHeight + 4);
+}
+
+TEST_F(ComboBoxTest, DeleteClearsAListOnlyValueOnlyWithAllowClearKey) {
+  TdcDBComboBox* sex = SexCombo();
+  Focus(sex);
+  Press(sex, Qt::Key_Delete);
+  Press(sex, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+  EXPECT_EQ(sex->Text(), QStringLiteral("女"));
+  sex->SetAllowClearKey(true);
+  Press(sex, Qt::Key_Delete);
+  EXPECT_TRUE(sex->Text().isEmpty());
+  EXPECT_EQ(sex->ItemIndex(), -1);
+  query_.Post();
+  EXPECT_EQ(Stored(QStringLiteral("xb")), QString());  // null
+}
+
+TEST_F(ComboBoxTest, AListOnlyBoxRefusesPastedText) {
+  TdcDBComboBox* sex = SexCombo();
+  Focus(sex);
+  QGuiApplication::clipboard()->setText(QStringLiteral("其他"));
+  Press(sex, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  sex->Perform(WM_PASTE);
+  EXPECT_EQ(sex->Text(), QStringLiteral("女"));
+}
+
+TEST_F(ComboBoxTest, AutoDropDownOpensTheListWhenTypingStarts) {
+  TdcDBComboBox* city = Combo({"Beijing", "Shanghai"});
+  city->SetAutoDropDown(true);
+  Focus(city);
+  TypeText(WidgetOf(city), QStringLiteral("s"));
+  EXPECT_TRUE(city->IsDroppedDown());
+  EXPECT_EQ(city->Text(), QStringLiteral("s"));  // the typed letter is kept, not selected away
+  EXPECT_EQ(city->PopupList()->ItemIndex(), 1);
 }
 
 TEST_F(ComboBoxTest, ASimpleBoxHasNoButtonAndNeverDropsDown) {
