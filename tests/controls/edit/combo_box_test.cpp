@@ -71,9 +71,9 @@ TEST_F(ComboBoxTest, MapsDisplayTextsToStoredValuesAndBack) {
     EXPECT_EQ(combo->StoredToDisplay(QString::fromUtf8(c.stored)), QString::fromUtf8(c.display)) << c.stored;
     EXPECT_EQ(combo->DisplayToStored(QString::fromUtf8(c.typed)), QString::fromUtf8(c.back)) << c.typed;
     // Round trip of every item's stored value.
-    if (c.mapList)
-      for (const char* value : {"M", "F"})
-        EXPECT_EQ(combo->DisplayToStored(combo->StoredToDisplay(QString::fromUtf8(value))), QString::fromUtf8(value));
+    if (!c.mapList) continue;
+    for (const char* value : {"M", "F"})
+      EXPECT_EQ(combo->DisplayToStored(combo->StoredToDisplay(QString::fromUtf8(value))), QString::fromUtf8(value));
   }
 }
 
