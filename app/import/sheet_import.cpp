@@ -156,7 +156,7 @@ QString TSheetImport::StagingTable() const { return QLatin1String(TablesOf(kind_
 QStringList TSheetImport::TargetLabels() const {
   SqliteStatement select(Database(), QStringLiteral("select displabel from %1").arg(QLatin1String(TablesOf(kind_).catalogue)));
   QStringList labels;
-  while (select.Step()) labels << Trim(select.ColumnValue(0).AsString());
+  while (select.Step()) labels << Trim(VarToStr(select.ColumnValue(0)));
   return labels;
 }
 
@@ -205,12 +205,12 @@ std::vector<TSheetImport::TMappedColumn> TSheetImport::ReadMapping() const {
                                             .arg(QLatin1String(TablesOf(kind_).catalogue)));
   std::vector<TMappedColumn> columns;
   while (mapping.Step()) {
-    const QString target = Trim(mapping.ColumnValue(1).AsString());
-    const int index = static_cast<int>(titles_.indexOf(Trim(mapping.ColumnValue(0).AsString())));
+    const QString target = Trim(VarToStr(mapping.ColumnValue(1)));
+    const int index = static_cast<int>(titles_.indexOf(Trim(VarToStr(mapping.ColumnValue(0)))));
     if (target.isEmpty() || index < 0) continue;
     catalogue.Reset();
     catalogue.Bind(QStringLiteral("pdisp"), Variant(target));
-    if (catalogue.Step()) columns.push_back({titles_[index], index, Trim(catalogue.ColumnValue(0).AsString())});
+    if (catalogue.Step()) columns.push_back({titles_[index], index, Trim(VarToStr(catalogue.ColumnValue(0)))});
   }
   return columns;
 }
@@ -272,7 +272,7 @@ QString TSheetImport::TitleOf(const QString& column) const {
   SqliteStatement label(Database(), QStringLiteral("select displabel from %1 where orgzdmc=:pcolumn")
                                         .arg(QLatin1String(TablesOf(kind_).catalogue)));
   label.Bind(QStringLiteral("pcolumn"), Variant(column));
-  return label.Step() ? Trim(label.ColumnValue(0).AsString()) : column;
+  return label.Step() ? Trim(VarToStr(label.ColumnValue(0))) : column;
 }
 
 std::optional<TImportAnswer> TSheetImport::CheckDestination(const TImportDestination& destination) const {
@@ -288,7 +288,7 @@ void TSheetImport::WriteBack(qint64 row, const TImportDestination& destination) 
   const QHash<QString, Variant> staged = StagedRow(StagingTable(), row);
   const int sheetRow = static_cast<int>(row);
   auto required = [&](const char* column) {
-    const QString value = Trim(ValueOr(staged, column, Variant(QString())).AsString());
+    const QString value = Trim(VarToStr(ValueOr(staged, column)));
     if (value.isEmpty()) throw ERowRefused({sheetRow, TitleOf(QLatin1String(column)), ValueMissingReason()});
     return value;
   };
@@ -318,11 +318,11 @@ void TSheetImport::WriteBack(qint64 row, const TImportDestination& destination) 
     return;
   }
   const QString name = required("hpgg");
-  const QString category = Trim(ValueOr(staged, "hplbmc", Variant(QString())).AsString());
+  const QString category = Trim(VarToStr(ValueOr(staged, "hplbmc")));
   dm->gdzccon->Execute(
       QStringLiteral("insert into hpzl (hpbm,hplbmc,hpgg,hptm,jldw,ckrkj,ckckj,kcsx,kcxx,sjcbj,xkcl,bz) values "
                      "(:phpbm,:phplbmc,:phpgg,:phptm,:pjldw,:pckrkj,:pckckj,:pkcsx,:pkcxx,:psjcbj,:pxkcl,:pbz)"),
-      {{QStringLiteral("phpbm"), Variant(Trim(ValueOr(staged, "hpbm", Variant(QString())).AsString()))},
+      {{QStringLiteral("phpbm"), Variant(Trim(VarToStr(ValueOr(staged, "hpbm"))))},
        {QStringLiteral("phplbmc"), Variant(category.isEmpty() ? Trim(destination.category) : category)},
        {QStringLiteral("phpgg"), Variant(name)},
        {QStringLiteral("phptm"), value("hptm")},
