@@ -8,29 +8,21 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 void WriteEntry(TDataSet* goods, const TGoodsEntry& entry, bool addMode) {
-  auto text = [goods](const char* column, const QString& value) {
-    goods->FieldByName(QLatin1String(column))->SetAsString(Trim(value));
-  };
-  auto number = [goods](const char* column, double value) {
-    goods->FieldByName(QLatin1String(column))->SetAsFloat(value);
-  };
-  text("hpbm", entry.hpbm);
-  text("hplbmc", entry.hplbmc);
-  text("hpgg", entry.hpgg);
-  text("pysm", entry.pysm);
-  text("hptm", entry.hptm);
-  text("jldw", entry.jldw);
-  text("bz", entry.bz);
-  number("ckrkj", entry.ckrkj);
-  number("ckckj", entry.ckckj);
-  number("kcsx", entry.kcsx);
-  number("kcxx", entry.kcxx);
-  number("sjcbj", entry.sjcbj);
+  const std::pair<const char*, QString> texts[] = {
+      {"hpbm", entry.hpbm}, {"hplbmc", entry.hplbmc}, {"hpgg", entry.hpgg}, {"pysm", entry.pysm},
+      {"hptm", entry.hptm}, {"jldw", entry.jldw},     {"bz", entry.bz}};
+  for (const auto& [column, value] : texts) goods->FieldByName(QLatin1String(column))->SetAsString(Trim(value));
+  std::vector<std::pair<const char*, double>> numbers = {
+      {"ckrkj", entry.ckrkj}, {"ckckj", entry.ckckj}, {"kcsx", entry.kcsx}, {"kcxx", entry.kcxx}, {"sjcbj", entry.sjcbj}};
   // Stock on hand moves with the stock documents once the item exists.
-  if (addMode) number("xkcl", entry.xkcl);
+  if (addMode) numbers.emplace_back("xkcl", entry.xkcl);
+  for (const auto& [column, value] : numbers) goods->FieldByName(QLatin1String(column))->SetAsFloat(value);
   goods->FieldByName(QStringLiteral("sftx"))->SetAsBoolean(entry.sftx);
 }
 
