@@ -1,11 +1,5 @@
-// The default beep of the control family (rejected keys, refused exits, mask
-// errors). Tests replace the handler to count beeps.
+// The family's beep is the platform's; kept so that the family's sources
+// may go on including it from here.
 #pragma once
 
-#include <functional>
-
-void MessageBeep();
-
-using TBeepHandler = std::function<void()>;
-// Installs handler (empty: the system beep); returns the previous one.
-TBeepHandler SetBeepHandler(TBeepHandler handler);
+#include "platform/ui/core/beep.h"
