@@ -49,11 +49,6 @@ void CodeListEnter(TDataSet* list) {
   else list->Next();
 }
 
-void DeleteCodeRow(TDataSet* list) {
-  if (list->IsEmpty()) return;
-  RunInTransaction([list] { list->Delete(); });
-}
-
 bool SaveCodeList(TDataSet* list) {
   if (list->State() == dsEdit || list->State() == dsInsert) {
     try {

@@ -32,8 +32,6 @@ void OpenCodeList(int tag);
 void AppendCodeRow(TDataSet* list);
 // Enter in the grid: at the end of the table a new row, otherwise the next row.
 void CodeListEnter(TDataSet* list);
-// "删除" after DeleteCodeQuestion: the current row, in one transaction.
-void DeleteCodeRow(TDataSet* list);
 // "保存": posts a pending row in one transaction (a blank name is refused
 // with the data module's message and the row stays in edit), then reads the
 // table again. False when the row was refused.

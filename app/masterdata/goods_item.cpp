@@ -54,11 +54,3 @@ TMasterDataMessage SaveGoodsEntry(const TGoodsEntry& entry, bool addMode) {
   }
   return TMasterDataMessage::DataSaved;
 }
-
-void DeleteCurrentGoods() {
-  TADOQuery* goods = dm->hpzl;
-  if (!goods->Active() || goods->IsEmpty()) return;
-  RunInTransaction([goods] { goods->Delete(); });
-  goods->Close();
-  goods->Open();
-}

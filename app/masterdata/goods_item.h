@@ -1,6 +1,5 @@
-// The goods list's and the goods item dialog's data side, on the data
-// module's goods query hpzl: the item's check and save, its pinyin code, and
-// the delete of the current goods item.
+// The goods item dialog's data side, on the data module's goods query hpzl:
+// the item's check and save, and its pinyin code.
 #pragma once
 
 #include "app/masterdata/masterdata_messages.h"
@@ -38,7 +37,3 @@ std::optional<TMasterDataMessage> CheckGoodsEntry(const TGoodsEntry& entry);
 // message, or GoodsSaveFailed (nothing written; hpzl keeps the row in edit
 // or insert state so that the user may correct it and save again).
 TMasterDataMessage SaveGoodsEntry(const TGoodsEntry& entry, bool addMode);
-
-// "删除" after DeleteGoodsQuestion: deletes hpzl's current row in one
-// transaction and reads the query again. Nothing without a current row.
-void DeleteCurrentGoods();

@@ -3,6 +3,7 @@
 
 #include "app/data_module/data_module.h"
 #include "app/masterdata/code_lists.h"
+#include "app/masterdata/list_rows.h"
 #include "app/masterdata/masterdata_messages.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
@@ -36,7 +37,7 @@ TEST_F(CodeLists, EachListAddsSavesAndDeletesNamesVerbatimAndRefusesBlankNames) 
     EXPECT_EQ(RowCount(count + QStringLiteral(" where mc=") + QuoteSqlString(awkward)), 1);
 
     ASSERT_TRUE(rows->Locate(QStringLiteral("mc"), Variant(awkward), {}));
-    DeleteCodeRow(rows);
+    DeleteCurrentRow(rows);
     EXPECT_EQ(RowCount(count), seeded);
     data->simplejczl->Close();
   }

@@ -3,6 +3,7 @@
 
 #include "app/data_module/data_module.h"
 #include "app/masterdata/goods_item.h"
+#include "app/masterdata/list_rows.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
@@ -74,8 +75,11 @@ TEST_F(GoodsItem, DeletingRemovesTheCurrentItemOnly) {
   data->hpzl->Close();
   data->hpzl->Open();
   ASSERT_TRUE(data->hpzl->Locate(QStringLiteral("hpgg"), Variant(kAwkward), {}));
-  DeleteCurrentGoods();
+  DeleteCurrentRow(data->hpzl);
   EXPECT_EQ(Stored("hpgg"), "铅笔");
+  data->hpzl->Close();
+  DeleteCurrentRow(data->hpzl);  // a closed list: nothing
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 1);
   EXPECT_EQ(MasterDataMessage(TMasterDataMessage::DeleteGoodsQuestion), QStringLiteral("是否要删除该货品资料？"));
 }
 
