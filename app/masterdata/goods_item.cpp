@@ -5,6 +5,7 @@
 #include "app/home/home_page.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
+#include "platform/data/parameters.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
 
@@ -27,6 +28,22 @@ void WriteEntry(TDataSet* goods, const TGoodsEntry& entry, bool addMode) {
 }
 
 }  // namespace
+
+std::optional<TCategoryDefaults> CategoryDefaults(const QString& category) {
+  const QString name = Trim(category);
+  if (name.isEmpty()) return std::nullopt;
+  TADOQuery* query = dm->cxtmp;
+  SetQuerySql(query, QStringLiteral("select mrdw,mrsx,mrxx from zd_hplb where mc=:pmc"));
+  query->ParamByName(QStringLiteral("pmc"))->SetValue(name);
+  query->Open();
+  std::optional<TCategoryDefaults> defaults;
+  if (!query->IsEmpty())
+    defaults = TCategoryDefaults{query->FieldByName(QStringLiteral("mrdw"))->AsString(),
+                                 query->FieldByName(QStringLiteral("mrsx"))->AsFloat(),
+                                 query->FieldByName(QStringLiteral("mrxx"))->AsFloat()};
+  query->Close();
+  return defaults;
+}
 
 QString GoodsPinyin(const QString& name) { return Tdm::PinyinInitials(Trim(name)); }
 

@@ -25,6 +25,16 @@ struct TGoodsEntry {
   bool sftx = true;  // listed in the stock reminders
 };
 
+// A goods category's defaults for new goods items: unit, upper and lower limit.
+struct TCategoryDefaults {
+  QString mrdw{};
+  double mrsx = 0;
+  double mrxx = 0;
+};
+// The defaults of the category named (trimmed) in zd_hplb; none for a blank
+// or unknown name.
+std::optional<TCategoryDefaults> CategoryDefaults(const QString& category);
+
 // The pinyin code of a name: PinyinInitials of the trimmed name.
 QString GoodsPinyin(const QString& name);
 

@@ -32,6 +32,11 @@ TBlobField* PhotoField(TDataSet* staff) {
 
 }  // namespace
 
+void AppendStaffRow(TDataSet* staff) {
+  staff->Append();
+  staff->FieldByName(QStringLiteral("zg_xb"))->SetAsString(QStringLiteral("男"));
+}
+
 std::optional<TStaffRefusal> CheckStaffRecord(bool addMode, const QString& number, const QString& name,
                                               const QString& departmentName) {
   if (addMode) {

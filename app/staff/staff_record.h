@@ -12,6 +12,9 @@
 
 class TDataSet;
 
+// "新建" of the staff list: a new staff row, its sex preset to "男".
+void AppendStaffRow(TDataSet* staff);
+
 // The control a refused check puts the focus on.
 enum class TStaffField { Number, Name, Department };
 

@@ -64,6 +64,17 @@ TEST_F(GoodsItem, AFailedSaveWritesNothingAndKeepsTheRowForAnotherTry) {
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 1);
 }
 
+TEST_F(GoodsItem, ACategoryGivesItsDefaults) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_hplb (mc,mrdw,mrsx,mrxx) values ('O''Brien 文具','支',100,5)"));
+  const std::optional<TCategoryDefaults> defaults = CategoryDefaults(QStringLiteral(" O'Brien 文具 "));
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->mrdw, QStringLiteral("支"));
+  EXPECT_EQ(defaults->mrsx, 100);
+  EXPECT_EQ(defaults->mrxx, 5);
+  EXPECT_FALSE(CategoryDefaults(QStringLiteral("  ")));
+  EXPECT_FALSE(CategoryDefaults(QStringLiteral("' or 1=1 --")));
+}
+
 TEST_F(GoodsItem, ThePinyinCodeComesFromTheTrimmedName) {
   EXPECT_EQ(GoodsPinyin(QStringLiteral("  铅笔 HB  ")), Tdm::PinyinInitials(QStringLiteral("铅笔 HB")));
   EXPECT_EQ(GoodsPinyin(QStringLiteral("  铅笔 HB  ")), QStringLiteral("QB HB"));

@@ -78,7 +78,7 @@ TEST_F(StaffRecord, APhotoFileIsStoredAsItsJpegBytesAndReadBack) {
 
   TADOQuery* staff = data->zgxx;
   staff->Open();
-  staff->Append();
+  AppendStaffRow(staff);
   staff->FieldByName(QStringLiteral("zg_no"))->SetAsString(QStringLiteral("007"));
   staff->FieldByName(QStringLiteral("zg_xm"))->SetAsString(QStringLiteral("王\"五\""));
   staff->FieldByName(QStringLiteral("bm_mc"))->SetAsString(QStringLiteral("行政部"));
@@ -89,6 +89,8 @@ TEST_F(StaffRecord, APhotoFileIsStoredAsItsJpegBytesAndReadBack) {
   staff->Open();
   EXPECT_EQ(StaffPhoto(staff), jpeg);
   EXPECT_EQ(JpegSize(StaffPhoto(staff), 1), QSize(32, 24));
+  EXPECT_EQ(Value(QStringLiteral("select zg_xb from zd_zg")).AsString(), QStringLiteral("男"));
+  EXPECT_EQ(Value(QStringLiteral("select zg_xm from zd_zg")).AsString(), QStringLiteral("王\"五\""));
 
   staff->Edit();
   SetStaffPhoto(staff, QByteArray());
