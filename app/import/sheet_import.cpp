@@ -2,20 +2,18 @@
 
 #include "app/data_module/data_module.h"
 #include "app/data_module/transaction.h"
+#include "app/import/cell_values.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/sql_quoting.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/format.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/spreadsheet/workbook_reader.h"
 
-#include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -47,72 +45,6 @@ private:
 };
 
 SqliteDatabase& Database() { return dm->gdzccon->Database(); }
-
-bool IsBlank(const Variant& value) {
-  return VarIsEmpty(value) || VarIsNull(value) || (VarIsStr(value) && Trim(value.AsString()).isEmpty());
-}
-
-// A cell as text: whole numbers without decimals (codes and telephone
-// numbers are often typed as numbers), dates as yyyy-mm-dd.
-QString CellText(const Variant& cell) {
-  switch (cell.Type()) {
-    case varEmpty:
-    case varNull: return QString();
-    case varString: return cell.AsString();
-    case varDate: return FormatDateTime(QStringLiteral("yyyy-mm-dd"), cell.AsDateTime());
-    case varBoolean: return cell.AsString();
-    default: {
-      const double number = cell.AsDouble();
-      if (std::floor(number) == number && std::fabs(number) < 1e15) return QString::number(static_cast<qint64>(number));
-      return QString::number(number, 'g', 15);
-    }
-  }
-}
-
-bool ReadNumber(const Variant& cell, Variant& value) {
-  if (VarIsStr(cell)) {
-    double number = 0;
-    const QString text = Trim(cell.AsString());
-    bool ok = TryStrToFloat(text, number);
-    if (!ok) number = text.toDouble(&ok);
-    if (ok) value = Variant(number);
-    return ok;
-  }
-  if (cell.Type() == varDate) return false;
-  value = Variant(cell.AsDouble());
-  return true;
-}
-
-bool ReadDate(const Variant& cell, Variant& value) {
-  if (VarIsStr(cell)) {
-    const QString text = Trim(cell.AsString());
-    TDateTime date = 0;
-    const QDate iso = QDate::fromString(text, Qt::ISODate);
-    if (iso.isValid()) date = EncodeDate(iso.year(), iso.month(), iso.day());
-    else if (!TryStrToDate(text, date)) return false;
-    value = Variant::FromDate(date);
-    return true;
-  }
-  if (cell.Type() == varBoolean) return false;
-  value = Variant::FromDate(cell.AsDouble());
-  return true;
-}
-
-// The cell as a value of the staging column's kind; the reason when it does not read.
-std::optional<QString> ToColumnValue(const Variant& cell, TSqlColumnKind kind, Variant& value) {
-  value = Variant::Null();
-  if (IsBlank(cell)) return std::nullopt;
-  switch (kind) {
-    case TSqlColumnKind::Integer:
-    case TSqlColumnKind::Float:
-    case TSqlColumnKind::Currency:
-      return ReadNumber(cell, value) ? std::nullopt : std::optional<QString>(NotANumberReason());
-    case TSqlColumnKind::Date:
-    case TSqlColumnKind::DateTime:
-      return ReadDate(cell, value) ? std::nullopt : std::optional<QString>(NotADateReason());
-    default: value = Variant(CellText(cell)); return std::nullopt;
-  }
-}
 
 // The staging table's column kinds by column name.
 QHash<QString, TSqlColumnKind> ColumnKinds(const QString& table) {
@@ -242,7 +174,7 @@ std::optional<TImportAnswer> TSheetImport::Stage() {
       for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
         const std::vector<Variant>& row = rows_[r];
         const int sheetRow = r + 2;  // after the title row, counted from 1
-        if (std::all_of(mapping_.begin(), mapping_.end(), [&](const TMappedColumn& m) { return IsBlank(row[m.sheetIndex]); }))
+        if (std::all_of(mapping_.begin(), mapping_.end(), [&](const TMappedColumn& m) { return IsBlankCell(row[m.sheetIndex]); }))
           continue;  // a blank row of the sheet
         insert.Reset();
         insert.Bind(QStringLiteral("prow"), Variant(sheetRow));
