@@ -5,6 +5,7 @@
 #include "platform/data/database_error.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QStringList>
 #include <algorithm>
 
 namespace {
