@@ -474,7 +474,14 @@ void TWinControl::CreateWnd() {
   w_->handle = widget;
   if (params.WndParent && widget->parentWidget() != params.WndParent) widget->setParent(params.WndParent);
   widget->setMouseTracking(true);
-  if (params.WndParent) widget->setGeometry(params.X, params.Y, params.Width, params.Height);
+  // A window without a parent gets its place too: Qt would show it at the
+  // screen's top-left in a size of its own.
+  if (params.WndParent) {
+    widget->setGeometry(params.X, params.Y, params.Width, params.Height);
+  } else {
+    widget->move(params.X, params.Y);
+    widget->resize(params.Width, params.Height);
+  }
   ApplyFontToHandle();
   ApplyColorToHandle();
   if (Cursor() != crDefault) widget->setCursor(Screen->Cursors(Cursor()));
