@@ -6,6 +6,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QtCore/QStringList>
+
 #include <algorithm>
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/rtl/locale_profile.h"
 
 #include <QtCore/QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>

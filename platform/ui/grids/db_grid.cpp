@@ -13,6 +13,7 @@
 
 #include <QtCore/QRect>
 #include <QtWidgets/QWidget>
+
 #include <algorithm>
 
 TCustomDBGrid::TCustomDBGrid(TComponent* owner)
