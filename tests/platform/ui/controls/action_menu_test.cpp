@@ -8,6 +8,7 @@
 #include "platform/ui/controls/shortcut.h"
 #include "platform/ui/controls/tool_bar.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QRect>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
@@ -147,6 +148,7 @@ TEST_F(MenuItems, TreeSeparatorsAndRadioItems) {
   for (int y = line.top(); y <= line.bottom(); ++y)
     for (int x = line.left(); x <= line.right(); ++x) dark += QColor(shown.pixel(x, y)).lightness() < 100;
   EXPECT_EQ(dark, 0) << "the separator draws a line only, no text";
+  shown.save(QDir::temp().filePath(QStringLiteral("velmora-menu-separator.png")));
   EXPECT_EQ(file->Find(QStringLiteral("重新登录")), items[2]);
   EXPECT_EQ(items[3]->MenuIndex(), 3);
   EXPECT_EQ(menu->MenuBar()->actions().size(), 1);
