@@ -5,6 +5,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/core/control_private.h"
+#include "platform/ui/core/focus_style.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/screen.h"
 
@@ -467,6 +468,7 @@ QWidget* TWinControl::CreateWindowHandle(const TCreateParams& params) {
 }
 
 void TWinControl::CreateWnd() {
+  UseClassicFocusRectangles();
   TCreateParams params;
   CreateParams(params);
   QWidget* widget = CreateWindowHandle(params);

@@ -9,6 +9,8 @@
 #include "platform/ui/core/control_widget.h"
 #include "platform/ui/core/dialog_sink.h"
 
+#include <QtCore/QDir>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
@@ -195,8 +197,16 @@ TEST_F(FormKeys, WrappedWidgetTypesOnlyWhatTheHandlersHandOn) {
   EXPECT_EQ(edit->Edit()->text(), QStringLiteral("纸zAc.5"));
 }
 
-// The focus rectangle: a control reached with Tab is drawn with it, the
-// classic controls' sign of where typing goes.
+// Pixels as dark as text: the dotted focus rectangle adds them.
+int DarkPixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += QColor(image.pixel(x, y)).lightness() < 80;
+  return count;
+}
+
+// The focus rectangle: a control reached with Tab is drawn with the classic
+// dotted frame, the sign of where typing goes.
 TEST(KeyboardFocus, TabShowsTheFocusOnCheckBoxesAndButtons) {
   QStringList log;
   TProbeForm form(nullptr);
@@ -216,10 +226,12 @@ TEST(KeyboardFocus, TabShowsTheFocusOnCheckBoxesAndButtons) {
   const QImage buttonUnfocused = button->Handle()->grab().toImage();
   KeyClick(Qt::Key_Tab);
   ASSERT_EQ(FocusedControl(), box);
-  EXPECT_NE(box->Handle()->grab().toImage(), boxUnfocused);
+  EXPECT_GT(DarkPixels(box->Handle()->grab().toImage()), DarkPixels(boxUnfocused) + 20);
   KeyClick(Qt::Key_Tab);
   ASSERT_EQ(FocusedControl(), button);
-  EXPECT_NE(button->Handle()->grab().toImage(), buttonUnfocused);
+  const QImage buttonFocused = button->Handle()->grab().toImage();
+  EXPECT_GT(DarkPixels(buttonFocused), DarkPixels(buttonUnfocused) + 20);
+  buttonFocused.save(QDir::temp().filePath(QStringLiteral("velmora-focused-button.png")));
   EXPECT_EQ(box->Handle()->grab().toImage(), boxUnfocused) << "the rectangle leaves with the focus";
 }
 
