@@ -6,6 +6,7 @@
 #include "app/connection/data_source_dialog.h"
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
 #include "app/forms/unavailable_window.h"
 #include "app/home/about_form.h"
@@ -17,6 +18,7 @@
 #include "app/login/login_dialog.h"
 #include "app/login/password_dialog.h"
 #include "app/main_window/desktop_tools.h"
+#include "app/masterdata/code_lists.h"
 #include "app/main_window/splash_form.h"
 #include "app/maintenance/backup_restore_form.h"
 #include "app/maintenance/login_log_form.h"
@@ -26,6 +28,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/registry.h"
+#include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/actions.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/label.h"
@@ -43,6 +46,7 @@
 #include "platform/ui/graphics/picture.h"
 
 #include <QtCore/QFileInfo>
+#include <algorithm>
 #include <memory>
 
 Tfrm_main* frm_main = nullptr;
@@ -164,22 +168,6 @@ const THomeLabelPlan kHomeLabels[] = {
     {&Tfrm_main::txtips, "最新提醒事项：", 64, 220, &Tfrm_main::disp_tips},
 };
 
-struct TCodeList {
-  const char* table;
-  const char* caption;  // the editor's caption
-};
-
-// Code tables of the code-list editor by index (2 is not a code list).
-TCodeList CodeList(int index) {
-  switch (index) {
-    case 0: return {"zd_jldw", "基础资料-计量单位"};
-    case 1: return {"zd_hplb", "基础资料-货品类别"};
-    case 3: return {"zd_zgzw", "基础资料-职工职位"};
-    case 4: return {"zd_gys", "基础资料-供应商"};
-    default: throw EInvalidArgument(QStringLiteral("No code list %1").arg(index));
-  }
-}
-
 // Every action window: owned by the application, modal, freed when it closes.
 template <class TWindow>
 void ShowModalWindow() {
@@ -188,6 +176,15 @@ void ShowModalWindow() {
 }
 
 void Inform(const QString& text) { dm->ShowMessageText(mkInformation, text); }
+
+// The user's name stands after the user image, never under it; a name too
+// long for the rest of the panel is cut with an ellipsis.
+void DrawUserPanel(Tfrm_main* form, TStatusPanel* panel, const TRect& rect) {
+  TRect text = rect;
+  if (form->user->Parent() == form->Stb && form->user->Visible())
+    text.Left = std::max(text.Left, form->user->Left() + form->user->Width());
+  DrawStatusPanelText(form->Stb->Canvas(), text, TrimLeft(panel->Text()), panel->Alignment());
+}
 
 TPanel* PlainPanel(Tfrm_main* form, TWinControl* parent, TAlign align) {
   auto* panel = new TPanel(form);
@@ -299,6 +296,8 @@ void Tfrm_main::BuildStatusBar() {
     panel->SetWidth(plan.width);
     panel->SetAlignment(plan.alignment);
   }
+  Stb->Panels()->Items(0)->SetStyle(psOwnerDraw);
+  Stb->OnDrawPanel = [this](TStatusBar*, TStatusPanel* panel, const TRect& rect) { DrawUserPanel(this, panel, rect); };
   // Their theme pictures are read after the login (PlaceStatusImages).
   user = SmallImage(this);
   clock = SmallImage(this);
@@ -432,7 +431,9 @@ void Tfrm_main::LoadWallpaper() {
       picture.LoadFromFile(path);
       Image2->Picture()->Assign(&picture);
     } catch (const Exception& e) {
-      Application->ShowException(e);
+      ReportFailure(QStringLiteral("用户自定义壁纸文件") + path + QStringLiteral("不是可用的JPEG图片。") + u'\r' +
+                        QStringLiteral("将使用系统默认壁纸,谢谢！"),
+                    e);
     }
     return;
   }
@@ -462,10 +463,10 @@ void Tfrm_main::FormClose(TCloseAction& action) {
 // --- Actions ---
 
 void Tfrm_main::OpenCodeListEditor(int index) {
-  const TCodeList list = CodeList(index);
+  const TCodeList list = CodeListOfTag(index);
   dm->simplejczl->Close();
-  dm->simplejczl->SetTableName(QString::fromLatin1(list.table));
-  ShowNotAvailable(QString::fromUtf8(list.caption));
+  dm->simplejczl->SetTableName(list.table);
+  ShowNotAvailable(list.caption);
 }
 
 void Tfrm_main::jldwExecute() { OpenCodeListEditor(0); }
