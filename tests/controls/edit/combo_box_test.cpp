@@ -231,6 +231,21 @@ TEST_F(ComboBoxTest, AutoDropDownOpensTheListWhenTypingStarts) {
   EXPECT_EQ(city->PopupList()->ItemIndex(), 1);
 }
 
+TEST_F(ComboBoxTest, ASortedBoxListsItsItemsInOrderAndStillMapsThem) {
+  auto* unit = Make<TdcDBComboBox>();
+  unit->SetSorted(true);
+  for (const char* item : {"Piece\t3", "Box\t1", "Dozen\t2"}) unit->Items()->Add(QString::fromLatin1(item));
+  unit->SetMapList(true);
+  Focus(unit);
+  Press(unit, Qt::Key_F4);
+  EXPECT_EQ(unit->PopupList()->Items()->CommaText(), QStringLiteral("Box,Dozen,Piece"));
+  Press(unit, Qt::Key_Down);
+  Press(unit, Qt::Key_Down);
+  Press(unit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(unit->Text(), QStringLiteral("Dozen"));
+  EXPECT_EQ(unit->GetStoredValue(), QStringLiteral("2"));
+}
+
 TEST_F(ComboBoxTest, ASimpleBoxHasNoButtonAndNeverDropsDown) {
   TdcDBComboBox* simple = Combo({"a", "b"});
   simple->SetStyle(csSimple);
