@@ -246,6 +246,25 @@ TEST_F(ComboBoxTest, ASortedBoxListsItsItemsInOrderAndStillMapsThem) {
   EXPECT_EQ(unit->GetStoredValue(), QStringLiteral("2"));
 }
 
+TEST_F(ComboBoxTest, OnDropDownRefillsTheItemsTheListThenShows) {
+  TdcDBComboBox* department = Combo({"stale"});
+  department->SetStyle(csDropDownList);
+  department->OnDropDown = [department](TObject*) {
+    department->Items()->Clear();
+    department->Items()->Add(QStringLiteral("办公室"));
+    department->Items()->Add(QStringLiteral("财务部"));
+  };
+  Focus(department);
+  Press(department, Qt::Key_F4);
+  EXPECT_EQ(department->PopupList()->Items()->CommaText(), QStringLiteral("办公室,财务部"));
+  Press(department, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+
+  // DisableDropDownList: the event fires, no list shows.
+  department->SetDisableDropDownList(true);
+  Press(department, Qt::Key_F4);
+  EXPECT_FALSE(department->IsDroppedDown());
+}
+
 TEST_F(ComboBoxTest, ASimpleBoxHasNoButtonAndNeverDropsDown) {
   TdcDBComboBox* simple = Combo({"a", "b"});
   simple->SetStyle(csSimple);
