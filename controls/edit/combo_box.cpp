@@ -114,6 +114,19 @@ void TdcDBCustomComboBox::SetStyle(TComboBoxStyle value) {
   Invalidate();
 }
 
+// An owner-draw box lets OnDrawItem paint its value as the focused row.
+void TdcDBCustomComboBox::PaintText(TCanvas* canvas, const TRect& rect, int x, int y, const QString& text) {
+  if (!IsOwnerDrawStyle() || !OnDrawItem) return TdcDBCustomCombo::PaintText(canvas, rect, x, y, text);
+  TBrush* brush = canvas->Brush();
+  brush->SetColor(Color());
+  canvas->FillRect(rect);
+  try {
+    OnDrawItem(this, ItemIndex(), rect, odFocused);
+  } catch (...) {
+    // a failing handler leaves the cleared area
+  }
+}
+
 // --- The list ---
 
 void TdcDBCustomComboBox::FillPopupList() {

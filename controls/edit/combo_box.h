@@ -14,6 +14,7 @@
 #pragma once
 
 #include "controls/edit/drop_down_edit.h"
+#include "platform/ui/controls/owner_draw.h"
 
 #include <functional>
 #include <memory>
@@ -95,6 +96,7 @@ public:
   void DropDown() override;
   void CloseUp(bool accept) override;
   bool IsDroppedDown() const override;
+  bool IsOwnerDrawStyle() const;
   bool AcceptsTextClicks() const override;
   bool IsTextEditable() const override;
   QString GetStoredText() const override;
@@ -103,6 +105,11 @@ public:
   TNotifyEvent OnDropDown;
   TdcComboCloseUpEvent OnCloseUp;
   TdcAddHistoryItemEvent OnAddHistoryItem;
+  // Draws the rows of an owner-draw style (and its value in the edit);
+  // exceptions it raises are swallowed.
+  TDrawItemEvent OnDrawItem;
+  // Kept with the component; never fired.
+  TMeasureItemEvent OnMeasureItem;
 
   void Dispatch(TMessage& message) override;
 
@@ -115,10 +122,11 @@ protected:
   void CMExit(TMessage& message) override;
   void WMCancelMode(TMessage& message) override;
 
+  void PaintText(TCanvas* canvas, const TRect& rect, int x, int y, const QString& text) override;
+
 private:
   friend class TdcPopupListbox;
 
-  bool IsOwnerDrawStyle() const;
   // The data-link notification; false when the edit base's handling follows.
   bool ComboDataChange();
   void ShowFieldValue(const QString& value);

@@ -21,13 +21,25 @@ void TdcPopupListbox::CreateParams(TCreateParams& params) {
 int TdcPopupListbox::RowCount() const { return Items()->Count(); }
 QString TdcPopupListbox::Row(int index) const { return Items()->Get(index); }
 
-// Two columns show a row's text and its other piece; a line in clBtnShadow
-// separates the most-recently-used rows from the rest.
-void TdcPopupListbox::DrawItem(int index, const TRect& rect, TOwnerDrawState /*state*/) {
+// OnDrawItem draws the rows of an owner-draw style; otherwise two columns
+// show a row's text and its other piece. A line in clBtnShadow separates the
+// most-recently-used rows from the rest.
+void TdcPopupListbox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
   TCanvas* canvas = Canvas();
+  const bool ownerDrawn = combo_->IsOwnerDrawStyle() && combo_->OnDrawItem;
+  if (ownerDrawn && !(state & odSelected)) {
+    canvas->Brush()->SetColor(Color());
+    canvas->Font()->SetColor(Font()->Color());
+  }
   canvas->FillRect(rect);
   const QString text = Row(index);
-  if (combo_->TwoColumnDisplay()) {
+  if (ownerDrawn) {
+    try {
+      combo_->OnDrawItem(combo_, index, rect, state);
+    } catch (...) {
+      return;  // a failing handler ends the row
+    }
+  } else if (combo_->TwoColumnDisplay()) {
     const int firstWidth = combo_->Column1Width() != 0 ? combo_->Column1Width() : Width() / 2;
     TRect first = rect;
     first.Right = rect.Left + firstWidth;

@@ -6,11 +6,14 @@
 #include "controls/edit/combo_popup_list.h"
 #include "controls/edit/memo_dialog.h"
 #include "controls/edit/radio_group.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/panel.h"
+#include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "staff_database_fixture.h"
 
 #include <QtCore/QDir>
@@ -20,6 +23,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QWidget>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -76,6 +81,30 @@ TEST_F(EditControlsRender, TheDroppedDownListHighlightsTheCurrentRowUnderTheBox)
   EXPECT_EQ(image.pixel(selected.right() - 4, selected.center().y()) & 0xFFFFFF,
             ColorToQColor(clHighlight).rgb() & 0xFFFFFF);
   EXPECT_EQ(list->Height(), 3 * list->ItemHeight() + 4);
+}
+
+TEST_F(EditControlsRender, OwnerDrawnRowsAreDrawnByOnDrawItemAndAFailingHandlerIsSwallowed) {
+  auto* colours = Make<TdcDBComboBox>();
+  colours->SetStyle(csOwnerDrawFixed);
+  for (const char* item : {"red", "green", "blue"}) colours->Items()->Add(QString::fromLatin1(item));
+  std::vector<int> drawn;
+  colours->OnDrawItem = [&](TWinControl* control, int index, TRect rect, TOwnerDrawState) {
+    drawn.push_back(index);
+    if (index == 2) throw Exception(QStringLiteral("no colour"));
+    TCanvas* canvas = static_cast<TdcDBComboBox*>(control)->PopupList()->Canvas();
+    canvas->Brush()->SetColor(index == 0 ? clRed : clLime);
+    canvas->FillRect(TRect(rect.Left + 2, rect.Top + 2, rect.Left + 12, rect.Bottom - 2));
+  };
+  Focus(colours);
+  PressKey(WidgetOf(colours), Qt::Key_F4);
+  TdcPopupListbox* list = colours->PopupList();
+  QImage rows(list->Width(), list->Height(), QImage::Format_ARGB32);
+  list->Handle()->render(&rows);
+  Keep(rows, "velmora-combo-owner-drawn.png");
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), 2), drawn.end());
+  auto* widget = static_cast<QListWidget*>(list->Handle());
+  const QPoint firstRow = widget->visualItemRect(widget->item(0)).topLeft() + widget->viewport()->pos();
+  EXPECT_EQ(rows.pixel(firstRow + QPoint(6, 5)) & 0xFFFFFF, ColorToQColor(clRed).rgb() & 0xFFFFFF);
 }
 
 TEST_F(EditControlsRender, CheckBoxesShowTheirThreeStatesAndRadioGroupsTheirFrame) {
