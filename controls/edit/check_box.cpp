@@ -13,6 +13,7 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/edges.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/image_list.h"
 
 #include <QtCore/QStringList>
 #include <algorithm>
@@ -117,6 +118,18 @@ void TdcCustomCheckBox::SetAlignment(TLeftRight value) {
   Invalidate();
 }
 
+void TdcCustomCheckBox::SetImages(TImageList* value) {
+  if (images_) images_->RemoveFreeNotification(this);
+  images_ = value;
+  if (images_) images_->FreeNotification(this);
+  Invalidate();
+}
+
+void TdcCustomCheckBox::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == images_) images_ = nullptr;
+}
+
 void TdcCustomCheckBox::SetShowText(bool value) {
   showText_ = value;
   Invalidate();
@@ -135,11 +148,14 @@ void TdcCustomCheckBox::SetCenterTextVertically(bool value) {
 // --- Geometry ---
 
 TRect TdcCustomCheckBox::GetCheckRect() const {
-  const int half = kMarkSize / 2;
+  const bool imaged = images_ && images_->Count() > 0;
+  const int halfWidth = (imaged ? images_->Width() : kMarkSize) / 2;
+  const int halfHeight = (imaged ? images_->Height() : kMarkSize) / 2;
   const int reference = CheckOffset() + indents_->ButtonX() + 1;
-  const int centre = alignment_ == taRightJustify ? reference + half : ClientWidth() - reference - half - 2;
+  const int centre =
+      alignment_ == taRightJustify ? reference + halfWidth : ClientWidth() - reference - halfWidth - 2;
   const int middle = Height() / 2 + indents_->ButtonY();
-  return TRect(centre - half, middle - half, centre + half + 1, middle + half + 1);
+  return TRect(centre - halfWidth, middle - halfHeight, centre + halfWidth + 1, middle + halfHeight + 1);
 }
 
 QString TdcCustomCheckBox::CaptionText() const { return Text(); }
@@ -203,9 +219,17 @@ void TdcCustomCheckBox::PaintCheckMark(TCanvas* canvas) {
   if ((mouseDown_ && focused) || (spaceDown_ && focused && GetKeyState(VK_SPACE) < 0)) flags |= DFCS_PUSHED;
   if (!Enabled()) flags |= DFCS_INACTIVE;
   TRect mark = GetCheckRect();
+  if (images_ && images_->Count() > 0) {
+    const int index = shown == cbChecked ? 1 : shown == cbGrayed ? 2 : 0;
+    if (index < images_->Count()) {
+      images_->Draw(canvas, mark.Left, mark.Top, index, Enabled());
+      return;
+    }
+  }
   canvas->Brush()->SetColor(clBtnFace);
   canvas->FillRect(mark);
-  DrawFrameControl(canvas, mark, DFC_BUTTON, flags);
+  // A list that lacks the state's image leaves the face empty.
+  if (!images_) DrawFrameControl(canvas, mark, DFC_BUTTON, flags);
 }
 
 // --- Input ---

@@ -17,6 +17,7 @@
 class TDataSource;
 class TField;
 class TFieldDataLink;
+class TImageList;
 class TdcEditFrame;
 
 class TdcCustomCheckBox : public TCustomControl {
@@ -55,6 +56,9 @@ public:
   TLeftRight Alignment() const { return alignment_; }
   void SetAlignment(TLeftRight value);
   TdcWinButtonIndents* Indents() const { return indents_.get(); }
+  // Marks drawn from images: 0 unchecked, 1 checked, 2 grayed.
+  TImageList* Images() const { return images_; }
+  void SetImages(TImageList* value);
   bool ShowText() const { return showText_; }
   void SetShowText(bool value);
   bool ShowFocusRect() const { return showFocusRect_; }
@@ -62,8 +66,10 @@ public:
   bool CenterTextVertically() const { return centerTextVertically_; }
   void SetCenterTextVertically(bool value);
   TdcEditFrame* Frame() const { return frame_.get(); }
-  // The 13 x 13 mark's rectangle in the client area.
+  // The mark's rectangle in the client area: 13 x 13, or the images' size.
   TRect GetCheckRect() const;
+
+  void Notification(TComponent* component, TOperation operation) override;
 
   // The user changed the value since it was last read (bound boxes).
   bool Modified() const { return modified_; }
@@ -92,6 +98,7 @@ private:
 
   std::unique_ptr<TdcWinButtonIndents> indents_;
   std::unique_ptr<TdcEditFrame> frame_;
+  TImageList* images_ = nullptr;
   QString valueChecked_ = QStringLiteral("True");
   QString valueUnchecked_ = QStringLiteral("False");
   QString displayValueChecked_;

@@ -13,7 +13,9 @@
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/image_list.h"
 #include "staff_database_fixture.h"
 
 #include <QtCore/QDir>
@@ -148,6 +150,34 @@ TEST_F(EditControlsRender, CheckBoxesShowTheirThreeStatesAndRadioGroupsTheirFram
   EXPECT_TRUE(AnyDark(image, OnForm(checked, checked->GetCheckRect()).adjusted(4, 4, -4, -4)));
   TdcRadioButton* unchecked = group->Buttons(0);
   EXPECT_FALSE(AnyDark(image, OnForm(unchecked, unchecked->GetCheckRect()).adjusted(4, 4, -4, -4)));
+}
+
+TEST_F(EditControlsRender, MarksFromImagesLeaveTheFaceEmptyForAStateWithoutImage) {
+  // Two 8 x 8 images: red for unchecked, green for checked; none for grayed.
+  QImage strip(16, 8, QImage::Format_RGB32);
+  strip.fill(Qt::red);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 8; x < 16; ++x) strip.setPixel(x, y, qRgb(0, 255, 0));
+  TBitmap bitmap;
+  bitmap.SetImage(strip);
+  TImageList images(8, 8);
+  images.Add(&bitmap, nullptr);
+  std::vector<TdcCheckBox*> boxes;
+  for (const TCheckBoxState state : {cbChecked, cbGrayed}) {
+    auto* box = Make<TdcCheckBox>();
+    box->SetAllowGrayed(true);
+    box->SetState(state);
+    box->SetImages(&images);
+    boxes.push_back(box);
+  }
+  const QImage image = Render(200, 120);
+  Keep(image, "velmora-check-images.png");
+  const QRect checked = OnForm(boxes[0], boxes[0]->GetCheckRect());
+  EXPECT_EQ(checked.width(), 9);
+  EXPECT_EQ(image.pixel(checked.topLeft() + QPoint(3, 3)) & 0xFFFFFF, 0x00FF00u);
+  const QRect grayed = OnForm(boxes[1], boxes[1]->GetCheckRect());
+  EXPECT_EQ(image.pixel(grayed.center()) & 0xFFFFFF, ColorToQColor(clBtnFace).rgb() & 0xFFFFFF);
+  boxes[1]->SetImages(nullptr);  // the list goes before the boxes
 }
 
 TEST_F(EditControlsRender, TheMemoDialogShowsTheTextWithItsButtons) {
