@@ -119,9 +119,7 @@ void TdcCustomCheckBox::SetAlignment(TLeftRight value) {
 }
 
 void TdcCustomCheckBox::SetImages(TImageList* value) {
-  if (images_) images_->RemoveFreeNotification(this);
-  images_ = value;
-  if (images_) images_->FreeNotification(this);
+  ReferToImageList(this, images_, value);
   Invalidate();
 }
 

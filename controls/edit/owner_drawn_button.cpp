@@ -3,6 +3,7 @@
 
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/image_list.h"
 
 void TdcWinButtonIndents::Set(int& field, int value) {
   field = value;
@@ -46,4 +47,10 @@ void DrawButtonFocusRect(TCanvas* canvas, const TRect& rect, TColor background) 
   canvas->Font()->SetColor(clBlack);
   brush->SetColor(clWhite);
   canvas->DrawFocusRect(rect);
+}
+
+void ReferToImageList(TComponent* owner, TImageList*& reference, TImageList* list) {
+  if (reference) reference->RemoveFreeNotification(owner);
+  reference = list;
+  if (reference) reference->FreeNotification(owner);
 }

@@ -12,6 +12,8 @@
 #include <functional>
 
 class TCanvas;
+class TComponent;
+class TImageList;
 
 // The side the text takes: taRightJustify puts the mark at the left.
 using TLeftRight = TAlignment;
@@ -46,3 +48,5 @@ void DrawButtonCaption(TCanvas* canvas, TRect rect, const QString& text, unsigne
                        bool enabled);
 // Frames rect in the background colour, then draws the focus rectangle.
 void DrawButtonFocusRect(TCanvas* canvas, const TRect& rect, TColor background);
+// Points reference at list; owner hears (Notification) when the list is freed.
+void ReferToImageList(TComponent* owner, TImageList*& reference, TImageList* list);

@@ -14,6 +14,7 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/edges.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/image_list.h"
 
 #include <algorithm>
 #include <array>
@@ -62,12 +63,24 @@ void TdcCustomRadioButton::SetWordWrap(bool value) {
   Invalidate();
 }
 
+void TdcCustomRadioButton::SetImages(TImageList* value) {
+  ReferToImageList(this, images_, value);
+  Invalidate();
+}
+
+void TdcCustomRadioButton::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == images_) images_ = nullptr;
+}
+
 TRect TdcCustomRadioButton::GetCheckRect() const {
-  const int half = kMarkSize / 2;
+  const bool imaged = images_ && images_->Count() > 0;
+  const int halfWidth = (imaged ? images_->Width() : kMarkSize) / 2;
+  const int halfHeight = (imaged ? images_->Height() : kMarkSize) / 2;
   const int x = indents_->ButtonX();
-  const int centre = alignment_ == taRightJustify ? x + half : ClientWidth() - x - half - 2;
+  const int centre = alignment_ == taRightJustify ? x + halfWidth : ClientWidth() - x - halfWidth - 2;
   const int middle = Height() / 2 + indents_->ButtonY();
-  return TRect(centre - half, middle - half, centre + half + 1, middle + half + 1);
+  return TRect(centre - halfWidth, middle - halfHeight, centre + halfWidth + 1, middle + halfHeight + 1);
 }
 
 TRect TdcCustomRadioButton::GetTextRect(TCanvas* canvas) const {
@@ -96,7 +109,11 @@ void TdcCustomRadioButton::Paint() {
   if ((mouseDown_ && focused) || (spaceDown_ && focused && GetKeyState(VK_SPACE) < 0)) flags |= DFCS_PUSHED;
   if (!Enabled()) flags |= DFCS_INACTIVE;
   TRect mark = GetCheckRect();
-  DrawFrameControl(canvas, mark, DFC_BUTTON, flags);
+  const int image = checked_ ? 1 : 0;
+  if (images_ && image < images_->Count())
+    images_->Draw(canvas, mark.Left, mark.Top, image, Enabled());
+  else
+    DrawFrameControl(canvas, mark, DFC_BUTTON, flags);
   if (!ShowsText() || Text().isEmpty()) return;
   const TRect textRect = GetTextRect(canvas);
   if (focused && showFocusRect_)
@@ -247,6 +264,16 @@ DC_GROUP_SETTER(NoSpacing, noSpacing_)
 DC_GROUP_SETTER(WordWrap, wordWrap_)
 #undef DC_GROUP_SETTER
 
+void TdcCustomRadioGroup::SetImages(TImageList* value) {
+  ReferToImageList(this, images_, value);
+  ArrangeButtons();
+}
+
+void TdcCustomRadioGroup::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == images_) images_ = nullptr;
+}
+
 void TdcCustomRadioGroup::SetAlignment(TLeftRight value) {
   alignment_ = value;
   ArrangeButtons();
@@ -278,6 +305,7 @@ void TdcCustomRadioGroup::ApplyButtonLook(TdcRadioButton* button) const {
   button->SetAlignment(alignment_);
   button->SetShowFocusRect(showFocusRect_);
   button->Indents()->Assign(indents_.get());
+  button->SetImages(images_);
   button->SetColor(Color());
   button->SetFont(Font());
 }

@@ -15,6 +15,7 @@
 class TDataSource;
 class TField;
 class TFieldDataLink;
+class TImageList;
 class TStringList;
 class TStrings;
 class TdcCustomRadioGroup;
@@ -30,6 +31,9 @@ public:
   TLeftRight Alignment() const { return alignment_; }
   void SetAlignment(TLeftRight value);
   TdcWinButtonIndents* Indents() const { return indents_.get(); }
+  // Marks drawn from images: 0 unchecked, 1 checked.
+  TImageList* Images() const { return images_; }
+  void SetImages(TImageList* value);
   bool ShowFocusRect() const { return showFocusRect_; }
   void SetShowFocusRect(bool value);
   bool WordWrap() const { return wordWrap_; }
@@ -38,9 +42,12 @@ public:
   QString ValueChecked = QStringLiteral("True");
   QString ValueUnchecked = QStringLiteral("False");
 
-  // The mark's rectangle (13 x 13) and the text's, in the client area.
+  // The mark's rectangle (13 x 13, or the images' size) and the text's, in
+  // the client area.
   TRect GetCheckRect() const;
   TRect GetTextRect(TCanvas* canvas) const;
+
+  void Notification(TComponent* component, TOperation operation) override;
 
 protected:
   virtual bool ShowsText() const { return true; }
@@ -57,6 +64,7 @@ protected:
 
 private:
   std::unique_ptr<TdcWinButtonIndents> indents_;
+  TImageList* images_ = nullptr;
   TLeftRight alignment_ = taRightJustify;
   bool checked_ = false;
   bool showFocusRect_ = true;
@@ -117,6 +125,9 @@ public:
   TLeftRight Alignment() const { return alignment_; }
   void SetAlignment(TLeftRight value);
   TdcWinButtonIndents* Indents() const { return indents_.get(); }
+  // Copied to every button.
+  TImageList* Images() const { return images_; }
+  void SetImages(TImageList* value);
 
   int ButtonCount() const { return static_cast<int>(buttons_.size()); }
   TdcRadioButton* Buttons(int index) const;
@@ -128,6 +139,7 @@ public:
   TNotifyEvent OnChange;
 
   void Dispatch(TMessage& message) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
 protected:
   friend class TGroupButton;
@@ -152,6 +164,7 @@ private:
   std::unique_ptr<TStringList> items_;
   std::unique_ptr<TdcWinButtonIndents> indents_;
   std::vector<TGroupButton*> buttons_;  // owned as child components
+  TImageList* images_ = nullptr;
   int itemIndex_ = -1;
   int columns_ = 1;
   TLeftRight alignment_ = taRightJustify;

@@ -152,7 +152,7 @@ TEST_F(EditControlsRender, CheckBoxesShowTheirThreeStatesAndRadioGroupsTheirFram
   EXPECT_FALSE(AnyDark(image, OnForm(unchecked, unchecked->GetCheckRect()).adjusted(4, 4, -4, -4)));
 }
 
-TEST_F(EditControlsRender, MarksFromImagesLeaveTheFaceEmptyForAStateWithoutImage) {
+TEST_F(EditControlsRender, MarksComeFromImagesAndAStateWithoutItsImageLeavesTheFaceEmpty) {
   // Two 8 x 8 images: red for unchecked, green for checked; none for grayed.
   QImage strip(16, 8, QImage::Format_RGB32);
   strip.fill(Qt::red);
@@ -170,14 +170,24 @@ TEST_F(EditControlsRender, MarksFromImagesLeaveTheFaceEmptyForAStateWithoutImage
     box->SetImages(&images);
     boxes.push_back(box);
   }
-  const QImage image = Render(200, 120);
+  auto* group = Make<TdcRadioGroup>();
+  group->SetBounds(10, 100, 180, 40);
+  group->SetShowBorder(false);
+  group->Items()->SetCommaText(QStringLiteral("在职,离职"));
+  group->SetImages(&images);
+  group->SetItemIndex(1);
+  const QImage image = Render(200, 150);
   Keep(image, "velmora-check-images.png");
+  const QRect onMark = OnForm(group->Buttons(1), group->Buttons(1)->GetCheckRect());
+  const QRect offMark = OnForm(group->Buttons(0), group->Buttons(0)->GetCheckRect());
+  EXPECT_EQ(image.pixel(onMark.topLeft() + QPoint(3, 3)) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(image.pixel(offMark.topLeft() + QPoint(3, 3)) & 0xFFFFFF, 0xFF0000u);
   const QRect checked = OnForm(boxes[0], boxes[0]->GetCheckRect());
   EXPECT_EQ(checked.width(), 9);
   EXPECT_EQ(image.pixel(checked.topLeft() + QPoint(3, 3)) & 0xFFFFFF, 0x00FF00u);
   const QRect grayed = OnForm(boxes[1], boxes[1]->GetCheckRect());
   EXPECT_EQ(image.pixel(grayed.center()) & 0xFFFFFF, ColorToQColor(clBtnFace).rgb() & 0xFFFFFF);
-  boxes[1]->SetImages(nullptr);  // the list goes before the boxes
+  form_.reset();  // the list goes before the controls
 }
 
 TEST_F(EditControlsRender, TheMemoDialogShowsTheTextWithItsButtons) {
