@@ -12,6 +12,7 @@
 #include "platform/ui/grids/inplace_edit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 TCustomDBGrid::TCustomDBGrid(TComponent* owner)
     : TCustomGrid(owner), db_(std::make_unique<Private>()) {
@@ -344,27 +345,29 @@ void TCustomDBGrid::DataChanged() {
   Invalidate();
 }
 
+// The records shown moved by distance: the painted rows move with them and
+// only the uncovered rows, the row that was current and the current row are
+// painted again.
 void TCustomDBGrid::Scroll(int distance) {
   if (!HandleAllocated()) return;
-  const TRect oldRow = BoxRect(0, Row(), ColCount() - 1, Row());
+  const int oldRow = Row();
   if (db_->dataLink->ActiveRecord() >= RowCount() - db_->titleOffset) UpdateRowCount();
   UpdateScrollBar();
   UpdateActive();
-  QWidget* port = ContainerWidget();
-  port->update(oldRow.ToQRect());
-  port->update(BoxRect(0, Row(), ColCount() - 1, Row()).ToQRect());
-  if (distance == 0) return;
-  HideEditor();
-  try {
-    // The records shown moved: every data row shows another one now.
+  if (distance != 0) {
+    HideEditor();
     const TRect data = BoxRect(0, db_->titleOffset, ColCount() - 1, RowCount() - 1);
-    port->update(data.ToQRect());
-    if (db_->options & TDBGridOption::dgIndicator) InvalidateCell(0, db_->selRow);
-  } catch (...) {
-    if (db_->options & TDBGridOption::dgAlwaysShowEditor) ShowEditor();
-    throw;
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    if (std::abs(distance) < VisibleRowCount())
+      ScrollGridArea(data, -(DefaultRowHeight() + info.Vert.EffectiveLineWidth) * distance);
+    else
+      ContainerWidget()->update(data.ToQRect());
   }
-  if (db_->options & TDBGridOption::dgAlwaysShowEditor) ShowEditor();
+  const int movedRow = oldRow - distance;
+  if (movedRow >= db_->titleOffset && movedRow < RowCount()) InvalidateRow(movedRow);
+  InvalidateRow(Row());
+  if (distance != 0 && (db_->options & TDBGridOption::dgAlwaysShowEditor)) ShowEditor();
 }
 
 void TCustomDBGrid::RecordChanged(TField* field) {
