@@ -412,7 +412,7 @@ void TdcCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& cellRect, TGridD
   const bool painted = dataCell && DrawControlCell(ACol, dataRow, rect, state);
   if (!painted) {
     if (dataRow < 0) {
-      DrawTitleCell(ACol, rect, state, false);
+      DrawTitleCell(ACol, rect, state);
     } else if (dataCol < 0) {
       DrawIndicatorCell(dataRow, rect);
     } else if (link->Active()) {
@@ -440,7 +440,7 @@ void TdcCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& cellRect, TGridD
   DrawRowLine(ACol, ARow, rect);
 }
 
-void TdcCustomDBGrid::DrawTitleCell(int ACol, const TRect& rect, TGridDrawState, bool groupHeader) {
+void TdcCustomDBGrid::DrawTitleCell(int ACol, const TRect& rect, TGridDrawState) {
   Private& d = *dc_;
   TCanvas* canvas = GetPaintCanvas();
   const int dataCol = ACol - d.indicatorOffset;
@@ -455,6 +455,8 @@ void TdcCustomDBGrid::DrawTitleCell(int ACol, const TRect& rect, TGridDrawState,
   QString title = field ? field->DisplayLabel() : QString();
   if (!d.useTFields) GetSelectedPiece(d.selected.get(), column->FieldName(), 2, title);
   const QString group = column->GetGroupName();
+  // A grouped column's own title takes the lower half of the title row.
+  const bool groupHeader = !group.isEmpty() && rect.Top == CellRect(ACol, 0).Top;
   TdcTitleImageAttributes image;
   image.IsGroupHeader = groupHeader;
   TAlignment alignment = groupHeader ? taCenter : d.titleAlignment;

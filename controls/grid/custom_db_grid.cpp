@@ -611,7 +611,17 @@ void TdcCustomDBGrid::InvalidateTitles() {
 namespace {
 
 const bool registered = [] {
-  RegisterClassInfo<TdcCustomDBGrid, TCustomGrid>(QStringLiteral("TdcCustomDBGrid"));
+  // Read by name by the family's routines (which control edits a field,
+  // which masks apply, whether calculated fields are edited).
+  RegisterClassInfo<TdcCustomDBGrid, TCustomGrid>(QStringLiteral("TdcCustomDBGrid"))
+      .Property(QStringLiteral("ControlType"), &TdcCustomDBGrid::ControlType, &TdcCustomDBGrid::SetControlType)
+      .Property(QStringLiteral("ControlInfoInDataSet"), &TdcCustomDBGrid::ControlInfoInDataset,
+                &TdcCustomDBGrid::SetControlInfoInDataset, true)
+      .Property(QStringLiteral("PictureMasks"), &TdcCustomDBGrid::PictureMasks, &TdcCustomDBGrid::SetPictureMasks)
+      .Property(QStringLiteral("PictureMaskFromDataSet"), &TdcCustomDBGrid::PictureMaskFromDataSet,
+                &TdcCustomDBGrid::SetPictureMaskFromDataSet, true)
+      .Property(QStringLiteral("EditCalculated"), &TdcCustomDBGrid::EditCalculated,
+                &TdcCustomDBGrid::SetEditCalculated, false);
   RegisterClassInfo<TdcGridLineColors, TPersistent>(QStringLiteral("TdcGridLineColors"));
   return true;
 }();

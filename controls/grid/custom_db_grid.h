@@ -296,7 +296,7 @@ private:
   void SetWidthOf(int ACol, int width);
   // Painting steps.
   void DrawCellWalk(const TGridDrawInfo& info);
-  void DrawTitleCell(int ACol, const TRect& rect, TGridDrawState state, bool groupHeader);
+  void DrawTitleCell(int ACol, const TRect& rect, TGridDrawState state);
   void DrawTitleText(const TRect& rect, const QString& title, int pressed);
   void DrawIndicatorCell(int dataRow, const TRect& rect);
   void DrawDataCellAt(int ACol, int dataRow, const TRect& rect, TGridDrawState state);

@@ -63,7 +63,7 @@ TRect TdcCustomDBGrid::GetCellRect(int ACol, int ARow) {
 TRect TdcCustomDBGrid::GetTitleCellRect(int ACol, int ARow) {
   TRect rect = GetCellRect(ACol, ARow);
   if (!IsRectEmpty(rect) && !ColumnByIndex(ACol - dc_->indicatorOffset)->GetGroupName().isEmpty())
-    rect.Top = rect.Height() / 2;
+    rect.Top += rect.Height() / 2;
   return rect;
 }
 
@@ -167,8 +167,7 @@ void TdcCustomDBGrid::Paint() {
 
 void TdcCustomDBGrid::DrawCellWalk(const TGridDrawInfo& info) {
   Private& d = *dc_;
-  TCanvas* canvas = GetPaintCanvas();
-  const TRect clip = canvas->ClipRect();
+  const TRect clip = PaintArea();
   const TGridRect selection = Selection();
   const bool focused = Focused();
   const bool active = d.dataLink->Active();

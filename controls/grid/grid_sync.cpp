@@ -144,6 +144,7 @@ void TdcCustomDBGrid::DataLinkActiveChanged(bool active) {
       d.columnEntryPending = true;
     }
     d.footerUpdatePending = true;
+    CheckRowChanged();  // the first record is a row change
   } else {
     d.lastEnteredCol = -1;
   }

@@ -195,6 +195,8 @@ protected:
   void DrawSizingLine(const TGridDrawInfo& drawInfo);
   // Draws the sizing or moving line over the painted cells (the end of Paint).
   void DrawOverlayLines();
+  // The part of the client area the present paint must cover.
+  TRect PaintArea();
 
   // --- Scroll bars, with the old platform's ranges: max is the last
   // position covered by the page, page 0 means a thumb of fixed size ---

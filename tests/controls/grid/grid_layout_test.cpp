@@ -57,7 +57,9 @@ TEST_F(GridLayout, ColumnWidthsComeFromTheSelectedLines) {
                                  TextWidthOf(grid->TitleFont(), QStringLiteral("规格"))) + 4;
   EXPECT_EQ(grid->ColWidths(1), std::max(10 * w0 + 4, titleNeed));
   EXPECT_EQ(grid->ColWidths(2), TextWidthOf(grid->TitleFont(), QStringLiteral("库存数量很长的标题")) + 4);
-  grid->SetOptions(grid->Options() | dgNoLimitColSize);
+  grid->SetOptions(grid->Options() | dgNoLimitColSize);  // not a layout option: no rebuild yet
+  EXPECT_NE(grid->ColWidths(2), 3 * w0 + 4);
+  grid->LayoutChanged();
   EXPECT_EQ(grid->ColWidths(1), 10 * w0 + 4);
   EXPECT_EQ(grid->ColWidths(2), 3 * w0 + 4);
   EXPECT_EQ(grid->ColumnByIndex(0)->GetDisplayLabel(), QStringLiteral("名称~规格"));
@@ -70,6 +72,7 @@ TEST_F(GridLayout, ColumnWidthsComeFromTheVisibleFields) {
   query->FieldByName(QStringLiteral("hpid"))->SetVisible(false);
   query->FieldByName(QStringLiteral("hpgg"))->SetDisplayWidth(12);
   grid->SetOptions(grid->Options() | dgNoLimitColSize);
+  grid->LayoutChanged();
   ASSERT_EQ(grid->FieldCount(), 5);
   EXPECT_EQ(grid->Fields(0)->FieldName(), QStringLiteral("hplbmc"));
   EXPECT_EQ(grid->ColWidths(2), 12 * w0 + 4);

@@ -42,10 +42,10 @@ TEST_F(GridPaint, TheIndicatorMarksTheCurrentRecordOnly) {
 }
 
 TEST_F(GridPaint, ACheckBoxCellIsCheckedByItsValueWithoutRegardToCase) {
-  MakeGrid();
+  MakeGrid(QStringLiteral("select hpid, sfjz from hpzl order by hpid"));
   grid->ControlType()->Add(QStringLiteral("sfjz;CheckBox;true;false"));
   grid->LayoutChanged();
-  const int col = grid->IndicatorOffset() + 5;
+  const int col = grid->IndicatorOffset() + 1;
   const QImage image = Grab();
   const auto box = [&](int row) {
     const TRect cell = grid->CellRect(col, row);
@@ -53,9 +53,11 @@ TEST_F(GridPaint, ACheckBoxCellIsCheckedByItsValueWithoutRegardToCase) {
     const int top = (cell.Top + cell.Bottom - 10) / 2;
     return Rect(left, top, left + 10, top + 10);
   };
-  EXPECT_GT(CountColour(image, box(2), clBlack), 5);   // "True"
-  EXPECT_EQ(CountColour(image, box(3), clBlack), 0);   // "false"
-  EXPECT_GT(CountColour(image, box(2), clBtnShadow), 10);  // the box's frame
+  EXPECT_GT(CountColour(image, box(3), clBlack), 5);  // "True"
+  EXPECT_EQ(CountColour(image, box(2), clBlack), 0);  // "false"
+  const TRect checked = box(3);
+  const TRect frame = Rect(checked.Left - 1, checked.Top - 1, checked.Right + 2, checked.Bottom + 2);
+  EXPECT_GT(CountColour(image, frame, clBtnShadow), 30);
 }
 
 TEST_F(GridPaint, AlternatingRowsTakeTheAlternatingColour) {
@@ -63,8 +65,8 @@ TEST_F(GridPaint, AlternatingRowsTakeTheAlternatingColour) {
   grid->PaintOptions()->SetAlternatingRowColor(clYellow);
   const int col = grid->IndicatorOffset() + 3;  // "个": most of the cell is background
   const QImage image = Grab();
-  const TRect odd = grid->CellRect(col, 3);
-  const TRect even = grid->CellRect(col, 4);
+  const TRect odd = grid->CellRect(col, 2);   // data row 1
+  const TRect even = grid->CellRect(col, 3);  // data row 2
   EXPECT_EQ(image.pixel(odd.Right - 3, odd.Bottom - 2) | 0xFF000000u, RgbOf(clYellow));
   EXPECT_EQ(image.pixel(even.Right - 3, even.Bottom - 2) | 0xFF000000u, RgbOf(clWindow));
 }
