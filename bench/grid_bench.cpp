@@ -66,7 +66,7 @@ double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsEl
 // Paints what is waiting to be painted, as the event loop does next.
 void FlushPaint() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 
-enum Figure { kFirstFrame, kAllRows, kStartData, kStartPaint, kEndData, kEndPaint, kFigureCount };
+enum Figure { kFirstFrame, kOpen, kAllRows, kStartData, kStartPaint, kEndData, kEndPaint, kFigureCount };
 using Figures = std::array<double, kFigureCount>;
 
 // One side's walk: step moves one record (the data path), then the paint is flushed.
@@ -111,6 +111,7 @@ Figures MeasureGrid(const QString& path) {
   QElapsedTimer timer;
   timer.start();
   query.Open();
+  result[kOpen] = Ms(timer);
   grid->Repaint();
   result[kFirstFrame] = Ms(timer);
   auto* area = dynamic_cast<QAbstractScrollArea*>(grid->Handle());
@@ -144,6 +145,7 @@ Figures MeasureTableView(const QString& path) {
     QElapsedTimer timer;
     timer.start();
     model.setQuery(QString::fromLatin1(kSelect), db);
+    result[kOpen] = Ms(timer);
     view.repaint();
     result[kFirstFrame] = Ms(timer);
     while (model.canFetchMore()) model.fetchMore();
@@ -200,7 +202,7 @@ int main(int argc, char** argv) {
     }
 
   static const char* const kNames[kFigureCount] = {
-      "open to first painted frame", "open until all rows known",   "1,000 Next near start: data",
+      "open to first painted frame", "  of which opening the query", "open until all rows known",   "1,000 Next near start: data",
       "1,000 Next near start: paint", "1,000 Next near end: data", "1,000 Next near end: paint"};
   std::printf("%d rows, %d Next calls per walk, medians of %d repetitions (ms)\n", kRows, kSteps, repetitions);
   std::printf("%-30s %10s %10s %10s %9s %9s\n", "", "TDBGrid", "family", "QTableView", "fam/TDB", "fam/Qt");

@@ -177,12 +177,7 @@ void TdcCustomDBGrid::RebuildControlInfoCache() {
 }
 
 void TdcCustomDBGrid::GetControlInfo(int ACol, QString& controlType, QString& parameters) {
-  if (ACol < 0 || ACol >= static_cast<int>(dc_->controlInfo.size())) {
-    controlType.clear();
-    parameters.clear();
-    return;
-  }
-  const TdcCacheColInfoItem& item = dc_->controlInfo[static_cast<std::size_t>(ACol)];
+  const TdcCacheColInfoItem& item = dc_->Info(ACol);
   controlType = item.controlType;
   parameters = item.parameters;
 }
@@ -318,8 +313,9 @@ bool TdcCustomDBGrid::DrawControlCell(int ACol, int dataRow, const TRect& rect, 
   Private& d = *dc_;
   TField* field = Fields(ACol - d.indicatorOffset);
   if (!field || !d.dataLink->DataSet()) return false;
-  QString kind, parameters;
-  GetControlInfo(ACol, kind, parameters);
+  const QString& kind = d.Info(ACol).controlType;
+  if (kind.isEmpty()) return false;
+  const QString& parameters = d.Info(ACol).parameters;
   const bool bitmap = kind == QStringLiteral("Bitmap");
   const bool imageIndex = kind == QStringLiteral("ImageIndex");
   const bool checkBox = kind == QStringLiteral("CheckBox");
@@ -548,9 +544,7 @@ void TdcCustomDBGrid::DrawDataCellAt(int ACol, int dataRow, const TRect& rect, T
   TField* field = Fields(dataCol);
   const QString text = GetCellText(dataCol);
   const bool highlight = IsRowHighlighted(dataCol, dataRow, state, text);
-  QString kind, parameters;
-  GetControlInfo(ACol, kind, parameters);
-  if (kind == QStringLiteral("URL-Link")) {
+  if (d.Info(ACol).controlType == QStringLiteral("URL-Link")) {
     canvas->Font()->SetStyle(canvas->Font()->Style() | fsUnderline);
     canvas->Font()->SetColor(clBlue);
   }
@@ -573,8 +567,8 @@ void TdcCustomDBGrid::DrawDataCellAt(int ACol, int dataRow, const TRect& rect, T
   }
   if (d.defaultDrawing && d.cellInfo.ShowText) {
     unsigned flags = (highlight || colorChanged) ? 0u : unsigned(ctfNoFill);
-    const bool wrap = d.options & dgWordWrap;
-    if ((d.options & dgTrailingEllipsis) && (!wrap || RectHoldsOneTextLine(canvas, rect, 0))) flags |= ctfEllipsis;
+    const bool wrap = (d.options & dgWordWrap) && !d.rowsHoldOneLine;
+    if (d.options & dgTrailingEllipsis && !wrap) flags |= ctfEllipsis;
     if (wrap) flags |= ctfWordWrap;
     WriteCellText(canvas, rect, 2, flags, alignment, text, HasHorzLines() ? 2 : 1);
   } else if (highlight || colorChanged) {

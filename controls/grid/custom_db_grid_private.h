@@ -36,6 +36,10 @@ struct TdcCustomDBGrid::Private {
   std::vector<std::unique_ptr<TdcColumn>> columns;
   std::unique_ptr<TdcColumn> emptyColumn;
   std::vector<TdcCacheColInfoItem> controlInfo;  // per grid column
+  const TdcCacheColInfoItem& Info(int col) const {
+    static const TdcCacheColInfoItem none;
+    return col >= 0 && col < static_cast<int>(controlInfo.size()) ? controlInfo[static_cast<std::size_t>(col)] : none;
+  }
   TdcCustomDrawGridCellInfo cellInfo;
 
   // Properties.
@@ -107,6 +111,7 @@ struct TdcCustomDBGrid::Private {
   int pressedCol = -1;  // title button being pressed
   bool pressedGroup = false;
   bool lastBrushWhite = true;
+  bool rowsHoldOneLine = true;  // a data row has no room for a second text line
 };
 
 // Makes a buffered record the link's active one for a scope.

@@ -133,6 +133,8 @@ void TdcCustomDBGrid::Paint() {
   } scope{d};
   d.paintCanvas = canvas;
   d.painting = true;
+  canvas->SetFont(Font());
+  d.rowsHoldOneLine = RectHoldsOneTextLine(canvas, Rect(0, 0, 100, DefaultRowHeight()), DT_WORDBREAK);
   TdcGridPaintOptions* paint = d.paintOptions.get();
   if (paint->BlendBitmapsDirty && paint->HasBackground()) paint->BuildBackgroundBitmaps(false);
   const TRect cells = ClientRect();
