@@ -517,7 +517,8 @@ void TdcCustomDBGrid::ComputeRowHeights() {
   const bool linePixel = HasHorzLines();
   TCanvas* canvas = GetPaintCanvas();
   canvas->SetFont(Font());
-  const int base = canvas->TextHeight(QStringLiteral("W")) + 2 + (linePixel ? 1 : 0);
+  d.footerTextHeight = canvas->TextHeight(QStringLiteral("W"));
+  const int base = d.footerTextHeight + 2 + (linePixel ? 1 : 0);
   const int rowHeight = base * d.rowHeightPercent / 100;
   if (DefaultRowHeight() != rowHeight) SetDefaultRowHeight(rowHeight);
   if (!(d.options & dgTitles)) return;

@@ -10,6 +10,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/grids/grid_data_link.h"  // TActiveRecordScope
 
 #include <memory>
 #include <vector>
@@ -75,6 +76,7 @@ struct TdcCustomDBGrid::Private {
   TColor footerColor = clBtnFace;
   TColor footerCellColor = clBtnFace;
   int footerHeight = 0;
+  int footerTextHeight = 13;  // TextHeight("W") of the grid font, kept by the layout
   int dragVertOffset = 15;
   TdcPadColumnStyle padColumnStyle = pcsPadHeaderAndData;
   QString groupFieldName;
@@ -112,19 +114,4 @@ struct TdcCustomDBGrid::Private {
   bool pressedGroup = false;
   bool lastBrushWhite = true;
   bool rowsHoldOneLine = true;  // a data row has no room for a second text line
-};
-
-// Makes a buffered record the link's active one for a scope.
-class TActiveRecordScope {
-public:
-  TActiveRecordScope(TDataLink* link, int record) : link_(link), saved_(link->ActiveRecord()) {
-    link_->SetActiveRecord(record);
-  }
-  ~TActiveRecordScope() { link_->SetActiveRecord(saved_); }
-  TActiveRecordScope(const TActiveRecordScope&) = delete;
-  TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
-
-private:
-  TDataLink* link_;
-  int saved_;
 };

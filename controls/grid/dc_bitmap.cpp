@@ -293,6 +293,11 @@ void ForEachChannel(TdcBitmap& bitmap, F f) {
   });
 }
 
+// The pixel at (x, y) with the coordinates clamped to the picture.
+std::uint8_t* ClampedPixel(TdcBitmap& bitmap, std::uint8_t* bits, int x, int y) {
+  return bits + std::clamp(y, 0, bitmap.Height() - 1) * bitmap.RowStride() + std::clamp(x, 0, bitmap.Width() - 1) * 3;
+}
+
 }  // namespace
 
 void TdcBitmap::EffectLightness(int amount) {
@@ -375,9 +380,7 @@ void TdcBitmap::EffectBlur(int radius) {
   if (!bits) return;
   const int w = Width();
   const int h = Height();
-  const auto at = [&](int x, int y) {
-    return bits + std::clamp(y, 0, h - 1) * RowStride() + std::clamp(x, 0, w - 1) * 3;
-  };
+  const auto at = [&](int x, int y) { return ClampedPixel(*this, bits, x, y); };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::uint8_t* p = at(x, y);
@@ -397,9 +400,7 @@ void TdcBitmap::EffectSharpen(int radius) {
   if (!bits) return;
   const int w = Width();
   const int h = Height();
-  const auto at = [&](int x, int y) {
-    return bits + std::clamp(y, 0, h - 1) * RowStride() + std::clamp(x, 0, w - 1) * 3;
-  };
+  const auto at = [&](int x, int y) { return ClampedPixel(*this, bits, x, y); };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < 3; ++c) {

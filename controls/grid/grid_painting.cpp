@@ -23,15 +23,12 @@ bool Meets(const TRect& a, const TRect& b) {
 
 // --- Geometry ---
 
+// The footer's text line is measured with the layout (a font change
+// relayouts), so that the client area never measures while cells paint.
 int TdcCustomDBGrid::FooterBandHeight() {
   Private& d = *dc_;
   if (!(d.options & dgShowFooter)) return 0;
-  int height = d.footerHeight;
-  if (height == 0) {
-    TCanvas* canvas = GetPaintCanvas();
-    canvas->SetFont(Font());
-    height = canvas->TextHeight(QStringLiteral("W")) + 6;
-  }
+  const int height = d.footerHeight != 0 ? d.footerHeight : d.footerTextHeight + 6;
   return height + ((d.options & dgFooter3DCells) ? 2 : 0);
 }
 

@@ -433,24 +433,10 @@ void TCustomDBGrid::UpdateScrollBar() {
   TGridDataLink* link = db_->dataLink.get();
   if (!link->Active() || !HandleAllocated()) return;
   TDataSet* dataSet = link->DataSet();
-  int min = 0, max = 4, page = 0, pos = 2;
   int oldMin = 0, oldMax = 0, oldPage = 0, oldPos = 0;
   GetScrollBarInfo(sbVertical, oldMin, oldMax, oldPage, oldPos);
-  if (dataSet->IsSequenced()) {
-    min = 1;
-    page = VisibleRowCount();
-    max = dataSet->RecordCount() + page - 1;
-    pos = dataSet->State() == dsInsert ? oldPos : dataSet->RecNo();
-  } else if (dataSet->Bof()) {
-    pos = 0;
-  } else if (dataSet->Eof()) {
-    pos = 4;
-  }
-  if (max - min <= 1) {  // the bar stays, its thumb filling it
-    min = 1;
-    max = 1001;
-    page = 1000;
-  }
+  int min = 0, max = 0, page = 0, pos = 0;
+  RecordScrollBar(dataSet, VisibleRowCount(), oldPos, min, max, page, pos);
   if (min == oldMin && max == oldMax && page == oldPage && pos == oldPos) return;
   SetScrollBarInfo(sbVertical, min, max, page, pos);
 }

@@ -69,6 +69,9 @@ TEST_F(GridPaint, AlternatingRowsTakeTheAlternatingColour) {
   const TRect even = grid->CellRect(col, 3);  // data row 2
   EXPECT_EQ(image.pixel(odd.Right - 3, odd.Bottom - 2) | 0xFF000000u, RgbOf(clYellow));
   EXPECT_EQ(image.pixel(even.Right - 3, even.Bottom - 2) | 0xFF000000u, RgbOf(clWindow));
+  const TRect indicator = grid->CellRect(0, 2);  // the fixed column alternates too
+  EXPECT_EQ(image.pixel(indicator.Left + 4, indicator.Top + 3) | 0xFF000000u, RgbOf(clYellow));
+  EXPECT_EQ(image.pixel(indicator.Left + 4, grid->CellRect(0, 3).Top + 3) | 0xFF000000u, RgbOf(clBtnFace));
 }
 
 TEST_F(GridPaint, TheFooterShowsItsBandAndCellsWithText) {
