@@ -326,6 +326,10 @@ void TdcCustomDBGrid::PaintGridLines() {
   if (active && FixedCols() > 0) {
     const int fixedRight = info.Horz.FixedBoundary - info.Horz.EffectiveLineWidth;
     if (!((d.options & dgRowLinesDisableFixed) && !(d.options & dgTitles))) {
+      // Every fixed cell of a data row is raised alike, the first one too,
+      // so that rows moved by a scroll look as rows painted afresh.
+      if (d.titleRows > 0 && !(d.options & dgRowLinesDisableFixed))
+        HLine(0, fixedRight, RowHeights(0) + 1, colors.HighlightColor());
       for (int row = d.titleRows; row < RowCount(); ++row) {
         const TRect cell = CellRect(0, row);
         if (IsRectEmpty(cell)) continue;

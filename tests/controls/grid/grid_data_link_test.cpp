@@ -117,6 +117,16 @@ TEST_F(GridDataLink, MovingTheWindowByOneRowPaintsOnlyTheNewAndTheChangedRows) {
   std::sort(paintedRows.begin(), paintedRows.end());
   // The record that was current (now one row up) and the new last row.
   EXPECT_EQ(paintedRows, QList<int>({visible - 2, visible - 1}));
+  const QImage scrolled = Shown();  // what the window shows is what a full repaint shows
+  grid->Invalidate();
+  EXPECT_EQ(scrolled, Shown());
+  // Coloured rows have raised (3D) lines and swap colours on odd moves.
+  grid->PaintOptions()->SetAlternatingRowColor(clYellow);
+  Shown();
+  query->Next();
+  const QImage alternating = Shown();
+  grid->Invalidate();
+  EXPECT_EQ(alternating, Shown());
   paintedRows.clear();
   grid->PaintOptions()->SetFastRecordScrolling(false);
   query->Next();

@@ -6,6 +6,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -54,6 +55,13 @@ TTestGrid* GridFixture::MakeGrid(const QString& select) {
 QImage GridFixture::Grab() {
   QApplication::processEvents();
   return grid->ContainerWidget()->grab().toImage();
+}
+
+QImage GridFixture::Shown() {
+  QApplication::processEvents();
+  QWidget* port = grid->ContainerWidget();
+  const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
+  return port->screen()->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height()).toImage();
 }
 
 int GridFixture::CharWidth() {

@@ -46,6 +46,8 @@ protected:
   TTestGrid* MakeGrid(const QString& select = QString());
   // The grid's client area as painted now.
   QImage Grab();
+  // The grid's client area as the window shows it now (without painting).
+  QImage Shown();
   // Text width of "0" in the grid's font.
   int CharWidth();
 
