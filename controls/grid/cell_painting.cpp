@@ -127,14 +127,19 @@ void TdcCustomDBGrid::PaintAlternatingRow(const TRect& rect) {
   canvas->Brush()->SetColor(saved);
 }
 
+bool TdcCustomDBGrid::IsAlternatingRow(int dataRow, TdcAlternatingRowRegion region) const {
+  const TdcGridPaintOptions* paint = dc_->paintOptions.get();
+  return paint->AlternatingRowColor() != clNone && (paint->AlternatingRowRegions() & region) && dataRow >= 0 &&
+         (dataRow % 2 != 0) != dc_->alternatingPhase;
+}
+
 void TdcCustomDBGrid::PaintDataCellBackground(const TRect& rect, int dataRow, TColor color) {
   Private& d = *dc_;
   TdcGridPaintOptions* paint = d.paintOptions.get();
   TCanvas* canvas = GetPaintCanvas();
   TRect area = rect;
   if (!(d.options & (dgRowLines | dgHideBottomDataLine))) area.Bottom += 1;
-  if (paint->AlternatingRowColor() != clNone && (paint->AlternatingRowRegions() & arrDataColumns) && dataRow >= 0 &&
-      ((dataRow % 2 != 0) != d.alternatingPhase)) {
+  if (IsAlternatingRow(dataRow, arrDataColumns)) {
     if (!(d.options & dgColLinesDisableFixed)) area.Left -= 1;
     PaintAlternatingRow(area);
   } else if (paint->BackgroundCopy) {
@@ -151,8 +156,7 @@ void TdcCustomDBGrid::PaintFixedCellBackground(const TRect& rect, int dataRow, T
   Private& d = *dc_;
   TdcGridPaintOptions* paint = d.paintOptions.get();
   TCanvas* canvas = GetPaintCanvas();
-  if (paint->AlternatingRowColor() != clNone && (paint->AlternatingRowRegions() & arrFixedColumns) &&
-      dataRow >= 0 && ((dataRow % 2 != 0) != d.alternatingPhase)) {
+  if (IsAlternatingRow(dataRow, arrFixedColumns)) {
     PaintAlternatingRow(rect);
   } else if (TdcBitmap* blend = paint->FixedColumnBlend.get()) {
     canvas->CopyRect(rect, blend->Canvas(), rect);
@@ -292,7 +296,7 @@ void TdcCustomDBGrid::DrawImageCell(TField* field, const QString& parameters, co
   if (index < 0) return;
   TCanvas* canvas = GetPaintCanvas();
   TBitmap work(images->Width(), images->Height());
-  const bool alternating = d.paintOptions->AlternatingRowColor() != clNone && (dataRow % 2 != 0) != d.alternatingPhase;
+  const bool alternating = IsAlternatingRow(dataRow, arrDataColumns);
   work.Canvas()->Brush()->SetColor(alternating && !selected ? d.paintOptions->AlternatingRowColor()
                                                             : canvas->Brush()->Color());
   work.Canvas()->FillRect(Rect(0, 0, images->Width(), images->Height()));
@@ -561,8 +565,10 @@ void TdcCustomDBGrid::DrawDataCellAt(int ACol, int dataRow, const TRect& rect, T
       TRect area = rect;
       if (!(d.options & dgHideBottomDataLine)) area.Bottom += 1;
       PaintFixedCellBackground(area, dataRow, TitleColor());
-    } else if (d.paintOptions->BackgroundCopy || !highlight) {
-      if (!highlight && !colorChanged) PaintDataCellBackground(rect, dataRow, canvas->Brush()->Color());
+    } else if (!highlight && !colorChanged && (d.paintOptions->BackgroundCopy || !d.cellInfo.ShowText ||
+                                                IsAlternatingRow(dataRow, arrDataColumns))) {
+      // Other cells keep the background the paint cycle gave the whole area.
+      PaintDataCellBackground(rect, dataRow, canvas->Brush()->Color());
     }
   }
   if (d.defaultDrawing && d.cellInfo.ShowText) {

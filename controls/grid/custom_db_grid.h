@@ -31,6 +31,7 @@ class TField;
 class TFont;
 class TImageList;
 class TStrings;
+enum TdcAlternatingRowRegion : unsigned;
 
 class TdcCustomDBGrid : public TCustomGrid {
 public:
@@ -270,6 +271,9 @@ protected:
   bool AcquireFocus();
 
   // --- Platform grid overrides ---
+  // No in-place editor yet: the grid shows its records read-only until the
+  // editing rules give it one.
+  bool CanEditShow() override;
   void DrawCell(int ACol, int ARow, const TRect& rect, TGridDrawState state) override;
   void Paint() override;
   TRect GetClientRect() const override;
@@ -313,6 +317,8 @@ private:
   void HLine(int x1, int x2, int y, TColor color);
   void VLine(int x, int y1, int y2, TColor color);
   bool CellIsWhite(TColor brushColor);
+  // The alternating colour applies to this data row in this region.
+  bool IsAlternatingRow(int dataRow, TdcAlternatingRowRegion region) const;
   int FooterBandHeight();
   void InvalidateFooter();
   void GroupFlagsForCell(int dataCol, int dataRow, TdcCustomDrawGridCellInfo& info);
