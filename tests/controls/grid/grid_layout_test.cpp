@@ -156,3 +156,31 @@ TEST_F(GridLayout, ProportionalColumnsFillTheWidthAndKeepTwoCharacters) {
   EXPECT_GE(grid->ColWidths(2), 2 * w0 + 4);
   EXPECT_EQ(grid->Selected()->Get(1).section(u'\t', 1, 1).toInt(), (grid->ColWidths(2) - 4) / w0);
 }
+
+TEST_F(GridLayout, AGroupHeaderStartsAtItsFirstColumnEvenWhenThatIsScrolledOut) {
+  MakeGrid();
+  TStringList lines;
+  lines.Add(QStringLiteral("hpid\t12\t编号"));
+  lines.Add(QStringLiteral("hplbmc\t12\t类别\tF\t物品"));
+  lines.Add(QStringLiteral("hpgg\t12\t名称\tF\t物品"));
+  lines.Add(QStringLiteral("jldw\t12\t单位\tF\t物品"));
+  lines.Add(QStringLiteral("xkcl\t12\t库存"));
+  grid->SetUseTFields(false);
+  grid->SetSelected(&lines);
+  grid->LayoutChanged();
+  int first = 0, last = 0;
+  const TRect whole = grid->GetGroupHeaderRect(3, false, first, last);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(last, 4);
+  const int span = grid->ColWidths(2) + grid->ColWidths(3) + grid->ColWidths(4) + 2;
+  EXPECT_EQ(whole.Width(), span);
+  EXPECT_EQ(whole.Height(), grid->RowHeights(0) / 2);
+  grid->SetLeftCol(3);  // the group's first column scrolls out
+  const TRect scrolled = grid->GetGroupHeaderRect(3, false, first, last);
+  EXPECT_EQ(scrolled.Left, grid->CellRect(3, 0).Left - grid->ColWidths(2) - 1);
+  EXPECT_EQ(scrolled.Width(), span);
+  // The lower half of a grouped title is the column's own title.
+  const TRect title = grid->GetTitleCellRect(3, 0);
+  EXPECT_EQ(title.Top, grid->RowHeights(0) / 2);
+  EXPECT_EQ(title.Bottom, grid->RowHeights(0));
+}
