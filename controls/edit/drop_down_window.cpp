@@ -46,9 +46,6 @@ void ShowDropDownWindow(TWinControl* popup, const TRect& bounds) {
   window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
   window->setFocusPolicy(Qt::NoFocus);
   popup->SetVisible(true);
-  // A window without parent keeps the place and size it was made with.
-  window->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-  window->show();
   window->raise();
 }
 
