@@ -46,6 +46,9 @@ void ShowDropDownWindow(TWinControl* popup, const TRect& bounds) {
   window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
   window->setFocusPolicy(Qt::NoFocus);
   popup->SetVisible(true);
+  // Moving a top-level window places its frame: the pop-up's own area goes
+  // right under the editor.
+  window->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
   window->raise();
 }
 
