@@ -15,6 +15,7 @@
 #include "report/expression/parser.h"
 #include "report/stream/stream_primitives.h"
 #include "report/objects/memo_layout.h"
+#include "report/engine/utilities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,6 @@ const bool registered = [] {
   RegisterClassInfo<TbrMemoView, TbrView>(QStringLiteral("TbrMemoView"));
   return true;
 }();
-
-int RoundInt(double value) { return static_cast<int>(Round(value)); }
 
 constexpr int MeasuringPixelsPerInch = 96;
 

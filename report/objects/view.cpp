@@ -15,6 +15,7 @@
 #include "report/expression/parser.h"
 #include "report/expression/scanner.h"
 #include "report/stream/stream_primitives.h"
+#include "report/engine/utilities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,6 @@ const bool registered = [] {
   RegisterClassInfo<TbrView, TbrObject>(QStringLiteral("TbrView"));
   return true;
 }();
-
-int RoundInt(double value) { return static_cast<int>(Round(value)); }
 
 // Default display format: the locale's decimal separator with 2 decimals.
 std::int32_t DefaultFormatCode() { return FormatSettings().DecimalSeparator.unicode() + 0x200; }

@@ -82,3 +82,7 @@ ItemsDatabase::~ItemsDatabase() {
 }
 
 QString ItemsDatabase::Path() const { return dir_->filePath(QStringLiteral("items.db")); }
+
+void PrintTo(const PrintedText& text, std::ostream* os) {
+  *os << "{page " << text.page << ", top " << text.top << ", \"" << text.text.toStdString() << "\"}";
+}

@@ -6,9 +6,12 @@
 #include "report/engine/report.h"
 #include "report/objects/band_view.h"
 
+#include "tests/support/qstring_printer.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 class TbrMemoView;
@@ -24,6 +27,8 @@ struct PrintedText {
   QString text;
   friend bool operator==(const PrintedText&, const PrintedText&) = default;
 };
+void PrintTo(const PrintedText& text, std::ostream* os);
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(u'|').toStdString(); }
 
 class ReportBuilder {
 public:

@@ -1,0 +1,366 @@
+// Band printing: measuring, stretching, page breaks, split drawing across
+// pages, and the aggregate store. Positions follow the invariants written at
+// the top of page_forming.cpp.
+#include "report/engine/band.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
+#include "report/data/report_dataset.h"
+#include "report/engine/globals.h"
+#include "report/engine/object_factory.h"
+#include "report/engine/page.h"
+#include "report/engine/page_forming.h"
+#include "report/engine/report.h"
+#include "report/expression/function_splitter.h"
+#include "report/expression/parser.h"
+#include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/stretcheable.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double MinStart = 1e300;
+
+TbrStretcheable* AsStretcheable(TbrView* object) { return dynamic_cast<TbrStretcheable*>(object); }
+
+Variant StartValue(TbrAggregateKind kind) { return kind == akMin ? Variant(MinStart) : Variant(0); }
+
+Variant ZeroForNull(const Variant& value) { return VarIsNull(value) || VarIsEmpty(value) ? Variant(0) : value; }
+
+}  // namespace
+
+TbrBand::TbrBand(int type, TbrPageRun& run) : Run(run), Type(type) {}
+
+TbrBand::~TbrBand() {
+  if (DataSet) {
+    try {
+      DataSet->Exit();
+    } catch (const Exception&) {
+      // a data set that cannot return to its record is left where it is
+    }
+    if (OwnsDataSet) delete DataSet;
+  }
+}
+
+bool TbrBand::InUse() const { return View || (Type == btNone && !Objects.empty()); }
+bool TbrBand::Stretched() const { return Flags & bfStretched; }
+bool TbrBand::Breaked() const { return Flags & bfBreaked; }
+bool TbrBand::IsDataBand() const {
+  return Type == btMasterData || Type == btDetailData || Type == btSubDetailData;
+}
+
+void TbrBand::SetDataSource(const QString& text) {
+  if (Type == btGroupHeader) {
+    GroupCondition = ExpressionParser().ExpressionToPostfix(text);
+    return;
+  }
+  if (text.isEmpty() || text.contains(u';')) return;
+  DataSet = Run.Report.FindOrCreateDataset(text, OwnsDataSet);
+  if (DataSet) DataSet->Init();
+}
+
+bool TbrBand::CheckPageBreak(int y, int height, bool testOnly) {
+  if (Type == btColumnFooter) return false;
+  const TbrBand* columnFooter = Run.Band(btColumnFooter);
+  const int footerHeight = columnFooter->InUse() ? columnFooter->Height : 0;
+  if (Run.BottomY >= y + height + footerHeight) return false;
+  if (!testOnly) Run.StartNewPage();
+  return true;
+}
+
+bool TbrBand::Print() {
+  TbrRunState& state = RunState();
+  state.CurrentView = View;
+  state.CurrentBand = this;
+  CalculatedHeight = -1;
+  if (Run.Report.Terminated) return false;
+  bool broke = false;
+  for (; NewPageRequests > 0; --NewPageRequests) {
+    Run.StartNewPage();
+    broke = true;
+  }
+  if (Visible && InUse()) {
+    CalculatedHeight = Height;
+    const bool fixedPlace = Type == btPageFooter || Type == btOverlay || Type == btColumnFooter || Type == btNone;
+    if (!fixedPlace && Run.BottomY < Run.CurrentY + CalcHeight() && !Breaked()) {
+      Run.StartNewPage();
+      broke = true;
+    }
+    Draw();
+    if (Child) Child->Print();
+    if (!IsDataBand() && Type != btGroupHeader && (Flags & bfFormNewPage)) Run.StartNewPage();
+  } else {
+    if (Child && (Flags & bfPrintChildIfInvisible)) Child->Print();
+    if (IsDataBand()) AccumulateAggregates();
+  }
+  const bool lastPage = state.PageNumber + 1 == Run.Report.EMFPages.Count();
+  if (!NoReset && (Type != btPageFooter || lastPage)) ResetAggregates();
+  return broke;
+}
+
+int TbrBand::CalcHeight() {
+  CalculatedHeight = Stretched() ? MeasureObjects() : Height;
+  return CalculatedHeight;
+}
+
+int TbrBand::MeasureObjects() {
+  RunState().CurrentBand = this;
+  int result = Height;
+  for (TbrView* object : Objects)
+    if (TbrStretcheable* stretcheable = AsStretcheable(object)) {
+      RunState().CurrentView = object;
+      result = std::max(result, stretcheable->MeasureHeight() + object->Top);
+    }
+  return result;
+}
+
+void TbrBand::Draw() {
+  if (!InUse()) return;
+  const int savedY = Y;
+  std::vector<int> heights;
+  for (TbrView* object : Objects) heights.push_back(object->Height);
+  const bool followsPage = Type != btPageFooter && Type != btOverlay && Type != btNone;
+  if (followsPage) Y = Run.CurrentY;
+  if (Type == btPageFooter) Y = Run.BottomY;
+  if (CalculatedHeight < 0) CalcHeight();
+  const int height = Stretched() ? CalculatedHeight : Height;
+  if (Stretched())
+    for (TbrView* object : Objects)
+      if (AsStretcheable(object) && object->Stretched() && object->Height > 0) object->Height = height - object->Top;
+  PrintedHeight = height;
+  if (Breaked()) {
+    DrawSplit();
+  } else {
+    if (followsPage) {
+      CheckPageBreak(Y, height, false);
+      Y = Run.CurrentY;
+    }
+    DrawObjects();
+    if (followsPage) Run.CurrentY += height;
+  }
+  for (std::size_t i = 0; i < Objects.size(); ++i) Objects[i]->Height = heights[i];
+  Y = savedY;
+  if (IsDataBand()) AccumulateAggregates();
+}
+
+void TbrBand::DrawObjects() {
+  for (TbrView* object : Objects) {
+    if (Run.Report.Terminated) return;
+    DrawObject(*object);
+  }
+}
+
+void TbrBand::DrawObject(TbrView& object) {
+  TbrRunState& state = RunState();
+  state.CurrentPage = &Run.Page;
+  state.CurrentBand = this;
+  state.CurrentView = &object;
+  try {
+    if (state.DrawingDisabled && !Breaked()) {
+      Run.Report.RunObjectScript(object);
+      if (TbrStretcheable* stretcheable = AsStretcheable(&object)) stretcheable->DrawMode = 0;
+      return;
+    }
+    const int left = object.Left, top = object.Top;
+    object.Left += Run.XOffset - Run.Page.LeftMargin();
+    object.Top += Y;
+    TMemoryStream& stream = *Run.Report.EMFPages.Get(state.PageNumber).Objects;
+    stream.SetPosition(stream.Size());
+    object.PrintToPage(stream);
+    object.Left = left;
+    object.Top = top;
+  } catch (const Exception& e) {
+    ReportExpressionError(e.Message());
+  }
+}
+
+// Objects that fit print whole; a stretchable object that does not fit
+// prints the lines that fit and keeps the rest for the next page, pushing the
+// objects below it down by the part it cannot fill; any other object moves
+// to the next page, except one that already starts at the top of a page,
+// which prints clipped there (it would move on without end otherwise).
+void TbrBand::DrawSplit() {
+  struct Piece {
+    TbrView* object;
+    int top, height;
+    bool pending = true;
+    bool atEnd = false;
+  };
+  std::vector<Piece> pieces;
+  for (TbrView* object : Objects) pieces.push_back({object, object->Top, object->Height});
+  if (!CheckPageBreak(Y, PrintedHeight, true)) {
+    DrawObjects();
+  } else {
+    const TbrBand* columnFooter = Run.Band(btColumnFooter);
+    const int footerHeight = columnFooter->InUse() ? columnFooter->Height : 0;
+    int used = 0;
+    for (;;) {
+      const int room = Run.BottomY - footerHeight - Y - 2;
+      used = 0;
+      for (Piece& piece : pieces) {
+        if (!piece.pending) continue;
+        TbrView& o = *piece.object;
+        TbrStretcheable* s = AsStretcheable(&o);
+        const int y = o.Top, h = o.Height;
+        if (y >= 0 && y < room) {
+          if (y + h < room) {
+            DrawObject(o);
+            piece.pending = false;
+            used = std::max(used, y + h);
+          } else if (s) {
+            o.Height = room - y + 1;
+            const int rest = s->RemainingHeight();
+            if (s->MinimumHeight() < o.Height) {
+              s->DrawMode = 2;
+              DrawObject(o);
+            }
+            o.Height = h;
+            ShiftObjectsBelow(o, rest);
+            o.Height = h + rest;
+          } else if (y == 0) {
+            o.Height = room;
+            DrawObject(o);
+            o.Height = h;
+            piece.pending = false;
+            used = room;
+          } else {
+            o.Top = room;
+          }
+        } else if (y < 0 && s && y + h >= 0) {
+          if (y + h < room) {
+            o.Height = y + h;
+            o.Top = 0;
+            used = std::max(used, o.Height);
+            s->DrawMode = 2;
+            piece.pending = false;
+            if (o.Stretched())
+              piece.atEnd = true;
+            else
+              DrawObject(o);
+          } else {
+            o.Top = 0;
+            o.Height = room;
+            const int rest = s->RemainingHeight();
+            s->DrawMode = 2;
+            DrawObject(o);
+            o.Top = y;
+            o.Height = h;
+            ShiftObjectsBelow(o, rest);
+            o.Height = h + rest;
+          }
+        }
+      }
+      bool anyLeft = false;
+      for (Piece& piece : pieces)
+        if (piece.pending) {
+          piece.object->Top -= room;
+          anyLeft = true;
+        }
+      if (!anyLeft || Run.Report.Terminated) break;
+      Run.StartNewPage();
+      Y = Run.CurrentY;
+    }
+    PrintedHeight = used;
+  }
+  for (Piece& piece : pieces)
+    if (piece.atEnd) {
+      piece.object->Height = PrintedHeight;
+      DrawObject(*piece.object);
+    }
+  for (Piece& piece : pieces) {
+    piece.object->Top = piece.top;
+    piece.object->Height = piece.height;
+  }
+  Run.CurrentY += PrintedHeight;
+}
+
+void TbrBand::ShiftObjectsBelow(const TbrView& object, int shift) {
+  for (TbrView* other : Objects)
+    if (other != &object && other->Top >= object.Top + object.Height && other->Left >= object.Left &&
+        other->Left <= object.Left + object.Width)
+      other->Top += shift;
+}
+
+// --- Aggregates ---
+
+void TbrBand::PrescanAggregates() {
+  TbrRunState& state = RunState();
+  state.CurrentBand = this;
+  TStringList names;
+  for (const char* name : {"AVG", "COUNT", "MAX", "MIN", "SUM"}) names.Add(QString::fromLatin1(name));
+  TStringList calls;
+  TbrFunctionSplitter splitter(&names, &calls, nullptr);
+  for (TbrView* object : Objects) {
+    state.CurrentView = object;
+    splitter.Split(object->Memo->Text());
+  }
+  for (int i = 0; i < calls.Count(); ++i) ExpressionParser().Evaluate(calls.Get(i));
+}
+
+void TbrBand::AccumulateAggregates() {
+  const QString* previousExpression = nullptr;
+  Variant previous;
+  for (TbrAggregate& aggregate : Aggregates) {
+    Variant value;
+    if (aggregate.kind != akCount) {
+      if (previousExpression && *previousExpression == aggregate.expression)
+        value = previous;
+      else
+        value = ExpressionParser().Evaluate(aggregate.expression);
+      previousExpression = &aggregate.expression;
+      previous = value;
+    }
+    ++aggregate.records;
+    if (!Visible && !aggregate.includeInvisible) continue;
+    const Variant current = ZeroForNull(aggregate.value);
+    value = ZeroForNull(value);
+    switch (aggregate.kind) {
+      case akSum:
+      case akAvg: aggregate.value = current + value; break;
+      case akMin:
+        if (VarCompareValue(value, current) == vrLessThan) aggregate.value = value;
+        break;
+      case akMax:
+        if (VarCompareValue(value, current) == vrGreaterThan) aggregate.value = value;
+        break;
+      case akCount: aggregate.value = current + Variant(1); break;
+    }
+  }
+}
+
+void TbrBand::StoreGroupValues() {
+  for (TbrBand* group = this; group; group = group->NextGroup) {
+    group->LastGroupValue = ExpressionParser().EvaluatePostfix(group->GroupCondition);
+    group->GroupStarted = true;
+  }
+}
+
+void TbrBand::ResetAggregates() {
+  if (Type == btGroupHeader) {
+    if (GroupStarted || DataBand) StoreGroupValues();
+    return;
+  }
+  if (!AggregateOwner) return;
+  for (TbrAggregate& aggregate : AggregateOwner->Aggregates)
+    if (aggregate.shownIn.compare(Name, Qt::CaseInsensitive) == 0) {
+      aggregate.value = StartValue(aggregate.kind);
+      aggregate.records = 0;
+    }
+}
+
+Variant TbrBand::GetAggregate(TbrAggregateKind kind, const QString& expression, bool includeInvisible) const {
+  if (!AggregateOwner) return Variant::Null();
+  for (const TbrAggregate& aggregate : AggregateOwner->Aggregates)
+    if (aggregate.kind == kind && aggregate.expression == expression &&
+        aggregate.includeInvisible == includeInvisible &&
+        aggregate.shownIn.compare(Name, Qt::CaseInsensitive) == 0) {
+      if (kind != akAvg) return aggregate.value;
+      // An average of no record has no value (a division by zero would end the report).
+      if (aggregate.records == 0) return Variant::Null();
+      return aggregate.value / Variant(aggregate.records);
+    }
+  return Variant::Null();
+}

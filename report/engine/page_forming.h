@@ -1,0 +1,68 @@
+// TbrPageRun: the forming of one template page into prepared pages: the 23
+// run-time bands linked from the page's band objects, the aggregate
+// pre-scan, and the band-by-band forming of output pages (title, page
+// header, the nested master/detail/subdetail loop with its groups, page
+// breaks, page footers, summary). The invariants are in page_forming.cpp.
+#pragma once
+
+#include "report/objects/band_view.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class TbrBand;
+class TbrPage;
+class TbrReport;
+
+class TbrPageRun {
+public:
+  TbrPageRun(TbrReport& report, TbrPage& page);
+  ~TbrPageRun();
+  TbrPageRun(const TbrPageRun&) = delete;
+  TbrPageRun& operator=(const TbrPageRun&) = delete;
+
+  TbrReport& Report;
+  TbrPage& Page;
+
+  // Links the page's objects into bands; then registers the aggregates.
+  void PrepareRun();
+  void PrescanObjects();
+  // Forms the page's output pages.
+  void BuildPage();
+
+  TbrBand* Band(int type) const { return bands_[type].get(); }
+  // Prints the band when it is in use.
+  void ShowBand(TbrBand* band);
+  // The first band whose object has that name, in type and chain order.
+  TbrBand* FindBandByName(const QString& name) const;
+  void StartNewPage();
+  void PrintPageFooters();
+  // The data sets of the bands back on their first record (second pass).
+  void RewindDataSets();
+
+  // --- Output position ---
+  int CurrentY = 0;
+  int BottomY = 0;
+  int XOffset = 0;
+  bool NoRepeatHeader = false;
+
+private:
+  void LinkBands();
+  void PlaceObjects(TbrBand& band);
+  void SortChain(int type);
+  void LinkHeadersAndFooters();
+  void LinkGroups();
+  void RunBandLevel(int level);
+  bool PageIsEmpty();
+  void AddPending(TbrBand* band);
+  void FlushPending();
+  void DropLastPending();
+  void ShowGroupHeaders(TbrBand* group);
+  // The groups from the first whose value changed; null when none changed.
+  TbrBand* ChangedGroup(TbrBand& data);
+
+  std::array<std::unique_ptr<TbrBand>, BandTypeCount> bands_;
+  std::vector<TbrBand*> pending_;
+  int deepestLevel_ = 0;
+};

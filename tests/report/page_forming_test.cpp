@@ -1,0 +1,207 @@
+#include "platform/rtl/component.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "report/data/report_dataset.h"
+#include "report/engine/globals.h"
+#include "report/engine/page.h"
+#include "report/objects/memo_view.h"
+#include "report_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows of an in-memory table, walked by a virtual data set of the owner.
+struct Table {
+  Table(TComponent& owner, const QString& name, int rows) : data(new TdoZuriDataset(&owner)) {
+    data->SetName(name);
+    data->RangeEnd = reCount;
+    data->RangeEndCount = rows;
+  }
+  TdoZuriDataset* data;
+};
+
+class PageFormingTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetRunState();
+    report_.OnGetValue = [this](const QString& name, Variant& value) {
+      if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+      if (name == u"QTY") value = qty_.empty() ? Variant(items_.data->RecNo + 1) : Variant(qty_[items_.data->RecNo]);
+      if (name == u"CAT") value = QString(QChar(u'A' + items_.data->RecNo / 3));
+    };
+  }
+  void SetRows(int rows) { items_.data->RangeEndCount = rows; }
+  // Builds and expects no error.
+  void Prepare() {
+    ASSERT_TRUE(report_.PrepareReport()) << RunState().ErrorMessage.toStdString();
+  }
+
+  TTestDialogSink sink_;
+  TComponent owner_;
+  TbrReport report_{&owner_};
+  ReportBuilder build_{report_};
+  Table items_{owner_, QStringLiteral("Items"), 0};
+  std::vector<int> qty_;
+};
+
+TEST_F(PageFormingTest, PlainListBreaksThePageAndRepeatsThePageHeader) {
+  SetRows(100);
+  build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 40);
+  build_.AddMemo(QStringLiteral("货品一览表"), 20, 0, 300, 40);
+  build_.AddBand(btPageHeader, QStringLiteral("PageHeader1"), 50, 20);
+  build_.AddMemo(QStringLiteral("名称"), 20, 50, 200, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 100, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 100, 200, 20);
+  report_.Pages().GetPage(0)->Object(2)->Flags = bfOnLastPage;  // the page header skips the first page
+  Prepare();
+
+  const auto texts = PrintedTexts(report_);
+  ASSERT_EQ(report_.EMFPages.Count(), 3);
+  EXPECT_EQ(texts[0], (PrintedText{0, MarginY, QStringLiteral("货品一览表")}));
+  EXPECT_EQ(texts[1], (PrintedText{0, MarginY + 40, QStringLiteral("货品1")}));
+  EXPECT_EQ(texts[2], (PrintedText{0, MarginY + 60, QStringLiteral("货品2")}));
+  // The page area is 1069 - 30 - 30 pixels: 48 rows below the title, then the header on page 2.
+  EXPECT_EQ(texts[48], (PrintedText{0, MarginY + 40 + 47 * 20, QStringLiteral("货品48")}));
+  EXPECT_EQ(texts[49], (PrintedText{1, MarginY, QStringLiteral("名称")}));
+  EXPECT_EQ(texts[50], (PrintedText{1, MarginY + 20, QStringLiteral("货品49")}));
+  QStringList rows;
+  for (const PrintedText& t : texts)
+    if (t.text.startsWith(u"货品") && t.text != u"货品一览表") rows << t.text;
+  ASSERT_EQ(rows.size(), 100);
+  EXPECT_EQ(rows.last(), QStringLiteral("货品100"));
+  EXPECT_EQ(report_.Pages().GetPage(0)->Object(5)->Top, 100) << "the template comes back after the build";
+}
+
+TEST_F(PageFormingTest, GroupsPrintHeadersFootersAndSumsInOrder) {
+  SetRows(7);  // groups A (1-3), B (4-6), C (7)
+  build_.AddBand(btGroupHeader, QStringLiteral("GroupHeader1"), 40, 20, QStringLiteral("[cat]"));
+  build_.AddMemo(QStringLiteral("类别 [cat]"), 20, 40, 200, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 70, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[qty]"), 20, 70, 200, 20);
+  build_.AddBand(btGroupFooter, QStringLiteral("GroupFooter1"), 100, 20);
+  build_.AddMemo(QStringLiteral("小计 [SUM([qty])] 共 [COUNT(MasterData1)] 行"), 20, 100, 300, 20);
+  build_.AddBand(btReportSummary, QStringLiteral("Summary1"), 130, 20);
+  build_.AddMemo(QStringLiteral("合计 [SUM([qty])] 最小 [MIN([qty])] 最大 [MAX([qty])] 平均 [AVG([qty])]"), 20, 130, 600, 20);
+  Prepare();
+
+  EXPECT_EQ(TextsOfPage(report_, 0),
+            QStringList({"类别 A", "1", "2", "3", "小计 6 共 3 行", "类别 B", "4", "5", "6", "小计 15 共 3 行",
+                         "类别 C", "7", "小计 7 共 1 行", "合计 28 最小 1 最大 7 平均 4"}));
+}
+
+TEST_F(PageFormingTest, MasterWithoutDetailRecordsIsLeftOut) {
+  SetRows(3);
+  const std::vector<int> detailCounts{2, 0, 1};
+  TdoZuriDataset* lines = new TdoZuriDataset(&owner_);
+  lines->SetName(QStringLiteral("Lines"));
+  lines->OnCheckEOF = [&](TbrDataset* sender, bool& eof) { eof = sender->RecNo >= detailCounts[items_.data->RecNo]; };
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"ORDER") value = QStringLiteral("单据%1").arg(items_.data->RecNo + 1);
+    if (name == u"LINE") value = QStringLiteral("明细%1.%2").arg(items_.data->RecNo + 1).arg(lines->RecNo + 1);
+  };
+  build_.AddBand(btMasterHeader, QStringLiteral("MasterHeader1"), 10, 20);
+  build_.AddMemo(QStringLiteral("单据列表"), 20, 10, 200, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[order]"), 20, 40, 200, 20);
+  build_.AddBand(btDetailData, QStringLiteral("DetailData1"), 70, 20, QStringLiteral("Lines"));
+  build_.AddMemo(QStringLiteral("[line]"), 40, 70, 200, 20);
+  build_.AddBand(btMasterFooter, QStringLiteral("MasterFooter1"), 100, 20);
+  build_.AddMemo(QStringLiteral("完"), 20, 100, 200, 20);
+  Prepare();
+
+  const auto texts = PrintedTexts(report_);
+  const std::vector<PrintedText> expected{
+      {0, MarginY, "单据列表"}, {0, MarginY + 20, "单据1"}, {0, MarginY + 40, "明细1.1"},
+      {0, MarginY + 60, "明细1.2"}, {0, MarginY + 80, "单据3"}, {0, MarginY + 100, "明细3.1"},
+      {0, MarginY + 120, "完"}};
+  EXPECT_EQ(texts, expected);
+}
+
+TEST_F(PageFormingTest, StretchedMemoSplitsAcrossPagesWithEveryLineOnce) {
+  SetRows(1);
+  QStringList lines;
+  for (int i = 1; i <= 150; ++i) lines << QStringLiteral("第%1行").arg(i);
+  TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 40, QStringLiteral("Items"));
+  band->Flags = bfStretched | bfBreaked;
+  TbrMemoView* memo = build_.AddMemo(lines.join(QStringLiteral("\r\n")), 20, 10, 200, 20);
+  memo->Flags = 1 | mfWordWrap;  // stretched
+  Prepare();
+
+  const auto texts = PrintedTexts(report_);
+  ASSERT_GE(texts.size(), 2u);
+  ASSERT_EQ(int(texts.size()), report_.EMFPages.Count()) << "one part per page";
+  EXPECT_EQ(texts[0].top, MarginY + 10);
+  QString joined;
+  for (const PrintedText& part : texts) {
+    if (part.page > 0) EXPECT_EQ(part.top, MarginY) << "the rest starts at the top of the next page";
+    EXPECT_TRUE(part.text.startsWith(u"第")) << "no line is cut in two";
+    joined += part.text;
+  }
+  EXPECT_EQ(joined, lines.join(QString()));
+}
+
+TEST_F(PageFormingTest, PrintIfEmptyDecidesWhetherAnEmptySetGivesAPage) {
+  build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 20);
+  build_.AddMemo(QStringLiteral("标题"), 20, 0, 200, 20);
+  build_.AddBand(btMasterHeader, QStringLiteral("MasterHeader1"), 30, 20);
+  build_.AddMemo(QStringLiteral("表头"), 20, 30, 200, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 60, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 60, 200, 20);
+  build_.AddBand(btReportSummary, QStringLiteral("Summary1"), 90, 20);
+  build_.AddMemo(QStringLiteral("平均[AVG([qty])]"), 20, 90, 200, 20);
+  report_.PrintIfEmpty = false;
+  Prepare();
+  EXPECT_EQ(report_.EMFPages.Count(), 0);
+
+  report_.PrintIfEmpty = true;
+  Prepare();
+  // No header for a set without records, and an average of nothing is empty rather than an error.
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"标题", "平均"}));
+}
+
+TEST_F(PageFormingTest, TwoPassesNumberThePagesOfTheWhole) {
+  SetRows(120);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 200, 20);
+  build_.AddBand(btPageFooter, QStringLiteral("PageFooter1"), 40, 20);
+  build_.AddMemo(QStringLiteral("第 [PAGE#] 页 共 [TOTALPAGES] 页"), 20, 40, 300, 20);
+  report_.DoublePass = true;
+  Prepare();
+
+  ASSERT_EQ(report_.EMFPages.Count(), 3);
+  const int footerTop = 1069 - 30 - 20;
+  for (int page = 0; page < 3; ++page) {
+    const auto texts = PrintedTexts(report_);
+    const auto footer = std::find_if(texts.begin(), texts.end(), [&](const PrintedText& t) {
+      return t.page == page && t.text.startsWith(u"第 ");
+    });
+    ASSERT_NE(footer, texts.end());
+    EXPECT_EQ(*footer, (PrintedText{page, footerTop, QStringLiteral("第 %1 页 共 3 页").arg(page + 1)}));
+  }
+}
+
+TEST_F(PageFormingTest, AnErrorEndsTheBuildWithOneMessageAndTheTemplateWhole) {
+  SetRows(5);
+  TTestDialogSink& sink = sink_;
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 100, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[NOSUCHFUNCTION(1)]"), 20, 100, 200, 20);
+  EXPECT_FALSE(report_.PrepareReport());
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_TRUE(sink.LastText().contains(QStringLiteral("NOSUCHFUNCTION"))) << sink.LastText().toStdString();
+  EXPECT_EQ(report_.Pages().GetPage(0)->Object(1)->Top, 100);
+  EXPECT_LE(report_.EMFPages.Count(), 1) << "the build stops at the first record";
+
+  report_.Pages().GetPage(0)->Object(1)->Memo->SetText(QStringLiteral("[name]"));
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0).size(), 5) << "the next build starts afresh";
+}
+
+TEST_F(PageFormingTest, VirtualSetNamedByANumberPrintsItsBandThatOften) {
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("5"));
+  build_.AddMemo(QStringLiteral("[LINE#]"), 20, 0, 200, 20);
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1", "2", "3", "4", "5"}));
+}
+
+}  // namespace
