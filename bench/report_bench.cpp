@@ -22,9 +22,12 @@
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <time.h>
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,13 @@ long StatusKilobytes(const char* key) {
   while (std::getline(status, line))
     if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::string(key).size()));
   return 0;
+}
+
+// CPU time of the process: wall time swings with the machine's load.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // The peak so far becomes the current size, so that each run measures its own peak.
@@ -107,18 +117,22 @@ void Run(int rows, const QTemporaryDir& dir) {
   const long before = StatusKilobytes("VmRSS:");
   QElapsedTimer timer;
   timer.start();
+  double cpu = CpuMs();
   if (!report.PrepareReport()) std::printf("build failed\n");
   const double prepareMs = timer.nsecsElapsed() / 1e6;
+  const double prepareCpu = CpuMs() - cpu;
   const int pages = report.EMFPages.Count();
   const QString pdf = dir.filePath(QStringLiteral("goods%1.pdf").arg(rows));
   timer.restart();
+  cpu = CpuMs();
   report.PrintPreparedReport(QString(), pdf);
   const double pdfMs = timer.nsecsElapsed() / 1e6;
+  const double pdfCpu = CpuMs() - cpu;
   const long peak = StatusKilobytes("VmHWM:");
-  std::printf("%6d rows, %4d pages: prepare %8.1f ms (%.4f ms/row), PDF %8.1f ms (%.2f ms/page), "
+  std::printf("%6d rows, %4d pages: prepare %8.1f ms (%.4f ms/row; CPU %.4f), PDF %8.1f ms (%.2f ms/page; CPU %.2f), "
               "peak growth %.1f MB, PDF %.1f MB\n",
-              rows, pages, prepareMs, prepareMs / rows, pdfMs, pdfMs / pages, (peak - before) / 1024.0,
-              QFile(pdf).size() / 1048576.0);
+              rows, pages, prepareMs, prepareMs / rows, prepareCpu / rows, pdfMs, pdfMs / pages, pdfCpu / pages,
+              (peak - before) / 1024.0, QFile(pdf).size() / 1048576.0);
   if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP")) QFile::copy(pdf, qEnvironmentVariable("REPORT_BENCH_KEEP"));
 }
 
@@ -128,6 +142,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
   std::printf("targets: prepare <= 0.13 ms/row, PDF <= 9 ms/page, peak growth <= 40 MB\n");
-  for (int rows : {1000, 10000}) Run(rows, dir);
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));  // row counts to run instead
+  if (counts.empty()) counts = {1000, 10000};
+  for (int rows : counts) Run(rows, dir);
   return 0;
 }

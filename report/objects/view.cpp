@@ -259,6 +259,12 @@ void TbrView::DrawFrame() {
   pen->SetStyle(FrameStyle == frameDouble ? psSolid : static_cast<TPenStyle>(FrameStyle));
   const int right = ScaledRight();
   const int bottom = ScaledBottom();
+  if ((FrameTyp & 0xF) == 0xF && FrameStyle == frameSolid) {
+    // One closed path instead of four strokes keeps printed pages small.
+    const TPoint corners[] = {{Left, Top}, {right, Top}, {right, bottom}, {Left, bottom}, {Left, Top}};
+    Canvas->Polyline(corners);
+    return;
+  }
   if (FrameTyp & frRight) DrawFrameLine(right, Top, right, bottom);
   if (FrameTyp & frLeft) DrawFrameLine(Left, Top, Left, bottom);
   if (FrameTyp & frBottom) DrawFrameLine(Left, bottom, right, bottom);
