@@ -17,6 +17,7 @@
 #include "app/login/login_dialog.h"
 #include "app/login/password_dialog.h"
 #include "app/main_window/desktop_tools.h"
+#include "app/masterdata/code_lists.h"
 #include "app/main_window/splash_form.h"
 #include "app/maintenance/backup_restore_form.h"
 #include "app/maintenance/login_log_form.h"
@@ -163,22 +164,6 @@ const THomeLabelPlan kHomeLabels[] = {
     {&Tfrm_main::wjzdj, "累记未结账入库单据：0    未结账出库单据：0", 64, 188, &Tfrm_main::djwjz},
     {&Tfrm_main::txtips, "最新提醒事项：", 64, 220, &Tfrm_main::disp_tips},
 };
-
-struct TCodeList {
-  const char* table;
-  const char* caption;  // the editor's caption
-};
-
-// Code tables of the code-list editor by index (2 is not a code list).
-TCodeList CodeList(int index) {
-  switch (index) {
-    case 0: return {"zd_jldw", "基础资料-计量单位"};
-    case 1: return {"zd_hplb", "基础资料-货品类别"};
-    case 3: return {"zd_zgzw", "基础资料-职工职位"};
-    case 4: return {"zd_gys", "基础资料-供应商"};
-    default: throw EInvalidArgument(QStringLiteral("No code list %1").arg(index));
-  }
-}
 
 // Every action window: owned by the application, modal, freed when it closes.
 template <class TWindow>
@@ -462,10 +447,10 @@ void Tfrm_main::FormClose(TCloseAction& action) {
 // --- Actions ---
 
 void Tfrm_main::OpenCodeListEditor(int index) {
-  const TCodeList list = CodeList(index);
+  const TCodeList list = CodeListOfTag(index);
   dm->simplejczl->Close();
-  dm->simplejczl->SetTableName(QString::fromLatin1(list.table));
-  ShowNotAvailable(QString::fromUtf8(list.caption));
+  dm->simplejczl->SetTableName(list.table);
+  ShowNotAvailable(list.caption);
 }
 
 void Tfrm_main::jldwExecute() { OpenCodeListEditor(0); }

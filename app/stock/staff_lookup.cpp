@@ -1,10 +1,9 @@
 #include "app/stock/staff_lookup.h"
 
 #include "app/data_module/data_module.h"
-#include "app/stock/goods_lookup.h"
+#include "app/staff/departments.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
-#include "platform/data/parameters.h"
 #include "platform/rtl/string_utils.h"
 
 QStringList DepartmentNames() {
@@ -17,8 +16,4 @@ QStringList DepartmentNames() {
   return names;
 }
 
-void OpenStaffOfDepartment(const QString& code) {
-  SetQuerySql(dm->zgxx, QStringLiteral("select * from zd_zg where sflz=0 and bm_no like :ppattern"));
-  dm->zgxx->ParamByName(QStringLiteral("ppattern"))->SetValue(PrefixPattern(code));
-  dm->zgxx->Open();
-}
+void OpenStaffOfDepartment(const QString& code) { OpenDepartmentStaff(code, false); }

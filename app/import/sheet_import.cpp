@@ -1,0 +1,290 @@
+#include "app/import/sheet_import.h"
+
+#include "app/data_module/data_module.h"
+#include "app/data_module/transaction.h"
+#include "app/import/cell_values.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/sql_quoting.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_utils.h"
+#include "platform/spreadsheet/workbook_reader.h"
+
+#include <QtCore/QHash>
+#include <algorithm>
+
+namespace {
+
+struct TKindTables {
+  const char* catalogue;
+  const char* staging;
+  TMasterDataMessage sheetMissing;
+  TMasterDataMessage mappingMissing;
+  TMasterDataMessage alreadySaved;
+};
+
+const TKindTables& TablesOf(TImportKind kind) {
+  static const TKindTables staff{"zggriddisp", "xlszgxx", TMasterDataMessage::StaffSheetMissing,
+                                 TMasterDataMessage::StaffMappingMissing, TMasterDataMessage::StaffAlreadySaved};
+  static const TKindTables goods{"hpzlgriddisp", "xlshpzl", TMasterDataMessage::GoodsSheetMissing,
+                                 TMasterDataMessage::GoodsMappingMissing, TMasterDataMessage::GoodsAlreadySaved};
+  return kind == TImportKind::Staff ? staff : goods;
+}
+
+// A sheet value or staged row refused; rolls the step's transaction back.
+class ERowRefused : public Exception {
+public:
+  explicit ERowRefused(TImportProblem problem)
+      : Exception(QStringLiteral("Import row refused")), problem_(std::move(problem)) {}
+  const TImportProblem& Problem() const { return problem_; }
+
+private:
+  TImportProblem problem_;
+};
+
+SqliteDatabase& Database() { return dm->gdzccon->Database(); }
+
+// The staging table's column kinds by column name.
+QHash<QString, TSqlColumnKind> ColumnKinds(const QString& table) {
+  SqliteStatement columns(Database(), QStringLiteral("select * from %1 where 0").arg(QuoteSqlIdentifier(table)));
+  QHash<QString, TSqlColumnKind> kinds;
+  for (int c = 0; c < columns.ColumnCount(); ++c) kinds.insert(columns.ColumnName(c).toLower(), columns.ColumnKind(c));
+  return kinds;
+}
+
+// The values of one staged row by column name.
+QHash<QString, Variant> StagedRow(const QString& staging, qint64 row) {
+  SqliteStatement select(Database(), QStringLiteral("select * from %1 where rowid=:prow").arg(QuoteSqlIdentifier(staging)));
+  select.Bind(QStringLiteral("prow"), Variant(row));
+  QHash<QString, Variant> values;
+  if (select.Step())
+    for (int c = 0; c < select.ColumnCount(); ++c) values.insert(select.ColumnName(c).toLower(), select.ColumnValue(c));
+  return values;
+}
+
+bool StaffNumberUsed(const QString& number) {
+  SqliteStatement select(Database(), QStringLiteral("select 1 from zd_zg where zg_no=:pzg_no"));
+  select.Bind(QStringLiteral("pzg_no"), Variant(number));
+  return select.Step();
+}
+
+Variant ValueOr(const QHash<QString, Variant>& row, const char* column, const Variant& fallback = Variant::Null()) {
+  const Variant value = row.value(QLatin1String(column));
+  return VarIsEmpty(value) || VarIsNull(value) ? fallback : value;
+}
+
+}  // namespace
+
+QString TImportAnswer::Text() const {
+  return problem ? MasterDataMessage(message, *problem) : MasterDataMessage(message);
+}
+
+TSheetImport::TSheetImport(TImportKind kind) : kind_(kind) {}
+
+QString TSheetImport::StagingTable() const { return QLatin1String(TablesOf(kind_).staging); }
+
+QStringList TSheetImport::TargetLabels() const {
+  SqliteStatement select(Database(), QStringLiteral("select displabel from %1").arg(QLatin1String(TablesOf(kind_).catalogue)));
+  QStringList labels;
+  while (select.Step()) labels << Trim(VarToStr(select.ColumnValue(0)));
+  return labels;
+}
+
+std::optional<TImportAnswer> TSheetImport::ListSheets(const QString& path, QStringList& sheets) const {
+  try {
+    sheets = WorkbookSheetNames(Trim(path));
+  } catch (const ESpreadsheetError&) {
+    return TImportAnswer{TMasterDataMessage::ImportFileUnreadable};
+  }
+  return std::nullopt;
+}
+
+std::optional<TImportAnswer> TSheetImport::ChooseSheet(const QString& path, const QString& sheet) {
+  if (Trim(path).isEmpty()) return TImportAnswer{TMasterDataMessage::ImportFileMissing};
+  if (sheet.isEmpty()) return TImportAnswer{TablesOf(kind_).sheetMissing};
+  TSheet read;
+  try {
+    read = ReadWorkbookSheet(Trim(path), sheet);
+  } catch (const ESpreadsheetError&) {
+    return TImportAnswer{TMasterDataMessage::ImportFileUnreadable};
+  }
+  if (read.rows.empty()) return TImportAnswer{TMasterDataMessage::ImportNothingToImport};
+
+  titles_.clear();
+  for (int c = 0; c < read.columnCount; ++c) {
+    const QString title = Trim(CellText(read.rows[0][c]));
+    titles_ << (title.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : title);
+  }
+  rows_.assign(std::make_move_iterator(read.rows.begin() + 1), std::make_move_iterator(read.rows.end()));
+  RunInTransaction([this] {
+    dm->gdzccon->Execute(QStringLiteral("delete from xlsimport"));
+    for (const QString& title : titles_)
+      dm->gdzccon->Execute(QStringLiteral("insert into xlsimport (excel_zd) values (:pexcel_zd)"),
+                           {{QStringLiteral("pexcel_zd"), Variant(title)}});
+  });
+  dm->xlsxx->Close();
+  dm->xlsxx->Open();
+  dm->xlsxx->First();
+  return std::nullopt;
+}
+
+std::vector<TSheetImport::TMappedColumn> TSheetImport::ReadMapping() const {
+  if (dm->xlsxx->State() == dsEdit || dm->xlsxx->State() == dsInsert) dm->xlsxx->Post();
+  SqliteStatement mapping(Database(), QStringLiteral("select excel_zd, gdzc_zd from xlsimport order by rowid"));
+  SqliteStatement catalogue(Database(), QStringLiteral("select orgzdmc from %1 where trim(displabel)=:pdisp")
+                                            .arg(QLatin1String(TablesOf(kind_).catalogue)));
+  std::vector<TMappedColumn> columns;
+  while (mapping.Step()) {
+    const QString target = Trim(VarToStr(mapping.ColumnValue(1)));
+    const int index = static_cast<int>(titles_.indexOf(Trim(VarToStr(mapping.ColumnValue(0)))));
+    if (target.isEmpty() || index < 0) continue;
+    catalogue.Reset();
+    catalogue.Bind(QStringLiteral("pdisp"), Variant(target));
+    if (catalogue.Step()) columns.push_back({titles_[index], index, Trim(VarToStr(catalogue.ColumnValue(0)))});
+  }
+  return columns;
+}
+
+std::optional<TImportAnswer> TSheetImport::Stage() {
+  std::vector<TMappedColumn> mapping = ReadMapping();
+  if (mapping.empty()) return TImportAnswer{TablesOf(kind_).mappingMissing};
+  // Two sheet columns on one target: the later mapping row wins.
+  std::vector<TMappedColumn> unique;
+  for (const TMappedColumn& mapped : mapping) {
+    std::erase_if(unique, [&](const TMappedColumn& m) { return m.column.compare(mapped.column, Qt::CaseInsensitive) == 0; });
+    unique.push_back(mapped);
+  }
+  mapping_ = unique;
+
+  const QString staging = StagingTable();
+  const QHash<QString, TSqlColumnKind> kinds = ColumnKinds(staging);
+  QStringList columns, values;
+  for (int i = 0; i < static_cast<int>(mapping_.size()); ++i) {
+    columns << QuoteSqlIdentifier(mapping_[i].column);
+    values << QStringLiteral(":p%1").arg(i);
+  }
+  int staged = 0;
+  try {
+    RunInTransaction([&] {
+      dm->gdzccon->Execute(QStringLiteral("delete from %1").arg(QuoteSqlIdentifier(staging)));
+      SqliteStatement insert(Database(), QStringLiteral("insert into %1 (rowid, %2) values (:prow, %3)")
+                                             .arg(QuoteSqlIdentifier(staging), columns.join(u','), values.join(u',')));
+      for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        const std::vector<Variant>& row = rows_[r];
+        const int sheetRow = r + 2;  // after the title row, counted from 1
+        if (std::all_of(mapping_.begin(), mapping_.end(), [&](const TMappedColumn& m) { return IsBlankCell(row[m.sheetIndex]); }))
+          continue;  // a blank row of the sheet
+        insert.Reset();
+        insert.Bind(QStringLiteral("prow"), Variant(sheetRow));
+        for (int i = 0; i < static_cast<int>(mapping_.size()); ++i) {
+          Variant value;
+          const TSqlColumnKind kind = kinds.value(mapping_[i].column.toLower(), TSqlColumnKind::Text);
+          if (const std::optional<QString> reason = ToColumnValue(row[mapping_[i].sheetIndex], kind, value))
+            throw ERowRefused({sheetRow, mapping_[i].sheetColumn, *reason});
+          insert.Bind(QStringLiteral("p%1").arg(i), value);
+        }
+        insert.Execute();
+        ++staged;
+      }
+    });
+  } catch (const ERowRefused& refused) {
+    return TImportAnswer{TMasterDataMessage::ImportStagingFailed, refused.Problem()};
+  } catch (const Exception&) {
+    return TImportAnswer{TMasterDataMessage::ImportStagingFailed};
+  }
+  if (staged == 0) return TImportAnswer{TMasterDataMessage::ImportNothingToImport};
+  return std::nullopt;
+}
+
+QString TSheetImport::TitleOf(const QString& column) const {
+  for (auto m = mapping_.rbegin(); m != mapping_.rend(); ++m)
+    if (m->column.compare(column, Qt::CaseInsensitive) == 0) return m->sheetColumn;
+  SqliteStatement label(Database(), QStringLiteral("select displabel from %1 where orgzdmc=:pcolumn")
+                                        .arg(QLatin1String(TablesOf(kind_).catalogue)));
+  label.Bind(QStringLiteral("pcolumn"), Variant(column));
+  return label.Step() ? Trim(VarToStr(label.ColumnValue(0))) : column;
+}
+
+std::optional<TImportAnswer> TSheetImport::CheckDestination(const TImportDestination& destination) const {
+  if (saved_) return TImportAnswer{TablesOf(kind_).alreadySaved};
+  if (kind_ == TImportKind::Staff && Trim(destination.departmentName).isEmpty())
+    return TImportAnswer{TMasterDataMessage::ImportDepartmentMissing};
+  if (kind_ == TImportKind::Goods && Trim(destination.category).isEmpty())
+    return TImportAnswer{TMasterDataMessage::ImportCategoryMissing};
+  return std::nullopt;
+}
+
+void TSheetImport::WriteBack(qint64 row, const TImportDestination& destination) {
+  const QHash<QString, Variant> staged = StagedRow(StagingTable(), row);
+  const int sheetRow = static_cast<int>(row);
+  auto required = [&](const char* column) {
+    const QString value = Trim(VarToStr(ValueOr(staged, column)));
+    if (value.isEmpty()) throw ERowRefused({sheetRow, TitleOf(QLatin1String(column)), ValueMissingReason()});
+    return value;
+  };
+  auto value = [&](const char* column) { return ValueOr(staged, column); };
+
+  if (kind_ == TImportKind::Staff) {
+    const QString number = required("zg_no");
+    if (StaffNumberUsed(number)) throw ERowRefused({sheetRow, TitleOf(QStringLiteral("zg_no")), DuplicateKeyReason()});
+    const QString name = required("zg_xm");
+    dm->gdzccon->Execute(
+        QStringLiteral("insert into zd_zg (zg_no,zg_xm,zg_xb,zg_xl,zg_nowadd,zg_birth,zg_zw,zg_idcard,zg_lysj,zg_tel,"
+                       "resume,bm_mc,bm_no) values (:pzg_no,:pzg_xm,:pzg_xb,:pzg_xl,:pzg_nowadd,:pzg_birth,:pzg_zw,"
+                       ":pzg_idcard,:pzg_lysj,:pzg_tel,:presume,:pbm_mc,:pbm_no)"),
+        {{QStringLiteral("pzg_no"), Variant(number)},
+         {QStringLiteral("pzg_xm"), Variant(name)},
+         {QStringLiteral("pzg_xb"), value("zg_xb")},
+         {QStringLiteral("pzg_xl"), value("zg_xl")},
+         {QStringLiteral("pzg_nowadd"), value("zg_nowadd")},
+         {QStringLiteral("pzg_birth"), value("zg_birth")},
+         {QStringLiteral("pzg_zw"), value("zg_zw")},
+         {QStringLiteral("pzg_idcard"), value("zg_idcard")},
+         {QStringLiteral("pzg_lysj"), value("zg_lysj")},
+         {QStringLiteral("pzg_tel"), value("zg_tel")},
+         {QStringLiteral("presume"), value("resume")},
+         {QStringLiteral("pbm_mc"), Variant(Trim(destination.departmentName))},
+         {QStringLiteral("pbm_no"), Variant(Trim(destination.departmentCode))}});
+    return;
+  }
+  const QString name = required("hpgg");
+  const QString category = Trim(VarToStr(ValueOr(staged, "hplbmc")));
+  dm->gdzccon->Execute(
+      QStringLiteral("insert into hpzl (hpbm,hplbmc,hpgg,hptm,jldw,ckrkj,ckckj,kcsx,kcxx,sjcbj,xkcl,bz) values "
+                     "(:phpbm,:phplbmc,:phpgg,:phptm,:pjldw,:pckrkj,:pckckj,:pkcsx,:pkcxx,:psjcbj,:pxkcl,:pbz)"),
+      {{QStringLiteral("phpbm"), Variant(Trim(VarToStr(ValueOr(staged, "hpbm"))))},
+       {QStringLiteral("phplbmc"), Variant(category.isEmpty() ? Trim(destination.category) : category)},
+       {QStringLiteral("phpgg"), Variant(name)},
+       {QStringLiteral("phptm"), value("hptm")},
+       {QStringLiteral("pjldw"), value("jldw")},
+       {QStringLiteral("pckrkj"), value("ckrkj")},
+       {QStringLiteral("pckckj"), value("ckckj")},
+       {QStringLiteral("pkcsx"), value("kcsx")},
+       {QStringLiteral("pkcxx"), value("kcxx")},
+       {QStringLiteral("psjcbj"), value("sjcbj")},
+       // Stock moves by adding to xkcl, which a null would swallow.
+       {QStringLiteral("pxkcl"), ValueOr(staged, "xkcl", Variant(0.0))},
+       {QStringLiteral("pbz"), value("bz")}});
+}
+
+TImportAnswer TSheetImport::Save(const std::vector<qint64>& selectedRows, const TImportDestination& destination) {
+  if (const std::optional<TImportAnswer> refusal = CheckDestination(destination)) return *refusal;
+  std::vector<qint64> rows = selectedRows;
+  if (rows.empty()) {
+    SqliteStatement all(Database(), QStringLiteral("select rowid from %1 order by rowid").arg(QuoteSqlIdentifier(StagingTable())));
+    while (all.Step()) rows.push_back(all.ColumnValue(0).AsInt64());
+  }
+  try {
+    RunInTransaction([&] {
+      for (const qint64 row : rows) WriteBack(row, destination);
+    });
+  } catch (const ERowRefused& refused) {
+    return {TMasterDataMessage::ImportWriteFailed, refused.Problem()};
+  } catch (const Exception&) {
+    return {TMasterDataMessage::ImportWriteFailed};
+  }
+  saved_ = true;
+  return {TMasterDataMessage::ImportSaved};
+}

@@ -1,0 +1,62 @@
+#include "app/masterdata/code_lists.h"
+
+#include "app/data_module/data_module.h"
+#include "app/data_module/transaction.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_set.h"
+#include "platform/rtl/exceptions.h"
+
+namespace {
+
+constexpr int kNameOnlyWidth = 200;
+constexpr int kColumnWidth = 120;
+
+TCodeListColumn Column(const char* field, const char* title, int width = kColumnWidth) {
+  return {QLatin1String(field), QString::fromUtf8(title), width};
+}
+
+}  // namespace
+
+TCodeList CodeListOfTag(int tag) {
+  switch (tag) {
+    case 0:
+      return {QStringLiteral("zd_jldw"), QStringLiteral("基础资料-计量单位"), {Column("mc", "项目名称", kNameOnlyWidth)}};
+    case 1:
+      return {QStringLiteral("zd_hplb"),
+              QStringLiteral("基础资料-货品类别"),
+              {Column("mc", "类别名称"), Column("mrdw", "默认单位"), Column("mrsx", "默认上限"), Column("mrxx", "默认下限")}};
+    case 3:
+      return {QStringLiteral("zd_zgzw"), QStringLiteral("基础资料-职工职位"), {Column("mc", "项目名称", kNameOnlyWidth)}};
+    case 4:
+      return {QStringLiteral("zd_gys"),
+              QStringLiteral("基础资料-供应商"),
+              {Column("mc", "名称"), Column("add", "地址"), Column("lxr", "联系人"), Column("tel", "电话"),
+               Column("fax", "传真")}};
+    default: throw EInvalidArgument(QStringLiteral("No code list %1").arg(tag));
+  }
+}
+
+void OpenCodeList(int tag) {
+  dm->simplejczl->Close();
+  dm->simplejczl->SetTableName(CodeListOfTag(tag).table);
+  dm->simplejczl->Open();
+}
+
+void AppendCodeRow(TDataSet* list) { list->Append(); }
+
+void CodeListEnter(TDataSet* list) {
+  if (list->Eof()) AppendCodeRow(list);
+  else list->Next();
+}
+
+bool SaveCodeList(TDataSet* list) {
+  if (list->State() == dsEdit || list->State() == dsInsert) {
+    try {
+      RunInTransaction([list] { list->Post(); });
+    } catch (const EAbort&) {
+      return false;  // the data module has said why
+    }
+  }
+  list->Refresh();
+  return true;
+}

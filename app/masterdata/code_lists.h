@@ -1,0 +1,38 @@
+// The code-list editor's data side: the four code lists by the editor's Tag
+// (table, caption and report title, grid columns) and the editor's rows on
+// the data module's table object simplejczl. A blank name is refused by the
+// data module before a post ("名称不能为空").
+#pragma once
+
+#include <QtCore/QString>
+#include <vector>
+
+class TDataSet;
+
+struct TCodeListColumn {
+  QString field{};
+  QString title{};
+  int width = 0;  // pixels
+};
+
+struct TCodeList {
+  QString table{};
+  QString caption{};  // window caption and report title
+  std::vector<TCodeListColumn> columns{};
+};
+
+// Tag 0 units, 1 goods categories, 3 staff positions, 4 suppliers; any other
+// Tag raises EInvalidArgument.
+TCodeList CodeListOfTag(int tag);
+
+// Closes simplejczl and points it at the list's table, then opens it.
+void OpenCodeList(int tag);
+
+// " 增加 ": a new row at the end.
+void AppendCodeRow(TDataSet* list);
+// Enter in the grid: at the end of the table a new row, otherwise the next row.
+void CodeListEnter(TDataSet* list);
+// "保存": posts a pending row in one transaction (a blank name is refused
+// with the data module's message and the row stays in edit), then reads the
+// table again. False when the row was refused.
+bool SaveCodeList(TDataSet* list);

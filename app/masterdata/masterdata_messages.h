@@ -1,0 +1,69 @@
+// The messages of the master-data windows (goods, code lists, departments
+// and staff, spreadsheet import and export), in one place. The routines of
+// app/masterdata, app/staff, app/import and app/export answer with these
+// codes; the windows show the text in an information box (ShowMessageText
+// kind 0) or, for the questions, an OK/Cancel box.
+#pragma once
+
+#include <QtCore/QString>
+
+enum class TMasterDataMessage {
+  DataLoadFailed,           // filling a category or department tree
+  // Goods list and goods item
+  DeleteGoodsQuestion,
+  GoodsNameMissing,
+  DataSaved,
+  GoodsSaveFailed,
+  // Code-list editor
+  DeleteCodeQuestion,
+  // Departments
+  DepartmentTooDeep,
+  DepartmentFull,           // a parent already holds 99 children
+  DepartmentDataMissing,
+  DepartmentSaveFailed,
+  DeleteDepartmentQuestion,
+  DeleteStaffQuestion,
+  // Staff record
+  StaffNumberMissing,
+  StaffNumberTaken,
+  StaffNameMissing,
+  StaffDepartmentMissing,
+  StaffSaveFailed,
+  PhotoNotJpeg,
+  // Import wizards
+  ImportFileUnreadable,
+  ImportFileMissing,
+  StaffSheetMissing,
+  GoodsSheetMissing,
+  StaffMappingMissing,
+  GoodsMappingMissing,
+  ImportNothingToImport,
+  ImportStagingFailed,
+  StaffAlreadySaved,
+  GoodsAlreadySaved,
+  ImportDepartmentMissing,
+  ImportCategoryMissing,
+  ImportWriteFailed,
+  ImportSaved,
+  // Export of list grids
+  ExportQuestion,
+  ExportDone,               // followed by the file's path
+  ExportFailed,
+};
+
+QString MasterDataMessage(TMasterDataMessage message);
+
+// A message with the place of a refused value: "第 n 行“列名”：" + reason,
+// on the line after the message's own text.
+struct TImportProblem {
+  int sheetRow = 0;     // 1-based, as the spreadsheet numbers its rows
+  QString column{};     // the column's name in the sheet's first row
+  QString reason{};
+};
+QString MasterDataMessage(TMasterDataMessage message, const TImportProblem& problem);
+
+// Reasons a sheet value is refused.
+QString ValueMissingReason();
+QString DuplicateKeyReason();
+QString NotANumberReason();
+QString NotADateReason();

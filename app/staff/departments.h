@@ -1,0 +1,49 @@
+// The department tree and the department editor of the departments and
+// staff window, and what the staff record and the staff import offer as a
+// department choice: the tree's nodes as data, saving the department being
+// edited, deleting a department with its sub-departments, and the staff
+// list of a department.
+#pragma once
+
+#include "app/masterdata/masterdata_messages.h"
+
+#include <QtCore/QString>
+#include <optional>
+#include <vector>
+
+// One department of the tree, in code order. parent is the index of the
+// nearest department whose code begins the node's code, -1 for a child of
+// the root (the organisation).
+struct TDepartmentNode {
+  QString code{};
+  QString name{};
+  int parent = -1;
+};
+
+// Every department of zd_bm in code order, trimmed. A parent precedes its
+// children. Codes that are not department codes (empty, longer than six
+// levels) are left out. Raises on a database failure (the window shows
+// DataLoadFailed).
+std::vector<TDepartmentNode> ReadDepartmentTree();
+
+// A node's caption: code + " " + name; and the name back from a caption
+// (the caption without the code and the following blank).
+QString DepartmentCaption(const TDepartmentNode& node);
+QString DepartmentNameOfCaption(const QString& caption);
+
+// "保存" of the department editor, on the data module's bmxx in insert or
+// edit state: a trimmed code or name that is empty answers
+// DepartmentDataMissing (the row stays in edit); otherwise the row is
+// posted in one transaction: nullopt, or DepartmentSaveFailed when the post
+// was refused (the data module has then cancelled the row).
+std::optional<TMasterDataMessage> SaveDepartment();
+
+// "删除项目": deletes the department of the code and every department
+// whose code begins with it, in one transaction. An empty code deletes
+// nothing (it would match every department). Staff keep their department.
+void DeleteDepartment(const QString& code);
+
+// Re-opens the data module's staff query on the staff of the department and
+// its sub-departments (everyone with a department code for the root's empty
+// code): in service, or departed.
+void OpenDepartmentStaff(const QString& code, bool departed);

@@ -1,0 +1,15 @@
+#include "platform/spreadsheet/sheet.h"
+
+void RaiseSpreadsheetError(const QString& path, const QString& reason) {
+  throw ESpreadsheetError(path + QStringLiteral(": ") + reason);
+}
+
+void CheckSheetSize(const QString& path, qint64 rows, qint64 columns) {
+  if (rows > kMaxSheetRows || columns > kMaxSheetColumns || rows * columns > kMaxSheetCells)
+    RaiseSpreadsheetError(path, QStringLiteral("the sheet is too large (%1 rows, %2 columns)").arg(rows).arg(columns));
+}
+
+void CheckCellText(const QString& path, const QString& text) {
+  if (text.size() > kMaxCellChars)
+    RaiseSpreadsheetError(path, QStringLiteral("a cell holds more than %1 characters").arg(kMaxCellChars));
+}

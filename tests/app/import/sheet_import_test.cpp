@@ -1,0 +1,170 @@
+// Staff and goods imported from small .xls and .xlsx workbooks made by the
+// tests: the mapping, the staging and the write-back, good and bad rows.
+#include "app_fixture.h"
+
+#include "app/data_module/data_module.h"
+#include "app/import/sheet_import.h"
+#include "platform/data/ado_connection.h"
+#include "platform/rtl/date_time.h"
+#include "platform/spreadsheet/xlsx_writer.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/support/xls_builder.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QStringList>
+
+namespace {
+
+using TRows = std::vector<std::vector<Variant>>;
+
+Variant T(const char* text) { return Variant(QString::fromUtf8(text)); }
+
+const std::vector<Variant> kStaffTitles = {T("工号"), T("名字"), T("出生日期"), T("电话"), T("备注")};
+
+class SheetImport : public AppFixture {
+protected:
+  QString StaffXls(const TRows& rows) {
+    TRows all = {kStaffTitles};
+    all.insert(all.end(), rows.begin(), rows.end());
+    const QString path = TempPath(QStringLiteral("员工.xls"));
+    EXPECT_TRUE(WriteXlsFile(path, {{QStringLiteral("说明"), {{T("x")}}}, {QStringLiteral("员工记录"), all}}));
+    return path;
+  }
+  // Maps sheet titles to catalogue labels as the mapping grid would.
+  void Map(const std::vector<std::pair<const char*, const char*>>& pairs) {
+    for (const auto& [title, label] : pairs)
+      data->gdzccon->Execute(QStringLiteral("update xlsimport set gdzc_zd=:plabel where excel_zd=:ptitle"),
+                             {{QStringLiteral("plabel"), T(label)}, {QStringLiteral("ptitle"), T(title)}});
+  }
+  // Chooses the sheet, maps the staff columns and stages.
+  std::optional<TImportAnswer> StageStaff(TSheetImport& import, const QString& path) {
+    if (auto refusal = import.ChooseSheet(path, QStringLiteral("员工记录"))) return refusal;
+    Map({{"工号", "编号"}, {"名字", "姓名"}, {"出生日期", "出生日期"}, {"电话", "电话"}});
+    return import.Stage();
+  }
+  QString StaffNames() const {
+    QStringList names;
+    for (int i = 0; i < RowCount(QStringLiteral("select * from zd_zg")); ++i)
+      names << Value(QStringLiteral("select zg_xm from zd_zg order by rowid limit 1 offset %1").arg(i)).AsString();
+    return names.join(u',');
+  }
+
+  const TImportDestination department{QStringLiteral("01"), QStringLiteral("行政部"), QString()};
+};
+
+TEST_F(SheetImport, StaffFromAnXlsSheetGoIntoTheChosenDepartment) {
+  TSheetImport import(TImportKind::Staff);
+  const QString path = StaffXls({{T("001"), T("O'Brien \"张\"; drop table zd_zg;--"), Variant::FromDate(EncodeDate(1990, 3, 7)),
+                                  Variant(13800138000.0), T("不导入")},
+                                 {},  // a blank row
+                                 {T("002"), T("李四"), T("1985-12-01"), Variant(), Variant()}});
+  QStringList sheets;
+  ASSERT_EQ(import.ListSheets(path, sheets), std::nullopt);
+  EXPECT_EQ(sheets, (QStringList{QStringLiteral("说明"), QStringLiteral("员工记录")}));
+  EXPECT_TRUE(import.TargetLabels().contains(QStringLiteral("身份证")));
+  ASSERT_EQ(StageStaff(import, path), std::nullopt);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from xlszgxx")), 2);
+
+  const TImportAnswer saved = import.Save({}, department);
+  ASSERT_EQ(saved.message, TMasterDataMessage::ImportSaved) << saved.Text().toStdString();
+  EXPECT_EQ(StaffNames(), QStringLiteral("O'Brien \"张\"; drop table zd_zg;--,李四"));
+  EXPECT_EQ(Value(QStringLiteral("select zg_tel from zd_zg where zg_no='001'")).AsString(), "13800138000");
+  EXPECT_EQ(Value(QStringLiteral("select zg_birth from zd_zg where zg_no='002'")).AsDouble(), EncodeDate(1985, 12, 1));
+  EXPECT_EQ(Value(QStringLiteral("select bm_mc from zd_zg where zg_no='002'")).AsString(), "行政部");
+  EXPECT_EQ(Value(QStringLiteral("select sflz from zd_zg where zg_no='002'")).AsInteger(), 0);
+
+  EXPECT_EQ(import.Save({}, department).message, TMasterDataMessage::StaffAlreadySaved);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_zg")), 2);
+}
+
+TEST_F(SheetImport, ABadStaffRowImportsNothingAndNamesItsRowAndColumn) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_zg (zg_no,zg_xm,bm_mc) values ('009','老员工','行政部')"));
+  struct TCase {
+    TRows rows;
+    const char* where;
+  };
+  const TCase cases[] = {
+      {{{T("001"), T("张三")}, {T("002"), Variant()}}, "第3行“名字”：不能为空"},
+      {{{T("001"), T("张三")}, {Variant(), T("李四")}}, "第3行“工号”：不能为空"},
+      {{{T("001"), T("张三")}, {T("009"), T("李四")}}, "第3行“工号”：与已有记录重复"},
+      {{{T("001"), T("张三")}, {T("002"), T("李四")}, {T("001"), T("王五")}}, "第4行“工号”：与已有记录重复"},
+  };
+  for (const TCase& c : cases) {
+    TSheetImport import(TImportKind::Staff);
+    ASSERT_EQ(StageStaff(import, StaffXls(c.rows)), std::nullopt);
+    const TImportAnswer answer = import.Save({}, department);
+    EXPECT_EQ(answer.message, TMasterDataMessage::ImportWriteFailed);
+    EXPECT_EQ(answer.Text(), QStringLiteral("数据导入出错，请检查excel表及对应项目\n") + QString::fromUtf8(c.where));
+    EXPECT_EQ(StaffNames(), QStringLiteral("老员工"));
+    EXPECT_FALSE(import.Saved());
+  }
+}
+
+TEST_F(SheetImport, OnlyTheSelectedRowsAreImported) {
+  TSheetImport import(TImportKind::Staff);
+  ASSERT_EQ(StageStaff(import, StaffXls({{T("001"), T("张三")}, {T("002"), T("李四")}, {T("003"), T("王五")}})),
+            std::nullopt);
+  ASSERT_EQ(import.Save({4, 2}, department).message, TMasterDataMessage::ImportSaved);  // sheet rows 4 and 2
+  EXPECT_EQ(StaffNames(), QStringLiteral("王五,张三"));
+}
+
+TEST_F(SheetImport, GoodsFromAnXlsxSheetAndANumberThatDoesNotRead) {
+  const QString path = TempPath(QStringLiteral("货品.xlsx"));
+  auto write = [&](const Variant& price) {
+    WriteXlsx(path, {{QStringLiteral("类别")}, {QStringLiteral("名称")}, {QStringLiteral("单价")}, {QStringLiteral("库存")}},
+              {{T("纸品"), T("A4纸"), Variant(25.5), Variant(3.0)}, {Variant(), T("铅笔 \"HB\""), price, Variant()}});
+  };
+  auto stage = [&](TSheetImport& import) {
+    EXPECT_EQ(import.ChooseSheet(path, QStringLiteral("Sheet1")), std::nullopt);
+    Map({{"类别", "货品类别"}, {"名称", "品名规格"}, {"单价", "参考入库价"}});
+    return import.Stage();
+  };
+
+  write(T("12元"));
+  TSheetImport bad(TImportKind::Goods);
+  const std::optional<TImportAnswer> refused = stage(bad);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->Text(), QStringLiteral("数据导入出错，请检查文件是否符合导入规范要求\r或者导入对应项目不符，可参考导入文件范例!\n"
+                                            "第3行“单价”：不是数字"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from xlshpzl")), 0);
+
+  write(T(" 1.25 "));
+  TSheetImport good(TImportKind::Goods);
+  ASSERT_EQ(stage(good), std::nullopt);
+  EXPECT_EQ(good.Save({}, {}).message, TMasterDataMessage::ImportCategoryMissing);
+  ASSERT_EQ(good.Save({}, {.category = QStringLiteral("文具")}).message, TMasterDataMessage::ImportSaved);
+  EXPECT_EQ(Value(QStringLiteral("select hplbmc from hpzl where hpgg='A4纸'")).AsString(), "纸品");
+  EXPECT_EQ(Value(QStringLiteral("select hplbmc from hpzl where hpgg='铅笔 \"HB\"'")).AsString(), "文具");
+  EXPECT_EQ(Value(QStringLiteral("select ckrkj from hpzl where hpgg='铅笔 \"HB\"'")).AsDouble(), 1.25);
+  EXPECT_EQ(Value(QStringLiteral("select xkcl from hpzl where hpgg='铅笔 \"HB\"'")).AsDouble(), 0);
+  EXPECT_EQ(good.Save({}, {.category = QStringLiteral("文具")}).message, TMasterDataMessage::GoodsAlreadySaved);
+}
+
+TEST_F(SheetImport, FilesSheetsAndMappingsThatCannotBeImported) {
+  TSheetImport import(TImportKind::Staff);
+  const QString text = TempPath(QStringLiteral("名单.xls"));
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("工号,名字\n001,张三\n");
+  file.close();
+  QStringList sheets;
+  EXPECT_EQ(import.ListSheets(text, sheets)->message, TMasterDataMessage::ImportFileUnreadable);
+  EXPECT_EQ(import.ChooseSheet(QStringLiteral("  "), QStringLiteral("员工记录"))->message, TMasterDataMessage::ImportFileMissing);
+
+  const QString path = StaffXls({{T("001"), T("张三")}});
+  EXPECT_EQ(import.ChooseSheet(path, QString())->message, TMasterDataMessage::StaffSheetMissing);
+  EXPECT_EQ(import.ChooseSheet(path, QStringLiteral("无此表"))->message, TMasterDataMessage::ImportFileUnreadable);
+  ASSERT_EQ(import.ChooseSheet(path, QStringLiteral("员工记录")), std::nullopt);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from xlsimport")), 5);
+  EXPECT_EQ(import.Stage()->message, TMasterDataMessage::StaffMappingMissing);
+
+  const QString empty = TempPath(QStringLiteral("空.xls"));
+  ASSERT_TRUE(WriteXlsFile(empty, {{QStringLiteral("员工记录"), {}}}));
+  EXPECT_EQ(import.ChooseSheet(empty, QStringLiteral("员工记录"))->message, TMasterDataMessage::ImportNothingToImport);
+
+  ASSERT_EQ(import.ChooseSheet(StaffXls({}), QStringLiteral("员工记录")), std::nullopt);
+  Map({{"工号", "编号"}});
+  EXPECT_EQ(import.Stage()->message, TMasterDataMessage::ImportNothingToImport);
+}
+
+}  // namespace
