@@ -18,6 +18,7 @@
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
 #include "report/engine/page_forming.h"
+#include "report/engine/standard_functions.h"
 #include "report/engine/strings.h"
 #include "report/printing/paper_table.h"
 #include "report/expression/expression_error.h"
@@ -45,31 +46,12 @@ private:
   TbrParser::TFunctionHook function_;
 };
 
-// The data band an aggregate without a band name sums over, by the type of the band showing it.
-int DefaultAggregateDataType(int showingType) {
-  switch (showingType) {
-    case btReportSummary: case btPageFooter: case btMasterFooter: case btGroupFooter: return btMasterData;
-    case btDetailFooter: return btDetailData;
-    case btSubDetailFooter: return btSubDetailData;
-    case btCrossFooter: return btCrossData;
-    default: return btNone;
-  }
-}
-
-bool AggregateKind(const QString& name, TbrAggregateKind& kind) {
-  static const QHash<QString, TbrAggregateKind> kinds{
-      {QStringLiteral("SUM"), akSum}, {QStringLiteral("MIN"), akMin}, {QStringLiteral("MAX"), akMax},
-      {QStringLiteral("AVG"), akAvg}, {QStringLiteral("COUNT"), akCount}};
-  const auto found = kinds.constFind(name);
-  if (found == kinds.constEnd()) return false;
-  kind = found.value();
-  return true;
-}
-
 }  // namespace
 
 TbrReport::TbrReport(TComponent* owner)
-    : owner_(owner), dictionary_(std::make_unique<TbrDataDictionary>(Dictionary)) {}
+    : owner_(owner), dictionary_(std::make_unique<TbrDataDictionary>(Dictionary)) {
+  RegisterStandardFunctions();
+}
 
 TbrReport::~TbrReport() {
   TbrRunState& state = RunState();
@@ -212,7 +194,6 @@ void TbrReport::GetVariableValue(const QString& name, Variant& value) {
 bool TbrReport::CallFunction(const QString& name, const QString& p1, const QString& p2, const QString& p3,
                              Variant& result) {
   result = Variant(QStringLiteral("0"));
-  if (CallAggregate(name, p1, name == u"COUNT" ? p2 : p3, result)) return true;
   if (CallLibraryFunction(name, p1, p2, p3, result)) return true;
   TbrRunState& state = RunState();
   if (name == u"STOPREPORT") {
@@ -225,41 +206,6 @@ bool TbrReport::CallFunction(const QString& name, const QString& p1, const QStri
   } else {
     return false;  // an unknown function stays an error
   }
-  return true;
-}
-
-bool TbrReport::CallAggregate(const QString& name, const QString& first, const QString& flagText,
-                              Variant& result) {
-  TbrAggregateKind kind;
-  if (!AggregateKind(name, kind)) return false;
-  TbrRunState& state = RunState();
-  TbrBand* shown = state.CurrentBand;
-  const QString expression = kind == akCount ? QString() : first;
-  const bool includeInvisible = flagText.trimmed() == u"1";
-  if (!shown) return true;
-  if (!state.PrescanMode) {
-    result = shown->GetAggregate(kind, expression, includeInvisible);
-    return true;
-  }
-  TbrBand* data = state.PrescanDataBand;
-  if (!data) return true;
-  // The band summed over is named by the call (COUNT's first argument, the others' second) or follows from the showing band's type.
-  const QString named = kind == akCount ? first.trimmed() : QString();
-  QString bandName = named;
-  if (bandName.isEmpty()) {
-    if (DefaultAggregateDataType(shown->Type) != data->Type) return true;
-    bandName = data->Name;
-  }
-  if (bandName.compare(data->Name, Qt::CaseInsensitive) != 0) return true;
-  for (const TbrAggregate& aggregate : data->Aggregates)
-    if (aggregate.kind == kind && aggregate.expression == expression && aggregate.includeInvisible == includeInvisible &&
-        aggregate.shownIn.compare(shown->Name, Qt::CaseInsensitive) == 0) {
-      shown->AggregateOwner = data;
-      return true;
-    }
-  data->Aggregates.push_back({shown->Name, kind, expression, includeInvisible,
-                              kind == akMin ? Variant(1e300) : Variant(0)});
-  shown->AggregateOwner = data;
   return true;
 }
 

@@ -62,7 +62,6 @@ private:
   void GetVariableValue(const QString& name, Variant& value);
   bool CallFunction(const QString& name, const QString& first, const QString& second,
                     const QString& third, Variant& result);
-  bool CallAggregate(const QString& name, const QString& first, const QString& third, Variant& result);
   void RunPass();
 
   TComponent* owner_;

@@ -205,3 +205,31 @@ TEST_F(PageFormingTest, VirtualSetNamedByANumberPrintsItsBandThatOften) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, StandardFunctionsExpandInsideMemos) {
+  struct Case {
+    const char* expression;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"[UPPERCASE('abc')]", "ABC"},
+      {"[LOWERCASE('ABC')]", "abc"},
+      {"[NAMECASE('zHANG')]", "Zhang"},
+      {"[TRIM('  办公  ')]", "办公"},
+      {"[LENGTH('订书机')]", "3"},
+      {"[POS('书', '订书机')]", "2"},
+      {"[MAXNUM(3, 7)] [MINNUM(3, 7)]", "7 3"},
+      {"[FORMATFLOAT('#,##0.00', 1234.5)]", "1,234.50"},
+      {"[YEAROF(STRTODATE('2024-03-05'))]-[MONTHOF(STRTODATE('2024-03-05'))]", "2024-3"},
+  };
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("1"));
+  for (const Case& c : cases) build_.AddMemo(QString::fromUtf8(c.expression), 20, 0, 300, 20);
+  Prepare();
+  const QStringList texts = TextsOfPage(report_, 0);
+  ASSERT_EQ(texts.size(), int(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(texts[i], QString::fromUtf8(cases[i].text)) << cases[i].expression;
+}
+
+}  // namespace
