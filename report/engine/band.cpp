@@ -12,6 +12,7 @@
 #include "report/engine/page.h"
 #include "report/engine/page_forming.h"
 #include "report/engine/report.h"
+#include "report/engine/script_interpreter.h"
 #include "report/expression/function_splitter.h"
 #include "report/expression/parser.h"
 #include "report/objects/band_view.h"
@@ -32,7 +33,7 @@ Variant ZeroForNull(const Variant& value) { return VarIsNull(value) || VarIsEmpt
 
 }  // namespace
 
-TbrBand::TbrBand(int type, TbrPageRun& run) : Run(run), Type(type) {}
+TbrBand::TbrBand(int type, TbrPageRun& run) : Run(run), Type(type), Script(std::make_unique<TStringList>()) {}
 
 TbrBand::~TbrBand() {
   if (DataSet) {
@@ -76,6 +77,7 @@ bool TbrBand::Print() {
   state.CurrentView = View;
   state.CurrentBand = this;
   CalculatedHeight = -1;
+  if (Script->Count() > 0) ScriptInterpreter().RunScript(*Script);
   if (Run.Report.Terminated) return false;
   bool broke = false;
   for (; NewPageRequests > 0; --NewPageRequests) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class TStringList;
 class TbrBandView;
 class TbrDataset;
 class TbrPageRun;
@@ -46,6 +47,7 @@ public:
   bool Visible = true;
   int Y = 0, Height = 0;
   std::vector<TbrView*> Objects;  // not owned; placed in band coordinates
+  std::unique_ptr<TStringList> Script;  // the band object's before-print script, compiled
 
   std::unique_ptr<TbrBand> Next;  // chain of the bands of one type, in y order
   TbrBand* Prev = nullptr;

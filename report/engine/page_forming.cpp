@@ -26,6 +26,7 @@
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
+#include "report/engine/script_interpreter.h"
 #include "report/expression/parser.h"
 #include "report/objects/memo_view.h"
 
@@ -68,11 +69,13 @@ void TbrPageRun::PrepareRun() {
 }
 
 void TbrPageRun::LinkBands() {
+  TStringList errors;  // scripts that do not compile run the lines compiled before the error
   for (int i = 0; i < Page.Count(); ++i) {
     TbrView* object = Page.Object(i);
     object->PreparedPageMode = true;
     object->Selected = object->TypeCode != brtype::Band;  // not yet placed
     object->ParentBand = nullptr;
+    ScriptInterpreter().CompileScript(*object->Script, *object->Script, errors);
   }
   std::vector<int> types;
   for (int type = 0; type <= btGroupFooter; ++type) types.push_back(type);
@@ -94,6 +97,7 @@ void TbrPageRun::LinkBands() {
       band->Flags = view->Flags;
       band->Visible = view->Visible;
       band->Name = view->Name;
+      ScriptInterpreter().CompileScript(*view->Memo, *band->Script, errors);
       band->SetDataSource(view->DataSource());
       PlaceObjects(*band);
       last = band;

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/services/device_caps.h"
@@ -18,6 +19,7 @@
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
 #include "report/engine/page_forming.h"
+#include "report/engine/script_interpreter.h"
 #include "report/engine/standard_functions.h"
 #include "report/engine/strings.h"
 #include "report/printing/paper_table.h"
@@ -216,6 +218,10 @@ Variant TbrReport::CalculateExpression(const QString& expression) {
 void TbrReport::NotifyBeforePrint(TbrView& view) {
   if (view.BlobDataSet && !view.BlobFieldName.isEmpty())
     view.LoadFromBlobField(view.BlobDataSet->FieldByName(view.BlobFieldName));
+}
+
+void TbrReport::RunObjectScript(TbrView& view) {
+  if (view.Script->Count() > 0) ScriptInterpreter().RunScript(*view.Script);
 }
 
 // --- Prepared reports ---

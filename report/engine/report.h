@@ -54,6 +54,7 @@ public:
   void SavePreparedReport(const QString& fileName) const;
 
   void NotifyBeforePrint(TbrView& view) override;
+  void RunObjectScript(TbrView& view) override;
 
 protected:
   Variant CalculateExpression(const QString& expression) override;

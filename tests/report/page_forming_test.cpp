@@ -4,6 +4,7 @@
 #include "report/data/report_dataset.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
+#include "report/expression/variables.h"
 #include "report/objects/memo_view.h"
 #include "report_test_support.h"
 
@@ -230,6 +231,23 @@ TEST_F(PageFormingTest, StandardFunctionsExpandInsideMemos) {
   const QStringList texts = TextsOfPage(report_, 0);
   ASSERT_EQ(texts.size(), int(std::size(cases)));
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(texts[i], QString::fromUtf8(cases[i].text)) << cases[i].expression;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, BandAndObjectScriptsRunBeforeTheyPrint) {
+  SetRows(4);
+  ReportVariables().SetVariable(QStringLiteral("Counted"), 0);
+  TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  band->Memo->SetText(QStringLiteral("BEGIN Counted := Counted + [QTY] END"));
+  build_.AddMemo(QStringLiteral("[Counted]"), 20, 0, 200, 20);
+  TbrMemoView* even = build_.AddMemo(QStringLiteral("双"), 300, 0, 100, 20);
+  even->Script->SetText(QStringLiteral("BEGIN Visible := [QTY] MOD 2 = 0 END"));
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1", "3", "双", "6", "10", "双"}));
+  ReportVariables().Clear();
 }
 
 }  // namespace
