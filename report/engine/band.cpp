@@ -68,6 +68,7 @@ bool TbrBand::CheckPageBreak(int y, int height, bool testOnly) {
   const TbrBand* columnFooter = Run.Band(btColumnFooter);
   const int footerHeight = columnFooter->InUse() ? columnFooter->Height : 0;
   if (Run.BottomY >= y + height + footerHeight) return false;
+  if (!testOnly && !Run.PageHoldsBands()) return false;
   if (!testOnly) Run.StartNewPage();
   return true;
 }
@@ -87,7 +88,7 @@ bool TbrBand::Print() {
   if (Visible && InUse()) {
     CalculatedHeight = Height;
     const bool fixedPlace = Type == btPageFooter || Type == btOverlay || Type == btColumnFooter || Type == btNone;
-    if (!fixedPlace && Run.BottomY < Run.CurrentY + CalcHeight() && !Breaked()) {
+    if (!fixedPlace && Run.BottomY < Run.CurrentY + CalcHeight() && !Breaked() && Run.PageHoldsBands()) {
       Run.StartNewPage();
       broke = true;
     }
@@ -199,9 +200,12 @@ void TbrBand::DrawSplit() {
     const TbrBand* columnFooter = Run.Band(btColumnFooter);
     const int footerHeight = columnFooter->InUse() ? columnFooter->Height : 0;
     int used = 0;
+    TMemoryStream* output = nullptr;
     for (;;) {
       const int room = Run.BottomY - footerHeight - Y - 2;
       used = 0;
+      output = Run.Report.EMFPages.Get(RunState().PageNumber).Objects.get();
+      const std::int64_t written = output->Size();
       for (Piece& piece : pieces) {
         if (!piece.pending) continue;
         TbrView& o = *piece.object;
@@ -255,6 +259,17 @@ void TbrBand::DrawSplit() {
           }
         }
       }
+      if (output->Size() == written && !Run.PageHoldsBands())
+        for (Piece& piece : pieces)
+          if (piece.pending) {
+            // Nothing fits even on an empty page: the rest prints clipped here, once.
+            TbrView& o = *piece.object;
+            o.Top = std::max(o.Top, 0);
+            o.Height = std::min(o.Height, room - o.Top);
+            DrawObject(o);
+            piece.pending = false;
+            used = room;
+          }
       bool anyLeft = false;
       for (Piece& piece : pieces)
         if (piece.pending) {

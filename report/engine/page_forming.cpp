@@ -16,6 +16,9 @@
 //     it prints, so that a master without detail records prints nothing
 //     (unless it has PrintIfSubsetEmpty).
 //  6. A run-time band exists for every type; only bands in use print.
+//  7. A band too tall for the room left breaks the page only when the page
+//     holds more than its headers; otherwise it prints there, clipped, so
+//     that no blank page is left and no loop adds pages without end.
 #include "report/engine/page_forming.h"
 
 #include "platform/rtl/exceptions.h"
@@ -259,7 +262,7 @@ void TbrPageRun::BuildPage() {
   XOffset = Page.LeftMargin();
   Report.EMFPages.AddPage(Page);
   state.PageNumber = Report.EMFPages.Count() - 1;
-  CurrentY = Page.TopMargin();
+  CurrentY = PageStartY = Page.TopMargin();
   ShowBand(bands_[btOverlay].get());
   ShowBand(bands_[btNone].get());
   const int titlePage = state.PageNumber;
@@ -405,6 +408,7 @@ void TbrPageRun::StartNewPage() {
   CurrentY = Page.TopMargin();
   ShowBand(bands_[btPageHeader].get());
   ShowBand(bands_[btColumnHeader].get());
+  PageStartY = CurrentY;
   Report.ShowProgressStep();
 }
 

@@ -44,6 +44,10 @@ public:
   // --- Output position ---
   int CurrentY = 0;
   int BottomY = 0;
+  int PageStartY = 0;  // CurrentY once the page's headers are printed
+  // False while the output page holds nothing but its headers: breaking
+  // away from it would only leave a blank page.
+  bool PageHoldsBands() const { return CurrentY > PageStartY; }
   int XOffset = 0;
   bool NoRepeatHeader = false;
 

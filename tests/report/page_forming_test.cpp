@@ -6,6 +6,7 @@
 #include "report/engine/page.h"
 #include "report/expression/variables.h"
 #include "report/objects/memo_view.h"
+#include "report/objects/picture_view.h"
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,27 @@ TEST_F(PageFormingTest, BandAndObjectScriptsRunBeforeTheyPrint) {
   Prepare();
   EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1", "3", "双", "6", "10", "双"}));
   ReportVariables().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, BandsTallerThanAPageNeitherLoopNorLeaveBlankPages) {
+  SetRows(2);
+  for (bool breaked : {false, true}) {
+    report_.Pages().Clear();
+    ReportBuilder build(report_);
+    TbrBandView* band = build.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 1500, QStringLiteral("Items"));
+    if (breaked) band->Flags = bfBreaked;
+    auto picture = std::make_unique<TbrPictureView>();
+    picture->SetBounds(20, 0, 100, 1500);  // taller than the page and not stretchable
+    build.Page()->Add(std::move(picture));
+    Prepare();
+    EXPECT_EQ(report_.EMFPages.Count(), 2) << "one page per record, breaked " << breaked;
+    for (int page = 0; page < report_.EMFPages.Count(); ++page)
+      EXPECT_EQ(report_.EMFPages.ObjectsToPage(page).Count(), 1) << "page " << page << ", breaked " << breaked;
+  }
 }
 
 }  // namespace
