@@ -3,6 +3,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/band.h"
 #include "report/engine/component_paths.h"
@@ -11,6 +12,7 @@
 #include "report/expression/parser.h"
 #include "report/objects/band_view.h"
 #include "report/stream/dictionary_section.h"
+#include "report/stream/stream_primitives.h"
 
 namespace {
 
@@ -37,7 +39,25 @@ TDataSet* CurrentBandDataSet() {
   return data->DataSet ? DatabaseDataSet(data->DataSet) : nullptr;
 }
 
-TbrDataDictionary::TbrDataDictionary(const TbrDictionarySection& section) : section_(section) {}
+TbrDataDictionary::TbrDataDictionary(TbrDictionarySection& section) : section_(section) {}
+
+void TbrDataDictionary::SaveToFile(const QString& fileName) const {
+  TFileStream stream(fileName, fmCreate);
+  WriteStreamByte(stream, CurrentStreamVersion);
+  section_.SaveToStream(stream);
+}
+
+void TbrDataDictionary::LoadFromFile(const QString& fileName) {
+  TFileStream stream(fileName, fmOpenRead);
+  ClearCache();
+  try {
+    ReadStreamByte(stream);
+    section_.LoadFromStream(stream);
+  } catch (const Exception&) {
+    section_.Clear();
+    throw;
+  }
+}
 
 const QString* TbrDataDictionary::VariableText(const QString& name) const {
   for (const auto& [variable, text] : section_.Variables)

@@ -15,11 +15,17 @@ struct TbrDictionarySection;
 
 class TbrDataDictionary {
 public:
-  explicit TbrDataDictionary(const TbrDictionarySection& section);
+  explicit TbrDataDictionary(TbrDictionarySection& section);
 
   bool IsVariable(const QString& name);
   // The value of a name IsVariable accepted.
   Variant GetValue(const QString& name);
+  // The dictionary file: the version byte (any is accepted), then the
+  // dictionary section. A short or damaged file raises EReadError and
+  // leaves the dictionary empty.
+  void SaveToFile(const QString& fileName) const;
+  void LoadFromFile(const QString& fileName);
+
   // Data sets may be freed or replaced between builds.
   void ClearCache() { fields_.clear(); }
 
@@ -27,7 +33,7 @@ private:
   TField* ResolveField(const QString& reference);
   const QString* VariableText(const QString& name) const;
 
-  const TbrDictionarySection& section_;
+  TbrDictionarySection& section_;
   QHash<QPair<TDataSet*, QString>, TField*> fields_;
 };
 

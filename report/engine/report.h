@@ -34,6 +34,7 @@ public:
   std::function<void(int pageNumber)> OnProgress;
 
   TComponent* ComponentOwner() const override { return owner_; }
+  TbrDataDictionary& DataDictionary() const { return *dictionary_; }
 
   // Builds the prepared pages; false when the build stopped on an error,
   // whose message is in the run state's ErrorMessage.

@@ -273,3 +273,16 @@ TEST_F(PageFormingTest, BandsTallerThanAPageNeitherLoopNorLeaveBlankPages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, DictionaryVariablesAreEvaluatedWhereTheyPrint) {
+  SetRows(2);
+  report_.Dictionary.Variables = {{QStringLiteral(" 数量"), QString()}, {QStringLiteral("Double"), QStringLiteral("[QTY] * 2")}};
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[Double]"), 20, 0, 200, 20);
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"2", "4"}));
+}
+
+}  // namespace

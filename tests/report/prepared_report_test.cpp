@@ -5,6 +5,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "report/data/report_dataset.h"
+#include "report/engine/data_dictionary.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/objects/memo_view.h"
@@ -142,6 +143,27 @@ TEST_F(PreparedReportTest, DrawnPageShowsTheRowFrames) {
   EXPECT_EQ(bitmap.Canvas()->Pixels(20 + 200, rowTop + 10), clBlack);
   EXPECT_EQ(bitmap.Canvas()->Pixels(120, rowTop + 5), clWhite) << "inside the cell, away from the text";
   EXPECT_EQ(bitmap.Canvas()->Pixels(120, 1060), clWhite) << "nothing below the last row";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DictionaryFileTest, SavedDictionaryLoadsBackAndAShortFileLeavesItEmpty) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("items.brd"));
+  TbrReport report;
+  report.Dictionary.Variables = {{QStringLiteral(" 单据"), QString()}, {QStringLiteral("合计"), QStringLiteral("[qty] * 2")}};
+  report.Dictionary.Aliases = {{QStringLiteral("Items.qty"), QStringLiteral("数量")}};
+  report.DataDictionary().SaveToFile(file);
+
+  TbrReport loaded;
+  loaded.DataDictionary().LoadFromFile(file);
+  EXPECT_EQ(loaded.Dictionary, report.Dictionary);
+
+  QFile::resize(file, QFile(file).size() - 3);
+  EXPECT_ANY_THROW(loaded.DataDictionary().LoadFromFile(file));
+  EXPECT_TRUE(loaded.Dictionary.Variables.isEmpty());
 }
 
 }  // namespace
