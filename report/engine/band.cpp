@@ -18,6 +18,7 @@
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/stretcheable.h"
+#include "report/objects/sub_report_view.h"
 
 #include <algorithm>
 
@@ -48,7 +49,8 @@ TbrBand::~TbrBand() {
 
 bool TbrBand::InUse() const { return View || (Type == btNone && !Objects.empty()); }
 bool TbrBand::Stretched() const { return Flags & bfStretched; }
-bool TbrBand::Breaked() const { return Flags & bfBreaked; }
+// A sub-report page is never broken: its bands continue whole on the next page.
+bool TbrBand::Breaked() const { return (Flags & bfBreaked) && !Run.Skip; }
 bool TbrBand::IsDataBand() const {
   return Type == btMasterData || Type == btDetailData || Type == btSubDetailData;
 }
@@ -78,7 +80,8 @@ bool TbrBand::Print() {
   state.CurrentView = View;
   state.CurrentBand = this;
   CalculatedHeight = -1;
-  if (Script->Count() > 0) ScriptInterpreter().RunScript(*Script);
+  if (Script->Count() > 0 && !SkipScriptOnce) ScriptInterpreter().RunScript(*Script);
+  SkipScriptOnce = false;
   if (Run.Report.Terminated) return false;
   bool broke = false;
   for (; NewPageRequests > 0; --NewPageRequests) {
@@ -89,12 +92,15 @@ bool TbrBand::Print() {
     CalculatedHeight = Height;
     const bool fixedPlace = Type == btPageFooter || Type == btOverlay || Type == btColumnFooter || Type == btNone;
     if (!fixedPlace && Run.BottomY < Run.CurrentY + CalcHeight() && !Breaked() && Run.PageHoldsBands()) {
+      if (Run.Skip) return true;  // the replay shows it again on the next page
       Run.StartNewPage();
       broke = true;
     }
+    SubReportsDone = true;
     Draw();
     if (Child) Child->Print();
-    if (!IsDataBand() && Type != btGroupHeader && (Flags & bfFormNewPage)) Run.StartNewPage();
+    if (!IsDataBand() && Type != btGroupHeader && (Flags & bfFormNewPage) && !Run.Skip) Run.StartNewPage();
+    broke = broke || !SubReportsDone;
   } else {
     if (Child && (Flags & bfPrintChildIfInvisible)) Child->Print();
     if (IsDataBand()) AccumulateAggregates();
@@ -141,19 +147,30 @@ void TbrBand::Draw() {
       CheckPageBreak(Y, height, false);
       Y = Run.CurrentY;
     }
-    DrawObjects();
-    if (followsPage) Run.CurrentY += height;
+    const bool subReports = DrawObjects();
+    if (followsPage && !subReports) Run.CurrentY += height;
   }
   for (std::size_t i = 0; i < Objects.size(); ++i) Objects[i]->Height = heights[i];
   Y = savedY;
   if (IsDataBand()) AccumulateAggregates();
 }
 
-void TbrBand::DrawObjects() {
-  for (TbrView* object : Objects) {
-    if (Run.Report.Terminated) return;
-    DrawObject(*object);
+bool TbrBand::DrawObjects() {
+  for (std::size_t i = 0; i < Objects.size(); ++i) {
+    if (Run.Report.Terminated) return false;
+    TbrView& object = *Objects[i];
+    if (object.TypeCode == brtype::SubReport && object.Visible) {
+      // Sub-report objects come last in a band: from here the replay takes over.
+      const int top = Run.CurrentY, page = RunState().PageNumber;
+      FirstSubReport = int(i);
+      StartSubReports();
+      ContinueSubReports();
+      if (RunState().PageNumber == page && Run.CurrentY < top + Height) Run.CurrentY = top + Height;
+      return true;
+    }
+    DrawObject(object);
   }
+  return false;
 }
 
 void TbrBand::DrawObject(TbrView& object) {
@@ -380,4 +397,65 @@ Variant TbrBand::GetAggregate(TbrAggregateKind kind, const QString& expression, 
       return aggregate.value / Variant(aggregate.records);
     }
   return Variant::Null();
+}
+
+// --- Sub-reports ---
+
+TbrPageRun* TbrBand::SubReportRun(int index) const {
+  const auto* view = dynamic_cast<const TbrSubReportView*>(Objects[index]);
+  return view && view->Visible ? Run.Report.RunOfPage(view->SubPage) : nullptr;
+}
+
+void TbrBand::StartSubReports() {
+  subReportDone_.assign(Objects.size(), true);
+  for (int i = FirstSubReport; i < int(Objects.size()); ++i) {
+    TbrPageRun* sub = SubReportRun(i);
+    if (!sub || sub == &Run) continue;
+    sub->RecordMode = true;
+    sub->BuildPage();
+    sub->CurrentY = sub->PageStartY = Objects[i]->Top + Y;
+    sub->BottomY = Run.BottomY;
+    sub->XOffset = Run.XOffset + Objects[i]->Left;
+    sub->Page.UseMargins = Run.Page.UseMargins;
+    sub->Page.MarginLeft = Run.Page.MarginLeft;
+    sub->Page.MarginTop = Run.Page.MarginTop;
+    sub->Page.MarginRight = Run.Page.MarginRight;
+    sub->Page.MarginBottom = Run.Page.MarginBottom;
+    subReportDone_[i] = false;
+  }
+  Run.InterruptedBand = nullptr;
+}
+
+void TbrBand::ContinueSubReports() {
+  for (;;) {
+    if (!SubReportsDone)
+      for (int i = FirstSubReport; i < int(Objects.size()); ++i)
+        if (TbrPageRun* sub = SubReportRun(i)) {
+          sub->CurrentY = sub->PageStartY = Run.CurrentY;
+          sub->BottomY = Run.BottomY;
+        }
+    SubReportsDone = true;
+    SubReportBottom = Run.CurrentY;
+    for (int i = FirstSubReport; i < int(Objects.size()); ++i) {
+      TbrPageRun* sub = SubReportRun(i);
+      if (!sub || subReportDone_[i]) continue;
+      if (!sub->ReplayRecording()) {
+        SubReportsDone = false;
+      } else {
+        subReportDone_[i] = true;
+        SubReportBottom = std::max(SubReportBottom, sub->CurrentY);
+      }
+    }
+    if (SubReportsDone || Run.Report.Terminated) break;
+    if (Run.Skip) {
+      Run.InterruptedBand = this;  // the enclosing replay continues it on its next page
+      return;
+    }
+    SkipScriptOnce = true;
+    Run.StartNewPage();
+  }
+  for (int i = FirstSubReport; i < int(Objects.size()); ++i)
+    if (TbrPageRun* sub = SubReportRun(i)) sub->ClearRecording();
+  Run.CurrentY = SubReportBottom;
+  Run.InterruptedBand = nullptr;
 }

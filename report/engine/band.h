@@ -73,6 +73,11 @@ public:
   int CalculatedHeight = -1;
   int PrintedHeight = 0;
   int NewPageRequests = 0;
+  bool SkipScriptOnce = false;  // the script ran already before the page its sub-reports continue on
+  // Sub-reports: the index of the first in Objects, whether all printed whole, and the lowest y they reached.
+  int FirstSubReport = -1;
+  bool SubReportsDone = true;
+  int SubReportBottom = 0;
 
   bool InUse() const;
   bool Stretched() const;
@@ -102,11 +107,22 @@ public:
   // Stores the current group value of this group header and those after it.
   void StoreGroupValues();
 
+  // --- Sub-reports ---
+  // Records the pages the band's sub-report objects show.
+  void StartSubReports();
+  // Replays them side by side inside the band, page after page, until all
+  // are done; inside another sub-report it leaves the rest for the next page.
+  void ContinueSubReports();
+
 private:
   void Draw();
-  void DrawObjects();
+  // True when sub-reports took over the rest of the band.
+  bool DrawObjects();
   void DrawObject(TbrView& object);
   void DrawSplit();
   int MeasureObjects();
   void ShiftObjectsBelow(const TbrView& object, int shift);
+  TbrPageRun* SubReportRun(int index) const;
+
+  std::vector<bool> subReportDone_;
 };

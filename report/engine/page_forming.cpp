@@ -32,6 +32,7 @@
 #include "report/engine/script_interpreter.h"
 #include "report/expression/parser.h"
 #include "report/objects/memo_view.h"
+#include "report/objects/sub_report_view.h"
 
 #include <algorithm>
 
@@ -69,6 +70,8 @@ TbrPageRun::~TbrPageRun() = default;
 void TbrPageRun::PrepareRun() {
   RunState().CurrentPage = &Page;
   LinkBands();
+  for (int level = 1; level <= 3; ++level)
+    if (bands_[DataBandType[level]]->InUse()) deepestLevel_ = level;
 }
 
 void TbrPageRun::LinkBands() {
@@ -79,6 +82,8 @@ void TbrPageRun::LinkBands() {
     object->Selected = object->TypeCode != brtype::Band;  // not yet placed
     object->ParentBand = nullptr;
     ScriptInterpreter().CompileScript(*object->Script, *object->Script, errors);
+    if (auto* subReport = dynamic_cast<TbrSubReportView*>(object))
+      if (TbrPageRun* shown = Report.RunOfPage(subReport->SubPage)) shown->Skip = true;
   }
   std::vector<int> types;
   for (int type = 0; type <= btGroupFooter; ++type) types.push_back(type);
@@ -249,7 +254,11 @@ bool TbrPageRun::PageIsEmpty() {
 }
 
 void TbrPageRun::ShowBand(TbrBand* band) {
-  if (band && band->InUse()) band->Print();
+  if (!band || !band->InUse()) return;
+  if (RecordMode)
+    Record(band, Show);
+  else
+    band->Print();
 }
 
 void TbrPageRun::BuildPage() {
@@ -257,6 +266,13 @@ void TbrPageRun::BuildPage() {
   state.CurrentPage = &Page;
   if (!Report.PrintIfEmpty && PageIsEmpty()) return;
   NoRepeatHeader = false;
+  if (RecordMode) {
+    ClearRecording();
+    pending_.clear();
+    RunBandLevel(1);
+    RecordMode = false;
+    return;
+  }
   const TbrBand& pageFooter = *bands_[btPageFooter];
   BottomY = Page.BottomMargin() - (pageFooter.InUse() ? pageFooter.Height : 0);
   XOffset = Page.LeftMargin();
@@ -273,9 +289,6 @@ void TbrPageRun::BuildPage() {
     ShowBand(bands_[btColumnHeader].get());
   }
   pending_.clear();
-  deepestLevel_ = 0;
-  for (int level = 1; level <= 3; ++level)
-    if (bands_[DataBandType[level]]->InUse()) deepestLevel_ = level;
   RunBandLevel(1);
   NoRepeatHeader = true;
   TbrBand& columnFooter = *bands_[btColumnFooter];
@@ -332,6 +345,7 @@ void TbrPageRun::RunBandLevel(int level) {
     if (!band->DataSet || !band->InUse()) continue;
     TbrDataset& data = *band->DataSet;
     data.First();
+    if (RecordMode) Record(band, First);
     band->GroupLine = band->ReportLine = 1;
     ClearLastPrintedTexts(*band);
     for (TbrBand* group = band->FirstGroup; group; group = group->NextGroup) {
@@ -384,7 +398,9 @@ void TbrPageRun::RunBandLevel(int level) {
           band->GroupLine = 0;
         }
       }
-      if (shown) {
+      if (RecordMode) {
+        Record(band, NextRecord);
+      } else if (shown) {
         ++band->ReportLine;
         ++band->GroupLine;
         if (!data.Eof() && (band->Flags & bfFormNewPage) && band->Visible) StartNewPage();
@@ -419,4 +435,38 @@ void TbrPageRun::PrintPageFooters() {
   if (state.PageNumber != 0 || (footer->Flags & bfOnFirstPage))
     for (; state.PageNumber < Report.EMFPages.Count(); ++state.PageNumber) ShowBand(footer);
   state.PageNumber = Report.EMFPages.Count();
+}
+
+// --- Sub-report pages ---
+
+bool TbrPageRun::ReplayRecording() {
+  for (; replayPosition_ < recording_.size(); ++replayPosition_) {
+    auto [band, action] = recording_[replayPosition_];
+    switch (action) {
+      case Show:
+        if (InterruptedBand) {
+          InterruptedBand->ContinueSubReports();
+          if (InterruptedBand) return false;
+        } else if (band->Print()) {
+          return false;  // the band did not fit: it prints again on the next page
+        }
+        break;
+      case First:
+        band->DataSet->First();
+        band->GroupLine = 1;
+        ClearLastPrintedTexts(*band);
+        break;
+      case NextRecord:
+        band->DataSet->Next();
+        ++band->ReportLine;
+        ++band->GroupLine;
+        break;
+    }
+  }
+  return true;
+}
+
+void TbrPageRun::ClearRecording() {
+  recording_.clear();
+  replayPosition_ = 0;
 }

@@ -8,6 +8,8 @@
 #include "report/objects/band_view.h"
 
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -28,8 +30,17 @@ public:
   // Links the page's objects into bands; then registers the aggregates.
   void PrepareRun();
   void PrescanObjects();
-  // Forms the page's output pages.
+  // Forms the page's output pages; in record mode only records the band
+  // actions of its data loop.
   void BuildPage();
+
+  // --- Sub-report pages: recorded, then replayed inside a band ---
+  bool Skip = false;        // shown by a sub-report object, not formed by itself
+  bool RecordMode = false;
+  TbrBand* InterruptedBand = nullptr;  // a band whose sub-reports wait for the next page
+  // Replays from the last position; false when the page filled up first.
+  bool ReplayRecording();
+  void ClearRecording();
 
   TbrBand* Band(int type) const { return bands_[type].get(); }
   // Prints the band when it is in use.
@@ -67,6 +78,11 @@ private:
   TbrBand* ChangedGroup(TbrBand& data);
 
   std::array<std::unique_ptr<TbrBand>, BandTypeCount> bands_;
+  enum Action : std::uint8_t { Show, First, NextRecord };
+  void Record(TbrBand* band, Action action) { recording_.push_back({band, action}); }
+
   std::vector<TbrBand*> pending_;
   int deepestLevel_ = 0;
+  std::vector<std::pair<TbrBand*, Action>> recording_;
+  std::size_t replayPosition_ = 0;
 };

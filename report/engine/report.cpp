@@ -80,6 +80,13 @@ TbrDataset* TbrReport::FindOrCreateDataset(const QString& name, bool& owned) {
   return dynamic_cast<TbrDataset*>(found);
 }
 
+TbrPageRun* TbrReport::RunOfPage(int index) const {
+  if (index < 0 || index >= Pages().Count()) return nullptr;
+  for (const auto& run : runs_)
+    if (&run->Page == Pages().GetPage(index)) return run.get();
+  return nullptr;
+}
+
 void TbrReport::ShowProgressStep() {
   if (OnProgress) OnProgress(RunState().PageNumber + 1);
 }
@@ -110,11 +117,10 @@ bool TbrReport::PrepareReport() {
     try {
       for (int i = 0; i < Pages().Count(); ++i) {
         TbrPage* page = Pages().GetPage(i);
-        if (page->PageType != ptReport || !page->Visible) continue;
-        runs_.push_back(std::make_unique<TbrPageRun>(*this, *page));
-        runs_.back()->PrepareRun();
-        runs_.back()->PrescanObjects();
+        if (page->PageType == ptReport && page->Visible) runs_.push_back(std::make_unique<TbrPageRun>(*this, *page));
       }
+      for (const auto& run : runs_) run->PrepareRun();  // marks the pages sub-reports show
+      for (const auto& run : runs_) run->PrescanObjects();
       if (DoublePass && !Terminated) {
         finalPass_ = false;
         state.DrawingDisabled = true;
@@ -150,7 +156,7 @@ void TbrReport::RunPass() {
   RunState().PageNumber = 0;
   for (const auto& run : runs_) {
     if (Terminated) return;
-    run->BuildPage();
+    if (!run->Skip) run->BuildPage();
   }
 }
 

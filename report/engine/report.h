@@ -40,6 +40,8 @@ public:
   // whose message is in the run state's ErrorMessage.
   bool PrepareReport();
   bool FinalPass() const { return finalPass_; }
+  // The forming of template page index while a build runs; null otherwise.
+  TbrPageRun* RunOfPage(int index) const;
   void ShowProgressStep();
 
   // The band's data set: a number names a virtual set of that many records

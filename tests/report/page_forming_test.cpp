@@ -7,6 +7,7 @@
 #include "report/expression/variables.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
+#include "report/objects/sub_report_view.h"
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,43 @@ TEST_F(PageFormingTest, DictionaryVariablesAreEvaluatedWhereTheyPrint) {
   build_.AddMemo(QStringLiteral("[Double]"), 20, 0, 200, 20);
   Prepare();
   EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"2", "4"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, SubReportPrintsInsideItsBandAndContinuesOnTheNextPage) {
+  SetRows(2);
+  TdoZuriDataset* lines = new TdoZuriDataset(&owner_);
+  lines->SetName(QStringLiteral("Lines"));
+  lines->RangeEnd = reCount;
+  lines->RangeEndCount = 30;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+    if (name == u"LINE") value = QStringLiteral("明细%1.%2").arg(items_.data->RecNo + 1).arg(lines->RecNo + 1);
+  };
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 40, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 200, 20);
+  auto subReport = std::make_unique<TbrSubReportView>();
+  subReport->SetBounds(40, 20, 300, 20);
+  subReport->SubPage = 1;
+  build_.Page()->Add(std::move(subReport));
+  ReportBuilder linesPage(report_);
+  linesPage.AddBand(btMasterData, QStringLiteral("LinesData"), 0, 20, QStringLiteral("Lines"));
+  linesPage.AddMemo(QStringLiteral("[line]"), 20, 0, 200, 20);
+  Prepare();
+
+  const auto texts = PrintedTexts(report_);
+  ASSERT_EQ(texts.size(), 62u);
+  EXPECT_EQ(texts[0], (PrintedText{0, MarginY, QStringLiteral("货品1")}));
+  EXPECT_EQ(texts[1], (PrintedText{0, MarginY + 20, QStringLiteral("明细1.1")})) << "at the sub-report object's place";
+  EXPECT_EQ(texts[31], (PrintedText{0, MarginY + 20 + 30 * 20, QStringLiteral("货品2")})) << "below the sub-report";
+  const int onFirstPage = (1039 - (MarginY + 40 + 30 * 20)) / 20;
+  EXPECT_EQ(texts[32 + onFirstPage], (PrintedText{1, MarginY, QStringLiteral("明细2.%1").arg(onFirstPage + 1)}))
+      << "the rest continues at the top of the next page";
+  EXPECT_EQ(texts[61].text, QStringLiteral("明细2.30"));
+  EXPECT_EQ(report_.EMFPages.Count(), 2) << "the sub-report's page is not formed by itself";
 }
 
 }  // namespace
