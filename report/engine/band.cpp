@@ -71,7 +71,7 @@ bool TbrBand::CheckPageBreak(int y, int height, bool testOnly) {
   const int footerHeight = columnFooter->InUse() ? columnFooter->Height : 0;
   if (Run.BottomY >= y + height + footerHeight) return false;
   if (!testOnly && !Run.PageHoldsBands()) return false;
-  if (!testOnly) Run.StartNewPage();
+  if (!testOnly) Run.StartNewPage(this);
   return true;
 }
 
@@ -85,7 +85,7 @@ bool TbrBand::Print() {
   if (Run.Report.Terminated) return false;
   bool broke = false;
   for (; NewPageRequests > 0; --NewPageRequests) {
-    Run.StartNewPage();
+    Run.StartNewPage(this);
     broke = true;
   }
   if (Visible && InUse()) {
@@ -93,7 +93,7 @@ bool TbrBand::Print() {
     const bool fixedPlace = Type == btPageFooter || Type == btOverlay || Type == btColumnFooter || Type == btNone;
     if (!fixedPlace && Run.BottomY < Run.CurrentY + CalcHeight() && !Breaked() && Run.PageHoldsBands()) {
       if (Run.Skip) return true;  // the replay shows it again on the next page
-      Run.StartNewPage();
+      Run.StartNewPage(this);
       broke = true;
     }
     SubReportsDone = true;
@@ -294,7 +294,7 @@ void TbrBand::DrawSplit() {
           anyLeft = true;
         }
       if (!anyLeft || Run.Report.Terminated) break;
-      Run.StartNewPage();
+      Run.StartNewPage(this);
       Y = Run.CurrentY;
     }
     PrintedHeight = used;

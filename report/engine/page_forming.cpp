@@ -413,7 +413,7 @@ void TbrPageRun::RunBandLevel(int level) {
   }
 }
 
-void TbrPageRun::StartNewPage() {
+void TbrPageRun::StartNewPage(TbrBand* cause) {
   TbrRunState& state = RunState();
   if (!NoRepeatHeader) ShowBand(bands_[btColumnFooter].get());
   PrintPageFooters();
@@ -424,8 +424,20 @@ void TbrPageRun::StartNewPage() {
   CurrentY = Page.TopMargin();
   ShowBand(bands_[btPageHeader].get());
   ShowBand(bands_[btColumnHeader].get());
+  if (cause) RepeatHeaders(*cause);
   PageStartY = CurrentY;
   Report.ShowProgressStep();
+}
+
+void TbrPageRun::RepeatHeaders(TbrBand& cause) {
+  if (NoRepeatHeader) return;
+  for (TbrBand* group = bands_[btGroupHeader].get(); group && group != &cause; group = group->Next.get())
+    if (group->Flags & bfRepeatHeader) {
+      group->NoReset = true;  // a repeated header keeps the sums running
+      ShowBand(group);
+      group->NoReset = false;
+    }
+  if (cause.IsDataBand() && cause.Header && (cause.Header->Flags & bfRepeatHeader)) ShowBand(cause.Header);
 }
 
 void TbrPageRun::PrintPageFooters() {

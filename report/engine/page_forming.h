@@ -47,7 +47,9 @@ public:
   void ShowBand(TbrBand* band);
   // The first band whose object has that name, in type and chain order.
   TbrBand* FindBandByName(const QString& name) const;
-  void StartNewPage();
+  // A page break. When a band that did not fit caused it, the group headers
+  // before it and its own header print again where they repeat.
+  void StartNewPage(TbrBand* cause = nullptr);
   void PrintPageFooters();
   // The data sets of the bands back on their first record (second pass).
   void RewindDataSets();
@@ -74,6 +76,7 @@ private:
   void FlushPending();
   void DropLastPending();
   void ShowGroupHeaders(TbrBand* group);
+  void RepeatHeaders(TbrBand& cause);
   // The groups from the first whose value changed; null when none changed.
   TbrBand* ChangedGroup(TbrBand& data);
 

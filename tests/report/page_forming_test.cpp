@@ -324,3 +324,20 @@ TEST_F(PageFormingTest, SubReportPrintsInsideItsBandAndContinuesOnTheNextPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, RepeatingHeadersPrintAgainAfterAPageBreak) {
+  SetRows(60);
+  build_.AddBand(btMasterHeader, QStringLiteral("MasterHeader1"), 0, 20)->Flags = bfRepeatHeader;
+  build_.AddMemo(QStringLiteral("表头"), 20, 0, 200, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 30, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 30, 200, 20);
+  Prepare();
+  ASSERT_EQ(report_.EMFPages.Count(), 2);
+  const QStringList second = TextsOfPage(report_, 1);
+  EXPECT_EQ(second.first(), QStringLiteral("表头"));
+  EXPECT_EQ(second[1], QStringLiteral("货品%1").arg(TextsOfPage(report_, 0).size()));
+}
+
+}  // namespace
