@@ -71,7 +71,7 @@ bool TbrBand::CheckPageBreak(int y, int height, bool testOnly) {
   const int footerHeight = columnFooter->InUse() ? columnFooter->Height : 0;
   if (Run.BottomY >= y + height + footerHeight) return false;
   if (!testOnly && !Run.PageHoldsBands()) return false;
-  if (!testOnly) Run.StartNewPage(this);
+  if (!testOnly) Run.StartNewColumn(*this);
   return true;
 }
 
@@ -84,8 +84,18 @@ bool TbrBand::Print() {
   SkipScriptOnce = false;
   if (Run.Report.Terminated) return false;
   bool broke = false;
+  if (Run.LastBand && Run.LastBand != this && Run.LastBand->InUse() && Run.LastBand->BandColumn > 1) {
+    // The row of band columns left open ends here.
+    Run.XOffset = Run.LastBand->BandColumnOrigin;
+    Run.CurrentY += Run.LastBand->Height;
+  }
   for (; NewPageRequests > 0; --NewPageRequests) {
-    Run.StartNewPage(this);
+    Run.CurrentColumn = std::max(Run.Page.Columns, 1) - 1;
+    Run.StartNewColumn(*this);
+    broke = true;
+  }
+  for (; NewColumnRequests > 0; --NewColumnRequests) {
+    Run.StartNewColumn(*this);
     broke = true;
   }
   if (Visible && InUse()) {
@@ -93,7 +103,7 @@ bool TbrBand::Print() {
     const bool fixedPlace = Type == btPageFooter || Type == btOverlay || Type == btColumnFooter || Type == btNone;
     if (!fixedPlace && Run.BottomY < Run.CurrentY + CalcHeight() && !Breaked() && Run.PageHoldsBands()) {
       if (Run.Skip) return true;  // the replay shows it again on the next page
-      Run.StartNewPage(this);
+      Run.StartNewColumn(*this);
       broke = true;
     }
     SubReportsDone = true;
@@ -151,8 +161,24 @@ void TbrBand::Draw() {
     if (followsPage && !subReports) Run.CurrentY += height;
   }
   for (std::size_t i = 0; i < Objects.size(); ++i) Objects[i]->Height = heights[i];
+  NextBandColumn(height);
   Y = savedY;
   if (IsDataBand()) AccumulateAggregates();
+}
+
+// Band columns: records print side by side, Columns to a row.
+void TbrBand::NextBandColumn(int height) {
+  if (Run.LastBand != this) BandColumn = 1;
+  Run.LastBand = this;
+  if (!View || View->Columns <= 1 || View->NewColumnAfter != 1) return;
+  if (BandColumn == 1) BandColumnOrigin = Run.XOffset;
+  if (++BandColumn > View->Columns) {
+    Run.XOffset = BandColumnOrigin;
+    BandColumn = 1;
+  } else {
+    Run.XOffset = (View->ColumnWidth + View->ColumnGap) * (BandColumn - 1) + BandColumnOrigin;
+    Run.CurrentY -= height;
+  }
 }
 
 bool TbrBand::DrawObjects() {
@@ -294,7 +320,7 @@ void TbrBand::DrawSplit() {
           anyLeft = true;
         }
       if (!anyLeft || Run.Report.Terminated) break;
-      Run.StartNewPage(this);
+      Run.StartNewColumn(*this);
       Y = Run.CurrentY;
     }
     PrintedHeight = used;

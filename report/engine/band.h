@@ -73,6 +73,9 @@ public:
   int CalculatedHeight = -1;
   int PrintedHeight = 0;
   int NewPageRequests = 0;
+  int NewColumnRequests = 0;
+  int BandColumn = 1;        // band column being filled (band objects with Columns above 1)
+  int BandColumnOrigin = 0;  // the page's x offset at the first band column
   bool SkipScriptOnce = false;  // the script ran already before the page its sub-reports continue on
   // Sub-reports: the index of the first in Objects, whether all printed whole, and the lowest y they reached.
   int FirstSubReport = -1;
@@ -123,6 +126,7 @@ private:
   int MeasureObjects();
   void ShiftObjectsBelow(const TbrView& object, int shift);
   TbrPageRun* SubReportRun(int index) const;
+  void NextBandColumn(int height);
 
   std::vector<bool> subReportDone_;
 };

@@ -16,8 +16,10 @@
 //     it prints, so that a master without detail records prints nothing
 //     (unless it has PrintIfSubsetEmpty).
 //  6. A run-time band exists for every type; only bands in use print.
-//  7. A band too tall for the room left breaks the page only when the page
-//     holds more than its headers; otherwise it prints there, clipped, so
+//  7. Page columns fill top to bottom, left to right, each from ColumnTop;
+//     a band that does not fit moves to the next column before the next page.
+//  8. A band too tall for the room left breaks the page (or column) only when
+//     it holds more than its headers; otherwise it prints there, clipped, so
 //     that no blank page is left and no loop adds pages without end.
 #include "report/engine/page_forming.h"
 
@@ -283,11 +285,15 @@ void TbrPageRun::BuildPage() {
   ShowBand(bands_[btNone].get());
   const int titlePage = state.PageNumber;
   ShowBand(bands_[btReportTitle].get());
+  ColumnTop = CurrentY;
   if (state.PageNumber == titlePage) {
     TbrBand* header = bands_[btPageHeader].get();
     if (header->Flags & bfOnFirstPage) ShowBand(header);
+    ColumnTop = CurrentY;
     ShowBand(bands_[btColumnHeader].get());
   }
+  CurrentColumn = 0;
+  LastBand = nullptr;
   pending_.clear();
   RunBandLevel(1);
   NoRepeatHeader = true;
@@ -298,6 +304,8 @@ void TbrPageRun::BuildPage() {
   ShowBand(bands_[btReportSummary].get());
   columnFooter.Height = columnFooterHeight;
   NoRepeatHeader = false;
+  CurrentColumn = 0;
+  XOffset = Page.LeftMargin();
   TbrBand& footer = *bands_[btPageFooter];
   const int last = state.PageNumber;
   if ((footer.Flags & bfOnLastPage) || (last == 0 && (footer.Flags & bfOnFirstPage))) {
@@ -413,20 +421,40 @@ void TbrPageRun::RunBandLevel(int level) {
   }
 }
 
-void TbrPageRun::StartNewPage(TbrBand* cause) {
+void TbrPageRun::StartNewPage() {
   TbrRunState& state = RunState();
   if (!NoRepeatHeader) ShowBand(bands_[btColumnFooter].get());
   PrintPageFooters();
   Report.EMFPages.AddPage(Page);
   state.PageNumber = Report.EMFPages.Count() - 1;
-  XOffset = Page.LeftMargin();
   ShowBand(bands_[btOverlay].get());
   CurrentY = Page.TopMargin();
   ShowBand(bands_[btPageHeader].get());
+  ColumnTop = CurrentY;
   ShowBand(bands_[btColumnHeader].get());
-  if (cause) RepeatHeaders(*cause);
   PageStartY = CurrentY;
   Report.ShowProgressStep();
+}
+
+int TbrPageRun::ColumnCount() const { return std::max(Page.Columns, 1); }
+
+int TbrPageRun::ColumnWidth() const {
+  return (Page.RightMargin() - Page.LeftMargin() - (ColumnCount() - 1) * Page.ColumnGap) / ColumnCount();
+}
+
+void TbrPageRun::StartNewColumn(TbrBand& cause) {
+  if (CurrentColumn < ColumnCount() - 1) {
+    ShowBand(bands_[btColumnFooter].get());
+    ++CurrentColumn;
+    XOffset += ColumnWidth() + Page.ColumnGap;
+    CurrentY = ColumnTop;
+    ShowBand(bands_[btColumnHeader].get());
+    PageStartY = CurrentY;
+  } else {
+    StartNewPage();
+  }
+  RepeatHeaders(cause);
+  PageStartY = CurrentY;
 }
 
 void TbrPageRun::RepeatHeaders(TbrBand& cause) {
@@ -442,6 +470,7 @@ void TbrPageRun::RepeatHeaders(TbrBand& cause) {
 
 void TbrPageRun::PrintPageFooters() {
   TbrRunState& state = RunState();
+  CurrentColumn = 0;
   XOffset = Page.LeftMargin();
   TbrBand* footer = bands_[btPageFooter].get();
   if (state.PageNumber != 0 || (footer->Flags & bfOnFirstPage))

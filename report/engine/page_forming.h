@@ -47,9 +47,11 @@ public:
   void ShowBand(TbrBand* band);
   // The first band whose object has that name, in type and chain order.
   TbrBand* FindBandByName(const QString& name) const;
-  // A page break. When a band that did not fit caused it, the group headers
-  // before it and its own header print again where they repeat.
-  void StartNewPage(TbrBand* cause = nullptr);
+  void StartNewPage();
+  // The next page column, or a new page after the last column; the group
+  // headers before the band that did not fit and its own header print again
+  // where they repeat.
+  void StartNewColumn(TbrBand& cause);
   void PrintPageFooters();
   // The data sets of the bands back on their first record (second pass).
   void RewindDataSets();
@@ -58,6 +60,9 @@ public:
   int CurrentY = 0;
   int BottomY = 0;
   int PageStartY = 0;  // CurrentY once the page's headers are printed
+  int CurrentColumn = 0;  // page column being filled
+  int ColumnTop = 0;      // where each page column starts
+  TbrBand* LastBand = nullptr;  // the band drawn last (band columns)
   // False while the output page holds nothing but its headers: breaking
   // away from it would only leave a blank page.
   bool PageHoldsBands() const { return CurrentY > PageStartY; }
@@ -79,6 +84,9 @@ private:
   void RepeatHeaders(TbrBand& cause);
   // The groups from the first whose value changed; null when none changed.
   TbrBand* ChangedGroup(TbrBand& data);
+
+  int ColumnCount() const;
+  int ColumnWidth() const;
 
   std::array<std::unique_ptr<TbrBand>, BandTypeCount> bands_;
   enum Action : std::uint8_t { Show, First, NextRecord };

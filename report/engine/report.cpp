@@ -208,6 +208,8 @@ bool TbrReport::CallFunction(const QString& name, const QString& p1, const QStri
     Terminated = true;
   } else if (name == u"NEWPAGE") {
     if (state.CurrentBand) ++state.CurrentBand->NewPageRequests;
+  } else if (name == u"NEWCOLUMN") {
+    if (state.CurrentBand) ++state.CurrentBand->NewColumnRequests;
   } else if (name == u"SHOWBAND") {
     if (state.CurrentBand)
       state.CurrentBand->Run.ShowBand(state.CurrentBand->Run.FindBandByName(p1.trimmed()));

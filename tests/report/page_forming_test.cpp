@@ -341,3 +341,46 @@ TEST_F(PageFormingTest, RepeatingHeadersPrintAgainAfterAPageBreak) {
 }
 
 }  // namespace
+
+namespace {
+
+// Left and top of every object of the first prepared page.
+std::vector<std::pair<int, int>> Places(TbrReport& report) {
+  std::vector<std::pair<int, int>> places;
+  TbrPage& page = report.EMFPages.ObjectsToPage(0);
+  for (int i = 0; i < page.Count(); ++i) places.emplace_back(page.Object(i)->Left, page.Object(i)->Top);
+  return places;
+}
+
+TEST_F(PageFormingTest, PageColumnsFillDownThenAcross) {
+  SetRows(60);
+  TbrPage* page = build_.Page();
+  page->Columns = 2;
+  page->ColumnGap = 20;
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 200, 20);
+  Prepare();
+  ASSERT_EQ(report_.EMFPages.Count(), 1);
+  const auto places = Places(report_);
+  const int perColumn = (1069 - 30 - MarginY) / 20;
+  const int columnWidth = (page->RightMargin() - page->LeftMargin() - 20) / 2;
+  EXPECT_EQ(places[perColumn - 1], std::pair(20, MarginY + (perColumn - 1) * 20));
+  EXPECT_EQ(places[perColumn], std::pair(20 + columnWidth + 20, MarginY)) << "the next column starts at the top";
+}
+
+TEST_F(PageFormingTest, BandColumnsPrintRecordsSideBySide) {
+  SetRows(4);
+  TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  band->Columns = 3;
+  band->ColumnWidth = 200;
+  band->ColumnGap = 20;
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 180, 20);
+  build_.AddBand(btMasterFooter, QStringLiteral("MasterFooter1"), 30, 20);
+  build_.AddMemo(QStringLiteral("完"), 20, 30, 180, 20);
+  Prepare();
+  const std::vector<std::pair<int, int>> expected{{20, MarginY},       {240, MarginY},      {460, MarginY},
+                                                  {20, MarginY + 20},  {20, MarginY + 40}};
+  EXPECT_EQ(Places(report_), expected) << "the footer starts below the open row";
+}
+
+}  // namespace
