@@ -51,6 +51,12 @@ bool TbrBand::InUse() const { return View || (Type == btNone && !Objects.empty()
 bool TbrBand::Stretched() const { return Flags & bfStretched; }
 // A sub-report page is never broken: its bands continue whole on the next page.
 bool TbrBand::Breaked() const { return (Flags & bfBreaked) && !Run.Skip; }
+bool TbrBand::HoldsCrossCells() const {
+  for (const TbrView* object : Objects)
+    if (object->ParentBand != this) return true;
+  return false;
+}
+
 bool TbrBand::IsDataBand() const {
   return Type == btMasterData || Type == btDetailData || Type == btSubDetailData;
 }
@@ -158,6 +164,7 @@ void TbrBand::Draw() {
       Y = Run.CurrentY;
     }
     const bool subReports = DrawObjects();
+    if (HoldsCrossCells() && Type != btPageFooter) DrawCross();
     if (followsPage && !subReports) Run.CurrentY += height;
   }
   for (std::size_t i = 0; i < Objects.size(); ++i) Objects[i]->Height = heights[i];
@@ -200,6 +207,7 @@ bool TbrBand::DrawObjects() {
 }
 
 void TbrBand::DrawObject(TbrView& object) {
+  if (object.ParentBand != this) return;  // a cross cell prints with its column
   TbrRunState& state = RunState();
   state.CurrentPage = &Run.Page;
   state.CurrentBand = this;
@@ -210,17 +218,21 @@ void TbrBand::DrawObject(TbrView& object) {
       if (TbrStretcheable* stretcheable = AsStretcheable(&object)) stretcheable->DrawMode = 0;
       return;
     }
-    const int left = object.Left, top = object.Top;
-    object.Left += Run.XOffset - Run.Page.LeftMargin();
-    object.Top += Y;
-    TMemoryStream& stream = *Run.Report.EMFPages.Get(state.PageNumber).Objects;
-    stream.SetPosition(stream.Size());
-    object.PrintToPage(stream);
-    object.Left = left;
-    object.Top = top;
+    PrintAt(object, Run.XOffset - Run.Page.LeftMargin());
   } catch (const Exception& e) {
     ReportExpressionError(e.Message());
   }
+}
+
+void TbrBand::PrintAt(TbrView& object, int dx) {
+  const int left = object.Left, top = object.Top;
+  object.Left += dx;
+  object.Top += Y;
+  TMemoryStream& stream = *Run.Report.EMFPages.Get(RunState().PageNumber).Objects;
+  stream.SetPosition(stream.Size());
+  object.PrintToPage(stream);
+  object.Left = left;
+  object.Top = top;
 }
 
 // Objects that fit print whole; a stretchable object that does not fit
@@ -484,4 +496,81 @@ void TbrBand::ContinueSubReports() {
     if (TbrPageRun* sub = SubReportRun(i)) sub->ClearRecording();
   Run.CurrentY = SubReportBottom;
   Run.InterruptedBand = nullptr;
+}
+
+// --- Cross-tabs ---
+
+void TbrBand::DrawCross() {
+  const int startPage = RunState().PageNumber;
+  TbrBand& header = *Run.Band(btCrossHeader);
+  TbrBand& data = *Run.Band(btCrossData);
+  TbrBand& footer = *Run.Band(btCrossFooter);
+  int x = 0;
+  Run.CrossColumn = 1;
+  if (header.InUse()) {
+    DrawCrossCells(header, header.X);
+    x = header.X + header.Width;
+  }
+  if (data.InUse() && data.DataSet) {
+    if (x == 0) x = data.X;
+    TbrDataset& columns = *data.DataSet;
+    for (columns.First(); !columns.Eof() && !Run.Report.Terminated; columns.Next()) {
+      RunState().CurrentView = data.View;
+      if (data.Script->Count() > 0) ScriptInterpreter().RunScript(*data.Script);
+      CrossColumnBreak(x, data.Width, startPage);
+      DrawCrossCells(data, x);
+      x += data.Width;
+      ++Run.CrossColumn;
+    }
+    data.CrossCount = std::max(data.CrossCount, columns.RecNo);
+  }
+  if (footer.InUse()) {
+    if (x == 0) x = footer.X;
+    CrossColumnBreak(x, footer.Width, startPage);
+    DrawCrossCells(footer, x);
+  }
+  RunState().PageNumber = startPage;
+}
+
+// Columns past the right margin continue on the next page at the same height.
+void TbrBand::CrossColumnBreak(int& x, int width, int startPage) {
+  if (x + width <= Run.Page.RightMargin()) return;
+  TbrRunState& state = RunState();
+  x = Run.Page.LeftMargin();
+  ++state.PageNumber;
+  if (state.PageNumber >= Run.Report.EMFPages.Count()) {
+    const int y = Run.CurrentY;
+    Run.Report.EMFPages.AddPage(Run.Page);
+    Run.ShowBand(Run.Band(btOverlay));
+    Run.CurrentY = Run.Page.TopMargin();
+    TbrBand* pageHeader = Run.Band(btPageHeader);
+    if (startPage != 0 || (pageHeader->Flags & bfOnFirstPage)) Run.ShowBand(pageHeader);
+    Run.CurrentY = y;
+  }
+  TbrBand& header = *Run.Band(btCrossHeader);
+  if (header.InUse() && (header.Flags & bfRepeatHeader)) {
+    DrawCrossCells(header, x);
+    x += header.Width;
+  }
+}
+
+void TbrBand::DrawCrossCells(TbrBand& cross, int x) {
+  TbrRunState& state = RunState();
+  state.CurrentBand = &cross;
+  cross.GroupLine = GroupLine;
+  cross.ReportLine = ReportLine;
+  for (TbrView* object : cross.Objects) {
+    if (std::find(Objects.begin(), Objects.end(), object) == Objects.end()) continue;
+    state.CurrentView = object;
+    try {
+      if (state.DrawingDisabled) {
+        Run.Report.RunObjectScript(*object);
+        continue;
+      }
+      PrintAt(*object, x);
+    } catch (const Exception& e) {
+      ReportExpressionError(e.Message());
+      return;
+    }
+  }
 }

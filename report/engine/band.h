@@ -46,6 +46,8 @@ public:
   std::uint16_t Flags = 0;
   bool Visible = true;
   int Y = 0, Height = 0;
+  int X = 0, Width = 0;  // a cross band's column place and width
+  int CrossCount = 0;    // on the cross data band: the most columns seen
   std::vector<TbrView*> Objects;  // not owned; placed in band coordinates
   std::unique_ptr<TStringList> Script;  // the band object's before-print script, compiled
 
@@ -86,6 +88,8 @@ public:
   bool Stretched() const;
   bool Breaked() const;
   bool IsDataBand() const;
+  // Whether the band holds cells of cross bands (objects whose parent is another band).
+  bool HoldsCrossCells() const;
 
   // A group header's condition, or a data set name found or created by the report.
   void SetDataSource(const QString& text);
@@ -122,11 +126,17 @@ private:
   // True when sub-reports took over the rest of the band.
   bool DrawObjects();
   void DrawObject(TbrView& object);
+  // Writes the object into the current prepared page, moved right by dx and down to the band.
+  void PrintAt(TbrView& object, int dx);
   void DrawSplit();
   int MeasureObjects();
   void ShiftObjectsBelow(const TbrView& object, int shift);
   TbrPageRun* SubReportRun(int index) const;
   void NextBandColumn(int height);
+  // One cell per column of the cross data set, continuing on the next pages past the right margin.
+  void DrawCross();
+  void DrawCrossCells(TbrBand& cross, int x);
+  void CrossColumnBreak(int& x, int width, int startPage);
 
   std::vector<bool> subReportDone_;
 };

@@ -87,6 +87,7 @@ void TbrPageRun::LinkBands() {
     if (auto* subReport = dynamic_cast<TbrSubReportView*>(object))
       if (TbrPageRun* shown = Report.RunOfPage(subReport->SubPage)) shown->Skip = true;
   }
+  LinkCrossBands();
   std::vector<int> types;
   for (int type = 0; type <= btGroupFooter; ++type) types.push_back(type);
   types.push_back(btChild);
@@ -131,15 +132,51 @@ void TbrPageRun::LinkBands() {
         band->Child = FindBandByName(band->View->ChildBand);
 }
 
-void TbrPageRun::PlaceObjects(TbrBand& band) {
-  // Plain objects first, then sub-reports; only the top edge decides.
-  for (bool subReports : {false, true})
+// Cross bands are columns: every object wholly inside one belongs to it and
+// stays unplaced, so that a horizontal band takes it as a cell too.
+void TbrPageRun::LinkCrossBands() {
+  for (int i = 0; i < Page.Count(); ++i) {
+    auto* view = dynamic_cast<TbrBandView*>(Page.Object(i));
+    if (!view || !view->IsCrossBand()) continue;
+    TbrBand& band = *bands_[view->GetBandType()];
+    band.View = view;
+    band.X = view->Left;
+    band.Width = view->Width;
+    band.Flags = view->Flags;
+    band.Visible = view->Visible;
+    band.Name = view->Name;
+    band.SetDataSource(view->DataSource());
+    view->ParentBand = nullptr;
+  }
+  for (int type : {btCrossHeader, btCrossData, btCrossFooter}) {
+    TbrBand& band = *bands_[type];
+    if (!band.View) continue;
     for (int i = 0; i < Page.Count(); ++i) {
       TbrView* object = Page.Object(i);
-      if (!object->Selected || (object->TypeCode == brtype::SubReport) != subReports) continue;
-      if (object->Top < band.Y || object->Top > band.Y + band.Height) continue;
-      object->Top -= band.Y;
+      if (!object->Selected || object->ParentBand || object->Left < band.X ||
+          object->Left + object->Width > band.X + band.Width)
+        continue;
+      object->Left -= band.X;
       object->ParentBand = &band;
+      band.Objects.push_back(object);
+    }
+  }
+}
+
+void TbrPageRun::PlaceObjects(TbrBand& band) {
+  // Plain objects first, then cross cells, then sub-reports; only the top edge decides.
+  enum Pass { Plain, CrossCells, SubReports };
+  for (Pass pass : {Plain, CrossCells, SubReports})
+    for (int i = 0; i < Page.Count(); ++i) {
+      TbrView* object = Page.Object(i);
+      if (!object->Selected || object->Top < band.Y || object->Top > band.Y + band.Height) continue;
+      const bool subReport = object->TypeCode == brtype::SubReport;
+      const bool cell = object->ParentBand != nullptr;
+      if ((pass == Plain && (cell || subReport)) || (pass == CrossCells && !cell) ||
+          (pass == SubReports && (cell || !subReport)))
+        continue;
+      object->Top -= band.Y;
+      if (!cell) object->ParentBand = &band;
       object->Selected = false;
       band.Objects.push_back(object);
     }

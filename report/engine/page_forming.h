@@ -61,6 +61,7 @@ public:
   int BottomY = 0;
   int PageStartY = 0;  // CurrentY once the page's headers are printed
   int CurrentColumn = 0;  // page column being filled
+  int CrossColumn = 1;    // cross-tab column being printed
   int ColumnTop = 0;      // where each page column starts
   TbrBand* LastBand = nullptr;  // the band drawn last (band columns)
   // False while the output page holds nothing but its headers: breaking
@@ -72,6 +73,7 @@ public:
 private:
   void LinkBands();
   void PlaceObjects(TbrBand& band);
+  void LinkCrossBands();
   void SortChain(int type);
   void LinkHeadersAndFooters();
   void LinkGroups();

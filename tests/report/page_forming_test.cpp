@@ -384,3 +384,37 @@ TEST_F(PageFormingTest, BandColumnsPrintRecordsSideBySide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, CrossTabPrintsACellPerColumnAndContinuesPastTheRightMargin) {
+  SetRows(2);
+  TdoZuriDataset* months = new TdoZuriDataset(&owner_);
+  months->SetName(QStringLiteral("Months"));
+  months->RangeEnd = reCount;
+  months->RangeEndCount = 9;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+    if (name == u"CELL") value = QStringLiteral("%1/%2").arg(items_.data->RecNo + 1).arg(months->RecNo + 1);
+  };
+  build_.AddBand(btCrossHeader, QStringLiteral("CrossHeader1"), 0, 0)->SetBounds(20, 0, 100, 1000);
+  build_.AddBand(btCrossData, QStringLiteral("CrossData1"), 0, 0, QStringLiteral("Months"))->SetBounds(120, 0, 80, 1000);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 40, 100, 20);
+  build_.AddMemo(QStringLiteral("[cell]"), 120, 40, 80, 20);
+  Prepare();
+
+  ASSERT_EQ(report_.EMFPages.Count(), 2);
+  const auto texts = PrintedTexts(report_);
+  // Seven 80-pixel columns fit between x 120 and the right margin (736); the rest go to the next page.
+  EXPECT_EQ(TextsOfPage(report_, 0),
+            QStringList({"货品1", "1/1", "1/2", "1/3", "1/4", "1/5", "1/6", "1/7",
+                         "货品2", "2/1", "2/2", "2/3", "2/4", "2/5", "2/6", "2/7"}));
+  EXPECT_EQ(TextsOfPage(report_, 1), QStringList({"1/8", "1/9", "2/8", "2/9"}));
+  const auto places = Places(report_);
+  EXPECT_EQ(places[1], std::pair(120, MarginY));
+  EXPECT_EQ(places[2], std::pair(200, MarginY));
+  EXPECT_EQ(places[9], std::pair(120, MarginY + 20));
+}
+
+}  // namespace
