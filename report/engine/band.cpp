@@ -16,7 +16,6 @@
 #include "report/expression/function_splitter.h"
 #include "report/expression/parser.h"
 #include "report/objects/band_view.h"
-#include "report/objects/memo_view.h"
 #include "report/objects/stretcheable.h"
 #include "report/objects/sub_report_view.h"
 

@@ -4,10 +4,10 @@
 #include "report/engine/report.h"
 
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/global_components.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
-#include "platform/ui/graphics/canvas.h"
 #include "platform/ui/services/device_caps.h"
 #include "platform/ui/services/printer.h"
 #include "report/data/report_dataset.h"
@@ -22,12 +22,11 @@
 #include "report/engine/script_interpreter.h"
 #include "report/engine/standard_functions.h"
 #include "report/engine/strings.h"
-#include "report/printing/paper_table.h"
 #include "report/expression/expression_error.h"
 #include "report/expression/parser.h"
 #include "report/expression/variables.h"
-#include "report/objects/memo_view.h"
-#include "platform/rtl/global_components.h"
+#include "report/objects/view.h"
+#include "report/printing/paper_table.h"
 
 namespace {
 
