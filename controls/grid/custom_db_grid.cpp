@@ -12,6 +12,8 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/image_list.h"
 
+#include <QtWidgets/QWidget>
+
 #include <algorithm>
 
 namespace {

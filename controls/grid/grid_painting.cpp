@@ -11,6 +11,7 @@
 #include "platform/ui/graphics/canvas.h"
 
 #include <QtGui/QFontMetrics>
+#include <QtWidgets/QWidget>
 #include <algorithm>
 
 namespace {

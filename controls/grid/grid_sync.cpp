@@ -12,6 +12,9 @@
 #include "platform/ui/grids/grid_texts.h"
 #include "platform/ui/grids/inplace_edit.h"
 
+#include <QtCore/QRect>
+#include <QtWidgets/QWidget>
+
 #include <algorithm>
 
 namespace {
