@@ -47,6 +47,14 @@ private:
   TbrParser::TFunctionHook function_;
 };
 
+// The report variable of an array element: "Arr_" + array + "_" + index,
+// the index a text as it is or an integer's digits.
+QString ArrayElementName(const QString& array, const QString& indexText) {
+  const Variant index = ExpressionParser().Evaluate(indexText);
+  return QStringLiteral("Arr_") + array.trimmed() + u'_' +
+         (VarIsStr(index) ? index.AsString() : QString::number(index.AsInteger()));
+}
+
 }  // namespace
 
 TbrReport::TbrReport(TComponent* owner)
@@ -187,6 +195,9 @@ void TbrReport::GetVariableValue(const QString& name, Variant& value) {
   else if (band && name == u"CURY") value = Variant(band->Run.CurrentY);
   else if (band && name == u"FREESPACE") value = Variant(band->Run.BottomY - band->Run.CurrentY);
   else if (band && name == u"PAGEHEIGHT") value = Variant(band->Run.BottomY);
+  else if (const TbrObjectReference reference = ResolveObjectReference(name);
+           reference.object && reference.object->FindProperty(reference.property))
+    value = reference.object->ReadProperty(reference.property);
   else if (ReportConstants().IndexOf(name) >= 0) value = ReportConstants().GetVariable(name);
   else if (name != state.EvaluatingVariable) {
     state.EvaluatingVariable = name;
@@ -212,6 +223,14 @@ bool TbrReport::CallFunction(const QString& name, const QString& p1, const QStri
   } else if (name == u"SHOWBAND") {
     if (state.CurrentBand)
       state.CurrentBand->Run.ShowBand(state.CurrentBand->Run.FindBandByName(p1.trimmed()));
+  } else if (name == u"INC" || name == u"DEC") {
+    Variant value;
+    GetVariableValue(p1.trimmed(), value);
+    ScriptInterpreter().SetValue(p1.trimmed(), value + Variant(name == u"INC" ? 1 : -1));
+  } else if (name == u"SETARRAY") {
+    ReportVariables().SetVariable(ArrayElementName(p1, p2), ExpressionParser().Evaluate(p3));
+  } else if (name == u"GETARRAY") {
+    result = ReportVariables().GetVariable(ArrayElementName(p1, p2));
   } else {
     return false;  // an unknown function stays an error
   }

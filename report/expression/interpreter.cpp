@@ -6,6 +6,7 @@
 #include "report/expression/interpreter.h"
 
 #include "platform/rtl/string_list.h"
+#include "report/expression/scanner.h"
 
 #include <vector>
 
@@ -283,8 +284,9 @@ private:
     if (end >= text_.size() || !IsLetter(text_[end])) return false;
     while (end < text_.size() && IsNameChar(text_[end])) ++end;
     if (end < text_.size() && text_[end] == u'[') {
-      const int close = text_.indexOf(u']', end);
-      if (close < 0) return false;
+      int close = end;
+      ScanBrackets(text_, end, close);  // the index may hold bracketed names
+      if (close <= end) return false;
       end = close + 1;
     }
     return true;

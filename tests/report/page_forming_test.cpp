@@ -418,3 +418,18 @@ TEST_F(PageFormingTest, CrossTabPrintsACellPerColumnAndContinuesPastTheRightMarg
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, ScriptArraysCountersAndObjectPropertiesResolve) {
+  SetRows(3);
+  ReportVariables().SetVariable(QStringLiteral("Seen"), 0);
+  TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  band->Memo->SetText(QStringLiteral("BEGIN INC(Seen); Squares[[QTY]] := [QTY] * [QTY] END"));
+  build_.AddMemo(QStringLiteral("[Seen] [Squares[[QTY]]] [Memo1.Left]"), 20, 0, 300, 20);
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1 1 20", "2 4 20", "3 9 20"}));
+  ReportVariables().Clear();
+}
+
+}  // namespace
