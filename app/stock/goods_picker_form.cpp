@@ -21,8 +21,8 @@
 namespace {
 
 const TGridColumnPlan kColumns[] = {
-    {"hplbmc", "货品类别", 80}, {"hpgg", "品名规格", 110}, {"hpbm", "货品编码", 70}, {"pysm", "拼音速码", 64},
-    {"hptm", "货品条码", 90},   {"jldw", "计量单位", 60},  {"xkcl", "现库存量", 64},
+    {"hplbmc", "货品类别", 70}, {"hpgg", "品名规格", 100}, {"hpbm", "货品编码", 64}, {"pysm", "拼音速码", 60},
+    {"hptm", "货品条码", 80},   {"jldw", "计量单位", 56},  {"xkcl", "现库存量", 60},
 };
 
 }  // namespace

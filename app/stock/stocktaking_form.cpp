@@ -27,14 +27,14 @@ constexpr int kCountColumn = 5;
 
 Tfrm_hppd::Tfrm_hppd(TComponent* owner) : TG_form(owner) {
   SetName(QStringLiteral("frm_hppd"));
-  SetDialogFrame(this, QStringLiteral("库存盘点"), 724, 420);
+  SetDialogFrame(this, QStringLiteral("库存盘点"), 748, 420);
 
   hpzl = CreateStocktakingGoods(this);
   hpzl->SetName(QStringLiteral("hpzl"));
   tvw = PlaceTree(this, this, 8, 8, 204, 360, [this] { tvwClick(); });
   pysmtxt = PlacePinyinSearch(this, this, 8, 388, [this] { pysmtxtChange(); });
 
-  DBGrid1 = PlaceGoodsGrid(this, this, 220, 8, 496, 360, hpzl, kColumns, true);
+  DBGrid1 = PlaceGoodsGrid(this, this, 220, 8, 520, 360, hpzl, kColumns, true);
   DataSource1 = DBGrid1->DataSource();
   for (int i = 0; i < DBGrid1->Columns()->Count(); ++i) {
     // Only the count is ever typed: the other columns are the goods register.
@@ -48,10 +48,11 @@ Tfrm_hppd::Tfrm_hppd(TComponent* owner) : TG_form(owner) {
                          [this] { btnwriteClick(); });
   btncancel = PlaceButton(this, this, QStringLiteral("btncancel"), 396, 386, 80, 25, QStringLiteral("取消写入"),
                           [this] { btncancelClick(); });
-  btnprint = PlaceButton(this, this, QStringLiteral("btnprint"), 548, 386, 80, 25, QStringLiteral("打印"),
+  btnprint = PlaceButton(this, this, QStringLiteral("btnprint"), 572, 386, 80, 25, QStringLiteral("打印"),
                          [this] { btnprintClick(); });
-  btnexit = PlaceButton(this, this, QStringLiteral("btnexit"), 636, 386, 80, 25, QStringLiteral("退出"),
+  btnexit = PlaceButton(this, this, QStringLiteral("btnexit"), 660, 386, 80, 25, QStringLiteral("退出"),
                         [this] { SetModalResult(mrCancel); });
+  btnexit->SetCancel(true);
   SetCounting(false);
 
   OnShow = [this](TObject*) { FormShow(); };
