@@ -69,8 +69,14 @@ TEST_F(PickerWindows, GoodsPickerNarrowsByCategoryAndPinyinAndReturnsTheNameOnOk
     EXPECT_EQ(data->hpzl->RecordCount(), 1);
     PressKey(form->pysmtxt->Handle(), Qt::Key_Backspace);
     EXPECT_EQ(data->hpzl->RecordCount(), 3);  // every goods item with a pinyin code
+    ClickGridCell(form->DBGrid1, 2, 3);  // 纸, inside its limits
     SaveWindowPicture(form, QStringLiteral("stockwin-goods-picker"));
-    ClickGridCell(form->DBGrid1, 2, 3);  // 纸
+    const QImage grid = GrabGrid(form->DBGrid1);
+    const QColor red(255, 0, 0), blue(0, 0, 255), aqua(0, 255, 255), black(0, 0, 0);
+    EXPECT_GT(PixelsNear(grid, form->DBGrid1, 2, 1, red), 3);
+    EXPECT_GT(PixelsNear(grid, form->DBGrid1, 2, 2, blue), 3);
+    EXPECT_GT(PixelsNear(grid, form->DBGrid1, 2, 3, aqua), 50) << "the selected row";
+    EXPECT_GT(PixelsNear(grid, form->DBGrid1, 2, 3, black), 3) << "inside its limits: black on aqua";
     ClickControl(form->btnok);
   });
   EXPECT_EQ(PickGoodsName(), std::optional<QString>(QStringLiteral("纸")));
