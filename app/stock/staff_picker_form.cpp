@@ -36,7 +36,6 @@ Tfrm_mensel::Tfrm_mensel(TComponent* owner) : TG_form(owner) {
 
   tvw = PlaceTree(this, this, 8, 8, 180, 384, [this] { tvwClick(); });
   tvw->SetHint(QStringLiteral("右键点击进行添加编辑操作"));
-  tvw->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) { tvwMouseDown(button, x, y); };
 
   GroupBox1 = PlaceControl<TGroupBox>(this, this, QStringLiteral("GroupBox1"), 196, 4, 516, 352,
                                       QStringLiteral("部门员工明细"));
@@ -104,12 +103,6 @@ void Tfrm_mensel::tvwClick() {
   const QString code = CodeOfNode(node);
   dm->bmxx->Locate(QStringLiteral("bm_no"), Variant(code), {});
   OpenStaffOfDepartment(code);
-}
-
-// The right button selects the node under it as the left one does.
-void Tfrm_mensel::tvwMouseDown(TMouseButton button, int x, int y) {
-  if (button != mbRight) return;
-  if (TTreeNode* node = tvw->GetNodeAt(x, y)) tvw->SetSelected(node);
 }
 
 void Tfrm_mensel::btnokClick() {

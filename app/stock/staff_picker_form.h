@@ -5,7 +5,6 @@
 
 #include "app/forms/base_forms.h"
 #include "app/staff/departments.h"
-#include "platform/ui/core/keys.h"
 
 #include <QtCore/QString>
 #include <optional>
@@ -35,8 +34,9 @@ public:
   void FormActivate();
   void FormClose(TCloseAction& action);
   void BuildDepartmentTree();
+  // By either mouse button or the keys: the tree selects the node under a
+  // right click itself.
   void tvwClick();
-  void tvwMouseDown(TMouseButton button, int x, int y);
   void btnokClick();  // 确定 and a double click on the grid
   void btnexitClick();
 

@@ -117,7 +117,13 @@ TEST_F(PickerWindows, StaffPickerListsADepartmentWithItsSubDepartmentsAndReturns
   EXPECT_FALSE(data->bmxx->Active());
   EXPECT_EQ(data->zgxx->SQL()->Text().trimmed(), QStringLiteral("select * from zd_zg"));
 
-  Drive<Tfrm_mensel>([](Tfrm_mensel* form) { ClickControl(form->btnexit); });
+  Drive<Tfrm_mensel>([this](Tfrm_mensel* form) {
+    TTreeNode* store = form->tvw->Items()->Item(3);  // 02 仓库
+    RightClickTreeNode(form->tvw, store);
+    EXPECT_EQ(form->tvw->Selected(), store);
+    EXPECT_EQ(data->zgxx->RecordCount(), 1);
+    ClickControl(form->btnexit);
+  });
   EXPECT_EQ(PickStaffName(), std::nullopt);
 }
 

@@ -2,20 +2,22 @@
 
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/win_control.h"
+#include "platform/ui/controls/tree_view.h"
 #include "platform/ui/grids/custom_grid.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <cstdlib>
 
 namespace {
 
-void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at) {
+void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
   const bool press = type != QEvent::MouseButtonRelease;
-  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
-                    press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, press ? button : Qt::NoButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
 }
 
@@ -48,6 +50,14 @@ void DoubleClickGridCell(TCustomGrid* grid, int col, int row) {
   Click(widget, at);
   SendMouse(widget, QEvent::MouseButtonDblClick, at);
   SendMouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+void RightClickTreeNode(TTreeView* tree, TTreeNode* node) {
+  const TRect text = node->DisplayRect(true);
+  auto* view = static_cast<QAbstractScrollArea*>(tree->Handle());
+  const QPoint at = view->viewport()->mapFrom(view, QPoint((text.Left + text.Right) / 2, (text.Top + text.Bottom) / 2));
+  SendMouse(view->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton);
+  SendMouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton);
 }
 
 QImage GrabGrid(TCustomGrid* grid) { return grid->ContainerWidget()->grab().toImage(); }

@@ -9,12 +9,17 @@
 class TCustomForm;
 class TCustomGrid;
 class TControl;
+class TTreeNode;
+class TTreeView;
 
 // A left click in the middle of the control (windowless ones on their parent).
 void ClickControl(TControl* control);
 // A left click (or double click) in the middle of a grid cell.
 void ClickGridCell(TCustomGrid* grid, int col, int row);
 void DoubleClickGridCell(TCustomGrid* grid, int col, int row);
+
+// A right click on the node's text.
+void RightClickTreeNode(TTreeView* tree, TTreeNode* node);
 
 // The grid's client area as painted now.
 QImage GrabGrid(TCustomGrid* grid);
