@@ -17,7 +17,6 @@
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/application.h"
-#include "platform/ui/graphics/image_list.h"
 #include "platform/ui/grids/db_grid.h"
 
 namespace {
@@ -68,8 +67,7 @@ void Tfrm_mensel::FormActivate() {
 }
 
 void Tfrm_mensel::BuildDepartmentTree() {
-  if (dm->allpic->Count() == 0) FillApplicationImages(dm->allpic);
-  tvw->SetImages(dm->allpic);
+  tvw->SetImages(ApplicationImages());
   tvw->Items()->Clear();
   departments_.clear();
   TScopedHourglass hourglass;

@@ -39,10 +39,9 @@ Tfrm_hpkcts::Tfrm_hpkcts(TComponent* owner) : TG_form(owner) {
   Panel1 = PlaceBanner(this, this, 76, QStringLiteral("库存预警"),
                        {QStringLiteral("表格中红色记录表示库存不足，蓝色记录表示库存量超出库存上限。")}, clBlue);
   Image1 = PlaceControl<TImage>(this, Panel1, QStringLiteral("Image1"), 672, 12, 32, 32);
-  if (dm->allpic->Count() == 0) FillApplicationImages(dm->allpic);
   TBitmap* picture = Image1->Picture()->Bitmap();
   picture->SetSize(16, 16);
-  dm->allpic->Draw(picture->Canvas(), 0, 0, ActionImageIndex(kAlertActionPosition));
+  ApplicationImages()->Draw(picture->Canvas(), 0, 0, ActionImageIndex(kAlertActionPosition));
   Image1->SetStretch(true);
   const char* choices[] = {"显示所有库存预警记录", "显示库存不足记录", "显示库存超上限记录"};
   TRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3};

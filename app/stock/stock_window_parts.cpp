@@ -36,6 +36,11 @@ TTreeNode* AddNode(TTreeView* tree, TTreeNode* parent, const QString& text, int 
 TScopedHourglass::TScopedHourglass() { Screen->SetCursor(crHourGlass); }
 TScopedHourglass::~TScopedHourglass() { Screen->SetCursor(crDefault); }
 
+TImageList* ApplicationImages() {
+  if (dm->allpic->Count() == 0) FillApplicationImages(dm->allpic);
+  return dm->allpic;
+}
+
 TTreeView* PlaceTree(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
                      std::function<void()> onClick) {
   auto* tree = PlaceControl<TTreeView>(owner, parent, QStringLiteral("tvw"), left, top, width, height);
@@ -76,8 +81,7 @@ TDBGrid* PlaceGoodsGrid(TComponent* owner, TWinControl* parent, int left, int to
 }
 
 bool BuildCategoryTree(TTreeView* tree) {
-  if (dm->allpic->Count() == 0) FillApplicationImages(dm->allpic);
-  tree->SetImages(dm->allpic);
+  tree->SetImages(ApplicationImages());
   tree->Items()->Clear();
   TScopedHourglass hourglass;
   try {

@@ -31,6 +31,12 @@ public:
   TScopedHourglass& operator=(const TScopedHourglass&) = delete;
 };
 
+class TImageList;
+
+// The data module's shared image list, filled first when the main window
+// has not done so (a window shown on its own).
+TImageList* ApplicationImages();
+
 // A read-only tree "tvw" whose selection, by mouse or keys, runs onClick.
 TTreeView* PlaceTree(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
                      std::function<void()> onClick);
