@@ -63,7 +63,8 @@ TEST_F(StocktakingForm, TypedCountsAreWrittenOverTheStockOfTheRowsShown) {
   const QString first = Current();
   TypeLine(form, QStringLiteral("7"));
   EXPECT_NE(Current(), first) << "Enter moves to the next row";
-  TypeLine(form, QStringLiteral("21"));
+  TypeText(QApplication::focusWidget() ? QApplication::focusWidget() : form.DBGrid1->Handle(),
+           QStringLiteral("21"));  // no Enter: the write takes the count being typed too
   SaveWindowPicture(&form, QStringLiteral("stockwin-stocktaking"));
   EXPECT_EQ(Stock(pencil), 10) << "counts wait in the cache";
 
