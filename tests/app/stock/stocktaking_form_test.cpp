@@ -89,6 +89,10 @@ TEST_F(StocktakingForm, CancelDiscardsTheCountsAndAFailedWriteKeepsThem) {
   EXPECT_EQ(form.hpzl->RecordCount(), 1);
   ClickControl(form.btnstart);
   TypeLine(form, QStringLiteral("3"));
+  PressKey(form.pysmtxt->Handle(), Qt::Key_Backspace);  // another filter keeps the counts
+  EXPECT_EQ(form.hpzl->RecordCount(), 3);
+  TypeText(form.pysmtxt->Handle(), QStringLiteral("Z"));
+  EXPECT_EQ(form.hpzl->FieldByName(QStringLiteral("kcpd"))->AsFloat(), 3);
   ClickControl(form.btncancel);
   EXPECT_TRUE(Browsing());
   EXPECT_FALSE(form.hpzl->UpdatesPending());
