@@ -52,5 +52,5 @@ VELMORA_EXCEPTION(EInvalidOp, EMathError);
 
 #undef VELMORA_EXCEPTION
 
-// Raises the silent EAbort, as the original runtime's Abort did.
+// Raises the silent EAbort, which event loops swallow without a message.
 [[noreturn]] void Abort();

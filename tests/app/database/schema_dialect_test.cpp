@@ -184,7 +184,7 @@ TEST_P(SchemaDialect, StatementRunsAndMeetsItsRows) {
   }
 }
 
-// The original engine compared every text without regard to case, the result
+// Stored statements expect every text to compare without regard to case, the result
 // of a function such as trim included; SQLite compares such a result exactly.
 // To be enabled once the dialect makes these comparisons case-blind.
 TEST_F(SchemaDialect, TrimmedTextComparesWithoutRegardToCase) {
