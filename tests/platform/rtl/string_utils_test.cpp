@@ -185,7 +185,7 @@ TEST(StringUtilsTest, IntToStrAndIntToHex) {
   EXPECT_EQ(IntToHex(0xFFFFFFFFu, 1), QStringLiteral("FFFFFFFF"));
 }
 
-TEST(StringUtilsTest, StrToIntAcceptsTheOriginalSyntax) {
+TEST(StringUtilsTest, StrToIntAcceptsLeadingSpacesSignsAndHexPrefixes) {
   const struct {
     QString text;
     int expected;
