@@ -1,5 +1,5 @@
 #!/bin/sh
-# Project driver: [--debug] deps | build | test | run. See README.md.
+# Project driver: [--debug] deps | build | test | headers | run. See README.md.
 set -eu
 ROOT=$(cd "$(dirname "$0")" && pwd)
 BUILD="$ROOT/build"
@@ -33,12 +33,22 @@ deps() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 }
 
-build() {
+configure() {
   deps
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
   fi
+}
+
+build() {
+  configure
   cmake --build "$BUILD"
+}
+
+# Every header compiled alone: each includes what it uses.
+check_headers() {
+  configure
+  cmake --build "$BUILD" --target header_check
 }
 
 # User+system CPU minutes in the output of `times`: its second line is the
@@ -75,6 +85,7 @@ case "${1:-}" in
   deps) deps ;;
   build) build ;;
   test) run_tests ;;
+  headers) check_headers ;;
   run) shift; run_app "$@" ;;
-  *) echo "usage: ./do [--debug] deps|build|test|run" >&2; exit 2 ;;
+  *) echo "usage: ./do [--debug] deps|build|test|headers|run" >&2; exit 2 ;;
 esac
