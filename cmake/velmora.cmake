@@ -21,6 +21,13 @@ endif()
 # information without optimisation is one flag away: ./do --debug.
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
 
+# lld links a test program in a third of the default linker's time, which
+# every edit-and-test round pays.
+find_program(LLD_PROGRAM ld.lld)
+if(LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 set(VELMORA_WARNINGS -Wall -Wextra)
 
 # velmora_layer(<target> [DEPS <libs...>])
