@@ -20,6 +20,9 @@ QImage DecodeImage(const QByteArray& bytes, const char* format, const QString& m
   QBuffer buffer;
   buffer.setData(bytes);
   QImageReader reader(&buffer, format);
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)));
+  const QSize size = reader.size();  // from the header alone
+  CheckPictureSize(size.width(), size.height());
   QImage image = reader.read();
   if (image.isNull()) throw EInvalidGraphic(message);
   return image;

@@ -10,7 +10,8 @@ class TStream;
 // The bytes from the stream's position to its end.
 QByteArray ReadRest(TStream& stream);
 // Decodes bytes with Qt's readers (format null: guessed); raises
-// EInvalidGraphic with message when they hold no readable picture.
+// EInvalidGraphic with message when they hold no readable picture, and
+// refuses pictures past kMaxPicturePixels before decoding them.
 QImage DecodeImage(const QByteArray& bytes, const char* format, const QString& message);
 // Encodes image with Qt's writer into stream.
 void WriteImage(TStream& stream, const QImage& image, const char* format, int quality = -1);
