@@ -1,5 +1,5 @@
 #!/bin/sh
-# Project driver: deps | build | test | run. See README.md.
+# Project driver: deps | build | test | run | sanitize | fuzz [seconds]. See README.md.
 set -eu
 ROOT=$(cd "$(dirname "$0")" && pwd)
 BUILD="$ROOT/build"
@@ -7,7 +7,7 @@ BUILD="$ROOT/build"
 PACKAGES="cmake ninja-build g++ pkg-config googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libsqlite3-dev libjpeg62-turbo-dev
   libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-noto-cjk adwaita-icon-theme
-  xvfb xauth ccache"
+  xvfb xauth ccache clang libclang-rt-14-dev"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -42,6 +42,44 @@ run_tests() {
   QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
 }
 
+# Sanitized builds keep folders of their own so that build/ is left as it is.
+SANITIZER_OPTIONS="ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1"
+
+# configure_sanitized <folder> <option>: clang, the same flags for both folders.
+configure_sanitized() {
+  CXX=clang++ cmake -S "$ROOT" -B "$ROOT/$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" "-D$2=ON"
+}
+
+# The whole suite under the address and undefined-behaviour sanitizers.
+run_sanitized_tests() {
+  deps
+  configure_sanitized build-asan VELMORA_SANITIZE
+  cmake --build "$ROOT/build-asan"
+  cd "$ROOT/build-asan"
+  env $SANITIZER_OPTIONS QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+}
+
+# Each fuzz target for the given seconds (default 60), built with clang in
+# build-fuzz/; what it finds is kept in build-fuzz/crashes/.
+run_fuzzers() {
+  seconds=${1:-60}
+  deps
+  configure_sanitized build-fuzz VELMORA_FUZZ
+  cmake --build "$ROOT/build-fuzz" --target fuzzers
+  failed=""
+  for seeds in "$ROOT"/fuzz/seeds/*/; do
+    name=$(basename "$seeds")
+    mkdir -p "$ROOT/build-fuzz/corpus/$name" "$ROOT/build-fuzz/crashes"
+    echo "fuzzing $name for $seconds s"
+    env $SANITIZER_OPTIONS QT_QPA_PLATFORM=offscreen "$ROOT/build-fuzz/fuzz/fuzz_$name" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+      -artifact_prefix="$ROOT/build-fuzz/crashes/$name-" "$ROOT/build-fuzz/corpus/$name" "$seeds" \
+      || failed="$failed $name"
+  done
+  [ -z "$failed" ] || { echo "fuzz targets that failed:$failed" >&2; exit 1; }
+}
+
 run_app() {
   build
   app="$BUILD/app/velmora"
@@ -58,5 +96,7 @@ case "${1:-}" in
   build) build ;;
   test) run_tests ;;
   run) shift; run_app "$@" ;;
-  *) echo "usage: ./do deps|build|test|run" >&2; exit 2 ;;
+  sanitize) run_sanitized_tests ;;
+  fuzz) shift; run_fuzzers "$@" ;;
+  *) echo "usage: ./do deps|build|test|run|sanitize|fuzz [seconds]" >&2; exit 2 ;;
 esac

@@ -23,10 +23,14 @@
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/status_bar.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/image_list.h"
+#include "platform/ui/graphics/picture.h"
+#include "tests/support/forged_pictures.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -163,6 +167,28 @@ TEST_F(MainWindow, MissingWallpaperIsReportedOnceAndTheSettingReset) {
   registry.OpenKey(ApplicationRegistryKey(), false);
   EXPECT_EQ(registry.ReadString(QStringLiteral("sele_pic")), QStringLiteral("0"));
   EXPECT_EQ(registry.ReadString(QStringLiteral("picsource")), QString());
+}
+
+TEST_F(MainWindow, AWallpaperClaimingAHugeFrameIsReportedOnceAndTheDefaultStays) {
+  const QString path = TempPath(QStringLiteral("huge.jpg"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(JpegClaimingSize(65500, 65500));
+  }
+  {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    registry.OpenKey(ApplicationRegistryKey(), true);
+    registry.WriteString(QStringLiteral("sele_pic"), QStringLiteral("1"));
+    registry.WriteString(QStringLiteral("picsource"), path);
+  }
+  form->LoadWallpaper();
+  EXPECT_EQ(sink.Calls.size(), 1u);
+  EXPECT_NE(dynamic_cast<TBitmap*>(form->Image2->Picture()->Graphic()), nullptr);
+  form->Show();
+  form->Handle()->grab();  // the default wallpaper paints without another report
+  EXPECT_EQ(sink.Calls.size(), 1u);
 }
 
 TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {
