@@ -65,8 +65,10 @@ TEST(HostilePictures, FramesPastTheLimitAreRefusedBeforeDecoding) {
   EXPECT_THROW(DecodeJpeg(huge, 1, false), EInvalidGraphic);
   EXPECT_EQ(DecodeJpeg(JpegClaimingSize(8, 8), 1, false).size(), QSize(8, 8));
 
+  // 32 MB of 1-bit pixels, within what the decoder would allocate, but
+  // 1 GB once flattened to 32 bits.
   TBitmap bitmap;
-  TBytesStream bmp(BmpClaimingSize(65500, 65500));
+  TBytesStream bmp(BmpClaimingSize(16000, 16000));
   EXPECT_TRUE(ErrorOf([&] { bitmap.LoadFromStream(bmp); }).startsWith("The picture is too large"));
   EXPECT_TRUE(bitmap.Empty());
 }
