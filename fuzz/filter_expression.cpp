@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ExpectAnswer([&] {
     TFilterExpression filter(FuzzText(data, size));
-    filter.Bind([](const QString& name) { return static_cast<int>(qHash(name) % 3); });
+    filter.Bind([](const QString& name) { return static_cast<int>(name.size() % 3); });
     const Variant row[] = {Variant(12), Variant(QStringLiteral("Ab%_*")), Variant::Null()};
     for (const bool caseInsensitive : {false, true})
       filter.Matches([&row](int column) { return row[column]; }, {caseInsensitive, true});
