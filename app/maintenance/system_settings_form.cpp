@@ -4,9 +4,9 @@
 
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/transaction.h"
 #include "app/login/current_session.h"
 #include "app/forms/form_building.h"
-#include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
@@ -182,15 +182,14 @@ void Tfrm_sysinit::btnok3Click() {
   if (tables.isEmpty()) return;
   if (dm->ShowMessageText(mkConfirm, QStringLiteral("此操作将清空选择的数据库记录，是否继续？")) != IDOK) return;
 
-  dm->gdzccon->BeginTrans();
   try {
-    for (const QString& table : tables) {
-      SetQuerySql(dm->cxtmp, QStringLiteral("delete * from ") + table);
-      dm->cxtmp->ExecSQL();
-    }
-    dm->gdzccon->CommitTrans();
+    RunInTransaction([&] {
+      for (const QString& table : tables) {
+        SetQuerySql(dm->cxtmp, QStringLiteral("delete * from ") + table);
+        dm->cxtmp->ExecSQL();
+      }
+    });
   } catch (const Exception&) {
-    dm->gdzccon->RollbackTrans();
     return Inform(QStringLiteral("数据库清空失败，所有数据保持原样！"));
   }
   Inform(QStringLiteral("选择的数据库已成功清空！"));

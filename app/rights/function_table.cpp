@@ -2,11 +2,13 @@
 #include "app/rights/function_table.h"
 
 #include "app/data_module/data_module.h"
-#include "platform/data/ado_connection.h"
+#include "app/data_module/transaction.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls/menus.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <vector>
 
@@ -75,18 +77,12 @@ void RebuildFunctionTable(TMainMenu* menu) {
   const bool current = TableHolds(table, rows);
   table->Close();
   if (current) return;
-  TADOConnection* connection = dm->gdzccon;
-  connection->BeginTrans();
-  try {
+  RunInTransaction([&] {
     SetQuerySql(dm->cxtmp, QStringLiteral("delete * from qx_sygn "));
     dm->cxtmp->ExecSQL();
     table->Open();
+    // Closed on both roads, so that a failed write leaves no open cursor.
+    const auto closeTable = qScopeGuard([&] { table->Close(); });
     WriteRows(table, rows);
-    table->Close();
-    connection->CommitTrans();
-  } catch (const Exception&) {
-    table->Close();
-    connection->RollbackTrans();
-    throw;
-  }
+  });
 }

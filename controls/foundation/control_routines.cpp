@@ -15,6 +15,8 @@
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QStringList>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QWidget>
 
 namespace {
@@ -181,4 +183,14 @@ bool RectHoldsOneTextLine(TCanvas* canvas, const TRect& rect, unsigned textFlags
   canvas->DrawText(QStringLiteral(" "), measured, textFlags | DT_CALCRECT);
   constexpr int kBorderHeight = 1;
   return measured.Height() + 2 * kBorderHeight + 3 >= rect.Height();
+}
+
+int DrawLineEditFrame(QWidget* widget, TCanvas* canvas, const TRect& rect) {
+  QStyleOptionFrame option;
+  option.initFrom(widget);
+  option.rect = rect.ToQRect();
+  option.state &= ~QStyle::State_HasFocus;
+  option.lineWidth = widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, widget);
+  widget->style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, canvas->Handle(), widget);
+  return option.lineWidth;
 }

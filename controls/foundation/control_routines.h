@@ -20,6 +20,7 @@ class TField;
 class TFont;
 class TObject;
 class TWinControl;
+class QWidget;
 
 // A grid's handler that may change the colours of one cell.
 using TCalcCellColorsEvent = std::function<void(TObject* Sender, TField* Field, TGridDrawState State,
@@ -78,6 +79,9 @@ enum TdcCellTextFlag : unsigned {
 // unless ctfNoFill.
 void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QString& text,
                   TAlignment alignment, unsigned flags);
+// Draws a line edit's border inside rect as the widget's style draws it
+// (unfocused look); answers the border's width.
+int DrawLineEditFrame(QWidget* widget, TCanvas* canvas, const TRect& rect);
 // A clHighlight outline and a focus rectangle inside it.
 void DrawHighlightFocusRect(TCanvas* canvas, const TRect& rect);
 // The rectangle is at most one text line (by flags) plus borders high.

@@ -20,21 +20,9 @@
 #include <QtGui/QCursor>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOption>
 #include <optional>
 
 namespace {
-
-// The line edit's frame as the widget's style draws it.
-QStyleOptionFrame FrameOption(QWidget* widget, const QRect& rect) {
-  QStyleOptionFrame option;
-  option.initFrom(widget);
-  option.rect = rect;
-  option.state &= ~QStyle::State_HasFocus;
-  option.lineWidth = widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, widget);
-  return option;
-}
 
 // Paints on the message's painter, or on the widget inside its paint event,
 // and detaches the canvas whatever happens.
@@ -120,18 +108,10 @@ void TdcDBCustomEdit::PaintEdit(TCanvas* canvas, const PaintState& state) {
     canvas->FrameRect(client);
     InflateRect(client, -1, -1);
   } else if (border) {
-    const QStyleOptionFrame option = FrameOption(Handle(), client.ToQRect());
-    Handle()->style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, canvas->Handle(), Handle());
-    InflateRect(client, -option.lineWidth, -option.lineWidth);
+    const int width = DrawLineEditFrame(Handle(), canvas, client);
+    InflateRect(client, -width, -width);
   }
-  brush->SetStyle(bsSolid);
-  if (frame->Enabled() && !focused_ && frame->NonFocusColor() != clNone) {
-    brush->SetColor(frame->NonFocusColor());
-    canvas->FillRect(client);
-  } else if (!transparent && !(copy && inGrid)) {
-    brush->SetColor(Color());
-    canvas->FillRect(client);
-  }
+  FillEditBackground(this, frame, canvas, client, focused_, transparent || (copy && inGrid));
 
   TRect textRect = client;
   if (GetShowButton() && !(copy && inGrid)) GetEditRect(textRect);

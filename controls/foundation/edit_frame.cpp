@@ -321,3 +321,16 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+void FillEditBackground(TControl* control, TdcEditFrame* frame, TCanvas* canvas, const TRect& rect, bool focused,
+                        bool noFill) {
+  TBrush* brush = canvas->Brush();
+  brush->SetStyle(bsSolid);
+  if (frame->Enabled() && !focused && frame->NonFocusColor() != clNone)
+    brush->SetColor(frame->NonFocusColor());
+  else if (!noFill)
+    brush->SetColor(control->Color());
+  else
+    return;
+  canvas->FillRect(rect);
+}

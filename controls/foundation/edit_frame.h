@@ -139,6 +139,10 @@ private:
   bool flat_ = false;
 };
 
+// The background of an edit painting its own text: the frame's NonFocusColor
+// while unfocused (when set), else the control's Color unless noFill.
+void FillEditBackground(TControl* control, TdcEditFrame* frame, TCanvas* canvas, const TRect& rect, bool focused,
+                        bool noFill);
 // Draws the edges of the focus state in the control's client rectangle.
 void DrawEditFrameEdges(TControl* control, TdcEditFrame* frame, TCanvas* canvas, bool focused);
 // The same over the control's whole size; nothing without a chosen edge.

@@ -5,6 +5,8 @@
 #include "platform/data/database_error.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QStringList>
+
 #include <algorithm>
 
 namespace {

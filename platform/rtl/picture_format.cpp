@@ -4,6 +4,8 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/locale_profile.h"
 
+#include <QtCore/QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>

@@ -36,7 +36,7 @@ TSpeedButton::TSpeedButton(TComponent* owner)
     : TGraphicControl(owner), glyph_(std::make_unique<TBitmap>()) {
   SetControlStyle(TControlStyle(csCaptureMouse | csDoubleClicks));
   SetBounds(Left(), Top(), 23, 22);
-  glyph_->OnChange = [this](TObject*) { Invalidate(); };
+  glyph_->OnChange = [this](TObject*) { GlyphChanged(); };
 }
 
 TSpeedButton::~TSpeedButton() {
@@ -78,15 +78,19 @@ void TSpeedButton::SetGlyph(TBitmap* value) {
     const int count = glyph_->Width() / glyph_->Height();
     if (count >= 1 && count <= 4) numGlyphs_ = count;
   }
-  Invalidate();
+  GlyphChanged();
 }
 
 void TSpeedButton::SetNumGlyphs(int value) {
   value = std::clamp(value, 1, 4);
   if (value == numGlyphs_) return;
   numGlyphs_ = value;
-  Invalidate();
+  GlyphChanged();
 }
+
+QImage TSpeedButton::StateGlyph(TButtonState state) { return GlyphImage(glyph_.get(), numGlyphs_, state); }
+
+void TSpeedButton::GlyphChanged() { Invalidate(); }
 
 void TSpeedButton::SetLayout(TButtonLayout value) {
   if (value == layout_) return;
@@ -240,6 +244,6 @@ void TSpeedButton::Paint() {
   }
   const TPoint offset = pressed ? TPoint{1, 1} : TPoint{0, 0};
   canvas->SetFont(Font());
-  DrawButtonGlyphAndText(canvas, rect, GlyphImage(glyph_.get(), numGlyphs_, state_), Caption(), layout_,
+  DrawButtonGlyphAndText(canvas, rect, StateGlyph(state_), Caption(), layout_,
                          margin_, spacing_, state_ != bsDisabled, offset);
 }

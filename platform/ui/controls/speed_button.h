@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QImage;
 class TBitmap;
 
 class TSpeedButton : public TGraphicControl, public TActionClient {
@@ -46,6 +47,12 @@ public:
   void Click() override;
 
 protected:
+  TButtonState State() const { return state_; }
+  // The picture of state drawn on the face (the glyph's, cut and masked).
+  virtual QImage StateGlyph(TButtonState state);
+  // The glyph's bitmap or its number of pictures changed.
+  virtual void GlyphChanged();
+
   void Paint() override;
   void ActionChange(TBasicAction* sender) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

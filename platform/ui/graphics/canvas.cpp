@@ -564,7 +564,15 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     p->fillRect(rect.ToQRect(), d_->BackgroundColor());
   }
-  d_->PaintText(x, y, text, false);  // the rectangle's fill is the background
+  // The rectangle's fill is the background. Turned fonts turn about (x, y),
+  // inside the clip of the unturned rectangle, as TextOut does.
+  if (d_->font.Orientation() != 0) {
+    p->translate(x, y);
+    p->rotate(-d_->font.Orientation() / 10.0);
+    d_->PaintText(0, 0, text, false);
+  } else {
+    d_->PaintText(x, y, text, false);
+  }
   p->restore();
   FinishDrawing({coText, rect, text});
 }

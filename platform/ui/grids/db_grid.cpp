@@ -11,6 +11,9 @@
 #include "platform/ui/grids/grid_property_types.h"
 #include "platform/ui/grids/inplace_edit.h"
 
+#include <QtCore/QRect>
+#include <QtWidgets/QWidget>
+
 #include <algorithm>
 
 TCustomDBGrid::TCustomDBGrid(TComponent* owner)

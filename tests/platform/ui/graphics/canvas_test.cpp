@@ -215,6 +215,17 @@ TEST_F(CanvasTest, TextRectClipsToItsRectangle) {
   EXPECT_EQ(InkBounds(*bitmap), Rect(5, 5, 12, 25));
 }
 
+TEST_F(CanvasTest, TextRectTurnsWithATurnedFontInsideItsRectangle) {
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->SetOrientation(900);  // reading upwards from (x, y)
+  canvas->TextRect(Rect(2, 0, 20, 28), 4, 27, QStringLiteral("WWWWWWWW"));
+  const TRect ink = InkBounds(*bitmap);
+  EXPECT_FALSE(IsRectEmpty(ink));
+  EXPECT_GE(ink.Left, 4);
+  EXPECT_LE(ink.Right, 20);
+  EXPECT_GT(ink.Height(), ink.Width()) << "the text runs up, not across";
+}
+
 TEST(CanvasAttach, DrawsThroughAForeignPainterAndKeepsItsClip) {
   QImage image(20, 20, QImage::Format_RGB32);
   image.fill(Qt::white);

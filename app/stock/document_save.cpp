@@ -1,0 +1,102 @@
+// The save path runs its per-line work on statements prepared once: a
+// document of a few hundred lines saves in about the time SQLite itself needs.
+#include "app/stock/document_save.h"
+
+#include "app/data_module/data_module.h"
+#include "app/home/home_page.h"
+#include "app/data_module/transaction.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/string_utils.h"
+#include "platform/rtl/variant.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+TSqlParams DocumentParams(TDocumentKind kind, const QString& number) {
+  return {{QStringLiteral("pdjlx"), Variant(DocumentType(kind))}, {QStringLiteral("pdjbh"), Variant(Trim(number))}};
+}
+
+int StagedLineCount(TDocumentKind kind, const QString& number) {
+  SqliteStatement count(dm->gdzccon->Database(),
+                        QStringLiteral("select count(*) from hpcrkdj_tmp where djlx=:pdjlx and djbh=:pdjbh"));
+  count.Bind(DocumentParams(kind, number));
+  count.Step();
+  return count.ColumnValue(0).AsInteger();
+}
+
+}  // namespace
+
+std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header) {
+  if (Trim(header.djbh).isEmpty()) return TStockMessage::NumberMissing;
+  if (header.kind == TDocumentKind::StockIn && Trim(header.gycs).isEmpty()) return TStockMessage::SupplierMissing;
+  if (header.kind == TDocumentKind::StockOut && Trim(header.lyry).isEmpty()) return TStockMessage::PersonMissing;
+  if (StagedLineCount(header.kind, header.djbh) == 0) return TStockMessage::LinesMissing;
+  return std::nullopt;
+}
+
+TStockMessage SaveDocument(const TDocumentHeader& header) {
+  try {
+    if (const std::optional<TStockMessage> refusal = CheckDocument(header)) return *refusal;
+    RunInTransaction([&] {
+      CopyStagedLines(header.kind, header.djbh);
+      UpdateStockOnHand(header.kind, header.djbh);
+      InsertDocumentHeader(header);
+      // After the header, so that the unsettled count includes this document.
+      RefreshHomeStatistics();
+    });
+  } catch (const Exception&) {
+    return TStockMessage::SaveFailed;
+  }
+  return TStockMessage::DocumentSaved;
+}
+
+void CopyStagedLines(TDocumentKind kind, const QString& number) {
+  dm->gdzccon->Execute(QStringLiteral("insert into hpcrkdj (djbh,djlx,hpid,hplbmc,hpgg,jldw,sl,dj,je,ywrq) "
+                                      "select * from hpcrkdj_tmp where djbh=:pdjbh and djlx=:pdjlx"),
+                       DocumentParams(kind, number));
+}
+
+void UpdateStockOnHand(TDocumentKind kind, const QString& number) {
+  SqliteDatabase& database = dm->gdzccon->Database();
+  SqliteStatement lines(database, QStringLiteral("select hpid,sl from hpcrkdj where djlx=:pdjlx and djbh=:pdjbh"));
+  lines.Bind(DocumentParams(kind, number));
+  std::vector<std::pair<Variant, qint64>> moves;  // goods item, whole quantity
+  while (lines.Step()) moves.emplace_back(lines.ColumnValue(0), Round(lines.ColumnValue(1).AsDouble()));
+
+  SqliteStatement update(database, kind == TDocumentKind::StockIn
+                                       ? QStringLiteral("update hpzl set xkcl=xkcl+:pywsl where hpid=:phpid")
+                                       : QStringLiteral("update hpzl set xkcl=xkcl-:pywsl where hpid=:phpid"));
+  for (const auto& [hpid, quantity] : moves) {
+    update.Bind(QStringLiteral("phpid"), hpid);
+    update.Bind(QStringLiteral("pywsl"), Variant(quantity));
+    update.Execute();
+  }
+}
+
+void InsertDocumentHeader(const TDocumentHeader& header) {
+  const bool stockIn = header.kind == TDocumentKind::StockIn;
+  TSqlParams params = DocumentParams(header.kind, header.djbh);
+  params.insert(params.end(), {{QStringLiteral("pywrq"), Variant::FromDate(header.ywrq)},
+                               {QStringLiteral("pzdry"), Variant(Trim(header.zdry))},
+                               {QStringLiteral("pyfzk"), Variant(header.yfzk)},
+                               {QStringLiteral("psfzk"), Variant(header.sfzk)},
+                               {QStringLiteral("psfjz"), Variant(header.sfjz)},
+                               {QStringLiteral("pbz"), Variant(Trim(header.bz))}});
+  if (stockIn) {
+    params.emplace_back(QStringLiteral("pgycs"), Variant(Trim(header.gycs)));
+    dm->gdzccon->Execute(QStringLiteral("insert into ywdj(djbh,djlx,ywrq,zdry,gycs,yfzk,sfzk,sfjz,bz) "
+                                        "values(:pdjbh,:pdjlx,:pywrq,:pzdry,:pgycs,:pyfzk,:psfzk,:psfjz,:pbz)"),
+                         params);
+  } else {
+    params.emplace_back(QStringLiteral("plybm"), Variant(Trim(header.lybm)));
+    params.emplace_back(QStringLiteral("plyry"), Variant(Trim(header.lyry)));
+    dm->gdzccon->Execute(QStringLiteral("insert into ywdj(djbh,djlx,ywrq,zdry,lybm,lyry,yfzk,sfzk,sfjz,bz) "
+                                        "values(:pdjbh,:pdjlx,:pywrq,:pzdry,:plybm,:plyry,:pyfzk,:psfzk,:psfjz,:pbz)"),
+                         params);
+  }
+}

@@ -1,0 +1,42 @@
+// Saving a stock document: its staged lines become document lines, each
+// goods item's stock on hand moves by its line's quantity (up for stock-in,
+// down for stock-out, never checked against zero), the header is written and
+// the home statistics are read again, all in one transaction: a failure
+// anywhere leaves the database as it was.
+#pragma once
+
+#include "app/stock/document_kind.h"
+#include "app/stock/stock_messages.h"
+#include "platform/rtl/date_time.h"
+
+#include <QtCore/QString>
+#include <optional>
+
+// The header as the window's controls give it; texts as typed (trimmed here).
+struct TDocumentHeader {
+  TDocumentKind kind = TDocumentKind::StockIn;
+  QString djbh{};      // document number
+  TDateTime ywrq = 0;  // business date
+  QString zdry{};      // operator
+  QString gycs{};      // supplier (stock-in)
+  QString lybm{};      // receiving department (stock-out; may stay empty)
+  QString lyry{};      // receiving person (stock-out)
+  double yfzk = 0;     // payable (receivable)
+  double sfzk = 0;     // paid (received)
+  bool sfjz = false;   // settled
+  QString bz{};        // remark
+};
+
+// The checks before saving, in order: the number; the supplier (stock-in)
+// or the receiving person (stock-out); at least one staged line.
+std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header);
+
+// Checks, then saves in one transaction. Answers DocumentSaved, the message
+// of the first check that fails, or SaveFailed (nothing written).
+TStockMessage SaveDocument(const TDocumentHeader& header);
+
+// The steps of the save; each raises on a database failure and expects the
+// caller's transaction.
+void CopyStagedLines(TDocumentKind kind, const QString& number);
+void UpdateStockOnHand(TDocumentKind kind, const QString& number);
+void InsertDocumentHeader(const TDocumentHeader& header);

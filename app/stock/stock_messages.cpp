@@ -1,0 +1,23 @@
+// The texts users know these messages by; verbatim.
+#include "app/stock/stock_messages.h"
+
+QString StockMessage(TStockMessage message) {
+  switch (message) {
+    case TStockMessage::NumberingFailed: return QStringLiteral("自动编号产生异常，请稍后再试");
+    case TStockMessage::BarCodeNotFound: return QStringLiteral("该条码不正确或不存在");
+    case TStockMessage::PinyinNotFound: return QStringLiteral("该拼音速码不正确或不存在");
+    case TStockMessage::NumberMissing: return QStringLiteral("单据编号不能为空");
+    case TStockMessage::StockInGoodsMissing: return QStringLiteral("请选择货品进行入库操作");
+    case TStockMessage::StockOutGoodsMissing: return QStringLiteral("请选择货品进行出库操作");
+    case TStockMessage::UpdateStagedLine: return QStringLiteral("该货品已经在列表中，是否更新?");
+    case TStockMessage::SupplierMissing: return QStringLiteral("请选择供应商");
+    case TStockMessage::PersonMissing: return QStringLiteral("请选择领用人");
+    case TStockMessage::LinesMissing: return QStringLiteral("请先添加货品");
+    case TStockMessage::DocumentSaved: return QStringLiteral("数据保存成功");
+    case TStockMessage::SaveFailed: return QStringLiteral("系统异常,数据保存错误");
+    case TStockMessage::DocumentSettled: return QStringLiteral("该单据确认结账");
+    case TStockMessage::CountsWritten: return QStringLiteral("当前表格中的货品库存更新成功,盘点库存量归零");
+    case TStockMessage::DataLoadFailed: return QStringLiteral("数据载入错误!");
+  }
+  return QString();
+}

@@ -1,0 +1,26 @@
+// The messages of the stock windows, in one place. The stock routines answer
+// with these codes; the windows show the text in an information box
+// (ShowMessageText kind 0) or, for the update question, an OK/Cancel box.
+#pragma once
+
+#include <QtCore/QString>
+
+enum class TStockMessage {
+  NumberingFailed,      // the document-number counter could not be advanced
+  BarCodeNotFound,
+  PinyinNotFound,
+  NumberMissing,        // add and save without a document number
+  StockInGoodsMissing,  // add without a goods item
+  StockOutGoodsMissing,
+  UpdateStagedLine,     // question: the goods item is already staged
+  SupplierMissing,      // stock-in save
+  PersonMissing,        // stock-out save
+  LinesMissing,
+  DocumentSaved,
+  SaveFailed,
+  DocumentSettled,
+  CountsWritten,        // stocktaking write-back
+  DataLoadFailed,       // filling a category or department tree
+};
+
+QString StockMessage(TStockMessage message);

@@ -1,0 +1,75 @@
+#include "app/stock/stocktaking.h"
+
+#include "app/data_module/data_module.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/field.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/string_utils.h"
+#include "platform/rtl/variant.h"
+
+#include <functional>
+
+namespace {
+
+void FilterOn(TDataSet* goods, const char* column, std::function<bool(const QString&)> accepts) {
+  goods->SetFiltered(false);
+  goods->OnFilterRecord = [column, accepts = std::move(accepts)](TDataSet* dataSet, bool& accept) {
+    accept = accepts(dataSet->FieldByName(QLatin1String(column))->AsString());
+  };
+  goods->SetFiltered(true);
+}
+
+void ForEachShownRow(TDataSet* goods, const std::function<void(TField* stock, TField* count)>& change) {
+  TField* stock = goods->FieldByName(QStringLiteral("xkcl"));
+  TField* count = goods->FieldByName(QStringLiteral("kcpd"));
+  for (goods->First(); !goods->Eof(); goods->Next()) {
+    goods->Edit();
+    change(stock, count);
+    goods->Post();
+  }
+}
+
+}  // namespace
+
+TADOQuery* CreateStocktakingGoods(TComponent* owner) {
+  auto* goods = new TADOQuery(owner);
+  goods->SetConnection(dm->gdzccon);
+  goods->SetLockType(ltBatchOptimistic);
+  goods->SQL()->SetText(QStringLiteral("select * from hpzl order by hplbmc"));
+  return goods;
+}
+
+void ShowCategory(TDataSet* goods, const QString& category) {
+  if (category.isEmpty()) return goods->SetFiltered(false);
+  FilterOn(goods, "hplbmc", [category](const QString& value) { return value.compare(category, Qt::CaseInsensitive) == 0; });
+}
+
+void ShowPinyinPrefix(TDataSet* goods, const QString& typed) {
+  const QString prefix = Trim(typed);
+  if (prefix.isEmpty()) return goods->SetFiltered(false);
+  FilterOn(goods, "pysm", [prefix](const QString& value) { return value.startsWith(prefix, Qt::CaseInsensitive); });
+}
+
+TStockMessage WriteCountsToStock(TCustomADODataSet* goods) {
+  goods->CheckBrowseMode();
+  goods->DisableControls();
+  ForEachShownRow(goods, [](TField* stock, TField* count) {
+    stock->SetValue(count->Value());
+    count->SetAsFloat(0);
+  });
+  TStockMessage answer = TStockMessage::CountsWritten;
+  try {
+    goods->UpdateBatch();
+  } catch (const Exception&) {
+    // Back to the counts as typed, still waiting in the cache.
+    ForEachShownRow(goods, [](TField* stock, TField* count) {
+      count->SetValue(stock->Value());
+      stock->SetValue(stock->OldValue());
+    });
+    answer = TStockMessage::SaveFailed;
+  }
+  goods->First();
+  goods->EnableControls();
+  return answer;
+}

@@ -1,0 +1,32 @@
+// Stocktaking: counted quantities typed into the goods' kcpd column are kept
+// in a batch cache until they are written; writing makes each shown goods
+// item's count its stock on hand (xkcl) and returns the count to 0. Discarding
+// is the cache's CancelBatch. The window filters the goods by category or by
+// pinyin prefix; the write covers the rows shown.
+#pragma once
+
+#include "app/stock/stock_messages.h"
+
+#include <QtCore/QString>
+
+class TComponent;
+class TCustomADODataSet;
+class TDataSet;
+class TADOQuery;
+
+// The window's own goods data set: hpzl by category, batch-optimistic, on
+// the data module's connection; closed, owned by owner.
+TADOQuery* CreateStocktakingGoods(TComponent* owner);
+
+// Shows the goods of one category (names compare without regard to case);
+// an empty category shows every goods item.
+void ShowCategory(TDataSet* goods, const QString& category);
+// Shows the goods whose pinyin code starts with the trimmed text (without
+// regard to case); an empty text shows every goods item.
+void ShowPinyinPrefix(TDataSet* goods, const QString& typed);
+
+// Every shown row: stock on hand := count, count := 0; then the whole cache
+// is written in one transaction and the data set returns to its first row.
+// Answers CountsWritten, or SaveFailed when nothing could be written: the
+// typed counts then stay in the cache as they were, to be written again.
+TStockMessage WriteCountsToStock(TCustomADODataSet* goods);

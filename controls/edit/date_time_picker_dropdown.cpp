@@ -1,0 +1,241 @@
+// The picker's drop-down calendar: opening it under (or above) the picker,
+// keeping the picker's date in step with it, closing it accepting or
+// cancelling, and the outside click that closes it.
+#include "controls/edit/date_time_picker.h"
+#include "controls/edit/date_time_picker_private.h"
+
+#include "controls/foundation/control_routines.h"
+#include "platform/data/field.h"
+#include "platform/ui/core/screen.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/graphics_objects.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <cmath>
+
+// --- The drop-down calendar ---
+
+TdcPopupCalendar::TdcPopupCalendar(TdcDBCustomDateTimePicker* picker) : TdcMonthCalendar(picker), picker_(picker) {
+  SetControlStyle(ControlStyle() | csReplicatable);
+  SetVisible(false);
+}
+
+void TdcPopupCalendar::CreateParams(TCreateParams& params) {
+  TdcMonthCalendar::CreateParams(params);
+  params.Style |= WS_BORDER;
+  params.ExStyle = WS_EX_TOOLWINDOW;
+}
+
+void TdcPopupCalendar::Paint() {
+  TdcMonthCalendar::Paint();
+  TBrush* brush = Canvas()->Brush();
+  brush->SetStyle(bsSolid);
+  brush->SetColor(clWindowFrame);
+  Canvas()->FrameRect(ClientRect());
+}
+
+void TdcPopupCalendar::Change() {
+  TdcMonthCalendar::Change();
+  picker_->CalendarChanged();
+}
+
+void TdcPopupCalendar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TdcMonthCalendar::MouseUp(button, shift, x, y);
+  if (button != mbLeft) return;
+  TDateTime date = 0;
+  const TCalendarHit hit = HitTest({x, y}, date);
+  if (hit == TCalendarHit::Day || hit == TCalendarHit::TrailingDay || hit == TCalendarHit::Background)
+    picker_->CloseUp(true);
+}
+
+bool TdcDBCustomDateTimePicker::OutsideClickFilter::eventFilter(QObject*, QEvent* event) {
+  if (event->type() != QEvent::MouseButtonPress || !picker_->IsDroppedDown()) return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton || picker_->Calendar()->MenuShowing()) return false;
+  const QPoint global = mouse->globalPosition().toPoint();
+  const auto inside = [&](QWidget* widget) {
+    return widget && widget->isVisible() && QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(global);
+  };
+  if (!inside(picker_->Calendar()->Handle()) && !inside(picker_->Handle())) PostMessage(picker_, WM_CANCELMODE);
+  return false;
+}
+
+// --- Drop-down and close-up ---
+
+TdcMonthCalendar* TdcDBCustomDateTimePicker::Calendar() const { return calendar_; }
+
+bool TdcDBCustomDateTimePicker::IsDroppedDown() const {
+  return calendar_ && calendar_->HandleAllocated() && calendar_->Handle()->isVisible();
+}
+
+void TdcDBCustomDateTimePicker::DropDown() {
+  if (IsDroppedDown() || BoundWithoutField() || IsTimeOnly()) return;
+  if (!CanEdit()) return;
+  valueBeforeDropDown_ = value_;
+  CommitTypedPart();
+  if (!calendar_) calendar_ = new TdcPopupCalendar(this);
+  TdcCalendarOptions* attributes = calendarAttributes_.get();
+  calendar_->SetCalColors(attributes->Colors());
+  calendar_->OnCalcBoldDay = OnCalcBoldDay;
+  calendar_->SetOptions(attributes->Options());
+  calendar_->SetMinDate(0);
+  calendar_->SetMaxDate(EffectiveMaxDate());
+  calendar_->SetMinDate(EffectiveMinDate());
+  calendar_->SetFont(attributes->Font());
+  calendar_->SetPopupYearOptions(attributes->PopupYearOptions());
+  calendar_->SetFirstDayOfWeek(attributes->FirstDayOfWeek());
+
+  if (Text().isEmpty() || value_ == 0) {
+    StartEdit();
+    MarkModified(true);
+    if (Text().isEmpty()) {
+      const TDateTime today = std::trunc(::Date());
+      TDateTime first = today;
+      if (today > std::trunc(EffectiveMaxDate()) || today < std::trunc(EffectiveMinDate()))
+        first = EffectiveMinDate();
+      else if (autoFillDateAndTime_ && !HasNoTimeOfDay() && !UsesDefaultFormat())
+        first = ::Now();
+      blank_ = false;
+      SetDateTime(first);
+    }
+  }
+  ShowText(FormatValue(value_));
+  SetSelLength(0);  // the calendar shows the value now
+  calendar_->SetClampedDate(value_);
+  calendar_->ClearSelection();
+  if (OnDropDown) OnDropDown(this);
+  savedShowHint_ = ShowHint();
+  SetShowHint(false);
+  PlaceCalendar();
+  if (!outsideClicks_) outsideClicks_ = std::make_unique<OutsideClickFilter>(this);
+  qApp->installEventFilter(outsideClicks_.get());
+}
+
+void TdcDBCustomDateTimePicker::PlaceCalendar() {
+  const TSize minimum = calendar_->MinimumSize();
+  const TdcCalendarOptions* attributes = calendarAttributes_.get();
+  const int width = attributes->Width() >= minimum.cx ? attributes->Width() : minimum.cx;
+  const int height = attributes->Height() >= minimum.cy ? attributes->Height() : minimum.cy;
+  const TPoint corner = ClientToScreen({0, 0});
+  int top = corner.Y + Height() - 1;
+  if (BorderStyle() == bsNone) ++top;
+  const TRect workArea = Screen->WorkAreaRect();
+  if (top + height > workArea.Bottom && corner.Y - height >= workArea.Top) top = corner.Y - height;
+  const int buttonWidth = std::max(DefaultButtonWidth(), 15);
+  const bool nearRightEdge = corner.X + width >= Screen->Width();
+  const int rightAligned = std::max(0, corner.X + Width() - 1 - width);
+  int left = corner.X;
+  switch (attributes->Alignment()) {
+    case dcdtaLeft: if (nearRightEdge) left = rightAligned; break;
+    case dcdtaRight: left = nearRightEdge ? rightAligned : std::max(0, corner.X + Width() - buttonWidth - 1 - width); break;
+    case dcdtaCenter:
+      left = nearRightEdge ? rightAligned : std::max(0, corner.X + (Width() - width - buttonWidth - 1) / 2);
+      break;
+  }
+  calendar_->SetBounds(left + 1, top, width, height);
+  QWidget* window = calendar_->Handle();
+  // The picker keeps the focus while the calendar shows.
+  window->setAttribute(Qt::WA_ShowWithoutActivating);
+  window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+  window->setFocusPolicy(Qt::NoFocus);
+  calendar_->SetVisible(true);
+  // A window without parent keeps the place and size it was made with.
+  window->setGeometry(left + 1, top, width, height);
+  window->show();
+  window->raise();
+}
+
+void TdcDBCustomDateTimePicker::CalendarChanged() {
+  if (!CanEdit()) return;
+  StartEdit();
+  setByCalendar_ = true;
+  try {
+    MarkModified(true);
+    SetDate(calendar_->Date());
+  } catch (...) {
+    setByCalendar_ = false;
+    throw;
+  }
+  setByCalendar_ = false;
+}
+
+void TdcDBCustomDateTimePicker::CloseUp(bool accept) {
+  if (closingUp_) return;
+  closingUp_ = true;
+  if (outsideClicks_) qApp->removeEventFilter(outsideClicks_.get());
+  if (!IsDroppedDown()) {
+    closingUp_ = false;
+    return;
+  }
+  const TDateTime chosen = accept ? calendar_->Date() : 0;
+  const QString chosenText = accept ? FormatValue(chosen) : QString();
+  calendar_->SetVisible(false);
+  try {
+    const TField* field = Field();
+    if (!accept) {
+      SetDateTime(valueBeforeDropDown_);
+    } else if (IsFieldEditing() && (!field || chosenText != DisplayText(field->AsDateTime()))) {
+      if (chosenText.isEmpty()) {
+        ShowText(QString());
+      } else {
+        setByCalendar_ = true;
+        SetDate(chosen);
+        setByCalendar_ = false;
+      }
+      MarkModified(true);
+    }
+    if (OnCloseUp) OnCloseUp(this);
+  } catch (...) {
+    setByCalendar_ = false;
+    closingUp_ = false;
+    throw;
+  }
+  SetShowHint(savedShowHint_);
+  Invalidate();
+  SelectCurrentPart();
+  closingUp_ = false;
+}
+
+void TdcDBCustomDateTimePicker::FreeCalendar() {
+  if (!calendar_) return;
+  if (outsideClicks_) qApp->removeEventFilter(outsideClicks_.get());
+  delete calendar_;
+  calendar_ = nullptr;
+}
+
+void TdcDBCustomDateTimePicker::ButtonClicked() {
+  if (IsDroppedDown()) {
+    CloseUp(true);
+    return;
+  }
+  openingByButton_ = true;
+  if (CanFocus()) SetFocus();
+  openingByButton_ = false;
+  if (Focused()) DropDown();
+}
+
+void TdcDBCustomDateTimePicker::WMCancelMode(TMessage& message) {
+  TdcCustomMaskEdit::WMCancelMode(message);
+  if (IsDroppedDown()) CloseUp(true);
+}
+
+void TdcDBCustomDateTimePicker::CNKeyDown(TMessage& message) {
+  const Word key = static_cast<Word>(message.WParam);
+  if (IsDroppedDown()) {
+    if (key == VK_TAB) CloseUp(true);
+    if (key == VK_RETURN || key == VK_ESCAPE) {
+      message.Result = 0;
+      return;
+    }
+  }
+  if (ParentIsGrid(this) && key == VK_RETURN) {
+    Parent()->SetFocus();
+    if (Parent()->Focused()) Parent()->Perform(WM_KEYDOWN, key, message.LParam);
+    message.Result = 1;
+    return;
+  }
+  TdcCustomMaskEdit::CNKeyDown(message);
+}

@@ -1,0 +1,90 @@
+// Pieces of the date/time picker shared by its source files: the working
+// parts of a value, the button host and the date button, the button look,
+// the drop-down calendar and the picker's own messages.
+#pragma once
+
+#include "controls/edit/combo_button.h"
+#include "controls/edit/date_time_picker.h"
+#include "controls/edit/month_calendar.h"
+#include "controls/foundation/edit_frame.h"
+#include "platform/ui/core/custom_control.h"
+#include "platform/ui/core/messages.h"
+
+#include <QtCore/QObject>
+
+// Posted on leaving; a picker still unfocused when it arrives frees its
+// drop-down calendar.
+constexpr unsigned kDestroyCalendarMessage = WM_USER + 0x2D0;
+// 9999-12-31.
+constexpr TDateTime kLastDate = 2958465;
+
+struct TdcDBCustomDateTimePicker::Parts {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+};
+
+// The small window at the picker's right edge that holds the button.
+class TdcDBCustomDateTimePicker::ButtonHostControl : public TCustomControl {
+public:
+  explicit ButtonHostControl(TdcDBCustomDateTimePicker* picker);
+};
+
+// The picker's drop-down button: the picker draws its face unless the
+// button shows its glyph.
+class TdcDBCustomDateTimePicker::DateButton : public TdcComboButton {
+public:
+  DateButton(TComponent* owner, TdcDBCustomDateTimePicker* picker);
+
+protected:
+  void Paint() override;
+  void CMMouseEnter(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
+
+private:
+  TdcDBCustomDateTimePicker* picker_;
+};
+
+// ButtonEffects: Flat and Transparent re-apply the glyph rule.
+class TdcDBCustomDateTimePicker::ButtonLook : public TdcButtonEffects {
+public:
+  ButtonLook(TdcDBCustomDateTimePicker* picker, TControl* button);
+
+protected:
+  void Changed() override;
+
+private:
+  TdcDBCustomDateTimePicker* picker_;
+};
+
+// A left press outside the calendar and the picker closes the drop-down
+// (accepting the browsed date); presses on the calendar's menus do not.
+class TdcDBCustomDateTimePicker::OutsideClickFilter : public QObject {
+public:
+  explicit OutsideClickFilter(TdcDBCustomDateTimePicker* picker) : picker_(picker) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  TdcDBCustomDateTimePicker* picker_;
+};
+
+// The month calendar dropped down from a picker: a tool window that draws
+// as focused without taking the focus; a release on the day area closes it
+// accepting, and its changes go to the picker.
+class TdcPopupCalendar : public TdcMonthCalendar {
+public:
+  explicit TdcPopupCalendar(TdcDBCustomDateTimePicker* picker);
+
+  // The picker keeps the focus.
+  void SetFocus() override {}
+
+protected:
+  void CreateParams(TCreateParams& params) override;
+  // The calendar and a one-pixel border round it.
+  void Paint() override;
+  void Change() override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+  TdcDBCustomDateTimePicker* picker_;
+};

@@ -1,0 +1,83 @@
+#include "report/engine/component_paths.h"
+
+#include "platform/data/data_set.h"
+#include "platform/data/field.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/global_components.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/form.h"
+#include "platform/ui/core/screen.h"
+#include "report/engine/globals.h"
+#include "report/engine/report_template.h"
+#include "report/engine/utilities.h"
+
+#include <QtCore/QStringList>
+
+namespace {
+
+TComponent* FindTopLevel(const QString& name) {
+  if (TComponent* component = FindGlobalComponent(name)) return component;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->Name().compare(name, Qt::CaseInsensitive) == 0) return Screen->Forms(i);
+  return nullptr;
+}
+
+bool HasField(TDataSet* dataSet, const QString& name) {
+  TStringList names;
+  try {
+    dataSet->GetFieldNames(&names);
+  } catch (const Exception&) {
+    return false;  // a data set that cannot list its fields has none
+  }
+  for (int i = 0; i < names.Count(); ++i)
+    if (names.Get(i) == name) return true;
+  return false;
+}
+
+}  // namespace
+
+TComponent* FindComponentByPath(TComponent* owner, const QString& path) {
+  const QStringList parts = path.split(u'.');
+  if (parts.size() == 1) {
+    if (!owner) throw EClassNotFound(QStringLiteral("Missing ") + path);
+    return owner->FindComponent(path);
+  }
+  TComponent* container = FindTopLevel(parts.first());
+  for (int i = 1; container && i < parts.size(); ++i) container = container->FindComponent(parts[i]);
+  return container;
+}
+
+TComponent* FindReportComponent(const QString& path) {
+  const TbrReportTemplate* report = RunState().CurrentReport;
+  return FindComponentByPath(report ? report->ComponentOwner() : nullptr, path);
+}
+
+TbrFieldReference ParseFieldReference(const QString& text, TDataSet* dataSet) {
+  const int quote = text.indexOf(u'"');
+  QStringList parts = (quote < 0 ? text : text.left(quote)).split(u'.');
+  if (quote >= 0) parts.last() += text.mid(quote);
+  TbrFieldReference reference{dataSet, QString()};
+  if (parts.size() > 1) {
+    const QString path = QStringList(parts.mid(0, parts.size() - 1)).join(u'.');
+    reference.dataSet = dynamic_cast<TDataSet*>(FindReportComponent(path));
+  }
+  const QString field = StripDoubleQuotes(parts.last());
+  if (reference.dataSet && HasField(reference.dataSet, field)) reference.fieldName = field;
+  return reference;
+}
+
+Variant FieldValueToVariant(TField* field) {
+  TDataSet* dataSet = field->DataSet();
+  if (dataSet && !dataSet->Active()) dataSet->Open();
+  if (field->OnGetText || field->DataType() == ftLargeint) return Variant(field->DisplayText());
+  if (!field->IsNull()) return field->Value();
+  switch (field->DataType()) {
+    case ftString: case ftWideString:
+      return Variant(QString());
+    case ftBoolean:
+      return Variant(false);
+    default:
+      return Variant(0);
+  }
+}

@@ -1,0 +1,96 @@
+// TbrReportTemplate: a report's template: its pages with their objects, the
+// print-to-default and two-pass flags, and the data dictionary section, read
+// from and written to the template stream. The report component builds on it
+// (data sets, page forming, preview); what it decides per report (how names
+// resolve, which printer it selects) are virtual operations here.
+#pragma once
+
+#include "platform/rtl/variant.h"
+#include "report/stream/dictionary_section.h"
+
+#include <QtCore/QString>
+#include <memory>
+#include <vector>
+
+class TComponent;
+class TStream;
+class TbrPage;
+class TbrView;
+
+class TbrPages {
+public:
+  TbrPages();
+  ~TbrPages();
+  TbrPages(const TbrPages&) = delete;
+  TbrPages& operator=(const TbrPages&) = delete;
+
+  int Count() const { return static_cast<int>(pages_.size()); }
+  TbrPage* GetPage(int index) const { return pages_.at(index).get(); }
+  TbrPage* FindPage(const QString& name) const;
+  void Clear();
+  // A new page of the printer's default paper, portrait, default bin.
+  int Add();
+  void Delete(int index);
+  void Move(int from, int to);
+  // Draws every band-aligned object once on the measuring canvas, its page
+  // current, so that a build starts with them placed.
+  void PrepareAlignedObjects();
+
+private:
+  std::vector<std::unique_ptr<TbrPage>> pages_;
+};
+
+class TbrReportTemplate {
+public:
+  TbrReportTemplate();
+  virtual ~TbrReportTemplate();
+  TbrReportTemplate(const TbrReportTemplate&) = delete;
+  TbrReportTemplate& operator=(const TbrReportTemplate&) = delete;
+
+  QString Name;
+  bool PrintToDefault = false;  // when false, loading selects the stored printer
+  bool DoublePass = false;
+  bool Terminated = false;  // set to end a running build
+  TbrDictionarySection Dictionary;
+
+  TbrPages& Pages() { return pages_; }
+  const TbrPages& Pages() const { return pages_; }
+
+  // Pages, dictionary and the two-pass flag.
+  virtual void Clear();
+  // The component whose components dotted names in expressions start from
+  // (the window that shows the report); none here.
+  virtual TComponent* ComponentOwner() const { return nullptr; }
+  // The object of that name on any page (without regard to case), or null.
+  TbrView* FindObject(const QString& name) const;
+
+  // The display text of one bracketed expression of view: its inline or own
+  // display format applied to the value.
+  QString GetExpressionText(const QString& expression, TbrView& view);
+
+  // The template stream (report/stream/template_reader.cpp and template_writer.cpp).
+  // Loading raises EbrTemplateError for a stream it cannot read and leaves
+  // one empty page; an empty stream loads as an empty report.
+  void LoadFromStream(TStream& stream);
+  void SaveToStream(TStream& stream);
+  void LoadFromFile(const QString& fileName);
+  void SaveToFile(const QString& fileName);
+
+  // Before an object prints: blob fields and the application's handler (the
+  // object's ExpandedText holds its memo text); nothing here.
+  virtual void NotifyBeforePrint(TbrView& view);
+  // Runs the object's script; nothing here.
+  virtual void RunObjectScript(TbrView& view);
+
+protected:
+  // The value of an expression; reports resolve names their own way.
+  virtual Variant CalculateExpression(const QString& expression);
+  // Selects the stored printer by name when not printing to the default one.
+  virtual void SelectPrinter(const QString& printerName);
+
+private:
+  void ReadSections(TStream& stream);
+  void ReadObject(TStream& stream, int typeCode, QString& missingClasses);
+
+  TbrPages pages_;
+};

@@ -1,0 +1,90 @@
+// The texts are Simplified Chinese except the paper names and a few technical
+// words. Paper names carry their size, taken from the platform's paper table
+// so that names and sizes cannot disagree.
+#include "report/engine/strings.h"
+
+#include "platform/ui/services/paper_sizes.h"
+
+#include <QtCore/QHash>
+#include <span>
+
+namespace {
+
+struct StringEntry {
+  int id;
+  const char16_t* text;
+};
+
+constexpr StringEntry kStrings[] = {
+    {55000, u"确认"}, {55001, u"取消"},
+    {55007, u"虚拟打印机"}, {55074, u"自定义"},
+    {55077, u"报表标题"}, {55078, u"报表合计"}, {55079, u"页头"}, {55080, u"页脚"},
+    {55081, u"主项头"}, {55082, u"主项数据"}, {55083, u"主项脚"}, {55084, u"细项头"},
+    {55085, u"细项数据"}, {55086, u"细项脚"}, {55087, u"子细项头"}, {55088, u"子细项数据"},
+    {55089, u"子细项脚"}, {55090, u"覆盖"}, {55091, u"栏目头"}, {55092, u"栏目脚"},
+    {55093, u"分组头"}, {55094, u"分组脚"}, {55095, u"交叉表头"}, {55096, u"交叉表数据"},
+    {55097, u"交叉表脚"}, {55098, u"子"}, {55099, u"无"},
+    {55170, u"0;1"}, {55171, u"否;是"}, {55172, u"_;x"}, {55173, u"假;真"},
+    {55175, u"yy.mm.dd"}, {55176, u"yyyy.mm.dd"}, {55177, u"yyyy''年''mm''月''dd''日''"},
+    {55178, u"yyyy''年''mm''月''dd''日''"},
+    {55179, u"hh:nn:ss"}, {55180, u"h:nn:ss"}, {55181, u"hh:nn"}, {55182, u"h:nn"},
+    {55190, u"伸展"}, {55191, u"变量格式..."}, {55192, u"自动折行"},
+    {55194, u"强迫换页"}, {55195, u"为空时打印"}, {55196, u"分隔"}, {55197, u"图片中心化"},
+    {55198, u"保持纵横比"}, {55200, u"计算时发生错误"}, {55201, u"报表:"}, {55202, u"对象:"},
+    {55206, u"错误"}, {55207, u"预览"}, {55209, u"Untitled"}, {55228, u"[图片]"},
+    {55231, u"在第一页"}, {55232, u"在最后一页"}, {55233, u"显示所有页"},
+    {55333, u"虚拟数据集"}, {55334, u"字体..."}, {55335, u"自动大小"}, {55337, u"1"},
+    {55345, u"不支持的FRF格式"}, {55347, u"清除内容"}, {55348, u"所有函数"},
+    {55433, u"只能是文本"}, {55434, u"压缩重复值"}, {55435, u"缺省"}, {55438, u"隐藏零值"},
+    {55439, u"符号没定义"}, {55440, u"打印子Band不可见"}, {55441, u"下划线"},
+};
+
+// Names of the numbered papers, codes 1-47 and 50-68 in ascending order.
+constexpr const char16_t* kPaperNames[] = {
+    u"Letter", u"Letter Small", u"Tabloid", u"Ledger", u"Legal", u"Statement", u"Executive",
+    u"A3", u"A4", u"A4 Small", u"A5", u"B4 (JIS)", u"B5 (JIS)", u"Folio", u"Quarto", u"10x14",
+    u"11x17", u"Note", u"Envelope #9", u"Envelope #10", u"Envelope #11", u"Envelope #12",
+    u"Envelope #14", u"C size sheet", u"D size sheet", u"E size sheet", u"Envelope DL",
+    u"Envelope C5", u"Envelope C3", u"Envelope C4", u"Envelope C6", u"Envelope C65",
+    u"Envelope B4", u"Envelope B5", u"Envelope B6", u"Envelope Italy", u"Envelope Monarch",
+    u"6 3/4 Envelope", u"US Std Fanfold", u"German Std Fanfold", u"German Legal Fanfold",
+    u"B4 (ISO)", u"Japanese Postcard", u"9x11", u"10x11", u"15x11", u"Envelope Invite",
+    u"Letter Extra", u"Legal Extra", u"Tabloid Extra", u"A4 Extra", u"Letter Transverse",
+    u"A4 Transverse", u"Letter Extra Transverse", u"SuperA/A4", u"SuperB/A3", u"Letter Plus",
+    u"A4 Plus", u"A5 Transverse", u"B5 (JIS) Transverse", u"A3 Extra", u"A5 Extra",
+    u"B5 (ISO) Extra", u"A2", u"A3 Transverse", u"A3 Extra Transverse",
+};
+
+QHash<int, QString> BuildTable() {
+  QHash<int, QString> table;
+  for (const StringEntry& entry : kStrings) table.insert(entry.id, QString::fromUtf16(entry.text));
+  const std::span<const TPaperSize> papers = StandardPaperSizes();
+  for (std::size_t i = 0; i < papers.size() && i < std::size(kPaperNames); ++i) {
+    const TPaperSize& paper = papers[i];
+    table.insert(brstr::FirstPaperName + static_cast<int>(i),
+                 QStringLiteral("%1 %2 x %3 mm")
+                     .arg(QString::fromUtf16(kPaperNames[i]))
+                     .arg(paper.Width / 10.0)
+                     .arg(paper.Height / 10.0));
+  }
+  return table;
+}
+
+}  // namespace
+
+QString TbrLocale::LoadString(int identifier) const {
+  if (OnLocalize) {
+    QString text;
+    OnLocalize(identifier, text);
+    if (!text.isEmpty()) return text;
+  }
+  static const QHash<int, QString> table = BuildTable();
+  return table.value(identifier);
+}
+
+TbrLocale& GetLocaleObject() {
+  static TbrLocale locale;
+  return locale;
+}
+
+QString LoadLocalizedString(int identifier) { return GetLocaleObject().LoadString(identifier); }

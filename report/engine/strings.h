@@ -1,0 +1,41 @@
+// The engine's string table: every user text of the engine comes from here,
+// by identifier, through one loader that a localization hook may override.
+#pragma once
+
+#include <QtCore/QString>
+#include <functional>
+
+class TbrLocale {
+public:
+  // Asked first with an empty text; a non-empty answer wins. Nothing in the
+  // system installs one: it is the engine's hook for another language.
+  std::function<void(int identifier, QString& text)> OnLocalize;
+
+  // The text of the identifier; empty when the table has none.
+  QString LoadString(int identifier) const;
+};
+
+TbrLocale& GetLocaleObject();
+QString LoadLocalizedString(int identifier);
+
+// Identifiers the engine reads by name.
+namespace brstr {
+constexpr int VirtualPrinter = 55007;
+constexpr int FirstPaperName = 55008;  // one per paper table entry
+constexpr int FirstBandTypeName = 55077;  // one per band type 0-22
+constexpr int FirstBooleanPreset = 55170;
+constexpr int FirstDatePreset = 55175;
+constexpr int FirstTimePreset = 55179;
+constexpr int Stretched = 55190;
+constexpr int ExpressionErrorCaption = 55200;
+constexpr int ReportLabel = 55201;
+constexpr int ObjectLabel = 55202;
+constexpr int Error = 55206;
+constexpr int Untitled = 55209;
+constexpr int EmptyPicture = 55228;
+constexpr int DefaultCharset = 55337;
+constexpr int UnsupportedTemplate = 55345;
+constexpr int AllFunctions = 55348;
+constexpr int DefaultBin = 55435;
+constexpr int UndefinedSymbol = 55439;
+}  // namespace brstr

@@ -1,0 +1,45 @@
+// TbrPictureView: a bitmap, metafile, icon, JPEG or PNG image, fixed in the
+// template or loaded from a file while the report is built.
+#pragma once
+
+#include "report/objects/view.h"
+
+#include <cstdint>
+#include <memory>
+
+class TPicture;
+
+// Flags of a picture.
+constexpr std::uint16_t pfStretched = 1;
+constexpr std::uint16_t pfCenter = 2;
+constexpr std::uint16_t pfKeepAspect = 4;
+
+// Kind of graphic a blob field holds.
+enum TbrBlobType : std::uint8_t { btBMP, btJPG, btICO, btWMF };
+
+class TbrPictureView : public TbrView {
+public:
+  TbrPictureView();
+  ~TbrPictureView() override;
+
+  TPicture& Picture() const { return *picture_; }
+  std::uint8_t BlobType = btBMP;
+
+  // Where the graphic goes inside the drawing rectangle (scaled geometry).
+  TRect TargetRect() const;
+  void Draw(TCanvas* canvas) override;
+  // A graphic of the kind BlobType names from the field's bytes; a null field empties the picture.
+  void LoadFromBlobField(TField* field) override;
+
+  void WriteProperty(const QString& name, const Variant& value) override;
+  Variant ReadProperty(const QString& name) override;
+  Variant CallMethod(const QString& name, const Variant& first, const Variant& second,
+                     const Variant& third) override;
+  void BuildPropertyList() override;
+
+  void LoadFromStream(TStream& stream) override;
+  void SaveToStream(TStream& stream) override;
+
+private:
+  std::unique_ptr<TPicture> picture_;
+};

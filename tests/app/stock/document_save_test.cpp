@@ -1,0 +1,97 @@
+// Saving stock documents: the checks, the stock on hand, and a failed save.
+#include "stock_fixture.h"
+
+#include "app/data_module/data_module.h"
+#include "app/stock/document_save.h"
+#include "app/stock/staged_lines.h"
+#include "platform/data/ado_connection.h"
+#include "platform/rtl/variant.h"
+#include "tests/support/qstring_printer.h"
+
+namespace {
+
+using DocumentSave = StockFixture;
+
+TEST_F(DocumentSave, ChecksTheNumberThePartnerAndTheLinesInOrder) {
+  const qint64 pencil = AddGoods({.name = QStringLiteral("铅笔")});
+  Stage(TDocumentKind::StockIn, QStringLiteral("RK1"), {{pencil, 1}});
+  Stage(TDocumentKind::StockOut, QStringLiteral("CK1"), {{pencil, 1}});
+  struct Case {
+    TDocumentKind kind;
+    const char* number;
+    const char* supplier;
+    const char* person;
+    TStockMessage answer;
+  };
+  const Case cases[] = {
+      {TDocumentKind::StockIn, "  ", "", "", TStockMessage::NumberMissing},
+      {TDocumentKind::StockIn, "RK1", " ", "张三", TStockMessage::SupplierMissing},
+      {TDocumentKind::StockIn, "RK2", "华北", "", TStockMessage::LinesMissing},
+      {TDocumentKind::StockOut, "CK1", "华北", " ", TStockMessage::PersonMissing},
+      {TDocumentKind::StockOut, "RK1", "", "张三", TStockMessage::LinesMissing},  // the other kind's lines
+  };
+  for (const Case& c : cases) {
+    TDocumentHeader header = Header(c.kind, QString::fromUtf8(c.number));
+    header.gycs = QString::fromUtf8(c.supplier);
+    header.lyry = QString::fromUtf8(c.person);
+    EXPECT_EQ(SaveDocument(header), c.answer) << c.number;
+  }
+  EXPECT_EQ(RowCount(QStringLiteral("select * from ywdj")), 0);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj")), 0);
+  EXPECT_EQ(StockMessage(TStockMessage::SupplierMissing), QStringLiteral("请选择供应商"));
+  EXPECT_EQ(StockMessage(TStockMessage::PersonMissing), QStringLiteral("请选择领用人"));
+  EXPECT_EQ(StockMessage(TStockMessage::LinesMissing), QStringLiteral("请先添加货品"));
+  EXPECT_EQ(StockMessage(TStockMessage::NumberMissing), QStringLiteral("单据编号不能为空"));
+}
+
+TEST_F(DocumentSave, StockInRaisesAndStockOutLowersTheStockOnHand) {
+  const qint64 pencil = AddGoods({.name = QStringLiteral("铅笔"), .stock = 5});
+  const qint64 paper = AddGoods({.name = QStringLiteral("纸"), .category = QStringLiteral("耗材")});
+  EXPECT_EQ(Save(TDocumentKind::StockIn, QStringLiteral("RK20261212001"), {{pencil, 10}, {paper, 2.5}}),
+            TStockMessage::DocumentSaved);
+  EXPECT_EQ(Stock(pencil), 15);
+  EXPECT_EQ(Stock(paper), 2);  // a half goes to the even neighbour
+
+  TDocumentHeader out = Header(TDocumentKind::StockOut, QStringLiteral(" CK20261212001 "));
+  out.lybm = QString();  // a document without a department is saved with an empty one
+  out.yfzk = 28;
+  out.sfzk = 20;
+  Stage(TDocumentKind::StockOut, QStringLiteral("CK20261212001"), {{pencil, 4}, {paper, 7}});
+  EXPECT_EQ(SaveDocument(out), TStockMessage::DocumentSaved);
+  EXPECT_EQ(Stock(pencil), 11);
+  EXPECT_EQ(Stock(paper), -5);  // never checked against zero
+
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj where djbh='RK20261212001' and djlx='i'")), 2);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj where djbh='CK20261212001' and djlx='e'")), 2);
+  EXPECT_EQ(Value(QStringLiteral("select lyry from ywdj where djbh='CK20261212001'")).AsString(),
+            QStringLiteral("张三"));
+  EXPECT_EQ(Value(QStringLiteral("select lybm from ywdj where djbh='CK20261212001'")).AsString(), QString());
+  EXPECT_EQ(Value(QStringLiteral("select sfzk from ywdj where djbh='CK20261212001'")).AsDouble(), 20);
+  EXPECT_EQ(Value(QStringLiteral("select gycs from ywdj where djbh='RK20261212001'")).AsString(),
+            QStringLiteral("华北文具"));
+  EXPECT_EQ(Value(QStringLiteral("select ywrq from ywdj where djbh='RK20261212001'")).AsDateTime(), today);
+  // The staged lines stay until the window closes or starts a new document.
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp")), 4);
+  EXPECT_FALSE(data->gdzccon->InTransaction());
+}
+
+TEST_F(DocumentSave, AFailedSaveLeavesNoTraceAndMaySucceedLater) {
+  const qint64 pencil = AddGoods({.name = QStringLiteral("铅笔"), .stock = 5});
+  Exec(QStringLiteral("create trigger refuse before insert on ywdj begin select raise(abort, 'refused'); end"));
+  EXPECT_EQ(Save(TDocumentKind::StockIn, QStringLiteral("RK20261212001"), {{pencil, 10}}), TStockMessage::SaveFailed);
+  EXPECT_EQ(StockMessage(TStockMessage::SaveFailed), QStringLiteral("系统异常,数据保存错误"));
+  EXPECT_EQ(Stock(pencil), 5);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj")), 0);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from ywdj")), 0);
+  EXPECT_FALSE(data->gdzccon->InTransaction());
+
+  Exec(QStringLiteral("drop trigger refuse"));
+  EXPECT_EQ(SaveDocument(Header(TDocumentKind::StockIn, QStringLiteral("RK20261212001"))), TStockMessage::DocumentSaved);
+  EXPECT_EQ(Stock(pencil), 15);
+  // Saving the same document again is refused whole.
+  EXPECT_EQ(SaveDocument(Header(TDocumentKind::StockIn, QStringLiteral("RK20261212001"))), TStockMessage::SaveFailed);
+  EXPECT_EQ(Stock(pencil), 15);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj")), 1);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "stock_fixture.h"
+
+#include "app/data_module/data_module.h"
+#include "app/stock/document_save.h"
+#include "app/stock/staged_lines.h"
+#include "platform/data/ado_connection.h"
+#include "platform/rtl/variant.h"
+
+qint64 StockFixture::AddGoods(const TGoods& goods) {
+  data->gdzccon->Execute(
+      QStringLiteral("insert into hpzl(hplbmc,hpgg,hptm,pysm,jldw,ckrkj,sjcbj,xkcl,kcxx,kcsx,sftx) "
+                     "values(:pc,:pn,:pb,:pp,'个',2,1.5,:ps,:pl,:pu,1)"),
+      {{QStringLiteral("pc"), goods.category},
+       {QStringLiteral("pn"), goods.name},
+       {QStringLiteral("pb"), goods.barCode},
+       {QStringLiteral("pp"), goods.pinyin},
+       {QStringLiteral("ps"), goods.stock},
+       {QStringLiteral("pl"), goods.lower},
+       {QStringLiteral("pu"), goods.upper}});
+  return Value(QStringLiteral("select max(hpid) from hpzl")).AsInt64();
+}
+
+double StockFixture::Stock(qint64 hpid) const {
+  return Value(QStringLiteral("select xkcl from hpzl where hpid=%1").arg(hpid)).AsDouble();
+}
+
+void StockFixture::Exec(const QString& sql) const { data->gdzccon->Execute(sql); }
+
+TDocumentHeader StockFixture::Header(TDocumentKind kind, const QString& number) const {
+  TDocumentHeader header;
+  header.kind = kind;
+  header.djbh = number;
+  header.ywrq = today;
+  header.zdry = QStringLiteral("admin");
+  header.gycs = QStringLiteral("华北文具");
+  header.lybm = QStringLiteral("办公室");
+  header.lyry = QStringLiteral("张三");
+  return header;
+}
+
+void StockFixture::Stage(TDocumentKind kind, const QString& number,
+                         const std::vector<std::pair<qint64, double>>& lines) {
+  for (const auto& [hpid, quantity] : lines)
+    StageLine(kind, {number, hpid, QStringLiteral("文具"), QStringLiteral("goods %1").arg(hpid), QStringLiteral("个"),
+                     quantity, 2, quantity * 2, today});
+}
+
+TStockMessage StockFixture::Save(TDocumentKind kind, const QString& number,
+                                 const std::vector<std::pair<qint64, double>>& lines) {
+  Stage(kind, number, lines);
+  return SaveDocument(Header(kind, number));
+}

@@ -1,0 +1,101 @@
+// Stocktaking: counts typed into the cache, written over the stock on hand
+// for the rows shown, or discarded.
+#include "stock_fixture.h"
+
+#include "app/stock/stocktaking.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/field.h"
+#include "tests/support/qstring_printer.h"
+
+#include <memory>
+
+namespace {
+
+class Stocktaking : public StockFixture {
+protected:
+  Stocktaking() {
+    pencil = AddGoods({.name = QStringLiteral("铅笔"), .pinyin = QStringLiteral("QB"), .stock = 10});
+    pen = AddGoods({.name = QStringLiteral("钢笔"), .pinyin = QStringLiteral("GB"), .stock = 20});
+    paper = AddGoods({.name = QStringLiteral("纸"), .category = QStringLiteral("耗材"), .pinyin = QStringLiteral("Z"), .stock = 30});
+    goods->Open();
+  }
+  // Types a count into the goods item's row (it must be shown).
+  void Count(qint64 hpid, double counted) {
+    ASSERT_TRUE(goods->Locate(QStringLiteral("hpid"), Variant(hpid), {}));
+    goods->Edit();
+    goods->FieldByName(QStringLiteral("kcpd"))->SetAsFloat(counted);
+    goods->Post();
+  }
+  double Counted(qint64 hpid) const {
+    return Value(QStringLiteral("select kcpd from hpzl where hpid=%1").arg(hpid)).AsDouble();
+  }
+  std::vector<QString> Shown() {
+    std::vector<QString> names;
+    for (goods->First(); !goods->Eof(); goods->Next()) names.push_back(goods->FieldByName(QStringLiteral("hpgg"))->AsString());
+    return names;
+  }
+
+  std::unique_ptr<TADOQuery> goods{CreateStocktakingGoods(nullptr)};
+  qint64 pencil = 0, pen = 0, paper = 0;
+};
+
+TEST_F(Stocktaking, FiltersByCategoryOrPinyinPrefixAndShowsAllForTheRoot) {
+  EXPECT_EQ(Shown().size(), 3u);
+  ShowCategory(goods.get(), QStringLiteral("耗材"));
+  EXPECT_EQ(Shown(), std::vector<QString>{QStringLiteral("纸")});
+  ShowPinyinPrefix(goods.get(), QStringLiteral(" q "));
+  EXPECT_EQ(Shown(), std::vector<QString>{QStringLiteral("铅笔")});
+  ShowPinyinPrefix(goods.get(), QStringLiteral("'%"));
+  EXPECT_TRUE(Shown().empty());
+  ShowPinyinPrefix(goods.get(), QString());
+  EXPECT_EQ(Shown().size(), 3u);
+  ShowCategory(goods.get(), QStringLiteral("文具"));
+  ShowCategory(goods.get(), QString());
+  EXPECT_EQ(Shown().size(), 3u);
+}
+
+TEST_F(Stocktaking, WritingMakesTheShownCountsTheStockAndZeroesThem) {
+  ShowCategory(goods.get(), QStringLiteral("文具"));
+  Count(pencil, 7);  // the pen is shown but not counted: its stock becomes 0
+  EXPECT_EQ(Stock(pencil), 10);  // nothing reaches the database before the write
+  ASSERT_EQ(WriteCountsToStock(goods.get()), TStockMessage::CountsWritten);
+  EXPECT_EQ(StockMessage(TStockMessage::CountsWritten), QStringLiteral("当前表格中的货品库存更新成功,盘点库存量归零"));
+  EXPECT_EQ(Stock(pencil), 7);
+  EXPECT_EQ(Stock(pen), 0);
+  EXPECT_EQ(Stock(paper), 30);  // not shown
+  EXPECT_EQ(Counted(pencil), 0);
+  EXPECT_EQ(goods->FieldByName(QStringLiteral("hpid"))->AsLargeInt(), pencil);  // back on the first row
+  EXPECT_EQ(goods->FieldByName(QStringLiteral("xkcl"))->AsFloat(), 7);
+  EXPECT_FALSE(goods->UpdatesPending());
+}
+
+TEST_F(Stocktaking, CancellingDiscardsTheCounts) {
+  Count(paper, 3);
+  goods->CancelBatch();
+  EXPECT_EQ(goods->FieldByName(QStringLiteral("kcpd"))->AsFloat(), 0);
+  EXPECT_FALSE(goods->UpdatesPending());
+  ASSERT_EQ(WriteCountsToStock(goods.get()), TStockMessage::CountsWritten);
+  EXPECT_EQ(Stock(paper), 0);
+}
+
+TEST_F(Stocktaking, AFailedWriteChangesNothingAndKeepsTheTypedCounts) {
+  ShowCategory(goods.get(), QStringLiteral("文具"));
+  Count(pencil, 7);
+  Count(pen, 21);
+  Exec(QStringLiteral("create trigger refuse before update of xkcl on hpzl when new.hpid=%1 "
+                      "begin select raise(abort, 'refused'); end").arg(pen));
+  EXPECT_EQ(WriteCountsToStock(goods.get()), TStockMessage::SaveFailed);
+  EXPECT_EQ(Stock(pencil), 10);
+  EXPECT_EQ(Stock(pen), 20);
+  EXPECT_EQ(Counted(pencil), 0);
+  ASSERT_TRUE(goods->Locate(QStringLiteral("hpid"), Variant(pen), {}));
+  EXPECT_EQ(goods->FieldByName(QStringLiteral("kcpd"))->AsFloat(), 21);
+  EXPECT_EQ(goods->FieldByName(QStringLiteral("xkcl"))->AsFloat(), 20);
+
+  Exec(QStringLiteral("drop trigger refuse"));
+  ASSERT_EQ(WriteCountsToStock(goods.get()), TStockMessage::CountsWritten);
+  EXPECT_EQ(Stock(pencil), 7);
+  EXPECT_EQ(Stock(pen), 21);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// A picker bound to a date column of a temporary SQLite file: it shows the
+// stored day, a typed change reaches the file after the post, clearing
+// stores null, and a null shows nothing.
+#include "controls/edit/date_time_picker.h"
+#include "picker_fixture.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_source.h"
+#include "platform/data/database_error.h"
+#include "platform/data/field.h"
+#include "platform/data/fields.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/rtl/string_list.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+class PickerDatabase : public PickerFixture {
+protected:
+  PickerDatabase() {
+    const QString file = dir_.filePath(QStringLiteral("staff.db"));
+    SqliteDatabase::CreateDatabase(file, QString());
+    connection_.SetConnectionString(QStringLiteral("Data Source=") + file);
+    connection_.Open();
+    connection_.Execute(QStringLiteral("create table ygda (ygbm TEXT(10) PRIMARY KEY, csrq DATETIME, pyrq DATETIME)"));
+    connection_.Execute(QStringLiteral("insert into ygda values ('Y01', 45000, null)"));  // 2023-03-15
+    query_.SetConnection(&connection_);
+    query_.SQL()->SetText(QStringLiteral("select ygbm, csrq, pyrq from ygda"));
+    query_.Open();
+    source_.SetDataSet(&query_);
+  }
+  ~PickerDatabase() override { form_.reset(); }
+
+  TdcDBDateTimePicker* Bound(const QString& field) {
+    TdcDBDateTimePicker* picker = Picker();
+    picker->SetDataSource(&source_);
+    picker->SetDataField(field);
+    return picker;
+  }
+  // The column as the file holds it ("" for null).
+  QString Stored(const QString& column) {
+    TADOQuery read;
+    read.SetConnection(&connection_);
+    read.SQL()->SetText(QStringLiteral("select ") + column + QStringLiteral(" from ygda"));
+    read.Open();
+    TField* field = read.Fields()->Fields(0);
+    return field->IsNull() ? QString() : Shown(field->AsDateTime());
+  }
+
+  TADOQuery query_;
+  TDataSource source_;
+
+private:
+  QTemporaryDir dir_;
+  TADOConnection connection_;
+};
+
+TEST_F(PickerDatabase, ShowsTheStoredDayAndNothingForNull) {
+  TdcDBDateTimePicker* birth = Bound(QStringLiteral("csrq"));
+  TdcDBDateTimePicker* hired = Bound(QStringLiteral("pyrq"));
+  EXPECT_EQ(birth->Text(), QStringLiteral("2023-03-15"));
+  EXPECT_EQ(birth->Date(), EncodeDate(2023, 3, 15));
+  EXPECT_TRUE(hired->Text().isEmpty());
+}
+
+TEST_F(PickerDatabase, ATypedChangeReachesTheFileAfterThePost) {
+  TdcDBDateTimePicker* birth = Bound(QStringLiteral("csrq"));
+  Focus(birth);
+  Keys(birth, QStringLiteral(">>^"));
+  EXPECT_EQ(query_.State(), dsEdit);
+  query_.Post();
+  EXPECT_EQ(Stored(QStringLiteral("csrq")), QStringLiteral("2023-03-16 00:00"));
+}
+
+TEST_F(PickerDatabase, ClearingStoresNull) {
+  TdcDBDateTimePicker* birth = Bound(QStringLiteral("csrq"));
+  Focus(birth);
+  Keys(birth, QStringLiteral("D"));
+  EXPECT_TRUE(birth->Text().isEmpty());
+  query_.Post();
+  EXPECT_EQ(Stored(QStringLiteral("csrq")), QString());
+}
+
+TEST_F(PickerDatabase, TypingIntoANullFieldFillsTodayFirst) {
+  TdcDBDateTimePicker* hired = Bound(QStringLiteral("pyrq"));
+  Focus(hired);
+  Keys(hired, QStringLiteral("2025"));
+  query_.Post();
+  EXPECT_EQ(Stored(QStringLiteral("pyrq")), QStringLiteral("2025-03-13 00:00"));
+}
+
+TEST_F(PickerDatabase, ADayPastTheMaximumIsRefusedAndTheFileKeepsItsValue) {
+  TdcDBDateTimePicker* birth = Bound(QStringLiteral("csrq"));
+  birth->SetMaxDate(EncodeDate(2023, 3, 15));
+  Focus(birth);
+  Keys(birth, QStringLiteral(">>^"));
+  query_.Post();
+  EXPECT_EQ(Stored(QStringLiteral("csrq")), QStringLiteral("2023-03-15 00:00"));
+}
+
+TEST_F(PickerDatabase, AWriteRefusedOnLeavingKeepsTheFocusAndTheChange) {
+  TdcDBDateTimePicker* birth = Bound(QStringLiteral("csrq"));
+  TdcDBDateTimePicker* other = Picker();
+  query_.FieldByName(QStringLiteral("csrq"))->OnValidate = [](TField*) {
+    throw EDatabaseError(QStringLiteral("出生日期不能晚于聘用日期"));
+  };
+  Focus(birth);
+  Keys(birth, QStringLiteral(">>^"));
+  MoveFocusTo(other);
+  EXPECT_TRUE(birth->Focused());
+  EXPECT_TRUE(birth->Modified());
+  EXPECT_EQ(birth->Text(), QStringLiteral("2023-03-16"));
+  EXPECT_TRUE(sink.LastText().startsWith(QStringLiteral("出生日期不能晚于聘用日期")));
+}
+
+}  // namespace
