@@ -45,10 +45,12 @@ run_tests() {
 # Sanitized builds keep folders of their own so that build/ is left as it is.
 SANITIZER_OPTIONS="ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1"
 
-# configure_sanitized <folder> <option>: clang, the same flags for both folders.
+# configure_sanitized <folder> <option> [cmake arguments...]
 configure_sanitized() {
-  CXX=clang++ cmake -S "$ROOT" -B "$ROOT/$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" "-D$2=ON"
+  folder=$1 option=$2
+  shift 2
+  cmake -S "$ROOT" -B "$ROOT/$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" "-D$option=ON" "$@"
 }
 
 # The whole suite under the address and undefined-behaviour sanitizers.
@@ -65,7 +67,7 @@ run_sanitized_tests() {
 run_fuzzers() {
   seconds=${1:-60}
   deps
-  configure_sanitized build-fuzz VELMORA_FUZZ
+  configure_sanitized build-fuzz VELMORA_FUZZ -DCMAKE_CXX_COMPILER=clang++
   cmake --build "$ROOT/build-fuzz" --target fuzzers
   failed=""
   for seeds in "$ROOT"/fuzz/seeds/*/; do

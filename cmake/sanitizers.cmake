@@ -8,9 +8,7 @@ if(VELMORA_SANITIZE OR VELMORA_FUZZ)
   # Any report ends the program, so that a test or fuzz run cannot pass over it.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  # With clang both builds also carry libFuzzer's coverage: their compile
-  # lines are then the same, and the compiler cache serves one from the other.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    add_compile_options(-fsanitize=fuzzer-no-link)
-  endif()
+endif()
+if(VELMORA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)  # libFuzzer's coverage in every library
 endif()
