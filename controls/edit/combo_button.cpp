@@ -3,48 +3,30 @@
 // picture count or the system colours change.
 #include "controls/edit/combo_button.h"
 
-#include "controls/edit/glyph_cache.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/ui/controls/control_support.h"
 #include "platform/ui/core/win_control.h"
 #include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/glyph_state_images.h"
 
-#include <array>
+#include <QtGui/QImage>
 
-// The cached slot of each button state (-1: not made yet).
+// The cached picture of each button state, made on first use.
 class TdcComboButtonGlyph {
 public:
-  ~TdcComboButtonGlyph() { Release(); }
-
   QImage Image(TBitmap* glyph, int numGlyphs, TButtonState state) {
-    const auto slot = static_cast<std::size_t>(state);
-    if (slot >= indexes_.size() || !glyph || glyph->Empty()) return {};
-    if (indexes_[slot] != -1) return list_->Image(indexes_[slot]);
-    const QImage image = GlyphImage(glyph, numGlyphs, state);
-    if (!list_) {
-      cache_ = AcquireGlyphCache();
-      list_ = cache_->GetList(image.width(), image.height());
-    }
-    indexes_[slot] = list_->Add(image);
-    return image;
+    const int slot = static_cast<int>(state);
+    if (slot >= TGlyphStateImages::StateCount || !glyph || glyph->Empty()) return {};
+    if (images_.Index(slot) == -1) images_.Store(slot, GlyphImage(glyph, numGlyphs, state));
+    return images_.Image(slot);
   }
 
   // Frees the slots and hands the list back to the cache.
-  void Release() {
-    if (!list_) return;
-    for (int& index : indexes_) {
-      list_->Delete(index);
-      index = -1;
-    }
-    cache_->ReturnList(list_);
-    list_ = nullptr;
-  }
+  void Release() { images_.Release(); }
 
 private:
-  std::shared_ptr<TGlyphCache> cache_;
-  TGlyphList* list_ = nullptr;
-  std::array<int, 4> indexes_{-1, -1, -1, -1};
+  TGlyphStateImages images_;
 };
 
 namespace {

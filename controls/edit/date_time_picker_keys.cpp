@@ -5,7 +5,7 @@
 #include "controls/edit/date_time_picker_private.h"
 
 #include "controls/edit/month_calendar.h"
-#include "controls/foundation/beep.h"
+#include "platform/ui/core/beep.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/key_helpers.h"
 #include "controls/foundation/published_access.h"

@@ -5,7 +5,7 @@
 
 #include "controls/edit/date_time_error.h"
 #include "controls/edit/date_time_format.h"
-#include "controls/foundation/beep.h"
+#include "platform/ui/core/beep.h"
 #include "controls/foundation/intl.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/format.h"

@@ -2,7 +2,7 @@
 // the frame and controller, and the text rectangle of the edit window.
 #include "controls/foundation/custom_mask_edit.h"
 
-#include "controls/foundation/beep.h"
+#include "platform/ui/core/beep.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/controller.h"
 #include "controls/foundation/db_picture.h"

@@ -3,7 +3,7 @@
 // db_custom_edit_paint.cpp.
 #include "controls/foundation/db_custom_edit.h"
 
-#include "controls/foundation/beep.h"
+#include "platform/ui/core/beep.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/controller.h"
 #include "controls/foundation/dataset_properties.h"

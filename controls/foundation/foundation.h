@@ -2,7 +2,7 @@
 // lookup and dialog, and rich-text subsystems use of it.
 #pragma once
 
-#include "controls/foundation/beep.h"
+#include "platform/ui/core/beep.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/controller.h"
 #include "controls/foundation/custom_mask_edit.h"

@@ -2,7 +2,7 @@
 // struct so that the header stays a contract of accessors.
 #include "controls/foundation/intl.h"
 
-#include "controls/foundation/beep.h"
+#include "platform/ui/core/beep.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 

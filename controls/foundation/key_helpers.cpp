@@ -1,7 +1,7 @@
 // Keystroke, drawing and window helpers of the control family.
 #include "controls/foundation/key_helpers.h"
 
-#include "controls/foundation/beep.h"
+#include "platform/ui/core/beep.h"
 #include "controls/foundation/picture_validator.h"
 #include "controls/foundation/published_access.h"
 #include "platform/ui/controls/edit.h"

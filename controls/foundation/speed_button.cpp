@@ -3,6 +3,7 @@
 #include "controls/foundation/speed_button.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/controls/button_glyph.h"
 #include "platform/ui/controls/control_support.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/edges.h"
@@ -126,14 +127,11 @@ void TdcSpeedButton::Paint() {
   if (hasImage) images_->Draw(canvas, glyph.Left, glyph.Top, StateImageIndex(), true);
   if (!hasText) return;
   const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
-  if (!Enabled()) {
-    TRect shadow = text;
-    OffsetRect(shadow, 1, 1);
-    canvas->Font()->SetColor(disabledTextColors_->HighlightColor());
-    canvas->DrawText(caption, shadow, flags);
-    canvas->Font()->SetColor(disabledTextColors_->ShadeColor());
-  }
-  canvas->DrawText(caption, text, flags);
+  if (Enabled())
+    canvas->DrawText(caption, text, flags);
+  else
+    DrawEmbossedCaption(canvas, caption, text, flags, disabledTextColors_->HighlightColor(),
+                        disabledTextColors_->ShadeColor());
 }
 
 void TdcSpeedButton::ActionChange(TBasicAction* sender) {

@@ -49,6 +49,7 @@ VELMORA_EXCEPTION(EDivByZero, EMathError);   // integer division
 VELMORA_EXCEPTION(EZeroDivide, EMathError);  // floating division
 VELMORA_EXCEPTION(EOverflow, EMathError);
 VELMORA_EXCEPTION(EInvalidOp, EMathError);
+VELMORA_EXCEPTION(ERangeError, Exception);  // a value outside its allowed range
 
 #undef VELMORA_EXCEPTION
 

@@ -102,12 +102,18 @@ void DrawButtonGlyphAndText(TCanvas* canvas, const TRect& client, const QImage& 
     canvas->DrawText(caption, textRect, flags);
     return;
   }
+  DrawEmbossedCaption(canvas, caption, textRect, flags);
+}
+
+void DrawEmbossedCaption(TCanvas* canvas, const QString& caption, const TRect& rect, unsigned flags,
+                         TColor highlight, TColor shadow) {
   const TColor color = canvas->Font()->Color();
-  OffsetRect(textRect, 1, 1);
-  canvas->Font()->SetColor(clBtnHighlight);
-  canvas->DrawText(caption, textRect, flags);
-  OffsetRect(textRect, -1, -1);
-  canvas->Font()->SetColor(clBtnShadow);
-  canvas->DrawText(caption, textRect, flags);
+  TRect shifted = rect;
+  OffsetRect(shifted, 1, 1);
+  canvas->Font()->SetColor(highlight);
+  canvas->DrawText(caption, shifted, flags);
+  canvas->Font()->SetColor(shadow);
+  TRect placed = rect;
+  canvas->DrawText(caption, placed, flags);
   canvas->Font()->SetColor(color);
 }

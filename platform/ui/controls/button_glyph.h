@@ -3,6 +3,7 @@
 // transparent, and the layout of glyph and caption on a button face.
 #pragma once
 
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/geometry.h"
 
 #include <QtCore/QString>
@@ -24,6 +25,11 @@ QImage GlyphImage(TBitmap* glyph, int numGlyphs, TButtonState state);
 void CalcButtonLayout(TCanvas* canvas, const TRect& client, const TSize& glyphSize,
                       const QString& caption, TButtonLayout layout, int margin, int spacing,
                       TPoint& glyphPos, TRect& textRect);
+
+// A disabled button's caption: once in highlight one pixel right and down,
+// then in shadow in place; the canvas font colour is kept.
+void DrawEmbossedCaption(TCanvas* canvas, const QString& caption, const TRect& rect, unsigned flags,
+                         TColor highlight = clBtnHighlight, TColor shadow = clBtnShadow);
 
 // Draws glyph and caption on a button face, offset by offset (pressed
 // buttons move one pixel); a disabled caption is embossed.

@@ -2,7 +2,7 @@
 // glyphs of one size share a list, freed slots are reused, and the cache
 // goes when the last button does.
 #include "controls/edit/combo_button.h"
-#include "controls/edit/glyph_cache.h"
+#include "platform/ui/graphics/glyph_cache.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/graphics/bitmap.h"
 

@@ -3,12 +3,13 @@
 // message-box recorder and a beep counter.
 #pragma once
 
-#include "controls/foundation/beep.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "foundation_fixture.h"
 #include "platform/data/data_source.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/core/beep.h"
 #include "platform/ui/core/form.h"
+#include "tests/support/key_input.h"
 
 #include <QtCore/QString>
 #include <gtest/gtest.h>
@@ -17,11 +18,6 @@
 class QWidget;
 class TWinControl;
 
-// Presses and releases one key at the widget; text is what it types.
-void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-              const QString& text = QString());
-// Types text one character at a time.
-void TypeText(QWidget* widget, const QString& text);
 // An input method commits text (a Chinese phrase, full-width digits...).
 void CommitInput(QWidget* widget, const QString& text);
 

@@ -2,7 +2,7 @@
 // and the picture-mask error hook.
 #include "controls/foundation/intl.h"
 
-#include "controls/foundation/beep.h"
+#include "platform/ui/core/beep.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/support/qstring_printer.h"

@@ -1,4 +1,4 @@
-// The default beep of the control family (rejected keys, refused exits, mask
+// The default beep of the program (rejected keys, refused exits, mask
 // errors). Tests replace the handler to count beeps.
 #pragma once
 

@@ -1,5 +1,5 @@
-// The family's beep: the application's system beep unless a handler replaces it.
-#include "controls/foundation/beep.h"
+// The default beep: the application's system beep unless a handler replaces it.
+#include "platform/ui/core/beep.h"
 
 #include <QtWidgets/QApplication>
 

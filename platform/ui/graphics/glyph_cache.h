@@ -1,7 +1,8 @@
-// The glyph cache shared by every combo button of the process: images of one
-// size live in one list of reusable slots, so that many buttons with glyphs
-// of the same size cost one list. A list is freed once its last image goes;
-// the cache itself lives while any button glyph holds it.
+// The glyph cache shared by every push button of the process (combo
+// buttons, extended speed buttons, the report library's buttons): images of
+// one size live in one list of reusable slots, so that many buttons with
+// glyphs of the same size cost one list. A list is freed once its last image
+// goes; the cache itself lives while any button glyph holds it.
 #pragma once
 
 #include <QtGui/QImage>

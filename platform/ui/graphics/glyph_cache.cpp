@@ -1,5 +1,5 @@
 // Slots of the shared glyph lists and the process-wide cache's lifetime.
-#include "controls/edit/glyph_cache.h"
+#include "platform/ui/graphics/glyph_cache.h"
 
 #include <algorithm>
 

@@ -1,0 +1,117 @@
+// TCustomNumEdit: a combo edit holding a floating value. While the user edits
+// it, it shows the value as a plain number that can only be typed as a valid
+// number; otherwise it paints the value in its DisplayFormat. It keeps the
+// value within an optional range. TCurrencyEdit is the published kind with
+// no button and the locale's currency format: the application's quantity,
+// price and amount fields, which rely on GetValue, SetValue, SetText and
+// OnChange.
+//
+// Rules the callers rely on:
+//  1. GetValue re-reads the edit text: the value comes back rounded to
+//     DecimalPlaces and clamped to the range, and it never raises (a text
+//     that is not a number reads as MinValue).
+//  2. The edit text rounds through the platform's FormatFloat, which rounds
+//     halves of the 15-digit decimal value away from zero.
+#pragma once
+
+#include "extcontrols/combo_edit.h"
+
+#include <memory>
+
+class TCanvas;
+
+class TCustomNumEdit : public TCustomComboEdit {
+public:
+  explicit TCustomNumEdit(TComponent* owner);
+  ~TCustomNumEdit() override;
+
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
+  bool BeepOnError() const { return beepOnError_; }
+  void SetBeepOnError(bool value);
+  bool CheckOnExit() const { return checkOnExit_; }
+  void SetCheckOnExit(bool value) { checkOnExit_ = value; }
+  int DecimalPlaces() const { return decimalPlaces_; }
+  void SetDecimalPlaces(int value);
+  const QString& DisplayFormat() const { return displayFormat_; }
+  void SetDisplayFormat(const QString& value);
+  bool FormatOnEditing() const { return formatOnEditing_; }
+  void SetFormatOnEditing(bool value);
+  // MinValue = MaxValue: no range. MaxValue < MinValue: only the bound that
+  // is not 0 applies (neither when both are non-zero).
+  double MinValue() const { return minValue_; }
+  void SetMinValue(double value);
+  double MaxValue() const { return maxValue_; }
+  void SetMaxValue(double value);
+  bool ZeroEmpty() const { return zeroEmpty_; }
+  void SetZeroEmpty(bool value);
+  double Value() { return GetValue(); }
+  double GetValue();
+  // Stores the value clamped to the range and shows it.
+  void SetValue(double value);
+  // Converts (raising EConvertError on a text that is not a number, leaving
+  // the value as it was), clamps, stores and shows.
+  void SetText(const QString& value) override;
+  bool InEditMode() const { return inEditMode_; }
+
+  // The number brought into the range; with raise, a changed number raises
+  // ERangeError "Value must be between <min> and <max>" instead.
+  double CheckValueRange(double value, bool raise) const;
+  // The value in DisplayFormat, as painted while the edit is not edited.
+  QString FormatDisplayText() const;
+  // The empty text: Value becomes 0, or the clamped 0.
+  void Clear();
+  void Reset() override;
+
+protected:
+  virtual void ShowValue();
+  virtual QString DefaultDisplayFormat() const;
+  virtual bool AcceptsKey(QChar key);
+  virtual void PassBeepToPopup();
+  // Puts thousands separators into the edit text while typing (FormatOnEditing).
+  void RegroupEditText();
+  // The edit text's value, clamped; raises when it is not a number.
+  void ReadEditValue();
+
+  TBitmap* DefaultButtonGlyph() override;
+  // A pop-up without a value (a failed calculation) changes nothing.
+  bool PopupMayAccept(Variant& value) override;
+  int DefaultNumGlyphs() const override { return 2; }
+  void KeyDown(Word& key, TShiftState shift) override;
+  void KeyPress(QChar& key) override;
+  void Change() override;
+  void WMPaint(TMessage& message) override;
+  void CMEnter(TMessage& message) override;
+  void CMExit(TMessage& message) override;
+  void CMEnabledChanged(TMessage& message) override;
+  void CMFontChanged(TMessage& message) override;
+  void Dispatch(TMessage& message) override;
+
+  double value_ = 0;
+  QString displayFormat_;
+
+private:
+  void SetEditMode(bool value);
+  void WMPaste(TMessage& message);
+  // Writes the edit text under the regrouping guard's control.
+  void WriteEditText(const QString& text);
+
+  TAlignment alignment_ = taRightJustify;
+  double minValue_ = 0;
+  double maxValue_ = 0;
+  int decimalPlaces_ = 2;
+  bool beepOnError_ = true;
+  bool checkOnExit_ = false;
+  bool zeroEmpty_ = true;
+  bool formatOnEditing_ = false;
+  bool inEditMode_ = false;
+  bool regrouping_ = false;
+};
+
+class TCurrencyEdit : public TCustomNumEdit {
+public:
+  explicit TCurrencyEdit(TComponent* owner);
+
+protected:
+  QString DefaultDisplayFormat() const override;
+};

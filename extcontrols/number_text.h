@@ -1,0 +1,21 @@
+// Number texts of the numeric edits, read and written with the locale
+// profile's separators: normalising typed or pasted text before conversion,
+// the strict typing test, thousands grouping and the default currency format.
+#pragma once
+
+#include <QtCore/QString>
+
+// Blanks trimmed; thousands separators removed (when they differ from the
+// decimal separator); "." and "," that are neither separator become the
+// decimal separator; "" reads as "0" and "-" as "-0".
+QString NormalizeNumberText(const QString& text);
+// True, with value, when every character is a digit, a sign, an exponent
+// letter or the decimal separator and the first 63 characters convert.
+bool TryParseFloat(const QString& text, double& value);
+// The integer digits of text (after an optional sign, before the decimal
+// separator or an exponent) get a thousands separator after every third
+// digit from the right when grouping is set.
+QString GroupThousands(const QString& text, bool grouping);
+// The display format of the currency edits from the profile's currency
+// settings: "￥,0.00;-￥,0.00" for the Chinese desktop.
+QString DefaultCurrencyFormat();
