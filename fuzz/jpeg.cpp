@@ -1,7 +1,6 @@
 // JPEG data through libjpeg at every scale, in colour and in grey.
 #include "fuzz_support.h"
 
-#include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/jpeg_codec.h"
 
 #include <QtGui/QImage>

@@ -6,6 +6,7 @@
 #include "platform/rtl/stream.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/icon.h"
+#include "platform/ui/graphics/image_io.h"
 #include "platform/ui/graphics/jpeg_image.h"
 #include "platform/ui/graphics/metafile.h"
 

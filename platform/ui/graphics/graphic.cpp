@@ -17,14 +17,6 @@ const bool registered = [] {
 
 }  // namespace
 
-void CheckPictureSize(qint64 width, qint64 height) {
-  if (width <= 0 || height <= 0 || width <= kMaxPicturePixels / height) return;
-  throw EInvalidGraphic(QStringLiteral("The picture is too large: %1 x %2 pixels, at most %3 pixels are allowed")
-                            .arg(width)
-                            .arg(height)
-                            .arg(kMaxPicturePixels));
-}
-
 TGraphic::TGraphic() = default;
 TGraphic::~TGraphic() = default;
 

@@ -12,7 +12,7 @@
 //     own memory source does, so truncated files show what they hold.
 #include "platform/ui/graphics/jpeg_codec.h"
 
-#include "platform/ui/graphics/graphic.h"
+#include "platform/ui/graphics/image_io.h"
 #include "platform/ui/graphics/jpeg_image.h"
 
 #include <csetjmp>

@@ -31,7 +31,6 @@ public:
   void SaveToStream(TStream& stream) override;
 
   void Draw(TCanvas* canvas, const TRect& rect) override;
-  // Raises EInvalidGraphic for a frame past kMaxPicturePixels.
   QImage ToImage() const override;
   std::unique_ptr<TGraphic> Clone() const override;
 
