@@ -186,7 +186,6 @@ TEST_F(MainWindow, AWallpaperClaimingAHugeFrameIsReportedOnceAndTheDefaultStays)
   form->LoadWallpaper();
   EXPECT_EQ(sink.Calls.size(), 1u);
   EXPECT_NE(dynamic_cast<TBitmap*>(form->Image2->Picture()->Graphic()), nullptr);
-  form->Show();
   form->Handle()->grab();  // the default wallpaper paints without another report
   EXPECT_EQ(sink.Calls.size(), 1u);
 }
