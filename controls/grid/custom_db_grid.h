@@ -300,6 +300,7 @@ protected:
   void KeyPress(QChar& key) override;
   void MouseDown(TMouseButton button, TShiftState shift, int X, int Y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int X, int Y) override;
+  void CMExit(TMessage& message) override;
   void DrawCell(int ACol, int ARow, const TRect& rect, TGridDrawState state) override;
   void Paint() override;
   TRect GetClientRect() const override;

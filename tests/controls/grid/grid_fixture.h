@@ -9,6 +9,8 @@
 #include "platform/data/data_source.h"
 #include "platform/ui/core/form.h"
 
+#include <QtCore/Qt>
+
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
@@ -50,6 +52,18 @@ protected:
   QImage Shown();
   // Text width of "0" in the grid's font.
   int CharWidth();
+
+  // --- Input as the window system delivers it ---
+  // Activates the window and gives the grid the focus; false when it never came.
+  bool FocusGrid();
+  // A key press and release to the focused widget.
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString());
+  // Each character as a key press with that text.
+  void Type(const QString& text);
+  // A left click in the middle of a cell (grid column and row).
+  void ClickCell(int col, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // One value straight from the file.
+  QString FileValue(const QString& sql);
 
   QTemporaryDir dir;
   TADOConnection connection;
