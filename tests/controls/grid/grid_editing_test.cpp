@@ -14,6 +14,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
+#include <algorithm>
 
 namespace {
 
@@ -163,6 +164,30 @@ TEST_F(GridEditing, LeavingWithARefusedTextKeepsTheRecordAndTheFocus) {
   EXPECT_EQ(query->State(), dsEdit);
   EXPECT_FALSE(other->Focused());
   EXPECT_EQ(FileValue(QStringLiteral("select hpgg from hpzl where hpid = 1")), QStringLiteral("物品1"));
+}
+
+TEST_F(GridEditing, CtrlAndShiftClicksSelectRecordsUntilTheDataSetReopens) {
+  grid->SetOptions(grid->Options() | dgMultiSelect);
+  grid->SetMultiSelectOptions(msoShiftSelect);
+  const auto selectedIds = [this] {
+    QList<int> ids;
+    for (const TBookmark& bookmark : grid->GridSelectedBookmarks()) {
+      query->GotoBookmark(bookmark);
+      ids << query->FieldByName(QStringLiteral("hpid"))->AsInteger();
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  ClickCell(kName, 2, Qt::ControlModifier);
+  ClickCell(kName, 5, Qt::ShiftModifier);
+  EXPECT_EQ(selectedIds(), (QList<int>{2, 3, 4, 5}));
+  ClickCell(kName, 3, Qt::ControlModifier);
+  EXPECT_EQ(selectedIds(), (QList<int>{2, 4, 5}));
+  grid->SelectAllRecords();
+  EXPECT_EQ(grid->GridSelectedBookmarks().size(), 8u);
+  query->Close();
+  query->Open();
+  EXPECT_TRUE(grid->GridSelectedBookmarks().empty());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // opens the protected steps the tests check.
 #pragma once
 
-#include "controls/grid/custom_db_grid.h"
+#include "controls/grid/db_grid.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class TTestGrid : public TdcCustomDBGrid {
+class TTestGrid : public TdcDBGrid {
 public:
-  using TdcCustomDBGrid::TdcCustomDBGrid;
+  using TdcDBGrid::TdcDBGrid;
   using TdcCustomDBGrid::GetCellRect;
   using TdcCustomDBGrid::GetFooterRect;
   using TdcCustomDBGrid::GetGroupHeaderRect;
