@@ -2,6 +2,7 @@
 #include "controls/grid/db_grid.h"
 
 #include "controls/grid/grid_data_link.h"
+#include "controls/grid/ini_attributes.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/grids/grid_data_link.h"  // TActiveRecordScope
@@ -26,8 +27,28 @@ private:
 
 }  // namespace
 
-TdcDBGrid::TdcDBGrid(TComponent* owner) : TdcCustomDBGrid(owner) {}
-TdcDBGrid::~TdcDBGrid() = default;
+TdcDBGrid::TdcDBGrid(TComponent* owner)
+    : TdcCustomDBGrid(owner), iniAttributes_(std::make_unique<TdcIniAttributes>(this)) {}
+
+TdcDBGrid::~TdcDBGrid() {
+  destroying_ = true;
+  if (!iniAttributes_->Enabled()) return;
+  iniAttributes_->SetEnabled(false);
+  try {
+    SaveLayoutToIni();
+  } catch (...) {
+    // A layout that cannot be written must not stop the window closing.
+  }
+}
+
+void TdcDBGrid::CreateWnd() {
+  TdcCustomDBGrid::CreateWnd();
+  if (!firstWindow_) return;
+  firstWindow_ = false;
+  if (iniAttributes_->Enabled()) LoadLayoutFromIni();
+}
+
+void TdcDBGrid::ApplySelected() { LayoutChanged(); }
 
 TDataSet* TdcDBGrid::ActiveDataSet() const {
   TDataSet* dataSet = DataLink()->DataSet();

@@ -9,9 +9,11 @@
 #include <QtCore/QVariant>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TdcDBGrid;
+class TdcIniAttributes;
 
 // Accept is true on entry; a handler vetoes with false.
 using TdcMultiSelectEvent = std::function<void(TdcDBGrid* Grid, bool Selecting, bool& Accept)>;
@@ -34,6 +36,10 @@ public:
   // exit propagates.
   std::array<QVariant, 6> BehaviorSwitches{false, false, 0, false, false, false};
 
+  // Layout persistence: read at the first window creation and written at
+  // destruction while enabled.
+  TdcIniAttributes* IniAttributes() const { return iniAttributes_.get(); }
+
   TdcMultiSelectEvent OnMultiSelectRecord;
   TdcMultiSelectEvent OnMultiSelectAllRecords;
 
@@ -48,6 +54,10 @@ protected:
   bool IsCurrentRecordSelected() override;
   void DataLinkActiveChanged(bool active) override;
   void MouseDown(TMouseButton button, TShiftState shift, int X, int Y) override;
+  void CreateWnd() override;
+  void ApplySelected() override;
+  virtual void LoadLayoutFromIni();
+  virtual void SaveLayoutToIni();
 
 private:
   TDataSet* ActiveDataSet() const;
@@ -57,6 +67,9 @@ private:
   // Adds the current record when the handler accepts it.
   void AddCurrent();
 
+  std::unique_ptr<TdcIniAttributes> iniAttributes_;
+  bool firstWindow_ = true;
+  bool destroying_ = false;
   std::vector<TBookmark> selected_;
   TBookmark anchor_;
 };

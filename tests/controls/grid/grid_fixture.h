@@ -35,6 +35,8 @@ public:
   using TdcCustomDBGrid::GetScrollBarInfo;
   using TdcCustomDBGrid::IndicatorOffset;
   using TdcCustomDBGrid::CellRect;
+  using TdcDBGrid::LoadLayoutFromIni;
+  using TdcDBGrid::SaveLayoutToIni;
 };
 
 class GridFixture : public ::testing::Test {
