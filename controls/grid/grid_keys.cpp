@@ -280,9 +280,9 @@ void TdcCustomDBGrid::MouseDown(TMouseButton button, TShiftState shift, int X, i
   TdcGridDataLink* link = d.dataLink.get();
   if (link->Active() && cell.X >= d.indicatorOffset) {
     const bool sameCell = cell.X == Col() && cell.Y == Row();
-    if (sameCell && button != mbRight && !CellHasCustomControl(cell.X, cell.Y) && !IsMemoCell(cell.X, cell.Y)) {
-      if (CanEditShow() || (d.options & dgEditing)) ShowEditor();
-    }
+    if (sameCell && button != mbRight && (d.options & dgEditing) && !CellHasCustomControl(cell.X, cell.Y) &&
+        !IsMemoCell(cell.X, cell.Y))
+      ShowEditor();
     if (!AcquireFocus()) return;
     const int oldRow = Row();
     d.suppressCellChanged = true;

@@ -117,9 +117,9 @@ TEST_F(GridEditing, EscapeReloadsTheCellThenAsksBeforeDiscardingTheRecord) {
   TTestDialogSink sink;
   ToNameColumn();
   Type(QStringLiteral("改"));
-  Key(Qt::Key_Right);  // the text reaches the field; the record stays open
+  Key(Qt::Key_Tab);  // the text reaches the field; the record stays open
   EXPECT_EQ(query->State(), dsEdit);
-  Key(Qt::Key_Left);
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
   Type(QStringLiteral("再"));
   Key(Qt::Key_Escape);  // the cell goes back to what the field holds
   EXPECT_TRUE(sink.Calls.empty());
