@@ -555,7 +555,6 @@ void TdcCustomDBGrid::WMSize(TMessage& message) {
 
 // --- Base behaviour of the hooks that later parts of the class fill ---
 
-bool TdcCustomDBGrid::CanEditShow() { return false; }
 bool TdcCustomDBGrid::CellHasCustomControl(int, int) { return false; }
 void TdcCustomDBGrid::RefreshSelectedRowFlags() {}
 void TdcCustomDBGrid::HideCellControl() {}

@@ -31,6 +31,7 @@ class TField;
 class TFont;
 class TImageList;
 class TStrings;
+class TdcInplaceEdit;
 enum TdcAlternatingRowRegion : unsigned;
 
 class TdcCustomDBGrid : public TCustomGrid {
@@ -141,6 +142,12 @@ public:
   // The paint options' ActiveRecordColor, or clHighlight when it is clNone.
   TColor GetActiveRecordColor() const;
 
+  // --- Moving between columns ---
+  // Makes data column dataCol current (clamped), writing the editor back.
+  void SetSelectedIndex(int dataCol);
+  // Scrolls grid column ACol into view on the current row.
+  void MakeColumnVisible(int ACol);
+
   // --- Drawing for handlers ---
   void DefaultDrawDataCell(const TRect& rect, TField* field, TGridDrawState state);
   // flags: 1 prefixes, 2 end ellipsis, 4 word wrap, 16 no fill.
@@ -176,6 +183,7 @@ public:
   TdcCustomDrawCellEvent OnAfterDrawCell;
   TdcGridURLOpenEvent OnURLOpen;
   TdcDittoEvent OnDitto;
+  TdcCheckValueEvent OnCheckValue;
   TMovedEvent OnColumnMoved;
   TNotifyEvent OnColEnter;
   TNotifyEvent OnColExit;
@@ -192,6 +200,7 @@ protected:
   friend class TdcGridDataLink;
   friend class TdcColumn;
   friend class TdcIButton;
+  friend class TdcInplaceEdit;
 
   // --- Operations the class introduces, in the order of its table ---
   // (Hooks of the editor, keys, hints, cell controls and multi-select are
@@ -270,10 +279,28 @@ protected:
   // Takes the focus for a user action; true when not possible to try.
   bool AcquireFocus();
 
+  // --- Editing rules (grid_editing.cpp) ---
+  virtual void ReportMaskError(TField* field);
+  // Whether text passes the editor's picture mask (complete only); fires
+  // OnCheckValue.
+  virtual bool ValidateEditText(TdcInplaceEdit* editor, const QString& text);
+  virtual bool IsPictureMaskActive(TdcInplaceEdit* editor);
+
   // --- Platform grid overrides ---
-  // No in-place editor yet: the grid shows its records read-only until the
-  // editing rules give it one.
   bool CanEditShow() override;
+  bool CanEditAcceptKey(QChar key) override;
+  bool CanGridAcceptKey(Word key, TShiftState shift) override;
+  bool CanEditModify() override;
+  TInplaceEdit* CreateEditor() override;
+  int GetEditLimit() override;
+  QString GetEditMask(int ACol, int ARow) override;
+  QString GetEditText(int ACol, int ARow) override;
+  void SetEditText(int ACol, int ARow, const QString& value) override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void KeyPress(QChar& key) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int X, int Y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int X, int Y) override;
+  void CMExit(TMessage& message) override;
   void DrawCell(int ACol, int ARow, const TRect& rect, TGridDrawState state) override;
   void Paint() override;
   TRect GetClientRect() const override;
@@ -322,6 +349,14 @@ private:
   int FooterBandHeight();
   void InvalidateFooter();
   void GroupFlagsForCell(int dataCol, int dataRow, TdcCustomDrawGridCellInfo& info);
+  // Keys and mouse (grid_keys.cpp).
+  // One record down or up; down may append at the end (keyboard only).
+  void StepRecord(bool down, bool mayAppend);
+  void MoveByTab(bool forward);
+  void DeleteWithConfirmation();
+  bool PressTitleButton(int X, int Y);
+  void ReleaseTitleButton(int X, int Y);
+  void OpenURLCell(TField* field);
 
   std::unique_ptr<Private> dc_;
 };

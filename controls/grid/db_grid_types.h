@@ -150,5 +150,7 @@ using TdcDrawDataCellEvent =
 using TdcCustomDrawCellEvent = std::function<void(TdcCustomDBGrid* Sender, TdcCustomDrawGridCellInfo* DrawCellInfo)>;
 using TdcGridURLOpenEvent =
     std::function<void(TObject* Sender, QString& URLLink, TField* Field, bool& UseDefault)>;
+// The editor's text passes (or fails) its picture mask.
+using TdcCheckValueEvent = std::function<void(TObject* Sender, bool PassesPictureTest)>;
 using TdcDittoEvent = std::function<void(TObject* Sender, TDataSet* DataSet, TField* Field, QString& DittoValue,
                                          bool& AllowDitto)>;

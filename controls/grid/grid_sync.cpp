@@ -126,10 +126,6 @@ bool TdcCustomDBGrid::AcquireFocus() {
   return Focused() || (InplaceEditor() && InplaceEditor()->Focused());
 }
 
-void TdcCustomDBGrid::UpdateData() {
-  if (TField* field = SelectedField()) field->SetText(dc_->editText);
-}
-
 void TdcCustomDBGrid::DataLinkActiveChanged(bool active) {
   Private& d = *dc_;
   if (!active) HideEditor();
@@ -302,25 +298,9 @@ void TdcCustomDBGrid::WMVScroll(TMessage& message) {
   HideCellControl();
   if (!AcquireFocus() || !link->Active()) return;
   TDataSet* dataSet = link->DataSet();
-  const bool untouchedInsert = dataSet->State() == dsInsert && !dataSet->Modified() && !link->Modified();
   switch (message.WParamLo()) {
-    case SB_LINEUP:
-      if (untouchedInsert && dataSet->Eof())
-        dataSet->Cancel();
-      else if (dataSet->Bof() && link->ActiveRecord() > 0)
-        link->MoveBy(-1);
-      else
-        dataSet->Prior();
-      break;
-    case SB_LINEDOWN:
-      if (untouchedInsert && !dataSet->Eof())
-        dataSet->Cancel();
-      else if (dataSet->Eof() && link->ActiveRecord() >= 0 && link->ActiveRecord() < link->RecordCount() - 1 &&
-               dataSet->State() != dsInsert)
-        link->MoveBy(1);
-      else
-        dataSet->Next();
-      break;
+    case SB_LINEUP: StepRecord(false, false); break;
+    case SB_LINEDOWN: StepRecord(true, false); break;
     case SB_PAGEUP: dataSet->MoveBy(-VisibleRowCount()); break;
     case SB_PAGEDOWN: dataSet->MoveBy(VisibleRowCount()); break;
     case SB_THUMBPOSITION:

@@ -1,14 +1,21 @@
 // GridFixture (see grid_fixture.h).
 #include "grid_fixture.h"
 
+#include "platform/data/field.h"
+#include "platform/data/fields.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThread>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <functional>
 
 GridFixture::GridFixture(int rows) {
   const QString file = dir.filePath(QStringLiteral("goods.db"));
@@ -68,4 +75,64 @@ int GridFixture::CharWidth() {
   TBitmap bitmap(1, 1);
   bitmap.Canvas()->SetFont(grid->Font());
   return bitmap.Canvas()->TextWidth(QStringLiteral("0"));
+}
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(3000);
+  while (!done() && !deadline.hasExpired()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return done();
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, const QPointF& pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, modifiers);
+  QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+bool GridFixture::FocusGrid() {
+  QWidget* window = form->Handle();
+  window->activateWindow();
+  if (!WaitFor([window] { return window->isActiveWindow(); })) return false;
+  grid->SetFocus();
+  return WaitFor([this] { return grid->Focused(); });
+}
+
+void GridFixture::Key(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) return;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(target, &press);
+  if (!(target = QApplication::focusWidget())) return;
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(target, &release);
+  QApplication::processEvents();
+}
+
+void GridFixture::Type(const QString& text) {
+  for (const QChar ch : text) Key(0, Qt::NoModifier, ch);
+}
+
+void GridFixture::ClickCell(int col, int row, Qt::KeyboardModifiers modifiers) {
+  const TRect cell = grid->CellRect(col, row);
+  const QPointF pos((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+  QWidget* port = grid->ContainerWidget();
+  SendMouse(port, QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton, modifiers);
+  SendMouse(port, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, modifiers);
+  SendMouse(port, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, modifiers);
+  QApplication::processEvents();
+}
+
+QString GridFixture::FileValue(const QString& sql) {
+  TADOQuery probe;
+  probe.SetConnection(&connection);
+  probe.SQL()->SetText(sql);
+  probe.Open();
+  return probe.Fields()->Fields(0)->AsString();
 }

@@ -3,20 +3,22 @@
 // opens the protected steps the tests check.
 #pragma once
 
-#include "controls/grid/custom_db_grid.h"
+#include "controls/grid/db_grid.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
 #include "platform/ui/core/form.h"
+
+#include <QtCore/Qt>
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
 #include <memory>
 
-class TTestGrid : public TdcCustomDBGrid {
+class TTestGrid : public TdcDBGrid {
 public:
-  using TdcCustomDBGrid::TdcCustomDBGrid;
+  using TdcDBGrid::TdcDBGrid;
   using TdcCustomDBGrid::GetCellRect;
   using TdcCustomDBGrid::GetFooterRect;
   using TdcCustomDBGrid::GetGroupHeaderRect;
@@ -33,6 +35,8 @@ public:
   using TdcCustomDBGrid::GetScrollBarInfo;
   using TdcCustomDBGrid::IndicatorOffset;
   using TdcCustomDBGrid::CellRect;
+  using TdcDBGrid::LoadLayoutFromIni;
+  using TdcDBGrid::SaveLayoutToIni;
 };
 
 class GridFixture : public ::testing::Test {
@@ -50,6 +54,18 @@ protected:
   QImage Shown();
   // Text width of "0" in the grid's font.
   int CharWidth();
+
+  // --- Input as the window system delivers it ---
+  // Activates the window and gives the grid the focus; false when it never came.
+  bool FocusGrid();
+  // A key press and release to the focused widget.
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString());
+  // Each character as a key press with that text.
+  void Type(const QString& text);
+  // A left click in the middle of a cell (grid column and row).
+  void ClickCell(int col, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // One value straight from the file.
+  QString FileValue(const QString& sql);
 
   QTemporaryDir dir;
   TADOConnection connection;
