@@ -5,6 +5,7 @@
 #include "controls/lookup/lookup_combo.h"
 
 #include "controls/edit/combo_button.h"
+#include "controls/edit/drop_down_window.h"
 #include "controls/lookup/locate_engine.h"
 #include "platform/data/data_link.h"
 #include "platform/data/data_set.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/timer.h"
+#include "platform/ui/graphics/bitmap.h"
 
 #include <QtCore/QPoint>
 #include <QtWidgets/QWidget>
@@ -63,6 +65,9 @@ TdcDBCustomLookupCombo::TdcDBCustomLookupCombo(TComponent* owner)
   grid_->SetDataSource(lookupSource_.get());
   button_ = new TdcComboButton(this);
   button_->SetParent(this);
+  TBitmap arrow;
+  LoadDropDownGlyph(&arrow);
+  button_->SetGlyph(&arrow);
   button_->OnClick = [this](TObject*) { IsDroppedDown() ? CloseUp(true) : DropDown(); };
   searchTimer_ = new TTimer(this);
   searchTimer_->SetEnabled(false);
@@ -170,17 +175,19 @@ void TdcDBCustomLookupCombo::DropDown() {
   // The list shrinks to the records there are, and keeps room for one.
   const int rows = std::clamp(table->RecordCount(), 1, std::max(1, dropDownCount_)) + grid_->TitleRows();
   const QPoint below = Handle()->mapToGlobal(QPoint(0, Height()));
-  grid_->SetBounds(below.x(), below.y(), Width(), rows * (grid_->DefaultRowHeight() + 1) + 3);
-  QWidget* window = grid_->Handle();
-  // The combo keeps the focus while the list shows.
-  window->setAttribute(Qt::WA_ShowWithoutActivating);
-  window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-  window->setFocusPolicy(Qt::NoFocus);
-  grid_->SetVisible(true);
+  if (!outsideClicks_) {
+    outsideClicks_ = std::make_unique<TdcOutsideClickFilter>(this, [this](const QPoint& global) {
+      return IsDroppedDown() && !WindowContains(grid_, global) && !WindowContains(this, global);
+    });
+  }
+  outsideClicks_->Install();
+  ShowDropDownWindow(grid_, Rect(below.x(), below.y(), below.x() + Width(),
+                                  below.y() + rows * (grid_->DefaultRowHeight() + 1) + 3));
 }
 
 void TdcDBCustomLookupCombo::CloseUp(bool accept) {
   if (!IsDroppedDown()) return;
+  outsideClicks_->Remove();
   grid_->SetVisible(false);
   if (accept)
     AcceptCurrentRecord();
@@ -240,6 +247,11 @@ void TdcDBCustomLookupCombo::KeyPress(QChar& key) {
   // A drop-down list is changed only by choosing a record.
   if (style_ == csDropDownList && key == QChar(VK_BACK)) key = QChar();
   TdcCustomMaskEdit::KeyPress(key);
+}
+
+void TdcDBCustomLookupCombo::WMCancelMode(TMessage& message) {
+  TdcCustomMaskEdit::WMCancelMode(message);
+  CloseUp(true);
 }
 
 void TdcDBCustomLookupCombo::WMSize(TMessage& message) {

@@ -19,6 +19,7 @@ class TFieldDataLink;
 class TStrings;
 class TTimer;
 class TdcComboButton;
+class TdcOutsideClickFilter;
 
 using TdcDBLookupComboStyle = TComboBoxStyle;  // csDropDown or csDropDownList
 using TdcLookupCloseUpEvent = std::function<void(TObject* Sender, bool Modified)>;
@@ -96,6 +97,8 @@ protected:
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;
   void Change() override;
+  // A press outside the combo and its list closes the list accepting.
+  void WMCancelMode(TMessage& message) override;
   void WMSize(TMessage& message) override;
 
 private:
@@ -112,6 +115,7 @@ private:
   TdcPopupGrid* grid_ = nullptr;   // owned as a child component
   TdcComboButton* button_ = nullptr;
   TTimer* searchTimer_ = nullptr;
+  std::unique_ptr<TdcOutsideClickFilter> outsideClicks_;
   QString lookupField_;
   QString lookupValue_;
   QString displayValue_;

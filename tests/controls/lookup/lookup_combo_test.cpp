@@ -13,6 +13,7 @@
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -139,6 +140,19 @@ TEST_F(LookupCombo, DropDownListClearsOnlyWhenAllowed) {
   EXPECT_EQ(combo_->LookupValue(), QString());
   stockIn_.Post();
   EXPECT_EQ(StoredSupplier(), QStringLiteral("<null>"));
+}
+
+TEST_F(LookupCombo, PressOutsideClosesTheListAccepting) {
+  Bind();
+  Press(Qt::Key_F4);
+  Press(Qt::Key_Down);
+  const QPoint outside(form_->Width() - 10, form_->Height() - 10);
+  QMouseEvent press(QEvent::MouseButtonPress, outside, form_->Handle()->mapToGlobal(outside), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_->Handle(), &press);
+  QApplication::processEvents();
+  EXPECT_FALSE(combo_->IsDroppedDown());
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G02"));
 }
 
 TEST_F(LookupCombo, DroppedDownGridRendersUnderTheCombo) {
