@@ -220,6 +220,14 @@ void TdcDBCustomLookupCombo::Change() {
   searchTimer_->SetEnabled(true);
 }
 
+void TdcDBCustomLookupCombo::DoExit() {
+  CloseUp(true);
+  if (searchTimer_->Enabled()) PerformSearch();
+  // The bound field takes the key of the last record found.
+  WriteKey();
+  TdcCustomMaskEdit::DoExit();
+}
+
 void TdcDBCustomLookupCombo::KeyDown(Word& key, TShiftState shift) {
   TDataSet* table = LookupTable();
   if (IsDroppedDown()) {

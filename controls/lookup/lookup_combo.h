@@ -97,6 +97,7 @@ protected:
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;
   void Change() override;
+  void DoExit() override;
   // A press outside the combo and its list closes the list accepting.
   void WMCancelMode(TMessage& message) override;
   void WMSize(TMessage& message) override;

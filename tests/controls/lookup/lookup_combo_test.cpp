@@ -118,6 +118,19 @@ TEST_F(LookupCombo, TypedPrefixIsCompletedWithTheMatchingName) {
   EXPECT_FALSE(combo_->Found());
 }
 
+TEST_F(LookupCombo, LeavingAfterTypingWritesTheKeyFound) {
+  Bind();
+  auto* other = new TdcDBLookupCombo(form_.get());
+  other->SetParent(form_.get());
+  other->SetBounds(10, 40, 200, 21);
+  combo_->SelectAll();
+  TypeText(combo_->Handle(), QStringLiteral("delta"));
+  other->SetFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G04"));
+  EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G04"));
+}
+
 TEST_F(LookupCombo, KeyMissingFromTheLookupTableShowsNothing) {
   Bind();
   stockIn_.Last();  // R2 refers to G99
@@ -162,7 +175,7 @@ TEST_F(LookupCombo, DroppedDownGridRendersUnderTheCombo) {
   QApplication::processEvents();
   TdcPopupGrid* grid = combo_->Grid();
   const QPoint formOrigin = form_->Handle()->mapToGlobal(QPoint(0, 0));
-  const QPoint gridOrigin = grid->Handle()->window()->pos() - formOrigin;
+  const QPoint gridOrigin = grid->Handle()->mapToGlobal(QPoint(0, 0)) - formOrigin;
   const QPoint comboBottom = combo_->Handle()->mapTo(form_->Handle(), QPoint(0, combo_->Height()));
   EXPECT_EQ(gridOrigin.y(), comboBottom.y());
   EXPECT_EQ(grid->Width(), combo_->Width());
