@@ -172,8 +172,13 @@ void TdcDBCustomLookupCombo::DropDown() {
   savedValue_ = lookupValue_;
   if (OnDropDown) OnDropDown(this);
   if (found_ && !lookupValue_.isEmpty()) table->Locate(KeyField()->FieldName(), lookupValue_, TLocateOptions());
-  // The list shrinks to the records there are, and keeps room for one.
-  const int rows = std::clamp(table->RecordCount(), 1, std::max(1, dropDownCount_)) + grid_->TitleRows();
+  // The list shrinks to the records there are, and then needs no vertical scroll bar.
+  const int wanted = std::max(1, dropDownCount_);
+  const int rows = std::clamp(table->RecordCount(), 1, wanted);
+  grid_->SetShowVertScrollBar(table->RecordCount() > wanted);
+  const int titles = grid_->Options().testFlag(dgTitles) ? 1 : 0;
+  const int lines = grid_->Options().testFlag(dgRowLines) ? 1 : 0;
+  const int height = (titles * grid_->TitleLines() + rows) * (grid_->DefaultRowHeight() + lines) + 3 * titles + 2;
   const QPoint below = Handle()->mapToGlobal(QPoint(0, Height()));
   if (!outsideClicks_) {
     outsideClicks_ = std::make_unique<TdcOutsideClickFilter>(this, [this](const QPoint& global) {
@@ -182,7 +187,7 @@ void TdcDBCustomLookupCombo::DropDown() {
   }
   outsideClicks_->Install();
   ShowDropDownWindow(grid_, Rect(below.x(), below.y(), below.x() + Width(),
-                                  below.y() + rows * (grid_->DefaultRowHeight() + 1) + 3));
+                                  below.y() + height));
 }
 
 void TdcDBCustomLookupCombo::CloseUp(bool accept) {
