@@ -1,5 +1,6 @@
 #!/bin/sh
-# Project driver: [--debug] deps | build | test | headers | run. See README.md.
+# Project driver: [--debug] deps | build | test | headers | run | sanitize | fuzz [seconds].
+# See README.md.
 set -eu
 ROOT=$(cd "$(dirname "$0")" && pwd)
 BUILD="$ROOT/build"
@@ -14,7 +15,7 @@ fi
 PACKAGES="cmake ninja-build g++ pkg-config googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libsqlite3-dev libjpeg62-turbo-dev
   libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-noto-cjk adwaita-icon-theme
-  xvfb xauth ccache lld"
+  xvfb xauth ccache lld clang libclang-rt-14-dev"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -70,6 +71,46 @@ run_tests() {
   return $status
 }
 
+# Sanitized builds keep folders of their own so that build/ is left as it is.
+SANITIZER_OPTIONS="ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1"
+
+# configure_sanitized <folder> <option> [cmake arguments...]
+configure_sanitized() {
+  folder=$1 option=$2
+  shift 2
+  cmake -S "$ROOT" -B "$ROOT/$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" "-D$option=ON" "$@"
+}
+
+# The whole suite under the address and undefined-behaviour sanitizers.
+run_sanitized_tests() {
+  deps
+  configure_sanitized build-asan VELMORA_SANITIZE
+  cmake --build "$ROOT/build-asan"
+  cd "$ROOT/build-asan"
+  env $SANITIZER_OPTIONS QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+}
+
+# Each fuzz target for the given seconds (default 60), built with clang in
+# build-fuzz/; what it finds is kept in build-fuzz/crashes/.
+run_fuzzers() {
+  seconds=${1:-60}
+  deps
+  configure_sanitized build-fuzz VELMORA_FUZZ -DCMAKE_CXX_COMPILER=clang++
+  cmake --build "$ROOT/build-fuzz" --target fuzzers
+  failed=""
+  for seeds in "$ROOT"/fuzz/seeds/*/; do
+    name=$(basename "$seeds")
+    mkdir -p "$ROOT/build-fuzz/corpus/$name" "$ROOT/build-fuzz/crashes"
+    echo "fuzzing $name for $seconds s"
+    env $SANITIZER_OPTIONS QT_QPA_PLATFORM=offscreen "$ROOT/build-fuzz/fuzz/fuzz_$name" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+      -artifact_prefix="$ROOT/build-fuzz/crashes/$name-" "$ROOT/build-fuzz/corpus/$name" "$seeds" \
+      || failed="$failed $name"
+  done
+  [ -z "$failed" ] || { echo "fuzz targets that failed:$failed" >&2; exit 1; }
+}
+
 run_app() {
   build
   app="$BUILD/app/velmora"
@@ -86,6 +127,8 @@ case "${1:-}" in
   build) build ;;
   test) run_tests ;;
   headers) check_headers ;;
+  sanitize) run_sanitized_tests ;;
+  fuzz) shift; run_fuzzers "$@" ;;
   run) shift; run_app "$@" ;;
-  *) echo "usage: ./do [--debug] deps|build|test|headers|run" >&2; exit 2 ;;
+  *) echo "usage: ./do [--debug] deps|build|test|headers|run|sanitize|fuzz [seconds]" >&2; exit 2 ;;
 esac

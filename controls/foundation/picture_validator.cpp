@@ -7,9 +7,19 @@
 //     character is replaced by what the picture stores (case, literal).
 //  2. A failing alternative restores I and J to the start of the alternative;
 //     the text keeps the conversions that alternative made.
+//  3. A picture that passes SyntaxOk nests groups and repetitions at most
+//     kMaxNesting deep (the matcher recurses once per level) and repeats at
+//     most kMaxRepetitions times.
 #include "controls/foundation/picture_validator.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// Far beyond any mask a form gives its fields.
+constexpr int kMaxNesting = 32;
+constexpr int kMaxRepetitions = 0xFFFF;
 
 bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -28,7 +38,49 @@ bool IsSpecial(QChar c) {
 bool IsIncomplete(TdcPictureResult r) { return r == picIncomplete || r == picIncompleteNoFill; }
 bool IsComplete(TdcPictureResult r) { return r == picComplete || r == picAmbiguous; }
 
-// syntax: not empty, no trailing unescaped ';' or '*', balanced [] and {}.
+// True when groups and repetitions nest at most kMaxNesting deep and every
+// repetition count is at most kMaxRepetitions. Within a group, the level is
+// the group's own plus the '*' waiting for their element.
+bool WithinLimits(const QString& p) {
+  std::vector<int> groupLevels;  // the level inside each open group
+  int level = 0;
+  int deepest = 0;
+  const auto base = [&] { return groupLevels.empty() ? 0 : groupLevels.back(); };
+  for (qsizetype k = 0; k < p.size(); ++k) {
+    switch (p[k].unicode()) {
+      case u'*': {
+        int count = 0;
+        while (k + 1 < p.size() && p[k + 1] >= u'0' && p[k + 1] <= u'9') {
+          count = count * 10 + (p[++k].unicode() - u'0');
+          if (count > kMaxRepetitions) return false;
+        }
+        deepest = std::max(deepest, ++level);
+        break;
+      }
+      case u'[':
+      case u'{':
+        deepest = std::max(deepest, ++level);
+        groupLevels.push_back(level);
+        break;
+      case u']':
+      case u'}':
+        if (!groupLevels.empty()) groupLevels.pop_back();
+        level = base();
+        break;
+      case u';':
+        ++k;
+        level = base();
+        break;
+      default:
+        level = base();
+        break;
+    }
+  }
+  return deepest <= kMaxNesting;
+}
+
+// syntax: not empty, no trailing unescaped ';' or '*', balanced [] and {},
+// within the limits of nesting and repetition.
 bool SyntaxOk(const QString& p) {
   if (p.isEmpty() || p.back() == u';') return false;
   if (p.back() == u'*' && (p.size() < 2 || p[p.size() - 2] != u';')) return false;
@@ -44,7 +96,7 @@ bool SyntaxOk(const QString& p) {
       default: break;
     }
   }
-  return brackets == 0 && braces == 0;
+  return brackets == 0 && braces == 0 && WithinLimits(p);
 }
 
 class PictureMatcher {
@@ -275,7 +327,10 @@ TdcPictureResult PictureMatcher::Iteration(int end) {
   if (count > 0) {
     for (int round = 0; round < count; ++round) {
       i_ = elementStart;
+      const int before = j_;
       r = Process(elementEnd);
+      // A round that takes no text leaves every later round the same.
+      if (IsComplete(r) && j_ == before) break;
       if (IsComplete(r)) continue;
       if (r == picEmpty) return Pic(i_) == u'[' ? picComplete : picIncomplete;
       return r;

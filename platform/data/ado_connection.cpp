@@ -65,10 +65,11 @@ struct TADOConnection::Private {
 
 TADOConnection::TADOConnection(TComponent* owner) : TComponent(owner), d(std::make_unique<Private>()) {}
 
+// The links to the data sets stay: freeing the component tells each of them,
+// so that none keeps pointing at this connection.
 TADOConnection::~TADOConnection() {
   Destroying();
   Close();
-  for (TDataSet* dataSet : d->dataSets) dataSet->RemoveFreeNotification(this);
 }
 
 const QString& TADOConnection::ConnectionString() const { return d->connectionString; }

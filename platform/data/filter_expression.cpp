@@ -1,6 +1,10 @@
 // Parser and evaluator of filter texts. The parser is a recursive descent over
 // the SQL tokenizer's tokens; each function carries the rule it reads.
 // Comparisons with Null, and values that cannot be compared, are false.
+//
+// Invariant: a tree is at most kMaxNesting levels deep (a chain of AND or OR
+// is one node holding all its operands), so that parsing, binding, testing
+// and freeing it, which all recurse per level, never run out of stack.
 #include "platform/data/filter_expression.h"
 
 #include "platform/data/database_error.h"
@@ -8,6 +12,7 @@
 #include "platform/data/sql_values.h"
 #include "platform/rtl/format.h"
 
+#include <algorithm>
 #include <vector>
 
 enum class TFilterOp { Or, And, Not, Eq, Ne, Lt, Gt, Le, Ge, Like, NotLike, IsNull, IsNotNull,
@@ -20,11 +25,15 @@ struct TFilterExpression::Node {
   Variant value;     // Literal
   std::unique_ptr<Node> left;
   std::unique_ptr<Node> right;
+  std::vector<std::unique_ptr<Node>> operands;  // Or, And: in the order written
 };
 
 namespace {
 
 using NodePtr = std::unique_ptr<TFilterExpression::Node>;
+
+// Far beyond any filter written by hand or built by a form.
+constexpr int kMaxNesting = 200;
 
 NodePtr MakeNode(TFilterOp op, NodePtr left = nullptr, NodePtr right = nullptr) {
   auto node = std::make_unique<TFilterExpression::Node>();
@@ -50,28 +59,34 @@ public:
 
 private:
   // orExpr := andExpr { OR andExpr }
-  NodePtr OrExpr() {
-    NodePtr left = AndExpr();
-    while (AcceptWord("or")) left = MakeNode(TFilterOp::Or, std::move(left), AndExpr());
-    return left;
-  }
+  NodePtr OrExpr() { return Chain(TFilterOp::Or, "or", &Parser::AndExpr); }
 
   // andExpr := notExpr { AND notExpr }
-  NodePtr AndExpr() {
-    NodePtr left = NotExpr();
-    while (AcceptWord("and")) left = MakeNode(TFilterOp::And, std::move(left), NotExpr());
-    return left;
+  NodePtr AndExpr() { return Chain(TFilterOp::And, "and", &Parser::NotExpr); }
+
+  NodePtr Chain(TFilterOp op, const char* word, NodePtr (Parser::*operand)()) {
+    NodePtr first = (this->*operand)();
+    if (!AcceptWord(word)) return first;
+    NodePtr chain = MakeNode(op);
+    chain->operands.push_back(std::move(first));
+    do chain->operands.push_back((this->*operand)());
+    while (AcceptWord(word));
+    return chain;
   }
 
   // notExpr := NOT notExpr | comparison
   NodePtr NotExpr() {
-    if (AcceptWord("not")) return MakeNode(TFilterOp::Not, NotExpr());
+    if (AcceptWord("not")) {
+      const Nested level(this);
+      return MakeNode(TFilterOp::Not, NotExpr());
+    }
     return Comparison();
   }
 
   // comparison := '(' orExpr ')' | operand [ relop operand | [NOT] LIKE operand | IS [NOT] NULL ]
   NodePtr Comparison() {
     if (AcceptSymbol("(")) {
+      const Nested level(this);
       NodePtr inner = OrExpr();
       Expect(")");
       return inner;
@@ -163,6 +178,20 @@ private:
     if (!AcceptSymbol(symbol)) Fail();
   }
 
+  // One more level of NOT or parentheses while it lives.
+  class Nested {
+  public:
+    explicit Nested(Parser* parser) : parser_(parser) {
+      if (++parser_->depth_ > kMaxNesting)
+        throw EDatabaseError(
+            QStringLiteral("Filter expression nested more than %1 levels deep: %2").arg(kMaxNesting).arg(parser_->text_));
+    }
+    ~Nested() { --parser_->depth_; }
+
+  private:
+    Parser* parser_;
+  };
+
   [[noreturn]] void Fail() const {
     const QString near = pos_ < tokens_.size() ? tokens_[pos_].text : QStringLiteral("end of text");
     throw EDatabaseError(QStringLiteral("Invalid filter expression near '%1': %2").arg(near, text_));
@@ -171,6 +200,7 @@ private:
   const QString& text_;
   std::vector<TSqlToken> tokens_;
   std::size_t pos_ = 0;
+  int depth_ = 0;  // see Nested
 };
 
 bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
@@ -215,8 +245,10 @@ public:
 
   bool Test(const TFilterExpression::Node& n) const {
     switch (n.op) {
-      case TFilterOp::Or: return Test(*n.left) || Test(*n.right);
-      case TFilterOp::And: return Test(*n.left) && Test(*n.right);
+      case TFilterOp::Or:
+        return std::ranges::any_of(n.operands, [this](const NodePtr& operand) { return Test(*operand); });
+      case TFilterOp::And:
+        return std::ranges::all_of(n.operands, [this](const NodePtr& operand) { return Test(*operand); });
       case TFilterOp::Not: return !Test(*n.left);
       case TFilterOp::IsNull: return IsNullish(Value(*n.left));
       case TFilterOp::IsNotNull: return !IsNullish(Value(*n.left));
@@ -270,6 +302,7 @@ void BindNode(TFilterExpression::Node* n, const std::function<int(const QString&
   if (n->op == TFilterOp::Field) n->column = resolve(n->name);
   BindNode(n->left.get(), resolve);
   BindNode(n->right.get(), resolve);
+  for (const NodePtr& operand : n->operands) BindNode(operand.get(), resolve);
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // re-quoted, never looked into.
 #include "platform/data/jet_sql_rewriter.h"
 
+#include "platform/data/database_error.h"
 #include "platform/data/sql_quoting.h"
 #include "platform/data/sql_tokenizer.h"
 #include "platform/data/sql_values.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -39,18 +42,51 @@ std::optional<TDateTime> DateLiteralValue(const QString& literal) {
   return std::nullopt;
 }
 
+QStringList CommentsOf(const std::vector<TSqlToken>& tokens) {
+  QStringList comments;
+  for (const TSqlToken& t : tokens)
+    if (t.kind == TSqlTokenKind::Comment) comments.append(t.text);
+  return comments;
+}
+
+// Literals and names are re-quoted with one quote character per kind ('...'
+// and "..."), so two of one kind written together would read as one with a
+// doubled quote inside: "a"'b' as 'a''b', [a][b] as "a""b".
+bool WouldMergeWithPrevious(const std::vector<TSqlToken>& tokens, qsizetype i) {
+  const TSqlTokenKind kind = tokens[i].kind;
+  return i > 0 && (kind == TSqlTokenKind::String || kind == TSqlTokenKind::QuotedName) &&
+         tokens[i - 1].kind == kind;
+}
+
 class Rewriter {
 public:
-  explicit Rewriter(const QString& sql) : tokens_(TokenizeSql(sql, TSqlFlavor::Jet)) {}
+  explicit Rewriter(const QString& sql) : sql_(sql), tokens_(TokenizeSql(sql, TSqlFlavor::Jet)) {}
 
   QString Run() {
-    limits_.assign(1, std::nullopt);
-    for (i_ = 0; i_ < static_cast<qsizetype>(tokens_.size()); ++i_) Emit(tokens_[i_]);
-    CloseLevel();
+    levels_.assign(1, Level{});
+    for (i_ = 0; i_ < static_cast<qsizetype>(tokens_.size()); ++i_) {
+      const TSqlToken& t = tokens_[i_];
+      if (WouldMergeWithPrevious(tokens_, i_)) Fail(QStringLiteral("near \"%1\": syntax error").arg(t.text));
+      Emit(t);
+      if (t.IsSignificant()) significantEnd_ = out_.size();
+    }
+    for (; !levels_.empty(); levels_.pop_back()) CloseLevel();  // unbalanced "(" too
+    // A rewritten value must never join its neighbour into a comment that
+    // hides the rest of the line, such as "1-" and "-36522".
+    if (CommentsOf(TokenizeSql(out_, TSqlFlavor::Sqlite)) != CommentsOf(tokens_))
+      Fail(QStringLiteral("The statement cannot be rewritten without changing its comments"));
     return out_;
   }
 
 private:
+  // What a parenthesis level (or the statement) holds that decides its TOP.
+  struct Level {
+    std::optional<QString> limit;  // the n of a pending "select top n"
+    bool compound = false;         // a UNION, INTERSECT or EXCEPT at this level
+  };
+
+  [[noreturn]] void Fail(const QString& message) const { throw EDatabaseError(message, sql_); }
+
   void Emit(const TSqlToken& t) {
     switch (t.kind) {
       case TSqlTokenKind::String:
@@ -98,7 +134,12 @@ private:
 
   void EmitDateLiteral(const QString& text) {
     const std::optional<TDateTime> value = DateLiteralValue(text);
-    out_ += value ? QString::number(*value, 'g', 17) : text;  // SQLite reports what is left
+    if (!value) {
+      out_ += text;  // SQLite reports what is left
+      return;
+    }
+    const QString number = QString::number(*value, 'g', 17);
+    out_ += *value < 0 ? u'(' + number + u')' : number;  // "1-(-36522)", never "1--36522"
   }
 
   void EmitWord(const TSqlToken& t) {
@@ -120,6 +161,10 @@ private:
     out_ += t.text;
     if (t.IsWord("delete")) DropDeleteStar();
     if (t.IsWord("select")) TakeTop();
+    if (t.IsWord("union") || t.IsWord("intersect") || t.IsWord("except")) {
+      levels_.back().compound = true;
+      RefuseTopInCompound();
+    }
   }
 
   // delete * from t: drop the star and the blanks after it.
@@ -132,7 +177,8 @@ private:
     i_ = from - 1;
   }
 
-  // select [all|distinct] top n: the n becomes a limit at the end of this level.
+  // select [all|distinct] top n: the n becomes a limit at the end of this
+  // level. TOP n PERCENT has no SQLite form.
   void TakeTop() {
     qsizetype k = NextSignificantIndex(i_);
     if (k >= 0 && (tokens_[k].IsWord("distinct") || tokens_[k].IsWord("all"))) {
@@ -143,8 +189,19 @@ private:
     if (k < 0 || !tokens_[k].IsWord("top")) return;
     const qsizetype n = NextSignificantIndex(k);
     if (n < 0 || tokens_[n].kind != TSqlTokenKind::Number) return;
-    limits_.back() = tokens_[n].text;
+    const TSqlToken* after = NextSignificant(n);
+    if (after && after->IsWord("percent")) Fail(QStringLiteral("TOP n PERCENT cannot be rewritten as a LIMIT"));
+    levels_.back().limit = tokens_[n].text;
+    RefuseTopInCompound();
     i_ = n;  // the blanks after n stay and separate select from its columns
+  }
+
+  // A LIMIT at the end of a compound select limits the whole of it, where TOP
+  // limited one part; and SQLite allows no LIMIT inside one part.
+  void RefuseTopInCompound() const {
+    if (levels_.back().limit && levels_.back().compound)
+      Fail(QStringLiteral("TOP in one part of a UNION, INTERSECT or EXCEPT cannot be rewritten; "
+                          "put that part in a subquery"));
   }
 
   void EmitSymbol(const TSqlToken& t) {
@@ -152,12 +209,12 @@ private:
       out_ += QStringLiteral("||");
     } else if (t.IsSymbol("(")) {
       out_ += t.text;
-      limits_.push_back(std::nullopt);
-    } else if (t.IsSymbol(")") && limits_.size() > 1) {
+      levels_.emplace_back();
+    } else if (t.IsSymbol(")") && levels_.size() > 1) {
       CloseLevel();
-      limits_.pop_back();
+      levels_.pop_back();
       out_ += t.text;
-    } else if (t.IsSymbol(";") && limits_.size() == 1) {
+    } else if (t.IsSymbol(";") && levels_.size() == 1) {
       CloseLevel();
       out_ += t.text;
     } else {
@@ -165,20 +222,16 @@ private:
     }
   }
 
-  // Ends the current parenthesis level (or statement): its pending limit goes here.
+  // Ends the current parenthesis level (or statement): its pending limit goes
+  // after its last word, before the blanks and comments that follow it.
   void CloseLevel() {
-    if (!limits_.back()) return;
-    const qsizetype trailing = out_.size() - TrimmedEnd();
-    const QString tail = out_.right(trailing);
-    out_.chop(trailing);
-    out_ += QStringLiteral(" limit ") + *limits_.back() + tail;
-    limits_.back().reset();
-  }
-
-  qsizetype TrimmedEnd() const {
-    qsizetype end = out_.size();
-    while (end > 0 && out_[end - 1].isSpace()) --end;
-    return end;
+    Level& level = levels_.back();
+    if (level.limit) {
+      const QString limit = QStringLiteral(" limit ") + *level.limit;
+      out_.insert(significantEnd_, limit);
+      significantEnd_ += limit.size();
+    }
+    level = Level{};
   }
 
   qsizetype NextSignificantIndex(qsizetype from) const {
@@ -196,10 +249,12 @@ private:
     return nullptr;
   }
 
+  const QString& sql_;
   std::vector<TSqlToken> tokens_;
   qsizetype i_ = 0;
   QString out_;
-  std::vector<std::optional<QString>> limits_;  // pending TOP per parenthesis level
+  qsizetype significantEnd_ = 0;  // where out_'s last significant token ends
+  std::vector<Level> levels_;     // the statement, then each open parenthesis
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/data/sql_tokenizer.h"
 
+#include <algorithm>
+
 namespace {
 
 using Tokens = std::vector<TSqlToken>;
@@ -39,12 +41,16 @@ public:
   explicit Analysis(const QString& sql) {
     for (TSqlToken& t : TokenizeSql(sql, TSqlFlavor::Sqlite))
       if (t.IsSignificant()) tokens_.push_back(std::move(t));
+    MatchParentheses();
   }
 
+  // Each token is looked at a bounded number of times, so that the work
+  // grows with the length of the statement, however it is written.
   TSqlParamTargets Run() {
     for (qsizetype i = 0; i < Size(); ++i) {
       const TSqlToken& t = tokens_[i];
-      if (t.IsWord("from") || t.IsWord("join") || t.IsWord("update") || t.IsWord("into")) ReadTables(i + 1, t.IsWord("from"));
+      if (t.IsWord("from") || t.IsWord("join") || t.IsWord("update") || t.IsWord("into"))
+        i = std::max(i, ReadTables(i + 1, t.IsWord("from")) - 1);  // a list holds no parameters
       if (t.IsWord("insert")) ReadInsert(i);
       if (t.kind == TSqlTokenKind::Parameter && t.text.size() > 1) ReadComparison(i);
     }
@@ -55,26 +61,47 @@ private:
   qsizetype Size() const { return static_cast<qsizetype>(tokens_.size()); }
   const TSqlToken* At(qsizetype i) const { return i >= 0 && i < Size() ? &tokens_[i] : nullptr; }
 
+  // For each "(" the index of its ")", or Size() when it has none.
+  void MatchParentheses() {
+    closing_.assign(tokens_.size(), Size());
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < Size(); ++i) {
+      if (tokens_[i].IsSymbol("(")) open.push_back(i);
+      if (tokens_[i].IsSymbol(")") && !open.empty()) {
+        closing_[open.back()] = i;
+        open.pop_back();
+      }
+    }
+  }
+
   // table [[as] alias] {, table [[as] alias]} -- the list only after FROM.
-  void ReadTables(qsizetype i, bool list) {
+  // Returns the index of the first token after what it read.
+  qsizetype ReadTables(qsizetype i, bool list) {
     while (IsName(At(i)) && !IsClauseWord(*At(i))) {
       qsizetype k = i;
       if (At(k + 1) && At(k + 1)->IsSymbol(".")) k += 2;  // schema.table
-      if (!IsName(At(k))) return;
+      if (!IsName(At(k))) return i;
       const QString table = UnquoteSqlToken(*At(k));
       result_.tables.append(table);
       ++k;
       if (At(k) && At(k)->IsWord("as")) ++k;
       if (IsName(At(k)) && !IsClauseWord(*At(k))) result_.aliases.insert(Key(*At(k++)), table);
-      if (!list || !At(k) || !At(k)->IsSymbol(",")) return;
+      if (!list || !At(k) || !At(k)->IsSymbol(",")) return k;
       i = k + 1;
     }
+    return i;
   }
 
-  // INSERT INTO t (c1, c2, ...) VALUES (e1, e2, ...): ei that are single parameters.
+  // INSERT [OR word] INTO [schema.]t [[AS] alias] (c1, c2, ...) VALUES (e1, e2, ...):
+  // ei that are single parameters.
   void ReadInsert(qsizetype i) {
     qsizetype k = i + 1;
-    while (At(k) && !At(k)->IsSymbol("(")) ++k;  // past "or replace into t"
+    if (At(k) && At(k)->IsWord("or")) k += 2;
+    if (!At(k) || !At(k)->IsWord("into")) return;
+    k += At(k + 2) && At(k + 2)->IsSymbol(".") ? 4 : 2;
+    if (At(k) && At(k)->IsWord("as")) ++k;
+    if (IsName(At(k))) ++k;
+    if (!At(k) || !At(k)->IsSymbol("(")) return;
     QStringList columns;
     for (++k; IsName(At(k)); k += 2) {
       columns.append(UnquoteSqlToken(*At(k)));
@@ -90,11 +117,12 @@ private:
       if (!value || !after) return;
       if (value->kind == TSqlTokenKind::Parameter && (after->IsSymbol(",") || after->IsSymbol(")")))
         result_.targets.push_back({ParamKey(*value), {}, column});
-      // skip the expression up to the next comma at this level
-      for (int depth = 0; At(k); ++k) {
-        if (At(k)->IsSymbol("(")) ++depth;
-        if (At(k)->IsSymbol(")") && depth-- == 0) return;
-        if (At(k)->IsSymbol(",") && depth == 0) break;
+      // skip the expression up to the next comma at this level, stepping over
+      // parenthesised parts whole
+      for (; At(k); ++k) {
+        if (At(k)->IsSymbol("(")) k = closing_[k];
+        else if (At(k)->IsSymbol(")")) return;
+        else if (At(k)->IsSymbol(",")) break;
       }
       ++k;
     }
@@ -126,6 +154,7 @@ private:
   }
 
   Tokens tokens_;
+  std::vector<qsizetype> closing_;  // see MatchParentheses
   TSqlParamTargets result_;
 };
 

@@ -14,6 +14,10 @@ namespace {
 // The precision Format hands the fixed layouts: enough never to switch to an exponent.
 constexpr int FixedLayoutPrecision = 18;
 
+// Widths and precisions past this are refused, whether written or taken from
+// an argument: a format must not build gigabytes of padding or digits.
+constexpr std::int64_t MaxWidthOrPrecision = 0xFFFF;
+
 class Formatter {
 public:
   Formatter(const QString& format, std::span<const FormatArg> args,
@@ -57,12 +61,13 @@ private:
       const FormatArg& arg = NextArg();
       if (arg.kind() != FormatArg::Kind::Integer && arg.kind() != FormatArg::Kind::Int64)
         Invalid();
+      if (arg.integer() > MaxWidthOrPrecision) Invalid();
       return static_cast<int>(std::max<std::int64_t>(arg.integer(), 0));
     }
     int value = -1;
     while (Peek().isDigit() && Peek().unicode() < 128) {
       value = std::max(value, 0) * 10 + (format_[pos_++].unicode() - '0');
-      if (value > 0xFFFF) Invalid();
+      if (value > MaxWidthOrPrecision) Invalid();
     }
     return value;
   }

@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <algorithm>
 #include <cerrno>
@@ -278,22 +279,40 @@ SettingsDocument SettingsDocument::Parse(const QByteArray& utf8) {
     text.remove(0, 1);
 
   SettingsDocument document;
-  SettingsSection* section = nullptr;
+  // The names met so far, case-folded, so that placing a line takes the same
+  // time however many lines came before it.
+  QHash<QString, std::size_t> sectionIndex;
+  std::vector<QSet<QString>> entryNames;
+  std::size_t section = 0;
+  const auto enter = [&](const QString& name) {
+    const QString key = name.toCaseFolded();
+    const auto found = sectionIndex.constFind(key);
+    if (found != sectionIndex.constEnd())
+      return *found;
+    sectionIndex.insert(key, document.sections_.size());
+    document.sections_.push_back(SettingsSection{name, {}});
+    entryNames.emplace_back();
+    return document.sections_.size() - 1;
+  };
   for (const QString& rawLine : text.split(u'\n')) {
     const QStringView line = QStringView(rawLine).trimmed();
     if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
       continue;
     if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
-      section = &document.Obtain(Unescape(line.mid(1, line.size() - 2).trimmed()));
+      section = enter(Unescape(line.mid(1, line.size() - 2).trimmed()));
       continue;
     }
-    if (!section)
-      section = &document.Obtain(QString());
+    if (document.sections_.empty())
+      section = enter(QString());
     const qsizetype equals = line.indexOf(u'=');
     const QString name = Unescape(equals < 0 ? line : line.left(equals).trimmed());
     const QString value = equals < 0 ? QString() : Unescape(line.mid(equals + 1).trimmed());
-    if (!section->Find(name))  // the first of duplicated names wins
-      section->entries.push_back(SettingsEntry{name, value});
+    // The first of duplicated names wins.
+    QSet<QString>& names = entryNames[section];
+    const qsizetype before = names.size();
+    names.insert(name.toCaseFolded());
+    if (names.size() > before)
+      document.sections_[section].entries.push_back(SettingsEntry{name, value});
   }
   return document;
 }

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,8 +38,8 @@ void WriteLittleEndian(TStream& stream, T value) {
 std::int64_t SeekTarget(std::int64_t offset, TSeekOrigin origin, std::int64_t position,
                         std::int64_t size) {
   const std::int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position : size;
-  const std::int64_t target = base + offset;
-  if (target < 0)
+  std::int64_t target = 0;
+  if (__builtin_add_overflow(base, offset, &target) || target < 0)
     RaiseSeekError();
   return target;
 }
@@ -231,13 +232,19 @@ std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count) {
   return n;
 }
 
+// Writes nothing (WriteBuffer then raises EWriteError) when the end would
+// pass the largest position or memory cannot hold it.
 std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
-  if (count <= 0)
+  std::int64_t end = 0;
+  if (count <= 0 || __builtin_add_overflow(position_, count, &end))
     return 0;
-  const std::int64_t end = position_ + count;
   if (end > Size()) {
-    if (end > data_.capacity())  // grow geometrically so byte-wise writes stay linear
-      data_.reserve(static_cast<qsizetype>(std::max<std::int64_t>(end, data_.capacity() * 2)));
+    try {
+      if (end > data_.capacity())  // grow geometrically so byte-wise writes stay linear
+        data_.reserve(static_cast<qsizetype>(std::max<std::int64_t>(end, data_.capacity() * 2)));
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
     SetSize(end);
   }
   std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
@@ -254,7 +261,11 @@ void TMemoryStream::SetSize(std::int64_t newSize) {
   if (newSize < 0)
     throw EStreamError(QStringLiteral("Invalid stream size (%1)").arg(newSize));
   const qsizetype oldSize = data_.size();
-  data_.resize(static_cast<qsizetype>(newSize));
+  try {
+    data_.resize(static_cast<qsizetype>(newSize));
+  } catch (const std::bad_alloc&) {
+    throw EStreamError(QStringLiteral("Out of memory while expanding memory stream"));
+  }
   if (newSize > oldSize)
     std::memset(data_.data() + oldSize, 0, static_cast<size_t>(newSize - oldSize));
   position_ = std::min(position_, newSize);

@@ -63,10 +63,19 @@ TPixelFormat FormatOfBitCount(int bits) {
   }
 }
 
-std::uint32_t LittleEndian32(const QByteArray& bytes, int at) {
+// The unsigned little-endian number of size bytes at at; 0 past the end.
+std::uint32_t LittleEndian(const QByteArray& bytes, qsizetype at, int size) {
+  if (at + size > bytes.size()) return 0;
   std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
   return value;
+}
+
+// The bits per pixel a BMP file's header states: at byte 24 after the
+// 12-byte OS/2 header, at byte 28 after the longer Windows ones.
+int BmpBitCount(const QByteArray& bytes) {
+  const qsizetype at = LittleEndian(bytes, 14, 4) == 12 ? 24 : 28;
+  return static_cast<int>(LittleEndian(bytes, at, 2));
 }
 
 const bool registered = [] {
@@ -217,7 +226,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
   const std::int64_t start = stream.Position();
   QByteArray bytes = ReadRest(stream);
   if (bytes.size() >= 30 && bytes.startsWith("BM")) {
-    const std::uint32_t fileSize = LittleEndian32(bytes, 2);
+    const std::uint32_t fileSize = LittleEndian(bytes, 2, 4);
     if (fileSize >= 30 && fileSize < static_cast<std::uint32_t>(bytes.size())) {
       bytes.truncate(static_cast<qsizetype>(fileSize));
       stream.SetPosition(start + fileSize);
@@ -225,10 +234,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
   }
   const QImage image = DecodeImage(bytes, nullptr, QStringLiteral("Bitmap image is not valid"));
   SetImage(image);
-  if (bytes.startsWith("BM")) {
-    pixelFormat_ = FormatOfBitCount(static_cast<unsigned char>(bytes[28]) |
-                                    (static_cast<unsigned char>(bytes[29]) << 8));
-  }
+  if (bytes.startsWith("BM")) pixelFormat_ = FormatOfBitCount(BmpBitCount(bytes));
 }
 
 void TBitmap::SaveToStream(TStream& stream) {

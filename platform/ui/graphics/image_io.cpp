@@ -9,6 +9,14 @@
 #include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
 
+void CheckPictureSize(qint64 width, qint64 height) {
+  if (width <= 0 || height <= 0 || width <= kMaxPicturePixels / height) return;
+  throw EInvalidGraphic(QStringLiteral("The picture is too large: %1 x %2 pixels, at most %3 pixels are allowed")
+                            .arg(width)
+                            .arg(height)
+                            .arg(kMaxPicturePixels));
+}
+
 QByteArray ReadRest(TStream& stream) {
   const std::int64_t count = std::max<std::int64_t>(0, stream.Size() - stream.Position());
   QByteArray bytes(static_cast<qsizetype>(count), Qt::Uninitialized);
@@ -20,6 +28,9 @@ QImage DecodeImage(const QByteArray& bytes, const char* format, const QString& m
   QBuffer buffer;
   buffer.setData(bytes);
   QImageReader reader(&buffer, format);
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)));
+  const QSize size = reader.size();  // from the header alone
+  CheckPictureSize(size.width(), size.height());
   QImage image = reader.read();
   if (image.isNull()) throw EInvalidGraphic(message);
   return image;

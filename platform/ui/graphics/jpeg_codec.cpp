@@ -12,6 +12,7 @@
 //     own memory source does, so truncated files show what they hold.
 #include "platform/ui/graphics/jpeg_codec.h"
 
+#include "platform/ui/graphics/image_io.h"
 #include "platform/ui/graphics/jpeg_image.h"
 
 #include <csetjmp>
@@ -231,6 +232,8 @@ bool RunEncoder(const QImage* image, int quality, bool progressive,
 }  // namespace
 
 QImage DecodeJpeg(const QByteArray& data, int scaleDenominator, bool grayscale) {
+  const QSize size = JpegSize(data, scaleDenominator);
+  CheckPictureSize(size.width(), size.height());
   DecodeSink sink;
   ErrorManager errors;
   if (!RunDecoder(data, scaleDenominator, grayscale, &sink, &errors)) RaiseJpegError(errors);

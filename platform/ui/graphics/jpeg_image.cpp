@@ -119,7 +119,9 @@ QByteArray TJPEGImage::Data() {
 
 void TJPEGImage::LoadFromStream(TStream& stream) {
   QByteArray data = ReadRest(stream);
-  JpegSize(data, 1);  // a file that is no JPEG fails here, not at drawing
+  // A file that is no JPEG, or too large a one, fails here, not at drawing.
+  const QSize size = JpegSize(data, 1);
+  CheckPictureSize(size.width(), size.height());
   data_ = std::move(data);
   image_.reset();
   Changed();

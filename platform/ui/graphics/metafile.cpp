@@ -141,6 +141,7 @@ void TMetafile::Draw(TCanvas* canvas, const TRect& rect) {
 
 QImage TMetafile::ToImage() const {
   if (Empty() || Width() <= 0 || Height() <= 0) return QImage();
+  CheckPictureSize(Width(), Height());  // a stored frame size may be anything
   QImage image(Width(), Height(), QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter painter(&image);

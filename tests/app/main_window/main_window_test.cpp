@@ -27,7 +27,10 @@
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/image_list.h"
+#include "platform/ui/graphics/picture.h"
+#include "tests/support/forged_pictures.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
@@ -225,6 +228,27 @@ TEST_F(MainWindow, FailuresLeavingAHandlerShowAChineseSentence) {
   EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("数据库操作出错，本次操作未完成！"));
   EXPECT_EQ(sink.Calls[1].Text, QStringLiteral("系统出错，本次操作未完成！"));
   EXPECT_EQ(sink.Calls[1].Type, mtError);
+}
+
+TEST_F(MainWindow, AWallpaperClaimingAHugeFrameIsReportedOnceAndTheDefaultStays) {
+  const QString path = TempPath(QStringLiteral("huge.jpg"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(JpegClaimingSize(65500, 65500));
+  }
+  {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    registry.OpenKey(ApplicationRegistryKey(), true);
+    registry.WriteString(QStringLiteral("sele_pic"), QStringLiteral("1"));
+    registry.WriteString(QStringLiteral("picsource"), path);
+  }
+  form->LoadWallpaper();
+  EXPECT_EQ(sink.Calls.size(), 1u);
+  EXPECT_NE(dynamic_cast<TBitmap*>(form->Image2->Picture()->Graphic()), nullptr);
+  form->Handle()->grab();  // the default wallpaper paints without another report
+  EXPECT_EQ(sink.Calls.size(), 1u);
 }
 
 TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {

@@ -87,7 +87,35 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"[#", "1", false, picSyntax, "1"},
         PictureCase{"{#", "", false, picSyntax, ""},
         PictureCase{"", "1", false, picSyntax, "1"},
+        // Repetition counts past 65535 and nesting past 32 levels are malformed.
+        PictureCase{"*2999999999#", "1", false, picSyntax, "1"},
+        PictureCase{"*65536#", "1", false, picSyntax, "1"},
+        PictureCase{"*65535[#]", "12", false, picComplete, "12"},
         PictureCase{"#", "", false, picEmpty, ""}));
+
+// Hostile pictures answer picSyntax at once instead of recursing per level.
+TEST(PictureMaskValidator, NestingPastTheLimitIsMalformed) {
+  const int deep = 100000;
+  const QString malformed[] = {
+      QStringLiteral("*").repeated(deep) + "#",
+      QStringLiteral("*9").repeated(deep) + "#",
+      QStringLiteral("[").repeated(deep) + "#" + QStringLiteral("]").repeated(deep),
+      QStringLiteral("{*").repeated(deep) + "#" + QStringLiteral("}").repeated(deep),
+      QStringLiteral("*").repeated(33) + "#",
+  };
+  for (const QString& picture : malformed) {
+    TdcPictureValidator validator(picture, true);
+    QString text = QStringLiteral("1");
+    EXPECT_EQ(validator.Status(), 1) << picture.left(20).toStdString();
+    EXPECT_EQ(validator.Picture(text, true), picSyntax);
+    EXPECT_EQ(text, "1");
+  }
+  QString text = QStringLiteral("12");
+  EXPECT_EQ(TdcPictureValidator(QStringLiteral("*").repeated(32) + "#", false).Picture(text, false), picComplete);
+  text = QStringLiteral("1");
+  const QString groups = QStringLiteral("{").repeated(32) + "#" + QStringLiteral("}").repeated(32);
+  EXPECT_EQ(TdcPictureValidator(groups, false).Picture(text, false), picComplete);
+}
 
 TEST(PictureMaskValidator, StatusAndOptions) {
   EXPECT_EQ(TdcPictureValidator(QStringLiteral("###"), false).Status(), 0);

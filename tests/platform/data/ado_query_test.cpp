@@ -51,6 +51,21 @@ protected:
   TADOConnection connection;
 };
 
+TEST_F(AdoQueryTest, AFreedConnectionIsForgottenByItsQueries) {
+  auto own = std::make_unique<TADOConnection>();
+  own->SetConnectionString(connection.ConnectionString());
+  TADOQuery query;
+  query.SetConnection(own.get());
+  query.SQL()->SetText("select * from zd_jldw");
+  query.Open();
+  own.reset();
+  EXPECT_EQ(query.Connection(), nullptr);
+  EXPECT_FALSE(query.Active());
+  query.SetConnection(&connection);
+  query.Open();
+  EXPECT_EQ(query.RecordCount(), 3);
+}
+
 TEST_F(AdoQueryTest, ParametersHoldAnyTextVerbatim) {
   const QString nasty = "O'Brien \"quoted\"; drop table zd_gys; -- :mc %_ \\";
   auto insert = Query("insert into zd_gys (mc, [add]) values (:mc, :addr)");

@@ -308,6 +308,30 @@ TEST_F(DataSetTest, FilterErrorsAndTheFilterEvent) {
   EXPECT_EQ(Column(*ds, "hpbm").join(u','), "G02");
 }
 
+// Nesting past the limit is refused with one error and the filter in force
+// stays; long chains of AND and OR are flat and work at any length.
+TEST_F(DataSetTest, HostileFiltersEndInOneErrorOrWork) {
+  ds->Open();
+  ds->SetFilter("hplbmc = 'C'");
+  ds->SetFiltered(true);
+  const int deep = 100000;
+  const QString refused[] = {
+      QStringLiteral("not ").repeated(deep) + "sl > 5",
+      QStringLiteral("(").repeated(deep) + "sl > 5" + QStringLiteral(")").repeated(deep),
+      QStringLiteral("not (").repeated(deep) + "sl > 5" + QStringLiteral(")").repeated(deep),
+  };
+  for (const QString& filter : refused) {
+    EXPECT_TRUE(DatabaseErrorOf([&] { ds->SetFilter(filter); }).startsWith("Filter expression nested more than"));
+    EXPECT_EQ(ds->Filter(), "hplbmc = 'C'");
+    EXPECT_EQ(Column(*ds, "hpbm").join(u','), "G01,G02");
+  }
+  EXPECT_NO_THROW(ds->SetFilter(QStringLiteral("not ").repeated(100) + "sl > 5"));
+  ds->SetFilter(QStringLiteral("sl > 0 and ").repeated(deep) + "sl > 5");
+  EXPECT_EQ(Column(*ds, "hpbm").join(u','), "G02,G03,G04");
+  ds->SetFilter(QStringLiteral("sl < 0 or ").repeated(deep) + "hplbmc = 'D'");
+  EXPECT_EQ(Column(*ds, "hpbm").join(u','), "G03");
+}
+
 // --- Locate and Lookup ---
 
 struct LocateCase {

@@ -5,6 +5,7 @@
 #include "platform/data/sql_quoting.h"
 #include "platform/data/sql_values.h"
 
+#include <QtCore/QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,9 +48,19 @@ TEST(JetSqlRewriter, RewritesTheDialect) {
       {"where d>=#2024-01-02#", "where d>=45293"},
       {"where d<#1/2/2024 12:00#", "where d<45293.5"},
       {"where d=#2024-13-45#", "where d=#2024-13-45#"},
+      // a negative day count never joins a "-" before it into a comment
+      {"select * from t where d > 1-#1800-01-01# and secret = 1",
+       "select * from t where d > 1-(-36522) and secret = 1"},
       // top n -> limit n, per select level
       {"select top 5 * from t order by a", "select * from t order by a limit 5"},
       {"select distinct top 2 a from t;", "select distinct a from t limit 2;"},
+      {"select top 5 * from t -- newest first", "select * from t limit 5 -- newest first"},
+      {"select top 5 * from t /* a */ ; select top 2 * from u -- b\n",
+       "select * from t limit 5 /* a */ ; select * from u limit 2 -- b\n"},
+      {"select top 1 a from t; select b from u union select c from v",
+       "select a from t limit 1; select b from u union select c from v"},
+      {"select a from t where b in (select top 1 b from u) union select c from v",
+       "select a from t where b in (select b from u limit 1) union select c from v"},
       {"select * from t where id in (select top 1 id from u order by id desc) and x=1",
        "select * from t where id in (select id from u order by id desc limit 1) and x=1"},
       // & joins strings
@@ -62,6 +73,34 @@ TEST(JetSqlRewriter, RewritesTheDialect) {
       {"select 'abc", "select 'abc"},
   };
   for (const RewriteCase& c : cases) EXPECT_EQ(RewriteJetSql(QString::fromUtf8(c.jet)), QString::fromUtf8(c.sqlite)) << c.jet;
+}
+
+// Forms whose rewrite would mean something else are refused with a message
+// that says what.
+TEST(JetSqlRewriter, RefusesFormsItCannotRewriteFaithfully) {
+  struct Case {
+    const char* jet;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"(select * from t where a = "a"'b')", R"(near "'b'": syntax error)"},
+      {R"(select * from t where a = 'a'"b")", R"(near ""b"": syntax error)"},
+      {"select [a][b] from t", R"(near "[b]": syntax error)"},
+      {"select top 1 a from t union select top 2 b from u", "TOP in one part of a UNION"},
+      {"select top 1 a from t union all select b from u", "TOP in one part of a UNION"},
+      {"select a from t except select top 2 b from u", "TOP in one part of a UNION"},
+      {"select top 5 percent * from t", "TOP n PERCENT"},
+      {"select * from t where d = #--# and secret = 1", "without changing its comments"},
+  };
+  for (const Case& c : cases) {
+    try {
+      RewriteJetSql(QString::fromUtf8(c.jet));
+      ADD_FAILURE() << "rewritten: " << c.jet;
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.message))) << c.jet << " / " << e.Message().toStdString();
+      EXPECT_EQ(e.Statement(), QString::fromUtf8(c.jet));
+    }
+  }
 }
 
 TEST(JetSqlRewriter, QuotesValuesAndNames) {
@@ -142,6 +181,26 @@ TEST(JetSqlParamTargets, FindsTheColumnEachParameterMeets) {
   EXPECT_EQ(tables.tables, QStringList({"ywdj", "hpcrkdj", "zd_bm"}));
   EXPECT_EQ(tables.aliases.value("y"), "ywdj");
   EXPECT_EQ(tables.aliases.value("h"), "hpcrkdj");
+}
+
+// Every token is looked at a bounded number of times: texts that made each
+// INSERT or FROM scan to the end finish within a bound no quadratic walk of
+// this size could meet.
+TEST(JetSqlParamTargets, TakesTimeInProportionToTheText) {
+  const QString hostile[] = {
+      QStringLiteral("insert ").repeated(200000),
+      QStringLiteral("insert into t(a) values(").repeated(50000),
+      QStringLiteral("from a, ").repeated(200000),
+  };
+  for (const QString& sql : hostile) {
+    QElapsedTimer timer;
+    timer.start();
+    FindParamTargets(RewriteJetSql(sql));
+    EXPECT_LT(timer.elapsed(), 20000) << sql.left(30).toStdString();
+  }
+  const TSqlParamTargets found = FindParamTargets("insert or replace into main.t as x (a, b) values ((1), :p)");
+  ASSERT_EQ(found.targets.size(), 1u);
+  EXPECT_EQ(found.targets[0].column, "b");
 }
 
 }  // namespace

@@ -239,6 +239,9 @@ TEST(FormatTest, MismatchedArgumentsRaiseConvertError) {
   } cases[] = {
       {"%d", {"abc"}}, {"%d", {1.5}}, {"%s", {1}},       {"%f", {1}},  {"%x", {Money(1)}},
       {"%p", {1}},     {"%q", {1}},   {"%*d", {"w", 1}}, {"abc %", {1}},
+      // widths and precisions that would ask for gigabytes
+      {"%.4294967295f", {1.5}}, {"%4294967295d", {1}}, {"%65536s", {"a"}},
+      {"%*d", {qint64(4294967301), 1}}, {"%.*f", {qint64(4294967295), 1.5}}, {"%-*s", {65536, "a"}},
   };
   for (const auto& c : cases) {
     const std::string message = ConvertErrorMessage(

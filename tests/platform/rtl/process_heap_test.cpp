@@ -13,6 +13,16 @@
 
 namespace {
 
+// The address sanitizer brings its own allocator, which neither grows the
+// heap nor reads the heap settings this test checks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocatorReplaced = true;
+#elif defined(__has_feature)
+constexpr bool kAllocatorReplaced = __has_feature(address_sanitizer);
+#else
+constexpr bool kAllocatorReplaced = false;
+#endif
+
 bool KernelOffersHugePages() {
   QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
   if (!mode.open(QIODevice::ReadOnly)) return false;
@@ -33,6 +43,7 @@ bool HeapAdvisedForHugePages() {
 }
 
 TEST(ProcessHeap, MidSizedBlocksComeFromTheGrownHeap) {
+  if (kAllocatorReplaced) GTEST_SKIP() << "the address sanitizer replaces the allocator whose heap this checks";
   PrepareProcessHeap();
   PrepareProcessHeap();  // a second call changes nothing
   char* const heapEnd = static_cast<char*>(sbrk(0));
@@ -40,7 +51,9 @@ TEST(ProcessHeap, MidSizedBlocksComeFromTheGrownHeap) {
   EXPECT_LT(static_cast<char*>(block), heapEnd);
   EXPECT_EQ(static_cast<char*>(sbrk(0)), heapEnd);
   std::free(block);
-  if (KernelOffersHugePages()) EXPECT_TRUE(HeapAdvisedForHugePages());
+  if (KernelOffersHugePages()) {
+    EXPECT_TRUE(HeapAdvisedForHugePages());
+  }
 }
 
 }  // namespace

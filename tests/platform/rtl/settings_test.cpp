@@ -10,6 +10,7 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -331,6 +332,28 @@ TEST_F(SettingsTest, ChangesOnDiskAreSeenAndHandWrittenFilesRead) {
   TIniFile second(PathOf("app.ini"));  // an absolute path names the same file
   second.WriteString("S", "k", "v3");
   EXPECT_EQ(ini.ReadString("s", "K", "none"), "v3");
+}
+
+// Each line is placed in constant time: a file of many names, which a
+// lookup per name among those before it took minutes to read, reads within a
+// bound no quadratic walk of this size could meet.
+TEST_F(SettingsTest, ReadingTakesTimeInProportionToTheFile) {
+  const int count = 200000;
+  QByteArray text = "[Many]\n";
+  for (int i = 0; i < count; ++i)
+    text += "name" + QByteArray::number(i) + '=' + QByteArray::number(i) + '\n';
+  text += "[many]\nNAME7=second\n[Other]\nx=1\n";  // repeats: the first section and value win
+  ASSERT_TRUE(QDir().mkpath(folder_));
+  WriteFileBytes(PathOf("large.ini"), text);
+  QElapsedTimer timer;
+  timer.start();
+  TIniFile ini("large.ini");
+  EXPECT_EQ(ini.ReadString("MANY", "name199999", ""), "199999");
+  EXPECT_LT(timer.elapsed(), 20000);
+  EXPECT_EQ(ini.ReadString("many", "name7", ""), "7");
+  TStringList list;
+  ini.ReadSections(list);
+  EXPECT_EQ(Items(list), (QStringList{"Many", "Other"}));
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {

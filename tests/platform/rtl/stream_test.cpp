@@ -90,6 +90,23 @@ TEST(StreamBounds, SeekOriginsAndNegativeTarget) {
   EXPECT_EQ(stream.Position(), 8);
 }
 
+// Sums near the largest position are checked before adding: each ends in
+// one error and leaves position, size and bytes as they were.
+TEST(StreamBounds, SumsPastTheLargestPositionRaiseAndChangeNothing) {
+  const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  TBytesStream stream(QByteArray("abc"));
+  stream.Seek(largest - 1, soBeginning);
+  EXPECT_THROW(stream.Seek(2, soCurrent), EStreamError);
+  EXPECT_THROW(stream.Seek(largest, soEnd), EStreamError);
+  EXPECT_THROW(stream.WriteBuffer("xy", 2), EWriteError);
+  EXPECT_EQ(stream.Position(), largest - 1);
+  stream.Seek(largest, soBeginning);
+  EXPECT_THROW(stream.WriteBuffer("x", 1), EWriteError);
+  EXPECT_EQ(stream.Position(), largest);
+  EXPECT_EQ(stream.Size(), 3);
+  EXPECT_EQ(stream.Bytes(), "abc");
+}
+
 TEST(StreamBounds, SetSizeZeroFillsAndPullsPositionBack) {
   TMemoryStream stream;
   stream.WriteBuffer("abcdef", 6);

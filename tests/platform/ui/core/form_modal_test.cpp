@@ -39,7 +39,6 @@ public:
       log << QStringLiteral("close");
       action = closeAction;
     };
-    OnDestroy = [this](TObject*) { *destroyed = true; };
     DoCreate();
   }
 
@@ -47,10 +46,6 @@ public:
   TOkProbe* ok;
   int refusals = 0;
   TCloseAction closeAction = caHide;
-  bool* destroyed = &unusedFlag;
-
-private:
-  bool unusedFlag = false;
 };
 
 TEST(FormModal, EndsWhenTheSinkDrivenFormSetsModalResult) {
@@ -115,7 +110,9 @@ TEST(FormModal, AVisibleFormCannotBeMadeModal) {
 TEST(FormClose, CloseQueryAndCloseActions) {
   bool destroyed = false;
   auto* form = new TDialogForm(nullptr);
-  form->destroyed = &destroyed;
+  // The handler reads nothing of the form: on the stack, a form fires
+  // OnDestroy after its derived members are gone.
+  form->OnDestroy = [&destroyed](TObject*) { destroyed = true; };
   form->Show();
   form->refusals = 1;
   form->Close();

@@ -11,6 +11,7 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/jpeg_image.h"
 #include "platform/ui/graphics/picture.h"
+#include "tests/support/forged_pictures.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
@@ -108,6 +109,13 @@ TEST_F(DBImage, UnreadableBytesShowNoPictureAndStayStored) {
   query->Edit();
   query->Post();
   EXPECT_EQ(StoredPhoto(), QByteArray("\xFF\xD8 not a picture"));
+}
+
+TEST_F(DBImage, APhotoClaimingAHugeFrameShowsNoPicture) {
+  StorePhoto(JpegClaimingSize(65500, 65500));  // refused before decoding
+  auto* image = PlaceBound<TDBImage>(QStringLiteral("zgpic"), 10, 10, 100, 60);
+  EXPECT_EQ(image->Picture()->Graphic(), nullptr);
+  form->Handle()->grab();
 }
 
 }  // namespace

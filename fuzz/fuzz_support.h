@@ -1,0 +1,29 @@
+// What every fuzz target shares: the input as text, and the rule that a
+// library error (an Exception) is an answer while anything else -- a crash,
+// a sanitizer report, a foreign exception, a broken round trip -- is a fault.
+#pragma once
+
+#include "platform/rtl/exceptions.h"
+
+#include <QtCore/QString>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+inline QString FuzzText(const std::uint8_t* data, std::size_t size) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// Runs action; the library's own errors are expected answers to bad input.
+template <typename Action>
+void ExpectAnswer(Action&& action) {
+  try {
+    action();
+  } catch (const Exception&) {
+  }
+}
+
+// A property every input must keep; its failure is reported as a crash.
+inline void Require(bool holds) {
+  if (!holds) std::abort();
+}
