@@ -2,6 +2,7 @@
 // creation opens the database and logs the user in), then the event loop
 // until the main window closes.
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/login/current_session.h"
 #include "app/main_window/main_window.h"
 #include "app/main_window/splash_form.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
   Application->Initialize(argc, argv);
+  Application->OnException = ReportUnhandledException;
   ShowSplash();
   dm = new Tdm(Application);
   Application->CreateForm(frm_main);

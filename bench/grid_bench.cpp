@@ -1,12 +1,19 @@
-// A TDBGrid on a 100,000-row query next to a QTableView on a QSqlQueryModel
-// over the same SQLite file: the time from opening to the first painted
-// frame, and the time of 1,000 Next calls with the view following (at the
-// start of the table and near its end, to show the cost per record does not
-// grow with the row count). Prints both, and their ratios. Each view is shown
-// once untimed first: whichever painted first would otherwise pay alone for
-// loading the fonts and glyphs both use.
-// Targets: first frame no slower than the Qt view; the same cost per record
-// at the start and at the end.
+// The platform's TDBGrid and the control family's grid (TdcCustomDBGrid) on
+// a 100,000-row query, next to a QTableView on a QSqlQueryModel over the
+// same SQLite file:
+//  - open to the first painted frame;
+//  - open until every row is known and the vertical scroll bar is exact
+//    (the model fetching all rows);
+//  - 1,000 Next calls with the view following, near the start and near the
+//    end of the table, split into the data path (moving the record and the
+//    control's reaction to it) and the painting (flushing what the move
+//    left to paint, as the event loop would).
+// Each figure is the median of 21 repetitions in which the three sides take
+// turns to go first; every side is shown once untimed before, so that none
+// pays alone for loading the fonts and glyphs all use.
+// Targets: the family's grid within 1.2x of TDBGrid on every figure; both
+// grids no slower than the Qt view on the first frame.
+#include "controls/grid/custom_db_grid.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
@@ -20,17 +27,24 @@
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQueryModel>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <functional>
+#include <vector>
 
 namespace {
 
 constexpr int kRows = 100000;
 constexpr int kSteps = 1000;
+constexpr int kRepetitions = 21;
 const char* const kSelect = "select hpid, hplbmc, hpgg, jldw, xkcl from hpzl order by hpid";
 
 void MakeTable(const QString& path) {
@@ -49,15 +63,32 @@ void MakeTable(const QString& path) {
 
 double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
 
-struct Timings {
-  double open = 0;  // the query's part of the first frame
-  double firstFrame = 0;
-  double stepsAtStart = 0;
-  double stepsAtEnd = 0;
-};
+// Paints what is waiting to be painted, as the event loop does next.
+void FlushPaint() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 
-Timings MeasureDBGrid(const QString& path, bool walks) {
-  Timings result;
+enum Figure { kFirstFrame, kOpen, kAllRows, kStartData, kStartPaint, kEndData, kEndPaint, kFigureCount };
+using Figures = std::array<double, kFigureCount>;
+
+// One side's walk: step moves one record (the data path), then the paint is flushed.
+void Walk(Figures& result, Figure data, const std::function<void()>& step) {
+  QElapsedTimer timer;
+  double dataMs = 0;
+  double paintMs = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    timer.start();
+    step();
+    dataMs += Ms(timer);
+    timer.start();
+    FlushPaint();
+    paintMs += Ms(timer);
+  }
+  result[data] = dataMs;
+  result[data + 1] = paintMs;
+}
+
+template <class Grid>
+Figures MeasureGrid(const QString& path) {
+  Figures result{};
   TADOConnection connection;
   connection.SetConnectionString(QStringLiteral("Data Source=") + path);
   connection.Open();
@@ -69,7 +100,7 @@ Timings MeasureDBGrid(const QString& path, bool walks) {
   TForm form(nullptr);
   form.SetClientWidth(640);
   form.SetClientHeight(480);
-  auto* grid = new TDBGrid(&form);
+  auto* grid = new Grid(&form);
   grid->SetParent(&form);
   grid->SetAlign(alClient);
   grid->SetDataSource(&source);
@@ -80,29 +111,23 @@ Timings MeasureDBGrid(const QString& path, bool walks) {
   QElapsedTimer timer;
   timer.start();
   query.Open();
-  result.open = Ms(timer);
+  result[kOpen] = Ms(timer);
   grid->Repaint();
-  result.firstFrame = Ms(timer);
-  if (!walks) return result;
+  result[kFirstFrame] = Ms(timer);
+  auto* area = dynamic_cast<QAbstractScrollArea*>(grid->Handle());
+  while (!query.IsSequenced() || area->verticalScrollBar()->maximum() < kRows) QApplication::processEvents();
+  result[kAllRows] = Ms(timer);
 
-  const auto walk = [&] {
-    timer.restart();
-    for (int i = 0; i < kSteps; ++i) {
-      query.Next();
-      grid->Update();
-    }
-    return Ms(timer);
-  };
-  result.stepsAtStart = walk();
+  Walk(result, kStartData, [&] { query.Next(); });
   query.SetRecNo(kRows - kSteps - 10);
   grid->Repaint();
-  result.stepsAtEnd = walk();
+  Walk(result, kEndData, [&] { query.Next(); });
   form.Hide();
   return result;
 }
 
-Timings MeasureTableView(const QString& path, bool walks) {
-  Timings result;
+Figures MeasureTableView(const QString& path) {
+  Figures result{};
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
   db.setDatabaseName(path);
   if (!db.open()) {
@@ -120,26 +145,26 @@ Timings MeasureTableView(const QString& path, bool walks) {
     QElapsedTimer timer;
     timer.start();
     model.setQuery(QString::fromLatin1(kSelect), db);
-    result.open = Ms(timer);
+    result[kOpen] = Ms(timer);
     view.repaint();
-    result.firstFrame = Ms(timer);
-    if (walks) {
-      const auto walk = [&](int from) {
-        view.setCurrentIndex(model.index(from, 0));
-        view.repaint();
-        timer.restart();
-        for (int i = 1; i <= kSteps; ++i) {
-          const QModelIndex next = model.index(from + i, 0);
-          view.setCurrentIndex(next);
-          view.scrollTo(next);
-          view.viewport()->repaint();
-        }
-        return Ms(timer);
-      };
-      result.stepsAtStart = walk(0);
-      while (model.canFetchMore()) model.fetchMore();  // the end must be there to be shown
-      result.stepsAtEnd = walk(kRows - kSteps - 10);
-    }
+    result[kFirstFrame] = Ms(timer);
+    while (model.canFetchMore()) model.fetchMore();
+    const int shown = view.viewport()->height() / std::max(1, view.verticalHeader()->defaultSectionSize());
+    while (view.verticalScrollBar()->maximum() < kRows - shown - 1) QApplication::processEvents();
+    result[kAllRows] = Ms(timer);
+
+    const auto walk = [&](Figure data, int from) {
+      view.setCurrentIndex(model.index(from, 0));
+      view.repaint();
+      int row = from;
+      Walk(result, data, [&] {
+        const QModelIndex next = model.index(++row, 0);
+        view.setCurrentIndex(next);
+        view.scrollTo(next);
+      });
+    };
+    walk(kStartData, 0);
+    walk(kEndData, kRows - kSteps - 10);
   }
   db.close();
   db = QSqlDatabase();
@@ -147,8 +172,9 @@ Timings MeasureTableView(const QString& path, bool walks) {
   return result;
 }
 
-void Print(const char* what, double grid, double view) {
-  std::printf("%-34s TDBGrid %9.2f ms   QTableView %9.2f ms   ratio %.2f\n", what, grid, view, grid / view);
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -161,18 +187,32 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("bench.db"));
   MakeTable(path);
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRepetitions;
 
-  MeasureDBGrid(path, false);
-  MeasureTableView(path, false);
-  const Timings grid = MeasureDBGrid(path, true);
-  const Timings view = MeasureTableView(path, true);
-  std::printf("%d rows, %d Next calls per walk\n", kRows, kSteps);
-  Print("open to first painted frame", grid.firstFrame, view.firstFrame);
-  Print("  of which opening the query", grid.open, view.open);
-  Print("  of which the grid", grid.firstFrame - grid.open, view.firstFrame - view.open);
-  Print("1,000 Next near the start", grid.stepsAtStart, view.stepsAtStart);
-  Print("1,000 Next near the end", grid.stepsAtEnd, view.stepsAtEnd);
-  std::printf("TDBGrid cost per record: start %.4f ms, end %.4f ms (end/start %.2f)\n", grid.stepsAtStart / kSteps,
-              grid.stepsAtEnd / kSteps, grid.stepsAtEnd / grid.stepsAtStart);
+  const std::array<std::function<Figures()>, 3> sides = {
+      [&] { return MeasureGrid<TDBGrid>(path); }, [&] { return MeasureGrid<TdcCustomDBGrid>(path); },
+      [&] { return MeasureTableView(path); }};
+  for (const auto& side : sides) side();  // untimed warm-up
+  std::array<std::array<std::vector<double>, kFigureCount>, 3> samples;
+  for (int r = 0; r < repetitions; ++r)
+    for (int k = 0; k < 3; ++k) {
+      const int side = (r + k) % 3;
+      const Figures figures = sides[static_cast<std::size_t>(side)]();
+      for (int f = 0; f < kFigureCount; ++f) samples[side][f].push_back(figures[f]);
+    }
+
+  static const char* const kNames[kFigureCount] = {
+      "open to first painted frame", "  of which opening the query", "open until all rows known",   "1,000 Next near start: data",
+      "1,000 Next near start: paint", "1,000 Next near end: data", "1,000 Next near end: paint"};
+  std::printf("%d rows, %d Next calls per walk, medians of %d repetitions (ms)\n", kRows, kSteps, repetitions);
+  std::printf("%-30s %10s %10s %10s %9s %9s\n", "", "TDBGrid", "family", "QTableView", "fam/TDB", "fam/Qt");
+  for (int f = 0; f < kFigureCount; ++f) {
+    const double platform = Median(samples[0][f]);
+    const double family = Median(samples[1][f]);
+    const double qt = Median(samples[2][f]);
+    std::printf("%-30s %10.2f %10.2f %10.2f %9.2f %9.2f\n", kNames[f], platform, family, qt, family / platform,
+                family / qt);
+  }
+  std::printf("targets: fam/TDB <= 1.20 on every figure; first frame of both grids <= the Qt view's\n");
   return 0;
 }

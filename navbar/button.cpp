@@ -3,6 +3,7 @@
 #include "navbar/button.h"
 
 #include "navbar/side_bar_private.h"
+#include "platform/rtl/handler_code.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/image_list.h"
@@ -17,7 +18,7 @@ void TnbButtonActionLink::Remember() {
   auto* action = dynamic_cast<TCustomAction*>(Action());
   if (!action) return;
   last_ = {action->Caption(), action->Enabled(), action->HelpContext(),
-           action->Hint(),    action->ImageIndex(), action->Visible()};
+           action->Hint(),    action->ImageIndex(), action->Visible(), action->OnExecute};
 }
 
 void TnbButtonActionLink::Follow() {
@@ -30,6 +31,7 @@ void TnbButtonActionLink::Follow() {
   if (b->Hint() == last_.hint) b->SetHint(action->Hint());
   if (b->ImageIndex() == last_.imageIndex) b->SetImageIndex(action->ImageIndex());
   if (b->Visible() == last_.visible) b->SetVisible(action->Visible());
+  if (SameHandlerCode(b->OnClick, last_.execute)) b->OnClick = action->OnExecute;
   Remember();
 }
 
@@ -119,6 +121,7 @@ void TnbButton::ActionChange(TObject* sender, bool checkDefaults) {
   if (!checkDefaults || hint_.isEmpty()) SetHint(action->Hint());
   if (!checkDefaults || imageIndex_ == -1) SetImageIndex(action->ImageIndex());
   if (!checkDefaults || visible_) SetVisible(action->Visible());
+  if (!checkDefaults || !OnClick) OnClick = action->OnExecute;
   if (actionLink_) actionLink_->Remember();
 }
 
@@ -126,13 +129,14 @@ void TnbButton::Click() {
   if (!enabled_) return;
   TnbSideBar* bar = GetBar();
   if (bar && bar->AlertedButton() == this) bar->AlertButton(nullptr);
-  // The action's own handler is never copied into OnClick, so an assigned
-  // OnClick is the button's own and takes precedence over the action.
-  if (OnClick) {
+  // OnClick holds the action's handler unless the button was given its own.
+  TBasicAction* action = Action();
+  if (OnClick && action && !SameHandlerCode(OnClick, action->OnExecute))
     OnClick(this);
-  } else if (actionLink_ && actionLink_->Action()) {
+  else if (actionLink_)
     actionLink_->Execute(bar);
-  }
+  else if (OnClick)
+    OnClick(this);
 }
 
 // --- Properties ---

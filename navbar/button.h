@@ -29,7 +29,7 @@ class TnbHeader;
 class TnbSideBar;
 
 // Follows the linked action's caption, enabled state, help context, hint,
-// image index and visibility. A change reaches the button only while the
+// image index, visibility and execute handler. A change reaches the button only while the
 // button still shows the action's previous value (it was not set apart).
 class TnbButtonActionLink : public TBasicActionLink {
 public:
@@ -48,6 +48,7 @@ private:
     QString hint;
     int imageIndex = -1;
     bool visible = true;
+    TNotifyEvent execute;
   };
   TnbButton* button_;
   Values last_;
@@ -127,8 +128,9 @@ public:
   void SetWordWrap(bool value);
 
   // --- Operations ---
-  // Nothing when disabled; ends the bar's alert of this button; then the own
-  // OnClick, else the action through the link.
+  // Nothing when disabled; ends the bar's alert of this button; then an
+  // OnClick of the button's own, else the action through the link, else
+  // OnClick.
   virtual void Click();
   TnbButtonStyle EffectiveButtonStyle() const;
   TnbButtonView EffectiveButtonView() const;

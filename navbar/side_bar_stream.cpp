@@ -106,11 +106,11 @@ struct Types {
 
 void RegisterLookClasses(const Types& t) {
   RegisterClassInfo<TnbBorder, TPersistent>(QStringLiteral("TnbBorder"))
-      .Property(QStringLiteral("Left"), &TnbBorder::Left, &TnbBorder::SetLeft, std::uint16_t(0))
-      .Property(QStringLiteral("Top"), &TnbBorder::Top, &TnbBorder::SetTop, std::uint16_t(0))
-      .Property(QStringLiteral("Right"), &TnbBorder::Right, &TnbBorder::SetRight, std::uint16_t(0))
-      .Property(QStringLiteral("Bottom"), &TnbBorder::Bottom, &TnbBorder::SetBottom, std::uint16_t(0))
-      .Property(QStringLiteral("Separator"), &TnbBorder::Separator, &TnbBorder::SetSeparator, std::uint16_t(0));
+      .Property(QStringLiteral("Left"), &TnbBorder::Left, &TnbBorder::SetLeft, std::uint16_t(5))
+      .Property(QStringLiteral("Top"), &TnbBorder::Top, &TnbBorder::SetTop, std::uint16_t(5))
+      .Property(QStringLiteral("Right"), &TnbBorder::Right, &TnbBorder::SetRight, std::uint16_t(5))
+      .Property(QStringLiteral("Bottom"), &TnbBorder::Bottom, &TnbBorder::SetBottom, std::uint16_t(5))
+      .Property(QStringLiteral("Separator"), &TnbBorder::Separator, &TnbBorder::SetSeparator, std::uint16_t(5));
   RegisterClassInfo<TnbButtonImages, TPersistent>(QStringLiteral("TnbButtonImages"))
       .Property(QStringLiteral("Normal"), &TnbButtonImages::Normal, &TnbButtonImages::SetNormal)
       .Property(QStringLiteral("Hot"), &TnbButtonImages::Hot, &TnbButtonImages::SetHot)
@@ -122,7 +122,7 @@ void RegisterLookClasses(const Types& t) {
       .Property(QStringLiteral("Normal"), &TnbHeaderImages::Normal, &TnbHeaderImages::SetNormal)
       .Property(QStringLiteral("Hot"), &TnbHeaderImages::Hot, &TnbHeaderImages::SetHot);
   RegisterClassInfo<TnbGradient, TPersistent>(QStringLiteral("TnbGradient"))
-      .Property(QStringLiteral("BeginColor"), t.color, &TnbGradient::BeginColor, &TnbGradient::SetBeginColor, clBlack)
+      .Property(QStringLiteral("BeginColor"), t.color, &TnbGradient::BeginColor, &TnbGradient::SetBeginColor, clBtnFace)
       .Property(QStringLiteral("EndColor"), t.color, &TnbGradient::EndColor, &TnbGradient::SetEndColor, clBlue)
       .Property(QStringLiteral("DrawStyle"), t.gradientStyle, &TnbGradient::DrawStyle, &TnbGradient::SetDrawStyle,
                 gtLeftToRight)
@@ -130,15 +130,16 @@ void RegisterLookClasses(const Types& t) {
                 &TnbGradient::SetDirection, gdNormal);
   RegisterClassInfo<TnbBackground, TPersistent>(QStringLiteral("TnbBackground"))
       .Property(QStringLiteral("AlphaBlend"), &TnbBackground::AlphaBlend, &TnbBackground::SetAlphaBlend,
-                std::uint8_t(0))
+                std::uint8_t(255))
       .Property(QStringLiteral("Bitmap"), &TnbBackground::Bitmap, &TnbBackground::SetBitmap)
       .Property(QStringLiteral("BitmapCopy"), t.bitmapCopy, &TnbBackground::BitmapCopy, &TnbBackground::SetBitmapCopy,
                 bcSrcCopy)
-      .Property(QStringLiteral("Color"), t.color, &TnbBackground::Color, &TnbBackground::SetColor, clBtnFace)
+      .Property(QStringLiteral("Color"), t.color, &TnbBackground::Color, &TnbBackground::SetColor, clGray)
       .Property(QStringLiteral("Gradient"), &TnbBackground::Gradient, &TnbBackground::SetGradient)
       .Property(QStringLiteral("Grayscale"), &TnbBackground::Grayscale, &TnbBackground::SetGrayscale, false)
       .Property(QStringLiteral("Style"), t.backgroundStyle, &TnbBackground::Style, &TnbBackground::SetStyle, btSolid);
-  RegisterClassInfo<TnbButtonBackground, TnbBackground>(QStringLiteral("TnbButtonBackground"));
+  RegisterClassInfo<TnbButtonBackground, TnbBackground>(QStringLiteral("TnbButtonBackground"))
+      .Redefault(QStringLiteral("Color"), clBtnFace);
   RegisterClassInfo<TnbGlyph, TPersistent>(QStringLiteral("TnbGlyph"))
       .Property(QStringLiteral("Position"), t.glyphPosition, &TnbGlyph::Position, &TnbGlyph::SetPosition,
                 gpBottomRight)
@@ -277,10 +278,10 @@ void RegisterBarClasses(const Types& t) {
       .Property(QStringLiteral("AutoScrollDelay"), &T::AutoScrollDelay, &T::SetAutoScrollDelay, 500u)
       .Property(QStringLiteral("Background"), &T::Background, &T::SetBackground)
       .Property(QStringLiteral("BevelInner"), t.bevel, &T::BevelInner, &T::SetBevelInner, bvNone)
-      .Property(QStringLiteral("BevelOuter"), t.bevel, &T::BevelOuter, &T::SetBevelOuter, bvRaised)
+      .Property(QStringLiteral("BevelOuter"), t.bevel, &T::BevelOuter, &T::SetBevelOuter, bvLowered)
       .Property(QStringLiteral("BevelWidth"), &T::BevelWidth, &T::SetBevelWidth, 1)
       .Property(QStringLiteral("Border"), &T::Border, &T::SetBorder)
-      .Property(QStringLiteral("BorderStyle"), t.borderStyle, &T::BorderStyle, &T::SetBorderStyle, bsSingle)
+      .Property(QStringLiteral("BorderStyle"), t.borderStyle, &T::BorderStyle, &T::SetBorderStyle, bsNone)
       .Property(QStringLiteral("BorderWidth"), &T::BorderWidth, &T::SetBorderWidth, 0)
       .Property(QStringLiteral("CloseButton"), &T::CloseButton, &T::SetCloseButton)
       .Property(QStringLiteral("CommonStyle"), &T::CommonStyle, &T::SetCommonStyle)

@@ -3,10 +3,10 @@
 #include "app/connection/data_source_dialog.h"
 
 #include "app/connection/connection_settings.h"
+#include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
 #include "app/login/current_session.h"
-#include "platform/data/ado_connection.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
@@ -80,11 +80,8 @@ void Tfrm_ljsz::btnokClick(TObject*) {
   }
   SetStatus(QStringLiteral("正在连接数据源，请稍候..."));
   StatusBar1->Repaint();
-  TADOConnection* connection = dm->gdzccon;
-  connection->Close();
   try {
-    connection->SetConnectionString(ConnectionStringFor(path));
-    connection->Open();
+    OpenApplicationDatabase(dm->gdzccon, path);
   } catch (const Exception&) {
     dm->ShowMessageText(mkInformation, QStringLiteral("连接失败"));
     SetStatus(QStringLiteral("连接失败，请重新设置数据源！"));

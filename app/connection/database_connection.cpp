@@ -5,8 +5,11 @@
 #include "app/connection/connection_settings.h"
 #include "app/connection/data_source_dialog.h"
 #include "app/data_module/data_module.h"
+#include "app/database/schema.h"
 #include "app/login/current_session.h"
+#include "app/maintenance/database_backup.h"
 #include "platform/data/ado_connection.h"
+#include "platform/data/database_error.h"
 #include "platform/rtl/exceptions.h"
 
 namespace {
@@ -17,13 +20,18 @@ void ReportConnectionFailure() {
 
 }  // namespace
 
-bool ConnectDatabase(const std::function<void()>& onConnected) {
-  TADOConnection* connection = dm->gdzccon;
+void OpenApplicationDatabase(TADOConnection* connection, const QString& path) {
   connection->Close();
+  if (!IsApplicationDatabase(path, DatabasePassword()))
+    throw EDatabaseError(QStringLiteral("'%1' is not a database of this application").arg(path));
+  connection->SetConnectionString(ConnectionStringFor(path));
+  connection->Open();
+}
+
+bool ConnectDatabase(const std::function<void()>& onConnected) {
   try {
     const QString path = ConfiguredDatabasePath();
-    connection->SetConnectionString(ConnectionStringFor(path));
-    connection->Open();
+    OpenApplicationDatabase(dm->gdzccon, path);
     onConnected();
     CurrentSession.dbpath = path;
     return true;

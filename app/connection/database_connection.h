@@ -2,7 +2,16 @@
 // connection `dm->gdzccon`.
 #pragma once
 
+#include <QtCore/QString>
+
 #include <functional>
+
+class TADOConnection;
+
+// Opens connection on the database file at path once the file proves to be
+// a database of this application (the check restore makes); raises
+// EDatabaseError otherwise, the connection staying closed.
+void OpenApplicationDatabase(TADOConnection* connection, const QString& path);
 
 // Connects to the configured database file (connection_settings.h), then runs
 // onConnected (the main window rebuilds its function table and closes the

@@ -90,8 +90,10 @@ Tfrm_daytips::Tfrm_daytips(TComponent* owner) : TG_form(owner) {
 
 void Tfrm_daytips::FormCreate() {
   Label2->SetCaption(Vertical(CurrentSession.host));
-  if (!dm->reminder->Active()) dm->reminder->Open();
-  dm->reminder->First();
+  // Read afresh: rows added by an earlier opening sit where they were
+  // appended, not in the query's newest-first order.
+  dm->reminder->Close();
+  dm->reminder->Open();
   ShowCurrentReminder();
   UpdatePosition();
   if (!dm->sysinfo->Active()) dm->sysinfo->Open();

@@ -1,16 +1,16 @@
-// Pictures of the application, from the icon theme or drawn with QPainter.
+// Pictures of the application, from the icon theme's files or drawn with QPainter.
 // Nothing here reads the database or knows a window.
 #include "app/images/app_images.h"
 
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/image_list.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
-#include <QtGui/QIcon>
+#include <QtCore/QStringList>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtGui/QPixmap>
 #include <QtGui/QRadialGradient>
 
 #include <functional>
@@ -66,18 +66,28 @@ const char* const kToolbarIcons[] = {
     "appointment-soon", "help-browser", "application-exit",
 };
 
-// Without a desktop session Qt knows neither the theme nor where themes
-// live; point it at the system's icon folders once.
-void PrepareIconTheme() {
-  static const bool prepared = [] {
-    const QStringList folders = QStandardPaths::locateAll(
-        QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
-    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() + folders);
-    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("Adwaita"));
-    if (QIcon::fallbackThemeName().isEmpty()) QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
-    return true;
-  }();
-  (void)prepared;
+// Icons are the installed theme's own files (adwaita-icon-theme), found by
+// path: the desktop's theme setting, or the lack of a desktop, does not
+// change the program's images.
+const char* const kIconContexts[] = {"legacy",   "actions",   "apps",   "categories", "devices",
+                                     "emblems",  "mimetypes", "places", "status"};
+const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 96, 256, 512};
+
+// The theme's file of the icon at the size, else at the next larger size.
+QString ThemeIconFile(const char* name, int size) {
+  static const QStringList themes = QStandardPaths::locateAll(
+      QStandardPaths::GenericDataLocation, QStringLiteral("icons/Adwaita"), QStandardPaths::LocateDirectory);
+  const QString file = QLatin1String(name) + QStringLiteral(".png");
+  for (const int available : kIconSizes) {
+    if (available < size) continue;
+    for (const QString& theme : themes)
+      for (const char* context : kIconContexts) {
+        const QString path =
+            QStringLiteral("%1/%2x%2/%3/%4").arg(theme).arg(available).arg(QLatin1String(context), file);
+        if (QFileInfo::exists(path)) return path;
+      }
+  }
+  return {};
 }
 
 QImage Transparent(int size) {
@@ -103,17 +113,11 @@ QImage DrawnGlyph(int size, int seed) {
   return image;
 }
 
-// The theme's icon at the size; a theme without that size gives its next
-// larger one, scaled down.
+// The theme's icon at the size (a larger one scaled down).
 QImage ThemeGlyph(const char* themeName, int size, int seed) {
-  PrepareIconTheme();
-  const QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
-  if (icon.isNull()) return DrawnGlyph(size, seed);
-  QPixmap pixmap = icon.pixmap(QSize(size, size));
-  if (!pixmap.isNull() && pixmap.width() < size) pixmap = icon.pixmap(QSize(size * 3 / 2, size * 3 / 2));
-  if (pixmap.isNull()) return DrawnGlyph(size, seed);
-  return pixmap.toImage()
-      .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+  const QImage image(ThemeIconFile(themeName, size));
+  if (image.isNull()) return DrawnGlyph(size, seed);
+  return image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -1,7 +1,8 @@
 // The application's pictures: glyphs of the shared image list and the tool
 // bar, the status-bar marks, the splash, the default wallpaper and the about
-// box. Glyphs come from the desktop's icon theme where one fits and are drawn
-// here otherwise; the larger pictures are always drawn here.
+// box. Glyphs are the installed icon theme's files, read by path whatever the
+// desktop's theme (drawn here when a file is missing); the larger pictures
+// are always drawn here.
 #pragma once
 
 #include <QtGui/QImage>

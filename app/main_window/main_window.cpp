@@ -6,6 +6,7 @@
 #include "app/connection/data_source_dialog.h"
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
 #include "app/forms/unavailable_window.h"
 #include "app/home/about_form.h"
@@ -27,6 +28,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/registry.h"
+#include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/actions.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/label.h"
@@ -44,6 +46,7 @@
 #include "platform/ui/graphics/picture.h"
 
 #include <QtCore/QFileInfo>
+#include <algorithm>
 #include <memory>
 
 Tfrm_main* frm_main = nullptr;
@@ -174,6 +177,15 @@ void ShowModalWindow() {
 
 void Inform(const QString& text) { dm->ShowMessageText(mkInformation, text); }
 
+// The user's name stands after the user image, never under it; a name too
+// long for the rest of the panel is cut with an ellipsis.
+void DrawUserPanel(Tfrm_main* form, TStatusPanel* panel, const TRect& rect) {
+  TRect text = rect;
+  if (form->user->Parent() == form->Stb && form->user->Visible())
+    text.Left = std::max(text.Left, form->user->Left() + form->user->Width());
+  DrawStatusPanelText(form->Stb->Canvas(), text, TrimLeft(panel->Text()), panel->Alignment());
+}
+
 TPanel* PlainPanel(Tfrm_main* form, TWinControl* parent, TAlign align) {
   auto* panel = new TPanel(form);
   panel->SetParent(parent);
@@ -284,6 +296,8 @@ void Tfrm_main::BuildStatusBar() {
     panel->SetWidth(plan.width);
     panel->SetAlignment(plan.alignment);
   }
+  Stb->Panels()->Items(0)->SetStyle(psOwnerDraw);
+  Stb->OnDrawPanel = [this](TStatusBar*, TStatusPanel* panel, const TRect& rect) { DrawUserPanel(this, panel, rect); };
   // Their theme pictures are read after the login (PlaceStatusImages).
   user = SmallImage(this);
   clock = SmallImage(this);
@@ -417,7 +431,9 @@ void Tfrm_main::LoadWallpaper() {
       picture.LoadFromFile(path);
       Image2->Picture()->Assign(&picture);
     } catch (const Exception& e) {
-      Application->ShowException(e);
+      ReportFailure(QStringLiteral("用户自定义壁纸文件") + path + QStringLiteral("不是可用的JPEG图片。") + u'\r' +
+                        QStringLiteral("将使用系统默认壁纸,谢谢！"),
+                    e);
     }
     return;
   }

@@ -67,6 +67,7 @@ bool IsApplicationDatabase(const QString& path, const QString& password) {
   try {
     SqliteDatabase database;
     database.Open(path, password);
+    if (!database.HasPassword()) return false;  // it would open with any password
     SqliteStatement check(database, QStringLiteral("pragma integrity_check"));
     if (!check.Step() || check.ColumnValue(0).AsString() != QLatin1String("ok")) return false;
     const QStringList tables = ApplicationTableNames();

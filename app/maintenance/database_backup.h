@@ -23,6 +23,7 @@ bool CopyFileOver(const QString& source, const QString& target);
 // failure, the file then being unchanged.
 bool CompactLiveDatabase(const QString& databasePath, const QString& password);
 
-// True when path holds a database of this application: it opens with the
-// password, passes SQLite's integrity check and has every application table.
+// True when path holds a database of this application: it carries the
+// password record and opens with the password, passes SQLite's integrity
+// check and has every application table.
 bool IsApplicationDatabase(const QString& path, const QString& password);

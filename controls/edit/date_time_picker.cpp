@@ -36,7 +36,10 @@ const bool registered = [] {
       RegisterEnumType(QStringLiteral("TdcDTEditDataType"), {"dcDTEdtDateTime", "dcDTEdtDate", "dcDTEdtTime"});
   const TTypeInfo* dateFormat = RegisterEnumType(QStringLiteral("TDTDateFormat"), {"dfShort", "dfLong"});
   using P = TdcDBCustomDateTimePicker;
-  RegisterClassInfo<P, TdcCustomMaskEdit>(QStringLiteral("TdcDBCustomDateTimePicker"));
+  // ReadOnly is the link's flag, as for the family's edits; the window of a
+  // new picker is read-only until it is bound.
+  RegisterClassInfo<P, TdcCustomMaskEdit>(QStringLiteral("TdcDBCustomDateTimePicker"))
+      .Property(QStringLiteral("ReadOnly"), &P::ReadOnly, &P::SetReadOnly, false);
   RegisterClassInfo<TdcDBDateTimePicker, P>(QStringLiteral("TdcDBDateTimePicker"))
       .Property(QStringLiteral("AutoFillDateAndTime"), &P::AutoFillDateAndTime, &P::SetAutoFillDateAndTime, false)
       .Property(QStringLiteral("ButtonEffects"), &P::ButtonEffects, nullptr)
@@ -49,7 +52,6 @@ const bool registered = [] {
       .Property(QStringLiteral("DisplayFormat"), &P::DisplayFormat, &P::SetDisplayFormat)
       .Property(QStringLiteral("Epoch"), &P::Epoch, &P::SetEpoch)
       .Property(QStringLiteral("Frame"), &P::Frame, &P::SetFrame)
-      .Property(QStringLiteral("ReadOnly"), &P::ReadOnly, &P::SetReadOnly, false)
       .Property(QStringLiteral("ShowButton"), &P::ShowButton, &P::SetShowButton)
       .Property(QStringLiteral("UnboundDataType"), dataType, &P::UnboundDataType, &P::SetUnboundDataType,
                 dcDTEdtDateTime);

@@ -142,9 +142,6 @@ void TdcDBCustomDateTimePicker::PlaceCalendar() {
   window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
   window->setFocusPolicy(Qt::NoFocus);
   calendar_->SetVisible(true);
-  // A window without parent keeps the place and size it was made with.
-  window->setGeometry(left + 1, top, width, height);
-  window->show();
   window->raise();
 }
 

@@ -159,7 +159,9 @@ void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QStrin
   if (flags & ctfAllowPrefix) drawFlags &= ~DT_NOPREFIX;
   if (flags & ctfWordWrap) drawFlags |= DT_WORDBREAK;
   if (flags & ctfVCenter) drawFlags |= DT_SINGLELINE | DT_VCENTER;
-  if ((flags & ctfEllipsis) || RectHoldsOneTextLine(canvas, textRect, drawFlags)) drawFlags &= ~DT_WORDBREAK;
+  // Wrapping stays only where the rectangle holds more than one line.
+  if (!(flags & ctfWordWrap) || (flags & ctfEllipsis) || RectHoldsOneTextLine(canvas, textRect, drawFlags))
+    drawFlags &= ~DT_WORDBREAK;
   if (flags & ctfEllipsis) drawFlags |= DT_END_ELLIPSIS;
   canvas->DrawText(text, textRect, drawFlags);
 }

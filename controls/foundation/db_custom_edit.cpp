@@ -242,11 +242,12 @@ void TdcDBCustomEdit::UpdateData() {
   TField* field = Field();
   if (!Picture()->PictureMask().isEmpty()) {
     if (!PassesPicture(Text())) {
-      // The data set's handler hears of the failure first; the text is
-      // refused all the same unless GlobalIntl's hook lets it through.
+      // A data set with its own handler decides about the text (raising
+      // refuses it); otherwise the mask error is reported.
       if (const TdcInvalidValueEvent handler = GetOnInvalidValue(field->DataSet()))
         handler(field->DataSet(), field);
-      ReportMaskError(field);
+      else
+        ReportMaskError(field);
     }
   } else if (!IsMaskedTextEmpty()) {
     ValidateEdit();

@@ -225,6 +225,12 @@ QStringList SqliteDatabase::TableNames(bool systemTables) const {
   return names;
 }
 
+bool SqliteDatabase::HasPassword() const {
+  sqlite3* db = d->Live();
+  return HasTable(db, QLatin1String(kMetaTable)) &&
+         !QueryText(db, "select value from velmora_meta where name=?", QLatin1String(kPasswordKey)).isEmpty();
+}
+
 bool SqliteDatabase::TableExists(const QString& table) const {
   return table.compare(QLatin1String(kMetaTable), Qt::CaseInsensitive) != 0 && HasTable(d->Live(), table);
 }

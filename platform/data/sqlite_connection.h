@@ -45,6 +45,9 @@ public:
   void Close();
   bool IsOpen() const;
   const QString& FileName() const;
+  // Whether the open file carries a password record (every database made
+  // with a password does).
+  bool HasPassword() const;
 
   // Runs one or more statements (Jet dialect), binding the parameters each one
   // names; returns the rows changed by the last statement (0 for queries and DDL).

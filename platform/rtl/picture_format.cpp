@@ -135,7 +135,9 @@ PlacedDigits PlaceDigits(const Picture& picture, DecimalNumber value) {
          fraction.back() == '0')
     fraction.pop_back();
   placed.fraction = QString::fromLatin1(fraction);
-  placed.integer = placed.integer.rightJustified(picture.minIntDigits, u'0');
+  // A mantissa always shows its integer digit, zero included ("0E0").
+  const int minIntDigits = picture.scientific ? std::max(picture.minIntDigits, 1) : picture.minIntDigits;
+  placed.integer = placed.integer.rightJustified(minIntDigits, u'0');
   return placed;
 }
 

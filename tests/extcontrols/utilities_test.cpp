@@ -4,6 +4,7 @@
 #include "extcontrols/utilities.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
+#include "tests/support/published_defaults.h"
 
 #include <QtGui/QImage>
 #include <memory>
@@ -69,6 +70,10 @@ TEST(BitmapHelpers, DisabledBitmapIsAnEmbossedSilhouette) {
   EXPECT_EQ(canvas->Pixels(1, 1), clGray);   // the shape in the shadow colour
   EXPECT_EQ(canvas->Pixels(2, 2), clWhite);  // its highlight one pixel right and down
   EXPECT_EQ(canvas->Pixels(3, 0), ColorToRGB(clBtnFace));
+}
+
+TEST(PublishedDefaults, EveryDeclaredDefaultIsTheConstructedValue) {
+  EXPECT_EQ(DefaultsDifferingFromConstruction(), QStringList());
 }
 
 }  // namespace

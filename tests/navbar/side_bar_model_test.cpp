@@ -269,11 +269,43 @@ TEST_F(SideBarActions, WhileLoadingOnlyDefaultValuesAreTaken) {
   EXPECT_EQ(fresh->Caption(), "入库单") << "after loading, binding overwrites";
 }
 
+TEST_F(SideBarActions, BindingCopiesTheExecuteHandlerIntoOnClick) {
+  TnbButton* b = B(0, 0);
+  b->SetAction(action.get());
+  ASSERT_TRUE(b->OnClick);
+  b->OnClick(b);
+  EXPECT_EQ(executed, 1);
+
+  // A new handler on the action reaches a button that still holds the old one.
+  int replaced = 0;
+  action->OnExecute = [&replaced](TObject*) { ++replaced; };
+  action->SetHint(QStringLiteral("新提示"));  // any change of the action reaches its links
+  b->OnClick(b);
+  EXPECT_EQ(replaced, 1);
+
+  // While loading, a button with a handler of its own keeps it.
+  TnbButton* custom = B(0, 1);
+  int own = 0;
+  custom->OnClick = [&own](TObject*) { ++own; };
+  bar->Loading();
+  custom->SetAction(action.get());
+  bar->Loaded();
+  custom->OnClick(custom);
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(replaced, 1);
+}
+
 TEST_F(SideBarActions, ClickRunsTheOwnHandlerElseTheAction) {
   TnbButton* b = B(0, 0);
+  TObject* sender = nullptr;
+  action->OnExecute = [&](TObject* s) {
+    sender = s;
+    ++executed;
+  };
   b->SetAction(action.get());
   b->Click();
   EXPECT_EQ(executed, 1);
+  EXPECT_EQ(sender, action.get()) << "the copied handler runs through the action";
   int own = 0;
   b->OnClick = [&own](TObject*) { ++own; };
   b->Click();
@@ -282,6 +314,11 @@ TEST_F(SideBarActions, ClickRunsTheOwnHandlerElseTheAction) {
   b->SetEnabled(false);
   b->Click();
   EXPECT_EQ(own, 1);
+
+  b->SetEnabled(true);
+  b->SetAction(nullptr);
+  b->Click();
+  EXPECT_EQ(own, 2) << "without an action OnClick runs";
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "platform/rtl/stream.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/image_list.h"
+#include "tests/support/published_defaults.h"
 
 #include <QtCore/QTemporaryDir>
+#include <cstdint>
 
 namespace {
 
@@ -72,6 +74,26 @@ TEST_F(SideBarStream, ARoundTripKeepsHeadersButtonsLookAndTheActiveHeader) {
   EXPECT_FALSE(loaded.IsUpdating());
   // Nothing is lost or added: the loaded bar saves the same text.
   EXPECT_EQ(Saved(loaded), text);
+}
+
+TEST_F(SideBarStream, SavingWhatWasLoadedGivesTheSameText) {
+  Fill({"基本资料"}, 1);
+  // Every preset writes its own look; a value equal to a declared default is
+  // left out, so it must come back as the value a new bar starts with.
+  for (int preset = psOutlook; preset <= psExplorerBar2000; ++preset) {
+    bar->SetPreSet(static_cast<TnbPreSet>(preset));
+    for (std::uint8_t alpha : {std::uint8_t(0), std::uint8_t(255)}) {
+      bar->Background()->SetAlphaBlend(alpha);
+      const QString text = Saved(*bar);
+      TnbSideBar loaded(nullptr);
+      Load(loaded, text);
+      EXPECT_EQ(Saved(loaded), text) << "preset " << preset << ", AlphaBlend " << int(alpha);
+    }
+  }
+}
+
+TEST(PublishedDefaults, EveryDeclaredDefaultIsTheConstructedValue) {
+  EXPECT_EQ(DefaultsDifferingFromConstruction(), QStringList());
 }
 
 TEST_F(SideBarStream, TheDefinedPropertiesAreAlwaysWritten) {

@@ -11,6 +11,9 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
 
+#include "tests/support/published_defaults.h"
+#include "tests/support/qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,6 +262,10 @@ TEST_F(ReportObjectsTest, DesignerAlignsObjectsToTheBandTheyLieIn) {
   auto* outside = Add<TbrMemoView>(QStringLiteral("Outside"));
   outside->SetBounds(10, 300, 50, 20);
   EXPECT_EQ(outside->FindParentBand(), nullptr);
+}
+
+TEST(PublishedDefaults, EveryDeclaredDefaultIsTheConstructedValue) {
+  EXPECT_EQ(DefaultsDifferingFromConstruction(), QStringList());
 }
 
 }  // namespace

@@ -273,7 +273,8 @@ void TMenuItem::UpdateAction() {
   if (!action_) return;
   QAction* action = action_.get();
   action->setSeparator(IsLine());
-  action->setText(caption_);
+  // A separator with text is drawn as a titled section: the line's "-" would show.
+  action->setText(IsLine() ? QString() : caption_);
   action->setCheckable(checked_ || radioItem_ || autoCheck_);
   action->setChecked(checked_);
   action->setEnabled(enabled_);

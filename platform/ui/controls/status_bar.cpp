@@ -195,16 +195,12 @@ void TStatusBar::DrawPanel(TStatusPanel* panel, const TRect& rect) {
   if (OnDrawPanel) OnDrawPanel(this, panel, rect);
 }
 
-namespace {
-
-void DrawPanelText(TCanvas* canvas, TRect rect, const QString& text, TAlignment alignment) {
+void DrawStatusPanelText(TCanvas* canvas, TRect rect, const QString& text, TAlignment alignment) {
   static const unsigned kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
   InflateRect(rect, -2, 0);
   canvas->Brush()->SetStyle(bsClear);
   canvas->DrawText(text, rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | kAlign[alignment]);
 }
-
-}  // namespace
 
 void TStatusBar::Paint() {
   TCanvas* canvas = Canvas();
@@ -214,7 +210,7 @@ void TStatusBar::Paint() {
   if (simplePanel_ || panels_->Count() == 0) {
     TRect rect = Rect(0, kPanelGap, client.Right - (sizeGrip_ ? kGripWidth : 0), client.Bottom);
     DrawEdge(canvas, rect, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-    if (simplePanel_) DrawPanelText(canvas, rect, simpleText_, taLeftJustify);
+    if (simplePanel_) DrawStatusPanelText(canvas, rect, simpleText_, taLeftJustify);
   } else {
     for (int i = 0; i < panels_->Count(); ++i) {
       TStatusPanel* panel = panels_->Items(i);
@@ -223,7 +219,7 @@ void TStatusBar::Paint() {
         DrawEdge(canvas, rect, panel->Bevel() == pbLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER,
                  BF_RECT | BF_ADJUST);
       if (panel->Style() == psOwnerDraw) DrawPanel(panel, rect);
-      else DrawPanelText(canvas, rect, panel->Text(), panel->Alignment());
+      else DrawStatusPanelText(canvas, rect, panel->Text(), panel->Alignment());
     }
   }
   if (!sizeGrip_) return;

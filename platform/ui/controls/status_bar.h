@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class TCanvas;
 class TStatusBar;
 
 enum TStatusPanelStyle { psText, psOwnerDraw };
@@ -72,6 +73,10 @@ private:
 };
 
 using TDrawPanelEvent = std::function<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
+
+// A panel's text on one line in rect, vertically centred, aligned and cut
+// with an ellipsis where it is too long; owner-drawn panels use it too.
+void DrawStatusPanelText(TCanvas* canvas, TRect rect, const QString& text, TAlignment alignment);
 
 class TStatusBar : public TCustomControl {
 public:

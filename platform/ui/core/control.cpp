@@ -11,6 +11,8 @@
 #include "platform/ui/core/win_control.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -29,6 +31,36 @@ const bool registered = [] {
 }();
 
 TControl* captureControl = nullptr;
+unsigned popupsShown = 0;
+
+// A Qt pop-up (a drop-down list, a calendar, a menu) takes the mouse until it
+// closes: the window holding the capture never gets its button release, so
+// the capture ends when one opens, as when another window takes it.
+class PopupWatch : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
+      ++popupsShown;
+      captureControl = nullptr;
+    }
+    return false;
+  }
+};
+
+// The pop-ups shown so far; the first call starts watching the application.
+unsigned PopupsShown() {
+  static QPointer<PopupWatch> watch;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!watch && app) {
+    watch = new PopupWatch(app);  // freed with the application
+    app->installEventFilter(watch);
+  }
+  return popupsShown;
+}
 
 TPopupMenuPresenter& PopupPresenter() {
   static TPopupMenuPresenter presenter;
@@ -641,16 +673,19 @@ void TControl::MouseButtonUp(TMessage& message, TMouseButton button) {
 
 void TControl::WMLButtonDown(TMessage& message) {
   SendCancelMode(this);
+  const unsigned popupsBefore = PopupsShown();
   DefaultHandler(message);
-  if (d_->style & csCaptureMouse) SetMouseCapture(true);
+  // A press whose own handling opened a pop-up leaves the mouse to it.
+  if ((d_->style & csCaptureMouse) && PopupsShown() == popupsBefore) SetMouseCapture(true);
   if (d_->style & csClickEvents) d_->state |= csClicked;
   MouseButtonDown(message, mbLeft, {});
 }
 
 void TControl::WMLButtonDblClk(TMessage& message) {
   SendCancelMode(this);
+  const unsigned popupsBefore = PopupsShown();
   DefaultHandler(message);
-  if (d_->style & csCaptureMouse) SetMouseCapture(true);
+  if ((d_->style & csCaptureMouse) && PopupsShown() == popupsBefore) SetMouseCapture(true);
   if (d_->style & csClickEvents) DblClick();
   MouseButtonDown(message, mbLeft, ssDouble);
 }

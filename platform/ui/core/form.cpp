@@ -24,6 +24,13 @@
 
 namespace {
 
+// Focus moved by the keyboard shows on the control it reaches (the focus
+// rectangle of buttons and check boxes): the style draws it only in a
+// window marked so.
+void MarkKeyboardFocus(TCustomForm* form) {
+  if (form->HandleAllocated()) form->Handle()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 const bool registered = [] {
   RegisterClassInfo<TCustomForm, TWinControl>(QStringLiteral("TCustomForm"));
   RegisterClassInfo<TForm, TCustomForm>(QStringLiteral("TForm"))
@@ -711,6 +718,7 @@ void TCustomForm::CMDialogKey(TMessage& message) {
     switch (message.WParam) {
       case VK_TAB:
         if (!(shift & ssCtrl)) {
+          MarkKeyboardFocus(this);
           SelectNext(f_->activeControl, !(shift & ssShift), true);
           message.Result = 1;
           return;
@@ -721,6 +729,7 @@ void TCustomForm::CMDialogKey(TMessage& message) {
       case VK_UP:
       case VK_DOWN:
         if (f_->activeControl && f_->activeControl->Parent()) {
+          MarkKeyboardFocus(this);
           f_->activeControl->Parent()->SelectNext(
               f_->activeControl, message.WParam == VK_RIGHT || message.WParam == VK_DOWN, false);
           message.Result = 1;

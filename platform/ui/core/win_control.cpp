@@ -5,6 +5,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/core/control_private.h"
+#include "platform/ui/core/focus_style.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/screen.h"
 
@@ -467,6 +468,7 @@ QWidget* TWinControl::CreateWindowHandle(const TCreateParams& params) {
 }
 
 void TWinControl::CreateWnd() {
+  UseClassicFocusRectangles();
   TCreateParams params;
   CreateParams(params);
   QWidget* widget = CreateWindowHandle(params);
@@ -474,7 +476,14 @@ void TWinControl::CreateWnd() {
   w_->handle = widget;
   if (params.WndParent && widget->parentWidget() != params.WndParent) widget->setParent(params.WndParent);
   widget->setMouseTracking(true);
-  if (params.WndParent) widget->setGeometry(params.X, params.Y, params.Width, params.Height);
+  // A window without a parent gets its place too: Qt would show it at the
+  // screen's top-left in a size of its own.
+  if (params.WndParent) {
+    widget->setGeometry(params.X, params.Y, params.Width, params.Height);
+  } else {
+    widget->move(params.X, params.Y);
+    widget->resize(params.Width, params.Height);
+  }
   ApplyFontToHandle();
   ApplyColorToHandle();
   if (Cursor() != crDefault) widget->setCursor(Screen->Cursors(Cursor()));

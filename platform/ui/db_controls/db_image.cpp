@@ -11,7 +11,8 @@ namespace {
 
 const bool registered = [] {
   RegisterDataAwareClass<TDBImage, TImage>(QStringLiteral("TDBImage"))
-      .Property(QStringLiteral("ReadOnly"), &TDBImage::ReadOnly, &TDBImage::SetReadOnly, false);
+      .Property(QStringLiteral("ReadOnly"), &TDBImage::ReadOnly, &TDBImage::SetReadOnly, false)
+      .Redefault(QStringLiteral("Center"), true);
   return true;
 }();
 

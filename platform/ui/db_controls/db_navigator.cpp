@@ -31,7 +31,8 @@ const bool registered = [] {
       .Property(QStringLiteral("Flat"), &TDBNavigator::Flat, &TDBNavigator::SetFlat, false)
       .Property(QStringLiteral("Hints"), &TDBNavigator::Hints, &TDBNavigator::SetHints)
       .Property(QStringLiteral("VisibleButtons"), NavButtonSetType(), &TDBNavigator::VisibleButtons,
-                &TDBNavigator::SetVisibleButtons, kAllNavButtons);
+                &TDBNavigator::SetVisibleButtons, kAllNavButtons)
+      .Redefault(QStringLiteral("BevelOuter"), bvNone);
   return true;
 }();
 

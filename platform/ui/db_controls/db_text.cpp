@@ -6,7 +6,8 @@
 namespace {
 
 const bool registered = [] {
-  RegisterDataAwareClass<TDBText, TCustomLabel>(QStringLiteral("TDBText"));
+  RegisterDataAwareClass<TDBText, TCustomLabel>(QStringLiteral("TDBText"))
+      .Redefault(QStringLiteral("ShowAccelChar"), false);
   return true;
 }();
 

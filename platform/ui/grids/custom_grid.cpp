@@ -11,6 +11,7 @@
 
 #include <QtWidgets/QScrollBar>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -615,6 +616,14 @@ void TCustomGrid::InvalidateGridRect(const TGridRect& rect) {
   if (!HandleAllocated()) return;
   const TRect area = GridRectToScreenRect(rect, true);
   if (!IsRectEmpty(area)) ContainerWidget()->update(area.ToQRect());
+}
+
+void TCustomGrid::ScrollGridArea(const TRect& area, int dy) {
+  if (!HandleAllocated() || IsRectEmpty(area)) return;
+  if (std::abs(dy) >= area.Height())
+    ContainerWidget()->update(area.ToQRect());
+  else
+    ContainerWidget()->scroll(0, dy, area.ToQRect());
 }
 
 void TCustomGrid::InvalidateCell(int ACol, int ARow) { InvalidateGridRect({ACol, ARow, ACol, ARow}); }

@@ -180,6 +180,9 @@ protected:
   void InvalidateRow(int ARow);
   void InvalidateGrid();
   void InvalidateGridRect(const TGridRect& rect);
+  // Moves the painted pixels of area (client coordinates) by dy, down when
+  // positive, and repaints only the strip the move uncovered.
+  void ScrollGridArea(const TRect& area, int dy);
 
   // --- Mouse interaction state (descendants sizing their own way) ---
   TGridState GridState() const;
@@ -190,6 +193,10 @@ protected:
   int SizingOfs() const;
   // Shows or hides the line that follows the mouse while sizing.
   void DrawSizingLine(const TGridDrawInfo& drawInfo);
+  // Draws the sizing or moving line over the painted cells (the end of Paint).
+  void DrawOverlayLines();
+  // The part of the client area the present paint must cover.
+  TRect PaintArea();
 
   // --- Scroll bars, with the old platform's ranges: max is the last
   // position covered by the page, page 0 means a thumb of fixed size ---
@@ -251,7 +258,6 @@ private:
   int ResizeLine(const TGridAxisDrawInfo& axis) const;
   void FinishMouseAction(TShiftState shift, int X, int Y);
   void DrawMove();
-  void DrawOverlayLines();
   void ClientSizeChanged();
   void DrawCells(const TGridDrawInfo& info, int ACol, int ARow, int startX, int startY, int stopX,
                  int stopY, TColor color, TGridDrawState includeState);

@@ -15,6 +15,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 TCustomDBGrid::TCustomDBGrid(TComponent* owner)
     : TCustomGrid(owner), db_(std::make_unique<Private>()) {
@@ -347,27 +348,29 @@ void TCustomDBGrid::DataChanged() {
   Invalidate();
 }
 
+// The records shown moved by distance: the painted rows move with them and
+// only the uncovered rows, the row that was current and the current row are
+// painted again.
 void TCustomDBGrid::Scroll(int distance) {
   if (!HandleAllocated()) return;
-  const TRect oldRow = BoxRect(0, Row(), ColCount() - 1, Row());
+  const int oldRow = Row();
   if (db_->dataLink->ActiveRecord() >= RowCount() - db_->titleOffset) UpdateRowCount();
   UpdateScrollBar();
   UpdateActive();
-  QWidget* port = ContainerWidget();
-  port->update(oldRow.ToQRect());
-  port->update(BoxRect(0, Row(), ColCount() - 1, Row()).ToQRect());
-  if (distance == 0) return;
-  HideEditor();
-  try {
-    // The records shown moved: every data row shows another one now.
+  if (distance != 0) {
+    HideEditor();
     const TRect data = BoxRect(0, db_->titleOffset, ColCount() - 1, RowCount() - 1);
-    port->update(data.ToQRect());
-    if (db_->options & TDBGridOption::dgIndicator) InvalidateCell(0, db_->selRow);
-  } catch (...) {
-    if (db_->options & TDBGridOption::dgAlwaysShowEditor) ShowEditor();
-    throw;
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    if (std::abs(distance) < VisibleRowCount())
+      ScrollGridArea(data, -(DefaultRowHeight() + info.Vert.EffectiveLineWidth) * distance);
+    else
+      ContainerWidget()->update(data.ToQRect());
   }
-  if (db_->options & TDBGridOption::dgAlwaysShowEditor) ShowEditor();
+  const int movedRow = oldRow - distance;
+  if (movedRow >= db_->titleOffset && movedRow < RowCount()) InvalidateRow(movedRow);
+  InvalidateRow(Row());
+  if (distance != 0 && (db_->options & TDBGridOption::dgAlwaysShowEditor)) ShowEditor();
 }
 
 void TCustomDBGrid::RecordChanged(TField* field) {
@@ -433,24 +436,10 @@ void TCustomDBGrid::UpdateScrollBar() {
   TGridDataLink* link = db_->dataLink.get();
   if (!link->Active() || !HandleAllocated()) return;
   TDataSet* dataSet = link->DataSet();
-  int min = 0, max = 4, page = 0, pos = 2;
   int oldMin = 0, oldMax = 0, oldPage = 0, oldPos = 0;
   GetScrollBarInfo(sbVertical, oldMin, oldMax, oldPage, oldPos);
-  if (dataSet->IsSequenced()) {
-    min = 1;
-    page = VisibleRowCount();
-    max = dataSet->RecordCount() + page - 1;
-    pos = dataSet->State() == dsInsert ? oldPos : dataSet->RecNo();
-  } else if (dataSet->Bof()) {
-    pos = 0;
-  } else if (dataSet->Eof()) {
-    pos = 4;
-  }
-  if (max - min <= 1) {  // the bar stays, its thumb filling it
-    min = 1;
-    max = 1001;
-    page = 1000;
-  }
+  int min = 0, max = 0, page = 0, pos = 0;
+  RecordScrollBar(dataSet, VisibleRowCount(), oldPos, min, max, page, pos);
   if (min == oldMin && max == oldMax && page == oldPage && pos == oldPos) return;
   SetScrollBarInfo(sbVertical, min, max, page, pos);
 }

@@ -33,20 +33,5 @@ struct TCustomDBGrid::Private {
   bool columnDragged = false;    // the title press moved a column: no title click
 };
 
-// Makes a buffered record the one fields read, for the lifetime of the scope.
-class TActiveRecordScope {
-public:
-  TActiveRecordScope(TDataLink* link, int record) : link_(link), saved_(link->ActiveRecord()) {
-    link_->SetActiveRecord(record);
-  }
-  ~TActiveRecordScope() { link_->SetActiveRecord(saved_); }
-  TActiveRecordScope(const TActiveRecordScope&) = delete;
-  TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
-
-private:
-  TDataLink* link_;
-  int saved_;
-};
-
 // The indicator column's width in pixels.
 constexpr int kIndicatorWidth = 11;

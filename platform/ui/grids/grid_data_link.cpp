@@ -94,3 +94,25 @@ void TGridDataLink::UpdateData() {
   inUpdateData_ = false;
   modified_ = false;
 }
+
+void RecordScrollBar(TDataSet* dataSet, int visibleRows, int oldPos, int& min, int& max, int& page, int& pos) {
+  min = 0;
+  max = 4;
+  page = 0;
+  pos = 2;
+  if (dataSet->IsSequenced()) {
+    min = 1;
+    page = visibleRows;
+    max = dataSet->RecordCount() + page - 1;
+    pos = dataSet->State() == dsInsert ? oldPos : dataSet->RecNo();
+  } else if (dataSet->Bof()) {
+    pos = 0;
+  } else if (dataSet->Eof()) {
+    pos = 4;
+  }
+  if (max - min <= 1) {
+    min = 1;
+    max = 1001;
+    page = 1000;
+  }
+}

@@ -52,3 +52,23 @@ private:
   bool modified_ = false;
   bool inUpdateData_ = false;
 };
+
+// The record scroll bar of a data grid: a sequenced data set shows its record
+// number (the position stays while a record is inserted), others only the
+// top, the middle or the bottom; a bar with nothing to scroll shows full.
+void RecordScrollBar(TDataSet* dataSet, int visibleRows, int oldPos, int& min, int& max, int& page, int& pos);
+
+// Makes a buffered record the one fields read, for the lifetime of the scope.
+class TActiveRecordScope {
+public:
+  TActiveRecordScope(TDataLink* link, int record) : link_(link), saved_(link->ActiveRecord()) {
+    link_->SetActiveRecord(record);
+  }
+  ~TActiveRecordScope() { link_->SetActiveRecord(saved_); }
+  TActiveRecordScope(const TActiveRecordScope&) = delete;
+  TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
+
+private:
+  TDataLink* link_;
+  int saved_;
+};

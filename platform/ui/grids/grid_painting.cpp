@@ -41,6 +41,8 @@ void FillArea(TCanvas* canvas, const TRect& rect, TColor color) {
 
 }  // namespace
 
+TRect TCustomGrid::PaintArea() { return PaintBounds(Canvas()); }
+
 void TCustomGrid::Paint() {
   TCanvas* canvas = Canvas();
   TGridDrawInfo info;
@@ -114,7 +116,7 @@ void TCustomGrid::DrawLines(const TGridDrawInfo& info, bool doHorz, bool doVert,
 void TCustomGrid::DrawCells(const TGridDrawInfo& info, int ACol, int ARow, int startX, int startY, int stopX,
                             int stopY, TColor color, TGridDrawState includeState) {
   TCanvas* canvas = Canvas();
-  const TRect paintBounds = PaintBounds(canvas);
+  const TRect paintBounds = PaintArea();
   const TGridOptions options = g_->options;
   const TGridRect sel = Selection();
   const bool focused = Focused();

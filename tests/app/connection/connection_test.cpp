@@ -11,6 +11,7 @@
 #include "app/login/current_session.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/database_error.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/registry.h"
 #include "platform/ui/controls/button.h"
@@ -42,6 +43,25 @@ protected:
     TRegistry registry;
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
     return registry.OpenKeyReadOnly(ApplicationRegistryKey()) ? registry.ReadString(name) : QString();
+  }
+  // A SQLite file that is not ours: one table, no password record.
+  QString ForeignDatabase() { return Altered(QStringLiteral("foreign.qvd"), false, QStringLiteral("create table t(x)")); }
+  // Our tables and rows with the password record dropped.
+  QString DatabaseWithoutPassword() {
+    return Altered(QStringLiteral("nopassword.qvd"), true, QStringLiteral("drop table velmora_meta"));
+  }
+  // A new database file, ours or an empty one, changed by one statement.
+  QString Altered(const QString& name, bool ours, const QString& sql) {
+    const QString path = TempPath(name);
+    if (QFile::exists(path)) return path;
+    if (ours)
+      CreateApplicationDatabase(path);
+    else
+      SqliteDatabase::CreateDatabase(path, QString());
+    SqliteDatabase db;
+    db.Open(path, ours ? DatabasePassword() : QString());
+    db.Execute(sql);
+    return path;
   }
   QString GarbageFile() {
     const QString path = TempPath(QStringLiteral("garbage.qvd"));
@@ -122,6 +142,19 @@ TEST_F(Connection, CancellingTheDialogEndsTheStartUp) {
   EXPECT_EQ(Setting(QStringLiteral("datasource")), GarbageFile());  // nothing rewritten
 }
 
+TEST_F(Connection, AFileThatIsNotOurDatabaseFailsAtStartUp) {
+  for (const QString& path : {ForeignDatabase(), DatabaseWithoutPassword()}) {
+    sink.Calls.clear();
+    WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+    WriteSetting(QStringLiteral("datasource"), path);
+    OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
+    EXPECT_FALSE(Connect()) << path.toStdString();
+    EXPECT_EQ(sink.LastText(), startupFailure);
+    EXPECT_FALSE(data->gdzccon->Connected());
+    EXPECT_EQ(connectedCalls, 0);
+  }
+}
+
 TEST_F(Connection, FailureAfterConnectingTakesTheDialogRoadToo) {
   int calls = 0;
   OnDialog([](Tfrm_ljsz* dialog) { dialog->btnok->Click(); });
@@ -142,6 +175,8 @@ TEST_F(Connection, DialogRefusesEmptyAndBadPathsAndKeepsItsSettings) {
   const TCase cases[] = {
       {QStringLiteral("   "), QStringLiteral("请检查录入项目！")},
       {GarbageFile(), QStringLiteral("连接失败")},
+      {ForeignDatabase(), QStringLiteral("连接失败")},
+      {DatabaseWithoutPassword(), QStringLiteral("连接失败")},
       {TempPath(QStringLiteral("missing.qvd")), QStringLiteral("连接失败")},
       {QStringLiteral(" ") + other + QStringLiteral(" "), QStringLiteral("连接成功！")},
   };

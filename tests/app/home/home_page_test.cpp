@@ -123,6 +123,20 @@ TEST_F(HomePage, ASavedNewReminderBecomesTheHomeLine) {
   EXPECT_EQ(LatestReminderLine(), QStringLiteral("温馨提醒：盘点文具柜"));
 }
 
+TEST_F(HomePage, TheDialogOpensOnTheNewestReminderEveryTime) {
+  AddReminder(QStringLiteral("旧的提醒"), EncodeDate(2001, 1, 1));
+  {
+    Tfrm_daytips dialog(nullptr);
+    dialog.SpeedButton5->Click();
+    dialog.Memo1->SetText(QStringLiteral("盘点文具柜"));
+    dialog.SpeedButton6->Click();
+  }
+  Tfrm_daytips reopened(nullptr);
+  EXPECT_EQ(reopened.Memo1->Text(), QStringLiteral("盘点文具柜"));
+  EXPECT_EQ(reopened.xh->Caption(), QStringLiteral("1/2"));
+  EXPECT_EQ(LatestReminderLine(), QStringLiteral("温馨提醒：盘点文具柜"));
+}
+
 TEST_F(HomePage, UncheckingTheDisplayBoxEmptiesTheReminderLine) {
   AddReminder(QStringLiteral("领用打印纸"), today);
   {

@@ -5,6 +5,7 @@
 
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/forms/unavailable_window.h"
 #include "app/login/current_session.h"
 #include "app/login/login_dialog.h"
@@ -12,6 +13,8 @@
 #include "navbar/side_bar.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/database_error.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/registry.h"
 #include "platform/ui/controls/actions.h"
 #include "platform/ui/controls/button.h"
@@ -23,11 +26,15 @@
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/status_bar.h"
+#include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/image_list.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QRegion>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -102,6 +109,34 @@ TEST_F(MainWindow, StartUpLogsInAndShowsTheHomePage) {
   form->Handle()->grab().toImage().save(shot);
 }
 
+TEST_F(MainWindow, ALongUserNameStandsAfterTheUserImage) {
+  Exec(QStringLiteral("insert into qx_yh(yhname, pwd, zh, mmsave) "
+                      "values('张三''测试用户的名字很长', '', '001', 0)"));
+  StartAs(QStringLiteral("张三'测试用户的名字很长"));
+  form->Show();
+  QApplication::processEvents();
+  // The bar alone, without the image over it.
+  QWidget* bar = form->Stb->Handle();
+  QImage image(bar->size(), QImage::Format_RGB32);
+  bar->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  const TRect panel = form->Stb->PanelRect(0);
+  const auto darkColumns = [&](int from, int to) {
+    int count = 0;
+    for (int x = from; x < to; ++x)
+      for (int y = panel.Top + 2; y < panel.Bottom - 2; ++y)
+        if (QColor(image.pixel(x, y)).lightness() < 100) {
+          ++count;
+          break;
+        }
+    return count;
+  };
+  const int imageRight = form->user->Left() + form->user->Width();
+  EXPECT_EQ(darkColumns(panel.Left + 2, imageRight), 0) << "no text under the image";
+  EXPECT_GT(darkColumns(imageRight, panel.Right - 2), 40);
+  const QString shot = QDir::temp().filePath(QStringLiteral("velmora-user-panel.png"));
+  image.save(shot);
+}
+
 TEST_F(MainWindow, HiddenStockInLeavesItsHomeLinkDisabled) {
   QString rights(24, QChar(u'1'));
   rights[6] = u'0';  // 入库登记
@@ -163,6 +198,33 @@ TEST_F(MainWindow, MissingWallpaperIsReportedOnceAndTheSettingReset) {
   registry.OpenKey(ApplicationRegistryKey(), false);
   EXPECT_EQ(registry.ReadString(QStringLiteral("sele_pic")), QStringLiteral("0"));
   EXPECT_EQ(registry.ReadString(QStringLiteral("picsource")), QString());
+}
+
+TEST_F(MainWindow, AWallpaperThatIsNoJpegIsReportedInChinese) {
+  const QString path = TempPath(QStringLiteral("notes.jpg"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    registry.OpenKey(ApplicationRegistryKey(), true);
+    registry.WriteString(QStringLiteral("sele_pic"), QStringLiteral("1"));
+    registry.WriteString(QStringLiteral("picsource"), path);
+  }
+  form->LoadWallpaper();
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("用户自定义壁纸文件") + path + QStringLiteral("不是可用的JPEG图片。\r") +
+                                 QStringLiteral("将使用系统默认壁纸,谢谢！"));
+}
+
+TEST_F(MainWindow, FailuresLeavingAHandlerShowAChineseSentence) {
+  ReportUnhandledException(nullptr, EDatabaseError(QStringLiteral("no such table: t")));
+  ReportUnhandledException(nullptr, EReadError(QStringLiteral("Could not find file 'x'")));
+  ASSERT_EQ(sink.Calls.size(), 2u);
+  EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("数据库操作出错，本次操作未完成！"));
+  EXPECT_EQ(sink.Calls[1].Text, QStringLiteral("系统出错，本次操作未完成！"));
+  EXPECT_EQ(sink.Calls[1].Type, mtError);
 }
 
 TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {

@@ -116,7 +116,13 @@ TEST_F(DatabaseBackupTest, OnlyOurDatabasesAreTakenForRestore) {
   const QString otherPassword = Path(QStringLiteral("other.qvd"));
   SqliteDatabase::CreateDatabase(otherPassword, QStringLiteral("secret"));
 
-  const QString refused[] = {corrupt, text, empty, foreign, otherPassword, Path(QStringLiteral("missing.qvd"))};
+  // Our tables without the password record would open with any password.
+  const QString withoutPassword = Path(QStringLiteral("nopassword.qvd"));
+  ASSERT_TRUE(QFile::copy(live_, withoutPassword));
+  Execute(withoutPassword, QStringLiteral("drop table velmora_meta"));
+
+  const QString refused[] = {corrupt,       text,           empty, foreign, otherPassword, withoutPassword,
+                             Path(QStringLiteral("missing.qvd"))};
   for (const QString& path : refused)
     EXPECT_FALSE(IsApplicationDatabase(path, DatabasePassword())) << path.toStdString();
 }

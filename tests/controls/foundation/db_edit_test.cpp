@@ -8,6 +8,7 @@
 #include "platform/data/data_link.h"
 #include "platform/data/field.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/locale_profile.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/services/clipboard.h"
@@ -315,10 +316,14 @@ TEST_F(DcEditPicture, MaskFromTheDataSetFailsTheCommitThroughGlobalIntl) {
   EXPECT_EQ(Table()->FieldByName(QStringLiteral("bm"))->AsString(), QStringLiteral("12"));
 }
 
-TEST_F(DcEditPicture, TheDataSetsHandlerDoesNotLetABadTextThrough) {
+TEST_F(DcEditPicture, TheDataSetsHandlerDecidesInsteadOfTheMaskError) {
   Table()->PictureMasks()->SetText(QStringLiteral("bm\t&##\tT\tT"));
   int told = 0;
-  Table()->OnInvalidValue = [&](TDataSet*, TField*) { ++told; };
+  bool refuse = true;
+  Table()->OnInvalidValue = [&](TDataSet*, TField*) {
+    ++told;
+    if (refuse) throw Exception(QStringLiteral("refused by the handler"));
+  };
   TdcDBEdit* edit = BoundEdit(QStringLiteral("bm"));
   auto* other = Make<TEdit>();
   Focus(edit);
@@ -327,8 +332,17 @@ TEST_F(DcEditPicture, TheDataSetsHandlerDoesNotLetABadTextThrough) {
   edit->DataLink()->Modified();
   MoveFocusTo(other);
   EXPECT_EQ(told, 1);
-  EXPECT_EQ(sink.Calls.size(), 1u);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("refused by the handler."));
+  EXPECT_TRUE(edit->Focused());
   EXPECT_EQ(Table()->FieldByName(QStringLiteral("bm"))->AsString(), QStringLiteral("G01"));
+
+  // A handler that returns lets the text through; the mask error is not reported.
+  refuse = false;
+  MoveFocusTo(other);
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(Table()->FieldByName(QStringLiteral("bm"))->AsString(), QStringLiteral("12"));
 }
 
 // --- Date auto-fill ---

@@ -5,6 +5,7 @@
 #include "platform/ui/core/beep.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/published_defaults.h"
 #include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,10 @@ TEST_F(FoundationIntl, MaskErrorBeepsAndRaisesUnlessSuppressed) {
   EXPECT_NO_THROW(GlobalIntl()->DoValidationErrorUsingMask(nullptr, nullptr));
   EXPECT_EQ(beeps_, 2);
   GlobalIntl()->OnValidationErrorUsingMask = nullptr;
+}
+
+TEST(PublishedDefaults, EveryDeclaredDefaultIsTheConstructedValue) {
+  EXPECT_EQ(DefaultsDifferingFromConstruction(), QStringList());
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ TEST_F(SqliteFile, DatabaseWithoutPasswordOpensWithAny) {
   SqliteDatabase other;
   other.Open(open, "anything");
   EXPECT_TRUE(other.IsOpen());
+  EXPECT_FALSE(other.HasPassword()) << "callers refuse such a file where the password matters";
+  EXPECT_TRUE(db_.HasPassword());
 }
 
 TEST_F(SqliteFile, TableNamesHideThePasswordRecord) {

@@ -2,6 +2,7 @@
 // free notifications, component state, and the persistent assignment protocol.
 #include "platform/rtl/component.h"
 
+#include "platform/rtl/handler_code.h"
 #include "platform/rtl/exceptions.h"
 
 #include "tests/support/qstring_printer.h"
@@ -264,6 +265,22 @@ TEST(ComponentTest, NamePathAndDefaultAssignment) {
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "Cannot assign a nil to a TComponent");
   }
+}
+
+// --- Handlers ---
+
+TEST(SameHandlerCode, ComparesTheCodeNotTheCapturedState) {
+  int a = 0;
+  int b = 0;
+  const auto make = [](int* counter) { return TNotifyEvent([counter](TObject*) { ++*counter; }); };
+  EXPECT_TRUE(SameHandlerCode(make(&a), make(&b)));
+  EXPECT_FALSE(SameHandlerCode(make(&a), [&a](TObject*) { ++a; }));
+  EXPECT_TRUE(SameHandlerCode(nullptr, nullptr));
+  EXPECT_FALSE(SameHandlerCode(make(&a), nullptr));
+  void (*first)(TObject*) = [](TObject*) {};
+  void (*second)(TObject*) = [](TObject*) {};
+  EXPECT_TRUE(SameHandlerCode(first, first));
+  EXPECT_FALSE(SameHandlerCode(first, second));
 }
 
 }  // namespace

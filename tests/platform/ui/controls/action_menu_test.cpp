@@ -8,8 +8,14 @@
 #include "platform/ui/controls/shortcut.h"
 #include "platform/ui/controls/tool_bar.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QRect>
 #include <QtGui/QAction>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtGui/QKeySequence>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
 namespace {
@@ -134,6 +140,15 @@ TEST_F(MenuItems, TreeSeparatorsAndRadioItems) {
   EXPECT_EQ(file->Count(), 4);
   EXPECT_TRUE(items[1]->IsLine());
   EXPECT_TRUE(items[1]->QtAction()->isSeparator());
+  QMenu* drop = file->QtAction()->menu();
+  drop->adjustSize();
+  const QImage shown = drop->grab().toImage();
+  const QRect line = drop->actionGeometry(items[1]->QtAction());
+  int dark = 0;
+  for (int y = line.top(); y <= line.bottom(); ++y)
+    for (int x = line.left(); x <= line.right(); ++x) dark += QColor(shown.pixel(x, y)).lightness() < 100;
+  EXPECT_EQ(dark, 0) << "the separator draws a line only, no text";
+  shown.save(QDir::temp().filePath(QStringLiteral("velmora-menu-separator.png")));
   EXPECT_EQ(file->Find(QStringLiteral("重新登录")), items[2]);
   EXPECT_EQ(items[3]->MenuIndex(), 3);
   EXPECT_EQ(menu->MenuBar()->actions().size(), 1);

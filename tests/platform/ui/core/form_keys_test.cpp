@@ -4,9 +4,15 @@
 #include "core_test_support.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
 #include "platform/ui/core/control_widget.h"
 #include "platform/ui/core/dialog_sink.h"
 
+#include <QtCore/QDir>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
@@ -189,6 +195,44 @@ TEST_F(FormKeys, WrappedWidgetTypesOnlyWhatTheHandlersHandOn) {
   KeyClick(Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
   KeyClick(Qt::Key_5, Qt::KeypadModifier, QStringLiteral("5"));
   EXPECT_EQ(edit->Edit()->text(), QStringLiteral("纸zAc.5"));
+}
+
+// Pixels as dark as text: the dotted focus rectangle adds them.
+int DarkPixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += QColor(image.pixel(x, y)).lightness() < 80;
+  return count;
+}
+
+// The focus rectangle: a control reached with Tab is drawn with the classic
+// dotted frame, the sign of where typing goes.
+TEST(KeyboardFocus, TabShowsTheFocusOnCheckBoxesAndButtons) {
+  QStringList log;
+  TProbeForm form(nullptr);
+  auto* first = new TProbeControl(&form, &log, QStringLiteral("first"));
+  first->SetParent(&form);
+  auto* box = new TCheckBox(&form);
+  box->SetParent(&form);
+  box->SetBounds(10, 60, 120, 20);
+  box->SetCaption(QStringLiteral("保存密码"));
+  auto* button = new TButton(&form);
+  button->SetParent(&form);
+  button->SetBounds(10, 90, 75, 25);
+  button->SetCaption(QStringLiteral("确定"));
+  ASSERT_TRUE(ShowActive(&form));
+  ASSERT_TRUE(WaitFor([&] { return FocusedControl() == first; }));
+  const QImage boxUnfocused = box->Handle()->grab().toImage();
+  const QImage buttonUnfocused = button->Handle()->grab().toImage();
+  KeyClick(Qt::Key_Tab);
+  ASSERT_EQ(FocusedControl(), box);
+  EXPECT_GT(DarkPixels(box->Handle()->grab().toImage()), DarkPixels(boxUnfocused) + 20);
+  KeyClick(Qt::Key_Tab);
+  ASSERT_EQ(FocusedControl(), button);
+  const QImage buttonFocused = button->Handle()->grab().toImage();
+  EXPECT_GT(DarkPixels(buttonFocused), DarkPixels(buttonUnfocused) + 20);
+  buttonFocused.save(QDir::temp().filePath(QStringLiteral("velmora-focused-button.png")));
+  EXPECT_EQ(box->Handle()->grab().toImage(), boxUnfocused) << "the rectangle leaves with the focus";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/db_controls/db_navigator.h"
+#include "tests/support/published_defaults.h"
+#include "tests/support/qstring_printer.h"
 
 namespace {
 
@@ -27,6 +29,10 @@ TEST_F(DBControlsRegistry, ControlsAreMadeAndBoundByName) {
   auto* navigator = dynamic_cast<TDBNavigator*>(FindClass(QStringLiteral("TDBNavigator"))->Create(form));
   SetPropValue(navigator, QStringLiteral("VisibleButtons"), Variant(NavButtonBit(nbNext)));
   EXPECT_EQ(navigator->VisibleButtons(), NavButtonBit(nbNext));
+}
+
+TEST(PublishedDefaults, EveryDeclaredDefaultIsTheConstructedValue) {
+  EXPECT_EQ(DefaultsDifferingFromConstruction(), QStringList());
 }
 
 }  // namespace

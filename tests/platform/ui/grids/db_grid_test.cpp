@@ -18,6 +18,7 @@
 #include "platform/ui/grids/indicator_glyphs.h"
 #include "platform/ui/grids/inplace_edit.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QAbstractScrollArea>
@@ -189,6 +190,32 @@ TEST_F(DBGridNavigation, TheVerticalBarShowsTheRecordNumber) {
   bar->setSliderPosition(12);  // a dragged thumb let go
   grid->Perform(WM_VSCROLL, SB_THUMBPOSITION);
   EXPECT_EQ(query->RecNo(), 12);
+}
+
+TEST_F(DBGridNavigation, MovingTheWindowByOneRecordPaintsOnlyTheRowsThatChanged) {
+  const int visible = grid->VisibleRowCount();
+  query->SetRecNo(visible);  // the last row shows the current record
+  QApplication::processEvents();
+  QList<int> painted;
+  grid->OnDrawColumnCell = [&](TObject*, const TRect& rect, int, TColumn*, TGridDrawState) {
+    const int row = grid->MouseCoord(rect.Left + 1, rect.Top + 1).Y;
+    if (!painted.contains(row)) painted.append(row);
+  };
+  query->Next();  // the window moves by one record
+  QApplication::processEvents();
+  std::sort(painted.begin(), painted.end());
+  // The record that was current, now one row up, and the new last row.
+  EXPECT_EQ(painted, QList<int>({visible - 1, visible}));
+  // What the window shows is what a full repaint shows.
+  QWidget* port = grid->ContainerWidget();
+  const auto shown = [port] {
+    const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
+    return port->screen()->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height()).toImage();
+  };
+  const QImage scrolled = shown();
+  grid->Invalidate();
+  QApplication::processEvents();
+  EXPECT_EQ(scrolled, shown());
 }
 
 using DBGridEditing = DBGridFixture;

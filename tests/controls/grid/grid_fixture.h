@@ -1,0 +1,60 @@
+// Test support of the family's data grid: a shown form with a grid over a
+// query on a goods table in a temporary SQLite file, and a grid class that
+// opens the protected steps the tests check.
+#pragma once
+
+#include "controls/grid/custom_db_grid.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_source.h"
+#include "platform/ui/core/form.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TTestGrid : public TdcCustomDBGrid {
+public:
+  using TdcCustomDBGrid::TdcCustomDBGrid;
+  using TdcCustomDBGrid::GetCellRect;
+  using TdcCustomDBGrid::GetFooterRect;
+  using TdcCustomDBGrid::GetGroupHeaderRect;
+  using TdcCustomDBGrid::GetTitleCellRect;
+  using TdcCustomDBGrid::LayoutChanged;
+  using TdcCustomDBGrid::RowCount;
+  using TdcCustomDBGrid::Row;
+  using TdcCustomDBGrid::TopRow;
+  using TdcCustomDBGrid::ColWidths;
+  using TdcCustomDBGrid::RowHeights;
+  using TdcCustomDBGrid::DefaultRowHeight;
+  using TdcCustomDBGrid::ColCount;
+  using TdcCustomDBGrid::VisibleRowCount;
+  using TdcCustomDBGrid::GetScrollBarInfo;
+  using TdcCustomDBGrid::IndicatorOffset;
+  using TdcCustomDBGrid::CellRect;
+};
+
+class GridFixture : public ::testing::Test {
+protected:
+  // rows goods: hpid, hplbmc (category, 5 values in runs), hpgg (name),
+  // jldw (unit), xkcl (stock), sfjz ("true"/"false").
+  explicit GridFixture(int rows = 8);
+  ~GridFixture() override;
+
+  // A grid on the form over the opened query, 400 x 240, shown.
+  TTestGrid* MakeGrid(const QString& select = QString());
+  // The grid's client area as painted now.
+  QImage Grab();
+  // The grid's client area as the window shows it now (without painting).
+  QImage Shown();
+  // Text width of "0" in the grid's font.
+  int CharWidth();
+
+  QTemporaryDir dir;
+  TADOConnection connection;
+  std::unique_ptr<TADOQuery> query;
+  std::unique_ptr<TDataSource> source;
+  std::unique_ptr<TForm> form;
+  TTestGrid* grid = nullptr;
+};
