@@ -1,6 +1,7 @@
 // The code-list editor window on each of the four lists, driven with the
 // mouse on its tool bar and grid and with keys in the grid's cell editor.
 #include "app_fixture.h"
+#include "window_input.h"
 
 #include "app/data_module/data_module.h"
 #include "app/forms/unavailable_window.h"
@@ -20,19 +21,10 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
-#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 namespace {
-
-void ClickAt(QWidget* widget, const QPoint& at) {
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-  }
-}
 
 class CodeListForm : public AppFixture {
 protected:
@@ -45,8 +37,7 @@ protected:
   }
 
   void Press(TToolButton* button) {
-    ClickAt(form->ToolBar1->Handle(),
-            QPoint(button->Left() + button->Width() / 2, button->Top() + button->Height() / 2));
+    ClickGraphicControl(button);
   }
 
   void ClickCell(int col, int row) {
