@@ -1,13 +1,20 @@
 #!/bin/sh
-# Project driver: deps | build | test | run. See README.md.
+# Project driver: [--debug] deps | build | test | headers | run. See README.md.
 set -eu
 ROOT=$(cd "$(dirname "$0")" && pwd)
 BUILD="$ROOT/build"
+BUILD_TYPE=RelWithDebInfo
+# The debug configuration: no optimisation, full debug information.
+if [ "${1:-}" = "--debug" ]; then
+  BUILD="$ROOT/build-debug"
+  BUILD_TYPE=Debug
+  shift
+fi
 
 PACKAGES="cmake ninja-build g++ pkg-config googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libsqlite3-dev libjpeg62-turbo-dev
   libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-noto-cjk adwaita-icon-theme
-  xvfb xauth ccache"
+  xvfb xauth ccache lld"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -26,20 +33,41 @@ deps() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 }
 
-build() {
+configure() {
   deps
   if [ ! -f "$BUILD/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
   fi
+}
+
+build() {
+  configure
   cmake --build "$BUILD"
+}
+
+# Every header compiled alone: each includes what it uses.
+check_headers() {
+  configure
+  cmake --build "$BUILD" --target header_check
+}
+
+# User+system CPU minutes in the output of `times`: its second line is the
+# shell's finished children. (`times` must run in the shell itself: a
+# subshell starts with no children.)
+cpu_minutes() {
+  awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/);
+                 printf "%.1f", (u[1] * 60 + u[2] + s[1] * 60 + s[2]) / 60 }' "$1"
 }
 
 run_tests() {
   start=$(date +%s)
   build
-  echo "build time: $(( $(date +%s) - start )) s"
-  cd "$BUILD"
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+  times > "$BUILD/.times"
+  build_time="$(( $(date +%s) - start )) s, $(cpu_minutes "$BUILD/.times") CPU-minutes (user+system) on $(nproc) cores"
+  status=0
+  (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)") || status=$?
+  echo "build time: $build_time"
+  return $status
 }
 
 run_app() {
@@ -57,6 +85,7 @@ case "${1:-}" in
   deps) deps ;;
   build) build ;;
   test) run_tests ;;
+  headers) check_headers ;;
   run) shift; run_app "$@" ;;
-  *) echo "usage: ./do deps|build|test|run" >&2; exit 2 ;;
+  *) echo "usage: ./do [--debug] deps|build|test|headers|run" >&2; exit 2 ;;
 esac

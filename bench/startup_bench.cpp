@@ -1,20 +1,32 @@
-// Start-up of the program up to its login window (splash wait 0) against a
-// trivial program that shows an empty Qt window (empty_window, built beside
-// this one). Each is run as a child process of this one, several times; the time from starting the child to
-// its window being shown is taken, and the medians and their ratio printed.
-// Target: within 2x of the empty window.
+// Start-up of the program (splash hold 0) against a trivial program that
+// shows an empty Qt window (empty_window, built beside this one): up to the
+// login window, and on through a login as admin up to the main window's first
+// paint. Each is run as a child process of this one, in alternating rounds;
+// the time from starting the child to its window being shown is taken, and
+// the medians, their ratios and the memory after login are printed.
+// Targets: login window within 2x, painted main window within 2.5x of the
+// empty window.
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
+#include "app/login/login_dialog.h"
 #include "app/main_window/main_window.h"
 #include "app/main_window/splash_form.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combo_box.h"
+#include "platform/ui/controls/edit.h"
 #include "platform/ui/core/dialog_sink.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEvent>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,45 +36,87 @@
 namespace {
 
 constexpr int kRuns = 21;
-const char kShown[] = "shown\n";
 
+// Resident memory of this process in KB, from /proc/self/status.
+long ResidentKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// "shown <resident KB>" on the standard output, then the child ends.
 [[noreturn]] void ReportShownAndQuit() {
-  std::fputs(kShown, stdout);
+  std::printf("shown %ld\n", ResidentKb());
   std::fflush(stdout);
   std::_Exit(0);
 }
 
-// The login dialog is the first modal window of the start-up: once it is
-// up, the start-up is done.
-class TLoginShownSink : public TDialogSink {
+// The login dialog is the first modal window of the start-up. Without a
+// login the start-up is done once it is up; with one, admin logs in there.
+class TStartUpSink : public TDialogSink {
 public:
+  explicit TStartUpSink(bool logIn) : logIn_(logIn) {}
   TModalResult MessageBox(const TMessageBoxCall& call) override {
     std::fprintf(stderr, "start-up failed: %s\n", qPrintable(call.Text));
     std::_Exit(1);
   }
   bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-  void WaitModal(TCustomForm*) override {
+  void WaitModal(TCustomForm* form) override {
     QCoreApplication::processEvents();
-    ReportShownAndQuit();
+    auto* login = dynamic_cast<Tfrm_login*>(form);
+    if (!logIn_ || !login) ReportShownAndQuit();
+    login->edit1->SetText(QStringLiteral("admin"));
+    login->Edit2->SetText(QString());
+    login->btnok->Click();
   }
+
+private:
+  bool logIn_;
 };
 
-// Child: the program's own start-up, as app/main.cpp runs it.
-int RunProgramStartUp(int argc, char** argv, const QString& database) {
+// Reports once the main window has finished its first paint.
+class TFirstPaintFilter : public QObject {
+public:
+  explicit TFirstPaintFilter(QWidget* window) : window_(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_)
+      QTimer::singleShot(0, [] { ReportShownAndQuit(); });
+    return false;
+  }
+
+private:
+  QWidget* window_;
+};
+
+// Child: the program's own start-up, as app/main.cpp runs it; with logIn,
+// through the login to the main window's first paint.
+int RunProgramStartUp(int argc, char** argv, const QString& database, bool logIn) {
   ScopedDefaultDatabasePath defaultPath(database);
-  TLoginShownSink sink;
+  TStartUpSink sink(logIn);
   TDialogSinkScope scope(&sink);
   SetSplashCloseDelay(0);
   Application->Initialize(argc, argv);
   ShowSplash();
   dm = new Tdm(Application);
   Application->CreateForm(frm_main);
-  std::fprintf(stderr, "start-up ended without a login window\n");
+  if (logIn && !Application->Terminated()) {
+    TFirstPaintFilter filter(frm_main->Handle());
+    qApp->installEventFilter(&filter);
+    Application->Run();
+  }
+  std::fprintf(stderr, "start-up ended without its window\n");
   return 1;
 }
 
-// Milliseconds from starting the child to its "shown" line; -1 on failure.
-double TimeChild(const QString& program, const QStringList& arguments) {
+struct TChildRun {
+  double ms = -1;  // from starting the child to its "shown" line; -1 on failure
+  long residentKb = 0;
+};
+
+TChildRun TimeChild(const QString& program, const QStringList& arguments) {
   QProcess child;
   QElapsedTimer timer;
   timer.start();
@@ -71,9 +125,9 @@ double TimeChild(const QString& program, const QStringList& arguments) {
   while (!output.contains('\n') && child.waitForReadyRead(30000)) output += child.readAllStandardOutput();
   const double elapsed = timer.nsecsElapsed() / 1e6;
   child.waitForFinished(30000);
-  if (output.startsWith("shown")) return elapsed;
+  if (output.startsWith("shown")) return {elapsed, output.mid(5).trimmed().toLong()};
   std::fputs(child.readAllStandardError().constData(), stderr);
-  return -1;
+  return {};
 }
 
 double Median(std::vector<double> values) {
@@ -86,7 +140,8 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (mode == QLatin1String("--program") && argc > 2) return RunProgramStartUp(argc, argv, QString::fromLocal8Bit(argv[2]));
+  if ((mode == QLatin1String("--program") || mode == QLatin1String("--login")) && argc > 2)
+    return RunProgramStartUp(argc, argv, QString::fromLocal8Bit(argv[2]), mode == QLatin1String("--login"));
 
   QCoreApplication parent(argc, argv);
   QTemporaryDir folder;
@@ -97,18 +152,27 @@ int main(int argc, char** argv) {
   const QString self = QString::fromLocal8Bit(argv[0]);
   const QString emptyWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/empty_window");
 
-  std::vector<double> empty, program;
+  std::vector<double> empty, loginWindow, mainWindow, memory;
   for (int run = 0; run < kRuns; ++run) {
-    empty.push_back(TimeChild(emptyWindow, {}));
-    program.push_back(TimeChild(self, {QStringLiteral("--program"), database}));
-    if (empty.back() < 0 || program.back() < 0) {
-      std::fprintf(stderr, "a child did not show its window\n");
-      return 1;
-    }
+    const TChildRun runs[] = {TimeChild(emptyWindow, {}), TimeChild(self, {QStringLiteral("--program"), database}),
+                              TimeChild(self, {QStringLiteral("--login"), database})};
+    for (const TChildRun& r : runs)
+      if (r.ms < 0) {
+        std::fprintf(stderr, "a child did not show its window\n");
+        return 1;
+      }
+    empty.push_back(runs[0].ms);
+    loginWindow.push_back(runs[1].ms);
+    mainWindow.push_back(runs[2].ms);
+    memory.push_back(double(runs[2].residentKb));
   }
-  const double emptyMs = Median(empty), programMs = Median(program);
-  std::printf("empty Qt window shown:      %8.1f ms (median of %d)\n", emptyMs, kRuns);
-  std::printf("start-up to login window:   %8.1f ms (median of %d)\n", programMs, kRuns);
-  std::printf("ratio: %.2fx (target: within 2x)\n", programMs / emptyMs);
+  const double emptyMs = Median(empty), loginMs = Median(loginWindow), mainMs = Median(mainWindow);
+  std::printf("empty Qt window shown:          %8.1f ms (median of %d)\n", emptyMs, kRuns);
+  std::printf("start-up to login window:       %8.1f ms (median of %d), ratio %.2fx (target: within 2x)\n",
+              loginMs, kRuns, loginMs / emptyMs);
+  std::printf("through login to main painted:  %8.1f ms (median of %d), ratio %.2fx (target: within 2.5x)\n",
+              mainMs, kRuns, mainMs / emptyMs);
+  std::printf("memory after login:             %8.1f MB resident (median)\n", Median(memory) / 1024);
+  std::printf("splash hold of the program:     %8d ms, not in these figures (set to 0 here)\n", SplashCloseDelay());
   return 0;
 }

@@ -1,27 +1,40 @@
-# Shared build settings: compiler cache, warnings, precompiled Qt headers,
-# and the two helpers every layer uses to declare its library and tests.
+# Shared build settings: compiler cache, debug information, warnings, and the
+# two helpers every layer uses to declare its library and tests. There are no
+# precompiled headers: every source includes what it uses, and the headers
+# (over 100 MB each with debug information, loaded and hashed for every
+# source) cost more than they saved.
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  # Precompiled headers need these relaxations to be cacheable.
-  set(CMAKE_CXX_COMPILER_LAUNCHER
-      ${CMAKE_COMMAND} -E env
-      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
-      ${CCACHE_PROGRAM})
+  # The base directory makes the checkout's paths relative, and the build
+  # folder mapped to "." keeps it out of the hash of objects with debug
+  # information: two checkouts share hits. Depend mode reads the includes
+  # from the compiler's dependency file rather than running the preprocessor,
+  # so a miss costs no more than compiling without the cache.
+  set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" CCACHE_DEPEND=1
+      "CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime" ${CCACHE_PROGRAM})
+  add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
+endif()
+
+# Less debug information by default: line tables, enough for backtraces, at
+# about two thirds of the compile cost of full debug information. Full debug
+# information without optimisation is one flag away: ./do --debug.
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+
+# lld links a test program in a third of the default linker's time, which
+# every edit-and-test round pays.
+find_program(LLD_PROGRAM ld.lld)
+if(LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 set(VELMORA_WARNINGS -Wall -Wextra)
 
-# Qt headers that almost every source of a layer includes.
-set(VELMORA_PCH_CORE <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray>
-    <vector> <memory> <functional> <string>)
-set(VELMORA_PCH_GUI ${VELMORA_PCH_CORE} <QtGui/QPainter> <QtWidgets/QWidget>)
-
-# velmora_layer(<target> PCH <CORE|GUI> [DEPS <libs...>])
+# velmora_layer(<target> [DEPS <libs...>])
 # Builds every .cpp of the current folder and its subfolders into one static
 # library; a main.cpp is left to the folder's own executable.
 function(velmora_layer target)
-  cmake_parse_arguments(ARG "" "PCH" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
@@ -33,11 +46,27 @@ function(velmora_layer target)
   target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
-  if(ARG_PCH STREQUAL "GUI")
-    target_precompile_headers(${target} PRIVATE ${VELMORA_PCH_GUI})
-  else()
-    target_precompile_headers(${target} PRIVATE ${VELMORA_PCH_CORE})
-  endif()
+  list(FILTER sources INCLUDE REGEX "\\.h$")
+  set_property(GLOBAL APPEND PROPERTY VELMORA_HEADERS ${sources})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LAYERS ${target})
+endfunction()
+
+# velmora_header_check(): the target header_check (not built by default)
+# compiles every layer's header alone in a source of its own, so that a
+# header that does not include what it uses fails. CI runs it.
+function(velmora_header_check)
+  get_property(headers GLOBAL PROPERTY VELMORA_HEADERS)
+  get_property(layers GLOBAL PROPERTY VELMORA_LAYERS)
+  set(sources)
+  foreach(header ${headers})
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${header})
+    set(source ${CMAKE_BINARY_DIR}/header_check/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${name}\"\n")
+    list(APPEND sources ${source})
+  endforeach()
+  add_library(header_check OBJECT EXCLUDE_FROM_ALL ${sources})
+  target_link_libraries(header_check PRIVATE ${layers})
+  target_compile_options(header_check PRIVATE ${VELMORA_WARNINGS} -O0 -g0)
 endfunction()
 
 # velmora_tests(<target> DIR <folder> [GUI] DEPS <libs...>)
@@ -59,11 +88,12 @@ function(velmora_tests target)
     endif()
   endforeach()
   add_executable(${target} ${sources})
-  target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
+  # Test code does little work and compiles at half the cost unoptimised;
+  # the libraries under test keep their optimisation.
+  target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS} $<$<CONFIG:RelWithDebInfo>:-O0>)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${ARG_DIR})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${VELMORA_PCH_CORE})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_CONFIG_DIR=${CMAKE_CURRENT_BINARY_DIR}/${target}-config")

@@ -378,7 +378,7 @@ void TnbCustomBackground::ApplyGrayscale(TBitmap* bitmap, const TRect& rect) {
   for (int y = top; y < bottom; ++y) {
     std::uint32_t* line = bitmap->ScanLine(y);
     for (int x = left; x < right; ++x) {
-      // The padding byte counts as the 0 it would be in the original pixel.
+      // The padding byte counts as the 0 it would be in the source pixel.
       const std::uint32_t p = line[x] & 0xFFFFFFu;
       const std::uint32_t v = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) >> 2;
       line[x] = 0xFF000000u | (v << 16) | (v << 8) | v;

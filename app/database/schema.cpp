@@ -4,9 +4,9 @@
 //
 // Invariants:
 //  1. Declared types decide the field kinds the data layer gives (sql_values.h):
-//     text "TEXT COLLATE NOCASE" (compared case-blind, as the original engine
-//     did), memo "LONGTEXT ..." (a memo field with TEXT affinity), number REAL,
-//     yes/no BOOLEAN (1/0, false by default as in the original engine), date
+//     text "TEXT COLLATE NOCASE" (compared case-blind, as stored
+//     statements expect), memo "LONGTEXT ..." (a memo field with TEXT affinity), number REAL,
+//     yes/no BOOLEAN (1/0, false by default), date
 //     DATE (whole days) or DATETIME (REAL day counts), picture BLOB.
 //  2. hpcrkdj and hpcrkdj_tmp share one column list: documents copy staged
 //     lines with "insert ... select *", which pairs columns by position.

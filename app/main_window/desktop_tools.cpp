@@ -1,4 +1,4 @@
-// The old program named "calc.exe" and "Calendar.exe"; here the calculator is
+// The menu's "calc.exe" and "Calendar.exe": the calculator is
 // whichever desktop calculator the PATH holds, and the calendar program and
 // the help document are files beside the program.
 #include "app/main_window/desktop_tools.h"

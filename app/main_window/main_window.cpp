@@ -24,6 +24,8 @@
 #include "app/maintenance/login_log_form.h"
 #include "app/maintenance/system_settings_form.h"
 #include "app/rights/function_table.h"
+#include "app/stock/stock_alerts_form.h"
+#include "app/stock/stocktaking_form.h"
 #include "navbar/side_bar.h"
 #include "platform/data/ado_query.h"
 #include "platform/rtl/exceptions.h"
@@ -76,11 +78,11 @@ const TActionPlan kSystemActions[] = {
     {&Tfrm_main::zgzw, "zgzw", "员工职位", &Tfrm_main::zgzwExecute},
     {&Tfrm_main::rkdj, "rkdj", "入库登记", nullptr},
     {&Tfrm_main::ckdj, "ckdj", "出库登记", nullptr},
-    {&Tfrm_main::kcpd, "kcpd", "库存盘点", nullptr},
+    {&Tfrm_main::kcpd, "kcpd", "库存盘点", &Tfrm_main::kcpdExecute},
     {&Tfrm_main::rkbb, "rkbb", "入库报表", nullptr},
     {&Tfrm_main::ckbb, "ckbb", "出库报表", nullptr},
     {&Tfrm_main::djwjz, "djwjz", "单据未结", nullptr},
-    {&Tfrm_main::kcyjtj, "kcyjtj", "库存预警", nullptr},
+    {&Tfrm_main::kcyjtj, "kcyjtj", "库存预警", &Tfrm_main::kcyjtjExecute},
     {&Tfrm_main::zcrep, "zcrep", "报表设置", nullptr},
     {&Tfrm_main::mmsz, "mmsz", "密码设置", &Tfrm_main::mmszExecute},
     {&Tfrm_main::ljsz, "ljsz", "连接设置", &Tfrm_main::ljszExecute},
@@ -472,6 +474,9 @@ void Tfrm_main::zcgysExecute() { OpenCodeListEditor(4); }
 void Tfrm_main::ShowNotAvailable(const QString& windowCaption) {
   Inform(WindowNotAvailableText(windowCaption));
 }
+
+void Tfrm_main::kcpdExecute() { ShowModalWindow<Tfrm_hppd>(); }
+void Tfrm_main::kcyjtjExecute() { ShowModalWindow<Tfrm_hpkcts>(); }
 
 void Tfrm_main::mmszExecute() { ShowModalWindow<Tfrm_yhmm>(); }
 void Tfrm_main::ljszExecute() { ShowConnectionDialog(); }

@@ -89,6 +89,8 @@ public:
   void hplbExecute();
   void zcgysExecute();
   void zgzwExecute();
+  void kcpdExecute();
+  void kcyjtjExecute();
   void mmszExecute();
   void ljszExecute();
   void sysinitExecute();

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "controls/edit/calendar_options.h"
+#include "controls/edit/combo_button_style.h"
 #include "controls/edit/date_time_format.h"
 #include "controls/foundation/custom_mask_edit.h"
 #include "platform/data/alignment.h"
@@ -32,10 +33,10 @@ class TFieldDataLink;
 class TdcButtonEffects;
 class TdcComboButton;
 class TdcMonthCalendar;
+class TdcOutsideClickFilter;
 class TdcPopupCalendar;
 
 enum TdcDTEditDataType { dcDTEdtDateTime, dcDTEdtDate, dcDTEdtTime };
-enum TdcComboButtonStyle { cbsEllipsis, cbsDownArrow, cbsCustom };
 
 // Minute stepping of the picker.
 class TdcDTInterval : public TPersistent {
@@ -195,7 +196,6 @@ private:
   class ButtonHostControl;
   class DateButton;
   class ButtonLook;
-  class OutsideClickFilter;
   friend class TdcPopupCalendar;
   struct Parts;
   enum class BaseKind { DateTime, Date, Time };
@@ -267,7 +267,7 @@ private:
   std::unique_ptr<TdcDTInterval> interval_;
   std::unique_ptr<TdcCalendarOptions> calendarAttributes_;
   std::unique_ptr<ButtonLook> buttonEffects_;
-  std::unique_ptr<OutsideClickFilter> outsideClicks_;
+  std::unique_ptr<TdcOutsideClickFilter> outsideClicks_;
   ButtonHostControl* buttonHost_ = nullptr;  // owned as a child component
   DateButton* button_ = nullptr;             // owned by the host
   TdcPopupCalendar* calendar_ = nullptr;     // owned as a child component

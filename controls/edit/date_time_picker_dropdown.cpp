@@ -3,6 +3,7 @@
 // cancelling, and the outside click that closes it.
 #include "controls/edit/date_time_picker.h"
 #include "controls/edit/date_time_picker_private.h"
+#include "controls/edit/drop_down_window.h"
 
 #include "controls/foundation/control_routines.h"
 #include "platform/data/field.h"
@@ -10,9 +11,7 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
-#include <QtCore/QEvent>
-#include <QtGui/QMouseEvent>
-#include <QtWidgets/QApplication>
+#include <QtCore/QPoint>
 #include <QtWidgets/QWidget>
 #include <cmath>
 
@@ -49,18 +48,6 @@ void TdcPopupCalendar::MouseUp(TMouseButton button, TShiftState shift, int x, in
   const TCalendarHit hit = HitTest({x, y}, date);
   if (hit == TCalendarHit::Day || hit == TCalendarHit::TrailingDay || hit == TCalendarHit::Background)
     picker_->CloseUp(true);
-}
-
-bool TdcDBCustomDateTimePicker::OutsideClickFilter::eventFilter(QObject*, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonPress || !picker_->IsDroppedDown()) return false;
-  const auto* mouse = static_cast<QMouseEvent*>(event);
-  if (mouse->button() != Qt::LeftButton || picker_->Calendar()->MenuShowing()) return false;
-  const QPoint global = mouse->globalPosition().toPoint();
-  const auto inside = [&](QWidget* widget) {
-    return widget && widget->isVisible() && QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(global);
-  };
-  if (!inside(picker_->Calendar()->Handle()) && !inside(picker_->Handle())) PostMessage(picker_, WM_CANCELMODE);
-  return false;
 }
 
 // --- Drop-down and close-up ---
@@ -110,8 +97,14 @@ void TdcDBCustomDateTimePicker::DropDown() {
   savedShowHint_ = ShowHint();
   SetShowHint(false);
   PlaceCalendar();
-  if (!outsideClicks_) outsideClicks_ = std::make_unique<OutsideClickFilter>(this);
-  qApp->installEventFilter(outsideClicks_.get());
+  if (!outsideClicks_) {
+    // Presses on the calendar's menus keep it open.
+    outsideClicks_ = std::make_unique<TdcOutsideClickFilter>(this, [this](const QPoint& global) {
+      return IsDroppedDown() && !calendar_->MenuShowing() && !WindowContains(calendar_, global) &&
+             !WindowContains(this, global);
+    });
+  }
+  outsideClicks_->Install();
 }
 
 void TdcDBCustomDateTimePicker::PlaceCalendar() {
@@ -135,14 +128,7 @@ void TdcDBCustomDateTimePicker::PlaceCalendar() {
       left = nearRightEdge ? rightAligned : std::max(0, corner.X + (Width() - width - buttonWidth - 1) / 2);
       break;
   }
-  calendar_->SetBounds(left + 1, top, width, height);
-  QWidget* window = calendar_->Handle();
-  // The picker keeps the focus while the calendar shows.
-  window->setAttribute(Qt::WA_ShowWithoutActivating);
-  window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-  window->setFocusPolicy(Qt::NoFocus);
-  calendar_->SetVisible(true);
-  window->raise();
+  ShowDropDownWindow(calendar_, Bounds(left + 1, top, width, height));
 }
 
 void TdcDBCustomDateTimePicker::CalendarChanged() {
@@ -162,7 +148,7 @@ void TdcDBCustomDateTimePicker::CalendarChanged() {
 void TdcDBCustomDateTimePicker::CloseUp(bool accept) {
   if (closingUp_) return;
   closingUp_ = true;
-  if (outsideClicks_) qApp->removeEventFilter(outsideClicks_.get());
+  if (outsideClicks_) outsideClicks_->Remove();
   if (!IsDroppedDown()) {
     closingUp_ = false;
     return;
@@ -198,7 +184,7 @@ void TdcDBCustomDateTimePicker::CloseUp(bool accept) {
 
 void TdcDBCustomDateTimePicker::FreeCalendar() {
   if (!calendar_) return;
-  if (outsideClicks_) qApp->removeEventFilter(outsideClicks_.get());
+  if (outsideClicks_) outsideClicks_->Remove();
   delete calendar_;
   calendar_ = nullptr;
 }

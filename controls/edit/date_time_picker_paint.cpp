@@ -3,6 +3,7 @@
 // own painting of its text while it is not being edited.
 #include "controls/edit/date_time_picker.h"
 #include "controls/edit/date_time_picker_private.h"
+#include "controls/edit/drop_down_window.h"
 
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/key_helpers.h"
@@ -19,20 +20,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyle>
 #include <optional>
-
-namespace {
-
-// "DCDROPDOWN": a 10 x 8 black downward triangle on white (white is
-// transparent), rows 2 to 5 holding 7, 5, 3 and 1 pixels from column 1.
-void LoadDropDownGlyph(TBitmap* glyph) {
-  QImage image(10, 8, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  for (int row = 0; row < 4; ++row)
-    for (int x = 1 + row; x < 8 - row; ++x) image.setPixel(x, 2 + row, qRgb(0, 0, 0));
-  glyph->SetImage(image);
-}
-
-}  // namespace
 
 // --- Button host and button ---
 
@@ -107,20 +94,16 @@ void TdcDBCustomDateTimePicker::ApplyButtonGlyph() {
 }
 
 bool TdcDBCustomDateTimePicker::DrawButton(TCanvas* canvas, const TRect& rect, bool mouseOver) {
-  const bool hasGlyph = !button_->Glyph()->Empty();
-  const bool inFamilyGrid = InheritsFromName(Parent(), QStringLiteral("TdcDBGrid"));
-  if (!(!hasGlyph || mouseOver || focused_ || inFamilyGrid)) return false;
-  if (buttonEffects_->Transparent() && buttonStyle_ == cbsDownArrow) return false;
-  if (buttonStyle_ == cbsCustom) return false;
-  const TButtonState state = button_->ButtonState();
-  const bool down = state == bsDown || state == bsExclusive;
-  if (buttonStyle_ == cbsDownArrow) {
-    DrawComboArrowButton(canvas, rect, down, Enabled(), ControlState());
-  } else {
-    const bool flatLook = buttonEffects_->Flat() && !mouseOver && !focused_;
-    DrawEllipsisButton(canvas, rect, down ? dcButtonDown : 0, flatLook, false, ControlState());
-  }
-  return true;
+  TdcDropDownButtonFace face;
+  face.style = buttonStyle_;
+  face.button = button_;
+  face.effects = buttonEffects_.get();
+  face.hot = mouseOver;
+  face.editFocused = focused_;
+  face.inFamilyGrid = InheritsFromName(Parent(), QStringLiteral("TdcDBGrid"));
+  face.enabled = Enabled();
+  face.editState = ControlState();
+  return DrawDropDownButtonFace(canvas, rect, face);
 }
 
 // --- Layout ---

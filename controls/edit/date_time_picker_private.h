@@ -10,7 +10,6 @@
 #include "platform/ui/core/custom_control.h"
 #include "platform/ui/core/messages.h"
 
-#include <QtCore/QObject>
 
 // Posted on leaving; a picker still unfocused when it arrives frees its
 // drop-down calendar.
@@ -50,19 +49,6 @@ public:
 
 protected:
   void Changed() override;
-
-private:
-  TdcDBCustomDateTimePicker* picker_;
-};
-
-// A left press outside the calendar and the picker closes the drop-down
-// (accepting the browsed date); presses on the calendar's menus do not.
-class TdcDBCustomDateTimePicker::OutsideClickFilter : public QObject {
-public:
-  explicit OutsideClickFilter(TdcDBCustomDateTimePicker* picker) : picker_(picker) {}
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   TdcDBCustomDateTimePicker* picker_;

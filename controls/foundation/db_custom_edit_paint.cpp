@@ -4,7 +4,7 @@
 // family grid) the edit paints itself; otherwise the line edit paints and
 // the frame is drawn over it. Also the hover frame and transparency.
 //
-// The window border of the old platform lay outside the client area; here
+// No window border lies outside the client area here:
 // the line edit draws its style's frame inside its widget, so custom painting
 // draws the same frame and works in the area inside it.
 #include "controls/foundation/db_custom_edit.h"

@@ -30,7 +30,7 @@ TButton* MakeBitmapButton(TCustomForm* form, TBitBtnKind kind, int pixelsPerInch
   TFont* font = button->Font();
   font->SetColor(clWindowText);
   font->SetHeight(-11);
-  // The old dialog font; the font engine finds a CJK fallback for Chinese captions.
+  // The dialog font forms are laid out for; Chinese captions take a CJK fallback.
   font->SetName(QStringLiteral("MS Sans Serif"));
   font->SetStyle(GlobalIntl()->DialogFontStyle());
   return button;

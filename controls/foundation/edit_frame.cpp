@@ -1,7 +1,7 @@
 // The edit frame and button effects. Transparency needs no window styles
 // here: a family control that is transparent does not fill its background,
 // and Qt paints the parent under it; repainting the control's place in the
-// parent is all that the old style juggling achieved.
+// parent is all that transparency takes.
 #include "controls/foundation/edit_frame.h"
 
 #include "controls/foundation/control_routines.h"

@@ -38,7 +38,7 @@ public:
   void Open();
   void Close();
 
-  // One level of transaction; BeginTrans returns the level (1) as the original did.
+  // One level of transaction; BeginTrans returns the level (1).
   int BeginTrans();
   void CommitTrans();
   void RollbackTrans();

@@ -1,4 +1,4 @@
-// Text alignment as the original runtime named it; fields carry it for the
+// Text alignment by the names callers use; fields carry it for the
 // controls that show them.
 #pragma once
 

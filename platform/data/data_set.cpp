@@ -529,7 +529,7 @@ void TDataSet::InsertOrAppend(bool append) {
   d->editCalcValid = false;
   d->cursor = at;
   d->activeRow = -1;
-  // An appended record stands past the last one: Eof, as the old sets had it.
+  // An appended record stands past the last one: Eof.
   bof_ = false;
   eof_ = append;
   SetState(dsInsert);

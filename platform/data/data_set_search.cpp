@@ -192,7 +192,7 @@ int TDataSet::FindRow(const QString& keyFields, const Variant& keyValues, TLocat
 }
 
 // BeforeScroll fires whether or not a record is found; AfterScroll only when
-// the cursor moved, as the original did.
+// the cursor moved; handlers rely on the pair.
 bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocateOptions options) {
   CheckBrowseMode();
   DoBeforeScroll();

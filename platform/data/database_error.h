@@ -18,5 +18,5 @@ private:
   QString statement_;
 };
 
-// Raises EDatabaseError with the message, as the original runtime's DatabaseError did.
+// Raises EDatabaseError with the message.
 [[noreturn]] void DatabaseError(const QString& message);

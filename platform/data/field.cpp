@@ -278,7 +278,7 @@ TStringField::TStringField(TComponent* owner, TFieldType dataType) : TField(owne
   SetSize(20);
 }
 
-// Longer texts are cut to Size, as the original did; Size 0 keeps any length.
+// Longer texts are cut to Size; Size 0 keeps any length.
 Variant TStringField::Coerce(const Variant& value) const {
   QString text = VarToStr(value);
   if (Size() > 0 && text.size() > Size()) text.truncate(Size());
@@ -499,7 +499,7 @@ void TBlobField::SetAsBytes(const QByteArray& bytes) { SetValue(BytesToVariant(b
 
 QString TBlobField::AsString() const { return QString::fromLatin1(AsBytes()); }
 
-// Texts carry their bytes one per character, as the original's strings did.
+// Texts carry their bytes one per character.
 Variant TBlobField::Coerce(const Variant& value) const {
   if (VarIsStr(value)) return BytesToVariant(value.AsString().toLatin1());
   if (!IsByteArrayVariant(value)) ConversionError(QStringLiteral("Blob"));

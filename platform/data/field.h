@@ -17,7 +17,7 @@ class TDataSet;
 class TField;
 class TStream;
 
-// In the original platform's order.
+// The field kinds callers name; the order is the one their numbers keep.
 enum TFieldType {
   ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
   ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
@@ -321,7 +321,7 @@ private:
   QString falseText_;
 };
 
-// Date-times as the original stored them: days since 1899-12-30. Without a
+// Date-times as stored files keep them: days since 1899-12-30. Without a
 // DisplayFormat: short date, long time, or both ("c").
 class TDateTimeField : public TField {
 public:
@@ -352,12 +352,12 @@ protected:
 };
 
 // Binary values. The display text is "(BLOB)", "(MEMO)" or "(GRAPHIC)", in
-// capitals when the field holds data, as the original showed.
+// capitals when the field holds data.
 class TBlobField : public TField {
 public:
   explicit TBlobField(TComponent* owner = nullptr);
   bool IsBlob() const override { return true; }
-  // The bytes, one character each, as the original's strings held them.
+  // The bytes, one character each, as 8-bit text callers expect.
   QString AsString() const override;
   QByteArray AsBytes() const;
   void SetAsBytes(const QByteArray& bytes);

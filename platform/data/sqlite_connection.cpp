@@ -15,7 +15,7 @@
 namespace {
 
 // The password record lives in a table of our own, kept out of TableNames.
-// It is access control as the original file had, not encryption.
+// It is access control, not encryption.
 const char* const kMetaTable = "velmora_meta";
 const char* const kPasswordKey = "password_sha256";
 constexpr int kBusyTimeoutMs = 5000;

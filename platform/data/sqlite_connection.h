@@ -7,9 +7,9 @@
 //     still alive on it; using such a statement afterwards raises EDatabaseError.
 //  2. Every statement text passes through RewriteJetSql before SQLite sees it.
 //  3. Dates are stored as REAL day counts from 1899-12-30 (TDateTime), so date
-//     arithmetic and comparisons with numbers work as in the original engine.
+//     arithmetic and comparisons with numbers keep working in stored statements.
 //     Booleans are INTEGER 1/0, what SQLite's own TRUE/FALSE give, rather than
-//     the original's -1: literals, parameters and schema defaults then agree,
+//     -1: literals, parameters and schema defaults then agree,
 //     and the only visible difference is the sign of sum() over a yes/no column.
 //  4. A query kept open between calls is read to its end before the
 //     connection changes data or begins or ends a transaction

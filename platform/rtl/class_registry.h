@@ -321,7 +321,7 @@ TClassBuilder<T> RegisterClassInfo(const QString& name) {
 
 const TClassInfo* GetClass(const QString& name);   // null when unknown; case-insensitive
 const TClassInfo* FindClass(const QString& name);  // EClassNotFound "Class <name> not found"
-// Every class is findable once registered; these keep the original calls and
+// Every class is findable once registered; these keep the calls callers make and
 // add aliases ("A class named <name> already exists" for a clash).
 void RegisterClass(const TClassInfo* cls);
 void RegisterClasses(std::initializer_list<const TClassInfo*> classes);

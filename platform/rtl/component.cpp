@@ -127,7 +127,7 @@ void TComponent::InsertComponent(TComponent* component) {
   for (const TComponent* c = this; c; c = c->owner_)
     if (c == component)
       throw EComponentError(QStringLiteral("A component cannot own itself or its owner"));
-  CheckUniqueName(component->name_);  // the original let a clash in here
+  CheckUniqueName(component->name_);  // a clash is refused here too
   ValidateRename(component, QString(), component->name_);
   if (component->owner_) component->owner_->RemoveComponent(component);
   components_.push_back(component);

@@ -46,8 +46,8 @@ public:
   // components (last inserted first) and leaves its owner.
   ~TComponent() override;
   // `delete` marks the component and what it owns csDestroying before any
-  // destructor runs, so derived destructors see the state as they did in the
-  // original runtime. (A component on the stack is marked in ~TComponent.)
+  // destructor runs, so derived destructors can test csDestroying while
+  // they clean up. (A component on the stack is marked in ~TComponent.)
   void operator delete(TComponent* component, std::destroying_delete_t);
   // The allocation pair the destroying delete needs: the plain delete frees
   // the storage when a constructor throws.

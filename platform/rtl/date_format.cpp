@@ -1,4 +1,4 @@
-// FormatDateTime and the short conversions built on it: the old runtime's
+// FormatDateTime and the short conversions built on it: the
 // date/time picture specifiers, filled from the locale profile.
 #include "platform/rtl/format.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-// The old runtime expanded nested formats (c, ddddd, t...) two levels deep at most.
+// Nested formats (c, ddddd, t...) expand two levels deep at most.
 constexpr int MaxNesting = 2;
 
 bool StartsWithNoCase(const QString& text, qsizetype pos, QLatin1StringView word) {

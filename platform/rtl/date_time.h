@@ -1,4 +1,4 @@
-// Date and time values as the original runtime kept them: days since 1899-12-30.
+// Date and time values as stored files and callers keep them: days since 1899-12-30.
 // The integer part is the day and the fraction the time of day; for negative
 // values the fraction's absolute value is the time (-1.25 is 1899-12-29 06:00).
 #pragma once

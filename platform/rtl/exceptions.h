@@ -53,5 +53,5 @@ VELMORA_EXCEPTION(ERangeError, Exception);  // a value outside its allowed range
 
 #undef VELMORA_EXCEPTION
 
-// Raises the silent EAbort, as the original runtime's Abort did.
+// Raises the silent EAbort, which event loops swallow without a message.
 [[noreturn]] void Abort();

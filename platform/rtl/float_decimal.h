@@ -42,7 +42,7 @@ DecimalNumber DecimalFromCurrency(Currency value);
 // Rounds half to even at the fourth decimal; false when out of Currency's range.
 bool DecimalToCurrency(DecimalNumber number, Currency& value);
 
-// The old runtime's FloatToText on an already-exact decimal value.
+// FloatToText on an already-exact decimal value.
 QString DecimalToText(DecimalNumber value, TFloatFormat format, int precision, int digits,
                       const TFormatSettings& settings);
 // FloatToText on a double, including "NAN", "INF" and "-INF".

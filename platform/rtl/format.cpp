@@ -1,4 +1,4 @@
-// Format: the old runtime's printf-like formatting over a list of typed
+// Format: printf-like formatting over a list of typed
 // arguments, with argument indexes, '*' widths and locale-aware numbers.
 #include "platform/rtl/format.h"
 
@@ -116,7 +116,7 @@ private:
     return arg.integer();
   }
 
-  // Integers show their own width's two's complement, as the old runtime did.
+  // Integers show their own width's two's complement.
   std::uint64_t Unsigned(const FormatArg& arg) const {
     const std::int64_t value = Integer(arg);
     if (arg.kind() == FormatArg::Kind::Integer)

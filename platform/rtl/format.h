@@ -1,4 +1,4 @@
-// Number and date formatting and parsing as the original runtime offered them:
+// Number and date formatting and parsing with the rules callers rely on:
 // Format, FormatFloat, FloatToStrF, FormatDateTime, StrToFloat, StrToDate, and
 // the rounding routines. Everything reads the active locale profile unless a
 // TFormatSettings is passed.
@@ -15,7 +15,7 @@
 
 struct TFormatSettings;
 
-// One argument of Format, like the old runtime's variant open-array entries.
+// One argument of Format, a typed entry of its open argument list.
 class FormatArg {
 public:
   enum class Kind { Integer, Int64, Float, Currency, String, Pointer };
@@ -34,7 +34,7 @@ public:
   FormatArg(QChar value) : kind_(Kind::String), string_(value) {}
   FormatArg(char value) : kind_(Kind::String), string_(QChar::fromLatin1(value)) {}
   FormatArg(const void* value) : kind_(Kind::Pointer), pointer_(value) {}
-  FormatArg(bool) = delete;  // the old runtime rejected booleans for every specifier
+  FormatArg(bool) = delete;  // no specifier takes a boolean
 
   Kind kind() const { return kind_; }
   std::int64_t integer() const { return int_; }  // Integer, Int64; scaled value for Currency
@@ -121,7 +121,7 @@ TDateTime StrToDateTime(const QString& text, const TFormatSettings& settings);
 bool TryStrToDateTime(const QString& text, TDateTime& value);
 bool TryStrToDateTime(const QString& text, TDateTime& value, const TFormatSettings& settings);
 
-// Round is half to even, as the original platform; out of range raises EInvalidOp.
+// Round is half to even; out of range raises EInvalidOp.
 std::int64_t Round(double value);
 std::int64_t Trunc(double value);
 double Int(double value);

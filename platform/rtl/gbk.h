@@ -10,7 +10,7 @@ QByteArray GbkEncode(const QString& text);
 // Invalid or truncated byte sequences become U+FFFD.
 QString GbkDecode(const QByteArray& bytes);
 
-// Bytes the text takes as the original counted them: 1 for ASCII, 2 for any
+// Bytes the text takes in stored 8-bit text: 1 for ASCII, 2 for any
 // other character (a surrogate pair is one character).
 int GbkLength(const QString& text);
 // The longest prefix whose GbkLength is at most maxBytes; never splits a

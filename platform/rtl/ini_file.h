@@ -1,4 +1,4 @@
-// INI files as the old runtime offered them: TCustomIniFile, the interface
+// INI files: TCustomIniFile, the interface
 // that settings readers code against, and TIniFile over a UTF-8 text file in
 // the settings store.
 #pragma once
@@ -42,7 +42,7 @@ public:
   virtual void ReadSection(const QString& section, TStrings& strings) const = 0;  // ident names
   virtual void ReadSections(TStrings& strings) const = 0;
   void ReadSectionValues(const QString& section, TStrings& strings) const;  // "ident=value" lines
-  // As the old runtime: a section exists when it holds at least one value.
+  // A section exists when it holds at least one value.
   bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& ident) const;
   virtual void EraseSection(const QString& section) = 0;

@@ -1,4 +1,4 @@
-// The locale profile the number and date routines read: the original Chinese
+// The locale profile the number and date routines read: the Chinese
 // desktop's settings, fixed here rather than taken from the Linux locale.
 #pragma once
 

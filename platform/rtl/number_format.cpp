@@ -1,4 +1,4 @@
-// FloatToStr, FloatToStrF and the currency forms: the old runtime's general,
+// FloatToStr, FloatToStrF and the currency forms: the general,
 // exponent, fixed, number and currency layouts over decimal digits.
 #include "platform/rtl/float_decimal.h"
 #include "platform/rtl/format.h"

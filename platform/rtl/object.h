@@ -28,7 +28,7 @@ public:
   bool InheritsFrom(const TClassInfo* cls) const;
 };
 
-// Frees the object and clears the pointer, as the original runtime's FreeAndNil.
+// Frees the object and clears the pointer.
 template <class T>
 void FreeAndNil(T*& object) {
   T* doomed = object;

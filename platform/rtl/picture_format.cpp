@@ -33,7 +33,7 @@ struct Picture {
 
 bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 
-// Splits at ';' outside quotes; the old runtime looked at three sections at most.
+// Splits at ';' outside quotes; three sections at most count.
 QStringList SplitSections(const QString& format) {
   QStringList sections{QString()};
   QChar quote;
@@ -80,7 +80,7 @@ Picture ParsePicture(const QString& section) {
         ++picture.intPlaceholders;
       }
     } else if (c == u'.' && placeholdersOpen) {
-      // Only the first point counts; later ones vanish, as in the old runtime.
+      // Only the first point counts; later ones vanish.
       if (!picture.hasPoint) picture.tokens.push_back({PictureToken::Kind::Point, {}});
       picture.hasPoint = true;
     } else if (c == u',' && placeholdersOpen) {

@@ -1,4 +1,4 @@
-// The old platform's registry, kept in the settings store: one file for the
+// The registry callers read and write, kept in the settings store: one file for the
 // current user's keys and one for the machine-wide keys. TRegistry walks and
 // edits keys and typed values; TRegistryIniFile gives a key the INI interface.
 #pragma once
@@ -63,7 +63,7 @@ public:
 
   // Typed reads raise ERegistryException "Invalid data type for '<name>'"
   // on a value of another type and "Failed to get data for '<name>'" on a
-  // missing one. As in the old class, ReadString and ReadBinaryData give an
+  // missing one. ReadString and ReadBinaryData give an
   // empty result for a missing value instead.
   QString ReadString(const QString& name) const;
   int ReadInteger(const QString& name) const;

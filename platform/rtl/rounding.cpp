@@ -1,5 +1,5 @@
 // Round, Trunc, Int, Frac and the decimal RoundTo family. Round is half to
-// even, as the original platform's floating-point unit rounded.
+// even, the rounding stored amounts were computed with.
 #include "platform/rtl/format.h"
 
 #include "platform/rtl/exceptions.h"

@@ -292,7 +292,7 @@ SettingsDocument SettingsDocument::Parse(const QByteArray& utf8) {
     const qsizetype equals = line.indexOf(u'=');
     const QString name = Unescape(equals < 0 ? line : line.left(equals).trimmed());
     const QString value = equals < 0 ? QString() : Unescape(line.mid(equals + 1).trimmed());
-    if (!section->Find(name))  // the first of duplicated names wins, as in the old INI reader
+    if (!section->Find(name))  // the first of duplicated names wins
       section->entries.push_back(SettingsEntry{name, value});
   }
   return document;

@@ -55,7 +55,7 @@ private:
 QString SettingsFolder();
 
 // A bare or relative file name lives inside SettingsFolder(); an absolute
-// path is used as given. Backslashes of the old platform's paths become '/'.
+// path is used as given. Backslashes in stored paths become '/'.
 QString SettingsFilePath(const QString& fileName);
 
 // The file's current contents (empty when it is missing or unreadable).

@@ -296,7 +296,7 @@ TBytesStream::TBytesStream(const QByteArray& bytes) {
 
 namespace {
 
-// Qt's WriteOnly truncates a file; the old write-only mode kept its contents,
+// Qt's WriteOnly truncates a file; the stream's write-only mode keeps its contents,
 // so that mode opens the descriptor itself. Returns an error text or empty.
 QString OpenExisting(QFile& file, std::uint16_t mode) {
   switch (mode & 3) {

@@ -1,4 +1,4 @@
-// Byte streams as the original runtime gave them: an abstract TStream with
+// Byte streams: an abstract TStream with
 // little-endian typed helpers, an in-memory stream and a file stream over QFile.
 #pragma once
 

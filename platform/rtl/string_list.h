@@ -48,7 +48,7 @@ public:
   // An empty value deletes the line; index -1 adds one.
   void SetValueFromIndex(int index, const QString& value);
   QString Values(const QString& name) const;
-  // An empty value deletes the line, as the original did.
+  // An empty value deletes the line.
   void SetValue(const QString& name, const QString& value);
 
   // --- Delimited text ---

@@ -1,4 +1,4 @@
-// The runtime's string routines. Comparison follows the original rules:
+// The runtime's string routines. Comparison rules callers rely on:
 // CompareText folds ASCII only, the Ansi forms collate by GBK code.
 #include "platform/rtl/string_utils.h"
 
@@ -48,7 +48,7 @@ int DigitValue(QChar c, int base) {
   return d < base ? d : -1;
 }
 
-// The original Val's integer syntax: leading spaces, a sign, then decimal
+// Val's integer syntax: leading spaces, a sign, then decimal
 // digits or hexadecimal ones after '$', 'x' or '0x', and nothing else.
 // Hexadecimal may use every bit of the width, so it can set the sign bit.
 bool ParseInteger(const QString& s, int bits, qint64& value) {

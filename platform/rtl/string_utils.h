@@ -1,6 +1,6 @@
 // The runtime's string routines on QString: trimming, case, comparison,
 // 1-based substring editing, quoting, integer and boolean conversion, and the
-// file name helpers. Positions count QChars and start at 1, as the original's did.
+// file name helpers. Positions count QChars and start at 1, as callers count them.
 #pragma once
 
 #include <QtCore/QFlags>
@@ -14,7 +14,7 @@ QString Trim(const QString& s);
 QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);
 
-// ASCII letters only, as the original; other characters pass unchanged.
+// ASCII letters only; other characters pass unchanged.
 QString UpperCase(const QString& s);
 QString LowerCase(const QString& s);
 // Every letter that has a case.

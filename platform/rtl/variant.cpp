@@ -1,4 +1,4 @@
-// Variant storage and the old runtime's variant rules: conversions between
+// Variant storage and the variant rules: conversions between
 // kinds, ordering across kinds, and the arithmetic and logical operators.
 #include "platform/rtl/variant.h"
 

@@ -1,5 +1,5 @@
 // Variant: the dynamically typed value shared by the report engines, the script
-// engine and the data layer, with the old runtime's conversion, comparison and
+// engine and the data layer, with the conversion, comparison and
 // arithmetic rules.
 #pragma once
 

@@ -23,16 +23,18 @@ TComponent* FindTopLevel(const QString& name) {
   return nullptr;
 }
 
-bool HasField(TDataSet* dataSet, const QString& name) {
+// The data set's own spelling of the field; empty when it has none of that
+// name. Names compare without regard to case: expressions upper-case bare words.
+QString MatchFieldName(TDataSet* dataSet, const QString& name) {
   TStringList names;
   try {
     dataSet->GetFieldNames(&names);
   } catch (const Exception&) {
-    return false;  // a data set that cannot list its fields has none
+    return QString();  // a data set that cannot list its fields has none
   }
   for (int i = 0; i < names.Count(); ++i)
-    if (names.Get(i) == name) return true;
-  return false;
+    if (names.Get(i).compare(name, Qt::CaseInsensitive) == 0) return names.Get(i);
+  return QString();
 }
 
 }  // namespace
@@ -63,7 +65,7 @@ TbrFieldReference ParseFieldReference(const QString& text, TDataSet* dataSet) {
     reference.dataSet = dynamic_cast<TDataSet*>(FindReportComponent(path));
   }
   const QString field = StripDoubleQuotes(parts.last());
-  if (reference.dataSet && HasField(reference.dataSet, field)) reference.fieldName = field;
+  if (reference.dataSet) reference.fieldName = MatchFieldName(reference.dataSet, field);
   return reference;
 }
 

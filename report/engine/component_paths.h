@@ -20,7 +20,7 @@ TComponent* FindReportComponent(const QString& path);
 
 struct TbrFieldReference {
   TDataSet* dataSet = nullptr;
-  QString fieldName;  // empty when the data set has no field of exactly that name
+  QString fieldName;  // as the data set spells it; empty when it has no field of that name
 };
 // Splits at the dots before the first double quote (a quoted field name may
 // hold dots): without a dot the given data set stays.

@@ -38,6 +38,7 @@ struct TbrRunState {
   QString CurrentExpression;
   QString EvaluatingVariable;
   bool PrescanMode = false;
+  TbrBand* PrescanDataBand = nullptr;  // the data band whose aggregates are being registered
   bool AppendPage = false;
   bool NextStartsOnSamePage = false;
   bool DialogCancelled = false;

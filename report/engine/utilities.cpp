@@ -31,3 +31,5 @@ void SplitBySemicolon(const QString& text, TStrings& list) {
 }
 
 QString GetWindowsVersionText() { return QStringLiteral("NT"); }
+
+int RoundInt(double value) { return static_cast<int>(Round(value)); }

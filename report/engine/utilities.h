@@ -5,6 +5,9 @@
 
 class TStrings;
 
+// Half to even, as every length of the engine rounds.
+int RoundInt(double value);
+
 // Every "," and "." becomes the locale's decimal separator; the trimmed text
 // is converted, raising EConvertError when it is no number.
 double StrToFloatAnySeparator(const QString& text);

@@ -15,6 +15,7 @@
 #include "report/expression/parser.h"
 #include "report/stream/stream_primitives.h"
 #include "report/objects/memo_layout.h"
+#include "report/engine/utilities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,6 @@ const bool registered = [] {
   RegisterClassInfo<TbrMemoView, TbrView>(QStringLiteral("TbrMemoView"));
   return true;
 }();
-
-int RoundInt(double value) { return static_cast<int>(Round(value)); }
 
 constexpr int MeasuringPixelsPerInch = 96;
 
@@ -248,7 +247,13 @@ void TbrMemoView::DrawLines(const TRect& clip) {
     else if (align == maCenter) x = Left + GapX + (Width - 2 * GapX - textWidth) / 2;
     else if (align == maJustify && !paragraphEnd && (line.contains(u' ') || line.contains(QChar(0xA0))))
       extra = std::max(0, Width - 2 * GapX - textWidth);
-    OutputText(x, y, line, extra, clip, charSpacing);
+    // A line wholly inside the clip needs no clipping (printed pages stay small).
+    const bool inside = x >= clip.Left && x + textWidth <= clip.Right && y >= clip.Top &&
+                        y + Canvas->TextHeight(line) <= clip.Bottom;
+    if (inside && extra == 0 && charSpacing == 0 && Canvas->Brush()->Style() == bsClear)
+      Canvas->TextOut(x, y, line);
+    else
+      OutputText(x, y, line, extra, clip, charSpacing);
     y += pitch;
   }
 }

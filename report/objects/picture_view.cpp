@@ -16,6 +16,7 @@
 #include "report/engine/strings.h"
 #include "report/expression/parser.h"
 #include "report/expression/variables.h"
+#include "report/engine/utilities.h"
 
 #include <QtCore/QFileInfo>
 
@@ -25,8 +26,6 @@ const bool registered = [] {
   RegisterClassInfo<TbrPictureView, TbrView>(QStringLiteral("TbrPictureView"));
   return true;
 }();
-
-int RoundInt(double value) { return static_cast<int>(Round(value)); }
 
 }  // namespace
 

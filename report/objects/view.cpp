@@ -15,6 +15,7 @@
 #include "report/expression/parser.h"
 #include "report/expression/scanner.h"
 #include "report/stream/stream_primitives.h"
+#include "report/engine/utilities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,6 @@ const bool registered = [] {
   RegisterClassInfo<TbrView, TbrObject>(QStringLiteral("TbrView"));
   return true;
 }();
-
-int RoundInt(double value) { return static_cast<int>(Round(value)); }
 
 // Default display format: the locale's decimal separator with 2 decimals.
 std::int32_t DefaultFormatCode() { return FormatSettings().DecimalSeparator.unicode() + 0x200; }
@@ -260,6 +259,12 @@ void TbrView::DrawFrame() {
   pen->SetStyle(FrameStyle == frameDouble ? psSolid : static_cast<TPenStyle>(FrameStyle));
   const int right = ScaledRight();
   const int bottom = ScaledBottom();
+  if ((FrameTyp & 0xF) == 0xF && FrameStyle == frameSolid) {
+    // One closed path instead of four strokes keeps printed pages small.
+    const TPoint corners[] = {{Left, Top}, {right, Top}, {right, bottom}, {Left, bottom}, {Left, Top}};
+    Canvas->Polyline(corners);
+    return;
+  }
   if (FrameTyp & frRight) DrawFrameLine(right, Top, right, bottom);
   if (FrameTyp & frLeft) DrawFrameLine(Left, Top, Left, bottom);
   if (FrameTyp & frBottom) DrawFrameLine(Left, bottom, right, bottom);

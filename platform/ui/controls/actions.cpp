@@ -49,8 +49,8 @@ std::vector<TBasicActionLink*>& AllLinks() {
   return links;
 }
 
-// Input events end with an update of the linked actions, as the old
-// platform's idle processing did after each batch of messages.
+// Input events end with an update of the linked actions, so that each
+// batch of messages leaves the actions' clients current.
 class TActionIdleFilter : public QObject {
 public:
   bool eventFilter(QObject* watched, QEvent* event) override {

@@ -245,8 +245,8 @@ private:
   TBasicActionLink link_;
 };
 
-// Asks every action that has a client to update itself (OnUpdate), as the
-// old platform did when the application went idle. The action clients of
+// Asks every action that has a client to update itself (OnUpdate), as
+// handlers expect when the application goes idle. The action clients of
 // this library call it after the event loop has handled input.
 void UpdateLinkedActions();
 // Schedules one UpdateLinkedActions for when the event loop is next idle.

@@ -45,7 +45,7 @@ const TKindInfo kKinds[] = {
     {u"重试(&R)", mrRetry}, {u"忽略(&I)", mrIgnore}, {u"全部(&A)", mrAll},
 };
 
-// A stock glyph on the olive background the old glyphs used as their
+// A stock glyph on the olive background stored glyphs use as their
 // transparent colour (the bottom-left pixel).
 QImage StockGlyph(TBitBtnKind kind) {
   QImage image(kGlyphSize, kGlyphSize, QImage::Format_RGB32);

@@ -1,5 +1,5 @@
 // TButtonControl and TButton over a QPushButton: Qt's clicked signal (mouse
-// or space bar) drives Click, as the old button's click notification did.
+// or space bar) drives Click, the one notification handlers get.
 #include "platform/ui/controls/button.h"
 
 #include "platform/rtl/class_registry.h"

@@ -1,4 +1,4 @@
-// Button glyph cutting and the glyph-and-caption layout of the old buttons.
+// Button glyph cutting and the glyph-and-caption layout of buttons.
 #include "platform/ui/controls/button_glyph.h"
 
 #include "platform/ui/graphics/bitmap.h"

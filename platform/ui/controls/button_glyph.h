@@ -1,4 +1,4 @@
-// Glyphs of the old buttons: a bitmap holding NumGlyphs pictures side by
+// Button glyphs: a bitmap holding NumGlyphs pictures side by
 // side (up, disabled, clicked, down), its bottom-left pixel's colour
 // transparent, and the layout of glyph and caption on a button face.
 #pragma once

@@ -1,7 +1,7 @@
 // TCheckBox over a QCheckBox and TRadioButton over a QRadioButton. The
 // state is the control's: the widget only shows it. Changing Checked or
-// State fires OnClick, whether the user or the program changed it, as the
-// old platform did.
+// State fires OnClick, whether the user or the program changed it; handlers
+// rely on it.
 #pragma once
 
 #include "platform/data/alignment.h"

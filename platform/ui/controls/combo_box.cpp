@@ -1,6 +1,6 @@
 // TCustomComboBox: Items live in TItemStrings and are mirrored into the
 // QComboBox. Changes made by code are done with the widget's signals
-// blocked, so that only the user's actions fire the old events.
+// blocked, so that only the user's actions fire the control's events.
 #include "platform/ui/controls/combo_box.h"
 
 #include "platform/rtl/class_registry.h"
@@ -203,7 +203,7 @@ void TCustomComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState sta
 }
 
 void TCustomComboBox::TextEdited(const QString& text) {
-  // Typed text that is no item leaves no item chosen, as the old combo did.
+  // Typed text that is no item leaves no item chosen.
   QComboBox* combo = Combo(this);
   if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) != text) {
     const int cursor = combo->lineEdit()->cursorPosition();
@@ -304,7 +304,7 @@ void TCustomComboBox::ItemInserted(int index, const QString& text) {
   const int current = combo->currentIndex();
   const QString editText = combo->currentText();
   combo->insertItem(index, text);
-  // Qt chooses the first item of a list that had none; the old combo did not.
+  // Qt chooses the first item of a list that had none; ours keeps none chosen.
   combo->setCurrentIndex(current >= index ? current + 1 : current);
   if (combo->isEditable()) combo->setEditText(editText);
 }
@@ -329,7 +329,7 @@ void TCustomComboBox::ItemChanged(int index, const QString& text) {
 }
 
 void TCustomComboBox::ItemsReset() {
-  // Emptying the list empties the edit part too, as the old combo did.
+  // Emptying the list empties the edit part too.
   itemIndex_ = -1;
   text_.clear();
   if (!HandleAllocated()) return;

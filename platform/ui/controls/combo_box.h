@@ -1,6 +1,6 @@
 // TComboBox over a QComboBox: Items (kept by the control), ItemIndex, Text,
 // the four styles (drop-down edit, simple, drop-down list, owner-drawn
-// list), and the old events: OnChange (typed text or a picked item),
+// list), and the events: OnChange (typed text or a picked item),
 // OnSelect, OnDropDown, OnCloseUp, OnDrawItem.
 #pragma once
 

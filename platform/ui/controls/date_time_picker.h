@@ -35,7 +35,7 @@ public:
   void SetTime(TDateTime value);
   TDTDateFormat DateFormat() const { return dateFormat_; }
   void SetDateFormat(TDTDateFormat value);
-  // A format of the old picker ("yyyy'年'M'月'd'日'", "HH:mm"); empty uses
+  // A picker format ("yyyy'年'M'月'd'日'", "HH:mm"); empty uses
   // DateFormat (dates) or the long time format (times).
   const QString& Format() const { return format_; }
   void SetFormat(const QString& value);
@@ -84,6 +84,6 @@ private:
   std::unique_ptr<QObject> signals_;
 };
 
-// A date or time format of the old platform ("yyyy-mm-dd", "h:mm:ss",
+// A date or time format of the runtime ("yyyy-mm-dd", "h:mm:ss",
 // "yyyy年m月d日") in Qt's letters.
 QString DateTimeFormatToQt(const QString& format, bool time);

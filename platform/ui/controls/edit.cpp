@@ -53,7 +53,7 @@ private:
   TEditCharCase case_;
 };
 
-// Memo text reads with CR LF line ends, as the old platform's did.
+// Memo text reads with CR LF line ends, as callers split it.
 QString FromDocument(QString text) {
   text.replace(QChar::ParagraphSeparator, u'\n');
   return text.replace(u'\n', QLatin1String("\r\n"));

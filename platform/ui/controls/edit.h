@@ -1,6 +1,6 @@
 // TEdit: the single-line text edit over a QLineEdit (a memo's TCustomEdit
-// part works on its QPlainTextEdit alike), with the old
-// platform's properties (MaxLength, CharCase, PasswordChar, ReadOnly,
+// part works on its QPlainTextEdit alike), with the
+// properties callers set (MaxLength, CharCase, PasswordChar, ReadOnly,
 // selection, Modified, AutoSelect, BorderStyle) and OnChange.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The old platform's edit-mask language ("!99/99/0000;1;_"): which character
+// The edit-mask language ("!99/99/0000;1;_"): which character
 // each position accepts, how the edit text (with literals and blank
 // characters) turns into the saved text and back, and completeness checks.
 // Masked edits, grids and the script library share it.

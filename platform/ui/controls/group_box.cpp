@@ -1,5 +1,5 @@
 // TGroupBox and TRadioGroup. The radio group's buttons are TRadioButton
-// children it makes and places itself, as the old platform did.
+// children it makes and places itself.
 #include "platform/ui/controls/group_box.h"
 
 #include "platform/rtl/class_registry.h"

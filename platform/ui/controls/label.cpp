@@ -137,7 +137,7 @@ void TCustomLabel::Paint() {
     canvas->DrawText(text, rect, flags);
     return;
   }
-  // The old platform's embossed look of disabled text.
+  // The embossed look of disabled text.
   OffsetRect(rect, 1, 1);
   canvas->Font()->SetColor(clBtnHighlight);
   canvas->DrawText(text, rect, flags);

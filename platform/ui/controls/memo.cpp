@@ -1,6 +1,6 @@
 // TMemo: a TCustomEdit on a QPlainTextEdit, and TMemoStrings, its Lines,
 // which edits the widget's text blocks in place (or the stored text while
-// there is no widget) with the old platform's line rules.
+// there is no widget) with the memo's line rules.
 #include "platform/ui/controls/memo.h"
 
 #include "platform/rtl/class_registry.h"
@@ -40,7 +40,7 @@ QStringList SplitBlocks(const QString& text) {
 
 // Lines of a memo. The text is a list of blocks split at line ends; a last
 // empty block (the text ends with a line end) is no line. Insert, Delete and
-// Put follow the old edit control's line messages.
+// Put follow the edit control's line messages.
 class TMemoStrings : public TStrings {
 public:
   explicit TMemoStrings(TCustomMemo* memo) : memo_(memo) {}

@@ -24,7 +24,7 @@ class TMenu;
 class TMenuItem : public TComponent, public TActionClient {
 public:
   explicit TMenuItem(TComponent* owner);
-  // Frees the subitems too, as the old platform did.
+  // Frees the subitems too.
   ~TMenuItem() override;
 
   const QString& Caption() const { return caption_; }

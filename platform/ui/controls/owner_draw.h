@@ -1,4 +1,4 @@
-// Owner-drawn items of combo boxes and list boxes: the old drawing event,
+// Owner-drawn items of combo boxes and list boxes: the drawing event,
 // and the Qt delegate that calls it with the control's canvas.
 #pragma once
 

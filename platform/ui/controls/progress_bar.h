@@ -18,7 +18,7 @@ public:
   void SetPosition(int value);
   int Step() const { return step_; }
   void SetStep(int value) { step_ = value; }
-  // Position += Step, wrapping to Min past Max as the old bar did.
+  // Position += Step, wrapping to Min past Max.
   void StepIt();
   void StepBy(int delta);
   TProgressBarOrientation Orientation() const { return orientation_; }

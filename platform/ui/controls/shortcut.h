@@ -1,4 +1,4 @@
-// Keyboard shortcuts as the old platform packed them in one Word: the
+// Keyboard shortcuts packed in one Word, as callers store them: the
 // virtual key in the low byte plus scShift, scCtrl and scAlt, with their
 // menu texts ("Ctrl+S", "Shift+Del") and the conversion to Qt's sequences.
 #pragma once

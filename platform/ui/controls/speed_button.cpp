@@ -1,5 +1,5 @@
-// TSpeedButton: states, grouping and the classic painting of the old
-// platform's speed button.
+// TSpeedButton: states, grouping and the classic painting of the
+// speed button.
 #include "platform/ui/controls/speed_button.h"
 
 #include "platform/rtl/class_registry.h"

@@ -1,4 +1,4 @@
-// TSplitter: finds its neighbour as the old platform did and resizes it
+// TSplitter: finds the neighbour it borders and resizes it
 // live while the mouse drags.
 #include "platform/ui/controls/splitter.h"
 

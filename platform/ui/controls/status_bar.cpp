@@ -1,5 +1,5 @@
 // TStatusBar painting: each panel a sunken (or raised, or flat) box with
-// its text, separated by two pixels, as the old status window drew them.
+// its text, separated by two pixels, the status bar forms are laid out for.
 #include "platform/ui/controls/status_bar.h"
 
 #include "platform/rtl/class_registry.h"

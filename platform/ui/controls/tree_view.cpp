@@ -597,7 +597,7 @@ void TCustomTreeView::ForgetItems(TTreeNode* node) {
 void TCustomTreeView::NodeRemoving(TTreeNode* node) {
   const bool removesSelection = selected_ && (selected_ == node || selected_->HasAsParent(node));
   if (!syncing_) {
-    // Children first, as the old control reported them.
+    // Children first, the order handlers expect.
     std::function<void(TTreeNode*)> report = [&](TTreeNode* n) {
       for (int i = 0; i < n->Count(); ++i) report(n->Item(i));
       Delete(n);

@@ -1,4 +1,4 @@
-// TTreeView over a QTreeWidget, with the old node model: TTreeNodes (the
+// TTreeView over a QTreeWidget, with its node model: TTreeNodes (the
 // Items) holds TTreeNode objects with Text, Data, images, children and the
 // expanded state; the nodes live in the control and are mirrored into the
 // widget's items while it exists. Selecting a node (by the user or by code)
@@ -78,7 +78,7 @@ public:
   // The next node depth-first (child, sibling, parent's sibling ...); null at the end.
   TTreeNode* GetNext() const;
   TTreeNode* GetPrev() const;
-  // getFirstChild and friends as the old platform spelled them.
+  // getFirstChild and friends, the spelling callers use.
   TTreeNode* getFirstChild() const { return GetFirstChild(); }
   TTreeNode* getNextSibling() const { return GetNextSibling(); }
   TTreeNode* getPrevSibling() const { return GetPrevSibling(); }

@@ -79,14 +79,14 @@ void TUpDown::Notification(TComponent* component, TOperation operation) {
 
 void TUpDown::UpdateAssociate() {
   if (!associate_) return;
-  // The old control wrote "1,234" with the Windows thousands separator.
+  // Thousands are written "1,234" with a comma, whatever the locale.
   const QString text = thousands_ ? QLocale(QLocale::English).toString(position_) : QString::number(position_);
   associate_->SetText(text);
 }
 
 void TUpDown::PlaceAtAssociate() {
   if (!associate_ || associate_->Parent() != Parent()) return;
-  // The buddy gives up the room the arrows take, as the old control made it.
+  // The buddy gives up the room the arrows take.
   const int width = Width();
   const TRect buddy = associate_->BoundsRect();
   if (alignButton_ == udRight) {

@@ -367,8 +367,8 @@ void TControl::UpdateAnchorRules() {
     d_->anchorRules.Y = (anchors & akTop) ? d_->height : d_->top;
   else
     d_->anchorRules.Y = d_->top + d_->height / 2;
-  // The old platform used the parent's outer size while it had no window,
-  // so anchored controls jumped by the frame once it had one.
+  // The parent's outer size, taken while it has no window, would make
+  // anchored controls jump by the frame once it has one.
   if (d_->parent) d_->originalParentSize = d_->parent->ClientRect().BottomRight();
 }
 

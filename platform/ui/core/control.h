@@ -185,7 +185,7 @@ public:
   TPoint ParentToClient(const TPoint& point, TWinControl* ancestor = nullptr) const;
 
   // Children of a parent take their alignment in the order top, bottom,
-  // left, right, client. Within one alignment, as the old platform did: the
+  // left, right, client. Within one alignment, forms rely on this order: the
   // control whose alignment, size or visibility changed comes first, and
   // each other one (in Controls order) goes before the first it lies before
   // (Top for alTop, bottom edge for alBottom, ...). So controls aligned one
@@ -377,7 +377,7 @@ private:
   std::unique_ptr<Private> d_;
 };
 
-// --- Free functions of the old platform ---
+// --- Free functions ---
 
 // The form a control sits on, or null.
 TCustomForm* GetParentForm(const TControl* control);

@@ -5,7 +5,7 @@
 // Invariants:
 //  1. A Qt event is delivered to the widget's own handling at most once.
 //  2. A key with characters reaches the widget only when WM_CHAR handed on
-//     (as the old edit controls typed on WM_CHAR); a key without characters
+//     (edit controls type on WM_CHAR); a key without characters
 //     only when WM_KEYDOWN handed on.
 //  3. No exception leaves a routed event: it goes to HandleException (after
 //     the paint for exceptions raised while painting).

@@ -1,4 +1,4 @@
-// Cursor numbers of the old desktop platform. Screen->Cursors maps each to a
+// Cursor numbers callers use. Screen->Cursors maps each to a
 // QCursor; libraries register their own images under positive numbers.
 #pragma once
 

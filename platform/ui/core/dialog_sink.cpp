@@ -21,7 +21,7 @@ struct ButtonText {
   const char16_t* text;
 };
 
-// Display order and the texts the old Chinese desktop showed.
+// Display order and the Chinese texts users know.
 constexpr ButtonText kButtons[] = {
     {mbYes, u"是(&Y)"},      {mbYesToAll, u"全是(&L)"}, {mbNo, u"否(&N)"},
     {mbNoToAll, u"全否(&O)"}, {mbOK, u"确定"},          {mbAbort, u"中止(&A)"},

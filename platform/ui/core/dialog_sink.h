@@ -1,6 +1,6 @@
 // The one road of every message box, input box and modal form: a
 // replaceable sink. The program's sink shows Qt dialogs (with the Chinese
-// button texts of the old desktop); a test installs TTestDialogSink to
+// button texts users know); a test installs TTestDialogSink to
 // record the boxes and answer them, and to drive modal forms.
 #pragma once
 

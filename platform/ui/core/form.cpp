@@ -58,8 +58,8 @@ const bool registered = [] {
 
 const QString kCannotFocus = QStringLiteral("Cannot focus a disabled or invisible window");
 
-// The frame and caption of the old desktop's windows, which form sizes
-// were designed with.
+// The frame and caption metrics form sizes
+// are designed with.
 struct FrameMetrics {
   int border;
   int caption;

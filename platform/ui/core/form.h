@@ -20,8 +20,8 @@
 // constructor calls it as its last statement (a form class meant to be
 // derived from leaves it to the derived class). Application->CreateForm,
 // Show and ShowModal call it too, so OnCreate always runs before the form is
-// first shown. Aligning children waits until DoCreate (as it waited for form
-// loading in the old platform), so controls may be placed in any order.
+// first shown. Aligning children waits until DoCreate (form constructors
+// place controls first), so controls may be placed in any order.
 //
 // OnDestroy fires before any destructor runs when the form is freed by
 // `delete` through a form pointer, Release, a caFree close or Application's
@@ -29,7 +29,7 @@
 // or on the stack) fires it from ~TCustomForm, when the derived classes'
 // members are gone: a derived form does its own cleanup in its destructor.
 //
-// Sizes: Width and Height include a frame and caption of the old desktop's
+// Sizes: Width and Height include a frame and caption of fixed
 // metrics (none for bsNone), so a form keeps the client area it was designed
 // with; ClientWidth and ClientHeight are the area inside.
 #pragma once

@@ -1,4 +1,4 @@
-// Conversions between Qt's key numbers and modifiers and the old platform's
+// Conversions between Qt's key numbers and modifiers and the
 // virtual keys and shift states.
 #include "platform/ui/core/keys.h"
 
@@ -15,7 +15,7 @@ struct KeyPair {
 };
 
 // Keys whose code is not their ASCII letter or digit. Shifted symbols map to
-// the key that types them on the US layout, as the old platform reported.
+// the key that types them on the US layout, as key handlers expect.
 constexpr std::array kKeys{
     KeyPair{Qt::Key_Backspace, VK_BACK},    KeyPair{Qt::Key_Tab, VK_TAB},
     KeyPair{Qt::Key_Backtab, VK_TAB},       KeyPair{Qt::Key_Clear, VK_CLEAR},
@@ -51,7 +51,7 @@ constexpr std::array kKeys{
     KeyPair{Qt::Key_ParenRight, '0'},
 };
 
-// Keypad keys: Qt reports the character, the old platform the keypad code.
+// Keypad keys: Qt reports the character, key handlers expect the keypad code.
 constexpr std::array kKeypad{
     KeyPair{Qt::Key_Asterisk, VK_MULTIPLY}, KeyPair{Qt::Key_Plus, VK_ADD},
     KeyPair{Qt::Key_Minus, VK_SUBTRACT},    KeyPair{Qt::Key_Period, VK_DECIMAL},

@@ -1,4 +1,4 @@
-// Keys and buttons as the old desktop platform numbered them: virtual-key
+// Keys and buttons as key handlers number them: virtual-key
 // codes (VK_*), the shift state of key and mouse events, mouse buttons, and
 // the conversions from Qt's key numbers.
 #pragma once
@@ -107,7 +107,7 @@ constexpr Word VK_PROCESSKEY = 0xE5;  // a key the input method consumed
 
 // The virtual-key code of a Qt key (Qt::Key); keypad says whether Qt flagged
 // it as a keypad key (digits and operators then give VK_NUMPAD*, VK_ADD...).
-// 0 for keys the old platform had no code for.
+// 0 for keys without a code.
 Word VirtualKeyFromQtKey(int qtKey, bool keypad = false);
 // The Qt key of a virtual-key code (Qt::Key), 0 when none.
 int QtKeyFromVirtualKey(Word key);
@@ -116,7 +116,7 @@ TShiftState ShiftStateFromQtModifiers(int modifiers);
 // The Qt keyboard modifiers of a shift state (mouse buttons are ignored).
 int QtModifiersFromShiftState(TShiftState shift);
 
-// Negative while the key is down, as the old platform's GetKeyState: Shift,
+// Negative while the key is down, as GetKeyState callers expect: Shift,
 // Ctrl, Alt (VK_MENU) and the mouse buttons as the input event being
 // dispatched carries them (outside dispatch, as Qt last saw them).
 short GetKeyState(int virtualKey);

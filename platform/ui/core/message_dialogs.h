@@ -1,4 +1,4 @@
-// Message boxes and the small standard dialogs of the old platform:
+// Message boxes and the small standard dialogs:
 // MessageBox flags and answers, ShowMessage, MessageDlg, InputBox and
 // InputQuery. All of them go through the dialog sink (dialog_sink.h).
 #pragma once

@@ -1,6 +1,6 @@
 // Window messages: the TMessage record every control's WndProc receives and
-// the numeric identifiers of the old desktop platform (WM_*, CM_*, CN_*),
-// kept at their old values because the libraries exchange them by number.
+// their numeric identifiers (WM_*, CM_*, CN_*), whose values are fixed
+// because the libraries exchange them by number.
 #pragma once
 
 #include "platform/ui/core/keys.h"
@@ -137,11 +137,11 @@ constexpr unsigned MK_RBUTTON = 0x0002;
 constexpr unsigned MK_SHIFT = 0x0004;
 constexpr unsigned MK_CONTROL = 0x0008;
 constexpr unsigned MK_MBUTTON = 0x0010;
-// Ours: the old platform read Alt from the keyboard state; the message carries it.
+// Ours: the message carries Alt rather than leaving it to the keyboard state.
 constexpr unsigned MK_ALT = 0x0100;
 
-// Key data bits (LParam of key messages). The old platform read Shift and
-// Ctrl from the keyboard state; ours carries them in two of its spare bits.
+// Key data bits (LParam of key messages). Rather than reading Shift and
+// Ctrl from the keyboard state, the message carries them in two spare bits.
 constexpr LPARAM KF_SHIFTDOWN = 0x02000000;
 constexpr LPARAM KF_CTRLDOWN = 0x04000000;
 constexpr LPARAM KF_ALTDOWN = 0x20000000;

@@ -44,7 +44,7 @@ public:
   TRect WorkAreaRect() const;
   int WorkAreaWidth() const;
   int WorkAreaHeight() const;
-  // Fixed at 96, the old desktop's: form sizes and font heights are designed for it.
+  // Fixed at 96: form sizes and font heights are designed for it.
   int PixelsPerInch() const;
   // The installed font families, sorted.
   TStrings* Fonts() const;

@@ -240,7 +240,7 @@ void TWinControl::DoAlign(TAlign align, TControl* moved, TRect& rect) {
   const auto takesPart = [align](TControl* c) {
     return c->Align() == align && (align == alNone || c->Visible());
   };
-  // The old order: the control that changed starts the list; each other one,
+  // The order forms rely on: the control that changed starts the list; each other one,
   // in z-order, goes before the first it lies before.
   std::vector<TControl*> list;
   if (moved && takesPart(moved)) list.push_back(moved);

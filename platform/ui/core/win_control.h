@@ -7,7 +7,7 @@
 // Invariants:
 //  1. A parented control has a handle only while its parent has one; making
 //     a handle makes the children's, removing a control from its parent
-//     destroys its handle (as the old platform did).
+//     destroys its handle.
 //  2. Child widgets stack in the order of the windowed children list.
 //  3. Tab order is the order of the parent's tab list; TabOrder is the index.
 //  4. Freeing a windowed control frees the controls it is parent of.

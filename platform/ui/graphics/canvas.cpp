@@ -1,7 +1,7 @@
 // TCanvas over QPainter. Each drawing call sets the painter's pen, brush,
 // font and raster mode from the canvas's objects afresh, so code that drew
 // with the painter directly in between cannot leave stale state behind.
-// Coordinates follow the old platform: shapes exclude their right and
+// Coordinates follow the callers' rules: shapes exclude their right and
 // bottom edge, and a one-pixel line leaves its end pixel unset.
 #include "platform/ui/graphics/canvas.h"
 
@@ -47,7 +47,7 @@ QPainter::CompositionMode PenModeComposition(TPenMode mode) {
   return QPainter::CompositionMode_SourceOver;
 }
 
-// The old platform's styled one-pixel pens, in pixels.
+// Styled one-pixel pens, in pixels.
 QList<qreal> DashPattern(TPenStyle style) {
   switch (style) {
     case psDash: return {18, 6};
@@ -218,7 +218,7 @@ struct TCanvas::Private {
     return device ? QFontMetrics(QtFont(), device) : QFontMetrics(QtFont());
   }
   QColor BackgroundColor() const {
-    // Hatched brushes leave their gaps in the inverse colour, as the old platform set it.
+    // Hatched brushes leave their gaps in the inverse colour.
     const TColor rgb = ColorToRGB(brush.Color()) & 0xFFFFFF;
     return ColorToQColor(brush.Style() == bsSolid ? rgb : ~rgb & 0xFFFFFF);
   }

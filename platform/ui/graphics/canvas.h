@@ -1,6 +1,6 @@
-// TCanvas: the old platform's drawing surface over a QPainter. It draws on
+// TCanvas: the drawing surface callers paint on, over a QPainter. It draws on
 // whatever painter or paint device it is given (a widget in its paint event,
-// an image, a QPicture, a printer) with the old coordinate rules: rectangles
+// an image, a QPicture, a printer) with these coordinate rules: rectangles
 // exclude their right and bottom edge, LineTo leaves the end pixel unset.
 #pragma once
 
@@ -21,7 +21,7 @@ class QPaintDevice;
 class TGraphic;
 class TRegion;
 
-// Raster operations of CopyRect, with the old platform's values.
+// Raster operations of CopyRect, with the values callers pass.
 using TCopyMode = std::int32_t;
 constexpr TCopyMode cmBlackness = 0x00000042;
 constexpr TCopyMode cmDstInvert = 0x00550009;

@@ -1,4 +1,4 @@
-// Colours as the old desktop platform kept them: 0x00BBGGRR integers, with
+// Colours as stored files and callers keep them: 0x00BBGGRR integers, with
 // system colours (0x80000000 | index) resolved through one fixed classic
 // palette so that every desktop shows the program alike.
 #pragma once

@@ -122,15 +122,17 @@ void DrawButtonFace(TCanvas* canvas, TRect& rect, unsigned state) {
 void DrawCheckBox(TCanvas* canvas, const TRect& rect, unsigned state) {
   constexpr int kSize = 13;
   TRect box = Bounds(rect.Left, rect.Top + (rect.Height() - kSize) / 2, kSize, kSize);
+  // A three-state check shows its mark in grey on the face colour.
+  const bool threeState = (state & DFCS_BUTTON3STATE) && (state & DFCS_CHECKED);
   const bool inactive = state & (DFCS_INACTIVE | DFCS_PUSHED);
   if (state & (DFCS_FLAT | DFCS_MONO))
     DrawBorder(canvas, box, clBtnShadow, clBtnShadow, BF_RECT);
   else
     DrawEdge(canvas, box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  FillSolid(canvas, box, inactive ? clBtnFace : clWindow);
+  FillSolid(canvas, box, inactive || threeState ? clBtnFace : clWindow);
   if (state & DFCS_CHECKED) {
     DrawPixelArt(canvas, box.Left + 2, box.Top + 2, {kCheckRows, 7}, 'X',
-                 (state & DFCS_INACTIVE) ? clGrayText : clWindowText);
+                 (state & DFCS_INACTIVE) || threeState ? clGrayText : clWindowText);
   }
 }
 

@@ -1,4 +1,4 @@
-// Rectangle arithmetic of the old platform and the bridge to Qt's types.
+// Rectangle arithmetic and the bridge to Qt's types.
 #include "platform/ui/graphics/geometry.h"
 
 #include <QtCore/QRect>

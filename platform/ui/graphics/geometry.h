@@ -1,4 +1,4 @@
-// Points, sizes and rectangles as the old desktop platform gave them: a
+// Points, sizes and rectangles as callers use them: a
 // rectangle's Right and Bottom lie just outside it. Conversions to Qt's types
 // keep that meaning (QRect's right() is inclusive, so Right == QRect::right()+1).
 #pragma once

@@ -1,4 +1,4 @@
-// Font, pen and brush attributes, and the mapping of the old desktop's font
+// Font, pen and brush attributes, and the mapping of the font
 // names to the fonts installed here.
 #include "platform/ui/graphics/graphics_objects.h"
 
@@ -18,8 +18,8 @@ const QString kSansFamily = QStringLiteral("Noto Sans CJK SC");
 const QString kSerifFamily = QStringLiteral("Noto Serif CJK SC");
 const QString kMonoFamily = QStringLiteral("Noto Sans Mono CJK SC");
 
-// A face of the old desktop, the installed family that draws it, and the
-// text cell the old face had (ascent and ascent plus descent, in ems).
+// A face named by stored forms, the installed family that draws it, and the
+// text cell the forms are laid out for (ascent and ascent plus descent, in ems).
 struct FontAlias {
   const char16_t* name;
   const QString* family;
@@ -69,7 +69,7 @@ const FontAlias* FindAlias(const QString& name) {
   return nullptr;
 }
 
-// MulDiv of the old platform: rounds half away from zero.
+// MulDiv: rounds half away from zero.
 int MulDiv(int number, int numerator, int denominator) {
   return static_cast<int>(std::lround(static_cast<double>(number) * numerator / denominator));
 }

@@ -1,6 +1,6 @@
 // Font, pen and brush: the drawing attributes a canvas paints with. Each
-// tells its owner about every change through OnChange, as the old platform's
-// did, so a canvas or a control can refresh what depends on it.
+// tells its owner about every change through OnChange,
+// so a canvas or a control can refresh what depends on it.
 #pragma once
 
 #include "platform/rtl/events.h"
@@ -42,7 +42,7 @@ constexpr TFontCharset OEM_CHARSET = 255;
 // otherwise (a printer canvas sets its own).
 constexpr int ScreenPixelsPerInch = 96;
 
-// The installed family that draws a font name of the old desktop: 宋体,
+// The installed family that draws a font name forms use: 宋体,
 // SimSun, 新宋体, 黑体, 微软雅黑 and the Latin sans faces draw with the sans
 // CJK face (its strokes stay legible at 9 points, where the serif one fades);
 // 仿宋, 楷体 and the Latin serif faces with the serif CJK face; Courier-like
@@ -89,8 +89,8 @@ public:
 
   // A QFont of the mapped family whose pixel size follows Height.
   QFont ToQFont() const;
-  // The cell lines of this font take. For the old desktop's faces it is the
-  // cell that face had (宋体: exactly its character height), not the
+  // The cell lines of this font take. For the faces forms name it is the
+  // cell forms are laid out for (宋体: exactly its character height), not the
   // installed face's own, whose 1.45 em line would stretch every grid row
   // and report line; other names use the installed face's metrics.
   TFontCell Cell() const;
@@ -147,7 +147,7 @@ public:
   void Assign(TPersistent* source) override;
 
   TColor Color() const { return color_; }
-  // Setting a colour makes a clear brush solid, as the old platform did.
+  // Setting a colour makes a clear brush solid.
   void SetColor(TColor value);
   TBrushStyle Style() const { return style_; }
   void SetStyle(TBrushStyle value);

@@ -22,7 +22,7 @@ public:
 
   void Assign(TPersistent* source) override;
 
-  // Changing the size empties the list, as the old platform did.
+  // Changing the size empties the list.
   int Width() const { return width_; }
   void SetWidth(int value);
   int Height() const { return height_; }

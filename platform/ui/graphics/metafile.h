@@ -53,7 +53,7 @@ private:
 // the canvas is destroyed (replacing what it held).
 class TMetafileCanvas : public TCanvas {
 public:
-  // referenceDevice is accepted for the old signature; recording happens at
+  // referenceDevice is accepted for callers that pass one; recording happens at
   // screen resolution.
   TMetafileCanvas(TMetafile* metafile, int referenceDevice = 0);
   ~TMetafileCanvas() override;

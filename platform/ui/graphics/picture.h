@@ -27,8 +27,7 @@ public:
   TGraphic* Graphic() const { return graphic_.get(); }
   // Holds a copy of value (null empties).
   void SetGraphic(TGraphic* value);
-  // The graphic as a bitmap: any other kind is replaced by an empty bitmap,
-  // as the old platform did.
+  // The graphic as a bitmap: any other kind is replaced by an empty bitmap.
   TBitmap* Bitmap();
   void SetBitmap(TBitmap* value);
   TIcon* Icon();

@@ -1,4 +1,4 @@
-// Clipping regions: a value type over QRegion with the old platform's
+// Clipping regions: a value type over QRegion with the callers'
 // rectangle convention (right and bottom excluded).
 #pragma once
 

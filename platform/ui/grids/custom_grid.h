@@ -3,7 +3,7 @@
 // (the selection), scrolling, sizing and moving of columns and rows with the
 // mouse, keyboard movement and an in-place editor. It draws nothing of a
 // cell itself: descendants override DrawCell (and the other virtual steps
-// below, in the order the old platform declared them).
+// below, in the order descendants know them).
 //
 // Invariants:
 //  1. FixedCols < ColCount and FixedRows < RowCount (when counts allow).
@@ -108,7 +108,7 @@ protected:
   friend class TInplaceEdit;
   friend class TInplaceEditList;
 
-  // --- Virtual steps, in the old platform's order ---
+  // --- Virtual steps ---
   virtual void ChangeSize(int newColCount, int newRowCount);
   virtual void CalcSizingState(int X, int Y, TGridState& state, int& index, int& sizingPos,
                                int& sizingOfs, TGridDrawInfo& fixedInfo);
@@ -198,7 +198,7 @@ protected:
   // The part of the client area the present paint must cover.
   TRect PaintArea();
 
-  // --- Scroll bars, with the old platform's ranges: max is the last
+  // --- Scroll bars, with these ranges: max is the last
   // position covered by the page, page 0 means a thumb of fixed size ---
   void SetScrollBarInfo(TScrollBarKind bar, int min, int max, int page, int pos);
   void GetScrollBarInfo(TScrollBarKind bar, int& min, int& max, int& page, int& pos) const;

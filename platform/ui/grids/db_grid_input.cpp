@@ -302,7 +302,7 @@ void TCustomDBGrid::MoveSelecting(bool select, TShiftState shift, int direction)
 }
 
 // The data set does not report Eof on a record appended after the last one,
-// as the old one did: the place of the new record tells it.
+// so the place of the new record tells it.
 bool TCustomDBGrid::InsertedAtEnd() const {
   const TGridDataLink* link = db_->dataLink.get();
   const TDataSet* dataSet = link->DataSet();

@@ -17,7 +17,7 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& rect, TGridDrawSta
     return;
   }
   // Fixed cells with both kinds of lines cover the lines around them and
-  // stand out with raised edges, as the old grids did.
+  // stand out with raised edges.
   const bool raised = (state & gdFixed) && (db_->options & O::dgRowLines) && (db_->options & O::dgColLines);
   TRect area = rect;
   if (raised) InflateRect(area, 1, 1);

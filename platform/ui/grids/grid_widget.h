@@ -1,5 +1,5 @@
 // The Qt side of a grid: a scroll area whose viewport is the grid's client
-// area. The frame is drawn as the old desktop's sunken edge; scroll bar
+// area. The frame is drawn as a sunken edge; scroll bar
 // actions become WM_HSCROLL and WM_VSCROLL of the grid. Internal to the grids.
 #pragma once
 

@@ -279,7 +279,7 @@ protected:
       DrawFrameControl(&canvas, face, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | pushed);
     } else {
       DrawFrameControl(&canvas, face, DFC_BUTTON, DFCS_BUTTONPUSH | pushed);
-      // Three dots, the old platform's ellipsis.
+      // Three dots: the ellipsis.
       canvas.Brush()->SetColor(clBtnText);
       const int offset = pressed_ ? 1 : 0;
       const int y = height() / 2 - 1 + offset;

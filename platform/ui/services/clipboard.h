@@ -1,6 +1,6 @@
-// TClipboard: the old platform's clipboard object over Qt's. Text, pictures
+// TClipboard: the clipboard object callers use, over Qt's. Text, pictures
 // and byte blocks of registered formats; Open and Close gather several
-// formats into one clipboard entry, as the old platform did.
+// formats into one clipboard entry.
 #pragma once
 
 #include "platform/rtl/persistent.h"

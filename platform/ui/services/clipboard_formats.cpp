@@ -44,7 +44,7 @@ bool IsPictureFormat(TClipFormat format) {
   return format == CF_BITMAP || format == CF_DIB || format == CF_DIBV5;
 }
 
-// Text in the old byte forms ends at the first NUL.
+// Text in the 8-bit forms ends at the first NUL.
 QString TextOfBytes(TClipFormat format, const QByteArray& data) {
   if (format == CF_UNICODETEXT) {
     QString text(reinterpret_cast<const QChar*>(data.constData()), data.size() / 2);

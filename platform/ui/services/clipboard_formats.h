@@ -1,4 +1,4 @@
-// Clipboard format numbers of the old platform (CF_TEXT, registered formats
+// Clipboard format numbers callers use (CF_TEXT, registered formats
 // from 0xC000) and the MIME types that carry them in Qt's clipboard and in
 // drag and drop, so that both speak the same numbers.
 #pragma once
@@ -44,7 +44,7 @@ QString ClipboardFormatName(TClipFormat format);
 // use their standard type, such as "Rich Text Format" and text/rtf); "" for
 // a format that has none.
 QString ClipboardFormatMimeType(TClipFormat format);
-// The formats a MIME type stands for, in the old platform's order (text gives
+// The formats a MIME type stands for, in the order callers expect (text gives
 // CF_TEXT, CF_UNICODETEXT and CF_OEMTEXT); a registered format's type
 // registers its name here too, as the formats of another program would be.
 QList<TClipFormat> ClipboardFormatsOfMimeType(const QString& mimeType);

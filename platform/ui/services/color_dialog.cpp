@@ -25,7 +25,7 @@ TColorDialog::~TColorDialog() = default;
 TStrings* TColorDialog::CustomColors() const { return customColors_.get(); }
 
 bool TColorDialog::Execute() {
-  // Colours the list does not name are white, as the old dialog showed them.
+  // Colours the list does not name are white.
   for (int i = 0; i < QColorDialog::customCount(); ++i) {
     bool ok = false;
     const TColor color = customColors_->Values(CustomColorName(i)).toInt(&ok, 16);

@@ -1,4 +1,4 @@
-// The old platform's device capability query (GetDeviceCaps) over Qt's paint
+// The device capability query (GetDeviceCaps) callers use, over Qt's paint
 // devices: resolution, physical page and unprintable offsets of printers,
 // and the plain metrics of screens and images.
 #pragma once

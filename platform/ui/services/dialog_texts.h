@@ -1,4 +1,4 @@
-// The texts the common dialogs show, as the old Chinese desktop showed them,
+// The texts the common dialogs show, in the Chinese words users know,
 // and the translator that gives Qt's own dialog widgets the same language.
 #pragma once
 

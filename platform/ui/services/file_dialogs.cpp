@@ -29,7 +29,7 @@ std::vector<TFilterPair> ParseFilter(const QString& filter) {
     TFilterPair pair{parts[i], {}};
     for (const QString& mask : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
       const QString pattern = mask.trimmed();
-      // The old "*.*" matched names without a dot too.
+      // A filter's "*.*" matches names without a dot too.
       pair.patterns.append(pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
     }
     pairs.push_back(pair);
@@ -210,7 +210,7 @@ bool TFileDialogForm::CanAccept() {
   QStringList names = files->selectedFiles();
   if (names.isEmpty() || names.first().isEmpty()) return false;
   const bool folders = dialog_->Kind() == TOpenDialog::fkFolder;
-  // A folder typed in the name box is entered, as the old dialogs did.
+  // A folder typed in the name box is entered.
   if (!folders && names.size() == 1 && QFileInfo(names.first()).isDir()) {
     files->setDirectory(names.first());
     files->selectFile(QString());

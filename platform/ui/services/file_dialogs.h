@@ -1,4 +1,4 @@
-// The open and save dialogs (TOpenDialog, TSaveDialog) with the old filter
+// The open and save dialogs (TOpenDialog, TSaveDialog) with the callers' filter
 // syntax and options, and the folder picker SelectDirectory, over Qt's own
 // (non-native) file dialog widget.
 #pragma once
@@ -53,7 +53,7 @@ public:
   // Every chosen file, full paths.
   TStrings* Files() const;
   // "Description|*.ext;*.ext2|Description|*.*": pairs of a description and
-  // its masks, as the old dialogs took them.
+  // its masks.
   const QString& Filter() const { return filter_; }
   void SetFilter(const QString& value) { filter_ = value; }
   // 1-based; after OK the pair the user chose.
@@ -126,7 +126,7 @@ private:
   TOpenDialog* dialog_;
 };
 
-// The old filter text as Qt name filters ("Description (*.ext *.ext2)");
+// The filter text as Qt name filters ("Description (*.ext *.ext2)");
 // "*.*" stands for every file.
 QStringList FilterToNameFilters(const QString& filter);
 

@@ -1,5 +1,5 @@
 // The font dialog: Qt's font widget for face, style, size and effects, and
-// the old dialog's colour list below it.
+// the named colour list below it.
 #include "platform/ui/services/font_dialog.h"
 
 #include "platform/rtl/class_registry.h"
@@ -22,7 +22,7 @@ struct TNamedColor {
   const char16_t* name;
 };
 
-// The colour list of the old dialog, in its order.
+// The named colours, in the order users know.
 constexpr TNamedColor kColors[] = {
     {clBlack, u"黑色"},   {clMaroon, u"褐红色"}, {clGreen, u"绿色"},   {clOlive, u"橄榄色"},
     {clNavy, u"藏青色"},  {clPurple, u"紫色"},   {clTeal, u"深青色"},  {clGray, u"灰色"},

@@ -1,5 +1,5 @@
 // TFontDialog: choosing a font (face, style, size, effects and colour) over
-// Qt's font widget, with the old dialog's options.
+// Qt's font widget, with the options callers set.
 #pragma once
 
 #include "platform/ui/services/common_dialog.h"

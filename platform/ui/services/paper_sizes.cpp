@@ -29,7 +29,7 @@ constexpr std::array<TPaperSize, 66> kPapers{{
 }};
 
 // Sizes reported by drivers are rounded to whole points or millimetres, and
-// the old table itself rounds some sizes up (B4 250 x 354).
+// the numbered table itself rounds some sizes up (B4 250 x 354).
 constexpr int kTolerance = 10;
 
 bool Near(int a, int b) { return std::abs(a - b) <= kTolerance; }

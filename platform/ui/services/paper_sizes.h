@@ -1,4 +1,4 @@
-// The old platform's paper numbers (DMPAPER_*) with their standard sizes, and
+// Paper numbers (DMPAPER_*) with their standard sizes, and
 // their mapping onto Qt's page sizes, so that code written for the numbered
 // papers can drive Qt's printers.
 #pragma once

@@ -1,5 +1,5 @@
 // TPrinter: the program's one printer object over Qt's printing (CUPS
-// underneath): the installed printers, the job settings of the old device
+// underneath): the installed printers, the job settings of the device
 // settings record (paper number, orientation, copies, bin), a print job drawn
 // through a TCanvas, and output to a PDF file instead of a printer.
 #pragma once
@@ -22,7 +22,7 @@ public:
 
 enum TPrinterOrientation { poPortrait, poLandscape };
 
-// Paper bins, by the old platform's numbers.
+// Paper bins, by the numbers callers use.
 constexpr int DMBIN_UPPER = 1;
 constexpr int DMBIN_LOWER = 2;
 constexpr int DMBIN_MIDDLE = 3;
@@ -99,7 +99,7 @@ public:
   // Printable area in device pixels.
   int PageWidth() const;
   int PageHeight() const;
-  // The old device capability values (LOGPIXELSX, PHYSICALWIDTH, ...); 0 for
+  // Device capability values (LOGPIXELSX, PHYSICALWIDTH, ...); 0 for
   // an index it does not know.
   int DeviceCaps(int index) const;
 

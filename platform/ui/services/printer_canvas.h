@@ -1,6 +1,6 @@
 // TPrinterCanvas: the printer's canvas. While a job runs it draws on the page;
-// outside one it measures on a small image at the printer's resolution, as
-// the old information context did.
+// outside one it measures on a small image at the printer's resolution, so
+// that measures match the printed page.
 #pragma once
 
 #include "platform/ui/graphics/canvas.h"

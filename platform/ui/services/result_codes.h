@@ -1,4 +1,4 @@
-// The old platform's result codes and data-object constants, for the parts
+// Result codes and data-object constants, for the parts
 // that keep its data-object and drop-source protocol in their own code.
 #pragma once
 

@@ -184,7 +184,7 @@ TEST_P(SchemaDialect, StatementRunsAndMeetsItsRows) {
   }
 }
 
-// The original engine compared every text without regard to case, the result
+// The application's statements expect every text to compare without regard to case, the result
 // of a function such as trim included; SQLite compares such a result exactly.
 // To be enabled once the dialect makes these comparisons case-blind.
 TEST_F(SchemaDialect, TrimmedTextComparesWithoutRegardToCase) {
@@ -194,7 +194,7 @@ TEST_F(SchemaDialect, TrimmedTextComparesWithoutRegardToCase) {
   EXPECT_TRUE(byPassword.Step());
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, SchemaDialect, ::testing::ValuesIn(StatementCases()),
+INSTANTIATE_TEST_SUITE_P(ApplicationStatements, SchemaDialect, ::testing::ValuesIn(StatementCases()),
                          [](const ::testing::TestParamInfo<TStatementCase>& info) { return info.param.name; });
 
 }  // namespace

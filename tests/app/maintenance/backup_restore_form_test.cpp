@@ -19,10 +19,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QFileDialog>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -147,14 +146,13 @@ TEST_F(BackupRestoreForm, AFailedCopyIsReportedAndTheConnectionReopened) {
   EXPECT_EQ(Units(), 0);
 }
 
+// /proc takes no new files, from the superuser either, so this runs in CI.
 TEST_F(BackupRestoreForm, BackupIntoAReadOnlyFolderFails) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  const QString folder = TempPath(QStringLiteral("readonly"));
-  ASSERT_TRUE(QDir().mkpath(folder));
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const QString folder = QStringLiteral("/proc");
+  ASSERT_TRUE(QFileInfo(folder).isDir());
   BackUpTo(folder);
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(sink.LastText(), QStringLiteral("数据库备份出错，请稍候再试"));
+  EXPECT_FALSE(QFileInfo::exists(BackupFileName(folder, Date())));
   EXPECT_TRUE(data->gdzccon->Connected());
 }
 

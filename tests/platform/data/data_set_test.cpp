@@ -32,7 +32,7 @@ struct EventCase {
   const char* events;
 };
 
-TEST_F(DataSetTest, EventsFireInTheOriginalOrder) {
+TEST_F(DataSetTest, EventsFireInOrder) {
   auto edit = [](TDataSet& d) {
     d.Edit();
     d.FieldByName("sl")->SetAsInteger(99);

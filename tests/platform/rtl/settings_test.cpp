@@ -131,7 +131,7 @@ TEST_F(SettingsTest, MissingAndMistypedValues) {
   reg.WriteString("text", "12");
   reg.WriteInteger("number", 12);
 
-  // As the old class: a missing string or binary value reads as empty.
+  // A missing string or binary value reads as empty.
   EXPECT_EQ(reg.ReadString("missing"), QString());
   EXPECT_EQ(reg.ReadBinaryData("missing"), QByteArray());
   EXPECT_EQ(MessageOf<ERegistryException>([&] { reg.ReadInteger("missing"); }),
@@ -410,7 +410,7 @@ TEST_F(SettingsTest, IniSectionsAndValues) {
   EXPECT_TRUE(ini.ValueExists("History", "0"));
   EXPECT_FALSE(ini.ValueExists("History", "1"));
   ini.DeleteKey("history", "0");
-  EXPECT_FALSE(ini.SectionExists("History"));  // as the old runtime: no values, no section
+  EXPECT_FALSE(ini.SectionExists("History"));  // no values, no section
   ini.EraseSection("GRID");
   ini.ReadSections(list);
   EXPECT_EQ(Items(list), (QStringList{"Options", "History"}));

@@ -38,7 +38,7 @@ TEST(StringUtilsTest, ComparisonSigns) {
   EXPECT_GT(CompareStr(QStringLiteral("a"), QStringLiteral("B")), 0);
   EXPECT_LT(CompareStr(QStringLiteral("ab"), QStringLiteral("abc")), 0);
   EXPECT_EQ(CompareText(QStringLiteral("ABC"), QStringLiteral("abc")), 0);
-  EXPECT_GT(CompareText(QStringLiteral("a_"), QStringLiteral("aZ")), 0);  // folds to upper case, as the original
+  EXPECT_GT(CompareText(QStringLiteral("a_"), QStringLiteral("aZ")), 0);  // folds to upper case
   EXPECT_LT(CompareText(QStringLiteral("ab"), QStringLiteral("ABC")), 0);
   EXPECT_LT(AnsiCompareStr(QStringLiteral("a"), QStringLiteral("A")), 0);
   EXPECT_LT(AnsiCompareStr(QStringLiteral("A"), QStringLiteral("b")), 0);
@@ -181,11 +181,11 @@ TEST(StringUtilsTest, IntToStrAndIntToHex) {
   EXPECT_EQ(IntToHex(-1, 1), QStringLiteral("FFFFFFFF"));  // an int shows 32 bits
   EXPECT_EQ(IntToHex(qint64(-1), 1), QStringLiteral("FFFFFFFFFFFFFFFF"));
   EXPECT_EQ(IntToHex(std::int64_t(-2), 1), QStringLiteral("FFFFFFFFFFFFFFFE"));
-  EXPECT_EQ(IntToHex(short(-1), 1), QStringLiteral("FFFFFFFF"));  // widened to int, as the original
+  EXPECT_EQ(IntToHex(short(-1), 1), QStringLiteral("FFFFFFFF"));  // widened to int
   EXPECT_EQ(IntToHex(0xFFFFFFFFu, 1), QStringLiteral("FFFFFFFF"));
 }
 
-TEST(StringUtilsTest, StrToIntAcceptsTheOriginalSyntax) {
+TEST(StringUtilsTest, StrToIntAcceptsLeadingSpacesSignsAndHexPrefixes) {
   const struct {
     QString text;
     int expected;

@@ -102,7 +102,7 @@ TEST_F(StdCtrlMaskEdit, ChangingTheMaskKeepsTheCharactersTyped) {
 }
 
 // Moving the focus away, as code does it: the refusal either raises out of
-// SetFocus (as the old platform's did) or reaches the message box sink.
+// SetFocus or reaches the message box sink.
 QString LeaveTo(TWinControl* target, TTestDialogSink& sink) {
   const size_t shown = sink.Calls.size();
   try {

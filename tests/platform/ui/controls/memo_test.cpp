@@ -1,4 +1,4 @@
-// TMemo: Lines kept in step with the widget, both ways, with the old line rules.
+// TMemo: Lines kept in step with the widget, both ways, with the memo's line rules.
 #include "controls_fixture.h"
 #include "controls_test_support.h"
 #include "platform/rtl/exceptions.h"

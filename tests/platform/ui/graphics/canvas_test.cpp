@@ -1,4 +1,4 @@
-// Canvas drawing checked on the pixels of a bitmap: the old coordinate
+// Canvas drawing checked on the pixels of a bitmap: the coordinate
 // rules, brushes, raster modes, clipping and copying.
 #include "platform/ui/graphics/canvas.h"
 

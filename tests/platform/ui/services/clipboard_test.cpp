@@ -36,7 +36,7 @@ TEST_F(ClipboardTest, TextRoundTripsInEveryTextFormat) {
   EXPECT_TRUE(clipboard_.HasFormat(CF_UNICODETEXT));
   EXPECT_FALSE(clipboard_.HasFormat(CF_BITMAP));
 
-  // CF_TEXT is the old 8-bit text (GBK here), CF_UNICODETEXT UTF-16.
+  // CF_TEXT is 8-bit text (GBK here), CF_UNICODETEXT UTF-16.
   EXPECT_EQ(clipboard_.GetData(CF_TEXT), QByteArray("\xB0\xEC\xB9\xAB\xD3\xC3\xC6\xB7 A4"));
   EXPECT_EQ(clipboard_.GetData(CF_UNICODETEXT).size(), 2 * 7);
   clipboard_.SetData(CF_TEXT, QByteArray("\xC6\xB7\0junk", 7));  // ends at the NUL

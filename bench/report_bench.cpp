@@ -1,0 +1,150 @@
+// Builds a bordered list over a SQLite table with the report engine: a
+// title, a column header, a data band of six framed memos per row and a
+// footer with a sum. Prints, for 1,000 and 10,000 rows, the time to prepare
+// the pages, the time to write them all into a PDF through the platform
+// printer, and the process's peak memory growth, with the page count.
+// Targets: prepare at most 0.13 ms per row, PDF at most 9 ms per page, peak
+// growth at most 40 MB, the cost per row the same for both row counts.
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/string_list.h"
+#include "report/data/report_dataset.h"
+#include "report/engine/page.h"
+#include "report/engine/report.h"
+#include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <time.h>
+#include <vector>
+
+namespace {
+
+constexpr int kColumns = 6;
+constexpr int kColumnWidth = 118;
+
+long StatusKilobytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::string(key).size()));
+  return 0;
+}
+
+// CPU time of the process: wall time swings with the machine's load.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The peak so far becomes the current size, so that each run measures its own peak.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void MakeTable(const QString& path, int rows) {
+  SqliteDatabase::CreateDatabase(path, QString());
+  SqliteDatabase db;
+  db.Open(path, QString());
+  db.Execute(QStringLiteral("create table goods (id integer, code text, name text, unit text, qty integer, price real)"));
+  db.Execute(QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
+                            "insert into goods select x, 'BG' || x, '办公用品' || x, '盒', x % 50, x * 0.5 from n")
+                 .arg(rows));
+}
+
+void AddBand(TbrPage& page, int type, const QString& name, int y, const QString& source = QString()) {
+  auto band = std::make_unique<TbrBandView>();
+  band->SetBandType(type);
+  band->Name = name;
+  band->FormatString = source;
+  band->SetBounds(0, y, 740, 20);
+  page.Add(std::move(band));
+}
+
+void AddCell(TbrPage& page, const QString& text, int column, int y) {
+  auto memo = std::make_unique<TbrMemoView>();
+  memo->Memo->SetText(text);
+  memo->Flags = 0;
+  memo->FrameTyp = frLeft | frTop | frRight | frBottom;
+  memo->SetBounds(20 + column * kColumnWidth, y, kColumnWidth, 20);
+  page.Add(std::move(memo));
+}
+
+void BuildTemplate(TbrReport& report) {
+  TbrPage& page = *report.Pages().GetPage(report.Pages().Add());
+  const QString fields[kColumns] = {"id", "code", "name", "unit", "qty", "price"};
+  const QString titles[kColumns] = {"序号", "编码", "名称", "单位", "数量", "单价"};
+  AddBand(page, btReportTitle, QStringLiteral("Title1"), 0);
+  AddCell(page, QStringLiteral("办公用品一览表"), 0, 0);
+  AddBand(page, btPageHeader, QStringLiteral("PageHeader1"), 30);
+  AddBand(page, btMasterData, QStringLiteral("MasterData1"), 60, QStringLiteral("Goods"));
+  AddBand(page, btMasterFooter, QStringLiteral("MasterFooter1"), 90);
+  for (int c = 0; c < kColumns; ++c) {
+    AddCell(page, titles[c], c, 30);
+    AddCell(page, u'[' + fields[c] + u']', c, 60);
+  }
+  AddCell(page, QStringLiteral("合计 [SUM([qty])]"), 4, 90);
+}
+
+void Run(int rows, const QTemporaryDir& dir) {
+  const QString path = dir.filePath(QStringLiteral("goods%1.db").arg(rows));
+  MakeTable(path, rows);
+  TADOConnection connection(nullptr);
+  connection.SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path));
+  connection.SetLoginPrompt(false);
+  connection.Open();
+  TADOQuery query(nullptr);
+  query.SetConnection(&connection);
+  query.SQL()->SetText(QStringLiteral("select * from goods order by id"));
+  TComponent owner;
+  auto* goods = new TbrDBDataSet(&owner);
+  goods->SetName(QStringLiteral("Goods"));
+  goods->SetDataSet(&query);
+  TbrReport report(&owner);
+  BuildTemplate(report);
+
+  ResetPeak();
+  const long before = StatusKilobytes("VmRSS:");
+  QElapsedTimer timer;
+  timer.start();
+  double cpu = CpuMs();
+  if (!report.PrepareReport()) std::printf("build failed\n");
+  const double prepareMs = timer.nsecsElapsed() / 1e6;
+  const double prepareCpu = CpuMs() - cpu;
+  const int pages = report.EMFPages.Count();
+  const QString pdf = dir.filePath(QStringLiteral("goods%1.pdf").arg(rows));
+  timer.restart();
+  cpu = CpuMs();
+  report.PrintPreparedReport(QString(), pdf);
+  const double pdfMs = timer.nsecsElapsed() / 1e6;
+  const double pdfCpu = CpuMs() - cpu;
+  const long peak = StatusKilobytes("VmHWM:");
+  std::printf("%6d rows, %4d pages: prepare %8.1f ms (%.4f ms/row; CPU %.4f), PDF %8.1f ms (%.2f ms/page; CPU %.2f), "
+              "peak growth %.1f MB, PDF %.1f MB\n",
+              rows, pages, prepareMs, prepareMs / rows, prepareCpu / rows, pdfMs, pdfMs / pages, pdfCpu / pages,
+              (peak - before) / 1024.0, QFile(pdf).size() / 1048576.0);
+  if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP")) QFile::copy(pdf, qEnvironmentVariable("REPORT_BENCH_KEEP"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  std::printf("targets: prepare <= 0.13 ms/row, PDF <= 9 ms/page, peak growth <= 40 MB\n");
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));  // row counts to run instead
+  if (counts.empty()) counts = {1000, 10000};
+  for (int rows : counts) Run(rows, dir);
+  return 0;
+}

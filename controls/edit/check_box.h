@@ -1,0 +1,158 @@
+// TdcCheckBox: the family's owner-drawn check box. Bound to a field of any
+// type it shows checked, unchecked or grayed through lists of accepted
+// values (';'-separated, trimmed, compared case-blind; the first item of a
+// list is the one written), a Boolean field by its value, and
+// NullAndBlankState for a null field, a text in neither list or a closed
+// data set. It can show a caption that follows its state (DynamicCaption).
+// The chain is TdcCustomCheckBox (drawing, keys, mouse) -> TdcDBCustomCheckBox
+// (field binding) -> TdcCheckBox (published).
+#pragma once
+
+#include "controls/edit/owner_drawn_button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/core/custom_control.h"
+
+#include <memory>
+
+class TDataSource;
+class TField;
+class TFieldDataLink;
+class TImageList;
+class TdcEditFrame;
+
+class TdcCustomCheckBox : public TCustomControl {
+public:
+  explicit TdcCustomCheckBox(TComponent* owner);
+  ~TdcCustomCheckBox() override;
+
+  // --- State ---
+  TCheckBoxState State() const { return state_; }
+  void SetState(TCheckBoxState value);
+  bool Checked() const { return state_ == cbChecked; }
+  void SetChecked(bool value) { SetState(value ? cbChecked : cbUnchecked); }
+  bool AllowGrayed() const { return allowGrayed_; }
+  void SetAllowGrayed(bool value) { allowGrayed_ = value; }
+  // Unchecked -> grayed (with AllowGrayed) or checked, checked -> unchecked,
+  // grayed -> checked; fires OnClick.
+  virtual void Toggle();
+
+  // --- Values and captions ---
+  const QString& ValueChecked() const { return valueChecked_; }
+  void SetValueChecked(const QString& value);
+  const QString& ValueUnchecked() const { return valueUnchecked_; }
+  void SetValueUnchecked(const QString& value);
+  // Read as ValueChecked or ValueUnchecked while empty.
+  QString GetDisplayValueChecked() const;
+  void SetDisplayValueChecked(const QString& value);
+  QString GetDisplayValueUnchecked() const;
+  void SetDisplayValueUnchecked(const QString& value);
+  // The caption is the display value of the state (empty for grayed).
+  bool DynamicCaption() const { return dynamicCaption_; }
+  void SetDynamicCaption(bool value);
+  TCheckBoxState NullAndBlankState() const { return nullAndBlankState_; }
+  void SetNullAndBlankState(TCheckBoxState value);
+
+  // --- Look ---
+  TLeftRight Alignment() const { return alignment_; }
+  void SetAlignment(TLeftRight value);
+  TdcWinButtonIndents* Indents() const { return indents_.get(); }
+  // Marks drawn from images: 0 unchecked, 1 checked, 2 grayed.
+  TImageList* Images() const { return images_; }
+  void SetImages(TImageList* value);
+  bool ShowText() const { return showText_; }
+  void SetShowText(bool value);
+  bool ShowFocusRect() const { return showFocusRect_; }
+  void SetShowFocusRect(bool value);
+  bool CenterTextVertically() const { return centerTextVertically_; }
+  void SetCenterTextVertically(bool value);
+  TdcEditFrame* Frame() const { return frame_.get(); }
+  // The mark's rectangle in the client area: 13 x 13, or the images' size.
+  TRect GetCheckRect() const;
+
+  void Notification(TComponent* component, TOperation operation) override;
+
+  // The user changed the value since it was last read (bound boxes).
+  bool Modified() const { return modified_; }
+
+protected:
+  // The state to show while painting a copy (the field's for bound boxes).
+  virtual TCheckBoxState GetDisplayState() const { return state_; }
+  virtual void DataChanged() {}
+  virtual int CheckOffset() const { return 0; }
+  void SetModified(bool value) { modified_ = value; }
+  void Paint() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void KeyUp(Word& key, TShiftState shift) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void CMTextChanged(TMessage& message) override;
+  void CMEnabledChanged(TMessage& message) override;
+
+private:
+  QString CaptionText() const;
+  TRect TextRect(TCanvas* canvas, const QString& measured) const;
+  void PaintCheckMark(TCanvas* canvas);
+  void ApplyDynamicCaption();
+
+  std::unique_ptr<TdcWinButtonIndents> indents_;
+  std::unique_ptr<TdcEditFrame> frame_;
+  TImageList* images_ = nullptr;
+  QString valueChecked_ = QStringLiteral("True");
+  QString valueUnchecked_ = QStringLiteral("False");
+  QString displayValueChecked_;
+  QString displayValueUnchecked_;
+  TCheckBoxState state_ = cbUnchecked;
+  TCheckBoxState nullAndBlankState_ = cbUnchecked;
+  TLeftRight alignment_ = taRightJustify;
+  bool allowGrayed_ = false;
+  bool dynamicCaption_ = false;
+  bool showText_ = true;
+  bool showFocusRect_ = true;
+  bool centerTextVertically_ = true;
+  bool modified_ = false;
+  bool spaceDown_ = false;
+  bool mouseDown_ = false;
+};
+
+class TdcDBCustomCheckBox : public TdcCustomCheckBox {
+public:
+  explicit TdcDBCustomCheckBox(TComponent* owner);
+  ~TdcDBCustomCheckBox() override;
+
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* value);
+  QString DataField() const;
+  void SetDataField(const QString& value);
+  TField* Field() const;
+  bool ReadOnly() const;
+  void SetReadOnly(bool value);
+  TFieldDataLink* DataLink() const { return dataLink_.get(); }
+
+  // The state the field's value means.
+  TCheckBoxState ReadCheckState() const;
+  // Writes the state: grayed clears the field, a Boolean field takes
+  // Checked, any other the first item of the matching value list.
+  void WriteCheckState();
+
+  void Toggle() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+  TCheckBoxState GetDisplayState() const override { return ReadCheckState(); }
+  void DataChanged() override;
+  void KeyPress(QChar& key) override;
+  void CMExit(TMessage& message) override;
+
+private:
+  std::unique_ptr<TFieldDataLink> dataLink_;
+};
+
+class TdcCheckBox : public TdcDBCustomCheckBox {
+public:
+  using TdcDBCustomCheckBox::TdcDBCustomCheckBox;
+};
+
+// The ';'-separated items of a value list, trimmed of blanks.
+QStringList CheckBoxValueItems(const QString& list);

@@ -1,0 +1,528 @@
+// The radio button, the radio group that makes and arranges its buttons, and
+// the group's field binding.
+#include "controls/edit/radio_group.h"
+
+#include "controls/foundation/control_routines.h"
+#include "platform/data/data_link.h"
+#include "platform/data/data_set.h"
+#include "platform/data/data_source.h"
+#include "platform/data/field.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/form.h"
+#include "platform/ui/core/keys.h"
+#include "platform/ui/core/messages.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/edges.h"
+#include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/image_list.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int kMarkSize = 13;
+// Posted on entering: the group passes the focus to a button.
+constexpr unsigned kPassFocusMessage = WM_USER + 0x2D2;
+
+}  // namespace
+
+// --- TdcCustomRadioButton ---
+
+TdcCustomRadioButton::TdcCustomRadioButton(TComponent* owner)
+    : TCustomControl(owner), indents_(std::make_unique<TdcWinButtonIndents>([this] { Invalidate(); })) {
+  SetBounds(Left(), Top(), 113, 17);
+}
+
+TdcCustomRadioButton::~TdcCustomRadioButton() = default;
+
+void TdcCustomRadioButton::SetChecked(bool value) {
+  if (value == checked_) return;
+  checked_ = value;
+  if (value && Parent()) {
+    for (int i = 0; i < Parent()->ControlCount(); ++i)
+      if (auto* sibling = dynamic_cast<TdcCustomRadioButton*>(Parent()->Controls(i)); sibling && sibling != this)
+        sibling->SetChecked(false);
+  }
+  SetTabStop(value);
+  Invalidate();
+}
+
+void TdcCustomRadioButton::SetAlignment(TLeftRight value) {
+  alignment_ = value;
+  Invalidate();
+}
+
+void TdcCustomRadioButton::SetShowFocusRect(bool value) {
+  showFocusRect_ = value;
+  Invalidate();
+}
+
+void TdcCustomRadioButton::SetWordWrap(bool value) {
+  wordWrap_ = value;
+  Invalidate();
+}
+
+void TdcCustomRadioButton::SetImages(TImageList* value) {
+  ReferToImageList(this, images_, value);
+  Invalidate();
+}
+
+void TdcCustomRadioButton::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == images_) images_ = nullptr;
+}
+
+TRect TdcCustomRadioButton::GetCheckRect() const {
+  const bool imaged = images_ && images_->Count() > 0;
+  const int halfWidth = (imaged ? images_->Width() : kMarkSize) / 2;
+  const int halfHeight = (imaged ? images_->Height() : kMarkSize) / 2;
+  const int x = indents_->ButtonX();
+  const int centre = alignment_ == taRightJustify ? x + halfWidth : ClientWidth() - x - halfWidth - 2;
+  const int middle = Height() / 2 + indents_->ButtonY();
+  return TRect(centre - halfWidth, middle - halfHeight, centre + halfWidth + 1, middle + halfHeight + 1);
+}
+
+TRect TdcCustomRadioButton::GetTextRect(TCanvas* canvas) const {
+  const TRect mark = GetCheckRect();
+  const int offset = indents_->TextX();
+  TRect rect = alignment_ == taRightJustify ? TRect(mark.Right + offset + 2, 0, Width(), Height())
+                                            : TRect(offset + 2, 0, mark.Left, Height());
+  TRect measured = rect;
+  canvas->DrawText(Text(), measured, DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE));
+  const int height = measured.Height();
+  rect.Top = (ClientHeight() - height) / 2 + indents_->TextY();
+  rect.Bottom = rect.Top + height + 2;
+  rect.Right = std::min(rect.Right, rect.Left + measured.Width());
+  return rect;
+}
+
+void TdcCustomRadioButton::Paint() {
+  TCanvas* canvas = Canvas();
+  TBrush* brush = canvas->Brush();
+  brush->SetStyle(bsSolid);
+  brush->SetColor(Color());
+  canvas->FillRect(ClientRect());
+  unsigned flags = DFCS_BUTTONRADIO;
+  if (checked_) flags |= DFCS_CHECKED;
+  const bool focused = Focused();
+  if ((mouseDown_ && focused) || (spaceDown_ && focused && GetKeyState(VK_SPACE) < 0)) flags |= DFCS_PUSHED;
+  if (!Enabled()) flags |= DFCS_INACTIVE;
+  TRect mark = GetCheckRect();
+  const int image = checked_ ? 1 : 0;
+  if (images_ && image < images_->Count())
+    images_->Draw(canvas, mark.Left, mark.Top, image, Enabled());
+  else
+    DrawFrameControl(canvas, mark, DFC_BUTTON, flags);
+  if (!ShowsText() || Text().isEmpty()) return;
+  const TRect textRect = GetTextRect(canvas);
+  if (focused && showFocusRect_)
+    DrawButtonFocusRect(canvas, TRect(textRect.Left - 2, textRect.Top - 2, textRect.Right + 2, textRect.Bottom + 2),
+                        Color());
+  const bool enabled = Enabled() && (!Parent() || Parent()->Enabled());
+  DrawButtonCaption(canvas, textRect, Text(), wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE, Font()->Color(), enabled);
+}
+
+void TdcCustomRadioButton::UserChecks() {
+  SetChecked(true);
+  Click();
+}
+
+void TdcCustomRadioButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) {
+    if (CanFocus()) SetFocus();
+    mouseDown_ = true;
+    Invalidate();
+  }
+  TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TdcCustomRadioButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const bool wasDown = mouseDown_;
+  if (button == mbLeft) mouseDown_ = false;
+  TCustomControl::MouseUp(button, shift, x, y);
+  if (button == mbLeft && wasDown && PtInRect(ClientRect(), TPoint(x, y))) UserChecks();
+  Invalidate();
+}
+
+void TdcCustomRadioButton::KeyDown(Word& key, TShiftState shift) {
+  if (key == VK_SPACE) {
+    spaceDown_ = true;
+    Invalidate();
+  }
+  TCustomControl::KeyDown(key, shift);
+}
+
+void TdcCustomRadioButton::KeyUp(Word& key, TShiftState shift) {
+  if (key == VK_SPACE && spaceDown_) {
+    spaceDown_ = false;
+    UserChecks();
+  }
+  TCustomControl::KeyUp(key, shift);
+}
+
+void TdcCustomRadioButton::DoEnter() {
+  spaceDown_ = false;
+  TCustomControl::DoEnter();
+  Invalidate();
+}
+
+void TdcCustomRadioButton::DoExit() {
+  TCustomControl::DoExit();
+  Invalidate();
+}
+
+void TdcCustomRadioButton::CMTextChanged(TMessage& message) {
+  TCustomControl::CMTextChanged(message);
+  Invalidate();
+}
+
+// --- TGroupButton ---
+
+TGroupButton::TGroupButton(TdcCustomRadioGroup* group, int index)
+    : TdcRadioButton(group), group_(group), index_(index) {
+  SetVisible(false);
+  SetEnabled(group->Enabled());
+  SetParentShowHint(false);
+  SetParent(group);
+}
+
+bool TGroupButton::ShowsText() const { return group_->ShowText(); }
+
+void TGroupButton::UserChecks() {
+  if (!group_->CanModify()) return;
+  group_->ButtonChosen(index_);
+}
+
+// The arrows walk the group's buttons and check the one they reach.
+void TGroupButton::KeyDown(Word& key, TShiftState shift) {
+  const int step = key == VK_DOWN || key == VK_RIGHT ? 1 : key == VK_UP || key == VK_LEFT ? -1 : 0;
+  const int next = index_ + step;
+  if (step != 0 && next >= 0 && next < group_->ButtonCount()) {
+    TdcRadioButton* target = group_->Buttons(next);
+    target->SetFocus();
+    if (group_->CanModify()) group_->ButtonChosen(next);
+    key = 0;
+    return;
+  }
+  TdcRadioButton::KeyDown(key, shift);
+}
+
+// The arrows stay with the group instead of walking the form's controls.
+void TGroupButton::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS; }
+
+void TGroupButton::KeyPress(QChar& key) {
+  group_->KeyPress(key);
+  if ((key == u'\b' || key == u' ') && !group_->CanModify()) key = QChar();
+  TdcRadioButton::KeyPress(key);
+}
+
+// --- TdcCustomRadioGroup ---
+
+TdcCustomRadioGroup::TdcCustomRadioGroup(TComponent* owner)
+    : TCustomControl(owner),
+      items_(std::make_unique<TStringList>()),
+      indents_(std::make_unique<TdcWinButtonIndents>([this] { ArrangeButtons(); })) {
+  SetBounds(Left(), Top(), 185, 105);
+  SetTabStop(true);
+  items_->SetOnChange([this](TObject*) { UpdateButtons(); });
+}
+
+TdcCustomRadioGroup::~TdcCustomRadioGroup() { items_->SetOnChange(nullptr); }
+
+TStrings* TdcCustomRadioGroup::Items() const { return items_.get(); }
+void TdcCustomRadioGroup::SetItems(TStrings* value) { items_->Assign(value); }
+TdcRadioButton* TdcCustomRadioGroup::Buttons(int index) const { return buttons_.at(static_cast<size_t>(index)); }
+
+bool TdcCustomRadioGroup::HasBorder() const { return showBorder_ && !ParentIsGrid(this); }
+
+void TdcCustomRadioGroup::SetItemIndex(int value) {
+  value = std::clamp(value, -1, ButtonCount() - 1);
+  if (value == itemIndex_) return;
+  itemIndex_ = value;
+  settingValue_ = true;
+  for (int i = 0; i < ButtonCount(); ++i) buttons_[static_cast<size_t>(i)]->SetChecked(i == value);
+  settingValue_ = false;
+}
+
+void TdcCustomRadioGroup::SetColumns(int value) {
+  columns_ = std::clamp(value, 1, 16);
+  ArrangeButtons();
+}
+
+#define DC_GROUP_SETTER(Name, field)            \
+  void TdcCustomRadioGroup::Set##Name(bool value) { \
+    field = value;                              \
+    ArrangeButtons();                           \
+    Invalidate();                               \
+  }
+DC_GROUP_SETTER(ShowBorder, showBorder_)
+DC_GROUP_SETTER(ShowGroupCaption, showGroupCaption_)
+DC_GROUP_SETTER(ShowText, showText_)
+DC_GROUP_SETTER(ShowFocusRect, showFocusRect_)
+DC_GROUP_SETTER(NoSpacing, noSpacing_)
+DC_GROUP_SETTER(WordWrap, wordWrap_)
+#undef DC_GROUP_SETTER
+
+void TdcCustomRadioGroup::SetImages(TImageList* value) {
+  ReferToImageList(this, images_, value);
+  ArrangeButtons();
+}
+
+void TdcCustomRadioGroup::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == images_) images_ = nullptr;
+}
+
+void TdcCustomRadioGroup::SetAlignment(TLeftRight value) {
+  alignment_ = value;
+  ArrangeButtons();
+}
+
+// As many buttons as lines, captioned by them; the ItemIndex one checked.
+void TdcCustomRadioGroup::UpdateButtons() {
+  const int count = items_->Count();
+  if (itemIndex_ >= count) itemIndex_ = count - 1;
+  while (ButtonCount() > count) {
+    delete buttons_.back();
+    buttons_.pop_back();
+  }
+  while (ButtonCount() < count) buttons_.push_back(new TGroupButton(this, ButtonCount()));
+  settingValue_ = true;
+  for (int i = 0; i < count; ++i) {
+    TGroupButton* button = buttons_[static_cast<size_t>(i)];
+    button->SetText(items_->Get(i));
+    button->SetChecked(i == itemIndex_);
+  }
+  settingValue_ = false;
+  ArrangeButtons();
+  Invalidate();
+  ItemsChanged();
+}
+
+void TdcCustomRadioGroup::ApplyButtonLook(TdcRadioButton* button) const {
+  button->SetWordWrap(wordWrap_);
+  button->SetAlignment(alignment_);
+  button->SetShowFocusRect(showFocusRect_);
+  button->Indents()->Assign(indents_.get());
+  button->SetImages(images_);
+  button->SetColor(Color());
+  button->SetFont(Font());
+}
+
+void TdcCustomRadioGroup::ArrangeButtons() {
+  const int count = ButtonCount();
+  if (count == 0) return;
+  const bool border = HasBorder();
+  const int rows = (count + columns_ - 1) / columns_;
+  const int usable = Width() - (border ? 7 : 0) - 4;
+  const int columnWidth = noSpacing_ ? usable / columns_ : (usable - 1) / columns_ - 1;
+  const int textHeight = Canvas()->TextHeight(QStringLiteral("0"));
+  int height = 0, topMargin = 2;
+  if (border) {
+    height = Height() - 5 - (showGroupCaption_ ? textHeight : 0);
+    topMargin = (height % rows) / 2 + (showGroupCaption_ ? textHeight + 1 : 2);
+  } else {
+    height = Height() - (noSpacing_ ? 0 : 3);
+  }
+  const int rowHeight = height / rows;
+  for (int i = 0; i < count; ++i) {
+    TGroupButton* button = buttons_[static_cast<size_t>(i)];
+    const int column = i / rows, row = i % rows;
+    const int left = column * columnWidth + 9 - (border ? 0 : 4);
+    const int width = noSpacing_ && column == columns_ - 1 ? usable - (columns_ - 1) * columnWidth : columnWidth;
+    const int buttonHeight = noSpacing_ && row == rows - 1 ? height - (rows - 1) * rowHeight : rowHeight;
+    ApplyButtonLook(button);
+    button->SetBounds(left, row * rowHeight + topMargin, width, buttonHeight);
+    button->SetVisible(true);
+  }
+}
+
+void TdcCustomRadioGroup::ButtonChosen(int index) {
+  SetItemIndex(index);
+  Changed();
+  Click();
+}
+
+void TdcCustomRadioGroup::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+// The frame is one line from the caption round the group and back to it.
+void TdcCustomRadioGroup::Paint() {
+  TCanvas* canvas = Canvas();
+  TBrush* brush = canvas->Brush();
+  brush->SetColor(Color());
+  canvas->FillRect(ClientRect());
+  if (!HasBorder() || Text().isEmpty()) return;
+  canvas->SetFont(Font());
+  const int captionHeight = showGroupCaption_ ? canvas->TextHeight(QStringLiteral("0")) : 2;
+  const int top = captionHeight / 2 - 1;
+  const int captionLeft = showGroupCaption_ ? 8 : 0;
+  const int captionRight = showGroupCaption_ ? captionLeft + canvas->TextWidth(Text()) : 0;
+  const int right = Width() - 2, bottom = Height() - 2;
+  const auto frame = [&](int dx, TColor color) {
+    const std::array<TPoint, 6> points{TPoint(captionLeft + dx, top + dx), TPoint(dx, top + dx),
+                                       TPoint(dx, bottom + dx),           TPoint(right + dx, bottom + dx),
+                                       TPoint(right + dx, top + dx),      TPoint(captionRight + dx, top + dx)};
+    canvas->Pen()->SetColor(color);
+    canvas->Polyline(points);
+  };
+  frame(1, clBtnHighlight);
+  frame(0, clBtnShadow);
+  if (!showGroupCaption_) return;
+  brush->SetStyle(bsClear);
+  TRect captionRect(captionLeft, 0, captionRight, captionHeight);
+  canvas->DrawText(Text(), captionRect, DT_SINGLELINE | DT_LEFT);
+  brush->SetStyle(bsSolid);
+}
+
+void TdcCustomRadioGroup::Resize() {
+  TCustomControl::Resize();
+  ArrangeButtons();
+}
+
+// Focused itself, the group passes the focus on to the checked button, or
+// the first, once the focus change that reached it has ended.
+void TdcCustomRadioGroup::DoEnter() {
+  TCustomControl::DoEnter();
+  PostMessage(this, kPassFocusMessage);
+}
+
+void TdcCustomRadioGroup::Dispatch(TMessage& message) {
+  if (message.Msg != kPassFocusMessage) return TCustomControl::Dispatch(message);
+  TCustomForm* form = GetParentForm(this);
+  if (ButtonCount() == 0 || !form || form->ActiveControl() != this) return;
+  TdcRadioButton* target = Buttons(std::max(itemIndex_, 0));
+  if (target->CanFocus()) target->SetFocus();
+}
+
+void TdcCustomRadioGroup::CMFontChanged(TMessage& message) {
+  TCustomControl::CMFontChanged(message);
+  ArrangeButtons();
+}
+
+void TdcCustomRadioGroup::CMTextChanged(TMessage& message) {
+  TCustomControl::CMTextChanged(message);
+  Invalidate();
+}
+
+void TdcCustomRadioGroup::CMEnabledChanged(TMessage& message) {
+  TCustomControl::CMEnabledChanged(message);
+  for (TGroupButton* button : buttons_) button->SetEnabled(Enabled());
+}
+
+// --- TdcRadioGroup ---
+
+TdcRadioGroup::TdcRadioGroup(TComponent* owner)
+    : TdcCustomRadioGroup(owner),
+      values_(std::make_unique<TStringList>()),
+      dataLink_(std::make_unique<TFieldDataLink>()) {
+  dataLink_->SetControl(this);
+  dataLink_->OnDataChange = [this](TObject*) { DataChange(); };
+  dataLink_->OnUpdateData = [this](TObject*) {
+    if (TField* field = Field()) field->SetText(value_);
+  };
+}
+
+TdcRadioGroup::~TdcRadioGroup() {
+  dataLink_->OnDataChange = nullptr;
+  dataLink_->OnUpdateData = nullptr;
+  dataLink_->SetDataSource(nullptr);
+}
+
+TStrings* TdcRadioGroup::Values() const { return values_.get(); }
+
+void TdcRadioGroup::SetValues(TStrings* value) {
+  values_->Assign(value);
+  ItemsChanged();
+}
+
+void TdcRadioGroup::ItemsChanged() {
+  value_.clear();
+  DataChange();
+}
+
+TDataSource* TdcRadioGroup::DataSource() const { return dataLink_->DataSource(); }
+
+void TdcRadioGroup::SetDataSource(TDataSource* value) {
+  if (value == DataSource()) return;
+  if (DataSource()) DataSource()->RemoveFreeNotification(this);
+  dataLink_->SetDataSource(value);
+  if (value) value->FreeNotification(this);
+}
+
+QString TdcRadioGroup::DataField() const { return dataLink_->FieldName(); }
+void TdcRadioGroup::SetDataField(const QString& value) { dataLink_->SetFieldName(value); }
+TField* TdcRadioGroup::Field() const { return dataLink_->Field(); }
+bool TdcRadioGroup::ReadOnly() const { return dataLink_->ReadOnly(); }
+void TdcRadioGroup::SetReadOnly(bool value) { dataLink_->SetReadOnly(value); }
+
+void TdcRadioGroup::Notification(TComponent* component, TOperation operation) {
+  TdcCustomRadioGroup::Notification(component, operation);
+  if (operation == opRemove && dataLink_ && component == DataSource()) SetDataSource(nullptr);
+}
+
+QString TdcRadioGroup::GetItemValue(int index) const {
+  if (index >= 0 && index < values_->Count() && !values_->Get(index).isEmpty()) return values_->Get(index);
+  if (index >= 0 && index < Items()->Count()) return Items()->Get(index);
+  return QString();
+}
+
+QString TdcRadioGroup::GetCaptionForValue(const QString& value) const {
+  for (int i = 0; i < Items()->Count(); ++i)
+    if (GetItemValue(i) == value) return Items()->Get(i);
+  return QString();
+}
+
+bool TdcRadioGroup::CanModify() {
+  if (ReadOnly()) return false;
+  if (!dataLink_->DataSet()) return true;
+  return dataLink_->Edit() && dataLink_->Editing();
+}
+
+void TdcRadioGroup::DataChange() {
+  const TField* field = Field();
+  ShowValue(field ? field->Text() : QString());
+}
+
+void TdcRadioGroup::ShowValue(const QString& value) {
+  if (value == value_ && (value.isEmpty() || ItemIndex() >= 0)) return;
+  int index = -1;
+  for (int i = 0; i < Items()->Count() && index < 0; ++i)
+    if (GetItemValue(i) == value) index = i;
+  settingValue_ = true;
+  SetItemIndex(index);
+  settingValue_ = false;
+  value_ = value;
+  Changed();
+}
+
+void TdcRadioGroup::Click() {
+  if (settingValue_) return;
+  TdcCustomRadioGroup::Click();
+  value_ = GetItemValue(ItemIndex());
+  if (dataLink_->Editing()) dataLink_->Modified();
+}
+
+void TdcRadioGroup::KeyPress(QChar& key) {
+  TdcCustomRadioGroup::KeyPress(key);
+  if (!DataSource()) return;
+  if (key == u'\b' || key == u' ') {
+    dataLink_->Edit();
+  } else if (key == QChar(0x1B)) {
+    dataLink_->Reset();
+  }
+}
+
+// Leaving writes the record; a refusal keeps the focus in the group.
+void TdcRadioGroup::CMExit(TMessage& message) {
+  try {
+    if (DataSource()) dataLink_->UpdateRecord();
+  } catch (...) {
+    TWinControl* target = ButtonCount() > 0 ? static_cast<TWinControl*>(Buttons(std::max(ItemIndex(), 0))) : this;
+    if (target->CanFocus()) target->SetFocus();
+    throw;
+  }
+  TdcCustomRadioGroup::CMExit(message);
+}

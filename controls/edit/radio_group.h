@@ -1,0 +1,217 @@
+// TdcRadioGroup: the family's data-aware radio group, one owner-drawn radio
+// button per line of Items arranged in columns. Bound to a field it stores
+// the Values line of the chosen item, or the item's caption when that line
+// is missing or empty; a field value matching no item checks no button.
+// TdcRadioButton is the owner-drawn radio button, also placed alone;
+// TGroupButton is the kind a group makes.
+#pragma once
+
+#include "controls/edit/owner_drawn_button.h"
+#include "platform/ui/core/custom_control.h"
+
+#include <memory>
+#include <vector>
+
+class TDataSource;
+class TField;
+class TFieldDataLink;
+class TImageList;
+class TStringList;
+class TStrings;
+class TdcCustomRadioGroup;
+
+class TdcCustomRadioButton : public TCustomControl {
+public:
+  explicit TdcCustomRadioButton(TComponent* owner);
+  ~TdcCustomRadioButton() override;
+
+  bool Checked() const { return checked_; }
+  // Checking a button unchecks the other radio buttons of its parent.
+  virtual void SetChecked(bool value);
+  TLeftRight Alignment() const { return alignment_; }
+  void SetAlignment(TLeftRight value);
+  TdcWinButtonIndents* Indents() const { return indents_.get(); }
+  // Marks drawn from images: 0 unchecked, 1 checked.
+  TImageList* Images() const { return images_; }
+  void SetImages(TImageList* value);
+  bool ShowFocusRect() const { return showFocusRect_; }
+  void SetShowFocusRect(bool value);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+  // Kept for the caller; the button does not use them.
+  QString ValueChecked = QStringLiteral("True");
+  QString ValueUnchecked = QStringLiteral("False");
+
+  // The mark's rectangle (13 x 13, or the images' size) and the text's, in
+  // the client area.
+  TRect GetCheckRect() const;
+  TRect GetTextRect(TCanvas* canvas) const;
+
+  void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+  virtual bool ShowsText() const { return true; }
+  // The user checks the button (a click or Space).
+  virtual void UserChecks();
+  void Paint() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void KeyUp(Word& key, TShiftState shift) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void CMTextChanged(TMessage& message) override;
+
+private:
+  std::unique_ptr<TdcWinButtonIndents> indents_;
+  TImageList* images_ = nullptr;
+  TLeftRight alignment_ = taRightJustify;
+  bool checked_ = false;
+  bool showFocusRect_ = true;
+  bool wordWrap_ = false;
+  bool spaceDown_ = false;
+  bool mouseDown_ = false;
+};
+
+class TdcRadioButton : public TdcCustomRadioButton {
+public:
+  using TdcCustomRadioButton::TdcCustomRadioButton;
+};
+
+// A button of a radio group: its clicks and keys go to the group.
+class TGroupButton : public TdcRadioButton {
+public:
+  TGroupButton(TdcCustomRadioGroup* group, int index);
+
+protected:
+  bool ShowsText() const override;
+  void UserChecks() override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void KeyPress(QChar& key) override;
+  void WMGetDlgCode(TMessage& message) override;
+
+private:
+  TdcCustomRadioGroup* group_;
+  int index_;
+};
+
+class TdcCustomRadioGroup : public TCustomControl {
+public:
+  explicit TdcCustomRadioGroup(TComponent* owner);
+  ~TdcCustomRadioGroup() override;
+
+  // One button per line; the line is its caption.
+  TStrings* Items() const;
+  void SetItems(TStrings* value);
+  // Limited to -1 .. count - 1.
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int value);
+  // 1 to 16.
+  int Columns() const { return columns_; }
+  void SetColumns(int value);
+  bool ShowBorder() const { return showBorder_; }
+  void SetShowBorder(bool value);
+  bool ShowGroupCaption() const { return showGroupCaption_; }
+  void SetShowGroupCaption(bool value);
+  bool ShowText() const { return showText_; }
+  void SetShowText(bool value);
+  bool ShowFocusRect() const { return showFocusRect_; }
+  void SetShowFocusRect(bool value);
+  // The last column and row take the remaining width and height.
+  bool NoSpacing() const { return noSpacing_; }
+  void SetNoSpacing(bool value);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+  TLeftRight Alignment() const { return alignment_; }
+  void SetAlignment(TLeftRight value);
+  TdcWinButtonIndents* Indents() const { return indents_.get(); }
+  // Copied to every button.
+  TImageList* Images() const { return images_; }
+  void SetImages(TImageList* value);
+
+  int ButtonCount() const { return static_cast<int>(buttons_.size()); }
+  TdcRadioButton* Buttons(int index) const;
+  // The group may change its value (a bound group puts its record into edit mode).
+  virtual bool CanModify() { return true; }
+  // With a border and a visible parent that is not a grid.
+  bool HasBorder() const;
+
+  TNotifyEvent OnChange;
+
+  void Dispatch(TMessage& message) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+  friend class TGroupButton;
+  // A button the user checked.
+  virtual void ButtonChosen(int index);
+  virtual void Changed();
+  // After the buttons follow Items.
+  virtual void ItemsChanged() {}
+  void ArrangeButtons();
+  void Paint() override;
+  void Resize() override;
+  void DoEnter() override;
+  void CMFontChanged(TMessage& message) override;
+  void CMTextChanged(TMessage& message) override;
+  void CMEnabledChanged(TMessage& message) override;
+  bool settingValue_ = false;  // the group checks a button itself
+
+private:
+  void UpdateButtons();
+  void ApplyButtonLook(TdcRadioButton* button) const;
+
+  std::unique_ptr<TStringList> items_;
+  std::unique_ptr<TdcWinButtonIndents> indents_;
+  std::vector<TGroupButton*> buttons_;  // owned as child components
+  TImageList* images_ = nullptr;
+  int itemIndex_ = -1;
+  int columns_ = 1;
+  TLeftRight alignment_ = taRightJustify;
+  bool showBorder_ = true;
+  bool showGroupCaption_ = true;
+  bool showText_ = true;
+  bool showFocusRect_ = true;
+  bool noSpacing_ = false;
+  bool wordWrap_ = false;
+};
+
+class TdcRadioGroup : public TdcCustomRadioGroup {
+public:
+  explicit TdcRadioGroup(TComponent* owner);
+  ~TdcRadioGroup() override;
+
+  TStrings* Values() const;
+  void SetValues(TStrings* value);
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* value);
+  QString DataField() const;
+  void SetDataField(const QString& value);
+  TField* Field() const;
+  bool ReadOnly() const;
+  void SetReadOnly(bool value);
+
+  // The stored value of item i: its Values line when not empty, else its caption.
+  QString GetItemValue(int index) const;
+  // The caption of the first item whose value is value (exact); empty when none.
+  QString GetCaptionForValue(const QString& value) const;
+  // The text last shown or chosen.
+  const QString& StoredValue() const { return value_; }
+
+  bool CanModify() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+  void Click() override;
+  void KeyPress(QChar& key) override;
+  void ItemsChanged() override;
+  void CMExit(TMessage& message) override;
+
+private:
+  void DataChange();
+  void ShowValue(const QString& value);
+
+  std::unique_ptr<TStringList> values_;
+  std::unique_ptr<TFieldDataLink> dataLink_;
+  QString value_;
+};

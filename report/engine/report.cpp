@@ -1,0 +1,309 @@
+// The report component: building prepared pages from the template with the
+// report's names and functions bound to the expression parser, and printing
+// them through the platform printer.
+#include "report/engine/report.h"
+
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/global_components.h"
+#include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/services/device_caps.h"
+#include "platform/ui/services/printer.h"
+#include "report/data/report_dataset.h"
+#include "report/engine/band.h"
+#include "report/engine/component_paths.h"
+#include "report/engine/data_dictionary.h"
+#include "report/engine/function_library.h"
+#include "report/engine/globals.h"
+#include "report/engine/object_factory.h"
+#include "report/engine/page.h"
+#include "report/engine/page_forming.h"
+#include "report/engine/script_interpreter.h"
+#include "report/engine/standard_functions.h"
+#include "report/engine/strings.h"
+#include "report/expression/expression_error.h"
+#include "report/expression/parser.h"
+#include "report/expression/variables.h"
+#include "report/objects/view.h"
+#include "report/printing/paper_table.h"
+
+namespace {
+
+// The parser's hooks belong to the report being built, and go back after it.
+class HookScope {
+public:
+  explicit HookScope(TbrParser& parser) : parser_(parser), value_(parser.OnGetValue), function_(parser.OnFunction) {}
+  ~HookScope() {
+    parser_.OnGetValue = value_;
+    parser_.OnFunction = function_;
+  }
+  HookScope(const HookScope&) = delete;
+  HookScope& operator=(const HookScope&) = delete;
+
+private:
+  TbrParser& parser_;
+  TbrParser::TValueHook value_;
+  TbrParser::TFunctionHook function_;
+};
+
+// The report variable of an array element: "Arr_" + array + "_" + index,
+// the index a text as it is or an integer's digits.
+QString ArrayElementName(const QString& array, const QString& indexText) {
+  const Variant index = ExpressionParser().Evaluate(indexText);
+  return QStringLiteral("Arr_") + array.trimmed() + u'_' +
+         (VarIsStr(index) ? index.AsString() : QString::number(index.AsInteger()));
+}
+
+}  // namespace
+
+TbrReport::TbrReport(TComponent* owner)
+    : owner_(owner), dictionary_(std::make_unique<TbrDataDictionary>(Dictionary)) {
+  RegisterStandardFunctions();
+}
+
+TbrReport::~TbrReport() {
+  TbrRunState& state = RunState();
+  if (state.CurrentReport == this) state.CurrentReport = nullptr;
+  if (state.RunningReport == this) state.RunningReport = nullptr;
+}
+
+TbrDataset* TbrReport::FindOrCreateDataset(const QString& name, bool& owned) {
+  owned = false;
+  if (!name.isEmpty() && name[0] >= u'1' && name[0] <= u'9') {
+    auto* virtualSet = new TdoZuriDataset(nullptr);
+    virtualSet->RangeEnd = reCount;
+    virtualSet->RangeEndCount = name.toInt();
+    owned = true;
+    return virtualSet;
+  }
+  TComponent* found = nullptr;
+  try {
+    found = FindComponentByPath(owner_, name);
+  } catch (const EClassNotFound&) {
+    // not among the owner's components; a top-level one may hold it
+  }
+  if (!found) found = FindGlobalComponent(name);
+  return dynamic_cast<TbrDataset*>(found);
+}
+
+TbrPageRun* TbrReport::RunOfPage(int index) const {
+  if (index < 0 || index >= Pages().Count()) return nullptr;
+  for (const auto& run : runs_)
+    if (&run->Page == Pages().GetPage(index)) return run.get();
+  return nullptr;
+}
+
+void TbrReport::ShowProgressStep() {
+  if (OnProgress) OnProgress(RunState().PageNumber + 1);
+}
+
+// --- Building ---
+
+bool TbrReport::PrepareReport() {
+  TbrRunState& state = RunState();
+  state.CurrentReport = state.RunningReport = this;
+  state.PrintingMode = 1;
+  state.ErrorOccurred = false;
+  state.ErrorMessage.clear();
+  state.ReportDate = Date();
+  state.ReportTime = Time();
+  state.TotalPages = 0;
+  Terminated = false;
+  EMFPages.Clear();
+  dictionary_->ClearCache();
+  TMemoryStream saved;  // objects move into their bands while a build runs
+  SaveToStream(saved);
+  {
+    HookScope hooks(ExpressionParser());
+    ExpressionParser().OnGetValue = [this](const QString& name, Variant& value) { GetVariableValue(name, value); };
+    ExpressionParser().OnFunction = [this](const QString& name, const QString& p1, const QString& p2,
+                                          const QString& p3, Variant& value) {
+      return CallFunction(name, p1, p2, p3, value);
+    };
+    try {
+      for (int i = 0; i < Pages().Count(); ++i) {
+        TbrPage* page = Pages().GetPage(i);
+        if (page->PageType == ptReport && page->Visible) runs_.push_back(std::make_unique<TbrPageRun>(*this, *page));
+      }
+      for (const auto& run : runs_) run->PrepareRun();  // marks the pages sub-reports show
+      for (const auto& run : runs_) run->PrescanObjects();
+      if (DoublePass && !Terminated) {
+        finalPass_ = false;
+        state.DrawingDisabled = true;
+        RunPass();
+        state.TotalPages = EMFPages.Count();
+        EMFPages.Clear();
+        for (const auto& run : runs_) run->RewindDataSets();
+      }
+      finalPass_ = true;
+      state.DrawingDisabled = false;
+      if (!Terminated) RunPass();
+      if (!DoublePass) state.TotalPages = EMFPages.Count();
+    } catch (const Exception& e) {
+      // The build ends whole: data sets go back to their records, the template is restored, and the message is shown once.
+      ReportExpressionError(e.Message());
+    }
+    state.DrawingDisabled = false;
+    runs_.clear();
+  }
+  const bool failed = state.ErrorOccurred;
+  const QString message = state.ErrorMessage;
+  saved.SetPosition(0);
+  LoadFromStream(saved);
+  state.CurrentReport = this;
+  state.RunningReport = nullptr;
+  state.ErrorOccurred = failed;
+  state.ErrorMessage = message;
+  if (failed) ShowMessage(message);
+  return !failed;
+}
+
+void TbrReport::RunPass() {
+  RunState().PageNumber = 0;
+  for (const auto& run : runs_) {
+    if (Terminated) return;
+    if (!run->Skip) run->BuildPage();
+  }
+}
+
+// --- Names and functions ---
+
+void TbrReport::GetVariableValue(const QString& name, Variant& value) {
+  value = Variant();
+  if (OnGetValue) {
+    OnGetValue(name, value);
+    if (!VarIsEmpty(value)) return;
+  }
+  if (dictionary_->IsVariable(name)) {
+    value = dictionary_->GetValue(name);
+    return;
+  }
+  TbrRunState& state = RunState();
+  const TbrBand* band = state.CurrentBand;
+  if (band && !band->DataSet)
+    while (band->Prev) band = band->Prev;
+  if (name == u"VALUE") value = state.CurrentValue;
+  else if (name == u"PAGE#") value = Variant(state.PageNumber + 1);
+  else if (name == u"DATE") value = Variant::FromDate(state.ReportDate);
+  else if (name == u"TIME") value = Variant::FromDate(state.ReportTime);
+  else if (name == u"LINE#") value = Variant(band ? band->GroupLine : 0);
+  else if (name == u"LINETHROUGH#") value = Variant(band ? band->ReportLine : 0);
+  else if (name == u"TOTALPAGES") value = Variant(state.TotalPages);
+  else if (name == u"FINALPASS") value = Variant(finalPass_);
+  else if (ReportVariables().IndexOf(name) >= 0) value = ReportVariables().GetVariable(name);
+  else if (band && name == u"CURY") value = Variant(band->Run.CurrentY);
+  else if (band && name == u"FREESPACE") value = Variant(band->Run.BottomY - band->Run.CurrentY);
+  else if (band && name == u"PAGEHEIGHT") value = Variant(band->Run.BottomY);
+  else if (const TbrObjectReference reference = ResolveObjectReference(name);
+           reference.object && reference.object->FindProperty(reference.property))
+    value = reference.object->ReadProperty(reference.property);
+  else if (ReportConstants().IndexOf(name) >= 0) value = ReportConstants().GetVariable(name);
+  else if (name != state.EvaluatingVariable) {
+    state.EvaluatingVariable = name;
+    value = ExpressionParser().Evaluate(name);
+    state.EvaluatingVariable.clear();
+  } else if (!state.PrescanMode) {
+    state.EvaluatingVariable.clear();
+    throw EbrExpressionError(LoadLocalizedString(brstr::UndefinedSymbol) + QStringLiteral(" \"") + name + u'"');
+  }
+}
+
+bool TbrReport::CallFunction(const QString& name, const QString& p1, const QString& p2, const QString& p3,
+                             Variant& result) {
+  result = Variant(QStringLiteral("0"));
+  if (CallLibraryFunction(name, p1, p2, p3, result)) return true;
+  TbrRunState& state = RunState();
+  if (name == u"STOPREPORT") {
+    Terminated = true;
+  } else if (name == u"NEWPAGE") {
+    if (state.CurrentBand) ++state.CurrentBand->NewPageRequests;
+  } else if (name == u"NEWCOLUMN") {
+    if (state.CurrentBand) ++state.CurrentBand->NewColumnRequests;
+  } else if (name == u"SHOWBAND") {
+    if (state.CurrentBand)
+      state.CurrentBand->Run.ShowBand(state.CurrentBand->Run.FindBandByName(p1.trimmed()));
+  } else if (name == u"INC" || name == u"DEC") {
+    Variant value;
+    GetVariableValue(p1.trimmed(), value);
+    ScriptInterpreter().SetValue(p1.trimmed(), value + Variant(name == u"INC" ? 1 : -1));
+  } else if (name == u"SETARRAY") {
+    ReportVariables().SetVariable(ArrayElementName(p1, p2), ExpressionParser().Evaluate(p3));
+  } else if (name == u"GETARRAY") {
+    result = ReportVariables().GetVariable(ArrayElementName(p1, p2));
+  } else {
+    return false;  // an unknown function stays an error
+  }
+  return true;
+}
+
+Variant TbrReport::CalculateExpression(const QString& expression) {
+  return ExpressionParser().Evaluate(expression);
+}
+
+void TbrReport::NotifyBeforePrint(TbrView& view) {
+  if (view.BlobDataSet && !view.BlobFieldName.isEmpty())
+    view.LoadFromBlobField(view.BlobDataSet->FieldByName(view.BlobFieldName));
+}
+
+void TbrReport::RunObjectScript(TbrView& view) {
+  if (view.Script->Count() > 0) ScriptInterpreter().RunScript(*view.Script);
+}
+
+// --- Prepared reports ---
+
+void TbrReport::LoadPreparedReport(const QString& fileName) {
+  EMFPages.LoadFromFile(fileName);
+  if (!PrintToDefault) SelectPrinter(EMFPages.LoadedPrinterName());
+}
+
+void TbrReport::SavePreparedReport(const QString& fileName) const { EMFPages.SaveToFile(fileName); }
+
+std::vector<int> ParsePageList(const QString& list, int count) {
+  std::vector<int> pages;
+  if (list.trimmed().isEmpty()) {
+    for (int i = 0; i < count; ++i) pages.push_back(i);
+    return pages;
+  }
+  for (const QString& item : list.split(u',')) {
+    const QStringList ends = item.split(u'-');
+    bool firstOk = false, lastOk = ends.size() == 1;
+    const int first = ends.first().trimmed().toInt(&firstOk);
+    const int last = ends.size() == 2 ? ends.last().trimmed().toInt(&lastOk) : first;
+    if (!firstOk || !lastOk || ends.size() > 2) continue;
+    for (int page = std::max(first, 1); page <= std::min(last, count); ++page) pages.push_back(page - 1);
+  }
+  return pages;
+}
+
+void TbrReport::PrintPreparedReport(const QString& pageList, const QString& fileName) {
+  const std::vector<int> pages = ParsePageList(pageList, EMFPages.Count());
+  if (pages.empty()) {
+    if (pageList.trimmed().isEmpty()) return;
+    throw EbrPageListError(QStringLiteral("The page list \"%1\" names no page").arg(pageList));
+  }
+  TPrinter* printer = Printer();
+  const TbrPreparedPage& first = EMFPages.Get(pages.front());
+  printer->SetFileName(fileName);
+  if (first.PaperSize == CustomPaperSize)
+    printer->SetCustomPaperSize(first.PaperWidth, first.PaperHeight);
+  else
+    printer->SetPaperSize(first.PaperSize);
+  printer->SetOrientation(first.Orientation ? poLandscape : poPortrait);
+  printer->SetTitle(Name);
+  printer->BeginDoc();
+  try {
+    const TRect sheet = Rect(-printer->DeviceCaps(PHYSICALOFFSETX), -printer->DeviceCaps(PHYSICALOFFSETY),
+                             printer->DeviceCaps(PHYSICALWIDTH) - printer->DeviceCaps(PHYSICALOFFSETX),
+                             printer->DeviceCaps(PHYSICALHEIGHT) - printer->DeviceCaps(PHYSICALOFFSETY));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      if (i > 0) printer->NewPage();
+      EMFPages.Draw(pages[i], printer->Canvas(), sheet, true);
+      EMFPages.ReleasePage(pages[i]);  // memory grows with objects, not with drawn pages
+    }
+    printer->EndDoc();
+  } catch (...) {
+    printer->Abort();
+    throw;
+  }
+}

@@ -1,0 +1,86 @@
+// TbrReport: the report component. It loads a template, takes the variables
+// and data sets the application gives, builds the prepared pages in one or
+// two passes (two when a page shows the total page count), resolves the
+// names and functions of expressions against the report being built, and
+// prints the prepared pages through the platform printer or into a PDF file.
+#pragma once
+
+#include "platform/rtl/exceptions.h"
+#include "report/engine/report_template.h"
+#include "report/printing/prepared_pages.h"
+
+#include <QtCore/QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TbrBand;
+class TbrDataDictionary;
+class TbrDataset;
+class TbrPageRun;
+class TbrView;
+
+class TbrReport : public TbrReportTemplate {
+public:
+  explicit TbrReport(TComponent* owner = nullptr);
+  ~TbrReport() override;
+
+  bool PrintIfEmpty = true;
+  TbrEMFPages EMFPages;
+  // Called with a report name the report cannot resolve; may set the value.
+  std::function<void(const QString& name, Variant& value)> OnGetValue;
+  // Called after each page break with the number of the page started; a
+  // handler may pump events and set Terminated to cancel the build.
+  std::function<void(int pageNumber)> OnProgress;
+
+  TComponent* ComponentOwner() const override { return owner_; }
+  TbrDataDictionary& DataDictionary() const { return *dictionary_; }
+
+  // Builds the prepared pages; false when the build stopped on an error,
+  // whose message is in the run state's ErrorMessage.
+  bool PrepareReport();
+  bool FinalPass() const { return finalPass_; }
+  // The forming of template page index while a build runs; null otherwise.
+  TbrPageRun* RunOfPage(int index) const;
+  void ShowProgressStep();
+
+  // The band's data set: a number names a virtual set of that many records
+  // (owned by the caller), any other name a report data set component.
+  TbrDataset* FindOrCreateDataset(const QString& name, bool& owned);
+
+  // Prints the pages the list names ("1,3-5"; empty for all) into a PDF file
+  // (or to the printer when fileName is empty). A list that names no page
+  // raises EbrPageListError and prints nothing.
+  void PrintPreparedReport(const QString& pageList, const QString& fileName);
+
+  void LoadPreparedReport(const QString& fileName);
+  void SavePreparedReport(const QString& fileName) const;
+
+  void NotifyBeforePrint(TbrView& view) override;
+  void RunObjectScript(TbrView& view) override;
+
+protected:
+  Variant CalculateExpression(const QString& expression) override;
+
+private:
+  void GetVariableValue(const QString& name, Variant& value);
+  bool CallFunction(const QString& name, const QString& first, const QString& second,
+                    const QString& third, Variant& result);
+  void RunPass();
+
+  TComponent* owner_;
+  std::unique_ptr<TbrDataDictionary> dictionary_;
+  std::vector<std::unique_ptr<TbrPageRun>> runs_;
+  bool finalPass_ = false;
+};
+
+// Raised for a page list that names no page.
+class EbrPageListError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// The zero-based page indexes a page list names among count pages: numbers
+// and ranges separated by commas; empty for all pages. Items outside the
+// pages or ranges running backwards name nothing.
+std::vector<int> ParsePageList(const QString& list, int count);

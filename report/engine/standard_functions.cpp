@@ -1,0 +1,132 @@
+#include "report/engine/standard_functions.h"
+
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/edit_mask.h"
+#include "platform/ui/core/application.h"
+#include "platform/ui/core/message_dialogs.h"
+#include "report/engine/band.h"
+#include "report/engine/globals.h"
+#include "report/expression/parser.h"
+#include "report/objects/band_view.h"
+
+namespace {
+
+// In the order of the function numbers DoFunction receives.
+enum Function {
+  fnAvg, fnCount, fnDayOf, fnFormatDateTime, fnFormatFloat, fnFormatText, fnInput, fnLength, fnLowerCase, fnMax,
+  fnMaxNum, fnMessageBox, fnMin, fnMinNum, fnMonthOf, fnNameCase, fnPos, fnSum, fnTrim, fnUpperCase, fnYearOf
+};
+constexpr const char* kNames[] = {"AVG",     "COUNT",    "DAYOF",  "FORMATDATETIME", "FORMATFLOAT", "FORMATTEXT",
+                                  "INPUT",   "LENGTH",   "LOWERCASE", "MAX",       "MAXNUM",      "MESSAGEBOX",
+                                  "MIN",     "MINNUM",   "MONTHOF", "NAMECASE",    "POS",         "SUM",
+                                  "TRIM",    "UPPERCASE", "YEAROF"};
+
+Variant Value(const QString& text) { return ExpressionParser().Evaluate(text); }
+QString Text(const QString& text) { return Value(text).AsString(); }
+
+// The data band an aggregate without a band name sums over, by the type of the band showing it.
+int DefaultAggregateDataType(int showingType) {
+  switch (showingType) {
+    case btReportSummary: case btPageFooter: case btMasterFooter: case btGroupFooter: return btMasterData;
+    case btDetailFooter: return btDetailData;
+    case btSubDetailFooter: return btSubDetailData;
+    case btCrossFooter: return btCrossData;
+    default: return btNone;
+  }
+}
+
+TbrAggregateKind KindOf(int function) {
+  switch (function) {
+    case fnSum: return akSum;
+    case fnMin: return akMin;
+    case fnMax: return akMax;
+    case fnAvg: return akAvg;
+    default: return akCount;
+  }
+}
+
+// Registers the aggregate in the data band being pre-scanned when the call
+// sums over it; the showing band then reads its values from that band.
+void RegisterAggregate(TbrBand& shown, TbrAggregateKind kind, const QString& expression, const QString& bandName,
+                       bool includeInvisible) {
+  TbrBand* data = RunState().PrescanDataBand;
+  if (!data) return;
+  if (bandName.isEmpty() ? DefaultAggregateDataType(shown.Type) != data->Type
+                         : bandName.compare(data->Name, Qt::CaseInsensitive) != 0)
+    return;
+  shown.AggregateOwner = data;
+  for (const TbrAggregate& aggregate : data->Aggregates)
+    if (aggregate.kind == kind && aggregate.expression == expression &&
+        aggregate.includeInvisible == includeInvisible &&
+        aggregate.shownIn.compare(shown.Name, Qt::CaseInsensitive) == 0)
+      return;
+  data->Aggregates.push_back(
+      {shown.Name, kind, expression, includeInvisible, kind == akMin ? Variant(1e300) : Variant(0)});
+}
+
+void Aggregate(int function, const QString& p1, const QString& p2, const QString& p3, Variant& value) {
+  TbrBand* shown = RunState().CurrentBand;
+  if (!shown) return;
+  const TbrAggregateKind kind = KindOf(function);
+  // COUNT names its band first; the others sum their first argument.
+  const QString expression = kind == akCount ? QString() : p1;
+  const QString bandName = (kind == akCount ? p1 : p2).trimmed();
+  const bool includeInvisible = (kind == akCount ? p2 : p3).trimmed() == u"1";
+  if (RunState().PrescanMode)
+    RegisterAggregate(*shown, kind, expression, bandName, includeInvisible);
+  else if (shown->AggregateOwner)
+    value = shown->GetAggregate(kind, expression, includeInvisible);
+}
+
+QString NameCase(const QString& text) {
+  if (text.isEmpty()) return text;
+  QString result = text.toLower();
+  result[0] = result[0].toUpper();
+  return result;
+}
+
+QString TrimControls(const QString& text) {
+  int first = 0, last = text.size() - 1;
+  while (first <= last && text[first] <= u' ') ++first;
+  while (last >= first && text[last] <= u' ') --last;
+  return text.mid(first, last - first + 1);
+}
+
+}  // namespace
+
+TbrStdFunctionLibrary::TbrStdFunctionLibrary() {
+  for (const char* name : kNames) List().Add(QString::fromLatin1(name));
+}
+
+void TbrStdFunctionLibrary::DoFunction(int index, const QString& p1, const QString& p2, const QString& p3,
+                                       Variant& value) {
+  switch (index) {
+    case fnAvg: case fnCount: case fnMax: case fnMin: case fnSum: Aggregate(index, p1, p2, p3, value); break;
+    case fnDayOf: value = Variant(DayOf(Value(p1).AsDateTime())); break;
+    case fnMonthOf: value = Variant(MonthOf(Value(p1).AsDateTime())); break;
+    case fnYearOf: value = Variant(YearOf(Value(p1).AsDateTime())); break;
+    case fnFormatDateTime: value = FormatDateTime(Text(p1), Value(p2).AsDateTime()); break;
+    case fnFormatFloat: value = FormatFloat(Text(p1), Value(p2).AsDouble()); break;
+    case fnFormatText: value = FormatMaskText(Text(p1) + QStringLiteral(";0; "), Text(p2)); break;
+    case fnInput: value = InputBox(QString(), Text(p1), p2.isEmpty() ? QString() : Text(p2)); break;
+    case fnLength: value = Variant(int(Text(p1).size())); break;
+    case fnLowerCase: value = Text(p1).toLower(); break;
+    case fnUpperCase: value = Text(p1).toUpper(); break;
+    case fnNameCase: value = NameCase(Text(p1)); break;
+    case fnTrim: value = TrimControls(Text(p1)); break;
+    case fnPos: value = Variant(int(Text(p2).indexOf(Text(p1))) + 1); break;
+    case fnMaxNum: case fnMinNum: {
+      const Variant a = Value(p1), b = Value(p2);
+      const TVariantRelationship order = VarCompareValue(a, b);
+      value = (index == fnMaxNum ? order == vrGreaterThan : order == vrLessThan) ? a : b;
+      break;
+    }
+    case fnMessageBox:
+      value = Variant(Application->MessageBox(Text(p1), Text(p2), static_cast<unsigned>(Value(p3).AsInteger())));
+      break;
+  }
+}
+
+void RegisterStandardFunctions() { RegisterFunctionLibrary<TbrStdFunctionLibrary>(); }

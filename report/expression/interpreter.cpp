@@ -1,0 +1,487 @@
+// The script compiler and runner. Comments are cut out of the source before
+// compiling (their places remembered for error positions); statements are
+// read with a word reader (runs of non-blank characters, upper-cased) and
+// expressions checked character by character. Limits: a 32000-character
+// source and 101 labels per script; more is refused, never overrun.
+#include "report/expression/interpreter.h"
+
+#include "platform/rtl/string_list.h"
+#include "report/expression/scanner.h"
+
+#include <vector>
+
+namespace {
+
+constexpr char16_t ConditionalJump = 1;
+constexpr char16_t Jump = 2;
+constexpr char16_t Call = 3;
+constexpr int MaxSourceLength = 32000;
+constexpr int MaxLabels = 101;
+constexpr int MaxLabelLength = 16;
+
+const char16_t* const kErrors[] = {
+    u"Need \";\" or \"end\" here", u"Need \"then\" here", u"Need \";\" or \"until\" here", u"Need \"do\" here",
+    u"Need \"to\" here",           u"\"goto\" label must be a number", u"Need \":=\" here",  u"Need \")\" here",
+    u"Need \"]\" here",            u"Need \",\" or \")\" here"};
+
+QString TargetText(int line) { return QString(QChar(char16_t(line & 0xFF))) + QChar(char16_t(line >> 8)); }
+int TargetOf(const QString& line) { return line.size() < 3 ? 0 : line[1].unicode() | (line[2].unicode() << 8); }
+
+bool IsLetter(QChar c) { return c.isLetter() || c == u'_'; }
+bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
+
+class Compiler {
+public:
+  Compiler(const TStrings& source, std::vector<QString>& out, TStrings& errors)
+      : out_(out), errors_(errors) {
+    for (int i = 0; i < source.Count(); ++i) {
+      lineLengths_.push_back(source.Get(i).size() + 1);
+      text_ += source.Get(i) + u'\r';
+    }
+    text_.replace(u'\t', u' ');
+    if (text_.size() > MaxSourceLength) text_.truncate(MaxSourceLength);
+    CutComments();
+  }
+
+  void Compile() {
+    SkipBlanks();
+    if (pos_ < text_.size()) Statement();
+    FixUp();
+  }
+
+private:
+  // --- Source, comments and error positions ---
+
+  // Comments ("{...}" and "//" to the line end) outside quoted strings.
+  void CutComments() {
+    QString kept;
+    bool quoted = false;
+    for (int i = 0; i < text_.size();) {
+      const QChar c = text_[i];
+      const bool brace = !quoted && c == u'{';
+      const bool slashes = !quoted && c == u'/' && i + 1 < text_.size() && text_[i + 1] == u'/';
+      if (!brace && !slashes) {
+        if (c == u'\'') quoted = !quoted;
+        kept += c;
+        ++i;
+        continue;
+      }
+      int end = brace ? text_.indexOf(u'}', i) + 1 : text_.indexOf(u'\r', i);
+      if (end <= i) end = text_.size();  // an unclosed comment runs to the end
+      cuts_.push_back({int(kept.size()), end - i});
+      i = end;
+    }
+    text_ = kept;
+  }
+
+  void Error(int number, int at) {
+    if (failed_) return;
+    failed_ = true;
+    while (at < text_.size() && text_[at] <= u' ') ++at;
+    int source = at;
+    for (const auto& [offset, length] : cuts_)
+      if (offset <= at) source += length;
+    int line = 1;
+    for (int length : lineLengths_) {
+      if (source < length) break;
+      source -= length;
+      ++line;
+    }
+    errors_.Add(QStringLiteral("Line %1/%2: ").arg(line).arg(source + 1) + QString::fromUtf16(kErrors[number - 1]));
+  }
+
+  // --- Reading ---
+
+  void SkipBlanks() {
+    while (pos_ < text_.size() && text_[pos_] <= u' ') ++pos_;
+  }
+  QString ReadWord() {
+    SkipBlanks();
+    wordStart_ = pos_;
+    if (pos_ >= text_.size()) return QStringLiteral(" ");
+    while (pos_ < text_.size() && text_[pos_] > u' ') ++pos_;
+    return text_.mid(wordStart_, pos_ - wordStart_).toUpper();
+  }
+  bool WordAt(const char16_t* word) const {
+    return QStringView(text_).mid(pos_).startsWith(QStringView(word), Qt::CaseInsensitive);
+  }
+  QString Source(int from) const { return text_.mid(from, pos_ - from).trimmed(); }
+  int Add(const QString& line) {
+    out_.push_back(line);
+    return int(out_.size()) - 1;
+  }
+  void SetTarget(int line, int target) { out_[line].replace(1, 2, TargetText(target)); }
+  int Count() const { return int(out_.size()); }
+
+  // --- Statements ---
+
+  // statement := compound | if | repeat | while | for | goto | label statement | call | assignment
+  void Statement() {
+    if (failed_) return;
+    const int start = pos_;
+    const QString word = ReadWord();
+    if (word == u"BEGIN") return Compound();
+    if (word == u"IF") return If();
+    if (word == u"REPEAT") return Repeat();
+    if (word == u"WHILE") return While();
+    if (word == u"FOR") return For();
+    if (word == u"GOTO") return Goto();
+    pos_ = start;
+    if (word == u"END" || word == u"END;" || word == u"UNTIL") return;
+    SkipBlanks();
+    if (Label()) return Statement();
+    int end = pos_;
+    const bool variable = VariableReference(end);
+    if (!variable || (end < text_.size() && text_[end] == u'(')) {
+      const int from = pos_;
+      Expression();
+      Add(QString(QChar(Call)) + Source(from));
+      return;
+    }
+    Assignment();
+  }
+
+  // label := digits ":"
+  bool Label() {
+    int end = pos_;
+    while (end < text_.size() && text_[end].isDigit()) ++end;
+    if (end == pos_ || end >= text_.size() || text_[end] != u':' || (end + 1 < text_.size() && text_[end + 1] == u'='))
+      return false;
+    const QString label = text_.mid(pos_, end + 1 - pos_);
+    pos_ = end + 1;
+    if (label.size() <= MaxLabelLength && int(labels_.size()) < MaxLabels) {
+      for (const auto& existing : labels_)
+        if (existing.first == label) return true;
+      labels_.push_back({label, Count()});
+    }
+    return true;
+  }
+
+  // Statements separated by ";" up to the word that closes them; false after an error.
+  bool StatementList(bool (*closes)(const QString& word), int error) {
+    for (;;) {
+      Statement();
+      if (failed_) return false;
+      const QString word = ReadWord();
+      if (word.startsWith(u';')) {
+        pos_ = wordStart_ + 1;
+      } else if (closes(word)) {
+        return true;
+      } else {
+        Error(error, wordStart_);
+        return false;
+      }
+    }
+  }
+
+  // compound := BEGIN statement {";" statement} END
+  void Compound() {
+    // The position stays after END, so that a ";" after it belongs to the enclosing statement.
+    if (StatementList([](const QString& word) { return word == u"END" || word == u"END;"; }, 1)) pos_ = wordStart_ + 3;
+  }
+
+  // if := IF expression THEN statement [ELSE statement]
+  void If() {
+    const int from = pos_;
+    Expression();
+    if (failed_) return;
+    const int test = Add(QString(QChar(ConditionalJump)) + TargetText(0) + Source(from));
+    if (ReadWord() != u"THEN") return Error(2, wordStart_);
+    Statement();
+    if (failed_) return;
+    const int after = pos_;
+    if (ReadWord() != u"ELSE") {
+      pos_ = after;
+      SetTarget(test, Count());
+      return;
+    }
+    const int skip = Add(QString(QChar(Jump)) + TargetText(0));
+    SetTarget(test, Count());
+    Statement();
+    SetTarget(skip, Count());
+  }
+
+  // repeat := REPEAT statement {";" statement} UNTIL expression
+  void Repeat() {
+    const int loop = Count();
+    if (!StatementList([](const QString& word) { return word == u"UNTIL"; }, 3)) return;
+    const int from = pos_;
+    Expression();
+    Add(QString(QChar(ConditionalJump)) + TargetText(loop) + Source(from));
+  }
+
+  // while := WHILE expression DO statement
+  void While() {
+    const int loop = Count();
+    const int from = pos_;
+    Expression();
+    if (failed_) return;
+    const int test = Add(QString(QChar(ConditionalJump)) + TargetText(0) + Source(from));
+    if (ReadWord() != u"DO") return Error(4, wordStart_);
+    Statement();
+    Add(QString(QChar(Jump)) + TargetText(loop));
+    SetTarget(test, Count());
+  }
+
+  // for := FOR assignment TO expression DO statement
+  void For() {
+    SkipBlanks();
+    const int start = Count();
+    Assignment();
+    if (failed_ || Count() == start) return;
+    const QString name = out_.back().section(u' ', 0, 0);
+    if (ReadWord() != u"TO") return Error(5, wordStart_);
+    const int from = pos_;
+    Expression();
+    if (failed_) return;
+    const int loop = Add(QString(QChar(ConditionalJump)) + TargetText(0) + name + QStringLiteral("<=") + Source(from));
+    if (ReadWord() != u"DO") return Error(4, wordStart_);
+    Statement();
+    Add(name + u' ' + name + QStringLiteral("+1"));
+    Add(QString(QChar(Jump)) + TargetText(loop));
+    SetTarget(loop, Count());
+  }
+
+  // goto := GOTO digits
+  void Goto() {
+    SkipBlanks();
+    const int from = pos_;
+    while (pos_ < text_.size() && text_[pos_].isDigit()) ++pos_;
+    if (pos_ == from) return Error(6, from);
+    Add(QString(QChar(Jump)) + text_.mid(from, pos_ - from));
+  }
+
+  // assignment := variable ":=" expression | variable (a call without arguments)
+  void Assignment() {
+    const int from = pos_;
+    int end = pos_;
+    VariableReference(end);
+    pos_ = end;
+    const QString variable = text_.mid(from, end - from).trimmed();
+    const QString word = ReadWord();
+    if (word == u";" || word == u"END" || word == u"ELSE") {
+      pos_ = wordStart_;
+      Add(QString(QChar(Call)) + variable + QStringLiteral("(0)"));
+      return;
+    }
+    if (!word.startsWith(u":=")) return Error(7, wordStart_);
+    pos_ = wordStart_ + 2;
+    const int valueFrom = pos_;
+    Expression();
+    const QString value = Source(valueFrom);
+    const int bracket = variable.indexOf(u'[');
+    if (bracket < 0) {
+      Add(variable + u' ' + value);
+      return;
+    }
+    const QString index = variable.mid(bracket + 1, variable.lastIndexOf(u']') - bracket - 1);
+    Add(QString(QChar(Call)) + QStringLiteral("SETARRAY(%1, %2, %3)").arg(variable.left(bracket), index, value));
+  }
+
+  // variable := letter {letter | digit | "_" | "."} ["[" ... "]"]
+  bool VariableReference(int& end) const {
+    end = pos_;
+    if (end >= text_.size() || !IsLetter(text_[end])) return false;
+    while (end < text_.size() && IsNameChar(text_[end])) ++end;
+    if (end < text_.size() && text_[end] == u'[') {
+      int close = end;
+      ScanBrackets(text_, end, close);  // the index may hold bracketed names
+      if (close <= end) return false;
+      end = close + 1;
+    }
+    return true;
+  }
+
+  // --- Expressions (checked, not kept) ---
+
+  // expression := simple [(">=" | "<=" | "<>" | "<" | "=" | ">") simple]
+  void Expression() {
+    Simple();
+    SkipBlanks();
+    if (WordAt(u">=") || WordAt(u"<=") || WordAt(u"<>")) {
+      pos_ += 2;
+      Simple();
+    } else if (WordAt(u"<") || WordAt(u"=") || WordAt(u">")) {
+      ++pos_;
+      Simple();
+    }
+  }
+  // simple := term [("+" | "-" | OR) simple]
+  void Simple() {
+    Term();
+    SkipBlanks();
+    if (WordAt(u"+") || WordAt(u"-")) {
+      ++pos_;
+      Simple();
+    } else if (WordAt(u"OR")) {
+      pos_ += 2;
+      Simple();
+    }
+  }
+  // term := factor [("*" | "/" | AND | MOD) term]
+  void Term() {
+    Factor();
+    SkipBlanks();
+    if (WordAt(u"*") || WordAt(u"/")) {
+      ++pos_;
+      Term();
+    } else if (WordAt(u"AND") || WordAt(u"MOD")) {
+      pos_ += 3;
+      Term();
+    }
+  }
+  // factor := "(" expression ")" | "[" ... "]" | ("+" | "-" | NOT) expression | constant | variable | call
+  void Factor() {
+    if (failed_) return;
+    SkipBlanks();
+    if (pos_ >= text_.size()) return;
+    const QChar c = text_[pos_];
+    if (c == u'(') {
+      ++pos_;
+      Expression();
+      SkipBlanks();
+      if (pos_ >= text_.size() || text_[pos_] != u')') return Error(8, pos_);
+      ++pos_;
+    } else if (c == u'[') {
+      Brackets();
+    } else if (c == u'+' || c == u'-') {
+      ++pos_;
+      Expression();
+    } else if (WordAt(u"NOT")) {
+      pos_ += 3;
+      Expression();
+    } else if (c.isDigit()) {
+      while (pos_ < text_.size() && (text_[pos_].isDigit() || text_[pos_] == u'.')) ++pos_;
+    } else if (c == u'\'') {
+      Quoted();
+    } else if (IsLetter(c)) {
+      int end = pos_;
+      VariableReference(end);
+      pos_ = end;
+      if (pos_ < text_.size() && text_[pos_] == u'(') Arguments();
+    }
+  }
+  void Arguments() {
+    ++pos_;
+    for (;;) {
+      Expression();
+      if (failed_) return;
+      SkipBlanks();
+      if (pos_ < text_.size() && text_[pos_] == u',') {
+        ++pos_;
+      } else if (pos_ < text_.size() && text_[pos_] == u')') {
+        ++pos_;
+        return;
+      } else {
+        return Error(10, pos_);
+      }
+    }
+  }
+  void Brackets() {
+    int depth = 0;
+    bool quoted = false;
+    for (; pos_ < text_.size(); ++pos_) {
+      const QChar c = text_[pos_];
+      if (c == u'\'') quoted = !quoted;
+      if (quoted) continue;
+      if (c == u'[') ++depth;
+      if (c == u']' && --depth == 0) {
+        ++pos_;
+        return;
+      }
+    }
+    Error(9, pos_);
+  }
+  // An unterminated string fails without a message of its own.
+  void Quoted() {
+    for (++pos_; pos_ < text_.size(); ++pos_)
+      if (text_[pos_] == u'\'') {
+        if (pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\'') {
+          ++pos_;
+          continue;
+        }
+        ++pos_;
+        return;
+      }
+    failed_ = true;
+  }
+
+  // --- Fix-up: labels resolved, expressions in postfix form ---
+
+  void FixUp() {
+    TbrParser parser;
+    for (QString& line : out_) {
+      const char16_t kind = line.isEmpty() ? 0 : line[0].unicode();
+      if (kind == Jump && line.size() > 1 && line[1].isDigit()) {
+        for (const auto& [label, target] : labels_)
+          if (label == line.mid(1) + u':') line = QString(QChar(Jump)) + TargetText(target);
+      } else if (kind == ConditionalJump) {
+        line = line.left(3) + parser.ExpressionToPostfix(line.mid(3));
+      } else if (kind == Call) {
+        line = line.left(1) + parser.ExpressionToPostfix(line.mid(1));
+      } else if (kind != Jump) {
+        int end = 0;
+        while (end < line.size() && line[end] > u' ') ++end;
+        line = line.left(end + 1) + parser.ExpressionToPostfix(line.mid(end + 1));
+      }
+    }
+  }
+
+  QString text_;
+  int pos_ = 0;
+  int wordStart_ = 0;
+  bool failed_ = false;
+  std::vector<int> lineLengths_;
+  std::vector<std::pair<int, int>> cuts_;  // offset in the cut text, length cut there
+  std::vector<std::pair<QString, int>> labels_;
+  std::vector<QString>& out_;
+  TStrings& errors_;
+};
+
+}  // namespace
+
+TbrInterpretator::TbrInterpretator() {
+  parser_.OnGetValue = [this](const QString& name, Variant& value) { GetValue(name, value); };
+  parser_.OnFunction = [this](const QString& name, const QString& first, const QString& second,
+                              const QString& third, Variant& result) {
+    return DoFunction(name, first, second, third, result);
+  };
+}
+
+TbrInterpretator::~TbrInterpretator() = default;
+
+void TbrInterpretator::GetValue(const QString&, Variant&) {}
+void TbrInterpretator::SetValue(const QString&, const Variant&) {}
+bool TbrInterpretator::DoFunction(const QString&, const QString&, const QString&, const QString&, Variant&) {
+  return false;
+}
+
+void TbrInterpretator::CompileScript(const TStrings& source, TStrings& compiled, TStrings& errors) {
+  std::vector<QString> lines;
+  errors.Clear();
+  Compiler(source, lines, errors).Compile();
+  compiled.Clear();
+  for (const QString& line : lines) compiled.Add(line);
+}
+
+void TbrInterpretator::RunScript(const TStrings& compiled) {
+  const int count = compiled.Count();
+  for (int i = 0; i < count;) {
+    const QString line = compiled.Get(i);
+    const char16_t kind = line.isEmpty() ? 0 : line[0].unicode();
+    if (kind == ConditionalJump || kind == Jump) {
+      if (Stopped && Stopped()) return;
+      const bool jump = kind == Jump || VarCompareValue(parser_.EvaluatePostfix(line.mid(3)), Variant(0)) == vrEqual;
+      i = jump ? TargetOf(line) : i + 1;  // a target past the end (an unknown label) ends the run
+    } else if (kind == Call) {
+      if (line.mid(1).trimmed().compare(u"EXIT(0)", Qt::CaseInsensitive) == 0) return;
+      parser_.EvaluatePostfix(line.mid(1));
+      ++i;
+    } else {
+      int end = 0;
+      while (end < line.size() && line[end] > u' ') ++end;
+      SetValue(line.left(end), parser_.EvaluatePostfix(line.mid(end + 1)));
+      ++i;
+    }
+  }
+}

@@ -1,0 +1,211 @@
+// Prepared pages and the ".brp" file. Reading is bounded like the template
+// reader: every page's end offset must lie ahead within the file, the page
+// count cannot promise more pages than the bytes can hold, and an object
+// record that does not end where its page ends is an error, not garbage.
+#include "report/printing/prepared_pages.h"
+
+#include <algorithm>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/graphics/canvas.h"
+#include "report/engine/globals.h"
+#include "report/engine/object_factory.h"
+#include "report/engine/page.h"
+#include "report/engine/utilities.h"
+#include "report/objects/view.h"
+#include "report/stream/stream_primitives.h"
+#include "report/stream/template_error.h"
+
+namespace {
+
+// Bytes of a page entry before its object stream.
+constexpr int PageHeaderBytes = 4 + 2 + 4 + 4 + 1 + 4 + 1 + 16;
+constexpr int CullMargin = 10;
+
+bool IsVersionByte(int byte) { return byte >= 24 && byte <= 31; }
+
+std::unique_ptr<TbrView> ReadPreparedObject(TStream& stream, int version) {
+  const int type = ReadStreamByte(stream);
+  const QString className = type == 10 ? ReadVersionedString(stream, version) : QString();
+  std::unique_ptr<TbrView> object = CreateObjectOfType(type, className);
+  if (!object) throw EbrTemplateError(QStringLiteral("Unknown object type %1 in a prepared page").arg(type));
+  object->PreparedPageMode = true;
+  object->LoadFromStream(stream);
+  object->PreparedPageMode = false;
+  return object;
+}
+
+}  // namespace
+
+TbrPreparedPage::TbrPreparedPage() : Objects(std::make_unique<TMemoryStream>()) {}
+TbrPreparedPage::~TbrPreparedPage() = default;
+
+TbrEMFPages::TbrEMFPages() = default;
+TbrEMFPages::~TbrEMFPages() = default;
+
+void TbrEMFPages::Clear() { pages_.clear(); }
+
+void TbrEMFPages::Delete(int index) { pages_.erase(pages_.begin() + index); }
+
+void TbrEMFPages::InsertPage(int index, const TbrPage& source) {
+  auto page = std::make_unique<TbrPreparedPage>();
+  page->PaperSize = source.PaperSize;
+  page->PaperWidth = source.PaperWidth;
+  page->PaperHeight = source.PaperHeight;
+  page->Orientation = source.Orientation;
+  page->Bin = source.Bin == DefaultPageBin ? -1 : source.Bin;
+  page->LayoutMargins = source.UseMargins;
+  page->MarginLeft = source.MarginLeft;
+  page->MarginTop = source.MarginTop;
+  page->MarginRight = source.MarginRight;
+  page->MarginBottom = source.MarginBottom;
+  page->PrnInfo = source.PrnInfo;
+  WriteStreamByte(*page->Objects, CurrentStreamVersion);
+  index = std::clamp(index, 0, Count());
+  pages_.insert(pages_.begin() + index, std::move(page));
+}
+
+void TbrEMFPages::AddPage(const TbrPage& templatePage) { InsertPage(Count(), templatePage); }
+
+TbrPage& TbrEMFPages::ObjectsToPage(int index) {
+  TbrPreparedPage& record = Get(index);
+  record.Live.reset();
+  auto live = std::make_unique<TbrPage>(record.PaperSize, record.PaperWidth, record.PaperHeight,
+                                        record.Bin, record.Orientation);
+  live->UseMargins = record.LayoutMargins;
+  live->MarginLeft = record.MarginLeft;
+  live->MarginTop = record.MarginTop;
+  live->MarginRight = record.MarginRight;
+  live->MarginBottom = record.MarginBottom;
+  TbrRunState& state = RunState();
+  state.CurrentPage = live.get();
+  TMemoryStream& stream = *record.Objects;
+  stream.SetPosition(0);
+  if (stream.Size() > 0) {
+    state.StreamVersion = ReadStreamByte(stream);
+    while (stream.Position() < stream.Size()) live->Add(ReadPreparedObject(stream, state.StreamVersion));
+  }
+  record.Live = std::move(live);
+  return *record.Live;
+}
+
+void TbrEMFPages::ReleasePage(int index) { Get(index).Live.reset(); }
+
+void TbrEMFPages::Draw(int index, TCanvas* canvas, const TRect& rect, bool printing) {
+  TbrPreparedPage& record = Get(index);
+  TbrRunState& state = RunState();
+  state.PrintingMode = 1;
+  TbrPage& page = record.Live ? *record.Live : ObjectsToPage(index);
+  state.CurrentPage = &page;
+  const double kx = double(rect.Width()) / record.PrnInfo.PhysWidth;
+  const double ky = double(rect.Height()) / record.PrnInfo.PhysHeight;
+  const TRect visible = printing ? TRect() : canvas->ClipRect();
+  for (int i = 0; i < page.Count(); ++i) {
+    TbrView* object = page.Object(i);
+    if (!printing) {
+      const TRect box = Rect(RoundInt(object->Left * kx) + rect.Left - CullMargin,
+                             RoundInt(object->Top * ky) + rect.Top - CullMargin,
+                             RoundInt((object->Left + object->Width) * kx) + rect.Left + CullMargin,
+                             RoundInt((object->Top + object->Height) * ky) + rect.Top + CullMargin);
+      TRect common;
+      if (!IsRectEmpty(visible) && !IntersectRect(common, box, visible)) continue;
+    }
+    object->HScale = kx;
+    object->VScale = ky;
+    object->HOffset = rect.Left;
+    object->VOffset = rect.Top;
+    object->DrawingForPrinter = printing;
+    object->Draw(canvas);
+  }
+}
+
+// --- The ".brp" file ---
+
+void TbrEMFPages::SaveToStream(TStream& stream) const {
+  WriteStreamByte(stream, CurrentStreamVersion);
+  WriteStreamByte(stream, 0);  // not compressed
+  WriteStreamString(stream, ReportPrinter().PrinterName());
+  WriteStreamInt(stream, Count());
+  for (const auto& page : pages_) {
+    TbrPatchedOffset end(stream);
+    WriteStreamWord(stream, static_cast<std::uint16_t>(page->PaperSize));
+    WriteStreamInt(stream, page->PaperWidth);
+    WriteStreamInt(stream, page->PaperHeight);
+    WriteStreamByte(stream, page->Orientation);
+    WriteStreamInt(stream, page->Bin);
+    WriteStreamByte(stream, page->LayoutMargins ? 1 : 0);
+    for (int margin : {page->MarginLeft, page->MarginTop, page->MarginRight, page->MarginBottom})
+      WriteStreamInt(stream, margin);
+    const QByteArray& bytes = page->Objects->Bytes();
+    stream.WriteBuffer(bytes.constData(), bytes.size());
+    end.Patch();
+  }
+}
+
+void TbrEMFPages::ReadPage(TStream& stream, int version) {
+  const std::int64_t end = ReadStreamEnd(stream);
+  auto page = std::make_unique<TbrPreparedPage>();
+  page->PaperSize = static_cast<std::int16_t>(ReadStreamWord(stream));
+  page->PaperWidth = ReadStreamInt(stream);
+  page->PaperHeight = ReadStreamInt(stream);
+  page->Orientation = ReadStreamByte(stream);
+  if (version > 23) page->Bin = ReadStreamInt(stream);
+  page->LayoutMargins = ReadStreamByte(stream) != 0;
+  if (version > 23) {
+    page->MarginLeft = ReadStreamInt(stream);
+    page->MarginTop = ReadStreamInt(stream);
+    page->MarginRight = ReadStreamInt(stream);
+    page->MarginBottom = ReadStreamInt(stream);
+  }
+  const std::int64_t length = end - stream.Position();
+  if (length < 0) throw EbrTemplateError(QStringLiteral("A prepared page ends before its header"));
+  if (length > 0) page->Objects->CopyFrom(stream, length);  // 0 would copy the whole file
+  TbrPrinter& printer = ReportPrinter();
+  printer.ApplyPaper(page->PaperSize, page->PaperWidth, page->PaperHeight, page->Bin, page->Orientation, false);
+  printer.FillGeometry(page->PrnInfo);
+  pages_.push_back(std::move(page));
+  // Each page must read back whole: a damaged object stream fails here, not when drawn.
+  const int index = Count() - 1;
+  ObjectsToPage(index);
+  ReleasePage(index);
+}
+
+void TbrEMFPages::LoadFromStream(TStream& stream) {
+  Clear();
+  loadedPrinter_.clear();
+  try {
+    int version = ReadStreamByte(stream);
+    if (!IsVersionByte(version)) {
+      version = 0;
+      stream.SetPosition(0);
+    }
+    const int compressed = ReadStreamByte(stream);
+    if (compressed == 1 || compressed == 0xFF)
+      throw EbrTemplateError(QStringLiteral("The prepared report's pages are compressed"));
+    if (compressed != 0)
+      throw EbrTemplateError(QStringLiteral("Prepared reports of the picture form cannot be read"));
+    loadedPrinter_ = ReadStreamString(stream);
+    const std::int32_t count = ReadStreamInt(stream);
+    if (count < 0 || count > (stream.Size() - stream.Position()) / (PageHeaderBytes - 20))
+      throw EbrTemplateError(QStringLiteral("The prepared report's page count %1 is wrong").arg(count));
+    for (int i = 0; i < count; ++i) ReadPage(stream, version);
+  } catch (const EbrTemplateError&) {
+    Clear();
+    throw;
+  } catch (const Exception& e) {
+    Clear();
+    throw EbrTemplateError(QStringLiteral("The prepared report cannot be read: ") + e.Message());
+  }
+}
+
+void TbrEMFPages::SaveToFile(const QString& fileName) const {
+  TFileStream stream(fileName, fmCreate);
+  SaveToStream(stream);
+}
+
+void TbrEMFPages::LoadFromFile(const QString& fileName) {
+  TFileStream stream(fileName, fmOpenRead);
+  LoadFromStream(stream);
+}

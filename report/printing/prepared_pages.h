@@ -1,0 +1,78 @@
+// TbrEMFPages: a built report, one prepared page per sheet. Each page keeps
+// its paper, margins, printer geometry and a compact object stream (the
+// version byte, then the objects in prepared-page form); the live page with
+// those objects is rebuilt only to draw it. Page forming appends pages and
+// writes into the last one; the list is saved to and read from ".brp" files.
+#pragma once
+
+#include "platform/ui/graphics/geometry.h"
+#include "report/printing/report_printer.h"
+
+#include <QtCore/QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TCanvas;
+class TMemoryStream;
+class TStream;
+class TbrPage;
+
+struct TbrPreparedPage {
+  TbrPreparedPage();
+  ~TbrPreparedPage();
+  TbrPreparedPage(const TbrPreparedPage&) = delete;
+  TbrPreparedPage& operator=(const TbrPreparedPage&) = delete;
+
+  int PaperSize = 9;
+  int PaperWidth = 0, PaperHeight = 0;  // tenths of a millimetre
+  std::uint8_t Orientation = 0;
+  int Bin = -1;
+  bool LayoutMargins = false;
+  int MarginLeft = 0, MarginTop = 0, MarginRight = 0, MarginBottom = 0;
+  TbrPrnInfo PrnInfo;
+  std::unique_ptr<TMemoryStream> Objects;
+  std::unique_ptr<TbrPage> Live;  // rebuilt from Objects on demand
+};
+
+class TbrEMFPages {
+public:
+  TbrEMFPages();
+  ~TbrEMFPages();
+  TbrEMFPages(const TbrEMFPages&) = delete;
+  TbrEMFPages& operator=(const TbrEMFPages&) = delete;
+
+  int Count() const { return static_cast<int>(pages_.size()); }
+  TbrPreparedPage& Get(int index) const { return *pages_.at(index); }
+  void Clear();
+  void Delete(int index);
+  // A new page with the template page's paper, margins and geometry, at index
+  // or at the end; its object stream holds the version byte.
+  void InsertPage(int index, const TbrPage& templatePage);
+  void AddPage(const TbrPage& templatePage);
+
+  // Rebuilds the live page from the object stream.
+  TbrPage& ObjectsToPage(int index);
+  // Frees the live page, keeping the object stream.
+  void ReleasePage(int index);
+  // Draws the page scaled into rect; objects outside the canvas's clip
+  // rectangle (grown by 10 pixels) are skipped unless printing.
+  void Draw(int index, TCanvas* canvas, const TRect& rect, bool printing = false);
+
+  // The ".brp" format. Loading raises EbrTemplateError for a file it cannot
+  // read (a broken or hostile file, or one whose pages are compressed) and
+  // leaves the list empty.
+  void SaveToStream(TStream& stream) const;
+  void LoadFromStream(TStream& stream);
+  void SaveToFile(const QString& fileName) const;
+  void LoadFromFile(const QString& fileName);
+
+  // Printer named in the last file loaded.
+  const QString& LoadedPrinterName() const { return loadedPrinter_; }
+
+private:
+  void ReadPage(TStream& stream, int version);
+
+  std::vector<std::unique_ptr<TbrPreparedPage>> pages_;
+  QString loadedPrinter_;
+};

@@ -1,0 +1,123 @@
+// The stocktaking window driven with the mouse and keys: counts typed in
+// the grid, written over the stock on hand or discarded.
+#include "stock_fixture.h"
+#include "window_input.h"
+
+#include "app/data_module/data_module.h"
+#include "app/forms/unavailable_window.h"
+#include "app/stock/stocktaking_form.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/field.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/tree_view.h"
+#include "platform/ui/grids/db_grid.h"
+#include "tests/support/key_input.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+namespace {
+
+class StocktakingForm : public StockFixture {
+protected:
+  StocktakingForm() {
+    Exec(QStringLiteral("delete from zd_hplb"));
+    Exec(QStringLiteral("insert into zd_hplb(mc) values('文具'),('耗材')"));
+    pencil = AddGoods({.name = QStringLiteral("铅笔"), .pinyin = QStringLiteral("QB"), .stock = 10});
+    pen = AddGoods({.name = QStringLiteral("钢笔"), .pinyin = QStringLiteral("GB"), .stock = 20});
+    paper = AddGoods({.name = QStringLiteral("纸"), .category = QStringLiteral("耗材"), .pinyin = QStringLiteral("Z"),
+                      .stock = 30});
+    form.Show();
+    QApplication::processEvents();
+  }
+  // Types text and Enter where the focus is (the grid or its cell editor).
+  static void TypeLine(Tfrm_hppd& window, const QString& text) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.DBGrid1->Handle();
+    TypeText(target, text);
+    target = QApplication::focusWidget() ? QApplication::focusWidget() : window.DBGrid1->Handle();
+    PressKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  }
+  QString Current() const { return form.hpzl->FieldByName(QStringLiteral("hpgg"))->AsString(); }
+  bool Browsing() const {
+    return form.btnstart->Enabled() && !form.btnwrite->Enabled() && !form.btncancel->Enabled() &&
+           form.DBGrid1->ReadOnly();
+  }
+
+  Tfrm_hppd form{nullptr};
+  qint64 pencil = 0, pen = 0, paper = 0;
+};
+
+TEST_F(StocktakingForm, TypedCountsAreWrittenOverTheStockOfTheRowsShown) {
+  EXPECT_EQ(form.Caption(), QStringLiteral("库存盘点"));
+  EXPECT_TRUE(Browsing());
+  EXPECT_EQ(form.hpzl->RecordCount(), 3);
+  PressKey(form.tvw->Handle(), Qt::Key_Down);  // 文具
+  EXPECT_EQ(form.hpzl->RecordCount(), 2);
+
+  ClickControl(form.btnstart);
+  EXPECT_FALSE(Browsing());
+  EXPECT_TRUE(form.btnwrite->Enabled());
+  EXPECT_EQ(form.DBGrid1->SelectedIndex(), 5);
+  const QString first = Current();
+  TypeLine(form, QStringLiteral("7"));
+  EXPECT_NE(Current(), first) << "Enter moves to the next row";
+  TypeText(QApplication::focusWidget() ? QApplication::focusWidget() : form.DBGrid1->Handle(),
+           QStringLiteral("21"));  // no Enter: the write takes the count being typed too
+  SaveWindowPicture(&form, QStringLiteral("stockwin-stocktaking"));
+  EXPECT_EQ(Stock(pencil), 10) << "counts wait in the cache";
+
+  ClickControl(form.btnwrite);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("当前表格中的货品库存更新成功,盘点库存量归零"));
+  const qint64 firstId = first == QStringLiteral("铅笔") ? pencil : pen;
+  EXPECT_EQ(Stock(firstId), 7);
+  EXPECT_EQ(Stock(firstId == pencil ? pen : pencil), 21);
+  EXPECT_EQ(Stock(paper), 30) << "not shown";
+  EXPECT_EQ(Value(QStringLiteral("select sum(kcpd) from hpzl")).AsDouble(), 0);
+  EXPECT_TRUE(Browsing());
+
+  ClickControl(form.btnstart);
+  ClickGridCell(form.DBGrid1, 2, 1);  // 品名规格: the register is not edited while counting
+  TypeLine(form, QStringLiteral("X"));
+  EXPECT_FALSE(form.hpzl->UpdatesPending());
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl where hpgg like '%X%'")), 0);
+}
+
+TEST_F(StocktakingForm, CancelDiscardsTheCountsAndAFailedWriteKeepsThem) {
+  TypeText(form.pysmtxt->Handle(), QStringLiteral("z"));
+  EXPECT_EQ(form.hpzl->RecordCount(), 1);
+  ClickControl(form.btnstart);
+  TypeLine(form, QStringLiteral("3"));
+  PressKey(form.pysmtxt->Handle(), Qt::Key_Backspace);  // another filter keeps the counts
+  EXPECT_EQ(form.hpzl->RecordCount(), 3);
+  TypeText(form.pysmtxt->Handle(), QStringLiteral("Z"));
+  EXPECT_EQ(form.hpzl->FieldByName(QStringLiteral("kcpd"))->AsFloat(), 3);
+  ClickControl(form.btncancel);
+  EXPECT_TRUE(Browsing());
+  EXPECT_FALSE(form.hpzl->UpdatesPending());
+  EXPECT_EQ(form.hpzl->FieldByName(QStringLiteral("kcpd"))->AsFloat(), 0);
+  EXPECT_EQ(Stock(paper), 30);
+
+  ClickControl(form.btnstart);
+  TypeLine(form, QStringLiteral("4"));
+  Exec(QStringLiteral("create trigger refuse before update of xkcl on hpzl begin select raise(abort, 'no'); end"));
+  ClickControl(form.btnwrite);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("系统异常,数据保存错误"));
+  EXPECT_FALSE(Browsing()) << "still counting: the counts can be written again";
+  EXPECT_EQ(Stock(paper), 30);
+  Exec(QStringLiteral("drop trigger refuse"));
+  ClickControl(form.btnwrite);
+  EXPECT_EQ(Stock(paper), 4);
+}
+
+TEST_F(StocktakingForm, PrintSaysItIsNotAvailableUnlessTheGridIsEmpty) {
+  ClickControl(form.btnprint);
+  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+  sink.Calls.clear();
+  TypeText(form.pysmtxt->Handle(), QStringLiteral("X"));
+  ClickControl(form.btnprint);
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
+}  // namespace

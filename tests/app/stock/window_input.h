@@ -1,0 +1,30 @@
+// Mouse input and pictures of the stock windows' controls, for tests that
+// drive a shown window.
+#pragma once
+
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+
+class TCustomForm;
+class TCustomGrid;
+class TControl;
+class TTreeNode;
+class TTreeView;
+
+// A left click in the middle of the control (windowless ones on their parent).
+void ClickControl(TControl* control);
+// A left click (or double click) in the middle of a grid cell.
+void ClickGridCell(TCustomGrid* grid, int col, int row);
+void DoubleClickGridCell(TCustomGrid* grid, int col, int row);
+
+// A right click on the node's text.
+void RightClickTreeNode(TTreeView* tree, TTreeNode* node);
+
+// The grid's client area as painted now.
+QImage GrabGrid(TCustomGrid* grid);
+// Pixels of the cell in the picture close to colour (each channel within 60).
+int PixelsNear(const QImage& picture, TCustomGrid* grid, int col, int row, QColor colour);
+
+// Saves the window as painted now into the temporary folder; answers the path.
+QString SaveWindowPicture(TCustomForm* form, const QString& name);

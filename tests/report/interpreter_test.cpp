@@ -1,0 +1,93 @@
+#include "platform/rtl/string_list.h"
+#include "report/expression/interpreter.h"
+
+#include <QtCore/QHash>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Variables in a map; the calls the script makes are recorded.
+class RecordingInterpreter : public TbrInterpretator {
+public:
+  void GetValue(const QString& name, Variant& value) override { value = variables.value(name.toUpper(), Variant(0)); }
+  void SetValue(const QString& name, const Variant& value) override { variables[name.toUpper()] = value; }
+  bool DoFunction(const QString& name, const QString& first, const QString&, const QString&, Variant&) override {
+    calls << name + u'(' + first + u')';
+    return true;
+  }
+  // Compiles and runs the script; the compile errors are returned.
+  QStringList Run(const QString& script) {
+    TStringList source, errors;
+    source.SetText(script);
+    CompileScript(source, compiled, errors);
+    RunScript(compiled);
+    QStringList list;
+    for (int i = 0; i < errors.Count(); ++i) list << errors.Get(i);
+    return list;
+  }
+  int Kind(int line) const { return compiled.Get(line)[0].unicode(); }
+  int Target(int line) const { return compiled.Get(line)[1].unicode() | compiled.Get(line)[2].unicode() << 8; }
+
+  QHash<QString, Variant> variables;
+  QStringList calls;
+  TStringList compiled;
+};
+
+TEST(InterpreterTest, IfElseCompilesToJumpsAroundTheBranches) {
+  RecordingInterpreter script;
+  EXPECT_TRUE(script.Run(QStringLiteral("BEGIN A := 1; IF A > 0 THEN B := 2 ELSE B := 3 END")).isEmpty());
+  ASSERT_EQ(script.compiled.Count(), 5);
+  EXPECT_EQ(script.Kind(1), 1);
+  EXPECT_EQ(script.Target(1), 4) << "the test jumps to the ELSE part";
+  EXPECT_EQ(script.Kind(3), 2);
+  EXPECT_EQ(script.Target(3), 5) << "the THEN part jumps past the ELSE part";
+  EXPECT_EQ(script.variables.value("B").AsInteger(), 2);
+}
+
+TEST(InterpreterTest, LoopsCountAndEndWhereTheyShould) {
+  struct Case {
+    const char* script;
+    int s;
+  };
+  const Case cases[] = {
+      {"BEGIN S := 0; FOR I := 1 TO 4 DO S := S + I END", 10},
+      {"BEGIN S := 0; I := 0; WHILE I < 3 DO BEGIN I := I + 1; S := S + 2 END END", 6},
+      {"BEGIN S := 0; REPEAT S := S + 5 UNTIL S > 12 END", 15},
+      {"BEGIN S := 1; GOTO 10; S := 2; 10: S := S + 1 END", 2},
+      {"BEGIN S := 1; EXIT; S := 2 END", 1},
+      {"S := 7; S := 8", 7},  // one statement without BEGIN ... END
+      {"BEGIN S := 4; GOTO 99; S := 5 END", 4},  // an unknown label ends the run
+  };
+  for (const Case& c : cases) {
+    RecordingInterpreter script;
+    EXPECT_TRUE(script.Run(QString::fromUtf8(c.script)).isEmpty()) << c.script;
+    EXPECT_EQ(script.variables.value("S").AsInteger(), c.s) << c.script;
+  }
+}
+
+TEST(InterpreterTest, ArrayElementsAndCallsGoToFunctions) {
+  RecordingInterpreter script;
+  script.Run(QStringLiteral("BEGIN Arr[2] := 5; NEWPAGE; SHOWBAND(Band1) END"));
+  EXPECT_EQ(script.calls, QStringList({"SETARRAY(Arr)", "NEWPAGE(0)", "SHOWBAND(Band1)"}));
+}
+
+TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndKeepTheLinesBefore) {
+  RecordingInterpreter script;
+  const QStringList errors =
+      script.Run(QStringLiteral("BEGIN { a comment\r\n  spanning lines } A := 1;\r\n  IF A > 0 B := 2\r\nEND"));
+  EXPECT_EQ(errors, QStringList({"Line 3/12: Need \"then\" here"}));
+  EXPECT_EQ(script.variables.value("A").AsInteger(), 1) << "the lines compiled before the error run";
+
+  const char* broken[][2] = {{"BEGIN A := (1 + 2 END", "Need \")\" here"},
+                             {"BEGIN A 1 END", "Need \":=\" here"},
+                             {"BEGIN GOTO X END", "\"goto\" label must be a number"},
+                             {"BEGIN A := 1 B := 2 END", "Need \";\" or \"end\" here"}};
+  for (const auto& [source, message] : broken) {
+    RecordingInterpreter other;
+    const QStringList found = other.Run(QString::fromUtf8(source));
+    ASSERT_EQ(found.size(), 1) << source;
+    EXPECT_TRUE(found[0].endsWith(QString::fromUtf8(message))) << found[0].toStdString();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,435 @@
+#include "platform/rtl/component.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "report/data/report_dataset.h"
+#include "report/engine/globals.h"
+#include "report/engine/page.h"
+#include "report/expression/variables.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/picture_view.h"
+#include "report/objects/sub_report_view.h"
+#include "report_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows of an in-memory table, walked by a virtual data set of the owner.
+struct Table {
+  Table(TComponent& owner, const QString& name, int rows) : data(new TdoZuriDataset(&owner)) {
+    data->SetName(name);
+    data->RangeEnd = reCount;
+    data->RangeEndCount = rows;
+  }
+  TdoZuriDataset* data;
+};
+
+class PageFormingTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetRunState();
+    report_.OnGetValue = [this](const QString& name, Variant& value) {
+      if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+      if (name == u"QTY") value = qty_.empty() ? Variant(items_.data->RecNo + 1) : Variant(qty_[items_.data->RecNo]);
+      if (name == u"CAT") value = QString(QChar(u'A' + items_.data->RecNo / 3));
+    };
+  }
+  void SetRows(int rows) { items_.data->RangeEndCount = rows; }
+  // Builds and expects no error.
+  void Prepare() {
+    ASSERT_TRUE(report_.PrepareReport()) << RunState().ErrorMessage.toStdString();
+  }
+
+  TTestDialogSink sink_;
+  TComponent owner_;
+  TbrReport report_{&owner_};
+  ReportBuilder build_{report_};
+  Table items_{owner_, QStringLiteral("Items"), 0};
+  std::vector<int> qty_;
+};
+
+TEST_F(PageFormingTest, PlainListBreaksThePageAndRepeatsThePageHeader) {
+  SetRows(100);
+  build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 40);
+  build_.AddMemo(QStringLiteral("货品一览表"), 20, 0, 300, 40);
+  build_.AddBand(btPageHeader, QStringLiteral("PageHeader1"), 50, 20);
+  build_.AddMemo(QStringLiteral("名称"), 20, 50, 200, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 100, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 100, 200, 20);
+  report_.Pages().GetPage(0)->Object(2)->Flags = bfOnLastPage;  // the page header skips the first page
+  Prepare();
+
+  const auto texts = PrintedTexts(report_);
+  ASSERT_EQ(report_.EMFPages.Count(), 3);
+  EXPECT_EQ(texts[0], (PrintedText{0, MarginY, QStringLiteral("货品一览表")}));
+  EXPECT_EQ(texts[1], (PrintedText{0, MarginY + 40, QStringLiteral("货品1")}));
+  EXPECT_EQ(texts[2], (PrintedText{0, MarginY + 60, QStringLiteral("货品2")}));
+  // The page area is 1069 - 30 - 30 pixels: 48 rows below the title, then the header on page 2.
+  EXPECT_EQ(texts[48], (PrintedText{0, MarginY + 40 + 47 * 20, QStringLiteral("货品48")}));
+  EXPECT_EQ(texts[49], (PrintedText{1, MarginY, QStringLiteral("名称")}));
+  EXPECT_EQ(texts[50], (PrintedText{1, MarginY + 20, QStringLiteral("货品49")}));
+  QStringList rows;
+  for (const PrintedText& t : texts)
+    if (t.text.startsWith(u"货品") && t.text != u"货品一览表") rows << t.text;
+  ASSERT_EQ(rows.size(), 100);
+  EXPECT_EQ(rows.last(), QStringLiteral("货品100"));
+  EXPECT_EQ(report_.Pages().GetPage(0)->Object(5)->Top, 100) << "the template comes back after the build";
+}
+
+TEST_F(PageFormingTest, GroupsPrintHeadersFootersAndSumsInOrder) {
+  SetRows(7);  // groups A (1-3), B (4-6), C (7)
+  build_.AddBand(btGroupHeader, QStringLiteral("GroupHeader1"), 40, 20, QStringLiteral("[cat]"));
+  build_.AddMemo(QStringLiteral("类别 [cat]"), 20, 40, 200, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 70, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[qty]"), 20, 70, 200, 20);
+  build_.AddBand(btGroupFooter, QStringLiteral("GroupFooter1"), 100, 20);
+  build_.AddMemo(QStringLiteral("小计 [SUM([qty])] 共 [COUNT(MasterData1)] 行"), 20, 100, 300, 20);
+  build_.AddBand(btReportSummary, QStringLiteral("Summary1"), 130, 20);
+  build_.AddMemo(QStringLiteral("合计 [SUM([qty])] 最小 [MIN([qty])] 最大 [MAX([qty])] 平均 [AVG([qty])]"), 20, 130, 600, 20);
+  Prepare();
+
+  EXPECT_EQ(TextsOfPage(report_, 0),
+            QStringList({"类别 A", "1", "2", "3", "小计 6 共 3 行", "类别 B", "4", "5", "6", "小计 15 共 3 行",
+                         "类别 C", "7", "小计 7 共 1 行", "合计 28 最小 1 最大 7 平均 4"}));
+}
+
+TEST_F(PageFormingTest, MasterWithoutDetailRecordsIsLeftOut) {
+  SetRows(3);
+  const std::vector<int> detailCounts{2, 0, 1};
+  TdoZuriDataset* lines = new TdoZuriDataset(&owner_);
+  lines->SetName(QStringLiteral("Lines"));
+  lines->OnCheckEOF = [&](TbrDataset* sender, bool& eof) { eof = sender->RecNo >= detailCounts[items_.data->RecNo]; };
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"ORDER") value = QStringLiteral("单据%1").arg(items_.data->RecNo + 1);
+    if (name == u"LINE") value = QStringLiteral("明细%1.%2").arg(items_.data->RecNo + 1).arg(lines->RecNo + 1);
+  };
+  build_.AddBand(btMasterHeader, QStringLiteral("MasterHeader1"), 10, 20);
+  build_.AddMemo(QStringLiteral("单据列表"), 20, 10, 200, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[order]"), 20, 40, 200, 20);
+  build_.AddBand(btDetailData, QStringLiteral("DetailData1"), 70, 20, QStringLiteral("Lines"));
+  build_.AddMemo(QStringLiteral("[line]"), 40, 70, 200, 20);
+  build_.AddBand(btMasterFooter, QStringLiteral("MasterFooter1"), 100, 20);
+  build_.AddMemo(QStringLiteral("完"), 20, 100, 200, 20);
+  Prepare();
+
+  const auto texts = PrintedTexts(report_);
+  const std::vector<PrintedText> expected{
+      {0, MarginY, "单据列表"}, {0, MarginY + 20, "单据1"}, {0, MarginY + 40, "明细1.1"},
+      {0, MarginY + 60, "明细1.2"}, {0, MarginY + 80, "单据3"}, {0, MarginY + 100, "明细3.1"},
+      {0, MarginY + 120, "完"}};
+  EXPECT_EQ(texts, expected);
+}
+
+TEST_F(PageFormingTest, StretchedMemoSplitsAcrossPagesWithEveryLineOnce) {
+  SetRows(1);
+  QStringList lines;
+  for (int i = 1; i <= 150; ++i) lines << QStringLiteral("第%1行").arg(i);
+  TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 40, QStringLiteral("Items"));
+  band->Flags = bfStretched | bfBreaked;
+  TbrMemoView* memo = build_.AddMemo(lines.join(QStringLiteral("\r\n")), 20, 10, 200, 20);
+  memo->Flags = 1 | mfWordWrap;  // stretched
+  Prepare();
+
+  const auto texts = PrintedTexts(report_);
+  ASSERT_GE(texts.size(), 2u);
+  ASSERT_EQ(int(texts.size()), report_.EMFPages.Count()) << "one part per page";
+  EXPECT_EQ(texts[0].top, MarginY + 10);
+  QString joined;
+  for (const PrintedText& part : texts) {
+    if (part.page > 0) EXPECT_EQ(part.top, MarginY) << "the rest starts at the top of the next page";
+    EXPECT_TRUE(part.text.startsWith(u"第")) << "no line is cut in two";
+    joined += part.text;
+  }
+  EXPECT_EQ(joined, lines.join(QString()));
+}
+
+TEST_F(PageFormingTest, PrintIfEmptyDecidesWhetherAnEmptySetGivesAPage) {
+  build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 20);
+  build_.AddMemo(QStringLiteral("标题"), 20, 0, 200, 20);
+  build_.AddBand(btMasterHeader, QStringLiteral("MasterHeader1"), 30, 20);
+  build_.AddMemo(QStringLiteral("表头"), 20, 30, 200, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 60, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 60, 200, 20);
+  build_.AddBand(btReportSummary, QStringLiteral("Summary1"), 90, 20);
+  build_.AddMemo(QStringLiteral("平均[AVG([qty])]"), 20, 90, 200, 20);
+  report_.PrintIfEmpty = false;
+  Prepare();
+  EXPECT_EQ(report_.EMFPages.Count(), 0);
+
+  report_.PrintIfEmpty = true;
+  Prepare();
+  // No header for a set without records, and an average of nothing is empty rather than an error.
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"标题", "平均"}));
+}
+
+TEST_F(PageFormingTest, TwoPassesNumberThePagesOfTheWhole) {
+  SetRows(120);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 200, 20);
+  build_.AddBand(btPageFooter, QStringLiteral("PageFooter1"), 40, 20);
+  build_.AddMemo(QStringLiteral("第 [PAGE#] 页 共 [TOTALPAGES] 页"), 20, 40, 300, 20);
+  report_.DoublePass = true;
+  Prepare();
+
+  ASSERT_EQ(report_.EMFPages.Count(), 3);
+  const int footerTop = 1069 - 30 - 20;
+  for (int page = 0; page < 3; ++page) {
+    const auto texts = PrintedTexts(report_);
+    const auto footer = std::find_if(texts.begin(), texts.end(), [&](const PrintedText& t) {
+      return t.page == page && t.text.startsWith(u"第 ");
+    });
+    ASSERT_NE(footer, texts.end());
+    EXPECT_EQ(*footer, (PrintedText{page, footerTop, QStringLiteral("第 %1 页 共 3 页").arg(page + 1)}));
+  }
+}
+
+TEST_F(PageFormingTest, AnErrorEndsTheBuildWithOneMessageAndTheTemplateWhole) {
+  SetRows(5);
+  TTestDialogSink& sink = sink_;
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 100, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[NOSUCHFUNCTION(1)]"), 20, 100, 200, 20);
+  EXPECT_FALSE(report_.PrepareReport());
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_TRUE(sink.LastText().contains(QStringLiteral("NOSUCHFUNCTION"))) << sink.LastText().toStdString();
+  EXPECT_EQ(report_.Pages().GetPage(0)->Object(1)->Top, 100);
+  EXPECT_LE(report_.EMFPages.Count(), 1) << "the build stops at the first record";
+
+  report_.Pages().GetPage(0)->Object(1)->Memo->SetText(QStringLiteral("[name]"));
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0).size(), 5) << "the next build starts afresh";
+}
+
+TEST_F(PageFormingTest, VirtualSetNamedByANumberPrintsItsBandThatOften) {
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("5"));
+  build_.AddMemo(QStringLiteral("[LINE#]"), 20, 0, 200, 20);
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1", "2", "3", "4", "5"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, StandardFunctionsExpandInsideMemos) {
+  struct Case {
+    const char* expression;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"[UPPERCASE('abc')]", "ABC"},
+      {"[LOWERCASE('ABC')]", "abc"},
+      {"[NAMECASE('zHANG')]", "Zhang"},
+      {"[TRIM('  办公  ')]", "办公"},
+      {"[LENGTH('订书机')]", "3"},
+      {"[POS('书', '订书机')]", "2"},
+      {"[MAXNUM(3, 7)] [MINNUM(3, 7)]", "7 3"},
+      {"[FORMATFLOAT('#,##0.00', 1234.5)]", "1,234.50"},
+      {"[YEAROF(STRTODATE('2024-03-05'))]-[MONTHOF(STRTODATE('2024-03-05'))]", "2024-3"},
+  };
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("1"));
+  for (const Case& c : cases) build_.AddMemo(QString::fromUtf8(c.expression), 20, 0, 300, 20);
+  Prepare();
+  const QStringList texts = TextsOfPage(report_, 0);
+  ASSERT_EQ(texts.size(), int(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(texts[i], QString::fromUtf8(cases[i].text)) << cases[i].expression;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, BandAndObjectScriptsRunBeforeTheyPrint) {
+  SetRows(4);
+  ReportVariables().SetVariable(QStringLiteral("Counted"), 0);
+  TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  band->Memo->SetText(QStringLiteral("BEGIN Counted := Counted + [QTY] END"));
+  build_.AddMemo(QStringLiteral("[Counted]"), 20, 0, 200, 20);
+  TbrMemoView* even = build_.AddMemo(QStringLiteral("双"), 300, 0, 100, 20);
+  even->Script->SetText(QStringLiteral("BEGIN Visible := [QTY] MOD 2 = 0 END"));
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1", "3", "双", "6", "10", "双"}));
+  ReportVariables().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, BandsTallerThanAPageNeitherLoopNorLeaveBlankPages) {
+  SetRows(2);
+  for (bool breaked : {false, true}) {
+    report_.Pages().Clear();
+    ReportBuilder build(report_);
+    TbrBandView* band = build.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 1500, QStringLiteral("Items"));
+    if (breaked) band->Flags = bfBreaked;
+    auto picture = std::make_unique<TbrPictureView>();
+    picture->SetBounds(20, 0, 100, 1500);  // taller than the page and not stretchable
+    build.Page()->Add(std::move(picture));
+    Prepare();
+    EXPECT_EQ(report_.EMFPages.Count(), 2) << "one page per record, breaked " << breaked;
+    for (int page = 0; page < report_.EMFPages.Count(); ++page)
+      EXPECT_EQ(report_.EMFPages.ObjectsToPage(page).Count(), 1) << "page " << page << ", breaked " << breaked;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, DictionaryVariablesAreEvaluatedWhereTheyPrint) {
+  SetRows(2);
+  report_.Dictionary.Variables = {{QStringLiteral(" 数量"), QString()}, {QStringLiteral("Double"), QStringLiteral("[QTY] * 2")}};
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[Double]"), 20, 0, 200, 20);
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"2", "4"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, SubReportPrintsInsideItsBandAndContinuesOnTheNextPage) {
+  SetRows(2);
+  TdoZuriDataset* lines = new TdoZuriDataset(&owner_);
+  lines->SetName(QStringLiteral("Lines"));
+  lines->RangeEnd = reCount;
+  lines->RangeEndCount = 30;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+    if (name == u"LINE") value = QStringLiteral("明细%1.%2").arg(items_.data->RecNo + 1).arg(lines->RecNo + 1);
+  };
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 40, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 200, 20);
+  auto subReport = std::make_unique<TbrSubReportView>();
+  subReport->SetBounds(40, 20, 300, 20);
+  subReport->SubPage = 1;
+  build_.Page()->Add(std::move(subReport));
+  ReportBuilder linesPage(report_);
+  linesPage.AddBand(btMasterData, QStringLiteral("LinesData"), 0, 20, QStringLiteral("Lines"));
+  linesPage.AddMemo(QStringLiteral("[line]"), 20, 0, 200, 20);
+  Prepare();
+
+  const auto texts = PrintedTexts(report_);
+  ASSERT_EQ(texts.size(), 62u);
+  EXPECT_EQ(texts[0], (PrintedText{0, MarginY, QStringLiteral("货品1")}));
+  EXPECT_EQ(texts[1], (PrintedText{0, MarginY + 20, QStringLiteral("明细1.1")})) << "at the sub-report object's place";
+  EXPECT_EQ(texts[31], (PrintedText{0, MarginY + 20 + 30 * 20, QStringLiteral("货品2")})) << "below the sub-report";
+  const int onFirstPage = (1039 - (MarginY + 40 + 30 * 20)) / 20;
+  EXPECT_EQ(texts[32 + onFirstPage], (PrintedText{1, MarginY, QStringLiteral("明细2.%1").arg(onFirstPage + 1)}))
+      << "the rest continues at the top of the next page";
+  EXPECT_EQ(texts[61].text, QStringLiteral("明细2.30"));
+  EXPECT_EQ(report_.EMFPages.Count(), 2) << "the sub-report's page is not formed by itself";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, RepeatingHeadersPrintAgainAfterAPageBreak) {
+  SetRows(60);
+  build_.AddBand(btMasterHeader, QStringLiteral("MasterHeader1"), 0, 20)->Flags = bfRepeatHeader;
+  build_.AddMemo(QStringLiteral("表头"), 20, 0, 200, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 30, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 30, 200, 20);
+  Prepare();
+  ASSERT_EQ(report_.EMFPages.Count(), 2);
+  const QStringList second = TextsOfPage(report_, 1);
+  EXPECT_EQ(second.first(), QStringLiteral("表头"));
+  EXPECT_EQ(second[1], QStringLiteral("货品%1").arg(TextsOfPage(report_, 0).size()));
+}
+
+}  // namespace
+
+namespace {
+
+// Left and top of every object of the first prepared page.
+std::vector<std::pair<int, int>> Places(TbrReport& report) {
+  std::vector<std::pair<int, int>> places;
+  TbrPage& page = report.EMFPages.ObjectsToPage(0);
+  for (int i = 0; i < page.Count(); ++i) places.emplace_back(page.Object(i)->Left, page.Object(i)->Top);
+  return places;
+}
+
+TEST_F(PageFormingTest, PageColumnsFillDownThenAcross) {
+  SetRows(60);
+  TbrPage* page = build_.Page();
+  page->Columns = 2;
+  page->ColumnGap = 20;
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 200, 20);
+  Prepare();
+  ASSERT_EQ(report_.EMFPages.Count(), 1);
+  const auto places = Places(report_);
+  const int perColumn = (1069 - 30 - MarginY) / 20;
+  const int columnWidth = (page->RightMargin() - page->LeftMargin() - 20) / 2;
+  EXPECT_EQ(places[perColumn - 1], std::pair(20, MarginY + (perColumn - 1) * 20));
+  EXPECT_EQ(places[perColumn], std::pair(20 + columnWidth + 20, MarginY)) << "the next column starts at the top";
+}
+
+TEST_F(PageFormingTest, BandColumnsPrintRecordsSideBySide) {
+  SetRows(4);
+  TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  band->Columns = 3;
+  band->ColumnWidth = 200;
+  band->ColumnGap = 20;
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 180, 20);
+  build_.AddBand(btMasterFooter, QStringLiteral("MasterFooter1"), 30, 20);
+  build_.AddMemo(QStringLiteral("完"), 20, 30, 180, 20);
+  Prepare();
+  const std::vector<std::pair<int, int>> expected{{20, MarginY},       {240, MarginY},      {460, MarginY},
+                                                  {20, MarginY + 20},  {20, MarginY + 40}};
+  EXPECT_EQ(Places(report_), expected) << "the footer starts below the open row";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, CrossTabPrintsACellPerColumnAndContinuesPastTheRightMargin) {
+  SetRows(2);
+  TdoZuriDataset* months = new TdoZuriDataset(&owner_);
+  months->SetName(QStringLiteral("Months"));
+  months->RangeEnd = reCount;
+  months->RangeEndCount = 9;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+    if (name == u"CELL") value = QStringLiteral("%1/%2").arg(items_.data->RecNo + 1).arg(months->RecNo + 1);
+  };
+  build_.AddBand(btCrossHeader, QStringLiteral("CrossHeader1"), 0, 0)->SetBounds(20, 0, 100, 1000);
+  build_.AddBand(btCrossData, QStringLiteral("CrossData1"), 0, 0, QStringLiteral("Months"))->SetBounds(120, 0, 80, 1000);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 40, 100, 20);
+  build_.AddMemo(QStringLiteral("[cell]"), 120, 40, 80, 20);
+  Prepare();
+
+  ASSERT_EQ(report_.EMFPages.Count(), 2);
+  const auto texts = PrintedTexts(report_);
+  // Seven 80-pixel columns fit between x 120 and the right margin (736); the rest go to the next page.
+  EXPECT_EQ(TextsOfPage(report_, 0),
+            QStringList({"货品1", "1/1", "1/2", "1/3", "1/4", "1/5", "1/6", "1/7",
+                         "货品2", "2/1", "2/2", "2/3", "2/4", "2/5", "2/6", "2/7"}));
+  EXPECT_EQ(TextsOfPage(report_, 1), QStringList({"1/8", "1/9", "2/8", "2/9"}));
+  const auto places = Places(report_);
+  EXPECT_EQ(places[1], std::pair(120, MarginY));
+  EXPECT_EQ(places[2], std::pair(200, MarginY));
+  EXPECT_EQ(places[9], std::pair(120, MarginY + 20));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, ScriptArraysCountersAndObjectPropertiesResolve) {
+  SetRows(3);
+  ReportVariables().SetVariable(QStringLiteral("Seen"), 0);
+  TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  band->Memo->SetText(QStringLiteral("BEGIN INC(Seen); Squares[[QTY]] := [QTY] * [QTY] END"));
+  build_.AddMemo(QStringLiteral("[Seen] [Squares[[QTY]]] [Memo1.Left]"), 20, 0, 300, 20);
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1 1 20", "2 4 20", "3 9 20"}));
+  ReportVariables().Clear();
+}
+
+}  // namespace

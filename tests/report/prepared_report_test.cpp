@@ -1,0 +1,169 @@
+#include "platform/data/ado_query.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
+#include "report/data/report_dataset.h"
+#include "report/engine/data_dictionary.h"
+#include "report/engine/globals.h"
+#include "report/engine/page.h"
+#include "report/objects/memo_view.h"
+#include "report/stream/template_error.h"
+#include "report_test_support.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A bordered three-page list over a SQLite table: a title, then one framed
+// row per item with its name and quantity.
+class PreparedReportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetRunState();
+    data_->SetName(QStringLiteral("brDBDataSet1"));
+    data_->SetDataSet(&database_.Query());
+    build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 40);
+    build_.AddMemo(QStringLiteral("货品一览表"), 20, 0, 300, 40);
+    build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 60, 20, QStringLiteral("brDBDataSet1"));
+    for (TbrMemoView* memo : {build_.AddMemo(QStringLiteral("[name]"), 20, 60, 200, 20),
+                              build_.AddMemo(QStringLiteral("[qty]"), 220, 60, 100, 20)})
+      memo->FrameTyp = frLeft | frTop | frRight | frBottom;
+    ASSERT_TRUE(report_.PrepareReport()) << RunState().ErrorMessage.toStdString();
+    ASSERT_EQ(report_.EMFPages.Count(), 3);
+  }
+  QString TempFile(const QString& name) const { return dir_.filePath(name); }
+
+  QTemporaryDir dir_;
+  TTestDialogSink sink_;
+  ItemsDatabase database_{130};
+  TComponent owner_;
+  TbrDBDataSet* data_ = new TbrDBDataSet(&owner_);
+  TbrReport report_{&owner_};
+  ReportBuilder build_{report_};
+};
+
+TEST_F(PreparedReportTest, SavedPagesLoadBackEqual) {
+  const QString file = TempFile(QStringLiteral("list.brp"));
+  report_.SavePreparedReport(file);
+  TbrReport loaded;
+  loaded.LoadPreparedReport(file);
+  ASSERT_EQ(loaded.EMFPages.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const TbrPreparedPage& a = report_.EMFPages.Get(i);
+    const TbrPreparedPage& b = loaded.EMFPages.Get(i);
+    EXPECT_EQ(std::tuple(a.PaperSize, a.PaperWidth, a.PaperHeight, a.Orientation, a.Bin, a.LayoutMargins),
+              std::tuple(b.PaperSize, b.PaperWidth, b.PaperHeight, b.Orientation, b.Bin, b.LayoutMargins));
+    EXPECT_EQ(std::tuple(a.MarginLeft, a.MarginTop, a.MarginRight, a.MarginBottom),
+              std::tuple(b.MarginLeft, b.MarginTop, b.MarginRight, b.MarginBottom));
+    EXPECT_EQ(a.Objects->Bytes(), b.Objects->Bytes()) << "page " << i;
+  }
+  EXPECT_EQ(PrintedTexts(loaded), PrintedTexts(report_));
+}
+
+TEST_F(PreparedReportTest, DamagedFilesRaiseAndLeaveNoPages) {
+  TMemoryStream whole;
+  report_.EMFPages.SaveToStream(whole);
+  const QByteArray bytes = whole.Bytes();
+  TbrEMFPages pages;
+  int loadedWhole = 0;
+  // Every cut of the file, and a page count or end offset made huge.
+  for (int length = 0; length < bytes.size(); length += 7) {
+    TMemoryStream cut;
+    cut.WriteBuffer(bytes.constData(), length);
+    cut.SetPosition(0);
+    try {
+      pages.LoadFromStream(cut);
+      ++loadedWhole;
+    } catch (const EbrTemplateError&) {
+      EXPECT_EQ(pages.Count(), 0);
+    }
+  }
+  EXPECT_EQ(loadedWhole, 0) << "no cut file reads as complete";
+  // Past the printer name: the page count, the high byte of the first page's
+  // end offset, and the type byte of its first object.
+  const int countAt = 5 + (quint8(bytes[2]) | quint8(bytes[3]) << 8);
+  const int firstObjectAt = countAt + 4 + 4 + 2 + 4 + 4 + 1 + 4 + 1 + 16 + 1;
+  for (int at : {countAt, countAt + 4 + 3, firstObjectAt}) {
+    QByteArray damaged = bytes;
+    damaged[at] = char(0x7F);
+    TMemoryStream stream;
+    stream.WriteBuffer(damaged.constData(), damaged.size());
+    stream.SetPosition(0);
+    EXPECT_THROW(pages.LoadFromStream(stream), EbrTemplateError) << "byte " << at;
+    EXPECT_EQ(pages.Count(), 0);
+  }
+  QByteArray compressed = bytes;
+  compressed[1] = 1;  // compressed pages cannot be read: an error, not blank pages
+  TMemoryStream stream;
+  stream.WriteBuffer(compressed.constData(), compressed.size());
+  stream.SetPosition(0);
+  EXPECT_THROW(pages.LoadFromStream(stream), EbrTemplateError);
+}
+
+TEST_F(PreparedReportTest, PageListsNameTheirPagesAndAnEmptyOneIsRefused) {
+  struct Case {
+    const char* list;
+    std::vector<int> pages;
+  };
+  const Case cases[] = {{"", {0, 1, 2}}, {"2", {1}}, {"1,3", {0, 2}}, {"2-3", {1, 2}},
+                        {" 1 - 2 ", {0, 1}}, {"3-1", {}}, {"4", {}}, {"x", {}}, {"0", {}}};
+  for (const Case& c : cases) EXPECT_EQ(ParsePageList(QString::fromUtf8(c.list), 3), c.pages) << c.list;
+
+  const QString file = TempFile(QStringLiteral("none.pdf"));
+  EXPECT_THROW(report_.PrintPreparedReport(QStringLiteral("3-1"), file), EbrPageListError);
+  EXPECT_FALSE(QFile::exists(file)) << "a list that names no page prints nothing";
+}
+
+TEST_F(PreparedReportTest, ThreePagesPrintIntoOnePdf) {
+  const QString file = TempFile(QStringLiteral("list.pdf"));
+  report_.PrintPreparedReport(QString(), file);
+  QFile pdf(file);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray content = pdf.readAll();
+  EXPECT_TRUE(content.startsWith("%PDF"));
+  EXPECT_EQ(content.count("/Type /Page\n") + content.count("/Type /Page\r") + content.count("/Type /Page "), 3)
+      << "one PDF page per prepared page";
+}
+
+TEST_F(PreparedReportTest, DrawnPageShowsTheRowFrames) {
+  const TbrPreparedPage& page = report_.EMFPages.Get(0);
+  TBitmap bitmap(page.PrnInfo.PhysWidth, page.PrnInfo.PhysHeight);
+  bitmap.Canvas()->Brush()->SetColor(clWhite);
+  bitmap.Canvas()->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
+  report_.EMFPages.Draw(0, bitmap.Canvas(), Rect(0, 0, bitmap.Width(), bitmap.Height()));
+  bitmap.ToImage().save(TempFile(QStringLiteral("page1.png")));
+  // The first row starts below the 40-pixel title: its top frame line and the line between the two cells.
+  const int rowTop = MarginY + 40;
+  EXPECT_EQ(bitmap.Canvas()->Pixels(120, rowTop), clBlack);
+  EXPECT_EQ(bitmap.Canvas()->Pixels(20 + 200, rowTop + 10), clBlack);
+  EXPECT_EQ(bitmap.Canvas()->Pixels(120, rowTop + 5), clWhite) << "inside the cell, away from the text";
+  EXPECT_EQ(bitmap.Canvas()->Pixels(120, 1060), clWhite) << "nothing below the last row";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DictionaryFileTest, SavedDictionaryLoadsBackAndAShortFileLeavesItEmpty) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("items.brd"));
+  TbrReport report;
+  report.Dictionary.Variables = {{QStringLiteral(" 单据"), QString()}, {QStringLiteral("合计"), QStringLiteral("[qty] * 2")}};
+  report.Dictionary.Aliases = {{QStringLiteral("Items.qty"), QStringLiteral("数量")}};
+  report.DataDictionary().SaveToFile(file);
+
+  TbrReport loaded;
+  loaded.DataDictionary().LoadFromFile(file);
+  EXPECT_EQ(loaded.Dictionary, report.Dictionary);
+
+  QFile::resize(file, QFile(file).size() - 3);
+  EXPECT_ANY_THROW(loaded.DataDictionary().LoadFromFile(file));
+  EXPECT_TRUE(loaded.Dictionary.Variables.isEmpty());
+}
+
+}  // namespace

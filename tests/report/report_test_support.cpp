@@ -1,0 +1,88 @@
+#include "report_test_support.h"
+
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/rtl/string_list.h"
+#include "report/engine/page.h"
+#include "report/objects/memo_view.h"
+
+#include <QtCore/QTemporaryDir>
+
+ReportBuilder::ReportBuilder(TbrReport& report) : report_(report) {
+  page_ = report.Pages().GetPage(report.Pages().Add());
+  page_->MarginLeft = MarginX;
+  page_->MarginTop = MarginY;
+  page_->MarginRight = 20;
+  page_->MarginBottom = 30;
+}
+
+TbrBandView* ReportBuilder::AddBand(int type, const QString& name, int y, int height, const QString& source) {
+  auto band = std::make_unique<TbrBandView>();
+  band->SetBandType(type);
+  band->Name = name;
+  band->FormatString = source;
+  band->SetBounds(0, y, 700, height);
+  return static_cast<TbrBandView*>(page_->Add(std::move(band)));
+}
+
+TbrMemoView* ReportBuilder::AddMemo(const QString& text, int left, int y, int width, int height) {
+  auto memo = std::make_unique<TbrMemoView>();
+  memo->Name = QStringLiteral("Memo%1").arg(page_->Count());
+  memo->Memo->SetText(text);
+  memo->Flags = 0;
+  memo->SetBounds(left, y, width, height);
+  return static_cast<TbrMemoView*>(page_->Add(std::move(memo)));
+}
+
+std::vector<PrintedText> PrintedTexts(TbrReport& report) {
+  std::vector<PrintedText> texts;
+  for (int i = 0; i < report.EMFPages.Count(); ++i) {
+    TbrPage& page = report.EMFPages.ObjectsToPage(i);
+    for (int k = 0; k < page.Count(); ++k) {
+      QString text = page.Object(k)->Memo->Text();
+      text.remove(QStringLiteral("\r\n")).remove(QChar(1));
+      texts.push_back({i, page.Object(k)->Top, text});
+    }
+    report.EMFPages.ReleasePage(i);
+  }
+  return texts;
+}
+
+QStringList TextsOfPage(TbrReport& report, int page) {
+  QStringList texts;
+  for (const PrintedText& printed : PrintedTexts(report))
+    if (printed.page == page) texts << printed.text;
+  return texts;
+}
+
+ItemsDatabase::ItemsDatabase(int rows) : dir_(std::make_unique<QTemporaryDir>()) {
+  SqliteDatabase::CreateDatabase(Path(), QString());
+  {
+    SqliteDatabase db;
+    db.Open(Path(), QString());
+    db.Execute(QStringLiteral("create table items (id integer primary key, name text, qty integer)"));
+    db.Execute(QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
+                              "insert into items select x, '货品' || x, x from n")
+                   .arg(rows));
+  }
+  connection_ = std::make_unique<TADOConnection>(nullptr);
+  connection_->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(Path()));
+  connection_->SetLoginPrompt(false);
+  connection_->Open();
+  query_ = std::make_unique<TADOQuery>(nullptr);
+  query_->SetConnection(connection_.get());
+  query_->SQL()->SetText(QStringLiteral("select * from items order by id"));
+  query_->Open();
+}
+
+ItemsDatabase::~ItemsDatabase() {
+  query_.reset();
+  connection_.reset();
+}
+
+QString ItemsDatabase::Path() const { return dir_->filePath(QStringLiteral("items.db")); }
+
+void PrintTo(const PrintedText& text, std::ostream* os) {
+  *os << "{page " << text.page << ", top " << text.top << ", \"" << text.text.toStdString() << "\"}";
+}

@@ -1,0 +1,69 @@
+// A report built in code for the page forming tests: one A4 page with fixed
+// margins, bands and memos added by helpers, and the prepared pages read back
+// as (page, top, text) lines.
+#pragma once
+
+#include "report/engine/report.h"
+#include "report/objects/band_view.h"
+
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+class TbrMemoView;
+class TbrPage;
+
+// Margins of the test page: the report area starts at (MarginX, MarginY).
+constexpr int MarginX = 20;
+constexpr int MarginY = 30;
+
+struct PrintedText {
+  int page;
+  int top;
+  QString text;
+  friend bool operator==(const PrintedText&, const PrintedText&) = default;
+};
+void PrintTo(const PrintedText& text, std::ostream* os);
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(u'|').toStdString(); }
+
+class ReportBuilder {
+public:
+  explicit ReportBuilder(TbrReport& report);
+
+  TbrPage* Page() const { return page_; }
+  // A band of the type at y (template coordinates) with one memo of the text.
+  TbrBandView* AddBand(int type, const QString& name, int y, int height, const QString& source = QString());
+  TbrMemoView* AddMemo(const QString& text, int left, int y, int width, int height);
+
+private:
+  TbrReport& report_;
+  TbrPage* page_;
+};
+
+// Every memo of every prepared page, in output order, text without line ends.
+std::vector<PrintedText> PrintedTexts(TbrReport& report);
+// The texts of one page only.
+QStringList TextsOfPage(TbrReport& report, int page);
+
+class TADOConnection;
+class TADOQuery;
+class QTemporaryDir;
+
+// A temporary SQLite file with the table items (id, name, qty) of rows rows:
+// id 1..rows, name "货品<id>", qty = id; and an open query over it by id.
+class ItemsDatabase {
+public:
+  explicit ItemsDatabase(int rows);
+  ~ItemsDatabase();
+  TADOQuery& Query() const { return *query_; }
+  QString Path() const;
+
+private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<TADOConnection> connection_;
+  std::unique_ptr<TADOQuery> query_;
+};
