@@ -20,6 +20,7 @@
 #include "platform/ui/grids/db_grid_columns.h"
 
 #include <functional>
+#include <utility>
 
 namespace {
 
