@@ -18,7 +18,7 @@
 #include "app/login/login_dialog.h"
 #include "app/login/password_dialog.h"
 #include "app/main_window/desktop_tools.h"
-#include "app/masterdata/code_lists.h"
+#include "app/masterdata/code_list_form.h"
 #include "app/main_window/splash_form.h"
 #include "app/maintenance/backup_restore_form.h"
 #include "app/maintenance/login_log_form.h"
@@ -464,12 +464,7 @@ void Tfrm_main::FormClose(TCloseAction& action) {
 
 // --- Actions ---
 
-void Tfrm_main::OpenCodeListEditor(int index) {
-  const TCodeList list = CodeListOfTag(index);
-  dm->simplejczl->Close();
-  dm->simplejczl->SetTableName(list.table);
-  ShowNotAvailable(list.caption);
-}
+void Tfrm_main::OpenCodeListEditor(int index) { ShowCodeListEditor(index); }
 
 void Tfrm_main::jldwExecute() { OpenCodeListEditor(0); }
 void Tfrm_main::hplbExecute() { OpenCodeListEditor(1); }

@@ -259,8 +259,6 @@ TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {
       {form->rkdj, QStringLiteral("入库登记")},
       {form->qxsz, QStringLiteral("权限设置")},
       {form->hpzl, QStringLiteral("货品资料")},
-      {form->jldw, QStringLiteral("基础资料-计量单位")},
-      {form->zcgys, QStringLiteral("基础资料-供应商")},
   };
   for (const auto& c : cases) {
     sink.Calls.clear();
@@ -268,7 +266,33 @@ TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {
     ASSERT_EQ(sink.Calls.size(), 1u) << c.window.toStdString();
     EXPECT_EQ(sink.LastText(), WindowNotAvailableText(c.window));
   }
-  EXPECT_EQ(data->simplejczl->TableName(), QStringLiteral("zd_gys"));
+}
+
+TEST_F(MainWindow, CodeListActionsOpenTheEditorOnTheirList) {
+  const struct {
+    TAction* action;
+    QString table;
+    QString caption;
+  } cases[] = {
+      {form->jldw, QStringLiteral("zd_jldw"), QStringLiteral("基础资料-计量单位")},
+      {form->hplb, QStringLiteral("zd_hplb"), QStringLiteral("基础资料-货品类别")},
+      {form->zgzw, QStringLiteral("zd_zgzw"), QStringLiteral("基础资料-职工职位")},
+      {form->zcgys, QStringLiteral("zd_gys"), QStringLiteral("基础资料-供应商")},
+  };
+  for (const auto& c : cases) {
+    QString caption;
+    bool open = false;
+    sink.OnModal = [&](TCustomForm* editor) {
+      caption = editor->Caption();
+      open = data->simplejczl->Active();
+    };
+    c.action->Execute();
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(data->simplejczl->TableName(), c.table);
+    EXPECT_FALSE(data->simplejczl->Active());  // closed with the editor
+  }
+  EXPECT_TRUE(sink.Calls.empty());
 }
 
 TEST_F(MainWindow, MissingCalendarAndHelpDocumentAreReported) {

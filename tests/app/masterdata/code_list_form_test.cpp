@@ -1,0 +1,180 @@
+// The code-list editor window on each of the four lists, driven with the
+// mouse on its tool bar and grid and with keys in the grid's cell editor.
+#include "app_fixture.h"
+#include "window_input.h"
+
+#include "app/data_module/data_module.h"
+#include "app/forms/unavailable_window.h"
+#include "app/images/app_images.h"
+#include "app/masterdata/code_list_form.h"
+#include "app/masterdata/code_lists.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/field.h"
+#include "platform/data/sql_quoting.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/tool_bar.h"
+#include "platform/ui/grids/db_grid.h"
+#include "platform/ui/grids/db_grid_columns.h"
+#include "platform/ui/grids/inplace_edit.h"
+#include "tests/support/key_input.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+namespace {
+
+class CodeListForm : public AppFixture {
+protected:
+  void Open(int tag) {
+    OpenCodeList(tag);
+    form = std::make_unique<Tfrm_jczlmodal>(nullptr);
+    form->SetTag(tag);
+    form->Show();
+    QApplication::processEvents();
+  }
+
+  void Press(TToolButton* button) {
+    ClickGraphicControl(button);
+  }
+
+  void ClickCell(int col, int row) {
+    const TRect cell = form->DBGrid1->CellRect(col, row);
+    ClickAt(form->DBGrid1->ContainerWidget(), QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+  }
+
+  QWidget* Editor() {
+    TInplaceEdit* editor = form->DBGrid1->InplaceEditor();
+    return editor && editor->Visible() ? editor->Handle() : nullptr;
+  }
+
+  // Types into the cell editor and leaves the row with Enter.
+  void TypeIntoCell(const QString& text) {
+    QWidget* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    TypeText(editor, text);
+    PressKey(editor, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  }
+
+  int Count(const QString& table, const QString& name) {
+    return RowCount(QStringLiteral("select * from %1 where mc=%2").arg(table, QuoteSqlString(name)));
+  }
+
+  std::unique_ptr<Tfrm_jczlmodal> form;
+};
+
+TEST_F(CodeListForm, EachListShowsItsCaptionAndColumns) {
+  const struct {
+    int tag;
+    QStringList titles;
+  } cases[] = {
+      {0, {QStringLiteral("项目名称")}},
+      {1, {QStringLiteral("类别名称"), QStringLiteral("默认单位"), QStringLiteral("默认上限"), QStringLiteral("默认下限")}},
+      {3, {QStringLiteral("项目名称")}},
+      {4,
+       {QStringLiteral("名称"), QStringLiteral("地址"), QStringLiteral("联系人"), QStringLiteral("电话"),
+        QStringLiteral("传真")}},
+  };
+  for (const auto& c : cases) {
+    Open(c.tag);
+    EXPECT_EQ(form->Caption(), CodeListOfTag(c.tag).caption);
+    QStringList titles;
+    for (int i = 0; i < form->DBGrid1->Columns()->Count(); ++i)
+      titles << form->DBGrid1->Columns()->Items(i)->Title()->Caption();
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(form->DBGrid1->Columns()->Items(0)->Width(), c.titles.size() == 1 ? 200 : 120);
+    form->Close();
+    EXPECT_FALSE(data->simplejczl->Active());
+  }
+}
+
+TEST_F(CodeListForm, AddEditAndDeleteOnEachListStoreNamesVerbatim) {
+  const QString awkward = QStringLiteral("O'Brien \"办公\"; delete from zd_gys; --%_");
+  for (int tag : {0, 1, 3, 4}) {
+    const QString table = CodeListOfTag(tag).table;
+    SCOPED_TRACE(table.toStdString());
+    Open(tag);
+
+    Press(form->btnadd);
+    EXPECT_EQ(data->simplejczl->State(), dsInsert);
+    TypeIntoCell(awkward);
+    Press(form->btnsave);
+    EXPECT_EQ(Count(table, awkward), 1);
+
+    // A second row, then the first one renamed in its cell.
+    Press(form->btnadd);
+    TypeIntoCell(QStringLiteral("纸张"));
+    Press(form->btnsave);
+    ASSERT_TRUE(data->simplejczl->Locate(QStringLiteral("mc"), Variant(awkward), {}));
+    const int row = data->simplejczl->RecNo();
+    ClickCell(1, row);
+    TypeText(form->DBGrid1->ContainerWidget(), QStringLiteral("改"));
+    ASSERT_NE(Editor(), nullptr);
+    PressKey(Editor(), Qt::Key_End);
+    TypeIntoCell(QStringLiteral("号"));
+    Press(form->btnsave);
+    EXPECT_EQ(Count(table, awkward), 0);
+    EXPECT_EQ(Count(table, QStringLiteral("改号")), 1);
+
+    // Delete asks first; Cancel keeps the row.
+    ASSERT_TRUE(data->simplejczl->Locate(QStringLiteral("mc"), Variant(QStringLiteral("纸张")), {}));
+    sink.Answers = {mrCancel};
+    Press(form->btndelete);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("确认删除此记录吗？"));
+    EXPECT_EQ(Count(table, QStringLiteral("纸张")), 1);
+    sink.Answers = {mrOk};
+    Press(form->btndelete);
+    EXPECT_EQ(Count(table, QStringLiteral("纸张")), 0);
+    EXPECT_EQ(RowCount(QStringLiteral("select * from ") + table), 1);
+    form->Close();
+  }
+}
+
+TEST_F(CodeListForm, ABlankNameIsRefusedAndTheRowStaysInInsert) {
+  Open(0);
+  Press(form->btnadd);
+  TypeText(Editor(), QStringLiteral("  "));
+  Press(form->btnsave);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("名称不能为空"));
+  EXPECT_EQ(data->simplejczl->State(), dsInsert);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_jldw")), 0);
+}
+
+TEST_F(CodeListForm, EnterOnTheLastRowFirstReachesTheEndThenAppends) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_zgzw(mc) values('科员'),('主任')"));
+  Open(3);
+  ClickCell(1, 2);  // the last row
+  QWidget* grid = form->DBGrid1->ContainerWidget();
+  PressKey(grid, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(data->simplejczl->State(), dsBrowse);
+  EXPECT_EQ(data->simplejczl->RecNo(), 2);
+  PressKey(grid, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(data->simplejczl->State(), dsInsert);
+  Press(form->btnsave);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("名称不能为空"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_zgzw")), 2);
+}
+
+TEST_F(CodeListForm, PrintingSaysItIsNotAvailableAndNothingForAnEmptyList) {
+  Open(4);
+  Press(form->btnprint);
+  EXPECT_TRUE(sink.Calls.empty());
+  form->Close();
+
+  data->gdzccon->Execute(QStringLiteral("insert into zd_gys(mc, \"add\") values('文具供应社', '北京路1号')"));
+  FillApplicationImages(data->allpic);  // the main window's glyphs
+  Open(4);
+  Press(form->btnprint);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+
+  const QString shot = QDir::temp().filePath(QStringLiteral("velmora-code-list-editor.png"));
+  form->Handle()->grab().toImage().save(shot);
+  Press(form->btnexit);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_FALSE(data->simplejczl->Active());
+}
+
+}  // namespace
