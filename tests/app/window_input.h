@@ -1,16 +1,30 @@
-// Mouse input for the application's window tests, sent straight to a
-// control's widget as a user's click arrives there.
+// Mouse input and pictures of the application's windows, for tests that
+// drive a shown window.
 #pragma once
 
-#include <QtCore/QPoint>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 
-class QWidget;
+class TCustomForm;
+class TCustomGrid;
 class TControl;
-class TWinControl;
+class TTreeNode;
+class TTreeView;
 
-// A left press and release at a point of the widget.
-void ClickAt(QWidget* widget, const QPoint& at);
-// A left click in the middle of a windowed control (a button).
-void ClickControl(TWinControl* control);
-// A left click in the middle of a control drawn on its parent (a tool button).
-void ClickGraphicControl(TControl* control);
+// A left click in the middle of the control (windowless ones on their parent).
+void ClickControl(TControl* control);
+// A left click (or double click) in the middle of a grid cell.
+void ClickGridCell(TCustomGrid* grid, int col, int row);
+void DoubleClickGridCell(TCustomGrid* grid, int col, int row);
+
+// A right click on the node's text.
+void RightClickTreeNode(TTreeView* tree, TTreeNode* node);
+
+// The grid's client area as painted now.
+QImage GrabGrid(TCustomGrid* grid);
+// Pixels of the cell in the picture close to colour (each channel within 60).
+int PixelsNear(const QImage& picture, TCustomGrid* grid, int col, int row, QColor colour);
+
+// Saves the window as painted now into the temporary folder; answers the path.
+QString SaveWindowPicture(TCustomForm* form, const QString& name);

@@ -37,12 +37,11 @@ protected:
   }
 
   void Press(TToolButton* button) {
-    ClickGraphicControl(button);
+    ClickControl(button);
   }
 
   void ClickCell(int col, int row) {
-    const TRect cell = form->DBGrid1->CellRect(col, row);
-    ClickAt(form->DBGrid1->ContainerWidget(), QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+    ClickGridCell(form->DBGrid1, col, row);
   }
 
   QWidget* Editor() {
