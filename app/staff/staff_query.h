@@ -5,8 +5,10 @@
 #pragma once
 
 #include "platform/data/sqlite_statement.h"
+#include "platform/rtl/variant.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <utility>
 #include <vector>
 
