@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,10 @@
 
 inline QString FuzzText(const std::uint8_t* data, std::size_t size) {
   return QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+inline QByteArray FuzzBytes(const std::uint8_t* data, std::size_t size) {
+  return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
 // Runs action; the library's own errors are expected answers to bad input.

@@ -5,7 +5,7 @@
 #include "platform/rtl/gbk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const QString text = GbkDecode(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  const QString text = GbkDecode(FuzzBytes(data, size));
   const QByteArray encoded = GbkEncode(text);
   Require(GbkDecode(encoded) == GbkDecode(GbkEncode(GbkDecode(encoded))));
   GbkCut(text, static_cast<int>(size / 2));

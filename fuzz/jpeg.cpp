@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const int scale = 1 << (data[0] % 4);
   const bool grey = data[0] & 4;
-  const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+  const QByteArray bytes = FuzzBytes(data + 1, size - 1);
   ExpectAnswer([&] {
     const QImage image = DecodeJpeg(bytes, scale, grey);
     Require(image.size() == JpegSize(bytes, scale));

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   std::unique_ptr<TGraphic> graphic = Reader(data[0]);
-  TBytesStream stream(QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
+  TBytesStream stream(FuzzBytes(data + 1, size - 1));
   ExpectAnswer([&] {
     graphic->LoadFromStream(stream);
     const QImage image = graphic->ToImage();

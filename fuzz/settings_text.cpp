@@ -22,7 +22,7 @@ bool Same(const SettingsDocument& a, const SettingsDocument& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const SettingsDocument read =
-      SettingsDocument::Parse(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+      SettingsDocument::Parse(FuzzBytes(data, size));
   Require(Same(SettingsDocument::Parse(read.Serialize()), read));
   return 0;
 }

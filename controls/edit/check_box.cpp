@@ -153,7 +153,7 @@ TRect TdcCustomCheckBox::GetCheckRect() const {
   const int centre =
       alignment_ == taRightJustify ? reference + halfWidth : ClientWidth() - reference - halfWidth - 2;
   const int middle = Height() / 2 + indents_->ButtonY();
-  return TRect(centre - halfWidth, middle - halfHeight, centre + halfWidth + 1, middle + halfHeight + 1);
+  return TRect{centre - halfWidth, middle - halfHeight, centre + halfWidth + 1, middle + halfHeight + 1};
 }
 
 QString TdcCustomCheckBox::CaptionText() const { return Text(); }
@@ -163,11 +163,11 @@ QString TdcCustomCheckBox::CaptionText() const { return Text(); }
 TRect TdcCustomCheckBox::TextRect(TCanvas* canvas, const QString& measured) const {
   const TRect mark = GetCheckRect();
   const int offset = indents_->TextX();
-  TRect area = alignment_ == taRightJustify ? TRect(mark.Right + offset + 4, 0, Width(), Height())
-                                            : TRect(offset + 2, 0, mark.Left, Height());
+  TRect area = alignment_ == taRightJustify ? TRect{mark.Right + offset + 4, 0, Width(), Height()}
+                                            : TRect{offset + 2, 0, mark.Left, Height()};
   const TSize size = canvas->TextExtent(measured);
   const int top = centerTextVertically_ ? (ClientHeight() - size.cy) / 2 + indents_->TextY() : indents_->TextY() + 1;
-  return TRect(area.Left, top, std::min(area.Right, area.Left + size.cx), top + size.cy + 2);
+  return TRect{area.Left, top, std::min(area.Right, area.Left + size.cx), top + size.cy + 2};
 }
 
 // --- Painting ---
@@ -195,8 +195,8 @@ void TdcCustomCheckBox::Paint() {
     if (focused && showFocusRect_ && (!caption.isEmpty() || dynamicCaption_)) {
       const int measuredWidth = canvas->TextWidth(measured);
       DrawButtonFocusRect(canvas,
-                          TRect(textRect.Left - 2, std::max(textRect.Top - 2, 0),
-                                std::min(textRect.Right + 2, textRect.Left + measuredWidth + 2), textRect.Bottom + 2),
+                          TRect{textRect.Left - 2, std::max(textRect.Top - 2, 0),
+                                std::min(textRect.Right + 2, textRect.Left + measuredWidth + 2), textRect.Bottom + 2},
                           background);
     }
     TColor color = Font()->Color();
@@ -245,7 +245,7 @@ void TdcCustomCheckBox::MouseUp(TMouseButton button, TShiftState shift, int x, i
   const bool wasDown = mouseDown_;
   if (button == mbLeft) mouseDown_ = false;
   TCustomControl::MouseUp(button, shift, x, y);
-  if (button == mbLeft && wasDown && PtInRect(ClientRect(), TPoint(x, y))) Toggle();
+  if (button == mbLeft && wasDown && PtInRect(ClientRect(), TPoint{x, y})) Toggle();
   Invalidate();
 }
 

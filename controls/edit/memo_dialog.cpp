@@ -220,8 +220,8 @@ bool ShowMemoDialog(TCustomForm* ownerForm, TdcMemoDialog* dialog, bool editable
     window->CancelBtn->SetVisible(false);
     window->Memo->SetReadOnly(true);
   }
-  window->requested_ = TRect(dialog->DlgLeft, dialog->DlgTop, dialog->DlgLeft + dialog->DlgWidth,
-                             dialog->DlgTop + dialog->DlgHeight);
+  window->requested_ = TRect{dialog->DlgLeft, dialog->DlgTop, dialog->DlgLeft + dialog->DlgWidth,
+                             dialog->DlgTop + dialog->DlgHeight};
   if (dialog->DlgLeft > 0 || dialog->DlgTop > 0) window->SetPosition(poDefault);
   window->UserButton1->SetCaption(dialog->UserButton1Caption);
   window->UserButton2->SetCaption(dialog->UserButton2Caption);

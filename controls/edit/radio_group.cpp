@@ -80,14 +80,14 @@ TRect TdcCustomRadioButton::GetCheckRect() const {
   const int x = indents_->ButtonX();
   const int centre = alignment_ == taRightJustify ? x + halfWidth : ClientWidth() - x - halfWidth - 2;
   const int middle = Height() / 2 + indents_->ButtonY();
-  return TRect(centre - halfWidth, middle - halfHeight, centre + halfWidth + 1, middle + halfHeight + 1);
+  return TRect{centre - halfWidth, middle - halfHeight, centre + halfWidth + 1, middle + halfHeight + 1};
 }
 
 TRect TdcCustomRadioButton::GetTextRect(TCanvas* canvas) const {
   const TRect mark = GetCheckRect();
   const int offset = indents_->TextX();
-  TRect rect = alignment_ == taRightJustify ? TRect(mark.Right + offset + 2, 0, Width(), Height())
-                                            : TRect(offset + 2, 0, mark.Left, Height());
+  TRect rect = alignment_ == taRightJustify ? TRect{mark.Right + offset + 2, 0, Width(), Height()}
+                                            : TRect{offset + 2, 0, mark.Left, Height()};
   TRect measured = rect;
   canvas->DrawText(Text(), measured, DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE));
   const int height = measured.Height();
@@ -117,7 +117,7 @@ void TdcCustomRadioButton::Paint() {
   if (!ShowsText() || Text().isEmpty()) return;
   const TRect textRect = GetTextRect(canvas);
   if (focused && showFocusRect_)
-    DrawButtonFocusRect(canvas, TRect(textRect.Left - 2, textRect.Top - 2, textRect.Right + 2, textRect.Bottom + 2),
+    DrawButtonFocusRect(canvas, TRect{textRect.Left - 2, textRect.Top - 2, textRect.Right + 2, textRect.Bottom + 2},
                         Color());
   const bool enabled = Enabled() && (!Parent() || Parent()->Enabled());
   DrawButtonCaption(canvas, textRect, Text(), wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE, Font()->Color(), enabled);
@@ -141,7 +141,7 @@ void TdcCustomRadioButton::MouseUp(TMouseButton button, TShiftState shift, int x
   const bool wasDown = mouseDown_;
   if (button == mbLeft) mouseDown_ = false;
   TCustomControl::MouseUp(button, shift, x, y);
-  if (button == mbLeft && wasDown && PtInRect(ClientRect(), TPoint(x, y))) UserChecks();
+  if (button == mbLeft && wasDown && PtInRect(ClientRect(), TPoint{x, y})) UserChecks();
   Invalidate();
 }
 
@@ -362,9 +362,9 @@ void TdcCustomRadioGroup::Paint() {
   const int captionRight = showGroupCaption_ ? captionLeft + canvas->TextWidth(Text()) : 0;
   const int right = Width() - 2, bottom = Height() - 2;
   const auto frame = [&](int dx, TColor color) {
-    const std::array<TPoint, 6> points{TPoint(captionLeft + dx, top + dx), TPoint(dx, top + dx),
-                                       TPoint(dx, bottom + dx),           TPoint(right + dx, bottom + dx),
-                                       TPoint(right + dx, top + dx),      TPoint(captionRight + dx, top + dx)};
+    const std::array<TPoint, 6> points{TPoint{captionLeft + dx, top + dx}, TPoint{dx, top + dx},
+                                       TPoint{dx, bottom + dx},           TPoint{right + dx, bottom + dx},
+                                       TPoint{right + dx, top + dx},      TPoint{captionRight + dx, top + dx}};
     canvas->Pen()->SetColor(color);
     canvas->Polyline(points);
   };
@@ -372,7 +372,7 @@ void TdcCustomRadioGroup::Paint() {
   frame(0, clBtnShadow);
   if (!showGroupCaption_) return;
   brush->SetStyle(bsClear);
-  TRect captionRect(captionLeft, 0, captionRight, captionHeight);
+  TRect captionRect{captionLeft, 0, captionRight, captionHeight};
   canvas->DrawText(Text(), captionRect, DT_SINGLELINE | DT_LEFT);
   brush->SetStyle(bsSolid);
 }

@@ -24,6 +24,10 @@ namespace {
 
 constexpr qint64 kMaxPartBytes = 256LL * 1024 * 1024;
 
+// Whether a part has more to read: data that cannot be unpacked leaves the
+// reader at a premature end, an error that atEnd() never reports.
+bool MoreTokens(const QXmlStreamReader& xml) { return !xml.atEnd() && !xml.hasError(); }
+
 struct TRelationship {
   QString type;
   QString target;  // the part's path inside the package
@@ -71,7 +75,7 @@ public:
     QHash<QString, TRelationship> relationships;
     if (!HasPart(relsPart)) return relationships;
     ReadPart(relsPart, [&](QXmlStreamReader& xml) {
-      while (!xml.atEnd()) {
+      while (MoreTokens(xml)) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship") continue;
         const QXmlStreamAttributes a = xml.attributes();
         const QString target = a.value(QLatin1String("Target")).toString();
@@ -91,7 +95,7 @@ private:
 // Moves the reader through every element of the part; visit sees each start.
 template <typename Visit>
 void ForEachStart(QXmlStreamReader& xml, Visit visit) {
-  while (!xml.atEnd()) {
+  while (MoreTokens(xml)) {
     if (xml.readNext() == QXmlStreamReader::StartElement) visit();
   }
 }
@@ -144,7 +148,7 @@ QString ReadRichText(QXmlStreamReader& xml, const QString& path) {
   const QString end = xml.name().toString();
   QString text;
   int phonetic = 0;
-  while (!xml.atEnd()) {
+  while (MoreTokens(xml)) {
     const QXmlStreamReader::TokenType token = xml.readNext();
     if (token == QXmlStreamReader::StartElement) {
       if (xml.name() == u"rPh") ++phonetic;
@@ -178,7 +182,7 @@ std::vector<bool> ReadDateStyles(XlsxPackage& package, const QString& part) {
   QHash<int, QString> customFormats;
   bool inCellFormats = false;
   package.ReadPart(part, [&](QXmlStreamReader& xml) {
-    while (!xml.atEnd()) {
+    while (MoreTokens(xml)) {
       const QXmlStreamReader::TokenType token = xml.readNext();
       if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") inCellFormats = false;
       if (token != QXmlStreamReader::StartElement) continue;
@@ -240,7 +244,7 @@ Variant ReadCell(QXmlStreamReader& xml, const TSheetContext& context) {
   QString raw;
   bool hasValue = false;
   Variant inlineText;
-  while (!xml.atEnd()) {
+  while (MoreTokens(xml)) {
     const QXmlStreamReader::TokenType token = xml.readNext();
     if (token == QXmlStreamReader::EndElement && xml.name() == u"c") break;
     if (token != QXmlStreamReader::StartElement) continue;

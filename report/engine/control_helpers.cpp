@@ -21,7 +21,7 @@ TControl* FindControlAtPoint(TWinControl* container, TPoint point) {
     if (!child->Visible() || !PtInRect(bounds, point)) continue;
     auto* inner = dynamic_cast<TWinControl*>(child);
     if (!inner || !(child->ControlStyle() & csAcceptsControls) || inner->ControlCount() == 0) return child;
-    if (TControl* hit = FindControlAtPoint(inner, TPoint(point.X - bounds.Left, point.Y - bounds.Top))) return hit;
+    if (TControl* hit = FindControlAtPoint(inner, TPoint{point.X - bounds.Left, point.Y - bounds.Top})) return hit;
   }
   return nullptr;
 }

@@ -102,7 +102,7 @@ int TbrBandView::TitleWidth() const {
 
 TRect TbrBandView::TitleTab() const {
   const int length = TitleWidth();
-  return IsCrossBand() ? TRect(Left - 18, Top, Left, Top + length) : TRect(Left, Top - 18, Left + length, Top);
+  return IsCrossBand() ? TRect{Left - 18, Top, Left, Top + length} : TRect{Left, Top - 18, Left + length, Top};
 }
 
 void TbrBandView::DrawTitle(TCanvas* canvas, const QString& title) {
@@ -142,8 +142,8 @@ void TbrBandView::DrawTitle(TCanvas* canvas, const QString& title) {
 
 TRect TbrBandView::GetDrawRegion(bool extended) const {
   if (!BandTitles()) return TbrView::GetDrawRegion(extended);
-  TRect band(Left, Top, Left + Width + 1, Top + Height + 1);
-  if (extended) band = TRect(Left - 10, Top - 10, Left + Width + 10, Top + Height + 10);
+  TRect band{Left, Top, Left + Width + 1, Top + Height + 1};
+  if (extended) band = TRect{Left - 10, Top - 10, Left + Width + 10, Top + Height + 10};
   TRect region;
   UnionRect(region, band, TitleTab());
   return region;

@@ -39,7 +39,7 @@ TRect TbrLineView::GetDrawRegion(bool extended) const {
   const bool isDouble = FrameStyle == frameDouble;
   const int outer = static_cast<int>(std::trunc(isDouble ? w * 1.5 : w * 0.5));
   const int inner = static_cast<int>(isDouble ? std::trunc(std::trunc((w - 1) / 2) + w) : std::trunc((w - 1) / 2));
-  TRect r(Left, Top, Left + Width + 1, Top + Height + 1);
+  TRect r{Left, Top, Left + Width + 1, Top + Height + 1};
   if (FrameTyp == frLeft) {
     r.Left -= outer;
     r.Right += inner;
@@ -47,7 +47,7 @@ TRect TbrLineView::GetDrawRegion(bool extended) const {
     r.Top -= outer;
     r.Bottom += inner;
   }
-  if (extended) r = TRect(r.Left - 10, r.Top - 10, r.Right + 10, r.Bottom + 10);
+  if (extended) r = TRect{r.Left - 10, r.Top - 10, r.Right + 10, r.Bottom + 10};
   return r;
 }
 

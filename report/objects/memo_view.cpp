@@ -190,7 +190,7 @@ void TbrMemoView::DrawUnderlines() {
 
 void TbrMemoView::DrawText() {
   SetCanvasFont(Canvas);
-  const TRect clip(DrawRect.Left + 1, DrawRect.Top, DrawRect.Right - 2, DrawRect.Bottom - 1);
+  const TRect clip{DrawRect.Left + 1, DrawRect.Top, DrawRect.Right - 2, DrawRect.Bottom - 1};
   const int extent = RoundInt(WrappedExtent * VScale);
   const int savedLeft = Left, savedTop = Top;
   const int vertical = Alignment & (maMiddle | maBottom);

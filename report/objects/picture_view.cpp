@@ -53,7 +53,7 @@ TRect TbrPictureView::TargetRect() const {
       if (Flags & pfCenter) {
         const int dx = (r.Right - target.Right) / 2;
         const int dy = (r.Bottom - target.Bottom) / 2;
-        target = TRect(target.Left + dx, target.Top + dy, target.Right + dx, target.Bottom + dy);
+        target = TRect{target.Left + dx, target.Top + dy, target.Right + dx, target.Bottom + dy};
       }
     }
     return target;
@@ -65,7 +65,7 @@ TRect TbrPictureView::TargetRect() const {
     left += (r.Width() - w) / 2;
     top += (r.Height() - h) / 2;
   }
-  return TRect(left, top, left + w, top + h);
+  return TRect{left, top, left + w, top + h};
 }
 
 void TbrPictureView::Draw(TCanvas* canvas) {

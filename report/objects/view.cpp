@@ -178,7 +178,7 @@ void TbrView::PrepareGeometry() {
   if (FrameTyp & frBottom) bottom -= d;
   if (FrameTyp & frLeft) left += a;
   if (FrameTyp & frTop) top += c;
-  DrawRect = TRect(left, top, right + 1, bottom + 1);
+  DrawRect = TRect{left, top, right + 1, bottom + 1};
 }
 
 void TbrView::RestoreGeometry() {
@@ -198,7 +198,7 @@ void TbrView::DrawFill() {
   Canvas->Brush()->SetStyle(bsSolid);
   Canvas->Brush()->SetColor(colour);
   Canvas->SetBkMode(OPAQUE);
-  Canvas->FillRect(Building() ? TRect(Left, Top, ScaledRight(), ScaledBottom()) : DrawRect);
+  Canvas->FillRect(Building() ? TRect{Left, Top, ScaledRight(), ScaledBottom()} : DrawRect);
 }
 
 void TbrView::DrawFrameLine(int x1, int y1, int x2, int y2) {
@@ -276,12 +276,12 @@ TRect TbrView::GetDrawRegion(bool extended) const {
   const bool isDouble = FrameStyle == frameDouble;
   const int outer = RoundInt(isDouble ? w * 1.5 : w / 2);
   const int inner = RoundInt(isDouble ? w + (w - 1) / 2 : (w - 1) / 2);
-  TRect r(Left, Top, Left + Width + 1, Top + Height + 1);
+  TRect r{Left, Top, Left + Width + 1, Top + Height + 1};
   if (FrameTyp & frLeft) r.Left -= outer;
   if (FrameTyp & frTop) r.Top -= outer;
   if (FrameTyp & frRight) r.Right += inner;
   if (FrameTyp & frBottom) r.Bottom += inner;
-  if (extended) r = TRect(r.Left - 10, r.Top - 10, r.Right + 10, r.Bottom + 10);
+  if (extended) r = TRect{r.Left - 10, r.Top - 10, r.Right + 10, r.Bottom + 10};
   return r;
 }
 

@@ -23,6 +23,11 @@ namespace {
 // Bytes of a page entry before its object stream.
 constexpr int PageHeaderBytes = 4 + 2 + 4 + 4 + 1 + 4 + 1 + 16;
 constexpr int CullMargin = 10;
+// Paper sides, in tenths of a millimetre, beyond any paper: a page claiming
+// one is damaged (the printer compares sides by their difference).
+constexpr int MaxPaperSide = 100000;
+
+bool IsPaperSide(int side) { return side >= -MaxPaperSide && side <= MaxPaperSide; }
 
 bool IsVersionByte(int byte) { return byte >= 24 && byte <= 31; }
 
@@ -159,6 +164,10 @@ void TbrEMFPages::ReadPage(TStream& stream, int version) {
     page->MarginRight = ReadStreamInt(stream);
     page->MarginBottom = ReadStreamInt(stream);
   }
+  if (!IsPaperSide(page->PaperWidth) || !IsPaperSide(page->PaperHeight))
+    throw EbrTemplateError(QStringLiteral("A prepared page's paper of %1 x %2 is out of range")
+                               .arg(page->PaperWidth)
+                               .arg(page->PaperHeight));
   const std::int64_t length = end - stream.Position();
   if (length < 0) throw EbrTemplateError(QStringLiteral("A prepared page ends before its header"));
   if (length > 0) page->Objects->CopyFrom(stream, length);  // 0 would copy the whole file

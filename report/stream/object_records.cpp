@@ -18,11 +18,24 @@
 #include "report/objects/picture_view.h"
 #include "report/objects/sub_report_view.h"
 #include "report/stream/stream_primitives.h"
+#include "report/stream/template_error.h"
 
 #include <QtGui/QImage>
 #include <cmath>
+#include <cstdint>
 
 namespace {
+
+// The largest font size, in points, a memo can be drawn in; a record holding
+// more is damaged (scaling such a size to pixels overflows).
+constexpr std::int32_t MaxFontPoints = 1638;
+
+std::int32_t ReadFontSize(TStream& stream) {
+  const std::int32_t size = ReadStreamInt(stream);
+  if (size < -MaxFontPoints || size > MaxFontPoints)
+    throw EbrTemplateError(QStringLiteral("A memo's font size of %1 points is out of range").arg(size));
+  return size;
+}
 
 int Version() { return RunState().StreamVersion; }
 
@@ -158,7 +171,7 @@ void TbrMemoView::LoadFromStream(TStream& stream) {
   TbrView::LoadFromStream(stream);
   const int version = Version();
   font_->SetName(ReadVersionedString(stream, version));
-  font_->SetSize(ReadStreamInt(stream));
+  font_->SetSize(ReadFontSize(stream));
   font_->SetStyle(FontStyleFromInt(ReadStreamWord(stream)));
   font_->SetColor(ReadStreamInt(stream));
   Alignment = ReadStreamInt(stream);

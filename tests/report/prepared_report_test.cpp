@@ -85,10 +85,11 @@ TEST_F(PreparedReportTest, DamagedFilesRaiseAndLeaveNoPages) {
   }
   EXPECT_EQ(loadedWhole, 0) << "no cut file reads as complete";
   // Past the printer name: the page count, the high byte of the first page's
-  // end offset, and the type byte of its first object.
+  // end offset, the high byte of its paper width, and the type byte of its
+  // first object.
   const int countAt = 5 + (quint8(bytes[2]) | quint8(bytes[3]) << 8);
   const int firstObjectAt = countAt + 4 + 4 + 2 + 4 + 4 + 1 + 4 + 1 + 16 + 1;
-  for (int at : {countAt, countAt + 4 + 3, firstObjectAt}) {
+  for (int at : {countAt, countAt + 4 + 3, countAt + 4 + 4 + 2 + 3, firstObjectAt}) {
     QByteArray damaged = bytes;
     damaged[at] = char(0x7F);
     TMemoryStream stream;

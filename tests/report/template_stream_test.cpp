@@ -1,4 +1,5 @@
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/bitmap.h"
@@ -17,6 +18,9 @@
 
 #include <QtCore/QtEndian>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -277,6 +281,26 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
     });
+
+// Memo font sizes no font has; scaling the first to pixels once overflowed.
+class HostileFontSizeTest : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(HostileFontSizeTest, IsRefusedAndTheMemoKeepsItsDefaultFont) {
+  QByteArray bytes = ValidTemplate();
+  const QByteArray fontName = GbkEncode(QStringLiteral("宋体")) + '\0';
+  const int at = bytes.indexOf(fontName, FirstObjectAt(bytes)) + fontName.size();
+  const std::int32_t size = qToLittleEndian(GetParam());
+  bytes.replace(at, 4, reinterpret_cast<const char*>(&size), 4);
+  TbrReportTemplate report;
+  Load(report, bytes);  // the memo's record end lets reading go on
+  auto* memo = dynamic_cast<TbrMemoView*>(report.Pages().GetPage(0)->Object(0));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->Font().Size(), TbrMemoView().Font().Size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileFontSizeTest,
+                         ::testing::Values(-1610612736, std::numeric_limits<std::int32_t>::min(),
+                                           std::numeric_limits<std::int32_t>::max(), 1639));
 
 TEST_F(TemplateStreamTest, BrokenRecordWithAValidEndIsSkippedAndReadingGoesOn) {
   QByteArray bytes = ValidTemplate();

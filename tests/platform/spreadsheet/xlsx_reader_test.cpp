@@ -75,6 +75,38 @@ TEST_F(XlsxReader, RefusesHostileSheets) {
   ExpectRefused(XlsxParts("<row><c><v>1</v></c>"), "damaged");
 }
 
+TEST_F(XlsxReader, ReadsOrRefusesEverySheetWhosePackedDataIsChanged) {
+  // Changing byte 26 of this packed sheet once left the reader waiting
+  // forever for data the package could not unpack.
+  const QString path = Write(XlsxParts(
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c></row>"
+      "<row r=\"3\"><c t=\"inlineStr\"><is><t>a&amp;b</t></is></c><c><v>12.5</v></c>"
+      "<c s=\"1\"><v>46368</v></c><c s=\"2\"><v>46368.5</v></c><c t=\"b\"><v>1</v></c>"
+      "<c t=\"str\"><v>x</v></c><c t=\"e\"><v>#N/A</v></c></row>",
+      "<si><t>张三</t></si><si><r><t>O'</t></r><r><t xml:space=\"preserve\">Brien </t></r></si>",
+      "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
+      "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/></cellXfs>"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  file.close();
+  const QByteArray part = "xl/worksheets/sheet1.xml";
+  const int data = bytes.indexOf(part) + part.size();  // the local entry's data follows its name
+  const QString changed = dir.filePath(QStringLiteral("changed.xlsx"));
+  for (int at = data; at < data + 64; ++at) {
+    QByteArray damaged = bytes;
+    damaged[at] = char(damaged[at] ^ 0x06);
+    QFile out(changed);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(damaged);
+    out.close();
+    try {
+      ReadWorkbookSheet(changed, QStringLiteral("员工"));
+    } catch (const ESpreadsheetError&) {
+    }
+  }
+}
+
 TEST_F(XlsxReader, RefusesFilesThatAreNotWorkbooks) {
   const QString text = dir.filePath(QStringLiteral("notes.xlsx"));
   QFile file(text);

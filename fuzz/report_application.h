@@ -1,0 +1,13 @@
+// Report objects measure their text and load their pictures while they are
+// read, so the report targets start a GUI application on the offscreen
+// platform before the first input.
+#pragma once
+
+#include <QtCore/QtGlobal>
+#include <QtWidgets/QApplication>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication application(*argc, *argv);
+  return 0;
+}
