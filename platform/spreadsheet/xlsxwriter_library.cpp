@@ -13,6 +13,7 @@ void Bind(void* library, Function& function, const char* name) {
 }
 
 TXlsxWriterApi Load() {
+  if (!kXlsxWriterLoadable) throw ESpreadsheetError(QStringLiteral("libxlsxwriter cannot be loaded in a sanitizer build"));
   void* library = dlopen(VELMORA_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
   if (!library) throw ESpreadsheetError(QStringLiteral("libxlsxwriter cannot be loaded: ") + QString::fromLocal8Bit(dlerror()));
   TXlsxWriterApi api;

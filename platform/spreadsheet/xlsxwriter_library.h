@@ -8,6 +8,14 @@
 
 #include <xlsxwriter.h>
 
+// The address sanitizer's runtime refuses libraries loaded with RTLD_DEEPBIND,
+// so sanitizer builds cannot write .xlsx files.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kXlsxWriterLoadable = false;
+#else
+inline constexpr bool kXlsxWriterLoadable = true;
+#endif
+
 struct TXlsxWriterApi {
   decltype(&::workbook_new) workbook_new;
   decltype(&::workbook_add_worksheet) workbook_add_worksheet;

@@ -359,11 +359,12 @@ TEST_F(PageFormingTest, PageColumnsFillDownThenAcross) {
   page->ColumnGap = 20;
   build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
   build_.AddMemo(QStringLiteral("[name]"), 20, 0, 200, 20);
+  // Preparing restores the template, which frees the page built here.
+  const int columnWidth = (page->RightMargin() - page->LeftMargin() - 20) / 2;
   Prepare();
   ASSERT_EQ(report_.EMFPages.Count(), 1);
   const auto places = Places(report_);
   const int perColumn = (1069 - 30 - MarginY) / 20;
-  const int columnWidth = (page->RightMargin() - page->LeftMargin() - 20) / 2;
   EXPECT_EQ(places[perColumn - 1], std::pair(20, MarginY + (perColumn - 1) * 20));
   EXPECT_EQ(places[perColumn], std::pair(20 + columnWidth + 20, MarginY)) << "the next column starts at the top";
 }

@@ -9,6 +9,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/spreadsheet/workbook_reader.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/xlsx_writer_skip.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -32,6 +33,7 @@ TEST_F(GridExport, TheFileIsNamedAfterTheListAndTheDay) {
 }
 
 TEST_F(GridExport, GoodsKeepTheirCodeAsTextAndTheirNumbersAsNumbers) {
+  SKIP_WITHOUT_XLSX_WRITER();
   data->gdzccon->Execute(QStringLiteral(
       "insert into hpzl (hpbm,hplbmc,hpgg,ckrkj,xkcl) values ('007','文具','O''Brien \"HB\" 铅笔',1.5,12)"));
   data->hpzl->Open();
@@ -55,6 +57,7 @@ TEST_F(GridExport, GoodsKeepTheirCodeAsTextAndTheirNumbersAsNumbers) {
 }
 
 TEST_F(GridExport, StaffKeepTheirIdentityNumbersAndDates) {
+  SKIP_WITHOUT_XLSX_WRITER();
   data->gdzccon->Execute(
       QStringLiteral("insert into zd_zg (zg_no,zg_xm,bm_mc,zg_idcard,zg_birth) values ('001','张三','行政部',:pid,:pbirth)"),
       {{QStringLiteral("pid"), Variant(QStringLiteral("110101199003071234"))},
@@ -73,6 +76,7 @@ TEST_F(GridExport, StaffKeepTheirIdentityNumbersAndDates) {
 }
 
 TEST_F(GridExport, AnEmptyListGivesTitlesOnlyAndAnUnwritableFileIsReported) {
+  SKIP_WITHOUT_XLSX_WRITER();
   data->zgxx->Open();
   const std::vector<TExportColumn> columns = {{QStringLiteral("zg_no"), QStringLiteral("编号"), 8}};
   const QString path = TempPath(QStringLiteral("员工记录.xlsx"));

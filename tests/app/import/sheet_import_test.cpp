@@ -9,6 +9,7 @@
 #include "platform/spreadsheet/xlsx_writer.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/xls_builder.h"
+#include "tests/support/xlsx_writer_skip.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -109,6 +110,7 @@ TEST_F(SheetImport, OnlyTheSelectedRowsAreImported) {
 }
 
 TEST_F(SheetImport, GoodsFromAnXlsxSheetAndANumberThatDoesNotRead) {
+  SKIP_WITHOUT_XLSX_WRITER();
   const QString path = TempPath(QStringLiteral("货品.xlsx"));
   auto write = [&](const Variant& price) {
     WriteXlsx(path, {{QStringLiteral("类别")}, {QStringLiteral("名称")}, {QStringLiteral("单价")}, {QStringLiteral("库存")}},

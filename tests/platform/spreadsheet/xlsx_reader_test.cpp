@@ -5,6 +5,7 @@
 #include "platform/spreadsheet/workbook_reader.h"
 #include "platform/spreadsheet/xlsx_writer.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/xlsx_writer_skip.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -108,6 +109,7 @@ TEST_F(XlsxReader, ReadsOrRefusesEverySheetWhosePackedDataIsChanged) {
 }
 
 TEST_F(XlsxReader, RefusesFilesThatAreNotWorkbooks) {
+  SKIP_WITHOUT_XLSX_WRITER();
   const QString text = dir.filePath(QStringLiteral("notes.xlsx"));
   QFile file(text);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -5,6 +5,7 @@
 #include "platform/spreadsheet/workbook_reader.h"
 #include "platform/spreadsheet/xlsx_writer.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/xlsx_writer_skip.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -30,6 +31,7 @@ const std::vector<TSheetColumn> kColumns = {
 };
 
 TEST(XlsxWriter, WritesWhatTheReaderReadsBack) {
+  SKIP_WITHOUT_XLSX_WRITER();
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("货品资料一览20261212.xlsx"));
   const QString awkward = QStringLiteral("O'Brien \"HB\" <铅笔> & 1%; drop table hpzl;--");
@@ -51,6 +53,7 @@ TEST(XlsxWriter, WritesWhatTheReaderReadsBack) {
 }
 
 TEST(XlsxWriter, AnEmptyListGivesTheTitleRowOnly) {
+  SKIP_WITHOUT_XLSX_WRITER();
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("员工记录.xlsx"));
   WriteXlsx(path, kColumns, {});
@@ -60,6 +63,7 @@ TEST(XlsxWriter, AnEmptyListGivesTheTitleRowOnly) {
 }
 
 TEST(XlsxWriter, AFileThatCannotBeWrittenIsAnErrorAndLeavesTheOldFile) {
+  SKIP_WITHOUT_XLSX_WRITER();
   QTemporaryDir dir;
   EXPECT_THROW(WriteXlsx(dir.filePath(QStringLiteral("missing/a.xlsx")), kColumns, {}), ESpreadsheetError);
 
