@@ -32,12 +32,13 @@ set(VELMORA_WARNINGS -Wall -Wextra)
 
 # velmora_layer(<target> [DEPS <libs...>])
 # Builds every .cpp of the current folder and its subfolders into one static
-# library; a main.cpp is left to the folder's own executable.
+# library; a main.cpp, and a program/ subfolder, are left to the folder's own
+# executables.
 function(velmora_layer target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$|/program/")
   if(NOT sources)
     return()  # a layer whose first files are not written yet
   endif()

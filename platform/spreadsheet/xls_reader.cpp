@@ -1,107 +1,50 @@
 #include "platform/spreadsheet/xls_reader.h"
 
-#include "platform/rtl/date_time.h"
+#include "platform/rtl/child_process.h"
+#include "platform/spreadsheet/xls_transfer.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QDateTime>
-#include <QtCore/QTime>
 #include <QtCore/QFile>
-#include <freexl.h>
+#include <QtCore/QFileInfo>
+#include <QtCore/QDir>
+#include <chrono>
 
 namespace {
 
-// An open workbook, closed when it goes out of scope.
-class XlsWorkbook {
-public:
-  explicit XlsWorkbook(const QString& path) : path_(path) {
-    if (freexl_open(QFile::encodeName(path).constData(), &handle_) != FREEXL_OK) {
-      Close();
-      RaiseSpreadsheetError(path, QStringLiteral("not a spreadsheet file"));
-    }
-    unsigned int protection = 0;
-    if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &protection) != FREEXL_OK ||
-        protection == FREEXL_BIFF_OBFUSCATED) {
-      Close();
-      RaiseSpreadsheetError(path, QStringLiteral("the workbook is protected by a password"));
-    }
+const QString kReaderName = QStringLiteral("velmora-xls-reader");
+
+// Beside the running program first, so that a program moved with its reader
+// finds it; then where the build put it.
+QString ReaderProgram(const QString& path) {
+  const QString beside = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir().filePath(kReaderName);
+  if (QFileInfo(beside).isExecutable()) return beside;
+  const QString built = QStringLiteral(VELMORA_XLS_READER_PROGRAM);
+  if (QFileInfo(built).isExecutable()) return built;
+  RaiseSpreadsheetError(path, QStringLiteral("the program that reads .xls files (%1) is missing").arg(kReaderName));
+}
+
+// The largest answer: the biggest sheet of short texts fits well within it.
+constexpr TChildLimits kReaderLimits{std::chrono::minutes(2), qsizetype{512} * 1024 * 1024};
+
+QByteArray ReaderAnswer(const QString& path, const QStringList& request) {
+  const TChildResult result = RunChildProcess(ReaderProgram(path), request, kReaderLimits);
+  switch (result.end) {
+    case TChildResult::Exited:
+      if (result.exitCode == 0) return result.output;
+      break;
+    case TChildResult::TimedOut: RaiseSpreadsheetError(path, QStringLiteral("reading the workbook took too long"));
+    case TChildResult::TooMuchOutput: RaiseSpreadsheetError(path, QStringLiteral("the workbook is too large"));
+    case TChildResult::Crashed: break;
   }
-  ~XlsWorkbook() { Close(); }
-  XlsWorkbook(const XlsWorkbook&) = delete;
-  XlsWorkbook& operator=(const XlsWorkbook&) = delete;
-
-  QStringList SheetNames() const {
-    unsigned int count = 0;
-    if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) Damaged();
-    QStringList names;
-    for (unsigned short i = 0; i < count; ++i) {
-      const char* name = nullptr;
-      if (freexl_get_worksheet_name(handle_, i, &name) != FREEXL_OK || !name) Damaged();
-      names << QString::fromUtf8(name);
-    }
-    return names;
-  }
-
-  TSheet ReadSheet(const QString& sheetName) const {
-    const int index = static_cast<int>(SheetNames().indexOf(sheetName));
-    if (index < 0) RaiseSpreadsheetError(path_, QStringLiteral("the workbook has no sheet named ") + sheetName);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
-      Damaged();
-    CheckSheetSize(path_, rows, columns);
-    TSheet sheet{sheetName, columns, std::vector<std::vector<Variant>>(rows, std::vector<Variant>(columns))};
-    for (unsigned int r = 0; r < rows; ++r)
-      for (unsigned short c = 0; c < columns; ++c) sheet.rows[r][c] = Cell(r, c);
-    return sheet;
-  }
-
-private:
-  Variant Cell(unsigned int row, unsigned short column) const {
-    FreeXL_CellValue cell;
-    if (freexl_get_cell_value(handle_, row, column, &cell) != FREEXL_OK) Damaged();
-    switch (cell.type) {
-      case FREEXL_CELL_INT: return Variant(static_cast<double>(cell.value.int_value));
-      case FREEXL_CELL_DOUBLE: return Variant(cell.value.double_value);
-      case FREEXL_CELL_TEXT:
-      case FREEXL_CELL_SST_TEXT: {
-        const QString text = QString::fromUtf8(cell.value.text_value);
-        CheckCellText(path_, text);
-        return Variant(text);
-      }
-      case FREEXL_CELL_DATE: return Moment(cell.value.text_value, QStringLiteral("yyyy-MM-dd"));
-      case FREEXL_CELL_DATETIME: return Moment(cell.value.text_value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-      case FREEXL_CELL_TIME: return Moment(cell.value.text_value, QStringLiteral("HH:mm:ss"));
-      default: return Variant();
-    }
-  }
-
-  // freexl gives dates and times as texts in fixed formats.
-  Variant Moment(const char* text, const QString& format) const {
-    const QString value = QString::fromUtf8(text);
-    if (format.startsWith(u'H')) {
-      const QTime time = QTime::fromString(value, format);
-      if (!time.isValid()) Damaged();
-      return Variant::FromDate(time.msecsSinceStartOfDay() / static_cast<double>(MSecsPerDay));
-    }
-    const QDateTime moment = QDateTime::fromString(value, format);
-    if (!moment.isValid()) Damaged();
-    return Variant::FromDate(QDateTimeToDateTime(moment));
-  }
-
-  [[noreturn]] void Damaged() const { RaiseSpreadsheetError(path_, QStringLiteral("the workbook is damaged")); }
-
-  void Close() {
-    if (handle_) freexl_close(handle_);
-    handle_ = nullptr;
-  }
-
-  QString path_;
-  const void* handle_ = nullptr;
-};
+  RaiseSpreadsheetError(path, QStringLiteral("the workbook is damaged"));
+}
 
 }  // namespace
 
-QStringList XlsSheetNames(const QString& path) { return XlsWorkbook(path).SheetNames(); }
+QStringList XlsSheetNames(const QString& path) {
+  return DecodeSheetNamesAnswer(path, ReaderAnswer(path, {QStringLiteral("names"), path}));
+}
 
-TSheet ReadXlsSheet(const QString& path, const QString& sheetName) { return XlsWorkbook(path).ReadSheet(sheetName); }
+TSheet ReadXlsSheet(const QString& path, const QString& sheetName) {
+  return DecodeSheetAnswer(path, ReaderAnswer(path, {QStringLiteral("sheet"), path, sheetName}));
+}

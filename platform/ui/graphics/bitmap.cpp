@@ -12,6 +12,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -76,6 +77,23 @@ std::uint32_t LittleEndian(const QByteArray& bytes, qsizetype at, int size) {
 int BmpBitCount(const QByteArray& bytes) {
   const qsizetype at = LittleEndian(bytes, 14, 4) == 12 ? 24 : 28;
   return static_cast<int>(LittleEndian(bytes, at, 2));
+}
+
+// Whether an uncompressed BMP holds the pixel rows its header claims. A
+// short file would otherwise decode, slowly, into a huge blank picture; a
+// header past the picture limit raises the "too large" error first.
+bool BmpPixelRowsPresent(const QByteArray& bytes) {
+  const bool os2 = LittleEndian(bytes, 14, 4) == 12;
+  const std::uint32_t compression = os2 ? 0 : LittleEndian(bytes, 30, 4);
+  constexpr std::uint32_t kUncompressed = 0, kBitFields = 3;
+  if (compression != kUncompressed && compression != kBitFields) return true;
+  const qint64 width = os2 ? LittleEndian(bytes, 18, 2) : static_cast<std::int32_t>(LittleEndian(bytes, 18, 4));
+  const qint64 height =
+      std::abs(os2 ? qint64{LittleEndian(bytes, 20, 2)} : static_cast<std::int32_t>(LittleEndian(bytes, 22, 4)));
+  if (width <= 0 || height == 0) return true;  // the decoder refuses these itself
+  CheckPictureSize(width, height);
+  const qint64 rowBytes = (width * BmpBitCount(bytes) + 31) / 32 * 4;
+  return LittleEndian(bytes, 10, 4) + rowBytes * height <= bytes.size();
 }
 
 const bool registered = [] {
@@ -232,7 +250,9 @@ void TBitmap::LoadFromStream(TStream& stream) {
       stream.SetPosition(start + fileSize);
     }
   }
-  const QImage image = DecodeImage(bytes, nullptr, QStringLiteral("Bitmap image is not valid"));
+  const QString invalid = QStringLiteral("Bitmap image is not valid");
+  if (bytes.startsWith("BM") && !BmpPixelRowsPresent(bytes)) throw EInvalidGraphic(invalid);
+  const QImage image = DecodeImage(bytes, nullptr, invalid);
   SetImage(image);
   if (bytes.startsWith("BM")) pixelFormat_ = FormatOfBitCount(BmpBitCount(bytes));
 }

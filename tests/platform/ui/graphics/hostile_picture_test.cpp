@@ -73,6 +73,18 @@ TEST(HostilePictures, FramesPastTheLimitAreRefusedBeforeDecoding) {
   EXPECT_TRUE(bitmap.Empty());
 }
 
+TEST(HostilePictures, ABitmapShorterThanItsPixelRowsIsRefused) {
+  TBitmap whole;
+  TBytesStream complete(BmpClaimingSize(2, 2));  // 2 rows of 4 bytes: exactly the 8 bytes given
+  whole.LoadFromStream(complete);
+  EXPECT_EQ(whole.Width(), 2);
+
+  TBitmap bitmap;
+  TBytesStream claimsMore(BmpClaimingSize(4000, 4000));  // 2 MB of rows claimed, 8 bytes given
+  EXPECT_EQ(ErrorOf([&] { bitmap.LoadFromStream(claimsMore); }), QStringLiteral("Bitmap image is not valid"));
+  EXPECT_TRUE(bitmap.Empty());
+}
+
 TEST(HostilePictures, AMetafileIsDrawnIntoAnImageOnlyWithinTheLimit) {
   TMetafile metafile;
   {

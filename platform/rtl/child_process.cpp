@@ -1,0 +1,108 @@
+#include "platform/rtl/child_process.h"
+
+#include "platform/rtl/exceptions.h"
+
+#include <QtCore/QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// A file descriptor closed when it goes out of scope.
+class TDescriptor {
+public:
+  explicit TDescriptor(int fd = -1) : fd_(fd) {}
+  ~TDescriptor() { Close(); }
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
+  int Get() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+private:
+  int fd_;
+};
+
+[[noreturn]] void RaiseStartError(const QString& program, int error) {
+  throw Exception(QStringLiteral("cannot start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+pid_t Spawn(const QString& program, const QStringList& arguments, int outputFd, int nullFd) {
+  std::vector<QByteArray> words{QFile::encodeName(program)};
+  for (const QString& argument : arguments) words.push_back(argument.toUtf8());
+  std::vector<char*> argv;
+  for (QByteArray& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, nullFd, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) RaiseStartError(program, error);
+  return pid;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// Reads the child's output until it closes the pipe or a limit is passed.
+TChildResult::TEnd Collect(int fd, const TChildLimits& limits, QByteArray& output) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + limits.time;
+  char buffer[65536];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return TChildResult::TimedOut;
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return TChildResult::TimedOut;
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return TChildResult::Exited;
+    if (output.size() + got > limits.outputBytes) return TChildResult::TooMuchOutput;
+    output.append(buffer, got);
+  }
+}
+
+}  // namespace
+
+TChildResult RunChildProcess(const QString& program, const QStringList& arguments, const TChildLimits& limits) {
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) RaiseStartError(program, errno);
+  TDescriptor readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
+  TDescriptor nullInput(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  if (nullInput.Get() < 0) RaiseStartError(program, errno);
+
+  const pid_t pid = Spawn(program, arguments, writeEnd.Get(), nullInput.Get());
+  writeEnd.Close();  // so the read ends when the child closes its copy
+
+  TChildResult result;
+  result.end = Collect(readEnd.Get(), limits, result.output);
+  if (result.end != TChildResult::Exited) ::kill(pid, SIGKILL);
+  const int status = WaitFor(pid);
+  if (result.end != TChildResult::Exited) return result;
+  if (WIFEXITED(status))
+    result.exitCode = WEXITSTATUS(status);
+  else
+    result.end = TChildResult::Crashed;
+  return result;
+}

@@ -1,0 +1,25 @@
+// Running a helper program of our own and collecting what it writes to its
+// standard output, with limits: readers of hostile files run in a process of
+// their own so that a fault in a library cannot reach the caller's memory.
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <chrono>
+
+struct TChildLimits {
+  std::chrono::milliseconds time;
+  qsizetype outputBytes;
+};
+
+struct TChildResult {
+  enum TEnd { Exited, Crashed, TimedOut, TooMuchOutput } end = Exited;
+  int exitCode = 0;  // when end is Exited
+  QByteArray output{};
+};
+
+// Starts program with arguments (no shell), its standard input closed and
+// its standard error shared with ours. A child past a limit is killed.
+// Raises Exception when the program cannot be started.
+TChildResult RunChildProcess(const QString& program, const QStringList& arguments, const TChildLimits& limits);

@@ -1,0 +1,109 @@
+#include "platform/spreadsheet/program/xls_workbook.h"
+
+#include "platform/rtl/date_time.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
+#include <QtCore/QFile>
+#include <freexl.h>
+
+namespace {
+
+// An open workbook, closed when it goes out of scope.
+class XlsWorkbook {
+public:
+  explicit XlsWorkbook(const QString& path) : path_(path) {
+    if (freexl_open(QFile::encodeName(path).constData(), &handle_) != FREEXL_OK) {
+      Close();
+      RaiseSpreadsheetError(path, QStringLiteral("not a spreadsheet file"));
+    }
+    unsigned int protection = 0;
+    if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &protection) != FREEXL_OK ||
+        protection == FREEXL_BIFF_OBFUSCATED) {
+      Close();
+      RaiseSpreadsheetError(path, QStringLiteral("the workbook is protected by a password"));
+    }
+  }
+  ~XlsWorkbook() { Close(); }
+  XlsWorkbook(const XlsWorkbook&) = delete;
+  XlsWorkbook& operator=(const XlsWorkbook&) = delete;
+
+  QStringList SheetNames() const {
+    unsigned int count = 0;
+    if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) Damaged();
+    QStringList names;
+    for (unsigned short i = 0; i < count; ++i) {
+      const char* name = nullptr;
+      if (freexl_get_worksheet_name(handle_, i, &name) != FREEXL_OK || !name) Damaged();
+      names << QString::fromUtf8(name);
+    }
+    return names;
+  }
+
+  TSheet ReadSheet(const QString& sheetName) const {
+    const int index = static_cast<int>(SheetNames().indexOf(sheetName));
+    if (index < 0) RaiseSpreadsheetError(path_, QStringLiteral("the workbook has no sheet named ") + sheetName);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
+      Damaged();
+    CheckSheetSize(path_, rows, columns);
+    TSheet sheet{sheetName, columns, std::vector<std::vector<Variant>>(rows, std::vector<Variant>(columns))};
+    for (unsigned int r = 0; r < rows; ++r)
+      for (unsigned short c = 0; c < columns; ++c) sheet.rows[r][c] = Cell(r, c);
+    return sheet;
+  }
+
+private:
+  Variant Cell(unsigned int row, unsigned short column) const {
+    FreeXL_CellValue cell;
+    if (freexl_get_cell_value(handle_, row, column, &cell) != FREEXL_OK) Damaged();
+    switch (cell.type) {
+      case FREEXL_CELL_INT: return Variant(static_cast<double>(cell.value.int_value));
+      case FREEXL_CELL_DOUBLE: return Variant(cell.value.double_value);
+      case FREEXL_CELL_TEXT:
+      case FREEXL_CELL_SST_TEXT: {
+        const QString text = QString::fromUtf8(cell.value.text_value);
+        CheckCellText(path_, text);
+        return Variant(text);
+      }
+      case FREEXL_CELL_DATE: return Moment(cell.value.text_value, QStringLiteral("yyyy-MM-dd"));
+      case FREEXL_CELL_DATETIME: return Moment(cell.value.text_value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      case FREEXL_CELL_TIME: return Moment(cell.value.text_value, QStringLiteral("HH:mm:ss"));
+      default: return Variant();
+    }
+  }
+
+  // freexl gives dates and times as texts in fixed formats.
+  Variant Moment(const char* text, const QString& format) const {
+    const QString value = QString::fromUtf8(text);
+    if (format.startsWith(u'H')) {
+      const QTime time = QTime::fromString(value, format);
+      if (!time.isValid()) Damaged();
+      return Variant::FromDate(time.msecsSinceStartOfDay() / static_cast<double>(MSecsPerDay));
+    }
+    const QDateTime moment = QDateTime::fromString(value, format);
+    if (!moment.isValid()) Damaged();
+    return Variant::FromDate(QDateTimeToDateTime(moment));
+  }
+
+  [[noreturn]] void Damaged() const { RaiseSpreadsheetError(path_, QStringLiteral("the workbook is damaged")); }
+
+  void Close() {
+    if (handle_) freexl_close(handle_);
+    handle_ = nullptr;
+  }
+
+  QString path_;
+  const void* handle_ = nullptr;
+};
+
+}  // namespace
+
+QStringList FreexlSheetNames(const QString& path) { return XlsWorkbook(path).SheetNames(); }
+
+TSheet FreexlReadSheet(const QString& path, const QString& sheetName) {
+  return XlsWorkbook(path).ReadSheet(sheetName);
+}
