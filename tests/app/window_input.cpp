@@ -52,13 +52,15 @@ void DoubleClickGridCell(TCustomGrid* grid, int col, int row) {
   SendMouse(widget, QEvent::MouseButtonRelease, at);
 }
 
-void RightClickTreeNode(TTreeView* tree, TTreeNode* node) {
+void ClickTreeNode(TTreeView* tree, TTreeNode* node, Qt::MouseButton button) {
   const TRect text = node->DisplayRect(true);
   auto* view = static_cast<QAbstractScrollArea*>(tree->Handle());
   const QPoint at = view->viewport()->mapFrom(view, QPoint((text.Left + text.Right) / 2, (text.Top + text.Bottom) / 2));
-  SendMouse(view->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton);
-  SendMouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton);
+  SendMouse(view->viewport(), QEvent::MouseButtonPress, at, button);
+  SendMouse(view->viewport(), QEvent::MouseButtonRelease, at, button);
 }
+
+void RightClickTreeNode(TTreeView* tree, TTreeNode* node) { ClickTreeNode(tree, node, Qt::RightButton); }
 
 QImage GrabGrid(TCustomGrid* grid) { return grid->ContainerWidget()->grab().toImage(); }
 

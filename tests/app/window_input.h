@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/Qt>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
@@ -18,7 +19,8 @@ void ClickControl(TControl* control);
 void ClickGridCell(TCustomGrid* grid, int col, int row);
 void DoubleClickGridCell(TCustomGrid* grid, int col, int row);
 
-// A right click on the node's text.
+// A click on the node's text; a right click.
+void ClickTreeNode(TTreeView* tree, TTreeNode* node, Qt::MouseButton button = Qt::LeftButton);
 void RightClickTreeNode(TTreeView* tree, TTreeNode* node);
 
 // The grid's client area as painted now.
