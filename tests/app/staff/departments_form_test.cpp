@@ -12,6 +12,7 @@
 #include "app/staff/department_tree.h"
 #include "app/staff/departments_form.h"
 #include "app/staff/staff_query_form.h"
+#include "app/staff/staff_record_form.h"
 #include "controls/grid/db_grid.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/menus.h"
+#include "platform/ui/controls/speed_button.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/db_controls/db_edit.h"
 #include "tests/support/key_input.h"
@@ -266,6 +268,49 @@ TEST_F(DepartmentsForm, StaffCommandsAskFirstAndPrintingSaysItIsNotAvailable) {
   ClickControl(form->btndelete);
   EXPECT_EQ(Listed(), QStringLiteral("A1"));
   EXPECT_EQ(RowCount(QStringLiteral("select * from zd_zg where zg_no='A2'")), 0);
+}
+
+TEST_F(DepartmentsForm, NewAndEditOpenTheStaffRecordAndTheListShowsWhatWasSaved) {
+  AddDepartments({QStringLiteral("01")});
+  AddStaff(QStringLiteral("A1"), QStringLiteral("01"), false);
+  Open();
+  sink.OnModal = [](TCustomForm* shown) {
+    auto* record = dynamic_cast<Tfrm_zgedit*>(shown);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->AddMode());
+    EXPECT_EQ(dm->zgxx->FieldByName(QStringLiteral("zg_xb"))->AsString(), QStringLiteral("男"));
+    ClickControl(record->btncancel);
+  };
+  ClickControl(form->btnnew);
+  EXPECT_EQ(Listed(), QStringLiteral("A1"));
+  EXPECT_EQ(data->zgxx->State(), dsBrowse);
+
+  sink.OnModal = [](TCustomForm* shown) {
+    auto* record = dynamic_cast<Tfrm_zgedit*>(shown);
+    ASSERT_NE(record, nullptr);
+    TypeText(record->zg_no->Handle(), QStringLiteral("a2"));
+    TypeText(record->zg_xm->Handle(), QStringLiteral("李四"));
+    ClickControl(record->SpeedButton1);
+    DoubleClickTreeNode(record->tvw, record->tvw->Items()->Item(1));
+    ClickControl(record->btnok);
+  };
+  ClickControl(form->btnnew);
+  EXPECT_EQ(Listed(), QStringLiteral("A1,A2"));
+
+  ASSERT_TRUE(data->zgxx->Locate(QStringLiteral("zg_no"), Variant(QStringLiteral("A2")), {}));
+  sink.OnModal = [](TCustomForm* shown) {
+    auto* record = dynamic_cast<Tfrm_zgedit*>(shown);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->AddMode());
+    EXPECT_FALSE(record->zg_no->Enabled());
+    PressKey(record->zg_xm->Handle(), Qt::Key_End);
+    TypeText(record->zg_xm->Handle(), QStringLiteral("丰"));
+    ClickControl(record->btnok);
+  };
+  DoubleClickGridCell(form->dcDBGrid1, 1, data->zgxx->RecNo());
+  EXPECT_EQ(Value(QStringLiteral("select zg_xm from zd_zg where zg_no='A2'")).AsString(), QStringLiteral("李四丰"));
+  EXPECT_EQ(Value(QStringLiteral("select bm_no from zd_zg where zg_no='A2'")).AsString(), QStringLiteral("01"));
+  EXPECT_EQ(sink.ModalCount, 3);
 }
 
 TEST_F(DepartmentsForm, ExportWritesTheStaffListAfterTheQuestion) {
