@@ -201,21 +201,12 @@ void Tfrm_bmsz::BuildTree() {
 
 void Tfrm_bmsz::FormActivate() {
   BuildTree();
-  if (!dm->bmxx->Active()) dm->bmxx->Open();
-  if (!dm->zgxx->Active()) {
-    SetQuerySql(dm->zgxx, QStringLiteral("select * from zd_zg where sflz=0"));
-    dm->zgxx->Open();
-  }
+  OpenDepartmentsAndStaff();
 }
 
 void Tfrm_bmsz::FormClose(TCloseAction&) {
-  if (dm->zgxx->Active()) SetQuerySql(dm->zgxx, QStringLiteral("select * from zd_zg"));
-  // A department left half-edited is dropped, never written by the close.
-  if (dm->bmxx->Active()) {
-    if (dm->bmxx->State() == dsInsert || dm->bmxx->State() == dsEdit) dm->bmxx->Cancel();
-    dm->bmxx->Close();
-  }
   ClearDepartmentTree(tvw, departments_);
+  CloseDepartmentsAndStaff();
 }
 
 void Tfrm_bmsz::tvwClick() {

@@ -56,11 +56,7 @@ Tfrm_mensel::Tfrm_mensel(TComponent* owner) : TG_form(owner) {
 
 void Tfrm_mensel::FormActivate() {
   BuildDepartmentTree();
-  if (!dm->bmxx->Active()) dm->bmxx->Open();
-  if (!dm->zgxx->Active()) {
-    SetQuerySql(dm->zgxx, QStringLiteral("select * from zd_zg where sflz=0"));
-    dm->zgxx->Open();
-  }
+  OpenDepartmentsAndStaff();
   tvw->SetSelected(tvw->Items()->GetFirstNode());
 }
 
@@ -85,11 +81,7 @@ void Tfrm_mensel::btnexitClick() { SetModalResult(mrCancel); }
 
 void Tfrm_mensel::FormClose(TCloseAction&) {
   ClearDepartmentTree(tvw, departments_);
-  if (dm->zgxx->Active()) {
-    SetQuerySql(dm->zgxx, QStringLiteral("select * from zd_zg"));
-    dm->zgxx->Close();
-  }
-  if (dm->bmxx->Active()) dm->bmxx->Close();
+  CloseDepartmentsAndStaff();
 }
 
 std::optional<QString> PickStaffName() {

@@ -6,6 +6,7 @@
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
+#include "app/forms/unavailable_window.h"
 #include "app/login/current_session.h"
 #include "app/staff/department_tree.h"
 #include "app/staff/staff_record.h"
@@ -20,6 +21,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/controls/tree_view.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/graphics/jpeg_codec.h"
 #include "platform/ui/graphics/picture.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "tests/support/forged_pictures.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
@@ -35,6 +38,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 namespace {
@@ -133,6 +137,8 @@ TEST_F(StaffRecordForm, AddingStoresEveryFieldThePhotoAndTheChosenDepartment) {
   ScopedClock clock(EncodeDate(2026, 12, 12));
   Open(true);
   EXPECT_EQ(form->Caption(), QStringLiteral("员工信息编辑"));
+  form->N2->Click();  // the staff file prints a stored row only
+  EXPECT_TRUE(sink.Calls.empty());
   EXPECT_TRUE(form->zg_no->Enabled());
   EXPECT_FALSE(form->lzsj->Visible());
   const QString awkward = QStringLiteral("O'Brien \"王五\"; delete from zd_zg; --%_");
@@ -225,6 +231,16 @@ TEST_F(StaffRecordForm, EditingKeepsTheNumberAndClearsThePhotoOnARightClick) {
   ASSERT_NE(form->Image1->Picture()->Graphic(), nullptr);
   EXPECT_EQ(form->Image1->Picture()->Graphic()->Height(), 40);
 
+  ClickControl(form->btnprint);
+  EXPECT_TRUE(form->PopupMenu1->PopupWidget()->isVisible());
+  form->PopupMenu1->PopupWidget()->hide();
+  for (TMenuItem* item : {form->N1, form->N2}) {
+    sink.Calls.clear();
+    item->Click();
+    EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+  }
+  sink.Calls.clear();
+
   ClickControl(form->Image1, Qt::RightButton);
   EXPECT_EQ(form->Image1->Picture()->Graphic(), nullptr);
   ClickControl(form->sflz);
@@ -237,21 +253,24 @@ TEST_F(StaffRecordForm, EditingKeepsTheNumberAndClearsThePhotoOnARightClick) {
 }
 
 TEST_F(StaffRecordForm, APhotoThatIsNoPictureShowsNothingAndIsNotTaken) {
-  const QByteArray forged = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(300, 'x');
-  StorePhoto(forged);
-  Open(false, QStringLiteral("A01"));
-  EXPECT_EQ(form->Image1->Picture()->Graphic(), nullptr);
-  SaveWindowPicture(form.get(), QStringLiteral("velmora-staff-record-forged"));
-
-  for (const QByteArray& file : {QByteArray("not a picture"), forged}) {
-    ChoosePhoto(WriteFile(QStringLiteral("假照片.jpg"), file));
-    EXPECT_EQ(sink.LastText(), QStringLiteral("所选文件不是JPEG图片"));
+  const QByteArray forged[] = {QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(300, 'x'),
+                               JpegClaimingSize(65500, 65500), QByteArray("not a picture")};
+  for (const QByteArray& stored : forged) {
+    StorePhoto(stored);
+    Open(false, QStringLiteral("A01"));
     EXPECT_EQ(form->Image1->Picture()->Graphic(), nullptr);
+    for (const QByteArray& file : forged) {
+      ChoosePhoto(WriteFile(QStringLiteral("假照片.jpg"), file));
+      EXPECT_EQ(sink.LastText(), QStringLiteral("所选文件不是JPEG图片"));
+      EXPECT_EQ(form->Image1->Picture()->Graphic(), nullptr);
+    }
+    SaveWindowPicture(form.get(), QStringLiteral("velmora-staff-record-forged"));
+    // The stored bytes are left as they were.
+    ClickControl(form->btnok);
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    form.reset();
+    EXPECT_EQ(StoredPhoto(QStringLiteral("A01")), stored);
   }
-  // The stored bytes are left as they were.
-  ClickControl(form->btnok);
-  EXPECT_EQ(form->ModalResult(), mrOk);
-  EXPECT_EQ(StoredPhoto(QStringLiteral("A01")), forged);
 }
 
 }  // namespace
