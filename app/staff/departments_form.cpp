@@ -16,6 +16,7 @@
 #include "app/staff/staff_query_form.h"
 #include "app/staff/staff_record.h"
 #include "app/staff/staff_record_form.h"
+#include "app/stock/stock_window_parts.h"
 #include "controls/grid/db_grid.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
@@ -55,22 +56,6 @@ std::vector<TExportColumn> StaffColumns() {
   };
 }
 
-TMenuItem* AddMenuItem(TComponent* owner, TPopupMenu* menu, const QString& name, const QString& caption,
-                       std::function<void()> onClick) {
-  auto* item = new TMenuItem(owner);
-  item->SetName(name);
-  item->SetCaption(caption);
-  item->OnClick = [onClick = std::move(onClick)](TObject*) { onClick(); };
-  menu->Items()->Add(item);
-  return item;
-}
-
-TPopupMenu* MakePopupMenu(TComponent* owner, const QString& name) {
-  auto* menu = new TPopupMenu(owner);
-  menu->SetName(name);
-  return menu;
-}
-
 TDBEdit* PlaceFieldEdit(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width,
                         TDataSource* source, const QString& field) {
   auto* edit = PlaceControl<TDBEdit>(owner, parent, name, left, top, width, 21);
@@ -104,11 +89,8 @@ Tfrm_bmsz::Tfrm_bmsz(TComponent* owner) : TG_form(owner) {
   SetName(QStringLiteral("frm_bmsz"));
   SetDialogFrame(this, QStringLiteral("部门员工信息"), 800, 540);
 
-  tvw = PlaceControl<TTreeView>(this, this, QStringLiteral("tvw"), 8, 8, 200, 494);
-  tvw->SetReadOnly(true);
-  tvw->SetHideSelection(false);
+  tvw = PlaceTree(this, this, 8, 8, 200, 494, [this] { tvwClick(); });
   tvw->SetHint(QStringLiteral("右键点击进行添加编辑操作"));
-  tvw->OnChange = [this](TObject*, TTreeNode*) { tvwClick(); };
   tvw->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
     tvwMouseDown(button, shift, x, y);
   };
@@ -121,15 +103,13 @@ Tfrm_bmsz::Tfrm_bmsz(TComponent* owner) : TG_form(owner) {
 
   PopupMenu1 = MakePopupMenu(this, QStringLiteral("PopupMenu1"));
   PopupMenu1->OnPopup = [this](TObject*) { PopupMenu1Popup(); };
-  N1 = AddMenuItem(this, PopupMenu1, QStringLiteral("N1"), QStringLiteral("添加新项目"), [this] { N1Click(); });
-  N2 = AddMenuItem(this, PopupMenu1, QStringLiteral("N2"), QStringLiteral("添加子项目"), [this] { N2Click(); });
-  N3 = AddMenuItem(this, PopupMenu1, QStringLiteral("N3"), QStringLiteral("编辑项目"), [this] { N3Click(); });
-  N4 = AddMenuItem(this, PopupMenu1, QStringLiteral("N4"), QStringLiteral("删除项目"), [this] { N4Click(); });
+  N1 = AddMenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("添加新项目"), [this] { N1Click(); });
+  N2 = AddMenuItem(PopupMenu1, QStringLiteral("N2"), QStringLiteral("添加子项目"), [this] { N2Click(); });
+  N3 = AddMenuItem(PopupMenu1, QStringLiteral("N3"), QStringLiteral("编辑项目"), [this] { N3Click(); });
+  N4 = AddMenuItem(PopupMenu1, QStringLiteral("N4"), QStringLiteral("删除项目"), [this] { N4Click(); });
 
   // The department editor.
-  DataSource1 = new TDataSource(this);
-  DataSource1->SetName(QStringLiteral("DataSource1"));
-  DataSource1->SetDataSet(dm->bmxx);
+  DataSource1 = MakeDataSource(this, QStringLiteral("DataSource1"), dm->bmxx);
   GroupBox1 = PlaceControl<TGroupBox>(this, this, QStringLiteral("GroupBox1"), 216, 4, 576, 104,
                                       QStringLiteral("部门信息"));
   PlaceControl<TLabel>(this, GroupBox1, QStringLiteral("Label1"), 12, 26, 56, 14, QStringLiteral("部门编码"));
@@ -165,12 +145,10 @@ Tfrm_bmsz::Tfrm_bmsz(TComponent* owner) : TG_form(owner) {
     left += 70;
   }
   PopupMenu2 = MakePopupMenu(this, QStringLiteral("PopupMenu2"));
-  N5 = AddMenuItem(this, PopupMenu2, QStringLiteral("N5"), QStringLiteral("员工卡"), [this] { N5Click(); });
-  N6 = AddMenuItem(this, PopupMenu2, QStringLiteral("N6"), QStringLiteral("员工一览表"), [this] { N6Click(); });
+  N5 = AddMenuItem(PopupMenu2, QStringLiteral("N5"), QStringLiteral("员工卡"), [this] { N5Click(); });
+  N6 = AddMenuItem(PopupMenu2, QStringLiteral("N6"), QStringLiteral("员工一览表"), [this] { N6Click(); });
 
-  DataSource2 = new TDataSource(this);
-  DataSource2->SetName(QStringLiteral("DataSource2"));
-  DataSource2->SetDataSet(dm->zgxx);
+  DataSource2 = MakeDataSource(this, QStringLiteral("DataSource2"), dm->zgxx);
   dcDBGrid1 = PlaceControl<TdcDBGrid>(this, GroupBox2, QStringLiteral("dcDBGrid1"), 8, 52, 560, 360);
   dcDBGrid1->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect |
                         dgAlwaysShowSelection);

@@ -62,15 +62,6 @@ TdcDBComboBox* PlaceList(Tfrm_zgedit* form, TWinControl* parent, const QString& 
   return list;
 }
 
-TMenuItem* AddMenuItem(Tfrm_zgedit* form, const QString& name, const QString& caption, void (Tfrm_zgedit::*onClick)()) {
-  auto* item = new TMenuItem(form);
-  item->SetName(name);
-  item->SetCaption(caption);
-  item->OnClick = [form, onClick](TObject*) { (form->*onClick)(); };
-  form->PopupMenu1->Items()->Add(item);
-  return item;
-}
-
 void Inform(TMasterDataMessage message) { dm->ShowMessageText(mkInformation, MasterDataMessage(message)); }
 
 }  // namespace
@@ -78,9 +69,7 @@ void Inform(TMasterDataMessage message) { dm->ShowMessageText(mkInformation, Mas
 Tfrm_zgedit::Tfrm_zgedit(TComponent* owner, bool addMode) : Tmymodalform(owner), addMode_(addMode) {
   SetName(QStringLiteral("frm_zgedit"));
   SetDialogFrame(this, QStringLiteral("员工信息编辑"), 580, 420);
-  DataSource1 = new TDataSource(this);
-  DataSource1->SetName(QStringLiteral("DataSource1"));
-  DataSource1->SetDataSet(dm->zgxx);
+  DataSource1 = MakeDataSource(this, QStringLiteral("DataSource1"), dm->zgxx);
 
   PageControl1 = PlaceControl<TPageControl>(this, Panel2, QStringLiteral("PageControl1"), 0, 0, 0, 0);
   PageControl1->SetAlign(alClient);
@@ -163,10 +152,9 @@ Tfrm_zgedit::Tfrm_zgedit(TComponent* owner, bool addMode) : Tmymodalform(owner),
   btncancel->OnClick = [this](TObject*) { btncancelClick(); };
   btnprint = PlaceButton(this, Panel1, QStringLiteral("btnprint"), 184, 8, 75, 25, QStringLiteral("打印"),
                          [this] { btnprintClick(); });
-  PopupMenu1 = new TPopupMenu(this);
-  PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
-  N1 = AddMenuItem(this, QStringLiteral("N1"), QStringLiteral("员工卡"), &Tfrm_zgedit::N1Click);
-  N2 = AddMenuItem(this, QStringLiteral("N2"), QStringLiteral("员工基本档案"), &Tfrm_zgedit::N2Click);
+  PopupMenu1 = MakePopupMenu(this, QStringLiteral("PopupMenu1"));
+  N1 = AddMenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("员工卡"), [this] { N1Click(); });
+  N2 = AddMenuItem(PopupMenu1, QStringLiteral("N2"), QStringLiteral("员工基本档案"), [this] { N2Click(); });
 
   sflzClick();
   OnShow = [this](TObject*) { FormShow(); };
