@@ -32,6 +32,8 @@
 #include "tests/support/xlsx_writer_skip.h"
 
 #include <QtCore/QFile>
+#include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
@@ -69,15 +71,24 @@ protected:
     return code.isEmpty() ? nodes->GetFirstNode() : nullptr;
   }
 
-  // A right click on the node, then the menu's item as the user picks it.
+  // A right click on the node, and the menu it brings up.
+  void OpenMenu(TTreeNode* node) {
+    node->MakeVisible();  // the user opens the branches above it
+    RightClickTreeNode(form->tvw, node);
+    auto* view = static_cast<QAbstractScrollArea*>(form->tvw->Handle());
+    const TRect text = node->DisplayRect(true);
+    const QPoint at = view->viewport()->mapFrom(view, QPoint(text.Left + 2, text.Top + 2));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    ASSERT_TRUE(form->PopupMenu1->PopupWidget()->isVisible());
+    form->PopupMenu1->PopupWidget()->hide();
+  }
+
+  // The menu's item on the node, as the user picks it.
   void Choose(const QString& code, TMenuItem* item) {
     TTreeNode* node = Node(code);
     ASSERT_NE(node, nullptr) << code.toStdString();
-    node->MakeVisible();  // the user opens the branches above it
-    RightClickTreeNode(form->tvw, node);
-    ASSERT_EQ(form->tvw->PopupMenu(), form->PopupMenu1);
-    form->PopupMenu1->Popup(0, 0);
-    form->PopupMenu1->PopupWidget()->hide();
+    OpenMenu(node);
     ASSERT_TRUE(item->Enabled());
     item->Click();
   }
@@ -119,9 +130,7 @@ TEST_F(DepartmentsForm, NewDepartmentsTakeTheNextCodeAndNamesAreStoredVerbatim) 
   ASSERT_EQ(form->tvw->Items()->Count(), 1);  // the organisation alone
 
   // The root offers only a child.
-  RightClickTreeNode(form->tvw, Node(QString()));
-  form->PopupMenu1->Popup(0, 0);
-  form->PopupMenu1->PopupWidget()->hide();
+  OpenMenu(Node(QString()));
   EXPECT_FALSE(form->N1->Enabled());
   EXPECT_TRUE(form->N2->Enabled());
   EXPECT_FALSE(form->N3->Enabled());
