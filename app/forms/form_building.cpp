@@ -1,8 +1,12 @@
-// Buttons and pages of windows built in code.
+// Buttons, pages, data sources and pop-up menus of windows built in code.
 #include "app/forms/form_building.h"
 
+#include "platform/data/data_source.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/page_control.h"
+
+#include <utility>
 
 TButton* PlaceButton(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width,
                      int height, const QString& caption, std::function<void()> onClick) {
@@ -26,4 +30,26 @@ void SetFontLook(TFont* font, int size, TFontStyles style, TColor colour) {
   look.SetStyle(style);
   look.SetColor(colour);
   font->Assign(&look);
+}
+
+TDataSource* MakeDataSource(TComponent* owner, const QString& name, TDataSet* dataSet) {
+  auto* source = new TDataSource(owner);
+  source->SetName(name);
+  source->SetDataSet(dataSet);
+  return source;
+}
+
+TPopupMenu* MakePopupMenu(TComponent* owner, const QString& name) {
+  auto* menu = new TPopupMenu(owner);
+  menu->SetName(name);
+  return menu;
+}
+
+TMenuItem* AddMenuItem(TPopupMenu* menu, const QString& name, const QString& caption, std::function<void()> onClick) {
+  auto* item = new TMenuItem(menu->Owner());
+  item->SetName(name);
+  item->SetCaption(caption);
+  item->OnClick = [onClick = std::move(onClick)](TObject*) { onClick(); };
+  menu->Items()->Add(item);
+  return item;
 }

@@ -11,7 +11,11 @@
 #include <functional>
 
 class TButton;
+class TDataSet;
+class TDataSource;
+class TMenuItem;
 class TPageControl;
+class TPopupMenu;
 class TTabSheet;
 
 // A control owned by `owner`, named `name`, on `parent` at the given bounds;
@@ -47,3 +51,11 @@ TButton* PlaceButton(TComponent* owner, TWinControl* parent, const QString& name
 
 // A new page of pages, owned by the page control's owner.
 TTabSheet* AddTabSheet(TPageControl* pages, const QString& name, const QString& caption);
+
+// A data source owned by owner, named name, on dataSet.
+TDataSource* MakeDataSource(TComponent* owner, const QString& name, TDataSet* dataSet);
+
+// A pop-up menu owned by owner; an item, owned by the menu's owner, added
+// last to the menu and running onClick when chosen.
+TPopupMenu* MakePopupMenu(TComponent* owner, const QString& name);
+TMenuItem* AddMenuItem(TPopupMenu* menu, const QString& name, const QString& caption, std::function<void()> onClick);

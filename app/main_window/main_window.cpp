@@ -24,6 +24,7 @@
 #include "app/maintenance/login_log_form.h"
 #include "app/maintenance/system_settings_form.h"
 #include "app/rights/function_table.h"
+#include "app/staff/departments_form.h"
 #include "app/stock/stock_alerts_form.h"
 #include "app/stock/stocktaking_form.h"
 #include "navbar/side_bar.h"
@@ -74,7 +75,7 @@ const TActionPlan kSystemActions[] = {
     {&Tfrm_main::hplb, "hplb", "货品类别", &Tfrm_main::hplbExecute},
     {&Tfrm_main::hpzl, "hpzl", "货品资料", nullptr},
     {&Tfrm_main::zcgys, "zcgys", "供应商", &Tfrm_main::zcgysExecute},
-    {&Tfrm_main::bmyg, "bmyg", "部门员工", nullptr},
+    {&Tfrm_main::bmyg, "bmyg", "部门员工", &Tfrm_main::bmygExecute},
     {&Tfrm_main::zgzw, "zgzw", "员工职位", &Tfrm_main::zgzwExecute},
     {&Tfrm_main::rkdj, "rkdj", "入库登记", nullptr},
     {&Tfrm_main::ckdj, "ckdj", "出库登记", nullptr},
@@ -475,6 +476,7 @@ void Tfrm_main::ShowNotAvailable(const QString& windowCaption) {
   Inform(WindowNotAvailableText(windowCaption));
 }
 
+void Tfrm_main::bmygExecute() { ShowModalWindow<Tfrm_bmsz>(); }
 void Tfrm_main::kcpdExecute() { ShowModalWindow<Tfrm_hppd>(); }
 void Tfrm_main::kcyjtjExecute() { ShowModalWindow<Tfrm_hpkcts>(); }
 

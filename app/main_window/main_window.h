@@ -89,6 +89,7 @@ public:
   void hplbExecute();
   void zcgysExecute();
   void zgzwExecute();
+  void bmygExecute();
   void kcpdExecute();
   void kcyjtjExecute();
   void mmszExecute();

@@ -73,6 +73,20 @@ void DeleteDepartment(const QString& code) {
   });
 }
 
+void OpenDepartmentsAndStaff() {
+  if (!dm->bmxx->Active()) dm->bmxx->Open();
+  if (dm->zgxx->Active()) return;
+  SetQuerySql(dm->zgxx, QStringLiteral("select * from zd_zg where sflz=0"));
+  dm->zgxx->Open();
+}
+
+void CloseDepartmentsAndStaff() {
+  if (dm->zgxx->Active()) SetQuerySql(dm->zgxx, QStringLiteral("select * from zd_zg"));
+  if (!dm->bmxx->Active()) return;
+  if (dm->bmxx->State() == dsInsert || dm->bmxx->State() == dsEdit) dm->bmxx->Cancel();
+  dm->bmxx->Close();
+}
+
 void OpenDepartmentStaff(const QString& code, bool departed) {
   SetQuerySql(dm->zgxx, departed ? QStringLiteral("select * from zd_zg where sflz<>0 and bm_no like :ppattern")
                                  : QStringLiteral("select * from zd_zg where sflz=0 and bm_no like :ppattern"));

@@ -43,6 +43,14 @@ std::optional<TMasterDataMessage> SaveDepartment();
 // nothing (it would match every department). Staff keep their department.
 void DeleteDepartment(const QString& code);
 
+// What the department windows open when they become active: bmxx when it
+// is closed, and zgxx on the staff in service when it is closed (an open
+// staff list keeps its statement).
+void OpenDepartmentsAndStaff();
+// What they leave when they close: zgxx closed on all staff, bmxx closed
+// with a pending department dropped (a close never writes it).
+void CloseDepartmentsAndStaff();
+
 // Re-opens the data module's staff query on the staff of the department and
 // its sub-departments (everyone with a department code for the root's empty
 // code): in service, or departed.

@@ -11,6 +11,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -21,9 +22,33 @@ void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseBu
   QApplication::sendEvent(widget, &event);
 }
 
-void Click(QWidget* widget, const QPoint& at) {
-  SendMouse(widget, QEvent::MouseButtonPress, at);
+void Click(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+  SendMouse(widget, QEvent::MouseButtonPress, at, button);
+  SendMouse(widget, QEvent::MouseButtonRelease, at, button);
+}
+
+void DoubleClick(QWidget* widget, const QPoint& at) {
+  Click(widget, at);
+  SendMouse(widget, QEvent::MouseButtonDblClick, at);
   SendMouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+// The widget and point where a click lands in the middle of the control.
+std::pair<QWidget*, QPoint> ControlCentre(TControl* control) {
+  if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    QWidget* widget = windowed->Handle();
+    return {widget, widget->rect().center()};
+  }
+  return {control->Parent()->ContainerWidget(),
+          {control->Left() + control->Width() / 2, control->Top() + control->Height() / 2}};
+}
+
+// The tree's viewport and the middle of the node's text in it.
+std::pair<QWidget*, QPoint> NodeCentre(TTreeView* tree, TTreeNode* node) {
+  const TRect text = node->DisplayRect(true);
+  auto* view = static_cast<QAbstractScrollArea*>(tree->Handle());
+  return {view->viewport(),
+          view->viewport()->mapFrom(view, QPoint((text.Left + text.Right) / 2, (text.Top + text.Bottom) / 2))};
 }
 
 QPoint CellCentre(TCustomGrid* grid, int col, int row) {
@@ -33,32 +58,33 @@ QPoint CellCentre(TCustomGrid* grid, int col, int row) {
 
 }  // namespace
 
-void ClickControl(TControl* control) {
-  if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
-    QWidget* widget = windowed->Handle();
-    return Click(widget, widget->rect().center());
-  }
-  Click(control->Parent()->ContainerWidget(),
-        {control->Left() + control->Width() / 2, control->Top() + control->Height() / 2});
+void ClickControl(TControl* control, Qt::MouseButton button) {
+  const auto [widget, at] = ControlCentre(control);
+  Click(widget, at, button);
+}
+
+void DoubleClickControl(TControl* control) {
+  const auto [widget, at] = ControlCentre(control);
+  DoubleClick(widget, at);
 }
 
 void ClickGridCell(TCustomGrid* grid, int col, int row) { Click(grid->ContainerWidget(), CellCentre(grid, col, row)); }
 
 void DoubleClickGridCell(TCustomGrid* grid, int col, int row) {
-  QWidget* widget = grid->ContainerWidget();
-  const QPoint at = CellCentre(grid, col, row);
-  Click(widget, at);
-  SendMouse(widget, QEvent::MouseButtonDblClick, at);
-  SendMouse(widget, QEvent::MouseButtonRelease, at);
+  DoubleClick(grid->ContainerWidget(), CellCentre(grid, col, row));
 }
 
-void RightClickTreeNode(TTreeView* tree, TTreeNode* node) {
-  const TRect text = node->DisplayRect(true);
-  auto* view = static_cast<QAbstractScrollArea*>(tree->Handle());
-  const QPoint at = view->viewport()->mapFrom(view, QPoint((text.Left + text.Right) / 2, (text.Top + text.Bottom) / 2));
-  SendMouse(view->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton);
-  SendMouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton);
+void ClickTreeNode(TTreeView* tree, TTreeNode* node, Qt::MouseButton button) {
+  const auto [widget, at] = NodeCentre(tree, node);
+  Click(widget, at, button);
 }
+
+void DoubleClickTreeNode(TTreeView* tree, TTreeNode* node) {
+  const auto [widget, at] = NodeCentre(tree, node);
+  DoubleClick(widget, at);
+}
+
+void RightClickTreeNode(TTreeView* tree, TTreeNode* node) { ClickTreeNode(tree, node, Qt::RightButton); }
 
 QImage GrabGrid(TCustomGrid* grid) { return grid->ContainerWidget()->grab().toImage(); }
 

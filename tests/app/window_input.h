@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/Qt>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
@@ -12,13 +13,18 @@ class TControl;
 class TTreeNode;
 class TTreeView;
 
-// A left click in the middle of the control (windowless ones on their parent).
-void ClickControl(TControl* control);
+// A click (left by default) or a left double click in the middle of the
+// control (windowless ones on their parent).
+void ClickControl(TControl* control, Qt::MouseButton button = Qt::LeftButton);
+void DoubleClickControl(TControl* control);
 // A left click (or double click) in the middle of a grid cell.
 void ClickGridCell(TCustomGrid* grid, int col, int row);
 void DoubleClickGridCell(TCustomGrid* grid, int col, int row);
 
-// A right click on the node's text.
+// A click (left by default) or a left double click on the node's text; a
+// right click.
+void ClickTreeNode(TTreeView* tree, TTreeNode* node, Qt::MouseButton button = Qt::LeftButton);
+void DoubleClickTreeNode(TTreeView* tree, TTreeNode* node);
 void RightClickTreeNode(TTreeView* tree, TTreeNode* node);
 
 // The grid's client area as painted now.

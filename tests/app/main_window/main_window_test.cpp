@@ -295,6 +295,15 @@ TEST_F(MainWindow, CodeListActionsOpenTheEditorOnTheirList) {
   EXPECT_TRUE(sink.Calls.empty());
 }
 
+TEST_F(MainWindow, TheDepartmentsActionOpensTheDepartmentsWindow) {
+  QString caption;
+  sink.OnModal = [&](TCustomForm* window) { caption = window->Caption(); };
+  form->bmyg->Execute();
+  EXPECT_EQ(caption, QStringLiteral("部门员工信息"));
+  EXPECT_FALSE(data->zgxx->Active());  // closed with the window
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
 TEST_F(MainWindow, MissingCalendarAndHelpDocumentAreReported) {
   const struct {
     TAction* action;
