@@ -89,7 +89,10 @@ public:
   void hplbExecute();
   void zcgysExecute();
   void zgzwExecute();
+  void rkdjExecute();
+  void ckdjExecute();
   void kcpdExecute();
+  void djwjzExecute();
   void kcyjtjExecute();
   void mmszExecute();
   void ljszExecute();
