@@ -77,6 +77,19 @@ TSpeedButton* PlacePickerButton(TComponent* owner, TWinControl* parent, const QS
 
 void ShowMessage(TStockMessage message) { dm->ShowMessageText(mkInformation, StockMessage(message)); }
 
+// The goods item of the code typed in edit; none for no code, and for a
+// code without a match, which is said with the focus back in the edit.
+std::optional<TGoodsItem> GoodsOfCode(TdcDBEdit* edit, std::optional<TGoodsItem> (*find)(const QString&),
+                                      TStockMessage notFound) {
+  if (Trim(edit->Text()).isEmpty()) return std::nullopt;
+  std::optional<TGoodsItem> item = find(edit->Text());
+  if (!item) {
+    ShowMessage(notFound);
+    edit->SetFocus();
+  }
+  return item;
+}
+
 }  // namespace
 
 TStockDocumentForm::TStockDocumentForm(TComponent* owner, TDocumentKind kind) : TG_form(owner), kind_(kind) {
@@ -225,27 +238,17 @@ void TStockDocumentForm::ShowGoodsNamed(const QString& name) {
 }
 
 void TStockDocumentForm::hptmExit() {
-  if (Trim(hptm->Text()).isEmpty()) return;
-  const std::optional<TGoodsItem> item = FindGoodsByBarCode(hptm->Text());
-  if (!item) {
-    ShowMessage(TStockMessage::BarCodeNotFound);
-    hptm->SetFocus();
-    return;
+  if (const std::optional<TGoodsItem> item = GoodsOfCode(hptm, FindGoodsByBarCode, TStockMessage::BarCodeNotFound)) {
+    pysm->SetText(item->pysm);
+    ShowGoodsNamed(item->hpgg);
   }
-  pysm->SetText(item->pysm);
-  ShowGoodsNamed(item->hpgg);
 }
 
 void TStockDocumentForm::pysmExit() {
-  if (Trim(pysm->Text()).isEmpty()) return;
-  const std::optional<TGoodsItem> item = FindGoodsByPinyin(pysm->Text());
-  if (!item) {
-    ShowMessage(TStockMessage::PinyinNotFound);
-    pysm->SetFocus();
-    return;
+  if (const std::optional<TGoodsItem> item = GoodsOfCode(pysm, FindGoodsByPinyin, TStockMessage::PinyinNotFound)) {
+    hptm->SetText(item->hptm);
+    ShowGoodsNamed(item->hpgg);
   }
-  hptm->SetText(item->hptm);
-  ShowGoodsNamed(item->hpgg);
 }
 
 void TStockDocumentForm::pmggChange() {

@@ -20,6 +20,7 @@ Tfrm_hprk::Tfrm_hprk(TComponent* owner) : TStockDocumentForm(owner, TDocumentKin
     columns.Add(QString::fromUtf8(line));
   gystxt->SetSelected(&columns);
   gystxt->SetShowMatchText(true);
+  gystxt->SetButtonStyle(cbsEllipsis);
   FinishCreation({gystxt});
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/controls/bit_btn.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/grids/db_grid.h"
@@ -209,6 +210,14 @@ TEST_F(StockDocumentForms, EntryMistakesAreRefusedWithTheirMessage) {
 
   ClickControl(form.fsdel);  // no line: nothing to delete
   EXPECT_EQ(form.yfzk->Value(), 0);
+  form.pysm->SetText(QString());
+  TypeAndEnter(form.hptm, QStringLiteral("6902"));
+  ClickControl(form.fsadd);
+  EXPECT_EQ(form.yfzk->Value(), 2);
+  ClickControl(form.fsdel);
+  EXPECT_EQ(form.yfzk->Value(), 0);
+  EXPECT_EQ(form.sfzk->Value(), 0);
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
   ClickControl(form.prn);
   EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
 }
@@ -242,6 +251,16 @@ TEST_F(StockDocumentForms, AStockOutDocumentMayIssueMoreThanTheStockOnHand) {
   Show(form);
   EXPECT_EQ(form.Caption(), QStringLiteral("出库登记"));
   EXPECT_EQ(form.djbhtxt->Text(), Number(1, "CK"));
+  std::vector<TWinControl*> order;
+  form.GroupBox1->GetTabOrderList(order);
+  std::vector<QString> names;
+  for (TWinControl* control : order)
+    if (!control->Name().isEmpty()) names.push_back(control->Name());  // not the editors' own buttons
+  EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("djbhtxt"), QStringLiteral("rkrqtxt"), QStringLiteral("zdry"),
+                                         QStringLiteral("lybm"), QStringLiteral("lyr"), QStringLiteral("BitBtn1"),
+                                         QStringLiteral("yfzk"), QStringLiteral("sfzk"), QStringLiteral("djzy"),
+                                         QStringLiteral("sfjz")}))
+      << "the receiving party follows the operator";
 
   TypeAndEnter(form.hptm, QStringLiteral("6901"));
   TypeNumber(form.ywsl, QStringLiteral("12"));
