@@ -339,7 +339,13 @@ void TStockDocumentForm::SetDocumentEditable(bool editable) {
     for (int i = 0; i < box->ControlCount(); ++i) box->Controls(i)->SetEnabled(editable);
 }
 
-void TStockDocumentForm::prnClick() { dm->ShowMessageText(mkInformation, PrintingNotAvailableText()); }
+// Only a saved document is printed: saving disables 保存单据.
+void TStockDocumentForm::prnClick() {
+  if (btnok->Enabled())
+    ShowMessage(TStockMessage::SaveBeforePrinting);
+  else
+    dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+}
 
 void TStockDocumentForm::BtnnewClick() {
   djbhtxt->SetReadOnly(false);

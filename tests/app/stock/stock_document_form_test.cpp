@@ -184,12 +184,18 @@ TEST_F(StockDocumentForms, AFailingSaveLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(Rows(QStringLiteral("ywdj")), 0);
   EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 1) << "the staged line waits for another try";
   EXPECT_TRUE(form.btnok->Enabled());
+  ClickControl(form.prn);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("打印单据之前请先保存单据"));
 
   Exec(QStringLiteral("drop trigger refuse"));
   ClickControl(form.btnok);
   EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
   EXPECT_EQ(Stock(pencil), 11);
   EXPECT_EQ(Rows(QStringLiteral("ywdj")), 1);
+  sink.Calls.clear();
+  ClickControl(form.prn);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
 }
 
 TEST_F(StockDocumentForms, EntryMistakesAreRefusedWithTheirMessage) {
@@ -219,7 +225,7 @@ TEST_F(StockDocumentForms, EntryMistakesAreRefusedWithTheirMessage) {
   EXPECT_EQ(form.sfzk->Value(), 0);
   EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
   ClickControl(form.prn);
-  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+  EXPECT_EQ(sink.LastText(), QStringLiteral("打印单据之前请先保存单据"));
 }
 
 TEST_F(StockDocumentForms, TypedTextsAreStoredAsTyped) {
