@@ -56,13 +56,17 @@ TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, const QString& name, 
   return PlaceControl<TLabel>(owner, parent, name + QStringLiteral("lbl"), left, top + 4, kLabelWidth, 14, caption);
 }
 
-TdcDBEdit* PlaceEdit(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width) {
-  return PlaceControl<TdcDBEdit>(owner, parent, name, left, top, width, 21);
+// A control of one line after its label, the two filling a cell at left.
+template <class T>
+T* PlaceLabelled(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
+                 const QString& caption, int width = kEditWidth) {
+  PlaceLabel(owner, parent, name, left, top, caption);
+  return PlaceControl<T>(owner, parent, name, left + kLabelWidth + 2, top, width, 21);
 }
 
 TCurrencyEdit* PlaceNumberEdit(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
-                               const QString& format) {
-  auto* edit = PlaceControl<TCurrencyEdit>(owner, parent, name, left, top, kEditWidth, 21);
+                               const QString& caption, const QString& format) {
+  auto* edit = PlaceLabelled<TCurrencyEdit>(owner, parent, name, left, top, caption);
   edit->SetDisplayFormat(format);
   return edit;
 }
@@ -100,34 +104,29 @@ TStockDocumentForm::TStockDocumentForm(TComponent* owner, TDocumentKind kind) : 
   Panel1 = PlaceBanner(this, this, 56, term + QStringLiteral("登记"),
                        {QStringLiteral("在选择添加货品资料后进行保存单据，也可连续添加业务单据。")}, clBlue);
 
-  GroupBox1 = PlaceControl<TGroupBox>(this, this, QStringLiteral("GroupBox1"), 8, 60, 624, 102, term + QStringLiteral("单据"));
+  GroupBox1 =
+      PlaceControl<TGroupBox>(this, this, QStringLiteral("GroupBox1"), 8, 60, 624, 102, term + QStringLiteral("单据"));
   auto headerLeft = [](int column) { return 8 + column * kHeaderCell; };
   auto headerTop = [](int row) { return 20 + row * kRowHeight; };
-  PlaceLabel(this, GroupBox1, QStringLiteral("djbh"), headerLeft(0), headerTop(0), QStringLiteral("单据编号"));
-  djbhtxt = PlaceEdit(this, GroupBox1, QStringLiteral("djbhtxt"), PartyLeft(0), headerTop(0), kEditWidth);
+  djbhtxt = PlaceLabelled<TdcDBEdit>(this, GroupBox1, QStringLiteral("djbhtxt"), headerLeft(0), headerTop(0),
+                                     QStringLiteral("单据编号"));
   djbhtxt->SetCharCase(ecUpperCase);
-  PlaceLabel(this, GroupBox1, QStringLiteral("rkrq"), headerLeft(1), headerTop(0), term + QStringLiteral("日期"));
-  rkrqtxt = PlaceControl<TdcDBDateTimePicker>(this, GroupBox1, QStringLiteral("rkrqtxt"), PartyLeft(1), headerTop(0),
-                                              kEditWidth, 21);
+  rkrqtxt = PlaceLabelled<TdcDBDateTimePicker>(this, GroupBox1, QStringLiteral("rkrqtxt"), headerLeft(1), headerTop(0),
+                                               term + QStringLiteral("日期"));
   rkrqtxt->SetUnboundDataType(dcDTEdtDate);
-  PlaceLabel(this, GroupBox1, QStringLiteral("zdry"), headerLeft(2), headerTop(0), QStringLiteral("制 单 人"));
-  zdry = PlaceEdit(this, GroupBox1, QStringLiteral("zdry"), headerLeft(2) + kLabelWidth + 2, headerTop(0),
-                   kEditWidth - 22);
-  jsmensel = PlacePickerButton(this, GroupBox1, QStringLiteral("jsmensel"), headerLeft(2) + kLabelWidth + kEditWidth - 19,
+  zdry = PlaceLabelled<TdcDBEdit>(this, GroupBox1, QStringLiteral("zdry"), headerLeft(2), headerTop(0),
+                                  QStringLiteral("制 单 人"), kEditWidth - 22);
+  jsmensel = PlacePickerButton(this, GroupBox1, QStringLiteral("jsmensel"), zdry->Left() + kEditWidth - 21,
                                headerTop(0), [this] { menselClick(); });
   // Row 1 columns 0-1 hold the party controls of the derived window.
-  PlaceLabel(this, GroupBox1, QStringLiteral("yfzk"), headerLeft(2), headerTop(1),
-             stockIn ? QStringLiteral("应付账款") : QStringLiteral("应收账款"));
-  yfzk = PlaceNumberEdit(this, GroupBox1, QStringLiteral("yfzk"), headerLeft(2) + kLabelWidth + 2, headerTop(1),
-                         kMoneyFormat);
-  PlaceLabel(this, GroupBox1, QStringLiteral("sfzk"), headerLeft(2), headerTop(2),
-             stockIn ? QStringLiteral("实付账款") : QStringLiteral("实收账款"));
-  sfzk = PlaceNumberEdit(this, GroupBox1, QStringLiteral("sfzk"), headerLeft(2) + kLabelWidth + 2, headerTop(2),
-                         kMoneyFormat);
-  PlaceLabel(this, GroupBox1, QStringLiteral("djzy"), headerLeft(0), headerTop(2), QStringLiteral("单据备注"));
-  djzy = PlaceEdit(this, GroupBox1, QStringLiteral("djzy"), PartyLeft(0), headerTop(2), 230);
-  sfjz = PlaceControl<TCheckBox>(this, GroupBox1, QStringLiteral("sfjz"), PartyLeft(0) + 238, headerTop(2) + 2, 100, 17,
-                                 QStringLiteral("单据是否结账"));
+  yfzk = PlaceNumberEdit(this, GroupBox1, QStringLiteral("yfzk"), headerLeft(2), headerTop(1),
+                         stockIn ? QStringLiteral("应付账款") : QStringLiteral("应收账款"), kMoneyFormat);
+  sfzk = PlaceNumberEdit(this, GroupBox1, QStringLiteral("sfzk"), headerLeft(2), headerTop(2),
+                         stockIn ? QStringLiteral("实付账款") : QStringLiteral("实收账款"), kMoneyFormat);
+  djzy = PlaceLabelled<TdcDBEdit>(this, GroupBox1, QStringLiteral("djzy"), headerLeft(0), headerTop(2),
+                                  QStringLiteral("单据备注"), 230);
+  sfjz = PlaceControl<TCheckBox>(this, GroupBox1, QStringLiteral("sfjz"), djzy->Left() + 238, headerTop(2) + 2, 100,
+                                 17, QStringLiteral("单据是否结账"));
   sfjz->SetChecked(true);
 
   GroupBox2 = PlaceControl<TGroupBox>(this, this, QStringLiteral("GroupBox2"), 8, 166, 624, 296,
@@ -140,35 +139,34 @@ TStockDocumentForm::TStockDocumentForm(TComponent* owner, TDocumentKind kind) : 
   Panel12 = PlaceControl<TPanel>(this, GroupBox2, QStringLiteral("Panel12"), 8, 170, 608, 118, QString());
   Panel12->SetBevelOuter(bvNone);
   auto entryLeft = [](int column) { return 4 + column * kEntryCell; };
-  auto entryEdit = [entryLeft](int column) { return entryLeft(column) + kLabelWidth + 2; };
   auto entryTop = [](int row) { return 6 + row * kRowHeight; };
-  PlaceLabel(this, Panel12, QStringLiteral("hptm"), entryLeft(0), entryTop(0), QStringLiteral("货品条码"));
-  hptm = PlaceEdit(this, Panel12, QStringLiteral("hptm"), entryEdit(0), entryTop(0), kEditWidth - 22);
-  hplbbtn = PlacePickerButton(this, Panel12, QStringLiteral("hplbbtn"), entryEdit(0) + kEditWidth - 21, entryTop(0),
+  hptm = PlaceLabelled<TdcDBEdit>(this, Panel12, QStringLiteral("hptm"), entryLeft(0), entryTop(0),
+                                  QStringLiteral("货品条码"), kEditWidth - 22);
+  hplbbtn = PlacePickerButton(this, Panel12, QStringLiteral("hplbbtn"), hptm->Left() + kEditWidth - 21, entryTop(0),
                               [this] { hplbbtnClick(); });
-  PlaceLabel(this, Panel12, QStringLiteral("pysm"), entryLeft(1), entryTop(0), QStringLiteral("拼音速码"));
-  pysm = PlaceEdit(this, Panel12, QStringLiteral("pysm"), entryEdit(1), entryTop(0), kEditWidth);
+  pysm = PlaceLabelled<TdcDBEdit>(this, Panel12, QStringLiteral("pysm"), entryLeft(1), entryTop(0),
+                                  QStringLiteral("拼音速码"));
   pysm->SetCharCase(ecUpperCase);
-  PlaceLabel(this, Panel12, QStringLiteral("pmgg"), entryLeft(2), entryTop(0), QStringLiteral("品名规格"));
-  pmgg = PlaceEdit(this, Panel12, QStringLiteral("pmgg"), entryEdit(2), entryTop(0), kEditWidth);
+  pmgg = PlaceLabelled<TdcDBEdit>(this, Panel12, QStringLiteral("pmgg"), entryLeft(2), entryTop(0),
+                                  QStringLiteral("品名规格"));
   pmgg->SetReadOnly(true);
-  PlaceLabel(this, Panel12, QStringLiteral("jldw"), entryLeft(0), entryTop(1), QStringLiteral("计量单位"));
-  jldw = PlaceEdit(this, Panel12, QStringLiteral("jldw"), entryEdit(0), entryTop(1), kEditWidth);
+  jldw = PlaceLabelled<TdcDBEdit>(this, Panel12, QStringLiteral("jldw"), entryLeft(0), entryTop(1),
+                                  QStringLiteral("计量单位"));
   jldw->SetReadOnly(true);
-  PlaceLabel(this, Panel12, QStringLiteral("xkcl"), entryLeft(1), entryTop(1), QStringLiteral("现库存量"));
-  xkcl = PlaceNumberEdit(this, Panel12, QStringLiteral("xkcl"), entryEdit(1), entryTop(1), kCountFormat);
+  xkcl = PlaceNumberEdit(this, Panel12, QStringLiteral("xkcl"), entryLeft(1), entryTop(1), QStringLiteral("现库存量"),
+                         kCountFormat);
   xkcl->SetReadOnly(true);
-  PlaceLabel(this, Panel12, QStringLiteral("ywcb"), entryLeft(2), entryTop(1), term + QStringLiteral("成本"));
-  ywcb = PlaceNumberEdit(this, Panel12, QStringLiteral("ywcb"), entryEdit(2), entryTop(1), kMoneyFormat);
+  ywcb = PlaceNumberEdit(this, Panel12, QStringLiteral("ywcb"), entryLeft(2), entryTop(1),
+                         term + QStringLiteral("成本"), kMoneyFormat);
   ywcb->SetReadOnly(true);
-  PlaceLabel(this, Panel12, QStringLiteral("ywsl"), entryLeft(0), entryTop(2), term + QStringLiteral("数量"));
-  ywsl = PlaceNumberEdit(this, Panel12, QStringLiteral("ywsl"), entryEdit(0), entryTop(2), kCountFormat);
+  ywsl = PlaceNumberEdit(this, Panel12, QStringLiteral("ywsl"), entryLeft(0), entryTop(2),
+                         term + QStringLiteral("数量"), kCountFormat);
   ywsl->SetMinValue(1);
   ywsl->SetValue(1);
-  PlaceLabel(this, Panel12, QStringLiteral("ywdj"), entryLeft(1), entryTop(2), term + QStringLiteral("单价"));
-  ywdj = PlaceNumberEdit(this, Panel12, QStringLiteral("ywdj"), entryEdit(1), entryTop(2), kMoneyFormat);
-  PlaceLabel(this, Panel12, QStringLiteral("ywje"), entryLeft(2), entryTop(2), QStringLiteral("金    额"));
-  ywje = PlaceNumberEdit(this, Panel12, QStringLiteral("ywje"), entryEdit(2), entryTop(2), kMoneyFormat);
+  ywdj = PlaceNumberEdit(this, Panel12, QStringLiteral("ywdj"), entryLeft(1), entryTop(2),
+                         term + QStringLiteral("单价"), kMoneyFormat);
+  ywje = PlaceNumberEdit(this, Panel12, QStringLiteral("ywje"), entryLeft(2), entryTop(2), QStringLiteral("金    额"),
+                         kMoneyFormat);
   fsadd = PlaceButton(this, Panel12, QStringLiteral("fsadd"), 440, entryTop(3) + 6, 75, 25, QStringLiteral("增 加"),
                       [this] { fsaddClick(); });
   fsadd->SetHint(QStringLiteral("添加货品"));
@@ -185,10 +183,14 @@ TStockDocumentForm::TStockDocumentForm(TComponent* owner, TDocumentKind kind) : 
                          [this] { btncloseClick(); });
 }
 
-int TStockDocumentForm::PartyLeft(int column) { return 8 + column * kHeaderCell + kLabelWidth + 2; }
-
-void TStockDocumentForm::PlacePartyLabel(const QString& name, int column, const QString& caption) {
-  PlaceLabel(this, GroupBox1, name, 8 + column * kHeaderCell, kPartyTop, caption);
+void TStockDocumentForm::PlaceParty(TControl* control, const QString& name, int cell, const QString& caption,
+                                    int width) {
+  const int left = 8 + cell * kHeaderCell;
+  const int top = 20 + kRowHeight;
+  PlaceLabel(this, GroupBox1, name, left, top, caption);
+  control->SetName(name);
+  control->SetParent(GroupBox1);
+  control->SetBounds(left + kLabelWidth + 2, top, width, 21);
 }
 
 void TStockDocumentForm::FinishCreation(std::initializer_list<TWinControl*> partyControls) {

@@ -20,6 +20,7 @@
 
 class TButton;
 class TCheckBox;
+class TControl;
 class TCurrencyEdit;
 class TDBGrid;
 class TDataSource;
@@ -87,17 +88,22 @@ public:
 
 protected:
   // Builds every control but the party ones; the derived constructor
-  // places those with PartyLabel/PartyLeft in the header box's second row
-  // and then calls FinishCreation.
+  // places those with PlaceParty in the header box's second row and then
+  // calls FinishCreation.
   TStockDocumentForm(TComponent* owner, TDocumentKind kind);
 
-  // The left edge of a party control in the given column (0 or 1) of the
-  // header box, after its label.
-  static int PartyLeft(int column);
-  static constexpr int kPartyTop = 46;
+  // The width of a party control in one cell, and across both cells.
   static constexpr int kPartyWidth = 132;
-  // The label of the party control in that column.
-  void PlacePartyLabel(const QString& name, int column, const QString& caption);
+  static constexpr int kPartySpan = 336;
+  // A party control named name in the given cell (0 or 1) of the second
+  // row, after its label.
+  template <class T>
+  T* PlaceParty(const QString& name, int cell, const QString& caption, int width) {
+    auto* control = new T(this);
+    PlaceParty(control, name, cell, caption, width);
+    return control;
+  }
+  void PlaceParty(TControl* control, const QString& name, int cell, const QString& caption, int width);
   // Puts the party controls after the operator in tab order; wires the events.
   void FinishCreation(std::initializer_list<TWinControl*> partyControls);
 

@@ -1,18 +1,14 @@
 #include "app/stock/stock_in_form.h"
 
 #include "app/data_module/data_module.h"
-#include "app/forms/form_building.h"
 #include "app/stock/document_save.h"
 #include "controls/lookup/lookup_combo.h"
 #include "platform/data/ado_query.h"
 #include "platform/rtl/string_list.h"
-#include "platform/ui/controls/group_box.h"
 
 Tfrm_hprk::Tfrm_hprk(TComponent* owner) : TStockDocumentForm(owner, TDocumentKind::StockIn) {
   SetName(QStringLiteral("frm_hprk"));
-  PlacePartyLabel(QStringLiteral("gys"), 0, QStringLiteral("供 应 商"));
-  gystxt = PlaceControl<TdcDBLookupCombo>(this, GroupBox1, QStringLiteral("gystxt"), PartyLeft(0), kPartyTop,
-                                          PartyLeft(1) + kPartyWidth - PartyLeft(0), 21);
+  gystxt = PlaceParty<TdcDBLookupCombo>(QStringLiteral("gystxt"), 0, QStringLiteral("供 应 商"), kPartySpan);
   gystxt->SetLookupTable(dm->gys);
   gystxt->SetLookupField(QStringLiteral("mc"));
   TStringList columns;

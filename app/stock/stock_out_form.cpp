@@ -12,14 +12,12 @@
 
 Tfrm_hpck::Tfrm_hpck(TComponent* owner) : TStockDocumentForm(owner, TDocumentKind::StockOut) {
   SetName(QStringLiteral("frm_hpck"));
-  PlacePartyLabel(QStringLiteral("lybm"), 0, QStringLiteral("领用部门"));
-  lybm = PlaceControl<TdcDBComboBox>(this, GroupBox1, QStringLiteral("lybm"), PartyLeft(0), kPartyTop, kPartyWidth, 21);
+  lybm = PlaceParty<TdcDBComboBox>(QStringLiteral("lybm"), 0, QStringLiteral("领用部门"), kPartyWidth);
   lybm->SetStyle(csDropDownList);
   lybm->SetDropDownCount(8);
   lybm->OnDropDown = [this](TObject*) { lybmDropDown(); };
-  PlacePartyLabel(QStringLiteral("lyr"), 1, QStringLiteral("领 用 人"));
-  lyr = PlaceControl<TdcDBEdit>(this, GroupBox1, QStringLiteral("lyr"), PartyLeft(1), kPartyTop, kPartyWidth - 22, 21);
-  BitBtn1 = PlaceControl<TBitBtn>(this, GroupBox1, QStringLiteral("BitBtn1"), PartyLeft(1) + kPartyWidth - 21, kPartyTop,
+  lyr = PlaceParty<TdcDBEdit>(QStringLiteral("lyr"), 1, QStringLiteral("领 用 人"), kPartyWidth - 22);
+  BitBtn1 = PlaceControl<TBitBtn>(this, GroupBox1, QStringLiteral("BitBtn1"), lyr->Left() + kPartyWidth - 21, lyr->Top(),
                                   21, 21, QStringLiteral("..."));
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   FinishCreation({lybm, lyr, BitBtn1});
