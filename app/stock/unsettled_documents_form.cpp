@@ -5,7 +5,6 @@
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
 #include "app/forms/unavailable_window.h"
-#include "app/images/app_images.h"
 #include "app/stock/stock_messages.h"
 #include "app/stock/stock_window_parts.h"
 #include "controls/grid/db_grid.h"
@@ -17,12 +16,8 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/group_box.h"
-#include "platform/ui/controls/image.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/panel.h"
-#include "platform/ui/graphics/bitmap.h"
-#include "platform/ui/graphics/image_list.h"
-#include "platform/ui/graphics/picture.h"
 
 #include <initializer_list>
 
@@ -54,21 +49,16 @@ Tfrm_hpcrkwjz::Tfrm_hpcrkwjz(TComponent* owner) : TG_form(owner) {
   SetDialogFrame(this, QStringLiteral("单据未结"), 760, 496);
 
   Panel1 = PlaceBanner(this, this, 76, QStringLiteral("出入库未结账记录一览"), {}, clBlue);
-  const char* choices[] = {"显示所有", "显示入库未结账", "显示出库未结账"};
-  TRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3};
-  for (int i = 0; i < 3; ++i) {
-    *buttons[i] = PlaceControl<TRadioButton>(this, Panel1, QStringLiteral("RadioButton%1").arg(i + 1), 28 + 140 * i,
-                                             30, 130, 18, QString::fromUtf8(choices[i]));
-  }
-  RadioButton1->SetChecked(true);  // before the handlers: checking clicks
-  for (TRadioButton** button : buttons) (*button)->OnClick = [this](TObject*) { RadioButtonClick(); };
+  const auto choices = PlaceThreeChoices(
+      this, Panel1, 28, 30, 140,
+      {QStringLiteral("显示所有"), QStringLiteral("显示入库未结账"), QStringLiteral("显示出库未结账")},
+      [this] { RadioButtonClick(); });
+  RadioButton1 = choices[0];
+  RadioButton2 = choices[1];
+  RadioButton3 = choices[2];
   lblinfo = PlaceControl<TLabel>(this, Panel1, QStringLiteral("lblinfo"), 28, 54, 660, 14, QStringLiteral("信息"));
   lblinfo->Font()->SetColor(clBlue);
-  Image1 = PlaceControl<TImage>(this, Panel1, QStringLiteral("Image1"), 712, 12, 32, 32);
-  TBitmap* picture = Image1->Picture()->Bitmap();
-  picture->SetSize(16, 16);
-  ApplicationImages()->Draw(picture->Canvas(), 0, 0, ActionImageIndex(kUnsettledActionPosition));
-  Image1->SetStretch(true);
+  Image1 = PlaceActionPicture(this, Panel1, kUnsettledActionPosition);
 
   GroupBox1 = PlaceControl<TGroupBox>(this, this, QStringLiteral("GroupBox1"), 8, 80, 744, 220, QStringLiteral("单据记录"));
   DBGrid1 = PlaceDocumentGrid(this, GroupBox1, QStringLiteral("DBGrid1"), dm->DS_ywdj,
