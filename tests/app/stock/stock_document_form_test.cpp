@@ -24,7 +24,6 @@
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/speed_button.h"
-#include "platform/ui/controls/tree_view.h"
 #include "platform/ui/grids/db_grid.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
