@@ -26,7 +26,10 @@
 #include "app/rights/function_table.h"
 #include "app/staff/departments_form.h"
 #include "app/stock/stock_alerts_form.h"
+#include "app/stock/stock_in_form.h"
+#include "app/stock/stock_out_form.h"
 #include "app/stock/stocktaking_form.h"
+#include "app/stock/unsettled_documents_form.h"
 #include "navbar/side_bar.h"
 #include "platform/data/ado_query.h"
 #include "platform/rtl/exceptions.h"
@@ -77,12 +80,12 @@ const TActionPlan kSystemActions[] = {
     {&Tfrm_main::zcgys, "zcgys", "供应商", &Tfrm_main::zcgysExecute},
     {&Tfrm_main::bmyg, "bmyg", "部门员工", &Tfrm_main::bmygExecute},
     {&Tfrm_main::zgzw, "zgzw", "员工职位", &Tfrm_main::zgzwExecute},
-    {&Tfrm_main::rkdj, "rkdj", "入库登记", nullptr},
-    {&Tfrm_main::ckdj, "ckdj", "出库登记", nullptr},
+    {&Tfrm_main::rkdj, "rkdj", "入库登记", &Tfrm_main::rkdjExecute},
+    {&Tfrm_main::ckdj, "ckdj", "出库登记", &Tfrm_main::ckdjExecute},
     {&Tfrm_main::kcpd, "kcpd", "库存盘点", &Tfrm_main::kcpdExecute},
     {&Tfrm_main::rkbb, "rkbb", "入库报表", nullptr},
     {&Tfrm_main::ckbb, "ckbb", "出库报表", nullptr},
-    {&Tfrm_main::djwjz, "djwjz", "单据未结", nullptr},
+    {&Tfrm_main::djwjz, "djwjz", "单据未结", &Tfrm_main::djwjzExecute},
     {&Tfrm_main::kcyjtj, "kcyjtj", "库存预警", &Tfrm_main::kcyjtjExecute},
     {&Tfrm_main::zcrep, "zcrep", "报表设置", nullptr},
     {&Tfrm_main::mmsz, "mmsz", "密码设置", &Tfrm_main::mmszExecute},
@@ -477,7 +480,10 @@ void Tfrm_main::ShowNotAvailable(const QString& windowCaption) {
 }
 
 void Tfrm_main::bmygExecute() { ShowModalWindow<Tfrm_bmsz>(); }
+void Tfrm_main::rkdjExecute() { ShowModalWindow<Tfrm_hprk>(); }
+void Tfrm_main::ckdjExecute() { ShowModalWindow<Tfrm_hpck>(); }
 void Tfrm_main::kcpdExecute() { ShowModalWindow<Tfrm_hppd>(); }
+void Tfrm_main::djwjzExecute() { ShowModalWindow<Tfrm_hpcrkwjz>(); }
 void Tfrm_main::kcyjtjExecute() { ShowModalWindow<Tfrm_hpkcts>(); }
 
 void Tfrm_main::mmszExecute() { ShowModalWindow<Tfrm_yhmm>(); }

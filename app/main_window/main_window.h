@@ -90,7 +90,10 @@ public:
   void zcgysExecute();
   void zgzwExecute();
   void bmygExecute();
+  void rkdjExecute();
+  void ckdjExecute();
   void kcpdExecute();
+  void djwjzExecute();
   void kcyjtjExecute();
   void mmszExecute();
   void ljszExecute();

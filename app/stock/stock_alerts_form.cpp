@@ -5,7 +5,6 @@
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
 #include "app/forms/unavailable_window.h"
-#include "app/images/app_images.h"
 #include "app/stock/goods_lookup.h"
 #include "app/stock/stock_window_parts.h"
 #include "platform/data/ado_query.h"
@@ -13,12 +12,8 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
-#include "platform/ui/controls/image.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/tree_view.h"
-#include "platform/ui/graphics/bitmap.h"
-#include "platform/ui/graphics/image_list.h"
-#include "platform/ui/graphics/picture.h"
 #include "platform/ui/grids/db_grid.h"
 
 namespace {
@@ -38,19 +33,14 @@ Tfrm_hpkcts::Tfrm_hpkcts(TComponent* owner) : TG_form(owner) {
 
   Panel1 = PlaceBanner(this, this, 76, QStringLiteral("库存预警"),
                        {QStringLiteral("表格中红色记录表示库存不足，蓝色记录表示库存量超出库存上限。")}, clBlue);
-  Image1 = PlaceControl<TImage>(this, Panel1, QStringLiteral("Image1"), 672, 12, 32, 32);
-  TBitmap* picture = Image1->Picture()->Bitmap();
-  picture->SetSize(16, 16);
-  ApplicationImages()->Draw(picture->Canvas(), 0, 0, ActionImageIndex(kAlertActionPosition));
-  Image1->SetStretch(true);
-  const char* choices[] = {"显示所有库存预警记录", "显示库存不足记录", "显示库存超上限记录"};
-  TRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3};
-  for (int i = 0; i < 3; ++i) {
-    *buttons[i] = PlaceControl<TRadioButton>(this, Panel1, QStringLiteral("RadioButton%1").arg(i + 1), 28 + 180 * i,
-                                             50, 170, 18, QString::fromUtf8(choices[i]));
-  }
-  RadioButton1->SetChecked(true);
-  for (TRadioButton** button : buttons) (*button)->OnClick = [this](TObject*) { RadioButtonClick(); };
+  Image1 = PlaceActionPicture(this, Panel1, kAlertActionPosition);
+  const auto choices = PlaceThreeChoices(
+      this, Panel1, 28, 50, 180,
+      {QStringLiteral("显示所有库存预警记录"), QStringLiteral("显示库存不足记录"), QStringLiteral("显示库存超上限记录")},
+      [this] { RadioButtonClick(); });
+  RadioButton1 = choices[0];
+  RadioButton2 = choices[1];
+  RadioButton3 = choices[2];
 
   tvw = PlaceTree(this, this, 8, 84, 160, 316, [this] { tvwClick(); });
   DBGrid1 = PlaceGoodsGrid(this, this, 176, 84, 536, 316, dm->hpzl, kColumns);

@@ -15,6 +15,7 @@ QString StockMessage(TStockMessage message) {
     case TStockMessage::LinesMissing: return QStringLiteral("请先添加货品");
     case TStockMessage::DocumentSaved: return QStringLiteral("数据保存成功");
     case TStockMessage::SaveFailed: return QStringLiteral("系统异常,数据保存错误");
+    case TStockMessage::SaveBeforePrinting: return QStringLiteral("打印单据之前请先保存单据");
     case TStockMessage::DocumentSettled: return QStringLiteral("该单据确认结账");
     case TStockMessage::CountsWritten: return QStringLiteral("当前表格中的货品库存更新成功,盘点库存量归零");
     case TStockMessage::DataLoadFailed: return QStringLiteral("数据载入错误!");

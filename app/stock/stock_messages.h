@@ -18,6 +18,7 @@ enum class TStockMessage {
   LinesMissing,
   DocumentSaved,
   SaveFailed,
+  SaveBeforePrinting,   // printing a document not saved yet
   DocumentSettled,
   CountsWritten,        // stocktaking write-back
   DataLoadFailed,       // filling a category or department tree

@@ -11,14 +11,18 @@
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 #include "platform/data/data_source.h"
+#include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/image.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/cursors.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/image_list.h"
+#include "platform/ui/graphics/picture.h"
 #include "platform/ui/grids/db_grid.h"
 #include "platform/ui/grids/db_grid_columns.h"
 
@@ -117,6 +121,27 @@ TPanel* PlaceBanner(TComponent* owner, TWinControl* parent, int height, const QS
     hint->Font()->SetColor(hintColour);
   }
   return banner;
+}
+
+std::array<TRadioButton*, 3> PlaceThreeChoices(TComponent* owner, TWinControl* parent, int left, int top, int step,
+                                               const std::array<QString, 3>& captions, std::function<void()> onClick) {
+  std::array<TRadioButton*, 3> buttons{};
+  for (int i = 0; i < 3; ++i) {
+    buttons[i] = PlaceControl<TRadioButton>(owner, parent, QStringLiteral("RadioButton%1").arg(i + 1),
+                                            left + step * i, top, step - 10, 18, captions[i]);
+  }
+  buttons[0]->SetChecked(true);  // before the handlers: checking clicks
+  for (TRadioButton* button : buttons) button->OnClick = [onClick](TObject*) { onClick(); };
+  return buttons;
+}
+
+TImage* PlaceActionPicture(TComponent* owner, TPanel* banner, int actionPosition) {
+  auto* image = PlaceControl<TImage>(owner, banner, QStringLiteral("Image1"), banner->ClientWidth() - 48, 12, 32, 32);
+  TBitmap* picture = image->Picture()->Bitmap();
+  picture->SetSize(16, 16);
+  ApplicationImages()->Draw(picture->Canvas(), 0, 0, ActionImageIndex(actionPosition));
+  image->SetStretch(true);
+  return image;
 }
 
 void DrawStockLevelCell(TCustomDBGrid* grid, TDataSet* goods, const TRect& rect, int dataCol, TColumn* column,

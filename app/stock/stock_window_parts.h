@@ -8,6 +8,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <array>
 #include <functional>
 #include <span>
 
@@ -17,7 +18,9 @@ class TCustomDBGrid;
 class TDBGrid;
 class TDataSet;
 class TEdit;
+class TImage;
 class TPanel;
+class TRadioButton;
 class TTreeNode;
 class TTreeView;
 class TWinControl;
@@ -70,6 +73,15 @@ QString CategoryOfNode(const TTreeNode* node);
 // below it in hintColour.
 TPanel* PlaceBanner(TComponent* owner, TWinControl* parent, int height, const QString& title,
                     const QStringList& hints, TColor hintColour);
+
+// The radio buttons "RadioButton1" to "RadioButton3" side by side on parent
+// from left, step apart, the first checked; a click on any runs onClick.
+std::array<TRadioButton*, 3> PlaceThreeChoices(TComponent* owner, TWinControl* parent, int left, int top, int step,
+                                               const std::array<QString, 3>& captions, std::function<void()> onClick);
+
+// The picture "Image1" at the banner's right: the image of the main
+// window's action at that rights position, drawn 32 x 32.
+TImage* PlaceActionPicture(TComponent* owner, TPanel* banner, int actionPosition);
 
 // Draws a cell of a goods grid: the font red for a row under its lower
 // limit, blue over its upper limit; a selected row on aqua, its font black

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "controls/edit/drop_down_edit.h"
+#include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/owner_draw.h"
 
 #include <functional>
@@ -25,8 +26,6 @@ class TdcHistoryList;
 class TdcOutsideClickFilter;
 class TdcPopupListbox;
 class TdcDBCustomComboBox;
-
-enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
 using TdcComboCloseUpEvent = std::function<void(TdcDBCustomComboBox* Sender, bool Select)>;
 using TdcAddHistoryItemEvent = std::function<void(TdcDBCustomComboBox* Sender, const QString& Value, bool& Accept)>;

@@ -18,6 +18,7 @@
 #include "platform/ui/graphics/bitmap.h"
 
 #include <QtCore/QPoint>
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 
@@ -37,6 +38,16 @@ public:
 private:
   bool& flag_;
 };
+
+// Three 2 x 2 black dots on white (white is transparent), on the arrow's 10 x 8.
+void LoadEllipsisGlyph(TBitmap* glyph) {
+  QImage image(10, 8, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  for (int dot = 0; dot < 3; ++dot)
+    for (int x = 1 + 3 * dot; x < 3 + 3 * dot; ++x)
+      for (int y = 5; y < 7; ++y) image.setPixel(x, y, qRgb(0, 0, 0));
+  glyph->SetImage(image);
+}
 
 }  // namespace
 
@@ -199,6 +210,18 @@ void TdcDBCustomLookupCombo::CloseUp(bool accept) {
   else
     SetLookupValue(savedValue_);
   if (OnCloseUp) OnCloseUp(this, lookupValue_ != savedValue_);
+}
+
+void TdcDBCustomLookupCombo::SetButtonStyle(TdcComboButtonStyle value) {
+  if (value == buttonStyle_) return;
+  buttonStyle_ = value;
+  if (value == cbsCustom) return;
+  TBitmap glyph;
+  if (value == cbsEllipsis)
+    LoadEllipsisGlyph(&glyph);
+  else
+    LoadDropDownGlyph(&glyph);
+  button_->SetGlyph(&glyph);
 }
 
 void TdcDBCustomLookupCombo::PerformSearch() {

@@ -5,6 +5,7 @@
 // field through the locate engine and may complete the text.
 #pragma once
 
+#include "controls/edit/combo_button_style.h"
 #include "controls/foundation/custom_mask_edit.h"
 #include "controls/grid/custom_db_grid.h"
 #include "platform/ui/controls/combo_box.h"
@@ -81,6 +82,9 @@ public:
   // --- Drop-down ---
   TdcPopupGrid* Grid() const { return grid_; }
   TdcComboButton* Button() const { return button_; }
+  // The button's face: a down arrow, an ellipsis, or the glyph given to Button.
+  TdcComboButtonStyle ButtonStyle() const { return buttonStyle_; }
+  void SetButtonStyle(TdcComboButtonStyle value);
   bool IsDroppedDown() const;
   virtual void DropDown();
   // Accepting takes the grid's record; otherwise the value before the drop-down returns.
@@ -122,6 +126,7 @@ private:
   QString displayValue_;
   QString savedValue_;  // before the drop-down, for a refused close-up
   TdcDBLookupComboStyle style_ = csDropDown;
+  TdcComboButtonStyle buttonStyle_ = cbsDownArrow;
   int dropDownCount_ = 8;
   int searchDelay_ = 0;
   bool showMatchText_ = false;

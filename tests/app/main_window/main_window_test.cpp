@@ -256,7 +256,6 @@ TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {
     TAction* action;
     QString window;
   } cases[] = {
-      {form->rkdj, QStringLiteral("入库登记")},
       {form->qxsz, QStringLiteral("权限设置")},
       {form->hpzl, QStringLiteral("货品资料")},
   };

@@ -3,10 +3,12 @@
 // keys and the close-up writes the chosen key, typing completes a name, a
 // key the supplier table lacks shows nothing, and a drop-down list clears
 // only when allowed.
+#include "controls/edit/combo_button.h"
 #include "controls/lookup/lookup_combo.h"
 #include "lookup_fixture.h"
 #include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/core/form.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
@@ -193,6 +195,23 @@ TEST_F(LookupCombo, DroppedDownGridRendersUnderTheCombo) {
   for (int y = gridOrigin.y(); y < gridOrigin.y() + grid->Height() && !varied; ++y)
     varied = image.pixel(gridOrigin.x() + 20, y) != corner;
   EXPECT_TRUE(varied);
+}
+
+TEST_F(LookupCombo, TheEllipsisStyleDotsTheButtonAndTheArrowComesBack) {
+  // Black pixels of the glyph row the dots sit on and of the arrow's top row.
+  const auto black = [this](int y) {
+    const QImage glyph = combo_->Button()->Glyph()->ToImage();
+    int count = 0;
+    for (int x = 0; x < glyph.width(); ++x) count += glyph.pixel(x, y) == qRgb(0, 0, 0);
+    return count;
+  };
+  EXPECT_EQ(combo_->ButtonStyle(), cbsDownArrow);
+  EXPECT_EQ(black(2), 7);
+  combo_->SetButtonStyle(cbsEllipsis);
+  EXPECT_EQ(black(2), 0);
+  EXPECT_EQ(black(5), 6);
+  combo_->SetButtonStyle(cbsDownArrow);
+  EXPECT_EQ(black(2), 7);
 }
 
 }  // namespace

@@ -1,0 +1,367 @@
+// The stock document window: its controls and the handlers that run the
+// staging, look-ups and save of app/stock on them.
+#include "app/stock/stock_document_form.h"
+
+#include "app/data_module/data_module.h"
+#include "app/forms/form_building.h"
+#include "app/forms/unavailable_window.h"
+#include "app/login/current_session.h"
+#include "app/stock/document_numbers.h"
+#include "app/stock/document_save.h"
+#include "app/stock/goods_lookup.h"
+#include "app/stock/goods_picker_form.h"
+#include "app/stock/staff_picker_form.h"
+#include "app/stock/staged_lines.h"
+#include "app/stock/stock_messages.h"
+#include "app/stock/stock_window_parts.h"
+#include "controls/edit/date_time_picker.h"
+#include "controls/foundation/db_custom_edit.h"
+#include "extcontrols/currency_edit.h"
+#include "platform/data/ado_query.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/string_utils.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/group_box.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/panel.h"
+#include "platform/ui/controls/speed_button.h"
+#include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/grids/db_grid.h"
+
+namespace {
+
+const TGridColumnPlan kLineColumns[] = {
+    {"hplbmc", "货品类别", 110}, {"hpgg", "品名规格", 160}, {"jldw", "计量单位", 60},
+    {"sl", "数量", 70},          {"dj", "单价", 80},        {"je", "金额", 90},
+};
+
+const QString kMoneyFormat = QStringLiteral("￥,0.00;-￥,0.00");
+const QString kCountFormat = QStringLiteral("0;-0");
+
+// Both boxes lay their controls out in cells of a label and an edit.
+constexpr int kHeaderCell = 204;
+constexpr int kEntryCell = 200;
+constexpr int kLabelWidth = 56;
+constexpr int kEditWidth = 132;
+constexpr int kRowHeight = 26;
+
+// "入库" or "出库", in every caption that names the kind.
+QString Term(TDocumentKind kind) {
+  return kind == TDocumentKind::StockIn ? QStringLiteral("入库") : QStringLiteral("出库");
+}
+
+TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
+                   const QString& caption) {
+  return PlaceControl<TLabel>(owner, parent, name + QStringLiteral("lbl"), left, top + 4, kLabelWidth, 14, caption);
+}
+
+// A control of one line after its label, the two filling a cell at left.
+template <class T>
+T* PlaceLabelled(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
+                 const QString& caption, int width = kEditWidth) {
+  PlaceLabel(owner, parent, name, left, top, caption);
+  return PlaceControl<T>(owner, parent, name, left + kLabelWidth + 2, top, width, 21);
+}
+
+TCurrencyEdit* PlaceNumberEdit(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
+                               const QString& caption, const QString& format) {
+  auto* edit = PlaceLabelled<TCurrencyEdit>(owner, parent, name, left, top, caption);
+  edit->SetDisplayFormat(format);
+  return edit;
+}
+
+// The small button beside an edit that opens a picker.
+TSpeedButton* PlacePickerButton(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
+                                std::function<void()> onClick) {
+  auto* button = PlaceControl<TSpeedButton>(owner, parent, name, left, top, 21, 21, QStringLiteral("..."));
+  button->OnClick = [onClick = std::move(onClick)](TObject*) { onClick(); };
+  return button;
+}
+
+void ShowMessage(TStockMessage message) { dm->ShowMessageText(mkInformation, StockMessage(message)); }
+
+// The goods item of the code typed in edit; none for no code, and for a
+// code without a match, which is said with the focus back in the edit.
+std::optional<TGoodsItem> GoodsOfCode(TdcDBEdit* edit, std::optional<TGoodsItem> (*find)(const QString&),
+                                      TStockMessage notFound) {
+  if (Trim(edit->Text()).isEmpty()) return std::nullopt;
+  std::optional<TGoodsItem> item = find(edit->Text());
+  if (!item) {
+    ShowMessage(notFound);
+    edit->SetFocus();
+  }
+  return item;
+}
+
+}  // namespace
+
+TStockDocumentForm::TStockDocumentForm(TComponent* owner, TDocumentKind kind) : TG_form(owner), kind_(kind) {
+  const QString term = Term(kind);
+  const bool stockIn = kind == TDocumentKind::StockIn;
+  SetDialogFrame(this, term + QStringLiteral("登记"), 640, 506);
+
+  Panel1 = PlaceBanner(this, this, 56, term + QStringLiteral("登记"),
+                       {QStringLiteral("在选择添加货品资料后进行保存单据，也可连续添加业务单据。")}, clBlue);
+
+  GroupBox1 =
+      PlaceControl<TGroupBox>(this, this, QStringLiteral("GroupBox1"), 8, 60, 624, 102, term + QStringLiteral("单据"));
+  auto headerLeft = [](int column) { return 8 + column * kHeaderCell; };
+  auto headerTop = [](int row) { return 20 + row * kRowHeight; };
+  djbhtxt = PlaceLabelled<TdcDBEdit>(this, GroupBox1, QStringLiteral("djbhtxt"), headerLeft(0), headerTop(0),
+                                     QStringLiteral("单据编号"));
+  djbhtxt->SetCharCase(ecUpperCase);
+  rkrqtxt = PlaceLabelled<TdcDBDateTimePicker>(this, GroupBox1, QStringLiteral("rkrqtxt"), headerLeft(1), headerTop(0),
+                                               term + QStringLiteral("日期"));
+  rkrqtxt->SetUnboundDataType(dcDTEdtDate);
+  zdry = PlaceLabelled<TdcDBEdit>(this, GroupBox1, QStringLiteral("zdry"), headerLeft(2), headerTop(0),
+                                  QStringLiteral("制 单 人"), kEditWidth - 22);
+  jsmensel = PlacePickerButton(this, GroupBox1, QStringLiteral("jsmensel"), zdry->Left() + kEditWidth - 21,
+                               headerTop(0), [this] { menselClick(); });
+  // Row 1 columns 0-1 hold the party controls of the derived window.
+  yfzk = PlaceNumberEdit(this, GroupBox1, QStringLiteral("yfzk"), headerLeft(2), headerTop(1),
+                         stockIn ? QStringLiteral("应付账款") : QStringLiteral("应收账款"), kMoneyFormat);
+  sfzk = PlaceNumberEdit(this, GroupBox1, QStringLiteral("sfzk"), headerLeft(2), headerTop(2),
+                         stockIn ? QStringLiteral("实付账款") : QStringLiteral("实收账款"), kMoneyFormat);
+  djzy = PlaceLabelled<TdcDBEdit>(this, GroupBox1, QStringLiteral("djzy"), headerLeft(0), headerTop(2),
+                                  QStringLiteral("单据备注"), 230);
+  sfjz = PlaceControl<TCheckBox>(this, GroupBox1, QStringLiteral("sfjz"), djzy->Left() + 238, headerTop(2) + 2, 100,
+                                 17, QStringLiteral("单据是否结账"));
+  sfjz->SetChecked(true);
+
+  GroupBox2 = PlaceControl<TGroupBox>(this, this, QStringLiteral("GroupBox2"), 8, 166, 624, 296,
+                                      term + QStringLiteral("中货品资料"));
+  DBGrid1 = PlaceGoodsGrid(this, GroupBox2, 8, 16, 608, 150, dm->hpcrkdj_tmp, kLineColumns);
+  DataSource1 = DBGrid1->DataSource();
+  DBGrid1->SetHint(QStringLiteral("双击快速打开货品选择"));
+  DBGrid1->OnDblClick = [this](TObject*) { hplbbtnClick(); };
+
+  Panel12 = PlaceControl<TPanel>(this, GroupBox2, QStringLiteral("Panel12"), 8, 170, 608, 118, QString());
+  Panel12->SetBevelOuter(bvNone);
+  auto entryLeft = [](int column) { return 4 + column * kEntryCell; };
+  auto entryTop = [](int row) { return 6 + row * kRowHeight; };
+  hptm = PlaceLabelled<TdcDBEdit>(this, Panel12, QStringLiteral("hptm"), entryLeft(0), entryTop(0),
+                                  QStringLiteral("货品条码"), kEditWidth - 22);
+  hplbbtn = PlacePickerButton(this, Panel12, QStringLiteral("hplbbtn"), hptm->Left() + kEditWidth - 21, entryTop(0),
+                              [this] { hplbbtnClick(); });
+  pysm = PlaceLabelled<TdcDBEdit>(this, Panel12, QStringLiteral("pysm"), entryLeft(1), entryTop(0),
+                                  QStringLiteral("拼音速码"));
+  pysm->SetCharCase(ecUpperCase);
+  pmgg = PlaceLabelled<TdcDBEdit>(this, Panel12, QStringLiteral("pmgg"), entryLeft(2), entryTop(0),
+                                  QStringLiteral("品名规格"));
+  pmgg->SetReadOnly(true);
+  jldw = PlaceLabelled<TdcDBEdit>(this, Panel12, QStringLiteral("jldw"), entryLeft(0), entryTop(1),
+                                  QStringLiteral("计量单位"));
+  jldw->SetReadOnly(true);
+  xkcl = PlaceNumberEdit(this, Panel12, QStringLiteral("xkcl"), entryLeft(1), entryTop(1), QStringLiteral("现库存量"),
+                         kCountFormat);
+  xkcl->SetReadOnly(true);
+  ywcb = PlaceNumberEdit(this, Panel12, QStringLiteral("ywcb"), entryLeft(2), entryTop(1),
+                         term + QStringLiteral("成本"), kMoneyFormat);
+  ywcb->SetReadOnly(true);
+  ywsl = PlaceNumberEdit(this, Panel12, QStringLiteral("ywsl"), entryLeft(0), entryTop(2),
+                         term + QStringLiteral("数量"), kCountFormat);
+  ywsl->SetMinValue(1);
+  ywsl->SetValue(1);
+  ywdj = PlaceNumberEdit(this, Panel12, QStringLiteral("ywdj"), entryLeft(1), entryTop(2),
+                         term + QStringLiteral("单价"), kMoneyFormat);
+  ywje = PlaceNumberEdit(this, Panel12, QStringLiteral("ywje"), entryLeft(2), entryTop(2), QStringLiteral("金    额"),
+                         kMoneyFormat);
+  fsadd = PlaceButton(this, Panel12, QStringLiteral("fsadd"), 440, entryTop(3) + 6, 75, 25, QStringLiteral("增 加"),
+                      [this] { fsaddClick(); });
+  fsadd->SetHint(QStringLiteral("添加货品"));
+  fsdel = PlaceButton(this, Panel12, QStringLiteral("fsdel"), 524, entryTop(3) + 6, 75, 25, QStringLiteral("删 除"),
+                      [this] { fsdelClick(); });
+
+  Btnnew = PlaceButton(this, this, QStringLiteral("Btnnew"), 250, 472, 90, 25, QStringLiteral("新开单据"),
+                       [this] { BtnnewClick(); });
+  btnok = PlaceButton(this, this, QStringLiteral("btnok"), 346, 472, 90, 25, QStringLiteral("保存单据"),
+                      [this] { btnokClick(); });
+  prn = PlaceButton(this, this, QStringLiteral("prn"), 442, 472, 90, 25, QStringLiteral("打印单据"),
+                    [this] { prnClick(); });
+  btnclose = PlaceButton(this, this, QStringLiteral("btnclose"), 538, 472, 90, 25, QStringLiteral("退   出"),
+                         [this] { btncloseClick(); });
+}
+
+void TStockDocumentForm::PlaceParty(TControl* control, const QString& name, int cell, const QString& caption,
+                                    int width) {
+  const int left = 8 + cell * kHeaderCell;
+  const int top = 20 + kRowHeight;
+  PlaceLabel(this, GroupBox1, name, left, top, caption);
+  control->SetName(name);
+  control->SetParent(GroupBox1);
+  control->SetBounds(left + kLabelWidth + 2, top, width, 21);
+}
+
+void TStockDocumentForm::FinishCreation(std::initializer_list<TWinControl*> partyControls) {
+  int order = zdry->TabOrder();
+  for (TWinControl* control : partyControls) control->SetTabOrder(++order);
+
+  hptm->OnExit = [this](TObject*) { hptmExit(); };
+  pysm->OnExit = [this](TObject*) { pysmExit(); };
+  pmgg->OnChange = [this](TObject*) { pmggChange(); };
+  ywsl->OnChange = [this](TObject*) { ywslChange(); };
+  ywdj->OnChange = [this](TObject*) { ywslChange(); };
+  OnShow = [this](TObject*) { FormShow(); };
+  OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };
+  DoCreate();
+}
+
+void TStockDocumentForm::FormShow() {
+  if (!dm->gys->Active()) dm->gys->Open();
+  if (!dm->hpzl->Active()) dm->hpzl->Open();
+  OpenStagedLines(kind_, QString());
+  rkrqtxt->SetDate(Date());
+  zdry->SetText(CurrentSession.yhname);
+  DrawNumber();
+}
+
+// Lines staged and never saved go with the window.
+void TStockDocumentForm::FormClose(TCloseAction&) {
+  DeleteStagedLines(kind_, djbhtxt->Text());
+  dm->gys->Close();
+  dm->hpzl->Close();
+}
+
+void TStockDocumentForm::DrawNumber() {
+  if (const std::optional<QString> number = NextDocumentNumber(kind_, Date()))
+    djbhtxt->SetText(*number);
+  else
+    ShowMessage(TStockMessage::NumberingFailed);
+}
+
+// The name decides the goods item: the code look-ups show the first item
+// of the name they found, even when it is the name shown already.
+void TStockDocumentForm::ShowGoodsNamed(const QString& name) {
+  if (pmgg->Text() == name)
+    pmggChange();
+  else
+    pmgg->SetText(name);
+}
+
+void TStockDocumentForm::hptmExit() {
+  if (const std::optional<TGoodsItem> item = GoodsOfCode(hptm, FindGoodsByBarCode, TStockMessage::BarCodeNotFound)) {
+    pysm->SetText(item->pysm);
+    ShowGoodsNamed(item->hpgg);
+  }
+}
+
+void TStockDocumentForm::pysmExit() {
+  if (const std::optional<TGoodsItem> item = GoodsOfCode(pysm, FindGoodsByPinyin, TStockMessage::PinyinNotFound)) {
+    hptm->SetText(item->hptm);
+    ShowGoodsNamed(item->hpgg);
+  }
+}
+
+void TStockDocumentForm::pmggChange() {
+  const std::optional<TGoodsItem> item = FindGoodsByName(pmgg->Text());
+  if (!item) return;
+  CurrentGoodsId = item->hpid;
+  CurrentGoodsCategory = item->hplbmc;
+  pysm->SetText(item->pysm);
+  hptm->SetText(item->hptm);
+  jldw->SetText(item->jldw);
+  xkcl->SetValue(item->xkcl);
+  ywcb->SetValue(item->sjcbj);
+  ywdj->SetValue(item->ckrkj);
+  ywslChange();
+}
+
+void TStockDocumentForm::ywslChange() { ywje->SetValue(ywsl->GetValue() * ywdj->GetValue()); }
+
+void TStockDocumentForm::hplbbtnClick() {
+  if (const std::optional<QString> name = PickGoodsName()) ShowGoodsNamed(*name);
+}
+
+void TStockDocumentForm::menselClick() {
+  if (const std::optional<QString> name = PickStaffName()) zdry->SetText(*name);
+}
+
+void TStockDocumentForm::ShowPayable(double payable) {
+  yfzk->SetValue(payable);
+  sfzk->SetValue(payable);
+}
+
+void TStockDocumentForm::ClearEntry() {
+  for (TdcDBEdit* edit : {hptm, pysm, pmgg, jldw}) edit->SetText(QString());
+  xkcl->Clear();
+  ywcb->SetValue(0);
+  ywsl->SetValue(1);
+  ywdj->SetValue(0);
+  ywje->SetValue(0);
+}
+
+void TStockDocumentForm::fsaddClick() {
+  const QString number = Trim(djbhtxt->Text());
+  if (const std::optional<TStockMessage> refusal = CheckLineEntry(kind_, number, pmgg->Text())) {
+    ShowMessage(*refusal);
+    return;
+  }
+  if (GoodsStaged(kind_, number, CurrentGoodsId) &&
+      dm->ShowMessageText(mkConfirm, StockMessage(TStockMessage::UpdateStagedLine)) != IDOK)
+    return;
+  const TStagedLine line{.djbh = number,
+                         .hpid = CurrentGoodsId,
+                         .hplbmc = CurrentGoodsCategory,
+                         .hpgg = pmgg->Text(),
+                         .jldw = jldw->Text(),
+                         .sl = ywsl->GetValue(),
+                         .dj = ywdj->GetValue(),
+                         .je = ywje->GetValue(),
+                         .ywrq = rkrqtxt->Date()};
+  ShowPayable(yfzk->GetValue() + StageLine(kind_, line));
+  ClearEntry();
+  djbhtxt->SetReadOnly(true);
+}
+
+void TStockDocumentForm::fsdelClick() {
+  if (const std::optional<double> change = UnstageCurrentLine()) ShowPayable(yfzk->GetValue() + *change);
+}
+
+void TStockDocumentForm::btnokClick() {
+  TDocumentHeader header{.kind = kind_,
+                         .djbh = djbhtxt->Text(),
+                         .ywrq = rkrqtxt->Date(),
+                         .zdry = zdry->Text(),
+                         .yfzk = yfzk->GetValue(),
+                         .sfzk = sfzk->GetValue(),
+                         .sfjz = sfjz->Checked(),
+                         .bz = djzy->Text()};
+  FillParty(header);
+  const TStockMessage answer = SaveDocument(header);
+  ShowMessage(answer);
+  if (answer != TStockMessage::DocumentSaved && answer != TStockMessage::SaveFailed) return;
+  // A failed save may be tried again; the document itself is no longer edited.
+  btnok->SetEnabled(answer == TStockMessage::SaveFailed);
+  SetDocumentEditable(false);
+}
+
+void TStockDocumentForm::SetDocumentEditable(bool editable) {
+  for (TWinControl* box : {static_cast<TWinControl*>(GroupBox1), static_cast<TWinControl*>(Panel12)})
+    for (int i = 0; i < box->ControlCount(); ++i) box->Controls(i)->SetEnabled(editable);
+}
+
+// Only a saved document is printed: saving disables 保存单据.
+void TStockDocumentForm::prnClick() {
+  if (btnok->Enabled())
+    ShowMessage(TStockMessage::SaveBeforePrinting);
+  else
+    dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+}
+
+void TStockDocumentForm::BtnnewClick() {
+  djbhtxt->SetReadOnly(false);
+  rkrqtxt->SetDate(Date());
+  zdry->SetText(CurrentSession.yhname);
+  ClearParty();
+  yfzk->Clear();
+  sfzk->Clear();
+  djzy->SetText(QString());
+  DeleteStagedLines(kind_, djbhtxt->Text());
+  OpenStagedLines(kind_, djbhtxt->Text());
+  DrawNumber();
+  btnok->SetEnabled(true);
+  SetDocumentEditable(true);
+}
+
+void TStockDocumentForm::btncloseClick() { Close(); }

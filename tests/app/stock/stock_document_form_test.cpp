@@ -1,0 +1,319 @@
+// The stock-in and stock-out windows driven with the mouse and keys: lines
+// found by bar code, pinyin code and the goods picker, staged, replaced and
+// deleted with the payable total following, and the document saved in one
+// transaction or not at all.
+#include "stock_fixture.h"
+#include "window_input.h"
+
+#include "app/data_module/data_module.h"
+#include "app/forms/unavailable_window.h"
+#include "app/login/current_session.h"
+#include "app/main_window/main_window.h"
+#include "app/stock/goods_picker_form.h"
+#include "app/stock/staff_picker_form.h"
+#include "app/stock/stock_in_form.h"
+#include "app/stock/stock_out_form.h"
+#include "controls/edit/combo_box.h"
+#include "controls/edit/date_time_picker.h"
+#include "controls/foundation/db_custom_edit.h"
+#include "controls/lookup/lookup_combo.h"
+#include "extcontrols/currency_edit.h"
+#include "platform/data/ado_query.h"
+#include "platform/ui/controls/bit_btn.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/group_box.h"
+#include "platform/ui/controls/speed_button.h"
+#include "platform/ui/grids/db_grid.h"
+#include "tests/support/key_input.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+namespace {
+
+class StockDocumentForms : public StockFixture {
+protected:
+  StockDocumentForms() {
+    CurrentSession.yhname = QStringLiteral("admin");
+    pencil = AddGoods({.name = QStringLiteral("铅笔"), .barCode = QStringLiteral("6901"),
+                       .pinyin = QStringLiteral("QB"), .stock = 10});
+    pen = AddGoods({.name = QStringLiteral("钢笔"), .barCode = QStringLiteral("6902"), .pinyin = QStringLiteral("GB"),
+                    .stock = 20});
+    Exec(QStringLiteral("insert into zd_gys(mc,lxr,tel) values('华北文具','王经理','010-1')"));
+  }
+  void Show(TStockDocumentForm& form) {
+    form.Show();
+    QApplication::processEvents();
+  }
+  // Types text into the edit and leaves it with Enter, as a user does.
+  static void TypeAndEnter(TWinControl* edit, const QString& text) {
+    edit->SetFocus();
+    TypeText(edit->Handle(), text);
+    PressKey(edit->Handle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  }
+  // Replaces the value of a number edit by typing.
+  static void TypeNumber(TCurrencyEdit* edit, const QString& text) {
+    edit->SetFocus();
+    PressKey(edit->Handle(), Qt::Key_A, Qt::ControlModifier);
+    TypeText(edit->Handle(), text);
+  }
+  // The offscreen platform has no window manager to give the activation
+  // back to the window when a picker closes.
+  static void Reactivate(TControl* control) {
+    control->Parent()->Handle()->window()->activateWindow();
+    QApplication::processEvents();
+  }
+  // Picks the goods item of that grid row in the goods picker the click opens.
+  void PickGoods(TControl* opener, int row) {
+    sink.OnModal = [row](TCustomForm* modal) {
+      auto* picker = dynamic_cast<Tfrm_hpsel*>(modal);
+      ASSERT_NE(picker, nullptr);
+      QApplication::processEvents();
+      ClickGridCell(picker->DBGrid1, 2, row);
+      ClickControl(picker->btnok);
+    };
+    ClickControl(opener);
+    sink.OnModal = nullptr;
+    Reactivate(opener);
+  }
+  int Rows(const QString& table) const { return RowCount(QStringLiteral("select * from ") + table); }
+  QString Number(int serial, const char* prefix = "RK") const {
+    return QLatin1String(prefix) + QStringLiteral("20261212%1").arg(serial, 3, 10, QLatin1Char('0'));
+  }
+
+  qint64 pencil = 0, pen = 0;
+};
+
+TEST_F(StockDocumentForms, AStockInDocumentOfTwoLinesIsSavedWithItsStock) {
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  EXPECT_EQ(form.Caption(), QStringLiteral("入库登记"));
+  EXPECT_EQ(form.djbhtxt->Text(), Number(1));
+  EXPECT_EQ(form.zdry->Text(), QStringLiteral("admin"));
+  EXPECT_EQ(form.rkrqtxt->Date(), today);
+  EXPECT_TRUE(form.sfjz->Checked());
+
+  TypeAndEnter(form.hptm, QStringLiteral("6901"));
+  EXPECT_EQ(form.pmgg->Text(), QStringLiteral("铅笔"));
+  EXPECT_EQ(form.pysm->Text(), QStringLiteral("QB"));
+  EXPECT_EQ(form.xkcl->Value(), 10);
+  EXPECT_EQ(form.ywdj->Value(), 2);
+  EXPECT_EQ(form.ActiveControl(), form.pysm) << "Enter moves on";
+  TypeNumber(form.ywsl, QStringLiteral("3"));
+  EXPECT_EQ(form.ywje->Value(), 6);
+  ClickControl(form.fsadd);
+  EXPECT_EQ(form.yfzk->Value(), 6);
+  EXPECT_EQ(form.sfzk->Value(), 6);
+  EXPECT_TRUE(form.pmgg->Text().isEmpty());
+  EXPECT_EQ(form.ywsl->Value(), 1);
+  EXPECT_TRUE(form.djbhtxt->ReadOnly()) << "the number is fixed by its first line";
+
+  PickGoods(form.hplbbtn, 2);  // 钢笔
+  EXPECT_EQ(form.pmgg->Text(), QStringLiteral("钢笔"));
+  EXPECT_EQ(form.hptm->Text(), QStringLiteral("6902"));
+  ClickControl(form.fsadd);
+  EXPECT_EQ(form.yfzk->Value(), 8);
+
+  TypeNumber(form.sfzk, QStringLiteral("5"));
+  TypeAndEnter(form.pysm, QStringLiteral("qb"));  // the same goods again replaces its line
+  TypeNumber(form.ywsl, QStringLiteral("5"));
+  sink.Calls.clear();
+  ClickControl(form.fsadd);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("该货品已经在列表中，是否更新?"));
+  EXPECT_EQ(form.yfzk->Value(), 12);
+  EXPECT_EQ(form.sfzk->Value(), 12) << "a typed paid amount follows the payable total";
+  EXPECT_EQ(data->hpcrkdj_tmp->RecordCount(), 2);
+
+  TypeAndEnter(form.gystxt, QStringLiteral("华北"));
+  EXPECT_EQ(form.gystxt->Text(), QStringLiteral("华北文具")) << "completed from the suppliers";
+  SaveWindowPicture(&form, QStringLiteral("stockwin-stock-in"));
+  sink.Calls.clear();
+  ClickControl(form.btnok);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+  EXPECT_EQ(Stock(pencil), 15);
+  EXPECT_EQ(Stock(pen), 21);
+  EXPECT_EQ(Value(QStringLiteral("select gycs||'/'||zdry||'/'||yfzk||'/'||sfzk||'/'||sfjz||'/'||ywrq from ywdj "
+                                 "where djbh='RK20261212001' and djlx='i'"))
+                .AsString(),
+            QStringLiteral("华北文具/admin/12.0/12.0/1/%1").arg(today));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj where djbh='RK20261212001' and djlx='i'")), 2);
+  EXPECT_FALSE(form.btnok->Enabled());
+  EXPECT_FALSE(form.djbhtxt->Enabled());
+  EXPECT_FALSE(form.hptm->Enabled());
+  EXPECT_TRUE(form.Btnnew->Enabled());
+
+  ClickControl(form.Btnnew);
+  EXPECT_EQ(form.djbhtxt->Text(), Number(2));
+  EXPECT_FALSE(form.djbhtxt->ReadOnly());
+  EXPECT_TRUE(form.btnok->Enabled());
+  EXPECT_TRUE(form.hptm->Enabled());
+  EXPECT_TRUE(form.gystxt->Text().isEmpty());
+  EXPECT_EQ(form.yfzk->Value(), 0);
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+
+  TypeAndEnter(form.hptm, QStringLiteral("6902"));
+  ClickControl(form.fsadd);
+  form.Close();
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0) << "closing drops the lines never saved";
+  EXPECT_EQ(Value(QStringLiteral("select rkmaxno from flowid")).AsString(), Number(2));
+}
+
+TEST_F(StockDocumentForms, AFailingSaveLeavesTheDatabaseAsItWas) {
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  TypeAndEnter(form.hptm, QStringLiteral("6901"));
+  ClickControl(form.fsadd);
+  sink.Calls.clear();
+  ClickControl(form.btnok);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("请选择供应商"));
+  EXPECT_TRUE(form.hptm->Enabled()) << "a refused save leaves the document open";
+  TypeAndEnter(form.gystxt, QStringLiteral("华北文具"));
+
+  Exec(QStringLiteral("create trigger refuse before insert on ywdj begin select raise(abort, 'no'); end"));
+  sink.Calls.clear();
+  ClickControl(form.btnok);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("系统异常,数据保存错误"));
+  EXPECT_EQ(Stock(pencil), 10);
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj")), 0);
+  EXPECT_EQ(Rows(QStringLiteral("ywdj")), 0);
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 1) << "the staged line waits for another try";
+  EXPECT_TRUE(form.btnok->Enabled());
+  ClickControl(form.prn);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("打印单据之前请先保存单据"));
+
+  Exec(QStringLiteral("drop trigger refuse"));
+  ClickControl(form.btnok);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+  EXPECT_EQ(Stock(pencil), 11);
+  EXPECT_EQ(Rows(QStringLiteral("ywdj")), 1);
+  sink.Calls.clear();
+  ClickControl(form.prn);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+}
+
+TEST_F(StockDocumentForms, EntryMistakesAreRefusedWithTheirMessage) {
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  ClickControl(form.fsadd);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("请选择货品进行入库操作"));
+
+  sink.Calls.clear();
+  TypeAndEnter(form.hptm, QStringLiteral("69'01"));
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("该条码不正确或不存在"));
+  EXPECT_EQ(form.ActiveControl(), form.hptm) << "the focus stays on the code";
+  form.hptm->SetText(QString());
+  TypeAndEnter(form.pysm, QStringLiteral("x"));
+  EXPECT_EQ(sink.LastText(), QStringLiteral("该拼音速码不正确或不存在"));
+  EXPECT_EQ(form.ActiveControl(), form.pysm);
+
+  ClickControl(form.fsdel);  // no line: nothing to delete
+  EXPECT_EQ(form.yfzk->Value(), 0);
+  form.pysm->SetText(QString());
+  TypeAndEnter(form.hptm, QStringLiteral("6902"));
+  ClickControl(form.fsadd);
+  EXPECT_EQ(form.yfzk->Value(), 2);
+  ClickControl(form.fsdel);
+  EXPECT_EQ(form.yfzk->Value(), 0);
+  EXPECT_EQ(form.sfzk->Value(), 0);
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+  ClickControl(form.prn);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("打印单据之前请先保存单据"));
+}
+
+TEST_F(StockDocumentForms, TypedTextsAreStoredAsTyped) {
+  const QString supplier = QStringLiteral("O'Brien \"文具\"; drop table ywdj;--");
+  const QString remark = QStringLiteral("备注 'a' % _ \\ ;");
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  form.djbhtxt->SetFocus();
+  PressKey(form.djbhtxt->Handle(), Qt::Key_A, Qt::ControlModifier);
+  TypeText(form.djbhtxt->Handle(), QStringLiteral("rk'1"));
+  TypeAndEnter(form.hptm, QStringLiteral("6901"));
+  ClickControl(form.fsadd);
+  TypeAndEnter(form.gystxt, supplier);
+  TypeAndEnter(form.djzy, remark);
+  ClickControl(form.sfjz);
+  ClickControl(form.btnok);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+  EXPECT_EQ(Value(QStringLiteral("select djbh from ywdj")).AsString(), QStringLiteral("RK'1"));
+  EXPECT_EQ(Value(QStringLiteral("select gycs from ywdj")).AsString(), supplier);
+  EXPECT_EQ(Value(QStringLiteral("select bz from ywdj")).AsString(), remark.trimmed());
+  EXPECT_EQ(Value(QStringLiteral("select sfjz from ywdj")).AsInteger(), 0);
+  EXPECT_EQ(Value(QStringLiteral("select djbh from hpcrkdj")).AsString(), QStringLiteral("RK'1"));
+}
+
+TEST_F(StockDocumentForms, AStockOutDocumentMayIssueMoreThanTheStockOnHand) {
+  Exec(QStringLiteral("insert into zd_bm(bm_no,bm_mc) values('01',' 办公室 '),('02','仓库')"));
+  Exec(QStringLiteral("insert into zd_zg(zg_no,zg_xm,bm_no,bm_mc,sflz) values('A1','张三','01','办公室',0)"));
+  Tfrm_hpck form(nullptr);
+  Show(form);
+  EXPECT_EQ(form.Caption(), QStringLiteral("出库登记"));
+  EXPECT_EQ(form.djbhtxt->Text(), Number(1, "CK"));
+  std::vector<TWinControl*> order;
+  form.GroupBox1->GetTabOrderList(order);
+  std::vector<QString> names;
+  for (TWinControl* control : order)
+    if (!control->Name().isEmpty()) names.push_back(control->Name());  // not the editors' own buttons
+  EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("djbhtxt"), QStringLiteral("rkrqtxt"), QStringLiteral("zdry"),
+                                         QStringLiteral("lybm"), QStringLiteral("lyr"), QStringLiteral("BitBtn1"),
+                                         QStringLiteral("yfzk"), QStringLiteral("sfzk"), QStringLiteral("djzy"),
+                                         QStringLiteral("sfjz")}))
+      << "the receiving party follows the operator";
+
+  TypeAndEnter(form.hptm, QStringLiteral("6901"));
+  TypeNumber(form.ywsl, QStringLiteral("12"));
+  ClickControl(form.fsadd);
+  ClickControl(form.btnok);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("请选择领用人"));
+
+  form.lybm->DropDown();
+  ASSERT_EQ(form.lybm->Items()->Count(), 2);
+  EXPECT_EQ(form.lybm->Items()->Get(0), QStringLiteral("办公室"));
+  PressKey(form.lybm->Handle(), Qt::Key_Down);
+  PressKey(form.lybm->Handle(), Qt::Key_Down);
+  PressKey(form.lybm->Handle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  sink.OnModal = [](TCustomForm* modal) {
+    auto* picker = dynamic_cast<Tfrm_mensel*>(modal);
+    ASSERT_NE(picker, nullptr);
+    QApplication::processEvents();
+    ClickGridCell(picker->DBGrid1, 2, 1);
+    ClickControl(picker->btnok);
+  };
+  ClickControl(form.BitBtn1);
+  sink.OnModal = nullptr;
+  Reactivate(form.BitBtn1);
+  EXPECT_EQ(form.lyr->Text(), QStringLiteral("张三"));
+  SaveWindowPicture(&form, QStringLiteral("stockwin-stock-out"));
+  ClickControl(form.btnok);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+  EXPECT_EQ(Stock(pencil), -2);
+  EXPECT_EQ(Value(QStringLiteral("select lybm||'/'||lyry||'/'||yfzk from ywdj where djlx='e'")).AsString(),
+            QStringLiteral("仓库/张三/24.0"));
+
+  ClickControl(form.Btnnew);
+  EXPECT_EQ(form.djbhtxt->Text(), Number(2, "CK"));
+  EXPECT_TRUE(form.lyr->Text().isEmpty());
+  EXPECT_EQ(form.lybm->Text(), QStringLiteral("仓库")) << "the department stays chosen";
+}
+
+TEST_F(StockDocumentForms, TheMainWindowOpensTheDocumentWindows) {
+  Tfrm_main main(nullptr);
+  std::vector<QString> opened;
+  sink.OnModal = [&opened](TCustomForm* modal) { opened.push_back(modal->Caption()); };
+  main.rkdj->Execute();
+  main.ckdj->Execute();
+  main.djwjz->Execute();
+  EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("入库登记"), QStringLiteral("出库登记"),
+                                          QStringLiteral("单据未结")}));
+  EXPECT_TRUE(sink.Calls.empty());
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+}
+
+}  // namespace
