@@ -1,0 +1,148 @@
+// The grid export read back from its files: text (delimited and fixed
+// width), HTML and SYLK over a goods table in a SQLite file, with a column
+// the export handler refuses, Chinese text, a delimiter, quotes and "<"
+// inside a value; the default file names, a file that cannot be written,
+// the clipboard and the record position after the export.
+#include "grid_fixture.h"
+
+#include "controls/grid/export_options.h"
+#include "platform/data/field.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/gbk.h"
+#include "platform/rtl/variant.h"
+#include "platform/ui/services/clipboard.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+namespace {
+
+const QString kTrickyName = QStringLiteral("铅笔,\"红\"<b>");
+
+class GridExport : public GridFixture {
+protected:
+  GridExport() : GridFixture(3) {}
+  void SetUp() override {
+    connection.Execute(QStringLiteral("update hpzl set hpgg = :name where hpid = 2"),
+                       {{QStringLiteral("name"), Variant(kTrickyName)}});
+    MakeGrid(QStringLiteral("select hpid, hpgg, jldw, sfjz from hpzl order by hpid"));
+    options = grid->ExportOptions();
+    options->SetFileName(dir.filePath(QStringLiteral("out")));
+  }
+  // Refuses the last column, sfjz.
+  void RefuseLastColumn() {
+    grid->OnExportField = [](TdcDBGrid*, TField* field, bool& accept) {
+      accept = field->FieldName() != QStringLiteral("sfjz");
+    };
+  }
+  QByteArray Export(TdcGridExportType type) {
+    options->SetExportType(type);
+    options->Save();
+    QFile file(options->FileName());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  }
+  QStringList Lines(const QString& text) { return text.split(QStringLiteral("\r\n")); }
+
+  TdcExportOptions* options = nullptr;
+};
+
+TEST_F(GridExport, TextLinesHoldTheExportedColumnsWithoutATrailingDelimiter) {
+  RefuseLastColumn();
+  struct Case {
+    const char* delimiter;
+    QStringList lines;
+  };
+  const auto blanks = [](int count) { return QString(count, u' '); };
+  // Fixed widths: hpid 11 characters, hpgg 12, jldw 4, each + 2 for the
+  // quotes, counted in GBK bytes; numbers right-aligned.
+  const Case cases[] = {
+      {",",
+       {QStringLiteral("\"hpid\",\"hpgg\",\"jldw\""), QStringLiteral("\"1\",\"物品1\",\"个\""),
+        QStringLiteral("\"2\",\"铅笔,\"\"红\"\"<b>\",\"个\""), QStringLiteral("\"3\",\"物品3\",\"个\""), QString()}},
+      {"",
+       {blanks(7) + QStringLiteral("\"hpid\" \"hpgg\"") + blanks(8) + QStringLiteral(" \"jldw\""),
+        blanks(10) + QStringLiteral("\"1\" \"物品1\"") + blanks(7) + QStringLiteral(" \"个\"") + blanks(2),
+        blanks(10) + QStringLiteral("\"2\" \"铅笔,\"\"红\"\"<b>\" \"个\"") + blanks(2),
+        blanks(10) + QStringLiteral("\"3\" \"物品3\"") + blanks(7) + QStringLiteral(" \"个\"") + blanks(2), QString()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delimiter);
+    options->SetDelimiter(QLatin1String(c.delimiter));
+    // GBK: the file is read back with the code page it was written in.
+    EXPECT_EQ(Lines(GbkDecode(Export(dcgetTxt))), c.lines);
+  }
+}
+
+TEST_F(GridExport, HtmlCountsOnlyExportedColumnsAndEscapesValues) {
+  RefuseLastColumn();
+  options->SetTitleName(QStringLiteral("物品清单"));
+  const QString html = QString::fromUtf8(Export(dcgetHTML));
+  EXPECT_TRUE(html.contains(QStringLiteral("charset=UTF-8")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<TH colspan=\"3\" scope=\"colgroup\">物品清单</TH>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("铅笔,&quot;红&quot;&lt;b&gt;")));
+  EXPECT_FALSE(html.contains(QStringLiteral("sfjz")));
+  EXPECT_EQ(html.count(QStringLiteral("<TR VALIGN")), 3);
+  EXPECT_TRUE(html.endsWith(QStringLiteral("</TBODY>\r\n</TABLE>\r\n</BODY>\r\n</HTML>\r\n")));
+}
+
+TEST_F(GridExport, SylkDeclaresTheExportedColumnsAndQuotesText) {
+  RefuseLastColumn();
+  const QStringList lines = Lines(GbkDecode(Export(dcgetSYLK)));
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.first(), QStringLiteral("ID;PW2W 3000;N;E"));
+  EXPECT_TRUE(lines.contains(QStringLiteral("B;Y4;X3")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("C;K\"铅笔,\"\"红\"\"<b>\"")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("C;K\"hpgg\"")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("C;K2")));  // the key, as a number
+  EXPECT_FALSE(lines.contains(QStringLiteral("C;K\"sfjz\"")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("F;SLTRBM1;FG0L;Y4;X3")) ||
+              lines.contains(QStringLiteral("F;SLTRBM0;FG0L;Y4;X3")));
+  EXPECT_EQ(lines.last(), QStringLiteral("E"));
+}
+
+TEST_F(GridExport, EachTypeHasItsOwnDefaultFileName) {
+  options->SetFileName(QString());
+  const QString saved = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  const struct {
+    TdcGridExportType type;
+    const char* extension;
+  } cases[] = {{dcgetTxt, ".txt"}, {dcgetHTML, ".htm"}, {dcgetSYLK, ".slk"}};
+  for (const auto& c : cases) {
+    options->SetExportType(c.type);
+    const QString name = options->EffectiveFileName();
+    EXPECT_TRUE(name.endsWith(QLatin1String(c.extension))) << name.toStdString();
+    EXPECT_FALSE(name.contains(u'/'));
+    options->Save();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(name)));
+  }
+  QDir::setCurrent(saved);
+}
+
+TEST_F(GridExport, AFileThatCannotBeWrittenRaisesAndLeavesNothing) {
+  options->SetFileName(dir.filePath(QStringLiteral("missing/out.txt")));
+  EXPECT_THROW(options->Save(), EFCreateError);
+  EXPECT_FALSE(QFileInfo::exists(options->FileName()));
+}
+
+TEST_F(GridExport, TextGoesToTheClipboardAndTheRecordStays) {
+  query->Next();
+  options->SetOptions(options->Options() | esoClipboard);
+  options->SetExportType(dcgetTxt);
+  options->Save();
+  EXPECT_EQ(query->RecNo(), 2);
+  const QStringList lines = Lines(Clipboard()->AsText());
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[2], QStringLiteral("\"2\",\"铅笔,\"\"红\"\"<b>\",\"个\",\"false\""));
+}
+
+TEST_F(GridExport, SelectedOnlyWithoutSelectionWritesTheNoRecordsRow) {
+  options->SetOptions(options->Options() | esoSaveSelectedOnly);
+  const QString html = QString::fromUtf8(Export(dcgetHTML));
+  EXPECT_TRUE(html.contains(QStringLiteral("<TH colspan=4 scope=colgroup>No Records Selected</TH>")));
+  EXPECT_EQ(Lines(GbkDecode(Export(dcgetTxt))).size(), 2);
+}
+
+}  // namespace
