@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class TdcDBDateTimePicker;
 class TdcDBGrid;
 class TdcExportOptions;
 class TdcIniAttributes;
@@ -25,6 +26,7 @@ using TdcExportFieldEvent = std::function<void(TdcDBGrid* Grid, TField* Field, b
 using TdcExportSYLKFormatEvent = std::function<void(TdcDBGrid* Grid, TField* Field, QString& SYLKFormat)>;
 using TdcMemoOpenEvent = std::function<void(TdcDBGrid* Grid, TdcMemoDialog* MemoDialog)>;
 using TdcMemoCloseEvent = std::function<void(TdcDBGrid* Grid, bool Cancel)>;
+using TdcCreateDateTimePickerEvent = std::function<void(TObject* Sender, TdcDBDateTimePicker* ADateTimePicker)>;
 
 class TdcDBGrid : public TdcCustomDBGrid {
 public:
@@ -62,6 +64,7 @@ public:
   TdcExportSYLKFormatEvent OnExportSYLKFormat;
   TdcMemoOpenEvent OnMemoOpen;
   TdcMemoCloseEvent OnMemoClose;
+  TdcCreateDateTimePickerEvent OnCreateDateTimePicker;
 
 protected:
   friend struct TdcExportRun;
@@ -75,7 +78,17 @@ protected:
   // or may not change.
   bool ToggleCheckBoxCell(int ACol);
   void KeyDown(Word& key, TShiftState shift) override;
+  void KeyPress(QChar& key) override;
   void DblClick() override;
+  void Paint() override;
+  // --- Embedded cell controls (grid_cell_editors.cpp) ---
+  // The control that edits a cell, or null.
+  virtual TWinControl* GetCellControl(int ACol, int ARow);
+  bool CellHasCustomControl(int ACol, int ARow) override;
+  virtual bool CanShowCellControl();
+  virtual void AttachCellControls();
+  virtual void ShowCellControl();
+  void HideCellControl() override;
   void SelectRecord() override;
   void UnselectRecord() override;
   // Selects the records from anchor to clicked (either order); the range is
@@ -99,11 +112,16 @@ private:
   // Adds the current record when the handler accepts it.
   void AddCurrent();
   bool CellIsEditable() const;
+  bool FocusCellControl();
   void ClickCheckBoxCell(TMouseButton button, TShiftState shift, int X, int Y);
 
   std::unique_ptr<TdcIniAttributes> iniAttributes_;
   std::unique_ptr<TdcExportOptions> exportOptions_;
   TdcMemoAttributes memoAttributes_;
+  TWinControl* activeCellControl_ = nullptr;
+  TdcDBDateTimePicker* dateTimePicker_ = nullptr;  // owned as a component
+  bool controlsAttached_ = false;
+  bool showPending_ = false;
   bool firstWindow_ = true;
   bool destroying_ = false;
   std::vector<TBookmark> selected_;

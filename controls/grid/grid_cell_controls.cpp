@@ -5,6 +5,7 @@
 #include "controls/edit/memo_dialog.h"
 #include "controls/edit/radio_group.h"
 #include "controls/foundation/db_custom_edit.h"
+#include "controls/foundation/field_lists.h"
 #include "controls/foundation/rich_text.h"
 #include "controls/grid/db_grid.h"
 #include "controls/grid/grid_column.h"
@@ -15,18 +16,16 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/keys.h"
 
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
 namespace {
 
 const QString kMemoCellText = QStringLiteral("(Memo)");
 
 bool IsType(const QString& type, const char* name) { return type.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 bool IsMemoField(const TField* field) { return field->DataType() == ftMemo || field->DataType() == ftOraClob; }
-
-// The embedded-editor types of ControlType entries.
-bool NamesEmbeddedEditor(const QString& type) {
-  return IsType(type, "CustomEdit") || IsType(type, "LookupCombo") || IsType(type, "Combo") ||
-         IsType(type, "RichEdit");
-}
 
 }  // namespace
 
@@ -89,7 +88,7 @@ QString TdcDBGrid::GetCellText(int dataCol) {
     SplitURLLink(field->AsString(), caption, address);
     return caption;
   }
-  if (NamesEmbeddedEditor(type)) {
+  if (ControlTypeFromName(type)) {
     TWinControl* control = FindCustomControl(parameters.section(u';', 0, 0));
     QString text;
     if (const auto* edit = dynamic_cast<const TdcDBCustomEdit*>(control);
@@ -164,6 +163,13 @@ void TdcDBGrid::OpenMemoDialog() {
 // --- Keys and clicks ---
 
 void TdcDBGrid::KeyDown(Word& key, TShiftState shift) {
+  // Alt+Down drops down the showing control of the cell.
+  if (key == VK_DOWN && shift == TShiftState(ssAlt) && FocusCellControl()) {
+    key = 0;
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
+    return;
+  }
   const Word pressed = key;
   TdcCustomDBGrid::KeyDown(key, shift);
   if (!DataLink()->Active() || shift) return;
@@ -173,6 +179,8 @@ void TdcDBGrid::KeyDown(Word& key, TShiftState shift) {
   } else if (pressed == VK_F2 && memo) {
     key = 0;
     OpenMemoDialog();
+  } else if (pressed == VK_F2 && FocusCellControl()) {
+    key = 0;
   }
 }
 
