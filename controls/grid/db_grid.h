@@ -87,6 +87,8 @@ protected:
   bool CellHasCustomControl(int ACol, int ARow) override;
   virtual bool CanShowCellControl();
   virtual void AttachCellControls();
+  // Attaches the controls again at the next paint: the list may name others.
+  void RebuildControlInfoCache() override;
   virtual void ShowCellControl();
   void HideCellControl() override;
   void SelectRecord() override;

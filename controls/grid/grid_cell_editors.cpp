@@ -104,6 +104,11 @@ void TdcDBGrid::AttachCellControls() {
   }
 }
 
+void TdcDBGrid::RebuildControlInfoCache() {
+  TdcCustomDBGrid::RebuildControlInfoCache();
+  controlsAttached_ = false;
+}
+
 // Binds the control of the current cell and places it over the cell.
 void TdcDBGrid::ShowCellControl() {
   showPending_ = false;
@@ -137,7 +142,7 @@ void TdcDBGrid::HideCellControl() {
 
 void TdcDBGrid::Paint() {
   TdcCustomDBGrid::Paint();
-  if (controlsAttached_ == false) AttachCellControls();
+  AttachCellControls();
   // Placing a child while the grid paints would paint again from inside.
   if (showPending_) return;
   showPending_ = true;
