@@ -39,10 +39,12 @@ void SetIfPublished(TObject* control, const QString& name, const QString& value)
   if (IsPublishedProp(control, name)) SetStrProp(control, name, value);
 }
 
-// A cell control takes the grid's font and loses its border.
+// A cell control takes the grid's font and loses its border; it takes the
+// cell's height rather than one of its own.
 void FitIntoGrid(TWinControl* control, TdcDBGrid* grid) {
   if (control->Parent() != grid) control->SetParent(grid);
   control->SetFont(grid->Font());
+  control->SetAutoSize(false);
   if (control->InheritsFrom(QStringLiteral("TdcDataInspector"))) return;
   if (IsPublishedProp(control, QStringLiteral("BorderStyle"))) SetEnumProp(control, QStringLiteral("BorderStyle"), QStringLiteral("bsNone"));
 }
