@@ -66,6 +66,8 @@ public:
   TdcMemoCloseEvent OnMemoClose;
   TdcCreateDateTimePickerEvent OnCreateDateTimePicker;
 
+  void Notification(TComponent* component, TOperation operation) override;
+
 protected:
   friend struct TdcExportRun;
   virtual void DoExportField(TField* field, bool& accept);

@@ -43,6 +43,7 @@ void SetIfPublished(TObject* control, const QString& name, const QString& value)
 // cell's height rather than one of its own.
 void FitIntoGrid(TWinControl* control, TdcDBGrid* grid) {
   if (control->Parent() != grid) control->SetParent(grid);
+  control->FreeNotification(grid);
   control->SetFont(grid->Font());
   control->SetAutoSize(false);
   if (control->InheritsFrom(QStringLiteral("TdcDataInspector"))) return;
@@ -104,6 +105,13 @@ void TdcDBGrid::AttachCellControls() {
     SetIfPublished(control, QStringLiteral("DataSource"), DataSource());
     SetIfPublished(control, QStringLiteral("DataField"), pieces[0]);
   }
+}
+
+void TdcDBGrid::Notification(TComponent* component, TOperation operation) {
+  TdcCustomDBGrid::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == activeCellControl_) activeCellControl_ = nullptr;
+  if (component == dateTimePicker_) dateTimePicker_ = nullptr;
 }
 
 void TdcDBGrid::RebuildControlInfoCache() {
