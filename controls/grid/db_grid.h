@@ -80,7 +80,6 @@ protected:
   // or may not change.
   bool ToggleCheckBoxCell(int ACol);
   void KeyDown(Word& key, TShiftState shift) override;
-  void KeyPress(QChar& key) override;
   void DblClick() override;
   void Paint() override;
   // --- Embedded cell controls (grid_cell_editors.cpp) ---
@@ -93,6 +92,7 @@ protected:
   void RebuildControlInfoCache() override;
   virtual void ShowCellControl();
   void HideCellControl() override;
+  void WMChar(TMessage& message) override;
   void SelectRecord() override;
   void UnselectRecord() override;
   // Selects the records from anchor to clicked (either order); the range is

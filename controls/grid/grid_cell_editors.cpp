@@ -159,7 +159,7 @@ void TdcDBGrid::Paint() {
   QTimer::singleShot(0, Handle(), [this] { ShowCellControl(); });
 }
 
-// Hands a key to the showing control of the current cell; false when none.
+// Focuses the showing control of the current cell; false when none shows.
 bool TdcDBGrid::FocusCellControl() {
   TWinControl* control = activeCellControl_;
   if (!control || !control->Visible() || !control->CanFocus()) return false;
@@ -167,14 +167,17 @@ bool TdcDBGrid::FocusCellControl() {
   return true;
 }
 
-void TdcDBGrid::KeyPress(QChar& key) {
-  const bool typing = key == QChar(u'\b') || key >= QChar(u' ');
-  if (!typing || !DataLink()->Active() || !(IsMemoCell(Col(), Row()) || CellHasCustomControl(Col(), Row()))) {
-    TdcCustomDBGrid::KeyPress(key);
+// Characters typed in a memo cell or a cell with a control go to the
+// showing control; without one they are dropped.
+void TdcDBGrid::WMChar(TMessage& message) {
+  const QChar typed(static_cast<char16_t>(message.WParam));
+  const bool typing = typed == QChar(u'\b') || typed >= QChar(u' ');
+  const bool editable = (Options() & dgEditing) && !ReadOnly();
+  if (!typing || !editable || !DataLink()->Active() ||
+      !(IsMemoCell(Col(), Row()) || CellHasCustomControl(Col(), Row()))) {
+    TdcCustomDBGrid::WMChar(message);
     return;
   }
-  const QChar typed = key;
-  key = QChar();
   if (!FocusCellControl()) return;
   QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
   QApplication::sendEvent(QApplication::focusWidget(), &event);

@@ -7,6 +7,7 @@
 
 #include "controls/edit/combo_box.h"
 #include "controls/edit/date_time_picker.h"
+#include "controls/foundation/db_custom_edit.h"
 #include "platform/data/field.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/string_list.h"
@@ -27,9 +28,13 @@ protected:
     for (const char* item : {"个\tG", "盒\tH", "包\tB"}) units->Items()->Add(QString::fromUtf8(item));
     units->SetMapList(true);
     units->SetStyle(csDropDownList);
+    names = new TdcDBEdit(form.get());
+    names->SetName(QStringLiteral("edName"));
+    names->SetParent(form.get());
     MakeGrid(QStringLiteral("select hpid, hpgg, jldw, rkrq from hpzl order by hpid"));
     TStringList types;
     types.Add(QStringLiteral("jldw;CustomEdit;cbUnit;F"));
+    types.Add(QStringLiteral("hpgg;CustomEdit;edName;F"));
     grid->SetControlType(&types);
     grid->LayoutChanged();
     ASSERT_TRUE(FocusGrid());
@@ -53,6 +58,8 @@ protected:
   }
 
   TdcDBComboBox* units = nullptr;
+  TdcDBEdit* names = nullptr;
+  static constexpr int kName = 2;
   static constexpr int kUnit = 3;
   static constexpr int kDate = 4;
 };
@@ -85,6 +92,17 @@ TEST_F(GridCellEditors, AComboCellShowsTheDisplayTextAndStoresTheMappedValueChos
   Key(Qt::Key_Left);
   QApplication::processEvents();
   EXPECT_FALSE(units->Visible());
+}
+
+TEST_F(GridCellEditors, TypingInAnEditCellGoesIntoItsControl) {
+  ToColumn(kName);
+  ASSERT_TRUE(names->Visible());
+  Type(QStringLiteral("新"));
+  EXPECT_TRUE(names->Focused());
+  Type(QStringLiteral("笔"));
+  EXPECT_EQ(names->Text(), QStringLiteral("新笔"));
+  ClickCell(kName, 2);
+  EXPECT_EQ(Stored(QStringLiteral("hpgg"), 1), QStringLiteral("新笔"));
 }
 
 TEST_F(GridCellEditors, ADateCellIsEditedInTheGridsDatePicker) {
