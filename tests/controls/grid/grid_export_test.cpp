@@ -9,6 +9,7 @@
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/gbk.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/services/clipboard.h"
 
@@ -143,6 +144,57 @@ TEST_F(GridExport, SelectedOnlyWithoutSelectionWritesTheNoRecordsRow) {
   const QString html = QString::fromUtf8(Export(dcgetHTML));
   EXPECT_TRUE(html.contains(QStringLiteral("<TH colspan=4 scope=colgroup>No Records Selected</TH>")));
   EXPECT_EQ(Lines(GbkDecode(Export(dcgetTxt))).size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class GridExportGroups : public GridExport {
+protected:
+  void SetUp() override {
+    GridExport::SetUp();
+    TStringList lines;
+    lines.Add(QStringLiteral("hpid\t6\t编号"));
+    lines.Add(QStringLiteral("hpgg\t12\t名称\tF\t物品"));
+    lines.Add(QStringLiteral("jldw\t4\t单位\tF\t物品"));
+    grid->SetUseTFields(false);
+    grid->SetSelected(&lines);
+    grid->SetTitleLines(2);
+    grid->LayoutChanged();
+    grid->OnExportField = [](TdcDBGrid*, TField* field, bool& accept) {
+      accept = field->FieldName() != QStringLiteral("jldw");
+    };
+  }
+};
+
+TEST_F(GridExportGroups, AGroupSpansOnlyItsExportedColumns) {
+  const QString html = QString::fromUtf8(Export(dcgetHTML));
+  EXPECT_TRUE(html.contains(QStringLiteral("ALIGN=CENTER ColSpan=\"1\">物品</TD>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("RowSpan=\"2\">编号</TD>")));
+  EXPECT_TRUE(html.contains(QStringLiteral(" >名称</TD>")));
+  EXPECT_FALSE(html.contains(QStringLiteral("单位")));
+
+  const QStringList sylk = Lines(GbkDecode(Export(dcgetSYLK)));
+  EXPECT_TRUE(sylk.contains(QStringLiteral("B;Y5;X2")));  // two title lines and three records
+  EXPECT_TRUE(sylk.contains(QStringLiteral("C;K\"物品\"")));
+  EXPECT_TRUE(sylk.contains(QStringLiteral("C;K\"名称\"")));
+  EXPECT_FALSE(sylk.contains(QStringLiteral("C;K\"单位\"")));
+}
+
+TEST_F(GridExportGroups, TheClipboardHtmlFormatPointsAtItsFragment) {
+  options->SetOptions(options->Options() | esoClipboard);
+  options->SetExportType(dcgetHTML);
+  options->Save();
+  const QByteArray data = Clipboard()->GetData(RegisterClipboardFormat(QStringLiteral("HTML Fragment")));
+  const QList<QByteArray> header = data.split('\n').mid(0, 7);
+  ASSERT_EQ(header.size(), 7);
+  EXPECT_EQ(header[0], QByteArray("Version:0.9\r"));
+  const auto offset = [&header](int line) { return header[line].mid(header[line].indexOf(':') + 1, 10).toInt(); };
+  EXPECT_EQ(data.mid(offset(3), 6), QByteArray("\r\n<HTM"));
+  EXPECT_EQ(data.mid(offset(4)), QByteArray("<!--EndFragment-->"));
+  EXPECT_EQ(offset(2), data.size());
+  EXPECT_TRUE(Clipboard()->AsText().startsWith(QStringLiteral("<HTML>")));
 }
 
 }  // namespace
