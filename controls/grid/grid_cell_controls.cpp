@@ -88,7 +88,7 @@ QString TdcDBGrid::GetCellText(int dataCol) {
     SplitURLLink(field->AsString(), caption, address);
     return caption;
   }
-  if (ControlTypeFromName(type)) {
+  if (ControlTypeFromName(type) && !(EditControlOptions() & ecoDisableCustomControls)) {
     TWinControl* control = FindCustomControl(parameters.section(u';', 0, 0));
     QString text;
     if (const auto* edit = dynamic_cast<const TdcDBCustomEdit*>(control);

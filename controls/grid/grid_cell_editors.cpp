@@ -123,7 +123,9 @@ void TdcDBGrid::RebuildControlInfoCache() {
 void TdcDBGrid::ShowCellControl() {
   showPending_ = false;
   const bool focusInside = Focused() || (activeCellControl_ && activeCellControl_->Focused());
-  TWinControl* control = DataLink()->Active() && focusInside ? GetCellControl(Col(), Row()) : nullptr;
+  const TRect cell = CellRect(Col(), Row());
+  const bool cellInView = cell.Width() > 0 && cell.Height() > 0;
+  TWinControl* control = DataLink()->Active() && focusInside && cellInView ? GetCellControl(Col(), Row()) : nullptr;
   if (control && !CanShowCellControl()) control = nullptr;
   if (control != activeCellControl_) HideCellControl();
   activeCellControl_ = control;
@@ -136,7 +138,6 @@ void TdcDBGrid::ShowCellControl() {
       dateTimePicker_->SetDataField(field->FieldName());
   }
   FitIntoGrid(control, this);
-  const TRect cell = CellRect(Col(), Row());
   if (control->BoundsRect() != cell) control->SetBounds(cell.Left, cell.Top, cell.Width(), cell.Height());
   control->SetVisible(true);
   if (EditorMode()) HideEditor();

@@ -88,6 +88,15 @@ TEST_F(GridExport, HtmlCountsOnlyExportedColumnsAndEscapesValues) {
   EXPECT_TRUE(html.endsWith(QStringLiteral("</TBODY>\r\n</TABLE>\r\n</BODY>\r\n</HTML>\r\n")));
 }
 
+TEST_F(GridExport, HtmlFormControlsShowCheckBoxCells) {
+  grid->ControlType()->Add(QStringLiteral("sfjz;CheckBox;True;false"));
+  grid->LayoutChanged();
+  options->SetOptions(options->Options() | esoAddControls);
+  const QString html = QString::fromUtf8(Export(dcgetHTML));
+  EXPECT_EQ(html.count(QStringLiteral("<input align=\"middle\" type=\"checkbox\" checked >")), 2);  // 1 and 3
+  EXPECT_EQ(html.count(QStringLiteral("<INPUT ALIGN=\"middle\" TYPE=\"checkbox\" >")), 1);
+}
+
 TEST_F(GridExport, SylkDeclaresTheExportedColumnsAndQuotesText) {
   RefuseLastColumn();
   const QStringList lines = Lines(GbkDecode(Export(dcgetSYLK)));
