@@ -13,6 +13,7 @@
 #include "controls/grid/url_link.h"
 #include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/string_utils.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <cmath>
@@ -126,7 +127,7 @@ QString ControlInput(const TdcExportRun& run, TWinControl* control, const QStrin
     QString html;
     for (int i = 0; i < radio->Items()->Count(); ++i) {
       const QString value = radio->GetItemValue(i);
-      const bool checked = text.compare(radio->GetCaptionForValue(value), Qt::CaseInsensitive) == 0;
+      const bool checked = AnsiSameText(text, radio->GetCaptionForValue(value));
       html += QStringLiteral("<input align=\"middle\" type=\"radio\" value=\"%1\" name=\"radio%2\"%3>")
                   .arg(Escaped(value))
                   .arg(n)
@@ -136,7 +137,7 @@ QString ControlInput(const TdcExportRun& run, TWinControl* control, const QStrin
     return html;
   }
   if (auto* box = dynamic_cast<TdcCheckBox*>(control))
-    return CheckInput(text.compare(box->ValueChecked(), Qt::CaseInsensitive) == 0);
+    return CheckInput(AnsiSameText(text, box->ValueChecked()));
   if (auto* combo = dynamic_cast<TdcDBComboBox*>(control)) {
     QString html = QStringLiteral("<Select Name=\"dcCombo%1\">").arg(n) + kLineEnd;
     for (int i = 0; i < combo->Items()->Count(); ++i) {
@@ -144,7 +145,7 @@ QString ControlInput(const TdcExportRun& run, TWinControl* control, const QStrin
       const QString display = combo->MapList() ? item.section(u'\t', 0, 0) : item;
       const QString value = combo->MapList() ? item.section(u'\t', 1) : item;
       html += QStringLiteral("<Option Value=\"%1\"%2>")
-                  .arg(Escaped(value), text.compare(display, Qt::CaseInsensitive) == 0 ? QStringLiteral(" selected")
+                  .arg(Escaped(value), AnsiSameText(text, display) ? QStringLiteral(" selected")
                                                                                        : QString()) +
               Escaped(display) + kLineEnd;
     }
@@ -158,7 +159,7 @@ QString UrlAnchor(const TField* field, const QString& text) {
   SplitURLLink(field->AsString(), caption, address);
   const int at = static_cast<int>(address.indexOf(u'@'));
   const int dot = static_cast<int>(address.indexOf(u'.'));
-  if (caption.compare(address, Qt::CaseInsensitive) == 0 && at > 0 && dot > at &&
+  if (AnsiSameText(caption, address) && at > 0 && dot > at &&
       !address.contains(QStringLiteral("MAILTO:"), Qt::CaseInsensitive))
     address = QStringLiteral("MailTo:") + address;
   return QStringLiteral("<A href=\"") + Escaped(address) + QStringLiteral("\">") + text + QStringLiteral("</A>");
@@ -170,13 +171,13 @@ QString CellContent(const TdcExportRun& run, int col, const QString& type, const
   QString text = run.CellText(col);
   while (!text.isEmpty() && text.back() <= QChar(u' ')) text.chop(1);
   QString content;
-  if (run.Has(esoAddControls) && type.compare(QStringLiteral("CheckBox"), Qt::CaseInsensitive) == 0)
+  if (run.Has(esoAddControls) && AnsiSameText(type, QStringLiteral("CheckBox")))
     content = CheckInput(text == parameters.section(u';', 0, 0));
-  else if (run.Has(esoAddControls) && type.compare(QStringLiteral("CustomEdit"), Qt::CaseInsensitive) == 0)
+  else if (run.Has(esoAddControls) && AnsiSameText(type, QStringLiteral("CustomEdit")))
     content = ControlInput(run, run.CustomControl(parameters), text);
   if (content.isEmpty()) {
     content = text.isEmpty() ? QStringLiteral("&nbsp;") : Escaped(text);
-    if (field && run.Has(esoEmbedURL) && type.compare(QStringLiteral("URL-Link"), Qt::CaseInsensitive) == 0)
+    if (field && run.Has(esoEmbedURL) && AnsiSameText(type, QStringLiteral("URL-Link")))
       content = UrlAnchor(field, content);
   }
   return content.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
@@ -226,7 +227,7 @@ QString HtmlRow(TdcExportRun& run) {
     QString type, parameters;
     run.ControlInfo(col, type, parameters);
     const TField* field = run.Field(col);
-    const bool checkBox = type.compare(QStringLiteral("CheckBox"), Qt::CaseInsensitive) == 0;
+    const bool checkBox = AnsiSameText(type, QStringLiteral("CheckBox"));
     TFont font;
     font.Assign(grid.Font());
     TBrush brush;
@@ -237,7 +238,7 @@ QString HtmlRow(TdcExportRun& run) {
     if (!checkBox) html += QStringLiteral(" ALIGN=\"") + Align(field ? field->Alignment() : taLeftJustify) + u'"';
     if (!SameFontLook(&font, grid.Font())) html += QStringLiteral(" ") + Style(&font);
     if (brush.Color() != grid.Color()) html += QStringLiteral(" ") + BgColor(brush.Color());
-    const bool fullWidth = type.compare(QStringLiteral("RichEdit"), Qt::CaseInsensitive) == 0 ||
+    const bool fullWidth = AnsiSameText(type, QStringLiteral("RichEdit")) ||
                            (field && field->DataType() == ftMemo && (grid.MemoAttributes() & mGridShow));
     if (!run.Has(esoBestColFit))
       html += QStringLiteral(" WIDTH=\"%1\"").arg(static_cast<int>(std::trunc(run.ColWidth(col) * factor)));

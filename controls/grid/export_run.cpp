@@ -64,7 +64,8 @@ void TdcExportRun::TitleAttributes(int dataCol, TFont* font, TAlignment& alignme
 }
 
 void TdcExportRun::CellColors(int dataCol, TFont* font, TBrush* brush) const {
-  if (Has(esoDynamicColors) && Field(dataCol)) grid.CalcCellColors(Field(dataCol), TGridDrawState(), brush, font, false);
+  if (Has(esoDynamicColors) && Field(dataCol))
+    grid.CalcCellColors(Field(dataCol), TGridDrawState(), brush, font, false);
 }
 
 void TdcExportRun::SylkFormatOf(TField* field, QString& format) const { grid.DoExportSYLKFormat(field, format); }

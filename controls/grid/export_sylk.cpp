@@ -12,6 +12,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/gbk.h"
 #include "platform/rtl/locale_profile.h"
+#include "platform/rtl/string_utils.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <cmath>
@@ -90,7 +91,8 @@ QString TitleLine(TdcExportRun& run, int line) {
       sylk += (line == 0 ? QStringLiteral("F;SLTM0;FG0C;Y1;X%1").arg(++x)
                          : QStringLiteral("F;SL%1M0;FG0C;Y%2;X%3").arg(bottom).arg(y).arg(++x)) +
               kLineEnd + QStringLiteral("C;K\"") + TitleLinePiece(group, y) + u'"' + kLineEnd;
-      sylk += GroupFill(run, col, last, line == 0 ? QStringLiteral("F;STM0;FG0C") : QStringLiteral("F;S%1M0;FG0C").arg(bottom), x);
+      const QString fill = line == 0 ? QStringLiteral("F;STM0;FG0C") : QStringLiteral("F;S%1M0;FG0C").arg(bottom);
+      sylk += GroupFill(run, col, last, fill, x);
       col = last;
       continue;
     }
@@ -123,7 +125,7 @@ QString CellValue(TdcExportRun& run, int col) {
   if (IsIntegerType(type)) {
     QString controlType, parameters;
     run.ControlInfo(col, controlType, parameters);
-    TWinControl* control = controlType.compare(QStringLiteral("CustomEdit"), Qt::CaseInsensitive) == 0
+    TWinControl* control = AnsiSameText(controlType, QStringLiteral("CustomEdit"))
                                ? run.CustomControl(parameters)
                                : nullptr;
     const bool controls = run.Has(esoAddControls);

@@ -59,4 +59,6 @@ QString TextHeader(TdcExportRun& run) {
   return TextLine(run, IsDelimited(run) ? run.options.QuoteValue(recordNo) : recordNo, true);
 }
 
-QString TextRow(TdcExportRun& run) { return TextLine(run, run.options.QuoteValue(QString::number(run.recordNo)), false); }
+QString TextRow(TdcExportRun& run) {
+  return TextLine(run, run.options.QuoteValue(QString::number(run.recordNo)), false);
+}

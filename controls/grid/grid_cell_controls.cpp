@@ -13,6 +13,7 @@
 #include "controls/grid/url_link.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
+#include "platform/rtl/string_utils.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/keys.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 const QString kMemoCellText = QStringLiteral("(Memo)");
 
-bool IsType(const QString& type, const char* name) { return type.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 bool IsMemoField(const TField* field) { return field->DataType() == ftMemo || field->DataType() == ftOraClob; }
 
 }  // namespace
@@ -70,7 +70,7 @@ QString TdcDBGrid::GetCellText(int dataCol) {
   QString type, parameters;
   GetControlInfo(col, type, parameters);
   const TDataSet* dataSet = field->DataSet();
-  if (field->IsBlob() && IsType(type, "RichEdit")) {
+  if (field->IsBlob() && AnsiSameText(type, QStringLiteral("RichEdit"))) {
     const QByteArray bytes = static_cast<const TBlobField*>(field)->AsBytes();
     return bytes.startsWith("{\\rtf") ? RichTextToPlainText(bytes) : field->AsString();
   }
@@ -83,7 +83,7 @@ QString TdcDBGrid::GetCellText(int dataCol) {
       return kMemoCellText;
     }
   }
-  if (IsType(type, "URL-Link")) {
+  if (AnsiSameText(type, QStringLiteral("URL-Link"))) {
     QString caption, address;
     SplitURLLink(field->AsString(), caption, address);
     return caption;
@@ -107,7 +107,9 @@ bool TdcDBGrid::ToggleCheckBoxCell(int ACol) {
   GetControlInfo(ACol, type, parameters);
   const int dataCol = ACol - IndicatorOffset();
   TField* field = Fields(dataCol);
-  if (!IsType(type, "CheckBox") || !field || field->ReadOnly() || ColumnByIndex(dataCol)->GetReadOnly()) return false;
+  if (!AnsiSameText(type, QStringLiteral("CheckBox")) || !field || field->ReadOnly() ||
+      ColumnByIndex(dataCol)->GetReadOnly())
+    return false;
   if (field->Calculated() && field->FieldName().toLower() == QStringLiteral("selected")) {
     if (IsCurrentRecordSelected())
       UnselectRecord();
@@ -123,7 +125,7 @@ bool TdcDBGrid::ToggleCheckBoxCell(int ACol) {
     return false;
   if (!editing) dataSet->Edit();
   const QString checkedText = parameters.section(u';', 0, 0);
-  const bool checked = GetCellText(dataCol).compare(checkedText, Qt::CaseInsensitive) == 0;
+  const bool checked = AnsiSameText(GetCellText(dataCol), checkedText);
   field->SetText(checked ? parameters.section(u';', 1, 1) : checkedText);
   InvalidateCell(ACol, Row());
   return true;

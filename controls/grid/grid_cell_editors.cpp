@@ -15,6 +15,7 @@
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/string_utils.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/keys.h"
 
@@ -25,11 +26,11 @@
 
 namespace {
 
-bool IsType(const QString& type, const char* name) { return type.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 // Cell types the grid paints itself, which the in-place editor never edits.
 bool IsPaintedControlType(const QString& type) {
-  return IsType(type, "CheckBox") || IsType(type, "Bitmap") || IsType(type, "ImageIndex");
+  return AnsiSameText(type, QStringLiteral("CheckBox")) || AnsiSameText(type, QStringLiteral("Bitmap")) ||
+         AnsiSameText(type, QStringLiteral("ImageIndex"));
 }
 
 void SetIfPublished(TObject* control, const QString& name, TObject* value) {
@@ -47,7 +48,8 @@ void FitIntoGrid(TWinControl* control, TdcDBGrid* grid) {
   control->SetFont(grid->Font());
   control->SetAutoSize(false);
   if (control->InheritsFrom(QStringLiteral("TdcDataInspector"))) return;
-  if (IsPublishedProp(control, QStringLiteral("BorderStyle"))) SetEnumProp(control, QStringLiteral("BorderStyle"), QStringLiteral("bsNone"));
+  if (IsPublishedProp(control, QStringLiteral("BorderStyle")))
+    SetEnumProp(control, QStringLiteral("BorderStyle"), QStringLiteral("bsNone"));
 }
 
 }  // namespace
@@ -55,7 +57,8 @@ void FitIntoGrid(TWinControl* control, TdcDBGrid* grid) {
 // An embedded-editor entry's control; the grid's date picker for a
 // date-time column.
 TWinControl* TdcDBGrid::GetCellControl(int ACol, int ARow) {
-  if ((EditControlOptions() & ecoDisableCustomControls) || ARow < TitleRows() || ACol < IndicatorOffset()) return nullptr;
+  if ((EditControlOptions() & ecoDisableCustomControls) || ARow < TitleRows() || ACol < IndicatorOffset())
+    return nullptr;
   TField* field = Fields(ACol - IndicatorOffset());
   if (!field) return nullptr;
   QString type, parameters;
@@ -134,7 +137,7 @@ void TdcDBGrid::ShowCellControl() {
     TField* field = SelectedField();
     dateTimePicker_->SetReadOnly(field->ReadOnly() || ColumnByIndex(Col() - IndicatorOffset())->GetReadOnly());
     dateTimePicker_->SetDataSource(DataSource());
-    if (dateTimePicker_->DataField().compare(field->FieldName(), Qt::CaseInsensitive) != 0)
+    if (!AnsiSameText(dateTimePicker_->DataField(), field->FieldName()))
       dateTimePicker_->SetDataField(field->FieldName());
   }
   FitIntoGrid(control, this);

@@ -27,7 +27,8 @@ protected:
     connection.Execute(QStringLiteral("alter table hpzl add column rkrq DATETIME"));
     connection.Execute(QStringLiteral("alter table hpzl add column bz MEMO"));
     // Rich text as a rich edit stores it: GBK bytes written as \'hh.
-    const QString richText = QStringLiteral("{\\rtf1\\ansi\\ansicpg936 {\\b \\'ba\\'ec\\'c9\\'ab}\\'b1\\'ca\\'d0\\'be\\par}");
+    const QString richText =
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg936 {\\b \\'ba\\'ec\\'c9\\'ab}\\'b1\\'ca\\'d0\\'be\\par}");
     connection.Execute(QStringLiteral("update hpzl set jldw = 'G', lb = 1 + hpid % 2, zt = hpid % 2, "
                                       "rkrq = 45000 + hpid, bz = :text"),
                        {{QStringLiteral("text"), Variant(richText)}});
