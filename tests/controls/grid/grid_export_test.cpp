@@ -139,13 +139,29 @@ TEST_F(GridExport, AFileThatCannotBeWrittenRaisesAndLeavesNothing) {
 
 TEST_F(GridExport, TextGoesToTheClipboardAndTheRecordStays) {
   query->Next();
+  const int row = grid->Row();
   options->SetOptions(options->Options() | esoClipboard);
   options->SetExportType(dcgetTxt);
   options->Save();
   EXPECT_EQ(query->RecNo(), 2);
+  EXPECT_EQ(grid->Row(), row);
   const QStringList lines = Lines(Clipboard()->AsText());
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[2], QStringLiteral("\"2\",\"铅笔,\"\"红\"\"<b>\",\"个\",\"false\""));
+}
+
+TEST_F(GridExport, SelectedOnlyWritesTheSelectionInRecordOrder) {
+  grid->SetOptions(grid->Options() | dgMultiSelect);
+  ASSERT_TRUE(FocusGrid());
+  ClickCell(1, 3, Qt::ControlModifier);
+  ClickCell(1, 1, Qt::ControlModifier);
+  ASSERT_EQ(grid->GridSelectedBookmarks().size(), 2u);
+  options->SetOptions(options->Options() | esoSaveSelectedOnly);
+  const QStringList lines = Lines(GbkDecode(Export(dcgetTxt)));
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"1\"")));
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"3\"")));
+  EXPECT_EQ(query->RecNo(), 1);
 }
 
 TEST_F(GridExport, SelectedOnlyWithoutSelectionWritesTheNoRecordsRow) {
@@ -204,6 +220,28 @@ TEST_F(GridExportGroups, TheClipboardHtmlFormatPointsAtItsFragment) {
   EXPECT_EQ(data.mid(offset(4)), QByteArray("<!--EndFragment-->"));
   EXPECT_EQ(offset(2), data.size());
   EXPECT_TRUE(Clipboard()->AsText().startsWith(QStringLiteral("<HTML>")));
+}
+
+}  // namespace
+
+namespace {
+
+class GridExportLong : public GridFixture {
+protected:
+  GridExportLong() : GridFixture(40) {}
+};
+
+TEST_F(GridExportLong, TheCurrentRecordStaysOnItsRow) {
+  MakeGrid();
+  ASSERT_TRUE(FocusGrid());
+  for (int i = 0; i < 20; ++i) Key(Qt::Key_Down);
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Up);
+  const int row = grid->Row();
+  const int recNo = query->RecNo();
+  grid->ExportOptions()->SetOptions(grid->ExportOptions()->Options() | esoClipboard);
+  grid->ExportOptions()->Save();
+  EXPECT_EQ(query->RecNo(), recNo);
+  EXPECT_EQ(grid->Row(), row);
 }
 
 }  // namespace
