@@ -121,7 +121,7 @@ private:
 
   std::unique_ptr<TdcIniAttributes> iniAttributes_;
   std::unique_ptr<TdcExportOptions> exportOptions_;
-  TdcMemoAttributes memoAttributes_;
+  TdcMemoAttributes memoAttributes_ = TdcMemoAttributes(mSizeable | mWordWrap);
   TWinControl* activeCellControl_ = nullptr;
   TdcDBDateTimePicker* dateTimePicker_ = nullptr;  // owned as a component
   bool controlsAttached_ = false;

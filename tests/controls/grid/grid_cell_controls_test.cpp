@@ -68,8 +68,12 @@ TEST_F(GridCellControls, SpaceAndAClickToggleACheckBoxCellAndMovingOnPosts) {
 TEST_F(GridCellControls, FTwoOnAMemoCellEditsItInThePopUp) {
   TTestDialogSink sink;
   QString caption;
+  TdcMemoAttributes attributes;
   bool closedCancelled = true;
-  grid->OnMemoOpen = [&](TdcDBGrid*, TdcMemoDialog* dialog) { caption = dialog->Caption(); };
+  grid->OnMemoOpen = [&](TdcDBGrid*, TdcMemoDialog* dialog) {
+    caption = dialog->Caption();
+    attributes = dialog->MemoAttributes();
+  };
   grid->OnMemoClose = [&](TdcDBGrid*, bool cancel) { closedCancelled = cancel; };
   sink.OnModal = [](TCustomForm* form) {
     auto* window = static_cast<TdcMemoDlg*>(form);
@@ -82,6 +86,7 @@ TEST_F(GridCellControls, FTwoOnAMemoCellEditsItInThePopUp) {
   Key(Qt::Key_F2);
   EXPECT_EQ(sink.ModalCount, 1);
   EXPECT_EQ(caption, QStringLiteral("bz"));
+  EXPECT_EQ(attributes, TdcMemoAttributes(mSizeable | mWordWrap));  // the grid's
   EXPECT_FALSE(closedCancelled);
   EXPECT_EQ(query->State(), dsEdit);
   EXPECT_EQ(query->FieldByName(QStringLiteral("bz"))->AsString(), QStringLiteral("第一行，第二行"));
