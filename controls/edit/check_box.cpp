@@ -8,6 +8,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/canvas.h"
@@ -387,3 +388,18 @@ void TdcDBCustomCheckBox::CMExit(TMessage& message) {
   }
   TdcCustomCheckBox::CMExit(message);
 }
+
+namespace {
+
+// A grid binds its cell controls through these, by name.
+const bool registered = [] {
+  RegisterClassInfo<TdcCustomCheckBox, TCustomControl>(QStringLiteral("TdcCustomCheckBox"));
+  RegisterClassInfo<TdcDBCustomCheckBox, TdcCustomCheckBox>(QStringLiteral("TdcDBCustomCheckBox"))
+      .Property(QStringLiteral("DataField"), &TdcDBCustomCheckBox::DataField, &TdcDBCustomCheckBox::SetDataField)
+      .Property(QStringLiteral("DataSource"), &TdcDBCustomCheckBox::DataSource,
+                &TdcDBCustomCheckBox::SetDataSource);
+  RegisterClassInfo<TdcCheckBox, TdcDBCustomCheckBox>(QStringLiteral("TdcCheckBox"));
+  return true;
+}();
+
+}  // namespace

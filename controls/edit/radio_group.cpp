@@ -7,6 +7,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/keys.h"
@@ -526,3 +527,16 @@ void TdcRadioGroup::CMExit(TMessage& message) {
   }
   TdcCustomRadioGroup::CMExit(message);
 }
+
+namespace {
+
+// A grid binds its cell controls through these, by name.
+const bool registered = [] {
+  RegisterClassInfo<TdcCustomRadioGroup, TCustomControl>(QStringLiteral("TdcCustomRadioGroup"));
+  RegisterClassInfo<TdcRadioGroup, TdcCustomRadioGroup>(QStringLiteral("TdcRadioGroup"))
+      .Property(QStringLiteral("DataField"), &TdcRadioGroup::DataField, &TdcRadioGroup::SetDataField)
+      .Property(QStringLiteral("DataSource"), &TdcRadioGroup::DataSource, &TdcRadioGroup::SetDataSource);
+  return true;
+}();
+
+}  // namespace

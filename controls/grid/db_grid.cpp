@@ -1,6 +1,7 @@
 // TdcDBGrid (see db_grid.h).
 #include "controls/grid/db_grid.h"
 
+#include "controls/grid/export_options.h"
 #include "controls/grid/grid_data_link.h"
 #include "controls/grid/ini_attributes.h"
 #include "platform/rtl/class_registry.h"
@@ -28,7 +29,9 @@ private:
 }  // namespace
 
 TdcDBGrid::TdcDBGrid(TComponent* owner)
-    : TdcCustomDBGrid(owner), iniAttributes_(std::make_unique<TdcIniAttributes>(this)) {}
+    : TdcCustomDBGrid(owner),
+      iniAttributes_(std::make_unique<TdcIniAttributes>(this)),
+      exportOptions_(std::make_unique<TdcExportOptions>(this)) {}
 
 TdcDBGrid::~TdcDBGrid() {
   destroying_ = true;
@@ -175,6 +178,7 @@ void TdcDBGrid::DataLinkActiveChanged(bool active) {
 void TdcDBGrid::MouseDown(TMouseButton button, TShiftState shift, int X, int Y) {
   const TBookmark previousAnchor = anchor_;
   TdcCustomDBGrid::MouseDown(button, shift, X, Y);
+  ClickCheckBoxCell(button, shift, X, Y);
   TDataSet* dataSet = ActiveDataSet();
   const TGridCoord cell = MouseCoord(X, Y);
   if (!(Options() & dgMultiSelect) || !dataSet || cell.Y < TitleRows() || cell.X < IndicatorOffset() ||

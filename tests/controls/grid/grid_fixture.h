@@ -35,6 +35,7 @@ public:
   using TdcCustomDBGrid::GetScrollBarInfo;
   using TdcCustomDBGrid::IndicatorOffset;
   using TdcCustomDBGrid::CellRect;
+  using TdcDBGrid::GetCellText;
   using TdcDBGrid::LoadLayoutFromIni;
   using TdcDBGrid::SaveLayoutToIni;
 };
