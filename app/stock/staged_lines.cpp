@@ -29,6 +29,17 @@ std::optional<double> StagedAmount(TDocumentKind kind, const QString& number, qi
   return amount;
 }
 
+// A saved document's number takes no new lines: the save would fail on the
+// number, which is unique, and the lines typed would go with the window.
+bool NumberOfSavedDocument(const QString& number) {
+  SetQuerySql(dm->cxtmp, QStringLiteral("select djbh from ywdj where djbh=:pdjbh"));
+  dm->cxtmp->ParamByName(QStringLiteral("pdjbh"))->SetValue(number);
+  dm->cxtmp->Open();
+  const bool saved = !dm->cxtmp->IsEmpty();
+  dm->cxtmp->Close();
+  return saved;
+}
+
 void SetLineValues(TADOQuery* statement, const TStagedLine& line) {
   auto param = [statement](const char* name) { return statement->ParamByName(QLatin1String(name)); };
   param("phpid")->SetValue(line.hpid);
@@ -49,6 +60,7 @@ void OpenStagedLines(TDocumentKind kind, const QString& number) {
 
 std::optional<TStockMessage> CheckLineEntry(TDocumentKind kind, const QString& number, const QString& goodsName) {
   if (Trim(number).isEmpty()) return TStockMessage::NumberMissing;
+  if (NumberOfSavedDocument(Trim(number))) return TStockMessage::NumberInUse;
   if (Trim(goodsName).isEmpty())
     return kind == TDocumentKind::StockIn ? TStockMessage::StockInGoodsMissing : TStockMessage::StockOutGoodsMissing;
   return std::nullopt;

@@ -28,7 +28,8 @@ struct TStagedLine {
 // not staged yet).
 void OpenStagedLines(TDocumentKind kind, const QString& number);
 
-// The checks of adding a line, in order: a document number, a goods item.
+// The checks of adding a line, in order: a document number not used by a
+// saved document, a goods item.
 std::optional<TStockMessage> CheckLineEntry(TDocumentKind kind, const QString& number, const QString& goodsName);
 
 // True when the goods item already has a line in the document; adding it

@@ -7,6 +7,7 @@ QString StockMessage(TStockMessage message) {
     case TStockMessage::BarCodeNotFound: return QStringLiteral("该条码不正确或不存在");
     case TStockMessage::PinyinNotFound: return QStringLiteral("该拼音速码不正确或不存在");
     case TStockMessage::NumberMissing: return QStringLiteral("单据编号不能为空");
+    case TStockMessage::NumberInUse: return QStringLiteral("该单据编号已被保存的单据使用，请重新输入");
     case TStockMessage::StockInGoodsMissing: return QStringLiteral("请选择货品进行入库操作");
     case TStockMessage::StockOutGoodsMissing: return QStringLiteral("请选择货品进行出库操作");
     case TStockMessage::UpdateStagedLine: return QStringLiteral("该货品已经在列表中，是否更新?");

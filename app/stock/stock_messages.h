@@ -10,6 +10,7 @@ enum class TStockMessage {
   BarCodeNotFound,
   PinyinNotFound,
   NumberMissing,        // add and save without a document number
+  NumberInUse,          // add under the number of a saved document
   StockInGoodsMissing,  // add without a goods item
   StockOutGoodsMissing,
   UpdateStagedLine,     // question: the goods item is already staged

@@ -44,6 +44,7 @@ TEST_F(StagedLines, LookUpsFindTheFirstMatchByTrimmedTextWithoutRegardToCase) {
 }
 
 TEST_F(StagedLines, AddingChecksTheNumberThenTheGoods) {
+  Exec(QStringLiteral("insert into ywdj(djbh, djlx) values('RK0', '0')"));
   struct Case {
     TDocumentKind kind;
     const char* number;
@@ -52,6 +53,8 @@ TEST_F(StagedLines, AddingChecksTheNumberThenTheGoods) {
   };
   const Case cases[] = {
       {TDocumentKind::StockIn, " ", "", TStockMessage::NumberMissing},
+      {TDocumentKind::StockIn, "RK0 ", "铅笔", TStockMessage::NumberInUse},  // a saved document's number
+      {TDocumentKind::StockOut, "RK0", "铅笔", TStockMessage::NumberInUse},   // numbers are unique across kinds
       {TDocumentKind::StockIn, "RK1", " ", TStockMessage::StockInGoodsMissing},
       {TDocumentKind::StockOut, "CK1", "", TStockMessage::StockOutGoodsMissing},
       {TDocumentKind::StockOut, "CK1", "铅笔", std::nullopt},
