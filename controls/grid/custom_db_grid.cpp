@@ -169,8 +169,11 @@ bool TdcCustomDBGrid::UseTFields() const { return dc_->useTFields; }
 void TdcCustomDBGrid::SetUseTFields(bool value) {
   if (value == dc_->useTFields) return;
   dc_->useTFields = value;
+  ResetProportionalWidths();
   LayoutChanged();
 }
+
+void TdcCustomDBGrid::ResetProportionalWidths() { dc_->baseWidths.clear(); }
 
 TStrings* TdcCustomDBGrid::ControlType() const { return dc_->controlType.get(); }
 void TdcCustomDBGrid::SetControlType(TStrings* value) { dc_->controlType->Assign(value); }

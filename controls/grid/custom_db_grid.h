@@ -278,6 +278,8 @@ protected:
   void EditingChanged();
   // Takes the focus for a user action; true when not possible to try.
   bool AcquireFocus();
+  // Forgets the base widths the proportional fit shares out.
+  void ResetProportionalWidths();
 
   // --- Editing rules (grid_editing.cpp) ---
   virtual void ReportMaskError(TField* field);
@@ -285,6 +287,11 @@ protected:
   // OnCheckValue.
   virtual bool ValidateEditText(TdcInplaceEdit* editor, const QString& text);
   virtual bool IsPictureMaskActive(TdcInplaceEdit* editor);
+  // Writes the editor's text into the selected field; false when nothing
+  // was written (no field, or a text its mask refuses).
+  bool WriteEditorText();
+  // The text the editor holds for the current cell.
+  const QString& CurrentEditText() const;
 
   // --- Platform grid overrides ---
   bool CanEditShow() override;
