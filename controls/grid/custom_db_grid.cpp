@@ -31,7 +31,8 @@ TGridOptions PlatformOptions(TdcDBGridOptions value) {
   if (value & dgColLines) result |= goFixedVertLine | goVertLine;
   if (value & dgRowLines) result |= goHorzLine;
   if (!(value & dgRowLinesDisableFixed)) result |= goFixedHorzLine;
-  if (value & dgColumnResize) result |= goColSizing | goColMoving;
+  // Columns are moved by the grid's own drag (with its image and groups).
+  if (value & dgColumnResize) result |= goColSizing;
   if (value & dgRowResize) result |= goRowSizing;
   if (value & dgTabs) result |= goTabs;
   if (value & dgRowSelect) result |= goRowSelect;
@@ -83,7 +84,7 @@ TdcCustomDBGrid::TdcCustomDBGrid(TComponent* owner) : TCustomGrid(owner), dc_(st
   d.options = kDefaultOptions;
   SetScrollBars(ssHorizontal);
   TCustomGrid::SetOptions(TGridOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
-                                       goColMoving | goEditing | goTabs));
+                                       goEditing | goTabs));
   SetRowCount(2);
   SetColCount(2);
   d.dataLink = std::make_unique<TdcGridDataLink>(this);

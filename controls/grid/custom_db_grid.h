@@ -307,6 +307,8 @@ protected:
   void KeyPress(QChar& key) override;
   void MouseDown(TMouseButton button, TShiftState shift, int X, int Y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int X, int Y) override;
+  void MouseMove(TShiftState shift, int X, int Y) override;
+  void WMTimer(TMessage& message) override;
   void CMExit(TMessage& message) override;
   void DrawCell(int ACol, int ARow, const TRect& rect, TGridDrawState state) override;
   void Paint() override;
@@ -364,6 +366,19 @@ private:
   bool PressTitleButton(int X, int Y);
   void ReleaseTitleButton(int X, int Y);
   void OpenURLCell(TField* field);
+  // Column dragging (grid_column_drag.cpp).
+  void PressColumnTitle(int X, int Y);
+  // False when no title press is under way.
+  bool MoveColumnDrag(int X, int Y);
+  // True when the press became a drag (which is then no title click).
+  bool DropColumnDrag(int X);
+  void StartColumnDrag();
+  void PaintDragImage(TCanvas* canvas, const TRect& rect, int ACol, int part);
+  // The drop target under x, kept to the dragged group's rules; a column
+  // dragged within its group is kept inside it with clampToGroup.
+  int ColumnDropTarget(int X, bool clampToGroup);
+  void ScrollColumnDrag();
+  void PaintColumnDrag(TCanvas* canvas);
 
   std::unique_ptr<Private> dc_;
 };

@@ -4,6 +4,7 @@
 
 #include "controls/grid/custom_db_grid.h"
 #include "controls/grid/grid_column.h"
+#include "controls/grid/grid_column_drag.h"
 #include "controls/grid/grid_data_link.h"
 #include "controls/grid/grid_paint_options.h"
 #include "platform/data/data_set.h"
@@ -16,6 +17,10 @@
 #include <vector>
 
 class TdcIButton;
+
+// Timers of the grid's pointer feedback.
+constexpr int kDragScrollTimerId = 16;
+constexpr int kCellHintTimerId = 17;
 
 // A grid column's entry of the ControlType list.
 struct TdcCacheColInfoItem {
@@ -114,4 +119,8 @@ struct TdcCustomDBGrid::Private {
   bool pressedGroup = false;
   bool lastBrushWhite = true;
   bool rowsHoldOneLine = true;  // a data row has no room for a second text line
+
+  // Pointer feedback.
+  TdcColumnDragState drag;
+  int dragImagePart = 0;  // painting into the drag image: 1 a group header, 2 a column's own title
 };

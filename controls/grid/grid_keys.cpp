@@ -271,10 +271,8 @@ void TdcCustomDBGrid::MouseDown(TMouseButton button, TShiftState shift, int X, i
   if (cell.Y < d.titleRows) {
     if (!AcquireFocus()) return;
     PressTitleButton(X, Y);
-    if (cell.X >= FixedCols() && button == mbLeft && (d.options & dgColumnResize))
-      TCustomGrid::MouseDown(button, shift, X, Y);  // the platform's column move
-    else if (OnMouseDown)
-      OnMouseDown(this, button, shift, X, Y);
+    if (cell.X >= FixedCols() && button == mbLeft && (d.options & dgColumnResize)) PressColumnTitle(X, Y);
+    if (OnMouseDown) OnMouseDown(this, button, shift, X, Y);
     return;
   }
   TdcGridDataLink* link = d.dataLink.get();
@@ -306,7 +304,8 @@ void TdcCustomDBGrid::MouseUp(TMouseButton button, TShiftState shift, int X, int
   const TGridState state = GridState();
   TCustomGrid::MouseUp(button, shift, X, Y);
   if (state == gsColSizing && OnColWidthChanged) OnColWidthChanged(this, SizingIndex());
-  if (dc_->pressedCol >= 0) ReleaseTitleButton(X, Y);
+  const bool dragged = button == mbLeft && DropColumnDrag(X);
+  if (dc_->pressedCol >= 0 && !dragged) ReleaseTitleButton(X, Y);
 }
 
 bool TdcCustomDBGrid::PressTitleButton(int X, int Y) {
