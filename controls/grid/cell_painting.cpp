@@ -552,7 +552,8 @@ void TdcCustomDBGrid::DrawDataCellAt(int ACol, int dataRow, const TRect& rect, T
   const bool highlight = IsRowHighlighted(dataCol, dataRow, state, text);
   if (d.Info(ACol).controlType == QStringLiteral("URL-Link")) {
     canvas->Font()->SetStyle(canvas->Font()->Style() | fsUnderline);
-    canvas->Font()->SetColor(clBlue);
+    const bool hot = d.hotCell.X == ACol && d.hotCell.Y == dataRow + d.titleRows;
+    canvas->Font()->SetColor(hot ? clRed : clBlue);
   }
   if (highlight) {
     canvas->Brush()->SetColor(d.paintOptions->ActiveRecordColor() != clNone ? d.paintOptions->ActiveRecordColor()

@@ -563,7 +563,6 @@ bool TdcCustomDBGrid::CellHasCustomControl(int, int) { return false; }
 void TdcCustomDBGrid::RefreshSelectedRowFlags() {}
 void TdcCustomDBGrid::HideCellControl() {}
 void TdcCustomDBGrid::UnselectAll() {}
-void TdcCustomDBGrid::HideCellHint() {}
 void TdcCustomDBGrid::ApplySelected() {}
 void TdcCustomDBGrid::SelectRecord() {}
 void TdcCustomDBGrid::UnselectRecord() {}

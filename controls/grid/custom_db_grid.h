@@ -25,6 +25,7 @@ class TDataSet;
 class TDataSource;
 class TdcColumn;
 class TdcGridDataLink;
+class TdcGridHintWindow;
 class TdcGridPaintOptions;
 class TdcIButton;
 class TField;
@@ -268,6 +269,16 @@ protected:
   virtual void DoDrawDataCell(const TRect& rect, TField* field, TGridDrawState state);
   virtual bool IsRecordSelected(int dataRow);
   virtual bool IsCurrentRecordSelected();
+  // Cell hints (grid_hints.cpp).
+  virtual void DoCreateHintWindow(TdcGridHintWindow* window, TField* field, TRect rect, bool& wordWrap,
+                                  int& maxWidth, int& maxHeight, bool& doDefault);
+  virtual TdcGridHintWindow* CreateCellHintWindow(TField* field);
+  // Sets the width of a grid column to its widest text on the visible rows.
+  void FitColumnToContents(int ACol);
+  void ResetURLHotTracking();
+  // The caption before the first "#" and the address after it (the caption
+  // when there is none).
+  static void SplitURLLink(const QString& text, QString& caption, QString& address);
 
   // --- Data link work (not virtual) ---
   void SyncCurrentRow();
@@ -309,6 +320,9 @@ protected:
   void MouseUp(TMouseButton button, TShiftState shift, int X, int Y) override;
   void MouseMove(TShiftState shift, int X, int Y) override;
   void WMTimer(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
+  void CalcSizingState(int X, int Y, TGridState& state, int& index, int& sizingPos, int& sizingOfs,
+                       TGridDrawInfo& fixedInfo) override;
   void CMExit(TMessage& message) override;
   void DrawCell(int ACol, int ARow, const TRect& rect, TGridDrawState state) override;
   void Paint() override;
@@ -379,6 +393,12 @@ private:
   int ColumnDropTarget(int X, bool clampToGroup);
   void ScrollColumnDrag();
   void PaintColumnDrag(TCanvas* canvas);
+  void ApplyRowSizing(int ARow);
+  // Hints and URL cells (grid_hints.cpp).
+  void TrackURLCell(const TGridCoord& cell);
+  void RepaintHotCell();
+  void UpdateCellHint(const TGridCoord& cell);
+  void CellHintTick();
 
   std::unique_ptr<Private> dc_;
 };

@@ -5,6 +5,7 @@
 #include "controls/grid/custom_db_grid.h"
 #include "controls/grid/grid_column.h"
 #include "controls/grid/grid_column_drag.h"
+#include "controls/grid/grid_companions.h"
 #include "controls/grid/grid_data_link.h"
 #include "controls/grid/grid_paint_options.h"
 #include "platform/data/data_set.h"
@@ -123,4 +124,11 @@ struct TdcCustomDBGrid::Private {
   // Pointer feedback.
   TdcColumnDragState drag;
   int dragImagePart = 0;  // painting into the drag image: 1 a group header, 2 a column's own title
+  std::unique_ptr<TdcGridHintWindow> hintWindow;
+  int hintTicks = 0;
+  TGridCoord hintCell;             // the cell the hint belongs to
+  TPoint pointer{-1, -1};          // where the mouse was last seen over the grid
+  TGridCoord hotCell{-1, -1};      // the URL-link cell under the mouse
+  bool hotTracking = false;
+  TCursor cursorBeforeHot = crDefault;
 };

@@ -16,6 +16,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -255,7 +256,12 @@ void TdcCustomDBGrid::MouseDown(TMouseButton button, TShiftState shift, int X, i
   int index = 0, pos = 0, ofs = 0;
   CalcSizingState(X, Y, sizing, index, pos, ofs, info);
   if (button == mbLeft && (shift & ssDouble)) {
-    if (AcquireFocus()) DblClick();
+    const TGridCoord probe = MouseCoord(X - 5, Y);
+    if ((d.options & dgDblClickColSizing) && probe.Y >= 0 && probe.Y < d.titleRows && probe.X >= d.indicatorOffset &&
+        std::abs(GetCellRect(probe.X, probe.Y).Right - X) <= 8)
+      FitColumnToContents(probe.X);
+    else if (AcquireFocus())
+      DblClick();
     return;
   }
   if (sizing != gsNormal) {
@@ -304,6 +310,7 @@ void TdcCustomDBGrid::MouseUp(TMouseButton button, TShiftState shift, int X, int
   const TGridState state = GridState();
   TCustomGrid::MouseUp(button, shift, X, Y);
   if (state == gsColSizing && OnColWidthChanged) OnColWidthChanged(this, SizingIndex());
+  if (state == gsRowSizing && (dc_->options & dgRowResize)) ApplyRowSizing(SizingIndex());
   const bool dragged = button == mbLeft && DropColumnDrag(X);
   if (dc_->pressedCol >= 0 && !dragged) ReleaseTitleButton(X, Y);
 }
@@ -342,9 +349,8 @@ void TdcCustomDBGrid::ReleaseTitleButton(int X, int Y) {
 
 void TdcCustomDBGrid::OpenURLCell(TField* field) {
   if (!field) return;
-  const QString text = field->Text();
-  const int hash = text.indexOf(u'#');
-  QString address = hash >= 0 ? text.mid(hash + 1) : text;
+  QString caption, address;
+  SplitURLLink(field->Text(), caption, address);
   bool useDefault = true;
   DoURLOpen(address, field, useDefault);
   if (!useDefault) return;
