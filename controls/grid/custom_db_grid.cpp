@@ -7,6 +7,7 @@
 #include "controls/foundation/intl.h"
 #include "controls/grid/custom_db_grid_private.h"
 #include "controls/grid/grid_companions.h"
+#include "controls/grid/grid_keyboard_hook.h"
 #include "platform/data/data_source.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/ui/graphics/canvas.h"
@@ -108,6 +109,8 @@ TdcCustomDBGrid::TdcCustomDBGrid(TComponent* owner) : TCustomGrid(owner), dc_(st
 }
 
 TdcCustomDBGrid::~TdcCustomDBGrid() {
+  // Another grid holding the focus keeps the shared hook.
+  TdcGridKeyboardHook::Remove(this);
   if (TDataSource* source = DataSource()) source->RemoveFreeNotification(this);
   dc_->dataLink->Detach();
 }

@@ -24,6 +24,7 @@ class TBrush;
 class TDataSet;
 class TDataSource;
 class TdcColumn;
+class TdcDittoAttributes;
 class TdcGridDataLink;
 class TdcGridHintWindow;
 class TdcGridPaintOptions;
@@ -149,6 +150,18 @@ public:
   // Scrolls grid column ACol into view on the current row.
   void MakeColumnVisible(int ACol);
 
+  // --- Ditto ---
+  TdcDittoAttributes* DittoAttributes() const;
+  // Copies the field's value from the record above (mode 0), below (1), or
+  // above and else below (2); false when nothing was copied.
+  bool DittoField(TField* field, int mode);
+  // Runs the ditto shortcut of the key; false when it is none.
+  bool DittoKey(Word key, TShiftState shift);
+  // The named field's text in the buffered record before (after) the
+  // current one; false when there is none.
+  bool PriorRecordValue(const QString& fieldName, QString& value);
+  bool NextRecordValue(const QString& fieldName, QString& value);
+
   // --- Drawing for handlers ---
   void DefaultDrawDataCell(const TRect& rect, TField* field, TGridDrawState state);
   // flags: 1 prefixes, 2 end ellipsis, 4 word wrap, 16 no fill.
@@ -202,6 +215,7 @@ protected:
   friend class TdcColumn;
   friend class TdcIButton;
   friend class TdcInplaceEdit;
+  friend class TdcGridKeyboardHook;
 
   // --- Operations the class introduces, in the order of its table ---
   // (Hooks of the editor, keys, hints, cell controls and multi-select are
@@ -323,6 +337,7 @@ protected:
   void CMMouseLeave(TMessage& message) override;
   void CalcSizingState(int X, int Y, TGridState& state, int& index, int& sizingPos, int& sizingOfs,
                        TGridDrawInfo& fixedInfo) override;
+  void CMEnter(TMessage& message) override;
   void CMExit(TMessage& message) override;
   void DrawCell(int ACol, int ARow, const TRect& rect, TGridDrawState state) override;
   void Paint() override;
@@ -394,6 +409,7 @@ private:
   void ScrollColumnDrag();
   void PaintColumnDrag(TCanvas* canvas);
   void ApplyRowSizing(int ARow);
+  bool NeighbourValue(const QString& fieldName, int distance, QString& value);
   // Hints and URL cells (grid_hints.cpp).
   void TrackURLCell(const TGridCoord& cell);
   void RepaintHotCell();

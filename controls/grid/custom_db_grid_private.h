@@ -6,6 +6,7 @@
 #include "controls/grid/grid_column.h"
 #include "controls/grid/grid_column_drag.h"
 #include "controls/grid/grid_companions.h"
+#include "controls/grid/grid_ditto.h"
 #include "controls/grid/grid_data_link.h"
 #include "controls/grid/grid_paint_options.h"
 #include "platform/data/data_set.h"
@@ -40,6 +41,7 @@ struct TdcCustomDBGrid::Private {
   std::unique_ptr<TBitmap> paintBitmap;  // the off-screen bitmap
   std::unique_ptr<TdcGridPaintOptions> paintOptions;
   std::unique_ptr<TdcGridLineColors> lineColors;
+  std::unique_ptr<TdcDittoAttributes> ditto = std::make_unique<TdcDittoAttributes>();
   std::vector<std::unique_ptr<TdcColumn>> columns;
   std::unique_ptr<TdcColumn> emptyColumn;
   std::vector<TdcCacheColInfoItem> controlInfo;  // per grid column
