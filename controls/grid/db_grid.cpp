@@ -141,6 +141,37 @@ void TdcDBGrid::LayoutChanged() {
   if (left >= fixed && left < ColCount() && left != LeftCol()) SetLeftCol(left);
 }
 
+void TdcDBGrid::CalcSizingState(int X, int Y, TGridState& state, int& index, int& sizingPos, int& sizingOfs,
+                                TGridDrawInfo& fixedInfo) {
+  const TdcDBGridOptions options = Options();
+  const TGridAxisDrawInfo& horz = fixedInfo.Horz;
+  if (!(options & dgColumnResize) || !(options & dgFixedResizable) || X >= horz.FixedBoundary + 3) {
+    TdcCustomDBGrid::CalcSizingState(X, Y, state, index, sizingPos, sizingOfs, fixedInfo);
+    return;
+  }
+  state = gsNormal;
+  index = -1;
+  if (Y >= fixedInfo.Vert.FixedBoundary) {
+    if (options & dgRowResize) TdcCustomDBGrid::CalcSizingState(X, Y, state, index, sizingPos, sizingOfs, fixedInfo);
+    return;
+  }
+  const int line = horz.EffectiveLineWidth;
+  const int zone = line > 6 ? line : 7;
+  const int back = line > 6 ? 0 : (7 - line) / 2;
+  int edge = 0;
+  for (int col = 0; col < TCustomGrid::FixedCols(); ++col) {
+    edge += ColWidths(col);
+    if (col >= IndicatorOffset() && X >= edge - back && X <= edge + zone - back) {
+      state = gsColSizing;
+      sizingPos = edge;
+      sizingOfs = edge - X;
+      index = col;
+      return;
+    }
+    edge += line;
+  }
+}
+
 TColor TdcDBGrid::GetColumnColor(int ACol) { return ACol <= fixedCols_ ? TitleColor() : Color(); }
 
 // --- Field write-back ---

@@ -102,6 +102,10 @@ protected:
   TColor GetColumnColor(int ACol) override;
   void UpdateData() override;
   void DoFieldChanged(TField* field) override;
+  // With dgFixedResizable the fixed data columns are sized by their edges
+  // in the title row.
+  void CalcSizingState(int X, int Y, TGridState& state, int& index, int& sizingPos, int& sizingOfs,
+                       TGridDrawInfo& fixedInfo) override;
 
 private:
   // Prunes the data set's lists to its fields and applies Selected (only

@@ -13,6 +13,8 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QThread>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <algorithm>
 
@@ -188,6 +190,18 @@ TEST_F(GridEditing, CtrlAndShiftClicksSelectRecordsUntilTheDataSetReopens) {
   query->Close();
   query->Open();
   EXPECT_TRUE(grid->GridSelectedBookmarks().empty());
+}
+
+TEST_F(GridEditing, PastedTextIsPostedLikeTypedText) {
+  QGuiApplication::clipboard()->setText(QStringLiteral("回形针"));
+  ToNameColumn();
+  Key(Qt::Key_F2);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(EditorText(), QStringLiteral("回形针"));
+  EXPECT_EQ(query->State(), dsEdit);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(FileValue(QStringLiteral("select hpgg from hpzl where hpid = 1")), QStringLiteral("回形针"));
 }
 
 }  // namespace

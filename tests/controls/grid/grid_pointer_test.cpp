@@ -108,6 +108,24 @@ TEST_F(GridPointer, ColumnEdgesSizeColumnsAndTheSelectedLinesFollow) {
   EXPECT_EQ(Width(QStringLiteral("hpgg")), QString::number(before.toInt() + 4));
 }
 
+TEST_F(GridPointer, FixedColumnsSizeByTheirTitleEdgesOnly) {
+  grid->SetOptions(grid->Options() | dgFixedResizable);
+  grid->SetFixedCols(1);
+  const int w0 = CharWidth();
+  const int edge = grid->CellRect(1, 0).Right;
+  const auto drag = [this](int x, int y, int by) {
+    Press(QPoint(x, y));
+    MoveTo(QPoint(x + by, y));
+    Release(QPoint(x + by, y));
+  };
+  drag(edge, CellCenter(1, 2).y(), 3 * w0);  // a data row: no sizing
+  EXPECT_EQ(Width(QStringLiteral("hpid")), QStringLiteral("4"));
+  drag(edge, grid->RowHeights(0) / 2, 3 * w0);
+  EXPECT_EQ(Width(QStringLiteral("hpid")), QStringLiteral("7"));
+  drag(grid->CellRect(0, 0).Right, grid->RowHeights(0) / 2, 3 * w0);  // never the indicator
+  EXPECT_EQ(grid->ColWidths(0), grid->IndicatorWidth());
+}
+
 TEST_F(GridPointer, RowsSizeByPercentAndADoubleClickFitsAColumn) {
   grid->SetOptions(grid->Options() | dgRowResize | dgDblClickColSizing);
   const int height = grid->DefaultRowHeight();
