@@ -303,6 +303,11 @@ protected:
   void EditingChanged();
   // Takes the focus for a user action; true when not possible to try.
   bool AcquireFocus();
+  // Shows the editor unless ecoDisableEditorIfReadOnly keeps it off a
+  // read-only column.
+  void TryShowEditor();
+  // dgEditing without ReadOnly.
+  bool IsEditable() const;
   // Forgets the base widths the proportional fit shares out.
   void ResetProportionalWidths();
 

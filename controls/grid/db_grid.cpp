@@ -19,6 +19,11 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/image_list.h"
 #include "platform/ui/grids/grid_data_link.h"  // TActiveRecordScope
+#include "platform/ui/grids/inplace_edit.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 namespace {
 
@@ -335,6 +340,19 @@ void TdcDBGrid::MouseDown(TMouseButton button, TShiftState shift, int X, int Y) 
   anchor_ = dataSet->GetBookmark();
   if ((shift & ssShift) && !previousAnchor.IsNull() && dataSet->BookmarkValid(previousAnchor))
     SelectRange(anchor_, previousAnchor);
+}
+
+void TdcDBGrid::KeyDown(Word& key, TShiftState shift) {
+  TdcCustomDBGrid::KeyDown(key, shift);
+  if (key != VK_DELETE || shift || !DataLink()->Active() || !IsEditable() || EditorMode() ||
+      CellHasCustomControl(Col(), Row()) || IsMemoCell(Col(), Row()))
+    return;
+  TryShowEditor();
+  TInplaceEdit* editor = InplaceEditor();
+  if (!editor || !EditorMode()) return;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(editor->Handle(), &press);
+  key = 0;
 }
 
 namespace {

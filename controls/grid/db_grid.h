@@ -91,6 +91,8 @@ protected:
   bool IsCurrentRecordSelected() override;
   void DataLinkActiveChanged(bool active) override;
   void MouseDown(TMouseButton button, TShiftState shift, int X, int Y) override;
+  // Delete on a cell that is not being edited opens the editor and deletes there.
+  void KeyDown(Word& key, TShiftState shift) override;
   void CreateWnd() override;
   void ApplySelected() override;
   virtual void LoadLayoutFromIni();

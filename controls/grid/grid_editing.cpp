@@ -19,6 +19,14 @@
 
 TInplaceEdit* TdcCustomDBGrid::CreateEditor() { return new TdcInplaceEdit(this); }
 
+bool TdcCustomDBGrid::IsEditable() const { return (dc_->options & dgEditing) && !dc_->readOnly; }
+
+void TdcCustomDBGrid::TryShowEditor() {
+  if ((dc_->editControlOptions & ecoDisableEditorIfReadOnly) && ColumnByIndex(Col() - dc_->indicatorOffset)->GetReadOnly())
+    return;
+  ShowEditor();
+}
+
 bool TdcCustomDBGrid::CanEditShow() {
   const TField* field = SelectedField();
   return dc_->layoutLock == 0 && dc_->dataLink->Active() && field && !field->IsBlob() &&

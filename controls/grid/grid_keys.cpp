@@ -208,7 +208,7 @@ void TdcCustomDBGrid::SetSelectedIndex(int dataCol) {
   SetCol(target);
   MakeColumnVisible(target);
   if ((d.options & dgAlwaysShowEditor) && !CellHasCustomControl(target, Row()) && !IsMemoCell(target, Row()))
-    ShowEditor();
+    TryShowEditor();
   ColEnter();
   if (LeftCol() != oldLeft) Invalidate();
 }
@@ -286,7 +286,7 @@ void TdcCustomDBGrid::MouseDown(TMouseButton button, TShiftState shift, int X, i
     const bool sameCell = cell.X == Col() && cell.Y == Row();
     if (sameCell && button != mbRight && (d.options & dgEditing) && !CellHasCustomControl(cell.X, cell.Y) &&
         !IsMemoCell(cell.X, cell.Y))
-      ShowEditor();
+      TryShowEditor();
     if (!AcquireFocus()) return;
     const int oldRow = Row();
     d.suppressCellChanged = true;

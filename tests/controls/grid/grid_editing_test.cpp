@@ -192,6 +192,16 @@ TEST_F(GridEditing, CtrlAndShiftClicksSelectRecordsUntilTheDataSetReopens) {
   EXPECT_TRUE(grid->GridSelectedBookmarks().empty());
 }
 
+TEST_F(GridEditing, DeleteOnACellClearsItThroughTheEditor) {
+  ToNameColumn();
+  Key(Qt::Key_Delete);
+  EXPECT_TRUE(grid->EditorMode());
+  EXPECT_EQ(EditorText(), QString());
+  EXPECT_EQ(query->State(), dsEdit);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(FileValue(QStringLiteral("select count(*) from hpzl where hpid = 1 and hpgg is null")), QStringLiteral("1"));
+}
+
 TEST_F(GridEditing, PastedTextIsPostedLikeTypedText) {
   QGuiApplication::clipboard()->setText(QStringLiteral("回形针"));
   ToNameColumn();
