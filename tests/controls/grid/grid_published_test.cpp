@@ -1,17 +1,33 @@
 // The published grid as forms use it: properties set and events read by
 // name, fixed data columns that Tab and scrolling leave alone, the edited
 // text written back into date and formatted number fields (an unreadable
-// date reported, not dropped), and OnFieldChanged once per edit.
+// date reported, not dropped), OnFieldChanged once per edit, and a text its
+// mask refuses handed to the data set's handler.
 #include "grid_fixture.h"
 
 #include "controls/foundation/control_routines.h"
+#include "controls/foundation/dataset_properties.h"
 #include "controls/foundation/published_access.h"
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
 
 namespace {
+
+// A data set with the family's handler of values its masks refuse.
+class TCheckedQuery : public TADOQuery {
+public:
+  using TADOQuery::TADOQuery;
+  TdcInvalidValueEvent OnInvalidValue;
+};
+
+const bool registered = [] {
+  RegisterClassInfo<TCheckedQuery, TADOQuery>(QStringLiteral("TCheckedQuery"));
+  PublishEvent(ClassInfoOf<TCheckedQuery>(), QStringLiteral("OnInvalidValue"), &TCheckedQuery::OnInvalidValue);
+  return true;
+}();
 
 class GridPublished : public GridFixture {};
 
@@ -115,6 +131,28 @@ TEST_F(GridPublished, FieldChangedFiresOncePerEdit) {
   Key(Qt::Key_F2);
   Key(Qt::Key_Tab);  // nothing typed: no change
   EXPECT_EQ(changed.size(), 1);
+}
+
+TEST_F(GridPublished, ATextItsMaskRefusesGoesToTheDataSetsHandler) {
+  auto checked = std::make_unique<TCheckedQuery>();
+  checked->SetConnection(&connection);
+  checked->SQL()->SetText(QStringLiteral("select hpid, hplbmc, hpgg from hpzl order by hpid"));
+  QStringList refused;
+  checked->OnInvalidValue = [&refused](TDataSet*, TField* field) { refused << field->FieldName(); };
+  query = std::move(checked);
+  source->SetDataSet(query.get());
+  MakeGrid(query->SQL()->Text());
+  TStringList masks;
+  masks.Add(QStringLiteral("hpgg\t###\tT\tT"));
+  grid->SetPictureMasks(&masks);
+  ASSERT_TRUE(FocusGrid());
+  TTestDialogSink sink;
+  Key(Qt::Key_End);
+  Type(QStringLiteral("1"));
+  Key(Qt::Key_Down);
+  EXPECT_EQ(refused, QStringList{QStringLiteral("hpgg")});
+  EXPECT_TRUE(sink.Calls.empty());  // the handler, not the mask error
+  EXPECT_EQ(FileValue(QStringLiteral("select hpgg from hpzl where hpid = 1")), QStringLiteral("物品1"));
 }
 
 }  // namespace
