@@ -283,7 +283,8 @@ protected:
   virtual void DoDrawDataCell(const TRect& rect, TField* field, TGridDrawState state);
   virtual bool IsRecordSelected(int dataRow);
   virtual bool IsCurrentRecordSelected();
-  // Cell hints (grid_hints.cpp).
+  // Cell hints, URL links and column fitting (grid_hints.cpp,
+  // grid_column_sizing.cpp).
   virtual void DoCreateHintWindow(TdcGridHintWindow* window, TField* field, TRect rect, bool& wordWrap,
                                   int& maxWidth, int& maxHeight, bool& doDefault);
   virtual TdcGridHintWindow* CreateCellHintWindow(TField* field);
@@ -413,7 +414,9 @@ private:
   int ColumnDropTarget(int X, bool clampToGroup);
   void ScrollColumnDrag();
   void PaintColumnDrag(TCanvas* canvas);
+  // Sizing (grid_column_sizing.cpp).
   void ApplyRowSizing(int ARow);
+  // Ditto (grid_ditto.cpp).
   bool NeighbourValue(const QString& fieldName, int distance, QString& value);
   // Hints and URL cells (grid_hints.cpp).
   void TrackURLCell(const TGridCoord& cell);

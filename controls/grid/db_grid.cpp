@@ -122,10 +122,8 @@ void TdcDBGrid::SetFixedCols(int value) {
 
 void TdcDBGrid::ApplyFixedCols() {
   const int wanted = IndicatorOffset() + fixedCols_;
-  if (wanted != TCustomGrid::FixedCols() && DataLink()->Active() && fixedCols_ >= 0 && wanted < ColCount()) {
+  if (wanted != TCustomGrid::FixedCols() && DataLink()->Active() && fixedCols_ >= 0 && wanted < ColCount())
     TCustomGrid::SetFixedCols(wanted);
-    if ((Options() & dgFixedEditable) && LeftCol() == wanted) SetSelectedIndex(0);
-  }
   for (int col = 0; col < TCustomGrid::FixedCols(); ++col) SetTabStops(col, false);
 }
 
@@ -175,6 +173,7 @@ void TdcDBGrid::CalcSizingState(int X, int Y, TGridState& state, int& index, int
     }
     edge += line;
   }
+  TdcCustomDBGrid::CalcSizingState(X, Y, state, index, sizingPos, sizingOfs, fixedInfo);
 }
 
 TColor TdcDBGrid::GetColumnColor(int ACol) { return ACol <= fixedCols_ ? TitleColor() : Color(); }
@@ -344,7 +343,7 @@ void TdcDBGrid::MouseDown(TMouseButton button, TShiftState shift, int X, int Y) 
 
 void TdcDBGrid::KeyDown(Word& key, TShiftState shift) {
   TdcCustomDBGrid::KeyDown(key, shift);
-  if (key != VK_DELETE || shift || !DataLink()->Active() || !IsEditable() || EditorMode() ||
+  if (key != VK_DELETE || shift != TShiftState() || !DataLink()->Active() || !IsEditable() || EditorMode() ||
       CellHasCustomControl(Col(), Row()) || IsMemoCell(Col(), Row()))
     return;
   TryShowEditor();
