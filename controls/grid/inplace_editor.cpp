@@ -31,6 +31,8 @@ void TdcInplaceEdit::LoadPicture() {
   picture_->SetPictureMask(mask);
   picture_->SetAutoFill(autoFill);
   picture_->SetAllowInvalidExit(false);
+  // OnCheckValue hears whether the loaded value passes.
+  dbGrid_->ValidateEditText(this, field->Text());
 }
 
 void TdcInplaceEdit::KeyDown(Word& key, TShiftState shift) {
@@ -53,6 +55,8 @@ void TdcInplaceEdit::KeyUp(Word& key, TShiftState shift) {
 void TdcInplaceEdit::KeyPress(QChar& key) {
   if (key == QChar(u'\r') && (dbGrid_->KeyOptions() & dgEnterToTab)) key = QChar(u'\t');
   TInplaceEdit::KeyPress(key);
+  // A line feed (Ctrl+Enter) is no part of a number.
+  if (key == QChar(u'\n') && dynamic_cast<const TFloatField*>(dbGrid_->SelectedField())) key = QChar();
   if (key.isNull() || !dbGrid_->IsPictureMaskActive(this)) return;
   if (key == QChar(u'\b')) {
     if (dbGrid_->OnCheckValue) {

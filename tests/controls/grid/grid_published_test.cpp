@@ -62,6 +62,7 @@ TEST_F(GridPublished, FixedColumnsStayWhileTabAndScrollingMove) {
   for (int col = 0; col < 3; ++col) EXPECT_FALSE(grid->TabStops(col)) << col;
   Key(Qt::Key_End);
   EXPECT_GT(grid->LeftCol(), 3);
+  Grab().save(QStringLiteral("/tmp/velmora-grid-fixed-columns.png"));
   Key(Qt::Key_Tab);
   EXPECT_EQ(query->RecNo(), 2);
   EXPECT_EQ(grid->Col(), 3);
