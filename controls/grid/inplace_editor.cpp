@@ -8,16 +8,45 @@
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/ui/core/beep.h"
+#include "platform/ui/core/control_widget.h"
+
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QPlainTextEdit>
 
 
 TdcInplaceEdit::TdcInplaceEdit(TdcCustomDBGrid* grid)
-    : TInplaceEdit(grid), dbGrid_(grid), picture_(std::make_unique<TdcDBPicture>(this)) {}
+    : TInplaceEdit(grid),
+      dbGrid_(grid),
+      picture_(std::make_unique<TdcDBPicture>(this)),
+      wordWrap_(grid->Options() & dgWordWrap) {}
 
 TdcInplaceEdit::~TdcInplaceEdit() = default;
 
 void TdcInplaceEdit::UpdateContents() {
+  QString controlType, parameters;
+  dbGrid_->GetControlInfo(dbGrid_->Col(), controlType, parameters);
+  SetWordWrap((dbGrid_->Options() & dgWordWrap) && controlType != QStringLiteral("URL-Link"));
   TInplaceEdit::UpdateContents();
   LoadPicture();
+}
+
+void TdcInplaceEdit::SetWordWrap(bool value) {
+  if (value == wordWrap_) return;
+  wordWrap_ = value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+QWidget* TdcInplaceEdit::CreateWindowHandle(const TCreateParams& params) {
+  if (!wordWrap_) return TInplaceEdit::CreateWindowHandle(params);
+  auto* widget = new TControlWidget<QPlainTextEdit>(this, params.WndParent);
+  widget->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The lines fill the cell as the grid paints them.
+  widget->document()->setDocumentMargin(1);
+  // Tab and Enter belong to the grid.
+  widget->setTabChangesFocus(false);
+  return widget;
 }
 
 void TdcInplaceEdit::LoadPicture() {
@@ -45,6 +74,8 @@ void TdcInplaceEdit::KeyDown(Word& key, TShiftState shift) {
     return;
   }
   TInplaceEdit::KeyDown(key, shift);
+  // A wrapping editor breaks lines itself: Enter stays the grid's.
+  if (key == VK_RETURN && wordWrap_) key = 0;
 }
 
 void TdcInplaceEdit::KeyUp(Word& key, TShiftState shift) {

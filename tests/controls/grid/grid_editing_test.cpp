@@ -16,6 +16,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPlainTextEdit>
 #include <algorithm>
 
 namespace {
@@ -200,6 +201,32 @@ TEST_F(GridEditing, DeleteOnACellClearsItThroughTheEditor) {
   EXPECT_EQ(query->State(), dsEdit);
   Key(Qt::Key_Down);
   EXPECT_EQ(FileValue(QStringLiteral("select count(*) from hpzl where hpid = 1 and hpgg is null")), QStringLiteral("1"));
+}
+
+TEST_F(GridEditing, AWrappingGridEditsInAWrappingEditorExceptOnLinks) {
+  grid->SetOptions(grid->Options() | dgWordWrap);
+  grid->SetRowHeightPercent(250);
+  TStringList types;
+  types.Add(QStringLiteral("hplbmc;URL-Link"));
+  grid->SetControlType(&types);
+  grid->LayoutChanged();
+  ASSERT_TRUE(FocusGrid());
+  Key(Qt::Key_Right);
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(grid->InplaceEditor());
+  EXPECT_FALSE(qobject_cast<QPlainTextEdit*>(grid->InplaceEditor()->Handle()));
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Right);
+  const QString typed = QStringLiteral("长长的名称 很长的名称");
+  Type(typed);
+  auto* wrapping = qobject_cast<QPlainTextEdit*>(grid->InplaceEditor()->Handle());
+  ASSERT_TRUE(wrapping);
+  EXPECT_EQ(wrapping->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(EditorText(), typed);
+  Grab().save(QStringLiteral("/tmp/velmora-grid-wrapping-editor.png"));
+  Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));  // no line break
+  Key(Qt::Key_Down);
+  EXPECT_EQ(FileValue(QStringLiteral("select hpgg from hpzl where hpid = 1")), typed);
 }
 
 TEST_F(GridEditing, PastedTextIsPostedLikeTypedText) {
