@@ -134,6 +134,26 @@ TEST_F(GridPublished, FieldChangedFiresOncePerEdit) {
   EXPECT_EQ(changed.size(), 1);
 }
 
+TEST_F(GridPublished, SelectedGoesToTheFieldsWhenTheLinkOpensUnlessAFieldIsCalculated) {
+  MakeGrid();
+  TStringList lines;
+  lines.Add(QStringLiteral("hpgg\t6\t名称"));
+  lines.Add(QStringLiteral("hpid\t4\t编号"));
+  grid->SetSelected(&lines);
+  query->Close();
+  query->Open();
+  ASSERT_EQ(grid->FieldCount(), 2);
+  EXPECT_EQ(grid->Fields(0)->FieldName(), QStringLiteral("hpgg"));
+  EXPECT_EQ(grid->Fields(0)->DisplayLabel(), QStringLiteral("名称"));
+  query->Close();
+  auto* calculated = new TFloatField(query.get());
+  calculated->SetFieldName(QStringLiteral("je"));
+  calculated->SetFieldKind(fkCalculated);
+  calculated->SetDataSet(query.get());
+  query->Open();
+  EXPECT_EQ(grid->FieldCount(), 7);
+}
+
 TEST_F(GridPublished, ATextItsMaskRefusesGoesToTheDataSetsHandler) {
   auto checked = std::make_unique<TCheckedQuery>();
   checked->SetConnection(&connection);
