@@ -55,8 +55,6 @@ QImage ReadBlobPicture(TField* field) {
   return image;
 }
 
-bool IsMemoType(TFieldType type) { return type == ftMemo || type == ftOraBlob || type == ftOraClob; }
-
 }  // namespace
 
 // --- Text ---

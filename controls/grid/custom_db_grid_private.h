@@ -10,6 +10,7 @@
 #include "controls/grid/grid_data_link.h"
 #include "controls/grid/grid_paint_options.h"
 #include "platform/data/data_set.h"
+#include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -23,6 +24,9 @@ class TdcIButton;
 // Timers of the grid's pointer feedback.
 constexpr int kDragScrollTimerId = 16;
 constexpr int kCellHintTimerId = 17;
+
+// Blob types whose text the grid shows.
+inline bool IsMemoType(TFieldType type) { return type == ftMemo || type == ftOraBlob || type == ftOraClob; }
 
 // A grid column's entry of the ControlType list.
 struct TdcCacheColInfoItem {

@@ -18,7 +18,11 @@ namespace {
 constexpr int kHintTickInterval = 250;
 constexpr int kMinHintTicks = 16;
 
-bool IsMemoType(TFieldType type) { return type == ftMemo || type == ftOraBlob || type == ftOraClob; }
+// The control's cursor, shown at once over the cells.
+void ShowCursor(TCustomGrid* grid, TCursor cursor) {
+  grid->SetCursor(cursor);
+  if (grid->HandleAllocated()) grid->ContainerWidget()->setCursor(Screen->Cursors(cursor == crDefault ? crArrow : cursor));
+}
 
 unsigned HintTextFlags(const QString& text, bool wordWrap) {
   unsigned flags = DT_NOPREFIX | DT_CALCRECT;
@@ -72,19 +76,12 @@ void TdcCustomDBGrid::TrackURLCell(const TGridCoord& cell) {
   Private& d = *dc_;
   const bool urlCell = cell.X >= 0 && cell.Y >= d.titleRows && d.Info(cell.X).controlType == QStringLiteral("URL-Link");
   if (!urlCell) {
-    if (d.hotTracking && Cursor() == crHandPoint) {
-      SetCursor(d.cursorBeforeHot);
-      ContainerWidget()->setCursor(Screen->Cursors(d.cursorBeforeHot == crDefault ? crArrow : d.cursorBeforeHot));
-      d.hotTracking = false;
-      RepaintHotCell();
-      d.hotCell = {-1, -1};
-    }
+    if (d.hotTracking && Cursor() == crHandPoint) ResetURLHotTracking();
     return;
   }
   if (cell == d.hotCell) return;
   if (Cursor() != crHandPoint) d.cursorBeforeHot = Cursor();
-  SetCursor(crHandPoint);
-  ContainerWidget()->setCursor(Screen->Cursors(crHandPoint));
+  ShowCursor(this, crHandPoint);
   d.hotTracking = true;
   RepaintHotCell();
   d.hotCell = cell;
@@ -95,9 +92,7 @@ void TdcCustomDBGrid::ResetURLHotTracking() {
   Private& d = *dc_;
   d.hotTracking = false;
   if (d.hotCell.X >= 0) {
-    SetCursor(d.cursorBeforeHot);
-    if (HandleAllocated())
-      ContainerWidget()->setCursor(Screen->Cursors(d.cursorBeforeHot == crDefault ? crArrow : d.cursorBeforeHot));
+    ShowCursor(this, d.cursorBeforeHot);
     RepaintHotCell();
   }
   d.hotCell = {-1, -1};
