@@ -134,15 +134,16 @@ void TdcCustomDBGrid::UpdateCellHint(const TGridCoord& cell) {
   TField* field = Fields(dataCol);
   if (!field || (field->IsBlob() && !IsMemoType(field->DataType()))) return;
   QString text;
+  TCanvas* canvas = GetPaintCanvas();
+  canvas->SetFont(Font());
   {
+    // The colour handler may change the font for the record it sees.
     TActiveRecordScope record(d.dataLink.get(), cell.Y - d.titleRows + d.rowOffset);
     text = GetCellText(dataCol);
+    CalcCellColors(field, {}, canvas->Brush(), canvas->Font(), false);
   }
   if (text.isEmpty()) return;
   const bool gridWraps = d.options & dgWordWrap;
-  TCanvas* canvas = GetPaintCanvas();
-  canvas->SetFont(Font());
-  CalcCellColors(field, {}, canvas->Brush(), canvas->Font(), false);
   TRect measured = Rect(0, 0, rect.Width() - 4, 0);
   canvas->DrawText(text, measured, HintTextFlags(text, gridWraps));
   if (measured.Height() <= rect.Height() && measured.Width() < rect.Width() - 1) return;
