@@ -76,9 +76,12 @@ TEST_F(GridColumnDrag, AShortMoveIsATitleClickAndALongerOneMovesTheColumn) {
 }
 
 TEST_F(GridColumnDrag, GroupsMoveWholeAndKeepTheirColumns) {
+  grid->SetTitleLines(2);
   const int header = TitleHeight() / 4;
   const int own = TitleHeight() * 3 / 4;
-  DragTitle(3, header, 1);  // the group header: both columns, in order
+  DragTitle(3, header, 1, false);  // the group header: both columns, in order
+  Grab().save(QStringLiteral("/tmp/velmora-grid-group-drag.png"));
+  Release(CellCenter(1, 0));
   EXPECT_EQ(Order(), (QStringList{"hpgg", "jldw", "hpid", "hplbmc", "xkcl"}));
   DragTitle(2, own, 5);  // a grouped column cannot leave its group
   EXPECT_EQ(Order(), (QStringList{"hpgg", "jldw", "hpid", "hplbmc", "xkcl"}));
