@@ -10,6 +10,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -59,6 +60,13 @@ TEST_F(GridPointer, ACutCellShowsItsWholeTextInAHint) {
   hint->grab().save(QStringLiteral("/tmp/velmora-grid-cell-hint.png"));
   Grab().save(QStringLiteral("/tmp/velmora-grid-cell-hint-grid.png"));
   MoveTo(CellCenter(4, 3), Qt::NoButton);
+  EXPECT_EQ(ShownHint(), nullptr);
+  MoveTo(CellCenter(2, 3), Qt::NoButton);
+  ASSERT_NE(ShownHint(), nullptr);
+  QEvent leave(QEvent::Leave);  // the mouse leaves the grid: the next tick hides the hint
+  QApplication::sendEvent(grid->ContainerWidget(), &leave);
+  QDeadlineTimer deadline(400);
+  while (!deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(ShownHint(), nullptr);
   grid->OnCreateHintWindow = [](TObject*, TdcGridHintWindow*, TField*, const TRect&, bool&, int&, int&,
                                 bool& doDefault) { doDefault = false; };
