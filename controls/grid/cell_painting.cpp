@@ -55,8 +55,6 @@ QImage ReadBlobPicture(TField* field) {
   return image;
 }
 
-bool IsMemoType(TFieldType type) { return type == ftMemo || type == ftOraBlob || type == ftOraClob; }
-
 }  // namespace
 
 // --- Text ---
@@ -456,7 +454,8 @@ void TdcCustomDBGrid::DrawTitleCell(int ACol, const TRect& rect, TGridDrawState)
   if (!d.useTFields) GetSelectedPiece(d.selected.get(), column->FieldName(), 2, title);
   const QString group = column->GetGroupName();
   // A grouped column's own title takes the lower half of the title row.
-  const bool groupHeader = !group.isEmpty() && rect.Top == CellRect(ACol, 0).Top;
+  const bool groupHeader =
+      !group.isEmpty() && (d.dragImagePart != 0 ? d.dragImagePart == 1 : rect.Top == CellRect(ACol, 0).Top);
   TdcTitleImageAttributes image;
   image.IsGroupHeader = groupHeader;
   TAlignment alignment = groupHeader ? taCenter : d.titleAlignment;
@@ -466,7 +465,8 @@ void TdcCustomDBGrid::DrawTitleCell(int ACol, const TRect& rect, TGridDrawState)
   TRect textRect = rect;
   TGridDrawInfo drawInfo;
   CalcDrawInfo(drawInfo);
-  if (ACol >= FixedCols() && textRect.Left < drawInfo.Horz.FixedBoundary) textRect.Left = drawInfo.Horz.FixedBoundary;
+  if (ACol >= FixedCols() && textRect.Left < drawInfo.Horz.FixedBoundary && d.dragImagePart == 0)
+    textRect.Left = drawInfo.Horz.FixedBoundary;
   if (d.cellInfo.PaintBackground) {
     if (brushChanged) {
       canvas->FillRect(textRect);
@@ -550,7 +550,8 @@ void TdcCustomDBGrid::DrawDataCellAt(int ACol, int dataRow, const TRect& rect, T
   const bool highlight = IsRowHighlighted(dataCol, dataRow, state, text);
   if (d.Info(ACol).controlType == QStringLiteral("URL-Link")) {
     canvas->Font()->SetStyle(canvas->Font()->Style() | fsUnderline);
-    canvas->Font()->SetColor(clBlue);
+    const bool hot = d.hotCell.X == ACol && d.hotCell.Y == dataRow + d.titleRows;
+    canvas->Font()->SetColor(hot ? clRed : clBlue);
   }
   if (highlight) {
     canvas->Brush()->SetColor(d.paintOptions->ActiveRecordColor() != clNone ? d.paintOptions->ActiveRecordColor()

@@ -7,6 +7,7 @@
 #include "controls/foundation/intl.h"
 #include "controls/grid/custom_db_grid_private.h"
 #include "controls/grid/grid_companions.h"
+#include "controls/grid/grid_keyboard_hook.h"
 #include "platform/data/data_source.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/ui/graphics/canvas.h"
@@ -31,7 +32,8 @@ TGridOptions PlatformOptions(TdcDBGridOptions value) {
   if (value & dgColLines) result |= goFixedVertLine | goVertLine;
   if (value & dgRowLines) result |= goHorzLine;
   if (!(value & dgRowLinesDisableFixed)) result |= goFixedHorzLine;
-  if (value & dgColumnResize) result |= goColSizing | goColMoving;
+  // Columns are moved by the grid's own drag (with its image and groups).
+  if (value & dgColumnResize) result |= goColSizing;
   if (value & dgRowResize) result |= goRowSizing;
   if (value & dgTabs) result |= goTabs;
   if (value & dgRowSelect) result |= goRowSelect;
@@ -83,7 +85,7 @@ TdcCustomDBGrid::TdcCustomDBGrid(TComponent* owner) : TCustomGrid(owner), dc_(st
   d.options = kDefaultOptions;
   SetScrollBars(ssHorizontal);
   TCustomGrid::SetOptions(TGridOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
-                                       goColMoving | goEditing | goTabs));
+                                       goEditing | goTabs));
   SetRowCount(2);
   SetColCount(2);
   d.dataLink = std::make_unique<TdcGridDataLink>(this);
@@ -107,6 +109,8 @@ TdcCustomDBGrid::TdcCustomDBGrid(TComponent* owner) : TCustomGrid(owner), dc_(st
 }
 
 TdcCustomDBGrid::~TdcCustomDBGrid() {
+  // Another grid holding the focus keeps the shared hook.
+  TdcGridKeyboardHook::Remove(this);
   if (TDataSource* source = DataSource()) source->RemoveFreeNotification(this);
   dc_->dataLink->Detach();
 }
@@ -169,8 +173,11 @@ bool TdcCustomDBGrid::UseTFields() const { return dc_->useTFields; }
 void TdcCustomDBGrid::SetUseTFields(bool value) {
   if (value == dc_->useTFields) return;
   dc_->useTFields = value;
+  ResetProportionalWidths();
   LayoutChanged();
 }
+
+void TdcCustomDBGrid::ResetProportionalWidths() { dc_->baseWidths.clear(); }
 
 TStrings* TdcCustomDBGrid::ControlType() const { return dc_->controlType.get(); }
 void TdcCustomDBGrid::SetControlType(TStrings* value) { dc_->controlType->Assign(value); }
@@ -559,7 +566,6 @@ bool TdcCustomDBGrid::CellHasCustomControl(int, int) { return false; }
 void TdcCustomDBGrid::RefreshSelectedRowFlags() {}
 void TdcCustomDBGrid::HideCellControl() {}
 void TdcCustomDBGrid::UnselectAll() {}
-void TdcCustomDBGrid::HideCellHint() {}
 void TdcCustomDBGrid::ApplySelected() {}
 void TdcCustomDBGrid::SelectRecord() {}
 void TdcCustomDBGrid::UnselectRecord() {}

@@ -24,7 +24,9 @@ class TBrush;
 class TDataSet;
 class TDataSource;
 class TdcColumn;
+class TdcDittoAttributes;
 class TdcGridDataLink;
+class TdcGridHintWindow;
 class TdcGridPaintOptions;
 class TdcIButton;
 class TField;
@@ -36,6 +38,10 @@ enum TdcAlternatingRowRegion : unsigned;
 
 class TdcCustomDBGrid : public TCustomGrid {
 public:
+  // A URL-link cell's text: the caption before the first "#" and the
+  // address after it (the caption when there is none).
+  static void SplitURLLink(const QString& text, QString& caption, QString& address);
+
   explicit TdcCustomDBGrid(TComponent* owner);
   ~TdcCustomDBGrid() override;
 
@@ -148,6 +154,18 @@ public:
   // Scrolls grid column ACol into view on the current row.
   void MakeColumnVisible(int ACol);
 
+  // --- Ditto ---
+  TdcDittoAttributes* DittoAttributes() const;
+  // Copies the field's value from the record above (mode 0), below (1), or
+  // above and else below (2); false when nothing was copied.
+  bool DittoField(TField* field, int mode);
+  // Runs the ditto shortcut of the key; false when it is none.
+  bool DittoKey(Word key, TShiftState shift);
+  // The named field's text in the buffered record before (after) the
+  // current one; false when there is none.
+  bool PriorRecordValue(const QString& fieldName, QString& value);
+  bool NextRecordValue(const QString& fieldName, QString& value);
+
   // --- Drawing for handlers ---
   void DefaultDrawDataCell(const TRect& rect, TField* field, TGridDrawState state);
   // flags: 1 prefixes, 2 end ellipsis, 4 word wrap, 16 no fill.
@@ -201,6 +219,7 @@ protected:
   friend class TdcColumn;
   friend class TdcIButton;
   friend class TdcInplaceEdit;
+  friend class TdcGridKeyboardHook;
 
   // --- Operations the class introduces, in the order of its table ---
   // (Hooks of the editor, keys, hints, cell controls and multi-select are
@@ -268,6 +287,14 @@ protected:
   virtual void DoDrawDataCell(const TRect& rect, TField* field, TGridDrawState state);
   virtual bool IsRecordSelected(int dataRow);
   virtual bool IsCurrentRecordSelected();
+  // Cell hints, URL links and column fitting (grid_hints.cpp,
+  // grid_column_sizing.cpp).
+  virtual void DoCreateHintWindow(TdcGridHintWindow* window, TField* field, TRect rect, bool& wordWrap,
+                                  int& maxWidth, int& maxHeight, bool& doDefault);
+  virtual TdcGridHintWindow* CreateCellHintWindow(TField* field);
+  // Sets the width of a grid column to its widest text on the visible rows.
+  void FitColumnToContents(int ACol);
+  void ResetURLHotTracking();
 
   // --- Data link work (not virtual) ---
   void SyncCurrentRow();
@@ -278,6 +305,13 @@ protected:
   void EditingChanged();
   // Takes the focus for a user action; true when not possible to try.
   bool AcquireFocus();
+  // Shows the editor unless ecoDisableEditorIfReadOnly keeps it off a
+  // read-only column.
+  void TryShowEditor();
+  // dgEditing without ReadOnly.
+  bool IsEditable() const;
+  // Forgets the base widths the proportional fit shares out.
+  void ResetProportionalWidths();
 
   // --- Editing rules (grid_editing.cpp) ---
   virtual void ReportMaskError(TField* field);
@@ -285,6 +319,11 @@ protected:
   // OnCheckValue.
   virtual bool ValidateEditText(TdcInplaceEdit* editor, const QString& text);
   virtual bool IsPictureMaskActive(TdcInplaceEdit* editor);
+  // Writes the editor's text into the selected field; false when nothing
+  // was written (no field, or a text its mask refuses).
+  bool WriteEditorText();
+  // The text the editor holds for the current cell.
+  const QString& CurrentEditText() const;
 
   // --- Platform grid overrides ---
   bool CanEditShow() override;
@@ -300,6 +339,12 @@ protected:
   void KeyPress(QChar& key) override;
   void MouseDown(TMouseButton button, TShiftState shift, int X, int Y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int X, int Y) override;
+  void MouseMove(TShiftState shift, int X, int Y) override;
+  void WMTimer(TMessage& message) override;
+  void CMMouseLeave(TMessage& message) override;
+  void CalcSizingState(int X, int Y, TGridState& state, int& index, int& sizingPos, int& sizingOfs,
+                       TGridDrawInfo& fixedInfo) override;
+  void CMEnter(TMessage& message) override;
   void CMExit(TMessage& message) override;
   void DrawCell(int ACol, int ARow, const TRect& rect, TGridDrawState state) override;
   void Paint() override;
@@ -357,6 +402,28 @@ private:
   bool PressTitleButton(int X, int Y);
   void ReleaseTitleButton(int X, int Y);
   void OpenURLCell(TField* field);
+  // Column dragging (grid_column_drag.cpp).
+  void PressColumnTitle(int X, int Y);
+  // False when no title press is under way.
+  bool MoveColumnDrag(int X, int Y);
+  // True when the press became a drag (which is then no title click).
+  bool DropColumnDrag(int X);
+  void StartColumnDrag();
+  void PaintDragImage(TCanvas* canvas, const TRect& rect, int ACol, int part);
+  // The drop target under x, kept to the dragged group's rules; a column
+  // dragged within its group is kept inside it with clampToGroup.
+  int ColumnDropTarget(int X, bool clampToGroup);
+  void ScrollColumnDrag();
+  void PaintColumnDrag(TCanvas* canvas);
+  // Sizing (grid_column_sizing.cpp).
+  void ApplyRowSizing(int ARow);
+  // Ditto (grid_ditto.cpp).
+  bool NeighbourValue(const QString& fieldName, int distance, QString& value);
+  // Hints and URL cells (grid_hints.cpp).
+  void TrackURLCell(const TGridCoord& cell);
+  void RepaintHotCell();
+  void UpdateCellHint(const TGridCoord& cell);
+  void CellHintTick();
 
   std::unique_ptr<Private> dc_;
 };

@@ -4,9 +4,13 @@
 
 #include "controls/grid/custom_db_grid.h"
 #include "controls/grid/grid_column.h"
+#include "controls/grid/grid_column_drag.h"
+#include "controls/grid/grid_companions.h"
+#include "controls/grid/grid_ditto.h"
 #include "controls/grid/grid_data_link.h"
 #include "controls/grid/grid_paint_options.h"
 #include "platform/data/data_set.h"
+#include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -16,6 +20,13 @@
 #include <vector>
 
 class TdcIButton;
+
+// Timers of the grid's pointer feedback.
+constexpr int kDragScrollTimerId = 16;
+constexpr int kCellHintTimerId = 17;
+
+// Blob types whose text the grid shows.
+inline bool IsMemoType(TFieldType type) { return type == ftMemo || type == ftOraBlob || type == ftOraClob; }
 
 // A grid column's entry of the ControlType list.
 struct TdcCacheColInfoItem {
@@ -34,6 +45,7 @@ struct TdcCustomDBGrid::Private {
   std::unique_ptr<TBitmap> paintBitmap;  // the off-screen bitmap
   std::unique_ptr<TdcGridPaintOptions> paintOptions;
   std::unique_ptr<TdcGridLineColors> lineColors;
+  std::unique_ptr<TdcDittoAttributes> ditto = std::make_unique<TdcDittoAttributes>();
   std::vector<std::unique_ptr<TdcColumn>> columns;
   std::unique_ptr<TdcColumn> emptyColumn;
   std::vector<TdcCacheColInfoItem> controlInfo;  // per grid column
@@ -114,4 +126,15 @@ struct TdcCustomDBGrid::Private {
   bool pressedGroup = false;
   bool lastBrushWhite = true;
   bool rowsHoldOneLine = true;  // a data row has no room for a second text line
+
+  // Pointer feedback.
+  TdcColumnDragState drag;
+  int dragImagePart = 0;  // painting into the drag image: 1 a group header, 2 a column's own title
+  std::unique_ptr<TdcGridHintWindow> hintWindow;
+  int hintTicks = 0;
+  TGridCoord hintCell;             // the cell the hint belongs to
+  TPoint pointer{-1, -1};          // where the mouse was last seen over the grid
+  TGridCoord hotCell{-1, -1};      // the URL-link cell under the mouse
+  bool hotTracking = false;
+  TCursor cursorBeforeHot = crDefault;
 };

@@ -1,6 +1,9 @@
-// TdcDBGrid: the data grid forms place. It adds to the grid base the
-// selection of records (one by one with Ctrl or Shift clicks, a range with
-// Shift from the previous anchor, or all), kept as bookmarks of the data set.
+// TdcDBGrid: the data grid forms place. It publishes the grid base's
+// properties and adds fixed data columns, the memo attributes, layout
+// persistence and the selection of records (one by one with Ctrl or Shift
+// clicks, a range with Shift from the previous anchor, or all), kept as
+// bookmarks of the data set. When its data link becomes active it prunes the
+// data set's lookup and control lists and applies Selected.
 #pragma once
 
 #include "controls/edit/memo_dialog.h"
@@ -40,6 +43,29 @@ public:
   // Applies the Selected lines to the columns.
   void ApplyColumnList() { ApplySelected(); }
 
+  // Data columns kept left of the scrolling ones (the indicator not
+  // counted); a count that leaves no scrolling column is not applied.
+  int FixedCols() const { return fixedCols_; }
+  void SetFixedCols(int value);
+  TdcMemoAttributes MemoAttributes() const { return memoAttributes_; }
+  // Re-applies the data-set link.
+  void SetMemoAttributes(TdcMemoAttributes value);
+  // Rich-text cells load their whole text instead of a preview.
+  bool LoadAllRTF() const { return loadAllRTF_; }
+  void SetLoadAllRTF(bool value) { loadAllRTF_ = value; }
+  // Stored for forms that set them; the grid never draws themed.
+  bool DisableThemes() const { return disableThemes_; }
+  void SetDisableThemes(bool value) { disableThemes_ = value; }
+  bool DisableThemesInTitle() const { return disableThemesInTitle_; }
+  void SetDisableThemesInTitle(bool value) { disableThemesInTitle_ = value; }
+
+  TDataSource* GetDataSource() const { return DataSource(); }
+  int GetColCount() const { return ColCount(); }
+  int GetRowCount() const { return RowCount(); }
+  // The current row counted from the first data row.
+  int GetCurrentDataRow() const { return Row() - TitleRows(); }
+  TField* CurrentField() const { return SelectedField(); }
+
   // 0: the field write-back saw the field change; 1: keep a zero-sized
   // aligned grid; 2: the column being sized; 3: no blank retry while typing
   // through a mask; 4: column exit order; 5: a failed write-back on focus
@@ -55,8 +81,6 @@ public:
 
   // --- Export, cell controls and memo cells (grid_cell_controls.cpp) ---
   TdcExportOptions* ExportOptions() const { return exportOptions_.get(); }
-  TdcMemoAttributes MemoAttributes() const { return memoAttributes_; }
-  void SetMemoAttributes(TdcMemoAttributes value);
   // The windowed control a ControlType entry names: "name" on the search
   // form, or "frame.name" inside a frame (else on the data set's owner).
   TWinControl* FindCustomControl(const QString& name) const;
@@ -103,12 +127,28 @@ protected:
   bool IsCurrentRecordSelected() override;
   void DataLinkActiveChanged(bool active) override;
   void MouseDown(TMouseButton button, TShiftState shift, int X, int Y) override;
+  // Delete on a cell that is not being edited opens the editor and deletes there.
+  void EraseCellOnDelete(Word& key, TShiftState shift);
   void CreateWnd() override;
   void ApplySelected() override;
   virtual void LoadLayoutFromIni();
   virtual void SaveLayoutToIni();
+  // Makes the fixed data columns fixed in the platform grid, without tab stops.
+  virtual void ApplyFixedCols();
+  void ComputeColumnWidths() override;
+  void LayoutChanged() override;
+  TColor GetColumnColor(int ACol) override;
+  void UpdateData() override;
+  void DoFieldChanged(TField* field) override;
+  // With dgFixedResizable the fixed data columns are sized by their edges
+  // in the title row.
+  void CalcSizingState(int X, int Y, TGridState& state, int& index, int& sizingPos, int& sizingOfs,
+                       TGridDrawInfo& fixedInfo) override;
 
 private:
+  // Prunes the data set's lists to its fields and applies Selected (only
+  // when no field is calculated).
+  void ApplyDataSetLink();
   TDataSet* ActiveDataSet() const;
   // The entry of the selection that denotes the same record, or -1.
   int IndexOfSelected(const TBookmark& bookmark) const;
@@ -121,11 +161,16 @@ private:
 
   std::unique_ptr<TdcIniAttributes> iniAttributes_;
   std::unique_ptr<TdcExportOptions> exportOptions_;
-  TdcMemoAttributes memoAttributes_ = TdcMemoAttributes(mSizeable | mWordWrap);
   TWinControl* activeCellControl_ = nullptr;
   TdcDBDateTimePicker* dateTimePicker_ = nullptr;  // owned as a component
   bool controlsAttached_ = false;
   bool showPending_ = false;
+  int fixedCols_ = 0;
+  TdcMemoAttributes memoAttributes_ = TdcMemoAttributes(mSizeable | mWordWrap);
+  bool loadAllRTF_ = false;
+  bool disableThemes_ = false;
+  bool disableThemesInTitle_ = false;
+  bool applyingLink_ = false;
   bool firstWindow_ = true;
   bool destroying_ = false;
   std::vector<TBookmark> selected_;

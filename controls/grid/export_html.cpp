@@ -10,7 +10,6 @@
 #include "controls/grid/export_run.h"
 #include "controls/grid/grid_column.h"
 #include "controls/grid/grid_paint_options.h"
-#include "controls/grid/url_link.h"
 #include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
@@ -156,7 +155,7 @@ QString ControlInput(const TdcExportRun& run, TWinControl* control, const QStrin
 
 QString UrlAnchor(const TField* field, const QString& text) {
   QString caption, address;
-  SplitURLLink(field->AsString(), caption, address);
+  TdcCustomDBGrid::SplitURLLink(field->AsString(), caption, address);
   const int at = static_cast<int>(address.indexOf(u'@'));
   const int dot = static_cast<int>(address.indexOf(u'.'));
   if (AnsiSameText(caption, address) && at > 0 && dot > at &&

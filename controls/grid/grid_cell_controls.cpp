@@ -10,7 +10,6 @@
 #include "controls/grid/db_grid.h"
 #include "controls/grid/grid_column.h"
 #include "controls/grid/grid_data_link.h"
-#include "controls/grid/url_link.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/rtl/string_utils.h"
@@ -28,17 +27,6 @@ const QString kMemoCellText = QStringLiteral("(Memo)");
 bool IsMemoField(const TField* field) { return field->DataType() == ftMemo || field->DataType() == ftOraClob; }
 
 }  // namespace
-
-void SplitURLLink(const QString& text, QString& caption, QString& address) {
-  const qsizetype hash = text.indexOf(u'#');
-  caption = hash >= 0 ? text.left(hash) : text;
-  address = hash >= 0 ? text.mid(hash + 1) : text;
-}
-
-void TdcDBGrid::SetMemoAttributes(TdcMemoAttributes value) {
-  memoAttributes_ = value;
-  Invalidate();
-}
 
 void TdcDBGrid::DoExportField(TField* field, bool& accept) {
   if (OnExportField) OnExportField(this, field, accept);
@@ -174,6 +162,7 @@ void TdcDBGrid::KeyDown(Word& key, TShiftState shift) {
   }
   const Word pressed = key;
   TdcCustomDBGrid::KeyDown(key, shift);
+  EraseCellOnDelete(key, shift);
   if (!DataLink()->Active() || shift) return;
   const bool memo = IsMemoCell(Col(), Row());
   if (pressed == VK_SPACE && (memo || CellIsEditable())) {

@@ -15,9 +15,14 @@ public:
   void SetBounds(int left, int top, int width, int height) override;
 };
 
+class TField;
+
 class TdcGridHintWindow : public THintWindow {
 public:
   explicit TdcGridHintWindow(TComponent* owner);
+  // The field whose cell text the hint shows.
+  TField* Field() const { return field_; }
+  void SetField(TField* value) { field_ = value; }
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment value) { alignment_ = value; }
   bool WordWrap() const { return wordWrap_; }
@@ -27,6 +32,7 @@ protected:
   void Paint() override;
 
 private:
+  TField* field_ = nullptr;
   TAlignment alignment_ = taLeftJustify;
   bool wordWrap_ = false;
 };

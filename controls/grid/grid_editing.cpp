@@ -3,16 +3,29 @@
 // written into the field.
 #include "controls/grid/custom_db_grid.h"
 
+#include "controls/foundation/dataset_properties.h"
 #include "controls/foundation/db_picture.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/intl.h"
 #include "controls/foundation/picture_validator.h"
+#include "controls/foundation/text_scan.h"
 #include "controls/grid/custom_db_grid_private.h"
 #include "controls/grid/inplace_editor.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
+#include "platform/rtl/format.h"
+
+#include <cmath>
 
 TInplaceEdit* TdcCustomDBGrid::CreateEditor() { return new TdcInplaceEdit(this); }
+
+bool TdcCustomDBGrid::IsEditable() const { return (dc_->options & dgEditing) && !dc_->readOnly; }
+
+void TdcCustomDBGrid::TryShowEditor() {
+  if ((dc_->editControlOptions & ecoDisableEditorIfReadOnly) && ColumnByIndex(Col() - dc_->indicatorOffset)->GetReadOnly())
+    return;
+  ShowEditor();
+}
 
 bool TdcCustomDBGrid::CanEditShow() {
   const TField* field = SelectedField();
@@ -81,16 +94,43 @@ bool TdcCustomDBGrid::ValidateEditText(TdcInplaceEdit* editor, const QString& te
   return passes;
 }
 
-// Writes the edited text into the selected field; a text failing the mask
-// is reported and nothing is written.
-void TdcCustomDBGrid::UpdateData() {
+void TdcCustomDBGrid::UpdateData() { WriteEditorText(); }
+
+// A text failing the mask goes to the data set's OnInvalidValue, or to the
+// mask error, and nothing is written. A date text writes its leading date
+// with the time the whole text gives; a number in its display format
+// ("(5)" for -5) is read back through that format. A text that cannot be
+// read so goes to the field, which reports its own conversion error.
+bool TdcCustomDBGrid::WriteEditorText() {
   auto* editor = dynamic_cast<TdcInplaceEdit*>(InplaceEditor());
   TField* field = SelectedField();
-  if (!field) return;
+  if (!field) return false;
   if (editor && IsPictureMaskActive(editor) && dc_->dataLink->Modified() &&
       !ValidateEditText(editor, editor->Text()) && !editor->Picture()->AllowInvalidExit()) {
-    ReportMaskError(field);
-    return;
+    TDataSet* dataSet = dc_->dataLink->DataSet();
+    if (const TdcInvalidValueEvent onInvalidValue = GetOnInvalidValue(dataSet))
+      onInvalidValue(dataSet, field);
+    else
+      ReportMaskError(field);
+    return false;
   }
-  field->SetText(dc_->editText);
+  const QString& text = dc_->editText;
+  TDateTime date = 0;
+  if (dynamic_cast<TDateTimeField*>(field) && ScanLeadingDate(text, date)) {
+    const TDateTime whole = StrToDateTime(text);
+    field->SetAsDateTime(std::trunc(date) + std::abs(whole - std::trunc(whole)));
+    return true;
+  }
+  const bool integer = dynamic_cast<TIntegerField*>(field);
+  double number = 0;
+  if ((integer || dynamic_cast<TFloatField*>(field)) && !text.isEmpty() && !field->DisplayFormat().isEmpty() &&
+      DisplayTextToFloat(text, number, field->DisplayFormat())) {
+    // Halves go to the even neighbour (the default rounding mode).
+    field->SetAsFloat(integer ? std::nearbyint(number) : number);
+    return true;
+  }
+  field->SetText(text);
+  return true;
 }
+
+const QString& TdcCustomDBGrid::CurrentEditText() const { return dc_->editText; }

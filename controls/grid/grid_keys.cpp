@@ -16,6 +16,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -207,7 +208,7 @@ void TdcCustomDBGrid::SetSelectedIndex(int dataCol) {
   SetCol(target);
   MakeColumnVisible(target);
   if ((d.options & dgAlwaysShowEditor) && !CellHasCustomControl(target, Row()) && !IsMemoCell(target, Row()))
-    ShowEditor();
+    TryShowEditor();
   ColEnter();
   if (LeftCol() != oldLeft) Invalidate();
 }
@@ -255,7 +256,12 @@ void TdcCustomDBGrid::MouseDown(TMouseButton button, TShiftState shift, int X, i
   int index = 0, pos = 0, ofs = 0;
   CalcSizingState(X, Y, sizing, index, pos, ofs, info);
   if (button == mbLeft && (shift & ssDouble)) {
-    if (AcquireFocus()) DblClick();
+    const TGridCoord probe = MouseCoord(X - 5, Y);
+    if ((d.options & dgDblClickColSizing) && probe.Y >= 0 && probe.Y < d.titleRows && probe.X >= d.indicatorOffset &&
+        std::abs(GetCellRect(probe.X, probe.Y).Right - X) <= 8)
+      FitColumnToContents(probe.X);
+    else if (AcquireFocus())
+      DblClick();
     return;
   }
   if (sizing != gsNormal) {
@@ -271,10 +277,8 @@ void TdcCustomDBGrid::MouseDown(TMouseButton button, TShiftState shift, int X, i
   if (cell.Y < d.titleRows) {
     if (!AcquireFocus()) return;
     PressTitleButton(X, Y);
-    if (cell.X >= FixedCols() && button == mbLeft && (d.options & dgColumnResize))
-      TCustomGrid::MouseDown(button, shift, X, Y);  // the platform's column move
-    else if (OnMouseDown)
-      OnMouseDown(this, button, shift, X, Y);
+    if (cell.X >= FixedCols() && button == mbLeft && (d.options & dgColumnResize)) PressColumnTitle(X, Y);
+    if (OnMouseDown) OnMouseDown(this, button, shift, X, Y);
     return;
   }
   TdcGridDataLink* link = d.dataLink.get();
@@ -282,7 +286,7 @@ void TdcCustomDBGrid::MouseDown(TMouseButton button, TShiftState shift, int X, i
     const bool sameCell = cell.X == Col() && cell.Y == Row();
     if (sameCell && button != mbRight && (d.options & dgEditing) && !CellHasCustomControl(cell.X, cell.Y) &&
         !IsMemoCell(cell.X, cell.Y))
-      ShowEditor();
+      TryShowEditor();
     if (!AcquireFocus()) return;
     const int oldRow = Row();
     d.suppressCellChanged = true;
@@ -306,7 +310,9 @@ void TdcCustomDBGrid::MouseUp(TMouseButton button, TShiftState shift, int X, int
   const TGridState state = GridState();
   TCustomGrid::MouseUp(button, shift, X, Y);
   if (state == gsColSizing && OnColWidthChanged) OnColWidthChanged(this, SizingIndex());
-  if (dc_->pressedCol >= 0) ReleaseTitleButton(X, Y);
+  if (state == gsRowSizing && (dc_->options & dgRowResize)) ApplyRowSizing(SizingIndex());
+  const bool dragged = button == mbLeft && DropColumnDrag(X);
+  if (dc_->pressedCol >= 0 && !dragged) ReleaseTitleButton(X, Y);
 }
 
 bool TdcCustomDBGrid::PressTitleButton(int X, int Y) {
@@ -343,9 +349,8 @@ void TdcCustomDBGrid::ReleaseTitleButton(int X, int Y) {
 
 void TdcCustomDBGrid::OpenURLCell(TField* field) {
   if (!field) return;
-  const QString text = field->Text();
-  const int hash = text.indexOf(u'#');
-  QString address = hash >= 0 ? text.mid(hash + 1) : text;
+  QString caption, address;
+  SplitURLLink(field->Text(), caption, address);
   bool useDefault = true;
   DoURLOpen(address, field, useDefault);
   if (!useDefault) return;

@@ -6,6 +6,7 @@
 #include "controls/grid/grid_column.h"
 #include "controls/grid/ini_attributes.h"
 #include "platform/data/field.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/ini_file.h"
 #include "platform/rtl/registry.h"
 #include "platform/rtl/string_list.h"
@@ -129,3 +130,19 @@ void TdcDBGrid::LoadLayoutFromIni() {
   SetSelected(&lines);
   ApplySelected();
 }
+
+namespace {
+
+const bool registered = [] {
+  using A = TdcIniAttributes;
+  RegisterClassInfo<A, TPersistent>(QStringLiteral("TdcIniAttributes"))
+      .Property(QStringLiteral("Enabled"), &A::Enabled, &A::SetEnabled, false)
+      .Property(QStringLiteral("SaveToRegistry"), &A::SaveToRegistry, &A::SetSaveToRegistry, false)
+      .Property(QStringLiteral("FileName"), &A::FileName, &A::SetFileName)
+      .Property(QStringLiteral("SectionName"), &A::SectionName, &A::SetSectionName)
+      .Property(QStringLiteral("Delimiter"), &A::Delimiter, &A::SetDelimiter)
+      .Property(QStringLiteral("CheckNewFields"), &A::CheckNewFields, &A::SetCheckNewFields, false);
+  return true;
+}();
+
+}  // namespace

@@ -161,6 +161,7 @@ void TdcCustomDBGrid::Paint() {
        ((d.options & dgFixedEditable) && Col() < FixedCols())))
     DrawHighlightFocusRect(canvas, GetCellRect(Col(), Row()));
   if (d.options & dgShowFooter) PaintFooter(info);
+  PaintColumnDrag(canvas);
   if (!direct) window->Draw(0, 0, d.paintBitmap.get());
   DrawOverlayLines();
 }

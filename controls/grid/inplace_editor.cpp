@@ -8,16 +8,45 @@
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/ui/core/beep.h"
+#include "platform/ui/core/control_widget.h"
+
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QPlainTextEdit>
 
 
 TdcInplaceEdit::TdcInplaceEdit(TdcCustomDBGrid* grid)
-    : TInplaceEdit(grid), dbGrid_(grid), picture_(std::make_unique<TdcDBPicture>(this)) {}
+    : TInplaceEdit(grid),
+      dbGrid_(grid),
+      picture_(std::make_unique<TdcDBPicture>(this)),
+      wordWrap_(grid->Options() & dgWordWrap) {}
 
 TdcInplaceEdit::~TdcInplaceEdit() = default;
 
 void TdcInplaceEdit::UpdateContents() {
+  QString controlType, parameters;
+  dbGrid_->GetControlInfo(dbGrid_->Col(), controlType, parameters);
+  SetWordWrap((dbGrid_->Options() & dgWordWrap) && controlType != QStringLiteral("URL-Link"));
   TInplaceEdit::UpdateContents();
   LoadPicture();
+}
+
+void TdcInplaceEdit::SetWordWrap(bool value) {
+  if (value == wordWrap_) return;
+  wordWrap_ = value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+QWidget* TdcInplaceEdit::CreateWindowHandle(const TCreateParams& params) {
+  if (!wordWrap_) return TInplaceEdit::CreateWindowHandle(params);
+  auto* widget = new TControlWidget<QPlainTextEdit>(this, params.WndParent);
+  widget->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The lines fill the cell as the grid paints them.
+  widget->document()->setDocumentMargin(1);
+  // Tab and Enter belong to the grid.
+  widget->setTabChangesFocus(false);
+  return widget;
 }
 
 void TdcInplaceEdit::LoadPicture() {
@@ -31,6 +60,8 @@ void TdcInplaceEdit::LoadPicture() {
   picture_->SetPictureMask(mask);
   picture_->SetAutoFill(autoFill);
   picture_->SetAllowInvalidExit(false);
+  // OnCheckValue hears whether the loaded value passes.
+  dbGrid_->ValidateEditText(this, field->Text());
 }
 
 void TdcInplaceEdit::KeyDown(Word& key, TShiftState shift) {
@@ -43,6 +74,8 @@ void TdcInplaceEdit::KeyDown(Word& key, TShiftState shift) {
     return;
   }
   TInplaceEdit::KeyDown(key, shift);
+  // A wrapping editor breaks lines itself: Enter stays the grid's.
+  if (key == VK_RETURN && wordWrap_) key = 0;
 }
 
 void TdcInplaceEdit::KeyUp(Word& key, TShiftState shift) {
@@ -53,6 +86,8 @@ void TdcInplaceEdit::KeyUp(Word& key, TShiftState shift) {
 void TdcInplaceEdit::KeyPress(QChar& key) {
   if (key == QChar(u'\r') && (dbGrid_->KeyOptions() & dgEnterToTab)) key = QChar(u'\t');
   TInplaceEdit::KeyPress(key);
+  // A line feed (Ctrl+Enter) is no part of a number.
+  if (key == QChar(u'\n') && dynamic_cast<const TFloatField*>(dbGrid_->SelectedField())) key = QChar();
   if (key.isNull() || !dbGrid_->IsPictureMaskActive(this)) return;
   if (key == QChar(u'\b')) {
     if (dbGrid_->OnCheckValue) {

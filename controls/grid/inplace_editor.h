@@ -1,7 +1,8 @@
 // TdcInplaceEdit: the data grid's cell editor. Typing is checked against the
 // picture mask of the cell's field (the family's picture language): a key
 // that makes the text wrong at its end is dropped with a beep, literals are
-// filled in, and OnCheckValue hears whether the text passes.
+// filled in, and OnCheckValue hears whether the text passes. It wraps its
+// text when the grid wraps cell texts (URL-link cells excepted).
 #pragma once
 
 #include "platform/ui/grids/inplace_edit.h"
@@ -20,11 +21,15 @@ public:
   TdcCustomDBGrid* DBGrid() const { return dbGrid_; }
   // The field's PictureMasks entry asks for its mask (its second flag).
   bool MaskInUse() const { return maskInUse_; }
+  bool WordWrap() const { return wordWrap_; }
+  // A wrapping editor is a multi-line edit: a change makes the window again.
+  void SetWordWrap(bool value);
 
   // Loads the cell's text, then the picture mask of the cell's field.
   void UpdateContents() override;
 
 protected:
+  QWidget* CreateWindowHandle(const TCreateParams& params) override;
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;
   void KeyUp(Word& key, TShiftState shift) override;
@@ -38,4 +43,5 @@ private:
   TdcCustomDBGrid* dbGrid_;
   std::unique_ptr<TdcDBPicture> picture_;
   bool maskInUse_ = true;
+  bool wordWrap_;
 };

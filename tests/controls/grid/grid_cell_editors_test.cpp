@@ -114,8 +114,9 @@ TEST_F(GridCellEditors, ADateCellIsEditedInTheGridsDatePicker) {
   EXPECT_EQ(created->DataField(), QStringLiteral("rkrq"));
   EXPECT_EQ(created->Text(), QStringLiteral("2023-03-15"));
 
-  Key(Qt::Key_F2);  // into the picker: the year part, then the day
+  Key(Qt::Key_F2);  // into the picker, its whole text selected: arrows would move the grid
   EXPECT_TRUE(created->Focused());
+  Key(Qt::Key_F2);  // the year part, then the day
   Key(Qt::Key_Right);
   Key(Qt::Key_Right);
   Key(Qt::Key_Up);

@@ -13,7 +13,10 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QThread>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPlainTextEdit>
 #include <algorithm>
 
 namespace {
@@ -188,6 +191,54 @@ TEST_F(GridEditing, CtrlAndShiftClicksSelectRecordsUntilTheDataSetReopens) {
   query->Close();
   query->Open();
   EXPECT_TRUE(grid->GridSelectedBookmarks().empty());
+}
+
+TEST_F(GridEditing, DeleteOnACellClearsItThroughTheEditor) {
+  ToNameColumn();
+  Key(Qt::Key_Delete);
+  EXPECT_TRUE(grid->EditorMode());
+  EXPECT_EQ(EditorText(), QString());
+  EXPECT_EQ(query->State(), dsEdit);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(FileValue(QStringLiteral("select count(*) from hpzl where hpid = 1 and hpgg is null")), QStringLiteral("1"));
+}
+
+TEST_F(GridEditing, AWrappingGridEditsInAWrappingEditorExceptOnLinks) {
+  grid->SetOptions(grid->Options() | dgWordWrap);
+  grid->SetRowHeightPercent(250);
+  TStringList types;
+  types.Add(QStringLiteral("hplbmc;URL-Link"));
+  grid->SetControlType(&types);
+  grid->LayoutChanged();
+  ASSERT_TRUE(FocusGrid());
+  Key(Qt::Key_Right);
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(grid->InplaceEditor());
+  EXPECT_FALSE(qobject_cast<QPlainTextEdit*>(grid->InplaceEditor()->Handle()));
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Right);
+  const QString typed = QStringLiteral("长长的名称 很长的名称");
+  Type(typed);
+  auto* wrapping = qobject_cast<QPlainTextEdit*>(grid->InplaceEditor()->Handle());
+  ASSERT_TRUE(wrapping);
+  EXPECT_EQ(wrapping->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(EditorText(), typed);
+  Grab().save(QStringLiteral("/tmp/velmora-grid-wrapping-editor.png"));
+  Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));  // no line break
+  Key(Qt::Key_Down);
+  EXPECT_EQ(FileValue(QStringLiteral("select hpgg from hpzl where hpid = 1")), typed);
+}
+
+TEST_F(GridEditing, PastedTextIsPostedLikeTypedText) {
+  QGuiApplication::clipboard()->setText(QStringLiteral("回形针"));
+  ToNameColumn();
+  Key(Qt::Key_F2);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(EditorText(), QStringLiteral("回形针"));
+  EXPECT_EQ(query->State(), dsEdit);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(FileValue(QStringLiteral("select hpgg from hpzl where hpid = 1")), QStringLiteral("回形针"));
 }
 
 }  // namespace

@@ -129,6 +129,26 @@ void GridFixture::ClickCell(int col, int row, Qt::KeyboardModifiers modifiers) {
   QApplication::processEvents();
 }
 
+void GridFixture::Press(QPoint at) {
+  SendMouse(grid->ContainerWidget(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::processEvents();
+}
+
+void GridFixture::MoveTo(QPoint at, Qt::MouseButtons buttons) {
+  SendMouse(grid->ContainerWidget(), QEvent::MouseMove, at, Qt::NoButton, buttons, Qt::NoModifier);
+  QApplication::processEvents();
+}
+
+void GridFixture::Release(QPoint at) {
+  SendMouse(grid->ContainerWidget(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::processEvents();
+}
+
+QPoint GridFixture::CellCenter(int col, int row) {
+  const TRect cell = grid->CellRect(col, row);
+  return {(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
+}
+
 QString GridFixture::FileValue(const QString& sql) {
   TADOQuery probe;
   probe.SetConnection(&connection);

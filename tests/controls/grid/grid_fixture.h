@@ -65,6 +65,13 @@ protected:
   void Type(const QString& text);
   // A left click in the middle of a cell (grid column and row).
   void ClickCell(int col, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // The left button pressed, the pointer moved (with the button held unless
+  // told otherwise) and the button released, in grid client coordinates.
+  void Press(QPoint at);
+  void MoveTo(QPoint at, Qt::MouseButtons buttons = Qt::LeftButton);
+  void Release(QPoint at);
+  // The middle of a cell.
+  QPoint CellCenter(int col, int row);
   // One value straight from the file.
   QString FileValue(const QString& sql);
 
