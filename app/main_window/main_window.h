@@ -89,6 +89,7 @@ public:
   void hplbExecute();
   void zcgysExecute();
   void zgzwExecute();
+  void hpzlExecute();
   void kcpdExecute();
   void kcyjtjExecute();
   void mmszExecute();
