@@ -14,16 +14,17 @@
 
 namespace {
 
-void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const bool press = type != QEvent::MouseButtonRelease;
   QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, press ? button : Qt::NoButton,
-                    Qt::NoModifier);
+                    modifiers);
   QApplication::sendEvent(widget, &event);
 }
 
-void Click(QWidget* widget, const QPoint& at) {
-  SendMouse(widget, QEvent::MouseButtonPress, at);
-  SendMouse(widget, QEvent::MouseButtonRelease, at);
+void Click(QWidget* widget, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
+  SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, modifiers);
 }
 
 QPoint CellCentre(TCustomGrid* grid, int col, int row) {
@@ -42,7 +43,9 @@ void ClickControl(TControl* control) {
         {control->Left() + control->Width() / 2, control->Top() + control->Height() / 2});
 }
 
-void ClickGridCell(TCustomGrid* grid, int col, int row) { Click(grid->ContainerWidget(), CellCentre(grid, col, row)); }
+void ClickGridCell(TCustomGrid* grid, int col, int row, Qt::KeyboardModifiers modifiers) {
+  Click(grid->ContainerWidget(), CellCentre(grid, col, row), modifiers);
+}
 
 void DoubleClickGridCell(TCustomGrid* grid, int col, int row) {
   QWidget* widget = grid->ContainerWidget();

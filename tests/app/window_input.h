@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/Qt>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
@@ -14,8 +15,9 @@ class TTreeView;
 
 // A left click in the middle of the control (windowless ones on their parent).
 void ClickControl(TControl* control);
-// A left click (or double click) in the middle of a grid cell.
-void ClickGridCell(TCustomGrid* grid, int col, int row);
+// A left click (or double click) in the middle of a grid cell; the click
+// with the keys held (Ctrl or Shift for a multi-select grid).
+void ClickGridCell(TCustomGrid* grid, int col, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void DoubleClickGridCell(TCustomGrid* grid, int col, int row);
 
 // A right click on the node's text.
