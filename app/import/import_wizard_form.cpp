@@ -134,7 +134,7 @@ TImportWizard::TImportWizard(TComponent* owner, TImportKind kind, const TImportW
   auto* tips = PlaceControl<TGroupBox>(this, Pages[3], QStringLiteral("GroupBox1"), 16, 200, 560, 100,
                                        QStringLiteral("提示"));
   for (int i = 0; i < texts.tips.size(); ++i)
-    PlaceControl<TLabel>(this, tips, QStringLiteral("Tip%1").arg(i + 1), 12, 22 + i * 24, 540, 14, texts.tips[i]);
+    PlaceControl<TLabel>(this, tips, QStringLiteral("Tip%1").arg(i + 1), 12, 30 + i * 22, 540, 14, texts.tips[i]);
 
   Panel1 = PlaceControl<TPanel>(this, this, QStringLiteral("Panel1"), 0, kPageHeight, kWidth, 44, QString());
   btnprior = PlaceButton(this, Panel1, QStringLiteral("btnprior"), 330, 10, 80, 25, QStringLiteral("上一页"),
