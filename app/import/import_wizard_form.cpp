@@ -6,6 +6,7 @@
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
 #include "app/masterdata/code_lists.h"
+#include "app/stock/stock_window_parts.h"
 #include "controls/edit/combo_box.h"
 #include "controls/grid/db_grid.h"
 #include "platform/data/ado_query.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/panel.h"
+#include "platform/ui/controls/tree_view.h"
 #include "platform/ui/grids/db_grid.h"
 #include "platform/ui/grids/db_grid_columns.h"
 #include "platform/ui/services/file_dialogs.h"
@@ -254,3 +256,51 @@ Tfrm_hpzlimport::Tfrm_hpzlimport(TComponent* owner)
 }
 
 TImportDestination Tfrm_hpzlimport::Destination() { return {.category = hplb->Text()}; }
+
+Tfrm_zgimport::Tfrm_zgimport(TComponent* owner)
+    : TImportWizard(owner, TImportKind::Staff,
+                    {QStringLiteral("员工记录导入向导"),
+                     QStringLiteral("表格中不能有标题栏及员工记录表体以外的其它信息。"),
+                     QStringLiteral("员工记录所在工作表"),
+                     QStringLiteral("在选择好需导入的记录后，请保存至对应的部门或临时部门后再进行记录整理。"),
+                     QStringLiteral("选择员工部门位置保存记录"),
+                     {QStringLiteral("也可先在部门设置中建立一虚拟部门专用于存放导入记录，如“未整理”或“xls导入”等，然后再"),
+                      QStringLiteral("打开记录分部门编辑保存。"),
+                      QStringLiteral("可以先选择表格中的记录，用CTRL多选分部门导入记录，提高导入部门准确率，减少工作量。")}}) {
+  SetName(QStringLiteral("frm_zgimport"));
+  bmmc = PlaceControl<TEdit>(this, LastPage(), QStringLiteral("bmmc"), 16, 100, 200, 21);
+  bmmc->SetReadOnly(true);
+  btnbm = PlaceButton(this, LastPage(), QStringLiteral("btnbm"), 220, 99, 28, 23, QStringLiteral("..."),
+                      [this] { btnbmClick(); });
+  // Beside the edit, over the tips while it is open.
+  bmpanel = PlaceControl<TPanel>(this, LastPage(), QStringLiteral("bmpanel"), 252, 80, 180, 210, QString());
+  bmpanel->SetVisible(false);
+  btnbmclose = PlaceButton(this, bmpanel, QStringLiteral("btnbmclose"), 156, 2, 22, 20, QStringLiteral("×"),
+                           [this] { HideChooser(); });
+  bmtree = PlaceControl<TTreeView>(this, bmpanel, QStringLiteral("bmtree"), 2, 24, 176, 184);
+  bmtree->SetReadOnly(true);
+  bmtree->OnDblClick = [this](TObject*) { bmtreeDblClick(); };
+  bmtree->OnExit = [this](TObject*) { HideChooser(); };
+  DoCreate();
+}
+
+void Tfrm_zgimport::btnbmClick() {
+  bmpanel->SetVisible(true);
+  bmpanel->BringToFront();
+  BuildDepartmentTree(bmtree, departments_);
+  bmtree->SetFocus();
+}
+
+void Tfrm_zgimport::bmtreeDblClick() {
+  const TTreeNode* node = bmtree->Selected();
+  if (!node || node->Level() == 0) return;
+  bmmc->SetText(DepartmentNameOfCaption(node->Text()));
+  departmentCode_ = DepartmentCodeOfNode(node);
+  HideChooser();
+}
+
+void Tfrm_zgimport::HideChooser() { bmpanel->SetVisible(false); }
+
+TImportDestination Tfrm_zgimport::Destination() {
+  return {.departmentCode = departmentCode_, .departmentName = bmmc->Text()};
+}

@@ -2,16 +2,19 @@
 // and its sheet; the mapping of sheet columns to the system's columns; the
 // preview of the staged rows, several selectable with Ctrl and Shift; the
 // destination and the save) and a bottom bar with "上一页", "下一页" and
-// "关  闭". The work of each step is the data side's (TSheetImport); the
-// goods wizard Tfrm_hpzlimport adds its category list to the last page.
+// "关  闭". The work of each step is the data side's (TSheetImport). On
+// the last page the goods wizard Tfrm_hpzlimport adds its category list,
+// the staff wizard Tfrm_zgimport its department edit and chooser.
 #pragma once
 
 #include "app/forms/base_forms.h"
 #include "app/import/sheet_import.h"
+#include "app/staff/departments.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <array>
+#include <vector>
 
 class TADOQuery;
 class TButton;
@@ -21,6 +24,7 @@ class TEdit;
 class TLabel;
 class TListBox;
 class TPanel;
+class TTreeView;
 class TdcDBComboBox;
 class TdcDBGrid;
 
@@ -84,4 +88,28 @@ public:
 
 protected:
   TImportDestination Destination() override;
+};
+
+class Tfrm_zgimport : public TImportWizard {
+public:
+  explicit Tfrm_zgimport(TComponent* owner);
+
+  TEdit* bmmc;     // the department's name; read-only
+  TButton* btnbm;  // opens the chooser
+  TPanel* bmpanel;   // the department chooser, hidden at first
+  TTreeView* bmtree;
+  TButton* btnbmclose;
+
+  void btnbmClick();
+  // A department node (not the root): its name and code are taken and the
+  // chooser closes.
+  void bmtreeDblClick();
+  void HideChooser();
+
+protected:
+  TImportDestination Destination() override;
+
+private:
+  std::vector<TDepartmentNode> departments_;  // the tree's node data
+  QString departmentCode_;
 };

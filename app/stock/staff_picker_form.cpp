@@ -4,14 +4,10 @@
 
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
-#include "app/login/current_session.h"
 #include "app/stock/staff_lookup.h"
-#include "app/stock/stock_messages.h"
 #include "app/stock/stock_window_parts.h"
-#include "app/images/app_images.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/group_box.h"
@@ -66,39 +62,12 @@ void Tfrm_mensel::FormActivate() {
   tvw->SetSelected(tvw->Items()->GetFirstNode());
 }
 
-void Tfrm_mensel::BuildDepartmentTree() {
-  tvw->SetImages(ApplicationImages());
-  tvw->Items()->Clear();
-  departments_.clear();
-  TScopedHourglass hourglass;
-  try {
-    TTreeNode* root = tvw->Items()->AddChild(nullptr, CurrentSession.host + u'[' + CurrentSession.hostcode + u']');
-    root->SetImageIndex(imgRoot);
-    root->SetSelectedIndex(imgRoot);
-    departments_ = ReadDepartmentTree();
-    std::vector<TTreeNode*> nodes;
-    for (TDepartmentNode& department : departments_) {
-      TTreeNode* parent = department.parent < 0 ? root : nodes[department.parent];
-      TTreeNode* node = tvw->Items()->AddChildObject(parent, DepartmentCaption(department), &department);
-      node->SetImageIndex(imgFolder);
-      node->SetSelectedIndex(imgFolderOpen);
-      nodes.push_back(node);
-    }
-    root->Expand(false);
-  } catch (const Exception&) {
-    dm->ShowMessageText(mkInformation, StockMessage(TStockMessage::DataLoadFailed));
-  }
-}
-
-QString Tfrm_mensel::CodeOfNode(const TTreeNode* node) const {
-  const auto* department = node ? static_cast<const TDepartmentNode*>(node->Data()) : nullptr;
-  return department ? department->code : QString();
-}
+void Tfrm_mensel::BuildDepartmentTree() { ::BuildDepartmentTree(tvw, departments_); }
 
 void Tfrm_mensel::tvwClick() {
   const TTreeNode* node = tvw->Selected();
   if (!node) return;
-  const QString code = CodeOfNode(node);
+  const QString code = DepartmentCodeOfNode(node);
   dm->bmxx->Locate(QStringLiteral("bm_no"), Variant(code), {});
   OpenStaffOfDepartment(code);
 }

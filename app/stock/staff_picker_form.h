@@ -14,7 +14,6 @@ class TButton;
 class TDBGrid;
 class TDataSource;
 class TGroupBox;
-class TTreeNode;
 class TTreeView;
 
 class Tfrm_mensel : public TG_form {
@@ -41,9 +40,6 @@ public:
   void btnexitClick();
 
 private:
-  // The code of a department node; empty for the root.
-  QString CodeOfNode(const TTreeNode* node) const;
-
   // The departments the tree shows; a node's data points at its entry.
   std::vector<TDepartmentNode> departments_;
 };

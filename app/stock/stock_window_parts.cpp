@@ -3,6 +3,7 @@
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
 #include "app/images/app_images.h"
+#include "app/login/current_session.h"
 #include "app/stock/stock_alerts.h"
 #include "app/stock/stock_messages.h"
 #include "platform/data/ado_query.h"
@@ -100,6 +101,32 @@ bool BuildCategoryTree(TTreeView* tree) {
 
 QString CategoryOfNode(const TTreeNode* node) {
   return node && node->Level() > 0 ? node->Text() : QString();
+}
+
+void BuildDepartmentTree(TTreeView* tree, std::vector<TDepartmentNode>& departments) {
+  tree->SetImages(ApplicationImages());
+  tree->Items()->Clear();
+  departments.clear();
+  TScopedHourglass hourglass;
+  try {
+    TTreeNode* root = AddNode(tree, nullptr, CurrentSession.host + u'[' + CurrentSession.hostcode + u']', imgRoot, imgRoot);
+    departments = ReadDepartmentTree();
+    std::vector<TTreeNode*> nodes;
+    for (TDepartmentNode& department : departments) {
+      TTreeNode* node = AddNode(tree, department.parent < 0 ? root : nodes[department.parent],
+                                DepartmentCaption(department), imgFolder, imgFolderOpen);
+      node->SetData(&department);
+      nodes.push_back(node);
+    }
+    root->Expand(false);
+  } catch (const Exception&) {
+    dm->ShowMessageText(mkInformation, StockMessage(TStockMessage::DataLoadFailed));
+  }
+}
+
+QString DepartmentCodeOfNode(const TTreeNode* node) {
+  const auto* department = node ? static_cast<const TDepartmentNode*>(node->Data()) : nullptr;
+  return department ? department->code : QString();
 }
 
 TPanel* PlaceBanner(TComponent* owner, TWinControl* parent, int height, const QString& title,

@@ -1,8 +1,10 @@
 // What the goods picker, the stocktaking window and the stock-alert window
 // share: the goods category tree, the white banner over a list, and the
-// stock-level colours of a goods row in a grid.
+// stock-level colours of a goods row in a grid; and the department tree of
+// the staff picker and the staff import.
 #pragma once
 
+#include "app/staff/departments.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/grids/grid_types.h"
 
@@ -10,6 +12,7 @@
 #include <QtCore/QStringList>
 #include <functional>
 #include <span>
+#include <vector>
 
 class TColumn;
 class TComponent;
@@ -65,6 +68,15 @@ bool BuildCategoryTree(TTreeView* tree);
 // The category a node of that tree stands for; empty for the root (every
 // category) and for no node.
 QString CategoryOfNode(const TTreeNode* node);
+
+// Fills the tree: the organisation ("host[hostcode]" of the session) as the
+// root and every department under its parent, each node's data pointing at
+// its entry of departments (read again here); the root is expanded. A
+// failure says TStockMessage::DataLoadFailed.
+void BuildDepartmentTree(TTreeView* tree, std::vector<TDepartmentNode>& departments);
+
+// The code of a node of that tree; empty for the root and for no node.
+QString DepartmentCodeOfNode(const TTreeNode* node);
 
 // A white panel across the top of parent: a bold title and hint lines
 // below it in hintColour.

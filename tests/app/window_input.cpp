@@ -32,6 +32,14 @@ QPoint CellCentre(TCustomGrid* grid, int col, int row) {
   return {(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
 }
 
+// The node's text centre in the tree's viewport, and the viewport.
+QWidget* NodeViewport(TTreeView* tree, TTreeNode* node, QPoint& at) {
+  const TRect text = node->DisplayRect(true);
+  auto* view = static_cast<QAbstractScrollArea*>(tree->Handle());
+  at = view->viewport()->mapFrom(view, QPoint((text.Left + text.Right) / 2, (text.Top + text.Bottom) / 2));
+  return view->viewport();
+}
+
 }  // namespace
 
 void ClickControl(TControl* control) {
@@ -56,11 +64,18 @@ void DoubleClickGridCell(TCustomGrid* grid, int col, int row) {
 }
 
 void RightClickTreeNode(TTreeView* tree, TTreeNode* node) {
-  const TRect text = node->DisplayRect(true);
-  auto* view = static_cast<QAbstractScrollArea*>(tree->Handle());
-  const QPoint at = view->viewport()->mapFrom(view, QPoint((text.Left + text.Right) / 2, (text.Top + text.Bottom) / 2));
-  SendMouse(view->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton);
-  SendMouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton);
+  QPoint at;
+  QWidget* viewport = NodeViewport(tree, node, at);
+  SendMouse(viewport, QEvent::MouseButtonPress, at, Qt::RightButton);
+  SendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::RightButton);
+}
+
+void DoubleClickTreeNode(TTreeView* tree, TTreeNode* node) {
+  QPoint at;
+  QWidget* viewport = NodeViewport(tree, node, at);
+  Click(viewport, at);
+  SendMouse(viewport, QEvent::MouseButtonDblClick, at);
+  SendMouse(viewport, QEvent::MouseButtonRelease, at);
 }
 
 QImage GrabGrid(TCustomGrid* grid) { return grid->ContainerWidget()->grab().toImage(); }

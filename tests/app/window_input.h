@@ -20,8 +20,9 @@ void ClickControl(TControl* control);
 void ClickGridCell(TCustomGrid* grid, int col, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void DoubleClickGridCell(TCustomGrid* grid, int col, int row);
 
-// A right click on the node's text.
+// A right click, or a left double click, on the node's text.
 void RightClickTreeNode(TTreeView* tree, TTreeNode* node);
+void DoubleClickTreeNode(TTreeView* tree, TTreeNode* node);
 
 // The grid's client area as painted now.
 QImage GrabGrid(TCustomGrid* grid);

@@ -1,13 +1,15 @@
-// The goods import wizard driven page by page with mouse and keys: the file
-// from the browse button, the sheet from its list, the mapping typed into
-// the mapping grid, rows picked with Ctrl in the preview, the category from
-// its list; .xlsx and .xls workbooks, a refused row leaving the goods as
-// they were, and files that cannot be imported.
+// The import wizards driven page by page with mouse and keys: the file from
+// the browse button, the sheet from its list, the mapping typed into the
+// mapping grid, rows picked with Ctrl in the preview, the goods category
+// from its list or the staff department from its chooser; .xlsx and .xls
+// workbooks, a refused row leaving the goods as they were, and files that
+// cannot be imported.
 #include "app_fixture.h"
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
 #include "app/import/import_wizard_form.h"
+#include "app/login/current_session.h"
 #include "controls/edit/combo_box.h"
 #include "controls/grid/db_grid.h"
 #include "platform/data/ado_connection.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/panel.h"
+#include "platform/ui/controls/tree_view.h"
 #include "platform/ui/grids/db_grid.h"
 #include "platform/ui/grids/inplace_edit.h"
 #include "platform/ui/services/file_dialogs.h"
@@ -46,13 +49,16 @@ protected:
     data->gdzccon->Execute(QStringLiteral("insert into zd_hplb(mc) values('文具'),('耗材')"));
     data->gdzccon->Execute(QStringLiteral("insert into hpzl(hplbmc,hpgg) values('文具','旧货品')"));
   }
-  void Open() {
-    wizard = std::make_unique<Tfrm_hpzlimport>(nullptr);
+  template <class TWizard = Tfrm_hpzlimport>
+  TWizard* Open() {
+    auto* shown = new TWizard(nullptr);
+    wizard.reset(shown);
     wizard->Show();
     QApplication::processEvents();
+    return shown;
   }
-  QString Xls(const TRows& rows) {
-    TRows all = kTitles;
+  QString Xls(const TRows& rows, const TRows& titles = kTitles) {
+    TRows all = titles;
     all.insert(all.end(), rows.begin(), rows.end());
     const QString path = TempPath(QStringLiteral("货品.xls"));
     EXPECT_TRUE(WriteXlsFile(path, {{QStringLiteral("说明"), {}}, {QStringLiteral("货品资料"), all}}));
@@ -87,7 +93,7 @@ protected:
     PressKey(grid->InplaceEditor()->Handle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   }
   void ChooseCategory(int downs) {
-    QWidget* list = wizard->hplb->Handle();
+    QWidget* list = static_cast<Tfrm_hpzlimport*>(wizard.get())->hplb->Handle();
     PressKey(list, Qt::Key_F4);
     for (int i = 0; i < downs; ++i) PressKey(list, Qt::Key_Down);
     PressKey(list, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -102,7 +108,7 @@ protected:
 
   const QStringList mapping{QStringLiteral("货品类别"), QStringLiteral("品名规格"), QStringLiteral("参考入库价"),
                             QStringLiteral("备注")};
-  std::unique_ptr<Tfrm_hpzlimport> wizard;
+  std::unique_ptr<TImportWizard> wizard;
 };
 
 TEST_F(ImportWizard, GoodsFromAnXlsxWorkbookPageByPage) {
@@ -113,7 +119,7 @@ TEST_F(ImportWizard, GoodsFromAnXlsxWorkbookPageByPage) {
             {{T("耗材"), Variant(kAwkward), Variant(2.5), Variant(longRemark)},
              {T("文具"), T("不要的"), Variant(1.0), Variant()},
              {Variant(), T("回形针"), T("0.8"), T("无类别")}});
-  Open();
+  Tfrm_hpzlimport* goods = Open();
   EXPECT_EQ(wizard->Caption(), QStringLiteral("货品资料导入向导"));
   EXPECT_EQ(PageShown(), 0);
   EXPECT_FALSE(wizard->btnprior->Enabled());
@@ -156,7 +162,7 @@ TEST_F(ImportWizard, GoodsFromAnXlsxWorkbookPageByPage) {
   Next();
   EXPECT_EQ(sink.LastText(), QStringLiteral("请选择货品类别"));
   ChooseCategory(1);
-  EXPECT_EQ(wizard->hplb->Text(), QStringLiteral("文具"));
+  EXPECT_EQ(goods->hplb->Text(), QStringLiteral("文具"));
   SaveWindowPicture(wizard.get(), QStringLiteral("goodswin-import-page4"));
   Next();
   EXPECT_EQ(sink.LastText(), QStringLiteral("记录导出完毕,请检查记录正确性！"));
@@ -248,6 +254,47 @@ TEST_F(ImportWizard, AnEmptySheetHasNothingToImport) {
   ChooseFileAndSheet(Xls({}), 1);  // 说明, which has no rows
   EXPECT_EQ(sink.LastText(), QStringLiteral("无可导入的数据，请确认"));
   EXPECT_EQ(PageShown(), 0);
+}
+
+TEST_F(ImportWizard, StaffGoIntoTheDepartmentPickedFromTheChooser) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_bm(bm_no,bm_mc) values('01','行政部'),('0101','文书组')"));
+  CurrentSession.host = QStringLiteral("示范单位");
+  CurrentSession.hostcode = QStringLiteral("001");
+  const QString path = Xls({{T("A01"), T("张'三"), Variant(13800138000.0)}, {T("A02"), T("李四"), Variant()}},
+                           {{T("工号"), T("姓名"), T("电话")}});
+  Tfrm_zgimport* staff = Open<Tfrm_zgimport>();
+  EXPECT_EQ(wizard->Caption(), QStringLiteral("员工记录导入向导"));
+  ChooseFileAndSheet(path, 2);
+  Map({QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("电话")});
+  Next();
+  ASSERT_EQ(PageShown(), 2) << sink.LastText().toStdString();
+  Next();
+  Next();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("请选择部门位置"));
+
+  EXPECT_FALSE(staff->bmpanel->Visible());
+  ClickControl(staff->btnbm);
+  ASSERT_TRUE(staff->bmpanel->Visible());
+  ASSERT_EQ(staff->bmtree->Items()->Count(), 3);
+  EXPECT_EQ(staff->bmtree->Items()->Item(0)->Text(), QStringLiteral("示范单位[001]"));
+  QApplication::processEvents();
+  SaveWindowPicture(wizard.get(), QStringLiteral("goodswin-staff-import-chooser"));
+  DoubleClickTreeNode(staff->bmtree, staff->bmtree->Items()->Item(0));  // the organisation is no department
+  EXPECT_TRUE(staff->bmpanel->Visible());
+  EXPECT_EQ(staff->bmmc->Text(), QString());
+  staff->bmtree->Items()->Item(2)->MakeVisible();  // the double click folded the root
+  QApplication::processEvents();
+  DoubleClickTreeNode(staff->bmtree, staff->bmtree->Items()->Item(2));
+  EXPECT_FALSE(staff->bmpanel->Visible());
+  EXPECT_EQ(staff->bmmc->Text(), QStringLiteral("文书组"));
+
+  Next();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("记录导出完毕,请检查记录正确性！"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_zg where bm_no='0101' and bm_mc='文书组'")), 2);
+  EXPECT_EQ(Value(QStringLiteral("select zg_xm from zd_zg where zg_no='A01'")).AsString(), QStringLiteral("张'三"));
+  EXPECT_EQ(Value(QStringLiteral("select zg_tel from zd_zg where zg_no='A01'")).AsString(), QStringLiteral("13800138000"));
+  Next();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("你已成功保存导入记录，谢谢！"));
 }
 
 }  // namespace

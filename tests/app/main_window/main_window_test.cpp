@@ -258,7 +258,6 @@ TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {
   } cases[] = {
       {form->rkdj, QStringLiteral("入库登记")},
       {form->qxsz, QStringLiteral("权限设置")},
-      {form->hpzl, QStringLiteral("货品资料")},
   };
   for (const auto& c : cases) {
     sink.Calls.clear();
