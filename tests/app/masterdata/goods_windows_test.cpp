@@ -191,20 +191,30 @@ TEST_F(GoodsWindows, AddEditAndDeleteAGoodsItemStoringItsTextsVerbatim) {
   EXPECT_EQ(Listed(), (Names{QStringLiteral("钢笔"), QStringLiteral("铅笔")}));
 }
 
-TEST_F(GoodsWindows, ABlankNameIsRefusedAndLeavingWritesNothing) {
+TEST_F(GoodsWindows, ABlankNameOrAFailedSaveKeepsTheDialogAndLeavingWritesNothing) {
+  Exec("create trigger refuse before insert on hpzl when new.hpgg='坏' begin select raise(abort, 'refused'); end");
   Open();
   OnItemDialog([this](Tfrm_hpxx* dialog) {
-    for (const char* name : {"", "   "}) {
-      dialog->hpgg->SetText(QString::fromUtf8(name));
+    const struct {
+      const char* name;
+      const char* message;
+    } cases[] = {
+        {"", "\"品名规格\"不能为空"},
+        {"   ", "\"品名规格\"不能为空"},
+        {"坏", "数据保存错误,请与我们联系，谢谢"},
+    };
+    for (const auto& c : cases) {
+      dialog->hpgg->SetText(QString::fromUtf8(c.name));
       ClickControl(dialog->btnsave);
-      EXPECT_EQ(sink.LastText(), QStringLiteral("\"品名规格\"不能为空"));
+      EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
       EXPECT_EQ(dialog->ModalResult(), mrNone);
     }
+    EXPECT_EQ(data->hpzl->State(), dsInsert) << "the row waits for another try";
     ClickControl(dialog->btnexit);
   });
   ClickControl(list->btnadd);
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 3);
-  EXPECT_EQ(data->hpzl->State(), dsBrowse);
+  EXPECT_EQ(data->hpzl->State(), dsBrowse) << "nothing half-written is left in the list";
   EXPECT_EQ(Listed().size(), 3u);
 }
 
