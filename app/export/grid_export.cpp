@@ -1,6 +1,8 @@
 #include "app/export/grid_export.h"
 
 #include "app/masterdata/masterdata_messages.h"
+#include "controls/grid/custom_db_grid.h"
+#include "controls/grid/grid_column.h"
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/rtl/date_time.h"
@@ -54,6 +56,15 @@ Variant CellOf(const TField* field, bool asText) {
 }
 
 }  // namespace
+
+std::vector<TExportColumn> ExportColumnsOf(TdcCustomDBGrid* grid) {
+  std::vector<TExportColumn> columns;
+  for (int c = 0; c < grid->FieldCount(); ++c) {
+    const TdcColumn* column = grid->ColumnByIndex(c);
+    columns.push_back({column->FieldName(), column->GetDisplayLabel(), column->GetDisplayWidth()});
+  }
+  return columns;
+}
 
 QString ExportFileName(const QString& listTitle) {
   return listTitle + FormatDateTime(QStringLiteral("yyyymmdd"), Date()) + QStringLiteral(".xlsx");

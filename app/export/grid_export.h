@@ -10,6 +10,7 @@
 #include <vector>
 
 class TDataSet;
+class TdcCustomDBGrid;
 
 // A column of the grid: the field it shows, its title and its width in characters.
 struct TExportColumn {
@@ -17,6 +18,9 @@ struct TExportColumn {
   QString title{};
   int width = 0;
 };
+
+// The columns a family grid shows, in their order.
+std::vector<TExportColumn> ExportColumnsOf(TdcCustomDBGrid* grid);
 
 struct TExportResult {
   bool saved = false;

@@ -19,6 +19,7 @@
 #include "app/login/password_dialog.h"
 #include "app/main_window/desktop_tools.h"
 #include "app/masterdata/code_list_form.h"
+#include "app/masterdata/goods_list_form.h"
 #include "app/main_window/splash_form.h"
 #include "app/maintenance/backup_restore_form.h"
 #include "app/maintenance/login_log_form.h"
@@ -76,7 +77,7 @@ struct TActionPlan {
 const TActionPlan kSystemActions[] = {
     {&Tfrm_main::jldw, "jldw", "计量单位", &Tfrm_main::jldwExecute},
     {&Tfrm_main::hplb, "hplb", "货品类别", &Tfrm_main::hplbExecute},
-    {&Tfrm_main::hpzl, "hpzl", "货品资料", nullptr},
+    {&Tfrm_main::hpzl, "hpzl", "货品资料", &Tfrm_main::hpzlExecute},
     {&Tfrm_main::zcgys, "zcgys", "供应商", &Tfrm_main::zcgysExecute},
     {&Tfrm_main::bmyg, "bmyg", "部门员工", &Tfrm_main::bmygExecute},
     {&Tfrm_main::zgzw, "zgzw", "员工职位", &Tfrm_main::zgzwExecute},
@@ -482,6 +483,7 @@ void Tfrm_main::ShowNotAvailable(const QString& windowCaption) {
 void Tfrm_main::bmygExecute() { ShowModalWindow<Tfrm_bmsz>(); }
 void Tfrm_main::rkdjExecute() { ShowModalWindow<Tfrm_hprk>(); }
 void Tfrm_main::ckdjExecute() { ShowModalWindow<Tfrm_hpck>(); }
+void Tfrm_main::hpzlExecute() { ShowModalWindow<Tfrm_hpzl>(); }
 void Tfrm_main::kcpdExecute() { ShowModalWindow<Tfrm_hppd>(); }
 void Tfrm_main::djwjzExecute() { ShowModalWindow<Tfrm_hpcrkwjz>(); }
 void Tfrm_main::kcyjtjExecute() { ShowModalWindow<Tfrm_hpkcts>(); }

@@ -92,6 +92,7 @@ public:
   void bmygExecute();
   void rkdjExecute();
   void ckdjExecute();
+  void hpzlExecute();
   void kcpdExecute();
   void djwjzExecute();
   void kcyjtjExecute();

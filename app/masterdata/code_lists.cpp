@@ -4,7 +4,10 @@
 #include "app/data_module/transaction.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_set.h"
+#include "platform/data/field.h"
+#include "platform/data/sql_quoting.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_utils.h"
 
 namespace {
 
@@ -34,6 +37,16 @@ TCodeList CodeListOfTag(int tag) {
                Column("fax", "传真")}};
     default: throw EInvalidArgument(QStringLiteral("No code list %1").arg(tag));
   }
+}
+
+QStringList CodeListNames(const QString& table) {
+  TADOQuery* query = dm->cxtmp;
+  SetQuerySql(query, QStringLiteral("select mc from %1").arg(QuoteSqlIdentifier(table)));
+  query->Open();
+  QStringList names;
+  for (query->First(); !query->Eof(); query->Next()) names << Trim(query->FieldByName(QStringLiteral("mc"))->AsString());
+  query->Close();
+  return names;
 }
 
 void OpenCodeList(int tag) {

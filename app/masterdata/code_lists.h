@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <vector>
 
 class TDataSet;
@@ -24,6 +25,10 @@ struct TCodeList {
 // Tag 0 units, 1 goods categories, 3 staff positions, 4 suppliers; any other
 // Tag raises EInvalidArgument.
 TCodeList CodeListOfTag(int tag);
+
+// The trimmed names (mc) of a code table in stored order: the items of the
+// drop-down lists of units and categories, read each time a list drops down.
+QStringList CodeListNames(const QString& table);
 
 // Closes simplejczl and points it at the list's table, then opens it.
 void OpenCodeList(int tag);

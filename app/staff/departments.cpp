@@ -46,11 +46,6 @@ std::vector<TDepartmentNode> ReadDepartmentTree() {
 
 QString DepartmentCaption(const TDepartmentNode& node) { return node.code + u' ' + node.name; }
 
-QString DepartmentNameOfCaption(const QString& caption) {
-  const qsizetype blank = caption.indexOf(u' ');
-  return blank < 0 ? QString() : caption.mid(blank + 1);
-}
-
 std::optional<TMasterDataMessage> SaveDepartment() {
   TADOQuery* departments = dm->bmxx;
   if (Trim(departments->FieldByName(QStringLiteral("bm_no"))->AsString()).isEmpty() ||

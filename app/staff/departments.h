@@ -26,10 +26,8 @@ struct TDepartmentNode {
 // DataLoadFailed).
 std::vector<TDepartmentNode> ReadDepartmentTree();
 
-// A node's caption: code + " " + name; and the name back from a caption
-// (the caption without the code and the following blank).
+// A node's caption: code + " " + name.
 QString DepartmentCaption(const TDepartmentNode& node);
-QString DepartmentNameOfCaption(const QString& caption);
 
 // "保存" of the department editor, on the data module's bmxx in insert or
 // edit state: a trimmed code or name that is empty answers

@@ -8,6 +8,7 @@
 #include "app/export/grid_export.h"
 #include "app/forms/form_building.h"
 #include "app/forms/unavailable_window.h"
+#include "app/import/import_wizard_form.h"
 #include "app/login/current_session.h"
 #include "app/masterdata/list_rows.h"
 #include "app/masterdata/masterdata_messages.h"
@@ -303,7 +304,8 @@ void Tfrm_bmsz::btnfindClick() {
 
 // The staff import wizard is not in this version yet.
 void Tfrm_bmsz::btnimportClick() {
-  dm->ShowMessageText(mkInformation, WindowNotAvailableText(QStringLiteral("员工记录导入向导")));
+  Tfrm_zgimport wizard(this);
+  wizard.ShowModal();
 }
 
 void Tfrm_bmsz::btnexportClick() {

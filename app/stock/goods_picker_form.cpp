@@ -4,7 +4,7 @@
 
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
-#include "app/forms/unavailable_window.h"
+#include "app/masterdata/goods_item_form.h"
 #include "app/stock/goods_lookup.h"
 #include "app/stock/stock_window_parts.h"
 #include "platform/data/ado_query.h"
@@ -93,8 +93,11 @@ void Tfrm_hpsel::btnokClick() {
 
 void Tfrm_hpsel::btnexitClick() { SetModalResult(mrCancel); }
 
-// The goods item window is not in this version yet.
-void Tfrm_hpsel::SpeedButton1Click() { dm->ShowMessageText(mkInformation, WindowNotAvailableText(QStringLiteral("货品信息"))); }
+void Tfrm_hpsel::SpeedButton1Click() {
+  if (dm->hpzl->IsEmpty()) return;
+  Tfrm_hpxx dialog(this);
+  if (dialog.ShowModal() == mrOk) dm->hpzl->Refresh();
+}
 
 std::optional<QString> PickGoodsName() {
   Tfrm_hpsel form(Application);

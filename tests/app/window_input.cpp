@@ -15,16 +15,18 @@
 
 namespace {
 
-void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const bool press = type != QEvent::MouseButtonRelease;
   QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, press ? button : Qt::NoButton,
-                    Qt::NoModifier);
+                    modifiers);
   QApplication::sendEvent(widget, &event);
 }
 
-void Click(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
-  SendMouse(widget, QEvent::MouseButtonPress, at, button);
-  SendMouse(widget, QEvent::MouseButtonRelease, at, button);
+void Click(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  SendMouse(widget, QEvent::MouseButtonPress, at, button, modifiers);
+  SendMouse(widget, QEvent::MouseButtonRelease, at, button, modifiers);
 }
 
 void DoubleClick(QWidget* widget, const QPoint& at) {
@@ -68,7 +70,9 @@ void DoubleClickControl(TControl* control) {
   DoubleClick(widget, at);
 }
 
-void ClickGridCell(TCustomGrid* grid, int col, int row) { Click(grid->ContainerWidget(), CellCentre(grid, col, row)); }
+void ClickGridCell(TCustomGrid* grid, int col, int row, Qt::KeyboardModifiers modifiers) {
+  Click(grid->ContainerWidget(), CellCentre(grid, col, row), Qt::LeftButton, modifiers);
+}
 
 void DoubleClickGridCell(TCustomGrid* grid, int col, int row) {
   DoubleClick(grid->ContainerWidget(), CellCentre(grid, col, row));

@@ -17,8 +17,9 @@ class TTreeView;
 // control (windowless ones on their parent).
 void ClickControl(TControl* control, Qt::MouseButton button = Qt::LeftButton);
 void DoubleClickControl(TControl* control);
-// A left click (or double click) in the middle of a grid cell.
-void ClickGridCell(TCustomGrid* grid, int col, int row);
+// A left click (or double click) in the middle of a grid cell; the click
+// with the keys held (Ctrl or Shift for a multi-select grid).
+void ClickGridCell(TCustomGrid* grid, int col, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void DoubleClickGridCell(TCustomGrid* grid, int col, int row);
 
 // A click (left by default) or a left double click on the node's text; a

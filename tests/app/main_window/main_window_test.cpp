@@ -257,7 +257,6 @@ TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {
     QString window;
   } cases[] = {
       {form->qxsz, QStringLiteral("权限设置")},
-      {form->hpzl, QStringLiteral("货品资料")},
   };
   for (const auto& c : cases) {
     sink.Calls.clear();

@@ -265,8 +265,11 @@ TEST_F(DepartmentsForm, StaffCommandsAskFirstAndPrintingSaysItIsNotAvailable) {
     item->Click();
     EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
   }
+  QString opened;
+  sink.OnModal = [&opened](TCustomForm* modal) { opened = modal->Caption(); };
   ClickControl(form->btnimport);
-  EXPECT_EQ(sink.LastText(), WindowNotAvailableText(QStringLiteral("员工记录导入向导")));
+  EXPECT_EQ(opened, QStringLiteral("员工记录导入向导"));
+  sink.OnModal = nullptr;
 
   ASSERT_TRUE(data->zgxx->Locate(QStringLiteral("zg_no"), Variant(QStringLiteral("A2")), {}));
   sink.Answers = {mrCancel};

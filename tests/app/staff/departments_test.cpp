@@ -79,7 +79,6 @@ TEST_F(Departments, TheTreeHangsEachDepartmentUnderItsNearestStoredAncestor) {
     shape << node.code + u'<' + (node.parent < 0 ? QStringLiteral("root") : nodes[node.parent].code);
   EXPECT_EQ(shape.join(u' '), "01<root 0101<01 010101<0101 02<root 0201<02 020101<0201 03010101<root");
   EXPECT_EQ(DepartmentCaption(nodes[0]), "01 部门01");
-  EXPECT_EQ(DepartmentNameOfCaption("0101 行政 部"), "行政 部");
 }
 
 TEST_F(Departments, DeletingTakesTheSubtreeAndAnEmptyCodeTakesNothing) {

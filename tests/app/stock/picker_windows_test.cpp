@@ -4,7 +4,6 @@
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
-#include "app/forms/unavailable_window.h"
 #include "app/login/current_session.h"
 #include "app/stock/goods_picker_form.h"
 #include "app/stock/staff_picker_form.h"
@@ -88,10 +87,8 @@ TEST_F(PickerWindows, GoodsPickerDoubleClickPicksAndCancelPicksNothing) {
   Drive<Tfrm_hpsel>([](Tfrm_hpsel* form) { DoubleClickGridCell(form->DBGrid1, 2, 2); });
   EXPECT_EQ(PickGoodsName(), std::optional<QString>(QStringLiteral("钢笔")));
 
-  Drive<Tfrm_hpsel>([this](Tfrm_hpsel* form) {
+  Drive<Tfrm_hpsel>([](Tfrm_hpsel* form) {
     ClickGridCell(form->DBGrid1, 2, 2);
-    ClickControl(form->SpeedButton1);  // the goods item window is not in this version
-    EXPECT_EQ(sink.LastText(), WindowNotAvailableText(QStringLiteral("货品信息")));
     ClickControl(form->btnexit);
   });
   EXPECT_EQ(PickGoodsName(), std::nullopt);

@@ -1,0 +1,314 @@
+// The goods list and the goods item dialog driven with mouse and keys: the
+// list by category with its stock colours, adding, editing and deleting
+// goods, the refused blank name, continuous adding, export read back, and
+// the main window's and the goods picker's ways in.
+#include "app_fixture.h"
+#include "window_input.h"
+
+#include "app/data_module/data_module.h"
+#include "app/export/grid_export.h"
+#include "app/forms/unavailable_window.h"
+#include "app/import/import_wizard_form.h"
+#include "app/main_window/main_window.h"
+#include "app/masterdata/goods_item_form.h"
+#include "app/masterdata/goods_list_form.h"
+#include "app/stock/goods_picker_form.h"
+#include "controls/edit/check_box.h"
+#include "controls/edit/combo_box.h"
+#include "controls/grid/db_grid.h"
+#include "controls/grid/grid_column.h"
+#include "extcontrols/currency_edit.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/field.h"
+#include "platform/data/sql_quoting.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/string_list.h"
+#include "platform/spreadsheet/workbook_reader.h"
+#include "platform/ui/controls/actions.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/memo.h"
+#include "platform/ui/controls/speed_button.h"
+#include "platform/ui/controls/tree_view.h"
+#include "tests/support/key_input.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/support/xlsx_writer_skip.h"
+
+#include <QtCore/QFile>
+#include <QtWidgets/QApplication>
+#include <functional>
+
+namespace {
+
+const QString kAwkward = QStringLiteral("O'Brien \"HB\" 铅笔; drop table hpzl; --%_");
+
+class GoodsWindows : public AppFixture {
+protected:
+  GoodsWindows() {
+    Exec("insert into zd_jldw(mc) values('支'),('盒')");
+    Exec("insert into zd_hplb(mc,mrdw,mrsx,mrxx) values('文具','支',100,10),('耗材','盒',50,5)");
+    Exec("insert into hpzl(hplbmc,hpgg,pysm,jldw,kcsx,kcxx,xkcl,sftx) values"
+         "('文具','钢笔','GB','支',20,10,25,1),('文具','铅笔','QB','支',20,10,5,1),('耗材','纸','Z','盒',20,10,15,1)");
+  }
+  void Exec(const char* sql) { data->gdzccon->Execute(QString::fromUtf8(sql)); }
+
+  void Open() {
+    list = std::make_unique<Tfrm_hpzl>(nullptr);
+    list->Show();
+    QApplication::processEvents();
+  }
+  // Runs drive on the goods item dialog the next button opens.
+  void OnItemDialog(std::function<void(Tfrm_hpxx*)> drive) {
+    sink.OnModal = [drive = std::move(drive)](TCustomForm* modal) {
+      auto* dialog = dynamic_cast<Tfrm_hpxx*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      QApplication::processEvents();
+      drive(dialog);
+    };
+  }
+  std::vector<QString> Listed() {
+    std::vector<QString> names;
+    const TBookmark current = data->hpzl->GetBookmark();
+    for (data->hpzl->First(); !data->hpzl->Eof(); data->hpzl->Next())
+      names.push_back(data->hpzl->FieldByName(QStringLiteral("hpgg"))->AsString());
+    if (!current.IsNull()) data->hpzl->GotoBookmark(current);
+    return names;
+  }
+  QString Stored(const char* column, const QString& name) {
+    return VarToStr(
+        Value(QStringLiteral("select %1 from hpzl where hpgg=%2").arg(QLatin1String(column), QuoteSqlString(name))));
+  }
+  // Opens the list's drop-down with the keyboard and picks the row below.
+  static void PickNext(TdcDBComboBox* combo) {
+    QWidget* widget = combo->Handle();
+    PressKey(widget, Qt::Key_F4);
+    PressKey(widget, Qt::Key_Down);
+    PressKey(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  }
+  using Names = std::vector<QString>;
+
+  std::unique_ptr<Tfrm_hpzl> list;
+};
+
+TEST_F(GoodsWindows, TheListShowsCategoriesTheirDefaultsAndGoodsInStockColours) {
+  Open();
+  EXPECT_EQ(list->Caption(), QStringLiteral("基础资料-货品资料"));
+  ASSERT_EQ(list->tvw->Items()->Count(), 3);
+  EXPECT_EQ(list->tvw->Items()->Item(0)->Text(), QStringLiteral("货品全部类别"));
+  EXPECT_EQ(Listed(), (Names{QStringLiteral("钢笔"), QStringLiteral("铅笔"), QStringLiteral("纸")}));
+  EXPECT_EQ(list->mrdw->Caption(), QString());
+  ASSERT_EQ(list->DBGrid1->FieldCount(), 13);
+  EXPECT_EQ(list->DBGrid1->ColumnByIndex(5)->GetDisplayLabel(), QStringLiteral("拼音速码"));
+
+  const QImage grid = GrabGrid(list->DBGrid1);
+  SaveWindowPicture(list.get(), QStringLiteral("goodswin-goods-list"));
+  const int name = 2;  // the indicator, then 货品类别, then 品名规格
+  const QColor red(255, 0, 0), blue(0, 0, 255), aqua(0, 255, 255);
+  EXPECT_GT(PixelsNear(grid, list->DBGrid1, name, 1, blue), 3) << "over its upper limit";
+  EXPECT_GT(PixelsNear(grid, list->DBGrid1, name, 1, aqua), 50) << "the selected row";
+  EXPECT_GT(PixelsNear(grid, list->DBGrid1, name, 2, red), 3) << "under its lower limit";
+  EXPECT_EQ(PixelsNear(grid, list->DBGrid1, name, 3, red) + PixelsNear(grid, list->DBGrid1, name, 3, blue), 0);
+
+  PressKey(list->tvw->Handle(), Qt::Key_Down);
+  PressKey(list->tvw->Handle(), Qt::Key_Down);  // 耗材
+  EXPECT_EQ(Listed(), Names{QStringLiteral("纸")});
+  EXPECT_EQ(list->mrdw->Caption(), QStringLiteral("盒"));
+  EXPECT_EQ(list->mrsx->Caption(), QStringLiteral("50"));
+  EXPECT_EQ(list->mrxx->Caption(), QStringLiteral("5"));
+
+  ClickControl(list->btnprint);
+  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+  list->Close();
+  EXPECT_FALSE(data->hpzl->Active());
+  EXPECT_FALSE(data->hplb->Active());
+  EXPECT_EQ(data->hpzl->SQL()->Text().trimmed(), QStringLiteral("select * from hpzl order by hplbmc"));
+}
+
+TEST_F(GoodsWindows, AddEditAndDeleteAGoodsItemStoringItsTextsVerbatim) {
+  Open();
+  PressKey(list->tvw->Handle(), Qt::Key_Down);  // 文具
+  OnItemDialog([this](Tfrm_hpxx* dialog) {
+    EXPECT_EQ(dialog->Caption(), QStringLiteral("货品信息"));
+    EXPECT_EQ(dialog->hplbmc->Text(), QStringLiteral("文具"));
+    EXPECT_EQ(dialog->jldw->Text(), QStringLiteral("支"));
+    EXPECT_EQ(dialog->kcsx->GetValue(), 100);
+    EXPECT_EQ(dialog->kcxx->GetValue(), 10);
+    EXPECT_TRUE(dialog->xkcl->Enabled());
+    EXPECT_TRUE(dialog->sftx->Checked());
+    PickNext(dialog->hplbmc);  // 文具 to 耗材: its defaults come along
+    EXPECT_EQ(dialog->hplbmc->Text(), QStringLiteral("耗材"));
+    EXPECT_EQ(dialog->jldw->Text(), QStringLiteral("盒"));
+    EXPECT_EQ(dialog->kcsx->GetValue(), 50);
+    TypeText(dialog->hpbm->Handle(), QStringLiteral("a-01"));
+    TypeText(dialog->hpgg->Handle(), kAwkward);
+    EXPECT_EQ(dialog->pysm->Text(), QStringLiteral("O'BRIEN \"HB\" QB; DROP TABLE HPZL; --%_"));
+    TypeText(dialog->ckrkj->Handle(), QStringLiteral("12.5"));
+    TypeText(dialog->xkcl->Handle(), QStringLiteral("7"));
+    TypeText(dialog->bz->Handle(), QStringLiteral("备注'"));
+    ClickControl(dialog->sftx);
+    ClickControl(dialog->btnsave);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+  });
+  ClickControl(list->btnadd);
+  EXPECT_EQ(Stored("hpbm", kAwkward), QStringLiteral("A-01"));
+  EXPECT_EQ(Stored("hplbmc", kAwkward), QStringLiteral("耗材"));
+  EXPECT_EQ(Stored("jldw", kAwkward), QStringLiteral("盒"));
+  EXPECT_EQ(Stored("ckrkj", kAwkward), QStringLiteral("12.5"));
+  EXPECT_EQ(Stored("xkcl", kAwkward), QStringLiteral("7"));
+  EXPECT_EQ(Stored("bz", kAwkward), QStringLiteral("备注'"));
+  EXPECT_FALSE(Value(QStringLiteral("select sftx from hpzl where hpgg=") + QuoteSqlString(kAwkward)).AsBoolean());
+  EXPECT_EQ(data->hpzl->FieldByName(QStringLiteral("hpgg"))->AsString(), kAwkward) << "the list shows it at once";
+
+  // Edit: the row's own values, the stock locked; a renamed item.
+  OnItemDialog([](Tfrm_hpxx* dialog) {
+    EXPECT_EQ(dialog->hpgg->Text(), kAwkward);
+    EXPECT_EQ(dialog->jldw->Text(), QStringLiteral("盒"));
+    EXPECT_EQ(dialog->xkcl->GetValue(), 7);
+    EXPECT_FALSE(dialog->xkcl->Enabled());
+    EXPECT_FALSE(dialog->lxtj->Enabled());
+    EXPECT_FALSE(dialog->sftx->Checked());
+    SaveWindowPicture(dialog, QStringLiteral("goodswin-goods-item"));
+    dialog->hpgg->SetFocus();
+    PressKey(dialog->hpgg->Handle(), Qt::Key_End);
+    TypeText(dialog->hpgg->Handle(), QStringLiteral("改"));
+    ClickControl(dialog->btnsave);
+  });
+  const int row = data->hpzl->RecNo();
+  QApplication::setActiveWindow(list->Handle());  // back from the dialog
+  DoubleClickGridCell(list->DBGrid1, 2, row);
+  EXPECT_EQ(Stored("hpbm", kAwkward + QStringLiteral("改")), QStringLiteral("A-01"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 4);
+
+  sink.Answers = {mrCancel};
+  ClickControl(list->btndelete);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("是否要删除该货品资料？"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 4);
+  sink.Answers = {mrOk};
+  ClickControl(list->btndelete);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 3);
+  EXPECT_EQ(Listed(), (Names{QStringLiteral("钢笔"), QStringLiteral("铅笔")}));
+}
+
+TEST_F(GoodsWindows, ABlankNameOrAFailedSaveKeepsTheDialogAndLeavingWritesNothing) {
+  Exec("create trigger refuse before insert on hpzl when new.hpgg='坏' begin select raise(abort, 'refused'); end");
+  Open();
+  OnItemDialog([this](Tfrm_hpxx* dialog) {
+    const struct {
+      const char* name;
+      const char* message;
+    } cases[] = {
+        {"", "\"品名规格\"不能为空"},
+        {"   ", "\"品名规格\"不能为空"},
+        {"坏", "数据保存错误,请与我们联系，谢谢"},
+    };
+    for (const auto& c : cases) {
+      dialog->hpgg->SetText(QString::fromUtf8(c.name));
+      ClickControl(dialog->btnsave);
+      EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
+      EXPECT_EQ(dialog->ModalResult(), mrNone);
+    }
+    EXPECT_EQ(data->hpzl->State(), dsInsert) << "the row waits for another try";
+    ClickControl(dialog->btnexit);
+  });
+  ClickControl(list->btnadd);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 3);
+  EXPECT_EQ(data->hpzl->State(), dsBrowse) << "nothing half-written is left in the list";
+  EXPECT_EQ(Listed().size(), 3u);
+}
+
+TEST_F(GoodsWindows, ContinuousAddingUnderTheRootClearsTheCategoryAfterEachSave) {
+  Open();
+  OnItemDialog([this](Tfrm_hpxx* dialog) {
+    EXPECT_EQ(dialog->hplbmc->Text(), QString());
+    ClickControl(dialog->lxtj);
+    for (const char* name : {"订书机", "回形针"}) {
+      TypeText(dialog->hpgg->Handle(), QString::fromUtf8(name));
+      TypeText(dialog->ckrkj->Handle(), QStringLiteral("3"));
+      TypeText(dialog->bz->Handle(), QStringLiteral("同"));
+      ClickControl(dialog->btnsave);
+      EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+      EXPECT_EQ(dialog->hpgg->Text(), QString());
+      EXPECT_EQ(dialog->pysm->Text(), QString());
+      EXPECT_EQ(dialog->ckrkj->GetValue(), 0);
+      EXPECT_EQ(dialog->hplbmc->Text(), QString());
+    }
+    EXPECT_EQ(dialog->bz->Text(), QStringLiteral("同同"));  // the remark stays
+    ClickControl(dialog->btnexit);
+  });
+  ClickControl(list->btnadd);
+  EXPECT_EQ(Stored("pysm", QStringLiteral("订书机")), QStringLiteral("DSJ"));
+  EXPECT_EQ(Stored("hplbmc", QStringLiteral("回形针")), QString());
+  EXPECT_EQ(Stored("bz", QStringLiteral("回形针")), QStringLiteral("同同"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 5);
+}
+
+TEST_F(GoodsWindows, NewDoesNothingWithoutCategoriesAndEditNothingWithoutGoods) {
+  Exec("delete from hpzl");
+  Exec("delete from zd_hplb");
+  Open();
+  ClickControl(list->btnadd);
+  ClickControl(list->btnedit);
+  ClickControl(list->btndelete);
+  ClickControl(list->btnprint);
+  EXPECT_EQ(sink.ModalCount, 0);
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
+TEST_F(GoodsWindows, ExportWritesTheGridsColumnsAndRowsBesideTheProgram) {
+  SKIP_WITHOUT_XLSX_WRITER();
+  ScopedClock clock(EncodeDateTime(1999, 1, 2, 9, 0, 0, 0));
+  const QString path = ExportPath(QStringLiteral("货品资料一览"));
+  Open();
+  sink.Answers = {mrCancel};
+  ClickControl(list->btnexport);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("是否将记录导出至Excel？"));
+  EXPECT_FALSE(QFile::exists(path));
+  sink.Answers = {mrOk};
+  ClickControl(list->btnexport);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("导出EXECL文件完毕，路径为：") + path);
+  ASSERT_TRUE(QFile::exists(path));
+  const TSheet sheet = ReadWorkbookSheet(path, WorkbookSheetNames(path).first());
+  QFile::remove(path);
+  ASSERT_EQ(sheet.rows.size(), 4u);
+  ASSERT_EQ(sheet.columnCount, 13);
+  EXPECT_EQ(sheet.rows[0][1].AsString(), QStringLiteral("品名规格"));
+  EXPECT_EQ(sheet.rows[0][12].AsString(), QStringLiteral("备注"));
+  EXPECT_EQ(sheet.rows[2][1].AsString(), QStringLiteral("铅笔"));
+  EXPECT_EQ(sheet.rows[2][11].AsDouble(), 5);
+}
+
+TEST_F(GoodsWindows, TheMainWindowOpensTheListAndTheListTheImportWizard) {
+  Tfrm_main main(nullptr);
+  std::vector<QString> opened;
+  sink.OnModal = [&opened](TCustomForm* modal) {
+    opened.push_back(modal->Caption());
+    if (auto* shown = dynamic_cast<Tfrm_hpzl*>(modal)) ClickControl(shown->btnimport);
+  };
+  main.hpzl->Execute();
+  EXPECT_EQ(opened, (Names{QStringLiteral("基础资料-货品资料"), QStringLiteral("货品资料导入向导")}));
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
+TEST_F(GoodsWindows, ThePickersUpdateButtonEditsTheCurrentGoodsItem) {
+  sink.OnModal = [this](TCustomForm* modal) {
+    if (auto* dialog = dynamic_cast<Tfrm_hpxx*>(modal)) {
+      EXPECT_EQ(dialog->hpgg->Text(), QStringLiteral("铅笔"));
+      dialog->hpgg->SetText(QStringLiteral("铅笔 2B"));
+      ClickControl(dialog->btnsave);
+      return;
+    }
+    auto* picker = dynamic_cast<Tfrm_hpsel*>(modal);
+    ASSERT_NE(picker, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(data->hpzl->Locate(QStringLiteral("hpgg"), Variant(QStringLiteral("铅笔")), {}));
+    ClickControl(picker->SpeedButton1);
+    EXPECT_EQ(data->hpzl->FieldByName(QStringLiteral("hpgg"))->AsString(), QStringLiteral("铅笔 2B"));
+    ClickControl(picker->btnok);
+  };
+  EXPECT_EQ(PickGoodsName(), std::optional<QString>(QStringLiteral("铅笔 2B")));
+  EXPECT_EQ(Stored("pysm", QStringLiteral("铅笔 2B")), QStringLiteral("QB 2B"));
+}
+
+}  // namespace
