@@ -85,8 +85,12 @@ bool TbrBand::Print() {
   state.CurrentView = View;
   state.CurrentBand = this;
   CalculatedHeight = -1;
+  NewPageRequests = NewColumnRequests = 0;
+  if (Run.Report.OnBeginBand) Run.Report.OnBeginBand(this);
+  RestoreY = false;
   if (Script->Count() > 0 && !SkipScriptOnce) ScriptInterpreter().RunScript(*Script);
   SkipScriptOnce = false;
+  const int scriptY = Run.CurrentY;
   if (Run.Report.Terminated) return false;
   bool broke = false;
   if (Run.LastBand && Run.LastBand != this && Run.LastBand->InUse() && Run.LastBand->BandColumn > 1) {
@@ -103,6 +107,7 @@ bool TbrBand::Print() {
     Run.StartNewColumn(*this);
     broke = true;
   }
+  if (broke && RestoreY) Run.CurrentY = scriptY;  // a CURY the script set holds on the new page
   if (Visible && InUse()) {
     CalculatedHeight = Height;
     const bool fixedPlace = Type == btPageFooter || Type == btOverlay || Type == btColumnFooter || Type == btNone;
@@ -122,6 +127,7 @@ bool TbrBand::Print() {
   }
   const bool lastPage = state.PageNumber + 1 == Run.Report.EMFPages.Count();
   if (!NoReset && (Type != btPageFooter || lastPage)) ResetAggregates();
+  if (Run.Report.OnEndBand) Run.Report.OnEndBand(this);
   return broke;
 }
 
@@ -539,7 +545,7 @@ void TbrBand::CrossColumnBreak(int& x, int width, int startPage) {
   ++state.PageNumber;
   if (state.PageNumber >= Run.Report.EMFPages.Count()) {
     const int y = Run.CurrentY;
-    Run.Report.EMFPages.AddPage(Run.Page);
+    Run.Report.AddOutputPage(Run.Page);
     Run.ShowBand(Run.Band(btOverlay));
     Run.CurrentY = Run.Page.TopMargin();
     TbrBand* pageHeader = Run.Band(btPageHeader);

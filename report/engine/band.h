@@ -76,6 +76,7 @@ public:
   int PrintedHeight = 0;
   int NewPageRequests = 0;
   int NewColumnRequests = 0;
+  bool RestoreY = false;  // the script set CURY while a new page or column was requested
   int BandColumn = 1;        // band column being filled (band objects with Columns above 1)
   int BandColumnOrigin = 0;  // the page's x offset at the first band column
   bool SkipScriptOnce = false;  // the script ran already before the page its sub-reports continue on

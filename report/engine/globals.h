@@ -42,6 +42,7 @@ struct TbrRunState {
   bool AppendPage = false;
   bool NextStartsOnSamePage = false;
   bool DialogCancelled = false;
+  QString ProgressText;  // the progress window's second line, set by scripts through PROGRESS
   int StreamVersion = CurrentStreamVersion;  // of the stream being read or written
   bool ErrorOccurred = false;
   QString ErrorMessage;

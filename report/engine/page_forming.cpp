@@ -23,10 +23,12 @@
 //     that no blank page is left and no loop adds pages without end.
 #include "report/engine/page_forming.h"
 
+#include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/band.h"
+#include "report/engine/data_dictionary.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
@@ -258,6 +260,7 @@ void TbrPageRun::PrescanObjects() {
   state.CurrentPage = &Page;
   state.PrescanMode = true;
   try {
+    BindDataFields();
     for (int level = 1; level <= 3; ++level)
       for (TbrBand* data = bands_[DataBandType[level]].get(); data && data->DataSet; data = data->Next.get()) {
         state.PrescanDataBand = data;
@@ -272,6 +275,26 @@ void TbrPageRun::PrescanObjects() {
   }
   state.PrescanMode = false;
   state.PrescanDataBand = nullptr;
+}
+
+// An object whose memo is one bracketed name of a field shows that field:
+// a picture loads it, a memo of a blob field takes its text.
+void TbrPageRun::BindDataFields() {
+  for (int i = 0; i < Page.Count(); ++i) {
+    TbrView* object = Page.Object(i);
+    QString text = object->Memo->Text().trimmed();
+    const bool textOnly = object->TypeCode == brtype::Memo && (object->Flags & mfTextOnly);
+    if (text.size() <= 2 || !text.startsWith(u'[') || textOnly) continue;
+    text = text.left(text.lastIndexOf(u']')).mid(1);
+    object->BlobDataSet = nullptr;
+    object->BlobFieldName.clear();
+    RunState().CurrentBand = object->ParentBand;
+    if (TField* field = Report.DataDictionary().FieldOf(text)) {
+      object->BlobDataSet = field->DataSet();
+      object->BlobFieldName = field->FieldName();
+    }
+  }
+  RunState().CurrentBand = nullptr;
 }
 
 void TbrPageRun::RewindDataSets() {
@@ -315,7 +338,7 @@ void TbrPageRun::BuildPage() {
   const TbrBand& pageFooter = *bands_[btPageFooter];
   BottomY = Page.BottomMargin() - (pageFooter.InUse() ? pageFooter.Height : 0);
   XOffset = Page.LeftMargin();
-  Report.EMFPages.AddPage(Page);
+  Report.AddOutputPage(Page);
   state.PageNumber = Report.EMFPages.Count() - 1;
   CurrentY = PageStartY = Page.TopMargin();
   ShowBand(bands_[btOverlay].get());
@@ -446,6 +469,7 @@ void TbrPageRun::RunBandLevel(int level) {
       if (RecordMode) {
         Record(band, NextRecord);
       } else if (shown) {
+        ++RecordPosition;
         ++band->ReportLine;
         ++band->GroupLine;
         if (!data.Eof() && (band->Flags & bfFormNewPage) && band->Visible) StartNewPage();
@@ -462,7 +486,7 @@ void TbrPageRun::StartNewPage() {
   TbrRunState& state = RunState();
   if (!NoRepeatHeader) ShowBand(bands_[btColumnFooter].get());
   PrintPageFooters();
-  Report.EMFPages.AddPage(Page);
+  Report.AddOutputPage(Page);
   state.PageNumber = Report.EMFPages.Count() - 1;
   ShowBand(bands_[btOverlay].get());
   CurrentY = Page.TopMargin();

@@ -61,7 +61,8 @@ public:
   int BottomY = 0;
   int PageStartY = 0;  // CurrentY once the page's headers are printed
   int CurrentColumn = 0;  // page column being filled
-  int CrossColumn = 1;    // cross-tab column being printed
+  int CrossColumn = 1;    // cross-tab column being printed ("COLUMN#")
+  int RecordPosition = 1; // records shown so far, plus one ("CURRENT#")
   int ColumnTop = 0;      // where each page column starts
   TbrBand* LastBand = nullptr;  // the band drawn last (band columns)
   // False while the output page holds nothing but its headers: breaking
@@ -77,6 +78,7 @@ private:
   void SortChain(int type);
   void LinkHeadersAndFooters();
   void LinkGroups();
+  void BindDataFields();
   void RunBandLevel(int level);
   bool PageIsEmpty();
   void AddPending(TbrBand* band);

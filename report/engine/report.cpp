@@ -3,6 +3,8 @@
 // them through the platform printer.
 #include "report/engine/report.h"
 
+#include "platform/data/data_set.h"
+#include "platform/data/field.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/global_components.h"
 #include "platform/rtl/stream.h"
@@ -25,6 +27,7 @@
 #include "report/expression/expression_error.h"
 #include "report/expression/parser.h"
 #include "report/expression/variables.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/printing/paper_table.h"
 
@@ -53,6 +56,13 @@ QString ArrayElementName(const QString& array, const QString& indexText) {
   const Variant index = ExpressionParser().Evaluate(indexText);
   return QStringLiteral("Arr_") + array.trimmed() + u'_' +
          (VarIsStr(index) ? index.AsString() : QString::number(index.AsInteger()));
+}
+
+// "CALCWIDTH": the width a memo's expanded text needs, any other object's width.
+int CalcWidth(TbrView* view) {
+  if (!view) return 0;
+  if (auto* memo = dynamic_cast<TbrMemoView*>(view)) return memo->MeasureWidth();
+  return view->Width;
 }
 
 }  // namespace
@@ -94,6 +104,29 @@ TbrPageRun* TbrReport::RunOfPage(int index) const {
   return nullptr;
 }
 
+TbrPageRun* TbrReport::CurrentRun() const {
+  for (const auto& run : runs_)
+    if (&run->Page == RunState().CurrentPage) return run.get();
+  return nullptr;
+}
+
+void TbrReport::AddOutputPage(const TbrPage& page) {
+  EMFPages.AddPage(page);
+  if (OnBeginPage) OnBeginPage(EMFPages.Count() - 1);
+}
+
+void TbrReport::NotifyEndPage(int pageNumber) {
+  if (OnEndPage) OnEndPage(pageNumber);
+}
+
+void TbrReport::NotifyBeginColumn(TbrBand& band) {
+  if (OnBeginColumn) OnBeginColumn(&band);
+}
+
+void TbrReport::NotifyPrintColumn(int column, int& width) {
+  if (OnPrintColumn) OnPrintColumn(column, width);
+}
+
 void TbrReport::ShowProgressStep() {
   if (OnProgress) OnProgress(RunState().PageNumber + 1);
 }
@@ -128,6 +161,7 @@ bool TbrReport::PrepareReport() {
       }
       for (const auto& run : runs_) run->PrepareRun();  // marks the pages sub-reports show
       for (const auto& run : runs_) run->PrescanObjects();
+      if (OnBeginDoc) OnBeginDoc();
       if (DoublePass && !Terminated) {
         finalPass_ = false;
         state.DrawingDisabled = true;
@@ -140,6 +174,7 @@ bool TbrReport::PrepareReport() {
       state.DrawingDisabled = false;
       if (!Terminated) RunPass();
       if (!DoublePass) state.TotalPages = EMFPages.Count();
+      if (OnEndDoc) OnEndDoc();
     } catch (const Exception& e) {
       // The build ends whole: data sets go back to their records, the template is restored, and the message is shown once.
       ReportExpressionError(e.Message());
@@ -183,18 +218,23 @@ void TbrReport::GetVariableValue(const QString& name, Variant& value) {
   const TbrBand* band = state.CurrentBand;
   if (band && !band->DataSet)
     while (band->Prev) band = band->Prev;
+  const TbrPageRun* run = CurrentRun();
   if (name == u"VALUE") value = state.CurrentValue;
   else if (name == u"PAGE#") value = Variant(state.PageNumber + 1);
   else if (name == u"DATE") value = Variant::FromDate(state.ReportDate);
   else if (name == u"TIME") value = Variant::FromDate(state.ReportTime);
   else if (name == u"LINE#") value = Variant(band ? band->GroupLine : 0);
   else if (name == u"LINETHROUGH#") value = Variant(band ? band->ReportLine : 0);
+  else if (name == u"COLUMN#") value = Variant(run ? run->CrossColumn : 0);
+  else if (name == u"CURRENT#") value = Variant(run ? run->RecordPosition : 0);
   else if (name == u"TOTALPAGES") value = Variant(state.TotalPages);
+  else if (name == u"CALCWIDTH") value = Variant(CalcWidth(state.CurrentView));
   else if (name == u"FINALPASS") value = Variant(finalPass_);
   else if (ReportVariables().IndexOf(name) >= 0) value = ReportVariables().GetVariable(name);
-  else if (band && name == u"CURY") value = Variant(band->Run.CurrentY);
-  else if (band && name == u"FREESPACE") value = Variant(band->Run.BottomY - band->Run.CurrentY);
-  else if (band && name == u"PAGEHEIGHT") value = Variant(band->Run.BottomY);
+  else if (run && name == u"CURY") value = Variant(run->CurrentY);
+  else if (run && name == u"FREESPACE") value = Variant(run->BottomY - run->CurrentY);
+  else if (run && name == u"PAGEHEIGHT") value = Variant(run->BottomY);
+  else if (run && name == u"PAGEWIDTH") value = Variant(run->Page.PageWidthPixels());
   else if (const TbrObjectReference reference = ResolveObjectReference(name);
            reference.object && reference.object->FindProperty(reference.property))
     value = reference.object->ReadProperty(reference.property);
@@ -213,6 +253,18 @@ bool TbrReport::CallFunction(const QString& name, const QString& p1, const QStri
                              Variant& result) {
   result = Variant(QStringLiteral("0"));
   if (CallLibraryFunction(name, p1, p2, p3, result)) return true;
+  const bool builtIn = CallBuiltInProcedure(name, p1, p2, p3, result);
+  if (!OnUserFunction) return builtIn;
+  // An unknown name stays an error unless the handler gives it a value.
+  Variant value = builtIn ? result : Variant();
+  OnUserFunction(name, Variant(p1), Variant(p2), Variant(p3), value);
+  if (!builtIn && VarIsEmpty(value)) return false;
+  result = value;
+  return true;
+}
+
+bool TbrReport::CallBuiltInProcedure(const QString& name, const QString& p1, const QString& p2,
+                                     const QString& p3, Variant& result) {
   TbrRunState& state = RunState();
   if (name == u"STOPREPORT") {
     Terminated = true;
@@ -232,7 +284,7 @@ bool TbrReport::CallFunction(const QString& name, const QString& p1, const QStri
   } else if (name == u"GETARRAY") {
     result = ReportVariables().GetVariable(ArrayElementName(p1, p2));
   } else {
-    return false;  // an unknown function stays an error
+    return false;
   }
   return true;
 }
@@ -243,7 +295,9 @@ Variant TbrReport::CalculateExpression(const QString& expression) {
 
 void TbrReport::NotifyBeforePrint(TbrView& view) {
   if (view.BlobDataSet && !view.BlobFieldName.isEmpty())
-    view.LoadFromBlobField(view.BlobDataSet->FieldByName(view.BlobFieldName));
+    if (TField* field = view.BlobDataSet->FindField(view.BlobFieldName); IsBlobField(field))
+      view.LoadFromBlobField(field);
+  if (OnBeforePrint) OnBeforePrint(view.ExpandedText.get(), &view);
 }
 
 void TbrReport::RunObjectScript(TbrView& view) {

@@ -17,7 +17,9 @@
 class TbrBand;
 class TbrDataDictionary;
 class TbrDataset;
+class TbrPage;
 class TbrPageRun;
+class TStringList;
 class TbrView;
 
 class TbrReport : public TbrReportTemplate {
@@ -27,11 +29,33 @@ public:
 
   bool PrintIfEmpty = true;
   TbrEMFPages EMFPages;
-  // Called with a report name the report cannot resolve; may set the value.
+
+  // --- Events ---
+  // Around the build of the prepared pages.
+  std::function<void()> OnBeginDoc, OnEndDoc;
+  // An output page added, and one completed, with its index.
+  std::function<void(int pgNo)> OnBeginPage, OnEndPage;
+  // Around each band print.
+  std::function<void(TbrBand* band)> OnBeginBand, OnEndBand;
+  // First for every name an expression needs; a value other than Empty answers it.
   std::function<void(const QString& name, Variant& value)> OnGetValue;
+  // Before an object is output, with its expanded text.
+  std::function<void(TStringList* memo, TbrView* view)> OnBeforePrint;
   // Called after each page break with the number of the page started; a
   // handler may pump events and set Terminated to cancel the build.
   std::function<void(int pageNumber)> OnProgress;
+  // Every function no library evaluates, the built-in procedures included;
+  // the arguments are their texts.
+  std::function<void(const QString& name, const Variant& p1, const Variant& p2, const Variant& p3,
+                     Variant& value)>
+      OnUserFunction;
+  // Cross-tab columns: once before the columns of a band, then per column with its width.
+  std::function<void(TbrBand* band)> OnBeginColumn;
+  std::function<void(int colNo, int& width)> OnPrintColumn;
+  // In place of the automatic band forming of every report page.
+  std::function<void(TbrPage* page)> OnManualBuild;
+  // Once per print run, before the job starts.
+  std::function<void()> OnPrintReport;
 
   TComponent* ComponentOwner() const override { return owner_; }
   TbrDataDictionary& DataDictionary() const { return *dictionary_; }
@@ -57,6 +81,12 @@ public:
   void SavePreparedReport(const QString& fileName) const;
 
   void NotifyBeforePrint(TbrView& view) override;
+  void NotifyBeginColumn(TbrBand& band);
+  void NotifyPrintColumn(int column, int& width);
+  // OnEndPage with the page's index.
+  void NotifyEndPage(int pageNumber);
+  // Adds an output page for the template page; then OnBeginPage with its index.
+  void AddOutputPage(const TbrPage& page);
   void RunObjectScript(TbrView& view) override;
 
 protected:
@@ -66,7 +96,11 @@ private:
   void GetVariableValue(const QString& name, Variant& value);
   bool CallFunction(const QString& name, const QString& first, const QString& second,
                     const QString& third, Variant& result);
+  bool CallBuiltInProcedure(const QString& name, const QString& p1, const QString& p2, const QString& p3,
+                            Variant& result);
   void RunPass();
+  // The forming of the page being built; null outside a build.
+  TbrPageRun* CurrentRun() const;
 
   TComponent* owner_;
   std::unique_ptr<TbrDataDictionary> dictionary_;

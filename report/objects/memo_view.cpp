@@ -8,7 +8,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
-#include "platform/data/field.h"
+#include "report/data/report_dataset.h"
 #include "platform/rtl/exceptions.h"
 #include "report/engine/globals.h"
 #include "report/engine/report_template.h"
@@ -106,7 +106,7 @@ void TbrMemoView::WrapText() {
   canvas->Font()->SetOrientation(0);
 }
 
-void TbrMemoView::LoadFromBlobField(TField* field) { ExpandedText->SetText(field->AsString()); }
+void TbrMemoView::LoadFromBlobField(TField* field) { LoadBlob(field, *ExpandedText); }
 
 // --- Drawing ---
 
