@@ -326,7 +326,10 @@ void TbrPageRun::ShowBand(TbrBand* band) {
 void TbrPageRun::BuildPage() {
   TbrRunState& state = RunState();
   state.CurrentPage = &Page;
-  if (!Report.PrintIfEmpty && PageIsEmpty()) return;
+  if (!Report.PrintIfEmpty && PageIsEmpty()) {
+    if (state.AppendPage) ++state.PageNumber;
+    return;
+  }
   NoRepeatHeader = false;
   if (RecordMode) {
     ClearRecording();
@@ -335,16 +338,27 @@ void TbrPageRun::BuildPage() {
     RecordMode = false;
     return;
   }
-  const TbrBand& pageFooter = *bands_[btPageFooter];
-  BottomY = Page.BottomMargin() - (pageFooter.InUse() ? pageFooter.Height : 0);
+  Report.RunPageScript(Page);
+  if (state.AppendPage && state.AppendTop >= state.AppendBottom) {
+    state.AppendPage = false;  // the page before left no room
+    state.FootersPrinted = false;
+    state.PageNumber = Report.EMFPages.Count();
+  }
+  BottomY = state.AppendPage && state.FootersPrinted ? state.AppendBottom : FullPageBottom();
+  CurrentColumn = 0;
   XOffset = Page.LeftMargin();
-  Report.AddOutputPage(Page);
-  state.PageNumber = Report.EMFPages.Count() - 1;
-  CurrentY = PageStartY = Page.TopMargin();
-  ShowBand(bands_[btOverlay].get());
-  ShowBand(bands_[btNone].get());
+  if (state.AppendPage) {
+    CurrentY = PageStartY = state.AppendTop;
+  } else {
+    Report.AddOutputPage(Page);
+    state.PageNumber = Report.EMFPages.Count() - 1;
+    CurrentY = PageStartY = Page.TopMargin();
+    ShowBand(bands_[btOverlay].get());
+    ShowBand(bands_[btNone].get());
+  }
+  const bool manual = static_cast<bool>(Report.OnManualBuild);
   const int titlePage = state.PageNumber;
-  ShowBand(bands_[btReportTitle].get());
+  if (!manual) ShowBand(bands_[btReportTitle].get());
   ColumnTop = CurrentY;
   if (state.PageNumber == titlePage) {
     TbrBand* header = bands_[btPageHeader].get();
@@ -354,27 +368,43 @@ void TbrPageRun::BuildPage() {
   }
   CurrentColumn = 0;
   LastBand = nullptr;
-  pending_.clear();
-  RunBandLevel(1);
-  NoRepeatHeader = true;
-  TbrBand& columnFooter = *bands_[btColumnFooter];
-  ShowBand(&columnFooter);
-  const int columnFooterHeight = columnFooter.Height;
-  columnFooter.Height = 0;  // the summary may use the column footer's room
-  ShowBand(bands_[btReportSummary].get());
-  columnFooter.Height = columnFooterHeight;
-  NoRepeatHeader = false;
+  if (manual) {
+    Report.OnManualBuild(&Page);
+  } else {
+    pending_.clear();
+    RunBandLevel(1);
+    NoRepeatHeader = true;
+    TbrBand& columnFooter = *bands_[btColumnFooter];
+    ShowBand(&columnFooter);
+    const int columnFooterHeight = columnFooter.Height;
+    columnFooter.Height = 0;  // the summary may use the column footer's room
+    ShowBand(bands_[btReportSummary].get());
+    columnFooter.Height = columnFooterHeight;
+    NoRepeatHeader = false;
+  }
+  // A page that used columns leaves no room for the next page to continue on.
+  state.AppendTop = CurrentColumn > 0 ? BottomY : CurrentY;
+  state.AppendBottom = BottomY;
   CurrentColumn = 0;
   XOffset = Page.LeftMargin();
   TbrBand& footer = *bands_[btPageFooter];
   const int last = state.PageNumber;
-  if ((footer.Flags & bfOnLastPage) || (last == 0 && (footer.Flags & bfOnFirstPage))) {
+  state.FootersPrinted = false;
+  if (!manual && ((footer.Flags & bfOnLastPage) || (last == 0 && (footer.Flags & bfOnFirstPage)))) {
     const std::uint16_t flags = footer.Flags;
     footer.Flags |= bfOnFirstPage;
-    PrintPageFooters();
+    state.FootersPrinted = footer.InUse();
+    if (footer.InUse()) PrintPageFooters();  // tells the end of every page it completes
     footer.Flags = flags;
   }
+  if (!state.FootersPrinted) Report.NotifyEndPage(last);
   state.PageNumber = last + 1;
+  LastBand = nullptr;
+}
+
+int TbrPageRun::FullPageBottom() const {
+  const TbrBand& pageFooter = *bands_[btPageFooter];
+  return Page.BottomMargin() - (pageFooter.InUse() ? pageFooter.Height : 0);
 }
 
 void TbrPageRun::AddPending(TbrBand* band) {
@@ -486,7 +516,9 @@ void TbrPageRun::StartNewPage() {
   TbrRunState& state = RunState();
   if (!NoRepeatHeader) ShowBand(bands_[btColumnFooter].get());
   PrintPageFooters();
+  BottomY = FullPageBottom();
   Report.AddOutputPage(Page);
+  state.AppendPage = false;
   state.PageNumber = Report.EMFPages.Count() - 1;
   ShowBand(bands_[btOverlay].get());
   CurrentY = Page.TopMargin();
@@ -535,7 +567,11 @@ void TbrPageRun::PrintPageFooters() {
   XOffset = Page.LeftMargin();
   TbrBand* footer = bands_[btPageFooter].get();
   if (state.PageNumber != 0 || (footer->Flags & bfOnFirstPage))
-    for (; state.PageNumber < Report.EMFPages.Count(); ++state.PageNumber) ShowBand(footer);
+    for (; state.PageNumber < Report.EMFPages.Count(); ++state.PageNumber) {
+      if (state.AppendPage && state.FootersPrinted) continue;  // the page this one continues has its footer
+      Report.NotifyEndPage(state.PageNumber);
+      ShowBand(footer);
+    }
   state.PageNumber = Report.EMFPages.Count();
 }
 

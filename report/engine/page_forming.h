@@ -89,6 +89,8 @@ private:
   // The groups from the first whose value changed; null when none changed.
   TbrBand* ChangedGroup(TbrBand& data);
 
+  // The lowest y of a page of its own: the bottom margin less the page footer.
+  int FullPageBottom() const;
   int ColumnCount() const;
   int ColumnWidth() const;
 

@@ -154,8 +154,10 @@ bool TbrReport::PrepareReport() {
                                           const QString& p3, Variant& value) {
       return CallFunction(name, p1, p2, p3, value);
     };
+    state.DialogCancelled = false;
     try {
-      for (int i = 0; i < Pages().Count(); ++i) {
+      RunDialogPages();
+      for (int i = 0; i < Pages().Count() && !state.DialogCancelled; ++i) {
         TbrPage* page = Pages().GetPage(i);
         if (page->PageType == ptReport && page->Visible) runs_.push_back(std::make_unique<TbrPageRun>(*this, *page));
       }
@@ -191,14 +193,58 @@ bool TbrReport::PrepareReport() {
   state.ErrorOccurred = failed;
   state.ErrorMessage = message;
   if (failed) ShowMessage(message);
-  return !failed;
+  if (failed || state.DialogCancelled) EMFPages.Clear();
+  return !failed && !state.DialogCancelled;
 }
 
+// Each visible report page is formed in template order; one whose next page
+// prints on the previous page leaves the last output page open for it.
 void TbrReport::RunPass() {
-  RunState().PageNumber = 0;
-  for (const auto& run : runs_) {
-    if (Terminated) return;
-    if (!run->Skip) run->BuildPage();
+  TbrRunState& state = RunState();
+  state.PageNumber = 0;
+  state.AppendPage = false;
+  for (int index = 0; index < Pages().Count() && !Terminated; ++index) {
+    TbrPage& page = *Pages().GetPage(index);
+    state.CurrentPage = &page;
+    TbrPageRun* run = RunOfPage(index);
+    if (!page.Visible) {
+      RunPageScript(page);
+      continue;
+    }
+    if (!run || run->Skip) continue;
+    run->BuildPage();
+    const bool last = index + 1 == Pages().Count();
+    state.AppendPage = !last && Pages().GetPage(index + 1)->PrintToPrevPage;
+    if (state.AppendPage) {
+      --state.PageNumber;
+    } else {
+      state.PageNumber = EMFPages.Count();
+      ShowProgressStep();
+    }
+  }
+}
+
+void TbrReport::RunPageScript(TbrPage& page) {
+  if (page.Script->Count() == 0) return;
+  RunState().CurrentView = nullptr;
+  TStringList compiled, errors;
+  ScriptInterpreter().CompileScript(*page.Script, compiled, errors);
+  ScriptInterpreter().RunScript(compiled);
+}
+
+// Dialog pages have no window here: each runs its script once, in page order.
+void TbrReport::RunDialogPages() {
+  TbrRunState& state = RunState();
+  for (int index = 0; index < Pages().Count() && !state.DialogCancelled; ++index) {
+    TbrPage& page = *Pages().GetPage(index);
+    if (page.PageType != ptDialog) continue;
+    state.CurrentPage = &page;
+    page.ModalResult = 0;
+    try {
+      RunPageScript(page);
+    } catch (const Exception& e) {
+      ReportExpressionError(e.Message());
+    }
   }
 }
 
@@ -345,6 +391,7 @@ void TbrReport::PrintPreparedReport(const QString& pageList, const QString& file
     printer->SetPaperSize(first.PaperSize);
   printer->SetOrientation(first.Orientation ? poLandscape : poPortrait);
   printer->SetTitle(Name);
+  if (OnPrintReport) OnPrintReport();
   printer->BeginDoc();
   try {
     const TRect sheet = Rect(-printer->DeviceCaps(PHYSICALOFFSETX), -printer->DeviceCaps(PHYSICALOFFSETY),

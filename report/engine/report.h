@@ -67,6 +67,8 @@ public:
   // The forming of template page index while a build runs; null otherwise.
   TbrPageRun* RunOfPage(int index) const;
   void ShowProgressStep();
+  // Compiles and runs a page's script, no object current.
+  void RunPageScript(TbrPage& page);
 
   // The band's data set: a number names a virtual set of that many records
   // (owned by the caller), any other name a report data set component.
@@ -99,6 +101,7 @@ private:
   bool CallBuiltInProcedure(const QString& name, const QString& p1, const QString& p2, const QString& p3,
                             Variant& result);
   void RunPass();
+  void RunDialogPages();
   // The forming of the page being built; null outside a build.
   TbrPageRun* CurrentRun() const;
 

@@ -61,9 +61,9 @@ ItemsDatabase::ItemsDatabase(int rows) : dir_(std::make_unique<QTemporaryDir>())
   {
     SqliteDatabase db;
     db.Open(Path(), QString());
-    db.Execute(QStringLiteral("create table items (id integer primary key, name text, qty integer)"));
+    db.Execute(QStringLiteral("create table items (id integer primary key, name text, qty integer, photo image)"));
     db.Execute(QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
-                              "insert into items select x, '货品' || x, x from n")
+                              "insert into items select x, '货品' || x, x, null from n")
                    .arg(rows));
   }
   connection_ = std::make_unique<TADOConnection>(nullptr);

@@ -53,8 +53,9 @@ class TADOConnection;
 class TADOQuery;
 class QTemporaryDir;
 
-// A temporary SQLite file with the table items (id, name, qty) of rows rows:
-// id 1..rows, name "货品<id>", qty = id; and an open query over it by id.
+// A temporary SQLite file with the table items (id, name, qty, photo) of rows
+// rows: id 1..rows, name "货品<id>", qty = id, no photo; and an open query over
+// it by id.
 class ItemsDatabase {
 public:
   explicit ItemsDatabase(int rows);
