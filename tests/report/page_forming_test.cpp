@@ -2,8 +2,11 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "report/data/report_dataset.h"
+#include "report/engine/band.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
+#include "report/engine/page_forming.h"
+#include "report/expression/parser.h"
 #include "report/expression/variables.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
@@ -431,6 +434,97 @@ TEST_F(PageFormingTest, ScriptArraysCountersAndObjectPropertiesResolve) {
   Prepare();
   EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1 1 20", "2 4 20", "3 9 20"}));
   ReportVariables().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, EventsFrameTheDocumentItsPagesAndEachBand) {
+  SetRows(2);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 100, 20);
+  QStringList log;
+  report_.OnBeginDoc = [&] { log << QStringLiteral("doc"); };
+  report_.OnEndDoc = [&] { log << QStringLiteral("/doc"); };
+  report_.OnBeginPage = [&](int page) { log << QStringLiteral("page%1").arg(page); };
+  report_.OnEndPage = [&](int page) { log << QStringLiteral("/page%1").arg(page); };
+  report_.OnBeginBand = [&](TbrBand* band) { log << band->Name; };
+  report_.OnEndBand = [&](TbrBand* band) { log << u'/' + band->Name; };
+  Prepare();
+  EXPECT_EQ(log, QStringList({"doc", "page0", "MasterData1", "/MasterData1", "MasterData1", "/MasterData1",
+                              "/page0", "/doc"}));
+}
+
+TEST_F(PageFormingTest, APagePrintedOnThePreviousPageContinuesBelowIt) {
+  SetRows(2);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 100, 20);
+  ReportBuilder second(report_);
+  second.AddBand(btReportTitle, QStringLiteral("Title2"), 0, 20);
+  second.AddMemo(QStringLiteral("附页"), 20, 0, 100, 20);
+  second.Page()->PrintToPrevPage = true;
+  Prepare();
+  EXPECT_EQ(PrintedTexts(report_), (std::vector<PrintedText>{{0, MarginY, "货品1"},
+                                                              {0, MarginY + 20, "货品2"},
+                                                              {0, MarginY + 40, "附页"}}));
+
+  report_.Pages().GetPage(1)->PrintToPrevPage = false;
+  Prepare();
+  EXPECT_EQ(PrintedTexts(report_).back(), (PrintedText{1, MarginY, "附页"}));
+}
+
+TEST_F(PageFormingTest, ManualBuildShowsOnlyTheBandsTheHandlerChooses) {
+  SetRows(3);
+  build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 20);
+  build_.AddMemo(QStringLiteral("标题"), 20, 0, 100, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 40, 100, 20);
+  report_.OnManualBuild = [&](TbrPage*) {
+    TbrPageRun* run = report_.RunOfPage(0);
+    TbrBand* data = run->FindBandByName(QStringLiteral("MasterData1"));
+    data->DataSet->First();
+    run->ShowBand(data);
+    data->DataSet->Next();
+    data->DataSet->Next();
+    run->ShowBand(data);
+  };
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"货品1", "货品3"}));
+}
+
+TEST_F(PageFormingTest, SystemNamesGiveThePlaceAndUserFunctionsWhatNoLibraryKnows) {
+  SetRows(2);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[CURRENT#] [PAGEWIDTH] [TWICE(CURRENT#)] [UPPERCASE('a')]"), 20, 0, 400, 20);
+  const int pageWidth = build_.Page()->PageWidthPixels();
+  QStringList asked;
+  report_.OnUserFunction = [&](const QString& name, const Variant& p1, const Variant&, const Variant&, Variant& value) {
+    asked << name;
+    if (name == u"TWICE") value = ExpressionParser().Evaluate(p1.AsString()).AsInteger() * 2;
+  };
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({QStringLiteral("1 %1 2 A").arg(pageWidth),
+                                                  QStringLiteral("2 %1 4 A").arg(pageWidth)}));
+  EXPECT_EQ(asked, QStringList({"TWICE", "TWICE"}));
+
+  report_.FindObject(QStringLiteral("Memo1"))->Memo->SetText(QStringLiteral("[NOSUCH(1)]"));
+  EXPECT_FALSE(report_.PrepareReport()) << "a function nobody evaluates stays an error";
+}
+
+TEST_F(PageFormingTest, DialogPageScriptsRunOnceBeforeTheReportPages) {
+  SetRows(1);
+  ReportVariables().SetVariable(QStringLiteral("Who"), QString());
+  ReportBuilder dialog(report_);
+  dialog.Page()->PageType = ptDialog;
+  dialog.Page()->Script->SetText(QStringLiteral("BEGIN Who := '张三'; PROGRESS := 'ready' END"));
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[Who]"), 20, 0, 100, 20);
+  Prepare();
+  ReportVariables().Clear();
+  EXPECT_EQ(report_.EMFPages.Count(), 1);
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"张三"}));
+  EXPECT_EQ(RunState().ProgressText, QStringLiteral("ready"));
 }
 
 }  // namespace
