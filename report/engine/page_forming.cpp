@@ -128,6 +128,7 @@ void TbrPageRun::LinkBands() {
   }
   LinkHeadersAndFooters();
   LinkGroups();
+  LinkCrossDataSets();
   for (const auto& slot : bands_)
     for (TbrBand* band = slot.get(); band; band = band->Next.get())
       if (band->View && !band->View->ChildBand.isEmpty())
@@ -162,6 +163,24 @@ void TbrPageRun::LinkCrossBands() {
       object->ParentBand = &band;
       band.Objects.push_back(object);
     }
+  }
+}
+
+// A cross data source "Band=DataSet;..." gives each named band its own columns.
+void TbrPageRun::LinkCrossDataSets() {
+  const TbrBand& cross = *bands_[btCrossData];
+  if (!cross.View || !cross.View->DataSource().contains(u';')) return;
+  for (const QString& pair : cross.View->DataSource().split(u';', Qt::SkipEmptyParts)) {
+    const int equals = pair.indexOf(u'=');
+    if (equals < 0) continue;
+    const QString bandName = pair.left(equals).trimmed();
+    const QString dataSetName = pair.mid(equals + 1).trimmed();
+    for (int type = btMasterHeader; type <= btChild; ++type)
+      for (TbrBand* band = bands_[type].get(); band; band = band->Next.get()) {
+        if (!band->View || band->CrossDataSet || band->Name.compare(bandName, Qt::CaseInsensitive) != 0) continue;
+        band->CrossDataSet = Report.FindOrCreateDataset(dataSetName, band->OwnsCrossDataSet);
+        if (band->CrossDataSet) band->CrossDataSet->Init();
+      }
   }
 }
 
@@ -270,6 +289,10 @@ void TbrPageRun::PrescanObjects() {
             if (band->Child) band->Child->PrescanAggregates();
           }
       }
+    if (bands_[btCrossData]->InUse()) {
+      state.PrescanDataBand = bands_[btCrossData].get();
+      bands_[btCrossFooter]->PrescanAggregates();
+    }
   } catch (const Exception& e) {
     ReportExpressionError(e.Message());
   }

@@ -75,6 +75,7 @@ private:
   void LinkBands();
   void PlaceObjects(TbrBand& band);
   void LinkCrossBands();
+  void LinkCrossDataSets();
   void SortChain(int type);
   void LinkHeadersAndFooters();
   void LinkGroups();

@@ -57,13 +57,15 @@ void RegisterAggregate(TbrBand& shown, TbrAggregateKind kind, const QString& exp
                          : bandName.compare(data->Name, Qt::CaseInsensitive) != 0)
     return;
   shown.AggregateOwner = data;
+  // A band of cross-tab rows keeps one value per cross column, copied from this registration.
+  const int column = shown.HoldsCrossCells() && shown.Type != btCrossFooter ? 0 : TbrAggregate::NoColumn;
   for (const TbrAggregate& aggregate : data->Aggregates)
-    if (aggregate.kind == kind && aggregate.expression == expression &&
+    if (aggregate.column == column && aggregate.kind == kind && aggregate.expression == expression &&
         aggregate.includeInvisible == includeInvisible &&
         aggregate.shownIn.compare(shown.Name, Qt::CaseInsensitive) == 0)
       return;
   data->Aggregates.push_back(
-      {shown.Name, kind, expression, includeInvisible, kind == akMin ? Variant(1e300) : Variant(0)});
+      {shown.Name, kind, expression, includeInvisible, kind == akMin ? Variant(1e300) : Variant(0), 0, column});
 }
 
 void Aggregate(int function, const QString& p1, const QString& p2, const QString& p3, Variant& value) {

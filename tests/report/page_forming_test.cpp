@@ -8,11 +8,15 @@
 #include "report/engine/page_forming.h"
 #include "report/expression/parser.h"
 #include "report/expression/variables.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
 #include "report/objects/sub_report_view.h"
 #include "report_test_support.h"
 
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -525,6 +529,62 @@ TEST_F(PageFormingTest, DialogPageScriptsRunOnceBeforeTheReportPages) {
   EXPECT_EQ(report_.EMFPages.Count(), 1);
   EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"张三"}));
   EXPECT_EQ(RunState().ProgressText, QStringLiteral("ready"));
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of goods by month: a cell per month, a row total in the cross footer
+// and a total per month in the master footer, whose months have already run
+// out (it takes as many columns as the rows had).
+TEST_F(PageFormingTest, CrossTabTotalsEachRowAndEachColumn) {
+  SetRows(3);
+  TdoZuriDataset* months = new TdoZuriDataset(&owner_);
+  months->SetName(QStringLiteral("Months"));
+  months->RangeEnd = reCount;
+  months->RangeEndCount = 3;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+    if (name == u"CELL") value = (items_.data->RecNo + 1) * 10 + months->RecNo + 1;
+  };
+  report_.OnBeginBand = [&](TbrBand* band) {
+    if (band->Type == btMasterFooter) months->RangeEndCount = 0;
+  };
+  report_.OnPrintColumn = [](int column, int& width) {
+    if (column == 2) width = 120;
+  };
+  build_.AddBand(btCrossHeader, QStringLiteral("CrossHeader1"), 0, 0)->SetBounds(20, 0, 100, 1000);
+  build_.AddBand(btCrossData, QStringLiteral("CrossData1"), 0, 0, QStringLiteral("Months"))->SetBounds(120, 0, 80, 1000);
+  build_.AddBand(btCrossFooter, QStringLiteral("CrossFooter1"), 0, 0)->SetBounds(200, 0, 100, 1000);
+  const auto row = [&](int type, const QString& name, int y, const QStringList& cells) {
+    build_.AddBand(type, name, y, 20, type == btMasterData ? QStringLiteral("Items") : QString());
+    const int lefts[] = {20, 120, 200}, widths[] = {100, 80, 100};
+    for (int i = 0; i < cells.size(); ++i)
+      build_.AddMemo(cells[i], lefts[i], y, widths[i], 20)->FrameTyp = frLeft | frTop | frRight | frBottom;
+  };
+  row(btMasterHeader, QStringLiteral("MasterHeader1"), 0, {"货品", "[COLUMN#]月", "合计"});
+  row(btMasterData, QStringLiteral("MasterData1"), 40, {"[name]", "[cell]", "[SUM([cell])]"});
+  row(btMasterFooter, QStringLiteral("MasterFooter1"), 80, {"总计", "[SUM([cell])]"});
+  Prepare();
+
+  EXPECT_EQ(TextsOfPage(report_, 0),
+            QStringList({"货品", "1月", "2月", "3月", "合计", "货品1", "11", "12", "13", "36", "货品2", "21", "22",
+                         "23", "66", "货品3", "31", "32", "33", "96", "总计", "63", "66", "69"}));
+  const auto places = Places(report_);
+  EXPECT_EQ(places[1].first, 120);
+  EXPECT_EQ(places[2].first, 200);
+  EXPECT_EQ(places[3].first, 320) << "the second column was widened to 120";
+  EXPECT_EQ(places[23].first, 320);
+
+  const TbrPreparedPage& page = report_.EMFPages.Get(0);
+  TBitmap bitmap(page.PrnInfo.PhysWidth, page.PrnInfo.PhysHeight);
+  bitmap.Canvas()->Brush()->SetColor(clWhite);
+  bitmap.Canvas()->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
+  report_.EMFPages.Draw(0, bitmap.Canvas(), Rect(0, 0, bitmap.Width(), bitmap.Height()));
+  QTemporaryDir dir;
+  bitmap.ToImage().save(dir.filePath(QStringLiteral("cross_tab.png")));
+  EXPECT_EQ(bitmap.Canvas()->Pixels(320, MarginY + 75), clBlack) << "the frame between the first two columns";
 }
 
 }  // namespace
