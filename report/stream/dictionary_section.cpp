@@ -7,7 +7,6 @@
 #include "report/engine/globals.h"
 #include "report/stream/stream_primitives.h"
 
-#include <QtCore/QByteArray>
 #include <QtCore/QHash>
 
 namespace {
@@ -27,12 +26,7 @@ const QString& SystemVariableName(std::int32_t index) {
   return index >= 0 && index < static_cast<std::int32_t>(std::size(names)) ? names[index] : none;
 }
 
-// One length byte, then the bytes.
-QString ReadShortString(TStream& stream) {
-  QByteArray bytes(ReadStreamByte(stream), Qt::Uninitialized);
-  stream.ReadBuffer(bytes.data(), bytes.size());
-  return GbkDecode(bytes);
-}
+QString ReadShortString(TStream& stream) { return GbkDecode(stream.ReadShortBytes()); }
 
 // Throws unless count items of at least itemSize bytes each fit in the rest of the stream.
 void CheckCount(TStream& stream, std::int32_t count, int itemSize) {

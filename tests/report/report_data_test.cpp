@@ -53,7 +53,7 @@ QByteArray RedBitmapBytes() {
   bitmap.Canvas()->FillRect(Rect(0, 0, 8, 8));
   TMemoryStream stream;
   bitmap.SaveToStream(stream);
-  return QByteArray(static_cast<const char*>(stream.Memory()), static_cast<int>(stream.Size()));
+  return stream.Bytes();
 }
 
 TEST(ReportDataHelpers, BlobFamilyAndFieldNames) {
@@ -141,10 +141,7 @@ QByteArray OldDictionary(std::int32_t count) {
   const auto entry = [&](std::uint8_t kind, std::int32_t index, const QByteArrayList& texts) {
     stream.WriteByte(kind);
     stream.WriteInt32(index);
-    for (const QByteArray& text : texts) {
-      stream.WriteByte(static_cast<std::uint8_t>(text.size()));
-      stream.WriteBuffer(text.constData(), text.size());
-    }
+    for (const QByteArray& text : texts) stream.WriteShortBytes(text);
   };
   entry(2, 0, {"", "", "Page"});
   entry(1, 0, {"Items", "qty", "Qty"});
@@ -152,7 +149,7 @@ QByteArray OldDictionary(std::int32_t count) {
   TStringList lines;
   lines.SetText(QStringLiteral("Doc\n Page\n Qty\n Next\n"));
   WriteStreamLines(stream, lines);
-  return QByteArray(static_cast<const char*>(stream.Memory()), static_cast<int>(stream.Size()));
+  return stream.Bytes();
 }
 
 TEST(DictionarySection, OldLayoutsAreConvertedAndBrokenOnesRefused) {
