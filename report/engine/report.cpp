@@ -29,6 +29,7 @@
 #include "report/expression/variables.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/view.h"
+#include "report/printing/export_filter.h"
 #include "report/printing/paper_table.h"
 
 namespace {
@@ -351,6 +352,59 @@ void TbrReport::RunObjectScript(TbrView& view) {
 }
 
 // --- Prepared reports ---
+
+void TbrReport::ExportTo(TbrExportFilter& filter, const QString& fileName) {
+  TbrRunState& state = RunState();
+  state.PrintingMode = 1;
+  filter.FileName = fileName;
+  bool proceed = true;
+  if (filter.OnBeforeExport) filter.OnBeforeExport(filter.FileName, proceed);
+  if (!proceed || filter.ShowModal() != mrOk) return;
+  {
+    // The run's hold on the filter and the file ends however the export ends.
+    struct ExportScope {
+      TbrReport& report;
+      TbrExportFilter& filter;
+      ~ExportScope() {
+        filter.Stream = nullptr;
+        report.ExportFilter = nullptr;
+        RunState().RunningReport = nullptr;
+      }
+    } scope{*this, filter};
+    ExportFilter = &filter;
+    state.CurrentReport = state.RunningReport = this;
+    state.TotalPages = EMFPages.Count();
+    TFileStream file(fileName, fmCreate);
+    filter.Stream = &file;
+    filter.OnBeginDoc();
+    for (int i = 0; i < EMFPages.Count(); ++i) {
+      filter.OnBeginPage();
+      EMFPages.ExportPage(i, [this](TbrView& view) { ExportObject(view); });
+      state.PageNumber = i;
+      ShowProgressStep();
+      filter.OnEndPage();
+    }
+    filter.OnEndDoc();
+  }
+  if (filter.OnAfterExport) filter.OnAfterExport(filter.FileName);
+}
+
+void TbrReport::ExportObject(TbrView& view) {
+  if (ExportFilter) ExportFilter->OnData(view.Left, view.Top, view);
+}
+
+bool TbrReport::HitTest(int index, const TPoint& point, bool isClick, TCursor& cursor) {
+  TbrView* view = EMFPages.HitTest(index, point);
+  if (!view) return false;
+  if (isClick) {
+    if (!OnObjectClick) return false;
+    OnObjectClick(view);
+  } else {
+    if (!OnMouseOverObject) return false;
+    OnMouseOverObject(view, cursor);
+  }
+  return true;
+}
 
 void TbrReport::LoadPreparedReport(const QString& fileName) {
   EMFPages.LoadFromFile(fileName);

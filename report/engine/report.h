@@ -6,6 +6,8 @@
 #pragma once
 
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/core/cursors.h"
+#include "platform/ui/graphics/geometry.h"
 #include "report/engine/report_template.h"
 #include "report/printing/prepared_pages.h"
 
@@ -17,6 +19,7 @@
 class TbrBand;
 class TbrDataDictionary;
 class TbrDataset;
+class TbrExportFilter;
 class TbrPage;
 class TbrPageRun;
 class TStringList;
@@ -56,6 +59,11 @@ public:
   std::function<void(TbrPage* page)> OnManualBuild;
   // Once per print run, before the job starts.
   std::function<void()> OnPrintReport;
+  // A click on, or the mouse over, an object of a prepared page.
+  std::function<void(TbrView* view)> OnObjectClick;
+  std::function<void(TbrView* view, TCursor& cursor)> OnMouseOverObject;
+  // The filter of the running export; null otherwise.
+  TbrExportFilter* ExportFilter = nullptr;
 
   TComponent* ComponentOwner() const override { return owner_; }
   TbrDataDictionary& DataDictionary() const { return *dictionary_; }
@@ -78,6 +86,16 @@ public:
   // (or to the printer when fileName is empty). A list that names no page
   // raises EbrPageListError and prints nothing.
   void PrintPreparedReport(const QString& pageList, const QString& fileName);
+
+  // Replays the prepared pages into the filter, which writes the file; a
+  // filter whose OnBeforeExport declines or whose ShowModal does not give
+  // mrOk exports nothing and no file is made.
+  void ExportTo(TbrExportFilter& filter, const QString& fileName);
+  void ExportObject(TbrView& view);
+
+  // The object at a point of prepared page index goes to OnObjectClick (a
+  // click) or OnMouseOverObject; false when no object is there or no handler takes it.
+  bool HitTest(int index, const TPoint& point, bool isClick, TCursor& cursor);
 
   void LoadPreparedReport(const QString& fileName);
   void SavePreparedReport(const QString& fileName) const;

@@ -1,14 +1,18 @@
 #include "platform/data/ado_query.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/core/cursors.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/data_dictionary.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/objects/memo_view.h"
+#include "report/printing/export_filter.h"
+#include "report/printing/page_compressor.h"
 #include "report/stream/template_error.h"
 #include "report_test_support.h"
 
@@ -165,6 +169,74 @@ TEST(DictionaryFileTest, SavedDictionaryLoadsBackAndAShortFileLeavesItEmpty) {
   QFile::resize(file, QFile(file).size() - 3);
   EXPECT_ANY_THROW(loaded.DataDictionary().LoadFromFile(file));
   EXPECT_TRUE(loaded.Dictionary.Variables.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps what reached it, in order.
+class RecordingFilter : public TbrExportFilter {
+public:
+  TModalResult ShowModal() override { return answer; }
+  void OnBeginPage() override { log << QStringLiteral("page"); }
+  void OnData(int x, int y, TbrView& view) override {
+    log << QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(view.Memo->Text().trimmed());
+  }
+  TModalResult answer = mrOk;
+  QStringList log;
+};
+
+TEST_F(PreparedReportTest, ExportReplaysEveryObjectPageByPageUnlessTheFilterDeclines) {
+  const QString file = TempFile(QStringLiteral("list.out"));
+  RecordingFilter declining;
+  declining.answer = mrCancel;
+  report_.ExportTo(declining, file);
+  EXPECT_TRUE(declining.log.isEmpty());
+  EXPECT_FALSE(QFile::exists(file));
+
+  RecordingFilter filter;
+  report_.ExportTo(filter, file);
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(filter.log.count(QStringLiteral("page")), 3);
+  EXPECT_EQ(filter.log.size(), 3 + static_cast<int>(PrintedTexts(report_).size()));
+  EXPECT_EQ(filter.log.mid(0, 3), QStringList({"page", "20,30 货品一览表", "20,70 货品1"}));
+  EXPECT_EQ(report_.ExportFilter, nullptr);
+}
+
+TEST_F(PreparedReportTest, HitTestGivesTheObjectUnderThePointToItsHandler) {
+  QStringList clicked;
+  report_.OnObjectClick = [&](TbrView* view) { clicked << view->Memo->Text().trimmed(); };
+  TCursor cursor = crDefault;
+  EXPECT_TRUE(report_.HitTest(0, Point(MarginX + 230, MarginY + 45), true, cursor));
+  EXPECT_FALSE(report_.HitTest(0, Point(700, 1060), true, cursor)) << "below the last row";
+  EXPECT_FALSE(report_.HitTest(0, Point(MarginX + 10, MarginY + 45), false, cursor)) << "no hover handler";
+  EXPECT_EQ(clicked, QStringList({"1"}));
+}
+
+// A stand-in that changes every byte, so that a page read without it cannot pass for one.
+class InvertingCompressor : public TbrCompressor {
+public:
+  InvertingCompressor() { Enabled = true; }
+  void Compress(TStream& source, TStream& destination) override { Invert(source, destination); }
+  void Decompress(TStream& source, TStream& destination) override { Invert(source, destination); }
+
+private:
+  static void Invert(TStream& source, TStream& destination) {
+    while (source.Position() < source.Size()) destination.WriteByte(~source.ReadByte());
+  }
+};
+
+TEST_F(PreparedReportTest, PagesPassThroughTheInstalledCompressor) {
+  const QString file = TempFile(QStringLiteral("packed.brp"));
+  SetPageCompressor(std::make_unique<InvertingCompressor>());
+  report_.SavePreparedReport(file);
+  TbrReport loaded;
+  loaded.LoadPreparedReport(file);
+  EXPECT_EQ(PrintedTexts(loaded), PrintedTexts(report_));
+  SetPageCompressor(nullptr);
+  EXPECT_THROW(loaded.LoadPreparedReport(file), EbrTemplateError) << "no compressor to undo it";
+  EXPECT_EQ(loaded.EMFPages.Count(), 0);
 }
 
 }  // namespace
