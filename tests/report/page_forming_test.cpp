@@ -588,3 +588,29 @@ TEST_F(PageFormingTest, CrossTabTotalsEachRowAndEachColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, BeforePrintMayRewriteTheTextAndCalcWidthGivesTheWidthItNeeds) {
+  SetRows(1);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 300, 20);
+  build_.AddMemo(QStringLiteral("[name][name][name]"), 20, 20, 300, 20);
+  QStringList texts;
+  std::vector<int> widths;
+  report_.OnBeforePrint = [&](TStringList* memo, TbrView*) {
+    texts << memo->Text().trimmed();
+    widths.push_back(ExpressionParser().Evaluate(QStringLiteral("CALCWIDTH")).AsInteger());
+    if (texts.size() == 1) memo->SetText(QStringLiteral("替换"));
+  };
+  Prepare();
+  EXPECT_EQ(texts, QStringList({"[name]", "[name][name][name]"})) << "the text before its brackets expand";
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"替换", "货品1货品1货品1"}))
+      << "a text the handler changed prints as it stands";
+  ASSERT_EQ(widths.size(), 2u);
+  EXPECT_GT(widths[0], 20);
+  EXPECT_GT(widths[1], 2 * widths[0]) << "three times the text";
+  EXPECT_LT(widths[1], 300) << "the text, not the memo's width";
+}
+
+}  // namespace
