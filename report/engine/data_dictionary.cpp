@@ -4,6 +4,7 @@
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/band.h"
 #include "report/engine/component_paths.h"
@@ -14,6 +15,8 @@
 #include "report/objects/band_view.h"
 #include "report/stream/dictionary_section.h"
 #include "report/stream/stream_primitives.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -159,6 +162,51 @@ bool TbrDataDictionary::IsDatasetAllowed(const QString& name) const {
     }
   }
   return true;
+}
+
+QStringList TbrDataDictionary::GetCategoryList() const {
+  QStringList categories;
+  for (const auto& [name, value] : section_.Variables)
+    if (name.startsWith(u' ')) categories.append(name.mid(1));
+  return categories;
+}
+
+QStringList TbrDataDictionary::GetVariablesList(const QString& category) const {
+  QStringList variables;
+  const QString header = u' ' + category;
+  bool inside = false;
+  for (const auto& [name, value] : section_.Variables) {
+    if (inside && (name.isEmpty() || name.startsWith(u' '))) break;
+    if (inside) variables.append(name);
+    if (name.compare(header, Qt::CaseInsensitive) == 0) inside = true;
+  }
+  return variables;
+}
+
+QStringList TbrDataDictionary::GetFieldList(const QString& dataSetName) const {
+  const auto find = [](const QString& name) -> TDataSet* {
+    try {
+      return dynamic_cast<TDataSet*>(FindReportComponent(name));
+    } catch (const EClassNotFound&) {
+      return nullptr;
+    }
+  };
+  QString realName = dataSetName;
+  TDataSet* dataSet = find(realName);
+  if (!dataSet) dataSet = find(realName = RealDataSetName(dataSetName));
+  QStringList fields;
+  if (!dataSet) return fields;
+  TStringList names;
+  GetDataSetFieldNames(dataSet, names);
+  for (int i = 0; i < names.Count(); ++i) {
+    const QString key = realName + u'.' + names.Get(i);
+    const auto alias = std::find_if(section_.Aliases.begin(), section_.Aliases.end(), [&](const auto& entry) {
+      return entry.first.compare(key, Qt::CaseInsensitive) == 0;
+    });
+    if (alias == section_.Aliases.end()) fields.append(names.Get(i));
+    else if (!alias->second.isEmpty()) fields.append(alias->second);
+  }
+  return fields;
 }
 
 bool ExtractDataSetAndField(const QString& text, QString& dataSet, QString& field) {

@@ -9,6 +9,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class TDataSet;
 class TField;
@@ -37,6 +38,16 @@ public:
   // The alias of a data set, field or band data source; the name itself when it has none.
   QString GetAliasName(const QString& name) const;
   bool IsDatasetAllowed(const QString& name) const;
+
+  // --- Lists the dictionary shows ---
+  // The categories, without their leading blank, in order.
+  QStringList GetCategoryList() const;
+  // The variables of a category (named without regard to case), in order.
+  QStringList GetVariablesList(const QString& category) const;
+  // The fields of a data set named directly or by its alias, each by its
+  // alias when it has one; fields with an empty alias are hidden. Empty when
+  // the data set is not found or fails while listing.
+  QStringList GetFieldList(const QString& dataSetName) const;
   // The dictionary file: the version byte (any is accepted), then the
   // dictionary section. A short or damaged file raises EReadError and
   // leaves the dictionary empty.

@@ -108,6 +108,21 @@ TEST_F(ReportDataTest, AliasesNameTheDataSetAndFieldBehindThem) {
   EXPECT_EQ(dictionary.GetAliasName(QStringLiteral("qryItems.qty")), QStringLiteral("数量"));
   EXPECT_EQ(dictionary.GetAliasName(QStringLiteral("qryItems.name")), QStringLiteral("qryItems.name"))
       << "an empty alias counts as none";
+  EXPECT_EQ(dictionary.GetFieldList(QStringLiteral("货品表")), QStringList({"id", "数量", "photo"}))
+      << "fields by their aliases, the one with an empty alias hidden";
+  EXPECT_TRUE(dictionary.GetFieldList(QStringLiteral("nothing")).isEmpty());
+}
+
+TEST(DataDictionaryLists, CategoriesAndTheirVariablesInOrder) {
+  TbrReport report;
+  report.Dictionary.Variables = {{QStringLiteral(" 单据"), QString()}, {QStringLiteral("合计"), QStringLiteral("1")},
+                                 {QStringLiteral("单号"), QStringLiteral("2")}, {QStringLiteral(" 其它"), QString()},
+                                 {QStringLiteral("备注"), QStringLiteral("3")}};
+  const TbrDataDictionary& dictionary = report.DataDictionary();
+  EXPECT_EQ(dictionary.GetCategoryList(), QStringList({"单据", "其它"}));
+  EXPECT_EQ(dictionary.GetVariablesList(QStringLiteral("单据")), QStringList({"合计", "单号"}));
+  EXPECT_EQ(dictionary.GetVariablesList(QStringLiteral("其它")), QStringList({"备注"}));
+  EXPECT_TRUE(dictionary.GetVariablesList(QStringLiteral("无")).isEmpty());
 }
 
 TEST_F(ReportDataTest, UserVariableOfADictionaryNameWinsAndScriptsAssignDictionaryVariables) {
