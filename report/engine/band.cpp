@@ -136,8 +136,33 @@ bool TbrBand::Print() {
 }
 
 int TbrBand::CalcHeight() {
-  CalculatedHeight = Stretched() ? MeasureObjects() : Height;
+  if (!Stretched())
+    CalculatedHeight = Height;
+  else if (HoldsCrossCells() && Type != btPageFooter)
+    CalculatedHeight = MeasureCrossColumns();
+  else
+    CalculatedHeight = MeasureObjects();
   return CalculatedHeight;
+}
+
+// The tallest of the band's cells over every cross column; each cell
+// expands again when its column prints.
+int TbrBand::MeasureCrossColumns() {
+  TbrBand& data = *Run.Band(btCrossData);
+  TbrDataset* columns = data.DataSet ? data.DataSet : CrossDataSet;
+  if (!data.InUse() || !columns) return MeasureObjects();
+  Run.CrossColumn = 1;
+  Run.Report.NotifyBeginColumn(*this);
+  int result = Height;
+  for (columns->First(); !columns->Eof() && !Run.Report.Terminated; columns->Next()) {
+    int width = 0;  // the measure does not depend on it
+    Run.Report.NotifyPrintColumn(Run.CrossColumn, width);
+    result = std::max(result, MeasureObjects());
+    for (TbrView* object : Objects)
+      if (TbrStretcheable* stretcheable = AsStretcheable(object)) stretcheable->DrawMode = 0;
+    ++Run.CrossColumn;
+  }
+  return result;
 }
 
 int TbrBand::MeasureObjects() {

@@ -141,6 +141,7 @@ private:
   void PrintAt(TbrView& object, int dx);
   void DrawSplit();
   int MeasureObjects();
+  int MeasureCrossColumns();
   void ShiftObjectsBelow(const TbrView& object, int shift);
   TbrPageRun* SubReportRun(int index) const;
   void NextBandColumn(int height);

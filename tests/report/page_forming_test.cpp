@@ -614,3 +614,32 @@ TEST_F(PageFormingTest, BeforePrintMayRewriteTheTextAndCalcWidthGivesTheWidthItN
 }
 
 }  // namespace
+
+namespace {
+
+// A stretched row of cross cells grows to its tallest cell, and every column
+// still shows its own value.
+TEST_F(PageFormingTest, StretchedCrossTabRowMeasuresEveryColumn) {
+  SetRows(1);
+  TdoZuriDataset* months = new TdoZuriDataset(&owner_);
+  months->SetName(QStringLiteral("Months"));
+  months->RangeEnd = reCount;
+  months->RangeEndCount = 3;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"CELL") value = months->RecNo == 1 ? QStringLiteral("二月 二月 二月 二月") : QString::number(months->RecNo + 1);
+  };
+  build_.AddBand(btCrossData, QStringLiteral("CrossData1"), 0, 0, QStringLiteral("Months"))->SetBounds(20, 0, 60, 1000);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"))->Flags |= bfStretched;
+  build_.AddMemo(QStringLiteral("[cell]"), 20, 0, 60, 20)->Flags = mfStretched | mfWordWrap;
+  build_.AddBand(btMasterFooter, QStringLiteral("MasterFooter1"), 40, 20);
+  build_.AddMemo(QStringLiteral("完"), 300, 40, 60, 20);
+  Prepare();
+  const auto texts = PrintedTexts(report_);
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[0].text, QStringLiteral("1"));
+  EXPECT_TRUE(texts[1].text.startsWith(QStringLiteral("二月"))) << texts[1].text.toStdString();
+  EXPECT_EQ(texts[2].text, QStringLiteral("3"));
+  EXPECT_GT(texts[3].top, MarginY + 20) << "the footer comes below the grown row";
+}
+
+}  // namespace
