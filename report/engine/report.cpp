@@ -326,14 +326,42 @@ bool TbrReport::CallBuiltInProcedure(const QString& name, const QString& p1, con
     Variant value;
     GetVariableValue(p1.trimmed(), value);
     ScriptInterpreter().SetValue(p1.trimmed(), value + Variant(name == u"INC" ? 1 : -1));
-  } else if (name == u"SETARRAY") {
-    ReportVariables().SetVariable(ArrayElementName(p1, p2), ExpressionParser().Evaluate(p3));
-  } else if (name == u"GETARRAY") {
-    result = ReportVariables().GetVariable(ArrayElementName(p1, p2));
+  } else if (name == u"SETARRAY" || name == u"GETARRAY") {
+    if (!p1.contains(u'.'))
+      AccessArrayVariable(name == u"SETARRAY", p1, p2, p3, result);
+    else if (const TbrObjectReference target = ResolveObjectReference(p1.trimmed()); target.object)
+      AccessIndexedProperty(name == u"SETARRAY", target, p2, p3, result);
+  } else if (name.contains(u'.')) {
+    // An object's method, "Memo1.Lines.Add('text')": the arguments go as written.
+    const TbrObjectReference target = ResolveObjectReference(name);
+    if (!target.object) return false;
+    result = target.object->CallMethod(target.property.toUpper(), Variant(p1), Variant(p2), Variant(p3));
   } else {
     return false;
   }
   return true;
+}
+
+void TbrReport::AccessArrayVariable(bool set, const QString& array, const QString& index, const QString& value,
+                                    Variant& result) {
+  const QString element = ArrayElementName(array, index);
+  if (set)
+    ReportVariables().SetVariable(element, ExpressionParser().Evaluate(value));
+  else
+    result = ReportVariables().GetVariable(element);
+}
+
+// Line index of a list property: the index comes before the value, as the
+// objects' list methods take them.
+void TbrReport::AccessIndexedProperty(bool set, const TbrObjectReference& target, const QString& index,
+                                      const QString& value, Variant& result) {
+  const Variant position = ExpressionParser().Evaluate(index);
+  const QString property = target.property.toUpper();
+  if (set)
+    target.object->CallMethod(QStringLiteral("SETINDEXPROPERTY"), property, position,
+                              ExpressionParser().Evaluate(value));
+  else
+    result = target.object->CallMethod(QStringLiteral("GETINDEXPROPERTY"), property, position, Variant());
 }
 
 Variant TbrReport::CalculateExpression(const QString& expression) {

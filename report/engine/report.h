@@ -8,6 +8,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/core/cursors.h"
 #include "platform/ui/graphics/geometry.h"
+#include "report/engine/object_factory.h"
 #include "report/engine/report_template.h"
 #include "report/printing/prepared_pages.h"
 
@@ -118,6 +119,11 @@ private:
                     const QString& third, Variant& result);
   bool CallBuiltInProcedure(const QString& name, const QString& p1, const QString& p2, const QString& p3,
                             Variant& result);
+  // SETARRAY and GETARRAY over the user variables "Arr_<array>_<index>", or over an object's list property.
+  void AccessArrayVariable(bool set, const QString& array, const QString& index, const QString& value,
+                           Variant& result);
+  void AccessIndexedProperty(bool set, const TbrObjectReference& target, const QString& index, const QString& value,
+                             Variant& result);
   void RunPass();
   void RunDialogPages();
   // The forming of the page being built; null outside a build.

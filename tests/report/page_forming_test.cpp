@@ -643,3 +643,20 @@ TEST_F(PageFormingTest, StretchedCrossTabRowMeasuresEveryColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, ScriptsReachTheLinesOfAnotherMemo) {
+  SetRows(1);
+  TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 40, QStringLiteral("Items"));
+  band->Memo->SetText(QStringLiteral("BEGIN SETARRAY(Memo2.Lines, 0, '第一'); Memo2.Lines.Add('第二'); "
+                                     "Seen := GETARRAY(Memo2.Lines, 1) END"));
+  ReportVariables().SetVariable(QStringLiteral("Seen"), QString());
+  build_.AddMemo(QStringLiteral("[Seen]"), 20, 0, 100, 20);
+  build_.AddMemo(QStringLiteral("原文"), 200, 0, 100, 40);
+  Prepare();
+  ReportVariables().Clear();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"第二", "第一第二"}));
+}
+
+}  // namespace
