@@ -48,6 +48,7 @@ public:
   TbrReportTemplate& operator=(const TbrReportTemplate&) = delete;
 
   QString Name;
+  QString FileName;  // the template file last loaded; "Untitled" before any
   bool PrintToDefault = false;  // when false, loading selects the stored printer
   bool DoublePass = false;
   bool Terminated = false;  // set to end a running build
@@ -73,7 +74,8 @@ public:
   // one empty page; an empty stream loads as an empty report.
   void LoadFromStream(TStream& stream);
   void SaveToStream(TStream& stream);
-  void LoadFromFile(const QString& fileName);
+  // False, and nothing loaded, for a file that does not exist.
+  bool LoadFromFile(const QString& fileName);
   void SaveToFile(const QString& fileName);
 
   // Before an object prints: blob fields and the application's handler (the
