@@ -68,9 +68,32 @@ int CalcWidth(TbrView* view) {
 
 }  // namespace
 
+// Forgets the report's data set when it is freed.
+class TbrReport::DatasetWatch : public TComponent {
+public:
+  explicit DatasetWatch(TbrReport& report) : report_(report) {}
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == report_.dataset_) report_.dataset_ = nullptr;
+  }
+
+private:
+  TbrReport& report_;
+};
+
 TbrReport::TbrReport(TComponent* owner)
-    : owner_(owner), dictionary_(std::make_unique<TbrDataDictionary>(Dictionary)) {
+    : owner_(owner),
+      datasetWatch_(std::make_unique<DatasetWatch>(*this)),
+      dictionary_(std::make_unique<TbrDataDictionary>(Dictionary)) {
   RegisterStandardFunctions();
+}
+
+void TbrReport::SetDataset(TbrDataset* value) {
+  if (dataset_) datasetWatch_->RemoveFreeNotification(dataset_);
+  dataset_ = value;
+  if (dataset_) datasetWatch_->FreeNotification(dataset_);
 }
 
 TbrReport::~TbrReport() {
@@ -198,12 +221,34 @@ bool TbrReport::PrepareReport() {
   return !failed && !state.DialogCancelled;
 }
 
-// Each visible report page is formed in template order; one whose next page
-// prints on the previous page leaves the last output page open for it.
+// The pages once, or once per record of the data set of a multiple report.
 void TbrReport::RunPass() {
   TbrRunState& state = RunState();
   state.PageNumber = 0;
   state.AppendPage = false;
+  TbrDataset* records = ReportType == rtMultiple ? dataset_ : nullptr;
+  if (!records) {
+    RunPages();
+    return;
+  }
+  records->Init();
+  try {
+    records->First();
+    do {
+      RunPages();
+      records->Next();
+    } while (!Terminated && !records->Eof());
+  } catch (...) {
+    records->Exit();
+    throw;
+  }
+  records->Exit();
+}
+
+// Each visible report page is formed in template order; one whose next page
+// prints on the previous page leaves the last output page open for it.
+void TbrReport::RunPages() {
+  TbrRunState& state = RunState();
   for (int index = 0; index < Pages().Count() && !Terminated; ++index) {
     TbrPage& page = *Pages().GetPage(index);
     state.CurrentPage = &page;

@@ -13,6 +13,7 @@
 #include "report/printing/prepared_pages.h"
 
 #include <QtCore/QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,11 +27,18 @@ class TbrPageRun;
 class TStringList;
 class TbrView;
 
+enum TbrReportType : std::uint8_t { rtSimple, rtMultiple };
+
 class TbrReport : public TbrReportTemplate {
 public:
   explicit TbrReport(TComponent* owner = nullptr);
   ~TbrReport() override;
 
+  // A multiple report forms its pages once per record of Dataset; freeing
+  // the data set clears it.
+  TbrReportType ReportType = rtSimple;
+  TbrDataset* Dataset() const { return dataset_; }
+  void SetDataset(TbrDataset* value);
   bool PrintIfEmpty = true;
   TbrEMFPages EMFPages;
 
@@ -125,11 +133,16 @@ private:
   void AccessIndexedProperty(bool set, const TbrObjectReference& target, const QString& index, const QString& value,
                              Variant& result);
   void RunPass();
+  void RunPages();
   void RunDialogPages();
   // The forming of the page being built; null outside a build.
   TbrPageRun* CurrentRun() const;
 
+  class DatasetWatch;
+
   TComponent* owner_;
+  TbrDataset* dataset_ = nullptr;
+  std::unique_ptr<DatasetWatch> datasetWatch_;
   std::unique_ptr<TbrDataDictionary> dictionary_;
   std::vector<std::unique_ptr<TbrPageRun>> runs_;
   bool finalPass_ = false;

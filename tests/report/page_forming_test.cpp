@@ -660,3 +660,34 @@ TEST_F(PageFormingTest, ScriptsReachTheLinesOfAnotherMemo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, MultipleReportFormsItsPagesOncePerRecordOfItsDataSet) {
+  SetRows(2);
+  auto* documents = new TdoZuriDataset(&owner_);
+  documents->RangeEnd = reCount;
+  documents->RangeEndCount = 3;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"DOC") value = QStringLiteral("单%1").arg(documents->RecNo + 1);
+    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+  };
+  build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 20);
+  build_.AddMemo(QStringLiteral("[doc]"), 20, 0, 100, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 40, 100, 20);
+  report_.ReportType = rtMultiple;
+  report_.SetDataset(documents);
+  Prepare();
+  ASSERT_EQ(report_.EMFPages.Count(), 3);
+  EXPECT_EQ(TextsOfPage(report_, 2), QStringList({"单3", "货品1", "货品2"}));
+
+  report_.ReportType = rtSimple;
+  Prepare();
+  EXPECT_EQ(report_.EMFPages.Count(), 1) << "a simple report leaves the data set alone";
+
+  delete documents;
+  EXPECT_EQ(report_.Dataset(), nullptr);
+}
+
+}  // namespace
