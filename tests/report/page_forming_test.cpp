@@ -15,8 +15,6 @@
 #include "report/objects/sub_report_view.h"
 #include "report_test_support.h"
 
-#include <QtCore/QTemporaryDir>
-#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -299,10 +297,7 @@ namespace {
 
 TEST_F(PageFormingTest, SubReportPrintsInsideItsBandAndContinuesOnTheNextPage) {
   SetRows(2);
-  TdoZuriDataset* lines = new TdoZuriDataset(&owner_);
-  lines->SetName(QStringLiteral("Lines"));
-  lines->RangeEnd = reCount;
-  lines->RangeEndCount = 30;
+  TdoZuriDataset* lines = Table(owner_, QStringLiteral("Lines"), 30).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
     if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
     if (name == u"LINE") value = QStringLiteral("明细%1.%2").arg(items_.data->RecNo + 1).arg(lines->RecNo + 1);
@@ -397,10 +392,7 @@ namespace {
 
 TEST_F(PageFormingTest, CrossTabPrintsACellPerColumnAndContinuesPastTheRightMargin) {
   SetRows(2);
-  TdoZuriDataset* months = new TdoZuriDataset(&owner_);
-  months->SetName(QStringLiteral("Months"));
-  months->RangeEnd = reCount;
-  months->RangeEndCount = 9;
+  TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 9).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
     if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
     if (name == u"CELL") value = QStringLiteral("%1/%2").arg(items_.data->RecNo + 1).arg(months->RecNo + 1);
@@ -540,10 +532,7 @@ namespace {
 // out (it takes as many columns as the rows had).
 TEST_F(PageFormingTest, CrossTabTotalsEachRowAndEachColumn) {
   SetRows(3);
-  TdoZuriDataset* months = new TdoZuriDataset(&owner_);
-  months->SetName(QStringLiteral("Months"));
-  months->RangeEnd = reCount;
-  months->RangeEndCount = 3;
+  TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 3).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
     if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
     if (name == u"CELL") value = (items_.data->RecNo + 1) * 10 + months->RecNo + 1;
@@ -577,14 +566,8 @@ TEST_F(PageFormingTest, CrossTabTotalsEachRowAndEachColumn) {
   EXPECT_EQ(places[3].first, 320) << "the second column was widened to 120";
   EXPECT_EQ(places[23].first, 320);
 
-  const TbrPreparedPage& page = report_.EMFPages.Get(0);
-  TBitmap bitmap(page.PrnInfo.PhysWidth, page.PrnInfo.PhysHeight);
-  bitmap.Canvas()->Brush()->SetColor(clWhite);
-  bitmap.Canvas()->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
-  report_.EMFPages.Draw(0, bitmap.Canvas(), Rect(0, 0, bitmap.Width(), bitmap.Height()));
-  QTemporaryDir dir;
-  bitmap.ToImage().save(dir.filePath(QStringLiteral("cross_tab.png")));
-  EXPECT_EQ(bitmap.Canvas()->Pixels(320, MarginY + 75), clBlack) << "the frame between the first two columns";
+  EXPECT_EQ(DrawnPage(report_, 0)->Canvas()->Pixels(320, MarginY + 75), clBlack)
+      << "the frame between the second and third columns";
 }
 
 }  // namespace
@@ -621,10 +604,7 @@ namespace {
 // still shows its own value.
 TEST_F(PageFormingTest, StretchedCrossTabRowMeasuresEveryColumn) {
   SetRows(1);
-  TdoZuriDataset* months = new TdoZuriDataset(&owner_);
-  months->SetName(QStringLiteral("Months"));
-  months->RangeEnd = reCount;
-  months->RangeEndCount = 3;
+  TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 3).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
     if (name == u"CELL") value = months->RecNo == 1 ? QStringLiteral("二月 二月 二月 二月") : QString::number(months->RecNo + 1);
   };
@@ -665,9 +645,7 @@ namespace {
 
 TEST_F(PageFormingTest, MultipleReportFormsItsPagesOncePerRecordOfItsDataSet) {
   SetRows(2);
-  auto* documents = new TdoZuriDataset(&owner_);
-  documents->RangeEnd = reCount;
-  documents->RangeEndCount = 3;
+  TdoZuriDataset* documents = Table(owner_, QStringLiteral("Documents"), 3).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
     if (name == u"DOC") value = QStringLiteral("单%1").arg(documents->RecNo + 1);
     if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);

@@ -136,11 +136,8 @@ TEST_F(PreparedReportTest, ThreePagesPrintIntoOnePdf) {
 }
 
 TEST_F(PreparedReportTest, DrawnPageShowsTheRowFrames) {
-  const TbrPreparedPage& page = report_.EMFPages.Get(0);
-  TBitmap bitmap(page.PrnInfo.PhysWidth, page.PrnInfo.PhysHeight);
-  bitmap.Canvas()->Brush()->SetColor(clWhite);
-  bitmap.Canvas()->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
-  report_.EMFPages.Draw(0, bitmap.Canvas(), Rect(0, 0, bitmap.Width(), bitmap.Height()));
+  const std::unique_ptr<TBitmap> drawn = DrawnPage(report_, 0);
+  TBitmap& bitmap = *drawn;
   bitmap.ToImage().save(TempFile(QStringLiteral("page1.png")));
   // The first row starts below the 40-pixel title: its top frame line and the line between the two cells.
   const int rowTop = MarginY + 40;

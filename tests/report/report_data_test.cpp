@@ -18,8 +18,6 @@
 #include "report/stream/stream_primitives.h"
 #include "report_test_support.h"
 
-#include <QtCore/QTemporaryDir>
-#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,15 +81,9 @@ TEST_F(ReportDataTest, PictureBoundToABlobFieldShowsEachRecordsImage) {
   build_.Page()->Add(std::move(picture));
   Prepare();
 
-  const TbrPreparedPage& page = report_.EMFPages.Get(0);
-  TBitmap bitmap(page.PrnInfo.PhysWidth, page.PrnInfo.PhysHeight);
-  bitmap.Canvas()->Brush()->SetColor(clWhite);
-  bitmap.Canvas()->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
-  report_.EMFPages.Draw(0, bitmap.Canvas(), Rect(0, 0, bitmap.Width(), bitmap.Height()));
-  QTemporaryDir dir;
-  bitmap.ToImage().save(dir.filePath(QStringLiteral("blob_picture.png")));
-  EXPECT_EQ(bitmap.Canvas()->Pixels(MarginX + 40, MarginY + 20), clRed) << "the first record's photo";
-  EXPECT_NE(bitmap.Canvas()->Pixels(MarginX + 40, MarginY + 60), clRed) << "the second record has none";
+  const std::unique_ptr<TBitmap> page = DrawnPage(report_, 0);
+  EXPECT_EQ(page->Canvas()->Pixels(MarginX + 40, MarginY + 20), clRed) << "the first record's photo";
+  EXPECT_NE(page->Canvas()->Pixels(MarginX + 40, MarginY + 60), clRed) << "the second record has none";
 }
 
 TEST_F(ReportDataTest, AliasesNameTheDataSetAndFieldBehindThem) {

@@ -4,6 +4,8 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
 #include "report/engine/page.h"
 #include "report/objects/memo_view.h"
 
@@ -54,6 +56,15 @@ QStringList TextsOfPage(TbrReport& report, int page) {
   for (const PrintedText& printed : PrintedTexts(report))
     if (printed.page == page) texts << printed.text;
   return texts;
+}
+
+std::unique_ptr<TBitmap> DrawnPage(TbrReport& report, int page) {
+  const TbrPreparedPage& record = report.EMFPages.Get(page);
+  auto bitmap = std::make_unique<TBitmap>(record.PrnInfo.PhysWidth, record.PrnInfo.PhysHeight);
+  bitmap->Canvas()->Brush()->SetColor(clWhite);
+  bitmap->Canvas()->FillRect(Rect(0, 0, bitmap->Width(), bitmap->Height()));
+  report.EMFPages.Draw(page, bitmap->Canvas(), Rect(0, 0, bitmap->Width(), bitmap->Height()));
+  return bitmap;
 }
 
 ItemsDatabase::ItemsDatabase(int rows) : dir_(std::make_unique<QTemporaryDir>()) {

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <vector>
 
+class TBitmap;
 class TbrMemoView;
 class TbrPage;
 
@@ -48,6 +49,8 @@ private:
 std::vector<PrintedText> PrintedTexts(TbrReport& report);
 // The texts of one page only.
 QStringList TextsOfPage(TbrReport& report, int page);
+// A prepared page drawn on white at its printer's size.
+std::unique_ptr<TBitmap> DrawnPage(TbrReport& report, int page);
 
 class TADOConnection;
 class TADOQuery;
