@@ -10,6 +10,7 @@
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/core/modal_result.h"
 #include "platform/ui/services/device_caps.h"
 #include "platform/ui/services/printer.h"
 #include "report/data/report_dataset.h"
@@ -278,7 +279,9 @@ void TbrReport::RunPageScript(TbrPage& page) {
   ScriptInterpreter().RunScript(compiled);
 }
 
-// Dialog pages have no window here: each runs its script once, in page order.
+// Dialog pages have no window here: each runs its script once, in page
+// order, and a visible page whose script sets MODALRESULT closes as the
+// window would: with mrCancel the build is cancelled.
 void TbrReport::RunDialogPages() {
   TbrRunState& state = RunState();
   for (int index = 0; index < Pages().Count() && !state.DialogCancelled; ++index) {
@@ -291,6 +294,7 @@ void TbrReport::RunDialogPages() {
     } catch (const Exception& e) {
       ReportExpressionError(e.Message());
     }
+    if (page.Visible && page.ModalResult != 0) state.DialogCancelled = page.ModalResult == mrCancel;
   }
 }
 

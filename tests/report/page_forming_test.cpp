@@ -521,6 +521,11 @@ TEST_F(PageFormingTest, DialogPageScriptsRunOnceBeforeTheReportPages) {
   EXPECT_EQ(report_.EMFPages.Count(), 1);
   EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"张三"}));
   EXPECT_EQ(RunState().ProgressText, QStringLiteral("ready"));
+
+  report_.Pages().GetPage(1)->Script->SetText(QStringLiteral("MODALRESULT := MRCANCEL"));
+  EXPECT_FALSE(report_.PrepareReport()) << "a dialog cancelled by its script cancels the build";
+  EXPECT_FALSE(RunState().ErrorOccurred) << RunState().ErrorMessage.toStdString();
+  EXPECT_EQ(report_.EMFPages.Count(), 0);
 }
 
 }  // namespace
