@@ -414,8 +414,8 @@ void TbrBand::AccumulateAggregates(int column) {
       const TbrAggregate& registration = Aggregates[i];
       if (registration.column != 0) continue;
       const auto sameCopy = [&](const TbrAggregate& a) {
-        return a.column == column && a.kind == registration.kind && a.expression == registration.expression &&
-               a.includeInvisible == registration.includeInvisible && a.shownIn == registration.shownIn;
+        return a.Is(registration.shownIn, registration.kind, registration.expression, registration.includeInvisible,
+                    column);
       };
       if (std::none_of(Aggregates.begin(), Aggregates.end(), sameCopy)) {
         TbrAggregate copy = registration;
@@ -484,9 +484,7 @@ Variant TbrBand::GetAggregate(TbrAggregateKind kind, const QString& expression, 
   if (!owner) return Variant::Null();
   const int column = crossCell ? Run.CrossColumn : TbrAggregate::NoColumn;
   for (const TbrAggregate& aggregate : owner->Aggregates)
-    if (aggregate.column == column && aggregate.kind == kind && aggregate.expression == expression &&
-        aggregate.includeInvisible == includeInvisible &&
-        aggregate.shownIn.compare(shown->Name, Qt::CaseInsensitive) == 0) {
+    if (aggregate.Is(shown->Name, kind, expression, includeInvisible, column)) {
       if (kind != akAvg) return aggregate.value;
       // An average of no record has no value (a division by zero would end the report).
       if (aggregate.records == 0) return Variant::Null();

@@ -33,6 +33,11 @@ struct TbrAggregate {
   // the copy of cross column n; NoColumn otherwise.
   int column = NoColumn;
   static constexpr int NoColumn = -1;
+
+  bool Is(const QString& band, TbrAggregateKind k, const QString& text, bool invisibleToo, int col) const {
+    return column == col && kind == k && expression == text && includeInvisible == invisibleToo &&
+           shownIn.compare(band, Qt::CaseInsensitive) == 0;
+  }
 };
 
 class TbrBand {

@@ -92,10 +92,7 @@ void RegisterAggregate(TbrBand& shown, TbrAggregateKind kind, const QString& exp
   // A band of cross-tab rows keeps one value per cross column, copied from this registration.
   const int column = shown.HoldsCrossCells() && shown.Type != btCrossFooter ? 0 : TbrAggregate::NoColumn;
   for (const TbrAggregate& aggregate : data->Aggregates)
-    if (aggregate.column == column && aggregate.kind == kind && aggregate.expression == expression &&
-        aggregate.includeInvisible == includeInvisible &&
-        aggregate.shownIn.compare(shown.Name, Qt::CaseInsensitive) == 0)
-      return;
+    if (aggregate.Is(shown.Name, kind, expression, includeInvisible, column)) return;
   data->Aggregates.push_back(
       {shown.Name, kind, expression, includeInvisible, kind == akMin ? Variant(1e300) : Variant(0), 0, column});
 }

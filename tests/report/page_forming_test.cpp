@@ -674,3 +674,23 @@ TEST_F(PageFormingTest, MultipleReportFormsItsPagesOncePerRecordOfItsDataSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, CrossDataSourceListGivesEachNamedBandItsColumns) {
+  SetRows(1);
+  TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 2).data;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"CELL") value = QStringLiteral("月%1").arg(months->RecNo + 1);
+  };
+  build_.AddBand(btCrossData, QStringLiteral("CrossData1"), 0, 0, QStringLiteral("MasterData1=Months;"))
+      ->SetBounds(120, 0, 80, 1000);
+  build_.AddBand(btMasterHeader, QStringLiteral("MasterHeader1"), 0, 20);
+  build_.AddMemo(QStringLiteral("头"), 120, 0, 80, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[cell]"), 120, 40, 80, 20);
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"月1", "月2"})) << "the header row names no columns";
+}
+
+}  // namespace
