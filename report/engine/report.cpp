@@ -456,7 +456,7 @@ void TbrReport::ExportTo(TbrExportFilter& filter, const QString& fileName) {
     filter.OnBeginDoc();
     for (int i = 0; i < EMFPages.Count(); ++i) {
       filter.OnBeginPage();
-      EMFPages.ExportPage(i, [this](TbrView& view) { ExportObject(view); });
+      EMFPages.ExportPage(i);
       state.PageNumber = i;
       ShowProgressStep();
       filter.OnEndPage();
@@ -468,6 +468,11 @@ void TbrReport::ExportTo(TbrExportFilter& filter, const QString& fileName) {
 
 void TbrReport::ExportObject(TbrView& view) {
   if (ExportFilter) ExportFilter->OnData(view.Left, view.Top, view);
+}
+
+void TbrReport::ExportText(const TRect& rect, int x, int y, const QString& text, std::uint16_t frame,
+                           TbrView& view) {
+  if (ExportFilter) ExportFilter->OnText(rect, x, y, text, frame, view);
 }
 
 bool TbrReport::HitTest(int index, const TPoint& point, bool isClick, TCursor& cursor) {

@@ -100,7 +100,8 @@ public:
   // filter whose OnBeforeExport declines or whose ShowModal does not give
   // mrOk exports nothing and no file is made.
   void ExportTo(TbrExportFilter& filter, const QString& fileName);
-  void ExportObject(TbrView& view);
+  void ExportObject(TbrView& view) override;
+  void ExportText(const TRect& rect, int x, int y, const QString& text, std::uint16_t frame, TbrView& view) override;
 
   // The object at a point of prepared page index goes to OnObjectClick (a
   // click) or OnMouseOverObject; false when no object is there or no handler takes it.

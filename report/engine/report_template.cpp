@@ -72,6 +72,9 @@ TbrView* TbrReportTemplate::FindObject(const QString& name) const {
 void TbrReportTemplate::NotifyBeforePrint(TbrView&) {}
 void TbrReportTemplate::RunObjectScript(TbrView&) {}
 
+void TbrReportTemplate::ExportObject(TbrView&) {}
+void TbrReportTemplate::ExportText(const TRect&, int, int, const QString&, std::uint16_t, TbrView&) {}
+
 Variant TbrReportTemplate::CalculateExpression(const QString& expression) {
   return ExpressionParser().Evaluate(expression);
 }

@@ -6,9 +6,11 @@
 #pragma once
 
 #include "platform/rtl/variant.h"
+#include "platform/ui/graphics/geometry.h"
 #include "report/stream/dictionary_section.h"
 
 #include <QtCore/QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -83,6 +85,10 @@ public:
   virtual void NotifyBeforePrint(TbrView& view);
   // Runs the object's script; nothing here.
   virtual void RunObjectScript(TbrView& view);
+  // An export's object, and one output line of a memo (its frame sides as
+  // the line shows them); nothing here.
+  virtual void ExportObject(TbrView& view);
+  virtual void ExportText(const TRect& rect, int x, int y, const QString& text, std::uint16_t frame, TbrView& view);
 
 protected:
   // The value of an expression; reports resolve names their own way.

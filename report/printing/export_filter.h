@@ -4,8 +4,10 @@
 #pragma once
 
 #include "platform/ui/core/modal_result.h"
+#include "platform/ui/graphics/geometry.h"
 
 #include <QtCore/QString>
+#include <cstdint>
 #include <functional>
 
 class TStream;
@@ -32,4 +34,8 @@ public:
   virtual void OnEndPage() {}
   // One report object of the page, at its place in report pixels.
   virtual void OnData(int x, int y, TbrView& view) = 0;
+  // One output line of a memo: its drawing rectangle, where the line starts,
+  // the text and the frame sides the line shows (the memo's own for a single
+  // line; the first line has no bottom, the last no top, those between neither).
+  virtual void OnText(const TRect& rect, int x, int y, const QString& text, std::uint16_t frame, TbrView& view) {}
 };

@@ -101,9 +101,9 @@ TbrPage& TbrEMFPages::ObjectsToPage(int index) {
   return *record.Live;
 }
 
-void TbrEMFPages::ExportPage(int index, const std::function<void(TbrView&)>& exportObject) {
+void TbrEMFPages::ExportPage(int index) {
   const std::unique_ptr<TbrPage> page = ReadObjects(Get(index));
-  for (int i = 0; i < page->Count(); ++i) exportObject(*page->Object(i));
+  for (int i = 0; i < page->Count(); ++i) page->Object(i)->ExportTo();
   if (RunState().CurrentPage == page.get()) RunState().CurrentPage = nullptr;
 }
 

@@ -10,7 +10,6 @@
 
 #include <QtCore/QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,9 +54,9 @@ public:
 
   // Rebuilds the live page from the object stream.
   TbrPage& ObjectsToPage(int index);
-  // Hands each object of the page, read afresh from its stream, to the
-  // export; the live page is left as it is.
-  void ExportPage(int index, const std::function<void(TbrView&)>& exportObject);
+  // Each object of the page, read afresh from its stream, exports itself;
+  // the live page is left as it is.
+  void ExportPage(int index);
   // The topmost object at a point of the page, in the printer's pixels
   // (report pixels when the page's margins are part of its layout); null when none.
   TbrView* HitTest(int index, const TPoint& point);

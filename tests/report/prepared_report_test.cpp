@@ -180,6 +180,9 @@ public:
   void OnData(int x, int y, TbrView& view) override {
     log << QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(view.Memo->Text().trimmed());
   }
+  void OnText(const TRect&, int, int, const QString& text, std::uint16_t frame, TbrView&) override {
+    log << QStringLiteral("line %1 %2").arg(text).arg(frame);
+  }
   TModalResult answer = mrOk;
   QStringList log;
 };
@@ -196,8 +199,9 @@ TEST_F(PreparedReportTest, ExportReplaysEveryObjectPageByPageUnlessTheFilterDecl
   report_.ExportTo(filter, file);
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_EQ(filter.log.count(QStringLiteral("page")), 3);
-  EXPECT_EQ(filter.log.size(), 3 + static_cast<int>(PrintedTexts(report_).size()));
-  EXPECT_EQ(filter.log.mid(0, 3), QStringList({"page", "20,30 货品一览表", "20,70 货品1"}));
+  EXPECT_EQ(filter.log.size(), 3 + 2 * static_cast<int>(PrintedTexts(report_).size())) << "each object and its line";
+  EXPECT_EQ(filter.log.mid(0, 5),
+            QStringList({"page", "20,30 货品一览表", "line 货品一览表 0", "20,70 货品1", "line 货品1 15"}));
   EXPECT_EQ(report_.ExportFilter, nullptr);
 }
 
@@ -234,6 +238,26 @@ TEST_F(PreparedReportTest, PagesPassThroughTheInstalledCompressor) {
   SetPageCompressor(nullptr);
   EXPECT_THROW(loaded.LoadPreparedReport(file), EbrTemplateError) << "no compressor to undo it";
   EXPECT_EQ(loaded.EMFPages.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportTest, LinesOfAFramedMemoShowTheFrameSidesOfTheirPlace) {
+  QTemporaryDir dir;
+  TTestDialogSink sink;
+  TbrReport report;
+  ReportBuilder build(report);
+  build.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 60);
+  build.AddMemo(QStringLiteral("甲\r\n乙\r\n丙"), 20, 0, 100, 60)->FrameTyp = frLeft | frTop | frRight | frBottom;
+  ASSERT_TRUE(report.PrepareReport());
+  RecordingFilter filter;
+  report.ExportTo(filter, dir.filePath(QStringLiteral("lines.out")));
+  const int all = frLeft | frTop | frRight | frBottom;
+  EXPECT_EQ(filter.log.mid(2), QStringList({QStringLiteral("line 甲 %1").arg(all & ~frBottom),
+                                            QStringLiteral("line 乙 %1").arg(all & ~frBottom & ~frTop),
+                                            QStringLiteral("line 丙 %1").arg(all & ~frTop)}));
 }
 
 }  // namespace
