@@ -120,13 +120,14 @@ TEST(DataDictionaryLists, CategoriesAndTheirVariablesInOrder) {
 TEST_F(ReportDataTest, UserVariableOfADictionaryNameWinsAndScriptsAssignDictionaryVariables) {
   report_.Dictionary.Variables = {{QStringLiteral(" 单据"), QString()},
                                   {QStringLiteral("Doubled"), QStringLiteral("[qty] * 2")},
-                                  {QStringLiteral("Unit"), QStringLiteral("'个'")}};
+                                  {QStringLiteral("Unit"), QStringLiteral("'个'")},
+                                  {QStringLiteral("Counter"), QStringLiteral("0")}};
   ReportVariables().SetVariable(QStringLiteral("Unit"), QStringLiteral("箱"));
-  TbrMemoView* memo = build_.AddMemo(QStringLiteral("[Doubled][Unit]"), 20, 0, 200, 20);
-  memo->Script->SetText(QStringLiteral("Doubled := 7"));
+  TbrMemoView* memo = build_.AddMemo(QStringLiteral("[Doubled][Unit] [Counter]"), 20, 0, 200, 20);
+  memo->Script->SetText(QStringLiteral("BEGIN Doubled := 7; INC(Counter) END"));
   Prepare();
   ReportVariables().Clear();
-  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"7箱", "7箱"}));
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"7箱 1", "7箱 2"}));
 }
 
 TEST(DataDictionaryExclusions, StarEntriesMatchPrefixesWithCaseOthersWithout) {
