@@ -8,7 +8,6 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/core/cursors.h"
 #include "platform/ui/graphics/geometry.h"
-#include "report/engine/object_factory.h"
 #include "report/engine/report_template.h"
 #include "report/printing/prepared_pages.h"
 
@@ -22,6 +21,7 @@ class TbrBand;
 class TbrDataDictionary;
 class TbrDataset;
 class TbrExportFilter;
+struct TbrObjectReference;
 class TbrPage;
 class TbrPageRun;
 class TStringList;
