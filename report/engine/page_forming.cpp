@@ -589,12 +589,13 @@ void TbrPageRun::PrintPageFooters() {
   CurrentColumn = 0;
   XOffset = Page.LeftMargin();
   TbrBand* footer = bands_[btPageFooter].get();
-  if (state.PageNumber != 0 || (footer->Flags & bfOnFirstPage))
-    for (; state.PageNumber < Report.EMFPages.Count(); ++state.PageNumber) {
-      if (state.AppendPage && state.FootersPrinted) continue;  // the page this one continues has its footer
-      Report.NotifyEndPage(state.PageNumber);
-      ShowBand(footer);
-    }
+  // The first page has a footer only when asked; it ends like any other.
+  const bool footers = state.PageNumber != 0 || (footer->Flags & bfOnFirstPage);
+  for (; state.PageNumber < Report.EMFPages.Count(); ++state.PageNumber) {
+    if (state.AppendPage && state.FootersPrinted) continue;  // the page this one continues has its footer
+    Report.NotifyEndPage(state.PageNumber);
+    if (footers) ShowBand(footer);
+  }
   state.PageNumber = Report.EMFPages.Count();
 }
 

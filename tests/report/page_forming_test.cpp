@@ -450,6 +450,13 @@ TEST_F(PageFormingTest, EventsFrameTheDocumentItsPagesAndEachBand) {
   Prepare();
   EXPECT_EQ(log, QStringList({"doc", "page0", "MasterData1", "/MasterData1", "MasterData1", "/MasterData1",
                               "/page0", "/doc"}));
+
+  // A break ends the first page too, though its footer is not printed there.
+  report_.FindObject(QStringLiteral("MasterData1"))->Flags |= bfFormNewPage;
+  log.clear();
+  Prepare();
+  EXPECT_EQ(log, QStringList({"doc", "page0", "MasterData1", "/MasterData1", "/page0", "page1", "MasterData1",
+                              "/MasterData1", "/page1", "/doc"}));
 }
 
 TEST_F(PageFormingTest, APagePrintedOnThePreviousPageContinuesBelowIt) {
