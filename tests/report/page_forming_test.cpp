@@ -566,12 +566,12 @@ TEST_F(PageFormingTest, CrossTabTotalsEachRowAndEachColumn) {
   };
   row(btMasterHeader, QStringLiteral("MasterHeader1"), 0, {"货品", "[COLUMN#]月", "合计"});
   row(btMasterData, QStringLiteral("MasterData1"), 40, {"[name]", "[cell]", "[SUM([cell])]"});
-  row(btMasterFooter, QStringLiteral("MasterFooter1"), 80, {"总计", "[SUM([cell])]"});
+  row(btMasterFooter, QStringLiteral("MasterFooter1"), 80, {"总计", "[SUM([cell])]/[MIN([cell])]"});
   Prepare();
 
   EXPECT_EQ(TextsOfPage(report_, 0),
             QStringList({"货品", "1月", "2月", "3月", "合计", "货品1", "11", "12", "13", "36", "货品2", "21", "22",
-                         "23", "66", "货品3", "31", "32", "33", "96", "总计", "63", "66", "69"}));
+                         "23", "66", "货品3", "31", "32", "33", "96", "总计", "63/11", "66/12", "69/13"}));
   const auto places = Places(report_);
   EXPECT_EQ(places[1].first, 120);
   EXPECT_EQ(places[2].first, 200);
