@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -31,4 +32,27 @@ void ExpectAnswer(Action&& action) {
 // A property every input must keep; its failure is reported as a crash.
 inline void Require(bool holds) {
   if (!holds) std::abort();
+}
+
+// Loads the input into a fresh T; one that loaded must save bytes that load
+// and save to the same bytes (T offers LoadFromStream and SaveToStream).
+template <typename T>
+void RequireStableSave(const std::uint8_t* data, std::size_t size) {
+  const auto saved = [](T& value) {
+    TMemoryStream stream;
+    value.SaveToStream(stream);
+    return stream.Bytes();
+  };
+  T loaded;
+  TBytesStream input(FuzzBytes(data, size));
+  try {
+    loaded.LoadFromStream(input);
+  } catch (const Exception&) {
+    return;
+  }
+  const QByteArray first = saved(loaded);
+  T again;
+  TBytesStream output(first);
+  again.LoadFromStream(output);
+  Require(saved(again) == first);
 }

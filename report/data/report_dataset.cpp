@@ -7,6 +7,10 @@
 
 #include "platform/data/data_source.h"
 #include "platform/data/database_error.h"
+#include "platform/data/field.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
 
 TbrDataset::TbrDataset(TComponent* owner) : TComponent(owner) {}
 TbrDataset::~TbrDataset() = default;
@@ -114,4 +118,35 @@ void TbrDBDataSet::Prior() {
 
 bool TbrDBDataSet::Eof() {
   return TbrDataset::Eof() || GetDataSet()->Eof() || endOfRange_;
+}
+
+bool IsBlobField(const TField* field) {
+  if (!field) return false;
+  switch (field->DataType()) {
+    case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo:
+    case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void LoadBlob(TField* field, TStrings& lines) { lines.SetText(field->AsString()); }
+
+void LoadBlob(TField* field, TStream& stream) {
+  if (const auto* blob = dynamic_cast<const TBlobField*>(field))
+    blob->SaveToStream(&stream);
+  else {
+    const QByteArray bytes = field->AsString().toLatin1();
+    stream.WriteBuffer(bytes.constData(), bytes.size());
+  }
+  stream.SetPosition(0);
+}
+
+void GetDataSetFieldNames(TDataSet* dataSet, TStrings& list) {
+  try {
+    dataSet->GetFieldNames(&list);
+  } catch (const Exception&) {
+    // the names listed so far
+  }
 }

@@ -12,6 +12,9 @@
 #include <functional>
 
 class TDataSource;
+class TField;
+class TStream;
+class TStrings;
 class TbrDataset;
 
 enum TRangeBegin : std::uint8_t { rbFirst, rbCurrent };
@@ -84,3 +87,17 @@ private:
   bool hasBookmark_ = false;
   bool endOfRange_ = false;
 };
+
+// --- Helpers for report objects and the dictionary ---
+
+// True for a field of the blob family: blob, memo, graphic, formatted memo,
+// the two OLE kinds and typed binary.
+bool IsBlobField(const TField* field);
+// The field's text into the lines.
+void LoadBlob(TField* field, TStrings& lines);
+// The field's bytes (its text, one byte a character, for a field outside the
+// blob family) into the stream, rewound to position 0.
+void LoadBlob(TField* field, TStream& stream);
+// The data set's field names; a data set that fails while listing gives the
+// names listed so far.
+void GetDataSetFieldNames(TDataSet* dataSet, TStrings& list);

@@ -31,19 +31,23 @@ Variant StartValue(TbrAggregateKind kind) { return kind == akMin ? Variant(MinSt
 
 Variant ZeroForNull(const Variant& value) { return VarIsNull(value) || VarIsEmpty(value) ? Variant(0) : value; }
 
+void ReleaseDataSet(TbrDataset* dataSet, bool owned) {
+  if (!dataSet) return;
+  try {
+    dataSet->Exit();
+  } catch (const Exception&) {
+    // a data set that cannot return to its record is left where it is
+  }
+  if (owned) delete dataSet;
+}
+
 }  // namespace
 
 TbrBand::TbrBand(int type, TbrPageRun& run) : Run(run), Type(type), Script(std::make_unique<TStringList>()) {}
 
 TbrBand::~TbrBand() {
-  if (DataSet) {
-    try {
-      DataSet->Exit();
-    } catch (const Exception&) {
-      // a data set that cannot return to its record is left where it is
-    }
-    if (OwnsDataSet) delete DataSet;
-  }
+  ReleaseDataSet(DataSet, OwnsDataSet);
+  ReleaseDataSet(CrossDataSet, OwnsCrossDataSet);
 }
 
 bool TbrBand::InUse() const { return View || (Type == btNone && !Objects.empty()); }
@@ -85,8 +89,12 @@ bool TbrBand::Print() {
   state.CurrentView = View;
   state.CurrentBand = this;
   CalculatedHeight = -1;
+  NewPageRequests = NewColumnRequests = 0;
+  if (Run.Report.OnBeginBand) Run.Report.OnBeginBand(this);
+  RestoreY = false;
   if (Script->Count() > 0 && !SkipScriptOnce) ScriptInterpreter().RunScript(*Script);
   SkipScriptOnce = false;
+  const int scriptY = Run.CurrentY;
   if (Run.Report.Terminated) return false;
   bool broke = false;
   if (Run.LastBand && Run.LastBand != this && Run.LastBand->InUse() && Run.LastBand->BandColumn > 1) {
@@ -103,6 +111,7 @@ bool TbrBand::Print() {
     Run.StartNewColumn(*this);
     broke = true;
   }
+  if (broke && RestoreY) Run.CurrentY = scriptY;  // a CURY the script set holds on the new page
   if (Visible && InUse()) {
     CalculatedHeight = Height;
     const bool fixedPlace = Type == btPageFooter || Type == btOverlay || Type == btColumnFooter || Type == btNone;
@@ -122,12 +131,38 @@ bool TbrBand::Print() {
   }
   const bool lastPage = state.PageNumber + 1 == Run.Report.EMFPages.Count();
   if (!NoReset && (Type != btPageFooter || lastPage)) ResetAggregates();
+  if (Run.Report.OnEndBand) Run.Report.OnEndBand(this);
   return broke;
 }
 
 int TbrBand::CalcHeight() {
-  CalculatedHeight = Stretched() ? MeasureObjects() : Height;
+  if (!Stretched())
+    CalculatedHeight = Height;
+  else if (HoldsCrossCells() && Type != btPageFooter)
+    CalculatedHeight = MeasureCrossColumns();
+  else
+    CalculatedHeight = MeasureObjects();
   return CalculatedHeight;
+}
+
+// The tallest of the band's cells over every cross column; each cell
+// expands again when its column prints.
+int TbrBand::MeasureCrossColumns() {
+  TbrBand& data = *Run.Band(btCrossData);
+  TbrDataset* columns = data.DataSet ? data.DataSet : CrossDataSet;
+  if (!data.InUse() || !columns) return MeasureObjects();
+  Run.CrossColumn = 1;
+  Run.Report.NotifyBeginColumn(*this);
+  int result = Height;
+  for (columns->First(); !columns->Eof() && !Run.Report.Terminated; columns->Next()) {
+    int width = 0;  // the measure does not depend on it
+    Run.Report.NotifyPrintColumn(Run.CrossColumn, width);
+    result = std::max(result, MeasureObjects());
+    for (TbrView* object : Objects)
+      if (TbrStretcheable* stretcheable = AsStretcheable(object)) stretcheable->DrawMode = 0;
+    ++Run.CrossColumn;
+  }
+  return result;
 }
 
 int TbrBand::MeasureObjects() {
@@ -371,10 +406,30 @@ void TbrBand::PrescanAggregates() {
   for (int i = 0; i < calls.Count(); ++i) ExpressionParser().Evaluate(calls.Get(i));
 }
 
-void TbrBand::AccumulateAggregates() {
+void TbrBand::AccumulateAggregates(int column) {
+  if (column != TbrAggregate::NoColumn) {
+    // Copies start where their registration does (a MIN copy at 0 would never rise).
+    const std::size_t registered = Aggregates.size();
+    for (std::size_t i = 0; i < registered; ++i) {
+      const TbrAggregate& registration = Aggregates[i];
+      if (registration.column != 0) continue;
+      const auto sameCopy = [&](const TbrAggregate& a) {
+        return a.Is(registration.shownIn, registration.kind, registration.expression, registration.includeInvisible,
+                    column);
+      };
+      if (std::none_of(Aggregates.begin(), Aggregates.end(), sameCopy)) {
+        TbrAggregate copy = registration;
+        copy.column = column;
+        copy.value = StartValue(copy.kind);
+        copy.records = 0;
+        Aggregates.push_back(copy);
+      }
+    }
+  }
   const QString* previousExpression = nullptr;
   Variant previous;
   for (TbrAggregate& aggregate : Aggregates) {
+    if (aggregate.column != column) continue;
     Variant value;
     if (aggregate.kind != akCount) {
       if (previousExpression && *previousExpression == aggregate.expression)
@@ -423,11 +478,13 @@ void TbrBand::ResetAggregates() {
 }
 
 Variant TbrBand::GetAggregate(TbrAggregateKind kind, const QString& expression, bool includeInvisible) const {
-  if (!AggregateOwner) return Variant::Null();
-  for (const TbrAggregate& aggregate : AggregateOwner->Aggregates)
-    if (aggregate.kind == kind && aggregate.expression == expression &&
-        aggregate.includeInvisible == includeInvisible &&
-        aggregate.shownIn.compare(Name, Qt::CaseInsensitive) == 0) {
+  const bool crossCell = Type == btCrossData;
+  const TbrBand* shown = crossCell ? AggregateOwner : this;
+  const TbrBand* owner = shown ? shown->AggregateOwner : nullptr;
+  if (!owner) return Variant::Null();
+  const int column = crossCell ? Run.CrossColumn : TbrAggregate::NoColumn;
+  for (const TbrAggregate& aggregate : owner->Aggregates)
+    if (aggregate.Is(shown->Name, kind, expression, includeInvisible, column)) {
       if (kind != akAvg) return aggregate.value;
       // An average of no record has no value (a division by zero would end the report).
       if (aggregate.records == 0) return Variant::Null();
@@ -506,29 +563,52 @@ void TbrBand::DrawCross() {
   TbrBand& footer = *Run.Band(btCrossFooter);
   int x = 0;
   Run.CrossColumn = 1;
+  Run.Report.NotifyBeginColumn(*this);
   if (header.InUse()) {
+    RunCrossScript(header);
     DrawCrossCells(header, header.X);
     x = header.X + header.Width;
   }
-  if (data.InUse() && data.DataSet) {
+  TbrDataset* columns = data.DataSet ? data.DataSet : CrossDataSet;
+  if (data.InUse() && columns) {
     if (x == 0) x = data.X;
-    TbrDataset& columns = *data.DataSet;
-    for (columns.First(); !columns.Eof() && !Run.Report.Terminated; columns.Next()) {
-      RunState().CurrentView = data.View;
-      if (data.Script->Count() > 0) ScriptInterpreter().RunScript(*data.Script);
-      CrossColumnBreak(x, data.Width, startPage);
+    columns->First();
+    // A master footer comes after the last master record, where a column
+    // source that follows it is at its end: it gets as many columns as seen.
+    std::unique_ptr<TdoZuriDataset> counted;
+    if (Type == btMasterFooter && columns->Eof()) {
+      counted = std::make_unique<TdoZuriDataset>();
+      counted->RangeEnd = reCount;
+      counted->RangeEndCount = data.CrossCount;
+      columns = counted.get();
+      columns->First();
+    }
+    for (; !columns->Eof() && !Run.Report.Terminated; columns->Next()) {
+      int width = data.Width;
+      Run.Report.NotifyPrintColumn(Run.CrossColumn, width);
+      RunCrossScript(data);
+      CrossColumnBreak(x, width, startPage);
       DrawCrossCells(data, x);
-      x += data.Width;
+      data.AccumulateAggregates();
+      if (IsDataBand()) AccumulateAggregates(Run.CrossColumn);
+      x += width;
       ++Run.CrossColumn;
     }
-    data.CrossCount = std::max(data.CrossCount, columns.RecNo);
+    data.CrossCount = std::max(data.CrossCount, columns->RecNo);
   }
   if (footer.InUse()) {
     if (x == 0) x = footer.X;
+    RunCrossScript(footer);
     CrossColumnBreak(x, footer.Width, startPage);
     DrawCrossCells(footer, x);
+    footer.ResetAggregates();
   }
   RunState().PageNumber = startPage;
+}
+
+void TbrBand::RunCrossScript(TbrBand& cross) {
+  RunState().CurrentView = cross.View;
+  if (cross.Script->Count() > 0) ScriptInterpreter().RunScript(*cross.Script);
 }
 
 // Columns past the right margin continue on the next page at the same height.
@@ -539,7 +619,7 @@ void TbrBand::CrossColumnBreak(int& x, int width, int startPage) {
   ++state.PageNumber;
   if (state.PageNumber >= Run.Report.EMFPages.Count()) {
     const int y = Run.CurrentY;
-    Run.Report.EMFPages.AddPage(Run.Page);
+    Run.Report.AddOutputPage(Run.Page);
     Run.ShowBand(Run.Band(btOverlay));
     Run.CurrentY = Run.Page.TopMargin();
     TbrBand* pageHeader = Run.Band(btPageHeader);
@@ -558,6 +638,7 @@ void TbrBand::DrawCrossCells(TbrBand& cross, int x) {
   state.CurrentBand = &cross;
   cross.GroupLine = GroupLine;
   cross.ReportLine = ReportLine;
+  if (cross.Type == btCrossData) cross.AggregateOwner = this;
   for (TbrView* object : cross.Objects) {
     if (std::find(Objects.begin(), Objects.end(), object) == Objects.end()) continue;
     state.CurrentView = object;

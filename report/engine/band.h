@@ -29,6 +29,15 @@ struct TbrAggregate {
   bool includeInvisible = false;  // counts the records of an invisible band too
   Variant value;
   int records = 0;  // accumulated since the last reset: the divisor of an average
+  // Shown in a band holding cross-tab cells: 0 for the registration, n for
+  // the copy of cross column n; NoColumn otherwise.
+  int column = NoColumn;
+  static constexpr int NoColumn = -1;
+
+  bool Is(const QString& band, TbrAggregateKind k, const QString& text, bool invisibleToo, int col) const {
+    return column == col && kind == k && expression == text && includeInvisible == invisibleToo &&
+           shownIn.compare(band, Qt::CaseInsensitive) == 0;
+  }
 };
 
 class TbrBand {
@@ -63,6 +72,8 @@ public:
 
   TbrDataset* DataSet = nullptr;
   bool OwnsDataSet = false;
+  TbrDataset* CrossDataSet = nullptr;  // the cross-tab columns of this band when the cross data band names it
+  bool OwnsCrossDataSet = false;
   QString GroupCondition;  // a group header's condition, postfix form
 
   // --- Run state ---
@@ -76,6 +87,7 @@ public:
   int PrintedHeight = 0;
   int NewPageRequests = 0;
   int NewColumnRequests = 0;
+  bool RestoreY = false;  // the script set CURY while a new page or column was requested
   int BandColumn = 1;        // band column being filled (band objects with Columns above 1)
   int BandColumnOrigin = 0;  // the page's x offset at the first band column
   bool SkipScriptOnce = false;  // the script ran already before the page its sub-reports continue on
@@ -104,12 +116,16 @@ public:
   // Registers the aggregate calls of this band's objects in the data band
   // being pre-scanned.
   void PrescanAggregates();
-  void AccumulateAggregates();
+  // After a record, or for one cross column of a cross-tab row: the
+  // aggregates of that column only (copied from their registration first).
+  void AccumulateAggregates(int column = TbrAggregate::NoColumn);
   // This band's aggregates in its owner go back to their start; each keeps
   // its own record count, so that a group footer's reset leaves the average
   // of a summary whole.
   void ResetAggregates();
-  // The value shown by this band; Null when unknown or an average of no record.
+  // The value shown by this band; Null when unknown or an average of no
+  // record. A cross data band shows the aggregate of the horizontal band
+  // being printed for the current cross column.
   Variant GetAggregate(TbrAggregateKind kind, const QString& expression, bool includeInvisible) const;
   // Stores the current group value of this group header and those after it.
   void StoreGroupValues();
@@ -130,12 +146,14 @@ private:
   void PrintAt(TbrView& object, int dx);
   void DrawSplit();
   int MeasureObjects();
+  int MeasureCrossColumns();
   void ShiftObjectsBelow(const TbrView& object, int shift);
   TbrPageRun* SubReportRun(int index) const;
   void NextBandColumn(int height);
   // One cell per column of the cross data set, continuing on the next pages past the right margin.
   void DrawCross();
   void DrawCrossCells(TbrBand& cross, int x);
+  void RunCrossScript(TbrBand& cross);
   void CrossColumnBreak(int& x, int width, int startPage);
 
   std::vector<bool> subReportDone_;

@@ -4,15 +4,19 @@
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/band.h"
 #include "report/engine/component_paths.h"
 #include "report/engine/globals.h"
 #include "report/engine/page_forming.h"
 #include "report/expression/parser.h"
+#include "report/expression/variables.h"
 #include "report/objects/band_view.h"
 #include "report/stream/dictionary_section.h"
 #include "report/stream/stream_primitives.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +30,20 @@ int DataTypeFor(int type) {
 TDataSet* DatabaseDataSet(TbrDataset* dataset) {
   auto* adapter = dynamic_cast<TbrDBDataSet*>(dataset);
   return adapter ? adapter->GetDataSet() : nullptr;
+}
+
+// The key of the first entry whose value equals the name without regard to case; the name when none.
+QString KeyOfValue(const TbrNamedValues& pairs, const QString& name) {
+  for (const auto& [key, value] : pairs)
+    if (value.compare(name, Qt::CaseInsensitive) == 0) return key;
+  return name;
+}
+
+// The non-empty value stored under the name; null when none.
+const QString* NonEmptyValueOf(const TbrNamedValues& pairs, const QString& name) {
+  for (const auto& [key, value] : pairs)
+    if (key.compare(name, Qt::CaseInsensitive) == 0) return value.isEmpty() ? nullptr : &value;
+  return nullptr;
 }
 
 }  // namespace
@@ -84,17 +102,123 @@ TField* TbrDataDictionary::ResolveField(const QString& reference) {
   return field;
 }
 
-bool TbrDataDictionary::IsVariable(const QString& name) {
-  if (VariableText(name)) return true;
-  return ResolveField(name) != nullptr;
+TField* TbrDataDictionary::FieldOf(const QString& name) {
+  if (const QString* text = VariableText(name)) return text->contains(u'.') ? ResolveField(*text) : nullptr;
+  return ResolveField(UnaliasedReference(name));
 }
 
+bool TbrDataDictionary::IsVariable(const QString& name) { return VariableText(name) || FieldOf(name); }
+
 Variant TbrDataDictionary::GetValue(const QString& name) {
-  if (const QString* text = VariableText(name)) {
-    if (text->contains(u'.'))
-      if (TField* field = ResolveField(*text)) return FieldValueToVariant(field);
-    return ExpressionParser().Evaluate(*text);
+  if (TField* field = FieldOf(name)) return FieldValueToVariant(field);
+  const QString* text = VariableText(name);
+  if (!text) return Variant();
+  if (ReportVariables().IndexOf(name) >= 0) return ReportVariables().GetVariable(name);
+  const auto assigned = assigned_.constFind(name.toUpper());
+  const Variant value = assigned != assigned_.constEnd() ? assigned.value() : Variant(*text);
+  if (VarIsStr(value) && !value.AsString().isEmpty()) return ExpressionParser().Evaluate(value.AsString());
+  return value;
+}
+
+void TbrDataDictionary::SetValue(const QString& name, const Variant& value) { assigned_.insert(name.toUpper(), value); }
+
+QString TbrDataDictionary::UnaliasedReference(const QString& name) const {
+  QString dataSet, field;
+  if (!ExtractDataSetAndField(name, dataSet, field)) return name;
+  dataSet = RealDataSetName(dataSet);
+  const QString prefix = dataSet + u'.';
+  for (const auto& [key, alias] : section_.Aliases)
+    if (key.startsWith(prefix, Qt::CaseInsensitive) && alias.compare(field, Qt::CaseInsensitive) == 0) {
+      field = key.mid(prefix.size());
+      break;
+    }
+  return dataSet + QStringLiteral(".\"") + field + u'"';
+}
+
+QString TbrDataDictionary::RealDataSetName(const QString& name) const { return KeyOfValue(section_.Aliases, name); }
+
+QString TbrDataDictionary::RealFieldName(const QString& name) const {
+  const QString real = RealDataSetName(name);
+  const int point = real.lastIndexOf(u'.');
+  return point < 0 ? real : real.mid(point + 1);
+}
+
+QString TbrDataDictionary::RealBandDataSourceName(const QString& name) const {
+  return KeyOfValue(section_.BandSourceAliases, name);
+}
+
+QString TbrDataDictionary::GetAliasName(const QString& name) const {
+  if (const QString* alias = NonEmptyValueOf(section_.Aliases, name)) return *alias;
+  if (const QString* alias = NonEmptyValueOf(section_.BandSourceAliases, name)) return *alias;
+  return name;
+}
+
+bool TbrDataDictionary::IsDatasetAllowed(const QString& name) const {
+  for (const QString& entry : section_.ExcludedDataSets) {
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return false;
+    if (entry.endsWith(u'*')) {
+      const QString stem = entry.chopped(1);
+      if (name.startsWith(stem) || name.compare(stem, Qt::CaseInsensitive) == 0) return false;
+    }
   }
-  TField* field = ResolveField(name);
-  return field ? FieldValueToVariant(field) : Variant();
+  return true;
+}
+
+QStringList TbrDataDictionary::GetCategoryList() const {
+  QStringList categories;
+  for (const auto& [name, value] : section_.Variables)
+    if (name.startsWith(u' ')) categories.append(name.mid(1));
+  return categories;
+}
+
+QStringList TbrDataDictionary::GetVariablesList(const QString& category) const {
+  QStringList variables;
+  const QString header = u' ' + category;
+  bool inside = false;
+  for (const auto& [name, value] : section_.Variables) {
+    if (inside && (name.isEmpty() || name.startsWith(u' '))) break;
+    if (inside) variables.append(name);
+    if (name.compare(header, Qt::CaseInsensitive) == 0) inside = true;
+  }
+  return variables;
+}
+
+QStringList TbrDataDictionary::GetFieldList(const QString& dataSetName) const {
+  const auto find = [](const QString& name) -> TDataSet* {
+    try {
+      return dynamic_cast<TDataSet*>(FindReportComponent(name));
+    } catch (const EClassNotFound&) {
+      return nullptr;
+    }
+  };
+  QString realName = dataSetName;
+  TDataSet* dataSet = find(realName);
+  if (!dataSet) dataSet = find(realName = RealDataSetName(dataSetName));
+  QStringList fields;
+  if (!dataSet) return fields;
+  TStringList names;
+  GetDataSetFieldNames(dataSet, names);
+  for (int i = 0; i < names.Count(); ++i) {
+    const QString key = realName + u'.' + names.Get(i);
+    const auto alias = std::find_if(section_.Aliases.begin(), section_.Aliases.end(), [&](const auto& entry) {
+      return entry.first.compare(key, Qt::CaseInsensitive) == 0;
+    });
+    if (alias == section_.Aliases.end()) fields.append(names.Get(i));
+    else if (!alias->second.isEmpty()) fields.append(alias->second);
+  }
+  return fields;
+}
+
+bool ExtractDataSetAndField(const QString& text, QString& dataSet, QString& field) {
+  int point = -1;
+  bool quoted = false;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == u'"') quoted = !quoted;
+    else if (text[i] == u'.' && !quoted) point = i;
+  }
+  if (point < 0) return false;
+  dataSet = text.left(point);
+  field = text.mid(point + 1);
+  if (field.size() > 2 && field.startsWith(u'"') && field.endsWith(u'"')) field = field.mid(1, field.size() - 2);
+  return true;
 }

@@ -1,13 +1,15 @@
 // TbrDataDictionary: the names a report's dictionary gives while it is built:
 // its own variables (expression texts or field references, evaluated on use)
 // and the fields of the data sets, a plain name meaning a field of the data
-// set of the band being printed. Resolved fields are cached for one build.
+// set of the band being printed, a data set or field named by its alias
+// meaning the one behind it. Resolved fields are cached for one build.
 #pragma once
 
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class TDataSet;
 class TField;
@@ -18,8 +20,34 @@ public:
   explicit TbrDataDictionary(TbrDictionarySection& section);
 
   bool IsVariable(const QString& name);
-  // The value of a name IsVariable accepted.
+  // The value of a name IsVariable accepted: its field's, else the user
+  // variable of that name, else the variable's text evaluated.
   Variant GetValue(const QString& name);
+  // The field a name stands for (directly, or through a variable holding a
+  // field reference); null when none.
+  TField* FieldOf(const QString& name);
+  // A script assignment to a dictionary variable, kept for the build.
+  void SetValue(const QString& name, const Variant& value);
+
+  // --- Aliases and exclusions ---
+  // The name behind an alias of a data set or field; the name itself when no alias matches.
+  QString RealDataSetName(const QString& name) const;
+  // RealDataSetName without its data-set part.
+  QString RealFieldName(const QString& name) const;
+  QString RealBandDataSourceName(const QString& name) const;
+  // The alias of a data set, field or band data source; the name itself when it has none.
+  QString GetAliasName(const QString& name) const;
+  bool IsDatasetAllowed(const QString& name) const;
+
+  // --- Lists the dictionary shows ---
+  // The categories, without their leading blank, in order.
+  QStringList GetCategoryList() const;
+  // The variables of a category (named without regard to case), in order.
+  QStringList GetVariablesList(const QString& category) const;
+  // The fields of a data set named directly or by its alias, each by its
+  // alias when it has one; fields with an empty alias are hidden. Empty when
+  // the data set is not found or fails while listing.
+  QStringList GetFieldList(const QString& dataSetName) const;
   // The dictionary file: the version byte (any is accepted), then the
   // dictionary section. A short or damaged file raises EReadError and
   // leaves the dictionary empty.
@@ -27,15 +55,26 @@ public:
   void LoadFromFile(const QString& fileName);
 
   // Data sets may be freed or replaced between builds.
-  void ClearCache() { fields_.clear(); }
+  void ClearCache() {
+    fields_.clear();
+    assigned_.clear();
+  }
 
 private:
   TField* ResolveField(const QString& reference);
   const QString* VariableText(const QString& name) const;
+  // A dotted name with its data-set and field aliases replaced by what they stand for.
+  QString UnaliasedReference(const QString& name) const;
 
   TbrDictionarySection& section_;
   QHash<QPair<TDataSet*, QString>, TField*> fields_;
+  QHash<QString, Variant> assigned_;  // upper-case name -> value
 };
+
+// Splits a reference at its last point outside double quotes: the data set
+// before it, the field after it without one enclosing pair of quotes. False,
+// and both left as they are, without such a point.
+bool ExtractDataSetAndField(const QString& text, QString& dataSet, QString& field);
 
 // The database data set behind the band being printed: its own, or for a
 // header, footer or group band that of the data band of its level.

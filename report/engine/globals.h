@@ -39,9 +39,12 @@ struct TbrRunState {
   QString EvaluatingVariable;
   bool PrescanMode = false;
   TbrBand* PrescanDataBand = nullptr;  // the data band whose aggregates are being registered
-  bool AppendPage = false;
+  bool AppendPage = false;          // the next report page continues the last output page
+  int AppendTop = 0, AppendBottom = 0;  // the room the page formed last left
+  bool FootersPrinted = false;      // the page footers of that output page are printed
   bool NextStartsOnSamePage = false;
   bool DialogCancelled = false;
+  QString ProgressText;  // the progress window's second line, set by scripts through PROGRESS
   int StreamVersion = CurrentStreamVersion;  // of the stream being read or written
   bool ErrorOccurred = false;
   QString ErrorMessage;

@@ -47,6 +47,7 @@ public:
   std::unique_ptr<TStringList> Script;
   bool Visible = true;
   TbrPrnInfo PrnInfo;  // the printer's geometry for this paper
+  int ModalResult = 0;  // a dialog page's result while a build runs; a script sets it through MODALRESULT
 
   // --- Objects, in creation order; the page owns them ---
   int Count() const { return static_cast<int>(objects_.size()); }

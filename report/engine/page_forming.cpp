@@ -23,10 +23,12 @@
 //     that no blank page is left and no loop adds pages without end.
 #include "report/engine/page_forming.h"
 
+#include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/band.h"
+#include "report/engine/data_dictionary.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
@@ -126,6 +128,7 @@ void TbrPageRun::LinkBands() {
   }
   LinkHeadersAndFooters();
   LinkGroups();
+  LinkCrossDataSets();
   for (const auto& slot : bands_)
     for (TbrBand* band = slot.get(); band; band = band->Next.get())
       if (band->View && !band->View->ChildBand.isEmpty())
@@ -160,6 +163,24 @@ void TbrPageRun::LinkCrossBands() {
       object->ParentBand = &band;
       band.Objects.push_back(object);
     }
+  }
+}
+
+// A cross data source "Band=DataSet;..." gives each named band its own columns.
+void TbrPageRun::LinkCrossDataSets() {
+  const TbrBand& cross = *bands_[btCrossData];
+  if (!cross.View || !cross.View->DataSource().contains(u';')) return;
+  for (const QString& pair : cross.View->DataSource().split(u';', Qt::SkipEmptyParts)) {
+    const int equals = pair.indexOf(u'=');
+    if (equals < 0) continue;
+    const QString bandName = pair.left(equals).trimmed();
+    const QString dataSetName = pair.mid(equals + 1).trimmed();
+    for (int type = btMasterHeader; type <= btChild; ++type)
+      for (TbrBand* band = bands_[type].get(); band; band = band->Next.get()) {
+        if (!band->View || band->CrossDataSet || band->Name.compare(bandName, Qt::CaseInsensitive) != 0) continue;
+        band->CrossDataSet = Report.FindOrCreateDataset(dataSetName, band->OwnsCrossDataSet);
+        if (band->CrossDataSet) band->CrossDataSet->Init();
+      }
   }
 }
 
@@ -258,6 +279,7 @@ void TbrPageRun::PrescanObjects() {
   state.CurrentPage = &Page;
   state.PrescanMode = true;
   try {
+    BindDataFields();
     for (int level = 1; level <= 3; ++level)
       for (TbrBand* data = bands_[DataBandType[level]].get(); data && data->DataSet; data = data->Next.get()) {
         state.PrescanDataBand = data;
@@ -267,11 +289,35 @@ void TbrPageRun::PrescanObjects() {
             if (band->Child) band->Child->PrescanAggregates();
           }
       }
+    if (bands_[btCrossData]->InUse()) {
+      state.PrescanDataBand = bands_[btCrossData].get();
+      bands_[btCrossFooter]->PrescanAggregates();
+    }
   } catch (const Exception& e) {
     ReportExpressionError(e.Message());
   }
   state.PrescanMode = false;
   state.PrescanDataBand = nullptr;
+}
+
+// An object whose memo is one bracketed name of a field shows that field:
+// a picture loads it, a memo of a blob field takes its text.
+void TbrPageRun::BindDataFields() {
+  for (int i = 0; i < Page.Count(); ++i) {
+    TbrView* object = Page.Object(i);
+    QString text = object->Memo->Text().trimmed();
+    const bool textOnly = object->TypeCode == brtype::Memo && (object->Flags & mfTextOnly);
+    if (text.size() <= 2 || !text.startsWith(u'[') || textOnly) continue;
+    text = text.left(text.lastIndexOf(u']')).mid(1);
+    object->BlobDataSet = nullptr;
+    object->BlobFieldName.clear();
+    RunState().CurrentBand = object->ParentBand;
+    if (TField* field = Report.DataDictionary().FieldOf(text)) {
+      object->BlobDataSet = field->DataSet();
+      object->BlobFieldName = field->FieldName();
+    }
+  }
+  RunState().CurrentBand = nullptr;
 }
 
 void TbrPageRun::RewindDataSets() {
@@ -303,7 +349,10 @@ void TbrPageRun::ShowBand(TbrBand* band) {
 void TbrPageRun::BuildPage() {
   TbrRunState& state = RunState();
   state.CurrentPage = &Page;
-  if (!Report.PrintIfEmpty && PageIsEmpty()) return;
+  if (!Report.PrintIfEmpty && PageIsEmpty()) {
+    if (state.AppendPage) ++state.PageNumber;
+    return;
+  }
   NoRepeatHeader = false;
   if (RecordMode) {
     ClearRecording();
@@ -312,16 +361,27 @@ void TbrPageRun::BuildPage() {
     RecordMode = false;
     return;
   }
-  const TbrBand& pageFooter = *bands_[btPageFooter];
-  BottomY = Page.BottomMargin() - (pageFooter.InUse() ? pageFooter.Height : 0);
+  Report.RunPageScript(Page);
+  if (state.AppendPage && state.AppendTop >= state.AppendBottom) {
+    state.AppendPage = false;  // the page before left no room
+    state.FootersPrinted = false;
+    state.PageNumber = Report.EMFPages.Count();
+  }
+  BottomY = state.AppendPage && state.FootersPrinted ? state.AppendBottom : FullPageBottom();
+  CurrentColumn = 0;
   XOffset = Page.LeftMargin();
-  Report.EMFPages.AddPage(Page);
-  state.PageNumber = Report.EMFPages.Count() - 1;
-  CurrentY = PageStartY = Page.TopMargin();
-  ShowBand(bands_[btOverlay].get());
-  ShowBand(bands_[btNone].get());
+  if (state.AppendPage) {
+    CurrentY = PageStartY = state.AppendTop;
+  } else {
+    Report.AddOutputPage(Page);
+    state.PageNumber = Report.EMFPages.Count() - 1;
+    CurrentY = PageStartY = Page.TopMargin();
+    ShowBand(bands_[btOverlay].get());
+    ShowBand(bands_[btNone].get());
+  }
+  const bool manual = static_cast<bool>(Report.OnManualBuild);
   const int titlePage = state.PageNumber;
-  ShowBand(bands_[btReportTitle].get());
+  if (!manual) ShowBand(bands_[btReportTitle].get());
   ColumnTop = CurrentY;
   if (state.PageNumber == titlePage) {
     TbrBand* header = bands_[btPageHeader].get();
@@ -331,27 +391,43 @@ void TbrPageRun::BuildPage() {
   }
   CurrentColumn = 0;
   LastBand = nullptr;
-  pending_.clear();
-  RunBandLevel(1);
-  NoRepeatHeader = true;
-  TbrBand& columnFooter = *bands_[btColumnFooter];
-  ShowBand(&columnFooter);
-  const int columnFooterHeight = columnFooter.Height;
-  columnFooter.Height = 0;  // the summary may use the column footer's room
-  ShowBand(bands_[btReportSummary].get());
-  columnFooter.Height = columnFooterHeight;
-  NoRepeatHeader = false;
+  if (manual) {
+    Report.OnManualBuild(&Page);
+  } else {
+    pending_.clear();
+    RunBandLevel(1);
+    NoRepeatHeader = true;
+    TbrBand& columnFooter = *bands_[btColumnFooter];
+    ShowBand(&columnFooter);
+    const int columnFooterHeight = columnFooter.Height;
+    columnFooter.Height = 0;  // the summary may use the column footer's room
+    ShowBand(bands_[btReportSummary].get());
+    columnFooter.Height = columnFooterHeight;
+    NoRepeatHeader = false;
+  }
+  // A page that used columns leaves no room for the next page to continue on.
+  state.AppendTop = CurrentColumn > 0 ? BottomY : CurrentY;
+  state.AppendBottom = BottomY;
   CurrentColumn = 0;
   XOffset = Page.LeftMargin();
   TbrBand& footer = *bands_[btPageFooter];
   const int last = state.PageNumber;
-  if ((footer.Flags & bfOnLastPage) || (last == 0 && (footer.Flags & bfOnFirstPage))) {
+  state.FootersPrinted = false;
+  if (!manual && ((footer.Flags & bfOnLastPage) || (last == 0 && (footer.Flags & bfOnFirstPage)))) {
     const std::uint16_t flags = footer.Flags;
     footer.Flags |= bfOnFirstPage;
-    PrintPageFooters();
+    state.FootersPrinted = footer.InUse();
+    if (footer.InUse()) PrintPageFooters();  // tells the end of every page it completes
     footer.Flags = flags;
   }
+  if (!state.FootersPrinted) Report.NotifyEndPage(last);
   state.PageNumber = last + 1;
+  LastBand = nullptr;
+}
+
+int TbrPageRun::FullPageBottom() const {
+  const TbrBand& pageFooter = *bands_[btPageFooter];
+  return Page.BottomMargin() - (pageFooter.InUse() ? pageFooter.Height : 0);
 }
 
 void TbrPageRun::AddPending(TbrBand* band) {
@@ -446,6 +522,7 @@ void TbrPageRun::RunBandLevel(int level) {
       if (RecordMode) {
         Record(band, NextRecord);
       } else if (shown) {
+        ++RecordPosition;
         ++band->ReportLine;
         ++band->GroupLine;
         if (!data.Eof() && (band->Flags & bfFormNewPage) && band->Visible) StartNewPage();
@@ -462,7 +539,9 @@ void TbrPageRun::StartNewPage() {
   TbrRunState& state = RunState();
   if (!NoRepeatHeader) ShowBand(bands_[btColumnFooter].get());
   PrintPageFooters();
-  Report.EMFPages.AddPage(Page);
+  BottomY = FullPageBottom();
+  Report.AddOutputPage(Page);
+  state.AppendPage = false;
   state.PageNumber = Report.EMFPages.Count() - 1;
   ShowBand(bands_[btOverlay].get());
   CurrentY = Page.TopMargin();
@@ -510,8 +589,13 @@ void TbrPageRun::PrintPageFooters() {
   CurrentColumn = 0;
   XOffset = Page.LeftMargin();
   TbrBand* footer = bands_[btPageFooter].get();
-  if (state.PageNumber != 0 || (footer->Flags & bfOnFirstPage))
-    for (; state.PageNumber < Report.EMFPages.Count(); ++state.PageNumber) ShowBand(footer);
+  // The first page has a footer only when asked; it ends like any other.
+  const bool footers = state.PageNumber != 0 || (footer->Flags & bfOnFirstPage);
+  for (; state.PageNumber < Report.EMFPages.Count(); ++state.PageNumber) {
+    if (state.AppendPage && state.FootersPrinted) continue;  // the page this one continues has its footer
+    Report.NotifyEndPage(state.PageNumber);
+    if (footers) ShowBand(footer);
+  }
   state.PageNumber = Report.EMFPages.Count();
 }
 

@@ -61,7 +61,8 @@ public:
   int BottomY = 0;
   int PageStartY = 0;  // CurrentY once the page's headers are printed
   int CurrentColumn = 0;  // page column being filled
-  int CrossColumn = 1;    // cross-tab column being printed
+  int CrossColumn = 1;    // cross-tab column being printed ("COLUMN#")
+  int RecordPosition = 1; // records shown so far, plus one ("CURRENT#")
   int ColumnTop = 0;      // where each page column starts
   TbrBand* LastBand = nullptr;  // the band drawn last (band columns)
   // False while the output page holds nothing but its headers: breaking
@@ -74,9 +75,11 @@ private:
   void LinkBands();
   void PlaceObjects(TbrBand& band);
   void LinkCrossBands();
+  void LinkCrossDataSets();
   void SortChain(int type);
   void LinkHeadersAndFooters();
   void LinkGroups();
+  void BindDataFields();
   void RunBandLevel(int level);
   bool PageIsEmpty();
   void AddPending(TbrBand* band);
@@ -87,6 +90,8 @@ private:
   // The groups from the first whose value changed; null when none changed.
   TbrBand* ChangedGroup(TbrBand& data);
 
+  // The lowest y of a page of its own: the bottom margin less the page footer.
+  int FullPageBottom() const;
   int ColumnCount() const;
   int ColumnWidth() const;
 

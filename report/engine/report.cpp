@@ -3,11 +3,14 @@
 // them through the platform printer.
 #include "report/engine/report.h"
 
+#include "platform/data/data_set.h"
+#include "platform/data/field.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/global_components.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/core/modal_result.h"
 #include "platform/ui/services/device_caps.h"
 #include "platform/ui/services/printer.h"
 #include "report/data/report_dataset.h"
@@ -25,7 +28,9 @@
 #include "report/expression/expression_error.h"
 #include "report/expression/parser.h"
 #include "report/expression/variables.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/view.h"
+#include "report/printing/export_filter.h"
 #include "report/printing/paper_table.h"
 
 namespace {
@@ -55,11 +60,41 @@ QString ArrayElementName(const QString& array, const QString& indexText) {
          (VarIsStr(index) ? index.AsString() : QString::number(index.AsInteger()));
 }
 
+// "CALCWIDTH": the width a memo's expanded text needs, any other object's width.
+int CalcWidth(TbrView* view) {
+  if (!view) return 0;
+  if (auto* memo = dynamic_cast<TbrMemoView*>(view)) return memo->MeasureWidth();
+  return view->Width;
+}
+
 }  // namespace
 
+// Forgets the report's data set when it is freed.
+class TbrReport::DatasetWatch : public TComponent {
+public:
+  explicit DatasetWatch(TbrReport& report) : report_(report) {}
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == report_.dataset_) report_.dataset_ = nullptr;
+  }
+
+private:
+  TbrReport& report_;
+};
+
 TbrReport::TbrReport(TComponent* owner)
-    : owner_(owner), dictionary_(std::make_unique<TbrDataDictionary>(Dictionary)) {
+    : owner_(owner),
+      datasetWatch_(std::make_unique<DatasetWatch>(*this)),
+      dictionary_(std::make_unique<TbrDataDictionary>(Dictionary)) {
   RegisterStandardFunctions();
+}
+
+void TbrReport::SetDataset(TbrDataset* value) {
+  if (dataset_) datasetWatch_->RemoveFreeNotification(dataset_);
+  dataset_ = value;
+  if (dataset_) datasetWatch_->FreeNotification(dataset_);
 }
 
 TbrReport::~TbrReport() {
@@ -94,6 +129,29 @@ TbrPageRun* TbrReport::RunOfPage(int index) const {
   return nullptr;
 }
 
+TbrPageRun* TbrReport::CurrentRun() const {
+  for (const auto& run : runs_)
+    if (&run->Page == RunState().CurrentPage) return run.get();
+  return nullptr;
+}
+
+void TbrReport::AddOutputPage(const TbrPage& page) {
+  EMFPages.AddPage(page);
+  if (OnBeginPage) OnBeginPage(EMFPages.Count() - 1);
+}
+
+void TbrReport::NotifyEndPage(int pageNumber) {
+  if (OnEndPage) OnEndPage(pageNumber);
+}
+
+void TbrReport::NotifyBeginColumn(TbrBand& band) {
+  if (OnBeginColumn) OnBeginColumn(&band);
+}
+
+void TbrReport::NotifyPrintColumn(int column, int& width) {
+  if (OnPrintColumn) OnPrintColumn(column, width);
+}
+
 void TbrReport::ShowProgressStep() {
   if (OnProgress) OnProgress(RunState().PageNumber + 1);
 }
@@ -121,13 +179,16 @@ bool TbrReport::PrepareReport() {
                                           const QString& p3, Variant& value) {
       return CallFunction(name, p1, p2, p3, value);
     };
+    state.DialogCancelled = false;
     try {
-      for (int i = 0; i < Pages().Count(); ++i) {
+      RunDialogPages();
+      for (int i = 0; i < Pages().Count() && !state.DialogCancelled; ++i) {
         TbrPage* page = Pages().GetPage(i);
         if (page->PageType == ptReport && page->Visible) runs_.push_back(std::make_unique<TbrPageRun>(*this, *page));
       }
       for (const auto& run : runs_) run->PrepareRun();  // marks the pages sub-reports show
       for (const auto& run : runs_) run->PrescanObjects();
+      if (OnBeginDoc) OnBeginDoc();
       if (DoublePass && !Terminated) {
         finalPass_ = false;
         state.DrawingDisabled = true;
@@ -140,6 +201,7 @@ bool TbrReport::PrepareReport() {
       state.DrawingDisabled = false;
       if (!Terminated) RunPass();
       if (!DoublePass) state.TotalPages = EMFPages.Count();
+      if (OnEndDoc) OnEndDoc();
     } catch (const Exception& e) {
       // The build ends whole: data sets go back to their records, the template is restored, and the message is shown once.
       ReportExpressionError(e.Message());
@@ -156,14 +218,83 @@ bool TbrReport::PrepareReport() {
   state.ErrorOccurred = failed;
   state.ErrorMessage = message;
   if (failed) ShowMessage(message);
-  return !failed;
+  if (failed || state.DialogCancelled) EMFPages.Clear();
+  return !failed && !state.DialogCancelled;
 }
 
+// The pages once, or once per record of the data set of a multiple report.
 void TbrReport::RunPass() {
-  RunState().PageNumber = 0;
-  for (const auto& run : runs_) {
-    if (Terminated) return;
-    if (!run->Skip) run->BuildPage();
+  TbrRunState& state = RunState();
+  state.PageNumber = 0;
+  state.AppendPage = false;
+  TbrDataset* records = ReportType == rtMultiple ? dataset_ : nullptr;
+  if (!records) {
+    RunPages();
+    return;
+  }
+  records->Init();
+  try {
+    records->First();
+    do {
+      RunPages();
+      records->Next();
+    } while (!Terminated && !records->Eof());
+  } catch (...) {
+    records->Exit();
+    throw;
+  }
+  records->Exit();
+}
+
+// Each visible report page is formed in template order; one whose next page
+// prints on the previous page leaves the last output page open for it.
+void TbrReport::RunPages() {
+  TbrRunState& state = RunState();
+  for (int index = 0; index < Pages().Count() && !Terminated; ++index) {
+    TbrPage& page = *Pages().GetPage(index);
+    state.CurrentPage = &page;
+    TbrPageRun* run = RunOfPage(index);
+    if (!page.Visible) {
+      RunPageScript(page);
+      continue;
+    }
+    if (!run || run->Skip) continue;
+    run->BuildPage();
+    const bool last = index + 1 == Pages().Count();
+    state.AppendPage = !last && Pages().GetPage(index + 1)->PrintToPrevPage;
+    if (state.AppendPage) {
+      --state.PageNumber;
+    } else {
+      state.PageNumber = EMFPages.Count();
+      ShowProgressStep();
+    }
+  }
+}
+
+void TbrReport::RunPageScript(TbrPage& page) {
+  if (page.Script->Count() == 0) return;
+  RunState().CurrentView = nullptr;
+  TStringList compiled, errors;
+  ScriptInterpreter().CompileScript(*page.Script, compiled, errors);
+  ScriptInterpreter().RunScript(compiled);
+}
+
+// Dialog pages have no window here: each runs its script once, in page
+// order, and a visible page whose script sets MODALRESULT closes as the
+// window would: with mrCancel the build is cancelled.
+void TbrReport::RunDialogPages() {
+  TbrRunState& state = RunState();
+  for (int index = 0; index < Pages().Count() && !state.DialogCancelled; ++index) {
+    TbrPage& page = *Pages().GetPage(index);
+    if (page.PageType != ptDialog) continue;
+    state.CurrentPage = &page;
+    page.ModalResult = 0;
+    try {
+      RunPageScript(page);
+    } catch (const Exception& e) {
+      ReportExpressionError(e.Message());
+    }
+    if (page.Visible && page.ModalResult != 0) state.DialogCancelled = page.ModalResult == mrCancel;
   }
 }
 
@@ -183,18 +314,23 @@ void TbrReport::GetVariableValue(const QString& name, Variant& value) {
   const TbrBand* band = state.CurrentBand;
   if (band && !band->DataSet)
     while (band->Prev) band = band->Prev;
+  const TbrPageRun* run = CurrentRun();
   if (name == u"VALUE") value = state.CurrentValue;
   else if (name == u"PAGE#") value = Variant(state.PageNumber + 1);
   else if (name == u"DATE") value = Variant::FromDate(state.ReportDate);
   else if (name == u"TIME") value = Variant::FromDate(state.ReportTime);
   else if (name == u"LINE#") value = Variant(band ? band->GroupLine : 0);
   else if (name == u"LINETHROUGH#") value = Variant(band ? band->ReportLine : 0);
+  else if (name == u"COLUMN#") value = Variant(run ? run->CrossColumn : 0);
+  else if (name == u"CURRENT#") value = Variant(run ? run->RecordPosition : 0);
   else if (name == u"TOTALPAGES") value = Variant(state.TotalPages);
+  else if (name == u"CALCWIDTH") value = Variant(CalcWidth(state.CurrentView));
   else if (name == u"FINALPASS") value = Variant(finalPass_);
   else if (ReportVariables().IndexOf(name) >= 0) value = ReportVariables().GetVariable(name);
-  else if (band && name == u"CURY") value = Variant(band->Run.CurrentY);
-  else if (band && name == u"FREESPACE") value = Variant(band->Run.BottomY - band->Run.CurrentY);
-  else if (band && name == u"PAGEHEIGHT") value = Variant(band->Run.BottomY);
+  else if (run && name == u"CURY") value = Variant(run->CurrentY);
+  else if (run && name == u"FREESPACE") value = Variant(run->BottomY - run->CurrentY);
+  else if (run && name == u"PAGEHEIGHT") value = Variant(run->BottomY);
+  else if (run && name == u"PAGEWIDTH") value = Variant(run->Page.PageWidthPixels());
   else if (const TbrObjectReference reference = ResolveObjectReference(name);
            reference.object && reference.object->FindProperty(reference.property))
     value = reference.object->ReadProperty(reference.property);
@@ -213,6 +349,18 @@ bool TbrReport::CallFunction(const QString& name, const QString& p1, const QStri
                              Variant& result) {
   result = Variant(QStringLiteral("0"));
   if (CallLibraryFunction(name, p1, p2, p3, result)) return true;
+  const bool builtIn = CallBuiltInProcedure(name, p1, p2, p3, result);
+  if (!OnUserFunction) return builtIn;
+  // An unknown name stays an error unless the handler gives it a value.
+  Variant value = builtIn ? result : Variant();
+  OnUserFunction(name, Variant(p1), Variant(p2), Variant(p3), value);
+  if (!builtIn && VarIsEmpty(value)) return false;
+  result = value;
+  return true;
+}
+
+bool TbrReport::CallBuiltInProcedure(const QString& name, const QString& p1, const QString& p2,
+                                     const QString& p3, Variant& result) {
   TbrRunState& state = RunState();
   if (name == u"STOPREPORT") {
     Terminated = true;
@@ -227,14 +375,42 @@ bool TbrReport::CallFunction(const QString& name, const QString& p1, const QStri
     Variant value;
     GetVariableValue(p1.trimmed(), value);
     ScriptInterpreter().SetValue(p1.trimmed(), value + Variant(name == u"INC" ? 1 : -1));
-  } else if (name == u"SETARRAY") {
-    ReportVariables().SetVariable(ArrayElementName(p1, p2), ExpressionParser().Evaluate(p3));
-  } else if (name == u"GETARRAY") {
-    result = ReportVariables().GetVariable(ArrayElementName(p1, p2));
+  } else if (name == u"SETARRAY" || name == u"GETARRAY") {
+    if (!p1.contains(u'.'))
+      AccessArrayVariable(name == u"SETARRAY", p1, p2, p3, result);
+    else if (const TbrObjectReference target = ResolveObjectReference(p1.trimmed()); target.object)
+      AccessIndexedProperty(name == u"SETARRAY", target, p2, p3, result);
+  } else if (name.contains(u'.')) {
+    // An object's method, "Memo1.Lines.Add('text')": the arguments go as written.
+    const TbrObjectReference target = ResolveObjectReference(name);
+    if (!target.object) return false;
+    result = target.object->CallMethod(target.property.toUpper(), Variant(p1), Variant(p2), Variant(p3));
   } else {
-    return false;  // an unknown function stays an error
+    return false;
   }
   return true;
+}
+
+void TbrReport::AccessArrayVariable(bool set, const QString& array, const QString& index, const QString& value,
+                                    Variant& result) {
+  const QString element = ArrayElementName(array, index);
+  if (set)
+    ReportVariables().SetVariable(element, ExpressionParser().Evaluate(value));
+  else
+    result = ReportVariables().GetVariable(element);
+}
+
+// Line index of a list property: the index comes before the value, as the
+// objects' list methods take them.
+void TbrReport::AccessIndexedProperty(bool set, const TbrObjectReference& target, const QString& index,
+                                      const QString& value, Variant& result) {
+  const Variant position = ExpressionParser().Evaluate(index);
+  const QString property = target.property.toUpper();
+  if (set)
+    target.object->CallMethod(QStringLiteral("SETINDEXPROPERTY"), property, position,
+                              ExpressionParser().Evaluate(value));
+  else
+    result = target.object->CallMethod(QStringLiteral("GETINDEXPROPERTY"), property, position, Variant());
 }
 
 Variant TbrReport::CalculateExpression(const QString& expression) {
@@ -243,7 +419,9 @@ Variant TbrReport::CalculateExpression(const QString& expression) {
 
 void TbrReport::NotifyBeforePrint(TbrView& view) {
   if (view.BlobDataSet && !view.BlobFieldName.isEmpty())
-    view.LoadFromBlobField(view.BlobDataSet->FieldByName(view.BlobFieldName));
+    if (TField* field = view.BlobDataSet->FindField(view.BlobFieldName); IsBlobField(field))
+      view.LoadFromBlobField(field);
+  if (OnBeforePrint) OnBeforePrint(view.ExpandedText.get(), &view);
 }
 
 void TbrReport::RunObjectScript(TbrView& view) {
@@ -251,6 +429,64 @@ void TbrReport::RunObjectScript(TbrView& view) {
 }
 
 // --- Prepared reports ---
+
+void TbrReport::ExportTo(TbrExportFilter& filter, const QString& fileName) {
+  TbrRunState& state = RunState();
+  state.PrintingMode = 1;
+  filter.FileName = fileName;
+  bool proceed = true;
+  if (filter.OnBeforeExport) filter.OnBeforeExport(filter.FileName, proceed);
+  if (!proceed || filter.ShowModal() != mrOk) return;
+  {
+    // The run's hold on the filter and the file ends however the export ends.
+    struct ExportScope {
+      TbrReport& report;
+      TbrExportFilter& filter;
+      ~ExportScope() {
+        filter.Stream = nullptr;
+        report.ExportFilter = nullptr;
+        RunState().RunningReport = nullptr;
+      }
+    } scope{*this, filter};
+    ExportFilter = &filter;
+    state.CurrentReport = state.RunningReport = this;
+    state.TotalPages = EMFPages.Count();
+    TFileStream file(fileName, fmCreate);
+    filter.Stream = &file;
+    filter.OnBeginDoc();
+    for (int i = 0; i < EMFPages.Count(); ++i) {
+      filter.OnBeginPage();
+      EMFPages.ExportPage(i);
+      state.PageNumber = i;
+      ShowProgressStep();
+      filter.OnEndPage();
+    }
+    filter.OnEndDoc();
+  }
+  if (filter.OnAfterExport) filter.OnAfterExport(filter.FileName);
+}
+
+void TbrReport::ExportObject(TbrView& view) {
+  if (ExportFilter) ExportFilter->OnData(view.Left, view.Top, view);
+}
+
+void TbrReport::ExportText(const TRect& rect, int x, int y, const QString& text, std::uint16_t frame,
+                           TbrView& view) {
+  if (ExportFilter) ExportFilter->OnText(rect, x, y, text, frame, view);
+}
+
+bool TbrReport::HitTest(int index, const TPoint& point, bool isClick, TCursor& cursor) {
+  TbrView* view = EMFPages.HitTest(index, point);
+  if (!view) return false;
+  if (isClick) {
+    if (!OnObjectClick) return false;
+    OnObjectClick(view);
+  } else {
+    if (!OnMouseOverObject) return false;
+    OnMouseOverObject(view, cursor);
+  }
+  return true;
+}
 
 void TbrReport::LoadPreparedReport(const QString& fileName) {
   EMFPages.LoadFromFile(fileName);
@@ -291,6 +527,7 @@ void TbrReport::PrintPreparedReport(const QString& pageList, const QString& file
     printer->SetPaperSize(first.PaperSize);
   printer->SetOrientation(first.Orientation ? poLandscape : poPortrait);
   printer->SetTitle(Name);
+  if (OnPrintReport) OnPrintReport();
   printer->BeginDoc();
   try {
     const TRect sheet = Rect(-printer->DeviceCaps(PHYSICALOFFSETX), -printer->DeviceCaps(PHYSICALOFFSETY),

@@ -6,10 +6,13 @@
 #pragma once
 
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/core/cursors.h"
+#include "platform/ui/graphics/geometry.h"
 #include "report/engine/report_template.h"
 #include "report/printing/prepared_pages.h"
 
 #include <QtCore/QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,21 +20,59 @@
 class TbrBand;
 class TbrDataDictionary;
 class TbrDataset;
+class TbrExportFilter;
+struct TbrObjectReference;
+class TbrPage;
 class TbrPageRun;
+class TStringList;
 class TbrView;
+
+enum TbrReportType : std::uint8_t { rtSimple, rtMultiple };
 
 class TbrReport : public TbrReportTemplate {
 public:
   explicit TbrReport(TComponent* owner = nullptr);
   ~TbrReport() override;
 
+  // A multiple report forms its pages once per record of Dataset; freeing
+  // the data set clears it.
+  TbrReportType ReportType = rtSimple;
+  TbrDataset* Dataset() const { return dataset_; }
+  void SetDataset(TbrDataset* value);
   bool PrintIfEmpty = true;
   TbrEMFPages EMFPages;
-  // Called with a report name the report cannot resolve; may set the value.
+
+  // --- Events ---
+  // Around the build of the prepared pages.
+  std::function<void()> OnBeginDoc, OnEndDoc;
+  // An output page added, and one completed, with its index.
+  std::function<void(int pgNo)> OnBeginPage, OnEndPage;
+  // Around each band print.
+  std::function<void(TbrBand* band)> OnBeginBand, OnEndBand;
+  // First for every name an expression needs; a value other than Empty answers it.
   std::function<void(const QString& name, Variant& value)> OnGetValue;
+  // Before an object is output, with its expanded text.
+  std::function<void(TStringList* memo, TbrView* view)> OnBeforePrint;
   // Called after each page break with the number of the page started; a
   // handler may pump events and set Terminated to cancel the build.
   std::function<void(int pageNumber)> OnProgress;
+  // Every function no library evaluates, the built-in procedures included;
+  // the arguments are their texts.
+  std::function<void(const QString& name, const Variant& p1, const Variant& p2, const Variant& p3,
+                     Variant& value)>
+      OnUserFunction;
+  // Cross-tab columns: once before the columns of a band, then per column with its width.
+  std::function<void(TbrBand* band)> OnBeginColumn;
+  std::function<void(int colNo, int& width)> OnPrintColumn;
+  // In place of the automatic band forming of every report page.
+  std::function<void(TbrPage* page)> OnManualBuild;
+  // Once per print run, before the job starts.
+  std::function<void()> OnPrintReport;
+  // A click on, or the mouse over, an object of a prepared page.
+  std::function<void(TbrView* view)> OnObjectClick;
+  std::function<void(TbrView* view, TCursor& cursor)> OnMouseOverObject;
+  // The filter of the running export; null otherwise.
+  TbrExportFilter* ExportFilter = nullptr;
 
   TComponent* ComponentOwner() const override { return owner_; }
   TbrDataDictionary& DataDictionary() const { return *dictionary_; }
@@ -43,6 +84,8 @@ public:
   // The forming of template page index while a build runs; null otherwise.
   TbrPageRun* RunOfPage(int index) const;
   void ShowProgressStep();
+  // Compiles and runs a page's script, no object current.
+  void RunPageScript(TbrPage& page);
 
   // The band's data set: a number names a virtual set of that many records
   // (owned by the caller), any other name a report data set component.
@@ -53,10 +96,27 @@ public:
   // raises EbrPageListError and prints nothing.
   void PrintPreparedReport(const QString& pageList, const QString& fileName);
 
+  // Replays the prepared pages into the filter, which writes the file; a
+  // filter whose OnBeforeExport declines or whose ShowModal does not give
+  // mrOk exports nothing and no file is made.
+  void ExportTo(TbrExportFilter& filter, const QString& fileName);
+  void ExportObject(TbrView& view) override;
+  void ExportText(const TRect& rect, int x, int y, const QString& text, std::uint16_t frame, TbrView& view) override;
+
+  // The object at a point of prepared page index goes to OnObjectClick (a
+  // click) or OnMouseOverObject; false when no object is there or no handler takes it.
+  bool HitTest(int index, const TPoint& point, bool isClick, TCursor& cursor);
+
   void LoadPreparedReport(const QString& fileName);
   void SavePreparedReport(const QString& fileName) const;
 
   void NotifyBeforePrint(TbrView& view) override;
+  void NotifyBeginColumn(TbrBand& band);
+  void NotifyPrintColumn(int column, int& width);
+  // OnEndPage with the page's index.
+  void NotifyEndPage(int pageNumber);
+  // Adds an output page for the template page; then OnBeginPage with its index.
+  void AddOutputPage(const TbrPage& page);
   void RunObjectScript(TbrView& view) override;
 
 protected:
@@ -66,9 +126,24 @@ private:
   void GetVariableValue(const QString& name, Variant& value);
   bool CallFunction(const QString& name, const QString& first, const QString& second,
                     const QString& third, Variant& result);
+  bool CallBuiltInProcedure(const QString& name, const QString& p1, const QString& p2, const QString& p3,
+                            Variant& result);
+  // SETARRAY and GETARRAY over the user variables "Arr_<array>_<index>", or over an object's list property.
+  void AccessArrayVariable(bool set, const QString& array, const QString& index, const QString& value,
+                           Variant& result);
+  void AccessIndexedProperty(bool set, const TbrObjectReference& target, const QString& index, const QString& value,
+                             Variant& result);
   void RunPass();
+  void RunPages();
+  void RunDialogPages();
+  // The forming of the page being built; null outside a build.
+  TbrPageRun* CurrentRun() const;
+
+  class DatasetWatch;
 
   TComponent* owner_;
+  TbrDataset* dataset_ = nullptr;
+  std::unique_ptr<DatasetWatch> datasetWatch_;
   std::unique_ptr<TbrDataDictionary> dictionary_;
   std::vector<std::unique_ptr<TbrPageRun>> runs_;
   bool finalPass_ = false;

@@ -5,9 +5,12 @@
 #include "report/engine/display_format.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
+#include "report/engine/strings.h"
 #include "report/expression/parser.h"
 #include "report/objects/memo_view.h"
 #include "report/printing/report_printer.h"
+
+#include <QtCore/QFileInfo>
 
 TbrPages::TbrPages() = default;
 TbrPages::~TbrPages() = default;
@@ -46,7 +49,7 @@ void TbrPages::PrepareAlignedObjects() {
   state.CurrentPage = current;
 }
 
-TbrReportTemplate::TbrReportTemplate() = default;
+TbrReportTemplate::TbrReportTemplate() : FileName(LoadLocalizedString(brstr::Untitled)) {}
 TbrReportTemplate::~TbrReportTemplate() {
   // The run state must not point at a report that is gone.
   TbrRunState& state = RunState();
@@ -68,6 +71,9 @@ TbrView* TbrReportTemplate::FindObject(const QString& name) const {
 
 void TbrReportTemplate::NotifyBeforePrint(TbrView&) {}
 void TbrReportTemplate::RunObjectScript(TbrView&) {}
+
+void TbrReportTemplate::ExportObject(TbrView&) {}
+void TbrReportTemplate::ExportText(const TRect&, int, int, const QString&, std::uint16_t, TbrView&) {}
 
 Variant TbrReportTemplate::CalculateExpression(const QString& expression) {
   return ExpressionParser().Evaluate(expression);
@@ -96,9 +102,12 @@ QString TbrReportTemplate::GetExpressionText(const QString& expression, TbrView&
   return state.PrescanMode ? QString() : FormatValue(state.CurrentValue, format);
 }
 
-void TbrReportTemplate::LoadFromFile(const QString& fileName) {
+bool TbrReportTemplate::LoadFromFile(const QString& fileName) {
+  if (!QFileInfo::exists(fileName)) return false;
   TFileStream stream(fileName, fmOpenRead);
   LoadFromStream(stream);
+  FileName = fileName;
+  return true;
 }
 
 void TbrReportTemplate::SaveToFile(const QString& fileName) {

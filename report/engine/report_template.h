@@ -6,9 +6,11 @@
 #pragma once
 
 #include "platform/rtl/variant.h"
+#include "platform/ui/graphics/geometry.h"
 #include "report/stream/dictionary_section.h"
 
 #include <QtCore/QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,7 @@ public:
   TbrReportTemplate& operator=(const TbrReportTemplate&) = delete;
 
   QString Name;
+  QString FileName;  // the template file last loaded; "Untitled" before any
   bool PrintToDefault = false;  // when false, loading selects the stored printer
   bool DoublePass = false;
   bool Terminated = false;  // set to end a running build
@@ -73,7 +76,8 @@ public:
   // one empty page; an empty stream loads as an empty report.
   void LoadFromStream(TStream& stream);
   void SaveToStream(TStream& stream);
-  void LoadFromFile(const QString& fileName);
+  // False, and nothing loaded, for a file that does not exist.
+  bool LoadFromFile(const QString& fileName);
   void SaveToFile(const QString& fileName);
 
   // Before an object prints: blob fields and the application's handler (the
@@ -81,6 +85,10 @@ public:
   virtual void NotifyBeforePrint(TbrView& view);
   // Runs the object's script; nothing here.
   virtual void RunObjectScript(TbrView& view);
+  // An export's object, and one output line of a memo (its frame sides as
+  // the line shows them); nothing here.
+  virtual void ExportObject(TbrView& view);
+  virtual void ExportText(const TRect& rect, int x, int y, const QString& text, std::uint16_t frame, TbrView& view);
 
 protected:
   // The value of an expression; reports resolve names their own way.

@@ -1,12 +1,17 @@
 #include "report/engine/script_interpreter.h"
 
 #include "report/engine/band.h"
+#include "report/engine/data_dictionary.h"
+#include "report/engine/page.h"
+#include "report/engine/report.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/page_forming.h"
 #include "report/engine/report_template.h"
 #include "report/expression/variables.h"
 #include "report/objects/report_object.h"
+
+#include <QtCore/QCoreApplication>
 
 TInterpretator::TInterpretator() {
   Stopped = [] {
@@ -30,9 +35,27 @@ void TInterpretator::SetValue(const QString& name, const Variant& value) {
     variables.SetVariable(name, value);
     return;
   }
-  TbrBand* band = RunState().CurrentBand;
+  TbrRunState& state = RunState();
+  auto* report = dynamic_cast<TbrReport*>(state.CurrentReport);
+  if (report && report->DataDictionary().IsVariable(name)) {
+    report->DataDictionary().SetValue(name, value);
+    return;
+  }
+  if (name.compare(u"MODALRESULT", Qt::CaseInsensitive) == 0) {
+    if (state.CurrentPage && state.CurrentPage->PageType == ptDialog) state.CurrentPage->ModalResult = value.AsInteger();
+    return;
+  }
+  TbrBand* band = state.CurrentBand;
   if (name.compare(u"CURY", Qt::CaseInsensitive) == 0) {
-    if (band) band->Run.CurrentY = value.AsInteger();
+    if (band) {
+      if (band->NewPageRequests > 0 || band->NewColumnRequests > 0) band->RestoreY = true;
+      band->Run.CurrentY = value.AsInteger();
+    }
+    return;
+  }
+  if (name.compare(u"PROGRESS", Qt::CaseInsensitive) == 0) {
+    state.ProgressText = value.AsString();
+    QCoreApplication::processEvents();
     return;
   }
   const TbrObjectReference reference = ResolveObjectReference(name);

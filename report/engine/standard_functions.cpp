@@ -8,6 +8,7 @@
 #include "platform/ui/core/message_dialogs.h"
 #include "report/engine/band.h"
 #include "report/engine/globals.h"
+#include "report/engine/strings.h"
 #include "report/expression/parser.h"
 #include "report/objects/band_view.h"
 
@@ -22,6 +23,37 @@ constexpr const char* kNames[] = {"AVG",     "COUNT",    "DAYOF",  "FORMATDATETI
                                   "INPUT",   "LENGTH",   "LOWERCASE", "MAX",       "MAXNUM",      "MESSAGEBOX",
                                   "MIN",     "MINNUM",   "MONTHOF", "NAMECASE",    "POS",         "SUM",
                                   "TRIM",    "UPPERCASE", "YEAROF"};
+
+// The catalogue, in the order the expression builder lists it: name,
+// category and description string identifiers.
+struct CatalogueEntry {
+  const char* name;
+  int category;
+  int description;
+};
+constexpr int kAggregates = 55349, kDateTime = 55350, kText = 55351, kOther = 55352, kMath = 55353,
+              kLogic = 55354, kInterpreter = 55355;
+constexpr CatalogueEntry kCatalogue[] = {
+    {"AVG", kAggregates, 55360},      {"COUNT", kAggregates, 55361},     {"DAYOF", kDateTime, 55362},
+    {"FORMATDATETIME", kText, 55363}, {"FORMATFLOAT", kText, 55364},     {"FORMATTEXT", kText, 55416},
+    {"INPUT", kOther, 55365},         {"LENGTH", kText, 55366},          {"LOWERCASE", kText, 55367},
+    {"MAX", kAggregates, 55368},      {"MIN", kAggregates, 55369},       {"MONTHOF", kDateTime, 55370},
+    {"NAMECASE", kText, 55371},       {"STRTODATE", kDateTime, 55372},   {"STRTOTIME", kDateTime, 55373},
+    {"SUM", kAggregates, 55374},      {"TRIM", kText, 55375},            {"UPPERCASE", kText, 55376},
+    {"YEAROF", kDateTime, 55377},     {"MAXNUM", kMath, 55412},          {"MINNUM", kMath, 55413},
+    {"POS", kText, 55414},            {"MESSAGEBOX", kOther, 55415},     {"IF", kOther, 55378},
+    {"COPY", kText, 55379},           {"MOD", kMath, 55380},             {"STR", kText, 55381},
+    {"NOT", kLogic, 55382},           {"AND", kLogic, 55383},            {"OR", kLogic, 55384},
+    {"ROUND", kMath, 55385},          {"FRAC", kMath, 55386},            {"INT", kMath, 55387},
+    {"TRUE", kLogic, 55388},          {"FALSE", kLogic, 55389},          {"PAGE#", kOther, 55390},
+    {"DATE", kDateTime, 55391},       {"TIME", kDateTime, 55392},        {"LINE#", kOther, 55393},
+    {"LINETHROUGH#", kOther, 55394},  {"COLUMN#", kOther, 55395},        {"TOTALPAGES", kOther, 55396},
+    {"MROK", kInterpreter, 55397},    {"MRCANCEL", kInterpreter, 55398}, {"CURY", kInterpreter, 55399},
+    {"FREESPACE", kInterpreter, 55400}, {"FINALPASS", kInterpreter, 55401}, {"PAGEHEIGHT", kInterpreter, 55402},
+    {"PAGEWIDTH", kInterpreter, 55403}, {"PROGRESS", kInterpreter, 55404}, {"MODALRESULT", kInterpreter, 55405},
+    {"STOPREPORT", kInterpreter, 55406}, {"NEWPAGE", kInterpreter, 55407}, {"NEWCOLUMN", kInterpreter, 55408},
+    {"SHOWBAND", kInterpreter, 55409}, {"INC", kInterpreter, 55410},     {"DEC", kInterpreter, 55411},
+};
 
 Variant Value(const QString& text) { return ExpressionParser().Evaluate(text); }
 QString Text(const QString& text) { return Value(text).AsString(); }
@@ -57,13 +89,12 @@ void RegisterAggregate(TbrBand& shown, TbrAggregateKind kind, const QString& exp
                          : bandName.compare(data->Name, Qt::CaseInsensitive) != 0)
     return;
   shown.AggregateOwner = data;
+  // A band of cross-tab rows keeps one value per cross column, copied from this registration.
+  const int column = shown.HoldsCrossCells() && shown.Type != btCrossFooter ? 0 : TbrAggregate::NoColumn;
   for (const TbrAggregate& aggregate : data->Aggregates)
-    if (aggregate.kind == kind && aggregate.expression == expression &&
-        aggregate.includeInvisible == includeInvisible &&
-        aggregate.shownIn.compare(shown.Name, Qt::CaseInsensitive) == 0)
-      return;
+    if (aggregate.Is(shown.Name, kind, expression, includeInvisible, column)) return;
   data->Aggregates.push_back(
-      {shown.Name, kind, expression, includeInvisible, kind == akMin ? Variant(1e300) : Variant(0)});
+      {shown.Name, kind, expression, includeInvisible, kind == akMin ? Variant(1e300) : Variant(0), 0, column});
 }
 
 void Aggregate(int function, const QString& p1, const QString& p2, const QString& p3, Variant& value) {
@@ -98,6 +129,9 @@ QString TrimControls(const QString& text) {
 
 TbrStdFunctionLibrary::TbrStdFunctionLibrary() {
   for (const char* name : kNames) List().Add(QString::fromLatin1(name));
+  for (const CatalogueEntry& entry : kCatalogue)
+    AddFunctionDesc(QString::fromLatin1(entry.name), LoadLocalizedString(entry.category),
+                    LoadLocalizedString(entry.description));
 }
 
 void TbrStdFunctionLibrary::DoFunction(int index, const QString& p1, const QString& p2, const QString& p3,

@@ -8,7 +8,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
-#include "platform/data/field.h"
+#include "report/data/report_dataset.h"
 #include "platform/rtl/exceptions.h"
 #include "report/engine/globals.h"
 #include "report/engine/report_template.h"
@@ -106,7 +106,7 @@ void TbrMemoView::WrapText() {
   canvas->Font()->SetOrientation(0);
 }
 
-void TbrMemoView::LoadFromBlobField(TField* field) { ExpandedText->SetText(field->AsString()); }
+void TbrMemoView::LoadFromBlobField(TField* field) { LoadBlob(field, *ExpandedText); }
 
 // --- Drawing ---
 
@@ -164,11 +164,36 @@ void TbrMemoView::Draw(TCanvas* canvas) {
     for (const QString& line : WrappedLines) ExpandedText->Add(line);
   }
   PrepareGeometry();
-  DrawFill();
-  DrawFrame();
-  DrawUnderlines();
+  if (!exporting_) {
+    DrawFill();
+    DrawFrame();
+    DrawUnderlines();
+  }
   if (ExpandedText->Count() > 0) DrawText();
   RestoreGeometry();
+}
+
+void TbrMemoView::ExportTo() {
+  TbrView::ExportTo();
+  exporting_ = true;
+  try {
+    Draw(MeasuringCanvas());
+  } catch (...) {
+    exporting_ = false;
+    throw;
+  }
+  exporting_ = false;
+}
+
+std::uint16_t TbrMemoView::LineFrame(int index, int count) const {
+  std::uint16_t frame = FrameTyp & 0xF;
+  if (index + 1 < count) frame &= ~frBottom;
+  if (index > 0) frame &= ~frTop;
+  return frame;
+}
+
+void TbrMemoView::ExportLine(int x, int y, const QString& text, std::uint16_t frame) {
+  if (TbrReportTemplate* report = RunState().CurrentReport) report->ExportText(DrawRect, x, y, text, frame, *this);
 }
 
 void TbrMemoView::DrawUnderlines() {
@@ -247,6 +272,11 @@ void TbrMemoView::DrawLines(const TRect& clip) {
     else if (align == maCenter) x = Left + GapX + (Width - 2 * GapX - textWidth) / 2;
     else if (align == maJustify && !paragraphEnd && (line.contains(u' ') || line.contains(QChar(0xA0))))
       extra = std::max(0, Width - 2 * GapX - textWidth);
+    if (exporting_) {
+      ExportLine(x, y, line, LineFrame(i, ExpandedText->Count()));
+      y += pitch;
+      continue;
+    }
     // A line wholly inside the clip needs no clipping (printed pages stay small).
     const bool inside = x >= clip.Left && x + textWidth <= clip.Right && y >= clip.Top &&
                         y + Canvas->TextHeight(line) <= clip.Bottom;
@@ -274,7 +304,10 @@ void TbrMemoView::DrawRotatedLines(const TRect& clip) {
     else if (align == maCenter) y = DrawRect.Bottom - GapY - (DrawRect.Height() - 2 * GapY - textWidth) / 2 - 1;
     else if (align == maJustify && !paragraphEnd && line.contains(u' '))
       extra = std::max(0, DrawRect.Height() - 2 * GapY - textWidth);
-    OutputText(x, y, line, extra, clip, charSpacing);
+    if (exporting_)
+      ExportLine(x, y, line, 0);
+    else
+      OutputText(x, y, line, extra, clip, charSpacing);
     x += pitch;
   }
   Canvas->Font()->SetOrientation(0);

@@ -60,6 +60,8 @@ public:
   // The width the expanded text needs, frame and gaps included.
   int MeasureWidth();
   void Draw(TCanvas* canvas) override;
+  // The object, then its lines as they would be drawn.
+  void ExportTo() override;
   // Draw mode 2 writes the lines that fit and keeps the rest in ExpandedText.
   void PrintToPage(TStream& stream) override;
   int MeasureHeight() override;
@@ -90,6 +92,11 @@ private:
   void OutputText(int x, int y, const QString& text, int extraSpace, const TRect& clip, int charSpacing);
   void DrawUnderlines();
 
+  // Line index of count lines: the frame sides a line shows when exported.
+  std::uint16_t LineFrame(int index, int count) const;
+  void ExportLine(int x, int y, const QString& text, std::uint16_t frame);
+
   std::unique_ptr<TFont> font_;
   bool preWrapped_ = false;
+  bool exporting_ = false;  // lines go to the export instead of the canvas
 };

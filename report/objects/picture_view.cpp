@@ -1,6 +1,7 @@
 #include "report/objects/picture_view.h"
 
 #include "platform/data/field.h"
+#include "report/data/report_dataset.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/graphics/bitmap.h"
@@ -96,9 +97,8 @@ void TbrPictureView::LoadFromBlobField(TField* field) {
     picture_->SetGraphic(nullptr);
     return;
   }
-  // Blob fields hold the bytes; other fields hold them one per character.
-  const auto* blob = dynamic_cast<const TBlobField*>(field);
-  TBytesStream bytes(blob ? blob->AsBytes() : field->AsString().toLatin1());
+  TMemoryStream bytes;
+  LoadBlob(field, bytes);
   graphic->LoadFromStream(bytes);
   picture_->SetGraphic(graphic.get());
 }

@@ -376,6 +376,10 @@ void TbrView::RunBeforePrint() {
   if (TbrReportTemplate* report = RunState().CurrentReport) report->NotifyBeforePrint(*this);
 }
 
+void TbrView::ExportTo() {
+  if (TbrReportTemplate* report = RunState().CurrentReport) report->ExportObject(*this);
+}
+
 void TbrView::WritePreparedRecord(TStream& stream) {
   WriteStreamByte(stream, TypeCode);
   if (TypeCode == brtype::AddIn) WriteStreamString(stream, AddInClass);

@@ -132,6 +132,8 @@ public:
   // Runs the object's before-print step and script, expands its text and
   // writes it in prepared-page form: type code, class name (add-ins), record.
   virtual void PrintToPage(TStream& stream);
+  // Hands the object, at its place, to the running export.
+  virtual void ExportTo();
 
   // --- Template record ---
   virtual void LoadFromStream(TStream& stream);

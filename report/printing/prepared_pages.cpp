@@ -15,6 +15,7 @@
 #include "report/engine/page.h"
 #include "report/engine/utilities.h"
 #include "report/objects/view.h"
+#include "report/printing/page_compressor.h"
 #include "report/stream/stream_primitives.h"
 #include "report/stream/template_error.h"
 
@@ -74,26 +75,58 @@ void TbrEMFPages::InsertPage(int index, const TbrPage& source) {
 
 void TbrEMFPages::AddPage(const TbrPage& templatePage) { InsertPage(Count(), templatePage); }
 
-TbrPage& TbrEMFPages::ObjectsToPage(int index) {
-  TbrPreparedPage& record = Get(index);
-  record.Live.reset();
-  auto live = std::make_unique<TbrPage>(record.PaperSize, record.PaperWidth, record.PaperHeight,
-                                        record.Bin, record.Orientation);
-  live->UseMargins = record.LayoutMargins;
-  live->MarginLeft = record.MarginLeft;
-  live->MarginTop = record.MarginTop;
-  live->MarginRight = record.MarginRight;
-  live->MarginBottom = record.MarginBottom;
+std::unique_ptr<TbrPage> TbrEMFPages::ReadObjects(TbrPreparedPage& record) {
+  auto page = std::make_unique<TbrPage>(record.PaperSize, record.PaperWidth, record.PaperHeight, record.Bin,
+                                        record.Orientation);
+  page->UseMargins = record.LayoutMargins;
+  page->MarginLeft = record.MarginLeft;
+  page->MarginTop = record.MarginTop;
+  page->MarginRight = record.MarginRight;
+  page->MarginBottom = record.MarginBottom;
   TbrRunState& state = RunState();
-  state.CurrentPage = live.get();
+  state.CurrentPage = page.get();
   TMemoryStream& stream = *record.Objects;
   stream.SetPosition(0);
   if (stream.Size() > 0) {
     state.StreamVersion = ReadStreamByte(stream);
-    while (stream.Position() < stream.Size()) live->Add(ReadPreparedObject(stream, state.StreamVersion));
+    while (stream.Position() < stream.Size()) page->Add(ReadPreparedObject(stream, state.StreamVersion));
   }
-  record.Live = std::move(live);
+  return page;
+}
+
+TbrPage& TbrEMFPages::ObjectsToPage(int index) {
+  TbrPreparedPage& record = Get(index);
+  record.Live.reset();
+  record.Live = ReadObjects(record);
   return *record.Live;
+}
+
+void TbrEMFPages::ExportPage(int index) {
+  const std::unique_ptr<TbrPage> page = ReadObjects(Get(index));
+  for (int i = 0; i < page->Count(); ++i) page->Object(i)->ExportTo();
+  if (RunState().CurrentPage == page.get()) RunState().CurrentPage = nullptr;
+}
+
+TbrView* TbrEMFPages::HitTest(int index, const TPoint& point) {
+  TbrPreparedPage& record = Get(index);
+  TbrPage& page = record.Live ? *record.Live : ObjectsToPage(index);
+  double sx = 1, sy = 1, ox = 0, oy = 0;
+  if (!record.LayoutMargins) {
+    const TbrPrnInfo& info = record.PrnInfo;
+    if (info.PhysWidth <= 0 || info.PhysHeight <= 0) return nullptr;
+    sx = double(info.PrintWidth - record.MarginLeft - record.MarginRight) / info.PhysWidth;
+    sy = double(info.PrintHeight - record.MarginTop - record.MarginBottom) / info.PhysHeight;
+    ox = record.MarginLeft + info.OffsetX;
+    oy = record.MarginTop + info.OffsetY;
+  }
+  for (int i = page.Count(); i-- > 0;) {
+    TbrView* object = page.Object(i);
+    const TRect box = Rect(RoundInt(object->Left * sx + ox), RoundInt(object->Top * sy + oy),
+                           RoundInt((object->Left + object->Width) * sx + ox),
+                           RoundInt((object->Top + object->Height) * sy + oy));
+    if (PtInRect(box, point)) return object;
+  }
+  return nullptr;
 }
 
 void TbrEMFPages::ReleasePage(int index) { Get(index).Live.reset(); }
@@ -129,8 +162,9 @@ void TbrEMFPages::Draw(int index, TCanvas* canvas, const TRect& rect, bool print
 // --- The ".brp" file ---
 
 void TbrEMFPages::SaveToStream(TStream& stream) const {
+  TbrCompressor& compressor = PageCompressor();
   WriteStreamByte(stream, CurrentStreamVersion);
-  WriteStreamByte(stream, 0);  // not compressed
+  WriteStreamByte(stream, compressor.Enabled ? 1 : 0);
   WriteStreamString(stream, ReportPrinter().PrinterName());
   WriteStreamInt(stream, Count());
   for (const auto& page : pages_) {
@@ -143,13 +177,18 @@ void TbrEMFPages::SaveToStream(TStream& stream) const {
     WriteStreamByte(stream, page->LayoutMargins ? 1 : 0);
     for (int margin : {page->MarginLeft, page->MarginTop, page->MarginRight, page->MarginBottom})
       WriteStreamInt(stream, margin);
-    const QByteArray& bytes = page->Objects->Bytes();
-    stream.WriteBuffer(bytes.constData(), bytes.size());
+    if (compressor.Enabled) {
+      page->Objects->SetPosition(0);
+      compressor.Compress(*page->Objects, stream);
+    } else {
+      const QByteArray& bytes = page->Objects->Bytes();
+      stream.WriteBuffer(bytes.constData(), bytes.size());
+    }
     end.Patch();
   }
 }
 
-void TbrEMFPages::ReadPage(TStream& stream, int version) {
+void TbrEMFPages::ReadPage(TStream& stream, int version, bool compressed) {
   const std::int64_t end = ReadStreamEnd(stream);
   auto page = std::make_unique<TbrPreparedPage>();
   page->PaperSize = static_cast<std::int16_t>(ReadStreamWord(stream));
@@ -170,7 +209,15 @@ void TbrEMFPages::ReadPage(TStream& stream, int version) {
                                .arg(page->PaperHeight));
   const std::int64_t length = end - stream.Position();
   if (length < 0) throw EbrTemplateError(QStringLiteral("A prepared page ends before its header"));
-  if (length > 0) page->Objects->CopyFrom(stream, length);  // 0 would copy the whole file
+  if (compressed) {
+    TMemoryStream packed;
+    if (length > 0) packed.CopyFrom(stream, length);  // 0 would copy the whole file
+    packed.SetPosition(0);
+    page->Objects->SetSize(0);
+    PageCompressor().Decompress(packed, *page->Objects);
+  } else if (length > 0) {
+    page->Objects->CopyFrom(stream, length);
+  }
   TbrPrinter& printer = ReportPrinter();
   printer.ApplyPaper(page->PaperSize, page->PaperWidth, page->PaperHeight, page->Bin, page->Orientation, false);
   printer.FillGeometry(page->PrnInfo);
@@ -191,15 +238,16 @@ void TbrEMFPages::LoadFromStream(TStream& stream) {
       stream.SetPosition(0);
     }
     const int compressed = ReadStreamByte(stream);
-    if (compressed == 1 || compressed == 0xFF)
+    // Without a compressor that can undo it, a compressed page would load blank.
+    if ((compressed == 1 || compressed == 0xFF) && !PageCompressor().Enabled)
       throw EbrTemplateError(QStringLiteral("The prepared report's pages are compressed"));
-    if (compressed != 0)
+    if (compressed != 0 && compressed != 1 && compressed != 0xFF)
       throw EbrTemplateError(QStringLiteral("Prepared reports of the picture form cannot be read"));
     loadedPrinter_ = ReadStreamString(stream);
     const std::int32_t count = ReadStreamInt(stream);
     if (count < 0 || count > (stream.Size() - stream.Position()) / (PageHeaderBytes - 20))
       throw EbrTemplateError(QStringLiteral("The prepared report's page count %1 is wrong").arg(count));
-    for (int i = 0; i < count; ++i) ReadPage(stream, version);
+    for (int i = 0; i < count; ++i) ReadPage(stream, version, compressed != 0);
   } catch (const EbrTemplateError&) {
     Clear();
     throw;

@@ -17,6 +17,7 @@ class TCanvas;
 class TMemoryStream;
 class TStream;
 class TbrPage;
+class TbrView;
 
 struct TbrPreparedPage {
   TbrPreparedPage();
@@ -53,6 +54,12 @@ public:
 
   // Rebuilds the live page from the object stream.
   TbrPage& ObjectsToPage(int index);
+  // Each object of the page, read afresh from its stream, exports itself;
+  // the live page is left as it is.
+  void ExportPage(int index);
+  // The topmost object at a point of the page, in the printer's pixels
+  // (report pixels when the page's margins are part of its layout); null when none.
+  TbrView* HitTest(int index, const TPoint& point);
   // Frees the live page, keeping the object stream.
   void ReleasePage(int index);
   // Draws the page scaled into rect; objects outside the canvas's clip
@@ -71,7 +78,9 @@ public:
   const QString& LoadedPrinterName() const { return loadedPrinter_; }
 
 private:
-  void ReadPage(TStream& stream, int version);
+  void ReadPage(TStream& stream, int version, bool compressed);
+  // A page holding the objects of the record's stream.
+  static std::unique_ptr<TbrPage> ReadObjects(TbrPreparedPage& record);
 
   std::vector<std::unique_ptr<TbrPreparedPage>> pages_;
   QString loadedPrinter_;

@@ -1,20 +1,45 @@
 #include "report/stream/dictionary_section.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
+#include "report/engine/globals.h"
 #include "report/stream/stream_primitives.h"
+
+#include <QtCore/QHash>
 
 namespace {
 
 constexpr std::int16_t DictionaryMarker = -2;
+constexpr std::int16_t PruningDictionaryMarker = -1;  // written by older designers
+
+// The system names an old dictionary entry of kind 2 points at by index;
+// index 1 stands for an expression held in the entry's field text.
+const QString& SystemVariableName(std::int32_t index) {
+  static const QString names[] = {QStringLiteral("PAGE#"),        QString(),
+                                  QStringLiteral("DATE"),         QStringLiteral("TIME"),
+                                  QStringLiteral("LINE#"),        QStringLiteral("LINETHROUGH#"),
+                                  QStringLiteral("COLUMN#"),      QStringLiteral("CURRENT#"),
+                                  QStringLiteral("TOTALPAGES")};
+  static const QString none;
+  return index >= 0 && index < static_cast<std::int32_t>(std::size(names)) ? names[index] : none;
+}
+
+QString ReadShortString(TStream& stream) { return GbkDecode(stream.ReadShortBytes()); }
+
+// Throws unless count items of at least itemSize bytes each fit in the rest of the stream.
+void CheckCount(TStream& stream, std::int32_t count, int itemSize) {
+  if (count < 0 || count > (stream.Size() - stream.Position()) / itemSize)
+    throw EReadError(QStringLiteral("Dictionary list count %1 is out of range").arg(count));
+}
 
 void ReadPairs(TStream& stream, TbrNamedValues& pairs) {
   pairs.clear();
   const std::int32_t count = ReadStreamInt(stream);
   // Every pair takes at least 6 bytes: a count larger than the rest of the
   // stream is a broken file, not a reason to loop.
-  if (count < 0 || count > (stream.Size() - stream.Position()) / 6)
-    throw EReadError(QStringLiteral("Dictionary list count %1 is out of range").arg(count));
+  CheckCount(stream, count, 6);
   for (std::int32_t i = 0; i < count; ++i) {
     const QString name = ReadStreamString(stream);
     pairs.append({name, ReadStreamString(stream)});
@@ -29,6 +54,41 @@ void WritePairs(TStream& stream, const TbrNamedValues& pairs) {
   }
 }
 
+// old-dictionary := count { kind index data-set field name } category-and-variable-lines
+// Entries give the values, the lines the order; categories are the lines
+// without a leading blank.
+void ReadOldLayout(TStream& stream, TbrNamedValues& variables) {
+  const std::int32_t count = ReadStreamInt(stream);
+  CheckCount(stream, count, 8);
+  QHash<QString, QString> values;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint8_t kind = ReadStreamByte(stream);
+    const std::int32_t index = ReadStreamInt(stream);
+    const QString dataSet = ReadShortString(stream);
+    const QString field = ReadShortString(stream);
+    const QString name = ReadShortString(stream);
+    QString value;
+    if (kind == 2) value = index == 1 ? field : SystemVariableName(index);
+    else if (kind == 1) value = dataSet + QStringLiteral(".\"") + field + u'"';
+    values.insert(u' ' + name, value);
+  }
+  TStringList lines;
+  ReadVersionedLines(stream, lines, RunState().StreamVersion);
+  for (int i = 0; i < lines.Count(); ++i) {
+    const QString line = lines.Get(i);
+    if (!line.isEmpty() && !line.startsWith(u' '))
+      variables.append({line, QString()});
+    else
+      variables.append({line, values.value(line)});
+  }
+}
+
+// Dictionaries that marked variables rather than categories with a blank.
+void InvertCategoryMarks(TbrNamedValues& variables) {
+  if (variables.isEmpty() || variables.first().first.isEmpty() || variables.first().first.startsWith(u' ')) return;
+  for (auto& entry : variables) entry.first = entry.first.startsWith(u' ') ? entry.first.mid(1) : u' ' + entry.first;
+}
+
 }  // namespace
 
 void TbrDictionarySection::Clear() {
@@ -38,11 +98,21 @@ void TbrDictionarySection::Clear() {
 }
 
 // dictionary := marker variables aliases band-source-aliases
+// old-dictionary when the marker is neither
 void TbrDictionarySection::LoadFromStream(TStream& stream) {
-  if (stream.ReadInt16() != DictionaryMarker) throw EReadError(QStringLiteral("Dictionary marker missing"));
-  ReadPairs(stream, Variables);
-  ReadPairs(stream, Aliases);
-  ReadPairs(stream, BandSourceAliases);
+  Clear();
+  const std::int16_t marker = stream.ReadInt16();
+  if (marker == DictionaryMarker || marker == PruningDictionaryMarker) {
+    ReadPairs(stream, Variables);
+    ReadPairs(stream, Aliases);
+    ReadPairs(stream, BandSourceAliases);
+  } else {
+    stream.Seek(-2, soCurrent);
+    ReadOldLayout(stream, Variables);
+  }
+  InvertCategoryMarks(Variables);
+  if (marker == PruningDictionaryMarker)
+    BandSourceAliases.removeIf([](const auto& entry) { return entry.second.isEmpty(); });
 }
 
 void TbrDictionarySection::SaveToStream(TStream& stream) const {

@@ -8,6 +8,7 @@
 #include "report/objects/view.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
+#include "report/engine/report.h"
 #include "report/engine/report_template.h"
 #include "report/engine/strings.h"
 #include "report/engine/utilities.h"
@@ -132,12 +133,23 @@ TEST(FunctionLibraries, RegisteredOnceAskedInOrderAndCatalogued) {
   EXPECT_EQ(value.AsInteger(), 8);
   EXPECT_TRUE(CallLibraryFunction(QStringLiteral("HIDDEN"), QString(), QString(), QString(), value));
   EXPECT_FALSE(CallLibraryFunction(QStringLiteral("NONE"), QString(), QString(), QString(), value));
-  EXPECT_EQ(FunctionCatalogue().GetFunctionList(QStringLiteral("所有函数")), QStringList{QStringLiteral("TWICE")});
-  EXPECT_EQ(FunctionCatalogue().GetCategoryList(), QStringList{QStringLiteral("数学")});
+  EXPECT_TRUE(FunctionCatalogue().GetFunctionList(QStringLiteral("所有函数")).contains(QStringLiteral("TWICE")));
+  EXPECT_TRUE(FunctionCatalogue().GetFunctionList(QStringLiteral("数学")).contains(QStringLiteral("TWICE")));
   EXPECT_EQ(FunctionCatalogue().GetFunctionDescription(QStringLiteral("twice")), QStringLiteral("两倍"));
+  const int count = FunctionLibraryCount();
   UnregisterFunctionLibrary<CountingLibrary>();
-  EXPECT_EQ(FunctionLibraryCount(), 0);
-  EXPECT_TRUE(FunctionCatalogue().GetFunctionList(QString()).isEmpty());
+  EXPECT_EQ(FunctionLibraryCount(), count - 1);
+  EXPECT_FALSE(FunctionCatalogue().GetFunctionList(QString()).contains(QStringLiteral("TWICE")));
+}
+
+TEST(FunctionLibraries, StandardCatalogueListsEveryNameByCategory) {
+  TbrReport report;  // registers the standard library
+  EXPECT_EQ(FunctionCatalogue().GetCategoryList(),
+            QStringList({"其它", "字符串", "数学", "日期/时间", "求整", "解释器", "逻辑"}));
+  EXPECT_EQ(FunctionCatalogue().GetFunctionList(QStringLiteral("逻辑")),
+            QStringList({"AND", "FALSE", "NOT", "OR", "TRUE"}));
+  EXPECT_EQ(FunctionCatalogue().GetFunctionList(QStringLiteral("所有函数")).size(), 57);
+  EXPECT_EQ(FunctionCatalogue().GetFunctionDescription(QStringLiteral("PAGE#")), QStringLiteral("PAGE#/返回当前页数."));
 }
 
 }  // namespace

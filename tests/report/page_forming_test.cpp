@@ -2,9 +2,14 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "report/data/report_dataset.h"
+#include "report/engine/band.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
+#include "report/engine/page_forming.h"
+#include "report/expression/parser.h"
 #include "report/expression/variables.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
 #include "report/objects/sub_report_view.h"
@@ -292,10 +297,7 @@ namespace {
 
 TEST_F(PageFormingTest, SubReportPrintsInsideItsBandAndContinuesOnTheNextPage) {
   SetRows(2);
-  TdoZuriDataset* lines = new TdoZuriDataset(&owner_);
-  lines->SetName(QStringLiteral("Lines"));
-  lines->RangeEnd = reCount;
-  lines->RangeEndCount = 30;
+  TdoZuriDataset* lines = Table(owner_, QStringLiteral("Lines"), 30).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
     if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
     if (name == u"LINE") value = QStringLiteral("明细%1.%2").arg(items_.data->RecNo + 1).arg(lines->RecNo + 1);
@@ -390,10 +392,7 @@ namespace {
 
 TEST_F(PageFormingTest, CrossTabPrintsACellPerColumnAndContinuesPastTheRightMargin) {
   SetRows(2);
-  TdoZuriDataset* months = new TdoZuriDataset(&owner_);
-  months->SetName(QStringLiteral("Months"));
-  months->RangeEnd = reCount;
-  months->RangeEndCount = 9;
+  TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 9).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
     if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
     if (name == u"CELL") value = QStringLiteral("%1/%2").arg(items_.data->RecNo + 1).arg(months->RecNo + 1);
@@ -431,6 +430,274 @@ TEST_F(PageFormingTest, ScriptArraysCountersAndObjectPropertiesResolve) {
   Prepare();
   EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1 1 20", "2 4 20", "3 9 20"}));
   ReportVariables().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, EventsFrameTheDocumentItsPagesAndEachBand) {
+  SetRows(2);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 100, 20);
+  QStringList log;
+  report_.OnBeginDoc = [&] { log << QStringLiteral("doc"); };
+  report_.OnEndDoc = [&] { log << QStringLiteral("/doc"); };
+  report_.OnBeginPage = [&](int page) { log << QStringLiteral("page%1").arg(page); };
+  report_.OnEndPage = [&](int page) { log << QStringLiteral("/page%1").arg(page); };
+  report_.OnBeginBand = [&](TbrBand* band) { log << band->Name; };
+  report_.OnEndBand = [&](TbrBand* band) { log << u'/' + band->Name; };
+  Prepare();
+  EXPECT_EQ(log, QStringList({"doc", "page0", "MasterData1", "/MasterData1", "MasterData1", "/MasterData1",
+                              "/page0", "/doc"}));
+
+  // A break ends the first page too, though its footer is not printed there.
+  report_.FindObject(QStringLiteral("MasterData1"))->Flags |= bfFormNewPage;
+  log.clear();
+  Prepare();
+  EXPECT_EQ(log, QStringList({"doc", "page0", "MasterData1", "/MasterData1", "/page0", "page1", "MasterData1",
+                              "/MasterData1", "/page1", "/doc"}));
+}
+
+TEST_F(PageFormingTest, APagePrintedOnThePreviousPageContinuesBelowIt) {
+  SetRows(2);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 100, 20);
+  ReportBuilder second(report_);
+  second.AddBand(btReportTitle, QStringLiteral("Title2"), 0, 20);
+  second.AddMemo(QStringLiteral("附页"), 20, 0, 100, 20);
+  second.Page()->PrintToPrevPage = true;
+  Prepare();
+  EXPECT_EQ(PrintedTexts(report_), (std::vector<PrintedText>{{0, MarginY, "货品1"},
+                                                              {0, MarginY + 20, "货品2"},
+                                                              {0, MarginY + 40, "附页"}}));
+
+  report_.Pages().GetPage(1)->PrintToPrevPage = false;
+  Prepare();
+  EXPECT_EQ(PrintedTexts(report_).back(), (PrintedText{1, MarginY, "附页"}));
+}
+
+TEST_F(PageFormingTest, ManualBuildShowsOnlyTheBandsTheHandlerChooses) {
+  SetRows(3);
+  build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 20);
+  build_.AddMemo(QStringLiteral("标题"), 20, 0, 100, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 40, 100, 20);
+  report_.OnManualBuild = [&](TbrPage*) {
+    TbrPageRun* run = report_.RunOfPage(0);
+    TbrBand* data = run->FindBandByName(QStringLiteral("MasterData1"));
+    data->DataSet->First();
+    run->ShowBand(data);
+    data->DataSet->Next();
+    data->DataSet->Next();
+    run->ShowBand(data);
+  };
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"货品1", "货品3"}));
+}
+
+TEST_F(PageFormingTest, SystemNamesGiveThePlaceAndUserFunctionsWhatNoLibraryKnows) {
+  SetRows(2);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[CURRENT#] [PAGEWIDTH] [TWICE(CURRENT#)] [UPPERCASE('a')]"), 20, 0, 400, 20);
+  const int pageWidth = build_.Page()->PageWidthPixels();
+  QStringList asked;
+  report_.OnUserFunction = [&](const QString& name, const Variant& p1, const Variant&, const Variant&, Variant& value) {
+    asked << name;
+    if (name == u"TWICE") value = ExpressionParser().Evaluate(p1.AsString()).AsInteger() * 2;
+  };
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({QStringLiteral("1 %1 2 A").arg(pageWidth),
+                                                  QStringLiteral("2 %1 4 A").arg(pageWidth)}));
+  EXPECT_EQ(asked, QStringList({"TWICE", "TWICE"}));
+
+  report_.FindObject(QStringLiteral("Memo1"))->Memo->SetText(QStringLiteral("[NOSUCH(1)]"));
+  EXPECT_FALSE(report_.PrepareReport()) << "a function nobody evaluates stays an error";
+}
+
+TEST_F(PageFormingTest, DialogPageScriptsRunOnceBeforeTheReportPages) {
+  SetRows(1);
+  ReportVariables().SetVariable(QStringLiteral("Who"), QString());
+  ReportBuilder dialog(report_);
+  dialog.Page()->PageType = ptDialog;
+  dialog.Page()->Script->SetText(QStringLiteral("BEGIN Who := '张三'; PROGRESS := 'ready' END"));
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[Who]"), 20, 0, 100, 20);
+  Prepare();
+  ReportVariables().Clear();
+  EXPECT_EQ(report_.EMFPages.Count(), 1);
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"张三"}));
+  EXPECT_EQ(RunState().ProgressText, QStringLiteral("ready"));
+
+  report_.Pages().GetPage(1)->Script->SetText(QStringLiteral("MODALRESULT := MRCANCEL"));
+  EXPECT_FALSE(report_.PrepareReport()) << "a dialog cancelled by its script cancels the build";
+  EXPECT_FALSE(RunState().ErrorOccurred) << RunState().ErrorMessage.toStdString();
+  EXPECT_EQ(report_.EMFPages.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of goods by month: a cell per month, a row total in the cross footer
+// and a total per month in the master footer, whose months have already run
+// out (it takes as many columns as the rows had).
+TEST_F(PageFormingTest, CrossTabTotalsEachRowAndEachColumn) {
+  SetRows(3);
+  TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 3).data;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+    if (name == u"CELL") value = (items_.data->RecNo + 1) * 10 + months->RecNo + 1;
+  };
+  report_.OnBeginBand = [&](TbrBand* band) {
+    if (band->Type == btMasterFooter) months->RangeEndCount = 0;
+  };
+  report_.OnPrintColumn = [](int column, int& width) {
+    if (column == 2) width = 120;
+  };
+  build_.AddBand(btCrossHeader, QStringLiteral("CrossHeader1"), 0, 0)->SetBounds(20, 0, 100, 1000);
+  build_.AddBand(btCrossData, QStringLiteral("CrossData1"), 0, 0, QStringLiteral("Months"))->SetBounds(120, 0, 80, 1000);
+  build_.AddBand(btCrossFooter, QStringLiteral("CrossFooter1"), 0, 0)->SetBounds(200, 0, 100, 1000);
+  const auto row = [&](int type, const QString& name, int y, const QStringList& cells) {
+    build_.AddBand(type, name, y, 20, type == btMasterData ? QStringLiteral("Items") : QString());
+    const int lefts[] = {20, 120, 200}, widths[] = {100, 80, 100};
+    for (int i = 0; i < cells.size(); ++i)
+      build_.AddMemo(cells[i], lefts[i], y, widths[i], 20)->FrameTyp = frLeft | frTop | frRight | frBottom;
+  };
+  row(btMasterHeader, QStringLiteral("MasterHeader1"), 0, {"货品", "[COLUMN#]月", "合计"});
+  row(btMasterData, QStringLiteral("MasterData1"), 40, {"[name]", "[cell]", "[SUM([cell])]"});
+  row(btMasterFooter, QStringLiteral("MasterFooter1"), 80, {"总计", "[SUM([cell])]/[MIN([cell])]"});
+  Prepare();
+
+  EXPECT_EQ(TextsOfPage(report_, 0),
+            QStringList({"货品", "1月", "2月", "3月", "合计", "货品1", "11", "12", "13", "36", "货品2", "21", "22",
+                         "23", "66", "货品3", "31", "32", "33", "96", "总计", "63/11", "66/12", "69/13"}));
+  const auto places = Places(report_);
+  EXPECT_EQ(places[1].first, 120);
+  EXPECT_EQ(places[2].first, 200);
+  EXPECT_EQ(places[3].first, 320) << "the second column was widened to 120";
+  EXPECT_EQ(places[23].first, 320);
+
+  EXPECT_EQ(DrawnPage(report_, 0)->Canvas()->Pixels(320, MarginY + 75), clBlack)
+      << "the frame between the second and third columns";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, BeforePrintMayRewriteTheTextAndCalcWidthGivesTheWidthItNeeds) {
+  SetRows(1);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 0, 300, 20);
+  build_.AddMemo(QStringLiteral("[name][name][name]"), 20, 20, 300, 20);
+  QStringList texts;
+  std::vector<int> widths;
+  report_.OnBeforePrint = [&](TStringList* memo, TbrView*) {
+    texts << memo->Text().trimmed();
+    widths.push_back(ExpressionParser().Evaluate(QStringLiteral("CALCWIDTH")).AsInteger());
+    if (texts.size() == 1) memo->SetText(QStringLiteral("替换"));
+  };
+  Prepare();
+  EXPECT_EQ(texts, QStringList({"[name]", "[name][name][name]"})) << "the text before its brackets expand";
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"替换", "货品1货品1货品1"}))
+      << "a text the handler changed prints as it stands";
+  ASSERT_EQ(widths.size(), 2u);
+  EXPECT_GT(widths[0], 20);
+  EXPECT_GT(widths[1], 2 * widths[0]) << "three times the text";
+  EXPECT_LT(widths[1], 300) << "the text, not the memo's width";
+}
+
+}  // namespace
+
+namespace {
+
+// A stretched row of cross cells grows to its tallest cell, and every column
+// still shows its own value.
+TEST_F(PageFormingTest, StretchedCrossTabRowMeasuresEveryColumn) {
+  SetRows(1);
+  TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 3).data;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"CELL") value = months->RecNo == 1 ? QStringLiteral("二月 二月 二月 二月") : QString::number(months->RecNo + 1);
+  };
+  build_.AddBand(btCrossData, QStringLiteral("CrossData1"), 0, 0, QStringLiteral("Months"))->SetBounds(20, 0, 60, 1000);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"))->Flags |= bfStretched;
+  build_.AddMemo(QStringLiteral("[cell]"), 20, 0, 60, 20)->Flags = mfStretched | mfWordWrap;
+  build_.AddBand(btMasterFooter, QStringLiteral("MasterFooter1"), 40, 20);
+  build_.AddMemo(QStringLiteral("完"), 300, 40, 60, 20);
+  Prepare();
+  const auto texts = PrintedTexts(report_);
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[0].text, QStringLiteral("1"));
+  EXPECT_TRUE(texts[1].text.startsWith(QStringLiteral("二月"))) << texts[1].text.toStdString();
+  EXPECT_EQ(texts[2].text, QStringLiteral("3"));
+  EXPECT_GT(texts[3].top, MarginY + 20) << "the footer comes below the grown row";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, ScriptsReachTheLinesOfAnotherMemo) {
+  SetRows(1);
+  TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 40, QStringLiteral("Items"));
+  band->Memo->SetText(QStringLiteral("BEGIN SETARRAY(Memo2.Lines, 0, '第一'); Memo2.Lines.Add('第二'); "
+                                     "Seen := GETARRAY(Memo2.Lines, 1) END"));
+  ReportVariables().SetVariable(QStringLiteral("Seen"), QString());
+  build_.AddMemo(QStringLiteral("[Seen]"), 20, 0, 100, 20);
+  build_.AddMemo(QStringLiteral("原文"), 200, 0, 100, 40);
+  Prepare();
+  ReportVariables().Clear();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"第二", "第一第二"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, MultipleReportFormsItsPagesOncePerRecordOfItsDataSet) {
+  SetRows(2);
+  TdoZuriDataset* documents = Table(owner_, QStringLiteral("Documents"), 3).data;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"DOC") value = QStringLiteral("单%1").arg(documents->RecNo + 1);
+    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+  };
+  build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 20);
+  build_.AddMemo(QStringLiteral("[doc]"), 20, 0, 100, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[name]"), 20, 40, 100, 20);
+  report_.ReportType = rtMultiple;
+  report_.SetDataset(documents);
+  Prepare();
+  ASSERT_EQ(report_.EMFPages.Count(), 3);
+  EXPECT_EQ(TextsOfPage(report_, 2), QStringList({"单3", "货品1", "货品2"}));
+
+  report_.ReportType = rtSimple;
+  Prepare();
+  EXPECT_EQ(report_.EMFPages.Count(), 1) << "a simple report leaves the data set alone";
+
+  delete documents;
+  EXPECT_EQ(report_.Dataset(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFormingTest, CrossDataSourceListGivesEachNamedBandItsColumns) {
+  SetRows(1);
+  TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 2).data;
+  report_.OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == u"CELL") value = QStringLiteral("月%1").arg(months->RecNo + 1);
+  };
+  build_.AddBand(btCrossData, QStringLiteral("CrossData1"), 0, 0, QStringLiteral("MasterData1=Months;"))
+      ->SetBounds(120, 0, 80, 1000);
+  build_.AddBand(btMasterHeader, QStringLiteral("MasterHeader1"), 0, 20);
+  build_.AddMemo(QStringLiteral("头"), 120, 0, 80, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[cell]"), 120, 40, 80, 20);
+  Prepare();
+  EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"月1", "月2"})) << "the header row names no columns";
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 #include "platform/data/ado_query.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/core/cursors.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/data_dictionary.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/objects/memo_view.h"
+#include "report/printing/export_filter.h"
+#include "report/printing/page_compressor.h"
 #include "report/stream/template_error.h"
 #include "report_test_support.h"
 
@@ -132,11 +136,8 @@ TEST_F(PreparedReportTest, ThreePagesPrintIntoOnePdf) {
 }
 
 TEST_F(PreparedReportTest, DrawnPageShowsTheRowFrames) {
-  const TbrPreparedPage& page = report_.EMFPages.Get(0);
-  TBitmap bitmap(page.PrnInfo.PhysWidth, page.PrnInfo.PhysHeight);
-  bitmap.Canvas()->Brush()->SetColor(clWhite);
-  bitmap.Canvas()->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
-  report_.EMFPages.Draw(0, bitmap.Canvas(), Rect(0, 0, bitmap.Width(), bitmap.Height()));
+  const std::unique_ptr<TBitmap> drawn = DrawnPage(report_, 0);
+  TBitmap& bitmap = *drawn;
   bitmap.ToImage().save(TempFile(QStringLiteral("page1.png")));
   // The first row starts below the 40-pixel title: its top frame line and the line between the two cells.
   const int rowTop = MarginY + 40;
@@ -165,6 +166,98 @@ TEST(DictionaryFileTest, SavedDictionaryLoadsBackAndAShortFileLeavesItEmpty) {
   QFile::resize(file, QFile(file).size() - 3);
   EXPECT_ANY_THROW(loaded.DataDictionary().LoadFromFile(file));
   EXPECT_TRUE(loaded.Dictionary.Variables.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps what reached it, in order.
+class RecordingFilter : public TbrExportFilter {
+public:
+  TModalResult ShowModal() override { return answer; }
+  void OnBeginPage() override { log << QStringLiteral("page"); }
+  void OnData(int x, int y, TbrView& view) override {
+    log << QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(view.Memo->Text().trimmed());
+  }
+  void OnText(const TRect&, int, int, const QString& text, std::uint16_t frame, TbrView&) override {
+    log << QStringLiteral("line %1 %2").arg(text).arg(frame);
+  }
+  TModalResult answer = mrOk;
+  QStringList log;
+};
+
+TEST_F(PreparedReportTest, ExportReplaysEveryObjectPageByPageUnlessTheFilterDeclines) {
+  const QString file = TempFile(QStringLiteral("list.out"));
+  RecordingFilter declining;
+  declining.answer = mrCancel;
+  report_.ExportTo(declining, file);
+  EXPECT_TRUE(declining.log.isEmpty());
+  EXPECT_FALSE(QFile::exists(file));
+
+  RecordingFilter filter;
+  report_.ExportTo(filter, file);
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(filter.log.count(QStringLiteral("page")), 3);
+  EXPECT_EQ(filter.log.size(), 3 + 2 * static_cast<int>(PrintedTexts(report_).size())) << "each object and its line";
+  EXPECT_EQ(filter.log.mid(0, 5),
+            QStringList({"page", "20,30 货品一览表", "line 货品一览表 0", "20,70 货品1", "line 货品1 15"}));
+  EXPECT_EQ(report_.ExportFilter, nullptr);
+}
+
+TEST_F(PreparedReportTest, HitTestGivesTheObjectUnderThePointToItsHandler) {
+  QStringList clicked;
+  report_.OnObjectClick = [&](TbrView* view) { clicked << view->Memo->Text().trimmed(); };
+  TCursor cursor = crDefault;
+  EXPECT_TRUE(report_.HitTest(0, Point(MarginX + 230, MarginY + 45), true, cursor));
+  EXPECT_FALSE(report_.HitTest(0, Point(700, 1060), true, cursor)) << "below the last row";
+  EXPECT_FALSE(report_.HitTest(0, Point(MarginX + 10, MarginY + 45), false, cursor)) << "no hover handler";
+  EXPECT_EQ(clicked, QStringList({"1"}));
+}
+
+// A stand-in that changes every byte, so that a page read without it cannot pass for one.
+class InvertingCompressor : public TbrCompressor {
+public:
+  InvertingCompressor() { Enabled = true; }
+  void Compress(TStream& source, TStream& destination) override { Invert(source, destination); }
+  void Decompress(TStream& source, TStream& destination) override { Invert(source, destination); }
+
+private:
+  static void Invert(TStream& source, TStream& destination) {
+    while (source.Position() < source.Size()) destination.WriteByte(~source.ReadByte());
+  }
+};
+
+TEST_F(PreparedReportTest, PagesPassThroughTheInstalledCompressor) {
+  const QString file = TempFile(QStringLiteral("packed.brp"));
+  SetPageCompressor(std::make_unique<InvertingCompressor>());
+  report_.SavePreparedReport(file);
+  TbrReport loaded;
+  loaded.LoadPreparedReport(file);
+  EXPECT_EQ(PrintedTexts(loaded), PrintedTexts(report_));
+  SetPageCompressor(nullptr);
+  EXPECT_THROW(loaded.LoadPreparedReport(file), EbrTemplateError) << "no compressor to undo it";
+  EXPECT_EQ(loaded.EMFPages.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportTest, LinesOfAFramedMemoShowTheFrameSidesOfTheirPlace) {
+  QTemporaryDir dir;
+  TTestDialogSink sink;
+  TbrReport report;
+  ReportBuilder build(report);
+  build.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 60);
+  build.AddMemo(QStringLiteral("甲\r\n乙\r\n丙"), 20, 0, 100, 60)->FrameTyp = frLeft | frTop | frRight | frBottom;
+  ASSERT_TRUE(report.PrepareReport());
+  RecordingFilter filter;
+  report.ExportTo(filter, dir.filePath(QStringLiteral("lines.out")));
+  const int all = frLeft | frTop | frRight | frBottom;
+  EXPECT_EQ(filter.log.mid(2), QStringList({QStringLiteral("line 甲 %1").arg(all & ~frBottom),
+                                            QStringLiteral("line 乙 %1").arg(all & ~frBottom & ~frTop),
+                                            QStringLiteral("line 丙 %1").arg(all & ~frTop)}));
 }
 
 }  // namespace

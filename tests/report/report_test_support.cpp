@@ -4,6 +4,8 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
 #include "report/engine/page.h"
 #include "report/objects/memo_view.h"
 
@@ -56,14 +58,23 @@ QStringList TextsOfPage(TbrReport& report, int page) {
   return texts;
 }
 
+std::unique_ptr<TBitmap> DrawnPage(TbrReport& report, int page) {
+  const TbrPreparedPage& record = report.EMFPages.Get(page);
+  auto bitmap = std::make_unique<TBitmap>(record.PrnInfo.PhysWidth, record.PrnInfo.PhysHeight);
+  bitmap->Canvas()->Brush()->SetColor(clWhite);
+  bitmap->Canvas()->FillRect(Rect(0, 0, bitmap->Width(), bitmap->Height()));
+  report.EMFPages.Draw(page, bitmap->Canvas(), Rect(0, 0, bitmap->Width(), bitmap->Height()));
+  return bitmap;
+}
+
 ItemsDatabase::ItemsDatabase(int rows) : dir_(std::make_unique<QTemporaryDir>()) {
   SqliteDatabase::CreateDatabase(Path(), QString());
   {
     SqliteDatabase db;
     db.Open(Path(), QString());
-    db.Execute(QStringLiteral("create table items (id integer primary key, name text, qty integer)"));
+    db.Execute(QStringLiteral("create table items (id integer primary key, name text, qty integer, photo image)"));
     db.Execute(QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
-                              "insert into items select x, '货品' || x, x from n")
+                              "insert into items select x, '货品' || x, x, null from n")
                    .arg(rows));
   }
   connection_ = std::make_unique<TADOConnection>(nullptr);

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <vector>
 
+class TBitmap;
 class TbrMemoView;
 class TbrPage;
 
@@ -48,13 +49,16 @@ private:
 std::vector<PrintedText> PrintedTexts(TbrReport& report);
 // The texts of one page only.
 QStringList TextsOfPage(TbrReport& report, int page);
+// A prepared page drawn on white at its printer's size.
+std::unique_ptr<TBitmap> DrawnPage(TbrReport& report, int page);
 
 class TADOConnection;
 class TADOQuery;
 class QTemporaryDir;
 
-// A temporary SQLite file with the table items (id, name, qty) of rows rows:
-// id 1..rows, name "货品<id>", qty = id; and an open query over it by id.
+// A temporary SQLite file with the table items (id, name, qty, photo) of rows
+// rows: id 1..rows, name "货品<id>", qty = id, no photo; and an open query over
+// it by id.
 class ItemsDatabase {
 public:
   explicit ItemsDatabase(int rows);

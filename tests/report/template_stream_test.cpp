@@ -16,6 +16,7 @@
 #include "report/objects/sub_report_view.h"
 #include "report/stream/template_error.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QtEndian>
 #include <gtest/gtest.h>
 
@@ -228,6 +229,21 @@ TEST_F(TemplateStreamTest, EmptyStreamLoadsAsEmptyReportWithoutError) {
   report.Pages().Add();
   Load(report, QByteArray());
   EXPECT_EQ(report.Pages().Count(), 1);
+}
+
+TEST_F(TemplateStreamTest, MissingFileLoadsNothingAndKeepsTheFileName) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("list.brf"));
+  TbrReportTemplate report;
+  FillTemplate(report);
+  report.SaveToFile(file);
+  TbrReportTemplate loaded;
+  EXPECT_FALSE(loaded.LoadFromFile(dir.filePath(QStringLiteral("none.brf"))));
+  EXPECT_EQ(loaded.FileName, QStringLiteral("Untitled"));
+  EXPECT_EQ(loaded.Pages().Count(), 0);
+  EXPECT_TRUE(loaded.LoadFromFile(file));
+  EXPECT_EQ(loaded.FileName, file);
+  EXPECT_EQ(loaded.Pages().Count(), report.Pages().Count());
 }
 
 // With an empty dictionary, the last 15 bytes of the stream.

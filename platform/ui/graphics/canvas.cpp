@@ -401,12 +401,17 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 // Joined segments: each leaves its end for the next to start on, so every
-// pixel is drawn once and only the very last point stays unset.
+// pixel is drawn once and only the very last point stays unset. A wide pen
+// strokes the path whole: its joins are drawn once too, and a printed path
+// is one stroke instead of one per segment.
 void TCanvas::Polyline(std::span<const TPoint> points) {
   if (points.empty()) return;
   QPainter* p = BeginDrawing();
   const QPolygon polygon = ToPolygon(points);
-  for (int i = 1; i < polygon.size(); ++i) DrawSegment(p, polygon[i - 1], polygon[i]);
+  if (p->pen().widthF() > 1)
+    p->drawPolyline(polygon);
+  else
+    for (int i = 1; i < polygon.size(); ++i) DrawSegment(p, polygon[i - 1], polygon[i]);
   FinishDrawing({coLine, PolygonBounds(polygon), {}});
 }
 
