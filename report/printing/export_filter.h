@@ -37,5 +37,6 @@ public:
   // One output line of a memo: its drawing rectangle, where the line starts,
   // the text and the frame sides the line shows (the memo's own for a single
   // line; the first line has no bottom, the last no top, those between neither).
-  virtual void OnText(const TRect& rect, int x, int y, const QString& text, std::uint16_t frame, TbrView& view) {}
+  virtual void OnText(const TRect& /*rect*/, int /*x*/, int /*y*/, const QString& /*text*/, std::uint16_t /*frame*/,
+                      TbrView& /*view*/) {}
 };
