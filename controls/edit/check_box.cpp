@@ -290,43 +290,9 @@ void TdcCustomCheckBox::CMEnabledChanged(TMessage& message) {
 // --- TdcDBCustomCheckBox ---
 
 TdcDBCustomCheckBox::TdcDBCustomCheckBox(TComponent* owner)
-    : TdcCustomCheckBox(owner), dataLink_(std::make_unique<TFieldDataLink>()) {
-  dataLink_->SetControl(this);
-  dataLink_->OnDataChange = [this](TObject*) { DataChanged(); };
-  dataLink_->OnUpdateData = [this](TObject*) { WriteCheckState(); };
-}
+    : TDataAwareControl(owner, {[this] { DataChanged(); }, [this] { WriteCheckState(); }}) {}
 
-TdcDBCustomCheckBox::~TdcDBCustomCheckBox() {
-  dataLink_->OnDataChange = nullptr;
-  dataLink_->OnUpdateData = nullptr;
-  dataLink_->SetDataSource(nullptr);
-}
-
-TDataSource* TdcDBCustomCheckBox::DataSource() const { return dataLink_->DataSource(); }
-
-void TdcDBCustomCheckBox::SetDataSource(TDataSource* value) {
-  if (value == DataSource()) return;
-  if (DataSource()) DataSource()->RemoveFreeNotification(this);
-  dataLink_->SetDataSource(value);
-  if (value) value->FreeNotification(this);
-  DataChanged();
-}
-
-QString TdcDBCustomCheckBox::DataField() const { return dataLink_->FieldName(); }
-
-void TdcDBCustomCheckBox::SetDataField(const QString& value) {
-  dataLink_->SetFieldName(value);
-  DataChanged();
-}
-
-TField* TdcDBCustomCheckBox::Field() const { return dataLink_->Field(); }
-bool TdcDBCustomCheckBox::ReadOnly() const { return dataLink_->ReadOnly(); }
-void TdcDBCustomCheckBox::SetReadOnly(bool value) { dataLink_->SetReadOnly(value); }
-
-void TdcDBCustomCheckBox::Notification(TComponent* component, TOperation operation) {
-  TdcCustomCheckBox::Notification(component, operation);
-  if (operation == opRemove && dataLink_ && component == DataSource()) SetDataSource(nullptr);
-}
+TdcDBCustomCheckBox::~TdcDBCustomCheckBox() = default;
 
 TCheckBoxState TdcDBCustomCheckBox::ReadCheckState() const {
   const TField* field = Field();
@@ -358,9 +324,9 @@ void TdcDBCustomCheckBox::DataChanged() {
 
 void TdcDBCustomCheckBox::Toggle() {
   if (DataSource() && !DataField().isEmpty()) {
-    if (!dataLink_->Edit() || !dataLink_->Editing() || !Field()) return;
+    if (!DataLink()->Edit() || !DataLink()->Editing() || !Field()) return;
     TdcCustomCheckBox::Toggle();
-    dataLink_->Modified();
+    DataLink()->Modified();
     SetModified(true);
     return;
   }
@@ -371,21 +337,16 @@ void TdcDBCustomCheckBox::KeyPress(QChar& key) {
   TdcCustomCheckBox::KeyPress(key);
   if (!DataSource()) return;
   if (key == u'\b' || key == u' ') {
-    dataLink_->Edit();
+    DataLink()->Edit();
   } else if (key == QChar(0x1B)) {
-    dataLink_->Reset();
+    binding_.Reset();
     SetModified(false);
   }
 }
 
 // Leaving writes the record; a refusal keeps the focus here.
 void TdcDBCustomCheckBox::CMExit(TMessage& message) {
-  try {
-    if (DataSource()) dataLink_->UpdateRecord();
-  } catch (...) {
-    SetFocus();
-    throw;
-  }
+  binding_.CommitOnExit(this);
   TdcCustomCheckBox::CMExit(message);
 }
 
@@ -394,10 +355,7 @@ namespace {
 // A grid binds its cell controls through these, by name.
 const bool registered = [] {
   RegisterClassInfo<TdcCustomCheckBox, TCustomControl>(QStringLiteral("TdcCustomCheckBox"));
-  RegisterClassInfo<TdcDBCustomCheckBox, TdcCustomCheckBox>(QStringLiteral("TdcDBCustomCheckBox"))
-      .Property(QStringLiteral("DataField"), &TdcDBCustomCheckBox::DataField, &TdcDBCustomCheckBox::SetDataField)
-      .Property(QStringLiteral("DataSource"), &TdcDBCustomCheckBox::DataSource,
-                &TdcDBCustomCheckBox::SetDataSource);
+  RegisterDataAwareClass<TdcDBCustomCheckBox, TdcCustomCheckBox>(QStringLiteral("TdcDBCustomCheckBox"));
   RegisterClassInfo<TdcCheckBox, TdcDBCustomCheckBox>(QStringLiteral("TdcCheckBox"));
   return true;
 }();

@@ -11,12 +11,10 @@
 #include "controls/edit/owner_drawn_button.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/core/custom_control.h"
+#include "platform/ui/db_controls/data_aware_control.h"
 
 #include <memory>
 
-class TDataSource;
-class TField;
-class TFieldDataLink;
 class TImageList;
 class TdcEditFrame;
 
@@ -116,19 +114,10 @@ private:
   bool mouseDown_ = false;
 };
 
-class TdcDBCustomCheckBox : public TdcCustomCheckBox {
+class TdcDBCustomCheckBox : public TDataAwareControl<TdcCustomCheckBox> {
 public:
   explicit TdcDBCustomCheckBox(TComponent* owner);
   ~TdcDBCustomCheckBox() override;
-
-  TDataSource* DataSource() const;
-  void SetDataSource(TDataSource* value);
-  QString DataField() const;
-  void SetDataField(const QString& value);
-  TField* Field() const;
-  bool ReadOnly() const;
-  void SetReadOnly(bool value);
-  TFieldDataLink* DataLink() const { return dataLink_.get(); }
 
   // The state the field's value means.
   TCheckBoxState ReadCheckState() const;
@@ -137,16 +126,15 @@ public:
   void WriteCheckState();
 
   void Toggle() override;
-  void Notification(TComponent* component, TOperation operation) override;
 
 protected:
   TCheckBoxState GetDisplayState() const override { return ReadCheckState(); }
   void DataChanged() override;
+  // Bound without a field shows NullAndBlankState at once.
+  void DataSourceChanged() override { DataChanged(); }
+  void DataFieldChanged() override { DataChanged(); }
   void KeyPress(QChar& key) override;
   void CMExit(TMessage& message) override;
-
-private:
-  std::unique_ptr<TFieldDataLink> dataLink_;
 };
 
 class TdcCheckBox : public TdcDBCustomCheckBox {

@@ -4,8 +4,6 @@
 
 #include "controls/foundation/control_routines.h"
 #include "platform/data/data_link.h"
-#include "platform/data/data_set.h"
-#include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
@@ -416,21 +414,13 @@ void TdcCustomRadioGroup::CMEnabledChanged(TMessage& message) {
 // --- TdcRadioGroup ---
 
 TdcRadioGroup::TdcRadioGroup(TComponent* owner)
-    : TdcCustomRadioGroup(owner),
-      values_(std::make_unique<TStringList>()),
-      dataLink_(std::make_unique<TFieldDataLink>()) {
-  dataLink_->SetControl(this);
-  dataLink_->OnDataChange = [this](TObject*) { DataChange(); };
-  dataLink_->OnUpdateData = [this](TObject*) {
-    if (TField* field = Field()) field->SetText(value_);
-  };
-}
+    : TDataAwareControl(owner, {[this] { DataChange(); },
+                                [this] {
+                                  if (TField* field = Field()) field->SetText(value_);
+                                }}),
+      values_(std::make_unique<TStringList>()) {}
 
-TdcRadioGroup::~TdcRadioGroup() {
-  dataLink_->OnDataChange = nullptr;
-  dataLink_->OnUpdateData = nullptr;
-  dataLink_->SetDataSource(nullptr);
-}
+TdcRadioGroup::~TdcRadioGroup() = default;
 
 TStrings* TdcRadioGroup::Values() const { return values_.get(); }
 
@@ -442,26 +432,6 @@ void TdcRadioGroup::SetValues(TStrings* value) {
 void TdcRadioGroup::ItemsChanged() {
   value_.clear();
   DataChange();
-}
-
-TDataSource* TdcRadioGroup::DataSource() const { return dataLink_->DataSource(); }
-
-void TdcRadioGroup::SetDataSource(TDataSource* value) {
-  if (value == DataSource()) return;
-  if (DataSource()) DataSource()->RemoveFreeNotification(this);
-  dataLink_->SetDataSource(value);
-  if (value) value->FreeNotification(this);
-}
-
-QString TdcRadioGroup::DataField() const { return dataLink_->FieldName(); }
-void TdcRadioGroup::SetDataField(const QString& value) { dataLink_->SetFieldName(value); }
-TField* TdcRadioGroup::Field() const { return dataLink_->Field(); }
-bool TdcRadioGroup::ReadOnly() const { return dataLink_->ReadOnly(); }
-void TdcRadioGroup::SetReadOnly(bool value) { dataLink_->SetReadOnly(value); }
-
-void TdcRadioGroup::Notification(TComponent* component, TOperation operation) {
-  TdcCustomRadioGroup::Notification(component, operation);
-  if (operation == opRemove && dataLink_ && component == DataSource()) SetDataSource(nullptr);
 }
 
 QString TdcRadioGroup::GetItemValue(int index) const {
@@ -478,8 +448,8 @@ QString TdcRadioGroup::GetCaptionForValue(const QString& value) const {
 
 bool TdcRadioGroup::CanModify() {
   if (ReadOnly()) return false;
-  if (!dataLink_->DataSet()) return true;
-  return dataLink_->Edit() && dataLink_->Editing();
+  if (!DataLink()->DataSet()) return true;
+  return DataLink()->Edit() && DataLink()->Editing();
 }
 
 void TdcRadioGroup::DataChange() {
@@ -503,28 +473,22 @@ void TdcRadioGroup::Click() {
   if (settingValue_) return;
   TdcCustomRadioGroup::Click();
   value_ = GetItemValue(ItemIndex());
-  if (dataLink_->Editing()) dataLink_->Modified();
+  if (DataLink()->Editing()) DataLink()->Modified();
 }
 
 void TdcRadioGroup::KeyPress(QChar& key) {
   TdcCustomRadioGroup::KeyPress(key);
   if (!DataSource()) return;
   if (key == u'\b' || key == u' ') {
-    dataLink_->Edit();
+    DataLink()->Edit();
   } else if (key == QChar(0x1B)) {
-    dataLink_->Reset();
+    binding_.Reset();
   }
 }
 
 // Leaving writes the record; a refusal keeps the focus in the group.
 void TdcRadioGroup::CMExit(TMessage& message) {
-  try {
-    if (DataSource()) dataLink_->UpdateRecord();
-  } catch (...) {
-    TWinControl* target = ButtonCount() > 0 ? static_cast<TWinControl*>(Buttons(std::max(ItemIndex(), 0))) : this;
-    if (target->CanFocus()) target->SetFocus();
-    throw;
-  }
+  binding_.CommitOnExit(ButtonCount() > 0 ? static_cast<TWinControl*>(Buttons(std::max(ItemIndex(), 0))) : this);
   TdcCustomRadioGroup::CMExit(message);
 }
 
@@ -533,9 +497,7 @@ namespace {
 // A grid binds its cell controls through these, by name.
 const bool registered = [] {
   RegisterClassInfo<TdcCustomRadioGroup, TCustomControl>(QStringLiteral("TdcCustomRadioGroup"));
-  RegisterClassInfo<TdcRadioGroup, TdcCustomRadioGroup>(QStringLiteral("TdcRadioGroup"))
-      .Property(QStringLiteral("DataField"), &TdcRadioGroup::DataField, &TdcRadioGroup::SetDataField)
-      .Property(QStringLiteral("DataSource"), &TdcRadioGroup::DataSource, &TdcRadioGroup::SetDataSource);
+  RegisterDataAwareClass<TdcRadioGroup, TdcCustomRadioGroup>(QStringLiteral("TdcRadioGroup"));
   return true;
 }();
 

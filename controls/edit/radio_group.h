@@ -8,13 +8,11 @@
 
 #include "controls/edit/owner_drawn_button.h"
 #include "platform/ui/core/custom_control.h"
+#include "platform/ui/db_controls/data_aware_control.h"
 
 #include <memory>
 #include <vector>
 
-class TDataSource;
-class TField;
-class TFieldDataLink;
 class TImageList;
 class TStringList;
 class TStrings;
@@ -176,20 +174,13 @@ private:
   bool wordWrap_ = false;
 };
 
-class TdcRadioGroup : public TdcCustomRadioGroup {
+class TdcRadioGroup : public TDataAwareControl<TdcCustomRadioGroup> {
 public:
   explicit TdcRadioGroup(TComponent* owner);
   ~TdcRadioGroup() override;
 
   TStrings* Values() const;
   void SetValues(TStrings* value);
-  TDataSource* DataSource() const;
-  void SetDataSource(TDataSource* value);
-  QString DataField() const;
-  void SetDataField(const QString& value);
-  TField* Field() const;
-  bool ReadOnly() const;
-  void SetReadOnly(bool value);
 
   // The stored value of item i: its Values line when not empty, else its caption.
   QString GetItemValue(int index) const;
@@ -199,7 +190,6 @@ public:
   const QString& StoredValue() const { return value_; }
 
   bool CanModify() override;
-  void Notification(TComponent* component, TOperation operation) override;
 
 protected:
   void Click() override;
@@ -212,6 +202,5 @@ private:
   void ShowValue(const QString& value);
 
   std::unique_ptr<TStringList> values_;
-  std::unique_ptr<TFieldDataLink> dataLink_;
   QString value_;
 };
