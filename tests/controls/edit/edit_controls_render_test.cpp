@@ -190,6 +190,59 @@ TEST_F(EditControlsRender, MarksComeFromImagesAndAStateWithoutItsImageLeavesTheF
   form_.reset();  // the list goes before the controls
 }
 
+TEST_F(EditControlsRender, TransparentBoxesShowTheirParentUntilFocusedAndGlyphsSitBeforeTheText) {
+  form_->SetColor(clYellow);
+  auto* box = Make<TdcCheckBox>();
+  box->SetColor(clWhite);
+  box->SetCaption(QStringLiteral("兼职"));
+  box->Frame()->SetEnabled(true);
+  box->Frame()->SetTransparent(true);
+  box->Frame()->SetNonFocusTransparentFontColor(clRed);
+  // Blue 8 x 8 glyphs, one per item.
+  QImage strip(16, 8, QImage::Format_RGB32);
+  strip.fill(Qt::blue);
+  TBitmap bitmap;
+  bitmap.SetImage(strip);
+  TImageList glyphs(8, 8);
+  glyphs.Add(&bitmap, nullptr);
+  auto* group = Make<TdcRadioGroup>();
+  group->SetBounds(10, 60, 180, 60);
+  group->SetShowBorder(false);
+  group->SetTransparent(true);
+  group->SetColor(clWhite);
+  group->Items()->SetCommaText(QStringLiteral("在职,离职"));
+  group->SetGlyphImages(&glyphs);
+  auto* elsewhere = Make<TdcCheckBox>();  // holds the focus first
+  elsewhere->SetTop(140);
+  Focus(elsewhere);
+  QImage image = Render(200, 170);
+  Keep(image, "velmora-check-radio-transparent.png");
+
+  const auto colourAt = [&](const QImage& picture, TControl* control, int x, int y) {
+    return picture.pixel(OnForm(control, TRect(x, y, x + 1, y + 1)).topLeft()) & 0xFFFFFF;
+  };
+  const QRgb yellow = ColorToQColor(clYellow).rgb() & 0xFFFFFF, white = 0xFFFFFFu;
+  EXPECT_EQ(colourAt(image, box, box->Width() - 4, 3), yellow);
+  EXPECT_EQ(colourAt(image, group, group->Width() - 3, group->Height() / 2), yellow);
+  TdcRadioButton* first = group->Buttons(0);
+  EXPECT_EQ(colourAt(image, first, first->Width() - 3, 2), yellow);
+  bool redText = false;
+  const QRect textArea = OnForm(box, TRect(box->GetCheckRect().Right, 0, box->Width(), box->Height()));
+  for (int y = textArea.top(); y <= textArea.bottom(); ++y)
+    for (int x = textArea.left(); x <= textArea.right(); ++x) redText |= (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
+  EXPECT_TRUE(redText);
+  const TRect glyph = first->GetGlyphRect(first->Canvas());
+  EXPECT_EQ(glyph.Right + 2, first->GetTextRect(first->Canvas()).Left);
+  EXPECT_EQ(colourAt(image, first, glyph.Left + 3, glyph.Top + 3), 0x0000FFu);
+
+  Focus(box);
+  Focus(first);
+  image = Render(200, 170);
+  EXPECT_EQ(colourAt(image, box, box->Width() - 4, 3), yellow);  // left again
+  EXPECT_EQ(colourAt(image, first, first->Width() - 3, 2), white);
+  form_.reset();  // the list goes before the controls
+}
+
 TEST_F(EditControlsRender, TheMemoDialogShowsTheTextWithItsButtons) {
   TdcMemoDialog dialog(nullptr);
   dialog.Lines()->SetText(QStringLiteral("办公用品入库说明\r\n第二行"));
