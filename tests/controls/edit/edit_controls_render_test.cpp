@@ -8,6 +8,7 @@
 #include "controls/edit/radio_group.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/panel.h"
@@ -241,6 +242,31 @@ TEST_F(EditControlsRender, TransparentBoxesShowTheirParentUntilFocusedAndGlyphsS
   EXPECT_EQ(colourAt(image, box, box->Width() - 4, 3), yellow);  // left again
   EXPECT_EQ(colourAt(image, first, first->Width() - 3, 2), white);
   form_.reset();  // the list goes before the controls
+}
+
+TEST_F(EditControlsRender, TheMouseOverAFramedBoxShowsTheFocusedFrameEvenWhenOnMouseEnterFails) {
+  auto* box = Make<TdcCheckBox>();
+  box->SetCaption(QStringLiteral("兼职"));
+  box->Frame()->SetEnabled(true);
+  box->Frame()->SetMouseEnterSameAsFocus(true);  // focused: all four edges; unfocused: the bottom one
+  auto* failing = Make<TdcCheckBox>();
+  failing->Frame()->SetEnabled(true);
+  failing->Frame()->SetMouseEnterSameAsFocus(true);
+  failing->OnMouseEnter = [](TObject*) { throw Exception(QStringLiteral("no hover")); };
+  auto* elsewhere = Make<TdcCheckBox>();
+  Focus(elsewhere);
+  const auto topEdgeDrawn = [&](TControl* control) {
+    const QImage image = Render(200, 120);
+    const QRect top = OnForm(control, TRect(4, 0, control->Width() - 4, 1));
+    return (image.pixel(top.center()) & 0xFFFFFF) != (ColorToQColor(control->Color()).rgb() & 0xFFFFFF);
+  };
+  EXPECT_FALSE(topEdgeDrawn(box));
+  box->Perform(CM_MOUSEENTER);
+  EXPECT_TRUE(topEdgeDrawn(box));
+  box->Perform(CM_MOUSELEAVE);
+  EXPECT_FALSE(topEdgeDrawn(box));
+  failing->Perform(CM_MOUSEENTER);  // the failure ends the reaction, unseen
+  EXPECT_FALSE(topEdgeDrawn(failing));
 }
 
 TEST_F(EditControlsRender, TheMemoDialogShowsTheTextWithItsButtons) {
