@@ -3,13 +3,13 @@
 // value lists.
 #include "controls/edit/check_box.h"
 
-#include "controls/foundation/edit_frame.h"
+#include "controls/foundation/control_routines.h"
+#include "controls/foundation/published_access.h"
 #include "platform/data/data_link.h"
 #include "platform/data/data_set.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
-#include "platform/ui/core/keys.h"
 #include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/edges.h"
@@ -39,10 +39,7 @@ QStringList CheckBoxValueItems(const QString& list) {
 
 // --- TdcCustomCheckBox ---
 
-TdcCustomCheckBox::TdcCustomCheckBox(TComponent* owner)
-    : TCustomControl(owner),
-      indents_(std::make_unique<TdcWinButtonIndents>([this] { Invalidate(); })),
-      frame_(std::make_unique<TdcEditFrame>(this)) {
+TdcCustomCheckBox::TdcCustomCheckBox(TComponent* owner) : TdcOwnerDrawnButton(owner) {
   SetBounds(Left(), Top(), 97, 17);
   SetTabStop(true);
 }
@@ -114,28 +111,8 @@ void TdcCustomCheckBox::SetNullAndBlankState(TCheckBoxState value) {
   DataChanged();
 }
 
-void TdcCustomCheckBox::SetAlignment(TLeftRight value) {
-  alignment_ = value;
-  Invalidate();
-}
-
-void TdcCustomCheckBox::SetImages(TImageList* value) {
-  ReferToImageList(this, images_, value);
-  Invalidate();
-}
-
-void TdcCustomCheckBox::Notification(TComponent* component, TOperation operation) {
-  TCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == images_) images_ = nullptr;
-}
-
 void TdcCustomCheckBox::SetShowText(bool value) {
   showText_ = value;
-  Invalidate();
-}
-
-void TdcCustomCheckBox::SetShowFocusRect(bool value) {
-  showFocusRect_ = value;
   Invalidate();
 }
 
@@ -147,13 +124,15 @@ void TdcCustomCheckBox::SetCenterTextVertically(bool value) {
 // --- Geometry ---
 
 TRect TdcCustomCheckBox::GetCheckRect() const {
-  const bool imaged = images_ && images_->Count() > 0;
-  const int halfWidth = (imaged ? images_->Width() : kMarkSize) / 2;
-  const int halfHeight = (imaged ? images_->Height() : kMarkSize) / 2;
-  const int reference = CheckOffset() + indents_->ButtonX() + 1;
+  const TImageList* images = Images();
+  const bool imaged = images && images->Count() > 0;
+  const int halfWidth = (imaged ? images->Width() : kMarkSize) / 2;
+  const int halfHeight = (imaged ? images->Height() : kMarkSize) / 2;
+  const int reference =
+      AtLeastForFrame(CheckOffset() + Indents()->ButtonX() + 1 + (ParentIsGrid(this) ? 1 : 0), 3);
   const int centre =
-      alignment_ == taRightJustify ? reference + halfWidth : ClientWidth() - reference - halfWidth - 2;
-  const int middle = Height() / 2 + indents_->ButtonY();
+      Alignment() == taRightJustify ? reference + halfWidth : ClientWidth() - reference - halfWidth - 2;
+  const int middle = Height() / 2 + Indents()->ButtonY();
   return TRect{centre - halfWidth, middle - halfHeight, centre + halfWidth + 1, middle + halfHeight + 1};
 }
 
@@ -163,170 +142,91 @@ QString TdcCustomCheckBox::CaptionText() const { return Text(); }
 // value with DynamicCaption, so that switching states does not move it).
 TRect TdcCustomCheckBox::TextRect(TCanvas* canvas, const QString& measured) const {
   const TRect mark = GetCheckRect();
-  const int offset = indents_->TextX();
-  TRect area = alignment_ == taRightJustify ? TRect{mark.Right + offset + 4, 0, Width(), Height()}
-                                            : TRect{offset + 2, 0, mark.Left, Height()};
+  const int offset = AtLeastForFrame(Indents()->TextX(), 3);
+  TRect area = Alignment() == taRightJustify ? TRect{mark.Right + offset + 4, 0, Width(), Height()}
+                                             : TRect{offset + 2, 0, mark.Left, Height()};
   const TSize size = canvas->TextExtent(measured);
-  const int top = centerTextVertically_ ? (ClientHeight() - size.cy) / 2 + indents_->TextY() : indents_->TextY() + 1;
+  int top = centerTextVertically_ ? (ClientHeight() - size.cy) / 2 + Indents()->TextY() : Indents()->TextY() + 1;
+  if (IsRowLinesFamilyGrid(Parent())) ++top;
   return TRect{area.Left, top, std::min(area.Right, area.Left + size.cx), top + size.cy + 2};
 }
 
 // --- Painting ---
 
+// Inside a focused family grid the box takes the grid's highlight colours.
+bool TdcCustomCheckBox::GridHighlighted() const {
+  return InheritsFromName(Parent(), QStringLiteral("TdcDBGrid")) && Parent()->Focused();
+}
+
 void TdcCustomCheckBox::Paint() {
   TCanvas* canvas = Canvas();
-  const bool focused = Focused();
+  const bool highlighted = GridHighlighted();
+  const bool copy = ControlState() & csPaintCopy;
   TBrush* brush = canvas->Brush();
   brush->SetStyle(bsSolid);
-  brush->SetColor(frame_->Enabled() && !frame_->Transparent() && !focused && frame_->NonFocusColor() != clNone
-                      ? frame_->NonFocusColor()
-                      : Color());
-  canvas->FillRect(ClientRect());
+  brush->SetColor(highlighted ? clHighlight : BackgroundColor());
   const TColor background = brush->Color();
+  if (!PaintsTransparently() && !IsPaintCopyInGrid(this)) canvas->FillRect(ClientRect());
   PaintCheckMark(canvas);
-  if (showText_) {
-    const QString caption = CaptionText();
-    QString measured = caption;
-    if (dynamicCaption_) {
-      const QString unchecked = GetDisplayValueUnchecked();
-      const QString checked = GetDisplayValueChecked();
-      measured = unchecked.size() > checked.size() ? unchecked : checked;
-    }
-    const TRect textRect = TextRect(canvas, measured);
-    if (focused && showFocusRect_ && (!caption.isEmpty() || dynamicCaption_)) {
-      const int measuredWidth = canvas->TextWidth(measured);
-      DrawButtonFocusRect(canvas,
-                          TRect{textRect.Left - 2, std::max(textRect.Top - 2, 0),
-                                std::min(textRect.Right + 2, textRect.Left + measuredWidth + 2), textRect.Bottom + 2},
-                          background);
-    }
-    TColor color = Font()->Color();
-    if (frame_->Enabled() && !focused && frame_->NonFocusFontColor() != clNone) color = frame_->NonFocusFontColor();
-    TRect drawn = textRect;
-    drawn.Right = alignment_ == taLeftJustify ? drawn.Right : Width();
-    DrawButtonCaption(canvas, drawn, caption, DT_SINGLELINE | DT_LEFT, color, Enabled());
+  if (showText_) PaintCaption(canvas, background);
+  if (highlighted && !copy) DrawHighlightFocusRect(canvas, ClientRect());
+  PaintFrame(canvas);
+}
+
+void TdcCustomCheckBox::PaintCaption(TCanvas* canvas, TColor background) {
+  const bool highlighted = GridHighlighted();
+  const bool inGrid = ParentIsGrid(this);
+  const QString caption = CaptionText();
+  QString measured = caption;
+  if (dynamicCaption_) {
+    const QString unchecked = GetDisplayValueUnchecked();
+    const QString checked = GetDisplayValueChecked();
+    measured = unchecked.size() > checked.size() ? unchecked : checked;
   }
-  if (frame_->Enabled()) frame_->PaintWindowFrame(focused, false, canvas);
+  const TRect textRect = TextRect(canvas, measured);
+  const bool copy = ControlState() & csPaintCopy;
+  if (Focused() && ShowFocusRect() && (!caption.isEmpty() || dynamicCaption_) && !copy) {
+    const int measuredWidth = canvas->TextWidth(measured);
+    const TRect focusRect{textRect.Left - 2, inGrid ? textRect.Top - 1 : std::max(textRect.Top - 2, 0),
+                          std::min(textRect.Right + 2, textRect.Left + measuredWidth + 2),
+                          textRect.Bottom + (inGrid ? 1 : 2)};
+    DrawButtonFocusRect(canvas, focusRect, background, highlighted);
+  }
+  TRect drawn = textRect;
+  drawn.Right = Alignment() == taLeftJustify ? drawn.Right : Width();
+  DrawButtonCaption(canvas, drawn, caption, DT_SINGLELINE | DT_LEFT, highlighted ? clHighlightText : CaptionColor(),
+                    Enabled());
 }
 
 void TdcCustomCheckBox::PaintCheckMark(TCanvas* canvas) {
   unsigned flags = DFCS_BUTTONCHECK;
-  const TCheckBoxState shown = (ControlState() & csPaintCopy) ? GetDisplayState() : state_;
+  const bool copy = ControlState() & csPaintCopy;
+  const TCheckBoxState shown = copy ? GetDisplayState() : state_;
   if (shown == cbChecked) flags |= DFCS_CHECKED;
   if (shown == cbGrayed) flags |= DFCS_BUTTON3STATE | DFCS_CHECKED;
-  const bool focused = Focused();
-  if ((mouseDown_ && focused) || (spaceDown_ && focused && GetKeyState(VK_SPACE) < 0)) flags |= DFCS_PUSHED;
+  if (!copy && PushedLook()) flags |= DFCS_PUSHED;
   if (!Enabled()) flags |= DFCS_INACTIVE;
   TRect mark = GetCheckRect();
-  if (images_ && images_->Count() > 0) {
+  TImageList* images = Images();
+  if (images && images->Count() > 0) {
     const int index = shown == cbChecked ? 1 : shown == cbGrayed ? 2 : 0;
-    if (index < images_->Count()) {
-      images_->Draw(canvas, mark.Left, mark.Top, index, Enabled());
+    if (index < images->Count()) {
+      images->Draw(canvas, mark.Left, mark.Top, index, Enabled());
       return;
     }
   }
   canvas->Brush()->SetColor(clBtnFace);
   canvas->FillRect(mark);
   // A list that lacks the state's image leaves the face empty.
-  if (!images_) DrawFrameControl(canvas, mark, DFC_BUTTON, flags);
-}
-
-// --- Input ---
-
-void TdcCustomCheckBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == mbLeft) {
-    if (CanFocus()) SetFocus();
-    mouseDown_ = true;
-    Invalidate();
-  }
-  TCustomControl::MouseDown(button, shift, x, y);
-}
-
-void TdcCustomCheckBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  const bool wasDown = mouseDown_;
-  if (button == mbLeft) mouseDown_ = false;
-  TCustomControl::MouseUp(button, shift, x, y);
-  if (button == mbLeft && wasDown && PtInRect(ClientRect(), TPoint{x, y})) Toggle();
-  Invalidate();
-}
-
-void TdcCustomCheckBox::KeyDown(Word& key, TShiftState shift) {
-  if (key == VK_SPACE) {
-    spaceDown_ = true;
-    Invalidate();
-  }
-  TCustomControl::KeyDown(key, shift);
-}
-
-void TdcCustomCheckBox::KeyUp(Word& key, TShiftState shift) {
-  if (key == VK_SPACE && spaceDown_) {
-    spaceDown_ = false;
-    Toggle();
-  }
-  TCustomControl::KeyUp(key, shift);
-}
-
-void TdcCustomCheckBox::DoEnter() {
-  spaceDown_ = false;
-  TCustomControl::DoEnter();
-  Invalidate();
-}
-
-void TdcCustomCheckBox::DoExit() {
-  TCustomControl::DoExit();
-  Invalidate();
-}
-
-void TdcCustomCheckBox::CMTextChanged(TMessage& message) {
-  TCustomControl::CMTextChanged(message);
-  Invalidate();
-}
-
-void TdcCustomCheckBox::CMEnabledChanged(TMessage& message) {
-  TCustomControl::CMEnabledChanged(message);
-  Invalidate();
+  if (!images) DrawFrameControl(canvas, mark, DFC_BUTTON, flags);
 }
 
 // --- TdcDBCustomCheckBox ---
 
 TdcDBCustomCheckBox::TdcDBCustomCheckBox(TComponent* owner)
-    : TdcCustomCheckBox(owner), dataLink_(std::make_unique<TFieldDataLink>()) {
-  dataLink_->SetControl(this);
-  dataLink_->OnDataChange = [this](TObject*) { DataChanged(); };
-  dataLink_->OnUpdateData = [this](TObject*) { WriteCheckState(); };
-}
+    : TDataAwareControl(owner, {[this] { DataChanged(); }, [this] { WriteCheckState(); }}) {}
 
-TdcDBCustomCheckBox::~TdcDBCustomCheckBox() {
-  dataLink_->OnDataChange = nullptr;
-  dataLink_->OnUpdateData = nullptr;
-  dataLink_->SetDataSource(nullptr);
-}
-
-TDataSource* TdcDBCustomCheckBox::DataSource() const { return dataLink_->DataSource(); }
-
-void TdcDBCustomCheckBox::SetDataSource(TDataSource* value) {
-  if (value == DataSource()) return;
-  if (DataSource()) DataSource()->RemoveFreeNotification(this);
-  dataLink_->SetDataSource(value);
-  if (value) value->FreeNotification(this);
-  DataChanged();
-}
-
-QString TdcDBCustomCheckBox::DataField() const { return dataLink_->FieldName(); }
-
-void TdcDBCustomCheckBox::SetDataField(const QString& value) {
-  dataLink_->SetFieldName(value);
-  DataChanged();
-}
-
-TField* TdcDBCustomCheckBox::Field() const { return dataLink_->Field(); }
-bool TdcDBCustomCheckBox::ReadOnly() const { return dataLink_->ReadOnly(); }
-void TdcDBCustomCheckBox::SetReadOnly(bool value) { dataLink_->SetReadOnly(value); }
-
-void TdcDBCustomCheckBox::Notification(TComponent* component, TOperation operation) {
-  TdcCustomCheckBox::Notification(component, operation);
-  if (operation == opRemove && dataLink_ && component == DataSource()) SetDataSource(nullptr);
-}
+TdcDBCustomCheckBox::~TdcDBCustomCheckBox() = default;
 
 TCheckBoxState TdcDBCustomCheckBox::ReadCheckState() const {
   const TField* field = Field();
@@ -358,34 +258,34 @@ void TdcDBCustomCheckBox::DataChanged() {
 
 void TdcDBCustomCheckBox::Toggle() {
   if (DataSource() && !DataField().isEmpty()) {
-    if (!dataLink_->Edit() || !dataLink_->Editing() || !Field()) return;
+    if (!DataLink()->Edit() || !DataLink()->Editing() || !Field()) return;
     TdcCustomCheckBox::Toggle();
-    dataLink_->Modified();
+    DataLink()->Modified();
     SetModified(true);
     return;
   }
   if (!ReadOnly()) TdcCustomCheckBox::Toggle();
 }
 
+void TdcDBCustomCheckBox::DoEnter() {
+  TdcCustomCheckBox::DoEnter();
+  if (Field()) SetModified(false);
+}
+
 void TdcDBCustomCheckBox::KeyPress(QChar& key) {
   TdcCustomCheckBox::KeyPress(key);
   if (!DataSource()) return;
   if (key == u'\b' || key == u' ') {
-    dataLink_->Edit();
+    DataLink()->Edit();
   } else if (key == QChar(0x1B)) {
-    dataLink_->Reset();
+    binding_.Reset();
     SetModified(false);
   }
 }
 
 // Leaving writes the record; a refusal keeps the focus here.
 void TdcDBCustomCheckBox::CMExit(TMessage& message) {
-  try {
-    if (DataSource()) dataLink_->UpdateRecord();
-  } catch (...) {
-    SetFocus();
-    throw;
-  }
+  binding_.CommitOnExit(this);
   TdcCustomCheckBox::CMExit(message);
 }
 
@@ -394,10 +294,7 @@ namespace {
 // A grid binds its cell controls through these, by name.
 const bool registered = [] {
   RegisterClassInfo<TdcCustomCheckBox, TCustomControl>(QStringLiteral("TdcCustomCheckBox"));
-  RegisterClassInfo<TdcDBCustomCheckBox, TdcCustomCheckBox>(QStringLiteral("TdcDBCustomCheckBox"))
-      .Property(QStringLiteral("DataField"), &TdcDBCustomCheckBox::DataField, &TdcDBCustomCheckBox::SetDataField)
-      .Property(QStringLiteral("DataSource"), &TdcDBCustomCheckBox::DataSource,
-                &TdcDBCustomCheckBox::SetDataSource);
+  RegisterDataAwareClass<TdcDBCustomCheckBox, TdcCustomCheckBox>(QStringLiteral("TdcDBCustomCheckBox"));
   RegisterClassInfo<TdcCheckBox, TdcDBCustomCheckBox>(QStringLiteral("TdcCheckBox"));
   return true;
 }();

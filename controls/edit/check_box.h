@@ -10,17 +10,9 @@
 
 #include "controls/edit/owner_drawn_button.h"
 #include "platform/ui/controls/check_box.h"
-#include "platform/ui/core/custom_control.h"
+#include "platform/ui/db_controls/data_aware_control.h"
 
-#include <memory>
-
-class TDataSource;
-class TField;
-class TFieldDataLink;
-class TImageList;
-class TdcEditFrame;
-
-class TdcCustomCheckBox : public TCustomControl {
+class TdcCustomCheckBox : public TdcOwnerDrawnButton {
 public:
   explicit TdcCustomCheckBox(TComponent* owner);
   ~TdcCustomCheckBox() override;
@@ -52,24 +44,13 @@ public:
   TCheckBoxState NullAndBlankState() const { return nullAndBlankState_; }
   void SetNullAndBlankState(TCheckBoxState value);
 
-  // --- Look ---
-  TLeftRight Alignment() const { return alignment_; }
-  void SetAlignment(TLeftRight value);
-  TdcWinButtonIndents* Indents() const { return indents_.get(); }
-  // Marks drawn from images: 0 unchecked, 1 checked, 2 grayed.
-  TImageList* Images() const { return images_; }
-  void SetImages(TImageList* value);
+  // --- Look (Images: 0 unchecked, 1 checked, 2 grayed) ---
   bool ShowText() const { return showText_; }
   void SetShowText(bool value);
-  bool ShowFocusRect() const { return showFocusRect_; }
-  void SetShowFocusRect(bool value);
   bool CenterTextVertically() const { return centerTextVertically_; }
   void SetCenterTextVertically(bool value);
-  TdcEditFrame* Frame() const { return frame_.get(); }
   // The mark's rectangle in the client area: 13 x 13, or the images' size.
   TRect GetCheckRect() const;
-
-  void Notification(TComponent* component, TOperation operation) override;
 
   // The user changed the value since it was last read (bound boxes).
   bool Modified() const { return modified_; }
@@ -80,55 +61,34 @@ protected:
   virtual void DataChanged() {}
   virtual int CheckOffset() const { return 0; }
   void SetModified(bool value) { modified_ = value; }
+  void Pressed() override { Toggle(); }
   void Paint() override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void KeyDown(Word& key, TShiftState shift) override;
-  void KeyUp(Word& key, TShiftState shift) override;
-  void DoEnter() override;
-  void DoExit() override;
-  void CMTextChanged(TMessage& message) override;
-  void CMEnabledChanged(TMessage& message) override;
 
 private:
   QString CaptionText() const;
   TRect TextRect(TCanvas* canvas, const QString& measured) const;
+  bool GridHighlighted() const;
   void PaintCheckMark(TCanvas* canvas);
+  void PaintCaption(TCanvas* canvas, TColor background);
   void ApplyDynamicCaption();
 
-  std::unique_ptr<TdcWinButtonIndents> indents_;
-  std::unique_ptr<TdcEditFrame> frame_;
-  TImageList* images_ = nullptr;
   QString valueChecked_ = QStringLiteral("True");
   QString valueUnchecked_ = QStringLiteral("False");
   QString displayValueChecked_;
   QString displayValueUnchecked_;
   TCheckBoxState state_ = cbUnchecked;
   TCheckBoxState nullAndBlankState_ = cbUnchecked;
-  TLeftRight alignment_ = taRightJustify;
   bool allowGrayed_ = false;
   bool dynamicCaption_ = false;
   bool showText_ = true;
-  bool showFocusRect_ = true;
   bool centerTextVertically_ = true;
   bool modified_ = false;
-  bool spaceDown_ = false;
-  bool mouseDown_ = false;
 };
 
-class TdcDBCustomCheckBox : public TdcCustomCheckBox {
+class TdcDBCustomCheckBox : public TDataAwareControl<TdcCustomCheckBox> {
 public:
   explicit TdcDBCustomCheckBox(TComponent* owner);
   ~TdcDBCustomCheckBox() override;
-
-  TDataSource* DataSource() const;
-  void SetDataSource(TDataSource* value);
-  QString DataField() const;
-  void SetDataField(const QString& value);
-  TField* Field() const;
-  bool ReadOnly() const;
-  void SetReadOnly(bool value);
-  TFieldDataLink* DataLink() const { return dataLink_.get(); }
 
   // The state the field's value means.
   TCheckBoxState ReadCheckState() const;
@@ -137,16 +97,16 @@ public:
   void WriteCheckState();
 
   void Toggle() override;
-  void Notification(TComponent* component, TOperation operation) override;
 
 protected:
   TCheckBoxState GetDisplayState() const override { return ReadCheckState(); }
   void DataChanged() override;
+  // Bound without a field shows NullAndBlankState at once.
+  void DataSourceChanged() override { DataChanged(); }
+  void DataFieldChanged() override { DataChanged(); }
   void KeyPress(QChar& key) override;
+  void DoEnter() override;
   void CMExit(TMessage& message) override;
-
-private:
-  std::unique_ptr<TFieldDataLink> dataLink_;
 };
 
 class TdcCheckBox : public TdcDBCustomCheckBox {

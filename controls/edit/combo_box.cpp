@@ -211,6 +211,7 @@ void TdcDBCustomComboBox::DropDown() {
   // The list draws its rows itself so that they take the item height.
   list_->SetStyle(lbOwnerDrawFixed);
   list_->SetItemIndex(Text().isEmpty() ? -1 : FindListItem(Text(), 0));
+  list_->ResetSearch();
   PlaceList();
   listOpen_ = true;
   beginEditingPending_ = true;
@@ -401,6 +402,12 @@ void TdcDBCustomComboBox::SelectRowMatchingText() {
 
 void TdcDBCustomComboBox::KeyPress(QChar& key) {
   RefreshList();
+  // The open list of an owner-drawn box searches what is typed into it.
+  if (listOpen_ && IsOwnerDrawStyle() && (key == kBackspace || (key.unicode() >= 32 && key.unicode() <= 255))) {
+    list_->SearchKey(key);
+    key = QChar();
+    return;
+  }
   const QString text = Text();
   const QString candidate = text.left(SelStart()) + key + text.mid(SelStart() + SelLength());
   if (key == kBackspace || key == kCtrlX) {

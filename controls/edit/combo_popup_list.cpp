@@ -59,6 +59,24 @@ void TdcPopupListbox::DrawItem(int index, const TRect& rect, TOwnerDrawState sta
   canvas->LineTo(Width(), y);
 }
 
+void TdcPopupListbox::SearchKey(QChar key) {
+  constexpr double kPauseDays = 1500.0 / (24 * 60 * 60 * 1000);
+  const TDateTime now = Now();
+  if (now - lastSearchKey_ > kPauseDays) searchText_.clear();
+  lastSearchKey_ = now;
+  if (key == u'\b')
+    searchText_.chop(1);
+  else
+    searchText_ += key;
+  const int count = RowCount();
+  int found = -1;
+  for (int n = 0; n < count && found < 0 && !searchText_.isEmpty(); ++n) {
+    const int row = (mruRows_ + n) % count;
+    if (Row(row).startsWith(searchText_.left(255), Qt::CaseInsensitive)) found = row;
+  }
+  SetItemIndex(found);
+}
+
 void TdcPopupListbox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomListBox::MouseUp(button, shift, x, y);
   if (button == mbLeft) combo_->CloseUp(true);

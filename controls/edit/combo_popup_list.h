@@ -3,7 +3,11 @@
 // it closes the drop-down accepting.
 #pragma once
 
+#include "platform/rtl/date_time.h"
 #include "platform/ui/controls/list_box.h"
+
+#include <QtCore/QChar>
+#include <QtCore/QString>
 
 class TdcDBCustomComboBox;
 
@@ -16,6 +20,12 @@ public:
   void SetMRURows(int value) { mruRows_ = value; }
   int RowCount() const;
   QString Row(int index) const;
+  // A character typed into an owner-drawn list, or Backspace: the search
+  // text takes it (a pause of more than 1500 ms starts it afresh) and the
+  // first row beginning with it (case-blind) after the MRU rows, wrapping,
+  // is selected; none when no row does.
+  void SearchKey(QChar key);
+  void ResetSearch() { searchText_.clear(); }
 
 protected:
   void CreateParams(TCreateParams& params) override;
@@ -25,4 +35,6 @@ protected:
 private:
   TdcDBCustomComboBox* combo_;
   int mruRows_ = 0;
+  QString searchText_;
+  TDateTime lastSearchKey_ = 0;
 };

@@ -71,28 +71,17 @@ void TdcDTInterval::Assign(TPersistent* source) {
 }
 
 TdcDBCustomDateTimePicker::TdcDBCustomDateTimePicker(TComponent* owner)
-    : TdcCustomMaskEdit(owner),
-      dataLink_(std::make_unique<TFieldDataLink>()),
+    : TDataAwareControl(owner, {[this] { DataChange(); }, [this] { UpdateData(); }}),
       interval_(std::make_unique<TdcDTInterval>()),
       calendarAttributes_(std::make_unique<TdcCalendarOptions>()) {
   SetControlStyle(ControlStyle() | csReplicatable);
   epoch_ = GlobalIntl()->DefaultEpochYear();
-  dataLink_->SetControl(this);
-  dataLink_->OnDataChange = [this](TObject*) { DataChange(); };
-  dataLink_->OnUpdateData = [this](TObject*) { UpdateData(); };
-  dataLink_->OnFocusControl = [this](TObject*) {
-    if (CanFocus()) SetFocus();
-  };
   CreateButton();
   // Keys never reach the line edit as text: every change goes through the parts.
   TCustomEdit::SetReadOnly(true);
 }
 
-TdcDBCustomDateTimePicker::~TdcDBCustomDateTimePicker() {
-  dataLink_->OnDataChange = nullptr;
-  dataLink_->OnUpdateData = nullptr;
-  dataLink_->SetDataSource(nullptr);
-}
+TdcDBCustomDateTimePicker::~TdcDBCustomDateTimePicker() = default;
 
 // --- Kinds and formats ---
 
@@ -317,34 +306,12 @@ void TdcDBCustomDateTimePicker::Clear() {
 
 // --- Binding ---
 
-TDataSource* TdcDBCustomDateTimePicker::DataSource() const { return dataLink_->DataSource(); }
-
-void TdcDBCustomDateTimePicker::SetDataSource(TDataSource* value) {
-  if (value == DataSource()) return;
-  if (DataSource()) DataSource()->RemoveFreeNotification(this);
-  dataLink_->SetDataSource(value);
-  if (value)
-    value->FreeNotification(this);
-  else
-    unboundDataType_ = dcDTEdtDateTime;
+void TdcDBCustomDateTimePicker::DataSourceChanged() {
+  if (!DataSource()) unboundDataType_ = dcDTEdtDateTime;
 }
 
-QString TdcDBCustomDateTimePicker::DataField() const { return dataLink_->FieldName(); }
-
-void TdcDBCustomDateTimePicker::SetDataField(const QString& value) {
-  if (value.isEmpty()) unboundDataType_ = dcDTEdtDateTime;
-  dataLink_->SetFieldName(value);
-}
-
-TField* TdcDBCustomDateTimePicker::Field() const { return dataLink_->Field(); }
-
-bool TdcDBCustomDateTimePicker::ReadOnly() const { return dataLink_->ReadOnly(); }
-
-void TdcDBCustomDateTimePicker::SetReadOnly(bool value) { dataLink_->SetReadOnly(value); }
-
-void TdcDBCustomDateTimePicker::Notification(TComponent* component, TOperation operation) {
-  TdcCustomMaskEdit::Notification(component, operation);
-  if (operation == opRemove && dataLink_ && component == DataSource()) SetDataSource(nullptr);
+void TdcDBCustomDateTimePicker::DataFieldChanged() {
+  if (DataField().isEmpty()) unboundDataType_ = dcDTEdtDateTime;
 }
 
 bool TdcDBCustomDateTimePicker::CanEdit() const {
@@ -368,14 +335,14 @@ bool TdcDBCustomDateTimePicker::IsFieldEditing() const {
 }
 
 void TdcDBCustomDateTimePicker::StartEdit() {
-  if (Field() && CanEdit()) dataLink_->Edit();
+  if (Field() && CanEdit()) DataLink()->Edit();
 }
 
 void TdcDBCustomDateTimePicker::MarkModified(bool value) {
   if (value) {
     const TField* field = Field();
     if (field && field->ReadOnly()) return;
-    dataLink_->Modified();
+    DataLink()->Modified();
   }
   SetModified(value);
 }
@@ -416,7 +383,7 @@ void TdcDBCustomDateTimePicker::ApplyPendingValue() {
 void TdcDBCustomDateTimePicker::UpdateData() {
   TField* field = Field();
   if (!field || ReadOnly() || !Modified()) return;
-  if (!dataLink_->Editing() && !IsCalcOrLookupField(field)) return;
+  if (!DataLink()->Editing() && !IsCalcOrLookupField(field)) return;
   ApplyPendingValue();
   TDateTime value = value_;
   if (HasNoTimeOfDay()) {
@@ -438,7 +405,7 @@ void TdcDBCustomDateTimePicker::UpdateData() {
 
 void TdcDBCustomDateTimePicker::Reset() {
   if (Field())
-    dataLink_->Reset();
+    DataLink()->Reset();
   else
     SetDateTime(valueOnEntry_);
   SetModified(false);
@@ -448,7 +415,7 @@ void TdcDBCustomDateTimePicker::Reset() {
 void TdcDBCustomDateTimePicker::Change() {
   if (setByCalendar_) SetModified(true);
   TdcCustomMaskEdit::Change();
-  if (Modified()) dataLink_->Modified();
+  if (Modified()) DataLink()->Modified();
   if (Text().isEmpty()) value_ = IsTimeOnly() ? std::trunc(value_) : TimeOf(value_);
 }
 
@@ -488,7 +455,7 @@ void TdcDBCustomDateTimePicker::SetFocusedFlag(bool value) {
   if (value == focused_) return;
   focused_ = value;
   if (fieldAlignment_ != taLeftJustify) Invalidate();
-  if (Field()) dataLink_->Reset();
+  if (Field()) DataLink()->Reset();
 }
 
 void TdcDBCustomDateTimePicker::CMEnter(TMessage& message) {
@@ -517,7 +484,7 @@ void TdcDBCustomDateTimePicker::CMExit(TMessage& message) {
   if (Modified()) {
     const bool wasModified = Modified();
     try {
-      dataLink_->UpdateRecord();
+      DataLink()->UpdateRecord();
     } catch (...) {
       SelectCurrentPart();
       if (CanFocus()) SetFocus();
@@ -537,7 +504,7 @@ void TdcDBCustomDateTimePicker::CMExit(TMessage& message) {
 void TdcDBCustomDateTimePicker::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case CM_GETDATALINK:
-      message.Result = reinterpret_cast<LRESULT>(dataLink_.get());
+      message.Result = reinterpret_cast<LRESULT>(DataLink());
       return;
     case kDestroyCalendarMessage:
       if (!focused_) FreeCalendar();

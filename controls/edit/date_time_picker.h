@@ -21,15 +21,13 @@
 #include "controls/foundation/custom_mask_edit.h"
 #include "platform/data/alignment.h"
 #include "platform/ui/controls/date_time_picker.h"
+#include "platform/ui/db_controls/data_aware_control.h"
 
 #include <memory>
 
 class QObject;
 class TBitmap;
 class TCanvas;
-class TDataSource;
-class TField;
-class TFieldDataLink;
 class TdcButtonEffects;
 class TdcComboButton;
 class TdcMonthCalendar;
@@ -53,7 +51,7 @@ private:
   bool roundMinutes_ = false;
 };
 
-class TdcDBCustomDateTimePicker : public TdcCustomMaskEdit {
+class TdcDBCustomDateTimePicker : public TDataAwareControl<TdcCustomMaskEdit> {
 public:
   explicit TdcDBCustomDateTimePicker(TComponent* owner);
   ~TdcDBCustomDateTimePicker() override;
@@ -83,15 +81,9 @@ public:
   void Clear();
 
   // --- Binding ---
-  TDataSource* DataSource() const;
-  // Clearing it makes the picker a date-time picker again.
-  void SetDataSource(TDataSource* value);
-  QString DataField() const;
-  void SetDataField(const QString& value);
-  TField* Field() const;
-  TFieldDataLink* DataLink() const { return dataLink_.get(); }
-  bool ReadOnly() const;
-  void SetReadOnly(bool value);
+  // DataSource, DataField, Field, ReadOnly and DataLink come with the
+  // binding; clearing DataSource or DataField makes the picker a date-time
+  // picker again.
   // Sets Modified; True also tells the data link (not for a read-only field).
   void MarkModified(bool value);
 
@@ -167,12 +159,13 @@ public:
   TNotifyEvent OnDropDown;
   TCalcBoldDayEvent OnCalcBoldDay;
 
-  void Notification(TComponent* component, TOperation operation) override;
   void Dispatch(TMessage& message) override;
   void Invalidate() override;
   void SetEnabled(bool value) override;
 
 protected:
+  void DataSourceChanged() override;
+  void DataFieldChanged() override;
   // Draws the button face; false leaves it to the combo button's glyph.
   virtual bool DrawButton(TCanvas* canvas, const TRect& rect, bool mouseOver);
   void SetEditRect() override;
@@ -263,7 +256,6 @@ private:
   void CalendarChanged();
   void FreeCalendar();
 
-  std::unique_ptr<TFieldDataLink> dataLink_;
   std::unique_ptr<TdcDTInterval> interval_;
   std::unique_ptr<TdcCalendarOptions> calendarAttributes_;
   std::unique_ptr<ButtonLook> buttonEffects_;

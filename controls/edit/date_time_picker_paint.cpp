@@ -149,8 +149,8 @@ void TdcDBCustomDateTimePicker::SetEditRect() {
   TdcCustomMaskEdit::SetEditRect();
   auto* line = HandleAllocated() ? qobject_cast<QLineEdit*>(Handle()) : nullptr;
   if (!line || !buttonHost_) return;
-  // Top-aligned like the text the picker paints while unfocused.
-  line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Placed like the text the picker paints while unfocused.
+  line->setAlignment(Qt::AlignLeft | VerticalTextAlignment());
   QMargins margins = line->textMargins();
   margins.setRight(ButtonShowing() ? buttonHost_->Width() + 1 : 0);
   line->setTextMargins(margins);
@@ -248,7 +248,7 @@ void TdcDBCustomDateTimePicker::PaintText(TCanvas* canvas) {
   InflateRect(textRect, -1, -1);
   const unsigned flags = copyInGrid || (transparent && !focused_) ? unsigned(ctfNoFill) : 0u;
   brush->SetColor(Color());
-  DrawCellText(canvas, textRect, left - 1, top - 1, text, taLeftJustify, flags);
+  DrawCellText(canvas, textRect, left - 1, PaintedTextY(canvas, textRect, text, top - 1), text, taLeftJustify, flags);
   if (framed) DrawEditFrameEdges(this, frame, canvas, focused_ || hoverFrame_);
 }
 

@@ -3,9 +3,8 @@
 #include "controls/edit/radio_group.h"
 
 #include "controls/foundation/control_routines.h"
+#include "controls/foundation/published_access.h"
 #include "platform/data/data_link.h"
-#include "platform/data/data_set.h"
-#include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
@@ -30,8 +29,7 @@ constexpr unsigned kPassFocusMessage = WM_USER + 0x2D2;
 
 // --- TdcCustomRadioButton ---
 
-TdcCustomRadioButton::TdcCustomRadioButton(TComponent* owner)
-    : TCustomControl(owner), indents_(std::make_unique<TdcWinButtonIndents>([this] { Invalidate(); })) {
+TdcCustomRadioButton::TdcCustomRadioButton(TComponent* owner) : TdcOwnerDrawnButton(owner) {
   SetBounds(Left(), Top(), 113, 17);
 }
 
@@ -49,133 +47,94 @@ void TdcCustomRadioButton::SetChecked(bool value) {
   Invalidate();
 }
 
-void TdcCustomRadioButton::SetAlignment(TLeftRight value) {
-  alignment_ = value;
-  Invalidate();
-}
-
-void TdcCustomRadioButton::SetShowFocusRect(bool value) {
-  showFocusRect_ = value;
-  Invalidate();
-}
-
 void TdcCustomRadioButton::SetWordWrap(bool value) {
   wordWrap_ = value;
   Invalidate();
 }
 
-void TdcCustomRadioButton::SetImages(TImageList* value) {
-  ReferToImageList(this, images_, value);
+void TdcCustomRadioButton::SetGlyphImages(TImageList* value) {
+  ReferToImageList(this, glyphImages_, value);
   Invalidate();
 }
 
 void TdcCustomRadioButton::Notification(TComponent* component, TOperation operation) {
-  TCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == images_) images_ = nullptr;
+  TdcOwnerDrawnButton::Notification(component, operation);
+  if (operation == opRemove && component == glyphImages_) glyphImages_ = nullptr;
 }
 
+bool TdcCustomRadioButton::HasGlyph() const { return glyphImages_ && GlyphIndex() < glyphImages_->Count(); }
+
 TRect TdcCustomRadioButton::GetCheckRect() const {
-  const bool imaged = images_ && images_->Count() > 0;
-  const int halfWidth = (imaged ? images_->Width() : kMarkSize) / 2;
-  const int halfHeight = (imaged ? images_->Height() : kMarkSize) / 2;
-  const int x = indents_->ButtonX();
-  const int centre = alignment_ == taRightJustify ? x + halfWidth : ClientWidth() - x - halfWidth - 2;
-  const int middle = Height() / 2 + indents_->ButtonY();
+  const TImageList* images = Images();
+  const bool imaged = images && images->Count() > 0;
+  const int halfWidth = (imaged ? images->Width() : kMarkSize) / 2;
+  const int halfHeight = (imaged ? images->Height() : kMarkSize) / 2;
+  const int x = AtLeastForFrame(Indents()->ButtonX(), 1);
+  const int centre = Alignment() == taRightJustify ? x + halfWidth : ClientWidth() - x - halfWidth - 2;
+  const int middle = Height() / 2 + Indents()->ButtonY();
   return TRect{centre - halfWidth, middle - halfHeight, centre + halfWidth + 1, middle + halfHeight + 1};
 }
 
 TRect TdcCustomRadioButton::GetTextRect(TCanvas* canvas) const {
   const TRect mark = GetCheckRect();
-  const int offset = indents_->TextX();
-  TRect rect = alignment_ == taRightJustify ? TRect{mark.Right + offset + 2, 0, Width(), Height()}
-                                            : TRect{offset + 2, 0, mark.Left, Height()};
+  const int offset = Indents()->TextX();
+  TRect rect = Alignment() == taRightJustify ? TRect{mark.Right + offset + 2, 0, Width(), Height()}
+                                             : TRect{offset + 2, 0, mark.Left, Height()};
+  if (glyphImages_) rect.Left += glyphImages_->Width() + 2;
   TRect measured = rect;
   canvas->DrawText(Text(), measured, DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE));
   const int height = measured.Height();
-  rect.Top = (ClientHeight() - height) / 2 + indents_->TextY();
+  rect.Top = (ClientHeight() - height) / 2 + Indents()->TextY();
   rect.Bottom = rect.Top + height + 2;
   rect.Right = std::min(rect.Right, rect.Left + measured.Width());
   return rect;
 }
 
+TRect TdcCustomRadioButton::GetGlyphRect(TCanvas* canvas) const {
+  if (!glyphImages_) return TRect{};
+  const int width = glyphImages_->Width(), height = glyphImages_->Height();
+  const int left = GetTextRect(canvas).Left - width - 2;
+  const int top = (ClientHeight() - height) / 2;
+  return TRect{left, top, left + width, top + height};
+}
+
 void TdcCustomRadioButton::Paint() {
   TCanvas* canvas = Canvas();
+  const bool copy = ControlState() & csPaintCopy;
   TBrush* brush = canvas->Brush();
   brush->SetStyle(bsSolid);
-  brush->SetColor(Color());
-  canvas->FillRect(ClientRect());
+  brush->SetColor(BackgroundColor());
+  const TColor background = brush->Color();
+  if (!PaintsTransparently() && !copy) canvas->FillRect(ClientRect());
   unsigned flags = DFCS_BUTTONRADIO;
   if (checked_) flags |= DFCS_CHECKED;
-  const bool focused = Focused();
-  if ((mouseDown_ && focused) || (spaceDown_ && focused && GetKeyState(VK_SPACE) < 0)) flags |= DFCS_PUSHED;
+  if (!copy && PushedLook()) flags |= DFCS_PUSHED;
   if (!Enabled()) flags |= DFCS_INACTIVE;
   TRect mark = GetCheckRect();
   const int image = checked_ ? 1 : 0;
-  if (images_ && image < images_->Count())
-    images_->Draw(canvas, mark.Left, mark.Top, image, Enabled());
+  if (TImageList* images = Images(); images && image < images->Count())
+    images->Draw(canvas, mark.Left, mark.Top, image, Enabled());
   else
     DrawFrameControl(canvas, mark, DFC_BUTTON, flags);
-  if (!ShowsText() || Text().isEmpty()) return;
+  const TRect glyph = GetGlyphRect(canvas);
+  if (HasGlyph()) glyphImages_->Draw(canvas, glyph.Left, glyph.Top, GlyphIndex(), Enabled());
+  const bool text = ShowsText() && !Text().isEmpty();
   const TRect textRect = GetTextRect(canvas);
-  if (focused && showFocusRect_)
-    DrawButtonFocusRect(canvas, TRect{textRect.Left - 2, textRect.Top - 2, textRect.Right + 2, textRect.Bottom + 2},
-                        Color());
-  const bool enabled = Enabled() && (!Parent() || Parent()->Enabled());
-  DrawButtonCaption(canvas, textRect, Text(), wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE, Font()->Color(), enabled);
+  if (Focused() && ShowFocusRect() && !copy && (text || glyphImages_)) {
+    const TRect around = text ? TRect{textRect.Left - 2, textRect.Top - 2, textRect.Right + 2, textRect.Bottom + 2}
+                              : glyph;
+    DrawButtonFocusRect(canvas, around, background);
+  }
+  if (text) {
+    const bool enabled = Enabled() && (!Parent() || Parent()->Enabled());
+    DrawButtonCaption(canvas, textRect, Text(), wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE, CaptionColor(), enabled);
+  }
+  PaintFrame(canvas);
 }
 
-void TdcCustomRadioButton::UserChecks() {
+void TdcCustomRadioButton::Pressed() {
   SetChecked(true);
   Click();
-}
-
-void TdcCustomRadioButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == mbLeft) {
-    if (CanFocus()) SetFocus();
-    mouseDown_ = true;
-    Invalidate();
-  }
-  TCustomControl::MouseDown(button, shift, x, y);
-}
-
-void TdcCustomRadioButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  const bool wasDown = mouseDown_;
-  if (button == mbLeft) mouseDown_ = false;
-  TCustomControl::MouseUp(button, shift, x, y);
-  if (button == mbLeft && wasDown && PtInRect(ClientRect(), TPoint{x, y})) UserChecks();
-  Invalidate();
-}
-
-void TdcCustomRadioButton::KeyDown(Word& key, TShiftState shift) {
-  if (key == VK_SPACE) {
-    spaceDown_ = true;
-    Invalidate();
-  }
-  TCustomControl::KeyDown(key, shift);
-}
-
-void TdcCustomRadioButton::KeyUp(Word& key, TShiftState shift) {
-  if (key == VK_SPACE && spaceDown_) {
-    spaceDown_ = false;
-    UserChecks();
-  }
-  TCustomControl::KeyUp(key, shift);
-}
-
-void TdcCustomRadioButton::DoEnter() {
-  spaceDown_ = false;
-  TCustomControl::DoEnter();
-  Invalidate();
-}
-
-void TdcCustomRadioButton::DoExit() {
-  TCustomControl::DoExit();
-  Invalidate();
-}
-
-void TdcCustomRadioButton::CMTextChanged(TMessage& message) {
-  TCustomControl::CMTextChanged(message);
-  Invalidate();
 }
 
 // --- TGroupButton ---
@@ -190,7 +149,7 @@ TGroupButton::TGroupButton(TdcCustomRadioGroup* group, int index)
 
 bool TGroupButton::ShowsText() const { return group_->ShowText(); }
 
-void TGroupButton::UserChecks() {
+void TGroupButton::Pressed() {
   if (!group_->CanModify()) return;
   group_->ButtonChosen(index_);
 }
@@ -220,10 +179,19 @@ void TGroupButton::KeyPress(QChar& key) {
 
 // --- TdcCustomRadioGroup ---
 
+TdcRGEditFrame::TdcRGEditFrame(TComponent* owner) : TdcEditFrame(owner) {
+  SetFocusBorders({});
+  SetNonFocusBorders({});
+}
+
 TdcCustomRadioGroup::TdcCustomRadioGroup(TComponent* owner)
     : TCustomControl(owner),
       items_(std::make_unique<TStringList>()),
-      indents_(std::make_unique<TdcWinButtonIndents>([this] { ArrangeButtons(); })) {
+      indents_(std::make_unique<TdcWinButtonIndents>([this] { ArrangeButtons(); })),
+      frame_(std::make_unique<TdcEditFrame>(this)),
+      buttonFrame_(std::make_unique<TdcRGEditFrame>(this)) {
+  // Paint fills the background itself, or leaves it out to show the parent.
+  SetControlStyle(ControlStyle() | csOpaque);
   SetBounds(Left(), Top(), 185, 105);
   SetTabStop(true);
   items_->SetOnChange([this](TObject*) { UpdateButtons(); });
@@ -270,9 +238,37 @@ void TdcCustomRadioGroup::SetImages(TImageList* value) {
   ArrangeButtons();
 }
 
+void TdcCustomRadioGroup::SetGlyphImages(TImageList* value) {
+  ReferToImageList(this, glyphImages_, value);
+  ArrangeButtons();
+}
+
+void TdcCustomRadioGroup::SetTransparent(bool value) {
+  transparent_ = value;
+  ArrangeButtons();
+  Invalidate();
+}
+
+void TdcCustomRadioGroup::SetTransparentActiveItem(bool value) {
+  transparentActiveItem_ = value;
+  ArrangeButtons();
+}
+
+bool TdcCustomRadioGroup::FocusInside() const {
+  return Focused() || std::any_of(buttons_.begin(), buttons_.end(), [](TGroupButton* b) { return b->Focused(); });
+}
+
+bool TdcCustomRadioGroup::IsTransparent() const {
+  const bool transparentBox =
+      transparent_ && !InheritsFromName(Parent(), QStringLiteral("TCustomGrid")) && !::IsDesigning(this);
+  return transparentBox || (frame_->Enabled() && frame_->Transparent() && !FocusInside());
+}
+
 void TdcCustomRadioGroup::Notification(TComponent* component, TOperation operation) {
   TCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == images_) images_ = nullptr;
+  if (operation != opRemove) return;
+  if (component == images_) images_ = nullptr;
+  if (component == glyphImages_) glyphImages_ = nullptr;
 }
 
 void TdcCustomRadioGroup::SetAlignment(TLeftRight value) {
@@ -301,12 +297,22 @@ void TdcCustomRadioGroup::UpdateButtons() {
   ItemsChanged();
 }
 
+// A transparent group, or one in a grid, gives its buttons an enabled
+// frame, transparent unless they sit in a grid.
 void TdcCustomRadioGroup::ApplyButtonLook(TdcRadioButton* button) const {
+  TdcEditFrame* frame = button->Frame();
+  frame->AssignFrame(buttonFrame_.get(), true);
+  if (ParentIsGrid(this) || transparent_) {
+    frame->SetEnabled(true);
+    frame->SetTransparent(!ParentIsGrid(button));
+  }
+  button->SetAlwaysTransparent(transparentActiveItem_ && transparent_);
   button->SetWordWrap(wordWrap_);
   button->SetAlignment(alignment_);
   button->SetShowFocusRect(showFocusRect_);
   button->Indents()->Assign(indents_.get());
   button->SetImages(images_);
+  button->SetGlyphImages(glyphImages_);
   button->SetColor(Color());
   button->SetFont(Font());
 }
@@ -315,25 +321,29 @@ void TdcCustomRadioGroup::ArrangeButtons() {
   const int count = ButtonCount();
   if (count == 0) return;
   const bool border = HasBorder();
+  const bool framed = frame_->Enabled();
+  const bool buttonsFramed = buttonFrame_->Enabled();
   const int rows = (count + columns_ - 1) / columns_;
-  const int usable = Width() - (border ? 7 : 0) - 4;
-  const int columnWidth = noSpacing_ ? usable / columns_ : (usable - 1) / columns_ - 1;
+  const int usable = Width() - (border ? 7 : 0) - (buttonsFramed ? 0 : 4);
+  const int columnWidth =
+      noSpacing_ ? (usable - (framed ? 2 : 0)) / columns_ : (usable - 1) / columns_ - 1 - (framed ? 2 : 0);
   const int textHeight = Canvas()->TextHeight(QStringLiteral("0"));
   int height = 0, topMargin = 2;
   if (border) {
     height = Height() - 5 - (showGroupCaption_ ? textHeight : 0);
     topMargin = (height % rows) / 2 + (showGroupCaption_ ? textHeight + 1 : 2);
   } else {
-    height = Height() - (noSpacing_ ? 0 : 3);
+    height = Height() - (noSpacing_ ? 0 : 3) - (framed ? 2 : 0);
   }
   const int rowHeight = height / rows;
   for (int i = 0; i < count; ++i) {
     TGroupButton* button = buttons_[static_cast<size_t>(i)];
+    ApplyButtonLook(button);
     const int column = i / rows, row = i % rows;
-    const int left = column * columnWidth + 9 - (border ? 0 : 4);
+    int left = column * columnWidth + 9 - (border ? 0 : 4) - (buttonsFramed ? 4 : 0);
+    if (!border && button->Frame()->Enabled()) ++left;
     const int width = noSpacing_ && column == columns_ - 1 ? usable - (columns_ - 1) * columnWidth : columnWidth;
     const int buttonHeight = noSpacing_ && row == rows - 1 ? height - (rows - 1) * rowHeight : rowHeight;
-    ApplyButtonLook(button);
     button->SetBounds(left, row * rowHeight + topMargin, width, buttonHeight);
     button->SetVisible(true);
   }
@@ -353,9 +363,15 @@ void TdcCustomRadioGroup::Changed() {
 void TdcCustomRadioGroup::Paint() {
   TCanvas* canvas = Canvas();
   TBrush* brush = canvas->Brush();
-  brush->SetColor(Color());
-  canvas->FillRect(ClientRect());
-  if (!HasBorder() || Text().isEmpty()) return;
+  const bool focused = FocusInside();
+  const bool opaqueFrame = frame_->Enabled() && !frame_->Transparent();
+  brush->SetColor(opaqueFrame && !focused && frame_->NonFocusColor() != clNone ? frame_->NonFocusColor() : Color());
+  if (!IsTransparent()) canvas->FillRect(ClientRect());
+  if (!HasBorder()) {
+    if (frame_->Enabled()) DrawEditFrameEdges(this, frame_.get(), canvas, focused);
+    return;
+  }
+  if (Text().isEmpty()) return;
   canvas->SetFont(Font());
   const int captionHeight = showGroupCaption_ ? canvas->TextHeight(QStringLiteral("0")) : 2;
   const int top = captionHeight / 2 - 1;
@@ -416,21 +432,13 @@ void TdcCustomRadioGroup::CMEnabledChanged(TMessage& message) {
 // --- TdcRadioGroup ---
 
 TdcRadioGroup::TdcRadioGroup(TComponent* owner)
-    : TdcCustomRadioGroup(owner),
-      values_(std::make_unique<TStringList>()),
-      dataLink_(std::make_unique<TFieldDataLink>()) {
-  dataLink_->SetControl(this);
-  dataLink_->OnDataChange = [this](TObject*) { DataChange(); };
-  dataLink_->OnUpdateData = [this](TObject*) {
-    if (TField* field = Field()) field->SetText(value_);
-  };
-}
+    : TDataAwareControl(owner, {[this] { DataChange(); },
+                                [this] {
+                                  if (TField* field = Field()) field->SetText(value_);
+                                }}),
+      values_(std::make_unique<TStringList>()) {}
 
-TdcRadioGroup::~TdcRadioGroup() {
-  dataLink_->OnDataChange = nullptr;
-  dataLink_->OnUpdateData = nullptr;
-  dataLink_->SetDataSource(nullptr);
-}
+TdcRadioGroup::~TdcRadioGroup() = default;
 
 TStrings* TdcRadioGroup::Values() const { return values_.get(); }
 
@@ -442,26 +450,6 @@ void TdcRadioGroup::SetValues(TStrings* value) {
 void TdcRadioGroup::ItemsChanged() {
   value_.clear();
   DataChange();
-}
-
-TDataSource* TdcRadioGroup::DataSource() const { return dataLink_->DataSource(); }
-
-void TdcRadioGroup::SetDataSource(TDataSource* value) {
-  if (value == DataSource()) return;
-  if (DataSource()) DataSource()->RemoveFreeNotification(this);
-  dataLink_->SetDataSource(value);
-  if (value) value->FreeNotification(this);
-}
-
-QString TdcRadioGroup::DataField() const { return dataLink_->FieldName(); }
-void TdcRadioGroup::SetDataField(const QString& value) { dataLink_->SetFieldName(value); }
-TField* TdcRadioGroup::Field() const { return dataLink_->Field(); }
-bool TdcRadioGroup::ReadOnly() const { return dataLink_->ReadOnly(); }
-void TdcRadioGroup::SetReadOnly(bool value) { dataLink_->SetReadOnly(value); }
-
-void TdcRadioGroup::Notification(TComponent* component, TOperation operation) {
-  TdcCustomRadioGroup::Notification(component, operation);
-  if (operation == opRemove && dataLink_ && component == DataSource()) SetDataSource(nullptr);
 }
 
 QString TdcRadioGroup::GetItemValue(int index) const {
@@ -478,8 +466,8 @@ QString TdcRadioGroup::GetCaptionForValue(const QString& value) const {
 
 bool TdcRadioGroup::CanModify() {
   if (ReadOnly()) return false;
-  if (!dataLink_->DataSet()) return true;
-  return dataLink_->Edit() && dataLink_->Editing();
+  if (!DataLink()->DataSet()) return true;
+  return DataLink()->Edit() && DataLink()->Editing();
 }
 
 void TdcRadioGroup::DataChange() {
@@ -503,28 +491,22 @@ void TdcRadioGroup::Click() {
   if (settingValue_) return;
   TdcCustomRadioGroup::Click();
   value_ = GetItemValue(ItemIndex());
-  if (dataLink_->Editing()) dataLink_->Modified();
+  if (DataLink()->Editing()) DataLink()->Modified();
 }
 
 void TdcRadioGroup::KeyPress(QChar& key) {
   TdcCustomRadioGroup::KeyPress(key);
   if (!DataSource()) return;
   if (key == u'\b' || key == u' ') {
-    dataLink_->Edit();
+    DataLink()->Edit();
   } else if (key == QChar(0x1B)) {
-    dataLink_->Reset();
+    binding_.Reset();
   }
 }
 
 // Leaving writes the record; a refusal keeps the focus in the group.
 void TdcRadioGroup::CMExit(TMessage& message) {
-  try {
-    if (DataSource()) dataLink_->UpdateRecord();
-  } catch (...) {
-    TWinControl* target = ButtonCount() > 0 ? static_cast<TWinControl*>(Buttons(std::max(ItemIndex(), 0))) : this;
-    if (target->CanFocus()) target->SetFocus();
-    throw;
-  }
+  binding_.CommitOnExit(ButtonCount() > 0 ? static_cast<TWinControl*>(Buttons(std::max(ItemIndex(), 0))) : this);
   TdcCustomRadioGroup::CMExit(message);
 }
 
@@ -532,10 +514,11 @@ namespace {
 
 // A grid binds its cell controls through these, by name.
 const bool registered = [] {
+  RegisterClassInfo<TdcCustomRadioButton, TCustomControl>(QStringLiteral("TdcCustomRadioButton"));
+  RegisterClassInfo<TdcRadioButton, TdcCustomRadioButton>(QStringLiteral("TdcRadioButton"));
+  RegisterClassInfo<TGroupButton, TdcRadioButton>(QStringLiteral("TGroupButton"));
   RegisterClassInfo<TdcCustomRadioGroup, TCustomControl>(QStringLiteral("TdcCustomRadioGroup"));
-  RegisterClassInfo<TdcRadioGroup, TdcCustomRadioGroup>(QStringLiteral("TdcRadioGroup"))
-      .Property(QStringLiteral("DataField"), &TdcRadioGroup::DataField, &TdcRadioGroup::SetDataField)
-      .Property(QStringLiteral("DataSource"), &TdcRadioGroup::DataSource, &TdcRadioGroup::SetDataSource);
+  RegisterDataAwareClass<TdcRadioGroup, TdcCustomRadioGroup>(QStringLiteral("TdcRadioGroup"));
   return true;
 }();
 

@@ -7,20 +7,19 @@
 #pragma once
 
 #include "controls/edit/owner_drawn_button.h"
+#include "controls/foundation/edit_frame.h"
 #include "platform/ui/core/custom_control.h"
+#include "platform/ui/db_controls/data_aware_control.h"
 
 #include <memory>
 #include <vector>
 
-class TDataSource;
-class TField;
-class TFieldDataLink;
 class TImageList;
 class TStringList;
 class TStrings;
 class TdcCustomRadioGroup;
 
-class TdcCustomRadioButton : public TCustomControl {
+class TdcCustomRadioButton : public TdcOwnerDrawnButton {
 public:
   explicit TdcCustomRadioButton(TComponent* owner);
   ~TdcCustomRadioButton() override;
@@ -28,49 +27,35 @@ public:
   bool Checked() const { return checked_; }
   // Checking a button unchecks the other radio buttons of its parent.
   virtual void SetChecked(bool value);
-  TLeftRight Alignment() const { return alignment_; }
-  void SetAlignment(TLeftRight value);
-  TdcWinButtonIndents* Indents() const { return indents_.get(); }
-  // Marks drawn from images: 0 unchecked, 1 checked.
-  TImageList* Images() const { return images_; }
-  void SetImages(TImageList* value);
-  bool ShowFocusRect() const { return showFocusRect_; }
-  void SetShowFocusRect(bool value);
+  // Marks drawn from Images: 0 unchecked, 1 checked.
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool value);
+  // One glyph per item index, left of the text (set by the group).
+  TImageList* GlyphImages() const { return glyphImages_; }
+  void SetGlyphImages(TImageList* value);
   // Kept for the caller; the button does not use them.
   QString ValueChecked = QStringLiteral("True");
   QString ValueUnchecked = QStringLiteral("False");
 
-  // The mark's rectangle (13 x 13, or the images' size) and the text's, in
-  // the client area.
+  // The mark's rectangle (13 x 13, or the images' size), the text's and
+  // the glyph's, in the client area.
   TRect GetCheckRect() const;
   TRect GetTextRect(TCanvas* canvas) const;
+  TRect GetGlyphRect(TCanvas* canvas) const;
 
   void Notification(TComponent* component, TOperation operation) override;
 
 protected:
   virtual bool ShowsText() const { return true; }
-  // The user checks the button (a click or Space).
-  virtual void UserChecks();
+  virtual int GlyphIndex() const { return 0; }
+  bool HasGlyph() const;
+  void Pressed() override;
   void Paint() override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void KeyDown(Word& key, TShiftState shift) override;
-  void KeyUp(Word& key, TShiftState shift) override;
-  void DoEnter() override;
-  void DoExit() override;
-  void CMTextChanged(TMessage& message) override;
 
 private:
-  std::unique_ptr<TdcWinButtonIndents> indents_;
-  TImageList* images_ = nullptr;
-  TLeftRight alignment_ = taRightJustify;
+  TImageList* glyphImages_ = nullptr;
   bool checked_ = false;
-  bool showFocusRect_ = true;
   bool wordWrap_ = false;
-  bool spaceDown_ = false;
-  bool mouseDown_ = false;
 };
 
 class TdcRadioButton : public TdcCustomRadioButton {
@@ -85,7 +70,8 @@ public:
 
 protected:
   bool ShowsText() const override;
-  void UserChecks() override;
+  int GlyphIndex() const override { return index_; }
+  void Pressed() override;
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;
   void WMGetDlgCode(TMessage& message) override;
@@ -93,6 +79,12 @@ protected:
 private:
   TdcCustomRadioGroup* group_;
   int index_;
+};
+
+// The frame a radio group copies to its buttons: no edges by default.
+class TdcRGEditFrame : public TdcEditFrame {
+public:
+  explicit TdcRGEditFrame(TComponent* owner);
 };
 
 class TdcCustomRadioGroup : public TCustomControl {
@@ -128,6 +120,20 @@ public:
   // Copied to every button.
   TImageList* Images() const { return images_; }
   void SetImages(TImageList* value);
+  TImageList* GlyphImages() const { return glyphImages_; }
+  void SetGlyphImages(TImageList* value);
+  // The group's own frame, drawn when it has no border.
+  TdcEditFrame* Frame() const { return frame_.get(); }
+  // Copied to every button; no edges by default.
+  TdcRGEditFrame* ButtonFrame() const { return buttonFrame_.get(); }
+  // The parent shows through the group and its buttons (not inside grids).
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool value);
+  // With Transparent, the focused button stays transparent too.
+  bool TransparentActiveItem() const { return transparentActiveItem_; }
+  void SetTransparentActiveItem(bool value);
+  // Transparent, or an enabled transparent Frame while the focus is elsewhere.
+  bool IsTransparent() const;
 
   int ButtonCount() const { return static_cast<int>(buttons_.size()); }
   TdcRadioButton* Buttons(int index) const;
@@ -160,11 +166,18 @@ protected:
 private:
   void UpdateButtons();
   void ApplyButtonLook(TdcRadioButton* button) const;
+  // The group or one of its buttons has the focus.
+  bool FocusInside() const;
 
   std::unique_ptr<TStringList> items_;
   std::unique_ptr<TdcWinButtonIndents> indents_;
+  std::unique_ptr<TdcEditFrame> frame_;
+  std::unique_ptr<TdcRGEditFrame> buttonFrame_;
   std::vector<TGroupButton*> buttons_;  // owned as child components
   TImageList* images_ = nullptr;
+  TImageList* glyphImages_ = nullptr;
+  bool transparent_ = false;
+  bool transparentActiveItem_ = false;
   int itemIndex_ = -1;
   int columns_ = 1;
   TLeftRight alignment_ = taRightJustify;
@@ -176,20 +189,13 @@ private:
   bool wordWrap_ = false;
 };
 
-class TdcRadioGroup : public TdcCustomRadioGroup {
+class TdcRadioGroup : public TDataAwareControl<TdcCustomRadioGroup> {
 public:
   explicit TdcRadioGroup(TComponent* owner);
   ~TdcRadioGroup() override;
 
   TStrings* Values() const;
   void SetValues(TStrings* value);
-  TDataSource* DataSource() const;
-  void SetDataSource(TDataSource* value);
-  QString DataField() const;
-  void SetDataField(const QString& value);
-  TField* Field() const;
-  bool ReadOnly() const;
-  void SetReadOnly(bool value);
 
   // The stored value of item i: its Values line when not empty, else its caption.
   QString GetItemValue(int index) const;
@@ -199,7 +205,6 @@ public:
   const QString& StoredValue() const { return value_; }
 
   bool CanModify() override;
-  void Notification(TComponent* component, TOperation operation) override;
 
 protected:
   void Click() override;
@@ -212,6 +217,5 @@ private:
   void ShowValue(const QString& value);
 
   std::unique_ptr<TStringList> values_;
-  std::unique_ptr<TFieldDataLink> dataLink_;
   QString value_;
 };

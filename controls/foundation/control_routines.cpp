@@ -15,9 +15,12 @@
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QStringList>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -195,4 +198,23 @@ int DrawLineEditFrame(QWidget* widget, TCanvas* canvas, const TRect& rect) {
   option.lineWidth = widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, widget);
   widget->style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, canvas->Handle(), widget);
   return option.lineWidth;
+}
+
+int LineEditBaseline(const QLineEdit* line, const QString& text) {
+  QStyleOptionFrame option;
+  option.initFrom(line);
+  option.rect = line->contentsRect();
+  option.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line) : 0;
+  option.state |= QStyle::State_Sunken;
+  const QRect contents =
+      line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line).marginsRemoved(line->textMargins());
+  const QFontMetrics metrics = line->fontMetrics();
+  const int lineHeight = std::max(metrics.boundingRect(text).height(), metrics.height());
+  constexpr int kVerticalMargin = 1;  // the line edit's own, above top-aligned text
+  int top = contents.y() + (contents.height() - lineHeight + 1) / 2;
+  if (line->alignment() & Qt::AlignTop)
+    top = contents.y() + kVerticalMargin;
+  else if (line->alignment() & Qt::AlignBottom)
+    top = contents.bottom() + 1 - lineHeight - kVerticalMargin;
+  return top + metrics.ascent();
 }

@@ -20,6 +20,7 @@ class TField;
 class TFont;
 class TObject;
 class TWinControl;
+class QLineEdit;
 class QWidget;
 
 // A grid's handler that may change the colours of one cell.
@@ -82,6 +83,10 @@ void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QStrin
 // Draws a line edit's border inside rect as the widget's style draws it
 // (unfocused look); answers the border's width.
 int DrawLineEditFrame(QWidget* widget, TCanvas* canvas, const TRect& rect);
+// Where a line edit puts the baseline of text (its contents rectangle less
+// its text margins, by its vertical alignment): text painted by the control
+// itself sits there too, so that it does not move when the line edit takes over.
+int LineEditBaseline(const QLineEdit* line, const QString& text);
 // A clHighlight outline and a focus rectangle inside it.
 void DrawHighlightFocusRect(TCanvas* canvas, const TRect& rect);
 // The rectangle is at most one text line (by flags) plus borders high.

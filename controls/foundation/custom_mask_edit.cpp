@@ -10,6 +10,7 @@
 #include "controls/foundation/picture_validator.h"
 
 #include "platform/ui/core/control_widget.h"
+#include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtGui/QFontMetrics>
@@ -220,6 +221,16 @@ void TdcCustomMaskEdit::SetEditRect() {
   }
   if (auto* line = qobject_cast<QLineEdit*>(Handle()))
     line->setTextMargins(rect.Left, rect.Top, ClientWidth() - 1 - rect.Right, 0);
+}
+
+bool TdcCustomMaskEdit::CentresTextVertically() const {
+  return BorderStyle() != bsNone && !frame_->Enabled() && !ParentIsGrid(this);
+}
+
+int TdcCustomMaskEdit::PaintedTextY(TCanvas* canvas, const TRect& rect, const QString& text, int topAligned) {
+  auto* line = HandleAllocated() ? qobject_cast<QLineEdit*>(Handle()) : nullptr;
+  if (!line || !CentresTextVertically()) return topAligned;
+  return LineEditBaseline(line, text) - canvas->Font()->Cell().ascent - rect.Top;
 }
 
 QWidget* TdcCustomMaskEdit::CreateWindowHandle(const TCreateParams& params) {

@@ -6,6 +6,7 @@
 
 #include "platform/ui/controls/mask_edit.h"
 
+#include <QtCore/Qt>
 #include <array>
 #include <functional>
 #include <memory>
@@ -63,6 +64,16 @@ protected:
   virtual bool UseOwnerDrawText() const { return false; }
   // The edit's text rectangle for its place and frame (text margins).
   virtual void SetEditRect();
+  // A bordered edit without a frame, outside grids, has no text rectangle
+  // of its own: its text is centred vertically as in the platform's edits
+  // beside it; every other text sits at the top of its rectangle.
+  bool CentresTextVertically() const;
+  Qt::Alignment VerticalTextAlignment() const {
+    return CentresTextVertically() ? Qt::AlignVCenter : Qt::AlignTop;
+  }
+  // The y within rect of text the edit paints itself: where its line edit
+  // would put it when centred, else topAligned.
+  int PaintedTextY(TCanvas* canvas, const TRect& rect, const QString& text, int topAligned);
   virtual void DoCheckValue(bool passesPictureTest);
   // Puts the bound record into edit mode (nothing unbound).
   virtual void EnterEditMode() {}

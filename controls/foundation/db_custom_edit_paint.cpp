@@ -53,7 +53,8 @@ struct TdcDBCustomEdit::PaintState {
 void TdcDBCustomEdit::SetEditRect() {
   TdcCustomMaskEdit::SetEditRect();
   if (auto* line = HandleAllocated() ? qobject_cast<QLineEdit*>(Handle()) : nullptr)
-    line->setAlignment((editAlignment_ == eaRightAlignEditing ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    line->setAlignment((editAlignment_ == eaRightAlignEditing ? Qt::AlignRight : Qt::AlignLeft) |
+                       VerticalTextAlignment());
 }
 
 bool TdcDBCustomEdit::ParentGridFocused() const {
@@ -164,9 +165,8 @@ void TdcDBCustomEdit::PaintEdit(TCanvas* canvas, const PaintState& state) {
     left = (textRect.Left + textRect.Right - textWidth) / 2;
   }
   int x = copy && !(inGrid && !inInspector) ? left - 1 : left;
-  int y = top;
   --x;
-  --y;
+  int y = PaintedTextY(canvas, textRect, text, top - 1);
 
   unsigned flags = WordWrap() ? unsigned(ctfWordWrap) : 0u;
   if ((copy && inGrid) || (transparent && !focused_)) flags |= ctfNoFill;

@@ -17,19 +17,32 @@ template <class Base>
 class TDataAwareControl : public Base {
 public:
   TDataSource* DataSource() const { return binding_.DataSource(); }
-  void SetDataSource(TDataSource* value) { binding_.SetDataSource(value); }
+  void SetDataSource(TDataSource* value) {
+    if (value == binding_.DataSource()) return;
+    binding_.SetDataSource(value);
+    DataSourceChanged();
+  }
   QString DataField() const { return binding_.DataField(); }
-  void SetDataField(const QString& value) { binding_.SetDataField(value); }
+  void SetDataField(const QString& value) {
+    binding_.SetDataField(value);
+    DataFieldChanged();
+  }
   TField* Field() const { return binding_.Field(); }
   // The user cannot change the field through the control; a value the
   // program gives it while the record edits is still written. Hides
   // Base's own ReadOnly.
   bool ReadOnly() const { return binding_.ReadOnly(); }
   void SetReadOnly(bool value) { binding_.SetReadOnly(value); }
+  TFieldDataLink* DataLink() const { return binding_.Link(); }
 
 protected:
   TDataAwareControl(TComponent* owner, TFieldBinding::Steps steps)
       : Base(owner), binding_(this, std::move(steps)) {}
+
+  // After DataSource (a new one) or DataField was set: for controls whose
+  // look depends on being bound even without a field to show.
+  virtual void DataSourceChanged() {}
+  virtual void DataFieldChanged() {}
 
   TFieldBinding binding_;
 };

@@ -81,6 +81,10 @@ public:
   // Escape resets (rule 4) and is consumed; answers true then.
   bool ResetOnEscape(QChar& key);
 
+  // The link itself, for controls that keep editing rules of their own
+  // (they call Edit, Modified and UpdateRecord directly).
+  TFieldDataLink* Link() const { return link_.get(); }
+
 private:
   void ShowField();
   bool DataSetEditing() const;

@@ -75,6 +75,17 @@ TEST_F(CheckBoxTest, EscapeUndoesTheToggleOfABoundBox) {
   EXPECT_FALSE(box->Modified());
 }
 
+TEST_F(CheckBoxTest, ABoundBoxForgetsItsChangeOnceWrittenWhenTheFocusComesBack) {
+  TdcCheckBox* box = PartTime();
+  Focus(box);
+  PressKey(WidgetOf(box), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  MoveFocusTo(BoundTo<TdcDBEdit>(QStringLiteral("xm")));  // writes the record, still editing
+  EXPECT_TRUE(box->Modified());
+  MoveFocusTo(box);
+  EXPECT_FALSE(box->Modified());
+  EXPECT_EQ(query_.FieldByName(QStringLiteral("sfjz"))->AsString(), QStringLiteral("N"));
+}
+
 TEST_F(CheckBoxTest, AClosedDataSetShowsNullAndBlankState) {
   TdcCheckBox* box = PartTime();
   query_.Close();

@@ -6,6 +6,7 @@
 #include "controls/edit/combo_button.h"
 #include "controls/edit/combo_popup_list.h"
 #include "platform/data/field.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/messages.h"
 #include "staff_database_fixture.h"
@@ -181,6 +182,34 @@ TEST_F(ComboBoxTest, TypingSearchesTheOpenListAndCompletesOrJumpsByLetter) {
   EXPECT_EQ(listOnly->Text(), QStringLiteral("Shenzhen"));
   TypeText(WidgetOf(listOnly), QStringLiteral("s"));
   EXPECT_EQ(listOnly->Text(), QStringLiteral("Shanghai"));
+}
+
+TEST_F(ComboBoxTest, AnOwnerDrawnListSearchesWhatIsTypedWithinAPauseOfOneAndAHalfSeconds) {
+  TDateTime now = EncodeDateTime(2024, 3, 13, 9, 30, 0, 0);
+  ScopedClock clock([&] { return now; });
+  const auto wait = [&](int milliseconds) { now += milliseconds / (24.0 * 60 * 60 * 1000); };
+  TdcDBComboBox* fruit = Combo({"Apple", "Apricot", "Banana", "Blueberry"});
+  fruit->SetStyle(csOwnerDrawFixed);
+  Focus(fruit);
+  Press(fruit, Qt::Key_F4);
+  TdcPopupListbox* list = fruit->PopupList();
+  const struct {
+    int pause;
+    const char* typed;  // "\b": Backspace
+    int row;
+  } steps[] = {{0, "a", 0},    {1400, "pr", 1}, {1600, "b", 2}, {100, "l", 3},
+               {100, "\b", 2}, {100, "x", -1},  {1501, "ap", 0}};
+  for (const auto& step : steps) {
+    wait(step.pause);
+    if (QString::fromLatin1(step.typed) == QStringLiteral("\b"))
+      Press(fruit, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    else
+      TypeText(WidgetOf(fruit), QString::fromLatin1(step.typed));
+    EXPECT_EQ(list->ItemIndex(), step.row) << step.typed;
+  }
+  Press(fruit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_FALSE(fruit->IsDroppedDown());
+  EXPECT_EQ(fruit->Text(), QStringLiteral("Apple"));
 }
 
 TEST_F(ComboBoxTest, TheListIsAsHighAsItsRowsUpToDropDownCount) {

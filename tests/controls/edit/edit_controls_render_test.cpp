@@ -8,6 +8,7 @@
 #include "controls/edit/radio_group.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/panel.h"
@@ -188,6 +189,84 @@ TEST_F(EditControlsRender, MarksComeFromImagesAndAStateWithoutItsImageLeavesTheF
   const QRect grayed = OnForm(boxes[1], boxes[1]->GetCheckRect());
   EXPECT_EQ(image.pixel(grayed.center()) & 0xFFFFFF, ColorToQColor(clBtnFace).rgb() & 0xFFFFFF);
   form_.reset();  // the list goes before the controls
+}
+
+TEST_F(EditControlsRender, TransparentBoxesShowTheirParentUntilFocusedAndGlyphsSitBeforeTheText) {
+  form_->SetColor(clYellow);
+  auto* box = Make<TdcCheckBox>();
+  box->SetColor(clWhite);
+  box->SetCaption(QStringLiteral("兼职"));
+  box->Frame()->SetEnabled(true);
+  box->Frame()->SetTransparent(true);
+  box->Frame()->SetNonFocusTransparentFontColor(clRed);
+  // Blue 8 x 8 glyphs, one per item.
+  QImage strip(16, 8, QImage::Format_RGB32);
+  strip.fill(Qt::blue);
+  TBitmap bitmap;
+  bitmap.SetImage(strip);
+  TImageList glyphs(8, 8);
+  glyphs.Add(&bitmap, nullptr);
+  auto* group = Make<TdcRadioGroup>();
+  group->SetBounds(10, 60, 180, 60);
+  group->SetShowBorder(false);
+  group->SetTransparent(true);
+  group->SetColor(clWhite);
+  group->Items()->SetCommaText(QStringLiteral("在职,离职"));
+  group->SetGlyphImages(&glyphs);
+  auto* elsewhere = Make<TdcCheckBox>();  // holds the focus first
+  elsewhere->SetTop(140);
+  Focus(elsewhere);
+  QImage image = Render(200, 170);
+  Keep(image, "velmora-check-radio-transparent.png");
+
+  const auto colourAt = [&](const QImage& picture, TControl* control, int x, int y) {
+    return picture.pixel(OnForm(control, TRect(x, y, x + 1, y + 1)).topLeft()) & 0xFFFFFF;
+  };
+  const QRgb yellow = ColorToQColor(clYellow).rgb() & 0xFFFFFF, white = 0xFFFFFFu;
+  EXPECT_EQ(colourAt(image, box, box->Width() - 4, 3), yellow);
+  EXPECT_EQ(colourAt(image, group, group->Width() - 3, group->Height() / 2), yellow);
+  TdcRadioButton* first = group->Buttons(0);
+  EXPECT_EQ(colourAt(image, first, first->Width() - 3, 2), yellow);
+  bool redText = false;
+  const QRect textArea = OnForm(box, TRect(box->GetCheckRect().Right, 0, box->Width(), box->Height()));
+  for (int y = textArea.top(); y <= textArea.bottom(); ++y)
+    for (int x = textArea.left(); x <= textArea.right(); ++x) redText |= (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
+  EXPECT_TRUE(redText);
+  const TRect glyph = first->GetGlyphRect(first->Canvas());
+  EXPECT_EQ(glyph.Right + 2, first->GetTextRect(first->Canvas()).Left);
+  EXPECT_EQ(colourAt(image, first, glyph.Left + 3, glyph.Top + 3), 0x0000FFu);
+
+  Focus(box);
+  Focus(first);
+  image = Render(200, 170);
+  EXPECT_EQ(colourAt(image, box, box->Width() - 4, 3), yellow);  // left again
+  EXPECT_EQ(colourAt(image, first, first->Width() - 3, 2), white);
+  form_.reset();  // the list goes before the controls
+}
+
+TEST_F(EditControlsRender, TheMouseOverAFramedBoxShowsTheFocusedFrameEvenWhenOnMouseEnterFails) {
+  auto* box = Make<TdcCheckBox>();
+  box->SetCaption(QStringLiteral("兼职"));
+  box->Frame()->SetEnabled(true);
+  box->Frame()->SetMouseEnterSameAsFocus(true);  // focused: all four edges; unfocused: the bottom one
+  auto* failing = Make<TdcCheckBox>();
+  failing->Frame()->SetEnabled(true);
+  failing->Frame()->SetMouseEnterSameAsFocus(true);
+  failing->OnMouseEnter = [](TObject*) { throw Exception(QStringLiteral("no hover")); };
+  auto* elsewhere = Make<TdcCheckBox>();
+  Focus(elsewhere);
+  const auto topEdgeDrawn = [&](TControl* control) {
+    const QImage image = Render(200, 120);
+    const QRect top = OnForm(control, TRect(4, 0, control->Width() - 4, 1));
+    return (image.pixel(top.center()) & 0xFFFFFF) != (ColorToQColor(control->Color()).rgb() & 0xFFFFFF);
+  };
+  EXPECT_FALSE(topEdgeDrawn(box));
+  box->Perform(CM_MOUSEENTER);
+  EXPECT_TRUE(topEdgeDrawn(box));
+  box->Perform(CM_MOUSELEAVE);
+  EXPECT_FALSE(topEdgeDrawn(box));
+  failing->Perform(CM_MOUSEENTER);  // the failure ends the reaction, unseen
+  EXPECT_FALSE(topEdgeDrawn(failing));
 }
 
 TEST_F(EditControlsRender, TheMemoDialogShowsTheTextWithItsButtons) {

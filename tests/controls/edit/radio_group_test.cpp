@@ -69,6 +69,27 @@ TEST_F(RadioGroupTest, SevenItemsInThreeColumnsTakeThreeRowsAndNoSpacingFillsThe
   EXPECT_EQ(group->Buttons(6)->BoundsRect(), TRect(135, 2, 201, 35));
 }
 
+TEST_F(RadioGroupTest, TheGroupsFrameAndTheButtonFrameNarrowAndShiftTheButtons) {
+  const struct {
+    bool frame, buttonFrame;
+    TRect fourth;
+  } cases[] = {
+      // Width 200, columns (200 - 1) / 3 - 1 = 65; 9 - 4 - 4 + 1 for a framed button without border.
+      {false, true, TRect(67, 2, 132, 34)},
+      // Width 196, columns (196 - 1) / 3 - 1 - 2 = 62; rows (100 - 3 - 2) / 3 = 31 high.
+      {true, false, TRect(67, 2, 129, 33)},
+  };
+  for (const auto& c : cases) {
+    TdcRadioGroup* group = Group(QStringLiteral("a,b,c,d,e,f,g"));
+    group->SetShowBorder(false);
+    group->Frame()->SetEnabled(c.frame);
+    group->ButtonFrame()->SetEnabled(c.buttonFrame);
+    group->SetColumns(3);
+    EXPECT_EQ(group->Buttons(3)->BoundsRect(), c.fourth) << c.frame;
+    EXPECT_EQ(group->Buttons(3)->Frame()->Enabled(), c.buttonFrame);
+  }
+}
+
 TEST_F(RadioGroupTest, ABoundGroupShowsTheStoredValueAndStoresTheChosenItemsValue) {
   TdcRadioGroup* group = StateGroup();
   EXPECT_EQ(group->ItemIndex(), 1);
