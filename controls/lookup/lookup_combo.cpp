@@ -53,6 +53,7 @@ TdcDBCustomLookupCombo::TdcDBCustomLookupCombo(TComponent* owner)
   dataLink_->SetControl(this);
   dataLink_->OnDataChange = [this](TObject*) { DataChange(); };
   dataLink_->OnActiveChange = [this](TObject*) { DeriveLookupField(); };
+  dataLink_->OnUpdateData = [this](TObject*) { UpdateData(); };
   grid_ = new TdcPopupGrid(this);
   grid_->SetUseTFields(false);
   button_ = new TdcComboButton(this);
@@ -149,7 +150,7 @@ void TdcDBCustomLookupCombo::SetLookupValue(const QString& value) {
 }
 
 void TdcDBCustomLookupCombo::DataChange() {
-  if (writing_ || !Field() || !grid_->KeyField(0)) return;
+  if (writing_ || !Field()) return;
   grid_->ReadKeys(Field());
   ShowText(grid_->DisplayText());
 }
@@ -289,11 +290,15 @@ void TdcDBCustomLookupCombo::Change() {
   searchTimer_->SetEnabled(true);
 }
 
-void TdcDBCustomLookupCombo::DoExit() {
-  CloseUp(true);
+void TdcDBCustomLookupCombo::UpdateData() {
   if (searchTimer_->Enabled()) PerformSearch();
   // The bound record takes the keys of the last record found.
   WriteKeys();
+}
+
+void TdcDBCustomLookupCombo::DoExit() {
+  CloseUp(true);
+  UpdateData();
   TdcCustomMaskEdit::DoExit();
 }
 

@@ -111,12 +111,16 @@ protected:
   void WMSize(TMessage& message) override;
 
 private:
+  friend class TdcPopupGrid;
+
   bool IsLookupKindField() const;
   void DeriveLookupField();
   void AcceptCurrentRecord();
   void ShowText(const QString& text);
   void WriteKeys();
   void DataChange();
+  // Before the bound record is posted: a pending search runs and the keys are written.
+  void UpdateData();
   void PlaceButton();
   // Height of the list showing rows records.
   int ListHeight(int rows) const;

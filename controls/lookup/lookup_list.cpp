@@ -127,8 +127,15 @@ void TdcDBLookupList::SetLookupValue(const QString& value) {
     names << KeyField(index)->FieldName();
     values.push_back(Variant(keyTexts_[static_cast<std::size_t>(index)]));
   }
+  // A closed lookup table shows the value itself.
+  if (!table || !table->Active()) {
+    found_ = true;
+    displayText_ = value;
+    Invalidate();
+    return;
+  }
   found_ = value.isEmpty() ||
-           (table && table->Active() && !names.isEmpty() &&
+           (!names.isEmpty() &&
             table->Locate(names.join(u';'), values.size() == 1 ? values.front() : VarArrayOf(values), TLocateOptions()));
   // A value the lookup table lacks shows nothing.
   displayText_ = found_ && !value.isEmpty() ? DisplayField()->AsString() : QString();
@@ -152,16 +159,17 @@ void TdcDBLookupList::ClearValue() {
 
 std::array<TField*, TdcDBLookupList::kMaxKeyFields> TdcDBLookupList::KeyTargets(TField* bound) const {
   std::array<TField*, kMaxKeyFields> targets{};
-  TDataSet* record = bound->DataSet();
-  for (int index = 0; index < KeyCount(); ++index) {
-    QString name;
-    if (bound->FieldKind() == fkLookup)
-      name = bound->KeyFields().section(u';', index, index).trimmed();
-    else if (index > 0 && KeyField(index))
-      name = KeyField(index)->FieldName();
-    targets[static_cast<std::size_t>(index)] =
-        name.isEmpty() ? (index == 0 && bound->FieldKind() != fkLookup ? bound : nullptr) : record->FindField(name);
+  const TDataSet* record = bound->DataSet();
+  if (bound->FieldKind() == fkLookup) {
+    for (int index = 0; index < kMaxKeyFields; ++index) {
+      const QString name = bound->KeyFields().section(u';', index, index).trimmed();
+      if (!name.isEmpty()) targets[static_cast<std::size_t>(index)] = record->FindField(name);
+    }
+    return targets;
   }
+  targets[0] = bound;
+  for (int index = 1; index < kMaxKeyFields; ++index)
+    if (TField* key = KeyField(index)) targets[static_cast<std::size_t>(index)] = record->FindField(key->FieldName());
   return targets;
 }
 
@@ -288,6 +296,12 @@ void TdcPopupGrid::CreateParams(TCreateParams& params) {
   TdcDBLookupList::CreateParams(params);
   params.Style |= WS_BORDER;
   params.ExStyle = WS_EX_TOOLWINDOW;
+}
+
+void TdcPopupGrid::DataLinkActiveChanged(bool active) {
+  TdcDBLookupList::DataLinkActiveChanged(active);
+  // A lookup table opened later shows the bound value's record.
+  if (active) combo_->DataChange();
 }
 
 void TdcPopupGrid::MouseUp(TMouseButton button, TShiftState shift, int X, int Y) {

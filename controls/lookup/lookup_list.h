@@ -127,6 +127,7 @@ protected:
   friend class TdcDBCustomLookupCombo;
 
   void CreateParams(TCreateParams& params) override;
+  void DataLinkActiveChanged(bool active) override;
   void MouseUp(TMouseButton button, TShiftState shift, int X, int Y) override;
 
 private:

@@ -252,7 +252,9 @@ TEST_F(LookupCombo, ListPlacementFollowsTheWidthOptionsAndTheRoomBelow) {
     ASSERT_TRUE(combo_->IsDroppedDown());
     const QRect list = ListGeometry(combo_);
     const QRect combo = ComboGeometry(combo_);
-    if (c.dropDownWidth > 0) EXPECT_EQ(list.width(), c.dropDownWidth);
+    if (c.dropDownWidth > 0) {
+      EXPECT_EQ(list.width(), c.dropDownWidth);
+    }
     if (c.alignment == taRightJustify)
       EXPECT_EQ(list.right(), combo.right());
     else
