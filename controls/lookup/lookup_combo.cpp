@@ -4,7 +4,6 @@
 // with the data set's own Locate, the search runs on the locate engine.
 #include "controls/lookup/lookup_combo.h"
 
-#include "controls/edit/combo_button.h"
 #include "controls/edit/drop_down_window.h"
 #include "controls/lookup/locate_engine.h"
 #include "platform/data/data_link.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/timer.h"
-#include "platform/ui/graphics/bitmap.h"
 
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
@@ -30,7 +28,6 @@
 namespace {
 
 constexpr int kDefaultSearchDelay = 200;
-constexpr int kButtonWidth = 17;
 // A combo this narrow or narrower never opens its list.
 constexpr int kNarrowestDropDownCombo = 20;
 
@@ -48,45 +45,30 @@ private:
 
 }  // namespace
 
-TdcDBCustomLookupCombo::TdcDBCustomLookupCombo(TComponent* owner)
-    : TdcCustomMaskEdit(owner), dataLink_(std::make_unique<TFieldDataLink>()) {
-  dataLink_->SetControl(this);
-  dataLink_->OnDataChange = [this](TObject*) { DataChange(); };
-  dataLink_->OnActiveChange = [this](TObject*) { DeriveLookupField(); };
-  dataLink_->OnUpdateData = [this](TObject*) { UpdateData(); };
+TdcDBCustomLookupCombo::TdcDBCustomLookupCombo(TComponent* owner) : TdcDBCustomCombo(owner) {
+  DataLink()->OnActiveChange = [this](TObject*) { DeriveLookupField(); };
+  SetButtonStyle(cbsDownArrow);
   grid_ = new TdcPopupGrid(this);
   grid_->SetUseTFields(false);
-  button_ = new TdcComboButton(this);
-  button_->SetParent(this);
-  TBitmap arrow;
-  LoadDropDownGlyph(&arrow);
-  button_->SetGlyph(&arrow);
-  button_->OnClick = [this](TObject*) { IsDroppedDown() ? CloseUp(true) : DropDown(); };
   searchTimer_ = new TTimer(this);
   searchTimer_->SetEnabled(false);
   searchTimer_->OnTimer = [this](TObject*) { PerformSearch(); };
 }
 
-TdcDBCustomLookupCombo::~TdcDBCustomLookupCombo() { dataLink_->OnDataChange = nullptr; }
+TdcDBCustomLookupCombo::~TdcDBCustomLookupCombo() = default;
 
 // --- Binding ---
-
-TDataSource* TdcDBCustomLookupCombo::DataSource() const { return dataLink_->DataSource(); }
 
 void TdcDBCustomLookupCombo::SetDataSource(TDataSource* value) {
   if (value && value->DataSet() && value->DataSet() == LookupTable())
     throw EInvalidOperation(QStringLiteral("Unable to use duplicate DataSource and LookupSource"));
-  dataLink_->SetDataSource(value);
+  TdcDBCustomCombo::SetDataSource(value);
 }
-
-QString TdcDBCustomLookupCombo::DataField() const { return dataLink_->FieldName(); }
 
 void TdcDBCustomLookupCombo::SetDataField(const QString& value) {
-  dataLink_->SetFieldName(value);
+  TdcDBCustomCombo::SetDataField(value);
   DeriveLookupField();
 }
-
-TField* TdcDBCustomLookupCombo::Field() const { return dataLink_->Field(); }
 
 bool TdcDBCustomLookupCombo::IsLookupKindField() const {
   return Field() && Field()->FieldKind() == fkLookup;
@@ -151,15 +133,35 @@ void TdcDBCustomLookupCombo::SetLookupValue(const QString& value) {
 
 void TdcDBCustomLookupCombo::DataChange() {
   if (writing_ || !Field()) return;
+  // Keys the combo shows already leave the text alone: typing puts the
+  // record into edit state, which reports a data change.
+  if (!Text().isEmpty() && !grid_->KeysDifferFrom(Field())) return;
+  ShowBoundValue();
+}
+
+void TdcDBCustomLookupCombo::ShowBoundValue() {
+  if (!Field()) return;
   grid_->ReadKeys(Field());
   ShowText(grid_->DisplayText());
+}
+
+void TdcDBCustomLookupCombo::Reset() {
+  TdcDBCustomCombo::Reset();
+  if (!Field()) return;
+  ShowBoundValue();
+  SelectAll();
+}
+
+bool TdcDBCustomLookupCombo::GetMappedDisplayText(const QString& value, QString& text) const {
+  text = value == LookupValue() ? DisplayValue() : QString();
+  return true;
 }
 
 void TdcDBCustomLookupCombo::WriteKeys() {
   TField* field = Field();
   if (!field || writing_ || !grid_->KeyField(0) || !grid_->KeysDifferFrom(field)) return;
   FlagScope scope(writing_);
-  if (dataLink_->Edit()) grid_->WriteKeys(field);
+  if (DataLink()->Edit()) grid_->WriteKeys(field);
 }
 
 void TdcDBCustomLookupCombo::AcceptCurrentRecord() {
@@ -283,7 +285,7 @@ void TdcDBCustomLookupCombo::PerformSearch() {
 }
 
 void TdcDBCustomLookupCombo::Change() {
-  TdcCustomMaskEdit::Change();
+  TdcDBCustomCombo::Change();
   if (settingText_) return;
   searchTimer_->SetEnabled(false);
   searchTimer_->SetInterval(searchDelay_ > 0 ? searchDelay_ : kDefaultSearchDelay);
@@ -299,22 +301,18 @@ void TdcDBCustomLookupCombo::UpdateData() {
 void TdcDBCustomLookupCombo::DoExit() {
   CloseUp(true);
   UpdateData();
-  TdcCustomMaskEdit::DoExit();
+  TdcDBCustomCombo::DoExit();
 }
 
 void TdcDBCustomLookupCombo::KeyDown(Word& key, TShiftState shift) {
   TDataSet* table = LookupTable();
   const bool alt = shift.testFlag(ssAlt);
-  if (IsDroppedDown()) {
-    switch (key) {
-      case VK_DOWN: table->Next(); grid_->CaptureCurrentRecord(); key = 0; return;
-      case VK_UP: table->Prior(); grid_->CaptureCurrentRecord(); key = 0; return;
-      case VK_RETURN: CloseUp(true); key = 0; return;
-      case VK_ESCAPE: CloseUp(false); key = 0; return;
-      default: break;
-    }
-  } else if ((key == VK_F4 && !alt) || ((key == VK_DOWN || key == VK_UP) && alt)) {
-    DropDown();
+  if (IsDroppedDown() && !alt && (key == VK_DOWN || key == VK_UP)) {
+    if (key == VK_DOWN)
+      table->Next();
+    else
+      table->Prior();
+    grid_->CaptureCurrentRecord();
     key = 0;
     return;
   }
@@ -323,25 +321,16 @@ void TdcDBCustomLookupCombo::KeyDown(Word& key, TShiftState shift) {
     key = 0;
     return;
   }
-  TdcCustomMaskEdit::KeyDown(key, shift);
+  TdcDBCustomCombo::KeyDown(key, shift);
 }
 
 void TdcDBCustomLookupCombo::KeyPress(QChar& key) {
   // A drop-down list is changed only by choosing a record.
   if (style_ == csDropDownList && key == QChar(VK_BACK)) key = QChar();
-  TdcCustomMaskEdit::KeyPress(key);
+  TdcDBCustomCombo::KeyPress(key);
 }
 
 void TdcDBCustomLookupCombo::WMCancelMode(TMessage& message) {
-  TdcCustomMaskEdit::WMCancelMode(message);
+  TdcDBCustomCombo::WMCancelMode(message);
   CloseUp(true);
-}
-
-void TdcDBCustomLookupCombo::WMSize(TMessage& message) {
-  TdcCustomMaskEdit::WMSize(message);
-  PlaceButton();
-}
-
-void TdcDBCustomLookupCombo::PlaceButton() {
-  button_->SetBounds(ClientWidth() - kButtonWidth, 0, kButtonWidth, ClientHeight());
 }

@@ -5,10 +5,11 @@
 // fields 2 and 3 into the fields of the same names; a bound lookup field takes
 // its key fields and writes the keys into its own key fields. Typing searches
 // the display field through the locate engine, may complete the text and may
-// open the list.
+// open the list. The button, its styles, the edit rectangle and the painting
+// are those of the family's drop-down edits.
 #pragma once
 
-#include "controls/foundation/custom_mask_edit.h"
+#include "controls/edit/drop_down_edit.h"
 #include "controls/lookup/lookup_list.h"
 #include "platform/data/alignment.h"
 #include "platform/ui/controls/combo_box.h"
@@ -16,32 +17,26 @@
 #include <functional>
 #include <memory>
 
-class QPoint;
 class TDataSet;
 class TDataSource;
 class TField;
-class TFieldDataLink;
 class TStrings;
 class TTimer;
-class TdcComboButton;
 class TdcOutsideClickFilter;
 
 using TdcDBLookupComboStyle = TComboBoxStyle;  // csDropDown or csDropDownList
 using TdcLookupCloseUpEvent = std::function<void(TObject* Sender, bool Modified)>;
 
-class TdcDBCustomLookupCombo : public TdcCustomMaskEdit {
+class TdcDBCustomLookupCombo : public TdcDBCustomCombo {
 public:
   explicit TdcDBCustomLookupCombo(TComponent* owner);
   ~TdcDBCustomLookupCombo() override;
 
   // --- Binding ---
-  TDataSource* DataSource() const;
   // A data source over the lookup table raises EInvalidOperation.
   void SetDataSource(TDataSource* value);
-  QString DataField() const;
   // A lookup field brings its lookup table and key fields.
   void SetDataField(const QString& value);
-  TField* Field() const;
 
   // --- Lookup ---
   TDataSet* LookupTable() const;
@@ -88,11 +83,15 @@ public:
 
   // --- Drop-down ---
   TdcPopupGrid* Grid() const { return grid_; }
-  TdcComboButton* Button() const { return button_; }
-  bool IsDroppedDown() const;
-  virtual void DropDown();
+  bool IsDroppedDown() const override;
+  void DropDown() override;
   // Accepting takes the grid's record; otherwise the value before the drop-down returns.
-  virtual void CloseUp(bool accept);
+  void CloseUp(bool accept) override;
+  // A drop-down list is changed only by choosing a record: a click in its text opens the list.
+  bool AcceptsTextClicks() const override { return style_ != csDropDownList; }
+  bool IsTextEditable() const override { return style_ != csDropDownList; }
+  // The display value of the record whose key is value.
+  bool GetMappedDisplayText(const QString& value, QString& text) const override;
   // Runs the pending search at once.
   void PerformSearch();
   // Empties the value and, when bound, the field.
@@ -102,13 +101,18 @@ public:
   TdcLookupCloseUpEvent OnCloseUp;
 
 protected:
+  // The bound record's keys shown as the display value.
+  void DataChange() override;
+  // Before the bound record is posted: a pending search runs and the keys are written.
+  void UpdateData() override;
+  // Escape: the bound record's value again.
+  void Reset() override;
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;
   void Change() override;
   void DoExit() override;
   // A press outside the combo and its list closes the list accepting.
   void WMCancelMode(TMessage& message) override;
-  void WMSize(TMessage& message) override;
 
 private:
   friend class TdcPopupGrid;
@@ -118,18 +122,14 @@ private:
   void AcceptCurrentRecord();
   void ShowText(const QString& text);
   void WriteKeys();
-  void DataChange();
-  // Before the bound record is posted: a pending search runs and the keys are written.
-  void UpdateData();
-  void PlaceButton();
+  // The display value of the bound record's keys.
+  void ShowBoundValue();
   // Height of the list showing rows records.
   int ListHeight(int rows) const;
   // Places the list under the combo, or over it when there is no room below.
   void PositionDropDown(int rows);
 
-  std::unique_ptr<TFieldDataLink> dataLink_;
   TdcPopupGrid* grid_ = nullptr;  // owned as a child component; holds the value model
-  TdcComboButton* button_ = nullptr;
   TTimer* searchTimer_ = nullptr;
   std::unique_ptr<TdcOutsideClickFilter> outsideClicks_;
   QString savedValue_;  // before the drop-down, for a refused close-up

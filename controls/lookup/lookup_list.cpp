@@ -301,7 +301,7 @@ void TdcPopupGrid::CreateParams(TCreateParams& params) {
 void TdcPopupGrid::DataLinkActiveChanged(bool active) {
   TdcDBLookupList::DataLinkActiveChanged(active);
   // A lookup table opened later shows the bound value's record.
-  if (active) combo_->DataChange();
+  if (active) combo_->ShowBoundValue();
 }
 
 void TdcPopupGrid::MouseUp(TMouseButton button, TShiftState shift, int X, int Y) {

@@ -20,6 +20,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -375,6 +376,27 @@ TEST_F(LookupCombo, LookupFieldBringsItsTableAndWritesItsKeyField) {
   EXPECT_EQ(combo->Text(), QStringLiteral("Beta paper"));
   stockIn.Post();
   EXPECT_EQ(StoredSupplier(), QStringLiteral("G02"));
+}
+
+TEST_F(LookupCombo, DropDownListOpensOnAClickInItsTextAndTakesNoTyping) {
+  Bind();
+  combo_->SetStyle(csDropDownList);
+  EXPECT_EQ(combo_->ButtonStyle(), cbsDownArrow);
+  TypeText(combo_->Handle(), QStringLiteral("x"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("华东文具"));
+  const QPoint inText(20, combo_->Height() / 2);
+  QMouseEvent press(QEvent::MouseButtonPress, inText, combo_->Handle()->mapToGlobal(inText), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(combo_->Handle(), &press);
+  EXPECT_TRUE(combo_->IsDroppedDown());
+
+  // Without its button the text reaches the right edge.
+  combo_->CloseUp(false);
+  const int withButton = combo_->GetTextRightEdge();
+  EXPECT_LT(withButton, combo_->ClientWidth() - 10);
+  combo_->SetShowButton(false);
+  EXPECT_FALSE(combo_->ButtonHost()->Visible());
+  EXPECT_EQ(static_cast<QLineEdit*>(combo_->Handle())->textMargins().right(), 0);
 }
 
 TEST_F(LookupCombo, MissingLookupTableIsReported) {
