@@ -399,6 +399,50 @@ TEST_F(LookupCombo, DropDownListOpensOnAClickInItsTextAndTakesNoTyping) {
   EXPECT_EQ(static_cast<QLineEdit*>(combo_->Handle())->textMargins().right(), 0);
 }
 
+TEST_F(LookupCombo, PaintsItsStates) {
+  Bind();
+  struct State {
+    const char* name;
+    TdcDBLookupComboStyle style;
+    TdcComboButtonStyle button;
+    bool enabled;
+    bool showButton;
+  };
+  const State states[] = {
+      {"drop-down", csDropDown, cbsDownArrow, true, true},
+      {"drop-down list", csDropDownList, cbsDownArrow, true, true},
+      {"ellipsis", csDropDown, cbsEllipsis, true, true},
+      {"disabled", csDropDown, cbsDownArrow, false, true},
+      {"no button", csDropDown, cbsDownArrow, true, false},
+  };
+  form_->SetBounds(100, 100, 240, 40 + 28 * 6);
+  std::vector<TdcDBLookupCombo*> combos;
+  int top = 40;
+  for (const State& state : states) {
+    auto* combo = new TdcDBLookupCombo(form_.get());
+    combo->SetParent(form_.get());
+    combo->SetBounds(10, top, 200, 21);
+    combo->SetLookupTable(&Query());
+    TStringList columns;
+    columns.Add(QStringLiteral("gysmc\t20\t供应商名称"));
+    combo->SetSelected(&columns);
+    combo->SetLookupField(QStringLiteral("gysbm"));
+    combo->SetDataSource(&stockInSource_);
+    combo->SetDataField(QStringLiteral("gysbm"));
+    combo->SetStyle(state.style);
+    combo->SetButtonStyle(state.button);
+    combo->SetEnabled(state.enabled);
+    combo->SetShowButton(state.showButton);
+    combos.push_back(combo);
+    top += 28;
+  }
+  combos[1]->SetFocus();  // a focused drop-down list shows its text selected
+  QApplication::processEvents();
+  const QString path = QDir::temp().filePath(QStringLiteral("velmora-lookup-states.png"));
+  form_->Handle()->grab().save(path);
+  for (TdcDBLookupCombo* combo : combos) EXPECT_EQ(combo->Text(), QStringLiteral("华东文具"));
+}
+
 TEST_F(LookupCombo, MissingLookupTableIsReported) {
   auto* bare = new TdcDBLookupCombo(form_.get());
   bare->SetParent(form_.get());
