@@ -257,7 +257,7 @@ TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {
     QString window;
   } cases[] = {
       {form->rkdj, QStringLiteral("入库登记")},
-      {form->qxsz, QStringLiteral("权限设置")},
+      {form->ckdj, QStringLiteral("出库登记")},
       {form->hpzl, QStringLiteral("货品资料")},
   };
   for (const auto& c : cases) {
@@ -292,6 +292,15 @@ TEST_F(MainWindow, CodeListActionsOpenTheEditorOnTheirList) {
     EXPECT_EQ(data->simplejczl->TableName(), c.table);
     EXPECT_FALSE(data->simplejczl->Active());  // closed with the editor
   }
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
+TEST_F(MainWindow, RightsCommandOpensTheGroupsUsersAndRightsDialog) {
+  QString caption;
+  sink.OnModal = [&](TCustomForm* dialog) { caption = dialog->Caption(); };
+  form->qxsz->Execute();
+  EXPECT_EQ(caption, QStringLiteral("权限设置"));
+  EXPECT_FALSE(data->zhms->Active()) << "closed with the dialog";
   EXPECT_TRUE(sink.Calls.empty());
 }
 
