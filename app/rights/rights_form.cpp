@@ -27,7 +27,6 @@
 #include "platform/ui/grids/db_grid.h"
 #include "platform/ui/grids/db_grid_columns.h"
 
-#include <utility>
 #include <vector>
 
 namespace {

@@ -16,7 +16,6 @@
 #include "platform/ui/core/keys.h"
 
 #include <QtCore/QStringList>
-#include <algorithm>
 
 namespace {
 
@@ -114,7 +113,7 @@ TField* TdcDBLookupList::DisplayField() const {
 }
 
 void TdcDBLookupList::SetKeyText(int index, const QString& value) {
-  keyTexts_[static_cast<std::size_t>(index)] = value;
+  keyTexts_[index] = value;
 }
 
 void TdcDBLookupList::SetLookupValue(const QString& value) {
@@ -123,9 +122,9 @@ void TdcDBLookupList::SetLookupValue(const QString& value) {
   QStringList names;
   std::vector<Variant> values;
   for (int index = 0; index < KeyCount(); ++index) {
-    if (index > 0 && keyTexts_[static_cast<std::size_t>(index)].isEmpty()) continue;
+    if (index > 0 && keyTexts_[index].isEmpty()) continue;
     names << KeyField(index)->FieldName();
-    values.push_back(Variant(keyTexts_[static_cast<std::size_t>(index)]));
+    values.push_back(Variant(keyTexts_[index]));
   }
   // A closed lookup table shows the value itself.
   if (!table || !table->Active()) {
@@ -144,7 +143,7 @@ void TdcDBLookupList::SetLookupValue(const QString& value) {
 
 void TdcDBLookupList::CaptureCurrentRecord() {
   for (int index = 0; index < kMaxKeyFields; ++index)
-    if (TField* key = KeyField(index)) keyTexts_[static_cast<std::size_t>(index)] = key->AsString();
+    if (TField* key = KeyField(index)) keyTexts_[index] = key->AsString();
   if (TField* display = DisplayField()) displayText_ = display->AsString();
   found_ = true;
   Invalidate();
@@ -163,27 +162,27 @@ std::array<TField*, TdcDBLookupList::kMaxKeyFields> TdcDBLookupList::KeyTargets(
   if (bound->FieldKind() == fkLookup) {
     for (int index = 0; index < kMaxKeyFields; ++index) {
       const QString name = bound->KeyFields().section(u';', index, index).trimmed();
-      if (!name.isEmpty()) targets[static_cast<std::size_t>(index)] = record->FindField(name);
+      if (!name.isEmpty()) targets[index] = record->FindField(name);
     }
     return targets;
   }
   targets[0] = bound;
   for (int index = 1; index < kMaxKeyFields; ++index)
-    if (TField* key = KeyField(index)) targets[static_cast<std::size_t>(index)] = record->FindField(key->FieldName());
+    if (TField* key = KeyField(index)) targets[index] = record->FindField(key->FieldName());
   return targets;
 }
 
 void TdcDBLookupList::ReadKeys(TField* bound) {
   const auto targets = KeyTargets(bound);
   for (int index = 1; index < kMaxKeyFields; ++index)
-    if (TField* target = targets[static_cast<std::size_t>(index)]) keyTexts_[static_cast<std::size_t>(index)] = target->AsString();
+    if (TField* target = targets[index]) keyTexts_[index] = target->AsString();
   SetLookupValue(targets[0] ? targets[0]->AsString() : QString());
 }
 
 bool TdcDBLookupList::KeysDifferFrom(TField* bound) const {
   const auto targets = KeyTargets(bound);
   for (int index = 0; index < kMaxKeyFields; ++index)
-    if (TField* target = targets[static_cast<std::size_t>(index)]; target && target->AsString() != keyTexts_[static_cast<std::size_t>(index)])
+    if (TField* target = targets[index]; target && target->AsString() != keyTexts_[index])
       return true;
   return false;
 }
@@ -191,8 +190,8 @@ bool TdcDBLookupList::KeysDifferFrom(TField* bound) const {
 void TdcDBLookupList::WriteKeys(TField* bound) const {
   const auto targets = KeyTargets(bound);
   for (int index = 0; index < kMaxKeyFields; ++index) {
-    TField* target = targets[static_cast<std::size_t>(index)];
-    const QString& text = keyTexts_[static_cast<std::size_t>(index)];
+    TField* target = targets[index];
+    const QString& text = keyTexts_[index];
     if (!target || target->AsString() == text) continue;
     if (text.isEmpty())
       target->Clear();
@@ -205,7 +204,7 @@ bool TdcDBLookupList::CurrentRecordHasKeyTexts() const {
   const int count = KeyCount();
   if (count == 0) return false;
   for (int index = 0; index < count; ++index)
-    if (KeyField(index)->AsString() != keyTexts_[static_cast<std::size_t>(index)]) return false;
+    if (KeyField(index)->AsString() != keyTexts_[index]) return false;
   return true;
 }
 
@@ -244,7 +243,7 @@ int TdcDBLookupList::ColumnsWidth(int skip) const {
   constexpr int kThumbWidth = 16;
   int width = kThumbWidth + 1;
   const int counted = static_cast<int>(naturalWidths_.size()) - skip;
-  for (int index = 0; index < counted; ++index) width += naturalWidths_[static_cast<std::size_t>(index)] + GridLineWidth();
+  for (int index = 0; index < counted; ++index) width += naturalWidths_[index] + GridLineWidth();
   return width;
 }
 

@@ -61,7 +61,7 @@ public:
   TField* KeyField(int index) const;
   int KeyCount() const;
   TField* DisplayField() const;
-  QString KeyText(int index) const { return keyTexts_[static_cast<std::size_t>(index)]; }
+  QString KeyText(int index) const { return keyTexts_[index]; }
   void SetKeyText(int index, const QString& value);
   QString DisplayText() const { return displayText_; }
   bool Found() const { return found_; }
@@ -121,6 +121,9 @@ private:
 class TdcPopupGrid : public TdcDBLookupList {
 public:
   explicit TdcPopupGrid(TdcDBCustomLookupCombo* combo);
+
+  // The combo keeps the focus: a press on a row only moves to it.
+  bool CanFocus() const override { return false; }
 
 protected:
   // The combo sizes the list from its layout.

@@ -161,20 +161,36 @@ TEST_F(LookupCombo, DropDownListClearsOnlyWhenAllowed) {
   EXPECT_EQ(StoredSupplier(), QStringLiteral("<null>"));
 }
 
-TEST_F(LookupCombo, PressOutsideClosesTheListAccepting) {
+// A left click at a point of widget.
+void ClickAt(QWidget* widget, const QPoint& at) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+  QApplication::processEvents();
+}
+
+TEST_F(LookupCombo, ClickOutsideOrOnARowClosesTheListAccepting) {
   Bind();
   Press(Qt::Key_F4);
   Press(Qt::Key_Down);
-  const QPoint outside(form_->Width() - 10, form_->Height() - 10);
-  QMouseEvent press(QEvent::MouseButtonPress, outside, form_->Handle()->mapToGlobal(outside), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_->Handle(), &press);
-  QApplication::processEvents();
+  ClickAt(form_->Handle(), QPoint(form_->Width() - 10, form_->Height() - 10));
   EXPECT_FALSE(combo_->IsDroppedDown());
   EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G02"));
+
+  // A click on a row of the list takes that row and closes it.
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(combo_->IsDroppedDown());
+  TdcPopupGrid* grid = combo_->Grid();
+  const TRect cell = grid->CellRect(0, 3);  // titles, then G01..G05
+  ClickAt(grid->ContainerWidget(), QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+  EXPECT_FALSE(combo_->IsDroppedDown());
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G03"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Gamma Pens"));
 }
 
-// Where the list opens, in the form's screen coordinates.
+// Where the list opens, in screen coordinates.
 QRect ListGeometry(TdcDBCustomLookupCombo* combo) {
   QWidget* list = combo->Grid()->Handle();
   return QRect(list->mapToGlobal(QPoint(0, 0)), list->size());
