@@ -97,14 +97,14 @@ void TdcDBCustomLookupCombo::SetLookupTable(TDataSet* value) {
   if (value && DataSource() && DataSource()->DataSet() == value)
     throw EInvalidOperation(QStringLiteral("Unable to use duplicate DataSource and LookupSource"));
   grid_->SetLookupTable(value);
-  DataChange();
+  ShowBoundValue();
 }
 
 QString TdcDBCustomLookupCombo::LookupField() const { return grid_->LookupField(); }
 
 void TdcDBCustomLookupCombo::SetLookupField(const QString& value) {
   grid_->SetLookupField(value);
-  DataChange();
+  ShowBoundValue();
 }
 
 TStrings* TdcDBCustomLookupCombo::Selected() const { return grid_->Selected(); }
