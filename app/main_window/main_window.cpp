@@ -25,6 +25,7 @@
 #include "app/maintenance/login_log_form.h"
 #include "app/maintenance/system_settings_form.h"
 #include "app/rights/function_table.h"
+#include "app/rights/rights_form.h"
 #include "app/staff/departments_form.h"
 #include "app/stock/stock_alerts_form.h"
 #include "app/stock/stock_in_form.h"
@@ -91,7 +92,7 @@ const TActionPlan kSystemActions[] = {
     {&Tfrm_main::zcrep, "zcrep", "报表设置", nullptr},
     {&Tfrm_main::mmsz, "mmsz", "密码设置", &Tfrm_main::mmszExecute},
     {&Tfrm_main::ljsz, "ljsz", "连接设置", &Tfrm_main::ljszExecute},
-    {&Tfrm_main::qxsz, "qxsz", "权限设置", nullptr},
+    {&Tfrm_main::qxsz, "qxsz", "权限设置", &Tfrm_main::qxszExecute},
     {&Tfrm_main::sysinit, "sysinit", "系统设置", &Tfrm_main::sysinitExecute},
     {&Tfrm_main::bfhf, "bfhf", "数据备份恢复", &Tfrm_main::bfhfExecute},
     {&Tfrm_main::syslog, "syslog", "系统日志", &Tfrm_main::syslogExecute},
@@ -490,6 +491,7 @@ void Tfrm_main::kcyjtjExecute() { ShowModalWindow<Tfrm_hpkcts>(); }
 
 void Tfrm_main::mmszExecute() { ShowModalWindow<Tfrm_yhmm>(); }
 void Tfrm_main::ljszExecute() { ShowConnectionDialog(); }
+void Tfrm_main::qxszExecute() { ShowRightsDialog(); }
 void Tfrm_main::sysinitExecute() {
   ShowSystemSettingsDialog([this](TJPEGImage* picture) { Image2->Picture()->Assign(picture); });
 }

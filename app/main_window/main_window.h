@@ -98,6 +98,7 @@ public:
   void kcyjtjExecute();
   void mmszExecute();
   void ljszExecute();
+  void qxszExecute();
   void sysinitExecute();
   void bfhfExecute();
   void syslogExecute();

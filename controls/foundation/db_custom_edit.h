@@ -97,6 +97,11 @@ public:
   void Dispatch(TMessage& message) override;
 
 protected:
+  // The field's value shown in the edit, and the edit's value written back
+  // to the field: an edit that shows another value than the field holds
+  // replaces both.
+  virtual void DataChange();
+  virtual void UpdateData();
   void EnterEditMode() override;
   void SetEditRect() override;
   bool EditCanModify() override;
@@ -122,9 +127,7 @@ private:
   void SetTextIfChanged(const QString& text);
 
   // Data link notifications.
-  void DataChange();
   void EditingChange();
-  void UpdateData();
   void ResetMaxLength();
   bool IsMaskedTextEmpty();
   // The window's read-only state follows the link while bound.

@@ -1,10 +1,9 @@
-// The lookup combo: its value model (key, display text, found flag), the
-// binding to one field, the pop-up grid's drop-down and close-up, and the
-// typing search. The lookup table is positioned with the data set's own
-// Locate, the search runs on the locate engine.
+// The lookup combo: the binding to one field (or a lookup field's keys), the
+// pop-up grid's drop-down, placement and close-up, and the typing search.
+// The value model lives in the pop-up grid; the lookup table is positioned
+// with the data set's own Locate, the search runs on the locate engine.
 #include "controls/lookup/lookup_combo.h"
 
-#include "controls/edit/combo_button.h"
 #include "controls/edit/drop_down_window.h"
 #include "controls/lookup/locate_engine.h"
 #include "platform/data/data_link.h"
@@ -14,18 +13,23 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/keys.h"
+#include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/timer.h"
-#include "platform/ui/graphics/bitmap.h"
 
 #include <QtCore/QPoint>
-#include <QtGui/QImage>
+#include <QtCore/QRect>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 
 namespace {
 
 constexpr int kDefaultSearchDelay = 200;
-constexpr int kButtonWidth = 17;
+// A combo this narrow or narrower never opens its list.
+constexpr int kNarrowestDropDownCombo = 20;
 
 // Sets a flag for a scope, so that an exception clears it too.
 class FlagScope {
@@ -39,47 +43,13 @@ private:
   bool& flag_;
 };
 
-// Three 2 x 2 black dots on white (white is transparent), on the arrow's 10 x 8.
-void LoadEllipsisGlyph(TBitmap* glyph) {
-  QImage image(10, 8, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  for (int dot = 0; dot < 3; ++dot)
-    for (int x = 1 + 3 * dot; x < 3 + 3 * dot; ++x)
-      for (int y = 5; y < 7; ++y) image.setPixel(x, y, qRgb(0, 0, 0));
-  glyph->SetImage(image);
-}
-
 }  // namespace
 
-// --- TdcPopupGrid ---
-
-TdcPopupGrid::TdcPopupGrid(TComponent* owner) : TdcCustomDBGrid(owner) {
-  SetOptions((Options() | dgTitles | dgColLines | dgRowLines) & ~TdcDBGridOptions(dgIndicator | dgEditing));
-  SetVisible(false);
-}
-
-void TdcPopupGrid::CreateParams(TCreateParams& params) {
-  TdcCustomDBGrid::CreateParams(params);
-  params.Style |= WS_BORDER;
-  params.ExStyle = WS_EX_TOOLWINDOW;
-}
-
-// --- TdcDBCustomLookupCombo ---
-
-TdcDBCustomLookupCombo::TdcDBCustomLookupCombo(TComponent* owner)
-    : TdcCustomMaskEdit(owner), dataLink_(std::make_unique<TFieldDataLink>()),
-      lookupSource_(std::make_unique<TDataSource>()) {
-  dataLink_->SetControl(this);
-  dataLink_->OnDataChange = [this](TObject*) { DataChange(); };
+TdcDBCustomLookupCombo::TdcDBCustomLookupCombo(TComponent* owner) : TdcDBCustomCombo(owner) {
+  DataLink()->OnActiveChange = [this](TObject*) { DeriveLookupField(); };
+  SetButtonStyle(cbsDownArrow);
   grid_ = new TdcPopupGrid(this);
   grid_->SetUseTFields(false);
-  grid_->SetDataSource(lookupSource_.get());
-  button_ = new TdcComboButton(this);
-  button_->SetParent(this);
-  TBitmap arrow;
-  LoadDropDownGlyph(&arrow);
-  button_->SetGlyph(&arrow);
-  button_->OnClick = [this](TObject*) { IsDroppedDown() ? CloseUp(true) : DropDown(); };
   searchTimer_ = new TTimer(this);
   searchTimer_->SetEnabled(false);
   searchTimer_->OnTimer = [this](TObject*) { PerformSearch(); };
@@ -87,44 +57,69 @@ TdcDBCustomLookupCombo::TdcDBCustomLookupCombo(TComponent* owner)
 
 TdcDBCustomLookupCombo::~TdcDBCustomLookupCombo() = default;
 
-TDataSource* TdcDBCustomLookupCombo::DataSource() const { return dataLink_->DataSource(); }
+// --- Binding ---
 
 void TdcDBCustomLookupCombo::SetDataSource(TDataSource* value) {
   if (value && value->DataSet() && value->DataSet() == LookupTable())
     throw EInvalidOperation(QStringLiteral("Unable to use duplicate DataSource and LookupSource"));
-  dataLink_->SetDataSource(value);
+  TdcDBCustomCombo::SetDataSource(value);
 }
 
-QString TdcDBCustomLookupCombo::DataField() const { return dataLink_->FieldName(); }
+void TdcDBCustomLookupCombo::SetDataField(const QString& value) {
+  TdcDBCustomCombo::SetDataField(value);
+  DeriveLookupField();
+}
 
-void TdcDBCustomLookupCombo::SetDataField(const QString& value) { dataLink_->SetFieldName(value); }
+bool TdcDBCustomLookupCombo::IsLookupKindField() const {
+  return Field() && Field()->FieldKind() == fkLookup;
+}
 
-TField* TdcDBCustomLookupCombo::Field() const { return dataLink_->Field(); }
+// A bound lookup field names the lookup table, its keys and the field shown.
+void TdcDBCustomLookupCombo::DeriveLookupField() {
+  TField* field = Field();
+  if (!IsLookupKindField() || !field->LookupDataSet()) return;
+  if (!LookupTable()) SetLookupTable(field->LookupDataSet());
+  TField* result = LookupTable()->FindField(field->LookupResultField());
+  if (Selected()->Count() == 0 && result) {
+    TStringList columns;
+    columns.Add(result->FieldName() + u'\t' + QString::number(result->DisplayWidth()) + u'\t' +
+                result->DisplayLabel());
+    SetSelected(&columns);
+  }
+  SetLookupField(field->LookupKeyFields());
+}
 
-TDataSet* TdcDBCustomLookupCombo::LookupTable() const { return lookupSource_->DataSet(); }
+// --- Lookup ---
 
-void TdcDBCustomLookupCombo::SetLookupTable(TDataSet* value) { lookupSource_->SetDataSet(value); }
+TDataSet* TdcDBCustomLookupCombo::LookupTable() const { return grid_->LookupTable(); }
+
+void TdcDBCustomLookupCombo::SetLookupTable(TDataSet* value) {
+  if (value && DataSource() && DataSource()->DataSet() == value)
+    throw EInvalidOperation(QStringLiteral("Unable to use duplicate DataSource and LookupSource"));
+  grid_->SetLookupTable(value);
+  ShowBoundValue();
+}
+
+QString TdcDBCustomLookupCombo::LookupField() const { return grid_->LookupField(); }
 
 void TdcDBCustomLookupCombo::SetLookupField(const QString& value) {
-  lookupField_ = value;
-  DataChange();
+  grid_->SetLookupField(value);
+  ShowBoundValue();
 }
 
 TStrings* TdcDBCustomLookupCombo::Selected() const { return grid_->Selected(); }
 
 void TdcDBCustomLookupCombo::SetSelected(TStrings* value) { grid_->SetSelected(value); }
 
-TField* TdcDBCustomLookupCombo::KeyField() const {
-  TDataSet* table = LookupTable();
-  return table ? table->FindField(lookupField_.section(u';', 0, 0)) : nullptr;
-}
+TdcDBLookupListOptions TdcDBCustomLookupCombo::Options() const { return grid_->Options(); }
 
-TField* TdcDBCustomLookupCombo::DisplayField() const {
-  TDataSet* table = LookupTable();
-  if (table && Selected()->Count() > 0)
-    if (TField* field = table->FindField(Selected()->Get(0).section(u'\t', 0, 0))) return field;
-  return KeyField();
-}
+void TdcDBCustomLookupCombo::SetOptions(TdcDBLookupListOptions value) { grid_->SetOptions(value); }
+
+QString TdcDBCustomLookupCombo::LookupValue() const { return grid_->KeyText(0); }
+
+QString TdcDBCustomLookupCombo::DisplayValue() const { return grid_->DisplayText(); }
+
+bool TdcDBCustomLookupCombo::Found() const { return grid_->Found(); }
 
 void TdcDBCustomLookupCombo::ShowText(const QString& text) {
   FlagScope scope(settingText_);
@@ -132,73 +127,125 @@ void TdcDBCustomLookupCombo::ShowText(const QString& text) {
 }
 
 void TdcDBCustomLookupCombo::SetLookupValue(const QString& value) {
-  lookupValue_ = value;
-  TDataSet* table = LookupTable();
-  TField* key = KeyField();
-  found_ = value.isEmpty() ||
-           (table && table->Active() && key && table->Locate(key->FieldName(), value, TLocateOptions()));
-  // A value the lookup table lacks shows nothing.
-  displayValue_ = found_ && !value.isEmpty() ? DisplayField()->AsString() : QString();
-  ShowText(displayValue_);
+  grid_->SetLookupValue(value);
+  ShowText(grid_->DisplayText());
 }
 
 void TdcDBCustomLookupCombo::DataChange() {
-  if (writing_) return;
-  if (Field()) SetLookupValue(Field()->AsString());
+  if (writing_ || !Field()) return;
+  // Keys the combo shows already leave the text alone: typing puts the
+  // record into edit state, which reports a data change.
+  if (!Text().isEmpty() && !grid_->KeysDifferFrom(Field())) return;
+  ShowBoundValue();
 }
 
-void TdcDBCustomLookupCombo::WriteKey() {
+void TdcDBCustomLookupCombo::ShowBoundValue() {
+  if (!Field()) return;
+  grid_->ReadKeys(Field());
+  ShowText(grid_->DisplayText());
+}
+
+void TdcDBCustomLookupCombo::Reset() {
+  TdcDBCustomCombo::Reset();
+  if (!Field()) return;
+  ShowBoundValue();
+  SelectAll();
+}
+
+bool TdcDBCustomLookupCombo::GetMappedDisplayText(const QString& value, QString& text) const {
+  text = value == LookupValue() ? DisplayValue() : QString();
+  return true;
+}
+
+void TdcDBCustomLookupCombo::WriteKeys() {
   TField* field = Field();
-  if (!field || writing_ || field->AsString() == lookupValue_) return;
+  if (!field || writing_ || !grid_->KeyField(0) || !grid_->KeysDifferFrom(field)) return;
   FlagScope scope(writing_);
-  if (!dataLink_->Edit()) return;
-  if (lookupValue_.isEmpty())
-    field->Clear();
-  else
-    field->SetAsString(lookupValue_);
+  if (DataLink()->Edit()) grid_->WriteKeys(field);
 }
 
 void TdcDBCustomLookupCombo::AcceptCurrentRecord() {
-  lookupValue_ = KeyField()->AsString();
-  displayValue_ = DisplayField()->AsString();
-  found_ = true;
-  ShowText(displayValue_);
+  grid_->CaptureCurrentRecord();
+  ShowText(grid_->DisplayText());
   SelectAll();
-  WriteKey();
+  WriteKeys();
 }
 
 void TdcDBCustomLookupCombo::Clear() {
-  lookupValue_.clear();
-  displayValue_.clear();
-  found_ = true;
+  grid_->ClearValue();
   ShowText(QString());
-  WriteKey();
+  WriteKeys();
 }
+
+// --- Drop-down ---
 
 bool TdcDBCustomLookupCombo::IsDroppedDown() const { return grid_->Visible(); }
 
 void TdcDBCustomLookupCombo::DropDown() {
   TDataSet* table = LookupTable();
-  if (IsDroppedDown() || !table || !table->Active() || !KeyField()) return;
-  savedValue_ = lookupValue_;
+  if (IsDroppedDown()) return;
+  if (!table) {
+    MessageDlg(QStringLiteral("No lookup table specified!"), mtWarning, mbOK, 0);
+    return;
+  }
+  if (Width() <= kNarrowestDropDownCombo || !table->Active() || !grid_->KeyField(0)) return;
+  savedValue_ = LookupValue();
+  if (!typedDropDown_) {
+    grid_->SetLookupValue(savedValue_);
+    if (!grid_->Found() || savedValue_.isEmpty()) table->First();
+  }
+  // The real row height and the columns' widths come from the list's layout.
+  grid_->HandleNeeded();
+  grid_->LayoutChanged();
   if (OnDropDown) OnDropDown(this);
-  if (found_ && !lookupValue_.isEmpty()) table->Locate(KeyField()->FieldName(), lookupValue_, TLocateOptions());
-  // The list shrinks to the records there are, and then needs no vertical scroll bar.
-  const int wanted = std::max(1, dropDownCount_);
-  const int rows = std::clamp(table->RecordCount(), 1, wanted);
-  grid_->SetShowVertScrollBar(table->RecordCount() > wanted);
-  const int titles = grid_->Options().testFlag(dgTitles) ? 1 : 0;
-  const int lines = grid_->Options().testFlag(dgRowLines) ? 1 : 0;
-  const int height = (titles * grid_->TitleLines() + rows) * (grid_->DefaultRowHeight() + lines) + 3 * titles + 2;
-  const QPoint below = Handle()->mapToGlobal(QPoint(0, Height()));
+  int rows = std::max(1, dropDownCount_);
+  if (!(Options() & loFixedDropDownHeight)) rows = std::clamp(table->RecordCount(), 1, rows);
+  grid_->SetShowVertScrollBar(table->RecordCount() > rows);
   if (!outsideClicks_) {
     outsideClicks_ = std::make_unique<TdcOutsideClickFilter>(this, [this](const QPoint& global) {
       return IsDroppedDown() && !WindowContains(grid_, global) && !WindowContains(this, global);
     });
   }
   outsideClicks_->Install();
-  ShowDropDownWindow(grid_, Rect(below.x(), below.y(), below.x() + Width(),
-                                  below.y() + height));
+  PositionDropDown(rows);
+  if (!typedDropDown_) SelectAll();
+}
+
+int TdcDBCustomLookupCombo::ListHeight(int rows) const {
+  const int line = (Options() & loRowLines) ? grid_->GridLineWidth() : 0;
+  const int titles = (Options() & loTitles) ? grid_->RowHeights(0) + line : 0;
+  const auto* frame = qobject_cast<const QFrame*>(grid_->Handle());
+  const int borders = frame ? 2 * frame->frameWidth() : 0;
+  return titles + rows * (grid_->DefaultRowHeight() + line) + borders;
+}
+
+void TdcDBCustomLookupCombo::PositionDropDown(int rows) {
+  const QPoint topLeft = Handle()->mapToGlobal(QPoint(0, 0));
+  const QScreen* screen = Handle()->screen();
+  const QRect work = screen->availableGeometry();
+  const QRect desktop = screen->geometry();
+  const int columns = grid_->ColCount();
+  const int buttonWidth = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int wanted = dropDownWidth_ > 0 ? dropDownWidth_
+                                        : grid_->ColumnsWidth(0) + columns * grid_->GridLineWidth() + buttonWidth;
+  int width = 0;
+  int left = topLeft.x();
+  if (dropDownAlignment_ == taRightJustify) {
+    width = std::max(Width(), std::min(topLeft.x() + Width() - desktop.left(), wanted));
+    left = topLeft.x() + Width() - width;
+  } else {
+    width = std::max(Width(), std::min(desktop.right() + 1 - topLeft.x(), wanted));
+  }
+  // A list narrower than its columns gets a horizontal scroll bar and room for it.
+  const bool horizontal = width < grid_->ColumnsWidth(1) + columns * grid_->GridLineWidth() + buttonWidth;
+  grid_->SetShowHorzScrollBar(horizontal);
+  const int height = ListHeight(rows) + (horizontal ? buttonWidth : 0);
+  int top = topLeft.y() + Height();
+  if (top + height > work.bottom() + 1) {
+    top = topLeft.y() - height;
+    if (top < work.top()) top = topLeft.y() + Height();
+  }
+  ShowDropDownWindow(grid_, Rect(left, top, left + width, top + height));
 }
 
 void TdcDBCustomLookupCombo::CloseUp(bool accept) {
@@ -209,65 +256,63 @@ void TdcDBCustomLookupCombo::CloseUp(bool accept) {
     AcceptCurrentRecord();
   else
     SetLookupValue(savedValue_);
-  if (OnCloseUp) OnCloseUp(this, lookupValue_ != savedValue_);
+  if (OnCloseUp) OnCloseUp(this, LookupValue() != savedValue_);
 }
 
-void TdcDBCustomLookupCombo::SetButtonStyle(TdcComboButtonStyle value) {
-  if (value == buttonStyle_) return;
-  buttonStyle_ = value;
-  if (value == cbsCustom) return;
-  TBitmap glyph;
-  if (value == cbsEllipsis)
-    LoadEllipsisGlyph(&glyph);
-  else
-    LoadDropDownGlyph(&glyph);
-  button_->SetGlyph(&glyph);
-}
+// --- Typing ---
 
 void TdcDBCustomLookupCombo::PerformSearch() {
   searchTimer_->SetEnabled(false);
   const QString typed = Text();
   TDataSet* table = LookupTable();
-  TField* display = DisplayField();
+  TField* display = grid_->DisplayField();
   if (typed.isEmpty() || !table || !table->Active() || !display) return;
-  found_ = LocateFirstFieldValue(table, typed, display->FieldName(), mtPartialMatchStart, false);
-  if (!found_) return;
-  lookupValue_ = KeyField()->AsString();
-  displayValue_ = display->AsString();
-  if (!showMatchText_) return;
-  ShowText(displayValue_);
-  SetSelStart(typed.size());
-  SetSelLength(displayValue_.size() - typed.size());
+  if (!LocateFirstFieldValue(table, typed, display->FieldName(), mtPartialMatchStart, false)) {
+    grid_->MarkNotFound();
+    return;
+  }
+  grid_->CaptureCurrentRecord();
+  if (showMatchText_) {
+    const QString completed = grid_->DisplayText();
+    ShowText(completed);
+    SetSelStart(typed.size());
+    SetSelLength(completed.size() - typed.size());
+  }
+  if (autoDropDown_ && !IsDroppedDown()) {
+    FlagScope scope(typedDropDown_);
+    DropDown();
+  }
 }
 
 void TdcDBCustomLookupCombo::Change() {
-  TdcCustomMaskEdit::Change();
+  TdcDBCustomCombo::Change();
   if (settingText_) return;
   searchTimer_->SetEnabled(false);
   searchTimer_->SetInterval(searchDelay_ > 0 ? searchDelay_ : kDefaultSearchDelay);
   searchTimer_->SetEnabled(true);
 }
 
+void TdcDBCustomLookupCombo::UpdateData() {
+  if (searchTimer_->Enabled()) PerformSearch();
+  // The bound record takes the keys of the last record found.
+  WriteKeys();
+}
+
 void TdcDBCustomLookupCombo::DoExit() {
   CloseUp(true);
-  if (searchTimer_->Enabled()) PerformSearch();
-  // The bound field takes the key of the last record found.
-  WriteKey();
-  TdcCustomMaskEdit::DoExit();
+  UpdateData();
+  TdcDBCustomCombo::DoExit();
 }
 
 void TdcDBCustomLookupCombo::KeyDown(Word& key, TShiftState shift) {
   TDataSet* table = LookupTable();
-  if (IsDroppedDown()) {
-    switch (key) {
-      case VK_DOWN: table->Next(); key = 0; return;
-      case VK_UP: table->Prior(); key = 0; return;
-      case VK_RETURN: CloseUp(true); key = 0; return;
-      case VK_ESCAPE: CloseUp(false); key = 0; return;
-      default: break;
-    }
-  } else if (key == VK_F4 || (key == VK_DOWN && shift.testFlag(ssAlt))) {
-    DropDown();
+  const bool alt = shift.testFlag(ssAlt);
+  if (IsDroppedDown() && !alt && (key == VK_DOWN || key == VK_UP)) {
+    if (key == VK_DOWN)
+      table->Next();
+    else
+      table->Prior();
+    grid_->CaptureCurrentRecord();
     key = 0;
     return;
   }
@@ -276,25 +321,16 @@ void TdcDBCustomLookupCombo::KeyDown(Word& key, TShiftState shift) {
     key = 0;
     return;
   }
-  TdcCustomMaskEdit::KeyDown(key, shift);
+  TdcDBCustomCombo::KeyDown(key, shift);
 }
 
 void TdcDBCustomLookupCombo::KeyPress(QChar& key) {
   // A drop-down list is changed only by choosing a record.
   if (style_ == csDropDownList && key == QChar(VK_BACK)) key = QChar();
-  TdcCustomMaskEdit::KeyPress(key);
+  TdcDBCustomCombo::KeyPress(key);
 }
 
 void TdcDBCustomLookupCombo::WMCancelMode(TMessage& message) {
-  TdcCustomMaskEdit::WMCancelMode(message);
+  TdcDBCustomCombo::WMCancelMode(message);
   CloseUp(true);
-}
-
-void TdcDBCustomLookupCombo::WMSize(TMessage& message) {
-  TdcCustomMaskEdit::WMSize(message);
-  PlaceButton();
-}
-
-void TdcDBCustomLookupCombo::PlaceButton() {
-  button_->SetBounds(ClientWidth() - kButtonWidth, 0, kButtonWidth, ClientHeight());
 }

@@ -1,13 +1,17 @@
 // TdcDBLookupCombo: an edit with a drop-down button that shows records of a
 // lookup data set (LookupTable) in a pop-up grid. Choosing a record shows its
 // display value (the first Selected column's field) and, when bound, writes
-// its key (LookupField) into the bound field. Typing searches the display
-// field through the locate engine and may complete the text.
+// its keys into the bound record: key field 1 into the bound field, key
+// fields 2 and 3 into the fields of the same names; a bound lookup field takes
+// its key fields and writes the keys into its own key fields. Typing searches
+// the display field through the locate engine, may complete the text and may
+// open the list. The button, its styles, the edit rectangle and the painting
+// are those of the family's drop-down edits.
 #pragma once
 
-#include "controls/edit/combo_button_style.h"
-#include "controls/foundation/custom_mask_edit.h"
-#include "controls/grid/custom_db_grid.h"
+#include "controls/edit/drop_down_edit.h"
+#include "controls/lookup/lookup_list.h"
+#include "platform/data/alignment.h"
 #include "platform/ui/controls/combo_box.h"
 
 #include <functional>
@@ -16,60 +20,58 @@
 class TDataSet;
 class TDataSource;
 class TField;
-class TFieldDataLink;
 class TStrings;
 class TTimer;
-class TdcComboButton;
 class TdcOutsideClickFilter;
 
 using TdcDBLookupComboStyle = TComboBoxStyle;  // csDropDown or csDropDownList
 using TdcLookupCloseUpEvent = std::function<void(TObject* Sender, bool Modified)>;
 
-// The drop-down list: a grid over the lookup table in a tool window that
-// never takes the focus from its combo.
-class TdcPopupGrid : public TdcCustomDBGrid {
-public:
-  explicit TdcPopupGrid(TComponent* owner);
-
-protected:
-  void CreateParams(TCreateParams& params) override;
-};
-
-class TdcDBCustomLookupCombo : public TdcCustomMaskEdit {
+class TdcDBCustomLookupCombo : public TdcDBCustomCombo {
 public:
   explicit TdcDBCustomLookupCombo(TComponent* owner);
   ~TdcDBCustomLookupCombo() override;
 
   // --- Binding ---
-  TDataSource* DataSource() const;
   // A data source over the lookup table raises EInvalidOperation.
   void SetDataSource(TDataSource* value);
-  QString DataField() const;
+  // A lookup field brings its lookup table and key fields.
   void SetDataField(const QString& value);
-  TField* Field() const;
 
   // --- Lookup ---
   TDataSet* LookupTable() const;
   void SetLookupTable(TDataSet* value);
-  // The key field of the lookup table.
-  QString LookupField() const { return lookupField_; }
+  // Up to three key fields of the lookup table, ";"-separated.
+  QString LookupField() const;
   void SetLookupField(const QString& value);
   // Drop-down columns; the first line's field is the display field.
   TStrings* Selected() const;
   void SetSelected(TStrings* value);  // copies
-  // The key of the chosen record; setting it positions the lookup table.
-  QString LookupValue() const { return lookupValue_; }
+  TdcDBLookupListOptions Options() const;
+  void SetOptions(TdcDBLookupListOptions value);
+  // Key text 1 of the chosen record; setting it positions the lookup table.
+  QString LookupValue() const;
   void SetLookupValue(const QString& value);
   // The display field's value of the chosen record.
-  QString DisplayValue() const { return displayValue_; }
-  // False when the last lookup value named no record of the lookup table.
-  bool Found() const { return found_; }
+  QString DisplayValue() const;
+  // False when the last lookup value or search named no record of the lookup table.
+  bool Found() const;
 
   // --- Options ---
   TdcDBLookupComboStyle Style() const { return style_; }
   void SetStyle(TdcDBLookupComboStyle value) { style_ = value; }
+  // Rows of the drop-down; 0 shows one.
   int DropDownCount() const { return dropDownCount_; }
   void SetDropDownCount(int value) { dropDownCount_ = value; }
+  // Pixels; 0 fits the columns.
+  int DropDownWidth() const { return dropDownWidth_; }
+  void SetDropDownWidth(int value) { dropDownWidth_ = value; }
+  // taLeftJustify or taRightJustify: the combo edge the list keeps to.
+  TAlignment DropDownAlignment() const { return dropDownAlignment_; }
+  void SetDropDownAlignment(TAlignment value) { dropDownAlignment_ = value; }
+  // Typing opens the list.
+  bool AutoDropDown() const { return autoDropDown_; }
+  void SetAutoDropDown(bool value) { autoDropDown_ = value; }
   bool ShowMatchText() const { return showMatchText_; }
   void SetShowMatchText(bool value) { showMatchText_ = value; }
   // Backspace or Delete may clear a drop-down list combo.
@@ -81,14 +83,15 @@ public:
 
   // --- Drop-down ---
   TdcPopupGrid* Grid() const { return grid_; }
-  TdcComboButton* Button() const { return button_; }
-  // The button's face: a down arrow, an ellipsis, or the glyph given to Button.
-  TdcComboButtonStyle ButtonStyle() const { return buttonStyle_; }
-  void SetButtonStyle(TdcComboButtonStyle value);
-  bool IsDroppedDown() const;
-  virtual void DropDown();
+  bool IsDroppedDown() const override;
+  void DropDown() override;
   // Accepting takes the grid's record; otherwise the value before the drop-down returns.
-  virtual void CloseUp(bool accept);
+  void CloseUp(bool accept) override;
+  // A drop-down list is changed only by choosing a record: a click in its text opens the list.
+  bool AcceptsTextClicks() const override { return style_ != csDropDownList; }
+  bool IsTextEditable() const override { return style_ != csDropDownList; }
+  // The display value of the record whose key is value.
+  bool GetMappedDisplayText(const QString& value, QString& text) const override;
   // Runs the pending search at once.
   void PerformSearch();
   // Empties the value and, when bound, the field.
@@ -98,42 +101,49 @@ public:
   TdcLookupCloseUpEvent OnCloseUp;
 
 protected:
+  // The bound record's keys shown as the display value.
+  void DataChange() override;
+  // Before the bound record is posted: a pending search runs and the keys are written.
+  void UpdateData() override;
+  // Escape: the bound record's value again.
+  void Reset() override;
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;
   void Change() override;
   void DoExit() override;
   // A press outside the combo and its list closes the list accepting.
   void WMCancelMode(TMessage& message) override;
-  void WMSize(TMessage& message) override;
 
 private:
-  TField* KeyField() const;
-  TField* DisplayField() const;
+  friend class TdcPopupGrid;
+
+  bool IsLookupKindField() const;
+  void DeriveLookupField();
   void AcceptCurrentRecord();
   void ShowText(const QString& text);
-  void WriteKey();
-  void DataChange();
-  void PlaceButton();
+  void WriteKeys();
+  // The display value of the bound record's keys.
+  void ShowBoundValue();
+  // Height of the list showing rows records.
+  int ListHeight(int rows) const;
+  // Places the list under the combo, or over it when there is no room below.
+  void PositionDropDown(int rows);
 
-  std::unique_ptr<TFieldDataLink> dataLink_;
-  std::unique_ptr<TDataSource> lookupSource_;
-  TdcPopupGrid* grid_ = nullptr;   // owned as a child component
-  TdcComboButton* button_ = nullptr;
+  TdcPopupGrid* grid_ = nullptr;  // owned as a child component; holds the value model
   TTimer* searchTimer_ = nullptr;
   std::unique_ptr<TdcOutsideClickFilter> outsideClicks_;
-  QString lookupField_;
-  QString lookupValue_;
-  QString displayValue_;
   QString savedValue_;  // before the drop-down, for a refused close-up
   TdcDBLookupComboStyle style_ = csDropDown;
-  TdcComboButtonStyle buttonStyle_ = cbsDownArrow;
   int dropDownCount_ = 8;
+  int dropDownWidth_ = 0;
+  TAlignment dropDownAlignment_ = taLeftJustify;
   int searchDelay_ = 0;
+  bool autoDropDown_ = false;
   bool showMatchText_ = false;
   bool allowClearKey_ = false;
-  bool found_ = true;
   bool settingText_ = false;  // our own text changes are not typing
   bool writing_ = false;      // our own writes do not re-read the field
+  bool typedDropDown_ = false;  // the list opens because of typing
 };
 
 class TdcDBLookupCombo : public TdcDBCustomLookupCombo {

@@ -233,8 +233,11 @@ void TCustomComboBox::CreateWnd() {
   combo->setMaxVisibleItems(dropDownCount_);
   combo->setInsertPolicy(QComboBox::NoInsert);
   ApplyStyle();
+  // Choosing no item empties the text; a text given before the window keeps.
+  const QString text = text_;
   SetItemIndex(itemIndex_);
   if (IsEditStyle() && itemIndex_ < 0) {
+    text_ = text;
     const QSignalBlocker blocker(combo);
     combo->setEditText(text_);
   }

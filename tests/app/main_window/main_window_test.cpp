@@ -256,7 +256,8 @@ TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {
     TAction* action;
     QString window;
   } cases[] = {
-      {form->qxsz, QStringLiteral("权限设置")},
+      {form->rkbb, QStringLiteral("入库报表")},
+      {form->zcrep, QStringLiteral("报表设置")},
   };
   for (const auto& c : cases) {
     sink.Calls.clear();
@@ -299,6 +300,14 @@ TEST_F(MainWindow, TheDepartmentsActionOpensTheDepartmentsWindow) {
   form->bmyg->Execute();
   EXPECT_EQ(caption, QStringLiteral("部门员工信息"));
   EXPECT_FALSE(data->zgxx->Active());  // closed with the window
+}
+
+TEST_F(MainWindow, RightsCommandOpensTheGroupsUsersAndRightsDialog) {
+  QString caption;
+  sink.OnModal = [&](TCustomForm* dialog) { caption = dialog->Caption(); };
+  form->qxsz->Execute();
+  EXPECT_EQ(caption, QStringLiteral("权限设置"));
+  EXPECT_FALSE(data->zhms->Active()) << "closed with the dialog";
   EXPECT_TRUE(sink.Calls.empty());
 }
 

@@ -3,21 +3,24 @@
 // keys and the close-up writes the chosen key, typing completes a name, a
 // key the supplier table lacks shows nothing, and a drop-down list clears
 // only when allowed.
-#include "controls/edit/combo_button.h"
 #include "controls/lookup/lookup_combo.h"
 #include "lookup_fixture.h"
 #include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
-#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/graphics/color.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QRect>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,6 +47,7 @@ protected:
     columns.Add(QStringLiteral("gysbm\t6\t编码"));
     combo_->SetSelected(&columns);
     combo_->SetLookupField(QStringLiteral("gysbm"));
+    combo_->SetOptions(TdcDBLookupListOptions(loTitles) | loColLines | loRowLines);
     form_->Show();
     combo_->SetFocus();
     QApplication::processEvents();
@@ -157,61 +161,314 @@ TEST_F(LookupCombo, DropDownListClearsOnlyWhenAllowed) {
   EXPECT_EQ(StoredSupplier(), QStringLiteral("<null>"));
 }
 
-TEST_F(LookupCombo, PressOutsideClosesTheListAccepting) {
+// A left click at a point of widget.
+void ClickAt(QWidget* widget, const QPoint& at) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+  QApplication::processEvents();
+}
+
+TEST_F(LookupCombo, ClickOutsideOrOnARowClosesTheListAccepting) {
   Bind();
   Press(Qt::Key_F4);
   Press(Qt::Key_Down);
-  const QPoint outside(form_->Width() - 10, form_->Height() - 10);
-  QMouseEvent press(QEvent::MouseButtonPress, outside, form_->Handle()->mapToGlobal(outside), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_->Handle(), &press);
-  QApplication::processEvents();
+  ClickAt(form_->Handle(), QPoint(form_->Width() - 10, form_->Height() - 10));
   EXPECT_FALSE(combo_->IsDroppedDown());
   EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G02"));
+
+  // A click on a row of the list takes that row and closes it.
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(combo_->IsDroppedDown());
+  TdcPopupGrid* grid = combo_->Grid();
+  const TRect cell = grid->CellRect(0, 3);  // titles, then G01..G05
+  ClickAt(grid->ContainerWidget(), QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+  EXPECT_FALSE(combo_->IsDroppedDown());
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G03"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Gamma Pens"));
 }
 
-TEST_F(LookupCombo, DroppedDownGridRendersUnderTheCombo) {
+// Where the list opens, in screen coordinates.
+QRect ListGeometry(TdcDBCustomLookupCombo* combo) {
+  QWidget* list = combo->Grid()->Handle();
+  return QRect(list->mapToGlobal(QPoint(0, 0)), list->size());
+}
+
+QRect ComboGeometry(TdcDBCustomLookupCombo* combo) {
+  return QRect(combo->Handle()->mapToGlobal(QPoint(0, 0)), combo->Handle()->size());
+}
+
+TEST_F(LookupCombo, DroppedDownListFitsItsRowsAndColumnsAndHighlightsTheValue) {
   Bind();
   Press(Qt::Key_F4);
   ASSERT_TRUE(combo_->IsDroppedDown());
   QApplication::processEvents();
   TdcPopupGrid* grid = combo_->Grid();
-  const QPoint formOrigin = form_->Handle()->mapToGlobal(QPoint(0, 0));
-  const QPoint gridOrigin = grid->Handle()->mapToGlobal(QPoint(0, 0)) - formOrigin;
-  const QPoint comboBottom = combo_->Handle()->mapTo(form_->Handle(), QPoint(0, combo_->Height()));
-  EXPECT_EQ(gridOrigin.y(), comboBottom.y());
-  EXPECT_EQ(grid->Width(), combo_->Width());
+  const QRect list = ListGeometry(combo_);
+  const QRect combo = ComboGeometry(combo_);
+  EXPECT_EQ(list.top(), combo.bottom() + 1);
+  EXPECT_EQ(list.left(), combo.left());
+  EXPECT_GE(list.width(), combo.width());
+  // Titles and the five records exactly: no empty band under the last row,
+  // no scroll bar of either kind.
+  EXPECT_EQ(grid->ClientHeight(), grid->RowHeights(0) + 1 + 5 * (grid->DefaultRowHeight() + 1));
+  EXPECT_FALSE(grid->ShowHorzScrollBar());
+  EXPECT_FALSE(grid->ShowVertScrollBar());
+  EXPECT_EQ(grid->VisibleRowCount(), 5);
 
-  QImage image(form_->Width(), gridOrigin.y() + grid->Height() + 10, QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  form_->Handle()->render(&painter);
-  grid->Handle()->render(&painter, gridOrigin);
-  painter.end();
+  const auto render = [&] {
+    QImage image(form_->Width(), list.bottom() - form_->Handle()->mapToGlobal(QPoint(0, 0)).y() + 10,
+                 QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    form_->Handle()->render(&painter);
+    grid->Handle()->render(&painter, list.topLeft() - form_->Handle()->mapToGlobal(QPoint(0, 0)));
+    painter.end();
+    return image;
+  };
+  // The row of the record holding the value is highlighted, and follows the keys.
+  const QColor highlight = ColorToQColor(clHighlight);
+  const auto rowColor = [&](const QImage& image, int record) {
+    const QPoint origin = list.topLeft() - form_->Handle()->mapToGlobal(QPoint(0, 0));
+    const int y = origin.y() + 2 + grid->RowHeights(0) + 1 + record * (grid->DefaultRowHeight() + 1) + 3;
+    return QColor(image.pixel(origin.x() + list.width() - 12, y));
+  };
+  QImage image = render();
   image.save(QDir::temp().filePath(QStringLiteral("velmora-lookup-dropdown.png")));
-  // Titles and five rows: the list is not blank.
-  const QRgb corner = image.pixel(gridOrigin + QPoint(grid->Width() / 2, grid->Height() - 4));
-  bool varied = false;
-  for (int y = gridOrigin.y(); y < gridOrigin.y() + grid->Height() && !varied; ++y)
-    varied = image.pixel(gridOrigin.x() + 20, y) != corner;
-  EXPECT_TRUE(varied);
+  EXPECT_EQ(rowColor(image, 0), highlight);
+  EXPECT_NE(rowColor(image, 1), highlight);
+  Press(Qt::Key_Down);
+  image = render();
+  EXPECT_NE(rowColor(image, 0), highlight);
+  EXPECT_EQ(rowColor(image, 1), highlight);
 }
 
-TEST_F(LookupCombo, TheEllipsisStyleDotsTheButtonAndTheArrowComesBack) {
-  // Black pixels of the glyph row the dots sit on and of the arrow's top row.
-  const auto black = [this](int y) {
-    const QImage glyph = combo_->Button()->Glyph()->ToImage();
-    int count = 0;
-    for (int x = 0; x < glyph.width(); ++x) count += glyph.pixel(x, y) == qRgb(0, 0, 0);
-    return count;
+TEST_F(LookupCombo, ListPlacementFollowsTheWidthOptionsAndTheRoomBelow) {
+  struct Case {
+    const char* name;
+    int dropDownWidth;
+    TAlignment alignment;
+    bool nearBottom;
   };
+  const Case cases[] = {
+      {"fitted below", 0, taLeftJustify, false},
+      {"given width", 320, taLeftJustify, false},
+      {"right edges kept", 320, taRightJustify, false},
+      {"upwards near the bottom", 0, taLeftJustify, true},
+  };
+  const QRect work = form_->Handle()->screen()->availableGeometry();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_->SetBounds(200, c.nearBottom ? work.bottom() - 60 : 100, 320, 50);
+    QApplication::processEvents();
+    combo_->SetDropDownWidth(c.dropDownWidth);
+    combo_->SetDropDownAlignment(c.alignment);
+    combo_->DropDown();
+    ASSERT_TRUE(combo_->IsDroppedDown());
+    const QRect list = ListGeometry(combo_);
+    const QRect combo = ComboGeometry(combo_);
+    if (c.dropDownWidth > 0) {
+      EXPECT_EQ(list.width(), c.dropDownWidth);
+    }
+    if (c.alignment == taRightJustify)
+      EXPECT_EQ(list.right(), combo.right());
+    else
+      EXPECT_EQ(list.left(), combo.left());
+    if (c.nearBottom)
+      EXPECT_EQ(list.bottom(), combo.top() - 1);
+    else
+      EXPECT_EQ(list.top(), combo.bottom() + 1);
+    combo_->CloseUp(false);
+  }
+}
+
+TEST_F(LookupCombo, RowsShownFollowDropDownCountAndTheRecords) {
+  struct Case {
+    int dropDownCount;
+    bool fixedHeight;
+    int rows;
+  };
+  const Case cases[] = {{0, false, 1}, {3, false, 3}, {8, false, 5}, {8, true, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dropDownCount);
+    combo_->SetDropDownCount(c.dropDownCount);
+    TdcDBLookupListOptions options = combo_->Options() & ~TdcDBLookupListOptions(loFixedDropDownHeight);
+    if (c.fixedHeight) options |= loFixedDropDownHeight;
+    combo_->SetOptions(options);
+    combo_->DropDown();
+    TdcPopupGrid* grid = combo_->Grid();
+    EXPECT_EQ(grid->ClientHeight(), grid->RowHeights(0) + 1 + c.rows * (grid->DefaultRowHeight() + 1));
+    combo_->CloseUp(false);
+  }
+  // A combo 20 pixels wide never opens.
+  combo_->SetWidth(20);
+  combo_->DropDown();
+  EXPECT_FALSE(combo_->IsDroppedDown());
+}
+
+TEST_F(LookupCombo, TypingSearchesTheOpenListAndAutoDropDownOpensIt) {
+  Bind();
+  Press(Qt::Key_F4);
+  combo_->SelectAll();
+  TypeText(combo_->Handle(), QStringLiteral("del"));
+  combo_->PerformSearch();
+  EXPECT_TRUE(combo_->IsDroppedDown());
+  EXPECT_EQ(Current(), QStringLiteral("G04"));
+  EXPECT_EQ(combo_->Grid()->KeyText(0), QStringLiteral("G04"));
+  Press(Qt::Key_Return);
+  EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G04"));
+
+  combo_->SetAutoDropDown(true);
+  combo_->SelectAll();
+  TypeText(combo_->Handle(), QStringLiteral("gam"));
+  EXPECT_FALSE(combo_->IsDroppedDown());
+  combo_->PerformSearch();
+  ASSERT_TRUE(combo_->IsDroppedDown());
+  EXPECT_EQ(Current(), QStringLiteral("G03"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("gam")) << "the typed text stays while the list opens";
+}
+
+TEST_F(LookupCombo, SecondKeyFieldIsMatchedAndWrittenToTheFieldOfItsName) {
+  // Two suppliers share the code G01 and differ by price: the bound record's
+  // price picks one of them, and choosing writes both keys.
+  Connection().Execute(QStringLiteral("insert into gys values ('G01b', 'Other', 9)"));
+  Connection().Execute(QStringLiteral("create table rk2 (rkbh TEXT(10), gysbm TEXT(10), dj REAL)"));
+  Connection().Execute(QStringLiteral("insert into rk2 values ('R1', 'G02', 3.25)"));
+  TADOQuery stockIn;
+  stockIn.SetConnection(&Connection());
+  stockIn.SQL()->SetText(QStringLiteral("select rkbh, gysbm, dj from rk2"));
+  stockIn.Open();
+  TDataSource source;
+  source.SetDataSet(&stockIn);
+  combo_->SetLookupField(QStringLiteral("gysbm;dj"));
+  combo_->SetDataSource(&source);
+  combo_->SetDataField(QStringLiteral("gysbm"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Beta paper"));
+  EXPECT_EQ(combo_->Grid()->KeyText(1), QStringLiteral("3.25"));
+
+  Press(Qt::Key_F4);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Return);
+  stockIn.Post();
+  TADOQuery read;
+  read.SetConnection(&Connection());
+  read.SQL()->SetText(QStringLiteral("select gysbm, dj from rk2"));
+  read.Open();
+  EXPECT_EQ(read.FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G03"));
+  EXPECT_DOUBLE_EQ(read.FieldByName(QStringLiteral("dj"))->AsFloat(), 1.5);
+}
+
+TEST_F(LookupCombo, LookupFieldBringsItsTableAndWritesItsKeyField) {
+  TADOQuery stockIn;
+  stockIn.SetConnection(&Connection());
+  stockIn.SQL()->SetText(QStringLiteral("select rkbh, gysbm from rk order by rkbh"));
+  auto* name = new TStringField(&stockIn);
+  name->SetFieldName(QStringLiteral("gysmc"));
+  name->SetFieldKind(fkLookup);
+  name->SetLookupDataSet(&Query());
+  name->SetKeyFields(QStringLiteral("gysbm"));
+  name->SetLookupKeyFields(QStringLiteral("gysbm"));
+  name->SetLookupResultField(QStringLiteral("gysmc"));
+  name->SetDataSet(&stockIn);
+  stockIn.Open();
+  TDataSource source;
+  source.SetDataSet(&stockIn);
+  auto* combo = new TdcDBLookupCombo(form_.get());
+  combo->SetParent(form_.get());
+  combo->SetBounds(10, 40, 200, 21);
+  combo->SetDataSource(&source);
+  combo->SetDataField(QStringLiteral("gysmc"));
+  EXPECT_EQ(combo->LookupTable(), &Query());
+  EXPECT_EQ(combo->LookupField(), QStringLiteral("gysbm"));
+  EXPECT_EQ(combo->Text(), QStringLiteral("华东文具"));
+
+  combo->SetFocus();
+  PressKey(combo->Handle(), Qt::Key_F4);
+  PressKey(combo->Handle(), Qt::Key_Down);
+  PressKey(combo->Handle(), Qt::Key_Return);
+  EXPECT_EQ(stockIn.FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G02"));
+  EXPECT_EQ(combo->Text(), QStringLiteral("Beta paper"));
+  stockIn.Post();
+  EXPECT_EQ(StoredSupplier(), QStringLiteral("G02"));
+}
+
+TEST_F(LookupCombo, DropDownListOpensOnAClickInItsTextAndTakesNoTyping) {
+  Bind();
+  combo_->SetStyle(csDropDownList);
   EXPECT_EQ(combo_->ButtonStyle(), cbsDownArrow);
-  EXPECT_EQ(black(2), 7);
-  combo_->SetButtonStyle(cbsEllipsis);
-  EXPECT_EQ(black(2), 0);
-  EXPECT_EQ(black(5), 6);
-  combo_->SetButtonStyle(cbsDownArrow);
-  EXPECT_EQ(black(2), 7);
+  TypeText(combo_->Handle(), QStringLiteral("x"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("华东文具"));
+  const QPoint inText(20, combo_->Height() / 2);
+  QMouseEvent press(QEvent::MouseButtonPress, inText, combo_->Handle()->mapToGlobal(inText), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(combo_->Handle(), &press);
+  EXPECT_TRUE(combo_->IsDroppedDown());
+
+  // Without its button the text reaches the right edge.
+  combo_->CloseUp(false);
+  const int withButton = combo_->GetTextRightEdge();
+  EXPECT_LT(withButton, combo_->ClientWidth() - 10);
+  combo_->SetShowButton(false);
+  EXPECT_FALSE(combo_->ButtonHost()->Visible());
+  EXPECT_EQ(static_cast<QLineEdit*>(combo_->Handle())->textMargins().right(), 0);
+}
+
+TEST_F(LookupCombo, PaintsItsStates) {
+  Bind();
+  struct State {
+    const char* name;
+    TdcDBLookupComboStyle style;
+    TdcComboButtonStyle button;
+    bool enabled;
+    bool showButton;
+  };
+  const State states[] = {
+      {"drop-down", csDropDown, cbsDownArrow, true, true},
+      {"drop-down list", csDropDownList, cbsDownArrow, true, true},
+      {"ellipsis", csDropDown, cbsEllipsis, true, true},
+      {"disabled", csDropDown, cbsDownArrow, false, true},
+      {"no button", csDropDown, cbsDownArrow, true, false},
+  };
+  form_->SetBounds(100, 100, 240, 40 + 28 * 6);
+  std::vector<TdcDBLookupCombo*> combos;
+  int top = 40;
+  for (const State& state : states) {
+    auto* combo = new TdcDBLookupCombo(form_.get());
+    combo->SetParent(form_.get());
+    combo->SetBounds(10, top, 200, 21);
+    combo->SetLookupTable(&Query());
+    TStringList columns;
+    columns.Add(QStringLiteral("gysmc\t20\t供应商名称"));
+    combo->SetSelected(&columns);
+    combo->SetLookupField(QStringLiteral("gysbm"));
+    combo->SetDataSource(&stockInSource_);
+    combo->SetDataField(QStringLiteral("gysbm"));
+    combo->SetStyle(state.style);
+    combo->SetButtonStyle(state.button);
+    combo->SetEnabled(state.enabled);
+    combo->SetShowButton(state.showButton);
+    combos.push_back(combo);
+    top += 28;
+  }
+  combos[1]->SetFocus();  // a focused drop-down list shows its text selected
+  QApplication::processEvents();
+  const QString path = QDir::temp().filePath(QStringLiteral("velmora-lookup-states.png"));
+  form_->Handle()->grab().save(path);
+  for (TdcDBLookupCombo* combo : combos) EXPECT_EQ(combo->Text(), QStringLiteral("华东文具"));
+}
+
+TEST_F(LookupCombo, MissingLookupTableIsReported) {
+  auto* bare = new TdcDBLookupCombo(form_.get());
+  bare->SetParent(form_.get());
+  bare->SetBounds(10, 40, 200, 21);
+  TTestDialogSink sink;
+  bare->DropDown();
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("No lookup table specified!"));
+  EXPECT_EQ(sink.Calls[0].Type, mtWarning);
+  EXPECT_FALSE(bare->IsDroppedDown());
 }
 
 }  // namespace

@@ -63,6 +63,14 @@ TEST_F(StdCtrlComboBox, TypingChangesTextAndLeavesNoItemChosen) {
   EXPECT_TRUE(combo->Text().endsWith(u'x'));
 }
 
+TEST_F(StdCtrlComboBox, TextGivenBeforeTheWindowShowsInIt) {
+  auto* late = new TComboBox(Form());
+  late->SetText(QStringLiteral("001"));
+  late->SetParent(Form());
+  EXPECT_EQ(static_cast<QComboBox*>(WidgetOf(late))->currentText(), QStringLiteral("001"));
+  EXPECT_EQ(late->Text(), QStringLiteral("001"));
+}
+
 TEST_F(StdCtrlComboBox, SortedItemsAndTextOfListStyles) {
   combo->SetSorted(true);
   combo->Items()->Add(QStringLiteral("a"));

@@ -1,0 +1,92 @@
+// The groups, users and rights dialog (权限设置). The groups page edits the
+// data module's groups (zhms) and the rights of the current group as a check
+// list with one item per row of the function table; the users page edits the
+// users of the current group (yhdetail follows the group), the user name
+// being a staff number picked from the staff list. The dialog is in browse
+// state when it opens and after every save or cancel; ToggleEditMode
+// switches between browse and edit state.
+#pragma once
+
+#include "app/forms/base_forms.h"
+#include "platform/data/data_set.h"
+
+class EDatabaseError;
+class TADOQuery;
+class TButton;
+class TCheckListBox;
+class TDBComboBox;
+class TDBEdit;
+class TDBGrid;
+class TDataSource;
+class TGroupBox;
+class TLabel;
+class TPageControl;
+class TTabSheet;
+class TdcDBLookupCombo;
+
+class Tfrm_qxsz : public TG_form {
+public:
+  explicit Tfrm_qxsz(TComponent* owner);
+
+  TPageControl* PageControl1;
+  // 分组设置
+  TTabSheet* TabSheet1;
+  TGroupBox* GroupBox2;  // 权限组
+  TDBGrid* DBGrid3;      // the groups
+  TLabel* Label1;
+  TDBEdit* zh;
+  TLabel* Label2;
+  TDBEdit* zmc;
+  TLabel* Label3;
+  TDBEdit* zms;
+  TDBGrid* DBGrid1;      // the group's users
+  TGroupBox* GroupBox1;  // 权限设置
+  TCheckListBox* gnsz;   // one item per function
+  // 用户设置
+  TTabSheet* TabSheet2;
+  TDBGrid* DBGrid2;  // the group's users
+  TLabel* Label4;
+  TdcDBLookupCombo* yhm;  // the user name: a staff number
+  TLabel* Label5;
+  TDBComboBox* lszh;  // the user's group
+  TButton* btnadd;
+  TButton* btnedit;
+  TButton* btndelete;
+  TButton* btncancel;
+  TButton* btnsave;
+  TADOQuery* yhdetail;  // users of the current group
+  TDataSource* DataSource1;  // zhms
+  TDataSource* DataSource2;  // yhdetail
+
+  void FormCreate();
+  void FormClose();
+  void btnaddClick();
+  void btneditClick();
+  void btndeleteClick();
+  void btncancelClick();
+  void btnsaveClick();
+  void PageControl1Change();
+  void DBGrid3CellClick();
+  void lszhEnter();
+  void yhmEnter();
+  void yhdetailPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
+
+  void ToggleEditMode();
+  void FillFunctionList();
+  void ShowGroupRights();
+  // Writes the check list as the current group's rights string (all "1" for
+  // the administrators' group). Raises on failure.
+  void SaveGroupRights();
+
+private:
+  bool OnGroupsPage() const;
+  void SaveGroup();
+  void SaveUser();
+  void DeleteGroup();
+  void DeleteUser();
+
+  TTabSheet* shownPage_ = nullptr;  // the page a refused switch goes back to
+};
+
+// Shows the dialog modally and frees it.
+void ShowRightsDialog();

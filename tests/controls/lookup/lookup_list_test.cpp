@@ -1,0 +1,84 @@
+// The lookup list standing alone, bound to the stock-in record's supplier
+// key: its options become grid options, the record holding the key is the
+// one highlighted, a click on a row writes that row's key, and it refuses
+// the lookup table as its own data source.
+#include "controls/lookup/lookup_list.h"
+#include "lookup_fixture.h"
+#include "platform/data/field.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/form.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class LookupList : public SupplierDatabase {
+protected:
+  LookupList() {
+    Connection().Execute(QStringLiteral("create table rk (rkbh TEXT(10) PRIMARY KEY, gysbm TEXT(10))"));
+    Connection().Execute(QStringLiteral("insert into rk values ('R1', 'G02')"));
+    stockIn_.SetConnection(&Connection());
+    stockIn_.SQL()->SetText(QStringLiteral("select rkbh, gysbm from rk"));
+    stockIn_.Open();
+    stockInSource_.SetDataSet(&stockIn_);
+    form_ = std::make_unique<TForm>(nullptr);
+    form_->SetBounds(100, 100, 320, 200);
+    list_ = new TdcDBLookupList(form_.get());
+    list_->SetParent(form_.get());
+    list_->SetBounds(10, 10, 280, 150);
+    list_->SetOptions(TdcDBLookupListOptions(loTitles) | loRowLines);
+    list_->SetUseTFields(false);
+    list_->SetLookupTable(&Query());
+    TStringList columns;
+    columns.Add(QStringLiteral("gysmc\t20\t供应商名称"));
+    list_->SetSelected(&columns);
+    list_->SetLookupField(QStringLiteral("gysbm"));
+    list_->SetDataSource(&stockInSource_);
+    list_->SetDataField(QStringLiteral("gysbm"));
+    form_->Show();
+    QApplication::processEvents();
+  }
+
+  TADOQuery stockIn_;
+  TDataSource stockInSource_;
+  std::unique_ptr<TForm> form_;
+  TdcDBLookupList* list_ = nullptr;
+};
+
+void ClickCell(TdcDBLookupList* list, int col, int row) {
+  const TRect cell = list->CellRect(col, row);
+  const QPoint at((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+  QWidget* widget = list->ContainerWidget();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+}
+
+TEST_F(LookupList, ShowsTheBoundKeyAndWritesTheRowClicked) {
+  EXPECT_EQ(list_->TdcCustomDBGrid::Options(),
+            TdcDBGridOptions(dgRowSelect) | dgRowLinesDisableFixed | dgTitles | dgRowLines);
+  EXPECT_EQ(list_->KeyText(0), QStringLiteral("G02"));
+  EXPECT_EQ(list_->DisplayText(), QStringLiteral("Beta paper"));
+  EXPECT_EQ(Current(), QStringLiteral("G02"));
+  // One column fills the list.
+  EXPECT_EQ(list_->ColWidths(0), list_->ClientWidth());
+
+  stockIn_.Edit();
+  ClickCell(list_, 0, 4);  // titles, then G01..G05
+  QApplication::processEvents();
+  EXPECT_EQ(list_->KeyText(0), QStringLiteral("G04"));
+  EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G04"));
+  EXPECT_EQ(list_->DisplayText(), QStringLiteral("Delta Paper"));
+
+  EXPECT_THROW(list_->SetDataSource(&Suppliers()), EInvalidOperation);
+}
+
+}  // namespace
