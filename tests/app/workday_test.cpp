@@ -55,6 +55,10 @@
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QGroupBox>
+#include <QtGui/QFontMetrics>
+#include "platform/ui/controls/group_box.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include <QtWidgets/QWidget>
 #include <deque>
 #include <functional>
@@ -106,11 +110,26 @@ protected:
   static void Picture(TCustomForm* window, const char* name) {
     QApplication::processEvents();
     SaveWindowPicture(window, QStringLiteral("workday-") + QLatin1String(name));
+    ExpectLabelsBelowTitles(window);
   }
-  // Types into the focused cell editor of the grid and moves on with key.
+  // Texts inside a captioned group box start below the frame line under
+  // its title, which the platform's group box draws a title's height down.
+  static void ExpectLabelsBelowTitles(TWinControl* parent) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      TControl* control = parent->Controls(i);
+      if (auto* windowed = dynamic_cast<TWinControl*>(control)) ExpectLabelsBelowTitles(windowed);
+      auto* box = dynamic_cast<TGroupBox*>(parent);
+      if (!box || box->Caption().isEmpty() || !dynamic_cast<TLabel*>(control)) continue;
+      EXPECT_GE(control->Top(), QFontMetrics(box->Font()->ToQFont()).height() + 4)
+          << control->Name().toStdString() << " in " << box->Caption().toStdString();
+    }
+  }
+  // Types into the focused cell editor of the grid and moves on with key
+  // (Qt::Key_unknown: stays in the cell).
   static void TypeCell(TCustomGrid* grid, const QString& text, Qt::Key key = Qt::Key_Tab) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid->ContainerWidget();
     TypeText(target, text);
+    if (key == Qt::Key_unknown) return;
     target = QApplication::focusWidget() ? QApplication::focusWidget() : grid->ContainerWidget();
     PressKey(target, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("\t"));
   }
@@ -153,12 +172,13 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
   Picture(main.get(), "main");
 
   // 1. A supplier and a goods category in the code lists.
-  Next<Tfrm_jczlmodal>([](Tfrm_jczlmodal* list) {
+  Next<Tfrm_jczlmodal>([this](Tfrm_jczlmodal* list) {
     EXPECT_EQ(list->Caption(), QStringLiteral("基础资料-供应商"));
     ClickControl(list->btnadd);
     for (const char* text : {"华北文具", "北京路1号", "王经理"}) TypeCell(list->DBGrid1, QString::fromUtf8(text));
-    TypeCell(list->DBGrid1, QStringLiteral("010-1"), Qt::Key_Return);
+    TypeCell(list->DBGrid1, QStringLiteral("010-1"), Qt::Key_unknown);
     ClickControl(list->btnsave);
+    EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
     Picture(list, "suppliers");
     ClickControl(list->btnexit);
   });
@@ -166,12 +186,13 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
   EXPECT_EQ(Text(QStringLiteral("select mc||'/'||`add`||'/'||lxr||'/'||tel from zd_gys")),
             QStringLiteral("华北文具/北京路1号/王经理/010-1"));
 
-  Next<Tfrm_jczlmodal>([](Tfrm_jczlmodal* list) {
+  Next<Tfrm_jczlmodal>([this](Tfrm_jczlmodal* list) {
     EXPECT_EQ(list->Caption(), QStringLiteral("基础资料-货品类别"));
     ClickControl(list->btnadd);
     for (const char* text : {"文具", "支", "100"}) TypeCell(list->DBGrid1, QString::fromUtf8(text));
-    TypeCell(list->DBGrid1, QStringLiteral("10"), Qt::Key_Return);
+    TypeCell(list->DBGrid1, QStringLiteral("10"), Qt::Key_unknown);
     ClickControl(list->btnsave);
+    EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
     Picture(list, "categories");
     ClickControl(list->btnexit);
   });
