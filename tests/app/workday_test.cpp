@@ -70,7 +70,7 @@ class Workday : public AppFixture {
 protected:
   Workday() {
     sink.OnModal = [this](TCustomForm* shown) {
-      QApplication::processEvents();
+      Reactivate(shown);
       ASSERT_FALSE(windows_.empty()) << "unexpected window " << shown->Caption().toStdString();
       auto drive = std::move(windows_.front());
       windows_.pop_front();
@@ -132,6 +132,19 @@ protected:
     if (key == Qt::Key_unknown) return;
     target = QApplication::focusWidget() ? QApplication::focusWidget() : grid->ContainerWidget();
     PressKey(target, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("\t"));
+  }
+  // A click into an edit. Sent clicks are not spontaneous, so Qt does not
+  // move the focus for them as it does for the user's.
+  static void ClickInto(TWinControl* edit) {
+    edit->SetFocus();
+    ClickControl(edit);
+  }
+  // Types where the window's focus is and leaves with Enter.
+  static void TypeAndEnter(TCustomForm* window, const QString& text) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << window->Caption().toStdString();
+    TypeText(focused, text);
+    PressKey(focused, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   }
   static void TypeAndEnter(TWinControl* edit, const QString& text) {
     edit->SetFocus();
@@ -209,14 +222,22 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
     Next<Tfrm_hpxx>([](Tfrm_hpxx* item) {
       EXPECT_EQ(item->hplbmc->Text(), QStringLiteral("文具"));
       ClickControl(item->lxtj);
-      TypeText(item->hpgg->Handle(), QStringLiteral("中性笔"));
-      TypeText(item->hptm->Handle(), QStringLiteral("6901"));
-      TypeText(item->ckrkj->Handle(), QStringLiteral("2.5"));
+      ClickInto(item->hpgg);
+      TypeAndEnter(item, QStringLiteral("中性笔"));
+      EXPECT_EQ(item->ActiveControl(), item->pysm);
+      TypeAndEnter(item, QString());
+      EXPECT_EQ(item->ActiveControl(), item->hptm);
+      TypeAndEnter(item, QStringLiteral("6901"));
+      TypeAndEnter(item, QString());  // 计量单位 keeps the category's
+      EXPECT_EQ(item->ActiveControl(), item->ckrkj);
+      TypeAndEnter(item, QStringLiteral("2.5"));
       Picture(item, "goods-item");
       ClickControl(item->btnsave);
       EXPECT_TRUE(item->hpgg->Text().isEmpty()) << "ready for the next item";
-      TypeText(item->hpgg->Handle(), QStringLiteral("笔记本"));
-      TypeText(item->ckrkj->Handle(), QStringLiteral("8"));
+      ClickInto(item->hpgg);
+      TypeAndEnter(item, QStringLiteral("笔记本"));
+      ClickInto(item->ckrkj);
+      TypeAndEnter(item, QStringLiteral("8"));
       ClickControl(item->btnsave);
       ClickControl(item->btnexit);
     });
@@ -234,14 +255,18 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
     TTreeNode* root = window->tvw->Items()->GetFirstNode();
     RightClickTreeNode(window->tvw, root);
     window->N2->Click();  // 添加子项目
-    TypeText(window->DBEdit2->Handle(), QStringLiteral("办公室"));
+    EXPECT_EQ(window->ActiveControl(), window->DBEdit2);
+    TypeText(QApplication::focusWidget(), QStringLiteral("办公室"));
     ClickControl(window->btnsave);
     TTreeNode* office = NodeNamed(window->tvw, QStringLiteral("01 办公室"));
     ASSERT_NE(office, nullptr);
     ClickTreeNode(window->tvw, office);
     Next<Tfrm_zgedit>([](Tfrm_zgedit* record) {
-      TypeText(record->zg_no->Handle(), QStringLiteral("a01"));
-      TypeText(record->zg_xm->Handle(), QStringLiteral("张三"));
+      ClickInto(record->zg_no);
+      TypeAndEnter(record, QStringLiteral("a01"));
+      EXPECT_EQ(record->ActiveControl(), record->zg_xm);
+      TypeAndEnter(record, QStringLiteral("张三"));
+      EXPECT_EQ(record->ActiveControl(), record->zg_xb);
       ClickControl(record->SpeedButton1);
       DoubleClickTreeNode(record->tvw, record->tvw->Items()->Item(1));
       Picture(record, "staff-record");
@@ -314,6 +339,15 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
     Picture(window, "stock-out");
     ClickControl(window->btnok);
     EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+    // The next document's picker shows the stock this one left.
+    ClickControl(window->Btnnew);
+    Next<Tfrm_hpsel>([](Tfrm_hpsel* picker) {
+      ASSERT_TRUE(dm->hpzl->Locate(QStringLiteral("hpgg"), Variant(QStringLiteral("中性笔")), {}));
+      EXPECT_EQ(dm->hpzl->FieldByName(QStringLiteral("xkcl"))->AsFloat(), 5);
+      ClickControl(picker->btnexit);
+    });
+    ClickControl(window->hplbbtn);
+    Reactivate(window);
     ClickControl(window->btnclose);
   });
   Run(main->ckdj);
