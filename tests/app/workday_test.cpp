@@ -246,6 +246,7 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
     Picture(list, "goods-list");
   });
   Run(main->hpzl);
+  EXPECT_EQ(main->kcyj->Caption(), QStringLiteral("当前库存不足货品：2  库存量超上限货品：0"));
   EXPECT_EQ(Text(QStringLiteral("select group_concat(hpgg||'/'||pysm||'/'||hplbmc||'/'||jldw||'/'||kcsx||'/'||kcxx, ' ') "
                                 "from hpzl")),
             QStringLiteral("中性笔/ZXB/文具/支/100.0/10.0 笔记本/BJB/文具/支/100.0/10.0"));
@@ -367,12 +368,13 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
   });
   Run(main->kcyjtj);
 
-  // 7. The count: the pens are one short, the notebooks as booked.
+  // 7. The count: a forgotten box of pens turns up, the notebooks are as
+  // booked; the home page no longer counts the pens as short.
   Next<Tfrm_hppd>([this](Tfrm_hppd* window) {
     ClickControl(window->btnstart);
     for (int row = 0; row < 2; ++row) {
       const bool pens = window->hpzl->FieldByName(QStringLiteral("hpgg"))->AsString() == QStringLiteral("中性笔");
-      TypeCell(window->DBGrid1, pens ? QStringLiteral("4") : QStringLiteral("120"), Qt::Key_Return);
+      TypeCell(window->DBGrid1, pens ? QStringLiteral("12") : QStringLiteral("120"), Qt::Key_Return);
     }
     Picture(window, "stocktaking");
     ClickControl(window->btnwrite);
@@ -380,8 +382,9 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
     ClickControl(window->btnexit);
   });
   Run(main->kcpd);
-  EXPECT_EQ(Stock("中性笔"), 4);
+  EXPECT_EQ(Stock("中性笔"), 12);
   EXPECT_EQ(Stock("笔记本"), 120);
+  EXPECT_EQ(main->kcyj->Caption(), QStringLiteral("当前库存不足货品：0  库存量超上限货品：1"));
 
   // 8. The unsettled stock-in document settled.
   Next<Tfrm_hpcrkwjz>([this](Tfrm_hpcrkwjz* window) {
@@ -410,7 +413,7 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
   QFile::remove(path);
   ASSERT_EQ(sheet.rows.size(), 3u);
   EXPECT_EQ(sheet.rows[1][1].AsString(), QStringLiteral("中性笔"));
-  EXPECT_EQ(sheet.rows[1][11].AsDouble(), 4);
+  EXPECT_EQ(sheet.rows[1][11].AsDouble(), 12);
   EXPECT_EQ(sheet.rows[2][11].AsDouble(), 120);
 }
 
