@@ -15,6 +15,7 @@
 #include "app/masterdata/goods_item_form.h"
 #include "app/masterdata/goods_list_form.h"
 #include "app/staff/departments_form.h"
+#include "app/staff/staff_query_form.h"
 #include "app/staff/staff_record_form.h"
 #include "app/stock/goods_picker_form.h"
 #include "app/stock/staff_picker_form.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/controls/bit_btn.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/menus.h"
@@ -276,6 +278,18 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
     ClickControl(window->btnnew);
     EXPECT_EQ(dm->zgxx->RecordCount(), 1);
     Picture(window, "departments");
+    Next<Tfrm_ygfind>([](Tfrm_ygfind* query) {
+      query->field1->SetFocus();
+      PressKey(query->field1->Handle(), Qt::Key_Home);  // 员工编号
+      PressKey(query->field1->Handle(), Qt::Key_Down);  // 姓名
+      ClickInto(query->value1);
+      TypeText(query->value1->Handle(), QStringLiteral("张"));
+      Picture(query, "staff-query");
+      ClickControl(query->btnok);
+    });
+    ClickControl(window->btnfind);
+    ASSERT_EQ(dm->zgxx->RecordCount(), 1);
+    EXPECT_EQ(dm->zgxx->FieldByName(QStringLiteral("zg_xm"))->AsString(), QStringLiteral("张三"));
   });
   Run(main->bmyg);
   EXPECT_EQ(Text(QStringLiteral("select bm_no||'/'||bm_mc from zd_bm")), QStringLiteral("01/办公室"));
