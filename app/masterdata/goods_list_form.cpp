@@ -158,9 +158,11 @@ void Tfrm_hpzl::btndeleteClick() {
   dm->hpzl->Refresh();
 }
 
+// The wizard writes the goods to the table, not through the list's query.
 void Tfrm_hpzl::btnimportClick() {
   Tfrm_hpzlimport wizard(this);
   wizard.ShowModal();
+  dm->hpzl->Refresh();
 }
 
 void Tfrm_hpzl::btnexportClick() {

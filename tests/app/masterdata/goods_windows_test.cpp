@@ -291,6 +291,16 @@ TEST_F(GoodsWindows, TheMainWindowOpensTheListAndTheListTheImportWizard) {
   EXPECT_TRUE(sink.Calls.empty());
 }
 
+TEST_F(GoodsWindows, GoodsTheImportWizardWroteAreListedWhenItCloses) {
+  Open();
+  sink.OnModal = [this](TCustomForm* modal) {
+    ASSERT_NE(dynamic_cast<Tfrm_hpzlimport*>(modal), nullptr);
+    Exec("insert into hpzl(hplbmc,hpgg) values('耗材','墨盒')");  // as its write-back does
+  };
+  ClickControl(list->btnimport);
+  EXPECT_EQ(Listed(), (Names{QStringLiteral("钢笔"), QStringLiteral("铅笔"), QStringLiteral("纸"), QStringLiteral("墨盒")}));
+}
+
 TEST_F(GoodsWindows, ThePickersUpdateButtonEditsTheCurrentGoodsItem) {
   sink.OnModal = [this](TCustomForm* modal) {
     if (auto* dialog = dynamic_cast<Tfrm_hpxx*>(modal)) {
