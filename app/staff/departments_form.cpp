@@ -303,9 +303,11 @@ void Tfrm_bmsz::btnfindClick() {
 }
 
 // The staff import wizard is not in this version yet.
+// The wizard writes the staff to the table, not through the list's query.
 void Tfrm_bmsz::btnimportClick() {
   Tfrm_zgimport wizard(this);
   wizard.ShowModal();
+  dm->zgxx->Refresh();
 }
 
 void Tfrm_bmsz::btnexportClick() {
