@@ -303,8 +303,12 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
     TypeAndEnter(window->hptm, QStringLiteral("6901"));
     EXPECT_EQ(window->pmgg->Text(), QStringLiteral("中性笔"));
     EXPECT_EQ(window->ywdj->Value(), 2.5);
-    TypeNumber(window->ywsl, QStringLiteral("20"));
-    ClickControl(window->fsadd);
+    for (int i = 0; i < 5; ++i) TypeAndEnter(window, QString());  // on to 入库数量
+    EXPECT_EQ(window->ActiveControl(), window->ywsl);
+    for (const char* typed : {"20", "", ""}) TypeAndEnter(window, QString::fromUtf8(typed));  // price, amount
+    EXPECT_EQ(window->ywje->Value(), 50);
+    EXPECT_EQ(window->ActiveControl(), window->fsadd);
+    TypeAndEnter(window, QString());  // 增加 takes the line
     Next<Tfrm_hpsel>([](Tfrm_hpsel* picker) {
       EXPECT_EQ(picker->DBGrid1->DataSource()->DataSet()->RecordCount(), 2);
       TypeText(picker->pysmtxt->Handle(), QStringLiteral("bjb"));
