@@ -279,7 +279,7 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
     EXPECT_EQ(dm->zgxx->RecordCount(), 1);
     Picture(window, "departments");
     Next<Tfrm_ygfind>([](Tfrm_ygfind* query) {
-      query->field1->SetFocus();
+      EXPECT_EQ(query->ActiveControl(), query->field1) << "the dialog opens on its first field";
       PressKey(query->field1->Handle(), Qt::Key_Home);  // 员工编号
       PressKey(query->field1->Handle(), Qt::Key_Down);  // 姓名
       ClickInto(query->value1);
