@@ -433,6 +433,7 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
   EXPECT_EQ(sheet.rows[1][1].AsString(), QStringLiteral("中性笔"));
   EXPECT_EQ(sheet.rows[1][11].AsDouble(), 12);
   EXPECT_EQ(sheet.rows[2][11].AsDouble(), 120);
+  Picture(main.get(), "main-evening");
 }
 
 }  // namespace
