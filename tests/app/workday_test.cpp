@@ -41,26 +41,22 @@
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/db_controls/db_edit.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/grids/db_grid.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/xlsx_writer_skip.h"
 
 #include <QtCore/QFile>
-#include <QtGui/QContextMenuEvent>
-#include <QtWidgets/QAbstractScrollArea>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QGroupBox>
 #include <QtGui/QFontMetrics>
-#include "platform/ui/controls/group_box.h"
-#include "platform/ui/graphics/graphics_objects.h"
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <deque>
 #include <functional>
@@ -141,17 +137,16 @@ protected:
     edit->SetFocus();
     ClickControl(edit);
   }
-  // Types where the window's focus is and leaves with Enter.
-  static void TypeAndEnter(TCustomForm* window, const QString& text) {
+  // Types where the focus is, or into the edit, and leaves with Enter.
+  static void TypeAndEnter(const QString& text) {
     QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr) << window->Caption().toStdString();
+    ASSERT_NE(focused, nullptr);
     TypeText(focused, text);
     PressKey(focused, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   }
   static void TypeAndEnter(TWinControl* edit, const QString& text) {
     edit->SetFocus();
-    TypeText(edit->Handle(), text);
-    PressKey(edit->Handle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    TypeAndEnter(text);
   }
   static void TypeNumber(TWinControl* edit, const QString& text) {
     edit->SetFocus();
@@ -225,21 +220,21 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
       EXPECT_EQ(item->hplbmc->Text(), QStringLiteral("文具"));
       ClickControl(item->lxtj);
       ClickInto(item->hpgg);
-      TypeAndEnter(item, QStringLiteral("中性笔"));
+      TypeAndEnter(QStringLiteral("中性笔"));
       EXPECT_EQ(item->ActiveControl(), item->pysm);
-      TypeAndEnter(item, QString());
+      TypeAndEnter(QString());
       EXPECT_EQ(item->ActiveControl(), item->hptm);
-      TypeAndEnter(item, QStringLiteral("6901"));
-      TypeAndEnter(item, QString());  // 计量单位 keeps the category's
+      TypeAndEnter(QStringLiteral("6901"));
+      TypeAndEnter(QString());  // 计量单位 keeps the category's
       EXPECT_EQ(item->ActiveControl(), item->ckrkj);
-      TypeAndEnter(item, QStringLiteral("2.5"));
+      TypeAndEnter(QStringLiteral("2.5"));
       Picture(item, "goods-item");
       ClickControl(item->btnsave);
       EXPECT_TRUE(item->hpgg->Text().isEmpty()) << "ready for the next item";
       ClickInto(item->hpgg);
-      TypeAndEnter(item, QStringLiteral("笔记本"));
+      TypeAndEnter(QStringLiteral("笔记本"));
       ClickInto(item->ckrkj);
-      TypeAndEnter(item, QStringLiteral("8"));
+      TypeAndEnter(QStringLiteral("8"));
       ClickControl(item->btnsave);
       ClickControl(item->btnexit);
     });
@@ -266,9 +261,9 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
     ClickTreeNode(window->tvw, office);
     Next<Tfrm_zgedit>([](Tfrm_zgedit* record) {
       ClickInto(record->zg_no);
-      TypeAndEnter(record, QStringLiteral("a01"));
+      TypeAndEnter(QStringLiteral("a01"));
       EXPECT_EQ(record->ActiveControl(), record->zg_xm);
-      TypeAndEnter(record, QStringLiteral("张三"));
+      TypeAndEnter(QStringLiteral("张三"));
       EXPECT_EQ(record->ActiveControl(), record->zg_xb);
       ClickControl(record->SpeedButton1);
       DoubleClickTreeNode(record->tvw, record->tvw->Items()->Item(1));
@@ -303,12 +298,12 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
     TypeAndEnter(window->hptm, QStringLiteral("6901"));
     EXPECT_EQ(window->pmgg->Text(), QStringLiteral("中性笔"));
     EXPECT_EQ(window->ywdj->Value(), 2.5);
-    for (int i = 0; i < 5; ++i) TypeAndEnter(window, QString());  // on to 入库数量
+    for (int i = 0; i < 5; ++i) TypeAndEnter(QString());  // on to 入库数量
     EXPECT_EQ(window->ActiveControl(), window->ywsl);
-    for (const char* typed : {"20", "", ""}) TypeAndEnter(window, QString::fromUtf8(typed));  // price, amount
+    for (const char* typed : {"20", "", ""}) TypeAndEnter(QString::fromUtf8(typed));  // price, amount
     EXPECT_EQ(window->ywje->Value(), 50);
     EXPECT_EQ(window->ActiveControl(), window->fsadd);
-    TypeAndEnter(window, QString());  // 增加 takes the line
+    TypeAndEnter(QString());  // 增加 takes the line
     Next<Tfrm_hpsel>([](Tfrm_hpsel* picker) {
       EXPECT_EQ(picker->DBGrid1->DataSource()->DataSet()->RecordCount(), 2);
       TypeText(picker->pysmtxt->Handle(), QStringLiteral("bjb"));
