@@ -60,6 +60,7 @@
 #include <QtWidgets/QWidget>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -103,6 +104,24 @@ protected:
     main->DoCreate();
     main->Show();
     QApplication::processEvents();
+  }
+
+  // A new row of the code list the command opens, typed cell by cell (Tab
+  // between them) and saved straight from its last cell.
+  void AddCodeRow(TAction* command, const char* caption, std::initializer_list<const char*> cells,
+                  const char* picture) {
+    Next<Tfrm_jczlmodal>([=, this](Tfrm_jczlmodal* list) {
+      EXPECT_EQ(list->Caption(), QString::fromUtf8(caption));
+      ClickControl(list->btnadd);
+      const char* last = *(cells.end() - 1);
+      for (const char* cell : cells)
+        TypeCell(list->DBGrid1, QString::fromUtf8(cell), cell == last ? Qt::Key_unknown : Qt::Key_Tab);
+      ClickControl(list->btnsave);
+      EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+      Picture(list, picture);
+      ClickControl(list->btnexit);
+    });
+    Run(command);
   }
 
   static void Picture(TCustomForm* window, const char* name) {
@@ -182,31 +201,10 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
   Picture(main.get(), "main");
 
   // 1. A supplier and a goods category in the code lists.
-  Next<Tfrm_jczlmodal>([this](Tfrm_jczlmodal* list) {
-    EXPECT_EQ(list->Caption(), QStringLiteral("基础资料-供应商"));
-    ClickControl(list->btnadd);
-    for (const char* text : {"华北文具", "北京路1号", "王经理"}) TypeCell(list->DBGrid1, QString::fromUtf8(text));
-    TypeCell(list->DBGrid1, QStringLiteral("010-1"), Qt::Key_unknown);
-    ClickControl(list->btnsave);
-    EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
-    Picture(list, "suppliers");
-    ClickControl(list->btnexit);
-  });
-  Run(main->zcgys);
+  AddCodeRow(main->zcgys, "基础资料-供应商", {"华北文具", "北京路1号", "王经理", "010-1"}, "suppliers");
   EXPECT_EQ(Text(QStringLiteral("select mc||'/'||`add`||'/'||lxr||'/'||tel from zd_gys")),
             QStringLiteral("华北文具/北京路1号/王经理/010-1"));
-
-  Next<Tfrm_jczlmodal>([this](Tfrm_jczlmodal* list) {
-    EXPECT_EQ(list->Caption(), QStringLiteral("基础资料-货品类别"));
-    ClickControl(list->btnadd);
-    for (const char* text : {"文具", "支", "100"}) TypeCell(list->DBGrid1, QString::fromUtf8(text));
-    TypeCell(list->DBGrid1, QStringLiteral("10"), Qt::Key_unknown);
-    ClickControl(list->btnsave);
-    EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
-    Picture(list, "categories");
-    ClickControl(list->btnexit);
-  });
-  Run(main->hplb);
+  AddCodeRow(main->hplb, "基础资料-货品类别", {"文具", "支", "100", "10"}, "categories");
   EXPECT_EQ(Text(QStringLiteral("select mc||'/'||mrdw||'/'||mrsx||'/'||mrxx from zd_hplb")),
             QStringLiteral("文具/支/100.0/10.0"));
 
