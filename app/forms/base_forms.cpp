@@ -34,6 +34,8 @@ Tmymodalform::Tmymodalform(TComponent* owner) : TG_form(owner) {
   Panel2 = PlaceControl<TPanel>(this, this, "Panel2", 0, 0, 0, 0);
   Panel2->SetAlign(alClient);
   Panel2->SetCaption(QString());
+  // The dialog opens on its own first field, not on 确定.
+  Panel2->SetTabOrder(0);
   btnok = PlaceControl<TButton>(this, Panel1, "btnok", 8, 8, 75, 25, QStringLiteral("确定"));
   btnok->OnClick = [this](TObject*) { SetModalResult(mrOk); };
   btncancel = PlaceControl<TButton>(this, Panel1, "btncancel", 96, 8, 75, 25, QStringLiteral("取消"));

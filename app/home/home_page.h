@@ -1,7 +1,8 @@
 // The texts of the main window's home page: stock alerts, today's stock
 // movements, unsettled documents and the newest reminder. The routines read
 // through the data module and write the main window's labels; stock
-// documents and the goods window call RefreshHomeStatistics after saving.
+// documents, the goods windows and stocktaking call RefreshHomeStatistics when
+// they have changed goods or stock.
 #pragma once
 
 #include <QtCore/QString>

@@ -7,6 +7,7 @@
 #include "app/export/grid_export.h"
 #include "app/forms/form_building.h"
 #include "app/forms/unavailable_window.h"
+#include "app/home/home_page.h"
 #include "app/import/import_wizard_form.h"
 #include "app/masterdata/goods_item_form.h"
 #include "app/masterdata/goods_list.h"
@@ -117,10 +118,12 @@ void Tfrm_hpzl::FormShow() {
   tvw->SetSelected(tvw->Items()->GetFirstNode());
 }
 
+// Deleted and imported goods leave the home page's alert counts behind.
 void Tfrm_hpzl::FormClose(TCloseAction&) {
   tvw->Items()->Clear();
   CloseGoodsList();
   if (dm->hplb->Active()) dm->hplb->Close();
+  RefreshHomeStatistics();
 }
 
 void Tfrm_hpzl::tvwClick() {
@@ -158,9 +161,11 @@ void Tfrm_hpzl::btndeleteClick() {
   dm->hpzl->Refresh();
 }
 
+// The wizard writes the goods to the table, not through the list's query.
 void Tfrm_hpzl::btnimportClick() {
   Tfrm_hpzlimport wizard(this);
   wizard.ShowModal();
+  dm->hpzl->Refresh();
 }
 
 void Tfrm_hpzl::btnexportClick() {

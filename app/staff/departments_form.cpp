@@ -130,11 +130,11 @@ Tfrm_bmsz::Tfrm_bmsz(TComponent* owner) : TG_form(owner) {
                           [this] { btncancelClick(); });
   GroupBox3 = PlaceControl<TGroupBox>(this, GroupBox1, QStringLiteral("GroupBox3"), 424, 10, 144, 86,
                                       QStringLiteral("提示"));
-  auto* hint = PlaceControl<TLabel>(this, GroupBox3, QStringLiteral("Label4"), 8, 18, 130, 62,
+  auto* hint = PlaceControl<TLabel>(this, GroupBox3, QStringLiteral("Label4"), 8, 24, 130, 58,
                                     QStringLiteral("右键点击左边目录树出现编辑菜单，进行部门编辑，部门递增最大级别为6级。"));
   hint->SetAutoSize(false);
   hint->SetWordWrap(true);
-  hint->SetBounds(8, 18, 130, 62);  // sizing itself to the caption had made it one wide line
+  hint->SetBounds(8, 24, 130, 58);  // sizing itself to the caption had made it one wide line
 
   // The staff list.
   GroupBox2 = PlaceControl<TGroupBox>(this, this, QStringLiteral("GroupBox2"), 216, 112, 576, 420,
@@ -303,9 +303,11 @@ void Tfrm_bmsz::btnfindClick() {
 }
 
 // The staff import wizard is not in this version yet.
+// The wizard writes the staff to the table, not through the list's query.
 void Tfrm_bmsz::btnimportClick() {
   Tfrm_zgimport wizard(this);
   wizard.ShowModal();
+  dm->zgxx->Refresh();
 }
 
 void Tfrm_bmsz::btnexportClick() {

@@ -1,6 +1,7 @@
 #include "app/stock/stocktaking.h"
 
 #include "app/data_module/data_module.h"
+#include "app/home/home_page.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
@@ -69,6 +70,8 @@ TStockMessage WriteCountsToStock(TCustomADODataSet* goods) {
     });
     answer = TStockMessage::SaveFailed;
   }
+  // The home page's alert counts follow the stock just written.
+  if (answer == TStockMessage::CountsWritten) RefreshHomeStatistics();
   goods->First();
   goods->EnableControls();
   return answer;

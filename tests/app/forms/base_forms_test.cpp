@@ -9,6 +9,8 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -78,6 +80,22 @@ TEST(BaseForms, ModalDialogClosesWithItsButtons) {
     sink.OnModal = [&](TCustomForm*) { (ok ? dialog->btnok : dialog->btncancel)->Click(); };
     EXPECT_EQ(dialog->ShowModal(), ok ? mrOk : mrCancel);
   }
+}
+
+TEST(BaseForms, AModalDialogOpensOnItsOwnControlsBeforeItsButtons) {
+  TTestDialogSink sink;
+  std::unique_ptr<Tmymodalform> dialog(new Tmymodalform(nullptr));
+  auto* edit = new TEdit(dialog.get());
+  edit->SetParent(dialog->Panel2);
+  dialog->DoCreate();
+  TWinControl* focused = nullptr;
+  sink.OnModal = [&](TCustomForm*) {
+    dialog->Handle()->activateWindow();
+    QApplication::processEvents();
+    focused = dialog->ActiveControl();
+  };
+  dialog->ShowModal();
+  EXPECT_EQ(focused, edit) << "typing goes to the dialog's first field, Enter does not press 确定";
 }
 
 }  // namespace

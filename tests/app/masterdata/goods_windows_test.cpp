@@ -291,6 +291,28 @@ TEST_F(GoodsWindows, TheMainWindowOpensTheListAndTheListTheImportWizard) {
   EXPECT_TRUE(sink.Calls.empty());
 }
 
+TEST_F(GoodsWindows, GoodsTheImportWizardWroteAreListedWhenItCloses) {
+  Open();
+  sink.OnModal = [this](TCustomForm* modal) {
+    ASSERT_NE(dynamic_cast<Tfrm_hpzlimport*>(modal), nullptr);
+    Exec("insert into hpzl(hplbmc,hpgg) values('耗材','墨盒')");  // as its write-back does
+  };
+  ClickControl(list->btnimport);
+  EXPECT_EQ(Listed(), (Names{QStringLiteral("钢笔"), QStringLiteral("铅笔"), QStringLiteral("纸"), QStringLiteral("墨盒")}));
+}
+
+TEST_F(GoodsWindows, ClosingTheListAfterADeleteCountsTheHomePagesAlertsAgain) {
+  Tfrm_main main(nullptr);
+  frm_main = &main;
+  Open();
+  ClickGridCell(list->DBGrid1, 2, 2);  // 铅笔, under its lower limit
+  sink.Answers = {mrOk};
+  ClickControl(list->btndelete);
+  list->Close();
+  EXPECT_EQ(main.kcyj->Caption(), QStringLiteral("当前库存不足货品：0  库存量超上限货品：1"));
+  frm_main = nullptr;
+}
+
 TEST_F(GoodsWindows, ThePickersUpdateButtonEditsTheCurrentGoodsItem) {
   sink.OnModal = [this](TCustomForm* modal) {
     if (auto* dialog = dynamic_cast<Tfrm_hpxx*>(modal)) {

@@ -8,6 +8,7 @@
 #include "app/data_module/data_module.h"
 #include "app/export/grid_export.h"
 #include "app/forms/unavailable_window.h"
+#include "app/import/import_wizard_form.h"
 #include "app/login/current_session.h"
 #include "app/staff/department_tree.h"
 #include "app/staff/departments_form.h"
@@ -323,6 +324,19 @@ TEST_F(DepartmentsForm, NewAndEditOpenTheStaffRecordAndTheListShowsWhatWasSaved)
   EXPECT_EQ(Value(QStringLiteral("select zg_xm from zd_zg where zg_no='A2'")).AsString(), QStringLiteral("李四丰"));
   EXPECT_EQ(Value(QStringLiteral("select bm_no from zd_zg where zg_no='A2'")).AsString(), QStringLiteral("01"));
   EXPECT_EQ(sink.ModalCount, 3);
+}
+
+TEST_F(DepartmentsForm, StaffTheImportWizardWroteAreListedWhenItCloses) {
+  AddDepartments({QStringLiteral("01")});
+  AddStaff(QStringLiteral("A1"), QStringLiteral("01"), false);
+  Open();
+  sink.OnModal = [this](TCustomForm* shown) {
+    ASSERT_NE(dynamic_cast<Tfrm_zgimport*>(shown), nullptr);
+    AddStaff(QStringLiteral("A2"), QStringLiteral("01"), false);  // as its write-back does
+  };
+  ClickControl(form->btnimport);
+  form->FormActivate();  // the window is active again
+  EXPECT_EQ(Listed(), QStringLiteral("A1,A2"));
 }
 
 TEST_F(DepartmentsForm, ExportWritesTheStaffListAfterTheQuestion) {
