@@ -44,6 +44,14 @@ public:
   QStringList GetCategoryList() const;
   // The variables of a category (named without regard to case), in order.
   QStringList GetVariablesList(const QString& category) const;
+  // The database data sets the report can reach (GetComponentNames) that
+  // are allowed; with aliases, only those that have one, each by its alias
+  // when not empty. Sorted.
+  QStringList GetDataSetList() const;
+  // The report data sets (band data sources) the report can reach; with
+  // band-source aliases, only those that have one, each by its alias when
+  // not empty. Sorted.
+  QStringList GetBandDataSourceList() const;
   // The fields of a data set named directly or by its alias, each by its
   // alias when it has one; fields with an empty alias are hidden. Empty when
   // the data set is not found or fails while listing.

@@ -2,6 +2,7 @@
 #include "platform/data/field.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/global_components.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
@@ -63,6 +64,12 @@ TEST(ReportDataHelpers, BlobFamilyAndFieldNames) {
   TStringList names;
   GetDataSetFieldNames(&query, names);
   EXPECT_EQ(names.Text(), QStringLiteral("id\r\nname\r\nqty\r\nphoto\r\n"));
+  query.Close();
+  TStringList closedNames;
+  GetDataSetFieldNames(&query, closedNames);
+  EXPECT_EQ(closedNames.Text(), names.Text()) << "a closed query is asked for its columns";
+  EXPECT_FALSE(query.Active()) << "and left closed";
+  query.Open();
 
   TStringList lines;
   LoadBlob(query.FieldByName(QStringLiteral("name")), lines);
@@ -115,6 +122,36 @@ TEST(DataDictionaryLists, CategoriesAndTheirVariablesInOrder) {
   EXPECT_EQ(dictionary.GetVariablesList(QStringLiteral("单据")), QStringList({"合计", "单号"}));
   EXPECT_EQ(dictionary.GetVariablesList(QStringLiteral("其它")), QStringList({"备注"}));
   EXPECT_TRUE(dictionary.GetVariablesList(QStringLiteral("无")).isEmpty());
+}
+
+TEST(DataDictionaryLists, DataSetsAndBandSourcesAreThoseTheReportReachesByTheirAliases) {
+  ResetRunState();
+  TComponent owner, module;
+  module.SetName(QStringLiteral("dm"));
+  const auto add = [](TComponent* component, const char* name) { component->SetName(QString::fromUtf8(name)); };
+  add(new TADOQuery(&owner), "qryLocal");
+  add(new TADOQuery(&module), "qryGoods");
+  add(new TADOQuery(&module), "qryTemp");
+  add(new TbrDBDataSet(&owner), "Items");
+  add(new TdoZuriDataset(&module), "Virtual");
+  add(new TComponent(&module), "Other");
+  RegisterGlobalComponent(&module);
+  TbrReport report(&owner);
+  RunState().CurrentReport = &report;
+  const TbrDataDictionary& dictionary = report.DataDictionary();
+  report.Dictionary.ExcludedDataSets = {QStringLiteral("dm.qryTemp")};
+  EXPECT_EQ(dictionary.GetDataSetList(), QStringList({"dm.qryGoods", "qryLocal"}))
+      << "the owner's own by plain name, a module's under its name";
+  EXPECT_EQ(dictionary.GetBandDataSourceList(), QStringList({"dm.Virtual", "Items"}));
+
+  report.Dictionary.Aliases = {{QStringLiteral("DM.qryGoods"), QStringLiteral("货品")},
+                               {QStringLiteral("qryLocal"), QString()}};
+  report.Dictionary.BandSourceAliases = {{QStringLiteral("Items"), QStringLiteral("货品数据")}};
+  EXPECT_EQ(dictionary.GetDataSetList(), QStringList({"qryLocal", "货品"})) << "only the aliased ones";
+  EXPECT_EQ(dictionary.GetBandDataSourceList(), QStringList({"货品数据"}));
+  UnregisterGlobalComponent(&module);
+  EXPECT_EQ(dictionary.GetDataSetList(), QStringList({"qryLocal"})) << "a module that left is no longer reached";
+  RunState().CurrentReport = nullptr;
 }
 
 TEST_F(ReportDataTest, UserVariableOfADictionaryNameWinsAndScriptsAssignDictionaryVariables) {
