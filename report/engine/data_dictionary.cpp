@@ -63,6 +63,17 @@ QStringList ShownByAlias(const QStringList& names, const TbrNamedValues& aliases
   return shown;
 }
 
+// The name, a data set and a point and a field, names a field of a data set the current report reaches.
+bool NamesDataSetField(const QString& name) {
+  QString dataSet, field;
+  if (!ExtractDataSetAndField(name, dataSet, field)) return false;
+  try {
+    return !ParseFieldReference(dataSet + QStringLiteral(".\"") + field + u'"', nullptr).fieldName.isEmpty();
+  } catch (const EClassNotFound&) {
+    return false;  // a data set name without an owner to look in
+  }
+}
+
 }  // namespace
 
 TDataSet* CurrentBandDataSet() {
@@ -152,6 +163,12 @@ QString TbrDataDictionary::UnaliasedReference(const QString& name) const {
   return dataSet + QStringLiteral(".\"") + field + u'"';
 }
 
+void TbrDataDictionary::CheckHiddenFieldAliases() {
+  if (!section_.HiddenFieldsUnchecked) return;
+  section_.HiddenFieldsUnchecked = false;
+  section_.Aliases.removeIf([](const auto& entry) { return entry.second.isEmpty() && !NamesDataSetField(entry.first); });
+}
+
 QString TbrDataDictionary::RealDataSetName(const QString& name) const { return KeyOfValue(section_.Aliases, name); }
 
 QString TbrDataDictionary::RealFieldName(const QString& name) const {
@@ -223,7 +240,8 @@ QStringList TbrDataDictionary::GetFieldList(const QString& dataSetName) const {
   return fields;
 }
 
-QStringList TbrDataDictionary::GetDataSetList() const {
+QStringList TbrDataDictionary::GetDataSetList() {
+  CheckHiddenFieldAliases();
   QStringList allowed;
   for (const QString& name : GetComponentNames<TDataSet>(ReportComponentOwner()))
     if (IsDatasetAllowed(name)) allowed.append(name);

@@ -30,6 +30,10 @@ public:
   void SetValue(const QString& name, const Variant& value);
 
   // --- Aliases and exclusions ---
+  // Drops the empty aliases an older dictionary keeps for names that are no
+  // field of a data set the current report reaches; once, when its data sets
+  // are reachable (a build, the data-set list).
+  void CheckHiddenFieldAliases();
   // The name behind an alias of a data set or field; the name itself when no alias matches.
   QString RealDataSetName(const QString& name) const;
   // RealDataSetName without its data-set part.
@@ -47,7 +51,7 @@ public:
   // The database data sets the report can reach (GetComponentNames) that
   // are allowed; with aliases, only those that have one, each by its alias
   // when not empty. Sorted.
-  QStringList GetDataSetList() const;
+  QStringList GetDataSetList();
   // The report data sets (band data sources) the report can reach; with
   // band-source aliases, only those that have one, each by its alias when
   // not empty. Sorted.

@@ -182,11 +182,14 @@ bool TbrReport::PrepareReport() {
   std::vector<std::unique_ptr<TMemoryStream>> templates;
   bool twoPass = DoublePass;
   for (TbrReport* part : parts) {
+    state.CurrentReport = part;  // whose owner the dictionary's names start from
+    part->dictionary_->CheckHiddenFieldAliases();
     templates.push_back(std::make_unique<TMemoryStream>());
     part->SaveToStream(*templates.back());
     part->running_ = this;
     twoPass = twoPass || part->DoublePass;  // one part's total page count is the document's
   }
+  state.CurrentReport = this;
   {
     HookScope hooks(ExpressionParser());
     try {

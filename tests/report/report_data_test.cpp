@@ -112,6 +112,29 @@ TEST_F(ReportDataTest, AliasesNameTheDataSetAndFieldBehindThem) {
   EXPECT_TRUE(dictionary.GetFieldList(QStringLiteral("nothing")).isEmpty());
 }
 
+TEST_F(ReportDataTest, OlderDictionariesDropEmptyAliasesOfMissingFieldsOnceTheDataSetsAreReached) {
+  TbrDictionarySection older;
+  older.Aliases = {{QStringLiteral("qryItems.qty"), QString()},  {QStringLiteral("qryItems.gone"), QString()},
+                   {QStringLiteral("qryGone.qty"), QString()},   {QStringLiteral("qryItems.name"), QStringLiteral("名称")},
+                   {QStringLiteral("qryItems"), QString()}};
+  older.HiddenFieldsUnchecked = true;  // written with the older marker
+  const auto stored = [](const TbrDictionarySection& section) {
+    TMemoryStream stream;
+    section.SaveToStream(stream);
+    return stream.Bytes();
+  };
+  ASSERT_EQ(stored(older).left(2), QByteArray("\xff\xff", 2));
+  TBytesStream input(stored(older));
+  report_.Dictionary.LoadFromStream(input);
+  EXPECT_EQ(report_.Dictionary.Aliases, older.Aliases) << "no data set is reached while loading";
+  EXPECT_EQ(stored(report_.Dictionary), stored(older)) << "saved before the check, the rule travels on";
+
+  Prepare();
+  EXPECT_EQ(report_.Dictionary.Aliases, TbrNamedValues({{QStringLiteral("qryItems.qty"), QString()},
+                                                        {QStringLiteral("qryItems.name"), QStringLiteral("名称")}}));
+  EXPECT_EQ(stored(report_.Dictionary).left(2), QByteArray("\xfe\xff", 2));
+}
+
 TEST(DataDictionaryLists, CategoriesAndTheirVariablesInOrder) {
   TbrReport report;
   report.Dictionary.Variables = {{QStringLiteral(" 单据"), QString()}, {QStringLiteral("合计"), QStringLiteral("1")},
@@ -138,7 +161,7 @@ TEST(DataDictionaryLists, DataSetsAndBandSourcesAreThoseTheReportReachesByTheirA
   RegisterGlobalComponent(&module);
   TbrReport report(&owner);
   RunState().CurrentReport = &report;
-  const TbrDataDictionary& dictionary = report.DataDictionary();
+  TbrDataDictionary& dictionary = report.DataDictionary();
   report.Dictionary.ExcludedDataSets = {QStringLiteral("dm.qryTemp")};
   EXPECT_EQ(dictionary.GetDataSetList(), QStringList({"dm.qryGoods", "qryLocal"}))
       << "the owner's own by plain name, a module's under its name";
