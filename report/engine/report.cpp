@@ -135,6 +135,7 @@ TbrPageRun* TbrReport::CurrentRun() const {
   return nullptr;
 }
 
+// The event of this report, then that of the running report when it is another.
 void TbrReport::TellPage(std::function<void(int)> TbrReport::*event, int pageNumber) {
   if (this->*event) (this->*event)(pageNumber);
   if (running_ != this && running_->*event) (running_->*event)(pageNumber);
