@@ -16,7 +16,6 @@
 #include "report/stream/dictionary_section.h"
 #include "report/stream/stream_primitives.h"
 
-
 namespace {
 
 // The data band whose records a band of each type shows.
@@ -63,7 +62,8 @@ QStringList ShownByAlias(const QStringList& names, const TbrNamedValues& aliases
   return shown;
 }
 
-// The name, a data set and a point and a field, names a field of a data set the current report reaches.
+// True when the name (a data set, a point, a field) names a field of a data
+// set the current report reaches.
 bool NamesDataSetField(const QString& name) {
   QString dataSet, field;
   if (!ExtractDataSetAndField(name, dataSet, field)) return false;
@@ -166,7 +166,8 @@ QString TbrDataDictionary::UnaliasedReference(const QString& name) const {
 void TbrDataDictionary::CheckHiddenFieldAliases() {
   if (!section_.HiddenFieldsUnchecked) return;
   section_.HiddenFieldsUnchecked = false;
-  section_.Aliases.removeIf([](const auto& entry) { return entry.second.isEmpty() && !NamesDataSetField(entry.first); });
+  section_.Aliases.removeIf(
+      [](const auto& entry) { return entry.second.isEmpty() && !NamesDataSetField(entry.first); });
 }
 
 QString TbrDataDictionary::RealDataSetName(const QString& name) const { return KeyOfValue(section_.Aliases, name); }

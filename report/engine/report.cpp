@@ -216,7 +216,8 @@ bool TbrReport::PrepareReport() {
       for (TbrReport* part : parts)
         if (part != this && part->OnEndDoc) part->OnEndDoc();
     } catch (const Exception& e) {
-      // The build ends whole: data sets go back to their records, the templates are restored, and the message is shown once.
+      // The build ends whole: data sets go back to their records, the
+      // templates are restored, and the message is shown once.
       ReportExpressionError(e.Message());
     }
     state.DrawingDisabled = false;

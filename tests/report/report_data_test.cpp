@@ -114,8 +114,10 @@ TEST_F(ReportDataTest, AliasesNameTheDataSetAndFieldBehindThem) {
 
 TEST_F(ReportDataTest, OlderDictionariesDropEmptyAliasesOfMissingFieldsOnceTheDataSetsAreReached) {
   TbrDictionarySection older;
-  older.Aliases = {{QStringLiteral("qryItems.qty"), QString()},  {QStringLiteral("qryItems.gone"), QString()},
-                   {QStringLiteral("qryGone.qty"), QString()},   {QStringLiteral("qryItems.name"), QStringLiteral("名称")},
+  older.Aliases = {{QStringLiteral("qryItems.qty"), QString()},
+                   {QStringLiteral("qryItems.gone"), QString()},
+                   {QStringLiteral("qryGone.qty"), QString()},
+                   {QStringLiteral("qryItems.name"), QStringLiteral("名称")},
                    {QStringLiteral("qryItems"), QString()}};
   older.HiddenFieldsUnchecked = true;  // written with the older marker
   const auto stored = [](const TbrDictionarySection& section) {
