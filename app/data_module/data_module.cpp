@@ -11,6 +11,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/gbk.h"
+#include "platform/rtl/global_components.h"
 #include "platform/rtl/locale_profile.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
@@ -125,9 +126,11 @@ Tdm::Tdm(TComponent* owner) : TComponent(owner) {
   simplejczl->BeforePost = std::bind(&Tdm::simplejczlBeforePost, this, _1);
   simplejczl->BeforeClose = std::bind(&Tdm::simplejczlBeforeClose, this, _1);
   ywdj->AfterScroll = std::bind(&Tdm::ywdjAfterScroll, this, _1);
+  RegisterGlobalComponent(this);  // report templates name its data sets "dm.hpzl"
 }
 
 Tdm::~Tdm() {
+  UnregisterGlobalComponent(this);
   if (dm == this) dm = nullptr;
 }
 

@@ -2,7 +2,8 @@
 // and tables the windows share, and the routines every window calls (message
 // box with the product title, login log, date texts, pinyin initials).
 // Windows reach it through the global `dm`; they never open connections of
-// their own.
+// their own. It registers itself among the program's named top-level
+// components, so that report templates reach its data sets ("dm.hpzl").
 #pragma once
 
 #include "platform/data/data_set.h"

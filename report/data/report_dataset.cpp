@@ -144,9 +144,20 @@ void LoadBlob(TField* field, TStream& stream) {
 }
 
 void GetDataSetFieldNames(TDataSet* dataSet, TStrings& list) {
+  bool opened = false;
   try {
     dataSet->GetFieldNames(&list);
+    if (list.Count() == 0 && !dataSet->Active()) {
+      dataSet->Open();  // a query's columns are known once its statement ran
+      opened = true;
+      dataSet->GetFieldNames(&list);
+    }
   } catch (const Exception&) {
     // the names listed so far
+  }
+  try {
+    if (opened) dataSet->Close();
+  } catch (const Exception&) {
+    // the data set stays open; its names are listed
   }
 }

@@ -99,5 +99,6 @@ void LoadBlob(TField* field, TStrings& lines);
 // blob family) into the stream, rewound to position 0.
 void LoadBlob(TField* field, TStream& stream);
 // The data set's field names; a data set that fails while listing gives the
-// names listed so far.
+// names listed so far. A closed data set that knows no columns yet is
+// opened to learn them and closed again.
 void GetDataSetFieldNames(TDataSet* dataSet, TStrings& list);

@@ -95,7 +95,7 @@ bool TbrBand::Print() {
   if (Script->Count() > 0 && !SkipScriptOnce) ScriptInterpreter().RunScript(*Script);
   SkipScriptOnce = false;
   const int scriptY = Run.CurrentY;
-  if (Run.Report.Terminated) return false;
+  if (Run.Report.Running().Terminated) return false;
   bool broke = false;
   if (Run.LastBand && Run.LastBand != this && Run.LastBand->InUse() && Run.LastBand->BandColumn > 1) {
     // The row of band columns left open ends here.
@@ -129,7 +129,7 @@ bool TbrBand::Print() {
     if (Child && (Flags & bfPrintChildIfInvisible)) Child->Print();
     if (IsDataBand()) AccumulateAggregates();
   }
-  const bool lastPage = state.PageNumber + 1 == Run.Report.EMFPages.Count();
+  const bool lastPage = state.PageNumber + 1 == Run.Report.Running().EMFPages.Count();
   if (!NoReset && (Type != btPageFooter || lastPage)) ResetAggregates();
   if (Run.Report.OnEndBand) Run.Report.OnEndBand(this);
   return broke;
@@ -154,7 +154,7 @@ int TbrBand::MeasureCrossColumns() {
   Run.CrossColumn = 1;
   Run.Report.NotifyBeginColumn(*this);
   int result = Height;
-  for (columns->First(); !columns->Eof() && !Run.Report.Terminated; columns->Next()) {
+  for (columns->First(); !columns->Eof() && !Run.Report.Running().Terminated; columns->Next()) {
     int width = 0;  // the measure does not depend on it
     Run.Report.NotifyPrintColumn(Run.CrossColumn, width);
     result = std::max(result, MeasureObjects());
@@ -224,7 +224,7 @@ void TbrBand::NextBandColumn(int height) {
 
 bool TbrBand::DrawObjects() {
   for (std::size_t i = 0; i < Objects.size(); ++i) {
-    if (Run.Report.Terminated) return false;
+    if (Run.Report.Running().Terminated) return false;
     TbrView& object = *Objects[i];
     if (object.TypeCode == brtype::SubReport && object.Visible) {
       // Sub-report objects come last in a band: from here the replay takes over.
@@ -262,7 +262,7 @@ void TbrBand::PrintAt(TbrView& object, int dx) {
   const int left = object.Left, top = object.Top;
   object.Left += dx;
   object.Top += Y;
-  TMemoryStream& stream = *Run.Report.EMFPages.Get(RunState().PageNumber).Objects;
+  TMemoryStream& stream = *Run.Report.Running().EMFPages.Get(RunState().PageNumber).Objects;
   stream.SetPosition(stream.Size());
   object.PrintToPage(stream);
   object.Left = left;
@@ -293,7 +293,7 @@ void TbrBand::DrawSplit() {
     for (;;) {
       const int room = Run.BottomY - footerHeight - Y - 2;
       used = 0;
-      output = Run.Report.EMFPages.Get(RunState().PageNumber).Objects.get();
+      output = Run.Report.Running().EMFPages.Get(RunState().PageNumber).Objects.get();
       const std::int64_t written = output->Size();
       for (Piece& piece : pieces) {
         if (!piece.pending) continue;
@@ -365,7 +365,7 @@ void TbrBand::DrawSplit() {
           piece.object->Top -= room;
           anyLeft = true;
         }
-      if (!anyLeft || Run.Report.Terminated) break;
+      if (!anyLeft || Run.Report.Running().Terminated) break;
       Run.StartNewColumn(*this);
       Y = Run.CurrentY;
     }
@@ -540,7 +540,7 @@ void TbrBand::ContinueSubReports() {
         SubReportBottom = std::max(SubReportBottom, sub->CurrentY);
       }
     }
-    if (SubReportsDone || Run.Report.Terminated) break;
+    if (SubReportsDone || Run.Report.Running().Terminated) break;
     if (Run.Skip) {
       Run.InterruptedBand = this;  // the enclosing replay continues it on its next page
       return;
@@ -583,7 +583,7 @@ void TbrBand::DrawCross() {
       columns = counted.get();
       columns->First();
     }
-    for (; !columns->Eof() && !Run.Report.Terminated; columns->Next()) {
+    for (; !columns->Eof() && !Run.Report.Running().Terminated; columns->Next()) {
       int width = data.Width;
       Run.Report.NotifyPrintColumn(Run.CrossColumn, width);
       RunCrossScript(data);
@@ -617,7 +617,7 @@ void TbrBand::CrossColumnBreak(int& x, int width, int startPage) {
   TbrRunState& state = RunState();
   x = Run.Page.LeftMargin();
   ++state.PageNumber;
-  if (state.PageNumber >= Run.Report.EMFPages.Count()) {
+  if (state.PageNumber >= Run.Report.Running().EMFPages.Count()) {
     const int y = Run.CurrentY;
     Run.Report.AddOutputPage(Run.Page);
     Run.ShowBand(Run.Band(btOverlay));

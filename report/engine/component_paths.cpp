@@ -8,11 +8,14 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/screen.h"
+#include "report/data/report_dataset.h"
 #include "report/engine/globals.h"
 #include "report/engine/report_template.h"
 #include "report/engine/utilities.h"
 
 #include <QtCore/QStringList>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -27,11 +30,7 @@ TComponent* FindTopLevel(const QString& name) {
 // name. Names compare without regard to case: expressions upper-case bare words.
 QString MatchFieldName(TDataSet* dataSet, const QString& name) {
   TStringList names;
-  try {
-    dataSet->GetFieldNames(&names);
-  } catch (const Exception&) {
-    return QString();  // a data set that cannot list its fields has none
-  }
+  GetDataSetFieldNames(dataSet, names);
   for (int i = 0; i < names.Count(); ++i)
     if (names.Get(i).compare(name, Qt::CaseInsensitive) == 0) return names.Get(i);
   return QString();
@@ -50,9 +49,29 @@ TComponent* FindComponentByPath(TComponent* owner, const QString& path) {
   return container;
 }
 
-TComponent* FindReportComponent(const QString& path) {
+TComponent* ReportComponentOwner() {
   const TbrReportTemplate* report = RunState().CurrentReport;
-  return FindComponentByPath(report ? report->ComponentOwner() : nullptr, path);
+  return report ? report->ComponentOwner() : nullptr;
+}
+
+TComponent* FindReportComponent(const QString& path) { return FindComponentByPath(ReportComponentOwner(), path); }
+
+QStringList GetComponentNames(const std::function<bool(const TComponent*)>& isKind, TComponent* ownOwner) {
+  std::vector<TComponent*> owners;
+  const auto addOwner = [&owners](TComponent* owner) {
+    if (owner && std::find(owners.begin(), owners.end(), owner) == owners.end()) owners.push_back(owner);
+  };
+  addOwner(ownOwner);
+  for (int i = 0; i < Screen->FormCount(); ++i) addOwner(Screen->Forms(i));
+  for (TComponent* component : GlobalComponents()) addOwner(component);
+  QStringList names;
+  for (TComponent* owner : owners)
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+      const TComponent* component = owner->Components(i);
+      if (!isKind(component)) continue;
+      names.append(owner == ownOwner ? component->Name() : owner->Name() + u'.' + component->Name());
+    }
+  return names;
 }
 
 TbrFieldReference ParseFieldReference(const QString& text, TDataSet* dataSet) {

@@ -2,11 +2,13 @@
 // expressions: "query1", "Form1.query1", "dm.simplejczl.\"mc\"".
 #pragma once
 
+#include "platform/rtl/component.h"
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
 
-class TComponent;
 class TDataSet;
 class TField;
 
@@ -15,8 +17,20 @@ class TField;
 // that finds nothing gives null; a plain name without an owner raises
 // EClassNotFound "Missing <name>".
 TComponent* FindComponentByPath(TComponent* owner, const QString& path);
+// The component the current report's dotted names start from; null when none.
+TComponent* ReportComponentOwner();
 // FindComponentByPath from the owner of the current report.
 TComponent* FindReportComponent(const QString& path);
+
+// The components a report can reach that are of a kind: those of its own
+// owner by plain name, those of every form and registered top-level
+// component (data modules) as the owner's name, a point and their name.
+QStringList GetComponentNames(const std::function<bool(const TComponent*)>& isKind, TComponent* ownOwner);
+template <class T>
+QStringList GetComponentNames(TComponent* ownOwner) {
+  return GetComponentNames([](const TComponent* component) { return dynamic_cast<const T*>(component) != nullptr; },
+                           ownOwner);
+}
 
 struct TbrFieldReference {
   TDataSet* dataSet = nullptr;

@@ -16,8 +16,6 @@
 #include "report/stream/dictionary_section.h"
 #include "report/stream/stream_primitives.h"
 
-#include <algorithm>
-
 namespace {
 
 // The data band whose records a band of each type shows.
@@ -39,11 +37,41 @@ QString KeyOfValue(const TbrNamedValues& pairs, const QString& name) {
   return name;
 }
 
+// The value stored under the name; null when none.
+const QString* ValueOf(const TbrNamedValues& pairs, const QString& name) {
+  for (const auto& [key, value] : pairs)
+    if (key.compare(name, Qt::CaseInsensitive) == 0) return &value;
+  return nullptr;
+}
+
 // The non-empty value stored under the name; null when none.
 const QString* NonEmptyValueOf(const TbrNamedValues& pairs, const QString& name) {
-  for (const auto& [key, value] : pairs)
-    if (key.compare(name, Qt::CaseInsensitive) == 0) return value.isEmpty() ? nullptr : &value;
-  return nullptr;
+  const QString* value = ValueOf(pairs, name);
+  return value && !value->isEmpty() ? value : nullptr;
+}
+
+// Without aliases every name; with them only the names they list, each by
+// its alias when not empty. Sorted.
+QStringList ShownByAlias(const QStringList& names, const TbrNamedValues& aliases) {
+  QStringList shown;
+  for (const QString& name : names) {
+    const QString* alias = ValueOf(aliases, name);
+    if (aliases.isEmpty() || alias) shown.append(alias && !alias->isEmpty() ? *alias : name);
+  }
+  shown.sort(Qt::CaseInsensitive);
+  return shown;
+}
+
+// True when the name (a data set, a point, a field) names a field of a data
+// set the current report reaches.
+bool NamesDataSetField(const QString& name) {
+  QString dataSet, field;
+  if (!ExtractDataSetAndField(name, dataSet, field)) return false;
+  try {
+    return !ParseFieldReference(dataSet + QStringLiteral(".\"") + field + u'"', nullptr).fieldName.isEmpty();
+  } catch (const EClassNotFound&) {
+    return false;  // a data set name without an owner to look in
+  }
 }
 
 }  // namespace
@@ -135,6 +163,13 @@ QString TbrDataDictionary::UnaliasedReference(const QString& name) const {
   return dataSet + QStringLiteral(".\"") + field + u'"';
 }
 
+void TbrDataDictionary::CheckHiddenFieldAliases() {
+  if (!section_.HiddenFieldsUnchecked) return;
+  section_.HiddenFieldsUnchecked = false;
+  section_.Aliases.removeIf(
+      [](const auto& entry) { return entry.second.isEmpty() && !NamesDataSetField(entry.first); });
+}
+
 QString TbrDataDictionary::RealDataSetName(const QString& name) const { return KeyOfValue(section_.Aliases, name); }
 
 QString TbrDataDictionary::RealFieldName(const QString& name) const {
@@ -199,14 +234,23 @@ QStringList TbrDataDictionary::GetFieldList(const QString& dataSetName) const {
   TStringList names;
   GetDataSetFieldNames(dataSet, names);
   for (int i = 0; i < names.Count(); ++i) {
-    const QString key = realName + u'.' + names.Get(i);
-    const auto alias = std::find_if(section_.Aliases.begin(), section_.Aliases.end(), [&](const auto& entry) {
-      return entry.first.compare(key, Qt::CaseInsensitive) == 0;
-    });
-    if (alias == section_.Aliases.end()) fields.append(names.Get(i));
-    else if (!alias->second.isEmpty()) fields.append(alias->second);
+    const QString* alias = ValueOf(section_.Aliases, realName + u'.' + names.Get(i));
+    if (!alias) fields.append(names.Get(i));
+    else if (!alias->isEmpty()) fields.append(*alias);
   }
   return fields;
+}
+
+QStringList TbrDataDictionary::GetDataSetList() {
+  CheckHiddenFieldAliases();
+  QStringList allowed;
+  for (const QString& name : GetComponentNames<TDataSet>(ReportComponentOwner()))
+    if (IsDatasetAllowed(name)) allowed.append(name);
+  return ShownByAlias(allowed, section_.Aliases);
+}
+
+QStringList TbrDataDictionary::GetBandDataSourceList() const {
+  return ShownByAlias(GetComponentNames<TbrDataset>(ReportComponentOwner()), section_.BandSourceAliases);
 }
 
 bool ExtractDataSetAndField(const QString& text, QString& dataSet, QString& field) {

@@ -30,6 +30,10 @@ public:
   void SetValue(const QString& name, const Variant& value);
 
   // --- Aliases and exclusions ---
+  // Drops the empty aliases an older dictionary keeps for names that are no
+  // field of a data set the current report reaches; once, when its data sets
+  // are reachable (a build, the data-set list).
+  void CheckHiddenFieldAliases();
   // The name behind an alias of a data set or field; the name itself when no alias matches.
   QString RealDataSetName(const QString& name) const;
   // RealDataSetName without its data-set part.
@@ -44,6 +48,14 @@ public:
   QStringList GetCategoryList() const;
   // The variables of a category (named without regard to case), in order.
   QStringList GetVariablesList(const QString& category) const;
+  // The database data sets the report can reach (GetComponentNames) that
+  // are allowed; with aliases, only those that have one, each by its alias
+  // when not empty. Sorted.
+  QStringList GetDataSetList();
+  // The report data sets (band data sources) the report can reach; with
+  // band-source aliases, only those that have one, each by its alias when
+  // not empty. Sorted.
+  QStringList GetBandDataSourceList() const;
   // The fields of a data set named directly or by its alias, each by its
   // alias when it has one; fields with an empty alias are hidden. Empty when
   // the data set is not found or fails while listing.

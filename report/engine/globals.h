@@ -42,7 +42,6 @@ struct TbrRunState {
   bool AppendPage = false;          // the next report page continues the last output page
   int AppendTop = 0, AppendBottom = 0;  // the room the page formed last left
   bool FootersPrinted = false;      // the page footers of that output page are printed
-  bool NextStartsOnSamePage = false;
   bool DialogCancelled = false;
   QString ProgressText;  // the progress window's second line, set by scripts through PROGRESS
   int StreamVersion = CurrentStreamVersion;  // of the stream being read or written

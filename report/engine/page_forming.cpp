@@ -5,9 +5,9 @@
 //     where the next band starts; BottomY is the lowest y a band may reach:
 //     the bottom margin less the page footer's height, so that the footer
 //     always has its room.
-//  2. RunState().PageNumber is the index, in the report's prepared pages, of
-//     the page bands write into: the last page, except while page footers
-//     are written onto the pages a band broke away from.
+//  2. RunState().PageNumber is the index, in the running report's prepared
+//     pages, of the page bands write into: the last page, except while page
+//     footers are written onto the pages a band broke away from.
 //  3. From PrepareRun on, every object placed in a band holds its top
 //     relative to the band; the report reloads its template after a build.
 //  4. A band breaks the page before it prints when it does not fit (a band
@@ -365,7 +365,7 @@ void TbrPageRun::BuildPage() {
   if (state.AppendPage && state.AppendTop >= state.AppendBottom) {
     state.AppendPage = false;  // the page before left no room
     state.FootersPrinted = false;
-    state.PageNumber = Report.EMFPages.Count();
+    state.PageNumber = Report.Running().EMFPages.Count();
   }
   BottomY = state.AppendPage && state.FootersPrinted ? state.AppendBottom : FullPageBottom();
   CurrentColumn = 0;
@@ -374,7 +374,7 @@ void TbrPageRun::BuildPage() {
     CurrentY = PageStartY = state.AppendTop;
   } else {
     Report.AddOutputPage(Page);
-    state.PageNumber = Report.EMFPages.Count() - 1;
+    state.PageNumber = Report.Running().EMFPages.Count() - 1;
     CurrentY = PageStartY = Page.TopMargin();
     ShowBand(bands_[btOverlay].get());
     ShowBand(bands_[btNone].get());
@@ -478,7 +478,7 @@ void TbrPageRun::RunBandLevel(int level) {
     ShowGroupHeaders(band->FirstGroup);
     AddPending(band->Header);
     if (band->Footer) band->Footer->ResetAggregates();
-    while (!data.Eof() && !Report.Terminated) {
+    while (!data.Eof() && !Report.Running().Terminated) {
       AddPending(band);
       const bool printIfSubsetEmpty = band->Flags & bfPrintIfSubsetEmpty;
       if (printIfSubsetEmpty) FlushPending();
@@ -542,7 +542,7 @@ void TbrPageRun::StartNewPage() {
   BottomY = FullPageBottom();
   Report.AddOutputPage(Page);
   state.AppendPage = false;
-  state.PageNumber = Report.EMFPages.Count() - 1;
+  state.PageNumber = Report.Running().EMFPages.Count() - 1;
   ShowBand(bands_[btOverlay].get());
   CurrentY = Page.TopMargin();
   ShowBand(bands_[btPageHeader].get());
@@ -591,12 +591,12 @@ void TbrPageRun::PrintPageFooters() {
   TbrBand* footer = bands_[btPageFooter].get();
   // The first page has a footer only when asked; it ends like any other.
   const bool footers = state.PageNumber != 0 || (footer->Flags & bfOnFirstPage);
-  for (; state.PageNumber < Report.EMFPages.Count(); ++state.PageNumber) {
+  for (; state.PageNumber < Report.Running().EMFPages.Count(); ++state.PageNumber) {
     if (state.AppendPage && state.FootersPrinted) continue;  // the page this one continues has its footer
     Report.NotifyEndPage(state.PageNumber);
     if (footers) ShowBand(footer);
   }
-  state.PageNumber = Report.EMFPages.Count();
+  state.PageNumber = Report.Running().EMFPages.Count();
 }
 
 // --- Sub-report pages ---

@@ -135,14 +135,19 @@ TbrPageRun* TbrReport::CurrentRun() const {
   return nullptr;
 }
 
-void TbrReport::AddOutputPage(const TbrPage& page) {
-  EMFPages.AddPage(page);
-  if (OnBeginPage) OnBeginPage(EMFPages.Count() - 1);
+// The event of this report, then that of the running report when it is another.
+void TbrReport::TellPage(std::function<void(int)> TbrReport::*event, int pageNumber) {
+  if (this->*event) (this->*event)(pageNumber);
+  if (running_ != this && running_->*event) (running_->*event)(pageNumber);
 }
 
-void TbrReport::NotifyEndPage(int pageNumber) {
-  if (OnEndPage) OnEndPage(pageNumber);
+void TbrReport::AddOutputPage(const TbrPage& page) {
+  TbrEMFPages& pages = Running().EMFPages;
+  pages.AddPage(page);
+  TellPage(&TbrReport::OnBeginPage, pages.Count() - 1);
 }
+
+void TbrReport::NotifyEndPage(int pageNumber) { TellPage(&TbrReport::OnEndPage, pageNumber); }
 
 void TbrReport::NotifyBeginColumn(TbrBand& band) {
   if (OnBeginColumn) OnBeginColumn(&band);
@@ -152,11 +157,14 @@ void TbrReport::NotifyPrintColumn(int column, int& width) {
   if (OnPrintColumn) OnPrintColumn(column, width);
 }
 
+// The progress of the whole document: the running report's handler may cancel it.
 void TbrReport::ShowProgressStep() {
-  if (OnProgress) OnProgress(RunState().PageNumber + 1);
+  if (Running().OnProgress) Running().OnProgress(RunState().PageNumber + 1);
 }
 
 // --- Building ---
+
+std::vector<TbrReport*> TbrReport::Parts() { return {this}; }
 
 bool TbrReport::PrepareReport() {
   TbrRunState& state = RunState();
@@ -167,52 +175,61 @@ bool TbrReport::PrepareReport() {
   state.ReportDate = Date();
   state.ReportTime = Time();
   state.TotalPages = 0;
+  state.DialogCancelled = false;
   Terminated = false;
   EMFPages.Clear();
-  dictionary_->ClearCache();
-  TMemoryStream saved;  // objects move into their bands while a build runs
-  SaveToStream(saved);
+  const std::vector<TbrReport*> parts = Parts();
+  // Objects move into their bands while a build runs: each template comes back afterwards.
+  std::vector<std::unique_ptr<TMemoryStream>> templates;
+  bool twoPass = DoublePass;
+  for (TbrReport* part : parts) {
+    state.CurrentReport = part;  // whose owner the dictionary's names start from
+    part->dictionary_->CheckHiddenFieldAliases();
+    templates.push_back(std::make_unique<TMemoryStream>());
+    part->SaveToStream(*templates.back());
+    part->running_ = this;
+    twoPass = twoPass || part->DoublePass;  // one part's total page count is the document's
+  }
+  state.CurrentReport = this;
   {
     HookScope hooks(ExpressionParser());
-    ExpressionParser().OnGetValue = [this](const QString& name, Variant& value) { GetVariableValue(name, value); };
-    ExpressionParser().OnFunction = [this](const QString& name, const QString& p1, const QString& p2,
-                                          const QString& p3, Variant& value) {
-      return CallFunction(name, p1, p2, p3, value);
-    };
-    state.DialogCancelled = false;
     try {
-      RunDialogPages();
-      for (int i = 0; i < Pages().Count() && !state.DialogCancelled; ++i) {
-        TbrPage* page = Pages().GetPage(i);
-        if (page->PageType == ptReport && page->Visible) runs_.push_back(std::make_unique<TbrPageRun>(*this, *page));
-      }
-      for (const auto& run : runs_) run->PrepareRun();  // marks the pages sub-reports show
-      for (const auto& run : runs_) run->PrescanObjects();
+      for (TbrReport* part : parts)
+        if (!state.DialogCancelled) part->PrepareRuns();
+      for (TbrReport* part : parts)
+        if (part != this && part->OnBeginDoc) part->OnBeginDoc();
       if (OnBeginDoc) OnBeginDoc();
-      if (DoublePass && !Terminated) {
+      if (twoPass && !Terminated) {
         finalPass_ = false;
         state.DrawingDisabled = true;
-        RunPass();
+        BuildPages();
         state.TotalPages = EMFPages.Count();
         EMFPages.Clear();
-        for (const auto& run : runs_) run->RewindDataSets();
+        for (TbrReport* part : parts)
+          for (const auto& run : part->runs_) run->RewindDataSets();
       }
       finalPass_ = true;
       state.DrawingDisabled = false;
-      if (!Terminated) RunPass();
-      if (!DoublePass) state.TotalPages = EMFPages.Count();
+      if (!Terminated) BuildPages();
+      if (!twoPass) state.TotalPages = EMFPages.Count();
       if (OnEndDoc) OnEndDoc();
+      for (TbrReport* part : parts)
+        if (part != this && part->OnEndDoc) part->OnEndDoc();
     } catch (const Exception& e) {
-      // The build ends whole: data sets go back to their records, the template is restored, and the message is shown once.
+      // The build ends whole: data sets go back to their records, the
+      // templates are restored, and the message is shown once.
       ReportExpressionError(e.Message());
     }
     state.DrawingDisabled = false;
-    runs_.clear();
+    for (TbrReport* part : parts) part->runs_.clear();
   }
   const bool failed = state.ErrorOccurred;
   const QString message = state.ErrorMessage;
-  saved.SetPosition(0);
-  LoadFromStream(saved);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    parts[i]->running_ = parts[i];
+    templates[i]->SetPosition(0);
+    parts[i]->LoadFromStream(*templates[i]);
+  }
   state.CurrentReport = this;
   state.RunningReport = nullptr;
   state.ErrorOccurred = failed;
@@ -222,23 +239,51 @@ bool TbrReport::PrepareReport() {
   return !failed && !state.DialogCancelled;
 }
 
-// The pages once, or once per record of the data set of a multiple report.
-void TbrReport::RunPass() {
-  TbrRunState& state = RunState();
-  state.PageNumber = 0;
-  state.AppendPage = false;
-  TbrDataset* records = ReportType == rtMultiple ? dataset_ : nullptr;
+void TbrReport::MakeCurrent() {
+  RunState().CurrentReport = this;
+  ExpressionParser().OnGetValue = [this](const QString& name, Variant& value) { GetVariableValue(name, value); };
+  ExpressionParser().OnFunction = [this](const QString& name, const QString& p1, const QString& p2,
+                                        const QString& p3, Variant& value) {
+    return CallFunction(name, p1, p2, p3, value);
+  };
+}
+
+void TbrReport::PrepareRuns() {
+  MakeCurrent();
+  dictionary_->ClearCache();
+  RunDialogPages();
+  if (RunState().DialogCancelled) return;
+  for (int i = 0; i < Pages().Count(); ++i) {
+    TbrPage* page = Pages().GetPage(i);
+    if (page->PageType == ptReport && page->Visible) runs_.push_back(std::make_unique<TbrPageRun>(*this, *page));
+  }
+  for (const auto& run : runs_) run->PrepareRun();  // marks the pages sub-reports show
+  for (const auto& run : runs_) run->PrescanObjects();
+}
+
+void TbrReport::BuildPages() {
+  RunState().PageNumber = 0;
+  RunState().AppendPage = false;
+  FormPages();
+}
+
+void TbrReport::FormPages() {
+  MakeCurrent();
+  ForEachRecord(ReportType == rtMultiple ? dataset_ : nullptr, [this] { RunPages(); });
+}
+
+void TbrReport::ForEachRecord(TbrDataset* records, const std::function<void()>& form) {
   if (!records) {
-    RunPages();
+    form();
     return;
   }
   records->Init();
   try {
     records->First();
     do {
-      RunPages();
+      form();
       records->Next();
-    } while (!Terminated && !records->Eof());
+    } while (!Running().Terminated && !records->Eof());
   } catch (...) {
     records->Exit();
     throw;
@@ -250,7 +295,7 @@ void TbrReport::RunPass() {
 // prints on the previous page leaves the last output page open for it.
 void TbrReport::RunPages() {
   TbrRunState& state = RunState();
-  for (int index = 0; index < Pages().Count() && !Terminated; ++index) {
+  for (int index = 0; index < Pages().Count() && !Running().Terminated; ++index) {
     TbrPage& page = *Pages().GetPage(index);
     state.CurrentPage = &page;
     TbrPageRun* run = RunOfPage(index);
@@ -265,7 +310,7 @@ void TbrReport::RunPages() {
     if (state.AppendPage) {
       --state.PageNumber;
     } else {
-      state.PageNumber = EMFPages.Count();
+      state.PageNumber = Running().EMFPages.Count();
       ShowProgressStep();
     }
   }
@@ -325,7 +370,7 @@ void TbrReport::GetVariableValue(const QString& name, Variant& value) {
   else if (name == u"CURRENT#") value = Variant(run ? run->RecordPosition : 0);
   else if (name == u"TOTALPAGES") value = Variant(state.TotalPages);
   else if (name == u"CALCWIDTH") value = Variant(CalcWidth(state.CurrentView));
-  else if (name == u"FINALPASS") value = Variant(finalPass_);
+  else if (name == u"FINALPASS") value = Variant(FinalPass());
   else if (ReportVariables().IndexOf(name) >= 0) value = ReportVariables().GetVariable(name);
   else if (run && name == u"CURY") value = Variant(run->CurrentY);
   else if (run && name == u"FREESPACE") value = Variant(run->BottomY - run->CurrentY);
@@ -363,7 +408,7 @@ bool TbrReport::CallBuiltInProcedure(const QString& name, const QString& p1, con
                                      const QString& p3, Variant& result) {
   TbrRunState& state = RunState();
   if (name == u"STOPREPORT") {
-    Terminated = true;
+    Running().Terminated = true;  // the whole document stops, not only the part that asks
   } else if (name == u"NEWPAGE") {
     if (state.CurrentBand) ++state.CurrentBand->NewPageRequests;
   } else if (name == u"NEWCOLUMN") {

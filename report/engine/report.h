@@ -80,7 +80,11 @@ public:
   // Builds the prepared pages; false when the build stopped on an error,
   // whose message is in the run state's ErrorMessage.
   bool PrepareReport();
-  bool FinalPass() const { return finalPass_; }
+  // The report whose build runs: this one, or the composite report it is a
+  // part of while that builds. Output pages join the running report's
+  // prepared pages, and its Terminated stops the build.
+  TbrReport& Running() const { return *running_; }
+  bool FinalPass() const { return Running().finalPass_; }
   // The forming of template page index while a build runs; null otherwise.
   TbrPageRun* RunOfPage(int index) const;
   void ShowProgressStep();
@@ -113,16 +117,31 @@ public:
   void NotifyBeforePrint(TbrView& view) override;
   void NotifyBeginColumn(TbrBand& band);
   void NotifyPrintColumn(int column, int& width);
-  // OnEndPage with the page's index.
+  // OnEndPage with the page's index, of this report and of the running one.
   void NotifyEndPage(int pageNumber);
-  // Adds an output page for the template page; then OnBeginPage with its index.
+  // Adds an output page for the template page to the running report's
+  // prepared pages; then OnBeginPage with its index, as OnEndPage.
   void AddOutputPage(const TbrPage& page);
   void RunObjectScript(TbrView& view) override;
 
 protected:
   Variant CalculateExpression(const QString& expression) override;
+  // The reports whose templates a build forms: this one.
+  virtual std::vector<TbrReport*> Parts();
+  // One pass: the pages numbered from the first.
+  virtual void BuildPages();
+  // Forms the pages once, or once per record of records, until the running report stops.
+  void ForEachRecord(TbrDataset* records, const std::function<void()>& form);
 
 private:
+  friend class TbrCompositeReport;
+  // The parser's names and functions, and the run state's current report, are this report's.
+  void MakeCurrent();
+  // Dialog pages, then the run-time bands of the visible report pages with their aggregates.
+  void PrepareRuns();
+  // This report's pages, continuing the running report's page numbering.
+  void FormPages();
+  void TellPage(std::function<void(int)> TbrReport::*event, int pageNumber);
   void GetVariableValue(const QString& name, Variant& value);
   bool CallFunction(const QString& name, const QString& first, const QString& second,
                     const QString& third, Variant& result);
@@ -133,7 +152,6 @@ private:
                            Variant& result);
   void AccessIndexedProperty(bool set, const TbrObjectReference& target, const QString& index, const QString& value,
                              Variant& result);
-  void RunPass();
   void RunPages();
   void RunDialogPages();
   // The forming of the page being built; null outside a build.
@@ -147,6 +165,7 @@ private:
   std::unique_ptr<TbrDataDictionary> dictionary_;
   std::vector<std::unique_ptr<TbrPageRun>> runs_;
   bool finalPass_ = false;
+  TbrReport* running_ = this;
 };
 
 // Raised for a page list that names no page.

@@ -95,6 +95,7 @@ void TbrDictionarySection::Clear() {
   Variables.clear();
   Aliases.clear();
   BandSourceAliases.clear();
+  HiddenFieldsUnchecked = false;
 }
 
 // dictionary := marker variables aliases band-source-aliases
@@ -111,12 +112,13 @@ void TbrDictionarySection::LoadFromStream(TStream& stream) {
     ReadOldLayout(stream, Variables);
   }
   InvertCategoryMarks(Variables);
-  if (marker == PruningDictionaryMarker)
+  HiddenFieldsUnchecked = marker == PruningDictionaryMarker;
+  if (HiddenFieldsUnchecked)
     BandSourceAliases.removeIf([](const auto& entry) { return entry.second.isEmpty(); });
 }
 
 void TbrDictionarySection::SaveToStream(TStream& stream) const {
-  stream.WriteInt16(DictionaryMarker);
+  stream.WriteInt16(HiddenFieldsUnchecked ? PruningDictionaryMarker : DictionaryMarker);
   WritePairs(stream, Variables);
   WritePairs(stream, Aliases);
   WritePairs(stream, BandSourceAliases);

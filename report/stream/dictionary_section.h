@@ -21,6 +21,11 @@ struct TbrDictionarySection {
   // Data sets reports may not use; "X*" names every data set beginning with X.
   // Neither stored nor emptied by Clear.
   QStringList ExcludedDataSets;
+  // Read with the marker -1 of older designers: the empty aliases that hide
+  // fields are to be dropped for fields that do not exist, which only the
+  // report's data sets can tell (TbrDataDictionary). While set, the section
+  // is written with that marker, so that the check is not lost.
+  bool HiddenFieldsUnchecked = false;
 
   // The three lists.
   void Clear();

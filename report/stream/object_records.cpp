@@ -23,6 +23,7 @@
 #include <QtGui/QImage>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -40,9 +41,14 @@ std::int32_t ReadFontSize(TStream& stream) {
 int Version() { return RunState().StreamVersion; }
 
 // Frame widths are stored as int32: whole widths up to 10 as they are, any
-// other width in thousandths; a stored value up to 10 is a whole width.
+// other width in thousandths; a stored value up to 10 is a whole width. No
+// frame is thinner than nothing, nor wider than the thousandths an int32
+// holds: such a width would read back as another one.
 std::int32_t EncodeFrameWidth(float width) {
+  if (!(width > 0)) return 0;
   if (width == std::trunc(width) && width <= 10) return static_cast<std::int32_t>(width);
+  constexpr std::int32_t widest = std::numeric_limits<std::int32_t>::max();
+  if (width >= widest / 1000.0) return widest;
   return static_cast<std::int32_t>(Round(width * 1000.0));
 }
 

@@ -125,9 +125,10 @@ protected:
 };
 
 TEST(FunctionLibraries, RegisteredOnceAskedInOrderAndCatalogued) {
+  const int before = FunctionLibraryCount();  // the standard library once any report was made
   RegisterFunctionLibrary<CountingLibrary>();
   RegisterFunctionLibrary<CountingLibrary>();
-  EXPECT_EQ(FunctionLibraryCount(), 1);
+  EXPECT_EQ(FunctionLibraryCount(), before + 1);
   Variant value;
   EXPECT_TRUE(CallLibraryFunction(QStringLiteral("twice"), QStringLiteral("4"), QString(), QString(), value));
   EXPECT_EQ(value.AsInteger(), 8);

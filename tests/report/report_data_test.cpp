@@ -2,6 +2,7 @@
 #include "platform/data/field.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/global_components.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
@@ -63,6 +64,12 @@ TEST(ReportDataHelpers, BlobFamilyAndFieldNames) {
   TStringList names;
   GetDataSetFieldNames(&query, names);
   EXPECT_EQ(names.Text(), QStringLiteral("id\r\nname\r\nqty\r\nphoto\r\n"));
+  query.Close();
+  TStringList closedNames;
+  GetDataSetFieldNames(&query, closedNames);
+  EXPECT_EQ(closedNames.Text(), names.Text()) << "a closed query is asked for its columns";
+  EXPECT_FALSE(query.Active()) << "and left closed";
+  query.Open();
 
   TStringList lines;
   LoadBlob(query.FieldByName(QStringLiteral("name")), lines);
@@ -105,6 +112,31 @@ TEST_F(ReportDataTest, AliasesNameTheDataSetAndFieldBehindThem) {
   EXPECT_TRUE(dictionary.GetFieldList(QStringLiteral("nothing")).isEmpty());
 }
 
+TEST_F(ReportDataTest, OlderDictionariesDropEmptyAliasesOfMissingFieldsOnceTheDataSetsAreReached) {
+  TbrDictionarySection older;
+  older.Aliases = {{QStringLiteral("qryItems.qty"), QString()},
+                   {QStringLiteral("qryItems.gone"), QString()},
+                   {QStringLiteral("qryGone.qty"), QString()},
+                   {QStringLiteral("qryItems.name"), QStringLiteral("名称")},
+                   {QStringLiteral("qryItems"), QString()}};
+  older.HiddenFieldsUnchecked = true;  // written with the older marker
+  const auto stored = [](const TbrDictionarySection& section) {
+    TMemoryStream stream;
+    section.SaveToStream(stream);
+    return stream.Bytes();
+  };
+  ASSERT_EQ(stored(older).left(2), QByteArray("\xff\xff", 2));
+  TBytesStream input(stored(older));
+  report_.Dictionary.LoadFromStream(input);
+  EXPECT_EQ(report_.Dictionary.Aliases, older.Aliases) << "no data set is reached while loading";
+  EXPECT_EQ(stored(report_.Dictionary), stored(older)) << "saved before the check, the rule travels on";
+
+  Prepare();
+  EXPECT_EQ(report_.Dictionary.Aliases, TbrNamedValues({{QStringLiteral("qryItems.qty"), QString()},
+                                                        {QStringLiteral("qryItems.name"), QStringLiteral("名称")}}));
+  EXPECT_EQ(stored(report_.Dictionary).left(2), QByteArray("\xfe\xff", 2));
+}
+
 TEST(DataDictionaryLists, CategoriesAndTheirVariablesInOrder) {
   TbrReport report;
   report.Dictionary.Variables = {{QStringLiteral(" 单据"), QString()}, {QStringLiteral("合计"), QStringLiteral("1")},
@@ -115,6 +147,36 @@ TEST(DataDictionaryLists, CategoriesAndTheirVariablesInOrder) {
   EXPECT_EQ(dictionary.GetVariablesList(QStringLiteral("单据")), QStringList({"合计", "单号"}));
   EXPECT_EQ(dictionary.GetVariablesList(QStringLiteral("其它")), QStringList({"备注"}));
   EXPECT_TRUE(dictionary.GetVariablesList(QStringLiteral("无")).isEmpty());
+}
+
+TEST(DataDictionaryLists, DataSetsAndBandSourcesAreThoseTheReportReachesByTheirAliases) {
+  ResetRunState();
+  TComponent owner, module;
+  module.SetName(QStringLiteral("dm"));
+  const auto add = [](TComponent* component, const char* name) { component->SetName(QString::fromUtf8(name)); };
+  add(new TADOQuery(&owner), "qryLocal");
+  add(new TADOQuery(&module), "qryGoods");
+  add(new TADOQuery(&module), "qryTemp");
+  add(new TbrDBDataSet(&owner), "Items");
+  add(new TdoZuriDataset(&module), "Virtual");
+  add(new TComponent(&module), "Other");
+  RegisterGlobalComponent(&module);
+  TbrReport report(&owner);
+  RunState().CurrentReport = &report;
+  TbrDataDictionary& dictionary = report.DataDictionary();
+  report.Dictionary.ExcludedDataSets = {QStringLiteral("dm.qryTemp")};
+  EXPECT_EQ(dictionary.GetDataSetList(), QStringList({"dm.qryGoods", "qryLocal"}))
+      << "the owner's own by plain name, a module's under its name";
+  EXPECT_EQ(dictionary.GetBandDataSourceList(), QStringList({"dm.Virtual", "Items"}));
+
+  report.Dictionary.Aliases = {{QStringLiteral("DM.qryGoods"), QStringLiteral("货品")},
+                               {QStringLiteral("qryLocal"), QString()}};
+  report.Dictionary.BandSourceAliases = {{QStringLiteral("Items"), QStringLiteral("货品数据")}};
+  EXPECT_EQ(dictionary.GetDataSetList(), QStringList({"qryLocal", "货品"})) << "only the aliased ones";
+  EXPECT_EQ(dictionary.GetBandDataSourceList(), QStringList({"货品数据"}));
+  UnregisterGlobalComponent(&module);
+  EXPECT_EQ(dictionary.GetDataSetList(), QStringList({"qryLocal"})) << "a module that left is no longer reached";
+  RunState().CurrentReport = nullptr;
 }
 
 TEST_F(ReportDataTest, UserVariableOfADictionaryNameWinsAndScriptsAssignDictionaryVariables) {

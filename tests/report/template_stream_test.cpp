@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -317,6 +318,27 @@ TEST_P(HostileFontSizeTest, IsRefusedAndTheMemoKeepsItsDefaultFont) {
 INSTANTIATE_TEST_SUITE_P(Table, HostileFontSizeTest,
                          ::testing::Values(-1610612736, std::numeric_limits<std::int32_t>::min(),
                                            std::numeric_limits<std::int32_t>::max(), 1639));
+
+// Frame widths as set, and as they load back: whole widths up to 10 are
+// stored as they are, others in thousandths; a negative width and one beyond
+// the thousandths an int32 holds once read back as another width.
+class FrameWidthTest : public ::testing::TestWithParam<std::pair<float, float>> {};
+
+TEST_P(FrameWidthTest, LoadsBackAsStoredAndSavesTheSameBytesAgain) {
+  TbrReportTemplate original;
+  AddObject<TbrMemoView>(original.Pages().GetPage(original.Pages().Add()), QStringLiteral("Memo1"))->FrameWidth =
+      GetParam().first;
+  const QByteArray bytes = Saved(original);
+  TbrReportTemplate loaded;
+  Load(loaded, bytes);
+  EXPECT_FLOAT_EQ(loaded.Pages().GetPage(0)->Object(0)->FrameWidth, GetParam().second);
+  EXPECT_EQ(Saved(loaded), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FrameWidthTest,
+                         ::testing::Values(std::pair(0.5f, 0.5f), std::pair(2.0f, 2.0f), std::pair(20.0f, 20.0f),
+                                           std::pair(-1.5f, 0.0f), std::pair(-1.0f, 0.0f),
+                                           std::pair(2147483.75f, 2147483.647f), std::pair(3e9f, 2147483.647f)));
 
 TEST_F(TemplateStreamTest, BrokenRecordWithAValidEndIsSkippedAndReadingGoesOn) {
   QByteArray bytes = ValidTemplate();

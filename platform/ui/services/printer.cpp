@@ -356,36 +356,51 @@ QPrinter* TPrinter::QtPrinter() const { return d_->printer.get(); }
 
 namespace {
 
-std::unique_ptr<TPrinter>& GlobalPrinter() {
-  static std::unique_ptr<TPrinter> printer;
-  return printer;
+void ReleaseGlobalPrinter();
+
+// The printer's Qt objects must go before the application object does, so
+// the application's end releases the printer. An application object that
+// outlives this holder (a static one, made before the printer) would run
+// that release on a holder already gone: the holder then frees the printer
+// itself, while the application still lives, and withdraws the release.
+struct TPrinterHolder {
+  std::unique_ptr<TPrinter> printer;
+  bool releaseRegistered = false;
+  TPrinterHolder() = default;
+  TPrinterHolder(const TPrinterHolder&) = delete;
+  TPrinterHolder& operator=(const TPrinterHolder&) = delete;
+  ~TPrinterHolder() {
+    if (releaseRegistered) qRemovePostRoutine(ReleaseGlobalPrinter);
+  }
+};
+
+TPrinterHolder& Holder() {
+  static TPrinterHolder holder;
+  return holder;
 }
 
-bool releaseRegistered = false;
-
-// The printer's Qt objects must go before the application object does.
 void ReleaseGlobalPrinter() {
-  GlobalPrinter().reset();
-  releaseRegistered = false;
+  Holder().printer.reset();
+  Holder().releaseRegistered = false;
 }
 
 void WatchApplicationEnd() {
-  if (releaseRegistered || !QCoreApplication::instance()) return;
+  if (Holder().releaseRegistered || !QCoreApplication::instance()) return;
   qAddPostRoutine(ReleaseGlobalPrinter);
-  releaseRegistered = true;
+  Holder().releaseRegistered = true;
 }
 
 }  // namespace
 
 TPrinter* Printer() {
-  if (!GlobalPrinter()) {
-    GlobalPrinter() = std::make_unique<TPrinter>();
+  if (!Holder().printer) {
+    Holder().printer = std::make_unique<TPrinter>();
     WatchApplicationEnd();
   }
-  return GlobalPrinter().get();
+  return Holder().printer.get();
 }
 
 std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> printer) {
   WatchApplicationEnd();
-  return std::exchange(GlobalPrinter(), std::move(printer));
+  return std::exchange(Holder().printer, std::move(printer));
 }

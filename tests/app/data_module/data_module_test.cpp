@@ -1,5 +1,6 @@
 // The data module's routines: pinyin initials, message boxes through the
-// dialog sink, the login log, and the event handlers of its data sets.
+// dialog sink, the login log, the event handlers of its data sets, and its
+// data sets reached by report templates under its name.
 #include "app_fixture.h"
 
 #include "app/data_module/data_module.h"
@@ -12,10 +13,20 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/gbk.h"
+#include "platform/rtl/global_components.h"
+#include "platform/rtl/string_list.h"
+#include "report/engine/data_dictionary.h"
+#include "report/engine/globals.h"
+#include "report/engine/page.h"
+#include "report/engine/report.h"
+#include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
 #include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -188,6 +199,26 @@ TEST_F(DataModule, ComponentsAreReachableByName) {
                            "repcent", "yzbm", "xlsxx", "griddisp", "sysinfo", "simplejczl", "allpic",
                            "DS_gys", "DS_rep", "DS_ywdj", "DS_crkdj"})
     EXPECT_NE(data->FindComponent(QString::fromLatin1(name)), nullptr) << name;
+}
+
+TEST_F(DataModule, ReportTemplatesReachItsDataSetsUnderItsName) {
+  data->gdzccon->Execute(QStringLiteral("insert into hpzl(hpbm,hplbmc,hpgg) values('001','纸张','A4纸')"));
+  TbrReport report;
+  TbrPage* page = report.Pages().GetPage(report.Pages().Add());
+  auto title = std::make_unique<TbrBandView>();
+  title->SetBandType(btReportTitle);
+  title->Name = QStringLiteral("ReportTitle1");
+  title->SetBounds(0, 0, 700, 20);
+  page->Add(std::move(title));
+  auto memo = std::make_unique<TbrMemoView>();
+  memo->Name = QStringLiteral("Memo1");
+  memo->Memo->SetText(QStringLiteral("[dm.hpzl.\"hpgg\"]"));
+  memo->SetBounds(20, 0, 200, 20);
+  page->Add(std::move(memo));
+  ASSERT_TRUE(report.PrepareReport()) << RunState().ErrorMessage.toStdString();
+  EXPECT_EQ(report.EMFPages.ObjectsToPage(0).Object(0)->Memo->Text(), QStringLiteral("A4纸\r\n"));
+  EXPECT_TRUE(report.DataDictionary().GetDataSetList().contains(QStringLiteral("dm.hpzl")));
+  EXPECT_EQ(std::count(GlobalComponents().begin(), GlobalComponents().end(), data), 1);
 }
 
 }  // namespace
