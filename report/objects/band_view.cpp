@@ -75,7 +75,6 @@ void TbrBandView::Draw(TCanvas* canvas) {
   canvas->Handle()->fillRect(DrawRect.Left, DrawRect.Top, DrawRect.Width(), DrawRect.Height(),
                              QBrush(GridPatternBitmap()->ToImage()));
   SetDesignerFont(canvas);
-  TFont* font = canvas->Font();
   canvas->Pen()->SetStyle(psSolid);
   canvas->Pen()->SetWidth(1);
   canvas->Pen()->SetColor(clBtnFace);

@@ -142,7 +142,9 @@ TEST_F(PageFormingTest, StretchedMemoSplitsAcrossPagesWithEveryLineOnce) {
   EXPECT_EQ(texts[0].top, MarginY + 10);
   QString joined;
   for (const PrintedText& part : texts) {
-    if (part.page > 0) EXPECT_EQ(part.top, MarginY) << "the rest starts at the top of the next page";
+    if (part.page > 0) {
+      EXPECT_EQ(part.top, MarginY) << "the rest starts at the top of the next page";
+    }
     EXPECT_TRUE(part.text.startsWith(u"第")) << "no line is cut in two";
     joined += part.text;
   }
