@@ -452,6 +452,10 @@ void TdcCustomDBGrid::SetRowOffset(int value) {
   dc_->rowOffset = value;
 }
 
+int TdcCustomDBGrid::RecordOfDataRow(int dataRow) const { return dataRow + dc_->rowOffset; }
+
+int TdcCustomDBGrid::GridRowOfRecord(int record) const { return record + dc_->titleRows - dc_->rowOffset; }
+
 bool TdcCustomDBGrid::AlternatingPhase() const { return dc_->alternatingPhase; }
 
 void TdcCustomDBGrid::InvalidateCurrentRow() {

@@ -9,7 +9,8 @@
 // Coordinates (used throughout):
 //  1. Data column = grid column - IndicatorOffset (1 with dgIndicator).
 //  2. Data row = grid row - TitleRows (1 with dgTitles); data row N shows
-//     buffered record N (+ the row offset) of the data link.
+//     buffered record N + RowOffset of the data link (RecordOfDataRow,
+//     GridRowOfRecord).
 //  3. ColumnByIndex and the data link's field map follow data columns.
 #pragma once
 
@@ -178,6 +179,11 @@ public:
   bool HasHorzLines() const;
   int RowOffset() const;
   void SetRowOffset(int value);
+  // While an expand button shows a child grid the rows move up by the row
+  // offset: data row N shows buffered record N + offset, so a record's grid
+  // row is record + title rows - offset.
+  int RecordOfDataRow(int dataRow) const;
+  int GridRowOfRecord(int record) const;
   void InvalidateCurrentRow();
   void BeginRedrawLock();
   void EndRedrawLock(bool invalidate);

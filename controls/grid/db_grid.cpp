@@ -229,7 +229,7 @@ bool TdcDBGrid::IsCurrentRecordSelected() {
 }
 
 bool TdcDBGrid::IsRecordSelected(int dataRow) {
-  const int record = dataRow + RowOffset();
+  const int record = RecordOfDataRow(dataRow);
   if (dataRow < 0 || selected_.empty() || record >= DataLink()->RecordCount()) return false;
   TActiveRecordScope scope(DataLink(), record);
   return IsCurrentRecordSelected();
