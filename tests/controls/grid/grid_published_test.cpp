@@ -13,6 +13,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/grids/inplace_edit.h"
 
 namespace {
 
@@ -50,6 +51,38 @@ TEST_F(GridPublished, FormsSetPropertiesAndReadHandlersByName) {
   ASSERT_TRUE(handler);
   handler(grid, nullptr, {}, false, nullptr, nullptr);
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(GridPublished, ThePlatformsPropertiesArePublishedInTheOrderFormsStoreThem) {
+  MakeGrid();
+  QStringList names;
+  for (const TPropInfo* prop : GetPropList(grid)) names << prop->Name;
+  const QStringList order{QStringLiteral("Anchors"),    QStringLiteral("BiDiMode"),   QStringLiteral("ParentBiDiMode"),
+                          QStringLiteral("Align"),      QStringLiteral("Ctl3D"),      QStringLiteral("DataSource"),
+                          QStringLiteral("DragCursor"), QStringLiteral("DragMode"),   QStringLiteral("Font"),
+                          QStringLiteral("ImeMode"),    QStringLiteral("ImeName"),    QStringLiteral("KeyOptions"),
+                          QStringLiteral("ParentColor"), QStringLiteral("ParentCtl3D"), QStringLiteral("ParentFont")};
+  for (int i = 1; i < order.size(); ++i) EXPECT_LT(names.indexOf(order[i - 1]), names.indexOf(order[i])) << order[i].toStdString();
+  EXPECT_EQ(names.indexOf(order[0]) + 1, names.indexOf(order[1]));
+  EXPECT_TRUE(grid->ParentBiDiMode());
+  form->SetBiDiMode(bdRightToLeft);  // the grid follows its form
+  EXPECT_EQ(GetPropValue(grid, QStringLiteral("BiDiMode")).AsString(), QStringLiteral("bdRightToLeft"));
+  SetPropValue(grid, QStringLiteral("ImeMode"), QStringLiteral("imChinese"));
+  SetPropValue(grid, QStringLiteral("ImeName"), QStringLiteral("拼音"));
+  SetPropValue(grid, QStringLiteral("Ctl3D"), false);
+  EXPECT_FALSE(grid->ParentCtl3D());
+  ASSERT_TRUE(FocusGrid());
+  Key(Qt::Key_F2);
+  const TInplaceEdit* editor = grid->InplaceEditor();
+  ASSERT_NE(editor, nullptr);  // the editor takes the grid's input method
+  EXPECT_EQ(editor->ImeMode(), imChinese);
+  EXPECT_EQ(editor->ImeName(), QStringLiteral("拼音"));
+  int drops = 0;
+  grid->OnDragDrop = [&drops](TObject*, TObject*, int, int) { ++drops; };
+  const auto handler = GetEventPropertyAs<TDragDropEvent>(grid, QStringLiteral("OnDragDrop"));
+  ASSERT_TRUE(handler);
+  handler(grid, nullptr, 0, 0);
+  EXPECT_EQ(drops, 1);
 }
 
 TEST_F(GridPublished, FixedColumnsStayWhileTabAndScrollingMove) {
