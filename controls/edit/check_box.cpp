@@ -119,6 +119,11 @@ void TdcCustomCheckBox::SetAlignment(TLeftRight value) {
   Invalidate();
 }
 
+void TdcCustomCheckBox::SetTextAlignment(TLeftRight value) {
+  textAlignment_ = value;
+  Invalidate();
+}
+
 void TdcCustomCheckBox::SetImages(TImageList* value) {
   ReferToImageList(this, images_, value);
   Invalidate();
@@ -147,24 +152,24 @@ void TdcCustomCheckBox::SetCenterTextVertically(bool value) {
 // --- Geometry ---
 
 TRect TdcCustomCheckBox::GetCheckRect() const {
-  const bool imaged = images_ && images_->Count() > 0;
-  const int halfWidth = (imaged ? images_->Width() : kMarkSize) / 2;
-  const int halfHeight = (imaged ? images_->Height() : kMarkSize) / 2;
+  const TImageList* images = GetImages();
+  const bool imaged = images && images->Count() > 0;
+  const int halfWidth = (imaged ? images->Width() : kMarkSize) / 2;
+  const int halfHeight = (imaged ? images->Height() : kMarkSize) / 2;
   const int reference = CheckOffset() + indents_->ButtonX() + 1;
-  const int centre =
-      alignment_ == taRightJustify ? reference + halfWidth : ClientWidth() - reference - halfWidth - 2;
+  int centre = ClientWidth() - reference - halfWidth - 2;
+  if (CheckPosition() == 1) centre = reference + halfWidth;
+  if (CheckPosition() == 2) centre = (ClientWidth() - halfWidth) / 2;
   const int middle = Height() / 2 + indents_->ButtonY();
   return TRect{centre - halfWidth, middle - halfHeight, centre + halfWidth + 1, middle + halfHeight + 1};
 }
-
-QString TdcCustomCheckBox::CaptionText() const { return Text(); }
 
 // The text area beside the mark, sized for measured (the longer display
 // value with DynamicCaption, so that switching states does not move it).
 TRect TdcCustomCheckBox::TextRect(TCanvas* canvas, const QString& measured) const {
   const TRect mark = GetCheckRect();
   const int offset = indents_->TextX();
-  TRect area = alignment_ == taRightJustify ? TRect{mark.Right + offset + 4, 0, Width(), Height()}
+  TRect area = CheckPosition() == 1 ? TRect{mark.Right + offset + 4, 0, Width(), Height()}
                                             : TRect{offset + 2, 0, mark.Left, Height()};
   const TSize size = canvas->TextExtent(measured);
   const int top = centerTextVertically_ ? (ClientHeight() - size.cy) / 2 + indents_->TextY() : indents_->TextY() + 1;
@@ -181,11 +186,11 @@ void TdcCustomCheckBox::Paint() {
   brush->SetColor(frame_->Enabled() && !frame_->Transparent() && !focused && frame_->NonFocusColor() != clNone
                       ? frame_->NonFocusColor()
                       : Color());
-  canvas->FillRect(ClientRect());
+  if (FillsBackground()) canvas->FillRect(ClientRect());
   const TColor background = brush->Color();
-  PaintCheckMark(canvas);
+  if (!HideCheckMark()) PaintCheckMark(canvas);
   if (showText_) {
-    const QString caption = CaptionText();
+    const QString caption = GetCaptionText();
     QString measured = caption;
     if (dynamicCaption_) {
       const QString unchecked = GetDisplayValueUnchecked();
@@ -204,7 +209,9 @@ void TdcCustomCheckBox::Paint() {
     if (frame_->Enabled() && !focused && frame_->NonFocusFontColor() != clNone) color = frame_->NonFocusFontColor();
     TRect drawn = textRect;
     drawn.Right = alignment_ == taLeftJustify ? drawn.Right : Width();
-    DrawButtonCaption(canvas, drawn, caption, DT_SINGLELINE | DT_LEFT, color, Enabled());
+    if (textAlignment_ == taRightJustify) drawn.Right = ClientWidth() - 2;
+    const unsigned flags = DT_SINGLELINE | TextFormatFlags() | (textAlignment_ == taRightJustify ? DT_RIGHT : DT_LEFT);
+    DrawButtonCaption(canvas, drawn, caption, flags, color, Enabled());
   }
   if (frame_->Enabled()) frame_->PaintWindowFrame(focused, false, canvas);
 }
@@ -218,17 +225,19 @@ void TdcCustomCheckBox::PaintCheckMark(TCanvas* canvas) {
   if ((mouseDown_ && focused) || (spaceDown_ && focused && GetKeyState(VK_SPACE) < 0)) flags |= DFCS_PUSHED;
   if (!Enabled()) flags |= DFCS_INACTIVE;
   TRect mark = GetCheckRect();
-  if (images_ && images_->Count() > 0) {
+  TImageList* images = GetImages();
+  if (images && images->Count() > 0) {
+    PaintImageFrame(canvas, mark, flags & DFCS_PUSHED);
     const int index = shown == cbChecked ? 1 : shown == cbGrayed ? 2 : 0;
-    if (index < images_->Count()) {
-      images_->Draw(canvas, mark.Left, mark.Top, index, Enabled());
+    if (index < images->Count()) {
+      images->Draw(canvas, mark.Left, mark.Top, index, Enabled());
       return;
     }
   }
   canvas->Brush()->SetColor(clBtnFace);
   canvas->FillRect(mark);
   // A list that lacks the state's image leaves the face empty.
-  if (!images_) DrawFrameControl(canvas, mark, DFC_BUTTON, flags);
+  if (!images) DrawFrameControl(canvas, mark, DFC_BUTTON, flags);
 }
 
 // --- Input ---
@@ -246,7 +255,7 @@ void TdcCustomCheckBox::MouseUp(TMouseButton button, TShiftState shift, int x, i
   const bool wasDown = mouseDown_;
   if (button == mbLeft) mouseDown_ = false;
   TCustomControl::MouseUp(button, shift, x, y);
-  if (button == mbLeft && wasDown && PtInRect(ClientRect(), TPoint{x, y})) Toggle();
+  if (button == mbLeft && wasDown && TogglesAt(TPoint{x, y})) Toggle();
   Invalidate();
 }
 
@@ -315,6 +324,7 @@ void TdcDBCustomCheckBox::SetDataSource(TDataSource* value) {
 QString TdcDBCustomCheckBox::DataField() const { return dataLink_->FieldName(); }
 
 void TdcDBCustomCheckBox::SetDataField(const QString& value) {
+  if (value == DataField()) return;
   dataLink_->SetFieldName(value);
   DataChanged();
 }

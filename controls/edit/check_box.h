@@ -79,6 +79,21 @@ protected:
   virtual TCheckBoxState GetDisplayState() const { return state_; }
   virtual void DataChanged() {}
   virtual int CheckOffset() const { return 0; }
+  // Hooks the grid's expand button changes: the caption shown, whether the
+  // client area is filled, the marks' images, whether the mark shows, where
+  // it sits (1 left, 2 centre, 0 right), extra caption flags, the frame
+  // behind an image mark and whether a release at the point toggles.
+  virtual QString GetCaptionText() const { return Text(); }
+  virtual bool FillsBackground() const { return true; }
+  virtual TImageList* GetImages() const { return images_; }
+  virtual bool HideCheckMark() const { return false; }
+  virtual int CheckPosition() const { return alignment_ == taRightJustify ? 1 : 0; }
+  virtual unsigned TextFormatFlags() const { return 0; }
+  virtual void PaintImageFrame(TCanvas*, const TRect&, bool /*pushed*/) {}
+  virtual bool TogglesAt(const TPoint& point) const { return PtInRect(ClientRect(), point); }
+  // The side the caption keeps inside its area (taRightJustify: the right).
+  TLeftRight TextAlignment() const { return textAlignment_; }
+  void SetTextAlignment(TLeftRight value);
   void SetModified(bool value) { modified_ = value; }
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -91,7 +106,6 @@ protected:
   void CMEnabledChanged(TMessage& message) override;
 
 private:
-  QString CaptionText() const;
   TRect TextRect(TCanvas* canvas, const QString& measured) const;
   void PaintCheckMark(TCanvas* canvas);
   void ApplyDynamicCaption();
@@ -106,6 +120,7 @@ private:
   TCheckBoxState state_ = cbUnchecked;
   TCheckBoxState nullAndBlankState_ = cbUnchecked;
   TLeftRight alignment_ = taRightJustify;
+  TLeftRight textAlignment_ = taLeftJustify;
   bool allowGrayed_ = false;
   bool dynamicCaption_ = false;
   bool showText_ = true;

@@ -111,6 +111,7 @@ public:
   // --- Rows, indicator, scroll bars ---
   int RowHeightPercent() const;
   void SetRowHeightPercent(int value);  // 0 or below: 100 without relayout
+  // Back to the percentage last given (a row resize changed it); relayouts.
   void RestoreRowHeightPercent();
   TIndicatorColorType IndicatorColor() const;
   void SetIndicatorColor(TIndicatorColorType value);
@@ -184,6 +185,9 @@ public:
   // row is record + title rows - offset.
   int RecordOfDataRow(int dataRow) const;
   int GridRowOfRecord(int record) const;
+  // Shrinks (never grows) the grid to its rows, its footer and a needed
+  // horizontal bar.
+  void ShrinkHeightToRows();
   void InvalidateCurrentRow();
   void BeginRedrawLock();
   void EndRedrawLock(bool invalidate);
@@ -226,6 +230,7 @@ protected:
   friend class TdcIButton;
   friend class TdcInplaceEdit;
   friend class TdcGridKeyboardHook;
+  friend class TdcExpandButton;
 
   // --- Operations the class introduces, in the order of its table ---
   // (Hooks of the editor, keys, hints, cell controls and multi-select are
@@ -316,6 +321,10 @@ protected:
   void TryShowEditor();
   // dgEditing without ReadOnly.
   bool IsEditable() const;
+  // While set, data-set changes leave the cell control showing.
+  void SetKeepCellControl(bool value);
+  // Makes row current without scrolling, the left column kept.
+  void MoveToRowKeepingLeft(int row);
   // Forgets the base widths the proportional fit shares out.
   void ResetProportionalWidths();
 
