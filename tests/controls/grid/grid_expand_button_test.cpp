@@ -1,6 +1,6 @@
 // The expand button of the published grid, driven by keys and the mouse on
-// goods and their stock lines in a SQLite file: Alt+Down opens the child
-// grid under the record (its row grows, near the bottom the rows move up by
+// goods and their stock lines in a SQLite file: Alt+Down or a click on the
+// mark opens the child grid under the record (its row grows, near the bottom the rows move up by
 // the row offset and the current row follows the record), Ctrl+Left in the
 // child and a click on another record close it, and a render is kept as a
 // PNG file to look at.
@@ -11,7 +11,9 @@
 #include "platform/rtl/string_list.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 namespace {
 
@@ -59,6 +61,19 @@ protected:
     EXPECT_TRUE(child->Focused());
   }
 
+  // A left click on the button's mark, as the window system delivers it.
+  void ClickMark() {
+    const TRect mark = button->GetCheckRect();
+    const QPointF at((mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2);
+    QWidget* widget = button->Handle();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(widget, &event);
+    }
+    QApplication::processEvents();
+  }
+
   TADOQuery lines;
   TDataSource linesSource;
   TTestGrid* child = nullptr;
@@ -97,8 +112,7 @@ TEST_F(GridExpandButton, NearTheBottomTheRowsMoveUpAndTheCurrentRowFollowsTheRec
   const int record = grid->DataLink()->ActiveRecord();
   ASSERT_EQ(grid->Row(), visible);
   const int buttonTop = button->Top();
-  Key(Qt::Key_Down, Qt::AltModifier);
-  QApplication::processEvents();
+  ClickMark();
   ASSERT_TRUE(button->GetExpanded());
   const int pitch = grid->DefaultRowHeight() + 1;
   EXPECT_GT(grid->RowOffset(), 0);
