@@ -137,14 +137,16 @@ void TdcDBGrid::ComputeColumnWidths() {
 }
 
 // The layout passes through the indicator alone as the fixed part, which
-// puts the current cell back at the start: it keeps its column.
+// puts the current cell back at the start: it keeps its column (a fixed
+// data column too, with dgFixedEditable).
 void TdcDBGrid::LayoutChanged() {
   const int col = Col();
   const int left = LeftCol();
   TdcCustomDBGrid::LayoutChanged();
   if (fixedCols_ <= 0 || !HandleAllocated()) return;
   const int fixed = TCustomGrid::FixedCols();
-  if (col >= fixed && col < ColCount() && col != Col()) SetCol(col);
+  const int firstCurrent = (Options() & dgFixedEditable) ? IndicatorOffset() : fixed;
+  if (col >= firstCurrent && col < ColCount() && col != Col()) SetCol(col);
   if (left >= fixed && left < ColCount() && left != LeftCol()) SetLeftCol(left);
 }
 

@@ -107,6 +107,35 @@ TEST_F(GridPublished, FixedColumnsStayWhileTabAndScrollingMove) {
   EXPECT_EQ(grid->TCustomGrid::FixedCols(), 1);
 }
 
+// With dgFixedEditable a fixed data column is entered and edited while the
+// scrolling columns keep their place.
+TEST_F(GridPublished, AFixedColumnIsEnteredAndEditedWithFixedEditable) {
+  MakeGrid(QStringLiteral("select hpgg, hpid, hplbmc, jldw, xkcl, sfjz from hpzl order by hpid"));
+  grid->SetWidth(200);
+  grid->SetFixedCols(1);
+  grid->SetOptions(grid->Options() | dgFixedEditable);
+  ASSERT_TRUE(FocusGrid());
+  Key(Qt::Key_End);
+  const int left = grid->LeftCol();
+  ASSERT_GT(left, 2);
+  Key(Qt::Key_Home);  // data column 0 is the fixed one
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->LeftCol(), left);
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(grid->EditorMode());
+  EXPECT_EQ(grid->InplaceEditor()->Left(), grid->CellRect(1, grid->Row()).Left);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Type(QStringLiteral("新名称"));
+  Grab().save(QStringLiteral("/tmp/velmora-grid-fixed-editable.png"));
+  Key(Qt::Key_Down);
+  EXPECT_EQ(FileValue(QStringLiteral("select hpgg from hpzl where hpid = 1")), QStringLiteral("新名称"));
+  EXPECT_EQ(grid->Col(), 1);
+  grid->SetTitleLines(2);  // a new layout keeps the fixed column current
+  EXPECT_EQ(grid->Col(), 1);
+  Key(Qt::Key_Right);  // from the last fixed column to the first scrollable one shown
+  EXPECT_EQ(grid->Col(), left);
+}
+
 TEST_F(GridPublished, EditedTextsReachDateAndFormattedNumberFields) {
   connection.Execute(QStringLiteral("create table rk (id INTEGER PRIMARY KEY, rkrq DATETIME, sl INTEGER, je REAL)"));
   connection.Execute(QStringLiteral("insert into rk values (1, 46000.25, 7, 1.5)"));
