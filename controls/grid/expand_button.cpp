@@ -14,7 +14,6 @@
 #include "controls/grid/custom_db_grid.h"
 #include "controls/grid/db_grid.h"
 #include "controls/grid/grid_data_link.h"
-#include "platform/data/data_link.h"
 #include "platform/data/data_set.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/image_list.h"
 
+#include <QtCore/QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -54,7 +54,6 @@ std::unique_ptr<TImageList> MakeMarks() {
   return marks;
 }
 
-// Fires a notify event; the state it leaves is the caller's to read.
 void Fire(const TNotifyEvent& event, TObject* sender) {
   if (event) event(sender);
 }
@@ -116,6 +115,7 @@ QString TdcExpandButton::GetCaptionText() const {
   return field && field->DataSet()->Active() ? field->DisplayText() : QString();
 }
 
+// The copies a grid paints in its other rows show collapsed.
 TCheckBoxState TdcExpandButton::GetDisplayState() const { return cbUnchecked; }
 
 TImageList* TdcExpandButton::GetImages() const { return Images() ? Images() : marks_.get(); }
@@ -124,7 +124,8 @@ bool TdcExpandButton::HideCheckMark() const {
   bool hidden = false;
   const TField* field = Field();
   if (autoHideExpand_) {
-    const bool hasValue = field && field->DataSet()->Active() && !field->IsNull() && field->Text() != QStringLiteral("0");
+    const bool hasValue =
+        field && field->DataSet()->Active() && !field->IsNull() && field->Text() != QStringLiteral("0");
     if (!hasValue) hidden = ((ControlState() & csPaintCopy) && ParentGrid()) || (grid_ && !grid_->Visible());
   }
   if (OnCheckVisibleButton && field) {
@@ -188,15 +189,11 @@ void TdcExpandButton::Toggle() {
   if (inToggle_) return;
   inToggle_ = true;
   auto* dbGrid = dynamic_cast<TdcDBGrid*>(Parent());
-  struct Done {
-    TdcExpandButton* button;
-    TdcDBGrid* grid;
-    ~Done() {
-      button->inToggle_ = false;
-      if (grid) grid->SetKeepCellControl(false);
-    }
-  } done{this, dbGrid};
   if (dbGrid) dbGrid->SetKeepCellControl(true);
+  const auto done = qScopeGuard([this, dbGrid] {
+    inToggle_ = false;
+    if (dbGrid) dbGrid->SetKeepCellControl(false);
+  });
   const bool wasChecked = Checked();
   if (wasChecked)
     DoBeforeCollapse();
@@ -228,10 +225,7 @@ void TdcExpandButton::Click() {
   TdcCustomDBGrid* grid = ParentGrid();
   if (!inClick_ && grid_ && grid) {
     inClick_ = true;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{inClick_};
+    const auto done = qScopeGuard([this] { inClick_ = false; });
     if (Checked())
       Expand(grid);
     else
@@ -268,6 +262,22 @@ void TdcExpandButton::Expand(TdcCustomDBGrid* grid) {
   if (grid_->CanFocus()) grid_->SetFocus();
 }
 
+void TdcExpandButton::Collapse(TdcCustomDBGrid* grid) {
+  auto* child = dynamic_cast<TdcCustomDBGrid*>(grid_);
+  while (CollapseExpandButtonOf(child)) continue;  // the child's own open buttons first
+  grid_->SetVisible(false);
+  if (grid->CanFocus() && !(ComponentState() & csDestroying)) grid->SetFocus();
+  if (expandedRow_ >= 0 && expandedRow_ < grid->RowCount())
+    grid->SetRowHeights(expandedRow_, grid->DefaultRowHeight());
+  expandedRow_ = -1;
+  // The offset goes first, so that the row found is the one the record
+  // shows on once the rows are back.
+  grid->SetRowOffset(0);
+  if (grid->DataLink()->DataSet())
+    grid->MoveToRowKeepingLeft(grid->GridRowOfRecord(grid->DataLink()->ActiveRecord()));
+  grid->Invalidate();
+}
+
 TdcExpandButton* OpenExpandButtonHolding(TWinControl* control) {
   for (TWinControl* at = control ? control->Parent() : nullptr; at; at = at->Parent()) {
     const auto* grid = dynamic_cast<TdcDBGrid*>(at);
@@ -275,19 +285,6 @@ TdcExpandButton* OpenExpandButtonHolding(TWinControl* control) {
     if (button && button->GetExpanded() && button->Grid() && button->Grid()->ContainsControl(control)) return button;
   }
   return nullptr;
-}
-
-void TdcExpandButton::Collapse(TdcCustomDBGrid* grid) {
-  while (CollapseExpandButtonOf(dynamic_cast<TdcCustomDBGrid*>(grid_))) {
-  }
-  grid_->SetVisible(false);
-  if (grid->CanFocus() && !(ComponentState() & csDestroying)) grid->SetFocus();
-  if (expandedRow_ >= 0 && expandedRow_ < grid->RowCount())
-    grid->SetRowHeights(expandedRow_, grid->DefaultRowHeight());
-  expandedRow_ = -1;
-  grid->SetRowOffset(0);
-  if (grid->DataLink()->DataSet()) grid->MoveToRowKeepingLeft(grid->GridRowOfRecord(grid->DataLink()->ActiveRecord()));
-  grid->Invalidate();
 }
 
 bool CollapseExpandButtonOf(TdcCustomDBGrid* grid) {

@@ -57,12 +57,11 @@ TEST_F(GridPublished, ThePlatformsPropertiesArePublishedInTheOrderFormsStoreThem
   MakeGrid();
   QStringList names;
   for (const TPropInfo* prop : GetPropList(grid)) names << prop->Name;
-  const QStringList order{QStringLiteral("Anchors"),    QStringLiteral("BiDiMode"),   QStringLiteral("ParentBiDiMode"),
-                          QStringLiteral("Align"),      QStringLiteral("Ctl3D"),      QStringLiteral("DataSource"),
-                          QStringLiteral("DragCursor"), QStringLiteral("DragMode"),   QStringLiteral("Font"),
-                          QStringLiteral("ImeMode"),    QStringLiteral("ImeName"),    QStringLiteral("KeyOptions"),
-                          QStringLiteral("ParentColor"), QStringLiteral("ParentCtl3D"), QStringLiteral("ParentFont")};
-  for (int i = 1; i < order.size(); ++i) EXPECT_LT(names.indexOf(order[i - 1]), names.indexOf(order[i])) << order[i].toStdString();
+  const QStringList order = QStringLiteral("Anchors BiDiMode ParentBiDiMode Align Ctl3D DataSource DragCursor DragMode "
+                                           "Font ImeMode ImeName KeyOptions ParentColor ParentCtl3D ParentFont")
+                                .split(u' ');
+  for (int i = 1; i < order.size(); ++i)
+    EXPECT_LT(names.indexOf(order[i - 1]), names.indexOf(order[i])) << order[i].toStdString();
   EXPECT_EQ(names.indexOf(order[0]) + 1, names.indexOf(order[1]));
   EXPECT_TRUE(grid->ParentBiDiMode());
   form->SetBiDiMode(bdRightToLeft);  // the grid follows its form
