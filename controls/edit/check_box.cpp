@@ -111,6 +111,11 @@ void TdcCustomCheckBox::SetNullAndBlankState(TCheckBoxState value) {
   DataChanged();
 }
 
+void TdcCustomCheckBox::SetTextAlignment(TLeftRight value) {
+  textAlignment_ = value;
+  Invalidate();
+}
+
 void TdcCustomCheckBox::SetShowText(bool value) {
   showText_ = value;
   Invalidate();
@@ -124,27 +129,26 @@ void TdcCustomCheckBox::SetCenterTextVertically(bool value) {
 // --- Geometry ---
 
 TRect TdcCustomCheckBox::GetCheckRect() const {
-  const TImageList* images = Images();
+  const TImageList* images = GetImages();
   const bool imaged = images && images->Count() > 0;
   const int halfWidth = (imaged ? images->Width() : kMarkSize) / 2;
   const int halfHeight = (imaged ? images->Height() : kMarkSize) / 2;
   const int reference =
       AtLeastForFrame(CheckOffset() + Indents()->ButtonX() + 1 + (ParentIsGrid(this) ? 1 : 0), 3);
-  const int centre =
-      Alignment() == taRightJustify ? reference + halfWidth : ClientWidth() - reference - halfWidth - 2;
+  int centre = ClientWidth() - reference - halfWidth - 2;
+  if (CheckPosition() == 1) centre = reference + halfWidth;
+  if (CheckPosition() == 2) centre = (ClientWidth() - halfWidth) / 2;
   const int middle = Height() / 2 + Indents()->ButtonY();
   return TRect{centre - halfWidth, middle - halfHeight, centre + halfWidth + 1, middle + halfHeight + 1};
 }
-
-QString TdcCustomCheckBox::CaptionText() const { return Text(); }
 
 // The text area beside the mark, sized for measured (the longer display
 // value with DynamicCaption, so that switching states does not move it).
 TRect TdcCustomCheckBox::TextRect(TCanvas* canvas, const QString& measured) const {
   const TRect mark = GetCheckRect();
   const int offset = AtLeastForFrame(Indents()->TextX(), 3);
-  TRect area = Alignment() == taRightJustify ? TRect{mark.Right + offset + 4, 0, Width(), Height()}
-                                             : TRect{offset + 2, 0, mark.Left, Height()};
+  TRect area = CheckPosition() == 1 ? TRect{mark.Right + offset + 4, 0, Width(), Height()}
+                                    : TRect{offset + 2, 0, mark.Left, Height()};
   const TSize size = canvas->TextExtent(measured);
   int top = centerTextVertically_ ? (ClientHeight() - size.cy) / 2 + Indents()->TextY() : Indents()->TextY() + 1;
   if (IsRowLinesFamilyGrid(Parent())) ++top;
@@ -166,8 +170,8 @@ void TdcCustomCheckBox::Paint() {
   brush->SetStyle(bsSolid);
   brush->SetColor(highlighted ? clHighlight : BackgroundColor());
   const TColor background = brush->Color();
-  if (!PaintsTransparently() && !IsPaintCopyInGrid(this)) canvas->FillRect(ClientRect());
-  PaintCheckMark(canvas);
+  if (FillsBackground() && !PaintsTransparently() && !IsPaintCopyInGrid(this)) canvas->FillRect(ClientRect());
+  if (!HideCheckMark()) PaintCheckMark(canvas);
   if (showText_) PaintCaption(canvas, background);
   if (highlighted && !copy) DrawHighlightFocusRect(canvas, ClientRect());
   PaintFrame(canvas);
@@ -176,7 +180,7 @@ void TdcCustomCheckBox::Paint() {
 void TdcCustomCheckBox::PaintCaption(TCanvas* canvas, TColor background) {
   const bool highlighted = GridHighlighted();
   const bool inGrid = ParentIsGrid(this);
-  const QString caption = CaptionText();
+  const QString caption = GetCaptionText();
   QString measured = caption;
   if (dynamicCaption_) {
     const QString unchecked = GetDisplayValueUnchecked();
@@ -194,8 +198,9 @@ void TdcCustomCheckBox::PaintCaption(TCanvas* canvas, TColor background) {
   }
   TRect drawn = textRect;
   drawn.Right = Alignment() == taLeftJustify ? drawn.Right : Width();
-  DrawButtonCaption(canvas, drawn, caption, DT_SINGLELINE | DT_LEFT, highlighted ? clHighlightText : CaptionColor(),
-                    Enabled());
+  if (textAlignment_ == taRightJustify) drawn.Right = ClientWidth() - 2;
+  const unsigned flags = DT_SINGLELINE | TextFormatFlags() | (textAlignment_ == taRightJustify ? DT_RIGHT : DT_LEFT);
+  DrawButtonCaption(canvas, drawn, caption, flags, highlighted ? clHighlightText : CaptionColor(), Enabled());
 }
 
 void TdcCustomCheckBox::PaintCheckMark(TCanvas* canvas) {
@@ -207,8 +212,9 @@ void TdcCustomCheckBox::PaintCheckMark(TCanvas* canvas) {
   if (!copy && PushedLook()) flags |= DFCS_PUSHED;
   if (!Enabled()) flags |= DFCS_INACTIVE;
   TRect mark = GetCheckRect();
-  TImageList* images = Images();
+  TImageList* images = GetImages();
   if (images && images->Count() > 0) {
+    PaintImageFrame(canvas, mark, flags & DFCS_PUSHED);
     const int index = shown == cbChecked ? 1 : shown == cbGrayed ? 2 : 0;
     if (index < images->Count()) {
       images->Draw(canvas, mark.Left, mark.Top, index, Enabled());

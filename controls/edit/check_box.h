@@ -60,12 +60,25 @@ protected:
   virtual TCheckBoxState GetDisplayState() const { return state_; }
   virtual void DataChanged() {}
   virtual int CheckOffset() const { return 0; }
+  // Hooks the grid's expand button changes: the caption shown, whether the
+  // client area is filled, the marks' images, whether the mark shows, where
+  // it sits (1 left, 2 centre, 0 right), extra caption flags and the frame
+  // behind an image mark.
+  virtual QString GetCaptionText() const { return Text(); }
+  virtual bool FillsBackground() const { return true; }
+  virtual TImageList* GetImages() const { return Images(); }
+  virtual bool HideCheckMark() const { return false; }
+  virtual int CheckPosition() const { return Alignment() == taRightJustify ? 1 : 0; }
+  virtual unsigned TextFormatFlags() const { return 0; }
+  virtual void PaintImageFrame(TCanvas*, const TRect&, bool /*pushed*/) {}
+  // The side the caption keeps inside its area (taRightJustify: the right).
+  TLeftRight TextAlignment() const { return textAlignment_; }
+  void SetTextAlignment(TLeftRight value);
   void SetModified(bool value) { modified_ = value; }
   void Pressed() override { Toggle(); }
   void Paint() override;
 
 private:
-  QString CaptionText() const;
   TRect TextRect(TCanvas* canvas, const QString& measured) const;
   bool GridHighlighted() const;
   void PaintCheckMark(TCanvas* canvas);
@@ -78,6 +91,7 @@ private:
   QString displayValueUnchecked_;
   TCheckBoxState state_ = cbUnchecked;
   TCheckBoxState nullAndBlankState_ = cbUnchecked;
+  TLeftRight textAlignment_ = taLeftJustify;
   bool allowGrayed_ = false;
   bool dynamicCaption_ = false;
   bool showText_ = true;

@@ -141,7 +141,7 @@ void TdcOwnerDrawnButton::MouseUp(TMouseButton button, TShiftState shift, int x,
   const bool wasDown = mouseDown_;
   if (button == mbLeft) mouseDown_ = false;
   TCustomControl::MouseUp(button, shift, x, y);
-  if (button == mbLeft && wasDown && PtInRect(ClientRect(), TPoint{x, y})) Pressed();
+  if (button == mbLeft && wasDown && PressesAt(TPoint{x, y})) Pressed();
   Invalidate();
 }
 

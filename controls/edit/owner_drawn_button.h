@@ -75,6 +75,8 @@ public:
 protected:
   // Rule 3.
   virtual void Pressed() = 0;
+  // Whether a release at point (client coordinates) presses the button.
+  virtual bool PressesAt(const TPoint& point) const { return PtInRect(ClientRect(), point); }
   // The mark looks pushed: the left button is down on the focused button,
   // or Space is held after going down on it.
   bool PushedLook();

@@ -95,7 +95,7 @@ void TdcCustomDBGrid::DefaultDrawDataCell(const TRect& rect, TField* field, TGri
 bool TdcCustomDBGrid::IsRowHighlighted(int dataCol, int dataRow, TGridDrawState state, const QString&) {
   Private& d = *dc_;
   if ((d.options & dgMultiSelect) && !(state & gdFixed) && dataCol >= 0) return IsRecordSelected(dataRow);
-  const bool current = d.dataLink->Active() && dataRow == d.dataLink->ActiveRecord() - d.rowOffset;
+  const bool current = d.dataLink->Active() && RecordOfDataRow(dataRow) == d.dataLink->ActiveRecord();
   bool highlight = (state & gdSelected) || (current && d.paintOptions->ActiveRecordColor() != clNone);
   if (highlight && !(d.options & dgAlwaysShowSelection)) highlight = Focused();
   return highlight;
@@ -329,8 +329,8 @@ bool TdcCustomDBGrid::DrawControlCell(int ACol, int dataRow, const TRect& rect, 
       PaintDataCellBackground(rect, dataRow, Color());
   }
   const bool insertingRow =
-      d.dataLink->DataSet()->State() == dsInsert && dataRow + d.rowOffset == d.dataLink->ActiveRecord();
-  TActiveRecordScope record(d.dataLink.get(), dataRow + d.rowOffset);
+      d.dataLink->DataSet()->State() == dsInsert && RecordOfDataRow(dataRow) == d.dataLink->ActiveRecord();
+  TActiveRecordScope record(d.dataLink.get(), RecordOfDataRow(dataRow));
   bool highlight = false;
   if (bitmap) {
     SetControlCellColors(field, dataRow, state, rect, highlight);
@@ -365,7 +365,7 @@ void TdcCustomDBGrid::GroupFlagsForCell(int dataCol, int dataRow, TdcCustomDrawG
   TField* field = Fields(dataCol);
   if (!field || field->FieldName().compare(d.groupFieldName, Qt::CaseInsensitive) != 0) return;
   TdcGridDataLink* link = d.dataLink.get();
-  const int record = dataRow + d.rowOffset;
+  const int record = RecordOfDataRow(dataRow);
   const QString value = field->AsString();
   if (record + 1 < link->RecordCount()) {
     TActiveRecordScope next(link, record + 1);
@@ -386,7 +386,7 @@ void TdcCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& cellRect, TGridD
   const int dataRow = ARow - d.titleRows;
   const int dataCol = ACol - d.indicatorOffset;
   const TDataSet* dataSet = link->DataSet();
-  if (link->Active() && dataRow >= link->RecordCount() - d.rowOffset && dataSet && !dataSet->IsEmpty()) return;
+  if (link->Active() && RecordOfDataRow(dataRow) >= link->RecordCount() && dataSet && !dataSet->IsEmpty()) return;
   TCanvas* canvas = GetPaintCanvas();
   TRect rect = cellRect;
   rect.Right = std::min(rect.Right, 2 * Width());
@@ -400,7 +400,7 @@ void TdcCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& cellRect, TGridD
   info.Field = Fields(dataCol);
   const bool dataCell = link->Active() && dataRow >= 0 && dataCol >= 0;
   if (dataCell && (!d.groupFieldName.isEmpty() || OnBeforeDrawCell)) {
-    TActiveRecordScope record(link, dataRow + d.rowOffset);
+    TActiveRecordScope record(link, RecordOfDataRow(dataRow));
     if (!d.groupFieldName.isEmpty()) GroupFlagsForCell(dataCol, dataRow, info);
     if (OnBeforeDrawCell) OnBeforeDrawCell(this, &info);
     ColumnAt(dataCol)->SetRowFlags(dataRow, (info.ShowBottomLine ? 0 : TdcColumn::kNoBottomLine) |
@@ -418,13 +418,13 @@ void TdcCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& cellRect, TGridD
     }
   }
   if (dataCell && (OnAfterDrawCell || !d.groupFieldName.isEmpty())) {
-    TActiveRecordScope record(link, dataRow + d.rowOffset);
+    TActiveRecordScope record(link, RecordOfDataRow(dataRow));
     TField* groupField = dataSet ? dataSet->FindField(d.groupFieldName) : nullptr;
-    if (groupField && dataRow + d.rowOffset + 1 < link->RecordCount()) {
+    if (groupField && RecordOfDataRow(dataRow) + 1 < link->RecordCount()) {
       const QString value = groupField->AsString();
       bool differs = false;
       {
-        TActiveRecordScope next(link, dataRow + d.rowOffset + 1);
+        TActiveRecordScope next(link, RecordOfDataRow(dataRow) + 1);
         differs = groupField->AsString() != value;
       }
       if (differs) {
@@ -521,7 +521,7 @@ void TdcCustomDBGrid::DrawIndicatorCell(int dataRow, const TRect& cellRect) {
   if (d.cellInfo.PaintBackground) PaintFixedCellBackground(rect, dataRow, TitleColor());
   TdcGridDataLink* link = d.dataLink.get();
   if (!link->Active()) return;
-  const bool current = dataRow + d.rowOffset == link->ActiveRecord();
+  const bool current = RecordOfDataRow(dataRow) == link->ActiveRecord();
   const TDataSetState state = DataSource() ? DataSource()->State() : dsInactive;
   const bool selected = (d.options & dgMultiSelect) && IsRecordSelected(dataRow);
   int glyph = -1;
@@ -544,7 +544,7 @@ void TdcCustomDBGrid::DrawDataCellAt(int ACol, int dataRow, const TRect& rect, T
   Private& d = *dc_;
   TCanvas* canvas = GetPaintCanvas();
   const int dataCol = ACol - d.indicatorOffset;
-  TActiveRecordScope record(d.dataLink.get(), dataRow + d.rowOffset);
+  TActiveRecordScope record(d.dataLink.get(), RecordOfDataRow(dataRow));
   TField* field = Fields(dataCol);
   const QString text = GetCellText(dataCol);
   const bool highlight = IsRowHighlighted(dataCol, dataRow, state, text);

@@ -6,6 +6,7 @@
 
 #include "controls/foundation/intl.h"
 #include "controls/grid/custom_db_grid_private.h"
+#include "controls/grid/expand_button.h"
 #include "controls/grid/grid_companions.h"
 #include "controls/grid/grid_keyboard_hook.h"
 #include "platform/data/data_source.h"
@@ -306,6 +307,7 @@ void TdcCustomDBGrid::SetRowHeightPercent(int value) {
 }
 
 void TdcCustomDBGrid::RestoreRowHeightPercent() {
+  if (dc_->rowHeightPercent == dc_->givenRowHeightPercent) return;
   dc_->rowHeightPercent = dc_->givenRowHeightPercent;
   LayoutChanged();
 }
@@ -452,6 +454,26 @@ void TdcCustomDBGrid::SetRowOffset(int value) {
   dc_->rowOffset = value;
 }
 
+int TdcCustomDBGrid::RecordOfDataRow(int dataRow) const { return dataRow + dc_->rowOffset; }
+
+int TdcCustomDBGrid::GridRowOfRecord(int record) const { return record + dc_->titleRows - dc_->rowOffset; }
+
+void TdcCustomDBGrid::ShrinkHeightToRows() {
+  const int frame = Height() - TCustomGrid::GetClientRect().Bottom;  // border and a showing bar
+  const int height = GridHeight() + FooterBandHeight() + frame;
+  if (height < Height()) SetHeight(height);
+}
+
+void TdcCustomDBGrid::MoveToRowKeepingLeft(int row) {
+  const int leftCol = LeftCol();
+  BeginRedrawLock();
+  MoveColRow(Col(), row, false, false);
+  if (leftCol < ColCount()) SetLeftCol(std::max(leftCol, FixedCols()));
+  EndRedrawLock(true);
+}
+
+void TdcCustomDBGrid::SetKeepCellControl(bool value) { dc_->keepCellControl = value; }
+
 bool TdcCustomDBGrid::AlternatingPhase() const { return dc_->alternatingPhase; }
 
 void TdcCustomDBGrid::InvalidateCurrentRow() {
@@ -523,6 +545,7 @@ void TdcCustomDBGrid::FinishLayout() {
 
 void TdcCustomDBGrid::ComputeRowHeights() {
   Private& d = *dc_;
+  CollapseExpandButtonOf(this);
   const bool linePixel = HasHorzLines();
   TCanvas* canvas = GetPaintCanvas();
   canvas->SetFont(Font());

@@ -9,7 +9,8 @@
 // Coordinates (used throughout):
 //  1. Data column = grid column - IndicatorOffset (1 with dgIndicator).
 //  2. Data row = grid row - TitleRows (1 with dgTitles); data row N shows
-//     buffered record N (+ the row offset) of the data link.
+//     buffered record N + RowOffset of the data link (RecordOfDataRow,
+//     GridRowOfRecord).
 //  3. ColumnByIndex and the data link's field map follow data columns.
 #pragma once
 
@@ -110,6 +111,7 @@ public:
   // --- Rows, indicator, scroll bars ---
   int RowHeightPercent() const;
   void SetRowHeightPercent(int value);  // 0 or below: 100 without relayout
+  // Back to the percentage last given (a row resize changed it); relayouts.
   void RestoreRowHeightPercent();
   TIndicatorColorType IndicatorColor() const;
   void SetIndicatorColor(TIndicatorColorType value);
@@ -178,6 +180,14 @@ public:
   bool HasHorzLines() const;
   int RowOffset() const;
   void SetRowOffset(int value);
+  // While an expand button shows a child grid the rows move up by the row
+  // offset: data row N shows buffered record N + offset, so a record's grid
+  // row is record + title rows - offset.
+  int RecordOfDataRow(int dataRow) const;
+  int GridRowOfRecord(int record) const;
+  // Shrinks (never grows) the grid to its rows, its footer and a needed
+  // horizontal bar.
+  void ShrinkHeightToRows();
   void InvalidateCurrentRow();
   void BeginRedrawLock();
   void EndRedrawLock(bool invalidate);
@@ -220,6 +230,7 @@ protected:
   friend class TdcIButton;
   friend class TdcInplaceEdit;
   friend class TdcGridKeyboardHook;
+  friend class TdcExpandButton;
 
   // --- Operations the class introduces, in the order of its table ---
   // (Hooks of the editor, keys, hints, cell controls and multi-select are
@@ -310,6 +321,10 @@ protected:
   void TryShowEditor();
   // dgEditing without ReadOnly.
   bool IsEditable() const;
+  // While set, data-set changes leave the cell control showing.
+  void SetKeepCellControl(bool value);
+  // Makes row current without scrolling, the left column kept.
+  void MoveToRowKeepingLeft(int row);
   // Forgets the base widths the proportional fit shares out.
   void ResetProportionalWidths();
 

@@ -137,14 +137,16 @@ void TdcDBGrid::ComputeColumnWidths() {
 }
 
 // The layout passes through the indicator alone as the fixed part, which
-// puts the current cell back at the start: it keeps its column.
+// puts the current cell back at the start: it keeps its column (a fixed
+// data column too, with dgFixedEditable).
 void TdcDBGrid::LayoutChanged() {
   const int col = Col();
   const int left = LeftCol();
   TdcCustomDBGrid::LayoutChanged();
   if (fixedCols_ <= 0 || !HandleAllocated()) return;
   const int fixed = TCustomGrid::FixedCols();
-  if (col >= fixed && col < ColCount() && col != Col()) SetCol(col);
+  const int firstCurrent = (Options() & dgFixedEditable) ? IndicatorOffset() : fixed;
+  if (col >= firstCurrent && col < ColCount() && col != Col()) SetCol(col);
   if (left >= fixed && left < ColCount() && left != LeftCol()) SetLeftCol(left);
 }
 
@@ -229,7 +231,7 @@ bool TdcDBGrid::IsCurrentRecordSelected() {
 }
 
 bool TdcDBGrid::IsRecordSelected(int dataRow) {
-  const int record = dataRow + RowOffset();
+  const int record = RecordOfDataRow(dataRow);
   if (dataRow < 0 || selected_.empty() || record >= DataLink()->RecordCount()) return false;
   TActiveRecordScope scope(DataLink(), record);
   return IsCurrentRecordSelected();
@@ -405,6 +407,7 @@ const bool registered = [] {
       .Property(QStringLiteral("MemoAttributes"), memoAttributes, &G::MemoAttributes, &G::SetMemoAttributes,
                 TdcMemoAttributes(mSizeable | mWordWrap))
       .Property(QStringLiteral("IniAttributes"), &G::IniAttributes, nullptr)
+      .Property(QStringLiteral("ExportOptions"), &G::ExportOptions, nullptr)
       .Property(QStringLiteral("TitleColor"), ColorType(), &G::TitleColor, &G::SetTitleColor, clBtnFace)
       .Property(QStringLiteral("FixedCols"), &G::FixedCols, &G::SetFixedCols, 0)
       .Property(QStringLiteral("ShowHorzScrollBar"), &G::ShowHorzScrollBar, &G::SetShowHorzScrollBar, true)
@@ -413,21 +416,29 @@ const bool registered = [] {
                 &G::SetEditControlOptions, TdcEditControlOptions(ecoSearchOwnerForm))
       .Property(QStringLiteral("IndicatorButton"), &G::IndicatorButton, &G::SetIndicatorButton)
       .Property(QStringLiteral("Anchors"), AnchorsType(), &G::Anchors, &G::SetAnchors)
+      .Property(QStringLiteral("BiDiMode"), BiDiModeType(), &G::BiDiMode, &G::SetBiDiMode, bdLeftToRight)
+      .Property(QStringLiteral("ParentBiDiMode"), &G::ParentBiDiMode, &G::SetParentBiDiMode, true)
       .Property(QStringLiteral("Align"), AlignType(), &G::Align, &G::SetAlign, alNone)
       .Property(QStringLiteral("BorderStyle"), FormBorderStyleType(), &G::BorderStyle, &G::SetBorderStyle, bsSingle)
       .Property(QStringLiteral("Color"), ColorType(), &G::Color, &G::SetColor, clWindow)
       .Property(QStringLiteral("Constraints"), &G::Constraints, nullptr)
+      .Property(QStringLiteral("Ctl3D"), &G::Ctl3D, &G::SetCtl3D, true)
       .Property(QStringLiteral("DataSource"), &G::DataSource, &G::SetDataSource)
       .Property(QStringLiteral("DefaultDrawing"), &G::DefaultDrawing, &G::SetDefaultDrawing, true)
+      .Property(QStringLiteral("DragCursor"), CursorType(), &G::DragCursor, &G::SetDragCursor, crDrag)
+      .Property(QStringLiteral("DragMode"), DragModeType(), &G::DragMode, &G::SetDragMode, dmManual)
       .Property(QStringLiteral("EditCalculated"), &G::EditCalculated, &G::SetEditCalculated, false)
       .Property(QStringLiteral("Enabled"), &G::Enabled, &G::SetEnabled, true)
       .Property(QStringLiteral("Font"), &G::Font, &G::SetFont)
+      .Property(QStringLiteral("ImeMode"), ImeModeType(), &G::ImeMode, &G::SetImeMode, imDontCare)
+      .Property(QStringLiteral("ImeName"), &G::ImeName, &G::SetImeName)
       .Property(QStringLiteral("KeyOptions"), keyOptions, &G::KeyOptions, &G::SetKeyOptions,
                 TdcDBGridKeyOptions(dgAllowDelete | dgAllowInsert))
       .Property(QStringLiteral("MultiSelectOptions"), multiSelectOptions, &G::MultiSelectOptions,
                 &G::SetMultiSelectOptions, TdcMultiSelectOptions())
       .Property(QStringLiteral("Options"), options, &G::Options, &G::SetOptions, TdcDBGridOptions::fromInt(7421))
       .Property(QStringLiteral("ParentColor"), &G::ParentColor, &G::SetParentColor, false)
+      .Property(QStringLiteral("ParentCtl3D"), &G::ParentCtl3D, &G::SetParentCtl3D, true)
       .Property(QStringLiteral("ParentFont"), &G::ParentFont, &G::SetParentFont)
       .Property(QStringLiteral("ParentShowHint"), &G::ParentShowHint, &G::SetParentShowHint)
       .Property(QStringLiteral("PopupMenu"), &G::PopupMenu, [](G* grid, TPopupMenu* menu) { grid->SetPopupMenu(menu); })
@@ -459,8 +470,13 @@ const bool registered = [] {
       .Property(QStringLiteral("HideAllLines"), &G::HideAllLines, &G::SetHideAllLines, false)
       .Property(QStringLiteral("GroupFieldName"), &G::GroupFieldName, &G::SetGroupFieldName);
   // Events, for the family's routines that read a grid's handlers by name.
+  PublishEvent(cls, QStringLiteral("OnExportField"), &G::OnExportField);
+  PublishEvent(cls, QStringLiteral("OnExportSYLKFormat"), &G::OnExportSYLKFormat);
+  PublishEvent(cls, QStringLiteral("OnMemoOpen"), &G::OnMemoOpen);
+  PublishEvent(cls, QStringLiteral("OnMemoClose"), &G::OnMemoClose);
   PublishEvent(cls, QStringLiteral("OnMultiSelectAllRecords"), &G::OnMultiSelectAllRecords);
   PublishEvent(cls, QStringLiteral("OnMultiSelectRecord"), &G::OnMultiSelectRecord);
+  PublishEvent(cls, QStringLiteral("OnCreateDateTimePicker"), &G::OnCreateDateTimePicker);
   PublishEvent(cls, QStringLiteral("OnLeftColChanged"), &G::OnLeftColChanged);
   PublishEvent(cls, QStringLiteral("OnRowChanged"), &G::OnRowChanged);
   PublishEvent(cls, QStringLiteral("OnCellChanged"), &G::OnCellChanged);
@@ -473,6 +489,10 @@ const bool registered = [] {
   PublishEvent(cls, QStringLiteral("OnColExit"), &G::OnColExit);
   PublishEvent(cls, QStringLiteral("OnDrawDataCell"), &G::OnDrawDataCell);
   PublishEvent(cls, QStringLiteral("OnDblClick"), &G::OnDblClick);
+  PublishEvent(cls, QStringLiteral("OnDragDrop"), &G::OnDragDrop);
+  PublishEvent(cls, QStringLiteral("OnDragOver"), &G::OnDragOver);
+  PublishEvent(cls, QStringLiteral("OnEndDrag"), &G::OnEndDrag);
+  PublishEvent(cls, QStringLiteral("OnStartDrag"), &G::OnStartDrag);
   PublishEvent(cls, QStringLiteral("OnEnter"), &G::OnEnter);
   PublishEvent(cls, QStringLiteral("OnExit"), &G::OnExit);
   PublishEvent(cls, QStringLiteral("OnKeyDown"), &G::OnKeyDown);

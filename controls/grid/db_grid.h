@@ -18,6 +18,7 @@
 
 class TdcDBDateTimePicker;
 class TdcDBGrid;
+class TdcExpandButton;
 class TdcExportOptions;
 class TdcIniAttributes;
 struct TdcExportRun;
@@ -84,6 +85,15 @@ public:
   // The windowed control a ControlType entry names: "name" on the search
   // form, or "frame.name" inside a frame (else on the data set's owner).
   TWinControl* FindCustomControl(const QString& name) const;
+  // Makes the current cell's control the active one and places it over the
+  // cell.
+  void PositionCellControl();
+  // The active cell control when it is an expand button, and whether its
+  // child shows.
+  TdcExpandButton* GetActiveExpandButton() const;
+  bool IsExpandButtonExpanded() const;
+  // The focus is in the active cell control or in an open expand button's child.
+  bool IsCellControlFocused() const;
   TdcExportFieldEvent OnExportField;
   TdcExportSYLKFormatEvent OnExportSYLKFormat;
   TdcMemoOpenEvent OnMemoOpen;
@@ -157,6 +167,7 @@ private:
   void AddCurrent();
   bool CellIsEditable() const;
   bool FocusCellControl();
+  void PlaceOverCell(TWinControl* control);
   void ClickCheckBoxCell(TMouseButton button, TShiftState shift, int X, int Y);
 
   std::unique_ptr<TdcIniAttributes> iniAttributes_;

@@ -190,8 +190,9 @@ QString HtmlHeader(TdcExportRun& run) {
                                 "charset=UTF-8\">\r\n<TITLE>") +
                  Escaped(run.options.EffectiveFileName()) + QStringLiteral("</TITLE>") + kLineEnd +
                  QStringLiteral("</HEAD>") + kLineEnd + QStringLiteral("<BODY>") + kLineEnd;
-  html += QStringLiteral("<TABLE ALIGN=Center BORDER=\"%1\" CELLPADDING=\"1\" CELLSPACING=\"0\" dir=\"LTR\"")
-              .arg(run.options.HTMLBorderWidth()) +
+  html += QStringLiteral("<TABLE ALIGN=Center BORDER=\"%1\" CELLPADDING=\"1\" CELLSPACING=\"0\" dir=\"%2\"")
+              .arg(run.options.HTMLBorderWidth())
+              .arg(grid.BiDiMode() == bdLeftToRight ? QStringLiteral("LTR") : QStringLiteral("RTL")) +
           (run.Has(esoTransparentGrid) ? QStringLiteral(">") : QStringLiteral(" ") + BgColor(grid.Color()) +
                                                                    QStringLiteral(">")) +
           kLineEnd + QStringLiteral("<THEAD>") + kLineEnd;

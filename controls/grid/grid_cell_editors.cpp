@@ -9,6 +9,7 @@
 #include "controls/foundation/dataset_properties.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/grid/db_grid.h"
+#include "controls/grid/expand_button.h"
 #include "controls/grid/grid_column.h"
 #include "controls/grid/grid_data_link.h"
 #include "platform/data/data_source.h"
@@ -16,6 +17,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
+#include "platform/ui/core/control_widget.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/keys.h"
 
@@ -122,14 +124,44 @@ void TdcDBGrid::RebuildControlInfoCache() {
   controlsAttached_ = false;
 }
 
-// Binds the control of the current cell and places it over the cell.
+TdcExpandButton* TdcDBGrid::GetActiveExpandButton() const {
+  return dynamic_cast<TdcExpandButton*>(activeCellControl_);
+}
+
+bool TdcDBGrid::IsExpandButtonExpanded() const {
+  const TdcExpandButton* button = GetActiveExpandButton();
+  return button && button->Grid() && button->Grid()->Visible();
+}
+
+bool TdcDBGrid::IsCellControlFocused() const {
+  if (!activeCellControl_) return false;
+  if (activeCellControl_->Focused()) return true;
+  const TdcExpandButton* button = GetActiveExpandButton();
+  return IsExpandButtonExpanded() && OpenExpandButtonHolding(ControlOfWidget(QApplication::focusWidget())) == button;
+}
+
+// An expand button shows even in a grid that may not be edited.
+void TdcDBGrid::PositionCellControl() {
+  TWinControl* control = GetCellControl(Col(), Row());
+  if (!control || !(CanShowCellControl() || dynamic_cast<TdcExpandButton*>(control))) return;
+  activeCellControl_ = control;
+  if (control->Parent() == this) PlaceOverCell(control);
+}
+
+void TdcDBGrid::PlaceOverCell(TWinControl* control) {
+  const TRect cell = CellRect(Col(), Row());
+  if (control->BoundsRect() != cell) control->SetBounds(cell.Left, cell.Top, cell.Width(), cell.Height());
+}
+
+// Binds the control of the current cell and places it over the cell; an
+// open expand button keeps its place above its child.
 void TdcDBGrid::ShowCellControl() {
   showPending_ = false;
-  const bool focusInside = Focused() || (activeCellControl_ && activeCellControl_->Focused());
+  const bool focusInside = Focused() || IsCellControlFocused();
   const TRect cell = CellRect(Col(), Row());
   const bool cellInView = cell.Width() > 0 && cell.Height() > 0;
   TWinControl* control = DataLink()->Active() && focusInside && cellInView ? GetCellControl(Col(), Row()) : nullptr;
-  if (control && !CanShowCellControl()) control = nullptr;
+  if (control && !CanShowCellControl() && !dynamic_cast<TdcExpandButton*>(control)) control = nullptr;
   if (control != activeCellControl_) HideCellControl();
   activeCellControl_ = control;
   if (!control) return;
@@ -141,12 +173,14 @@ void TdcDBGrid::ShowCellControl() {
       dateTimePicker_->SetDataField(field->FieldName());
   }
   FitIntoGrid(control, this);
-  if (control->BoundsRect() != cell) control->SetBounds(cell.Left, cell.Top, cell.Width(), cell.Height());
+  if (!IsExpandButtonExpanded()) PlaceOverCell(control);
   control->SetVisible(true);
   if (EditorMode()) HideEditor();
 }
 
+// An open expand button closes its child first.
 void TdcDBGrid::HideCellControl() {
+  if (TdcExpandButton* button = GetActiveExpandButton(); button && !button->Busy()) button->SetExpanded(false);
   TWinControl* control = activeCellControl_;
   activeCellControl_ = nullptr;
   if (!control || !control->Visible()) return;

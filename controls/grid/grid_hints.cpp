@@ -138,7 +138,7 @@ void TdcCustomDBGrid::UpdateCellHint(const TGridCoord& cell) {
   canvas->SetFont(Font());
   {
     // The colour handler may change the font for the record it sees.
-    TActiveRecordScope record(d.dataLink.get(), cell.Y - d.titleRows + d.rowOffset);
+    TActiveRecordScope record(d.dataLink.get(), RecordOfDataRow(cell.Y - d.titleRows));
     text = GetCellText(dataCol);
     CalcCellColors(field, {}, canvas->Brush(), canvas->Font(), false);
   }

@@ -7,10 +7,13 @@
 //  4. A navigation key or Insert goes to the grid when the control sits
 //     directly in a grid (arrows) and, in an edit, when the caret is at the
 //     end the key points past.
+//  5. Ctrl+Left in the child of an open expand button closes it.
+// Keys in an expand button's child never go to the button's grid.
 #include "controls/grid/grid_keyboard_hook.h"
 
 #include "controls/foundation/control_routines.h"
 #include "controls/grid/custom_db_grid.h"
+#include "controls/grid/expand_button.h"
 #include "controls/grid/grid_ditto.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/shortcut.h"
@@ -32,8 +35,11 @@ TdcCustomDBGrid* EnclosingGrid(TWinControl* control) {
   return nullptr;
 }
 
-// The grid owns the key only when no other grid sits between it and the control.
+// The grid owns the key only when no other grid sits between it and the
+// control, and no child of its expand buttons holds the focus.
 bool Qualifies(TWinControl* control, const TdcCustomDBGrid* grid) {
+  const TdcExpandButton* open = OpenExpandButtonHolding(control);
+  if (open && open->Parent() == grid) return false;
   for (TWinControl* at = control; at; at = at->Parent())
     if (auto* platformGrid = dynamic_cast<TCustomGrid*>(at)) return platformGrid == grid;
   return false;
@@ -109,6 +115,11 @@ bool TdcGridKeyboardHook::HandleKey(TWinControl* control, TdcCustomDBGrid* grid,
   const bool ctrl = shift & ssCtrl;
   const bool alt = shift & ssAlt;
   const bool isGrid = control == grid;
+  if (key == VK_LEFT && shift == TShiftState(ssCtrl)) {
+    TdcExpandButton* open = OpenExpandButtonHolding(control);
+    if (open && press) open->SetExpanded(false);
+    if (open) return press;
+  }
   if ((key == VK_TAB || key == VK_RETURN) && !ctrl && !alt) {
     if (!press || isGrid || !Qualifies(control, grid)) return false;
     if (key == VK_RETURN && !(grid->KeyOptions() & dgEnterToTab)) return false;

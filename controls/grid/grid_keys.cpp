@@ -101,6 +101,8 @@ void TdcCustomDBGrid::KeyDown(Word& key, TShiftState shift) {
     case VK_RIGHT:
       if (d.options & dgRowSelect)
         StepRecord(true, true);
+      else if ((d.options & dgFixedEditable) && Col() == FixedCols() - 1)
+        SetSelectedIndex(LeftCol() - d.indicatorOffset);  // out of the fixed area, into what is shown
       else
         SetSelectedIndex(current + 1);
       break;

@@ -6,6 +6,7 @@
 #include "controls/foundation/control_routines.h"
 #include "controls/grid/custom_db_grid_private.h"
 #include "controls/grid/dc_bitmap.h"
+#include "controls/grid/expand_button.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/ui/graphics/canvas.h"
@@ -481,6 +482,7 @@ void TdcCustomDBGrid::PaintFooter(const TGridDrawInfo& info) {
 void TdcCustomDBGrid::TopLeftChanged() {
   Private& d = *dc_;
   HideCellHint();
+  CollapseExpandButtonOf(this);
   TCustomGrid::TopLeftChanged();
   if (OnLeftColChanged) OnLeftColChanged(this, LeftCol());
   if (!HandleAllocated()) return;

@@ -234,7 +234,7 @@ void TdcCustomDBGrid::EditingChanged() {
 void TdcCustomDBGrid::SyncCurrentRow() {
   Private& d = *dc_;
   if (!d.dataLink->Active() || !HandleAllocated()) return;
-  int target = d.dataLink->ActiveRecord() + d.titleRows + d.rowOffset;
+  int target = GridRowOfRecord(d.dataLink->ActiveRecord());
   if (target != Row()) {
     if (!(d.options & dgAlwaysShowEditor)) HideEditor();
     if (target >= RowCount()) {

@@ -18,7 +18,10 @@ TdcInplaceEdit::TdcInplaceEdit(TdcCustomDBGrid* grid)
     : TInplaceEdit(grid),
       dbGrid_(grid),
       picture_(std::make_unique<TdcDBPicture>(this)),
-      wordWrap_(grid->Options() & dgWordWrap) {}
+      wordWrap_(grid->Options() & dgWordWrap) {
+  SetImeMode(grid->ImeMode());
+  SetImeName(grid->ImeName());
+}
 
 TdcInplaceEdit::~TdcInplaceEdit() = default;
 

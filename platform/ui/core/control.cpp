@@ -470,6 +470,31 @@ void TControl::SetParentShowHint(bool value) {
   if (value && d_->parent) Perform(CM_PARENTSHOWHINTCHANGED);
 }
 
+TBiDiMode TControl::BiDiMode() const { return d_->biDiMode; }
+
+void TControl::SetBiDiMode(TBiDiMode value) {
+  d_->parentBiDiMode = false;
+  if (value == d_->biDiMode) return;
+  d_->biDiMode = value;
+  Perform(CM_BIDIMODECHANGED);
+}
+
+bool TControl::ParentBiDiMode() const { return d_->parentBiDiMode; }
+
+void TControl::SetParentBiDiMode(bool value) {
+  if (value == d_->parentBiDiMode) return;
+  d_->parentBiDiMode = value;
+  if (value && d_->parent) Perform(CM_PARENTBIDIMODECHANGED);
+}
+
+TCursor TControl::DragCursor() const { return d_->dragCursor; }
+
+void TControl::SetDragCursor(TCursor value) { d_->dragCursor = value; }
+
+TDragMode TControl::DragMode() const { return d_->dragMode; }
+
+void TControl::SetDragMode(TDragMode value) { d_->dragMode = value; }
+
 TPopupMenu* TControl::PopupMenu() const { return d_->popupMenu; }
 
 void TControl::AssignPopupMenu(TPopupMenu* menu, TComponent* asComponent) {
@@ -570,6 +595,8 @@ void TControl::Dispatch(TMessage& message) {
     case CM_PARENTFONTCHANGED: CMParentFontChanged(message); break;
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(message); break;
     case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(message); break;
+    case CM_BIDIMODECHANGED: CMBiDiModeChanged(message); break;
+    case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(message); break;
     case CM_MOUSEENTER: CMMouseEnter(message); break;
     case CM_MOUSELEAVE: CMMouseLeave(message); break;
     case CM_HITTEST: CMHitTest(message); break;
@@ -825,6 +852,16 @@ void TControl::CMParentShowHintChanged(TMessage&) {
   if (show == d_->showHint) return;
   d_->showHint = show;
   Perform(CM_SHOWHINTCHANGED);
+}
+
+void TControl::CMBiDiModeChanged(TMessage&) {}
+
+void TControl::CMParentBiDiModeChanged(TMessage&) {
+  if (!d_->parentBiDiMode || !d_->parent) return;
+  const TBiDiMode mode = d_->parent->BiDiMode();
+  if (mode == d_->biDiMode) return;
+  d_->biDiMode = mode;
+  Perform(CM_BIDIMODECHANGED);
 }
 
 void TControl::CMMouseEnter(TMessage& message) {

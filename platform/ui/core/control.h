@@ -43,6 +43,20 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TAnchors)
 // The anchors an alignment implies (alNone: left and top).
 TAnchors AnchorAlign(TAlign align);
 
+// Reading order of a control (right-to-left modes are stored, not applied).
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
+// How a drag of a control starts, and where a dragged object is over a
+// target. Forms store them; no control starts such a drag.
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+class TDragObject;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+
 // Transient states of a control.
 enum TControlStateItem : unsigned {
   csLButtonDown = 0x0001,
@@ -226,6 +240,15 @@ public:
   void SetShowHint(bool value);
   bool ParentShowHint() const;
   void SetParentShowHint(bool value);
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode value);  // clears ParentBiDiMode
+  // True: BiDiMode follows the parent's.
+  bool ParentBiDiMode() const;
+  void SetParentBiDiMode(bool value);
+  TCursor DragCursor() const;
+  void SetDragCursor(TCursor value);
+  TDragMode DragMode() const;
+  void SetDragMode(TDragMode value);
 
   // Shown on a right click or the menu key. The control watches the menu
   // and forgets it when the menu is freed. Callers hold the menu's full type.
@@ -292,6 +315,10 @@ public:
   TMouseWheelUpDownEvent OnMouseWheelDown;
   TMouseWheelUpDownEvent OnMouseWheelUp;
   TContextPopupEvent OnContextPopup;
+  TDragDropEvent OnDragDrop;
+  TDragOverEvent OnDragOver;
+  TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDrag;
 
   void Notification(TComponent* component, TOperation operation) override;
   void SetName(const QString& newName) override;
@@ -358,6 +385,8 @@ protected:
   virtual void CMParentFontChanged(TMessage& message);
   virtual void CMParentColorChanged(TMessage& message);
   virtual void CMParentShowHintChanged(TMessage& message);
+  virtual void CMBiDiModeChanged(TMessage& message);
+  virtual void CMParentBiDiModeChanged(TMessage& message);
   virtual void CMMouseEnter(TMessage& message);
   virtual void CMMouseLeave(TMessage& message);
   // Result 1 when the client point in LParam belongs to the control.

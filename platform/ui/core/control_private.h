@@ -44,6 +44,10 @@ struct TControl::Private {
   QString hint;
   bool showHint = false;
   bool parentShowHint = true;
+  TBiDiMode biDiMode = bdLeftToRight;
+  bool parentBiDiMode = true;
+  TCursor dragCursor = crDrag;
+  TDragMode dragMode = dmManual;
   TPopupMenu* popupMenu = nullptr;
   TComponent* popupMenuComponent = nullptr;
   QString text;
@@ -61,6 +65,10 @@ struct TWinControl::Private {
   std::vector<TWinControl*> tabList;
   std::vector<QPointer<QWidget>> inputWidgets;
   bool tabStop = false;
+  bool ctl3D = true;
+  bool parentCtl3D = true;
+  TImeMode imeMode = imDontCare;
+  QString imeName;
   int pendingTabOrder = -1;  // asked for before the control had a parent
   bool showing = false;
   int alignLevel = 0;

@@ -66,3 +66,22 @@ const TTypeInfo* FormStyleType() {
       QStringLiteral("TFormStyle"), {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
   return type;
 }
+
+const TTypeInfo* BiDiModeType() {
+  static const TTypeInfo* type = RegisterEnumType(
+      QStringLiteral("TBiDiMode"),
+      {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
+  return type;
+}
+
+const TTypeInfo* DragModeType() {
+  static const TTypeInfo* type = RegisterEnumType(QStringLiteral("TDragMode"), {"dmManual", "dmAutomatic"});
+  return type;
+}
+
+const TTypeInfo* ImeModeType() {
+  static const TTypeInfo* type = RegisterEnumType(
+      QStringLiteral("TImeMode"), {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira",
+                                   "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel"});
+  return type;
+}

@@ -15,3 +15,6 @@ const TTypeInfo* BorderIconsType();      // TBorderIcons, a set of TBorderIcon
 const TTypeInfo* PositionType();         // TPosition
 const TTypeInfo* WindowStateType();      // TWindowState
 const TTypeInfo* FormStyleType();        // TFormStyle
+const TTypeInfo* BiDiModeType();         // TBiDiMode
+const TTypeInfo* DragModeType();         // TDragMode
+const TTypeInfo* ImeModeType();          // TImeMode

@@ -138,6 +138,8 @@ void TWinControl::InsertControl(TControl* control) {
   control->Perform(CM_PARENTCOLORCHANGED);
   control->Perform(CM_PARENTFONTCHANGED);
   control->Perform(CM_PARENTSHOWHINTCHANGED);
+  control->Perform(CM_PARENTBIDIMODECHANGED);
+  control->Perform(CM_PARENTCTL3DCHANGED);
   if (win) {
     if (HandleAllocated()) win->CreateHandle();
     win->UpdateShowing();
@@ -359,6 +361,31 @@ void TWinControl::SetTabStop(bool value) {
   w_->tabStop = value;
   Perform(CM_TABSTOPCHANGED);
 }
+
+bool TWinControl::Ctl3D() const { return w_->ctl3D; }
+
+void TWinControl::SetCtl3D(bool value) {
+  w_->parentCtl3D = false;
+  if (value == w_->ctl3D) return;
+  w_->ctl3D = value;
+  Perform(CM_CTL3DCHANGED);
+}
+
+bool TWinControl::ParentCtl3D() const { return w_->parentCtl3D; }
+
+void TWinControl::SetParentCtl3D(bool value) {
+  if (value == w_->parentCtl3D) return;
+  w_->parentCtl3D = value;
+  if (value && Parent()) Perform(CM_PARENTCTL3DCHANGED);
+}
+
+TImeMode TWinControl::ImeMode() const { return w_->imeMode; }
+
+void TWinControl::SetImeMode(TImeMode value) { w_->imeMode = value; }
+
+const QString& TWinControl::ImeName() const { return w_->imeName; }
+
+void TWinControl::SetImeName(const QString& value) { w_->imeName = value; }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
   for (TWinControl* control : w_->tabList) {
@@ -669,6 +696,8 @@ void TWinControl::Dispatch(TMessage& message) {
     case CM_CHILDKEY: CMChildKey(message); break;
     case CM_FOCUSCHANGED: CMFocusChanged(message); break;
     case CM_SHOWINGCHANGED: CMShowingChanged(message); break;
+    case CM_CTL3DCHANGED: CMCtl3DChanged(message); break;
+    case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(message); break;
     default: TControl::Dispatch(message); break;
   }
 }
@@ -863,6 +892,19 @@ void TWinControl::CMFocusChanged(TMessage& message) { Broadcast(message); }
 void TWinControl::CMShowingChanged(TMessage& message) {
   if (!Parent() && (Showing() || HandleAllocated())) Handle()->setVisible(Showing());
   DefaultHandler(message);
+}
+
+void TWinControl::CMCtl3DChanged(TMessage&) { NotifyControls(CM_PARENTCTL3DCHANGED); }
+
+void TWinControl::CMParentCtl3DChanged(TMessage&) {
+  if (!w_->parentCtl3D || !Parent() || Parent()->Ctl3D() == w_->ctl3D) return;
+  w_->ctl3D = Parent()->Ctl3D();
+  Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::CMBiDiModeChanged(TMessage& message) {
+  TControl::CMBiDiModeChanged(message);
+  NotifyControls(CM_PARENTBIDIMODECHANGED);
 }
 
 void TWinControl::CMEnabledChanged(TMessage& message) {

@@ -49,6 +49,13 @@ constexpr unsigned WS_EX_TOOLWINDOW = 0x00000080u;
 constexpr unsigned WS_EX_CLIENTEDGE = 0x00000200u;
 constexpr unsigned WS_EX_APPWINDOW = 0x00040000u;
 
+// The input method state a control asks for (stored: the desktop's input
+// method serves every control alike).
+enum TImeMode {
+  imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel,
+  imHanguel
+};
+
 // What CreateWindowHandle is asked to make.
 struct TCreateParams {
   QString Caption;
@@ -134,6 +141,17 @@ public:
   // paint events too. For these, DefaultHandler lets the inner widget
   // process the event after the handlers ran.
   void AddInputWidget(QWidget* inner);
+
+  // --- Look and input method, stored for forms that set them ---
+  bool Ctl3D() const;
+  void SetCtl3D(bool value);  // clears ParentCtl3D
+  // True: Ctl3D follows the parent's.
+  bool ParentCtl3D() const;
+  void SetParentCtl3D(bool value);
+  TImeMode ImeMode() const;
+  void SetImeMode(TImeMode value);
+  const QString& ImeName() const;
+  void SetImeName(const QString& value);
 
   // --- Timers: WM_TIMER with the id every interval until KillTimer ---
   void SetTimer(int id, int milliseconds);  // restarts an existing id
@@ -235,6 +253,9 @@ protected:
   virtual void CMChildKey(TMessage& message);    // asks the parent
   virtual void CMFocusChanged(TMessage& message);  // broadcasts to the children
   virtual void CMShowingChanged(TMessage& message);
+  virtual void CMCtl3DChanged(TMessage& message);  // the children follow
+  virtual void CMParentCtl3DChanged(TMessage& message);
+  void CMBiDiModeChanged(TMessage& message) override;  // the children follow
   void CMEnabledChanged(TMessage& message) override;
   void CMVisibleChanged(TMessage& message) override;
   void CMColorChanged(TMessage& message) override;

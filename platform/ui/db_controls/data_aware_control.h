@@ -24,6 +24,7 @@ public:
   }
   QString DataField() const { return binding_.DataField(); }
   void SetDataField(const QString& value) {
+    if (value == binding_.DataField()) return;  // as the link itself: nothing changes
     binding_.SetDataField(value);
     DataFieldChanged();
   }
@@ -39,7 +40,7 @@ protected:
   TDataAwareControl(TComponent* owner, TFieldBinding::Steps steps)
       : Base(owner), binding_(this, std::move(steps)) {}
 
-  // After DataSource (a new one) or DataField was set: for controls whose
+  // After a new DataSource or DataField was set: for controls whose
   // look depends on being bound even without a field to show.
   virtual void DataSourceChanged() {}
   virtual void DataFieldChanged() {}

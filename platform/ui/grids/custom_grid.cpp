@@ -252,13 +252,16 @@ void TCustomGrid::ChangeSize(int newColCount, int newRowCount) {
   if (!g_->rowHeights.empty())
     g_->rowHeights.resize(static_cast<std::size_t>(newRowCount), g_->defaultRowHeight);
   if (!g_->tabStops.empty()) g_->tabStops.resize(static_cast<std::size_t>(newColCount), 1);
-  const auto clampCell = [this](TGridCoord& cell) {
-    cell.X = std::clamp(cell.X, g_->fixedCols, g_->colCount - 1);
+  // A fixed column the grid made current (grids that let one be entered)
+  // stays current; any other cell is kept in the scrolling part.
+  const auto clampCell = [this](TGridCoord& cell, bool keepFixedCol) {
+    const bool fixedCol = keepFixedCol && cell.X < g_->fixedCols;
+    cell.X = std::clamp(cell.X, fixedCol ? 0 : g_->fixedCols, g_->colCount - 1);
     cell.Y = std::clamp(cell.Y, g_->fixedRows, g_->rowCount - 1);
   };
-  clampCell(g_->current);
-  clampCell(g_->anchor);
-  clampCell(g_->topLeft);
+  clampCell(g_->current, true);
+  clampCell(g_->anchor, true);
+  clampCell(g_->topLeft, false);
   if (g_->inplaceCol >= newColCount || g_->inplaceRow >= newRowCount) HideEdit();
   InvalidateGrid();
   SizeChanged(oldColCount, oldRowCount);
@@ -377,15 +380,14 @@ void TCustomGrid::ClampInView(const TGridCoord& coord) {
   if (!HandleAllocated()) return;
   TGridDrawInfo info;
   CalcDrawInfo(info);
-  if (coord.X <= info.Horz.LastFullVisibleCell && coord.Y <= info.Vert.LastFullVisibleCell &&
-      coord.X >= LeftCol() && coord.Y >= TopRow())
-    return;
+  // A current cell in a fixed column (grids that let one be entered) is
+  // always in view: the scrolling columns keep their place.
+  const bool colInView =
+      coord.X < g_->fixedCols || (coord.X >= LeftCol() && coord.X <= info.Horz.LastFullVisibleCell);
+  if (colInView && coord.Y <= info.Vert.LastFullVisibleCell && coord.Y >= TopRow()) return;
   const TGridCoord oldTopLeft = g_->topLeft;
   const TGridCoord maxTopLeft = CalcMaxTopLeft(coord, info);
-  if (coord.X < LeftCol())
-    g_->topLeft.X = coord.X;
-  else if (coord.X > info.Horz.LastFullVisibleCell)
-    g_->topLeft.X = maxTopLeft.X;
+  if (!colInView) g_->topLeft.X = coord.X < LeftCol() ? coord.X : maxTopLeft.X;
   if (coord.Y < TopRow())
     g_->topLeft.Y = coord.Y;
   else if (coord.Y > info.Vert.LastFullVisibleCell)

@@ -88,6 +88,12 @@ TEST_F(GridExport, HtmlCountsOnlyExportedColumnsAndEscapesValues) {
   EXPECT_TRUE(html.endsWith(QStringLiteral("</TBODY>\r\n</TABLE>\r\n</BODY>\r\n</HTML>\r\n")));
 }
 
+TEST_F(GridExport, TheHtmlTableReadsInTheGridsOrder) {
+  EXPECT_TRUE(QString::fromUtf8(Export(dcgetHTML)).contains(QStringLiteral(" dir=\"LTR\"")));
+  grid->SetBiDiMode(bdRightToLeftReadingOnly);
+  EXPECT_TRUE(QString::fromUtf8(Export(dcgetHTML)).contains(QStringLiteral(" dir=\"RTL\"")));
+}
+
 TEST_F(GridExport, HtmlFormControlsShowCheckBoxCells) {
   grid->ControlType()->Add(QStringLiteral("sfjz;CheckBox;True;false"));
   grid->LayoutChanged();

@@ -3,6 +3,7 @@
 // band and a footer cell; and a render with groups, footer and alternating
 // rows written to a PNG file for a person to look at.
 #include "controls/grid/grid_column.h"
+#include "controls/grid/grid_data_link.h"
 #include "controls/grid/grid_paint_options.h"
 #include "grid_fixture.h"
 
@@ -39,6 +40,23 @@ TEST_F(GridPaint, TheIndicatorMarksTheCurrentRecordOnly) {
   grid->SetIndicatorColor(icYellow);
   const QImage yellow = Grab();
   EXPECT_GT(CountColour(yellow, grid->CellRect(0, 2), clYellow), 10);
+}
+
+// An open expand button moves the rows up by the row offset: the current
+// row the grid keeps must be the row the current record is painted on.
+TEST_F(GridPaint, UnderARowOffsetTheCurrentRowIsTheRowPaintedAsCurrent) {
+  MakeGrid();
+  ASSERT_TRUE(FocusGrid());
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Down);
+  grid->SetRowOffset(2);
+  Key(Qt::Key_Down);
+  const int record = grid->DataLink()->ActiveRecord();
+  ASSERT_EQ(record, 5);
+  EXPECT_EQ(grid->Row(), grid->GridRowOfRecord(record));
+  EXPECT_EQ(grid->Row(), 4);
+  const QImage image = Grab();
+  for (int row = 1; row < grid->RowCount(); ++row)
+    EXPECT_EQ(CountColour(image, grid->CellRect(0, row), clBlack) > 10, row == grid->Row()) << row;
 }
 
 TEST_F(GridPaint, ACheckBoxCellIsCheckedByItsValueWithoutRegardToCase) {

@@ -13,6 +13,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/grids/inplace_edit.h"
 
 namespace {
 
@@ -52,6 +53,37 @@ TEST_F(GridPublished, FormsSetPropertiesAndReadHandlersByName) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST_F(GridPublished, ThePlatformsPropertiesArePublishedInTheOrderFormsStoreThem) {
+  MakeGrid();
+  QStringList names;
+  for (const TPropInfo* prop : GetPropList(grid)) names << prop->Name;
+  const QStringList order = QStringLiteral("Anchors BiDiMode ParentBiDiMode Align Ctl3D DataSource DragCursor DragMode "
+                                           "Font ImeMode ImeName KeyOptions ParentColor ParentCtl3D ParentFont")
+                                .split(u' ');
+  for (int i = 1; i < order.size(); ++i)
+    EXPECT_LT(names.indexOf(order[i - 1]), names.indexOf(order[i])) << order[i].toStdString();
+  EXPECT_EQ(names.indexOf(order[0]) + 1, names.indexOf(order[1]));
+  EXPECT_TRUE(grid->ParentBiDiMode());
+  form->SetBiDiMode(bdRightToLeft);  // the grid follows its form
+  EXPECT_EQ(GetPropValue(grid, QStringLiteral("BiDiMode")).AsString(), QStringLiteral("bdRightToLeft"));
+  SetPropValue(grid, QStringLiteral("ImeMode"), QStringLiteral("imChinese"));
+  SetPropValue(grid, QStringLiteral("ImeName"), QStringLiteral("拼音"));
+  SetPropValue(grid, QStringLiteral("Ctl3D"), false);
+  EXPECT_FALSE(grid->ParentCtl3D());
+  ASSERT_TRUE(FocusGrid());
+  Key(Qt::Key_F2);
+  const TInplaceEdit* editor = grid->InplaceEditor();
+  ASSERT_NE(editor, nullptr);  // the editor takes the grid's input method
+  EXPECT_EQ(editor->ImeMode(), imChinese);
+  EXPECT_EQ(editor->ImeName(), QStringLiteral("拼音"));
+  int drops = 0;
+  grid->OnDragDrop = [&drops](TObject*, TObject*, int, int) { ++drops; };
+  const auto handler = GetEventPropertyAs<TDragDropEvent>(grid, QStringLiteral("OnDragDrop"));
+  ASSERT_TRUE(handler);
+  handler(grid, nullptr, 0, 0);
+  EXPECT_EQ(drops, 1);
+}
+
 TEST_F(GridPublished, FixedColumnsStayWhileTabAndScrollingMove) {
   MakeGrid();
   grid->SetWidth(200);
@@ -72,6 +104,35 @@ TEST_F(GridPublished, FixedColumnsStayWhileTabAndScrollingMove) {
   EXPECT_EQ(grid->Col(), grid->ColCount() - 1);
   grid->SetFixedCols(0);
   EXPECT_EQ(grid->TCustomGrid::FixedCols(), 1);
+}
+
+// With dgFixedEditable a fixed data column is entered and edited while the
+// scrolling columns keep their place.
+TEST_F(GridPublished, AFixedColumnIsEnteredAndEditedWithFixedEditable) {
+  MakeGrid(QStringLiteral("select hpgg, hpid, hplbmc, jldw, xkcl, sfjz from hpzl order by hpid"));
+  grid->SetWidth(200);
+  grid->SetFixedCols(1);
+  grid->SetOptions(grid->Options() | dgFixedEditable);
+  ASSERT_TRUE(FocusGrid());
+  Key(Qt::Key_End);
+  const int left = grid->LeftCol();
+  ASSERT_GT(left, 2);
+  Key(Qt::Key_Home);  // data column 0 is the fixed one
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->LeftCol(), left);
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(grid->EditorMode());
+  EXPECT_EQ(grid->InplaceEditor()->Left(), grid->CellRect(1, grid->Row()).Left);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Type(QStringLiteral("新名称"));
+  Grab().save(QStringLiteral("/tmp/velmora-grid-fixed-editable.png"));
+  Key(Qt::Key_Down);
+  EXPECT_EQ(FileValue(QStringLiteral("select hpgg from hpzl where hpid = 1")), QStringLiteral("新名称"));
+  EXPECT_EQ(grid->Col(), 1);
+  grid->SetTitleLines(2);  // a new layout keeps the fixed column current
+  EXPECT_EQ(grid->Col(), 1);
+  Key(Qt::Key_Right);  // from the last fixed column to the first scrollable one shown
+  EXPECT_EQ(grid->Col(), left);
 }
 
 TEST_F(GridPublished, EditedTextsReachDateAndFormattedNumberFields) {

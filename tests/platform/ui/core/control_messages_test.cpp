@@ -108,6 +108,38 @@ TEST(ControlMessages, ChildrenFollowTheParentsFontAndColourUntilGivenTheirOwn) {
   EXPECT_EQ(own->Color(), clYellow);
 }
 
+TEST(ControlMessages, ChildrenFollowTheParentsReadingOrderAnd3DLookUntilGivenTheirOwn) {
+  TCustomControl parent(nullptr);
+  parent.SetBiDiMode(bdRightToLeft);
+  parent.SetCtl3D(false);
+  auto* panel = new TCustomControl(&parent);
+  panel->SetParent(&parent);  // takes the parent's on arrival
+  auto* inner = new TCustomControl(&parent);
+  inner->SetParent(panel);
+  auto* own = new TCustomControl(&parent);
+  own->SetParent(&parent);
+  own->SetBiDiMode(bdLeftToRight);
+  own->SetCtl3D(true);
+  EXPECT_EQ(panel->BiDiMode(), bdRightToLeft);
+  EXPECT_FALSE(panel->Ctl3D());
+
+  parent.SetBiDiMode(bdRightToLeftNoAlign);
+  parent.SetCtl3D(true);
+  EXPECT_EQ(inner->BiDiMode(), bdRightToLeftNoAlign);  // down the whole chain
+  EXPECT_TRUE(inner->Ctl3D());
+  EXPECT_TRUE(inner->ParentBiDiMode());
+  parent.SetCtl3D(false);
+  EXPECT_FALSE(inner->Ctl3D());
+  EXPECT_FALSE(own->ParentBiDiMode());
+  EXPECT_FALSE(own->ParentCtl3D());
+  EXPECT_EQ(own->BiDiMode(), bdLeftToRight);
+  EXPECT_TRUE(own->Ctl3D());
+  own->SetParentBiDiMode(true);
+  own->SetParentCtl3D(true);
+  EXPECT_EQ(own->BiDiMode(), bdRightToLeftNoAlign);
+  EXPECT_FALSE(own->Ctl3D());
+}
+
 TEST(ControlMessages, ControlsOfAParentAreListedGraphicFirstAndFreedWithIt) {
   bool freed = false;
   class TWatched : public TGraphicControl {

@@ -126,6 +126,21 @@ TEST_F(GridKeys, ShiftExtendsTheSelectionAndRowSelectTakesWholeRows) {
   EXPECT_EQ(grid->Row(), 4);
 }
 
+// A grid may make a fixed column current (the family's data grid does, for
+// editable fixed columns): it counts as in view, so the scrolling columns
+// keep their place, and a change of the row count keeps it current.
+TEST_F(GridKeys, AFixedColumnMadeCurrentStaysInViewAndCurrent) {
+  grid->SetLeftCol(4);
+  grid->SetCol(0);
+  EXPECT_EQ(grid->Col(), 0);
+  EXPECT_EQ(grid->LeftCol(), 4);
+  grid->SetRowCount(30);
+  EXPECT_EQ(grid->Col(), 0);
+  EXPECT_EQ(grid->LeftCol(), 4);
+  grid->SetCol(2);  // a scrolled-out column still scrolls into view
+  EXPECT_EQ(grid->LeftCol(), 2);
+}
+
 using GridEditor = GridFixture;
 
 TEST_F(GridEditor, TypingOpensTheEditorAndEnterWritesTheCell) {
