@@ -14,6 +14,9 @@
 #include "platform/data/alignment.h"
 #include "platform/ui/controls/combo_box.h"
 
+#include <QtCore/QFlags>
+#include <QtCore/QString>
+
 #include <functional>
 #include <memory>
 
@@ -26,6 +29,21 @@ class TdcOutsideClickFilter;
 
 using TdcDBLookupComboStyle = TComboBoxStyle;  // csDropDown or csDropDownList
 using TdcLookupCloseUpEvent = std::function<void(TObject* Sender, bool Modified)>;
+// Typed text names no record of the lookup table; Accept false restores the value before.
+using TdcNotInListEvent =
+    std::function<void(TObject* Sender, TDataSet* LookupTable, const QString& NewValue, bool& Accept)>;
+// Replaces the combo's own search: positions LookupTable on SearchValue in
+// SearchField and reports whether it found it.
+using TdcPerformSearchEvent =
+    std::function<void(TObject* Sender, TDataSet* LookupTable, const QString& SearchField,
+                       const QString& SearchValue, bool PerformLookup, bool& Found)>;
+
+enum TdcSeqSearchOption : unsigned {
+  ssoEnabled = 1u << 0,        // typing searches the lookup table
+  ssoCaseSensitive = 1u << 1,  // searches respect letter case
+};
+Q_DECLARE_FLAGS(TdcSeqSearchOptions, TdcSeqSearchOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TdcSeqSearchOptions)
 
 class TdcDBCustomLookupCombo : public TdcDBCustomCombo {
 public:
@@ -80,6 +98,8 @@ public:
   // Milliseconds from the last key to the search; 0 keeps 200.
   int SearchDelay() const { return searchDelay_; }
   void SetSearchDelay(int value) { searchDelay_ = value; }
+  TdcSeqSearchOptions SeqSearchOptions() const { return seqSearchOptions_; }
+  void SetSeqSearchOptions(TdcSeqSearchOptions value) { seqSearchOptions_ = value; }
 
   // --- Drop-down ---
   TdcPopupGrid* Grid() const { return grid_; }
@@ -93,12 +113,21 @@ public:
   // The display value of the record whose key is value.
   bool GetMappedDisplayText(const QString& value, QString& text) const override;
   // Runs the pending search at once.
-  void PerformSearch();
+  virtual void PerformSearch();
+  // Moves the lookup table to a record whose fieldName holds value (at its
+  // start when partial); true when found.
+  virtual bool FindValue(const QString& value, const QString& fieldName, bool partial, bool caseSensitive,
+                         bool performLookup);
   // Empties the value and, when bound, the field.
   void Clear();
+  // Shows the bound record's value again, keeping the lookup value.
+  void RefreshDisplayFromData();
 
+  TNotifyEvent OnBeforeDropDown;
   TNotifyEvent OnDropDown;
   TdcLookupCloseUpEvent OnCloseUp;
+  TdcNotInListEvent OnNotInList;
+  TdcPerformSearchEvent OnPerformCustomSearch;
 
 protected:
   // The bound record's keys shown as the display value.
@@ -110,7 +139,14 @@ protected:
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;
   void Change() override;
+  void DoEnter() override;
   void DoExit() override;
+  // With the list open the wheel walks it.
+  bool DoMouseWheelDown(TShiftState shift, const TPoint& mousePos) override;
+  bool DoMouseWheelUp(TShiftState shift, const TPoint& mousePos) override;
+  // Fires OnPerformCustomSearch.
+  virtual void DoPerformCustomSearch(const QString& fieldName, const QString& value, bool& found,
+                                     bool performLookup);
   // A press outside the combo and its list closes the list accepting.
   void WMCancelMode(TMessage& message) override;
 
@@ -120,6 +156,18 @@ private:
   bool IsLookupKindField() const;
   void DeriveLookupField();
   void AcceptCurrentRecord();
+  bool DisplayIsKeyField() const;
+  // Typed text that names no record: OnNotInList decides; false when refused.
+  bool AcceptNotInList();
+  // Settles typed text with the list closed (leaving, posting).
+  void ResolveTypedText();
+  // The text and lookup value of entering (or of the last accepted change).
+  void SaveValue();
+  void RestoreSavedValue();
+  // A row of the list chosen by the mouse closes it taking that row.
+  void ChooseListRecord();
+  // Walks the open list by step records.
+  void MoveInList(int step);
   void ShowText(const QString& text);
   void WriteKeys();
   // The display value of the bound record's keys.
@@ -132,7 +180,9 @@ private:
   TdcPopupGrid* grid_ = nullptr;  // owned as a child component; holds the value model
   TTimer* searchTimer_ = nullptr;
   std::unique_ptr<TdcOutsideClickFilter> outsideClicks_;
-  QString savedValue_;  // before the drop-down, for a refused close-up
+  QString savedText_;   // restored by Escape and by refused values
+  QString savedValue_;
+  TdcSeqSearchOptions seqSearchOptions_ = ssoEnabled;
   TdcDBLookupComboStyle style_ = csDropDown;
   int dropDownCount_ = 8;
   int dropDownWidth_ = 0;
@@ -144,6 +194,12 @@ private:
   bool settingText_ = false;  // our own text changes are not typing
   bool writing_ = false;      // our own writes do not re-read the field
   bool typedDropDown_ = false;  // the list opens because of typing
+  bool closing_ = false;        // CloseUp runs
+  bool customSearching_ = false;  // OnPerformCustomSearch runs
+  bool forwarding_ = false;       // OnNotInList runs
+  bool matched_ = true;           // the text names the list's current record
+  bool savedShowHint_ = false;    // hints are off while the list shows
+  bool savedParentShowHint_ = false;
 };
 
 class TdcDBLookupCombo : public TdcDBCustomLookupCombo {

@@ -308,5 +308,5 @@ void TdcPopupGrid::MouseUp(TMouseButton button, TShiftState shift, int X, int Y)
   int col = 0;
   int row = 0;
   MouseToCell(X, Y, col, row);
-  if (button == mbLeft && row >= TitleRows()) combo_->CloseUp(true);
+  if (button == mbLeft && row >= TitleRows()) combo_->ChooseListRecord();
 }

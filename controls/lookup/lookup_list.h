@@ -64,6 +64,8 @@ public:
   QString KeyText(int index) const { return keyTexts_[index]; }
   void SetKeyText(int index, const QString& value);
   QString DisplayText() const { return displayText_; }
+  // Without positioning the lookup table.
+  void SetDisplayText(const QString& value) { displayText_ = value; }
   bool Found() const { return found_; }
   // Key text 1 := value; the lookup table is positioned on the key texts and
   // the display text follows (empty when no record has them).
