@@ -16,6 +16,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/core/timer.h"
 
 #include <QtCore/QPoint>
@@ -219,6 +220,14 @@ void TdcDBCustomLookupCombo::Clear() {
   WriteKeys();
 }
 
+void TdcDBCustomLookupCombo::Dispatch(TMessage& message) {
+  const bool clipboard = message.Msg == WM_PASTE || message.Msg == WM_CUT;
+  // A drop-down list changes only by choosing a record.
+  if (clipboard && style_ == csDropDownList && !IsDroppedDown()) return;
+  TdcDBCustomCombo::Dispatch(message);
+  if (message.Msg == WM_PASTE && IsDroppedDown()) PerformSearch();
+}
+
 // --- Drop-down ---
 
 bool TdcDBCustomLookupCombo::IsDroppedDown() const { return grid_->Visible(); }
@@ -315,9 +324,9 @@ void TdcDBCustomLookupCombo::CloseUp(bool accept) {
   } else if (matched_) {
     AcceptCurrentRecord();
   } else if (!AcceptNotInList()) {
-    // A refused value is no change: OnCloseUp does not hear of it.
     RestoreSavedValue();
-    return;
+    // A value OnNotInList refused is no close-up to report.
+    if (OnNotInList) return;
   }
   const bool modified = accept && (LookupValue() != savedValue_ || Text() != savedText_);
   if (modified) SaveValue();

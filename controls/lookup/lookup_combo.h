@@ -120,6 +120,8 @@ public:
                          bool performLookup);
   // Empties the value and, when bound, the field.
   void Clear();
+  // Paste and cut: a closed drop-down list refuses them; a paste into the open list searches at once.
+  void Dispatch(TMessage& message) override;
   // Shows the bound record's value again, keeping the lookup value.
   void RefreshDisplayFromData();
 
