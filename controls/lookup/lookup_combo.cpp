@@ -510,7 +510,15 @@ bool TdcDBCustomLookupCombo::DoMouseWheelUp(TShiftState shift, const TPoint& mou
 void TdcDBCustomLookupCombo::KeyPress(QChar& key) {
   // A drop-down list is changed only by choosing a record.
   if (style_ == csDropDownList && key == QChar(VK_BACK)) key = QChar();
+  const bool masked = PictureMaskInUse() && key.unicode() >= 32;
   TdcDBCustomCombo::KeyPress(key);
+  if (!masked || !KeyConsumed()) return;
+  // The picture took the key: the list follows the text at once.
+  SetSelStart(static_cast<int>(Text().size()));
+  if (IsDroppedDown() || showMatchText_) {
+    FlagScope typed(typedDropDown_);
+    PerformSearch();
+  }
 }
 
 void TdcDBCustomLookupCombo::WMCancelMode(TMessage& message) {

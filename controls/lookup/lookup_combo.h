@@ -139,6 +139,7 @@ protected:
   // Escape: the bound record's value again.
   void Reset() override;
   void KeyDown(Word& key, TShiftState shift) override;
+  // A key the picture mask takes searches at once when the list is open or the text completes.
   void KeyPress(QChar& key) override;
   void Change() override;
   void DoEnter() override;

@@ -3,6 +3,7 @@
 // keys and the close-up writes the chosen key, typing completes a name, a
 // key the supplier table lacks shows nothing, and a drop-down list clears
 // only when allowed.
+#include "controls/foundation/db_picture.h"
 #include "controls/lookup/lookup_combo.h"
 #include "lookup_fixture.h"
 #include "platform/data/field.h"
@@ -701,6 +702,22 @@ TEST_F(LookupCombo, PasteAndCutLeaveAClosedDropDownListAlone) {
   EXPECT_EQ(combo_->Text(), QStringLiteral("Delta"));
   EXPECT_EQ(Current(), QStringLiteral("G04"));
   EXPECT_EQ(combo_->Grid()->KeyText(0), QStringLiteral("G04"));
+}
+
+TEST_F(LookupCombo, KeyTakenByThePictureMaskIsSearchedAtOnce) {
+  combo_->Picture()->SetPictureMask(QStringLiteral("*!"));  // any letters, upper-cased
+  combo_->SetShowMatchText(true);
+  TypeText(combo_->Handle(), QStringLiteral("g"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Gamma Pens"));
+  EXPECT_EQ(combo_->SelText(), QStringLiteral("amma Pens"));
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G03"));
+
+  // Without completion a closed list waits for the search timer.
+  combo_->SetShowMatchText(false);
+  combo_->SetLookupValue(QString());
+  TypeText(combo_->Handle(), QStringLiteral("d"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("D"));
+  EXPECT_EQ(combo_->LookupValue(), QString());
 }
 
 }  // namespace
