@@ -96,14 +96,19 @@ protected:
   // A record chosen by mouse or keys becomes the value.
   virtual void ListClick();
   bool IsRowHighlighted(int dataCol, int dataRow, TGridDrawState state, const QString& text) override;
+  // A focused list frames the row of its value.
+  void Paint() override;
   // The last column fills the window.
   void ComputeColumnWidths() override;
   void KeyDown(Word& key, TShiftState shift) override;
   void MouseUp(TMouseButton button, TShiftState shift, int X, int Y) override;
   void WMSize(TMessage& message) override;
+  void WMVScroll(TMessage& message) override;
 
 private:
   bool CurrentRecordHasKeyTexts() const;
+  // Whether the buffered record holds the key texts.
+  bool RecordHasKeyTexts(int record) const;
   // Bound and not kept from changing it.
   bool IsListEditable() const;
   void DataChange();
