@@ -476,10 +476,15 @@ void TdcDBCustomLookupCombo::DoExit() {
 void TdcDBCustomLookupCombo::KeyDown(Word& key, TShiftState shift) {
   TDataSet* table = LookupTable();
   const bool alt = shift.testFlag(ssAlt);
-  if (IsDroppedDown() && !alt && (key == VK_DOWN || key == VK_UP) && table->Active()) {
-    MoveInList(key == VK_DOWN ? 1 : -1);
-    key = 0;
-    return;
+  // The open list takes the navigation keys, also from a grid hosting the combo.
+  if (IsDroppedDown() && !alt && table->Active()) {
+    const int page = std::max(1, grid_->VisibleRowCount());
+    const int step = key == VK_DOWN ? 1 : key == VK_UP ? -1 : key == VK_NEXT ? page : key == VK_PRIOR ? -page : 0;
+    if (step != 0) {
+      MoveInList(step);
+      key = 0;
+      return;
+    }
   }
   if ((key == VK_DELETE || key == VK_BACK) && style_ == csDropDownList) {
     if (allowClearKey_) Clear();

@@ -4,6 +4,7 @@
 // key the supplier table lacks shows nothing, and a drop-down list clears
 // only when allowed.
 #include "controls/foundation/db_picture.h"
+#include "controls/grid/db_grid.h"
 #include "controls/lookup/lookup_combo.h"
 #include "lookup_fixture.h"
 #include "platform/data/field.h"
@@ -718,6 +719,38 @@ TEST_F(LookupCombo, KeyTakenByThePictureMaskIsSearchedAtOnce) {
   TypeText(combo_->Handle(), QStringLiteral("d"));
   EXPECT_EQ(combo_->Text(), QStringLiteral("D"));
   EXPECT_EQ(combo_->LookupValue(), QString());
+}
+
+TEST_F(LookupCombo, InAGridCellTheOpenListKeepsItsKeys) {
+  auto* grid = new TdcDBGrid(form_.get());
+  grid->SetParent(form_.get());
+  grid->SetBounds(10, 40, 300, 120);
+  grid->SetDataSource(&stockInSource_);
+  Bind();
+  combo_->SetParent(grid);
+  combo_->SetBounds(2, 20, 200, 21);
+  grid->SetFocus();  // the grid's keyboard hook starts
+  combo_->SetFocus();
+  QApplication::processEvents();
+
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(combo_->IsDroppedDown());
+  Press(Qt::Key_Down);
+  Press(Qt::Key_PageDown);  // five rows: the last
+  Press(Qt::Key_Up);
+  QApplication::processEvents();
+  EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("rkbh"))->AsString(), QStringLiteral("R1"));
+  EXPECT_EQ(Current(), QStringLiteral("G04"));
+  Press(Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(combo_->IsDroppedDown());
+  EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G04"));
+
+  // With the list closed Down is the grid's.
+  Press(Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_TRUE(grid->Focused());
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G04"));
 }
 
 }  // namespace
