@@ -98,6 +98,9 @@ public:
   // Milliseconds from the last key to the search; 0 keeps 200.
   int SearchDelay() const { return searchDelay_; }
   void SetSearchDelay(int value) { searchDelay_ = value; }
+  // Kept for stored forms: the text rectangle is always kept exactly.
+  bool PreciseEditRegion() const { return preciseEditRegion_; }
+  void SetPreciseEditRegion(bool value) { preciseEditRegion_ = value; }
   TdcSeqSearchOptions SeqSearchOptions() const { return seqSearchOptions_; }
   void SetSeqSearchOptions(TdcSeqSearchOptions value) { seqSearchOptions_ = value; }
 
@@ -197,6 +200,7 @@ private:
   bool settingText_ = false;  // our own text changes are not typing
   bool writing_ = false;      // our own writes do not re-read the field
   bool typedDropDown_ = false;  // the list opens because of typing
+  bool preciseEditRegion_ = false;
   bool closing_ = false;        // CloseUp runs
   bool customSearching_ = false;  // OnPerformCustomSearch runs
   bool forwarding_ = false;       // OnNotInList runs
