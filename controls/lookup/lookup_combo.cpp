@@ -59,7 +59,9 @@ TdcDBCustomLookupCombo::TdcDBCustomLookupCombo(TComponent* owner) : TdcDBCustomC
   searchTimer_->OnTimer = [this](TObject*) { PerformSearch(); };
 }
 
-TdcDBCustomLookupCombo::~TdcDBCustomLookupCombo() = default;
+TdcDBCustomLookupCombo::~TdcDBCustomLookupCombo() {
+  if (navigatorLink_) navigatorLink_->OnDataChange = nullptr;
+}
 
 // --- Binding ---
 
@@ -124,6 +126,27 @@ QString TdcDBCustomLookupCombo::LookupValue() const { return grid_->KeyText(0); 
 QString TdcDBCustomLookupCombo::DisplayValue() const { return grid_->DisplayText(); }
 
 bool TdcDBCustomLookupCombo::Found() const { return grid_->Found(); }
+
+void TdcDBCustomLookupCombo::SetNavigator(bool value) {
+  navigator_ = value;
+  if (!value) {
+    if (navigatorLink_) navigatorLink_->OnDataChange = nullptr;
+    return;
+  }
+  if (!navigatorLink_) {
+    navigatorLink_ = std::make_unique<TFieldDataLink>();
+    navigatorLink_->SetControl(this);
+  }
+  navigatorLink_->SetDataSource(grid_->TdcCustomDBGrid::DataSource());
+  navigatorLink_->OnDataChange = [this](TObject*) { NavigatorDataChange(); };
+}
+
+void TdcDBCustomLookupCombo::NavigatorDataChange() {
+  TField* display = grid_->DisplayField();
+  if (!navigator_ || searching_ || IsLoading() || !display) return;
+  ShowText(display->DisplayText());
+  SelectAll();
+}
 
 void TdcDBCustomLookupCombo::ShowText(const QString& text) {
   FlagScope scope(settingText_);
@@ -381,6 +404,8 @@ void TdcDBCustomLookupCombo::ResolveTypedText() {
 
 void TdcDBCustomLookupCombo::PerformSearch() {
   searchTimer_->SetEnabled(false);
+  // The search moves the lookup table under the typed text: the navigator link keeps still.
+  FlagScope searching(searching_);
   const QString typed = Text();
   TDataSet* table = LookupTable();
   TField* display = grid_->DisplayField();

@@ -23,6 +23,7 @@
 class TDataSet;
 class TDataSource;
 class TField;
+class TFieldDataLink;
 class TStrings;
 class TTimer;
 class TdcOutsideClickFilter;
@@ -98,6 +99,9 @@ public:
   // Milliseconds from the last key to the search; 0 keeps 200.
   int SearchDelay() const { return searchDelay_; }
   void SetSearchDelay(int value) { searchDelay_ = value; }
+  // The text follows the lookup table's current record as it moves.
+  bool Navigator() const { return navigator_; }
+  void SetNavigator(bool value);
   // Kept for stored forms: the text rectangle is always kept exactly.
   bool PreciseEditRegion() const { return preciseEditRegion_; }
   void SetPreciseEditRegion(bool value) { preciseEditRegion_ = value; }
@@ -175,6 +179,8 @@ private:
   // Walks the open list by step records.
   void MoveInList(int step);
   void ShowText(const QString& text);
+  // The navigator link reports a move of the lookup table.
+  void NavigatorDataChange();
   void WriteKeys();
   // The display value of the bound record's keys.
   void ShowBoundValue();
@@ -186,6 +192,7 @@ private:
   TdcPopupGrid* grid_ = nullptr;  // owned as a child component; holds the value model
   TTimer* searchTimer_ = nullptr;
   std::unique_ptr<TdcOutsideClickFilter> outsideClicks_;
+  std::unique_ptr<TFieldDataLink> navigatorLink_;  // made when Navigator is first set
   QString savedText_;   // restored by Escape and by refused values
   QString savedValue_;
   TdcSeqSearchOptions seqSearchOptions_ = ssoEnabled;
@@ -201,6 +208,8 @@ private:
   bool writing_ = false;      // our own writes do not re-read the field
   bool typedDropDown_ = false;  // the list opens because of typing
   bool preciseEditRegion_ = false;
+  bool navigator_ = false;
+  bool searching_ = false;  // PerformSearch moves the lookup table
   bool closing_ = false;        // CloseUp runs
   bool customSearching_ = false;  // OnPerformCustomSearch runs
   bool forwarding_ = false;       // OnNotInList runs

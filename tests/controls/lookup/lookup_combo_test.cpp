@@ -753,4 +753,21 @@ TEST_F(LookupCombo, InAGridCellTheOpenListKeepsItsKeys) {
   EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G04"));
 }
 
+TEST_F(LookupCombo, NavigatorTextFollowsTheLookupTableButNotItsSearch) {
+  combo_->SetNavigator(true);
+  Query().Locate(QStringLiteral("gysbm"), Variant(QStringLiteral("G03")), TLocateOptions());
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Gamma Pens"));
+  EXPECT_EQ(combo_->SelText(), QStringLiteral("Gamma Pens"));
+
+  // The typed text stays while the search moves the table.
+  TypeOver(combo_, QStringLiteral("del"));
+  combo_->PerformSearch();
+  EXPECT_EQ(Current(), QStringLiteral("G04"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("del"));
+
+  combo_->SetNavigator(false);
+  Query().First();
+  EXPECT_EQ(combo_->Text(), QStringLiteral("del"));
+}
+
 }  // namespace
