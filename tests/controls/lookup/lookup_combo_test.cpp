@@ -1,8 +1,10 @@
 // The lookup combo headless over a real SQLite file: the stock-in record's
 // supplier key shows as the supplier's name, the pop-up grid is walked with
-// keys and the close-up writes the chosen key, typing completes a name, a
-// key the supplier table lacks shows nothing, and a drop-down list clears
-// only when allowed.
+// keys, wheel and mouse and the close-up writes the chosen key, typing
+// completes a name, a key the supplier table lacks shows nothing, a drop-down
+// list clears only when allowed, typed names the table lacks go to
+// OnNotInList, a custom search replaces the combo's own, and in a grid cell
+// the open list keeps its keys.
 #include "controls/foundation/db_picture.h"
 #include "controls/grid/db_grid.h"
 #include "controls/lookup/lookup_combo.h"
@@ -739,6 +741,8 @@ TEST_F(LookupCombo, InAGridCellTheOpenListKeepsItsKeys) {
   Press(Qt::Key_PageDown);  // five rows: the last
   Press(Qt::Key_Up);
   QApplication::processEvents();
+  combo_->Grid()->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("velmora-lookup-grid-list.png")));
+  form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("velmora-lookup-grid-cell.png")));
   EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("rkbh"))->AsString(), QStringLiteral("R1"));
   EXPECT_EQ(Current(), QStringLiteral("G04"));
   Press(Qt::Key_Return);
