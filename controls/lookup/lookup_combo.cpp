@@ -1,5 +1,6 @@
 // The lookup combo: the binding to one field (or a lookup field's keys), the
-// pop-up grid's drop-down, placement and close-up, and the typing search.
+// pop-up grid's drop-down, placement and close-up (settling typed text the
+// list lacks), the typing search, and the navigator link.
 // The value model lives in the pop-up grid; the lookup table is positioned
 // with the data set's own Locate, the search runs on the locate engine.
 #include "controls/lookup/lookup_combo.h"
@@ -336,8 +337,9 @@ void TdcDBCustomLookupCombo::CloseUp(bool accept) {
   }
   if (closing_) return;
   FlagScope closing(closing_);
-  // Text typed just now is searched before its record is taken.
+  // Text typed just now is searched before its record is taken, or not at all.
   if (accept && searchTimer_->Enabled()) PerformSearch();
+  searchTimer_->SetEnabled(false);
   outsideClicks_->Remove();
   grid_->SetVisible(false);
   SetShowHint(savedShowHint_);

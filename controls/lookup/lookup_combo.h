@@ -4,9 +4,11 @@
 // its keys into the bound record: key field 1 into the bound field, key
 // fields 2 and 3 into the fields of the same names; a bound lookup field takes
 // its key fields and writes the keys into its own key fields. Typing searches
-// the display field through the locate engine, may complete the text and may
-// open the list. The button, its styles, the edit rectangle and the painting
-// are those of the family's drop-down edits.
+// the display field through the locate engine (or OnPerformCustomSearch),
+// may complete the text and may open the list; typed text that names no
+// record goes to OnNotInList, which keeps it or restores the value of
+// entering. The button, its styles, the edit rectangle and the painting are
+// those of the family's drop-down edits.
 #pragma once
 
 #include "controls/edit/drop_down_edit.h"
