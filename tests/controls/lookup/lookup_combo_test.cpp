@@ -19,7 +19,9 @@
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
+#include <QtCore/QThread>
 #include <QtCore/QRect>
 #include <QtGui/QClipboard>
 #include <QtGui/QImage>
@@ -772,6 +774,23 @@ TEST_F(LookupCombo, NavigatorTextFollowsTheLookupTableButNotItsSearch) {
   combo_->SetNavigator(false);
   Query().First();
   EXPECT_EQ(combo_->Text(), QStringLiteral("del"));
+}
+
+TEST_F(LookupCombo, EscapeDropsTheSearchStillPending) {
+  Bind();
+  combo_->SetAutoDropDown(true);
+  combo_->SetSearchDelay(5);
+  Press(Qt::Key_F4);
+  TypeOver(combo_, QStringLiteral("gam"));
+  Press(Qt::Key_Escape);
+  QDeadlineTimer deadline(50);
+  while (!deadline.hasExpired()) {
+    QApplication::processEvents();
+    QThread::msleep(1);
+  }
+  EXPECT_FALSE(combo_->IsDroppedDown()) << "no search opens the list again";
+  EXPECT_EQ(combo_->Text(), QStringLiteral("华东文具"));
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G01"));
 }
 
 }  // namespace
