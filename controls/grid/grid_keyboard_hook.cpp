@@ -12,6 +12,7 @@
 #include "controls/grid/grid_keyboard_hook.h"
 
 #include "controls/foundation/control_routines.h"
+#include "controls/foundation/db_custom_edit.h"
 #include "controls/grid/custom_db_grid.h"
 #include "controls/grid/expand_button.h"
 #include "controls/grid/grid_ditto.h"
@@ -43,6 +44,14 @@ bool Qualifies(TWinControl* control, const TdcCustomDBGrid* grid) {
   for (TWinControl* at = control; at; at = at->Parent())
     if (auto* platformGrid = dynamic_cast<TCustomGrid*>(at)) return platformGrid == grid;
   return false;
+}
+
+// A drop-down shows as a child outside the control or, for the family's
+// edits, as a window of its own; its keys are the control's.
+bool HasDropDownOpen(const TWinControl* control) {
+  if (HasChildOutsideClient(control)) return true;
+  const auto* edit = dynamic_cast<const TdcDBCustomEdit*>(control);
+  return edit && edit->IsDroppedDown();
 }
 
 bool IsNavigationKey(Word key) { return key >= VK_PRIOR && key <= VK_DOWN; }
@@ -132,7 +141,7 @@ bool TdcGridKeyboardHook::HandleKey(TWinControl* control, TdcCustomDBGrid* grid,
     if (press) grid->DittoKey(key, shift);
     return press;
   }
-  if (!press || isGrid || HasChildOutsideClient(control) || !Qualifies(control, grid)) return false;
+  if (!press || isGrid || HasDropDownOpen(control) || !Qualifies(control, grid)) return false;
   if (ctrl) {
     if (!IsNavigationKey(key) && key != VK_DELETE) return false;
     Post(grid, key, shift);

@@ -1,10 +1,13 @@
 // The lookup combo: the binding to one field (or a lookup field's keys), the
-// pop-up grid's drop-down, placement and close-up, and the typing search.
+// pop-up grid's drop-down, placement and close-up (settling typed text the
+// list lacks), the typing search, and the navigator link.
 // The value model lives in the pop-up grid; the lookup table is positioned
 // with the data set's own Locate, the search runs on the locate engine.
 #include "controls/lookup/lookup_combo.h"
 
 #include "controls/edit/drop_down_window.h"
+#include "controls/foundation/field_lists.h"
+#include "controls/foundation/intl.h"
 #include "controls/lookup/locate_engine.h"
 #include "platform/data/data_link.h"
 #include "platform/data/data_set.h"
@@ -14,6 +17,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/core/timer.h"
 
 #include <QtCore/QPoint>
@@ -31,16 +35,17 @@ constexpr int kDefaultSearchDelay = 200;
 // A combo this narrow or narrower never opens its list.
 constexpr int kNarrowestDropDownCombo = 20;
 
-// Sets a flag for a scope, so that an exception clears it too.
+// Sets a flag for a scope and puts its value back after, also on an exception.
 class FlagScope {
 public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
+  explicit FlagScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = was_; }
   FlagScope(const FlagScope&) = delete;
   FlagScope& operator=(const FlagScope&) = delete;
 
 private:
   bool& flag_;
+  bool was_;
 };
 
 }  // namespace
@@ -55,7 +60,9 @@ TdcDBCustomLookupCombo::TdcDBCustomLookupCombo(TComponent* owner) : TdcDBCustomC
   searchTimer_->OnTimer = [this](TObject*) { PerformSearch(); };
 }
 
-TdcDBCustomLookupCombo::~TdcDBCustomLookupCombo() = default;
+TdcDBCustomLookupCombo::~TdcDBCustomLookupCombo() {
+  if (navigatorLink_) navigatorLink_->OnDataChange = nullptr;
+}
 
 // --- Binding ---
 
@@ -121,14 +128,68 @@ QString TdcDBCustomLookupCombo::DisplayValue() const { return grid_->DisplayText
 
 bool TdcDBCustomLookupCombo::Found() const { return grid_->Found(); }
 
+void TdcDBCustomLookupCombo::SetNavigator(bool value) {
+  navigator_ = value;
+  if (!value) {
+    if (navigatorLink_) navigatorLink_->OnDataChange = nullptr;
+    return;
+  }
+  if (!navigatorLink_) {
+    navigatorLink_ = std::make_unique<TFieldDataLink>();
+    navigatorLink_->SetControl(this);
+  }
+  navigatorLink_->SetDataSource(grid_->TdcCustomDBGrid::DataSource());
+  navigatorLink_->OnDataChange = [this](TObject*) { NavigatorDataChange(); };
+}
+
+void TdcDBCustomLookupCombo::NavigatorDataChange() {
+  TField* display = grid_->DisplayField();
+  if (!navigator_ || searching_ || IsLoading() || !display) return;
+  ShowText(display->DisplayText());
+  SelectAll();
+}
+
 void TdcDBCustomLookupCombo::ShowText(const QString& text) {
   FlagScope scope(settingText_);
   SetText(text);
 }
 
 void TdcDBCustomLookupCombo::SetLookupValue(const QString& value) {
+  TDataSet* table = LookupTable();
+  if (table && !table->Active() && OnPerformCustomSearch) {
+    // The handler looks the value up in a lookup table that stays closed otherwise.
+    bool found = false;
+    {
+      FlagScope resetting(writing_);
+      FlagScope searching(customSearching_);
+      DoPerformCustomSearch(LookupField(), value, found, true);
+    }
+    grid_->SetKeyText(0, value);
+    TField* display = grid_->DisplayField();
+    if (found && table->Active() && display) grid_->SetDisplayText(display->AsString());
+    ShowText(grid_->DisplayText());
+    return;
+  }
   grid_->SetLookupValue(value);
   ShowText(grid_->DisplayText());
+}
+
+void TdcDBCustomLookupCombo::RefreshDisplayFromData() {
+  if (!Field()) return;
+  const QString kept = LookupValue();
+  ShowBoundValue();
+  grid_->SetKeyText(0, kept);
+}
+
+void TdcDBCustomLookupCombo::SaveValue() {
+  savedText_ = Text();
+  savedValue_ = LookupValue();
+}
+
+void TdcDBCustomLookupCombo::RestoreSavedValue() {
+  grid_->SetLookupValue(savedValue_);
+  ShowText(savedText_);
+  if (Focused()) SelectAll();
 }
 
 void TdcDBCustomLookupCombo::DataChange() {
@@ -143,6 +204,7 @@ void TdcDBCustomLookupCombo::ShowBoundValue() {
   if (!Field()) return;
   grid_->ReadKeys(Field());
   ShowText(grid_->DisplayText());
+  if (Field()->DataSet()->State() == dsBrowse) SaveValue();
 }
 
 void TdcDBCustomLookupCombo::Reset() {
@@ -164,7 +226,12 @@ void TdcDBCustomLookupCombo::WriteKeys() {
   if (DataLink()->Edit()) grid_->WriteKeys(field);
 }
 
+bool TdcDBCustomLookupCombo::DisplayIsKeyField() const {
+  return grid_->DisplayField() && grid_->DisplayField() == grid_->KeyField(0);
+}
+
 void TdcDBCustomLookupCombo::AcceptCurrentRecord() {
+  matched_ = true;
   grid_->CaptureCurrentRecord();
   ShowText(grid_->DisplayText());
   SelectAll();
@@ -177,22 +244,34 @@ void TdcDBCustomLookupCombo::Clear() {
   WriteKeys();
 }
 
+void TdcDBCustomLookupCombo::Dispatch(TMessage& message) {
+  const bool clipboard = message.Msg == WM_PASTE || message.Msg == WM_CUT;
+  // A drop-down list changes only by choosing a record.
+  if (clipboard && style_ == csDropDownList && !IsDroppedDown()) return;
+  TdcDBCustomCombo::Dispatch(message);
+  if (message.Msg == WM_PASTE && IsDroppedDown()) PerformSearch();
+}
+
 // --- Drop-down ---
 
 bool TdcDBCustomLookupCombo::IsDroppedDown() const { return grid_->Visible(); }
 
 void TdcDBCustomLookupCombo::DropDown() {
+  // A handler that searches for itself sees the value it may restore.
+  if (OnPerformCustomSearch) SaveValue();
+  if (OnBeforeDropDown) OnBeforeDropDown(this);
   TDataSet* table = LookupTable();
-  if (IsDroppedDown()) return;
   if (!table) {
     MessageDlg(QStringLiteral("No lookup table specified!"), mtWarning, mbOK, 0);
     return;
   }
-  if (Width() <= kNarrowestDropDownCombo || !table->Active() || !grid_->KeyField(0)) return;
-  savedValue_ = LookupValue();
+  if (IsDroppedDown() || Width() <= kNarrowestDropDownCombo || !table->Active() || !grid_->KeyField(0)) return;
   if (!typedDropDown_) {
-    grid_->SetLookupValue(savedValue_);
-    if (!grid_->Found() || savedValue_.isEmpty()) table->First();
+    const QString value = LookupValue();
+    grid_->SetLookupValue(value);
+    if (!grid_->Found() || value.isEmpty()) table->First();
+    // An empty text names no record yet counts as matched.
+    matched_ = grid_->Found() || Text().isEmpty();
   }
   // The real row height and the columns' widths come from the list's layout.
   grid_->HandleNeeded();
@@ -207,6 +286,9 @@ void TdcDBCustomLookupCombo::DropDown() {
     });
   }
   outsideClicks_->Install();
+  savedShowHint_ = ShowHint();
+  savedParentShowHint_ = ParentShowHint();
+  SetShowHint(false);
   PositionDropDown(rows);
   if (!typedDropDown_) SelectAll();
 }
@@ -249,26 +331,91 @@ void TdcDBCustomLookupCombo::PositionDropDown(int rows) {
 }
 
 void TdcDBCustomLookupCombo::CloseUp(bool accept) {
-  if (!IsDroppedDown()) return;
+  if (!IsDroppedDown()) {
+    if (accept) ResolveTypedText();
+    return;
+  }
+  if (closing_) return;
+  FlagScope closing(closing_);
+  // Text typed just now is searched before its record is taken, or not at all.
+  if (accept && searchTimer_->Enabled()) PerformSearch();
+  searchTimer_->SetEnabled(false);
   outsideClicks_->Remove();
   grid_->SetVisible(false);
-  if (accept)
+  SetShowHint(savedShowHint_);
+  SetParentShowHint(savedParentShowHint_);
+  if (!accept) {
+    RestoreSavedValue();
+  } else if (matched_) {
     AcceptCurrentRecord();
-  else
-    SetLookupValue(savedValue_);
-  if (OnCloseUp) OnCloseUp(this, LookupValue() != savedValue_);
+  } else if (!AcceptNotInList()) {
+    RestoreSavedValue();
+    // A value OnNotInList refused is no close-up to report.
+    if (OnNotInList) return;
+  }
+  const bool modified = accept && (LookupValue() != savedValue_ || Text() != savedText_);
+  if (modified) SaveValue();
+  if (OnCloseUp) OnCloseUp(this, modified);
+}
+
+void TdcDBCustomLookupCombo::ChooseListRecord() {
+  searchTimer_->SetEnabled(false);
+  matched_ = true;
+  CloseUp(true);
+}
+
+bool TdcDBCustomLookupCombo::AcceptNotInList() {
+  // Only OnNotInList, or a combo whose display field is its key, takes a value the list lacks.
+  if (!OnNotInList && !(style_ == csDropDown && DisplayIsKeyField())) return false;
+  bool accept = true;
+  if (OnNotInList && !Text().isEmpty()) {
+    FlagScope forwarding(forwarding_);
+    OnNotInList(this, LookupTable(), Text(), accept);
+  }
+  if (!accept) return false;
+  matched_ = true;
+  const QString typed = Text();
+  TField* display = grid_->DisplayField();
+  if (DisplayIsKeyField()) {
+    grid_->SetKeyText(0, typed);
+    grid_->SetDisplayText(typed);
+  } else if (LookupTable()->Active() && display->AsString().compare(typed, Qt::CaseInsensitive) == 0) {
+    // The handler added the record and stands on it.
+    grid_->CaptureCurrentRecord();
+  } else {
+    // No record holds the text: it stands for no key.
+    grid_->ClearValue();
+  }
+  ShowText(typed);
+  WriteKeys();
+  SaveValue();
+  return true;
+}
+
+void TdcDBCustomLookupCombo::ResolveTypedText() {
+  if (forwarding_ || !grid_->DisplayField() || Text() == savedText_) return;
+  if (Text().isEmpty())
+    matched_ = false;
+  else if (searchTimer_->Enabled() || OnNotInList)
+    PerformSearch();
+  if (matched_) return;
+  if (!AcceptNotInList()) RestoreSavedValue();
 }
 
 // --- Typing ---
 
 void TdcDBCustomLookupCombo::PerformSearch() {
   searchTimer_->SetEnabled(false);
+  // The search moves the lookup table under the typed text: the navigator link keeps still.
+  FlagScope searching(searching_);
   const QString typed = Text();
   TDataSet* table = LookupTable();
   TField* display = grid_->DisplayField();
-  if (typed.isEmpty() || !table || !table->Active() || !display) return;
-  if (!LocateFirstFieldValue(table, typed, display->FieldName(), mtPartialMatchStart, false)) {
-    grid_->MarkNotFound();
+  if (!table || !display || (!table->Active() && !OnPerformCustomSearch)) return;
+  if (!(seqSearchOptions_ & ssoEnabled) && !OnPerformCustomSearch) return;
+  matched_ = FindValue(typed, display->FieldName(), true, seqSearchOptions_ & ssoCaseSensitive, false);
+  if (!matched_ || !table->Active()) {
+    if (!matched_) grid_->MarkNotFound();
     return;
   }
   grid_->CaptureCurrentRecord();
@@ -284,6 +431,48 @@ void TdcDBCustomLookupCombo::PerformSearch() {
   }
 }
 
+bool TdcDBCustomLookupCombo::FindValue(const QString& value, const QString& fieldName, bool partial,
+                                       bool caseSensitive, bool performLookup) {
+  TDataSet* table = LookupTable();
+  if (customSearching_ || !table) return false;
+  TField* field = fieldName.contains(u';') ? nullptr : table->FindField(fieldName);
+  if (field && table->Active() && field->AsString() == value) {
+    grid_->Invalidate();
+    return true;
+  }
+  // The column cannot hold more than its size.
+  QString searched = value;
+  if (field && field->DataType() == ftString && field->Size() > 0 && field->Size() < Text().size())
+    searched.truncate(field->Size());
+  if (searched.isEmpty() || (field && !IsValidNonEmptyTextForField(field, searched)) ||
+      (!field && !OnPerformCustomSearch)) {
+    grid_->Invalidate();
+    return false;
+  }
+  bool found = false;
+  if (OnPerformCustomSearch) {
+    FlagScope resetting(writing_);
+    FlagScope searching(customSearching_);
+    DoPerformCustomSearch(fieldName, searched, found, performLookup);
+  } else {
+    const TdcLocateMatchType match = partial ? mtPartialMatchStart : mtExactMatch;
+    if (IsCalcOrLookupField(field))
+      found = LocateFirstFieldValue(table, searched, fieldName, match, false);
+    else if (GlobalIntl()->UseLocateMethodForSearch())
+      found = FindFieldValue(true, table, fieldName, searched, match, caseSensitive, true);
+    else
+      found = LocateFirstFieldValue(table, searched, fieldName, match, caseSensitive);
+  }
+  // Whatever road found the record, it must hold the text (any case).
+  if (found && field && table->Active()) found = field->AsString().toUpper().contains(searched.toUpper());
+  return found;
+}
+
+void TdcDBCustomLookupCombo::DoPerformCustomSearch(const QString& fieldName, const QString& value, bool& found,
+                                                   bool performLookup) {
+  if (OnPerformCustomSearch) OnPerformCustomSearch(this, LookupTable(), fieldName, value, performLookup, found);
+}
+
 void TdcDBCustomLookupCombo::Change() {
   TdcDBCustomCombo::Change();
   if (settingText_) return;
@@ -293,9 +482,16 @@ void TdcDBCustomLookupCombo::Change() {
 }
 
 void TdcDBCustomLookupCombo::UpdateData() {
+  if (!Field()) return;
+  if (!Text().isEmpty() && !IsDroppedDown()) CloseUp(true);
   if (searchTimer_->Enabled()) PerformSearch();
   // The bound record takes the keys of the last record found.
   WriteKeys();
+}
+
+void TdcDBCustomLookupCombo::DoEnter() {
+  TdcDBCustomCombo::DoEnter();
+  if (!IsDroppedDown() && !forwarding_) SaveValue();
 }
 
 void TdcDBCustomLookupCombo::DoExit() {
@@ -307,14 +503,15 @@ void TdcDBCustomLookupCombo::DoExit() {
 void TdcDBCustomLookupCombo::KeyDown(Word& key, TShiftState shift) {
   TDataSet* table = LookupTable();
   const bool alt = shift.testFlag(ssAlt);
-  if (IsDroppedDown() && !alt && (key == VK_DOWN || key == VK_UP)) {
-    if (key == VK_DOWN)
-      table->Next();
-    else
-      table->Prior();
-    grid_->CaptureCurrentRecord();
-    key = 0;
-    return;
+  // The open list takes the navigation keys, also from a grid hosting the combo.
+  if (IsDroppedDown() && !alt && table->Active()) {
+    const int page = std::max(1, grid_->VisibleRowCount());
+    const int step = key == VK_DOWN ? 1 : key == VK_UP ? -1 : key == VK_NEXT ? page : key == VK_PRIOR ? -page : 0;
+    if (step != 0) {
+      MoveInList(step);
+      key = 0;
+      return;
+    }
   }
   if ((key == VK_DELETE || key == VK_BACK) && style_ == csDropDownList) {
     if (allowClearKey_) Clear();
@@ -324,10 +521,36 @@ void TdcDBCustomLookupCombo::KeyDown(Word& key, TShiftState shift) {
   TdcDBCustomCombo::KeyDown(key, shift);
 }
 
+void TdcDBCustomLookupCombo::MoveInList(int step) {
+  LookupTable()->MoveBy(step);
+  grid_->CaptureCurrentRecord();
+  matched_ = true;
+}
+
+bool TdcDBCustomLookupCombo::DoMouseWheelDown(TShiftState shift, const TPoint& mousePos) {
+  if (!IsDroppedDown() || !LookupTable()->Active()) return TdcDBCustomCombo::DoMouseWheelDown(shift, mousePos);
+  MoveInList(1);
+  return true;
+}
+
+bool TdcDBCustomLookupCombo::DoMouseWheelUp(TShiftState shift, const TPoint& mousePos) {
+  if (!IsDroppedDown() || !LookupTable()->Active()) return TdcDBCustomCombo::DoMouseWheelUp(shift, mousePos);
+  MoveInList(-1);
+  return true;
+}
+
 void TdcDBCustomLookupCombo::KeyPress(QChar& key) {
   // A drop-down list is changed only by choosing a record.
   if (style_ == csDropDownList && key == QChar(VK_BACK)) key = QChar();
+  const bool masked = PictureMaskInUse() && key.unicode() >= 32;
   TdcDBCustomCombo::KeyPress(key);
+  if (!masked || !KeyConsumed()) return;
+  // The picture took the key: the list follows the text at once.
+  SetSelStart(static_cast<int>(Text().size()));
+  if (IsDroppedDown() || showMatchText_) {
+    FlagScope typed(typedDropDown_);
+    PerformSearch();
+  }
 }
 
 void TdcDBCustomLookupCombo::WMCancelMode(TMessage& message) {

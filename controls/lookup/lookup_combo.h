@@ -4,9 +4,11 @@
 // its keys into the bound record: key field 1 into the bound field, key
 // fields 2 and 3 into the fields of the same names; a bound lookup field takes
 // its key fields and writes the keys into its own key fields. Typing searches
-// the display field through the locate engine, may complete the text and may
-// open the list. The button, its styles, the edit rectangle and the painting
-// are those of the family's drop-down edits.
+// the display field through the locate engine (or OnPerformCustomSearch),
+// may complete the text and may open the list; typed text that names no
+// record goes to OnNotInList, which keeps it or restores the value of
+// entering. The button, its styles, the edit rectangle and the painting are
+// those of the family's drop-down edits.
 #pragma once
 
 #include "controls/edit/drop_down_edit.h"
@@ -14,18 +16,37 @@
 #include "platform/data/alignment.h"
 #include "platform/ui/controls/combo_box.h"
 
+#include <QtCore/QFlags>
+#include <QtCore/QString>
+
 #include <functional>
 #include <memory>
 
 class TDataSet;
 class TDataSource;
 class TField;
+class TFieldDataLink;
 class TStrings;
 class TTimer;
 class TdcOutsideClickFilter;
 
 using TdcDBLookupComboStyle = TComboBoxStyle;  // csDropDown or csDropDownList
 using TdcLookupCloseUpEvent = std::function<void(TObject* Sender, bool Modified)>;
+// Typed text names no record of the lookup table; Accept false restores the value before.
+using TdcNotInListEvent =
+    std::function<void(TObject* Sender, TDataSet* LookupTable, const QString& NewValue, bool& Accept)>;
+// Replaces the combo's own search: positions LookupTable on SearchValue in
+// SearchField and reports whether it found it.
+using TdcPerformSearchEvent =
+    std::function<void(TObject* Sender, TDataSet* LookupTable, const QString& SearchField,
+                       const QString& SearchValue, bool PerformLookup, bool& Found)>;
+
+enum TdcSeqSearchOption : unsigned {
+  ssoEnabled = 1u << 0,        // typing searches the lookup table
+  ssoCaseSensitive = 1u << 1,  // searches respect letter case
+};
+Q_DECLARE_FLAGS(TdcSeqSearchOptions, TdcSeqSearchOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TdcSeqSearchOptions)
 
 class TdcDBCustomLookupCombo : public TdcDBCustomCombo {
 public:
@@ -80,6 +101,14 @@ public:
   // Milliseconds from the last key to the search; 0 keeps 200.
   int SearchDelay() const { return searchDelay_; }
   void SetSearchDelay(int value) { searchDelay_ = value; }
+  // The text follows the lookup table's current record as it moves.
+  bool Navigator() const { return navigator_; }
+  void SetNavigator(bool value);
+  // Kept for stored forms: the text rectangle is always kept exactly.
+  bool PreciseEditRegion() const { return preciseEditRegion_; }
+  void SetPreciseEditRegion(bool value) { preciseEditRegion_ = value; }
+  TdcSeqSearchOptions SeqSearchOptions() const { return seqSearchOptions_; }
+  void SetSeqSearchOptions(TdcSeqSearchOptions value) { seqSearchOptions_ = value; }
 
   // --- Drop-down ---
   TdcPopupGrid* Grid() const { return grid_; }
@@ -93,12 +122,23 @@ public:
   // The display value of the record whose key is value.
   bool GetMappedDisplayText(const QString& value, QString& text) const override;
   // Runs the pending search at once.
-  void PerformSearch();
+  virtual void PerformSearch();
+  // Moves the lookup table to a record whose fieldName holds value (at its
+  // start when partial); true when found.
+  virtual bool FindValue(const QString& value, const QString& fieldName, bool partial, bool caseSensitive,
+                         bool performLookup);
   // Empties the value and, when bound, the field.
   void Clear();
+  // Paste and cut: a closed drop-down list refuses them; a paste into the open list searches at once.
+  void Dispatch(TMessage& message) override;
+  // Shows the bound record's value again, keeping the lookup value.
+  void RefreshDisplayFromData();
 
+  TNotifyEvent OnBeforeDropDown;
   TNotifyEvent OnDropDown;
   TdcLookupCloseUpEvent OnCloseUp;
+  TdcNotInListEvent OnNotInList;
+  TdcPerformSearchEvent OnPerformCustomSearch;
 
 protected:
   // The bound record's keys shown as the display value.
@@ -108,9 +148,17 @@ protected:
   // Escape: the bound record's value again.
   void Reset() override;
   void KeyDown(Word& key, TShiftState shift) override;
+  // A key the picture mask takes searches at once when the list is open or the text completes.
   void KeyPress(QChar& key) override;
   void Change() override;
+  void DoEnter() override;
   void DoExit() override;
+  // With the list open the wheel walks it.
+  bool DoMouseWheelDown(TShiftState shift, const TPoint& mousePos) override;
+  bool DoMouseWheelUp(TShiftState shift, const TPoint& mousePos) override;
+  // Fires OnPerformCustomSearch.
+  virtual void DoPerformCustomSearch(const QString& fieldName, const QString& value, bool& found,
+                                     bool performLookup);
   // A press outside the combo and its list closes the list accepting.
   void WMCancelMode(TMessage& message) override;
 
@@ -120,7 +168,21 @@ private:
   bool IsLookupKindField() const;
   void DeriveLookupField();
   void AcceptCurrentRecord();
+  bool DisplayIsKeyField() const;
+  // Typed text that names no record: OnNotInList decides; false when refused.
+  bool AcceptNotInList();
+  // Settles typed text with the list closed (leaving, posting).
+  void ResolveTypedText();
+  // The text and lookup value of entering (or of the last accepted change).
+  void SaveValue();
+  void RestoreSavedValue();
+  // A row of the list chosen by the mouse closes it taking that row.
+  void ChooseListRecord();
+  // Walks the open list by step records.
+  void MoveInList(int step);
   void ShowText(const QString& text);
+  // The navigator link reports a move of the lookup table.
+  void NavigatorDataChange();
   void WriteKeys();
   // The display value of the bound record's keys.
   void ShowBoundValue();
@@ -132,7 +194,10 @@ private:
   TdcPopupGrid* grid_ = nullptr;  // owned as a child component; holds the value model
   TTimer* searchTimer_ = nullptr;
   std::unique_ptr<TdcOutsideClickFilter> outsideClicks_;
-  QString savedValue_;  // before the drop-down, for a refused close-up
+  std::unique_ptr<TFieldDataLink> navigatorLink_;  // made when Navigator is first set
+  QString savedText_;   // restored by Escape and by refused values
+  QString savedValue_;
+  TdcSeqSearchOptions seqSearchOptions_ = ssoEnabled;
   TdcDBLookupComboStyle style_ = csDropDown;
   int dropDownCount_ = 8;
   int dropDownWidth_ = 0;
@@ -144,6 +209,15 @@ private:
   bool settingText_ = false;  // our own text changes are not typing
   bool writing_ = false;      // our own writes do not re-read the field
   bool typedDropDown_ = false;  // the list opens because of typing
+  bool preciseEditRegion_ = false;
+  bool navigator_ = false;
+  bool searching_ = false;  // PerformSearch moves the lookup table
+  bool closing_ = false;        // CloseUp runs
+  bool customSearching_ = false;  // OnPerformCustomSearch runs
+  bool forwarding_ = false;       // OnNotInList runs
+  bool matched_ = true;           // the text names the list's current record
+  bool savedShowHint_ = false;    // hints are off while the list shows
+  bool savedParentShowHint_ = false;
 };
 
 class TdcDBLookupCombo : public TdcDBCustomLookupCombo {

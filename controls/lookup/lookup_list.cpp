@@ -14,6 +14,9 @@
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/core/keys.h"
+#include "platform/ui/core/messages.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/grids/grid_data_link.h"
 
 #include <QtCore/QStringList>
 
@@ -208,20 +211,27 @@ bool TdcDBLookupList::CurrentRecordHasKeyTexts() const {
   return true;
 }
 
-bool TdcDBLookupList::IsRowHighlighted(int, int dataRow, TGridDrawState, const QString&) {
+bool TdcDBLookupList::RecordHasKeyTexts(int record) const {
   TdcGridDataLink* link = DataLink();
   if (!link->Active() || !KeyField(0) || keyTexts_[0].isEmpty()) return false;
-  const int saved = link->ActiveRecord();
-  link->SetActiveRecord(dataRow + RowOffset());
-  bool highlighted = false;
-  try {
-    highlighted = CurrentRecordHasKeyTexts();
-  } catch (...) {
-    link->SetActiveRecord(saved);
-    throw;
+  TActiveRecordScope scope(link, record);
+  return CurrentRecordHasKeyTexts();
+}
+
+bool TdcDBLookupList::IsRowHighlighted(int, int dataRow, TGridDrawState, const QString&) {
+  return RecordHasKeyTexts(dataRow + RowOffset());
+}
+
+void TdcDBLookupList::Paint() {
+  TdcCustomDBGrid::Paint();
+  if (!Focused()) return;
+  // The focus shows on the row of the value, not on the grid's current cell.
+  for (int record = RowOffset(); record < DataLink()->RecordCount(); ++record) {
+    if (!RecordHasKeyTexts(record)) continue;
+    const int row = TitleRows() + record - RowOffset();
+    Canvas()->DrawFocusRect(BoxRect(0, row, ColCount() - 1, row));
+    return;
   }
-  link->SetActiveRecord(saved);
-  return highlighted;
 }
 
 // --- Columns ---
@@ -275,6 +285,17 @@ void TdcDBLookupList::MouseUp(TMouseButton button, TShiftState shift, int X, int
   if (button == mbLeft && row >= TitleRows()) ListClick();
 }
 
+void TdcDBLookupList::WMVScroll(TMessage& message) {
+  TdcGridDataLink* link = DataLink();
+  const Word code = message.WParamLo();
+  if (!Visible() || !link->Active() || (code != SB_LINEUP && code != SB_LINEDOWN))
+    return TdcCustomDBGrid::WMVScroll(message);
+  // An arrow of the scroll bar moves the rows by one line: the record just
+  // outside the visible rows becomes current.
+  const int active = link->ActiveRecord();
+  link->DataSet()->MoveBy(code == SB_LINEUP ? -(active + 1) : link->RecordCount() - active);
+}
+
 void TdcDBLookupList::WMSize(TMessage& message) {
   TdcCustomDBGrid::WMSize(message);
   if (HandleAllocated()) ComputeColumnWidths();
@@ -308,5 +329,5 @@ void TdcPopupGrid::MouseUp(TMouseButton button, TShiftState shift, int X, int Y)
   int col = 0;
   int row = 0;
   MouseToCell(X, Y, col, row);
-  if (button == mbLeft && row >= TitleRows()) combo_->CloseUp(true);
+  if (button == mbLeft && row >= TitleRows()) combo_->ChooseListRecord();
 }

@@ -64,6 +64,8 @@ public:
   QString KeyText(int index) const { return keyTexts_[index]; }
   void SetKeyText(int index, const QString& value);
   QString DisplayText() const { return displayText_; }
+  // Without positioning the lookup table.
+  void SetDisplayText(const QString& value) { displayText_ = value; }
   bool Found() const { return found_; }
   // Key text 1 := value; the lookup table is positioned on the key texts and
   // the display text follows (empty when no record has them).
@@ -94,14 +96,19 @@ protected:
   // A record chosen by mouse or keys becomes the value.
   virtual void ListClick();
   bool IsRowHighlighted(int dataCol, int dataRow, TGridDrawState state, const QString& text) override;
+  // A focused list frames the row of its value.
+  void Paint() override;
   // The last column fills the window.
   void ComputeColumnWidths() override;
   void KeyDown(Word& key, TShiftState shift) override;
   void MouseUp(TMouseButton button, TShiftState shift, int X, int Y) override;
   void WMSize(TMessage& message) override;
+  void WMVScroll(TMessage& message) override;
 
 private:
   bool CurrentRecordHasKeyTexts() const;
+  // Whether the buffered record holds the key texts.
+  bool RecordHasKeyTexts(int record) const;
   // Bound and not kept from changing it.
   bool IsListEditable() const;
   void DataChange();

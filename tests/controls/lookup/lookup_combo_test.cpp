@@ -1,29 +1,40 @@
 // The lookup combo headless over a real SQLite file: the stock-in record's
 // supplier key shows as the supplier's name, the pop-up grid is walked with
-// keys and the close-up writes the chosen key, typing completes a name, a
-// key the supplier table lacks shows nothing, and a drop-down list clears
-// only when allowed.
+// keys, wheel and mouse and the close-up writes the chosen key, typing
+// completes a name, a key the supplier table lacks shows nothing, a drop-down
+// list clears only when allowed, typed names the table lacks go to
+// OnNotInList, a custom search replaces the combo's own, and in a grid cell
+// the open list keeps its keys.
+#include "controls/foundation/db_picture.h"
+#include "controls/grid/db_grid.h"
 #include "controls/lookup/lookup_combo.h"
 #include "lookup_fixture.h"
 #include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/graphics/color.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
+#include <QtCore/QThread>
 #include <QtCore/QRect>
+#include <QtGui/QClipboard>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -469,6 +480,317 @@ TEST_F(LookupCombo, MissingLookupTableIsReported) {
   EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("No lookup table specified!"));
   EXPECT_EQ(sink.Calls[0].Type, mtWarning);
   EXPECT_FALSE(bare->IsDroppedDown());
+}
+
+// Types text over the whole of the combo's text.
+void TypeOver(TdcDBCustomLookupCombo* combo, const QString& text) {
+  combo->SelectAll();
+  TypeText(combo->Handle(), text);
+}
+
+TEST_F(LookupCombo, NotInListDecidesOnTypedTextTheListLacks) {
+  enum Handler { kNone, kRefuses, kAddsTheRecord, kAcceptsAsItIs };
+  struct Case {
+    const char* name;
+    Handler handler;
+    bool listOpen;  // Enter in the open list; otherwise the combo is left
+    const char* text;
+    const char* key;  // "<null>" when the record holds no key
+    bool closeUpHeard;
+  };
+  const Case cases[] = {
+      {"no handler, list", kNone, true, "华东文具", "G01", true},
+      {"no handler, leaving", kNone, false, "华东文具", "G01", false},
+      {"refused, list", kRefuses, true, "华东文具", "G01", false},
+      {"refused, leaving", kRefuses, false, "华东文具", "G01", false},
+      {"added, list", kAddsTheRecord, true, "Zeta", "G06", true},
+      {"added, leaving", kAddsTheRecord, false, "Zeta", "G06", false},
+      {"accepted without a record", kAcceptsAsItIs, true, "Zeta", "<null>", true},
+  };
+  Bind();
+  auto* other = new TdcDBLookupCombo(form_.get());
+  other->SetParent(form_.get());
+  other->SetBounds(10, 40, 200, 21);
+  combo_->SetShowHint(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Connection().Execute(QStringLiteral("delete from gys where gysbm = 'G06'"));
+    Query().Requery();
+    stockIn_.First();
+    combo_->SetFocus();
+    QApplication::processEvents();
+    std::vector<QString> heard;
+    combo_->OnNotInList = nullptr;
+    if (c.handler != kNone) {
+      combo_->OnNotInList = [&](TObject*, TDataSet* table, const QString& value, bool& accept) {
+        heard.push_back(value);
+        accept = c.handler != kRefuses;
+        if (c.handler != kAddsTheRecord) return;
+        table->Append();
+        table->FieldByName(QStringLiteral("gysbm"))->SetAsString(QStringLiteral("G06"));
+        table->FieldByName(QStringLiteral("gysmc"))->SetAsString(value);
+        table->Post();
+      };
+    }
+    bool closeUpHeard = false;
+    combo_->OnCloseUp = [&](TObject*, bool) { closeUpHeard = true; };
+    if (c.listOpen) {
+      Press(Qt::Key_F4);
+      EXPECT_FALSE(combo_->ShowHint()) << "no hints over the open list";
+    }
+    TypeOver(combo_, QStringLiteral("Zeta"));
+    if (c.listOpen)
+      Press(Qt::Key_Return);
+    else
+      other->SetFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(combo_->IsDroppedDown());
+    EXPECT_TRUE(combo_->ShowHint());
+    if (c.handler != kNone) {
+      EXPECT_EQ(heard, std::vector<QString>{QStringLiteral("Zeta")});
+    }
+    EXPECT_EQ(closeUpHeard, c.closeUpHeard);
+    EXPECT_EQ(combo_->Text(), QString::fromUtf8(c.text));
+    stockIn_.CheckBrowseMode();
+    EXPECT_EQ(StoredSupplier(), QString::fromUtf8(c.key));
+    Connection().Execute(QStringLiteral("update rk set gysbm = 'G01' where rkbh = 'R1'"));
+    stockIn_.Requery();
+  }
+}
+
+TEST_F(LookupCombo, BeforeDropDownComesFirstEvenWithoutALookupTable) {
+  std::vector<QString> events;
+  combo_->OnBeforeDropDown = [&](TObject*) { events.push_back(QStringLiteral("before")); };
+  combo_->OnDropDown = [&](TObject*) { events.push_back(QStringLiteral("drop")); };
+  Press(Qt::Key_F4);
+  EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("before"), QStringLiteral("drop")}));
+  Press(Qt::Key_Escape);
+
+  events.clear();
+  combo_->SetLookupTable(nullptr);
+  TTestDialogSink sink;
+  Press(Qt::Key_F4);
+  EXPECT_EQ(events, std::vector<QString>{QStringLiteral("before")});
+  EXPECT_EQ(sink.Calls.size(), 1u);
+}
+
+TEST_F(LookupCombo, CustomSearchReplacesTheSearchAndWhatItFindsMustHoldTheText) {
+  struct Case {
+    const char* typed;
+    const char* standsOn;  // where the handler leaves the supplier table
+    bool reportsFound;
+    const char* value;  // the lookup value after the search
+  };
+  const QString tooLong(45, u'x');
+  const Case cases[] = {
+      {"gam", "G03", true, "G03"},
+      {"gam", "G04", true, ""},   // Delta Paper does not hold "gam"
+      {"gam", "G03", false, ""},
+      {"Paper", "G04", true, "G04"},
+  };
+  QString searchedField;
+  QString searchedValue;
+  QString goTo;
+  bool reportFound = false;
+  combo_->OnPerformCustomSearch = [&](TObject*, TDataSet* table, const QString& field, const QString& value, bool,
+                                      bool& found) {
+    searchedField = field;
+    searchedValue = value;
+    table->Locate(QStringLiteral("gysbm"), Variant(goTo), TLocateOptions());
+    found = reportFound;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    combo_->SetLookupValue(QString());
+    goTo = QString::fromUtf8(c.standsOn);
+    reportFound = c.reportsFound;
+    TypeOver(combo_, QString::fromUtf8(c.typed));
+    combo_->PerformSearch();
+    EXPECT_EQ(searchedField, QStringLiteral("gysmc"));
+    EXPECT_EQ(searchedValue, QString::fromUtf8(c.typed));
+    EXPECT_EQ(combo_->LookupValue(), QString::fromUtf8(c.value));
+    EXPECT_EQ(combo_->Found(), !QString::fromUtf8(c.value).isEmpty());
+  }
+  // A text longer than the column is searched at the column's size.
+  TypeOver(combo_, tooLong);
+  combo_->PerformSearch();
+  EXPECT_EQ(searchedValue, tooLong.left(40));
+
+  // With the lookup table closed the handler looks a value up for it.
+  Query().Close();
+  bool performLookup = false;
+  combo_->OnPerformCustomSearch = [&](TObject*, TDataSet* table, const QString& field, const QString& value,
+                                      bool lookup, bool& found) {
+    searchedField = field;
+    performLookup = lookup;
+    table->Open();
+    found = table->Locate(field, Variant(value), TLocateOptions());
+  };
+  combo_->SetLookupValue(QStringLiteral("G02"));
+  EXPECT_EQ(searchedField, QStringLiteral("gysbm"));
+  EXPECT_TRUE(performLookup);
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Beta paper"));
+}
+
+TEST_F(LookupCombo, SeqSearchOptionsEnableTheSearchAndItsCaseRule) {
+  struct Case {
+    TdcSeqSearchOptions options;
+    const char* typed;
+    const char* value;
+  };
+  const Case cases[] = {
+      {ssoEnabled, "gam", "G03"},
+      {TdcSeqSearchOptions(ssoEnabled) | ssoCaseSensitive, "gam", ""},
+      {TdcSeqSearchOptions(ssoEnabled) | ssoCaseSensitive, "Gam", "G03"},
+      {TdcSeqSearchOptions(), "Gam", ""},
+  };
+  EXPECT_EQ(combo_->SeqSearchOptions(), TdcSeqSearchOptions(ssoEnabled));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    combo_->SetSeqSearchOptions(c.options);
+    combo_->SetLookupValue(QString());
+    Query().First();
+    TypeOver(combo_, QString::fromUtf8(c.typed));
+    combo_->PerformSearch();
+    EXPECT_EQ(combo_->LookupValue(), QString::fromUtf8(c.value));
+  }
+}
+
+// Turns the mouse wheel over widget by one notch (down when steps is negative).
+void Wheel(QWidget* widget, int steps) {
+  const QPointF at(widget->width() / 2, widget->height() / 2);
+  QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(LookupCombo, WheelWalksOnlyTheOpenList) {
+  Bind();
+  Wheel(combo_->Handle(), -1);
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G01"));
+  EXPECT_EQ(Current(), QStringLiteral("G01"));
+  Press(Qt::Key_F4);
+  Wheel(combo_->Handle(), -1);
+  Wheel(combo_->Handle(), -1);
+  Wheel(combo_->Handle(), 1);
+  EXPECT_EQ(Current(), QStringLiteral("G02"));
+  Press(Qt::Key_Return);
+  EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G02"));
+}
+
+TEST_F(LookupCombo, RefreshDisplayFromDataShowsTheRecordAndKeepsTheLookupValue) {
+  Bind();
+  stockIn_.DisableControls();
+  stockIn_.Edit();
+  stockIn_.FieldByName(QStringLiteral("gysbm"))->SetAsString(QStringLiteral("G04"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("华东文具"));
+  combo_->RefreshDisplayFromData();
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Delta Paper"));
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G01"));
+  stockIn_.EnableControls();
+}
+
+TEST_F(LookupCombo, PasteAndCutLeaveAClosedDropDownListAlone) {
+  QApplication::clipboard()->setText(QStringLiteral("Delta"));
+  combo_->SetLookupValue(QStringLiteral("G03"));
+  combo_->SetStyle(csDropDownList);
+  combo_->SelectAll();
+  for (unsigned message : {WM_PASTE, WM_CUT}) {
+    combo_->Perform(message);
+    EXPECT_EQ(combo_->Text(), QStringLiteral("Gamma Pens"));
+  }
+  // Pasted into the open list, the text is searched at once.
+  combo_->SetStyle(csDropDown);
+  Press(Qt::Key_F4);
+  combo_->SelectAll();
+  combo_->Perform(WM_PASTE);
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Delta"));
+  EXPECT_EQ(Current(), QStringLiteral("G04"));
+  EXPECT_EQ(combo_->Grid()->KeyText(0), QStringLiteral("G04"));
+}
+
+TEST_F(LookupCombo, KeyTakenByThePictureMaskIsSearchedAtOnce) {
+  combo_->Picture()->SetPictureMask(QStringLiteral("*!"));  // any letters, upper-cased
+  combo_->SetShowMatchText(true);
+  TypeText(combo_->Handle(), QStringLiteral("g"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Gamma Pens"));
+  EXPECT_EQ(combo_->SelText(), QStringLiteral("amma Pens"));
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G03"));
+
+  // Without completion a closed list waits for the search timer.
+  combo_->SetShowMatchText(false);
+  combo_->SetLookupValue(QString());
+  TypeText(combo_->Handle(), QStringLiteral("d"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("D"));
+  EXPECT_EQ(combo_->LookupValue(), QString());
+}
+
+TEST_F(LookupCombo, InAGridCellTheOpenListKeepsItsKeys) {
+  auto* grid = new TdcDBGrid(form_.get());
+  grid->SetParent(form_.get());
+  grid->SetBounds(10, 40, 300, 120);
+  grid->SetDataSource(&stockInSource_);
+  Bind();
+  combo_->SetParent(grid);
+  combo_->SetBounds(2, 20, 200, 21);
+  grid->SetFocus();  // the grid's keyboard hook starts
+  combo_->SetFocus();
+  QApplication::processEvents();
+
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(combo_->IsDroppedDown());
+  Press(Qt::Key_Down);
+  Press(Qt::Key_PageDown);  // five rows: the last
+  Press(Qt::Key_Up);
+  QApplication::processEvents();
+  combo_->Grid()->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("velmora-lookup-grid-list.png")));
+  form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("velmora-lookup-grid-cell.png")));
+  EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("rkbh"))->AsString(), QStringLiteral("R1"));
+  EXPECT_EQ(Current(), QStringLiteral("G04"));
+  Press(Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(combo_->IsDroppedDown());
+  EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G04"));
+
+  // With the list closed Down is the grid's.
+  Press(Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_TRUE(grid->Focused());
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G04"));
+}
+
+TEST_F(LookupCombo, NavigatorTextFollowsTheLookupTableButNotItsSearch) {
+  combo_->SetNavigator(true);
+  Query().Locate(QStringLiteral("gysbm"), Variant(QStringLiteral("G03")), TLocateOptions());
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Gamma Pens"));
+  EXPECT_EQ(combo_->SelText(), QStringLiteral("Gamma Pens"));
+
+  // The typed text stays while the search moves the table.
+  TypeOver(combo_, QStringLiteral("del"));
+  combo_->PerformSearch();
+  EXPECT_EQ(Current(), QStringLiteral("G04"));
+  EXPECT_EQ(combo_->Text(), QStringLiteral("del"));
+
+  combo_->SetNavigator(false);
+  Query().First();
+  EXPECT_EQ(combo_->Text(), QStringLiteral("del"));
+}
+
+TEST_F(LookupCombo, EscapeDropsTheSearchStillPending) {
+  Bind();
+  combo_->SetAutoDropDown(true);
+  combo_->SetSearchDelay(5);
+  Press(Qt::Key_F4);
+  TypeOver(combo_, QStringLiteral("gam"));
+  Press(Qt::Key_Escape);
+  QDeadlineTimer deadline(50);
+  while (!deadline.hasExpired()) {
+    QApplication::processEvents();
+    QThread::msleep(1);
+  }
+  EXPECT_FALSE(combo_->IsDroppedDown()) << "no search opens the list again";
+  EXPECT_EQ(combo_->Text(), QStringLiteral("华东文具"));
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G01"));
 }
 
 }  // namespace

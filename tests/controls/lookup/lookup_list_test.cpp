@@ -1,20 +1,26 @@
 // The lookup list standing alone, bound to the stock-in record's supplier
 // key: its options become grid options, the record holding the key is the
 // one highlighted, a click on a row writes that row's key, and it refuses
-// the lookup table as its own data source.
+// the lookup table as its own data source; focus frames the value's row
+// and the scroll-bar arrows move the rows by one line.
 #include "controls/lookup/lookup_list.h"
 #include "lookup_fixture.h"
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/core/messages.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -79,6 +85,44 @@ TEST_F(LookupList, ShowsTheBoundKeyAndWritesTheRowClicked) {
   EXPECT_EQ(list_->DisplayText(), QStringLiteral("Delta Paper"));
 
   EXPECT_THROW(list_->SetDataSource(&Suppliers()), EInvalidOperation);
+}
+
+TEST_F(LookupList, FocusFramesTheRowOfTheValueWhereverTheTableStands) {
+  Query().Last();  // the grid's current row is G05; the value is G02
+  const TRect row = list_->CellRect(0, 2);  // titles, G01, G02; one column
+  const auto leftEdge = [&](const QImage& image) {
+    std::vector<QRgb> pixels;
+    for (int y = row.Top + 2; y < row.Bottom - 2; ++y) pixels.push_back(image.pixel(row.Left, y));
+    return pixels;
+  };
+  auto* other = new TdcDBLookupList(form_.get());
+  other->SetParent(form_.get());
+  other->SetBounds(10, 170, 100, 20);
+  other->SetFocus();
+  QApplication::processEvents();
+  ASSERT_FALSE(list_->Focused());
+  const QImage unfocused = list_->ContainerWidget()->grab().toImage();
+  list_->SetFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(list_->Focused());
+  const QImage focused = list_->ContainerWidget()->grab().toImage();
+  focused.save(QDir::temp().filePath(QStringLiteral("velmora-lookup-list-focused.png")));
+  EXPECT_NE(leftEdge(focused), leftEdge(unfocused));
+}
+
+TEST_F(LookupList, ScrollBarArrowsMoveTheRowsByOneLine) {
+  list_->SetHeight(list_->RowHeights(0) + 2 * (list_->DefaultRowHeight() + 1) + 4);  // two rows
+  QApplication::processEvents();
+  Query().First();
+  const struct {
+    int code;
+    const char* current;
+  } steps[] = {{SB_LINEDOWN, "G03"}, {SB_LINEDOWN, "G04"}, {SB_LINEUP, "G02"}};
+  for (const auto& step : steps) {
+    list_->Perform(WM_VSCROLL, step.code);
+    EXPECT_EQ(Current(), QString::fromUtf8(step.current));
+  }
+  EXPECT_EQ(list_->KeyText(0), QStringLiteral("G02")) << "scrolling chooses nothing";
 }
 
 }  // namespace
