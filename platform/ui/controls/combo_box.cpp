@@ -297,6 +297,16 @@ void TCustomComboBox::CMFontChanged(TMessage& message) {
   AdjustSize();
 }
 
+void TCustomComboBox::ApplyFontToHandle() {
+  TWinControl::ApplyFontToHandle();
+  if (HandleAllocated()) UseDisabledEditColors(Handle());
+}
+
+void TCustomComboBox::ApplyColorToHandle() {
+  TWinControl::ApplyColorToHandle();
+  if (HandleAllocated()) UseDisabledEditColors(Handle());
+}
+
 void TCustomComboBox::ItemInserted(int index, const QString& text) {
   if (!HandleAllocated()) {
     if (itemIndex_ >= index) ++itemIndex_;

@@ -77,6 +77,9 @@ protected:
   bool CanAutoSize(int& newWidth, int& newHeight) override;
   void WMGetDlgCode(TMessage& message) override;
   void CMFontChanged(TMessage& message) override;
+  // Font.Color and Color leave the disabled look to the palette.
+  void ApplyFontToHandle() override;
+  void ApplyColorToHandle() override;
 
 private:
   void ItemInserted(int index, const QString& text) override;

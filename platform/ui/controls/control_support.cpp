@@ -7,13 +7,24 @@
 
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
+#include <QtGui/QPalette>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 QIcon ImageListIcon(TImageList* images, int index, bool enabled) {
   if (!images || index < 0 || index >= images->Count()) return {};
   QIcon icon(QPixmap::fromImage(images->GetImage(index)));
   if (!enabled) return QIcon(icon.pixmap(images->Width(), images->Height(), QIcon::Disabled));
   return icon;
+}
+
+void UseDisabledEditColors(QWidget* widget) {
+  const QPalette standard = QApplication::palette(widget);
+  QPalette palette = widget->palette();
+  for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base, QPalette::Window, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+  widget->setPalette(palette);
 }
 
 bool IsAccel(QChar key, const QString& text) {

@@ -1,11 +1,12 @@
 // Small helpers the standard controls share: running control code from Qt
-// signal handlers with the application's exception handling, and icons
-// from image lists.
+// signal handlers with the application's exception handling, icons from
+// image lists, and the look of disabled edit fields.
 #pragma once
 
 #include "platform/ui/core/application.h"
 
 class QIcon;
+class QWidget;
 class TBasicAction;
 class TControl;
 class TImageList;
@@ -26,6 +27,12 @@ QIcon ImageListIcon(TImageList* images, int index, bool enabled = true);
 
 // True when text marks key as its accelerator ("&File" and 'f').
 bool IsAccel(QChar key, const QString& text);
+
+// A disabled edit field shows the greyed text and background of the
+// palette's disabled group, whatever its Font.Color and Color: users take
+// that look for "not available". Called after the control's colours reach
+// the widget (they set every group).
+void UseDisabledEditColors(QWidget* widget);
 
 // A control follows its action: Caption, Enabled, Hint and Visible of a
 // TCustomAction (others are ignored).

@@ -393,4 +393,14 @@ void TCustomEdit::CMFontChanged(TMessage& message) {
   AdjustSize();
 }
 
+void TCustomEdit::ApplyFontToHandle() {
+  TWinControl::ApplyFontToHandle();
+  if (HandleAllocated()) UseDisabledEditColors(Handle());
+}
+
+void TCustomEdit::ApplyColorToHandle() {
+  TWinControl::ApplyColorToHandle();
+  if (HandleAllocated()) UseDisabledEditColors(Handle());
+}
+
 TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {}

@@ -81,6 +81,9 @@ protected:
   void WMGetDlgCode(TMessage& message) override;
   void CMEnter(TMessage& message) override;
   void CMFontChanged(TMessage& message) override;
+  // Font.Color and Color leave the disabled look to the palette.
+  void ApplyFontToHandle() override;
+  void ApplyColorToHandle() override;
 
   QString CaseConverted(const QString& text) const;
 

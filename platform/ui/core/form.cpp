@@ -15,6 +15,7 @@
 #include "platform/ui/graphics/icon.h"
 
 #include <QtCore/QEventLoop>
+#include <QtCore/QPointer>
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -528,6 +529,9 @@ TModalResult TCustomForm::ShowModal() {
     throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
   SetCaptureControl(nullptr);
   DoCreate();
+  // The calling window gets the activation back when the form closes; the
+  // window system may give it to no window at all.
+  const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   std::vector<TCustomForm*> blocked;
   for (int i = 0; i < Screen->FormCount(); ++i)
     if (TCustomForm* form = Screen->Forms(i); form != this) {
@@ -556,6 +560,7 @@ TModalResult TCustomForm::ShowModal() {
     throw;
   }
   finish();
+  if (previouslyActive && previouslyActive->isVisible()) previouslyActive->activateWindow();
   return f_->modalResult;
 }
 

@@ -63,16 +63,22 @@ int CellAt(const TGridAxisDrawInfo& axis, int n) {
 }
 
 // The first cell from which cell `start` is the last one fully visible.
+// Hidden cells take no pixels, so those before the first cell that fits
+// count too: when everything fits the answer is the first scrolling cell
+// and the scroll bar has nothing to scroll.
 int MaxFirstCell(const TGridAxisDrawInfo& axis, int start) {
   int result = start;
+  bool shown = false;  // some cell from result to start takes pixels
   int line = axis.GridExtent + axis.EffectiveLineWidth;
   for (int cell = start; cell >= axis.FixedCellCount; --cell) {
     const int extent = axis.GetExtent(cell);
-    if (extent <= 0) continue;
-    line -= extent + axis.EffectiveLineWidth;
-    if (line < axis.FixedBoundary) {
-      if (result == start && axis.GetExtent(start) <= 0) result = cell;
-      break;
+    if (extent > 0) {
+      line -= extent + axis.EffectiveLineWidth;
+      if (line < axis.FixedBoundary) {
+        if (!shown) result = cell;  // wider than the client: it stands alone
+        break;
+      }
+      shown = true;
     }
     result = cell;
   }

@@ -1,8 +1,13 @@
-// TEdit: typing, OnChange, MaxLength, CharCase and PasswordChar.
+// TEdit: typing, OnChange, MaxLength, CharCase, PasswordChar and the
+// disabled look.
 #include "controls_fixture.h"
 #include "controls_test_support.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphics_objects.h"
 
+#include <QtGui/QPalette>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 namespace {
@@ -89,6 +94,28 @@ TEST_F(StdCtrlEdit, ReadOnlyRefusesTyping) {
   edit->SetReadOnly(true);
   TypeText(WidgetOf(edit), QStringLiteral("zz"));
   EXPECT_EQ(edit->Text(), QStringLiteral("fixed"));
+}
+
+TEST_F(StdCtrlEdit, ADisabledEditIsGreyedAndAReadOnlyOneIsNot) {
+  const QPalette palette = QApplication::palette();
+  const QColor greyedBase = palette.color(QPalette::Disabled, QPalette::Base);
+  const int greyedInk = palette.color(QPalette::Disabled, QPalette::Text).lightness() - 8;
+  ASSERT_NE(greyedBase, ColorToQColor(clWindow));
+  edit->SetText(QStringLiteral("货品"));
+  edit->SetReadOnly(true);
+  TFieldLook look = FieldLook(WidgetOf(edit));
+  EXPECT_EQ(look.background, ColorToQColor(clWindow));
+  EXPECT_LT(look.ink, 64);
+  edit->SetEnabled(false);
+  look = FieldLook(WidgetOf(edit));
+  EXPECT_EQ(look.background, greyedBase);
+  EXPECT_GE(look.ink, greyedInk);
+  // The program's own colours give way to the greyed look too.
+  edit->SetColor(clYellow);
+  edit->Font()->SetColor(clRed);
+  look = FieldLook(WidgetOf(edit));
+  EXPECT_EQ(look.background, greyedBase);
+  EXPECT_GE(look.ink, greyedInk);
 }
 
 }  // namespace

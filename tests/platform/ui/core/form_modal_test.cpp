@@ -101,6 +101,28 @@ TEST(FormModal, CloseInsideAnswersCancelAndOtherFormsTakeNoInput) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST(FormModal, TheCallingWindowIsActiveAgainOnceTheFormCloses) {
+  TTestDialogSink sink;
+  TProbeForm caller(nullptr);
+  ASSERT_TRUE(ShowActive(&caller));
+  TDialogForm form(nullptr);
+  sink.OnModal = [](TCustomForm* modal) {
+    EXPECT_TRUE(WaitFor([modal] { return modal->Active(); }));
+    modal->SetModalResult(mrOk);
+  };
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_TRUE(WaitFor([&caller] { return caller.Active(); }));
+  EXPECT_EQ(Screen->ActiveForm(), &caller);
+  // A caller gone meanwhile is not looked for.
+  auto* gone = new TProbeForm(nullptr);
+  ASSERT_TRUE(ShowActive(gone));
+  sink.OnModal = [gone](TCustomForm* modal) {
+    delete gone;
+    modal->SetModalResult(mrOk);
+  };
+  EXPECT_EQ(form.ShowModal(), mrOk);
+}
+
 TEST(FormModal, AVisibleFormCannotBeMadeModal) {
   TDialogForm form(nullptr);
   form.Show();

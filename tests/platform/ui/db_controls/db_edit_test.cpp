@@ -1,14 +1,18 @@
 // The data-aware edit, memo and text: following the record, typing that
 // puts the data set in edit state, writing on exit and on post, Escape,
-// and the cases that refuse typing.
+// the cases that refuse typing, and the disabled look.
+#include "controls/controls_test_support.h"
 #include "db_controls_fixture.h"
 
 #include "platform/data/field.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/db_controls/db_combo_box.h"
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/db_controls/db_memo.h"
 #include "platform/ui/db_controls/db_text.h"
 
+#include <QtGui/QPalette>
+#include <QtWidgets/QApplication>
 #include <functional>
 #include <utility>
 
@@ -31,6 +35,21 @@ TEST_F(DBEdit, EditMemoAndTextFollowTheCurrentRecord) {
   query->Close();
   EXPECT_EQ(edit->Text(), QString());
   EXPECT_EQ(text->Caption(), QString());
+}
+
+TEST_F(DBEdit, DisabledEditMemoAndComboAreGreyed) {
+  const std::vector<TWinControl*> fields = {PlaceBound<TDBEdit>(QStringLiteral("zg_xm"), 10, 10),
+                                            PlaceBound<TDBMemo>(QStringLiteral("resume"), 10, 40, 200, 60),
+                                            PlaceBound<TDBComboBox>(QStringLiteral("zg_xl"), 10, 110)};
+  const QPalette palette = QApplication::palette();
+  for (TWinControl* field : fields) {
+    EXPECT_LT(FieldLook(field->Handle()).ink, 64) << field->ClassName().toStdString();
+    field->SetEnabled(false);
+    const TFieldLook look = FieldLook(field->Handle());
+    EXPECT_EQ(look.background, palette.color(QPalette::Disabled, QPalette::Base)) << field->ClassName().toStdString();
+    EXPECT_GE(look.ink, palette.color(QPalette::Disabled, QPalette::Text).lightness() - 8)
+        << field->ClassName().toStdString();
+  }
 }
 
 TEST_F(DBEdit, TypingEditsTheRecordAndLeavingWritesTheField) {

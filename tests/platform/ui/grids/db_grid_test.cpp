@@ -112,6 +112,32 @@ TEST_F(DBGridLayout, ColumnsDefinedByTheProgramReplaceTheDefaults) {
   EXPECT_EQ(columns->Count(), 5);
 }
 
+TEST_F(DBGridLayout, TheHorizontalBarShowsOnlyWhenTheColumnsAreWiderThanTheClient) {
+  auto* area = static_cast<QAbstractScrollArea*>(grid->Handle());
+  const auto barShown = [area] {
+    QApplication::processEvents();
+    return area->horizontalScrollBar()->isVisibleTo(area);
+  };
+  TDBGridColumns* columns = grid->Columns();
+  columns->Clear();
+  for (const char* name : {"hpid", "hpgg", "jldw"}) {
+    TColumn* column = columns->Add();
+    column->SetFieldName(QString::fromLatin1(name));
+    column->SetWidth(100);
+  }
+  ASSERT_TRUE(area->verticalScrollBar()->isVisibleTo(area));
+  EXPECT_FALSE(barShown());
+  // The client is what the vertical bar leaves; the indicator and the
+  // lines between the cells take their part of it.
+  const int lastWidth = grid->ClientWidth() - (grid->ColWidths(0) + 1) - 2 * (100 + 1);
+  columns->Items(2)->SetWidth(lastWidth);
+  EXPECT_FALSE(barShown());
+  columns->Items(2)->SetWidth(lastWidth + 1);
+  EXPECT_TRUE(barShown());
+  columns->Items(0)->SetVisible(false);  // a hidden column takes no width
+  EXPECT_FALSE(barShown());
+}
+
 TEST_F(DBGridLayout, OptionsTakeTheTitlesAndTheIndicatorAway) {
   grid->SetOptions(grid->Options() & ~TDBGridOptions(O::dgTitles | O::dgIndicator));
   EXPECT_EQ(grid->ColCount(), 5);
