@@ -30,6 +30,37 @@ endif()
 
 set(VELMORA_WARNINGS -Wall -Wextra)
 
+option(VELMORA_UNITY "Compile the sources of each folder in small unity batches" ON)
+set(VELMORA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+
+# velmora_unity(<target> <sources...>)
+# Parsing the Qt and standard headers is most of a source's cost, so the
+# sources of one folder are compiled a few at a time in one unit. Batches never
+# span folders: files that share one are neighbours that know each other.
+function(velmora_unity target)
+  if(NOT VELMORA_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A test fixture in an anonymous namespace is fine in its own file, but
+  # GCC warns of it in any included file, which is what a batch makes of it.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  foreach(source ${ARGN})
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(folder ${source} DIRECTORY)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+    string(MAKE_C_IDENTIFIER "${folder}" folder)
+    if(NOT DEFINED count_${folder})
+      set(count_${folder} 0)
+    endif()
+    math(EXPR batch "${count_${folder}} / ${VELMORA_UNITY_BATCH}")
+    math(EXPR count_${folder} "${count_${folder}} + 1")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${folder}_${batch})
+  endforeach()
+endfunction()
+
 # velmora_layer(<target> [DEPS <libs...>])
 # Builds every .cpp of the current folder and its subfolders into one static
 # library; a main.cpp, and a program/ subfolder, are left to the folder's own
@@ -47,6 +78,7 @@ function(velmora_layer target)
   target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  velmora_unity(${target} ${sources})
   list(FILTER sources INCLUDE REGEX "\\.h$")
   set_property(GLOBAL APPEND PROPERTY VELMORA_HEADERS ${sources})
   set_property(GLOBAL APPEND PROPERTY VELMORA_LAYERS ${target})
@@ -95,6 +127,7 @@ function(velmora_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${ARG_DIR})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  velmora_unity(${target} ${sources})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_CONFIG_DIR=${CMAKE_CURRENT_BINARY_DIR}/${target}-config")

@@ -72,7 +72,7 @@ void MakeDropDownGlyph(TBitmap* glyph) {
   glyph->SetTransparentColor(clWhite);
 }
 
-const bool registered = [] {
+const bool combo_edit_registered = [] {
   RegisterClassInfo<TCustomComboEdit, TCustomMaskEdit>(QStringLiteral("TCustomComboEdit"));
   return true;
 }();

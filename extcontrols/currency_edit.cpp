@@ -23,7 +23,7 @@ namespace {
 
 const QString RangeErrorText = QStringLiteral("Value must be between %d and %d");
 
-constexpr QChar CtrlV = u'\x16';
+constexpr QChar CtrlVKey = u'\x16';
 
 // "CEDITBMP": a small calculator, enabled and disabled, 14 x 12 each.
 TBitmap* CalculatorGlyph() {
@@ -57,7 +57,7 @@ bool IsCalculatorKey(QChar key) {
          QStringLiteral("%*+,-./0123456789=CQR_").contains(upper);
 }
 
-const bool registered = [] {
+const bool currency_edit_registered = [] {
   RegisterClassInfo<TCustomNumEdit, TCustomComboEdit>(QStringLiteral("TCustomNumEdit"));
   using E = TCurrencyEdit;
   RegisterClassInfo<E, TCustomNumEdit>(QStringLiteral("TCurrencyEdit"))
@@ -252,7 +252,7 @@ void TCustomNumEdit::KeyPress(QChar& key) {
     key = QChar();
     return;
   }
-  if (key == CtrlV) {
+  if (key == CtrlVKey) {
     Perform(WM_PASTE);
     key = QChar();
     return;

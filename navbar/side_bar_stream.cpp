@@ -314,7 +314,7 @@ void RegisterBarClasses(const Types& t) {
       .Property(QStringLiteral("Visible"), &T::Visible, &T::SetVisible, true);
 }
 
-const bool registered = [] {
+const bool side_bar_stream_registered = [] {
   const Types types;
   RegisterLookClasses(types);
   RegisterBarClasses(types);

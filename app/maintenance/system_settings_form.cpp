@@ -32,7 +32,7 @@ namespace {
 const QString kSelePic = QStringLiteral("sele_pic");
 const QString kPicSource = QStringLiteral("picsource");
 
-void Inform(const QString& text) { dm->ShowMessageText(mkInformation, text); }
+void ShowInformation(const QString& text) { dm->ShowMessageText(mkInformation, text); }
 
 }  // namespace
 
@@ -121,7 +121,7 @@ void Tfrm_sysinit::FormCreate() {
 
 void Tfrm_sysinit::btnok1Click() {
   const QString name = Trim(dwmc->Text());
-  if (name.isEmpty()) return Inform(QStringLiteral("单位名称不能为空！"));
+  if (name.isEmpty()) return ShowInformation(QStringLiteral("单位名称不能为空！"));
   TADOTable* table = dm->sysinfo;
   if (!table->Active()) table->Open();
   try {
@@ -153,12 +153,12 @@ void Tfrm_sysinit::btnok2Click() {
   if (mrpic->Checked()) {
     // The main window keeps its picture until the next start.
     WriteWallpaperSetting(QString(), QStringLiteral("0"));
-    Inform(QStringLiteral("系统下次运行时生效"));
+    ShowInformation(QStringLiteral("系统下次运行时生效"));
     SetModalResult(mrOk);
     return;
   }
   const QString path = Trim(picpath->Text());
-  if (path.isEmpty()) return Inform(QStringLiteral("请选择背景图片!"));
+  if (path.isEmpty()) return ShowInformation(QStringLiteral("请选择背景图片!"));
   TJPEGImage picture;
   // An unreadable picture raises here, before anything is stored.
   picture.LoadFromFile(path);
@@ -190,9 +190,9 @@ void Tfrm_sysinit::btnok3Click() {
       }
     });
   } catch (const Exception&) {
-    return Inform(QStringLiteral("数据库清空失败，所有数据保持原样！"));
+    return ShowInformation(QStringLiteral("数据库清空失败，所有数据保持原样！"));
   }
-  Inform(QStringLiteral("选择的数据库已成功清空！"));
+  ShowInformation(QStringLiteral("选择的数据库已成功清空！"));
 }
 
 void ShowSystemSettingsDialog(const TWallpaperEvent& showWallpaper) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-const TGridColumnPlan kColumns[] = {
+const TGridColumnPlan kStaffColumns[] = {
     {"zg_no", "编号", 60},       {"zg_xm", "姓名", 64},       {"zg_birth", "出生年月", 76},
     {"zg_zw", "职务", 64},       {"bm_mc", "部门名称", 80},   {"host_mc", "单位名称", 100},
     {"zg_idcard", "身份证", 130}, {"zg_lysj", "录用时间", 76}, {"zg_tel", "电话", 90},
@@ -36,7 +36,7 @@ Tfrm_mensel::Tfrm_mensel(TComponent* owner) : TG_form(owner) {
 
   GroupBox1 = PlaceControl<TGroupBox>(this, this, QStringLiteral("GroupBox1"), 196, 4, 516, 352,
                                       QStringLiteral("部门员工明细"));
-  DBGrid1 = PlaceGoodsGrid(this, GroupBox1, 8, 18, 500, 326, dm->zgxx, kColumns);
+  DBGrid1 = PlaceGoodsGrid(this, GroupBox1, 8, 18, 500, 326, dm->zgxx, kStaffColumns);
   DataSource1 = DBGrid1->DataSource();
   DBGrid1->SetHint(QStringLiteral("双击记录选择"));
   DBGrid1->OnDblClick = [this](TObject*) { btnokClick(); };

@@ -17,7 +17,7 @@
 
 namespace {
 
-const TGridColumnPlan kColumns[] = {
+const TGridColumnPlan kStocktakingColumns[] = {
     {"hplbmc", "货品类别", 80}, {"hpgg", "品名规格", 105},  {"pysm", "拼音速码", 84},
     {"jldw", "计量单位", 54},   {"xkcl", "系统库存量", 75}, {"kcpd", "盘点库存量", 74},
 };
@@ -34,7 +34,7 @@ Tfrm_hppd::Tfrm_hppd(TComponent* owner) : TG_form(owner) {
   tvw = PlaceTree(this, this, 8, 8, 204, 360, [this] { tvwClick(); });
   pysmtxt = PlacePinyinSearch(this, this, 8, 388, [this] { pysmtxtChange(); });
 
-  DBGrid1 = PlaceGoodsGrid(this, this, 220, 8, 520, 360, hpzl, kColumns, true);
+  DBGrid1 = PlaceGoodsGrid(this, this, 220, 8, 520, 360, hpzl, kStocktakingColumns, true);
   DataSource1 = DBGrid1->DataSource();
   for (int i = 0; i < DBGrid1->Columns()->Count(); ++i) {
     // Only the count is ever typed: the other columns are the goods register.

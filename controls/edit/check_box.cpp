@@ -298,7 +298,7 @@ void TdcDBCustomCheckBox::CMExit(TMessage& message) {
 namespace {
 
 // A grid binds its cell controls through these, by name.
-const bool registered = [] {
+const bool check_box_registered = [] {
   RegisterClassInfo<TdcCustomCheckBox, TCustomControl>(QStringLiteral("TdcCustomCheckBox"));
   RegisterDataAwareClass<TdcDBCustomCheckBox, TdcCustomCheckBox>(QStringLiteral("TdcDBCustomCheckBox"));
   RegisterClassInfo<TdcCheckBox, TdcDBCustomCheckBox>(QStringLiteral("TdcCheckBox"));

@@ -31,7 +31,7 @@ private:
 
 namespace {
 
-const bool registered = [] {
+const bool combo_button_registered = [] {
   RegisterClassInfo<TdcComboButton, TSpeedButton>(QStringLiteral("TdcComboButton"));
   return true;
 }();

@@ -32,7 +32,7 @@
 namespace {
 
 // The grid and the record view bind pickers by these names.
-const bool registered = [] {
+const bool date_time_picker_registered = [] {
   const TTypeInfo* dataType =
       RegisterEnumType(QStringLiteral("TdcDTEditDataType"), {"dcDTEdtDateTime", "dcDTEdtDate", "dcDTEdtTime"});
   const TTypeInfo* dateFormat = RegisterEnumType(QStringLiteral("TDTDateFormat"), {"dfShort", "dfLong"});

@@ -28,7 +28,7 @@ constexpr int kWeeks = 6;
 constexpr TDateTime kLastDay = 2958465;   // 9999-12-31
 constexpr TDateTime kFirstDay = 1;         // 1899-12-31
 
-const bool registered = [] {
+const bool month_calendar_registered = [] {
   RegisterClassInfo<TdcMonthCalendar, TWinControl>(QStringLiteral("TdcMonthCalendar"));
   return true;
 }();

@@ -513,7 +513,7 @@ void TdcRadioGroup::CMExit(TMessage& message) {
 namespace {
 
 // A grid binds its cell controls through these, by name.
-const bool registered = [] {
+const bool radio_group_registered = [] {
   RegisterClassInfo<TdcCustomRadioButton, TCustomControl>(QStringLiteral("TdcCustomRadioButton"));
   RegisterClassInfo<TdcRadioButton, TdcCustomRadioButton>(QStringLiteral("TdcRadioButton"));
   RegisterClassInfo<TGroupButton, TdcRadioButton>(QStringLiteral("TGroupButton"));

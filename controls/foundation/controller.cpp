@@ -49,7 +49,7 @@ TdcControlList* GetControllerControlList(TComponent* controller) {
 
 namespace {
 
-const bool registered = [] {
+const bool controller_registered = [] {
   RegisterClassInfo<TdcController, TComponent>(QStringLiteral("TdcController"))
       .Property(QStringLiteral("Frame"), &TdcController::Frame, nullptr)
       .Property(QStringLiteral("ButtonEffects"), &TdcController::ButtonEffects, nullptr)

@@ -32,9 +32,9 @@ namespace {
 // Option bit of the family grid ("Options", read by name).
 constexpr qint64 kGridAlwaysShowEditor = qint64(1) << 1;
 
-constexpr QChar kBackspace = u'\b';
+constexpr QChar kBackspaceKey = u'\b';
 constexpr QChar kTab = u'\t';
-constexpr QChar kReturn = u'\r';
+constexpr QChar kReturnKey = u'\r';
 constexpr QChar kEscape = u'\x1b';
 constexpr QChar kCtrlV = u'\x16';
 constexpr QChar kCtrlX = u'\x18';
@@ -535,7 +535,7 @@ void TdcDBCustomEdit::KeyPress(QChar& key) {
     key = QChar();
     return;
   }
-  if (IsPrintable(key) || key == kBackspace || (key == kReturn && WantReturns())) {
+  if (IsPrintable(key) || key == kBackspaceKey || (key == kReturnKey && WantReturns())) {
     if (!MakeWritableForKey()) {
       key = QChar();
       return;
@@ -566,11 +566,11 @@ void TdcDBCustomEdit::KeyPress(QChar& key) {
     return;
   }
   const bool familyGrid = InheritsFromName(Parent(), QStringLiteral("TdcCustomDBGrid"));
-  if (IsPrintable(key) || key == kBackspace || key == kCtrlV || key == kCtrlX) {
+  if (IsPrintable(key) || key == kBackspaceKey || key == kCtrlV || key == kCtrlX) {
     EditLink();
     MarkModified(true);
     if (!IsTextEditable()) key = QChar();
-  } else if (key == kReturn) {
+  } else if (key == kReturnKey) {
     if (WantReturns()) {
       EditLink();
       MarkModified(true);
@@ -747,7 +747,7 @@ TdcDBEdit::TdcDBEdit(TComponent* owner) : TdcDBCustomEdit(owner) {}
 
 namespace {
 
-const bool registered = [] {
+const bool db_custom_edit_registered = [] {
   const TTypeInfo* dataType = RegisterEnumType(QStringLiteral("TdcEditDataType"),
                                                {"dcDefault", "dcEdtDate", "dcEdtTime", "dcEdtDateTime"});
   const TTypeInfo* editAlignment =

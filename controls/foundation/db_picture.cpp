@@ -81,7 +81,7 @@ void TdcDBPicture::Assign(TPersistent* source) {
 
 namespace {
 
-const bool registered = [] {
+const bool db_picture_registered = [] {
   RegisterClassInfo<TdcDBPicture, TPersistent>(QStringLiteral("TdcDBPicture"))
       .Property(QStringLiteral("PictureMaskFromDataSet"), &TdcDBPicture::PictureMaskFromDataSet,
                 &TdcDBPicture::SetPictureMaskFromDataSet, true)

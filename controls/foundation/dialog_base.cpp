@@ -67,7 +67,7 @@ TButton* CreateDialogButton(TCustomForm* form, TBitBtnKind kind) {
 
 namespace {
 
-const bool registered = [] {
+const bool dialog_base_registered = [] {
   RegisterClassInfo<TdcCustomDialog, TComponent>(QStringLiteral("TdcCustomDialog"));
   RegisterClassInfo<TdcFormPosition, TPersistent>(QStringLiteral("TdcFormPosition"))
       .Property(QStringLiteral("Left"), [](TdcFormPosition* p) { return p->Left; },

@@ -283,7 +283,7 @@ bool GetAutoSizeProp(const TControl* control) {
 
 namespace {
 
-const bool registered = [] {
+const bool edit_frame_registered = [] {
   const TTypeInfo* edge = RegisterEnumType(
       QStringLiteral("TdcEditFrameEnabledItem"),
       {"efLeftBorder", "efTopBorder", "efRightBorder", "efBottomBorder"});

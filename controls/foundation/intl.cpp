@@ -118,7 +118,7 @@ int GetFilterMemoSize() {
 
 namespace {
 
-const bool registered = [] {
+const bool intl_registered = [] {
   const TTypeInfo* checkBoxStyle = RegisterEnumType(
       QStringLiteral("TdcCheckBoxInGridStyle"),
       {"cbStyleAuto", "cbStyleCheckmark", "cbStyleXmark", "cbStyleCheckmarkFlat"});

@@ -417,7 +417,7 @@ void TdcDBRichEditIntl::Assign(TPersistent* source) {
 
 namespace {
 
-const bool registered = [] {
+const bool intl_texts_registered = [] {
   RegisterClassInfo<TdcADOIntl, TPersistent>(QStringLiteral("TdcADOIntl"))
       .Property(QStringLiteral("UseLocateWhenFindingValue"),
                 [](TdcADOIntl* o) { return o->UseLocateWhenFindingValue; },

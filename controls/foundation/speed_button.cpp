@@ -166,7 +166,7 @@ void TdcSpeedButton::CMMouseLeave(TMessage& message) {
 
 namespace {
 
-const bool registered = [] {
+const bool speed_button_registered = [] {
   const TTypeInfo* color = RegisterAliasType(QStringLiteral("TColor"), tkInteger);
   RegisterClassInfo<TdcDisabledTextColors, TPersistent>(QStringLiteral("TdcDisabledTextColors"))
       .Property(QStringLiteral("HighlightColor"), color, &TdcDisabledTextColors::HighlightColor,

@@ -45,7 +45,7 @@ void TdcCustomTransparentPanel::Paint() {
 
 namespace {
 
-const bool registered = [] {
+const bool transparent_panel_registered = [] {
   RegisterClassInfo<TdcCustomTransparentPanel, TCustomPanel>(QStringLiteral("TdcCustomTransparentPanel"))
       .Property(QStringLiteral("Transparent"), &TdcCustomTransparentPanel::Transparent,
                 &TdcCustomTransparentPanel::SetTransparent, false);

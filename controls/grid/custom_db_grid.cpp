@@ -642,7 +642,7 @@ void TdcCustomDBGrid::InvalidateTitles() {
 
 namespace {
 
-const bool registered = [] {
+const bool custom_db_grid_registered = [] {
   // Read by name by the family's routines (which control edits a field,
   // which masks apply, whether calculated fields are edited).
   RegisterClassInfo<TdcCustomDBGrid, TCustomGrid>(QStringLiteral("TdcCustomDBGrid"))

@@ -366,7 +366,7 @@ const TTypeInfo* SetOf(const QString& setName, const QString& elementName, const
   return RegisterSetType(setName, RegisterEnumType(elementName, names));
 }
 
-const bool registered = [] {
+const bool db_grid_registered = [] {
   using G = TdcDBGrid;
   const TTypeInfo* lineStyle = RegisterEnumType(QStringLiteral("TdcGridLineStyle"), {"glsSingle", "gls3D", "glsDynamic"});
   const TTypeInfo* memoAttributes = SetOf(QStringLiteral("TdcMemoAttributes"), QStringLiteral("TdcMemoAttribute"),

@@ -31,7 +31,7 @@ int PixelValueOfColor(TColor color) {
   return (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
 }
 
-const bool registered = [] {
+const bool dc_bitmap_registered = [] {
   RegisterClassInfo<TdcBitmap, TGraphic>(QStringLiteral("TdcBitmap"));
   return true;
 }();

@@ -302,7 +302,7 @@ bool CollapseExpandButtonOf(TdcCustomDBGrid* grid) {
 
 namespace {
 
-const bool registered = [] {
+const bool expand_button_registered = [] {
   using B = TdcExpandButton;
   RegisterClassInfo<TdcExpandGridIndents, TPersistent>(QStringLiteral("TdcExpandGridIndents"))
       .Property(QStringLiteral("X"), &TdcExpandGridIndents::X, &TdcExpandGridIndents::SetX, 0)

@@ -192,7 +192,7 @@ void TdcExportOptions::Save() {
 
 namespace {
 
-const bool registered = [] {
+const bool export_options_registered = [] {
   RegisterClassInfo<TdcExportOptions, TPersistent>(QStringLiteral("TdcExportOptions"))
       .Property(QStringLiteral("Delimiter"), &TdcExportOptions::Delimiter, &TdcExportOptions::SetDelimiter)
       .Property(QStringLiteral("FileName"), &TdcExportOptions::FileName, &TdcExportOptions::SetFileName)

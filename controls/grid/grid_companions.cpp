@@ -39,7 +39,7 @@ void TdcGridHintWindow::Paint() {
 
 namespace {
 
-const bool registered = [] {
+const bool grid_companions_registered = [] {
   RegisterClassInfo<TdcIButton, TSpeedButton>(QStringLiteral("TdcIButton"));
   RegisterClassInfo<TdcGridHintWindow, THintWindow>(QStringLiteral("TdcGridHintWindow"));
   return true;

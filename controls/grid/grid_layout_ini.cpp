@@ -133,7 +133,7 @@ void TdcDBGrid::LoadLayoutFromIni() {
 
 namespace {
 
-const bool registered = [] {
+const bool grid_layout_ini_registered = [] {
   using A = TdcIniAttributes;
   RegisterClassInfo<A, TPersistent>(QStringLiteral("TdcIniAttributes"))
       .Property(QStringLiteral("Enabled"), &A::Enabled, &A::SetEnabled, false)

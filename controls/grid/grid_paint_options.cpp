@@ -22,7 +22,7 @@ void BuildTint(std::unique_ptr<TdcBitmap>& blend, TBitmap* background, int width
   blend->EffectTint(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
-const bool registered = [] {
+const bool grid_paint_options_registered = [] {
   RegisterClassInfo<TdcGridPaintOptions, TPersistent>(QStringLiteral("TdcGridPaintOptions"));
   return true;
 }();

@@ -534,7 +534,7 @@ QString TADOTable::CommandText() const { return QStringLiteral("select * from ")
 // Published properties
 
 namespace {
-const bool registered = [] {
+const bool ado_query_registered = [] {
   const TTypeInfo* lockType = RegisterEnumType(
       QStringLiteral("TADOLockType"),
       {"ltUnspecified", "ltReadOnly", "ltPessimistic", "ltOptimistic", "ltBatchOptimistic"});

@@ -841,7 +841,7 @@ VELMORA_DATASET_HOOK(DoOnNewRecord, OnNewRecord)
 // Published properties
 
 namespace {
-const bool registered = [] {
+const bool data_set_registered = [] {
   RegisterClassInfo<TDataSet, TComponent>(QStringLiteral("TDataSet"))
       .Property(QStringLiteral("Active"), &TDataSet::Active, &TDataSet::SetActive, false)
       .Property(QStringLiteral("Filter"), &TDataSet::Filter, &TDataSet::SetFilter)

@@ -106,7 +106,7 @@ void TDataSource::RemoveLink(TDataLink* link) {
 }
 
 namespace {
-const bool registered = [] {
+const bool data_source_registered = [] {
   RegisterClassInfo<TDataSource, TComponent>(QStringLiteral("TDataSource"))
       .Property(QStringLiteral("AutoEdit"), &TDataSource::AutoEdit, &TDataSource::SetAutoEdit, true)
       .Property(QStringLiteral("DataSet"), &TDataSource::DataSet, &TDataSource::SetDataSet)

@@ -603,7 +603,7 @@ QString FieldTypeName(TFieldType type) { return FieldTypeNames().value(type); }
 // Published properties
 
 namespace {
-const bool registered = [] {
+const bool field_registered = [] {
   const TTypeInfo* alignment =
       RegisterEnumType(QStringLiteral("TAlignment"), {"taLeftJustify", "taRightJustify", "taCenter"});
   const TTypeInfo* kind = RegisterEnumType(

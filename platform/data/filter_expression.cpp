@@ -203,7 +203,7 @@ private:
   int depth_ = 0;  // see Nested
 };
 
-bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
+bool IsNullOrEmpty(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
 
 // Compares a field value with another value; false result and 'comparable'
 // false when the two cannot be compared (a text that is not a number ...).
@@ -250,13 +250,13 @@ public:
       case TFilterOp::And:
         return std::ranges::all_of(n.operands, [this](const NodePtr& operand) { return Test(*operand); });
       case TFilterOp::Not: return !Test(*n.left);
-      case TFilterOp::IsNull: return IsNullish(Value(*n.left));
-      case TFilterOp::IsNotNull: return !IsNullish(Value(*n.left));
+      case TFilterOp::IsNull: return IsNullOrEmpty(Value(*n.left));
+      case TFilterOp::IsNotNull: return !IsNullOrEmpty(Value(*n.left));
       case TFilterOp::Field:
       case TFilterOp::Literal: {
         const Variant v = Value(n);
         try {
-          return !IsNullish(v) && v.AsBoolean();
+          return !IsNullOrEmpty(v) && v.AsBoolean();
         } catch (const Exception&) {
           return false;
         }
@@ -265,7 +265,7 @@ public:
     }
     const Variant a = Value(*n.left);
     const Variant b = Value(*n.right);
-    if (IsNullish(a) || IsNullish(b)) return false;
+    if (IsNullOrEmpty(a) || IsNullOrEmpty(b)) return false;
     switch (n.op) {
       case TFilterOp::Eq: return Equal(a, b, options_);
       case TFilterOp::Ne: return !Equal(a, b, options_);

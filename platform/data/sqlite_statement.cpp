@@ -17,7 +17,7 @@
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+QString FromUtf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
 
 // All the bytes of a text value: a text may hold NUL characters.
 QByteArrayView TextBytes(sqlite3_stmt* stmt, int i) {
@@ -114,7 +114,7 @@ struct SqliteStatement::Private {
   ~Private() { sqlite3_finalize(stmt); }  // also when a constructor throws
 
   [[noreturn]] void Fail(const QString& message) const { throw EDatabaseError(message, sql); }
-  [[noreturn]] void FailSqlite() const { Fail(Utf8(sqlite3_errmsg(sqlite3_db_handle(stmt)))); }
+  [[noreturn]] void FailSqlite() const { Fail(FromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)))); }
 
   sqlite3_stmt* Live() const {
     if (!stmt) Fail(QStringLiteral("The database is closed"));
@@ -127,7 +127,7 @@ struct SqliteStatement::Private {
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) != SQLITE_OK) {
       stmt = nullptr;
-      if (raise) Fail(Utf8(sqlite3_errmsg(db)));
+      if (raise) Fail(FromUtf8(sqlite3_errmsg(db)));
       return false;
     }
     *rest = tail ? QString::fromUtf8(tail, utf8.constData() + utf8.size() - tail) : QString();
@@ -149,13 +149,13 @@ struct SqliteStatement::Private {
     QSet<QString> tables;
     for (int i = 0; i < ColumnCount(); ++i) {
       const char* table = sqlite3_column_table_name(stmt, i);
-      if (table) tables.insert(Utf8(table));
+      if (table) tables.insert(FromUtf8(table));
     }
     if (tables.size() == 1) sourceTable = *tables.begin();
     // The rowid of another table would be useless for writing back; the hidden
     // column then just stays unused.
     rowIdUsable = rowIdColumn >= 0 && !sourceTable.isEmpty() &&
-                  Utf8(sqlite3_column_table_name(stmt, rowIdColumn)) == sourceTable;
+                  FromUtf8(sqlite3_column_table_name(stmt, rowIdColumn)) == sourceTable;
   }
 
   void FindDateParams() {
@@ -173,7 +173,7 @@ struct SqliteStatement::Private {
     const int count = sqlite3_bind_parameter_count(Live());
     for (int i = 1; i <= count; ++i) {
       const char* p = sqlite3_bind_parameter_name(stmt, i);
-      if (p && Utf8(p + 1).compare(name, Qt::CaseInsensitive) == 0) indexes.push_back(i);
+      if (p && FromUtf8(p + 1).compare(name, Qt::CaseInsensitive) == 0) indexes.push_back(i);
     }
     return indexes;
   }
@@ -256,7 +256,7 @@ SqliteStatement::SqliteStatement(SqliteDatabase& database, const QString& native
     : d(std::make_unique<Private>()) {
   d->sql = nativeSql;
   if (!d->Prepare(database.Handle(), nativeSql, rest, true)) return;  // blanks or comments only
-  d->nativeSql = Utf8(sqlite3_sql(d->stmt));
+  d->nativeSql = FromUtf8(sqlite3_sql(d->stmt));
   d->sql = d->nativeSql;
   d->database = &database;
   d->FindDateParams();
@@ -292,7 +292,7 @@ QStringList SqliteStatement::ParamNames() const {
   const int count = sqlite3_bind_parameter_count(d->Live());
   for (int i = 1; i <= count; ++i) {
     const char* p = sqlite3_bind_parameter_name(d->stmt, i);
-    const QString name = p ? Utf8(p + 1) : QString::number(i);
+    const QString name = p ? FromUtf8(p + 1) : QString::number(i);
     if (!names.contains(name, Qt::CaseInsensitive)) names.append(name);
   }
   return names;
@@ -327,7 +327,7 @@ bool SqliteStatement::Step() {
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  const QString message = Utf8(sqlite3_errmsg(sqlite3_db_handle(d->stmt)));
+  const QString message = FromUtf8(sqlite3_errmsg(sqlite3_db_handle(d->stmt)));
   sqlite3_reset(d->stmt);  // ready to run again once the cause is mended
   d->Fail(message);
 }
@@ -347,9 +347,9 @@ int SqliteStatement::Execute() {
 }
 
 int SqliteStatement::ColumnCount() const { return d->ColumnCount(); }
-QString SqliteStatement::ColumnName(int column) const { return Utf8(sqlite3_column_name(d->stmt, d->Column(column))); }
+QString SqliteStatement::ColumnName(int column) const { return FromUtf8(sqlite3_column_name(d->stmt, d->Column(column))); }
 QString SqliteStatement::ColumnDeclaredType(int column) const {
-  return Utf8(sqlite3_column_decltype(d->stmt, d->Column(column)));
+  return FromUtf8(sqlite3_column_decltype(d->stmt, d->Column(column)));
 }
 TSqlColumnKind SqliteStatement::ColumnKind(int column) const {
   // Asked for every value read; the declared types do not change once prepared.
@@ -358,10 +358,10 @@ TSqlColumnKind SqliteStatement::ColumnKind(int column) const {
   return d->kinds.at(static_cast<std::size_t>(column));
 }
 QString SqliteStatement::ColumnTableName(int column) const {
-  return Utf8(sqlite3_column_table_name(d->stmt, d->Column(column)));
+  return FromUtf8(sqlite3_column_table_name(d->stmt, d->Column(column)));
 }
 QString SqliteStatement::ColumnOriginName(int column) const {
-  return Utf8(sqlite3_column_origin_name(d->stmt, d->Column(column)));
+  return FromUtf8(sqlite3_column_origin_name(d->stmt, d->Column(column)));
 }
 
 int SqliteStatement::ColumnIndex(const QString& name) const {

@@ -25,7 +25,7 @@ void EraseValue(std::vector<T*>& list, T* value) {
   if (it != list.end()) list.erase(it);
 }
 
-const bool registered = [] {
+const bool component_registered = [] {
   // Name is not stored as a property: streaming writes it itself, ahead of the rest.
   RegisterClassInfo<TComponent, TPersistent>(QStringLiteral("TComponent"))
       .Property(QStringLiteral("Name"), &TComponent::Name, &TComponent::SetName)

@@ -4,7 +4,7 @@
 #include "platform/rtl/class_registry.h"
 
 namespace {
-const bool registered = [] {
+const bool object_registered = [] {
   RegisterClassInfo<TObject, void>(QStringLiteral("TObject"));
   return true;
 }();

@@ -5,7 +5,7 @@
 #include "platform/rtl/exceptions.h"
 
 namespace {
-const bool registered = [] {
+const bool persistent_registered = [] {
   RegisterClassInfo<TPersistent, TObject>(QStringLiteral("TPersistent"));
   return true;
 }();

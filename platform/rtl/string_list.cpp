@@ -14,7 +14,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool string_list_registered = [] {
   RegisterClassInfo<TStrings, TPersistent>(QStringLiteral("TStrings"));
   RegisterClassInfo<TStringList, TStrings>(QStringLiteral("TStringList"));
   return true;

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool IsBlank(QChar c) { return c.unicode() <= u' '; }
+bool IsBlankChar(QChar c) { return c.unicode() <= u' '; }
 
 QChar AsciiUpper(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; }
 QChar AsciiLower(QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; }
@@ -103,14 +103,14 @@ QString Trim(const QString& s) { return TrimLeft(TrimRight(s)); }
 
 QString TrimLeft(const QString& s) {
   qsizetype i = 0;
-  while (i < s.size() && IsBlank(s[i]))
+  while (i < s.size() && IsBlankChar(s[i]))
     ++i;
   return s.mid(i);
 }
 
 QString TrimRight(const QString& s) {
   qsizetype n = s.size();
-  while (n > 0 && IsBlank(s[n - 1]))
+  while (n > 0 && IsBlankChar(s[n - 1]))
     --n;
   return s.left(n);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool page_registered = [] {
   RegisterClassInfo<TbrPage, TbrObject>(QStringLiteral("TbrPage"));
   return true;
 }();

@@ -14,7 +14,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool band_view_registered = [] {
   RegisterClassInfo<TbrBandView, TbrView>(QStringLiteral("TbrBandView"));
   return true;
 }();

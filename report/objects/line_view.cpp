@@ -6,7 +6,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool line_view_registered = [] {
   RegisterClassInfo<TbrLineView, TbrView>(QStringLiteral("TbrLineView"));
   return true;
 }();

@@ -22,7 +22,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool memo_view_registered = [] {
   RegisterClassInfo<TbrMemoView, TbrView>(QStringLiteral("TbrMemoView"));
   return true;
 }();
@@ -439,7 +439,7 @@ constexpr FlagName kFlagNames[] = {
     {u"UNDERLINES", mfUnderlines}, {u"RTLREADING", mfRTLReading},
 };
 
-const FlagName* FindFlag(const QString& name) {
+const FlagName* FindMemoFlag(const QString& name) {
   for (const FlagName& flag : kFlagNames)
     if (name == QStringView(flag.name)) return &flag;
   return nullptr;
@@ -454,7 +454,7 @@ void TbrMemoView::WriteProperty(const QString& rawName, const Variant& value) {
   if (name == u"ALIGNMENT") Alignment = value.AsInteger();
   else if (name == u"LINESPACING") LineSpacing = value.AsInteger();
   else if (name == u"CHARSPACING") CharSpacing = value.AsInteger();
-  else if (const FlagName* flag = FindFlag(name))
+  else if (const FlagName* flag = FindMemoFlag(name))
     Flags = value.AsBoolean() ? (Flags | flag->bit) : (Flags & ~flag->bit);
 }
 
@@ -468,7 +468,7 @@ Variant TbrMemoView::ReadProperty(const QString& rawName) {
   if (name == u"LINESPACING") return Variant(LineSpacing);
   if (name == u"CHARSPACING") return Variant(CharSpacing);
   if (name == u"LINES.COUNT") return Variant(Memo->Count());
-  if (const FlagName* flag = FindFlag(name)) return Variant((Flags & flag->bit) != 0);
+  if (const FlagName* flag = FindMemoFlag(name)) return Variant((Flags & flag->bit) != 0);
   return Variant::Null();
 }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool picture_view_registered = [] {
   RegisterClassInfo<TbrPictureView, TbrView>(QStringLiteral("TbrPictureView"));
   return true;
 }();

@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool report_object_registered = [] {
   RegisterClassInfo<TbrObject, TObject>(QStringLiteral("TbrObject"));
   return true;
 }();

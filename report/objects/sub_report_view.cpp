@@ -7,7 +7,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool sub_report_view_registered = [] {
   RegisterClassInfo<TbrSubReportView, TbrView>(QStringLiteral("TbrSubReportView"));
   return true;
 }();

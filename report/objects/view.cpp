@@ -22,7 +22,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool view_registered = [] {
   RegisterClassInfo<TbrView, TbrObject>(QStringLiteral("TbrView"));
   return true;
 }();
@@ -30,7 +30,7 @@ const bool registered = [] {
 // Default display format: the locale's decimal separator with 2 decimals.
 std::int32_t DefaultFormatCode() { return FormatSettings().DecimalSeparator.unicode() + 0x200; }
 
-bool Building() { return RunState().PrintingMode != 0; }
+bool IsBuilding() { return RunState().PrintingMode != 0; }
 
 constexpr int MaxGeneratedNameNumber = 10000;
 
@@ -46,7 +46,7 @@ TbrView::~TbrView() {
   if (RunState().CurrentView == this) RunState().CurrentView = nullptr;
 }
 
-bool TbrView::Designing() const { return !Building(); }
+bool TbrView::Designing() const { return !IsBuilding(); }
 
 void TbrView::SetDesignerFont(TCanvas* canvas) {
   TFont* font = canvas->Font();
@@ -154,7 +154,7 @@ int TbrView::ScaledBottom() const {
 
 void TbrView::PrepareGeometry() {
   saved_ = {Left, Top, Width, Height, GapX, GapY, FrameWidth};
-  if (!Building()) {
+  if (!IsBuilding()) {
     HScale = VScale = 1.0;
     HOffset = VOffset = 0;
   }
@@ -193,12 +193,12 @@ void TbrView::RestoreGeometry() {
 
 void TbrView::DrawFill() {
   if (RunState().DrawingDisabled) return;
-  if (Building() && FillColor == clNone) return;
+  if (IsBuilding() && FillColor == clNone) return;
   const TColor colour = FillColor == clNone ? clWhite : FillColor;
   Canvas->Brush()->SetStyle(bsSolid);
   Canvas->Brush()->SetColor(colour);
   Canvas->SetBkMode(OPAQUE);
-  Canvas->FillRect(Building() ? TRect{Left, Top, ScaledRight(), ScaledBottom()} : DrawRect);
+  Canvas->FillRect(IsBuilding() ? TRect{Left, Top, ScaledRight(), ScaledBottom()} : DrawRect);
 }
 
 void TbrView::DrawFrameLine(int x1, int y1, int x2, int y2) {
@@ -236,7 +236,7 @@ void TbrView::DrawFrameLine(int x1, int y1, int x2, int y2) {
 
 void TbrView::DrawFrame() {
   if (RunState().DrawingDisabled) return;
-  if (Building() && (FrameTyp & 0xF) == 0) return;
+  if (IsBuilding() && (FrameTyp & 0xF) == 0) return;
   Canvas->Brush()->SetStyle(bsSolid);
   TPen* pen = Canvas->Pen();
   pen->SetStyle(psSolid);
@@ -331,7 +331,7 @@ void TbrView::ApplyBandAlign(TCanvas* canvas) {
       Left = l + (r - l - Width) / 2;
       break;
     case baWidth: {
-      if (Building()) {
+      if (IsBuilding()) {
         if (RunState().CurrentBand) break;
         Left = l;
         Width = r - l - 1;

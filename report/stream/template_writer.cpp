@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::uint8_t PageTag = 255;
-constexpr std::uint8_t DictionaryTag = 254;
+constexpr std::uint8_t PageTagByte = 255;
+constexpr std::uint8_t DictionaryTagByte = 254;
 // The stored name of the virtual printer, whatever its display name.
 const QString VirtualPrinterMark = QString(QChar(1));
 // The object framing keeps a page index of one byte.
@@ -34,7 +34,7 @@ void TbrReportTemplate::SaveToStream(TStream& stream) {
   const QString printer = ReportPrinter().PrinterName();
   WriteStreamString(stream, printer == LoadLocalizedString(brstr::VirtualPrinter) ? VirtualPrinterMark : printer);
   for (int p = 0; p < pages_.Count(); ++p) {
-    WriteStreamByte(stream, PageTag);
+    WriteStreamByte(stream, PageTagByte);
     pages_.GetPage(p)->SaveToStream(stream);
   }
   for (int p = 0; p < pages_.Count(); ++p) {
@@ -50,6 +50,6 @@ void TbrReportTemplate::SaveToStream(TStream& stream) {
       end.Patch();
     }
   }
-  WriteStreamByte(stream, DictionaryTag);
+  WriteStreamByte(stream, DictionaryTagByte);
   Dictionary.SaveToStream(stream);
 }

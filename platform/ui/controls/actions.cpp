@@ -16,7 +16,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool actions_registered = [] {
   RegisterClassInfo<TBasicAction, TComponent>(QStringLiteral("TBasicAction"));
   RegisterClassInfo<TContainedAction, TBasicAction>(QStringLiteral("TContainedAction"))
       .Property(QStringLiteral("Category"), &TContainedAction::Category, &TContainedAction::SetCategory)

@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool bevel_registered = [] {
   RegisterClassInfo<TBevel, TGraphicControl>(QStringLiteral("TBevel"))
       .Property(QStringLiteral("Shape"), BevelShapeType(), &TBevel::Shape, &TBevel::SetShape, bsBox)
       .Property(QStringLiteral("Style"), BevelStyleType(), &TBevel::Style, &TBevel::SetStyle, bsLowered);

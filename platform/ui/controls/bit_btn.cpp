@@ -16,7 +16,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool bit_btn_registered = [] {
   RegisterClassInfo<TBitBtn, TButton>(QStringLiteral("TBitBtn"))
       .Property(QStringLiteral("Glyph"), &TBitBtn::Glyph, &TBitBtn::SetGlyph)
       .Property(QStringLiteral("Kind"), BitBtnKindType(), &TBitBtn::Kind, &TBitBtn::SetKind, bkCustom)

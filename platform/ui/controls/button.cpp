@@ -13,7 +13,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool button_registered = [] {
   RegisterClassInfo<TButtonControl, TWinControl>(QStringLiteral("TButtonControl"));
   RegisterClassInfo<TButton, TButtonControl>(QStringLiteral("TButton"))
       .Property(QStringLiteral("Cancel"), &TButton::Cancel, &TButton::SetCancel, false)

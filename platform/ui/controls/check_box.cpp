@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool check_box_registered = [] {
   RegisterClassInfo<TCustomCheckBox, TButtonControl>(QStringLiteral("TCustomCheckBox"))
       .Property(QStringLiteral("Alignment"), AlignmentType(), &TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment, taRightJustify)
       .Property(QStringLiteral("AllowGrayed"), &TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed, false)

@@ -18,7 +18,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool combo_box_registered = [] {
   RegisterClassInfo<TCustomComboBox, TWinControl>(QStringLiteral("TCustomComboBox"))
       .Property(QStringLiteral("DropDownCount"), &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount, 8)
       .Property(QStringLiteral("DroppedDown"), &TCustomComboBox::DroppedDown, &TCustomComboBox::SetDroppedDown)

@@ -19,7 +19,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool date_time_picker_registered = [] {
   RegisterClassInfo<TDateTimePicker, TWinControl>(QStringLiteral("TDateTimePicker"))
       .Property(QStringLiteral("Checked"), &TDateTimePicker::Checked, &TDateTimePicker::SetChecked, true)
       .Property(QStringLiteral("DateFormat"), DateFormatType(), &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat, dfShort)

@@ -22,7 +22,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool edit_registered = [] {
   RegisterClassInfo<TCustomEdit, TWinControl>(QStringLiteral("TCustomEdit"))
       .Property(QStringLiteral("AutoSelect"), &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
       .Property(QStringLiteral("AutoSize"), &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize)

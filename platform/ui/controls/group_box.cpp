@@ -15,7 +15,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool group_box_registered = [] {
   RegisterClassInfo<TCustomGroupBox, TWinControl>(QStringLiteral("TCustomGroupBox"))
       .Property(QStringLiteral("Caption"), &TCustomGroupBox::Caption, &TCustomGroupBox::SetCaption);
   RegisterClassInfo<TGroupBox, TCustomGroupBox>(QStringLiteral("TGroupBox"));

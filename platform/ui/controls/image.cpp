@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool image_registered = [] {
   RegisterClassInfo<TImage, TGraphicControl>(QStringLiteral("TImage"))
       .Property(QStringLiteral("AutoSize"), &TImage::AutoSize, &TImage::SetAutoSize, false)
       .Property(QStringLiteral("Center"), &TImage::Center, &TImage::SetCenter, false)

@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool label_registered = [] {
   RegisterClassInfo<TCustomLabel, TGraphicControl>(QStringLiteral("TCustomLabel"))
       .Property(QStringLiteral("Alignment"), AlignmentType(), &TCustomLabel::Alignment, &TCustomLabel::SetAlignment, taLeftJustify)
       .Property(QStringLiteral("AutoSize"), &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize)

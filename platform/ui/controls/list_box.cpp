@@ -15,7 +15,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool list_box_registered = [] {
   RegisterClassInfo<TCustomListBox, TWinControl>(QStringLiteral("TCustomListBox"))
       .Property(QStringLiteral("BorderStyle"), BorderStyleType(), &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle, bsSingle)
       .Property(QStringLiteral("ItemHeight"), &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight, 16)

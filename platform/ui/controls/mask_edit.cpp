@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool mask_edit_registered = [] {
   RegisterClassInfo<TCustomMaskEdit, TCustomEdit>(QStringLiteral("TCustomMaskEdit"))
       .Property(QStringLiteral("EditMask"), &TCustomMaskEdit::EditMask, &TCustomMaskEdit::SetEditMask)
       .Property(QStringLiteral("EditText"), &TCustomMaskEdit::EditText, &TCustomMaskEdit::SetEditText);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool memo_registered = [] {
   RegisterClassInfo<TCustomMemo, TCustomEdit>(QStringLiteral("TCustomMemo"))
       .Property(QStringLiteral("Alignment"), AlignmentType(), &TCustomMemo::Alignment, &TCustomMemo::SetAlignment, taLeftJustify)
       .Property(QStringLiteral("Lines"), &TCustomMemo::Lines, &TCustomMemo::SetLines)

@@ -22,7 +22,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool menus_registered = [] {
   RegisterClassInfo<TMenuItem, TComponent>(QStringLiteral("TMenuItem"))
       .Property(QStringLiteral("AutoCheck"), &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck, false)
       .Property(QStringLiteral("Caption"), &TMenuItem::Caption, &TMenuItem::SetCaption)

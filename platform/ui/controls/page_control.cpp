@@ -16,7 +16,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool page_control_registered = [] {
   RegisterClassInfo<TTabSheet, TWinControl>(QStringLiteral("TTabSheet"))
       .Property(QStringLiteral("Caption"), &TTabSheet::Caption, &TTabSheet::SetCaption)
       .Property(QStringLiteral("ImageIndex"), &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex, -1)

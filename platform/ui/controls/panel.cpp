@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool panel_registered = [] {
   RegisterClassInfo<TCustomPanel, TCustomControl>(QStringLiteral("TCustomPanel"))
       .Property(QStringLiteral("Alignment"), AlignmentType(), &TCustomPanel::Alignment, &TCustomPanel::SetAlignment, taCenter)
       .Property(QStringLiteral("BevelInner"), BevelCutType(), &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner, bvNone)

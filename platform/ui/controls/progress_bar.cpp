@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool progress_bar_registered = [] {
   RegisterClassInfo<TProgressBar, TWinControl>(QStringLiteral("TProgressBar"))
       .Property(QStringLiteral("Max"), &TProgressBar::Max, &TProgressBar::SetMax, 100)
       .Property(QStringLiteral("Min"), &TProgressBar::Min, &TProgressBar::SetMin, 0)

@@ -15,7 +15,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool scroll_box_registered = [] {
   RegisterClassInfo<TScrollingWinControl, TWinControl>(QStringLiteral("TScrollingWinControl"))
       .Property(QStringLiteral("AutoScroll"), &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll, true);
   RegisterClassInfo<TScrollBox, TScrollingWinControl>(QStringLiteral("TScrollBox"))

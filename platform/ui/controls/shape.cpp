@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool shape_registered = [] {
   RegisterClassInfo<TShape, TGraphicControl>(QStringLiteral("TShape"))
       .Property(QStringLiteral("Brush"), &TShape::Brush, &TShape::SetBrush)
       .Property(QStringLiteral("Pen"), &TShape::Pen, &TShape::SetPen)

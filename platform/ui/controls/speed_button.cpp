@@ -14,7 +14,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool speed_button_registered = [] {
   RegisterClassInfo<TSpeedButton, TGraphicControl>(QStringLiteral("TSpeedButton"))
       .Property(QStringLiteral("AllowAllUp"), &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp, false)
       .Property(QStringLiteral("Caption"), &TSpeedButton::Caption, &TSpeedButton::SetCaption)

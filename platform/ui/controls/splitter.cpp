@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool splitter_registered = [] {
   RegisterClassInfo<TSplitter, TGraphicControl>(QStringLiteral("TSplitter"))
       .Property(QStringLiteral("Beveled"), &TSplitter::Beveled, &TSplitter::SetBeveled, false)
       .Property(QStringLiteral("MinSize"), &TSplitter::MinSize, &TSplitter::SetMinSize, 30);

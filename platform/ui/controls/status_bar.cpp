@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool status_bar_registered = [] {
   RegisterClassInfo<TStatusBar, TCustomControl>(QStringLiteral("TStatusBar"))
       .Property(QStringLiteral("SimplePanel"), &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel, false)
       .Property(QStringLiteral("SimpleText"), &TStatusBar::SimpleText, &TStatusBar::SetSimpleText)

@@ -15,7 +15,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool tool_bar_registered = [] {
   RegisterClassInfo<TToolButton, TGraphicControl>(QStringLiteral("TToolButton"))
       .Property(QStringLiteral("AllowAllUp"), &TToolButton::AllowAllUp, &TToolButton::SetAllowAllUp, false)
       .Property(QStringLiteral("Caption"), &TToolButton::Caption, &TToolButton::SetCaption)

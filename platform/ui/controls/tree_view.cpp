@@ -18,7 +18,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool tree_view_registered = [] {
   RegisterClassInfo<TCustomTreeView, TWinControl>(QStringLiteral("TCustomTreeView"))
       .Property(QStringLiteral("AutoExpand"), &TCustomTreeView::AutoExpand, &TCustomTreeView::SetAutoExpand, false)
       .Property(QStringLiteral("HideSelection"), &TCustomTreeView::HideSelection, &TCustomTreeView::SetHideSelection, true)

@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool up_down_registered = [] {
   RegisterClassInfo<TUpDown, TCustomControl>(QStringLiteral("TUpDown"))
       .Property(QStringLiteral("Associate"), &TUpDown::Associate, &TUpDown::SetAssociate)
       .Property(QStringLiteral("Increment"), &TUpDown::Increment, &TUpDown::SetIncrement, 1)

@@ -18,7 +18,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool control_registered = [] {
   RegisterClassInfo<TControl, TComponent>(QStringLiteral("TControl"))
       .Property(QStringLiteral("Left"), &TControl::Left, &TControl::SetLeft)
       .Property(QStringLiteral("Top"), &TControl::Top, &TControl::SetTop)

@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool custom_control_registered = [] {
   RegisterClassInfo<TCustomControl, TWinControl>(QStringLiteral("TCustomControl"));
   return true;
 }();

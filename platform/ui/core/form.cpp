@@ -32,7 +32,7 @@ void MarkKeyboardFocus(TCustomForm* form) {
   if (form->HandleAllocated()) form->Handle()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-const bool registered = [] {
+const bool form_registered = [] {
   RegisterClassInfo<TCustomForm, TWinControl>(QStringLiteral("TCustomForm"));
   RegisterClassInfo<TForm, TCustomForm>(QStringLiteral("TForm"))
       .Property(QStringLiteral("BorderIcons"), BorderIconsType(), &TCustomForm::BorderIcons,

@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool graphic_control_registered = [] {
   RegisterClassInfo<TGraphicControl, TControl>(QStringLiteral("TGraphicControl"));
   return true;
 }();

@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool hint_window_registered = [] {
   RegisterClassInfo<THintWindow, TCustomControl>(QStringLiteral("THintWindow"));
   return true;
 }();

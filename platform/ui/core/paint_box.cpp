@@ -6,7 +6,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool paint_box_registered = [] {
   RegisterClassInfo<TPaintBox, TGraphicControl>(QStringLiteral("TPaintBox"))
       .Property(QStringLiteral("Align"), AlignType(), &TControl::Align, &TControl::SetAlign, alNone)
       .Property(QStringLiteral("Anchors"), AnchorsType(), &TControl::Anchors, &TControl::SetAnchors,

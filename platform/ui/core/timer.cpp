@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool timer_registered = [] {
   RegisterClassInfo<TTimer, TComponent>(QStringLiteral("TTimer"))
       .Property(QStringLiteral("Enabled"), &TTimer::Enabled, &TTimer::SetEnabled, true)
       .Property(QStringLiteral("Interval"), &TTimer::Interval, &TTimer::SetInterval, 1000);

@@ -19,7 +19,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool win_control_registered = [] {
   RegisterClassInfo<TWinControl, TControl>(QStringLiteral("TWinControl"));
   return true;
 }();

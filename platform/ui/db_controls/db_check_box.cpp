@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool db_check_box_registered = [] {
   RegisterDataAwareClass<TDBCheckBox, TCustomCheckBox>(QStringLiteral("TDBCheckBox"))
       .Property(QStringLiteral("ReadOnly"), &TDBCheckBox::ReadOnly, &TDBCheckBox::SetReadOnly, false)
       .Property(QStringLiteral("ValueChecked"), &TDBCheckBox::ValueChecked, &TDBCheckBox::SetValueChecked)

@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool db_combo_box_registered = [] {
   RegisterDataAwareClass<TDBComboBox, TCustomComboBox>(QStringLiteral("TDBComboBox"))
       .Property(QStringLiteral("ReadOnly"), &TDBComboBox::ReadOnly, &TDBComboBox::SetReadOnly, false);
   return true;

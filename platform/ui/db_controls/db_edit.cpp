@@ -6,7 +6,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool db_edit_registered = [] {
   RegisterDataAwareClass<TDBEdit, TCustomEdit>(QStringLiteral("TDBEdit"))
       .Property(QStringLiteral("ReadOnly"), &TDBEdit::ReadOnly, &TDBEdit::SetReadOnly, false);
   return true;

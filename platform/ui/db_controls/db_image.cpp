@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool db_image_registered = [] {
   RegisterDataAwareClass<TDBImage, TImage>(QStringLiteral("TDBImage"))
       .Property(QStringLiteral("ReadOnly"), &TDBImage::ReadOnly, &TDBImage::SetReadOnly, false)
       .Redefault(QStringLiteral("Center"), true);

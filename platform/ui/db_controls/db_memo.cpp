@@ -6,7 +6,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool db_memo_registered = [] {
   RegisterDataAwareClass<TDBMemo, TCustomMemo>(QStringLiteral("TDBMemo"))
       .Property(QStringLiteral("ReadOnly"), &TDBMemo::ReadOnly, &TDBMemo::SetReadOnly, false);
   return true;

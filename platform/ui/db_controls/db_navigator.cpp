@@ -24,7 +24,7 @@ const TTypeInfo* NavButtonSetType() {
   return type;
 }
 
-const bool registered = [] {
+const bool db_navigator_registered = [] {
   RegisterClassInfo<TDBNavigator, TCustomPanel>(QStringLiteral("TDBNavigator"))
       .Property(QStringLiteral("ConfirmDelete"), &TDBNavigator::ConfirmDelete, &TDBNavigator::SetConfirmDelete, true)
       .Property(QStringLiteral("DataSource"), &TDBNavigator::DataSource, &TDBNavigator::SetDataSource)

@@ -6,7 +6,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool db_radio_group_registered = [] {
   RegisterDataAwareClass<TDBRadioGroup, TCustomRadioGroup>(QStringLiteral("TDBRadioGroup"))
       .Property(QStringLiteral("ReadOnly"), &TDBRadioGroup::ReadOnly, &TDBRadioGroup::SetReadOnly, false)
       .Property(QStringLiteral("Values"), &TDBRadioGroup::Values, &TDBRadioGroup::SetValues);

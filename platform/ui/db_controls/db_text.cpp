@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool db_text_registered = [] {
   RegisterDataAwareClass<TDBText, TCustomLabel>(QStringLiteral("TDBText"))
       .Redefault(QStringLiteral("ShowAccelChar"), false);
   return true;

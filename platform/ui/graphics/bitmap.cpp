@@ -96,7 +96,7 @@ bool BmpPixelRowsPresent(const QByteArray& bytes) {
   return LittleEndian(bytes, 10, 4) + rowBytes * height <= bytes.size();
 }
 
-const bool registered = [] {
+const bool bitmap_registered = [] {
   RegisterClassInfo<TBitmap, TGraphic>(QStringLiteral("TBitmap"));
   return true;
 }();

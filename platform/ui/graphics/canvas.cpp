@@ -166,7 +166,7 @@ void CombinePixels(QImage& image, QRgb colour, Op op) {
   }
 }
 
-const bool registered = [] {
+const bool canvas_registered = [] {
   RegisterClassInfo<TCanvas, TPersistent>(QStringLiteral("TCanvas"))
       .Property(QStringLiteral("Brush"), &TCanvas::Brush, &TCanvas::SetBrush)
       .Property(QStringLiteral("CopyMode"), &TCanvas::CopyMode, &TCanvas::SetCopyMode, cmSrcCopy)

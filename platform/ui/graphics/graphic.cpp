@@ -10,7 +10,7 @@
 namespace {
 
 // Width and Height are not published: scripts add them themselves.
-const bool registered = [] {
+const bool graphic_registered = [] {
   RegisterClassInfo<TGraphic, TPersistent>(QStringLiteral("TGraphic"));
   return true;
 }();

@@ -89,7 +89,7 @@ int EmForCellHeight(const QFont& font, const FontAlias* alias, int cellHeight) {
   return std::max(1, static_cast<int>(std::lround(cellHeight / it.value())));
 }
 
-const bool registered = [] {
+const bool graphics_objects_registered = [] {
   const QStringList styles{QStringLiteral("fsBold"), QStringLiteral("fsItalic"),
                            QStringLiteral("fsUnderline"), QStringLiteral("fsStrikeOut")};
   const TTypeInfo* styleSet = RegisterSetType(

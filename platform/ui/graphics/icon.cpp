@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool icon_registered = [] {
   RegisterClassInfo<TIcon, TGraphic>(QStringLiteral("TIcon"));
   return true;
 }();

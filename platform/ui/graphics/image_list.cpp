@@ -37,7 +37,7 @@ QImage WithTransparency(const QImage& piece, Predicate transparent) {
   return result;
 }
 
-const bool registered = [] {
+const bool image_list_registered = [] {
   RegisterClassInfo<TImageList, TComponent>(QStringLiteral("TImageList"))
       .Property(QStringLiteral("Height"), &TImageList::Height, &TImageList::SetHeight, 16)
       .Property(QStringLiteral("Width"), &TImageList::Width, &TImageList::SetWidth, 16);

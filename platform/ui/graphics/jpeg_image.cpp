@@ -16,7 +16,7 @@ namespace {
 
 int ScaleDenominator(TJPEGScale scale) { return 1 << static_cast<int>(scale); }
 
-const bool registered = [] {
+const bool jpeg_image_registered = [] {
   RegisterClassInfo<TJPEGImage, TGraphic>(QStringLiteral("TJPEGImage"));
   return true;
 }();

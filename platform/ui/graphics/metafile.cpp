@@ -22,7 +22,7 @@ TRect Scaled(const TRect& r, double sx, double sy, int dx, int dy) {
           dx + static_cast<int>(r.Right * sx), dy + static_cast<int>(r.Bottom * sy)};
 }
 
-const bool registered = [] {
+const bool metafile_registered = [] {
   RegisterClassInfo<TMetafile, TGraphic>(QStringLiteral("TMetafile"));
   RegisterClassInfo<TMetafileCanvas, TCanvas>(QStringLiteral("TMetafileCanvas"));
   return true;

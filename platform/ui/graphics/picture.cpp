@@ -43,7 +43,7 @@ std::vector<FileFormat>::iterator FindFormat(const QString& extension) {
   });
 }
 
-const bool registered = [] {
+const bool picture_registered = [] {
   RegisterClassInfo<TPicture, TPersistent>(QStringLiteral("TPicture"));
   return true;
 }();

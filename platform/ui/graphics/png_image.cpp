@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool png_image_registered = [] {
   RegisterClassInfo<TPngImage, TGraphic>(QStringLiteral("TPngImage"));
   return true;
 }();

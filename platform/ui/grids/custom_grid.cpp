@@ -878,7 +878,7 @@ int TCustomGrid::SizingOfs() const { return g_->sizingOfs; }
 
 namespace {
 
-const bool registered = [] {
+const bool custom_grid_registered = [] {
   RegisterClassInfo<TCustomGrid, TCustomControl>(QStringLiteral("TCustomGrid"));
   return true;
 }();

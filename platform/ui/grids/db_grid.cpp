@@ -471,7 +471,7 @@ TDBGrid::TDBGrid(TComponent* owner) : TCustomDBGrid(owner) {}
 
 namespace {
 
-const bool registered = [] {
+const bool db_grid_registered = [] {
   RegisterClassInfo<TCustomDBGrid, TCustomGrid>(QStringLiteral("TCustomDBGrid"));
   RegisterClassInfo<TDBGrid, TCustomDBGrid>(QStringLiteral("TDBGrid"))
       .Property(QStringLiteral("BorderStyle"), FormBorderStyleType(), &TDBGrid::BorderStyle,

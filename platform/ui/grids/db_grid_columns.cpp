@@ -409,7 +409,7 @@ void TDBGridColumns::Assign(TPersistent* source) {
 
 namespace {
 
-const bool registered = [] {
+const bool db_grid_columns_registered = [] {
   RegisterClassInfo<TColumnTitle, TPersistent>(QStringLiteral("TColumnTitle"))
       .Property(QStringLiteral("Alignment"), AlignmentType(), &TColumnTitle::Alignment, &TColumnTitle::SetAlignment)
       .Property(QStringLiteral("Caption"), &TColumnTitle::Caption, &TColumnTitle::SetCaption)

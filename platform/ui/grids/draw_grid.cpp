@@ -48,7 +48,7 @@ void TDrawGrid::TopLeftChanged() {
 
 namespace {
 
-const bool registered = [] {
+const bool draw_grid_registered = [] {
   RegisterClassInfo<TDrawGrid, TCustomGrid>(QStringLiteral("TDrawGrid"))
       .Property(QStringLiteral("BorderStyle"), FormBorderStyleType(), &TDrawGrid::BorderStyle,
                 &TDrawGrid::SetBorderStyle, bsSingle)

@@ -171,7 +171,7 @@ void TStringGrid::SetEditText(int ACol, int ARow, const QString& value) {
 
 namespace {
 
-const bool registered = [] {
+const bool string_grid_registered = [] {
   RegisterClassInfo<TStringGrid, TDrawGrid>(QStringLiteral("TStringGrid"));
   return true;
 }();

@@ -66,7 +66,7 @@ bool TColorDialogForm::CanAccept() {
 
 namespace {
 
-const bool registered = [] {
+const bool color_dialog_registered = [] {
   const TTypeInfo* optionType = RegisterEnumType(
       QStringLiteral("TColorDialogOption"),
       {QStringLiteral("cdFullOpen"), QStringLiteral("cdPreventFullOpen"), QStringLiteral("cdShowHelp"),

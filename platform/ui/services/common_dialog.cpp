@@ -98,7 +98,7 @@ QDialogButtonBox* CreateOkCancelButtons(QDialog* body) {
 
 namespace {
 
-const bool registered = [] {
+const bool common_dialog_registered = [] {
   RegisterClassInfo<TCommonDialog, TComponent>(QStringLiteral("TCommonDialog"))
       .Property(QStringLiteral("HelpContext"), &TCommonDialog::HelpContext, &TCommonDialog::SetHelpContext, 0);
   return true;

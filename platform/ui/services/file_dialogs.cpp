@@ -258,7 +258,7 @@ bool SelectDirectory(const QString& caption, const QString& root, QString& direc
 
 namespace {
 
-const bool registered = [] {
+const bool file_dialogs_registered = [] {
   const TTypeInfo* optionType = RegisterEnumType(
       QStringLiteral("TOpenOption"),
       {QStringLiteral("ofReadOnly"), QStringLiteral("ofOverwritePrompt"), QStringLiteral("ofHideReadOnly"),

@@ -211,7 +211,7 @@ void TFindDialogForm::Report(TFindOption action) {
 
 namespace {
 
-const bool registered = [] {
+const bool find_dialogs_registered = [] {
   const TTypeInfo* optionType = RegisterEnumType(
       QStringLiteral("TFindOption"),
       {QStringLiteral("frDown"), QStringLiteral("frFindNext"), QStringLiteral("frHideMatchCase"),

@@ -141,7 +141,7 @@ bool TFontDialogForm::CanAccept() {
 
 namespace {
 
-const bool registered = [] {
+const bool font_dialog_registered = [] {
   const TTypeInfo* optionType = RegisterEnumType(
       QStringLiteral("TFontDialogOption"),
       {QStringLiteral("fdAnsiOnly"), QStringLiteral("fdTrueTypeOnly"), QStringLiteral("fdEffects"),

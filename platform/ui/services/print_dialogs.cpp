@@ -242,7 +242,7 @@ bool TPrinterSetupForm::CanAccept() {
 
 namespace {
 
-const bool registered = [] {
+const bool print_dialogs_registered = [] {
   const TTypeInfo* optionType = RegisterEnumType(
       QStringLiteral("TPrintDialogOption"),
       {QStringLiteral("poPrintToFile"), QStringLiteral("poPageNums"), QStringLiteral("poSelection"),

@@ -18,9 +18,9 @@ namespace {
 
 using TRows = std::vector<std::vector<Variant>>;
 
-Variant T(const char* text) { return Variant(QString::fromUtf8(text)); }
+Variant Text(const char* text) { return Variant(QString::fromUtf8(text)); }
 
-const std::vector<Variant> kStaffTitles = {T("工号"), T("名字"), T("出生日期"), T("电话"), T("备注")};
+const std::vector<Variant> kStaffTitles = {Text("工号"), Text("名字"), Text("出生日期"), Text("电话"), Text("备注")};
 
 class SheetImport : public AppFixture {
 protected:
@@ -28,14 +28,14 @@ protected:
     TRows all = {kStaffTitles};
     all.insert(all.end(), rows.begin(), rows.end());
     const QString path = TempPath(QStringLiteral("员工.xls"));
-    EXPECT_TRUE(WriteXlsFile(path, {{QStringLiteral("说明"), {{T("x")}}}, {QStringLiteral("员工记录"), all}}));
+    EXPECT_TRUE(WriteXlsFile(path, {{QStringLiteral("说明"), {{Text("x")}}}, {QStringLiteral("员工记录"), all}}));
     return path;
   }
   // Maps sheet titles to catalogue labels as the mapping grid would.
   void Map(const std::vector<std::pair<const char*, const char*>>& pairs) {
     for (const auto& [title, label] : pairs)
       data->gdzccon->Execute(QStringLiteral("update xlsimport set gdzc_zd=:plabel where excel_zd=:ptitle"),
-                             {{QStringLiteral("plabel"), T(label)}, {QStringLiteral("ptitle"), T(title)}});
+                             {{QStringLiteral("plabel"), Text(label)}, {QStringLiteral("ptitle"), Text(title)}});
   }
   // Chooses the sheet, maps the staff columns and stages.
   std::optional<TImportAnswer> StageStaff(TSheetImport& import, const QString& path) {
@@ -55,10 +55,10 @@ protected:
 
 TEST_F(SheetImport, StaffFromAnXlsSheetGoIntoTheChosenDepartment) {
   TSheetImport import(TImportKind::Staff);
-  const QString path = StaffXls({{T("001"), T("O'Brien \"张\"; drop table zd_zg;--"), Variant::FromDate(EncodeDate(1990, 3, 7)),
-                                  Variant(13800138000.0), T("不导入")},
+  const QString path = StaffXls({{Text("001"), Text("O'Brien \"张\"; drop table zd_zg;--"), Variant::FromDate(EncodeDate(1990, 3, 7)),
+                                  Variant(13800138000.0), Text("不导入")},
                                  {},  // a blank row
-                                 {T("002"), T("李四"), T("1985-12-01"), Variant(), Variant()}});
+                                 {Text("002"), Text("李四"), Text("1985-12-01"), Variant(), Variant()}});
   QStringList sheets;
   ASSERT_EQ(import.ListSheets(path, sheets), std::nullopt);
   EXPECT_EQ(sheets, (QStringList{QStringLiteral("说明"), QStringLiteral("员工记录")}));
@@ -85,10 +85,10 @@ TEST_F(SheetImport, ABadStaffRowImportsNothingAndNamesItsRowAndColumn) {
     const char* where;
   };
   const TCase cases[] = {
-      {{{T("001"), T("张三")}, {T("002"), Variant()}}, "第3行“名字”：不能为空"},
-      {{{T("001"), T("张三")}, {Variant(), T("李四")}}, "第3行“工号”：不能为空"},
-      {{{T("001"), T("张三")}, {T("009"), T("李四")}}, "第3行“工号”：与已有记录重复"},
-      {{{T("001"), T("张三")}, {T("002"), T("李四")}, {T("001"), T("王五")}}, "第4行“工号”：与已有记录重复"},
+      {{{Text("001"), Text("张三")}, {Text("002"), Variant()}}, "第3行“名字”：不能为空"},
+      {{{Text("001"), Text("张三")}, {Variant(), Text("李四")}}, "第3行“工号”：不能为空"},
+      {{{Text("001"), Text("张三")}, {Text("009"), Text("李四")}}, "第3行“工号”：与已有记录重复"},
+      {{{Text("001"), Text("张三")}, {Text("002"), Text("李四")}, {Text("001"), Text("王五")}}, "第4行“工号”：与已有记录重复"},
   };
   for (const TCase& c : cases) {
     TSheetImport import(TImportKind::Staff);
@@ -103,7 +103,7 @@ TEST_F(SheetImport, ABadStaffRowImportsNothingAndNamesItsRowAndColumn) {
 
 TEST_F(SheetImport, OnlyTheSelectedRowsAreImported) {
   TSheetImport import(TImportKind::Staff);
-  ASSERT_EQ(StageStaff(import, StaffXls({{T("001"), T("张三")}, {T("002"), T("李四")}, {T("003"), T("王五")}})),
+  ASSERT_EQ(StageStaff(import, StaffXls({{Text("001"), Text("张三")}, {Text("002"), Text("李四")}, {Text("003"), Text("王五")}})),
             std::nullopt);
   ASSERT_EQ(import.Save({4, 2}, department).message, TMasterDataMessage::ImportSaved);  // sheet rows 4 and 2
   EXPECT_EQ(StaffNames(), QStringLiteral("王五,张三"));
@@ -114,7 +114,7 @@ TEST_F(SheetImport, GoodsFromAnXlsxSheetAndANumberThatDoesNotRead) {
   const QString path = TempPath(QStringLiteral("货品.xlsx"));
   auto write = [&](const Variant& price) {
     WriteXlsx(path, {{QStringLiteral("类别")}, {QStringLiteral("名称")}, {QStringLiteral("单价")}, {QStringLiteral("库存")}},
-              {{T("纸品"), T("A4纸"), Variant(25.5), Variant(3.0)}, {Variant(), T("铅笔 \"HB\""), price, Variant()}});
+              {{Text("纸品"), Text("A4纸"), Variant(25.5), Variant(3.0)}, {Variant(), Text("铅笔 \"HB\""), price, Variant()}});
   };
   auto stage = [&](TSheetImport& import) {
     EXPECT_EQ(import.ChooseSheet(path, QStringLiteral("Sheet1")), std::nullopt);
@@ -122,7 +122,7 @@ TEST_F(SheetImport, GoodsFromAnXlsxSheetAndANumberThatDoesNotRead) {
     return import.Stage();
   };
 
-  write(T("12元"));
+  write(Text("12元"));
   TSheetImport bad(TImportKind::Goods);
   const std::optional<TImportAnswer> refused = stage(bad);
   ASSERT_TRUE(refused);
@@ -130,7 +130,7 @@ TEST_F(SheetImport, GoodsFromAnXlsxSheetAndANumberThatDoesNotRead) {
                                             "第3行“单价”：不是数字"));
   EXPECT_EQ(RowCount(QStringLiteral("select * from xlshpzl")), 0);
 
-  write(T(" 1.25 "));
+  write(Text(" 1.25 "));
   TSheetImport good(TImportKind::Goods);
   ASSERT_EQ(stage(good), std::nullopt);
   EXPECT_EQ(good.Save({}, {}).message, TMasterDataMessage::ImportCategoryMissing);
@@ -153,7 +153,7 @@ TEST_F(SheetImport, FilesSheetsAndMappingsThatCannotBeImported) {
   EXPECT_EQ(import.ListSheets(text, sheets)->message, TMasterDataMessage::ImportFileUnreadable);
   EXPECT_EQ(import.ChooseSheet(QStringLiteral("  "), QStringLiteral("员工记录"))->message, TMasterDataMessage::ImportFileMissing);
 
-  const QString path = StaffXls({{T("001"), T("张三")}});
+  const QString path = StaffXls({{Text("001"), Text("张三")}});
   EXPECT_EQ(import.ChooseSheet(path, QString())->message, TMasterDataMessage::StaffSheetMissing);
   EXPECT_EQ(import.ChooseSheet(path, QStringLiteral("无此表"))->message, TMasterDataMessage::ImportFileUnreadable);
   ASSERT_EQ(import.ChooseSheet(path, QStringLiteral("员工记录")), std::nullopt);

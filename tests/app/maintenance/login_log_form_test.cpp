@@ -19,18 +19,18 @@
 
 namespace {
 
-const TDateTime kToday = EncodeDate(2026, 5, 18);
-const TDateTime kOpened = kToday + EncodeTime(10, 30, 0, 0);
+const TDateTime kLogDay = EncodeDate(2026, 5, 18);
+const TDateTime kOpened = kLogDay + EncodeTime(10, 30, 0, 0);
 
 class LoginLogForm : public AppFixture {
 protected:
   LoginLogForm() {
     const std::pair<QString, TDateTime> logins[] = {
-        {QStringLiteral("张三"), kToday - 1 + EncodeTime(9, 0, 0, 0)},
-        {QStringLiteral("张三"), kToday + EncodeTime(8, 0, 0, 0)},
-        {QStringLiteral("O'Neil"), kToday + EncodeTime(9, 15, 0, 0)},
-        {QStringLiteral("admin"), kToday + EncodeTime(10, 0, 0, 0)},
-        {QStringLiteral("张三"), kToday + EncodeTime(11, 0, 0, 0)},  // after the dialog opened
+        {QStringLiteral("张三"), kLogDay - 1 + EncodeTime(9, 0, 0, 0)},
+        {QStringLiteral("张三"), kLogDay + EncodeTime(8, 0, 0, 0)},
+        {QStringLiteral("O'Neil"), kLogDay + EncodeTime(9, 15, 0, 0)},
+        {QStringLiteral("admin"), kLogDay + EncodeTime(10, 0, 0, 0)},
+        {QStringLiteral("张三"), kLogDay + EncodeTime(11, 0, 0, 0)},  // after the dialog opened
     };
     for (const auto& [user, time] : logins)
       data->gdzccon->Execute(QStringLiteral("insert into sys_log(yh_name,yh_dlsj) values(:u,:t)"),
@@ -61,16 +61,16 @@ TEST_F(LoginLogForm, FindsByUserAndLoginTime) {
   };
   const TCase cases[] = {
       {QString(),
-       kToday,
-       kToday,
+       kLogDay,
+       kLogDay,
        {QStringLiteral("张三 08:00"), QStringLiteral("O'Neil 09:15"), QStringLiteral("admin 10:00")}},
-      {QStringLiteral(" 张三 "), kToday, kToday, {QStringLiteral("张三 08:00")}},
+      {QStringLiteral(" 张三 "), kLogDay, kLogDay, {QStringLiteral("张三 08:00")}},
       {QStringLiteral("张三"),
-       kToday - 1,
-       kToday + 1,
+       kLogDay - 1,
+       kLogDay + 1,
        {QStringLiteral("张三 09:00"), QStringLiteral("张三 08:00"), QStringLiteral("张三 11:00")}},
-      {QStringLiteral("O'Neil"), kToday, kToday, {QStringLiteral("O'Neil 09:15")}},
-      {QString(), kToday + 1, kToday, {}},  // a start after the end
+      {QStringLiteral("O'Neil"), kLogDay, kLogDay, {QStringLiteral("O'Neil 09:15")}},
+      {QString(), kLogDay + 1, kLogDay, {}},  // a start after the end
   };
   for (const TCase& c : cases) {
     form.yhname->SetText(c.user);
@@ -82,7 +82,7 @@ TEST_F(LoginLogForm, FindsByUserAndLoginTime) {
 }
 
 TEST_F(LoginLogForm, ClearingKeepsTheCurrentLogin) {
-  SetClock([] { return kToday + EncodeTime(9, 40, 12, 0); });
+  SetClock([] { return kLogDay + EncodeTime(9, 40, 12, 0); });
   CurrentSession.yhname = QStringLiteral("admin");
   CurrentSession.dlsj = Tdm::NowAsText();
   dm->WriteLoginLog(CurrentSession.yhname, CurrentSession.dlsj, llLogin);
@@ -97,8 +97,8 @@ TEST_F(LoginLogForm, ClearingKeepsTheCurrentLogin) {
   sink.Answers = {mrOk};
   form.btnclear->Click();
   EXPECT_FALSE(dm->cxtmp->Active()) << "the grid is emptied";
-  form.DateTimePicker1->SetDate(kToday - 1);
-  form.DateTimePicker2->SetDate(kToday + 1);
+  form.DateTimePicker1->SetDate(kLogDay - 1);
+  form.DateTimePicker2->SetDate(kLogDay + 1);
   form.btnfind->Click();
   EXPECT_EQ(Shown(), QStringList({QStringLiteral("张三 11:00"), QStringLiteral("admin 09:40")}));
 

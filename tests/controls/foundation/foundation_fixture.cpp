@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool foundation_fixture_registered = [] {
   const TTypeInfo* options = RegisterSetType(
       QStringLiteral("TdcOnFilterOptions"),
       RegisterEnumType(QStringLiteral("TdcOnFilterOption"),

@@ -24,7 +24,7 @@ public:
   TdcInvalidValueEvent OnInvalidValue;
 };
 
-const bool registered = [] {
+const bool grid_published_test_registered = [] {
   RegisterClassInfo<TCheckedQuery, TADOQuery>(QStringLiteral("TCheckedQuery"));
   PublishEvent(ClassInfoOf<TCheckedQuery>(), QStringLiteral("OnInvalidValue"), &TCheckedQuery::OnInvalidValue);
   return true;

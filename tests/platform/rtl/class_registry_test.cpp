@@ -86,7 +86,7 @@ const TTypeInfo* AlignType() {
 }
 
 // The descendant registers first: ancestors are resolved when first asked for.
-const bool registered = [] {
+const bool class_registry_test_registered = [] {
   RegisterClassInfo<TTestFancyBox, TTestBox>("TTestFancyBox")
       .Property("Motto", Field<TTestFancyBox, &TTestFancyBox::motto>(),
                 FieldSetter<TTestFancyBox, &TTestFancyBox::motto>())

@@ -29,7 +29,7 @@ QStringList Items(const TStrings& list) {
 }
 
 template <class E>
-QString MessageOf(const std::function<void()>& action) {
+QString SettingsMessageOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const E& e) {
@@ -135,11 +135,11 @@ TEST_F(SettingsTest, MissingAndMistypedValues) {
   // A missing string or binary value reads as empty.
   EXPECT_EQ(reg.ReadString("missing"), QString());
   EXPECT_EQ(reg.ReadBinaryData("missing"), QByteArray());
-  EXPECT_EQ(MessageOf<ERegistryException>([&] { reg.ReadInteger("missing"); }),
+  EXPECT_EQ(SettingsMessageOf<ERegistryException>([&] { reg.ReadInteger("missing"); }),
             "Failed to get data for 'missing'");
   EXPECT_THROW(reg.ReadFloat("missing"), ERegistryException);
 
-  EXPECT_EQ(MessageOf<ERegistryException>([&] { reg.ReadInteger("text"); }),
+  EXPECT_EQ(SettingsMessageOf<ERegistryException>([&] { reg.ReadInteger("text"); }),
             "Invalid data type for 'text'");
   EXPECT_THROW(reg.ReadString("number"), ERegistryException);
   EXPECT_THROW(reg.ReadBinaryData("number"), ERegistryException);
@@ -244,7 +244,7 @@ TEST_F(SettingsTest, ReadOnlyKeysRefuseWrites) {
   ASSERT_TRUE(reg.OpenKey("Software\\Ro", true));
   reg.WriteString("v", "old");
   ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Ro"));
-  EXPECT_EQ(MessageOf<ERegistryException>([&] { reg.WriteString("v", "new"); }),
+  EXPECT_EQ(SettingsMessageOf<ERegistryException>([&] { reg.WriteString("v", "new"); }),
             "Failed to set data for 'v'");
   EXPECT_FALSE(reg.DeleteValue("v"));
   EXPECT_THROW(reg.CreateKey("Sub"), ERegistryException);
@@ -373,7 +373,7 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
   limited.rlim_cur = static_cast<rlim_t>(before.size());
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   const QString message =
-      MessageOf<ERegistryException>([&] { reg.WriteString("v", QString(4000, u'x')); });
+      SettingsMessageOf<ERegistryException>([&] { reg.WriteString("v", QString(4000, u'x')); });
   setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, previousHandler);
 
@@ -394,7 +394,7 @@ TEST_F(SettingsTest, UnwritableFolderReportsFailure) {
   ini.WriteString("s", "k", "old");
   const QByteArray before = FileBytes(ini.FileName());
   QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  const QString message = MessageOf<EIniFileException>([&] { ini.WriteString("s", "k", "new"); });
+  const QString message = SettingsMessageOf<EIniFileException>([&] { ini.WriteString("s", "k", "new"); });
   QFile::setPermissions(folder_,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(message, "Unable to write to " + ini.FileName());

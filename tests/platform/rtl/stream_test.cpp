@@ -30,12 +30,12 @@ double FromExtendedBytes(const QByteArray& bytes) {
   return ExtendedToDouble(reinterpret_cast<const unsigned char*>(bytes.constData()));
 }
 
-QByteArray FileBytes(const QString& path) {
+QByteArray ReadFileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+void WriteWholeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(bytes);
@@ -358,7 +358,7 @@ TEST_F(FileStreamTest, OpenErrorsNameTheFile) {
 
 TEST_F(FileStreamTest, ModesKeepOrTruncateContents) {
   const QString path = PathOf("data.bin");
-  WriteFileBytes(path, "0123456789");
+  WriteWholeFile(path, "0123456789");
   {
     TFileStream stream(path, fmOpenWrite | fmShareExclusive);
     EXPECT_EQ(stream.Position(), 0);
@@ -367,7 +367,7 @@ TEST_F(FileStreamTest, ModesKeepOrTruncateContents) {
     char c;
     EXPECT_EQ(stream.Read(&c, 1), 0);  // write-only
   }
-  EXPECT_EQ(FileBytes(path), "ab23456789");
+  EXPECT_EQ(ReadFileBytes(path), "ab23456789");
   {
     TFileStream stream(path, fmOpenReadWrite);
     stream.Seek(-2, soEnd);
@@ -376,14 +376,14 @@ TEST_F(FileStreamTest, ModesKeepOrTruncateContents) {
     stream.WriteBuffer("Z", 1);
     EXPECT_EQ(stream.Size(), 14);
   }
-  EXPECT_EQ(FileBytes(path), QByteArray("ab23456789\0\0\0Z", 14));
+  EXPECT_EQ(ReadFileBytes(path), QByteArray("ab23456789\0\0\0Z", 14));
   {
     TFileStream stream(path, fmOpenRead);
     EXPECT_EQ(stream.Write("x", 1), 0);
     EXPECT_THROW(stream.WriteBuffer("x", 1), EWriteError);
   }
   { TFileStream stream(path, fmCreate); }
-  EXPECT_EQ(FileBytes(path), QByteArray());
+  EXPECT_EQ(ReadFileBytes(path), QByteArray());
 }
 
 TEST_F(FileStreamTest, SetSizeTruncatesAndPositionFollows) {
