@@ -3,6 +3,7 @@
 #include "platform/ui/controls/splitter.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/core/cursors.h"
 #include "platform/ui/core/win_control.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/edges.h"
@@ -14,7 +15,8 @@ namespace {
 const bool splitter_registered = [] {
   RegisterClassInfo<TSplitter, TGraphicControl>(QStringLiteral("TSplitter"))
       .Property(QStringLiteral("Beveled"), &TSplitter::Beveled, &TSplitter::SetBeveled, false)
-      .Property(QStringLiteral("MinSize"), &TSplitter::MinSize, &TSplitter::SetMinSize, 30);
+      .Property(QStringLiteral("MinSize"), &TSplitter::MinSize, &TSplitter::SetMinSize, 30)
+      .Redefault(QStringLiteral("Cursor"), crHSplit);
   return true;
 }();
 
