@@ -1,5 +1,5 @@
 #!/bin/sh
-# Project driver: [--debug] deps | build | test | headers | run | sanitize | fuzz [seconds].
+# Project driver: [--debug] deps | build | test | headers | plain | run | sanitize | fuzz [seconds].
 # See README.md.
 set -eu
 ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -52,6 +52,17 @@ check_headers() {
   cmake --build "$BUILD" --target header_check
 }
 
+# The whole tree without unity batches, every source compiled alone (no
+# optimisation, no debug information: this only checks that it builds). A
+# batch hides a source's missing include when an earlier source of the batch
+# has it; this finds it before a new file shifts the batches.
+build_plain() {
+  deps
+  cmake -S "$ROOT" -B "$ROOT/build-plain" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELMORA_UNITY=OFF -DVELMORA_FLAGS="-O0 -g0"
+  cmake --build "$ROOT/build-plain"
+}
+
 # User+system CPU minutes in the output of `times`: its second line is the
 # shell's finished children. (`times` must run in the shell itself: a
 # subshell starts with no children.)
@@ -79,7 +90,7 @@ configure_sanitized() {
   folder=$1 option=$2
   shift 2
   cmake -S "$ROOT" -B "$ROOT/$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" "-D$option=ON" "$@"
+    -DVELMORA_FLAGS="-O1 -g1" "-D$option=ON" "$@"
 }
 
 # The whole suite under the address and undefined-behaviour sanitizers.
@@ -127,8 +138,9 @@ case "${1:-}" in
   build) build ;;
   test) run_tests ;;
   headers) check_headers ;;
+  plain) build_plain ;;
   sanitize) run_sanitized_tests ;;
   fuzz) shift; run_fuzzers "$@" ;;
   run) shift; run_app "$@" ;;
-  *) echo "usage: ./do [--debug] deps|build|test|headers|run|sanitize|fuzz [seconds]" >&2; exit 2 ;;
+  *) echo "usage: ./do [--debug] deps|build|test|headers|plain|run|sanitize|fuzz [seconds]" >&2; exit 2 ;;
 esac

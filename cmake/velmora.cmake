@@ -19,7 +19,10 @@ endif()
 # Less debug information by default: line tables, enough for backtraces, at
 # about two thirds of the compile cost of full debug information. Full debug
 # information without optimisation is one flag away: ./do --debug.
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+# (A cache variable of our own: CMake's own flags variable is set before this
+# file runs, so a build folder with other flags sets this one.)
+set(VELMORA_FLAGS "-O2 -g1 -DNDEBUG" CACHE STRING "Compile flags of the default configuration")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "${VELMORA_FLAGS}")
 
 # lld links a test program in a third of the default linker's time, which
 # every edit-and-test round pays.
@@ -45,7 +48,7 @@ function(velmora_unity target)
   endif()
   # A test fixture in an anonymous namespace is fine in its own file, but
   # GCC warns of it in any included file, which is what a batch makes of it.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   set(folders)
   foreach(source ${ARGN})
     get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
