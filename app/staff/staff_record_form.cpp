@@ -62,7 +62,7 @@ TdcDBComboBox* PlaceList(Tfrm_zgedit* form, TWinControl* parent, const QString& 
   return list;
 }
 
-void Inform(TMasterDataMessage message) { dm->ShowMessageText(mkInformation, MasterDataMessage(message)); }
+void ShowRecordMessage(TMasterDataMessage message) { dm->ShowMessageText(mkInformation, MasterDataMessage(message)); }
 
 }  // namespace
 
@@ -210,7 +210,7 @@ void Tfrm_zgedit::Image1DblClick() {
   }
   if (chosen.isEmpty() || !ShowPhoto(chosen)) {
     ShowPhoto(photo_);
-    Inform(TMasterDataMessage::PhotoNotJpeg);
+    ShowRecordMessage(TMasterDataMessage::PhotoNotJpeg);
     return;
   }
   photo_ = chosen;
@@ -245,7 +245,7 @@ void Tfrm_zgedit::btnokClick() {
   staff->UpdateRecord();
   const auto text = [staff](const char* field) { return staff->FieldByName(QLatin1String(field))->AsString(); };
   if (const auto refusal = CheckStaffRecord(addMode_, text("zg_no"), text("zg_xm"), text("bm_mc"))) {
-    Inform(refusal->message);
+    ShowRecordMessage(refusal->message);
     TDBEdit* focus = refusal->focus == TStaffField::Number ? zg_no
                      : refusal->focus == TStaffField::Name ? zg_xm
                                                            : bm_no;
@@ -254,7 +254,7 @@ void Tfrm_zgedit::btnokClick() {
   }
   SetStaffPhoto(staff, photo_);
   if (const auto failure = SaveStaffRecord(staff)) {
-    Inform(*failure);
+    ShowRecordMessage(*failure);
     SetModalResult(mrCancel);
     return;
   }

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
+const QString kSylkLineEnd = QStringLiteral("\r\n");
 constexpr int kMaxStringBytes = 255;
 
 QString FormatOfType(TFieldType type) {
@@ -66,7 +66,7 @@ QString GroupFill(const TdcExportRun& run, int col, int last, const QString& for
   QString sylk;
   for (int k = col + 1; k <= last; ++k) {
     if (!run.exported[static_cast<std::size_t>(k)]) continue;
-    sylk += format + QStringLiteral(";X%1").arg(++x) + kLineEnd + QStringLiteral("C;K\"\"") + kLineEnd;
+    sylk += format + QStringLiteral(";X%1").arg(++x) + kSylkLineEnd + QStringLiteral("C;K\"\"") + kSylkLineEnd;
   }
   return sylk;
 }
@@ -79,7 +79,7 @@ QString TitleLine(TdcExportRun& run, int line) {
   QString sylk;
   if (run.Has(esoShowRecordNo))
     sylk += line == 0 ? QStringLiteral("F;SLRTM0;FG0C;Y1;X1\r\nC;K\"#\"\r\n")
-                      : QStringLiteral("F;SLRBM0;FG0C;Y%1;X1").arg(y) + kLineEnd;
+                      : QStringLiteral("F;SLRBM0;FG0C;Y%1;X1").arg(y) + kSylkLineEnd;
   for (int col = 0; col < run.ColumnCount(); ++col) {
     if (!run.exported[static_cast<std::size_t>(col)]) continue;
     const QString group = Doubled(run.Column(col)->GetGroupName());
@@ -90,7 +90,7 @@ QString TitleLine(TdcExportRun& run, int line) {
       const QString bottom = line > 0 && y >= half ? QStringLiteral("B") : QString();
       sylk += (line == 0 ? QStringLiteral("F;SLTM0;FG0C;Y1;X%1").arg(++x)
                          : QStringLiteral("F;SL%1M0;FG0C;Y%2;X%3").arg(bottom).arg(y).arg(++x)) +
-              kLineEnd + QStringLiteral("C;K\"") + TitleLinePiece(group, y) + u'"' + kLineEnd;
+              kSylkLineEnd + QStringLiteral("C;K\"") + TitleLinePiece(group, y) + u'"' + kSylkLineEnd;
       const QString fill = line == 0 ? QStringLiteral("F;STM0;FG0C") : QStringLiteral("F;S%1M0;FG0C").arg(bottom);
       sylk += GroupFill(run, col, last, fill, x);
       col = last;
@@ -109,9 +109,9 @@ QString TitleLine(TdcExportRun& run, int line) {
                 .arg(AlignmentLetter(alignment))
                 .arg(y)
                 .arg(++x) +
-            kLineEnd;
+            kSylkLineEnd;
     const QString piece = TitleLinePiece(title, titleLine);
-    if (!piece.isEmpty()) sylk += QStringLiteral("C;K\"") + piece + u'"' + kLineEnd;
+    if (!piece.isEmpty()) sylk += QStringLiteral("C;K\"") + piece + u'"' + kSylkLineEnd;
   }
   return sylk;
 }
@@ -162,7 +162,7 @@ QString SylkHeader(TdcExportRun& run) {
   TdcDBGrid& grid = run.grid;
   run.SylkFontIndex(grid.TitleFont());
   run.SylkFontIndex(grid.Font());
-  QString sylk = QStringLiteral("ID;PW2W 3000;N;E") + kLineEnd;
+  QString sylk = QStringLiteral("ID;PW2W 3000;N;E") + kSylkLineEnd;
   for (int col = 0; col < run.ColumnCount(); ++col) {
     TField* field = run.Field(col);
     if (!field) continue;
@@ -175,12 +175,12 @@ QString SylkHeader(TdcExportRun& run) {
     }
     run.sylkFormat[static_cast<std::size_t>(col)] = static_cast<int>(index);
   }
-  for (const QString& format : run.sylkFormats) sylk += QStringLiteral("P;P") + format + kLineEnd;
-  sylk += QStringLiteral("B;Y;X%1").arg(run.ExportedCount() + run.RecordNoColumns()) + kLineEnd +
-          QStringLiteral("F;G;M255") + kLineEnd;
+  for (const QString& format : run.sylkFormats) sylk += QStringLiteral("P;P") + format + kSylkLineEnd;
+  sylk += QStringLiteral("B;Y;X%1").arg(run.ExportedCount() + run.RecordNoColumns()) + kSylkLineEnd +
+          QStringLiteral("F;G;M255") + kSylkLineEnd;
   int counter = 0;
   if (run.Has(esoShowRecordNo)) {
-    sylk += QStringLiteral("F;W1 1 10") + kLineEnd;
+    sylk += QStringLiteral("F;W1 1 10") + kSylkLineEnd;
     counter = 1;
   }
   for (int col = 0; col < run.ColumnCount(); ++col) {
@@ -188,11 +188,11 @@ QString SylkHeader(TdcExportRun& run) {
     const TField* field = run.Field(col);
     const int width = run.Has(esoBestColFit) && field ? field->DisplayWidth() : run.Column(col)->GetDisplayWidth();
     ++counter;
-    sylk += QStringLiteral("F;W%1 %1 %2").arg(counter).arg(width) + kLineEnd;
+    sylk += QStringLiteral("F;W%1 %1 %2").arg(counter).arg(width) + kSylkLineEnd;
   }
   if (run.Has(esoShowHeader))
     for (int line = 0; line < grid.TitleLines(); ++line) sylk += TitleLine(run, line);
-  return sylk + kLineEnd;
+  return sylk + kSylkLineEnd;
 }
 
 QString SylkRow(TdcExportRun& run) {
@@ -203,8 +203,8 @@ QString SylkRow(TdcExportRun& run) {
   if (run.Has(esoShowRecordNo)) {
     const TFont* title = grid.TitleFont();
     const bool same = SameFontLook(title, grid.Font()) && title->Style() == grid.Font()->Style();
-    sylk += QStringLiteral("F;SLRTBM%1;FG0L;Y%2;X1").arg(same ? 0 : 1).arg(y) + kLineEnd +
-            QStringLiteral("C;K%1").arg(run.recordNo) + kLineEnd;
+    sylk += QStringLiteral("F;SLRTBM%1;FG0L;Y%2;X1").arg(same ? 0 : 1).arg(y) + kSylkLineEnd +
+            QStringLiteral("C;K%1").arg(run.recordNo) + kSylkLineEnd;
     x = 1;
   }
   for (int col = 0; col < run.ColumnCount(); ++col) {
@@ -225,7 +225,7 @@ QString SylkRow(TdcExportRun& run) {
                 .arg(AlignmentLetter(field ? field->Alignment() : taLeftJustify))
                 .arg(y)
                 .arg(++x) +
-            kLineEnd + QStringLiteral("C;K") + CellValue(run, col) + kLineEnd;
+            kSylkLineEnd + QStringLiteral("C;K") + CellValue(run, col) + kSylkLineEnd;
   }
   return sylk;
 }
@@ -238,6 +238,6 @@ QString SylkFinish(TdcExportRun& run, const QString& body) {
   if (bounds < 0) return sylk;
   sylk.replace(bounds, 4, QStringLiteral("B;Y%1;").arg(rows));
   QString fonts;
-  for (const QString& entry : run.sylkFonts) fonts += entry + kLineEnd;
+  for (const QString& entry : run.sylkFonts) fonts += entry + kSylkLineEnd;
   return sylk.insert(bounds, fonts);
 }

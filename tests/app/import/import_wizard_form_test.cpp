@@ -38,9 +38,9 @@ namespace {
 
 using TRows = std::vector<std::vector<Variant>>;
 
-Variant T(const char* text) { return Variant(QString::fromUtf8(text)); }
+Variant TextCell(const char* text) { return Variant(QString::fromUtf8(text)); }
 
-const TRows kTitles = {{T("类别"), T("名称"), T("单价"), T("备注")}};
+const TRows kTitles = {{TextCell("类别"), TextCell("名称"), TextCell("单价"), TextCell("备注")}};
 const QString kAwkward = QStringLiteral("O'Brien \"HB\" 铅笔; drop table hpzl; --%_");
 
 class ImportWizard : public AppFixture {
@@ -116,9 +116,9 @@ TEST_F(ImportWizard, GoodsFromAnXlsxWorkbookPageByPage) {
   const QString longRemark(32767, QChar(0x5907));  // 备, as long as a cell may be
   const QString path = TempPath(QStringLiteral("货品资料.xlsx"));
   WriteXlsx(path, {{QStringLiteral("类别")}, {QStringLiteral("名称")}, {QStringLiteral("单价")}, {QStringLiteral("备注")}},
-            {{T("耗材"), Variant(kAwkward), Variant(2.5), Variant(longRemark)},
-             {T("文具"), T("不要的"), Variant(1.0), Variant()},
-             {Variant(), T("回形针"), T("0.8"), T("无类别")}});
+            {{TextCell("耗材"), Variant(kAwkward), Variant(2.5), Variant(longRemark)},
+             {TextCell("文具"), TextCell("不要的"), Variant(1.0), Variant()},
+             {Variant(), TextCell("回形针"), TextCell("0.8"), TextCell("无类别")}});
   Tfrm_hpzlimport* goods = Open();
   EXPECT_EQ(wizard->Caption(), QStringLiteral("货品资料导入向导"));
   EXPECT_EQ(PageShown(), 0);
@@ -183,7 +183,7 @@ TEST_F(ImportWizard, GoodsFromAnXlsxWorkbookPageByPage) {
 }
 
 TEST_F(ImportWizard, ARefusedRowOfAnXlsWorkbookImportsNothingUntilItIsLeftOut) {
-  const QString path = Xls({{T("耗材"), T("订书机"), Variant(12.0)}, {T("耗材"), Variant(), Variant(1.0)}});
+  const QString path = Xls({{TextCell("耗材"), TextCell("订书机"), Variant(12.0)}, {TextCell("耗材"), Variant(), Variant(1.0)}});
   Open();
   ChooseFileAndSheet(path, 2);
   ASSERT_EQ(PageShown(), 1);
@@ -218,7 +218,7 @@ TEST_F(ImportWizard, WorkbooksThatCannotBeImportedSayWhy) {
   } cases[] = {
       {"not a workbook", "just text, not a workbook", {}, 0, QStringLiteral("文件打开错误，请检查是否有密码或其它原因!")},
       {"titles only", {}, {}, 1, QStringLiteral("无可导入的数据，请确认")},
-      {"a price that is no number", {}, {{T("耗材"), T("订书机"), T("十二元")}}, 1,
+      {"a price that is no number", {}, {{TextCell("耗材"), TextCell("订书机"), TextCell("十二元")}}, 1,
        staging + QStringLiteral("\n第2行“单价”：不是数字")},
   };
   for (const auto& c : cases) {
@@ -260,8 +260,8 @@ TEST_F(ImportWizard, StaffGoIntoTheDepartmentPickedFromTheChooser) {
   data->gdzccon->Execute(QStringLiteral("insert into zd_bm(bm_no,bm_mc) values('01','行政部'),('0101','文书组')"));
   CurrentSession.host = QStringLiteral("示范单位");
   CurrentSession.hostcode = QStringLiteral("001");
-  const QString path = Xls({{T("A01"), T("张'三"), Variant(13800138000.0)}, {T("A02"), T("李四"), Variant()}},
-                           {{T("工号"), T("姓名"), T("电话")}});
+  const QString path = Xls({{TextCell("A01"), TextCell("张'三"), Variant(13800138000.0)}, {TextCell("A02"), TextCell("李四"), Variant()}},
+                           {{TextCell("工号"), TextCell("姓名"), TextCell("电话")}});
   Tfrm_zgimport* staff = Open<Tfrm_zgimport>();
   EXPECT_EQ(wizard->Caption(), QStringLiteral("员工记录导入向导"));
   ChooseFileAndSheet(path, 2);

@@ -42,7 +42,7 @@
 
 namespace {
 
-const QString kAwkward = QStringLiteral("O'Brien \"HB\" 铅笔; drop table hpzl; --%_");
+const QString kAwkwardText = QStringLiteral("O'Brien \"HB\" 铅笔; drop table hpzl; --%_");
 
 class GoodsWindows : public AppFixture {
 protected:
@@ -142,7 +142,7 @@ TEST_F(GoodsWindows, AddEditAndDeleteAGoodsItemStoringItsTextsVerbatim) {
     EXPECT_EQ(dialog->jldw->Text(), QStringLiteral("盒"));
     EXPECT_EQ(dialog->kcsx->GetValue(), 50);
     TypeText(dialog->hpbm->Handle(), QStringLiteral("a-01"));
-    TypeText(dialog->hpgg->Handle(), kAwkward);
+    TypeText(dialog->hpgg->Handle(), kAwkwardText);
     EXPECT_EQ(dialog->pysm->Text(), QStringLiteral("O'BRIEN \"HB\" QB; DROP TABLE HPZL; --%_"));
     TypeText(dialog->ckrkj->Handle(), QStringLiteral("12.5"));
     TypeText(dialog->xkcl->Handle(), QStringLiteral("7"));
@@ -152,18 +152,18 @@ TEST_F(GoodsWindows, AddEditAndDeleteAGoodsItemStoringItsTextsVerbatim) {
     EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
   });
   ClickControl(list->btnadd);
-  EXPECT_EQ(Stored("hpbm", kAwkward), QStringLiteral("A-01"));
-  EXPECT_EQ(Stored("hplbmc", kAwkward), QStringLiteral("耗材"));
-  EXPECT_EQ(Stored("jldw", kAwkward), QStringLiteral("盒"));
-  EXPECT_EQ(Stored("ckrkj", kAwkward), QStringLiteral("12.5"));
-  EXPECT_EQ(Stored("xkcl", kAwkward), QStringLiteral("7"));
-  EXPECT_EQ(Stored("bz", kAwkward), QStringLiteral("备注'"));
-  EXPECT_FALSE(Value(QStringLiteral("select sftx from hpzl where hpgg=") + QuoteSqlString(kAwkward)).AsBoolean());
-  EXPECT_EQ(data->hpzl->FieldByName(QStringLiteral("hpgg"))->AsString(), kAwkward) << "the list shows it at once";
+  EXPECT_EQ(Stored("hpbm", kAwkwardText), QStringLiteral("A-01"));
+  EXPECT_EQ(Stored("hplbmc", kAwkwardText), QStringLiteral("耗材"));
+  EXPECT_EQ(Stored("jldw", kAwkwardText), QStringLiteral("盒"));
+  EXPECT_EQ(Stored("ckrkj", kAwkwardText), QStringLiteral("12.5"));
+  EXPECT_EQ(Stored("xkcl", kAwkwardText), QStringLiteral("7"));
+  EXPECT_EQ(Stored("bz", kAwkwardText), QStringLiteral("备注'"));
+  EXPECT_FALSE(Value(QStringLiteral("select sftx from hpzl where hpgg=") + QuoteSqlString(kAwkwardText)).AsBoolean());
+  EXPECT_EQ(data->hpzl->FieldByName(QStringLiteral("hpgg"))->AsString(), kAwkwardText) << "the list shows it at once";
 
   // Edit: the row's own values, the stock locked; a renamed item.
   OnItemDialog([](Tfrm_hpxx* dialog) {
-    EXPECT_EQ(dialog->hpgg->Text(), kAwkward);
+    EXPECT_EQ(dialog->hpgg->Text(), kAwkwardText);
     EXPECT_EQ(dialog->jldw->Text(), QStringLiteral("盒"));
     EXPECT_EQ(dialog->xkcl->GetValue(), 7);
     EXPECT_FALSE(dialog->xkcl->Enabled());
@@ -178,7 +178,7 @@ TEST_F(GoodsWindows, AddEditAndDeleteAGoodsItemStoringItsTextsVerbatim) {
   const int row = data->hpzl->RecNo();
   QApplication::setActiveWindow(list->Handle());  // back from the dialog
   DoubleClickGridCell(list->DBGrid1, 2, row);
-  EXPECT_EQ(Stored("hpbm", kAwkward + QStringLiteral("改")), QStringLiteral("A-01"));
+  EXPECT_EQ(Stored("hpbm", kAwkwardText + QStringLiteral("改")), QStringLiteral("A-01"));
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 4);
 
   sink.Answers = {mrCancel};

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kName = 3;  // grid column of hpgg (indicator, hpid, hplbmc, hpgg)
+constexpr int kHpggColumn = 3;  // grid column of hpgg (indicator, hpid, hplbmc, hpgg)
 
 class GridEditing : public GridFixture {
 protected:
@@ -33,7 +33,7 @@ protected:
   void ToNameColumn() {
     Key(Qt::Key_Right);
     Key(Qt::Key_Right);
-    ASSERT_EQ(grid->Col(), kName);
+    ASSERT_EQ(grid->Col(), kHpggColumn);
   }
   void UseNameMask(const QString& mask) {
     TStringList masks;
@@ -138,13 +138,13 @@ TEST_F(GridEditing, EscapeReloadsTheCellThenAsksBeforeDiscardingTheRecord) {
 }
 
 TEST_F(GridEditing, ClickMovesTheDataSetAndTitleButtonsAnswerTheField) {
-  ClickCell(kName, 4);
+  ClickCell(kHpggColumn, 4);
   EXPECT_EQ(query->RecNo(), 4);
-  EXPECT_EQ(grid->Col(), kName);
+  EXPECT_EQ(grid->Col(), kHpggColumn);
   QStringList clicked;
   grid->OnTitleButtonClick = [&](TObject*, const QString& name) { clicked << name; };
   grid->SetTitleButtons(true);
-  ClickCell(kName, 0);
+  ClickCell(kHpggColumn, 0);
   EXPECT_EQ(clicked, QStringList{QStringLiteral("hpgg")});
 }
 
@@ -181,10 +181,10 @@ TEST_F(GridEditing, CtrlAndShiftClicksSelectRecordsUntilTheDataSetReopens) {
     std::sort(ids.begin(), ids.end());
     return ids;
   };
-  ClickCell(kName, 2, Qt::ControlModifier);
-  ClickCell(kName, 5, Qt::ShiftModifier);
+  ClickCell(kHpggColumn, 2, Qt::ControlModifier);
+  ClickCell(kHpggColumn, 5, Qt::ShiftModifier);
   EXPECT_EQ(selectedIds(), (QList<int>{2, 3, 4, 5}));
-  ClickCell(kName, 3, Qt::ControlModifier);
+  ClickCell(kHpggColumn, 3, Qt::ControlModifier);
   EXPECT_EQ(selectedIds(), (QList<int>{2, 4, 5}));
   grid->SelectAllRecords();
   EXPECT_EQ(grid->GridSelectedBookmarks().size(), 8u);
