@@ -19,8 +19,8 @@ endif()
 # Less debug information by default: line tables, enough for backtraces, at
 # about two thirds of the compile cost of full debug information. Full debug
 # information without optimisation is one flag away: ./do --debug.
-# (A cache variable of our own: CMake's own flags variable is set before this
-# file runs, so a build folder with other flags sets this one.)
+# A build folder with other flags sets VELMORA_FLAGS (CMake's own flags
+# variable is filled before this file runs, so setting it has no effect).
 set(VELMORA_FLAGS "-O2 -g1 -DNDEBUG" CACHE STRING "Compile flags of the default configuration")
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "${VELMORA_FLAGS}")
 
@@ -41,7 +41,9 @@ set(VELMORA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # sources of one folder are compiled a few at a time, each batch one source
 # that includes them. Batches never span folders. The batch sources name the
 # files relative to the checkout, so that two checkouts share cache hits.
-# A source marked SKIP_UNITY_BUILD_INCLUSION is compiled alone.
+# A source marked SKIP_UNITY_BUILD_INCLUSION is compiled alone. A batched
+# source is taken from every target of its folder (source properties belong
+# to the folder), so one that another target compiles too must be marked.
 function(velmora_unity target)
   if(NOT VELMORA_UNITY)
     return()
