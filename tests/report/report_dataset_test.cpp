@@ -52,7 +52,9 @@ TEST_F(ReportDatasetTest, RangesWalkTheRecordsTheyNameAndLeaveTheWindowsRecord) 
     data_.RangeBegin = c.begin;
     data_.RangeEnd = c.end;
     EXPECT_EQ(Walk(data_), c.ids) << int(c.begin) << "/" << int(c.end);
-    if (c.begin == rbCurrent || c.end == reCurrent) EXPECT_EQ(CurrentId(), 3) << "the window's record stays current";
+    if (c.begin == rbCurrent || c.end == reCurrent) {
+      EXPECT_EQ(CurrentId(), 3) << "the window's record stays current";
+    }
   }
 }
 
