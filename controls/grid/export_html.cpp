@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
 constexpr double kPixelsPerInch = 96;
 
 QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
@@ -58,12 +57,12 @@ QString HtmlTitle(const TdcExportRun& run, int col) {
 QString TitleRow(TdcExportRun& run, int row, bool& hasGroupRow) {
   const TdcDBGrid& grid = run.grid;
   QString html = QStringLiteral("<TR ") + Style(grid.TitleFont()) + QStringLiteral(" ALIGN=") +
-                 Align(grid.TitleAlignment()) + QStringLiteral(">") + kLineEnd;
+                 Align(grid.TitleAlignment()) + QStringLiteral(">") + kExportLineEnd;
   if (row == 0 && run.Has(esoShowRecordNo))
     html += QStringLiteral("<TD ALIGN=\"CENTER\" ") + Style(grid.TitleFont()) +
             QStringLiteral(" SCOPE=\"col\" bgcolor=#") + ColorToHtmlHex(grid.TitleColor()) +
             QStringLiteral(" RowSpan=\"2\">") + Tags(QStringLiteral("#"), grid.TitleFont()) + QStringLiteral("</TD>") +
-            kLineEnd;
+            kExportLineEnd;
   for (int col = 0; col < run.ColumnCount(); ++col) {
     if (!run.exported[static_cast<std::size_t>(col)]) continue;
     TFont font;
@@ -79,27 +78,27 @@ QString TitleRow(TdcExportRun& run, int row, bool& hasGroupRow) {
       const int span = run.ExportedBetween(first, last);
       html += QStringLiteral("<TD") + extra + QStringLiteral(" SCOPE=\"col\" bgcolor=#") + colour +
               QStringLiteral(" ALIGN=CENTER ColSpan=\"%1\">").arg(span) + Tags(Escaped(group), &font) +
-              QStringLiteral("</TD>") + kLineEnd;
+              QStringLiteral("</TD>") + kExportLineEnd;
       hasGroupRow = true;
       col = last;
     } else if (row == 0) {
       html += QStringLiteral("<TD") + extra + QStringLiteral(" ALIGN=\"") + Align(alignment) +
               QStringLiteral("\" SCOPE=\"col\" bgcolor=#") + colour + QStringLiteral(" RowSpan=\"2\">") +
-              Tags(HtmlTitle(run, col), &font) + QStringLiteral("</TD>") + kLineEnd;
+              Tags(HtmlTitle(run, col), &font) + QStringLiteral("</TD>") + kExportLineEnd;
     } else if (!group.isEmpty()) {
       html += QStringLiteral("<TD") + extra + QStringLiteral(" ALIGN=\"") + Align(alignment) +
               QStringLiteral("\" SCOPE=\"col\" bgcolor=#") + colour + QStringLiteral(" >") +
-              Tags(HtmlTitle(run, col), &font) + QStringLiteral("</TD>") + kLineEnd;
+              Tags(HtmlTitle(run, col), &font) + QStringLiteral("</TD>") + kExportLineEnd;
     }
   }
-  return html + QStringLiteral("</TR>") + kLineEnd;
+  return html + QStringLiteral("</TR>") + kExportLineEnd;
 }
 
 QString Footer(TdcExportRun& run) {
   const TdcDBGrid& grid = run.grid;
-  const QString empty = QStringLiteral("<TD>&nbsp;</TD>") + kLineEnd;
+  const QString empty = QStringLiteral("<TD>&nbsp;</TD>") + kExportLineEnd;
   QString html = QStringLiteral("<TFOOT ") + Style(grid.TitleFont()) + QStringLiteral(" ") +
-                 BgColor(grid.FooterColor()) + QStringLiteral(">") + kLineEnd;
+                 BgColor(grid.FooterColor()) + QStringLiteral(">") + kExportLineEnd;
   if (run.Has(esoShowRecordNo)) html += empty;
   for (int col = 0; col < run.ColumnCount(); ++col) {
     if (!run.exported[static_cast<std::size_t>(col)]) continue;
@@ -109,9 +108,9 @@ QString Footer(TdcExportRun& run) {
                            : QStringLiteral("<TD ALIGN=") + Align(field ? field->Alignment() : taLeftJustify) +
                                  QStringLiteral(" ") + Style(grid.Font()) + QStringLiteral(" ") +
                                  BgColor(grid.FooterCellColor()) + QStringLiteral(">") + Escaped(text) +
-                                 QStringLiteral("</TD>") + kLineEnd;
+                                 QStringLiteral("</TD>") + kExportLineEnd;
   }
-  return html + QStringLiteral("</TFOOT>") + kLineEnd;
+  return html + QStringLiteral("</TFOOT>") + kExportLineEnd;
 }
 
 QString CheckInput(bool checked) {
@@ -131,14 +130,14 @@ QString ControlInput(const TdcExportRun& run, TWinControl* control, const QStrin
                   .arg(Escaped(value))
                   .arg(n)
                   .arg(checked ? QStringLiteral(" checked") : QString()) +
-              Escaped(radio->Items()->Get(i)) + QStringLiteral("<BR>") + kLineEnd;
+              Escaped(radio->Items()->Get(i)) + QStringLiteral("<BR>") + kExportLineEnd;
     }
     return html;
   }
   if (auto* box = dynamic_cast<TdcCheckBox*>(control))
     return CheckInput(AnsiSameText(text, box->ValueChecked()));
   if (auto* combo = dynamic_cast<TdcDBComboBox*>(control)) {
-    QString html = QStringLiteral("<Select Name=\"dcCombo%1\">").arg(n) + kLineEnd;
+    QString html = QStringLiteral("<Select Name=\"dcCombo%1\">").arg(n) + kExportLineEnd;
     for (int i = 0; i < combo->Items()->Count(); ++i) {
       const QString item = combo->Items()->Get(i);
       const QString display = combo->MapList() ? item.section(u'\t', 0, 0) : item;
@@ -146,9 +145,9 @@ QString ControlInput(const TdcExportRun& run, TWinControl* control, const QStrin
       html += QStringLiteral("<Option Value=\"%1\"%2>")
                   .arg(Escaped(value), AnsiSameText(text, display) ? QStringLiteral(" selected")
                                                                                        : QString()) +
-              Escaped(display) + kLineEnd;
+              Escaped(display) + kExportLineEnd;
     }
-    return html + QStringLiteral("</Select>") + kLineEnd;
+    return html + QStringLiteral("</Select>") + kExportLineEnd;
   }
   return {};
 }
@@ -188,37 +187,37 @@ QString HtmlHeader(TdcExportRun& run) {
   const TdcDBGrid& grid = run.grid;
   QString html = QStringLiteral("<HTML>\r\n<HEAD>\r\n<META http-equiv=\"Content-Type\" content=\"text/html; "
                                 "charset=UTF-8\">\r\n<TITLE>") +
-                 Escaped(run.options.EffectiveFileName()) + QStringLiteral("</TITLE>") + kLineEnd +
-                 QStringLiteral("</HEAD>") + kLineEnd + QStringLiteral("<BODY>") + kLineEnd;
+                 Escaped(run.options.EffectiveFileName()) + QStringLiteral("</TITLE>") + kExportLineEnd +
+                 QStringLiteral("</HEAD>") + kExportLineEnd + QStringLiteral("<BODY>") + kExportLineEnd;
   html += QStringLiteral("<TABLE ALIGN=Center BORDER=\"%1\" CELLPADDING=\"1\" CELLSPACING=\"0\" dir=\"%2\"")
               .arg(run.options.HTMLBorderWidth())
               .arg(grid.BiDiMode() == bdLeftToRight ? QStringLiteral("LTR") : QStringLiteral("RTL")) +
           (run.Has(esoTransparentGrid) ? QStringLiteral(">") : QStringLiteral(" ") + BgColor(grid.Color()) +
                                                                    QStringLiteral(">")) +
-          kLineEnd + QStringLiteral("<THEAD>") + kLineEnd;
+          kExportLineEnd + QStringLiteral("<THEAD>") + kExportLineEnd;
   if (run.Has(esoShowHeader) && run.Has(esoShowTitle))
     html += QStringLiteral("<TR ") + Style(grid.TitleFont()) + QStringLiteral(" ") + BgColor(grid.TitleColor()) +
-            QStringLiteral(">") + kLineEnd +
+            QStringLiteral(">") + kExportLineEnd +
             QStringLiteral("<TH colspan=\"%1\" scope=\"colgroup\">").arg(run.ExportedCount() + run.RecordNoColumns()) +
-            Escaped(run.options.TitleName()) + QStringLiteral("</TH>") + kLineEnd + QStringLiteral("</TR>") +
-            kLineEnd;
+            Escaped(run.options.TitleName()) + QStringLiteral("</TH>") + kExportLineEnd + QStringLiteral("</TR>") +
+            kExportLineEnd;
   if (run.Has(esoShowHeader)) {
     bool hasGroupRow = false;
     html += TitleRow(run, 0, hasGroupRow);
-    html += hasGroupRow ? TitleRow(run, 1, hasGroupRow) : QStringLiteral("<TR></TR>") + kLineEnd;
+    html += hasGroupRow ? TitleRow(run, 1, hasGroupRow) : QStringLiteral("<TR></TR>") + kExportLineEnd;
   }
-  html += QStringLiteral("</THEAD>") + kLineEnd;
+  html += QStringLiteral("</THEAD>") + kExportLineEnd;
   if (run.Has(esoShowFooter) && (grid.Options() & dgShowFooter)) html += Footer(run);
-  return html + QStringLiteral("<TBODY>") + kLineEnd;
+  return html + QStringLiteral("<TBODY>") + kExportLineEnd;
 }
 
 QString HtmlRow(TdcExportRun& run) {
   const TdcDBGrid& grid = run.grid;
   const int n = run.recordNo;
-  QString html = QStringLiteral("<TR VALIGN=\"TOP\" ") + Style(grid.Font()) + QStringLiteral(">") + kLineEnd;
+  QString html = QStringLiteral("<TR VALIGN=\"TOP\" ") + Style(grid.Font()) + QStringLiteral(">") + kExportLineEnd;
   if (run.Has(esoShowRecordNo))
     html += QStringLiteral("<TD WIDTH=\"0*\" NOWRAP ALIGN=\"right\" scope=\"row\" ") + Style(grid.TitleFont()) +
-            QStringLiteral(" ") + BgColor(grid.TitleColor()) + QStringLiteral(">%1</TD>").arg(n) + kLineEnd;
+            QStringLiteral(" ") + BgColor(grid.TitleColor()) + QStringLiteral(">%1</TD>").arg(n) + kExportLineEnd;
   const double factor = run.options.OutputWidthinTwips() != 0 && run.totalWidth > 0
                             ? run.options.OutputWidthinTwips() / (run.totalWidth / kPixelsPerInch * 1440)
                             : 1;
@@ -247,16 +246,16 @@ QString HtmlRow(TdcExportRun& run) {
     else
       html += QStringLiteral(" WIDTH=\"0*\"");
     html += QStringLiteral(" SCOPE=\"row\">") + Tags(CellContent(run, col, type, parameters), &font) +
-            QStringLiteral("</TD>") + kLineEnd;
+            QStringLiteral("</TD>") + kExportLineEnd;
   }
-  return html + QStringLiteral("</TR>") + kLineEnd;
+  return html + QStringLiteral("</TR>") + kExportLineEnd;
 }
 
 QString HtmlNoRecordsRow(TdcExportRun& run) {
   return QStringLiteral("<TR ") + BgColor(run.grid.TitleColor()) +
          QStringLiteral("><TH colspan=%1 scope=colgroup>No Records Selected</TH></TR>")
              .arg(run.RecordNoColumns() + run.ExportedCount()) +
-         kLineEnd;
+         kExportLineEnd;
 }
 
 // The table closes inside the body, so the document nests as HTML requires.

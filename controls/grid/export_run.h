@@ -25,6 +25,9 @@ class TWinControl;
 class TdcColumn;
 class TdcDBGrid;
 
+// Every exported file and clipboard text ends its lines so.
+inline const QString kExportLineEnd = QStringLiteral("\r\n");
+
 struct TdcExportRun {
   TdcExportRun(const TdcExportOptions& options, TdcDBGrid& grid);
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kSylkLineEnd = QStringLiteral("\r\n");
 constexpr int kMaxStringBytes = 255;
 
 QString FormatOfType(TFieldType type) {
@@ -66,7 +65,7 @@ QString GroupFill(const TdcExportRun& run, int col, int last, const QString& for
   QString sylk;
   for (int k = col + 1; k <= last; ++k) {
     if (!run.exported[static_cast<std::size_t>(k)]) continue;
-    sylk += format + QStringLiteral(";X%1").arg(++x) + kSylkLineEnd + QStringLiteral("C;K\"\"") + kSylkLineEnd;
+    sylk += format + QStringLiteral(";X%1").arg(++x) + kExportLineEnd + QStringLiteral("C;K\"\"") + kExportLineEnd;
   }
   return sylk;
 }
@@ -79,7 +78,7 @@ QString TitleLine(TdcExportRun& run, int line) {
   QString sylk;
   if (run.Has(esoShowRecordNo))
     sylk += line == 0 ? QStringLiteral("F;SLRTM0;FG0C;Y1;X1\r\nC;K\"#\"\r\n")
-                      : QStringLiteral("F;SLRBM0;FG0C;Y%1;X1").arg(y) + kSylkLineEnd;
+                      : QStringLiteral("F;SLRBM0;FG0C;Y%1;X1").arg(y) + kExportLineEnd;
   for (int col = 0; col < run.ColumnCount(); ++col) {
     if (!run.exported[static_cast<std::size_t>(col)]) continue;
     const QString group = Doubled(run.Column(col)->GetGroupName());
@@ -90,7 +89,7 @@ QString TitleLine(TdcExportRun& run, int line) {
       const QString bottom = line > 0 && y >= half ? QStringLiteral("B") : QString();
       sylk += (line == 0 ? QStringLiteral("F;SLTM0;FG0C;Y1;X%1").arg(++x)
                          : QStringLiteral("F;SL%1M0;FG0C;Y%2;X%3").arg(bottom).arg(y).arg(++x)) +
-              kSylkLineEnd + QStringLiteral("C;K\"") + TitleLinePiece(group, y) + u'"' + kSylkLineEnd;
+              kExportLineEnd + QStringLiteral("C;K\"") + TitleLinePiece(group, y) + u'"' + kExportLineEnd;
       const QString fill = line == 0 ? QStringLiteral("F;STM0;FG0C") : QStringLiteral("F;S%1M0;FG0C").arg(bottom);
       sylk += GroupFill(run, col, last, fill, x);
       col = last;
@@ -109,9 +108,9 @@ QString TitleLine(TdcExportRun& run, int line) {
                 .arg(AlignmentLetter(alignment))
                 .arg(y)
                 .arg(++x) +
-            kSylkLineEnd;
+            kExportLineEnd;
     const QString piece = TitleLinePiece(title, titleLine);
-    if (!piece.isEmpty()) sylk += QStringLiteral("C;K\"") + piece + u'"' + kSylkLineEnd;
+    if (!piece.isEmpty()) sylk += QStringLiteral("C;K\"") + piece + u'"' + kExportLineEnd;
   }
   return sylk;
 }
@@ -162,7 +161,7 @@ QString SylkHeader(TdcExportRun& run) {
   TdcDBGrid& grid = run.grid;
   run.SylkFontIndex(grid.TitleFont());
   run.SylkFontIndex(grid.Font());
-  QString sylk = QStringLiteral("ID;PW2W 3000;N;E") + kSylkLineEnd;
+  QString sylk = QStringLiteral("ID;PW2W 3000;N;E") + kExportLineEnd;
   for (int col = 0; col < run.ColumnCount(); ++col) {
     TField* field = run.Field(col);
     if (!field) continue;
@@ -175,12 +174,12 @@ QString SylkHeader(TdcExportRun& run) {
     }
     run.sylkFormat[static_cast<std::size_t>(col)] = static_cast<int>(index);
   }
-  for (const QString& format : run.sylkFormats) sylk += QStringLiteral("P;P") + format + kSylkLineEnd;
-  sylk += QStringLiteral("B;Y;X%1").arg(run.ExportedCount() + run.RecordNoColumns()) + kSylkLineEnd +
-          QStringLiteral("F;G;M255") + kSylkLineEnd;
+  for (const QString& format : run.sylkFormats) sylk += QStringLiteral("P;P") + format + kExportLineEnd;
+  sylk += QStringLiteral("B;Y;X%1").arg(run.ExportedCount() + run.RecordNoColumns()) + kExportLineEnd +
+          QStringLiteral("F;G;M255") + kExportLineEnd;
   int counter = 0;
   if (run.Has(esoShowRecordNo)) {
-    sylk += QStringLiteral("F;W1 1 10") + kSylkLineEnd;
+    sylk += QStringLiteral("F;W1 1 10") + kExportLineEnd;
     counter = 1;
   }
   for (int col = 0; col < run.ColumnCount(); ++col) {
@@ -188,11 +187,11 @@ QString SylkHeader(TdcExportRun& run) {
     const TField* field = run.Field(col);
     const int width = run.Has(esoBestColFit) && field ? field->DisplayWidth() : run.Column(col)->GetDisplayWidth();
     ++counter;
-    sylk += QStringLiteral("F;W%1 %1 %2").arg(counter).arg(width) + kSylkLineEnd;
+    sylk += QStringLiteral("F;W%1 %1 %2").arg(counter).arg(width) + kExportLineEnd;
   }
   if (run.Has(esoShowHeader))
     for (int line = 0; line < grid.TitleLines(); ++line) sylk += TitleLine(run, line);
-  return sylk + kSylkLineEnd;
+  return sylk + kExportLineEnd;
 }
 
 QString SylkRow(TdcExportRun& run) {
@@ -203,8 +202,8 @@ QString SylkRow(TdcExportRun& run) {
   if (run.Has(esoShowRecordNo)) {
     const TFont* title = grid.TitleFont();
     const bool same = SameFontLook(title, grid.Font()) && title->Style() == grid.Font()->Style();
-    sylk += QStringLiteral("F;SLRTBM%1;FG0L;Y%2;X1").arg(same ? 0 : 1).arg(y) + kSylkLineEnd +
-            QStringLiteral("C;K%1").arg(run.recordNo) + kSylkLineEnd;
+    sylk += QStringLiteral("F;SLRTBM%1;FG0L;Y%2;X1").arg(same ? 0 : 1).arg(y) + kExportLineEnd +
+            QStringLiteral("C;K%1").arg(run.recordNo) + kExportLineEnd;
     x = 1;
   }
   for (int col = 0; col < run.ColumnCount(); ++col) {
@@ -225,7 +224,7 @@ QString SylkRow(TdcExportRun& run) {
                 .arg(AlignmentLetter(field ? field->Alignment() : taLeftJustify))
                 .arg(y)
                 .arg(++x) +
-            kSylkLineEnd + QStringLiteral("C;K") + CellValue(run, col) + kSylkLineEnd;
+            kExportLineEnd + QStringLiteral("C;K") + CellValue(run, col) + kExportLineEnd;
   }
   return sylk;
 }
@@ -238,6 +237,6 @@ QString SylkFinish(TdcExportRun& run, const QString& body) {
   if (bounds < 0) return sylk;
   sylk.replace(bounds, 4, QStringLiteral("B;Y%1;").arg(rows));
   QString fonts;
-  for (const QString& entry : run.sylkFonts) fonts += entry + kSylkLineEnd;
+  for (const QString& entry : run.sylkFonts) fonts += entry + kExportLineEnd;
   return sylk.insert(bounds, fonts);
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
 constexpr int kRecordNoWidth = 8;
 
 // Widths count bytes of the GBK file, so that columns of Chinese text line
@@ -49,7 +48,7 @@ QString TextLine(const TdcExportRun& run, const QString& recordNo, bool header) 
     line += Padded(value, width, right);
     if (col != last) line += QStringLiteral(" ");
   }
-  return line + kLineEnd;
+  return line + kExportLineEnd;
 }
 
 }  // namespace

@@ -48,11 +48,9 @@ private:
   int exceptions_;
 };
 
-bool IsBlank(QChar c) { return c.unicode() <= u' '; }
-
 bool NeedsQuotes(const QString& s, QChar delimiter, QChar quote) {
   return std::any_of(s.begin(), s.end(),
-                     [&](QChar c) { return IsBlank(c) || c == quote || c == delimiter; });
+                     [&](QChar c) { return IsBlankChar(c) || c == quote || c == delimiter; });
 }
 
 QString JoinDelimited(const TStrings& list, QChar delimiter, QChar quote) {
@@ -80,7 +78,7 @@ void SplitDelimited(TStrings& list, const QString& text, QChar delimiter, QChar 
       item = AnsiExtractQuotedStr(rest, quote);
     } else {
       qsizetype end = 0;
-      while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != delimiter)
+      while (end < rest.size() && !IsBlankChar(rest[end]) && rest[end] != delimiter)
         ++end;
       item = rest.left(end);
       rest.remove(0, end);

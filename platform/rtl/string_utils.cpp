@@ -14,8 +14,6 @@
 
 namespace {
 
-bool IsBlankChar(QChar c) { return c.unicode() <= u' '; }
-
 QChar AsciiUpper(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; }
 QChar AsciiLower(QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; }
 

@@ -9,7 +9,9 @@
 
 // --- Trimming and case ---
 
-// Remove characters up to and including ' ' (blanks and control characters).
+// Characters up to and including ' ' (blanks and control characters).
+inline bool IsBlankChar(QChar c) { return c.unicode() <= u' '; }
+// Remove blank characters at either end.
 QString Trim(const QString& s);
 QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);

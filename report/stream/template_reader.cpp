@@ -13,14 +13,11 @@
 #include "report/objects/view.h"
 #include "report/stream/stream_primitives.h"
 #include "report/stream/template_error.h"
+#include "report/stream/template_tags.h"
 
 namespace {
 
 constexpr int OldestStreamVersion = 21;
-constexpr std::uint8_t PageTag = 255;
-constexpr std::uint8_t DictionaryTag = 254;
-constexpr std::uint8_t ExtensionTag = 253;
-constexpr std::uint8_t LastObjectTag = 10;
 // Framed memos of older templates carry 8 bytes after their record that nothing reads.
 constexpr int FramedMemoTrailerBytes = 8;
 
@@ -78,15 +75,15 @@ void TbrReportTemplate::ReadSections(TStream& stream) {
   QString missingClasses;
   while (stream.Position() < stream.Size()) {
     const std::uint8_t tag = ReadStreamByte(stream);
-    if (tag == PageTag) {
+    if (tag == kPageTag) {
       TbrPage* page = pages_.GetPage(pages_.Add());
       state.CurrentPage = page;
       page->LoadFromStream(stream);
-    } else if (tag == DictionaryTag) {
+    } else if (tag == kDictionaryTag) {
       Dictionary.LoadFromStream(stream);
-    } else if (tag == ExtensionTag) {
+    } else if (tag == kExtensionTag) {
       break;  // no extension is installed: the rest belongs to it
-    } else if (tag > LastObjectTag) {
+    } else if (tag > kLastObjectTag) {
       Broken(QStringLiteral("Unknown section %1 at offset %2").arg(tag).arg(stream.Position() - 1));
     } else {
       ReadObject(stream, tag, missingClasses);

@@ -9,11 +9,10 @@
 #include "report/printing/report_printer.h"
 #include "report/stream/stream_primitives.h"
 #include "report/stream/template_error.h"
+#include "report/stream/template_tags.h"
 
 namespace {
 
-constexpr std::uint8_t PageTagByte = 255;
-constexpr std::uint8_t DictionaryTagByte = 254;
 // The stored name of the virtual printer, whatever its display name.
 const QString VirtualPrinterMark = QString(QChar(1));
 // The object framing keeps a page index of one byte.
@@ -34,7 +33,7 @@ void TbrReportTemplate::SaveToStream(TStream& stream) {
   const QString printer = ReportPrinter().PrinterName();
   WriteStreamString(stream, printer == LoadLocalizedString(brstr::VirtualPrinter) ? VirtualPrinterMark : printer);
   for (int p = 0; p < pages_.Count(); ++p) {
-    WriteStreamByte(stream, PageTagByte);
+    WriteStreamByte(stream, kPageTag);
     pages_.GetPage(p)->SaveToStream(stream);
   }
   for (int p = 0; p < pages_.Count(); ++p) {
@@ -50,6 +49,6 @@ void TbrReportTemplate::SaveToStream(TStream& stream) {
       end.Patch();
     }
   }
-  WriteStreamByte(stream, DictionaryTagByte);
+  WriteStreamByte(stream, kDictionaryTag);
   Dictionary.SaveToStream(stream);
 }
