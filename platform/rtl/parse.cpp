@@ -152,10 +152,10 @@ bool ScanDate(Scanner& scan, const TFormatSettings& settings, TDateTime& value) 
       !scan.Number(n[1], length[1]))
     return false;
   const DateOrder order = OrderOf(settings.ShortDateFormat);
-  int year, month, day;
+  int year = 0, month = 0, day = 0;
   if (scan.Char(settings.DateSeparator)) {
     if (!scan.Number(n[2], length[2])) return false;
-    int yearLength;
+    int yearLength = 0;
     switch (order) {
       case DateOrder::YMD: year = n[0], yearLength = length[0], month = n[1], day = n[2]; break;
       case DateOrder::MDY: month = n[0], day = n[1], year = n[2], yearLength = length[2]; break;
