@@ -61,6 +61,8 @@ TdcDBCustomLookupCombo::TdcDBCustomLookupCombo(TComponent* owner) : TdcDBCustomC
 }
 
 TdcDBCustomLookupCombo::~TdcDBCustomLookupCombo() {
+  // The base edit unlinks its data source after this part is gone.
+  DataLink()->OnActiveChange = nullptr;
   if (navigatorLink_) navigatorLink_->OnDataChange = nullptr;
 }
 

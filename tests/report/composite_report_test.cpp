@@ -21,7 +21,7 @@ protected:
     firstPage_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 20);
     firstPage_.AddMemo(QStringLiteral("甲[PAGE#]"), 20, 0, 100, 20);
     secondPage_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 20);
-    secondMemo_ = secondPage_.AddMemo(QStringLiteral("乙[PAGE#]"), 20, 0, 100, 20);
+    secondMemoName_ = secondPage_.AddMemo(QStringLiteral("乙[PAGE#]"), 20, 0, 100, 20)->Name;
   }
   void Prepare() { ASSERT_TRUE(composite_.PrepareReport()) << RunState().ErrorMessage.toStdString(); }
   // Records the document and page events of a report under a letter.
@@ -35,7 +35,7 @@ protected:
   TTestDialogSink sink_;
   TbrReport first_, second_;
   ReportBuilder firstPage_{first_}, secondPage_{second_};
-  TbrMemoView* secondMemo_ = nullptr;
+  QString secondMemoName_;  // found again after each preparing, which reloads the template
   TbrCompositeReport composite_;
   QStringList log_;
 };
@@ -60,7 +60,8 @@ TEST_F(CompositeReportTest, PagesAreNumberedThroughTheDocumentAndToldToThePartAn
 
   // A part that needs the total page count makes the whole document take two passes.
   second_.DoublePass = true;
-  secondMemo_->Memo->SetText(QStringLiteral("乙[PAGE#]/[TOTALPAGES]"));
+  static_cast<TbrMemoView*>(secondPage_.Page()->FindObject(secondMemoName_))
+      ->Memo->SetText(QStringLiteral("乙[PAGE#]/[TOTALPAGES]"));
   firstPage_.Page()->Object(2)->Flags &= ~bfFormNewPage;
   Prepare();
   EXPECT_EQ(TextsOfPage(composite_, 1), QStringList({"乙2/2"}));

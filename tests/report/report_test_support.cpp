@@ -11,13 +11,15 @@
 
 #include <QtCore/QTemporaryDir>
 
-ReportBuilder::ReportBuilder(TbrReport& report) : report_(report) {
-  page_ = report.Pages().GetPage(report.Pages().Add());
-  page_->MarginLeft = MarginX;
-  page_->MarginTop = MarginY;
-  page_->MarginRight = 20;
-  page_->MarginBottom = 30;
+ReportBuilder::ReportBuilder(TbrReport& report) : report_(report), index_(report.Pages().Add()) {
+  TbrPage* page = Page();
+  page->MarginLeft = MarginX;
+  page->MarginTop = MarginY;
+  page->MarginRight = 20;
+  page->MarginBottom = 30;
 }
+
+TbrPage* ReportBuilder::Page() const { return report_.Pages().GetPage(index_); }
 
 TbrBandView* ReportBuilder::AddBand(int type, const QString& name, int y, int height, const QString& source) {
   auto band = std::make_unique<TbrBandView>();
@@ -25,16 +27,16 @@ TbrBandView* ReportBuilder::AddBand(int type, const QString& name, int y, int he
   band->Name = name;
   band->FormatString = source;
   band->SetBounds(0, y, 700, height);
-  return static_cast<TbrBandView*>(page_->Add(std::move(band)));
+  return static_cast<TbrBandView*>(Page()->Add(std::move(band)));
 }
 
 TbrMemoView* ReportBuilder::AddMemo(const QString& text, int left, int y, int width, int height) {
   auto memo = std::make_unique<TbrMemoView>();
-  memo->Name = QStringLiteral("Memo%1").arg(page_->Count());
+  memo->Name = QStringLiteral("Memo%1").arg(Page()->Count());
   memo->Memo->SetText(text);
   memo->Flags = 0;
   memo->SetBounds(left, y, width, height);
-  return static_cast<TbrMemoView*>(page_->Add(std::move(memo)));
+  return static_cast<TbrMemoView*>(Page()->Add(std::move(memo)));
 }
 
 std::vector<PrintedText> PrintedTexts(TbrReport& report) {

@@ -35,14 +35,15 @@ class ReportBuilder {
 public:
   explicit ReportBuilder(TbrReport& report);
 
-  TbrPage* Page() const { return page_; }
+  // Looked up each time: preparing may reload the template, which replaces its pages.
+  TbrPage* Page() const;
   // A band of the type at y (template coordinates) with one memo of the text.
   TbrBandView* AddBand(int type, const QString& name, int y, int height, const QString& source = QString());
   TbrMemoView* AddMemo(const QString& text, int left, int y, int width, int height);
 
 private:
   TbrReport& report_;
-  TbrPage* page_;
+  int index_;
 };
 
 // Every memo of every prepared page, in output order, text without line ends.

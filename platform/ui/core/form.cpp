@@ -540,9 +540,17 @@ TModalResult TCustomForm::ShowModal() {
     }
   f_->modal = true;
   f_->modalResult = mrNone;
+  // A form may be freed while this one is modal; only those still on the
+  // screen are unblocked.
+  const auto onScreen = [](const TCustomForm* form) {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (Screen->Forms(i) == form) return true;
+    return false;
+  };
   const auto finish = [&] {
     f_->modal = false;
-    for (TCustomForm* form : blocked) --form->f_->blockedByModal;
+    for (TCustomForm* form : blocked)
+      if (onScreen(form)) --form->f_->blockedByModal;
     if (HandleAllocated()) Handle()->setWindowModality(Qt::NonModal);
   };
   try {
