@@ -46,6 +46,8 @@ void ReleaseDataSet(TbrDataset* dataSet, bool owned) {
 TbrBand::TbrBand(int type, TbrPageRun& run) : Run(run), Type(type), Script(std::make_unique<TStringList>()) {}
 
 TbrBand::~TbrBand() {
+  // Scripts run after the build (dialog pages of the next one) read the current band.
+  if (RunState().CurrentBand == this) RunState().CurrentBand = nullptr;
   ReleaseDataSet(DataSet, OwnsDataSet);
   ReleaseDataSet(CrossDataSet, OwnsCrossDataSet);
 }
