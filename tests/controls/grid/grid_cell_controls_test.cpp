@@ -30,13 +30,6 @@ protected:
     grid->LayoutChanged();
     ASSERT_TRUE(FocusGrid());
   }
-  void ToColumn(int col) {
-    while (grid->Col() < col) Key(Qt::Key_Right);
-    ASSERT_EQ(grid->Col(), col);
-  }
-  QString Stored(const QString& column, int id) {
-    return FileValue(QStringLiteral("select %1 from hpzl where hpid = %2").arg(column).arg(id));
-  }
   QString CellText(int col) { return grid->GetCellText(col - 1); }
 
   static constexpr int kFlag = 3;  // grid column of sfjz

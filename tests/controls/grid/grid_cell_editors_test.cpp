@@ -39,14 +39,6 @@ protected:
     grid->LayoutChanged();
     ASSERT_TRUE(FocusGrid());
   }
-  void ToColumn(int col) {
-    while (grid->Col() < col) Key(Qt::Key_Right);
-    ASSERT_EQ(grid->Col(), col);
-    QApplication::processEvents();
-  }
-  QString Stored(const QString& column, int id) {
-    return FileValue(QStringLiteral("select %1 from hpzl where hpid = %2").arg(column).arg(id));
-  }
 
   // The box keeps its own height; it starts at the cell and is as wide.
   void ExpectOverCell(int col, int row) {

@@ -156,3 +156,13 @@ QString GridFixture::FileValue(const QString& sql) {
   probe.Open();
   return probe.Fields()->Fields(0)->AsString();
 }
+
+QString GridFixture::Stored(const QString& column, int id) {
+  return FileValue(QStringLiteral("select %1 from hpzl where hpid = %2").arg(column).arg(id));
+}
+
+void GridFixture::ToColumn(int col) {
+  while (grid->Col() < col) Key(Qt::Key_Right);
+  ASSERT_EQ(grid->Col(), col);
+  QApplication::processEvents();
+}

@@ -74,6 +74,10 @@ protected:
   QPoint CellCenter(int col, int row);
   // One value straight from the file.
   QString FileValue(const QString& sql);
+  // A column of the goods row with that id, straight from the file.
+  QString Stored(const QString& column, int id);
+  // Right until the current column is col; queued cell-control work runs after.
+  void ToColumn(int col);
 
   QTemporaryDir dir;
   TADOConnection connection;
