@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -56,6 +58,8 @@ pid_t Spawn(const QString& program, const QStringList& arguments, int outputFd, 
   return pid;
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
 int WaitFor(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -63,13 +67,23 @@ int WaitFor(pid_t pid) {
   return status;
 }
 
+// The child's status once it has exited; none when the deadline comes first
+// (a child may close its output and go on running).
+std::optional<int> WaitUntil(pid_t pid, SteadyClock::time_point deadline) {
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return status;
+    if (SteadyClock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 // Reads the child's output until it closes the pipe or a limit is passed.
-TChildResult::TEnd Collect(int fd, const TChildLimits& limits, QByteArray& output) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + limits.time;
+TChildResult::TEnd Collect(int fd, SteadyClock::time_point deadline, qsizetype outputBytes, QByteArray& output) {
   char buffer[65536];
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
     if (left.count() <= 0) return TChildResult::TimedOut;
     pollfd wait{fd, POLLIN, 0};
     const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
@@ -78,7 +92,7 @@ TChildResult::TEnd Collect(int fd, const TChildLimits& limits, QByteArray& outpu
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return TChildResult::Exited;
-    if (output.size() + got > limits.outputBytes) return TChildResult::TooMuchOutput;
+    if (output.size() + got > outputBytes) return TChildResult::TooMuchOutput;
     output.append(buffer, got);
   }
 }
@@ -95,13 +109,21 @@ TChildResult RunChildProcess(const QString& program, const QStringList& argument
   const pid_t pid = Spawn(program, arguments, writeEnd.Get(), nullInput.Get());
   writeEnd.Close();  // so the read ends when the child closes its copy
 
+  const SteadyClock::time_point deadline = SteadyClock::now() + limits.time;
   TChildResult result;
-  result.end = Collect(readEnd.Get(), limits, result.output);
-  if (result.end != TChildResult::Exited) ::kill(pid, SIGKILL);
-  const int status = WaitFor(pid);
-  if (result.end != TChildResult::Exited) return result;
-  if (WIFEXITED(status))
-    result.exitCode = WEXITSTATUS(status);
+  result.end = Collect(readEnd.Get(), deadline, limits.outputBytes, result.output);
+  std::optional<int> status;
+  if (result.end == TChildResult::Exited) {
+    status = WaitUntil(pid, deadline);
+    if (!status) result.end = TChildResult::TimedOut;
+  }
+  if (result.end != TChildResult::Exited) {
+    ::kill(pid, SIGKILL);
+    WaitFor(pid);
+    return result;
+  }
+  if (WIFEXITED(*status))
+    result.exitCode = WEXITSTATUS(*status);
   else
     result.end = TChildResult::Crashed;
   return result;

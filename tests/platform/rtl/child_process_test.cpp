@@ -29,6 +29,7 @@ TEST(ChildProcess, ReportsHowTheChildEnded) {
       {"read line; echo \"[$line]\"", {10s, 1024}, TChildResult::Exited, 0, "[]\n"},  // input is closed
       {"kill -SEGV $$", {10s, 1024}, TChildResult::Crashed, 0, ""},
       {"exec sleep 30", {200ms, 1024}, TChildResult::TimedOut, 0, ""},
+      {"exec >&-; sleep 30", {200ms, 1024}, TChildResult::TimedOut, 0, ""},  // output closed, still running
       {"exec yes", {10s, 4096}, TChildResult::TooMuchOutput, 0, ""},
   };
   for (const Case& c : cases) {
