@@ -57,11 +57,15 @@ TStaffQuery BuildStaffQuery(const TStaffQueryCondition& first, TStaffQueryJoin j
                             const TStaffQueryCondition& second) {
   TStaffQuery query{QStringLiteral("select * from zd_zg where zg_no<>''"), {}};
   const bool hasFirst = !Trim(first.value).isEmpty();
-  if (hasFirst) query.sql += QStringLiteral(" and (%1)").arg(ConditionSql(first, QStringLiteral("pvalue1"), query.params));
-  if (join != TStaffQueryJoin::None && !Trim(second.value).isEmpty()) {
-    const QString glue = join == TStaffQueryJoin::Or && hasFirst ? QStringLiteral(" or (") : QStringLiteral(" and (");
-    query.sql += glue + ConditionSql(second, QStringLiteral("pvalue2"), query.params) + u')';
-  }
+  const bool hasSecond = join != TStaffQueryJoin::None && !Trim(second.value).isEmpty();
+  const QString a = hasFirst ? ConditionSql(first, QStringLiteral("pvalue1"), query.params) : QString();
+  const QString b = hasSecond ? ConditionSql(second, QStringLiteral("pvalue2"), query.params) : QString();
+  // "或" joins the two conditions only: rows without a number stay out.
+  if (hasFirst && hasSecond && join == TStaffQueryJoin::Or)
+    query.sql += QStringLiteral(" and ((%1) or (%2))").arg(a, b);
+  else
+    for (const QString& condition : {a, b})
+      if (!condition.isEmpty()) query.sql += QStringLiteral(" and (%1)").arg(condition);
   return query;
 }
 

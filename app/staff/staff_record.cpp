@@ -32,16 +32,6 @@ TBlobField* PhotoField(TDataSet* staff) {
 
 }  // namespace
 
-QStringList StaffPositionNames() {
-  TADOQuery* query = dm->cxtmp;
-  SetQuerySql(query, QStringLiteral("select mc from zd_zgzw"));
-  query->Open();
-  QStringList names;
-  for (; !query->Eof(); query->Next()) names << Trim(query->FieldByName(QStringLiteral("mc"))->AsString());
-  query->Close();
-  return names;
-}
-
 void AppendStaffRow(TDataSet* staff) {
   staff->Append();
   staff->FieldByName(QStringLiteral("zg_xb"))->SetAsString(QStringLiteral("男"));

@@ -13,10 +13,6 @@
 
 class TDataSet;
 
-// The trimmed names of the staff positions (zd_zgzw), offered by the
-// position list each time it drops down.
-QStringList StaffPositionNames();
-
 // "新建" of the staff list: a new staff row, its sex preset to "男".
 void AppendStaffRow(TDataSet* staff);
 

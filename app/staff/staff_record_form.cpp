@@ -6,6 +6,7 @@
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
 #include "app/forms/unavailable_window.h"
+#include "app/masterdata/code_lists.h"
 #include "app/masterdata/masterdata_messages.h"
 #include "app/staff/department_tree.h"
 #include "app/staff/staff_record.h"
@@ -181,7 +182,7 @@ void Tfrm_zgedit::sflzClick() { lzsj->SetVisible(sflz->Checked()); }
 
 void Tfrm_zgedit::zg_zwDropDown() {
   zg_zw->Items()->Clear();
-  for (const QString& name : StaffPositionNames()) zg_zw->Items()->Add(name);
+  for (const QString& name : CodeListNames(QStringLiteral("zd_zgzw"))) zg_zw->Items()->Add(name);
 }
 
 bool Tfrm_zgedit::ShowPhoto(const QByteArray& jpeg) {

@@ -137,6 +137,9 @@ TEST_F(StaffRecord, QueryConditionsAreParametersAndMatchTypedTextLiterally) {
   EXPECT_EQ(Found({department, Op::NotEquals, QStringLiteral("财务部")}), "张三,李_四");
   EXPECT_EQ(Found({name, Op::Contains, QStringLiteral("张")}, TStaffQueryJoin::Or, {name, Op::Equals, QStringLiteral("O'Brien")}),
             "O'Brien,张%三,张三");
+  AddStaff(QString(), QStringLiteral("张空"), QStringLiteral("行政部"));  // no number: never listed
+  EXPECT_EQ(Found({name, Op::Equals, QStringLiteral("O'Brien")}, TStaffQueryJoin::Or, {name, Op::Contains, QStringLiteral("张")}),
+            "O'Brien,张%三,张三");
   // A second condition alone narrows the list rather than listing everyone.
   EXPECT_EQ(Found({name, Op::Contains, QString()}, TStaffQueryJoin::Or, {name, Op::Contains, QStringLiteral("李")}), "李_四");
   EXPECT_EQ(Found({name, Op::Contains, QString()}, TStaffQueryJoin::None, {name, Op::Contains, QStringLiteral("李")}),
