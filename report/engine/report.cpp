@@ -500,9 +500,9 @@ void TbrReport::ExportTo(TbrExportFilter& filter, const QString& fileName) {
     filter.Stream = &file;
     filter.OnBeginDoc();
     for (int i = 0; i < EMFPages.Count(); ++i) {
+      state.PageNumber = i;  // the objects exported read their page's number
       filter.OnBeginPage();
       EMFPages.ExportPage(i);
-      state.PageNumber = i;
       ShowProgressStep();
       filter.OnEndPage();
     }

@@ -3,6 +3,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/edit_mask.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
@@ -118,13 +119,6 @@ QString NameCase(const QString& text) {
   return result;
 }
 
-QString TrimControls(const QString& text) {
-  int first = 0, last = text.size() - 1;
-  while (first <= last && text[first] <= u' ') ++first;
-  while (last >= first && text[last] <= u' ') --last;
-  return text.mid(first, last - first + 1);
-}
-
 }  // namespace
 
 TbrStdFunctionLibrary::TbrStdFunctionLibrary() {
@@ -149,7 +143,7 @@ void TbrStdFunctionLibrary::DoFunction(int index, const QString& p1, const QStri
     case fnLowerCase: value = Text(p1).toLower(); break;
     case fnUpperCase: value = Text(p1).toUpper(); break;
     case fnNameCase: value = NameCase(Text(p1)); break;
-    case fnTrim: value = TrimControls(Text(p1)); break;
+    case fnTrim: value = Trim(Text(p1)); break;
     case fnPos: value = Variant(int(Text(p2).indexOf(Text(p1))) + 1); break;
     case fnMaxNum: case fnMinNum: {
       const Variant a = Value(p1), b = Value(p2);

@@ -413,8 +413,12 @@ private:
     for (QString& line : out_) {
       const char16_t kind = line.isEmpty() ? 0 : line[0].unicode();
       if (kind == Jump && line.size() > 1 && line[1].isDigit()) {
+        // An unknown label jumps past the end, which ends the run; its digits
+        // must never be read as a target.
+        QString resolved = QString(QChar(Jump)) + TargetText(static_cast<int>(out_.size()));
         for (const auto& [label, target] : labels_)
-          if (label == line.mid(1) + u':') line = QString(QChar(Jump)) + TargetText(target);
+          if (label == line.mid(1) + u':') resolved = QString(QChar(Jump)) + TargetText(target);
+        line = resolved;
       } else if (kind == ConditionalJump) {
         line = line.left(3) + parser.ExpressionToPostfix(line.mid(3));
       } else if (kind == Call) {

@@ -57,6 +57,7 @@ TEST(InterpreterTest, LoopsCountAndEndWhereTheyShould) {
       {"BEGIN S := 1; EXIT; S := 2 END", 1},
       {"S := 7; S := 8", 7},  // one statement without BEGIN ... END
       {"BEGIN S := 4; GOTO 99; S := 5 END", 4},  // an unknown label ends the run
+      {"BEGIN S := 4; GOTO 7; S := 5 END", 4},   // also one whose digits would read as line 0
   };
   for (const Case& c : cases) {
     RecordingInterpreter script;
