@@ -14,6 +14,7 @@
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/string_utils.h"
 #include "platform/ui/core/messages.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/canvas.h"
@@ -29,7 +30,6 @@ QString StoredPiece(const QString& item) {
   const qsizetype tab = item.indexOf(u'\t');
   return tab < 0 ? QString() : item.mid(tab + 1);
 }
-bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 bool IsTypedChar(QChar key) { return key.unicode() >= 32 && key.unicode() <= 254; }
 constexpr QChar kBackspace = u'\b';
 constexpr QChar kCtrlX = QChar(24);
@@ -79,7 +79,7 @@ QString TdcDBCustomComboBox::StoredToDisplay(const QString& value) const {
 QString TdcDBCustomComboBox::DisplayToStored(const QString& text) const {
   if (!mapList_ && !twoColumnDisplay_) return text;
   for (int i = 0; i < items_->Count(); ++i)
-    if (SameText(DisplayPiece(items_->Get(i)), text)) return StoredPiece(items_->Get(i));
+    if (AnsiSameText(DisplayPiece(items_->Get(i)), text)) return StoredPiece(items_->Get(i));
   return mapList_ ? QString() : text;
 }
 
@@ -158,13 +158,13 @@ void TdcDBCustomComboBox::RefreshList() {
 int TdcDBCustomComboBox::FindListItem(const QString& text, int start) const {
   if (!list_ || list_->RowCount() == 0) {
     for (int i = 0; i < items_->Count(); ++i)
-      if (SameText(items_->Get(i), text)) return i;
+      if (AnsiSameText(items_->Get(i), text)) return i;
     return -1;
   }
   const int count = list_->RowCount();
   for (int n = 0; n < count; ++n) {
     const int row = (start + n) % count;
-    if (SameText(list_->Row(row), text)) return row;
+    if (AnsiSameText(list_->Row(row), text)) return row;
   }
   return -1;
 }
@@ -377,7 +377,7 @@ bool TdcDBCustomComboBox::JumpToLetter(QChar key) {
   for (int n = 1; n <= count; ++n) {
     const int row = (std::max(ItemIndex(), -1) + n + count) % count;
     const QString text = list_->Row(row);
-    if (!text.isEmpty() && SameText(text.left(1), QString(key))) {
+    if (!text.isEmpty() && AnsiSameText(text.left(1), QString(key))) {
       ChooseRow(row, false, 0);
       return true;
     }
@@ -558,7 +558,7 @@ void TdcDBCustomComboBox::AddToHistory(QString text, bool moveToEnd) {
   TStringList* history = historyList_->History();
   int index = -1;
   for (int i = 0; i < history->Count() && index < 0; ++i)
-    if (SameText(history->Get(i), text)) index = i;
+    if (AnsiSameText(history->Get(i), text)) index = i;
   if (index < 0 && OnAddHistoryItem) {
     bool accept = true;
     OnAddHistoryItem(this, text, accept);
@@ -577,11 +577,11 @@ void TdcDBCustomComboBox::RemoveFromHistory(const QString& text, bool fromHistor
   if (fromHistoryList) {
     TStringList* history = historyList_->History();
     for (int i = history->Count() - 1; i >= 0; --i)
-      if (SameText(history->Get(i), text)) history->Delete(i);
+      if (AnsiSameText(history->Get(i), text)) history->Delete(i);
   }
   if (!list_ || !list_->HandleAllocated()) return;
   for (int row = list_->RowCount() - 1; row >= 0; --row)
-    if (SameText(list_->Row(row), text)) list_->Items()->Delete(row);
+    if (AnsiSameText(list_->Row(row), text)) list_->Items()->Delete(row);
 }
 
 void TdcDBCustomComboBox::ClearHistory() {

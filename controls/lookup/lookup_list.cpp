@@ -101,10 +101,12 @@ TField* TdcDBLookupList::KeyField(int index) const {
   return table && !name.isEmpty() ? table->FindField(name) : nullptr;
 }
 
+// Only the leading key fields the table has count: every loop over them
+// reads each one, so a gap ("A;missing;C") ends the list.
 int TdcDBLookupList::KeyCount() const {
-  for (int index = kMaxKeyFields; index > 0; --index)
-    if (KeyField(index - 1)) return index;
-  return 0;
+  int count = 0;
+  while (count < kMaxKeyFields && KeyField(count)) ++count;
+  return count;
 }
 
 TField* TdcDBLookupList::DisplayField() const {

@@ -59,6 +59,7 @@ public:
   // --- Value model ---
   // Key field index (0-2) of the lookup table, null when absent.
   TField* KeyField(int index) const;
+  // The leading key fields the table has; a gap ends them.
   int KeyCount() const;
   TField* DisplayField() const;
   QString KeyText(int index) const { return keyTexts_[index]; }

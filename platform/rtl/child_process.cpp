@@ -60,6 +60,9 @@ pid_t Spawn(const QString& program, const QStringList& arguments, int outputFd, 
 
 using SteadyClock = std::chrono::steady_clock;
 
+// The status of a child that cannot be waited for: not an exit, so it reads as crashed.
+constexpr int kLostStatus = -1;
+
 int WaitFor(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -73,7 +76,8 @@ std::optional<int> WaitUntil(pid_t pid, SteadyClock::time_point deadline) {
   for (;;) {
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR)) return status;
+    if (done == pid) return status;
+    if (done < 0 && errno != EINTR) return kLostStatus;
     if (SteadyClock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

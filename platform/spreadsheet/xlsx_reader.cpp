@@ -259,10 +259,11 @@ Variant ReadCell(QXmlStreamReader& xml, const TSheetContext& context) {
   if (type == u"inlineStr") return inlineText;
   if (!hasValue) return Variant();
   if (type == u"s") {
-    const int index = static_cast<int>(ReadNumber(context, raw));
-    if (index < 0 || index >= context.sharedStrings.size())
+    // Compared as a number first: a huge or non-finite index cannot become an int.
+    const double index = ReadNumber(context, raw);
+    if (!(index >= 0 && index < static_cast<double>(context.sharedStrings.size())))
       RaiseSpreadsheetError(context.path, QStringLiteral("a cell names a string that does not exist"));
-    return Variant(context.sharedStrings[index]);
+    return Variant(context.sharedStrings[static_cast<qsizetype>(index)]);
   }
   if (type == u"str" || type == u"e") return Variant(raw);
   if (type == u"b") return Variant(raw.trimmed() == u"1" || raw.trimmed() == u"true");

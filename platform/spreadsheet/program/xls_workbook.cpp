@@ -31,7 +31,8 @@ public:
 
   QStringList SheetNames() const {
     unsigned int count = 0;
-    if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) Damaged();
+    // Sheets are numbered in 16 bits; a larger count is a damaged file.
+    if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count > 0xFFFF) Damaged();
     QStringList names;
     for (unsigned short i = 0; i < count; ++i) {
       const char* name = nullptr;

@@ -87,6 +87,14 @@ TEST_F(LookupList, ShowsTheBoundKeyAndWritesTheRowClicked) {
   EXPECT_THROW(list_->SetDataSource(&Suppliers()), EInvalidOperation);
 }
 
+TEST_F(LookupList, AGapInTheKeyFieldsEndsThem) {
+  list_->SetLookupField(QStringLiteral("gysbm;nosuchfield;gysmc"));
+  EXPECT_EQ(list_->KeyCount(), 1);
+  list_->SetLookupValue(QStringLiteral("G04"));
+  EXPECT_EQ(list_->DisplayText(), QStringLiteral("Delta Paper"));
+  list_->ContainerWidget()->grab();  // paints the rows through the key fields
+}
+
 TEST_F(LookupList, FocusFramesTheRowOfTheValueWhereverTheTableStands) {
   Query().Last();  // the grid's current row is G05; the value is G02
   const TRect row = list_->CellRect(0, 2);  // titles, G01, G02; one column
