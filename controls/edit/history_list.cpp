@@ -8,18 +8,12 @@
 #include "platform/rtl/string_list.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFileInfo>
 #include <algorithm>
 
 TdcHistoryList::TdcHistoryList(TComponent* owner) : owner_(owner), history_(std::make_unique<TStringList>()) {}
 
 TdcHistoryList::~TdcHistoryList() {
   if (loaded_ && !(owner_ && owner_->IsDesigning())) SaveHistory();
-}
-
-QString ProgramIniFileName(const QString& programPath) {
-  const QString name = QFileInfo(programPath).fileName();
-  return name.section(u'.', 0, 0) + QStringLiteral(".ini");
 }
 
 QString TdcHistoryList::FileName() const {

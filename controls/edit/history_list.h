@@ -71,6 +71,3 @@ private:
   bool mruEnabled_ = false;
   bool loaded_ = false;
 };
-
-// The program's name without folder and from its first full stop, + ".ini".
-QString ProgramIniFileName(const QString& programPath);

@@ -6,6 +6,8 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QFileInfo>
+
 namespace {
 
 // The platform's message for a masked text that fails its mask.
@@ -158,3 +160,8 @@ const bool intl_registered = [] {
 }();
 
 }  // namespace
+
+QString ProgramIniFileName(const QString& programPath) {
+  const QString name = QFileInfo(programPath).fileName();
+  return name.section(u'.', 0, 0) + QStringLiteral(".ini");
+}

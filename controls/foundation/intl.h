@@ -101,5 +101,8 @@ private:
 
 // The one texts-and-options object; made on first use, freed at program end.
 TdcIntl* GlobalIntl();
+// The family's INI file when the texts object names none: the program's
+// name without folder and from its first full stop, + ".ini".
+QString ProgramIniFileName(const QString& programPath);
 // GlobalIntl()->FilterMemoSize().
 int GetFilterMemoSize();

@@ -31,8 +31,7 @@ QString TdcIniAttributes::EffectiveFileName() const {
   const TdcIntl* intl = GlobalIntl();
   if (!intl->Connected()) return QString();
   if (!intl->IniFileName().isEmpty() || saveToRegistry_ || grid_->IsDesigning()) return intl->IniFileName();
-  const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-  return program.section(u'.', 0, 0) + QStringLiteral(".ini");
+  return ProgramIniFileName(QCoreApplication::applicationFilePath());
 }
 
 QString TdcIniAttributes::EffectiveSectionName() const {

@@ -6,6 +6,7 @@
 #include "controls/edit/combo_box.h"
 #include "controls/edit/combo_popup_list.h"
 #include "controls/edit/history_list.h"
+#include "controls/foundation/intl.h"
 #include "platform/rtl/ini_file.h"
 #include "platform/rtl/registry.h"
 #include "platform/rtl/string_list.h"
