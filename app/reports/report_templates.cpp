@@ -55,38 +55,60 @@ QString PatternOf(ValueKind kind) {
   }
 }
 
+// A date field without a value reads as day zero: it is shown empty.
+void ApplyValueKind(TbrMemoView& memo, ValueKind kind) {
+  memo.FormatCode = FormatWordOf(kind);
+  memo.FormatString = PatternOf(kind);
+  if (kind == ValueKind::Date) memo.Flags |= mfHideZeros;
+}
+
+// A band of the type on page at template coordinates.
+TbrBandView* AddBand(TbrPage& page, int type, const QString& name, const TRect& bounds, const QString& source) {
+  auto band = std::make_unique<TbrBandView>();
+  band->SetBandType(type);
+  band->Name = name;
+  band->FormatString = source;
+  band->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  return static_cast<TbrBandView*>(page.Add(std::move(band)));
+}
+
+// A one-line memo of the text on page, vertically centred, not stretched.
+TbrMemoView& AddMemo(TbrPage& page, const QString& name, const QString& text, const TRect& bounds) {
+  auto memo = std::make_unique<TbrMemoView>();
+  memo->Name = name;
+  memo->Memo->SetText(text);
+  memo->Flags = 0;
+  memo->Alignment = maMiddle;
+  memo->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  return static_cast<TbrMemoView&>(*page.Add(std::move(memo)));
+}
+
+TbrPage& AddA4Page(TbrReport& report, bool landscape) {
+  TbrPage& page = *report.Pages().GetPage(report.Pages().Add());
+  page.ChangePaper(kA4Size, landscape ? kA4Long : kA4Short, landscape ? kA4Short : kA4Long, -1, landscape ? 1 : 0);
+  return page;
+}
+
 // Places bands and memos on one template page, top to bottom in template
 // coordinates; each band's objects lie inside its rectangle.
 class TemplatePage {
 public:
-  TemplatePage(TbrReport& report, bool landscape) : page_(*report.Pages().GetPage(report.Pages().Add())) {
-    page_.ChangePaper(kA4Size, landscape ? kA4Long : kA4Short, landscape ? kA4Short : kA4Long, -1,
-                      landscape ? 1 : 0);
+  TemplatePage(TbrReport& report, bool landscape) : page_(AddA4Page(report, landscape)) {
     page_.MarginLeft = page_.MarginTop = page_.MarginRight = page_.MarginBottom = kMargin;
   }
 
   int ContentWidth() const { return page_.PageWidthPixels() - 2 * kMargin; }
 
   TbrBandView* Band(int type, const QString& name, int height, const QString& source = QString()) {
-    auto band = std::make_unique<TbrBandView>();
-    band->SetBandType(type);
-    band->Name = name;
-    band->FormatString = source;
-    band->SetBounds(0, nextTop_, ContentWidth() + 2 * kMargin, height);
     bandTop_ = nextTop_;
     nextTop_ += height + 16;  // a gap the designer shows between bands
-    return static_cast<TbrBandView*>(page_.Add(std::move(band)));
+    return AddBand(page_, type, name, Bounds(0, bandTop_, ContentWidth() + 2 * kMargin, height), source);
   }
 
   // A memo at (left, top) relative to the last band's top.
   TbrMemoView& Memo(const QString& text, int left, int top, int width, int height) {
-    auto memo = std::make_unique<TbrMemoView>();
-    memo->Name = QStringLiteral("Memo%1").arg(++memos_);
-    memo->Memo->SetText(text);
-    memo->Flags = 0;
-    memo->Alignment = maMiddle;
-    memo->SetBounds(kMargin + left, bandTop_ + top, width, height);
-    return static_cast<TbrMemoView&>(*page_.Add(std::move(memo)));
+    return AddMemo(page_, QStringLiteral("Memo%1").arg(++memos_), text,
+                   Bounds(kMargin + left, bandTop_ + top, width, height));
   }
 
   TbrPictureView& Picture(const QString& field, int left, int top, int width, int height) {
@@ -115,8 +137,7 @@ public:
   TbrMemoView& Cell(const QString& text, int left, int top, int width, bool caption, ValueKind kind) {
     TbrMemoView& cell = Memo(text, left, top, width, kRowHeight);
     cell.FrameTyp = kAllSides;
-    cell.FormatCode = FormatWordOf(kind);
-    cell.FormatString = PatternOf(kind);
+    ApplyValueKind(cell, kind);
     const bool number = kind == ValueKind::Number && !caption;
     cell.Alignment = (caption ? maCenter : number ? maRight : maLeft) | maMiddle;
     if (caption) {
@@ -199,8 +220,7 @@ void BuildList(TbrReport& report, const QString& title, const QString& source, c
   page.Heading(title, 0);
   TbrMemoView& printed = page.Memo(QStringLiteral("打印日期：[DATE]"), 0, 52, page.ContentWidth(), 18);
   printed.Alignment = maRight | maMiddle;
-  printed.FormatCode = FormatWordOf(ValueKind::Date);
-  printed.FormatString = PatternOf(ValueKind::Date);
+  ApplyValueKind(printed, ValueKind::Date);
   page.CaptionRow(columns, 74);
   page.Band(btMasterData, QStringLiteral("主项数据1"), kRowHeight, source);
   page.ValueRow(columns, 0);
@@ -217,8 +237,7 @@ void Field(TemplatePage& page, const QString& caption, const QString& field, int
   TbrMemoView& label = page.Memo(caption + QStringLiteral("："), left, top, 72, 18);
   label.Alignment = maRight | maMiddle;
   TbrMemoView& value = page.Memo(QStringLiteral("[%1]").arg(field), left + 72, top, width - 72, 18);
-  value.FormatCode = FormatWordOf(kind);
-  value.FormatString = PatternOf(kind);
+  ApplyValueKind(value, kind);
 }
 
 const std::vector<Column>& DocumentLineColumns() {
@@ -418,7 +437,65 @@ const std::vector<Delivered>& Deliveries() {
   return deliveries;
 }
 
+// A column the supplier and category lists add to the name.
+struct CodeListColumn {
+  const char16_t* heading;
+  int headingLeft;
+  const char16_t* field;
+  int fieldLeft;
+};
+
+std::vector<CodeListColumn> ExtraCodeListColumns(int tag) {
+  switch (tag) {
+    case 1:
+      return {{u"默认单位", 180, u"mrdw", 170}, {u"默认上限", 400, u"mrsx", 410}, {u"默认下限", 500, u"mrxx", 500}};
+    case 4:
+      return {{u"地址", 210, u"add", 170},
+              {u"联系人", 430, u"lxr", 410},
+              {u"电话", 530, u"tel", 500},
+              {u"传真", 660, u"fax", 650}};
+    default: return {};
+  }
+}
+
 }  // namespace
+
+void BuildCodeListTemplate(TbrReport& report, int tag) {
+  report.Clear();
+  report.PrintToDefault = true;
+  TbrPage& page = AddA4Page(report, false);
+  page.UseMargins = false;
+  AddBand(page, btPageHeader, QStringLiteral("页头1"), Bounds(0, 48, 758, 90), QString());
+  AddBand(page, btMasterData, QStringLiteral("主项数据1"), Bounds(0, 184, 758, 20), QStringLiteral("brDBDataSet1"));
+  TbrMemoView& title = AddMemo(page, QStringLiteral("Memo1"), QStringLiteral("[jczlm]"), Bounds(244, 60, 296, 22));
+  title.Alignment = maCenter | maMiddle;
+  title.Font().SetSize(16);
+  title.Font().SetStyle(fsBold);
+  const std::vector<CodeListColumn> extra = ExtraCodeListColumns(tag);
+  const int rowWidth = extra.empty() ? 240 : 730;
+  TbrMemoView& row = AddMemo(page, QStringLiteral("Memo2"), QString(), Bounds(20, 184, rowWidth, 20));
+  row.FrameTyp = frRight | frBottom | frLeft;
+  TbrMemoView& heading = AddMemo(page, QStringLiteral("Memo3"), QString(), Bounds(20, 120, rowWidth, 18));
+  heading.FrameTyp = kAllSides;
+  heading.FillColor = kCaptionFill;
+  heading.Font().SetSize(10);
+  heading.Font().SetStyle(fsBold);
+  TbrMemoView& nameHeading = AddMemo(page, QStringLiteral("Memo4"), QStringLiteral("名称"), Bounds(52, 124, 52, 12));
+  nameHeading.Font().SetStyle(fsBold);
+  AddMemo(page, QStringLiteral("Memo5"), QStringLiteral("[dm.simplejczl.\"mc\"]"), Bounds(22, 186, 116, 16));
+  // Each field ends where the next begins, so that no two texts print over each other.
+  int memo = 5;
+  for (std::size_t i = 0; i < extra.size(); ++i) {
+    const int fieldRight = i + 1 < extra.size() ? extra[i + 1].fieldLeft : 20 + rowWidth;
+    const int headingRight = i + 1 < extra.size() ? extra[i + 1].headingLeft : 20 + rowWidth;
+    TbrMemoView& caption = AddMemo(page, QStringLiteral("Memo%1").arg(++memo), QString::fromUtf16(extra[i].heading),
+                                   Bounds(extra[i].headingLeft, 122, headingRight - extra[i].headingLeft, 16));
+    caption.Font().SetStyle(fsBold);
+    AddMemo(page, QStringLiteral("Memo%1").arg(++memo),
+            QStringLiteral("[dm.simplejczl.\"%1\"]").arg(QString::fromUtf16(extra[i].field)),
+            Bounds(extra[i].fieldLeft, 186, fieldRight - extra[i].fieldLeft, 16));
+  }
+}
 
 QStringList DeliveredTemplateNames() {
   QStringList names;

@@ -22,3 +22,8 @@ void BuildDeliveredTemplate(const QString& fileName, TbrReport& report);
 
 // Writes every delivered template into folder (created when missing).
 void WriteDeliveredTemplates(const QString& folder);
+
+// The code-list editor's own template for the list of that tag (0 units,
+// 1 goods categories, 3 staff positions, 4 suppliers): the title variable
+// "jczlm", the name column, and the category's or supplier's extra columns.
+void BuildCodeListTemplate(TbrReport& report, int tag);

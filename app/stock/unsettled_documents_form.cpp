@@ -4,7 +4,7 @@
 
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
-#include "app/forms/unavailable_window.h"
+#include "app/reports/report_printing.h"
 #include "app/stock/document_list.h"
 #include "app/stock/stock_messages.h"
 #include "app/stock/stock_window_parts.h"
@@ -120,5 +120,7 @@ void Tfrm_hpcrkwjz::btnjzClick() {
 
 void Tfrm_hpcrkwjz::btnprintClick() {
   if (!dm->ywdj->Active() || dm->ywdj->IsEmpty()) return;
-  dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+  TPrintJob job;
+  job.Adapter(QStringLiteral("brDBDataSet1"), dm->DS_ywdj);
+  job.Preview(QStringLiteral("出入库未结账单据一览表.brf"));
 }

@@ -3,14 +3,12 @@
 #include "app/data_module/data_module.h"
 #include "platform/data/ado_query.h"
 #include "platform/rtl/component.h"
-#include "platform/rtl/string_list.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/globals.h"
-#include "report/engine/page.h"
 #include "report/engine/report.h"
 #include "report/expression/variables.h"
-#include "report/objects/view.h"
 #include "report/printing/report_printer.h"
+#include "report_pages.h"
 #include "stock/stock_fixture.h"
 
 #include <QtCore/QDir>
@@ -22,17 +20,6 @@ namespace {
 QByteArray FileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every text of every prepared page, in output order, line ends removed.
-QStringList PreparedTexts(TbrReport& report) {
-  QStringList texts;
-  for (int i = 0; i < report.EMFPages.Count(); ++i) {
-    TbrPage& page = report.EMFPages.ObjectsToPage(i);
-    for (int k = 0; k < page.Count(); ++k) texts << page.Object(k)->Memo->Text().remove(QStringLiteral("\r\n"));
-    report.EMFPages.ReleasePage(i);
-  }
-  return texts;
 }
 
 class ReportTemplatesTest : public StockFixture {
