@@ -461,6 +461,33 @@ TbrBand* TbrPageRun::ChangedGroup(TbrBand& data) {
   return nullptr;
 }
 
+// The footers of the groups from the band's last back to the changed one
+// print, then the groups from the changed one start again unless the data
+// ended. The footers show the last record of the groups that end: the data
+// set steps back for them and forward again to the record it stood on.
+void TbrPageRun::EndGroups(TbrBand& band, TbrBand& changed) {
+  TbrDataset& data = *band.DataSet;
+  const bool atEnd = data.Eof();
+  bool movedBack = true;
+  try {
+    data.Prior();
+  } catch (const Exception&) {
+    movedBack = false;
+  }
+  for (TbrBand* group = band.LastGroup; group && group != &changed; group = group->PrevGroup) {
+    AddPending(group->Footer);
+    group->GroupLine = 0;
+    if (group->Footer) group->Footer->GroupLine = 0;
+  }
+  AddPending(changed.Footer);
+  FlushPending();
+  if (movedBack) data.Next();
+  if (atEnd) return;
+  if ((changed.Flags & bfFormNewPage) && changed.Visible) StartNewPage();
+  ShowGroupHeaders(&changed);
+  band.GroupLine = 0;
+}
+
 void TbrPageRun::RunBandLevel(int level) {
   for (TbrBand* band = bands_[DataBandType[level]].get(); band; band = band->Next.get()) {
     if (!band->DataSet || !band->InUse()) continue;
@@ -496,29 +523,10 @@ void TbrPageRun::RunBandLevel(int level) {
       } else {
         FlushPending();
       }
+      const int printedAt = data.Position();
       data.Next();
-      if (TbrBand* changed = ChangedGroup(*band)) {
-        const bool atEnd = data.Eof();
-        bool movedBack = true;
-        try {
-          data.Prior();  // the footers show the last record of the group that ends
-        } catch (const Exception&) {
-          movedBack = false;
-        }
-        for (TbrBand* group = band->LastGroup; group && group != changed; group = group->PrevGroup) {
-          AddPending(group->Footer);
-          group->GroupLine = 0;
-          if (group->Footer) group->Footer->GroupLine = 0;
-        }
-        AddPending(changed->Footer);
-        FlushPending();
-        if (movedBack) data.Next();
-        if (!atEnd) {
-          if ((changed->Flags & bfFormNewPage) && changed->Visible) StartNewPage();
-          ShowGroupHeaders(changed);
-          band->GroupLine = 0;
-        }
-      }
+      if (TbrBand* changed = ChangedGroup(*band)) EndGroups(*band, *changed);
+      if (!data.Eof()) RunState().Progress.WalkMoved(band->Name, printedAt, data.Position());
       if (RecordMode) {
         Record(band, NextRecord);
       } else if (shown) {
@@ -620,6 +628,7 @@ bool TbrPageRun::ReplayRecording() {
         break;
       case NextRecord:
         band->DataSet->Next();
+        RunState().Progress.RecordReached();
         ++band->ReportLine;
         ++band->GroupLine;
         break;
