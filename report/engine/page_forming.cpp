@@ -21,6 +21,10 @@
 //  8. A band too tall for the room left breaks the page (or column) only when
 //     it holds more than its headers; otherwise it prints there, clipped, so
 //     that no blank page is left and no loop adds pages without end.
+//  9. A data band's walk moves on: after a record printed, its data set has
+//     ended or stands on a later record, and the group test leaves it where
+//     it found it. A build that breaks this, or adds page after page without
+//     a record, stops with an error (TbrBuildProgress).
 #include "report/engine/page_forming.h"
 
 #include "platform/data/field.h"
@@ -526,7 +530,7 @@ void TbrPageRun::RunBandLevel(int level) {
       const int printedAt = data.Position();
       data.Next();
       if (TbrBand* changed = ChangedGroup(*band)) EndGroups(*band, *changed);
-      if (!data.Eof()) RunState().Progress.WalkMoved(band->Name, printedAt, data.Position());
+      if (!data.Eof()) RunState().Progress.WalkMoved(band->Name, printedAt, data.Position());  // invariant 9
       if (RecordMode) {
         Record(band, NextRecord);
       } else if (shown) {
