@@ -6,12 +6,11 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
 #include "platform/rtl/component.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/build_progress.h"
 #include "report/engine/globals.h"
-#include "report/engine/page.h"
-#include "report/expression/variables.h"
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +29,16 @@ const QStringList kMonths{"一月", "二月", "三月"};
 
 QString GoodsName(int goods) { return QStringLiteral("货品%1").arg(goods + 1); }
 QString LineText(int goods, int line) { return QStringLiteral("明细%1.%2").arg(goods + 1).arg(line + 1); }
+
+// A user data set of count records, a component of the owner.
+template <class DataSet = TdoZuriDataset>
+DataSet* CountedSet(TComponent& owner, const QString& name, int count) {
+  auto* data = new DataSet(&owner);
+  data->SetName(name);
+  data->RangeEnd = reCount;
+  data->RangeEndCount = count;
+  return data;
+}
 
 enum class DataKind { User, Sqlite };
 
@@ -62,14 +71,6 @@ private:
     };
   }
 
-  static TdoZuriDataset* CountedSet(TComponent& owner, const QString& name, int count) {
-    auto* data = new TdoZuriDataset(&owner);
-    data->SetName(name);
-    data->RangeEnd = reCount;
-    data->RangeEndCount = count;
-    return data;
-  }
-
   void MakeDatabaseSets(TComponent& owner) {
     QStringList statements{QStringLiteral("create table goods (id integer primary key, name text, cat text, qty integer)"),
                            QStringLiteral("create table lines (goods integer, seq integer, line text)"),
@@ -96,8 +97,8 @@ private:
     data->SetDataSet(&query);
   }
 
+  TDataSource goodsSource_;  // the lines query's master: it outlives the queries
   std::unique_ptr<TestDatabase> database_;
-  TDataSource goodsSource_;
 };
 
 void GroupsByCategory(TbrReport& report) {
@@ -203,10 +204,7 @@ protected:
 };
 
 TEST_F(StalledBuildTest, AWalkThatPrintsARecordAgainStopsWithAnError) {
-  auto* goods = new SteppingBackTwice(&owner_);
-  goods->SetName(QStringLiteral("Goods"));
-  goods->RangeEnd = reCount;
-  goods->RangeEndCount = int(kCategories.size());
+  auto* goods = CountedSet<SteppingBackTwice>(owner_, QStringLiteral("Goods"), int(kCategories.size()));
   report_.OnGetValue = [goods](const QString& name, Variant& value) {
     const int g = std::clamp(goods->RecNo, 0, int(kCategories.size()) - 1);
     if (name == u"cat") value = kCategories[g];
@@ -235,10 +233,7 @@ TEST_F(StalledBuildTest, PagesWithoutRecordsStopOnlyPastTheLimit) {
 
   // As many pages that each hold a record are a long list.
   report_.FindObject(QStringLiteral("Title1"))->Memo->Clear();
-  auto* goods = new TdoZuriDataset(&owner_);
-  goods->SetName(QStringLiteral("Goods"));
-  goods->RangeEnd = reCount;
-  goods->RangeEndCount = many;
+  CountedSet(owner_, QStringLiteral("Goods"), many);
   build.AddBand(btMasterData, QStringLiteral("MasterData1"), 30, 20, QStringLiteral("Goods"))->Flags |= bfFormNewPage;
   ASSERT_TRUE(report_.PrepareReport()) << RunState().ErrorMessage.toStdString();
   EXPECT_EQ(report_.EMFPages.Count(), many);
