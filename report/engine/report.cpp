@@ -8,6 +8,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/global_components.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/core/application.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/modal_result.h"
@@ -32,6 +33,8 @@
 #include "report/objects/view.h"
 #include "report/printing/export_filter.h"
 #include "report/printing/paper_table.h"
+#include "report/windows/preview_form.h"
+#include "report/windows/preview_panel.h"
 
 namespace {
 
@@ -69,15 +72,26 @@ int CalcWidth(TbrView* view) {
 
 }  // namespace
 
-// Forgets the report's data set when it is freed.
-class TbrReport::DatasetWatch : public TComponent {
+// Forgets the report's data set, preview panel and preview window when they are freed.
+class TbrReport::ComponentWatch : public TComponent {
 public:
-  explicit DatasetWatch(TbrReport& report) : report_(report) {}
+  explicit ComponentWatch(TbrReport& report) : report_(report) {}
+
+  // Watches value in place of what field held.
+  template <class T>
+  void Replace(T*& field, T* value) {
+    if (field) RemoveFreeNotification(field);
+    field = value;
+    if (field) FreeNotification(field);
+  }
 
 protected:
   void Notification(TComponent* component, TOperation operation) override {
     TComponent::Notification(component, operation);
-    if (operation == opRemove && component == report_.dataset_) report_.dataset_ = nullptr;
+    if (operation != opRemove) return;
+    if (component == report_.dataset_) report_.dataset_ = nullptr;
+    if (component == report_.preview_) report_.preview_ = nullptr;
+    if (component == report_.previewWindow_) report_.previewWindow_ = nullptr;
   }
 
 private:
@@ -86,18 +100,21 @@ private:
 
 TbrReport::TbrReport(TComponent* owner)
     : owner_(owner),
-      datasetWatch_(std::make_unique<DatasetWatch>(*this)),
+      watch_(std::make_unique<ComponentWatch>(*this)),
       dictionary_(std::make_unique<TbrDataDictionary>(Dictionary)) {
   RegisterStandardFunctions();
 }
 
-void TbrReport::SetDataset(TbrDataset* value) {
-  if (dataset_) datasetWatch_->RemoveFreeNotification(dataset_);
-  dataset_ = value;
-  if (dataset_) datasetWatch_->FreeNotification(dataset_);
-}
+void TbrReport::SetDataset(TbrDataset* value) { watch_->Replace(dataset_, value); }
+
+void TbrReport::SetPreview(TbrPreview* value) { watch_->Replace(preview_, value); }
 
 TbrReport::~TbrReport() {
+  // An open preview window keeps its pages and closes; it must not reach back here.
+  if (TbrPreviewForm* window = previewWindow_) {
+    watch_->Replace(previewWindow_, static_cast<TbrPreviewForm*>(nullptr));
+    window->ForgetReport();
+  }
   TbrRunState& state = RunState();
   if (state.CurrentReport == this) state.CurrentReport = nullptr;
   if (state.RunningReport == this) state.RunningReport = nullptr;
@@ -526,7 +543,11 @@ void TbrReport::ExportText(const TRect& rect, int x, int y, const QString& text,
 }
 
 bool TbrReport::HitTest(int index, const TPoint& point, bool isClick, TCursor& cursor) {
-  TbrView* view = EMFPages.HitTest(index, point);
+  return HitTest(EMFPages, index, point, isClick, cursor);
+}
+
+bool TbrReport::HitTest(TbrEMFPages& pages, int index, const TPoint& point, bool isClick, TCursor& cursor) {
+  TbrView* view = pages.HitTest(index, point);
   if (!view) return false;
   if (isClick) {
     if (!OnObjectClick) return false;
@@ -544,6 +565,37 @@ void TbrReport::LoadPreparedReport(const QString& fileName) {
 }
 
 void TbrReport::SavePreparedReport(const QString& fileName) const { EMFPages.SaveToFile(fileName); }
+
+void TbrReport::ShowReport() {
+  PrepareReport();
+  ShowPreparedReport();
+}
+
+void TbrReport::ShowPreparedReport() {
+  TbrRunState& state = RunState();
+  state.CurrentReport = state.RunningReport = this;
+  state.PrintingMode = 1;
+  state.CurrentBand = nullptr;
+  if (EMFPages.Count() == 0) return;
+  if (preview_) {
+    preview_->Connect(*this);
+    return;
+  }
+  QString caption = LoadLocalizedString(brstr::PreviewCaption);
+  if (!Title.isEmpty()) caption += QStringLiteral(" - ") + Title;
+  if (ModalPreview) {
+    const std::unique_ptr<TbrPreviewForm> window = std::make_unique<TbrPreviewForm>(nullptr);
+    window->SetCaption(caption);
+    window->ShowPreview(*this);
+    return;
+  }
+  if (previewWindow_) previewWindow_->Close();
+  auto* window = new TbrPreviewForm(nullptr);  // frees itself when closed
+  watch_->Replace(previewWindow_, window);
+  window->SetCaption(caption);
+  window->ShowPreview(*this);
+  Application->ProcessMessages();
+}
 
 std::vector<int> ParsePageList(const QString& list, int count) {
   std::vector<int> pages;

@@ -11,6 +11,7 @@
 #include "report/engine/report_template.h"
 #include "report/printing/prepared_pages.h"
 
+#include <QtCore/QFlags>
 #include <QtCore/QString>
 #include <cstdint>
 #include <functional>
@@ -24,10 +25,22 @@ class TbrExportFilter;
 struct TbrObjectReference;
 class TbrPage;
 class TbrPageRun;
+class TbrPreview;
+class TbrPreviewForm;
 class TStringList;
 class TbrView;
 
 enum TbrReportType : std::uint8_t { rtSimple, rtMultiple };
+
+// The buttons of the preview's toolbar a report shows.
+enum TbrPreviewButton : std::uint8_t {
+  pbZoom = 0x01, pbLoad = 0x02, pbSave = 0x04, pbPrint = 0x08, pbFind = 0x10, pbHelp = 0x20, pbExit = 0x40,
+  pbPageSetup = 0x80
+};
+Q_DECLARE_FLAGS(TbrPreviewButtons, TbrPreviewButton)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TbrPreviewButtons)
+// The zoom a preview opens at; pzDefault keeps the last one chosen.
+enum TbrPreviewZoom : std::uint8_t { pzDefault, pzPageWidth, pzOnePage, pzTwoPages };
 
 class TbrReport : public TbrReportTemplate {
 public:
@@ -41,6 +54,17 @@ public:
   void SetDataset(TbrDataset* value);
   bool PrintIfEmpty = true;
   TbrEMFPages EMFPages;
+
+  // --- The preview ---
+  QString Title;  // after the preview's caption
+  bool ModalPreview = true;
+  bool ModifyPrepared = true;  // a designer may edit the prepared pages
+  bool GrayedButtons = false;
+  TbrPreviewButtons PreviewButtons = TbrPreviewButtons(0x7F);  // every button but page setup
+  TbrPreviewZoom InitialZoom = pzDefault;
+  // A panel on a form showing the pages instead of a preview window; freeing it clears it.
+  TbrPreview* Preview() const { return preview_; }
+  void SetPreview(TbrPreview* value);
 
   // --- Events ---
   // Around the build of the prepared pages.
@@ -110,6 +134,14 @@ public:
   // The object at a point of prepared page index goes to OnObjectClick (a
   // click) or OnMouseOverObject; false when no object is there or no handler takes it.
   bool HitTest(int index, const TPoint& point, bool isClick, TCursor& cursor);
+  // The same over pages the report handed to a preview.
+  bool HitTest(TbrEMFPages& pages, int index, const TPoint& point, bool isClick, TCursor& cursor);
+
+  // Builds the pages, then shows them whether the build finished or not.
+  void ShowReport();
+  // The prepared pages in the preview panel, or in a preview window (modal
+  // when ModalPreview is set); nothing without pages.
+  void ShowPreparedReport();
 
   void LoadPreparedReport(const QString& fileName);
   void SavePreparedReport(const QString& fileName) const;
@@ -157,11 +189,13 @@ private:
   // The forming of the page being built; null outside a build.
   TbrPageRun* CurrentRun() const;
 
-  class DatasetWatch;
+  class ComponentWatch;
 
   TComponent* owner_;
   TbrDataset* dataset_ = nullptr;
-  std::unique_ptr<DatasetWatch> datasetWatch_;
+  TbrPreview* preview_ = nullptr;
+  TbrPreviewForm* previewWindow_ = nullptr;  // a modeless preview window while it is open
+  std::unique_ptr<ComponentWatch> watch_;
   std::unique_ptr<TbrDataDictionary> dictionary_;
   std::vector<std::unique_ptr<TbrPageRun>> runs_;
   bool finalPass_ = false;

@@ -20,6 +20,31 @@ QString LoadLocalizedString(int identifier);
 
 // Identifiers the engine reads by name.
 namespace brstr {
+constexpr int FindCaption = 53000;  // the find dialog's texts follow to 53006
+constexpr int FindTextLabel = 53001;
+constexpr int FindOptions = 53002;
+constexpr int FindCaseSensitive = 53003;
+constexpr int FindOrigin = 53004;
+constexpr int FindFromFirstPage = 53005;
+constexpr int FindFromCurrentPage = 53006;
+constexpr int ZoomPageWidth = 53020;
+constexpr int ZoomWholePage = 53021;
+constexpr int ZoomTwoPages = 53022;
+constexpr int ExitHint = 53023;
+constexpr int ZoomHint = 53024;
+constexpr int LoadHint = 53025;
+constexpr int SaveHint = 53026;
+constexpr int PrintHint = 53027;
+constexpr int FindHint = 53028;
+constexpr int EditPage = 53029;
+constexpr int AddPage = 53030;
+constexpr int RemovePage = 53031;
+constexpr int HelpHint = 53032;
+constexpr int Ok = 55000;
+constexpr int Cancel = 55001;
+constexpr int PageWord = 55004;
+constexpr int RemovePageQuestion = 55005;
+constexpr int Confirm = 55006;
 constexpr int VirtualPrinter = 55007;
 constexpr int FirstPaperName = 55008;  // one per paper table entry
 constexpr int FirstBandTypeName = 55077;  // one per band type 0-22
@@ -31,7 +56,9 @@ constexpr int ExpressionErrorCaption = 55200;
 constexpr int ReportLabel = 55201;
 constexpr int ObjectLabel = 55202;
 constexpr int Error = 55206;
+constexpr int PreviewCaption = 55207;
 constexpr int Untitled = 55209;
+constexpr int PreparedReportFiles = 55211;
 constexpr int EmptyPicture = 55228;
 constexpr int DefaultCharset = 55337;
 constexpr int UnsupportedTemplate = 55345;

@@ -46,6 +46,11 @@ public:
   int Count() const { return static_cast<int>(pages_.size()); }
   TbrPreparedPage& Get(int index) const { return *pages_.at(index); }
   void Clear();
+  // Exchanges the pages of two lists (a preview takes a report's pages and gives them back).
+  void Swap(TbrEMFPages& other) noexcept {
+    pages_.swap(other.pages_);
+    loadedPrinter_.swap(other.loadedPrinter_);
+  }
   void Delete(int index);
   // A new page with the template page's paper, margins and geometry, at index
   // or at the end; its object stream holds the version byte.

@@ -571,15 +571,18 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
   }
   // The rectangle's fill is the background. Turned fonts turn about (x, y),
   // inside the clip of the unturned rectangle, as TextOut does.
+  TRect bounds = rect;
   if (d_->font.Orientation() != 0) {
     p->translate(x, y);
     p->rotate(-d_->font.Orientation() / 10.0);
     d_->PaintText(0, 0, text, false);
   } else {
-    d_->PaintText(x, y, text, false);
+    const int width = d_->PaintText(x, y, text, false);
+    IntersectRect(bounds, rect, Bounds(x, y, width, d_->Cell().Height()));
   }
   p->restore();
-  FinishDrawing({coText, rect, text});
+  // Searches show where the characters stand, not the whole clip.
+  FinishDrawing({coText, bounds, text});
 }
 
 int TCanvas::TextWidth(const QString& text) { return d_->Metrics().horizontalAdvance(text); }

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/events.h"
 #include "platform/ui/controls/memo.h"  // TScrollStyle, shared with the memo
+#include "platform/ui/controls/scroll_bar.h"  // TScrollBarKind
 #include "platform/ui/graphics/geometry.h"
 
 #include <QtCore/QFlags>
@@ -104,7 +105,6 @@ constexpr int SB_RIGHT = 7;
 constexpr int SB_ENDSCROLL = 8;
 
 // Which scroll bar a range or position call means.
-enum TScrollBarKind { sbHorizontal, sbVertical };
 
 using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
 using TDrawCellEvent =
