@@ -132,6 +132,9 @@ public:
   // Runs the object's before-print step and script, expands its text and
   // writes it in prepared-page form: type code, class name (add-ins), record.
   virtual void PrintToPage(TStream& stream);
+  // Last step before the record is written: an object computes what its
+  // prepared form shows; nothing here.
+  virtual void ExpandForPage() {}
   // Hands the object, at its place, to the running export.
   virtual void ExportTo();
 
