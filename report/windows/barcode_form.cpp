@@ -15,6 +15,7 @@
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "report/designer/designer_contract.h"
+#include "report/engine/control_helpers.h"
 #include "report/engine/strings.h"
 #include "report/objects/barcode.h"
 #include "report/objects/barcode_view.h"
@@ -23,16 +24,6 @@
 
 namespace {
 
-template <class T>
-T* PlaceBarcodeControl(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width,
-                       int height, const QString& caption = QString()) {
-  auto* control = new T(owner);
-  control->SetName(QString::fromLatin1(name));
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  if (!caption.isNull()) control->SetCaption(caption);
-  return control;
-}
 
 const double kBarcodeAngles[4] = {0, 90, 180, 270};
 
@@ -44,32 +35,36 @@ TbrBarCodeForm::TbrBarCodeForm(TComponent* owner) : TForm(owner) {
   SetPosition(poScreenCenter);
   SetClientWidth(330);
   SetClientHeight(222);
-  Label1 = PlaceBarcodeControl<TLabel>(this, this, "Label1", 8, 12, 80, 14, QString());
-  M1 = PlaceBarcodeControl<TEdit>(this, this, "M1", 8, 28, 290, 21);
-  ExprBtn = PlaceBarcodeControl<TSpeedButton>(this, this, "ExprBtn", 300, 28, 22, 21, QStringLiteral("..."));
-  Label2 = PlaceBarcodeControl<TLabel>(this, this, "Label2", 8, 60, 120, 14, QString());
-  cbType = PlaceBarcodeControl<TComboBox>(this, this, "cbType", 8, 76, 314, 21);
+  Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 12, 80, 14);
+  M1 = PlaceControl<TEdit>(this, this, "M1", 8, 28, 290, 21);
+  ExprBtn = PlaceControl<TSpeedButton>(this, this, "ExprBtn", 300, 28, 22, 21);
+  ExprBtn->SetCaption(QStringLiteral("..."));
+  Label2 = PlaceControl<TLabel>(this, this, "Label2", 8, 60, 120, 14);
+  cbType = PlaceControl<TComboBox>(this, this, "cbType", 8, 76, 314, 21);
   cbType->SetStyle(csDropDownList);
-  GroupBox1 = PlaceBarcodeControl<TGroupBox>(this, this, "GroupBox1", 8, 106, 150, 78, QString());
-  ckCheckSum = PlaceBarcodeControl<TCheckBox>(this, GroupBox1, "ckCheckSum", 10, 18, 130, 17, QString());
-  ckViewText = PlaceBarcodeControl<TCheckBox>(this, GroupBox1, "ckViewText", 10, 36, 130, 17, QString());
-  Label3 = PlaceBarcodeControl<TLabel>(this, GroupBox1, "Label3", 10, 56, 40, 14, QString());
-  eZoom = PlaceBarcodeControl<TEdit>(this, GroupBox1, "eZoom", 52, 53, 60, 20);
+  GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 8, 106, 150, 78);
+  ckCheckSum = PlaceControl<TCheckBox>(this, GroupBox1, "ckCheckSum", 10, 18, 130, 17);
+  ckViewText = PlaceControl<TCheckBox>(this, GroupBox1, "ckViewText", 10, 36, 130, 17);
+  Label3 = PlaceControl<TLabel>(this, GroupBox1, "Label3", 10, 56, 40, 14);
+  eZoom = PlaceControl<TEdit>(this, GroupBox1, "eZoom", 52, 53, 60, 20);
   eZoom->SetText(QStringLiteral("1"));
-  brSpeedButton1 = PlaceBarcodeControl<TSpeedButton>(this, GroupBox1, "brSpeedButton1", 113, 53, 17, 10, QStringLiteral("▲"));
-  brSpeedButton2 = PlaceBarcodeControl<TSpeedButton>(this, GroupBox1, "brSpeedButton2", 113, 63, 17, 10, QStringLiteral("▼"));
-  GroupBox2 = PlaceBarcodeControl<TGroupBox>(this, this, "GroupBox2", 166, 106, 156, 78, QString());
+  brSpeedButton1 = PlaceControl<TSpeedButton>(this, GroupBox1, "brSpeedButton1", 113, 53, 17, 10);
+  brSpeedButton1->SetCaption(QStringLiteral("▲"));
+  brSpeedButton2 = PlaceControl<TSpeedButton>(this, GroupBox1, "brSpeedButton2", 113, 63, 17, 10);
+  brSpeedButton2->SetCaption(QStringLiteral("▼"));
+  GroupBox2 = PlaceControl<TGroupBox>(this, this, "GroupBox2", 166, 106, 156, 78);
   TRadioButton** radios[4] = {&RB1, &RB2, &RB3, &RB4};
   const char* radioNames[4] = {"RB1", "RB2", "RB3", "RB4"};
-  for (int i = 0; i < 4; ++i)
-    *radios[i] = PlaceBarcodeControl<TRadioButton>(this, GroupBox2, radioNames[i], 10 + (i % 2) * 70, 20 + (i / 2) * 24,
-                                                   60, 17, QString::number(kBarcodeAngles[i]));
-  bOk = PlaceBarcodeControl<TButton>(this, this, "bOk", 166, 192, 75, 25, QString());
+  for (int i = 0; i < 4; ++i) {
+    *radios[i] = PlaceControl<TRadioButton>(this, GroupBox2, radioNames[i], 10 + (i % 2) * 70, 20 + (i / 2) * 24, 60, 17);
+    (*radios[i])->SetCaption(QString::number(kBarcodeAngles[i]));
+  }
+  bOk = PlaceControl<TButton>(this, this, "bOk", 166, 192, 75, 25);
   bOk->SetDefault(true);
-  bCancel = PlaceBarcodeControl<TButton>(this, this, "bCancel", 247, 192, 75, 25, QString());
+  bCancel = PlaceControl<TButton>(this, this, "bCancel", 247, 192, 75, 25);
   bCancel->SetModalResult(mrCancel);
   bCancel->SetCancel(true);
-  Image1 = PlaceBarcodeControl<TImage>(this, this, "Image1", 8, 192, 16, 16);
+  Image1 = PlaceControl<TImage>(this, this, "Image1", 8, 192, 16, 16);
   Image1->SetVisible(false);
 
   OnCreate = [this](TObject* sender) { FormCreate(sender); };

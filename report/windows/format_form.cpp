@@ -23,15 +23,6 @@ constexpr int kNumberCategory = 1;
 constexpr int kMaxDecimals = 255;
 constexpr QChar kDefaultSeparator = u',';
 
-template <class T>
-T* PlaceFormatControl(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width,
-                      int height) {
-  auto* control = new T(owner);
-  control->SetName(QString::fromLatin1(name));
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
 
 int CategoryOf(std::int32_t code) { return (code >> 24) & 0x0F; }
 int KindOf(std::int32_t code) { return (code >> 16) & 0xFF; }
@@ -46,25 +37,25 @@ TbrFmtForm::TbrFmtForm(TComponent* owner) : TForm(owner) {
   SetPosition(poScreenCenter);
   SetClientWidth(352);
   SetClientHeight(232);
-  GroupBox1 = PlaceFormatControl<TGroupBox>(this, this, "GroupBox1", 8, 4, 336, 188);
-  CatLB = PlaceFormatControl<TListBox>(this, GroupBox1, "CatLB", 8, 16, 100, 96);
-  TypeLB = PlaceFormatControl<TListBox>(this, GroupBox1, "TypeLB", 116, 16, 212, 96);
-  Label1 = PlaceFormatControl<TLabel>(this, GroupBox1, "Label1", 8, 124, 100, 14);
-  DecEdit = PlaceFormatControl<TEdit>(this, GroupBox1, "DecEdit", 116, 120, 40, 21);
+  GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 8, 4, 336, 188);
+  CatLB = PlaceControl<TListBox>(this, GroupBox1, "CatLB", 8, 16, 100, 96);
+  TypeLB = PlaceControl<TListBox>(this, GroupBox1, "TypeLB", 116, 16, 212, 96);
+  Label1 = PlaceControl<TLabel>(this, GroupBox1, "Label1", 8, 124, 100, 14);
+  DecEdit = PlaceControl<TEdit>(this, GroupBox1, "DecEdit", 116, 120, 40, 21);
   DecEdit->SetText(QStringLiteral("0"));
   DecEdit->SetMaxLength(3);
-  Label2 = PlaceFormatControl<TLabel>(this, GroupBox1, "Label2", 164, 124, 130, 14);
-  SplEdit = PlaceFormatControl<TEdit>(this, GroupBox1, "SplEdit", 300, 120, 28, 21);
+  Label2 = PlaceControl<TLabel>(this, GroupBox1, "Label2", 164, 124, 130, 14);
+  SplEdit = PlaceControl<TEdit>(this, GroupBox1, "SplEdit", 300, 120, 28, 21);
   SplEdit->SetMaxLength(1);
-  Label3 = PlaceFormatControl<TLabel>(this, GroupBox1, "Label3", 8, 156, 100, 14);
-  FormatEdit = PlaceFormatControl<TEdit>(this, GroupBox1, "FormatEdit", 116, 152, 212, 21);
+  Label3 = PlaceControl<TLabel>(this, GroupBox1, "Label3", 8, 156, 100, 14);
+  FormatEdit = PlaceControl<TEdit>(this, GroupBox1, "FormatEdit", 116, 152, 212, 21);
   Label1->SetFocusControl(DecEdit);
   Label2->SetFocusControl(SplEdit);
   Label3->SetFocusControl(FormatEdit);
-  Button1 = PlaceFormatControl<TButton>(this, this, "Button1", 188, 200, 75, 25);
+  Button1 = PlaceControl<TButton>(this, this, "Button1", 188, 200, 75, 25);
   Button1->SetDefault(true);
   Button1->SetModalResult(mrOk);
-  Button2 = PlaceFormatControl<TButton>(this, this, "Button2", 269, 200, 75, 25);
+  Button2 = PlaceControl<TButton>(this, this, "Button2", 269, 200, 75, 25);
   Button2->SetCancel(true);
   Button2->SetModalResult(mrCancel);
 
