@@ -77,3 +77,7 @@ std::array<TbrEditorHookMethod, EditorHookCount>& DesignerEditorHooks();
 // Shows the designer on the report's template (adding an empty page to a
 // report without pages); mrCancel without a designer.
 TModalResult OpenDesigner(TbrReport& report);
+// Shows the designer on one prepared page; when the user keeps the changes
+// the page is written back. The template and any open designer are restored
+// whatever happens. Nothing without a designer.
+void EditPreparedPage(TbrReport& report, int pageIndex);

@@ -36,6 +36,9 @@ public:
   int Add();
   void Delete(int index);
   void Move(int from, int to);
+  // Takes a page made elsewhere as the last page; Release gives it back.
+  int Adopt(std::unique_ptr<TbrPage> page);
+  std::unique_ptr<TbrPage> Release(int index);
   // Draws every band-aligned object once on the measuring canvas, its page
   // current, so that a build starts with them placed.
   void PrepareAlignedObjects();

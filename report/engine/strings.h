@@ -22,6 +22,7 @@ QString LoadLocalizedString(int identifier);
 namespace brstr {
 constexpr int Ok = 55000;
 constexpr int Cancel = 55001;
+constexpr int Confirm = 55006;
 constexpr int VirtualPrinter = 55007;
 constexpr int FirstPaperName = 55008;  // one per paper table entry
 constexpr int FirstBandTypeName = 55077;  // one per band type 0-22
@@ -55,6 +56,7 @@ constexpr int BarcodeHumanReadable = 53655;
 constexpr int InsertExpressionHint = 53656;
 constexpr int BarcodeRotation = 53658;
 constexpr int BarcodeZoom = 53659;
+constexpr int SaveChanges = 55306;
 constexpr int InsertBarcodeHint = 55338;
 constexpr int BarcodeError = 55339;
 }  // namespace brstr
