@@ -304,6 +304,7 @@ const ReaderCase kReaderCases[] = {
     {bcCodeUPC_E0, "425261", "UPC-E:04252614"},
     {bcCode39, "CODE-39 $/+%.", "CODE-39:CODE-39 $/+%."},
     {bcCode93, "TEST93-. $/+%", "CODE-93:TEST93-. $/+%"},
+    {bcCode93Extended, "Velmora 2026!", "CODE-93:Velmora 2026!"},
     {bcCode128A, "VELMORA 2026", "CODE-128:VELMORA 2026"},
     {bcCode128B, "Velmora-2026 {ok}", "CODE-128:Velmora-2026 {ok}"},
     {bcCode128C, "0123456789", "CODE-128:0123456789"},
