@@ -20,6 +20,9 @@ QString LoadLocalizedString(int identifier);
 
 // Identifiers the engine reads by name.
 namespace brstr {
+constexpr int Ok = 55000;
+constexpr int Cancel = 55001;
+constexpr int Confirm = 55006;
 constexpr int VirtualPrinter = 55007;
 constexpr int FirstPaperName = 55008;  // one per paper table entry
 constexpr int FirstBandTypeName = 55077;  // one per band type 0-22
@@ -38,4 +41,22 @@ constexpr int UnsupportedTemplate = 55345;
 constexpr int AllFunctions = 55348;
 constexpr int DefaultBin = 55435;
 constexpr int UndefinedSymbol = 55439;
+constexpr int FormatEditorCaption = 53420;
+constexpr int FormatDecimals = 53422;
+constexpr int FormatSeparator = 53423;
+constexpr int FormatCustom = 53424;
+constexpr int FirstFormatCategory = 55130;  // one per category 0-4
+constexpr int FirstFormatKind = 55150;      // 5 per category, empty where a category has fewer
+constexpr int BarcodeEditorCaption = 53650;
+constexpr int BarcodeCodeLabel = 53651;
+constexpr int BarcodeTypeLabel = 53652;
+constexpr int BarcodeOptions = 53653;
+constexpr int BarcodeCheckSum = 53654;
+constexpr int BarcodeHumanReadable = 53655;
+constexpr int InsertExpressionHint = 53656;
+constexpr int BarcodeRotation = 53658;
+constexpr int BarcodeZoom = 53659;
+constexpr int SaveChanges = 55306;
+constexpr int InsertBarcodeHint = 55338;
+constexpr int BarcodeError = 55339;
 }  // namespace brstr
