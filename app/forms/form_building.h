@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/ui/core/form.h"
-#include "platform/ui/core/place_control.h"
 #include "platform/ui/core/win_control.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
@@ -18,6 +17,19 @@ class TMenuItem;
 class TPageControl;
 class TPopupMenu;
 class TTabSheet;
+
+// A control owned by `owner`, named `name`, on `parent` at the given bounds;
+// a caption that is not null becomes its caption (text).
+template <class T>
+T* PlaceControl(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
+                int width, int height, const QString& caption = QString()) {
+  auto* control = new T(owner);
+  control->SetName(name);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  if (!caption.isNull()) control->SetCaption(caption);
+  return control;
+}
 
 // A fixed dialog window centred on the screen, with its caption and client size.
 inline void SetDialogFrame(TCustomForm* form, const QString& caption, int clientWidth, int clientHeight) {

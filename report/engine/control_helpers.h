@@ -3,10 +3,22 @@
 
 #include "platform/ui/graphics/geometry.h"
 
+#include <QtCore/QString>
 #include <span>
 
+class TComponent;
 class TControl;
 class TWinControl;
+
+// A new control of the engine's windows, owned by owner, on parent at the bounds.
+template <class T>
+T* PlaceControl(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
+  auto* control = new T(owner);
+  control->SetName(QString::fromLatin1(name));
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
 
 // Enables or disables each control, greying labels' text and the
 // background of windowed controls so that the state shows.

@@ -8,6 +8,7 @@
 #include "report/engine/report_template.h"
 #include "report/engine/strings.h"
 #include "report/objects/band_view.h"
+#include "report/objects/barcode_view.h"
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
@@ -17,8 +18,9 @@
 
 namespace {
 
+// The engine's own add-in classes are there from the first use on.
 std::vector<TbrAddInObjectInfo>& AddIns() {
-  static std::vector<TbrAddInObjectInfo> addIns;
+  static std::vector<TbrAddInObjectInfo> addIns{BarCodeViewAddIn()};
   return addIns;
 }
 

@@ -11,6 +11,8 @@
 #include "platform/ui/core/application.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/core/form.h"
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/core/modal_result.h"
 #include "platform/ui/services/device_caps.h"
 #include "platform/ui/services/printer.h"
@@ -29,12 +31,15 @@
 #include "report/expression/expression_error.h"
 #include "report/expression/parser.h"
 #include "report/expression/variables.h"
+#include "report/objects/control_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/printing/export_filter.h"
 #include "report/printing/paper_table.h"
 #include "report/windows/preview_form.h"
 #include "report/windows/preview_panel.h"
+
+#include <vector>
 
 namespace {
 
@@ -344,9 +349,11 @@ void TbrReport::RunPageScript(TbrPage& page) {
   ScriptInterpreter().RunScript(compiled);
 }
 
-// Dialog pages have no window here: each runs its script once, in page
-// order, and a visible page whose script sets MODALRESULT closes as the
-// window would: with mrCancel the build is cancelled.
+// Each dialog page in page order: its controls go on a modal window of the
+// page's caption, colour and bounds; the page's script runs once before the
+// window shows. A visible page whose script set MODALRESULT is not shown and
+// closes with that result; a window closed with mrCancel, or that result
+// being mrCancel, cancels the build. A page without controls only runs its script.
 void TbrReport::RunDialogPages() {
   TbrRunState& state = RunState();
   for (int index = 0; index < Pages().Count() && !state.DialogCancelled; ++index) {
@@ -354,12 +361,37 @@ void TbrReport::RunDialogPages() {
     if (page.PageType != ptDialog) continue;
     state.CurrentPage = &page;
     page.ModalResult = 0;
+    TForm window(nullptr);
+    std::vector<TbrControl*> placed;
+    for (int i = 0; i < page.Count(); ++i) {
+      auto* control = dynamic_cast<TbrControl*>(page.Object(i));
+      if (!control || !control->Control() || dynamic_cast<TbrNonVisualControl*>(control)) continue;
+      control->PlaceOnForm(&window);
+      placed.push_back(control);
+    }
+    // The controls belong to their objects, not to the window.
+    struct ControlsBack {
+      std::vector<TbrControl*>& placed;
+      ~ControlsBack() {
+        for (TbrControl* control : placed) control->RemoveFromForm();
+      }
+    } controlsBack{placed};
     try {
       RunPageScript(page);
     } catch (const Exception& e) {
       ReportExpressionError(e.Message());
     }
-    if (page.Visible && page.ModalResult != 0) state.DialogCancelled = page.ModalResult == mrCancel;
+    if (!page.Visible) continue;
+    if (page.ModalResult != 0) {
+      state.DialogCancelled = page.ModalResult == mrCancel;
+    } else if (!placed.empty()) {
+      window.SetBorderStyle(static_cast<TFormBorderStyle>(page.BorderStyle));
+      window.SetCaption(page.Caption);
+      window.SetColor(static_cast<TColor>(page.Color));
+      window.SetBounds(page.WindowLeft, page.WindowTop, page.WindowWidth, page.WindowHeight);
+      window.SetPosition(static_cast<TPosition>(page.Position));
+      if (window.ShowModal() == mrCancel) state.DialogCancelled = true;
+    }
   }
 }
 

@@ -32,6 +32,17 @@ int TbrPages::Add() {
 
 void TbrPages::Delete(int index) { pages_.erase(pages_.begin() + index); }
 
+int TbrPages::Adopt(std::unique_ptr<TbrPage> page) {
+  pages_.push_back(std::move(page));
+  return Count() - 1;
+}
+
+std::unique_ptr<TbrPage> TbrPages::Release(int index) {
+  auto page = std::move(pages_.at(index));
+  pages_.erase(pages_.begin() + index);
+  return page;
+}
+
 void TbrPages::Move(int from, int to) {
   auto page = std::move(pages_.at(from));
   pages_.erase(pages_.begin() + from);

@@ -14,8 +14,10 @@
 #include <memory>
 #include <vector>
 
+class TBitmap;
 class TComponent;
 class TStream;
+class TStrings;
 class TbrPage;
 class TbrView;
 
@@ -34,6 +36,9 @@ public:
   int Add();
   void Delete(int index);
   void Move(int from, int to);
+  // Takes a page made elsewhere as the last page; Release gives it back.
+  int Adopt(std::unique_ptr<TbrPage> page);
+  std::unique_ptr<TbrPage> Release(int index);
   // Draws every band-aligned object once on the measuring canvas, its page
   // current, so that a build starts with them placed.
   void PrepareAlignedObjects();
@@ -76,6 +81,18 @@ public:
   // one empty page; an empty stream loads as an empty report.
   void LoadFromStream(TStream& stream);
   void SaveToStream(TStream& stream);
+  // The same stream without its leading version byte, read as of that version.
+  void LoadSections(TStream& stream, int version);
+  void SaveSections(TStream& stream);
+  // A new-report template (".brt", report/stream/new_report_template.cpp):
+  // description lines, a picture, then the sections. With load the sections
+  // replace this template and the description and picture are only checked;
+  // without it they fill description and picture and the template stays.
+  // A file that cannot be read raises EbrTemplateError.
+  void LoadTemplate(TStream& stream, TStrings* description, TBitmap* picture, bool load);
+  void LoadTemplate(const QString& fileName, TStrings* description, TBitmap* picture, bool load);
+  void SaveTemplate(TStream& stream, const TStrings& description, TBitmap* picture);
+  void SaveTemplate(const QString& fileName, const TStrings& description, TBitmap* picture);
   // False, and nothing loaded, for a file that does not exist.
   bool LoadFromFile(const QString& fileName);
   void SaveToFile(const QString& fileName);

@@ -396,6 +396,7 @@ void TbrView::PrintToPage(TStream& stream) {
   if (!Visible) return;
   const QString keptTag = Tag;
   if (Tag.contains(u'[')) Tag = ExpandBrackets(Tag);
+  ExpandForPage();
   WritePreparedRecord(stream);
   Tag = keptTag;
 }

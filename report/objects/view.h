@@ -132,6 +132,11 @@ public:
   // Runs the object's before-print step and script, expands its text and
   // writes it in prepared-page form: type code, class name (add-ins), record.
   virtual void PrintToPage(TStream& stream);
+  // The type code, the class name of an add-in and the prepared-page record.
+  void WritePreparedRecord(TStream& stream);
+  // Last step before the record is written: an object computes what its
+  // prepared form shows; nothing here.
+  virtual void ExpandForPage() {}
   // Hands the object, at its place, to the running export.
   virtual void ExportTo();
 
@@ -155,8 +160,6 @@ protected:
   static void SetDesignerFont(TCanvas* canvas);
   // Frame line from (x1, y1) to (x2, y2) in the frame pen (styles, double lines).
   void DrawFrameLine(int x1, int y1, int x2, int y2);
-  // The type code, the class name of an add-in and the prepared-page record.
-  void WritePreparedRecord(TStream& stream);
   // The report's before-print step and the object's script, when a report is current.
   void RunBeforePrint();
   // Right and bottom edges of the scaled object, without frame insets.

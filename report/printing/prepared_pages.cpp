@@ -9,6 +9,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/canvas.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
@@ -99,6 +100,20 @@ TbrPage& TbrEMFPages::ObjectsToPage(int index) {
   record.Live.reset();
   record.Live = ReadObjects(record);
   return *record.Live;
+}
+
+void TbrEMFPages::PageToObjects(int index) {
+  TbrPreparedPage& record = Get(index);
+  if (!record.Live) return;
+  TMemoryStream& stream = *record.Objects;
+  stream.SetSize(0);
+  RunState().StreamVersion = CurrentStreamVersion;
+  WriteStreamByte(stream, CurrentStreamVersion);
+  for (int i = 0; i < record.Live->Count(); ++i) {
+    TbrView* object = record.Live->Object(i);
+    object->ExpandedText->Assign(object->Memo.get());
+    object->WritePreparedRecord(stream);
+  }
 }
 
 void TbrEMFPages::ExportPage(int index) {

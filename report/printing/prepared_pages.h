@@ -59,6 +59,9 @@ public:
 
   // Rebuilds the live page from the object stream.
   TbrPage& ObjectsToPage(int index);
+  // Writes the live page's objects back into the object stream, each with
+  // its memo text as the text it shows; nothing without a live page.
+  void PageToObjects(int index);
   // Each object of the page, read afresh from its stream, exports itself;
   // the live page is left as it is.
   void ExportPage(int index);

@@ -47,6 +47,13 @@ void TbrReportTemplate::LoadFromStream(TStream& stream) {
     version = OldestStreamVersion;
     stream.SetPosition(start);
   }
+  LoadSections(stream, version);
+}
+
+void TbrReportTemplate::LoadSections(TStream& stream, int version) {
+  TbrRunState& state = RunState();
+  state.PrintingMode = 0;
+  state.CurrentReport = this;
   state.ErrorOccurred = false;
   state.ErrorMessage.clear();
   if (version > CurrentStreamVersion) Broken(QStringLiteral("Format version %1 is newer than this program").arg(version));

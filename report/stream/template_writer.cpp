@@ -21,13 +21,17 @@ constexpr int MaxObjectPages = 256;
 }  // namespace
 
 void TbrReportTemplate::SaveToStream(TStream& stream) {
+  WriteStreamByte(stream, CurrentStreamVersion);
+  SaveSections(stream);
+}
+
+void TbrReportTemplate::SaveSections(TStream& stream) {
   TbrRunState& state = RunState();
   state.CurrentReport = this;
   state.StreamVersion = CurrentStreamVersion;
   for (int p = MaxObjectPages; p < pages_.Count(); ++p)
     if (pages_.GetPage(p)->Count() > 0)
       throw EbrTemplateError(QStringLiteral("A report template keeps objects on its first %1 pages only").arg(MaxObjectPages));
-  WriteStreamByte(stream, CurrentStreamVersion);
   WriteStreamBool(stream, PrintToDefault);
   WriteStreamBool(stream, DoublePass);
   const QString printer = ReportPrinter().PrinterName();

@@ -15,10 +15,11 @@
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/message_dialogs.h"
-#include "platform/ui/core/place_control.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "report/engine/report.h"
+#include "report/designer/designer_contract.h"
+#include "report/engine/control_helpers.h"
 #include "report/engine/strings.h"
 #include "report/engine/utilities.h"
 #include "report/printing/prepared_pages.h"
@@ -29,11 +30,6 @@
 #include <algorithm>
 
 namespace {
-
-// The designer edits prepared pages once it registers itself with the
-// engine; no designer is in the program yet, so the page edit commands
-// stay hidden. This is the one place that asks.
-bool DesignerRegistered() { return false; }
 
 constexpr int ZoomTags[] = {200, 150, 100, 75, 50, 25, 10, zmPageWidth, zmWholePage, zmTwoPages};
 
@@ -87,46 +83,43 @@ TbrPreviewForm::~TbrPreviewForm() {
 }
 
 void TbrPreviewForm::BuildToolbar() {
-  ToolPanel = PlaceControl<TPanel>(this, this, QStringLiteral("ToolPanel"), 0, 0, ClientWidth(), 33, QString());
+  ToolPanel = PlaceControl<TPanel>(this, this, "ToolPanel", 0, 0, ClientWidth(), 33);
   ToolPanel->SetAlign(alTop);
   ToolPanel->SetBevelOuter(bvNone);
-  Bevel2 = PlaceControl<TBevel>(this, ToolPanel, QStringLiteral("Bevel2"), 0, 0, ClientWidth(), 2);
+  Bevel2 = PlaceControl<TBevel>(this, ToolPanel, "Bevel2", 0, 0, ClientWidth(), 2);
   Bevel2->SetAlign(alTop);
   Bevel2->SetShape(bsTopLine);
-  Panel1 = PlaceControl<TPanel>(this, ToolPanel, QStringLiteral("Panel1"), 4, 6, 273, 24, QString());
+  Panel1 = PlaceControl<TPanel>(this, ToolPanel, "Panel1", 4, 6, 273, 24);
   Panel1->SetBevelOuter(bvNone);
 }
 
 void TbrPreviewForm::BuildPageArea() {
-  PreviewPanel = PlaceControl<TPanel>(this, this, QStringLiteral("PreviewPanel"), 0, 33, ClientWidth(),
-                                      ClientHeight() - 33, QString());
+  PreviewPanel = PlaceControl<TPanel>(this, this, "PreviewPanel", 0, 33, ClientWidth(), ClientHeight() - 33);
   PreviewPanel->SetAlign(alClient);
   PreviewPanel->SetBevelOuter(bvNone);
 
-  BPanel = PlaceControl<TPanel>(this, PreviewPanel, QStringLiteral("BPanel"), 0, PreviewPanel->Height() - 18,
-                                PreviewPanel->Width(), 18, QString());
+  BPanel = PlaceControl<TPanel>(this, PreviewPanel, "BPanel", 0, PreviewPanel->Height() - 18,
+                                PreviewPanel->Width(), 18);
   BPanel->SetAlign(alBottom);
   BPanel->SetBevelOuter(bvNone);
-  Bevel1 = PlaceControl<TBevel>(this, BPanel, QStringLiteral("Bevel1"), 0, 1, 77, 17);
-  Label1 = PlaceControl<TLabel>(this, BPanel, QStringLiteral("Label1"), 4, 4, 70, 12, QString());
-  HScrollBar = PlaceControl<TScrollBar>(this, BPanel, QStringLiteral("HScrollBar"), 80, 1,
-                                        BPanel->Width() - 96, 16);
+  Bevel1 = PlaceControl<TBevel>(this, BPanel, "Bevel1", 0, 1, 77, 17);
+  Label1 = PlaceControl<TLabel>(this, BPanel, "Label1", 4, 4, 70, 12);
+  HScrollBar = PlaceControl<TScrollBar>(this, BPanel, "HScrollBar", 80, 1, BPanel->Width() - 96, 16);
   HScrollBar->SetMax(32000);
   HScrollBar->SetSmallChange(10);
   HScrollBar->SetLargeChange(200);
   HScrollBar->OnChange = [this](TObject*) { HScrollBarChange(); };
 
-  ScrollBox1 = PlaceControl<TScrollBox>(this, PreviewPanel, QStringLiteral("ScrollBox1"), 0, 0,
-                                        PreviewPanel->Width(), PreviewPanel->Height() - 18);
+  ScrollBox1 = PlaceControl<TScrollBox>(this, PreviewPanel, "ScrollBox1", 0, 0, PreviewPanel->Width(),
+                                        PreviewPanel->Height() - 18);
   ScrollBox1->SetAlign(alClient);
   ScrollBox1->SetAutoScroll(false);
   ScrollBox1->SetBorderStyle(bsNone);
 
-  RPanel = PlaceControl<TPanel>(this, ScrollBox1, QStringLiteral("RPanel"), ScrollBox1->Width() - 16, 0, 16,
-                                ScrollBox1->Height(), QString());
+  RPanel = PlaceControl<TPanel>(this, ScrollBox1, "RPanel", ScrollBox1->Width() - 16, 0, 16, ScrollBox1->Height());
   RPanel->SetAlign(alRight);
   RPanel->SetBevelOuter(bvNone);
-  VScrollBar = PlaceControl<TScrollBar>(this, RPanel, QStringLiteral("VScrollBar"), 0, 0, 16, RPanel->Height() - 33);
+  VScrollBar = PlaceControl<TScrollBar>(this, RPanel, "VScrollBar", 0, 0, 16, RPanel->Height() - 33);
   VScrollBar->SetKind(sbVertical);
   VScrollBar->SetBounds(0, 0, 16, RPanel->Height() - 33);
   VScrollBar->SetMax(32000);
@@ -134,11 +127,11 @@ void TbrPreviewForm::BuildPageArea() {
   VScrollBar->SetLargeChange(200);
   VScrollBar->SetTabStop(false);
   VScrollBar->OnChange = [this](TObject*) { VScrollBarChange(); };
-  PgUp = PlaceControl<TSpeedButton>(this, RPanel, QStringLiteral("PgUp"), 0, RPanel->Height() - 32, 16, 16,
-                                    QStringLiteral("▲"));
+  PgUp = PlaceControl<TSpeedButton>(this, RPanel, "PgUp", 0, RPanel->Height() - 32, 16, 16);
+  PgUp->SetCaption(QStringLiteral("▲"));
   PgUp->OnClick = [this](TObject*) { PgUpClick(); };
-  PgDown = PlaceControl<TSpeedButton>(this, RPanel, QStringLiteral("PgDown"), 0, RPanel->Height() - 16, 16, 16,
-                                      QStringLiteral("▼"));
+  PgDown = PlaceControl<TSpeedButton>(this, RPanel, "PgDown", 0, RPanel->Height() - 16, 16, 16);
+  PgDown->SetCaption(QStringLiteral("▼"));
   PgDown->OnClick = [this](TObject*) { PgDownClick(); };
 
   PBox = new TbrPBox(this, *this);
@@ -217,7 +210,7 @@ void TbrPreviewForm::ForgetReport() {
 }
 
 bool TbrPreviewForm::PageEditAllowed() const {
-  return DesignerRegistered() && report_ && report_->ModifyPrepared;
+  return DesignerClass() && report_ && report_->ModifyPrepared;
 }
 
 void TbrPreviewForm::SetPageEditItemsVisible(bool visible) {
@@ -286,7 +279,8 @@ void TbrPreviewForm::FormResize() {
   PgDown->SetTop(RPanel->Height() - 16);
   PgUp->SetTop(PgDown->Top() - 16);
   VScrollBar->SetHeight(std::max(0, PgUp->Top() - 1));
-  HScrollBar->SetWidth(std::max(0, BPanel->Width() - HScrollBar->Left() - (RPanel->Visible() ? VScrollBar->Width() : 0)));
+  const int besideBar = RPanel->Visible() ? VScrollBar->Width() : 0;
+  HScrollBar->SetWidth(std::max(0, BPanel->Width() - HScrollBar->Left() - besideBar));
 
   HScrollBar->SetMax(ScrollMaximum(layout.right, view.cx));
   HScrollBar->SetEnabled(HScrollBar->Max() != 0);
@@ -555,7 +549,7 @@ void TbrPreviewForm::EditBtnClick() {
   if (!pages_ || !PageEditAllowed()) return;
   {
     const TPagesLent lent(*this);
-    // The registered designer edits page CurrentPageNo - 1 of the report here.
+    EditPreparedPage(*report_, CurrentPageNo - 1);
   }
   ResetView(false);
 }

@@ -30,7 +30,8 @@ std::optional<int> TbrPreviewSearch::FindNext(TbrEMFPages& pages) {
     const TbrPrnInfo& info = pages.Get(FindPage).PrnInfo;
     TRecordingCanvas canvas(info.PhysWidth, info.PhysHeight);
     // Drawn where the page view draws it at 100 %, so the bounds are page pixels of the layout.
-    pages.Draw(FindPage, &canvas, PageDrawingTarget(pages.Get(FindPage), Rect(0, 0, info.PhysWidth, info.PhysHeight), 1));
+    const TRect whole = Rect(0, 0, info.PhysWidth, info.PhysHeight);
+    pages.Draw(FindPage, &canvas, PageDrawingTarget(pages.Get(FindPage), whole, 1));
     canvas.Detach();
     if (const auto match = SearchPageRecords(canvas.Operations(), FindText, FindCaseSensitive, FindRecord)) {
       FindFound = true;

@@ -158,9 +158,10 @@ TEST_F(ReportObjectsTest, FactoryStampsIdsAndKnowsAddIns) {
   EXPECT_EQ(CreateObjectOfType(7, QString()), nullptr);
   EXPECT_EQ(CreateObjectOfType(brtype::Memo, QString())->ID, second->ID + 1);
 
+  const int registered = AddInObjectCount();  // the engine's own add-ins
   RegisterAddInObject(QStringLiteral("TbrTestView"), [] { return std::make_unique<TbrLineView>(); }, nullptr, QString());
   RegisterAddInObject(QStringLiteral("TbrTestView"), [] { return std::make_unique<TbrLineView>(); }, nullptr, QString());
-  EXPECT_EQ(AddInObjectCount(), 1);
+  EXPECT_EQ(AddInObjectCount(), registered + 1);
   auto addIn = CreateObjectOfType(brtype::AddIn, QStringLiteral("TbrTestView"));
   EXPECT_EQ(addIn->TypeCode, brtype::AddIn);
   EXPECT_EQ(addIn->AddInClass, QStringLiteral("TbrTestView"));

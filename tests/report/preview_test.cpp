@@ -3,10 +3,12 @@
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/scroll_bar.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/recording_canvas.h"
+#include "report/designer/designer_contract.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/objects/memo_view.h"
@@ -15,6 +17,7 @@
 #include "report/windows/preview_panel.h"
 #include "report/windows/preview_search_form.h"
 #include "report_test_support.h"
+#include "test_designer.h"
 
 #include "tests/support/key_input.h"
 
@@ -26,6 +29,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -57,6 +61,8 @@ protected:
     ASSERT_GE(pageCount_, 3);
     report_.ModalPreview = false;
   }
+
+  void TearDown() override { DesignerClass() = {}; }
 
   TbrPreviewForm& Open(int width = 800, int height = 600) {
     window_ = std::make_unique<TbrPreviewForm>(nullptr);
@@ -336,6 +342,36 @@ TEST_F(PreviewTest, FindFromTheCurrentPageContinuesAfterTheLastMatchThere) {
   EXPECT_EQ(w.CurrentPageNo, 1) << "F3 on another page starts at that page's first text";
   PressKey(view, Qt::Key_F3);
   EXPECT_EQ(w.CurrentPageNo, 2);
+}
+
+TEST_F(PreviewTest, PageEditingNeedsARegisteredDesignerAndLendsThePagesToIt) {
+  EXPECT_FALSE(Open().N5->Visible()) << "no designer in the program";
+  window_.reset();
+
+  DesignerClass() = [](std::uint8_t mode) { return new TestDesigner(mode); };
+  int pagesWithTheReport = -1;
+  sink_.OnModal = [&](TCustomForm* form) {
+    pagesWithTheReport = report_.EMFPages.Count();
+    form->SetModalResult(mrCancel);
+  };
+  TbrPreviewForm& w = Open();
+  EXPECT_FALSE(w.N5->Visible()) << "shown by the right button only";
+  QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), w.PBox->Handle()->mapToGlobal(QPointF(5, 5)),
+                    Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(w.PBox->Handle(), &right);
+  EXPECT_TRUE(w.N5->Visible());
+  w.ProcMenu->PopupWidget()->close();
+  PressKey(w.PBox->Handle(), Qt::Key_PageDown, Qt::ControlModifier);
+  PressKey(w.PBox->Handle(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(pagesWithTheReport, pageCount_) << "the designer edits the report's own pages";
+  EXPECT_EQ(w.Pages()->Count(), pageCount_) << "and they come back";
+  EXPECT_EQ(report_.EMFPages.Count(), 0);
+
+  w.NewPageBtnClick();
+  ASSERT_EQ(w.Pages()->Count(), pageCount_ + 1);
+  EXPECT_EQ(w.Pages()->ObjectsToPage(1).Count(), 0) << "an empty page before the current one";
+  report_.ModifyPrepared = false;
+  EXPECT_FALSE(w.PageEditAllowed());
 }
 
 TEST_F(PreviewTest, PagesOutOfSightAreReleased) {

@@ -129,7 +129,12 @@ void TMetafile::Draw(TCanvas* canvas, const TRect& rect) {
   QPainter* p = canvas->Handle();
   p->save();
   p->translate(rect.Left, rect.Top);
-  p->scale(sx, sy);
+  // A picture played on a device of another resolution is scaled by Qt to
+  // that resolution; the rectangle already says the size in device pixels.
+  const QPaintDevice* device = p->device();
+  const double dpiX = device ? double(picture_->logicalDpiX()) / device->logicalDpiX() : 1.0;
+  const double dpiY = device ? double(picture_->logicalDpiY()) / device->logicalDpiY() : 1.0;
+  p->scale(sx * dpiX, sy * dpiY);
   p->drawPicture(0, 0, *picture_);
   p->restore();
   // Played into another recording, the calls stay searchable there.
