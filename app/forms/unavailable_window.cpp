@@ -4,5 +4,3 @@
 QString WindowNotAvailableText(const QString& windowCaption) {
   return QStringLiteral("“%1”窗口在当前版本中尚未提供。").arg(windowCaption);
 }
-
-QString PrintingNotAvailableText() { return QStringLiteral("打印功能在当前版本中尚未提供。"); }

@@ -1,7 +1,6 @@
 #include "app/reports/report_printing.h"
 
 #include "app/data_module/data_module.h"
-#include "app/forms/unavailable_window.h"
 #include "app/login/current_session.h"
 #include "app/reports/report_templates.h"
 #include "platform/data/data_set.h"
@@ -37,11 +36,11 @@ private:
   std::vector<TDataSet*> dataSets_;
 };
 
-// The preview is not built yet: a built report says so.
-void ShowNotAvailable(TbrReport&) { dm->ShowMessageText(mkInformation, PrintingNotAvailableText()); }
+// The program's viewer: the report's preview window.
+void ShowPreview(TbrReport& report) { report.ShowPreparedReport(); }
 
 TReportViewer& Viewer() {
-  static TReportViewer viewer = ShowNotAvailable;
+  static TReportViewer viewer = ShowPreview;
   return viewer;
 }
 
@@ -72,7 +71,7 @@ void PreviewReport(TbrReport& report) {
   if (report.PrepareReport()) Viewer()(report);
 }
 
-void SetReportViewer(TReportViewer viewer) { Viewer() = viewer ? std::move(viewer) : ShowNotAvailable; }
+void SetReportViewer(TReportViewer viewer) { Viewer() = viewer ? std::move(viewer) : ShowPreview; }
 
 TPrintJob::TPrintJob() : host_(std::make_unique<TComponent>(nullptr)), report_(std::make_unique<TbrReport>(host_.get())) {}
 

@@ -5,6 +5,7 @@
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
 #include "app/login/current_session.h"
+#include "app/reports/report_printing.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
@@ -26,6 +27,7 @@ AppFixture::AppFixture()
   LoginFailures = 0;
   DataSourceConnected = false;
   CurrentSession.dbpath = DatabasePath();
+  SetReportViewer([this](TbrReport&) { ++previewsShown; });
   data = new Tdm(nullptr);
   data->gdzccon->SetConnectionString(ConnectionStringFor(DatabasePath()));
   data->gdzccon->Open();
@@ -33,6 +35,7 @@ AppFixture::AppFixture()
 }
 
 AppFixture::~AppFixture() {
+  SetReportViewer({});
   delete data;
   dm = savedDm_;
   CurrentSession = Tyhxx();

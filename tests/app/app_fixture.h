@@ -2,7 +2,8 @@
 // temporary folder, a data module connected to it and installed as `dm`, a
 // test dialog sink answering every box, the settings store inside the same
 // folder, the default database path pointing at the fresh file, and an
-// empty logged-in user record, login flags and data-source flag.
+// empty logged-in user record, login flags and data-source flag. Built
+// reports go to a viewer that counts them instead of the preview window.
 #pragma once
 
 #include "platform/rtl/variant.h"
@@ -35,6 +36,7 @@ protected:
   QTemporaryDir dir;
   TTestDialogSink sink;
   Tdm* data = nullptr;  // also `dm`
+  int previewsShown = 0;  // reports handed to the viewer
 
 private:
   QByteArray savedConfigDir_;

@@ -156,18 +156,19 @@ TEST_F(CodeListForm, EnterOnTheLastRowFirstReachesTheEndThenAppends) {
   EXPECT_EQ(RowCount(QStringLiteral("select * from zd_zgzw")), 2);
 }
 
-TEST_F(CodeListForm, PrintingSaysItIsNotAvailableAndNothingForAnEmptyList) {
+TEST_F(CodeListForm, PrintingShowsTheListAndNothingForAnEmptyList) {
   Open(4);
   Press(form->btnprint);
   EXPECT_TRUE(sink.Calls.empty());
+  EXPECT_EQ(previewsShown, 0);
   form->Close();
 
   data->gdzccon->Execute(QStringLiteral("insert into zd_gys(mc, \"add\") values('文具供应社', '北京路1号')"));
   FillApplicationImages(data->allpic);  // the main window's glyphs
   Open(4);
   Press(form->btnprint);
-  ASSERT_EQ(sink.Calls.size(), 1u);
-  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+  EXPECT_TRUE(sink.Calls.empty());
+  EXPECT_EQ(previewsShown, 1);
 
   const QString shot = QDir::temp().filePath(QStringLiteral("velmora-code-list-editor.png"));
   form->Handle()->grab().toImage().save(shot);

@@ -118,8 +118,9 @@ TEST_F(GoodsWindows, TheListShowsCategoriesTheirDefaultsAndGoodsInStockColours) 
   EXPECT_EQ(list->mrsx->Caption(), QStringLiteral("50"));
   EXPECT_EQ(list->mrxx->Caption(), QStringLiteral("5"));
 
+  const int shown = previewsShown;
   ClickControl(list->btnprint);
-  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+  EXPECT_EQ(previewsShown, shown + 1);
   list->Close();
   EXPECT_FALSE(data->hpzl->Active());
   EXPECT_FALSE(data->hplb->Active());

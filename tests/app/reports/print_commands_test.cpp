@@ -23,6 +23,9 @@
 #include "platform/ui/controls/button.h"
 #include "report/engine/report.h"
 #include "report/printing/report_printer.h"
+#include "report/windows/preview_form.h"
+#include "report/windows/preview_page_box.h"
+#include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtWidgets/QApplication>
@@ -142,6 +145,23 @@ TEST_F(PrintCommands, NothingToPrintBuildsNothing) {
   Exec(QStringLiteral("delete from hpzl"));
   Print<Tfrm_hpzl>([](Tfrm_hpzl& list) { list.btnprintClick(); });
   EXPECT_EQ(shown, 0);
+}
+
+TEST_F(PrintCommands, TheProgramsViewerShowsThePreviewWindowModally) {
+  SetReportViewer({});
+  QString caption;
+  int previewed = 0;
+  sink.OnModal = [&](TCustomForm* form) {
+    auto* preview = dynamic_cast<TbrPreviewForm*>(form);
+    ASSERT_NE(preview, nullptr);
+    caption = preview->Caption();
+    previewed = preview->Pages()->Count();
+    PressKey(preview->PBox->Handle(), Qt::Key_Escape);
+  };
+  Print<Tfrm_hpzl>([](Tfrm_hpzl& list) { list.btnprintClick(); });
+  EXPECT_EQ(previewed, 1);
+  EXPECT_EQ(caption, QStringLiteral("预览"));
+  EXPECT_EQ(shown, 0) << "not the test's viewer";
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(StockReportForm, PrintsTheListOrTheCurrentDocumentFromTheDeliveredTemplat
   Show();
   stockIn.N1Click();
   EXPECT_EQ(stockIn.brRep->EMFPages.Count(), 1);
-  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+  EXPECT_EQ(previewsShown, 1);
 
   stockIn.N2Click();
   ASSERT_EQ(stockIn.brRep->EMFPages.Count(), 1);

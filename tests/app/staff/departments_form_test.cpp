@@ -248,7 +248,7 @@ TEST_F(DepartmentsForm, TheStaffListFollowsTheTreeTheRadioButtonsAndTheQuery) {
   form.reset();
 }
 
-TEST_F(DepartmentsForm, StaffCommandsAskFirstAndPrintingSaysItIsNotAvailable) {
+TEST_F(DepartmentsForm, StaffCommandsAskFirstAndPrintingShowsTheReports) {
   Open();
   // An empty list: nothing to edit, delete or print.
   for (TButton* button : {form->btnedit, form->btndelete, form->btnprint, form->btnnew}) ClickControl(button);
@@ -263,8 +263,9 @@ TEST_F(DepartmentsForm, StaffCommandsAskFirstAndPrintingSaysItIsNotAvailable) {
   EXPECT_TRUE(form->PopupMenu2->PopupWidget()->isVisible());
   form->PopupMenu2->PopupWidget()->hide();
   for (TMenuItem* item : {form->N5, form->N6}) {
+    const int shown = previewsShown;
     item->Click();
-    EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+    EXPECT_EQ(previewsShown, shown + 1);
   }
   QString opened;
   sink.OnModal = [&opened](TCustomForm* modal) { opened = modal->Caption(); };

@@ -236,8 +236,10 @@ TEST_F(StaffRecordForm, EditingKeepsTheNumberAndClearsThePhotoOnARightClick) {
   form->PopupMenu1->PopupWidget()->hide();
   for (TMenuItem* item : {form->N1, form->N2}) {
     sink.Calls.clear();
+    const int shown = previewsShown;
     item->Click();
-    EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+    EXPECT_EQ(previewsShown, shown + 1);
+    EXPECT_TRUE(sink.Calls.empty());
   }
   sink.Calls.clear();
 

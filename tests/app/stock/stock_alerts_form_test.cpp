@@ -79,12 +79,14 @@ TEST_F(StockAlertsForm, ListsByCategoryAndKindAndDrawsUnderRedOverBlueSelectedOn
 
   TypeText(form.pysmtxt->Handle(), QStringLiteral("z"));  // found whether in alert or not
   EXPECT_EQ(Listed(), Names{QStringLiteral("纸")});
+  const int shown = previewsShown;
   ClickControl(form.btnprint);
-  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+  EXPECT_EQ(previewsShown, shown + 1);
   sink.Calls.clear();
   TypeText(form.pysmtxt->Handle(), QStringLiteral("Q"));
   ClickControl(form.btnprint);
   EXPECT_TRUE(sink.Calls.empty()) << "an empty list prints nothing";
+  EXPECT_EQ(previewsShown, shown + 1);
 
   form.Close();
   EXPECT_FALSE(data->hpzl->Active());

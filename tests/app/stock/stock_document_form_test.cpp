@@ -193,8 +193,8 @@ TEST_F(StockDocumentForms, AFailingSaveLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(Rows(QStringLiteral("ywdj")), 1);
   sink.Calls.clear();
   ClickControl(form.prn);
-  ASSERT_EQ(sink.Calls.size(), 1u);
-  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+  EXPECT_TRUE(sink.Calls.empty());
+  EXPECT_EQ(previewsShown, 1);
 }
 
 TEST_F(StockDocumentForms, EntryMistakesAreRefusedWithTheirMessage) {

@@ -111,13 +111,14 @@ TEST_F(StocktakingForm, CancelDiscardsTheCountsAndAFailedWriteKeepsThem) {
   EXPECT_EQ(Stock(paper), 4);
 }
 
-TEST_F(StocktakingForm, PrintSaysItIsNotAvailableUnlessTheGridIsEmpty) {
+TEST_F(StocktakingForm, PrintShowsTheReportUnlessTheGridIsEmpty) {
   ClickControl(form.btnprint);
-  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+  EXPECT_EQ(previewsShown, 1);
   sink.Calls.clear();
   TypeText(form.pysmtxt->Handle(), QStringLiteral("X"));
   ClickControl(form.btnprint);
   EXPECT_TRUE(sink.Calls.empty());
+  EXPECT_EQ(previewsShown, 1) << "an empty grid prints nothing";
 }
 
 }  // namespace

@@ -80,12 +80,14 @@ TEST_F(UnsettledDocumentsForm, SettlingRemovesTheCurrentDocumentFromTheCheckedLi
 
   sink.Calls.clear();
   ClickControl(form.btnjz);  // nothing left to settle
+  const int shown = previewsShown;
   ClickControl(form.btnprint);
   EXPECT_TRUE(sink.Calls.empty());
+  EXPECT_EQ(previewsShown, shown) << "an empty list prints nothing";
   ClickControl(form.RadioButton1);
   EXPECT_EQ(data->ywdj->RecordCount(), 2);
   ClickControl(form.btnprint);
-  EXPECT_EQ(sink.LastText(), PrintingNotAvailableText());
+  EXPECT_EQ(previewsShown, shown + 1);
 
   form.Close();
   EXPECT_FALSE(data->ywdj->Active());
