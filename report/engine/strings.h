@@ -20,6 +20,8 @@ QString LoadLocalizedString(int identifier);
 
 // Identifiers the engine reads by name.
 namespace brstr {
+constexpr int OkCaption = 55000;
+constexpr int CancelCaption = 55001;
 constexpr int VirtualPrinter = 55007;
 constexpr int FirstPaperName = 55008;  // one per paper table entry
 constexpr int FirstBandTypeName = 55077;  // one per band type 0-22
@@ -30,8 +32,15 @@ constexpr int Stretched = 55190;
 constexpr int ExpressionErrorCaption = 55200;
 constexpr int ReportLabel = 55201;
 constexpr int ObjectLabel = 55202;
+constexpr int PrintFormCaption = 53040;  // the print dialog's texts run to 53052
+constexpr int FirstParityName = 53053;  // all, odd, even pages
+constexpr int PageOf = 55199;
+constexpr int ProgressCaption = 55203;
+constexpr int PagePrefix = 55205;
 constexpr int Error = 55206;
+constexpr int PrintingPrefix = 55208;
 constexpr int Untitled = 55209;
+constexpr int PrinterError = 55210;
 constexpr int EmptyPicture = 55228;
 constexpr int DefaultCharset = 55337;
 constexpr int UnsupportedTemplate = 55345;

@@ -80,10 +80,15 @@ public:
   void SetFileName(const QString& value);
   // Paper numbers the selected printer offers (the whole table for a file).
   std::vector<int> PaperSizes() const;
+  // The device makes copies itself; a file does not.
+  bool CanMakeCopies() const;
 
   // --- The job ---
   void BeginDoc();
   void NewPage();
+  // Inside a job: the paper of the pages from the next NewPage on. The job
+  // goes on, so a file is not restarted.
+  void SetNextPagePaper(int code, int width, int height, TPrinterOrientation orientation);
   void EndDoc();
   // Ends the job at once: a printer drops it, a file is removed.
   void Abort();
@@ -118,3 +123,6 @@ std::vector<int> PrinterPaperSizes(const QString& printerName);
 TPrinter* Printer();
 // Replaces the program's printer (tests); returns the previous one.
 std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> printer);
+// Changes whenever the program's printer is replaced or released, so that a
+// holder of its pointer knows to take the new one.
+int PrinterGeneration();
