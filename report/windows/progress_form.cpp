@@ -90,9 +90,11 @@ bool RunWithProgress(TbrReport& report, const QString& prefix, const std::functi
   form.SetCaption(caption);
   form.Prefix = prefix;
   form.Label1->SetCaption(prefix + QStringLiteral("  1"));
-  form.OnStart = [&report, &work](TbrProgressForm* running) {
+  // Only Cancel counts as cancelling: a script's STOPREPORT ends a build
+  // that is then done.
+  form.OnStart = [&work](TbrProgressForm* running) {
     work();
-    running->SetModalResult(report.Terminated ? mrCancel : mrOk);
+    if (running->ModalResult() == mrNone) running->SetModalResult(mrOk);
   };
   const TModalResult result = form.Show(&report);
   form.OnStart = nullptr;

@@ -54,8 +54,8 @@ TbrProgressForm& ProgressForm();
 
 // Runs work for report inside the progress window, caption string 55203
 // (followed by " - " and the report's Title when it has one) and the line
-// prefix + "  1". True when the work ran to its end; false when Cancel
-// stopped it.
+// prefix + "  1". True when the work ran to its end; false when the
+// window's Cancel stopped it.
 bool RunWithProgress(TbrReport& report, const QString& prefix, const std::function<void()>& work);
 
 // The progress line of step n: the prefix, n and, when total is positive,
