@@ -1,7 +1,9 @@
 // Printing prepared pages: the page list, parity and copies turned into the
-// sequence of sheets, sent in one job to the engine's printer; the paper
-// changes between sheets inside that job. Copies the device cannot make
-// (a PDF file) are sent as sheets of their own.
+// sequence of sheets sent to the engine's printer. Every copy is sent as
+// sheets of its own: a queue accepts a copy count whether or not its device
+// makes copies (a PDF queue drops them), and a file never does. A file takes
+// a new paper between two pages of its one job; a queue prints a job on one
+// paper, so a change of paper ends the job and starts the next.
 #include "report/engine/report.h"
 
 #include "platform/ui/services/printer.h"
@@ -23,14 +25,13 @@ bool MatchesParity(int index, int parity) {
 }
 
 // The sheets in the order they are sent: with collation the whole run
-// copies times; without, each page copies times in a row unless the
-// device repeats the run itself (deviceCopies).
-std::vector<int> SheetSequence(const std::vector<int>& pages, int copies, bool collate, bool deviceCopies) {
+// copies times, without it each page copies times in a row.
+std::vector<int> SheetSequence(const std::vector<int>& pages, int copies, bool collate) {
   std::vector<int> sheets;
   if (collate) {
     for (int copy = 0; copy < copies; ++copy) sheets.insert(sheets.end(), pages.begin(), pages.end());
   } else {
-    for (int page : pages) sheets.insert(sheets.end(), deviceCopies ? 1 : copies, page);
+    for (int page : pages) sheets.insert(sheets.end(), copies, page);
   }
   return sheets;
 }
@@ -74,24 +75,30 @@ bool TbrReport::PrintPages(const QString& pageList, int copies, bool collate, in
   TPrinter* device = printer.Printer();
   if (!device || (printer.IsVirtual() && device->FileName().isEmpty()))
     throw EPrinter(QStringLiteral("There is no printer to print on"));
-  copies = std::max(copies, 1);
-  const bool deviceCopies = !collate && device->CanMakeCopies();
-  const std::vector<int> sheets = SheetSequence(pages, copies, collate, deviceCopies);
+  const std::vector<int> sheets = SheetSequence(pages, std::max(copies, 1), collate);
 
   const TbrPreparedPage& first = EMFPages.Get(sheets.front());
   printer.ApplyPaper(first.PaperSize, first.PaperWidth, first.PaperHeight, first.Bin, first.Orientation, true);
-  device->SetCopies(deviceCopies ? copies : 1);
+  device->SetCopies(1);
   device->SetCollate(false);
   device->SetTitle(Title.isEmpty() ? LoadLocalizedString(brstr::Untitled) : Title);
   if (OnPrintReport) OnPrintReport();
+  const bool toFile = !device->FileName().isEmpty();
   device->BeginDoc();
   try {
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       const TbrPreparedPage& page = EMFPages.Get(sheets[i]);
-      if (i > 0) {
-        if (!printer.SamePaper(page.PaperSize, page.PaperWidth, page.PaperHeight, page.Bin, page.Orientation))
-          printer.SwitchPaper(page.PaperSize, page.PaperWidth, page.PaperHeight, page.Bin, page.Orientation);
+      const bool samePaper =
+          printer.SamePaper(page.PaperSize, page.PaperWidth, page.PaperHeight, page.Bin, page.Orientation);
+      if (i > 0 && samePaper) {
         device->NewPage();
+      } else if (i > 0 && toFile) {
+        printer.SwitchPaper(page.PaperSize, page.PaperWidth, page.PaperHeight, page.Bin, page.Orientation);
+        device->NewPage();
+      } else if (i > 0) {
+        device->EndDoc();
+        printer.ApplyPaper(page.PaperSize, page.PaperWidth, page.PaperHeight, page.Bin, page.Orientation, true);
+        device->BeginDoc();
       }
       EMFPages.Draw(sheets[i], device->Canvas(), PrinterSheetRect(*device), true);
       EMFPages.ReleasePage(sheets[i]);

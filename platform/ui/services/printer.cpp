@@ -290,8 +290,6 @@ std::vector<int> TPrinter::PaperSizes() const {
   return PrinterPaperSizes(d_->fileName.isEmpty() ? d_->SelectedName() : QString());
 }
 
-bool TPrinter::CanMakeCopies() const { return d_->printer->supportsMultipleCopies(); }
-
 std::vector<int> PrinterPaperSizes(const QString& printerName) {
   std::vector<int> codes;
   if (printerName.isEmpty()) {

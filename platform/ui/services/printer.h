@@ -80,8 +80,6 @@ public:
   void SetFileName(const QString& value);
   // Paper numbers the selected printer offers (the whole table for a file).
   std::vector<int> PaperSizes() const;
-  // The device makes copies itself; a file does not.
-  bool CanMakeCopies() const;
 
   // --- The job ---
   void BeginDoc();
