@@ -3,6 +3,7 @@
 #include "report/windows/combo_edit.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/controls/control_property_types.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/keys.h"
@@ -14,7 +15,9 @@ namespace {
 const bool report_combo_edit_registered = [] {
   RegisterClassInfo<TbrComboEdit, TComboBox>(QStringLiteral("TbrComboEdit"))
       .Property(QStringLiteral("ButtonEnabled"), &TbrComboEdit::ButtonEnabled, &TbrComboEdit::SetButtonEnabled, true)
-      .Property(QStringLiteral("ButtonHint"), &TbrComboEdit::ButtonHint, &TbrComboEdit::SetButtonHint);
+      .Property(QStringLiteral("ButtonHint"), &TbrComboEdit::ButtonHint, &TbrComboEdit::SetButtonHint)
+      .Property(QStringLiteral("Style"), ComboBoxStyleType(), &TCustomComboBox::Style, &TCustomComboBox::SetStyle,
+                csSimple);
   return true;
 }();
 
