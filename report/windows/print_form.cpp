@@ -150,6 +150,7 @@ void TbrPrintForm::BuildPagesGroup() {
   Label2 = Place<TLabel>(this, GroupBox2, 12, 84, 237, 32);
   Label2->SetAutoSize(false);
   Label2->SetWordWrap(true);
+  Label2->SetBounds(12, 84, 237, 32);  // the size an automatic label had shrunk
 }
 
 void TbrPrintForm::BuildCopiesGroup() {
