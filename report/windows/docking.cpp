@@ -4,6 +4,7 @@
 #include "report/windows/docking.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/controls/control_property_types.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
@@ -20,9 +21,16 @@ namespace {
 
 const bool docking_registered = [] {
   RegisterClassInfo<TbrDock, TPanel>(QStringLiteral("TbrDock"))
-      .Property(QStringLiteral("RowSize"), &TbrDock::RowSize, &TbrDock::SetRowSize, 26);
+      .Property(QStringLiteral("RowSize"), &TbrDock::RowSize, &TbrDock::SetRowSize, 26)
+      .Property(QStringLiteral("BevelOuter"), BevelCutType(), &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bvNone);
+  const TTypeInfo* orientationType =
+      RegisterEnumType(QStringLiteral("TbrOrientation"), {QStringLiteral("toAny"), QStringLiteral("toVertOnly"),
+                                                          QStringLiteral("toHorzOnly")});
   RegisterClassInfo<TbrToolBar, TPanel>(QStringLiteral("TbrToolBar"))
-      .Property(QStringLiteral("CanFloat"), &TbrToolBar::CanFloat, &TbrToolBar::SetCanFloat, true);
+      .Property(QStringLiteral("CanFloat"), &TbrToolBar::CanFloat, &TbrToolBar::SetCanFloat, true)
+      .Property(QStringLiteral("Orientation"), orientationType, &TbrToolBar::Orientation, &TbrToolBar::SetOrientation, toAny)
+      .Property(QStringLiteral("BevelOuter"), BevelCutType(), &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bvNone)
+      .Property(QStringLiteral("BorderWidth"), &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth, 1);
   RegisterClassInfo<TbrTBButton, TbrSpeedButton>(QStringLiteral("TbrTBButton"))
       .Property(QStringLiteral("Flat"), &TSpeedButton::Flat, &TSpeedButton::SetFlat, true);
   RegisterClassInfo<TbrTBSeparator, TGraphicControl>(QStringLiteral("TbrTBSeparator"))
