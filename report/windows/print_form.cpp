@@ -20,6 +20,7 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/picture.h"
 #include "platform/ui/services/print_dialogs.h"
+#include "report/engine/report.h"
 #include "report/engine/strings.h"
 #include "report/printing/report_printer.h"
 #include "report/windows/page_list.h"
@@ -246,4 +247,16 @@ void TbrPrintForm::CheckBeforeClose(bool& canClose) {
     canClose = false;
     Application->MessageBox(e.Message(), LoadLocalizedString(brstr::Error), MB_OK | MB_ICONERROR);
   }
+}
+
+bool PrintWithDialog(TbrReport& report, int currentPage) {
+  auto form = std::make_unique<TbrPrintForm>(nullptr);
+  form->E1->SetText(QString::number(report.DefaultCopies));
+  form->CollateCB->SetChecked(report.DefaultCollate);
+  form->PageCount = report.EMFPages.Count();
+  form->CurrentPage = currentPage;
+  if (report.ShowPrintDialog && form->ShowModal() != mrOk) return false;
+  const TbrPrintChoice choice = form->Choice();
+  form.reset();
+  return report.PrintPreparedReport(choice.PageList, choice.Copies, choice.Collate, choice.Parity);
 }

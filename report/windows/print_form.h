@@ -21,6 +21,7 @@ class TLabel;
 class TPaintBox;
 class TPanel;
 class TRadioButton;
+class TbrReport;
 class TbrSpeedButton;
 
 // What the dialog's entries say; parity 0 all, 1 odd, 2 even pages.
@@ -84,3 +85,9 @@ private:
   // OK with a page list or copies that cannot print keeps the dialog open.
   void CheckBeforeClose(bool& canClose);
 };
+
+// The preview's print command: the dialog starts with the report's
+// DefaultCopies and DefaultCollate; without ShowPrintDialog those print at
+// once, all pages. True when the pages went to the printer; false when the
+// dialog or the progress window was cancelled.
+bool PrintWithDialog(TbrReport& report, int currentPage);

@@ -4,6 +4,10 @@
 // window that are cancelled or fail.
 #include "platform/rtl/component.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/core/form.h"
+#include "platform/ui/core/application.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/services/printer.h"
 #include "report/engine/globals.h"
@@ -12,6 +16,7 @@
 #include "report/printing/report_printer.h"
 #include "platform/ui/services/paper_sizes.h"
 #include "report/windows/page_list.h"
+#include "report/windows/print_form.h"
 #include "report/windows/progress_form.h"
 #include "print_output.h"
 #include "private_cups_queue.h"
@@ -110,6 +115,32 @@ TEST_F(PrintingTest, SheetsFollowTheListCopiesCollationAndParity) {
   }
   EXPECT_TRUE(sink_.Calls.empty());
   EXPECT_FALSE(ProgressForm().Visible());
+}
+
+TEST_F(PrintingTest, ThePrintCommandStartsFromTheReportsDefaultsWithOrWithoutItsDialog) {
+  const QString file = dir_.filePath(QStringLiteral("command.pdf"));
+  Printer()->SetFileName(file);
+  report_.DefaultCopies = 2;
+  report_.DefaultCollate = false;
+  report_.ShowPrintDialog = false;
+  const int shown = sink_.ModalCount;
+  ASSERT_TRUE(PrintWithDialog(report_, 3));
+  EXPECT_EQ(PrintedPageNumbers(file), (std::vector<int>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+  EXPECT_EQ(sink_.ModalCount, shown + 1) << "only the progress window";
+
+  report_.ShowPrintDialog = true;
+  sink_.OnModal = [](TCustomForm* form) {
+    auto* dialog = dynamic_cast<TbrPrintForm*>(form);
+    if (!dialog) return Application->ProcessMessages();  // the progress window runs its work
+    EXPECT_EQ(dialog->E1->Text(), QStringLiteral("2"));
+    EXPECT_FALSE(dialog->CollateCB->Checked());
+    dialog->RB2->SetChecked(true);
+    dialog->Button1->Click();
+  };
+  ASSERT_TRUE(PrintWithDialog(report_, 3));
+  EXPECT_EQ(PrintedPageNumbers(file), (std::vector<int>{3, 3})) << "the current page, twice";
+  sink_.OnModal = [](TCustomForm* form) { form->SetModalResult(mrCancel); };
+  EXPECT_FALSE(PrintWithDialog(report_, 3));
 }
 
 TEST_F(PrintingTest, PaperChangesBetweenPagesInsideOneFile) {
