@@ -6,6 +6,8 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/ui/controls/control_property_types.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/control.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/edges.h"
@@ -40,6 +42,9 @@ const bool docking_registered = [] {
 }();
 
 constexpr int kGripSize = 11;
+// Posted to a toolbar that leaves its dock during a mouse event: its window
+// changes, which must wait until that event is done.
+constexpr unsigned CM_FLOAT_AT_CURSOR = WM_USER + 0x132;
 // A docked toolbar dragged this far before its row's start floats.
 constexpr int kFloatDistance = 20;
 
@@ -335,7 +340,7 @@ bool TbrToolBar::MoveTo(int x, int y) {
   }
   if (!canFloat_) floatIt = false;
   if (floatIt) {
-    FloatAtCursor();
+    FloatLater();
     return true;
   }
   if (passes >= 3) return false;
@@ -344,8 +349,22 @@ bool TbrToolBar::MoveTo(int x, int y) {
   SetLeft(x);
   SetTop(y);
   dock->AdjustBounds();
-  if (sticksOut && canFloat_ && dock->Depth() == oldDepth) FloatAtCursor();
+  if (sticksOut && canFloat_ && dock->Depth() == oldDepth) FloatLater();
   return true;
+}
+
+void TbrToolBar::FloatLater() {
+  floating_ = true;
+  moving_ = false;
+  PostMessage(this, CM_FLOAT_AT_CURSOR);
+}
+
+void TbrToolBar::Dispatch(TMessage& message) {
+  if (message.Msg == CM_FLOAT_AT_CURSOR) {
+    if (floating_ && !floatWindow_) FloatAtCursor();
+  } else {
+    TPanel::Dispatch(message);
+  }
 }
 
 void TbrToolBar::AdjustBounds() {

@@ -93,7 +93,8 @@ public:
   // Floats at the cursor and drags the window's outline from there.
   void FloatAtCursor();
   // Moves inside the dock, pushed off the toolbars in the way; false when
-  // the place cannot be settled. Far beyond a row's start it floats.
+  // the place cannot be settled. Far beyond a row's start it floats (at
+  // once Floating, its window once pending events are handled).
   bool MoveTo(int x, int y);
   // Fits the length to the items.
   void AdjustBounds();
@@ -115,10 +116,13 @@ protected:
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void WMSize(TMessage& message) override;
+  void Dispatch(TMessage& message) override;
 
 private:
   friend class TbrFloatWindow;
   void ReleaseFloatWindow();
+  // Floats at the cursor once the mouse event being handled is done.
+  void FloatLater();
 
   TbrDragBox* grip_;
   TbrFloatWindow* floatWindow_ = nullptr;

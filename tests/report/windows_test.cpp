@@ -24,6 +24,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -196,11 +199,46 @@ TEST_F(DockingTest, DraggedBeforeTheRowStartItFloatsUnlessItMayNot) {
   toolBar_->SetCanFloat(true);
   ASSERT_TRUE(toolBar_->MoveTo(-30, 0));
   ASSERT_TRUE(toolBar_->Floating());
+  Application->ProcessMessages();
   ASSERT_NE(toolBar_->GetFloatWindow(), nullptr);
   EXPECT_TRUE(toolBar_->GetFloatWindow()->Dragging()) << "the outline follows the cursor";
   toolBar_->GetFloatWindow()->EndDrag();
   EXPECT_TRUE(toolBar_->GetFloatWindow()->Visible());
   EXPECT_EQ(top_->Height(), 1);
+}
+
+// The cursor goes to a point of widget, and the widget gets the mouse event.
+void MouseAt(QWidget* widget, QEvent::Type type, const QPoint& local) {
+  const QPoint global = widget->mapToGlobal(local);
+  QCursor::setPos(global);
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+  Application->ProcessMessages();
+}
+
+TEST_F(DockingTest, DraggedByItsGripPastTheRowStartItFloatsAndItsOutlineDocksWhereItIsDropped) {
+  QWidget* bar = toolBar_->Handle();
+  MouseAt(bar, QEvent::MouseButtonPress, QPoint(5, 5));
+  MouseAt(bar, QEvent::MouseMove, QPoint(5, 5 + 13));
+  EXPECT_EQ(toolBar_->Top(), 0) << "half a row down is no row";
+  MouseAt(bar, QEvent::MouseMove, QPoint(-25, 18));
+  ASSERT_TRUE(toolBar_->Floating()) << "30 pixels before the row start";
+  TbrFloatWindow* window = toolBar_->GetFloatWindow();
+  ASSERT_TRUE(window && window->Dragging());
+  EXPECT_EQ(top_->Height(), 1);
+
+  QWidget* floating = window->Handle();
+  const QPoint free = form_->Handle()->mapToGlobal(QPoint(300, 200));
+  MouseAt(floating, QEvent::MouseMove, floating->mapFromGlobal(free));
+  EXPECT_EQ(window->Outline().Left, free.x()) << "the outline follows the cursor";
+  EXPECT_TRUE(toolBar_->Floating());
+  const QPoint overLeftDock = form_->Handle()->mapToGlobal(QPoint(left_->Left(), left_->Top() + 50));
+  MouseAt(floating, QEvent::MouseMove, floating->mapFromGlobal(overLeftDock));
+  EXPECT_EQ(toolBar_->Dock(), left_);
+  EXPECT_FALSE(toolBar_->Floating());
+  MouseAt(toolBar_->Handle(), QEvent::MouseButtonRelease, QPoint(5, 5));
+  EXPECT_EQ(left_->Width(), 27);
 }
 
 TEST_F(DockingTest, AToolbarDockedLeftTurnsAndItsPlacementComesBack) {
