@@ -175,13 +175,17 @@ void TbrReport::ShowProgressStep(int n) {
 
 std::vector<TbrReport*> TbrReport::Parts() { return {this}; }
 
+// The build's error is shown once the progress window is gone.
 bool TbrReport::PrepareReport() {
-  if (OnProgress || !ShowProgress) return BuildDocument();
   bool built = false;
-  const bool finished =
-      RunWithProgress(*this, LoadLocalizedString(brstr::PagePrefix), [this, &built] { built = BuildDocument(); });
-  if (!finished) EMFPages.Clear();
-  return finished && built;
+  if (OnProgress || !ShowProgress) {
+    built = BuildDocument();
+  } else if (!RunWithProgress(*this, LoadLocalizedString(brstr::PagePrefix), [this, &built] { built = BuildDocument(); })) {
+    EMFPages.Clear();
+    return false;
+  }
+  if (RunState().ErrorOccurred) ShowMessage(RunState().ErrorMessage);
+  return built;
 }
 
 bool TbrReport::BuildDocument() {
@@ -252,7 +256,6 @@ bool TbrReport::BuildDocument() {
   state.RunningReport = nullptr;
   state.ErrorOccurred = failed;
   state.ErrorMessage = message;
-  if (failed) ShowMessage(message);
   if (failed || state.DialogCancelled) EMFPages.Clear();
   return !failed && !state.DialogCancelled;
 }

@@ -192,6 +192,20 @@ TEST_F(PrintingTest, CancelDuringTheBuildEndsItWithoutPages) {
   EXPECT_FALSE(ProgressForm().Visible());
 }
 
+TEST_F(PrintingTest, AFailingBuildShowsItsOneMessageOnceTheWindowIsGone) {
+  report_.OnBeginPage = [](int) { throw Exception(QStringLiteral("broken data")); };
+  bool windowShownWithTheMessage = true;
+  sink_.OnMessageBox = [&windowShownWithTheMessage](const TMessageBoxCall&) {
+    windowShownWithTheMessage = ProgressForm().Visible();
+    return mrOk;
+  };
+  EXPECT_FALSE(report_.PrepareReport());
+  ASSERT_EQ(sink_.Calls.size(), 1u);
+  EXPECT_TRUE(sink_.Calls[0].Text.contains(QStringLiteral("broken data")));
+  EXPECT_FALSE(windowShownWithTheMessage);
+  EXPECT_EQ(report_.EMFPages.Count(), 0);
+}
+
 TEST_F(PrintingTest, AFailingRunClosesTheWindowAndReachesTheCallerOnce) {
   const QString file = dir_.filePath(QStringLiteral("failed.pdf"));
   bool windowShown = false;
