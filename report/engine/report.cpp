@@ -11,7 +11,6 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/modal_result.h"
-#include "platform/ui/services/device_caps.h"
 #include "platform/ui/services/printer.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/band.h"

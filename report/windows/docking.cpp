@@ -17,6 +17,7 @@
 #include <QtWidgets/QRubberBand>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -26,8 +26,10 @@
 #include "report/windows/page_list.h"
 #include "report/windows/speed_button.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "report/engine/report.h"
 #include "report/engine/strings.h"
 
-#include <memory>
+#include <utility>
 
 namespace {
 

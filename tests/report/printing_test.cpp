@@ -2,6 +2,7 @@
 // order (copies, collation, parity, paper changes) in the PDF it writes
 // and on a CUPS queue of the test's own, and runs inside the progress
 // window that are cancelled or fail.
+#include "platform/data/ado_query.h"
 #include "platform/rtl/component.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/services/printer.h"
+#include "report/data/report_dataset.h"
 #include "report/engine/globals.h"
 #include "report/objects/memo_view.h"
 #include "report/printing/paper_table.h"
