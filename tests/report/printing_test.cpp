@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -239,8 +240,8 @@ TEST_F(PrintingTest, TheEnginesPrinterFollowsAReplacedPrinter) {
 // so each page is printed on a paper of its own and recognised by its size;
 // a queue prints a job on one paper, so each change of paper is a new job.
 TEST_F(PrintingTest, ACupsQueuePrintsTheListWithCopiesCollationAndParity) {
-  PrivateCupsQueue queue;
-  ASSERT_TRUE(queue.Started()) << "the private CUPS scheduler must run here: " << queue.Error().toStdString();
+  auto queue = std::make_unique<PrivateCupsQueue>();
+  ASSERT_TRUE(queue->Started()) << "the private CUPS scheduler must run here: " << queue->Error().toStdString();
   SetPrinter(std::make_unique<TPrinter>());
   TbrPrinter& printer = ReportPrinter();
   const int index = printer.Printers().indexOf(PrivateCupsQueue::QueueName());
@@ -263,7 +264,7 @@ TEST_F(PrintingTest, ACupsQueuePrintsTheListWithCopiesCollationAndParity) {
   for (const PrintCase& c : cases) {
     report_.Title = QStringLiteral("velmora-") + QUuid::createUuid().toString(QUuid::Id128);
     ASSERT_TRUE(report_.PrintPreparedReport(QString::fromUtf8(c.list), c.copies, c.collate, c.parity));
-    const QStringList jobs = queue.TakeOutputs(report_.Title);
+    const QStringList jobs = queue->TakeOutputs(report_.Title);
     ASSERT_FALSE(jobs.isEmpty()) << "the queue wrote nothing for " << c.list;
     std::vector<int> sheets;
     for (const QString& pdf : jobs)
@@ -275,7 +276,8 @@ TEST_F(PrintingTest, ACupsQueuePrintsTheListWithCopiesCollationAndParity) {
       }
     EXPECT_EQ(sheets, c.sheets) << c.list << " copies " << c.copies << " collate " << c.collate;
   }
-  SetPrinter(std::make_unique<TPrinter>());  // the queue goes with the scheduler
+  queue.reset();
+  SetPrinter(std::make_unique<TPrinter>());  // the machine's printers again
 }
 
 }  // namespace
