@@ -24,6 +24,7 @@
 #include "app/maintenance/backup_restore_form.h"
 #include "app/maintenance/login_log_form.h"
 #include "app/maintenance/system_settings_form.h"
+#include "app/reports/stock_report_form.h"
 #include "app/rights/function_table.h"
 #include "app/rights/rights_form.h"
 #include "app/staff/departments_form.h"
@@ -85,8 +86,8 @@ const TActionPlan kSystemActions[] = {
     {&Tfrm_main::rkdj, "rkdj", "入库登记", &Tfrm_main::rkdjExecute},
     {&Tfrm_main::ckdj, "ckdj", "出库登记", &Tfrm_main::ckdjExecute},
     {&Tfrm_main::kcpd, "kcpd", "库存盘点", &Tfrm_main::kcpdExecute},
-    {&Tfrm_main::rkbb, "rkbb", "入库报表", nullptr},
-    {&Tfrm_main::ckbb, "ckbb", "出库报表", nullptr},
+    {&Tfrm_main::rkbb, "rkbb", "入库报表", &Tfrm_main::rkbbExecute},
+    {&Tfrm_main::ckbb, "ckbb", "出库报表", &Tfrm_main::ckbbExecute},
     {&Tfrm_main::djwjz, "djwjz", "单据未结", &Tfrm_main::djwjzExecute},
     {&Tfrm_main::kcyjtj, "kcyjtj", "库存预警", &Tfrm_main::kcyjtjExecute},
     {&Tfrm_main::zcrep, "zcrep", "报表设置", nullptr},
@@ -486,6 +487,10 @@ void Tfrm_main::rkdjExecute() { ShowModalWindow<Tfrm_hprk>(); }
 void Tfrm_main::ckdjExecute() { ShowModalWindow<Tfrm_hpck>(); }
 void Tfrm_main::hpzlExecute() { ShowModalWindow<Tfrm_hpzl>(); }
 void Tfrm_main::kcpdExecute() { ShowModalWindow<Tfrm_hppd>(); }
+void Tfrm_main::rkbbExecute() { ShowModalWindow<Tfrm_hprkrep>(); }
+
+void Tfrm_main::ckbbExecute() { ShowModalWindow<Tfrm_hpckrep>(); }
+
 void Tfrm_main::djwjzExecute() { ShowModalWindow<Tfrm_hpcrkwjz>(); }
 void Tfrm_main::kcyjtjExecute() { ShowModalWindow<Tfrm_hpkcts>(); }
 

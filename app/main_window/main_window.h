@@ -94,6 +94,8 @@ public:
   void ckdjExecute();
   void hpzlExecute();
   void kcpdExecute();
+  void rkbbExecute();
+  void ckbbExecute();
   void djwjzExecute();
   void kcyjtjExecute();
   void mmszExecute();

@@ -5,19 +5,23 @@
 
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
-#include "app/forms/unavailable_window.h"
 #include "app/images/app_images.h"
 #include "app/masterdata/code_lists.h"
 #include "app/masterdata/list_rows.h"
 #include "app/masterdata/masterdata_messages.h"
+#include "app/reports/report_printing.h"
+#include "app/reports/report_templates.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
+#include "platform/rtl/variant.h"
 #include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/grids/db_grid.h"
 #include "platform/ui/grids/db_grid_columns.h"
+#include "report/engine/globals.h"
+#include "report/expression/variables.h"
 
 #include <functional>
 #include <utility>
@@ -113,9 +117,16 @@ void Tfrm_jczlmodal::btndeleteClick() {
 
 void Tfrm_jczlmodal::btnsaveClick() { SaveCodeList(dm->simplejczl); }
 
+// The template is built afresh for each print, so that printing twice
+// never adds the extra columns twice.
 void Tfrm_jczlmodal::btnprintClick() {
   if (dm->simplejczl->IsEmpty()) return;
-  dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+  const int tag = static_cast<int>(Tag());
+  TPrintJob job;
+  job.Adapter(QStringLiteral("brDBDataSet1"), DataSource1);
+  BuildCodeListTemplate(job.Report(), tag);
+  ReportVariables().SetVariable(QStringLiteral("jczlm"), Variant(CodeListOfTag(tag).caption));
+  job.Show();
 }
 
 void Tfrm_jczlmodal::DBGrid1KeyDown(Word& key, TShiftState) {

@@ -6,13 +6,13 @@
 #include "app/data_module/data_module.h"
 #include "app/export/grid_export.h"
 #include "app/forms/form_building.h"
-#include "app/forms/unavailable_window.h"
 #include "app/home/home_page.h"
 #include "app/import/import_wizard_form.h"
 #include "app/masterdata/goods_item_form.h"
 #include "app/masterdata/goods_list.h"
 #include "app/masterdata/list_rows.h"
 #include "app/masterdata/masterdata_messages.h"
+#include "app/reports/report_printing.h"
 #include "app/stock/stock_alerts.h"
 #include "app/stock/stock_window_parts.h"
 #include "controls/grid/db_grid.h"
@@ -177,7 +177,9 @@ void Tfrm_hpzl::btnexportClick() {
 
 void Tfrm_hpzl::btnprintClick() {
   if (dm->hpzl->IsEmpty()) return;
-  dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+  TPrintJob job;
+  job.Adapter(QStringLiteral("brDBDataSet1"), dm->hpzl);
+  job.Preview(QStringLiteral("货品资料一览表.brf"));
 }
 
 // Blue over the upper limit, red under the lower one; the selected row on aqua.

@@ -2,12 +2,12 @@
 // department editor) and zgxx (the staff list). The staff list's statement
 // follows the last node click, radio click or staff query, and is put back
 // on all staff when the window closes.
+#include "app/reports/report_printing.h"
 #include "app/staff/departments_form.h"
 
 #include "app/data_module/data_module.h"
 #include "app/export/grid_export.h"
 #include "app/forms/form_building.h"
-#include "app/forms/unavailable_window.h"
 #include "app/import/import_wizard_form.h"
 #include "app/login/current_session.h"
 #include "app/masterdata/list_rows.h"
@@ -323,12 +323,17 @@ void Tfrm_bmsz::btnprintClick() {
   PopupMenu2->Popup(at.x(), at.y());
 }
 
+// The cards of the staff the list shows.
 void Tfrm_bmsz::N5Click() {
   if (dm->zgxx->IsEmpty()) return;
-  dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+  TPrintJob job;
+  job.Adapter(QStringLiteral("brDBDataSet1"), dm->zgxx);
+  job.Preview(QStringLiteral("员工卡.brf"));
 }
 
 void Tfrm_bmsz::N6Click() {
   if (dm->bmxx->IsEmpty()) return;
-  dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+  TPrintJob job;
+  job.Adapter(QStringLiteral("brDBDataSet1"), dm->zgxx);
+  job.Preview(QStringLiteral("员工一览表.brf"));
 }

@@ -5,9 +5,9 @@
 
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
-#include "app/forms/unavailable_window.h"
 #include "app/masterdata/code_lists.h"
 #include "app/masterdata/masterdata_messages.h"
+#include "app/reports/report_printing.h"
 #include "app/staff/department_tree.h"
 #include "app/staff/staff_record.h"
 #include "app/login/current_session.h"
@@ -17,9 +17,11 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
+#include "platform/data/parameters.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/label.h"
@@ -35,6 +37,7 @@
 #include "platform/ui/graphics/jpeg_image.h"
 #include "platform/ui/graphics/picture.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "report/data/report_dataset.h"
 
 #include <QtGui/QCursor>
 #include <initializer_list>
@@ -272,11 +275,25 @@ void Tfrm_zgedit::btnprintClick() {
   PopupMenu1->Popup(at.x(), at.y());
 }
 
-void Tfrm_zgedit::N1Click() { dm->ShowMessageText(mkInformation, PrintingNotAvailableText()); }
+// The stored row of the number shown: none before an added record is saved.
+void Tfrm_zgedit::N1Click() {
+  SetQuerySql(dm->cxtmp, QStringLiteral("select * from zd_zg where zg_no=:pzg_no"));
+  dm->cxtmp->ParamByName(QStringLiteral("pzg_no"))->SetValue(Trim(zg_no->Text()));
+  dm->cxtmp->Open();
+  TPrintJob job;
+  job.Adapter(QStringLiteral("brDBDataSet1"), dm->cxtmp);
+  job.Preview(QStringLiteral("员工卡.brf"));
+  dm->cxtmp->Close();
+}
 
+// The file of the person being edited.
 void Tfrm_zgedit::N2Click() {
   if (addMode_) return;
-  dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+  TPrintJob job;
+  TbrDBDataSet& person = job.Adapter(QStringLiteral("brDBDataSet1"), dm->zgxx);
+  person.RangeBegin = rbCurrent;
+  person.RangeEnd = reCurrent;
+  job.Preview(QStringLiteral("员工基本档案.brf"));
 }
 
 bool ShowStaffRecord(bool addMode) {

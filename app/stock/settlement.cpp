@@ -10,10 +10,12 @@
 
 namespace {
 
-// Sets query's statement: the head, the filter's condition and the tail.
-void SetFilteredSql(TADOQuery* query, TUnsettledFilter filter, const QString& head, const QString& tail) {
-  const QString kindCondition = filter == TUnsettledFilter::All ? QString() : QStringLiteral(" and djlx=:pdjlx");
-  SetQuerySql(query, head + QStringLiteral(" where sfjz=false") + kindCondition + tail);
+// The where clause of the filter's documents and its parameter.
+QString UnsettledCondition(TUnsettledFilter filter) {
+  return filter == TUnsettledFilter::All ? QStringLiteral("sfjz=false") : QStringLiteral("sfjz=false and djlx=:pdjlx");
+}
+
+void BindUnsettledKind(TADOQuery* query, TUnsettledFilter filter) {
   if (filter != TUnsettledFilter::All)
     query->ParamByName(QStringLiteral("pdjlx"))
         ->SetValue(DocumentType(filter == TUnsettledFilter::StockIn ? TDocumentKind::StockIn : TDocumentKind::StockOut));
@@ -32,28 +34,16 @@ QString FieldText(TADOQuery* query, const char* name) { return query->FieldByNam
 }  // namespace
 
 void OpenUnsettledDocuments(TUnsettledFilter filter) {
-  SetFilteredSql(dm->ywdj, filter, QStringLiteral("select * from ywdj"),
-                 filter == TUnsettledFilter::All ? QStringLiteral(" order by ywrq") : QStringLiteral(" order by djbh desc"));
+  SetQuerySql(dm->ywdj, QStringLiteral("select * from ywdj where ") + UnsettledCondition(filter) +
+                            (filter == TUnsettledFilter::All ? QStringLiteral(" order by ywrq")
+                                                             : QStringLiteral(" order by djbh desc")));
+  BindUnsettledKind(dm->ywdj, filter);
   dm->ywdj->Open();
-  if (!dm->ywdj->IsEmpty()) return;  // the lines follow the current header
-  dm->hpcrkdj->ParamByName(QStringLiteral("pdjbh"))->SetValue(QString());
-  if (dm->hpcrkdj->Active())
-    dm->hpcrkdj->Requery();
-  else
-    dm->hpcrkdj->Open();
+  if (dm->ywdj->IsEmpty()) ShowLinesOfCurrentDocument();  // otherwise the lines follow the current header
 }
 
-TUnsettledFooters UnsettledFooters(TUnsettledFilter filter) {
-  TADOQuery* totals = dm->cxtmp;
-  SetFilteredSql(totals, filter,
-                 QStringLiteral("select IIF(ISNULL(sum(yfzk)),0,sum(yfzk)) as tmp1,"
-                                "IIF(ISNULL(sum(sfzk)),0,sum(sfzk)) as tmp2 from ywdj"),
-                 QString());
-  totals->Open();
-  TUnsettledFooters footers{QStringLiteral("计 %1 笔记录").arg(dm->ywdj->RecordCount()), FieldText(totals, "tmp1"),
-                            FieldText(totals, "tmp2")};
-  totals->Close();
-  return footers;
+TDocumentFooters UnsettledFooters(TUnsettledFilter filter) {
+  return DocumentFooters(UnsettledCondition(filter), [filter](TADOQuery* totals) { BindUnsettledKind(totals, filter); });
 }
 
 QString CurrentDocumentContact() {

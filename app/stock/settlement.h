@@ -4,6 +4,8 @@
 // update that cannot be undone.
 #pragma once
 
+#include "app/stock/document_list.h"
+
 #include <QtCore/QString>
 
 enum class TUnsettledFilter { All, StockIn, StockOut };
@@ -12,13 +14,8 @@ enum class TUnsettledFilter { All, StockIn, StockOut };
 // newest number first. With no document the lines query shows none.
 void OpenUnsettledDocuments(TUnsettledFilter filter);
 
-// Footer texts of the header grid: the document count and the two totals.
-struct TUnsettledFooters {
-  QString djbh;  // "计 n 笔记录"
-  QString yfzk;
-  QString sfzk;
-};
-TUnsettledFooters UnsettledFooters(TUnsettledFilter filter);
+// Footer texts of the header grid listing the filter's documents.
+TDocumentFooters UnsettledFooters(TUnsettledFilter filter);
 
 // The contact line of ywdj's current document: its supplier (stock-in) or
 // receiving person (stock-out) as the tables know them, or the hint to add

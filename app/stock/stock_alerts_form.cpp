@@ -4,7 +4,7 @@
 
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
-#include "app/forms/unavailable_window.h"
+#include "app/reports/report_printing.h"
 #include "app/stock/goods_lookup.h"
 #include "app/stock/stock_window_parts.h"
 #include "platform/data/ado_query.h"
@@ -99,5 +99,7 @@ void Tfrm_hpkcts::DBGrid1DrawColumnCell(const TRect& rect, int dataCol, TColumn*
 
 void Tfrm_hpkcts::btnprintClick() {
   if (dm->hpzl->IsEmpty()) return;
-  dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+  TPrintJob job;
+  job.Adapter(QStringLiteral("brDBDataSet1"), dm->hpzl);
+  job.Preview(QStringLiteral("库存预警一览表.brf"));
 }

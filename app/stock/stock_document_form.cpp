@@ -4,8 +4,8 @@
 
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
-#include "app/forms/unavailable_window.h"
 #include "app/login/current_session.h"
+#include "app/reports/report_printing.h"
 #include "app/stock/document_numbers.h"
 #include "app/stock/document_save.h"
 #include "app/stock/goods_lookup.h"
@@ -18,6 +18,7 @@
 #include "controls/foundation/db_custom_edit.h"
 #include "extcontrols/currency_edit.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/parameters.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/grids/db_grid.h"
+#include "report/data/report_dataset.h"
 
 namespace {
 
@@ -341,12 +343,23 @@ void TStockDocumentForm::SetDocumentEditable(bool editable) {
     for (int i = 0; i < box->ControlCount(); ++i) box->Controls(i)->SetEnabled(editable);
 }
 
-// Only a saved document is printed: saving disables 保存单据.
+// Only a saved document is printed: saving disables 保存单据. The header and
+// lines are read back from the database, as they were stored.
 void TStockDocumentForm::prnClick() {
-  if (btnok->Enabled())
+  if (btnok->Enabled()) {
     ShowMessage(TStockMessage::SaveBeforePrinting);
-  else
-    dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+    return;
+  }
+  SetQuerySql(dm->ywdj, QStringLiteral("select * from ywdj where djbh=:pdjbh"));
+  dm->ywdj->ParamByName(QStringLiteral("pdjbh"))->SetValue(Trim(djbhtxt->Text()));
+  dm->ywdj->Open();
+  TPrintJob job;
+  TbrDBDataSet& header = job.Adapter(QStringLiteral("brDB_crkdj"), dm->DS_ywdj);
+  header.RangeBegin = rbCurrent;
+  header.RangeEnd = reCurrent;
+  job.Adapter(QStringLiteral("brDB_crkdetail"), dm->DS_crkdj);
+  job.Preview(kind_ == TDocumentKind::StockIn ? QStringLiteral("入库单据明细表.brf")
+                                              : QStringLiteral("出库单据明细表.brf"));
 }
 
 void TStockDocumentForm::BtnnewClick() {

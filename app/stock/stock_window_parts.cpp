@@ -5,9 +5,11 @@
 #include "app/images/app_images.h"
 #include "app/stock/stock_alerts.h"
 #include "app/stock/stock_messages.h"
+#include "controls/lookup/lookup_combo.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 #include "platform/data/data_source.h"
@@ -156,4 +158,15 @@ void DrawStockLevelCell(TCustomDBGrid* grid, TDataSet* goods, const TRect& rect,
   }
   canvas->Font()->SetColor(StockLevelColor(level, fallback));
   grid->DefaultDrawColumnCell(rect, dataCol, column, state);
+}
+
+void ShowSuppliersIn(TdcDBLookupCombo* combo) {
+  combo->SetLookupTable(dm->gys);
+  combo->SetLookupField(QStringLiteral("mc"));
+  TStringList columns;
+  for (const char* line : {"mc\t20\t供应商", "add\t30\t地址", "lxr\t10\t联系人", "tel\t15\t电话"})
+    columns.Add(QString::fromUtf8(line));
+  combo->SetSelected(&columns);
+  combo->SetShowMatchText(true);
+  combo->SetButtonStyle(cbsEllipsis);
 }

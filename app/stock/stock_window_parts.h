@@ -24,6 +24,7 @@ class TRadioButton;
 class TTreeNode;
 class TTreeView;
 class TWinControl;
+class TdcDBLookupCombo;
 
 // The hourglass cursor while it lives.
 class TScopedHourglass {
@@ -88,3 +89,7 @@ TImage* PlaceActionPicture(TComponent* owner, TPanel* banner, int actionPosition
 // when strictly inside its limits and blackInside holds.
 void DrawStockLevelCell(TCustomDBGrid* grid, TDataSet* goods, const TRect& rect, int dataCol, TColumn* column,
                         TGridDrawState state, bool blackInside);
+
+// The supplier lookup combo over the data module's suppliers: the name is
+// the value, the drop-down shows name, address, contact and telephone.
+void ShowSuppliersIn(TdcDBLookupCombo* combo);

@@ -4,7 +4,7 @@
 
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
-#include "app/forms/unavailable_window.h"
+#include "app/reports/report_printing.h"
 #include "app/stock/stock_messages.h"
 #include "app/stock/stock_window_parts.h"
 #include "app/stock/stocktaking.h"
@@ -117,5 +117,7 @@ void Tfrm_hppd::btncancelClick() {
 
 void Tfrm_hppd::btnprintClick() {
   if (hpzl->IsEmpty()) return;
-  dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+  TPrintJob job;
+  job.Adapter(QStringLiteral("brDBDataSet1"), hpzl);
+  job.Preview(QStringLiteral("库存盘点记录表.brf"));
 }

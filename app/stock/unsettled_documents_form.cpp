@@ -4,7 +4,8 @@
 
 #include "app/data_module/data_module.h"
 #include "app/forms/form_building.h"
-#include "app/forms/unavailable_window.h"
+#include "app/reports/report_printing.h"
+#include "app/stock/document_list.h"
 #include "app/stock/stock_messages.h"
 #include "app/stock/stock_window_parts.h"
 #include "controls/grid/db_grid.h"
@@ -19,27 +20,9 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/panel.h"
 
-#include <initializer_list>
-
 namespace {
 
 constexpr int kUnsettledActionPosition = 11;
-
-// A read-only grid of whole rows on source, its columns from the
-// "field TAB width TAB title" lines.
-TdcDBGrid* PlaceDocumentGrid(TComponent* owner, TWinControl* parent, const QString& name, TDataSource* source,
-                             std::initializer_list<const char*> columns) {
-  auto* grid = PlaceControl<TdcDBGrid>(owner, parent, name, 8, 16, parent->ClientWidth() - 16,
-                                       parent->ClientHeight() - 24);
-  grid->SetOptions(grid->Options() | dgRowSelect | dgAlwaysShowSelection);
-  grid->SetReadOnly(true);
-  grid->SetUseTFields(false);
-  TStringList lines;
-  for (const char* line : columns) lines.Add(QString::fromUtf8(line));
-  grid->SetSelected(&lines);
-  grid->SetDataSource(source);
-  return grid;
-}
 
 }  // namespace
 
@@ -115,7 +98,7 @@ TUnsettledFilter Tfrm_hpcrkwjz::CheckedFilter() const {
 void Tfrm_hpcrkwjz::LoadDocuments() {
   const TUnsettledFilter filter = CheckedFilter();
   OpenUnsettledDocuments(filter);
-  const TUnsettledFooters footers = UnsettledFooters(filter);
+  const TDocumentFooters footers = UnsettledFooters(filter);
   DBGrid1->ColumnByFieldName(QStringLiteral("djbh"))->SetFooterValue(footers.djbh);
   DBGrid1->ColumnByFieldName(QStringLiteral("yfzk"))->SetFooterValue(footers.yfzk);
   DBGrid1->ColumnByFieldName(QStringLiteral("sfzk"))->SetFooterValue(footers.sfzk);
@@ -137,5 +120,7 @@ void Tfrm_hpcrkwjz::btnjzClick() {
 
 void Tfrm_hpcrkwjz::btnprintClick() {
   if (!dm->ywdj->Active() || dm->ywdj->IsEmpty()) return;
-  dm->ShowMessageText(mkInformation, PrintingNotAvailableText());
+  TPrintJob job;
+  job.Adapter(QStringLiteral("brDBDataSet1"), dm->DS_ywdj);
+  job.Preview(QStringLiteral("出入库未结账单据一览表.brf"));
 }

@@ -112,13 +112,21 @@ void TbrDBDataSet::Next() {
 }
 
 void TbrDBDataSet::Prior() {
-  GetDataSet()->Prior();
+  TDataSet* data = GetDataSet();
+  if (endOfRange_)
+    endOfRange_ = false;  // the range ended on this record without moving
+  else if (data->Eof() && !data->IsEmpty())
+    data->GotoBookmark(data->GetBookmark());  // the end flag stands on the last record: it only clears
+  else
+    data->Prior();
   TbrDataset::Prior();
 }
 
 bool TbrDBDataSet::Eof() {
   return TbrDataset::Eof() || GetDataSet()->Eof() || endOfRange_;
 }
+
+int TbrDBDataSet::Position() const { return GetDataSet()->RecNo(); }
 
 bool IsBlobField(const TField* field) {
   if (!field) return false;

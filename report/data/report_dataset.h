@@ -41,6 +41,9 @@ public:
   virtual void Next();
   virtual void Prior();
   virtual bool Eof();
+  // How far the walk has come; it grows with every move to a later record,
+  // so that a build can tell a walk that no longer moves on (RecNo here).
+  virtual int Position() const { return RecNo; }
 
 protected:
   bool CountReached() const { return RangeEnd == reCount && RecNo >= RangeEndCount; }
@@ -72,8 +75,11 @@ public:
   void Exit() override;
   void First() override;
   void Next() override;
+  // From the end of the data (just past the last record) back is the last record.
   void Prior() override;
   bool Eof() override;
+  // The record number in the data set.
+  int Position() const override;
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;

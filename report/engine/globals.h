@@ -6,6 +6,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "report/engine/build_progress.h"
 
 #include <QtCore/QString>
 #include <cstdint>
@@ -48,6 +49,7 @@ struct TbrRunState {
   bool ErrorOccurred = false;
   QString ErrorMessage;
   int NewPageDefaultPaper = 9;  // A4
+  TbrBuildProgress Progress;  // stops a build that no longer moves through its data
 };
 
 TbrRunState& RunState();

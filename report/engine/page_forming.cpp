@@ -21,6 +21,10 @@
 //  8. A band too tall for the room left breaks the page (or column) only when
 //     it holds more than its headers; otherwise it prints there, clipped, so
 //     that no blank page is left and no loop adds pages without end.
+//  9. A data band's walk moves on: after a record printed, its data set has
+//     ended or stands on a later record, and the group test leaves it where
+//     it found it. A build that breaks this, or adds page after page without
+//     a record, stops with an error (TbrBuildProgress).
 #include "report/engine/page_forming.h"
 
 #include "platform/data/field.h"
@@ -461,6 +465,33 @@ TbrBand* TbrPageRun::ChangedGroup(TbrBand& data) {
   return nullptr;
 }
 
+// The footers of the groups from the band's last back to the changed one
+// print, then the groups from the changed one start again unless the data
+// ended. The footers show the last record of the groups that end: the data
+// set steps back for them and forward again to the record it stood on.
+void TbrPageRun::EndGroups(TbrBand& band, TbrBand& changed) {
+  TbrDataset& data = *band.DataSet;
+  const bool atEnd = data.Eof();
+  bool movedBack = true;
+  try {
+    data.Prior();
+  } catch (const Exception&) {
+    movedBack = false;
+  }
+  for (TbrBand* group = band.LastGroup; group && group != &changed; group = group->PrevGroup) {
+    AddPending(group->Footer);
+    group->GroupLine = 0;
+    if (group->Footer) group->Footer->GroupLine = 0;
+  }
+  AddPending(changed.Footer);
+  FlushPending();
+  if (movedBack) data.Next();
+  if (atEnd) return;
+  if ((changed.Flags & bfFormNewPage) && changed.Visible) StartNewPage();
+  ShowGroupHeaders(&changed);
+  band.GroupLine = 0;
+}
+
 void TbrPageRun::RunBandLevel(int level) {
   for (TbrBand* band = bands_[DataBandType[level]].get(); band; band = band->Next.get()) {
     if (!band->DataSet || !band->InUse()) continue;
@@ -496,29 +527,10 @@ void TbrPageRun::RunBandLevel(int level) {
       } else {
         FlushPending();
       }
+      const int printedAt = data.Position();
       data.Next();
-      if (TbrBand* changed = ChangedGroup(*band)) {
-        const bool atEnd = data.Eof();
-        bool movedBack = true;
-        try {
-          data.Prior();  // the footers show the last record of the group that ends
-        } catch (const Exception&) {
-          movedBack = false;
-        }
-        for (TbrBand* group = band->LastGroup; group && group != changed; group = group->PrevGroup) {
-          AddPending(group->Footer);
-          group->GroupLine = 0;
-          if (group->Footer) group->Footer->GroupLine = 0;
-        }
-        AddPending(changed->Footer);
-        FlushPending();
-        if (movedBack) data.Next();
-        if (!atEnd) {
-          if ((changed->Flags & bfFormNewPage) && changed->Visible) StartNewPage();
-          ShowGroupHeaders(changed);
-          band->GroupLine = 0;
-        }
-      }
+      if (TbrBand* changed = ChangedGroup(*band)) EndGroups(*band, *changed);
+      if (!data.Eof()) RunState().Progress.WalkMoved(band->Name, printedAt, data.Position());  // invariant 9
       if (RecordMode) {
         Record(band, NextRecord);
       } else if (shown) {
@@ -620,6 +632,7 @@ bool TbrPageRun::ReplayRecording() {
         break;
       case NextRecord:
         band->DataSet->Next();
+        RunState().Progress.RecordReached();
         ++band->ReportLine;
         ++band->GroupLine;
         break;

@@ -89,6 +89,7 @@ private:
   void RepeatHeaders(TbrBand& cause);
   // The groups from the first whose value changed; null when none changed.
   TbrBand* ChangedGroup(TbrBand& data);
+  void EndGroups(TbrBand& band, TbrBand& changed);
 
   // The lowest y of a page of its own: the bottom margin less the page footer.
   int FullPageBottom() const;

@@ -143,6 +143,7 @@ void TbrReport::TellPage(std::function<void(int)> TbrReport::*event, int pageNum
 
 void TbrReport::AddOutputPage(const TbrPage& page) {
   TbrEMFPages& pages = Running().EMFPages;
+  RunState().Progress.PageAdded();
   pages.AddPage(page);
   TellPage(&TbrReport::OnBeginPage, pages.Count() - 1);
 }
@@ -197,6 +198,7 @@ bool TbrReport::BuildDocument() {
   state.ReportTime = Time();
   state.TotalPages = 0;
   state.DialogCancelled = false;
+  state.Progress.Restart();
   Terminated = false;
   EMFPages.Clear();
   const std::vector<TbrReport*> parts = Parts();
@@ -303,6 +305,7 @@ void TbrReport::ForEachRecord(TbrDataset* records, const std::function<void()>& 
     do {
       form();
       records->Next();
+      RunState().Progress.RecordReached();
     } while (!Running().Terminated && !records->Eof());
   } catch (...) {
     records->Exit();
@@ -380,22 +383,24 @@ void TbrReport::GetVariableValue(const QString& name, Variant& value) {
   if (band && !band->DataSet)
     while (band->Prev) band = band->Prev;
   const TbrPageRun* run = CurrentRun();
-  if (name == u"VALUE") value = state.CurrentValue;
-  else if (name == u"PAGE#") value = Variant(state.PageNumber + 1);
-  else if (name == u"DATE") value = Variant::FromDate(state.ReportDate);
-  else if (name == u"TIME") value = Variant::FromDate(state.ReportTime);
-  else if (name == u"LINE#") value = Variant(band ? band->GroupLine : 0);
-  else if (name == u"LINETHROUGH#") value = Variant(band ? band->ReportLine : 0);
-  else if (name == u"COLUMN#") value = Variant(run ? run->CrossColumn : 0);
-  else if (name == u"CURRENT#") value = Variant(run ? run->RecordPosition : 0);
-  else if (name == u"TOTALPAGES") value = Variant(state.TotalPages);
-  else if (name == u"CALCWIDTH") value = Variant(CalcWidth(state.CurrentView));
-  else if (name == u"FINALPASS") value = Variant(FinalPass());
+  // Names come as written: templates spell the system names in any case.
+  const auto is = [&name](QStringView system) { return name.compare(system, Qt::CaseInsensitive) == 0; };
+  if (is(u"VALUE")) value = state.CurrentValue;
+  else if (is(u"PAGE#")) value = Variant(state.PageNumber + 1);
+  else if (is(u"DATE")) value = Variant::FromDate(state.ReportDate);
+  else if (is(u"TIME")) value = Variant::FromDate(state.ReportTime);
+  else if (is(u"LINE#")) value = Variant(band ? band->GroupLine : 0);
+  else if (is(u"LINETHROUGH#")) value = Variant(band ? band->ReportLine : 0);
+  else if (is(u"COLUMN#")) value = Variant(run ? run->CrossColumn : 0);
+  else if (is(u"CURRENT#")) value = Variant(run ? run->RecordPosition : 0);
+  else if (is(u"TOTALPAGES")) value = Variant(state.TotalPages);
+  else if (is(u"CALCWIDTH")) value = Variant(CalcWidth(state.CurrentView));
+  else if (is(u"FINALPASS")) value = Variant(FinalPass());
   else if (ReportVariables().IndexOf(name) >= 0) value = ReportVariables().GetVariable(name);
-  else if (run && name == u"CURY") value = Variant(run->CurrentY);
-  else if (run && name == u"FREESPACE") value = Variant(run->BottomY - run->CurrentY);
-  else if (run && name == u"PAGEHEIGHT") value = Variant(run->BottomY);
-  else if (run && name == u"PAGEWIDTH") value = Variant(run->Page.PageWidthPixels());
+  else if (run && is(u"CURY")) value = Variant(run->CurrentY);
+  else if (run && is(u"FREESPACE")) value = Variant(run->BottomY - run->CurrentY);
+  else if (run && is(u"PAGEHEIGHT")) value = Variant(run->BottomY);
+  else if (run && is(u"PAGEWIDTH")) value = Variant(run->Page.PageWidthPixels());
   else if (const TbrObjectReference reference = ResolveObjectReference(name);
            reference.object && reference.object->FindProperty(reference.property))
     value = reference.object->ReadProperty(reference.property);

@@ -148,7 +148,7 @@ Variant TbrParser::EvaluateWord(const QString& postfix, int& i) {
     return CallFunction(upper, first, second, third);
   }
   Variant value;
-  if (OnGetValue) OnGetValue(upper, value);
+  if (OnGetValue) OnGetValue(word, value);  // as written, like a bracketed name
   return value;
 }
 

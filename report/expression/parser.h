@@ -33,7 +33,7 @@ constexpr char16_t Round = 14;
 
 class TbrParser {
 public:
-  // Asked for a bracketed name (as written) or a bare word (upper-cased).
+  // Asked for a bracketed name or a bare word, as written.
   using TValueHook = std::function<void(const QString& name, Variant& value)>;
   // Asked for a function the parser does not evaluate itself: the upper-cased
   // name and the three argument texts, unevaluated. Returns false when it does

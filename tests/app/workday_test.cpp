@@ -14,6 +14,7 @@
 #include "app/masterdata/code_list_form.h"
 #include "app/masterdata/goods_item_form.h"
 #include "app/masterdata/goods_list_form.h"
+#include "app/reports/stock_report_form.h"
 #include "app/staff/departments_form.h"
 #include "app/staff/staff_query_form.h"
 #include "app/staff/staff_record_form.h"
@@ -50,6 +51,7 @@
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/grids/db_grid.h"
+#include "report/engine/report.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/xlsx_writer_skip.h"
@@ -411,6 +413,15 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
   Run(main->djwjz);
   EXPECT_EQ(RowCount(QStringLiteral("select * from ywdj where sfjz=false")), 0);
   EXPECT_EQ(main->wjzdj->Caption(), QStringLiteral("累计未结账入库单据：0  未结账出库单据：0"));
+
+  // 8b. This month's stock-in documents; the current one built for printing.
+  Next<Tfrm_hprkrep>([](Tfrm_hprkrep* window) {
+    EXPECT_EQ(dm->ywdj->RecordCount(), 1);
+    window->N2Click();
+    EXPECT_EQ(window->brRep->EMFPages.Count(), 1);
+    ClickControl(window->btnexit);
+  });
+  Run(main->rkbb);
 
   // 9. The goods list, with today's stock, into a spreadsheet.
   const QString path = ExportPath(QStringLiteral("货品资料一览"));

@@ -74,6 +74,13 @@ TEST(ExpressionEvaluation, IfAsksOnlyForTheBranchItTakes) {
   EXPECT_EQ(asked, QStringList{QStringLiteral("B")});
 }
 
+TEST(ExpressionEvaluation, NamesReachTheValueHookAsWritten) {
+  QStringList asked;
+  TbrParser parser = ParserWithNames(&asked);
+  parser.Evaluate(QStringLiteral("cat + [Cat]"));
+  EXPECT_EQ(asked, QStringList({"cat", "Cat"}));
+}
+
 TEST(ExpressionEvaluation, OperatorWithoutOperandsRaisesInsteadOfReadingOutsideTheStack) {
   TbrParser parser;
   EXPECT_THROW(parser.Evaluate(QStringLiteral("2*-3")), EbrExpressionError);

@@ -12,7 +12,6 @@
 #include "platform/ui/graphics/canvas.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
-#include "report/objects/sub_report_view.h"
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +33,9 @@ protected:
   void SetUp() override {
     ResetRunState();
     report_.OnGetValue = [this](const QString& name, Variant& value) {
-      if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
-      if (name == u"QTY") value = qty_.empty() ? Variant(items_.data->RecNo + 1) : Variant(qty_[items_.data->RecNo]);
-      if (name == u"CAT") value = QString(QChar(u'A' + items_.data->RecNo / 3));
+      if (name == u"name") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+      if (name == u"qty") value = qty_.empty() ? Variant(items_.data->RecNo + 1) : Variant(qty_[items_.data->RecNo]);
+      if (name == u"cat") value = QString(QChar(u'A' + items_.data->RecNo / 3));
     };
   }
   void SetRows(int rows) { items_.data->RangeEndCount = rows; }
@@ -105,8 +104,8 @@ TEST_F(PageFormingTest, MasterWithoutDetailRecordsIsLeftOut) {
   lines->SetName(QStringLiteral("Lines"));
   lines->OnCheckEOF = [&](TbrDataset* sender, bool& eof) { eof = sender->RecNo >= detailCounts[items_.data->RecNo]; };
   report_.OnGetValue = [&](const QString& name, Variant& value) {
-    if (name == u"ORDER") value = QStringLiteral("单据%1").arg(items_.data->RecNo + 1);
-    if (name == u"LINE") value = QStringLiteral("明细%1.%2").arg(items_.data->RecNo + 1).arg(lines->RecNo + 1);
+    if (name == u"order") value = QStringLiteral("单据%1").arg(items_.data->RecNo + 1);
+    if (name == u"line") value = QStringLiteral("明细%1.%2").arg(items_.data->RecNo + 1).arg(lines->RecNo + 1);
   };
   build_.AddBand(btMasterHeader, QStringLiteral("MasterHeader1"), 10, 20);
   build_.AddMemo(QStringLiteral("单据列表"), 20, 10, 200, 20);
@@ -250,10 +249,10 @@ TEST_F(PageFormingTest, BandAndObjectScriptsRunBeforeTheyPrint) {
   SetRows(4);
   ReportVariables().SetVariable(QStringLiteral("Counted"), 0);
   TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
-  band->Memo->SetText(QStringLiteral("BEGIN Counted := Counted + [QTY] END"));
+  band->Memo->SetText(QStringLiteral("BEGIN Counted := Counted + [qty] END"));
   build_.AddMemo(QStringLiteral("[Counted]"), 20, 0, 200, 20);
   TbrMemoView* even = build_.AddMemo(QStringLiteral("双"), 300, 0, 100, 20);
-  even->Script->SetText(QStringLiteral("BEGIN Visible := [QTY] MOD 2 = 0 END"));
+  even->Script->SetText(QStringLiteral("BEGIN Visible := [qty] MOD 2 = 0 END"));
   Prepare();
   EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1", "3", "双", "6", "10", "双"}));
   ReportVariables().Clear();
@@ -286,7 +285,7 @@ namespace {
 
 TEST_F(PageFormingTest, DictionaryVariablesAreEvaluatedWhereTheyPrint) {
   SetRows(2);
-  report_.Dictionary.Variables = {{QStringLiteral(" 数量"), QString()}, {QStringLiteral("Double"), QStringLiteral("[QTY] * 2")}};
+  report_.Dictionary.Variables = {{QStringLiteral(" 数量"), QString()}, {QStringLiteral("Double"), QStringLiteral("[qty] * 2")}};
   build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
   build_.AddMemo(QStringLiteral("[Double]"), 20, 0, 200, 20);
   Prepare();
@@ -301,15 +300,12 @@ TEST_F(PageFormingTest, SubReportPrintsInsideItsBandAndContinuesOnTheNextPage) {
   SetRows(2);
   TdoZuriDataset* lines = Table(owner_, QStringLiteral("Lines"), 30).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
-    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
-    if (name == u"LINE") value = QStringLiteral("明细%1.%2").arg(items_.data->RecNo + 1).arg(lines->RecNo + 1);
+    if (name == u"name") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+    if (name == u"line") value = QStringLiteral("明细%1.%2").arg(items_.data->RecNo + 1).arg(lines->RecNo + 1);
   };
   build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 40, QStringLiteral("Items"));
   build_.AddMemo(QStringLiteral("[name]"), 20, 0, 200, 20);
-  auto subReport = std::make_unique<TbrSubReportView>();
-  subReport->SetBounds(40, 20, 300, 20);
-  subReport->SubPage = 1;
-  build_.Page()->Add(std::move(subReport));
+  build_.AddSubReport(40, 20, 300, 20, 1);
   ReportBuilder linesPage(report_);
   linesPage.AddBand(btMasterData, QStringLiteral("LinesData"), 0, 20, QStringLiteral("Lines"));
   linesPage.AddMemo(QStringLiteral("[line]"), 20, 0, 200, 20);
@@ -396,8 +392,8 @@ TEST_F(PageFormingTest, CrossTabPrintsACellPerColumnAndContinuesPastTheRightMarg
   SetRows(2);
   TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 9).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
-    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
-    if (name == u"CELL") value = QStringLiteral("%1/%2").arg(items_.data->RecNo + 1).arg(months->RecNo + 1);
+    if (name == u"name") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+    if (name == u"cell") value = QStringLiteral("%1/%2").arg(items_.data->RecNo + 1).arg(months->RecNo + 1);
   };
   build_.AddBand(btCrossHeader, QStringLiteral("CrossHeader1"), 0, 0)->SetBounds(20, 0, 100, 1000);
   build_.AddBand(btCrossData, QStringLiteral("CrossData1"), 0, 0, QStringLiteral("Months"))->SetBounds(120, 0, 80, 1000);
@@ -427,8 +423,8 @@ TEST_F(PageFormingTest, ScriptArraysCountersAndObjectPropertiesResolve) {
   SetRows(3);
   ReportVariables().SetVariable(QStringLiteral("Seen"), 0);
   TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
-  band->Memo->SetText(QStringLiteral("BEGIN INC(Seen); Squares[[QTY]] := [QTY] * [QTY] END"));
-  build_.AddMemo(QStringLiteral("[Seen] [Squares[[QTY]]] [Memo1.Left]"), 20, 0, 300, 20);
+  band->Memo->SetText(QStringLiteral("BEGIN INC(Seen); Squares[[qty]] := [qty] * [qty] END"));
+  build_.AddMemo(QStringLiteral("[Seen] [Squares[[qty]]] [Memo1.Left]"), 20, 0, 300, 20);
   Prepare();
   EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1 1 20", "2 4 20", "3 9 20"}));
   ReportVariables().Clear();
@@ -501,7 +497,7 @@ TEST_F(PageFormingTest, ManualBuildShowsOnlyTheBandsTheHandlerChooses) {
 TEST_F(PageFormingTest, SystemNamesGiveThePlaceAndUserFunctionsWhatNoLibraryKnows) {
   SetRows(2);
   build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
-  build_.AddMemo(QStringLiteral("[CURRENT#] [PAGEWIDTH] [TWICE(CURRENT#)] [UPPERCASE('a')]"), 20, 0, 400, 20);
+  build_.AddMemo(QStringLiteral("[CURRENT#] [PageWidth] [TWICE(current#)] [UPPERCASE('a')]"), 20, 0, 400, 20);
   const int pageWidth = build_.Page()->PageWidthPixels();
   QStringList asked;
   report_.OnUserFunction = [&](const QString& name, const Variant& p1, const Variant&, const Variant&, Variant& value) {
@@ -548,8 +544,8 @@ TEST_F(PageFormingTest, CrossTabTotalsEachRowAndEachColumn) {
   SetRows(3);
   TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 3).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
-    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
-    if (name == u"CELL") value = (items_.data->RecNo + 1) * 10 + months->RecNo + 1;
+    if (name == u"name") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+    if (name == u"cell") value = (items_.data->RecNo + 1) * 10 + months->RecNo + 1;
   };
   report_.OnBeginBand = [&](TbrBand* band) {
     if (band->Type == btMasterFooter) months->RangeEndCount = 0;
@@ -620,7 +616,7 @@ TEST_F(PageFormingTest, StretchedCrossTabRowMeasuresEveryColumn) {
   SetRows(1);
   TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 3).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
-    if (name == u"CELL") value = months->RecNo == 1 ? QStringLiteral("二月 二月 二月 二月") : QString::number(months->RecNo + 1);
+    if (name == u"cell") value = months->RecNo == 1 ? QStringLiteral("二月 二月 二月 二月") : QString::number(months->RecNo + 1);
   };
   build_.AddBand(btCrossData, QStringLiteral("CrossData1"), 0, 0, QStringLiteral("Months"))->SetBounds(20, 0, 60, 1000);
   build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"))->Flags |= bfStretched;
@@ -661,8 +657,8 @@ TEST_F(PageFormingTest, MultipleReportFormsItsPagesOncePerRecordOfItsDataSet) {
   SetRows(2);
   TdoZuriDataset* documents = Table(owner_, QStringLiteral("Documents"), 3).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
-    if (name == u"DOC") value = QStringLiteral("单%1").arg(documents->RecNo + 1);
-    if (name == u"NAME") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
+    if (name == u"doc") value = QStringLiteral("单%1").arg(documents->RecNo + 1);
+    if (name == u"name") value = QStringLiteral("货品%1").arg(items_.data->RecNo + 1);
   };
   build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 20);
   build_.AddMemo(QStringLiteral("[doc]"), 20, 0, 100, 20);
@@ -690,7 +686,7 @@ TEST_F(PageFormingTest, CrossDataSourceListGivesEachNamedBandItsColumns) {
   SetRows(1);
   TdoZuriDataset* months = Table(owner_, QStringLiteral("Months"), 2).data;
   report_.OnGetValue = [&](const QString& name, Variant& value) {
-    if (name == u"CELL") value = QStringLiteral("月%1").arg(months->RecNo + 1);
+    if (name == u"cell") value = QStringLiteral("月%1").arg(months->RecNo + 1);
   };
   build_.AddBand(btCrossData, QStringLiteral("CrossData1"), 0, 0, QStringLiteral("MasterData1=Months;"))
       ->SetBounds(120, 0, 80, 1000);

@@ -58,6 +58,29 @@ TEST_F(ReportDatasetTest, RangesWalkTheRecordsTheyNameAndLeaveTheWindowsRecord) 
   }
 }
 
+TEST_F(ReportDatasetTest, MovingBackFromTheEndLandsOnTheLastRecordAndForwardEndsAgain) {
+  // Group footers read the last record of the data this way.
+  struct Case {
+    TRangeBegin begin;
+    TRangeEnd end;
+    int last;
+  };
+  for (const Case& c : {Case{rbFirst, reLast, 5}, Case{rbCurrent, reCurrent, 3}}) {
+    GoToThird();
+    data_.RangeBegin = c.begin;
+    data_.RangeEnd = c.end;
+    data_.Init();
+    data_.First();
+    for (int i = 0; i < 10 && !data_.Eof(); ++i) data_.Next();
+    data_.Prior();
+    EXPECT_FALSE(data_.Eof());
+    EXPECT_EQ(CurrentId(), c.last);
+    data_.Next();
+    EXPECT_TRUE(data_.Eof());
+    data_.Exit();
+  }
+}
+
 TEST_F(ReportDatasetTest, CountRangeAndVirtualSetCallTheirEvents) {
   TdoZuriDataset virtualSet;
   virtualSet.RangeEnd = reCount;

@@ -8,6 +8,7 @@
 #include "platform/ui/graphics/canvas.h"
 #include "report/engine/page.h"
 #include "report/objects/memo_view.h"
+#include "report/objects/sub_report_view.h"
 #include "report/printing/report_printer.h"
 
 #include <QtCore/QTemporaryDir>
@@ -41,6 +42,13 @@ TbrMemoView* ReportBuilder::AddMemo(const QString& text, int left, int y, int wi
   return static_cast<TbrMemoView*>(Page()->Add(std::move(memo)));
 }
 
+void ReportBuilder::AddSubReport(int left, int y, int width, int height, int page) {
+  auto subReport = std::make_unique<TbrSubReportView>();
+  subReport->SetBounds(left, y, width, height);
+  subReport->SubPage = page;
+  Page()->Add(std::move(subReport));
+}
+
 std::vector<PrintedText> PrintedTexts(TbrReport& report) {
   std::vector<PrintedText> texts;
   for (int i = 0; i < report.EMFPages.Count(); ++i) {
@@ -71,32 +79,44 @@ std::unique_ptr<TBitmap> DrawnPage(TbrReport& report, int page) {
   return bitmap;
 }
 
-ItemsDatabase::ItemsDatabase(int rows) : dir_(std::make_unique<QTemporaryDir>()) {
+TestDatabase::TestDatabase(const QStringList& statements) : dir_(std::make_unique<QTemporaryDir>()) {
   SqliteDatabase::CreateDatabase(Path(), QString());
   {
     SqliteDatabase db;
     db.Open(Path(), QString());
-    db.Execute(QStringLiteral("create table items (id integer primary key, name text, qty integer, photo image)"));
-    db.Execute(QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
-                              "insert into items select x, '货品' || x, x, null from n")
-                   .arg(rows));
+    db.Execute(QStringLiteral("begin"));  // one write to the file, not one per statement
+    for (const QString& statement : statements) db.Execute(statement);
+    db.Execute(QStringLiteral("commit"));
   }
   connection_ = std::make_unique<TADOConnection>(nullptr);
   connection_->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(Path()));
   connection_->SetLoginPrompt(false);
   connection_->Open();
-  query_ = std::make_unique<TADOQuery>(nullptr);
-  query_->SetConnection(connection_.get());
-  query_->SQL()->SetText(QStringLiteral("select * from items order by id"));
-  query_->Open();
 }
 
-ItemsDatabase::~ItemsDatabase() {
-  query_.reset();
+TestDatabase::~TestDatabase() {
+  queries_.clear();
   connection_.reset();
 }
 
-QString ItemsDatabase::Path() const { return dir_->filePath(QStringLiteral("items.db")); }
+TADOQuery& TestDatabase::AddQuery(const QString& sql, TDataSource* master) {
+  auto query = std::make_unique<TADOQuery>(nullptr);
+  query->SetConnection(connection_.get());
+  query->SQL()->SetText(sql);
+  if (master) query->SetDataSource(master);
+  query->Open();
+  queries_.push_back(std::move(query));
+  return *queries_.back();
+}
+
+QString TestDatabase::Path() const { return dir_->filePath(QStringLiteral("test.db")); }
+
+ItemsDatabase::ItemsDatabase(int rows)
+    : TestDatabase({QStringLiteral("create table items (id integer primary key, name text, qty integer, photo image)"),
+                    QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
+                                   "insert into items select x, '货品' || x, x, null from n")
+                        .arg(rows)}),
+      query_(AddQuery(QStringLiteral("select * from items order by id"))) {}
 
 void PrintTo(const PrintedText& text, std::ostream* os) {
   *os << "{page " << text.page << ", top " << text.top << ", \"" << text.text.toStdString() << "\"}";

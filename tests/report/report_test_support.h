@@ -40,6 +40,8 @@ public:
   // A band of the type at y (template coordinates) with one memo of the text.
   TbrBandView* AddBand(int type, const QString& name, int y, int height, const QString& source = QString());
   TbrMemoView* AddMemo(const QString& text, int left, int y, int width, int height);
+  // A sub-report object showing the template page of that index.
+  void AddSubReport(int left, int y, int width, int height, int page);
 
 private:
   TbrReport& report_;
@@ -55,20 +57,34 @@ std::unique_ptr<TBitmap> DrawnPage(TbrReport& report, int page);
 
 class TADOConnection;
 class TADOQuery;
+class TDataSource;
 class QTemporaryDir;
 
-// A temporary SQLite file with the table items (id, name, qty, photo) of rows
-// rows: id 1..rows, name "货品<id>", qty = id, no photo; and an open query over
-// it by id.
-class ItemsDatabase {
+// A temporary SQLite file made by the statements, with a connection to it
+// and the open queries asked of it.
+class TestDatabase {
 public:
-  explicit ItemsDatabase(int rows);
-  ~ItemsDatabase();
-  TADOQuery& Query() const { return *query_; }
-  QString Path() const;
+  explicit TestDatabase(const QStringList& statements);
+  ~TestDatabase();
+  // An open query of the text; its parameters take the fields of the master's
+  // current record when a master is given.
+  TADOQuery& AddQuery(const QString& sql, TDataSource* master = nullptr);
 
 private:
+  QString Path() const;
+
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<TADOConnection> connection_;
-  std::unique_ptr<TADOQuery> query_;
+  std::vector<std::unique_ptr<TADOQuery>> queries_;
+};
+
+// The table items (id, name, qty, photo) of rows rows: id 1..rows, name
+// "货品<id>", qty = id, no photo; and an open query over it by id.
+class ItemsDatabase : public TestDatabase {
+public:
+  explicit ItemsDatabase(int rows);
+  TADOQuery& Query() const { return query_; }
+
+private:
+  TADOQuery& query_;
 };

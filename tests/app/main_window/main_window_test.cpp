@@ -256,7 +256,6 @@ TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {
     TAction* action;
     QString window;
   } cases[] = {
-      {form->rkbb, QStringLiteral("入库报表")},
       {form->zcrep, QStringLiteral("报表设置")},
   };
   for (const auto& c : cases) {

@@ -35,7 +35,7 @@ TEST_F(Settlement, ListsAllByDateOrOneKindNewestFirstWithTheirFootersAndLines) {
   EXPECT_EQ(data->ywdj->RecordCount(), 3);
   EXPECT_EQ(CurrentNumber(), QStringLiteral("CK20261211001"));
   EXPECT_EQ(data->hpcrkdj->RecordCount(), 1);  // the current document's lines
-  const TUnsettledFooters all = UnsettledFooters(TUnsettledFilter::All);
+  const TDocumentFooters all = UnsettledFooters(TUnsettledFilter::All);
   EXPECT_EQ(all.djbh, QStringLiteral("计 3 笔记录"));
   EXPECT_EQ(all.yfzk, QStringLiteral("115"));
   EXPECT_EQ(all.sfzk, QStringLiteral("85"));
@@ -50,7 +50,7 @@ TEST_F(Settlement, ListsAllByDateOrOneKindNewestFirstWithTheirFootersAndLines) {
   OpenUnsettledDocuments(TUnsettledFilter::StockOut);
   EXPECT_TRUE(data->ywdj->IsEmpty());
   EXPECT_TRUE(data->hpcrkdj->IsEmpty());  // the line grid empties too
-  const TUnsettledFooters none = UnsettledFooters(TUnsettledFilter::StockOut);
+  const TDocumentFooters none = UnsettledFooters(TUnsettledFilter::StockOut);
   EXPECT_EQ(none.djbh, QStringLiteral("计 0 笔记录"));
   EXPECT_EQ(none.yfzk, QStringLiteral("0"));
   EXPECT_EQ(CurrentDocumentContact(), QStringLiteral("无未结账单据记录"));

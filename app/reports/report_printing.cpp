@@ -1,0 +1,107 @@
+#include "app/reports/report_printing.h"
+
+#include "app/data_module/data_module.h"
+#include "app/forms/unavailable_window.h"
+#include "app/login/current_session.h"
+#include "app/reports/report_templates.h"
+#include "platform/data/data_set.h"
+#include "platform/data/data_source.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/variant.h"
+#include "platform/ui/services/shell.h"
+#include "report/data/report_dataset.h"
+#include "report/engine/globals.h"
+#include "report/engine/report.h"
+#include "report/expression/variables.h"
+
+#include <QtCore/QFileInfo>
+
+#include <utility>
+
+namespace {
+
+// The data sets' display updates wait while it lives.
+class TSuspendedDisplays {
+public:
+  explicit TSuspendedDisplays(std::vector<TDataSet*> dataSets) : dataSets_(std::move(dataSets)) {
+    for (TDataSet* records : dataSets_) records->DisableControls();
+  }
+  ~TSuspendedDisplays() {
+    for (TDataSet* records : dataSets_) records->EnableControls();
+  }
+  TSuspendedDisplays(const TSuspendedDisplays&) = delete;
+  TSuspendedDisplays& operator=(const TSuspendedDisplays&) = delete;
+
+private:
+  std::vector<TDataSet*> dataSets_;
+};
+
+// The preview is not built yet: a built report says so.
+void ShowNotAvailable(TbrReport&) { dm->ShowMessageText(mkInformation, PrintingNotAvailableText()); }
+
+TReportViewer& Viewer() {
+  static TReportViewer viewer = ShowNotAvailable;
+  return viewer;
+}
+
+}  // namespace
+
+QString ReportTemplatePath(const QString& fileName) {
+  return ProgramFolder() + QString::fromUtf16(kReportFolder) + QLatin1Char('/') + fileName;
+}
+
+bool LoadReportTemplate(TbrReport& report, const QString& fileName) {
+  const QString path = ReportTemplatePath(fileName);
+  if (!QFileInfo::exists(path)) {
+    dm->ShowMessageText(mkInformation, QStringLiteral("请检查该系统报表文件是否存在"));
+    return false;
+  }
+  try {
+    report.LoadFromFile(path);
+  } catch (const Exception&) {
+    report.Clear();
+    dm->ShowMessageText(mkInformation, QStringLiteral("报表文件已损坏，无法读取：") + fileName);
+    return false;
+  }
+  return true;
+}
+
+void PreviewReport(TbrReport& report) {
+  ReportVariables().SetVariable(QStringLiteral("dwmc"), Variant(CurrentSession.host));
+  if (report.PrepareReport()) Viewer()(report);
+}
+
+void SetReportViewer(TReportViewer viewer) { Viewer() = viewer ? std::move(viewer) : ShowNotAvailable; }
+
+TPrintJob::TPrintJob() : host_(std::make_unique<TComponent>(nullptr)), report_(std::make_unique<TbrReport>(host_.get())) {}
+
+TPrintJob::~TPrintJob() = default;
+
+TbrDBDataSet& TPrintJob::Adapter(const QString& name, TDataSet* records) {
+  auto* adapter = new TbrDBDataSet(host_.get());
+  adapter->SetName(name);
+  adapter->SetDataSet(records);
+  adapters_.push_back(adapter);
+  return *adapter;
+}
+
+TbrDBDataSet& TPrintJob::Adapter(const QString& name, TDataSource* source) {
+  TbrDBDataSet& adapter = Adapter(name, source->DataSet());
+  adapter.SetDataSource(source);
+  return adapter;
+}
+
+bool TPrintJob::Preview(const QString& templateName) {
+  if (!LoadReportTemplate(*report_, templateName)) return false;
+  Show();
+  return true;
+}
+
+void TPrintJob::Show() {
+  std::vector<TDataSet*> shown;
+  for (TbrDBDataSet* adapter : adapters_)
+    if (TDataSet* records = adapter->GetDataSet()) shown.push_back(records);
+  const TSuspendedDisplays suspended(std::move(shown));
+  PreviewReport(*report_);
+}

@@ -1,0 +1,59 @@
+// How the application's windows print: a delivered template from the report
+// folder, the organisation's name as the report variable "dwmc", the
+// window's own band bindings, then the preview.
+#pragma once
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TComponent;
+class TDataSet;
+class TDataSource;
+class TbrDBDataSet;
+class TbrReport;
+
+// The template's path in the report folder beside the program.
+QString ReportTemplatePath(const QString& fileName);
+
+// Loads the template into report; shows one message and answers false when the file is missing or cannot be read, leaving nothing
+// half loaded to print.
+bool LoadReportTemplate(TbrReport& report, const QString& fileName);
+
+// Sets "dwmc" to the organisation's name, builds the loaded report and
+// hands it to the report viewer.
+void PreviewReport(TbrReport& report);
+
+// What shows a built report for printing; tests replace it to read the
+// pages. An empty function restores the program's own.
+using TReportViewer = std::function<void(TbrReport& report)>;
+void SetReportViewer(TReportViewer viewer);
+
+// One print of a window: a report with the data-set adapters its template's
+// bands name, alive while the print runs. The windows' data sets keep their
+// current records; their display updates wait until the preview closes.
+class TPrintJob {
+public:
+  TPrintJob();
+  ~TPrintJob();
+  TPrintJob(const TPrintJob&) = delete;
+  TPrintJob& operator=(const TPrintJob&) = delete;
+
+  // An adapter of that name walking the data set, or the source's data set.
+  TbrDBDataSet& Adapter(const QString& name, TDataSet* records);
+  TbrDBDataSet& Adapter(const QString& name, TDataSource* source);
+  TbrReport& Report() const { return *report_; }
+
+  // Loads the delivered template and shows the report built from it;
+  // false, after one message, when the template cannot be loaded.
+  bool Preview(const QString& templateName);
+  // Shows the report built from the template the report holds.
+  void Show();
+
+private:
+  std::unique_ptr<TComponent> host_;  // owns the adapters; the report finds them by name
+  std::unique_ptr<TbrReport> report_;
+  std::vector<TbrDBDataSet*> adapters_;
+};

@@ -1,0 +1,147 @@
+// Every print command of the application builds its report from the
+// delivered template over the window's records and hands it to the viewer.
+#include "report_pages.h"
+#include "stock/stock_fixture.h"
+#include "window_input.h"
+
+#include "app/data_module/data_module.h"
+#include "app/login/current_session.h"
+#include "app/masterdata/code_list_form.h"
+#include "app/masterdata/code_lists.h"
+#include "app/masterdata/goods_list_form.h"
+#include "app/reports/report_printing.h"
+#include "app/staff/departments_form.h"
+#include "app/staff/staff_record_form.h"
+#include "app/stock/stock_alerts_form.h"
+#include "app/stock/stock_in_form.h"
+#include "app/stock/stocktaking_form.h"
+#include "app/stock/unsettled_documents_form.h"
+#include "controls/foundation/db_custom_edit.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/rtl/variant.h"
+#include "platform/ui/controls/button.h"
+#include "report/engine/report.h"
+#include "report/printing/report_printer.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtWidgets/QApplication>
+
+#include <functional>
+
+namespace {
+
+class PrintCommands : public StockFixture {
+protected:
+  PrintCommands() {
+    ReportPrinter().SetPrinterIndex(ReportPrinter().VirtualPrinterIndex());
+    CurrentSession.host = QStringLiteral("维尔摩拉办公室");
+    SetReportViewer([this](TbrReport& report) {
+      pages = report.EMFPages.Count();
+      texts = PreparedTexts(report);
+      ++shown;
+    });
+    AddGoods({.name = QStringLiteral("A4复印纸"), .stock = 5, .lower = 10, .upper = 20});
+    AddGoods({.name = QStringLiteral("签字笔"), .stock = 30, .lower = 10, .upper = 20});
+    data->gdzccon->Execute(QStringLiteral("insert into zd_bm (bm_no,bm_mc) values ('01','行政部')"));
+    data->gdzccon->Execute(QStringLiteral(
+        "insert into zd_zg (zg_no,zg_xm,zg_xb,bm_no,bm_mc,sflz) values ('A01','张三','男','01','行政部',0),"
+        "('A02','李四','女','01','行政部',0)"));
+  }
+  ~PrintCommands() override { SetReportViewer({}); }
+
+  // Shows the window, runs its print command, closes it.
+  template <typename Form, typename... Args>
+  void Print(const std::function<void(Form&)>& print, Args... args) {
+    Form form(nullptr, args...);
+    form.Show();
+    QApplication::processEvents();
+    print(form);
+    form.Close();
+  }
+
+  void ExpectShown(std::initializer_list<const char*> expected, int expectedPages = 1) {
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(pages, expectedPages);
+    for (const char* text : expected)
+      EXPECT_TRUE(texts.contains(QString::fromUtf8(text)))
+          << text << " not in " << texts.join(u'|').toStdString();
+    shown = 0;
+  }
+
+  int shown = 0;
+  int pages = 0;
+  QStringList texts;
+};
+
+TEST_F(PrintCommands, ListsOfGoodsAlertsStocktakingAndUnsettledDocuments) {
+  Print<Tfrm_hpzl>([](Tfrm_hpzl& list) { list.btnprintClick(); });
+  ExpectShown({"维尔摩拉办公室", "货品资料一览表", "A4复印纸", "签字笔", "第 1 页 共 1 页"});
+
+  Print<Tfrm_hpkcts>([](Tfrm_hpkcts& alerts) { alerts.btnprintClick(); });
+  ExpectShown({"库存预警一览表", "A4复印纸"});
+
+  Print<Tfrm_hppd>([](Tfrm_hppd& stocktaking) { stocktaking.btnprintClick(); });
+  ExpectShown({"库存盘点记录表", "签字笔", "35.00"});
+
+  const qint64 pens = AddGoods({.name = QStringLiteral("铅笔")});
+  Save(TDocumentKind::StockIn, QStringLiteral("RK20261212001"), {{pens, 3}});
+  Print<Tfrm_hpcrkwjz>([](Tfrm_hpcrkwjz& unsettled) { unsettled.btnprintClick(); });
+  ExpectShown({"出入库未结账单据一览表", "RK20261212001", "华北文具"});
+}
+
+TEST_F(PrintCommands, TheSavedStockInDocumentPrintsAsStored) {
+  const qint64 pens = AddGoods({.name = QStringLiteral("铅笔")});
+  Save(TDocumentKind::StockIn, QStringLiteral("RK20261212007"), {{pens, 4}});
+  Print<Tfrm_hprk>([](Tfrm_hprk& window) {
+    window.djbhtxt->SetText(QStringLiteral("RK20261212007"));
+    window.btnok->SetEnabled(false);  // as after saving
+    window.prnClick();
+  });
+  ExpectShown({"入库单", "RK20261212007", "华北文具", "8.00", "4.00"});
+}
+
+TEST_F(PrintCommands, StaffCardsListAndFile) {
+  Print<Tfrm_bmsz>([](Tfrm_bmsz& departments) {
+    departments.N5Click();
+    departments.N6Click();
+  });
+  EXPECT_EQ(shown, 2);
+  EXPECT_TRUE(texts.contains(QStringLiteral("员工一览表")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("李四")));
+  shown = 0;
+
+  data->zgxx->Open();
+  ASSERT_TRUE(data->zgxx->Locate(QStringLiteral("zg_no"), Variant(QStringLiteral("A02")), {}));
+  data->zgxx->Edit();
+  Print<Tfrm_zgedit>([](Tfrm_zgedit& record) { record.N1Click(); }, false);
+  ExpectShown({"员工卡", "A02", "李四"});
+  EXPECT_FALSE(texts.contains(QStringLiteral("张三"))) << "the card of the number shown only";
+  EXPECT_FALSE(texts.contains(QStringLiteral("1899-12-30"))) << "a birth date never entered prints empty";
+  Print<Tfrm_zgedit>([](Tfrm_zgedit& record) { record.N2Click(); }, false);
+  ExpectShown({"员工基本档案", "李四"});
+  EXPECT_FALSE(texts.contains(QStringLiteral("张三"))) << "the file of the person being edited only";
+}
+
+TEST_F(PrintCommands, CodeListsPrintTheirColumnsOnceHoweverOftenPrinted) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_gys (mc,\"add\",lxr,tel,fax) values ('华北文具','北京','王经理','010-1','010-2')"));
+  OpenCodeList(4);
+  Tfrm_jczlmodal list(nullptr);
+  list.SetTag(4);
+  list.Show();
+  QApplication::processEvents();
+  list.btnprintClick();
+  ExpectShown({"基础资料-供应商", "华北文具", "北京", "王经理", "010-1", "010-2", "传真"});
+  const QStringList first = texts;
+  list.btnprintClick();
+  EXPECT_EQ(texts, first);
+  list.Close();
+}
+
+TEST_F(PrintCommands, NothingToPrintBuildsNothing) {
+  Exec(QStringLiteral("delete from hpzl"));
+  Print<Tfrm_hpzl>([](Tfrm_hpzl& list) { list.btnprintClick(); });
+  EXPECT_EQ(shown, 0);
+}
+
+}  // namespace
