@@ -10,6 +10,9 @@
 #include "platform/ui/core/messages.h"
 #include "report/windows/speed_button.h"
 
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
 namespace {
 
 const bool report_combo_edit_registered = [] {
@@ -57,9 +60,20 @@ void TbrComboEdit::PlaceButton() {
   panel_->SetBounds(Width() - Height() + 2, 2, side, side);
 }
 
+void TbrComboEdit::SizeEdit() {
+  auto* combo = HandleAllocated() ? qobject_cast<QComboBox*>(Handle()) : nullptr;
+  if (combo && combo->lineEdit()) combo->lineEdit()->setTextMargins(0, 0, Height(), 0);
+}
+
+void TbrComboEdit::CreateWnd() {
+  TComboBox::CreateWnd();
+  SizeEdit();
+}
+
 void TbrComboEdit::WMSize(TMessage& message) {
   TComboBox::WMSize(message);
   PlaceButton();
+  SizeEdit();
 }
 
 void TbrComboEdit::CMEnabledChanged(TMessage& message) {

@@ -25,9 +25,12 @@ public:
 
   // The combo takes the focus, then OnButtonClick.
   void ButtonClick();
+  // The edit part ends where the button starts.
+  void SizeEdit();
   TNotifyEvent OnButtonClick;
 
 protected:
+  void CreateWnd() override;
   void WMSize(TMessage& message) override;
   void CMEnabledChanged(TMessage& message) override;
   // Enter and Esc reach the form's default and cancel buttons first.

@@ -15,10 +15,12 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/glyph_cache.h"
 #include "report/printing/report_printer.h"
+#include "report/windows/combo_edit.h"
 #include "report/windows/docking.h"
 #include "report/windows/placement.h"
 #include "report/windows/print_form.h"
 #include "report/windows/speed_button.h"
+#include "tests/support/key_input.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
@@ -125,6 +127,36 @@ TEST(ReportSpeedButtonTest, FlatButtonsShowTheirGlyphGreyUntilTheMouseComes) {
   EXPECT_EQ(centre(over, flat), QColor(Qt::red));
   flat->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(flat->PaintState(), bsInactive);
+}
+
+TEST(ReportComboEditTest, ItsButtonStaysAtTheRightEndFollowsTheComboAndEnterReachesTheForm) {
+  TForm form(nullptr);
+  auto* combo = new TbrComboEdit(&form);
+  combo->SetParent(&form);
+  combo->SetBounds(10, 10, 150, 21);
+  combo->SetGlyph(Strip(8, 8).get());
+  auto* ok = new TButton(&form);
+  ok->SetParent(&form);
+  ok->SetBounds(10, 40, 75, 25);
+  ok->SetDefault(true);
+  ok->SetModalResult(mrOk);
+  int clicks = 0;
+  combo->OnButtonClick = [&clicks](TObject*) { ++clicks; };
+  form.Show();
+  combo->SetWidth(200);
+  const TControl* panel = combo->Button()->Parent();
+  EXPECT_EQ(panel->Left(), 200 - 21 + 2);
+  EXPECT_EQ(panel->Width(), 21 - 4);
+  combo->Button()->Click();
+  EXPECT_EQ(clicks, 1);
+  combo->SetEnabled(false);
+  EXPECT_FALSE(combo->Button()->Enabled());
+  combo->SetEnabled(true);
+  combo->SetButtonEnabled(false);
+  EXPECT_FALSE(combo->Button()->Enabled());
+  Keep(Grab(&form), QStringLiteral("combo_edit"));
+  PressKey(combo->Handle(), Qt::Key_Return);
+  EXPECT_EQ(form.ModalResult(), mrOk) << "the default button took Enter";
 }
 
 // A window with a top and a left dock and the settings store of its own.
