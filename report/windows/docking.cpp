@@ -257,10 +257,9 @@ bool TbrToolBar::DockAtPoint(TWinControl* container, const TPoint& point) {
   if (!dock) return false;
   const bool horizontal = dock->Horizontal();
   if ((orientation_ == toHorzOnly && !horizontal) || (orientation_ == toVertOnly && horizontal)) return false;
-  const bool vertical = !Dock() || Dock()->Horizontal() != horizontal;
-  // Length and depth once the toolbar has turned to the dock's direction.
-  const int length = vertical ? std::max(Width(), Height()) : (horizontal ? Width() : Height());
-  const int depth = vertical ? std::min(Width(), Height()) : (horizontal ? Height() : Width());
+  // A toolbar is longer than deep whichever way it turns.
+  const int length = std::max(Width(), Height());
+  const int depth = std::min(Width(), Height());
   int x = 0, y = 0;
   if (horizontal) {
     x = std::max(std::min(point.X - dock->Left(), dock->Width() - length), 0);
