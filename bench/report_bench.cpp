@@ -5,16 +5,21 @@
 // printer, and the process's peak memory growth, with the page count.
 // Targets: prepare at most 0.13 ms per row, PDF at most 9 ms per page, peak
 // growth at most 40 MB, the cost per row the same for both row counts.
+// Where the report has 200 pages, it also prints pages "1-200" twice,
+// collated, through the print path into one PDF file, against the same
+// sheets written through the PDF path: the print path within 1.2 times.
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/services/printer.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
+#include "report/printing/report_printer.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -96,6 +101,31 @@ void BuildTemplate(TbrReport& report) {
   AddCell(page, QStringLiteral("合计 [SUM([qty])]"), 4, 90);
 }
 
+// 400 sheets: the PDF path writes the 200 pages twice, the print path
+// prints them as two collated copies, inside its progress window.
+void ComparePrintPath(TbrReport& report, const QTemporaryDir& dir) {
+  const QString list = QStringLiteral("1-200");
+  QElapsedTimer timer;
+  timer.start();
+  double cpu = CpuMs();
+  for (int copy = 0; copy < 2; ++copy) report.PrintPreparedReport(list, dir.filePath(QStringLiteral("copy%1.pdf").arg(copy)));
+  const double pdfMs = timer.nsecsElapsed() / 1e6;
+  const double pdfCpu = CpuMs() - cpu;
+
+  TbrPrinter& printer = ReportPrinter();
+  printer.SetPrinterIndex(printer.VirtualPrinterIndex());
+  Printer()->SetFileName(dir.filePath(QStringLiteral("printed.pdf")));
+  timer.restart();
+  cpu = CpuMs();
+  if (!report.PrintPreparedReport(list, 2, true, 0)) std::printf("print cancelled\n");
+  const double printMs = timer.nsecsElapsed() / 1e6;
+  const double printCpu = CpuMs() - cpu;
+  Printer()->SetFileName(QString());
+  std::printf("print path, 200 pages x 2 collated: %8.1f ms (CPU %.1f) against PDF path %8.1f ms (CPU %.1f): "
+              "%.2fx wall, %.2fx CPU (target <= 1.2x)\n",
+              printMs, printCpu, pdfMs, pdfCpu, printMs / pdfMs, printCpu / pdfCpu);
+}
+
 void Run(int rows, const QTemporaryDir& dir) {
   const QString path = dir.filePath(QStringLiteral("goods%1.db").arg(rows));
   MakeTable(path, rows);
@@ -134,6 +164,7 @@ void Run(int rows, const QTemporaryDir& dir) {
               rows, pages, prepareMs, prepareMs / rows, prepareCpu / rows, pdfMs, pdfMs / pages, pdfCpu / pages,
               (peak - before) / 1024.0, QFile(pdf).size() / 1048576.0);
   if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP")) QFile::copy(pdf, qEnvironmentVariable("REPORT_BENCH_KEEP"));
+  if (pages >= 200) ComparePrintPath(report, dir);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/core/modal_result.h"
-#include "platform/ui/services/device_caps.h"
 #include "platform/ui/services/printer.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/band.h"
@@ -38,6 +37,7 @@
 #include "report/printing/paper_table.h"
 #include "report/windows/preview_form.h"
 #include "report/windows/preview_panel.h"
+#include "report/windows/progress_form.h"
 
 #include <vector>
 
@@ -181,15 +181,36 @@ void TbrReport::NotifyPrintColumn(int column, int& width) {
 }
 
 // The progress of the whole document: the running report's handler may cancel it.
-void TbrReport::ShowProgressStep() {
-  if (Running().OnProgress) Running().OnProgress(RunState().PageNumber + 1);
+void TbrReport::ShowProgressStep() { ShowProgressStep(RunState().PageNumber + 1); }
+
+void TbrReport::ShowProgressStep(int n) {
+  TbrReport& running = Running();
+  if (running.OnProgress) {
+    running.OnProgress(n);
+  } else if (ProgressForm().Runs(&running)) {
+    const bool withTotal = (running.DoublePass && running.finalPass_) || running.ExportFilter;
+    ShowProgressLine(n, withTotal ? RunState().TotalPages : 0);
+  }
 }
 
 // --- Building ---
 
 std::vector<TbrReport*> TbrReport::Parts() { return {this}; }
 
+// The build's error is shown once the progress window is gone.
 bool TbrReport::PrepareReport() {
+  bool built = false;
+  if (OnProgress || !ShowProgress) {
+    built = BuildDocument();
+  } else if (!RunWithProgress(*this, LoadLocalizedString(brstr::PagePrefix), [this, &built] { built = BuildDocument(); })) {
+    EMFPages.Clear();
+    return false;
+  }
+  if (RunState().ErrorOccurred) ShowMessage(RunState().ErrorMessage);
+  return built;
+}
+
+bool TbrReport::BuildDocument() {
   TbrRunState& state = RunState();
   state.CurrentReport = state.RunningReport = this;
   state.PrintingMode = 1;
@@ -258,7 +279,6 @@ bool TbrReport::PrepareReport() {
   state.RunningReport = nullptr;
   state.ErrorOccurred = failed;
   state.ErrorMessage = message;
-  if (failed) ShowMessage(message);
   if (failed || state.DialogCancelled) EMFPages.Clear();
   return !failed && !state.DialogCancelled;
 }
@@ -553,16 +573,22 @@ void TbrReport::ExportTo(TbrExportFilter& filter, const QString& fileName) {
     TFileStream file(fileName, fmCreate);
     filter.Stream = &file;
     filter.OnBeginDoc();
-    for (int i = 0; i < EMFPages.Count(); ++i) {
-      state.PageNumber = i;  // the objects exported read their page's number
-      filter.OnBeginPage();
-      EMFPages.ExportPage(i);
-      ShowProgressStep();
-      filter.OnEndPage();
-    }
-    filter.OnEndDoc();
+    if (ShowProgress && !OnProgress) RunWithProgress(*this, LoadLocalizedString(brstr::PagePrefix), [&] { ExportPages(filter); });
+    else ExportPages(filter);
   }
   if (filter.OnAfterExport) filter.OnAfterExport(filter.FileName);
+}
+
+// Cancel does not shorten an export: the file is written whole.
+void TbrReport::ExportPages(TbrExportFilter& filter) {
+  for (int i = 0; i < EMFPages.Count(); ++i) {
+    RunState().PageNumber = i;  // the objects exported read their page's number
+    filter.OnBeginPage();
+    EMFPages.ExportPage(i);
+    ShowProgressStep(i + 1);
+    filter.OnEndPage();
+  }
+  filter.OnEndDoc();
 }
 
 void TbrReport::ExportObject(TbrView& view) {
@@ -629,29 +655,9 @@ void TbrReport::ShowPreparedReport() {
   Application->ProcessMessages();
 }
 
-std::vector<int> ParsePageList(const QString& list, int count) {
-  std::vector<int> pages;
-  if (list.trimmed().isEmpty()) {
-    for (int i = 0; i < count; ++i) pages.push_back(i);
-    return pages;
-  }
-  for (const QString& item : list.split(u',')) {
-    const QStringList ends = item.split(u'-');
-    bool firstOk = false, lastOk = ends.size() == 1;
-    const int first = ends.first().trimmed().toInt(&firstOk);
-    const int last = ends.size() == 2 ? ends.last().trimmed().toInt(&lastOk) : first;
-    if (!firstOk || !lastOk || ends.size() > 2) continue;
-    for (int page = std::max(first, 1); page <= std::min(last, count); ++page) pages.push_back(page - 1);
-  }
-  return pages;
-}
-
 void TbrReport::PrintPreparedReport(const QString& pageList, const QString& fileName) {
   const std::vector<int> pages = ParsePageList(pageList, EMFPages.Count());
-  if (pages.empty()) {
-    if (pageList.trimmed().isEmpty()) return;
-    throw EbrPageListError(QStringLiteral("The page list \"%1\" names no page").arg(pageList));
-  }
+  if (pages.empty()) return;
   TPrinter* printer = Printer();
   const TbrPreparedPage& first = EMFPages.Get(pages.front());
   printer->SetFileName(fileName);
@@ -664,9 +670,7 @@ void TbrReport::PrintPreparedReport(const QString& pageList, const QString& file
   if (OnPrintReport) OnPrintReport();
   printer->BeginDoc();
   try {
-    const TRect sheet = Rect(-printer->DeviceCaps(PHYSICALOFFSETX), -printer->DeviceCaps(PHYSICALOFFSETY),
-                             printer->DeviceCaps(PHYSICALWIDTH) - printer->DeviceCaps(PHYSICALOFFSETX),
-                             printer->DeviceCaps(PHYSICALHEIGHT) - printer->DeviceCaps(PHYSICALOFFSETY));
+    const TRect sheet = PrinterSheetRect(*printer);
     for (std::size_t i = 0; i < pages.size(); ++i) {
       if (i > 0) printer->NewPage();
       EMFPages.Draw(pages[i], printer->Canvas(), sheet, true);

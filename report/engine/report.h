@@ -10,6 +10,7 @@
 #include "platform/ui/graphics/geometry.h"
 #include "report/engine/report_template.h"
 #include "report/printing/prepared_pages.h"
+#include "report/windows/page_list.h"
 
 #include <QtCore/QFlags>
 #include <QtCore/QString>
@@ -54,9 +55,23 @@ public:
   void SetDataset(TbrDataset* value);
   bool PrintIfEmpty = true;
   TbrEMFPages EMFPages;
+  // The progress caption's, the preview's and the print job's title.
+  QString Title;
+  // Builds, prints and exports run inside the progress window, unless
+  // OnProgress takes their steps.
+  bool ShowProgress = true;
+  // The print dialog starts with these; without ShowPrintDialog the preview
+  // prints at once with them.
+  int DefaultCopies = 1;
+  bool DefaultCollate = true;
+  bool ShowPrintDialog = true;
+  // The arguments of the running print.
+  QString PrintPageList;
+  int PrintCopies = 1;
+  bool PrintCollate = true;
+  int PrintParity = 0;
 
   // --- The preview ---
-  QString Title;  // after the preview's caption
   bool ModalPreview = true;
   bool ModifyPrepared = true;  // a designer may edit the prepared pages
   bool GrayedButtons = false;
@@ -111,6 +126,9 @@ public:
   bool FinalPass() const { return Running().finalPass_; }
   // The forming of template page index while a build runs; null otherwise.
   TbrPageRun* RunOfPage(int index) const;
+  // Step n of the running build, print or export: to OnProgress, else to
+  // the progress window's line; pending events are handled (Cancel acts).
+  void ShowProgressStep(int n);
   void ShowProgressStep();
   // Compiles and runs a page's script, no object current.
   void RunPageScript(TbrPage& page);
@@ -123,6 +141,13 @@ public:
   // (or to the printer when fileName is empty). A list that names no page
   // raises EbrPageListError and prints nothing.
   void PrintPreparedReport(const QString& pageList, const QString& fileName);
+  // Prints the pages the list names on the engine's printer (report/windows/
+  // report_printing.cpp): copies (below 1 counts as 1), collated or not,
+  // parity 0 all, 1 odd, 2 even pages. Inside the progress window when
+  // ShowProgress is set. False when Cancel stopped it: the job is aborted.
+  // A bad list raises EbrPageListError before any page; a printer error
+  // aborts the job and propagates.
+  bool PrintPreparedReport(const QString& pageList, int copies, bool collate, int parity);
 
   // Replays the prepared pages into the filter, which writes the file; a
   // filter whose OnBeforeExport declines or whose ShowModal does not give
@@ -162,11 +187,16 @@ protected:
   virtual std::vector<TbrReport*> Parts();
   // One pass: the pages numbered from the first.
   virtual void BuildPages();
+  // The print run of PrintPreparedReport; false when cancelled.
+  virtual bool PrintPages(const QString& pageList, int copies, bool collate, int parity);
   // Forms the pages once, or once per record of records, until the running report stops.
   void ForEachRecord(TbrDataset* records, const std::function<void()>& form);
 
 private:
   friend class TbrCompositeReport;
+  // The whole build of PrepareReport, inside the progress window or not.
+  bool BuildDocument();
+  void ExportPages(TbrExportFilter& filter);
   // The parser's names and functions, and the run state's current report, are this report's.
   void MakeCurrent();
   // Dialog pages, then the run-time bands of the visible report pages with their aggregates.
@@ -202,13 +232,3 @@ private:
   TbrReport* running_ = this;
 };
 
-// Raised for a page list that names no page.
-class EbrPageListError : public Exception {
-public:
-  using Exception::Exception;
-};
-
-// The zero-based page indexes a page list names among count pages: numbers
-// and ranges separated by commas; empty for all pages. Items outside the
-// pages or ranges running backwards name nothing.
-std::vector<int> ParsePageList(const QString& list, int count);

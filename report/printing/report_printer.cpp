@@ -127,6 +127,16 @@ void TbrPrinter::ApplyPaper(int size, int width, int height, int bin, int orient
   UpdateDevice();
 }
 
+void TbrPrinter::SwitchPaper(int size, int width, int height, int bin, int orientation) {
+  paperSize_ = size;
+  paperWidth_ = width;
+  paperHeight_ = height;
+  bin_ = bin;
+  orientation_ = orientation;
+  if (printer_ && printer_->Printing())
+    printer_->SetNextPagePaper(size, width, height, orientation == 1 ? poLandscape : poPortrait);
+}
+
 void TbrPrinter::FillGeometry(TbrPrnInfo& info) const {
   if (IsVirtual() || !printer_) {
     info.PhysWidth = TenthsToReportPixels(paperWidth_);
@@ -163,17 +173,28 @@ int TbrPrinter::GetBinIndex(int code) const {
   return found != bins_.end() ? static_cast<int>(found - bins_.begin()) : 0;
 }
 
+TRect PrinterSheetRect(const TPrinter& printer) {
+  const int offsetX = printer.DeviceCaps(PHYSICALOFFSETX);
+  const int offsetY = printer.DeviceCaps(PHYSICALOFFSETY);
+  return Rect(-offsetX, -offsetY, printer.DeviceCaps(PHYSICALWIDTH) - offsetX,
+              printer.DeviceCaps(PHYSICALHEIGHT) - offsetY);
+}
+
+// A printer that SetPrinter replaced is never used again: the engine's
+// printer follows the program's printer.
 TbrPrinter& ReportPrinter() {
   static TbrPrinter printer;
-  static const bool attached = [] {
+  static int attachedGeneration = -1;
+  const int generation = PrinterGeneration();
+  if (generation != attachedGeneration) {
+    const bool first = attachedGeneration < 0;
     try {
       printer.AttachPrinter(Printer());
     } catch (const Exception&) {
       printer.AttachPrinter(nullptr);
     }
-    RunState().NewPageDefaultPaper = printer.PaperSize();
-    return true;
-  }();
-  (void)attached;
+    attachedGeneration = PrinterGeneration();
+    if (first) RunState().NewPageDefaultPaper = printer.PaperSize();
+  }
   return printer;
 }

@@ -4,6 +4,8 @@
 // to the platform printer, and computes the page geometry in report pixels.
 #pragma once
 
+#include "platform/ui/graphics/geometry.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <vector>
@@ -61,6 +63,8 @@ public:
   void UpdateDevice();
   bool SamePaper(int size, int width, int height, int bin, int orientation) const;
   void ApplyPaper(int size, int width, int height, int bin, int orientation, bool forced);
+  // Inside a print job: the paper of the pages that follow, the job going on.
+  void SwitchPaper(int size, int width, int height, int bin, int orientation);
   void FillGeometry(TbrPrnInfo& info) const;
   // The last index (custom size on the virtual printer) when absent.
   int GetPaperSizeIndex(int code) const;
@@ -84,5 +88,10 @@ private:
   int bin_ = -1;
 };
 
-// The engine's printer, attached to the platform printer on first use.
+// The engine's printer, attached to the program's printer on first use and
+// again whenever that printer is replaced.
 TbrPrinter& ReportPrinter();
+
+// The whole sheet in the printer's pixels, its origin at the printable
+// area's top-left: prepared pages are drawn over it.
+TRect PrinterSheetRect(const TPrinter& printer);

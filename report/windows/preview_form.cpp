@@ -11,20 +11,27 @@
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/scroll_bar.h"
 #include "platform/ui/controls/scroll_box.h"
-#include "platform/ui/controls/speed_button.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "platform/ui/services/page_setup_dialog.h"
+#include "report/engine/page.h"
 #include "report/engine/report.h"
 #include "report/designer/designer_contract.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/strings.h"
 #include "report/engine/utilities.h"
 #include "report/printing/prepared_pages.h"
+#include "report/printing/report_printer.h"
+#include "report/windows/docking.h"
+#include "report/windows/glyphs.h"
 #include "report/windows/preview_page_box.h"
 #include "report/windows/preview_search_form.h"
+#include "report/windows/print_form.h"
+#include "report/windows/speed_button.h"
 
 #include <QtCore/QFileInfo>
 #include <algorithm>
@@ -48,6 +55,9 @@ private:
   TbrPreviewForm& preview_;
   TbrReport& report_;
 };
+
+// The system's printer list holds a printer (the engine's virtual printer comes after them).
+bool PrinterInstalled() { return ReportPrinter().VirtualPrinterIndex() > 0; }
 
 QString PreparedReportFilter() {
   return LoadLocalizedString(brstr::PreparedReportFiles) + QStringLiteral(" (*.brp)|*.brp");
@@ -91,6 +101,38 @@ void TbrPreviewForm::BuildToolbar() {
   Bevel2->SetShape(bsTopLine);
   Panel1 = PlaceControl<TPanel>(this, ToolPanel, "Panel1", 4, 6, 273, 24);
   Panel1->SetBevelOuter(bvNone);
+  // Left to right in this order: the buttons align to the left by their places.
+  int x = 0;
+  const auto button = [this, &x](const char* name, int width, std::unique_ptr<TBitmap> glyph, int tag, int hint,
+                                 void (TbrPreviewForm::*command)()) {
+    auto* control = PlaceControl<TbrTBButton>(this, Panel1, name, x, 0, width, 24);
+    x += width;
+    if (glyph) control->SetGlyph(glyph.get());
+    control->SetGrayedInactive(false);
+    control->SetTag(tag);
+    control->SetHint(LoadLocalizedString(hint));  // none for page setup
+    control->SetShowHint(!control->Hint().isEmpty());
+    control->OnClick = [this, command](TObject*) { (this->*command)(); };
+    return control;
+  };
+  const auto separator = [this, &x](const char* name) {
+    auto* control = PlaceControl<TbrTBSeparator>(this, Panel1, name, x, 0, 8, 24);
+    x += 8;
+    control->SetDrawBevel(false);
+    return control;
+  };
+  ZoomBtn = button("ZoomBtn", 53, nullptr, 200, brstr::ZoomHint, &TbrPreviewForm::ZoomBtnClick);
+  ZoomBtn->SetCaption(QStringLiteral("200%"));
+  ZoomBtn->SetMargin(3);
+  brTBSeparator1 = separator("brTBSeparator1");
+  LoadBtn = button("LoadBtn", 24, OpenGlyph(), 201, brstr::LoadHint, &TbrPreviewForm::LoadBtnClick);
+  SaveBtn = button("SaveBtn", 24, SaveGlyph(), 202, brstr::SaveHint, &TbrPreviewForm::SaveBtnClick);
+  PrintBtn = button("PrintBtn", 24, PrinterGlyph(), 203, brstr::PrintHint, &TbrPreviewForm::PrintBtnClick);
+  PageSetupBtn = button("PageSetupBtn", 24, PageSetupGlyph(), 203, 0, &TbrPreviewForm::PageSetupBtnClick);
+  brTBSeparator2 = separator("brTBSeparator2");
+  FindBtn = button("FindBtn", 24, FindGlyph(), 204, brstr::FindHint, &TbrPreviewForm::FindBtnClick);
+  brTBSeparator3 = separator("brTBSeparator3");
+  ExitBtn = button("ExitBtn", 24, ExitGlyph(), 205, brstr::ExitHint, &TbrPreviewForm::ExitBtnClick);
 }
 
 void TbrPreviewForm::BuildPageArea() {
@@ -127,11 +169,11 @@ void TbrPreviewForm::BuildPageArea() {
   VScrollBar->SetLargeChange(200);
   VScrollBar->SetTabStop(false);
   VScrollBar->OnChange = [this](TObject*) { VScrollBarChange(); };
-  PgUp = PlaceControl<TSpeedButton>(this, RPanel, "PgUp", 0, RPanel->Height() - 32, 16, 16);
-  PgUp->SetCaption(QStringLiteral("▲"));
+  PgUp = PlaceControl<TbrSpeedButton>(this, RPanel, "PgUp", 0, RPanel->Height() - 32, 16, 16);
+  PgUp->SetGlyph(ArrowGlyph(true).get());
   PgUp->OnClick = [this](TObject*) { PgUpClick(); };
-  PgDown = PlaceControl<TSpeedButton>(this, RPanel, "PgDown", 0, RPanel->Height() - 16, 16, 16);
-  PgDown->SetCaption(QStringLiteral("▼"));
+  PgDown = PlaceControl<TbrSpeedButton>(this, RPanel, "PgDown", 0, RPanel->Height() - 16, 16, 16);
+  PgDown->SetGlyph(ArrowGlyph(false).get());
   PgDown->OnClick = [this](TObject*) { PgDownClick(); };
 
   PBox = new TbrPBox(this, *this);
@@ -219,6 +261,19 @@ void TbrPreviewForm::SetPageEditItemsVisible(bool visible) {
 
 void TbrPreviewForm::ApplyReportOptions() {
   if (!report_) return;
+  const TbrPreviewButtons buttons = report_->PreviewButtons;
+  ZoomBtn->SetVisible(buttons & pbZoom);
+  if (!ZoomBtn->Visible()) brTBSeparator1->Hide();
+  LoadBtn->SetVisible(buttons & pbLoad);
+  SaveBtn->SetVisible(buttons & pbSave);
+  PrintBtn->SetVisible(buttons & pbPrint);
+  FindBtn->SetVisible(buttons & pbFind);
+  PageSetupBtn->SetVisible(buttons & pbPageSetup);
+  ExitBtn->SetVisible((buttons & pbExit) && ToolPanel->Parent() == this);
+  brTBSeparator3->SetVisible(FindBtn->Visible());
+  PrintBtn->SetEnabled(PrinterInstalled());
+  PageSetupBtn->SetEnabled(PrintBtn->Enabled());
+  SetGrayButtons(report_->GrayedButtons);
   if (!PageEditAllowed()) SetPageEditItemsVisible(false);
   switch (report_->InitialZoom) {
     case pzPageWidth: LastPreviewZoom().Mode = zmPageWidth; break;
@@ -226,6 +281,11 @@ void TbrPreviewForm::ApplyReportOptions() {
     case pzTwoPages: LastPreviewZoom().Mode = zmTwoPages; break;
     case pzDefault: break;
   }
+}
+
+void TbrPreviewForm::SetGrayButtons(bool value) {
+  for (TbrTBButton* control : {ZoomBtn, LoadBtn, SaveBtn, PrintBtn, PageSetupBtn, FindBtn, ExitBtn})
+    control->SetGrayedInactive(value);
 }
 
 void TbrPreviewForm::ReleaseAllPages() {
@@ -266,6 +326,7 @@ void TbrPreviewForm::FormResize() {
   const TbrPrnInfo& current = pages_->Get(CurrentPageNo - 1).PrnInfo;
   Scale = ZoomScale(ZoomMode, Scale, view, {current.PhysWidth, current.PhysHeight});
   CheckZoomItem();
+  ZoomBtn->SetCaption(QString::number(ZoomPercent(Scale)) + u'%');
 
   std::vector<TSize> sizes;
   sizes.reserve(pages_->Count());
@@ -391,6 +452,9 @@ void TbrPreviewForm::FormKeyDown(Word& key, TShiftState shift) {
         break;
       case 'O': LoadBtnClick(); break;
       case 'S': SaveBtnClick(); break;
+      case 'P':
+        if (PrintBtn->Enabled()) PrintBtnClick();
+        break;
       case 'F': FindBtnClick(); break;
       case 'E':
         if (N5->Visible()) EditBtnClick();
@@ -416,7 +480,7 @@ void TbrPreviewForm::FormKeyDown(Word& key, TShiftState shift) {
 
 void TbrPreviewForm::ZoomBtnClick() {
   SetPageEditItemsVisible(false);
-  const TPoint corner = PBox->ClientToScreen({0, 0});
+  const TPoint corner = ZoomBtn->ClientToScreen({0, ZoomBtn->Height()});
   ProcMenu->Popup(corner.X, corner.Y);
 }
 
@@ -478,6 +542,39 @@ void TbrPreviewForm::SavePreparedFile(const QString& fileName) {
   const QString name = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".brp");
   const TPagesLent lent(*this);
   report_->SavePreparedReport(name);
+}
+
+void TbrPreviewForm::PrintBtnClick() {
+  if (!pages_ || !report_ || !PrinterInstalled()) return;
+  {
+    const TPagesLent lent(*this);
+    PrintWithDialog(*report_, CurrentPageNo);
+  }
+  ResetView(false);
+}
+
+// Margins are kept in the engine's page unit, 18/500 of a millimetre's hundredth.
+void TbrPreviewForm::PageSetupBtnClick() {
+  if (!pages_ || !report_ || !PrinterInstalled()) return;
+  const TbrPreparedPage& first = pages_->Get(0);
+  TRect margins = Rect(first.MarginLeft * 500 / 18, first.MarginTop * 500 / 18, first.MarginRight * 500 / 18,
+                       first.MarginBottom * 500 / 18);
+  if (!ExecutePageSetupDialog(margins, ScrollBox1->Handle())) return;
+  TbrPrinter& printer = ReportPrinter();
+  printer.ReadDevice();
+  for (int i = 0; i < report_->Pages().Count(); ++i) {
+    TbrPage& page = *report_->Pages().GetPage(i);
+    if (page.PageType != ptReport) continue;
+    page.MarginLeft = margins.Left * 18 / 500;
+    page.MarginTop = margins.Top * 18 / 500;
+    page.MarginRight = margins.Right * 18 / 500;
+    page.MarginBottom = margins.Bottom * 18 / 500;
+    page.ChangePaper(printer.PaperSize(), 0, 0, printer.Bin(), printer.Orientation());
+  }
+  // The rebuild fills the report's own (empty) set; the window then takes it.
+  report_->PrepareReport();
+  AttachPages(*report_);
+  ResetView(true);
 }
 
 void TbrPreviewForm::FindBtnClick() {

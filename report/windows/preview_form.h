@@ -31,7 +31,9 @@ class TPanel;
 class TPopupMenu;
 class TScrollBar;
 class TScrollBox;
-class TSpeedButton;
+class TbrSpeedButton;
+class TbrTBButton;
+class TbrTBSeparator;
 class TbrEMFPages;
 class TbrPBox;
 class TbrPreviewSearchForm;
@@ -53,12 +55,22 @@ public:
   TPanel* ToolPanel;  // the toolbar strip
   TBevel* Bevel2;
   TPanel* Panel1;  // the toolbar buttons
+  TbrTBButton* ZoomBtn;
+  TbrTBSeparator* brTBSeparator1;
+  TbrTBButton* LoadBtn;
+  TbrTBButton* SaveBtn;
+  TbrTBButton* PrintBtn;
+  TbrTBButton* PageSetupBtn;
+  TbrTBSeparator* brTBSeparator2;
+  TbrTBButton* FindBtn;
+  TbrTBSeparator* brTBSeparator3;
+  TbrTBButton* ExitBtn;
   TPanel* PreviewPanel;
   TScrollBox* ScrollBox1;
   TPanel* RPanel;
   TScrollBar* VScrollBar;
-  TSpeedButton* PgUp;
-  TSpeedButton* PgDown;
+  TbrSpeedButton* PgUp;
+  TbrSpeedButton* PgDown;
   TPanel* BPanel;
   TBevel* Bevel1;
   TLabel* Label1;  // page number and page count
@@ -93,6 +105,8 @@ public:
   void AttachPages(TbrReport& report);
   void ReturnPages();
   void ApplyReportOptions();
+  // The toolbar buttons' grey look while the mouse is away.
+  void SetGrayButtons(bool value);
   // The last zoom chosen; with reset, page 1 at the top.
   void ResetView(bool reset);
   // Lays the pages out for the view's size and zoom.
@@ -118,6 +132,8 @@ public:
   void ZoomTo(int tag);
   void LoadBtnClick();
   void SaveBtnClick();
+  void PrintBtnClick();
+  void PageSetupBtnClick();
   void FindBtnClick();
   void ExitBtnClick();
   void EditBtnClick();

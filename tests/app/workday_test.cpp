@@ -48,10 +48,12 @@
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/controls/tree_view.h"
+#include "platform/ui/core/application.h"
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/grids/db_grid.h"
 #include "report/engine/report.h"
+#include "report/windows/progress_form.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/xlsx_writer_skip.h"
@@ -71,6 +73,8 @@ class Workday : public AppFixture {
 protected:
   Workday() {
     sink.OnModal = [this](TCustomForm* shown) {
+      // Report builds run inside the progress window: it runs itself.
+      if (dynamic_cast<TbrProgressForm*>(shown)) return Application->ProcessMessages();
       Reactivate(shown);
       ASSERT_FALSE(windows_.empty()) << "unexpected window " << shown->Caption().toStdString();
       auto drive = std::move(windows_.front());

@@ -22,6 +22,7 @@ class DesignerContractTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetRunState();
+    report_.ShowProgress = false;  // the windows these tests answer are the designer's and the dialog page's
     build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 40);
     build_.AddMemo(QStringLiteral("入库单"), 20, 0, 300, 20);
   }

@@ -62,6 +62,7 @@ class DialogPageTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetRunState();
+    report_.ShowProgress = false;  // the windows these tests answer are the designer's and the dialog page's
     build_.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 40);
     build_.AddMemo(QStringLiteral("库房：[Edit1.Text]"), 20, 0, 300, 20);
     TbrPage* dialog = report_.Pages().GetPage(report_.Pages().Add());

@@ -110,14 +110,15 @@ TEST_F(PreparedReportTest, DamagedFilesRaiseAndLeaveNoPages) {
   EXPECT_THROW(pages.LoadFromStream(stream), EbrTemplateError);
 }
 
-TEST_F(PreparedReportTest, PageListsNameTheirPagesAndAnEmptyOneIsRefused) {
+TEST_F(PreparedReportTest, PageListsNameTheirPagesAndABadOneIsRefused) {
   struct Case {
     const char* list;
     std::vector<int> pages;
   };
-  const Case cases[] = {{"", {0, 1, 2}}, {"2", {1}}, {"1,3", {0, 2}}, {"2-3", {1, 2}},
-                        {" 1 - 2 ", {0, 1}}, {"3-1", {}}, {"4", {}}, {"x", {}}, {"0", {}}};
+  const Case cases[] = {{"", {0, 1, 2}}, {"2", {1}}, {"1,3", {0, 2}}, {"2-3", {1, 2}}, {" 1 - 2 ", {0, 1}}};
   for (const Case& c : cases) EXPECT_EQ(ParsePageList(QString::fromUtf8(c.list), 3), c.pages) << c.list;
+  for (const char* bad : {"3-1", "4", "x", "0"})
+    EXPECT_THROW(ParsePageList(QString::fromUtf8(bad), 3), EbrPageListError) << bad;
 
   const QString file = TempFile(QStringLiteral("none.pdf"));
   EXPECT_THROW(report_.PrintPreparedReport(QStringLiteral("3-1"), file), EbrPageListError);

@@ -9,8 +9,10 @@
 #include "report/engine/page.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/sub_report_view.h"
+#include "report/printing/report_printer.h"
 
 #include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
 
 ReportBuilder::ReportBuilder(TbrReport& report) : report_(report), index_(report.Pages().Add()) {
   TbrPage* page = Page();
@@ -119,3 +121,22 @@ ItemsDatabase::ItemsDatabase(int rows)
 void PrintTo(const PrintedText& text, std::ostream* os) {
   *os << "{page " << text.page << ", top " << text.top << ", \"" << text.text.toStdString() << "\"}";
 }
+
+namespace {
+
+// Templates record the selected printer's name and its paper: every test
+// starts on the virtual printer, so that printers installed on the machine
+// change nothing. A test that prints to a queue selects it itself.
+class VirtualPrinterPerTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    TbrPrinter& printer = ReportPrinter();
+    printer.SetPrinterIndex(printer.VirtualPrinterIndex());
+  }
+};
+
+const bool virtual_printer_per_test = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new VirtualPrinterPerTest);
+  return true;
+}();
+
+}  // namespace

@@ -61,3 +61,16 @@ TColor GlyphGrayColor(TColor color, TColor transparentColor) {
   const int level = (77 * red + 150 * green + 29 * blue) / 256;
   return static_cast<TColor>(level | (level << 8) | (level << 16));
 }
+
+QImage GlyphGrayImage(const QImage& image) {
+  QImage gray = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < gray.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(gray.scanLine(y));
+    for (int x = 0; x < gray.width(); ++x) {
+      if (qAlpha(line[x]) == 0) continue;
+      const TColor level = GlyphGrayColor(QColorToColor(QColor::fromRgb(line[x])), clNone);
+      line[x] = (ColorToQColor(level).rgb() & 0xFFFFFF) | (line[x] & 0xFF000000);
+    }
+  }
+  return gray;
+}

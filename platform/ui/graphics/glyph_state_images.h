@@ -44,3 +44,6 @@ private:
 // The transparent colour and the button face stay; any other colour becomes
 // the grey of level (77 R + 150 G + 29 B) div 256.
 TColor GlyphGrayColor(TColor color, TColor transparentColor);
+// A glyph picture whose transparent pixels stay and whose others take
+// GlyphGrayColor: the look of an inactive flat button.
+QImage GlyphGrayImage(const QImage& image);

@@ -16,6 +16,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtGui/QImage>
+#include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
@@ -328,6 +329,19 @@ void TPrinter::NewPage() {
   ++d_->pageNumber;
 }
 
+void TPrinter::SetNextPagePaper(int code, int width, int height, TPrinterOrientation orientation) {
+  d_->CheckPrinting();
+  d_->paperCode = FindPaperSize(code) ? code : DMPAPER_USER;
+  d_->customWidth = width;
+  d_->customHeight = height;
+  d_->orientation = orientation;
+  // The PDF engine (files and CUPS queues) takes a new layout between pages.
+  const QPageLayout layout(PaperSizeToPageSize(d_->paperCode, width, height),
+                           orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           d_->printer->pageLayout().margins(), d_->printer->pageLayout().units());
+  if (!d_->printer->setPageLayout(layout)) throw EPrinter(QStringLiteral("Printer cannot change the paper between pages"));
+}
+
 void TPrinter::EndDoc() {
   d_->CheckPrinting();
   d_->FinishJob();
@@ -365,6 +379,7 @@ void ReleaseGlobalPrinter();
 // itself, while the application still lives, and withdraws the release.
 struct TPrinterHolder {
   std::unique_ptr<TPrinter> printer;
+  int generation = 0;
   bool releaseRegistered = false;
   TPrinterHolder() = default;
   TPrinterHolder(const TPrinterHolder&) = delete;
@@ -381,6 +396,7 @@ TPrinterHolder& Holder() {
 
 void ReleaseGlobalPrinter() {
   Holder().printer.reset();
+  ++Holder().generation;
   Holder().releaseRegistered = false;
 }
 
@@ -402,5 +418,8 @@ TPrinter* Printer() {
 
 std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> printer) {
   WatchApplicationEnd();
+  ++Holder().generation;
   return std::exchange(Holder().printer, std::move(printer));
 }
+
+int PrinterGeneration() { return Holder().generation; }

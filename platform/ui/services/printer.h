@@ -84,6 +84,9 @@ public:
   // --- The job ---
   void BeginDoc();
   void NewPage();
+  // Inside a job: the paper of the pages from the next NewPage on. The job
+  // goes on, so a file is not restarted.
+  void SetNextPagePaper(int code, int width, int height, TPrinterOrientation orientation);
   void EndDoc();
   // Ends the job at once: a printer drops it, a file is removed.
   void Abort();
@@ -118,3 +121,6 @@ std::vector<int> PrinterPaperSizes(const QString& printerName);
 TPrinter* Printer();
 // Replaces the program's printer (tests); returns the previous one.
 std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> printer);
+// Changes whenever the program's printer is replaced or released, so that a
+// holder of its pointer knows to take the new one.
+int PrinterGeneration();

@@ -1,0 +1,617 @@
+// The docking kit: dock layout by rows, toolbar moves inside and between
+// docks, floating in a tool window with a rubber-band outline, and the
+// toolbar items' alignment.
+#include "report/windows/docking.h"
+
+#include "platform/rtl/class_registry.h"
+#include "platform/ui/controls/control_property_types.h"
+#include "platform/ui/core/application.h"
+#include "platform/ui/core/control.h"
+#include "platform/ui/core/messages.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/edges.h"
+#include "platform/ui/graphics/geometry.h"
+
+#include <QtGui/QCursor>
+#include <QtWidgets/QRubberBand>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const bool docking_registered = [] {
+  RegisterClassInfo<TbrDock, TPanel>(QStringLiteral("TbrDock"))
+      .Property(QStringLiteral("RowSize"), &TbrDock::RowSize, &TbrDock::SetRowSize, 26)
+      .Property(QStringLiteral("BevelOuter"), BevelCutType(), &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bvNone);
+  const TTypeInfo* orientationType =
+      RegisterEnumType(QStringLiteral("TbrOrientation"), {QStringLiteral("toAny"), QStringLiteral("toVertOnly"),
+                                                          QStringLiteral("toHorzOnly")});
+  RegisterClassInfo<TbrToolBar, TPanel>(QStringLiteral("TbrToolBar"))
+      .Property(QStringLiteral("CanFloat"), &TbrToolBar::CanFloat, &TbrToolBar::SetCanFloat, true)
+      .Property(QStringLiteral("Orientation"), orientationType, &TbrToolBar::Orientation, &TbrToolBar::SetOrientation, toAny)
+      .Property(QStringLiteral("BevelOuter"), BevelCutType(), &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bvNone)
+      .Property(QStringLiteral("BorderWidth"), &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth, 1);
+  RegisterClassInfo<TbrTBButton, TbrSpeedButton>(QStringLiteral("TbrTBButton"))
+      .Property(QStringLiteral("Flat"), &TSpeedButton::Flat, &TSpeedButton::SetFlat, true);
+  RegisterClassInfo<TbrTBSeparator, TGraphicControl>(QStringLiteral("TbrTBSeparator"))
+      .Property(QStringLiteral("DrawBevel"), &TbrTBSeparator::DrawBevel, &TbrTBSeparator::SetDrawBevel, true);
+  RegisterClassInfo<TbrTBPanel, TPanel>(QStringLiteral("TbrTBPanel"));
+  return true;
+}();
+
+constexpr int kGripSize = 11;
+// Posted to a toolbar that leaves its dock during a mouse event: its window
+// changes, which must wait until that event is done.
+constexpr unsigned CM_FLOAT_AT_CURSOR = WM_USER + 0x132;
+// A docked toolbar dragged this far before its row's start floats.
+constexpr int kFloatDistance = 20;
+
+std::vector<TControl*> VisibleChildren(const TWinControl* parent) {
+  std::vector<TControl*> children;
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (parent->Controls(i)->Visible()) children.push_back(parent->Controls(i));
+  return children;
+}
+
+// Items re-align when they are put into a toolbar (a panel) of a dock.
+void AlignToToolBar(TControl* item, TWinControl* parent) {
+  if (item->IsDestroying() || !dynamic_cast<TCustomPanel*>(parent)) return;
+  if (TWinControl* dock = parent->Parent()) item->SetAlign(ChildAlignFor(dock->Align()));
+}
+
+}  // namespace
+
+TAlign ChildAlignFor(TAlign dockAlign) { return dockAlign == alLeft || dockAlign == alRight ? alTop : alLeft; }
+
+TPoint CursorScreenPosition() {
+  const QPoint position = QCursor::pos();
+  return {position.x(), position.y()};
+}
+
+// --- Dock ---
+
+TbrDock::TbrDock(TComponent* owner) : TPanel(owner) {
+  SetBevelOuter(bvNone);
+  SetCaption(QString());
+}
+
+void TbrDock::Loaded() {
+  TPanel::Loaded();
+  AdjustBounds();
+}
+
+// Rows are examined from the dock's start (its top, its left, or the far
+// edge of a bottom or right dock); an empty row is closed up.
+void TbrDock::AdjustBounds() {
+  const TAlign side = Align();
+  const bool horizontal = Horizontal();
+  if (ControlCount() == 0) {
+    if (horizontal) SetHeight(1);
+    else SetWidth(1);
+    return;
+  }
+  const int R = rowSize_;
+  int rows = Depth() / R;
+  int need = R * rows + 1;
+  const bool fromFar = side == alBottom || side == alRight;
+  int p = fromFar ? Depth() : 0;
+  const int step = fromFar ? -R : R;
+  // The extent of a child across the rows.
+  auto first = [horizontal](const TControl* c) { return horizontal ? c->Top() : c->Left(); };
+  auto last = [horizontal](const TControl* c) { return horizontal ? c->Top() + c->Height() : c->Left() + c->Width(); };
+  int kept = 0;
+  while (kept < rows) {
+    int inRow = 0;
+    for (TControl* child : VisibleChildren(this)) {
+      const int edge = fromFar ? last(child) : first(child);
+      if (edge == p || (first(child) < p && p < last(child))) ++inRow;
+    }
+    if (inRow > 0) {
+      ++kept;
+      p += step;
+      continue;
+    }
+    for (TControl* child : VisibleChildren(this)) {
+      const int edge = fromFar ? last(child) : first(child);
+      if (edge <= p) continue;
+      if (horizontal) child->SetTop(child->Top() - R);
+      else child->SetLeft(child->Left() - R);
+    }
+    need -= R;
+    --rows;
+    if (fromFar) p += step;
+  }
+  int shift = 0;
+  for (TControl* child : VisibleChildren(this)) {
+    if (fromFar && first(child) < 0) {
+      shift = 1 - first(child);
+      need += shift;
+      break;
+    }
+    if (!fromFar && last(child) > need) {
+      need = last(child) + 1;
+      break;
+    }
+  }
+  if (fromFar) {
+    for (TControl* child : VisibleChildren(this)) {
+      if (shift != 0) {
+        if (horizontal) child->SetTop(child->Top() + shift);
+        else child->SetLeft(child->Left() + shift);
+      }
+      need = std::max(need, last(child));
+    }
+  }
+  if (horizontal) SetHeight(need);
+  else SetWidth(need);
+}
+
+void TbrDock::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->FillRect(ClientRect());
+  if (IsDesigning()) {
+    canvas->Brush()->SetColor(clBtnShadow);
+    canvas->FrameRect(ClientRect());
+  }
+}
+
+// --- Grip ---
+
+TbrDragBox::TbrDragBox(TbrToolBar* toolBar) : TGraphicControl(toolBar), toolBar_(toolBar) {
+  SetParent(toolBar);
+  SetBounds(0, 0, kGripSize, kGripSize);
+}
+
+void TbrDragBox::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->FillRect(ClientRect());
+  if (toolBar_->Floating()) return;
+  const bool across = toolBar_->DockOrientation() == 3;
+  for (int at : {2, 5}) {
+    TRect line = across ? Rect(0, at, Width(), at + 3) : Rect(at, 0, at + 3, Height());
+    Frame3D(canvas, line, clBtnHighlight, clBtnShadow, 1);
+  }
+}
+
+void TbrDragBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TGraphicControl::MouseDown(button, shift, x, y);
+  if (button == mbLeft) toolBar_->StartMove(CursorScreenPosition());
+}
+
+void TbrDragBox::MouseMove(TShiftState shift, int x, int y) {
+  TGraphicControl::MouseMove(shift, x, y);
+  toolBar_->TrackMove(CursorScreenPosition());
+}
+
+void TbrDragBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TGraphicControl::MouseUp(button, shift, x, y);
+  toolBar_->EndMove();
+}
+
+// --- Toolbar ---
+
+TbrToolBar::TbrToolBar(TComponent* owner) : TPanel(owner) {
+  SetBevelOuter(bvNone);
+  SetBorderWidth(1);
+  SetCaption(QString());
+  SetHeight(26);
+  grip_ = new TbrDragBox(this);
+  ResetGrip();
+}
+
+TbrToolBar::~TbrToolBar() {
+  if (floatWindow_) {
+    floatWindow_->ToolBar = nullptr;
+    floatWindow_->Hide();
+    floatWindow_->Release();
+  }
+}
+
+TbrDock* TbrToolBar::Dock() const { return dynamic_cast<TbrDock*>(Parent()); }
+
+int TbrToolBar::DockOrientation() const {
+  if (const TbrDock* dock = Dock()) return dock->Horizontal() ? 1 : 3;
+  return Parent() && !floating_ ? static_cast<int>(Parent()->Align()) : 0;
+}
+
+void TbrToolBar::AddToDock(TbrDock* dock) {
+  switch (dock->Align()) {
+    case alBottom: DockTo(dock, 0, 1 - Height()); break;
+    case alLeft: DockTo(dock, dock->Width() - 1, 0); break;
+    case alRight: DockTo(dock, 1 - Width(), 0); break;
+    default: DockTo(dock, 0, dock->Height() - 1); break;
+  }
+}
+
+void TbrToolBar::DockTo(TbrDock* dock, int x, int y) {
+  SetVisible(false);
+  ReleaseFloatWindow();
+  TbrDock* oldDock = Dock();
+  SetParent(dock);
+  if (oldDock && oldDock != dock) oldDock->AdjustBounds();
+  floating_ = false;
+  grip_->SetVisible(true);
+  ResetGrip();
+  ArrangeControls();
+  AdjustBounds();
+  SetLeft(x);
+  SetTop(y);
+  SetVisible(true);
+  dock->AdjustBounds();
+}
+
+bool TbrToolBar::DockAtPoint(TWinControl* container, const TPoint& point) {
+  TbrDock* dock = nullptr;
+  for (int i = 0; i < container->ControlCount() && !dock; ++i) {
+    auto* candidate = dynamic_cast<TbrDock*>(container->Controls(i));
+    const TRect bounds = candidate ? candidate->BoundsRect() : TRect();
+    if (candidate && point.X >= bounds.Left && point.X <= bounds.Right && point.Y >= bounds.Top &&
+        point.Y <= bounds.Bottom)
+      dock = candidate;
+  }
+  if (!dock) return false;
+  const bool horizontal = dock->Horizontal();
+  if ((orientation_ == toHorzOnly && !horizontal) || (orientation_ == toVertOnly && horizontal)) return false;
+  // A toolbar is longer than deep whichever way it turns.
+  const int length = std::max(Width(), Height());
+  const int depth = std::min(Width(), Height());
+  int x = 0, y = 0;
+  if (horizontal) {
+    x = std::max(std::min(point.X - dock->Left(), dock->Width() - length), 0);
+    y = dock->Align() == alBottom ? 1 - depth : dock->Height() - 1;
+  } else {
+    x = dock->Align() == alRight ? 1 - depth : dock->Width() - 1;
+    y = std::max(std::min(point.Y - dock->Top(), dock->Height() - length), 0);
+  }
+  DockTo(dock, x, y);
+  SetMouseCapture(true);
+  StartMove(CursorScreenPosition());
+  return true;
+}
+
+void TbrToolBar::Float(int x, int y) {
+  floating_ = true;
+  if (floatWindow_) {
+    floatWindow_->SetBounds(x, y, floatWindow_->Width(), floatWindow_->Height());
+    return;
+  }
+  TbrDock* oldDock = Dock();
+  SetVisible(false);
+  grip_->SetVisible(false);
+  floatWindow_ = new TbrFloatWindow(GetParentForm(this));
+  floatWindow_->SetLeft(x);
+  floatWindow_->SetTop(y);
+  floatWindow_->SetCaption(Caption());
+  SetParent(floatWindow_);
+  ArrangeControls();
+  if (oldDock) oldDock->AdjustBounds();
+  floatWindow_->SetClientWidth(Width() - kGripSize);
+  floatWindow_->SetClientHeight(Height());
+  floatWindow_->ToolBar = this;
+  SetLeft(0);
+  SetTop(0);
+  SetVisible(true);
+}
+
+void TbrToolBar::FloatAtCursor() {
+  floating_ = true;
+  const TPoint cursor = CursorScreenPosition();
+  Float(cursor.X, cursor.Y);
+  floatWindow_->StartOutlineDrag();
+}
+
+// Up to four passes settle the place: limits of the row, then the other
+// toolbars of the same rows push it to their far side.
+bool TbrToolBar::MoveTo(int x, int y) {
+  TbrDock* dock = Dock();
+  if (floating_ || !dock) return true;
+  const bool horizontal = dock->Horizontal();
+  int& along = horizontal ? x : y;
+  const int& across = horizontal ? y : x;
+  const int length = horizontal ? Width() : Height();
+  const int depth = horizontal ? Height() : Width();
+  const int room = horizontal ? dock->Width() : dock->Height();
+  bool floatIt = false;
+  int passes = 0;
+  for (bool moved = true; moved && passes < 4 && !floatIt;) {
+    ++passes;
+    moved = false;
+    if (along < -kFloatDistance) floatIt = true;
+    if (along < 0) along = 0, moved = true;
+    if (along + length > room) along = room - length, moved = true;
+    if (floatIt) break;
+    for (TControl* other : VisibleChildren(dock)) {
+      if (other == this) continue;
+      const int otherAcross = horizontal ? other->Top() : other->Left();
+      const int otherDepth = horizontal ? other->Height() : other->Width();
+      const bool sameRows = (otherAcross <= across && across < otherAcross + otherDepth) ||
+                            (across <= otherAcross && otherAcross < across + depth);
+      if (!sameRows) continue;
+      const int start = horizontal ? other->Left() : other->Top();
+      const int end = start + (horizontal ? other->Width() : other->Height());
+      if (start <= along && along < end) along = end, moved = true;
+      if (along < start && start < along + length) along = start - length, moved = true;
+    }
+  }
+  if (!canFloat_) floatIt = false;
+  if (floatIt) {
+    FloatLater();
+    return true;
+  }
+  if (passes >= 3) return false;
+  const bool sticksOut = across < 0 || across + depth > dock->Depth();
+  const int oldDepth = dock->Depth();
+  SetLeft(x);
+  SetTop(y);
+  dock->AdjustBounds();
+  if (sticksOut && canFloat_ && dock->Depth() == oldDepth) FloatLater();
+  return true;
+}
+
+void TbrToolBar::FloatLater() {
+  floating_ = true;
+  moving_ = false;
+  PostMessage(this, CM_FLOAT_AT_CURSOR);
+}
+
+void TbrToolBar::Dispatch(TMessage& message) {
+  if (message.Msg == CM_FLOAT_AT_CURSOR) {
+    if (floating_ && !floatWindow_) FloatAtCursor();
+  } else {
+    TPanel::Dispatch(message);
+  }
+}
+
+void TbrToolBar::AdjustBounds() {
+  ArrangeControls();
+  const bool vertical = DockOrientation() == 3;
+  int length = 4;
+  for (TControl* child : VisibleChildren(this)) length += vertical ? child->Height() : child->Width();
+  if (vertical) SetHeight(length);
+  else SetWidth(length);
+}
+
+void TbrToolBar::ArrangeControls() {
+  const bool vertical = DockOrientation() == 3;
+  if (vertical ? Height() < Width() : Width() < Height()) SetBounds(Left(), Top(), Height(), Width());
+  std::vector<TControl*> items = VisibleChildren(this);
+  // Items keep their order along the toolbar when it turns.
+  std::stable_sort(items.begin(), items.end(), [vertical](const TControl* a, const TControl* b) {
+    return vertical ? a->Top() < b->Top() : a->Left() < b->Left();
+  });
+  DisableAlign();
+  for (TControl* item : items) {
+    const TAlign align = item->Align();
+    if (vertical && align != alTop && align != alBottom) {
+      if (align == alRight) {
+        item->SetAlign(alBottom);
+      } else {
+        item->SetTop(item->Left());
+        item->SetAlign(alTop);
+      }
+    } else if (!vertical && align != alLeft && align != alRight) {
+      if (align == alBottom) {
+        item->SetAlign(alRight);
+      } else {
+        item->SetLeft(item->Top());
+        item->SetAlign(alLeft);
+      }
+    }
+  }
+  EnableAlign();
+}
+
+bool TbrToolBar::IsVisible() const { return floating_ && floatWindow_ ? floatWindow_->Visible() : Visible(); }
+
+void TbrToolBar::SetIsVisible(bool value) {
+  if (floating_ && floatWindow_) {
+    if (value) floatWindow_->Show();
+    else floatWindow_->Hide();
+    return;
+  }
+  SetVisible(value);
+  if (TbrDock* dock = Dock()) dock->AdjustBounds();
+}
+
+void TbrToolBar::ResetGrip() {
+  grip_->SetBounds(0, 0, kGripSize, kGripSize);
+  grip_->SetAlign(DockOrientation() == 3 ? alTop : alLeft);
+}
+
+void TbrToolBar::StartMove(const TPoint& cursor) {
+  start_ = cursor;
+  moving_ = true;
+}
+
+// Across the rows the toolbar moves by whole rows, along a row by the pixel.
+void TbrToolBar::TrackMove(const TPoint& cursor) {
+  if (floating_) {
+    moving_ = false;
+    return;
+  }
+  TbrDock* dock = Dock();
+  if (!moving_ || !dock) return;
+  const int R = dock->RowSize();
+  int dx = cursor.X - start_.X;
+  int dy = cursor.Y - start_.Y;
+  if (dock->Horizontal()) dy = dy / R * R;
+  else dx = dx / R * R;
+  if ((dx != 0 || dy != 0) && MoveTo(Left() + dx, Top() + dy)) {
+    if (dx != 0) start_.X = cursor.X;
+    if (dy != 0) start_.Y = cursor.Y;
+  }
+}
+
+void TbrToolBar::EndMove() { moving_ = false; }
+
+void TbrToolBar::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->FillRect(ClientRect());
+  if (floating_) return;
+  TRect frame = ClientRect();
+  Frame3D(canvas, frame, clBtnHighlight, clBtnShadow, 1);
+}
+
+void TbrToolBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TPanel::MouseDown(button, shift, x, y);
+  if (button != mbLeft) return;
+  if (floating_ && floatWindow_) floatWindow_->StartOutlineDrag();
+  else StartMove(CursorScreenPosition());
+}
+
+void TbrToolBar::MouseMove(TShiftState shift, int x, int y) {
+  TPanel::MouseMove(shift, x, y);
+  TrackMove(CursorScreenPosition());
+}
+
+void TbrToolBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TPanel::MouseUp(button, shift, x, y);
+  EndMove();
+}
+
+void TbrToolBar::WMSize(TMessage& message) {
+  TPanel::WMSize(message);
+  if (grip_) ResetGrip();
+}
+
+void TbrToolBar::ReleaseFloatWindow() {
+  if (!floatWindow_) return;
+  TbrFloatWindow* window = std::exchange(floatWindow_, nullptr);
+  window->Hide();
+  window->ToolBar = nullptr;
+  window->Release();  // freed once the events being handled are done
+}
+
+// --- Float window ---
+
+TbrFloatWindow::TbrFloatWindow(TComponent* owner) : TForm(owner) {
+  SetName(QStringLiteral("brFloatWindow"));
+  SetBorderStyle(bsToolWindow);
+  SetBorderIcons(biSystemMenu);
+  SetColor(clBtnFace);
+  Font()->SetName(QStringLiteral("宋体"));
+  DoCreate();
+}
+
+TbrFloatWindow::~TbrFloatWindow() {
+  if (ToolBar) ToolBar->floatWindow_ = nullptr;
+}
+
+void TbrFloatWindow::StartOutlineDrag() {
+  SetMouseCapture(true);
+  const TPoint cursor = CursorScreenPosition();
+  outline_ = Rect(cursor.X, cursor.Y, cursor.X + Width(), cursor.Y + Height());
+  Application->ProcessMessages();
+  dragging_ = true;
+  ShowOutline();
+}
+
+void TbrFloatWindow::ShowOutline() {
+  if (!band_) band_ = std::make_unique<QRubberBand>(QRubberBand::Rectangle);
+  band_->setGeometry(outline_.Left, outline_.Top, outline_.Width(), outline_.Height());
+  band_->show();
+}
+
+void TbrFloatWindow::DragTo(const TPoint& cursor) {
+  if (!dragging_) return;
+  if (band_) band_->hide();
+  outline_ = Rect(cursor.X, cursor.Y, cursor.X + outline_.Width(), cursor.Y + outline_.Height());
+  auto* ownerForm = dynamic_cast<TWinControl*>(Owner());
+  if (ToolBar && ownerForm && ToolBar->DockAtPoint(ownerForm, ownerForm->ScreenToClient(cursor))) {
+    dragging_ = false;
+    SetMouseCapture(false);
+    return;
+  }
+  ShowOutline();
+}
+
+void TbrFloatWindow::EndDrag() {
+  if (!dragging_) return;
+  if (band_) band_->hide();
+  SetMouseCapture(false);
+  SetBounds(outline_.Left, outline_.Top, Width(), Height());
+  Show();
+  dragging_ = false;
+}
+
+void TbrFloatWindow::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TForm::MouseDown(button, shift, x, y);
+  if (button == mbLeft && !dragging_) StartOutlineDrag();
+}
+
+void TbrFloatWindow::MouseMove(TShiftState shift, int x, int y) {
+  TForm::MouseMove(shift, x, y);
+  DragTo(CursorScreenPosition());
+}
+
+void TbrFloatWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TForm::MouseUp(button, shift, x, y);
+  EndDrag();
+}
+
+// --- Items ---
+
+TbrTBButton::TbrTBButton(TComponent* owner) : TbrSpeedButton(owner) {
+  SetAlign(alLeft);
+  SetFlat(true);
+}
+
+void TbrTBButton::SetParent(TWinControl* parent) {
+  TbrSpeedButton::SetParent(parent);
+  AlignToToolBar(this, parent);
+}
+
+TbrTBSeparator::TbrTBSeparator(TComponent* owner) : TGraphicControl(owner) {
+  SetAlign(alLeft);
+  SetBounds(Left(), Top(), 8, 8);
+}
+
+void TbrTBSeparator::SetDrawBevel(bool value) {
+  drawBevel_ = value;
+  Invalidate();
+}
+
+void TbrTBSeparator::SetParent(TWinControl* parent) {
+  TGraphicControl::SetParent(parent);
+  AlignToToolBar(this, parent);
+}
+
+void TbrTBSeparator::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->FillRect(ClientRect());
+  if (IsDesigning()) {
+    canvas->Pen()->SetColor(clBtnShadow);
+    canvas->DrawFocusRect(ClientRect());
+  }
+  if (!drawBevel_) return;
+  const bool acrossRow = Align() == alLeft || Align() == alRight;
+  const int middle = (acrossRow ? Width() : Height()) / 2;
+  const std::pair<int, TColor> lines[] = {{middle - 1, clBtnShadow}, {middle, clBtnHighlight}};
+  for (const auto& [at, color] : lines) {
+    canvas->Pen()->SetColor(color);
+    if (acrossRow) {
+      canvas->MoveTo(at, 2);
+      canvas->LineTo(at, Height() - 2);
+    } else {
+      canvas->MoveTo(2, at);
+      canvas->LineTo(Width() - 2, at);
+    }
+  }
+}
+
+TbrTBPanel::TbrTBPanel(TComponent* owner) : TPanel(owner) {
+  SetAlign(alLeft);
+  SetBounds(Left(), Top(), 8, 8);
+}
+
+void TbrTBPanel::SetParent(TWinControl* parent) {
+  TPanel::SetParent(parent);
+  AlignToToolBar(this, parent);
+}

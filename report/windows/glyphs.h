@@ -1,0 +1,19 @@
+// The report windows' button glyphs, drawn in code on olive, the glyphs'
+// transparent colour.
+#pragma once
+
+#include <memory>
+
+class TBitmap;
+
+// A small arrow, 7 x 4, pointing up or down (the copies and paging buttons).
+std::unique_ptr<TBitmap> ArrowGlyph(bool up);
+// A printer, 18 x 16 (the printer list and the print button).
+std::unique_ptr<TBitmap> PrinterGlyph();
+// The preview toolbar's commands, 16 x 16: an opened folder, a diskette, a
+// page with its margins, a magnifier, a door left through.
+std::unique_ptr<TBitmap> OpenGlyph();
+std::unique_ptr<TBitmap> SaveGlyph();
+std::unique_ptr<TBitmap> PageSetupGlyph();
+std::unique_ptr<TBitmap> FindGlyph();
+std::unique_ptr<TBitmap> ExitGlyph();

@@ -1,0 +1,22 @@
+// Keeping a toolbar's or a window's placement between runs, in the settings
+// store below RegistryRoot: section "ToolBar\<name>" (isFloat, isVisible,
+// XPosition, YPosition, Width, Height, DockName) and "Form\<class name>"
+// (XPosition, YPosition, Width, Height, Maximized). Stored files outlive
+// versions of the program: a value that is damaged, or a DockName that names
+// no dock of the window, is ignored and the window still opens.
+#pragma once
+
+#include <QtCore/QString>
+
+class TCustomForm;
+class TbrToolBar;
+
+// The key below the current user's root where placements live; the
+// program's start-up appends its title.
+QString& RegistryRoot();
+
+void SaveToolbarPlacement(TbrToolBar* toolBar);
+void RestoreToolbarPlacement(TbrToolBar* toolBar);
+// The class name is the window's registered class (its type name).
+void SaveFormPlacement(TCustomForm* form, const QString& className);
+void RestoreFormPlacement(TCustomForm* form, const QString& className);

@@ -1,0 +1,38 @@
+// A CUPS scheduler of the test's own: a private configuration folder and
+// socket, reached through CUPS_SERVER, with one PDF queue. The machine's own
+// queues are never touched. The PDF queue writes each job to the PDF folder
+// of the submitting user's home, named after the job's title.
+#pragma once
+
+#include <QtCore/QProcess>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
+class PrivateCupsQueue {
+public:
+  // Starts the scheduler and adds the queue; Error() says what failed.
+  PrivateCupsQueue();
+  // Stops the scheduler it started and points the program back where it was.
+  ~PrivateCupsQueue();
+  PrivateCupsQueue(const PrivateCupsQueue&) = delete;
+  PrivateCupsQueue& operator=(const PrivateCupsQueue&) = delete;
+
+  bool Started() const { return error_.isEmpty(); }
+  const QString& Error() const { return error_; }
+  static QString QueueName() { return QStringLiteral("VelmoraTestPDF"); }
+
+  // The files the queue wrote for the jobs of this title, in job order, once
+  // the queue is idle (moved from the PDF folder into the private folder);
+  // empty when none came within a minute.
+  QStringList TakeOutputs(const QString& title);
+
+private:
+  bool Start();
+  int RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr) const;
+
+  QTemporaryDir dir_;
+  QProcess scheduler_;
+  QByteArray previousServer_;
+  QString error_;
+};
