@@ -22,8 +22,10 @@ std::unique_ptr<TBitmap> BlankGlyph(int width, int height) {
 
 }  // namespace
 
+// A row below the arrow stays olive: buttons take the bottom-left pixel's
+// colour as transparent, and the up arrow's widest row would give black.
 std::unique_ptr<TBitmap> ArrowGlyph(bool up) {
-  auto glyph = BlankGlyph(7, 4);
+  auto glyph = BlankGlyph(7, 5);
   TCanvas* canvas = glyph->Canvas();
   canvas->Brush()->SetColor(clBlack);
   for (int row = 0; row < 4; ++row) {

@@ -6,7 +6,7 @@
 
 class TBitmap;
 
-// A small arrow, 7 x 4, pointing up or down (the copies and paging buttons).
+// A small arrow, 7 x 4 on 7 x 5, pointing up or down (the copies and paging buttons).
 std::unique_ptr<TBitmap> ArrowGlyph(bool up);
 // A printer, 18 x 16 (the printer list and the print button).
 std::unique_ptr<TBitmap> PrinterGlyph();

@@ -565,10 +565,11 @@ void TbrPreviewForm::PageSetupBtnClick() {
   for (int i = 0; i < report_->Pages().Count(); ++i) {
     TbrPage& page = *report_->Pages().GetPage(i);
     if (page.PageType != ptReport) continue;
-    page.MarginLeft = margins.Left * 18 / 500;
-    page.MarginTop = margins.Top * 18 / 500;
-    page.MarginRight = margins.Right * 18 / 500;
-    page.MarginBottom = margins.Bottom * 18 / 500;
+    // Rounded back: truncating both ways would shrink the margins at every OK.
+    page.MarginLeft = RoundInt(margins.Left * 18 / 500.0);
+    page.MarginTop = RoundInt(margins.Top * 18 / 500.0);
+    page.MarginRight = RoundInt(margins.Right * 18 / 500.0);
+    page.MarginBottom = RoundInt(margins.Bottom * 18 / 500.0);
     page.ChangePaper(printer.PaperSize(), 0, 0, printer.Bin(), printer.Orientation());
   }
   // The rebuild fills the report's own (empty) set; the window then takes it.

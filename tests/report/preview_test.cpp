@@ -5,17 +5,25 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/scroll_bar.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/core/application.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/services/printer.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/recording_canvas.h"
 #include "report/designer/designer_contract.h"
 #include "report/engine/globals.h"
+#include "report/printing/report_printer.h"
+#include "report/windows/docking.h"
+#include "report/windows/print_form.h"
 #include "report/engine/page.h"
 #include "report/objects/memo_view.h"
 #include "report/windows/preview_form.h"
 #include "report/windows/preview_page_box.h"
 #include "report/windows/preview_panel.h"
 #include "report/windows/preview_search_form.h"
+#include "print_output.h"
+#include "private_cups_queue.h"
 #include "report_test_support.h"
 #include "test_designer.h"
 
@@ -23,13 +31,16 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtPrintSupport/QPageSetupDialog>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -42,6 +53,14 @@ void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseBu
 }
 
 void Press(QWidget* widget, const QPoint& at) { SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton); }
+
+// A left click in the middle of a windowless control.
+void ClickControlOf(TControl* control) {
+  QWidget* parent = control->Parent()->ContainerWidget();
+  const QPoint at(control->Left() + control->Width() / 2, control->Top() + control->Height() / 2);
+  SendMouse(parent, QEvent::MouseButtonPress, at, Qt::LeftButton);
+  SendMouse(parent, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
 
 // A list of 150 rows under a mixed-case title, closed by a summary line on
 // its last page; the preview windows opened on it are modeless.
@@ -149,6 +168,7 @@ TEST_F(PreviewTest, ZoomModesScaleThePagesToTheView) {
   EXPECT_FALSE(w.HScrollBar->Enabled());
 
   w.ZoomTo(100);
+  EXPECT_EQ(w.ZoomBtn->Caption(), QStringLiteral("100%"));
   EXPECT_EQ(w.PageRects()[0].Left, (784 - a4.PhysWidth) / 2) << "one page to a row stands in the middle";
   w.ZoomTo(200);
   EXPECT_EQ(w.PageRects()[0].Left, 10);
@@ -161,6 +181,23 @@ TEST_F(PreviewTest, ZoomModesScaleThePagesToTheView) {
   window_.reset();
   report_.InitialZoom = pzPageWidth;
   EXPECT_EQ(Open().ZoomMode, zmPageWidth);
+}
+
+TEST_F(PreviewTest, TheToolbarShowsTheReportsButtons) {
+  report_.PreviewButtons = pbLoad | pbSave | pbPrint | pbExit;
+  TbrPreviewForm& w = Open();
+  for (TControl* hidden : std::initializer_list<TControl*>{w.ZoomBtn, w.brTBSeparator1, w.FindBtn, w.brTBSeparator3,
+                                                           w.PageSetupBtn})
+    EXPECT_FALSE(hidden->Visible()) << hidden->Name().toStdString();
+  for (TControl* shown : std::initializer_list<TControl*>{w.LoadBtn, w.SaveBtn, w.PrintBtn, w.ExitBtn})
+    EXPECT_TRUE(shown->Visible()) << shown->Name().toStdString();
+  EXPECT_EQ(w.PrintBtn->Enabled(), ReportPrinter().VirtualPrinterIndex() > 0) << "printing needs a printer";
+  EXPECT_EQ(w.LoadBtn->Hint(), QStringLiteral("打开报表"));
+  const QPointer<QWidget> handle = w.Handle();
+  window_.release();  // a modeless preview frees itself once closed
+  ClickControlOf(w.ExitBtn);
+  QApplication::processEvents();
+  EXPECT_TRUE(handle.isNull()) << "the exit button closes a modeless preview";
 }
 
 TEST_F(PreviewTest, KeysPageAndScrollAndTheLabelFollows) {
@@ -372,6 +409,61 @@ TEST_F(PreviewTest, PageEditingNeedsARegisteredDesignerAndLendsThePagesToIt) {
   EXPECT_EQ(w.Pages()->ObjectsToPage(1).Count(), 0) << "an empty page before the current one";
   report_.ModifyPrepared = false;
   EXPECT_FALSE(w.PageEditAllowed());
+}
+
+TEST_F(PreviewTest, PrintAndPageSetupLendThePagesToTheReportWithTheDialogsChoices) {
+  if (ReportPrinter().VirtualPrinterIndex() == 0) {
+    TbrPreviewForm& w = Open();
+    EXPECT_FALSE(w.PrintBtn->Enabled());
+    EXPECT_FALSE(w.PageSetupBtn->Enabled());
+    const int modals = sink_.ModalCount;
+    PressKey(w.PBox->Handle(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(sink_.ModalCount, modals) << "Ctrl+P does nothing without a printer";
+    window_.reset();
+  }
+  auto queue = std::make_unique<PrivateCupsQueue>();
+  ASSERT_TRUE(queue->Started()) << queue->Error().toStdString();
+  SetPrinter(std::make_unique<TPrinter>());
+  const QString file = dir_.filePath(QStringLiteral("preview.pdf"));
+  report_.DefaultCopies = 2;
+  TbrPreviewForm& w = Open();
+  ASSERT_TRUE(w.PrintBtn->Enabled());
+  int pagesWithTheReport = -1;
+  sink_.OnModal = [&](TCustomForm* form) {
+    auto* dialog = dynamic_cast<TbrPrintForm*>(form);
+    if (!dialog) return Application->ProcessMessages();  // the progress window runs the print
+    pagesWithTheReport = report_.EMFPages.Count();
+    EXPECT_EQ(dialog->E1->Text(), QStringLiteral("2"));
+    dialog->RB2->SetChecked(true);
+    dialog->Button1->Click();
+  };
+  PressKey(w.PBox->Handle(), Qt::Key_PageDown, Qt::ControlModifier);
+  Printer()->SetFileName(file);
+  PressKey(w.PBox->Handle(), Qt::Key_P, Qt::ControlModifier);
+  Printer()->SetFileName(QString());
+  EXPECT_EQ(pagesWithTheReport, pageCount_);
+  EXPECT_EQ(PdfPageSizes(file).size(), 2u) << "the current page, twice";
+  EXPECT_EQ(w.Pages()->Count(), pageCount_) << "the pages come back";
+  EXPECT_EQ(report_.EMFPages.Count(), 0);
+  EXPECT_EQ(Label(), PageLabel(2));
+
+  // An accepted page setup keeps the margins it was given and rebuilds the pages.
+  const auto margins = [this] {
+    const TbrPage& page = *report_.Pages().GetPage(0);
+    return std::tuple(page.MarginLeft, page.MarginTop, page.MarginRight, page.MarginBottom);
+  };
+  const auto before = margins();
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget())) dialog->accept();
+  });
+  w.PageSetupBtnClick();
+  EXPECT_EQ(margins(), before);
+  EXPECT_EQ(w.Pages()->Count(), pageCount_);
+  EXPECT_EQ(Label(), PageLabel(1));
+
+  window_.reset();
+  queue.reset();
+  SetPrinter(std::make_unique<TPrinter>());  // the machine's printers again
 }
 
 TEST_F(PreviewTest, PagesOutOfSightAreReleased) {
