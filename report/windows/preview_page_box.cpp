@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/engine/report.h"
 #include "report/engine/utilities.h"
@@ -10,6 +11,7 @@
 #include "report/windows/preview_layout.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
 
 namespace {
@@ -54,9 +56,6 @@ void TbrPBox::PaintPages() {
   TbrEMFPages& pages = *preview_.Pages();
   const TRect view = ClientRect();
   const TRect clip = canvas->ClipRect();
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(clGray);
-  canvas->FillRect(clip);
   canvas->Pen()->SetColor(clBlack);
   canvas->Pen()->SetWidth(1);
   canvas->Pen()->SetStyle(psSolid);
@@ -64,6 +63,7 @@ void TbrPBox::PaintPages() {
   // Pages in the view stay built while it scrolls; only those out of sight
   // are released, and only those the clip reaches are drawn.
   std::vector<int> drawn;
+  QRegion gray(clip.ToQRect());
   const std::vector<TRect>& rects = preview_.PageRects();
   for (int i = 0; i < static_cast<int>(rects.size()) && i < pages.Count(); ++i) {
     TRect r = rects[i];
@@ -75,12 +75,21 @@ void TbrPBox::PaintPages() {
       continue;
     }
     if (!IntersectRect(common, r, clip)) continue;
-    canvas->Brush()->SetColor(clWhite);
+    gray -= QRect(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2);
+    drawn.push_back(i);
+  }
+  // The gray leaves the page interiors alone: they are painted once, white.
+  QPainter* painter = canvas->Handle();
+  for (const QRect& part : gray) painter->fillRect(part, ColorToQColor(clGray));
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(clWhite);
+  for (int i : drawn) {
+    TRect r = rects[i];
+    OffsetRect(r, preview_.DrawOffsetX, preview_.DrawOffsetY);
     canvas->Rectangle(r);
     canvas->MoveTo(r.Left + 1, r.Bottom);
     canvas->LineTo(r.Right, r.Bottom);
     canvas->LineTo(r.Right, r.Top);
-    drawn.push_back(i);
   }
   for (int i : drawn) {
     TRect r = rects[i];
