@@ -28,6 +28,7 @@
 #include "report/printing/report_printer.h"
 #include "report/windows/docking.h"
 #include "report/windows/glyphs.h"
+#include "report/windows/placement.h"
 #include "report/windows/preview_page_box.h"
 #include "report/windows/preview_search_form.h"
 #include "report/windows/print_form.h"
@@ -59,6 +60,9 @@ private:
 // The system's printer list holds a printer (the engine's virtual printer comes after them).
 bool PrinterInstalled() { return ReportPrinter().VirtualPrinterIndex() > 0; }
 
+// The window's place and size are kept between runs under its class name.
+QString PlacementName() { return QStringLiteral("TbrPreviewForm"); }
+
 QString PreparedReportFilter() {
   return LoadLocalizedString(brstr::PreparedReportFiles) + QStringLiteral(" (*.brp)|*.brp");
 }
@@ -84,6 +88,7 @@ TbrPreviewForm::TbrPreviewForm(TComponent* owner) : TForm(owner) {
   BuildMenu();
   OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
   OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };
+  OnShow = [this](TObject*) { RestoreFormPlacement(this, PlacementName()); };
   DoCreate();
 }
 
@@ -640,6 +645,7 @@ void TbrPreviewForm::ExitBtnClick() {
 }
 
 void TbrPreviewForm::FormClose(TCloseAction& action) {
+  SaveFormPlacement(this, PlacementName());
   if (!IsModal()) action = caFree;
 }
 

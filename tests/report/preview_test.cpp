@@ -85,10 +85,11 @@ protected:
 
   TbrPreviewForm& Open(int width = 800, int height = 600) {
     window_ = std::make_unique<TbrPreviewForm>(nullptr);
+    window_->ShowPreview(report_);
+    // After showing, which restores the placement a closed preview left.
     window_->SetWindowState(wsNormal);
     window_->SetClientWidth(width);
     window_->SetClientHeight(height);
-    window_->ShowPreview(report_);
     return *window_;
   }
 
