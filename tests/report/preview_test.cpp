@@ -8,6 +8,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/core/screen.h"
 #include "platform/ui/services/printer.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/recording_canvas.h"
@@ -496,6 +497,48 @@ TEST_F(PreviewTest, TwoPagesAndAHighlightLookRight) {
   for (int y = match.top(); y < match.bottom(); ++y)
     for (int x = match.left(); x < match.right(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
   EXPECT_GT(dark * 2, match.width() * match.height()) << "mostly inverted white; picture at " << path.toStdString();
+}
+
+TEST_F(PreviewTest, ShowPreparedReportOpensAModalOrModelessWindowWithTheCaption) {
+  report_.ModalPreview = true;
+  report_.Title = QStringLiteral("货品清单");
+  QString caption;
+  int shown = 0;
+  sink_.OnModal = [&](TCustomForm* form) {
+    auto* preview = dynamic_cast<TbrPreviewForm*>(form);
+    if (!preview) return;
+    caption = preview->Caption();
+    shown = preview->Pages()->Count();
+    PressKey(preview->PBox->Handle(), Qt::Key_Escape);
+  };
+  report_.ShowPreparedReport();
+  EXPECT_EQ(caption, QStringLiteral("预览 - 货品清单"));
+  EXPECT_EQ(shown, pageCount_);
+  EXPECT_EQ(report_.EMFPages.Count(), pageCount_) << "a closed preview gives the pages back";
+
+  // A modeless window outlived by its report keeps the pages it shows and closes.
+  report_.ModalPreview = false;
+  auto report = std::make_unique<TbrReport>(&owner_);
+  ReportBuilder build(*report);
+  build.AddBand(btMasterData, QStringLiteral("MasterData1"), 60, 20, QStringLiteral("3"));
+  build.AddMemo(QStringLiteral("Row [LINE#]"), 20, 60, 200, 20);
+  report->ModalPreview = false;
+  report->ShowProgress = false;
+  report->ShowReport();
+  TbrPreviewForm* window = nullptr;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (auto* preview = dynamic_cast<TbrPreviewForm*>(Screen->Forms(i))) window = preview;
+  ASSERT_NE(window, nullptr);
+  const QPointer<QWidget> handle = window->Handle();
+  EXPECT_TRUE(window->Visible());
+  report.reset();
+  QApplication::processEvents();
+  EXPECT_TRUE(handle.isNull()) << "closed and freed";
+
+  TbrReport empty;
+  const int modals = sink_.ModalCount;
+  empty.ShowPreparedReport();
+  EXPECT_EQ(sink_.ModalCount, modals) << "no pages, no preview";
 }
 
 TEST(PreviewPanelTest, ConnectShowsThePagesAndDisconnectGivesThemBack) {
