@@ -21,6 +21,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/core/application.h"
 #include "report/engine/report.h"
 #include "report/printing/report_printer.h"
 #include "report/windows/preview_form.h"
@@ -153,7 +154,7 @@ TEST_F(PrintCommands, TheProgramsViewerShowsThePreviewWindowModally) {
   int previewed = 0;
   sink.OnModal = [&](TCustomForm* form) {
     auto* preview = dynamic_cast<TbrPreviewForm*>(form);
-    ASSERT_NE(preview, nullptr);
+    if (!preview) return Application->ProcessMessages();  // the progress window runs the build
     caption = preview->Caption();
     previewed = preview->Pages()->Count();
     PressKey(preview->PBox->Handle(), Qt::Key_Escape);
