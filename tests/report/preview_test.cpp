@@ -470,11 +470,10 @@ TEST_F(PreviewTest, PrintAndPageSetupLendThePagesToTheReportWithTheDialogsChoice
 
 TEST_F(PreviewTest, PagesOutOfSightAreReleased) {
   TbrPreviewForm& w = Open();
-  QApplication::processEvents();  // the window is exposed
-  w.PBox->Handle()->repaint();
+  w.PBox->Handle()->grab();  // painted, whether or not the window is on the screen yet
   EXPECT_TRUE(w.Pages()->Get(0).Live) << "the page in sight is built";
   PressKey(w.PBox->Handle(), Qt::Key_End, Qt::ControlModifier);
-  w.PBox->Handle()->repaint();
+  w.PBox->Handle()->grab();
   EXPECT_FALSE(w.Pages()->Get(0).Live) << "the first page left the view";
   EXPECT_TRUE(w.Pages()->Get(pageCount_ - 1).Live);
 }
