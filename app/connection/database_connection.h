@@ -10,7 +10,8 @@ class TADOConnection;
 
 // Opens connection on the database file at path once the file proves to be
 // a database of this application (the check restore makes); raises
-// EDatabaseError otherwise, the connection staying closed.
+// EDatabaseError otherwise, the connection staying closed. Once open, the
+// staged document lines no open stock window holds are removed.
 void OpenApplicationDatabase(TADOConnection* connection, const QString& path);
 
 // Connects to the configured database file (connection_settings.h), then runs

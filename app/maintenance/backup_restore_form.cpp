@@ -8,6 +8,7 @@
 #include "app/images/app_images.h"
 #include "app/login/current_session.h"
 #include "app/maintenance/database_backup.h"
+#include "app/stock/stock_document_form.h"
 #include "app/forms/form_building.h"
 #include "platform/data/ado_connection.h"
 #include "platform/rtl/date_time.h"
@@ -45,6 +46,7 @@ bool WithConnectionClosed(const std::function<bool()>& fileWork) {
   const bool done = fileWork();
   Screen->SetCursor(crDefault);
   dm->gdzccon->Open();
+  DeleteAbandonedStagedLines();  // a restored file may hold them
   return done;
 }
 

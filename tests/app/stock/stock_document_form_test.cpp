@@ -5,12 +5,14 @@
 #include "stock_fixture.h"
 #include "window_input.h"
 
+#include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/forms/unavailable_window.h"
 #include "app/login/current_session.h"
 #include "app/main_window/main_window.h"
 #include "app/stock/goods_picker_form.h"
 #include "app/stock/staff_picker_form.h"
+#include "app/stock/staged_lines.h"
 #include "app/stock/stock_in_form.h"
 #include "app/stock/stock_out_form.h"
 #include "controls/edit/combo_box.h"
@@ -225,6 +227,59 @@ TEST_F(StockDocumentForms, EntryMistakesAreRefusedWithTheirMessage) {
   EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
   ClickControl(form.prn);
   EXPECT_EQ(sink.LastText(), QStringLiteral("打印单据之前请先保存单据"));
+}
+
+TEST_F(StockDocumentForms, NumbersALineCannotHoldAreRefusedWhenAdded) {
+  struct TTooLarge {
+    const char* quantity;
+    const char* price;
+    bool quantityFocused;
+  };
+  const TTooLarge cases[] = {
+      {"99999999999999999999", "2", true},
+      {"1", "99999999999999999999", false},
+      {"10000000", "10000000", false},  // each fits, the amount does not
+  };
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  TypeAndEnter(form.hptm, QStringLiteral("6901"));
+  for (const TTooLarge& c : cases) {
+    TypeNumber(form.ywsl, QLatin1String(c.quantity));
+    TypeNumber(form.ywdj, QLatin1String(c.price));
+    sink.Calls.clear();
+    ClickControl(form.fsadd);
+    ASSERT_EQ(sink.Calls.size(), 1u) << c.quantity << " x " << c.price;
+    EXPECT_EQ(sink.LastText(), QStringLiteral("数量、单价和金额不能超过9999999999999.99，请重新输入"));
+    EXPECT_EQ(form.ActiveControl(), c.quantityFocused ? form.ywsl : form.ywdj) << c.quantity << " x " << c.price;
+    EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+  }
+  TypeNumber(form.ywsl, QStringLiteral("9999999999999"));
+  TypeNumber(form.ywdj, QStringLiteral("1"));
+  ClickControl(form.fsadd);
+  TypeAndEnter(form.gystxt, QStringLiteral("华北文具"));
+  ClickControl(form.btnok);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功")) << "the largest quantity saves";
+  EXPECT_EQ(Stock(pencil), 10000000000009.0);
+}
+
+TEST_F(StockDocumentForms, OpeningTheDatabaseDropsTheLinesNoOpenWindowHolds) {
+  // Lines a killed window left behind, under the numbers the next windows draw.
+  StageLine(TDocumentKind::StockIn, {.djbh = Number(1), .hpid = pen, .sl = 1});
+  StageLine(TDocumentKind::StockOut, {.djbh = Number(1, "CK"), .hpid = pen, .sl = 1});
+  OpenApplicationDatabase(data->gdzccon, DatabasePath());
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+
+  {
+    Tfrm_hprk form(nullptr);
+    Show(form);
+    TypeAndEnter(form.hptm, QStringLiteral("6901"));
+    ClickControl(form.fsadd);
+    StageLine(TDocumentKind::StockOut, {.djbh = Number(1), .hpid = pen, .sl = 1});  // same number, other kind
+    OpenApplicationDatabase(data->gdzccon, DatabasePath());
+    EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp where djlx='i' and hpid=%1").arg(pencil)), 1)
+        << "the open window keeps its line";
+    EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 1);
+  }
 }
 
 TEST_F(StockDocumentForms, TypedTextsAreStoredAsTyped) {
