@@ -15,6 +15,7 @@
 #include <QtCore/QTemporaryFile>
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -91,6 +92,14 @@ lxw_error FillSheet(lxw_workbook* workbook, const std::vector<TSheetColumn>& col
   return first;
 }
 
+// The temporary file is created readable by its owner only; the workbook
+// takes the mode any new file of the user gets.
+void GiveNewFileMode(const QByteArray& name) {
+  const mode_t mask = ::umask(0);  // reading the mask means setting it
+  ::umask(mask);
+  ::chmod(name.constData(), 0666 & ~mask);
+}
+
 }  // namespace
 
 void WriteXlsx(const QString& path, const std::vector<TSheetColumn>& columns,
@@ -108,6 +117,7 @@ void WriteXlsx(const QString& path, const std::vector<TSheetColumn>& columns,
   const lxw_error closed = lxw.workbook_close(workbook);  // frees the workbook in every case
   const lxw_error error = filled != LXW_NO_ERROR ? filled : closed;
   if (error != LXW_NO_ERROR) RaiseSpreadsheetError(path, QString::fromUtf8(lxw.lxw_strerror(error)));
+  GiveNewFileMode(partialName);
   if (std::rename(partialName.constData(), QFile::encodeName(path).constData()) != 0)
     RaiseSpreadsheetError(path, QStringLiteral("the file cannot be replaced"));
   partial.setAutoRemove(false);  // renamed: nothing of that name is left to remove

@@ -13,6 +13,9 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ios>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -60,6 +63,21 @@ TEST(XlsxWriter, AnEmptyListGivesTheTitleRowOnly) {
   const TSheet sheet = ReadWorkbookSheet(path, WorkbookSheetNames(path).first());
   ASSERT_EQ(sheet.rows.size(), 1u);
   EXPECT_EQ(sheet.columnCount, 5);
+}
+
+TEST(XlsxWriter, TheWorkbookTakesTheModeTheUmaskGivesNewFiles) {
+  SKIP_WITHOUT_XLSX_WRITER();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.xlsx"));
+  const mode_t saved = ::umask(0);
+  for (const auto [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
+    ::umask(mask);
+    WriteXlsx(path, kColumns, {});
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, mode) << std::oct << mask;
+  }
+  ::umask(saved);
 }
 
 TEST(XlsxWriter, AFileThatCannotBeWrittenIsAnErrorAndLeavesTheOldFile) {
