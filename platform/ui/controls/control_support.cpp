@@ -5,6 +5,7 @@
 #include "platform/ui/core/control.h"
 #include "platform/ui/graphics/image_list.h"
 
+#include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QPalette>
@@ -25,6 +26,10 @@ void UseDisabledEditColors(QWidget* widget) {
   for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base, QPalette::Window, QPalette::ButtonText})
     palette.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
   widget->setPalette(palette);
+}
+
+QColor DisabledEditBackground(const QWidget* widget) {
+  return QApplication::palette(widget).color(QPalette::Disabled, QPalette::Base);
 }
 
 bool IsAccel(QChar key, const QString& text) {

@@ -5,6 +5,7 @@
 
 #include "platform/ui/core/application.h"
 
+class QColor;
 class QIcon;
 class QWidget;
 class TBasicAction;
@@ -33,6 +34,9 @@ bool IsAccel(QChar key, const QString& text);
 // that look for "not available". Called after the control's colours reach
 // the widget (they set every group).
 void UseDisabledEditColors(QWidget* widget);
+// The background UseDisabledEditColors gives, for edit fields that paint
+// themselves (widget may be null).
+QColor DisabledEditBackground(const QWidget* widget);
 
 // A control follows its action: Caption, Enabled, Hint and Visible of a
 // TCustomAction (others are ignored).
