@@ -15,6 +15,8 @@ Tfrm_hprk::Tfrm_hprk(TComponent* owner) : TStockDocumentForm(owner, TDocumentKin
   for (const char* line : {"mc\t20\t供应商", "add\t30\t地址", "lxr\t10\t联系人", "tel\t15\t电话"})
     columns.Add(QString::fromUtf8(line));
   gystxt->SetSelected(&columns);
+  // Titles and lines between the columns: an address runs up to the contact otherwise.
+  gystxt->SetOptions(TdcDBLookupListOptions(loTitles) | loColLines);
   gystxt->SetShowMatchText(true);
   gystxt->SetButtonStyle(cbsEllipsis);
   FinishCreation({gystxt});

@@ -19,6 +19,7 @@
 #include "controls/edit/date_time_picker.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/lookup/lookup_combo.h"
+#include "controls/lookup/lookup_list.h"
 #include "extcontrols/currency_edit.h"
 #include "platform/data/ado_query.h"
 #include "platform/ui/controls/bit_btn.h"
@@ -30,6 +31,8 @@
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -369,6 +372,28 @@ TEST_F(StockDocumentForms, TheMainWindowOpensTheDocumentWindows) {
                                           QStringLiteral("单据未结")}));
   EXPECT_TRUE(sink.Calls.empty());
   EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+}
+
+TEST_F(StockDocumentForms, TheSupplierListSeparatesItsColumns) {
+  Exec(QStringLiteral("update zd_gys set [add]='北京市海淀区中关村大街一号院三号楼' where mc='华北文具'"));
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  form.gystxt->SetFocus();
+  form.gystxt->DropDown();
+  QApplication::processEvents();
+  TdcPopupGrid* list = form.gystxt->Grid();
+  list->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("velmora-supplier-list.png")));
+  const QImage image = list->ContainerWidget()->grab().toImage();  // client coordinates
+  EXPECT_GT(list->TitleRows(), 0);
+  // The address cell ends in a column line with a blank gap before it (the
+  // row's top and bottom edges hold the focus rectangle).
+  const TRect address = list->CellRect(list->IndicatorOffset() + 1, list->TitleRows());
+  const QRgb background = image.pixel(address.Right - 1, address.Top + 1);
+  for (int y = address.Top + 1; y < address.Bottom - 1; ++y) {
+    EXPECT_NE(image.pixel(address.Right, y), background) << "column line, row " << y;
+    EXPECT_EQ(image.pixel(address.Right - 2, y), background) << "gap, row " << y;
+  }
+  form.gystxt->CloseUp(false);
 }
 
 }  // namespace
