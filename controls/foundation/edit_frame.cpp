@@ -327,7 +327,8 @@ const bool edit_frame_registered = [] {
 TColor EditFillColor(TControl* control) {
   if (control->Enabled()) return control->Color();
   auto* windowed = dynamic_cast<TWinControl*>(control);
-  return QColorToColor(DisabledEditBackground(windowed && windowed->HandleAllocated() ? windowed->Handle() : nullptr));
+  const QWidget* widget = windowed && windowed->HandleAllocated() ? windowed->Handle() : nullptr;
+  return QColorToColor(DisabledEditBackground(widget, control->Color()));
 }
 
 void FillEditBackground(TControl* control, TdcEditFrame* frame, TCanvas* canvas, const TRect& rect, bool focused,
