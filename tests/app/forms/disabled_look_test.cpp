@@ -4,6 +4,7 @@
 #include "controls/edit/combo_box.h"
 #include "controls/edit/combo_button.h"
 #include "controls/edit/date_time_picker.h"
+#include "controls/edit/month_calendar.h"
 #include "controls/edit/radio_group.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/foundation/speed_button.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/speed_button.h"
+#include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/graphics/color.h"
 #include "tests/support/qstring_printer.h"
@@ -38,6 +40,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,6 +129,24 @@ const TControlKind kControlKinds[] = {
        list->SetChecked(0, true);
        return list;
      }},
+    {"TRadioGroup", [](TForm* form) {
+       auto* group = Place<TRadioGroup>(form, 120, 60);
+       group->Items()->Add(QStringLiteral("在职"));
+       group->SetItemIndex(0);
+       return group;
+     }},
+    {"TTreeView", [](TForm* form) {
+       auto* tree = Place<TTreeView>(form, 120, 40);
+       tree->Items()->Add(nullptr, QStringLiteral("办公室"));
+       return tree;
+     }},
+    {"TdcRadioGroup", [](TForm* form) {
+       auto* group = Place<TdcRadioGroup>(form, 120, 60);
+       group->Items()->Add(QStringLiteral("在职"));
+       group->SetItemIndex(0);
+       return group;
+     }},
+    {"TdcMonthCalendar", [](TForm* form) { return Place<TdcMonthCalendar>(form, 200, 110); }},
     {"TdcDBEdit", WithText<TdcDBEdit>(), true},
     {"TdcDBDateTimePicker", Dated<TdcDBDateTimePicker>(), true},
     {"TdcDBComboBox", WithText<TdcDBComboBox>(), true},
@@ -171,23 +193,17 @@ int DarkestGrey(const QImage& image) {
 constexpr int kDarkestDisabledInk = 64;
 
 TEST(DisabledLook, EveryKindOfControlIsGreyedWhenDisabled) {
-  const int rowHeight = 46;
-  QImage sheet(320, rowHeight * static_cast<int>(std::size(kControlKinds)), QImage::Format_RGB32);
-  sheet.fill(Qt::white);
-  QPainter painter(&sheet);
-  int row = 0;
+  std::vector<std::pair<QImage, QImage>> looks;  // enabled, disabled: for people to open
   for (const TControlKind& kind : kControlKinds) {
     TForm form(nullptr);
-    form.SetBounds(0, 0, 240, 120);
+    form.SetBounds(0, 0, 260, 160);
     TControl* control = kind.make(&form);
     control->SetBounds(8, 8, control->Width(), control->Height());
     form.Show();
     const QImage enabled = Inside(&form, control);
     control->SetEnabled(false);
     const QImage disabled = Inside(&form, control);
-    painter.drawImage(0, row * rowHeight, enabled);
-    painter.drawImage(160, row * rowHeight, disabled);
-    ++row;
+    looks.emplace_back(enabled, disabled);
 
     EXPECT_TRUE(enabled != disabled) << kind.name;
     EXPECT_GE(DarkestGrey(disabled), kDarkestDisabledInk) << kind.name;
@@ -196,6 +212,17 @@ TEST(DisabledLook, EveryKindOfControlIsGreyedWhenDisabled) {
       ASSERT_NE(field, nullptr) << kind.name;
       EXPECT_EQ(disabled.pixelColor(0, disabled.height() / 2), DisabledEditBackground(field->Handle(), clWindow)) << kind.name;
     }
+  }
+  int height = 0;
+  for (const auto& look : looks) height += look.first.height() + 6;
+  QImage sheet(420, height, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter painter(&sheet);
+  int top = 0;
+  for (const auto& [enabled, disabled] : looks) {
+    painter.drawImage(0, top, enabled);
+    painter.drawImage(210, top, disabled);
+    top += enabled.height() + 6;
   }
   sheet.save(QDir::temp().filePath(QStringLiteral("velmora-disabled-controls.png")));
 }
