@@ -96,6 +96,17 @@ std::function<TControl*(TForm*)> Valued() {
   };
 }
 
+// A radio group with its one item chosen.
+template <class T>
+std::function<TControl*(TForm*)> Chosen() {
+  return [](TForm* form) {
+    T* group = Place<T>(form, 120, 60);
+    group->Items()->Add(QStringLiteral("在职"));
+    group->SetItemIndex(0);
+    return group;
+  };
+}
+
 // A speed button with the "..." caption the windows put beside their edits.
 template <class T>
 std::function<T*(TForm*)> Dotted() {
@@ -129,23 +140,13 @@ const TControlKind kControlKinds[] = {
        list->SetChecked(0, true);
        return list;
      }},
-    {"TRadioGroup", [](TForm* form) {
-       auto* group = Place<TRadioGroup>(form, 120, 60);
-       group->Items()->Add(QStringLiteral("在职"));
-       group->SetItemIndex(0);
-       return group;
-     }},
+    {"TRadioGroup", Chosen<TRadioGroup>()},
     {"TTreeView", [](TForm* form) {
        auto* tree = Place<TTreeView>(form, 120, 40);
        tree->Items()->Add(nullptr, QStringLiteral("办公室"));
        return tree;
      }},
-    {"TdcRadioGroup", [](TForm* form) {
-       auto* group = Place<TdcRadioGroup>(form, 120, 60);
-       group->Items()->Add(QStringLiteral("在职"));
-       group->SetItemIndex(0);
-       return group;
-     }},
+    {"TdcRadioGroup", Chosen<TdcRadioGroup>()},
     {"TdcMonthCalendar", [](TForm* form) { return Place<TdcMonthCalendar>(form, 200, 110); }},
     {"TdcDBEdit", WithText<TdcDBEdit>(), true},
     {"TdcDBDateTimePicker", Dated<TdcDBDateTimePicker>(), true},
