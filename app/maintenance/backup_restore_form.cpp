@@ -3,12 +3,12 @@
 // and replaces the live file only once the copy is complete.
 #include "app/maintenance/backup_restore_form.h"
 
+#include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
 #include "app/images/app_images.h"
 #include "app/login/current_session.h"
 #include "app/maintenance/database_backup.h"
-#include "app/stock/stock_document_form.h"
 #include "app/forms/form_building.h"
 #include "platform/data/ado_connection.h"
 #include "platform/rtl/date_time.h"
@@ -46,7 +46,7 @@ bool WithConnectionClosed(const std::function<bool()>& fileWork) {
   const bool done = fileWork();
   Screen->SetCursor(crDefault);
   dm->gdzccon->Open();
-  DeleteAbandonedStagedLines();  // a restored file may hold them
+  TidyApplicationDatabase();  // a restored file is opened like any other
   return done;
 }
 
