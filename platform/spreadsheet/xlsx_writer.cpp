@@ -19,6 +19,10 @@
 
 namespace {
 
+// A cell's text as the writer takes it: NUL would end the text there, and a
+// sheet cannot hold it anyway, so it is left out and the rest kept.
+QByteArray SheetText(const QString& text) { return QString(text).remove(QChar(u'\0')).toUtf8(); }
+
 void CheckShape(const QString& path, const std::vector<TSheetColumn>& columns,
                 const std::vector<std::vector<Variant>>& rows) {
   if (static_cast<qint64>(rows.size()) + 1 > kMaxSheetRows || static_cast<qint64>(columns.size()) > kMaxSheetColumns)
@@ -65,7 +69,7 @@ lxw_error FillSheet(lxw_workbook* workbook, const std::vector<TSheetColumn>& col
   };
   for (lxw_col_t c = 0; c < columns.size(); ++c) {
     if (columns[c].width > 0) keep(lxw.worksheet_set_column(sheet, c, c, columns[c].width, nullptr));
-    keep(lxw.worksheet_write_string(sheet, 0, c, columns[c].title.toUtf8().constData(), nullptr));
+    keep(lxw.worksheet_write_string(sheet, 0, c, SheetText(columns[c].title).constData(), nullptr));
   }
   for (lxw_row_t r = 0; r < rows.size(); ++r) {
     for (lxw_col_t c = 0; c < rows[r].size(); ++c) {
@@ -74,7 +78,7 @@ lxw_error FillSheet(lxw_workbook* workbook, const std::vector<TSheetColumn>& col
       switch (cell.Type()) {
         case varEmpty:
         case varNull: break;
-        case varString: keep(lxw.worksheet_write_string(sheet, at, c, cell.AsString().toUtf8().constData(), cellFormats[c])); break;
+        case varString: keep(lxw.worksheet_write_string(sheet, at, c, SheetText(cell.AsString()).constData(), cellFormats[c])); break;
         case varBoolean: keep(lxw.worksheet_write_boolean(sheet, at, c, cell.AsBoolean(), cellFormats[c])); break;
         case varDate: {
           lxw_datetime value = ToLxwDateTime(cell.AsDouble());
