@@ -78,7 +78,9 @@ lxw_error FillSheet(lxw_workbook* workbook, const std::vector<TSheetColumn>& col
       switch (cell.Type()) {
         case varEmpty:
         case varNull: break;
-        case varString: keep(lxw.worksheet_write_string(sheet, at, c, SheetText(cell.AsString()).constData(), cellFormats[c])); break;
+        case varString:
+          keep(lxw.worksheet_write_string(sheet, at, c, SheetText(cell.AsString()).constData(), cellFormats[c]));
+          break;
         case varBoolean: keep(lxw.worksheet_write_boolean(sheet, at, c, cell.AsBoolean(), cellFormats[c])); break;
         case varDate: {
           lxw_datetime value = ToLxwDateTime(cell.AsDouble());
