@@ -49,6 +49,8 @@ struct TControlKind {
   const char* name;
   std::function<TControl*(TForm*)> make;
   bool field = false;  // an edit field: greyed background too
+  // What disables it (the control itself unless said otherwise).
+  std::function<void(TControl*)> disable = [](TControl* control) { control->SetEnabled(false); };
 };
 
 template <class T>
@@ -96,6 +98,16 @@ std::function<TControl*(TForm*)> Valued() {
   };
 }
 
+// A check list of one ticked item (the rights of a group).
+std::function<TControl*(TForm*)> TickedList() {
+  return [](TForm* form) {
+    auto* list = Place<TCheckListBox>(form, 120, 40);
+    list->Items()->Add(QStringLiteral("入库登记"));
+    list->SetChecked(0, true);
+    return list;
+  };
+}
+
 // A radio group with its one item chosen.
 template <class T>
 std::function<TControl*(TForm*)> Chosen() {
@@ -134,12 +146,9 @@ const TControlKind kControlKinds[] = {
        list->Items()->Add(QStringLiteral("文具 Ab"));
        return list;
      }},
-    {"TCheckListBox", [](TForm* form) {
-       auto* list = Place<TCheckListBox>(form, 120, 40);
-       list->Items()->Add(QStringLiteral("入库登记"));
-       list->SetChecked(0, true);
-       return list;
-     }},
+    {"TCheckListBox", TickedList()},
+    {"TCheckListBox item", TickedList(), false,
+     [](TControl* list) { static_cast<TCheckListBox*>(list)->SetItemEnabled(0, false); }},
     {"TRadioGroup", Chosen<TRadioGroup>()},
     {"TTreeView", [](TForm* form) {
        auto* tree = Place<TTreeView>(form, 120, 40);
@@ -202,7 +211,7 @@ TEST(DisabledLook, EveryKindOfControlIsGreyedWhenDisabled) {
     control->SetBounds(8, 8, control->Width(), control->Height());
     form.Show();
     const QImage enabled = Inside(&form, control);
-    control->SetEnabled(false);
+    kind.disable(control);
     const QImage disabled = Inside(&form, control);
     looks.emplace_back(enabled, disabled);
 
