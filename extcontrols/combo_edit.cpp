@@ -516,7 +516,8 @@ bool PaintInactiveText(TCustomComboEdit* edit, const QString& text, TAlignment a
   TCanvas canvas;
   TCanvasAttachment attachment(&canvas, painter);
   const TRect client = edit->ClientRect();
-  canvas.Brush()->SetColor(edit->Enabled() ? edit->Color() : QColorToColor(DisabledEditBackground(widget, edit->Color())));
+  const TColor fill = edit->Enabled() ? edit->Color() : QColorToColor(DisabledEditBackground(widget, edit->Color()));
+  canvas.Brush()->SetColor(fill);
   canvas.Brush()->SetStyle(bsSolid);
   canvas.FillRect(client);
   if (edit->BorderStyle() != bsNone) {

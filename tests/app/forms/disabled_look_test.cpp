@@ -220,7 +220,8 @@ TEST(DisabledLook, EveryKindOfControlIsGreyedWhenDisabled) {
     if (kind.field) {
       auto* field = dynamic_cast<TWinControl*>(control);
       ASSERT_NE(field, nullptr) << kind.name;
-      EXPECT_EQ(disabled.pixelColor(0, disabled.height() / 2), DisabledEditBackground(field->Handle(), clWindow)) << kind.name;
+      EXPECT_EQ(disabled.pixelColor(0, disabled.height() / 2), DisabledEditBackground(field->Handle(), clWindow))
+          << kind.name;
     }
   }
   int height = 0;
