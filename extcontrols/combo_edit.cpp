@@ -5,10 +5,12 @@
 #include "extcontrols/popup_window.h"
 #include "extcontrols/utilities.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/controls/control_support.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QCoreApplication>
@@ -514,7 +516,8 @@ bool PaintInactiveText(TCustomComboEdit* edit, const QString& text, TAlignment a
   TCanvas canvas;
   TCanvasAttachment attachment(&canvas, painter);
   const TRect client = edit->ClientRect();
-  canvas.Brush()->SetColor(edit->Color());
+  const TColor fill = edit->Enabled() ? edit->Color() : QColorToColor(DisabledEditBackground(widget, edit->Color()));
+  canvas.Brush()->SetColor(fill);
   canvas.Brush()->SetStyle(bsSolid);
   canvas.FillRect(client);
   if (edit->BorderStyle() != bsNone) {

@@ -10,8 +10,14 @@ class TADOConnection;
 
 // Opens connection on the database file at path once the file proves to be
 // a database of this application (the check restore makes); raises
-// EDatabaseError otherwise, the connection staying closed.
+// EDatabaseError otherwise, the connection staying closed. Once open, the
+// database is tidied (TidyApplicationDatabase).
 void OpenApplicationDatabase(TADOConnection* connection, const QString& path);
+
+// What every opening of the application database runs: the staged document
+// lines no open stock window holds go (DeleteAbandonedStagedLines), and the
+// pinyin codes lose stray NUL characters (DropNulFromPinyinCodes).
+void TidyApplicationDatabase();
 
 // Connects to the configured database file (connection_settings.h), then runs
 // onConnected (the main window rebuilds its function table and closes the

@@ -237,7 +237,7 @@ void TdcDBCustomDateTimePicker::PaintText(TCanvas* canvas) {
   else if (fieldAlignment_ == taCenter)
     left = (client.Left + client.Right - (ButtonShowing() ? buttonHost_->Width() : 0) - textWidth) / 2;
 
-  if (!focused_) {
+  if (!focused_ && Enabled()) {  // a disabled field keeps its grey text
     if (transparent && frame->NonFocusTransparentFontColor() != clNone)
       font->SetColor(frame->NonFocusTransparentFontColor());
     else if (frame->Enabled() && frame->NonFocusFontColor() != clNone)
@@ -247,7 +247,7 @@ void TdcDBCustomDateTimePicker::PaintText(TCanvas* canvas) {
   textRect.Right = std::min(textRect.Right, buttonLeft);
   InflateRect(textRect, -1, -1);
   const unsigned flags = copyInGrid || (transparent && !focused_) ? unsigned(ctfNoFill) : 0u;
-  brush->SetColor(Color());
+  brush->SetColor(EditFillColor(this));
   DrawCellText(canvas, textRect, left - 1, PaintedTextY(canvas, textRect, text, top - 1), text, taLeftJustify, flags);
   if (framed) DrawEditFrameEdges(this, frame, canvas, focused_ || hoverFrame_);
 }

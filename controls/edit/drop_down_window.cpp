@@ -34,7 +34,7 @@ bool DrawDropDownButtonFace(TCanvas* canvas, const TRect& rect, const TdcDropDow
     DrawComboArrowButton(canvas, rect, down, face.enabled, face.editState);
   } else {
     const bool flatLook = face.effects->Flat() && !face.hot && !face.editFocused;
-    DrawEllipsisButton(canvas, rect, down ? dcButtonDown : 0, flatLook, false, face.editState);
+    DrawEllipsisButton(canvas, rect, down ? dcButtonDown : 0, flatLook, false, face.editState, face.enabled);
   }
   return true;
 }
