@@ -31,7 +31,7 @@ class TCanvas;
 class TdcButtonEffects;
 class TdcComboButton;
 class TdcMonthCalendar;
-class TdcOutsideClickFilter;
+class TDropDown;
 class TdcPopupCalendar;
 
 enum TdcDTEditDataType { dcDTEdtDateTime, dcDTEdtDate, dcDTEdtTime };
@@ -259,7 +259,7 @@ private:
   std::unique_ptr<TdcDTInterval> interval_;
   std::unique_ptr<TdcCalendarOptions> calendarAttributes_;
   std::unique_ptr<ButtonLook> buttonEffects_;
-  std::unique_ptr<TdcOutsideClickFilter> outsideClicks_;
+  std::unique_ptr<TDropDown> dropDown_;
   ButtonHostControl* buttonHost_ = nullptr;  // owned as a child component
   DateButton* button_ = nullptr;             // owned by the host
   TdcPopupCalendar* calendar_ = nullptr;     // owned as a child component

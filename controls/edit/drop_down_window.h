@@ -1,19 +1,14 @@
-// What the family's drop-down editors share about their pop-up windows: the
-// flat drop-down glyph of their buttons, showing a pop-up under the editor
-// without taking the focus from it, and closing it on a press elsewhere.
+// What the family's drop-down editors share about their buttons: the flat
+// drop-down glyph and the arrow or ellipsis face. Their pop-up windows are
+// platform drop-downs (platform/ui/core/drop_down.h).
 #pragma once
 
 #include "controls/edit/combo_button_style.h"
 #include "platform/ui/core/control.h"
 #include "platform/ui/graphics/geometry.h"
 
-#include <QtCore/QObject>
-#include <functional>
-
-class QPoint;
 class TBitmap;
 class TCanvas;
-class TWinControl;
 class TdcButtonEffects;
 class TdcComboButton;
 
@@ -35,30 +30,3 @@ struct TdcDropDownButtonFace {
 // Draws the arrow or ellipsis face; false leaves the button to its glyph
 // (a custom style, a transparent arrow, or a glyph at rest).
 bool DrawDropDownButtonFace(TCanvas* canvas, const TRect& rect, const TdcDropDownButtonFace& face);
-
-// Shows popup at bounds (screen coordinates) on top of everything, without
-// activating it: the editor keeps the focus while its pop-up shows.
-void ShowDropDownWindow(TWinControl* popup, const TRect& bounds);
-
-// A left press anywhere in the program for which closesAt (given the global
-// position) answers true posts WM_CANCELMODE to the editor, which closes its
-// pop-up accepting. Installed while the pop-up shows.
-class TdcOutsideClickFilter : public QObject {
-public:
-  TdcOutsideClickFilter(TWinControl* editor, std::function<bool(const QPoint&)> closesAt);
-  ~TdcOutsideClickFilter() override;
-
-  void Install();
-  void Remove();
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-  TWinControl* editor_;
-  std::function<bool(const QPoint&)> closesAt_;
-  bool installed_ = false;
-};
-
-// The widget of control is shown and holds the global point.
-bool WindowContains(TWinControl* control, const QPoint& global);

@@ -657,11 +657,14 @@ TEST_F(LookupCombo, SeqSearchOptionsEnableTheSearchAndItsCaseRule) {
 }
 
 // Turns the mouse wheel over widget by one notch (down when steps is negative).
+// A wheel turn over widget, delivered as Qt does: to the open pop-up, if any.
 void Wheel(QWidget* widget, int steps) {
   const QPointF at(widget->width() / 2, widget->height() / 2);
-  QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
-  QApplication::sendEvent(widget, &event);
+  QWidget* receiver = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : widget;
+  const QPointF global = widget->mapToGlobal(at);
+  QWheelEvent event(receiver->mapFromGlobal(global), global, QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(receiver, &event);
 }
 
 TEST_F(LookupCombo, WheelWalksOnlyTheOpenList) {
@@ -752,11 +755,12 @@ TEST_F(LookupCombo, InAGridCellTheOpenListKeepsItsKeys) {
   EXPECT_FALSE(combo_->IsDroppedDown());
   EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G04"));
 
-  // With the list closed Down is the grid's.
+  // With the list closed Down is the grid's: it saves the row and moves on.
   Press(Qt::Key_Down);
   QApplication::processEvents();
   EXPECT_TRUE(grid->Focused());
-  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G04"));
+  EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("rkbh"))->AsString(), QStringLiteral("R2"));
+  EXPECT_EQ(StoredSupplier(), QStringLiteral("G04"));
 }
 
 TEST_F(LookupCombo, NavigatorTextFollowsTheLookupTableButNotItsSearch) {
