@@ -98,6 +98,9 @@ public:
   QString GetDisplayFormat(bool useDefault) const;
   QString GetExpandedFormat() const { return ExpandDateTimeFormat(GetDisplayFormat(true)); }
   bool IsTimeOnly() const;
+  // Borderless, or right-to-left showing its button: the picker's window is
+  // a multi-line edit.
+  bool IsMultiLineEdit() const;
   bool IsDateOnly() const;
   bool IsDateTimeKind() const;
   bool HasNoTimeOfDay() const;

@@ -191,6 +191,11 @@ void TdcDBCustomDateTimePicker::WMCancelMode(TMessage& message) {
   if (IsDroppedDown()) CloseUp(true);
 }
 
+bool TdcDBCustomDateTimePicker::IsMultiLineEdit() const {
+  const bool rightToLeft = BiDiMode() == bdRightToLeft || BiDiMode() == bdRightToLeftNoAlign;
+  return BorderStyle() == bsNone || (rightToLeft && buttonHost_->Visible() && !IsTimeOnly());
+}
+
 void TdcDBCustomDateTimePicker::CNKeyDown(TMessage& message) {
   const Word key = static_cast<Word>(message.WParam);
   if (IsDroppedDown()) {
@@ -203,6 +208,12 @@ void TdcDBCustomDateTimePicker::CNKeyDown(TMessage& message) {
   if (ParentIsGrid(this) && key == VK_RETURN) {
     Parent()->SetFocus();
     if (Parent()->Focused()) Parent()->Perform(WM_KEYDOWN, key, message.LParam);
+    message.Result = 1;
+    return;
+  }
+  // A multi-line picker's window would keep Enter and Escape: its parent has them first.
+  const bool offered = key == VK_RETURN || (key == VK_ESCAPE && !Modified());
+  if (offered && IsMultiLineEdit() && Parent() && Parent()->Perform(CN_KEYDOWN, key, message.LParam) != 0) {
     message.Result = 1;
     return;
   }

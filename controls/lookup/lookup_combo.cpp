@@ -530,6 +530,14 @@ bool TdcDBCustomLookupCombo::DoMouseWheelUp(TShiftState shift, const TPoint& mou
 }
 
 void TdcDBCustomLookupCombo::KeyPress(QChar& key) {
+  // Escape takes an unbound combo back to the value shown before the drop-down
+  // or the typing; the edit's own reset knows only the text it was entered with.
+  if (key == QChar(VK_ESCAPE) && !Field()) {
+    if (IsDroppedDown()) CloseUp(false);
+    RestoreSavedValue();
+    key = QChar();
+    return;
+  }
   // A drop-down list is changed only by choosing a record.
   if (style_ == csDropDownList && key == QChar(VK_BACK)) key = QChar();
   const bool masked = PictureMaskInUse() && key.unicode() >= 32;

@@ -797,4 +797,27 @@ TEST_F(LookupCombo, EscapeDropsTheSearchStillPending) {
   EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G01"));
 }
 
+// Escape as the keyboard sends it: the key and its character.
+void PressEscape(QWidget* widget) { PressKey(widget, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")); }
+
+TEST_F(LookupCombo, EscapeKeepsTheUnboundValueShownBeforeTheDropDownOrTheTyping) {
+  Press(Qt::Key_F4);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Return);
+  ASSERT_EQ(combo_->LookupValue(), QStringLiteral("G03"));
+
+  Press(Qt::Key_F4);
+  Press(Qt::Key_Down);
+  PressEscape(combo_->Handle());
+  EXPECT_FALSE(combo_->IsDroppedDown());
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G03")) << "list open";
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Gamma Pens"));
+
+  TypeOver(combo_, QStringLiteral("del"));
+  PressEscape(combo_->Handle());
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G03")) << "list closed";
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Gamma Pens"));
+}
+
 }  // namespace
