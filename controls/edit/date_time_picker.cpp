@@ -8,7 +8,7 @@
 
 #include "controls/edit/date_time_error.h"
 #include "controls/edit/date_time_picker_private.h"
-#include "controls/edit/drop_down_window.h"
+#include "controls/edit/drop_down_button.h"
 #include "controls/edit/month_calendar.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/controller.h"

@@ -193,7 +193,7 @@ void TdcDBCustomDateTimePicker::WMCancelMode(TMessage& message) {
 
 bool TdcDBCustomDateTimePicker::IsMultiLineEdit() const {
   const bool rightToLeft = BiDiMode() == bdRightToLeft || BiDiMode() == bdRightToLeftNoAlign;
-  return BorderStyle() == bsNone || (rightToLeft && buttonHost_->Visible() && !IsTimeOnly());
+  return BorderStyle() == bsNone || (rightToLeft && ButtonHost()->Visible() && !IsTimeOnly());
 }
 
 void TdcDBCustomDateTimePicker::CNKeyDown(TMessage& message) {

@@ -24,10 +24,14 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -45,6 +49,11 @@ bool WaitFor(const std::function<bool()>& done) {
     QThread::msleep(5);
   }
   return done();
+}
+
+// The whole screen as it shows now, kept in the temporary folder to look at.
+void SaveScreen(const QString& name) {
+  QGuiApplication::primaryScreen()->grabWindow(0).save(QDir::temp().filePath(QStringLiteral("velmora-desktop-%1.png").arg(name)));
 }
 
 // A left click of the X server's pointer at a screen point.
@@ -120,6 +129,7 @@ protected:
   std::unique_ptr<TForm> dialog_;
 };
 
+// The list opens on the press in the text; its release chooses nothing.
 TEST_F(ModalDropDowns, AClickOnAListItemReachesTheComboBoxField) {
   auto* combo = Make<TdcDBComboBox>(20);
   combo->SetStyle(csDropDownList);
@@ -127,12 +137,14 @@ TEST_F(ModalDropDowns, AClickOnAListItemReachesTheComboBoxField) {
   combo->SetDataSource(&goodsSource_);
   combo->SetDataField(QStringLiteral("lb"));
   RunModal([&] {
-    PointerClick(CentreOf(combo->ButtonHost()));
+    PointerClick(CentreOf(combo, Bounds(0, 0, 40, combo->Height())));
     ASSERT_TRUE(WaitFor([&] { return combo->IsDroppedDown(); }));
     TdcPopupListbox* list = combo->PopupList();
     ASSERT_TRUE(WaitFor([&] { return list->Handle()->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(combo->IsDroppedDown());
+    SaveScreen(QStringLiteral("combo-list"));
     PointerClick(CentreOf(list, list->ItemRect(2)));
-    EXPECT_TRUE(WaitFor([&] { return !combo->IsDroppedDown(); }));
+    ASSERT_TRUE(WaitFor([&] { return !combo->IsDroppedDown(); }));
     goods_.Post();
     EXPECT_EQ(goods_.FieldByName(QStringLiteral("lb"))->AsString(), QStringLiteral("文件夹"));
   });
@@ -147,6 +159,7 @@ TEST_F(ModalDropDowns, AClickOnADayReachesTheBorderlessPicker) {
     ASSERT_TRUE(WaitFor([&] { return picker->IsDroppedDown(); }));
     TdcMonthCalendar* calendar = picker->Calendar();
     ASSERT_TRUE(WaitFor([&] { return calendar->Handle()->windowHandle()->isExposed(); }));
+    SaveScreen(QStringLiteral("calendar"));
     PointerClick(CentreOf(calendar, calendar->DayRect(EncodeDate(2026, 12, 17))));
     EXPECT_TRUE(WaitFor([&] { return !picker->IsDroppedDown(); }));
     EXPECT_EQ(picker->Date(), EncodeDate(2026, 12, 17));
@@ -167,8 +180,9 @@ TEST_F(ModalDropDowns, AClickOnALookupRowChoosesThatSupplier) {
     ASSERT_TRUE(WaitFor([&] { return combo->IsDroppedDown(); }));
     TdcPopupGrid* grid = combo->Grid();
     ASSERT_TRUE(WaitFor([&] { return grid->Handle()->windowHandle()->isExposed(); }));
+    SaveScreen(QStringLiteral("lookup-list"));
     PointerClick(CentreOf(grid, grid->CellRect(0, 2)));  // titles, then G01, G02
-    EXPECT_TRUE(WaitFor([&] { return !combo->IsDroppedDown(); }));
+    ASSERT_TRUE(WaitFor([&] { return !combo->IsDroppedDown(); }));
     EXPECT_EQ(combo->LookupValue(), QStringLiteral("G02"));
     EXPECT_EQ(combo->Text(), QStringLiteral("北方纸业"));
   });
@@ -183,6 +197,7 @@ TEST_F(ModalDropDowns, ClicksOnTheCalculatorKeysReachTheCurrencyEdit) {
     PointerClick(CentreOf(edit->ButtonHolder()));
     ASSERT_TRUE(WaitFor([&] { return edit->PopupShown(); }));
     ASSERT_TRUE(WaitFor([&] { return popup->Handle()->windowHandle()->isExposed(); }));
+    SaveScreen(QStringLiteral("calculator"));
     for (const QChar key : {u'7', u'='}) {
       TCalcButton* button = popup->Calculator()->FindKeyButton(key);
       PointerClick(WindowCentreOf(button->Parent(), button->BoundsRect()));

@@ -76,6 +76,7 @@ void TDropDown::Hide() {
   if (filtering_) qApp->removeEventFilter(this);
   filtering_ = false;
   pressTarget_ = nullptr;
+  pressInside_ = false;
   window_->SetVisible(false);
 }
 
@@ -119,10 +120,18 @@ bool TDropDown::FilterMouse(QObject* watched, QMouseEvent* mouse) {
     ForwardMouse(target, mouse);
     return true;
   }
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
   const QPoint global = mouse->globalPosition().toPoint();
   QWidget* window = WindowWidget();
-  if (window->rect().contains(window->mapFromGlobal(global))) return false;
+  const bool inside = window->rect().contains(window->mapFromGlobal(global));
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) {
+    // Outside the window only the release of a press made in it counts: the
+    // release of the press that opened the drop-down chooses nothing.
+    const bool stray = throughPopup && !inside && !pressInside_;
+    if (type == QEvent::MouseButtonRelease) pressInside_ = false;
+    return stray;
+  }
+  pressInside_ = inside;
+  if (inside) return false;
   // A menu of the drop-down's own is above it: its presses are its own.
   if (QWidget* popup = QApplication::activePopupWidget(); popup && !InWindow(popup)) return false;
   if (InEditor(global)) {

@@ -59,5 +59,6 @@ private:
   TWinControl* window_;
   std::function<void()> outsidePress_;
   QPointer<QWidget> pressTarget_;  // the editor widget a press through the pop-up went to
+  bool pressInside_ = false;  // the button went down in the drop-down
   bool filtering_ = false;
 };
