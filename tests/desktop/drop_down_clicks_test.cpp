@@ -22,16 +22,10 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/modal_result.h"
 #include "tests/support/qstring_printer.h"
+#include "pointer.h"
 
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QDir>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThread>
 #include <QtCore/QTimer>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QPixmap>
-#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -40,43 +34,6 @@
 #include <memory>
 
 namespace {
-
-// Pumps events until done() holds, for at most three seconds.
-bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(3000);
-  while (!done() && !deadline.hasExpired()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return done();
-}
-
-// The whole screen as it shows now, kept in the temporary folder to look at.
-void SaveScreen(const QString& name) {
-  QGuiApplication::primaryScreen()->grabWindow(0).save(QDir::temp().filePath(QStringLiteral("velmora-desktop-%1.png").arg(name)));
-}
-
-// A left click of the X server's pointer at a screen point.
-void PointerClick(const QPoint& global) {
-  const int status = QProcess::execute(QStringLiteral("xdotool"),
-                                       {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                                        QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
-  ASSERT_EQ(status, 0) << "xdotool failed";
-}
-
-// The screen point in the middle of a rectangle of control's client area.
-QPoint CentreOf(TControl* control, const TRect& rect) {
-  const TPoint point = control->ClientToScreen({(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2});
-  return {point.X, point.Y};
-}
-
-QPoint CentreOf(TWinControl* control) { return CentreOf(control, control->ClientRect()); }
-
-// The same from the window's own place: a combo edit's pop-up is a control
-// of the edit whose window opens elsewhere.
-QPoint WindowCentreOf(TWinControl* control, const TRect& rect) {
-  return control->Handle()->mapToGlobal(QPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2));
-}
 
 class ModalDropDowns : public ::testing::Test {
 protected:
