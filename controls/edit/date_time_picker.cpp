@@ -23,6 +23,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/locale_profile.h"
+#include "platform/ui/core/drop_down.h"
 #include "platform/ui/core/messages.h"
 
 #include <QtGui/QClipboard>
