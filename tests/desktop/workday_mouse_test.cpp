@@ -1,12 +1,16 @@
 // The working day's choices made with the mouse, on an X server with a
-// window manager: in the modal stock-in window the supplier comes from the
-// lookup list and the document date from the borderless picker's calendar;
-// in the stock-out window the receiving department comes from its list.
+// window manager: in the modal goods item dialog over the goods list the
+// category and the unit come from their lists; in the modal stock-in window
+// the supplier comes from the lookup list and the document date from the
+// borderless picker's calendar; in the stock-out window the receiving
+// department comes from its list.
 #include "app_fixture.h"
 #include "pointer.h"
 
 #include "app/data_module/data_module.h"
 #include "app/login/current_session.h"
+#include "app/masterdata/goods_item_form.h"
+#include "app/masterdata/goods_list_form.h"
 #include "app/stock/stock_in_form.h"
 #include "app/stock/stock_out_form.h"
 #include "controls/edit/combo_box.h"
@@ -17,7 +21,10 @@
 #include "controls/lookup/lookup_list.h"
 #include "platform/data/ado_connection.h"
 #include "platform/rtl/date_time.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/form.h"
+#include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtGui/QWindow>
@@ -26,13 +33,16 @@
 
 namespace {
 
-class StockWindowsByMouse : public AppFixture {
+class WorkdayByMouse : public AppFixture {
 protected:
-  StockWindowsByMouse() {
+  WorkdayByMouse() {
     CurrentSession.yhname = QStringLiteral("admin");
     data->gdzccon->Execute(QStringLiteral(
         "insert into zd_gys(mc,lxr,tel) values('华北文具','王经理','010-1'),('南方纸业','李四','020-2')"));
     data->gdzccon->Execute(QStringLiteral("insert into zd_bm(bm_no,bm_mc) values('01','办公室'),('02','仓库')"));
+    data->gdzccon->Execute(QStringLiteral("insert into zd_jldw(mc) values('支'),('盒'),('包')"));
+    data->gdzccon->Execute(
+        QStringLiteral("insert into zd_hplb(mc,mrdw,mrsx,mrxx) values('文具','支',100,10),('耗材','盒',50,5)"));
   }
 
   // Shows the window modally and runs steps once the window manager has made
@@ -49,11 +59,43 @@ protected:
   }
 
   static bool Exposed(TWinControl* popup) { return popup->Handle()->windowHandle()->isExposed(); }
+  // Opens the combo box's list from its button and clicks the row.
+  static void ChooseRow(TdcDBComboBox* combo, int row, const QString& picture) {
+    PointerClick(CentreOf(combo->ButtonHost()));
+    ASSERT_TRUE(WaitFor([&] { return combo->IsDroppedDown() && Exposed(combo->PopupList()); }));
+    SaveScreen(picture);
+    TdcPopupListbox* list = combo->PopupList();
+    PointerClick(CentreOf(list, list->ItemRect(row)));
+    ASSERT_TRUE(WaitFor([&] { return !combo->IsDroppedDown(); }));
+  }
 
   ScopedClock clock{EncodeDate(2026, 12, 12) + EncodeTime(9, 0, 0, 0)};
 };
 
-TEST_F(StockWindowsByMouse, TheSupplierAndTheDateOfAStockInComeFromTheirDropDowns) {
+TEST_F(WorkdayByMouse, TheCategoryAndTheUnitOfANewGoodsItemComeFromTheirLists) {
+  Tfrm_hpzl list(nullptr);
+  list.Show();
+  ASSERT_TRUE(WaitFor([&] { return list.Handle()->isActiveWindow(); }));
+  PressKey(list.tvw->Handle(), Qt::Key_Down);  // 文具
+  sink.OnModal = [](TCustomForm* shown) {
+    auto* item = dynamic_cast<Tfrm_hpxx*>(shown);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(WaitFor([item] { return item->Handle()->isActiveWindow(); }));
+    ChooseRow(item->hplbmc, 1, QStringLiteral("goods-categories"));
+    EXPECT_EQ(item->hplbmc->Text(), QStringLiteral("耗材"));
+    EXPECT_EQ(item->jldw->Text(), QStringLiteral("盒")) << "the category's unit comes along";
+    ChooseRow(item->jldw, 2, QStringLiteral("goods-units"));
+    EXPECT_EQ(item->jldw->Text(), QStringLiteral("包"));
+    TypeText(item->hpgg->Handle(), QStringLiteral("复印纸"));
+    item->btnsave->Click();
+  };
+  list.btnadd->Click();
+  sink.OnModal = nullptr;
+  EXPECT_EQ(VarToStr(Value(QStringLiteral("select hplbmc||'/'||jldw from hpzl where hpgg='复印纸'"))),
+            QStringLiteral("耗材/包"));
+}
+
+TEST_F(WorkdayByMouse, TheSupplierAndTheDateOfAStockInComeFromTheirDropDowns) {
   Tfrm_hprk window(nullptr);
   RunModal(&window, [&] {
     TdcDBLookupCombo* supplier = window.gystxt;
@@ -76,17 +118,11 @@ TEST_F(StockWindowsByMouse, TheSupplierAndTheDateOfAStockInComeFromTheirDropDown
   });
 }
 
-TEST_F(StockWindowsByMouse, TheReceivingDepartmentOfAStockOutComesFromItsList) {
+TEST_F(WorkdayByMouse, TheReceivingDepartmentOfAStockOutComesFromItsList) {
   Tfrm_hpck window(nullptr);
   RunModal(&window, [&] {
-    TdcDBComboBox* department = window.lybm;
-    PointerClick(CentreOf(department->ButtonHost()));
-    ASSERT_TRUE(WaitFor([&] { return department->IsDroppedDown() && Exposed(department->PopupList()); }));
-    SaveScreen(QStringLiteral("stock-out-departments"));
-    TdcPopupListbox* list = department->PopupList();
-    PointerClick(CentreOf(list, list->ItemRect(1)));
-    ASSERT_TRUE(WaitFor([&] { return !department->IsDroppedDown(); }));
-    EXPECT_EQ(department->Text(), QStringLiteral("仓库"));
+    ChooseRow(window.lybm, 1, QStringLiteral("stock-out-departments"));
+    EXPECT_EQ(window.lybm->Text(), QStringLiteral("仓库"));
   });
 }
 
