@@ -145,6 +145,27 @@ TEST_F(ModalDropDowns, AClickOnALookupRowChoosesThatSupplier) {
   });
 }
 
+// The pop-up holds the keyboard while it shows: the keys still work the editor.
+TEST_F(ModalDropDowns, KeysTypedWhileTheLookupListShowsReachTheCombo) {
+  auto* combo = Make<TdcDBLookupCombo>(20);
+  combo->SetLookupTable(&suppliers_);
+  combo->SetLookupField(QStringLiteral("gysbm"));
+  RunModal([&] {
+    PointerClick(CentreOf(combo->ButtonHost()));
+    ASSERT_TRUE(WaitFor([&] { return combo->IsDroppedDown(); }));
+    KeyboardKeys({QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !combo->IsDroppedDown(); }));
+    EXPECT_EQ(combo->LookupValue(), QStringLiteral("G02"));
+
+    PointerClick(CentreOf(combo->ButtonHost()));
+    ASSERT_TRUE(WaitFor([&] { return combo->IsDroppedDown(); }));
+    KeyboardKeys({QStringLiteral("Down"), QStringLiteral("Escape")});
+    ASSERT_TRUE(WaitFor([&] { return !combo->IsDroppedDown(); }));
+    EXPECT_EQ(combo->LookupValue(), QStringLiteral("G02")) << "Escape keeps the value from before the drop-down";
+    EXPECT_TRUE(dialog_->Handle()->isVisible()) << "and does not reach the dialog";
+  });
+}
+
 TEST_F(ModalDropDowns, ClicksOnTheCalculatorKeysReachTheCurrencyEdit) {
   auto* edit = Make<TCurrencyEdit>(20);
   edit->SetEditButtonWidth(20);

@@ -23,9 +23,16 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 void PointerClick(const QPoint& global) {
+  // The server takes the move and the click in order; waiting for the move
+  // (--sync) would wait for ever when the pointer is there already.
   const int status = QProcess::execute(QStringLiteral("xdotool"),
-                                       {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                                        QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+                                       {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                                        QStringLiteral("click"), QStringLiteral("1")});
+  EXPECT_EQ(status, 0) << "xdotool failed";
+}
+
+void KeyboardKeys(const QStringList& keys) {
+  const int status = QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
   EXPECT_EQ(status, 0) << "xdotool failed";
 }
 

@@ -6,6 +6,7 @@
 
 #include <QtCore/QPoint>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <functional>
 
 class TControl;
@@ -15,6 +16,8 @@ class TWinControl;
 bool WaitFor(const std::function<bool()>& done);
 // A left click of the X server's pointer at a screen point.
 void PointerClick(const QPoint& global);
+// Keys typed on the X server's keyboard ("Down", "Return", "Escape").
+void KeyboardKeys(const QStringList& keys);
 // The screen point in the middle of a rectangle of control's client area,
 // or of the whole client area.
 QPoint CentreOf(TControl* control, const TRect& rect);
