@@ -20,7 +20,7 @@ struct TdcDBCustomDateTimePicker::Parts {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
 };
 
-// The month calendar dropped down from a picker: a tool window that draws
+// The month calendar dropped down from a picker: a drop-down window that draws
 // as focused without taking the focus; a release on the day area closes it
 // accepting, and its changes go to the picker.
 class TdcPopupCalendar : public TdcMonthCalendar {
