@@ -479,11 +479,6 @@ void TdcMonthCalendar::ChooseMonth(int month) {
 
 QWidget* TdcMonthCalendar::YearPopup() const { return yearPopup_.get(); }
 
-bool TdcMonthCalendar::MenuShowing() const {
-  return (yearPopup_ && yearPopup_->isVisible()) ||
-         (monthMenu_->PopupWidget() && monthMenu_->PopupWidget()->isVisible());
-}
-
 void TdcMonthCalendar::ShowYearPopup(const TRect& yearRect) {
   // A second press on the year while its pop-up shows only closes it.
   if (yearPopup_ && yearPopup_->isVisible()) {

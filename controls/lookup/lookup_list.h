@@ -124,7 +124,7 @@ private:
   bool found_ = true;
 };
 
-// The drop-down list of a lookup combo: a tool window that never takes the
+// The drop-down list of a lookup combo: a drop-down window that never takes the
 // focus; a click on a row closes it taking that row.
 class TdcPopupGrid : public TdcDBLookupList {
 public:
