@@ -155,6 +155,10 @@ function(velmora_tests target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   velmora_unity(${target} ${sources})
   add_test(NAME ${target} COMMAND ${target})
+  # A temporary folder per test program and checkout: pictures and files the
+  # tests leave there do not meet another checkout's run.
+  set(temporary ${CMAKE_CURRENT_BINARY_DIR}/${target}-tmp)
+  file(MAKE_DIRECTORY ${temporary})
   set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_CONFIG_DIR=${CMAKE_CURRENT_BINARY_DIR}/${target}-config")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_CONFIG_DIR=${CMAKE_CURRENT_BINARY_DIR}/${target}-config;TMPDIR=${temporary}")
 endfunction()
