@@ -19,6 +19,7 @@ TEST(RowPacker, Utf8BytesPackAsTheirString) {
       "\xE5\x8A\x9E\xE5\x85\xAC\xE7\x94\xA8\xE5\x93\x81",          // 办公用品: UTF-16 is shorter
       "\xE5\x8A\x9E\xE5\x85\xAC\xE7\x94\xA8\xE5\x93\x81" "0-12345",  // UTF-8 is shorter
       "abcdefgh\xE5\x8A\x9E",                                        // the first wide character after a word
+      "caf\xC3\xA9 \xC3\xBC\xC3\x9F",                                 // two-byte characters
       "\xF0\x9F\x93\x8E clip \xF0\x9F\x93\x8E\xF0\x9F\x93\x8E",      // surrogate pairs
       "\xEF\xBB\xBF" "bom \xE5\x8A\x9E",  // QString drops a leading byte order mark
       "mid \xEF\xBB\xBF bom",
