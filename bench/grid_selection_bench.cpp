@@ -4,12 +4,12 @@
 // whether each cell's record is selected). Each figure is the median of
 // alternating repetitions of 50 full repaints.
 // Target: 1,000 selected within 1.1x of none.
+#include "bench_support.h"
 #include "controls/grid/db_grid.h"
 #include "controls/grid/db_grid_types.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
-#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
@@ -18,7 +18,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -28,20 +27,6 @@ constexpr int kRows = 100000;
 constexpr int kSelected = 1000;
 constexpr int kRepaints = 50;
 constexpr int kRepetitions = 15;
-
-void MakeTable(const QString& path) {
-  SqliteDatabase::CreateDatabase(path, QString());
-  SqliteDatabase db;
-  db.Open(path, QString());
-  db.Execute(QStringLiteral("create table hpzl (hpid INTEGER PRIMARY KEY, hplbmc TEXT, hpgg TEXT, "
-                            "jldw TEXT, xkcl REAL)"));
-  db.BeginTrans();
-  db.Execute(QStringLiteral(
-                 "with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
-                 "insert into hpzl select x, '文具类别' || (x % 7), '办公用品规格' || x, '个', x * 1.5 from n")
-                 .arg(kRows));
-  db.CommitTrans();
-}
 
 // Selecting a record is the grid's own protected step.
 class TSelectingGrid : public TdcDBGrid {
@@ -57,21 +42,15 @@ double RepaintMs(TSelectingGrid* grid) {
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   Application->Initialize();
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("bench.db"));
-  MakeTable(path);
+  MakeGoodsTable(path, kRows);
 
   TADOConnection connection;
   connection.SetConnectionString(QStringLiteral("Data Source=") + path);
