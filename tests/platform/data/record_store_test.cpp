@@ -39,6 +39,15 @@ TEST(RowPacker, Utf8BytesPackAsTheirString) {
   }
 }
 
+// Text stored as UTF-8 is read back without checks: what a string with a
+// lone surrogate is stored as must read back as its UTF-8 does.
+TEST(RowPacker, TextWithALoneSurrogateReadsBackAsItsUtf8Does) {
+  const QString text = QStringLiteral("abc") + QChar(0xD800) + QStringLiteral("defgh");
+  TRowPacker packer;
+  packer.Add(Variant(text));
+  EXPECT_EQ(TPackedRow(packer).Text(0), QString::fromUtf8(text.toUtf8()));
+}
+
 TEST(RecordStore, LoadedRowsReadBackAcrossArenaChunks) {
   TRecordStore store;
   TRowPacker packer;
