@@ -22,9 +22,9 @@ void ReportConnectionFailure() {
 
 }  // namespace
 
-void OpenApplicationDatabase(TADOConnection* connection, const QString& path) {
+void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TDatabaseCheck check) {
   connection->Close();
-  if (!IsApplicationDatabase(path, DatabasePassword()))
+  if (!IsApplicationDatabase(path, DatabasePassword(), check))
     throw EDatabaseError(QStringLiteral("'%1' is not a database of this application").arg(path));
   connection->SetConnectionString(ConnectionStringFor(path));
   connection->Open();
@@ -39,7 +39,7 @@ void TidyApplicationDatabase() {
 bool ConnectDatabase(const std::function<void()>& onConnected) {
   try {
     const QString path = ConfiguredDatabasePath();
-    OpenApplicationDatabase(dm->gdzccon, path);
+    OpenApplicationDatabase(dm->gdzccon, path, TDatabaseCheck::Quick);
     onConnected();
     CurrentSession.dbpath = path;
     return true;

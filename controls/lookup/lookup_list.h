@@ -117,6 +117,9 @@ private:
   std::unique_ptr<TFieldDataLink> dataLink_;
   std::unique_ptr<TDataSource> lookupSource_;
   QString lookupField_;
+  // LookupField cut at its semicolons once: painting asks for the key fields
+  // of every cell.
+  std::array<QString, kMaxKeyFields> keyFieldNames_;
   std::array<QString, kMaxKeyFields> keyTexts_;
   QString displayText_;
   std::vector<int> naturalWidths_;  // column widths before the last one fills the window

@@ -86,7 +86,7 @@ TEST_F(GoodsItem, OpeningTheDatabaseTakesNulCharactersOutOfStoredPinyinCodes) {
   const QChar nul(u'\0');
   data->gdzccon->Execute(QStringLiteral("insert into hpzl(hpgg,pysm) values('笔，墨',:pcode),('纸','Z')"),
                          {{QStringLiteral("pcode"), Variant(QStringLiteral("B") + nul + u'M')}});
-  OpenApplicationDatabase(data->gdzccon, DatabasePath());
+  OpenApplicationDatabase(data->gdzccon, DatabasePath(), TDatabaseCheck::Quick);
   EXPECT_EQ(Value(QStringLiteral("select pysm from hpzl where hpgg='笔，墨'")).AsString(), QStringLiteral("BM"));
   EXPECT_EQ(Value(QStringLiteral("select pysm from hpzl where hpgg='纸'")).AsString(), QStringLiteral("Z"));
 }

@@ -269,7 +269,7 @@ TEST_F(StockDocumentForms, OpeningTheDatabaseDropsTheLinesNoOpenWindowHolds) {
   // Lines a killed window left behind, under the numbers the next windows draw.
   StageLine(TDocumentKind::StockIn, {.djbh = Number(1), .hpid = pen, .sl = 1});
   StageLine(TDocumentKind::StockOut, {.djbh = Number(1, "CK"), .hpid = pen, .sl = 1});
-  OpenApplicationDatabase(data->gdzccon, DatabasePath());
+  OpenApplicationDatabase(data->gdzccon, DatabasePath(), TDatabaseCheck::Quick);
   EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
 
   {
@@ -278,7 +278,7 @@ TEST_F(StockDocumentForms, OpeningTheDatabaseDropsTheLinesNoOpenWindowHolds) {
     TypeAndEnter(form.hptm, QStringLiteral("6901"));
     ClickControl(form.fsadd);
     StageLine(TDocumentKind::StockOut, {.djbh = Number(1), .hpid = pen, .sl = 1});  // same number, other kind
-    OpenApplicationDatabase(data->gdzccon, DatabasePath());
+    OpenApplicationDatabase(data->gdzccon, DatabasePath(), TDatabaseCheck::Quick);
     EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp where djlx='i' and hpid=%1").arg(pencil)), 1)
         << "the open window keeps its line";
     EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 1);
