@@ -64,9 +64,28 @@ TEST_F(PreparedReportTest, SavedPagesLoadBackEqual) {
               std::tuple(b.PaperSize, b.PaperWidth, b.PaperHeight, b.Orientation, b.Bin, b.LayoutMargins));
     EXPECT_EQ(std::tuple(a.MarginLeft, a.MarginTop, a.MarginRight, a.MarginBottom),
               std::tuple(b.MarginLeft, b.MarginTop, b.MarginRight, b.MarginBottom));
-    EXPECT_EQ(a.Objects->Bytes(), b.Objects->Bytes()) << "page " << i;
+    EXPECT_EQ(a.ObjectBytes(), b.ObjectBytes()) << "page " << i;
   }
   EXPECT_EQ(PrintedTexts(loaded), PrintedTexts(report_));
+}
+
+// Pages are held packed but the one written into: writing into pages in any
+// order, and deleting the one being written, keeps every page's bytes.
+TEST_F(PreparedReportTest, PagesWrittenInAnyOrderKeepTheirBytes) {
+  TbrEMFPages& pages = report_.EMFPages;
+  QByteArray expected[3];
+  for (int i = 0; i < 3; ++i) expected[i] = pages.Get(i).ObjectBytes();
+  const std::pair<int, const char*> writes[] = {{0, "a"}, {2, "b"}, {0, "c"}, {1, "d"}, {2, "e"}};
+  for (const auto& [index, bytes] : writes) {
+    TMemoryStream& output = pages.Output(index);
+    output.SetPosition(output.Size());
+    output.WriteBuffer(bytes, 1);
+    expected[index] += bytes;
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pages.Get(i).ObjectBytes(), expected[i]) << "page " << i;
+  pages.Delete(2);  // the page being written
+  EXPECT_EQ(pages.Output(0).Bytes(), expected[0]);
+  EXPECT_EQ(pages.Get(1).ObjectBytes(), expected[1]);
 }
 
 TEST_F(PreparedReportTest, DamagedFilesRaiseAndLeaveNoPages) {

@@ -9,6 +9,7 @@
 
 #include <QtCore/QFlags>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <cstdint>
 
 class QFont;
@@ -42,12 +43,16 @@ constexpr TFontCharset OEM_CHARSET = 255;
 // otherwise (a printer canvas sets its own).
 constexpr int ScreenPixelsPerInch = 96;
 
-// The installed family that draws a font name forms use: 宋体,
-// SimSun, 新宋体, 黑体, 微软雅黑 and the Latin sans faces draw with the sans
-// CJK face (its strokes stay legible at 9 points, where the serif one fades);
-// 仿宋, 楷体 and the Latin serif faces with the serif CJK face; Courier-like
-// faces with the mono CJK face. Other names pass unchanged.
-QString MapFontFamily(const QString& name);
+// The installed families that draw a font name forms and templates use at a
+// text height in pixels: the one that draws it first, then the CJK one for
+// the characters it lacks. One table serves the screen, printers and PDF
+// files: Arial, Times New Roman and Courier New draw with the Liberation
+// faces that keep their widths; 宋体, 仿宋, 楷体 with the serif (Song) CJK
+// face, except 宋体 below 16 pixels, which draws with the sans one, legible
+// at the sizes forms use on a screen; 黑体, 微软雅黑 and the Latin interface
+// faces with the sans CJK face; 新宋体 with the mono CJK face. Other names
+// pass unchanged, with the sans CJK face after them.
+QStringList MapFontFamilies(const QString& name, int textPixels);
 
 // The vertical extent of a line of text, in pixels.
 struct TFontCell {
