@@ -438,7 +438,7 @@ void TbrBand::AccumulateAggregates(int column) {
       if (previousExpression && *previousExpression == aggregate.expression)
         value = previous;
       else
-        value = ExpressionParser().Evaluate(aggregate.expression);
+        value = ExpressionParser().EvaluatePostfix(aggregate.postfix);
       previousExpression = &aggregate.expression;
       previous = value;
     }

@@ -88,7 +88,7 @@ public:
   // The forming of template page index while a build runs; null otherwise.
   TbrPageRun* RunOfPage(int index) const;
   void ShowProgressStep();
-  // Compiles and runs a page's script, no object current.
+  // Runs a page's script, compiled when the build started, no object current.
   void RunPageScript(TbrPage& page);
 
   // The band's data set: a number names a virtual set of that many records
