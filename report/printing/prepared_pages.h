@@ -39,10 +39,10 @@ struct TbrPreparedPage {
 
   // The object stream's bytes.
   QByteArray ObjectBytes() const;
-  void SetObjectBytes(const QByteArray& bytes);
 
 private:
   friend class TbrEMFPages;
+  void SetObjectBytes(const QByteArray& bytes);
   void Pack();
   void Unpack();
 
