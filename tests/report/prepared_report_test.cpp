@@ -5,6 +5,7 @@
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/core/cursors.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/data_dictionary.h"
@@ -15,6 +16,7 @@
 #include "report/printing/page_compressor.h"
 #include "report/stream/template_error.h"
 #include "report_test_support.h"
+#include "tests/support/pdf_tools.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -152,6 +154,33 @@ TEST_F(PreparedReportTest, ThreePagesPrintIntoOnePdf) {
   EXPECT_TRUE(content.startsWith("%PDF"));
   EXPECT_EQ(content.count("/Type /Page\n") + content.count("/Type /Page\r") + content.count("/Type /Page "), 3)
       << "one PDF page per prepared page";
+}
+
+// Memos print in the faces their font names map to on paper, and the PDF's
+// text layer reads what they show.
+TEST(PdfOutputTest, MemoTextsReadBackInTheirMappedFaces) {
+  ResetRunState();
+  TTestDialogSink sink;
+  TComponent owner;
+  TbrReport report(&owner);
+  ReportBuilder build(report);
+  build.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 300);
+  const QStringList texts = {QStringLiteral("小用日页月"), QStringLiteral("BG0005"), QStringLiteral("A4复印纸")};
+  QStringList expected;
+  int y = 0;
+  for (const QString& font : {QStringLiteral("宋体"), QStringLiteral("Arial")})
+    for (const QString& text : texts) {
+      build.AddMemo(text, 20, y, 300, 30)->Font().SetName(font);
+      y += 40;
+      expected << text;
+    }
+  ASSERT_TRUE(report.PrepareReport()) << RunState().ErrorMessage.toStdString();
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("memos.pdf"));
+  report.PrintPreparedReport(QString(), file);
+  EXPECT_EQ(PdfTextLines(file, 1), expected);
+  EXPECT_EQ(PdfFontNames(file, 1), QStringList({"LiberationSans", "VelmoraNotoSansCJKsc-Regular",
+                                                "VelmoraNotoSerifCJKsc-Regular"}));
 }
 
 TEST_F(PreparedReportTest, DrawnPageShowsTheRowFrames) {

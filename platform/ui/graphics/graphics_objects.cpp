@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -23,24 +22,19 @@ const QString kLatinSansFamily = QStringLiteral("Liberation Sans");
 const QString kLatinSerifFamily = QStringLiteral("Liberation Serif");
 const QString kLatinMonoFamily = QStringLiteral("Liberation Mono");
 
-// Below this text height the Song face's thin strokes fade to grey on a
-// screen: 宋体 at the sizes forms use (9 points is 12 pixels on a screen)
-// draws with the sans face there, while printers and PDF files (9 points is
-// 75 pixels at 600 dpi) and enlarged previews draw the Song face.
-constexpr int kSmallTextPixels = 16;
-
 // A face named by stored forms, the installed family that draws it, the CJK
 // family that draws the characters it lacks, the text cell the forms are laid
 // out for (ascent and ascent plus descent, in ems), and the family that draws
-// small text when it is another. The Liberation faces keep the advance widths
-// of the faces they stand for, so texts laid out for those keep their width.
+// it on forms when that is another. The Liberation faces keep the advance
+// widths of the faces they stand for, so texts laid out for those keep their
+// width.
 struct FontAlias {
   const char16_t* name;
   const QString* family;
   const QString* fallback;
   double cellPerEm;
   double ascentPerEm;
-  const QString* smallFamily = nullptr;
+  const QString* formFamily = nullptr;
 };
 
 const FontAlias kFontAliases[] = {
@@ -162,13 +156,13 @@ void TGraphicsObject::Changed() {
   if (OnChange) OnChange(this);
 }
 
-QStringList MapFontFamilies(const QString& name, int textPixels) {
+QStringList MapFontFamilies(const QString& name, bool forDocuments) {
   RegisterTextFaces();
   const QString trimmed = name.trimmed();
   if (trimmed.isEmpty()) return {kSansFamily};
   const FontAlias* alias = FindAlias(trimmed);
   if (!alias) return {trimmed, kSansFamily};
-  if (alias->smallFamily && textPixels < kSmallTextPixels) return {*alias->smallFamily};
+  if (alias->formFamily && !forDocuments) return {*alias->formFamily};
   if (alias->fallback == alias->family) return {*alias->family};
   return {*alias->family, *alias->fallback};
 }
@@ -193,6 +187,7 @@ void TFont::Assign(TPersistent* source) {
   charset_ = font->charset_;
   pitch_ = font->pitch_;
   orientation_ = font->orientation_;
+  forDocuments_ = font->forDocuments_;
   Changed();
 }
 
@@ -244,6 +239,12 @@ void TFont::SetPitch(TFontPitch value) {
   Changed();
 }
 
+void TFont::SetForDocuments(bool value) {
+  if (value == forDocuments_) return;
+  forDocuments_ = value;
+  Changed();
+}
+
 void TFont::SetOrientation(int value) {
   if (value == orientation_) return;
   orientation_ = value;
@@ -252,7 +253,7 @@ void TFont::SetOrientation(int value) {
 
 QFont TFont::ToQFont() const {
   QFont font;
-  font.setFamilies(MapFontFamilies(name_, height_ == 0 ? MulDiv(9, pixelsPerInch_, 72) : std::abs(height_)));
+  font.setFamilies(MapFontFamilies(name_, forDocuments_));
   font.setBold(style_.testFlag(fsBold));
   font.setItalic(style_.testFlag(fsItalic));
   font.setUnderline(style_.testFlag(fsUnderline));

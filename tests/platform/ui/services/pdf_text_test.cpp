@@ -4,11 +4,12 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/services/printer.h"
+#include "tests/support/pdf_tools.h"
 
-#include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QFontInfo>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,61 +41,23 @@ const QStringList kTexts = {
     QStringLiteral("Office supplies 2026-12-12"), QStringLiteral("办公用品一览表 第 3 页，合计：12.50"),
 };
 
-QString RunTool(const QString& program, const QStringList& arguments) {
-  QProcess tool;
-  tool.start(program, arguments);
-  if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed: " << tool.readAllStandardError().toStdString();
-    return {};
-  }
-  return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-QStringList PageLines(const QString& pdf, int page) {
-  const QString number = QString::number(page);
-  const QString text = RunTool(QStringLiteral("pdftotext"),
-                               {"-f", number, "-l", number, pdf, QStringLiteral("-")});
-  QStringList lines;
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
-    const QString trimmed = line.trimmed().remove(QLatin1Char('\f'));
-    if (!trimmed.isEmpty()) lines << trimmed;
-  }
-  return lines;
-}
-
-QStringList PageFonts(const QString& pdf, int page) {
-  const QString number = QString::number(page);
-  const QString table = RunTool(QStringLiteral("pdffonts"), {"-f", number, "-l", number, pdf});
-  QStringList fonts;
-  for (const QString& line : table.split(QLatin1Char('\n')).mid(2)) {
-    QString name = line.section(QLatin1Char(' '), 0, 0);
-    if (!name.isEmpty()) fonts << name.section(QLatin1Char('+'), -1);  // after the subset tag
-  }
-  fonts.sort();
-  return fonts;
-}
-
-// Nine points on a 600 dpi printer.
-constexpr int kPrintedPixels = 75;
-
 TEST(FontTableTest, NamesDrawWithTheirInstalledFaces) {
   for (const FontCase& c : kFontCases) {
     const QString name = QString::fromUtf16(c.name);
     SCOPED_TRACE(name.toStdString());
-    EXPECT_EQ(MapFontFamilies(name, kPrintedPixels), c.families);
+    EXPECT_EQ(MapFontFamilies(name, true), c.families);
     TFont font;
-    font.SetPixelsPerInch(600);
+    font.SetForDocuments(true);
     font.SetName(name);
-    font.SetSize(9);
     EXPECT_EQ(QFontInfo(font.ToQFont()).family(), c.families.first()) << "face not installed";
   }
-  // Small text on a screen stays legible in the sans face.
-  EXPECT_EQ(MapFontFamilies(QStringLiteral("宋体"), 12), QStringList({"Velmora Noto Sans CJK SC"}));
-  EXPECT_EQ(MapFontFamilies(QStringLiteral("宋体"), 16), QStringList({"Velmora Noto Serif CJK SC"}));
-  EXPECT_EQ(MapFontFamilies(QStringLiteral(" Arial "), 12), MapFontFamilies(QStringLiteral("arial"), 12));
-  EXPECT_EQ(MapFontFamilies(QStringLiteral("Some Face"), 12),
+  // Forms draw 宋体 with the sans face, legible at their sizes.
+  EXPECT_EQ(MapFontFamilies(QStringLiteral("宋体"), false), QStringList({"Velmora Noto Sans CJK SC"}));
+  EXPECT_EQ(MapFontFamilies(QStringLiteral("Arial"), false), MapFontFamilies(QStringLiteral("Arial"), true));
+  EXPECT_EQ(MapFontFamilies(QStringLiteral(" Arial "), true), MapFontFamilies(QStringLiteral("arial"), true));
+  EXPECT_EQ(MapFontFamilies(QStringLiteral("Some Face"), true),
             QStringList({"Some Face", "Velmora Noto Sans CJK SC"}));
-  EXPECT_EQ(MapFontFamilies(QString(), 12), QStringList({"Velmora Noto Sans CJK SC"}));
+  EXPECT_EQ(MapFontFamilies(QString(), true), QStringList({"Velmora Noto Sans CJK SC"}));
 }
 
 // One page per font: its texts read back as drawn, in the faces it maps to.
@@ -107,6 +70,7 @@ TEST(PdfTextTest, TextLayerReadsWhatEachFontDrew) {
   for (const FontCase& c : kFontCases) {
     if (&c != kFontCases) printer.NewPage();
     TCanvas* canvas = printer.Canvas();
+    canvas->Font()->SetForDocuments(true);
     canvas->Font()->SetName(QString::fromUtf16(c.name));
     canvas->Font()->SetStyle(c.style);
     canvas->Font()->SetSize(12);
@@ -123,10 +87,10 @@ TEST(PdfTextTest, TextLayerReadsWhatEachFontDrew) {
   for (const FontCase& c : kFontCases) {
     ++page;
     SCOPED_TRACE(QString::fromUtf16(c.name).toStdString() + (c.style ? " bold" : ""));
-    EXPECT_EQ(PageLines(pdf, page), kTexts);
+    EXPECT_EQ(PdfTextLines(pdf, page), kTexts);
     QStringList embedded = c.embedded;
     embedded.sort();
-    EXPECT_EQ(PageFonts(pdf, page), embedded);
+    EXPECT_EQ(PdfFontNames(pdf, page), embedded);
   }
 }
 
