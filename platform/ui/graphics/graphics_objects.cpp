@@ -156,8 +156,9 @@ void TGraphicsObject::Changed() {
   if (OnChange) OnChange(this);
 }
 
-QStringList MapFontFamilies(const QString& name, bool forDocuments) {
-  RegisterTextFaces();
+namespace {
+
+QStringList FamiliesOf(const QString& name, bool forDocuments) {
   const QString trimmed = name.trimmed();
   if (trimmed.isEmpty()) return {kSansFamily};
   const FontAlias* alias = FindAlias(trimmed);
@@ -165,6 +166,14 @@ QStringList MapFontFamilies(const QString& name, bool forDocuments) {
   if (alias->formFamily && !forDocuments) return {*alias->formFamily};
   if (alias->fallback == alias->family) return {*alias->family};
   return {*alias->family, *alias->fallback};
+}
+
+}  // namespace
+
+QStringList MapFontFamilies(const QString& name, bool forDocuments) {
+  const QStringList families = FamiliesOf(name, forDocuments);
+  for (const QString& family : families) RegisterTextFaces(family);
+  return families;
 }
 
 // --- TFont ---

@@ -3,14 +3,17 @@
 #include "platform/ui/graphics/text_faces.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QSet>
+#include <QtCore/QString>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 
-void RegisterTextFaces() {
-  static bool registered = false;
-  if (registered || !qGuiApp) return;
-  registered = true;
+void RegisterTextFaces(const QString& family) {
+  static QSet<QString> registered;
+  if (!qGuiApp || registered.contains(family)) return;
+  registered.insert(family);
   const QDir folder(QStringLiteral(VELMORA_TEXT_FACE_DIR));
-  for (const QString& file : folder.entryList({QStringLiteral("*.otf")}, QDir::Files))
+  const QString files = QString(family).remove(QLatin1Char(' ')) + QStringLiteral("-*.otf");
+  for (const QString& file : folder.entryList({files}, QDir::Files | QDir::CaseSensitive))
     QFontDatabase::addApplicationFont(folder.filePath(file));
 }
