@@ -141,7 +141,8 @@ function(velmora_tests target)
   endif()
   if(ARG_GUI)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/gui_environment.cpp
-                        ${PROJECT_SOURCE_DIR}/tests/support/key_input.cpp)
+                        ${PROJECT_SOURCE_DIR}/tests/support/key_input.cpp
+                        ${PROJECT_SOURCE_DIR}/tests/support/pdf_tools.cpp)
   endif()
   foreach(dep ${ARG_DEPS})
     if(NOT TARGET ${dep} AND dep MATCHES "^velmora_")
