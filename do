@@ -14,8 +14,8 @@ fi
 
 PACKAGES="cmake ninja-build g++ pkg-config googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libsqlite3-dev libjpeg62-turbo-dev
-  libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-noto-cjk adwaita-icon-theme
-  xvfb xauth ccache lld clang libclang-rt-14-dev zbar-tools
+  libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-noto-cjk fonts-liberation2 python3-fonttools adwaita-icon-theme
+  xvfb xauth openbox xdotool ccache lld clang libclang-rt-14-dev zbar-tools
   cups printer-driver-cups-pdf poppler-utils"
 
 as_root() {
@@ -134,6 +134,26 @@ run_app() {
   QT_QPA_PLATFORM="vnc:addr=127.0.0.1:port=5900" exec "$app" "$@"
 }
 
+usage() {
+  cat <<'USAGE'
+usage: ./do [--debug] COMMAND
+
+  deps             install the Debian packages the project needs
+  build            build everything in build/
+  test             build, then run every test headless
+  run [args]       build, then start the application
+  headers          compile every header alone
+  plain            build everything without unity batches in build-plain/
+  sanitize         build with the address and undefined-behaviour sanitizers
+                   in build-asan/ and run the tests there
+  fuzz [seconds]   build the fuzz targets in build-fuzz/ and run each
+                   (default 60 s)
+  help             this list
+
+--debug uses the debug configuration in build-debug/.
+USAGE
+}
+
 case "${1:-}" in
   deps) deps ;;
   build) build ;;
@@ -143,5 +163,6 @@ case "${1:-}" in
   sanitize) run_sanitized_tests ;;
   fuzz) shift; run_fuzzers "$@" ;;
   run) shift; run_app "$@" ;;
-  *) echo "usage: ./do [--debug] deps|build|test|headers|plain|run|sanitize|fuzz [seconds]" >&2; exit 2 ;;
+  help | -h | --help) usage ;;
+  *) usage >&2; exit 2 ;;
 esac

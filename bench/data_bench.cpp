@@ -2,7 +2,7 @@
 // reads every column's UTF-8 text and its length over the same rows. Times
 // are medians of alternating repetitions; memory is taken in a child process
 // per table so that earlier runs' freed pages do not hide it.
-// Targets: open + walk reading every field as text within 3x of the bare
+// Targets: open + walk reading every field as text within 2.5x of the bare
 // loop, open + Last within 2x; resident memory of the data set within 2x of
 // the raw row text for 12 columns and within 2.5x for 5.
 #include "platform/data/ado_connection.h"
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
   std::printf("rows %d x %d columns, medians of %d alternating repetitions (checksum %ld)\n", kRows, kWide,
               kRepetitions, checksum);
   std::printf("bare loop (sqlite3_column_text/bytes): %8.1f ms\n", bareMs);
-  std::printf("TADOQuery open + walk as text:         %8.1f ms, ratio %.2f (target <= 3)\n", walkMs, walkMs / bareMs);
+  std::printf("TADOQuery open + walk as text:         %8.1f ms, ratio %.2f (target <= 2.5)\n", walkMs, walkMs / bareMs);
   std::printf("TADOQuery open + Last:                 %8.1f ms, ratio %.2f (target <= 2)\n", lastMs, lastMs / bareMs);
 
   const struct {

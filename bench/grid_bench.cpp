@@ -13,11 +13,11 @@
 // pays alone for loading the fonts and glyphs all use.
 // Targets: the family's grid within 1.2x of TDBGrid on every figure; both
 // grids no slower than the Qt view on the first frame.
+#include "bench_support.h"
 #include "controls/grid/custom_db_grid.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
-#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
@@ -46,20 +46,6 @@ constexpr int kRows = 100000;
 constexpr int kSteps = 1000;
 constexpr int kRepetitions = 21;
 const char* const kSelect = "select hpid, hplbmc, hpgg, jldw, xkcl from hpzl order by hpid";
-
-void MakeTable(const QString& path) {
-  SqliteDatabase::CreateDatabase(path, QString());
-  SqliteDatabase db;
-  db.Open(path, QString());
-  db.Execute(QStringLiteral("create table hpzl (hpid INTEGER PRIMARY KEY, hplbmc TEXT, hpgg TEXT, "
-                            "jldw TEXT, xkcl REAL)"));
-  db.BeginTrans();
-  db.Execute(QStringLiteral(
-                 "with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
-                 "insert into hpzl select x, '文具类别' || (x % 7), '办公用品规格' || x, '个', x * 1.5 from n")
-                 .arg(kRows));
-  db.CommitTrans();
-}
 
 double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
 
@@ -172,21 +158,15 @@ Figures MeasureTableView(const QString& path) {
   return result;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   Application->Initialize();
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("bench.db"));
-  MakeTable(path);
+  MakeGoodsTable(path, kRows);
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRepetitions;
 
   const std::array<std::function<Figures()>, 3> sides = {

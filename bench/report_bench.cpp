@@ -1,10 +1,13 @@
 // Builds a bordered list over a SQLite table with the report engine: a
 // title, a column header, a data band of six framed memos per row and a
-// footer with a sum. Prints, for 1,000 and 10,000 rows, the time to prepare
-// the pages, the time to write them all into a PDF through the platform
-// printer, and the process's peak memory growth, with the page count.
-// Targets: prepare at most 0.13 ms per row, PDF at most 9 ms per page, peak
-// growth at most 40 MB, the cost per row the same for both row counts.
+// footer with a sum. Prints, for 1,000, 10,000 and 100,000 rows, the time to
+// prepare the pages, the heap the prepared pages hold (per page: what
+// clearing them gives back), the time to
+// write them all into a PDF through the platform printer, and the process's
+// peak memory growth, with the page count. Targets: prepare at most 0.13 ms
+// per row, at most 15 KB per prepared page, PDF at most 9 ms per page, peak
+// growth at most 40 MB at 10,000 rows, the cost per row the same for every
+// row count.
 // Where the report has 200 pages, it also prints pages "1-200" twice,
 // collated, through the print path into one PDF file, against the same
 // sheets written through the PDF path: the print path within 1.2 times.
@@ -29,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <time.h>
@@ -53,6 +57,9 @@ double CpuMs() {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
+
+// Bytes the heap has handed out and not taken back.
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 // The peak so far becomes the current size, so that each run measures its own peak.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
@@ -159,12 +166,16 @@ void Run(int rows, const QTemporaryDir& dir) {
   const double pdfMs = timer.nsecsElapsed() / 1e6;
   const double pdfCpu = CpuMs() - cpu;
   const long peak = StatusKilobytes("VmHWM:");
-  std::printf("%6d rows, %4d pages: prepare %8.1f ms (%.4f ms/row; CPU %.4f), PDF %8.1f ms (%.2f ms/page; CPU %.2f), "
-              "peak growth %.1f MB, PDF %.1f MB\n",
-              rows, pages, prepareMs, prepareMs / rows, prepareCpu / rows, pdfMs, pdfMs / pages, pdfCpu / pages,
-              (peak - before) / 1024.0, QFile(pdf).size() / 1048576.0);
-  if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP")) QFile::copy(pdf, qEnvironmentVariable("REPORT_BENCH_KEEP"));
   if (pages >= 200) ComparePrintPath(report, dir);
+  const std::size_t held = HeapInUse();
+  report.EMFPages.Clear();
+  const double pageKb = double(held - HeapInUse()) / 1024.0 / pages;
+  std::printf("%6d rows, %4d pages: prepare %8.1f ms (%.4f ms/row; CPU %.4f), %.1f KB per prepared page, "
+              "PDF %8.1f ms (%.2f ms/page; CPU %.2f), peak growth %.1f MB, PDF %.1f MB\n",
+              rows, pages, prepareMs, prepareMs / rows, prepareCpu / rows, pageKb, pdfMs, pdfMs / pages,
+              pdfCpu / pages, (peak - before) / 1024.0, QFile(pdf).size() / 1048576.0);
+  std::fflush(stdout);
+  if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP")) QFile::copy(pdf, qEnvironmentVariable("REPORT_BENCH_KEEP"));
 }
 
 }  // namespace
@@ -172,10 +183,11 @@ void Run(int rows, const QTemporaryDir& dir) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  std::printf("targets: prepare <= 0.13 ms/row, PDF <= 9 ms/page, peak growth <= 40 MB\n");
+  std::printf("targets: prepare <= 0.13 ms/row, <= 15 KB per prepared page, PDF <= 9 ms/page, "
+              "peak growth <= 40 MB at 10,000 rows\n");
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));  // row counts to run instead
-  if (counts.empty()) counts = {1000, 10000};
+  if (counts.empty()) counts = {1000, 10000, 100000};
   for (int rows : counts) Run(rows, dir);
   return 0;
 }

@@ -3,15 +3,18 @@
 // login window, and on through a login as admin up to the main window's first
 // paint. Each is run as a child process of this one, in alternating rounds;
 // the time from starting the child to its window being shown is taken, and
-// the medians, their ratios and the memory after login are printed.
+// the medians, their ratios and the memory after login are printed. Both are
+// run on the new database and on one holding 20,000 goods and 100,000
+// document lines.
 // Targets: login window within 2x, painted main window within 2.5x of the
-// empty window.
+// empty window, on both databases.
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
 #include "app/login/login_dialog.h"
 #include "app/main_window/main_window.h"
 #include "app/main_window/splash_form.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/combo_box.h"
@@ -135,6 +138,68 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+constexpr int kGoods = 20000;
+constexpr int kDocuments = 10000;
+constexpr int kLinesPerDocument = 10;
+
+// Goods, stock-in and stock-out documents and their lines, each line a goods item.
+void FillDatabase(const QString& path) {
+  SqliteDatabase db;
+  db.Open(path, DatabasePassword());
+  db.BeginTrans();
+  const QString numbers =
+      QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) ");
+  db.Execute(numbers.arg(kGoods) +
+             QStringLiteral("insert into hpzl (hpbm, hplbmc, hpgg, pysm, jldw, ckrkj, xkcl, kcsx, kcxx) "
+                            "select printf('HP%05d', x), '文具类别' || (x % 7), '办公用品规格' || x, "
+                            "'BGYPGG' || x, '个', x % 50 + 0.5, x % 300, 200, 10 from n"));
+  db.Execute(numbers.arg(kDocuments) +
+             QStringLiteral("insert into ywdj (djbh, djlx, ywrq, zdry, gycs, sfjz) "
+                            "select printf('RK%08d', x), iif(x % 2, 'i', 'e'), 46000 + x % 365, 'admin', "
+                            "'供应商' || (x % 40), 1 from n"));
+  db.Execute(numbers.arg(kDocuments * kLinesPerDocument) +
+             QStringLiteral("insert into hpcrkdj (djbh, djlx, hpid, hplbmc, hpgg, jldw, sl, dj, je, ywrq) "
+                            "select printf('RK%08d', (x - 1) / %1 + 1), iif((x - 1) / %1 % 2, 'e', 'i'), "
+                            "(x * 7919) % %2 + 1, '文具类别', '办公用品规格', '个', x % 20 + 1, 2.5, "
+                            "(x % 20 + 1) * 2.5, 46000 + x % 365 from n")
+                 .arg(kLinesPerDocument)
+                 .arg(kGoods));
+  db.CommitTrans();
+}
+
+struct TFigures {
+  double emptyMs, loginMs, mainMs, memoryKb;
+};
+
+// Alternating rounds of the empty window and the program's two start-ups on database.
+TFigures Measure(const QString& self, const QString& emptyWindow, const QString& database) {
+  std::vector<double> empty, loginWindow, mainWindow, memory;
+  for (int run = 0; run < kRuns; ++run) {
+    const TChildRun runs[] = {TimeChild(emptyWindow, {}), TimeChild(self, {QStringLiteral("--program"), database}),
+                              TimeChild(self, {QStringLiteral("--login"), database})};
+    for (const TChildRun& r : runs)
+      if (r.ms < 0) {
+        std::fprintf(stderr, "a child did not show its window\n");
+        std::exit(1);
+      }
+    empty.push_back(runs[0].ms);
+    loginWindow.push_back(runs[1].ms);
+    mainWindow.push_back(runs[2].ms);
+    memory.push_back(double(runs[2].residentKb));
+  }
+  return {Median(empty), Median(loginWindow), Median(mainWindow), Median(memory)};
+}
+
+void Print(const char* title, const TFigures& f) {
+  std::printf("%s\n", title);
+  std::printf("  empty Qt window shown:          %8.1f ms (median of %d)\n", f.emptyMs, kRuns);
+  std::printf("  start-up to login window:       %8.1f ms, ratio %.2fx (target: within 2x)\n", f.loginMs,
+              f.loginMs / f.emptyMs);
+  std::printf("  through login to main painted:  %8.1f ms, ratio %.2fx (target: within 2.5x)\n", f.mainMs,
+              f.mainMs / f.emptyMs);
+  std::printf("  memory after login:             %8.1f MB resident (median)\n", f.memoryKb / 1024);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,27 +217,11 @@ int main(int argc, char** argv) {
   const QString self = QString::fromLocal8Bit(argv[0]);
   const QString emptyWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/empty_window");
 
-  std::vector<double> empty, loginWindow, mainWindow, memory;
-  for (int run = 0; run < kRuns; ++run) {
-    const TChildRun runs[] = {TimeChild(emptyWindow, {}), TimeChild(self, {QStringLiteral("--program"), database}),
-                              TimeChild(self, {QStringLiteral("--login"), database})};
-    for (const TChildRun& r : runs)
-      if (r.ms < 0) {
-        std::fprintf(stderr, "a child did not show its window\n");
-        return 1;
-      }
-    empty.push_back(runs[0].ms);
-    loginWindow.push_back(runs[1].ms);
-    mainWindow.push_back(runs[2].ms);
-    memory.push_back(double(runs[2].residentKb));
-  }
-  const double emptyMs = Median(empty), loginMs = Median(loginWindow), mainMs = Median(mainWindow);
-  std::printf("empty Qt window shown:          %8.1f ms (median of %d)\n", emptyMs, kRuns);
-  std::printf("start-up to login window:       %8.1f ms (median of %d), ratio %.2fx (target: within 2x)\n",
-              loginMs, kRuns, loginMs / emptyMs);
-  std::printf("through login to main painted:  %8.1f ms (median of %d), ratio %.2fx (target: within 2.5x)\n",
-              mainMs, kRuns, mainMs / emptyMs);
-  std::printf("memory after login:             %8.1f MB resident (median)\n", Median(memory) / 1024);
-  std::printf("splash hold of the program:     %8d ms, not in these figures (set to 0 here)\n", SplashCloseDelay());
+  const QString large = folder.filePath(QStringLiteral("large.qvd"));
+  CreateApplicationDatabase(large);
+  FillDatabase(large);
+  Print("new database:", Measure(self, emptyWindow, database));
+  Print("20,000 goods and 100,000 document lines:", Measure(self, emptyWindow, large));
+  std::printf("splash hold of the program:       %8d ms, not in these figures (set to 0 here)\n", SplashCloseDelay());
   return 0;
 }

@@ -128,18 +128,21 @@ function(velmora_header_check)
   target_compile_options(header_check PRIVATE ${VELMORA_WARNINGS} -O0 -g0)
 endfunction()
 
-# velmora_tests(<target> DIR <folder> [GUI] DEPS <libs...>)
+# velmora_tests(<target> DIR <folder> [GUI] [DESKTOP] DEPS <libs...>)
 # One test program per layer: every .cpp of the folder, run by ctest.
-# GUI gives the program one QApplication for all its tests.
+# GUI gives the program one QApplication for all its tests. DESKTOP runs it
+# on an X server of its own with a window manager (label "desktop") instead
+# of Qt's offscreen platform.
 function(velmora_tests target)
-  cmake_parse_arguments(ARG "GUI" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;DESKTOP" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
   if(ARG_GUI)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/gui_environment.cpp
-                        ${PROJECT_SOURCE_DIR}/tests/support/key_input.cpp)
+                        ${PROJECT_SOURCE_DIR}/tests/support/key_input.cpp
+                        ${PROJECT_SOURCE_DIR}/tests/support/pdf_tools.cpp)
   endif()
   foreach(dep ${ARG_DEPS})
     if(NOT TARGET ${dep} AND dep MATCHES "^velmora_")
@@ -154,7 +157,16 @@ function(velmora_tests target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${ARG_DIR})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   velmora_unity(${target} ${sources})
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_CONFIG_DIR=${CMAKE_CURRENT_BINARY_DIR}/${target}-config")
+  # A temporary folder per test program and checkout: pictures and files the
+  # tests leave there do not meet another checkout's run.
+  set(temporary ${CMAKE_CURRENT_BINARY_DIR}/${target}-tmp)
+  file(MAKE_DIRECTORY ${temporary})
+  set(environment "VELMORA_CONFIG_DIR=${CMAKE_CURRENT_BINARY_DIR}/${target}-config;TMPDIR=${temporary}")
+  if(ARG_DESKTOP)
+    add_test(NAME ${target} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/desktop/run_on_x_server.sh $<TARGET_FILE:${target}>)
+    set_tests_properties(${target} PROPERTIES LABELS desktop ENVIRONMENT "${environment}")
+  else()
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${environment}")
+  endif()
 endfunction()

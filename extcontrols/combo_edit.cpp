@@ -5,15 +5,14 @@
 #include "extcontrols/popup_window.h"
 #include "extcontrols/utilities.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/controls/control_support.h"
+#include "platform/ui/core/drop_down.h"
 #include "platform/ui/core/form.h"
-#include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEvent>
-#include <QtCore/QObject>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -38,10 +37,6 @@ int FrameWidth(QWidget* widget) {
   QStyleOptionFrame option;
   option.initFrom(widget);
   return widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, widget);
-}
-
-bool Contains(QWidget* outer, QWidget* widget) {
-  return outer && widget && (outer == widget || outer->isAncestorOf(widget));
 }
 
 // Three 2 x 2 dots, for the ellipsis button.
@@ -78,42 +73,6 @@ const bool combo_edit_registered = [] {
 }();
 
 }  // namespace
-
-// Closes the pop-up on a press anywhere outside the edit, its button and the
-// pop-up. The press itself goes on to where it was aimed.
-class TCustomComboEdit::OutsidePressFilter : public QObject {
-public:
-  explicit OutsidePressFilter(TCustomComboEdit* edit) : edit_(edit) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
-
-  // Stops watching at once; the object itself goes later, as it may be
-  // inside its own filter call.
-  static void Dismiss(std::unique_ptr<OutsidePressFilter> filter) {
-    if (!filter) return;
-    QCoreApplication::instance()->removeEventFilter(filter.get());
-    filter->edit_ = nullptr;
-    filter.release()->deleteLater();
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!edit_) return false;
-    const QEvent::Type type = event->type();
-    if (type == QEvent::ApplicationDeactivate) {
-      edit_->FinishPopup(false);
-    } else if (type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress) {
-      auto* widget = qobject_cast<QWidget*>(watched);
-      TPopupWindow* popup = edit_->Popup();
-      QWidget* popupWidget = popup && popup->HandleAllocated() ? popup->Handle() : nullptr;
-      if (widget && !Contains(edit_->Handle(), widget) && !Contains(popupWidget, widget))
-        edit_->FinishPopup(false);
-    }
-    return false;
-  }
-
-private:
-  TCustomComboEdit* edit_;
-};
 
 // --- The button ---
 
@@ -175,7 +134,6 @@ TCustomComboEdit::TCustomComboEdit(TComponent* owner) : TCustomMaskEdit(owner) {
 }
 
 TCustomComboEdit::~TCustomComboEdit() {
-  OutsidePressFilter::Dismiss(std::move(outsidePresses_));
   SetPopup(nullptr);
   button_->OnClick = nullptr;
 }
@@ -259,13 +217,17 @@ void TCustomComboEdit::SetPopup(TPopupWindow* value) {
   if (popupShown_) FinishPopup(false);
   if (popup_) popup_->OnFinish = nullptr;
   popup_ = value;
-  if (popup_) popup_->OnFinish = [this](TObject*, bool accept) { FinishPopup(accept); };
+  dropDown_.reset();
+  if (!popup_) return;
+  popup_->OnFinish = [this](TObject*, bool accept) { FinishPopup(accept); };
+  // A press elsewhere closes the pop-up without taking its value.
+  dropDown_ = std::make_unique<TDropDown>(this, popup_, [this] { FinishPopup(false); });
 }
 
 void TCustomComboEdit::Notification(TComponent* component, TOperation operation) {
   TCustomMaskEdit::Notification(component, operation);
   if (operation != opRemove || component != popup_) return;
-  OutsidePressFilter::Dismiss(std::move(outsidePresses_));
+  dropDown_.reset();
   popup_ = nullptr;
   popupShown_ = false;
 }
@@ -339,25 +301,14 @@ void TCustomComboEdit::EditButtonClick() {
 void TCustomComboEdit::OpenPopup(bool disableTyping) {
   if (!popup_ || IsReadOnly() || popupShown_) return;
   const TPoint origin = ClientToScreen(TPoint{0, 0});
-  const int popupWidth = popup_->Width();
-  const int popupHeight = popup_->Height();
-  int y = origin.Y + Height();
-  if (y + popupHeight > Screen->Height()) y = origin.Y - popupHeight;
-  int x;
-  if (dropDownAlign_ == ddaRight) {
-    x = origin.X + Width() - popupWidth;
-    if (x < 0) x = origin.X;
-  } else {
-    x = origin.X;
-    if (x + popupWidth > Screen->Width()) x = origin.X + Width() - popupWidth;
-  }
-  x = std::clamp(x, 0, std::max(0, Screen->Width() - popupWidth));
+  const TSize size = Size(popup_->Width(), popup_->Height());
+  const int left = dropDownAlign_ == ddaRight ? origin.X + Width() - size.cx : origin.X;
+  const TRect place = PlaceDropDown(Bounds(origin.X, origin.Y, Width(), Height()), left, size, dropDown_->WorkArea());
   const QString text = GetText();
   PutPopupValue(text.isEmpty() ? Variant::Null() : Variant(text));
   if (CanFocus() && !Focused()) SetFocus();
-  PlacePopup(TPoint{x, y});
+  PlacePopup(place.TopLeft());
   popupShown_ = true;
-  outsidePresses_ = std::make_unique<OutsidePressFilter>(this);
   if (disableTyping) {
     TCustomMaskEdit::SetReadOnly(true);
   }
@@ -365,7 +316,6 @@ void TCustomComboEdit::OpenPopup(bool disableTyping) {
 
 void TCustomComboEdit::FinishPopup(bool accept) {
   if (!popup_ || !popupShown_) return;
-  OutsidePressFilter::Dismiss(std::move(outsidePresses_));
   if (TControl* captured = GetCaptureControl()) captured->Perform(WM_CANCELMODE);
   Variant value = ReadPopupValue();
   ClosePopupWindow();
@@ -385,11 +335,11 @@ void TCustomComboEdit::FinishPopup(bool accept) {
 }
 
 void TCustomComboEdit::PlacePopup(const TPoint& screenPoint) {
-  ShowNoActivate(popup_, screenPoint.X, screenPoint.Y);
+  dropDown_->Show(Bounds(screenPoint.X, screenPoint.Y, popup_->Width(), popup_->Height()));
 }
 
 void TCustomComboEdit::ClosePopupWindow() {
-  HideNoActivate(popup_);
+  dropDown_->Hide();
 }
 
 bool TCustomComboEdit::PopupMayAccept(Variant&) { return true; }
@@ -514,7 +464,8 @@ bool PaintInactiveText(TCustomComboEdit* edit, const QString& text, TAlignment a
   TCanvas canvas;
   TCanvasAttachment attachment(&canvas, painter);
   const TRect client = edit->ClientRect();
-  canvas.Brush()->SetColor(edit->Color());
+  const TColor fill = edit->Enabled() ? edit->Color() : QColorToColor(DisabledEditBackground(widget, edit->Color()));
+  canvas.Brush()->SetColor(fill);
   canvas.Brush()->SetStyle(bsSolid);
   canvas.FillRect(client);
   if (edit->BorderStyle() != bsNone) {

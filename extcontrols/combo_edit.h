@@ -17,6 +17,7 @@
 class QPainter;
 class TBitmap;
 class TCustomComboEdit;
+class TDropDown;
 class TPopupWindow;
 
 class TEditButton : public TExSpeedButton {
@@ -115,14 +116,13 @@ protected:
   void ApplyWindowReadOnly();
 
 private:
-  class OutsidePressFilter;
   void RebuildButtonGlyph();
   void CMCancelMode(TMessage& message);
 
   TWinControl* holder_ = nullptr;
   TEditButton* button_ = nullptr;
   TPopupWindow* popup_ = nullptr;
-  std::unique_ptr<OutsidePressFilter> outsidePresses_;
+  std::unique_ptr<TDropDown> dropDown_;  // shows popup_
   TShortCut editButtonShortCut_ = scAlt | VK_DOWN;
   TAlignment editAlignment_ = taLeftJustify;
   TDropDownAlign dropDownAlign_ = ddaRight;

@@ -1,6 +1,6 @@
-// TPopupWindow: the drop-down window of a combo edit. It is a frameless tool
-// window that never takes the focus, so the edit keeps the caret and the
-// keys while the pop-up is shown; descendants hand a value in and out.
+// TPopupWindow: the drop-down window of a combo edit, shown as a platform
+// drop-down (the edit keeps the caret and the keys while it shows);
+// descendants hand a value in and out.
 #pragma once
 
 #include "platform/rtl/variant.h"
@@ -32,15 +32,9 @@ public:
 
 protected:
   void CreateParams(TCreateParams& params) override;
-  QWidget* CreateWindowHandle(const TCreateParams& params) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void Paint() override;
 
 private:
   TWinControl* ownerEdit_;
 };
-
-// Shows control's window at the screen point, keeping its size, without
-// activating it; hides it the same way.
-void ShowNoActivate(TWinControl* control, int x, int y);
-void HideNoActivate(TWinControl* control);

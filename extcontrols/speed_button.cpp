@@ -12,13 +12,15 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtWidgets/QMenu>
 
 namespace {
+
+// How long a key pressed by code shows pressed.
+constexpr int kCodePressMs = 20;
 
 // Sides of a ring: top-left in one colour, bottom-right in the other; the
 // rectangle shrinks by one pixel on each side.
@@ -380,30 +382,25 @@ bool TExSpeedButton::OpenDropDownMenu(const TPoint& point, bool forced) {
 
 void TExSpeedButton::PressByCode() {
   if (inMenu_ || !Enabled() || (dropDownMenu_ && dropDownMenu_->AutoPopup())) return;
-  if (!down_) {
-    pressState_ = sbsDown;
-    Repaint();
+  if (groupIndex_ != 0) {
+    SetDown(!down_);
+    Click();
+    return;
   }
-  const auto finish = [this] {
-    pressState_ = sbsUp;
-    if (groupIndex_ == 0) {
-      Repaint();
-    } else {
-      SetDown(!down_);
-      Click();
-    }
-  };
-  try {
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 20) {
-    }
-    if (groupIndex_ == 0) Click();
-  } catch (...) {
-    finish();
-    throw;
+  // The key shows pressed for a moment after the click; a timer lifts it, so
+  // typing never waits on the user-interface thread.
+  if (!down_) SetPressState(sbsDown);
+  if (!codePressTimer_) {
+    codePressTimer_ = std::make_unique<TTimer>();
+    codePressTimer_->SetInterval(kCodePressMs);
+    codePressTimer_->OnTimer = [this](TObject*) {
+      codePressTimer_->SetEnabled(false);
+      if (!pressing_) SetPressState(sbsUp);
+    };
   }
-  finish();
+  codePressTimer_->SetEnabled(false);
+  codePressTimer_->SetEnabled(true);
+  Click();
 }
 
 // --- Groups, hover and the other messages ---

@@ -121,6 +121,7 @@ private:
   std::unique_ptr<TExButtonGlyph> glyph_;
   std::unique_ptr<TBitmap> faceBitmap_;
   std::unique_ptr<TTimer> autoRepeatTimer_;
+  std::unique_ptr<TTimer> codePressTimer_;  // lifts a key pressed by code
   TPopupMenu* dropDownMenu_ = nullptr;
   SpeedButtonState pressState_ = sbsUp;
   TExDropDownMenuPos menuPosition_ = dmpBottom;

@@ -22,13 +22,16 @@ bool IsAppForeground() {
 }
 
 QString ShortenTextToWidth(const QString& text, TCanvas* canvas, int maxWidth) {
-  QString result = text;
-  const int length = static_cast<int>(text.size());
-  for (int i = 1; i <= length && canvas->TextWidth(result) > maxWidth;) {
-    ++i;
-    result = text.left(std::max(0, length - i)) + QStringLiteral("...");
+  if (canvas->TextWidth(text) <= maxWidth) return text;
+  const auto cut = [&text](qsizetype kept) { return text.left(kept) + QStringLiteral("..."); };
+  // The longest kept part that fits, searched by halves: a paint measures a
+  // long caption a few times, not once per character.
+  qsizetype fits = 0, tooWide = std::max<qsizetype>(0, text.size() - 2) + 1;
+  while (tooWide - fits > 1) {
+    const qsizetype middle = (fits + tooWide) / 2;
+    (canvas->TextWidth(cut(middle)) <= maxWidth ? fits : tooWide) = middle;
   }
-  return result;
+  return cut(fits);
 }
 
 QString SubstituteAll(const QString& text, const QString& search, const QString& replacement) {

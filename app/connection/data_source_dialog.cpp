@@ -81,7 +81,7 @@ void Tfrm_ljsz::btnokClick(TObject*) {
   SetStatus(QStringLiteral("正在连接数据源，请稍候..."));
   StatusBar1->Repaint();
   try {
-    OpenApplicationDatabase(dm->gdzccon, path);
+    OpenApplicationDatabase(dm->gdzccon, path, TDatabaseCheck::Full);
   } catch (const Exception&) {
     dm->ShowMessageText(mkInformation, QStringLiteral("连接失败"));
     SetStatus(QStringLiteral("连接失败，请重新设置数据源！"));

@@ -8,6 +8,8 @@
 #include "app/database/schema.h"
 #include "app/login/current_session.h"
 #include "app/maintenance/database_backup.h"
+#include "app/masterdata/goods_item.h"
+#include "app/stock/stock_document_form.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/database_error.h"
 #include "platform/rtl/exceptions.h"
@@ -20,18 +22,24 @@ void ReportConnectionFailure() {
 
 }  // namespace
 
-void OpenApplicationDatabase(TADOConnection* connection, const QString& path) {
+void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TDatabaseCheck check) {
   connection->Close();
-  if (!IsApplicationDatabase(path, DatabasePassword()))
+  if (!IsApplicationDatabase(path, DatabasePassword(), check))
     throw EDatabaseError(QStringLiteral("'%1' is not a database of this application").arg(path));
   connection->SetConnectionString(ConnectionStringFor(path));
   connection->Open();
+  TidyApplicationDatabase();
+}
+
+void TidyApplicationDatabase() {
+  DeleteAbandonedStagedLines();
+  DropNulFromPinyinCodes();
 }
 
 bool ConnectDatabase(const std::function<void()>& onConnected) {
   try {
     const QString path = ConfiguredDatabasePath();
-    OpenApplicationDatabase(dm->gdzccon, path);
+    OpenApplicationDatabase(dm->gdzccon, path, TDatabaseCheck::Quick);
     onConnected();
     CurrentSession.dbpath = path;
     return true;

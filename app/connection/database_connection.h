@@ -2,6 +2,8 @@
 // connection `dm->gdzccon`.
 #pragma once
 
+#include "app/maintenance/database_backup.h"
+
 #include <QtCore/QString>
 
 #include <functional>
@@ -9,11 +11,19 @@
 class TADOConnection;
 
 // Opens connection on the database file at path once the file proves to be
-// a database of this application (the check restore makes); raises
-// EDatabaseError otherwise, the connection staying closed.
-void OpenApplicationDatabase(TADOConnection* connection, const QString& path);
+// a database of this application (database_backup.h); raises
+// EDatabaseError otherwise, the connection staying closed. Once open, the
+// database is tidied (TidyApplicationDatabase).
+void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TDatabaseCheck check);
 
-// Connects to the configured database file (connection_settings.h), then runs
+// What every opening of the application database runs: the staged document
+// lines no open stock window holds go (DeleteAbandonedStagedLines), and the
+// pinyin codes lose stray NUL characters (DropNulFromPinyinCodes).
+void TidyApplicationDatabase();
+
+// Connects to the configured database file (connection_settings.h; the
+// quick check at each start, the full one for a file chosen in the
+// data-source dialog), then runs
 // onConnected (the main window rebuilds its function table and closes the
 // splash there) and records the path in CurrentSession.dbpath. Any failure,
 // onConnected's included, shows "系统有误或数据库连接失败！" and the

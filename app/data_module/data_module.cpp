@@ -202,7 +202,7 @@ QString Tdm::PinyinInitialOfChar(const QByteArray& twoBytes) {
       if (code <= range.last) return QString(QChar::fromLatin1(range.letter));
     }
   }
-  return QString(QChar(u'\0'));
+  return QString();  // a NUL here would end up in stored codes and cut exported texts
 }
 
 void Tdm::yhxxPostError(TDataSet* dataSet, EDatabaseError&, TDataAction& action) {

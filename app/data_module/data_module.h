@@ -82,7 +82,7 @@ public:
   // are read.
   static QString PinyinInitials(const QString& text);
   // The initial of a first-level GB2312 character given as its two bytes,
-  // else a one-character text holding NUL.
+  // else an empty text: a character without an initial adds nothing.
   static QString PinyinInitialOfChar(const QByteArray& twoBytes);
 
   // --- Event handlers of the components ---

@@ -5,31 +5,27 @@
 #include "app/main_window/main_window.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
+#include "platform/data/fields.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/gbk.h"
 #include "platform/ui/controls/label.h"
+
+#include <utility>
 
 namespace {
 
 constexpr int kReminderBytes = 38;
 
-int CountRows(const QString& sql) {
+// The two numbers of a statement's one row. Each table is read once for
+// both of its figures: the home page is built at every start, and the
+// document lines grow without end.
+std::pair<qint64, qint64> ReadTwoNumbers(const QString& sql) {
   SetQuerySql(dm->cxtmp, sql);
   dm->cxtmp->Open();
-  const int rows = dm->cxtmp->RecordCount();
+  const std::pair<qint64, qint64> numbers{Round(dm->cxtmp->Fields()->Fields(0)->AsFloat()),
+                                          Round(dm->cxtmp->Fields()->Fields(1)->AsFloat())};
   dm->cxtmp->Close();
-  return rows;
-}
-
-// Today's quantity of one document type, to the nearest whole number.
-qint64 TodaysQuantity(const char* djlx) {
-  SetQuerySql(dm->cxtmp, QStringLiteral("select IIF(ISNULL(sum(sl)),0,sum(sl)) as total from hpcrkdj "
-                                        "where djlx=\"%1\" and ywrq=date()")
-                             .arg(QLatin1String(djlx)));
-  dm->cxtmp->Open();
-  const double total = dm->cxtmp->FieldByName(QStringLiteral("total"))->AsFloat();
-  dm->cxtmp->Close();
-  return Round(total);
+  return numbers;
 }
 
 QString Pair(const QString& first, qint64 a, const QString& second, qint64 b) {
@@ -39,17 +35,20 @@ QString Pair(const QString& first, qint64 a, const QString& second, qint64 b) {
 }  // namespace
 
 THomeStatistics ReadHomeStatistics() {
+  // total() counts a true comparison as 1 and gives 0 over no rows.
+  const auto [under, over] =
+      ReadTwoNumbers(QStringLiteral("select total(xkcl<kcxx), total(xkcl>kcsx) from hpzl where sftx=true"));
+  // Today's quantities, each to the nearest whole number.
+  const auto [in, out] = ReadTwoNumbers(
+      QStringLiteral("select total(case when djlx=\"i\" then sl end), total(case when djlx=\"e\" then sl end) "
+                     "from hpcrkdj where ywrq=date()"));
+  const auto [unsettledIn, unsettledOut] =
+      ReadTwoNumbers(QStringLiteral("select total(djlx=\"i\"), total(djlx=\"e\") from ywdj where sfjz=false"));
   THomeStatistics texts;
-  texts.kcyj = Pair(QStringLiteral("当前库存不足货品："),
-                    CountRows(QStringLiteral("select hpid from hpzl where xkcl<kcxx and sftx=true")),
-                    QStringLiteral("库存量超上限货品："),
-                    CountRows(QStringLiteral("select hpid from hpzl where xkcl>kcsx and sftx=true")));
-  texts.kctj = Pair(QStringLiteral("今日入库货品："), TodaysQuantity("i"), QStringLiteral("出库货品："),
-                    TodaysQuantity("e"));
-  texts.wjzdj = Pair(QStringLiteral("累计未结账入库单据："),
-                     CountRows(QStringLiteral("select djbh from ywdj where djlx=\"i\" and sfjz=false")),
-                     QStringLiteral("未结账出库单据："),
-                     CountRows(QStringLiteral("select djbh from ywdj where djlx=\"e\" and sfjz=false")));
+  texts.kcyj = Pair(QStringLiteral("当前库存不足货品："), under, QStringLiteral("库存量超上限货品："), over);
+  texts.kctj = Pair(QStringLiteral("今日入库货品："), in, QStringLiteral("出库货品："), out);
+  texts.wjzdj =
+      Pair(QStringLiteral("累计未结账入库单据："), unsettledIn, QStringLiteral("未结账出库单据："), unsettledOut);
   return texts;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
 #include "platform/data/parameters.h"
+#include "platform/data/sql_quoting.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/combo_box.h"
@@ -67,9 +68,9 @@ void Tfrm_yzbm::okClick() {
   const QString text = edit1->Text().trimmed();
   if (text.isEmpty()) return;
   const int entry = std::max(sel->ItemIndex(), 0);
-  SetQuerySql(dm->yzbm, QStringLiteral("select * from yzbm where %1 like :ptext")
+  SetQuerySql(dm->yzbm, QStringLiteral("select * from yzbm where %1 like :ptext escape '\\'")
                             .arg(QLatin1String(kColumns[entry].field)));
-  dm->yzbm->Parameters()->ParamByName(QStringLiteral("ptext"))->SetValue(u'%' + text + u'%');
+  dm->yzbm->Parameters()->ParamByName(QStringLiteral("ptext"))->SetValue(u'%' + LikeLiteral(text) + u'%');
   dm->yzbm->Open();
   if (dm->yzbm->IsEmpty()) dm->ShowMessageText(mkInformation, QStringLiteral("无相关记录"));
 }

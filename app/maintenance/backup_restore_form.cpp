@@ -3,6 +3,7 @@
 // and replaces the live file only once the copy is complete.
 #include "app/maintenance/backup_restore_form.h"
 
+#include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
 #include "app/images/app_images.h"
@@ -45,6 +46,7 @@ bool WithConnectionClosed(const std::function<bool()>& fileWork) {
   const bool done = fileWork();
   Screen->SetCursor(crDefault);
   dm->gdzccon->Open();
+  TidyApplicationDatabase();  // a restored file is opened like any other
   return done;
 }
 

@@ -63,13 +63,14 @@ bool CompactLiveDatabase(const QString& databasePath, const QString& password) {
   return copied;
 }
 
-bool IsApplicationDatabase(const QString& path, const QString& password) {
+bool IsApplicationDatabase(const QString& path, const QString& password, TDatabaseCheck check) {
   try {
     SqliteDatabase database;
     database.Open(path, password);
     if (!database.HasPassword()) return false;  // it would open with any password
-    SqliteStatement check(database, QStringLiteral("pragma integrity_check"));
-    if (!check.Step() || check.ColumnValue(0).AsString() != QLatin1String("ok")) return false;
+    SqliteStatement pages(database, check == TDatabaseCheck::Full ? QStringLiteral("pragma integrity_check")
+                                                                  : QStringLiteral("pragma quick_check"));
+    if (!pages.Step() || pages.ColumnValue(0).AsString() != QLatin1String("ok")) return false;
     const QStringList tables = ApplicationTableNames();
     return std::all_of(tables.begin(), tables.end(), [&](const QString& table) { return database.TableExists(table); });
   } catch (const Exception&) {

@@ -23,7 +23,14 @@ bool CopyFileOver(const QString& source, const QString& target);
 // failure, the file then being unchanged.
 bool CompactLiveDatabase(const QString& databasePath, const QString& password);
 
+// How closely a file's pages are checked. A file from outside (a restore, a
+// file chosen in the connection settings) gets the full check, which also
+// matches every index to its table; the configured file at each start gets
+// the quick one, whose cost grows less with the data.
+enum class TDatabaseCheck { Quick, Full };
+
 // True when path holds a database of this application: it carries the
 // password record and opens with the password, passes SQLite's integrity
-// check and has every application table.
-bool IsApplicationDatabase(const QString& path, const QString& password);
+// check of the given kind and has every application table.
+bool IsApplicationDatabase(const QString& path, const QString& password,
+                           TDatabaseCheck check = TDatabaseCheck::Full);

@@ -3,11 +3,15 @@
 #include "app/data_module/data_module.h"
 #include "app/data_module/transaction.h"
 #include "app/home/home_page.h"
+#include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
 #include "platform/data/field.h"
 #include "platform/data/parameters.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
+#include "platform/rtl/variant.h"
 
 #include <utility>
 #include <vector>
@@ -46,6 +50,23 @@ std::optional<TCategoryDefaults> CategoryDefaults(const QString& category) {
 }
 
 QString GoodsPinyin(const QString& name) { return Tdm::PinyinInitials(Trim(name)); }
+
+// SQLite's text functions stop at a NUL: the codes are found as bytes and
+// mended here.
+void DropNulFromPinyinCodes() {
+  SqliteDatabase& database = dm->gdzccon->Database();
+  SqliteStatement damaged(database,
+                          QStringLiteral("select hpid,pysm from hpzl where instr(cast(pysm as blob),x'00')>0"));
+  std::vector<std::pair<Variant, QString>> mended;  // goods item, code
+  while (damaged.Step())
+    mended.emplace_back(damaged.ColumnValue(0), damaged.ColumnValue(1).AsString().remove(QChar(u'\0')));
+  SqliteStatement update(database, QStringLiteral("update hpzl set pysm=:pcode where hpid=:phpid"));
+  for (const auto& [hpid, code] : mended) {
+    update.Bind(QStringLiteral("phpid"), hpid);
+    update.Bind(QStringLiteral("pcode"), Variant(code));
+    update.Execute();
+  }
+}
 
 std::optional<TMasterDataMessage> CheckGoodsEntry(const TGoodsEntry& entry) {
   // A name of blanks would be stored as an empty name.

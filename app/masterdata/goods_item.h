@@ -38,6 +38,10 @@ std::optional<TCategoryDefaults> CategoryDefaults(const QString& category);
 // The pinyin code of a name: PinyinInitials of the trimmed name.
 QString GoodsPinyin(const QString& name);
 
+// Takes out of the stored pinyin codes the NUL characters a character
+// without an initial once left there (grids drew boxes, exports cut the text).
+void DropNulFromPinyinCodes();
+
 // GoodsNameMissing for a name that is empty or only blanks, else nothing.
 std::optional<TMasterDataMessage> CheckGoodsEntry(const TGoodsEntry& entry);
 

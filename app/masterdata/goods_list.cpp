@@ -15,7 +15,7 @@ void OpenGoodsList(const QString& category) {
   if (category.isEmpty()) {
     SetQuerySql(dm->hpzl, kAllGoods);
   } else {
-    SetQuerySql(dm->hpzl, QStringLiteral("select * from hpzl where hplbmc like :ppattern order by hplbmc"));
+    SetQuerySql(dm->hpzl, QStringLiteral("select * from hpzl where hplbmc like :ppattern escape '\\' order by hplbmc"));
     dm->hpzl->ParamByName(QStringLiteral("ppattern"))->SetValue(PrefixPattern(category));
   }
   dm->hpzl->Open();

@@ -83,8 +83,9 @@ void CloseDepartmentsAndStaff() {
 }
 
 void OpenDepartmentStaff(const QString& code, bool departed) {
-  SetQuerySql(dm->zgxx, departed ? QStringLiteral("select * from zd_zg where sflz<>0 and bm_no like :ppattern")
-                                 : QStringLiteral("select * from zd_zg where sflz=0 and bm_no like :ppattern"));
+  SetQuerySql(dm->zgxx, (departed ? QStringLiteral("select * from zd_zg where sflz<>0")
+                                  : QStringLiteral("select * from zd_zg where sflz=0")) +
+                            QStringLiteral(" and bm_no like :ppattern escape '\\'"));
   dm->zgxx->ParamByName(QStringLiteral("ppattern"))->SetValue(PrefixPattern(Trim(code)));
   dm->zgxx->Open();
 }

@@ -196,12 +196,15 @@ void Tfrm_bmsz::tvwClick() {
   OpenDepartmentStaff(code, RadioButton2->Checked());
 }
 
-void Tfrm_bmsz::tvwMouseDown(TMouseButton, TShiftState, int x, int y) {
+void Tfrm_bmsz::tvwMouseDown(TMouseButton button, TShiftState, int x, int y) {
   TTreeNode* node = tvw->GetNodeAt(x, y);
   if (!node) {
     tvw->SetPopupMenu(nullptr);
     return;
   }
+  // Selecting another node reads its staff through the change; a click on
+  // the selected one reads them again (a search may have replaced the list).
+  if (button == mbLeft && node == tvw->Selected()) tvwClick();
   tvw->SetSelected(node);
   dm->bmxx->Locate(QStringLiteral("bm_no"), Variant(DepartmentCodeOfNode(node)), {});
   tvw->SetPopupMenu(PopupMenu1);

@@ -3,6 +3,7 @@
 #include "app/data_module/data_module.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/parameters.h"
+#include "platform/data/sql_quoting.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
 
@@ -29,9 +30,7 @@ QString ConditionSql(const TStaffQueryCondition& condition, const QString& param
       params.emplace_back(parameter, Variant(value));
       return QStringLiteral("%1 <> :%2").arg(condition.field, parameter);
     case TStaffQueryOperator::Contains: {
-      QString escaped = value;
-      escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-      params.emplace_back(parameter, Variant(u'%' + escaped + u'%'));
+      params.emplace_back(parameter, Variant(u'%' + LikeLiteral(value) + u'%'));
       return QStringLiteral("%1 like :%2 escape '\\'").arg(condition.field, parameter);
     }
   }

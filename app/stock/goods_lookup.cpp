@@ -4,6 +4,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/data/parameters.h"
+#include "platform/data/sql_quoting.h"
 #include "platform/rtl/string_utils.h"
 
 namespace {
@@ -34,7 +35,7 @@ void OpenGoods(const QString& sql, const QString& pattern) {
 
 }  // namespace
 
-QString PrefixPattern(const QString& text) { return text + u'%'; }
+QString PrefixPattern(const QString& text) { return LikeLiteral(text) + u'%'; }
 
 std::optional<TGoodsItem> FindGoodsByBarCode(const QString& code) { return FindGoods(QStringLiteral("hptm"), code); }
 std::optional<TGoodsItem> FindGoodsByPinyin(const QString& code) { return FindGoods(QStringLiteral("pysm"), code); }
@@ -46,9 +47,9 @@ void OpenGoodsOfCategory(const QString& category) {
     dm->hpzl->Open();
     return;
   }
-  OpenGoods(QStringLiteral("select * from hpzl where hplbmc like :ppattern"), PrefixPattern(category));
+  OpenGoods(QStringLiteral("select * from hpzl where hplbmc like :ppattern escape '\\'"), PrefixPattern(category));
 }
 
 void OpenGoodsByPinyin(const QString& typed) {
-  OpenGoods(QStringLiteral("select * from hpzl where pysm like :ppattern"), PrefixPattern(Trim(typed)));
+  OpenGoods(QStringLiteral("select * from hpzl where pysm like :ppattern escape '\\'"), PrefixPattern(Trim(typed)));
 }

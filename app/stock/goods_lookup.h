@@ -33,5 +33,5 @@ std::optional<TGoodsItem> FindGoodsByName(const QString& name);
 void OpenGoodsOfCategory(const QString& category);
 void OpenGoodsByPinyin(const QString& typed);
 
-// The LIKE pattern of the texts that start with text.
+// The LIKE pattern of the texts that start with text (LikeLiteral's escape).
 QString PrefixPattern(const QString& text);

@@ -60,11 +60,13 @@ Tfrm_hpsel::Tfrm_hpsel(TComponent* owner) : TG_form(owner) {
   DoCreate();
 }
 
+// Selecting the first node opens the goods (tvwClick); they are opened here
+// only when the tree could not be built, so the goods query runs once.
 void Tfrm_hpsel::FormShow() {
+  const bool built = BuildCategoryTree(tvw);
+  if (built) tvw->SetSelected(tvw->Items()->GetFirstNode());
   if (!dm->hpzl->Active()) dm->hpzl->Open();
-  if (!BuildCategoryTree(tvw)) return;
-  tvw->SetSelected(tvw->Items()->GetFirstNode());
-  pysmtxt->SetFocus();
+  if (built) pysmtxt->SetFocus();
 }
 
 void Tfrm_hpsel::FormClose(TCloseAction&) {

@@ -7,6 +7,12 @@
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 
+#include "platform/data/ado_connection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 // The scratch query on sql with the document's type and number bound.
@@ -66,6 +72,13 @@ std::optional<TStockMessage> CheckLineEntry(TDocumentKind kind, const QString& n
   return std::nullopt;
 }
 
+std::optional<TStockMessage> CheckLineValues(const TStagedLine& line) {
+  for (const double value : {line.sl, line.dj, line.je}) {
+    if (!(std::fabs(value) <= kLargestLineValue)) return TStockMessage::LineValueTooLarge;
+  }
+  return std::nullopt;
+}
+
 bool GoodsStaged(TDocumentKind kind, const QString& number, qint64 hpid) {
   return StagedAmount(kind, Trim(number), hpid).has_value();
 }
@@ -106,4 +119,22 @@ std::optional<double> UnstageCurrentLine() {
 void DeleteStagedLines(TDocumentKind kind, const QString& number) {
   DocumentStatement(QStringLiteral("delete from hpcrkdj_tmp where djlx=:pdjlx and djbh=:pdjbh"), kind, Trim(number))
       ->ExecSQL();
+}
+
+void DeleteStagedLinesExcept(const std::vector<TStagedDocument>& held) {
+  std::vector<std::pair<QString, QString>> staged;  // type, number
+  SetQuerySql(dm->cxtmp, QStringLiteral("select distinct djlx,djbh from hpcrkdj_tmp"));
+  dm->cxtmp->Open();
+  for (; !dm->cxtmp->Eof(); dm->cxtmp->Next())
+    staged.emplace_back(dm->cxtmp->FieldByName(QStringLiteral("djlx"))->AsString(),
+                        dm->cxtmp->FieldByName(QStringLiteral("djbh"))->AsString());
+  dm->cxtmp->Close();
+  for (const auto& [type, number] : staged) {
+    const bool kept = std::ranges::any_of(held, [&](const TStagedDocument& document) {
+      return DocumentType(document.kind) == type && Trim(document.number) == number;
+    });
+    if (!kept)
+      dm->gdzccon->Execute(QStringLiteral("delete from hpcrkdj_tmp where djlx is :pdjlx and djbh is :pdjbh"),
+                           {{QStringLiteral("pdjlx"), Variant(type)}, {QStringLiteral("pdjbh"), Variant(number)}});
+  }
 }

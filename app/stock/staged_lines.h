@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 #include <optional>
+#include <vector>
 
 struct TStagedLine {
   QString djbh{};    // document number
@@ -32,6 +33,15 @@ void OpenStagedLines(TDocumentKind kind, const QString& number);
 // saved document, a goods item.
 std::optional<TStockMessage> CheckLineEntry(TDocumentKind kind, const QString& number, const QString& goodsName);
 
+// Quantities, prices and amounts are stored as binary floating numbers and
+// shown with two decimals: beyond 13 whole digits the cents are lost and a
+// quantity no longer fits the stock count the save adds it to.
+inline constexpr double kLargestLineValue = 9999999999999.99;
+
+// LineValueTooLarge when the line's quantity, price or amount (in magnitude)
+// is beyond kLargestLineValue, or not a number.
+std::optional<TStockMessage> CheckLineValues(const TStagedLine& line);
+
 // True when the goods item already has a line in the document; adding it
 // again replaces that line once the user agrees (TStockMessage::UpdateStagedLine).
 bool GoodsStaged(TDocumentKind kind, const QString& number, qint64 hpid);
@@ -47,3 +57,14 @@ std::optional<double> UnstageCurrentLine();
 
 // Removes every staged line of the document (closing the window, a new document).
 void DeleteStagedLines(TDocumentKind kind, const QString& number);
+
+// A document whose lines a window holds staged.
+struct TStagedDocument {
+  TDocumentKind kind;
+  QString number;
+};
+
+// Removes the staged lines of every document but the held ones: lines left
+// by a window that ended without closing (a crash, a kill) would otherwise
+// stay for ever and join the next document drawn under their number.
+void DeleteStagedLinesExcept(const std::vector<TStagedDocument>& held);

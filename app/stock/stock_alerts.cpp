@@ -41,7 +41,8 @@ TColor StockLevelColor(TStockLevel level, TColor fallback) {
 }
 
 void OpenStockAlerts(TAlertChoice choice, const QString& category) {
-  const QString categoryCondition = category.isEmpty() ? QString() : QStringLiteral(" and hplbmc like :ppattern");
+  const QString categoryCondition =
+      category.isEmpty() ? QString() : QStringLiteral(" and hplbmc like :ppattern escape '\\'");
   SetQuerySql(dm->hpzl, QStringLiteral("select * from hpzl where ") + AlertCondition(choice) + categoryCondition +
                             QStringLiteral(" order by hplbmc"));
   if (!category.isEmpty()) dm->hpzl->ParamByName(QStringLiteral("ppattern"))->SetValue(PrefixPattern(category));

@@ -28,8 +28,11 @@
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/core/screen.h"
 #include "platform/ui/grids/db_grid.h"
 #include "report/data/report_dataset.h"
+
+#include <vector>
 
 namespace {
 
@@ -299,9 +302,6 @@ void TStockDocumentForm::fsaddClick() {
     ShowMessage(*refusal);
     return;
   }
-  if (GoodsStaged(kind_, number, CurrentGoodsId) &&
-      dm->ShowMessageText(mkConfirm, StockMessage(TStockMessage::UpdateStagedLine)) != IDOK)
-    return;
   const TStagedLine line{.djbh = number,
                          .hpid = CurrentGoodsId,
                          .hplbmc = CurrentGoodsCategory,
@@ -311,6 +311,14 @@ void TStockDocumentForm::fsaddClick() {
                          .dj = ywdj->GetValue(),
                          .je = ywje->GetValue(),
                          .ywrq = rkrqtxt->Date()};
+  if (const std::optional<TStockMessage> refusal = CheckLineValues(line)) {
+    ShowMessage(*refusal);
+    (CheckLineValues({.sl = line.sl}) ? ywsl : ywdj)->SetFocus();
+    return;
+  }
+  if (GoodsStaged(kind_, number, CurrentGoodsId) &&
+      dm->ShowMessageText(mkConfirm, StockMessage(TStockMessage::UpdateStagedLine)) != IDOK)
+    return;
   ShowPayable(yfzk->GetValue() + StageLine(kind_, line));
   ClearEntry();
   djbhtxt->SetReadOnly(true);
@@ -378,3 +386,12 @@ void TStockDocumentForm::BtnnewClick() {
 }
 
 void TStockDocumentForm::btncloseClick() { Close(); }
+
+void DeleteAbandonedStagedLines() {
+  std::vector<TStagedDocument> held;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    if (const auto* window = dynamic_cast<const TStockDocumentForm*>(Screen->Forms(i)))
+      held.push_back({window->Kind(), window->djbhtxt->Text()});
+  }
+  DeleteStagedLinesExcept(held);
+}

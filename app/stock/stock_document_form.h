@@ -124,3 +124,7 @@ private:
 
   TDocumentKind kind_;
 };
+
+// Removes the staged lines that no open stock window holds: run whenever the
+// application database opens.
+void DeleteAbandonedStagedLines();

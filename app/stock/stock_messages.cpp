@@ -10,6 +10,7 @@ QString StockMessage(TStockMessage message) {
     case TStockMessage::NumberInUse: return QStringLiteral("该单据编号已被保存的单据使用，请重新输入");
     case TStockMessage::StockInGoodsMissing: return QStringLiteral("请选择货品进行入库操作");
     case TStockMessage::StockOutGoodsMissing: return QStringLiteral("请选择货品进行出库操作");
+    case TStockMessage::LineValueTooLarge: return QStringLiteral("数量、单价和金额不能超过9999999999999.99，请重新输入");
     case TStockMessage::UpdateStagedLine: return QStringLiteral("该货品已经在列表中，是否更新?");
     case TStockMessage::SupplierMissing: return QStringLiteral("请选择供应商");
     case TStockMessage::PersonMissing: return QStringLiteral("请选择领用人");

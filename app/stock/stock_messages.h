@@ -13,6 +13,7 @@ enum class TStockMessage {
   NumberInUse,          // add under the number of a saved document
   StockInGoodsMissing,  // add without a goods item
   StockOutGoodsMissing,
+  LineValueTooLarge,    // add a quantity, price or amount beyond what a line stores exactly
   UpdateStagedLine,     // question: the goods item is already staged
   SupplierMissing,      // stock-in save
   PersonMissing,        // stock-out save

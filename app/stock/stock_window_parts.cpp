@@ -167,6 +167,8 @@ void ShowSuppliersIn(TdcDBLookupCombo* combo) {
   for (const char* line : {"mc\t20\t供应商", "add\t30\t地址", "lxr\t10\t联系人", "tel\t15\t电话"})
     columns.Add(QString::fromUtf8(line));
   combo->SetSelected(&columns);
+  // Titles and lines between the columns: an address runs up to the contact otherwise.
+  combo->SetOptions(TdcDBLookupListOptions(loTitles) | loColLines);
   combo->SetShowMatchText(true);
   combo->SetButtonStyle(cbsEllipsis);
 }

@@ -3,7 +3,6 @@
 #include "controls/edit/combo_box.h"
 
 #include "controls/edit/combo_popup_list.h"
-#include "controls/edit/drop_down_window.h"
 #include "controls/edit/history_list.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/field_lists.h"
@@ -15,8 +14,8 @@
 #include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
+#include "platform/ui/core/drop_down.h"
 #include "platform/ui/core/messages.h"
-#include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
@@ -52,7 +51,7 @@ TdcDBCustomComboBox::TdcDBCustomComboBox(TComponent* owner)
 
 TdcDBCustomComboBox::~TdcDBCustomComboBox() {
   DataLink()->OnDataChange = nullptr;
-  outsideClicks_.reset();
+  dropDown_.reset();
   historyList_.reset();  // saves a loaded history
 }
 
@@ -130,7 +129,10 @@ void TdcDBCustomComboBox::PaintText(TCanvas* canvas, const TRect& rect, int x, i
 // --- The list ---
 
 void TdcDBCustomComboBox::FillPopupList() {
-  if (!list_) list_ = new TdcPopupListbox(this);
+  if (!list_) {
+    list_ = new TdcPopupListbox(this);
+    dropDown_ = std::make_unique<TDropDown>(this, list_, [this] { Perform(WM_CANCELMODE); });
+  }
   TStringList rows;
   for (int i = 0; i < items_->Count(); ++i) {
     const QString item = items_->Get(i);
@@ -220,12 +222,6 @@ void TdcDBCustomComboBox::DropDown() {
   savedShowHint_ = ShowHint();
   SetShowHint(false);
   Invalidate();
-  if (!outsideClicks_) {
-    outsideClicks_ = std::make_unique<TdcOutsideClickFilter>(this, [this](const QPoint& global) {
-      return listOpen_ && !WindowContains(list_, global) && !WindowContains(this, global);
-    });
-  }
-  outsideClicks_->Install();
   dropDownText_ = Text();
 }
 
@@ -241,11 +237,9 @@ void TdcDBCustomComboBox::PlaceList() {
   else if (column1Width_ != 0)
     width = column1Width_ * 3 / 2;
   const TPoint corner = ClientToScreen({0, 0});
-  int top = corner.Y + Height() - (BorderStyle() == bsNone ? 0 : 1);
-  if (top + height > Screen->WorkAreaRect().Bottom) top = corner.Y - height;
-  int left = corner.X;
-  if (corner.X + width >= Screen->Width()) left = corner.X + Width() - width - 1;
-  ShowDropDownWindow(list_, Bounds(left, top, width, height));
+  // A bordered box's list covers its bottom border line.
+  const TRect editor = Bounds(corner.X, corner.Y, Width(), Height() - (BorderStyle() == bsNone ? 0 : 1));
+  dropDown_->ShowAt(editor, corner.X, Size(width, height));
 }
 
 void TdcDBCustomComboBox::CloseUp(bool accept) {
@@ -256,7 +250,7 @@ void TdcDBCustomComboBox::CloseUp(bool accept) {
       chosen = list_->Row(selected);
     else if (style_ == csDropDown || (style_ == csDropDownList && selected < 0))
       chosen = Text();
-    list_->SetVisible(false);
+    dropDown_->Hide();
     listOpen_ = false;
     if (accept && (Field() || !ReadOnly())) {
       auto& closing = StateFlags()[1];
@@ -284,7 +278,6 @@ void TdcDBCustomComboBox::CloseUp(bool accept) {
   } else if (accept && !mapList_ && Text().isEmpty()) {
     storedItemIndex_ = -1;
   }
-  if (outsideClicks_) outsideClicks_->Remove();
 }
 
 void TdcDBCustomComboBox::WMCancelMode(TMessage& message) {

@@ -23,7 +23,7 @@
 class TStringList;
 class TStrings;
 class TdcHistoryList;
-class TdcOutsideClickFilter;
+class TDropDown;
 class TdcPopupListbox;
 class TdcDBCustomComboBox;
 
@@ -144,7 +144,7 @@ private:
 
   std::unique_ptr<TStringList> items_;
   std::unique_ptr<TdcHistoryList> historyList_;
-  std::unique_ptr<TdcOutsideClickFilter> outsideClicks_;
+  std::unique_ptr<TDropDown> dropDown_;
   TdcPopupListbox* list_ = nullptr;  // owned as a child component
   QString dropDownText_;
   TComboBoxStyle style_ = csDropDown;

@@ -12,6 +12,8 @@
 
 #include <QtGui/QImage>
 
+#include <algorithm>
+
 // The cached picture of each button state, made on first use.
 class TdcComboButtonGlyph {
 public:
@@ -54,6 +56,14 @@ void TdcComboButton::GlyphChanged() {
   if (glyphImages_) glyphImages_->Release();
   TSpeedButton::GlyphChanged();
 }
+
+int TdcComboButton::GlyphCountOf(const TBitmap& glyph) const {
+  if (glyph.Height() <= 0 || glyph.Width() <= 0 || glyph.Width() % glyph.Height() != 0) return NumGlyphs();
+  const int count = glyph.Width() / glyph.Height();
+  return count < 5 ? count : 1;
+}
+
+int TdcComboButton::AcceptedNumGlyphs(int value) const { return value < 1 ? NumGlyphs() : std::min(value, 4); }
 
 void TdcComboButton::DblClick() {
   if (Down()) TSpeedButton::DblClick();

@@ -24,6 +24,11 @@ public:
 protected:
   QImage StateGlyph(TButtonState state) override;
   void GlyphChanged() override;
+  // Square pictures side by side: 1 to 4 of them count, five or more count
+  // as one picture; other sizes keep NumGlyphs.
+  int GlyphCountOf(const TBitmap& glyph) const override;
+  // Values above 4 become 4; 0 (and below) leaves NumGlyphs as it is.
+  int AcceptedNumGlyphs(int value) const override;
   // A system colour change makes the pictures again; the caption's
   // accelerator clicks an enabled, visible button.
   void Dispatch(TMessage& message) override;

@@ -1,4 +1,4 @@
-// TdcPopupListbox: the combo box's drop-down list, a tool window that draws
+// TdcPopupListbox: the combo box's drop-down list, a drop-down window that draws
 // two columns and the line under the most-recently-used rows; a release in
 // it closes the drop-down accepting.
 #pragma once

@@ -8,7 +8,7 @@
 
 #include "controls/edit/date_time_error.h"
 #include "controls/edit/date_time_picker_private.h"
-#include "controls/edit/drop_down_window.h"
+#include "controls/edit/drop_down_button.h"
 #include "controls/edit/month_calendar.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/controller.h"
@@ -23,6 +23,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/locale_profile.h"
+#include "platform/ui/core/drop_down.h"
 #include "platform/ui/core/messages.h"
 
 #include <QtGui/QClipboard>

@@ -30,8 +30,9 @@ class TBitmap;
 class TCanvas;
 class TdcButtonEffects;
 class TdcComboButton;
+class TdcDropDownButton;
 class TdcMonthCalendar;
-class TdcOutsideClickFilter;
+class TDropDown;
 class TdcPopupCalendar;
 
 enum TdcDTEditDataType { dcDTEdtDateTime, dcDTEdtDate, dcDTEdtTime };
@@ -98,6 +99,9 @@ public:
   QString GetDisplayFormat(bool useDefault) const;
   QString GetExpandedFormat() const { return ExpandDateTimeFormat(GetDisplayFormat(true)); }
   bool IsTimeOnly() const;
+  // Borderless, or right-to-left showing its button: the picker's window is
+  // a multi-line edit.
+  bool IsMultiLineEdit() const;
   bool IsDateOnly() const;
   bool IsDateTimeKind() const;
   bool HasNoTimeOfDay() const;
@@ -138,7 +142,7 @@ public:
   // --- Button ---
   bool ShowButton() const { return showButton_; }
   void SetShowButton(bool value);
-  TdcComboButtonStyle ButtonStyle() const { return buttonStyle_; }
+  TdcComboButtonStyle ButtonStyle() const;
   void SetButtonStyle(TdcComboButtonStyle value);
   // 0: the larger of the scroll bar width and 15.
   int ButtonWidth() const { return buttonWidth_; }
@@ -167,7 +171,7 @@ protected:
   void DataSourceChanged() override;
   void DataFieldChanged() override;
   // Draws the button face; false leaves it to the combo button's glyph.
-  virtual bool DrawButton(TCanvas* canvas, const TRect& rect, bool mouseOver);
+  virtual bool DrawButton(TCanvas* canvas, const TRect& rect);
   void SetEditRect() override;
   void Reset() override;
   void Change() override;
@@ -186,9 +190,6 @@ protected:
   bool DoMouseWheel(TShiftState shift, int wheelDelta, const TPoint& mousePos) override;
 
 private:
-  class ButtonHostControl;
-  class DateButton;
-  class ButtonLook;
   friend class TdcPopupCalendar;
   struct Parts;
   enum class BaseKind { DateTime, Date, Time };
@@ -240,7 +241,6 @@ private:
   int PartAtX(int x, TDateTime value);
   // Button and painting (date_time_picker_paint.cpp).
   void CreateButton();
-  void ApplyButtonGlyph();
   TRect ButtonHostBounds() const;
   void LayoutButton();
   bool ButtonShowing() const;
@@ -258,10 +258,8 @@ private:
 
   std::unique_ptr<TdcDTInterval> interval_;
   std::unique_ptr<TdcCalendarOptions> calendarAttributes_;
-  std::unique_ptr<ButtonLook> buttonEffects_;
-  std::unique_ptr<TdcOutsideClickFilter> outsideClicks_;
-  ButtonHostControl* buttonHost_ = nullptr;  // owned as a child component
-  DateButton* button_ = nullptr;             // owned by the host
+  std::unique_ptr<TdcDropDownButton> button_;
+  std::unique_ptr<TDropDown> dropDown_;
   TdcPopupCalendar* calendar_ = nullptr;     // owned as a child component
   QString displayFormat_;
   TDateTime value_ = 0;
@@ -275,7 +273,6 @@ private:
   int buttonWidth_ = 0;
   TDTDateFormat dateFormat_ = dfShort;
   TdcDTEditDataType unboundDataType_ = dcDTEdtDateTime;
-  TdcComboButtonStyle buttonStyle_ = cbsDownArrow;
   TAlignment fieldAlignment_ = taLeftJustify;
   bool typing_ = false;
   bool blank_ = true;
@@ -288,7 +285,6 @@ private:
   bool autoFillDateAndTime_ = false;
   bool disableThemes_ = false;
   bool showButton_ = true;
-  bool mouseOverButton_ = false;
   bool hoverFrame_ = false;  // the mouse shows the focused frame
 };
 

@@ -3,15 +3,13 @@
 // cancelling, and the outside click that closes it.
 #include "controls/edit/date_time_picker.h"
 #include "controls/edit/date_time_picker_private.h"
-#include "controls/edit/drop_down_window.h"
 
 #include "controls/foundation/control_routines.h"
 #include "platform/data/field.h"
-#include "platform/ui/core/screen.h"
+#include "platform/ui/core/drop_down.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
-#include <QtCore/QPoint>
 #include <QtWidgets/QWidget>
 #include <cmath>
 
@@ -63,7 +61,10 @@ void TdcDBCustomDateTimePicker::DropDown() {
   if (!CanEdit()) return;
   valueBeforeDropDown_ = value_;
   CommitTypedPart();
-  if (!calendar_) calendar_ = new TdcPopupCalendar(this);
+  if (!calendar_) {
+    calendar_ = new TdcPopupCalendar(this);
+    dropDown_ = std::make_unique<TDropDown>(this, calendar_, [this] { Perform(WM_CANCELMODE); });
+  }
   TdcCalendarOptions* attributes = calendarAttributes_.get();
   calendar_->SetCalColors(attributes->Colors());
   calendar_->OnCalcBoldDay = OnCalcBoldDay;
@@ -97,14 +98,6 @@ void TdcDBCustomDateTimePicker::DropDown() {
   savedShowHint_ = ShowHint();
   SetShowHint(false);
   PlaceCalendar();
-  if (!outsideClicks_) {
-    // Presses on the calendar's menus keep it open.
-    outsideClicks_ = std::make_unique<TdcOutsideClickFilter>(this, [this](const QPoint& global) {
-      return IsDroppedDown() && !calendar_->MenuShowing() && !WindowContains(calendar_, global) &&
-             !WindowContains(this, global);
-    });
-  }
-  outsideClicks_->Install();
 }
 
 void TdcDBCustomDateTimePicker::PlaceCalendar() {
@@ -113,22 +106,16 @@ void TdcDBCustomDateTimePicker::PlaceCalendar() {
   const int width = attributes->Width() >= minimum.cx ? attributes->Width() : minimum.cx;
   const int height = attributes->Height() >= minimum.cy ? attributes->Height() : minimum.cy;
   const TPoint corner = ClientToScreen({0, 0});
-  int top = corner.Y + Height() - 1;
-  if (BorderStyle() == bsNone) ++top;
-  const TRect workArea = Screen->WorkAreaRect();
-  if (top + height > workArea.Bottom && corner.Y - height >= workArea.Top) top = corner.Y - height;
   const int buttonWidth = std::max(DefaultButtonWidth(), 15);
-  const bool nearRightEdge = corner.X + width >= Screen->Width();
-  const int rightAligned = std::max(0, corner.X + Width() - 1 - width);
   int left = corner.X;
   switch (attributes->Alignment()) {
-    case dcdtaLeft: if (nearRightEdge) left = rightAligned; break;
-    case dcdtaRight: left = nearRightEdge ? rightAligned : std::max(0, corner.X + Width() - buttonWidth - 1 - width); break;
-    case dcdtaCenter:
-      left = nearRightEdge ? rightAligned : std::max(0, corner.X + (Width() - width - buttonWidth - 1) / 2);
-      break;
+    case dcdtaLeft: break;
+    case dcdtaRight: left = corner.X + Width() - buttonWidth - 1 - width; break;
+    case dcdtaCenter: left = corner.X + (Width() - width - buttonWidth - 1) / 2; break;
   }
-  ShowDropDownWindow(calendar_, Bounds(left + 1, top, width, height));
+  // A bordered picker's calendar covers its bottom border line.
+  const TRect editor = Bounds(corner.X, corner.Y, Width(), Height() - (BorderStyle() == bsNone ? 0 : 1));
+  dropDown_->ShowAt(editor, left + 1, Size(width, height));
 }
 
 void TdcDBCustomDateTimePicker::CalendarChanged() {
@@ -148,14 +135,13 @@ void TdcDBCustomDateTimePicker::CalendarChanged() {
 void TdcDBCustomDateTimePicker::CloseUp(bool accept) {
   if (closingUp_) return;
   closingUp_ = true;
-  if (outsideClicks_) outsideClicks_->Remove();
   if (!IsDroppedDown()) {
     closingUp_ = false;
     return;
   }
   const TDateTime chosen = accept ? calendar_->Date() : 0;
   const QString chosenText = accept ? FormatValue(chosen) : QString();
-  calendar_->SetVisible(false);
+  dropDown_->Hide();
   try {
     const TField* field = Field();
     if (!accept) {
@@ -184,7 +170,7 @@ void TdcDBCustomDateTimePicker::CloseUp(bool accept) {
 
 void TdcDBCustomDateTimePicker::FreeCalendar() {
   if (!calendar_) return;
-  if (outsideClicks_) outsideClicks_->Remove();
+  dropDown_.reset();
   delete calendar_;
   calendar_ = nullptr;
 }
@@ -205,6 +191,11 @@ void TdcDBCustomDateTimePicker::WMCancelMode(TMessage& message) {
   if (IsDroppedDown()) CloseUp(true);
 }
 
+bool TdcDBCustomDateTimePicker::IsMultiLineEdit() const {
+  const bool rightToLeft = BiDiMode() == bdRightToLeft || BiDiMode() == bdRightToLeftNoAlign;
+  return BorderStyle() == bsNone || (rightToLeft && ButtonHost()->Visible() && !IsTimeOnly());
+}
+
 void TdcDBCustomDateTimePicker::CNKeyDown(TMessage& message) {
   const Word key = static_cast<Word>(message.WParam);
   if (IsDroppedDown()) {
@@ -217,6 +208,12 @@ void TdcDBCustomDateTimePicker::CNKeyDown(TMessage& message) {
   if (ParentIsGrid(this) && key == VK_RETURN) {
     Parent()->SetFocus();
     if (Parent()->Focused()) Parent()->Perform(WM_KEYDOWN, key, message.LParam);
+    message.Result = 1;
+    return;
+  }
+  // A multi-line picker's window would keep Enter and Escape: its parent has them first.
+  const bool offered = key == VK_RETURN || (key == VK_ESCAPE && !Modified());
+  if (offered && IsMultiLineEdit() && Parent() && Parent()->Perform(CN_KEYDOWN, key, message.LParam) != 0) {
     message.Result = 1;
     return;
   }

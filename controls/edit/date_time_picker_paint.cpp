@@ -3,7 +3,8 @@
 // own painting of its text while it is not being edited.
 #include "controls/edit/date_time_picker.h"
 #include "controls/edit/date_time_picker_private.h"
-#include "controls/edit/drop_down_window.h"
+#include "controls/edit/combo_button.h"
+#include "controls/edit/drop_down_button.h"
 
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/key_helpers.h"
@@ -21,89 +22,30 @@
 #include <QtWidgets/QStyle>
 #include <optional>
 
-// --- Button host and button ---
-
-TdcDBCustomDateTimePicker::ButtonHostControl::ButtonHostControl(TdcDBCustomDateTimePicker* picker)
-    : TCustomControl(picker) {
-  SetControlStyle(ControlStyle() | csReplicatable);
-  SetParent(picker);
-}
-
-TdcDBCustomDateTimePicker::DateButton::DateButton(TComponent* owner, TdcDBCustomDateTimePicker* picker)
-    : TdcComboButton(owner), picker_(picker) {
-  SetControlStyle(ControlStyle() | csReplicatable);
-}
-
-void TdcDBCustomDateTimePicker::DateButton::Paint() {
-  if (IsPaintCopyInGrid(picker_)) return;
-  TCanvas* canvas = Canvas();
-  canvas->SetFont(Font());
-  if (!picker_->DrawButton(canvas, ClientRect(), picker_->mouseOverButton_)) TdcComboButton::Paint();
-}
-
-void TdcDBCustomDateTimePicker::DateButton::CMMouseEnter(TMessage& message) {
-  picker_->mouseOverButton_ = true;
-  TdcComboButton::CMMouseEnter(message);
-  Invalidate();
-}
-
-void TdcDBCustomDateTimePicker::DateButton::CMMouseLeave(TMessage& message) {
-  picker_->mouseOverButton_ = false;
-  TdcComboButton::CMMouseLeave(message);
-  Invalidate();
-}
-
-TdcDBCustomDateTimePicker::ButtonLook::ButtonLook(TdcDBCustomDateTimePicker* picker, TControl* button)
-    : TdcButtonEffects(picker, button), picker_(picker) {}
-
-void TdcDBCustomDateTimePicker::ButtonLook::Changed() { picker_->ApplyButtonGlyph(); }
+// --- Button ---
 
 void TdcDBCustomDateTimePicker::CreateButton() {
-  buttonHost_ = new ButtonHostControl(this);
-  button_ = new DateButton(buttonHost_, this);
-  button_->SetParent(buttonHost_);
-  button_->OnClick = [this](TObject*) { ButtonClicked(); };
-  buttonEffects_ = std::make_unique<ButtonLook>(this, button_);
+  button_ = std::make_unique<TdcDropDownButton>(
+      this, cbsDownArrow, [this](TCanvas* canvas, const TRect& rect) { return DrawButton(canvas, rect); },
+      [this] { ButtonClicked(); });
   LayoutButton();
 }
 
-TBitmap* TdcDBCustomDateTimePicker::ButtonGlyph() const { return button_->Glyph(); }
+TBitmap* TdcDBCustomDateTimePicker::ButtonGlyph() const { return button_->Button()->Glyph(); }
 
 void TdcDBCustomDateTimePicker::SetButtonGlyph(TBitmap* value) {
-  button_->SetGlyph(value);
+  button_->Button()->SetGlyph(value);
   button_->Invalidate();
 }
 
-TdcButtonEffects* TdcDBCustomDateTimePicker::ButtonEffects() const { return buttonEffects_.get(); }
-TdcComboButton* TdcDBCustomDateTimePicker::Button() const { return button_; }
-TWinControl* TdcDBCustomDateTimePicker::ButtonHost() const { return buttonHost_; }
+TdcComboButtonStyle TdcDBCustomDateTimePicker::ButtonStyle() const { return button_->Style(); }
+void TdcDBCustomDateTimePicker::SetButtonStyle(TdcComboButtonStyle value) { button_->SetStyle(value); }
+TdcButtonEffects* TdcDBCustomDateTimePicker::ButtonEffects() const { return button_->Effects(); }
+TdcComboButton* TdcDBCustomDateTimePicker::Button() const { return button_->Button(); }
+TWinControl* TdcDBCustomDateTimePicker::ButtonHost() const { return button_->Host(); }
 
-void TdcDBCustomDateTimePicker::SetButtonStyle(TdcComboButtonStyle value) {
-  if (value == buttonStyle_) return;
-  buttonStyle_ = value;
-  ApplyButtonGlyph();
-  button_->Invalidate();
-}
-
-void TdcDBCustomDateTimePicker::ApplyButtonGlyph() {
-  if (buttonStyle_ == cbsCustom) return;
-  TBitmap glyph;
-  if (buttonStyle_ == cbsDownArrow && (buttonEffects_->Flat() || buttonEffects_->Transparent()))
-    LoadDropDownGlyph(&glyph);
-  button_->SetGlyph(&glyph);
-}
-
-bool TdcDBCustomDateTimePicker::DrawButton(TCanvas* canvas, const TRect& rect, bool mouseOver) {
-  TdcDropDownButtonFace face;
-  face.style = buttonStyle_;
-  face.button = button_;
-  face.effects = buttonEffects_.get();
-  face.hot = mouseOver;
-  face.editFocused = focused_;
-  face.inFamilyGrid = InheritsFromName(Parent(), QStringLiteral("TdcDBGrid"));
-  face.enabled = Enabled();
-  face.editState = ControlState();
-  return DrawDropDownButtonFace(canvas, rect, face);
+bool TdcDBCustomDateTimePicker::DrawButton(TCanvas* canvas, const TRect& rect) {
+  return button_->DrawFace(canvas, rect, focused_);
 }
 
 // --- Layout ---
@@ -138,21 +80,20 @@ TRect TdcDBCustomDateTimePicker::ButtonHostBounds() const {
 }
 
 void TdcDBCustomDateTimePicker::LayoutButton() {
-  if (!buttonHost_) return;
-  buttonHost_->SetBoundsRect(ButtonHostBounds());
-  button_->SetBounds(0, 0, buttonHost_->Width(), buttonHost_->Height());
-  buttonHost_->SetVisible(ButtonShowing());
+  if (!button_) return;
+  button_->Place(ButtonHostBounds());
+  ButtonHost()->SetVisible(ButtonShowing());
   SetEditRect();
 }
 
 void TdcDBCustomDateTimePicker::SetEditRect() {
   TdcCustomMaskEdit::SetEditRect();
   auto* line = HandleAllocated() ? qobject_cast<QLineEdit*>(Handle()) : nullptr;
-  if (!line || !buttonHost_) return;
+  if (!line || !button_) return;
   // Placed like the text the picker paints while unfocused.
   line->setAlignment(Qt::AlignLeft | VerticalTextAlignment());
   QMargins margins = line->textMargins();
-  margins.setRight(ButtonShowing() ? buttonHost_->Width() + 1 : 0);
+  margins.setRight(ButtonShowing() ? ButtonHost()->Width() + 1 : 0);
   line->setTextMargins(margins);
 }
 
@@ -175,7 +116,7 @@ void TdcDBCustomDateTimePicker::SetEnabled(bool value) {
 
 void TdcDBCustomDateTimePicker::WMPaint(TMessage& message) {
   // A new border, frame or kind moves or hides the button.
-  if (buttonHost_ && (buttonHost_->Visible() != ButtonShowing() || buttonHost_->BoundsRect() != ButtonHostBounds()))
+  if (button_ && (ButtonHost()->Visible() != ButtonShowing() || ButtonHost()->BoundsRect() != ButtonHostBounds()))
     LayoutButton();
   auto* given = reinterpret_cast<QPainter*>(message.WParam);
   const bool ownText = !focused_ || (ControlState() & csPaintCopy);
@@ -231,13 +172,13 @@ void TdcDBCustomDateTimePicker::PaintText(TCanvas* canvas) {
   if (!ParentIsGrid(this) && framed) frame->GetTextOffsets(left, top, focused_);
   const QString text = PaintedText();
   const int textWidth = canvas->TextWidth(text);
-  const int buttonLeft = ButtonShowing() ? buttonHost_->Left() - 1 : client.Right;
+  const int buttonLeft = ButtonShowing() ? ButtonHost()->Left() - 1 : client.Right;
   if (fieldAlignment_ == taRightJustify)
     left = buttonLeft - textWidth - top - (framed ? frame->NonFocusTextOffsetX() : 0);
   else if (fieldAlignment_ == taCenter)
-    left = (client.Left + client.Right - (ButtonShowing() ? buttonHost_->Width() : 0) - textWidth) / 2;
+    left = (client.Left + client.Right - (ButtonShowing() ? ButtonHost()->Width() : 0) - textWidth) / 2;
 
-  if (!focused_) {
+  if (!focused_ && Enabled()) {  // a disabled field keeps its grey text
     if (transparent && frame->NonFocusTransparentFontColor() != clNone)
       font->SetColor(frame->NonFocusTransparentFontColor());
     else if (frame->Enabled() && frame->NonFocusFontColor() != clNone)
@@ -247,7 +188,7 @@ void TdcDBCustomDateTimePicker::PaintText(TCanvas* canvas) {
   textRect.Right = std::min(textRect.Right, buttonLeft);
   InflateRect(textRect, -1, -1);
   const unsigned flags = copyInGrid || (transparent && !focused_) ? unsigned(ctfNoFill) : 0u;
-  brush->SetColor(Color());
+  brush->SetColor(EditFillColor(this));
   DrawCellText(canvas, textRect, left - 1, PaintedTextY(canvas, textRect, text, top - 1), text, taLeftJustify, flags);
   if (framed) DrawEditFrameEdges(this, frame, canvas, focused_ || hoverFrame_);
 }

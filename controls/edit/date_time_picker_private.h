@@ -1,6 +1,5 @@
 // Pieces of the date/time picker shared by its source files: the working
-// parts of a value, the button host and the date button, the button look,
-// the drop-down calendar and the picker's own messages.
+// parts of a value, the drop-down calendar and the picker's own messages.
 #pragma once
 
 #include "controls/edit/combo_button.h"
@@ -21,40 +20,7 @@ struct TdcDBCustomDateTimePicker::Parts {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
 };
 
-// The small window at the picker's right edge that holds the button.
-class TdcDBCustomDateTimePicker::ButtonHostControl : public TCustomControl {
-public:
-  explicit ButtonHostControl(TdcDBCustomDateTimePicker* picker);
-};
-
-// The picker's drop-down button: the picker draws its face unless the
-// button shows its glyph.
-class TdcDBCustomDateTimePicker::DateButton : public TdcComboButton {
-public:
-  DateButton(TComponent* owner, TdcDBCustomDateTimePicker* picker);
-
-protected:
-  void Paint() override;
-  void CMMouseEnter(TMessage& message) override;
-  void CMMouseLeave(TMessage& message) override;
-
-private:
-  TdcDBCustomDateTimePicker* picker_;
-};
-
-// ButtonEffects: Flat and Transparent re-apply the glyph rule.
-class TdcDBCustomDateTimePicker::ButtonLook : public TdcButtonEffects {
-public:
-  ButtonLook(TdcDBCustomDateTimePicker* picker, TControl* button);
-
-protected:
-  void Changed() override;
-
-private:
-  TdcDBCustomDateTimePicker* picker_;
-};
-
-// The month calendar dropped down from a picker: a tool window that draws
+// The month calendar dropped down from a picker: a drop-down window that draws
 // as focused without taking the focus; a release on the day area closes it
 // accepting, and its changes go to the picker.
 class TdcPopupCalendar : public TdcMonthCalendar {

@@ -3,7 +3,7 @@
 #include "controls/edit/drop_down_edit.h"
 
 #include "controls/edit/combo_button.h"
-#include "controls/edit/drop_down_window.h"
+#include "controls/edit/drop_down_button.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/edit_frame.h"
 #include "controls/foundation/key_helpers.h"
@@ -18,62 +18,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyle>
 
-// The small window at the edit's right edge that holds the button.
-class TdcDBCustomCombo::ButtonHostControl : public TCustomControl {
-public:
-  explicit ButtonHostControl(TdcDBCustomCombo* edit) : TCustomControl(edit) {
-    SetControlStyle(ControlStyle() | csReplicatable);
-    SetParent(edit);
-  }
-};
-
-// The embedded button: the edit draws its face unless it shows its glyph.
-class TdcDBCustomCombo::DialogButton : public TdcComboButton {
-public:
-  DialogButton(TComponent* owner, TdcDBCustomCombo* edit) : TdcComboButton(owner), edit_(edit) {
-    SetControlStyle(ControlStyle() | csReplicatable);
-  }
-
-protected:
-  void Paint() override {
-    if (IsPaintCopyInGrid(edit_)) return;
-    TCanvas* canvas = Canvas();
-    canvas->SetFont(Font());
-    if (!edit_->DrawButtonFace(canvas, ClientRect())) TdcComboButton::Paint();
-  }
-  void CMMouseEnter(TMessage& message) override {
-    edit_->buttonHot_ = true;
-    TdcComboButton::CMMouseEnter(message);
-    Invalidate();
-  }
-  void CMMouseLeave(TMessage& message) override {
-    edit_->buttonHot_ = false;
-    TdcComboButton::CMMouseLeave(message);
-    Invalidate();
-  }
-
-private:
-  TdcDBCustomCombo* edit_;
-};
-
-// ButtonEffects: Flat and Transparent re-apply the glyph rule.
-class TdcDBCustomCombo::ButtonLook : public TdcButtonEffects {
-public:
-  ButtonLook(TdcDBCustomCombo* edit, TControl* button) : TdcButtonEffects(edit, button), edit_(edit) {}
-
-protected:
-  void Changed() override { edit_->ApplyButtonGlyph(); }
-
-private:
-  TdcDBCustomCombo* edit_;
-};
-
 TdcDBCustomCombo::TdcDBCustomCombo(TComponent* owner) : TdcDBCustomEdit(owner) {
-  buttonHost_ = new ButtonHostControl(this);
-  button_ = new DialogButton(buttonHost_, this);
-  button_->SetParent(buttonHost_);
-  button_->OnClick = [this](TObject*) { ButtonClicked(); };
-  buttonEffects_ = std::make_unique<ButtonLook>(this, button_);
+  button_ = std::make_unique<TdcDropDownButton>(
+      this, cbsEllipsis, [this](TCanvas* canvas, const TRect& rect) { return DrawButtonFace(canvas, rect); },
+      [this] { ButtonClicked(); });
   LayoutButton();
 }
 
@@ -81,50 +29,28 @@ TdcDBCustomCombo::~TdcDBCustomCombo() = default;
 
 // --- Button ---
 
-TBitmap* TdcDBCustomCombo::ButtonGlyph() const { return button_->Glyph(); }
+TBitmap* TdcDBCustomCombo::ButtonGlyph() const { return button_->Button()->Glyph(); }
 
 void TdcDBCustomCombo::SetButtonGlyph(TBitmap* value) {
-  button_->SetGlyph(value);
+  button_->Button()->SetGlyph(value);
   button_->Invalidate();
 }
 
-TdcButtonEffects* TdcDBCustomCombo::ButtonEffects() const { return buttonEffects_.get(); }
-TdcComboButton* TdcDBCustomCombo::Button() const { return button_; }
-TWinControl* TdcDBCustomCombo::ButtonHost() const { return buttonHost_; }
-
-void TdcDBCustomCombo::SetButtonStyle(TdcComboButtonStyle value) {
-  if (value == buttonStyle_) return;
-  buttonStyle_ = value;
-  ApplyButtonGlyph();
-  button_->Invalidate();
-}
-
-void TdcDBCustomCombo::ApplyButtonGlyph() {
-  if (buttonStyle_ == cbsCustom) return;
-  TBitmap glyph;
-  if (buttonStyle_ == cbsDownArrow && (buttonEffects_->Flat() || buttonEffects_->Transparent()))
-    LoadDropDownGlyph(&glyph);
-  button_->SetGlyph(&glyph);
-}
+TdcComboButtonStyle TdcDBCustomCombo::ButtonStyle() const { return button_->Style(); }
+void TdcDBCustomCombo::SetButtonStyle(TdcComboButtonStyle value) { button_->SetStyle(value); }
+TdcButtonEffects* TdcDBCustomCombo::ButtonEffects() const { return button_->Effects(); }
+TdcComboButton* TdcDBCustomCombo::Button() const { return button_->Button(); }
+TWinControl* TdcDBCustomCombo::ButtonHost() const { return button_->Host(); }
 
 bool TdcDBCustomCombo::DrawButtonFace(TCanvas* canvas, const TRect& rect) {
-  TdcDropDownButtonFace face;
-  face.style = buttonStyle_;
-  face.button = button_;
-  face.effects = buttonEffects_.get();
-  face.hot = buttonHot_;
-  face.editFocused = Focused();
-  face.inFamilyGrid = InheritsFromName(Parent(), QStringLiteral("TdcDBGrid"));
-  face.enabled = Enabled();
-  face.editState = ControlState();
-  return DrawDropDownButtonFace(canvas, rect, face);
+  return button_->DrawFace(canvas, rect, Focused());
 }
 
-bool TdcDBCustomCombo::GetShowButton() const { return buttonHost_->Visible(); }
+bool TdcDBCustomCombo::GetShowButton() const { return ButtonHost()->Visible(); }
 
 void TdcDBCustomCombo::SetShowButton(bool value) {
   if (value == GetShowButton()) return;
-  buttonHost_->SetVisible(value);
+  ButtonHost()->SetVisible(value);
   if (!IsLoading()) SetEditRect();
   Invalidate();
 }
@@ -138,8 +64,8 @@ void TdcDBCustomCombo::SetButtonWidth(int value) {
   LayoutButton();
 }
 
-int TdcDBCustomCombo::GetButtonWidth() const { return buttonHost_->Width(); }
-int TdcDBCustomCombo::GetTextRightEdge() const { return buttonHost_->Left() - 1; }
+int TdcDBCustomCombo::GetButtonWidth() const { return ButtonHost()->Width(); }
+int TdcDBCustomCombo::GetTextRightEdge() const { return ButtonHost()->Left() - 1; }
 
 // --- Layout ---
 
@@ -151,17 +77,16 @@ TRect TdcDBCustomCombo::ButtonHostBounds() const {
 }
 
 void TdcDBCustomCombo::LayoutButton() {
-  buttonHost_->SetBoundsRect(ButtonHostBounds());
-  button_->SetBounds(0, 0, buttonHost_->Width(), buttonHost_->Height());
+  button_->Place(ButtonHostBounds());
   SetEditRect();
 }
 
 void TdcDBCustomCombo::SetEditRect() {
   TdcDBCustomEdit::SetEditRect();
   auto* line = HandleAllocated() ? qobject_cast<QLineEdit*>(Handle()) : nullptr;
-  if (!line || !buttonHost_) return;
+  if (!line || !button_) return;
   QMargins margins = line->textMargins();
-  margins.setRight(GetShowButton() ? buttonHost_->Width() + 2 : 0);
+  margins.setRight(GetShowButton() ? ButtonHost()->Width() + 2 : 0);
   line->setTextMargins(margins);
 }
 
@@ -182,12 +107,12 @@ void TdcDBCustomCombo::Invalidate() {
 
 void TdcDBCustomCombo::SetEnabled(bool value) {
   TdcDBCustomEdit::SetEnabled(value);
-  button_->SetEnabled(value);
+  if (button_) button_->SetEnabled(value);
 }
 
 void TdcDBCustomCombo::CMEnter(TMessage& message) {
   TdcDBCustomEdit::CMEnter(message);
-  if (buttonEffects_->Flat()) LayoutButton();
+  if (ButtonEffects()->Flat()) LayoutButton();
   button_->Invalidate();
 }
 

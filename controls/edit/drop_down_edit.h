@@ -14,6 +14,7 @@
 class TBitmap;
 class TdcButtonEffects;
 class TdcComboButton;
+class TdcDropDownButton;
 
 class TdcDBCustomCombo : public TdcDBCustomEdit {
 public:
@@ -21,7 +22,7 @@ public:
   ~TdcDBCustomCombo() override;
 
   // --- Button ---
-  TdcComboButtonStyle ButtonStyle() const { return buttonStyle_; }
+  TdcComboButtonStyle ButtonStyle() const;
   void SetButtonStyle(TdcComboButtonStyle value);
   // 0: the larger of the scroll bar width and 15.
   int ButtonWidth() const { return buttonWidth_; }
@@ -29,7 +30,7 @@ public:
   // The button's glyph; stored with the form only for cbsCustom.
   TBitmap* ButtonGlyph() const;
   void SetButtonGlyph(TBitmap* value);
-  bool IsButtonGlyphStored() const { return buttonStyle_ == cbsCustom; }
+  bool IsButtonGlyphStored() const { return ButtonStyle() == cbsCustom; }
   TdcButtonEffects* ButtonEffects() const;
   // The text rectangle is a hard limit (kept for stored forms).
   bool LimitEditRect() const { return limitEditRect_; }
@@ -68,23 +69,14 @@ protected:
   void WMLButtonDblClk(TMessage& message) override;
 
 private:
-  class ButtonHostControl;
-  class DialogButton;
-  class ButtonLook;
-
   void ButtonClicked();
-  void ApplyButtonGlyph();
   void LayoutButton();
   TRect ButtonHostBounds() const;
   int AutomaticButtonWidth() const;
   // A press in the text of an editor that does not accept text clicks.
   void TextClick(TMessage& message);
 
-  std::unique_ptr<ButtonLook> buttonEffects_;
-  ButtonHostControl* buttonHost_ = nullptr;  // owned as a child component
-  DialogButton* button_ = nullptr;           // owned by the host
-  TdcComboButtonStyle buttonStyle_ = cbsEllipsis;
+  std::unique_ptr<TdcDropDownButton> button_;
   int buttonWidth_ = 0;
   bool limitEditRect_ = false;
-  bool buttonHot_ = false;
 };

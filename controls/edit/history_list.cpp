@@ -56,11 +56,14 @@ void TdcHistoryList::Load() {
     history_->SetText(QString::fromUtf8(bytes));
     return;
   }
-  TIniFile ini(FileName());
-  TStringList keys;
-  ini.ReadSection(section_, keys);
+  // One read of the section per fill: the drop-down fills at every opening.
+  TStringList lines;
+  TIniFile(FileName()).ReadSectionValues(section_, lines);
   history_->Clear();
-  for (int i = 0; i < keys.Count(); ++i) history_->Add(ini.ReadString(section_, keys.Get(i), QString()));
+  for (int i = 0; i < lines.Count(); ++i) {
+    const QString line = lines.Get(i);
+    history_->Add(line.mid(line.indexOf(u'=') + 1));  // a name never holds "="
+  }
 }
 
 void TdcHistoryList::SaveHistory() {

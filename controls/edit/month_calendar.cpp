@@ -286,11 +286,14 @@ void TdcMonthCalendar::Paint() {
   const Layout layout = Measure();
   TBrush* brush = canvas->Brush();
   TFont* font = canvas->Font();
+  // A disabled calendar greys its texts and its title bar.
+  const bool enabled = Enabled();
+  const auto shown = [enabled](TColor color) { return enabled ? color : clGrayText; };
   brush->SetStyle(bsSolid);
   brush->SetColor(colors_->MonthBackColor());
   canvas->FillRect(ClientRect());
 
-  brush->SetColor(colors_->TitleBackColor());
+  brush->SetColor(shown(colors_->TitleBackColor()));
   canvas->FillRect(layout.title);
   font->SetColor(colors_->TitleTextColor());
   brush->SetStyle(bsClear);
@@ -310,14 +313,14 @@ void TdcMonthCalendar::Paint() {
   }
 
   brush->SetStyle(bsClear);
-  font->SetColor(colors_->TitleBackColor());
+  font->SetColor(shown(colors_->TitleBackColor()));
   const int firstWeekDay = ResolveFirstDayOfWeek(firstDayOfWeek_);
   for (int column = 0; column < 7; ++column) {
     const QString letter = WeekDayLetter((firstWeekDay + column) % 7);
     const int x = layout.header.Left + column * layout.cellWidth + (layout.cellWidth - canvas->TextWidth(letter)) / 2;
     canvas->TextOut(x, layout.header.Top + 1, letter);
   }
-  canvas->Pen()->SetColor(colors_->TrailingTextColor());
+  canvas->Pen()->SetColor(shown(colors_->TrailingTextColor()));
   canvas->MoveTo(layout.header.Left, layout.header.Bottom);
   canvas->LineTo(layout.header.Right, layout.header.Bottom);
 
@@ -336,12 +339,12 @@ void TdcMonthCalendar::Paint() {
     if (OutsideLimits(date)) textColor = clGrayText;
     if (isSelected && inMonth) {
       brush->SetStyle(bsSolid);
-      brush->SetColor(colors_->TitleBackColor());
+      brush->SetColor(shown(colors_->TitleBackColor()));
       canvas->FillRect(cell);
       textColor = colors_->TitleTextColor();
     }
     font->SetStyle(IsBoldDay(date) ? plain | fsBold : plain);
-    font->SetColor(textColor);
+    font->SetColor(shown(textColor));
     brush->SetStyle(bsClear);
     const QString text = QString::number(DayOf(date));
     canvas->TextOut(cell.Right - canvas->TextWidth(text) - 4, cell.Top + 1, text);
@@ -352,14 +355,14 @@ void TdcMonthCalendar::Paint() {
   }
   font->SetStyle(plain);
 
-  font->SetColor(colors_->TrailingTextColor());
+  font->SetColor(shown(colors_->TrailingTextColor()));
   if (options_ & mdoWeekNumbers)
     for (int row = 0; row < kWeeks; ++row) {
       const QString number = QString::number(WeekNumberOf(first + row * 7, firstDayOfWeek_));
       canvas->TextOut(layout.weekNumbers.Left + 2, layout.days.Top + row * layout.cellHeight + 1, number);
     }
   if (!(options_ & mdoNoToday)) {
-    font->SetColor(colors_->TextColor());
+    font->SetColor(shown(colors_->TextColor()));
     const int x = layout.today.Left + 4;
     if (!(options_ & mdoNoTodayCircle)) {
       brush->SetColor(clRed);
@@ -475,11 +478,6 @@ void TdcMonthCalendar::ChooseMonth(int month) {
 }
 
 QWidget* TdcMonthCalendar::YearPopup() const { return yearPopup_.get(); }
-
-bool TdcMonthCalendar::MenuShowing() const {
-  return (yearPopup_ && yearPopup_->isVisible()) ||
-         (monthMenu_->PopupWidget() && monthMenu_->PopupWidget()->isVisible());
-}
 
 void TdcMonthCalendar::ShowYearPopup(const TRect& yearRect) {
   // A second press on the year while its pop-up shows only closes it.

@@ -72,10 +72,9 @@ public:
   // The day shows in bold (OnCalcBoldDay, with mdoDayState).
   bool IsBoldDay(TDateTime date);
   TRect DayRect(TDateTime date);
-  // The menus of the title (for the picker's outside-click rule and tests).
+  // The menus of the title.
   TPopupMenu* MonthMenu() const { return monthMenu_.get(); }
   QWidget* YearPopup() const;
-  bool MenuShowing() const;
   // Chooses a year as the year pop-up or the "Edit Year" dialog does.
   void ChooseYear(int year);
   // Asks for a year in the "Edit Year" dialog and moves there.

@@ -147,7 +147,9 @@ void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QStrin
   const int height = rect.Height();
   TRect textRect;
   switch (alignment) {
-    case taLeftJustify: textRect = Rect(x, y, width, height - 1); break;
+    // Text keeps 2 pixels from the far edge too: without column lines the
+    // next cell's text would otherwise touch it.
+    case taLeftJustify: textRect = Rect(x, y, width - 2, height - 1); break;
     case taRightJustify: textRect = Rect(x, y, width - 2, height - 1); break;
     case taCenter: textRect = Rect(x > 3 ? 2 : 0, y, width, height - 1); break;
   }

@@ -76,7 +76,8 @@ enum TdcCellTextFlag : unsigned {
   ctfNoFill = 16,         // the background is not filled
   ctfVCenter = 32,        // single line, centred vertically
 };
-// Draws text at (x, y) inside rect, filling rect with the canvas brush first
+// Draws text at (x, y) inside rect, clipped 2 pixels before its right edge
+// (left-aligned or right-aligned), filling rect with the canvas brush first
 // unless ctfNoFill.
 void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QString& text,
                   TAlignment alignment, unsigned flags);

@@ -171,7 +171,7 @@ void TdcDBCustomEdit::PaintEdit(TCanvas* canvas, const PaintState& state) {
   unsigned flags = WordWrap() ? unsigned(ctfWordWrap) : 0u;
   if ((copy && inGrid) || (transparent && !focused_)) flags |= ctfNoFill;
   if (inGrid) textRect.Bottom = copy && state.cellHeight != 0 ? textRect.Top + state.cellHeight : client.Bottom;
-  if (!focused_) {
+  if (!focused_ && Enabled()) {  // a disabled field keeps its grey text
     if (transparent && frame->NonFocusTransparentFontColor() != clNone)
       font->SetColor(frame->NonFocusTransparentFontColor());
     else if (frame->Enabled() && frame->NonFocusFontColor() != clNone)

@@ -8,9 +8,11 @@
 #include "controls/foundation/published_access.h"
 #include "controls/foundation/transparent_panel.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/controls/control_support.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/core/win_control.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/edges.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
@@ -322,14 +324,21 @@ const bool edit_frame_registered = [] {
 
 }  // namespace
 
+TColor EditFillColor(TControl* control) {
+  if (control->Enabled()) return control->Color();
+  auto* windowed = dynamic_cast<TWinControl*>(control);
+  const QWidget* widget = windowed && windowed->HandleAllocated() ? windowed->Handle() : nullptr;
+  return QColorToColor(DisabledEditBackground(widget, control->Color()));
+}
+
 void FillEditBackground(TControl* control, TdcEditFrame* frame, TCanvas* canvas, const TRect& rect, bool focused,
                         bool noFill) {
   TBrush* brush = canvas->Brush();
   brush->SetStyle(bsSolid);
-  if (frame->Enabled() && !focused && frame->NonFocusColor() != clNone)
+  if (control->Enabled() && frame->Enabled() && !focused && frame->NonFocusColor() != clNone)
     brush->SetColor(frame->NonFocusColor());
   else if (!noFill)
-    brush->SetColor(control->Color());
+    brush->SetColor(EditFillColor(control));
   else
     return;
   canvas->FillRect(rect);

@@ -139,8 +139,12 @@ private:
   bool flat_ = false;
 };
 
-// The background of an edit painting its own text: the frame's NonFocusColor
-// while unfocused (when set), else the control's Color unless noFill.
+// The colour an edit painting its own text fills with: its Color, or the
+// background of disabled edit fields while disabled.
+TColor EditFillColor(TControl* control);
+// The background of an edit painting its own text: while enabled, the
+// frame's NonFocusColor while unfocused (when set); else EditFillColor
+// unless noFill.
 void FillEditBackground(TControl* control, TdcEditFrame* frame, TCanvas* canvas, const TRect& rect, bool focused,
                         bool noFill);
 // Draws the edges of the focus state in the control's client rectangle.

@@ -52,7 +52,7 @@ bool ApplyPictureMaskToKey(TCustomEdit* edit, const QString& mask, bool autoFill
 }
 
 void DrawEllipsisButton(TCanvas* canvas, const TRect& rect, int state, bool noEdge, bool noFill,
-                        TControlState controlState) {
+                        TControlState controlState, bool enabled) {
   const bool pressed = state == dcButtonDown;
   if (!noEdge) {
     unsigned flags = BF_RECT;
@@ -67,7 +67,7 @@ void DrawEllipsisButton(TCanvas* canvas, const TRect& rect, int state, bool noEd
   const int w = std::max((rect.Right + 1 - rect.Left) / 8, 1);
   const TColor brushColor = canvas->Brush()->Color();
   const TBrushStyle brushStyle = canvas->Brush()->Style();
-  canvas->Brush()->SetColor(clBlack);
+  canvas->Brush()->SetColor(enabled ? clBlack : clGrayText);
   canvas->Brush()->SetStyle(bsSolid);
   for (const int dx : {-2 * w, 0, 2 * w})
     canvas->FillRect(Bounds(rect.Left + x + dx, rect.Top + y, w, w));

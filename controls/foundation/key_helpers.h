@@ -26,9 +26,10 @@ bool ApplyPictureMaskToKey(TCustomEdit* edit, const QString& mask, bool autoFill
 // The button state that draws pressed (bsDown of the platform's buttons).
 constexpr int dcButtonDown = 2;
 // A raised button face (unless noEdge; filled unless noFill; flat while
-// pressed) with three black dots of side (width + 1) / 8 in the middle.
+// pressed) with three dots of side (width + 1) / 8 in the middle: black,
+// grey when not enabled.
 void DrawEllipsisButton(TCanvas* canvas, const TRect& rect, int state, bool noEdge, bool noFill,
-                        TControlState controlState);
+                        TControlState controlState, bool enabled = true);
 // The drop-down arrow of a combo: inactive when disabled, pushed and flat
 // while down (not when painted as a copy).
 void DrawComboArrowButton(TCanvas* canvas, const TRect& rect, bool down, bool enabled,

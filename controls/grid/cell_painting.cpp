@@ -417,6 +417,8 @@ void TdcCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& cellRect, TGridD
       DrawDataCellAt(ACol, dataRow, rect, state);
     }
   }
+  // The row line first: the group separator below lies on it.
+  DrawRowLine(ACol, ARow, rect);
   if (dataCell && (OnAfterDrawCell || !d.groupFieldName.isEmpty())) {
     TActiveRecordScope record(link, RecordOfDataRow(dataRow));
     TField* groupField = dataSet ? dataSet->FindField(d.groupFieldName) : nullptr;
@@ -435,7 +437,6 @@ void TdcCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& cellRect, TGridD
     }
     if (OnAfterDrawCell) OnAfterDrawCell(this, &info);
   }
-  DrawRowLine(ACol, ARow, rect);
 }
 
 void TdcCustomDBGrid::DrawTitleCell(int ACol, const TRect& rect, TGridDrawState) {

@@ -42,6 +42,11 @@ public:
   // A URL-link cell's text: the caption before the first "#" and the
   // address after it (the caption when there is none).
   static void SplitURLLink(const QString& text, QString& caption, QString& address);
+  // The address a link stands for: "MailTo:" + address when it holds an "@"
+  // after its first character and before its first "." and no "MAILTO:" in
+  // any letter case; else the address as it is. Opening a link cell and the
+  // HTML export both go by it.
+  static QString MailToAddress(const QString& address);
 
   explicit TdcCustomDBGrid(TComponent* owner);
   ~TdcCustomDBGrid() override;

@@ -29,7 +29,6 @@
 namespace {
 
 // Bookmark order: 0 and 2 mean the same record.
-bool SameRecord(int compared) { return compared == 0 || compared == 2; }
 bool AtOrAfter(int compared) { return compared == 0 || compared == 1 || compared == 2; }
 
 // Disables the data set's controls for its lifetime.
@@ -205,11 +204,8 @@ TDataSet* TdcDBGrid::ActiveDataSet() const {
 }
 
 int TdcDBGrid::IndexOfSelected(const TBookmark& bookmark) const {
-  const TDataSet* dataSet = ActiveDataSet();
-  if (!dataSet || bookmark.IsNull()) return -1;
-  for (std::size_t i = 0; i < selected_.size(); ++i)
-    if (SameRecord(dataSet->CompareBookmarks(selected_[i], bookmark))) return static_cast<int>(i);
-  return -1;
+  if (!ActiveDataSet() || bookmark.IsNull()) return -1;
+  return selected_.IndexOf(bookmark);
 }
 
 bool TdcDBGrid::AskSelect(bool selecting) {
@@ -221,18 +217,18 @@ bool TdcDBGrid::AskSelect(bool selecting) {
 void TdcDBGrid::AddCurrent() {
   TDataSet* dataSet = ActiveDataSet();
   const TBookmark bookmark = dataSet->GetBookmark();
-  if (IndexOfSelected(bookmark) < 0 && AskSelect(true)) selected_.push_back(bookmark);
+  if (IndexOfSelected(bookmark) < 0 && AskSelect(true)) selected_.Add(bookmark);
 }
 
 bool TdcDBGrid::IsCurrentRecordSelected() {
   const TDataSet* dataSet = ActiveDataSet();
-  if (!dataSet || selected_.empty() || dataSet->State() == dsEdit || dataSet->State() == dsInsert) return false;
-  return IndexOfSelected(dataSet->GetBookmark()) >= 0;
+  if (!dataSet || selected_.Empty() || dataSet->State() == dsEdit || dataSet->State() == dsInsert) return false;
+  return selected_.Contains(dataSet->GetBookmark());
 }
 
 bool TdcDBGrid::IsRecordSelected(int dataRow) {
   const int record = RecordOfDataRow(dataRow);
-  if (dataRow < 0 || selected_.empty() || record >= DataLink()->RecordCount()) return false;
+  if (dataRow < 0 || selected_.Empty() || record >= DataLink()->RecordCount()) return false;
   TActiveRecordScope scope(DataLink(), record);
   return IsCurrentRecordSelected();
 }
@@ -250,7 +246,7 @@ void TdcDBGrid::UnselectRecord() {
   TDataSet* dataSet = ActiveDataSet();
   const int index = dataSet ? IndexOfSelected(dataSet->GetBookmark()) : -1;
   if (index < 0 || !AskSelect(false)) return;
-  selected_.erase(selected_.begin() + index);
+  selected_.EraseAt(static_cast<std::size_t>(index));
   InvalidateCurrentRow();
 }
 
@@ -259,11 +255,11 @@ void TdcDBGrid::SelectAllRecords() {
   if (OnMultiSelectAllRecords) OnMultiSelectAllRecords(this, true, accept);
   TDataSet* dataSet = ActiveDataSet();
   if (!accept || !dataSet) return;
-  selected_.clear();
+  selected_.Clear();
   const TBookmark saved = dataSet->GetBookmark();
   {
     ControlsDisabled disabled(dataSet);
-    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) selected_.push_back(dataSet->GetBookmark());
+    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) selected_.Add(dataSet->GetBookmark());
     if (!saved.IsNull() && dataSet->BookmarkValid(saved)) dataSet->GotoBookmark(saved);
   }
   Invalidate();
@@ -273,19 +269,19 @@ void TdcDBGrid::UnselectAll() {
   bool accept = true;
   if (OnMultiSelectAllRecords) OnMultiSelectAllRecords(this, false, accept);
   if (!accept) return;
-  selected_.clear();
+  selected_.Clear();
   Invalidate();
 }
 
 void TdcDBGrid::UnselectRange(const TBookmark& first, const TBookmark& last) {
   const TDataSet* dataSet = ActiveDataSet();
   if (!dataSet) return;
-  for (std::size_t i = 0; i < selected_.size();) {
-    const TBookmark& entry = selected_[i];
+  for (std::size_t i = 0; i < selected_.Items().size();) {
+    const TBookmark& entry = selected_.Items()[i];
     const bool inside = AtOrAfter(dataSet->CompareBookmarks(entry, first)) &&
                         AtOrAfter(dataSet->CompareBookmarks(last, entry));
     if (inside && AskSelect(false))
-      selected_.erase(selected_.begin() + static_cast<std::ptrdiff_t>(i));
+      selected_.EraseAt(i);
     else
       ++i;
   }
@@ -316,7 +312,7 @@ void TdcDBGrid::SelectRange(const TBookmark& clicked, const TBookmark& anchor) {
 // The list and the anchor name records of the data set as it was: a closed,
 // reopened or refreshed data set makes them meaningless.
 void TdcDBGrid::DataLinkActiveChanged(bool active) {
-  selected_.clear();
+  selected_.Clear();
   anchor_ = TBookmark();
   TdcCustomDBGrid::DataLinkActiveChanged(active);
   if (active) ApplyDataSetLink();

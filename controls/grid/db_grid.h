@@ -8,6 +8,7 @@
 
 #include "controls/edit/memo_dialog.h"
 #include "controls/grid/custom_db_grid.h"
+#include "controls/grid/selected_records.h"
 #include "platform/data/data_set.h"
 
 #include <QtCore/QVariant>
@@ -38,7 +39,7 @@ public:
   ~TdcDBGrid() override;
 
   // The selected records in the order they were selected.
-  const std::vector<TBookmark>& GridSelectedBookmarks() const { return selected_; }
+  const std::vector<TBookmark>& GridSelectedBookmarks() const { return selected_.Items(); }
   void SelectAllRecords();
   void UnselectAll() override;
   // Applies the Selected lines to the columns.
@@ -184,6 +185,6 @@ private:
   bool applyingLink_ = false;
   bool firstWindow_ = true;
   bool destroying_ = false;
-  std::vector<TBookmark> selected_;
+  TdcSelectedRecords selected_;
   TBookmark anchor_;
 };

@@ -155,11 +155,7 @@ QString ControlInput(const TdcExportRun& run, TWinControl* control, const QStrin
 QString UrlAnchor(const TField* field, const QString& text) {
   QString caption, address;
   TdcCustomDBGrid::SplitURLLink(field->AsString(), caption, address);
-  const int at = static_cast<int>(address.indexOf(u'@'));
-  const int dot = static_cast<int>(address.indexOf(u'.'));
-  if (AnsiSameText(caption, address) && at > 0 && dot > at &&
-      !address.contains(QStringLiteral("MAILTO:"), Qt::CaseInsensitive))
-    address = QStringLiteral("MailTo:") + address;
+  if (AnsiSameText(caption, address)) address = TdcCustomDBGrid::MailToAddress(address);
   return QStringLiteral("<A href=\"") + Escaped(address) + QStringLiteral("\">") + text + QStringLiteral("</A>");
 }
 

@@ -64,6 +64,14 @@ void TdcCustomDBGrid::SplitURLLink(const QString& text, QString& caption, QStrin
   if (address.isEmpty()) address = caption;
 }
 
+QString TdcCustomDBGrid::MailToAddress(const QString& address) {
+  const qsizetype at = address.indexOf(u'@');
+  const qsizetype dot = address.indexOf(u'.');
+  if (at > 0 && dot > at && !address.contains(QStringLiteral("MAILTO:"), Qt::CaseInsensitive))
+    return QStringLiteral("MailTo:") + address;
+  return address;
+}
+
 // --- URL hot tracking ---
 
 void TdcCustomDBGrid::RepaintHotCell() {

@@ -356,10 +356,6 @@ void TdcCustomDBGrid::OpenURLCell(TField* field) {
   bool useDefault = true;
   DoURLOpen(address, field, useDefault);
   if (!useDefault) return;
-  const int at = address.indexOf(u'@');
-  const int dot = address.indexOf(u'.');
-  if (!address.toUpper().contains(QStringLiteral("MAILTO:")) && at > 0 && (dot < 0 || at < dot))
-    address.prepend(QStringLiteral("MailTo:"));
-  const QUrl url = QUrl::fromUserInput(address);
+  const QUrl url = QUrl::fromUserInput(MailToAddress(address));
   if (IsOpenableAddress(url)) QDesktopServices::openUrl(url);
 }

@@ -5,7 +5,6 @@
 // with the data set's own Locate, the search runs on the locate engine.
 #include "controls/lookup/lookup_combo.h"
 
-#include "controls/edit/drop_down_window.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/intl.h"
 #include "controls/lookup/locate_engine.h"
@@ -15,6 +14,7 @@
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/core/drop_down.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/messages.h"
@@ -54,6 +54,7 @@ TdcDBCustomLookupCombo::TdcDBCustomLookupCombo(TComponent* owner) : TdcDBCustomC
   DataLink()->OnActiveChange = [this](TObject*) { DeriveLookupField(); };
   SetButtonStyle(cbsDownArrow);
   grid_ = new TdcPopupGrid(this);
+  dropDown_ = std::make_unique<TDropDown>(this, grid_, [this] { Perform(WM_CANCELMODE); });
   grid_->SetUseTFields(false);
   searchTimer_ = new TTimer(this);
   searchTimer_->SetEnabled(false);
@@ -282,12 +283,6 @@ void TdcDBCustomLookupCombo::DropDown() {
   int rows = std::max(1, dropDownCount_);
   if (!(Options() & loFixedDropDownHeight)) rows = std::clamp(table->RecordCount(), 1, rows);
   grid_->SetShowVertScrollBar(table->RecordCount() > rows);
-  if (!outsideClicks_) {
-    outsideClicks_ = std::make_unique<TdcOutsideClickFilter>(this, [this](const QPoint& global) {
-      return IsDroppedDown() && !WindowContains(grid_, global) && !WindowContains(this, global);
-    });
-  }
-  outsideClicks_->Install();
   savedShowHint_ = ShowHint();
   savedParentShowHint_ = ParentShowHint();
   SetShowHint(false);
@@ -306,7 +301,6 @@ int TdcDBCustomLookupCombo::ListHeight(int rows) const {
 void TdcDBCustomLookupCombo::PositionDropDown(int rows) {
   const QPoint topLeft = Handle()->mapToGlobal(QPoint(0, 0));
   const QScreen* screen = Handle()->screen();
-  const QRect work = screen->availableGeometry();
   const QRect desktop = screen->geometry();
   const int columns = grid_->ColCount();
   const int buttonWidth = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -324,12 +318,7 @@ void TdcDBCustomLookupCombo::PositionDropDown(int rows) {
   const bool horizontal = width < grid_->ColumnsWidth(1) + columns * grid_->GridLineWidth() + buttonWidth;
   grid_->SetShowHorzScrollBar(horizontal);
   const int height = ListHeight(rows) + (horizontal ? buttonWidth : 0);
-  int top = topLeft.y() + Height();
-  if (top + height > work.bottom() + 1) {
-    top = topLeft.y() - height;
-    if (top < work.top()) top = topLeft.y() + Height();
-  }
-  ShowDropDownWindow(grid_, Rect(left, top, left + width, top + height));
+  dropDown_->ShowAt(Bounds(topLeft.x(), topLeft.y(), Width(), Height()), left, Size(width, height));
 }
 
 void TdcDBCustomLookupCombo::CloseUp(bool accept) {
@@ -342,8 +331,7 @@ void TdcDBCustomLookupCombo::CloseUp(bool accept) {
   // Text typed just now is searched before its record is taken, or not at all.
   if (accept && searchTimer_->Enabled()) PerformSearch();
   searchTimer_->SetEnabled(false);
-  outsideClicks_->Remove();
-  grid_->SetVisible(false);
+  dropDown_->Hide();
   SetShowHint(savedShowHint_);
   SetParentShowHint(savedParentShowHint_);
   if (!accept) {
@@ -542,6 +530,14 @@ bool TdcDBCustomLookupCombo::DoMouseWheelUp(TShiftState shift, const TPoint& mou
 }
 
 void TdcDBCustomLookupCombo::KeyPress(QChar& key) {
+  // Escape takes an unbound combo back to the value shown before the drop-down
+  // or the typing; the edit's own reset knows only the text it was entered with.
+  if (key == QChar(VK_ESCAPE) && !Field()) {
+    if (IsDroppedDown()) CloseUp(false);
+    RestoreSavedValue();
+    key = QChar();
+    return;
+  }
   // A drop-down list is changed only by choosing a record.
   if (style_ == csDropDownList && key == QChar(VK_BACK)) key = QChar();
   const bool masked = PictureMaskInUse() && key.unicode() >= 32;

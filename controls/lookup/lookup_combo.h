@@ -28,7 +28,7 @@ class TField;
 class TFieldDataLink;
 class TStrings;
 class TTimer;
-class TdcOutsideClickFilter;
+class TDropDown;
 
 using TdcDBLookupComboStyle = TComboBoxStyle;  // csDropDown or csDropDownList
 using TdcLookupCloseUpEvent = std::function<void(TObject* Sender, bool Modified)>;
@@ -193,7 +193,7 @@ private:
 
   TdcPopupGrid* grid_ = nullptr;  // owned as a child component; holds the value model
   TTimer* searchTimer_ = nullptr;
-  std::unique_ptr<TdcOutsideClickFilter> outsideClicks_;
+  std::unique_ptr<TDropDown> dropDown_;
   std::unique_ptr<TFieldDataLink> navigatorLink_;  // made when Navigator is first set
   QString savedText_;   // restored by Escape and by refused values
   QString savedValue_;

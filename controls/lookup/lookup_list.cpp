@@ -82,6 +82,8 @@ void TdcDBLookupList::SetLookupTable(TDataSet* value) {
 void TdcDBLookupList::SetLookupField(const QString& value) {
   if (value == lookupField_) return;
   lookupField_ = value;
+  for (int index = 0; index < kMaxKeyFields; ++index)
+    keyFieldNames_[static_cast<std::size_t>(index)] = value.section(u';', index, index).trimmed();
   keyTexts_.fill(QString());
   LayoutChanged();
   DataChange();
@@ -97,7 +99,8 @@ void TdcDBLookupList::SetOptions(TdcDBLookupListOptions value) {
 
 TField* TdcDBLookupList::KeyField(int index) const {
   const TDataSet* table = LookupTable();
-  const QString name = lookupField_.section(u';', index, index).trimmed();
+  if (index < 0 || index >= kMaxKeyFields) return nullptr;
+  const QString& name = keyFieldNames_[static_cast<std::size_t>(index)];
   return table && !name.isEmpty() ? table->FindField(name) : nullptr;
 }
 

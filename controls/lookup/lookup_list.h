@@ -117,6 +117,9 @@ private:
   std::unique_ptr<TFieldDataLink> dataLink_;
   std::unique_ptr<TDataSource> lookupSource_;
   QString lookupField_;
+  // LookupField cut at its semicolons once: painting asks for the key fields
+  // of every cell.
+  std::array<QString, kMaxKeyFields> keyFieldNames_;
   std::array<QString, kMaxKeyFields> keyTexts_;
   QString displayText_;
   std::vector<int> naturalWidths_;  // column widths before the last one fills the window
@@ -124,7 +127,7 @@ private:
   bool found_ = true;
 };
 
-// The drop-down list of a lookup combo: a tool window that never takes the
+// The drop-down list of a lookup combo: a drop-down window that never takes the
 // focus; a click on a row closes it taking that row.
 class TdcPopupGrid : public TdcDBLookupList {
 public:

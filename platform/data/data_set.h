@@ -58,11 +58,17 @@ public:
   TBookmark() = default;
   bool IsNull() const { return id_ == 0; }
   friend bool operator==(const TBookmark&, const TBookmark&) = default;
+  std::size_t Hash() const noexcept { return std::hash<std::int64_t>{}(id_); }
 
 private:
   friend class TDataSet;
   explicit TBookmark(std::int64_t id) : id_(id) {}
   std::int64_t id_ = 0;
+};
+
+template <>
+struct std::hash<TBookmark> {
+  std::size_t operator()(const TBookmark& bookmark) const noexcept { return bookmark.Hash(); }
 };
 
 using TDataSetNotifyEvent = std::function<void(TDataSet* dataSet)>;

@@ -67,39 +67,126 @@ bool IsAscii(const QString& s) {
   return true;
 }
 
-// What packing needs to know of UTF-8 text, found in one pass, eight bytes at
-// a time: whether it is all ASCII, and how many QChars (UTF-16 units) valid
-// UTF-8 decodes to: one per byte but continuation bytes (10xxxxxx), plus one
-// for each four-byte lead (11110xxx), whose character takes a surrogate pair.
+// What packing needs to know of UTF-8 text, found in one pass that moves
+// eight bytes at a time over ASCII: whether it is all ASCII, whether it is
+// valid (no overlong forms, no surrogates, nothing past U+10FFFF: the bytes
+// QString keeps as they are), and how many QChars (UTF-16 units) it decodes
+// to, two for a four-byte character.
 struct TUtf8Shape {
   bool ascii;
+  bool valid;
   qsizetype utf16Length;
 };
 
 constexpr std::uint64_t kTopBits = 0x8080808080808080;
 
+bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of a valid multi-byte sequence at p (lead byte p[0], n bytes
+// left), else 0.
+qsizetype ValidSequenceLength(const std::uint8_t* p, qsizetype n) {
+  const std::uint8_t lead = p[0];
+  // The second byte's range narrows after E0, ED, F0 and F4.
+  std::uint8_t low = 0x80, high = 0xBF;
+  qsizetype length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (n < length || p[1] < low || p[1] > high) return 0;
+  for (qsizetype k = 2; k < length; ++k)
+    if (!IsContinuation(p[k])) return 0;
+  return length;
+}
+
+// The end of the ASCII run from i: eight bytes at a time, then one by one.
+qsizetype AsciiRunEnd(const std::uint8_t* p, qsizetype i, qsizetype n) {
+  for (std::uint64_t word; i + 8 <= n; i += 8) {
+    std::memcpy(&word, p + i, 8);
+    if (word & kTopBits) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
+TUtf8Shape ShapeOf(QByteArrayView utf8) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const qsizetype n = utf8.size();
+  qsizetype units = 0;
+  for (qsizetype i = 0;;) {
+    const qsizetype asciiEnd = AsciiRunEnd(p, i, n);
+    units += asciiEnd - i;
+    i = asciiEnd;
+    if (i == n) return {units == n, true, units};
+    do {
+      const qsizetype length = ValidSequenceLength(p + i, n - i);
+      if (length == 0) return {false, false, 0};
+      i += length;
+      units += length == 4 ? 2 : 1;
+    } while (i < n && p[i] >= 0x80);
+  }
+}
+
 // How many bytes of w have their top bit set; w holds nothing but top bits.
 qsizetype CountTopBits(std::uint64_t w) { return static_cast<qsizetype>(((w >> 7) * 0x0101010101010101) >> 56); }
 
-TUtf8Shape ShapeOf(QByteArrayView utf8) {
-  std::uint64_t high = 0;
+// The QChars valid UTF-8 decodes to, eight bytes at a time: one per byte but
+// continuation bytes (10xxxxxx), plus one for each four-byte lead (11110xxx),
+// whose character takes a surrogate pair.
+qsizetype Utf16LengthOfValidUtf8(const std::uint8_t* p, qsizetype n) {
   qsizetype continuations = 0, fourByteLeads = 0;
-  auto count = [&](std::uint64_t w) {
-    high |= w;
+  const auto count = [&](std::uint64_t w) {
     // Bit 7 of each byte meets the byte's own bits 6, 5 and 4, shifted up to it.
     continuations += CountTopBits(w & ~(w << 1) & kTopBits);
     fourByteLeads += CountTopBits(w & (w << 1) & (w << 2) & (w << 3) & kTopBits);
   };
-  const char* p = utf8.data();
-  const qsizetype n = utf8.size();
   qsizetype i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    count(w);
+  for (std::uint64_t word; i + 8 <= n; i += 8) {
+    std::memcpy(&word, p + i, 8);
+    count(word);
   }
-  for (; i < n; ++i) count(static_cast<std::uint8_t>(p[i]));
-  return {(high & kTopBits) == 0, n - continuations + fourByteLeads};
+  for (; i < n; ++i) count(p[i]);
+  return n - continuations + fourByteLeads;
+}
+
+// Decodes UTF-8 that ShapeOf found valid, into utf16Length QChars, without
+// the checks QString::fromUtf8 makes again.
+QString DecodeValidUtf8(const std::uint8_t* p, qsizetype n, qsizetype utf16Length) {
+  QString text(utf16Length, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (qsizetype i = 0; i < n;) {
+    const std::uint32_t lead = p[i];
+    if (lead < 0x80) {
+      *out++ = static_cast<char16_t>(lead);
+      ++i;
+    } else if (lead < 0xE0) {
+      *out++ = static_cast<char16_t>((lead & 0x1F) << 6 | (p[i + 1] & 0x3F));
+      i += 2;
+    } else if (lead < 0xF0) {
+      *out++ = static_cast<char16_t>((lead & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F));
+      i += 3;
+    } else {
+      const std::uint32_t point =
+          ((lead & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 | (p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F)) - 0x10000;
+      *out++ = static_cast<char16_t>(0xD800 + (point >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+      i += 4;
+    }
+  }
+  return text;
+}
+
+bool StartsWithByteOrderMark(QByteArrayView utf8) {
+  return utf8.size() >= 3 && utf8[0] == '\xEF' && utf8[1] == '\xBB' && utf8[2] == '\xBF';
 }
 
 // Any value but a string: TRowPacker::AddText packs those.
@@ -149,7 +236,7 @@ QString ReadText(const std::uint8_t* p) {
   const std::uint8_t tag = *p++;
   const auto n = static_cast<qsizetype>(GetVarint(p));
   if (tag == tagAscii) return QString::fromLatin1(reinterpret_cast<const char*>(p), n);
-  if (tag == tagUtf8) return QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+  if (tag == tagUtf8) return DecodeValidUtf8(p, n, Utf16LengthOfValidUtf8(p, n));
   QString s(n, Qt::Uninitialized);
   std::memcpy(s.data(), p, static_cast<std::size_t>(n) * 2);
   return s;
@@ -214,12 +301,27 @@ void TRowPacker::AddUtf8(QByteArrayView utf8) {
   const TUtf8Shape shape = ShapeOf(utf8);
   if (shape.ascii)
     PutRun(bytes_, tagAscii, length, utf8.data(), byteCount);
-  else if (utf8.size() <= shape.utf16Length * 2 && !utf8.startsWith("\xEF\xBB\xBF") && utf8.isValidUtf8())
+  else if (shape.valid && utf8.size() <= shape.utf16Length * 2 && !StartsWithByteOrderMark(utf8))
     PutRun(bytes_, tagUtf8, length, utf8.data(), byteCount);
   else
     AddText(QString::fromUtf8(utf8));
   ++count_;
 }
+
+namespace {
+
+// The value last found in a block: reading a row's fields in order then
+// skips each value once, not once for every later field. A block's bytes
+// never change while it lives; a block that goes is forgotten here first
+// (a new one may take its address).
+struct TLastSeek {
+  const std::uint8_t* block = nullptr;
+  int column = 0;
+  const std::uint8_t* value = nullptr;
+};
+TLastSeek lastSeek;  // the program runs on one thread
+
+}  // namespace
 
 // --- TRowArena ---
 
@@ -270,6 +372,7 @@ std::uint8_t* TRowArena::Allocate(std::size_t size) {
 }
 
 void TRowArena::Clear() {
+  lastSeek = {};  // its block may be in a chunk that goes
   chunks_.clear();
   next_ = nullptr;
   left_ = chunkSize_ = held_ = 0;
@@ -308,14 +411,23 @@ TPackedRow::TPackedRow(TPackedRow&& other) noexcept
     : bytes_(std::exchange(other.bytes_, nullptr)), owned_(std::move(other.owned_)) {}
 
 TPackedRow& TPackedRow::operator=(TPackedRow&& other) noexcept {
+  ForgetSeek(bytes_);
   bytes_ = std::exchange(other.bytes_, nullptr);
   owned_ = std::move(other.owned_);
   return *this;
 }
 
+TPackedRow::~TPackedRow() { ForgetSeek(bytes_); }
+
+void TPackedRow::ForgetSeek(const std::uint8_t* block) {
+  if (lastSeek.block == block) lastSeek = {};
+}
+
 const std::uint8_t* TPackedRow::Seek(int column) const {
-  const std::uint8_t* p = bytes_ + kSizeBytes;
-  for (int i = 0; i < column; ++i) SkipValue(p);
+  const bool onward = lastSeek.block == bytes_ && lastSeek.column <= column;
+  const std::uint8_t* p = onward ? lastSeek.value : bytes_ + kSizeBytes;
+  for (int i = onward ? lastSeek.column : 0; i < column; ++i) SkipValue(p);
+  lastSeek = {bytes_, column, p};
   return p;
 }
 

@@ -81,6 +81,7 @@ public:
   TPackedRow(const TRowPacker& values, TRowArena& arena);
   TPackedRow(TPackedRow&& other) noexcept;
   TPackedRow& operator=(TPackedRow&& other) noexcept;
+  ~TPackedRow();
 
   bool IsEmpty() const { return !bytes_; }
   Variant Value(int column) const;
@@ -93,6 +94,7 @@ public:
   TPackedRow Clone() const;
 
 private:
+  static void ForgetSeek(const std::uint8_t* block);
   const std::uint8_t* Seek(int column) const;
 
   const std::uint8_t* bytes_ = nullptr;  // 4-byte size, then the values; in owned_ or an arena

@@ -111,9 +111,13 @@ struct Registration {
 
 // date() and now() of zero arguments take precedence over SQLite's variadic
 // built-ins of the same name; date(x, ...) with arguments stays SQLite's.
+// Declared deterministic so that SQLite computes them once per run of a
+// statement, not once per row (a filter on today over 100,000 lines asked
+// the clock 100,000 times); one statement then sees one moment. No stored
+// schema holds them (indexes, checks), where that declaration would mislead.
 const Registration kFunctions[] = {
-    {"now", 0, false, Guarded<NowFunction>},
-    {"date", 0, false, Guarded<DateFunction>},
+    {"now", 0, true, Guarded<NowFunction>},
+    {"date", 0, true, Guarded<DateFunction>},
     {"year", 1, true, Guarded<DatePart<YearOf, kYear>>},
     {"month", 1, true, Guarded<DatePart<MonthOf, kMonth>>},
     {"day", 1, true, Guarded<DatePart<DayOf, kDay>>},

@@ -9,6 +9,12 @@ QString QuoteSqlString(const QString& value) {
   return u'\'' + doubled + u'\'';
 }
 
+QString LikeLiteral(const QString& text) {
+  QString escaped = text;
+  for (const char16_t special : {u'\\', u'%', u'_'}) escaped.replace(special, QStringLiteral("\\") + special);
+  return escaped;
+}
+
 QString QuoteSqlIdentifier(const QString& name) {
   if (name.contains(u']')) throw EDatabaseError(QStringLiteral("Invalid name '%1'").arg(name));
   return u'[' + name + u']';

@@ -11,3 +11,6 @@ QString QuoteSqlString(const QString& value);
 // words (add) work in generated statements whichever way they are run. A
 // name holding ']' cannot be written so and raises EDatabaseError.
 QString QuoteSqlIdentifier(const QString& name);
+// text as a LIKE pattern that matches it literally: %, _ and the escape
+// character \ preceded by \. Statements using it say "like :p escape '\'".
+QString LikeLiteral(const QString& text);

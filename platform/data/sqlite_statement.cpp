@@ -396,9 +396,13 @@ Variant SqliteStatement::ColumnValue(int column) const {
 }
 
 std::optional<QByteArrayView> SqliteStatement::ColumnText(int column) const {
-  const int i = d->Column(column);
-  if (sqlite3_column_type(d->stmt, i) != SQLITE_TEXT || IsDateTimeKind(ColumnKind(column))) return std::nullopt;
-  return TextBytes(d->stmt, i);
+  // Asked for every value a load reads: the value is looked up once, not
+  // once per question (the program runs on one thread, which reading an
+  // unprotected value asks for).
+  sqlite3_value* value = sqlite3_column_value(d->stmt, d->Column(column));
+  if (sqlite3_value_type(value) != SQLITE_TEXT || IsDateTimeKind(ColumnKind(column))) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));  // before _bytes
+  return QByteArrayView(text, sqlite3_value_bytes(value));
 }
 
 QByteArray SqliteStatement::ColumnBlob(int column) const {

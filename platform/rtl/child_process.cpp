@@ -51,8 +51,14 @@ pid_t Spawn(const QString& program, const QStringList& arguments, int outputFd, 
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, nullFd, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+  // A group of its own, so that what the child starts is killed with it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) RaiseStartError(program, error);
   return pid;
@@ -122,7 +128,7 @@ TChildResult RunChildProcess(const QString& program, const QStringList& argument
     if (!status) result.end = TChildResult::TimedOut;
   }
   if (result.end != TChildResult::Exited) {
-    ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);
     WaitFor(pid);
     return result;
   }

@@ -20,6 +20,7 @@ struct TChildResult {
 };
 
 // Starts program with arguments (no shell), its standard input closed and
-// its standard error shared with ours. A child past a limit is killed.
+// its standard error shared with ours. A child past a limit is killed with
+// whatever it started (it runs in a process group of its own).
 // Raises Exception when the program cannot be started.
 TChildResult RunChildProcess(const QString& program, const QStringList& arguments, const TChildLimits& limits);

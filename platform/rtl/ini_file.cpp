@@ -126,6 +126,15 @@ void TIniFile::ReadSection(const QString& section, TStrings& strings) const {
   ReplaceWithNames(strings, found ? found->entries : std::vector<SettingsEntry>());
 }
 
+void TIniFile::ReadSectionValues(const QString& section, TStrings& strings) const {
+  const auto document = LoadSettings(FileName());
+  strings.BeginUpdate();
+  strings.Clear();
+  if (const SettingsSection* found = document->Find(section))
+    for (const SettingsEntry& entry : found->entries) strings.Add(entry.name + u'=' + entry.value);
+  strings.EndUpdate();
+}
+
 void TIniFile::ReadSections(TStrings& strings) const {
   const auto document = LoadSettings(FileName());
   strings.BeginUpdate();

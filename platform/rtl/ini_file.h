@@ -41,7 +41,7 @@ public:
   // Lists replace the contents of `strings`.
   virtual void ReadSection(const QString& section, TStrings& strings) const = 0;  // ident names
   virtual void ReadSections(TStrings& strings) const = 0;
-  void ReadSectionValues(const QString& section, TStrings& strings) const;  // "ident=value" lines
+  virtual void ReadSectionValues(const QString& section, TStrings& strings) const;  // "ident=value" lines
   // A section exists when it holds at least one value.
   bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& ident) const;
@@ -67,6 +67,7 @@ public:
   void WriteString(const QString& section, const QString& ident, const QString& value) override;
   void ReadSection(const QString& section, TStrings& strings) const override;
   void ReadSections(TStrings& strings) const override;
+  void ReadSectionValues(const QString& section, TStrings& strings) const override;  // one read
   void EraseSection(const QString& section) override;
   void DeleteKey(const QString& section, const QString& ident) override;
   void UpdateFile() override {}

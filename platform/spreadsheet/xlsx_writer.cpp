@@ -15,8 +15,13 @@
 #include <QtCore/QTemporaryFile>
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
+
+// A cell's text as the writer takes it: NUL would end the text there, and a
+// sheet cannot hold it anyway, so it is left out and the rest kept.
+QByteArray SheetText(const QString& text) { return QString(text).remove(QChar(u'\0')).toUtf8(); }
 
 void CheckShape(const QString& path, const std::vector<TSheetColumn>& columns,
                 const std::vector<std::vector<Variant>>& rows) {
@@ -64,7 +69,7 @@ lxw_error FillSheet(lxw_workbook* workbook, const std::vector<TSheetColumn>& col
   };
   for (lxw_col_t c = 0; c < columns.size(); ++c) {
     if (columns[c].width > 0) keep(lxw.worksheet_set_column(sheet, c, c, columns[c].width, nullptr));
-    keep(lxw.worksheet_write_string(sheet, 0, c, columns[c].title.toUtf8().constData(), nullptr));
+    keep(lxw.worksheet_write_string(sheet, 0, c, SheetText(columns[c].title).constData(), nullptr));
   }
   for (lxw_row_t r = 0; r < rows.size(); ++r) {
     for (lxw_col_t c = 0; c < rows[r].size(); ++c) {
@@ -73,7 +78,9 @@ lxw_error FillSheet(lxw_workbook* workbook, const std::vector<TSheetColumn>& col
       switch (cell.Type()) {
         case varEmpty:
         case varNull: break;
-        case varString: keep(lxw.worksheet_write_string(sheet, at, c, cell.AsString().toUtf8().constData(), cellFormats[c])); break;
+        case varString:
+          keep(lxw.worksheet_write_string(sheet, at, c, SheetText(cell.AsString()).constData(), cellFormats[c]));
+          break;
         case varBoolean: keep(lxw.worksheet_write_boolean(sheet, at, c, cell.AsBoolean(), cellFormats[c])); break;
         case varDate: {
           lxw_datetime value = ToLxwDateTime(cell.AsDouble());
@@ -89,6 +96,14 @@ lxw_error FillSheet(lxw_workbook* workbook, const std::vector<TSheetColumn>& col
     }
   }
   return first;
+}
+
+// The temporary file is created readable by its owner only; the workbook
+// takes the mode any new file of the user gets.
+void GiveNewFileMode(const QByteArray& name) {
+  const mode_t mask = ::umask(0);  // reading the mask means setting it
+  ::umask(mask);
+  ::chmod(name.constData(), 0666 & ~mask);
 }
 
 }  // namespace
@@ -108,6 +123,7 @@ void WriteXlsx(const QString& path, const std::vector<TSheetColumn>& columns,
   const lxw_error closed = lxw.workbook_close(workbook);  // frees the workbook in every case
   const lxw_error error = filled != LXW_NO_ERROR ? filled : closed;
   if (error != LXW_NO_ERROR) RaiseSpreadsheetError(path, QString::fromUtf8(lxw.lxw_strerror(error)));
+  GiveNewFileMode(partialName);
   if (std::rename(partialName.constData(), QFile::encodeName(path).constData()) != 0)
     RaiseSpreadsheetError(path, QStringLiteral("the file cannot be replaced"));
   partial.setAutoRemove(false);  // renamed: nothing of that name is left to remove

@@ -264,7 +264,7 @@ void TbrBand::PrintAt(TbrView& object, int dx) {
   const int left = object.Left, top = object.Top;
   object.Left += dx;
   object.Top += Y;
-  TMemoryStream& stream = *Run.Report.Running().EMFPages.Get(RunState().PageNumber).Objects;
+  TMemoryStream& stream = Run.Report.Running().EMFPages.Output(RunState().PageNumber);
   stream.SetPosition(stream.Size());
   object.PrintToPage(stream);
   object.Left = left;
@@ -291,12 +291,13 @@ void TbrBand::DrawSplit() {
     const TbrBand* columnFooter = Run.Band(btColumnFooter);
     const int footerHeight = columnFooter->InUse() ? columnFooter->Height : 0;
     int used = 0;
-    TMemoryStream* output = nullptr;
+    TbrEMFPages& sheets = Run.Report.Running().EMFPages;
     for (;;) {
       const int room = Run.BottomY - footerHeight - Y - 2;
       used = 0;
-      output = Run.Report.Running().EMFPages.Get(RunState().PageNumber).Objects.get();
-      const std::int64_t written = output->Size();
+      // By index: writing into another page packs this one's stream away.
+      const int sheet = RunState().PageNumber;
+      const std::int64_t written = sheets.Output(sheet).Size();
       for (Piece& piece : pieces) {
         if (!piece.pending) continue;
         TbrView& o = *piece.object;
@@ -350,7 +351,7 @@ void TbrBand::DrawSplit() {
           }
         }
       }
-      if (output->Size() == written && !Run.PageHoldsBands())
+      if (sheets.Output(sheet).Size() == written && !Run.PageHoldsBands())
         for (Piece& piece : pieces)
           if (piece.pending) {
             // Nothing fits even on an empty page: the rest prints clipped here, once.
@@ -437,7 +438,7 @@ void TbrBand::AccumulateAggregates(int column) {
       if (previousExpression && *previousExpression == aggregate.expression)
         value = previous;
       else
-        value = ExpressionParser().Evaluate(aggregate.expression);
+        value = ExpressionParser().EvaluatePostfix(aggregate.postfix);
       previousExpression = &aggregate.expression;
       previous = value;
     }

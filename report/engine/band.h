@@ -26,6 +26,7 @@ struct TbrAggregate {
   QString shownIn;  // name of the band that shows it
   TbrAggregateKind kind = akSum;
   QString expression;
+  QString postfix;                // the expression converted once, evaluated per record
   bool includeInvisible = false;  // counts the records of an invisible band too
   Variant value;
   int records = 0;  // accumulated since the last reset: the divisor of an average

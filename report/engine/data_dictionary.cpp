@@ -130,22 +130,30 @@ TField* TbrDataDictionary::ResolveField(const QString& reference) {
   return field;
 }
 
-TField* TbrDataDictionary::FieldOf(const QString& name) {
-  if (const QString* text = VariableText(name)) return text->contains(u'.') ? ResolveField(*text) : nullptr;
+TField* TbrDataDictionary::FieldOf(const QString& name, const QString* variableText) {
+  if (variableText) return variableText->contains(u'.') ? ResolveField(*variableText) : nullptr;
   return ResolveField(UnaliasedReference(name));
 }
 
+TField* TbrDataDictionary::FieldOf(const QString& name) { return FieldOf(name, VariableText(name)); }
+
 bool TbrDataDictionary::IsVariable(const QString& name) { return VariableText(name) || FieldOf(name); }
 
-Variant TbrDataDictionary::GetValue(const QString& name) {
-  if (TField* field = FieldOf(name)) return FieldValueToVariant(field);
+bool TbrDataDictionary::Lookup(const QString& name, Variant& value) {
   const QString* text = VariableText(name);
-  if (!text) return Variant();
-  if (ReportVariables().IndexOf(name) >= 0) return ReportVariables().GetVariable(name);
+  if (TField* field = FieldOf(name, text)) {
+    value = FieldValueToVariant(field);
+    return true;
+  }
+  if (!text) return false;
+  if (ReportVariables().IndexOf(name) >= 0) {
+    value = ReportVariables().GetVariable(name);
+    return true;
+  }
   const auto assigned = assigned_.constFind(name.toUpper());
-  const Variant value = assigned != assigned_.constEnd() ? assigned.value() : Variant(*text);
-  if (VarIsStr(value) && !value.AsString().isEmpty()) return ExpressionParser().Evaluate(value.AsString());
-  return value;
+  value = assigned != assigned_.constEnd() ? assigned.value() : Variant(*text);
+  if (VarIsStr(value) && !value.AsString().isEmpty()) value = ExpressionParser().Evaluate(value.AsString());
+  return true;
 }
 
 void TbrDataDictionary::SetValue(const QString& name, const Variant& value) { assigned_.insert(name.toUpper(), value); }

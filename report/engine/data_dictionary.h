@@ -20,9 +20,10 @@ public:
   explicit TbrDataDictionary(TbrDictionarySection& section);
 
   bool IsVariable(const QString& name);
-  // The value of a name IsVariable accepted: its field's, else the user
-  // variable of that name, else the variable's text evaluated.
-  Variant GetValue(const QString& name);
+  // The value of a name IsVariable accepts, found with one search: its
+  // field's, else the user variable of that name, else the variable's text
+  // evaluated. False, value untouched, for any other name.
+  bool Lookup(const QString& name, Variant& value);
   // The field a name stands for (directly, or through a variable holding a
   // field reference); null when none.
   TField* FieldOf(const QString& name);
@@ -74,6 +75,8 @@ public:
 
 private:
   TField* ResolveField(const QString& reference);
+  // FieldOf for a name whose variable text (null for none) is known.
+  TField* FieldOf(const QString& name, const QString* variableText);
   const QString* VariableText(const QString& name) const;
   // A dotted name with its data-set and field aliases replaced by what they stand for.
   QString UnaliasedReference(const QString& name) const;

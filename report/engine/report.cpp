@@ -295,6 +295,13 @@ void TbrReport::MakeCurrent() {
 void TbrReport::PrepareRuns() {
   MakeCurrent();
   dictionary_->ClearCache();
+  // Compiled in place once per build, as the objects' scripts are: the
+  // template comes back whole when the build ends.
+  TStringList errors;  // a script that does not compile runs the lines compiled before the error
+  for (int i = 0; i < Pages().Count(); ++i) {
+    TStrings& script = *Pages().GetPage(i)->Script;
+    ScriptInterpreter().CompileScript(script, script, errors);
+  }
   RunDialogPages();
   if (RunState().DialogCancelled) return;
   for (int i = 0; i < Pages().Count(); ++i) {
@@ -364,9 +371,7 @@ void TbrReport::RunPages() {
 void TbrReport::RunPageScript(TbrPage& page) {
   if (page.Script->Count() == 0) return;
   RunState().CurrentView = nullptr;
-  TStringList compiled, errors;
-  ScriptInterpreter().CompileScript(*page.Script, compiled, errors);
-  ScriptInterpreter().RunScript(compiled);
+  ScriptInterpreter().RunScript(*page.Script);
 }
 
 // Each dialog page in page order: its controls go on a modal window of the
@@ -423,10 +428,7 @@ void TbrReport::GetVariableValue(const QString& name, Variant& value) {
     OnGetValue(name, value);
     if (!VarIsEmpty(value)) return;
   }
-  if (dictionary_->IsVariable(name)) {
-    value = dictionary_->GetValue(name);
-    return;
-  }
+  if (dictionary_->Lookup(name, value)) return;
   TbrRunState& state = RunState();
   const TbrBand* band = state.CurrentBand;
   if (band && !band->DataSet)

@@ -130,7 +130,7 @@ public:
   // the progress window's line; pending events are handled (Cancel acts).
   void ShowProgressStep(int n);
   void ShowProgressStep();
-  // Compiles and runs a page's script, no object current.
+  // Runs a page's script, compiled when the build started, no object current.
   void RunPageScript(TbrPage& page);
 
   // The band's data set: a number names a virtual set of that many records

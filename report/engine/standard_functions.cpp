@@ -94,8 +94,9 @@ void RegisterAggregate(TbrBand& shown, TbrAggregateKind kind, const QString& exp
   const int column = shown.HoldsCrossCells() && shown.Type != btCrossFooter ? 0 : TbrAggregate::NoColumn;
   for (const TbrAggregate& aggregate : data->Aggregates)
     if (aggregate.Is(shown.Name, kind, expression, includeInvisible, column)) return;
-  data->Aggregates.push_back(
-      {shown.Name, kind, expression, includeInvisible, kind == akMin ? Variant(1e300) : Variant(0), 0, column});
+  const QString postfix = kind == akCount ? QString() : ExpressionParser().ExpressionToPostfix(expression);
+  data->Aggregates.push_back({shown.Name, kind, expression, postfix, includeInvisible,
+                              kind == akMin ? Variant(1e300) : Variant(0), 0, column});
 }
 
 void Aggregate(int function, const QString& p1, const QString& p2, const QString& p3, Variant& value) {

@@ -45,6 +45,7 @@ TbrMemoView::TbrMemoView() : font_(std::make_unique<TFont>()) {
   TypeCode = brtype::Memo;
   BaseName = QStringLiteral("Memo");
   Flags = mfStretched | mfWordWrap;
+  font_->SetForDocuments(true);  // canvases take it with the font: measured, shown and printed alike
   font_->SetName(QStringLiteral("Arial"));
   font_->SetSize(10);
   font_->SetColor(0);

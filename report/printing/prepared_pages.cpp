@@ -46,15 +46,53 @@ std::unique_ptr<TbrView> ReadPreparedObject(TStream& stream, int version) {
 
 }  // namespace
 
-TbrPreparedPage::TbrPreparedPage() : Objects(std::make_unique<TMemoryStream>()) {}
+TbrPreparedPage::TbrPreparedPage() = default;
 TbrPreparedPage::~TbrPreparedPage() = default;
+
+QByteArray TbrPreparedPage::ObjectBytes() const {
+  if (output_) return output_->Bytes();
+  return packed_.isEmpty() ? QByteArray() : qUncompress(packed_);
+}
+
+void TbrPreparedPage::SetObjectBytes(const QByteArray& bytes) {
+  // The fastest level: page forming packs every page once.
+  packed_ = bytes.isEmpty() ? QByteArray() : qCompress(bytes, 1);
+  packed_.squeeze();  // the packer's buffer is sized for bytes that do not shrink
+  output_.reset();    // after packing: bytes may be its contents
+}
+
+void TbrPreparedPage::Pack() {
+  if (output_) SetObjectBytes(output_->Bytes());
+}
+
+void TbrPreparedPage::Unpack() {
+  if (output_) return;
+  output_ = std::make_unique<TBytesStream>(ObjectBytes());
+  packed_.clear();
+}
 
 TbrEMFPages::TbrEMFPages() = default;
 TbrEMFPages::~TbrEMFPages() = default;
 
-void TbrEMFPages::Clear() { pages_.clear(); }
+void TbrEMFPages::Clear() {
+  output_ = nullptr;
+  pages_.clear();
+}
 
-void TbrEMFPages::Delete(int index) { pages_.erase(pages_.begin() + index); }
+void TbrEMFPages::Delete(int index) {
+  if (output_ == pages_.at(index).get()) output_ = nullptr;
+  pages_.erase(pages_.begin() + index);
+}
+
+TMemoryStream& TbrEMFPages::Output(int index) {
+  TbrPreparedPage& page = Get(index);
+  if (output_ != &page) {
+    if (output_) output_->Pack();
+    page.Unpack();
+    output_ = &page;
+  }
+  return *page.output_;
+}
 
 void TbrEMFPages::InsertPage(int index, const TbrPage& source) {
   auto page = std::make_unique<TbrPreparedPage>();
@@ -69,7 +107,7 @@ void TbrEMFPages::InsertPage(int index, const TbrPage& source) {
   page->MarginRight = source.MarginRight;
   page->MarginBottom = source.MarginBottom;
   page->PrnInfo = source.PrnInfo;
-  WriteStreamByte(*page->Objects, CurrentStreamVersion);
+  page->SetObjectBytes(QByteArray(1, static_cast<char>(CurrentStreamVersion)));
   index = std::clamp(index, 0, Count());
   pages_.insert(pages_.begin() + index, std::move(page));
 }
@@ -86,8 +124,7 @@ std::unique_ptr<TbrPage> TbrEMFPages::ReadObjects(TbrPreparedPage& record) {
   page->MarginBottom = record.MarginBottom;
   TbrRunState& state = RunState();
   state.CurrentPage = page.get();
-  TMemoryStream& stream = *record.Objects;
-  stream.SetPosition(0);
+  TBytesStream stream(record.ObjectBytes());
   if (stream.Size() > 0) {
     state.StreamVersion = ReadStreamByte(stream);
     while (stream.Position() < stream.Size()) page->Add(ReadPreparedObject(stream, state.StreamVersion));
@@ -105,7 +142,7 @@ TbrPage& TbrEMFPages::ObjectsToPage(int index) {
 void TbrEMFPages::PageToObjects(int index) {
   TbrPreparedPage& record = Get(index);
   if (!record.Live) return;
-  TMemoryStream& stream = *record.Objects;
+  TMemoryStream& stream = Output(index);
   stream.SetSize(0);
   RunState().StreamVersion = CurrentStreamVersion;
   WriteStreamByte(stream, CurrentStreamVersion);
@@ -192,12 +229,11 @@ void TbrEMFPages::SaveToStream(TStream& stream) const {
     WriteStreamByte(stream, page->LayoutMargins ? 1 : 0);
     for (int margin : {page->MarginLeft, page->MarginTop, page->MarginRight, page->MarginBottom})
       WriteStreamInt(stream, margin);
+    TBytesStream objects(page->ObjectBytes());
     if (compressor.Enabled) {
-      page->Objects->SetPosition(0);
-      compressor.Compress(*page->Objects, stream);
+      compressor.Compress(objects, stream);
     } else {
-      const QByteArray& bytes = page->Objects->Bytes();
-      stream.WriteBuffer(bytes.constData(), bytes.size());
+      stream.WriteBuffer(objects.Memory(), objects.Size());
     }
     end.Patch();
   }
@@ -224,15 +260,16 @@ void TbrEMFPages::ReadPage(TStream& stream, int version, bool compressed) {
                                .arg(page->PaperHeight));
   const std::int64_t length = end - stream.Position();
   if (length < 0) throw EbrTemplateError(QStringLiteral("A prepared page ends before its header"));
+  TMemoryStream objects;
   if (compressed) {
     TMemoryStream packed;
     if (length > 0) packed.CopyFrom(stream, length);  // 0 would copy the whole file
     packed.SetPosition(0);
-    page->Objects->SetSize(0);
-    PageCompressor().Decompress(packed, *page->Objects);
+    PageCompressor().Decompress(packed, objects);
   } else if (length > 0) {
-    page->Objects->CopyFrom(stream, length);
+    objects.CopyFrom(stream, length);
   }
+  page->SetObjectBytes(objects.Bytes());
   TbrPrinter& printer = ReportPrinter();
   printer.ApplyPaper(page->PaperSize, page->PaperWidth, page->PaperHeight, page->Bin, page->Orientation, false);
   printer.FillGeometry(page->PrnInfo);

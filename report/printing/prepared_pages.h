@@ -2,12 +2,15 @@
 // its paper, margins, printer geometry and a compact object stream (the
 // version byte, then the objects in prepared-page form); the live page with
 // those objects is rebuilt only to draw it. Page forming appends pages and
-// writes into the last one; the list is saved to and read from ".brp" files.
+// writes into them through Output; the list is saved to and read from ".brp"
+// files. So that a long report's memory stays small, every page's object
+// stream is held compressed except the one page forming writes into.
 #pragma once
 
 #include "platform/ui/graphics/geometry.h"
 #include "report/printing/report_printer.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <cstdint>
 #include <memory>
@@ -32,8 +35,19 @@ struct TbrPreparedPage {
   bool LayoutMargins = false;
   int MarginLeft = 0, MarginTop = 0, MarginRight = 0, MarginBottom = 0;
   TbrPrnInfo PrnInfo;
-  std::unique_ptr<TMemoryStream> Objects;
-  std::unique_ptr<TbrPage> Live;  // rebuilt from Objects on demand
+  std::unique_ptr<TbrPage> Live;  // rebuilt from the object stream on demand
+
+  // The object stream's bytes.
+  QByteArray ObjectBytes() const;
+
+private:
+  friend class TbrEMFPages;
+  void SetObjectBytes(const QByteArray& bytes);
+  void Pack();
+  void Unpack();
+
+  std::unique_ptr<TMemoryStream> output_;  // while page forming writes into the page
+  QByteArray packed_;                      // otherwise: compressed, empty for no bytes
 };
 
 class TbrEMFPages {
@@ -56,6 +70,10 @@ public:
   // or at the end; its object stream holds the version byte.
   void InsertPage(int index, const TbrPage& templatePage);
   void AddPage(const TbrPage& templatePage);
+
+  // The object stream of a page for page forming to write into (the page
+  // written before it is packed again).
+  TMemoryStream& Output(int index);
 
   // Rebuilds the live page from the object stream.
   TbrPage& ObjectsToPage(int index);
@@ -91,5 +109,6 @@ private:
   static std::unique_ptr<TbrPage> ReadObjects(TbrPreparedPage& record);
 
   std::vector<std::unique_ptr<TbrPreparedPage>> pages_;
+  TbrPreparedPage* output_ = nullptr;  // the one page held unpacked
   QString loadedPrinter_;
 };

@@ -127,6 +127,21 @@ TEST_F(SpeedButtonTest, ReleaseOutsideFiresNoClickAndHoldingRepeats) {
   EXPECT_EQ(clicks, released) << "the release stops the repeat (and clicks once)";
 }
 
+TEST_F(SpeedButtonTest, APressByCodeClicksAtOnceAndShowsPressedUntilItsTimerLifts) {
+  ShowForm();
+  TExSpeedButton* button = Button();
+  int clicks = 0;
+  button->OnClick = [&clicks](TObject*) { ++clicks; };
+  button->PressByCode();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(button->PressState(), sbsDown) << "the caller does not wait for the release";
+  QElapsedTimer held;
+  held.start();
+  while (button->PressState() != sbsUp && held.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(button->PressState(), sbsUp);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(SpeedButtonTest, PressOpensTheDropDownMenuBelowAndLeavesTheButtonUp) {
   ShowForm();
   TExSpeedButton* button = Button();

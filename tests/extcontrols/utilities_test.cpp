@@ -19,6 +19,14 @@ TEST(TextHelpers, ShortenTextToWidthCutsWithAnEllipsis) {
   EXPECT_EQ(ShortenTextToWidth(text, canvas, 0), QStringLiteral("..."));
   const int oneShort = canvas->TextWidth(text) - 1;
   EXPECT_EQ(ShortenTextToWidth(text, canvas, oneShort), text.left(text.size() - 2) + QStringLiteral("..."));
+  // Every width gets the longest cut that fits.
+  for (int width = canvas->TextWidth(QStringLiteral("...")); width < oneShort; width += 3) {
+    const QString shortened = ShortenTextToWidth(text, canvas, width);
+    ASSERT_TRUE(shortened.endsWith(QStringLiteral("..."))) << width;
+    const qsizetype kept = shortened.size() - 3;
+    EXPECT_LE(canvas->TextWidth(shortened), width) << width;
+    EXPECT_GT(canvas->TextWidth(text.left(kept + 1) + QStringLiteral("...")), width) << width;
+  }
 }
 
 TEST(TextHelpers, SubstituteTrimAndRepeat) {

@@ -1,9 +1,11 @@
 // The bar as the application's main window fills it, painted to an image:
-// the colours land where the look says, and /tmp/navbar.png shows the result.
+// the colours land where the look says, and navbar.png in the temporary
+// folder shows the result.
 #include "side_bar_test_support.h"
 
 #include "navbar/background.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "tests/support/picture_output.h"
 
 #include <QtGui/QImage>
 
@@ -47,7 +49,7 @@ TEST_F(SideBarRender, TheApplicationsBarPaintsItsLook) {
   std::unique_ptr<TBitmap> buffer = Layout();
   ASSERT_TRUE(buffer);
   const QImage image = buffer->ToImage();
-  ASSERT_TRUE(image.save(QStringLiteral("/tmp/navbar.png")));
+  ASSERT_TRUE(SavePictureToLookAt(image, QStringLiteral("navbar.png")));
 
   auto colorAt = [&image](const TPoint& p) { return QColorToColor(image.pixelColor(p.X, p.Y)); };
   // The bar's own background between the margins.

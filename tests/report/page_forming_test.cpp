@@ -513,6 +513,23 @@ TEST_F(PageFormingTest, SystemNamesGiveThePlaceAndUserFunctionsWhatNoLibraryKnow
   EXPECT_FALSE(report_.PrepareReport()) << "a function nobody evaluates stays an error";
 }
 
+// The page script is compiled once per build and the template keeps its
+// source: a second build runs it as the first did.
+TEST_F(PageFormingTest, PageScriptRunsInEveryBuild) {
+  SetRows(1);
+  const QString script = QStringLiteral("Seen := Seen + 1");
+  report_.Pages().GetPage(0)->Script->SetText(script);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("[Seen]"), 20, 0, 100, 20);
+  for (int build = 0; build < 2; ++build) {
+    ReportVariables().SetVariable(QStringLiteral("Seen"), 0);
+    Prepare();
+    EXPECT_EQ(TextsOfPage(report_, 0), QStringList({"1"})) << "build " << build;
+    EXPECT_EQ(report_.Pages().GetPage(0)->Script->Text().trimmed(), script);
+  }
+  ReportVariables().Clear();
+}
+
 TEST_F(PageFormingTest, DialogPageScriptsRunOnceBeforeTheReportPages) {
   SetRows(1);
   ReportVariables().SetVariable(QStringLiteral("Who"), QString());

@@ -5,6 +5,7 @@
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/core/cursors.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/data_dictionary.h"
@@ -15,6 +16,7 @@
 #include "report/printing/page_compressor.h"
 #include "report/stream/template_error.h"
 #include "report_test_support.h"
+#include "tests/support/pdf_tools.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -64,9 +66,28 @@ TEST_F(PreparedReportTest, SavedPagesLoadBackEqual) {
               std::tuple(b.PaperSize, b.PaperWidth, b.PaperHeight, b.Orientation, b.Bin, b.LayoutMargins));
     EXPECT_EQ(std::tuple(a.MarginLeft, a.MarginTop, a.MarginRight, a.MarginBottom),
               std::tuple(b.MarginLeft, b.MarginTop, b.MarginRight, b.MarginBottom));
-    EXPECT_EQ(a.Objects->Bytes(), b.Objects->Bytes()) << "page " << i;
+    EXPECT_EQ(a.ObjectBytes(), b.ObjectBytes()) << "page " << i;
   }
   EXPECT_EQ(PrintedTexts(loaded), PrintedTexts(report_));
+}
+
+// Pages are held packed but the one written into: writing into pages in any
+// order, and deleting the one being written, keeps every page's bytes.
+TEST_F(PreparedReportTest, PagesWrittenInAnyOrderKeepTheirBytes) {
+  TbrEMFPages& pages = report_.EMFPages;
+  QByteArray expected[3];
+  for (int i = 0; i < 3; ++i) expected[i] = pages.Get(i).ObjectBytes();
+  const std::pair<int, const char*> writes[] = {{0, "a"}, {2, "b"}, {0, "c"}, {1, "d"}, {2, "e"}};
+  for (const auto& [index, bytes] : writes) {
+    TMemoryStream& output = pages.Output(index);
+    output.SetPosition(output.Size());
+    output.WriteBuffer(bytes, 1);
+    expected[index] += bytes;
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pages.Get(i).ObjectBytes(), expected[i]) << "page " << i;
+  pages.Delete(2);  // the page being written
+  EXPECT_EQ(pages.Output(0).Bytes(), expected[0]);
+  EXPECT_EQ(pages.Get(1).ObjectBytes(), expected[1]);
 }
 
 TEST_F(PreparedReportTest, DamagedFilesRaiseAndLeaveNoPages) {
@@ -134,6 +155,33 @@ TEST_F(PreparedReportTest, ThreePagesPrintIntoOnePdf) {
   EXPECT_TRUE(content.startsWith("%PDF"));
   EXPECT_EQ(content.count("/Type /Page\n") + content.count("/Type /Page\r") + content.count("/Type /Page "), 3)
       << "one PDF page per prepared page";
+}
+
+// Memos print in the faces their font names map to on paper, and the PDF's
+// text layer reads what they show.
+TEST(PdfOutputTest, MemoTextsReadBackInTheirMappedFaces) {
+  ResetRunState();
+  TTestDialogSink sink;
+  TComponent owner;
+  TbrReport report(&owner);
+  ReportBuilder build(report);
+  build.AddBand(btReportTitle, QStringLiteral("Title1"), 0, 300);
+  const QStringList texts = {QStringLiteral("小用日页月"), QStringLiteral("BG0005"), QStringLiteral("A4复印纸")};
+  QStringList expected;
+  int y = 0;
+  for (const QString& font : {QStringLiteral("宋体"), QStringLiteral("Arial")})
+    for (const QString& text : texts) {
+      build.AddMemo(text, 20, y, 300, 30)->Font().SetName(font);
+      y += 40;
+      expected << text;
+    }
+  ASSERT_TRUE(report.PrepareReport()) << RunState().ErrorMessage.toStdString();
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("memos.pdf"));
+  report.PrintPreparedReport(QString(), file);
+  EXPECT_EQ(PdfTextLines(file, 1), expected);
+  EXPECT_EQ(PdfFontNames(file, 1), QStringList({"LiberationSans", "VelmoraNotoSansCJKsc-Regular",
+                                                "VelmoraNotoSerifCJKsc-Regular"}));
 }
 
 TEST_F(PreparedReportTest, DrawnPageShowsTheRowFrames) {

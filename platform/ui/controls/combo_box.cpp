@@ -299,12 +299,12 @@ void TCustomComboBox::CMFontChanged(TMessage& message) {
 
 void TCustomComboBox::ApplyFontToHandle() {
   TWinControl::ApplyFontToHandle();
-  if (HandleAllocated()) UseDisabledEditColors(Handle());
+  if (HandleAllocated()) UseDisabledEditColors(Handle(), Color());
 }
 
 void TCustomComboBox::ApplyColorToHandle() {
   TWinControl::ApplyColorToHandle();
-  if (HandleAllocated()) UseDisabledEditColors(Handle());
+  if (HandleAllocated()) UseDisabledEditColors(Handle(), Color());
 }
 
 void TCustomComboBox::ItemInserted(int index, const QString& text) {

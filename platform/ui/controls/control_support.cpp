@@ -5,6 +5,7 @@
 #include "platform/ui/core/control.h"
 #include "platform/ui/graphics/image_list.h"
 
+#include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QPalette>
@@ -19,12 +20,20 @@ QIcon ImageListIcon(TImageList* images, int index, bool enabled) {
   return icon;
 }
 
-void UseDisabledEditColors(QWidget* widget) {
+void UseDisabledEditColors(QWidget* widget, TColor color) {
   const QPalette standard = QApplication::palette(widget);
   QPalette palette = widget->palette();
-  for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base, QPalette::Window, QPalette::ButtonText})
+  for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
     palette.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+  const QColor background = DisabledEditBackground(widget, color);
+  for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+    palette.setColor(QPalette::Disabled, role, background);
   widget->setPalette(palette);
+}
+
+QColor DisabledEditBackground(const QWidget* widget, TColor color) {
+  if (ColorToRGB(color) != ColorToRGB(clWindow)) return ColorToQColor(color);
+  return QApplication::palette(widget).color(QPalette::Disabled, QPalette::Base);
 }
 
 bool IsAccel(QChar key, const QString& text) {

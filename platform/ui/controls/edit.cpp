@@ -395,12 +395,12 @@ void TCustomEdit::CMFontChanged(TMessage& message) {
 
 void TCustomEdit::ApplyFontToHandle() {
   TWinControl::ApplyFontToHandle();
-  if (HandleAllocated()) UseDisabledEditColors(Handle());
+  if (HandleAllocated()) UseDisabledEditColors(Handle(), Color());
 }
 
 void TCustomEdit::ApplyColorToHandle() {
   TWinControl::ApplyColorToHandle();
-  if (HandleAllocated()) UseDisabledEditColors(Handle());
+  if (HandleAllocated()) UseDisabledEditColors(Handle(), Color());
 }
 
 TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {}

@@ -73,20 +73,25 @@ void TSpeedButton::SetFlat(bool value) {
 
 void TSpeedButton::SetGlyph(TBitmap* value) {
   glyph_->Assign(value);
-  // A glyph of square pictures side by side tells how many it holds.
-  if (value && glyph_->Height() > 0 && glyph_->Width() % glyph_->Height() == 0) {
-    const int count = glyph_->Width() / glyph_->Height();
-    if (count >= 1 && count <= 4) numGlyphs_ = count;
-  }
+  if (value) numGlyphs_ = GlyphCountOf(*glyph_);
   GlyphChanged();
 }
 
+// A glyph of square pictures side by side tells how many it holds.
+int TSpeedButton::GlyphCountOf(const TBitmap& glyph) const {
+  if (glyph.Height() <= 0 || glyph.Width() % glyph.Height() != 0) return numGlyphs_;
+  const int count = glyph.Width() / glyph.Height();
+  return count >= 1 && count <= 4 ? count : numGlyphs_;
+}
+
 void TSpeedButton::SetNumGlyphs(int value) {
-  value = std::clamp(value, 1, 4);
+  value = AcceptedNumGlyphs(value);
   if (value == numGlyphs_) return;
   numGlyphs_ = value;
   GlyphChanged();
 }
+
+int TSpeedButton::AcceptedNumGlyphs(int value) const { return std::clamp(value, 1, 4); }
 
 QImage TSpeedButton::StateGlyph(TButtonState state) { return GlyphImage(glyph_.get(), numGlyphs_, state); }
 

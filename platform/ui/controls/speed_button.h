@@ -52,6 +52,11 @@ protected:
   virtual QImage StateGlyph(TButtonState state);
   // The glyph's bitmap or its number of pictures changed.
   virtual void GlyphChanged();
+  // The number of pictures a newly assigned glyph holds: its width in
+  // squares of its height when that is 1 to 4, else NumGlyphs as it was.
+  virtual int GlyphCountOf(const TBitmap& glyph) const;
+  // The number of pictures SetNumGlyphs(value) keeps: value within 1 to 4.
+  virtual int AcceptedNumGlyphs(int value) const;
 
   void Paint() override;
   void ActionChange(TBasicAction* sender) override;

@@ -19,6 +19,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QEnterEvent>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -335,9 +336,10 @@ bool Route(EventContext& context) {
     case QEvent::ContextMenu:
       return RouteContextMenu(context, static_cast<QContextMenuEvent*>(event));
     case QEvent::FocusIn:
-      return RouteFocus(context, WM_SETFOCUS);
     case QEvent::FocusOut:
-      return RouteFocus(context, WM_KILLFOCUS);
+      // A pop-up opening or closing over a control leaves it the focus.
+      if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return RunDefault(context);
+      return RouteFocus(context, event->type() == QEvent::FocusIn ? WM_SETFOCUS : WM_KILLFOCUS);
     case QEvent::Enter:
       RunDefault(context);
       TrackMouse(control, ClientPoint(context, static_cast<QEnterEvent*>(event)->position()));

@@ -6,10 +6,15 @@
 #include "platform/ui/core/control_private.h"
 #include "platform/ui/core/form.h"
 
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSizePolicy>
+#include <QtWidgets/QSpacerItem>
 #include <utility>
 
 namespace {
@@ -39,6 +44,24 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
   }
 }
 
+// Room a title bar takes beside its caption: the window icon, the minimise,
+// maximise and close buttons and their margins.
+constexpr int kTitleBarExtras = 140;
+
+// Widens the box so that a window manager shows its caption whole; a box
+// sized to a short text would cut the program's title.
+void FitCaption(QMessageBox& box) {
+  QFont titleFont = box.font();
+  titleFont.setBold(true);  // the usual look of a title bar
+  const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  // A message box resizes itself to its contents: a spacer row is the one
+  // width it keeps.
+  grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 class TQtDialogSink : public TDialogSink {
 public:
   TModalResult MessageBox(const TMessageBoxCall& call) override {
@@ -54,6 +77,7 @@ public:
       if (answer == call.DefaultAnswer) box.setDefaultButton(button);
       if (answer == call.CancelAnswer) box.setEscapeButton(button);
     }
+    FitCaption(box);
     box.exec();
     for (const auto& [button, answer] : answers)
       if (button == box.clickedButton()) return answer;

@@ -8,10 +8,12 @@
 #include "platform/ui/core/focus_style.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/graphics/color.h"
 
 #include <QtCore/QTimerEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <algorithm>
@@ -558,9 +560,12 @@ void TWinControl::ApplyFontToHandle() {
   widget->setFont(Font()->ToQFont());
   QPalette palette = widget->palette();
   const QColor text = ColorToQColor(Font()->Color());
-  palette.setColor(QPalette::WindowText, text);
-  palette.setColor(QPalette::Text, text);
-  palette.setColor(QPalette::ButtonText, text);
+  const QColor disabledText = ColorToQColor(clGrayText);  // whatever Font.Color: users read grey as "not available"
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Active, role, text);
+    palette.setColor(QPalette::Inactive, role, text);
+    palette.setColor(QPalette::Disabled, role, disabledText);
+  }
   widget->setPalette(palette);
 }
 

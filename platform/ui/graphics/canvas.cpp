@@ -198,11 +198,11 @@ struct TCanvas::Private {
   // the attributes themselves.
   std::optional<QFont> qfont;
   TFontCell cell;
-  std::tuple<QString, int, int, TFontStyles, TFontPitch> qfontKey;
+  std::tuple<QString, int, int, TFontStyles, TFontPitch, bool> qfontKey;
 
   const QFont& QtFont() {
     auto key = std::make_tuple(font.Name(), font.Height(), font.PixelsPerInch(), font.Style(),
-                               font.Pitch());
+                               font.Pitch(), font.ForDocuments());
     if (!qfont || key != qfontKey) {
       qfontKey = std::move(key);
       qfont = font.ToQFont();

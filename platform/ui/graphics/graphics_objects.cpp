@@ -3,6 +3,7 @@
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/graphics/text_faces.h"
 
 #include <QtCore/QHash>
 #include <QtGui/QFont>
@@ -14,51 +15,60 @@
 
 namespace {
 
-const QString kSansFamily = QStringLiteral("Noto Sans CJK SC");
-const QString kSerifFamily = QStringLiteral("Noto Serif CJK SC");
-const QString kMonoFamily = QStringLiteral("Noto Sans Mono CJK SC");
+const QString kSansFamily = QStringLiteral("Velmora Noto Sans CJK SC");
+const QString kSerifFamily = QStringLiteral("Velmora Noto Serif CJK SC");
+const QString kMonoFamily = QStringLiteral("Velmora Noto Sans Mono CJK SC");
+const QString kLatinSansFamily = QStringLiteral("Liberation Sans");
+const QString kLatinSerifFamily = QStringLiteral("Liberation Serif");
+const QString kLatinMonoFamily = QStringLiteral("Liberation Mono");
 
-// A face named by stored forms, the installed family that draws it, and the
-// text cell the forms are laid out for (ascent and ascent plus descent, in ems).
+// A face named by stored forms, the installed family that draws it, the CJK
+// family that draws the characters it lacks, the text cell the forms are laid
+// out for (ascent and ascent plus descent, in ems), and the family that draws
+// it on forms when that is another. The Liberation faces keep the advance
+// widths of the faces they stand for, so texts laid out for those keep their
+// width.
 struct FontAlias {
   const char16_t* name;
   const QString* family;
+  const QString* fallback;
   double cellPerEm;
   double ascentPerEm;
+  const QString* formFamily = nullptr;
 };
 
 const FontAlias kFontAliases[] = {
-    {u"宋体", &kSansFamily, 1.0, 0.859},
-    {u"SimSun", &kSansFamily, 1.0, 0.859},
-    {u"黑体", &kSansFamily, 1.0, 0.859},
-    {u"SimHei", &kSansFamily, 1.0, 0.859},
-    {u"幼圆", &kSansFamily, 1.0, 0.859},
-    {u"微软雅黑", &kSansFamily, 1.32, 1.058},
-    {u"Microsoft YaHei", &kSansFamily, 1.32, 1.058},
-    {u"MS Sans Serif", &kSansFamily, 1.18, 1.0},
-    {u"MS Shell Dlg", &kSansFamily, 1.18, 1.0},
-    {u"Microsoft Sans Serif", &kSansFamily, 1.21, 1.0},
-    {u"MS Shell Dlg 2", &kSansFamily, 1.207, 1.0},
-    {u"Tahoma", &kSansFamily, 1.207, 1.0},
-    {u"Arial", &kSansFamily, 1.149, 0.905},
-    {u"Verdana", &kSansFamily, 1.215, 1.005},
-    {u"System", &kSansFamily, 1.2, 0.96},
-    {u"仿宋", &kSerifFamily, 1.0, 0.859},
-    {u"仿宋_GB2312", &kSerifFamily, 1.0, 0.859},
-    {u"FangSong", &kSerifFamily, 1.0, 0.859},
-    {u"楷体", &kSerifFamily, 1.0, 0.859},
-    {u"楷体_GB2312", &kSerifFamily, 1.0, 0.859},
-    {u"KaiTi", &kSerifFamily, 1.0, 0.859},
-    {u"隶书", &kSerifFamily, 1.0, 0.859},
-    {u"Times New Roman", &kSerifFamily, 1.149, 0.891},
-    {u"MS Serif", &kSerifFamily, 1.18, 1.0},
-    {u"新宋体", &kMonoFamily, 1.0, 0.859},
-    {u"NSimSun", &kMonoFamily, 1.0, 0.859},
-    {u"Courier New", &kMonoFamily, 1.133, 0.833},
-    {u"Courier", &kMonoFamily, 1.133, 0.833},
-    {u"Fixedsys", &kMonoFamily, 1.2, 0.96},
-    {u"Lucida Console", &kMonoFamily, 1.0, 0.789},
-    {u"Terminal", &kMonoFamily, 1.0, 0.8},
+    {u"宋体", &kSerifFamily, &kSerifFamily, 1.0, 0.859, &kSansFamily},
+    {u"SimSun", &kSerifFamily, &kSerifFamily, 1.0, 0.859, &kSansFamily},
+    {u"黑体", &kSansFamily, &kSansFamily, 1.0, 0.859},
+    {u"SimHei", &kSansFamily, &kSansFamily, 1.0, 0.859},
+    {u"幼圆", &kSansFamily, &kSansFamily, 1.0, 0.859},
+    {u"微软雅黑", &kSansFamily, &kSansFamily, 1.32, 1.058},
+    {u"Microsoft YaHei", &kSansFamily, &kSansFamily, 1.32, 1.058},
+    {u"MS Sans Serif", &kSansFamily, &kSansFamily, 1.18, 1.0},
+    {u"MS Shell Dlg", &kSansFamily, &kSansFamily, 1.18, 1.0},
+    {u"Microsoft Sans Serif", &kSansFamily, &kSansFamily, 1.21, 1.0},
+    {u"MS Shell Dlg 2", &kSansFamily, &kSansFamily, 1.207, 1.0},
+    {u"Tahoma", &kSansFamily, &kSansFamily, 1.207, 1.0},
+    {u"Arial", &kLatinSansFamily, &kSansFamily, 1.149, 0.905},
+    {u"Verdana", &kSansFamily, &kSansFamily, 1.215, 1.005},
+    {u"System", &kSansFamily, &kSansFamily, 1.2, 0.96},
+    {u"仿宋", &kSerifFamily, &kSerifFamily, 1.0, 0.859},
+    {u"仿宋_GB2312", &kSerifFamily, &kSerifFamily, 1.0, 0.859},
+    {u"FangSong", &kSerifFamily, &kSerifFamily, 1.0, 0.859},
+    {u"楷体", &kSerifFamily, &kSerifFamily, 1.0, 0.859},
+    {u"楷体_GB2312", &kSerifFamily, &kSerifFamily, 1.0, 0.859},
+    {u"KaiTi", &kSerifFamily, &kSerifFamily, 1.0, 0.859},
+    {u"隶书", &kSerifFamily, &kSerifFamily, 1.0, 0.859},
+    {u"Times New Roman", &kLatinSerifFamily, &kSerifFamily, 1.149, 0.891},
+    {u"MS Serif", &kSerifFamily, &kSerifFamily, 1.18, 1.0},
+    {u"新宋体", &kMonoFamily, &kMonoFamily, 1.0, 0.859},
+    {u"NSimSun", &kMonoFamily, &kMonoFamily, 1.0, 0.859},
+    {u"Courier New", &kLatinMonoFamily, &kMonoFamily, 1.133, 0.833},
+    {u"Courier", &kLatinMonoFamily, &kMonoFamily, 1.133, 0.833},
+    {u"Fixedsys", &kMonoFamily, &kMonoFamily, 1.2, 0.96},
+    {u"Lucida Console", &kMonoFamily, &kMonoFamily, 1.0, 0.789},
+    {u"Terminal", &kMonoFamily, &kMonoFamily, 1.0, 0.8},
 };
 
 const FontAlias* FindAlias(const QString& name) {
@@ -146,11 +156,24 @@ void TGraphicsObject::Changed() {
   if (OnChange) OnChange(this);
 }
 
-QString MapFontFamily(const QString& name) {
+namespace {
+
+QStringList FamiliesOf(const QString& name, bool forDocuments) {
   const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty()) return kSansFamily;
+  if (trimmed.isEmpty()) return {kSansFamily};
   const FontAlias* alias = FindAlias(trimmed);
-  return alias ? *alias->family : trimmed;
+  if (!alias) return {trimmed, kSansFamily};
+  if (alias->formFamily && !forDocuments) return {*alias->formFamily};
+  if (alias->fallback == alias->family) return {*alias->family};
+  return {*alias->family, *alias->fallback};
+}
+
+}  // namespace
+
+QStringList MapFontFamilies(const QString& name, bool forDocuments) {
+  const QStringList families = FamiliesOf(name, forDocuments);
+  for (const QString& family : families) RegisterTextFaces(family);
+  return families;
 }
 
 // --- TFont ---
@@ -173,6 +196,7 @@ void TFont::Assign(TPersistent* source) {
   charset_ = font->charset_;
   pitch_ = font->pitch_;
   orientation_ = font->orientation_;
+  forDocuments_ = font->forDocuments_;
   Changed();
 }
 
@@ -224,6 +248,12 @@ void TFont::SetPitch(TFontPitch value) {
   Changed();
 }
 
+void TFont::SetForDocuments(bool value) {
+  if (value == forDocuments_) return;
+  forDocuments_ = value;
+  Changed();
+}
+
 void TFont::SetOrientation(int value) {
   if (value == orientation_) return;
   orientation_ = value;
@@ -231,7 +261,8 @@ void TFont::SetOrientation(int value) {
 }
 
 QFont TFont::ToQFont() const {
-  QFont font(MapFontFamily(name_));
+  QFont font;
+  font.setFamilies(MapFontFamilies(name_, forDocuments_));
   font.setBold(style_.testFlag(fsBold));
   font.setItalic(style_.testFlag(fsItalic));
   font.setUnderline(style_.testFlag(fsUnderline));

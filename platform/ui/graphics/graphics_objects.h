@@ -9,6 +9,7 @@
 
 #include <QtCore/QFlags>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <cstdint>
 
 class QFont;
@@ -42,12 +43,17 @@ constexpr TFontCharset OEM_CHARSET = 255;
 // otherwise (a printer canvas sets its own).
 constexpr int ScreenPixelsPerInch = 96;
 
-// The installed family that draws a font name forms use: 宋体,
-// SimSun, 新宋体, 黑体, 微软雅黑 and the Latin sans faces draw with the sans
-// CJK face (its strokes stay legible at 9 points, where the serif one fades);
-// 仿宋, 楷体 and the Latin serif faces with the serif CJK face; Courier-like
-// faces with the mono CJK face. Other names pass unchanged.
-QString MapFontFamily(const QString& name);
+// The installed families that draw a font name forms and templates use: the
+// one that draws it first, then the CJK one for the characters it lacks. One
+// table serves the screen, printers and PDF files: Arial, Times New Roman and
+// Courier New draw with the Liberation faces that keep their widths; 宋体,
+// 仿宋, 楷体 with the serif (Song) CJK face; 黑体, 微软雅黑 and the Latin
+// interface faces with the sans CJK face; 新宋体 with the mono CJK face.
+// Forms draw 宋体 with the sans face, whose strokes stay legible at the 9
+// points they use, where the Song face's fade; documents (report pages,
+// measured, previewed and printed alike) with the Song face. Other names pass
+// unchanged, with the sans CJK face after them.
+QStringList MapFontFamilies(const QString& name, bool forDocuments);
 
 // The vertical extent of a line of text, in pixels.
 struct TFontCell {
@@ -83,6 +89,10 @@ public:
   void SetCharset(TFontCharset value);
   TFontPitch Pitch() const { return pitch_; }
   void SetPitch(TFontPitch value);
+  // A document's text (a report page) rather than a form's: the font table
+  // draws some names with other faces on forms. Assign copies it.
+  bool ForDocuments() const { return forDocuments_; }
+  void SetForDocuments(bool value);
   // Text direction in tenths of a degree, counter-clockwise.
   int Orientation() const { return orientation_; }
   void SetOrientation(int value);
@@ -104,6 +114,7 @@ private:
   TFontCharset charset_ = DEFAULT_CHARSET;
   TFontPitch pitch_ = fpDefault;
   int orientation_ = 0;
+  bool forDocuments_ = false;
 };
 
 // --- Pen ---

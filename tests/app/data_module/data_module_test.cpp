@@ -38,13 +38,12 @@ struct TPinyinCase {
 };
 
 TEST(PinyinInitials, ConvertsCharacterByCharacter) {
-  const QChar nul(u'\0');
   const TPinyinCase cases[] = {
       {QStringLiteral("A4纸 B5"), QStringLiteral("A4Z B5")},
       {QStringLiteral("办公用品"), QStringLiteral("BGYP")},
       {QStringLiteral("abc~!"), QStringLiteral("abc~!")},              // case and symbols kept
       {QStringLiteral("纸\t张\r\n"), QStringLiteral("ZZ")},            // control bytes dropped
-      {QStringLiteral("笔，墨"), QStringLiteral("B") + nul + u'M'},    // outside the first level
+      {QStringLiteral("笔，墨（红）"), QStringLiteral("BMH")},         // outside the first level: nothing
       {QString(), QString()},
   };
   for (const auto& c : cases) EXPECT_EQ(Tdm::PinyinInitials(c.text), c.initials) << c.text.toStdString();
@@ -58,7 +57,7 @@ TEST(PinyinInitials, ReadsAtMost256Characters) {
 TEST(PinyinInitialOfChar, FollowsTheFirstLevelRanges) {
   struct TCodeCase {
     int code;
-    char letter;  // 0: the NUL character
+    char letter;  // 0: no initial
   };
   const TCodeCase cases[] = {{45216, 0},     {45217, 'A'}, {45252, 'A'}, {45253, 'B'},
                              {50614, 'O'},   {50621, 'O'}, {52697, 'T'}, {52698, 'W'},
@@ -66,8 +65,8 @@ TEST(PinyinInitialOfChar, FollowsTheFirstLevelRanges) {
   for (const auto& c : cases) {
     QByteArray bytes;
     bytes.append(static_cast<char>(c.code >> 8)).append(static_cast<char>(c.code & 0xFF));
-    EXPECT_EQ(Tdm::PinyinInitialOfChar(bytes), QString(QChar(static_cast<char16_t>(c.letter))))
-        << c.code;
+    const QString expected = c.letter ? QString(QChar::fromLatin1(c.letter)) : QString();
+    EXPECT_EQ(Tdm::PinyinInitialOfChar(bytes), expected) << c.code;
   }
 }
 

@@ -1,12 +1,14 @@
 // The goods item's check, save and pinyin code, and the delete of a goods item.
 #include "app_fixture.h"
 
+#include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/masterdata/goods_item.h"
 #include "app/masterdata/list_rows.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
+#include "platform/rtl/variant.h"
 #include "tests/support/qstring_printer.h"
 
 namespace {
@@ -78,6 +80,15 @@ TEST_F(GoodsItem, ACategoryGivesItsDefaults) {
 TEST_F(GoodsItem, ThePinyinCodeComesFromTheTrimmedName) {
   EXPECT_EQ(GoodsPinyin(QStringLiteral("  铅笔 HB  ")), Tdm::PinyinInitials(QStringLiteral("铅笔 HB")));
   EXPECT_EQ(GoodsPinyin(QStringLiteral("  铅笔 HB  ")), QStringLiteral("QB HB"));
+}
+
+TEST_F(GoodsItem, OpeningTheDatabaseTakesNulCharactersOutOfStoredPinyinCodes) {
+  const QChar nul(u'\0');
+  data->gdzccon->Execute(QStringLiteral("insert into hpzl(hpgg,pysm) values('笔，墨',:pcode),('纸','Z')"),
+                         {{QStringLiteral("pcode"), Variant(QStringLiteral("B") + nul + u'M')}});
+  OpenApplicationDatabase(data->gdzccon, DatabasePath(), TDatabaseCheck::Quick);
+  EXPECT_EQ(Value(QStringLiteral("select pysm from hpzl where hpgg='笔，墨'")).AsString(), QStringLiteral("BM"));
+  EXPECT_EQ(Value(QStringLiteral("select pysm from hpzl where hpgg='纸'")).AsString(), QStringLiteral("Z"));
 }
 
 TEST_F(GoodsItem, DeletingRemovesTheCurrentItemOnly) {

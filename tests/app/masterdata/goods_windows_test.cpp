@@ -93,7 +93,11 @@ protected:
 };
 
 TEST_F(GoodsWindows, TheListShowsCategoriesTheirDefaultsAndGoodsInStockColours) {
+  int goodsQueries = 0;
+  data->hpzl->AfterOpen = [&goodsQueries](TDataSet*) { ++goodsQueries; };
   Open();
+  data->hpzl->AfterOpen = nullptr;
+  EXPECT_EQ(goodsQueries, 1);
   EXPECT_EQ(list->Caption(), QStringLiteral("基础资料-货品资料"));
   ASSERT_EQ(list->tvw->Items()->Count(), 3);
   EXPECT_EQ(list->tvw->Items()->Item(0)->Text(), QStringLiteral("货品全部类别"));

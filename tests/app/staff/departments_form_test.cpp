@@ -240,6 +240,8 @@ TEST_F(DepartmentsForm, TheStaffListFollowsTheTreeTheRadioButtonsAndTheQuery) {
   ClickControl(form->btnfind);
   form->FormActivate();
   EXPECT_EQ(Listed(), QStringLiteral("A1,A2,A3"));
+  ClickTreeNode(form->tvw, Node(QString()));
+  EXPECT_EQ(Listed(), QStringLiteral("A1,A2,B1")) << "a click on the selected root reads the list again";
 
   form->Close();
   EXPECT_FALSE(data->zgxx->Active());

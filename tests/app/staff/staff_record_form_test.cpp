@@ -35,6 +35,7 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QFile>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -227,7 +228,9 @@ TEST_F(StaffRecordForm, EditingKeepsTheNumberAndClearsThePhotoOnARightClick) {
   StorePhoto(Jpeg(30, 40));
   Open(false, QStringLiteral("A01"));
   EXPECT_FALSE(form->zg_no->Enabled());
-  EXPECT_EQ(form->zg_no->Color(), clAqua);
+  const QImage number = form->zg_no->Handle()->grab().toImage();
+  EXPECT_EQ(number.pixelColor(number.width() - 6, number.height() / 2), ColorToQColor(clAqua))
+      << "the number shows aqua while it may not be changed";
   ASSERT_NE(form->Image1->Picture()->Graphic(), nullptr);
   EXPECT_EQ(form->Image1->Picture()->Graphic()->Height(), 40);
 

@@ -57,7 +57,11 @@ protected:
 };
 
 TEST_F(PickerWindows, GoodsPickerNarrowsByCategoryAndPinyinAndReturnsTheNameOnOk) {
-  Drive<Tfrm_hpsel>([this](Tfrm_hpsel* form) {
+  int goodsQueries = 0;
+  data->hpzl->AfterOpen = [&goodsQueries](TDataSet*) { ++goodsQueries; };
+  Drive<Tfrm_hpsel>([&](Tfrm_hpsel* form) {
+    data->hpzl->AfterOpen = nullptr;
+    EXPECT_EQ(goodsQueries, 1);
     EXPECT_EQ(form->Caption(), QStringLiteral("货品资料选择"));
     EXPECT_EQ(Texts(form->tvw), (Names{QStringLiteral("货品全部类别"), QStringLiteral("文具"), QStringLiteral("耗材")}));
     EXPECT_EQ(data->hpzl->RecordCount(), 3);

@@ -43,6 +43,29 @@ TEST_F(Pickers, GoodsByCategoryPrefixOrPinyinPrefix) {
   EXPECT_TRUE(data->hpzl->IsEmpty());
 }
 
+TEST_F(Pickers, WildcardsTypedIntoTheGoodsSearchesMatchThemselves) {
+  AddGoods({.name = QStringLiteral("复印纸"), .category = QStringLiteral("100%纸"), .pinyin = QStringLiteral("Q_B")});
+  AddGoods({.name = QStringLiteral("墨盒"), .category = QStringLiteral("耗\\材"), .pinyin = QStringLiteral("M\\H")});
+  struct TSearch {
+    void (*open)(const QString&);
+    const char* typed;
+    Names found;
+  };
+  const TSearch searches[] = {
+      {OpenGoodsOfCategory, "%", {}},
+      {OpenGoodsOfCategory, "_具", {}},
+      {OpenGoodsOfCategory, "100%", {QStringLiteral("复印纸")}},
+      {OpenGoodsOfCategory, "耗\\", {QStringLiteral("墨盒")}},
+      {OpenGoodsByPinyin, "%", {}},
+      {OpenGoodsByPinyin, "Q_", {QStringLiteral("复印纸")}},
+      {OpenGoodsByPinyin, "M\\", {QStringLiteral("墨盒")}},
+  };
+  for (const TSearch& search : searches) {
+    search.open(QString::fromUtf8(search.typed));
+    EXPECT_EQ(Column(data->hpzl, "hpgg"), search.found) << search.typed;
+  }
+}
+
 TEST_F(Pickers, StaffInServiceOfADepartmentAndItsSubDepartments) {
   OpenStaffOfDepartment(QStringLiteral("01"));
   EXPECT_EQ(Column(data->zgxx, "zg_xm"), (Names{QStringLiteral("张三"), QStringLiteral("李四")}));

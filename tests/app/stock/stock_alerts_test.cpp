@@ -61,6 +61,8 @@ TEST_F(StockAlerts, ListsByChoiceAndCategoryPrefixTheSameWhicheverWasClickedLast
   EXPECT_EQ(Listed(), Names{QStringLiteral("钢笔")});
   OpenStockAlerts(TAlertChoice::Under, QStringLiteral("O'Brien"));
   EXPECT_EQ(Listed(), Names{QStringLiteral("墨")});
+  OpenStockAlerts(TAlertChoice::All, QStringLiteral("_具"));  // typed wildcards match themselves
+  EXPECT_TRUE(Listed().empty());
 }
 
 }  // namespace

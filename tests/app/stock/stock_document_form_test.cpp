@@ -5,18 +5,21 @@
 #include "stock_fixture.h"
 #include "window_input.h"
 
+#include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/forms/unavailable_window.h"
 #include "app/login/current_session.h"
 #include "app/main_window/main_window.h"
 #include "app/stock/goods_picker_form.h"
 #include "app/stock/staff_picker_form.h"
+#include "app/stock/staged_lines.h"
 #include "app/stock/stock_in_form.h"
 #include "app/stock/stock_out_form.h"
 #include "controls/edit/combo_box.h"
 #include "controls/edit/date_time_picker.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/lookup/lookup_combo.h"
+#include "controls/lookup/lookup_list.h"
 #include "extcontrols/currency_edit.h"
 #include "platform/data/ado_query.h"
 #include "platform/ui/controls/bit_btn.h"
@@ -28,6 +31,8 @@
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -227,6 +232,59 @@ TEST_F(StockDocumentForms, EntryMistakesAreRefusedWithTheirMessage) {
   EXPECT_EQ(sink.LastText(), QStringLiteral("打印单据之前请先保存单据"));
 }
 
+TEST_F(StockDocumentForms, NumbersALineCannotHoldAreRefusedWhenAdded) {
+  struct TTooLarge {
+    const char* quantity;
+    const char* price;
+    bool quantityFocused;
+  };
+  const TTooLarge cases[] = {
+      {"99999999999999999999", "2", true},
+      {"1", "99999999999999999999", false},
+      {"10000000", "10000000", false},  // each fits, the amount does not
+  };
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  TypeAndEnter(form.hptm, QStringLiteral("6901"));
+  for (const TTooLarge& c : cases) {
+    TypeNumber(form.ywsl, QLatin1String(c.quantity));
+    TypeNumber(form.ywdj, QLatin1String(c.price));
+    sink.Calls.clear();
+    ClickControl(form.fsadd);
+    ASSERT_EQ(sink.Calls.size(), 1u) << c.quantity << " x " << c.price;
+    EXPECT_EQ(sink.LastText(), QStringLiteral("数量、单价和金额不能超过9999999999999.99，请重新输入"));
+    EXPECT_EQ(form.ActiveControl(), c.quantityFocused ? form.ywsl : form.ywdj) << c.quantity << " x " << c.price;
+    EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+  }
+  TypeNumber(form.ywsl, QStringLiteral("9999999999999"));
+  TypeNumber(form.ywdj, QStringLiteral("1"));
+  ClickControl(form.fsadd);
+  TypeAndEnter(form.gystxt, QStringLiteral("华北文具"));
+  ClickControl(form.btnok);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功")) << "the largest quantity saves";
+  EXPECT_EQ(Stock(pencil), 10000000000009.0);
+}
+
+TEST_F(StockDocumentForms, OpeningTheDatabaseDropsTheLinesNoOpenWindowHolds) {
+  // Lines a killed window left behind, under the numbers the next windows draw.
+  StageLine(TDocumentKind::StockIn, {.djbh = Number(1), .hpid = pen, .sl = 1});
+  StageLine(TDocumentKind::StockOut, {.djbh = Number(1, "CK"), .hpid = pen, .sl = 1});
+  OpenApplicationDatabase(data->gdzccon, DatabasePath(), TDatabaseCheck::Quick);
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+
+  {
+    Tfrm_hprk form(nullptr);
+    Show(form);
+    TypeAndEnter(form.hptm, QStringLiteral("6901"));
+    ClickControl(form.fsadd);
+    StageLine(TDocumentKind::StockOut, {.djbh = Number(1), .hpid = pen, .sl = 1});  // same number, other kind
+    OpenApplicationDatabase(data->gdzccon, DatabasePath(), TDatabaseCheck::Quick);
+    EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp where djlx='i' and hpid=%1").arg(pencil)), 1)
+        << "the open window keeps its line";
+    EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 1);
+  }
+}
+
 TEST_F(StockDocumentForms, TypedTextsAreStoredAsTyped) {
   const QString supplier = QStringLiteral("O'Brien \"文具\"; drop table ywdj;--");
   const QString remark = QStringLiteral("备注 'a' % _ \\ ;");
@@ -314,6 +372,28 @@ TEST_F(StockDocumentForms, TheMainWindowOpensTheDocumentWindows) {
                                           QStringLiteral("单据未结")}));
   EXPECT_TRUE(sink.Calls.empty());
   EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+}
+
+TEST_F(StockDocumentForms, TheSupplierListSeparatesItsColumns) {
+  Exec(QStringLiteral("update zd_gys set [add]='北京市海淀区中关村大街一号院三号楼' where mc='华北文具'"));
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  form.gystxt->SetFocus();
+  form.gystxt->DropDown();
+  QApplication::processEvents();
+  TdcPopupGrid* list = form.gystxt->Grid();
+  list->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("velmora-supplier-list.png")));
+  const QImage image = list->ContainerWidget()->grab().toImage();  // client coordinates
+  EXPECT_GT(list->TitleRows(), 0);
+  // The address cell ends in a column line with a blank gap before it (the
+  // row's top and bottom edges hold the focus rectangle).
+  const TRect address = list->CellRect(list->IndicatorOffset() + 1, list->TitleRows());
+  const QRgb background = image.pixel(address.Right - 1, address.Top + 1);
+  for (int y = address.Top + 1; y < address.Bottom - 1; ++y) {
+    EXPECT_NE(image.pixel(address.Right, y), background) << "column line, row " << y;
+    EXPECT_EQ(image.pixel(address.Right - 2, y), background) << "gap, row " << y;
+  }
+  form.gystxt->CloseUp(false);
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ TEST_F(ComboButtonTest, GlyphWidthTellsTheNumberOfPictures) {
   EXPECT_EQ(button->NumGlyphs(), 1);
   button->SetNumGlyphs(7);
   EXPECT_EQ(button->NumGlyphs(), 4);
+  button->SetNumGlyphs(0);
+  EXPECT_EQ(button->NumGlyphs(), 4) << "0 is ignored";
+  button->SetGlyph(Glyph(5, 16).get());
+  EXPECT_EQ(button->NumGlyphs(), 1) << "five or more pictures count as one";
+  button->SetNumGlyphs(3);
+  auto wide = std::make_unique<TBitmap>();
+  wide->SetImage(QImage(30, 16, QImage::Format_RGB32));
+  button->SetGlyph(wide.get());
+  EXPECT_EQ(button->NumGlyphs(), 3) << "a width that is no multiple of the height keeps the count";
 }
 
 TEST_F(ComboButtonTest, ButtonsWithGlyphsOfOneSizeShareOneList) {

@@ -5,6 +5,8 @@
 #include "picker_fixture.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/locale_profile.h"
+#include "platform/ui/controls/panel.h"
+#include "platform/ui/core/keys.h"
 #include "platform/ui/grids/string_grid.h"
 #include "tests/support/qstring_printer.h"
 
@@ -13,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
+#include <vector>
 
 namespace {
 
@@ -217,6 +220,47 @@ TEST_F(PartEditing, TheWheelStepsTheCurrentPart) {
                  Qt::NoScrollPhase, false);
   QApplication::sendEvent(WidgetOf(picker), &up);
   EXPECT_EQ(picker->DateTime(), EncodeDate(2024, 3, 14));
+}
+
+// A parent that takes every dialog key offered to it.
+class KeyTakingPanel : public TPanel {
+public:
+  using TPanel::TPanel;
+  std::vector<WPARAM> offered;
+
+protected:
+  void CNKeyDown(TMessage& message) override {
+    offered.push_back(message.WParam);
+    message.Result = 1;
+  }
+};
+
+TEST_F(PartEditing, ABorderlessPickerOffersEnterAndAnUnmodifiedEscapeToItsParent) {
+  auto* panel = new KeyTakingPanel(form_.get());
+  panel->SetParent(form_.get());
+  panel->SetBounds(200, 10, 200, 100);
+  struct Case {
+    TBorderStyle border;
+    const char* script;
+    std::vector<WPARAM> offered;
+  };
+  const Case cases[] = {
+      {bsNone, "R", {VK_RETURN}},
+      {bsNone, "X", {VK_ESCAPE}},
+      {bsNone, "^X", {}},  // a modified picker keeps its Escape
+      {bsSingle, "RX", {}},
+  };
+  for (const Case& c : cases) {
+    TdcDBDateTimePicker* picker = Picker();
+    picker->SetParent(panel);
+    picker->SetBorderStyle(c.border);
+    picker->SetDate(EncodeDate(2024, 3, 13));
+    Focus(picker);
+    panel->offered.clear();
+    Keys(picker, QString::fromLatin1(c.script));
+    EXPECT_EQ(panel->offered, c.offered) << c.script << " border " << c.border;
+    delete picker;
+  }
 }
 
 }  // namespace

@@ -53,6 +53,10 @@ TEST(FoundationCellText, AlignmentAndEllipsis) {
   // A long text ends in an ellipsis on one line and stays inside.
   const QImage cut = CellText(QStringLiteral("一二三四五六七八九十一二三四五"), taLeftJustify, ctfEllipsis, 60);
   EXPECT_LT(InkColumns(cut).second, 60);
+  // A text too long for its cell stops 2 pixels short of the right edge too.
+  const QImage clipped = CellText(QStringLiteral("北京市海淀区中关村大街一号院三号楼"), taLeftJustify, 0, 60);
+  EXPECT_LE(InkColumns(clipped).second, 60 - 3);
+  EXPECT_GE(InkColumns(clipped).second, 60 - 8);
 }
 
 TEST(FoundationCellText, OneTextLineAndClamp) {

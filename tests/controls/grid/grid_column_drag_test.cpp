@@ -5,6 +5,7 @@
 
 #include "controls/grid/grid_column.h"
 #include "platform/rtl/string_list.h"
+#include "tests/support/picture_output.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtWidgets/QApplication>
@@ -61,7 +62,7 @@ TEST_F(GridColumnDrag, AShortMoveIsATitleClickAndALongerOneMovesTheColumn) {
 
   DragTitle(2, title.y(), 1, false);
   const QImage shown = Grab();
-  shown.save(QStringLiteral("/tmp/velmora-grid-column-drag.png"));
+  SavePictureToLookAt(shown, QStringLiteral("velmora-grid-column-drag.png"));
   // The image hangs below the title row, framed in black.
   const int imageTop = grid->DragVertOffset();
   const int imageLeft = CellCenter(1, 0).x() - (title.x() - grid->CellRect(2, 0).Left);
@@ -80,7 +81,7 @@ TEST_F(GridColumnDrag, GroupsMoveWholeAndKeepTheirColumns) {
   const int header = TitleHeight() / 4;
   const int own = TitleHeight() * 3 / 4;
   DragTitle(3, header, 1, false);  // the group header: both columns, in order
-  Grab().save(QStringLiteral("/tmp/velmora-grid-group-drag.png"));
+  SavePictureToLookAt(Grab(), QStringLiteral("velmora-grid-group-drag.png"));
   Release(CellCenter(1, 0));
   EXPECT_EQ(Order(), (QStringList{"hpgg", "jldw", "hpid", "hplbmc", "xkcl"}));
   DragTitle(2, own, 5);  // a grouped column cannot leave its group

@@ -10,6 +10,7 @@
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/grids/inplace_edit.h"
+#include "tests/support/picture_output.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QThread>
@@ -223,7 +224,7 @@ TEST_F(GridEditing, AWrappingGridEditsInAWrappingEditorExceptOnLinks) {
   ASSERT_TRUE(wrapping);
   EXPECT_EQ(wrapping->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(EditorText(), typed);
-  Grab().save(QStringLiteral("/tmp/velmora-grid-wrapping-editor.png"));
+  SavePictureToLookAt(Grab(), QStringLiteral("velmora-grid-wrapping-editor.png"));
   Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));  // no line break
   Key(Qt::Key_Down);
   EXPECT_EQ(FileValue(QStringLiteral("select hpgg from hpzl where hpid = 1")), typed);

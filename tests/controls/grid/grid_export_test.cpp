@@ -103,6 +103,36 @@ TEST_F(GridExport, HtmlFormControlsShowCheckBoxCells) {
   EXPECT_EQ(html.count(QStringLiteral("<INPUT ALIGN=\"middle\" TYPE=\"checkbox\" >")), 1);
 }
 
+TEST(GridLinks, AnAddressIsAMailAddressByOneRule) {
+  const struct {
+    const char* address;
+    const char* opened;
+  } cases[] = {
+      {"wang@example.com", "MailTo:wang@example.com"},
+      {"wang@localhost", "wang@localhost"},        // no "." after the "@"
+      {"@example.com", "@example.com"},            // nothing before the "@"
+      {"wang.li@example.com", "wang.li@example.com"},  // a "." before the "@"
+      {"mailto:wang@example.com", "mailto:wang@example.com"},
+      {"www.example.com", "www.example.com"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TdcCustomDBGrid::MailToAddress(QLatin1String(c.address)), QLatin1String(c.opened)) << c.address;
+}
+
+TEST_F(GridExport, HtmlLinksOpenWhatAClickOnTheCellOpens) {
+  connection.Execute(QStringLiteral("update hpzl set hpgg = case hpid when 1 then 'wang@example.com' "
+                                    "when 2 then 'wang@localhost' else '信箱#li@example.com' end"));
+  query->Close();
+  query->Open();
+  grid->ControlType()->Add(QStringLiteral("hpgg;URL-Link"));
+  grid->LayoutChanged();
+  options->SetOptions(options->Options() | esoEmbedURL);
+  const QString html = QString::fromUtf8(Export(dcgetHTML));
+  EXPECT_TRUE(html.contains(QStringLiteral("<A href=\"MailTo:wang@example.com\">")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<A href=\"wang@localhost\">")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<A href=\"li@example.com\">"))) << "a link with its own caption";
+}
+
 TEST_F(GridExport, SylkDeclaresTheExportedColumnsAndQuotesText) {
   RefuseLastColumn();
   const QStringList lines = Lines(GbkDecode(Export(dcgetSYLK)));

@@ -141,4 +141,12 @@ TEST_F(GridPaint, AGridWithGroupsFooterAndAlternatingRowsRendersToAPicture) {
                                     continued.Bottom - 1), clWindowText), 0);
   const TRect starts = grid->CellRect(grid->IndicatorOffset(), 4);
   EXPECT_GT(CountColour(image, starts, clWindowText), 5);
+  // A black separator under the group's last row, over the row line, in the
+  // group's column and the last one alike.
+  for (const int col : {grid->IndicatorOffset(), grid->ColCount() - 1}) {
+    const TRect lastOfGroup = grid->CellRect(col, 3);
+    EXPECT_EQ(image.pixel((lastOfGroup.Left + lastOfGroup.Right) / 2, lastOfGroup.Bottom) | 0xFF000000u,
+              RgbOf(clBlack))
+        << col;
+  }
 }

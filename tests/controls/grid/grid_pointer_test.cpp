@@ -9,6 +9,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
+#include "tests/support/picture_output.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtGui/QMouseEvent>
@@ -57,8 +58,8 @@ TEST_F(GridPointer, ACutCellShowsItsWholeTextInAHint) {
   const int textWidth = measure.Canvas()->TextWidth(QStringLiteral("物品3"));
   EXPECT_EQ(hint->width(), textWidth + 8);
   EXPECT_EQ(hint->x(), grid->ContainerWidget()->mapToGlobal(QPoint(grid->CellRect(2, 3).Left, 0)).x());
-  hint->grab().save(QStringLiteral("/tmp/velmora-grid-cell-hint.png"));
-  Grab().save(QStringLiteral("/tmp/velmora-grid-cell-hint-grid.png"));
+  SavePictureToLookAt(hint->grab().toImage(), QStringLiteral("velmora-grid-cell-hint.png"));
+  SavePictureToLookAt(Grab(), QStringLiteral("velmora-grid-cell-hint-grid.png"));
   MoveTo(CellCenter(4, 3), Qt::NoButton);
   EXPECT_EQ(ShownHint(), nullptr);
   MoveTo(CellCenter(2, 3), Qt::NoButton);

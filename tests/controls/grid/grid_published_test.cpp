@@ -14,6 +14,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/grids/inplace_edit.h"
+#include "tests/support/picture_output.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(GridPublished, FixedColumnsStayWhileTabAndScrollingMove) {
   for (int col = 0; col < 3; ++col) EXPECT_FALSE(grid->TabStops(col)) << col;
   Key(Qt::Key_End);
   EXPECT_GT(grid->LeftCol(), 3);
-  Grab().save(QStringLiteral("/tmp/velmora-grid-fixed-columns.png"));
+  SavePictureToLookAt(Grab(), QStringLiteral("velmora-grid-fixed-columns.png"));
   Key(Qt::Key_Tab);
   EXPECT_EQ(query->RecNo(), 2);
   EXPECT_EQ(grid->Col(), 3);
@@ -125,7 +126,7 @@ TEST_F(GridPublished, AFixedColumnIsEnteredAndEditedWithFixedEditable) {
   EXPECT_EQ(grid->InplaceEditor()->Left(), grid->CellRect(1, grid->Row()).Left);
   Key(Qt::Key_A, Qt::ControlModifier);
   Type(QStringLiteral("新名称"));
-  Grab().save(QStringLiteral("/tmp/velmora-grid-fixed-editable.png"));
+  SavePictureToLookAt(Grab(), QStringLiteral("velmora-grid-fixed-editable.png"));
   Key(Qt::Key_Down);
   EXPECT_EQ(FileValue(QStringLiteral("select hpgg from hpzl where hpid = 1")), QStringLiteral("新名称"));
   EXPECT_EQ(grid->Col(), 1);

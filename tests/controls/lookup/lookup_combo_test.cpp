@@ -657,11 +657,14 @@ TEST_F(LookupCombo, SeqSearchOptionsEnableTheSearchAndItsCaseRule) {
 }
 
 // Turns the mouse wheel over widget by one notch (down when steps is negative).
+// A wheel turn over widget, delivered as Qt does: to the open pop-up, if any.
 void Wheel(QWidget* widget, int steps) {
   const QPointF at(widget->width() / 2, widget->height() / 2);
-  QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
-  QApplication::sendEvent(widget, &event);
+  QWidget* receiver = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : widget;
+  const QPointF global = widget->mapToGlobal(at);
+  QWheelEvent event(receiver->mapFromGlobal(global), global, QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(receiver, &event);
 }
 
 TEST_F(LookupCombo, WheelWalksOnlyTheOpenList) {
@@ -752,11 +755,12 @@ TEST_F(LookupCombo, InAGridCellTheOpenListKeepsItsKeys) {
   EXPECT_FALSE(combo_->IsDroppedDown());
   EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G04"));
 
-  // With the list closed Down is the grid's.
+  // With the list closed Down is the grid's: it saves the row and moves on.
   Press(Qt::Key_Down);
   QApplication::processEvents();
   EXPECT_TRUE(grid->Focused());
-  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G04"));
+  EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("rkbh"))->AsString(), QStringLiteral("R2"));
+  EXPECT_EQ(StoredSupplier(), QStringLiteral("G04"));
 }
 
 TEST_F(LookupCombo, NavigatorTextFollowsTheLookupTableButNotItsSearch) {
@@ -791,6 +795,29 @@ TEST_F(LookupCombo, EscapeDropsTheSearchStillPending) {
   EXPECT_FALSE(combo_->IsDroppedDown()) << "no search opens the list again";
   EXPECT_EQ(combo_->Text(), QStringLiteral("华东文具"));
   EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G01"));
+}
+
+// Escape as the keyboard sends it: the key and its character.
+void PressEscape(QWidget* widget) { PressKey(widget, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")); }
+
+TEST_F(LookupCombo, EscapeKeepsTheUnboundValueShownBeforeTheDropDownOrTheTyping) {
+  Press(Qt::Key_F4);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Return);
+  ASSERT_EQ(combo_->LookupValue(), QStringLiteral("G03"));
+
+  Press(Qt::Key_F4);
+  Press(Qt::Key_Down);
+  PressEscape(combo_->Handle());
+  EXPECT_FALSE(combo_->IsDroppedDown());
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G03")) << "list open";
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Gamma Pens"));
+
+  TypeOver(combo_, QStringLiteral("del"));
+  PressEscape(combo_->Handle());
+  EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G03")) << "list closed";
+  EXPECT_EQ(combo_->Text(), QStringLiteral("Gamma Pens"));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ TEST(RowPacker, Utf8BytesPackAsTheirString) {
       "\xE5\x8A\x9E\xE5\x85\xAC\xE7\x94\xA8\xE5\x93\x81",          // 办公用品: UTF-16 is shorter
       "\xE5\x8A\x9E\xE5\x85\xAC\xE7\x94\xA8\xE5\x93\x81" "0-12345",  // UTF-8 is shorter
       "abcdefgh\xE5\x8A\x9E",                                        // the first wide character after a word
+      "caf\xC3\xA9 \xC3\xBC\xC3\x9F",                                 // two-byte characters
       "\xF0\x9F\x93\x8E clip \xF0\x9F\x93\x8E\xF0\x9F\x93\x8E",      // surrogate pairs
       "\xEF\xBB\xBF" "bom \xE5\x8A\x9E",  // QString drops a leading byte order mark
       "mid \xEF\xBB\xBF bom",
@@ -36,6 +37,15 @@ TEST(RowPacker, Utf8BytesPackAsTheirString) {
     EXPECT_EQ(TPackedRow(fromBytes).Value(0).AsString(), text) << utf8.toHex().toStdString();
     EXPECT_EQ(TPackedRow(fromBytes).Text(0), text) << utf8.toHex().toStdString();
   }
+}
+
+// Text stored as UTF-8 is read back without checks: what a string with a
+// lone surrogate is stored as must read back as its UTF-8 does.
+TEST(RowPacker, TextWithALoneSurrogateReadsBackAsItsUtf8Does) {
+  const QString text = QStringLiteral("abc") + QChar(0xD800) + QStringLiteral("defgh");
+  TRowPacker packer;
+  packer.Add(Variant(text));
+  EXPECT_EQ(TPackedRow(packer).Text(0), QString::fromUtf8(text.toUtf8()));
 }
 
 TEST(RecordStore, LoadedRowsReadBackAcrossArenaChunks) {

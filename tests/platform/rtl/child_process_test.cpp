@@ -4,7 +4,10 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +43,26 @@ TEST(ChildProcess, ReportsHowTheChildEnded) {
       EXPECT_EQ(result.output, c.output) << c.script;
     }
   }
+}
+
+// A process that is gone, or dead and waiting for its parent to collect it.
+bool ProcessEnded(const QByteArray& pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.readAll();
+  return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+TEST(ChildProcess, AChildPastItsLimitIsKilledWithWhatItStarted) {
+  // The background sleep holds the output open after the shell is killed.
+  const TChildResult result = Shell(QStringLiteral("sleep 30 & echo $!; wait"), {300ms, 1024});
+  ASSERT_EQ(result.end, TChildResult::TimedOut);
+  const QByteArray grandchild = result.output.trimmed();
+  ASSERT_FALSE(grandchild.isEmpty());
+  QElapsedTimer waited;
+  waited.start();
+  while (!ProcessEnded(grandchild) && waited.elapsed() < 5000) QThread::msleep(10);
+  EXPECT_TRUE(ProcessEnded(grandchild)) << "process " << grandchild.constData() << " still runs";
 }
 
 TEST(ChildProcess, ArgumentsReachTheChildUnchangedWithoutAShell) {

@@ -13,6 +13,9 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ios>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -35,20 +38,23 @@ TEST(XlsxWriter, WritesWhatTheReaderReadsBack) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("货品资料一览20261212.xlsx"));
   const QString awkward = QStringLiteral("O'Brien \"HB\" <铅笔> & 1%; drop table hpzl;--");
+  const QString withNul = QStringLiteral("B") + QChar(u'\0') + QStringLiteral("M 笔");
   WriteXlsx(path, kColumns,
             {{Variant(QStringLiteral("007")), Variant(awkward), Variant(1234.5),
               Variant::FromDate(EncodeDate(2026, 12, 12)), Variant(true)},
              {Variant(QStringLiteral("110101199003071234")), Variant(), Variant(-0.25),
-              Variant::FromDate(EncodeDateTime(1900, 1, 15, 8, 30, 0, 0)), Variant(false)}});
+              Variant::FromDate(EncodeDateTime(1900, 1, 15, 8, 30, 0, 0)), Variant(false)},
+             {Variant(withNul)}});
 
   EXPECT_EQ(WorkbookSheetNames(path).size(), 1);
   const TSheet sheet = ReadWorkbookSheet(path, WorkbookSheetNames(path).first());
-  ASSERT_EQ(sheet.rows.size(), 3u);
+  ASSERT_EQ(sheet.rows.size(), 4u);
   EXPECT_EQ(Described(sheet.rows[0]), (QStringList{"text:编号", "text:名称", "text:单价", "text:日期", "text:离职"}));
   EXPECT_EQ(Described(sheet.rows[1]), (QStringList{"text:007", "text:" + awkward, "number:1234.5",
                                                     "date:2026-12-12T00:00:00", "bool:True"}));
   EXPECT_EQ(Described(sheet.rows[2]), (QStringList{"text:110101199003071234", "empty", "number:-0.25",
                                                     "date:1900-01-15T08:30:00", "bool:False"}));
+  EXPECT_EQ(Describe(sheet.rows[3].at(0)), QStringLiteral("text:BM 笔")) << "a NUL is left out, not the rest";
   EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').contains(u".export-"));
 }
 
@@ -60,6 +66,21 @@ TEST(XlsxWriter, AnEmptyListGivesTheTitleRowOnly) {
   const TSheet sheet = ReadWorkbookSheet(path, WorkbookSheetNames(path).first());
   ASSERT_EQ(sheet.rows.size(), 1u);
   EXPECT_EQ(sheet.columnCount, 5);
+}
+
+TEST(XlsxWriter, TheWorkbookTakesTheModeTheUmaskGivesNewFiles) {
+  SKIP_WITHOUT_XLSX_WRITER();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.xlsx"));
+  const mode_t saved = ::umask(0);
+  for (const auto [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
+    ::umask(mask);
+    WriteXlsx(path, kColumns, {});
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, mode) << std::oct << mask;
+  }
+  ::umask(saved);
 }
 
 TEST(XlsxWriter, AFileThatCannotBeWrittenIsAnErrorAndLeavesTheOldFile) {

@@ -110,11 +110,14 @@ TEST_F(StdCtrlEdit, ADisabledEditIsGreyedAndAReadOnlyOneIsNot) {
   look = FieldLook(WidgetOf(edit));
   EXPECT_EQ(look.background, greyedBase);
   EXPECT_GE(look.ink, greyedInk);
-  // The program's own colours give way to the greyed look too.
-  edit->SetColor(clYellow);
+  // The program's own text colour gives way to the greyed look; a colour of
+  // its own stays the background (a number shown in aqua while it may not
+  // be changed).
+  const TColor cream = RGB(255, 255, 225);
+  edit->SetColor(cream);
   edit->Font()->SetColor(clRed);
   look = FieldLook(WidgetOf(edit));
-  EXPECT_EQ(look.background, greyedBase);
+  EXPECT_EQ(look.background, ColorToQColor(cream));
   EXPECT_GE(look.ink, greyedInk);
 }
 

@@ -1,5 +1,6 @@
-// One form with most standard controls, rendered to /tmp/stdctrls.png for a
-// person to look at; the test checks a few pixels of the classic painting.
+// One form with most standard controls, rendered to stdctrls.png in the
+// temporary folder for a person to look at; the test checks a few pixels of
+// the classic painting.
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/bevel.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/image_list.h"
 #include "platform/ui/graphics/picture.h"
+#include "tests/support/picture_output.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
@@ -235,7 +237,7 @@ TEST(StdCtrlRender, ShowcaseFormPaintsTheClassicLook) {
   QApplication::processEvents();
   const QImage shot = form->Handle()->grab().toImage();
   ASSERT_FALSE(shot.isNull());
-  shot.save(QStringLiteral("/tmp/stdctrls.png"));
+  SavePictureToLookAt(shot, QStringLiteral("stdctrls.png"));
   // The client panel's raised outer bevel: a highlight line on its top-left.
   const TPoint panelOrigin = form->panel->ClientToScreen(TPoint{0, 0});
   const QPoint inShot = form->Handle()->mapFromGlobal(QPoint(panelOrigin.X, panelOrigin.Y));

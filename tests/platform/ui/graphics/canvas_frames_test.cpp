@@ -1,9 +1,10 @@
 // Edges and frame controls in the classic look. Besides checking a few
 // pixels, the test leaves a picture of all of them in
-// /tmp/graphics_frames.png for a person to look at.
+// graphics_frames.png in the temporary folder for a person to look at.
 #include "platform/ui/graphics/edges.h"
 
 #include "graphics_test_support.h"
+#include "tests/support/picture_output.h"
 
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ TEST(CanvasFramesTest, FrameControlsRenderInTheClassicLook) {
   EXPECT_EQ(c->Pixels(25 + 2 + 2 + 6, 65 + 2 + 2 + 0), Rgb(clWindowText));
   EXPECT_EQ(c->Pixels(5 + 6, 65 + 6), Rgb(clWindow));
 
-  ASSERT_TRUE(bitmap->ToImage().scaled(520, 260).save(QStringLiteral("/tmp/graphics_frames.png")));
+  ASSERT_TRUE(SavePictureToLookAt(bitmap->ToImage().scaled(520, 260), QStringLiteral("graphics_frames.png")));
 }
 
 }  // namespace

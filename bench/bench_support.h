@@ -1,0 +1,37 @@
+// Pieces the benchmark programs share: the goods table the grids show, the
+// median of repetitions, and Qt's offscreen platform where there is no display.
+#pragma once
+
+#include "platform/data/sqlite_connection.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+#include <algorithm>
+#include <vector>
+
+// A new database file at path with a table hpzl of rows goods items.
+inline void MakeGoodsTable(const QString& path, int rows) {
+  SqliteDatabase::CreateDatabase(path, QString());
+  SqliteDatabase db;
+  db.Open(path, QString());
+  db.Execute(QStringLiteral("create table hpzl (hpid INTEGER PRIMARY KEY, hplbmc TEXT, hpgg TEXT, "
+                            "jldw TEXT, xkcl REAL)"));
+  db.BeginTrans();
+  db.Execute(QStringLiteral(
+                 "with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
+                 "insert into hpzl select x, '文具类别' || (x % 7), '办公用品规格' || x, '个', x * 1.5 from n")
+                 .arg(rows));
+  db.CommitTrans();
+}
+
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+inline void UseOffscreenWithoutDisplay() {
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}

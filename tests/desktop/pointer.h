@@ -1,0 +1,29 @@
+// Input through the X server for the window tests: real pointer clicks
+// (xdotool), waiting while events are pumped, and screen pictures.
+#pragma once
+
+#include "platform/ui/graphics/geometry.h"
+
+#include <QtCore/QPoint>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+
+class TControl;
+class TWinControl;
+
+// Pumps events until done() holds, for at most three seconds.
+bool WaitFor(const std::function<bool()>& done);
+// A left click of the X server's pointer at a screen point.
+void PointerClick(const QPoint& global);
+// Keys typed on the X server's keyboard ("Down", "Return", "Escape").
+void KeyboardKeys(const QStringList& keys);
+// The screen point in the middle of a rectangle of control's client area,
+// or of the whole client area.
+QPoint CentreOf(TControl* control, const TRect& rect);
+QPoint CentreOf(TWinControl* control);
+// The same from the window's own place: a combo edit's pop-up is a control
+// of the edit whose window opens elsewhere.
+QPoint WindowCentreOf(TWinControl* control, const TRect& rect);
+// The whole screen as it shows now, kept in the temporary folder to look at.
+void SaveScreen(const QString& name);

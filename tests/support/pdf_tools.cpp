@@ -1,0 +1,46 @@
+// The PDF tools run as child programs; a failure to run one fails the test.
+#include "tests/support/pdf_tools.h"
+
+#include <QtCore/QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString RunPdfTool(const QString& program, const QStringList& arguments) {
+  QProcess tool;
+  tool.start(program, arguments);
+  if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " failed: " << tool.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+QStringList PageArguments(const QString& pdf, int page) {
+  const QString number = QString::number(page);
+  return {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf};
+}
+
+}  // namespace
+
+QStringList PdfTextLines(const QString& pdf, int page) {
+  const QString text = RunPdfTool(QStringLiteral("pdftotext"), PageArguments(pdf, page) << QStringLiteral("-"));
+  QStringList lines;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const QString trimmed = line.trimmed().remove(QLatin1Char('\f'));
+    if (!trimmed.isEmpty()) lines << trimmed;
+  }
+  return lines;
+}
+
+QStringList PdfFontNames(const QString& pdf, int page) {
+  const QString table = RunPdfTool(QStringLiteral("pdffonts"), PageArguments(pdf, page));
+  QStringList fonts;
+  // Two heading lines, then a font per line, its name first.
+  for (const QString& line : table.split(QLatin1Char('\n')).mid(2)) {
+    const QString name = line.section(QLatin1Char(' '), 0, 0);
+    if (!name.isEmpty()) fonts << name.section(QLatin1Char('+'), -1);
+  }
+  fonts.sort();
+  return fonts;
+}
