@@ -14,6 +14,7 @@
 #include <QtCore/QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TCanvas;
@@ -63,6 +64,7 @@ public:
   // Exchanges the pages of two lists (a preview takes a report's pages and gives them back).
   void Swap(TbrEMFPages& other) noexcept {
     pages_.swap(other.pages_);
+    std::swap(output_, other.output_);
     loadedPrinter_.swap(other.loadedPrinter_);
   }
   void Delete(int index);

@@ -290,7 +290,7 @@ TEST_F(PreviewTest, HoverSetsTheCursorTheHandlerChooses) {
 TEST_F(PreviewTest, SavedFileLoadsBackTheSamePagesAndBadFilesAreRefusedOnce) {
   TbrPreviewForm& w = Open();
   std::vector<QByteArray> shown;
-  for (int i = 0; i < pageCount_; ++i) shown.push_back(w.Pages()->Get(i).Objects->Bytes());
+  for (int i = 0; i < pageCount_; ++i) shown.push_back(w.Pages()->Get(i).ObjectBytes());
 
   const QString path = dir_.filePath(QStringLiteral("list.txt"));
   w.SavePreparedFile(path);
@@ -304,7 +304,7 @@ TEST_F(PreviewTest, SavedFileLoadsBackTheSamePagesAndBadFilesAreRefusedOnce) {
   PressKey(w.PBox->Handle(), Qt::Key_End, Qt::ControlModifier);
   w.LoadPreparedFile(dir_.filePath(QStringLiteral("list.brp")));
   ASSERT_EQ(w.Pages()->Count(), pageCount_);
-  for (int i = 0; i < pageCount_; ++i) EXPECT_EQ(w.Pages()->Get(i).Objects->Bytes(), shown[i]) << "page " << i;
+  for (int i = 0; i < pageCount_; ++i) EXPECT_EQ(w.Pages()->Get(i).ObjectBytes(), shown[i]) << "page " << i;
   EXPECT_EQ(Label(), PageLabel(1));
 
   const QString damaged = dir_.filePath(QStringLiteral("damaged.brp"));
