@@ -157,6 +157,10 @@ TEST_F(PrintCommands, TheProgramsViewerShowsThePreviewWindowModally) {
     if (!preview) return Application->ProcessMessages();  // the progress window runs the build
     caption = preview->Caption();
     previewed = preview->Pages()->Count();
+    preview->SetWindowState(wsNormal);
+    preview->SetClientWidth(900);
+    preview->SetClientHeight(640);
+    SaveWindowPicture(preview, QStringLiteral("velmora-goods-preview"));
     PressKey(preview->PBox->Handle(), Qt::Key_Escape);
   };
   Print<Tfrm_hpzl>([](Tfrm_hpzl& list) { list.btnprintClick(); });
