@@ -528,6 +528,10 @@ TEST_F(PreviewTest, ShowPreparedReportOpensAModalOrModelessWindowWithTheCaption)
   ASSERT_NE(window, nullptr);
   const QPointer<QWidget> handle = window->Handle();
   EXPECT_TRUE(window->Visible());
+  ASSERT_EQ(window->Pages()->Count(), 1);
+  EXPECT_FALSE(window->N7->Enabled()) << "a single page cannot be removed";
+  window->DelPageBtnClick();
+  EXPECT_EQ(window->Pages()->Count(), 1);
   report.reset();
   QApplication::processEvents();
   EXPECT_TRUE(handle.isNull()) << "closed and freed";
