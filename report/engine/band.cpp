@@ -82,8 +82,7 @@ bool TbrBand::CheckPageBreak(int y, int height, bool testOnly) {
   const int footerHeight = columnFooter->InUse() ? columnFooter->Height : 0;
   if (Run.BottomY >= y + height + footerHeight) return false;
   if (!testOnly && !Run.PageHoldsBands()) return false;
-  if (!testOnly) Run.StartNewColumn(*this);
-  return true;
+  return testOnly || Run.StartNewColumn(*this);
 }
 
 bool TbrBand::Print() {
@@ -367,8 +366,7 @@ void TbrBand::DrawSplit() {
           piece.object->Top -= room;
           anyLeft = true;
         }
-      if (!anyLeft || Run.Report.Running().Terminated) break;
-      Run.StartNewColumn(*this);
+      if (!anyLeft || Run.Report.Running().Terminated || !Run.StartNewColumn(*this)) break;
       Y = Run.CurrentY;
     }
     PrintedHeight = used;
@@ -548,7 +546,10 @@ void TbrBand::ContinueSubReports() {
       return;
     }
     SkipScriptOnce = true;
-    Run.StartNewPage();
+    if (!Run.StartNewPage()) {
+      SkipScriptOnce = false;
+      break;  // inside a page's own bands: the rest stays unprinted
+    }
   }
   for (int i = FirstSubReport; i < int(Objects.size()); ++i)
     if (TbrPageRun* sub = SubReportRun(i)) sub->ClearRecording();
@@ -620,6 +621,7 @@ void TbrBand::CrossColumnBreak(int& x, int width, int startPage) {
   x = Run.Page.LeftMargin();
   ++state.PageNumber;
   if (state.PageNumber >= Run.Report.Running().EMFPages.Count()) {
+    const TbrPageFrameScope frame;
     const int y = Run.CurrentY;
     Run.Report.AddOutputPage(Run.Page);
     Run.ShowBand(Run.Band(btOverlay));

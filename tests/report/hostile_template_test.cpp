@@ -1,0 +1,90 @@
+// Templates a user can make with ordinary band options, or a damaged file
+// can hold, that must build, stop with an error or be refused: never recurse
+// without end, hang or overflow. Each is written by the engine's writer and
+// read back before it builds, as a stored template would be.
+#include "platform/rtl/component.h"
+#include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "report/data/report_dataset.h"
+#include "report/engine/globals.h"
+#include "report/engine/page.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/sub_report_view.h"
+#include "report_test_support.h"
+
+#include <QtCore/QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HostileTemplateTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetRunState();
+    items_->SetName(QStringLiteral("Items"));
+    items_->RangeEnd = reCount;
+    items_->RangeEndCount = 100;
+  }
+  // The template as the writer stores it, read into the report that builds.
+  TbrReport& Reloaded() {
+    TMemoryStream stream;
+    design_.SaveToStream(stream);
+    stream.SetPosition(0);
+    built_.LoadFromStream(stream);
+    return built_;
+  }
+  int CountOf(const QString& text) {
+    int count = 0;
+    for (const PrintedText& printed : PrintedTexts(built_)) count += printed.text == text;
+    return count;
+  }
+
+  TTestDialogSink sink_;
+  TComponent owner_;
+  TdoZuriDataset* items_ = new TdoZuriDataset(&owner_);
+  TbrReport design_{&owner_};
+  ReportBuilder build_{design_};
+  TbrReport built_{&owner_};
+};
+
+TEST_F(HostileTemplateTest, PageHeaderThatFormsNewPagesPrintsOncePerPage) {
+  build_.AddBand(btPageHeader, QStringLiteral("PageHeader1"), 0, 20)->Flags = bfFormNewPage | bfOnFirstPage;
+  build_.AddMemo(QStringLiteral("页眉"), 20, 0, 200, 20);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("行"), 20, 40, 200, 20);
+
+  ASSERT_TRUE(Reloaded().PrepareReport()) << RunState().ErrorMessage.toStdString();
+  EXPECT_EQ(built_.EMFPages.Count(), 3) << "49 rows below the header of each page";
+  EXPECT_EQ(CountOf(QStringLiteral("页眉")), built_.EMFPages.Count());
+  EXPECT_EQ(CountOf(QStringLiteral("行")), 100);
+  for (int page = 0; page < built_.EMFPages.Count(); ++page)
+    EXPECT_EQ(TextsOfPage(built_, page).value(0), QStringLiteral("页眉")) << "page " << page;
+}
+
+// Bands far taller than a page: in the page's own bands, with a sub-report
+// below them, or as repeated headers that cannot fit after the break.
+TEST_F(HostileTemplateTest, BandsTallerThanThePageEndOncePerPage) {
+  constexpr int Tall = 3000000;
+  build_.AddBand(btPageHeader, QStringLiteral("PageHeader1"), 0, Tall)->Flags = bfOnFirstPage;
+  build_.AddMemo(QStringLiteral("页眉"), 20, 0, 200, 20);
+  build_.AddBand(btGroupHeader, QStringLiteral("GroupHeader1"), Tall, Tall, QStringLiteral("1"))->Flags =
+      bfRepeatHeader;
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 2 * Tall, Tall, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("行"), 20, 2 * Tall, 200, 20);
+  auto subReport = std::make_unique<TbrSubReportView>();
+  subReport->SetBounds(40, 2 * Tall + 20, 300, 20);
+  subReport->SubPage = 1;
+  build_.Page()->Add(std::move(subReport));
+  ReportBuilder linesPage(design_);
+  linesPage.AddBand(btMasterData, QStringLiteral("LinesData"), 0, Tall, QStringLiteral("3"));
+  linesPage.AddMemo(QStringLiteral("明细"), 20, 0, 200, 20);
+  items_->RangeEndCount = 5;
+
+  ASSERT_TRUE(Reloaded().PrepareReport()) << RunState().ErrorMessage.toStdString();
+  EXPECT_EQ(CountOf(QStringLiteral("页眉")), built_.EMFPages.Count());
+  EXPECT_EQ(CountOf(QStringLiteral("行")), 5);
+  EXPECT_EQ(CountOf(QStringLiteral("明细")), 15);
+}
+
+}  // namespace
