@@ -13,11 +13,28 @@
 
 #include <QtCore/QCoreApplication>
 
+namespace {
+
+// Jumps between looks at the clock, and the longest a script runs without an event loop turn.
+constexpr int JumpsPerClockCheck = 256;
+constexpr int EventTurnMilliseconds = 50;
+
+}  // namespace
+
 TInterpretator::TInterpretator() {
-  Stopped = [] {
-    const TbrReportTemplate* report = RunState().RunningReport;
-    return report && report->Terminated;
-  };
+  Stopped = [this] { return RunningReportTerminated(); };
+}
+
+bool TInterpretator::RunningReportTerminated() {
+  if (++jumpsSinceCheck_ >= JumpsPerClockCheck) {
+    jumpsSinceCheck_ = 0;
+    if (!sinceEventTurn_.isValid() || sinceEventTurn_.elapsed() >= EventTurnMilliseconds) {
+      QCoreApplication::processEvents();
+      sinceEventTurn_.start();
+    }
+  }
+  const TbrReportTemplate* report = RunState().RunningReport;
+  return report && report->Terminated;
 }
 
 void TInterpretator::GetValue(const QString& name, Variant& value) {

@@ -87,4 +87,15 @@ TEST_F(HostileTemplateTest, BandsTallerThanThePageEndOncePerPage) {
   EXPECT_EQ(CountOf(QStringLiteral("明细")), 15);
 }
 
+// Nothing inside an endless script ends it: the running report's Terminated,
+// set from an event (the progress window's Cancel), must.
+TEST_F(HostileTemplateTest, EndlessScriptStopsWhenTheBuildIsCancelled) {
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"))
+      ->Memo->SetText(QStringLiteral("begin while 1 do A := 1 end"));
+  TbrReport& report = Reloaded();
+  QTimer::singleShot(50, [&report] { report.Terminated = true; });
+  report.PrepareReport();
+  EXPECT_TRUE(report.Terminated);
+}
+
 }  // namespace
