@@ -18,7 +18,7 @@
 
 namespace {
 
-class HostileTemplateTest : public ::testing::Test {
+class BuildSafetyTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetRunState();
@@ -48,7 +48,7 @@ protected:
   TbrReport built_{&owner_};
 };
 
-TEST_F(HostileTemplateTest, PageHeaderThatFormsNewPagesPrintsOncePerPage) {
+TEST_F(BuildSafetyTest, PageHeaderThatFormsNewPagesPrintsOncePerPage) {
   build_.AddBand(btPageHeader, QStringLiteral("PageHeader1"), 0, 20)->Flags = bfFormNewPage | bfOnFirstPage;
   build_.AddMemo(QStringLiteral("页眉"), 20, 0, 200, 20);
   build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("Items"));
@@ -64,7 +64,7 @@ TEST_F(HostileTemplateTest, PageHeaderThatFormsNewPagesPrintsOncePerPage) {
 
 // Bands far taller than a page: in the page's own bands, with a sub-report
 // below them, or as repeated headers that cannot fit after the break.
-TEST_F(HostileTemplateTest, BandsTallerThanThePageEndOncePerPage) {
+TEST_F(BuildSafetyTest, BandsTallerThanThePageEndOncePerPage) {
   constexpr int Tall = 3000000;
   build_.AddBand(btPageHeader, QStringLiteral("PageHeader1"), 0, Tall)->Flags = bfOnFirstPage;
   build_.AddMemo(QStringLiteral("页眉"), 20, 0, 200, 20);
@@ -89,7 +89,7 @@ TEST_F(HostileTemplateTest, BandsTallerThanThePageEndOncePerPage) {
 
 // Nothing inside an endless script ends it: the running report's Terminated,
 // set from an event (the progress window's Cancel), must.
-TEST_F(HostileTemplateTest, EndlessScriptStopsWhenTheBuildIsCancelled) {
+TEST_F(BuildSafetyTest, EndlessScriptStopsWhenTheBuildIsCancelled) {
   build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"))
       ->Memo->SetText(QStringLiteral("begin while 1 do A := 1 end"));
   TbrReport& report = Reloaded();
