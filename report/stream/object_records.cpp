@@ -21,9 +21,9 @@
 #include "report/stream/template_error.h"
 
 #include <QtGui/QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -42,20 +42,23 @@ int Version() { return RunState().StreamVersion; }
 
 // Frame widths are stored as int32: whole widths up to 10 as they are, any
 // other width in thousandths; a stored value up to 10 is a whole width. No
-// frame is thinner than nothing, nor wider than the thousandths an int32
-// holds: such a width would read back as another one.
+// frame is thinner than nothing, nor wider than MaxFrameWidth pixels (wider
+// frames take seconds to draw a page).
+constexpr float MaxFrameWidth = 100;
+
 std::int32_t EncodeFrameWidth(float width) {
   if (!(width > 0)) return 0;
   if (width == std::trunc(width) && width <= 10) return static_cast<std::int32_t>(width);
-  constexpr std::int32_t widest = std::numeric_limits<std::int32_t>::max();
-  if (width >= widest / 1000.0) return widest;
-  return static_cast<std::int32_t>(Round(width * 1000.0));
+  return static_cast<std::int32_t>(Round(std::min(width, MaxFrameWidth) * 1000.0));
 }
 
 float DecodeFrameWidth(std::int32_t stored) {
   const double thousandths = stored <= 10 ? stored * 1000.0 : stored;
-  return static_cast<float>(thousandths / 1000.0);
+  return std::clamp(static_cast<float>(thousandths / 1000.0), 0.0f, MaxFrameWidth);
 }
+
+// A line style outside psSolid ... psDouble draws solid.
+std::uint16_t DecodeFrameStyle(std::uint16_t stored) { return stored <= frameDouble ? stored : frameSolid; }
 
 // Graphic kinds of picture records.
 enum GraphicKind : std::uint8_t { gkNone, gkBitmap, gkMetafile, gkIcon, gkJpeg };
@@ -123,15 +126,15 @@ void TbrView::LoadFromStream(TStream& stream) {
     RecordVersion = ReadStreamByte(stream);
     RecordSubVersion = ReadStreamByte(stream);
   }
-  Left = ReadStreamInt(stream);
-  Top = ReadStreamInt(stream);
-  Width = ReadStreamInt(stream);
-  Height = ReadStreamInt(stream);
+  Left = ReadStreamCoordinate(stream);
+  Top = ReadStreamCoordinate(stream);
+  Width = ReadStreamCoordinate(stream);
+  Height = ReadStreamCoordinate(stream);
   Flags = ReadStreamWord(stream);
   FrameTyp = ReadStreamWord(stream);
   FrameWidth = DecodeFrameWidth(ReadStreamInt(stream));
   FrameColor = ReadStreamInt(stream);
-  FrameStyle = ReadStreamWord(stream);
+  FrameStyle = DecodeFrameStyle(ReadStreamWord(stream));
   FillColor = ReadStreamInt(stream);
   if (!PreparedPageMode) {
     FormatCode = ReadStreamInt(stream);
@@ -145,8 +148,8 @@ void TbrView::LoadFromStream(TStream& stream) {
   if (version >= 24) {
     Restrictions = ReadStreamWord(stream);
     Tag = ReadStreamString(stream);
-    GapX = ReadStreamInt(stream);
-    GapY = ReadStreamInt(stream);
+    GapX = ReadStreamCoordinate(stream);
+    GapY = ReadStreamCoordinate(stream);
     if (RecordVersion > 1) BandAlign = ReadStreamByte(stream);
   }
 }
@@ -190,8 +193,8 @@ void TbrMemoView::LoadFromStream(TStream& stream) {
     HighlightCondition = ReadVersionedString(stream, version);
   }
   if (version >= 24) {
-    LineSpacing = ReadStreamInt(stream);
-    CharSpacing = ReadStreamInt(stream);
+    LineSpacing = ReadStreamCoordinate(stream);
+    CharSpacing = ReadStreamCoordinate(stream);
   }
   if (version == 21) Flags |= mfWordWrap;
 }
@@ -211,9 +214,9 @@ void TbrBandView::LoadFromStream(TStream& stream) {
   TbrView::LoadFromStream(stream);
   if (Version() < 24) return;
   ChildBand = ReadStreamString(stream);
-  Columns = ReadStreamInt(stream);
-  ColumnWidth = ReadStreamInt(stream);
-  ColumnGap = ReadStreamInt(stream);
+  Columns = ReadStreamIntWithin(stream, 0, MaxStoredColumns);
+  ColumnWidth = ReadStreamCoordinate(stream);
+  ColumnGap = ReadStreamCoordinate(stream);
   NewColumnAfter = ReadStreamInt(stream);
   if (RecordVersion * 10 + RecordSubVersion > 20) Master = ReadStreamString(stream);
 }

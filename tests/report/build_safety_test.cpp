@@ -9,12 +9,17 @@
 #include "report/data/report_dataset.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/sub_report_view.h"
+#include "report/stream/stream_primitives.h"
 #include "report_test_support.h"
 
 #include <QtCore/QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -96,6 +101,46 @@ TEST_F(BuildSafetyTest, EndlessScriptStopsWhenTheBuildIsCancelled) {
   QTimer::singleShot(50, [&report] { report.Terminated = true; });
   report.PrepareReport();
   EXPECT_TRUE(report.Terminated);
+}
+
+// Geometry a damaged file can hold: read within bounds, so that the build
+// and the drawing compute without overflow.
+TEST_F(BuildSafetyTest, ExtremeGeometryIsReadWithinBoundsAndBuildsAndDraws) {
+  constexpr int Huge = std::numeric_limits<int>::max(), Least = std::numeric_limits<int>::min();
+  TbrPage& page = *build_.Page();
+  page.MarginRight = Huge;
+  page.MarginBottom = Least;
+  page.Columns = Huge;
+  page.ColumnGap = Huge;
+  TbrBandView* data = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  data->Columns = Huge;
+  data->ColumnWidth = Huge;
+  data->ColumnGap = Huge;
+  TbrMemoView* memo = build_.AddMemo(QStringLiteral("[LINE#] 很长的文字 long text"), Huge, 0, Huge, Huge);
+  memo->Flags = mfWordWrap | mfStretched;
+  memo->GapX = Huge;
+  memo->LineSpacing = Huge;
+  memo->CharSpacing = Least;
+  memo->FrameTyp = 0xF;
+  memo->FrameWidth = 1e6f;
+  memo->FrameStyle = 999;
+  auto subReport = std::make_unique<TbrSubReportView>();
+  subReport->SetBounds(Huge, 10, Huge, 5);
+  subReport->SubPage = 1;
+  page.Add(std::move(subReport));
+  ReportBuilder linesPage(design_);
+  linesPage.AddBand(btMasterData, QStringLiteral("LinesData"), 0, 20, QStringLiteral("2"));
+  linesPage.AddMemo(QStringLiteral("明细"), Least, 0, Huge, 20);
+
+  TbrReport& report = Reloaded();
+  const TbrView& read = *report.Pages().GetPage(0)->Object(1);
+  EXPECT_EQ(read.Left, MaxStoredCoordinate);
+  EXPECT_EQ(read.FrameStyle, frameSolid) << "a style outside the line styles draws solid";
+  EXPECT_FLOAT_EQ(read.FrameWidth, 100);
+  EXPECT_EQ(report.Pages().GetPage(0)->Columns, MaxStoredColumns);
+  items_->RangeEndCount = 3;
+  report.PrepareReport();
+  for (int i = 0; i < std::min(report.EMFPages.Count(), 2); ++i) DrawnPage(report, i);
 }
 
 }  // namespace

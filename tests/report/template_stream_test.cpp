@@ -332,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileFontSizeTest,
                                            std::numeric_limits<std::int32_t>::max(), 1639));
 
 // Frame widths as set, and as they load back: whole widths up to 10 are
-// stored as they are, others in thousandths; a negative width and one beyond
-// the thousandths an int32 holds once read back as another width.
+// stored as they are, others in thousandths; a negative width reads as none
+// and one beyond 100 pixels (slow to draw) as 100.
 class FrameWidthTest : public ::testing::TestWithParam<std::pair<float, float>> {};
 
 TEST_P(FrameWidthTest, LoadsBackAsStoredAndSavesTheSameBytesAgain) {
@@ -350,7 +350,8 @@ TEST_P(FrameWidthTest, LoadsBackAsStoredAndSavesTheSameBytesAgain) {
 INSTANTIATE_TEST_SUITE_P(Table, FrameWidthTest,
                          ::testing::Values(std::pair(0.5f, 0.5f), std::pair(2.0f, 2.0f), std::pair(20.0f, 20.0f),
                                            std::pair(-1.5f, 0.0f), std::pair(-1.0f, 0.0f),
-                                           std::pair(2147483.75f, 2147483.647f), std::pair(3e9f, 2147483.647f)));
+                                           std::pair(100.5f, 100.0f), std::pair(2147483.75f, 100.0f),
+                                           std::pair(3e9f, 100.0f)));
 
 TEST_F(TemplateStreamTest, BrokenRecordWithAValidEndIsSkippedAndReadingGoesOn) {
   QByteArray bytes = ValidTemplate();
