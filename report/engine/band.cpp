@@ -500,11 +500,17 @@ TbrPageRun* TbrBand::SubReportRun(int index) const {
   return view && view->Visible ? Run.Report.RunOfPage(view->SubPage) : nullptr;
 }
 
+TbrPageRun* TbrBand::ShownSubReportRun(int index) const {
+  TbrPageRun* sub = SubReportRun(index);
+  return sub && sub->ShownBy == this ? sub : nullptr;
+}
+
 void TbrBand::StartSubReports() {
   subReportDone_.assign(Objects.size(), true);
   for (int i = FirstSubReport; i < int(Objects.size()); ++i) {
     TbrPageRun* sub = SubReportRun(i);
-    if (!sub || sub == &Run) continue;
+    if (!sub || sub == &Run || (sub->ShownBy && sub->ShownBy != this)) continue;
+    sub->ShownBy = this;
     sub->RecordMode = true;
     sub->BuildPage();
     sub->CurrentY = sub->PageStartY = Objects[i]->Top + Y;
@@ -524,7 +530,7 @@ void TbrBand::ContinueSubReports() {
   for (;;) {
     if (!SubReportsDone)
       for (int i = FirstSubReport; i < int(Objects.size()); ++i)
-        if (TbrPageRun* sub = SubReportRun(i)) {
+        if (TbrPageRun* sub = ShownSubReportRun(i)) {
           sub->CurrentY = sub->PageStartY = Run.CurrentY;
           sub->BottomY = Run.BottomY;
         }
@@ -552,7 +558,10 @@ void TbrBand::ContinueSubReports() {
     }
   }
   for (int i = FirstSubReport; i < int(Objects.size()); ++i)
-    if (TbrPageRun* sub = SubReportRun(i)) sub->ClearRecording();
+    if (TbrPageRun* sub = ShownSubReportRun(i)) {
+      sub->ClearRecording();
+      sub->ShownBy = nullptr;
+    }
   Run.CurrentY = SubReportBottom;
   Run.InterruptedBand = nullptr;
 }

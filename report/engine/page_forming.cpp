@@ -143,8 +143,16 @@ void TbrPageRun::LinkBands() {
   LinkCrossDataSets();
   for (const auto& slot : bands_)
     for (TbrBand* band = slot.get(); band; band = band->Next.get())
-      if (band->View && !band->View->ChildBand.isEmpty())
-        band->Child = FindBandByName(band->View->ChildBand);
+      if (band->View && !band->View->ChildBand.isEmpty()) LinkChild(*band);
+}
+
+// A child chain that leads back to the band would print without end: the
+// link that closes it is left out.
+void TbrPageRun::LinkChild(TbrBand& band) {
+  TbrBand* child = FindBandByName(band.View->ChildBand);
+  for (TbrBand* next = child; next; next = next->Child)
+    if (next == &band) return;
+  band.Child = child;
 }
 
 // Cross bands are columns: every object wholly inside one belongs to it and

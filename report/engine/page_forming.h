@@ -50,6 +50,9 @@ public:
   bool Skip = false;        // shown by a sub-report object, not formed by itself
   bool RecordMode = false;
   TbrBand* InterruptedBand = nullptr;  // a band whose sub-reports wait for the next page
+  // The band whose sub-report replays this page; a sub-report inside that
+  // replay showing the page again is passed over (it would recurse without end).
+  TbrBand* ShownBy = nullptr;
   // Replays from the last position; false when the page filled up first.
   bool ReplayRecording();
   void ClearRecording();
@@ -93,6 +96,7 @@ private:
   void SortChain(int type);
   void LinkHeadersAndFooters();
   void LinkGroups();
+  void LinkChild(TbrBand& band);
   void BindDataFields();
   void RunBandLevel(int level);
   bool PageIsEmpty();

@@ -143,4 +143,33 @@ TEST_F(BuildSafetyTest, ExtremeGeometryIsReadWithinBoundsAndBuildsAndDraws) {
   for (int i = 0; i < std::min(report.EMFPages.Count(), 2); ++i) DrawnPage(report, i);
 }
 
+// Links that lead back to where they start: a child band naming a band
+// before it in its chain, sub-reports showing each other's pages.
+TEST_F(BuildSafetyTest, ChildBandsAndSubReportsThatLeadBackPrintOnce) {
+  items_->RangeEndCount = 2;
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"))->ChildBand =
+      QStringLiteral("Child1");
+  build_.AddMemo(QStringLiteral("主"), 20, 0, 200, 20);
+  build_.AddBand(btChild, QStringLiteral("Child1"), 30, 20)->ChildBand = QStringLiteral("MasterData1");
+  build_.AddMemo(QStringLiteral("子"), 20, 30, 200, 20);
+  build_.AddBand(btMasterFooter, QStringLiteral("MasterFooter1"), 60, 40);
+  const auto addSubReport = [](TbrPage& page, int y, int shown) {
+    auto subReport = std::make_unique<TbrSubReportView>();
+    subReport->SetBounds(40, y, 300, 20);
+    subReport->SubPage = shown;
+    page.Add(std::move(subReport));
+  };
+  addSubReport(*build_.Page(), 70, 1);
+  for (int shown : {2, 1}) {
+    ReportBuilder linked(design_);
+    linked.AddBand(btMasterData, QStringLiteral("Linked%1").arg(shown), 0, 40, QStringLiteral("2"));
+    linked.AddMemo(QStringLiteral("链%1").arg(shown), 20, 0, 200, 20);
+    addSubReport(*linked.Page(), 20, shown);
+  }
+
+  ASSERT_TRUE(Reloaded().PrepareReport()) << RunState().ErrorMessage.toStdString();
+  EXPECT_EQ(CountOf(QStringLiteral("主")), 2);
+  EXPECT_EQ(CountOf(QStringLiteral("子")), 2);
+}
+
 }  // namespace
