@@ -13,6 +13,7 @@
 #include "report/engine/page_forming.h"
 #include "report/engine/report.h"
 #include "report/engine/script_interpreter.h"
+#include "report/engine/utilities.h"
 #include "report/expression/function_splitter.h"
 #include "report/expression/parser.h"
 #include "report/objects/band_view.h"
@@ -218,7 +219,7 @@ void TbrBand::NextBandColumn(int height) {
     Run.XOffset = BandColumnOrigin;
     BandColumn = 1;
   } else {
-    Run.XOffset = (View->ColumnWidth + View->ColumnGap) * (BandColumn - 1) + BandColumnOrigin;
+    Run.XOffset = RoundInt(double(View->ColumnWidth + View->ColumnGap) * (BandColumn - 1) + BandColumnOrigin);
     Run.CurrentY -= height;
   }
 }

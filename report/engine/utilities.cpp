@@ -4,6 +4,9 @@
 #include "platform/rtl/locale_profile.h"
 #include "platform/rtl/string_list.h"
 
+#include <algorithm>
+#include <limits>
+
 double StrToFloatAnySeparator(const QString& text) {
   const QChar separator = FormatSettings().DecimalSeparator;
   QString normalized = text;
@@ -32,4 +35,7 @@ void SplitBySemicolon(const QString& text, TStrings& list) {
 
 QString GetWindowsVersionText() { return QStringLiteral("NT"); }
 
-int RoundInt(double value) { return static_cast<int>(Round(value)); }
+int RoundInt(double value) {
+  constexpr double lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+  return static_cast<int>(Round(std::clamp(value, lowest, highest)));
+}

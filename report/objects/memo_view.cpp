@@ -75,7 +75,7 @@ int TbrMemoView::FontPixelHeight() const {
 }
 
 int TbrMemoView::TextWidth(TCanvas* canvas, const QString& text, int charSpacing) const {
-  return canvas->TextWidth(text) + charSpacing * static_cast<int>(text.size());
+  return RoundInt(canvas->TextWidth(text) + double(charSpacing) * double(text.size()));
 }
 
 void TbrMemoView::WrapText() {
@@ -102,7 +102,7 @@ void TbrMemoView::WrapText() {
     }
   }
   const int gaps = rotated ? 2 * GapX : 2 * GapY;
-  WrappedExtent = gaps + static_cast<int>(WrappedLines.size()) * LinePitch;
+  WrappedExtent = RoundInt(gaps + double(WrappedLines.size()) * LinePitch);
   canvas->Font()->SetOrientation(0);
 }
 
@@ -421,7 +421,8 @@ int TbrMemoView::MinimumHeight() {
 int TbrMemoView::RemainingHeight() {
   LinePitch = LineSpacing + FontPixelHeight();
   const int frame = RoundInt(2 * FrameWidth);
-  return 2 * GapY + ((Height - frame - 2 * GapY) % LinePitch) + frame;
+  // A line spacing that takes back the font's height leaves no pitch to divide by.
+  return 2 * GapY + ((Height - frame - 2 * GapY) % std::max(LinePitch, 1)) + frame;
 }
 
 // --- Named properties ---

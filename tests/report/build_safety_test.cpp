@@ -124,6 +124,11 @@ TEST_F(BuildSafetyTest, ExtremeGeometryIsReadWithinBoundsAndBuildsAndDraws) {
   memo->FrameTyp = 0xF;
   memo->FrameWidth = 1e6f;
   memo->FrameStyle = 999;
+  // Wrapped into hundreds of lines, each as tall and as wide as a stored value can be.
+  TbrMemoView* wrapped = build_.AddMemo(QString(600, u'字'), 20, 5, 30, 10);
+  wrapped->Flags = mfWordWrap | mfStretched;
+  wrapped->LineSpacing = Huge;
+  wrapped->CharSpacing = Huge;
   auto subReport = std::make_unique<TbrSubReportView>();
   subReport->SetBounds(Huge, 10, Huge, 5);
   subReport->SubPage = 1;
