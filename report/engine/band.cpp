@@ -104,12 +104,14 @@ bool TbrBand::Print() {
     Run.XOffset = Run.LastBand->BandColumnOrigin;
     Run.CurrentY += Run.LastBand->Height;
   }
-  for (; NewPageRequests > 0; --NewPageRequests) {
+  // A script may ask for any number of breaks; a cancelled build stops taking them.
+  const auto cancelled = [this] { return Run.Report.Running().Terminated; };
+  for (; NewPageRequests > 0 && !cancelled(); --NewPageRequests) {
     Run.CurrentColumn = std::max(Run.Page.Columns, 1) - 1;
     Run.StartNewColumn(*this);
     broke = true;
   }
-  for (; NewColumnRequests > 0; --NewColumnRequests) {
+  for (; NewColumnRequests > 0 && !cancelled(); --NewColumnRequests) {
     Run.StartNewColumn(*this);
     broke = true;
   }

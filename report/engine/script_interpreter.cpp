@@ -10,6 +10,7 @@
 #include "report/engine/report_template.h"
 #include "report/expression/variables.h"
 #include "report/objects/report_object.h"
+#include "report/objects/view_bounds.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -66,7 +67,7 @@ void TInterpretator::SetValue(const QString& name, const Variant& value) {
   if (name.compare(u"CURY", Qt::CaseInsensitive) == 0) {
     if (band) {
       if (band->NewPageRequests > 0 || band->NewColumnRequests > 0) band->RestoreY = true;
-      band->Run.CurrentY = value.AsInteger();
+      band->Run.CurrentY = BoundedCoordinate(value.AsInteger());
     }
     return;
   }

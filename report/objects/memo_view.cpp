@@ -15,6 +15,7 @@
 #include "report/expression/parser.h"
 #include "report/stream/stream_primitives.h"
 #include "report/objects/memo_layout.h"
+#include "report/objects/view_bounds.h"
 #include "report/engine/utilities.h"
 
 #include <algorithm>
@@ -453,8 +454,8 @@ void TbrMemoView::WriteProperty(const QString& rawName, const Variant& value) {
   const QString name = rawName.toUpper();
   if (WriteFontProperty(*font_, name, value)) return;
   if (name == u"ALIGNMENT") Alignment = value.AsInteger();
-  else if (name == u"LINESPACING") LineSpacing = value.AsInteger();
-  else if (name == u"CHARSPACING") CharSpacing = value.AsInteger();
+  else if (name == u"LINESPACING") LineSpacing = BoundedCoordinate(value.AsInteger());
+  else if (name == u"CHARSPACING") CharSpacing = BoundedCoordinate(value.AsInteger());
   else if (const FlagName* flag = FindMemoFlag(name))
     Flags = value.AsBoolean() ? (Flags | flag->bit) : (Flags & ~flag->bit);
 }

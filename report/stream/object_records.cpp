@@ -17,6 +17,7 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
 #include "report/objects/sub_report_view.h"
+#include "report/objects/view_bounds.h"
 #include "report/stream/stream_primitives.h"
 #include "report/stream/template_error.h"
 
@@ -41,24 +42,18 @@ std::int32_t ReadFontSize(TStream& stream) {
 int Version() { return RunState().StreamVersion; }
 
 // Frame widths are stored as int32: whole widths up to 10 as they are, any
-// other width in thousandths; a stored value up to 10 is a whole width. No
-// frame is thinner than nothing, nor wider than MaxFrameWidth pixels (wider
-// frames take seconds to draw a page).
-constexpr float MaxFrameWidth = 100;
-
+// other width in thousandths; a stored value up to 10 is a whole width.
+// Both ways the width is kept within its bounds.
 std::int32_t EncodeFrameWidth(float width) {
-  if (!(width > 0)) return 0;
+  width = BoundedFrameWidth(width);
   if (width == std::trunc(width) && width <= 10) return static_cast<std::int32_t>(width);
-  return static_cast<std::int32_t>(Round(std::min(width, MaxFrameWidth) * 1000.0));
+  return static_cast<std::int32_t>(Round(width * 1000.0));
 }
 
 float DecodeFrameWidth(std::int32_t stored) {
   const double thousandths = stored <= 10 ? stored * 1000.0 : stored;
-  return std::clamp(static_cast<float>(thousandths / 1000.0), 0.0f, MaxFrameWidth);
+  return BoundedFrameWidth(thousandths / 1000.0);
 }
-
-// A line style outside psSolid ... psDouble draws solid.
-std::uint16_t DecodeFrameStyle(std::uint16_t stored) { return stored <= frameDouble ? stored : frameSolid; }
 
 // Graphic kinds of picture records.
 enum GraphicKind : std::uint8_t { gkNone, gkBitmap, gkMetafile, gkIcon, gkJpeg };
@@ -134,7 +129,7 @@ void TbrView::LoadFromStream(TStream& stream) {
   FrameTyp = ReadStreamWord(stream);
   FrameWidth = DecodeFrameWidth(ReadStreamInt(stream));
   FrameColor = ReadStreamInt(stream);
-  FrameStyle = DecodeFrameStyle(ReadStreamWord(stream));
+  FrameStyle = BoundedFrameStyle(ReadStreamWord(stream));
   FillColor = ReadStreamInt(stream);
   if (!PreparedPageMode) {
     FormatCode = ReadStreamInt(stream);
@@ -214,7 +209,7 @@ void TbrBandView::LoadFromStream(TStream& stream) {
   TbrView::LoadFromStream(stream);
   if (Version() < 24) return;
   ChildBand = ReadStreamString(stream);
-  Columns = ReadStreamIntWithin(stream, 0, MaxStoredColumns);
+  Columns = ReadStreamColumns(stream);
   ColumnWidth = ReadStreamCoordinate(stream);
   ColumnGap = ReadStreamCoordinate(stream);
   NewColumnAfter = ReadStreamInt(stream);

@@ -57,7 +57,7 @@ void TbrPage::LoadFromStream(TStream& stream) {
   const int bin = version >= 24 ? ReadStreamInt(stream) : -1;
   PrintToPrevPage = ReadStreamBool(stream);
   UseMargins = ReadStreamBool(stream);
-  Columns = ReadStreamIntWithin(stream, 0, MaxStoredColumns);
+  Columns = ReadStreamColumns(stream);
   ColumnGap = ReadStreamCoordinate(stream);
   if (version >= 24) {
     PageType = ReadStreamByte(stream);

@@ -19,15 +19,10 @@ std::uint16_t ReadStreamWord(TStream& stream);
 void WriteStreamWord(TStream& stream, std::uint16_t value);
 std::int32_t ReadStreamInt(TStream& stream);
 void WriteStreamInt(TStream& stream, std::int32_t value);
-// Positions, sizes and spacings (pixels) and column counts as far as the
-// formats keep them: a stored value beyond reads as the nearest bound, so
-// that a few of them add up within an int (products are computed wide).
-constexpr std::int32_t MaxStoredCoordinate = 1 << 22;
-constexpr std::int32_t MaxStoredColumns = 256;
-std::int32_t ReadStreamIntWithin(TStream& stream, std::int32_t low, std::int32_t high);
-inline std::int32_t ReadStreamCoordinate(TStream& stream) {
-  return ReadStreamIntWithin(stream, -MaxStoredCoordinate, MaxStoredCoordinate);
-}
+// A position, size or spacing, or a column count: a stored value beyond
+// the ranges of view_bounds.h reads as the nearest bound.
+std::int32_t ReadStreamCoordinate(TStream& stream);
+std::int32_t ReadStreamColumns(TStream& stream);
 
 // Booleans are int16: any non-zero value reads true, true is written as -1.
 bool ReadStreamBool(TStream& stream);

@@ -12,7 +12,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/sub_report_view.h"
-#include "report/stream/stream_primitives.h"
+#include "report/objects/view_bounds.h"
 #include "report_test_support.h"
 
 #include <QtCore/QTimer>
@@ -113,6 +113,7 @@ TEST_F(BuildSafetyTest, ExtremeGeometryIsReadWithinBoundsAndBuildsAndDraws) {
   page.Columns = Huge;
   page.ColumnGap = Huge;
   TbrBandView* data = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  data->Memo->SetText(QStringLiteral("begin CURY := 2147483647; Memo1.FrameStyle := 999; Memo1.FrameWidth := 1E9 end"));
   data->Columns = Huge;
   data->ColumnWidth = Huge;
   data->ColumnGap = Huge;
@@ -139,10 +140,10 @@ TEST_F(BuildSafetyTest, ExtremeGeometryIsReadWithinBoundsAndBuildsAndDraws) {
 
   TbrReport& report = Reloaded();
   const TbrView& read = *report.Pages().GetPage(0)->Object(1);
-  EXPECT_EQ(read.Left, MaxStoredCoordinate);
+  EXPECT_EQ(read.Left, MaxCoordinate);
   EXPECT_EQ(read.FrameStyle, frameSolid) << "a style outside the line styles draws solid";
   EXPECT_FLOAT_EQ(read.FrameWidth, 100);
-  EXPECT_EQ(report.Pages().GetPage(0)->Columns, MaxStoredColumns);
+  EXPECT_EQ(report.Pages().GetPage(0)->Columns, MaxColumns);
   items_->RangeEndCount = 3;
   report.PrepareReport();
   for (int i = 0; i < std::min(report.EMFPages.Count(), 2); ++i) DrawnPage(report, i);
