@@ -114,6 +114,7 @@ TEST_F(BuildSafetyTest, ExtremeGeometryIsReadWithinBoundsAndBuildsAndDraws) {
   page.ColumnGap = Huge;
   TbrBandView* data = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
   data->Memo->SetText(QStringLiteral("begin CURY := 2147483647; Memo1.FrameStyle := 999; Memo1.FrameWidth := 1E9 end"));
+  data->Flags = bfStretched;
   data->Columns = Huge;
   data->ColumnWidth = Huge;
   data->ColumnGap = Huge;
