@@ -13,12 +13,12 @@
 #include "report/engine/page_forming.h"
 #include "report/engine/report.h"
 #include "report/engine/script_interpreter.h"
-#include "report/engine/utilities.h"
 #include "report/expression/function_splitter.h"
 #include "report/expression/parser.h"
 #include "report/objects/band_view.h"
 #include "report/objects/stretcheable.h"
 #include "report/objects/sub_report_view.h"
+#include "report/objects/view_bounds.h"
 
 #include <algorithm>
 
@@ -221,7 +221,7 @@ void TbrBand::NextBandColumn(int height) {
     Run.XOffset = BandColumnOrigin;
     BandColumn = 1;
   } else {
-    Run.XOffset = RoundInt(double(View->ColumnWidth + View->ColumnGap) * (BandColumn - 1) + BandColumnOrigin);
+    Run.XOffset = BoundedCoordinate(std::int64_t(View->ColumnWidth + View->ColumnGap) * (BandColumn - 1) + BandColumnOrigin);
     Run.CurrentY -= height;
   }
 }
