@@ -58,13 +58,13 @@ bool LoadReportTemplate(TbrReport& report, const QString& fileName) {
     return false;
   }
   try {
-    report.LoadFromFile(path);
+    // A template the engine cannot read shows the engine's error box once and loads nothing.
+    return report.LoadFromFile(path);
   } catch (const Exception&) {
     report.Clear();
     dm->ShowMessageText(mkInformation, QStringLiteral("报表文件已损坏，无法读取：") + fileName);
     return false;
   }
-  return true;
 }
 
 void PreviewReport(TbrReport& report) {
