@@ -5,7 +5,6 @@
 #include "platform/rtl/string_list.h"
 
 #include <algorithm>
-#include <limits>
 
 double StrToFloatAnySeparator(const QString& text) {
   const QChar separator = FormatSettings().DecimalSeparator;
@@ -36,6 +35,6 @@ void SplitBySemicolon(const QString& text, TStrings& list) {
 QString GetWindowsVersionText() { return QStringLiteral("NT"); }
 
 int RoundInt(double value) {
-  constexpr double lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
-  return static_cast<int>(Round(std::clamp(value, lowest, highest)));
+  constexpr double bound = 1 << 29;  // a quarter of the int range: a few such lengths still add up
+  return static_cast<int>(Round(std::clamp(value, -bound, bound)));
 }

@@ -10,9 +10,11 @@
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/sub_report_view.h"
 #include "report/objects/view_bounds.h"
+#include "report/printing/paper_table.h"
 #include "report_test_support.h"
 
 #include <QtCore/QTimer>
@@ -148,6 +150,20 @@ TEST_F(BuildSafetyTest, ExtremeGeometryIsReadWithinBoundsAndBuildsAndDraws) {
   items_->RangeEndCount = 3;
   report.PrepareReport();
   for (int i = 0; i < std::min(report.EMFPages.Count(), 2); ++i) DrawnPage(report, i);
+}
+
+// A page of no height drawn into a preview's rectangle scales its objects
+// beyond any int: the lengths come back bounded.
+TEST_F(BuildSafetyTest, PageOfNoHeightDrawsWithinBounds) {
+  build_.Page()->ChangePaper(CustomPaperSize, 255, 0, -1, 0);
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  build_.AddMemo(QStringLiteral("行"), 20, 0, 200, 20);
+  TbrReport& report = Reloaded();
+  items_->RangeEndCount = 3;
+  report.PrepareReport();
+  TBitmap preview(200, 280);
+  for (int i = 0; i < report.EMFPages.Count(); ++i)
+    report.EMFPages.Draw(i, preview.Canvas(), Rect(0, 0, preview.Width(), preview.Height()));
 }
 
 // Links that lead back to where they start: a child band naming a band
