@@ -17,6 +17,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/ui/controls/button.h"
+#include "report/data/report_dataset.h"
 #include "report/engine/report.h"
 #include "report/printing/report_printer.h"
 #include "tests/support/qstring_printer.h"
