@@ -57,13 +57,13 @@ bool LoadReportFile(TbrReport& report, const QString& path) {
     return false;
   }
   try {
-    report.LoadFromFile(path);
+    // A template the engine cannot read shows the engine's error box once and loads nothing.
+    return report.LoadFromFile(path);
   } catch (const Exception&) {
     report.Clear();
     dm->ShowMessageText(mkInformation, QStringLiteral("报表文件已损坏，无法读取：") + QFileInfo(path).fileName());
     return false;
   }
-  return true;
 }
 
 bool LoadReportTemplate(TbrReport& report, const QString& fileName) {
