@@ -6,6 +6,10 @@
 #include <QtCore/QtGlobal>
 #include <QtWidgets/QApplication>
 
+// The font library keeps what it loads for a font name in caches of its own
+// that are never freed: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication application(*argc, *argv);

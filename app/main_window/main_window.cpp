@@ -8,7 +8,6 @@
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
-#include "app/forms/unavailable_window.h"
 #include "app/home/about_form.h"
 #include "app/home/home_page.h"
 #include "app/home/postal_code_form.h"
@@ -24,6 +23,7 @@
 #include "app/maintenance/backup_restore_form.h"
 #include "app/maintenance/login_log_form.h"
 #include "app/maintenance/system_settings_form.h"
+#include "app/reports/report_centre_form.h"
 #include "app/reports/stock_report_form.h"
 #include "app/rights/function_table.h"
 #include "app/rights/rights_form.h"
@@ -74,8 +74,7 @@ struct TActionPlan {
 };
 
 // The rights-controlled actions; the position in this table is the rights
-// position and the function-table row minus one. Actions without a handler
-// belong to windows the program does not have yet.
+// position and the function-table row minus one.
 const TActionPlan kSystemActions[] = {
     {&Tfrm_main::jldw, "jldw", "计量单位", &Tfrm_main::jldwExecute},
     {&Tfrm_main::hplb, "hplb", "货品类别", &Tfrm_main::hplbExecute},
@@ -90,7 +89,7 @@ const TActionPlan kSystemActions[] = {
     {&Tfrm_main::ckbb, "ckbb", "出库报表", &Tfrm_main::ckbbExecute},
     {&Tfrm_main::djwjz, "djwjz", "单据未结", &Tfrm_main::djwjzExecute},
     {&Tfrm_main::kcyjtj, "kcyjtj", "库存预警", &Tfrm_main::kcyjtjExecute},
-    {&Tfrm_main::zcrep, "zcrep", "报表设置", nullptr},
+    {&Tfrm_main::zcrep, "zcrep", "报表设置", &Tfrm_main::zcrepExecute},
     {&Tfrm_main::mmsz, "mmsz", "密码设置", &Tfrm_main::mmszExecute},
     {&Tfrm_main::ljsz, "ljsz", "连接设置", &Tfrm_main::ljszExecute},
     {&Tfrm_main::qxsz, "qxsz", "权限设置", &Tfrm_main::qxszExecute},
@@ -121,12 +120,7 @@ TAction* AddAction(Tfrm_main* form, const TActionPlan& plan, TActionList* list, 
   action->SetName(QString::fromLatin1(plan.name));
   action->SetImageIndex(imageIndex);
   action->SetActionList(list);
-  action->OnExecute = [form, action, execute = plan.execute](TObject*) {
-    if (execute)
-      (form->*execute)();
-    else
-      form->ShowNotAvailable(action->Caption());
-  };
+  action->OnExecute = [form, execute = plan.execute](TObject*) { (form->*execute)(); };
   form->*plan.field = action;
   return action;
 }
@@ -478,10 +472,6 @@ void Tfrm_main::hplbExecute() { OpenCodeListEditor(1); }
 void Tfrm_main::zgzwExecute() { OpenCodeListEditor(3); }
 void Tfrm_main::zcgysExecute() { OpenCodeListEditor(4); }
 
-void Tfrm_main::ShowNotAvailable(const QString& windowCaption) {
-  Inform(WindowNotAvailableText(windowCaption));
-}
-
 void Tfrm_main::bmygExecute() { ShowModalWindow<Tfrm_bmsz>(); }
 void Tfrm_main::rkdjExecute() { ShowModalWindow<Tfrm_hprk>(); }
 void Tfrm_main::ckdjExecute() { ShowModalWindow<Tfrm_hpck>(); }
@@ -492,6 +482,8 @@ void Tfrm_main::rkbbExecute() { ShowModalWindow<Tfrm_hprkrep>(); }
 void Tfrm_main::ckbbExecute() { ShowModalWindow<Tfrm_hpckrep>(); }
 
 void Tfrm_main::djwjzExecute() { ShowModalWindow<Tfrm_hpcrkwjz>(); }
+
+void Tfrm_main::zcrepExecute() { ShowModalWindow<Tfrm_repcenter>(); }
 void Tfrm_main::kcyjtjExecute() { ShowModalWindow<Tfrm_hpkcts>(); }
 
 void Tfrm_main::mmszExecute() { ShowModalWindow<Tfrm_yhmm>(); }

@@ -97,6 +97,7 @@ public:
   void rkbbExecute();
   void ckbbExecute();
   void djwjzExecute();
+  void zcrepExecute();
   void kcyjtjExecute();
   void mmszExecute();
   void ljszExecute();
@@ -113,8 +114,6 @@ public:
   void yzbmExecute();
   void wnlExecute();
   void disp_tipsExecute();
-  // The notice of an action whose window the program does not have yet.
-  void ShowNotAvailable(const QString& windowCaption);
 
   // --- Home-page links: bold while the mouse is over them ---
   void LinkMouseMove(TLabel* link);

@@ -50,20 +50,23 @@ QString ReportTemplatePath(const QString& fileName) {
   return ProgramFolder() + QString::fromUtf16(kReportFolder) + QLatin1Char('/') + fileName;
 }
 
-bool LoadReportTemplate(TbrReport& report, const QString& fileName) {
-  const QString path = ReportTemplatePath(fileName);
+bool LoadReportFile(TbrReport& report, const QString& path) {
   if (!QFileInfo::exists(path)) {
     dm->ShowMessageText(mkInformation, QStringLiteral("请检查该系统报表文件是否存在"));
     return false;
   }
   try {
-    report.LoadFromFile(path);
+    // A template the engine cannot read shows the engine's error box once and loads nothing.
+    return report.LoadFromFile(path);
   } catch (const Exception&) {
     report.Clear();
-    dm->ShowMessageText(mkInformation, QStringLiteral("报表文件已损坏，无法读取：") + fileName);
+    dm->ShowMessageText(mkInformation, QStringLiteral("报表文件已损坏，无法读取：") + QFileInfo(path).fileName());
     return false;
   }
-  return true;
+}
+
+bool LoadReportTemplate(TbrReport& report, const QString& fileName) {
+  return LoadReportFile(report, ReportTemplatePath(fileName));
 }
 
 void PreviewReport(TbrReport& report) {

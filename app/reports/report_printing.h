@@ -18,8 +18,11 @@ class TbrReport;
 // The template's path in the report folder beside the program.
 QString ReportTemplatePath(const QString& fileName);
 
-// Loads the template into report; shows one message and answers false when the file is missing or cannot be read, leaving nothing
+// Loads the template file at path into report; shows one message and
+// answers false when the file is missing or cannot be read, leaving nothing
 // half loaded to print.
+bool LoadReportFile(TbrReport& report, const QString& path);
+// The same for a delivered template of the report folder.
 bool LoadReportTemplate(TbrReport& report, const QString& fileName);
 
 // Sets "dwmc" to the organisation's name, builds the loaded report and

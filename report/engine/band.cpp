@@ -18,6 +18,7 @@
 #include "report/objects/band_view.h"
 #include "report/objects/stretcheable.h"
 #include "report/objects/sub_report_view.h"
+#include "report/objects/view_bounds.h"
 
 #include <algorithm>
 
@@ -82,8 +83,7 @@ bool TbrBand::CheckPageBreak(int y, int height, bool testOnly) {
   const int footerHeight = columnFooter->InUse() ? columnFooter->Height : 0;
   if (Run.BottomY >= y + height + footerHeight) return false;
   if (!testOnly && !Run.PageHoldsBands()) return false;
-  if (!testOnly) Run.StartNewColumn(*this);
-  return true;
+  return testOnly || Run.StartNewColumn(*this);
 }
 
 bool TbrBand::Print() {
@@ -104,12 +104,14 @@ bool TbrBand::Print() {
     Run.XOffset = Run.LastBand->BandColumnOrigin;
     Run.CurrentY += Run.LastBand->Height;
   }
-  for (; NewPageRequests > 0; --NewPageRequests) {
+  // A script may ask for any number of breaks; a cancelled build stops taking them.
+  const auto cancelled = [this] { return Run.Report.Running().Terminated; };
+  for (; NewPageRequests > 0 && !cancelled(); --NewPageRequests) {
     Run.CurrentColumn = std::max(Run.Page.Columns, 1) - 1;
     Run.StartNewColumn(*this);
     broke = true;
   }
-  for (; NewColumnRequests > 0; --NewColumnRequests) {
+  for (; NewColumnRequests > 0 && !cancelled(); --NewColumnRequests) {
     Run.StartNewColumn(*this);
     broke = true;
   }
@@ -219,7 +221,7 @@ void TbrBand::NextBandColumn(int height) {
     Run.XOffset = BandColumnOrigin;
     BandColumn = 1;
   } else {
-    Run.XOffset = (View->ColumnWidth + View->ColumnGap) * (BandColumn - 1) + BandColumnOrigin;
+    Run.XOffset = BoundedCoordinate(std::int64_t(View->ColumnWidth + View->ColumnGap) * (BandColumn - 1) + BandColumnOrigin);
     Run.CurrentY -= height;
   }
 }
@@ -368,8 +370,7 @@ void TbrBand::DrawSplit() {
           piece.object->Top -= room;
           anyLeft = true;
         }
-      if (!anyLeft || Run.Report.Running().Terminated) break;
-      Run.StartNewColumn(*this);
+      if (!anyLeft || Run.Report.Running().Terminated || !Run.StartNewColumn(*this)) break;
       Y = Run.CurrentY;
     }
     PrintedHeight = used;
@@ -503,11 +504,17 @@ TbrPageRun* TbrBand::SubReportRun(int index) const {
   return view && view->Visible ? Run.Report.RunOfPage(view->SubPage) : nullptr;
 }
 
+TbrPageRun* TbrBand::ShownSubReportRun(int index) const {
+  TbrPageRun* sub = SubReportRun(index);
+  return sub && sub->ShownBy == this ? sub : nullptr;
+}
+
 void TbrBand::StartSubReports() {
   subReportDone_.assign(Objects.size(), true);
   for (int i = FirstSubReport; i < int(Objects.size()); ++i) {
     TbrPageRun* sub = SubReportRun(i);
-    if (!sub || sub == &Run) continue;
+    if (!sub || sub == &Run || (sub->ShownBy && sub->ShownBy != this)) continue;
+    sub->ShownBy = this;
     sub->RecordMode = true;
     sub->BuildPage();
     sub->CurrentY = sub->PageStartY = Objects[i]->Top + Y;
@@ -527,7 +534,7 @@ void TbrBand::ContinueSubReports() {
   for (;;) {
     if (!SubReportsDone)
       for (int i = FirstSubReport; i < int(Objects.size()); ++i)
-        if (TbrPageRun* sub = SubReportRun(i)) {
+        if (TbrPageRun* sub = ShownSubReportRun(i)) {
           sub->CurrentY = sub->PageStartY = Run.CurrentY;
           sub->BottomY = Run.BottomY;
         }
@@ -549,10 +556,16 @@ void TbrBand::ContinueSubReports() {
       return;
     }
     SkipScriptOnce = true;
-    Run.StartNewPage();
+    if (!Run.StartNewPage()) {
+      SkipScriptOnce = false;
+      break;  // inside a page's own bands: the rest stays unprinted
+    }
   }
   for (int i = FirstSubReport; i < int(Objects.size()); ++i)
-    if (TbrPageRun* sub = SubReportRun(i)) sub->ClearRecording();
+    if (TbrPageRun* sub = ShownSubReportRun(i)) {
+      sub->ClearRecording();
+      sub->ShownBy = nullptr;
+    }
   Run.CurrentY = SubReportBottom;
   Run.InterruptedBand = nullptr;
 }
@@ -621,6 +634,7 @@ void TbrBand::CrossColumnBreak(int& x, int width, int startPage) {
   x = Run.Page.LeftMargin();
   ++state.PageNumber;
   if (state.PageNumber >= Run.Report.Running().EMFPages.Count()) {
+    const TbrPageFrameScope frame;
     const int y = Run.CurrentY;
     Run.Report.AddOutputPage(Run.Page);
     Run.ShowBand(Run.Band(btOverlay));

@@ -150,6 +150,8 @@ private:
   int MeasureCrossColumns();
   void ShiftObjectsBelow(const TbrView& object, int shift);
   TbrPageRun* SubReportRun(int index) const;
+  // The page of the sub-report object at index when this band replays it.
+  TbrPageRun* ShownSubReportRun(int index) const;
   void NextBandColumn(int height);
   // One cell per column of the cross data set, continuing on the next pages past the right margin.
   void DrawCross();

@@ -43,6 +43,7 @@ struct TbrRunState {
   bool AppendPage = false;          // the next report page continues the last output page
   int AppendTop = 0, AppendBottom = 0;  // the room the page formed last left
   bool FootersPrinted = false;      // the page footers of that output page are printed
+  int PageFrameDepth = 0;           // above 0 while a page's own bands print (no break starts there)
   bool DialogCancelled = false;
   QString ProgressText;  // the progress window's second line, set by scripts through PROGRESS
   int StreamVersion = CurrentStreamVersion;  // of the stream being read or written

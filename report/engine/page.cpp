@@ -7,6 +7,7 @@
 #include "report/engine/globals.h"
 #include "report/engine/report_template.h"
 #include "report/objects/view.h"
+#include "report/objects/view_bounds.h"
 #include "report/printing/paper_table.h"
 
 #include <algorithm>
@@ -108,12 +109,13 @@ void TbrPage::CreateUniqueName() {
 void TbrPage::WriteProperty(const QString& rawName, const Variant& value) {
   const QString name = rawName.toUpper();
   const bool dialog = PageType == ptDialog;
-  if (name == u"LEFT") WindowLeft = value.AsInteger();
-  else if (name == u"TOP") WindowTop = value.AsInteger();
-  else if (name == u"WIDTH" && dialog) WindowWidth = value.AsInteger();
-  else if (name == u"WIDTH") PaperWidth = PixelsToTenths(value.AsInteger());
-  else if (name == u"HEIGHT" && dialog) WindowHeight = value.AsInteger();
-  else if (name == u"HEIGHT") PaperHeight = PixelsToTenths(value.AsInteger());
+  const auto coordinate = [&value] { return BoundedCoordinate(value.AsInteger()); };
+  if (name == u"LEFT") WindowLeft = coordinate();
+  else if (name == u"TOP") WindowTop = coordinate();
+  else if (name == u"WIDTH" && dialog) WindowWidth = coordinate();
+  else if (name == u"WIDTH") PaperWidth = PixelsToTenths(coordinate());
+  else if (name == u"HEIGHT" && dialog) WindowHeight = coordinate();
+  else if (name == u"HEIGHT") PaperHeight = PixelsToTenths(coordinate());
   else if (name == u"TYPE") PageType = static_cast<std::uint8_t>(value.AsInteger());
   else if (name == u"BORDERSTYLE") BorderStyle = static_cast<std::uint8_t>(value.AsInteger());
   else if (name == u"CAPTION") Caption = value.AsString();
@@ -121,13 +123,13 @@ void TbrPage::WriteProperty(const QString& rawName, const Variant& value) {
   else if (name == u"COLOR") Color = value.AsInteger();
   else if (name == u"POSITION") Position = static_cast<std::uint8_t>(value.AsInteger());
   else if (name == u"SIZE") PaperSize = value.AsInteger();
-  else if (name == u"LEFTMARGIN") MarginLeft = value.AsInteger();
-  else if (name == u"TOPMARGIN") MarginTop = value.AsInteger();
-  else if (name == u"RIGHTMARGIN") MarginRight = value.AsInteger();
-  else if (name == u"BOTTOMMARGIN") MarginBottom = value.AsInteger();
+  else if (name == u"LEFTMARGIN") MarginLeft = coordinate();
+  else if (name == u"TOPMARGIN") MarginTop = coordinate();
+  else if (name == u"RIGHTMARGIN") MarginRight = coordinate();
+  else if (name == u"BOTTOMMARGIN") MarginBottom = coordinate();
   else if (name == u"ORIENTATION") Orientation = static_cast<std::uint8_t>(value.AsInteger());
-  else if (name == u"COLUMNS") Columns = value.AsInteger();
-  else if (name == u"COLUMNGAP") ColumnGap = value.AsInteger();
+  else if (name == u"COLUMNS") Columns = BoundedColumns(value.AsInteger());
+  else if (name == u"COLUMNGAP") ColumnGap = coordinate();
   else if (name == u"PRINTTOPREVPAGE") PrintToPrevPage = value.AsBoolean();
   else if (name == u"VISIBLE") Visible = value.AsBoolean();
   else if (name == u"STRETCHTOPRINTABLE") UseMargins = !value.AsBoolean();

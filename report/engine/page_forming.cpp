@@ -25,6 +25,10 @@
 //     ended or stands on a later record, and the group test leaves it where
 //     it found it. A build that breaks this, or adds page after page without
 //     a record, stops with an error (TbrBuildProgress).
+// 10. No break starts while a page's own bands print (TbrPageFrameScope): a
+//     page header that asks for a new page or is taller than the page, or a
+//     repeated header that does not fit, prints once on the page it heads,
+//     clipped, instead of starting pages from inside the break without end.
 #include "report/engine/page_forming.h"
 
 #include "platform/data/field.h"
@@ -66,6 +70,10 @@ void ClearLastPrintedTexts(const TbrBand& band) {
 }
 
 }  // namespace
+
+TbrPageFrameScope::TbrPageFrameScope() { ++RunState().PageFrameDepth; }
+TbrPageFrameScope::~TbrPageFrameScope() { --RunState().PageFrameDepth; }
+bool TbrPageFrameScope::Active() { return RunState().PageFrameDepth > 0; }
 
 TbrPageRun::TbrPageRun(TbrReport& report, TbrPage& page) : Report(report), Page(page) {
   for (int type = 0; type < BandTypeCount; ++type) bands_[type] = std::make_unique<TbrBand>(type, *this);
@@ -135,8 +143,16 @@ void TbrPageRun::LinkBands() {
   LinkCrossDataSets();
   for (const auto& slot : bands_)
     for (TbrBand* band = slot.get(); band; band = band->Next.get())
-      if (band->View && !band->View->ChildBand.isEmpty())
-        band->Child = FindBandByName(band->View->ChildBand);
+      if (band->View && !band->View->ChildBand.isEmpty()) LinkChild(*band);
+}
+
+// A child chain that leads back to the band would print without end: the
+// link that closes it is left out.
+void TbrPageRun::LinkChild(TbrBand& band) {
+  TbrBand* child = FindBandByName(band.View->ChildBand);
+  for (TbrBand* next = child; next; next = next->Child)
+    if (next == &band) return;
+  band.Child = child;
 }
 
 // Cross bands are columns: every object wholly inside one belongs to it and
@@ -380,6 +396,7 @@ void TbrPageRun::BuildPage() {
     Report.AddOutputPage(Page);
     state.PageNumber = Report.Running().EMFPages.Count() - 1;
     CurrentY = PageStartY = Page.TopMargin();
+    const TbrPageFrameScope frame;
     ShowBand(bands_[btOverlay].get());
     ShowBand(bands_[btNone].get());
   }
@@ -388,6 +405,7 @@ void TbrPageRun::BuildPage() {
   if (!manual) ShowBand(bands_[btReportTitle].get());
   ColumnTop = CurrentY;
   if (state.PageNumber == titlePage) {
+    const TbrPageFrameScope frame;
     TbrBand* header = bands_[btPageHeader].get();
     if (header->Flags & bfOnFirstPage) ShowBand(header);
     ColumnTop = CurrentY;
@@ -547,7 +565,14 @@ void TbrPageRun::RunBandLevel(int level) {
   }
 }
 
-void TbrPageRun::StartNewPage() {
+bool TbrPageRun::StartNewPage() {
+  if (TbrPageFrameScope::Active()) return false;
+  const TbrPageFrameScope frame;
+  BeginNextPage();
+  return true;
+}
+
+void TbrPageRun::BeginNextPage() {
   TbrRunState& state = RunState();
   if (!NoRepeatHeader) ShowBand(bands_[btColumnFooter].get());
   PrintPageFooters();
@@ -570,7 +595,9 @@ int TbrPageRun::ColumnWidth() const {
   return (Page.RightMargin() - Page.LeftMargin() - (ColumnCount() - 1) * Page.ColumnGap) / ColumnCount();
 }
 
-void TbrPageRun::StartNewColumn(TbrBand& cause) {
+bool TbrPageRun::StartNewColumn(TbrBand& cause) {
+  if (TbrPageFrameScope::Active()) return false;
+  const TbrPageFrameScope frame;
   if (CurrentColumn < ColumnCount() - 1) {
     ShowBand(bands_[btColumnFooter].get());
     ++CurrentColumn;
@@ -579,10 +606,11 @@ void TbrPageRun::StartNewColumn(TbrBand& cause) {
     ShowBand(bands_[btColumnHeader].get());
     PageStartY = CurrentY;
   } else {
-    StartNewPage();
+    BeginNextPage();
   }
   RepeatHeaders(cause);
   PageStartY = CurrentY;
+  return true;
 }
 
 void TbrPageRun::RepeatHeaders(TbrBand& cause) {
@@ -598,6 +626,7 @@ void TbrPageRun::RepeatHeaders(TbrBand& cause) {
 
 void TbrPageRun::PrintPageFooters() {
   TbrRunState& state = RunState();
+  const TbrPageFrameScope frame;
   CurrentColumn = 0;
   XOffset = Page.LeftMargin();
   TbrBand* footer = bands_[btPageFooter].get();

@@ -17,6 +17,18 @@ class TbrBand;
 class TbrPage;
 class TbrReport;
 
+// While one lives, a page's own bands print: overlay, page and column
+// headers and footers, and the headers a break repeats (invariant 10).
+class TbrPageFrameScope {
+public:
+  TbrPageFrameScope();
+  ~TbrPageFrameScope();
+  TbrPageFrameScope(const TbrPageFrameScope&) = delete;
+  TbrPageFrameScope& operator=(const TbrPageFrameScope&) = delete;
+  // Whether one lives: no page or column break may start.
+  static bool Active();
+};
+
 class TbrPageRun {
 public:
   TbrPageRun(TbrReport& report, TbrPage& page);
@@ -38,6 +50,9 @@ public:
   bool Skip = false;        // shown by a sub-report object, not formed by itself
   bool RecordMode = false;
   TbrBand* InterruptedBand = nullptr;  // a band whose sub-reports wait for the next page
+  // The band whose sub-report replays this page; a sub-report inside that
+  // replay showing the page again is passed over (it would recurse without end).
+  TbrBand* ShownBy = nullptr;
   // Replays from the last position; false when the page filled up first.
   bool ReplayRecording();
   void ClearRecording();
@@ -47,11 +62,13 @@ public:
   void ShowBand(TbrBand* band);
   // The first band whose object has that name, in type and chain order.
   TbrBand* FindBandByName(const QString& name) const;
-  void StartNewPage();
+  // Both break only outside the page's own bands (invariant 10): false, and
+  // nothing done, when asked from there.
+  bool StartNewPage();
   // The next page column, or a new page after the last column; the group
   // headers before the band that did not fit and its own header print again
   // where they repeat.
-  void StartNewColumn(TbrBand& cause);
+  bool StartNewColumn(TbrBand& cause);
   void PrintPageFooters();
   // The data sets of the bands back on their first record (second pass).
   void RewindDataSets();
@@ -79,6 +96,7 @@ private:
   void SortChain(int type);
   void LinkHeadersAndFooters();
   void LinkGroups();
+  void LinkChild(TbrBand& band);
   void BindDataFields();
   void RunBandLevel(int level);
   bool PageIsEmpty();
@@ -86,6 +104,7 @@ private:
   void FlushPending();
   void DropLastPending();
   void ShowGroupHeaders(TbrBand* group);
+  void BeginNextPage();
   void RepeatHeaders(TbrBand& cause);
   // The groups from the first whose value changed; null when none changed.
   TbrBand* ChangedGroup(TbrBand& data);

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/core/application.h"
+#include "platform/ui/core/message_dialogs.h"
 #include "report/engine/display_format.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
@@ -9,6 +11,7 @@
 #include "report/expression/parser.h"
 #include "report/objects/memo_view.h"
 #include "report/printing/report_printer.h"
+#include "report/stream/template_error.h"
 
 #include <QtCore/QFileInfo>
 
@@ -115,8 +118,18 @@ QString TbrReportTemplate::GetExpressionText(const QString& expression, TbrView&
 
 bool TbrReportTemplate::LoadFromFile(const QString& fileName) {
   if (!QFileInfo::exists(fileName)) return false;
+  const auto showError = [](const QString& text) {
+    Application->MessageBox(text, LoadLocalizedString(brstr::Error), MB_OK | MB_ICONERROR);
+  };
   TFileStream stream(fileName, fmOpenRead);
-  LoadFromStream(stream);
+  try {
+    LoadFromStream(stream);
+  } catch (const EClassNotFound& missing) {
+    showError(missing.Message());
+  } catch (const EbrTemplateError&) {
+    showError(LoadLocalizedString(brstr::UnsupportedTemplate));
+    return false;
+  }
   FileName = fileName;
   return true;
 }

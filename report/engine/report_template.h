@@ -39,6 +39,7 @@ public:
   // Takes a page made elsewhere as the last page; Release gives it back.
   int Adopt(std::unique_ptr<TbrPage> page);
   std::unique_ptr<TbrPage> Release(int index);
+  void Swap(TbrPages& other) { pages_.swap(other.pages_); }
   // Draws every band-aligned object once on the measuring canvas, its page
   // current, so that a build starts with them placed.
   void PrepareAlignedObjects();
@@ -78,7 +79,9 @@ public:
 
   // The template stream (report/stream/template_reader.cpp and template_writer.cpp).
   // Loading raises EbrTemplateError for a stream it cannot read and leaves
-  // one empty page; an empty stream loads as an empty report.
+  // the report as it was; EClassNotFound, with every other object loaded,
+  // for add-in classes that are not registered. An empty stream only
+  // empties the dictionary.
   void LoadFromStream(TStream& stream);
   void SaveToStream(TStream& stream);
   // The same stream without its leading version byte, read as of that version.
@@ -88,12 +91,17 @@ public:
   // description lines, a picture, then the sections. With load the sections
   // replace this template and the description and picture are only checked;
   // without it they fill description and picture and the template stays.
-  // A file that cannot be read raises EbrTemplateError.
+  // A file that cannot be read raises EbrTemplateError and leaves the
+  // template as it was.
   void LoadTemplate(TStream& stream, TStrings* description, TBitmap* picture, bool load);
   void LoadTemplate(const QString& fileName, TStrings* description, TBitmap* picture, bool load);
   void SaveTemplate(TStream& stream, const TStrings& description, TBitmap* picture);
   void SaveTemplate(const QString& fileName, const TStrings& description, TBitmap* picture);
-  // False, and nothing loaded, for a file that does not exist.
+  // The load users reach (report windows, preview, print commands): false,
+  // and nothing loaded, for a file that does not exist; a file that cannot
+  // be read shows the unsupported-format box and returns false with the
+  // report as it was; unregistered add-in classes show the box that lists
+  // them and the rest loads.
   bool LoadFromFile(const QString& fileName);
   void SaveToFile(const QString& fileName);
 

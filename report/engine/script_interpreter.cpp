@@ -10,14 +10,32 @@
 #include "report/engine/report_template.h"
 #include "report/expression/variables.h"
 #include "report/objects/report_object.h"
+#include "report/objects/view_bounds.h"
 
 #include <QtCore/QCoreApplication>
 
+namespace {
+
+// Jumps between looks at the clock, and the longest a script runs without an event loop turn.
+constexpr int JumpsPerClockCheck = 256;
+constexpr int EventTurnMilliseconds = 50;
+
+}  // namespace
+
 TInterpretator::TInterpretator() {
-  Stopped = [] {
-    const TbrReportTemplate* report = RunState().RunningReport;
-    return report && report->Terminated;
-  };
+  Stopped = [this] { return RunningReportTerminated(); };
+}
+
+bool TInterpretator::RunningReportTerminated() {
+  if (++jumpsSinceCheck_ >= JumpsPerClockCheck) {
+    jumpsSinceCheck_ = 0;
+    if (!sinceEventTurn_.isValid() || sinceEventTurn_.elapsed() >= EventTurnMilliseconds) {
+      QCoreApplication::processEvents();
+      sinceEventTurn_.start();
+    }
+  }
+  const TbrReportTemplate* report = RunState().RunningReport;
+  return report && report->Terminated;
 }
 
 void TInterpretator::GetValue(const QString& name, Variant& value) {
@@ -49,7 +67,7 @@ void TInterpretator::SetValue(const QString& name, const Variant& value) {
   if (name.compare(u"CURY", Qt::CaseInsensitive) == 0) {
     if (band) {
       if (band->NewPageRequests > 0 || band->NewColumnRequests > 0) band->RestoreY = true;
-      band->Run.CurrentY = value.AsInteger();
+      band->Run.CurrentY = BoundedCoordinate(value.AsInteger());
     }
     return;
   }

@@ -6,6 +6,11 @@
 
 #include "report/expression/interpreter.h"
 
+#include <QtCore/QElapsedTimer>
+
+// A running script gives the event loop a turn now and then, so that the
+// progress window's Cancel (which sets the running report's Terminated) can
+// stop a script that loops without end.
 class TInterpretator : public TbrInterpretator {
 public:
   TInterpretator();
@@ -13,6 +18,12 @@ public:
   void SetValue(const QString& name, const Variant& value) override;
   bool DoFunction(const QString& name, const QString& first, const QString& second, const QString& third,
                   Variant& result) override;
+
+private:
+  bool RunningReportTerminated();
+
+  int jumpsSinceCheck_ = 0;
+  QElapsedTimer sinceEventTurn_;
 };
 
 // The engine's one interpreter.

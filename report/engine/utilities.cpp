@@ -4,6 +4,8 @@
 #include "platform/rtl/locale_profile.h"
 #include "platform/rtl/string_list.h"
 
+#include <algorithm>
+
 double StrToFloatAnySeparator(const QString& text) {
   const QChar separator = FormatSettings().DecimalSeparator;
   QString normalized = text;
@@ -32,4 +34,7 @@ void SplitBySemicolon(const QString& text, TStrings& list) {
 
 QString GetWindowsVersionText() { return QStringLiteral("NT"); }
 
-int RoundInt(double value) { return static_cast<int>(Round(value)); }
+int RoundInt(double value) {
+  constexpr double bound = 1 << 29;  // a quarter of the int range: a few such lengths still add up
+  return static_cast<int>(Round(std::clamp(value, -bound, bound)));
+}

@@ -5,7 +5,9 @@
 
 class TStrings;
 
-// Half to even, as every length of the engine rounds.
+// Half to even, as every length of the engine rounds; a value beyond a
+// quarter of the int range gives the nearest bound, so that lengths scaled
+// in double come back as ints that still add up without overflow.
 int RoundInt(double value);
 
 // Every "," and "." becomes the locale's decimal separator; the trimmed text

@@ -2,7 +2,8 @@
 // compiling (their places remembered for error positions); statements are
 // read with a word reader (runs of non-blank characters, upper-cased) and
 // expressions checked character by character. Limits: a 32000-character
-// source and 101 labels per script; more is refused, never overrun.
+// source, 101 labels and 256 nested statements or parentheses per script;
+// more is refused, never overrun (the compiler recurses once per level).
 #include "report/expression/interpreter.h"
 
 #include "platform/rtl/string_list.h"
@@ -18,11 +19,13 @@ constexpr char16_t Call = 3;
 constexpr int MaxSourceLength = 32000;
 constexpr int MaxLabels = 101;
 constexpr int MaxLabelLength = 16;
+constexpr int MaxNesting = 256;
+constexpr int NestingError = 11;
 
 const char16_t* const kErrors[] = {
     u"Need \";\" or \"end\" here", u"Need \"then\" here", u"Need \";\" or \"until\" here", u"Need \"do\" here",
     u"Need \"to\" here",           u"\"goto\" label must be a number", u"Need \":=\" here",  u"Need \")\" here",
-    u"Need \"]\" here",            u"Need \",\" or \")\" here"};
+    u"Need \"]\" here",            u"Need \",\" or \")\" here",   u"Nested too deeply here"};
 
 QString TargetText(int line) { return QString(QChar(char16_t(line & 0xFF))) + QChar(char16_t(line >> 8)); }
 int TargetOf(const QString& line) { return line.size() < 3 ? 0 : line[1].unicode() | (line[2].unicode() << 8); }
@@ -115,8 +118,23 @@ private:
 
   // --- Statements ---
 
+  // One level of statement or expression nesting for its lifetime.
+  class Nesting {
+  public:
+    explicit Nesting(Compiler& compiler) : compiler_(compiler) {
+      if (++compiler_.depth_ > MaxNesting) compiler_.Error(NestingError, compiler_.pos_);
+    }
+    ~Nesting() { --compiler_.depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+  private:
+    Compiler& compiler_;
+  };
+
   // statement := compound | if | repeat | while | for | goto | label statement | call | assignment
   void Statement() {
+    const Nesting level(*this);
     if (failed_) return;
     const int start = pos_;
     const QString word = ReadWord();
@@ -296,6 +314,8 @@ private:
 
   // expression := simple [(">=" | "<=" | "<>" | "<" | "=" | ">") simple]
   void Expression() {
+    const Nesting level(*this);
+    if (failed_) return;
     Simple();
     SkipBlanks();
     if (WordAt(u">=") || WordAt(u"<=") || WordAt(u"<>")) {
@@ -306,28 +326,30 @@ private:
       Simple();
     }
   }
-  // simple := term [("+" | "-" | OR) simple]
+  // simple := term {("+" | "-" | OR) term}
   void Simple() {
-    Term();
-    SkipBlanks();
-    if (WordAt(u"+") || WordAt(u"-")) {
-      ++pos_;
-      Simple();
-    } else if (WordAt(u"OR")) {
-      pos_ += 2;
-      Simple();
+    for (;;) {
+      Term();
+      SkipBlanks();
+      if (WordAt(u"+") || WordAt(u"-"))
+        ++pos_;
+      else if (WordAt(u"OR"))
+        pos_ += 2;
+      else
+        return;
     }
   }
-  // term := factor [("*" | "/" | AND | MOD) term]
+  // term := factor {("*" | "/" | AND | MOD) factor}
   void Term() {
-    Factor();
-    SkipBlanks();
-    if (WordAt(u"*") || WordAt(u"/")) {
-      ++pos_;
-      Term();
-    } else if (WordAt(u"AND") || WordAt(u"MOD")) {
-      pos_ += 3;
-      Term();
+    for (;;) {
+      Factor();
+      SkipBlanks();
+      if (WordAt(u"*") || WordAt(u"/"))
+        ++pos_;
+      else if (WordAt(u"AND") || WordAt(u"MOD"))
+        pos_ += 3;
+      else
+        return;
     }
   }
   // factor := "(" expression ")" | "[" ... "]" | ("+" | "-" | NOT) expression | constant | variable | call
@@ -434,6 +456,7 @@ private:
   QString text_;
   int pos_ = 0;
   int wordStart_ = 0;
+  int depth_ = 0;
   bool failed_ = false;
   std::vector<int> lineLengths_;
   std::vector<std::pair<int, int>> cuts_;  // offset in the cut text, length cut there

@@ -6,6 +6,7 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
+#include "report/objects/view_bounds.h"
 
 #include <QtGui/QBrush>
 #include <QtGui/QPainter>
@@ -154,9 +155,9 @@ void TbrBandView::WriteProperty(const QString& rawName, const Variant& value) {
   if (name == u"CHILDBAND") ChildBand = value.AsString();
   else if (name == u"MASTER") Master = value.AsString();
   else if (name == u"CONDITION") FormatString = value.AsString();
-  else if (name == u"COLUMNS") Columns = value.AsInteger();
-  else if (name == u"COLUMNGAP") ColumnGap = value.AsInteger();
-  else if (name == u"COLUMNWIDTH") ColumnWidth = value.AsInteger();
+  else if (name == u"COLUMNS") Columns = BoundedColumns(value.AsInteger());
+  else if (name == u"COLUMNGAP") ColumnGap = BoundedCoordinate(value.AsInteger());
+  else if (name == u"COLUMNWIDTH") ColumnWidth = BoundedCoordinate(value.AsInteger());
   else if (name == u"NEWCOLUMNAFTER") NewColumnAfter = value.AsInteger();
   else if (const BandFlagProperty* flag = FindFlag(name))
     Flags = value.AsBoolean() ? (Flags | flag->bit) : (Flags & ~flag->bit);

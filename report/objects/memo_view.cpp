@@ -15,12 +15,18 @@
 #include "report/expression/parser.h"
 #include "report/stream/stream_primitives.h"
 #include "report/objects/memo_layout.h"
+#include "report/objects/view_bounds.h"
 #include "report/engine/utilities.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
+
+// Lines and characters are drawn while their place can lie on a page; past
+// that, adding another pitch or spacing could overflow.
+bool OnSomePage(int position) { return std::abs(position) <= 4 * MaxCoordinate; }
 
 const bool memo_view_registered = [] {
   RegisterClassInfo<TbrMemoView, TbrView>(QStringLiteral("TbrMemoView"));
@@ -76,7 +82,7 @@ int TbrMemoView::FontPixelHeight() const {
 }
 
 int TbrMemoView::TextWidth(TCanvas* canvas, const QString& text, int charSpacing) const {
-  return canvas->TextWidth(text) + charSpacing * static_cast<int>(text.size());
+  return BoundedCoordinate(canvas->TextWidth(text) + std::int64_t(charSpacing) * text.size());
 }
 
 void TbrMemoView::WrapText() {
@@ -103,7 +109,8 @@ void TbrMemoView::WrapText() {
     }
   }
   const int gaps = rotated ? 2 * GapX : 2 * GapY;
-  WrappedExtent = gaps + static_cast<int>(WrappedLines.size()) * LinePitch;
+  // Measures stay within the bounds of stored sizes, so that a band adds them up safely.
+  WrappedExtent = BoundedCoordinate(gaps + std::int64_t(WrappedLines.size()) * LinePitch);
   canvas->Font()->SetOrientation(0);
 }
 
@@ -244,7 +251,7 @@ void TbrMemoView::OutputText(int x, int y, const QString& text, int extraSpace, 
     return c == u' ' || c == QChar(0xA0);
   }));
   int blank = 0;
-  for (int i = 0; i < text.size(); ++i) {
+  for (int i = 0; i < text.size() && OnSomePage(x); ++i) {
     const int end = text[i].isHighSurrogate() && i + 1 < text.size() ? i + 2 : i + 1;
     const QString piece = text.mid(i, end - i);
     Canvas->TextRect(clip, x, y, piece);
@@ -263,7 +270,7 @@ void TbrMemoView::DrawLines(const TRect& clip) {
       TextWidth(Canvas, ExpandedText->Get(0), charSpacing) > clip.Width())
     align = maRight;  // the designer shows the end of a long expression
   int y = Top + GapY;
-  for (int i = 0; i < ExpandedText->Count(); ++i) {
+  for (int i = 0; i < ExpandedText->Count() && OnSomePage(y); ++i) {
     QString line = ExpandedText->Get(i);
     const bool paragraphEnd = EndsParagraph(line);
     const int textWidth = TextWidth(Canvas, line, charSpacing);
@@ -295,7 +302,7 @@ void TbrMemoView::DrawRotatedLines(const TRect& clip) {
   const int pitch = RoundInt(LineSpacing * HScale) - Canvas->Font()->Height();
   const int align = Alignment & 3;
   int x = Left + GapX;
-  for (int i = 0; i < ExpandedText->Count(); ++i) {
+  for (int i = 0; i < ExpandedText->Count() && OnSomePage(x); ++i) {
     QString line = ExpandedText->Get(i);
     const bool paragraphEnd = EndsParagraph(line);
     const int textWidth = TextWidth(Canvas, line, charSpacing);
@@ -422,7 +429,8 @@ int TbrMemoView::MinimumHeight() {
 int TbrMemoView::RemainingHeight() {
   LinePitch = LineSpacing + FontPixelHeight();
   const int frame = RoundInt(2 * FrameWidth);
-  return 2 * GapY + ((Height - frame - 2 * GapY) % LinePitch) + frame;
+  // A line spacing that takes back the font's height leaves no pitch to divide by.
+  return 2 * GapY + ((Height - frame - 2 * GapY) % std::max(LinePitch, 1)) + frame;
 }
 
 // --- Named properties ---
@@ -453,8 +461,8 @@ void TbrMemoView::WriteProperty(const QString& rawName, const Variant& value) {
   const QString name = rawName.toUpper();
   if (WriteFontProperty(*font_, name, value)) return;
   if (name == u"ALIGNMENT") Alignment = value.AsInteger();
-  else if (name == u"LINESPACING") LineSpacing = value.AsInteger();
-  else if (name == u"CHARSPACING") CharSpacing = value.AsInteger();
+  else if (name == u"LINESPACING") LineSpacing = BoundedCoordinate(value.AsInteger());
+  else if (name == u"CHARSPACING") CharSpacing = BoundedCoordinate(value.AsInteger());
   else if (const FlagName* flag = FindMemoFlag(name))
     Flags = value.AsBoolean() ? (Flags | flag->bit) : (Flags & ~flag->bit);
 }

@@ -14,6 +14,7 @@
 #include "report/engine/report_template.h"
 #include "report/expression/parser.h"
 #include "report/expression/scanner.h"
+#include "report/objects/view_bounds.h"
 #include "report/stream/stream_primitives.h"
 #include "report/engine/utilities.h"
 
@@ -69,20 +70,20 @@ void TbrView::SetBounds(int left, int top, int width, int height) {
 void TbrView::WriteProperty(const QString& rawName, const Variant& value) {
   const QString name = rawName.toUpper();
   if (name == u"NAME") Name = value.AsString();
-  else if (name == u"LEFT") Left = value.AsInteger();
-  else if (name == u"TOP") Top = value.AsInteger();
-  else if (name == u"WIDTH") Width = value.AsInteger();
-  else if (name == u"HEIGHT") Height = value.AsInteger();
+  else if (name == u"LEFT") Left = BoundedCoordinate(value.AsInteger());
+  else if (name == u"TOP") Top = BoundedCoordinate(value.AsInteger());
+  else if (name == u"WIDTH") Width = BoundedCoordinate(value.AsInteger());
+  else if (name == u"HEIGHT") Height = BoundedCoordinate(value.AsInteger());
   else if (name == u"FLAGS") Flags = static_cast<std::uint16_t>(value.AsInteger());
   else if (name == u"FRAMETYP") FrameTyp = static_cast<std::uint16_t>(value.AsInteger());
-  else if (name == u"FRAMEWIDTH") FrameWidth = static_cast<float>(value.AsDouble());
+  else if (name == u"FRAMEWIDTH") FrameWidth = BoundedFrameWidth(value.AsDouble());
   else if (name == u"FRAMECOLOR") FrameColor = value.AsInteger();
-  else if (name == u"FRAMESTYLE") FrameStyle = static_cast<std::uint16_t>(value.AsInteger());
+  else if (name == u"FRAMESTYLE") FrameStyle = BoundedFrameStyle(value.AsInteger());
   else if (name == u"FILLCOLOR") FillColor = value.AsInteger();
   else if (name == u"VISIBLE") Visible = value.AsBoolean();
   else if (name == u"MEMO" || name == u"DATAFIELD") Memo->SetText(value.AsString());
-  else if (name == u"GAPX") GapX = value.AsInteger();
-  else if (name == u"GAPY") GapY = value.AsInteger();
+  else if (name == u"GAPX") GapX = BoundedCoordinate(value.AsInteger());
+  else if (name == u"GAPY") GapY = BoundedCoordinate(value.AsInteger());
   else if (name == u"STRETCHED") Flags = value.AsBoolean() ? (Flags | 1) : (Flags & ~1);
   else if (name == u"BANDALIGN") BandAlign = static_cast<std::uint8_t>(value.AsInteger());
   else if (name == u"TAG") Tag = value.AsString();

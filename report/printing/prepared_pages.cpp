@@ -249,10 +249,10 @@ void TbrEMFPages::ReadPage(TStream& stream, int version, bool compressed) {
   if (version > 23) page->Bin = ReadStreamInt(stream);
   page->LayoutMargins = ReadStreamByte(stream) != 0;
   if (version > 23) {
-    page->MarginLeft = ReadStreamInt(stream);
-    page->MarginTop = ReadStreamInt(stream);
-    page->MarginRight = ReadStreamInt(stream);
-    page->MarginBottom = ReadStreamInt(stream);
+    page->MarginLeft = ReadStreamCoordinate(stream);
+    page->MarginTop = ReadStreamCoordinate(stream);
+    page->MarginRight = ReadStreamCoordinate(stream);
+    page->MarginBottom = ReadStreamCoordinate(stream);
   }
   if (!IsPaperSide(page->PaperWidth) || !IsPaperSide(page->PaperHeight))
     throw EbrTemplateError(QStringLiteral("A prepared page's paper of %1 x %2 is out of range")

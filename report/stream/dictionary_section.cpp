@@ -101,20 +101,24 @@ void TbrDictionarySection::Clear() {
 // dictionary := marker variables aliases band-source-aliases
 // old-dictionary when the marker is neither
 void TbrDictionarySection::LoadFromStream(TStream& stream) {
-  Clear();
+  // Read whole or not at all: variables kept from a broken section would
+  // keep the category marks of their stored form.
+  TbrDictionarySection read;
   const std::int16_t marker = stream.ReadInt16();
   if (marker == DictionaryMarker || marker == PruningDictionaryMarker) {
-    ReadPairs(stream, Variables);
-    ReadPairs(stream, Aliases);
-    ReadPairs(stream, BandSourceAliases);
+    ReadPairs(stream, read.Variables);
+    ReadPairs(stream, read.Aliases);
+    ReadPairs(stream, read.BandSourceAliases);
   } else {
     stream.Seek(-2, soCurrent);
-    ReadOldLayout(stream, Variables);
+    ReadOldLayout(stream, read.Variables);
   }
-  InvertCategoryMarks(Variables);
-  HiddenFieldsUnchecked = marker == PruningDictionaryMarker;
-  if (HiddenFieldsUnchecked)
-    BandSourceAliases.removeIf([](const auto& entry) { return entry.second.isEmpty(); });
+  InvertCategoryMarks(read.Variables);
+  read.HiddenFieldsUnchecked = marker == PruningDictionaryMarker;
+  if (read.HiddenFieldsUnchecked)
+    read.BandSourceAliases.removeIf([](const auto& entry) { return entry.second.isEmpty(); });
+  read.ExcludedDataSets = ExcludedDataSets;
+  *this = std::move(read);
 }
 
 void TbrDictionarySection::SaveToStream(TStream& stream) const {

@@ -17,13 +17,14 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
 #include "report/objects/sub_report_view.h"
+#include "report/objects/view_bounds.h"
 #include "report/stream/stream_primitives.h"
 #include "report/stream/template_error.h"
 
 #include <QtGui/QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -41,20 +42,17 @@ std::int32_t ReadFontSize(TStream& stream) {
 int Version() { return RunState().StreamVersion; }
 
 // Frame widths are stored as int32: whole widths up to 10 as they are, any
-// other width in thousandths; a stored value up to 10 is a whole width. No
-// frame is thinner than nothing, nor wider than the thousandths an int32
-// holds: such a width would read back as another one.
+// other width in thousandths; a stored value up to 10 is a whole width.
+// Both ways the width is kept within its bounds.
 std::int32_t EncodeFrameWidth(float width) {
-  if (!(width > 0)) return 0;
+  width = BoundedFrameWidth(width);
   if (width == std::trunc(width) && width <= 10) return static_cast<std::int32_t>(width);
-  constexpr std::int32_t widest = std::numeric_limits<std::int32_t>::max();
-  if (width >= widest / 1000.0) return widest;
   return static_cast<std::int32_t>(Round(width * 1000.0));
 }
 
 float DecodeFrameWidth(std::int32_t stored) {
   const double thousandths = stored <= 10 ? stored * 1000.0 : stored;
-  return static_cast<float>(thousandths / 1000.0);
+  return BoundedFrameWidth(thousandths / 1000.0);
 }
 
 // Graphic kinds of picture records.
@@ -123,15 +121,15 @@ void TbrView::LoadFromStream(TStream& stream) {
     RecordVersion = ReadStreamByte(stream);
     RecordSubVersion = ReadStreamByte(stream);
   }
-  Left = ReadStreamInt(stream);
-  Top = ReadStreamInt(stream);
-  Width = ReadStreamInt(stream);
-  Height = ReadStreamInt(stream);
+  Left = ReadStreamCoordinate(stream);
+  Top = ReadStreamCoordinate(stream);
+  Width = ReadStreamCoordinate(stream);
+  Height = ReadStreamCoordinate(stream);
   Flags = ReadStreamWord(stream);
   FrameTyp = ReadStreamWord(stream);
   FrameWidth = DecodeFrameWidth(ReadStreamInt(stream));
   FrameColor = ReadStreamInt(stream);
-  FrameStyle = ReadStreamWord(stream);
+  FrameStyle = BoundedFrameStyle(ReadStreamWord(stream));
   FillColor = ReadStreamInt(stream);
   if (!PreparedPageMode) {
     FormatCode = ReadStreamInt(stream);
@@ -145,8 +143,8 @@ void TbrView::LoadFromStream(TStream& stream) {
   if (version >= 24) {
     Restrictions = ReadStreamWord(stream);
     Tag = ReadStreamString(stream);
-    GapX = ReadStreamInt(stream);
-    GapY = ReadStreamInt(stream);
+    GapX = ReadStreamCoordinate(stream);
+    GapY = ReadStreamCoordinate(stream);
     if (RecordVersion > 1) BandAlign = ReadStreamByte(stream);
   }
 }
@@ -190,8 +188,8 @@ void TbrMemoView::LoadFromStream(TStream& stream) {
     HighlightCondition = ReadVersionedString(stream, version);
   }
   if (version >= 24) {
-    LineSpacing = ReadStreamInt(stream);
-    CharSpacing = ReadStreamInt(stream);
+    LineSpacing = ReadStreamCoordinate(stream);
+    CharSpacing = ReadStreamCoordinate(stream);
   }
   if (version == 21) Flags |= mfWordWrap;
 }
@@ -211,9 +209,9 @@ void TbrBandView::LoadFromStream(TStream& stream) {
   TbrView::LoadFromStream(stream);
   if (Version() < 24) return;
   ChildBand = ReadStreamString(stream);
-  Columns = ReadStreamInt(stream);
-  ColumnWidth = ReadStreamInt(stream);
-  ColumnGap = ReadStreamInt(stream);
+  Columns = ReadStreamColumns(stream);
+  ColumnWidth = ReadStreamCoordinate(stream);
+  ColumnGap = ReadStreamCoordinate(stream);
   NewColumnAfter = ReadStreamInt(stream);
   if (RecordVersion * 10 + RecordSubVersion > 20) Master = ReadStreamString(stream);
 }

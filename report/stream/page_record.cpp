@@ -43,12 +43,12 @@ void TbrPage::LoadFromStream(TStream& stream) {
   const std::int32_t first = ReadStreamInt(stream);
   const bool marked = first == PageRecordMarker;
   const int paperSize = marked ? ReadStreamInt(stream) : first;
-  const int paperWidth = ReadStreamInt(stream);
-  const int paperHeight = ReadStreamInt(stream);
-  MarginLeft = ReadStreamInt(stream);
-  MarginTop = ReadStreamInt(stream);
-  MarginRight = ReadStreamInt(stream);
-  MarginBottom = ReadStreamInt(stream);
+  const int paperWidth = ReadStreamCoordinate(stream);
+  const int paperHeight = ReadStreamCoordinate(stream);
+  MarginLeft = ReadStreamCoordinate(stream);
+  MarginTop = ReadStreamCoordinate(stream);
+  MarginRight = ReadStreamCoordinate(stream);
+  MarginBottom = ReadStreamCoordinate(stream);
   const int orientation = ReadStreamByte(stream);
   if (version < 23) {
     char gap[OldPageGapBytes];
@@ -57,8 +57,8 @@ void TbrPage::LoadFromStream(TStream& stream) {
   const int bin = version >= 24 ? ReadStreamInt(stream) : -1;
   PrintToPrevPage = ReadStreamBool(stream);
   UseMargins = ReadStreamBool(stream);
-  Columns = ReadStreamInt(stream);
-  ColumnGap = ReadStreamInt(stream);
+  Columns = ReadStreamColumns(stream);
+  ColumnGap = ReadStreamCoordinate(stream);
   if (version >= 24) {
     PageType = ReadStreamByte(stream);
     Name = ReadStreamString(stream);
@@ -66,10 +66,10 @@ void TbrPage::LoadFromStream(TStream& stream) {
     BorderStyle = border == 0 ? 3 : border == 1 ? 2 : border;
     Caption = ReadStreamString(stream);
     Color = ReadStreamInt(stream);
-    WindowLeft = ReadStreamInt(stream);
-    WindowTop = ReadStreamInt(stream);
-    WindowWidth = ReadStreamInt(stream);
-    WindowHeight = ReadStreamInt(stream);
+    WindowLeft = ReadStreamCoordinate(stream);
+    WindowTop = ReadStreamCoordinate(stream);
+    WindowWidth = ReadStreamCoordinate(stream);
+    WindowHeight = ReadStreamCoordinate(stream);
     Position = ReadStreamByte(stream) != 0 ? 4 : 0;
     if (marked) ReadStreamLines(stream, *Script);
   } else {

@@ -1,5 +1,7 @@
 #include "report/stream/stream_primitives.h"
 
+#include "report/objects/view_bounds.h"
+
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
@@ -40,6 +42,8 @@ void WriteStreamByte(TStream& stream, std::uint8_t value) { stream.WriteByte(val
 std::uint16_t ReadStreamWord(TStream& stream) { return stream.ReadWord(); }
 void WriteStreamWord(TStream& stream, std::uint16_t value) { stream.WriteWord(value); }
 std::int32_t ReadStreamInt(TStream& stream) { return stream.ReadInt32(); }
+std::int32_t ReadStreamCoordinate(TStream& stream) { return BoundedCoordinate(stream.ReadInt32()); }
+std::int32_t ReadStreamColumns(TStream& stream) { return BoundedColumns(stream.ReadInt32()); }
 void WriteStreamInt(TStream& stream, std::int32_t value) { stream.WriteInt32(value); }
 bool ReadStreamBool(TStream& stream) { return stream.ReadInt16() != 0; }
 void WriteStreamBool(TStream& stream, bool value) { stream.WriteInt16(value ? -1 : 0); }

@@ -19,6 +19,11 @@ std::uint16_t ReadStreamWord(TStream& stream);
 void WriteStreamWord(TStream& stream, std::uint16_t value);
 std::int32_t ReadStreamInt(TStream& stream);
 void WriteStreamInt(TStream& stream, std::int32_t value);
+// A position, size or spacing, or a column count: a stored value beyond
+// the ranges of view_bounds.h reads as the nearest bound.
+std::int32_t ReadStreamCoordinate(TStream& stream);
+std::int32_t ReadStreamColumns(TStream& stream);
+
 // Booleans are int16: any non-zero value reads true, true is written as -1.
 bool ReadStreamBool(TStream& stream);
 void WriteStreamBool(TStream& stream, bool value);

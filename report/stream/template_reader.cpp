@@ -1,5 +1,6 @@
 // Reading a template stream of any stored version (21 to 24). A template
-// that cannot be read raises one EbrTemplateError; every read is bounded by
+// that cannot be read raises one EbrTemplateError and leaves the report as it
+// was; every read is bounded by
 // the stream, every record end and page index is checked before use, and
 // the reader only ever moves forward, so a hostile file cannot make it loop,
 // read out of bounds or put objects on the wrong page.
@@ -38,8 +39,10 @@ void TbrReportTemplate::LoadFromStream(TStream& stream) {
   TbrRunState& state = RunState();
   state.PrintingMode = 0;
   state.CurrentReport = this;
-  Dictionary.Clear();
-  if (stream.Size() == 0) return;
+  if (stream.Size() == 0) {
+    Dictionary.Clear();
+    return;
+  }
   const std::int64_t start = stream.Position();
   int version = ReadStreamByte(stream);
   if (version < OldestStreamVersion) {
@@ -56,15 +59,25 @@ void TbrReportTemplate::LoadSections(TStream& stream, int version) {
   state.CurrentReport = this;
   state.ErrorOccurred = false;
   state.ErrorMessage.clear();
-  if (version > CurrentStreamVersion) Broken(QStringLiteral("Format version %1 is newer than this program").arg(version));
-  state.StreamVersion = version;
+  // A load that fails leaves the report as it was: stored templates are
+  // written back from it, and a half-read one would not read back the same.
+  TbrPages previousPages;
+  previousPages.Swap(pages_);
+  const TbrDictionarySection previousDictionary = Dictionary;
+  const bool previousPrintToDefault = PrintToDefault, previousDoublePass = DoublePass;
   try {
+    if (version > CurrentStreamVersion)
+      Broken(QStringLiteral("Format version %1 is newer than this program").arg(version));
+    state.StreamVersion = version;
     ReadSections(stream);
   } catch (const EClassNotFound&) {
-    throw;
+    throw;  // every other object is loaded
   } catch (const Exception& error) {
-    pages_.Clear();
-    pages_.Add();
+    pages_.Swap(previousPages);
+    Dictionary = previousDictionary;
+    PrintToDefault = previousPrintToDefault;
+    DoublePass = previousDoublePass;
+    state.CurrentPage = nullptr;  // the pages read are gone
     if (dynamic_cast<const EbrTemplateError*>(&error)) throw;
     Broken(error.Message());
   }

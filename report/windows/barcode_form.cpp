@@ -10,7 +10,6 @@
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/label.h"
-#include "platform/ui/controls/speed_button.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
@@ -19,6 +18,8 @@
 #include "report/engine/strings.h"
 #include "report/objects/barcode.h"
 #include "report/objects/barcode_view.h"
+#include "report/windows/combo_edit.h"
+#include "report/windows/speed_button.h"
 
 #include <memory>
 
@@ -36,8 +37,9 @@ TbrBarCodeForm::TbrBarCodeForm(TComponent* owner) : TForm(owner) {
   SetClientWidth(330);
   SetClientHeight(222);
   Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 12, 80, 14);
-  M1 = PlaceControl<TEdit>(this, this, "M1", 8, 28, 290, 21);
-  ExprBtn = PlaceControl<TSpeedButton>(this, this, "ExprBtn", 300, 28, 22, 21);
+  M1 = PlaceControl<TbrComboEdit>(this, this, "M1", 8, 28, 314, 21);
+  M1->SetStyle(csSimple);
+  ExprBtn = M1->Button();
   ExprBtn->SetCaption(QStringLiteral("..."));
   Label2 = PlaceControl<TLabel>(this, this, "Label2", 8, 60, 120, 14);
   cbType = PlaceControl<TComboBox>(this, this, "cbType", 8, 76, 314, 21);
@@ -48,9 +50,9 @@ TbrBarCodeForm::TbrBarCodeForm(TComponent* owner) : TForm(owner) {
   Label3 = PlaceControl<TLabel>(this, GroupBox1, "Label3", 10, 56, 40, 14);
   eZoom = PlaceControl<TEdit>(this, GroupBox1, "eZoom", 52, 53, 60, 20);
   eZoom->SetText(QStringLiteral("1"));
-  brSpeedButton1 = PlaceControl<TSpeedButton>(this, GroupBox1, "brSpeedButton1", 113, 53, 17, 10);
+  brSpeedButton1 = PlaceControl<TbrSpeedButton>(this, GroupBox1, "brSpeedButton1", 113, 53, 17, 10);
   brSpeedButton1->SetCaption(QStringLiteral("▲"));
-  brSpeedButton2 = PlaceControl<TSpeedButton>(this, GroupBox1, "brSpeedButton2", 113, 63, 17, 10);
+  brSpeedButton2 = PlaceControl<TbrSpeedButton>(this, GroupBox1, "brSpeedButton2", 113, 63, 17, 10);
   brSpeedButton2->SetCaption(QStringLiteral("▼"));
   GroupBox2 = PlaceControl<TGroupBox>(this, this, "GroupBox2", 166, 106, 156, 78);
   TRadioButton** radios[4] = {&RB1, &RB2, &RB3, &RB4};
@@ -69,7 +71,7 @@ TbrBarCodeForm::TbrBarCodeForm(TComponent* owner) : TForm(owner) {
 
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
-  ExprBtn->OnClick = [this](TObject* sender) { ExprBtnClick(sender); };
+  M1->OnButtonClick = [this](TObject* sender) { ExprBtnClick(sender); };
   bOk->OnClick = [this](TObject* sender) { bOkClick(sender); };
   brSpeedButton1->OnClick = [this](TObject* sender) { brSpeedButton1Click(sender); };
   brSpeedButton2->OnClick = [this](TObject* sender) { brSpeedButton2Click(sender); };
@@ -79,7 +81,7 @@ TbrBarCodeForm::TbrBarCodeForm(TComponent* owner) : TForm(owner) {
 void TbrBarCodeForm::FormCreate(TObject*) {
   SetCaption(LoadLocalizedString(brstr::BarcodeEditorCaption));
   Label1->SetCaption(LoadLocalizedString(brstr::BarcodeCodeLabel));
-  ExprBtn->SetHint(LoadLocalizedString(brstr::InsertExpressionHint));
+  M1->SetButtonHint(LoadLocalizedString(brstr::InsertExpressionHint));
   Label2->SetCaption(LoadLocalizedString(brstr::BarcodeTypeLabel));
   GroupBox1->SetCaption(LoadLocalizedString(brstr::BarcodeOptions));
   ckCheckSum->SetCaption(LoadLocalizedString(brstr::BarcodeCheckSum));

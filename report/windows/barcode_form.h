@@ -10,11 +10,12 @@ class TButton;
 class TCheckBox;
 class TComboBox;
 class TEdit;
+class TbrComboEdit;
+class TbrSpeedButton;
 class TGroupBox;
 class TImage;
 class TLabel;
 class TRadioButton;
-class TSpeedButton;
 
 class TbrBarCodeForm : public TForm {
 public:
@@ -24,8 +25,8 @@ public:
   static bool Edit(TbrBarCodeView& view);
 
   TLabel* Label1;
-  TEdit* M1;  // the code: literal data or an expression
-  TSpeedButton* ExprBtn;  // inserts an expression from the designer
+  TbrComboEdit* M1;  // the code: literal data or an expression
+  TbrSpeedButton* ExprBtn;  // M1's button: inserts an expression from the designer
   TLabel* Label2;
   TComboBox* cbType;
   TGroupBox* GroupBox1;
@@ -33,8 +34,8 @@ public:
   TCheckBox* ckViewText;
   TLabel* Label3;
   TEdit* eZoom;
-  TSpeedButton* brSpeedButton1;  // eZoom + 1
-  TSpeedButton* brSpeedButton2;  // eZoom - 1, never below 1
+  TbrSpeedButton* brSpeedButton1;  // eZoom + 1
+  TbrSpeedButton* brSpeedButton2;  // eZoom - 1, never below 1
   TGroupBox* GroupBox2;
   TRadioButton* RB1;
   TRadioButton* RB2;

@@ -50,8 +50,10 @@ void TbrComboEdit::SetButtonEnabled(bool value) {
 QString TbrComboEdit::ButtonHint() const { return button_->Hint(); }
 void TbrComboEdit::SetButtonHint(const QString& value) { button_->SetHint(value); }
 
+// A combo on a form not shown yet (an editor driven by code) cannot take the focus.
 void TbrComboEdit::ButtonClick() {
-  if (CanFocus()) SetFocus();
+  const TCustomForm* form = GetParentForm(this);
+  if (CanFocus() && form->Visible()) SetFocus();
   if (OnButtonClick) OnButtonClick(this);
 }
 

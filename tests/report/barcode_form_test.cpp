@@ -2,13 +2,14 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/combo_box.h"
-#include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "report/engine/globals.h"
 #include "report/objects/barcode.h"
 #include "report/objects/barcode_view.h"
 #include "report/windows/barcode_form.h"
+#include "report/windows/combo_edit.h"
+#include "report/windows/speed_button.h"
 
 #include "tests/support/qstring_printer.h"
 

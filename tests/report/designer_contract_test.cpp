@@ -10,6 +10,8 @@
 #include "report/engine/report.h"
 #include "report/objects/memo_view.h"
 #include "report/windows/barcode_form.h"
+#include "report/windows/combo_edit.h"
+#include "report/windows/speed_button.h"
 #include "report_test_support.h"
 #include "test_designer.h"
 

@@ -91,4 +91,24 @@ TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndKeepTheLinesBefore) {
   }
 }
 
+// Within the source limit, nesting that would overflow the compiler's stack
+// is refused with an error; long flat chains of operators are not nesting.
+TEST(InterpreterTest, DeepNestingIsACompileErrorAndLongChainsCompile) {
+  const QString deep[] = {QStringLiteral("BEGIN A := ") + QString(15000, u'(') + u'1' + QString(15000, u')') + " END",
+                          QStringLiteral("BEGIN A := ") + QString(30000, u'-') + "1 END",
+                          QStringLiteral("BEGIN ") + QStringLiteral("1: ").repeated(10000) + "A := 1 END",
+                          QStringLiteral("BEGIN ").repeated(5000)};
+  for (const QString& source : deep) {
+    RecordingInterpreter script;
+    TStringList lines, compiled, errors;
+    lines.SetText(source);
+    script.CompileScript(lines, compiled, errors);
+    ASSERT_EQ(errors.Count(), 1) << source.left(20).toStdString();
+    EXPECT_TRUE(errors.Get(0).endsWith(u"Nested too deeply here")) << errors.Get(0).toStdString();
+  }
+  RecordingInterpreter chain;
+  EXPECT_EQ(chain.Run(QStringLiteral("BEGIN A := 1") + QStringLiteral(" + 1").repeated(7000) + " END"), QStringList());
+  EXPECT_EQ(chain.variables.value("A").AsInteger(), 7001);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -16,6 +17,7 @@
 #include "report/objects/sub_report_view.h"
 #include "report/stream/template_error.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtEndian>
 #include <gtest/gtest.h>
@@ -262,12 +264,16 @@ struct HostileCase {
 
 class HostileTemplateTest : public ::testing::TestWithParam<HostileCase> {};
 
-TEST_P(HostileTemplateTest, RaisesOneClearErrorAndKeepsOneEmptyPage) {
+// Stored templates are written back from what a failed load leaves.
+TEST_P(HostileTemplateTest, RaisesOneClearErrorAndLeavesTheReportAsItWas) {
   ResetRunState();
   TbrReportTemplate report;
+  FillTemplate(report);
+  report.Pages().GetPage(0)->Name = QStringLiteral("Open");
+  const QByteArray before = Saved(report);
   const QByteArray bytes = GetParam().damage(ValidTemplate());
   EXPECT_THROW(Load(report, bytes), EbrTemplateError) << GetParam().name;
-  EXPECT_LE(report.Pages().Count(), 1);
+  EXPECT_EQ(Saved(report), before) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,6 +297,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"huge dictionary count", [](QByteArray b) {
           b.chop(12);
           return b + Hex("FFFFFF7F");
+        }},
+        HostileCase{"dictionary ending after its variables", [](QByteArray) {
+          TbrReportTemplate full;
+          FillTemplate(full);
+          full.Dictionary.Variables = {{QStringLiteral("单位"), QString()}, {QStringLiteral(" dwmc"), QString()}};
+          return Saved(full).chopped(4);
         }}),
     [](const auto& info) {
       std::string name = info.param.name;
@@ -320,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileFontSizeTest,
                                            std::numeric_limits<std::int32_t>::max(), 1639));
 
 // Frame widths as set, and as they load back: whole widths up to 10 are
-// stored as they are, others in thousandths; a negative width and one beyond
-// the thousandths an int32 holds once read back as another width.
+// stored as they are, others in thousandths; a negative width reads as none
+// and one beyond 100 pixels (slow to draw) as 100.
 class FrameWidthTest : public ::testing::TestWithParam<std::pair<float, float>> {};
 
 TEST_P(FrameWidthTest, LoadsBackAsStoredAndSavesTheSameBytesAgain) {
@@ -338,7 +350,8 @@ TEST_P(FrameWidthTest, LoadsBackAsStoredAndSavesTheSameBytesAgain) {
 INSTANTIATE_TEST_SUITE_P(Table, FrameWidthTest,
                          ::testing::Values(std::pair(0.5f, 0.5f), std::pair(2.0f, 2.0f), std::pair(20.0f, 20.0f),
                                            std::pair(-1.5f, 0.0f), std::pair(-1.0f, 0.0f),
-                                           std::pair(2147483.75f, 2147483.647f), std::pair(3e9f, 2147483.647f)));
+                                           std::pair(100.5f, 100.0f), std::pair(2147483.75f, 100.0f),
+                                           std::pair(3e9f, 100.0f)));
 
 TEST_F(TemplateStreamTest, BrokenRecordWithAValidEndIsSkippedAndReadingGoesOn) {
   QByteArray bytes = ValidTemplate();
@@ -359,21 +372,65 @@ TEST_F(TemplateStreamTest, ObjectsOnPagesPastTheIndexRangeAreRefusedRatherThanMi
   EXPECT_THROW(report.SaveToStream(stream), EbrTemplateError);
 }
 
-TEST_F(TemplateStreamTest, UnknownAddInClassesAreListedAndTheOthersLoad) {
+// The valid template with an object of the unregistered add-in class "TbrNone".
+QByteArray WithUnknownAddIn() {
   QByteArray bytes = ValidTemplate();
   bytes.chop(EmptyDictionaryBytes);
   QByteArray addIn = Hex("0A 0700") + QByteArray("TbrNone") + Hex("00 00");
   const int end = bytes.size() + addIn.size() + 4 + 3;
   addIn += QByteArray(reinterpret_cast<const char*>(&end), 4) + Hex("000000");
-  bytes += addIn + Hex("FE FEFF 00000000 00000000 00000000");
+  return bytes + addIn + Hex("FE FEFF 00000000 00000000 00000000");
+}
+
+TEST_F(TemplateStreamTest, UnknownAddInClassesAreListedAndTheOthersLoad) {
   TbrReportTemplate report;
   try {
-    Load(report, bytes);
+    Load(report, WithUnknownAddIn());
     FAIL() << "the missing class is reported";
   } catch (const EClassNotFound& error) {
     EXPECT_TRUE(error.Message().contains(QStringLiteral("TbrNone\r")));
   }
   EXPECT_EQ(report.Pages().GetPage(0)->Count(), 3);
+}
+
+// The load users reach shows the error box once and never raises.
+TEST_F(TemplateStreamTest, LoadingAFileShowsTheErrorBoxOnce) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("bad.brf"));
+  QByteArray newer = ValidTemplate();
+  newer[0] = 25;
+  const struct {
+    QByteArray bytes;
+    bool loaded;
+    QString text;
+  } cases[] = {
+      {newer, false, QStringLiteral("不支持的FRF格式")},
+      {ValidTemplate().left(40), false, QStringLiteral("不支持的FRF格式")},
+      {WithUnknownAddIn(), true,
+       QStringLiteral("Report contains the following non-plugged components:\rTbrNone\rYou must include these "
+                      "components into your project.")},
+  };
+  for (const auto& c : cases) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(c.bytes);
+    out.close();
+    TTestDialogSink sink;
+    TbrReportTemplate report;
+    FillTemplate(report);
+    const QByteArray before = Saved(report);
+    EXPECT_EQ(report.LoadFromFile(file), c.loaded) << c.text.toStdString();
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.Calls[0].Text, c.text);
+    EXPECT_EQ(sink.Calls[0].Caption, QStringLiteral("错误"));
+    EXPECT_EQ(sink.Calls[0].Type, mtError);
+    if (!c.loaded) {
+      EXPECT_EQ(Saved(report), before) << "what was open stays";
+      EXPECT_EQ(report.FileName, QStringLiteral("Untitled"));
+    } else {
+      EXPECT_EQ(report.FileName, file);
+    }
+  }
 }
 
 // A stream of the first writers: no version byte, old string forms, no names.

@@ -6,7 +6,6 @@
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
-#include "app/forms/unavailable_window.h"
 #include "app/login/current_session.h"
 #include "app/login/login_dialog.h"
 #include "app/main_window/main_window.h"
@@ -249,21 +248,6 @@ TEST_F(MainWindow, AWallpaperClaimingAHugeFrameIsReportedOnceAndTheDefaultStays)
   EXPECT_NE(dynamic_cast<TBitmap*>(form->Image2->Picture()->Graphic()), nullptr);
   form->Handle()->grab();  // the default wallpaper paints without another report
   EXPECT_EQ(sink.Calls.size(), 1u);
-}
-
-TEST_F(MainWindow, ActionsWithoutTheirWindowShowOneNotice) {
-  const struct {
-    TAction* action;
-    QString window;
-  } cases[] = {
-      {form->zcrep, QStringLiteral("报表设置")},
-  };
-  for (const auto& c : cases) {
-    sink.Calls.clear();
-    c.action->Execute();
-    ASSERT_EQ(sink.Calls.size(), 1u) << c.window.toStdString();
-    EXPECT_EQ(sink.LastText(), WindowNotAvailableText(c.window));
-  }
 }
 
 TEST_F(MainWindow, CodeListActionsOpenTheEditorOnTheirList) {

@@ -4,7 +4,6 @@
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
-#include "app/forms/unavailable_window.h"
 #include "app/images/app_images.h"
 #include "app/masterdata/code_list_form.h"
 #include "app/masterdata/code_lists.h"

@@ -7,7 +7,6 @@
 
 #include "app/data_module/data_module.h"
 #include "app/export/grid_export.h"
-#include "app/forms/unavailable_window.h"
 #include "app/import/import_wizard_form.h"
 #include "app/main_window/main_window.h"
 #include "app/masterdata/goods_item_form.h"

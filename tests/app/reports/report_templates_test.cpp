@@ -3,6 +3,7 @@
 #include "app/data_module/data_module.h"
 #include "platform/data/ado_query.h"
 #include "platform/rtl/component.h"
+#include "platform/rtl/string_list.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/globals.h"
 #include "report/engine/report.h"

@@ -5,7 +5,6 @@
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
-#include "app/forms/unavailable_window.h"
 #include "app/reports/report_printing.h"
 #include "app/reports/report_templates.h"
 #include "app/reports/stock_report_form.h"
@@ -17,11 +16,13 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/ui/controls/button.h"
+#include "report/data/report_dataset.h"
 #include "report/engine/report.h"
 #include "report/printing/report_printer.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtWidgets/QApplication>
 
 namespace {
@@ -121,6 +122,21 @@ TEST_F(StockReportForm, AMissingTemplateSaysSoOnceAndLoadsNothing) {
   EXPECT_FALSE(LoadReportTemplate(*stockIn.brRep, QStringLiteral("无此报表.brf")));
   ASSERT_EQ(sink.Calls.size(), 1u);
   EXPECT_EQ(sink.LastText(), QStringLiteral("请检查该系统报表文件是否存在"));
+}
+
+TEST_F(StockReportForm, ATemplateThatCannotBeReadShowsTheEngineBoxOnceAndLoadsNothing) {
+  const QString name = QStringLiteral("测试用损坏报表.brf");
+  QFile file(ReportTemplatePath(name));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("\x19 newer than the engine reads");
+  file.close();
+  sink.Calls.clear();
+  const bool loaded = LoadReportTemplate(*stockIn.brRep, name);
+  file.remove();
+  EXPECT_FALSE(loaded);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("不支持的FRF格式"));
+  EXPECT_EQ(sink.Calls[0].Caption, QStringLiteral("错误"));
 }
 
 TEST_F(StockReportForm, StockOutFiltersByTheReceivingPerson) {

@@ -7,7 +7,6 @@
 
 #include "app/data_module/data_module.h"
 #include "app/export/grid_export.h"
-#include "app/forms/unavailable_window.h"
 #include "app/import/import_wizard_form.h"
 #include "app/login/current_session.h"
 #include "app/staff/department_tree.h"

@@ -6,7 +6,6 @@
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
-#include "app/forms/unavailable_window.h"
 #include "app/login/current_session.h"
 #include "app/staff/department_tree.h"
 #include "app/staff/staff_record.h"

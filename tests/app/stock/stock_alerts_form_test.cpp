@@ -5,7 +5,6 @@
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
-#include "app/forms/unavailable_window.h"
 #include "app/main_window/main_window.h"
 #include "app/stock/stock_alerts_form.h"
 #include "app/stock/stocktaking_form.h"

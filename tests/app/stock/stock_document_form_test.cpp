@@ -7,7 +7,6 @@
 
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
-#include "app/forms/unavailable_window.h"
 #include "app/login/current_session.h"
 #include "app/main_window/main_window.h"
 #include "app/stock/goods_picker_form.h"

@@ -4,7 +4,6 @@
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
-#include "app/forms/unavailable_window.h"
 #include "app/stock/stocktaking_form.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"

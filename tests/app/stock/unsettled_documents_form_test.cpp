@@ -4,7 +4,6 @@
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
-#include "app/forms/unavailable_window.h"
 #include "app/stock/unsettled_documents_form.h"
 #include "controls/grid/db_grid.h"
 #include "controls/grid/grid_column.h"

@@ -1,0 +1,81 @@
+// The report centre: its list of delivered templates, each opened in the
+// registered designer; a missing file said once, no designer opened.
+#include "app_fixture.h"
+#include "window_input.h"
+
+#include "app/data_module/data_module.h"
+#include "app/reports/report_centre_form.h"
+#include "controls/grid/db_grid.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/ui/controls/button.h"
+#include "report/designer/designer_contract.h"
+#include "report/engine/globals.h"
+#include "report/engine/report_template.h"
+#include "report/printing/report_printer.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtWidgets/QApplication>
+
+namespace {
+
+class ShownDesigner : public TbrReportDesigner {
+public:
+  using TbrReportDesigner::TbrReportDesigner;
+  bool GetModified() override { return false; }
+  void SetModified(bool) override {}
+  void BeforeChange() override {}
+  void AfterChange() override {}
+  void RedrawPage() override {}
+  void SelectObject(const QString&) override {}
+  QString InsertDBField() override { return QString(); }
+  QString InsertExpression() override { return QString(); }
+};
+
+class ReportCentre : public AppFixture {
+protected:
+  ReportCentre() {
+    ReportPrinter().SetPrinterIndex(ReportPrinter().VirtualPrinterIndex());
+    form.Show();
+    QApplication::processEvents();
+  }
+  ~ReportCentre() override { DesignerClass() = {}; }
+
+  Tfrm_repcenter form{nullptr};
+};
+
+TEST_F(ReportCentre, ListsTheTemplatesAndOpensTheChosenOneInTheDesigner) {
+  EXPECT_EQ(form.Caption(), QStringLiteral("报表中心"));
+  EXPECT_EQ(data->repcent->RecordCount(), 11);
+  SaveWindowPicture(&form, QStringLiteral("report-centre"));
+
+  sink.Calls.clear();
+  ClickControl(form.fsedit);
+  EXPECT_TRUE(sink.Calls.empty()) << "without a designer the design call does nothing";
+  EXPECT_EQ(sink.ModalCount, 0);
+
+  DesignerClass() = [](std::uint8_t mode) { return new ShownDesigner(mode); };
+  int templatePages = 0;
+  sink.OnModal = [&templatePages](TCustomForm* window) {
+    ASSERT_NE(dynamic_cast<ShownDesigner*>(window), nullptr);
+    ASSERT_NE(RunState().CurrentReport, nullptr);
+    templatePages = RunState().CurrentReport->Pages().Count();
+    window->SetModalResult(mrCancel);
+  };
+  ClickControl(form.fsedit);
+  EXPECT_EQ(sink.ModalCount, 1);
+  EXPECT_EQ(templatePages, 1) << "the stock-in slip's one page";
+}
+
+TEST_F(ReportCentre, AMissingTemplateFileIsSaidOnceAndOpensNothing) {
+  data->gdzccon->Execute(QStringLiteral("update repcent set reppath='rep\\无此报表.brf'"));
+  data->repcent->Requery();
+  DesignerClass() = [](std::uint8_t mode) { return new ShownDesigner(mode); };
+  sink.Calls.clear();
+  ClickControl(form.fsedit);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("请检查该系统报表文件是否存在"));
+  EXPECT_EQ(sink.ModalCount, 0);
+}
+
+}  // namespace
