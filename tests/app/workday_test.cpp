@@ -325,6 +325,9 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
     Picture(window, "stock-in");
     ClickControl(window->btnok);
     EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+    const int shown = previewsShown;
+    ClickControl(window->prn);  // the saved slip
+    EXPECT_EQ(previewsShown, shown + 1);
     ClickControl(window->btnclose);
   });
   Run(main->rkdj);
@@ -427,10 +430,12 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
   });
   Run(main->rkbb);
 
-  // 9. The goods list, with today's stock, into a spreadsheet.
+  // 9. The goods list, with today's stock, into a spreadsheet and printed.
   const QString path = ExportPath(QStringLiteral("货品资料一览"));
+  const int shown = previewsShown;
   Next<Tfrm_hpzl>([](Tfrm_hpzl* list) {
     ClickControl(list->btnexport);
+    ClickControl(list->btnprint);
   });
   sink.Answers = {mrOk};
   Run(main->hpzl);
@@ -441,6 +446,7 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
   EXPECT_EQ(sheet.rows[1][1].AsString(), QStringLiteral("中性笔"));
   EXPECT_EQ(sheet.rows[1][11].AsDouble(), 12);
   EXPECT_EQ(sheet.rows[2][11].AsDouble(), 120);
+  EXPECT_EQ(previewsShown, shown + 1);
   Picture(main.get(), "main-evening");
 }
 

@@ -27,6 +27,7 @@
 #include "report/windows/preview_form.h"
 #include "report/windows/preview_page_box.h"
 #include "tests/support/key_input.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtWidgets/QApplication>
@@ -103,6 +104,24 @@ TEST_F(PrintCommands, TheSavedStockInDocumentPrintsAsStored) {
     window.prnClick();
   });
   ExpectShown({"入库单", "RK20261212007", "华北文具", "8.00", "4.00"});
+}
+
+// What a clerk copies or searches in the printed slip reads as the page shows
+// it (blanks aside: the PDF writer gives them no text of their own).
+TEST_F(PrintCommands, TheStockInSlipPrintedToPdfReadsAsItShows) {
+  const qint64 paper = AddGoods({.name = QStringLiteral("A4复印纸")});
+  Save(TDocumentKind::StockIn, QStringLiteral("RK20261212008"), {{paper, 5}});
+  const QString pdf = TempPath(QStringLiteral("slip.pdf"));
+  SetReportViewer([&pdf](TbrReport& report) { report.PrintPreparedReport(QString(), pdf); });
+  Print<Tfrm_hprk>([](Tfrm_hprk& window) {
+    window.djbhtxt->SetText(QStringLiteral("RK20261212008"));
+    window.btnok->SetEnabled(false);  // as after saving
+    window.prnClick();
+  });
+  const QString text = PdfTextLines(pdf, 1).join(QString()).remove(u' ');
+  for (const char* expected : {"维尔摩拉办公室", "入库单", "RK20261212008", "华北文具", "goods", "5.00", "合计", "10.00",
+                               "第1页共1页"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " not in " << text.toStdString();
 }
 
 TEST_F(PrintCommands, StaffCardsListAndFile) {
