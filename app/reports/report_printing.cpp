@@ -69,8 +69,9 @@ bool LoadReportTemplate(TbrReport& report, const QString& fileName) {
   return LoadReportFile(report, ReportTemplatePath(fileName));
 }
 
-void PreviewReport(TbrReport& report) {
+void PreviewReport(TbrReport& report, std::vector<TDataSet*> suspended) {
   ReportVariables().SetVariable(QStringLiteral("dwmc"), Variant(CurrentSession.host));
+  const TSuspendedDisplays waiting(std::move(suspended));
   if (report.PrepareReport()) Viewer()(report);
 }
 
@@ -104,6 +105,5 @@ void TPrintJob::Show() {
   std::vector<TDataSet*> shown;
   for (TbrDBDataSet* adapter : adapters_)
     if (TDataSet* records = adapter->GetDataSet()) shown.push_back(records);
-  const TSuspendedDisplays suspended(std::move(shown));
-  PreviewReport(*report_);
+  PreviewReport(*report_, std::move(shown));
 }

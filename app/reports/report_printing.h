@@ -26,8 +26,9 @@ bool LoadReportFile(TbrReport& report, const QString& path);
 bool LoadReportTemplate(TbrReport& report, const QString& fileName);
 
 // Sets "dwmc" to the organisation's name, builds the loaded report and
-// hands it to the report viewer.
-void PreviewReport(TbrReport& report);
+// hands it to the report viewer; the display updates of the suspended data
+// sets wait until then, so that grids on them do not follow the walk.
+void PreviewReport(TbrReport& report, std::vector<TDataSet*> suspended = {});
 
 // What shows a built report for printing; tests replace it to read the
 // pages. An empty function restores the program's own.

@@ -173,7 +173,7 @@ void TStockReportForm::N1Click() {
   brDBMaster->RangeBegin = rbFirst;
   brDBMaster->RangeEnd = reLast;
   const QString name = ListTitle() + QStringLiteral("表.brf");
-  if (LoadReportTemplate(*brRep, name)) PreviewReport(*brRep);
+  if (LoadReportTemplate(*brRep, name)) PreviewReport(*brRep, {dm->ywdj, dm->hpcrkdj});
 }
 
 // The current document with its lines, in the document template rebound to
@@ -188,7 +188,7 @@ void TStockReportForm::N2Click() {
   if (!LoadReportTemplate(*brRep, name)) return;
   if (TbrView* master = brRep->FindObject(QStringLiteral("主项数据1"))) master->FormatString = brDBMaster->Name();
   if (TbrView* detail = brRep->FindObject(QStringLiteral("细项数据1"))) detail->FormatString = brDBDetail->Name();
-  PreviewReport(*brRep);
+  PreviewReport(*brRep, {dm->ywdj, dm->hpcrkdj});
 }
 
 Tfrm_hprkrep::Tfrm_hprkrep(TComponent* owner) : TStockReportForm(owner, TDocumentKind::StockIn) {
