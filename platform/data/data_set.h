@@ -183,6 +183,10 @@ public:
   // "a ASC, b DESC": orders the buffered records; empty keeps the read order.
   QString Sort() const { return sortText_; }
   void SetSort(const QString& text);
+  // Field names separated by ';' (any case) ordering the buffered records
+  // ascending: another spelling of Sort, empty once Sort is set otherwise.
+  QString IndexFieldNames() const { return indexFieldNames_; }
+  void SetIndexFieldNames(const QString& names);
 
   // --- Batch updates (descendants decide whether they are used) ---
   bool UpdatesPending() const;
@@ -343,6 +347,7 @@ private:
   std::unique_ptr<TFieldDefs> fieldDefs_;
   QString filterText_;
   QString sortText_;
+  QString indexFieldNames_;
   TDataSetState state_ = dsInactive;
   TFilterOptions filterOptions_;
   bool filtered_ = false;

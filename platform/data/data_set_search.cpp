@@ -142,6 +142,7 @@ std::vector<TDataSet::SortKey> TDataSet::ParseSort(const QString& text) const {
 }
 
 void TDataSet::SetSort(const QString& text) {
+  indexFieldNames_.clear();
   if (Active()) {
     CheckBrowseMode();
     const TStoredRow* current = d->CurrentRow();
@@ -159,6 +160,20 @@ void TDataSet::SetSort(const QString& text) {
   } else {
     sortText_ = text;
   }
+}
+
+void TDataSet::SetIndexFieldNames(const QString& names) {
+  QStringList keys;
+  for (const QString& name : names.split(u';', Qt::SkipEmptyParts))
+    if (!name.trimmed().isEmpty()) keys << u'[' + name.trimmed() + u']';
+  const QString saved = indexFieldNames_;
+  try {
+    SetSort(keys.join(QStringLiteral(", ")));
+  } catch (...) {
+    indexFieldNames_ = saved;
+    throw;
+  }
+  indexFieldNames_ = names;
 }
 
 bool TDataSet::KeyMatches(const Variant& value, const Variant& key, TLocateOptions options) const {
