@@ -326,6 +326,7 @@ private:
   void BindFields();
   void UnbindFields();
   void ApplySortAndFilter(bool restoreReadOrder = false);
+  void ChangeSort(const QString& sortText, const QString& indexFieldNames);
   void Refilter(const std::function<void()>& undo);
   std::vector<SortKey> ParseSort(const QString& text) const;
   bool RowPasses(TStoredRow* row);
