@@ -1,0 +1,230 @@
+// The lookup and search dialogs headless over a real SQLite file, the form
+// driven through the dialog sink: every refusal before the form opens; a
+// search dialog over a shadow cursor moves its search table only on OK;
+// Enter closes with OK and a search still waiting runs on closing; a query
+// hides the sort combo and gets every visible field as a column; the grid
+// is never narrower than the buttons below it; the status line shows the
+// record position. One test renders the form to a PNG file.
+#include "controls/dialogs/incremental_search.h"
+#include "controls/dialogs/lookup_dialog.h"
+#include "controls/grid/db_grid.h"
+#include "platform/data/field.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/status_bar.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "tests/controls/lookup/lookup_fixture.h"
+#include "tests/support/key_input.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class LookupDialogs : public SupplierDatabase {
+protected:
+  LookupDialogs() {
+    for (TADOTable* table : {&searchTable_, &shadow_}) {
+      table->SetConnection(&Connection());
+      table->SetTableName(QStringLiteral("gys"));
+      table->Open();
+    }
+  }
+
+  // Runs fn on the open form; the form then closes with what fn left.
+  void OnForm(const std::function<void(TdcLookupDlg*)>& fn) {
+    sink_.OnModal = [fn](TCustomForm* form) {
+      QApplication::processEvents();
+      fn(dynamic_cast<TdcLookupDlg*>(form));
+    };
+  }
+  static QString Code(TDataSet& dataSet) { return dataSet.FieldByName(QStringLiteral("gysbm"))->AsString(); }
+  static void Type(TdcLookupDlg* form, const QString& text) {
+    TypeText(form->dcIncrementalSearch1->Handle(), text);
+  }
+
+  TTestDialogSink sink_;
+  TADOTable searchTable_;
+  TADOTable shadow_;
+};
+
+TEST_F(LookupDialogs, RefusalsComeBeforeTheForm) {
+  TADOTable otherTable;
+  otherTable.SetConnection(&Connection());
+  Connection().Execute(QStringLiteral("create table rk (rkbh TEXT(10))"));
+  otherTable.SetTableName(QStringLiteral("rk"));
+  TADOTable closed;
+  closed.SetConnection(&Connection());
+  closed.SetTableName(QStringLiteral("gys"));
+
+  struct Case {
+    TDataSet* lookupOrSearch;
+    TDataSet* shadow;
+    const char* message;
+  };
+  const Case searches[] = {
+      {nullptr, nullptr, "You must define a searchTable."},
+      {&searchTable_, &searchTable_,
+       "Your SearchTable and ShadowSearchTable must reference two distinct TDataSet objects, but each must "
+       "reference the same physical table."},
+      {&otherTable, &shadow_,
+       "Your SearchTable and ShadowSearchTable must reference two distinct TDataSet objects, and each must "
+       "reference the same physical table."},
+      {&searchTable_, &closed, "Search Table is not active."},
+      {&closed, &shadow_, "Search Table is not active."},
+  };
+  for (const Case& c : searches) {
+    TdcSearchDialog dialog;
+    dialog.SetSearchTable(c.lookupOrSearch);
+    dialog.SetShadowSearchTable(c.shadow);
+    EXPECT_FALSE(dialog.Execute()) << c.message;
+    EXPECT_EQ(sink_.LastText(), c.message);
+  }
+  TdcLookupDialog lookup;
+  EXPECT_FALSE(lookup.Execute());
+  EXPECT_EQ(sink_.LastText(), "You must define a lookupTable.");
+  lookup.SetLookupTable(&closed);
+  EXPECT_FALSE(lookup.Execute());
+  EXPECT_EQ(sink_.LastText(), "Search Table is not active.");
+  EXPECT_EQ(sink_.ModalCount, 0);
+
+  TdcCustomLookupDialog base(nullptr, QStringLiteral("Search"));
+  EXPECT_THROW(base.GetPrimaryDataSet(), EInvalidOperation);
+}
+
+TEST_F(LookupDialogs, SearchTableMovesOnlyOnOkAndAPendingSearchRunsOnClosing) {
+  shadow_.SetIndexFieldNames(QStringLiteral("gysmc"));
+  TdcSearchDialog dialog;
+  dialog.SetSearchTable(&searchTable_);
+  dialog.SetShadowSearchTable(&shadow_);
+  dialog.OnSyncDataSets = [](TObject*, TDataSet* move, TDataSet* base) {
+    move->Locate(QStringLiteral("gysbm"), base->FieldByName(QStringLiteral("gysbm"))->AsVariant(), {});
+  };
+  searchTable_.Locate(QStringLiteral("gysbm"), Variant(QStringLiteral("G02")), {});
+
+  for (const TModalResult answer : {mrCancel, mrOk}) {
+    QString shadowWhenOpened;
+    OnForm([&](TdcLookupDlg* form) {
+      shadowWhenOpened = Code(shadow_);
+      Type(form, QStringLiteral("delta"));
+      EXPECT_TRUE(form->dcIncrementalSearch1->SearchPending());
+      form->SetModalResult(answer);
+    });
+    EXPECT_EQ(dialog.Execute(), answer == mrOk);
+    EXPECT_EQ(shadowWhenOpened, "G02") << "the shadow starts on the search table's record";
+    EXPECT_EQ(Code(shadow_), "G04") << "the typed text was searched on closing";
+    EXPECT_EQ(Code(searchTable_), answer == mrOk ? "G04" : "G02");
+  }
+}
+
+TEST_F(LookupDialogs, EnterClosesWithOkAndTheHandlersFire) {
+  TdcLookupDialog dialog;
+  dialog.SetLookupTable(&searchTable_);
+  int inits = 0;
+  int closes = 0;
+  int sortChanges = 0;
+  dialog.OnInitDialog = [&](TdcLookupDlg*) { ++inits; };
+  dialog.OnCloseDialog = [&](TdcLookupDlg*) { ++closes; };
+  dialog.OnSortChange = [&](TObject*) { ++sortChanges; };
+  OnForm([&](TdcLookupDlg* form) {
+    ASSERT_TRUE(form->dcKeyCombo1->Visible());
+    form->dcKeyCombo1->SetItemIndex(1);  // 供应商 name order
+    EXPECT_EQ(searchTable_.IndexFieldNames(), "gysmc");
+    EXPECT_EQ(form->dcIncrementalSearch1->SearchField(), "gysmc") << "the search follows the order";
+    EXPECT_EQ(searchTable_.FieldByName(QStringLiteral("gysmc"))->Index(), 0) << "the order field comes first";
+    Type(form, QStringLiteral("gam"));
+    PressKey(form->dcIncrementalSearch1->Handle(), Qt::Key_Return);
+    EXPECT_EQ(form->ModalResult(), mrOk);
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(Code(searchTable_), "G03");
+  EXPECT_EQ(inits, 1);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(sortChanges, 1);
+}
+
+TEST_F(LookupDialogs, QueryHidesTheSortComboAndShowsEveryVisibleField) {
+  TdcLookupDialog dialog;
+  dialog.SetLookupTable(&Query());
+  Query().FieldByName(QStringLiteral("dj"))->SetVisible(false);
+  QString columns;
+  bool comboShown = true;
+  OnForm([&](TdcLookupDlg* form) {
+    comboShown = form->dcKeyCombo1->Visible() || (form->Options & opShowSearchBy);
+    columns = form->dcDBGrid1->Selected()->Text();
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_FALSE(comboShown);
+  EXPECT_EQ(columns, "gysbm\t10\tgysbm\tF\r\ngysmc\t40\tgysmc\tF\r\n");
+}
+
+TEST_F(LookupDialogs, GridIsNeverNarrowerThanTheButtonsBelowIt) {
+  struct Case {
+    const char* column;
+    TdcDBLookupDlgOptions options;
+    int maxWidth;
+    bool widened;  // the grid takes the buttons' width
+  };
+  const TdcDBLookupDlgOptions grouped = TdcDBLookupDlgOptions(opShowOKCancel) | opShowSearchBy | opGroupControls;
+  const Case cases[] = {
+      {"gysbm\t2\tA", grouped, 0, true},
+      {"gysmc\t60\tName", TdcDBLookupDlgOptions(opShowOKCancel), 300, false},
+  };
+  for (const Case& c : cases) {
+    TdcLookupDialog dialog;
+    dialog.SetLookupTable(&searchTable_);
+    TStringList columns;
+    columns.Add(QString::fromUtf8(c.column));
+    dialog.SetSelected(&columns);
+    dialog.SetOptions(c.options);
+    dialog.SetMaxWidth(c.maxWidth);
+    OnForm([&](TdcLookupDlg* form) {
+      TdcDBGrid* grid = form->dcDBGrid1;
+      const int buttons = form->OKBtn->Width() + form->CancelBtn->Width() + 18;
+      if (c.widened) {
+        EXPECT_EQ(grid->Width(), buttons) << c.column;
+        EXPECT_EQ(form->SearchCharacterLabel->Caption(), "&Search Char") << "the short label fits the half width";
+      } else {
+        EXPECT_EQ(grid->Width(), 300) << "a wide grid keeps to MaxWidth";
+        EXPECT_EQ(form->SearchCharacterLabel->Caption(), "&Search Characters");
+      }
+      EXPECT_EQ(form->OKBtn->Top(), form->CancelBtn->Top());
+      EXPECT_GT(form->OKBtn->Top(), grid->Top() + grid->Height());
+      EXPECT_LE(form->CancelBtn->Left() + form->CancelBtn->Width(), form->ClientWidth());
+    });
+    dialog.Execute();
+  }
+}
+
+TEST_F(LookupDialogs, StatusLineShowsTheRecordPositionAndTheFormRenders) {
+  TdcLookupDialog dialog;
+  dialog.SetLookupTable(&searchTable_);
+  dialog.SetOptions(TdcDBLookupDlgOptions(opShowOKCancel) | opShowSearchBy | opShowStatusBar);
+  dialog.SetUserButton1Caption(QStringLiteral("新增"));
+  dialog.SetUserButton2Caption(QStringLiteral("修改"));
+  TDataSet* clicked = nullptr;
+  dialog.OnUserButton2Click = [&](TObject*, TDataSet* table) { clicked = table; };
+  OnForm([&](TdcLookupDlg* form) {
+    searchTable_.Next();
+    EXPECT_TRUE(form->StatusHeader->Visible());
+    EXPECT_EQ(form->StatusHeader->Panels()->Items(0)->Text(), "gys");
+    EXPECT_EQ(form->StatusHeader->Panels()->Items(1)->Text(), "Rec # 2 of 5");
+    EXPECT_TRUE(form->UserButton1->Visible());
+    form->UserButton2->Click();
+    QApplication::processEvents();
+    const QString file = QDir::temp().filePath(QStringLiteral("velmora_lookup_dialog.png"));
+    EXPECT_TRUE(form->Handle()->grab().save(file));
+  });
+  dialog.Execute();
+  EXPECT_EQ(clicked, &searchTable_);
+}
+
+}  // namespace
