@@ -6,6 +6,7 @@
 #include "controls/foundation/dataset_properties.h"
 #include "controls/foundation/published_access.h"
 #include "platform/data/data_set.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
@@ -111,3 +112,18 @@ bool TdcLookupDialog::Execute() {
 }
 
 TdcSearchDialog::TdcSearchDialog(TComponent* owner) : TdcCustomLookupDialog(owner, QStringLiteral("Search")) {}
+
+namespace {
+const bool lookup_dialog_registered = [] {
+  using C = TdcCustomLookupDialog;
+  auto builder = RegisterClassInfo<C, TdcCustomDialog>(QStringLiteral("TdcCustomLookupDialog"));
+  PublishLookupDlgLists(builder);
+  RegisterClassInfo<TdcLookupDialog, C>(QStringLiteral("TdcLookupDialog"))
+      .Property(QStringLiteral("LookupTable"), &TdcLookupDialog::LookupTable, &TdcLookupDialog::SetLookupTable);
+  RegisterClassInfo<TdcSearchDialog, C>(QStringLiteral("TdcSearchDialog"))
+      .Property(QStringLiteral("SearchTable"), &TdcSearchDialog::SearchTable, &TdcSearchDialog::SetSearchTable)
+      .Property(QStringLiteral("ShadowSearchTable"), &TdcSearchDialog::ShadowSearchTable,
+                &TdcSearchDialog::SetShadowSearchTable);
+  return true;
+}();
+}  // namespace

@@ -18,6 +18,8 @@
 #include "controls/grid/db_grid_types.h"
 #include "controls/lookup/lookup_combo.h"
 #include "platform/data/alignment.h"
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/graphics/color.h"
@@ -32,7 +34,6 @@ class TDataSet;
 class TLabel;
 class TPanel;
 class TStatusBar;
-class TStrings;
 class TdcDBGrid;
 class TdcIncrementalSearch;
 class TdcLookupDlg;
@@ -196,3 +197,17 @@ bool ExecuteLookupDialog(TComponent* component, const TdcLookupDlgSettings& sett
                          const QString& initialText, TDataSet* dataSet);
 // One line per visible field: name, TAB, display width, TAB, label, TAB, "F".
 void BuildDefaultSelected(TStrings* lines, TDataSet* dataSet);
+
+// Publishes the lists a component opening the form keeps for its grid,
+// which the grid reads by name (field_lists.h).
+template <class C>
+void PublishLookupDlgLists(TClassBuilder<C>& builder) {
+  builder
+      .Property(QStringLiteral("ControlType"), &C::ControlType,
+                [](C* c, TStrings* lines) { c->ControlType()->Assign(lines); })
+      .Property(QStringLiteral("PictureMasks"), &C::PictureMasks,
+                [](C* c, TStrings* lines) { c->PictureMasks()->Assign(lines); })
+      .Property(QStringLiteral("ControlInfoInDataset"), &C::ControlInfoInDataset, &C::SetControlInfoInDataset, true)
+      .Property(QStringLiteral("PictureMaskFromDataset"), &C::PictureMaskFromDataset, &C::SetPictureMaskFromDataset,
+                true);
+}
