@@ -21,15 +21,9 @@
 
 namespace {
 
-class LookupComboDlg : public SupplierDatabase {
+class LookupComboDlg : public StockInDatabase {
 protected:
   LookupComboDlg() {
-    Connection().Execute(QStringLiteral("create table rk (rkbh TEXT(10) PRIMARY KEY, gysbm TEXT(10))"));
-    Connection().Execute(QStringLiteral("insert into rk values ('R1', 'G02')"));
-    stockIn_.SetConnection(&Connection());
-    stockIn_.SQL()->SetText(QStringLiteral("select rkbh, gysbm from rk"));
-    stockIn_.Open();
-    stockInSource_.SetDataSet(&stockIn_);
     form_ = std::make_unique<TForm>(nullptr);
     form_->SetBounds(100, 100, 320, 120);
     combo_ = new TdcDBLookupComboDlg(form_.get());
@@ -41,18 +35,16 @@ protected:
     columns.Add(QStringLiteral("gysbm\t6\t编码"));
     combo_->SetSelected(&columns);
     combo_->SetLookupField(QStringLiteral("gysbm"));
-    combo_->SetDataSource(&stockInSource_);
+    combo_->SetDataSource(&StockInSource());
     combo_->SetDataField(QStringLiteral("gysbm"));
     form_->Show();
     combo_->SetFocus();
     QApplication::processEvents();
   }
 
-  QString StoredSupplier() { return stockIn_.FieldByName(QStringLiteral("gysbm"))->AsString(); }
+  QString BufferedSupplier() { return StockIn().FieldByName(QStringLiteral("gysbm"))->AsString(); }
 
   TTestDialogSink sink_;
-  TADOQuery stockIn_;
-  TDataSource stockInSource_;
   std::unique_ptr<TForm> form_;
   TdcDBLookupComboDlg* combo_ = nullptr;
 };
@@ -73,15 +65,11 @@ TEST_F(LookupComboDlg, OkWritesTheChosenKeyAndCancelKeepsTheValue) {
     combo_->DropDown();
     EXPECT_EQ(openedOn, "G02") << "the dialog opens on the bound key's record";
     EXPECT_EQ(confirmed, answer == mrOk);
-    EXPECT_EQ(StoredSupplier(), answer == mrOk ? "G03" : "G02");
+    EXPECT_EQ(BufferedSupplier(), answer == mrOk ? "G03" : "G02");
     EXPECT_EQ(combo_->Text(), answer == mrOk ? QStringLiteral("Gamma Pens") : QStringLiteral("Beta paper"));
   }
-  stockIn_.Post();
-  TADOQuery stored;
-  stored.SetConnection(&Connection());
-  stored.SQL()->SetText(QStringLiteral("select gysbm from rk"));
-  stored.Open();
-  EXPECT_EQ(stored.FieldByName(QStringLiteral("gysbm"))->AsString(), "G03");
+  StockIn().Post();
+  EXPECT_EQ(StoredSupplier(), "G03");
 }
 
 TEST_F(LookupComboDlg, TypingOpensTheDialogSearchingTheTypedText) {
@@ -96,7 +84,7 @@ TEST_F(LookupComboDlg, TypingOpensTheDialogSearchingTheTypedText) {
   TypeText(combo_->Handle(), QStringLiteral("Del"));
   combo_->PerformSearch();
   EXPECT_EQ(initial, "Del");
-  EXPECT_EQ(StoredSupplier(), "G04");
+  EXPECT_EQ(BufferedSupplier(), "G04");
 }
 
 TEST_F(LookupComboDlg, MissingTableIsReportedAndReadOnlyOpensNothing) {
