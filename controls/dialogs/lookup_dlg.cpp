@@ -27,7 +27,7 @@
 
 namespace {
 
-// The form's grid, answering what its double-click rule asks.
+// The form's grid, answering what the form's double-click and key rules ask.
 class TdcLookupDlgGrid : public TdcDBGrid {
 public:
   using TdcDBGrid::TdcDBGrid;
@@ -36,6 +36,8 @@ public:
     const TGridCoord cell = MouseCoord(X, Y);
     return IsMemoCell(cell.X, cell.Y);
   }
+  // The grid's own key handling, without the form's key preview.
+  void HandleKey(Word key) { KeyDown(key, TShiftState()); }
 };
 
 TdcLookupDlgGrid* LookupGrid(TdcDBGrid* grid) { return static_cast<TdcLookupDlgGrid*>(grid); }
@@ -274,7 +276,7 @@ void TdcLookupDlg::FormKeyDown(Word& key) {
     SetModalResult(mrOk);
     key = 0;
   } else if (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN) {
-    dcDBGrid1->Perform(WM_KEYDOWN, key, 0);
+    LookupGrid(dcDBGrid1)->HandleKey(key);
     key = 0;
   }
 }

@@ -3,7 +3,8 @@
 // the case rule asked for; an empty text goes to the first record; the
 // completed text keeps the typed prefix unselected; Chinese committed by an
 // input method searches like typed keys; the delay follows
-// SearchDelay; a missing data source is reported.
+// SearchDelay; a missing data source is reported; a handler may replace the
+// search; a picture mask refuses keys it does not take.
 #include "controls/dialogs/incremental_search.h"
 #include "platform/data/field.h"
 #include "platform/ui/core/dialog_sink.h"
@@ -142,6 +143,30 @@ TEST_F(IncrementalSearch, DelayFollowsSearchDelayAndAMissingSourceIsReported) {
   search_->SetDataSource(&empty);
   TypeText(search_->Handle(), QStringLiteral("3"));
   EXPECT_EQ(sink.LastText(), "Dataset not defined for DataSource");
+}
+
+TEST_F(IncrementalSearch, CustomSearchReplacesTheSearchAndAMaskFiltersKeys) {
+  QString searchedField;
+  QString searchedValue;
+  search_->OnPerformCustomSearch = [&](TObject*, TDataSet* table, const QString& field, const QString& value,
+                                       bool performLookup, bool& found) {
+    EXPECT_EQ(table, &Query());
+    EXPECT_FALSE(performLookup);
+    searchedField = field;
+    searchedValue = value;
+    found = true;
+  };
+  Search(QStringLiteral("G0412345678"));
+  EXPECT_EQ(searchedField, "gysbm") << "the first field without SearchField";
+  EXPECT_EQ(searchedValue, "G041234567") << "cut to the field's size";
+  EXPECT_EQ(reports_, std::vector<bool>{true});
+  EXPECT_EQ(Current(), "G01") << "the handler decides where the data set goes";
+
+  search_->OnPerformCustomSearch = nullptr;
+  search_->SetPictureMask(QStringLiteral("G##"));
+  Search(QStringLiteral("Gx0y4"));
+  EXPECT_EQ(search_->GetText(), "G04");
+  EXPECT_EQ(Current(), "G04");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The lookup and search dialogs headless over a real SQLite file, the form
 // driven through the dialog sink: every refusal before the form opens; a
 // search dialog over a shadow cursor moves its search table only on OK;
-// Enter closes with OK and a search still waiting runs on closing; a query
+// Enter closes with OK and a search still waiting runs on closing; arrows
+// in the search edit walk the grid; an open sort list keeps the form open; a query
 // hides the sort combo and gets every visible field as a column; the grid
 // is never narrower than the buttons below it; the status line shows the
 // record position. One test renders the form to a PNG file.
@@ -149,6 +150,27 @@ TEST_F(LookupDialogs, EnterClosesWithOkAndTheHandlersFire) {
   EXPECT_EQ(inits, 1);
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(sortChanges, 1);
+}
+
+TEST_F(LookupDialogs, ArrowsWalkTheGridAndAnOpenSortListKeepsTheFormOpen) {
+  TdcLookupDialog dialog;
+  dialog.SetLookupTable(&searchTable_);
+  int rounds = 0;
+  OnForm([&](TdcLookupDlg* form) {
+    if (++rounds == 1) {
+      PressKey(form->dcIncrementalSearch1->Handle(), Qt::Key_Down);
+      PressKey(form->dcIncrementalSearch1->Handle(), Qt::Key_Down);
+      EXPECT_EQ(Code(searchTable_), "G03") << "the search edit hands arrows to the grid";
+      form->dcKeyCombo1->DropDown();
+      form->SetModalResult(mrOk);
+      return;
+    }
+    EXPECT_TRUE(form->dcKeyCombo1->IsDroppedDown()) << "the close was refused";
+    form->dcKeyCombo1->CloseUp(false);
+    form->SetModalResult(mrOk);
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(rounds, 2);
 }
 
 TEST_F(LookupDialogs, QueryHidesTheSortComboAndShowsEveryVisibleField) {
