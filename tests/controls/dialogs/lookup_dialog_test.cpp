@@ -2,7 +2,9 @@
 // driven through the dialog sink: every refusal before the form opens; a
 // search dialog over a shadow cursor moves its search table only on OK;
 // Enter closes with OK and a search still waiting runs on closing; arrows
-// in the search edit walk the grid; an open sort list keeps the form open; a query
+// in the search edit walk the grid; an open sort list keeps the form open;
+// a double-click on a memo cell keeps the dialog open unless the grid's
+// memo dialog is disabled; a query
 // hides the sort combo and gets every visible field as a column; the grid
 // is never narrower than the buttons below it; the status line shows the
 // record position. One test renders the form to a PNG file.
@@ -20,6 +22,7 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -171,6 +174,39 @@ TEST_F(LookupDialogs, ArrowsWalkTheGridAndAnOpenSortListKeepsTheFormOpen) {
   });
   EXPECT_TRUE(dialog.Execute());
   EXPECT_EQ(rounds, 2);
+}
+
+void DoubleClickCell(TdcDBGrid* grid, int col, int row) {
+  const TRect cell = grid->CellRect(col, row);
+  const QPoint at((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+  QWidget* widget = grid->ContainerWidget();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+}
+
+TEST_F(LookupDialogs, DoubleClickOnAMemoCellKeepsTheDialogOpenUnlessTheMemoDialogIsDisabled) {
+  Connection().Execute(QStringLiteral("create table notes (code TEXT(10), bz MEMO)"));
+  Connection().Execute(QStringLiteral("insert into notes values ('N1', 'first note')"));
+  TADOTable notes;
+  notes.SetConnection(&Connection());
+  notes.SetTableName(QStringLiteral("notes"));
+  notes.Open();
+  TdcLookupDialog dialog;
+  dialog.SetLookupTable(&notes);
+  TModalResult afterMemoCell = mrNone;
+  OnForm([&](TdcLookupDlg* lookup) {
+    TdcDBGrid* grid = lookup->dcDBGrid1;
+    DoubleClickCell(grid, grid->IndicatorOffset() + 1, 1);
+    afterMemoCell = lookup->ModalResult();
+    grid->SetMemoAttributes(grid->MemoAttributes() | mDisableDialog);
+    DoubleClickCell(grid, grid->IndicatorOffset() + 1, 1);
+  });
+  EXPECT_TRUE(dialog.Execute()) << "with the memo dialog disabled the double-click chooses the record";
+  EXPECT_EQ(afterMemoCell, mrNone);
 }
 
 TEST_F(LookupDialogs, QueryHidesTheSortComboAndShowsEveryVisibleField) {
