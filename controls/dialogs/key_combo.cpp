@@ -2,6 +2,7 @@
 // them and the order a pick sets.
 #include "controls/dialogs/key_combo.h"
 
+#include "controls/foundation/dataset_properties.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/published_access.h"
 #include "controls/grid/custom_db_grid.h"
@@ -16,6 +17,8 @@
 
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QStringList>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -71,8 +74,15 @@ bool TdcKeyCombo::IsVirtualDataSet(TDataSet* dataSet) const {
           InheritsFromName(dataSet, QStringLiteral("TADODataSet")));
 }
 
+bool TdcKeyCombo::GetIndexDescriptions(TDataSet*, std::vector<TdcIndexDescription>&) const { return false; }
+
+bool TdcKeyCombo::HasIndexInformation(TDataSet* dataSet) const {
+  std::vector<TdcIndexDescription> indexes;
+  return HasIndexDefinitions(dataSet) || GetIndexDescriptions(dataSet, indexes);
+}
+
 bool TdcKeyCombo::AcceptsDataSet(TDataSet* dataSet) const {
-  return !dataSet || HasIndexDefinitions(dataSet) || IsVirtualDataSet(dataSet);
+  return !dataSet || HasIndexInformation(dataSet) || IsVirtualDataSet(dataSet);
 }
 
 void TdcKeyCombo::SetDataSource(TDataSource* value) {
@@ -104,8 +114,59 @@ void TdcKeyCombo::RefreshItems(TdcCustomDBGrid* grid) {
     WarnOfTableWithQuery();
     return;
   }
-  if (IsVirtualDataSet(dataSet) && !InheritsFromName(dataSet, QStringLiteral("TTable")))
+  if (IsVirtualDataSet(dataSet) && !InheritsFromName(dataSet, QStringLiteral("TTable"))) {
     FillFieldItems(dataSet, grid);
+    return;
+  }
+  std::vector<TdcIndexDescription> indexes;
+  // A detail data set keeps its items: its order follows its master.
+  if (GetIndexDescriptions(dataSet, indexes) && !GetMasterSource(dataSet)) FillIndexItems(dataSet, indexes, grid);
+}
+
+QString TdcKeyCombo::PrimaryKeyItem() const {
+  return primaryKeyName_.isEmpty() ? QStringLiteral("PrimaryKey") : primaryKeyName_;
+}
+
+QString TdcKeyCombo::IndexItem(const TDataSet* dataSet, const TdcIndexDescription& index) const {
+  const TField* first = dataSet->FindField(index.Fields.section(u';', 0, 0).trimmed());
+  if (!first) return QString();
+  return index.Descending ? LabelOfField(first) + QStringLiteral(" - Desc") : LabelOfField(first);
+}
+
+void TdcKeyCombo::FillIndexItems(TDataSet* dataSet, const std::vector<TdcIndexDescription>& indexes,
+                                 TdcCustomDBGrid* grid) {
+  const QString primaryKey = PrimaryKeyItem();
+  const QString indexName = GetStrPropByName(dataSet, QStringLiteral("IndexName"));
+  bool keepItems = quietRefresh_;
+  for (int i = 0; keepItems && i < Items()->Count(); ++i)
+    keepItems = !FieldByDisplayLabel(dataSet, Items()->Get(i)).isEmpty();
+  QStringList items;
+  if (keepItems) {
+    for (int i = 0; i < Items()->Count(); ++i) items << Items()->Get(i);
+  } else if (showAllIndexes_) {
+    for (const TdcIndexDescription& index : indexes) items << (index.Name.isEmpty() ? primaryKey : index.Name);
+  }
+  QString current;
+  if (showAllIndexes_) {
+    current = indexName.isEmpty() ? primaryKey : indexName;
+  } else {
+    const QString ordered = GetStrPropByName(dataSet, QStringLiteral("IndexFieldNames"));
+    for (const TdcIndexDescription& index : indexes) {
+      const QString item = IndexItem(dataSet, index);
+      const TField* first = dataSet->FindField(index.Fields.section(u';', 0, 0).trimmed());
+      if (item.isEmpty() || !FieldCountsAsVisible(first, grid)) continue;
+      const bool isCurrent = ordered.isEmpty() ? index.Name.compare(indexName, Qt::CaseInsensitive) == 0
+                                               : ordered.compare(index.Fields, Qt::CaseInsensitive) == 0;
+      if (isCurrent) current = item;
+      if (!keepItems && !items.contains(item)) items << item;
+    }
+  }
+  if (!keepItems) {
+    TStringList list;
+    list.SetText(items.join(u'\n'));
+    SetItems(&list);
+  }
+  SelectItem(current.isEmpty() ? -1 : IndexOfTextCaseBlind(Items(), current));
 }
 
 void TdcKeyCombo::FillFieldItems(TDataSet* dataSet, TdcCustomDBGrid* grid) {
@@ -142,17 +203,43 @@ void TdcKeyCombo::ApplyIndex() {
       WarnOfTableWithQuery();
       return;
     }
-    if (!IsVirtualDataSet(dataSet) && !HasIndexDefinitions(dataSet)) {
-      MessageDlg(QStringLiteral("TdcKeyCombo: Virtual DataSet does not have index information available."),
-                 mtWarning, mbOK);
+    std::vector<TdcIndexDescription> indexes;
+    if (GetIndexDescriptions(dataSet, indexes)) {
+      ApplyChosenIndex(dataSet, indexes);
+    } else if (!IsVirtualDataSet(dataSet)) {
+      if (!HasIndexDefinitions(dataSet))
+        MessageDlg(QStringLiteral("TdcKeyCombo: Virtual DataSet does not have index information available."),
+                   mtWarning, mbOK);
       return;
-    }
-    if (IsVirtualDataSet(dataSet) && !Text().isEmpty()) {
+    } else if (!Text().isEmpty()) {
       const QScopedValueRollback guard(ownChange_, true);  // rule 1
       SetStrPropByName(dataSet, QStringLiteral("IndexFieldNames"), FieldByDisplayLabel(dataSet, Text()));
     }
   }
   TdcDBCustomComboBox::Change();
+}
+
+// Three passes, each taking the first index whose item is the text: indexes
+// that ignore case, then indexes of that one field alone, then any.
+void TdcKeyCombo::ApplyChosenIndex(TDataSet* dataSet, const std::vector<TdcIndexDescription>& indexes) {
+  const QString text = Text();
+  if (showAllIndexes_) {
+    SetStrPropByName(dataSet, QStringLiteral("IndexName"), text == PrimaryKeyItem() ? QString() : text);
+    return;
+  }
+  const std::function<bool(const TdcIndexDescription&)> passes[] = {
+      [](const TdcIndexDescription& index) { return index.CaseInsensitive; },
+      [](const TdcIndexDescription& index) { return !index.Fields.contains(u';'); },
+      [](const TdcIndexDescription&) { return true; },
+  };
+  for (const auto& accepts : passes) {
+    for (const TdcIndexDescription& index : indexes) {
+      if (!accepts(index) || IndexItem(dataSet, index).compare(text, Qt::CaseInsensitive) != 0) continue;
+      SetStrPropByName(dataSet, QStringLiteral("IndexName"), index.Name);
+      SelectItem(IndexOfTextCaseBlind(Items(), text));
+      return;
+    }
+  }
 }
 
 void TdcKeyCombo::DataSetChanged() {

@@ -1,8 +1,11 @@
 // TdcKeyCombo: a drop-down list of the sort orders of the data set behind
 // its data source. Our data sets keep their rows in a client-side buffer, so
 // each item names a searchable field by its display label ('~' read as a
-// blank) and picking one sets the data set's IndexFieldNames. Data sets that
-// carry no such order (a query) are refused with a warning.
+// blank) and picking one sets the data set's IndexFieldNames. A data set
+// with index definitions lists its indexes instead, by the label of their
+// first field (" - Desc" after a descending one) or by name, and a pick sets
+// its IndexName. Data sets that carry neither (a query) are refused with a
+// warning.
 //
 // Rules the combo keeps:
 // 1. The combo's own change of IndexFieldNames does not refresh its items
@@ -17,12 +20,21 @@
 #include <QtCore/QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TDataSet;
 class TDataSource;
 class TdcCustomDBGrid;
 class TdcKeyCombo;
 class TdcKeyDataLink;
+
+// One index of a data set as the combo lists it.
+struct TdcIndexDescription {
+  QString Name;
+  QString Fields;  // ';'-separated
+  bool Descending = false;
+  bool CaseInsensitive = false;
+};
 
 using TdcKeyComboCloseUpEvent = std::function<void(TdcKeyCombo* Sender, bool Select)>;
 
@@ -62,11 +74,22 @@ protected:
   void Notification(TComponent* component, TOperation operation) override;
   // The data set changed: a quiet refresh unless the combo changed it itself.
   virtual void DataSetChanged();
+  // The index definitions of a data set that has them; false for data sets
+  // ordered by IndexFieldNames, which are all of ours.
+  virtual bool GetIndexDescriptions(TDataSet* dataSet, std::vector<TdcIndexDescription>& indexes) const;
 
 private:
   TDataSet* OrderedDataSet() const;
   bool AcceptsDataSet(TDataSet* dataSet) const;
+  bool HasIndexInformation(TDataSet* dataSet) const;
   void FillFieldItems(TDataSet* dataSet, TdcCustomDBGrid* grid);
+  void FillIndexItems(TDataSet* dataSet, const std::vector<TdcIndexDescription>& indexes, TdcCustomDBGrid* grid);
+  void ApplyChosenIndex(TDataSet* dataSet, const std::vector<TdcIndexDescription>& indexes);
+  // The item of an index (its first field's label, " - Desc" after a
+  // descending one); empty when that field is missing.
+  QString IndexItem(const TDataSet* dataSet, const TdcIndexDescription& index) const;
+  // The item of the index with an empty name.
+  QString PrimaryKeyItem() const;
   void SelectItem(int index);
 
   std::unique_ptr<TdcKeyDataLink> keyLink_;
