@@ -276,7 +276,10 @@ void TdcLookupDlg::FormKeyDown(Word& key) {
     SetModalResult(mrOk);
     key = 0;
   } else if (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN) {
+    // The grid moves; typing goes on in the search edit.
+    const bool typing = ActiveControl() == dcIncrementalSearch1;
     LookupGrid(dcDBGrid1)->HandleKey(key);
+    if (typing && ActiveControl() != dcIncrementalSearch1) dcIncrementalSearch1->SetFocus();
     key = 0;
   }
 }

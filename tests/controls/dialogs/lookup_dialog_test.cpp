@@ -161,9 +161,11 @@ TEST_F(LookupDialogs, ArrowsWalkTheGridAndAnOpenSortListKeepsTheFormOpen) {
   int rounds = 0;
   OnForm([&](TdcLookupDlg* form) {
     if (++rounds == 1) {
+      form->dcIncrementalSearch1->SetFocus();
       PressKey(form->dcIncrementalSearch1->Handle(), Qt::Key_Down);
       PressKey(form->dcIncrementalSearch1->Handle(), Qt::Key_Down);
       EXPECT_EQ(Code(searchTable_), "G03") << "the search edit hands arrows to the grid";
+      EXPECT_EQ(form->ActiveControl(), form->dcIncrementalSearch1) << "typing goes on in the search edit";
       form->dcKeyCombo1->DropDown();
       form->SetModalResult(mrOk);
       return;
