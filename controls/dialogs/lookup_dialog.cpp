@@ -5,6 +5,7 @@
 
 #include "controls/foundation/dataset_properties.h"
 #include "controls/foundation/published_access.h"
+#include "platform/data/ado_connection.h"
 #include "platform/data/data_set.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
@@ -18,11 +19,15 @@ bool RefuseWith(const QString& message) {
   return false;
 }
 
-// For our data sets the database is the connection they read through.
+// For our data sets the database is the file their connection opens.
+QString DatabaseOf(const TDataSet* dataSet) {
+  const auto* connection = dynamic_cast<const TADOConnection*>(GetDataSetConnection(dataSet));
+  return connection ? connection->ConnectionString() : GetDataSetDatabaseName(dataSet).toUpper();
+}
+
 bool SamePhysicalTable(const TDataSet* a, const TDataSet* b) {
-  return GetDataSetDatabaseName(a).compare(GetDataSetDatabaseName(b), Qt::CaseInsensitive) == 0 &&
-         GetDataSetTableName(a).compare(GetDataSetTableName(b), Qt::CaseInsensitive) == 0 &&
-         GetDataSetConnection(a) == GetDataSetConnection(b);
+  return DatabaseOf(a) == DatabaseOf(b) &&
+         GetDataSetTableName(a).compare(GetDataSetTableName(b), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

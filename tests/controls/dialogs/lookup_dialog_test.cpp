@@ -1,7 +1,8 @@
 // The lookup and search dialogs headless over a real SQLite file, the form
 // driven through the dialog sink: every refusal before the form opens; a
 // search dialog over a shadow cursor moves its search table only on OK;
-// Enter closes with OK and a search still waiting runs on closing; arrows
+// a shadow on another file is refused, on another connection to the same
+// file taken; Enter closes with OK and a search still waiting runs on closing; arrows
 // in the search edit walk the grid; an open sort list keeps the form open;
 // a double-click on a memo cell keeps the dialog open unless the grid's
 // memo dialog is disabled; a query
@@ -12,6 +13,7 @@
 #include "controls/dialogs/lookup_dialog.h"
 #include "controls/grid/db_grid.h"
 #include "platform/data/field.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
@@ -22,6 +24,7 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
@@ -102,6 +105,37 @@ TEST_F(LookupDialogs, RefusalsComeBeforeTheForm) {
 
   TdcCustomLookupDialog base(nullptr, QStringLiteral("Search"));
   EXPECT_THROW(base.GetPrimaryDataSet(), EInvalidOperation);
+}
+
+TEST_F(LookupDialogs, TablesAreTheSameWhenTheirConnectionsOpenTheSameFile) {
+  QTemporaryDir elsewhere;
+  const QString otherFile = elsewhere.filePath(QStringLiteral("other.db"));
+  SqliteDatabase::CreateDatabase(otherFile, QString());
+  struct Case {
+    QString connectionString;
+    bool opens;
+  };
+  for (const Case& c : {Case{Connection().ConnectionString(), true},
+                        Case{QStringLiteral("Data Source=") + otherFile, false}}) {
+    TADOConnection connection;
+    connection.SetConnectionString(c.connectionString);
+    connection.Open();
+    connection.Execute(QStringLiteral("create table if not exists gys (gysbm TEXT(10))"));
+    TADOTable shadow;
+    shadow.SetConnection(&connection);
+    shadow.SetTableName(QStringLiteral("GYS"));
+    shadow.Open();
+    TdcSearchDialog dialog;
+    dialog.SetSearchTable(&searchTable_);
+    dialog.SetShadowSearchTable(&shadow);
+    const int shown = sink_.ModalCount;
+    OnForm([](TdcLookupDlg*) {});
+    dialog.Execute();
+    EXPECT_EQ(sink_.ModalCount - shown, c.opens ? 1 : 0) << c.connectionString.toStdString();
+  }
+  EXPECT_EQ(sink_.LastText(),
+            "Your SearchTable and ShadowSearchTable must reference two distinct TDataSet objects, and each must "
+            "reference the same physical table.");
 }
 
 TEST_F(LookupDialogs, SearchTableMovesOnlyOnOkAndAPendingSearchRunsOnClosing) {
