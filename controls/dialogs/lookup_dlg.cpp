@@ -12,6 +12,7 @@
 #include "controls/grid/ini_attributes.h"
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
+#include "platform/data/fields.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
