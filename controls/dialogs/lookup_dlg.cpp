@@ -161,7 +161,8 @@ void TdcLookupDlg::DoShow() {
   showing_ = true;
   if (!DataSetHasOrder()) Options &= ~TdcDBLookupDlgOptions(opShowSearchBy);
   LimitToScreen();
-  CenterOnWorkArea();
+  SetTop(CenteredTop());
+  SetLeft(CenteredLeft());
   if (auto* combo = dynamic_cast<TdcDBCustomLookupCombo*>(Component))
     dcIncrementalSearch1->SetSearchDelay(combo->SearchDelay());
   if (!activated_ && OnInitDialog) {
@@ -171,8 +172,8 @@ void TdcLookupDlg::DoShow() {
     const int maxHeight = MaxHeight;
     OnInitDialog(this);
     const bool moved = Left() != left;
-    if (MaxWidth != maxWidth && !moved) CenterOnWorkArea();
-    if (MaxHeight != maxHeight && Top() == top) CenterOnWorkArea();
+    if (MaxWidth != maxWidth && !moved) SetLeft(CenteredLeft());
+    if (MaxHeight != maxHeight && Top() == top) SetTop(CenteredTop());
     if (moved) rememberedLeft_ = Left();
   }
   if (!(Options & opShowSearchBy)) dcKeyCombo1->SetDataSource(nullptr);

@@ -171,7 +171,9 @@ private:
   void ApplyTexts();
   // Limits MaxWidth and MaxHeight to the screen.
   void LimitToScreen();
-  void CenterOnWorkArea();
+  // The place that centres the largest grid on the work area.
+  int CenteredTop() const;
+  int CenteredLeft() const;
   int NeededGridWidth() const;
   int MinimumWidth() const;
   bool HasUserButton() const;

@@ -35,11 +35,16 @@ void TdcLookupDlg::LimitToScreen() {
   MaxHeight = MaxHeight == 0 ? screenHeight : std::min(MaxHeight, screenHeight);
 }
 
-void TdcLookupDlg::CenterOnWorkArea() {
+int TdcLookupDlg::CenteredTop() const {
   TRect work;
   GetDesktopWorkArea(work);
-  SetTop(std::max(0, (work.Top + work.Bottom - MaxHeight - 200) / 2));
-  SetLeft((work.Left + work.Right - MaxWidth - 40) / 2);
+  return std::max(0, (work.Top + work.Bottom - MaxHeight - 200) / 2);
+}
+
+int TdcLookupDlg::CenteredLeft() const {
+  TRect work;
+  GetDesktopWorkArea(work);
+  return (work.Left + work.Right - MaxWidth - 40) / 2;
 }
 
 bool TdcLookupDlg::HasUserButton() const {

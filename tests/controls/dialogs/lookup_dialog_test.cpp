@@ -2,7 +2,8 @@
 // driven through the dialog sink: every refusal before the form opens; a
 // search dialog over a shadow cursor moves its search table only on OK;
 // a shadow on another file is refused, on another connection to the same
-// file taken; Enter closes with OK and a search still waiting runs on closing; arrows
+// file taken; the form is centred unless OnInitDialog places it; Enter
+// closes with OK and a search still waiting runs on closing; arrows
 // in the search edit walk the grid; an open sort list keeps the form open;
 // a double-click on a memo cell keeps the dialog open unless the grid's
 // memo dialog is disabled; a query
@@ -19,6 +20,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/core/screen.h"
 #include "tests/controls/lookup/lookup_fixture.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
@@ -187,6 +189,24 @@ TEST_F(LookupDialogs, EnterClosesWithOkAndTheHandlersFire) {
   EXPECT_EQ(inits, 1);
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(sortChanges, 1);
+}
+
+TEST_F(LookupDialogs, FormIsCentredUnlessOnInitDialogPlacesIt) {
+  for (const int placed : {-1, 17}) {
+    TdcLookupDialog dialog;
+    dialog.SetLookupTable(&searchTable_);
+    dialog.OnInitDialog = [placed](TdcLookupDlg* form) {
+      if (placed >= 0) form->SetLeft(placed);
+    };
+    int left = 0;
+    int centred = 0;
+    OnForm([&](TdcLookupDlg* form) {
+      left = form->Left();
+      centred = (Screen->Width() - form->Width()) / 2;
+    });
+    dialog.Execute();
+    EXPECT_EQ(left, placed >= 0 ? placed : centred);
+  }
 }
 
 TEST_F(LookupDialogs, ArrowsWalkTheGridAndAnOpenSortListKeepsTheFormOpen) {
