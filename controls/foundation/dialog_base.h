@@ -11,6 +11,7 @@
 class TButton;
 class TCustomForm;
 class TDataSet;
+class TWinControl;
 
 // A non-visual component whose Execute opens its dialog modally.
 class TdcCustomDialog : public TComponent {
@@ -35,6 +36,16 @@ class TdcDataSource : public TDataSource {
 public:
   using TDataSource::TDataSource;
 };
+
+// A new control owned by form on parent at the given place; the forms of
+// the family's dialogs are built in code with it.
+template <typename T>
+T* PlaceDialogControl(TCustomForm* form, TWinControl* parent, int left, int top, int width, int height) {
+  auto* control = new T(form);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
 
 // A hidden button of kind bkOK, bkCancel or bkHelp owned and parented by
 // form: a bitmap button when GlobalIntl()->OKCancelBitmapped(), else a plain

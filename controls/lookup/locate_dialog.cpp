@@ -26,14 +26,6 @@
 
 namespace {
 
-template <typename T>
-T* Place(TCustomForm* form, TWinControl* parent, int left, int top, int width, int height) {
-  auto* control = new T(form);
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
 bool IsListedField(const TField* field, TdcFieldSelection selection) {
   const TFieldType type = field->DataType();
   if (type == ftBlob || type == ftGraphic || type == ftBytes || type == ftVarBytes) return false;
@@ -105,30 +97,30 @@ TdcLocateDlg::TdcLocateDlg(TComponent* owner) : TForm(owner) {
   Font()->SetHeight(-11);
   Font()->SetStyle(TFontStyles(fsBold));
 
-  FieldValueGroup = Place<TGroupBox>(this, this, 4, 4, 201, 45);
+  FieldValueGroup = PlaceDialogControl<TGroupBox>(this, this, 4, 4, 201, 45);
   FieldValueGroup->SetCaption(QStringLiteral("Field &Value"));
-  SearchValue = Place<TEdit>(this, FieldValueGroup, 12, 17, 181, 20);
-  SearchTypeGroup = Place<TGroupBox>(this, this, 4, 52, 201, 101);
+  SearchValue = PlaceDialogControl<TEdit>(this, FieldValueGroup, 12, 17, 181, 20);
+  SearchTypeGroup = PlaceDialogControl<TGroupBox>(this, this, 4, 52, 201, 101);
   SearchTypeGroup->SetCaption(QStringLiteral("&Search Type"));
-  CaseSensitiveCheckBox = Place<TCheckBox>(this, SearchTypeGroup, 12, 16, 181, 21);
+  CaseSensitiveCheckBox = PlaceDialogControl<TCheckBox>(this, SearchTypeGroup, 12, 16, 181, 21);
   CaseSensitiveCheckBox->SetCaption(QStringLiteral("&Case-sensitive"));
-  Panel1 = Place<TPanel>(this, SearchTypeGroup, 1, 38, 200, 2);
+  Panel1 = PlaceDialogControl<TPanel>(this, SearchTypeGroup, 1, 38, 200, 2);
   Panel1->SetBevelOuter(bvLowered);
-  ExactMatchBtn = Place<TRadioButton>(this, SearchTypeGroup, 12, 44, 181, 17);
+  ExactMatchBtn = PlaceDialogControl<TRadioButton>(this, SearchTypeGroup, 12, 44, 181, 17);
   ExactMatchBtn->SetCaption(QStringLiteral("&Exact Match"));
-  PartialMatchStartBtn = Place<TRadioButton>(this, SearchTypeGroup, 12, 62, 181, 17);
+  PartialMatchStartBtn = PlaceDialogControl<TRadioButton>(this, SearchTypeGroup, 12, 62, 181, 17);
   PartialMatchStartBtn->SetCaption(QStringLiteral("&Partial Match at Beginning"));
   PartialMatchStartBtn->SetChecked(true);
-  PartialMatchAnyBtn = Place<TRadioButton>(this, SearchTypeGroup, 12, 80, 181, 17);
+  PartialMatchAnyBtn = PlaceDialogControl<TRadioButton>(this, SearchTypeGroup, 12, 80, 181, 17);
   PartialMatchAnyBtn->SetCaption(QStringLiteral("Partial Match &Anywhere"));
-  FieldsGroup = Place<TGroupBox>(this, this, 4, 156, 201, 49);
+  FieldsGroup = PlaceDialogControl<TGroupBox>(this, this, 4, 156, 201, 49);
   FieldsGroup->SetCaption(QStringLiteral("&Fields"));
-  FieldNameComboBox = Place<TComboBox>(this, FieldsGroup, 12, 20, 181, 21);
+  FieldNameComboBox = PlaceDialogControl<TComboBox>(this, FieldsGroup, 12, 20, 181, 21);
   FieldNameComboBox->SetStyle(csDropDownList);
   FieldNameComboBox->SetSorted(true);
-  FirstButton = Place<TButton>(this, this, 4, 209, 57, 27);
+  FirstButton = PlaceDialogControl<TButton>(this, this, 4, 209, 57, 27);
   FirstButton->SetCaption(QStringLiteral("Fi&rst"));
-  NextButton = Place<TButton>(this, this, 60, 209, 57, 27);
+  NextButton = PlaceDialogControl<TButton>(this, this, 60, 209, 57, 27);
   NextButton->SetCaption(QStringLiteral("&Next"));
   NextButton->SetDefault(true);
 

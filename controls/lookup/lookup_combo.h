@@ -161,20 +161,24 @@ protected:
                                      bool performLookup);
   // A press outside the combo and its list closes the list accepting.
   void WMCancelMode(TMessage& message) override;
+  // Takes the lookup table's current record: its display text shows and,
+  // when bound, its keys are written.
+  void AcceptCurrentRecord();
+  // The text and lookup value Escape returns to.
+  void SaveValue();
+  // True while typing opens the drop-down (AutoDropDown).
+  bool OpenedByTyping() const { return typedDropDown_; }
 
 private:
   friend class TdcPopupGrid;
 
   bool IsLookupKindField() const;
   void DeriveLookupField();
-  void AcceptCurrentRecord();
   bool DisplayIsKeyField() const;
   // Typed text that names no record: OnNotInList decides; false when refused.
   bool AcceptNotInList();
   // Settles typed text with the list closed (leaving, posting).
   void ResolveTypedText();
-  // The text and lookup value of entering (or of the last accepted change).
-  void SaveValue();
   void RestoreSavedValue();
   // A row of the list chosen by the mouse closes it taking that row.
   void ChooseListRecord();

@@ -538,11 +538,15 @@ const bool ado_query_registered = [] {
   const TTypeInfo* lockType = RegisterEnumType(
       QStringLiteral("TADOLockType"),
       {"ltUnspecified", "ltReadOnly", "ltPessimistic", "ltOptimistic", "ltBatchOptimistic"});
+  const TTypeInfo* cursorLocation =
+      RegisterEnumType(QStringLiteral("TCursorLocation"), {"clUseServer", "clUseClient"});
   RegisterClassInfo<TCustomADODataSet, TDataSet>(QStringLiteral("TCustomADODataSet"))
       .Property(QStringLiteral("Connection"), &TCustomADODataSet::Connection, &TCustomADODataSet::SetConnection)
       .Property(QStringLiteral("DataSource"), &TCustomADODataSet::DataSource, &TCustomADODataSet::SetDataSource)
       .Property(QStringLiteral("LockType"), lockType, &TCustomADODataSet::LockType, &TCustomADODataSet::SetLockType,
-                ltOptimistic);
+                ltOptimistic)
+      .Property(QStringLiteral("CursorLocation"), cursorLocation, &TCustomADODataSet::CursorLocation, nullptr)
+      .Stored(false);
   RegisterClassInfo<TADOQuery, TCustomADODataSet>(QStringLiteral("TADOQuery"))
       .Property(QStringLiteral("SQL"), &TADOQuery::SQL, &TADOQuery::SetSQL);
   RegisterClassInfo<TADOTable, TCustomADODataSet>(QStringLiteral("TADOTable"))

@@ -19,6 +19,7 @@ class TStringList;
 class TStrings;
 
 enum TLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
+enum TCursorLocation { clUseServer, clUseClient };
 
 class TCustomADODataSet : public TDataSet {
 public:
@@ -38,6 +39,8 @@ public:
   void SetDataSource(TDataSource* source);
   // Rows changed by the last statement this data set ran.
   int RowsAffected() const;
+  // The rows are always read into the data set's own buffer.
+  TCursorLocation CursorLocation() const { return clUseClient; }
 
   // Writes every pending change of a batch in one transaction; on failure
   // nothing is written and the changes stay pending.

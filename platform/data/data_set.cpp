@@ -845,7 +845,8 @@ const bool data_set_registered = [] {
   RegisterClassInfo<TDataSet, TComponent>(QStringLiteral("TDataSet"))
       .Property(QStringLiteral("Active"), &TDataSet::Active, &TDataSet::SetActive, false)
       .Property(QStringLiteral("Filter"), &TDataSet::Filter, &TDataSet::SetFilter)
-      .Property(QStringLiteral("Filtered"), &TDataSet::Filtered, &TDataSet::SetFiltered, false);
+      .Property(QStringLiteral("Filtered"), &TDataSet::Filtered, &TDataSet::SetFiltered, false)
+      .Property(QStringLiteral("IndexFieldNames"), &TDataSet::IndexFieldNames, &TDataSet::SetIndexFieldNames);
   return true;
 }();
 }  // namespace

@@ -189,6 +189,10 @@ public:
   // "a ASC, b DESC": orders the buffered records; empty keeps the read order.
   QString Sort() const { return sortText_; }
   void SetSort(const QString& text);
+  // Field names separated by ';' (any case) ordering the buffered records
+  // ascending: another spelling of Sort, empty once Sort is set otherwise.
+  QString IndexFieldNames() const { return indexFieldNames_; }
+  void SetIndexFieldNames(const QString& names);
 
   // --- Batch updates (descendants decide whether they are used) ---
   bool UpdatesPending() const;
@@ -328,6 +332,7 @@ private:
   void BindFields();
   void UnbindFields();
   void ApplySortAndFilter(bool restoreReadOrder = false);
+  void ChangeSort(const QString& sortText, const QString& indexFieldNames);
   void Refilter(const std::function<void()>& undo);
   std::vector<SortKey> ParseSort(const QString& text) const;
   bool RowPasses(TStoredRow* row);
@@ -349,6 +354,7 @@ private:
   std::unique_ptr<TFieldDefs> fieldDefs_;
   QString filterText_;
   QString sortText_;
+  QString indexFieldNames_;
   TDataSetState state_ = dsInactive;
   TFilterOptions filterOptions_;
   bool filtered_ = false;

@@ -141,24 +141,35 @@ std::vector<TDataSet::SortKey> TDataSet::ParseSort(const QString& text) const {
   return keys;
 }
 
-void TDataSet::SetSort(const QString& text) {
-  if (Active()) {
-    CheckBrowseMode();
-    const TStoredRow* current = d->CurrentRow();
-    const QString saved = sortText_;
-    sortText_ = text;
-    try {
-      ApplySortAndFilter(true);
-    } catch (...) {
-      sortText_ = saved;
-      throw;
-    }
-    const int back = d->store.ViewIndexOf(current);
-    if (back >= 0) d->cursor = back;
-    EndChange();
-  } else {
-    sortText_ = text;
+void TDataSet::SetSort(const QString& text) { ChangeSort(text, QString()); }
+
+void TDataSet::SetIndexFieldNames(const QString& names) {
+  QStringList keys;
+  for (const QString& name : names.split(u';', Qt::SkipEmptyParts))
+    if (!name.trimmed().isEmpty()) keys << u'[' + name.trimmed() + u']';
+  ChangeSort(keys.join(QStringLiteral(", ")), names);
+}
+
+// Both texts are in place before the controls hear of the new order; a sort
+// that cannot be read leaves both as they were.
+void TDataSet::ChangeSort(const QString& sortText, const QString& indexFieldNames) {
+  const QString savedSort = sortText_;
+  const QString savedNames = indexFieldNames_;
+  sortText_ = sortText;
+  indexFieldNames_ = indexFieldNames;
+  if (!Active()) return;
+  CheckBrowseMode();
+  const TStoredRow* current = d->CurrentRow();
+  try {
+    ApplySortAndFilter(true);
+  } catch (...) {
+    sortText_ = savedSort;
+    indexFieldNames_ = savedNames;
+    throw;
   }
+  const int back = d->store.ViewIndexOf(current);
+  if (back >= 0) d->cursor = back;
+  EndChange();
 }
 
 bool TDataSet::KeyMatches(const Variant& value, const Variant& key, TLocateOptions options) const {

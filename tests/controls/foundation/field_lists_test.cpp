@@ -259,7 +259,7 @@ TEST(FoundationLists, EventsAndStringListsByName) {
   EXPECT_EQ(GetDataSetConnection(&query), nullptr);
   EXPECT_EQ(GetDataSetDatabaseName(&query), QString());
   EXPECT_FALSE(SetDataSetDatabaseName(&query, QStringLiteral("x")));
-  EXPECT_EQ(GetCursorLocation(&query), 0);
+  EXPECT_EQ(GetCursorLocation(&query), clUseClient);
   EXPECT_FALSE(SetMaxRecords(&query, 10));
 }
 

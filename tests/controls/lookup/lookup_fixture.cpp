@@ -22,3 +22,22 @@ SupplierDatabase::SupplierDatabase() {
 SupplierDatabase::~SupplierDatabase() = default;
 
 QString SupplierDatabase::Current() { return suppliers_.FieldByName(QStringLiteral("gysbm"))->AsString(); }
+
+StockInDatabase::StockInDatabase() {
+  Connection().Execute(QStringLiteral("create table rk (rkbh TEXT(10) PRIMARY KEY, gysbm TEXT(10))"));
+  Connection().Execute(QStringLiteral("insert into rk values ('R1', 'G02')"));
+  stockIn_.SetConnection(&Connection());
+  stockIn_.SQL()->SetText(QStringLiteral("select rkbh, gysbm from rk"));
+  stockIn_.Open();
+  stockInSource_.SetDataSet(&stockIn_);
+}
+
+StockInDatabase::~StockInDatabase() = default;
+
+QString StockInDatabase::StoredSupplier() {
+  TADOQuery read;
+  read.SetConnection(&Connection());
+  read.SQL()->SetText(QStringLiteral("select gysbm from rk where rkbh = 'R1'"));
+  read.Open();
+  return read.FieldByName(QStringLiteral("gysbm"))->AsString();
+}

@@ -28,3 +28,21 @@ private:
   TADOQuery suppliers_;
   TDataSource supplierSource_;
 };
+
+// The supplier database with a stock-in table whose one record R1 refers to
+// supplier G02.
+class StockInDatabase : public SupplierDatabase {
+protected:
+  StockInDatabase();
+  ~StockInDatabase() override;
+
+  // Every stock-in record, bound through StockInSource.
+  TADOQuery& StockIn() { return stockIn_; }
+  TDataSource& StockInSource() { return stockInSource_; }
+  // The supplier key of R1 as the file holds it.
+  QString StoredSupplier();
+
+private:
+  TADOQuery stockIn_;
+  TDataSource stockInSource_;
+};

@@ -24,15 +24,9 @@
 
 namespace {
 
-class LookupList : public SupplierDatabase {
+class LookupList : public StockInDatabase {
 protected:
   LookupList() {
-    Connection().Execute(QStringLiteral("create table rk (rkbh TEXT(10) PRIMARY KEY, gysbm TEXT(10))"));
-    Connection().Execute(QStringLiteral("insert into rk values ('R1', 'G02')"));
-    stockIn_.SetConnection(&Connection());
-    stockIn_.SQL()->SetText(QStringLiteral("select rkbh, gysbm from rk"));
-    stockIn_.Open();
-    stockInSource_.SetDataSet(&stockIn_);
     form_ = std::make_unique<TForm>(nullptr);
     form_->SetBounds(100, 100, 320, 200);
     list_ = new TdcDBLookupList(form_.get());
@@ -45,14 +39,12 @@ protected:
     columns.Add(QStringLiteral("gysmc\t20\t供应商名称"));
     list_->SetSelected(&columns);
     list_->SetLookupField(QStringLiteral("gysbm"));
-    list_->SetDataSource(&stockInSource_);
+    list_->SetDataSource(&StockInSource());
     list_->SetDataField(QStringLiteral("gysbm"));
     form_->Show();
     QApplication::processEvents();
   }
 
-  TADOQuery stockIn_;
-  TDataSource stockInSource_;
   std::unique_ptr<TForm> form_;
   TdcDBLookupList* list_ = nullptr;
 };
@@ -77,11 +69,11 @@ TEST_F(LookupList, ShowsTheBoundKeyAndWritesTheRowClicked) {
   // One column fills the list.
   EXPECT_EQ(list_->ColWidths(0), list_->ClientWidth());
 
-  stockIn_.Edit();
+  StockIn().Edit();
   ClickCell(list_, 0, 4);  // titles, then G01..G05
   QApplication::processEvents();
   EXPECT_EQ(list_->KeyText(0), QStringLiteral("G04"));
-  EXPECT_EQ(stockIn_.FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G04"));
+  EXPECT_EQ(StockIn().FieldByName(QStringLiteral("gysbm"))->AsString(), QStringLiteral("G04"));
   EXPECT_EQ(list_->DisplayText(), QStringLiteral("Delta Paper"));
 
   EXPECT_THROW(list_->SetDataSource(&Suppliers()), EInvalidOperation);

@@ -399,6 +399,19 @@ TEST_F(DataSetTest, SortOrdersByFieldsAndKeepsTheCurrentRecord) {
   EXPECT_EQ(DatabaseErrorOf([&] { ds->SetSort("nope"); }), "goods: Field 'nope' not found");
 }
 
+TEST_F(DataSetTest, IndexFieldNamesSortByNamesInAnyCase) {
+  ds->Open();
+  ds->SetIndexFieldNames("HPLBMC;sl");
+  EXPECT_EQ(ds->IndexFieldNames(), "HPLBMC;sl");
+  EXPECT_EQ(Column(*ds, "hpbm").join(u','), "G04,G05,G01,G02,G03");
+  EXPECT_EQ(DatabaseErrorOf([&] { ds->SetIndexFieldNames("nope"); }), "goods: Field 'nope' not found");
+  EXPECT_EQ(ds->IndexFieldNames(), "HPLBMC;sl") << "a refused order keeps the one before";
+  ds->SetSort("hpbm DESC");
+  EXPECT_EQ(ds->IndexFieldNames(), "") << "another sort replaces the index fields";
+  ds->SetIndexFieldNames("");
+  EXPECT_EQ(Column(*ds, "hpbm").join(u','), "G01,G02,G03,G04,G05");
+}
+
 // --- Batches ---
 
 TEST_F(DataSetTest, BatchKeepsChangesUntilApplied) {
