@@ -100,7 +100,9 @@ TEST(FilterCompiler, ConstantsTakeTheTypeOfTheirField) {
     const std::array<int, 5> constant = NodeWords(buffer, 14);
     EXPECT_EQ(constant[2], c.dataType);
     EXPECT_EQ(constant[3], c.size);
-    if (!c.literal.isEmpty()) EXPECT_EQ(Literals(buffer).mid(constant[4], c.size), c.literal);
+    if (!c.literal.isEmpty()) {
+      EXPECT_EQ(Literals(buffer).mid(constant[4], c.size), c.literal);
+    }
   }
   EXPECT_TRUE(sink.Calls.empty());
 }
