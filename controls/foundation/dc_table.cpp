@@ -1,5 +1,6 @@
 #include "controls/foundation/dc_table.h"
 
+#include "controls/foundation/dc_query.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/intl.h"
 #include "platform/data/field.h"
@@ -7,6 +8,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
 
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 
 namespace {
@@ -29,25 +31,24 @@ private:
   TdcTable* table_;
 };
 
+TdcBusyScope::TdcBusyScope(TDataSet* dataSet) : dataSet_(dataSet) {
+  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  dataSet_->DisableControls();
+}
+
+TdcBusyScope::~TdcBusyScope() {
+  dataSet_->EnableControls();
+  QGuiApplication::restoreOverrideCursor();
+}
+
 TdcTable::TdcTable(TComponent* owner)
-    : TTable(owner), lookupFields_(NewList()), lookupLinks_(NewList()), controlType_(NewList()),
-      pictureMasks_(NewList()), query_(NewList()), dcFilter_(NewList()), filters_(this) {}
+    : TdcFamilyDataSet<TTable>(owner), query_(NewList()), dcFilter_(NewList()) {}
 
 TdcTable::~TdcTable() {
   Destroying();
   Close();
 }
 
-// --- Lists ---
-
-TStrings* TdcTable::LookupFields() const { return lookupFields_.get(); }
-void TdcTable::SetLookupFields(TStrings* lines) { lookupFields_->Assign(lines); }
-TStrings* TdcTable::LookupLinks() const { return lookupLinks_.get(); }
-void TdcTable::SetLookupLinks(TStrings* lines) { lookupLinks_->Assign(lines); }
-TStrings* TdcTable::ControlType() const { return controlType_.get(); }
-void TdcTable::SetControlType(TStrings* lines) { controlType_->Assign(lines); }
-TStrings* TdcTable::PictureMasks() const { return pictureMasks_.get(); }
-void TdcTable::SetPictureMasks(TStrings* lines) { pictureMasks_->Assign(lines); }
 TStrings* TdcTable::Query() const { return query_.get(); }
 TStrings* TdcTable::dcFilter() const { return dcFilter_.get(); }
 
@@ -85,12 +86,13 @@ void TdcTable::InternalOpen() {
   }
   const QString firstWord = (*query_)[0].trimmed().section(u' ', 0, 0);
   if (firstWord.compare(u"query", Qt::CaseInsensitive) == 0)
-    Error(QStringLiteral("Query-by-example texts are not supported; write the Query in SQL"));
+    Error(QueryByExampleRefusal());
   TCustomADODataSet::InternalOpen();
 }
 
 void TdcTable::InternalClose() {
   filters_.DropExpression();
+  lookupTables_.Clear();
   TTable::InternalClose();
 }
 
@@ -111,18 +113,7 @@ void TdcTable::SetdcFilter(TStrings* lines) {
 }
 
 bool TdcTable::IsSequenced() const {
-  if (OnFilter() || !CombinedFilterText().isEmpty()) return false;
-  return TTable::IsSequenced();
-}
-
-void TdcTable::DataEvent(TDataEvent event, std::intptr_t info) {
-  TTable::DataEvent(event, info);
-  filters_.RestoreCursor();
-}
-
-void TdcTable::DoBeforePost() {
-  TTable::DoBeforePost();
-  if (validateWithMask_) ValidateRecordPictureMasks(this, OnInvalidValue);
+  return CombinedFilterText().isEmpty() && TdcFamilyDataSet<TTable>::IsSequenced();
 }
 
 // --- Index switching ---
@@ -231,42 +222,24 @@ void TdcTable::ClearKeyRange() { CancelRange(); }
 
 void TdcTable::GotoKeyOfDataSet(TDataSet* source) {
   if (source == this) return;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  DisableControls();
-  try {
-    std::vector<Variant> start;
-    for (const QString& field : IndexFieldList()) start.push_back(source->FieldByName(field)->Text());
-    SetRange(start, {});
-  } catch (...) {
-    EnableControls();
-    QGuiApplication::restoreOverrideCursor();
-    throw;
-  }
-  EnableControls();
-  QGuiApplication::restoreOverrideCursor();
+  const TdcBusyScope busy(this);
+  std::vector<Variant> start;
+  for (const QString& field : IndexFieldList()) start.push_back(source->FieldByName(field)->Text());
+  SetRange(start, {});
 }
 
 // --- Published properties ---
 
 namespace {
 const bool dc_table_registered = [] {
-  const TTypeInfo* options = RegisterSetType(
-      QStringLiteral("TdcOnFilterOptions"),
-      RegisterEnumType(QStringLiteral("TdcOnFilterOption"), {"ofoEnabled", "ofoShowHourGlass", "ofoCancelOnEscape"}));
-  RegisterClassInfo<TdcTable, TTable>(QStringLiteral("TdcTable"))
-      .Property(QStringLiteral("LookupFields"), &TdcTable::LookupFields, &TdcTable::SetLookupFields)
-      .Property(QStringLiteral("LookupLinks"), &TdcTable::LookupLinks, &TdcTable::SetLookupLinks)
-      .Property(QStringLiteral("ControlType"), &TdcTable::ControlType, &TdcTable::SetControlType)
-      .Property(QStringLiteral("PictureMasks"), &TdcTable::PictureMasks, &TdcTable::SetPictureMasks)
+  auto builder = RegisterClassInfo<TdcTable, TTable>(QStringLiteral("TdcTable"));
+  PublishFamilyProperties(builder)
       .Property(QStringLiteral("dcFilter"), &TdcTable::dcFilter, &TdcTable::SetdcFilter)
       .Property(QStringLiteral("Query"), &TdcTable::Query, &TdcTable::SetQuery)
       .Property(QStringLiteral("SyncSQLByRange"), &TdcTable::SyncSQLByRange, &TdcTable::SetSyncSQLByRange, false)
       .Property(QStringLiteral("NarrowSearch"), &TdcTable::NarrowSearch, &TdcTable::SetNarrowSearch, false)
       .Property(QStringLiteral("NarrowSearchUpperChar"), &TdcTable::NarrowSearchUpperChar,
-                &TdcTable::SetNarrowSearchUpperChar)
-      .Property(QStringLiteral("ValidateWithMask"), &TdcTable::ValidateWithMask, &TdcTable::SetValidateWithMask, true)
-      .Property(QStringLiteral("OnFilterOptions"), options, &TdcTable::OnFilterOptions, &TdcTable::SetOnFilterOptions);
-  PublishEvent(ClassInfoOf<TdcTable>(), QStringLiteral("OnInvalidValue"), &TdcTable::OnInvalidValue);
+                &TdcTable::SetNarrowSearchUpperChar);
   return true;
 }();
 }  // namespace

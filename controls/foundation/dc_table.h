@@ -6,8 +6,7 @@
 // values, key ranges and narrow searches.
 #pragma once
 
-#include "controls/foundation/dataset_properties.h"
-#include "controls/foundation/record_filters.h"
+#include "controls/foundation/family_data_set.h"
 #include "platform/data/table.h"
 
 #include <QtCore/QChar>
@@ -18,22 +17,22 @@
 class TStringList;
 class TStrings;
 
-using TdcTableFilterEvent = TdcFilterEvent;
+// The hourglass and the data set's controls held still for a search.
+class TdcBusyScope {
+public:
+  explicit TdcBusyScope(TDataSet* dataSet);
+  ~TdcBusyScope();
+  TdcBusyScope(const TdcBusyScope&) = delete;
+  TdcBusyScope& operator=(const TdcBusyScope&) = delete;
 
-class TdcTable : public TTable {
+private:
+  TDataSet* dataSet_;
+};
+
+class TdcTable : public TdcFamilyDataSet<TTable> {
 public:
   explicit TdcTable(TComponent* owner = nullptr);
   ~TdcTable() override;
-
-  // --- Lists ---
-  TStrings* LookupFields() const;
-  void SetLookupFields(TStrings* lines);
-  TStrings* LookupLinks() const;
-  void SetLookupLinks(TStrings* lines);
-  TStrings* ControlType() const;
-  void SetControlType(TStrings* lines);
-  TStrings* PictureMasks() const;
-  void SetPictureMasks(TStrings* lines);
 
   // --- Query text instead of a table ---
   // SQL read instead of TableName; a text whose first word is "query" is
@@ -50,11 +49,6 @@ public:
   void SetdcFilter(TStrings* lines);
   QString CombinedFilterText() const;
   bool ApplyFilters();
-  TdcTableFilterEvent OnFilter() const { return filters_.OnFilter(); }
-  void SetOnFilter(TdcTableFilterEvent handler) { filters_.SetOnFilter(std::move(handler)); }
-  TdcOnFilterOptions OnFilterOptions() const { return filters_.Options(); }
-  void SetOnFilterOptions(TdcOnFilterOptions options) { filters_.SetOptions(options); }
-  TDataSetNotifyEvent& OnFilterEscape() { return filters_.OnFilterEscape; }
 
   // --- Options ---
   // Kept for stored forms: a SQLite file is a local database, where key
@@ -66,9 +60,6 @@ public:
   // Pads the upper end of a narrow search; the highest code unit by default.
   QChar NarrowSearchUpperChar() const { return narrowSearchUpperChar_; }
   void SetNarrowSearchUpperChar(QChar value) { narrowSearchUpperChar_ = value; }
-  bool ValidateWithMask() const { return validateWithMask_; }
-  void SetValidateWithMask(bool value) { validateWithMask_ = value; }
-  TdcInvalidValueEvent OnInvalidValue;
 
   // --- Index switching ---
   // The first index whose fields begin with fields ("a;b"); "?" when none.
@@ -110,8 +101,6 @@ protected:
   void InternalOpen() override;
   void InternalClose() override;
   void DoAfterOpen() override;
-  void DoBeforePost() override;
-  void DataEvent(TDataEvent event, std::intptr_t info) override;
 
 private:
   friend class TFindRecordScope;
@@ -119,12 +108,10 @@ private:
   void EnsureIndexDefs();
   QString IndexNameForFieldsPass(const QString& fields, bool caseSensitive, bool exactLength) const;
 
-  std::unique_ptr<TStringList> lookupFields_, lookupLinks_, controlType_, pictureMasks_, query_, dcFilter_;
-  TdcRecordFilters filters_;
+  std::unique_ptr<TStringList> query_, dcFilter_;
   bool syncSQLByRange_ = false;
   bool narrowSearch_ = false;
   QChar narrowSearchUpperChar_ = QChar(0xFFFF);
-  bool validateWithMask_ = true;
   bool inLookup_ = false;
   bool ignoreMasterLink_ = false;
   int findRecordCount_ = 0;

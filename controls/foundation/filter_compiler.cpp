@@ -1,5 +1,7 @@
 #include "controls/foundation/filter_compiler.h"
 
+#include "controls/foundation/string_routines.h"
+
 #include "platform/data/data_set.h"
 #include "platform/data/database_error.h"
 #include "platform/data/field.h"
@@ -79,8 +81,6 @@ bool IsWordCharacter(QChar c) {
   return IsWordStart(c) || c == u' ' || (c >= u'0' && c <= u'9');
 }
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 struct FilterNode {
   NodeKind kind = nkOperand;
   int operandType = 0;
@@ -129,12 +129,12 @@ private:
       length = 2;
     } else if (IsWordStart(first)) {
       while (length < rest.size() && IsWordCharacter(rest[length])) ++length;
-    } else if (IsDigit(first)) {
-      while (length < rest.size() && IsDigit(rest[length])) ++length;
+    } else if (IsAsciiDigit(first)) {
+      while (length < rest.size() && IsAsciiDigit(rest[length])) ++length;
       const QChar separator = FormatSettings().DecimalSeparator;
-      if (length + 1 < rest.size() && rest[length] == separator && IsDigit(rest[length + 1])) {
+      if (length + 1 < rest.size() && rest[length] == separator && IsAsciiDigit(rest[length + 1])) {
         length += 2;
-        while (length < rest.size() && IsDigit(rest[length])) ++length;
+        while (length < rest.size() && IsAsciiDigit(rest[length])) ++length;
       }
     } else if (first == u'"') {
       const qsizetype close = rest.indexOf(u'"', 1);

@@ -1,6 +1,7 @@
 #include "controls/foundation/record_filters.h"
 
 #include "controls/foundation/filter_compiler.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
 
 #include <QtGui/QCursor>
@@ -108,4 +109,11 @@ QString CombineFilterLines(const TStrings* lines) {
     combined += combined.isEmpty() ? line : QStringLiteral(" AND (") + line + u')';
   }
   return combined;
+}
+
+const TTypeInfo* FilterOptionsType() {
+  static const TTypeInfo* type = RegisterSetType(
+      QStringLiteral("TdcOnFilterOptions"),
+      RegisterEnumType(QStringLiteral("TdcOnFilterOption"), {"ofoEnabled", "ofoShowHourGlass", "ofoCancelOnEscape"}));
+  return type;
 }

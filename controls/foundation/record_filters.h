@@ -64,3 +64,7 @@ private:
 // line after the first as " AND (" line ")".
 class TStrings;
 QString CombineFilterLines(const TStrings* lines);
+
+// The published type of OnFilterOptions.
+struct TTypeInfo;
+const TTypeInfo* FilterOptionsType();

@@ -1,13 +1,18 @@
-// The family's table over a SQLite file: index definitions from the schema,
-// index choice and switching, key search, ranges, master fields, dcFilter
-// and OnFilter, the Query text and the picture-mask check before a post.
+// The family's data sets over a SQLite file: the table's index definitions
+// from the schema, index choice and switching, key search, ranges, master
+// fields, dcFilter and OnFilter, the Query text and the picture-mask check
+// before a post; lookups from a second table, the incremental index search,
+// the query's answer table and the stored-procedure catalogue.
+#include "controls/foundation/dc_query.h"
 #include "controls/foundation/dc_table.h"
+#include "controls/foundation/lookup_links.h"
 
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
 #include "platform/data/database_error.h"
 #include "platform/data/field.h"
+#include "platform/data/parameters.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
@@ -19,9 +24,9 @@
 
 namespace {
 
-class DcTableTest : public ::testing::Test {
+class FamilyDataSetsTest : public ::testing::Test {
 protected:
-  DcTableTest() {
+  FamilyDataSetsTest() {
     const QString file = dir_.filePath(QStringLiteral("stock.db"));
     SqliteDatabase::CreateDatabase(file, QString());
     connection_.SetConnectionString(QStringLiteral("Data Source=") + file);
@@ -41,6 +46,9 @@ protected:
              "insert into docs values (1, 'in'), (2, 'out')",
              "create table lines (doc integer, line integer, qty integer, primary key (doc, line))",
              "insert into lines values (1, 1, 5), (1, 2, 6), (2, 1, 7)",
+             "create table kinds (kind integer primary key, title text)",
+             "insert into kinds values (2, 'glue'), (9, 'pens'), (10, 'pencils')",
+             "create index ix_title on kinds (title)",
          })
       connection_.Execute(QString::fromUtf8(sql));
     table_.SetConnection(&connection_);
@@ -61,7 +69,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DcTableTest, IndexDefinitionsComeFromTheSchema) {
+TEST_F(FamilyDataSetsTest, IndexDefinitionsComeFromTheSchema) {
   table_.UpdateIndexDefs();
   TIndexDefs& defs = *table_.IndexDefs();
   ASSERT_EQ(defs.Count(), 4);
@@ -82,7 +90,7 @@ TEST_F(DcTableTest, IndexDefinitionsComeFromTheSchema) {
   EXPECT_EQ((*lines.IndexDefs())[0].Fields, QStringLiteral("doc;line"));
 }
 
-TEST_F(DcTableTest, IndexChoiceAndOrder) {
+TEST_F(FamilyDataSetsTest, IndexChoiceAndOrder) {
   const struct {
     QString fields, index;
   } choices[] = {
@@ -105,7 +113,7 @@ TEST_F(DcTableTest, IndexChoiceAndOrder) {
   EXPECT_THROW(table_.SetIndexName(QStringLiteral("nope")), EDatabaseError);
 }
 
-TEST_F(DcTableTest, KeySearchComparesNumbersAsNumbersAndTextsByTheIndex) {
+TEST_F(FamilyDataSetsTest, KeySearchComparesNumbersAsNumbersAndTextsByTheIndex) {
   TTestDialogSink sink;
   table_.SetIndexName(QStringLiteral("ix_kind_price"));
   table_.Open();
@@ -136,7 +144,7 @@ TEST_F(DcTableTest, KeySearchComparesNumbersAsNumbersAndTextsByTheIndex) {
   EXPECT_EQ(sink.LastText(), QStringLiteral("Table : FindKey has too many lookup values for index ix_code"));
 }
 
-TEST_F(DcTableTest, RangesNarrowTheRowsAndMasterFieldsFollowTheMaster) {
+TEST_F(FamilyDataSetsTest, RangesNarrowTheRowsAndMasterFieldsFollowTheMaster) {
   table_.SetIndexName(QStringLiteral("ix_kind_price"));
   table_.Open();
   table_.SetRange({9}, {10});
@@ -164,7 +172,7 @@ TEST_F(DcTableTest, RangesNarrowTheRowsAndMasterFieldsFollowTheMaster) {
   EXPECT_EQ(Column(lines, "qty"), (QStringList{"7"}));
 }
 
-TEST_F(DcTableTest, FilterLinesAndRecordCallback) {
+TEST_F(FamilyDataSetsTest, FilterLinesAndRecordCallback) {
   TTestDialogSink sink;
   TStringList lines;
   lines.SetText(QStringLiteral("kind = 10\n  \nprice > 2  "));
@@ -189,7 +197,7 @@ TEST_F(DcTableTest, FilterLinesAndRecordCallback) {
   EXPECT_EQ(Column(table_, "id"), (QStringList{"1"}));
 }
 
-TEST_F(DcTableTest, QueryTextReplacesTheTable) {
+TEST_F(FamilyDataSetsTest, QueryTextReplacesTheTable) {
   TStringList query;
   query.SetText(QStringLiteral("select * from goods\nwhere kind = 10 order by id"));
   table_.SetQuery(&query);
@@ -206,7 +214,7 @@ TEST_F(DcTableTest, QueryTextReplacesTheTable) {
   EXPECT_EQ(table_.Query()->Count(), 0);
 }
 
-TEST_F(DcTableTest, FailedMaskCheckPostsNothing) {
+TEST_F(FamilyDataSetsTest, FailedMaskCheckPostsNothing) {
   table_.PictureMasks()->SetText(QStringLiteral("code\t?#\tT\tT"));
   table_.Open();
   table_.Edit();
@@ -223,4 +231,144 @@ TEST_F(DcTableTest, FailedMaskCheckPostsNothing) {
   table_.Post();
   check.Requery();
   EXPECT_EQ(check.FieldByName("code")->AsString(), QStringLiteral("x1"));
+}
+
+namespace {
+
+// A query over goods with a calculated field filled from another table.
+struct LookupQuery {
+  explicit LookupQuery(TADOConnection* connection) {
+    query.SetConnection(connection);
+    query.SQL()->SetText(QStringLiteral("select id, kind from goods order by id"));
+    for (const char* name : {"id", "kind"}) {
+      auto* field = new TIntegerField(&query);
+      field->SetFieldName(QString::fromLatin1(name));
+      field->SetDataSet(&query);
+    }
+    for (const char* name : {"title", "title2"}) {
+      auto* field = new TStringField(&query);
+      field->SetFieldName(QString::fromLatin1(name));
+      field->SetFieldKind(fkCalculated);
+      field->SetDataSet(&query);
+    }
+  }
+  TdcQuery query;
+};
+
+}  // namespace
+
+TEST_F(FamilyDataSetsTest, LookupFieldsComeFromASecondTable) {
+  TTestDialogSink sink;
+  LookupQuery lookup(&connection_);
+  TdcQuery& query = lookup.query;
+  // The lookup table is read in title order, not by the link's field: the
+  // link's named fields decide which record matches.
+  query.LookupFields()->SetText(QStringLiteral("title;db;kinds;title;ix_title\ntitle2;db;kinds;title;ix_title"));
+  query.LookupLinks()->SetText(QStringLiteral("kind;kind\nkind;kind"));
+  query.Open();
+  EXPECT_EQ(Column(query, "title"), (QStringList{"pens", "pencils", "", "pencils", "glue"}));
+  EXPECT_EQ(Column(query, "title2"), Column(query, "title"));
+  ASSERT_EQ(query.LookupTables().Count(), 1);  // both entries share one table
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
+TEST_F(FamilyDataSetsTest, BrokenLookupLinksAreReportedOnceAndTheOthersGoOn) {
+  TTestDialogSink sink;
+  LookupQuery lookup(&connection_);
+  TdcQuery& query = lookup.query;
+  query.LookupFields()->SetText(QStringLiteral("title;db;nosuch;title;\ntitle2;db;kinds;title;"));
+  query.LookupLinks()->SetText(QStringLiteral("kind;kind\nkind;kind"));
+  query.Open();
+  EXPECT_EQ(Column(query, "title2"), (QStringList{"pens", "pencils", "", "pencils", "glue"}));
+  EXPECT_EQ(Column(query, "title"), (QStringList{"", "", "", "", ""}));
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_TRUE(sink.Calls[0].Text.startsWith(QStringLiteral("Lookup kind;kind: ")));
+
+  query.Close();
+  query.LookupFields()->SetText(QStringLiteral("title;db;kinds;title;\ntitle2;db;kinds;title;"));
+  query.LookupLinks()->SetText(QStringLiteral("nofield;kind\nkind;kind"));
+  query.Open();
+  EXPECT_EQ(query.FieldByName("title2")->AsString(), QStringLiteral("pens"));
+  EXPECT_FALSE(query.FieldByName("title")->Visible());
+  EXPECT_EQ(sink.Calls.size(), 2u);
+}
+
+TEST_F(FamilyDataSetsTest, IncrementalSearchOnTheIndex) {
+  TTestDialogSink sink;
+  table_.SetIndexName(QStringLiteral("ix_code"));
+  table_.Open();
+  EXPECT_TRUE(SearchTableByIndex(&table_, QStringLiteral("B"), 0));
+  EXPECT_EQ(table_.FieldByName("id")->AsInteger(), 1);
+  EXPECT_FALSE(SearchTableByIndex(&table_, QStringLiteral("bz"), 0));
+
+  table_.SetIndexName(QStringLiteral("ix_kind_price"));
+  EXPECT_TRUE(SearchTableByIndex(&table_, QStringLiteral("10"), 0));
+  EXPECT_EQ(table_.FieldByName("kind")->AsInteger(), 10);
+  const int before = table_.RecNo();
+  EXPECT_FALSE(SearchTableByIndex(&table_, QStringLiteral("10a"), 0));
+  EXPECT_EQ(table_.RecNo(), before);
+
+  // A narrow search keeps the keys that begin with the text.
+  table_.SetIndexName(QStringLiteral("ix_code"));
+  table_.SetNarrowSearch(true);
+  EXPECT_TRUE(SearchTableByIndex(&table_, QStringLiteral("a"), 0));
+  EXPECT_EQ(Column(table_, "code"), (QStringList{"a0", "A1"}));
+  SearchTableByIndex(&table_, QString(), 0);
+  EXPECT_EQ(table_.RecordCount(), 5);
+
+  TdcTable unordered;
+  unordered.SetConnection(&connection_);
+  unordered.Query()->SetText(QStringLiteral("select * from goods"));
+  unordered.Open();
+  EXPECT_FALSE(SearchTableByIndex(&unordered, QStringLiteral("a"), 0));
+  EXPECT_EQ(sink.LastText(), QStringLiteral("Table : Table index not found"));
+}
+
+TEST_F(FamilyDataSetsTest, QueryAnswerTableAndQueryByExample) {
+  TdcQuery query;
+  query.SetConnection(&connection_);
+  query.SQL()->SetText(QStringLiteral("select id, code from goods where kind = :kind"));
+  query.ParamByName(QStringLiteral("kind"))->SetValue(10);
+  query.SetAnswerTable(QStringLiteral("answer"));
+  query.Open();
+  TADOQuery answer;
+  answer.SetConnection(&connection_);
+  answer.SQL()->SetText(QStringLiteral("select id from answer order by id"));
+  answer.Open();
+  EXPECT_EQ(Column(answer, "id"), (QStringList{"2", "4"}));
+
+  TdcQBE qbe;
+  qbe.SetConnection(&connection_);
+  qbe.QBE()->SetText(QStringLiteral("Query\ngoods | kind |\n"));
+  EXPECT_THROW(qbe.Open(), EDatabaseError);
+}
+
+TEST_F(FamilyDataSetsTest, StoredProceduresAreNamedStatements) {
+  connection_.RegisterProcedure(QStringLiteral("GoodsOfKind"),
+                                QStringLiteral("select id from goods where kind = :kind order by id"));
+  connection_.RegisterProcedure(QStringLiteral("Reprice"),
+                                QStringLiteral("update goods set price = price * :factor where kind = :kind"));
+  TdcStoredProc proc;
+  proc.SetConnection(&connection_);
+  proc.SetStoredProcName(QStringLiteral("goodsofkind"));
+  proc.Prepare();
+  proc.ParamByName(QStringLiteral("kind"))->SetValue(10);
+  proc.Open();
+  EXPECT_EQ(Column(proc, "id"), (QStringList{"2", "4"}));
+  // Its record filter runs whatever the options say.
+  proc.SetOnFilter([](TDataSet* dataSet, bool& accept) { accept = dataSet->FieldByName("id")->AsInteger() == 4; });
+  proc.SetOnFilterOptions(TdcOnFilterOptions());
+  EXPECT_EQ(Column(proc, "id"), (QStringList{"4"}));
+  proc.Close();
+
+  proc.SetStoredProcName(QStringLiteral("Reprice"));
+  proc.Prepare();
+  proc.ParamByName(QStringLiteral("factor"))->SetValue(2);
+  proc.ParamByName(QStringLiteral("kind"))->SetValue(10);
+  proc.ExecProc();
+  EXPECT_EQ(proc.RowsAffected(), 2);
+
+  proc.SetStoredProcName(QStringLiteral("Missing"));
+  EXPECT_THROW(proc.Open(), EDatabaseError);
+  EXPECT_THROW(proc.ExecProc(), EDatabaseError);
 }
