@@ -9,6 +9,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/locale_profile.h"
 #include "platform/rtl/string_utils.h"
+#include "platform/rtl/variant.h"
 #include "platform/ui/core/message_dialogs.h"
 
 #include <QtCore/QtEndian>
@@ -428,6 +429,7 @@ struct TdcFilterPredicate::Node {
   int op = 0;
   int left = 0, right = 0;   // node indexes of a binary node
   TField* field = nullptr;   // a field reference
+  int operandType = 0;       // of the field referred to
   int dataType = 0;          // a constant
   double number = 0;         // numeric, boolean and temporal constants (milliseconds)
   QString text;              // string constants
@@ -443,10 +445,17 @@ struct FilterValue {
   QString text;
 };
 
-FilterValue FieldFilterValue(const TField* field) {
+FilterValue FieldFilterValue(const TField* field, int operandType) {
   FilterValue value;
+  if (operandType == 2 || operandType == 7 || operandType == 8 || operandType == 9) {
+    const Variant stored = field->Value();  // one read of the record for the common case
+    if (VarIsClear(stored)) return value;
+    value.kind = FilterValue::Number;
+    value.number = stored.AsDouble();
+    return value;
+  }
   if (field->IsNull()) return value;
-  switch (FilterOperandType(field)) {
+  switch (operandType) {
     case 1:
       value.kind = FilterValue::Text;
       value.text = field->AsString();
@@ -506,6 +515,7 @@ TdcFilterPredicate::TdcFilterPredicate(const QByteArray& buffer, TDataSet* dataS
       const char* name = literal(b, 1);
       const qsizetype length = qstrnlen(name, buffer.size() - (name - buffer.constData()));
       node.field = dataSet->FieldByName(QString::fromUtf8(name, length));
+      node.operandType = FilterOperandType(node.field);
     } else if (node.nodeClass == ncConstant) {
       node.dataType = a;
       const char* data = literal(c, b);
@@ -569,7 +579,7 @@ bool IsTrue(const FilterValue& value) { return value.kind == FilterValue::Number
 FilterValue EvaluateFilterNode(const std::vector<TdcFilterPredicate::Node>& nodes, int index) {
   const TdcFilterPredicate::Node& node = nodes[static_cast<std::size_t>(index)];
   FilterValue value;
-  if (node.field) return FieldFilterValue(node.field);
+  if (node.field) return FieldFilterValue(node.field, node.operandType);
   if (node.nodeClass == ncConstant) {
     value.kind = node.dataType == dtString ? FilterValue::Text : FilterValue::Number;
     value.text = node.text;
