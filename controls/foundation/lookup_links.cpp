@@ -1,7 +1,9 @@
 #include "controls/foundation/lookup_links.h"
 
+#include "controls/foundation/dc_query.h"
 #include "controls/foundation/dc_table.h"
 #include "controls/foundation/field_lists.h"
+#include "controls/foundation/dataset_properties.h"
 #include "controls/foundation/intl.h"
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
@@ -57,14 +59,25 @@ void TdcLookupTables::ReportOnce(const QString& link, const QString& problem) {
   MessageDlg(QStringLiteral("Lookup %1: %2").arg(link, problem), mtWarning, mbOK);
 }
 
+TdcLookupTables::Entry* TdcLookupTables::FindEntry(const QString& database, const QString& tableName,
+                                                   const QString& link) const {
+  for (const auto& entry : entries_)
+    if (entry->database == database && entry->tableName == tableName &&
+        entry->link.compare(link, Qt::CaseInsensitive) == 0)
+      return entry.get();
+  return nullptr;
+}
+
+TdcTable* TdcLookupTables::Find(const QString& database, const QString& tableName, const QString& link) const {
+  const Entry* entry = FindEntry(database, tableName, link);
+  return entry ? entry->table.get() : nullptr;
+}
+
 TdcLookupTables::Entry* TdcLookupTables::TableFor(const QStringList& pieces, const QString& link) {
   const QString tableName = LookupTableName(pieces);
-  for (const auto& entry : entries_) {
-    if (entry->database == pieces[1] && entry->tableName == tableName &&
-        entry->link.compare(link, Qt::CaseInsensitive) == 0) {
-      if (!entry->table->Active()) entry->table->Open();
-      return entry.get();
-    }
+  if (Entry* entry = FindEntry(pieces[1], tableName, link)) {
+    if (!entry->table->Active()) entry->table->Open();
+    return entry;
   }
   auto entry = std::make_unique<Entry>();
   entry->database = pieces[1];
@@ -129,6 +142,33 @@ void TdcLookupTables::CalcLookups(TStrings* lookupFields, TStrings* lookupLinks)
     const TField* result = entry->table->FieldByName(pieces[3]);
     target->SetAsString(result->IsBlob() ? result->AsString() : result->Text());
   }
+}
+
+TdcLookupTables* LookupTablesOfDataSet(TDataSet* dataSet) {
+  if (auto* table = dynamic_cast<TdcTable*>(dataSet)) return &table->LookupTables();
+  if (auto* query = dynamic_cast<TdcQuery*>(dataSet)) return &query->LookupTables();
+  if (auto* qbe = dynamic_cast<TdcQBE*>(dataSet)) return &qbe->LookupTables();
+  if (auto* storedProc = dynamic_cast<TdcStoredProc*>(dataSet)) return &storedProc->LookupTables();
+  return nullptr;
+}
+
+bool FindLookupRecordForField(TField* field, TField*& resultField) {
+  resultField = field;
+  TDataSet* dataSet = field->DataSet();
+  TdcLookupTables* tables = dataSet ? LookupTablesOfDataSet(dataSet) : nullptr;
+  if (!tables || tables->Count() == 0) return false;
+  const TStrings* lookupFields = GetLookupFieldsList(dataSet);
+  const TStrings* lookupLinks = GetLookupLinksList(dataSet);
+  for (int i = 0; i < lookupFields->Count(); ++i) {
+    const QStringList pieces = (*lookupFields)[i].split(u';');
+    if (pieces[0] != field->FieldName() || pieces.size() <= 4) continue;
+    const QString link = i < lookupLinks->Count() ? (*lookupLinks)[i] : QString();
+    TdcTable* table = tables->Find(pieces[1], LookupTableName(pieces), link);
+    if (!table) return false;
+    resultField = table->FieldByName(pieces[3]);
+    return FollowLookupLinks(table, dataSet, link.split(u';').mid(0, 2));
+  }
+  return false;
 }
 
 bool FollowLookupLinks(TdcTable* lookupTable, TDataSet* dataSet, const QStringList& links) {

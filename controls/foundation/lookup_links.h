@@ -11,6 +11,7 @@
 #include <vector>
 
 class TDataSet;
+class TField;
 class TdcTable;
 class TStrings;
 
@@ -31,9 +32,13 @@ public:
   void Clear();
   int Count() const { return static_cast<int>(entries_.size()); }
   TdcTable* Table(int index) const;
+  // The table made for an entry naming database and tableName with the link
+  // text (any case); null when none was made.
+  TdcTable* Find(const QString& database, const QString& tableName, const QString& link) const;
 
 private:
   struct Entry;
+  Entry* FindEntry(const QString& database, const QString& tableName, const QString& link) const;
   Entry* TableFor(const QStringList& pieces, const QString& link);
   void ReportOnce(const QString& link, const QString& problem);
 
@@ -41,6 +46,9 @@ private:
   std::vector<std::unique_ptr<Entry>> entries_;
   QSet<QString> reported_;
 };
+
+// The lookup tables of the family's data sets; null for any other data set.
+TdcLookupTables* LookupTablesOfDataSet(TDataSet* dataSet);
 
 // Positions lookupTable on the owner's values of the link's data fields
 // (pieces 1, 3, ...), matched with the link's lookup fields (pieces 2, 4, ...):

@@ -5,6 +5,7 @@
 // the query's answer table and the stored-procedure catalogue.
 #include "controls/foundation/dc_query.h"
 #include "controls/foundation/dc_table.h"
+#include "controls/foundation/field_lists.h"
 #include "controls/foundation/lookup_links.h"
 
 #include "platform/data/ado_connection.h"
@@ -270,6 +271,15 @@ TEST_F(FamilyDataSetsTest, LookupFieldsComeFromASecondTable) {
   EXPECT_EQ(Column(query, "title2"), Column(query, "title"));
   ASSERT_EQ(query.LookupTables().Count(), 1);  // both entries share one table
   EXPECT_TRUE(sink.Calls.empty());
+
+  // The record behind a lookup cell.
+  query.Last();
+  TField* result = nullptr;
+  EXPECT_TRUE(FindLookupRecordForField(query.FieldByName("title"), result));
+  EXPECT_EQ(result->DataSet(), query.LookupTables().Table(0));
+  EXPECT_EQ(result->AsString(), QStringLiteral("glue"));
+  EXPECT_FALSE(FindLookupRecordForField(query.FieldByName("id"), result));
+  EXPECT_EQ(result, query.FieldByName("id"));
 }
 
 TEST_F(FamilyDataSetsTest, BrokenLookupLinksAreReportedOnceAndTheOthersGoOn) {
