@@ -228,7 +228,11 @@ void NarrowToText(TTable* table, const QString& text, const TField* key) {
   // A text column of no declared size takes one padding character.
   const qsizetype padding = key->Size() > 0 ? key->Size() - text.size() : 1;
   const QString high = padding > 0 ? text + QString(padding, upper) : text;
-  table->SetRange({text}, {high});
+  const TIndexDef* def = table->IndexDefs()->Find(table->IndexName());
+  const bool descending = table->IndexFieldNames().isEmpty() && def &&
+                          def->DescFields.section(u';', 0, 0).compare(key->FieldName(), Qt::CaseInsensitive) == 0;
+  if (descending) table->SetRange({high}, {text});
+  else table->SetRange({text}, {high});
 }
 
 }  // namespace

@@ -195,18 +195,24 @@ QString TTable::KeyCondition() const {
     for (int i = 0; i < std::min<int>(masters.size(), fields.size()); ++i)
       conditions << column(i) + QStringLiteral(" = :") + masters[i];
   }
-  const auto rangeTerm = [&](const std::vector<Variant>& values, const QString& param, const char* op) {
-    QStringList columns, params;
-    for (int i = 0; i < std::min<int>(static_cast<int>(values.size()), fields.size()); ++i) {
-      columns << column(i);
-      params << u':' + param + QString::number(i);
+  // A range end in the index's own order: earlier fields equal and this
+  // one beyond it in its direction, or every field equal.
+  const auto rangeTerm = [&](const std::vector<Variant>& values, const QString& param, bool lower) {
+    const int count = std::min<int>(static_cast<int>(values.size()), fields.size());
+    if (count == 0) return;
+    QStringList alternatives, equal;
+    for (int i = 0; i < count; ++i) {
+      const QString value = u':' + param + QString::number(i);
+      const bool descending = def && ListHasField(def->DescFields, fields[i]);
+      const QString op = lower != descending ? QStringLiteral(" > ") : QStringLiteral(" < ");
+      alternatives << QStringList(equal + QStringList{column(i) + op + value}).join(QStringLiteral(" and "));
+      equal << column(i) + QStringLiteral(" = ") + value;
     }
-    if (columns.isEmpty()) return;
-    conditions << QStringLiteral("(%1) %2 (%3)")
-                      .arg(columns.join(u", "), QString::fromLatin1(op), params.join(u", "));
+    alternatives << equal.join(QStringLiteral(" and "));
+    conditions << QStringLiteral("((%1))").arg(alternatives.join(QStringLiteral(") or (")));
   };
-  rangeTerm(rangeStart_, kRangeStartParam, ">=");
-  rangeTerm(rangeEnd_, kRangeEndParam, "<=");
+  rangeTerm(rangeStart_, kRangeStartParam, true);
+  rangeTerm(rangeEnd_, kRangeEndParam, false);
   return conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
 }
 

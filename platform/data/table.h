@@ -81,8 +81,9 @@ public:
   // Moves to the first record whose key is at least keyValues (the last
   // record when every key is smaller).
   void FindNearest(const std::vector<Variant>& keyValues);
-  // Restricts the rows to keys between start and end (on the first index
-  // fields; an empty end leaves the range open above) and moves to the first.
+  // Restricts the rows to keys between start and end in the index's order
+  // (on its first fields; an empty end leaves the range open) and moves to
+  // the first.
   void SetRange(const std::vector<Variant>& start, const std::vector<Variant>& end);
   void CancelRange();
   bool HasRange() const { return !rangeStart_.empty() || !rangeEnd_.empty(); }

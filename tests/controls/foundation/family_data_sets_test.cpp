@@ -47,6 +47,7 @@ protected:
              "insert into docs values (1, 'in'), (2, 'out')",
              "create table lines (doc integer, line integer, qty integer, primary key (doc, line))",
              "insert into lines values (1, 1, 5), (1, 2, 6), (2, 1, 7)",
+             "create index ix_doc_qty on lines (doc, qty desc)",
              "create table kinds (kind integer primary key, title text)",
              "insert into kinds values (2, 'glue'), (9, 'pens'), (10, 'pencils')",
              "create index ix_title on kinds (title)",
@@ -87,7 +88,7 @@ TEST_F(FamilyDataSetsTest, IndexDefinitionsComeFromTheSchema) {
   lines.SetConnection(&connection_);
   lines.SetTableName(QStringLiteral("lines"));
   lines.UpdateIndexDefs();
-  ASSERT_EQ(lines.IndexDefs()->Count(), 1);
+  ASSERT_EQ(lines.IndexDefs()->Count(), 2);
   EXPECT_EQ((*lines.IndexDefs())[0].Fields, QStringLiteral("doc;line"));
 }
 
@@ -171,6 +172,22 @@ TEST_F(FamilyDataSetsTest, RangesNarrowTheRowsAndMasterFieldsFollowTheMaster) {
   EXPECT_EQ(Column(lines, "qty"), (QStringList{"5", "6"}));
   docs.Next();
   EXPECT_EQ(Column(lines, "qty"), (QStringList{"7"}));
+  docs.First();
+  // Within the master's key, the index that goes on with the field.
+  EXPECT_TRUE(lines.SwitchToIndexOfField(QStringLiteral("qty")));
+  EXPECT_EQ(lines.IndexName(), QStringLiteral("ix_doc_qty"));
+  EXPECT_EQ(Column(lines, "qty"), (QStringList{"6", "5"}));
+
+  // A table started at another data set's key.
+  TdcTable goods;
+  goods.SetConnection(&connection_);
+  goods.SetTableName(QStringLiteral("goods"));
+  goods.SetIndexName(QStringLiteral("ix_kind_price"));
+  goods.Open();
+  table_.SetIndexName(QStringLiteral("ix_kind_price"));
+  table_.FindKey({10});
+  goods.GotoKeyOfDataSet(&table_);
+  EXPECT_EQ(Column(goods, "id"), (QStringList{"4", "2", "3"}));
 }
 
 TEST_F(FamilyDataSetsTest, FilterLinesAndRecordCallback) {
