@@ -21,6 +21,7 @@
 
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -202,6 +203,7 @@ TEST_F(FamilyDataSetsTest, FilterLinesAndRecordCallback) {
 
   table_.SetOnFilter([](TDataSet* dataSet, bool& accept) { accept = dataSet->FieldByName("code")->AsString() != "a0"; });
   EXPECT_TRUE(table_.IsEmpty());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the hourglass went with the pass
   table_.SetOnFilterOptions(TdcOnFilterOptions(ofoShowHourGlass));
   EXPECT_EQ(Column(table_, "id"), (QStringList{"4"}));
   table_.SetOnFilter(nullptr);
