@@ -3,6 +3,7 @@
 #include "controls/foundation/dc_query.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/intl.h"
+#include "controls/foundation/lookup_links.h"
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
@@ -214,6 +215,17 @@ bool TdcTable::FindKeyValues(const std::vector<Variant>& values) {
   if (narrowSearch_) CancelRange();
   if (CurrentRecordMatches(values, true)) return true;
   return FindKey(values);
+}
+
+bool TdcTable::FindIndexedValue(const QString& text, int keyPosition) {
+  TFindRecordScope searching(this);
+  return SearchTableByIndex(this, text, keyPosition);
+}
+
+bool SearchFieldSequentially(TdcTable* table, const QString& value, const QString& fieldName,
+                             TdcLocateMatchType matchType, bool caseSensitive) {
+  TFindRecordScope searching(table);
+  return LocateFirstFieldValue(table, value, fieldName, matchType, caseSensitive);
 }
 
 void TdcTable::SetKeyRange(const std::vector<Variant>& values) { SetRange(values, {}); }

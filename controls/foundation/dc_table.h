@@ -7,6 +7,7 @@
 #pragma once
 
 #include "controls/foundation/family_data_set.h"
+#include "controls/lookup/locate_engine.h"
 #include "platform/data/table.h"
 
 #include <QtCore/QChar>
@@ -83,6 +84,8 @@ public:
   void ClearKeyRange();
   // Starts the table at the source's key: its fields named like the index fields.
   void GotoKeyOfDataSet(TDataSet* source);
+  // The incremental search of text in the index field at keyPosition.
+  bool FindIndexedValue(const QString& text, int keyPosition);
   // Raised while the table searches a key, so that bound controls can tell a
   // search from a user's move.
   int FindRecordCount() const { return findRecordCount_; }
@@ -104,6 +107,7 @@ protected:
 
 private:
   friend class TFindRecordScope;
+  friend bool SearchFieldSequentially(TdcTable*, const QString&, const QString&, TdcLocateMatchType, bool);
   bool HasQuery() const;
   void EnsureIndexDefs();
   QString IndexNameForFieldsPass(const QString& fields, bool caseSensitive, bool exactLength) const;
@@ -116,3 +120,8 @@ private:
   bool ignoreMasterLink_ = false;
   int findRecordCount_ = 0;
 };
+
+// The first record whose field matches value, searched record by record (the
+// current one answers at once when it matches).
+bool SearchFieldSequentially(TdcTable* table, const QString& value, const QString& fieldName,
+                             TdcLocateMatchType matchType, bool caseSensitive);

@@ -326,8 +326,17 @@ TEST_F(FamilyDataSetsTest, IncrementalSearchOnTheIndex) {
   TTestDialogSink sink;
   table_.SetIndexName(QStringLiteral("ix_code"));
   table_.Open();
-  EXPECT_TRUE(SearchTableByIndex(&table_, QStringLiteral("B"), 0));
+  // Bound controls can tell the table's own search from a user's move.
+  int searchingMoves = 0;
+  table_.AfterScroll = [&](TDataSet*) { searchingMoves += table_.FindRecordCount() > 0; };
+  EXPECT_TRUE(table_.FindIndexedValue(QStringLiteral("B"), 0));
   EXPECT_EQ(table_.FieldByName("id")->AsInteger(), 1);
+  EXPECT_GT(searchingMoves, 0);
+  EXPECT_EQ(table_.FindRecordCount(), 0);
+  EXPECT_TRUE(SearchFieldSequentially(&table_, QStringLiteral("钢笔"), QStringLiteral("name"), mtExactMatch, true));
+  EXPECT_TRUE(SearchFieldSequentially(&table_, QStringLiteral("橡皮"), QStringLiteral("name"), mtExactMatch, true));
+  EXPECT_EQ(table_.FieldByName("id")->AsInteger(), 3);
+  table_.AfterScroll = nullptr;
   EXPECT_FALSE(SearchTableByIndex(&table_, QStringLiteral("bz"), 0));
 
   table_.SetIndexName(QStringLiteral("ix_kind_price"));
