@@ -506,7 +506,7 @@ TdcFilterPredicate::TdcFilterPredicate(const QByteArray& buffer, TDataSet* dataS
     node.op = static_cast<int>(Read32(buffer, at + 4));
     const int a = Read16(buffer, at + 8), b = Read16(buffer, at + 10), c = Read16(buffer, at + 12);
     if (node.nodeClass == ncBinary) {
-      if (OperatorCode(OperatorText(node.op)) == 0) MalformedFilter();
+      if (OperatorText(node.op).isEmpty()) MalformedFilter();
       node.left = nodeIndex(a);
       node.right = nodeIndex(b);
       // Children are written before their parent, so they lie after it.

@@ -1,6 +1,7 @@
 #include "controls/foundation/record_filters.h"
 
 #include "controls/foundation/filter_compiler.h"
+#include "platform/data/database_error.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
 
@@ -27,6 +28,8 @@ bool TdcRecordFilters::InstallExpression(const QString& text) {
     const QByteArray buffer = text.isEmpty() ? QByteArray() : CompileFilterExpression(text, dataSet_);
     compiled = text.isEmpty() || !buffer.isEmpty();
     if (!buffer.isEmpty()) expression_ = std::make_unique<TdcFilterPredicate>(buffer, dataSet_);
+  } catch (const EDatabaseError&) {
+    compiled = false;  // refused as a filter, as a constant read as a field name is
   } catch (...) {
     Refilter();
     throw;

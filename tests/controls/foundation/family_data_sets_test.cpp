@@ -212,6 +212,10 @@ TEST_F(FamilyDataSetsTest, FilterLinesAndRecordCallback) {
   table_.SetdcFilter(&lines);
   EXPECT_EQ(sink.LastText(), QStringLiteral("Fail to set filter"));
   EXPECT_EQ(table_.RecordCount(), 5);
+  // A constant compared with a computed value is written as a field reference.
+  lines.SetText(QStringLiteral("(kind) * (2) > 10"));
+  table_.SetdcFilter(&lines);
+  EXPECT_EQ(sink.Calls.size(), 2u);
   lines.SetText(QStringLiteral("name = \"钢笔\" AND kind = 9"));
   table_.SetdcFilter(&lines);
   EXPECT_EQ(Column(table_, "id"), (QStringList{"1"}));
