@@ -174,8 +174,14 @@ bool FindLookupRecordForField(TField* field, TField*& resultField) {
 bool FollowLookupLinks(TdcTable* lookupTable, TDataSet* dataSet, const QStringList& links) {
   if (links.size() % 2 != 0 || links.size() > 12 || links.size() < 2) return false;
   const QStringList lookupNames = EvenPieces(links, 1);
+  // A record without a key has no lookup record; the values keep their
+  // types, so that numbers compare as numbers.
   std::vector<Variant> values;
-  for (const QString& name : EvenPieces(links, 0)) values.push_back(dataSet->FieldByName(name)->AsString());
+  for (const QString& name : EvenPieces(links, 0)) {
+    const TField* field = dataSet->FieldByName(name);
+    if (field->IsNull()) return false;
+    values.push_back(field->Value());
+  }
   const QStringList order = lookupTable->IndexFieldList();
   bool keyed = order.size() >= lookupNames.size();
   for (qsizetype i = 0; keyed && i < lookupNames.size(); ++i)

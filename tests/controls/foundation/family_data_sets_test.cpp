@@ -259,11 +259,12 @@ TEST_F(FamilyDataSetsTest, FailedMaskCheckPostsNothing) {
 
 namespace {
 
-// A query over goods with a calculated field filled from another table.
+// A query over goods, and a record without a kind, with calculated fields
+// filled from another table.
 struct LookupQuery {
   explicit LookupQuery(TADOConnection* connection) {
     query.SetConnection(connection);
-    query.SQL()->SetText(QStringLiteral("select id, kind from goods order by id"));
+    query.SQL()->SetText(QStringLiteral("select id, kind from goods union all select 6, null order by 1"));
     for (const char* name : {"id", "kind"}) {
       auto* field = new TIntegerField(&query);
       field->SetFieldName(QString::fromLatin1(name));
@@ -290,13 +291,13 @@ TEST_F(FamilyDataSetsTest, LookupFieldsComeFromASecondTable) {
   query.LookupFields()->SetText(QStringLiteral("title;db;kinds;title;ix_title\ntitle2;db;kinds;title;ix_title"));
   query.LookupLinks()->SetText(QStringLiteral("kind;kind\nkind;kind"));
   query.Open();
-  EXPECT_EQ(Column(query, "title"), (QStringList{"pens", "pencils", "", "pencils", "glue"}));
+  EXPECT_EQ(Column(query, "title"), (QStringList{"pens", "pencils", "", "pencils", "glue", ""}));
   EXPECT_EQ(Column(query, "title2"), Column(query, "title"));
   ASSERT_EQ(query.LookupTables().Count(), 1);  // both entries share one table
   EXPECT_TRUE(sink.Calls.empty());
 
   // The record behind a lookup cell.
-  query.Last();
+  query.SetRecNo(5);
   TField* result = nullptr;
   EXPECT_TRUE(FindLookupRecordForField(query.FieldByName("title"), result));
   EXPECT_EQ(result->DataSet(), query.LookupTables().Table(0));
@@ -312,8 +313,8 @@ TEST_F(FamilyDataSetsTest, BrokenLookupLinksAreReportedOnceAndTheOthersGoOn) {
   query.LookupFields()->SetText(QStringLiteral("title;db;nosuch;title;\ntitle2;db;kinds;title;"));
   query.LookupLinks()->SetText(QStringLiteral("kind;kind\nkind;kind"));
   query.Open();
-  EXPECT_EQ(Column(query, "title2"), (QStringList{"pens", "pencils", "", "pencils", "glue"}));
-  EXPECT_EQ(Column(query, "title"), (QStringList{"", "", "", "", ""}));
+  EXPECT_EQ(Column(query, "title2"), (QStringList{"pens", "pencils", "", "pencils", "glue", ""}));
+  EXPECT_EQ(Column(query, "title"), (QStringList{"", "", "", "", "", ""}));
   ASSERT_EQ(sink.Calls.size(), 1u);
   EXPECT_TRUE(sink.Calls[0].Text.startsWith(QStringLiteral("Lookup kind;kind: ")));
 
