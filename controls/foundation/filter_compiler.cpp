@@ -114,6 +114,9 @@ private:
     while (pos_ < input_.size() && (input_[pos_] == u' ' || input_[pos_] == u'\t')) ++pos_;
   }
 
+  // The next token, cut to 64 characters, without consuming it: a
+  // parenthesis, a relational operator, AND or OR (while asked for), a word
+  // (which may hold blanks and + - * /), a number or a quoted text.
   QString Peek() {
     SkipBlanks();
     const QStringView rest = QStringView(input_).mid(pos_);
@@ -159,6 +162,7 @@ private:
     return token;
   }
 
+  // Logical := Relation { ("AND" | "OR") Relation }, read left to right.
   std::unique_ptr<FilterNode> ParseLogical() {
     if (++depth_ > kMaxFilterNesting) throw FilterRefused{kFilterTooLongText};
     auto left = ParseRelation();
@@ -171,6 +175,7 @@ private:
     return left;
   }
 
+  // Relation := Sum [ relop Sum ]
   std::unique_ptr<FilterNode> ParseRelation() {
     auto left = ParseSum();
     if (!left) return nullptr;
@@ -180,10 +185,12 @@ private:
     return MakeNode(nkComparison, op, std::move(left), ParseSum());
   }
 
+  // Sum := Term { ("+" | "-") Term }
   std::unique_ptr<FilterNode> ParseSum() {
     return ParseChain([this] { return ParseTerm(); }, u"+", u"-");
   }
 
+  // Term := Primary { ("*" | "/") Primary }
   std::unique_ptr<FilterNode> ParseTerm() {
     return ParseChain([this] { return ParsePrimary(); }, u"*", u"/");
   }
@@ -198,6 +205,7 @@ private:
     return left;
   }
 
+  // Primary := "(" Logical ")" | operand
   std::unique_ptr<FilterNode> ParsePrimary() {
     const QString token = Peek();
     if (token == u"(") {
