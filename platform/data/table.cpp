@@ -116,9 +116,12 @@ void TTable::InternalOpen() {
 const TIndexDef* TTable::CurrentIndexDef() const {
   if (!indexFieldNames_.isEmpty()) return nullptr;
   const TIndexDef* def = indexDefs_->Find(indexName_);
-  if (!def && !indexName_.isEmpty())
-    Error(QStringLiteral("Table %1: Table index not found").arg(Name().isEmpty() ? tableName_ : Name()));
+  if (!def && !indexName_.isEmpty()) IndexNotFound();
   return def;
+}
+
+void TTable::IndexNotFound() const {
+  Error(QStringLiteral("Table %1: Table index not found").arg(Name().isEmpty() ? tableName_ : Name()));
 }
 
 QStringList TTable::IndexFieldList() const {
@@ -133,21 +136,16 @@ TField* TTable::IndexFields(int index) const { return FieldByName(IndexFieldList
 
 void TTable::SetIndexName(const QString& name) {
   if (name == indexName_ && indexFieldNames_.isEmpty()) return;
-  const QString previous = indexName_;
+  if (Active() && !name.isEmpty() && !indexDefs_->Find(name)) IndexNotFound();
   indexName_ = name;
   indexFieldNames_.clear();
-  if (!Active()) return;
-  try {
-    CurrentIndexDef();
-  } catch (...) {
-    indexName_ = previous;
-    throw;
-  }
-  ReadInOrder();
+  if (Active()) ReadInOrder();
 }
 
 void TTable::SetIndexFieldNames(const QString& names) {
   if (names == indexFieldNames_) return;
+  if (Active())  // an unknown field raises before the order changes
+    for (const QString& name : names.split(u';', Qt::SkipEmptyParts)) FieldByName(name);
   indexFieldNames_ = names;
   if (!names.isEmpty()) indexName_.clear();
   if (Active()) ReadInOrder();

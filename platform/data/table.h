@@ -101,6 +101,7 @@ protected:
 
 private:
   void ReadInOrder();
+  [[noreturn]] void IndexNotFound() const;
   // The first record (1-based) whose key is not below keyValues; RecordCount + 1 when none.
   int LowerBound(const std::vector<Variant>& keyValues);
   QString OrderClause() const;

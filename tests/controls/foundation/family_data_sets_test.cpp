@@ -114,6 +114,9 @@ TEST_F(FamilyDataSetsTest, IndexChoiceAndOrder) {
   EXPECT_EQ(table_.FirstIndexField(), QStringLiteral("price"));
   EXPECT_EQ(Column(table_, "id"), (QStringList{"2", "3", "4", "1", "5"}));
   EXPECT_THROW(table_.SetIndexName(QStringLiteral("nope")), EDatabaseError);
+  EXPECT_THROW(table_.SetIndexFieldNames(QStringLiteral("nope")), EDatabaseError);
+  EXPECT_EQ(table_.IndexFieldNames(), QStringLiteral("price"));
+  EXPECT_EQ(Column(table_, "id"), (QStringList{"2", "3", "4", "1", "5"}));
 }
 
 TEST_F(FamilyDataSetsTest, KeySearchComparesNumbersAsNumbersAndTextsByTheIndex) {
