@@ -52,11 +52,17 @@ void TdcRecordFilters::SetOptions(TdcOnFilterOptions options) {
   if (enabledChanged && onFilter_ && !inEscapePoll_) Refilter();
 }
 
+// Filtered is also the switch of the data set's own Filter text: it stays on
+// when the program turned it on or a Filter text needs it, whatever these
+// filters do.
 void TdcRecordFilters::Refilter() {
   if (!dataSet_->Active()) return;
   const bool filtering = expression_ || onFilter_;
+  const bool programFiltered =
+      dataSet_->Filtered() && (!filteredHere_ || !dataSet_->Filter().trimmed().isEmpty());
   if (dataSet_->Filtered()) dataSet_->SetFiltered(false);
-  if (filtering) dataSet_->SetFiltered(true);
+  if (filtering || programFiltered) dataSet_->SetFiltered(true);
+  filteredHere_ = filtering && !programFiltered;
   RestoreCursor();
 }
 

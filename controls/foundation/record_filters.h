@@ -1,7 +1,9 @@
 // The record filters of the family's data sets: the expression filter
 // compiled from dcFilter text, and the OnFilter callback with its options
 // (hourglass while records are skipped, Escape switching it off). Both
-// decide through the data set's OnFilterRecord, which this object owns.
+// decide through the data set's OnFilterRecord, which this object owns, and
+// need its Filtered switch on, so the data set's own Filter text applies
+// beside them.
 #pragma once
 
 #include "controls/foundation/dataset_properties.h"
@@ -56,6 +58,7 @@ private:
   TdcOnFilterOptions options_ = TdcOnFilterOptions(ofoEnabled | ofoShowHourGlass);
   bool inCallback_ = false;
   bool inEscapePoll_ = false;
+  bool filteredHere_ = false;  // Filtered was switched on for these filters
   bool hourglassShown_ = false;
   int callbackCount_ = 0;
 };

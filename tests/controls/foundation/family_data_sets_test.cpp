@@ -211,6 +211,15 @@ TEST_F(FamilyDataSetsTest, FilterLinesAndRecordCallback) {
   EXPECT_EQ(Column(table_, "id"), (QStringList{"4"}));
   table_.SetOnFilter(nullptr);
 
+  // The data set's own Filter stays on beside them.
+  table_.SetFilter(QStringLiteral("id < 3"));
+  table_.SetFiltered(true);
+  EXPECT_EQ(Column(table_, "id"), (QStringList{}));
+  TStringList none;
+  table_.SetdcFilter(&none);
+  EXPECT_EQ(Column(table_, "id"), (QStringList{"1", "2"}));
+  table_.SetFilter(QString());
+
   lines.SetText(QStringLiteral("name = 钢笔 AND kind = 9"));
   table_.SetdcFilter(&lines);
   EXPECT_EQ(sink.LastText(), QStringLiteral("Fail to set filter"));
