@@ -12,6 +12,7 @@
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
+#include "platform/data/table.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
 
@@ -74,7 +75,24 @@ bool TdcKeyCombo::IsVirtualDataSet(TDataSet* dataSet) const {
           InheritsFromName(dataSet, QStringLiteral("TADODataSet")));
 }
 
-bool TdcKeyCombo::GetIndexDescriptions(TDataSet*, std::vector<TdcIndexDescription>&) const { return false; }
+// A table describes its indexes from its schema; other data sets have none.
+// An index reads descending, or ignores case, as its first field does.
+bool TdcKeyCombo::GetIndexDescriptions(TDataSet* dataSet, std::vector<TdcIndexDescription>& indexes) const {
+  const auto* table = dynamic_cast<const TTable*>(dataSet);
+  if (!table) return false;
+  indexes.clear();
+  const TIndexDefs& defs = *table->IndexDefs();
+  for (int i = 0; i < defs.Count(); ++i) {
+    const TIndexDef& def = defs[i];
+    const QString first = def.FieldList().value(0);
+    const auto lists = [&first](const QString& fields) {
+      return fields.split(u';', Qt::SkipEmptyParts).contains(first, Qt::CaseInsensitive);
+    };
+    indexes.push_back({def.Name, def.Fields, (def.Options & ixDescending) || lists(def.DescFields),
+                       (def.Options & ixCaseInsensitive) || lists(def.CaseInsFields)});
+  }
+  return true;
+}
 
 bool TdcKeyCombo::HasIndexInformation(TDataSet* dataSet) const {
   std::vector<TdcIndexDescription> indexes;

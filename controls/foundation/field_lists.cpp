@@ -210,11 +210,6 @@ void PruneListsToExistingFields(const TDataSet* dataSet, TStrings* lookupFields,
   PruneList(dataSet, controlType, nullptr);
 }
 
-bool FindLookupRecordForField(TField* field, TField*& resultField) {
-  resultField = field;
-  return false;
-}
-
 void ApplySelectedToFields(TDataSet* dataSet, TStrings* selected) {
   // Reading every line first keeps the fields as they were when one is bad.
   const std::vector<SelectedEntry> entries = ReadSelected(dataSet, selected);

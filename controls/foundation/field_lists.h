@@ -62,9 +62,9 @@ QString GetLookupResultFieldName(const TObject* dataSet, const QString& fieldNam
 // index, and from controlType. Each list may be null.
 void PruneListsToExistingFields(const TDataSet* dataSet, TStrings* lookupFields, TStrings* lookupLinks,
                                 TStrings* controlType);
-// The record behind a lookup cell: only the desktop engine's tables carry
-// lookup tables, which no data set here has, so this answers false with
-// resultField the field itself.
+// The record behind a lookup cell: positions the lookup table of the field's
+// LookupFields entry (first link pair) and gives its result field. False,
+// with resultField the field itself, for a data set without lookup tables.
 bool FindLookupRecordForField(TField* field, TField*& resultField);
 
 // --- Selected ---

@@ -12,6 +12,8 @@
 //     most kMaxRepetitions times.
 #include "controls/foundation/picture_validator.h"
 
+#include "controls/foundation/string_routines.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -21,13 +23,9 @@ namespace {
 constexpr int kMaxNesting = 32;
 constexpr int kMaxRepetitions = 0xFFFF;
 
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 bool IsPictureLetter(QChar c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c.unicode() >= 0x80;
 }
-
-QChar AsciiUpper(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; }
 
 // Characters auto-fill never copies into the text.
 bool IsSpecial(QChar c) {

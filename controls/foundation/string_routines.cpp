@@ -8,11 +8,11 @@ namespace {
 
 bool IsBlankOrTab(QChar ch) { return ch == u' ' || ch == u'\t'; }
 
-QChar AsciiUpper(QChar ch) {
-  return ch >= u'a' && ch <= u'z' ? QChar(ch.unicode() - 32) : ch;
-}
-
 }  // namespace
+
+QChar AsciiUpper(QChar ch) { return ch >= u'a' && ch <= u'z' ? QChar(ch.unicode() - 32) : ch; }
+
+bool IsAsciiDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
 
 QString TakeUntilSeparator(const QString& text, const QString& separator, int& position) {
   if (position <= 0) return QString();

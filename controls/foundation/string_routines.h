@@ -29,6 +29,9 @@ QString ReplaceChar(const QString& text, QChar oldChar, QChar newChar);
 QString ReplaceCharByString(const QString& text, QChar ch, const QString& replacement);
 // Equal after upper-casing the ASCII letters of both.
 bool EqualTextIgnoreCase(const QString& a, const QString& b);
+// ASCII letters only change case; every other character stays.
+QChar AsciiUpper(QChar ch);
+bool IsAsciiDigit(QChar ch);
 int CountChar(const QString& text, QChar ch);
 // Empty when ch does not occur.
 QString TextAfterChar(const QString& text, QChar ch);

@@ -11,8 +11,6 @@
 
 namespace {
 
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 // A 1-based position in a text; blanks are the only white space skipped.
 class TextCursor {
 public:

@@ -7,6 +7,7 @@
 #include "platform/rtl/string_list.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -61,6 +62,7 @@ struct TADOConnection::Private {
   bool loginPrompt = true;
   SqliteDatabase database;
   std::vector<TDataSet*> dataSets;
+  std::map<QString, QString> procedures;  // by upper-cased name
 };
 
 TADOConnection::TADOConnection(TComponent* owner) : TComponent(owner), d(std::make_unique<Private>()) {}
@@ -123,6 +125,16 @@ bool TADOConnection::InTransaction() const { return Connected() && d->database.I
 
 int TADOConnection::Execute(const QString& sql) { return Database().Execute(sql); }
 int TADOConnection::Execute(const QString& sql, const TSqlParams& params) { return Database().Execute(sql, params); }
+
+void TADOConnection::RegisterProcedure(const QString& name, const QString& sql) {
+  d->procedures[name.toUpper()] = sql;
+}
+
+QString TADOConnection::ProcedureText(const QString& name) const {
+  const auto found = d->procedures.find(name.toUpper());
+  if (found == d->procedures.end()) DatabaseError(QStringLiteral("Stored procedure '%1' not found").arg(name));
+  return found->second;
+}
 
 void TADOConnection::GetTableNames(TStrings* list, bool systemTables) const {
   const QStringList names = Database().TableNames(systemTables);

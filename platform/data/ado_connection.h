@@ -48,6 +48,13 @@ public:
   int Execute(const QString& sql);
   int Execute(const QString& sql, const TSqlParams& params);
 
+  // Named statements the program registers; SQLite has no stored
+  // procedures, so TStoredProc runs these in their place.
+  void RegisterProcedure(const QString& name, const QString& sql);
+  // The statement registered under name (any case); raises EDatabaseError
+  // "Stored procedure 'x' not found".
+  QString ProcedureText(const QString& name) const;
+
   // Clears list and fills it with the table and view names, in name order.
   // SQLite's own tables come too with systemTables.
   void GetTableNames(TStrings* list, bool systemTables = false) const;

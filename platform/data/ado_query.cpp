@@ -510,10 +510,7 @@ void TADOQuery::SetSQL(TStrings* lines) { sql_->Assign(lines); }
 QString TADOQuery::CommandText() const { return sql_->Text(); }
 
 int TADOQuery::ExecSQL() {
-  TSqlParams params;
-  for (int i = 0; i < Parameters()->Count(); ++i)
-    params.emplace_back(Parameters()->Items(i)->Name(), Parameters()->Items(i)->Value());
-  const int rows = RequireConnection()->Execute(sql_->Text(), params);
+  const int rows = RequireConnection()->Execute(sql_->Text(), ParameterValues(Parameters()));
   SetRowsAffected(rows);
   return rows;
 }

@@ -191,8 +191,9 @@ public:
   void SetSort(const QString& text);
   // Field names separated by ';' (any case) ordering the buffered records
   // ascending: another spelling of Sort, empty once Sort is set otherwise.
-  QString IndexFieldNames() const { return indexFieldNames_; }
-  void SetIndexFieldNames(const QString& names);
+  // A table orders by them when it reads its rows instead.
+  virtual QString IndexFieldNames() const { return indexFieldNames_; }
+  virtual void SetIndexFieldNames(const QString& names);
 
   // --- Batch updates (descendants decide whether they are used) ---
   bool UpdatesPending() const;

@@ -169,3 +169,10 @@ void TParameters::Assign(TPersistent* source) {
   items_.clear();
   for (const auto& item : other->items_) AddParameter()->Assign(item.get());
 }
+
+std::vector<std::pair<QString, Variant>> ParameterValues(const TParameters* parameters) {
+  std::vector<std::pair<QString, Variant>> values;
+  for (int i = 0; i < parameters->Count(); ++i)
+    values.emplace_back(parameters->Items(i)->Name(), parameters->Items(i)->Value());
+  return values;
+}

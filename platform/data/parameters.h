@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TParameters;
@@ -76,3 +77,6 @@ public:
 private:
   std::vector<std::unique_ptr<TParameter>> items_;
 };
+
+// The (name, value) pairs of the parameters, in order, for running a statement.
+std::vector<std::pair<QString, Variant>> ParameterValues(const TParameters* parameters);

@@ -324,11 +324,11 @@ TClassDeclaration& TClassDeclaration::Redefault(const QString& name, std::option
 }
 
 TClassDeclaration& TClassDeclaration::Stored(bool stored) {
-  if (stored) return Stored(TStoredProc());
-  return Stored(TStoredProc([](const TObject*) { return false; }));
+  if (stored) return Stored(TStoredPredicate());
+  return Stored(TStoredPredicate([](const TObject*) { return false; }));
 }
 
-TClassDeclaration& TClassDeclaration::Stored(TStoredProc stored) {
+TClassDeclaration& TClassDeclaration::Stored(TStoredPredicate stored) {
   if (!last_) throw EInvalidOperation(QStringLiteral("Stored needs a property declared before it"));
   last_->StoredProc = std::move(stored);
   ++TClassRegistry::Instance().generation;

@@ -65,7 +65,7 @@ const TTypeInfo* RegisterAliasType(const QString& name, TTypeKind kind);
 
 using TPropGetter = std::function<Variant(const TObject*)>;
 using TPropSetter = std::function<void(TObject*, const Variant&)>;
-using TStoredProc = std::function<bool(const TObject*)>;
+using TStoredPredicate = std::function<bool(const TObject*)>;
 
 // A published property. The getter returns, and the setter receives, values
 // already shaped by kind: ordinals as integers (Boolean as bool), floats as
@@ -78,7 +78,7 @@ struct TPropInfo {
   // Ordinal and Int64 properties only: the value that is not stored. None:
   // always stored (other kinds are not stored when zero or empty).
   std::optional<qint64> Default;
-  TStoredProc StoredProc;  // empty: stored
+  TStoredPredicate StoredProc;  // empty: stored
   const TClassInfo* DeclaringClass = nullptr;
 
   TTypeKind Kind() const { return PropType->Kind; }
@@ -156,7 +156,7 @@ public:
   TClassDeclaration& Redefault(const QString& name, std::optional<qint64> defaultValue);
   // Storage of the property declared last.
   TClassDeclaration& Stored(bool stored);
-  TClassDeclaration& Stored(TStoredProc stored);
+  TClassDeclaration& Stored(TStoredPredicate stored);
   TClassDeclaration& Factory(TClassInfo::Factory factory);
 
 protected:
@@ -261,10 +261,10 @@ public:
     return Add<G, S>(name, type, get, set, PropOrdinal(defaultValue));
   }
   TClassBuilder& Stored(bool stored) { return Self(TClassDeclaration::Stored(stored)); }
-  // A member predicate of T, or any TStoredProc.
+  // A member predicate of T, or any TStoredPredicate.
   template <class P>
   TClassBuilder& Stored(P stored) {
-    return Self(TClassDeclaration::Stored(TStoredProc([stored](const TObject* o) {
+    return Self(TClassDeclaration::Stored(TStoredPredicate([stored](const TObject* o) {
       return static_cast<bool>(std::invoke(stored, static_cast<const T*>(o)));
     })));
   }

@@ -7,6 +7,7 @@
 #include "controls/dialogs/key_combo.h"
 #include "controls/grid/db_grid.h"
 #include "platform/data/field.h"
+#include "platform/data/table.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
@@ -183,6 +184,26 @@ TEST_F(IndexKeyCombo, PickPrefersCaseBlindThenSingleFieldIndexes) {
     combo_->SetItemIndex(2);
     EXPECT_EQ(indexed_.IndexName(), "ByPriceDesc") << "a descending index answers its own item";
   }
+}
+
+// Over a table the indexes come from its schema: the unnamed primary key,
+// a case-blind name index, a descending price index.
+TEST_F(KeyCombo, OverATableTheIndexesOfItsSchemaAreTheItems) {
+  Connection().Execute(QStringLiteral("create index ix_name on gys (gysmc collate nocase)"));
+  Connection().Execute(QStringLiteral("create index ix_price on gys (dj desc)"));
+  TTable indexed(nullptr);
+  indexed.SetConnection(&Connection());
+  indexed.SetTableName(QStringLiteral("gys"));
+  indexed.Open();
+  TDataSource source;
+  source.SetDataSet(&indexed);
+  combo_->SetDataSource(&source);
+  EXPECT_EQ(Items(), "gysbm,gysmc,dj - Desc");
+  combo_->SetItemIndex(2);
+  EXPECT_EQ(indexed.IndexName(), "ix_price");
+  combo_->SetItemIndex(0);
+  EXPECT_EQ(indexed.IndexName(), "") << "the primary key is the order without a name";
+  combo_->SetDataSource(nullptr);
 }
 
 }  // namespace
