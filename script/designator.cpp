@@ -1,0 +1,129 @@
+// Reading and writing designators. A call stores its arguments into the
+// routine's parameters; when the routine is already running (recursion),
+// its locals are saved around the call and restored afterwards, and var
+// arguments are written back from the parameters.
+#include "script/designator.h"
+
+#include "script/expression.h"
+#include "script/scope.h"
+#include "script/type_rules.h"
+
+#include "platform/rtl/exceptions.h"
+
+TscDesignator::TscDesignator(TscCustomVariable* item)
+    : TscCustomVariable(item->Name, item->TypeCode, item->TypeName), item_(item) {
+  ReadOnly = item->ReadOnly && !IsRoutine();
+}
+
+TscDesignator::~TscDesignator() = default;
+
+bool TscDesignator::IsRoutine() const {
+  return dynamic_cast<TscProcVariable*>(item_) || dynamic_cast<TscMethodHelper*>(item_);
+}
+
+bool TscDesignator::IsVariable() const { return !IsRoutine() && indexes_.empty(); }
+
+void TscDesignator::AddArgument(std::unique_ptr<TscExpression> argument) { arguments_.push_back(std::move(argument)); }
+
+void TscDesignator::AddIndex(std::unique_ptr<TscExpression> index) {
+  indexes_.push_back(std::move(index));
+  auto* array = dynamic_cast<TscArrayVariable*>(item_);
+  if (array && indexes_.size() == array->Bounds().size()) {
+    TypeCode = array->ElementCode();
+    TypeName = array->TypeName;
+  } else if (item_->TypeCode == tcString || item_->TypeCode == tcChar) {
+    TypeCode = tcChar;
+    TypeName = QStringLiteral("Char");
+  } else if (!array) {
+    TypeCode = tcVariant;
+    TypeName.clear();
+  }
+  ReadOnly = item_->ReadOnly;
+}
+
+Variant TscDesignator::Call() {
+  int& depth = TscScript::CallDepth();
+  if (depth >= TscScript::MaxCallDepth) throw Exception(QStringLiteral("Too many nested calls"));
+  std::vector<Variant> values;
+  values.reserve(static_cast<std::size_t>(item_->Count()));
+  for (int i = 0; i < item_->Count(); ++i) {
+    const auto* param = static_cast<const TscParamItem*>(item_->Params(i));
+    values.push_back(i < ArgumentCount() ? arguments_[static_cast<std::size_t>(i)]->GetValue() : param->DefaultValue);
+  }
+  auto* proc = dynamic_cast<TscProcVariable*>(item_);
+  const bool reentered = proc && proc->Executing();
+  const std::vector<Variant> saved = reentered ? proc->SaveLocals() : std::vector<Variant>();
+  ++depth;
+  Variant result;
+  std::vector<Variant> written;
+  try {
+    for (int i = 0; i < item_->Count(); ++i) item_->Params(i)->SetValue(values[static_cast<std::size_t>(i)]);
+    result = item_->GetValue();
+    for (int i = 0; i < ArgumentCount(); ++i) written.push_back(item_->Params(i)->Value);
+  } catch (...) {
+    --depth;
+    if (reentered) proc->RestoreLocals(saved);
+    throw;
+  }
+  --depth;
+  if (reentered) proc->RestoreLocals(saved);
+  for (int i = 0; i < ArgumentCount(); ++i)
+    if (static_cast<const TscParamItem*>(item_->Params(i))->ByRef)
+      arguments_[static_cast<std::size_t>(i)]->SetValue(written[static_cast<std::size_t>(i)]);
+  return result;
+}
+
+int TscDesignator::IndexValue(std::size_t i) const {
+  const auto* array = dynamic_cast<const TscArrayVariable*>(item_);
+  const int low = array && i < array->Bounds().size() ? array->Bounds()[i].first : 0;
+  return indexes_[i]->GetValue().AsInteger() - low;
+}
+
+// The 0-based position of the character that index i names (1-based in scripts).
+int TscDesignator::CharIndex(const QString& text, std::size_t i) const {
+  const int at = indexes_[i]->GetValue().AsInteger();
+  if (at < 1 || at > text.size()) throw ERangeError(QStringLiteral("String index out of range (%1)").arg(at));
+  return at - 1;
+}
+
+Variant TscDesignator::ElementOf(Variant base, std::size_t indexCount) const {
+  for (std::size_t i = 0; i < indexCount; ++i) {
+    if (VarIsStr(base)) {
+      const QString text = base.AsString();
+      base = QString(text[CharIndex(text, i)]);
+    } else {
+      base = Variant(base[IndexValue(i)]);
+    }
+  }
+  return base;
+}
+
+Variant TscDesignator::GetValue() {
+  const Variant base = IsRoutine() ? Call() : item_->GetValue();
+  return indexes_.empty() ? base : ElementOf(base, indexes_.size());
+}
+
+// Writes one element: the path of indexes is walked down, the element
+// replaced and the containers written back up to the variable.
+void TscDesignator::SetValue(const Variant& value) {
+  if (ReadOnly) return;
+  if (indexes_.empty()) {
+    item_->SetValue(value);
+    return;
+  }
+  std::vector<Variant> path{item_->GetValue()};
+  for (std::size_t i = 0; i + 1 < indexes_.size(); ++i) path.push_back(Variant(path.back()[IndexValue(i)]));
+  Variant element = value;
+  for (std::size_t i = indexes_.size(); i-- > 0;) {
+    Variant container = path[i];
+    if (VarIsStr(container)) {
+      QString text = container.AsString();
+      text.replace(CharIndex(text, i), 1, VarToStr(element).left(1));
+      container = text;
+    } else {
+      container[IndexValue(i)] = element;
+    }
+    element = container;
+  }
+  item_->SetValue(element);
+}
