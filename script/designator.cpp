@@ -4,14 +4,17 @@
 // arguments are written back from the parameters.
 #include "script/designator.h"
 
+#include "script/classes.h"
 #include "script/expression.h"
+#include "script/object_handles.h"
 #include "script/scope.h"
 #include "script/type_rules.h"
 
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 
-TscDesignator::TscDesignator(TscCustomVariable* item)
-    : TscCustomVariable(item->Name, item->TypeCode, item->TypeName), item_(item) {
+TscDesignator::TscDesignator(TscCustomVariable* item, const TscScript* scope)
+    : TscCustomVariable(item->Name, item->TypeCode, item->TypeName), item_(item), scope_(scope) {
   ReadOnly = item->ReadOnly && !IsRoutine();
 }
 
@@ -21,7 +24,42 @@ bool TscDesignator::IsRoutine() const {
   return dynamic_cast<TscProcVariable*>(item_) || dynamic_cast<TscMethodHelper*>(item_);
 }
 
-bool TscDesignator::IsVariable() const { return !IsRoutine() && indexes_.empty(); }
+bool TscDesignator::IsVariable() const { return !IsRoutine() && indexes_.empty() && members_.empty(); }
+
+void TscDesignator::AddMember(const QString& name, const TscClassMethodItem* method) {
+  members_.push_back({name, method, {}});
+  ReadOnly = method != nullptr;
+}
+
+void TscDesignator::AddMemberArgument(std::unique_ptr<TscExpression> argument) {
+  members_.back().arguments.push_back(std::move(argument));
+  ReadOnly = true;  // a call's result is not assignable
+}
+
+const TscClassMethodItem* TscDesignator::LateMethod(const TObject* object, const QString& name) const {
+  for (const TClassInfo* info = DynamicClassInfo(object); info && scope_; info = info->Parent())
+    if (const auto* item = dynamic_cast<const TscClassVariable*>(scope_->Find(info->Name())))
+      return item->FindMethod(name);
+  return nullptr;
+}
+
+Variant TscDesignator::ApplyMember(const Member& member, const Variant& base) const {
+  std::vector<Variant> args;
+  args.reserve(member.arguments.size());
+  for (const auto& argument : member.arguments) args.push_back(argument->GetValue());
+  if (member.method && member.method->IsConstructor()) return member.method->Call(nullptr, args);
+  TObject* object = ScriptObjectOf(base);
+  const TscClassMethodItem* method = member.method ? member.method : LateMethod(object, member.name);
+  if (method) {
+    const Variant result = method->Call(object, args);
+    for (std::size_t i = 0; i < args.size() && static_cast<int>(i) < method->Count(); ++i)
+      if (static_cast<const TscParamItem*>(method->Params(static_cast<int>(i)))->ByRef)
+        member.arguments[i]->SetValue(args[i]);
+    return result;
+  }
+  if (const TPropInfo* prop = FindProperty(object, member.name)) return ReadProperty(object, *prop);
+  throw Exception(QStringLiteral("%1 has no member '%2'").arg(object->ClassName(), member.name));
+}
 
 void TscDesignator::AddArgument(std::unique_ptr<TscExpression> argument) { arguments_.push_back(std::move(argument)); }
 
@@ -98,15 +136,27 @@ Variant TscDesignator::ElementOf(Variant base, std::size_t indexCount) const {
   return base;
 }
 
-Variant TscDesignator::GetValue() {
-  const Variant base = IsRoutine() ? Call() : item_->GetValue();
-  return indexes_.empty() ? base : ElementOf(base, indexes_.size());
+Variant TscDesignator::ValueThrough(std::size_t memberCount) {
+  Variant value = IsRoutine() ? Call() : item_->GetValue();
+  if (!indexes_.empty()) value = ElementOf(value, indexes_.size());
+  for (std::size_t i = 0; i < memberCount; ++i) value = ApplyMember(members_[i], value);
+  return value;
 }
+
+Variant TscDesignator::GetValue() { return ValueThrough(members_.size()); }
 
 // Writes one element: the path of indexes is walked down, the element
 // replaced and the containers written back up to the variable.
 void TscDesignator::SetValue(const Variant& value) {
   if (ReadOnly) return;
+  if (!members_.empty()) {
+    TObject* object = ScriptObjectOf(ValueThrough(members_.size() - 1));
+    const QString& name = members_.back().name;
+    const TPropInfo* prop = FindProperty(object, name);
+    if (!prop) throw Exception(QStringLiteral("%1 has no property '%2'").arg(object->ClassName(), name));
+    WriteProperty(object, *prop, value);
+    return;
+  }
   if (indexes_.empty()) {
     item_->SetValue(value);
     return;

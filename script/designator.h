@@ -11,11 +11,14 @@
 #include <memory>
 #include <vector>
 
+class TscClassMethodItem;
 class TscExpression;
+class TscScript;
 
 class TscDesignator : public TscCustomVariable {
 public:
-  explicit TscDesignator(TscCustomVariable* item);
+  // The scope finds the methods of classes reached by late binding.
+  TscDesignator(TscCustomVariable* item, const TscScript* scope);
   ~TscDesignator() override;
 
   TscCustomVariable* Item() const { return item_; }
@@ -25,6 +28,12 @@ public:
   // One index of an array, or the position of a character in a string.
   void AddIndex(std::unique_ptr<TscExpression> index);
   bool HasIndexes() const { return !indexes_.empty(); }
+  // A member after what the designator reached so far: a method of a
+  // registered class, or (method nullptr) a published property or a member
+  // found at run time from the object's class.
+  void AddMember(const QString& name, const TscClassMethodItem* method);
+  void AddMemberArgument(std::unique_ptr<TscExpression> argument);
+  int MemberCount() const { return static_cast<int>(members_.size()); }
 
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
@@ -33,7 +42,16 @@ public:
   bool IsRoutine() const;
 
 private:
+  struct Member {
+    QString name;
+    const TscClassMethodItem* method;
+    std::vector<std::unique_ptr<TscExpression>> arguments;
+  };
+
   Variant Call();
+  Variant ValueThrough(std::size_t memberCount);
+  Variant ApplyMember(const Member& member, const Variant& base) const;
+  const TscClassMethodItem* LateMethod(const TObject* object, const QString& name) const;
   Variant ElementOf(Variant base, std::size_t indexCount) const;
   int IndexValue(std::size_t i) const;
   int CharIndex(const QString& text, std::size_t i) const;
@@ -41,4 +59,6 @@ private:
   TscCustomVariable* item_;  // not owned
   std::vector<std::unique_ptr<TscExpression>> arguments_;
   std::vector<std::unique_ptr<TscExpression>> indexes_;
+  std::vector<Member> members_;
+  const TscScript* scope_;
 };

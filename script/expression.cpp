@@ -2,10 +2,13 @@
 // evaluation with 32-bit integer and Boolean short-circuit fast paths.
 #include "script/expression.h"
 
+#include "script/classes.h"
 #include "script/designator.h"
+#include "script/object_handles.h"
 #include "script/scope.h"
 #include "script/type_rules.h"
 
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QtCore/QHash>
@@ -313,8 +316,13 @@ Variant TscOperatorNode::GetValue() {
     case opShl:
     case opShr:
       return Shift(code_, left, right);
-    case opIs:
-      return Variant(false);  // objects arrive with the class library
+    case opIs: {
+      const auto* node = AsDesignatorNode(Right);
+      const auto* cls = node ? dynamic_cast<const TscClassVariable*>(node->Designator().Item()) : nullptr;
+      const bool nil = VarIsNull(left) || left.AsInteger() == 0;
+      const TClassInfo* info = nil || !cls ? nullptr : DynamicClassInfo(ScriptObjectOf(left));
+      return info && info->InheritsFrom(cls->Info());
+    }
     default:
       return Compare(code_, left, right);
   }

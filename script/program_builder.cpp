@@ -2,6 +2,7 @@
 // function is headed by the intermediate element it reads.
 #include "script/program_builder.h"
 
+#include "script/classes.h"
 #include "script/designator.h"
 #include "script/expression.h"
 #include "script/items.h"
@@ -9,6 +10,8 @@
 #include "script/statements.h"
 #include "script/type_rules.h"
 #include "script/xml_document.h"
+
+#include "platform/rtl/class_registry.h"
 
 #include <QtCore/QHash>
 #include <memory>
@@ -64,7 +67,8 @@ private:
     const QString written = TextOf(typeElement);
     const QString name = aliases_.value(written.toLower(), written);
     const TscCustomVariable* item = scope.Find(name);
-    if (!dynamic_cast<const TscTypeVariable*>(item)) Fail(MessageWithName(scmsg::UnknownType, written), Pos(typeElement));
+    if (!dynamic_cast<const TscTypeVariable*>(item) && !dynamic_cast<const TscClassVariable*>(item))
+      Fail(MessageWithName(scmsg::UnknownType, written), Pos(typeElement));
     return {item->TypeCode, item->Name};
   }
 
@@ -314,39 +318,65 @@ private:
   // dsgn = [addr] node {expr} {(node "[" expr {expr}) | node {expr}}
   std::unique_ptr<TscDesignator> BuildDesignator(TscXMLItem& dsgn, TscScript& scope) {
     std::unique_ptr<TscDesignator> designator;
-    bool indexing = false;
+    enum class Into { Call, Index, Member } into = Into::Call;
     for (int i = 0; i < dsgn.Count(); ++i) {
       TscXMLItem& e = *dsgn.Items(i);
       if (Is(e, "addr")) continue;
       if (Is(e, "node")) {
         const QString text = TextOf(e);
         if (!designator) {
-          designator = std::make_unique<TscDesignator>(FindVariable(e, scope));
+          designator = std::make_unique<TscDesignator>(FindVariable(e, scope), &scope);
           designator->SourcePos = Pos(e);
         } else if (text == u"[") {
           const TscTypeCode code = designator->TypeCode;
-          if (code != tcArray && code != tcString && code != tcChar && code != tcVariant)
+          if (designator->MemberCount() > 0 ||
+              (code != tcArray && code != tcString && code != tcChar && code != tcVariant))
             Fail(scmsg::ArrayTypeRequired, Pos(e));
-          indexing = true;
+          into = Into::Index;
         } else {
-          const bool isString = designator->TypeCode == tcString || designator->TypeCode == tcChar;
-          Fail(isString ? scmsg::StringsHaveNoMembers : MessageWithName(scmsg::Undeclared, text), Pos(e));
+          AddMember(*designator, e, scope);
+          into = Into::Member;
         }
         continue;
       }
       if (!Is(e, "expr") || !designator) continue;
       std::unique_ptr<TscExpression> argument = BuildExpression(e, scope);
-      if (indexing) {
+      if (into == Into::Index) {
         designator->AddIndex(std::move(argument));
-        continue;
+      } else if (into == Into::Member) {
+        designator->AddMemberArgument(std::move(argument));
+      } else {
+        if (!designator->IsRoutine()) Fail(scmsg::TooManyParameters, Pos(e));
+        CheckArgument(*designator, *argument, Pos(e), &scope);
+        designator->AddArgument(std::move(argument));
       }
-      if (!designator->IsRoutine()) Fail(scmsg::TooManyParameters, Pos(e));
-      CheckArgument(*designator, *argument, Pos(e), &scope);
-      designator->AddArgument(std::move(argument));
     }
     if (designator->IsRoutine() && designator->ArgumentCount() < designator->Item()->RequiredCount())
       Fail(scmsg::NotEnoughParameters, designator->SourcePos);
     return designator;
+  }
+
+  // A member of a registered class is checked now; one of a Variant is
+  // looked up when it runs.
+  void AddMember(TscDesignator& designator, const TscXMLItem& node, const TscScript& scope) {
+    const QString name = TextOf(node);
+    if (designator.TypeCode == tcString || designator.TypeCode == tcChar) Fail(scmsg::StringsHaveNoMembers, Pos(node));
+    if (designator.TypeCode == tcVariant) {
+      designator.AddMember(name, nullptr);
+      return;
+    }
+    const TscClassVariable* owner = designator.TypeCode == tcClass ? scope.FindClass(designator.TypeName) : nullptr;
+    if (!owner) Fail(scmsg::ClassTypeRequired, Pos(node));
+    if (const TscClassMethodItem* method = owner->FindMethod(name)) {
+      designator.AddMember(name, method);
+      designator.TypeCode = method->TypeCode;
+      designator.TypeName = method->TypeName;
+    } else if (const TPropInfo* prop = owner->Info()->FindProp(name)) {
+      designator.AddMember(name, nullptr);
+      designator.TypeCode = TypeCodeOfProperty(*prop, designator.TypeName);
+    } else {
+      Fail(MessageWithName(scmsg::Undeclared, name), Pos(node));
+    }
   }
 
   void CheckArgument(const TscDesignator& call, const TscExpression& argument, const QString& pos, const TscScript* scope) {

@@ -1,10 +1,13 @@
 #include "script/scope.h"
 
+#include "script/classes.h"
 #include "script/il_parser.h"
+#include "script/object_handles.h"
 #include "script/program_builder.h"
 #include "script/statements.h"
 #include "script/type_rules.h"
 
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
 
@@ -107,6 +110,19 @@ bool TscScript::AddEnum(const QString& typeName, const QString& members) {
 
 bool TscScript::AddEnumSet(const QString& typeName, const QString& members) {
   return AddEnumItems(typeName, members, true);
+}
+
+TscClassVariable* TscScript::AddClass(const TClassInfo* info) {
+  if (!info || Find(info->Name())) return nullptr;
+  auto* item = new TscClassVariable(info, this);
+  Add(item);
+  return item;
+}
+
+TscClassVariable* TscScript::FindClass(const QString& name) const { return dynamic_cast<TscClassVariable*>(Find(name)); }
+
+void TscScript::AddObject(const QString& name, TObject* object) {
+  AddConst(name, object ? object->ClassName() : QStringLiteral("Variant"), ScriptHandleOf(object));
 }
 
 TscMethodHelper* TscScript::AddMethod(const QString& declaration, TscMethodCallback callback, const QString& category,

@@ -24,6 +24,8 @@
 #include <memory>
 #include <vector>
 
+class TClassInfo;
+class TscClassVariable;
 class TscStatement;
 
 class TscScript : public TComponent {
@@ -76,6 +78,12 @@ public:
   void AddVariable(const QString& name, const QString& typeName, const Variant& value);
   bool AddEnum(const QString& typeName, const QString& members);
   bool AddEnumSet(const QString& typeName, const QString& members);
+  // A class of the class registry for scripts; nullptr when its name is
+  // visible already (then the caller adds no members).
+  TscClassVariable* AddClass(const TClassInfo* info);
+  TscClassVariable* FindClass(const QString& name) const;
+  // A constant holding the object's handle, of the object's class.
+  void AddObject(const QString& name, TObject* object);
   TscMethodHelper* AddMethod(const QString& declaration, TscMethodCallback callback,
                              const QString& category = QString(), const QString& description = QString());
 

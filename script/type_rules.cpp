@@ -3,6 +3,7 @@
 #include "script/scope.h"
 #include "script/tokenizer.h"
 
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 
 #include <limits>
@@ -50,9 +51,14 @@ bool TypesCompatible(TscTypeCode target, const QString& targetName, TscTypeCode 
     case tcChar:
     case tcString:
       return value == tcChar || value == tcString;
-    case tcClass:
-      // Class descent is checked once classes are registered with scripts.
-      return value == tcClass && targetName.left(32).compare(valueName.left(32), Qt::CaseInsensitive) == 0;
+    case tcClass: {
+      if (value != tcClass) return false;
+      const TClassInfo* targetClass = GetClass(targetName.left(32));
+      const TClassInfo* valueClass = GetClass(valueName.left(32));
+      if (targetClass && valueClass) return valueClass->InheritsFrom(targetClass);
+      // nil and objects of classes scripts do not know.
+      return targetName.compare(valueName, Qt::CaseInsensitive) == 0 || valueName.isEmpty();
+    }
     case tcArray:
       return value == tcArray;
     case tcVariant:
