@@ -79,7 +79,6 @@ TscTypeCode CodeOfValue(const Variant& value) {
 
 bool Truth(const Variant& value) { return value.AsBoolean(); }
 
-std::int32_t Wrap(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
 Variant Compare(int code, const Variant& a, const Variant& b) {
   const TVariantRelationship r = VarCompareValue(a, b);
@@ -99,18 +98,34 @@ Variant Compare(int code, const Variant& a, const Variant& b) {
   }
 }
 
+bool HasIntegerPath(int code) {
+  return IsComparison(code) || code == opPlus || code == opMinus || code == opMul || code == opDivInt || code == opMod;
+}
+
 Variant IntegerOperation(int code, std::int32_t a, std::int32_t b) {
   switch (code) {
+    case opGreater:
+      return a > b;
+    case opLess:
+      return a < b;
+    case opLessEq:
+      return a <= b;
+    case opGreaterEq:
+      return a >= b;
+    case opNotEqual:
+      return a != b;
+    case opEqual:
+      return a == b;
     case opPlus:
-      return Wrap(std::int64_t{a} + b);
+      return WrapToInt32(std::int64_t{a} + b);
     case opMinus:
-      return Wrap(std::int64_t{a} - b);
+      return WrapToInt32(std::int64_t{a} - b);
     case opMul:
-      return Wrap(std::int64_t{a} * b);
+      return WrapToInt32(std::int64_t{a} * b);
     case opDivInt:
     case opMod:
       if (b == 0) throw EDivByZero(QStringLiteral("Division by zero"));
-      return code == opDivInt ? Wrap(std::int64_t{a} / b) : Wrap(std::int64_t{a} % b);
+      return code == opDivInt ? WrapToInt32(std::int64_t{a} / b) : WrapToInt32(std::int64_t{a} % b);
     default:
       return Variant();
   }
@@ -121,7 +136,7 @@ Variant Shift(int code, const Variant& a, const Variant& b) {
   const int count = b.AsInteger() & 63;
   const std::uint64_t shifted = code == opShl ? value << count : value >> count;
   if (a.Type() == varInt64) return static_cast<std::int64_t>(shifted);
-  return Wrap(static_cast<std::int64_t>(shifted));
+  return WrapToInt32(static_cast<std::int64_t>(shifted));
 }
 
 // Which operators a left operand of a type takes.
@@ -174,6 +189,8 @@ NodeType Check(TscExpressionNode* node, const TscScript* scope, QString& errorPo
 TscDesignatorNode* AsDesignatorNode(TscExpressionNode* node) { return dynamic_cast<TscDesignatorNode*>(node); }
 
 }  // namespace
+
+std::int32_t WrapToInt32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
 TscExpressionNode::TscExpressionNode() : TscCustomVariable(QString(), tcInteger, QString()) {}
 
@@ -294,8 +311,7 @@ Variant TscOperatorNode::GetValue() {
   }
   const Variant left = Left->GetValue();
   const Variant right = Right->GetValue();
-  if (IntegerOperands && (code_ == opPlus || code_ == opMinus || code_ == opMul || code_ == opDivInt || code_ == opMod))
-    return IntegerOperation(code_, left.AsInteger(), right.AsInteger());
+  if (IntegerOperands && HasIntegerPath(code_)) return IntegerOperation(code_, left.AsInteger(), right.AsInteger());
   switch (code_) {
     case opPlus:
       return left + right;

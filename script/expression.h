@@ -11,9 +11,14 @@
 #include <memory>
 #include <vector>
 
+#include <cstdint>
+
 class TscDesignator;
 class TscExpression;
 class TscScript;
+
+// The integer fast path computes in 32 bits, wrapping on overflow.
+std::int32_t WrapToInt32(std::int64_t value);
 
 class TscExpressionNode : public TscCustomVariable {
 public:

@@ -6,6 +6,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <cstdint>
+#include <typeinfo>
 
 TscStatement::TscStatement(TscScript* scope, const QString& sourcePos, const QString& unitName)
     : scope_(scope), sourcePos_(sourcePos), unitName_(unitName) {}
@@ -29,6 +30,9 @@ TscAssignmentStmt::TscAssignmentStmt(TscScript* scope, const QString& pos, std::
   targetItem_ = target_->IsVariable() ? target_->Item() : target_.get();
   TscCustomVariable* single = value_->SingleOperand();
   sourceItem_ = single ? single : value_.get();
+  integerPath_ = (kind_ == Kind::Plus || kind_ == Kind::Minus || kind_ == Kind::Mul) &&
+                 typeid(*targetItem_) == typeid(TscVariable) && targetItem_->TypeCode == tcInteger &&
+                 value_->TypeCode == tcInteger;
 }
 
 TscAssignmentStmt::~TscAssignmentStmt() = default;
@@ -37,6 +41,12 @@ void TscAssignmentStmt::Execute() {
   RunLine();
   if (kind_ == Kind::Plain) {
     targetItem_->SetValue(sourceItem_->GetValue());
+    return;
+  }
+  if (integerPath_) {
+    const std::int64_t x = targetItem_->Value.AsInteger();
+    const std::int64_t e = sourceItem_->GetValue().AsInteger();
+    targetItem_->Value = WrapToInt32(kind_ == Kind::Plus ? x + e : kind_ == Kind::Minus ? x - e : x * e);
     return;
   }
   const Variant x = targetItem_->GetValue();

@@ -50,6 +50,7 @@ private:
   TscCustomVariable* targetItem_;
   TscCustomVariable* sourceItem_;
   Kind kind_;
+  bool integerPath_;  // a plain Integer variable updated by an Integer: no variants
 };
 
 class TscCallStmt : public TscStatement {
