@@ -221,7 +221,45 @@ private:
     if (Is(e, "break")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Break);
     if (Is(e, "continue")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Continue);
     if (Is(e, "exit")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Exit);
-    if (Is(e, "with")) Fail(QStringLiteral("With statements are not supported yet"), pos);
+    if (Is(e, "with")) return BuildWith(e, scope);
+    return nullptr;
+  }
+
+  // with = dsgn {dsgn} statement. Each designator fills a hidden variable
+  // right before the body; the body's names are tried as its members first.
+  std::unique_ptr<TscStatement> BuildWith(TscXMLItem& e, TscScript& scope) {
+    auto list = std::make_unique<TscStatement>(&scope, Pos(e));
+    const std::size_t outer = withList_.size();
+    for (int i = 0; i < e.Count(); ++i) {
+      TscXMLItem& child = *e.Items(i);
+      if (Is(child, "dsgn")) {
+        std::unique_ptr<TscDesignator> designator = BuildDesignator(child, scope);
+        auto* hidden = new TscVariable(QStringLiteral("__with%1").arg(scope.Count()), designator->TypeCode,
+                                       designator->TypeName);
+        scope.Add(hidden);
+        withList_.push_back(hidden);
+        list->Add(std::make_unique<TscWithStmt>(&scope, Pos(child), std::move(designator), hidden));
+      } else if (auto body = BuildStatement(child, scope)) {
+        list->Add(std::move(body));
+      }
+    }
+    withList_.resize(outer);
+    return list;
+  }
+
+  // The innermost with variable of this scope that has the member; for a
+  // Variant one, any name the scope chain does not know.
+  TscCustomVariable* WithVariableFor(const QString& name, const TscScript& scope) const {
+    for (auto entry = withList_.rbegin(); entry != withList_.rend(); ++entry) {
+      TscCustomVariable* hidden = *entry;
+      if (scope.FindLocal(hidden->Name) != hidden) continue;
+      if (hidden->TypeCode == tcVariant) {
+        if (scope.Find(name)) return nullptr;
+        return hidden;
+      }
+      const TscClassVariable* owner = hidden->TypeCode == tcClass ? scope.FindClass(hidden->TypeName) : nullptr;
+      if (owner && (owner->FindMethod(name) || owner->Info()->FindProp(name))) return hidden;
+    }
     return nullptr;
   }
 
@@ -325,8 +363,13 @@ private:
       if (Is(e, "node")) {
         const QString text = TextOf(e);
         if (!designator) {
-          designator = std::make_unique<TscDesignator>(FindVariable(e, scope), &scope);
+          TscCustomVariable* with = WithVariableFor(text, scope);
+          designator = std::make_unique<TscDesignator>(with ? with : FindVariable(e, scope), &scope);
           designator->SourcePos = Pos(e);
+          if (with) {
+            AddMember(*designator, e, scope);
+            into = Into::Member;
+          }
         } else if (text == u"[") {
           const TscTypeCode code = designator->TypeCode;
           if (designator->MemberCount() > 0 ||
@@ -432,6 +475,7 @@ private:
 
   bool declarationsRequired_;
   QHash<QString, QString> aliases_;
+  std::vector<TscCustomVariable*> withList_;  // hidden variables, innermost last
 };
 
 }  // namespace

@@ -214,3 +214,11 @@ void TscFlagStmt::Execute() {
       break;
   }
 }
+
+TscWithStmt::TscWithStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator,
+                         TscCustomVariable* withVariable)
+    : TscStatement(scope, pos), designator_(std::move(designator)), withVariable_(withVariable) {}
+
+TscWithStmt::~TscWithStmt() = default;
+
+void TscWithStmt::Execute() { withVariable_->SetValue(designator_->GetValue()); }

@@ -150,3 +150,17 @@ public:
 private:
   Flag flag_;
 };
+
+// Fills the hidden variable of a with statement once, when it is reached;
+// the body's member names were resolved to that variable when compiled.
+class TscWithStmt : public TscStatement {
+public:
+  TscWithStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator,
+              TscCustomVariable* withVariable);
+  ~TscWithStmt() override;
+  void Execute() override;
+
+private:
+  std::unique_ptr<TscDesignator> designator_;
+  TscCustomVariable* withVariable_;
+};

@@ -139,3 +139,18 @@ TEST_F(ScriptClasses, AHostEventKeepsTheLocalsOfARunningProcedure) {
   script.CallFunction(QStringLiteral("Handle"), VarArrayOf({Variant(5)}));
   EXPECT_EQ(script.FindLocal(QStringLiteral("seen"))->Value.AsInteger(), 5);
 }
+
+TEST_F(ScriptClasses, WithResolvesNamesToTheInnermostObjectThatHasThem) {
+  Compile(QStringLiteral("var g: TScriptGadget; v: Variant; r: Integer;\n"
+                         "begin\n"
+                         "  g := TScriptGadget.Create(1);\n"
+                         "  with g, First do begin Level := 4; r := Level + Raise(1) end;\n"
+                         "  v := g;\n"
+                         "  with v do begin Raise(10); r := r + 100 end\n"
+                         "end."));
+  script.Execute();
+  EXPECT_EQ(first->Level(), 5);
+  EXPECT_EQ(script.FindLocal(QStringLiteral("r"))->Value.AsInteger(), 109);
+  auto* made = static_cast<TScriptGadget*>(owner.Components(1));
+  EXPECT_EQ(made->Level(), 11);  // untouched by the first with, raised by the late-bound one
+}
