@@ -6,10 +6,14 @@
 #include "script/languages/pascal_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  RegisterPascalScript();
-  TscILParser parser;
-  parser.SelectLanguage(QStringLiteral("PascalScript"));
-  parser.OnGetUnit = [](const QString&) { return QStringLiteral("begin end."); };
+  // One parser for every input: the grammar is read once.
+  static TscILParser& parser = []() -> TscILParser& {
+    RegisterPascalScript();
+    static TscILParser made;
+    made.SelectLanguage(QStringLiteral("PascalScript"));
+    made.OnGetUnit = [](const QString&) { return QStringLiteral("begin end."); };
+    return made;
+  }();
   ExpectAnswer([&] {
     if (!parser.BuildILProgram(FuzzText(data, size))) Require(!parser.ErrorMessage().isEmpty());
   });

@@ -55,6 +55,7 @@ bool TscILParser::BuildILProgram(const QString& source) {
   errorPos_.clear();
   errorUnit_.clear();
   errorTerm_ = false;
+  if (UnitName.isEmpty()) usesList_.clear();  // a unit's parser takes over its includer's list
   program_.Root()->Clear();
   const QString text = NormalizeLineEnds(source);
   tokenizer_.SetText(text);

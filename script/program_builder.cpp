@@ -32,7 +32,7 @@ struct TypeRef {
 
 class ProgramBuilder {
 public:
-  ProgramBuilder(bool declarationsRequired) : declarationsRequired_(declarationsRequired) {}
+  ProgramBuilder(TscScript& root, bool declarationsRequired) : root_(root), declarationsRequired_(declarationsRequired) {}
 
   // program = {uses | types | var | const | procedure | function} compoundstmt
   void BuildBlock(TscXMLItem& block, TscScript& scope) {
@@ -191,6 +191,7 @@ private:
 
   std::unique_ptr<TscStatement> BuildStatement(TscXMLItem& e, TscScript& scope) {
     const QString pos = Pos(e);
+    if (!Is(e, "compoundstmt") && !pos.isEmpty()) root_.AddCodeLine(QString(), pos);
     if (Is(e, "compoundstmt")) {
       auto list = std::make_unique<TscStatement>(&scope, pos);
       BuildStatements(e, scope, *list);
@@ -473,6 +474,7 @@ private:
     }
   }
 
+  TscScript& root_;
   bool declarationsRequired_;
   QHash<QString, QString> aliases_;
   std::vector<TscCustomVariable*> withList_;  // hidden variables, innermost last
@@ -481,5 +483,5 @@ private:
 }  // namespace
 
 void BuildScript(TscXMLItem& program, TscScript& scope, bool declarationsRequired) {
-  ProgramBuilder(declarationsRequired).BuildBlock(program, scope);
+  ProgramBuilder(scope, declarationsRequired).BuildBlock(program, scope);
 }

@@ -44,6 +44,7 @@ void TscScript::TruncateItems(int count) {
 
 void TscScript::Clear() {
   main_ = std::make_unique<TscStatement>(this);
+  statementLines_.clear();
   // Items go from the last to the first: a procedure removes its parameters
   // from its own local scope, never from this list.
   TruncateItems(0);
@@ -140,6 +141,7 @@ bool TscScript::Compile() {
   errorUnit_.clear();
   const int itemsBefore = Count();
   main_ = std::make_unique<TscStatement>(this);
+  statementLines_.clear();
   TscILParser parser;
   parser.OnGetUnit = OnGetUnit ? std::function<QString(const QString&)>([this](const QString& unit) {
     return OnGetUnit(this, unit);
@@ -163,8 +165,18 @@ bool TscScript::Compile() {
   if (errorText_.isEmpty()) return true;
   // A failed compile leaves nothing of itself behind.
   main_ = std::make_unique<TscStatement>(this);
+  statementLines_.clear();
   TruncateItems(itemsBefore);
   return false;
+}
+
+void TscScript::AddCodeLine(const QString& unitName, const QString& position) {
+  const QString prefix = unitName + u'=';
+  auto entry = std::find_if(statementLines_.begin(), statementLines_.end(),
+                            [&](const QString& line) { return line.startsWith(prefix); });
+  if (entry == statementLines_.end()) entry = statementLines_.insert(statementLines_.end(), prefix);
+  const QString line = position.section(u':', 0, 0);
+  if (!entry->mid(prefix.size()).split(u',').contains(line)) *entry += line + u',';
 }
 
 void TscScript::RunMain() {

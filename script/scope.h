@@ -95,6 +95,11 @@ public:
   void RunLine(const QString& unitName, const QString& sourcePos);
   TscScript* RunningLocalScope = nullptr;
 
+  // Per unit ("" for the main program), the lines on which statements
+  // start, each once, as "unit=3,5," (for hosts that place breakpoints).
+  void AddCodeLine(const QString& unitName, const QString& position);
+  const QStringList& StatementLines() const { return statementLines_; }
+
   TscStatement& MainStatement() { return *main_; }
   // Runs the main statement list as Execute does (used by procedures too).
   void RunMain();
@@ -112,6 +117,7 @@ private:
 
   std::vector<Entry> items_;
   std::unique_ptr<TscStatement> main_;
+  QStringList statementLines_;
   bool running_ = false;
   QString errorText_;
   QString errorPosition_;

@@ -121,6 +121,8 @@ TEST_F(ScriptILParser, LanguageLineSelectsTheGrammarOfTheRest) {
   EXPECT_TRUE(Built(QStringLiteral("#language tiny\r\nhello")).contains(QStringLiteral("name hello 2:6")));
   EXPECT_EQ(parser.Language(), QStringLiteral("tiny"));
   EXPECT_FALSE(parser.DeclarationsRequired);
+  // A walk that fails where the grammar names no message still fails with one.
+  EXPECT_EQ(Failed(QStringLiteral("#language tiny\r\n123")).first, QStringLiteral("Syntax error"));
   try {
     parser.BuildILProgram(QStringLiteral("#language Nowhere\r\nx"));
     FAIL();

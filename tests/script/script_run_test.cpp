@@ -214,6 +214,7 @@ TEST_F(ScriptRun, ALineHookSeesEveryStatement) {
   script.OnRunLine = [&](TscScript*, const QString&, const QString& pos) { positions << pos; };
   Run(QStringLiteral("var r: Integer;\nbegin\n  r := 1;\n  if r = 1 then\n    r := 2\nend."));
   EXPECT_EQ(positions, (QStringList{QStringLiteral("3:3"), QStringLiteral("4:3"), QStringLiteral("5:5")}));
+  EXPECT_EQ(script.StatementLines(), QStringList{QStringLiteral("=3,4,5,")});
 }
 
 TEST(ScriptScope, RegistrationAndLookup) {
