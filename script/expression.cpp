@@ -369,6 +369,7 @@ void Detach(TscExpressionNode* parent, TscExpressionNode* child) {
 }  // namespace
 
 void TscExpression::AddOperand(TscExpressionNode* node) {
+  ++nodeCount_;
   node->SourcePos = SourcePos;
   Attach(current_, node);
   current_ = node;
@@ -403,6 +404,7 @@ void TscExpression::AddOperator(const QString& text) {
     return;
   }
   auto* op = new TscOperatorNode(code);
+  ++nodeCount_;
   op->SourcePos = SourcePos;
   if (current_ == root_) {
     Attach(root_, op);

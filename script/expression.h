@@ -93,6 +93,10 @@ public:
   explicit TscExpression(TscScript* scope);
   ~TscExpression() override;
 
+  // More nodes than this would nest evaluation too deep for the stack.
+  static constexpr int MaxNodes = 4000;
+  int NodeCount() const { return nodeCount_; }
+
   // Operator texts as the intermediate program writes them ("+", "div",
   // "unminus", "(", ...); raises EInvalidArgument for an unknown one.
   void AddOperator(const QString& text);
@@ -120,4 +124,5 @@ private:
   TscExpressionNode* root_;
   TscExpressionNode* current_;
   TscScript* scope_;
+  int nodeCount_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "platform/rtl/class_registry.h"
 
 #include <QtCore/QHash>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -80,12 +81,16 @@ private:
 
   // array = "dim" {"dim"}; dim = count-expr | low-expr high-expr
   std::vector<std::pair<int, int>> ArrayBounds(TscXMLItem& array, TscScript& scope) {
+    constexpr qint64 kMaxElements = 1 << 24;  // what a script may ask the memory for
     std::vector<std::pair<int, int>> bounds;
+    qint64 elements = 1;
     for (int i = 0; i < array.Count(); ++i) {
       TscXMLItem& dim = *array.Items(i);
       if (dim.Count() == 1) bounds.emplace_back(0, ConstantValue(*dim.Items(0), scope).AsInteger() - 1);
       else if (dim.Count() >= 2)
         bounds.emplace_back(ConstantValue(*dim.Items(0), scope).AsInteger(), ConstantValue(*dim.Items(1), scope).AsInteger());
+      if (!bounds.empty()) elements *= std::max<qint64>(0, qint64{bounds.back().second} - bounds.back().first + 1);
+      if (elements > kMaxElements) Fail(QStringLiteral("Array too large"), Pos(dim));
     }
     return bounds;
   }
@@ -458,6 +463,7 @@ private:
     for (int i = 0; i < expr.Count(); ++i) {
       TscXMLItem& e = *expr.Items(i);
       expression.SourcePos = Pos(e);
+      if (expression.NodeCount() >= TscExpression::MaxNodes) Fail(QStringLiteral("Expression too complex"), Pos(e));
       if (Is(e, "number") || Is(e, "string")) {
         expression.AddConst(ParseConstant(TextOf(e)));
       } else if (Is(e, "op")) {

@@ -150,17 +150,21 @@ bool TscScript::Compile() {
   parser.SelectLanguage(SyntaxType);
   QString text;
   for (const QString& line : Lines) text += line + QStringLiteral("\r\n");
-  try {
-    if (parser.BuildILProgram(text)) {
+  if (parser.BuildILProgram(text)) {
+    try {
       BuildScript(*parser.ILProgram(), *this, parser.DeclarationsRequired);
-    } else {
-      errorText_ = parser.ErrorMessage();
-      errorPosition_ = parser.ErrorPos();
-      errorUnit_ = parser.ErrorUnit();
+    } catch (const TscBuildError& e) {
+      errorText_ = e.Message();
+      errorPosition_ = e.Position;
+    } catch (const Exception& e) {
+      // A constant that cannot be computed (a division by zero, a text
+      // where a number belongs) fails the compile like any other fault.
+      errorText_ = e.Message();
     }
-  } catch (const TscBuildError& e) {
-    errorText_ = e.Message();
-    errorPosition_ = e.Position;
+  } else {
+    errorText_ = parser.ErrorMessage();
+    errorPosition_ = parser.ErrorPos();
+    errorUnit_ = parser.ErrorUnit();
   }
   if (errorText_.isEmpty()) return true;
   // A failed compile leaves nothing of itself behind.

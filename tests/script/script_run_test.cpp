@@ -178,6 +178,23 @@ TEST_F(ScriptRun, CompileErrorsGiveMessageAndPosition) {
   }
 }
 
+TEST_F(ScriptRun, HostileProgramsFailToCompileInsteadOfCrashing) {
+  const struct {
+    QString source;
+    const char* message;
+  } cases[] = {
+      {QStringLiteral("var r: Integer; begin r := 1") + QStringLiteral(" + 1").repeated(50000) + QStringLiteral(" end."),
+       "Expression too complex"},
+      {QStringLiteral("var a: array[0..2000000000] of Integer; begin end."), "Array too large"},
+      {QStringLiteral("const C = 1 div 0; begin end."), "Division by zero"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(Compiled(c.source));
+    EXPECT_EQ(script.ErrorText(), QString::fromUtf8(c.message));
+    EXPECT_EQ(script.Count(), 0);
+  }
+}
+
 TEST_F(ScriptRun, RunawayRecursionStopsWithAnError) {
   ASSERT_TRUE(Compiled(QStringLiteral("procedure P; begin P end; begin P end.")));
   try {
