@@ -96,7 +96,8 @@ private:
   }
 
   // var = ident {ident} [array] type [init]
-  std::vector<TscCustomVariable*> BuildVar(TscXMLItem& var, TscScript& scope, bool asParams = false) {
+  // Variables go into the scope; parameters are answered to the caller.
+  std::vector<std::unique_ptr<TscCustomVariable>> BuildVar(TscXMLItem& var, TscScript& scope, bool asParams = false) {
     TscXMLItem* typeElement = nullptr;
     TscXMLItem* array = nullptr;
     TscXMLItem* init = nullptr;
@@ -107,30 +108,31 @@ private:
       else if (Is(e, "init")) init = &e;
     }
     const TypeRef type = typeElement ? ResolveType(*typeElement, scope) : TypeRef{tcVariant, QStringLiteral("Variant")};
-    std::vector<TscCustomVariable*> made;
+    std::vector<std::unique_ptr<TscCustomVariable>> made;
     for (int i = 0; i < var.Count(); ++i) {
       TscXMLItem& ident = *var.Items(i);
       if (!Is(ident, "ident")) continue;
       CheckNew(ident, scope);
       const QString name = TextOf(ident);
-      TscCustomVariable* item = nullptr;
-      if (asParams) item = new TscParamItem(name, array ? tcArray : type.code, type.name);
-      else if (array) item = new TscArrayVariable(name, type.name, type.code, ArrayBounds(*array, scope));
-      else if (type.code == tcString || type.code == tcChar) item = new TscStringVariable(name, type.code, type.name);
-      else item = new TscVariable(name, type.code, type.name);
+      std::unique_ptr<TscCustomVariable> item;
+      if (asParams) item = std::make_unique<TscParamItem>(name, array ? tcArray : type.code, type.name);
+      else if (array) item = std::make_unique<TscArrayVariable>(name, type.name, type.code, ArrayBounds(*array, scope));
+      else if (type.code == tcString || type.code == tcChar)
+        item = std::make_unique<TscStringVariable>(name, type.code, type.name);
+      else item = std::make_unique<TscVariable>(name, type.code, type.name);
       if (!array && !asParams) item->Value = InitialValueOf(type.code);
       item->SourcePos = Pos(ident);
       if (init && init->Count() > 0) {
         const Variant value = ConstantValue(*init->Items(0), scope);
-        if (auto* param = dynamic_cast<TscParamItem*>(item)) {
+        if (auto* param = dynamic_cast<TscParamItem*>(item.get())) {
           param->DefaultValue = value;
           param->Optional = true;
         } else {
           item->SetValue(value);
         }
       }
-      if (!asParams) scope.Add(item);
-      made.push_back(item);
+      if (asParams) made.push_back(std::move(item));
+      else scope.Add(item.release());
     }
     return made;
   }
@@ -141,8 +143,9 @@ private:
     if (!ident || constant.Count() < 2) return;
     CheckNew(*ident, scope);
     std::unique_ptr<TscExpression> expression = BuildExpression(*constant.Items(1), scope);
+    const Variant value = expression->GetValue();
     auto* item = new TscVariable(TextOf(*ident), expression->TypeCode, expression->TypeName);
-    item->Value = expression->GetValue();
+    item->Value = value;
     item->ReadOnly = true;
     item->SourcePos = Pos(*ident);
     scope.Add(item);
@@ -180,10 +183,10 @@ private:
         continue;
       }
       if (!Is(e, "var")) continue;
-      for (TscCustomVariable* made : BuildVar(e, *proc.LocalScope(), true)) {
-        static_cast<TscParamItem*>(made)->ByRef = byRef;
-        proc.AddParam(std::unique_ptr<TscCustomVariable>(made));
-        proc.LocalScope()->AddUnowned(made);
+      for (auto& param : BuildVar(e, *proc.LocalScope(), true)) {
+        static_cast<TscParamItem*>(param.get())->ByRef = byRef;
+        proc.LocalScope()->AddUnowned(param.get());
+        proc.AddParam(std::move(param));
       }
       byRef = false;
     }
