@@ -66,7 +66,7 @@ void TscDesignator::AddArgument(std::unique_ptr<TscExpression> argument) { argum
 void TscDesignator::AddIndex(std::unique_ptr<TscExpression> index) {
   indexes_.push_back(std::move(index));
   auto* array = dynamic_cast<TscArrayVariable*>(item_);
-  if (array && indexes_.size() == array->Bounds().size()) {
+  if (array && (array->Bounds().empty() || indexes_.size() == array->Bounds().size())) {
     TypeCode = array->ElementCode();
     TypeName = array->TypeName;
   } else if (item_->TypeCode == tcString || item_->TypeCode == tcChar) {

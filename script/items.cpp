@@ -69,7 +69,8 @@ Variant InitialValueOf(TscTypeCode code) {
 TscArrayVariable::TscArrayVariable(const QString& name, const QString& elementType, TscTypeCode elementCode,
                                    std::vector<std::pair<int, int>> bounds)
     : TscVariable(name, tcArray, elementType), bounds_(std::move(bounds)), elementCode_(elementCode) {
-  Value = EmptyArray(bounds_, 0, InitialValueOf(elementCode));
+  // An open array (no bounds) holds nothing until a value is assigned.
+  Value = bounds_.empty() ? Variant::Null() : EmptyArray(bounds_, 0, InitialValueOf(elementCode));
 }
 
 TscProcVariable::TscProcVariable(const QString& name, TscTypeCode typeCode, const QString& typeName, bool isFunction,

@@ -137,6 +137,11 @@ TEST_F(ScriptRun, ExceptionsAndExit) {
   ExpectRuns(
              {
                  {"var r, z: Integer; begin try r := 1 div z; r := 5 except r := 2 end end.", "2"},
+                 // Indexes outside arrays and strings, and into values that are none, are errors.
+                 {"var r: Integer; a: array of Integer; begin try r := a[1] except r := 2 end end.", "2"},
+                 {"var r: Integer; a: array[1..2] of Integer; begin try a[3] := 1 except r := 2 end end.", "2"},
+                 {"var r: Integer; v: Variant; begin v := 5; try r := v[0] except r := 2 end end.", "2"},
+                 {"var r: Integer; s: string; begin s := 'ab'; try s[0] := 'x' except r := 2 end end.", "2"},
                  {"var r: Integer;\nprocedure P; begin try exit finally r := r + 10 end; r := 99 end;\n"
                   "begin P; r := r + 1 end.",
                   "11"},
