@@ -13,6 +13,8 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QVarLengthArray>
+
 TscDesignator::TscDesignator(TscCustomVariable* item, const TscScript* scope)
     : TscCustomVariable(item->Name, item->TypeCode, item->TypeName), item_(item), scope_(scope) {
   ReadOnly = item->ReadOnly && !IsRoutine();
@@ -82,22 +84,23 @@ void TscDesignator::AddIndex(std::unique_ptr<TscExpression> index) {
 Variant TscDesignator::Call() {
   int& depth = TscScript::CallDepth();
   if (depth >= TscScript::MaxCallDepth) throw Exception(QStringLiteral("Too many nested calls"));
-  std::vector<Variant> values;
-  values.reserve(static_cast<std::size_t>(item_->Count()));
+  // Every argument is computed before any is stored: an argument may read
+  // the parameters of the activation that makes the call.
+  QVarLengthArray<Variant, 8> values;
   for (int i = 0; i < item_->Count(); ++i) {
     const auto* param = static_cast<const TscParamItem*>(item_->Params(i));
-    values.push_back(i < ArgumentCount() ? arguments_[static_cast<std::size_t>(i)]->GetValue() : param->DefaultValue);
+    values.append(i < ArgumentCount() ? arguments_[static_cast<std::size_t>(i)]->GetValue() : param->DefaultValue);
   }
   auto* proc = dynamic_cast<TscProcVariable*>(item_);
   const bool reentered = proc && proc->Executing();
-  const std::vector<Variant> saved = reentered ? proc->SaveLocals() : std::vector<Variant>();
+  TscProcVariable::Locals saved;
+  if (reentered) proc->SaveLocals(saved);
   ++depth;
   Variant result;
-  std::vector<Variant> written;
   try {
-    for (int i = 0; i < item_->Count(); ++i) item_->Params(i)->SetValue(values[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < item_->Count(); ++i) item_->Params(i)->SetValue(values[i]);
     result = item_->GetValue();
-    for (int i = 0; i < ArgumentCount(); ++i) written.push_back(item_->Params(i)->Value);
+    for (int i = 0; i < ArgumentCount(); ++i) values[i] = item_->Params(i)->Value;  // what var parameters hold now
   } catch (...) {
     --depth;
     if (reentered) proc->RestoreLocals(saved);
@@ -106,8 +109,7 @@ Variant TscDesignator::Call() {
   --depth;
   if (reentered) proc->RestoreLocals(saved);
   for (int i = 0; i < ArgumentCount(); ++i)
-    if (static_cast<const TscParamItem*>(item_->Params(i))->ByRef)
-      arguments_[static_cast<std::size_t>(i)]->SetValue(written[static_cast<std::size_t>(i)]);
+    if (static_cast<const TscParamItem*>(item_->Params(i))->ByRef) arguments_[static_cast<std::size_t>(i)]->SetValue(values[i]);
   return result;
 }
 

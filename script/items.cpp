@@ -108,16 +108,13 @@ Variant TscProcVariable::GetValue() {
   return isFunction_ ? RefItem->Value : Variant::Null();
 }
 
-std::vector<Variant> TscProcVariable::SaveLocals() const {
-  std::vector<Variant> values;
-  values.reserve(static_cast<std::size_t>(local_->Count()));
-  for (int i = 0; i < local_->Count(); ++i) values.push_back(local_->Items(i)->Value);
-  return values;
+void TscProcVariable::SaveLocals(Locals& values) const {
+  values.clear();
+  for (int i = 0; i < local_->Count(); ++i) values.append(local_->Items(i)->Value);
 }
 
-void TscProcVariable::RestoreLocals(const std::vector<Variant>& values) {
-  for (int i = 0; i < local_->Count() && i < static_cast<int>(values.size()); ++i)
-    local_->Items(i)->Value = values[static_cast<std::size_t>(i)];
+void TscProcVariable::RestoreLocals(const Locals& values) {
+  for (int i = 0; i < local_->Count() && i < values.size(); ++i) local_->Items(i)->Value = values[i];
 }
 
 TscMethodHelper::TscMethodHelper(const QString& declaration, TscMethodCallback callback, TscScript* scope)

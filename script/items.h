@@ -8,6 +8,7 @@
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QString>
+#include <QtCore/QVarLengthArray>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,8 +118,9 @@ public:
   TscScript* LocalScope() const { return local_.get(); }
 
   // The values of the local scope's items, for a call that re-enters.
-  std::vector<Variant> SaveLocals() const;
-  void RestoreLocals(const std::vector<Variant>& values);
+  using Locals = QVarLengthArray<Variant, 8>;
+  void SaveLocals(Locals& values) const;
+  void RestoreLocals(const Locals& values);
 
 private:
   bool isFunction_;

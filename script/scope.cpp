@@ -217,7 +217,8 @@ Variant TscScript::CallFunctionVarParams(const QString& name, Variant& arguments
   if (!proc) return Variant::Null();
   // A host event may arrive while the procedure runs: its locals are kept.
   const bool reentered = proc->Executing();
-  const std::vector<Variant> saved = reentered ? proc->SaveLocals() : std::vector<Variant>();
+  TscProcVariable::Locals saved;
+  if (reentered) proc->SaveLocals(saved);
   const auto restore = [&] {
     if (reentered) proc->RestoreLocals(saved);
   };
