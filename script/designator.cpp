@@ -92,6 +92,7 @@ Variant TscDesignator::Call() {
     values.append(i < ArgumentCount() ? arguments_[static_cast<std::size_t>(i)]->GetValue() : param->DefaultValue);
   }
   auto* proc = dynamic_cast<TscProcVariable*>(item_);
+  if (proc && TscScript::EvaluatingConstants()) throw Exception(QStringLiteral("Constant expression expected"));
   const bool reentered = proc && proc->Executing();
   TscProcVariable::Locals saved;
   if (reentered) proc->SaveLocals(saved);

@@ -77,7 +77,20 @@ private:
     if (scope.FindLocal(TextOf(ident))) Fail(MessageWithName(scmsg::Redeclared, TextOf(ident)), Pos(ident));
   }
 
-  Variant ConstantValue(TscXMLItem& expr, TscScript& scope) { return BuildExpression(expr, scope)->GetValue(); }
+  Variant ConstantValue(TscXMLItem& expr, TscScript& scope) { return Evaluate(*BuildExpression(expr, scope)); }
+
+  static Variant Evaluate(TscExpression& expression) {
+    bool& evaluating = TscScript::EvaluatingConstants();
+    evaluating = true;
+    try {
+      const Variant value = expression.GetValue();
+      evaluating = false;
+      return value;
+    } catch (...) {
+      evaluating = false;
+      throw;
+    }
+  }
 
   // array = "dim" {"dim"}; dim = count-expr | low-expr high-expr
   std::vector<std::pair<int, int>> ArrayBounds(TscXMLItem& array, TscScript& scope) {
@@ -143,7 +156,7 @@ private:
     if (!ident || constant.Count() < 2) return;
     CheckNew(*ident, scope);
     std::unique_ptr<TscExpression> expression = BuildExpression(*constant.Items(1), scope);
-    const Variant value = expression->GetValue();
+    const Variant value = Evaluate(*expression);
     auto* item = new TscVariable(TextOf(*ident), expression->TypeCode, expression->TypeName);
     item->Value = value;
     item->ReadOnly = true;

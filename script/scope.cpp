@@ -22,6 +22,11 @@ int& TscScript::CallDepth() {
   return depth;
 }
 
+bool& TscScript::EvaluatingConstants() {
+  static bool evaluating = false;
+  return evaluating;
+}
+
 void TscScript::Add(TscCustomVariable* item) {
   item->AddedBy = AddedBy;
   items_.push_back({item, true});

@@ -106,6 +106,9 @@ public:
 
   // The depth of nested script calls across all scopes.
   static int& CallDepth();
+  // Set while the compiler computes constants: script routines may not run
+  // then (a compile must end whatever the routine does).
+  static bool& EvaluatingConstants();
 
 private:
   struct Entry {

@@ -192,6 +192,9 @@ TEST_F(ScriptRun, HostileProgramsFailToCompileInsteadOfCrashing) {
        "Expression too complex"},
       {QStringLiteral("var a: array[0..2000000000] of Integer; begin end."), "Array too large"},
       {QStringLiteral("const C = 1 div 0; begin end."), "Division by zero"},
+      // A constant may not run a script routine: the compile would never end.
+      {QStringLiteral("function F: Integer; begin while True do ; end; const C = F; begin end."),
+       "Constant expression expected"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(Compiled(c.source));
