@@ -1,0 +1,144 @@
+// Items: every named thing a script can refer to. An item carries a value,
+// a type code and a type name; reading and writing go through GetValue and
+// SetValue, which descendants override to run a procedure, call a host
+// routine, index an array and so on.
+#pragma once
+
+#include "platform/rtl/object.h"
+#include "platform/rtl/variant.h"
+
+#include <QtCore/QString>
+#include <QtCore/QVarLengthArray>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TscScript;
+
+enum TscTypeCode : std::uint8_t {
+  tcInteger = 0,
+  tcBoolean = 1,
+  tcFloat = 2,
+  tcChar = 3,
+  tcString = 4,
+  tcClass = 5,
+  tcArray = 6,
+  tcVariant = 7,
+  tcEnum = 8,
+  tcConstructor = 9,
+};
+
+// What a declared variable of the type holds before its first assignment.
+Variant InitialValueOf(TscTypeCode code);
+
+class TscCustomVariable : public TObject {
+public:
+  TscCustomVariable(const QString& name, TscTypeCode typeCode, const QString& typeName);
+  ~TscCustomVariable() override;
+  TscCustomVariable(const TscCustomVariable&) = delete;
+  TscCustomVariable& operator=(const TscCustomVariable&) = delete;
+
+  virtual void SetValue(const Variant& value);  // ignored when read-only
+  virtual Variant GetValue();
+
+  QString Name;
+  TscTypeCode TypeCode;
+  QString TypeName;
+  bool ReadOnly = false;
+  bool NeedResult = true;   // cleared by a call whose result is dropped
+  QString SourcePos;        // "line:column" where it was compiled
+  const void* AddedBy = nullptr;  // the host object that registered it
+  TscCustomVariable* RefItem = nullptr;  // a function's "Result"
+  Variant Value = Variant::Null();
+
+  // Parameters (owned).
+  int Count() const { return static_cast<int>(params_.size()); }
+  TscCustomVariable* Params(int index) const;  // raises EListError out of range
+  void AddParam(std::unique_ptr<TscCustomVariable> param);
+  int RequiredCount() const;
+  std::vector<std::unique_ptr<TscCustomVariable>> TakeParams() { return std::move(params_); }
+
+private:
+  std::vector<std::unique_ptr<TscCustomVariable>> params_;
+};
+
+// Script variables, constants, enumeration members, hidden variables.
+class TscVariable : public TscCustomVariable {
+public:
+  using TscCustomVariable::TscCustomVariable;
+};
+
+// Char and String variables: any value written is kept as its text.
+class TscStringVariable : public TscVariable {
+public:
+  using TscVariable::TscVariable;
+  void SetValue(const Variant& value) override;
+};
+
+// A declared array: a variant array per dimension, each with its low bound.
+class TscArrayVariable : public TscVariable {
+public:
+  TscArrayVariable(const QString& name, const QString& elementType, TscTypeCode elementCode,
+                   std::vector<std::pair<int, int>> bounds);
+  const std::vector<std::pair<int, int>>& Bounds() const { return bounds_; }
+  TscTypeCode ElementCode() const { return elementCode_; }
+
+private:
+  std::vector<std::pair<int, int>> bounds_;
+  TscTypeCode elementCode_;
+};
+
+// A type name known to scripts; its type code is what the name means.
+class TscTypeVariable : public TscCustomVariable {
+public:
+  using TscCustomVariable::TscCustomVariable;
+};
+
+class TscParamItem : public TscCustomVariable {
+public:
+  using TscCustomVariable::TscCustomVariable;
+  Variant DefaultValue = Variant::Null();
+  bool Optional = false;
+  bool ByRef = false;
+};
+
+// A procedure or function compiled from a script. Its body is the main
+// statement list of its local scope, shared by all its activations; a
+// recursive call from a script saves and restores the locals around it.
+class TscProcVariable : public TscCustomVariable {
+public:
+  TscProcVariable(const QString& name, TscTypeCode typeCode, const QString& typeName, bool isFunction,
+                  TscScript* declaringScope);
+  ~TscProcVariable() override;
+
+  Variant GetValue() override;  // runs the body with the arguments already in the parameters
+  bool IsFunction() const { return isFunction_; }
+  bool Executing() const { return executing_; }
+  TscScript* LocalScope() const { return local_.get(); }
+
+  // The values of the local scope's items, for a call that re-enters.
+  using Locals = QVarLengthArray<Variant, 8>;
+  void SaveLocals(Locals& values) const;
+  void RestoreLocals(const Locals& values);
+
+private:
+  bool isFunction_;
+  bool executing_ = false;
+  std::unique_ptr<TscScript> local_;
+};
+
+// A routine registered from C++: its declaration text gives name, type and
+// parameters; the call-back receives the parameter values in order.
+using TscMethodCallback = std::function<Variant(std::vector<Variant>& args)>;
+
+class TscMethodHelper : public TscCustomVariable {
+public:
+  TscMethodHelper(const QString& declaration, TscMethodCallback callback, TscScript* scope);
+  Variant GetValue() override;
+  QString Category;
+  QString Description;
+
+private:
+  TscMethodCallback callback_;
+};

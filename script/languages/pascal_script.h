@@ -1,0 +1,4 @@
+// Registers the PascalScript grammar under the name "PascalScript".
+#pragma once
+
+void RegisterPascalScript();

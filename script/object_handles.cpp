@@ -1,0 +1,60 @@
+#include "script/object_handles.h"
+
+#include "platform/rtl/component.h"
+#include "platform/rtl/exceptions.h"
+
+#include <unordered_map>
+
+namespace {
+
+// Components tell the table when they are freed; other objects live as long
+// as their host keeps them and are trusted.
+class THandleTable : public TComponent {
+public:
+  int HandleOf(TObject* object) {
+    const auto known = handles_.find(object);
+    if (known != handles_.end()) return known->second;
+    const int handle = next_++;
+    handles_.emplace(object, handle);
+    objects_.emplace(handle, object);
+    if (auto* component = dynamic_cast<TComponent*>(object)) component->FreeNotification(this);
+    return handle;
+  }
+
+  TObject* ObjectOf(int handle) const {
+    const auto found = objects_.find(handle);
+    if (found == objects_.end()) throw Exception(QStringLiteral("Invalid object reference"));
+    if (!found->second) throw Exception(QStringLiteral("The object has been freed"));
+    return found->second;
+  }
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation != opRemove) return;
+    const auto known = handles_.find(component);
+    if (known == handles_.end()) return;
+    objects_[known->second] = nullptr;  // the handle stays dead, never reused
+    handles_.erase(known);
+  }
+
+private:
+  std::unordered_map<TObject*, int> handles_;
+  std::unordered_map<int, TObject*> objects_;
+  int next_ = 1;
+};
+
+THandleTable& Table() {
+  static THandleTable* table = new THandleTable;  // lives as long as the process
+  return *table;
+}
+
+}  // namespace
+
+int ScriptHandleOf(TObject* object) { return object ? Table().HandleOf(object) : 0; }
+
+TObject* ScriptObjectOf(const Variant& handle) {
+  const int value = VarIsNull(handle) || VarIsEmpty(handle) ? 0 : handle.AsInteger();
+  if (value == 0) throw Exception(QStringLiteral("Object reference is nil"));
+  return Table().ObjectOf(value);
+}

@@ -1,0 +1,509 @@
+// Building items and statements from the intermediate program. Each build
+// function is headed by the intermediate element it reads.
+#include "script/program_builder.h"
+
+#include "script/classes.h"
+#include "script/designator.h"
+#include "script/expression.h"
+#include "script/items.h"
+#include "script/scope.h"
+#include "script/statements.h"
+#include "script/type_rules.h"
+#include "script/xml_document.h"
+
+#include "platform/rtl/class_registry.h"
+
+#include <QtCore/QHash>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString Pos(const TscXMLItem& e) { return e.Prop(QStringLiteral("pos")); }
+QString TextOf(const TscXMLItem& e) { return e.Prop(QStringLiteral("text")); }
+bool Is(const TscXMLItem& e, const char* name) { return e.Name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+[[noreturn]] void Fail(const QString& message, const QString& position) { throw TscBuildError(message, position); }
+
+struct TypeRef {
+  TscTypeCode code;
+  QString name;
+};
+
+class ProgramBuilder {
+public:
+  ProgramBuilder(TscScript& root, bool declarationsRequired) : root_(root), declarationsRequired_(declarationsRequired) {}
+
+  // program = {uses | types | var | const | procedure | function} compoundstmt
+  void BuildBlock(TscXMLItem& block, TscScript& scope) {
+    for (int i = 0; i < block.Count(); ++i) {
+      TscXMLItem& e = *block.Items(i);
+      if (Is(e, "types")) ReadAliases(e);
+    }
+    for (int i = 0; i < block.Count(); ++i) {
+      TscXMLItem& e = *block.Items(i);
+      if (Is(e, "uses")) {
+        for (int u = 0; u < e.Count(); ++u) BuildBlock(*e.Items(u), scope);
+      } else if (Is(e, "var")) {
+        BuildVar(e, scope);
+      } else if (Is(e, "const")) {
+        BuildConst(e, scope);
+      } else if (Is(e, "procedure") || Is(e, "function")) {
+        BuildProcedure(e, scope);
+      } else if (Is(e, "compoundstmt")) {
+        BuildStatements(e, scope, scope.MainStatement());
+      }
+    }
+  }
+
+private:
+  // types = {alias type="name"}
+  void ReadAliases(const TscXMLItem& types) {
+    for (int i = 0; i < types.Count(); ++i)
+      aliases_.insert(types.Items(i)->Name.toLower(), types.Items(i)->Prop(QStringLiteral("type")));
+  }
+
+  TypeRef ResolveType(const TscXMLItem& typeElement, const TscScript& scope) const {
+    const QString written = TextOf(typeElement);
+    const QString name = aliases_.value(written.toLower(), written);
+    const TscCustomVariable* item = scope.Find(name);
+    if (!dynamic_cast<const TscTypeVariable*>(item) && !dynamic_cast<const TscClassVariable*>(item))
+      Fail(MessageWithName(scmsg::UnknownType, written), Pos(typeElement));
+    return {item->TypeCode, item->Name};
+  }
+
+  void CheckNew(const TscXMLItem& ident, const TscScript& scope) const {
+    if (scope.FindLocal(TextOf(ident))) Fail(MessageWithName(scmsg::Redeclared, TextOf(ident)), Pos(ident));
+  }
+
+  Variant ConstantValue(TscXMLItem& expr, TscScript& scope) { return Evaluate(*BuildExpression(expr, scope)); }
+
+  static Variant Evaluate(TscExpression& expression) {
+    bool& evaluating = TscScript::EvaluatingConstants();
+    evaluating = true;
+    try {
+      const Variant value = expression.GetValue();
+      evaluating = false;
+      return value;
+    } catch (...) {
+      evaluating = false;
+      throw;
+    }
+  }
+
+  // array = "dim" {"dim"}; dim = count-expr | low-expr high-expr
+  std::vector<std::pair<int, int>> ArrayBounds(TscXMLItem& array, TscScript& scope) {
+    constexpr qint64 kMaxElements = 1 << 24;  // what a script may ask the memory for
+    std::vector<std::pair<int, int>> bounds;
+    qint64 elements = 1;
+    for (int i = 0; i < array.Count(); ++i) {
+      TscXMLItem& dim = *array.Items(i);
+      if (dim.Count() == 1) bounds.emplace_back(0, ConstantValue(*dim.Items(0), scope).AsInteger() - 1);
+      else if (dim.Count() >= 2)
+        bounds.emplace_back(ConstantValue(*dim.Items(0), scope).AsInteger(), ConstantValue(*dim.Items(1), scope).AsInteger());
+      if (!bounds.empty()) elements *= std::max<qint64>(0, qint64{bounds.back().second} - bounds.back().first + 1);
+      if (elements > kMaxElements) Fail(QStringLiteral("Array too large"), Pos(dim));
+    }
+    return bounds;
+  }
+
+  // var = ident {ident} [array] type [init]
+  // Variables go into the scope; parameters are answered to the caller.
+  std::vector<std::unique_ptr<TscCustomVariable>> BuildVar(TscXMLItem& var, TscScript& scope, bool asParams = false) {
+    TscXMLItem* typeElement = nullptr;
+    TscXMLItem* array = nullptr;
+    TscXMLItem* init = nullptr;
+    for (int i = 0; i < var.Count(); ++i) {
+      TscXMLItem& e = *var.Items(i);
+      if (Is(e, "type")) typeElement = &e;
+      else if (Is(e, "array")) array = &e;
+      else if (Is(e, "init")) init = &e;
+    }
+    const TypeRef type = typeElement ? ResolveType(*typeElement, scope) : TypeRef{tcVariant, QStringLiteral("Variant")};
+    std::vector<std::unique_ptr<TscCustomVariable>> made;
+    for (int i = 0; i < var.Count(); ++i) {
+      TscXMLItem& ident = *var.Items(i);
+      if (!Is(ident, "ident")) continue;
+      CheckNew(ident, scope);
+      const QString name = TextOf(ident);
+      std::unique_ptr<TscCustomVariable> item;
+      if (asParams) item = std::make_unique<TscParamItem>(name, array ? tcArray : type.code, type.name);
+      else if (array) item = std::make_unique<TscArrayVariable>(name, type.name, type.code, ArrayBounds(*array, scope));
+      else if (type.code == tcString || type.code == tcChar)
+        item = std::make_unique<TscStringVariable>(name, type.code, type.name);
+      else item = std::make_unique<TscVariable>(name, type.code, type.name);
+      if (!array && !asParams) item->Value = InitialValueOf(type.code);
+      item->SourcePos = Pos(ident);
+      if (init && init->Count() > 0) {
+        const Variant value = ConstantValue(*init->Items(0), scope);
+        if (auto* param = dynamic_cast<TscParamItem*>(item.get())) {
+          param->DefaultValue = value;
+          param->Optional = true;
+        } else {
+          item->SetValue(value);
+        }
+      }
+      if (asParams) made.push_back(std::move(item));
+      else scope.Add(item.release());
+    }
+    return made;
+  }
+
+  // const = ident expr
+  void BuildConst(TscXMLItem& constant, TscScript& scope) {
+    TscXMLItem* ident = constant.Count() > 0 ? constant.Items(0) : nullptr;
+    if (!ident || constant.Count() < 2) return;
+    CheckNew(*ident, scope);
+    std::unique_ptr<TscExpression> expression = BuildExpression(*constant.Items(1), scope);
+    const Variant value = Evaluate(*expression);
+    auto* item = new TscVariable(TextOf(*ident), expression->TypeCode, expression->TypeName);
+    item->Value = value;
+    item->ReadOnly = true;
+    item->SourcePos = Pos(*ident);
+    scope.Add(item);
+  }
+
+  // procedure | function = name [parameters] [type] {declaration} compoundstmt
+  void BuildProcedure(TscXMLItem& routine, TscScript& scope) {
+    const bool isFunction = Is(routine, "function");
+    TscXMLItem& name = *routine.FindItem(QStringLiteral("name"));
+    CheckNew(name, scope);
+    TypeRef result{tcVariant, QString()};
+    for (int i = 0; i < routine.Count(); ++i)
+      if (Is(*routine.Items(i), "type")) result = ResolveType(*routine.Items(i), scope);
+    auto* proc = new TscProcVariable(TextOf(name), result.code, result.name, isFunction, &scope);
+    proc->SourcePos = Pos(name);
+    scope.Add(proc);
+    TscScript& local = *proc->LocalScope();
+    for (int i = 0; i < routine.Count(); ++i)
+      if (Is(*routine.Items(i), "parameters")) BuildParameters(*routine.Items(i), *proc);
+    TscXMLItem body;
+    for (int i = 0; i < routine.Count(); ++i) {
+      TscXMLItem& e = *routine.Items(i);
+      if (!Is(e, "name") && !Is(e, "type") && !Is(e, "parameters")) body.Add()->Assign(&e);
+    }
+    BuildBlock(body, local);
+  }
+
+  // parameters = {[varparams] var}
+  void BuildParameters(TscXMLItem& parameters, TscProcVariable& proc) {
+    bool byRef = false;
+    for (int i = 0; i < parameters.Count(); ++i) {
+      TscXMLItem& e = *parameters.Items(i);
+      if (Is(e, "varparams")) {
+        byRef = true;
+        continue;
+      }
+      if (!Is(e, "var")) continue;
+      for (auto& param : BuildVar(e, *proc.LocalScope(), true)) {
+        static_cast<TscParamItem*>(param.get())->ByRef = byRef;
+        proc.LocalScope()->AddUnowned(param.get());
+        proc.AddParam(std::move(param));
+      }
+      byRef = false;
+    }
+  }
+
+  void BuildStatements(TscXMLItem& list, TscScript& scope, TscStatement& into) {
+    for (int i = 0; i < list.Count(); ++i)
+      if (auto statement = BuildStatement(*list.Items(i), scope)) into.Add(std::move(statement));
+  }
+
+  std::unique_ptr<TscStatement> BuildStatement(TscXMLItem& e, TscScript& scope) {
+    const QString pos = Pos(e);
+    if (!Is(e, "compoundstmt") && !pos.isEmpty()) root_.AddCodeLine(QString(), pos);
+    if (Is(e, "compoundstmt")) {
+      auto list = std::make_unique<TscStatement>(&scope, pos);
+      BuildStatements(e, scope, *list);
+      return list;
+    }
+    if (Is(e, "assignstmt")) return BuildAssignment(e, scope);
+    if (Is(e, "callstmt")) return std::make_unique<TscCallStmt>(&scope, pos, BuildDesignator(*e.FindItem(QStringLiteral("dsgn")), scope));
+    if (Is(e, "ifstmt")) {
+      auto statement = std::make_unique<TscIfStmt>(&scope, pos, BuildCondition(e, scope));
+      BuildStatements(*e.FindItem(QStringLiteral("thenstmt")), scope, *statement);
+      if (e.Find(QStringLiteral("elsestmt")) >= 0)
+        BuildStatements(*e.FindItem(QStringLiteral("elsestmt")), scope, statement->ElseList());
+      return statement;
+    }
+    if (Is(e, "casestmt")) return BuildCase(e, scope);
+    if (Is(e, "whilestmt")) {
+      auto statement = std::make_unique<TscWhileStmt>(&scope, pos, BuildCondition(e, scope));
+      BuildOthers(e, scope, *statement);
+      return statement;
+    }
+    if (Is(e, "repeatstmt")) {
+      auto statement = std::make_unique<TscRepeatStmt>(&scope, pos, BuildCondition(e, scope), e.Find(QStringLiteral("inverse")) >= 0);
+      BuildOthers(e, scope, *statement);
+      return statement;
+    }
+    if (Is(e, "forstmt")) return BuildFor(e, scope);
+    if (Is(e, "trystmt")) return BuildTry(e, scope);
+    if (Is(e, "break")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Break);
+    if (Is(e, "continue")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Continue);
+    if (Is(e, "exit")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Exit);
+    if (Is(e, "with")) return BuildWith(e, scope);
+    return nullptr;
+  }
+
+  // with = dsgn {dsgn} statement. Each designator fills a hidden variable
+  // right before the body; the body's names are tried as its members first.
+  std::unique_ptr<TscStatement> BuildWith(TscXMLItem& e, TscScript& scope) {
+    auto list = std::make_unique<TscStatement>(&scope, Pos(e));
+    const std::size_t outer = withList_.size();
+    for (int i = 0; i < e.Count(); ++i) {
+      TscXMLItem& child = *e.Items(i);
+      if (Is(child, "dsgn")) {
+        std::unique_ptr<TscDesignator> designator = BuildDesignator(child, scope);
+        auto* hidden = new TscVariable(QStringLiteral("__with%1").arg(scope.Count()), designator->TypeCode,
+                                       designator->TypeName);
+        scope.Add(hidden);
+        withList_.push_back(hidden);
+        list->Add(std::make_unique<TscWithStmt>(&scope, Pos(child), std::move(designator), hidden));
+      } else if (auto body = BuildStatement(child, scope)) {
+        list->Add(std::move(body));
+      }
+    }
+    withList_.resize(outer);
+    return list;
+  }
+
+  // The innermost with variable of this scope that has the member; for a
+  // Variant one, any name the scope chain does not know.
+  TscCustomVariable* WithVariableFor(const QString& name, const TscScript& scope) const {
+    for (auto entry = withList_.rbegin(); entry != withList_.rend(); ++entry) {
+      TscCustomVariable* hidden = *entry;
+      if (scope.FindLocal(hidden->Name) != hidden) continue;
+      if (hidden->TypeCode == tcVariant) {
+        if (scope.Find(name)) return nullptr;
+        return hidden;
+      }
+      const TscClassVariable* owner = hidden->TypeCode == tcClass ? scope.FindClass(hidden->TypeName) : nullptr;
+      if (owner && (owner->FindMethod(name) || owner->Info()->FindProp(name))) return hidden;
+    }
+    return nullptr;
+  }
+
+  // The statements of a loop: every child that is no expression.
+  void BuildOthers(TscXMLItem& e, TscScript& scope, TscStatement& into) {
+    for (int i = 0; i < e.Count(); ++i)
+      if (!Is(*e.Items(i), "expr") && !Is(*e.Items(i), "inverse"))
+        if (auto statement = BuildStatement(*e.Items(i), scope)) into.Add(std::move(statement));
+  }
+
+  std::unique_ptr<TscExpression> BuildCondition(TscXMLItem& e, TscScript& scope) {
+    return BuildExpression(*e.FindItem(QStringLiteral("expr")), scope);
+  }
+
+  // assignstmt = dsgn expr
+  std::unique_ptr<TscStatement> BuildAssignment(TscXMLItem& e, TscScript& scope) {
+    TscXMLItem& dsgn = *e.FindItem(QStringLiteral("dsgn"));
+    std::unique_ptr<TscDesignator> target = BuildDesignator(dsgn, scope);
+    if (target->ReadOnly || target->IsRoutine()) Fail(scmsg::CannotAssign, Pos(dsgn));
+    TscXMLItem& exprElement = *e.FindItem(QStringLiteral("expr"));
+    std::unique_ptr<TscExpression> value = BuildExpression(exprElement, scope);
+    if (!AssignmentCompatible(*target, *value, &scope))
+      Fail(scmsg::IncompatibleTypes + QStringLiteral(": '") + TypeText(target->TypeCode, target->TypeName) +
+               QStringLiteral("', '") + TypeText(value->TypeCode, value->TypeName) + u'\'',
+           Pos(exprElement));
+    const QString op = value->Optimize(*target);
+    using Kind = TscAssignmentStmt::Kind;
+    const Kind kind = op == u"+" ? Kind::Plus : op == u"-" ? Kind::Minus : op == u"*" ? Kind::Mul : op == u"/" ? Kind::Div : Kind::Plain;
+    return std::make_unique<TscAssignmentStmt>(&scope, Pos(e), std::move(target), std::move(value), kind);
+  }
+
+  // casestmt = expr {caseselector} [statement]
+  std::unique_ptr<TscStatement> BuildCase(TscXMLItem& e, TscScript& scope) {
+    auto statement = std::make_unique<TscCaseStmt>(&scope, Pos(e), BuildCondition(e, scope));
+    for (int i = 0; i < e.Count(); ++i) {
+      TscXMLItem& child = *e.Items(i);
+      if (Is(child, "expr")) continue;
+      if (Is(child, "caseselector")) {
+        auto selector = std::make_unique<TscCaseSelector>(&scope, BuildSet(*child.FindItem(QStringLiteral("set")), scope));
+        for (int s = 0; s < child.Count(); ++s)
+          if (!Is(*child.Items(s), "set"))
+            if (auto branch = BuildStatement(*child.Items(s), scope)) selector->Add(std::move(branch));
+        statement->AddSelector(std::move(selector));
+      } else if (auto other = BuildStatement(child, scope)) {
+        statement->ElseList().Add(std::move(other));
+      }
+    }
+    return statement;
+  }
+
+  // forstmt = ident expr [downto] expr statement
+  std::unique_ptr<TscStatement> BuildFor(TscXMLItem& e, TscScript& scope) {
+    TscXMLItem& ident = *e.FindItem(QStringLiteral("ident"));
+    TscCustomVariable* control = FindVariable(ident, scope);
+    if (!dynamic_cast<TscVariable*>(control) || control->ReadOnly ||
+        !(control->TypeCode == tcInteger || control->TypeCode == tcVariant || control->TypeCode == tcEnum))
+      Fail(scmsg::ForVariableNotNumeric, Pos(ident));
+    std::vector<TscXMLItem*> bounds;
+    for (int i = 0; i < e.Count(); ++i)
+      if (Is(*e.Items(i), "expr")) bounds.push_back(e.Items(i));
+    if (bounds.size() < 2) Fail(scmsg::IncompatibleTypes, Pos(e));
+    auto statement = std::make_unique<TscForStmt>(&scope, Pos(e), control, BuildExpression(*bounds[0], scope),
+                                                  BuildExpression(*bounds[1], scope), e.Find(QStringLiteral("downto")) >= 0);
+    for (int i = 0; i < e.Count(); ++i) {
+      TscXMLItem& child = *e.Items(i);
+      if (!Is(child, "expr") && !Is(child, "ident") && !Is(child, "downto"))
+        if (auto body = BuildStatement(child, scope)) statement->Add(std::move(body));
+    }
+    return statement;
+  }
+
+  // trystmt = {statement} (finallystmt | exceptstmt)
+  std::unique_ptr<TscStatement> BuildTry(TscXMLItem& e, TscScript& scope) {
+    auto statement = std::make_unique<TscTryStmt>(&scope, Pos(e), e.Find(QStringLiteral("exceptstmt")) >= 0);
+    for (int i = 0; i < e.Count(); ++i) {
+      TscXMLItem& child = *e.Items(i);
+      if (Is(child, "finallystmt") || Is(child, "exceptstmt")) BuildStatements(child, scope, statement->Handler());
+      else if (auto body = BuildStatement(child, scope)) statement->Add(std::move(body));
+    }
+    return statement;
+  }
+
+  // A name no scope knows: an error, or a new Variant variable where the
+  // language does not require declarations.
+  TscCustomVariable* FindVariable(const TscXMLItem& node, TscScript& scope) {
+    const QString name = TextOf(node);
+    if (TscCustomVariable* item = scope.Find(name)) return item;
+    if (declarationsRequired_) Fail(MessageWithName(scmsg::Undeclared, name), Pos(node));
+    auto* item = new TscVariable(name, tcVariant, QStringLiteral("Variant"));
+    scope.Add(item);
+    return item;
+  }
+
+  // dsgn = [addr] node {expr} {(node "[" expr {expr}) | node {expr}}
+  std::unique_ptr<TscDesignator> BuildDesignator(TscXMLItem& dsgn, TscScript& scope) {
+    std::unique_ptr<TscDesignator> designator;
+    enum class Into { Call, Index, Member } into = Into::Call;
+    for (int i = 0; i < dsgn.Count(); ++i) {
+      TscXMLItem& e = *dsgn.Items(i);
+      if (Is(e, "addr")) continue;
+      if (Is(e, "node")) {
+        const QString text = TextOf(e);
+        if (!designator) {
+          TscCustomVariable* with = WithVariableFor(text, scope);
+          designator = std::make_unique<TscDesignator>(with ? with : FindVariable(e, scope), &scope);
+          designator->SourcePos = Pos(e);
+          if (with) {
+            AddMember(*designator, e, scope);
+            into = Into::Member;
+          }
+        } else if (text == u"[") {
+          const TscTypeCode code = designator->TypeCode;
+          if (designator->MemberCount() > 0 ||
+              (code != tcArray && code != tcString && code != tcChar && code != tcVariant))
+            Fail(scmsg::ArrayTypeRequired, Pos(e));
+          into = Into::Index;
+        } else {
+          AddMember(*designator, e, scope);
+          into = Into::Member;
+        }
+        continue;
+      }
+      if (!Is(e, "expr") || !designator) continue;
+      std::unique_ptr<TscExpression> argument = BuildExpression(e, scope);
+      if (into == Into::Index) {
+        designator->AddIndex(std::move(argument));
+      } else if (into == Into::Member) {
+        designator->AddMemberArgument(std::move(argument));
+      } else {
+        if (!designator->IsRoutine()) Fail(scmsg::TooManyParameters, Pos(e));
+        CheckArgument(*designator, *argument, Pos(e), &scope);
+        designator->AddArgument(std::move(argument));
+      }
+    }
+    if (designator->IsRoutine() && designator->ArgumentCount() < designator->Item()->RequiredCount())
+      Fail(scmsg::NotEnoughParameters, designator->SourcePos);
+    return designator;
+  }
+
+  // A member of a registered class is checked now; one of a Variant is
+  // looked up when it runs.
+  void AddMember(TscDesignator& designator, const TscXMLItem& node, const TscScript& scope) {
+    const QString name = TextOf(node);
+    if (designator.TypeCode == tcString || designator.TypeCode == tcChar) Fail(scmsg::StringsHaveNoMembers, Pos(node));
+    if (designator.TypeCode == tcVariant) {
+      designator.AddMember(name, nullptr);
+      return;
+    }
+    const TscClassVariable* owner = designator.TypeCode == tcClass ? scope.FindClass(designator.TypeName) : nullptr;
+    if (!owner) Fail(scmsg::ClassTypeRequired, Pos(node));
+    if (const TscClassMethodItem* method = owner->FindMethod(name)) {
+      designator.AddMember(name, method);
+      designator.TypeCode = method->TypeCode;
+      designator.TypeName = method->TypeName;
+    } else if (const TPropInfo* prop = owner->Info()->FindProp(name)) {
+      designator.AddMember(name, nullptr);
+      designator.TypeCode = TypeCodeOfProperty(*prop, designator.TypeName);
+    } else {
+      Fail(MessageWithName(scmsg::Undeclared, name), Pos(node));
+    }
+  }
+
+  void CheckArgument(const TscDesignator& call, const TscExpression& argument, const QString& pos, const TscScript* scope) {
+    const int index = call.ArgumentCount();
+    if (index >= call.Item()->Count()) Fail(scmsg::TooManyParameters, pos);
+    const auto* param = static_cast<const TscParamItem*>(call.Item()->Params(index));
+    if (param->ByRef && argument.ReadOnly) Fail(scmsg::VariableRequired, pos);
+    if (!AssignmentCompatible(*param, argument, scope))
+      Fail(scmsg::IncompatibleTypes + QStringLiteral(": '") + TypeText(param->TypeCode, param->TypeName) +
+               QStringLiteral("', '") + TypeText(argument.TypeCode, argument.TypeName) + u'\'',
+           pos);
+  }
+
+  // set = expr {[range] expr}
+  std::unique_ptr<TscSetExpression> BuildSet(TscXMLItem& set, TscScript& scope) {
+    auto result = std::make_unique<TscSetExpression>();
+    for (int i = 0; i < set.Count(); ++i) {
+      TscXMLItem& e = *set.Items(i);
+      if (Is(e, "range")) result->AddElement(nullptr);
+      else if (Is(e, "expr")) result->AddElement(BuildExpression(e, scope));
+    }
+    return result;
+  }
+
+  // expr = operands and operators in source order
+  std::unique_ptr<TscExpression> BuildExpression(TscXMLItem& expr, TscScript& scope) {
+    auto expression = std::make_unique<TscExpression>(&scope);
+    AddToExpression(expr, *expression, scope);
+    const QString errorPos = expression->Finalize();
+    if (!errorPos.isEmpty()) Fail(scmsg::IncompatibleTypes, errorPos);
+    return expression;
+  }
+
+  void AddToExpression(TscXMLItem& expr, TscExpression& expression, TscScript& scope) {
+    for (int i = 0; i < expr.Count(); ++i) {
+      TscXMLItem& e = *expr.Items(i);
+      expression.SourcePos = Pos(e);
+      if (expression.NodeCount() >= TscExpression::MaxNodes) Fail(QStringLiteral("Expression too complex"), Pos(e));
+      if (Is(e, "number") || Is(e, "string")) {
+        expression.AddConst(ParseConstant(TextOf(e)));
+      } else if (Is(e, "op")) {
+        expression.AddOperator(TextOf(e));
+      } else if (Is(e, "dsgn")) {
+        expression.AddDesignator(BuildDesignator(e, scope));
+      } else if (Is(e, "set")) {
+        expression.AddSet(BuildSet(e, scope));
+      } else if (Is(e, "expr")) {
+        expression.AddOperator(QStringLiteral("("));
+        AddToExpression(e, expression, scope);
+        expression.AddOperator(QStringLiteral(")"));
+      }
+    }
+  }
+
+  TscScript& root_;
+  bool declarationsRequired_;
+  QHash<QString, QString> aliases_;
+  std::vector<TscCustomVariable*> withList_;  // hidden variables, innermost last
+};
+
+}  // namespace
+
+void BuildScript(TscXMLItem& program, TscScript& scope, bool declarationsRequired) {
+  ProgramBuilder(scope, declarationsRequired).BuildBlock(program, scope);
+}

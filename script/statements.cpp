@@ -1,0 +1,224 @@
+#include "script/statements.h"
+
+#include "script/designator.h"
+#include "script/scope.h"
+
+#include "platform/rtl/exceptions.h"
+
+#include <cstdint>
+#include <typeinfo>
+
+TscStatement::TscStatement(TscScript* scope, const QString& sourcePos, const QString& unitName)
+    : scope_(scope), sourcePos_(sourcePos), unitName_(unitName) {}
+
+TscStatement::~TscStatement() = default;
+
+bool TscStatement::Stopped() const { return scope_->BreakFlag || scope_->ContinueFlag || scope_->ExitFlag; }
+
+void TscStatement::RunLine() const { scope_->RunLine(unitName_, sourcePos_); }
+
+void TscStatement::Execute() {
+  for (const auto& child : children_) {
+    child->Execute();
+    if (Stopped()) return;
+  }
+}
+
+TscAssignmentStmt::TscAssignmentStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> target,
+                                     std::unique_ptr<TscExpression> value, Kind kind)
+    : TscStatement(scope, pos), target_(std::move(target)), value_(std::move(value)), kind_(kind) {
+  targetItem_ = target_->IsVariable() ? target_->Item() : target_.get();
+  TscCustomVariable* single = value_->SingleOperand();
+  sourceItem_ = single ? single : value_.get();
+  integerPath_ = (kind_ == Kind::Plus || kind_ == Kind::Minus || kind_ == Kind::Mul) &&
+                 typeid(*targetItem_) == typeid(TscVariable) && targetItem_->TypeCode == tcInteger &&
+                 value_->TypeCode == tcInteger;
+}
+
+TscAssignmentStmt::~TscAssignmentStmt() = default;
+
+void TscAssignmentStmt::Execute() {
+  RunLine();
+  if (kind_ == Kind::Plain) {
+    targetItem_->SetValue(sourceItem_->GetValue());
+    return;
+  }
+  if (integerPath_) {
+    const std::int64_t x = targetItem_->Value.AsInteger();
+    const std::int64_t e = sourceItem_->GetValue().AsInteger();
+    targetItem_->Value = WrapToInt32(kind_ == Kind::Plus ? x + e : kind_ == Kind::Minus ? x - e : x * e);
+    return;
+  }
+  const Variant x = targetItem_->GetValue();
+  const Variant e = sourceItem_->GetValue();
+  switch (kind_) {
+    case Kind::Plus:
+      targetItem_->SetValue(x + e);
+      break;
+    case Kind::Minus:
+      targetItem_->SetValue(x - e);
+      break;
+    case Kind::Mul:
+      targetItem_->SetValue(x * e);
+      break;
+    default:
+      targetItem_->SetValue(x / e);
+      break;
+  }
+}
+
+TscCallStmt::TscCallStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator)
+    : TscStatement(scope, pos), designator_(std::move(designator)) {}
+
+TscCallStmt::~TscCallStmt() = default;
+
+void TscCallStmt::Execute() {
+  RunLine();
+  designator_->NeedResult = false;
+  designator_->GetValue();
+}
+
+TscIfStmt::TscIfStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition)
+    : TscStatement(scope, pos), condition_(std::move(condition)), elseList_(scope) {}
+
+void TscIfStmt::Execute() {
+  RunLine();
+  if (condition_->GetValue().AsBoolean()) TscStatement::Execute();
+  else elseList_.Execute();
+}
+
+TscCaseSelector::TscCaseSelector(TscScript* scope, std::unique_ptr<TscSetExpression> set)
+    : TscStatement(scope), set_(std::move(set)) {}
+
+TscCaseStmt::TscCaseStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> selector)
+    : TscStatement(scope, pos), selector_(std::move(selector)), elseList_(scope) {}
+
+void TscCaseStmt::Execute() {
+  const Variant value = selector_->GetValue();
+  RunLine();
+  for (const auto& selector : selectors_)
+    if (selector->Matches(value)) {
+      selector->Execute();
+      return;
+    }
+  elseList_.Execute();
+}
+
+TscRepeatStmt::TscRepeatStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition,
+                             bool inverse)
+    : TscStatement(scope, pos), condition_(std::move(condition)), inverse_(inverse) {}
+
+void TscRepeatStmt::Execute() {
+  RunLine();
+  for (;;) {
+    TscStatement::Execute();
+    if (scope_->BreakFlag || scope_->ExitFlag) break;
+    scope_->ContinueFlag = false;
+    if (condition_->GetValue().AsBoolean() != inverse_) break;
+  }
+  scope_->BreakFlag = false;
+}
+
+TscWhileStmt::TscWhileStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition)
+    : TscStatement(scope, pos), condition_(std::move(condition)) {}
+
+void TscWhileStmt::Execute() {
+  RunLine();
+  while (condition_->GetValue().AsBoolean()) {
+    TscStatement::Execute();
+    if (scope_->BreakFlag || scope_->ExitFlag) break;
+    scope_->ContinueFlag = false;
+  }
+  scope_->BreakFlag = false;
+}
+
+TscForStmt::TscForStmt(TscScript* scope, const QString& pos, TscCustomVariable* control,
+                       std::unique_ptr<TscExpression> start, std::unique_ptr<TscExpression> end, bool down)
+    : TscStatement(scope, pos), control_(control), start_(std::move(start)), end_(std::move(end)), down_(down) {}
+
+void TscForStmt::Execute() {
+  const std::int64_t a = start_->GetValue().AsInteger();
+  const std::int64_t b = end_->GetValue().AsInteger();
+  RunLine();
+  const std::int64_t count = down_ ? a - b + 1 : b - a + 1;
+  const int step = down_ ? -1 : 1;
+  for (std::int64_t i = 0; i < count; ++i) {
+    control_->Value = static_cast<int>(a + i * step);
+    TscStatement::Execute();
+    if (scope_->BreakFlag || scope_->ExitFlag) break;
+    scope_->ContinueFlag = false;
+  }
+  scope_->BreakFlag = false;
+}
+
+TscTryStmt::TscTryStmt(TscScript* scope, const QString& pos, bool except)
+    : TscStatement(scope, pos), except_(except), handler_(scope) {}
+
+namespace {
+
+// Errors a script's try statement may handle: the library's own, and the
+// standard ones a host routine may raise. Nothing else is swallowed.
+template <typename Action>
+bool RanWithoutError(Action&& action) {
+  try {
+    action();
+    return true;
+  } catch (const Exception&) {
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+}  // namespace
+
+void TscTryStmt::Execute() {
+  RunLine();
+  if (except_) {
+    if (!RanWithoutError([&] { TscStatement::Execute(); })) {
+      scope_->BreakFlag = scope_->ContinueFlag = false;
+      handler_.Execute();
+    }
+    return;
+  }
+  // The handler runs in full whatever flag the block left set; the flag
+  // takes effect afterwards.
+  const auto runHandler = [&] {
+    const bool flags[] = {scope_->BreakFlag, scope_->ContinueFlag, scope_->ExitFlag};
+    scope_->BreakFlag = scope_->ContinueFlag = scope_->ExitFlag = false;
+    handler_.Execute();
+    scope_->BreakFlag = scope_->BreakFlag || flags[0];
+    scope_->ContinueFlag = scope_->ContinueFlag || flags[1];
+    scope_->ExitFlag = scope_->ExitFlag || flags[2];
+  };
+  try {
+    TscStatement::Execute();
+  } catch (...) {
+    runHandler();
+    throw;
+  }
+  runHandler();
+}
+
+TscFlagStmt::TscFlagStmt(TscScript* scope, const QString& pos, Flag flag) : TscStatement(scope, pos), flag_(flag) {}
+
+void TscFlagStmt::Execute() {
+  switch (flag_) {
+    case Flag::Break:
+      scope_->BreakFlag = true;
+      break;
+    case Flag::Continue:
+      scope_->ContinueFlag = true;
+      break;
+    case Flag::Exit:
+      scope_->ExitFlag = true;
+      break;
+  }
+}
+
+TscWithStmt::TscWithStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator,
+                         TscCustomVariable* withVariable)
+    : TscStatement(scope, pos), designator_(std::move(designator)), withVariable_(withVariable) {}
+
+TscWithStmt::~TscWithStmt() = default;
+
+void TscWithStmt::Execute() { withVariable_->SetValue(designator_->GetValue()); }

@@ -1,0 +1,166 @@
+// Statements: a compiled program is a tree of them; every statement is also
+// a list of child statements. Control flow uses the scope's break, continue
+// and exit flags, not exceptions: every list stops as soon as one is set.
+#pragma once
+
+#include "script/expression.h"
+
+#include <QtCore/QString>
+#include <memory>
+#include <vector>
+
+class TscDesignator;
+class TscScript;
+
+class TscStatement {
+public:
+  explicit TscStatement(TscScript* scope, const QString& sourcePos = QString(), const QString& unitName = QString());
+  virtual ~TscStatement();
+  TscStatement(const TscStatement&) = delete;
+  TscStatement& operator=(const TscStatement&) = delete;
+
+  virtual void Execute();  // runs the children in order
+  void Add(std::unique_ptr<TscStatement> child) { children_.push_back(std::move(child)); }
+  int Count() const { return static_cast<int>(children_.size()); }
+
+protected:
+  void RunLine() const;
+  bool Stopped() const;  // a break, continue or exit flag is set
+
+  TscScript* scope_;
+  QString sourcePos_;
+  QString unitName_;
+
+private:
+  std::vector<std::unique_ptr<TscStatement>> children_;
+};
+
+// target := value; the compound kinds update target by an operator.
+class TscAssignmentStmt : public TscStatement {
+public:
+  enum class Kind { Plain, Plus, Minus, Mul, Div };
+  TscAssignmentStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> target,
+                    std::unique_ptr<TscExpression> value, Kind kind);
+  ~TscAssignmentStmt() override;
+  void Execute() override;
+
+private:
+  std::unique_ptr<TscDesignator> target_;
+  std::unique_ptr<TscExpression> value_;
+  TscCustomVariable* targetItem_;
+  TscCustomVariable* sourceItem_;
+  Kind kind_;
+  bool integerPath_;  // a plain Integer variable updated by an Integer: no variants
+};
+
+class TscCallStmt : public TscStatement {
+public:
+  TscCallStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator);
+  ~TscCallStmt() override;
+  void Execute() override;
+
+private:
+  std::unique_ptr<TscDesignator> designator_;
+};
+
+class TscIfStmt : public TscStatement {
+public:
+  TscIfStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition);
+  void Execute() override;
+  TscStatement& ElseList() { return elseList_; }
+
+private:
+  std::unique_ptr<TscExpression> condition_;
+  TscStatement elseList_;
+};
+
+class TscCaseSelector : public TscStatement {
+public:
+  TscCaseSelector(TscScript* scope, std::unique_ptr<TscSetExpression> set);
+  bool Matches(const Variant& value) const { return set_->Contains(value); }
+
+private:
+  std::unique_ptr<TscSetExpression> set_;
+};
+
+class TscCaseStmt : public TscStatement {
+public:
+  TscCaseStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> selector);
+  void AddSelector(std::unique_ptr<TscCaseSelector> selector) { selectors_.push_back(std::move(selector)); }
+  TscStatement& ElseList() { return elseList_; }
+  void Execute() override;
+
+private:
+  std::unique_ptr<TscExpression> selector_;
+  std::vector<std::unique_ptr<TscCaseSelector>> selectors_;
+  TscStatement elseList_;
+};
+
+// repeat ... until c (stops when c is true); with inverse, do ... while c.
+class TscRepeatStmt : public TscStatement {
+public:
+  TscRepeatStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition, bool inverse);
+  void Execute() override;
+
+private:
+  std::unique_ptr<TscExpression> condition_;
+  bool inverse_;
+};
+
+class TscWhileStmt : public TscStatement {
+public:
+  TscWhileStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition);
+  void Execute() override;
+
+private:
+  std::unique_ptr<TscExpression> condition_;
+};
+
+// The counted loop: the count is fixed before the first iteration.
+class TscForStmt : public TscStatement {
+public:
+  TscForStmt(TscScript* scope, const QString& pos, TscCustomVariable* control, std::unique_ptr<TscExpression> start,
+             std::unique_ptr<TscExpression> end, bool down);
+  void Execute() override;
+
+private:
+  TscCustomVariable* control_;
+  std::unique_ptr<TscExpression> start_;
+  std::unique_ptr<TscExpression> end_;
+  bool down_;
+};
+
+class TscTryStmt : public TscStatement {
+public:
+  TscTryStmt(TscScript* scope, const QString& pos, bool except);
+  TscStatement& Handler() { return handler_; }
+  void Execute() override;
+
+private:
+  bool except_;
+  TscStatement handler_;
+};
+
+class TscFlagStmt : public TscStatement {
+public:
+  enum class Flag { Break, Continue, Exit };
+  TscFlagStmt(TscScript* scope, const QString& pos, Flag flag);
+  void Execute() override;
+
+private:
+  Flag flag_;
+};
+
+// Fills the hidden variable of a with statement once, when it is reached;
+// the body's member names were resolved to that variable when compiled.
+class TscWithStmt : public TscStatement {
+public:
+  TscWithStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator,
+              TscCustomVariable* withVariable);
+  ~TscWithStmt() override;
+  void Execute() override;
+
+private:
+  std::unique_ptr<TscDesignator> designator_;
+  TscCustomVariable* withVariable_;
+};

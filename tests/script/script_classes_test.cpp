@@ -1,0 +1,156 @@
+#include "script/classes.h"
+#include "script/scope.h"
+
+#include "script/languages/pascal_script.h"
+
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/exceptions.h"
+#include "tests/support/qstring_printer.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TScriptGadget : public TComponent {
+public:
+  using TComponent::TComponent;
+  int Level() const { return level_; }
+  void SetLevel(int level) { level_ = level; }
+  QString Label() const { return label_; }
+  void SetLabel(const QString& label) { label_ = label; }
+  TScriptGadget* Partner() const { return partner_; }
+  void SetPartner(TScriptGadget* partner) { partner_ = partner; }
+
+private:
+  int level_ = 0;
+  QString label_;
+  TScriptGadget* partner_ = nullptr;
+};
+
+class TScriptBigGadget : public TScriptGadget {
+public:
+  using TScriptGadget::TScriptGadget;
+};
+
+const bool script_classes_test_registered = [] {
+  RegisterClassInfo<TScriptGadget, TComponent>("TScriptGadget")
+      .Property("Level", &TScriptGadget::Level, &TScriptGadget::SetLevel)
+      .Property("Label", &TScriptGadget::Label, &TScriptGadget::SetLabel)
+      .Property("Partner", &TScriptGadget::Partner, &TScriptGadget::SetPartner);
+  RegisterClassInfo<TScriptBigGadget, TScriptGadget>("TScriptBigGadget");
+  return true;
+}();
+
+class ScriptClasses : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterPascalScript();
+    host.ParentScope = GlobalScript();
+    script.ParentScope = &host;
+    TscClassVariable* gadget = host.AddClass(ClassInfoOf<TScriptGadget>());
+    gadget->AddConstructor(QStringLiteral("constructor Create(Level: Integer)"), [this](TObject*, std::vector<Variant>& args) {
+      auto* made = new TScriptGadget(&owner);
+      made->SetLevel(args[0].AsInteger());
+      return Variant(static_cast<TObject*>(made));
+    });
+    gadget->AddMethod(QStringLiteral("function Raise(By: Integer): Integer"), [](TObject* self, std::vector<Variant>& args) {
+      auto* g = static_cast<TScriptGadget*>(self);
+      g->SetLevel(g->Level() + args[0].AsInteger());
+      return Variant(g->Level());
+    });
+    host.AddClass(ClassInfoOf<TScriptBigGadget>());
+    first = new TScriptGadget(&owner);
+    first->SetLevel(7);
+    host.AddObject(QStringLiteral("First"), first);
+  }
+
+  void Compile(const QString& source) {
+    script.Lines = source.split(u'\n');
+    ASSERT_TRUE(script.Compile()) << script.ErrorText().toStdString() << " at " << script.ErrorPosition().toStdString();
+  }
+
+  TComponent owner;
+  TScriptGadget* first = nullptr;
+  TscScript host;
+  TscScript script;
+};
+
+}  // namespace
+
+TEST_F(ScriptClasses, ScriptsReachPropertiesMethodsAndConstructors) {
+  Compile(QStringLiteral("var g: TScriptGadget; r: Integer; s: string; isBig: Boolean;\n"
+                         "begin\n"
+                         "  First.Label := 'hello';\n"
+                         "  g := TScriptGadget.Create(3);\n"
+                         "  g.Partner := First;\n"
+                         "  r := g.Raise(2) + g.Partner.Level;\n"
+                         "  s := First.Label + '!';\n"
+                         "  isBig := g is TScriptBigGadget\n"
+                         "end."));
+  script.Execute();
+  EXPECT_EQ(first->Label(), QStringLiteral("hello"));
+  EXPECT_EQ(script.FindLocal(QStringLiteral("r"))->Value.AsInteger(), 12);
+  EXPECT_EQ(VarToStr(script.FindLocal(QStringLiteral("s"))->Value), QStringLiteral("hello!"));
+  EXPECT_FALSE(script.FindLocal(QStringLiteral("isBig"))->Value.AsBoolean());
+  EXPECT_EQ(owner.ComponentCount(), 2);
+}
+
+TEST_F(ScriptClasses, MembersAreCheckedWhenTheClassIsKnown) {
+  const struct {
+    const char* source;
+    const char* message;
+  } cases[] = {
+      {"begin First.Nothing := 1 end.", "Undeclared identifier: 'Nothing'"},
+      {"var i: Integer; begin i.Level := 1 end.", "Class type required"},
+      {"var b: TScriptBigGadget; begin b := First end.", "Incompatible types: 'Class TScriptBigGadget', 'Class TScriptGadget'"},
+  };
+  for (const auto& c : cases) {
+    script.Lines = QString::fromUtf8(c.source).split(u'\n');
+    EXPECT_FALSE(script.Compile()) << c.source;
+    EXPECT_EQ(script.ErrorText(), QString::fromUtf8(c.message)) << c.source;
+  }
+}
+
+TEST_F(ScriptClasses, AFreedObjectGivesAnErrorNotACrash) {
+  Compile(QStringLiteral("var v: Variant; begin v := First; First.Level := 1; v.Level := 2 end."));
+  script.Execute();
+  EXPECT_EQ(first->Level(), 2);  // reached through a Variant, bound when it runs
+  delete first;
+  try {
+    script.Execute();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("The object has been freed"));
+  }
+}
+
+TEST_F(ScriptClasses, AHostEventKeepsTheLocalsOfARunningProcedure) {
+  // The host calls back into the script while the script's procedure runs.
+  host.AddMethod(QStringLiteral("procedure Fire"), [this](std::vector<Variant>&) {
+    script.CallFunction(QStringLiteral("Handle"), VarArrayOf({Variant(99)}));
+    return Variant();
+  });
+  Compile(QStringLiteral("var seen, depth: Integer;\n"
+                         "procedure Handle(n: Integer);\n"
+                         "begin depth := depth + 1; if depth = 1 then Fire; seen := n end;\n"
+                         "begin end."));
+  script.CallFunction(QStringLiteral("Handle"), VarArrayOf({Variant(5)}));
+  EXPECT_EQ(script.FindLocal(QStringLiteral("seen"))->Value.AsInteger(), 5);
+}
+
+TEST_F(ScriptClasses, WithResolvesNamesToTheInnermostObjectThatHasThem) {
+  Compile(QStringLiteral("var g: TScriptGadget; v: Variant; r: Integer;\n"
+                         "begin\n"
+                         "  g := TScriptGadget.Create(1);\n"
+                         "  with g, First do begin Level := 4; r := Level + Raise(1) end;\n"
+                         "  v := g;\n"
+                         "  with v do begin Raise(10); r := r + 100 end\n"
+                         "end."));
+  script.Execute();
+  EXPECT_EQ(first->Level(), 5);
+  EXPECT_EQ(script.FindLocal(QStringLiteral("r"))->Value.AsInteger(), 109);
+  auto* made = static_cast<TScriptGadget*>(owner.Components(1));
+  EXPECT_EQ(made->Level(), 11);  // untouched by the first with, raised by the late-bound one
+}
