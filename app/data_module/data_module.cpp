@@ -242,6 +242,7 @@ void Tdm::simplejczlBeforeClose(TDataSet* dataSet) {
 }
 
 void Tdm::ywdjAfterScroll(TDataSet* dataSet) {
+  if (LinesHeld > 0) return;
   hpcrkdj->ParamByName(QStringLiteral("pdjbh"))
       ->SetValue(dataSet->FieldByName(QStringLiteral("djbh"))->AsString());
   if (hpcrkdj->Active())
@@ -249,3 +250,7 @@ void Tdm::ywdjAfterScroll(TDataSet* dataSet) {
   else
     hpcrkdj->Open();
 }
+
+THeldLines::THeldLines() { ++dm->LinesHeld; }
+
+THeldLines::~THeldLines() { --dm->LinesHeld; }

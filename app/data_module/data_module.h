@@ -97,8 +97,22 @@ public:
   void simplejczlBeforePost(TDataSet* dataSet);
   // Posts a pending change before closing; a failing post is cancelled quietly.
   void simplejczlBeforeClose(TDataSet* dataSet);
-  // The lines follow the current header.
+  // The lines follow the current header, unless they are held.
   void ywdjAfterScroll(TDataSet* dataSet);
+
+  // While held (counted), hpcrkdj keeps the lines it has when ywdj moves: a
+  // walk over the headers that never reads their lines (a list printed)
+  // re-reads no lines per header. See THeldLines.
+  int LinesHeld = 0;
+};
+
+// Holds dm's lines for its lifetime.
+class THeldLines {
+public:
+  THeldLines();
+  ~THeldLines();
+  THeldLines(const THeldLines&) = delete;
+  THeldLines& operator=(const THeldLines&) = delete;
 };
 
 // Closes the query and replaces its statement (parameters are rebuilt from it).

@@ -11,8 +11,10 @@
 #include "platform/ui/services/shell.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/globals.h"
+#include "report/engine/page.h"
 #include "report/engine/report.h"
 #include "report/expression/variables.h"
+#include "report/objects/band_view.h"
 
 #include <QtCore/QFileInfo>
 
@@ -67,6 +69,17 @@ bool LoadReportFile(TbrReport& report, const QString& path) {
 
 bool LoadReportTemplate(TbrReport& report, const QString& fileName) {
   return LoadReportFile(report, ReportTemplatePath(fileName));
+}
+
+bool TemplateWalks(const TbrReport& report, const QString& adapterName) {
+  for (int p = 0; p < report.Pages().Count(); ++p) {
+    const TbrPage& page = *report.Pages().GetPage(p);
+    for (int i = 0; i < page.Count(); ++i)
+      if (const auto* band = dynamic_cast<const TbrBandView*>(page.Object(i));
+          band && band->DataSource().compare(adapterName, Qt::CaseInsensitive) == 0)
+        return true;
+  }
+  return false;
 }
 
 void PreviewReport(TbrReport& report, std::vector<TDataSet*> suspended) {

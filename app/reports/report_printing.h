@@ -25,6 +25,9 @@ bool LoadReportFile(TbrReport& report, const QString& path);
 // The same for a delivered template of the report folder.
 bool LoadReportTemplate(TbrReport& report, const QString& fileName);
 
+// Whether a band of the report's template walks the adapter of that name.
+bool TemplateWalks(const TbrReport& report, const QString& adapterName);
+
 // Sets "dwmc" to the organisation's name, builds the loaded report and
 // hands it to the report viewer; the display updates of the suspended data
 // sets wait until then, so that grids on them do not follow the walk.

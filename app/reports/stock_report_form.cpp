@@ -28,6 +28,8 @@
 
 #include <QtGui/QCursor>
 
+#include <optional>
+
 namespace {
 
 constexpr int kStockInReportPosition = 9;
@@ -172,8 +174,11 @@ void TStockReportForm::N1Click() {
   if (!HasDocuments()) return;
   brDBMaster->RangeBegin = rbFirst;
   brDBMaster->RangeEnd = reLast;
-  const QString name = ListTitle() + QStringLiteral("表.brf");
-  if (LoadReportTemplate(*brRep, name)) PreviewReport(*brRep, {dm->ywdj, dm->hpcrkdj});
+  if (!LoadReportTemplate(*brRep, ListTitle() + QStringLiteral("表.brf"))) return;
+  // A list that shows no lines leaves them where they are while it walks the headers.
+  std::optional<THeldLines> held;
+  if (!TemplateWalks(*brRep, brDBDetail->Name())) held.emplace();
+  PreviewReport(*brRep, {dm->ywdj, dm->hpcrkdj});
 }
 
 // The current document with its lines, in the document template rebound to

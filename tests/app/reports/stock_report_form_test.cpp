@@ -111,6 +111,9 @@ TEST_F(StockReportForm, PrintsTheListOrTheCurrentDocumentFromTheDeliveredTemplat
   stockIn.N1Click();
   EXPECT_EQ(stockIn.brRep->EMFPages.Count(), 1);
   EXPECT_EQ(previewsShown, 1);
+  EXPECT_EQ(data->LinesHeld, 0);
+  EXPECT_EQ(data->hpcrkdj->RecordCount(), 2)
+      << "the list walked the headers without their lines: the current document's lines stay";
 
   stockIn.N2Click();
   ASSERT_EQ(stockIn.brRep->EMFPages.Count(), 1);
