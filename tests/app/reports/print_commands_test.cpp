@@ -11,6 +11,7 @@
 #include "app/masterdata/goods_list_form.h"
 #include "app/reports/report_printing.h"
 #include "app/staff/departments_form.h"
+#include "app/staff/staff_record.h"
 #include "app/staff/staff_record_form.h"
 #include "app/stock/stock_alerts_form.h"
 #include "app/stock/stock_in_form.h"
@@ -20,9 +21,13 @@
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/rtl/variant.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/core/application.h"
+#include "report/engine/page.h"
 #include "report/engine/report.h"
+#include "report/objects/view.h"
 #include "report/printing/report_printer.h"
 #include "report/windows/preview_form.h"
 #include "report/windows/preview_page_box.h"
@@ -30,6 +35,9 @@
 #include "tests/support/pdf_tools.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QBuffer>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
 #include <functional>
@@ -144,6 +152,38 @@ TEST_F(PrintCommands, StaffCardsListAndFile) {
   Print<Tfrm_zgedit>([](Tfrm_zgedit& record) { record.N2Click(); }, false);
   ExpectShown({"员工基本档案", "李四"});
   EXPECT_FALSE(texts.contains(QStringLiteral("张三"))) << "the file of the person being edited only";
+}
+
+// The card prints the stored photo inside its picture frame.
+TEST_F(PrintCommands, TheStaffCardShowsThePhoto) {
+  QImage red(60, 80, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  red.save(&buffer, "JPEG");
+  data->zgxx->Open();
+  ASSERT_TRUE(data->zgxx->Locate(QStringLiteral("zg_no"), Variant(QStringLiteral("A02")), {}));
+  data->zgxx->Edit();
+  SetStaffPhoto(data->zgxx, jpeg);
+  data->zgxx->Post();
+  QColor centre;
+  SetReportViewer([&centre](TbrReport& report) {
+    const TbrPreparedPage& record = report.EMFPages.Get(0);
+    TBitmap page(record.PrnInfo.PhysWidth, record.PrnInfo.PhysHeight);
+    page.Canvas()->Brush()->SetColor(clWhite);
+    page.Canvas()->FillRect(Rect(0, 0, page.Width(), page.Height()));
+    report.EMFPages.Draw(0, page.Canvas(), Rect(0, 0, page.Width(), page.Height()));
+    const TbrView* picture = report.EMFPages.ObjectsToPage(0).FindObject(QStringLiteral("Picture1"));
+    ASSERT_NE(picture, nullptr);
+    centre = page.ToImage().pixelColor(picture->Left + picture->Width / 2, picture->Top + picture->Height / 2);
+    report.EMFPages.ReleasePage(0);
+  });
+  ASSERT_TRUE(data->zgxx->Locate(QStringLiteral("zg_no"), Variant(QStringLiteral("A02")), {}));
+  data->zgxx->Edit();
+  Print<Tfrm_zgedit>([](Tfrm_zgedit& record) { record.N1Click(); }, false);
+  EXPECT_GT(centre.red(), 200);
+  EXPECT_LT(centre.green(), 60) << "the photo, not the white page";
 }
 
 TEST_F(PrintCommands, CodeListsPrintTheirColumnsOnceHoweverOftenPrinted) {
