@@ -13,6 +13,9 @@
 #include "platform/ui/core/control_widget.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/geometry.h"
+#include "platform/ui/controls/menus.h"
+#include "platform/ui/services/find_dialogs.h"
+#include "platform/ui/services/font_dialog.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QtEndian>
@@ -66,6 +69,8 @@ TdcCustomRichEdit::TdcCustomRichEdit(TComponent* owner)
       selection_(document_.get()),
       printJobName_(Application->Title()) {
   QObject::connect(document_.get(), &QTextDocument::contentsChanged, document_.get(), [this] { Change(); });
+  CreateStandardDialogs();
+  BuildPopupMenu();
 }
 
 TdcCustomRichEdit::~TdcCustomRichEdit() {
@@ -79,7 +84,11 @@ void TdcCustomRichEdit::SetLines(TStrings* value) {
   if (value) lines_->Assign(value);
 }
 
-void TdcCustomRichEdit::SetAutoURLDetect(bool value) { autoURLDetect_ = value; }
+void TdcCustomRichEdit::SetAutoURLDetect(bool value) {
+  if (value == autoURLDetect_) return;
+  autoURLDetect_ = value;
+  MarkLinks();
+}
 
 void TdcCustomRichEdit::SetGutterWidth(int value) {
   gutterWidth_ = value;
@@ -209,6 +218,7 @@ void TdcCustomRichEdit::DoURLOpen(const QString& url, bool& useDefault) {
 }
 
 void TdcCustomRichEdit::Change() {
+  if (autoURLDetect_ && !InternalChange()) MarkLinks();
   if (OnChange) OnChange(this);
 }
 

@@ -11,8 +11,10 @@
 #include "controls/richedit/measure_units.h"
 #include "platform/ui/core/win_control.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtGui/QTextCursor>
 #include <functional>
@@ -20,6 +22,11 @@
 #include <optional>
 
 class QTextDocument;
+class TFindDialog;
+class TFontDialog;
+class TMenuItem;
+class TPopupMenu;
+class TReplaceDialog;
 class TField;
 class TStream;
 class TStrings;
@@ -34,6 +41,30 @@ enum TdcRichEditPopupOption {
   rpoPopupReplace, rpoPopupInsertObject, rpoPopupMSWordSpellCheck
 };
 enum TdcSearchType : unsigned { stWholeWord = 0x1, stMatchCase = 0x2 };
+// Effects of SetSelectionEffect.
+enum TdcFontEffect { feBold, feItalic, feUnderline, feStrikeOut };
+// Bits of SetParagraphFormat's Attributes: which arguments apply.
+enum TdcParagraphAttribute : unsigned {
+  paAlignment = 1, paNumbering = 2, paOffset = 4, paRightIndent = 8, paStartIndent = 16, paTabs = 32,
+  paSpaceBefore = 64, paSpaceAfter = 128, paLineSpacing = 256
+};
+// Line spacing rules: single, one and a half, double, at least (twips),
+// exactly (twips), multiple (twentieths of a line).
+enum TdcLineSpacingRule { lsSingle, lsOneAndHalf, lsDouble, lsAtLeast, lsExactly, lsMultiple };
+inline constexpr int kMaxParagraphTabs = 32;
+
+// The paragraph format of the caret's paragraph, in the units callers pass.
+struct TdcParagraphFormat {
+  int startIndent = 0;  // the first line's indent
+  int offset = 0;       // the other lines' indent from the first line's
+  int rightIndent = 0;
+  int spaceBefore = 0, spaceAfter = 0;
+  TdcLineSpacingRule lineSpacingRule = lsSingle;
+  int lineSpacing = 0;
+  Qt::Alignment alignment = Qt::AlignLeft;
+  bool numbering = false;
+  QList<int> tabs;
+};
 
 inline constexpr unsigned kDefaultPopupOptions = 32655;
 inline constexpr unsigned kDefaultEditorOptions = 32764;
@@ -161,6 +192,64 @@ public:
   void RunVerb(int) {}
   virtual bool SpellCheck() { return true; }
 
+  // --- Formatting (the selection, or the caret's paragraph) ---
+  // Color clNone leaves the colours alone; Size in points; styles TFontStyle bits.
+  void SetSelectionFont(const QString& name, int size, TColor color, unsigned styles);
+  void SetSelectionEffect(TdcFontEffect effect, bool on);
+  // Distances in twips; only the arguments named by attributes apply.
+  // AlignText is compared with the paragraph dialog's texts: AlignLeft,
+  // AlignRight, AlignJustify, and anything else centres.
+  void SetParagraphFormat(unsigned attributes, const QString& alignText, int lineSpacingRule,
+                          int lineSpacing, int spaceAfter, int spaceBefore, const QList<int>& tabs,
+                          int tabCount, int startIndent, int rightIndent, int offset, bool numbering);
+  TdcParagraphFormat GetParagraphFormat() const;
+  void ToggleBullets(bool on);
+  // -1 removes the highlight. A version 1 control shows no highlight.
+  void SetSelectionBackColor(TColor color);
+  TColor GetSelectionBackColor() const;
+  // Strips "\highlightN" from the selection's RTF and loads it back.
+  void RemoveHighlight();
+  bool HasSelection() const;
+  // The clipboard holds something the control pastes; a bitmap alone does not count.
+  bool CanPasteNow() const;
+  bool CanUndo() const;
+  bool CanRedo() const;
+
+  // --- Find and replace ---
+  // Show the modeless windows with the selection (one line of it) or the
+  // last find text.
+  void ExecuteFindDialog();
+  void ExecuteReplaceDialog();
+  // One step of the search loop: each step selects the next match of the
+  // last find text; the loop goes on while the dialog reported Replace All.
+  // The end of a pass shows "no more matches" once and starts a new pass.
+  void FindNext();
+  void ReplaceAndFindNext();
+  // Replaces the next match from the caret; false when there is none.
+  bool ReplaceOnce(const QString& findStr, const QString& replaceStr, unsigned options);
+  bool CanFindNext() const { return !lastFindText_.isEmpty(); }
+  TFindDialog* FindDialog() const { return findDialog_.get(); }
+  TReplaceDialog* ReplaceDialog() const { return replaceDialog_.get(); }
+  // Loads the font dialog with the selection's font; applies the choice.
+  bool ExecuteFontDialog();
+
+  // --- Editor window and dialogs not built here: false ---
+  virtual bool Execute() { return false; }
+  virtual bool ExecuteParagraphDialog() { return false; }
+  virtual bool ExecuteTabDialog() { return false; }
+
+  // --- Context menu ---
+  // The control's own menu (installed as PopupMenu when it had none); its
+  // entries show by PopupOptions and the control's state when it pops up.
+  TPopupMenu* RichEditPopupMenu() const { return popupMenu_.get(); }
+  // Applies the visibility, enabled and check rules to the menu's entries.
+  void UpdatePopupMenu();
+
+  // The link at a document position (AutoURLDetect), or empty.
+  QString LinkAt(int position) const;
+  // Opens the link as a click does: OnURLOpen, then the desktop's opener.
+  void OpenLink(const QString& url);
+
   // The text area inside the window, in pixels (see FormattingRectangle).
   TRect FormattingRect() const;
 
@@ -169,6 +258,8 @@ public:
   TNotifyEvent OnSelectionChange;
 
 protected:
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   QWidget* CreateWindowHandle(const TCreateParams& params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
@@ -180,6 +271,14 @@ protected:
 
 private:
   class InternalChangeScope;
+  void CreateStandardDialogs();
+  void BuildPopupMenu();
+  void SearchLoop(TFindDialog* dialog, const QString* replacement);
+  // The position of text from from, or -1 (options TFindOption bits).
+  int Search(const QString& text, int from, unsigned options) const;
+  void ToggleEffectFromMenu(TMenuItem* item, TdcFontEffect effect);
+  void MarkLinks();
+  int LinkPositionAt(int x, int y) const;
   // The selection: the widget's while there is one, else the kept one.
   QTextCursor Cursor() const;
   void SetCursor(const QTextCursor& cursor);
@@ -189,6 +288,14 @@ private:
 
   std::unique_ptr<QTextDocument> document_;
   std::unique_ptr<TStrings> lines_;
+  std::unique_ptr<TFindDialog> findDialog_;
+  std::unique_ptr<TReplaceDialog> replaceDialog_;
+  std::unique_ptr<TFontDialog> fontDialog_;
+  std::unique_ptr<TPopupMenu> popupMenu_;
+  QString lastFindText_;
+  int passStart_ = 0;
+  bool wrapped_ = false;
+  QString armedLink_;
   QTextCursor selection_;
   int internalChange_ = 0;
   bool fromFormData_ = false;

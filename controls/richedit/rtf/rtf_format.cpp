@@ -3,6 +3,9 @@
 #include "controls/richedit/rtf/rtf_format.h"
 
 #include <QtCore/QVariant>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextList>
 #include <QtGui/QTextOption>
 
 namespace {
@@ -18,6 +21,7 @@ enum RichProperty {
   kTabStopsTwips,
   kBulletIndentTwips,
   kEmbeddedGroup,
+  kDetectedLink,
 };
 
 int PropertyOf(ParagraphMeasure measure) {
@@ -96,6 +100,23 @@ QList<TabStop> GetTabStops(const QTextBlockFormat& format) {
   return stops;
 }
 
+void SetBlockBullet(const QTextBlock& block, bool on) {
+  if (QTextList* own = block.textList(); own || !on) {
+    if (own && !on) own->remove(block);
+    return;
+  }
+  const QTextBlock previous = block.previous();
+  QTextList* list = previous.isValid() ? previous.textList() : nullptr;
+  if (list && list->format().style() == QTextListFormat::ListDisc) {
+    list->add(block);
+    return;
+  }
+  QTextListFormat format;
+  format.setStyle(QTextListFormat::ListDisc);
+  format.setIndent(0);
+  QTextCursor(block).createList(format);
+}
+
 void SetBulletIndent(QTextBlockFormat& format, int twips) { format.setProperty(kBulletIndentTwips, twips); }
 
 int BulletIndent(const QTextBlockFormat& format) { return format.intProperty(kBulletIndentTwips); }
@@ -107,3 +128,11 @@ void SetEmbeddedGroup(QTextCharFormat& format, const QByteArray& group) {
 QByteArray EmbeddedGroup(const QTextCharFormat& format) {
   return format.property(kEmbeddedGroup).toByteArray();
 }
+
+void SetDetectedLink(QTextCharFormat& format, const QString& url) {
+  format.setAnchor(!url.isEmpty());
+  format.setAnchorHref(url);
+  format.setProperty(kDetectedLink, !url.isEmpty());
+}
+
+bool IsDetectedLink(const QTextCharFormat& format) { return format.boolProperty(kDetectedLink); }

@@ -7,7 +7,10 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QString>
 #include <QtGui/QTextFormat>
+
+class QTextBlock;
 
 inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kTwipsPerPixel = 15;
@@ -43,6 +46,10 @@ struct TabStop {
 void SetTabStops(QTextBlockFormat& format, const QList<TabStop>& stops);
 QList<TabStop> GetTabStops(const QTextBlockFormat& format);
 
+// Puts the block into a bullet list (the previous block's when it has one)
+// or takes it out of its list.
+void SetBlockBullet(const QTextBlock& block, bool on);
+
 // Bullet paragraphs keep their bullet's offset ("\pnindent") in twips.
 void SetBulletIndent(QTextBlockFormat& format, int twips);
 int BulletIndent(const QTextBlockFormat& format);
@@ -51,3 +58,8 @@ int BulletIndent(const QTextBlockFormat& format);
 // here decodes), shown as one inline character and written back unchanged.
 void SetEmbeddedGroup(QTextCharFormat& format, const QByteArray& group);
 QByteArray EmbeddedGroup(const QTextCharFormat& format);
+
+// Links that URL detection marks in the text: shown and clicked as links,
+// never written as link fields. An empty url takes the mark away.
+void SetDetectedLink(QTextCharFormat& format, const QString& url);
+bool IsDetectedLink(const QTextCharFormat& format);

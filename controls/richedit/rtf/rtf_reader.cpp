@@ -18,7 +18,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
-#include <QtGui/QTextList>
 
 #include <vector>
 
@@ -484,21 +483,7 @@ void RtfDocumentReader::FlushText() {
 
 void RtfDocumentReader::EndParagraph() {
   cursor_.setBlockFormat(paragraph_);  // keeps the block's list, which a new block inherits
-  const QTextBlock block = cursor_.block();
-  if (QTextList* own = block.textList(); own || !bullet_) {
-    if (own && !bullet_) own->remove(block);
-    return;
-  }
-  const QTextBlock previous = block.previous();
-  QTextList* list = previous.isValid() ? previous.textList() : nullptr;
-  if (list && list->format().style() == QTextListFormat::ListDisc) {
-    list->add(block);
-    return;
-  }
-  QTextListFormat format;
-  format.setStyle(QTextListFormat::ListDisc);
-  format.setIndent(0);
-  cursor_.createList(format);
+  SetBlockBullet(cursor_.block(), bullet_);
 }
 
 void RtfDocumentReader::FinishFontName() {

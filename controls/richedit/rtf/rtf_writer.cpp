@@ -174,7 +174,7 @@ void RtfDocumentWriter::Fragment(const QTextFragment& fragment, int from, int to
     for (qsizetype i = 0; i < text.size(); ++i) Picture(format.toImageFormat());
     return;
   }
-  const QString href = format.anchorHref();
+  const QString href = IsDetectedLink(format) ? QString() : format.anchorHref();
   const WrittenCharacter outside = written_;
   if (!href.isEmpty()) {
     Raw("{\\field{\\*\\fldinst{HYPERLINK \"");
