@@ -69,6 +69,8 @@ TdcCustomRichEdit::TdcCustomRichEdit(TComponent* owner)
       selection_(document_.get()),
       printJobName_(Application->Title()) {
   QObject::connect(document_.get(), &QTextDocument::contentsChanged, document_.get(), [this] { Change(); });
+  SetColor(clWindow);
+  SetParentColor(false);
   CreateStandardDialogs();
   BuildPopupMenu();
 }

@@ -476,6 +476,8 @@ void RtfDocumentReader::FlushText() {
       format.setAnchor(true);
       format.setAnchorHref(state_.href);
     }
+    // A paragraph's bullet is drawn in the format of its first text.
+    if (cursor_.atBlockStart() && cursor_.block().length() == 1) cursor_.setBlockCharFormat(format);
     cursor_.insertText(pendingText_, format);
   }
   pendingText_.clear();

@@ -8,11 +8,13 @@
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/form.h"
+#include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtGui/QImage>
 #include <QtWidgets/QTextEdit>
 
 #include <gtest/gtest.h>
@@ -178,6 +180,27 @@ TEST_F(RichEditFixture, ContentAndSelectionOutliveTheWindow) {
   form_->Show();
   EXPECT_EQ(static_cast<QTextEdit*>(edit_->Handle())->toPlainText(), QStringLiteral("bold text"));
   EXPECT_EQ(edit_->SelText(), QStringLiteral("ld "));
+}
+
+bool HasColour(const QImage& image, QColor colour) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == colour) return true;
+  return false;
+}
+
+TEST_F(RichEditFixture, FormattedTextShows) {
+  Load("{\\rtf1\\ansicpg936{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+       "{\\colortbl ;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"
+       "\\pard\\qc\\f0\\fs32\\b \\'b0\\'ec\\'b9\\'ab\\'d3\\'c3\\'c6\\'b7\\b0\\par"
+       "\\pard{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\'b7}}\\fi-360\\li720\\fs20 "
+       "\\cf1 red\\cf0  and \\highlight2 marked\\highlight0\\par "
+       "second bullet\\par\\pard\\li0\\fi0\\tx1440 a\\tab tabbed \\ul underline\\ulnone\\par}");
+  form_->Show();
+  const QImage image = edit_->Handle()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  SavePictureToLookAt(image, QStringLiteral("rich_edit_formatted.png"));
+  EXPECT_TRUE(HasColour(image, QColor(255, 255, 0)));
+  EXPECT_TRUE(HasColour(image, QColor(255, 0, 0)));
 }
 
 TEST_F(RichEditFixture, DefaultsAndFormattingRectangle) {
