@@ -30,10 +30,18 @@ struct WrittenCharacter {
 
 QByteArray Number(int value) { return QByteArray::number(value); }
 
-QByteArray HexBytes(const QByteArray& bytes) {
-  QByteArray out;
-  for (const char byte : bytes) out += "\\'" + QByteArray(1, byte).toHex();
-  return out;
+void AppendHexBytes(QByteArray& out, const QByteArray& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  const qsizetype at = out.size();
+  out.resize(at + 4 * bytes.size());
+  char* to = out.data() + at;
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    *to++ = '\\';
+    *to++ = '\'';
+    *to++ = digits[value >> 4];
+    *to++ = digits[value & 15];
+  }
 }
 
 bool IsPlainNonAscii(QChar c) { return c.unicode() >= 0x80 && c != QChar::Nbsp && c != QChar::LineSeparator; }
@@ -56,11 +64,14 @@ QByteArray RtfText(const QString& text) {
       const QString run = text.mid(i, end - i);
       const QByteArray gbk = GbkEncode(run);
       if (gbk.size() == 2 * run.size() && !gbk.contains('?')) {
-        out += HexBytes(gbk);
+        AppendHexBytes(out, gbk);
       } else {
         for (const QChar one : run) {
           const QByteArray single = GbkEncode(QString(one));
-          out += single.size() == 2 ? HexBytes(single) : UnicodeWord(one);
+          if (single.size() == 2)
+            AppendHexBytes(out, single);
+          else
+            out += UnicodeWord(one);
         }
       }
       i = end;
