@@ -3,6 +3,7 @@
 #include "controls/richedit/custom_rich_edit.h"
 #include "controls/richedit/measure_units.h"
 #include "controls/richedit/stream_in.h"
+#include "controls/richedit/temp_file_name.h"
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
@@ -14,6 +15,8 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QImage>
 #include <QtWidgets/QTextEdit>
 
@@ -50,7 +53,18 @@ TEST(RichEditMeasures, ConversionsCutAndRoundAsStored) {
     EXPECT_EQ(FormatMeasureRounded(r.steps, r.value, r.units), QString::fromLatin1(r.text)) << r.value;
 }
 
-// A stream of n bytes of RTF whose first \pard is followed by a group.
+TEST(RichEditTempFiles, UniqueNamesInTheTemporaryFolder) {
+  QString first, second;
+  ASSERT_TRUE(MakeTempFileName(first));
+  ASSERT_TRUE(MakeTempFileName(second));
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(QFileInfo(first).fileName().startsWith(QStringLiteral("_WW")));
+  EXPECT_TRUE(QFile::exists(first));
+  QFile::remove(first);
+  QFile::remove(second);
+}
+
+// Some 5000 bytes of RTF whose first \pard is followed by a group.
 QByteArray LongRtf() {
   QByteArray rtf = "{\\rtf1\\pard first{\\b bold}";
   while (rtf.size() < 5000) rtf += " more text";
