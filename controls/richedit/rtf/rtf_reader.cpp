@@ -95,8 +95,9 @@ QString HyperlinkTarget(const QString& instruction) {
   return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QImage Placeholder(QSize size) {
-  QImage image(size, QImage::Format_RGB32);
+// Drawn scaled to the object's size: a small image whatever size is claimed.
+QImage Placeholder() {
+  QImage image(32, 32, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setPen(Qt::gray);
@@ -167,6 +168,7 @@ private:
 
   QString fieldInstruction_;
   PictureData picture_;
+  qint64 decodedPixels_ = 0;
   QImage objectPicture_;
   QSize objectTwips_;
 };
@@ -238,6 +240,7 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     default: break;
   }
   const QByteArray& word = token.word;
+  if (state_.destination == Destination::FieldInstruction && word != "u" && word != "uc") return;
   if (word == "u" && token.hasParameter) {
     const int code = token.parameter;
     Text(QString(QChar(static_cast<char16_t>(code < 0 ? code + 65536 : code))));
@@ -501,7 +504,11 @@ void RtfDocumentReader::FinishEmbedded(const GroupState& group) {
   const QByteArray bytes = tokens_.Input().mid(group.groupStart, tokens_.Position() - group.groupStart);
   if (group.destination == Destination::Object)
     return InsertInline(objectPicture_, objectTwips_, bytes);
-  const QImage image = DecodePicture(picture_);
+  QImage image;
+  if (decodedPixels_ < kMaxPicturePixels) {  // one document decodes no more than one big picture's pixels
+    image = DecodePicture(picture_);
+    decodedPixels_ += qint64(image.width()) * image.height();
+  }
   QSize twips(picture_.goalWidth, picture_.goalHeight);
   if (twips.isEmpty() && !image.isNull()) twips = image.size() * kTwipsPerPixel;
   twips = QSize(twips.width() * picture_.scaleX / 100, twips.height() * picture_.scaleY / 100);
@@ -518,7 +525,7 @@ void RtfDocumentReader::InsertInline(const QImage& image, QSize twips, const QBy
   const QSize pixels(qMax(1, twips.width() / kTwipsPerPixel), qMax(1, twips.height() / kTwipsPerPixel));
   const QString name = QStringLiteral("rtf-embedded:%1").arg(qHash(group), 0, 16);
   cursor_.document()->addResource(QTextDocument::ImageResource, QUrl(name),
-                                  image.isNull() ? Placeholder(pixels) : image);
+                                  image.isNull() ? Placeholder() : image);
   QTextImageFormat format;
   format.setName(name);
   format.setWidth(pixels.width());

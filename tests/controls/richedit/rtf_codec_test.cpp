@@ -233,6 +233,11 @@ TEST(RtfReader, HostileInputEndsCleanly) {
       "{\\rtf1{\\object{\\result{\\pict{\\pict{\\pict",
       "{\\rtf1}}}}}}} tail",
   };
+  // Placeholders of pictures that claim 22 inches square cost no memory of that size.
+  QByteArray claims = "{\\rtf1 ";
+  for (int i = 0; i < 3000; ++i)
+    claims += "{\\pict\\wmetafile8\\picwgoal31680\\pichgoal31680 " + QByteArray::number(i, 16) + "}";
+  EXPECT_EQ(Read(claims + "}")->characterCount(), 3001);
   for (const QByteArray& rtf : cases) {
     const auto document = Read(rtf);
     EXPECT_LE(document->characterCount(), 64) << rtf.left(60).constData();
