@@ -3,6 +3,7 @@
 #include "controls/richedit/custom_rich_edit.h"
 
 #include "controls/foundation/control_routines.h"
+#include "controls/foundation/published_access.h"
 #include "controls/richedit/rich_edit_strings.h"
 #include "controls/richedit/rtf/rtf_writer.h"
 #include "controls/richedit/stream_in.h"
@@ -11,6 +12,8 @@
 #include "platform/rtl/stream.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/control_widget.h"
+#include "platform/ui/core/keys.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/geometry.h"
 #include "platform/ui/controls/menus.h"
@@ -358,8 +361,30 @@ void TdcCustomRichEdit::UpdateFormattingRect() {
   }
 }
 
+void TdcCustomRichEdit::WMGetDlgCode(TMessage& message) {
+  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+  if (wantReturns_) message.Result |= DLGC_WANTALLKEYS;
+  if (wantTabs_) message.Result |= DLGC_WANTTAB;
+}
+
+void TdcCustomRichEdit::DblClick() {
+  TWinControl::DblClick();
+  if (Parent() && InheritsFromName(Parent(), QStringLiteral("TdcDBGrid"))) Execute();
+}
+
+// Returns and tabs reach the text only when wanted; a grid never gets a tab typed.
+bool TdcCustomRichEdit::RefusesLineKey(char16_t key) const {
+  return (key == u'\r' && !wantReturns_) || (key == u'\t' && (!wantTabs_ || ParentIsGrid(this)));
+}
+
+void TdcCustomRichEdit::KeyDown(Word& key, TShiftState shift) {
+  TWinControl::KeyDown(key, shift);
+  if ((key == VK_RETURN && RefusesLineKey(u'\r')) || (key == VK_TAB && RefusesLineKey(u'\t'))) key = 0;
+}
+
 void TdcCustomRichEdit::KeyPress(QChar& key) {
   TWinControl::KeyPress(key);
+  if (RefusesLineKey(key.unicode())) key = QChar();
   const bool typed = key.unicode() >= 0x20 || key == u'\r' || key == u'\t';
   if (!typed) return;
   if (IsReadOnly()) return;

@@ -264,7 +264,11 @@ protected:
   void CreateWnd() override;
   void DestroyWnd() override;
   void WMSize(TMessage& message) override;
+  void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;
+  void WMGetDlgCode(TMessage& message) override;
+  // Inside the family's grid a double click opens the editor window.
+  void DblClick() override;
   void DoEnter() override;
   // Fires OnChange; every change of the content comes here.
   virtual void Change();
@@ -282,6 +286,7 @@ private:
   // The selection: the widget's while there is one, else the kept one.
   QTextCursor Cursor() const;
   void SetCursor(const QTextCursor& cursor);
+  bool RefusesLineKey(char16_t key) const;
   void ApplyWidgetOptions();
   void UpdateFormattingRect();
   int PrinterTextWidth() const;

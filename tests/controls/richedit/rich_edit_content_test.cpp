@@ -9,6 +9,7 @@
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/form.h"
+#include "tests/support/key_input.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 
@@ -215,6 +216,21 @@ TEST_F(RichEditFixture, FormattedTextShows) {
   SavePictureToLookAt(image, QStringLiteral("rich_edit_formatted.png"));
   EXPECT_TRUE(HasColour(image, QColor(255, 255, 0)));
   EXPECT_TRUE(HasColour(image, QColor(255, 0, 0)));
+}
+
+TEST_F(RichEditFixture, TypedTextKeepsToMaxLengthAndWantedKeys) {
+  form_->Show();
+  edit_->SetMaxLength(5);
+  TypeText(edit_->Handle(), QStringLiteral("abcdefg"));
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("abcde"));
+  edit_->SetMaxLength(0);
+  edit_->SetWantReturns(false);
+  PressKey(edit_->Handle(), Qt::Key_Return);
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("abcde"));
+  edit_->SetWantReturns(true);
+  PressKey(edit_->Handle(), Qt::Key_Return);
+  TypeText(edit_->Handle(), QStringLiteral("x"));
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("abcde\r\nx"));
 }
 
 TEST_F(RichEditFixture, DefaultsAndFormattingRectangle) {
