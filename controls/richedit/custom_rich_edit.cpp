@@ -222,6 +222,11 @@ void TdcCustomRichEdit::DoURLOpen(const QString& url, bool& useDefault) {
   if (OnURLOpen) OnURLOpen(this, url, useDefault);
 }
 
+void TdcCustomRichEdit::LinesChanged() {
+  if (HandleAllocated()) Handle()->update();
+  Change();
+}
+
 void TdcCustomRichEdit::Change() {
   if (autoURLDetect_ && !InternalChange()) MarkLinks();
   if (OnChange) OnChange(this);

@@ -166,6 +166,8 @@ public:
   virtual void StreamIn(TStream& stream, bool intoSelection, int chunkLimit);
   // The position of SearchStr within StartPos..StartPos+Length, or -1.
   int FindTextInRange(const QString& searchStr, int startPos, int length, unsigned options) const;
+  // The lines finished an update: repaint and report the change.
+  void LinesChanged();
   // True while the control itself loads or moves content.
   bool InternalChange() const { return internalChange_ > 0; }
 

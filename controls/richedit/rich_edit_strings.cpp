@@ -2,10 +2,12 @@
 #include "controls/richedit/rich_edit_strings.h"
 
 #include "controls/richedit/custom_rich_edit.h"
+#include "platform/rtl/stream.h"
 
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtWidgets/QWidget>
 
 namespace {
 
@@ -54,3 +56,22 @@ void TdcRichEditStrings::Delete(int index) {
 }
 
 void TdcRichEditStrings::Clear() { richEdit_->Clear(); }
+
+void TdcRichEditStrings::LoadFromStream(TStream& stream) { richEdit_->StreamIn(stream, false, 0); }
+
+void TdcRichEditStrings::SaveToStream(TStream& stream) const { richEdit_->StreamOut(stream); }
+
+void TdcRichEditStrings::LoadFromFile(const QString& fileName) {
+  TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(file);
+}
+
+void TdcRichEditStrings::SaveToFile(const QString& fileName) const {
+  TFileStream file(fileName, fmCreate);
+  SaveToStream(file);
+}
+
+void TdcRichEditStrings::SetUpdateState(bool updating) {
+  if (richEdit_->HandleAllocated() && richEdit_->Showing()) richEdit_->Handle()->setUpdatesEnabled(!updating);
+  if (!updating) richEdit_->LinesChanged();
+}

@@ -5,6 +5,7 @@
 #include "platform/rtl/string_list.h"
 
 class TdcCustomRichEdit;
+class TStream;
 
 class TdcRichEditStrings : public TStrings {
 public:
@@ -18,6 +19,18 @@ public:
   void Insert(int index, const QString& s) override;
   void Delete(int index) override;
   void Clear() override;
+
+  // RTF, or GBK text while the control's PlainText is set; a load of RTF
+  // the reader refuses shows it as text.
+  void LoadFromStream(TStream& stream);
+  void SaveToStream(TStream& stream) const;
+  void LoadFromFile(const QString& fileName);
+  void SaveToFile(const QString& fileName) const;
+
+protected:
+  // The window stops repainting while the lines update; at the end it
+  // repaints and reports the change.
+  void SetUpdateState(bool updating) override;
 
 private:
   TdcCustomRichEdit* richEdit_;

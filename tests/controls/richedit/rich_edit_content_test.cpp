@@ -2,6 +2,7 @@
 // form data, find in a range, and the window's life.
 #include "controls/richedit/custom_rich_edit.h"
 #include "controls/richedit/measure_units.h"
+#include "controls/richedit/rich_edit_strings.h"
 #include "controls/richedit/stream_in.h"
 #include "controls/richedit/temp_file_name.h"
 
@@ -18,6 +19,7 @@
 #include <QtGui/QTextDocument>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QTextEdit>
 
@@ -148,6 +150,31 @@ TEST_F(RichEditFixture, LinesArePargraphsWithoutAnEmptyLastOne) {
   lines->Insert(1, QStringLiteral("b"));  // after a last line with text
   EXPECT_EQ(edit_->GetText(), QStringLiteral("a\r\nb"));
   EXPECT_THROW(lines->Get(5), EStringListError);
+}
+
+TEST_F(RichEditFixture, LinesFilesHoldRtfOrText) {
+  QTemporaryDir dir;
+  const QString rtfFile = dir.filePath(QStringLiteral("a.rtf"));
+  const QString textFile = dir.filePath(QStringLiteral("a.txt"));
+  auto* lines = static_cast<TdcRichEditStrings*>(edit_->Lines());
+  Load("{\\rtf1 \\b \\'d6\\'d0\\b0 x\\par y}");
+  lines->SaveToFile(rtfFile);
+  edit_->SetPlainText(true);
+  lines->SaveToFile(textFile);
+  edit_->Clear();
+  lines->LoadFromFile(rtfFile);  // as text while PlainText
+  EXPECT_TRUE(edit_->GetText().startsWith(QStringLiteral("{\\rtf1")));
+  edit_->SetPlainText(false);
+  lines->LoadFromFile(rtfFile);
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("中x\r\ny"));
+  lines->LoadFromFile(textFile);  // not RTF: read as text
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("中x\r\ny"));
+  int changes = 0;
+  edit_->OnChange = [&changes](TObject*) { ++changes; };
+  lines->BeginUpdate();
+  lines->Clear();
+  lines->EndUpdate();
+  EXPECT_GE(changes, 1);
 }
 
 TEST_F(RichEditFixture, FormDataRoundTripAndVersion) {
