@@ -19,6 +19,7 @@
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +127,7 @@ public:
 private:
   void GroupStart(qsizetype offset);
   void GroupEnd();
+  GroupState PopState();
   void ControlWord(const RtfToken& token);
   void ControlSymbol(char symbol);
   bool DestinationWord(const RtfToken& token);
@@ -207,11 +209,17 @@ void RtfDocumentReader::GroupStart(qsizetype offset) {
 void RtfDocumentReader::GroupEnd() {
   FlushText();
   if (stack_.empty()) return;
-  const GroupState closed = state_;
-  state_ = stack_.back();
-  stack_.pop_back();
-  if (closed.destination == Destination::FontTable) FinishFontName();
+  const GroupState closed = PopState();
+  if (closed.destination == Destination::FontTable && state_.destination != Destination::FontTable)
+    FinishFontName();
   if (closed.ownsEmbedded) FinishEmbedded(closed);
+}
+
+GroupState RtfDocumentReader::PopState() {
+  GroupState closed = std::move(state_);
+  state_ = std::move(stack_.back());
+  stack_.pop_back();
+  return closed;
 }
 
 void RtfDocumentReader::SkipGroup() {
@@ -269,7 +277,7 @@ bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
   state_.starred = false;
   if (IsSkippedDestination(word) || (starred && !IsKnownStarred(word))) {
     FlushText();
-    GroupEnd();  // leave the group's state before its bytes go by
+    if (!stack_.empty()) PopState();  // leave the group's state before its bytes go by
     SkipGroup();
     return true;
   }

@@ -34,7 +34,7 @@ QTextCharFormat FormatAt(const QTextDocument& document, int position) {
 
 const char kGbkFonts[] =
     "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}"
-    "{\\f1\\fswiss\\fcharset0 Arial;}}";
+    "{\\f1\\fswiss\\fcharset0{\\*\\panose 020b0604020202020204}Arial{\\*\\falt Helvetica};}}";
 
 TEST(RtfReader, TextOfSnippets) {
   struct Case {
