@@ -56,15 +56,6 @@ RichTextWidget* WidgetOf(const TWinControl* control) {
 
 }  // namespace
 
-class TdcCustomRichEdit::InternalChangeScope {
-public:
-  explicit InternalChangeScope(TdcCustomRichEdit* edit) : edit_(edit) { ++edit_->internalChange_; }
-  ~InternalChangeScope() { --edit_->internalChange_; }
-
-private:
-  TdcCustomRichEdit* edit_;
-};
-
 TdcCustomRichEdit::TdcCustomRichEdit(TComponent* owner)
     : TWinControl(owner),
       document_(std::make_unique<QTextDocument>()),
@@ -342,11 +333,11 @@ TRect TdcCustomRichEdit::FormattingRect() const {
       int right = width + gutterWidth_ + 4;
       if (scrollBars_ == rsbVertical || scrollBars_ == rsbBoth)
         right -= QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 5;
-      return TRect(gutterWidth_ + 10, 0, right, Height());
+      return TRect{gutterWidth_ + 10, 0, right, Height()};
     }
   }
-  if (ParentIsGrid(this)) return TRect(gutterWidth_ - 1, 1, ClientWidth() - 2, Height());
-  return TRect(gutterWidth_ - 2, 2, ClientWidth() - 2, Height() - 2);
+  if (ParentIsGrid(this)) return TRect{gutterWidth_ - 1, 1, ClientWidth() - 2, Height()};
+  return TRect{gutterWidth_ - 2, 2, ClientWidth() - 2, Height() - 2};
 }
 
 void TdcCustomRichEdit::UpdateFormattingRect() {

@@ -276,7 +276,17 @@ protected:
   virtual void Change();
 
 private:
-  class InternalChangeScope;
+  // Marks the content changes made while it lives as the control's own.
+  class InternalChangeScope {
+  public:
+    explicit InternalChangeScope(TdcCustomRichEdit* edit) : edit_(edit) { ++edit_->internalChange_; }
+    ~InternalChangeScope() { --edit_->internalChange_; }
+    InternalChangeScope(const InternalChangeScope&) = delete;
+    InternalChangeScope& operator=(const InternalChangeScope&) = delete;
+
+  private:
+    TdcCustomRichEdit* edit_;
+  };
   void CreateStandardDialogs();
   void BuildPopupMenu();
   void SearchLoop(TFindDialog* dialog, const QString* replacement);
