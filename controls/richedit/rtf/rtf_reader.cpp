@@ -37,7 +37,7 @@ enum class Destination { Text, FontTable, ColorTable, FieldInstruction, Picture,
 enum class CodePage { Gbk, Latin1 };
 
 struct FontEntry {
-  QByteArray nameBytes;
+  QByteArray nameBytes;  // not decoded yet
   int charset = -1;
   QString name;
 };
@@ -51,6 +51,7 @@ struct GroupState {
   qsizetype groupStart = 0;
   bool ownsEmbedded = false;  // a \pict or \object group kept as bytes
   bool starred = false;
+  bool opening = false;  // nothing but "\*" read since the group's "{"
 };
 
 struct PictureData {
@@ -89,6 +90,10 @@ QString SymbolWordText(const QByteArray& word) {
   for (const Symbol& s : symbols)
     if (word == s.word) return QString(QChar(s.text));
   return QString();
+}
+
+QString DecodeFontBytes(const FontEntry& font) {
+  return font.charset == 0 ? QString::fromLatin1(font.nameBytes) : GbkDecode(font.nameBytes);
 }
 
 QString HyperlinkTarget(const QString& instruction) {
@@ -180,6 +185,8 @@ void RtfDocumentReader::Read() {
   if (!tokens_.Input().startsWith("{\\rtf")) throw ERtfError(QStringLiteral("The text is not RTF"));
   cursor_.beginEditBlock();
   for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End; token = tokens_.Next()) {
+    const bool keepsOpening =
+        token.kind == RtfToken::GroupStart || (token.kind == RtfToken::ControlSymbol && token.symbol == '*');
     switch (token.kind) {
       case RtfToken::GroupStart: GroupStart(token.offset); break;
       case RtfToken::GroupEnd: GroupEnd(); break;
@@ -192,6 +199,7 @@ void RtfDocumentReader::Read() {
         break;
       case RtfToken::End: break;
     }
+    if (!keepsOpening) state_.opening = false;
   }
   FlushText();  // truncated input keeps what was read; open pictures and objects are dropped
   EndParagraph();
@@ -201,10 +209,12 @@ void RtfDocumentReader::Read() {
 void RtfDocumentReader::GroupStart(qsizetype offset) {
   FlushText();
   if (stack_.size() >= kMaxRtfDepth) return SkipGroup();
+  state_.opening = false;
   stack_.push_back(state_);
   state_.groupStart = offset;
   state_.ownsEmbedded = false;
   state_.starred = false;
+  state_.opening = true;
 }
 
 void RtfDocumentReader::GroupEnd() {
@@ -276,29 +286,32 @@ bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
   const QByteArray& word = token.word;
   const bool starred = state_.starred;
   state_.starred = false;
-  if (IsSkippedDestination(word) || (starred && !IsKnownStarred(word))) {
+  // A picture or object that does not open its group is no picture: its group is skipped.
+  const bool embedsMidGroup = (word == "pict" || word == "object") && !state_.opening;
+  if (IsSkippedDestination(word) || (starred && !IsKnownStarred(word)) || embedsMidGroup) {
     FlushText();
     if (!stack_.empty()) PopState();  // leave the group's state before its bytes go by
     SkipGroup();
     return true;
   }
   const Destination at = state_.destination;
-  if (word == "fonttbl") {
+  const bool inText = at == Destination::Text;  // pictures and objects hold no tables or fields
+  if (word == "fonttbl" && inText) {
     state_.destination = Destination::FontTable;
-  } else if (word == "colortbl") {
+  } else if (word == "colortbl" && inText) {
     state_.destination = Destination::ColorTable;
     tableColour_ = QColor();
-  } else if (word == "fldinst") {
+  } else if (word == "fldinst" && inText) {
     state_.destination = Destination::FieldInstruction;
     fieldInstruction_.clear();
-  } else if (word == "fldrslt") {
+  } else if (word == "fldrslt" && inText) {
     state_.href = HyperlinkTarget(fieldInstruction_);
-  } else if (word == "pict" && (at == Destination::Text || at == Destination::ObjectResult)) {
+  } else if (word == "pict" && (inText || at == Destination::ObjectResult)) {
     FlushText();
     state_.destination = Destination::Picture;
     state_.ownsEmbedded = true;
     picture_ = PictureData();
-  } else if (word == "object" && at == Destination::Text) {
+  } else if (word == "object" && inText) {
     FlushText();
     state_.destination = Destination::Object;
     state_.ownsEmbedded = true;
@@ -404,6 +417,11 @@ void RtfDocumentReader::TableWord(const RtfToken& token) {
       if (tableFont_ >= 0) fonts_[tableFont_] = FontEntry();
     } else if (word == "fcharset" && tableFont_ >= 0) {
       fonts_[tableFont_].charset = token.parameter;
+    } else if (word == "u" && tableFont_ >= 0) {
+      FontEntry& font = fonts_[tableFont_];
+      font.name += DecodeFontBytes(font) + QChar(static_cast<char16_t>(token.parameter));
+      font.nameBytes.clear();
+      pendingSkip_ = state_.unicodeSkip;
     }
     return;
   }
@@ -438,10 +456,14 @@ void RtfDocumentReader::Bytes(const QByteArray& bytes) {
         tableColour_ = QColor();
       }
       return;
-    case Destination::FontTable:
-      if (tableFont_ >= 0) fonts_[tableFont_].nameBytes += bytes;
+    case Destination::FontTable: {
+      if (tableFont_ < 0) return;
+      const qsizetype skipped = qMin<qsizetype>(pendingSkip_, bytes.size());
+      pendingSkip_ -= static_cast<int>(skipped);
+      fonts_[tableFont_].nameBytes += bytes.mid(skipped);
       if (bytes.contains(';')) FinishFontName();
       return;
+    }
     case Destination::Object:
     case Destination::ObjectResult: return;
     case Destination::Text:
@@ -479,6 +501,8 @@ void RtfDocumentReader::FlushBytes() {
 
 void RtfDocumentReader::FlushText() {
   FlushBytes();
+  // Control characters other than the tab are no text (a zero byte, a raw line end).
+  pendingText_.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
   if (pendingText_.isEmpty()) return;
   if (state_.destination == Destination::FieldInstruction) {
     fieldInstruction_ += pendingText_;
@@ -503,9 +527,11 @@ void RtfDocumentReader::EndParagraph() {
 void RtfDocumentReader::FinishFontName() {
   if (tableFont_ < 0) return;
   FontEntry& font = fonts_[tableFont_];
-  QByteArray name = font.nameBytes;
-  if (const qsizetype end = name.indexOf(';'); end >= 0) name.truncate(end);
-  font.name = (font.charset == 0 ? QString::fromLatin1(name) : GbkDecode(name)).trimmed();
+  if (const qsizetype end = font.nameBytes.indexOf(';'); end >= 0) font.nameBytes.truncate(end);
+  font.name += DecodeFontBytes(font);
+  font.name.removeIf([](QChar c) { return c.unicode() < 0x20; });  // names hold no control characters
+  font.name = font.name.trimmed();
+  font.nameBytes.clear();
   tableFont_ = -1;
 }
 

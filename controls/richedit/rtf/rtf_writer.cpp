@@ -108,9 +108,11 @@ private:
   void Characters(const QTextCharFormat& format);
   void Text(const QString& text);
   void Picture(const QTextImageFormat& format);
+  void Link(const QString& href);
+  // Control words; text after them needs a blank unless they end in a group.
   void Word(const QByteArray& word) {
     body_ += word;
-    delimit_ = true;
+    delimit_ = !word.endsWith('}');
   }
   void Raw(const QByteArray& bytes) {
     if (delimit_) body_ += ' ';
@@ -127,6 +129,8 @@ private:
   QStringList fonts_;
   std::vector<QColor> colours_;
   WrittenCharacter written_;
+  QString link_;  // the target of the open link field
+  WrittenCharacter outsideLink_;
   QByteArray paragraph_;
   bool firstParagraph_ = true;
 };
@@ -158,6 +162,7 @@ QByteArray RtfDocumentWriter::Write(int from, int to) {
   if (to < 0) to = document_.characterCount() - 1;
   for (QTextBlock block = document_.findBlock(from); block.isValid() && block.position() <= to;
        block = block.next()) {
+    Link(QString());
     if (!firstParagraph_) {
       body_ += "\\par\r\n";
       delimit_ = false;
@@ -165,6 +170,7 @@ QByteArray RtfDocumentWriter::Write(int from, int to) {
     Paragraph(block);
     for (auto it = block.begin(); !it.atEnd(); ++it) Fragment(it.fragment(), from, to);
   }
+  Link(QString());
   return Header() + body_ + "}";
 }
 
@@ -185,19 +191,24 @@ void RtfDocumentWriter::Fragment(const QTextFragment& fragment, int from, int to
     for (qsizetype i = 0; i < text.size(); ++i) Picture(format.toImageFormat());
     return;
   }
-  const QString href = IsDetectedLink(format) ? QString() : format.anchorHref();
-  const WrittenCharacter outside = written_;
-  if (!href.isEmpty()) {
-    Raw("{\\field{\\*\\fldinst{HYPERLINK \"");
-    Text(href);
-    Raw("\"}}{\\fldrslt{");
-  }
+  Link(IsDetectedLink(format) ? QString() : format.anchorHref());
   Characters(format);
   Text(text);
-  if (!href.isEmpty()) {
+}
+
+// Neighbouring text with one link target goes into one field.
+void RtfDocumentWriter::Link(const QString& href) {
+  if (href == link_) return;
+  if (!link_.isEmpty()) {
     Raw("}}}");
-    written_ = outside;
+    written_ = outsideLink_;  // the field's group kept its character properties
   }
+  link_ = href;
+  if (link_.isEmpty()) return;
+  outsideLink_ = written_;
+  Raw("{\\field{\\*\\fldinst{HYPERLINK \"");
+  Text(link_);
+  Raw("\"}}{\\fldrslt{");
 }
 
 void RtfDocumentWriter::Characters(const QTextCharFormat& format) {

@@ -220,6 +220,22 @@ TEST(RtfWriter, RoundTripIsStable) {
   EXPECT_TRUE(second->toPlainText().contains(QStringLiteral("\U0001F600")));
 }
 
+// Inputs whose first writing once read back as another document.
+TEST(RtfWriter, WritingIsStableForOddInput) {
+  const QByteArray cases[] = {
+      "{\\rtf1{\\*\\pn\\pnlvlblt}\\'20 starts with a blank\\par}",
+      "{\\rtf1{\\fonttbl{\\f0\\fcharset134 A\\u8364?B;}}\\f0 x}",
+      "{\\rtf1{\\fonttbl{\\f0\\fcharset134 \\'01 Tab\\'09Name;}}\\f0 x}",
+      "{\\rtf1 a{\\b x\\pict\\pngblip 00} b}",
+      "{\\rtf1 a\\'00\\'1fb{\\field{\\*\\fldinst{HYPERLINK \"u\"}}{\\fldrslt{\\'00}}}}",
+      "{\\rtf1{\\pict{\\fonttbl{\\f0 X;}}\\pngblip 00}\\f0 y}",
+  };
+  for (const QByteArray& rtf : cases) {
+    const QByteArray written = WriteRtf(*Read(rtf));
+    EXPECT_EQ(WriteRtf(*Read(written)), written) << rtf.constData();
+  }
+}
+
 TEST(RtfReader, HostileInputEndsCleanly) {
   const QByteArray deep = "{\\rtf1 a" + QByteArray(200000, '{') + "x" + QByteArray(200000, '}') + "b}";
   EXPECT_EQ(Read(deep)->toPlainText(), QStringLiteral("ab"));
