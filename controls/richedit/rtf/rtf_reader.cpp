@@ -99,7 +99,9 @@ QString DecodeFontBytes(const FontEntry& font) {
 QString HyperlinkTarget(const QString& instruction) {
   static const QRegularExpression link(QStringLiteral("^\\s*HYPERLINK\\s+(?:\\\\l\\s+)?\"([^\"]*)\""));
   const QRegularExpressionMatch match = link.match(instruction);
-  return match.hasMatch() ? match.captured(1) : QString();
+  QString target = match.hasMatch() ? match.captured(1) : QString();
+  target.removeIf([](QChar c) { return c.unicode() < 0x20; });  // a link target holds no tabs
+  return target;
 }
 
 // Drawn scaled to the object's size: a small image whatever size is claimed.
@@ -417,10 +419,8 @@ void RtfDocumentReader::TableWord(const RtfToken& token) {
       if (tableFont_ >= 0) fonts_[tableFont_] = FontEntry();
     } else if (word == "fcharset" && tableFont_ >= 0) {
       fonts_[tableFont_].charset = token.parameter;
-    } else if (word == "u" && tableFont_ >= 0) {
-      FontEntry& font = fonts_[tableFont_];
-      font.name += DecodeFontBytes(font) + QChar(static_cast<char16_t>(token.parameter));
-      font.nameBytes.clear();
+    } else if (word == "u") {
+      Text(QString(QChar(static_cast<char16_t>(token.parameter))));
       pendingSkip_ = state_.unicodeSkip;
     }
     return;
@@ -479,6 +479,12 @@ void RtfDocumentReader::Bytes(const QByteArray& bytes) {
 }
 
 void RtfDocumentReader::Text(const QString& text) {
+  if (state_.destination == Destination::FontTable && tableFont_ >= 0) {
+    FontEntry& font = fonts_[tableFont_];
+    font.name += DecodeFontBytes(font) + text;
+    font.nameBytes.clear();
+    return;
+  }
   if (state_.destination != Destination::Text && state_.destination != Destination::FieldInstruction)
     return;
   FlushBytes();

@@ -225,10 +225,12 @@ TEST(RtfWriter, WritingIsStableForOddInput) {
   const QByteArray cases[] = {
       "{\\rtf1{\\*\\pn\\pnlvlblt}\\'20 starts with a blank\\par}",
       "{\\rtf1{\\fonttbl{\\f0\\fcharset134 A\\u8364?B;}}\\f0 x}",
+      "{\\rtf1{\\fonttbl{\\f0\\fcharset0 A\\'a0B;}}\\f0 x}",
       "{\\rtf1{\\fonttbl{\\f0\\fcharset134 \\'01 Tab\\'09Name;}}\\f0 x}",
       "{\\rtf1 a{\\b x\\pict\\pngblip 00} b}",
       "{\\rtf1 a\\'00\\'1fb{\\field{\\*\\fldinst{HYPERLINK \"u\"}}{\\fldrslt{\\'00}}}}",
       "{\\rtf1{\\pict{\\fonttbl{\\f0 X;}}\\pngblip 00}\\f0 y}",
+      "{\\rtf1{\\field{\\*\\fldinst{HYPERLINK \"a\\'09b\"}}{\\fldrslt{x}}}}",
   };
   for (const QByteArray& rtf : cases) {
     const QByteArray written = WriteRtf(*Read(rtf));
