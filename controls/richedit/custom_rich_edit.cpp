@@ -86,6 +86,12 @@ void TdcCustomRichEdit::SetAutoURLDetect(bool value) {
   MarkLinks();
 }
 
+void TdcCustomRichEdit::SetOleOptions(unsigned value) {
+  if (value == oleOptions_) return;
+  oleOptions_ = value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
 void TdcCustomRichEdit::SetGutterWidth(int value) {
   gutterWidth_ = value;
   UpdateFormattingRect();

@@ -103,7 +103,8 @@ public:
   void SetGutterWidth(int value);
   // reoDisableOLE always holds.
   unsigned OleOptions() const { return oleOptions_ | reoDisableOLE; }
-  void SetOleOptions(unsigned value) { oleOptions_ = value; }
+  // A change makes a new window (the content stays).
+  void SetOleOptions(unsigned value);
   int PrintPageSize() const { return printPageSize_; }
   void SetPrintPageSize(int value);
   TColor HighlightColor() const { return highlightColor_; }

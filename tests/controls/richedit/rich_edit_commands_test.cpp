@@ -164,6 +164,12 @@ TEST_F(RichEditCommands, ReplaceAllRunsThePassAndReplaceOnceOneMatch) {
   dialog->OnReplace(nullptr);
   EXPECT_EQ(edit_.GetText(), QStringLiteral("dog dog Cat"));
   EXPECT_EQ(sink_.Calls.size(), 1u);
+  // Find Next of the replace window finds one match: it reports no Replace All.
+  edit_.SetSelStart(0);
+  dialog->SetOptions(frFindNext);
+  dialog->OnFind(nullptr);
+  EXPECT_EQ(edit_.SelStart(), 8);  // "Cat": this window's options leave out match case
+  EXPECT_EQ(sink_.Calls.size(), 1u);
   edit_.SetSelStart(0);
   EXPECT_TRUE(edit_.ReplaceOnce(QStringLiteral("cat"), QStringLiteral("cow"), 0));
   EXPECT_EQ(edit_.GetText(), QStringLiteral("dog dog cow"));

@@ -218,8 +218,10 @@ TEST_F(RichEditFixture, ContentAndSelectionOutliveTheWindow) {
   Load("{\\rtf1 \\b bold\\b0  text}");
   edit_->SetSelStart(2);
   edit_->SetSelLength(3);
-  edit_->RecreateWnd();
+  edit_->SetMaxLength(40);
+  edit_->SetOleOptions(0);  // makes a new window
   form_->Show();
+  EXPECT_EQ(edit_->MaxLength(), 40);
   EXPECT_EQ(static_cast<QTextEdit*>(edit_->Handle())->toPlainText(), QStringLiteral("bold text"));
   EXPECT_EQ(edit_->SelText(), QStringLiteral("ld "));
 }
