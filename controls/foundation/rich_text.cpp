@@ -5,12 +5,12 @@
 #include "controls/foundation/rich_text.h"
 
 #include "controls/foundation/field_lists.h"
+#include "controls/foundation/rtf_tokenizer.h"
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/rtl/gbk.h"
 #include "platform/rtl/string_list.h"
 
-#include <cctype>
 #include <vector>
 
 namespace {
@@ -43,32 +43,28 @@ QString SymbolOfWord(const QByteArray& word) {
   return QString();
 }
 
-class RtfReader {
+class RtfTextReader {
 public:
-  explicit RtfReader(const QByteArray& in) : in_(in) {}
+  explicit RtfTextReader(const QByteArray& in) : tokens_(in) {}
 
   QString Read() {
-    while (pos_ < in_.size()) {
-      const char c = in_[pos_++];
-      switch (c) {
-        case '{':
+    for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End; token = tokens_.Next()) {
+      switch (token.kind) {
+        case RtfToken::GroupStart:
           stack_.push_back(state_);
           break;
-        case '}':
+        case RtfToken::GroupEnd:
           if (!stack_.empty()) {
             state_ = stack_.back();
             stack_.pop_back();
           }
           break;
-        case '\\':
-          ControlSequence();
-          break;
-        case '\r':
-        case '\n':
-          break;
-        default:
-          Byte(c);
-          break;
+        case RtfToken::ControlWord: ControlWord(token); break;
+        case RtfToken::ControlSymbol: ControlSymbol(token.symbol); break;
+        case RtfToken::HexByte: Bytes(QByteArray(1, token.symbol)); break;
+        case RtfToken::Text: Bytes(token.word); break;
+        case RtfToken::Binary:
+        case RtfToken::End: break;
       }
     }
     Flush();
@@ -87,13 +83,11 @@ private:
     bytes_.clear();
   }
 
-  void Byte(char c) {
+  void Bytes(const QByteArray& bytes) {
     if (state_.hidden) return;
-    if (pendingSkip_ > 0) {
-      --pendingSkip_;
-      return;
-    }
-    bytes_ += c;
+    const qsizetype skipped = qMin<qsizetype>(pendingSkip_, bytes.size());
+    pendingSkip_ -= static_cast<int>(skipped);
+    bytes_ += bytes.mid(skipped);
   }
 
   void Text(const QString& text) {
@@ -102,44 +96,25 @@ private:
     out_ += text;
   }
 
-  void ControlSequence() {
-    if (pos_ >= in_.size()) return;
-    const char c = in_[pos_];
-    if (std::isalpha(static_cast<unsigned char>(c))) return ControlWord();
-    ++pos_;
+  void ControlSymbol(char c) {
     switch (c) {
-      case '\'': HexByte(); break;
-      case '\\': case '{': case '}': Byte(c); break;
+      case '\\': case '{': case '}': Bytes(QByteArray(1, c)); break;
       case '~': Text(QString(QChar(0x00A0))); break;
       case '_': Text(QStringLiteral("-")); break;
       case '*': state_.hidden = true; break;
-      case '\r': case '\n': Text(QStringLiteral("\r\n")); break;
+      case '\n': Text(QStringLiteral("\r\n")); break;
       default: break;
     }
   }
 
-  void HexByte() {
-    bool ok = false;
-    const int value = in_.mid(pos_, 2).toInt(&ok, 16);
-    pos_ += 2;
-    if (ok) Byte(static_cast<char>(value));
-  }
-
-  void ControlWord() {
-    const qsizetype start = pos_;
-    while (pos_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[pos_]))) ++pos_;
-    const QByteArray word = in_.mid(start, pos_ - start);
-    const qsizetype numberStart = pos_;
-    if (pos_ < in_.size() && in_[pos_] == '-') ++pos_;
-    while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_]))) ++pos_;
-    const bool hasNumber = pos_ > numberStart;
-    const int number = hasNumber ? in_.mid(numberStart, pos_ - numberStart).toInt() : 0;
-    if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;  // the delimiting blank
-    if (word == "u" && hasNumber) {
+  void ControlWord(const RtfToken& token) {
+    const QByteArray& word = token.word;
+    if (word == "u" && token.hasParameter) {
+      const int number = token.parameter;
       Text(QString(QChar(static_cast<char16_t>(number < 0 ? number + 65536 : number))));
       if (!state_.hidden) pendingSkip_ = state_.unicodeSkip;
-    } else if (word == "uc" && hasNumber) {
-      state_.unicodeSkip = number;
+    } else if (word == "uc" && token.hasParameter) {
+      state_.unicodeSkip = qMax(0, token.parameter);
     } else if (IsHiddenDestination(word)) {
       state_.hidden = true;
     } else if (const QString symbol = SymbolOfWord(word); !symbol.isEmpty()) {
@@ -147,8 +122,7 @@ private:
     }
   }
 
-  const QByteArray& in_;
-  qsizetype pos_ = 0;
+  RtfTokenizer tokens_;
   State state_;
   std::vector<State> stack_;
   QString out_;
@@ -172,5 +146,5 @@ bool IsRichTextField(const TField* field, bool testContents) {
 
 QString RichTextToPlainText(const QByteArray& richText) {
   if (!richText.startsWith("{\\rtf")) return GbkDecode(richText);
-  return RtfReader(richText).Read();
+  return RtfTextReader(richText).Read();
 }

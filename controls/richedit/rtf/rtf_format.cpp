@@ -1,0 +1,138 @@
+// Twips properties of rich-text formats, stored under user property numbers
+// that only this unit hands out.
+#include "controls/richedit/rtf/rtf_format.h"
+
+#include <QtCore/QVariant>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextList>
+#include <QtGui/QTextOption>
+
+namespace {
+
+enum RichProperty {
+  kLeftIndentTwips = QTextFormat::UserProperty + 0x5200,
+  kRightIndentTwips,
+  kFirstIndentTwips,
+  kSpaceBeforeTwips,
+  kSpaceAfterTwips,
+  kLineSpacingTwips,
+  kLineSpacingMultiple,
+  kTabStopsTwips,
+  kBulletIndentTwips,
+  kEmbeddedGroup,
+  kDetectedLink,
+};
+
+int PropertyOf(ParagraphMeasure measure) {
+  return kLeftIndentTwips + static_cast<int>(measure);
+}
+
+qreal Pixels(int twips) { return qreal(twips) / kTwipsPerPixel; }
+
+}  // namespace
+
+const char* ParagraphMeasureWord(ParagraphMeasure measure) {
+  static const char* const words[] = {"li", "ri", "fi", "sb", "sa"};
+  return words[static_cast<int>(measure)];
+}
+
+void SetParagraphTwips(QTextBlockFormat& format, ParagraphMeasure measure, int twips) {
+  format.setProperty(PropertyOf(measure), twips);
+  switch (measure) {
+    case ParagraphMeasure::LeftIndent: format.setLeftMargin(Pixels(twips)); break;
+    case ParagraphMeasure::RightIndent: format.setRightMargin(Pixels(twips)); break;
+    case ParagraphMeasure::FirstIndent: format.setTextIndent(Pixels(twips)); break;
+    case ParagraphMeasure::SpaceBefore: format.setTopMargin(Pixels(twips)); break;
+    case ParagraphMeasure::SpaceAfter: format.setBottomMargin(Pixels(twips)); break;
+  }
+}
+
+int ParagraphTwips(const QTextBlockFormat& format, ParagraphMeasure measure) {
+  if (format.hasProperty(PropertyOf(measure))) return format.intProperty(PropertyOf(measure));
+  qreal pixels = 0;
+  switch (measure) {
+    case ParagraphMeasure::LeftIndent: pixels = format.leftMargin(); break;
+    case ParagraphMeasure::RightIndent: pixels = format.rightMargin(); break;
+    case ParagraphMeasure::FirstIndent: pixels = format.textIndent(); break;
+    case ParagraphMeasure::SpaceBefore: pixels = format.topMargin(); break;
+    case ParagraphMeasure::SpaceAfter: pixels = format.bottomMargin(); break;
+  }
+  return qRound(pixels * kTwipsPerPixel);
+}
+
+void SetLineSpacing(QTextBlockFormat& format, LineSpacing spacing) {
+  format.setProperty(kLineSpacingTwips, spacing.twips);
+  format.setProperty(kLineSpacingMultiple, spacing.multiple);
+  if (spacing.twips == 0)
+    format.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
+  else if (spacing.twips < 0)
+    format.setLineHeight(Pixels(-spacing.twips), QTextBlockFormat::FixedHeight);
+  else if (spacing.multiple)
+    format.setLineHeight(spacing.twips * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+  else
+    format.setLineHeight(Pixels(spacing.twips), QTextBlockFormat::MinimumHeight);
+}
+
+LineSpacing GetLineSpacing(const QTextBlockFormat& format) {
+  return {format.intProperty(kLineSpacingTwips), format.boolProperty(kLineSpacingMultiple)};
+}
+
+void SetTabStops(QTextBlockFormat& format, const QList<TabStop>& stops) {
+  QList<QTextOption::Tab> tabs;
+  QList<int> twips;
+  for (const TabStop& stop : stops) {
+    tabs.append(QTextOption::Tab(Pixels(stop.twips), stop.type));
+    twips.append(stop.twips);
+  }
+  format.setTabPositions(tabs);
+  format.setProperty(kTabStopsTwips, QVariant::fromValue(twips));
+}
+
+QList<TabStop> GetTabStops(const QTextBlockFormat& format) {
+  const QList<QTextOption::Tab> tabs = format.tabPositions();
+  const QList<int> twips = format.property(kTabStopsTwips).value<QList<int>>();
+  QList<TabStop> stops;
+  for (qsizetype i = 0; i < tabs.size(); ++i) {
+    const int position = i < twips.size() ? twips[i] : qRound(tabs[i].position * kTwipsPerPixel);
+    stops.append({position, tabs[i].type});
+  }
+  return stops;
+}
+
+void SetBlockBullet(const QTextBlock& block, bool on) {
+  if (QTextList* own = block.textList(); own || !on) {
+    if (own && !on) own->remove(block);
+    return;
+  }
+  const QTextBlock previous = block.previous();
+  QTextList* list = previous.isValid() ? previous.textList() : nullptr;
+  if (list && list->format().style() == QTextListFormat::ListDisc) {
+    list->add(block);
+    return;
+  }
+  QTextListFormat format;
+  format.setStyle(QTextListFormat::ListDisc);
+  format.setIndent(0);
+  QTextCursor(block).createList(format);
+}
+
+void SetBulletIndent(QTextBlockFormat& format, int twips) { format.setProperty(kBulletIndentTwips, twips); }
+
+int BulletIndent(const QTextBlockFormat& format) { return format.intProperty(kBulletIndentTwips); }
+
+void SetEmbeddedGroup(QTextCharFormat& format, const QByteArray& group) {
+  format.setProperty(kEmbeddedGroup, group);
+}
+
+QByteArray EmbeddedGroup(const QTextCharFormat& format) {
+  return format.property(kEmbeddedGroup).toByteArray();
+}
+
+void SetDetectedLink(QTextCharFormat& format, const QString& url) {
+  format.setAnchor(!url.isEmpty());
+  format.setAnchorHref(url);
+  format.setProperty(kDetectedLink, !url.isEmpty());
+}
+
+bool IsDetectedLink(const QTextCharFormat& format) { return format.boolProperty(kDetectedLink); }

@@ -1,0 +1,65 @@
+// Format properties the rich edit keeps in twips (1/1440 inch) beside Qt's
+// pixel values: paragraph indents, spacing and tab stops survive a read and
+// write unchanged, dialogs show the exact values that were stored, and a
+// printer lays the text out at its own resolution. Qt's values follow from
+// the twips at 96 dots per inch (15 twips a pixel).
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtGui/QTextFormat>
+
+class QTextBlock;
+
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr int kTwipsPerPixel = 15;
+
+enum class ParagraphMeasure { LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter };
+inline constexpr ParagraphMeasure kParagraphMeasures[] = {
+    ParagraphMeasure::LeftIndent, ParagraphMeasure::RightIndent, ParagraphMeasure::FirstIndent,
+    ParagraphMeasure::SpaceBefore, ParagraphMeasure::SpaceAfter};
+// The RTF control word of the measure ("li", "ri", "fi", "sb", "sa").
+const char* ParagraphMeasureWord(ParagraphMeasure measure);
+
+// Sets the measure in twips and the matching Qt margin or indent.
+void SetParagraphTwips(QTextBlockFormat& format, ParagraphMeasure measure, int twips);
+// The measure in twips: the stored value, else Qt's pixels converted.
+int ParagraphTwips(const QTextBlockFormat& format, ParagraphMeasure measure);
+
+// Line spacing as a rich text stores it: "\slN\slmultM". N 0: single; N > 0
+// with multiple 1: N/240 lines; N > 0 with multiple 0: at least N twips;
+// N < 0: exactly -N twips.
+struct LineSpacing {
+  int twips = 0;
+  bool multiple = false;
+  bool operator==(const LineSpacing&) const = default;
+};
+void SetLineSpacing(QTextBlockFormat& format, LineSpacing spacing);
+LineSpacing GetLineSpacing(const QTextBlockFormat& format);
+
+struct TabStop {
+  int twips = 0;
+  QTextOption::TabType type = QTextOption::LeftTab;
+  bool operator==(const TabStop&) const = default;
+};
+void SetTabStops(QTextBlockFormat& format, const QList<TabStop>& stops);
+QList<TabStop> GetTabStops(const QTextBlockFormat& format);
+
+// Puts the block into a bullet list (the previous block's when it has one)
+// or takes it out of its list.
+void SetBlockBullet(const QTextBlock& block, bool on);
+
+// Bullet paragraphs keep their bullet's offset ("\pnindent") in twips.
+void SetBulletIndent(QTextBlockFormat& format, int twips);
+int BulletIndent(const QTextBlockFormat& format);
+
+// An RTF group kept as it was read ("{\object...}", a picture no reader
+// here decodes), shown as one inline character and written back unchanged.
+void SetEmbeddedGroup(QTextCharFormat& format, const QByteArray& group);
+QByteArray EmbeddedGroup(const QTextCharFormat& format);
+
+// Links that URL detection marks in the text: shown and clicked as links,
+// never written as link fields. An empty url takes the mark away.
+void SetDetectedLink(QTextCharFormat& format, const QString& url);
+bool IsDetectedLink(const QTextCharFormat& format);

@@ -1,0 +1,582 @@
+// RTF reader. The state of each group (destination, character format, font,
+// "\uc" count, link) is pushed at "{" and restored at "}"; paragraph
+// properties belong to the reader and apply to a paragraph when it ends.
+// Text collects until the state changes and is inserted in one piece.
+#include "controls/richedit/rtf/rtf_reader.h"
+
+#include "controls/foundation/rtf_tokenizer.h"
+#include "controls/richedit/rtf/rtf_format.h"
+#include "platform/rtl/gbk.h"
+#include "platform/ui/graphics/image_io.h"
+#include "platform/ui/graphics/jpeg_codec.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QUrl>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxFonts = 4096;
+constexpr int kMaxColours = 1024;
+constexpr int kMaxTabStops = 64;
+constexpr int kMaxMeasureTwips = 63360;  // 44 inches
+constexpr int kMaxPictureTwips = 31680;  // 22 inches
+constexpr int kGbkCharset = 134;
+constexpr int kGbkCodePage = 936;
+
+enum class Destination { Text, FontTable, ColorTable, FieldInstruction, Picture, Object, ObjectResult };
+enum class CodePage { Gbk, Latin1 };
+
+struct FontEntry {
+  QByteArray nameBytes;  // not decoded yet
+  int charset = -1;
+  QString name;
+};
+
+struct GroupState {
+  Destination destination = Destination::Text;
+  QTextCharFormat charFormat;
+  int font = -1;  // -1: the default font
+  int unicodeSkip = 1;
+  QString href;
+  qsizetype groupStart = 0;
+  bool ownsEmbedded = false;  // a \pict or \object group kept as bytes
+  bool starred = false;
+  bool opening = false;  // nothing but "\*" read since the group's "{"
+};
+
+struct PictureData {
+  QByteArray hex;
+  QByteArray binary;
+  QByteArray kind;
+  int goalWidth = 0, goalHeight = 0, scaleX = 100, scaleY = 100;
+};
+
+// Destinations whose contents the document does not show.
+bool IsSkippedDestination(const QByteArray& word) {
+  static const char* const skipped[] = {
+      "stylesheet", "info", "listtable", "listoverridetable", "rsidtbl", "generator",
+      "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "header",
+      "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "pntext",
+      "pntxta", "pntxtb", "filetbl", "revtbl", "nonshppict", "objdata", "objclass", "footnote"};
+  for (const char* name : skipped)
+    if (word == name) return true;
+  return false;
+}
+
+// Starred destinations the reader knows; any other starred group is skipped.
+bool IsKnownStarred(const QByteArray& word) {
+  return word == "fldinst" || word == "pn" || word == "shppict";
+}
+
+QString SymbolWordText(const QByteArray& word) {
+  struct Symbol {
+    const char* word;
+    char16_t text;
+  };
+  static const Symbol symbols[] = {
+      {"line", u'\u2028'},   {"tab", u'\t'},        {"emdash", u'\u2014'},   {"endash", u'\u2013'},
+      {"bullet", u'\u2022'}, {"lquote", u'\u2018'}, {"rquote", u'\u2019'},   {"ldblquote", u'\u201C'},
+      {"rdblquote", u'\u201D'}, {"emspace", u'\u2003'}, {"enspace", u'\u2002'}};
+  for (const Symbol& s : symbols)
+    if (word == s.word) return QString(QChar(s.text));
+  return QString();
+}
+
+QString DecodeFontBytes(const FontEntry& font) {
+  return font.charset == 0 ? QString::fromLatin1(font.nameBytes) : GbkDecode(font.nameBytes);
+}
+
+QString HyperlinkTarget(const QString& instruction) {
+  static const QRegularExpression link(QStringLiteral("^\\s*HYPERLINK\\s+(?:\\\\l\\s+)?\"([^\"]*)\""));
+  const QRegularExpressionMatch match = link.match(instruction);
+  QString target = match.hasMatch() ? match.captured(1) : QString();
+  target.removeIf([](QChar c) { return c.unicode() < 0x20; });  // a link target holds no tabs
+  return target;
+}
+
+// Drawn scaled to the object's size: a small image whatever size is claimed.
+QImage Placeholder() {
+  QImage image(32, 32, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(Qt::gray);
+  painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+  painter.drawLine(image.rect().topLeft(), image.rect().bottomRight());
+  painter.drawLine(image.rect().topRight(), image.rect().bottomLeft());
+  return image;
+}
+
+QImage DecodePicture(const PictureData& picture) {
+  const QByteArray bytes = picture.binary.isEmpty() ? QByteArray::fromHex(picture.hex) : picture.binary;
+  try {
+    if (picture.kind == "pngblip") return DecodeImage(bytes, "PNG", QString());
+    if (picture.kind == "jpegblip") return DecodeJpeg(bytes, 1, false);
+  } catch (const Exception&) {
+  }
+  return QImage();
+}
+
+class RtfDocumentReader {
+public:
+  RtfDocumentReader(const QByteArray& rtf, QTextCursor& cursor) : tokens_(rtf), cursor_(cursor) {}
+
+  void Read();
+
+private:
+  void GroupStart(qsizetype offset);
+  void GroupEnd();
+  GroupState PopState();
+  void ControlWord(const RtfToken& token);
+  void ControlSymbol(char symbol);
+  bool DestinationWord(const RtfToken& token);
+  bool CharacterWord(const RtfToken& token);
+  bool ParagraphWord(const RtfToken& token);
+  void TableWord(const RtfToken& token);
+  void PictureWord(const RtfToken& token);
+  void Bytes(const QByteArray& bytes);
+  void Text(const QString& text);
+  void SkipGroup();
+
+  CodePage CurrentCodePage() const;
+  void FlushBytes();
+  void FlushText();
+  void EndParagraph();
+  void FinishFontName();
+  void FinishEmbedded(const GroupState& group);
+  void InsertInline(const QImage& image, QSize twips, const QByteArray& group);
+
+  RtfTokenizer tokens_;
+  QTextCursor& cursor_;
+  GroupState state_;
+  std::vector<GroupState> stack_;
+  QByteArray pendingBytes_;
+  CodePage pendingCodePage_ = CodePage::Gbk;
+  QString pendingText_;
+  int pendingSkip_ = 0;
+
+  CodePage defaultCodePage_ = CodePage::Gbk;
+  int defaultFont_ = 0;
+  QHash<int, FontEntry> fonts_;
+  int tableFont_ = -1;
+  std::vector<QColor> colours_;
+  QColor tableColour_;
+
+  QTextBlockFormat paragraph_;
+  bool bullet_ = false;
+  QList<TabStop> tabs_;
+  QTextOption::TabType nextTabType_ = QTextOption::LeftTab;
+
+  QString fieldInstruction_;
+  PictureData picture_;
+  qint64 decodedPixels_ = 0;
+  QImage objectPicture_;
+  QSize objectTwips_;
+};
+
+void RtfDocumentReader::Read() {
+  if (!tokens_.Input().startsWith("{\\rtf")) throw ERtfError(QStringLiteral("The text is not RTF"));
+  cursor_.beginEditBlock();
+  for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End; token = tokens_.Next()) {
+    const bool keepsOpening =
+        token.kind == RtfToken::GroupStart || (token.kind == RtfToken::ControlSymbol && token.symbol == '*');
+    switch (token.kind) {
+      case RtfToken::GroupStart: GroupStart(token.offset); break;
+      case RtfToken::GroupEnd: GroupEnd(); break;
+      case RtfToken::ControlWord: ControlWord(token); break;
+      case RtfToken::ControlSymbol: ControlSymbol(token.symbol); break;
+      case RtfToken::HexByte: Bytes(QByteArray(1, token.symbol)); break;
+      case RtfToken::Text: Bytes(token.word); break;
+      case RtfToken::Binary:
+        if (state_.destination == Destination::Picture) picture_.binary = token.word;
+        break;
+      case RtfToken::End: break;
+    }
+    if (!keepsOpening) state_.opening = false;
+  }
+  FlushText();  // truncated input keeps what was read; open pictures and objects are dropped
+  EndParagraph();
+  cursor_.endEditBlock();
+}
+
+void RtfDocumentReader::GroupStart(qsizetype offset) {
+  FlushText();
+  if (stack_.size() >= kMaxRtfDepth) return SkipGroup();
+  state_.opening = false;
+  stack_.push_back(state_);
+  state_.groupStart = offset;
+  state_.ownsEmbedded = false;
+  state_.starred = false;
+  state_.opening = true;
+}
+
+void RtfDocumentReader::GroupEnd() {
+  FlushText();
+  if (stack_.empty()) return;
+  const GroupState closed = PopState();
+  if (closed.destination == Destination::FontTable && state_.destination != Destination::FontTable)
+    FinishFontName();
+  if (closed.ownsEmbedded) FinishEmbedded(closed);
+}
+
+GroupState RtfDocumentReader::PopState() {
+  GroupState closed = std::move(state_);
+  state_ = std::move(stack_.back());
+  stack_.pop_back();
+  return closed;
+}
+
+void RtfDocumentReader::SkipGroup() {
+  tokens_.SkipGroup();
+}
+
+void RtfDocumentReader::ControlSymbol(char symbol) {
+  switch (symbol) {
+    case '\\': case '{': case '}': Bytes(QByteArray(1, symbol)); break;
+    case '~': Text(QString(QChar(0x00A0))); break;
+    case '_': Text(QStringLiteral("-")); break;
+    case '*': state_.starred = true; break;
+    case '\n': ControlWord(RtfToken{RtfToken::ControlWord, "par"}); break;
+    default: break;
+  }
+}
+
+void RtfDocumentReader::ControlWord(const RtfToken& token) {
+  if (DestinationWord(token)) return;
+  switch (state_.destination) {
+    case Destination::FontTable:
+    case Destination::ColorTable: return TableWord(token);
+    case Destination::Picture: return PictureWord(token);
+    case Destination::Object:
+    case Destination::ObjectResult: return;
+    default: break;
+  }
+  const QByteArray& word = token.word;
+  if (state_.destination == Destination::FieldInstruction && word != "u" && word != "uc") return;
+  if (word == "u" && token.hasParameter) {
+    const int code = token.parameter;
+    Text(QString(QChar(static_cast<char16_t>(code < 0 ? code + 65536 : code))));
+    pendingSkip_ = state_.unicodeSkip;
+  } else if (word == "uc") {
+    state_.unicodeSkip = qBound(0, token.parameter, 8);
+  } else if (word == "ansicpg") {
+    defaultCodePage_ = token.parameter == kGbkCodePage ? CodePage::Gbk : CodePage::Latin1;
+  } else if (word == "deff") {
+    defaultFont_ = token.parameter;
+  } else if (word == "par") {
+    FlushText();
+    EndParagraph();
+    cursor_.insertBlock();
+  } else if (const QString text = SymbolWordText(word); !text.isEmpty()) {
+    Text(text);
+  } else if (!CharacterWord(token)) {
+    ParagraphWord(token);
+  }
+}
+
+// Words that open a destination; true when the word was one.
+bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
+  const QByteArray& word = token.word;
+  const bool starred = state_.starred;
+  state_.starred = false;
+  // A picture or object that does not open its group is no picture: its group is skipped.
+  const bool embedsMidGroup = (word == "pict" || word == "object") && !state_.opening;
+  if (IsSkippedDestination(word) || (starred && !IsKnownStarred(word)) || embedsMidGroup) {
+    FlushText();
+    if (!stack_.empty()) PopState();  // leave the group's state before its bytes go by
+    SkipGroup();
+    return true;
+  }
+  const Destination at = state_.destination;
+  const bool inText = at == Destination::Text;  // pictures and objects hold no tables or fields
+  if (word == "fonttbl" && inText) {
+    state_.destination = Destination::FontTable;
+  } else if (word == "colortbl" && inText) {
+    state_.destination = Destination::ColorTable;
+    tableColour_ = QColor();
+  } else if (word == "fldinst" && inText) {
+    state_.destination = Destination::FieldInstruction;
+    fieldInstruction_.clear();
+  } else if (word == "fldrslt" && inText) {
+    state_.href = HyperlinkTarget(fieldInstruction_);
+  } else if (word == "pict" && (inText || at == Destination::ObjectResult)) {
+    FlushText();
+    state_.destination = Destination::Picture;
+    state_.ownsEmbedded = true;
+    picture_ = PictureData();
+  } else if (word == "object" && inText) {
+    FlushText();
+    state_.destination = Destination::Object;
+    state_.ownsEmbedded = true;
+    objectPicture_ = QImage();
+    objectTwips_ = QSize();
+  } else if (word == "result" && at == Destination::Object) {
+    state_.destination = Destination::ObjectResult;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
+  const QByteArray& word = token.word;
+  const bool on = !token.hasParameter || token.parameter != 0;
+  QTextCharFormat& format = state_.charFormat;
+  FlushText();
+  if (word == "plain") {
+    format = QTextCharFormat();
+    state_.font = -1;
+  } else if (word == "b") {
+    format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+  } else if (word == "i") {
+    format.setFontItalic(on);
+  } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw") {
+    format.setFontUnderline(on);
+  } else if (word == "ulnone") {
+    format.setFontUnderline(false);
+  } else if (word == "strike") {
+    format.setFontStrikeOut(on);
+  } else if (word == "fs" && token.hasParameter) {
+    format.setFontPointSize(qBound(2, token.parameter, 3276) / 2.0);
+  } else if (word == "f") {
+    if (!fonts_.contains(token.parameter)) return true;
+    state_.font = token.parameter;
+    format.setFontFamilies({fonts_.value(token.parameter).name});
+  } else if (word == "cf" || word == "highlight" || word == "cb") {
+    const bool known = token.parameter > 0 && token.parameter < int(colours_.size()) &&
+                       colours_[token.parameter].isValid();
+    const bool foreground = word == "cf";
+    if (!known)
+      foreground ? format.clearForeground() : format.clearBackground();
+    else if (foreground)
+      format.setForeground(colours_[token.parameter]);
+    else
+      format.setBackground(colours_[token.parameter]);
+  } else if (word == "super" || word == "sub" || word == "nosupersub") {
+    format.setVerticalAlignment(word == "super" ? QTextCharFormat::AlignSuperScript
+                                : word == "sub" ? QTextCharFormat::AlignSubScript
+                                                : QTextCharFormat::AlignNormal);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool RtfDocumentReader::ParagraphWord(const RtfToken& token) {
+  const QByteArray& word = token.word;
+  const int measure = qBound(-kMaxMeasureTwips, token.parameter, kMaxMeasureTwips);
+  for (const ParagraphMeasure m : kParagraphMeasures)
+    if (word == ParagraphMeasureWord(m)) {
+      SetParagraphTwips(paragraph_, m, measure);
+      return true;
+    }
+  if (word == "pard") {
+    paragraph_ = QTextBlockFormat();
+    bullet_ = false;
+    tabs_.clear();
+  } else if (word == "ql" || word == "qc" || word == "qr" || word == "qj") {
+    paragraph_.setAlignment(word == "qc" ? Qt::AlignHCenter
+                            : word == "qr" ? Qt::AlignRight
+                            : word == "qj" ? Qt::AlignJustify
+                                           : Qt::AlignLeft);
+  } else if (word == "sl") {
+    SetLineSpacing(paragraph_, {measure, GetLineSpacing(paragraph_).multiple});
+  } else if (word == "slmult") {
+    SetLineSpacing(paragraph_, {GetLineSpacing(paragraph_).twips, token.parameter == 1});
+  } else if (word == "tqr" || word == "tqc" || word == "tqdec") {
+    nextTabType_ = word == "tqr" ? QTextOption::RightTab
+                   : word == "tqc" ? QTextOption::CenterTab
+                                   : QTextOption::DelimiterTab;
+  } else if (word == "tx") {
+    if (tabs_.size() < kMaxTabStops) tabs_.append({qBound(0, measure, kMaxMeasureTwips), nextTabType_});
+    nextTabType_ = QTextOption::LeftTab;
+    SetTabStops(paragraph_, tabs_);
+  } else if (word == "pnlvlblt") {
+    bullet_ = true;
+  } else if (word == "pnindent") {
+    SetBulletIndent(paragraph_, measure);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void RtfDocumentReader::TableWord(const RtfToken& token) {
+  const QByteArray& word = token.word;
+  if (state_.destination == Destination::FontTable) {
+    if (word == "f") {
+      FinishFontName();
+      tableFont_ = fonts_.size() < kMaxFonts || fonts_.contains(token.parameter) ? token.parameter : -1;
+      if (tableFont_ >= 0) fonts_[tableFont_] = FontEntry();
+    } else if (word == "fcharset" && tableFont_ >= 0) {
+      fonts_[tableFont_].charset = token.parameter;
+    } else if (word == "u") {
+      Text(QString(QChar(static_cast<char16_t>(token.parameter))));
+      pendingSkip_ = state_.unicodeSkip;
+    }
+    return;
+  }
+  const int component = qBound(0, token.parameter, 255);
+  if (!tableColour_.isValid() && (word == "red" || word == "green" || word == "blue"))
+    tableColour_ = QColor(0, 0, 0);
+  if (word == "red") tableColour_.setRed(component);
+  if (word == "green") tableColour_.setGreen(component);
+  if (word == "blue") tableColour_.setBlue(component);
+}
+
+void RtfDocumentReader::PictureWord(const RtfToken& token) {
+  const QByteArray& word = token.word;
+  const int value = token.parameter;
+  if (word == "pngblip" || word == "jpegblip" || word == "emfblip" || word == "wmetafile" ||
+      word == "dibitmap" || word == "wbitmap" || word == "macpict")
+    picture_.kind = word;
+  else if (word == "picwgoal") picture_.goalWidth = qBound(0, value, kMaxPictureTwips);
+  else if (word == "pichgoal") picture_.goalHeight = qBound(0, value, kMaxPictureTwips);
+  else if (word == "picscalex") picture_.scaleX = qBound(1, value, 1000);
+  else if (word == "picscaley") picture_.scaleY = qBound(1, value, 1000);
+}
+
+void RtfDocumentReader::Bytes(const QByteArray& bytes) {
+  switch (state_.destination) {
+    case Destination::Picture:
+      picture_.hex += bytes;
+      return;
+    case Destination::ColorTable:
+      for (qsizetype n = bytes.count(';'); n > 0 && colours_.size() < kMaxColours; --n) {
+        colours_.push_back(tableColour_);
+        tableColour_ = QColor();
+      }
+      return;
+    case Destination::FontTable: {
+      if (tableFont_ < 0) return;
+      const qsizetype skipped = qMin<qsizetype>(pendingSkip_, bytes.size());
+      pendingSkip_ -= static_cast<int>(skipped);
+      fonts_[tableFont_].nameBytes += bytes.mid(skipped);
+      if (bytes.contains(';')) FinishFontName();
+      return;
+    }
+    case Destination::Object:
+    case Destination::ObjectResult: return;
+    case Destination::Text:
+    case Destination::FieldInstruction: break;
+  }
+  const qsizetype skipped = qMin<qsizetype>(pendingSkip_, bytes.size());
+  pendingSkip_ -= static_cast<int>(skipped);
+  if (skipped == bytes.size()) return;
+  const CodePage page = CurrentCodePage();
+  if (page != pendingCodePage_) FlushBytes();
+  pendingCodePage_ = page;
+  pendingBytes_ += bytes.mid(skipped);
+}
+
+void RtfDocumentReader::Text(const QString& text) {
+  if (state_.destination == Destination::FontTable && tableFont_ >= 0) {
+    FontEntry& font = fonts_[tableFont_];
+    font.name += DecodeFontBytes(font) + text;
+    font.nameBytes.clear();
+    return;
+  }
+  if (state_.destination != Destination::Text && state_.destination != Destination::FieldInstruction)
+    return;
+  FlushBytes();
+  pendingText_ += text;
+}
+
+CodePage RtfDocumentReader::CurrentCodePage() const {
+  const auto font = fonts_.constFind(state_.font < 0 ? defaultFont_ : state_.font);
+  const int charset = font == fonts_.constEnd() ? -1 : font->charset;
+  if (charset == kGbkCharset) return CodePage::Gbk;
+  if (charset == 0 || charset == 2) return CodePage::Latin1;
+  return defaultCodePage_;
+}
+
+void RtfDocumentReader::FlushBytes() {
+  if (pendingBytes_.isEmpty()) return;
+  pendingText_ += pendingCodePage_ == CodePage::Gbk ? GbkDecode(pendingBytes_) : QString::fromLatin1(pendingBytes_);
+  pendingBytes_.clear();
+}
+
+void RtfDocumentReader::FlushText() {
+  FlushBytes();
+  // Control characters other than the tab are no text (a zero byte, a raw line end).
+  pendingText_.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+  if (pendingText_.isEmpty()) return;
+  if (state_.destination == Destination::FieldInstruction) {
+    fieldInstruction_ += pendingText_;
+  } else {
+    QTextCharFormat format = state_.charFormat;
+    if (!state_.href.isEmpty()) {
+      format.setAnchor(true);
+      format.setAnchorHref(state_.href);
+    }
+    // A paragraph's bullet is drawn in the format of its first text.
+    if (cursor_.atBlockStart() && cursor_.block().length() == 1) cursor_.setBlockCharFormat(format);
+    cursor_.insertText(pendingText_, format);
+  }
+  pendingText_.clear();
+}
+
+void RtfDocumentReader::EndParagraph() {
+  cursor_.setBlockFormat(paragraph_);  // keeps the block's list, which a new block inherits
+  SetBlockBullet(cursor_.block(), bullet_);
+}
+
+void RtfDocumentReader::FinishFontName() {
+  if (tableFont_ < 0) return;
+  FontEntry& font = fonts_[tableFont_];
+  if (const qsizetype end = font.nameBytes.indexOf(';'); end >= 0) font.nameBytes.truncate(end);
+  font.name += DecodeFontBytes(font);
+  font.name.removeIf([](QChar c) { return c.unicode() < 0x20; });  // names hold no control characters
+  font.name = font.name.trimmed();
+  font.nameBytes.clear();
+  tableFont_ = -1;
+}
+
+void RtfDocumentReader::FinishEmbedded(const GroupState& group) {
+  const QByteArray bytes = tokens_.Input().mid(group.groupStart, tokens_.Position() - group.groupStart);
+  if (group.destination == Destination::Object)
+    return InsertInline(objectPicture_, objectTwips_, bytes);
+  QImage image;
+  if (decodedPixels_ < kMaxPicturePixels) {  // one document decodes no more than one big picture's pixels
+    image = DecodePicture(picture_);
+    decodedPixels_ += qint64(image.width()) * image.height();
+  }
+  QSize twips(picture_.goalWidth, picture_.goalHeight);
+  if (twips.isEmpty() && !image.isNull()) twips = image.size() * kTwipsPerPixel;
+  twips = QSize(twips.width() * picture_.scaleX / 100, twips.height() * picture_.scaleY / 100);
+  if (state_.destination == Destination::ObjectResult) {
+    objectPicture_ = image;
+    objectTwips_ = twips;
+    return;
+  }
+  InsertInline(image, twips, bytes);
+}
+
+void RtfDocumentReader::InsertInline(const QImage& image, QSize twips, const QByteArray& group) {
+  if (twips.isEmpty()) twips = QSize(32, 32) * kTwipsPerPixel;
+  const QSize pixels(qMax(1, twips.width() / kTwipsPerPixel), qMax(1, twips.height() / kTwipsPerPixel));
+  const QString name = QStringLiteral("rtf-embedded:%1").arg(qHash(group), 0, 16);
+  cursor_.document()->addResource(QTextDocument::ImageResource, QUrl(name),
+                                  image.isNull() ? Placeholder() : image);
+  QTextImageFormat format;
+  format.setName(name);
+  format.setWidth(pixels.width());
+  format.setHeight(pixels.height());
+  SetEmbeddedGroup(format, group);
+  cursor_.insertImage(format);
+}
+
+}  // namespace
+
+void ReadRtf(const QByteArray& rtf, QTextCursor& cursor) {
+  RtfDocumentReader(rtf, cursor).Read();
+}

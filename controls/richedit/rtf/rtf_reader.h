@@ -1,0 +1,30 @@
+// Reading RTF into a QTextDocument: text in the font's code page ("\'hh"
+// by "\fcharset" or "\ansicpg", 134 and 936 through GBK), "\uN", the font
+// and colour tables, character and paragraph properties, tab stops,
+// bullets, HYPERLINK fields and pictures. Groups the document cannot show
+// ("{\object...}", metafile pictures) become one inline character that
+// keeps the group's bytes for writing.
+//
+// Truncated input is read as far as it goes (grid previews pass the start
+// of a field). Against hostile input: groups nested deeper than
+// kMaxRtfDepth are skipped, table indexes past the tables are ignored,
+// measures and sizes are clamped, pictures go through the platform's size
+// check; nothing grows beyond what the input itself holds.
+#pragma once
+
+#include "platform/rtl/exceptions.h"
+
+#include <QtCore/QByteArray>
+
+class QTextCursor;
+
+class ERtfError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+inline constexpr int kMaxRtfDepth = 256;
+
+// Inserts the RTF at the cursor; raises ERtfError when the bytes do not
+// start with "{\rtf".
+void ReadRtf(const QByteArray& rtf, QTextCursor& cursor);

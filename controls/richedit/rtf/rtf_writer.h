@@ -1,0 +1,14 @@
+// Writing a QTextDocument as RTF: "{\rtf1\ansi\ansicpg936...}" with every
+// font declared GBK, characters GBK holds as "\'hh" pairs and all others as
+// "\uN", background colour as "\highlightN", paragraph measures in the
+// twips they were read or set in, links as HYPERLINK fields, and the groups
+// the reader kept as bytes written back unchanged. What the reader reads
+// from this output is the same document.
+#pragma once
+
+#include <QtCore/QByteArray>
+
+class QTextDocument;
+
+// The characters from..to (to -1: the end) of the document.
+QByteArray WriteRtf(const QTextDocument& document, int from = 0, int to = -1);

@@ -1,0 +1,283 @@
+// Rich edit content: measures, stream loading with its chunk limit, Lines,
+// form data, find in a range, and the window's life.
+#include "controls/richedit/custom_rich_edit.h"
+#include "controls/richedit/measure_units.h"
+#include "controls/richedit/rich_edit_strings.h"
+#include "controls/richedit/stream_in.h"
+#include "controls/richedit/temp_file_name.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/form.h"
+#include "tests/support/key_input.h"
+#include "tests/support/picture_output.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtWidgets/QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(RichEditMeasures, ConversionsCutAndRoundAsStored) {
+  EXPECT_EQ(MeasureToTwips(QStringLiteral("2.54 cm"), muCentimeters), 1441);
+  EXPECT_EQ(MeasureToTwips(QStringLiteral("0.5''"), muInches), 720);
+  EXPECT_EQ(MeasureToTwips(QStringLiteral("-0.3"), muInches), -432);
+  EXPECT_EQ(MeasureToTwips(QStringLiteral("0.0007"), muInches), 1);  // 1.008 cut
+  EXPECT_THROW(MeasureToTwips(QStringLiteral(" cm"), muCentimeters), EConvertError);
+  EXPECT_THROW(MeasureToTwips(QStringLiteral("1x"), muInches), EConvertError);
+  EXPECT_EQ(TwipsToMeasure(720, muInches), 0.5);
+  EXPECT_EQ(TwipsToMeasure(720, muCentimeters), 1.27);
+  EXPECT_EQ(FormatMeasure(TwipsToMeasure(720, muInches), muInches), QStringLiteral("0.5''"));
+  EXPECT_EQ(FormatMeasure(TwipsToMeasure(720, muCentimeters), muCentimeters), QStringLiteral("1.27 cm"));
+  struct Rounded {
+    int steps;
+    double value;
+    TdcMeasurementUnits units;
+    const char* text;
+  };
+  const Rounded rounded[] = {
+      {0, 0.3, muInches, "0.375''"},    // 0.3 + 1/12 = 0.383, cut to eighths
+      {0, -0.3, muInches, "-0.375''"},  // the bias and the cut go away from and toward zero
+      {0, 1.0, muCentimeters, "1 cm"},  // 1.033 to twentieths
+      {100, 0.123, muInches, "0.12''"},
+  };
+  for (const Rounded& r : rounded)
+    EXPECT_EQ(FormatMeasureRounded(r.steps, r.value, r.units), QString::fromLatin1(r.text)) << r.value;
+}
+
+TEST(RichEditTempFiles, UniqueNamesInTheTemporaryFolder) {
+  QString first, second;
+  ASSERT_TRUE(MakeTempFileName(first));
+  ASSERT_TRUE(MakeTempFileName(second));
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(QFileInfo(first).fileName().startsWith(QStringLiteral("_WW")));
+  EXPECT_TRUE(QFile::exists(first));
+  QFile::remove(first);
+  QFile::remove(second);
+}
+
+// Some 5000 bytes of RTF whose first \pard is followed by a group.
+QByteArray LongRtf() {
+  QByteArray rtf = "{\\rtf1\\pard first{\\b bold}";
+  while (rtf.size() < 5000) rtf += " more text";
+  return rtf + "\\par}";
+}
+
+TEST(RichEditStreamIn, ChunkLimitReadsTheStartAndCutsOddLimits) {
+  const QByteArray rtf = LongRtf();
+  struct Case {
+    int limit;
+    qsizetype size;
+  };
+  const Case cases[] = {{0, rtf.size()}, {-1, rtf.size()}, {2, kStreamChunkBytes},
+                        {3, 2 * kStreamChunkBytes}, {4, 2 * kStreamChunkBytes}, {9, rtf.size()}};
+  for (const Case& c : cases) {
+    TBytesStream stream(rtf);
+    EXPECT_EQ(ReadStreamChunks(stream, c.limit).size(), c.size) << c.limit;
+  }
+  TBytesStream stream(rtf);
+  EXPECT_EQ(ReadStreamChunks(stream, 1), QByteArray("{\\rtf1\\pard first}"));
+}
+
+TEST(RichEditStreamIn, LineEndsAndZeroBytesAcrossTheWholeText) {
+  EXPECT_EQ(NormaliseLineEnds(QByteArray("a\rb\nc\r\nd\n\re", 12)), QByteArray("a\r\nb\r\nc\r\nd\r\n\r\ne"));
+  // A carriage return at a chunk's end and the text after a zero byte stay.
+  QByteArray text(kStreamChunkBytes - 1, 'x');
+  text += "\r";
+  text += QByteArray("y\0z", 3);
+  TBytesStream stream(text);
+  QTextDocument document;
+  QTextCursor cursor(&document);
+  StreamContentIn(cursor, stream, true, false, 0);
+  EXPECT_EQ(document.blockCount(), 2);
+  EXPECT_EQ(document.lastBlock().text(), QStringLiteral("yz"));
+}
+
+class RichEditFixture : public ::testing::Test {
+protected:
+  RichEditFixture() : form_(std::make_unique<TForm>(nullptr)) {
+    form_->SetBounds(0, 0, 400, 300);
+    edit_ = new TdcCustomRichEdit(form_.get());
+    edit_->SetParent(form_.get());
+    edit_->SetBounds(10, 10, 300, 200);
+  }
+  void Load(const QByteArray& bytes, bool intoSelection = false, int limit = 0) {
+    TBytesStream stream(bytes);
+    edit_->StreamIn(stream, intoSelection, limit);
+  }
+  std::unique_ptr<TForm> form_;
+  TdcCustomRichEdit* edit_;
+};
+
+TEST_F(RichEditFixture, RtfTheReaderRefusesLoadsAsTextExceptIntoTheSelection) {
+  Load("{\\rtf1 \\b rich\\b0  text}");
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("rich text"));
+  Load("plain \xd6\xd0\r\nline");
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("plain 中\r\nline"));
+  edit_->SetSelStart(5);
+  Load("not rtf", true);
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("plain 中\r\nline"));
+  Load("{\\rtf1 X}", true);
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("plainX 中\r\nline"));
+  edit_->SetPlainText(true);
+  Load("{\\rtf1 X}");
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("{\\rtf1 X}"));
+}
+
+TEST_F(RichEditFixture, LinesArePargraphsWithoutAnEmptyLastOne) {
+  TStrings* lines = edit_->Lines();
+  edit_->SetText(QStringLiteral("one\r\ntwo\r\n"));
+  EXPECT_EQ(lines->Count(), 2);
+  EXPECT_EQ(lines->Get(1), QStringLiteral("two"));
+  lines->Insert(3, QStringLiteral("nothing"));  // past the end after an empty last line
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("one\r\ntwo\r\n"));
+  lines->Insert(1, QStringLiteral("mid"));
+  lines->Put(0, QStringLiteral("ONE"));
+  lines->Delete(2);
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("ONE\r\nmid\r\n"));
+  edit_->SetText(QStringLiteral("a"));
+  lines->Insert(1, QStringLiteral("b"));  // after a last line with text
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("a\r\nb"));
+  EXPECT_THROW(lines->Get(5), EStringListError);
+}
+
+TEST_F(RichEditFixture, LinesFilesHoldRtfOrText) {
+  QTemporaryDir dir;
+  const QString rtfFile = dir.filePath(QStringLiteral("a.rtf"));
+  const QString textFile = dir.filePath(QStringLiteral("a.txt"));
+  auto* lines = static_cast<TdcRichEditStrings*>(edit_->Lines());
+  Load("{\\rtf1 \\b \\'d6\\'d0\\b0 x\\par y}");
+  lines->SaveToFile(rtfFile);
+  edit_->SetPlainText(true);
+  lines->SaveToFile(textFile);
+  edit_->Clear();
+  lines->LoadFromFile(rtfFile);  // as text while PlainText
+  EXPECT_TRUE(edit_->GetText().startsWith(QStringLiteral("{\\rtf1")));
+  edit_->SetPlainText(false);
+  lines->LoadFromFile(rtfFile);
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("中x\r\ny"));
+  lines->LoadFromFile(textFile);  // not RTF: read as text
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("中x\r\ny"));
+  int changes = 0;
+  edit_->OnChange = [&changes](TObject*) { ++changes; };
+  lines->BeginUpdate();
+  lines->Clear();
+  lines->EndUpdate();
+  EXPECT_GE(changes, 1);
+}
+
+TEST_F(RichEditFixture, FormDataRoundTripAndVersion) {
+  Load("{\\rtf1{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\b \\'d6\\'d0\\'ce\\'c4\\par x}");
+  const TdcRichEditFormData written = edit_->WriteFormData();
+  EXPECT_EQ(written.richEditVersion, 2);
+  ASSERT_TRUE(written.data.has_value());
+
+  TdcCustomRichEdit copy(nullptr);
+  copy.ReadFormData(written);
+  EXPECT_EQ(copy.RichEditVersion(), 2);
+  EXPECT_TRUE(copy.LoadedFromFormData());
+  EXPECT_EQ(copy.GetText(), QStringLiteral("中文\r\nx"));
+  EXPECT_EQ(copy.ContentBytes(), edit_->ContentBytes());
+
+  TdcCustomRichEdit old(nullptr);
+  old.ReadFormData({std::nullopt, std::nullopt, QStringLiteral("{\\rtf1 from lines}")});
+  EXPECT_EQ(old.RichEditVersion(), 1);
+  EXPECT_EQ(old.GetText(), QStringLiteral("from lines"));
+  EXPECT_EQ(old.WriteFormData().richEditVersion, 2);
+  EXPECT_EQ(old.RichEditVersion(), 2);
+
+  TdcCustomRichEdit empty(nullptr);
+  empty.SetText(QStringLiteral("kept"));
+  empty.ReadFormData({2, TdcCustomRichEdit::EncodeDataProperty(QByteArray()), QString()});
+  EXPECT_EQ(empty.GetText(), QStringLiteral("kept"));
+  EXPECT_THROW(TdcCustomRichEdit::DecodeDataProperty(QByteArray("\x09\0\0\0abc", 7)), EReadError);
+}
+
+TEST_F(RichEditFixture, FindTextInRangeKeepsToTheRange) {
+  edit_->SetText(QStringLiteral("Apple apple pineapple"));
+  EXPECT_EQ(edit_->FindTextInRange(QStringLiteral("apple"), 0, 21, 0), 0);
+  EXPECT_EQ(edit_->FindTextInRange(QStringLiteral("apple"), 0, 21, stMatchCase), 6);
+  EXPECT_EQ(edit_->FindTextInRange(QStringLiteral("apple"), 7, 21, stWholeWord), -1);
+  EXPECT_EQ(edit_->FindTextInRange(QStringLiteral("apple"), 7, 21, 0), 16);
+  EXPECT_EQ(edit_->FindTextInRange(QStringLiteral("apple"), 7, 10, 0), -1);
+}
+
+TEST_F(RichEditFixture, ContentAndSelectionOutliveTheWindow) {
+  form_->Show();
+  Load("{\\rtf1 \\b bold\\b0  text}");
+  edit_->SetSelStart(2);
+  edit_->SetSelLength(3);
+  edit_->SetMaxLength(40);
+  edit_->SetOleOptions(0);  // makes a new window
+  form_->Show();
+  EXPECT_EQ(edit_->MaxLength(), 40);
+  EXPECT_EQ(static_cast<QTextEdit*>(edit_->Handle())->toPlainText(), QStringLiteral("bold text"));
+  EXPECT_EQ(edit_->SelText(), QStringLiteral("ld "));
+}
+
+bool HasColour(const QImage& image, QColor colour) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == colour) return true;
+  return false;
+}
+
+TEST_F(RichEditFixture, FormattedTextShows) {
+  Load("{\\rtf1\\ansicpg936{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+       "{\\colortbl ;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"
+       "\\pard\\qc\\f0\\fs32\\b \\'b0\\'ec\\'b9\\'ab\\'d3\\'c3\\'c6\\'b7\\b0\\par"
+       "\\pard{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\'b7}}\\fi-360\\li720\\fs20 "
+       "\\cf1 red\\cf0  and \\highlight2 marked\\highlight0\\par "
+       "second bullet\\par\\pard\\li0\\fi0\\tx1440 a\\tab tabbed \\ul underline\\ulnone\\par}");
+  form_->Show();
+  const QImage image = edit_->Handle()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  SavePictureToLookAt(image, QStringLiteral("rich_edit_formatted.png"));
+  EXPECT_TRUE(HasColour(image, QColor(255, 255, 0)));
+  EXPECT_TRUE(HasColour(image, QColor(255, 0, 0)));
+}
+
+TEST_F(RichEditFixture, TypedTextKeepsToMaxLengthAndWantedKeys) {
+  form_->Show();
+  edit_->SetMaxLength(5);
+  TypeText(edit_->Handle(), QStringLiteral("abcdefg"));
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("abcde"));
+  edit_->SetMaxLength(0);
+  edit_->SetWantReturns(false);
+  PressKey(edit_->Handle(), Qt::Key_Return);
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("abcde"));
+  edit_->SetWantReturns(true);
+  PressKey(edit_->Handle(), Qt::Key_Return);
+  TypeText(edit_->Handle(), QStringLiteral("x"));
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("abcde\r\nx"));
+}
+
+TEST_F(RichEditFixture, DefaultsAndFormattingRectangle) {
+  EXPECT_EQ(edit_->GutterWidth(), 3);
+  EXPECT_EQ(edit_->PopupOptions(), 32655u);
+  EXPECT_FALSE(edit_->HasPopupOption(rpoPopupBold));
+  EXPECT_TRUE(edit_->HasPopupOption(rpoPopupReplace));
+  EXPECT_EQ(edit_->EditorOptions(), 32764u);
+  EXPECT_EQ(edit_->HighlightColor(), 65535);
+  EXPECT_EQ(edit_->EditorCaption(), QStringLiteral("Edit Rich Text"));
+  EXPECT_TRUE(edit_->WordWrap());
+  EXPECT_TRUE(edit_->OleOptions() & reoDisableOLE);
+  EXPECT_FALSE(edit_->InsertObjectDialog());
+  EXPECT_FALSE(edit_->ObjectPropertiesDialog());
+  const TRect rect = edit_->FormattingRect();
+  EXPECT_EQ(rect.Left, 1);
+  EXPECT_EQ(rect.Top, 2);
+  EXPECT_EQ(rect.Right, edit_->ClientWidth() - 2);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The RTF codec: snippets read into documents, documents written and read
+// back, kept groups, and hostile input.
+#include "controls/richedit/rtf/rtf_format.h"
+#include "controls/richedit/rtf/rtf_reader.h"
+#include "controls/richedit/rtf/rtf_writer.h"
+
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QTextDocument> Read(const QByteArray& rtf) {
+  auto document = std::make_unique<QTextDocument>();
+  QTextCursor cursor(document.get());
+  ReadRtf(rtf, cursor);
+  return document;
+}
+
+QTextCharFormat FormatAt(const QTextDocument& document, int position) {
+  QTextCursor cursor(const_cast<QTextDocument*>(&document));
+  cursor.setPosition(position + 1);
+  return cursor.charFormat();
+}
+
+const char kGbkFonts[] =
+    "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}"
+    "{\\f1\\fswiss\\fcharset0{\\*\\panose 020b0604020202020204}Arial{\\*\\falt Helvetica};}}";
+
+TEST(RtfReader, TextOfSnippets) {
+  struct Case {
+    const char* rtf;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {"{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}", u"中文"},
+      {"{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 caf\\'e9}", u"café"},
+      {"{\\rtf1 a\\u8212?b\\uc2\\u20013\\'d6\\'d0c\\uc0\\u8364 d}", u"a—b中c€d"},
+      {"{\\rtf1 \\{x\\}\\\\ y\\tab z\\line w\\par second}", u"{x}\\ y\tz\u2028w\u2029second"},
+      {"{\\rtf1 a{\\*\\unknown hidden}{\\info{\\title t}}b{\\*\\generator g;}c}", u"abc"},
+      {"{\\rtf1 x\\bin3 {}}y}", u"xy"},
+      {"{\\rtf1 first\\par sec", u"first\u2029sec"},
+      {"{\\rtf1 a{\\b bold", u"abold"},
+      {"{\\rtf1 \\'", u""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Read(c.rtf)->toRawText(), QString::fromUtf16(c.text)) << c.rtf;
+}
+
+TEST(RtfReader, RefusesWhatIsNotRtf) {
+  EXPECT_THROW(Read("plain text"), ERtfError);
+  EXPECT_THROW(Read(""), ERtfError);
+}
+
+TEST(RtfReader, CharacterPropertiesAndTables) {
+  const QByteArray rtf = QByteArray(kGbkFonts) +
+                         "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                         "\\f0\\fs18 a\\b b\\i\\ul c\\plain\\f1 d\\cf1\\highlight2 e\\cf0\\highlight0 f"
+                         "\\strike\\super g\\nosupersub\\strike0 h\\f9\\cf9 i}";
+  const auto document = Read(rtf);
+  ASSERT_EQ(document->toPlainText(), QStringLiteral("abcdefghi"));
+  const QTextCharFormat a = FormatAt(*document, 0);
+  EXPECT_EQ(a.fontFamilies().toStringList(), QStringList{QStringLiteral("宋体")});
+  EXPECT_EQ(a.fontPointSize(), 9.0);
+  EXPECT_FALSE(a.font().bold());
+  EXPECT_TRUE(FormatAt(*document, 1).font().bold());
+  const QTextCharFormat c = FormatAt(*document, 2);
+  EXPECT_TRUE(c.font().bold() && c.fontItalic() && c.fontUnderline());
+  const QTextCharFormat d = FormatAt(*document, 3);
+  EXPECT_FALSE(d.font().bold() || d.fontItalic() || d.fontUnderline());
+  EXPECT_EQ(d.fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+  EXPECT_EQ(FormatAt(*document, 4).foreground().color(), QColor(255, 0, 0));
+  EXPECT_EQ(FormatAt(*document, 4).background().color(), QColor(0, 0, 255));
+  EXPECT_EQ(FormatAt(*document, 5).foreground().style(), Qt::NoBrush);
+  EXPECT_EQ(FormatAt(*document, 5).background().style(), Qt::NoBrush);
+  EXPECT_TRUE(FormatAt(*document, 6).fontStrikeOut());
+  EXPECT_EQ(FormatAt(*document, 6).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+  // Indexes past the tables change nothing.
+  EXPECT_EQ(FormatAt(*document, 8).fontFamilies(), FormatAt(*document, 7).fontFamilies());
+  EXPECT_EQ(FormatAt(*document, 8).foreground().style(), Qt::NoBrush);
+}
+
+TEST(RtfReader, ParagraphMeasuresStayInTwips) {
+  const auto document = Read(
+      "{\\rtf1\\pard\\qc\\li720\\ri100\\fi-360\\sb120\\sa60\\sl360\\slmult1\\tx1440\\tqr\\tx2880 one\\par"
+      "\\pard\\sl-300\\slmult0 two\\par three}");
+  const QTextBlockFormat one = document->firstBlock().blockFormat();
+  EXPECT_EQ(one.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(ParagraphTwips(one, ParagraphMeasure::LeftIndent), 720);
+  EXPECT_EQ(ParagraphTwips(one, ParagraphMeasure::RightIndent), 100);
+  EXPECT_EQ(ParagraphTwips(one, ParagraphMeasure::FirstIndent), -360);
+  EXPECT_EQ(ParagraphTwips(one, ParagraphMeasure::SpaceBefore), 120);
+  EXPECT_EQ(ParagraphTwips(one, ParagraphMeasure::SpaceAfter), 60);
+  EXPECT_EQ(one.leftMargin(), 48.0);
+  EXPECT_EQ(one.textIndent(), -24.0);
+  EXPECT_EQ(GetLineSpacing(one), (LineSpacing{360, true}));
+  EXPECT_EQ(one.lineHeightType(), QTextBlockFormat::ProportionalHeight);
+  EXPECT_EQ(one.lineHeight(), 150.0);
+  EXPECT_EQ(GetTabStops(one), (QList<TabStop>{{1440, QTextOption::LeftTab}, {2880, QTextOption::RightTab}}));
+  const QTextBlockFormat two = document->firstBlock().next().blockFormat();
+  EXPECT_EQ(ParagraphTwips(two, ParagraphMeasure::LeftIndent), 0);
+  EXPECT_EQ(two.lineHeightType(), QTextBlockFormat::FixedHeight);
+  EXPECT_EQ(two.lineHeight(), 20.0);
+  // Paragraph properties carry over a \par until the next \pard.
+  EXPECT_EQ(GetLineSpacing(document->lastBlock().blockFormat()), (LineSpacing{-300, false}));
+}
+
+TEST(RtfReader, BulletsAndLinks) {
+  const auto document = Read(
+      "{\\rtf1{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent720{\\pntxtb\\'b7}}\\fi-720\\li720 one\\par "
+      "{\\pntext\\'b7\\tab}two\\par\\pard plain "
+      "{\\field{\\*\\fldinst{HYPERLINK \"http://example.com/a\"}}{\\fldrslt{\\ul link}}} after}");
+  ASSERT_EQ(document->toPlainText(), QStringLiteral("one\ntwo\nplain link after"));
+  const QTextBlock one = document->firstBlock();
+  ASSERT_NE(one.textList(), nullptr);
+  EXPECT_EQ(one.textList()->format().style(), QTextListFormat::ListDisc);
+  EXPECT_EQ(one.next().textList(), one.textList());
+  EXPECT_EQ(one.next().next().textList(), nullptr);
+  EXPECT_EQ(BulletIndent(one.blockFormat()), 720);
+  const int link = QStringLiteral("one\ntwo\nplain ").size();
+  EXPECT_EQ(FormatAt(*document, link).anchorHref(), QStringLiteral("http://example.com/a"));
+  EXPECT_TRUE(FormatAt(*document, link).fontUnderline());
+  EXPECT_TRUE(FormatAt(*document, link + 5).anchorHref().isEmpty());
+}
+
+QByteArray PngHex(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png.toHex();
+}
+
+QImage ImageAt(const QTextDocument& document, int position) {
+  const QTextImageFormat format = FormatAt(document, position).toImageFormat();
+  return document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+}
+
+TEST(RtfReader, PicturesAndObjectsAreKeptAsTheyWere) {
+  const QByteArray png = "{\\pict\\pngblip\\picw4\\pich2\\picwgoal600\\pichgoal300 " + PngHex({4, 2}) + "}";
+  const QByteArray wmf = "{\\pict\\wmetafile8\\picw10\\pich10 0100090000}";
+  const QByteArray object =
+      "{\\object\\objemb{\\*\\objclass Paint.Picture}\\objw300\\objh300{\\*\\objdata 0105000002}"
+      "{\\result{\\pict\\pngblip\\picwgoal300\\pichgoal300 " + PngHex({3, 3}) + "}}}";
+  const auto document = Read("{\\rtf1 a" + png + "b" + wmf + "c" + object + "d}");
+  ASSERT_EQ(document->toPlainText(), QStringLiteral("a\uFFFCb\uFFFCc\uFFFCd"));
+  const QTextImageFormat picture = FormatAt(*document, 1).toImageFormat();
+  EXPECT_EQ(picture.width(), 40);
+  EXPECT_EQ(picture.height(), 20);
+  EXPECT_EQ(ImageAt(*document, 1).pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_FALSE(ImageAt(*document, 3).isNull());  // the metafile's placeholder
+  EXPECT_EQ(ImageAt(*document, 5).size(), QSize(3, 3));  // the object's result picture
+
+  const QByteArray written = WriteRtf(*document);
+  for (const QByteArray& group : {png, wmf, object}) EXPECT_TRUE(written.contains(group)) << group.constData();
+}
+
+TEST(RtfWriter, WritesGbkPairsUnicodeWordsAndHighlight) {
+  QTextDocument document;
+  QTextCursor cursor(&document);
+  QTextCharFormat marked;
+  marked.setBackground(QColor(255, 255, 0));
+  cursor.insertText(QStringLiteral("中a{\\}\u0E01"));
+  cursor.insertText(QStringLiteral("x"), marked);
+  const QByteArray rtf = WriteRtf(document);
+  EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg936")) << rtf.constData();
+  EXPECT_TRUE(rtf.contains("\\'d6\\'d0a\\{\\\\\\}\\u3585?")) << rtf.constData();
+  EXPECT_TRUE(rtf.contains("\\highlight1 x")) << rtf.constData();
+  EXPECT_TRUE(rtf.contains("{\\colortbl ;\\red255\\green255\\blue0;}")) << rtf.constData();
+  EXPECT_EQ(Read(rtf)->toPlainText(), QStringLiteral("中a{\\}\u0E01x"));
+}
+
+// A document with every property the codec carries, read, written, read
+// again and written again: the two writings are the same bytes and the two
+// documents show the same.
+TEST(RtfWriter, RoundTripIsStable) {
+  const QByteArray source = QByteArray(kGbkFonts) +
+      "{\\colortbl ;\\red0\\green128\\blue0;}"
+      "\\pard\\qj\\li1440\\ri720\\fi-240\\sb100\\sa200\\sl-400\\slmult0\\tqc\\tx2000\\tx4000"
+      "\\f0\\fs21 \\'d6\\'d0\\'ce\\'c4\\tab text\\b bold\\b0\\cf1 green\\cf0\\line\\u-10179?\\u-8704?"
+      "{\\field{\\*\\fldinst{HYPERLINK \"http://x.cn/\\\\q\"}}{\\fldrslt{\\i link}}}\\par"
+      "\\pard{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\'b7}}\\f1\\fs24 bullet one\\par bullet two\\par"
+      "\\pard\\highlight1 end\\par}";
+  const auto first = Read(source);
+  const QByteArray written = WriteRtf(*first);
+  const auto second = Read(written);
+  EXPECT_EQ(WriteRtf(*second), written);
+  EXPECT_EQ(second->toPlainText(), first->toPlainText());
+  EXPECT_EQ(second->blockCount(), 5);
+  for (QTextBlock a = first->firstBlock(), b = second->firstBlock(); a.isValid(); a = a.next(), b = b.next()) {
+    EXPECT_EQ(b.text(), a.text());
+    EXPECT_EQ(b.blockFormat().alignment(), a.blockFormat().alignment());
+    for (const ParagraphMeasure m : kParagraphMeasures)
+      EXPECT_EQ(ParagraphTwips(b.blockFormat(), m), ParagraphTwips(a.blockFormat(), m));
+    EXPECT_EQ(GetLineSpacing(b.blockFormat()), GetLineSpacing(a.blockFormat()));
+    EXPECT_EQ(GetTabStops(b.blockFormat()), GetTabStops(a.blockFormat()));
+    EXPECT_EQ(b.textList() != nullptr, a.textList() != nullptr);
+  }
+  for (int i = 0; i < first->characterCount() - 1; ++i) {
+    const QTextCharFormat a = FormatAt(*first, i), b = FormatAt(*second, i);
+    EXPECT_EQ(b.font().family(), a.font().family()) << i;
+    EXPECT_EQ(b.font().pointSizeF(), a.font().pointSizeF()) << i;
+    EXPECT_EQ(b.font().bold(), a.font().bold()) << i;
+    EXPECT_EQ(b.fontItalic(), a.fontItalic()) << i;
+    EXPECT_EQ(b.foreground(), a.foreground()) << i;
+    EXPECT_EQ(b.background(), a.background()) << i;
+    EXPECT_EQ(b.anchorHref(), a.anchorHref()) << i;
+  }
+  EXPECT_TRUE(second->toPlainText().contains(QStringLiteral("\U0001F600")));
+}
+
+// Inputs whose first writing once read back as another document.
+TEST(RtfWriter, WritingIsStableForOddInput) {
+  const QByteArray cases[] = {
+      "{\\rtf1{\\*\\pn\\pnlvlblt}\\'20 starts with a blank\\par}",
+      "{\\rtf1{\\fonttbl{\\f0\\fcharset134 A\\u8364?B;}}\\f0 x}",
+      "{\\rtf1{\\fonttbl{\\f0\\fcharset0 A\\'a0B;}}\\f0 x}",
+      "{\\rtf1{\\fonttbl{\\f0\\fcharset134 \\'01 Tab\\'09Name;}}\\f0 x}",
+      "{\\rtf1 a{\\b x\\pict\\pngblip 00} b}",
+      "{\\rtf1 a\\'00\\'1fb{\\field{\\*\\fldinst{HYPERLINK \"u\"}}{\\fldrslt{\\'00}}}}",
+      "{\\rtf1{\\pict{\\fonttbl{\\f0 X;}}\\pngblip 00}\\f0 y}",
+      "{\\rtf1{\\field{\\*\\fldinst{HYPERLINK \"a\\'09b\"}}{\\fldrslt{x}}}}",
+  };
+  for (const QByteArray& rtf : cases) {
+    const QByteArray written = WriteRtf(*Read(rtf));
+    EXPECT_EQ(WriteRtf(*Read(written)), written) << rtf.constData();
+  }
+}
+
+TEST(RtfReader, HostileInputEndsCleanly) {
+  const QByteArray deep = "{\\rtf1 a" + QByteArray(200000, '{') + "x" + QByteArray(200000, '}') + "b}";
+  EXPECT_EQ(Read(deep)->toPlainText(), QStringLiteral("ab"));
+  const QByteArray cases[] = {
+      "{\\rtf1\\fs99999999999999999999 big\\li-99999999999 \\tx99999999999 x}",
+      "{\\rtf1{\\pict\\pngblip\\picwgoal2000000000\\pichgoal2000000000 89504e47}}",
+      "{\\rtf1{\\pict\\jpegblip\\bin2000000000 ab",
+      "{\\rtf1{\\fonttbl{\\f2147483647\\fcharset134 x;}}\\f2147483647\\cf2147483647\\highlight-5 y}",
+      "{\\rtf1{\\colortbl" + QByteArray(5000, ';') + "}\\cf4000 z}",
+      "{\\rtf1\\uc2147483647\\u-2147483648 w}",
+      "{\\rtf1{\\object{\\result{\\pict{\\pict{\\pict",
+      "{\\rtf1}}}}}}} tail",
+  };
+  // Placeholders of pictures that claim 22 inches square cost no memory of that size.
+  QByteArray claims = "{\\rtf1 ";
+  for (int i = 0; i < 3000; ++i)
+    claims += "{\\pict\\wmetafile8\\picwgoal31680\\pichgoal31680 " + QByteArray::number(i, 16) + "}";
+  EXPECT_EQ(Read(claims + "}")->characterCount(), 3001);
+  for (const QByteArray& rtf : cases) {
+    const auto document = Read(rtf);
+    EXPECT_LE(document->characterCount(), 64) << rtf.left(60).constData();
+    WriteRtf(*document);
+  }
+}
+
+}  // namespace
