@@ -131,6 +131,15 @@ TEST(XmlDocumentTest, WritesTheTextFormAndReadsItBackUnchanged) {
   EXPECT_EQ(Saved(again), indented);
 }
 
+TEST(XmlDocumentTest, BlanksAroundTheAttributesDoNotGrowOrShrinkOnEverySave) {
+  TxrXMLDocument document;
+  LoadText(document, kHeader + "<a    x=\"1\"   ><b   /></a>");
+  EXPECT_EQ(document.Root()->Text(), "x=\"1\"");
+  const QByteArray saved = Saved(document);
+  LoadText(document, saved);
+  EXPECT_EQ(Saved(document), saved);
+}
+
 TEST(XmlDocumentTest, LeavesTheStreamAfterTheLastTagConsumed) {
   TBytesStream stream(kHeader + "<a><b/></a>trailing bytes");
   TxrXMLDocument document;

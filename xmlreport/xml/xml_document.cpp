@@ -264,8 +264,10 @@ private:
       name = Decode(tag);
       text.clear();
     } else {
+      qsizetype attributes = blank + 1;
+      while (attributes < tag.size() && tag[attributes] == ' ') ++attributes;  // as the writer separates them
       name = Decode(tag.left(blank));
-      text = Decode(tag.mid(blank + 1));
+      text = Decode(tag.mid(attributes));
     }
   }
 
