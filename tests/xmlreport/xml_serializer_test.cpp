@@ -122,12 +122,15 @@ TEST(XmlSerializerTest, ATreeWrittenAndReadBackWritesTheSameFile) {
   EXPECT_EQ(Written(&again), first);
 }
 
-TEST(XmlSerializerTest, WriteDefaultsWritesOrdinalsAtTheirDefault) {
+TEST(XmlSerializerTest, OrdinalsAreWrittenAwayFromTheirDefaultOrWithWriteDefaults) {
   TTestShape shape(nullptr);
   TxrXMLSerializer serializer(nullptr);
   EXPECT_FALSE(serializer.ObjectToText(&shape).contains("Flag="));
   serializer.SetWriteDefaults(true);
   EXPECT_TRUE(serializer.ObjectToText(&shape).contains(" Flag=\"False\" Kind=\"skRound\""));
+  serializer.SetWriteDefaults(false);
+  shape.Flag = true;
+  EXPECT_TRUE(serializer.ObjectToText(&shape).contains(" Flag=\"True\""));
 }
 
 TEST(XmlSerializerTest, BadValuesAndUnknownClassesAreReportedWhileTheRestLoads) {

@@ -34,12 +34,16 @@ QString Attribute(const QString& prefix, const QString& name, const QString& val
   return u' ' + prefix + name + QStringLiteral("=\"") + value + u'"';
 }
 
-// Every object owned below root, depth first, the first of that name.
+// Every object below root, depth first, the first of that name: the stored
+// children where root keeps a tree of its own, else the owned components.
 TComponent* FindOwnedByName(const TComponent* root, const QString& name) {
-  for (int i = 0; i < root->ComponentCount(); ++i) {
-    TComponent* component = root->Components(i);
-    if (component->Name().compare(name, Qt::CaseInsensitive) == 0) return component;
-    if (TComponent* found = FindOwnedByName(component, name)) return found;
+  const auto* stored = dynamic_cast<const TxrStoredObject*>(root);
+  std::vector<TComponent*> children = stored ? stored->StoredChildren() : std::vector<TComponent*>();
+  if (!stored)
+    for (int i = 0; i < root->ComponentCount(); ++i) children.push_back(root->Components(i));
+  for (TComponent* child : children) {
+    if (child->Name().compare(name, Qt::CaseInsensitive) == 0) return child;
+    if (TComponent* found = FindOwnedByName(child, name)) return found;
   }
   return nullptr;
 }
@@ -116,7 +120,8 @@ QString TxrXMLSerializer::PropertyText(const TObject* object, const QString& pre
       case tkWChar:
       case tkSet:
       case tkEnumeration: {
-        const qint64 ordinal = value.AsInt64();
+        // A Boolean's integer value is -1 for True; its ordinal is 1.
+        const qint64 ordinal = VarType(value) == varBoolean ? qint64(value.AsBoolean()) : value.AsInt64();
         if (!writeDefaults_ && prop->Default && *prop->Default == ordinal) break;
         written = kind == tkEnumeration ? GetEnumName(prop->PropType, static_cast<int>(ordinal))
                                         : QString::number(ordinal);
