@@ -2,6 +2,7 @@
 
 #include "platform/ui/core/screen.h"
 #include "xmlreport/common/resources.h"
+#include "xmlreport/design/registries.h"
 
 #include <QtGui/QBitmap>
 #include <QtGui/QCursor>
@@ -44,9 +45,13 @@ QCursor FormatPainterCursor() {
 
 void StartXmlReportEngine() {
   GetReportResources();
+  xrPropertyEditors();
   Screen->SetCursors(crHand, QCursor(Qt::PointingHandCursor));
   Screen->SetCursors(crZoom, MagnifierCursor());
   Screen->SetCursors(crFormat, FormatPainterCursor());
 }
 
-void StopXmlReportEngine() { FreeReportResources(); }
+void StopXmlReportEngine() {
+  FreeDesignRegistries();
+  FreeReportResources();
+}

@@ -1,5 +1,5 @@
 // What the XML report engine puts in place when the program starts and takes
-// away when it ends: its text table and its cursors. The program calls these
+// away when it ends: its text table, its cursors and the design registries. The program calls these
 // after the application object exists (cursors need it).
 #pragma once
 
