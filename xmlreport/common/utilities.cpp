@@ -1,6 +1,7 @@
 // Shared routines of the XML report engine.
 #include "xmlreport/common/utilities.h"
 
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -17,6 +18,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
+#include <QtCore/QHash>
 #include <QtCore/QTemporaryFile>
 #include <algorithm>
 
@@ -44,7 +46,7 @@ TComponent* LookUpReference(TComponent* owner, const QString& name) {
   if (TComponent* found = owner->FindComponent(name)) return found;
   // A report placed on a form reaches the form's own components too.
   TComponent* holder = owner->Owner();
-  return holder && owner->InheritsFrom(QStringLiteral("TxrReport")) ? holder->FindComponent(name) : nullptr;
+  return holder && IsReportObject(owner) ? holder->FindComponent(name) : nullptr;
 }
 
 const TFormatSettings& PointSettings() {
@@ -66,6 +68,16 @@ int HexDigit(QChar c) {
 }
 
 }  // namespace
+
+bool IsReportObject(const TObject* object) {
+  if (!object) return false;
+  // Asked for every object read and named; the answer is fixed per class.
+  static QHash<const TClassInfo*, bool> answers;
+  const TClassInfo* cls = object->ClassInfo();
+  const auto found = answers.constFind(cls);
+  if (found != answers.constEnd()) return *found;
+  return answers[cls] = object->InheritsFrom(QStringLiteral("TxrReport"));
+}
 
 TComponent* FindComponentByName(TComponent* owner, const QString& name) {
   try {

@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 
 class TComponent;
+class TObject;
 class TStream;
 class TMemoryStream;
 class TStrings;
@@ -15,6 +16,10 @@ class TStrings;
 // form holding owner. A failed lookup raises EClassNotFound "Missing <name>";
 // a name that resolves to nothing gives null.
 TComponent* FindComponentByName(TComponent* owner, const QString& name);
+
+// True for a report (a TxrReport or a descendant). Reports are told apart
+// by class name, so that the layers below the report object know them.
+bool IsReportObject(const TObject* object);
 
 // The field from position up to separator or the end; position moves past the separator.
 QString ExtractItem(const QString& text, qsizetype& position, QChar separator);

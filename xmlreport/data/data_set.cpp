@@ -5,8 +5,10 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "xmlreport/common/resources.h"
+#include "xmlreport/common/utilities.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -14,8 +16,6 @@ std::vector<TxrDataSet*>& DataSetList() {
   static std::vector<TxrDataSet*> list;
   return list;
 }
-
-bool IsReportObject(const TObject* object) { return object && object->InheritsFrom(QStringLiteral("TxrReport")); }
 
 const bool data_set_registered = [] {
   RegisterClassInfo<TxrDataSet, TxrDialogComponent>(QStringLiteral("TxrDataSet"))
@@ -67,8 +67,10 @@ TxrDataSet* FindDataSetByName(TxrDataSet* current, const QString& name, TCompone
 TxrDataSet::TxrDataSet(TComponent* owner) : TxrDialogComponent(owner) { DataSetList().push_back(this); }
 
 TxrDataSet::~TxrDataSet() {
+  // Objects are freed last made first: look from the end.
   std::vector<TxrDataSet*>& list = DataSetList();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  const auto found = std::find(list.rbegin(), list.rend(), this);
+  if (found != list.rend()) list.erase(std::next(found).base());
 }
 
 void TxrDataSet::WriteUserName(const QString& value) {

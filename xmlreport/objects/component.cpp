@@ -191,7 +191,7 @@ void TxrComponent::MakeUniqueName() {
 
 TxrComponent* TxrComponent::OwningReport() const {
   for (const TxrComponent* object = this; object; object = object->parent_)
-    if (object->InheritsFrom(QStringLiteral("TxrReport"))) return const_cast<TxrComponent*>(object);
+    if (IsReportObject(object)) return const_cast<TxrComponent*>(object);
   return nullptr;
 }
 
@@ -217,7 +217,11 @@ TxrComponent* TxrComponent::FindObjectByName(const QString& name) const {
 void TxrComponent::ArrangeChildren() {}
 
 void TxrComponent::Clear() {
-  while (!objects_.empty()) delete objects_.front();
+  std::vector<TxrComponent*> children;
+  children.swap(objects_);
+  for (TxrComponent* child : children) child->parent_ = nullptr;
+  // Last made first, as owners free what they own.
+  for (auto child = children.rbegin(); child != children.rend(); ++child) delete *child;
 }
 
 QStringList TxrComponent::LoadFromStream(TStream& stream) {

@@ -21,10 +21,6 @@ namespace {
 // Sub-objects of sub-objects: far deeper than any report class nests.
 constexpr int kMaxSubObjectDepth = 8;
 
-// Reports are the one kind the serializer treats apart (their Loaded runs
-// when their own loading ends); they are known by their class name.
-bool IsReport(const TObject* object) { return object && object->InheritsFrom(QStringLiteral("TxrReport")); }
-
 bool IsTopLevel(const TComponent* component) {
   return dynamic_cast<const TCustomForm*>(component) ||
          (!component->Name().isEmpty() && FindGlobalComponent(component->Name()) == component);
@@ -61,7 +57,7 @@ void TxrXMLSerializer::AddError(const QString& text) { errors_.Add(text); }
 
 QString TxrXMLSerializer::GetReferenceName(const TComponent* object) const {
   const TComponent* owner = object->Owner();
-  if (!owner || owner == owner_ || (IsReport(owner_) && owner == owner_->Owner())) return object->Name();
+  if (!owner || owner == owner_ || (IsReportObject(owner_) && owner == owner_->Owner())) return object->Name();
   if (IsTopLevel(owner)) return owner->Name() + u'.' + object->Name();
   if (owner->InheritsFrom(QStringLiteral("TFrame")) && owner->Owner())
     return owner->Owner()->Name() + u'.' + owner->Name() + u'.' + object->Name();
@@ -177,7 +173,7 @@ void TxrXMLSerializer::ReadTree(TComponent* object, TxrXMLItem* element) {
   }
   FixReferences();
   for (TComponent* component : read)
-    if (!IsReport(component)) component->Loaded();
+    if (!IsReportObject(component)) component->Loaded();
 }
 
 void TxrXMLSerializer::ReadElement(TComponent* object, const TxrXMLItem* element, std::vector<TComponent*>& read) {
@@ -185,7 +181,7 @@ void TxrXMLSerializer::ReadElement(TComponent* object, const TxrXMLItem* element
     AddError(GetReportResources().Get(QStringLiteral("xrCantFindClass")) + u' ' + element->Name());
     return;
   }
-  if (!IsReport(object)) object->Loading();
+  if (!IsReportObject(object)) object->Loading();
   ReadAttributes(object, element->Text());
   read.push_back(object);
   for (int i = 0; i < element->Count(); ++i) ReadChildElement(object, element->Items(i), read);
@@ -206,7 +202,9 @@ void TxrXMLSerializer::ReadAttributes(TComponent* object, const QString& text) {
   for (;;) {
     const qsizetype open = text.indexOf(u'"', position);
     if (open < 0) return;
-    const QString name = text.mid(position, open - position).chopped(open > position ? 1 : 0).trimmed().toLower();
+    // The name is what stands before the quote, less its "=".
+    const QString name = QStringView(text).mid(position, open - position).chopped(open > position ? 1 : 0)
+                             .trimmed().toString().toLower();
     const qsizetype close = text.indexOf(u'"', open + 1);
     if (name.isEmpty() || close < 0) return;
     try {
@@ -218,30 +216,40 @@ void TxrXMLSerializer::ReadAttributes(TComponent* object, const QString& text) {
   }
 }
 
+const TPropInfo* TxrXMLSerializer::FindProperty(const TObject* object, const QString& lowerName) {
+  // Every object of a class asks for the same few names.
+  QHash<QString, const TPropInfo*>& known = properties_[object->ClassInfo()];
+  const auto found = known.constFind(lowerName);
+  if (found != known.constEnd()) return *found;
+  return known[lowerName] = GetPropInfo(object, lowerName);
+}
+
 void TxrXMLSerializer::ApplyAttribute(TComponent* object, const QString& name, const QString& value) {
   if (name.size() == 1) {
-    static const QString kAbbreviations[][2] = {{"l", "Left"}, {"t", "Top"}, {"w", "Width"}, {"h", "Height"}};
+    static const QString kAbbreviations[][2] = {{"l", "left"}, {"t", "top"}, {"w", "width"}, {"h", "height"}};
     if (name == QLatin1String("x")) {
       if (auto* stored = dynamic_cast<TxrStoredObject*>(object)) stored->ReadContentText(XMLUnescape(value));
       return;
     }
     for (const auto& abbreviation : kAbbreviations)
-      if (name == abbreviation[0]) return ApplyValue(object, GetPropInfo(object, abbreviation[1]), value);
+      if (name == abbreviation[0]) return ApplyValue(object, FindProperty(object, abbreviation[1]), value);
   }
+  if (name == QLatin1String("propdata")) return ReadPropData(object, value);
+  if (!name.contains(u'.')) return ApplyValue(object, FindProperty(object, name), value);
   const QStringList parts = name.split(u'.');
   TObject* target = object;
   for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-    const TPropInfo* prop = GetPropInfo(target, parts[i]);
+    const TPropInfo* prop = FindProperty(target, parts[i]);
     if (!prop || prop->Kind() != tkClass) return;
-    target = GetObjectProp(target, prop->Name);
+    target = prop->Get(target).AsObject();
     if (!target) return;
   }
   const QString& last = parts.last();
-  if (parts.size() > 1 && last == QLatin1String("text")) {
+  if (last == QLatin1String("text")) {
     if (auto* strings = dynamic_cast<TStrings*>(target)) return strings->SetText(XMLUnescape(value));
   }
   if (last == QLatin1String("propdata")) return ReadPropData(target, value);
-  ApplyValue(target, GetPropInfo(target, last), value);
+  ApplyValue(target, FindProperty(target, last), value);
 }
 
 void TxrXMLSerializer::ApplyValue(TObject* target, const TPropInfo* prop, const QString& value) {
@@ -307,10 +315,10 @@ TComponent* TxrXMLSerializer::TextToObject(const QString& text, TComponent* owne
   const TClassInfo* cls = FindClass(blank < 0 ? line : line.left(blank));
   TComponent* object = cls->Create(owner);
   std::unique_ptr<TComponent> unowned(owner ? nullptr : object);
-  if (!IsReport(object)) object->Loading();
+  if (!IsReportObject(object)) object->Loading();
   ReadAttributes(object, blank < 0 ? QString() : line.mid(blank + 1));
   FixReferences();
-  if (!IsReport(object)) object->Loaded();
+  if (!IsReportObject(object)) object->Loaded();
   unowned.release();
   return object;
 }

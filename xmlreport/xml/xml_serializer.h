@@ -12,6 +12,7 @@
 
 #include "platform/rtl/string_list.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <vector>
 
@@ -66,12 +67,14 @@ private:
   void ReadAttributes(TComponent* object, const QString& text);
   void ApplyAttribute(TComponent* object, const QString& name, const QString& value);
   void ApplyValue(TObject* target, const TPropInfo* prop, const QString& value);
+  const TPropInfo* FindProperty(const TObject* object, const QString& lowerName);
   void ReadPropData(TObject* target, const QString& hex);
   void FixReferences();
   void AddError(const QString& text);
 
   TStringList errors_;
   std::vector<Fixup> fixups_;
+  QHash<const TClassInfo*, QHash<QString, const TPropInfo*>> properties_;
   TComponent* owner_ = nullptr;
   bool writeDefaults_ = false;
   TStream* stream_;
