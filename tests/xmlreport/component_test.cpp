@@ -12,6 +12,7 @@ namespace {
 class TxrTestMemoView : public TxrComponent {
 public:
   using TxrComponent::TxrComponent;
+  TxrAlign Align = baNone;
 };
 
 const bool test_memo_registered = [] {
@@ -25,7 +26,9 @@ const bool test_memo_registered = [] {
       .Property("ParentFont", &TxrComponent::ParentFont, &TxrComponent::WriteParentFont, true)
       .Property("Restrictions", TxrRestrictionsType(), &TxrComponent::Restrictions, &TxrComponent::SetRestrictions,
                 TxrRestrictions())
-      .Property("Visible", &TxrComponent::Visible, &TxrComponent::WriteVisible, true);
+      .Property("Visible", &TxrComponent::Visible, &TxrComponent::WriteVisible, true)
+      .Property("Align", TxrAlignType(), [](TxrTestMemoView* v) { return v->Align; },
+                [](TxrTestMemoView* v, TxrAlign a) { v->Align = a; }, baNone);
   return true;
 }();
 
@@ -105,6 +108,38 @@ TEST(XmlReportComponentTest, DifferenceTextListsOnlyWhatDiffers) {
   object.WriteFont(&font);
   EXPECT_EQ(object.DifferenceText(&reference),
             " l=\"1.5\" w=\"20\" Visible=\"0\" Font.Size=\"12\" Font.Style=\"3\" ParentFont=\"0\" Tag=\"3\"");
+}
+
+TEST(XmlReportComponentTest, ArrangeChildrenPlacesAlignedViewsBesideTheirNeighbours) {
+  TxrTestMemoView band(nullptr);
+  band.SetBounds(0, 0, 500, 100);
+  const auto view = [&](double left, double top, double width, TxrAlign align) {
+    TxrTestMemoView* made = Memo(&band);
+    made->SetBounds(left, top, width, 20);
+    made->Align = align;
+    return made;
+  };
+  TxrTestMemoView* first = view(40, 0, 100, baLeft);
+  TxrTestMemoView* second = view(300, 5, 50, baLeft);
+  TxrTestMemoView* below = view(200, 50, 60, baLeft);        // another line: nothing to its left
+  TxrTestMemoView* right = view(400, 0, 30, baRight);       // nothing beyond it: at the band's edge
+  TxrTestMemoView* centred = view(10, 80, 100, baCenter);
+  TxrTestMemoView* bottom = view(0, 10, 10, baBottom);
+  TxrTestMemoView* fixed = view(77, 30, 10, baNone);
+  band.ArrangeChildren();
+  EXPECT_EQ(first->Left(), 0);
+  EXPECT_EQ(second->Left(), 100);
+  EXPECT_EQ(below->Left(), 0);
+  EXPECT_EQ(right->Left(), 470);
+  EXPECT_EQ(centred->Left(), 200);
+  EXPECT_EQ(bottom->Top(), 80);
+  EXPECT_EQ(fixed->Left(), 77);
+
+  TxrTestMemoView reference(nullptr);
+  TxrTestMemoView* aligned = Memo(&band);
+  aligned->Align = baLeft;
+  aligned->WriteLeft(9);
+  EXPECT_EQ(aligned->DifferenceText(&reference), "");  // an aligned view's Left is not stored
 }
 
 TEST(XmlReportComponentTest, SavedObjectsLoadBackWithTheirChildrenAndKeepTheirName) {

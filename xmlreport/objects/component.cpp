@@ -214,7 +214,83 @@ TxrComponent* TxrComponent::FindObjectByName(const QString& name) const {
   return nullptr;
 }
 
-void TxrComponent::ArrangeChildren() {}
+namespace {
+
+bool OverlapVertically(const TxrComponent* a, const TxrComponent* b) {
+  return !(a->GetAbsTop() >= b->GetAbsTop() + b->Height() || b->GetAbsTop() >= a->GetAbsTop() + a->Height());
+}
+
+// The children in the order alignment walks them: by Left, as text keys.
+std::vector<TxrComponent*> AlignmentOrder(const std::vector<TxrComponent*>& children) {
+  std::vector<std::pair<QString, TxrComponent*>> keyed;
+  for (TxrComponent* child : children) {
+    if (child->InheritsFrom(QStringLiteral("TxrBand"))) continue;
+    const double left = child->Left();
+    keyed.emplace_back(left > 0 ? u'1' + QString::asprintf("%9.2f", left) : u'0' + QString::asprintf("%9.2f", -left),
+                       child);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<TxrComponent*> order;
+  for (const auto& entry : keyed) order.push_back(entry.second);
+  return order;
+}
+
+TxrAlign AlignOf(const TxrComponent* object) {
+  const TPropInfo* prop = GetPropInfo(object, QStringLiteral("Align"));
+  return prop && prop->PropType == TxrAlignType() ? static_cast<TxrAlign>(prop->Get(object).AsInteger()) : baNone;
+}
+
+}  // namespace
+
+const TTypeInfo* TxrAlignType() {
+  static const TTypeInfo* type = RegisterEnumType(
+      QStringLiteral("TxrAlign"), {QStringLiteral("baNone"), QStringLiteral("baLeft"), QStringLiteral("baRight"),
+                                   QStringLiteral("baCenter"), QStringLiteral("baWidth"), QStringLiteral("baBottom")});
+  return type;
+}
+
+void TxrComponent::ArrangeChildren() {
+  const std::vector<TxrComponent*> order = AlignmentOrder(objects_);
+  const auto leftNeighbour = [&](std::size_t at) -> TxrComponent* {
+    for (std::size_t i = at; i-- > 0;)
+      if (OverlapVertically(order[i], order[at]) && order[i]->GetAbsLeft() < order[at]->GetAbsLeft()) return order[i];
+    return nullptr;
+  };
+  const auto rightNeighbour = [&](std::size_t at) -> TxrComponent* {
+    const double right = order[at]->GetAbsLeft() + order[at]->Width();
+    for (std::size_t i = at + 1; i < order.size(); ++i)
+      if (OverlapVertically(order[i], order[at]) && order[i]->GetAbsLeft() + order[i]->Width() > right) return order[i];
+    return nullptr;
+  };
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    TxrComponent* child = order[at];
+    switch (AlignOf(child)) {
+      case baLeft:
+      case baWidth: {
+        const TxrComponent* left = leftNeighbour(at);
+        child->WriteLeft(left ? left->Left() + left->Width() : 0);
+        if (AlignOf(child) == baWidth) {
+          const TxrComponent* right = rightNeighbour(at);
+          child->WriteWidth((right ? right->Left() : Width()) - child->Left());
+        }
+        break;
+      }
+      case baRight: {
+        const TxrComponent* right = rightNeighbour(at);
+        child->WriteLeft((right ? right->Left() : Width()) - child->Width());
+        break;
+      }
+      case baCenter:
+        child->WriteLeft((Width() - child->Width()) / 2);
+        break;
+      case baBottom:
+        child->WriteTop(Height() - child->Height());
+        break;
+      case baNone:
+        break;
+    }
+  }
+}
 
 void TxrComponent::Clear() {
   std::vector<TxrComponent*> children;
@@ -275,8 +351,7 @@ void TxrComponent::AssignWithChildren(TxrComponent* source) {
 
 QString TxrComponent::CommonDifference(const TxrComponent* reference) const {
   QString text;
-  const bool aligned = InheritsFrom(QStringLiteral("TxrView")) && GetOrdProp(this, QStringLiteral("Align")) != 0;
-  if (!aligned && Differs(Left(), reference->Left())) text += DiffAttribute(QStringLiteral("l"), FloatToXML(Left()));
+  if (AlignOf(this) == baNone && Differs(Left(), reference->Left())) text += DiffAttribute(QStringLiteral("l"), FloatToXML(Left()));
   if (InheritsFrom(QStringLiteral("TxrBand")) || Differs(Top(), reference->Top()))
     text += DiffAttribute(QStringLiteral("t"), FloatToXML(Top()));
   const bool autoWidth = InheritsFrom(QStringLiteral("TxrCustomMemoView")) && GetOrdProp(this, QStringLiteral("AutoWidth"));

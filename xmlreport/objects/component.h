@@ -27,6 +27,9 @@ enum TxrRestriction : unsigned { rfDontModify = 1, rfDontSize = 2, rfDontMove = 
 Q_DECLARE_FLAGS(TxrRestrictions, TxrRestriction)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TxrRestrictions)
 
+// Where a view places itself inside its parent (applied by ArrangeChildren).
+enum TxrAlign { baNone, baLeft, baRight, baCenter, baWidth, baBottom };
+
 struct TxrBounds {
   double Left = 0, Top = 0, Width = 0, Height = 0;
 };
@@ -107,6 +110,9 @@ public:
   std::vector<TxrComponent*> GetAllObjects() const;
   TxrComponent* FindObjectByName(const QString& name) const;
 
+  // Places the children that publish a TxrAlign "Align" (the views) next to
+  // their neighbours on the same line, or centred, or at the bottom; bands
+  // keep their places.
   virtual void ArrangeChildren();
   virtual void BeforeReportRun() {}
   virtual void Clear();
@@ -168,5 +174,6 @@ public:
   virtual QString ContentText() const { return QString(); }
 };
 
-// The restrictions' set type, for descendants that publish them.
+// The restrictions' set type and the alignment's type, for descendants that publish them.
 const TTypeInfo* TxrRestrictionsType();
+const TTypeInfo* TxrAlignType();
