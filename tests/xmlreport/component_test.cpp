@@ -3,6 +3,7 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "xmlreport/objects/component.h"
 
+#include <QtCore/QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 

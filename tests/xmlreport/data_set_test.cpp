@@ -7,6 +7,7 @@
 #include "xmlreport/data/db_data_set.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -8,6 +8,7 @@
 #include "xmlreport/common/preview_geometry.h"
 #include "xmlreport/common/utilities.h"
 
+#include <QtCore/QStringList>
 #include <gtest/gtest.h>
 
 namespace {

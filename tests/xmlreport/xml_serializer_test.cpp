@@ -8,6 +8,7 @@
 #include "xmlreport/xml/stored_object.h"
 #include "xmlreport/xml/xml_serializer.h"
 
+#include <QtCore/QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -3,6 +3,7 @@
 #include "platform/ui/core/screen.h"
 #include "xmlreport/common/resources.h"
 #include "xmlreport/design/registries.h"
+#include "xmlreport/objects/dialog_control.h"
 
 #include <QtGui/QBitmap>
 #include <QtGui/QCursor>
@@ -52,6 +53,7 @@ void StartXmlReportEngine() {
 }
 
 void StopXmlReportEngine() {
+  FreeParkingForm();
   FreeDesignRegistries();
   FreeReportResources();
 }

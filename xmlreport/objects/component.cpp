@@ -25,15 +25,6 @@ const bool component_registered = [] {
   return true;
 }();
 
-// The name stem of a class: "Txr" and then "View" taken out once each.
-QString StemOf(const QString& className) {
-  QString stem = className;
-  stem.remove(stem.indexOf(QStringLiteral("Txr")) < 0 ? stem.size() : stem.indexOf(QStringLiteral("Txr")), 3);
-  const qsizetype view = stem.indexOf(QStringLiteral("View"));
-  if (view >= 0) stem.remove(view, 4);
-  return stem;
-}
-
 bool Differs(double a, double b) { return std::fabs(a - b) > 0.0001; }
 
 QString DiffAttribute(const QString& name, const QString& value) {
@@ -92,7 +83,18 @@ TxrComponent::~TxrComponent() {
   font_->OnChange = nullptr;
 }
 
-QString TxrComponent::NameStem() const { return nameStem_.isEmpty() ? StemOf(ClassName()) : nameStem_; }
+QString TxrComponent::NameStem() const { return nameStem_.isEmpty() ? DefaultNameStem() : nameStem_; }
+
+QString TxrComponent::DefaultNameStem() const { return StemWithout(QStringLiteral("View")); }
+
+QString TxrComponent::StemWithout(const QString& part) const {
+  QString stem = ClassName();
+  for (const QString& removed : {QStringLiteral("Txr"), part}) {
+    const qsizetype at = stem.indexOf(removed);
+    if (at >= 0) stem.remove(at, removed.size());
+  }
+  return stem;
+}
 
 void TxrComponent::Detach() {
   if (!parent_) return;

@@ -133,6 +133,10 @@ public:
 
 protected:
   virtual void FontChanged();
+  // The stem when none was set: the class name less "Txr" and then "View".
+  virtual QString DefaultNameStem() const;
+  // The class name less its first "Txr" and then its first part.
+  QString StemWithout(const QString& part) const;
   // The difference of the members every object has.
   QString CommonDifference(const TxrComponent* reference) const;
   void SaveBounds() { savedBounds_ = bounds_; }
