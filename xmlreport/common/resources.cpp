@@ -4,6 +4,9 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/variant.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/image_list.h"
+#include "xmlreport/common/pictures.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -124,7 +127,14 @@ void SetCaptionProperty(TObject* object, const QString& property, const QString&
 
 }  // namespace
 
-TxrResources::TxrResources() = default;
+TxrResources::TxrResources() : objectImages_(std::make_unique<TImageList>(22, 22)) {}
+
+TxrResources::~TxrResources() = default;
+
+void TxrResources::SetObjectImages(const TBitmap& strip, bool clearFirst) {
+  if (clearFirst) objectImages_->Clear();
+  AddImageStrip(strip, 22, 22, nullptr, *objectImages_);
+}
 
 void TxrResources::Add(const QString& key, const QString& text) {
   const QString upper = key.toUpper();

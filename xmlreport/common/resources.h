@@ -7,12 +7,16 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <map>
+#include <memory>
 
+class TBitmap;
 class TComponent;
+class TImageList;
 
 class TxrResources {
 public:
   TxrResources();
+  ~TxrResources();
   TxrResources(const TxrResources&) = delete;
   TxrResources& operator=(const TxrResources&) = delete;
 
@@ -26,7 +30,14 @@ public:
   // one of a component it owns. Lines naming nothing the form has are skipped.
   void LocalizeForm(TComponent* form) const;
 
+  // The 22 x 22 pictures of the report object kinds that dialog pages and
+  // designers draw; empty until a picture strip is given.
+  TImageList* ObjectImages() const { return objectImages_.get(); }
+  // Cuts a strip into 22 x 22 pictures and appends them.
+  void SetObjectImages(const TBitmap& strip, bool clearFirst);
+
 private:
+  std::unique_ptr<TImageList> objectImages_;
   std::map<QString, int> indexByKey_;  // upper-cased key -> index in texts_
   QStringList texts_;                  // in the order keys were first added
 };

@@ -6,6 +6,8 @@
 #include "platform/ui/graphics/edges.h"
 #include "platform/ui/graphics/geometry.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/image_list.h"
+#include "xmlreport/common/resources.h"
 
 #include <cmath>
 
@@ -39,6 +41,9 @@ void TxrDialogComponent::Draw(TCanvas* canvas, double, double, double, double) {
   canvas->FillRect(square);
   TRect edge = square;
   DrawEdge(canvas, edge, EDGE_RAISED, BF_RECT);
+  TImageList* pictures = GetReportResources().ObjectImages();
+  if (imageIndex_ >= 0 && imageIndex_ < pictures->Count())
+    pictures->Draw(canvas, square.Left + 3, square.Top + 3, imageIndex_);
   canvas->Font()->SetName(QStringLiteral("Tahoma"));
   canvas->Font()->SetSize(8);
   canvas->Font()->SetColor(0);
