@@ -4,9 +4,14 @@
 #include "report_application.h"
 
 #include "platform/rtl/component.h"
+#include "xmlreport/data/data_set.h"
+#include "xmlreport/data/db_data_set.h"
 #include "xmlreport/xml/xml_serializer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Names the report's data-set classes, so that their registrations are linked in.
+  static const bool linked = ReportDataSets().empty() && TxrDBDataSet(nullptr).FieldsCount() == 0;
+  (void)linked;
   TComponent owner;
   ExpectAnswer([&] {
     TxrXMLSerializer serializer(nullptr);
