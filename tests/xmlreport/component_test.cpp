@@ -1,4 +1,5 @@
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "xmlreport/objects/component.h"
@@ -165,6 +166,11 @@ TEST(XmlReportComponentTest, SavedObjectsLoadBackWithTheirChildrenAndKeepTheirNa
   EXPECT_EQ(read->Name(), "Memo1");
   EXPECT_EQ(read->Height(), 4);
   EXPECT_EQ(read->Restrictions(), rfDontSize | rfDontDelete);
+
+  TBytesStream broken(stream.Bytes().left(stream.Bytes().size() / 2) + "<");
+  EXPECT_THROW(copy.LoadFromStream(broken), Exception);
+  EXPECT_EQ(copy.Objects().size(), 1u);  // a broken file changes nothing
+  EXPECT_EQ(copy.Objects()[0]->Name(), "Memo1");
 
   TxrTestMemoView single(nullptr);
   single.Assign(memo);

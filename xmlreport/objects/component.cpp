@@ -303,13 +303,17 @@ void TxrComponent::Clear() {
 }
 
 QStringList TxrComponent::LoadFromStream(TStream& stream) {
+  // The whole text is read before anything changes: a broken file raises
+  // and leaves the object as it was.
+  TxrXMLDocument document;
+  document.LoadFromStream(stream);
   const QString name = Name();
   Clear();
-  TxrXMLSerializer serializer(&stream);
+  TxrXMLSerializer serializer(nullptr);
   serializer.SetOwner(OwningReport());
   TComponent::SetName(QString());
   try {
-    serializer.ReadTree(this);
+    serializer.ReadTree(this, document.Root());
   } catch (...) {
     TComponent::SetName(name);
     throw;

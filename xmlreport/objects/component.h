@@ -118,7 +118,7 @@ public:
   virtual void Clear();
   // Replaces the object (and its children) by the stored one; the errors
   // met while reading are returned. A broken file raises and leaves the
-  // object cleared, with its name.
+  // object as it was.
   virtual QStringList LoadFromStream(TStream& stream);
   virtual void SaveToStream(TStream& stream, bool saveChildren = true, bool saveDefaultValues = false);
   void Assign(TPersistent* source) override;
