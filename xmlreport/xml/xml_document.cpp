@@ -66,11 +66,13 @@ bool IsUtf8(TStream& stream) {
   return valid;
 }
 
-// The position of attribute name in a text (at the name's first character), or -1.
+// The position of attribute name in a text (at the name's first character),
+// or -1. A blank (or the start) must stand before the name, "=" and a quote after it,
+// so "T" is never found inside "Left" and an escaped value never matches.
 qsizetype FindAttribute(const QString& text, const QString& name) {
   const QString pattern = QStringLiteral(" ") + name + QStringLiteral("=\"");
-  const qsizetype found = (QStringLiteral(" ") + text).indexOf(pattern, 0, Qt::CaseInsensitive);
-  return found;  // the blank before the name sits one before it in the padded text
+  // Searching " " + text: the blank found stands where the name starts in text.
+  return (QStringLiteral(" ") + text).indexOf(pattern, 0, Qt::CaseInsensitive);
 }
 
 bool EndsWithMarker(const QString& text) {
