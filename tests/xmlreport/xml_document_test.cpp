@@ -131,9 +131,11 @@ TEST(XmlDocumentTest, WritesTheTextFormAndReadsItBackUnchanged) {
   EXPECT_EQ(Saved(again), indented);
 }
 
-TEST(XmlDocumentTest, BlanksAroundTheAttributesDoNotGrowOrShrinkOnEverySave) {
+TEST(XmlDocumentTest, BlanksAndRepeatedMarkersDoNotChangeTheTextOnEverySave) {
   TxrXMLDocument document;
   LoadText(document, kHeader + "<a    x=\"1\"   ><b   /></a>");
+  EXPECT_EQ(document.Root()->Text(), "x=\"1\"");
+  LoadText(document, kHeader + "<a x=\"1\"  ld=\"0\" ld=\"0\"><b/></a>");
   EXPECT_EQ(document.Root()->Text(), "x=\"1\"");
   const QByteArray saved = Saved(document);
   LoadText(document, saved);
@@ -166,6 +168,7 @@ TEST(XmlDocumentTest, BrokenAndHostileFilesFailWithOneClearErrorAndKeepTheDocume
       {kHeader + "<a x=\"<\"/>", invalid},
       {kHeader + "<a x=\"1\"", invalid},
       {kHeader + "</a>", invalid + ": closing tag without element"},
+      {kHeader + "<a x/ ld=\"0\"><b/></a>", invalid + ": <a> has a text ending in /"},
       {kHeader + QByteArray(300, '<').replace("<", "<a>"), invalid + ": elements nested deeper than 256 levels"},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadError(c.text), c.error) << c.text.left(60).toStdString();

@@ -295,7 +295,13 @@ private:
     if (!lastName_.isEmpty() && lastName_.compare(u'/' + item->name_, Qt::CaseInsensitive) != 0)
       InvalidFormat(QStringLiteral("</%1> expected").arg(item->name_));
     if (EndsWithMarker(item->text_)) {
-      item->text_.chop(std::min(item->text_.size(), kMarker.size() + 1));
+      // A repeated marker goes too, and the blanks before it, as a later load would drop them.
+      while (EndsWithMarker(item->text_)) {
+        item->text_.chop(kMarker.size());
+        while (item->text_.endsWith(u' ')) item->text_.chop(1);
+      }
+      // Written back, such a text would close its element before its children.
+      if (item->text_.endsWith(u'/')) InvalidFormat(QStringLiteral("<%1> has a text ending in /").arg(item->name_));
       if (!whole_) {
         item->Clear();
         item->offset_ = start;
