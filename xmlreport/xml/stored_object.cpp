@@ -1,0 +1,3 @@
+#include "xmlreport/xml/stored_object.h"
+
+TxrStoredObject::~TxrStoredObject() = default;
