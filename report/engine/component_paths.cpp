@@ -19,13 +19,6 @@
 
 namespace {
 
-TComponent* FindTopLevel(const QString& name) {
-  if (TComponent* component = FindGlobalComponent(name)) return component;
-  for (int i = 0; i < Screen->FormCount(); ++i)
-    if (Screen->Forms(i)->Name().compare(name, Qt::CaseInsensitive) == 0) return Screen->Forms(i);
-  return nullptr;
-}
-
 // The data set's own spelling of the field; empty when it has none of that
 // name. Names compare without regard to case: expressions upper-case bare words.
 QString MatchFieldName(TDataSet* dataSet, const QString& name) {
@@ -44,7 +37,7 @@ TComponent* FindComponentByPath(TComponent* owner, const QString& path) {
     if (!owner) throw EClassNotFound(QStringLiteral("Missing ") + path);
     return owner->FindComponent(path);
   }
-  TComponent* container = FindTopLevel(parts.first());
+  TComponent* container = FindTopLevelComponent(parts.first());
   for (int i = 1; container && i < parts.size(); ++i) container = container->FindComponent(parts[i]);
   return container;
 }

@@ -5,13 +5,11 @@
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
-#include "platform/rtl/global_components.h"
 #include "platform/rtl/locale_profile.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/core/application.h"
-#include "platform/ui/core/form.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/screen.h"
 #include "xmlreport/common/resources.h"
@@ -23,13 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-TComponent* FindTopLevelComponent(const QString& name) {
-  if (TComponent* component = FindGlobalComponent(name)) return component;
-  for (int i = 0; i < Screen->FormCount(); ++i)
-    if (Screen->Forms(i)->Name().compare(name, Qt::CaseInsensitive) == 0) return Screen->Forms(i);
-  return nullptr;
-}
 
 TComponent* LookUpReference(TComponent* owner, const QString& name) {
   const qsizetype point = name.indexOf(u'.');

@@ -4,6 +4,7 @@
 #include "platform/ui/core/screen.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/global_components.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -178,4 +179,11 @@ TFont* TScreen::MenuFont() const {
 TFont* TScreen::IconFont() const {
   if (!d_->iconFont) d_->iconFont = std::make_unique<TFont>();
   return d_->iconFont.get();
+}
+
+TComponent* FindTopLevelComponent(const QString& name) {
+  if (TComponent* component = FindGlobalComponent(name)) return component;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->Name().compare(name, Qt::CaseInsensitive) == 0) return Screen->Forms(i);
+  return nullptr;
 }

@@ -69,3 +69,7 @@ private:
 };
 
 extern TScreen* const Screen;
+
+// A component dotted names start from: a registered top-level component of
+// that name, else an open form of that name (any case); null when none.
+TComponent* FindTopLevelComponent(const QString& name);
