@@ -2,19 +2,29 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/graphics/color.h"
+#include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/services/file_dialogs.h"
 #include "report/designer/designer_page.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/engine/report_template.h"
+#include "report/engine/strings.h"
 #include "report/objects/view.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+#include <algorithm>
 
 namespace {
 
 constexpr Word KeyZ = 'Z';
 constexpr Word KeyY = 'Y';
+constexpr Word KeyS = 'S';
+constexpr Word KeyO = 'O';
+
+QString ReportFilter() { return LoadLocalizedString(55213) + QStringLiteral(" (*.brf)|*.brf"); }
 
 }  // namespace
 
@@ -26,13 +36,19 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   SetKeyPreview(true);
   SetClientWidth(900);
   SetClientHeight(700);
+  SetWindowState(wsMaximized);
+  scrollBox_ = new TScrollBox(this);
+  scrollBox_->SetParent(this);
+  scrollBox_->SetAlign(alClient);
+  scrollBox_->SetColor(clGray);
   pageView_ = new TbrDesignerPage(this, *this);
-  pageView_->SetParent(this);
+  pageView_->SetParent(scrollBox_);
   state_.BeforeEdit = [this](const std::vector<TbrView*>& objects) {
     history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
     modified_ = true;
   };
   OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
+  OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
   SetCurPage(0);
   DoCreate();
 }
@@ -126,6 +142,56 @@ bool TbrDesignerForm::OpenReport(const QString& fileName) {
   return true;
 }
 
+QString TbrDesignerForm::CurDocName() const { return report_->FileName; }
+
+bool TbrDesignerForm::FileSave() {
+  if (CurDocName() == LoadLocalizedString(brstr::Untitled)) return FileSaveAs();
+  return SaveReport(CurDocName());
+}
+
+bool TbrDesignerForm::FileSaveAs() {
+  TSaveDialog dialog(this);
+  dialog.SetFilter(ReportFilter());
+  dialog.SetDefaultExt(QStringLiteral("brf"));
+  dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly);
+  if (CurDocName() != LoadLocalizedString(brstr::Untitled)) dialog.SetFileName(CurDocName());
+  if (!dialog.Execute()) return false;
+  const QFileInfo chosen(dialog.FileName());
+  return SaveReport(chosen.path() + u'/' + chosen.completeBaseName() + QStringLiteral(".brf"));
+}
+
+bool TbrDesignerForm::FileOpen() {
+  if (!AskToSave()) return false;
+  TOpenDialog dialog(this);
+  dialog.SetFilter(ReportFilter());
+  dialog.SetOptions(ofHideReadOnly | ofFileMustExist);
+  return dialog.Execute() && OpenReport(dialog.FileName());
+}
+
+TModalResult TbrDesignerForm::SaveQuestion() const {
+  const QString text = LoadLocalizedString(55306) + u' ' + LoadLocalizedString(55336) + u' ' +
+                       QFileInfo(CurDocName()).fileName() + u'?';
+  return MessageDlg(text, mtConfirmation, mbYesNoCancel);
+}
+
+bool TbrDesignerForm::AskToSave() {
+  if (!modified_) return true;
+  switch (SaveQuestion()) {
+    case mrYes: return FileSave();
+    case mrNo: return true;
+    default: return false;
+  }
+}
+
+void TbrDesignerForm::FormCloseQuery(bool& canClose) {
+  if (!modified_) return;
+  switch (SaveQuestion()) {
+    case mrYes: canClose = FileSave(); break;
+    case mrNo: SetModalResult(mrCancel); break;
+    default: canClose = false; break;
+  }
+}
+
 void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
   const bool ctrl = shift & ssCtrl;
   int dx = 0, dy = 0;
@@ -137,9 +203,15 @@ void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
     case VK_DELETE: DeleteSelection(); key = 0; return;
     case KeyZ: if (ctrl) { Undo(); key = 0; } return;
     case KeyY: if (ctrl) { Redo(); key = 0; } return;
+    case KeyS: if (ctrl) { FileSave(); key = 0; } return;
+    case KeyO: if (ctrl) { FileOpen(); key = 0; } return;
     default: return;
   }
   state_.NudgeSelection(dx, dy, shift & ssShift);
   key = 0;
   RedrawPage();
+}
+
+void RegisterDesignerForm() {
+  DesignerClass() = [](std::uint8_t templateMode) -> TbrReportDesigner* { return new TbrDesignerForm(templateMode); };
 }

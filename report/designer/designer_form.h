@@ -12,6 +12,7 @@
 #include <QtCore/QString>
 #include <cstdint>
 
+class TScrollBox;
 class TbrDesignerPage;
 class TbrPage;
 class TbrReportTemplate;
@@ -48,9 +49,22 @@ public:
   bool SaveReport(const QString& fileName);
   // Replaces the report by the file's; false when it cannot be read.
   bool OpenReport(const QString& fileName);
+  // The report file shown, or "Untitled" before it has one.
+  QString CurDocName() const;
+
+  // The File commands: each true when the report was written (or opened).
+  bool FileSave();
+  bool FileSaveAs();
+  bool FileOpen();
+  // Before a command that replaces the report: false when the user cancels
+  // or the asked-for save did not happen.
+  bool AskToSave();
 
 private:
   void FormKeyDown(Word& key, TShiftState shift);
+  void FormCloseQuery(bool& canClose);
+  // Yes, No or Cancel to saving the changes.
+  TModalResult SaveQuestion() const;
   void Layout();
 
   TbrReportTemplate* report_;
@@ -58,5 +72,9 @@ private:
   bool modified_ = false;
   TbrWorkspaceState state_;
   TbrUndoHistory history_;
+  TScrollBox* scrollBox_ = nullptr;
   TbrDesignerPage* pageView_ = nullptr;
 };
+
+// Makes this window the engine's designer class (the application's start-up).
+void RegisterDesignerForm();

@@ -3,6 +3,8 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/keys.h"
+#include "platform/ui/services/file_dialogs.h"
+#include "tests/support/key_input.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/undo_history.h"
@@ -10,16 +12,22 @@
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
-#include "report/engine/report_template.h"
+#include "report/engine/report.h"
+#include "report/engine/strings.h"
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,7 +65,7 @@ protected:
     state_.MouseUp(x1, y1);
   }
 
-  TbrReportTemplate report_;
+  TbrReport report_;
   TbrPage* page_ = nullptr;
   TbrBandView* band_ = nullptr;
   TbrMemoView* memo_ = nullptr;
@@ -164,6 +172,18 @@ TEST_F(WorkspaceTest, DeleteUndoRestoresAtItsIndexAndTheRingIsBounded) {
   EXPECT_EQ(history_.UndoCount(), TbrUndoHistory::Capacity);
 }
 
+// Answers the file dialogs with the names in order; an empty name cancels.
+void AnswerFileDialogs(TTestDialogSink& sink, std::vector<QString> names) {
+  sink.OnModal = [names = std::move(names), next = std::size_t(0)](TCustomForm* form) mutable {
+    auto* dialog = dynamic_cast<TFileDialogForm*>(form);
+    ASSERT_NE(dialog, nullptr);
+    const QString name = next < names.size() ? names[next++] : QString();
+    if (name.isEmpty()) return dialog->Cancel();
+    dialog->FileDialog()->selectFile(name);
+    dialog->Accept();
+  };
+}
+
 class DesignerFormTest : public WorkspaceTest {
 protected:
   void SetUp() override {
@@ -217,7 +237,9 @@ TEST_F(DesignerFormTest, SavesAndReopensTheSameReport) {
   EXPECT_FALSE(form_->GetModified());
   EXPECT_EQ(report_.FileName, path);
   report_.Pages().Clear();
-  ASSERT_TRUE(form_->OpenReport(path));
+  TTestDialogSink sink;
+  AnswerFileDialogs(sink, {path});
+  ASSERT_TRUE(form_->FileOpen());
   EXPECT_EQ(Stream(), before);
   EXPECT_EQ(form_->CurPage()->Count(), 2);
 }
@@ -231,13 +253,78 @@ TEST_F(DesignerFormTest, AFailedSaveIsReportedAndNothingIsMarkedSaved) {
   EXPECT_NE(report_.FileName, QStringLiteral("/nonexistent-folder/stock.brf"));
 }
 
-TEST_F(DesignerFormTest, RendersThePageWithItsSelection) {
-  form_->SelectObject(memo_->Name);
+TEST_F(DesignerFormTest, SaveOfAnUntitledReportAsksForTheNameAndTakesTheReportType) {
+  QTemporaryDir dir;
+  TTestDialogSink sink;
+  form_->SetModified(true);
+  AnswerFileDialogs(sink, {QString()});
+  EXPECT_FALSE(form_->FileSave()) << "a cancelled name saves nothing";
+  EXPECT_TRUE(form_->GetModified());
+  AnswerFileDialogs(sink, {dir.filePath(QStringLiteral("stock.txt"))});
+  Press('S', ssCtrl);
+  EXPECT_FALSE(form_->GetModified());
+  EXPECT_EQ(form_->CurDocName(), dir.filePath(QStringLiteral("stock.brf")));
+  EXPECT_TRUE(QFileInfo::exists(form_->CurDocName()));
+}
+
+TEST_F(DesignerFormTest, ClosingAModifiedReportAsksToSave) {
+  QTemporaryDir dir;
+  TTestDialogSink sink;
+  struct Case { TModalResult answer; QString name; bool closes; } cases[] = {
+      {mrCancel, QString(), false},
+      {mrYes, QString(), false},  // the Save as dialog cancelled
+      {mrYes, dir.filePath(QStringLiteral("kept.brf")), true},
+      {mrNo, QString(), true},
+  };
+  for (const Case& c : cases) {
+    form_->SetModified(true);
+    report_.FileName = LoadLocalizedString(brstr::Untitled);
+    sink.Answers = {c.answer};
+    AnswerFileDialogs(sink, {c.name});
+    EXPECT_EQ(form_->CloseQuery(), c.closes) << c.answer;
+    EXPECT_EQ(form_->GetModified(), c.answer != mrYes || !c.closes) << c.answer;
+  }
+  EXPECT_EQ(sink.Calls.front().Text, QStringLiteral("保存变动 到 Untitled?"));
+  form_->SetModified(false);
+  EXPECT_TRUE(form_->CloseQuery());
+}
+
+void SendPageMouse(QWidget* widget, QEvent::Type type, const QPoint& at) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(DesignerFormTest, TheMouseAndKeysReachTheWorkspaceAndThePageIsDrawn) {
   form_->Show();
-  const QImage image = form_->PageView()->Handle()->grab().toImage();
+  QWidget* view = form_->PageView()->Handle();
+  SendPageMouse(view, QEvent::MouseButtonPress, QPoint(100, 140));
+  SendPageMouse(view, QEvent::MouseMove, QPoint(125, 140));
+  SendPageMouse(view, QEvent::MouseButtonRelease, QPoint(125, 140));
+  EXPECT_EQ(memo_->Left, 64);
+  PressKey(view, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo_->Left, 40);
+  form_->SelectObject(memo_->Name);
+
+  const QImage image = view->grab().toImage();
   image.save(QDir::temp().filePath(QStringLiteral("designer-page.png")));
+  form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-window.png")));
   EXPECT_EQ(image.width(), page_->PageWidthPixels());
   EXPECT_EQ(qGray(image.pixel(40, 120)), 0) << "the top-left handle";
+}
+
+TEST_F(DesignerFormTest, OnceRegisteredTheEngineOpensIt) {
+  RegisterDesignerForm();
+  TTestDialogSink sink;
+  sink.OnModal = [this](TCustomForm* form) {
+    EXPECT_NE(dynamic_cast<TbrDesignerForm*>(form), nullptr);
+    EXPECT_EQ(CurrentDesigner(), form);
+    form->SetModalResult(mrOk);
+  };
+  EXPECT_EQ(OpenDesigner(report_), mrOk);
+  EXPECT_EQ(sink.ModalCount, 1);
+  DesignerClass() = {};
 }
 
 }  // namespace
