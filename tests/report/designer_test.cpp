@@ -24,6 +24,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <array>
@@ -312,6 +314,9 @@ TEST_F(DesignerFormTest, TheMouseAndKeysReachTheWorkspaceAndThePageIsDrawn) {
   form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-window.png")));
   EXPECT_EQ(image.width(), page_->PageWidthPixels());
   EXPECT_EQ(qGray(image.pixel(40, 120)), 0) << "the top-left handle";
+  const auto* scroller = form_->Handle()->findChild<QScrollArea*>();
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0) << "the whole page can be reached";
 }
 
 TEST_F(DesignerFormTest, OnceRegisteredTheEngineOpensIt) {
