@@ -7,10 +7,12 @@
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/page_tabs.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/engine/report_template.h"
 #include "report/engine/strings.h"
+#include "report/objects/sub_report_view.h"
 #include "report/objects/view.h"
 
 #include <QtCore/QFileInfo>
@@ -37,6 +39,10 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   SetClientWidth(900);
   SetClientHeight(700);
   SetWindowState(wsMaximized);
+  tabs_ = new TbrPageTabs(this);
+  tabs_->SetParent(this);
+  tabs_->SetAlign(alBottom);
+  tabs_->OnChange = [this](int index) { SetCurPage(index); };
   scrollBox_ = new TScrollBox(this);
   scrollBox_->SetParent(this);
   scrollBox_->SetAlign(alClient);
@@ -64,7 +70,53 @@ void TbrDesignerForm::SetCurPage(int index) {
   curPage_ = std::clamp(index, 0, report_->Pages().Count() - 1);
   state_.SetPage(CurPage());
   RunState().CurrentPage = CurPage();
+  UpdatePageTabs();
   Layout();
+}
+
+QString TbrDesignerForm::PageTabText(int index) const {
+  const TbrPages& pages = report_->Pages();
+  for (int p = 0; p < pages.Count(); ++p)
+    for (int i = 0; i < pages.GetPage(p)->Count(); ++i) {
+      const auto* sub = dynamic_cast<const TbrSubReportView*>(pages.GetPage(p)->Object(i));
+      if (sub && sub->SubPage == index) return sub->Name;
+    }
+  return LoadLocalizedString(55004) + QString::number(index + 1);
+}
+
+void TbrDesignerForm::UpdatePageTabs() {
+  QStringList texts;
+  for (int i = 0; i < report_->Pages().Count(); ++i) texts << PageTabText(i);
+  tabs_->SetTabs(texts, curPage_);
+}
+
+void TbrDesignerForm::AddPage() {
+  const int index = report_->Pages().Add();
+  report_->Pages().GetPage(index)->CreateUniqueName();
+  modified_ = true;
+  SetCurPage(index);
+}
+
+void TbrDesignerForm::DeletePage() {
+  TbrPages& pages = report_->Pages();
+  if (pages.Count() < 2 || MessageDlg(LoadLocalizedString(55005), mtConfirmation, mbYes | mbNo) != mrYes) return;
+  const int doomed = curPage_;
+  state_.ClearSelection();
+  pages.Delete(doomed);
+  for (int p = 0; p < pages.Count(); ++p) {
+    TbrPage& page = *pages.GetPage(p);
+    for (int i = page.Count() - 1; i >= 0; --i) {
+      auto* sub = dynamic_cast<TbrSubReportView*>(page.Object(i));
+      if (!sub) continue;
+      if (sub->SubPage == doomed)
+        page.Delete(i);
+      else if (sub->SubPage > doomed)
+        --sub->SubPage;
+    }
+  }
+  history_.Clear();
+  modified_ = true;
+  SetCurPage(0);
 }
 
 void TbrDesignerForm::Layout() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class TScrollBox;
+class TbrPageTabs;
 class TbrDesignerPage;
 class TbrPage;
 class TbrReportTemplate;
@@ -56,6 +57,13 @@ public:
   bool FileSave();
   bool FileSaveAs();
   bool FileOpen();
+  // The page commands. Deleting asks first and removes the sub-report
+  // objects that print the page; the other sub-reports keep their pages.
+  void AddPage();
+  void DeletePage();
+  // "页" + number, or the name of the sub-report object printing the page.
+  QString PageTabText(int index) const;
+
   // Before a command that replaces the report: false when the user cancels
   // or the asked-for save did not happen.
   bool AskToSave();
@@ -66,6 +74,7 @@ private:
   // Yes, No or Cancel to saving the changes.
   TModalResult SaveQuestion() const;
   void Layout();
+  void UpdatePageTabs();
 
   TbrReportTemplate* report_;
   int curPage_ = 0;
@@ -73,6 +82,7 @@ private:
   TbrWorkspaceState state_;
   TbrUndoHistory history_;
   TScrollBox* scrollBox_ = nullptr;
+  TbrPageTabs* tabs_ = nullptr;
   TbrDesignerPage* pageView_ = nullptr;
 };
 

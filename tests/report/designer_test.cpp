@@ -16,6 +16,7 @@
 #include "report/engine/strings.h"
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
+#include "report/objects/sub_report_view.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -26,6 +27,7 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <array>
@@ -289,6 +291,38 @@ TEST_F(DesignerFormTest, ClosingAModifiedReportAsksToSave) {
   EXPECT_EQ(sink.Calls.front().Text, QStringLiteral("保存变动 到 Untitled?"));
   form_->SetModified(false);
   EXPECT_TRUE(form_->CloseQuery());
+}
+
+TEST_F(DesignerFormTest, DeletingAPageRemovesItsSubReportsAndRenumbersTheOthers) {
+  for (int i = 0; i < 3; ++i) form_->AddPage();  // pages 0..3
+  auto* toPage2 = AddObject<TbrSubReportView>(page_, brtype::SubReport, 0, 300, 100, 40);
+  auto* toPage3 = AddObject<TbrSubReportView>(page_, brtype::SubReport, 0, 400, 100, 40);
+  toPage2->SubPage = 2;
+  toPage3->SubPage = 3;
+  const QString toPage3Name = toPage3->Name;
+  form_->SelectObject(QStringLiteral("Page3"));
+  QTabBar* tabs = form_->Handle()->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("页2"));
+  EXPECT_EQ(tabs->tabText(3), toPage3Name);
+  EXPECT_EQ(tabs->currentIndex(), 2);
+
+  TTestDialogSink sink;
+  sink.Answers = {mrNo, mrYes};
+  form_->DeletePage();
+  EXPECT_EQ(report_.Pages().Count(), 4);
+  form_->DeletePage();
+  ASSERT_EQ(report_.Pages().Count(), 3);
+  EXPECT_EQ(sink.Calls.back().Text, QStringLiteral("删除该页吗?"));
+  EXPECT_EQ(page_->FindObject(toPage3Name), toPage3);
+  EXPECT_EQ(toPage3->SubPage, 2);
+  EXPECT_EQ(page_->Count(), 3) << "the sub-report of the deleted page went with it";
+  EXPECT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->tabText(2), toPage3Name);
+
+  tabs->setCurrentIndex(1);
+  EXPECT_EQ(form_->CurPageIndex(), 1);
+  EXPECT_EQ(form_->CurPage(), report_.Pages().GetPage(1));
 }
 
 void SendPageMouse(QWidget* widget, QEvent::Type type, const QPoint& at) {
