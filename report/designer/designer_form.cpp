@@ -3,6 +3,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/services/file_dialogs.h"
@@ -18,6 +19,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -43,6 +46,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   tabs_->SetParent(this);
   tabs_->SetAlign(alBottom);
   tabs_->OnChange = [this](int index) { SetCurPage(index); };
+  tabs_->SetPopupMenu(PageTabMenu());
   scrollBox_ = new TScrollBox(this);
   scrollBox_->SetParent(this);
   scrollBox_->SetAlign(alClient);
@@ -82,6 +86,19 @@ QString TbrDesignerForm::PageTabText(int index) const {
       if (sub && sub->SubPage == index) return sub->Name;
     }
   return LoadLocalizedString(55004) + QString::number(index + 1);
+}
+
+TPopupMenu* TbrDesignerForm::PageTabMenu() {
+  auto* menu = new TPopupMenu(this);
+  const auto addItem = [this, menu](int caption, std::function<void()> command) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(LoadLocalizedString(caption));
+    item->OnClick = [command = std::move(command)](TObject*) { command(); };
+    menu->Items()->Add(item);
+  };
+  addItem(53172, [this] { AddPage(); });
+  addItem(53173, [this] { DeletePage(); });
+  return menu;
 }
 
 void TbrDesignerForm::UpdatePageTabs() {

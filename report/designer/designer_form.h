@@ -12,6 +12,7 @@
 #include <QtCore/QString>
 #include <cstdint>
 
+class TPopupMenu;
 class TScrollBox;
 class TbrPageTabs;
 class TbrDesignerPage;
@@ -75,6 +76,8 @@ private:
   TModalResult SaveQuestion() const;
   void Layout();
   void UpdatePageTabs();
+  // Add page and delete page, on the tabs' right button.
+  TPopupMenu* PageTabMenu();
 
   TbrReportTemplate* report_;
   int curPage_ = 0;

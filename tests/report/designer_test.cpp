@@ -2,6 +2,8 @@
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/controls/menus.h"
+#include "platform/ui/core/control_widget.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "tests/support/key_input.h"
@@ -294,7 +296,12 @@ TEST_F(DesignerFormTest, ClosingAModifiedReportAsksToSave) {
 }
 
 TEST_F(DesignerFormTest, DeletingAPageRemovesItsSubReportsAndRenumbersTheOthers) {
-  for (int i = 0; i < 3; ++i) form_->AddPage();  // pages 0..3
+  // The tabs' menu: add page, delete page.
+  TPopupMenu* tabMenu = ControlOfWidget(form_->Handle()->findChild<QTabBar*>())->PopupMenu();
+  ASSERT_NE(tabMenu, nullptr);
+  ASSERT_EQ(tabMenu->Items()->Count(), 2);
+  for (int i = 0; i < 3; ++i) tabMenu->Items()->Items(0)->Click();  // pages 0..3
+  EXPECT_TRUE(form_->GetModified());
   auto* toPage2 = AddObject<TbrSubReportView>(page_, brtype::SubReport, 0, 300, 100, 40);
   auto* toPage3 = AddObject<TbrSubReportView>(page_, brtype::SubReport, 0, 400, 100, 40);
   toPage2->SubPage = 2;
@@ -309,9 +316,9 @@ TEST_F(DesignerFormTest, DeletingAPageRemovesItsSubReportsAndRenumbersTheOthers)
 
   TTestDialogSink sink;
   sink.Answers = {mrNo, mrYes};
-  form_->DeletePage();
+  tabMenu->Items()->Items(1)->Click();
   EXPECT_EQ(report_.Pages().Count(), 4);
-  form_->DeletePage();
+  tabMenu->Items()->Items(1)->Click();
   ASSERT_EQ(report_.Pages().Count(), 3);
   EXPECT_EQ(sink.Calls.back().Text, QStringLiteral("删除该页吗?"));
   EXPECT_EQ(page_->FindObject(toPage3Name), toPage3);
