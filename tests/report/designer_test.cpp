@@ -42,7 +42,7 @@ namespace {
 
 // Made by the factory, so each object has its own ID.
 template <class T>
-T* AddObject(TbrPage* page, std::uint8_t typeCode, int left, int top, int width, int height) {
+T* AddFactoryObject(TbrPage* page, std::uint8_t typeCode, int left, int top, int width, int height) {
   T* object = static_cast<T*>(page->Add(CreateObjectOfType(typeCode, QString())));
   object->SetBounds(left, top, width, height);
   object->CreateUniqueName();
@@ -56,9 +56,9 @@ protected:
     page_ = report_.Pages().GetPage(report_.Pages().Add());
     RunState().CurrentReport = &report_;
     RunState().CurrentPage = page_;
-    band_ = AddObject<TbrBandView>(page_, brtype::Band, 0, 100, 700, 120);
+    band_ = AddFactoryObject<TbrBandView>(page_, brtype::Band, 0, 100, 700, 120);
     band_->SetBandType(btMasterData);
-    memo_ = AddObject<TbrMemoView>(page_, brtype::Memo, 40, 120, 200, 40);
+    memo_ = AddFactoryObject<TbrMemoView>(page_, brtype::Memo, 40, 120, 200, 40);
     state_.SetPage(page_);
     state_.BeforeEdit = [this](const std::vector<TbrView*>& objects) {
       history_.Record(TbrUndoKind::Edit, 0, objects, *page_);
@@ -302,8 +302,8 @@ TEST_F(DesignerFormTest, DeletingAPageRemovesItsSubReportsAndRenumbersTheOthers)
   ASSERT_EQ(tabMenu->Items()->Count(), 2);
   for (int i = 0; i < 3; ++i) tabMenu->Items()->Items(0)->Click();  // pages 0..3
   EXPECT_TRUE(form_->GetModified());
-  auto* toPage2 = AddObject<TbrSubReportView>(page_, brtype::SubReport, 0, 300, 100, 40);
-  auto* toPage3 = AddObject<TbrSubReportView>(page_, brtype::SubReport, 0, 400, 100, 40);
+  auto* toPage2 = AddFactoryObject<TbrSubReportView>(page_, brtype::SubReport, 0, 300, 100, 40);
+  auto* toPage3 = AddFactoryObject<TbrSubReportView>(page_, brtype::SubReport, 0, 400, 100, 40);
   toPage2->SubPage = 2;
   toPage3->SubPage = 3;
   const QString toPage3Name = toPage3->Name;
