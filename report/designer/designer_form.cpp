@@ -63,7 +63,10 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   DoCreate();
 }
 
-TbrDesignerForm::~TbrDesignerForm() = default;
+// The shown page goes with the window (the report may go right after it).
+TbrDesignerForm::~TbrDesignerForm() {
+  if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
+}
 
 TbrPage* TbrDesignerForm::CurPage() const {
   return curPage_ < report_->Pages().Count() ? report_->Pages().GetPage(curPage_) : nullptr;
