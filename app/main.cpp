@@ -7,10 +7,12 @@
 #include "app/main_window/main_window.h"
 #include "app/main_window/splash_form.h"
 #include "platform/ui/core/application.h"
+#include "report/designer/designer_form.h"
 
 int main(int argc, char** argv) {
   Application->Initialize(argc, argv);
   Application->OnException = ReportUnhandledException;
+  RegisterDesignerForm();
   ShowSplash();
   dm = new Tdm(Application);
   Application->CreateForm(frm_main);

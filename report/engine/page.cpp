@@ -41,6 +41,11 @@ TbrView* TbrPage::Add(std::unique_ptr<TbrView> object) {
   return objects_.back().get();
 }
 
+TbrView* TbrPage::Insert(int index, std::unique_ptr<TbrView> object) {
+  const auto at = objects_.begin() + std::clamp(index, 0, Count());
+  return objects_.insert(at, std::move(object))->get();
+}
+
 void TbrPage::Delete(int index) { objects_.erase(objects_.begin() + index); }
 
 void TbrPage::Clear() { objects_.clear(); }

@@ -53,6 +53,8 @@ public:
   int Count() const { return static_cast<int>(objects_.size()); }
   TbrView* Object(int index) const { return objects_.at(index).get(); }
   TbrView* Add(std::unique_ptr<TbrView> object);
+  // At the index, clamped to the list (the designer's undo puts objects back).
+  TbrView* Insert(int index, std::unique_ptr<TbrView> object);
   void Delete(int index);
   void Clear();
   int FindObjectByID(std::int32_t id) const;

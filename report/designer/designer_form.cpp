@@ -1,0 +1,289 @@
+#include "report/designer/designer_form.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/graphics/color.h"
+#include "platform/ui/controls/menus.h"
+#include "platform/ui/controls/scroll_box.h"
+#include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/services/file_dialogs.h"
+#include "report/designer/designer_page.h"
+#include "report/designer/page_tabs.h"
+#include "report/engine/globals.h"
+#include "report/engine/page.h"
+#include "report/engine/report_template.h"
+#include "report/engine/strings.h"
+#include "report/objects/sub_report_view.h"
+#include "report/objects/view.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace {
+
+constexpr Word KeyZ = 'Z';
+constexpr Word KeyY = 'Y';
+constexpr Word KeyS = 'S';
+constexpr Word KeyO = 'O';
+
+QString ReportFilter() { return LoadLocalizedString(55213) + QStringLiteral(" (*.brf)|*.brf"); }
+
+}  // namespace
+
+TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
+    : TbrReportDesigner(templateMode), report_(RunState().CurrentReport) {
+  if (!report_) throw EInvalidOperation(QStringLiteral("No report to design"));
+  if (report_->Pages().Count() == 0) report_->Pages().Add();
+  SetCaption(QStringLiteral("报表设计器"));
+  SetKeyPreview(true);
+  SetClientWidth(900);
+  SetClientHeight(700);
+  SetWindowState(wsMaximized);
+  tabs_ = new TbrPageTabs(this);
+  tabs_->SetParent(this);
+  tabs_->SetAlign(alBottom);
+  tabs_->OnChange = [this](int index) { SetCurPage(index); };
+  tabs_->SetPopupMenu(PageTabMenu());
+  scrollBox_ = new TScrollBox(this);
+  scrollBox_->SetParent(this);
+  scrollBox_->SetAlign(alClient);
+  scrollBox_->SetColor(clGray);
+  pageView_ = new TbrDesignerPage(this, *this);
+  pageView_->SetParent(scrollBox_);
+  state_.BeforeEdit = [this](const std::vector<TbrView*>& objects) {
+    history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
+    modified_ = true;
+  };
+  OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
+  OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
+  SetCurPage(0);
+  DoCreate();
+}
+
+// The shown page goes with the window (the report may go right after it).
+TbrDesignerForm::~TbrDesignerForm() {
+  if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
+}
+
+TbrPage* TbrDesignerForm::CurPage() const {
+  return curPage_ < report_->Pages().Count() ? report_->Pages().GetPage(curPage_) : nullptr;
+}
+
+void TbrDesignerForm::SetCurPage(int index) {
+  state_.ClearSelection();
+  curPage_ = std::clamp(index, 0, report_->Pages().Count() - 1);
+  state_.SetPage(CurPage());
+  RunState().CurrentPage = CurPage();
+  UpdatePageTabs();
+  Layout();
+}
+
+QString TbrDesignerForm::PageTabText(int index) const {
+  const TbrPages& pages = report_->Pages();
+  for (int p = 0; p < pages.Count(); ++p)
+    for (int i = 0; i < pages.GetPage(p)->Count(); ++i) {
+      const auto* sub = dynamic_cast<const TbrSubReportView*>(pages.GetPage(p)->Object(i));
+      if (sub && sub->SubPage == index) return sub->Name;
+    }
+  return LoadLocalizedString(55004) + QString::number(index + 1);
+}
+
+TPopupMenu* TbrDesignerForm::PageTabMenu() {
+  auto* menu = new TPopupMenu(this);
+  const auto addItem = [this, menu](int caption, std::function<void()> command) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(LoadLocalizedString(caption));
+    item->OnClick = [command = std::move(command)](TObject*) { command(); };
+    menu->Items()->Add(item);
+  };
+  addItem(53172, [this] { AddPage(); });
+  addItem(53173, [this] { DeletePage(); });
+  return menu;
+}
+
+void TbrDesignerForm::UpdatePageTabs() {
+  QStringList texts;
+  for (int i = 0; i < report_->Pages().Count(); ++i) texts << PageTabText(i);
+  tabs_->SetTabs(texts, curPage_);
+}
+
+void TbrDesignerForm::AddPage() {
+  const int index = report_->Pages().Add();
+  report_->Pages().GetPage(index)->CreateUniqueName();
+  modified_ = true;
+  SetCurPage(index);
+}
+
+void TbrDesignerForm::DeletePage() {
+  TbrPages& pages = report_->Pages();
+  if (pages.Count() < 2 || MessageDlg(LoadLocalizedString(55005), mtConfirmation, mbYes | mbNo) != mrYes) return;
+  const int doomed = curPage_;
+  state_.ClearSelection();
+  pages.Delete(doomed);
+  for (int p = 0; p < pages.Count(); ++p) {
+    TbrPage& page = *pages.GetPage(p);
+    for (int i = page.Count() - 1; i >= 0; --i) {
+      auto* sub = dynamic_cast<TbrSubReportView*>(page.Object(i));
+      if (!sub) continue;
+      if (sub->SubPage == doomed)
+        page.Delete(i);
+      else if (sub->SubPage > doomed)
+        --sub->SubPage;
+    }
+  }
+  history_.Clear();
+  modified_ = true;
+  SetCurPage(0);
+}
+
+void TbrDesignerForm::Layout() {
+  const TbrPage* page = CurPage();
+  pageView_->SetBounds(10, 10, page->PageWidthPixels(), page->PageHeightPixels());
+  pageView_->Invalidate();
+}
+
+void TbrDesignerForm::BeforeChange() {
+  history_.Record(TbrUndoKind::Edit, curPage_, state_.Selection(), *CurPage());
+  modified_ = true;
+}
+
+void TbrDesignerForm::AfterChange() { RedrawPage(); }
+
+void TbrDesignerForm::RedrawPage() { pageView_->Invalidate(); }
+
+void TbrDesignerForm::SelectObject(const QString& name) {
+  if (name.startsWith(QStringLiteral("Page"), Qt::CaseInsensitive)) {
+    bool ok = false;
+    const int number = name.mid(4).toInt(&ok);
+    if (!ok || number < 1 || number > report_->Pages().Count())
+      throw EConvertError(QStringLiteral("'%1' is not a page of the report").arg(name));
+    SetCurPage(number - 1);
+    return;
+  }
+  state_.Select(CurPage()->FindObject(name));
+  RedrawPage();
+}
+
+void TbrDesignerForm::Undo() {
+  if (history_.Undo(curPage_, *CurPage())) modified_ = true;
+  state_.ClearSelection();
+  RedrawPage();
+}
+
+void TbrDesignerForm::Redo() {
+  if (history_.Redo(curPage_, *CurPage())) modified_ = true;
+  state_.ClearSelection();
+  RedrawPage();
+}
+
+void TbrDesignerForm::DeleteSelection() {
+  std::vector<TbrView*> doomed;
+  for (TbrView* object : state_.Selection())
+    if (!(object->Restrictions & rfDontDelete)) doomed.push_back(object);
+  if (doomed.empty()) return;
+  TbrPage& page = *CurPage();
+  history_.Record(TbrUndoKind::Delete, curPage_, doomed, page);
+  for (TbrView* object : doomed) page.Delete(page.FindObjectByID(object->ID));
+  modified_ = true;
+  RedrawPage();
+}
+
+bool TbrDesignerForm::SaveReport(const QString& fileName) {
+  TMemoryStream stream;
+  report_->SaveToStream(stream);
+  QSaveFile file(fileName);
+  const bool saved = file.open(QIODevice::WriteOnly) && file.write(stream.Bytes()) == stream.Size() && file.commit();
+  if (!saved) {
+    ShowMessage(QStringLiteral("不能保存文件 %1：%2").arg(fileName, file.errorString()));
+    return false;
+  }
+  report_->FileName = fileName;
+  modified_ = false;
+  return true;
+}
+
+bool TbrDesignerForm::OpenReport(const QString& fileName) {
+  if (!report_->LoadFromFile(fileName)) return false;
+  if (report_->Pages().Count() == 0) report_->Pages().Add();
+  history_.Clear();
+  modified_ = false;
+  SetCurPage(0);
+  return true;
+}
+
+QString TbrDesignerForm::CurDocName() const { return report_->FileName; }
+
+bool TbrDesignerForm::FileSave() {
+  if (CurDocName() == LoadLocalizedString(brstr::Untitled)) return FileSaveAs();
+  return SaveReport(CurDocName());
+}
+
+bool TbrDesignerForm::FileSaveAs() {
+  TSaveDialog dialog(this);
+  dialog.SetFilter(ReportFilter());
+  dialog.SetDefaultExt(QStringLiteral("brf"));
+  dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly);
+  if (CurDocName() != LoadLocalizedString(brstr::Untitled)) dialog.SetFileName(CurDocName());
+  if (!dialog.Execute()) return false;
+  const QFileInfo chosen(dialog.FileName());
+  return SaveReport(chosen.path() + u'/' + chosen.completeBaseName() + QStringLiteral(".brf"));
+}
+
+bool TbrDesignerForm::FileOpen() {
+  if (!AskToSave()) return false;
+  TOpenDialog dialog(this);
+  dialog.SetFilter(ReportFilter());
+  dialog.SetOptions(ofHideReadOnly | ofFileMustExist);
+  return dialog.Execute() && OpenReport(dialog.FileName());
+}
+
+TModalResult TbrDesignerForm::SaveQuestion() const {
+  const QString text = LoadLocalizedString(55306) + u' ' + LoadLocalizedString(55336) + u' ' +
+                       QFileInfo(CurDocName()).fileName() + u'?';
+  return MessageDlg(text, mtConfirmation, mbYesNoCancel);
+}
+
+bool TbrDesignerForm::AskToSave() {
+  if (!modified_) return true;
+  switch (SaveQuestion()) {
+    case mrYes: return FileSave();
+    case mrNo: return true;
+    default: return false;
+  }
+}
+
+void TbrDesignerForm::FormCloseQuery(bool& canClose) {
+  if (!modified_) return;
+  switch (SaveQuestion()) {
+    case mrYes: canClose = FileSave(); break;
+    case mrNo: SetModalResult(mrCancel); break;
+    default: canClose = false; break;
+  }
+}
+
+void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
+  const bool ctrl = shift & ssCtrl;
+  int dx = 0, dy = 0;
+  switch (key) {
+    case VK_LEFT: dx = -1; break;
+    case VK_RIGHT: dx = 1; break;
+    case VK_UP: dy = -1; break;
+    case VK_DOWN: dy = 1; break;
+    case VK_DELETE: DeleteSelection(); key = 0; return;
+    case KeyZ: if (ctrl) { Undo(); key = 0; } return;
+    case KeyY: if (ctrl) { Redo(); key = 0; } return;
+    case KeyS: if (ctrl) { FileSave(); key = 0; } return;
+    case KeyO: if (ctrl) { FileOpen(); key = 0; } return;
+    default: return;
+  }
+  state_.NudgeSelection(dx, dy, shift & ssShift);
+  key = 0;
+  RedrawPage();
+}
+
+void RegisterDesignerForm() {
+  DesignerClass() = [](std::uint8_t templateMode) -> TbrReportDesigner* { return new TbrDesignerForm(templateMode); };
+}

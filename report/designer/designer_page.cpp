@@ -1,0 +1,64 @@
+#include "report/designer/designer_page.h"
+
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphics_objects.h"
+#include "report/designer/designer_form.h"
+#include "report/engine/globals.h"
+#include "report/engine/page.h"
+#include "report/objects/view.h"
+
+TbrDesignerPage::TbrDesignerPage(TComponent* owner, TbrDesignerForm& designer)
+    : TCustomControl(owner), designer_(designer) {
+  SetColor(clWhite);
+}
+
+void TbrDesignerPage::Paint() {
+  TbrPage* page = designer_.CurPage();
+  if (!page) return;
+  RunState().CurrentPage = page;
+  TCanvas* canvas = Canvas();
+  for (int i = 0; i < page->Count(); ++i) page->Object(i)->Draw(canvas);
+  PaintHandles();
+  if (designer_.Workspace().RubberBanding()) canvas->DrawFocusRect(designer_.Workspace().RubberRect());
+}
+
+void TbrDesignerPage::PaintHandles() {
+  const std::vector<TbrView*> selection = designer_.Workspace().Selection();
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(clBlack);
+  auto dot = [canvas](int x, int y) { canvas->FillRect(TRect{x - 2, y - 2, x + 3, y + 3}); };
+  for (const TbrView* o : selection) {
+    const int r = o->Left + o->Width, b = o->Top + o->Height;
+    dot(o->Left, o->Top);
+    dot(r, o->Top);
+    dot(o->Left, b);
+    dot(r, b);
+    if (selection.size() == 1) {
+      dot(o->Left + o->Width / 2, o->Top);
+      dot(o->Left + o->Width / 2, b);
+      dot(o->Left, o->Top + o->Height / 2);
+      dot(r, o->Top + o->Height / 2);
+    }
+  }
+}
+
+void TbrDesignerPage::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (button != mbLeft) return;
+  designer_.Workspace().MouseDown(x, y, shift & ssShift, shift & ssCtrl);
+  Invalidate();
+}
+
+void TbrDesignerPage::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
+  designer_.Workspace().MouseMove(x, y, shift & ssAlt);
+  Invalidate();
+}
+
+void TbrDesignerPage::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  if (button != mbLeft) return;
+  designer_.Workspace().MouseUp(x, y);
+  Invalidate();
+}

@@ -1,0 +1,26 @@
+// TbrPageTabs: the designer's row of page tabs, one per report page; picking
+// a tab fires OnChange with its index.
+#pragma once
+
+#include "platform/ui/core/win_control.h"
+
+#include <QtCore/QStringList>
+#include <functional>
+
+class QTabBar;
+
+class TbrPageTabs : public TWinControl {
+public:
+  explicit TbrPageTabs(TComponent* owner);
+
+  // Rewrites the tab texts and selects the tab without firing OnChange.
+  void SetTabs(const QStringList& texts, int current);
+  int TabIndex() const;
+  std::function<void(int index)> OnChange;
+
+protected:
+  QWidget* CreateWindowHandle(const TCreateParams& params) override;
+
+private:
+  QTabBar* Bar() const;
+};

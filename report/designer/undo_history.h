@@ -1,0 +1,53 @@
+// TbrUndoHistory: the designer's two bounded histories of object changes on
+// report pages. A step belongs to the page it was recorded on and waits until
+// that page is shown again; replaying it records its inverse on the other ring.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TbrPage;
+class TbrView;
+
+enum class TbrUndoKind : std::uint8_t { Insert, Delete, Edit };
+
+class TbrUndoHistory {
+public:
+  static constexpr int Capacity = 100;
+
+  TbrUndoHistory();
+  ~TbrUndoHistory();
+
+  // Before a change (Delete, Edit) or after an insertion (Insert) of the
+  // objects on the page of that index. Empties the redo ring.
+  void Record(TbrUndoKind kind, int pageIndex, const std::vector<TbrView*>& objects, const TbrPage& page);
+  // Replays the newest step when it belongs to the page shown; false when
+  // there is none for it. Objects gone since the step was recorded are skipped.
+  bool Undo(int pageIndex, TbrPage& page);
+  bool Redo(int pageIndex, TbrPage& page);
+  int UndoCount() const { return static_cast<int>(undo_.size()); }
+  int RedoCount() const { return static_cast<int>(redo_.size()); }
+  void Clear();
+
+private:
+  struct Node {
+    std::int32_t id = 0;
+    int index = -1;
+    std::unique_ptr<TbrView> copy;
+  };
+  struct Step {
+    TbrUndoKind kind = TbrUndoKind::Edit;
+    int page = 0;
+    std::vector<Node> nodes;
+  };
+  using Ring = std::vector<Step>;
+
+  static void Push(Ring& ring, TbrUndoKind kind, int pageIndex,
+                   const std::vector<std::pair<TbrView*, int>>& pairs);
+  static bool Replay(Ring& ring, Ring& target, int pageIndex, TbrPage& page);
+
+  Ring undo_;
+  Ring redo_;
+};

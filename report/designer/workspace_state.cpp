@@ -1,0 +1,215 @@
+#include "report/designer/workspace_state.h"
+
+#include "report/engine/page.h"
+#include "report/objects/view.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool Near(int px, int py, int x, int y, int tolerance) {
+  return px - tolerance <= x && x <= px + tolerance + 1 && py - tolerance <= y && y <= py + tolerance + 1;
+}
+
+bool IsBand(const TbrView& object) { return object.TypeCode == brtype::Band; }
+
+bool Touches(const TbrView& object, const TRect& rect) {
+  return object.Left <= rect.Right && rect.Left <= object.Left + object.Width && object.Top <= rect.Bottom &&
+         rect.Top <= object.Top + object.Height;
+}
+
+int Opposite(int mode) { return mode % 2 ? mode + 1 : mode - 1; }
+
+}  // namespace
+
+bool MayMove(const TbrView& object) { return !(object.Restrictions & rfDontMove); }
+bool MaySize(const TbrView& object) { return !(object.Restrictions & rfDontSize); }
+
+void TbrWorkspaceState::SetPage(TbrPage* page) {
+  page_ = page;
+  mode_ = Mode::Idle;
+}
+
+std::vector<TbrView*> TbrWorkspaceState::Selection() const {
+  std::vector<TbrView*> selection;
+  if (!page_) return selection;
+  for (int i = 0; i < page_->Count(); ++i)
+    if (page_->Object(i)->Selected) selection.push_back(page_->Object(i));
+  return selection;
+}
+
+void TbrWorkspaceState::ClearSelection() {
+  if (!page_) return;
+  for (int i = 0; i < page_->Count(); ++i) page_->Object(i)->Selected = false;
+}
+
+void TbrWorkspaceState::Select(TbrView* object) {
+  ClearSelection();
+  if (object) object->Selected = true;
+}
+
+TbrView* TbrWorkspaceState::ObjectAt(int x, int y) const {
+  if (!page_) return nullptr;
+  for (int i = page_->Count() - 1; i >= 0; --i) {
+    TbrView* object = page_->Object(i);
+    const int l = object->Left, t = object->Top, r = l + object->Width, b = t + object->Height;
+    const bool thin = object->Width < 3 || object->Height < 3;
+    const bool inside = thin ? l - 3 <= x && x < r + 3 && t - 3 <= y && y < b + 3 : l <= x && x < r && t <= y && y < b;
+    if (inside) return object;
+  }
+  return nullptr;
+}
+
+TbrHandle TbrWorkspaceState::HandleAt(int x, int y) const {
+  const std::vector<TbrView*> selection = Selection();
+  if (selection.size() != 1) return TbrHandle::None;
+  const TbrView& o = *selection.front();
+  const int l = o.Left, t = o.Top, r = l + o.Width, b = t + o.Height;
+  if (Near(l, t, x, y, 2) || Near(r, b, x, y, 2)) return TbrHandle::Diagonal;
+  if (Near(r, t, x, y, 2) || Near(l, b, x, y, 2)) return TbrHandle::AntiDiagonal;
+  if (Near(l + o.Width / 2, t, x, y, 2) || Near(l + o.Width / 2, b, x, y, 2)) return TbrHandle::Vertical;
+  if (Near(l, t + o.Height / 2, x, y, 2) || Near(r, t + o.Height / 2, x, y, 2)) return TbrHandle::Horizontal;
+  return TbrHandle::None;
+}
+
+void TbrWorkspaceState::MouseDown(int x, int y, bool shift, bool ctrl) {
+  if (!page_) return;
+  lastX_ = x;
+  lastY_ = y;
+  editNoted_ = false;
+  resizeMode_ = 0;
+  pressedHandle_ = ctrl ? TbrHandle::None : HandleAt(x, y);
+  if (pressedHandle_ != TbrHandle::None) {
+    const TbrView& o = *Selection().front();
+    const int r = o.Left + o.Width;
+    switch (pressedHandle_) {
+      case TbrHandle::Diagonal: resizeMode_ = Near(o.Left, o.Top, x, y, 3) ? 1 : 2; break;
+      case TbrHandle::AntiDiagonal: resizeMode_ = Near(r, o.Top, x, y, 3) ? 3 : 4; break;
+      case TbrHandle::Horizontal: resizeMode_ = Near(o.Left, o.Top + o.Height / 2, x, y, 3) ? 5 : 6; break;
+      case TbrHandle::Vertical: resizeMode_ = Near(o.Left + o.Width / 2, o.Top, x, y, 3) ? 7 : 8; break;
+      case TbrHandle::None: break;
+    }
+    mode_ = Mode::Resize;
+    return;
+  }
+  TbrView* hit = ctrl ? nullptr : ObjectAt(x, y);
+  if (!hit) {
+    ClearSelection();
+    mode_ = Mode::RubberBand;
+    rubber_ = TRect{x, y, x, y};
+    return;
+  }
+  if (shift)
+    hit->Selected = !hit->Selected;
+  else if (!hit->Selected)
+    Select(hit);
+  mode_ = Mode::Move;
+}
+
+bool TbrWorkspaceState::GridStep(int& dx, int& dy) const {
+  if (std::abs(dx) < GridSize && std::abs(dy) < GridSize) return false;
+  dx = dx / GridSize * GridSize;
+  dy = dy / GridSize * GridSize;
+  return true;
+}
+
+void TbrWorkspaceState::MouseMove(int x, int y, bool alt) {
+  if (mode_ == Mode::Idle) return;
+  if (mode_ == Mode::RubberBand) {
+    rubber_.Right = x;
+    rubber_.Bottom = y;
+    return;
+  }
+  int dx = x - lastX_, dy = y - lastY_;
+  if (Snapping(alt) && !GridStep(dx, dy)) return;
+  if (dx == 0 && dy == 0) return;
+  if (mode_ == Mode::Move)
+    MoveSelection(dx, dy);
+  else
+    ResizeSelected(dx, dy);
+  lastX_ += dx;
+  lastY_ += dy;
+}
+
+void TbrWorkspaceState::MouseUp(int, int) {
+  if (mode_ == Mode::RubberBand) {
+    const TRect area = RubberRect();
+    bool any = false;
+    for (int pass = 0; pass < 2 && !any; ++pass)
+      for (int i = 0; i < page_->Count(); ++i) {
+        TbrView* object = page_->Object(i);
+        // Bands only when no other object is caught.
+        if (IsBand(*object) == (pass == 1) && Touches(*object, area)) object->Selected = any = true;
+      }
+  }
+  mode_ = Mode::Idle;
+  resizeMode_ = 0;
+}
+
+TRect TbrWorkspaceState::RubberRect() const {
+  return TRect{std::min(rubber_.Left, rubber_.Right), std::min(rubber_.Top, rubber_.Bottom),
+               std::max(rubber_.Left, rubber_.Right), std::max(rubber_.Top, rubber_.Bottom)};
+}
+
+void TbrWorkspaceState::NoteEdit() {
+  if (editNoted_) return;
+  editNoted_ = true;
+  if (BeforeEdit) BeforeEdit(Selection());
+}
+
+void TbrWorkspaceState::MoveSelection(int dx, int dy) {
+  std::vector<TbrView*> selection = Selection();
+  if (selection.empty()) return;
+  // A band dragged alone carries the objects lying inside it.
+  if (!editNoted_ && selection.size() == 1 && IsBand(*selection.front()) && MayMove(*selection.front())) {
+    const TbrView& band = *selection.front();
+    for (int i = 0; i < page_->Count(); ++i) {
+      TbrView* object = page_->Object(i);
+      if (!IsBand(*object) && object->Left >= band.Left && object->Top >= band.Top &&
+          object->Left + object->Width <= band.Left + band.Width &&
+          object->Top + object->Height <= band.Top + band.Height)
+        object->Selected = true;
+    }
+  }
+  NoteEdit();
+  for (TbrView* object : Selection())
+    if (MayMove(*object)) object->SetBounds(object->Left + dx, object->Top + dy, object->Width, object->Height);
+}
+
+void TbrWorkspaceState::ResizeSelected(int dx, int dy) {
+  const std::vector<TbrView*> selection = Selection();
+  if (selection.size() != 1 || !MaySize(*selection.front())) return;
+  NoteEdit();
+  TbrView& o = *selection.front();
+  int l = o.Left, t = o.Top, w = o.Width, h = o.Height;
+  switch (resizeMode_) {
+    case 1: l += dx; w -= dx; t += dy; h -= dy; break;
+    case 2: w += dx; h += dy; break;
+    case 3: t += dy; w += dx; h -= dy; break;
+    case 4: l += dx; w -= dx; h += dy; break;
+    case 5: l += dx; w -= dx; break;
+    case 6: w += dx; break;
+    case 7: t += dy; h -= dy; break;
+    case 8: h += dy; break;
+    default: return;
+  }
+  // Dragging an edge past its opposite one carries on with the opposite edge.
+  if (w < 0 || h < 0) resizeMode_ = Opposite(resizeMode_);
+  if (w < 0) { l += w; w = -w; }
+  if (h < 0) { t += h; h = -h; }
+  o.SetBounds(l, t, w, h);
+}
+
+void TbrWorkspaceState::NudgeSelection(int dx, int dy, bool size) {
+  const std::vector<TbrView*> selection = Selection();
+  if (selection.empty()) return;
+  editNoted_ = false;
+  NoteEdit();
+  for (TbrView* o : selection) {
+    if (size && MaySize(*o))
+      o->SetBounds(o->Left, o->Top, std::max(0, o->Width + dx), std::max(0, o->Height + dy));
+    else if (!size && MayMove(*o))
+      o->SetBounds(o->Left + dx, o->Top + dy, o->Width, o->Height);
+  }
+}

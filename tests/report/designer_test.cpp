@@ -1,0 +1,376 @@
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/controls/menus.h"
+#include "platform/ui/core/control_widget.h"
+#include "platform/ui/core/keys.h"
+#include "platform/ui/services/file_dialogs.h"
+#include "tests/support/key_input.h"
+#include "report/designer/designer_form.h"
+#include "report/designer/designer_page.h"
+#include "report/designer/undo_history.h"
+#include "report/designer/workspace_state.h"
+#include "report/engine/globals.h"
+#include "report/engine/object_factory.h"
+#include "report/engine/page.h"
+#include "report/engine/report.h"
+#include "report/engine/strings.h"
+#include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/sub_report_view.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+#include <array>
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Made by the factory, so each object has its own ID.
+template <class T>
+T* AddFactoryObject(TbrPage* page, std::uint8_t typeCode, int left, int top, int width, int height) {
+  T* object = static_cast<T*>(page->Add(CreateObjectOfType(typeCode, QString())));
+  object->SetBounds(left, top, width, height);
+  object->CreateUniqueName();
+  return object;
+}
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetRunState();
+    page_ = report_.Pages().GetPage(report_.Pages().Add());
+    RunState().CurrentReport = &report_;
+    RunState().CurrentPage = page_;
+    band_ = AddFactoryObject<TbrBandView>(page_, brtype::Band, 0, 100, 700, 120);
+    band_->SetBandType(btMasterData);
+    memo_ = AddFactoryObject<TbrMemoView>(page_, brtype::Memo, 40, 120, 200, 40);
+    state_.SetPage(page_);
+    state_.BeforeEdit = [this](const std::vector<TbrView*>& objects) {
+      history_.Record(TbrUndoKind::Edit, 0, objects, *page_);
+    };
+  }
+
+  void Drag(int x0, int y0, int x1, int y1, bool alt = false) {
+    state_.MouseDown(x0, y0, false, false);
+    state_.MouseMove(x1, y1, alt);
+    state_.MouseUp(x1, y1);
+  }
+
+  TbrReport report_;
+  TbrPage* page_ = nullptr;
+  TbrBandView* band_ = nullptr;
+  TbrMemoView* memo_ = nullptr;
+  TbrWorkspaceState state_;
+  TbrUndoHistory history_;
+};
+
+TEST_F(WorkspaceTest, MovesBySnappedGridStepsAndAltInvertsSnapping) {
+  struct Case { int dx, dy; bool alt; int left, top; } cases[] = {
+      {5, 5, false, 40, 120},   // under a grid step: nothing moves
+      {9, 3, false, 48, 120},   // truncated to whole steps
+      {-17, 0, false, 24, 120},
+      {5, 3, true, 45, 123},    // Alt: free movement
+  };
+  for (const Case& c : cases) {
+    memo_->SetBounds(40, 120, 200, 40);
+    Drag(100, 140, 100 + c.dx, 140 + c.dy, c.alt);
+    EXPECT_EQ(memo_->Left, c.left) << c.dx;
+    EXPECT_EQ(memo_->Top, c.top) << c.dy;
+    EXPECT_EQ(memo_->Width, 200);
+  }
+}
+
+TEST_F(WorkspaceTest, ResizesByTheHandleAndFlipsPastTheOppositeEdge) {
+  struct Case { int x, y, dx, dy; int left, top, width, height; } cases[] = {
+      {240, 160, 16, 8, 40, 120, 216, 48},   // bottom-right corner
+      {40, 120, 8, 8, 48, 128, 192, 32},     // top-left corner
+      {240, 140, 24, 0, 40, 120, 224, 40},   // right edge
+      {140, 120, 0, -8, 40, 112, 200, 48},   // top edge
+      {240, 140, -232, 0, 8, 120, 32, 40},   // right edge dragged past the left one
+  };
+  for (const Case& c : cases) {
+    memo_->SetBounds(40, 120, 200, 40);
+    state_.Select(memo_);
+    Drag(c.x, c.y, c.x + c.dx, c.y + c.dy);
+    EXPECT_EQ((std::array{memo_->Left, memo_->Top, memo_->Width, memo_->Height}),
+              (std::array{c.left, c.top, c.width, c.height}))
+        << c.x << "," << c.y;
+  }
+  // Once flipped the drag goes on with the other edge.
+  memo_->SetBounds(40, 120, 200, 40);
+  state_.Select(memo_);
+  state_.MouseDown(240, 140, false, false);
+  state_.MouseMove(8, 140, false);
+  EXPECT_EQ(state_.ResizeMode(), 5);
+  state_.MouseMove(0, 140, false);
+  EXPECT_EQ(memo_->Left, 0);
+  EXPECT_EQ(memo_->Width, 40);
+}
+
+TEST_F(WorkspaceTest, RestrictedObjectsNeitherMoveNorSize) {
+  memo_->Restrictions = rfDontMove | rfDontSize;
+  Drag(100, 140, 140, 180);
+  state_.Select(memo_);
+  Drag(240, 160, 280, 200);
+  EXPECT_EQ((std::array{memo_->Left, memo_->Top, memo_->Width, memo_->Height}), (std::array{40, 120, 200, 40}));
+}
+
+TEST_F(WorkspaceTest, BandDraggedAloneCarriesItsObjects) {
+  Drag(600, 110, 600, 126);
+  EXPECT_EQ(band_->Top, 116);
+  EXPECT_EQ(memo_->Top, 136);
+}
+
+TEST_F(WorkspaceTest, RubberBandTakesBandsOnlyWhenNothingElseIsCaught) {
+  Drag(720, 130, 230, 150);  // touches the band and the memo
+  EXPECT_EQ(state_.Selection(), std::vector<TbrView*>{memo_});
+  Drag(720, 90, 690, 105);
+  EXPECT_EQ(state_.Selection(), std::vector<TbrView*>{band_});
+  state_.MouseDown(100, 140, true, false);  // Shift toggles
+  state_.MouseUp(100, 140);
+  EXPECT_EQ(state_.Selection().size(), 2u);
+}
+
+TEST_F(WorkspaceTest, UndoAndRedoReplayOnlyOnTheirPage) {
+  Drag(100, 140, 116, 156);
+  ASSERT_EQ(memo_->Left, 56);
+  EXPECT_FALSE(history_.Undo(1, *page_)) << "a step waits for its own page";
+  ASSERT_TRUE(history_.Undo(0, *page_));
+  EXPECT_EQ((std::array{memo_->Left, memo_->Top}), (std::array{40, 120}));
+  ASSERT_TRUE(history_.Redo(0, *page_));
+  EXPECT_EQ((std::array{memo_->Left, memo_->Top}), (std::array{56, 136}));
+  EXPECT_EQ(history_.RedoCount(), 0);
+  EXPECT_EQ(history_.UndoCount(), 1);
+}
+
+TEST_F(WorkspaceTest, UndoSkipsObjectsGoneSinceTheStep) {
+  Drag(100, 140, 116, 156);
+  page_->Clear();  // what a page type change does
+  EXPECT_TRUE(history_.Undo(0, *page_));
+  EXPECT_EQ(page_->Count(), 0);
+}
+
+TEST_F(WorkspaceTest, DeleteUndoRestoresAtItsIndexAndTheRingIsBounded) {
+  const QString bandName = band_->Name;
+  history_.Record(TbrUndoKind::Delete, 0, {band_}, *page_);
+  page_->Delete(0);
+  ASSERT_TRUE(history_.Undo(0, *page_));
+  ASSERT_EQ(page_->Count(), 2);
+  EXPECT_EQ(page_->Object(0)->Name, bandName);
+  EXPECT_EQ(page_->Object(0)->TypeCode, brtype::Band);
+  EXPECT_EQ(page_->Object(0)->Top, 100);
+  for (int i = 0; i < TbrUndoHistory::Capacity + 5; ++i) history_.Record(TbrUndoKind::Edit, 0, {memo_}, *page_);
+  EXPECT_EQ(history_.UndoCount(), TbrUndoHistory::Capacity);
+}
+
+// Answers the file dialogs with the names in order; an empty name cancels.
+void AnswerFileDialogs(TTestDialogSink& sink, std::vector<QString> names) {
+  sink.OnModal = [names = std::move(names), next = std::size_t(0)](TCustomForm* form) mutable {
+    auto* dialog = dynamic_cast<TFileDialogForm*>(form);
+    ASSERT_NE(dialog, nullptr);
+    const QString name = next < names.size() ? names[next++] : QString();
+    if (name.isEmpty()) return dialog->Cancel();
+    dialog->FileDialog()->selectFile(name);
+    dialog->Accept();
+  };
+}
+
+class DesignerFormTest : public WorkspaceTest {
+protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    memo_->Memo->SetText(QStringLiteral("入库单"));
+    form_ = std::make_unique<TbrDesignerForm>(1);
+  }
+  void Press(Word key, TShiftState shift = {}) {
+    Word k = key;
+    form_->OnKeyDown(form_.get(), k, shift);
+  }
+  QByteArray Stream() {
+    TMemoryStream stream;
+    report_.SaveToStream(stream);
+    return stream.Bytes();
+  }
+  std::unique_ptr<TbrDesignerForm> form_;
+};
+
+TEST_F(DesignerFormTest, KeysMoveSizeDeleteAndUndo) {
+  form_->SelectObject(memo_->Name);
+  Press(VK_RIGHT);
+  Press(VK_DOWN, ssShift);
+  EXPECT_EQ((std::array{memo_->Left, memo_->Height}), (std::array{41, 41}));
+  EXPECT_TRUE(form_->GetModified());
+  Press('Z', ssCtrl);
+  Press('Z', ssCtrl);
+  EXPECT_EQ((std::array{memo_->Left, memo_->Height}), (std::array{40, 40}));
+  form_->SelectObject(memo_->Name);
+  Press(VK_DELETE);
+  EXPECT_EQ(page_->Count(), 1);
+  Press('Z', ssCtrl);
+  EXPECT_EQ(page_->Count(), 2);
+}
+
+TEST_F(DesignerFormTest, SelectObjectSwitchesPagesAndRejectsOtherTexts) {
+  report_.Pages().Add();
+  form_->SelectObject(QStringLiteral("Page2"));
+  EXPECT_EQ(form_->CurPageIndex(), 1);
+  for (const char* bad : {"PageX", "Page0", "Page3", "Page"})
+    EXPECT_THROW(form_->SelectObject(QString::fromLatin1(bad)), EConvertError) << bad;
+  EXPECT_EQ(form_->CurPageIndex(), 1);
+}
+
+TEST_F(DesignerFormTest, SavesAndReopensTheSameReport) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("stock.brf"));
+  form_->SetModified(true);
+  const QByteArray before = Stream();
+  ASSERT_TRUE(form_->SaveReport(path));
+  EXPECT_FALSE(form_->GetModified());
+  EXPECT_EQ(report_.FileName, path);
+  report_.Pages().Clear();
+  TTestDialogSink sink;
+  AnswerFileDialogs(sink, {path});
+  ASSERT_TRUE(form_->FileOpen());
+  EXPECT_EQ(Stream(), before);
+  EXPECT_EQ(form_->CurPage()->Count(), 2);
+}
+
+TEST_F(DesignerFormTest, AFailedSaveIsReportedAndNothingIsMarkedSaved) {
+  TTestDialogSink sink;
+  form_->SetModified(true);
+  EXPECT_FALSE(form_->SaveReport(QStringLiteral("/nonexistent-folder/stock.brf")));
+  EXPECT_TRUE(form_->GetModified());
+  EXPECT_EQ(sink.Calls.size(), 1u);
+  EXPECT_NE(report_.FileName, QStringLiteral("/nonexistent-folder/stock.brf"));
+}
+
+TEST_F(DesignerFormTest, SaveOfAnUntitledReportAsksForTheNameAndTakesTheReportType) {
+  QTemporaryDir dir;
+  TTestDialogSink sink;
+  form_->SetModified(true);
+  AnswerFileDialogs(sink, {QString()});
+  EXPECT_FALSE(form_->FileSave()) << "a cancelled name saves nothing";
+  EXPECT_TRUE(form_->GetModified());
+  AnswerFileDialogs(sink, {dir.filePath(QStringLiteral("stock.txt"))});
+  Press('S', ssCtrl);
+  EXPECT_FALSE(form_->GetModified());
+  EXPECT_EQ(form_->CurDocName(), dir.filePath(QStringLiteral("stock.brf")));
+  EXPECT_TRUE(QFileInfo::exists(form_->CurDocName()));
+}
+
+TEST_F(DesignerFormTest, ClosingAModifiedReportAsksToSave) {
+  QTemporaryDir dir;
+  TTestDialogSink sink;
+  struct Case { TModalResult answer; QString name; bool closes; } cases[] = {
+      {mrCancel, QString(), false},
+      {mrYes, QString(), false},  // the Save as dialog cancelled
+      {mrYes, dir.filePath(QStringLiteral("kept.brf")), true},
+      {mrNo, QString(), true},
+  };
+  for (const Case& c : cases) {
+    form_->SetModified(true);
+    report_.FileName = LoadLocalizedString(brstr::Untitled);
+    sink.Answers = {c.answer};
+    AnswerFileDialogs(sink, {c.name});
+    EXPECT_EQ(form_->CloseQuery(), c.closes) << c.answer;
+    EXPECT_EQ(form_->GetModified(), c.answer != mrYes || !c.closes) << c.answer;
+  }
+  EXPECT_EQ(sink.Calls.front().Text, QStringLiteral("保存变动 到 Untitled?"));
+  form_->SetModified(false);
+  EXPECT_TRUE(form_->CloseQuery());
+}
+
+TEST_F(DesignerFormTest, DeletingAPageRemovesItsSubReportsAndRenumbersTheOthers) {
+  // The tabs' menu: add page, delete page.
+  TPopupMenu* tabMenu = ControlOfWidget(form_->Handle()->findChild<QTabBar*>())->PopupMenu();
+  ASSERT_NE(tabMenu, nullptr);
+  ASSERT_EQ(tabMenu->Items()->Count(), 2);
+  for (int i = 0; i < 3; ++i) tabMenu->Items()->Items(0)->Click();  // pages 0..3
+  EXPECT_TRUE(form_->GetModified());
+  auto* toPage2 = AddFactoryObject<TbrSubReportView>(page_, brtype::SubReport, 0, 300, 100, 40);
+  auto* toPage3 = AddFactoryObject<TbrSubReportView>(page_, brtype::SubReport, 0, 400, 100, 40);
+  toPage2->SubPage = 2;
+  toPage3->SubPage = 3;
+  const QString toPage3Name = toPage3->Name;
+  form_->SelectObject(QStringLiteral("Page3"));
+  QTabBar* tabs = form_->Handle()->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("页2"));
+  EXPECT_EQ(tabs->tabText(3), toPage3Name);
+  EXPECT_EQ(tabs->currentIndex(), 2);
+
+  TTestDialogSink sink;
+  sink.Answers = {mrNo, mrYes};
+  tabMenu->Items()->Items(1)->Click();
+  EXPECT_EQ(report_.Pages().Count(), 4);
+  tabMenu->Items()->Items(1)->Click();
+  ASSERT_EQ(report_.Pages().Count(), 3);
+  EXPECT_EQ(sink.Calls.back().Text, QStringLiteral("删除该页吗?"));
+  EXPECT_EQ(page_->FindObject(toPage3Name), toPage3);
+  EXPECT_EQ(toPage3->SubPage, 2);
+  EXPECT_EQ(page_->Count(), 3) << "the sub-report of the deleted page went with it";
+  EXPECT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->tabText(2), toPage3Name);
+
+  tabs->setCurrentIndex(1);
+  EXPECT_EQ(form_->CurPageIndex(), 1);
+  EXPECT_EQ(form_->CurPage(), report_.Pages().GetPage(1));
+}
+
+void SendPageMouse(QWidget* widget, QEvent::Type type, const QPoint& at) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(DesignerFormTest, TheMouseAndKeysReachTheWorkspaceAndThePageIsDrawn) {
+  form_->Show();
+  QWidget* view = form_->PageView()->Handle();
+  SendPageMouse(view, QEvent::MouseButtonPress, QPoint(100, 140));
+  SendPageMouse(view, QEvent::MouseMove, QPoint(125, 140));
+  SendPageMouse(view, QEvent::MouseButtonRelease, QPoint(125, 140));
+  EXPECT_EQ(memo_->Left, 64);
+  PressKey(view, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo_->Left, 40);
+  form_->SelectObject(memo_->Name);
+
+  const QImage image = view->grab().toImage();
+  image.save(QDir::temp().filePath(QStringLiteral("designer-page.png")));
+  form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-window.png")));
+  EXPECT_EQ(image.width(), page_->PageWidthPixels());
+  EXPECT_EQ(qGray(image.pixel(40, 120)), 0) << "the top-left handle";
+  const auto* scroller = form_->Handle()->findChild<QScrollArea*>();
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0) << "the whole page can be reached";
+}
+
+TEST_F(DesignerFormTest, OnceRegisteredTheEngineOpensIt) {
+  RegisterDesignerForm();
+  TTestDialogSink sink;
+  sink.OnModal = [this](TCustomForm* form) {
+    EXPECT_NE(dynamic_cast<TbrDesignerForm*>(form), nullptr);
+    EXPECT_EQ(CurrentDesigner(), form);
+    form->SetModalResult(mrOk);
+  };
+  EXPECT_EQ(OpenDesigner(report_), mrOk);
+  EXPECT_EQ(sink.ModalCount, 1);
+  DesignerClass() = {};
+}
+
+}  // namespace
