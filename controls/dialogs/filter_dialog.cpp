@@ -1,0 +1,142 @@
+// The filter dialog component: its settings, the field catalogue and
+// Execute without the window; the three builders are in filter_builders.cpp.
+#include "controls/dialogs/filter_dialog.h"
+
+#include "controls/foundation/dataset_properties.h"
+#include "controls/foundation/string_routines.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_source.h"
+#include "platform/data/field.h"
+#include "platform/data/fields.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/message_dialogs.h"
+
+#include <memory>
+
+TdcFilterDialog::TdcFilterDialog(TComponent* owner) : TdcCustomDialog(owner) {}
+
+TdcFilterDialog::~TdcFilterDialog() {
+  if (TDataSet* dataSet = GetPrimaryDataSet()) dataSet->OnFilterRecord = nullptr;
+}
+
+void TdcFilterDialog::SetDataSource(TDataSource* source) {
+  if (dataSource_) dataSource_->RemoveFreeNotification(this);
+  dataSource_ = source;
+  if (dataSource_) dataSource_->FreeNotification(this);
+  if (!dynamic_cast<TADOQuery*>(GetPrimaryDataSet())) filterMethod_ = fdByFilter;
+}
+
+void TdcFilterDialog::Notification(TComponent* component, TOperation operation) {
+  TdcCustomDialog::Notification(component, operation);
+  if (operation == opRemove && component == dataSource_) dataSource_ = nullptr;
+}
+
+TDataSet* TdcFilterDialog::GetPrimaryDataSet() { return dataSource_ ? dataSource_->DataSet() : nullptr; }
+
+void TdcFilterDialog::SetFilterMethod(TdcFilterMethod method) {
+  TDataSet* dataSet = GetPrimaryDataSet();
+  if (!dataSet || dynamic_cast<TADOQuery*>(dataSet) || method == fdByFilter) {
+    filterMethod_ = method;
+    return;
+  }
+  filterMethod_ = fdByFilter;
+  MessageDlg(QStringLiteral("Invalid FilterMethod for Dataset. \rOnly fdByFilter is supported for this type of Dataset"),
+             mtWarning, mbOK);
+}
+
+void TdcFilterDialog::SetOperator(QString TdcFieldOperators::*word, const QString& value) {
+  QString trimmed = value;
+  TrimBlanksAndTabs(trimmed);
+  if (operators_.*word == trimmed) return;
+  operators_.*word = trimmed;
+  const TdcFieldOperators& o = operators_;
+  if (EqualTextIgnoreCase(o.OrChar, o.AndChar) || EqualTextIgnoreCase(o.OrChar, o.NullChar) ||
+      EqualTextIgnoreCase(o.AndChar, o.NullChar))
+    MessageDlg(QStringLiteral("Operators do not have a unique value."), mtWarning, mbOK);
+}
+
+void TdcFilterDialog::SetOrChar(const QString& word) { SetOperator(&TdcFieldOperators::OrChar, word); }
+void TdcFilterDialog::SetAndChar(const QString& word) { SetOperator(&TdcFieldOperators::AndChar, word); }
+void TdcFilterDialog::SetNullChar(const QString& word) { SetOperator(&TdcFieldOperators::NullChar, word); }
+
+const TdcDBFieldInfo* TdcFilterDialog::CatalogEntry(const QString& key) const {
+  for (const TdcDBFieldInfo& entry : catalog_)
+    if (EqualTextIgnoreCase(entry.FieldName, key)) return &entry;
+  return nullptr;
+}
+
+namespace {
+
+void AddFieldEntries(const TDataSet* dataSet, const QString& tableName, QList<TdcDBFieldInfo>& catalog,
+                     const TDataSet* labelSource) {
+  const TFields* fields = dataSet->Fields();
+  for (int i = 0; i < fields->Count(); ++i) {
+    const TField* field = fields->Fields(i);
+    const QString name = field->FieldName();
+    if (!tableName.isEmpty()) {
+      bool known = false;
+      for (const TdcDBFieldInfo& entry : catalog) known = known || EqualTextIgnoreCase(entry.SQLFieldName, name);
+      if (known) continue;
+    }
+    const TField* labelled = labelSource ? labelSource->FindField(name) : nullptr;
+    catalog.append({name, name, tableName, field->DataType(),
+                    labelled ? labelled->DisplayLabel() : field->DisplayLabel(), field->Size()});
+  }
+}
+
+}  // namespace
+
+void TdcFilterDialog::BuildFieldCatalog() {
+  catalog_.clear();
+  TDataSet* dataSet = GetPrimaryDataSet();
+  auto* query = dynamic_cast<TADOQuery*>(dataSet);
+  if (filterMethod_ != fdByQueryModify || !query) {
+    if (dataSet) AddFieldEntries(dataSet, QString(), catalog_, nullptr);
+    return;
+  }
+  const QString sql = baseSQL_.isEmpty() ? query->SQL()->Text() : baseSQL_;
+  for (const TdcSQLTable& table : ScanFromTables(sql)) {
+    TADOQuery temporary;
+    temporary.SetConnection(query->Connection());
+    auto lines = std::make_unique<TStringList>();
+    lines->Add(QStringLiteral("Select * from ") + table.TableName + QStringLiteral(" where 0=1"));
+    temporary.SetSQL(lines.get());
+    temporary.Open();
+    AddFieldEntries(&temporary, table.AliasName, catalog_, query->Active() ? query : nullptr);
+  }
+}
+
+bool TdcFilterDialog::Execute() {
+  TDataSet* dataSet = GetPrimaryDataSet();
+  if (!dataSet) return false;
+  if (filterMethod_ != fdByQueryModify && !dataSet->Active()) {
+    MessageDlg(QStringLiteral("Dataset must be active to perform local filtering (FilterMethod=fdByFilter)."),
+               mtError, mbOK);
+    return false;
+  }
+  if (EqualTextIgnoreCase(operators_.OrChar, operators_.AndChar))
+    MessageDlg(QStringLiteral("And and Or Operators have the same value."), mtWarning, mbOK);
+  // The criteria window is not part of the component yet: Execute applies
+  // the stored criteria.
+  BuildFieldCatalog();
+  SetFilterOptionsEnabled(dataSet, true);
+  if (filterMethod_ == fdByQueryModify) BuildFilterSQL();
+  else ApplyRecordFilter();
+  return true;
+}
+
+void TdcFilterDialog::ApplyRecordFilter() {
+  TDataSet* dataSet = GetPrimaryDataSet();
+  const TdcDatasetFilterType type = propertyOptions_.DatasetFilterType;
+  if (type != fdUseOnFilter && !BuildFilterExpression()) return;
+  if (type == fdUseFilterProp) return;
+  if (!dataSet->Active()) dataSet->Open();
+  dataSet->OnFilterRecord = nullptr;
+  if (criteria_.isEmpty()) {
+    dataSet->SetFiltered(false);
+    return;
+  }
+  dataSet->OnFilterRecord = [this](TDataSet* filtered, bool& accept) { accept = FilterRecordAccepts(filtered); };
+  dataSet->SetFiltered(false);
+  dataSet->SetFiltered(true);
+}
