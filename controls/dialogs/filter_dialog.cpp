@@ -5,33 +5,50 @@
 #include "controls/foundation/dataset_properties.h"
 #include "controls/foundation/string_routines.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/data_link.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
 
+#include <QtCore/QScopeGuard>
 #include <memory>
 
-TdcFilterDialog::TdcFilterDialog(TComponent* owner) : TdcCustomDialog(owner) {}
+class TdcFilterDialog::FilterDataLink : public TDataLink {
+public:
+  explicit FilterDataLink(TdcFilterDialog* dialog) : dialog_(dialog) {}
+
+protected:
+  void ActiveChanged() override { dialog_->DataSetActiveChanged(); }
+
+private:
+  TdcFilterDialog* dialog_;
+};
+
+TdcFilterDialog::TdcFilterDialog(TComponent* owner)
+    : TdcCustomDialog(owner), link_(std::make_unique<FilterDataLink>(this)) {}
 
 TdcFilterDialog::~TdcFilterDialog() {
   if (TDataSet* dataSet = GetPrimaryDataSet()) dataSet->OnFilterRecord = nullptr;
 }
 
+TDataSource* TdcFilterDialog::DataSource() const { return link_->DataSource(); }
+
 void TdcFilterDialog::SetDataSource(TDataSource* source) {
-  if (dataSource_) dataSource_->RemoveFreeNotification(this);
-  dataSource_ = source;
-  if (dataSource_) dataSource_->FreeNotification(this);
+  link_->SetDataSource(source);
   if (!dynamic_cast<TADOQuery*>(GetPrimaryDataSet())) filterMethod_ = fdByFilter;
 }
 
-void TdcFilterDialog::Notification(TComponent* component, TOperation operation) {
-  TdcCustomDialog::Notification(component, operation);
-  if (operation == opRemove && component == dataSource_) dataSource_ = nullptr;
-}
+TDataSet* TdcFilterDialog::GetPrimaryDataSet() { return link_->DataSet(); }
 
-TDataSet* TdcFilterDialog::GetPrimaryDataSet() { return dataSource_ ? dataSource_->DataSet() : nullptr; }
+void TdcFilterDialog::DataSetActiveChanged() {
+  const TDataSet* dataSet = GetPrimaryDataSet();
+  if (applying_ || !dataSet || dataSet->Active() || !(onFilterOptions_ & fdClearWhenCloseDataSet) ||
+      filterMethod_ != fdByFilter)
+    return;
+  criteria_.clear();
+}
 
 void TdcFilterDialog::SetFilterMethod(TdcFilterMethod method) {
   TDataSet* dataSet = GetPrimaryDataSet();
@@ -120,6 +137,8 @@ bool TdcFilterDialog::Execute() {
   // the stored criteria.
   BuildFieldCatalog();
   SetFilterOptionsEnabled(dataSet, true);
+  applying_ = true;
+  const auto applied = qScopeGuard([this] { applying_ = false; });
   if (filterMethod_ == fdByQueryModify) BuildFilterSQL();
   else ApplyRecordFilter();
   return true;
@@ -132,7 +151,7 @@ void TdcFilterDialog::ApplyRecordFilter() {
   if (type == fdUseFilterProp) return;
   if (!dataSet->Active()) dataSet->Open();
   dataSet->OnFilterRecord = nullptr;
-  if (criteria_.isEmpty()) {
+  if (criteria_.isEmpty() && (onFilterOptions_ & fdClearWhenNoCriteria)) {
     dataSet->SetFiltered(false);
     return;
   }

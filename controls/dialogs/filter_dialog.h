@@ -13,6 +13,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ class TDataSource;
 enum TdcFilterMethod { fdByFilter, fdByQueryModify };
 enum TdcDatasetFilterType { fdUseOnFilter, fdUseFilterProp, fdUseBothFilterTypes };
 enum TdcQueryFormatDateMode { qfdMonthDayYear, qfdDayMonthYear, qfdYearMonthDay };
+enum TdcOnFilterPropertyOption : unsigned { fdClearWhenNoCriteria = 0x1, fdClearWhenCloseDataSet = 0x2 };
 
 struct TdcFilterPropertyOptions {
   TdcDatasetFilterType DatasetFilterType = fdUseOnFilter;
@@ -43,7 +45,7 @@ public:
   explicit TdcFilterDialog(TComponent* owner = nullptr);
   ~TdcFilterDialog() override;
 
-  TDataSource* DataSource() const { return dataSource_; }
+  TDataSource* DataSource() const;
   void SetDataSource(TDataSource* source);
   TdcFilterMethod FilterMethod() const { return filterMethod_; }
   // Only a query may be rewritten; asking more of another data set warns
@@ -57,6 +59,10 @@ public:
   double Epsilon() const { return epsilon_; }
   void SetEpsilon(double value) { epsilon_ = value; }
   TdcFilterPropertyOptions& FilterPropertyOptions() { return propertyOptions_; }
+  // TdcOnFilterPropertyOption flags: no criteria clear Filtered; a data set
+  // closed from outside drops the criteria (record filtering only).
+  unsigned OnFilterPropertyOptions() const { return onFilterOptions_; }
+  void SetOnFilterPropertyOptions(unsigned options) { onFilterOptions_ = options; }
   QChar UpperRangePadChar() const { return padChar_; }
   void SetUpperRangePadChar(QChar ch) { padChar_ = ch; }
   TdcQueryFormatDateMode QueryFormatDateMode() const { return dateMode_; }
@@ -104,10 +110,10 @@ public:
   std::function<void(TObject* sender, TDataSet* dataSet, bool& accept, bool& defaultFiltering)> OnAcceptFilterRecord;
   std::function<void(TADOQuery* query)> OnExecuteSQL;
 
-protected:
-  void Notification(TComponent* component, TOperation operation) override;
-
 private:
+  class FilterDataLink;
+
+  void DataSetActiveChanged();
   bool CriterionMatches(TDataSet* dataSet, const TdcFieldInfo& criterion);
   bool RangeMatches(const TField* field, const TdcFieldInfo& criterion) const;
   std::pair<QString, QString> RangeBounds(const TdcFieldInfo& criterion, TFieldType type, int size,
@@ -119,7 +125,9 @@ private:
   void ApplyRecordFilter();
   void SetOperator(QString TdcFieldOperators::*word, const QString& value);
 
-  TDataSource* dataSource_ = nullptr;
+  std::unique_ptr<FilterDataLink> link_;
+  bool applying_ = false;  // the dialog's own close and reopen keep the criteria
+  unsigned onFilterOptions_ = fdClearWhenNoCriteria | fdClearWhenCloseDataSet;
   TdcFilterMethod filterMethod_ = fdByFilter;
   TdcFieldOperators operators_;
   double epsilon_ = 0.0001;

@@ -243,3 +243,17 @@ TEST_F(FilterDialogOverSqlite, SqlCatalogueTakesEachColumnOnceFromItsFirstTable)
   for (const TdcDBFieldInfo& entry : dialog_.FieldCatalog()) keys << entry.TableName + u'.' + entry.FieldName;
   EXPECT_EQ(keys, (QStringList{"wp.id", "wp.mc", "wp.sl", "wp.dj", "wp.rq", "kc.wz"}));
 }
+
+TEST_F(FilterDialogOverSqlite, ClosingTheDataSetFromOutsideDropsTheCriteria) {
+  dialog_.FieldInfo() = {Value("mc", fdMatchStart, "smith")};
+  ASSERT_TRUE(dialog_.Execute());  // its own close and reopen keep them
+  EXPECT_EQ(KeptIds(), (QList<int>{1, 3}));
+  ASSERT_EQ(dialog_.FieldInfo().size(), 1);
+
+  dialog_.FilterPropertyOptions().DatasetFilterType = fdUseFilterProp;
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_EQ(dialog_.FieldInfo().size(), 1);
+
+  query_.Close();
+  EXPECT_TRUE(dialog_.FieldInfo().isEmpty());
+}
