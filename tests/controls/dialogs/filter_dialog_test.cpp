@@ -257,3 +257,36 @@ TEST_F(FilterDialogOverSqlite, ClosingTheDataSetFromOutsideDropsTheCriteria) {
   query_.Close();
   EXPECT_TRUE(dialog_.FieldInfo().isEmpty());
 }
+
+TEST_F(FilterDialogOverSqlite, RecordTestEdgeCases) {
+  TdcFieldInfo notRange = Range("sl", "10", "20");
+  notRange.NonMatching = true;  // ranges are never inverted
+  TdcFieldInfo caseExact = Value("mc", fdMatchExact, "smith");
+  caseExact.CaseSensitive = true;
+  struct Case {
+    TdcFieldInfo criterion;
+    QList<int> expected;
+  } cases[] = {
+      {Value("mc", fdMatchStart, "null"), {6}},
+      {Value("mc", fdMatchEnd, "th or ITHY"), {1, 3}},
+      {Value("sl", fdMatchExact, "05"), {1}},
+      {Value("mc", fdMatchExact, "SMITH"), {1}},
+      {caseExact, {}},
+      {notRange, {2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    dialog_.FieldInfo() = {c.criterion};
+    ASSERT_TRUE(dialog_.Execute());
+    EXPECT_EQ(KeptIds(), c.expected) << c.criterion.FilterValue.toStdString();
+  }
+}
+
+TEST(FilterDateEncoding, PartsWithoutLeadingZerosInTheChosenOrder) {
+  TdcFilterDialog dialog;
+  const TDateTime value = 46024 + 0.5 + 5.0 / 1440;  // 2026-01-02 12:05:00
+  EXPECT_EQ(dialog.EncodeSQLDate(value, ftDate, QStringLiteral("rq")), QStringLiteral("1/2/2026"));
+  EXPECT_EQ(dialog.EncodeSQLTime(value, ftTime, QStringLiteral("rq")), QStringLiteral("12:5:0"));
+  dialog.SetQueryFormatDateMode(qfdYearMonthDay);
+  dialog.OnEncodeDateTime = [](TDateTime, TFieldType, const QString&, QString& text) { text += u'!'; };
+  EXPECT_EQ(dialog.EncodeSQLDateTime(value, ftDateTime, QStringLiteral("rq")), QStringLiteral("2026/1/2 12:5:0!"));
+}
