@@ -1,7 +1,8 @@
 // The filter dialog component: its settings, the field catalogue and
-// Execute without the window; the three builders are in filter_builders.cpp.
+// Execute with or without its window; the builders are in filter_builders.cpp.
 #include "controls/dialogs/filter_dialog.h"
 
+#include "controls/dialogs/filter_dlg.h"
 #include "controls/foundation/dataset_properties.h"
 #include "controls/foundation/string_routines.h"
 #include "platform/data/ado_query.h"
@@ -133,9 +134,14 @@ bool TdcFilterDialog::Execute() {
   }
   if (EqualTextIgnoreCase(operators_.OrChar, operators_.AndChar))
     MessageDlg(QStringLiteral("And and Or Operators have the same value."), mtWarning, mbOK);
-  // The criteria window is not part of the component yet: Execute applies
-  // the stored criteria.
   BuildFieldCatalog();
+  if (showDialogForm_) {
+    TdcFilterDlg form(nullptr, this);
+    if (form.ShowModal() != mrOk) return false;
+    // Criteria unchanged over a data set still filtered by them: nothing to do.
+    if (!form.CriteriaChanged() && dataSet->Filtered()) return true;
+    criteria_ = form.Criteria();
+  }
   SetFilterOptionsEnabled(dataSet, true);
   applying_ = true;
   const auto applied = qScopeGuard([this] { applying_ = false; });

@@ -24,6 +24,13 @@ class TDataSource;
 enum TdcFilterMethod { fdByFilter, fdByQueryModify };
 enum TdcDatasetFilterType { fdUseOnFilter, fdUseFilterProp, fdUseBothFilterTypes };
 enum TdcQueryFormatDateMode { qfdMonthDayYear, qfdDayMonthYear, qfdYearMonthDay };
+enum TdcFilterDialogOption : unsigned {
+  fdCaseSensitive = 1u << 0, fdShowCaseSensitive = 1u << 1, fdShowOKCancel = 1u << 2, fdShowViewSummary = 1u << 3,
+  fdShowFieldOrder = 1u << 4, fdShowValueRangeTab = 1u << 5, fdShowNonMatching = 1u << 6,
+  fdHidePartialAnywhere = 1u << 7, fdDisableDateTimePicker = 1u << 8, fdSizeable = 1u << 9, fdTabsAtTop = 1u << 10
+};
+enum TdcFilterDialogSort { fdSortByFieldNo, fdSortByFieldName };
+enum TdcDefaultFilterBy { fdSmartFilter, fdFilterByRange, fdFilterByValue };
 enum TdcOnFilterPropertyOption : unsigned { fdClearWhenNoCriteria = 0x1, fdClearWhenCloseDataSet = 0x2 };
 
 struct TdcFilterPropertyOptions {
@@ -47,6 +54,21 @@ public:
 
   TDataSource* DataSource() const;
   void SetDataSource(TDataSource* source);
+  // TdcFilterDialogOption flags of the window; fdCaseSensitive is the case
+  // rule of new criteria.
+  unsigned Options() const { return options_; }
+  void SetOptions(unsigned options) { options_ = options; }
+  TdcFilterDialogSort SortBy() const { return sortBy_; }
+  void SetSortBy(TdcFilterDialogSort sort) { sortBy_ = sort; }
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption) { caption_ = caption; }
+  // Offered for a field without criterion: fdMatchStart, fdMatchAny or fdMatchExact.
+  TdcFilterMatchType DefaultMatchType() const { return defaultMatchType_; }
+  void SetDefaultMatchType(TdcFilterMatchType type) { defaultMatchType_ = type; }
+  TdcDefaultFilterBy DefaultFilterBy() const { return defaultFilterBy_; }
+  void SetDefaultFilterBy(TdcDefaultFilterBy page) { defaultFilterBy_ = page; }
+  QString DefaultField() const { return defaultField_; }
+  void SetDefaultField(const QString& name) { defaultField_ = name; }
   TdcFilterMethod FilterMethod() const { return filterMethod_; }
   // Only a query may be rewritten; asking more of another data set warns
   // and keeps fdByFilter.
@@ -126,6 +148,12 @@ private:
   void SetOperator(QString TdcFieldOperators::*word, const QString& value);
 
   std::unique_ptr<FilterDataLink> link_;
+  unsigned options_ = fdShowCaseSensitive | fdShowOKCancel | fdShowViewSummary | fdShowFieldOrder | fdShowValueRangeTab;
+  TdcFilterDialogSort sortBy_ = fdSortByFieldNo;
+  QString caption_;
+  TdcFilterMatchType defaultMatchType_ = fdMatchStart;
+  TdcDefaultFilterBy defaultFilterBy_ = fdSmartFilter;
+  QString defaultField_;
   bool applying_ = false;  // the dialog's own close and reopen keep the criteria
   unsigned onFilterOptions_ = fdClearWhenNoCriteria | fdClearWhenCloseDataSet;
   TdcFilterMethod filterMethod_ = fdByFilter;

@@ -1,0 +1,317 @@
+// The filter dialog's window, built in code: the field list, the value and
+// range pages, and the checks a criterion passes before it is kept.
+#include "controls/dialogs/filter_dlg.h"
+
+#include "controls/dialogs/filter_dialog.h"
+#include "controls/edit/date_time_picker.h"
+#include "controls/foundation/dialog_base.h"
+#include "controls/foundation/field_lists.h"
+#include "controls/foundation/string_routines.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/group_box.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/page_control.h"
+#include "platform/ui/controls/panel.h"
+#include "platform/ui/core/message_dialogs.h"
+
+#include <algorithm>
+
+namespace {
+
+// Match type of each MatchTypeGroup item.
+constexpr TdcFilterMatchType kMatchTypeOfItem[] = {fdMatchExact, fdMatchStart, fdMatchAny};
+
+bool IsTemporalDateType(TFieldType type) { return type == ftDate || type == ftDateTime || type == ftTimeStamp; }
+
+// Types whose value pieces and bounds must read as their type.
+bool IsValueCheckedType(TFieldType type, TdcFilterMethod method) {
+  switch (type) {
+    case ftSmallint: case ftInteger: case ftWord: case ftBoolean: case ftFloat: case ftCurrency: case ftBCD:
+    case ftDate: case ftDateTime: case ftTimeStamp: case ftFMTBcd: case ftAutoInc:
+      return true;
+    case ftTime: return method == fdByQueryModify;
+    default: return false;
+  }
+}
+
+QString ListLabel(const QString& label) { return QString(label).replace(u'~', u' '); }
+
+TTabSheet* AddSheet(TPageControl* pages, const QString& caption) {
+  auto* sheet = new TTabSheet(pages->Owner());
+  sheet->SetPageControl(pages);
+  sheet->SetCaption(caption);
+  return sheet;
+}
+
+TRadioGroup* PlaceRadioGroup(TCustomForm* form, TWinControl* parent, const QString& caption,
+                             const QStringList& items, int left, int top, int width, int height) {
+  auto* group = PlaceDialogControl<TRadioGroup>(form, parent, left, top, width, height);
+  group->SetCaption(caption);
+  for (const QString& item : items) group->Items()->Add(item);
+  return group;
+}
+
+}  // namespace
+
+TdcFilterDlg::TdcFilterDlg(TComponent* owner, TdcFilterDialog* dialog)
+    : TForm(owner), dialog_(dialog), criteria_(dialog->FieldInfo()) {
+  SetBorderStyle(bsDialog);
+  SetCaption(dialog->Caption().isEmpty() ? QStringLiteral("Super Search") : dialog->Caption());
+  SetClientWidth(506);
+  SetClientHeight(291);
+  SetKeyPreview(true);
+
+  FieldsLbl = PlaceDialogControl<TLabel>(this, this, 8, 6, 200, 13);
+  FieldsLbl->SetCaption(QStringLiteral("Fields"));
+  FieldTabSet = PlaceDialogControl<TPageControl>(this, this, 8, 22, 193, 210);
+  AllFieldsTab = AddSheet(FieldTabSet, QStringLiteral("&All"));
+  SearchedFieldsTab = AddSheet(FieldTabSet, QStringLiteral("&Searched"));
+  FieldsListBox = PlaceDialogControl<TListBox>(this, AllFieldsTab, 0, 0, 185, 180);
+  FieldsListBox->SetAlign(alClient);
+  FieldOrder = PlaceRadioGroup(this, this, QStringLiteral("Field Order"),
+                               {QStringLiteral("Alpha&betic"), QStringLiteral("&Logical")}, 8, 238, 193, 45);
+  FieldOrder->SetColumns(2);
+  FieldOrder->SetItemIndex(dialog->SortBy() == fdSortByFieldName ? 0 : 1);
+
+  FieldCriteriaPanel = PlaceDialogControl<TPanel>(this, this, 207, 0, 207, 291);
+  FieldCriteriaPanel->SetBevelOuter(bvNone);
+  FieldCriteriaPanel->SetCaption(QString());
+  FieldCriteria = PlaceDialogControl<TLabel>(this, FieldCriteriaPanel, 4, 6, 199, 13);
+  SelectNotebook = PlaceDialogControl<TPageControl>(this, FieldCriteriaPanel, 0, 22, 203, 262);
+  TabSheet1 = AddSheet(SelectNotebook, QStringLiteral("By &Value"));
+  TabSheet2 = AddSheet(SelectNotebook, QStringLiteral("By &Range"));
+
+  FieldValueLbl = PlaceDialogControl<TLabel>(this, TabSheet1, 6, 6, 180, 13);
+  FieldValueLbl->SetCaption(QStringLiteral("Field &Value"));
+  FilterValueEdit = PlaceDialogControl<TEdit>(this, TabSheet1, 6, 22, 185, 21);
+  FieldValueLbl->SetFocusControl(FilterValueEdit);
+  MatchTypeGroup = PlaceRadioGroup(this, TabSheet1, QStringLiteral("Search Type"),
+                                   {QStringLiteral("&Exact Match"), QStringLiteral("&Partial Match at Beginning"),
+                                    QStringLiteral("Partial Match Any&where")},
+                                   6, 50, 185, 82);
+  CaseSensitive = PlaceDialogControl<TCheckBox>(this, TabSheet1, 6, 140, 185, 17);
+  CaseSensitive->SetCaption(QStringLiteral("Case Sensi&tive"));
+  CaseSensitive->SetVisible(dialog->Options() & fdShowCaseSensitive);
+  Nonmatching = PlaceDialogControl<TCheckBox>(this, TabSheet1, 6, 160, 185, 17);
+  Nonmatching->SetCaption(QStringLiteral("N&on-matching records"));
+  Nonmatching->SetVisible(dialog->Options() & fdShowNonMatching);
+
+  StartingRangeLbl = PlaceDialogControl<TLabel>(this, TabSheet2, 6, 6, 180, 13);
+  StartingRangeLbl->SetCaption(QStringLiteral("&Starting Range"));
+  MinValueEdit = PlaceDialogControl<TEdit>(this, TabSheet2, 6, 22, 185, 21);
+  MinDateEdit = PlaceDialogControl<TdcDBDateTimePicker>(this, TabSheet2, 6, 22, 185, 21);
+  EndingRangeLbl = PlaceDialogControl<TLabel>(this, TabSheet2, 6, 52, 180, 13);
+  EndingRangeLbl->SetCaption(QStringLiteral("En&ding Range"));
+  MaxValueEdit = PlaceDialogControl<TEdit>(this, TabSheet2, 6, 68, 185, 21);
+  MaxDateEdit = PlaceDialogControl<TdcDBDateTimePicker>(this, TabSheet2, 6, 68, 185, 21);
+  for (TdcDBDateTimePicker* picker : {MinDateEdit, MaxDateEdit}) picker->SetEpoch(1950);
+
+  OKButton = CreateDialogButton(this, bkOK);
+  OKButton->SetBounds(414 + 7, 22, 75, 25);
+  CancelButton = CreateDialogButton(this, bkCancel);
+  CancelButton->SetBounds(414 + 7, 62, 75, 25);
+  for (TButton* button : {OKButton, CancelButton}) button->SetVisible(true);
+
+  FieldsListBox->OnClick = [this](TObject*) { FieldsListBoxClick(); };
+  FieldTabSet->OnChanging = [this](TObject*, bool& allowChange) { FieldTabSetChanging(allowChange); };
+  FieldOrder->OnClick = [this](TObject*) { FillFieldList(FieldTabSet->ActivePage() == AllFieldsTab); };
+  OnShow = [this](TObject*) { FormShow(); };
+  OnCloseQuery = [this](TObject*, bool& canClose) {
+    if (ModalResult() == mrOk) canClose = SaveAndLoadCriterion(false);
+  };
+}
+
+const TdcDBFieldInfo* TdcFilterDlg::EntryOf(const QString& label) const {
+  for (const TdcDBFieldInfo& entry : dialog_->FieldCatalog())
+    if (EqualTextIgnoreCase(ListLabel(entry.DisplayLabel), label)) return &entry;
+  return nullptr;
+}
+
+TdcFieldInfo* TdcFilterDlg::CriterionOf(const QString& label) {
+  const TdcDBFieldInfo* entry = EntryOf(label);
+  for (TdcFieldInfo& criterion : criteria_)
+    if (EqualTextIgnoreCase(ListLabel(criterion.DisplayLabel), label) ||
+        (entry && EqualTextIgnoreCase(criterion.FieldName, entry->FieldName)))
+      return &criterion;
+  return nullptr;
+}
+
+TdcFilterMatchType TdcFilterDlg::RadioMatchType() const {
+  const int item = MatchTypeGroup->ItemIndex();
+  return item >= 0 && item < 3 ? kMatchTypeOfItem[item] : dialog_->DefaultMatchType();
+}
+
+void TdcFilterDlg::FillFieldList(bool all) {
+  const QString selected = shownLabel_;
+  QStringList labels;
+  for (const TdcDBFieldInfo& entry : dialog_->FieldCatalog()) {
+    const QString label = ListLabel(entry.DisplayLabel);
+    if (!IsSearchableFieldType(entry.DataType) || labels.contains(label, Qt::CaseInsensitive)) continue;
+    if (all || CriterionOf(label)) labels << label;
+  }
+  if (FieldOrder->ItemIndex() == 0) std::sort(labels.begin(), labels.end());
+  FieldsListBox->SetParent(all ? AllFieldsTab : SearchedFieldsTab);
+  FieldsListBox->Items()->Clear();
+  for (const QString& label : labels) FieldsListBox->Items()->Add(label);
+  const int index = FieldsListBox->Items()->IndexOf(selected);
+  FieldsListBox->SetItemIndex(index >= 0 ? index : (labels.isEmpty() ? -1 : 0));
+}
+
+void TdcFilterDlg::FormShow() {
+  const TdcDBFieldInfo* defaultEntry = EntryOf(ListLabel(dialog_->DefaultField()));
+  const bool searched = !criteria_.isEmpty();
+  FieldTabSet->SetActivePage(searched ? SearchedFieldsTab : AllFieldsTab);
+  FillFieldList(!searched);
+  if (!searched && defaultEntry) {
+    const int index = FieldsListBox->Items()->IndexOf(ListLabel(defaultEntry->DisplayLabel));
+    if (index >= 0) FieldsListBox->SetItemIndex(index);
+  }
+  SaveAndLoadCriterion(true);
+  ChooseCriterionPage();
+}
+
+void TdcFilterDlg::FieldsListBoxClick() {
+  if (SaveAndLoadCriterion(true)) ChooseCriterionPage();
+}
+
+void TdcFilterDlg::FieldTabSetChanging(bool& allowChange) {
+  if (!SaveAndLoadCriterion(false)) {
+    allowChange = false;
+    return;
+  }
+  const bool toSearched = FieldTabSet->ActivePage() == AllFieldsTab;
+  if (toSearched && criteria_.isEmpty()) {
+    MessageDlg(QStringLiteral("You have not selected any search criteria"), mtInformation, mbOK);
+    allowChange = false;
+    return;
+  }
+  FillFieldList(!toSearched);
+  shownLabel_.clear();
+  SaveAndLoadCriterion(true);
+  ChooseCriterionPage();
+}
+
+bool TdcFilterDlg::UsesDatePickers() const {
+  const TdcDBFieldInfo* entry = EntryOf(shownLabel_);
+  return entry && IsTemporalDateType(entry->DataType) && !(dialog_->Options() & fdDisableDateTimePicker);
+}
+
+// A picker's maximum with no time of day is a bare date, so that a
+// date-time range admits the whole day.
+QString TdcFilterDlg::RangeText(bool minimum) const {
+  if (!UsesDatePickers()) return (minimum ? MinValueEdit : MaxValueEdit)->Text();
+  TdcDBDateTimePicker* picker = minimum ? MinDateEdit : MaxDateEdit;
+  if (picker->Text().trimmed().isEmpty()) return QString();
+  const TDateTime value = picker->DateTime();
+  const TFieldType type = EntryOf(shownLabel_)->DataType;
+  if (type != ftDate && Frac(value) != 0) return DateTimeToStr(value);
+  return DateToStr(value);
+}
+
+void TdcFilterDlg::RefuseText(TTabSheet* page, TWinControl* control) {
+  SelectNotebook->SetActivePage(page);
+  if (auto* edit = dynamic_cast<TCustomEdit*>(control)) edit->SelectAll();
+  if (control->CanFocus()) control->SetFocus();
+}
+
+bool TdcFilterDlg::SaveAndLoadCriterion(bool load) {
+  if (const TdcDBFieldInfo* entry = shownLabel_.isEmpty() ? nullptr : EntryOf(shownLabel_)) {
+    const TFieldType type = entry->DataType;
+    const TdcFieldOperators& words = dialog_->FieldOperators();
+    const QString value = FilterValueEdit->Text();
+    if (IsValueCheckedType(type, dialog_->FilterMethod())) {
+      for (const QString& piece : ParseFilterValue(value, words).Pieces)
+        if (!IsNullPiece(piece, words) && !IsValidTextForDataType(type, piece.trimmed())) {
+          RefuseText(TabSheet1, FilterValueEdit);
+          return false;
+        }
+    }
+    const QString min = RangeText(true), max = RangeText(false);
+    for (const auto& [text, control] : {std::pair<QString, TWinControl*>{min, UsesDatePickers() ? static_cast<TWinControl*>(MinDateEdit) : MinValueEdit},
+                                        {max, UsesDatePickers() ? static_cast<TWinControl*>(MaxDateEdit) : MaxValueEdit}})
+      if (!text.isEmpty() && !IsValidTextForDataType(type, text)) {
+        RefuseText(TabSheet2, control);
+        return false;
+      }
+    if (SelectNotebook->ActivePage() == TabSheet1) UpdateCriterion(RadioMatchType(), value, min, max);
+    else UpdateCriterion(fdMatchRange, value, min, max);
+  }
+  if (!load) return true;
+
+  const int index = FieldsListBox->ItemIndex();
+  shownLabel_ = index >= 0 ? FieldsListBox->Items()->Get(index) : QString();
+  const bool pickers = UsesDatePickers();
+  MinValueEdit->SetVisible(!pickers);
+  MaxValueEdit->SetVisible(!pickers);
+  MinDateEdit->SetVisible(pickers);
+  MaxDateEdit->SetVisible(pickers);
+  FieldCriteria->SetCaption(shownLabel_);
+  const TdcFieldInfo* criterion = CriterionOf(shownLabel_);
+  const TdcFilterMatchType type = criterion ? criterion->MatchType : fdMatchNone;
+  const auto* item = std::find(std::begin(kMatchTypeOfItem), std::end(kMatchTypeOfItem),
+                               type == fdMatchRange || type == fdMatchNone ? dialog_->DefaultMatchType() : type);
+  MatchTypeGroup->SetItemIndex(int(item - std::begin(kMatchTypeOfItem)));
+  CaseSensitive->SetChecked(criterion ? criterion->CaseSensitive : bool(dialog_->Options() & fdCaseSensitive));
+  Nonmatching->SetChecked(criterion && criterion->NonMatching);
+  const bool range = type == fdMatchRange;
+  FilterValueEdit->SetText(criterion && !range ? criterion->FilterValue : QString());
+  const QString min = range ? criterion->MinValue : QString(), max = range ? criterion->MaxValue : QString();
+  MinValueEdit->SetText(min);
+  MaxValueEdit->SetText(max);
+  for (const auto& [picker, text] : {std::pair{MinDateEdit, min}, std::pair{MaxDateEdit, max}}) {
+    if (text.isEmpty()) picker->SetText(QString());
+    else if (TDateTime value = 0; TryStrToDateTime(text, value) || TryStrToDate(text, value)) picker->SetDateTime(value);
+  }
+  return true;
+}
+
+void TdcFilterDlg::UpdateCriterion(TdcFilterMatchType matchType, const QString& value, const QString& min,
+                                   const QString& max) {
+  const bool range = matchType == fdMatchRange;
+  const bool empty = range ? min.isEmpty() && max.isEmpty() : value.isEmpty();
+  TdcFieldInfo* criterion = CriterionOf(shownLabel_);
+  if (empty) {
+    if (!criterion) return;
+    criteria_.removeIf([criterion](const TdcFieldInfo& c) { return &c == criterion; });
+    changed_ = true;
+    return;
+  }
+  TdcFieldInfo updated;
+  const TdcDBFieldInfo* entry = EntryOf(shownLabel_);
+  updated.FieldName = entry ? entry->FieldName : QString();
+  updated.DisplayLabel = shownLabel_;
+  updated.MatchType = matchType;
+  updated.FilterValue = range ? QString() : value;
+  updated.MinValue = range ? min : QString();
+  updated.MaxValue = range ? max : QString();
+  updated.CaseSensitive = CaseSensitive->Checked();
+  updated.NonMatching = !range && Nonmatching->Checked();
+  if (!criterion) {
+    criteria_.append(updated);
+    changed_ = true;
+  } else if (std::tie(criterion->MatchType, criterion->FilterValue, criterion->MinValue, criterion->MaxValue,
+                      criterion->CaseSensitive, criterion->NonMatching) !=
+             std::tie(updated.MatchType, updated.FilterValue, updated.MinValue, updated.MaxValue,
+                      updated.CaseSensitive, updated.NonMatching)) {
+    *criterion = updated;
+    changed_ = true;
+  }
+}
+
+// A field with a criterion shows its page; one without takes the range page
+// for numbers and dates and the value page otherwise.
+void TdcFilterDlg::ChooseCriterionPage() {
+  const TdcFieldInfo* criterion = CriterionOf(shownLabel_);
+  const TdcDBFieldInfo* entry = EntryOf(shownLabel_);
+  bool range = false;
+  if (criterion) range = criterion->MatchType == fdMatchRange;
+  else if (dialog_->DefaultFilterBy() == fdFilterByRange) range = true;
+  else if (dialog_->DefaultFilterBy() == fdSmartFilter && entry)
+    range = entry->DataType != ftBoolean && IsValueCheckedType(entry->DataType, dialog_->FilterMethod());
+  SelectNotebook->SetActivePage(range ? TabSheet2 : TabSheet1);
+}

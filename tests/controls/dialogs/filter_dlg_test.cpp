@@ -1,0 +1,183 @@
+// The filter window driven through the dialog sink over a small SQLite
+// table: typed criteria reach the data set on OK, a value or bound its field
+// cannot read keeps the selection and the form open, an emptied value drops
+// its criterion, the "Searched" tab refuses to open without criteria, and
+// Cancel changes nothing. One test renders the window to a PNG file.
+#include "controls/dialogs/filter_dialog.h"
+#include "controls/dialogs/filter_dlg.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_source.h"
+#include "platform/data/field.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/group_box.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/page_control.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+class FilterWindow : public ::testing::Test {
+protected:
+  FilterWindow() {
+    const QString file = dir_.filePath(QStringLiteral("w.db"));
+    SqliteDatabase::CreateDatabase(file, QString());
+    connection_.SetConnectionString(QStringLiteral("Data Source=") + file);
+    connection_.Open();
+    connection_.Execute(QStringLiteral("create table wp (id INTEGER, mc TEXT(20), sl INTEGER, rq DATE)"));
+    connection_.Execute(QStringLiteral(
+        "insert into wp values (1,'Smith',5,46024), (2,'Jones',10,46025), (3,'钢笔',15,46026)"));
+    query_.SetConnection(&connection_);
+    TStringList lines;
+    lines.Add(QStringLiteral("select * from wp order by id"));
+    query_.SetSQL(&lines);
+    query_.Open();
+    source_.SetDataSet(&query_);
+    dialog_.SetDataSource(&source_);
+  }
+  // Runs fn on the open window; the window then closes with what fn left.
+  void OnWindow(const std::function<void(TdcFilterDlg*)>& fn) {
+    sink_.OnModal = [fn](TCustomForm* form) { fn(dynamic_cast<TdcFilterDlg*>(form)); };
+  }
+  static void Select(TdcFilterDlg* form, const QString& label) {
+    form->FieldsListBox->SetItemIndex(form->FieldsListBox->Items()->IndexOf(label));
+  }
+  // Selects label as a click does.
+  static void Click(TdcFilterDlg* form, const QString& label) {
+    Select(form, label);
+    form->FieldsListBox->OnClick(form->FieldsListBox);
+  }
+  QList<int> KeptIds() {
+    QList<int> ids;
+    for (query_.First(); !query_.Eof(); query_.Next()) ids << query_.FieldByName(QStringLiteral("id"))->AsInteger();
+    return ids;
+  }
+
+  TTestDialogSink sink_;
+  QTemporaryDir dir_;
+  TADOConnection connection_;
+  TADOQuery query_;
+  TDataSource source_;
+  TdcFilterDialog dialog_;
+};
+
+TEST_F(FilterWindow, TypedCriteriaAreAppliedOnOk) {
+  OnWindow([](TdcFilterDlg* form) {
+    Click(form, QStringLiteral("mc"));
+    EXPECT_EQ(form->SelectNotebook->ActivePage(), form->TabSheet1);  // text fields: by value
+    form->FilterValueEdit->SetText(QStringLiteral("smith or 钢"));
+    Click(form, QStringLiteral("sl"));
+    EXPECT_EQ(form->SelectNotebook->ActivePage(), form->TabSheet2);  // numbers: by range
+    form->MaxValueEdit->SetText(QStringLiteral("12"));
+    form->SetModalResult(mrOk);
+  });
+  ASSERT_TRUE(dialog_.Execute());
+  ASSERT_EQ(dialog_.FieldInfo().size(), 2);
+  EXPECT_EQ(dialog_.FieldInfo()[0].MatchType, fdMatchStart);
+  EXPECT_EQ(dialog_.FieldInfo()[1].MatchType, fdMatchRange);
+  EXPECT_EQ(KeptIds(), QList<int>{1});
+}
+
+TEST_F(FilterWindow, UnreadablePiecesAreRefused) {
+  struct Case {
+    const char* value;
+    bool accepted;
+  } cases[] = {{"5 or 7", true}, {"5 or x", false}, {"null or 5", true}};
+  for (const Case& c : cases) {
+    bool refused = false;
+    OnWindow([&](TdcFilterDlg* form) {
+      Select(form, QStringLiteral("sl"));
+      form->SaveAndLoadCriterion(true);
+      form->SelectNotebook->SetActivePage(form->TabSheet1);
+      form->FilterValueEdit->SetText(QString::fromUtf8(c.value));
+      Select(form, QStringLiteral("mc"));
+      refused = !form->SaveAndLoadCriterion(true);
+      if (refused) {
+        EXPECT_EQ(form->SelectNotebook->ActivePage(), form->TabSheet1);
+        EXPECT_EQ(form->FilterValueEdit->SelText(), QString::fromUtf8(c.value));
+      }
+      form->SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(dialog_.Execute());
+    EXPECT_EQ(refused, !c.accepted) << c.value;
+  }
+  OnWindow([](TdcFilterDlg* form) {
+    Select(form, QStringLiteral("rq"));
+    form->SaveAndLoadCriterion(true);
+    EXPECT_FALSE(form->MinValueEdit->Visible());  // date pickers unless disabled
+    form->SetModalResult(mrCancel);
+  });
+  dialog_.Execute();
+  dialog_.SetOptions(dialog_.Options() | fdDisableDateTimePicker);
+  OnWindow([](TdcFilterDlg* form) {
+    Select(form, QStringLiteral("rq"));
+    form->SaveAndLoadCriterion(true);
+    form->MinValueEdit->SetText(QStringLiteral("not a date"));
+    form->SetModalResult(mrOk);
+    bool canClose = true;
+    form->OnCloseQuery(form, canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(form->SelectNotebook->ActivePage(), form->TabSheet2);
+    form->SetModalResult(mrCancel);
+  });
+  EXPECT_FALSE(dialog_.Execute());
+}
+
+TEST_F(FilterWindow, CancelChangesNothingAndEmptiedValuesDropCriteria) {
+  dialog_.FieldInfo() = {TdcFieldInfo{QStringLiteral("mc"), QStringLiteral("mc"), fdMatchStart, QStringLiteral("J")}};
+  dialog_.SetShowDialogForm(false);
+  ASSERT_TRUE(dialog_.Execute());
+  dialog_.SetShowDialogForm(true);
+  ASSERT_EQ(KeptIds(), QList<int>{2});
+
+  OnWindow([](TdcFilterDlg* form) {
+    EXPECT_EQ(form->FieldTabSet->ActivePage(), form->SearchedFieldsTab);
+    EXPECT_EQ(form->FilterValueEdit->Text(), QStringLiteral("J"));
+    form->FilterValueEdit->SetText(QStringLiteral("S"));
+    form->SetModalResult(mrCancel);
+  });
+  EXPECT_FALSE(dialog_.Execute());
+  EXPECT_EQ(dialog_.FieldInfo()[0].FilterValue, QStringLiteral("J"));
+  EXPECT_EQ(KeptIds(), QList<int>{2});
+
+  OnWindow([](TdcFilterDlg* form) {
+    form->FilterValueEdit->SetText(QString());
+    ASSERT_TRUE(form->SaveAndLoadCriterion(false));
+    EXPECT_TRUE(form->Criteria().isEmpty());
+    EXPECT_TRUE(form->CriteriaChanged());
+    form->FieldTabSet->SetActivePage(form->AllFieldsTab);
+    bool allow = true;
+    form->FieldTabSet->OnChanging(form->FieldTabSet, allow);  // back to "Searched": none left
+    EXPECT_FALSE(allow);
+    form->SetModalResult(mrOk);
+  });
+  EXPECT_TRUE(dialog_.Execute());
+  EXPECT_EQ(sink_.LastText(), QStringLiteral("You have not selected any search criteria"));
+  EXPECT_TRUE(dialog_.FieldInfo().isEmpty());
+  EXPECT_EQ(KeptIds(), (QList<int>{1, 2, 3}));
+}
+
+TEST_F(FilterWindow, RendersToPng) {
+  OnWindow([](TdcFilterDlg* form) {
+    Click(form, QStringLiteral("mc"));
+    form->FilterValueEdit->SetText(QStringLiteral("钢笔 or smith"));
+    QApplication::processEvents();
+    const QPixmap picture = form->Handle()->grab();
+    EXPECT_TRUE(picture.save(QDir::temp().filePath(QStringLiteral("filter_window.png"))));
+    form->SetModalResult(mrCancel);
+  });
+  dialog_.Execute();
+}
+
+}  // namespace
