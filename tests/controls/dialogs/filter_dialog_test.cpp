@@ -4,19 +4,11 @@
 // values with quotes, "--", ";" and Chinese text found verbatim through
 // parameters; a failing SQL run puts the previous text back.
 #include "controls/dialogs/filter_dialog.h"
-
-#include "platform/data/ado_connection.h"
-#include "platform/data/ado_query.h"
-#include "platform/data/data_source.h"
-#include "platform/data/field.h"
 #include "platform/data/parameters.h"
-#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/string_list.h"
-#include "platform/ui/core/dialog_sink.h"
+#include "tests/controls/dialogs/filter_fixture.h"
 #include "tests/support/qstring_printer.h"
 
-#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,34 +61,14 @@ TEST(FilterSqlText, TablesAfterFrom) {
   EXPECT_EQ(tables[1].AliasName, QStringLiteral("k"));
 }
 
-class FilterDialogOverSqlite : public ::testing::Test {
+class FilterDialogOverSqlite : public FilterFixture {
 protected:
-  FilterDialogOverSqlite() {
-    const QString file = dir_.filePath(QStringLiteral("f.db"));
-    SqliteDatabase::CreateDatabase(file, QString());
-    connection_.SetConnectionString(QStringLiteral("Data Source=") + file);
-    connection_.Open();
-    connection_.Execute(QStringLiteral("create table wp (id INTEGER, mc TEXT(20), sl INTEGER, dj REAL, rq DATETIME)"));
-    connection_.Execute(QStringLiteral(
-        "insert into wp values (1,'Smith',5,1.0,46024.4375), (2,'Jones',10,2.00005,46025),"
-        " (3,'smithy',15,3.5,46024), (4,'O''Brien \"x\" --;',20,2.5,NULL), (5,'钢笔',25,NULL,46023.999),"
-        " (6,NULL,30,0.5,46026)"));
-    query_.SetConnection(&connection_);
-    SetSQL(QStringLiteral("select * from wp order by id"));
-    query_.Open();
-    source_.SetDataSet(&query_);
-    dialog_.SetDataSource(&source_);
+  FilterDialogOverSqlite()
+      : FilterFixture(QStringLiteral("create table wp (id INTEGER, mc TEXT(20), sl INTEGER, dj REAL, rq DATETIME)"),
+                      QStringLiteral("insert into wp values (1,'Smith',5,1.0,46024.4375), (2,'Jones',10,2.00005,46025),"
+                                     " (3,'smithy',15,3.5,46024), (4,'O''Brien \"x\" --;',20,2.5,NULL),"
+                                     " (5,'钢笔',25,NULL,46023.999), (6,NULL,30,0.5,46026)")) {
     dialog_.SetShowDialogForm(false);
-  }
-  void SetSQL(const QString& text) {
-    TStringList lines;
-    lines.SetText(text);
-    query_.SetSQL(&lines);
-  }
-  QList<int> KeptIds() {
-    QList<int> ids;
-    for (query_.First(); !query_.Eof(); query_.Next()) ids << query_.FieldByName(QStringLiteral("id"))->AsInteger();
-    return ids;
   }
   // The records kept by each of the three builders for the same criteria.
   QList<QList<int>> KeptByEachBuilder(const QList<TdcFieldInfo>& criteria) {
@@ -132,13 +104,6 @@ protected:
     info.MaxValue = QString::fromUtf8(max);
     return info;
   }
-
-  TTestDialogSink sink_;
-  QTemporaryDir dir_;
-  TADOConnection connection_;
-  TADOQuery query_;
-  TDataSource source_;
-  TdcFilterDialog dialog_;
 };
 
 TEST_F(FilterDialogOverSqlite, EveryBuilderKeepsTheSameRecords) {

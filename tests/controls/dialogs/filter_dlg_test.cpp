@@ -5,21 +5,16 @@
 // Cancel changes nothing. One test renders the window to a PNG file.
 #include "controls/dialogs/filter_dialog.h"
 #include "controls/dialogs/filter_dlg.h"
-#include "platform/data/ado_connection.h"
-#include "platform/data/ado_query.h"
-#include "platform/data/data_source.h"
-#include "platform/data/field.h"
-#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/page_control.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "tests/controls/dialogs/filter_fixture.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -28,24 +23,11 @@
 
 namespace {
 
-class FilterWindow : public ::testing::Test {
+class FilterWindow : public FilterFixture {
 protected:
-  FilterWindow() {
-    const QString file = dir_.filePath(QStringLiteral("w.db"));
-    SqliteDatabase::CreateDatabase(file, QString());
-    connection_.SetConnectionString(QStringLiteral("Data Source=") + file);
-    connection_.Open();
-    connection_.Execute(QStringLiteral("create table wp (id INTEGER, mc TEXT(20), sl INTEGER, rq DATE)"));
-    connection_.Execute(QStringLiteral(
-        "insert into wp values (1,'Smith',5,46024), (2,'Jones',10,46025), (3,'钢笔',15,46026)"));
-    query_.SetConnection(&connection_);
-    TStringList lines;
-    lines.Add(QStringLiteral("select * from wp order by id"));
-    query_.SetSQL(&lines);
-    query_.Open();
-    source_.SetDataSet(&query_);
-    dialog_.SetDataSource(&source_);
-  }
+  FilterWindow()
+      : FilterFixture(QStringLiteral("create table wp (id INTEGER, mc TEXT(20), sl INTEGER, rq DATE)"),
+                      QStringLiteral("insert into wp values (1,'Smith',5,46024), (2,'Jones',10,46025), (3,'钢笔',15,46026)")) {}
   // Runs fn on the open window; the window then closes with what fn left.
   void OnWindow(const std::function<void(TdcFilterDlg*)>& fn) {
     sink_.OnModal = [fn](TCustomForm* form) { fn(dynamic_cast<TdcFilterDlg*>(form)); };
@@ -58,18 +40,6 @@ protected:
     Select(form, label);
     form->FieldsListBox->OnClick(form->FieldsListBox);
   }
-  QList<int> KeptIds() {
-    QList<int> ids;
-    for (query_.First(); !query_.Eof(); query_.Next()) ids << query_.FieldByName(QStringLiteral("id"))->AsInteger();
-    return ids;
-  }
-
-  TTestDialogSink sink_;
-  QTemporaryDir dir_;
-  TADOConnection connection_;
-  TADOQuery query_;
-  TDataSource source_;
-  TdcFilterDialog dialog_;
 };
 
 TEST_F(FilterWindow, TypedCriteriaAreAppliedOnOk) {
