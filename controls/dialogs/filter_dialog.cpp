@@ -3,6 +3,7 @@
 #include "controls/dialogs/filter_dialog.h"
 
 #include "controls/dialogs/filter_dlg.h"
+#include "controls/dialogs/filter_summary.h"
 #include "controls/foundation/dataset_properties.h"
 #include "controls/foundation/string_routines.h"
 #include "platform/data/ado_query.h"
@@ -122,6 +123,15 @@ void TdcFilterDialog::BuildFieldCatalog() {
     temporary.Open();
     AddFieldEntries(&temporary, table.AliasName, catalog_, query->Active() ? query : nullptr);
   }
+}
+
+void TdcFilterDialog::ShowSummary(const QList<TdcFieldInfo>& criteria) {
+  bool doDefault = false;
+  if (OnDialogSummary) OnDialogSummary(this, criteria, doDefault);
+  if (OnDialogSummary && !doDefault) return;
+  TdcFilterDialogView view(nullptr);
+  view.SetRows(FilterSummaryRows(criteria, operators_));
+  view.ShowModal();
 }
 
 bool TdcFilterDialog::Execute() {

@@ -105,6 +105,10 @@ public:
   virtual void BuildFieldCatalog();
   QString BaseSQL() const { return baseSQL_; }
 
+  // Raises OnDialogSummary, then shows the built-in summary unless a
+  // handler left DoDefault false.
+  virtual void ShowSummary(const QList<TdcFieldInfo>& criteria);
+
   bool Execute() override;
   TDataSet* GetPrimaryDataSet() override;
 
@@ -131,6 +135,7 @@ public:
   std::function<void(TDateTime value, TFieldType type, const QString& fieldName, QString& text)> OnEncodeDateTime;
   std::function<void(TObject* sender, TDataSet* dataSet, bool& accept, bool& defaultFiltering)> OnAcceptFilterRecord;
   std::function<void(TADOQuery* query)> OnExecuteSQL;
+  std::function<void(TObject* sender, const QList<TdcFieldInfo>& criteria, bool& doDefault)> OnDialogSummary;
 
 private:
   class FilterDataLink;

@@ -6,6 +6,8 @@
 #include "controls/edit/date_time_picker.h"
 #include "controls/foundation/dialog_base.h"
 #include "controls/foundation/field_lists.h"
+#include "controls/foundation/intl.h"
+#include "controls/foundation/intl_texts.h"
 #include "controls/foundation/string_routines.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_list.h"
@@ -20,6 +22,8 @@
 #include "platform/ui/core/message_dialogs.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -41,20 +45,12 @@ bool IsValueCheckedType(TFieldType type, TdcFilterMethod method) {
 
 QString ListLabel(const QString& label) { return QString(label).replace(u'~', u' '); }
 
-TTabSheet* AddSheet(TPageControl* pages, const QString& caption) {
+TTabSheet* AddSheet(TPageControl* pages) {
   auto* sheet = new TTabSheet(pages->Owner());
   sheet->SetPageControl(pages);
-  sheet->SetCaption(caption);
   return sheet;
 }
 
-TRadioGroup* PlaceRadioGroup(TCustomForm* form, TWinControl* parent, const QString& caption,
-                             const QStringList& items, int left, int top, int width, int height) {
-  auto* group = PlaceDialogControl<TRadioGroup>(form, parent, left, top, width, height);
-  group->SetCaption(caption);
-  for (const QString& item : items) group->Items()->Add(item);
-  return group;
-}
 
 }  // namespace
 
@@ -64,59 +60,78 @@ TdcFilterDlg::TdcFilterDlg(TComponent* owner, TdcFilterDialog* dialog)
   SetCaption(dialog->Caption().isEmpty() ? QStringLiteral("Super Search") : dialog->Caption());
   SetClientWidth(506);
   SetClientHeight(291);
+  SetPosition(poScreenCenter);
   SetKeyPreview(true);
 
   FieldsLbl = PlaceDialogControl<TLabel>(this, this, 8, 6, 200, 13);
-  FieldsLbl->SetCaption(QStringLiteral("Fields"));
   FieldTabSet = PlaceDialogControl<TPageControl>(this, this, 8, 22, 193, 210);
-  AllFieldsTab = AddSheet(FieldTabSet, QStringLiteral("&All"));
-  SearchedFieldsTab = AddSheet(FieldTabSet, QStringLiteral("&Searched"));
+  AllFieldsTab = AddSheet(FieldTabSet);
+  SearchedFieldsTab = AddSheet(FieldTabSet);
   FieldsListBox = PlaceDialogControl<TListBox>(this, AllFieldsTab, 0, 0, 185, 180);
   FieldsListBox->SetAlign(alClient);
-  FieldOrder = PlaceRadioGroup(this, this, QStringLiteral("Field Order"),
-                               {QStringLiteral("Alpha&betic"), QStringLiteral("&Logical")}, 8, 238, 193, 45);
+  FieldOrder = PlaceDialogControl<TRadioGroup>(this, this, 8, 238, 193, 45);
   FieldOrder->SetColumns(2);
-  FieldOrder->SetItemIndex(dialog->SortBy() == fdSortByFieldName ? 0 : 1);
 
   FieldCriteriaPanel = PlaceDialogControl<TPanel>(this, this, 207, 0, 207, 291);
   FieldCriteriaPanel->SetBevelOuter(bvNone);
   FieldCriteriaPanel->SetCaption(QString());
   FieldCriteria = PlaceDialogControl<TLabel>(this, FieldCriteriaPanel, 4, 6, 199, 13);
-  SelectNotebook = PlaceDialogControl<TPageControl>(this, FieldCriteriaPanel, 0, 22, 203, 262);
-  TabSheet1 = AddSheet(SelectNotebook, QStringLiteral("By &Value"));
-  TabSheet2 = AddSheet(SelectNotebook, QStringLiteral("By &Range"));
+  SelectNotebook = PlaceDialogControl<TPageControl>(this, FieldCriteriaPanel, 0, 22, 203, 232);
+  TabSheet1 = AddSheet(SelectNotebook);
+  TabSheet2 = AddSheet(SelectNotebook);
+  ViewButton = PlaceDialogControl<TButton>(this, FieldCriteriaPanel, 4, 259, 95, 26);
+  ClearSearchButton = PlaceDialogControl<TButton>(this, FieldCriteriaPanel, 104, 259, 95, 26);
+  ClearSearchButton->SetEnabled(false);
 
   FieldValueLbl = PlaceDialogControl<TLabel>(this, TabSheet1, 6, 6, 180, 13);
-  FieldValueLbl->SetCaption(QStringLiteral("Field &Value"));
-  FilterValueEdit = PlaceDialogControl<TEdit>(this, TabSheet1, 6, 22, 185, 21);
+  FilterValueEdit = PlaceDialogControl<TEdit>(this, TabSheet1, 6, 22, 130, 21);
+  FilterValueClearButton = PlaceDialogControl<TButton>(this, TabSheet1, 141, 21, 50, 23);
   FieldValueLbl->SetFocusControl(FilterValueEdit);
-  MatchTypeGroup = PlaceRadioGroup(this, TabSheet1, QStringLiteral("Search Type"),
-                                   {QStringLiteral("&Exact Match"), QStringLiteral("&Partial Match at Beginning"),
-                                    QStringLiteral("Partial Match Any&where")},
-                                   6, 50, 185, 82);
-  CaseSensitive = PlaceDialogControl<TCheckBox>(this, TabSheet1, 6, 140, 185, 17);
-  CaseSensitive->SetCaption(QStringLiteral("Case Sensi&tive"));
+  MatchTypeGroup = PlaceDialogControl<TRadioGroup>(this, TabSheet1, 6, 50, 185, 88);
+  CaseSensitive = PlaceDialogControl<TCheckBox>(this, TabSheet1, 6, 144, 185, 17);
   CaseSensitive->SetVisible(dialog->Options() & fdShowCaseSensitive);
-  Nonmatching = PlaceDialogControl<TCheckBox>(this, TabSheet1, 6, 160, 185, 17);
-  Nonmatching->SetCaption(QStringLiteral("N&on-matching records"));
+  Nonmatching = PlaceDialogControl<TCheckBox>(this, TabSheet1, 6, 164, 185, 17);
   Nonmatching->SetVisible(dialog->Options() & fdShowNonMatching);
 
   StartingRangeLbl = PlaceDialogControl<TLabel>(this, TabSheet2, 6, 6, 180, 13);
-  StartingRangeLbl->SetCaption(QStringLiteral("&Starting Range"));
-  MinValueEdit = PlaceDialogControl<TEdit>(this, TabSheet2, 6, 22, 185, 21);
-  MinDateEdit = PlaceDialogControl<TdcDBDateTimePicker>(this, TabSheet2, 6, 22, 185, 21);
+  MinValueEdit = PlaceDialogControl<TEdit>(this, TabSheet2, 6, 22, 130, 21);
+  MinDateEdit = PlaceDialogControl<TdcDBDateTimePicker>(this, TabSheet2, 6, 22, 130, 21);
+  MinValueClearButton = PlaceDialogControl<TButton>(this, TabSheet2, 141, 21, 50, 23);
   EndingRangeLbl = PlaceDialogControl<TLabel>(this, TabSheet2, 6, 52, 180, 13);
-  EndingRangeLbl->SetCaption(QStringLiteral("En&ding Range"));
-  MaxValueEdit = PlaceDialogControl<TEdit>(this, TabSheet2, 6, 68, 185, 21);
-  MaxDateEdit = PlaceDialogControl<TdcDBDateTimePicker>(this, TabSheet2, 6, 68, 185, 21);
+  MaxValueEdit = PlaceDialogControl<TEdit>(this, TabSheet2, 6, 68, 130, 21);
+  MaxDateEdit = PlaceDialogControl<TdcDBDateTimePicker>(this, TabSheet2, 6, 68, 130, 21);
+  MaxValueClearButton = PlaceDialogControl<TButton>(this, TabSheet2, 141, 67, 50, 23);
   for (TdcDBDateTimePicker* picker : {MinDateEdit, MaxDateEdit}) picker->SetEpoch(1950);
 
   OKButton = CreateDialogButton(this, bkOK);
   OKButton->SetBounds(414 + 7, 22, 75, 25);
+  OKButton->SetEnabled(false);  // until something changes
   CancelButton = CreateDialogButton(this, bkCancel);
   CancelButton->SetBounds(414 + 7, 62, 75, 25);
   for (TButton* button : {OKButton, CancelButton}) button->SetVisible(true);
+  ApplyIntlTexts();
+  FieldOrder->SetItemIndex(dialog->SortBy() == fdSortByFieldName ? 0 : 1);
 
+  const std::pair<TCustomEdit*, TButton*> clearable[] = {{FilterValueEdit, FilterValueClearButton},
+                                                         {MinValueEdit, MinValueClearButton},
+                                                         {MaxValueEdit, MaxValueClearButton},
+                                                         {MinDateEdit, MinValueClearButton},
+                                                         {MaxDateEdit, MaxValueClearButton}};
+  for (const auto& [edit, button] : clearable) {
+    button->SetEnabled(false);
+    edit->OnChange = [this](TObject*) { CriterionTextChanged(); };
+  }
+  FilterValueClearButton->OnClick = [this](TObject*) { FilterValueEdit->SetText(QString()); };
+  MinValueClearButton->OnClick = [this](TObject*) {
+    MinValueEdit->SetText(QString());
+    MinDateEdit->SetText(QString());
+  };
+  MaxValueClearButton->OnClick = [this](TObject*) {
+    MaxValueEdit->SetText(QString());
+    MaxDateEdit->SetText(QString());
+  };
+  ClearSearchButton->OnClick = [this](TObject*) { ClearSearchButtonClick(); };
+  ViewButton->OnClick = [this](TObject*) { ViewButtonClick(); };
   FieldsListBox->OnClick = [this](TObject*) { FieldsListBoxClick(); };
   FieldTabSet->OnChanging = [this](TObject*, bool& allowChange) { FieldTabSetChanging(allowChange); };
   FieldOrder->OnClick = [this](TObject*) { FillFieldList(FieldTabSet->ActivePage() == AllFieldsTab); };
@@ -124,6 +139,36 @@ TdcFilterDlg::TdcFilterDlg(TComponent* owner, TdcFilterDialog* dialog)
   OnCloseQuery = [this](TObject*, bool& canClose) {
     if (ModalResult() == mrOk) canClose = SaveAndLoadCriterion(false);
   };
+}
+
+void TdcFilterDlg::ApplyIntlTexts() {
+  const TdcFilterDialogIntl* t = GlobalIntl()->FilterDialog();
+  const std::pair<TControl*, QString> captions[] = {
+      {FieldsLbl, t->FieldsLabel},          {AllFieldsTab, t->AllFieldsLabel},
+      {SearchedFieldsTab, t->SearchedFieldsLabel}, {FieldOrder, t->FieldOrderLabel},
+      {TabSheet1, t->ByValueLabel},         {TabSheet2, t->ByRangeLabel},
+      {ViewButton, t->BtnViewSummary},      {ClearSearchButton, t->BtnNewSearch},
+      {FieldValueLbl, t->FieldValueLabel},  {FilterValueClearButton, t->BtnClearFilterValue},
+      {MatchTypeGroup, t->SearchTypeLabel}, {CaseSensitive, t->CaseSensitiveLabel},
+      {Nonmatching, t->NonMatchingLabel},   {StartingRangeLbl, t->StartingRangeLabel},
+      {MinValueClearButton, t->BtnClearMin}, {EndingRangeLbl, t->EndingRangeLabel},
+      {MaxValueClearButton, t->BtnClearMax}};
+  for (const auto& [control, caption] : captions) control->SetCaption(caption);
+  const std::pair<TControl*, QString> hints[] = {
+      {ViewButton, t->BtnViewSummaryHint},   {ClearSearchButton, t->BtnNewSearchHint},
+      {FieldOrder, t->FieldOrderHint},       {FieldTabSet, t->AllSearchedTabHint},
+      {FilterValueEdit, t->FieldValueHint},  {FilterValueClearButton, t->BtnClearFilterValueHint},
+      {MatchTypeGroup, t->SearchTypeHint},   {CaseSensitive, t->CaseSensitiveHint},
+      {Nonmatching, t->NonMatchingHint},     {MinValueEdit, t->StartingRangeHint},
+      {MinDateEdit, t->StartingRangeHint},   {MaxValueEdit, t->EndingRangeHint},
+      {MaxDateEdit, t->EndingRangeHint},     {MinValueClearButton, t->BtnClearMinHint},
+      {MaxValueClearButton, t->BtnClearMaxHint}};
+  for (const auto& [control, hint] : hints) control->SetHint(hint);
+  FieldOrder->Items()->Clear();
+  for (const QString& item : {t->AlphabeticLabel, t->LogicalLabel}) FieldOrder->Items()->Add(item);
+  MatchTypeGroup->Items()->Clear();
+  for (const QString& item : {t->MatchExactLabel, t->MatchStartLabel, t->MatchAnyLabel})
+    MatchTypeGroup->Items()->Add(item);
 }
 
 const TdcDBFieldInfo* TdcFilterDlg::EntryOf(const QString& label) const {
@@ -186,7 +231,7 @@ void TdcFilterDlg::FieldTabSetChanging(bool& allowChange) {
   }
   const bool toSearched = FieldTabSet->ActivePage() == AllFieldsTab;
   if (toSearched && criteria_.isEmpty()) {
-    MessageDlg(QStringLiteral("You have not selected any search criteria"), mtInformation, mbOK);
+    MessageDlg(GlobalIntl()->UserMessages()->FilterDlgNoCriteria, mtInformation, mbOK);
     allowChange = false;
     return;
   }
@@ -301,6 +346,44 @@ void TdcFilterDlg::UpdateCriterion(TdcFilterMatchType matchType, const QString& 
     *criterion = updated;
     changed_ = true;
   }
+}
+
+void TdcFilterDlg::CriterionTextChanged() {
+  const std::pair<TButton*, bool> buttons[] = {
+      {FilterValueClearButton, !FilterValueEdit->Text().isEmpty()},
+      {MinValueClearButton, !MinValueEdit->Text().isEmpty() || !MinDateEdit->Text().trimmed().isEmpty()},
+      {MaxValueClearButton, !MaxValueEdit->Text().isEmpty() || !MaxDateEdit->Text().trimmed().isEmpty()}};
+  bool anyText = false;
+  for (const auto& [button, hasText] : buttons) {
+    button->SetEnabled(hasText);
+    anyText = anyText || hasText;
+  }
+  ClearSearchButton->SetEnabled(anyText || !criteria_.isEmpty());
+  OKButton->SetEnabled(true);
+}
+
+void TdcFilterDlg::ClearSearchButtonClick() {
+  criteria_.clear();
+  changed_ = true;
+  for (TCustomEdit* edit : std::initializer_list<TCustomEdit*>{FilterValueEdit, MinValueEdit, MaxValueEdit,
+                                                               MinDateEdit, MaxDateEdit})
+    edit->SetText(QString());
+  ClearSearchButton->SetEnabled(false);
+  MatchTypeGroup->SetItemIndex(1);
+  FieldTabSet->SetActivePage(AllFieldsTab);
+  FillFieldList(true);
+  shownLabel_.clear();
+  SaveAndLoadCriterion(true);
+  ChooseCriterionPage();
+}
+
+void TdcFilterDlg::ViewButtonClick() {
+  if (!SaveAndLoadCriterion(false)) return;
+  if (criteria_.isEmpty()) {
+    MessageDlg(GlobalIntl()->UserMessages()->FilterDlgNoCriteria, mtInformation, mbOK);
+    return;
+  }
+  dialog_->ShowSummary(criteria_);
 }
 
 // A field with a criterion shows its page; one without takes the range page

@@ -19,6 +19,7 @@
 
 class TButton;
 class TCheckBox;
+class TCustomEdit;
 class TEdit;
 class TLabel;
 class TListBox;
@@ -42,19 +43,24 @@ public:
   TPanel* FieldCriteriaPanel;
   TLabel* FieldCriteria;
   TPageControl* SelectNotebook;
+  TButton* ViewButton;
+  TButton* ClearSearchButton;
   TTabSheet* TabSheet1;  // by value
   TTabSheet* TabSheet2;  // by range
   TLabel* FieldValueLbl;
   TEdit* FilterValueEdit;
+  TButton* FilterValueClearButton;
   TRadioGroup* MatchTypeGroup;
   TCheckBox* CaseSensitive;
   TCheckBox* Nonmatching;
   TLabel* StartingRangeLbl;
   TEdit* MinValueEdit;
   TdcDBDateTimePicker* MinDateEdit;
+  TButton* MinValueClearButton;
   TLabel* EndingRangeLbl;
   TEdit* MaxValueEdit;
   TdcDBDateTimePicker* MaxDateEdit;
+  TButton* MaxValueClearButton;
   TButton* OKButton;
   TButton* CancelButton;
 
@@ -71,6 +77,10 @@ private:
   void FieldsListBoxClick();
   void FieldTabSetChanging(bool& allowChange);
   void ChooseCriterionPage();
+  void CriterionTextChanged();
+  void ClearSearchButtonClick();
+  void ViewButtonClick();
+  void ApplyIntlTexts();
   void UpdateCriterion(TdcFilterMatchType matchType, const QString& value, const QString& min, const QString& max);
   void RefuseText(TTabSheet* page, TWinControl* control);
   bool UsesDatePickers() const;

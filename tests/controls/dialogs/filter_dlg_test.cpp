@@ -5,7 +5,9 @@
 // Cancel changes nothing. One test renders the window to a PNG file.
 #include "controls/dialogs/filter_dialog.h"
 #include "controls/dialogs/filter_dlg.h"
+#include "controls/dialogs/filter_summary.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/list_box.h"
@@ -151,3 +153,49 @@ TEST_F(FilterWindow, RendersToPng) {
 }
 
 }  // namespace
+
+TEST(FilterSummary, OneRowPerCriterion) {
+  TdcFieldInfo notList{QStringLiteral("mc"), QStringLiteral("名称"), fdMatchAny, QStringLiteral("a or b")};
+  notList.NonMatching = true;
+  TdcFieldInfo notOne{QStringLiteral("mc"), QStringLiteral("mc"), fdMatchExact, QStringLiteral("a b")};
+  notOne.NonMatching = true;
+  TdcFieldInfo range{QStringLiteral("sl"), QStringLiteral("sl"), fdMatchRange};
+  range.MaxValue = QStringLiteral("9");
+  TdcFieldInfo both = range;
+  both.MinValue = QStringLiteral("1");
+  const QList<QStringList> expected{
+      {"名称", "Partial Match Anywhere", "NOT (a or b)"},
+      {"mc", "Exact Match", "NOT a b"},
+      {"sl", "By Range", "<=9"},
+      {"sl", "By Range", ">=1, <=9"},
+  };
+  EXPECT_EQ(FilterSummaryRows({notList, notOne, range, both}, TdcFieldOperators()), expected);
+
+  TdcFilterDialogView view(nullptr);
+  view.SetRows(expected);
+  view.Handle()->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(view.Handle()->grab().save(QDir::temp().filePath(QStringLiteral("filter_summary.png"))));
+}
+
+TEST_F(FilterWindow, NewSearchAndSummaryButtons) {
+  dialog_.FieldInfo() = {TdcFieldInfo{QStringLiteral("mc"), QStringLiteral("mc"), fdMatchStart, QStringLiteral("J")}};
+  QList<TdcFieldInfo> summarised;
+  dialog_.OnDialogSummary = [&](TObject*, const QList<TdcFieldInfo>& criteria, bool&) { summarised = criteria; };
+  OnWindow([](TdcFilterDlg* form) {
+    EXPECT_TRUE(form->ClearSearchButton->Enabled());
+    form->FilterValueEdit->SetText(QStringLiteral("Jo"));
+    form->ViewButton->Click();
+    form->ClearSearchButton->Click();
+    EXPECT_TRUE(form->Criteria().isEmpty());
+    EXPECT_EQ(form->FieldTabSet->ActivePage(), form->AllFieldsTab);
+    EXPECT_FALSE(form->ClearSearchButton->Enabled());
+    form->ViewButton->Click();  // nothing to summarise
+    form->SetModalResult(mrOk);
+  });
+  EXPECT_TRUE(dialog_.Execute());
+  ASSERT_EQ(summarised.size(), 1);
+  EXPECT_EQ(summarised[0].FilterValue, QStringLiteral("Jo"));
+  EXPECT_EQ(sink_.LastText(), QStringLiteral("You have not selected any search criteria"));
+  EXPECT_TRUE(dialog_.FieldInfo().isEmpty());
+}
