@@ -19,6 +19,7 @@
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/panel.h"
+#include "platform/ui/core/keys.h"
 #include "platform/ui/core/message_dialogs.h"
 
 #include <algorithm>
@@ -132,10 +133,11 @@ TdcFilterDlg::TdcFilterDlg(TComponent* owner, TdcFilterDialog* dialog)
   };
   ClearSearchButton->OnClick = [this](TObject*) { ClearSearchButtonClick(); };
   ViewButton->OnClick = [this](TObject*) { ViewButtonClick(); };
-  FieldsListBox->OnClick = [this](TObject*) { FieldsListBoxClick(); };
+  FieldsListBox->OnClick = [this](TObject*) { ShowSelectedField(); };
   FieldTabSet->OnChanging = [this](TObject*, bool& allowChange) { FieldTabSetChanging(allowChange); };
   FieldOrder->OnClick = [this](TObject*) { FillFieldList(FieldTabSet->ActivePage() == AllFieldsTab); };
   OnShow = [this](TObject*) { FormShow(); };
+  OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
   OnCloseQuery = [this](TObject*, bool& canClose) {
     if (ModalResult() == mrOk) canClose = SaveAndLoadCriterion(false);
   };
@@ -216,12 +218,47 @@ void TdcFilterDlg::FormShow() {
     const int index = FieldsListBox->Items()->IndexOf(ListLabel(defaultEntry->DisplayLabel));
     if (index >= 0) FieldsListBox->SetItemIndex(index);
   }
-  SaveAndLoadCriterion(true);
-  ChooseCriterionPage();
+  ShowSelectedField();
 }
 
-void TdcFilterDlg::FieldsListBoxClick() {
+void TdcFilterDlg::ShowSelectedField() {
   if (SaveAndLoadCriterion(true)) ChooseCriterionPage();
+}
+
+void TdcFilterDlg::FormKeyDown(Word& key, TShiftState shift) {
+  const int count = FieldsListBox->Items()->Count();
+  const int index = FieldsListBox->ItemIndex();
+  if (key == VK_DELETE && ActiveControl() == FieldsListBox && FieldTabSet->ActivePage() == SearchedFieldsTab) {
+    if (index >= 0) {
+      const TdcFieldInfo* criterion = CriterionOf(FieldsListBox->Items()->Get(index));
+      criteria_.removeIf([criterion](const TdcFieldInfo& c) { return &c == criterion; });
+      changed_ = true;
+      shownLabel_.clear();
+      FillFieldList(false);
+      FieldsListBox->SetItemIndex(FieldsListBox->Items()->Count() > 0 ? 0 : -1);
+      ShowSelectedField();
+    }
+    key = 0;
+    return;
+  }
+  const bool verticalArrow = key == VK_UP || key == VK_DOWN;
+  const bool pickerWithText = (ActiveControl() == MinDateEdit && !MinDateEdit->Text().trimmed().isEmpty()) ||
+                              (ActiveControl() == MaxDateEdit && !MaxDateEdit->Text().trimmed().isEmpty());
+  if (verticalArrow && ((shift & ssAlt) || pickerWithText)) return;
+  const int page = FieldsListBox->Height() / qMax(1, FieldsListBox->ItemHeight());
+  int target = index;
+  switch (key) {
+    case VK_NEXT: target = qMin(index + page, count - 1); break;
+    case VK_PRIOR: target = qMax(index - page, 0); break;
+    case VK_DOWN: target = qMin(index + 1, count - 1); break;
+    case VK_UP: target = qMax(index - 1, 0); break;
+    default: return;
+  }
+  if (target != index && count > 0) {
+    FieldsListBox->SetItemIndex(target);
+    ShowSelectedField();
+  }
+  key = 0;
 }
 
 void TdcFilterDlg::FieldTabSetChanging(bool& allowChange) {
@@ -237,8 +274,7 @@ void TdcFilterDlg::FieldTabSetChanging(bool& allowChange) {
   }
   FillFieldList(!toSearched);
   shownLabel_.clear();
-  SaveAndLoadCriterion(true);
-  ChooseCriterionPage();
+  ShowSelectedField();
 }
 
 bool TdcFilterDlg::UsesDatePickers() const {
@@ -259,6 +295,7 @@ QString TdcFilterDlg::RangeText(bool minimum) const {
 }
 
 void TdcFilterDlg::RefuseText(TTabSheet* page, TWinControl* control) {
+  FieldsListBox->SetItemIndex(FieldsListBox->Items()->IndexOf(shownLabel_));
   SelectNotebook->SetActivePage(page);
   if (auto* edit = dynamic_cast<TCustomEdit*>(control)) edit->SelectAll();
   if (control->CanFocus()) control->SetFocus();
@@ -373,8 +410,7 @@ void TdcFilterDlg::ClearSearchButtonClick() {
   FieldTabSet->SetActivePage(AllFieldsTab);
   FillFieldList(true);
   shownLabel_.clear();
-  SaveAndLoadCriterion(true);
-  ChooseCriterionPage();
+  ShowSelectedField();
 }
 
 void TdcFilterDlg::ViewButtonClick() {

@@ -70,11 +70,15 @@ public:
   // Writes the shown criterion back (rule 1), then with load shows the
   // selected field's; false when the shown one was refused.
   bool SaveAndLoadCriterion(bool load);
+  // Delete in the "Searched" list drops the field's criterion; Page Up/Down
+  // and Up/Down anywhere move the field selection.
+  void FormKeyDown(Word& key, TShiftState shift);
 
 private:
   void FormShow();
   void FillFieldList(bool all);
-  void FieldsListBoxClick();
+  // Shows the selected field's criterion after writing back the shown one.
+  void ShowSelectedField();
   void FieldTabSetChanging(bool& allowChange);
   void ChooseCriterionPage();
   void CriterionTextChanged();

@@ -2,7 +2,9 @@
 // table: typed criteria reach the data set on OK, a value or bound its field
 // cannot read keeps the selection and the form open, an emptied value drops
 // its criterion, the "Searched" tab refuses to open without criteria, and
-// Cancel changes nothing. One test renders the window to a PNG file.
+// Cancel changes nothing; the list keys move the selection and Delete drops
+// a criterion; the summary has one row per criterion. The window and the
+// summary are rendered to PNG files.
 #include "controls/dialogs/filter_dialog.h"
 #include "controls/dialogs/filter_dlg.h"
 #include "controls/dialogs/filter_summary.h"
@@ -11,7 +13,9 @@
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/controls/page_control.h"
+#include "platform/ui/core/keys.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "tests/controls/dialogs/filter_fixture.h"
 #include "tests/support/qstring_printer.h"
@@ -198,4 +202,32 @@ TEST_F(FilterWindow, NewSearchAndSummaryButtons) {
   EXPECT_EQ(summarised[0].FilterValue, QStringLiteral("Jo"));
   EXPECT_EQ(sink_.LastText(), QStringLiteral("You have not selected any search criteria"));
   EXPECT_TRUE(dialog_.FieldInfo().isEmpty());
+}
+
+TEST_F(FilterWindow, ListKeysMoveTheSelectionAndDeleteDropsACriterion) {
+  dialog_.FieldInfo() = {TdcFieldInfo{QStringLiteral("mc"), QStringLiteral("mc"), fdMatchStart, QStringLiteral("J")},
+                         TdcFieldInfo{QStringLiteral("sl"), QStringLiteral("sl"), fdMatchExact, QStringLiteral("5")}};
+  OnWindow([](TdcFilterDlg* form) {
+    auto press = [form](Word key) {
+      form->FormKeyDown(key, TShiftState());
+      return key;
+    };
+    EXPECT_EQ(form->FieldsListBox->Items()->Count(), 2);  // the "Searched" list
+    EXPECT_EQ(press(VK_DOWN), 0);
+    EXPECT_EQ(form->FieldCriteria->Caption(), QStringLiteral("sl"));
+    form->FilterValueEdit->SetText(QStringLiteral("x"));  // refused on leaving
+    press(VK_PRIOR);
+    EXPECT_EQ(form->FieldCriteria->Caption(), QStringLiteral("sl"));
+    EXPECT_EQ(form->FieldsListBox->ItemIndex(), 1);
+    form->FilterValueEdit->SetText(QStringLiteral("7"));
+    press(VK_PRIOR);
+    EXPECT_EQ(form->FieldCriteria->Caption(), QStringLiteral("mc"));
+    form->SetActiveControl(form->FieldsListBox);
+    EXPECT_EQ(press(VK_DELETE), 0);
+    ASSERT_EQ(form->Criteria().size(), 1);
+    EXPECT_EQ(form->Criteria()[0].FilterValue, QStringLiteral("7"));
+    EXPECT_EQ(form->FieldCriteria->Caption(), QStringLiteral("sl"));
+    form->SetModalResult(mrCancel);
+  });
+  EXPECT_FALSE(dialog_.Execute());
 }
