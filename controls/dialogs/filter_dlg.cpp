@@ -90,7 +90,6 @@ TdcFilterDlg::TdcFilterDlg(TComponent* owner, TdcFilterDialog* dialog)
   FieldValueLbl->SetFocusControl(FilterValueEdit);
   MatchTypeGroup = PlaceDialogControl<TRadioGroup>(this, TabSheet1, 6, 50, 185, 88);
   CaseSensitive = PlaceDialogControl<TCheckBox>(this, TabSheet1, 6, 144, 185, 17);
-  CaseSensitive->SetVisible(dialog->Options() & fdShowCaseSensitive);
   Nonmatching = PlaceDialogControl<TCheckBox>(this, TabSheet1, 6, 164, 185, 17);
   Nonmatching->SetVisible(dialog->Options() & fdShowNonMatching);
 
@@ -209,7 +208,36 @@ void TdcFilterDlg::FillFieldList(bool all) {
   FieldsListBox->SetItemIndex(index >= 0 ? index : (labels.isEmpty() ? -1 : 0));
 }
 
+// What the dialog's options and filter method leave out of the window.
+void TdcFilterDlg::ApplyOptions() {
+  const unsigned options = dialog_->Options();
+  const TdcFilterPropertyOptions& filtering = dialog_->FilterPropertyOptions();
+  if (!(options & fdShowOKCancel)) {
+    for (TButton* button : {OKButton, CancelButton}) button->SetTop(1000);
+    SetClientWidth(ClientWidth() - OKButton->Width() - 8);
+  }
+  const bool filterTextOnly = dialog_->FilterMethod() == fdByFilter && !filtering.UseLikeOperator &&
+                              filtering.DatasetFilterType == fdUseFilterProp;
+  if ((options & fdHidePartialAnywhere) || filterTextOnly) {
+    MatchTypeGroup->Items()->Delete(2);
+    MatchTypeGroup->SetHeight(MatchTypeGroup->Height() - 20);
+  }
+  if (!(options & fdShowFieldOrder)) {
+    FieldOrder->SetVisible(false);
+    FieldTabSet->SetHeight(FieldTabSet->Height() + FieldOrder->Height() + 6);
+  }
+  if (!(options & fdShowViewSummary)) {
+    ViewButton->SetVisible(false);
+    ClearSearchButton->SetLeft(ViewButton->Left());
+  }
+  // Without an upper-case function the Filter text compares letters exactly.
+  const bool filterTextCompares = filtering.DatasetFilterType != fdUseOnFilter &&
+                                  !(filtering.UseLikeOperator && filtering.LikeSupportsUpperKeyword);
+  CaseSensitive->SetVisible((options & fdShowCaseSensitive) && !filterTextCompares);
+}
+
 void TdcFilterDlg::FormShow() {
+  ApplyOptions();
   const TdcDBFieldInfo* defaultEntry = EntryOf(ListLabel(dialog_->DefaultField()));
   const bool searched = !criteria_.isEmpty();
   FieldTabSet->SetActivePage(searched ? SearchedFieldsTab : AllFieldsTab);
@@ -349,7 +377,25 @@ bool TdcFilterDlg::SaveAndLoadCriterion(bool load) {
     if (text.isEmpty()) picker->SetText(QString());
     else if (TDateTime value = 0; TryStrToDateTime(text, value) || TryStrToDate(text, value)) picker->SetDateTime(value);
   }
+  EnableMatchControls();
   return true;
+}
+
+// Only the record test matches numbers and dates by their start or inside
+// them; the two texts compare them whole and exactly.
+void TdcFilterDlg::EnableMatchControls() {
+  const TdcDBFieldInfo* entry = EntryOf(shownLabel_);
+  if (!entry) return;
+  const bool recordTest = dialog_->FilterMethod() == fdByFilter &&
+                          dialog_->FilterPropertyOptions().DatasetFilterType == fdUseOnFilter;
+  const bool exactOnly = !recordTest && IsValueCheckedType(entry->DataType, dialog_->FilterMethod());
+  if (exactOnly) MatchTypeGroup->SetItemIndex(0);
+  MatchTypeGroup->SetEnabled(!exactOnly);
+  const bool blob = dialog_->FilterMethod() == fdByQueryModify &&
+                    (entry->DataType == ftBlob || entry->DataType == ftMemo || entry->DataType == ftOraBlob ||
+                     entry->DataType == ftOraClob);
+  if (blob) CaseSensitive->SetChecked(true);
+  CaseSensitive->SetEnabled(!exactOnly && !blob);
 }
 
 void TdcFilterDlg::UpdateCriterion(TdcFilterMatchType matchType, const QString& value, const QString& min,

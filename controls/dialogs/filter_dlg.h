@@ -75,6 +75,8 @@ public:
   void FormKeyDown(Word& key, TShiftState shift);
 
 private:
+  void ApplyOptions();
+  void EnableMatchControls();
   void FormShow();
   void FillFieldList(bool all);
   // Shows the selected field's criterion after writing back the shown one.

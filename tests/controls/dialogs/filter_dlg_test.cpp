@@ -10,6 +10,7 @@
 #include "controls/dialogs/filter_summary.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/list_box.h"
@@ -230,4 +231,43 @@ TEST_F(FilterWindow, ListKeysMoveTheSelectionAndDeleteDropsACriterion) {
     form->SetModalResult(mrCancel);
   });
   EXPECT_FALSE(dialog_.Execute());
+}
+
+TEST_F(FilterWindow, OptionsLeaveControlsOut) {
+  struct Case {
+    unsigned options;
+    TdcDatasetFilterType filterType;
+    bool okCancel, fieldOrder, viewSummary, caseBox;
+    int matchItems;
+  } cases[] = {
+      {dialog_.Options(), fdUseOnFilter, true, true, true, true, 3},
+      {fdHidePartialAnywhere | fdShowCaseSensitive, fdUseOnFilter, false, false, false, true, 2},
+      {dialog_.Options(), fdUseFilterProp, true, true, true, false, 2},
+  };
+  for (const Case& c : cases) {
+    dialog_.SetOptions(c.options);
+    dialog_.FilterPropertyOptions().DatasetFilterType = c.filterType;
+    OnWindow([&c](TdcFilterDlg* form) {
+      EXPECT_EQ(form->OKButton->Top() < form->ClientHeight(), c.okCancel);
+      EXPECT_EQ(form->FieldOrder->Visible(), c.fieldOrder);
+      EXPECT_EQ(form->ViewButton->Visible(), c.viewSummary);
+      EXPECT_EQ(form->CaseSensitive->Visible(), c.caseBox);
+      EXPECT_EQ(form->MatchTypeGroup->Items()->Count(), c.matchItems);
+      form->SetModalResult(mrCancel);
+    });
+    dialog_.Execute();
+  }
+
+  // The two texts match numbers only exactly; the record test in every way.
+  for (TdcDatasetFilterType type : {fdUseFilterProp, fdUseOnFilter}) {
+    dialog_.FilterPropertyOptions().DatasetFilterType = type;
+    OnWindow([type](TdcFilterDlg* form) {
+      Click(form, QStringLiteral("sl"));
+      EXPECT_EQ(form->MatchTypeGroup->Enabled(), type == fdUseOnFilter);
+      Click(form, QStringLiteral("mc"));
+      EXPECT_TRUE(form->MatchTypeGroup->Enabled());
+      form->SetModalResult(mrCancel);
+    });
+    dialog_.Execute();
+  }
 }
