@@ -120,6 +120,7 @@ void TdcFilterDialog::BuildFieldCatalog() {
     auto lines = std::make_unique<TStringList>();
     lines->Add(QStringLiteral("Select * from ") + table.TableName + QStringLiteral(" where 0=1"));
     temporary.SetSQL(lines.get());
+    if (OnInitTempDataSet) OnInitTempDataSet(this, query, &temporary);
     temporary.Open();
     AddFieldEntries(&temporary, table.AliasName, catalog_, query->Active() ? query : nullptr);
   }

@@ -20,6 +20,7 @@
 
 class TADOQuery;
 class TDataSource;
+class TdcFilterDlg;
 
 enum TdcFilterMethod { fdByFilter, fdByQueryModify };
 enum TdcDatasetFilterType { fdUseOnFilter, fdUseFilterProp, fdUseBothFilterTypes };
@@ -135,6 +136,10 @@ public:
   std::function<void(TDateTime value, TFieldType type, const QString& fieldName, QString& text)> OnEncodeDateTime;
   std::function<void(TObject* sender, TDataSet* dataSet, bool& accept, bool& defaultFiltering)> OnAcceptFilterRecord;
   std::function<void(TADOQuery* query)> OnExecuteSQL;
+  // Raised when the window shows, after it is filled.
+  std::function<void(TdcFilterDlg* dialog)> OnInitDialog;
+  // Raised for each "Select * from" query opened for the SQL catalogue.
+  std::function<void(TObject* sender, TDataSet* original, TDataSet* temporary)> OnInitTempDataSet;
   std::function<void(TObject* sender, const QList<TdcFieldInfo>& criteria, bool& doDefault)> OnDialogSummary;
 
 private:

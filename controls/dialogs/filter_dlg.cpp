@@ -247,6 +247,7 @@ void TdcFilterDlg::FormShow() {
     if (index >= 0) FieldsListBox->SetItemIndex(index);
   }
   ShowSelectedField();
+  if (dialog_->OnInitDialog) dialog_->OnInitDialog(this);
 }
 
 void TdcFilterDlg::ShowSelectedField() {

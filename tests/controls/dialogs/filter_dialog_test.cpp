@@ -203,7 +203,10 @@ TEST_F(FilterDialogOverSqlite, SqlCatalogueTakesEachColumnOnceFromItsFirstTable)
   connection_.Execute(QStringLiteral("create table kc (id INTEGER, wz TEXT(10))"));
   SetSQL(QStringLiteral("select * from wp, kc where wp.id = kc.id"));
   dialog_.SetFilterMethod(fdByQueryModify);
+  int opened = 0;
+  dialog_.OnInitTempDataSet = [&](TObject*, TDataSet* original, TDataSet*) { opened += original == &query_; };
   dialog_.BuildFieldCatalog();
+  EXPECT_EQ(opened, 2);
   QStringList keys;
   for (const TdcDBFieldInfo& entry : dialog_.FieldCatalog()) keys << entry.TableName + u'.' + entry.FieldName;
   EXPECT_EQ(keys, (QStringList{"wp.id", "wp.mc", "wp.sl", "wp.dj", "wp.rq", "kc.wz"}));

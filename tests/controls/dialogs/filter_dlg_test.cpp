@@ -50,7 +50,12 @@ protected:
 };
 
 TEST_F(FilterWindow, TypedCriteriaAreAppliedOnOk) {
-  OnWindow([](TdcFilterDlg* form) {
+  dialog_.SetDefaultField(QStringLiteral("rq"));
+  TdcFilterDlg* initialised = nullptr;
+  dialog_.OnInitDialog = [&initialised](TdcFilterDlg* form) { initialised = form; };
+  OnWindow([&initialised](TdcFilterDlg* form) {
+    EXPECT_EQ(initialised, form);
+    EXPECT_EQ(form->FieldCriteria->Caption(), QStringLiteral("rq"));
     Click(form, QStringLiteral("mc"));
     EXPECT_EQ(form->SelectNotebook->ActivePage(), form->TabSheet1);  // text fields: by value
     form->FilterValueEdit->SetText(QStringLiteral("smith or 钢"));
