@@ -157,9 +157,10 @@ bool TdcFilterDialog::FilterRecordAccepts(TDataSet* dataSet) {
 }
 
 bool TdcFilterDialog::CriterionMatches(TDataSet* dataSet, const TdcFieldInfo& criterion) {
-  const TField* field = dataSet->FindField(criterion.FieldName);
+  const QString key = CatalogKey(criterion);
+  const TField* field = dataSet->FindField(key);
   if (!field) field = dataSet->FindField(FieldByDisplayLabel(dataSet, criterion.DisplayLabel));
-  if (!field) DatabaseError(QStringLiteral("Field '%1' not found").arg(criterion.FieldName));
+  if (!field) DatabaseError(QStringLiteral("Field '%1' not found").arg(key));
   if (criterion.MatchType == fdMatchRange) return RangeMatches(field, criterion);
   const TFieldType type = field->DataType();
   const bool blob = field->IsBlob();
@@ -370,7 +371,7 @@ void TdcFilterDialog::AddSQLClause(const TdcDBFieldInfo& entry, const TdcFieldIn
 
   const bool upperColumn = !criterion.CaseSensitive && !IsCaseFreeType(type);
   if (upperColumn) column = UpperColumn(column);
-  const QString key = criterion.FieldName.isEmpty() ? criterion.DisplayLabel : criterion.FieldName;
+  const QString key = CatalogKey(criterion);
   const TdcFilterValue value = ParseFilterValue(criterion.FilterValue, operators_);
   const QString clause = ValueClause(column, value, operators_, [&](QString piece) {
     if (criterion.MatchType == fdMatchStart) piece += u'%';
@@ -388,7 +389,7 @@ std::optional<TdcFilterSQL> TdcFilterDialog::BuildWhereLines() {
   TdcFilterSQL sql;
   for (const TdcFieldInfo& criterion : criteria_) {
     if (criterion.MatchType == fdMatchNone || criterion.MatchType == fdMatchEnd) continue;
-    const QString key = criterion.FieldName.isEmpty() ? criterion.DisplayLabel : criterion.FieldName;
+    const QString key = CatalogKey(criterion);
     const TdcDBFieldInfo* entry = CatalogEntry(key);
     if (!entry) {
       MessageDlg(QStringLiteral("TdcFilterDialog: Field not found (") + key + u')', mtWarning, mbOK);

@@ -55,6 +55,10 @@ struct TdcFilterValue {
 TdcFilterValue ParseFilterValue(const QString& text, const TdcFieldOperators& operators);
 bool IsNullPiece(const QString& piece, const TdcFieldOperators& operators);
 
+// A SelectedFields line: a field name, optionally ";" and a label.
+inline QString SelectedFieldName(const QString& line) { return line.section(u';', 0, 0); }
+inline QString SelectedFieldLabel(const QString& line) { return line.section(u';', 1); }
+
 // A table after FROM: a quoted name takes the next token as its alias, an
 // unquoted one is its own alias.
 struct TdcSQLTable {

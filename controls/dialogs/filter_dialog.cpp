@@ -105,14 +105,28 @@ void AddFieldEntries(const TDataSet* dataSet, const QString& tableName, QList<Td
 
 }  // namespace
 
+QString TdcFilterDialog::CatalogKey(const TdcFieldInfo& criterion) const {
+  if (!criterion.FieldName.isEmpty()) return criterion.FieldName;
+  for (const QString& line : selectedFields_)
+    if (EqualTextIgnoreCase(SelectedFieldLabel(line), criterion.DisplayLabel)) return SelectedFieldName(line);
+  return criterion.DisplayLabel;
+}
+
 void TdcFilterDialog::BuildFieldCatalog() {
   catalog_.clear();
   TDataSet* dataSet = GetPrimaryDataSet();
   auto* query = dynamic_cast<TADOQuery*>(dataSet);
-  if (filterMethod_ != fdByQueryModify || !query) {
-    if (dataSet) AddFieldEntries(dataSet, QString(), catalog_, nullptr);
-    return;
+  if (filterMethod_ == fdByQueryModify && query) CatalogFromSQL(query);
+  else if (dataSet) AddFieldEntries(dataSet, QString(), catalog_, nullptr);
+  for (const QString& line : selectedFields_) {
+    const QString label = SelectedFieldLabel(line);
+    for (TdcDBFieldInfo& entry : catalog_)
+      if (!label.isEmpty() && EqualTextIgnoreCase(entry.FieldName, SelectedFieldName(line)))
+        entry.DisplayLabel = label;
   }
+}
+
+void TdcFilterDialog::CatalogFromSQL(TADOQuery* query) {
   const QString sql = baseSQL_.isEmpty() ? query->SQL()->Text() : baseSQL_;
   for (const TdcSQLTable& table : ScanFromTables(sql)) {
     TADOQuery temporary;

@@ -98,9 +98,16 @@ public:
   bool ShowDialogForm() const { return showDialogForm_; }
   void SetShowDialogForm(bool value) { showDialogForm_ = value; }
 
+  // The fields offered, one per line: a name, optionally ";" and the label
+  // to show; empty: every searchable field.
+  QStringList SelectedFields() const { return selectedFields_; }
+  void SetSelectedFields(const QStringList& lines) { selectedFields_ = lines; }
   QList<TdcFieldInfo>& FieldInfo() { return criteria_; }
   const QList<TdcDBFieldInfo>& FieldCatalog() const { return catalog_; }
   const TdcDBFieldInfo* CatalogEntry(const QString& key) const;
+  // The criterion's catalogue key: its field name, else the field of the
+  // SelectedFields line labelled like it, else its label.
+  QString CatalogKey(const TdcFieldInfo& criterion) const;
   // From the data set's fields, or for fdByQueryModify from the tables
   // after FROM, each read with "Select * from" the table.
   virtual void BuildFieldCatalog();
@@ -146,6 +153,7 @@ private:
   class FilterDataLink;
 
   void DataSetActiveChanged();
+  void CatalogFromSQL(TADOQuery* query);
   bool CriterionMatches(TDataSet* dataSet, const TdcFieldInfo& criterion);
   bool RangeMatches(const TField* field, const TdcFieldInfo& criterion) const;
   std::pair<QString, QString> RangeBounds(const TdcFieldInfo& criterion, TFieldType type, int size,
@@ -164,6 +172,7 @@ private:
   TdcFilterMatchType defaultMatchType_ = fdMatchStart;
   TdcDefaultFilterBy defaultFilterBy_ = fdSmartFilter;
   QString defaultField_;
+  QStringList selectedFields_;
   bool applying_ = false;  // the dialog's own close and reopen keep the criteria
   unsigned onFilterOptions_ = fdClearWhenNoCriteria | fdClearWhenCloseDataSet;
   TdcFilterMethod filterMethod_ = fdByFilter;

@@ -194,11 +194,16 @@ TdcFilterMatchType TdcFilterDlg::RadioMatchType() const {
 
 void TdcFilterDlg::FillFieldList(bool all) {
   const QString selected = shownLabel_;
+  QList<const TdcDBFieldInfo*> offered;
+  for (const QString& line : dialog_->SelectedFields())
+    if (const TdcDBFieldInfo* entry = dialog_->CatalogEntry(SelectedFieldName(line))) offered << entry;
+  if (dialog_->SelectedFields().isEmpty())
+    for (const TdcDBFieldInfo& entry : dialog_->FieldCatalog())
+      if (IsSearchableFieldType(entry.DataType)) offered << &entry;
   QStringList labels;
-  for (const TdcDBFieldInfo& entry : dialog_->FieldCatalog()) {
-    const QString label = ListLabel(entry.DisplayLabel);
-    if (!IsSearchableFieldType(entry.DataType) || labels.contains(label, Qt::CaseInsensitive)) continue;
-    if (all || CriterionOf(label)) labels << label;
+  for (const TdcDBFieldInfo* entry : offered) {
+    const QString label = ListLabel(entry->DisplayLabel);
+    if (!labels.contains(label, Qt::CaseInsensitive) && (all || CriterionOf(label))) labels << label;
   }
   if (FieldOrder->ItemIndex() == 0) std::sort(labels.begin(), labels.end());
   FieldsListBox->SetParent(all ? AllFieldsTab : SearchedFieldsTab);

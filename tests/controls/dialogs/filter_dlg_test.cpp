@@ -238,6 +238,26 @@ TEST_F(FilterWindow, ListKeysMoveTheSelectionAndDeleteDropsACriterion) {
   EXPECT_FALSE(dialog_.Execute());
 }
 
+TEST_F(FilterWindow, SelectedFieldsAreTheOnesOffered) {
+  dialog_.SetSelectedFields({QStringLiteral("sl;数量"), QStringLiteral("mc"), QStringLiteral("nosuch;x")});
+  OnWindow([](TdcFilterDlg* form) {
+    EXPECT_EQ(form->FieldsListBox->Items()->Text(), QStringLiteral("数量\r\nmc\r\n"));
+    Click(form, QStringLiteral("数量"));
+    form->SelectNotebook->SetActivePage(form->TabSheet1);
+    form->FilterValueEdit->SetText(QStringLiteral("10"));
+    form->SetModalResult(mrOk);
+  });
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_EQ(KeptIds(), QList<int>{2});
+
+  // The SQL builder finds a criterion that has only the label.
+  dialog_.SetFilterMethod(fdByQueryModify);
+  dialog_.SetShowDialogForm(false);
+  dialog_.FieldInfo() = {TdcFieldInfo{QString(), QStringLiteral("数量"), fdMatchExact, QStringLiteral("15")}};
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_EQ(KeptIds(), QList<int>{3});
+}
+
 TEST_F(FilterWindow, OptionsLeaveControlsOut) {
   struct Case {
     unsigned options;
