@@ -164,6 +164,16 @@ TEST_F(FilterDialogOverSqlite, FilterTextConnectorsAndQuotes) {
   dialog_.FieldInfo()[2].NonMatching = true;
   EXPECT_EQ(dialog_.FilterExpressionText(),
             QStringLiteral("([mc]='smith*' or [mc]='o''b*')   and not ([sl] is NULL)"));
+
+  // AND pieces stay apart in the WHERE text too.
+  dialog_.SetFilterMethod(fdByQueryModify);
+  dialog_.FieldInfo() = {Value("mc", fdMatchAny, "s and h")};
+  dialog_.BuildFieldCatalog();
+  const auto where = dialog_.BuildWhereLines();
+  ASSERT_TRUE(where);
+  EXPECT_EQ(where->Lines, QStringList{"(Upper(wp.mc) like :dcFilter1 and Upper(wp.mc) like :dcFilter2)"});
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_EQ(KeptIds(), (QList<int>{1, 3}));
 }
 
 }  // namespace
