@@ -1,0 +1,475 @@
+// The three builders of the filter dialog: the record test, the Filter text
+// and the SQL WHERE clause. A connector is written only before a criterion
+// that adds a clause, so nothing dangles and no "not" moves to the next one;
+// the SQL text holds parameter markers, never a typed value.
+#include "controls/dialogs/filter_dialog.h"
+
+#include "controls/foundation/field_lists.h"
+#include "controls/foundation/string_routines.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_source.h"
+#include "platform/data/database_error.h"
+#include "platform/data/field.h"
+#include "platform/data/parameters.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/message_dialogs.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace {
+
+bool IsIntegerType(TFieldType type) {
+  return type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc || type == ftLargeint;
+}
+bool IsFloatType(TFieldType type) {
+  return type == ftFloat || type == ftCurrency || type == ftBCD || type == ftFMTBcd;
+}
+bool IsNumberType(TFieldType type) { return IsIntegerType(type) || IsFloatType(type) || type == ftBoolean; }
+bool IsStringType(TFieldType type) { return type == ftString || type == ftFixedChar || type == ftWideString; }
+bool IsDateTimeType(TFieldType type) { return type == ftDateTime || type == ftTimeStamp; }
+bool IsTemporalType(TFieldType type) { return type == ftDate || type == ftTime || IsDateTimeType(type); }
+bool IsBlobType(TFieldType type) {
+  return type == ftBlob || type == ftMemo || type == ftGraphic || type == ftFmtMemo || type == ftOraBlob ||
+         type == ftOraClob || type == ftTypedBinary;
+}
+// Types an upper-case function never wraps.
+bool IsCaseFreeType(TFieldType type) { return IsNumberType(type) || IsTemporalType(type); }
+
+QString Upper(const QString& text, bool caseSensitive) { return caseSensitive ? text : text.toUpper(); }
+// SQLite's upper() changes ASCII letters only.
+QString AsciiUpperText(const QString& text) {
+  QString result = text;
+  for (QChar& ch : result) ch = AsciiUpper(ch);
+  return result;
+}
+
+std::optional<TDateTime> ReadTemporal(TFieldType type, const QString& text) {
+  TDateTime value = 0;
+  const bool read = type == ftDate ? TryStrToDate(text, value)
+                    : type == ftTime ? TryStrToTime(text, value)
+                                     : TryStrToDateTime(text, value);
+  return read ? std::optional<TDateTime>(value) : std::nullopt;
+}
+
+// The record's value as the record test reads it: temporal values in the
+// locale's short forms, empty when null.
+QString RecordText(const TField* field) {
+  if (field->IsNull()) return QString();
+  const TFieldType type = field->DataType();
+  if (type == ftDate) return DateToStr(field->AsDateTime());
+  if (type == ftTime) return TimeToStr(field->AsDateTime());
+  if (IsDateTimeType(type)) return DateTimeToStr(field->AsDateTime());
+  return field->AsString();
+}
+
+bool ValuesEqualByType(TFieldType type, const QString& value, const QString& piece, const TdcFieldOperators& ops) {
+  if (value == piece) return true;
+  if (IsStringType(type) || value.trimmed().isEmpty() != piece.trimmed().isEmpty() || IsNullPiece(piece, ops))
+    return false;
+  if (IsIntegerType(type)) {
+    bool a = false, b = false;
+    return value.trimmed().toLongLong(&a) == piece.trimmed().toLongLong(&b) && a && b;
+  }
+  if (IsFloatType(type)) {
+    double a = 0, b = 0;
+    return TryStrToFloat(value, a) && TryStrToFloat(piece, b) && a == b;
+  }
+  if (IsTemporalType(type)) {
+    const auto a = ReadTemporal(type, value), b = ReadTemporal(type, piece);
+    return a && b && *a == *b;
+  }
+  return false;
+}
+
+// The upper bound of a string range: up to the field size with the pad.
+QString PadUpperRange(const QString& bound, int size, QChar pad) {
+  return size > bound.size() ? bound + QString(size - bound.size(), pad) : bound;
+}
+
+bool HasTimePart(const QString& text) { return text.contains(u':'); }
+
+// Dates in the Filter text take the data layer's locale-free form, which it
+// reads on every desktop; other texts stay as typed.
+QString FilterDateText(TDateTime value) {
+  return FormatDateTime(Frac(value) == 0 ? QStringLiteral("yyyy-m-d") : QStringLiteral("yyyy-m-d h:n:s"), value);
+}
+QString FilterDateText(TFieldType type, const QString& text) {
+  if (type == ftTime) return text;
+  const auto value = ReadTemporal(type, text);
+  return value ? FilterDateText(*value) : text;
+}
+
+// Dates bind as day counts, the form SQLite files store them in.
+Variant ParameterValue(TFieldType type, const QString& text) {
+  if (IsIntegerType(type) || type == ftBoolean) {
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (ok) return Variant(static_cast<std::int64_t>(value));
+  }
+  double number = 0;
+  if (IsFloatType(type) && TryStrToFloat(text, number)) return Variant(number);
+  if (IsTemporalType(type))
+    if (const auto value = ReadTemporal(type, text)) return Variant::FromDate(*value);
+  return Variant(text);
+}
+
+// "(" + one comparison per piece, joined by the list's operator + ")": a
+// null piece is an "is NULL" test, others go through pieceClause, which may
+// add nothing. Empty when no piece added anything.
+QString ValueClause(const QString& column, const TdcFilterValue& value, const TdcFieldOperators& operators,
+                    const std::function<QString(const QString& piece)>& pieceClause) {
+  QStringList pieces;
+  for (const QString& piece : value.Pieces) {
+    const QString clause =
+        IsNullPiece(piece, operators) ? column + QStringLiteral(" is NULL") : pieceClause(piece.trimmed());
+    if (!clause.isEmpty()) pieces << clause;
+  }
+  if (pieces.isEmpty()) return QString();
+  return u'(' + pieces.join(value.Operator == voAnd ? QStringLiteral(" and ") : QStringLiteral(" or ")) + u')';
+}
+
+QString Connector(bool first, bool nonMatching) {
+  if (first) return nonMatching ? QStringLiteral("  not") : QString();
+  return nonMatching ? QStringLiteral("  and not") : QStringLiteral(" and");
+}
+
+}  // namespace
+
+// --- Record test ---
+
+bool TdcFilterDialog::FilterRecordAccepts(TDataSet* dataSet) {
+  bool accept = true;
+  bool defaultFiltering = true;
+  if (OnAcceptFilterRecord) OnAcceptFilterRecord(this, dataSet, accept, defaultFiltering);
+  if (!accept || !defaultFiltering) return accept;
+  for (const TdcFieldInfo& criterion : criteria_) {
+    if (criterion.MatchType == fdMatchNone) continue;
+    bool matches = CriterionMatches(dataSet, criterion);
+    if (criterion.NonMatching && criterion.MatchType != fdMatchRange) matches = !matches;
+    if (!matches) return false;
+  }
+  return true;
+}
+
+bool TdcFilterDialog::CriterionMatches(TDataSet* dataSet, const TdcFieldInfo& criterion) {
+  const QString key = CatalogKey(criterion);
+  const TField* field = dataSet->FindField(key);
+  if (!field) field = dataSet->FindField(FieldByDisplayLabel(dataSet, criterion.DisplayLabel));
+  if (!field) DatabaseError(QStringLiteral("Field '%1' not found").arg(key));
+  if (criterion.MatchType == fdMatchRange) return RangeMatches(field, criterion);
+  const TFieldType type = field->DataType();
+  const bool blob = field->IsBlob();
+  const QString text = Upper(RecordText(field), criterion.CaseSensitive);
+  const TdcFilterValue value = ParseFilterValue(criterion.FilterValue, operators_);
+  for (const QString& rawPiece : value.Pieces) {
+    const QString piece = Upper(rawPiece, criterion.CaseSensitive);
+    bool matches = false;
+    if (IsNullPiece(piece, operators_) && (text.isEmpty() || blob)) {
+      matches = text.isEmpty();
+    } else {
+      switch (criterion.MatchType) {
+        case fdMatchStart: matches = text.startsWith(piece); break;
+        case fdMatchAny: matches = text.contains(piece); break;
+        case fdMatchEnd: {
+          const qsizetype at = text.indexOf(piece);
+          matches = at >= 0 && at + piece.size() == text.size();
+          break;
+        }
+        default: matches = blob ? text == piece : ValuesEqualByType(type, text, piece, operators_); break;
+      }
+    }
+    if (value.Operator == voOr && matches) return true;
+    if (value.Operator != voOr && !matches) return false;
+  }
+  return value.Operator != voOr;
+}
+
+bool TdcFilterDialog::RangeMatches(const TField* field, const TdcFieldInfo& criterion) const {
+  const QString& min = criterion.MinValue;
+  const QString& max = criterion.MaxValue;
+  if (min.isEmpty() && max.isEmpty()) return true;
+  // A null value lies in no range, as in SQL.
+  if (field->IsNull()) return false;
+  const TFieldType type = field->DataType();
+  if (IsStringType(type)) {
+    const bool cs = criterion.CaseSensitive;
+    const QString text = Upper(field->AsString(), cs);
+    return (min.isEmpty() || text >= Upper(min, cs)) &&
+           (max.isEmpty() || text <= Upper(PadUpperRange(max, field->Size(), padChar_), cs));
+  }
+  if (IsIntegerType(type)) {
+    const qlonglong value = field->AsString().toLongLong();
+    return (min.isEmpty() || value >= min.trimmed().toLongLong()) && (max.isEmpty() || value <= max.trimmed().toLongLong());
+  }
+  if (IsFloatType(type)) {
+    const double value = field->AsFloat();
+    return (min.isEmpty() || value + epsilon_ >= StrToFloatDef(min, 0)) &&
+           (max.isEmpty() || value - epsilon_ <= StrToFloatDef(max, 0));
+  }
+  if (IsTemporalType(type)) {
+    const TDateTime value = field->AsDateTime();
+    const auto low = ReadTemporal(type, min);
+    const auto high = ReadTemporal(type, max);
+    if (!min.isEmpty() && low && value < *low) return false;
+    if (max.isEmpty() || !high) return true;
+    if (IsDateTimeType(type) && !HasTimePart(max)) return value < *high + 1;
+    return value <= *high;
+  }
+  return true;
+}
+
+// --- Filter text ---
+
+QString TdcFilterDialog::UpperColumn(const QString& column) const {
+  return (upperString_.isEmpty() ? QStringLiteral("Upper") : upperString_) + u'(' + column + u')';
+}
+
+// String maxima padded; float bounds widened by Epsilon, so that the two
+// texts keep what the record test keeps.
+std::pair<QString, QString> TdcFilterDialog::RangeBounds(const TdcFieldInfo& criterion, TFieldType type, int size,
+                                                         const QString& encodeName) {
+  QString min = criterion.MinValue, max = criterion.MaxValue;
+  if (IsStringType(type) && !max.isEmpty()) max = PadUpperRange(max, size, padChar_);
+  double value = 0;
+  if (IsFloatType(type) && TryStrToFloat(min, value)) min = FloatToStr(value - epsilon_);
+  if (IsFloatType(type) && TryStrToFloat(max, value)) max = FloatToStr(value + epsilon_);
+  if (OnEncodeValue) {
+    OnEncodeValue(type, encodeName, min);
+    OnEncodeValue(type, encodeName, max);
+  }
+  return {min, max};
+}
+
+QString TdcFilterDialog::FilterClause(const TField* field, const TdcFieldInfo& criterion, QStringList& lines) {
+  const TFieldType type = field->DataType();
+  if (field->IsBlob() || field->FieldKind() == fkLookup || field->FieldKind() == fkCalculated ||
+      criterion.MatchType == fdMatchEnd)
+    return QString();
+  const TdcFilterPropertyOptions& o = propertyOptions_;
+  QString column = o.UseBracketsAroundFields ? u'[' + field->FieldName() + u']' : field->FieldName();
+  auto quoted = [](const QString& text) { return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\''; };
+
+  if (criterion.MatchType == fdMatchRange) {
+    const auto [min, max] = RangeBounds(criterion, type, field->Size(), column);
+    const bool text = IsStringType(type) || IsTemporalType(type);
+    if (!text && !IsNumberType(type)) return QString();
+    QStringList bounds;
+    if (!min.isEmpty()) bounds << u'(' + column + QStringLiteral(" >= ") + (text ? quoted(FilterDateText(type, min)) : min) + u')';
+    const auto high = ReadTemporal(type, max);
+    if (IsDateTimeType(type) && high && !HasTimePart(max))
+      bounds << u'(' + column + QStringLiteral(" < ") + quoted(FilterDateText(*high + 1)) + u')';
+    else if (!max.isEmpty())
+      bounds << u'(' + column + QStringLiteral(" <= ") + (text ? quoted(FilterDateText(type, max)) : max) + u')';
+    lines << bounds.join(QStringLiteral("\n and\n")).split(u'\n');
+    return bounds.join(QStringLiteral(" and "));
+  }
+
+  const bool upperColumn = o.UseLikeOperator && o.LikeSupportsUpperKeyword && !criterion.CaseSensitive &&
+                           !IsCaseFreeType(type);
+  if (upperColumn) column = UpperColumn(column);
+  const QString wildcard = o.UseLikeOperator ? o.LikeWildcardChar : QStringLiteral("*");
+  const TdcFilterValue value = ParseFilterValue(criterion.FilterValue, operators_);
+  const QString clause = ValueClause(column, value, operators_, [&](QString piece) -> QString {
+    if (upperColumn) piece = piece.toUpper();
+    if (type == ftString && field->Size() > 0) piece = piece.left(field->Size());
+    if (criterion.MatchType == fdMatchStart) piece += wildcard;
+    if (criterion.MatchType == fdMatchAny) piece = wildcard + piece + wildcard;
+    if (OnEncodeValue) OnEncodeValue(type, column, piece);
+    if (IsNumberType(type)) return column + u'=' + piece;
+    if (IsTemporalType(type)) return column + u'=' + quoted(FilterDateText(type, piece));
+    if (criterion.MatchType == fdMatchExact) return column + u'=' + quoted(piece);
+    if (o.UseLikeOperator) return column + QStringLiteral(" like ") + quoted(piece);
+    if (criterion.MatchType == fdMatchStart) return column + u'=' + quoted(piece);
+    return QString();
+  });
+  if (!clause.isEmpty()) lines << clause;
+  return clause;
+}
+
+QString TdcFilterDialog::FilterExpressionText() {
+  TDataSet* dataSet = GetPrimaryDataSet();
+  QStringList lines;
+  for (const TdcFieldInfo& criterion : criteria_) {
+    if (criterion.MatchType == fdMatchNone) continue;
+    const TField* field = dataSet->FindField(criterion.FieldName);
+    if (!field) {
+      const QString column = propertyOptions_.UseBracketsAroundFields ? u'[' + criterion.FieldName + u']'
+                                                                      : criterion.FieldName;
+      throw EDatabaseError(QStringLiteral("Field Name not found in referenced tables. \r") + column, QString());
+    }
+    QStringList clauseLines;
+    if (FilterClause(field, criterion, clauseLines).isEmpty()) continue;
+    const QString connector =
+        Connector(lines.isEmpty(), criterion.NonMatching && criterion.MatchType != fdMatchRange);
+    if (!connector.isEmpty()) lines << connector;
+    lines << clauseLines;
+  }
+  return lines.join(u' ').trimmed();
+}
+
+bool TdcFilterDialog::BuildFilterExpression() {
+  TDataSet* dataSet = GetPrimaryDataSet();
+  QString text;
+  try {
+    text = FilterExpressionText();
+  } catch (const EDatabaseError& error) {
+    MessageDlg(error.Message(), mtWarning, mbOK);
+    return false;
+  }
+  try {
+    dataSet->Close();
+    dataSet->SetFiltered(false);
+    dataSet->SetFilter(text);
+    dataSet->SetFiltered(true);
+    if (propertyOptions_.DatasetFilterType != fdUseFilterProp) dataSet->OnFilterRecord = nullptr;
+    dataSet->Open();
+    return true;
+  } catch (const Exception&) {
+    MessageDlg(QStringLiteral("Unable to Execute Filter:\r") + text + u'\r', mtWarning, mbOK);
+    dataSet->SetFiltered(false);
+    dataSet->SetFilter(QString());
+    dataSet->Open();
+    return false;
+  }
+}
+
+// --- SQL WHERE clause ---
+
+void TdcFilterDialog::AddSQLClause(const TdcDBFieldInfo& entry, const TdcFieldInfo& criterion, TdcFilterSQL& sql) {
+  const TFieldType type = entry.DataType;
+  QString column = entry.SQLFieldName;
+  if (quoteAllFieldNames_ || column.contains(u' ') || column.contains(u'-')) column = u'"' + column + u'"';
+  if (!entry.TableName.isEmpty())
+    column = (entry.TableName.contains(u'.') ? u'"' + entry.TableName + u'"' : entry.TableName) + u'.' + column;
+  auto marker = [&sql](const Variant& value) {
+    const QString name = QStringLiteral("dcFilter%1").arg(sql.Parameters.size() + 1);
+    sql.Parameters.emplace_back(name, value);
+    return u':' + name;
+  };
+
+  if (criterion.MatchType == fdMatchRange) {
+    if (!IsStringType(type) && !IsTemporalType(type) && !IsNumberType(type)) return;
+    const auto [min, max] = RangeBounds(criterion, type, entry.Size, entry.SQLFieldName);
+    QStringList bounds;
+    if (!min.isEmpty()) bounds << QStringLiteral("   ") + column + QStringLiteral(" >= ") + marker(ParameterValue(type, min));
+    if (!max.isEmpty()) {
+      // A bare date as the upper bound of a date-time admits its whole day.
+      const auto high = ReadTemporal(type, max);
+      if (IsDateTimeType(type) && high && !HasTimePart(max))
+        bounds << QStringLiteral("   ") + column + QStringLiteral(" < ") + marker(Variant::FromDate(*high + 1));
+      else
+        bounds << QStringLiteral("   ") + column + QStringLiteral(" <= ") + marker(ParameterValue(type, max));
+    }
+    if (!bounds.isEmpty()) sql.Lines << bounds.join(QStringLiteral("\n and\n")).split(u'\n');
+    return;
+  }
+
+  const bool upperColumn = !criterion.CaseSensitive && !IsCaseFreeType(type);
+  if (upperColumn) column = UpperColumn(column);
+  const QString key = CatalogKey(criterion);
+  const TdcFilterValue value = ParseFilterValue(criterion.FilterValue, operators_);
+  const QString clause = ValueClause(column, value, operators_, [&](QString piece) {
+    if (criterion.MatchType == fdMatchStart) piece += u'%';
+    if (criterion.MatchType == fdMatchAny) piece = u'%' + piece + u'%';
+    if (upperColumn) piece = AsciiUpperText(piece);
+    if (OnEncodeValue) OnEncodeValue(type, key, piece);
+    const bool equals = IsNumberType(type) || IsTemporalType(type) ||
+                        (criterion.MatchType == fdMatchExact && !IsBlobType(type));
+    return column + (equals ? QStringLiteral(" = ") : QStringLiteral(" like ")) + marker(ParameterValue(type, piece));
+  });
+  if (!clause.isEmpty()) sql.Lines << clause;
+}
+
+std::optional<TdcFilterSQL> TdcFilterDialog::BuildWhereLines() {
+  TdcFilterSQL sql;
+  for (const TdcFieldInfo& criterion : criteria_) {
+    if (criterion.MatchType == fdMatchNone || criterion.MatchType == fdMatchEnd) continue;
+    const QString key = CatalogKey(criterion);
+    const TdcDBFieldInfo* entry = CatalogEntry(key);
+    if (!entry) {
+      MessageDlg(QStringLiteral("TdcFilterDialog: Field not found (") + key + u')', mtWarning, mbOK);
+      return std::nullopt;
+    }
+    const int before = int(sql.Lines.size());
+    TdcFilterSQL clause;
+    clause.Parameters = sql.Parameters;
+    AddSQLClause(*entry, criterion, clause);
+    if (clause.Lines.isEmpty()) continue;
+    const QString connector =
+        Connector(before == 0, criterion.NonMatching && criterion.MatchType != fdMatchRange);
+    if (!connector.isEmpty()) sql.Lines << connector;
+    sql.Lines << clause.Lines;
+    sql.Parameters = clause.Parameters;
+  }
+  return sql;
+}
+
+void TdcFilterDialog::BuildFilterSQL() {
+  auto* query = dynamic_cast<TADOQuery*>(GetPrimaryDataSet());
+  if (!query) return;
+  if (baseSQL_.isEmpty()) baseSQL_ = query->SQL()->Text();
+  const std::optional<TdcFilterSQL> where = BuildWhereLines();
+  if (!where) return;
+
+  const QString previousText = query->SQL()->Text();
+  const auto previousParameters = ParameterValues(query->Parameters());
+  const bool wasActive = query->Active();
+  auto setText = [query](const QString& text, const std::vector<std::pair<QString, Variant>>& values) {
+    const auto kept = ParameterValues(query->Parameters());
+    TStringList lines;
+    lines.SetText(text);
+    query->SetSQL(&lines);
+    for (const auto& list : {kept, values})
+      for (const auto& [name, value] : list)
+        if (TParameter* parameter = query->Parameters()->FindParam(name)) parameter->SetValue(value);
+  };
+  query->Close();
+  setText(InsertWhereClause(baseSQL_, where->Lines), where->Parameters);
+  if (OnExecuteSQL) OnExecuteSQL(query);
+  try {
+    query->Open();
+  } catch (const Exception&) {
+    const QString failedText = query->SQL()->Text();
+    setText(previousText, previousParameters);
+    if (wasActive) query->Open();
+    QString message = QStringLiteral("Unable to Execute SQL:\r");
+    for (const QString& line : QString(failedText).remove(u'\r').split(u'\n', Qt::SkipEmptyParts))
+      message += line + u'\r';
+    MessageDlg(message, mtWarning, mbOK);
+    throw;
+  }
+}
+
+// --- Dates and times in the two texts ---
+
+QString TdcFilterDialog::EncodeDateParts(TDateTime value, bool withDate, bool withTime, TFieldType type,
+                                         const QString& fieldName) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+  DecodeDate(value, year, month, day);
+  DecodeTime(value, hour, minute, second, msec);
+  QStringList parts;
+  if (withDate) {
+    const int ordered[3][3] = {{month, day, year}, {day, month, year}, {year, month, day}};
+    const int* p = ordered[dateMode_];
+    parts << QStringLiteral("%1/%2/%3").arg(p[0]).arg(p[1]).arg(p[2]);
+  }
+  if (withTime) parts << QStringLiteral("%1:%2:%3").arg(hour).arg(minute).arg(second);
+  QString text = parts.join(u' ');
+  if (OnEncodeDateTime) OnEncodeDateTime(value, type, fieldName, text);
+  return text;
+}
+
+QString TdcFilterDialog::EncodeSQLDate(TDateTime value, TFieldType type, const QString& fieldName) {
+  return EncodeDateParts(value, true, false, type, fieldName);
+}
+QString TdcFilterDialog::EncodeSQLTime(TDateTime value, TFieldType type, const QString& fieldName) {
+  return EncodeDateParts(value, false, true, type, fieldName);
+}
+QString TdcFilterDialog::EncodeSQLDateTime(TDateTime value, TFieldType type, const QString& fieldName) {
+  return EncodeDateParts(value, true, true, type, fieldName);
+}

@@ -1,0 +1,192 @@
+// The filter dialog component: its settings, the field catalogue and
+// Execute with or without its window; the builders are in filter_builders.cpp.
+#include "controls/dialogs/filter_dialog.h"
+
+#include "controls/dialogs/filter_dlg.h"
+#include "controls/dialogs/filter_summary.h"
+#include "controls/foundation/dataset_properties.h"
+#include "controls/foundation/string_routines.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_link.h"
+#include "platform/data/data_source.h"
+#include "platform/data/field.h"
+#include "platform/data/fields.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/message_dialogs.h"
+
+#include <QtCore/QScopeGuard>
+#include <memory>
+
+class TdcFilterDialog::FilterDataLink : public TDataLink {
+public:
+  explicit FilterDataLink(TdcFilterDialog* dialog) : dialog_(dialog) {}
+
+protected:
+  void ActiveChanged() override { dialog_->DataSetActiveChanged(); }
+
+private:
+  TdcFilterDialog* dialog_;
+};
+
+TdcFilterDialog::TdcFilterDialog(TComponent* owner)
+    : TdcCustomDialog(owner), link_(std::make_unique<FilterDataLink>(this)) {}
+
+TdcFilterDialog::~TdcFilterDialog() {
+  if (TDataSet* dataSet = GetPrimaryDataSet()) dataSet->OnFilterRecord = nullptr;
+}
+
+TDataSource* TdcFilterDialog::DataSource() const { return link_->DataSource(); }
+
+void TdcFilterDialog::SetDataSource(TDataSource* source) {
+  link_->SetDataSource(source);
+  if (!dynamic_cast<TADOQuery*>(GetPrimaryDataSet())) filterMethod_ = fdByFilter;
+}
+
+TDataSet* TdcFilterDialog::GetPrimaryDataSet() { return link_->DataSet(); }
+
+void TdcFilterDialog::DataSetActiveChanged() {
+  const TDataSet* dataSet = GetPrimaryDataSet();
+  if (applying_ || !dataSet || dataSet->Active() || !(onFilterOptions_ & fdClearWhenCloseDataSet) ||
+      filterMethod_ != fdByFilter)
+    return;
+  criteria_.clear();
+}
+
+void TdcFilterDialog::SetFilterMethod(TdcFilterMethod method) {
+  TDataSet* dataSet = GetPrimaryDataSet();
+  if (!dataSet || dynamic_cast<TADOQuery*>(dataSet) || method == fdByFilter) {
+    filterMethod_ = method;
+    return;
+  }
+  filterMethod_ = fdByFilter;
+  MessageDlg(QStringLiteral("Invalid FilterMethod for Dataset. \rOnly fdByFilter is supported for this type of Dataset"),
+             mtWarning, mbOK);
+}
+
+void TdcFilterDialog::SetOperator(QString TdcFieldOperators::*word, const QString& value) {
+  QString trimmed = value;
+  TrimBlanksAndTabs(trimmed);
+  if (operators_.*word == trimmed) return;
+  operators_.*word = trimmed;
+  const TdcFieldOperators& o = operators_;
+  if (EqualTextIgnoreCase(o.OrChar, o.AndChar) || EqualTextIgnoreCase(o.OrChar, o.NullChar) ||
+      EqualTextIgnoreCase(o.AndChar, o.NullChar))
+    MessageDlg(QStringLiteral("Operators do not have a unique value."), mtWarning, mbOK);
+}
+
+void TdcFilterDialog::SetOrChar(const QString& word) { SetOperator(&TdcFieldOperators::OrChar, word); }
+void TdcFilterDialog::SetAndChar(const QString& word) { SetOperator(&TdcFieldOperators::AndChar, word); }
+void TdcFilterDialog::SetNullChar(const QString& word) { SetOperator(&TdcFieldOperators::NullChar, word); }
+
+const TdcDBFieldInfo* TdcFilterDialog::CatalogEntry(const QString& key) const {
+  for (const TdcDBFieldInfo& entry : catalog_)
+    if (EqualTextIgnoreCase(entry.FieldName, key)) return &entry;
+  return nullptr;
+}
+
+namespace {
+
+void AddFieldEntries(const TDataSet* dataSet, const QString& tableName, QList<TdcDBFieldInfo>& catalog,
+                     const TDataSet* labelSource) {
+  const TFields* fields = dataSet->Fields();
+  for (int i = 0; i < fields->Count(); ++i) {
+    const TField* field = fields->Fields(i);
+    const QString name = field->FieldName();
+    if (!tableName.isEmpty()) {
+      bool known = false;
+      for (const TdcDBFieldInfo& entry : catalog) known = known || EqualTextIgnoreCase(entry.SQLFieldName, name);
+      if (known) continue;
+    }
+    const TField* labelled = labelSource ? labelSource->FindField(name) : nullptr;
+    catalog.append({name, name, tableName, field->DataType(),
+                    labelled ? labelled->DisplayLabel() : field->DisplayLabel(), field->Size()});
+  }
+}
+
+}  // namespace
+
+QString TdcFilterDialog::CatalogKey(const TdcFieldInfo& criterion) const {
+  if (!criterion.FieldName.isEmpty()) return criterion.FieldName;
+  for (const QString& line : selectedFields_)
+    if (EqualTextIgnoreCase(SelectedFieldLabel(line), criterion.DisplayLabel)) return SelectedFieldName(line);
+  return criterion.DisplayLabel;
+}
+
+void TdcFilterDialog::BuildFieldCatalog() {
+  catalog_.clear();
+  TDataSet* dataSet = GetPrimaryDataSet();
+  auto* query = dynamic_cast<TADOQuery*>(dataSet);
+  if (filterMethod_ == fdByQueryModify && query) CatalogFromSQL(query);
+  else if (dataSet) AddFieldEntries(dataSet, QString(), catalog_, nullptr);
+  for (const QString& line : selectedFields_) {
+    const QString label = SelectedFieldLabel(line);
+    for (TdcDBFieldInfo& entry : catalog_)
+      if (!label.isEmpty() && EqualTextIgnoreCase(entry.FieldName, SelectedFieldName(line)))
+        entry.DisplayLabel = label;
+  }
+}
+
+void TdcFilterDialog::CatalogFromSQL(TADOQuery* query) {
+  const QString sql = baseSQL_.isEmpty() ? query->SQL()->Text() : baseSQL_;
+  for (const TdcSQLTable& table : ScanFromTables(sql)) {
+    TADOQuery temporary;
+    temporary.SetConnection(query->Connection());
+    auto lines = std::make_unique<TStringList>();
+    lines->Add(QStringLiteral("Select * from ") + table.TableName + QStringLiteral(" where 0=1"));
+    temporary.SetSQL(lines.get());
+    if (OnInitTempDataSet) OnInitTempDataSet(this, query, &temporary);
+    temporary.Open();
+    AddFieldEntries(&temporary, table.AliasName, catalog_, query->Active() ? query : nullptr);
+  }
+}
+
+void TdcFilterDialog::ShowSummary(const QList<TdcFieldInfo>& criteria) {
+  bool doDefault = false;
+  if (OnDialogSummary) OnDialogSummary(this, criteria, doDefault);
+  if (OnDialogSummary && !doDefault) return;
+  TdcFilterDialogView view(nullptr);
+  view.SetRows(FilterSummaryRows(criteria, operators_));
+  view.ShowModal();
+}
+
+bool TdcFilterDialog::Execute() {
+  TDataSet* dataSet = GetPrimaryDataSet();
+  if (!dataSet) return false;
+  if (filterMethod_ != fdByQueryModify && !dataSet->Active()) {
+    MessageDlg(QStringLiteral("Dataset must be active to perform local filtering (FilterMethod=fdByFilter)."),
+               mtError, mbOK);
+    return false;
+  }
+  if (EqualTextIgnoreCase(operators_.OrChar, operators_.AndChar))
+    MessageDlg(QStringLiteral("And and Or Operators have the same value."), mtWarning, mbOK);
+  BuildFieldCatalog();
+  if (showDialogForm_) {
+    TdcFilterDlg form(nullptr, this);
+    if (form.ShowModal() != mrOk) return false;
+    // Criteria unchanged over a data set still filtered by them: nothing to do.
+    if (!form.CriteriaChanged() && dataSet->Filtered()) return true;
+    criteria_ = form.Criteria();
+  }
+  SetFilterOptionsEnabled(dataSet, true);
+  applying_ = true;
+  const auto applied = qScopeGuard([this] { applying_ = false; });
+  if (filterMethod_ == fdByQueryModify) BuildFilterSQL();
+  else ApplyRecordFilter();
+  return true;
+}
+
+void TdcFilterDialog::ApplyRecordFilter() {
+  TDataSet* dataSet = GetPrimaryDataSet();
+  const TdcDatasetFilterType type = propertyOptions_.DatasetFilterType;
+  if (type != fdUseOnFilter && !BuildFilterExpression()) return;
+  if (type == fdUseFilterProp) return;
+  if (!dataSet->Active()) dataSet->Open();
+  dataSet->OnFilterRecord = nullptr;
+  if (criteria_.isEmpty() && (onFilterOptions_ & fdClearWhenNoCriteria)) {
+    dataSet->SetFiltered(false);
+    return;
+  }
+  dataSet->OnFilterRecord = [this](TDataSet* filtered, bool& accept) { accept = FilterRecordAccepts(filtered); };
+  dataSet->SetFiltered(false);
+  dataSet->SetFiltered(true);
+}

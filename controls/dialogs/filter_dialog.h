@@ -1,0 +1,190 @@
+// The filter dialog component: criteria on any fields of a data set, applied
+// by a record test, by the data set's Filter text, or by rewriting the WHERE
+// clause of its SQL text and reopening it. Every typed value reaches the SQL
+// as a bound parameter; the WHERE text holds only columns, operators and
+// parameter markers.
+#pragma once
+
+#include "controls/dialogs/filter_criteria.h"
+#include "controls/foundation/dialog_base.h"
+#include "platform/rtl/variant.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class TADOQuery;
+class TDataSource;
+class TdcFilterDlg;
+
+enum TdcFilterMethod { fdByFilter, fdByQueryModify };
+enum TdcDatasetFilterType { fdUseOnFilter, fdUseFilterProp, fdUseBothFilterTypes };
+enum TdcQueryFormatDateMode { qfdMonthDayYear, qfdDayMonthYear, qfdYearMonthDay };
+enum TdcFilterDialogOption : unsigned {
+  fdCaseSensitive = 1u << 0, fdShowCaseSensitive = 1u << 1, fdShowOKCancel = 1u << 2, fdShowViewSummary = 1u << 3,
+  fdShowFieldOrder = 1u << 4, fdShowValueRangeTab = 1u << 5, fdShowNonMatching = 1u << 6,
+  fdHidePartialAnywhere = 1u << 7, fdDisableDateTimePicker = 1u << 8, fdSizeable = 1u << 9, fdTabsAtTop = 1u << 10
+};
+enum TdcFilterDialogSort { fdSortByFieldNo, fdSortByFieldName };
+enum TdcDefaultFilterBy { fdSmartFilter, fdFilterByRange, fdFilterByValue };
+enum TdcOnFilterPropertyOption : unsigned { fdClearWhenNoCriteria = 0x1, fdClearWhenCloseDataSet = 0x2 };
+
+struct TdcFilterPropertyOptions {
+  TdcDatasetFilterType DatasetFilterType = fdUseOnFilter;
+  bool UseLikeOperator = false;
+  QString LikeWildcardChar = QStringLiteral("%");
+  bool LikeSupportsUpperKeyword = false;
+  bool UseBracketsAroundFields = true;
+};
+
+// The WHERE lines of the SQL builder and the values of their markers.
+struct TdcFilterSQL {
+  QStringList Lines;
+  std::vector<std::pair<QString, Variant>> Parameters;
+};
+
+class TdcFilterDialog : public TdcCustomDialog {
+public:
+  explicit TdcFilterDialog(TComponent* owner = nullptr);
+  ~TdcFilterDialog() override;
+
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* source);
+  // TdcFilterDialogOption flags of the window; fdCaseSensitive is the case
+  // rule of new criteria.
+  unsigned Options() const { return options_; }
+  void SetOptions(unsigned options) { options_ = options; }
+  TdcFilterDialogSort SortBy() const { return sortBy_; }
+  void SetSortBy(TdcFilterDialogSort sort) { sortBy_ = sort; }
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption) { caption_ = caption; }
+  // Offered for a field without criterion: fdMatchStart, fdMatchAny or fdMatchExact.
+  TdcFilterMatchType DefaultMatchType() const { return defaultMatchType_; }
+  void SetDefaultMatchType(TdcFilterMatchType type) { defaultMatchType_ = type; }
+  TdcDefaultFilterBy DefaultFilterBy() const { return defaultFilterBy_; }
+  void SetDefaultFilterBy(TdcDefaultFilterBy page) { defaultFilterBy_ = page; }
+  QString DefaultField() const { return defaultField_; }
+  void SetDefaultField(const QString& name) { defaultField_ = name; }
+  TdcFilterMethod FilterMethod() const { return filterMethod_; }
+  // Only a query may be rewritten; asking more of another data set warns
+  // and keeps fdByFilter.
+  void SetFilterMethod(TdcFilterMethod method);
+  const TdcFieldOperators& FieldOperators() const { return operators_; }
+  // Trimmed; warns when two words are equal case-blind.
+  void SetOrChar(const QString& word);
+  void SetAndChar(const QString& word);
+  void SetNullChar(const QString& word);
+  double Epsilon() const { return epsilon_; }
+  void SetEpsilon(double value) { epsilon_ = value; }
+  TdcFilterPropertyOptions& FilterPropertyOptions() { return propertyOptions_; }
+  // TdcOnFilterPropertyOption flags: no criteria clear Filtered; a data set
+  // closed from outside drops the criteria (record filtering only).
+  unsigned OnFilterPropertyOptions() const { return onFilterOptions_; }
+  void SetOnFilterPropertyOptions(unsigned options) { onFilterOptions_ = options; }
+  QChar UpperRangePadChar() const { return padChar_; }
+  void SetUpperRangePadChar(QChar ch) { padChar_ = ch; }
+  TdcQueryFormatDateMode QueryFormatDateMode() const { return dateMode_; }
+  void SetQueryFormatDateMode(TdcQueryFormatDateMode mode) { dateMode_ = mode; }
+  QString SQLUpperString() const { return upperString_; }
+  void SetSQLUpperString(const QString& name) { upperString_ = name; }
+  bool QuoteAllFieldNames() const { return quoteAllFieldNames_; }
+  void SetQuoteAllFieldNames(bool value) { quoteAllFieldNames_ = value; }
+  // Execute shows the window when set; else it applies the stored criteria.
+  bool ShowDialogForm() const { return showDialogForm_; }
+  void SetShowDialogForm(bool value) { showDialogForm_ = value; }
+
+  // The fields offered, one per line: a name, optionally ";" and the label
+  // to show; empty: every searchable field.
+  QStringList SelectedFields() const { return selectedFields_; }
+  void SetSelectedFields(const QStringList& lines) { selectedFields_ = lines; }
+  QList<TdcFieldInfo>& FieldInfo() { return criteria_; }
+  const QList<TdcDBFieldInfo>& FieldCatalog() const { return catalog_; }
+  const TdcDBFieldInfo* CatalogEntry(const QString& key) const;
+  // The criterion's catalogue key: its field name, else the field of the
+  // SelectedFields line labelled like it, else its label.
+  QString CatalogKey(const TdcFieldInfo& criterion) const;
+  // From the data set's fields, or for fdByQueryModify from the tables
+  // after FROM, each read with "Select * from" the table.
+  virtual void BuildFieldCatalog();
+  QString BaseSQL() const { return baseSQL_; }
+
+  // Raises OnDialogSummary, then shows the built-in summary unless a
+  // handler left DoDefault false.
+  virtual void ShowSummary(const QList<TdcFieldInfo>& criteria);
+
+  bool Execute() override;
+  TDataSet* GetPrimaryDataSet() override;
+
+  // The record test, installed as the data set's filter-record handler.
+  bool FilterRecordAccepts(TDataSet* dataSet);
+  // The Filter text, empty when no criterion adds a clause; raises
+  // EDatabaseError for a field the data set lacks.
+  QString FilterExpressionText();
+  // Builds and applies the Filter text; false (after a warning) when a
+  // field is missing or the data set refuses it.
+  bool BuildFilterExpression();
+  // The WHERE lines and their parameters over the catalogue.
+  // Warns and answers nothing when a criterion has no catalogue entry.
+  std::optional<TdcFilterSQL> BuildWhereLines();
+  // Reruns the query from BaseSQL with the criteria; a failing run puts the
+  // previous text, parameters and state back, warns and raises again.
+  void BuildFilterSQL();
+
+  QString EncodeSQLDate(TDateTime value, TFieldType type, const QString& fieldName);
+  QString EncodeSQLTime(TDateTime value, TFieldType type, const QString& fieldName);
+  QString EncodeSQLDateTime(TDateTime value, TFieldType type, const QString& fieldName);
+
+  std::function<void(TFieldType type, const QString& fieldName, QString& value)> OnEncodeValue;
+  std::function<void(TDateTime value, TFieldType type, const QString& fieldName, QString& text)> OnEncodeDateTime;
+  std::function<void(TObject* sender, TDataSet* dataSet, bool& accept, bool& defaultFiltering)> OnAcceptFilterRecord;
+  std::function<void(TADOQuery* query)> OnExecuteSQL;
+  // Raised when the window shows, after it is filled.
+  std::function<void(TdcFilterDlg* dialog)> OnInitDialog;
+  // Raised for each "Select * from" query opened for the SQL catalogue.
+  std::function<void(TObject* sender, TDataSet* original, TDataSet* temporary)> OnInitTempDataSet;
+  std::function<void(TObject* sender, const QList<TdcFieldInfo>& criteria, bool& doDefault)> OnDialogSummary;
+
+private:
+  class FilterDataLink;
+
+  void DataSetActiveChanged();
+  void CatalogFromSQL(TADOQuery* query);
+  bool CriterionMatches(TDataSet* dataSet, const TdcFieldInfo& criterion);
+  bool RangeMatches(const TField* field, const TdcFieldInfo& criterion) const;
+  std::pair<QString, QString> RangeBounds(const TdcFieldInfo& criterion, TFieldType type, int size,
+                                          const QString& encodeName);
+  QString UpperColumn(const QString& column) const;
+  QString FilterClause(const TField* field, const TdcFieldInfo& criterion, QStringList& lines);
+  void AddSQLClause(const TdcDBFieldInfo& entry, const TdcFieldInfo& criterion, TdcFilterSQL& sql);
+  QString EncodeDateParts(TDateTime value, bool withDate, bool withTime, TFieldType type, const QString& fieldName);
+  void ApplyRecordFilter();
+  void SetOperator(QString TdcFieldOperators::*word, const QString& value);
+
+  std::unique_ptr<FilterDataLink> link_;
+  unsigned options_ = fdShowCaseSensitive | fdShowOKCancel | fdShowViewSummary | fdShowFieldOrder | fdShowValueRangeTab;
+  TdcFilterDialogSort sortBy_ = fdSortByFieldNo;
+  QString caption_;
+  TdcFilterMatchType defaultMatchType_ = fdMatchStart;
+  TdcDefaultFilterBy defaultFilterBy_ = fdSmartFilter;
+  QString defaultField_;
+  QStringList selectedFields_;
+  bool applying_ = false;  // the dialog's own close and reopen keep the criteria
+  unsigned onFilterOptions_ = fdClearWhenNoCriteria | fdClearWhenCloseDataSet;
+  TdcFilterMethod filterMethod_ = fdByFilter;
+  TdcFieldOperators operators_;
+  double epsilon_ = 0.0001;
+  TdcFilterPropertyOptions propertyOptions_;
+  QChar padChar_ = u'z';
+  TdcQueryFormatDateMode dateMode_ = qfdMonthDayYear;
+  QString upperString_;
+  bool quoteAllFieldNames_ = false;
+  bool showDialogForm_ = true;
+  QList<TdcFieldInfo> criteria_;
+  QList<TdcDBFieldInfo> catalog_;
+  QString baseSQL_;
+};

@@ -1,0 +1,270 @@
+// The filter dialog's value syntax and SQL scans as tables; then one small
+// SQLite table filtered by the same criteria through the record test, the
+// Filter text and the rewritten SQL, which must keep the same records; typed
+// values with quotes, "--", ";" and Chinese text found verbatim through
+// parameters; a failing SQL run puts the previous text back.
+#include "controls/dialogs/filter_dialog.h"
+#include "platform/data/parameters.h"
+#include "platform/rtl/exceptions.h"
+#include "tests/controls/dialogs/filter_fixture.h"
+#include "tests/support/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FilterValueSyntax, PiecesAndOperators) {
+  const TdcFieldOperators words;
+  struct Case {
+    const char* text;
+    TdcValueOperator op;
+    QStringList pieces;
+  } cases[] = {
+      {"smith or jones", voOr, {"smith", "jones"}},
+      {"or smith", voSingle, {"or smith"}},
+      {"a  b AND c", voAnd, {"a b", "c"}},
+      {"\"x or y\" or z", voOr, {"x or y", "z"}},
+      {"", voSingle, {}},
+  };
+  for (const Case& c : cases) {
+    const TdcFilterValue value = ParseFilterValue(QString::fromUtf8(c.text), words);
+    EXPECT_EQ(value.Operator, c.op) << c.text;
+    EXPECT_EQ(value.Pieces, c.pieces) << c.text;
+  }
+}
+
+TEST(FilterSqlText, WhereGoesBeforeFollowingClausesAndWrapsAnOldCondition) {
+  const QStringList criteria{QStringLiteral("(a = :dcFilter1)")};
+  struct Case {
+    const char* sql;
+    const char* expected;
+  } cases[] = {
+      {"select * from t", "select * from t\nWhere\n(a = :dcFilter1)"},
+      {"select * from t order by a", "select * from t\nWhere\n(a = :dcFilter1)\norder by a"},
+      {"select * from t where b=1 or c=2 order by a",
+       "select * from t where ( b=1 or c=2\n)\nAnd\n(a = :dcFilter1)\norder by a"},
+      {"select * from t where x in (select y from u where z=1 order by y)",
+       "select * from t where ( x in (select y from u where z=1 order by y)\n)\nAnd\n(a = :dcFilter1)"},
+      {"select 'order' from t", "select 'order' from t\nWhere\n(a = :dcFilter1)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(InsertWhereClause(QString::fromUtf8(c.sql), criteria), QString::fromUtf8(c.expected)) << c.sql;
+  EXPECT_EQ(InsertWhereClause(QStringLiteral("select 1"), {}), QStringLiteral("select 1"));
+}
+
+TEST(FilterSqlText, TablesAfterFrom) {
+  const auto tables = ScanFromTables(QStringLiteral("select * from wp, \"kc\" k\n where 1=1"));
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[0].TableName, QStringLiteral("wp"));
+  EXPECT_EQ(tables[0].AliasName, QStringLiteral("wp"));
+  EXPECT_EQ(tables[1].TableName, QStringLiteral("kc"));
+  EXPECT_EQ(tables[1].AliasName, QStringLiteral("k"));
+}
+
+class FilterDialogOverSqlite : public FilterFixture {
+protected:
+  FilterDialogOverSqlite()
+      : FilterFixture(QStringLiteral("create table wp (id INTEGER, mc TEXT(20), sl INTEGER, dj REAL, rq DATETIME)"),
+                      QStringLiteral("insert into wp values (1,'Smith',5,1.0,46024.4375), (2,'Jones',10,2.00005,46025),"
+                                     " (3,'smithy',15,3.5,46024), (4,'O''Brien \"x\" --;',20,2.5,NULL),"
+                                     " (5,'钢笔',25,NULL,46023.999), (6,NULL,30,0.5,46026)")) {
+    dialog_.SetShowDialogForm(false);
+  }
+  // The records kept by each of the three builders for the same criteria.
+  QList<QList<int>> KeptByEachBuilder(const QList<TdcFieldInfo>& criteria) {
+    QList<QList<int>> kept;
+    dialog_.FieldInfo() = criteria;
+    dialog_.FilterPropertyOptions().UseLikeOperator = true;
+    for (TdcDatasetFilterType type : {fdUseOnFilter, fdUseFilterProp}) {
+      dialog_.FilterPropertyOptions().DatasetFilterType = type;
+      EXPECT_TRUE(dialog_.Execute());
+      kept << KeptIds();
+      query_.SetFiltered(false);
+      query_.SetFilter(QString());
+      query_.OnFilterRecord = nullptr;
+    }
+    dialog_.SetFilterMethod(fdByQueryModify);
+    EXPECT_TRUE(dialog_.Execute());
+    kept << KeptIds();
+    dialog_.SetFilterMethod(fdByFilter);
+    SetSQL(dialog_.BaseSQL());
+    query_.Open();
+    return kept;
+  }
+  static TdcFieldInfo Value(const char* field, TdcFilterMatchType type, const char* value) {
+    TdcFieldInfo info;
+    info.FieldName = QString::fromUtf8(field);
+    info.MatchType = type;
+    info.FilterValue = QString::fromUtf8(value);
+    return info;
+  }
+  static TdcFieldInfo Range(const char* field, const char* min, const char* max) {
+    TdcFieldInfo info = Value(field, fdMatchRange, "");
+    info.MinValue = QString::fromUtf8(min);
+    info.MaxValue = QString::fromUtf8(max);
+    return info;
+  }
+};
+
+TEST_F(FilterDialogOverSqlite, EveryBuilderKeepsTheSameRecords) {
+  TdcFieldInfo notSmith = Value("mc", fdMatchStart, "smith");
+  notSmith.NonMatching = true;
+  struct Case {
+    QList<TdcFieldInfo> criteria;
+    QList<int> expected;
+  } cases[] = {
+      {{Value("mc", fdMatchStart, "smith or jones")}, {1, 2, 3}},
+      {{Value("mc", fdMatchAny, "ITH")}, {1, 3}},
+      {{Value("mc", fdMatchExact, "钢笔")}, {5}},
+      {{Value("sl", fdMatchExact, "10 or 20")}, {2, 4}},
+      {{Range("dj", "1.0", "2.0")}, {1, 2}},
+      {{Range("sl", "10", "")}, {2, 3, 4, 5, 6}},
+      {{Range("mc", "a", "k")}, {2}},
+      {{Range("rq", "2026-01-02", "2026-01-02")}, {1, 3}},
+      {{Range("rq", "", "2026-01-02 10:00")}, {3, 5}},
+      {{Range("sl", "1", "16"), notSmith}, {2}},
+  };
+  for (const Case& c : cases) {
+    const QList<QList<int>> kept = KeptByEachBuilder(c.criteria);
+    EXPECT_EQ(kept, QList<QList<int>>(3, c.expected)) << c.criteria.first().FieldName.toStdString();
+  }
+}
+
+TEST_F(FilterDialogOverSqlite, TypedValuesAreBoundAndFoundVerbatim) {
+  dialog_.SetFilterMethod(fdByQueryModify);
+  dialog_.FieldInfo() = {Value("mc", fdMatchAny, "'Brien")};
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_EQ(KeptIds(), QList<int>{4});
+  const QString sql = query_.SQL()->Text().remove(u'\r');
+  EXPECT_FALSE(sql.contains(QStringLiteral("Brien")));
+  EXPECT_EQ(sql, QStringLiteral("select * from wp\nWhere\n(Upper(wp.mc) like :dcFilter1)\norder by id\n"));
+  EXPECT_EQ(query_.Parameters()->FindParam(QStringLiteral("dcFilter1"))->Value().AsString(), QStringLiteral("%'BRIEN%"));
+
+  // Re-running starts from the statement as it first was.
+  dialog_.FieldInfo()[0].FilterValue = QStringLiteral("--;");
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_EQ(KeptIds(), QList<int>{4});
+  EXPECT_EQ(query_.SQL()->Text().count(QStringLiteral("Where")), 1);
+}
+
+TEST_F(FilterDialogOverSqlite, AFailingRunRestoresTheStatementAndWarns) {
+  dialog_.SetFilterMethod(fdByQueryModify);
+  dialog_.SetSQLUpperString(QStringLiteral("NoSuchFunction"));
+  dialog_.FieldInfo() = {Value("mc", fdMatchStart, "s")};
+  const QString before = query_.SQL()->Text();
+  EXPECT_THROW(dialog_.Execute(), Exception);
+  EXPECT_EQ(query_.SQL()->Text(), before);
+  EXPECT_TRUE(query_.Active());
+  EXPECT_TRUE(sink_.LastText().startsWith(QStringLiteral("Unable to Execute SQL:\r")));
+}
+
+TEST_F(FilterDialogOverSqlite, FilterTextConnectorsAndQuotes) {
+  dialog_.FieldInfo() = {Value("mc", fdMatchEnd, "x"), Value("mc", fdMatchStart, "smith or o'b"),
+                         Value("sl", fdMatchExact, "null")};
+  dialog_.FieldInfo()[2].NonMatching = true;
+  EXPECT_EQ(dialog_.FilterExpressionText(),
+            QStringLiteral("([mc]='smith*' or [mc]='o''b*')   and not ([sl] is NULL)"));
+
+  // AND pieces stay apart in the WHERE text too.
+  dialog_.SetFilterMethod(fdByQueryModify);
+  dialog_.FieldInfo() = {Value("mc", fdMatchAny, "s and h")};
+  dialog_.BuildFieldCatalog();
+  const auto where = dialog_.BuildWhereLines();
+  ASSERT_TRUE(where);
+  EXPECT_EQ(where->Lines, QStringList{"(Upper(wp.mc) like :dcFilter1 and Upper(wp.mc) like :dcFilter2)"});
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_EQ(KeptIds(), (QList<int>{1, 3}));
+}
+
+}  // namespace
+
+TEST_F(FilterDialogOverSqlite, RefusalsWarnAndChangeNothing) {
+  connection_.Execute(QStringLiteral("create table kc (id INTEGER, wz TEXT(10))"));
+  TADOTable table;
+  table.SetConnection(&connection_);
+  table.SetTableName(QStringLiteral("kc"));
+  TDataSource tableSource;
+  tableSource.SetDataSet(&table);
+
+  TdcFilterDialog onTable;
+  onTable.SetDataSource(&tableSource);
+  onTable.SetFilterMethod(fdByQueryModify);
+  EXPECT_EQ(onTable.FilterMethod(), fdByFilter);
+  EXPECT_EQ(sink_.LastText(),
+            QStringLiteral("Invalid FilterMethod for Dataset. \rOnly fdByFilter is supported for this type of Dataset"));
+  EXPECT_FALSE(onTable.Execute());
+  EXPECT_EQ(sink_.LastText(), QStringLiteral("Dataset must be active to perform local filtering (FilterMethod=fdByFilter)."));
+
+  dialog_.SetAndChar(QStringLiteral(" OR\t"));
+  EXPECT_EQ(dialog_.FieldOperators().AndChar, QStringLiteral("OR"));
+  EXPECT_EQ(sink_.LastText(), QStringLiteral("Operators do not have a unique value."));
+  dialog_.SetAndChar(QStringLiteral("and"));
+
+  dialog_.SetFilterMethod(fdByQueryModify);
+  dialog_.FieldInfo() = {Value("zz", fdMatchStart, "a")};
+  const QString before = query_.SQL()->Text();
+  EXPECT_TRUE(dialog_.Execute());
+  EXPECT_EQ(sink_.LastText(), QStringLiteral("TdcFilterDialog: Field not found (zz)"));
+  EXPECT_EQ(query_.SQL()->Text(), before);
+  EXPECT_EQ(KeptIds().size(), 6);
+}
+
+TEST_F(FilterDialogOverSqlite, SqlCatalogueTakesEachColumnOnceFromItsFirstTable) {
+  connection_.Execute(QStringLiteral("create table kc (id INTEGER, wz TEXT(10))"));
+  SetSQL(QStringLiteral("select * from wp, kc where wp.id = kc.id"));
+  dialog_.SetFilterMethod(fdByQueryModify);
+  int opened = 0;
+  dialog_.OnInitTempDataSet = [&](TObject*, TDataSet* original, TDataSet*) { opened += original == &query_; };
+  dialog_.BuildFieldCatalog();
+  EXPECT_EQ(opened, 2);
+  QStringList keys;
+  for (const TdcDBFieldInfo& entry : dialog_.FieldCatalog()) keys << entry.TableName + u'.' + entry.FieldName;
+  EXPECT_EQ(keys, (QStringList{"wp.id", "wp.mc", "wp.sl", "wp.dj", "wp.rq", "kc.wz"}));
+}
+
+TEST_F(FilterDialogOverSqlite, ClosingTheDataSetFromOutsideDropsTheCriteria) {
+  dialog_.FieldInfo() = {Value("mc", fdMatchStart, "smith")};
+  ASSERT_TRUE(dialog_.Execute());  // its own close and reopen keep them
+  EXPECT_EQ(KeptIds(), (QList<int>{1, 3}));
+  ASSERT_EQ(dialog_.FieldInfo().size(), 1);
+
+  dialog_.FilterPropertyOptions().DatasetFilterType = fdUseFilterProp;
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_EQ(dialog_.FieldInfo().size(), 1);
+
+  query_.Close();
+  EXPECT_TRUE(dialog_.FieldInfo().isEmpty());
+}
+
+TEST_F(FilterDialogOverSqlite, RecordTestEdgeCases) {
+  TdcFieldInfo notRange = Range("sl", "10", "20");
+  notRange.NonMatching = true;  // ranges are never inverted
+  TdcFieldInfo caseExact = Value("mc", fdMatchExact, "smith");
+  caseExact.CaseSensitive = true;
+  struct Case {
+    TdcFieldInfo criterion;
+    QList<int> expected;
+  } cases[] = {
+      {Value("mc", fdMatchStart, "null"), {6}},
+      {Value("mc", fdMatchEnd, "th or ITHY"), {1, 3}},
+      {Value("sl", fdMatchExact, "05"), {1}},
+      {Value("mc", fdMatchExact, "SMITH"), {1}},
+      {caseExact, {}},
+      {notRange, {2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    dialog_.FieldInfo() = {c.criterion};
+    ASSERT_TRUE(dialog_.Execute());
+    EXPECT_EQ(KeptIds(), c.expected) << c.criterion.FilterValue.toStdString();
+  }
+}
+
+TEST(FilterDateEncoding, PartsWithoutLeadingZerosInTheChosenOrder) {
+  TdcFilterDialog dialog;
+  const TDateTime value = 46024 + 0.5 + 5.0 / 1440;  // 2026-01-02 12:05:00
+  EXPECT_EQ(dialog.EncodeSQLDate(value, ftDate, QStringLiteral("rq")), QStringLiteral("1/2/2026"));
+  EXPECT_EQ(dialog.EncodeSQLTime(value, ftTime, QStringLiteral("rq")), QStringLiteral("12:5:0"));
+  dialog.SetQueryFormatDateMode(qfdYearMonthDay);
+  dialog.OnEncodeDateTime = [](TDateTime, TFieldType, const QString&, QString& text) { text += u'!'; };
+  EXPECT_EQ(dialog.EncodeSQLDateTime(value, ftDateTime, QStringLiteral("rq")), QStringLiteral("2026/1/2 12:5:0!"));
+}
