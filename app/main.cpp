@@ -8,11 +8,13 @@
 #include "app/main_window/splash_form.h"
 #include "platform/ui/core/application.h"
 #include "report/designer/designer_form.h"
+#include "report/designer/editor_hooks.h"
 
 int main(int argc, char** argv) {
   Application->Initialize(argc, argv);
   Application->OnException = ReportUnhandledException;
   RegisterDesignerForm();
+  InstallEditorHooks();
   ShowSplash();
   dm = new Tdm(Application);
   Application->CreateForm(frm_main);

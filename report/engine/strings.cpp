@@ -4,6 +4,7 @@
 #include "report/engine/strings.h"
 
 #include "platform/ui/services/paper_sizes.h"
+#include "report/engine/dialog_strings.h"
 
 #include <QtCore/QHash>
 #include <span>
@@ -145,6 +146,7 @@ constexpr const char16_t* kPaperNames[] = {
 QHash<int, QString> BuildTable() {
   QHash<int, QString> table;
   for (const StringEntry& entry : kStrings) table.insert(entry.id, QString::fromUtf16(entry.text));
+  for (const TbrStringEntry& entry : DesignerDialogStrings()) table.insert(entry.id, QString::fromUtf16(entry.text));
   const std::span<const TPaperSize> papers = StandardPaperSizes();
   for (std::size_t i = 0; i < papers.size() && i < std::size(kPaperNames); ++i) {
     const TPaperSize& paper = papers[i];

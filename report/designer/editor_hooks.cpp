@@ -1,0 +1,129 @@
+#include "report/designer/editor_hooks.h"
+
+#include "report/designer/band_forms.h"
+#include "report/designer/band_source_forms.h"
+#include "report/designer/designer_contract.h"
+#include "report/designer/object_dialogs.h"
+#include "report/designer/picture_editor.h"
+#include "report/designer/text_editor.h"
+#include "report/engine/globals.h"
+#include "report/engine/page.h"
+#include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
+#include "report/stream/stream_primitives.h"
+
+#include <memory>
+
+namespace {
+
+TbrView* EditedObject() {
+  if (!CurrentDesigner()) return nullptr;
+  return TopSelectedObject(RunState().CurrentPage);
+}
+
+// The editors that change an object's content stay closed for an object
+// whose contents may not be edited.
+TbrView* EditableObject() {
+  TbrView* object = EditedObject();
+  return object && !(object->Restrictions & rfDontEditContents) ? object : nullptr;
+}
+
+template <class Form, class Run>
+void RunEditor(TbrView* object, Run run) {
+  if (!object) return;
+  std::unique_ptr<Form> form(new Form(nullptr));
+  if (run(*form, object) == mrOk) CurrentDesigner()->RedrawPage();
+}
+
+template <class Form>
+TbrEditorHookMethod ObjectEditorHook(bool needsEditable) {
+  return [needsEditable] {
+    RunEditor<Form>(needsEditable ? EditableObject() : EditedObject(),
+                    [](Form& form, TbrView* object) { return form.ShowEditor(object); });
+  };
+}
+
+std::vector<TbrView*> SelectedObjects() {
+  std::vector<TbrView*> selected;
+  if (const TbrPage* page = RunState().CurrentPage)
+    for (int i = 0; i < page->Count(); ++i)
+      if (page->Object(i)->Selected) selected.push_back(page->Object(i));
+  return selected;
+}
+
+void EditRestrictions() {
+  TbrView* top = EditedObject();
+  if (!top) return;
+  TbrRestrictionsForm form(nullptr);
+  form.SetRestrictions(top->Restrictions);
+  if (form.ShowModal() != mrOk) return;
+  CurrentDesigner()->BeforeChange();
+  for (TbrView* object : SelectedObjects()) object->Restrictions = form.Restrictions();
+  CurrentDesigner()->RedrawPage();
+}
+
+void EditHighlight() {
+  auto* top = dynamic_cast<TbrMemoView*>(EditedObject());
+  if (!top) return;
+  TbrHilightForm form(nullptr);
+  form.HighlightFontColor = top->HighlightColor;
+  form.HighlightBackColor = top->HighlightFill;
+  const TFontStyles style = FontStyleFromInt(top->HighlightStyle);
+  form.CB1->SetChecked(style.testFlag(fsBold));
+  form.CB2->SetChecked(style.testFlag(fsItalic));
+  form.CB3->SetChecked(style.testFlag(fsUnderline));
+  form.Edit1->SetText(top->HighlightCondition);
+  if (form.ShowModal() != mrOk) return;
+  TFontStyles chosen;
+  if (form.CB1->Checked()) chosen |= fsBold;
+  if (form.CB2->Checked()) chosen |= fsItalic;
+  if (form.CB3->Checked()) chosen |= fsUnderline;
+  CurrentDesigner()->BeforeChange();
+  for (TbrView* object : SelectedObjects())
+    if (auto* memo = dynamic_cast<TbrMemoView*>(object)) {
+      memo->HighlightColor = form.HighlightFontColor;
+      memo->HighlightFill = form.HighlightBackColor;
+      memo->HighlightStyle = FontStyleToInt(chosen);
+      memo->HighlightCondition = form.Edit1->Text();
+    }
+  CurrentDesigner()->RedrawPage();
+}
+
+void EditDataField() {
+  TbrView* object = EditableObject();
+  if (!object) return;
+  const QString field = CurrentDesigner()->InsertDBField();
+  if (field.isEmpty()) return;
+  CurrentDesigner()->BeforeChange();
+  object->WriteProperty(QStringLiteral("DATAFIELD"), Variant(field));
+  CurrentDesigner()->RedrawPage();
+}
+
+}  // namespace
+
+TbrView* TopSelectedObject(const TbrPage* page) {
+  if (!page || page->Count() == 0) return nullptr;
+  for (int i = page->Count() - 1; i >= 0; --i)
+    if (page->Object(i)->Selected) return page->Object(i);
+  return page->Object(page->Count() - 1);
+}
+
+void InstallEditorHooks() {
+  auto& hooks = DesignerEditorHooks();
+  hooks[ehMemoEditor] = ObjectEditorHook<TbrEditorForm>(false);
+  hooks[ehTag] = [] {
+    RunEditor<TbrAttrEditorForm>(EditableObject(),
+                                 [](TbrAttrEditorForm& form, TbrView* object) { return form.EditObjectTag(object); });
+  };
+  hooks[ehRestrictions] = EditRestrictions;
+  hooks[ehHighlight] = EditHighlight;
+  hooks[ehDataField] = EditDataField;
+  hooks[ehDataSource] = ObjectEditorHook<TbrBandEditorForm>(true);
+  hooks[ehCrossDataSource] = ObjectEditorHook<TbrVBandEditorForm>(true);
+  hooks[ehUnused] = [] {
+    RunEditor<TbrGroupEditorForm>(dynamic_cast<TbrBandView*>(EditableObject()), [](TbrGroupEditorForm& form, TbrView* object) {
+      return form.EditGroupCondition(static_cast<TbrBandView*>(object));
+    });
+  };
+  hooks[ehPicture] = ObjectEditorHook<TbrGEditorForm>(true);
+}

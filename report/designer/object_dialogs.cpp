@@ -1,0 +1,168 @@
+#include "report/designer/object_dialogs.h"
+
+#include "platform/ui/controls/bit_btn.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/group_box.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/services/color_dialog.h"
+#include "report/designer/designer_contract.h"
+#include "report/designer/expression_hook.h"
+#include "report/engine/control_helpers.h"
+#include "report/engine/strings.h"
+#include "report/objects/view.h"
+#include "report/windows/combo_edit.h"
+
+namespace {
+
+constexpr int kInsertExpressionHintId = 53575;
+
+// A colour sample as a button glyph: the colour framed in black, or only the
+// frame for the transparent background.
+std::unique_ptr<TBitmap> ColorGlyph(TColor color) {
+  auto glyph = std::make_unique<TBitmap>(16, 16);
+  TCanvas* canvas = glyph->Canvas();
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->FillRect(Rect(0, 0, 16, 16));
+  canvas->Brush()->SetColor(color == HighlightTransparent ? clBtnFace : color);
+  canvas->Pen()->SetColor(clBlack);
+  canvas->Rectangle(1, 1, 15, 15);
+  return glyph;
+}
+
+void PlaceOkCancel(TForm* form, TButton*& ok, TButton*& cancel, int left, int top) {
+  ok = PlaceControl<TButton>(form, form, "OkBtn", left, top, 75, 25);
+  ok->SetCaption(LoadLocalizedString(brstr::Ok));
+  ok->SetModalResult(mrOk);
+  ok->SetDefault(true);
+  cancel = PlaceControl<TButton>(form, form, "CancelBtn", left + 81, top, 75, 25);
+  cancel->SetCaption(LoadLocalizedString(brstr::Cancel));
+  cancel->SetModalResult(mrCancel);
+  cancel->SetCancel(true);
+}
+
+void StartDialog(TForm* form, const char* name, int captionId, int width, int height) {
+  form->SetName(QString::fromLatin1(name));
+  form->SetBorderStyle(bsDialog);
+  form->SetPosition(poScreenCenter);
+  form->SetCaption(LoadLocalizedString(captionId));
+  form->SetClientWidth(width);
+  form->SetClientHeight(height);
+}
+
+}  // namespace
+
+TbrHilightForm::TbrHilightForm(TComponent* owner) : TForm(owner) {
+  StartDialog(this, "brHilightForm", 53520, 290, 232);
+  Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 10, 80, 14);
+  Label1->SetCaption(LoadLocalizedString(53521));
+  Edit1 = PlaceControl<TbrComboEdit>(this, this, "Edit1", 8, 26, 274, 21);
+  Edit1->SetButtonHint(LoadLocalizedString(kInsertExpressionHintId));
+  Label1->SetFocusControl(Edit1);
+  FontGroup = PlaceControl<TGroupBox>(this, this, "FontGroup", 8, 56, 133, 132);
+  FontGroup->SetCaption(LoadLocalizedString(53522));
+  FontColorBtn = PlaceControl<TBitBtn>(this, FontGroup, "FontColorBtn", 8, 20, 117, 25);
+  FontColorBtn->SetCaption(LoadLocalizedString(53523));
+  CB1 = PlaceControl<TCheckBox>(this, FontGroup, "CB1", 10, 54, 115, 17);
+  CB1->SetCaption(LoadLocalizedString(53524));
+  CB2 = PlaceControl<TCheckBox>(this, FontGroup, "CB2", 10, 78, 115, 17);
+  CB2->SetCaption(LoadLocalizedString(53525));
+  CB3 = PlaceControl<TCheckBox>(this, FontGroup, "CB3", 10, 102, 115, 17);
+  CB3->SetCaption(LoadLocalizedString(53526));
+  BackGroup = PlaceControl<TGroupBox>(this, this, "BackGroup", 149, 56, 133, 132);
+  BackGroup->SetCaption(LoadLocalizedString(53527));
+  RB1 = PlaceControl<TRadioButton>(this, BackGroup, "RB1", 10, 22, 115, 17);
+  RB1->SetCaption(LoadLocalizedString(53529));
+  RB2 = PlaceControl<TRadioButton>(this, BackGroup, "RB2", 10, 46, 115, 17);
+  RB2->SetCaption(LoadLocalizedString(53530));
+  BackColorBtn = PlaceControl<TBitBtn>(this, BackGroup, "BackColorBtn", 8, 74, 117, 25);
+  BackColorBtn->SetCaption(LoadLocalizedString(53528));
+  PlaceOkCancel(this, OkBtn, CancelBtn, 126, 199);
+
+  OnActivate = [this](TObject* sender) { FormActivate(sender); };
+  RB1->OnClick = [this](TObject*) { RBClick(); };
+  RB2->OnClick = [this](TObject*) { RBClick(); };
+  FontColorBtn->OnClick = [this](TObject*) { ChooseColor(HighlightFontColor); };
+  BackColorBtn->OnClick = [this](TObject*) { ChooseColor(HighlightBackColor); };
+  Edit1->OnButtonClick = [this](TObject*) {
+    QString condition = Edit1->Text();
+    if (EditExpression(condition)) Edit1->SetText(condition);
+  };
+  DoCreate();
+}
+
+void TbrHilightForm::FormActivate(TObject*) {
+  UpdateGlyphs();
+  const bool transparent = HighlightBackColor == HighlightTransparent;
+  RB1->SetChecked(transparent);
+  RB2->SetChecked(!transparent);
+  BackColorBtn->SetEnabled(!transparent);
+}
+
+void TbrHilightForm::RBClick() {
+  BackColorBtn->SetEnabled(RB2->Checked());
+  if (RB1->Checked()) HighlightBackColor = HighlightTransparent;
+  UpdateGlyphs();
+}
+
+void TbrHilightForm::ChooseColor(TColor& color) {
+  TColorDialog dialog(nullptr);
+  dialog.SetColor(color == HighlightTransparent ? clWhite : color);
+  if (!dialog.Execute()) return;
+  color = dialog.Color();
+  UpdateGlyphs();
+}
+
+void TbrHilightForm::UpdateGlyphs() {
+  FontColorBtn->SetGlyph(ColorGlyph(HighlightFontColor).get());
+  BackColorBtn->SetGlyph(ColorGlyph(HighlightBackColor).get());
+}
+
+TbrAttrEditorForm::TbrAttrEditorForm(TComponent* owner) : TForm(owner) {
+  StartDialog(this, "brAttrEditorForm", 53740, 290, 76);
+  Edit1 = PlaceControl<TbrComboEdit>(this, this, "Edit1", 8, 10, 274, 21);
+  Edit1->SetButtonHint(LoadLocalizedString(kInsertExpressionHintId));
+  PlaceOkCancel(this, OkBtn, CancelBtn, 126, 44);
+  Edit1->OnButtonClick = [this](TObject*) { InsertExpression(); };
+  DoCreate();
+}
+
+TModalResult TbrAttrEditorForm::EditObjectTag(TbrView* object) {
+  Edit1->SetText(object->Tag);
+  const TModalResult result = ShowModal();
+  if (result != mrOk) return result;
+  if (TbrReportDesigner* designer = CurrentDesigner()) designer->BeforeChange();
+  object->Tag = Edit1->Text();
+  return result;
+}
+
+// The builder starts empty; its text is added to the tag.
+void TbrAttrEditorForm::InsertExpression() {
+  QString expression;
+  if (EditExpression(expression) && !expression.isEmpty()) Edit1->SetText(Edit1->Text() + expression);
+}
+
+TbrRestrictionsForm::TbrRestrictionsForm(TComponent* owner) : TForm(owner) {
+  StartDialog(this, "brRestrictionsForm", 53260, 220, 212);
+  for (int i = 0; i < static_cast<int>(CB.size()); ++i) {
+    const QByteArray name = "CB" + QByteArray::number(i + 1);
+    CB[i] = PlaceControl<TCheckBox>(this, this, name.constData(), 12, 10 + 22 * i, 200, 17);
+    CB[i]->SetCaption(LoadLocalizedString(53261 + i));
+  }
+  PlaceOkCancel(this, OkBtn, CancelBtn, 56, 180);
+  DoCreate();
+}
+
+void TbrRestrictionsForm::SetRestrictions(std::uint16_t bits) {
+  for (int i = 0; i < static_cast<int>(CB.size()); ++i) CB[i]->SetChecked(bits & (1u << i));
+}
+
+std::uint16_t TbrRestrictionsForm::Restrictions() const {
+  std::uint16_t bits = 0;
+  for (int i = 0; i < static_cast<int>(CB.size()); ++i)
+    if (CB[i]->Checked()) bits |= static_cast<std::uint16_t>(1u << i);
+  return bits;
+}

@@ -1,0 +1,39 @@
+#include "tests/report/designer_dialog_support.h"
+
+#include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/core/form.h"
+#include "report/engine/report.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+ConfigDirScope::ConfigDirScope() : saved_(qgetenv("VELMORA_CONFIG_DIR")) {
+  qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(dir_.path()));
+}
+
+ConfigDirScope::~ConfigDirScope() {
+  if (saved_.isEmpty()) qunsetenv("VELMORA_CONFIG_DIR");
+  else qputenv("VELMORA_CONFIG_DIR", saved_);
+}
+
+void WithDesigner(TbrReport& report, TTestDialogSink& sink, const std::function<void(RecordingDesigner&)>& body,
+                  const std::function<void(TCustomForm*)>& driveDialog) {
+  const TbrReportDesignerClass saved = DesignerClass();
+  DesignerClass() = [](std::uint8_t mode) { return new RecordingDesigner(mode); };
+  sink.OnModal = [&](TCustomForm* form) {
+    if (auto* designer = dynamic_cast<RecordingDesigner*>(form)) {
+      body(*designer);
+      designer->SetModalResult(mrCancel);
+    } else {
+      driveDialog(form);
+    }
+  };
+  OpenDesigner(report);
+  DesignerClass() = saved;
+}
+
+void SaveWindowPicture(TCustomForm& form, const QString& name) {
+  form.Handle()->grab().toImage().save(QDir::temp().filePath(name + QStringLiteral(".png")));
+}

@@ -1,0 +1,323 @@
+#include "platform/rtl/registry.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/bit_btn.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/memo.h"
+#include "platform/ui/controls/panel.h"
+#include "platform/ui/controls/speed_button.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/picture.h"
+#include "report/designer/editor_hooks.h"
+#include "report/designer/editor_settings.h"
+#include "report/designer/object_dialogs.h"
+#include "report/designer/picture_editor.h"
+#include "report/designer/text_editor.h"
+#include "report/engine/globals.h"
+#include "report/engine/page.h"
+#include "report/engine/report.h"
+#include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/picture_view.h"
+#include "report/windows/combo_edit.h"
+#include "report/windows/placement.h"
+
+#include "tests/report/designer_dialog_support.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtGui/QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TbrMemoView> MemoWithTexts(const QString& memo, const QString& script) {
+  auto view = std::make_unique<TbrMemoView>();
+  view->Memo->SetText(memo);
+  view->Script->SetText(script);
+  return view;
+}
+
+TEST(TextEditorTest, OkStoresTheTypedTextsAndCancelChangesNothing) {
+  ConfigDirScope config;
+  TTestDialogSink sink;
+  TbrMemoView view;
+  view.Memo->SetText(QStringLiteral("旧文本"));
+  TbrEditorForm form(nullptr);
+  sink.OnModal = [&](TCustomForm*) {
+    EXPECT_TRUE(form.M1->Visible());
+    EXPECT_EQ(form.M2->Lines()->Text(), QStringLiteral("begin\r\n  \r\nend\r\n"));
+    form.M1->Lines()->SetText(QStringLiteral("新文本\r\n[Total]"));
+    form.M2->Lines()->SetText(QStringLiteral("begin\r\n  Visible := False\r\nend"));
+    SaveWindowPicture(form, QStringLiteral("text_editor"));
+    form.CancelBtn->Click();
+  };
+  EXPECT_EQ(form.ShowEditor(&view), mrCancel);
+  EXPECT_EQ(view.Memo->Text(), QStringLiteral("旧文本\r\n"));
+  EXPECT_EQ(view.Script->Count(), 0);
+
+  sink.OnModal = [&](TCustomForm*) {
+    form.M1->Lines()->SetText(QStringLiteral("新文本\r\n[Total]"));
+    form.M2->Lines()->SetText(QStringLiteral("begin\r\n  Visible := False\r\nend"));
+    form.OkBtn->Click();
+  };
+  EXPECT_EQ(form.ShowEditor(&view), mrOk);
+  EXPECT_EQ(view.Memo->Text(), QStringLiteral("新文本\r\n[Total]\r\n"));
+  EXPECT_EQ(view.Script->Text(), QStringLiteral("begin\r\n  Visible := False\r\nend\r\n"));
+}
+
+// The template shown for an empty script stores nothing; an edited script
+// stored before is emptied by putting the template back.
+TEST(TextEditorTest, AnUntouchedScriptTemplateStoresNoScript) {
+  ConfigDirScope config;
+  TTestDialogSink sink;
+  TbrEditorForm form(nullptr);
+  auto empty = MemoWithTexts(QStringLiteral("a"), QString());
+  sink.OnModal = [&](TCustomForm*) { form.OkBtn->Click(); };
+  ASSERT_EQ(form.ShowEditor(empty.get()), mrOk);
+  EXPECT_EQ(empty->Script->Count(), 0);
+
+  auto scripted = MemoWithTexts(QStringLiteral("a"), QStringLiteral("begin\r\n  x := 1\r\nend"));
+  sink.OnModal = [&](TCustomForm*) {
+    form.M2->Lines()->SetText(QStringLiteral(" BEGIN \r\n\r\n end"));
+    form.OkBtn->Click();
+  };
+  ASSERT_EQ(form.ShowEditor(scripted.get()), mrOk);
+  EXPECT_EQ(scripted->Script->Count(), 3) << "case differs from the template";
+  sink.OnModal = [&](TCustomForm*) {
+    form.M2->Lines()->SetText(QStringLiteral(" begin \r\n\r\n end"));
+    form.OkBtn->Click();
+  };
+  ASSERT_EQ(form.ShowEditor(scripted.get()), mrOk);
+  EXPECT_EQ(scripted->Script->Count(), 0);
+}
+
+// The error names line 3, column 5: the caret goes after the first two
+// lines and four characters of the third, and the window stays open.
+TEST(TextEditorTest, AScriptErrorKeepsTheWindowOpenWithTheCaretAtTheError) {
+  ConfigDirScope config;
+  TTestDialogSink sink;
+  TbrEditorForm form(nullptr);
+  auto view = MemoWithTexts(QStringLiteral("a"), QString());
+  const QString script = QStringLiteral("begin\r\n  x := 1;\r\n  y := (;\r\nend");
+  sink.OnModal = [&](TCustomForm*) {
+    form.M2->Lines()->SetText(script);
+    form.OkBtn->Click();
+    EXPECT_EQ(form.ModalResult(), mrNone);
+    EXPECT_TRUE(form.ErrorPanel->Visible());
+    const QString error = form.ErrorLabel->Caption();
+    EXPECT_TRUE(error.startsWith(QStringLiteral(" Line 3/"))) << error.toStdString();
+    const int column = error.section(u'/', 1).section(u':', 0, 0).toInt();
+    EXPECT_EQ(form.M2->SelStart(), 5 + 1 + 9 + 1 + column - 1);
+    EXPECT_EQ(form.ActiveMemo(), form.M2);
+    SaveWindowPicture(form, QStringLiteral("text_editor_error"));
+    form.CancelBtn->Click();
+  };
+  EXPECT_EQ(form.ShowEditor(view.get()), mrCancel);
+  EXPECT_EQ(view->Script->Count(), 0);
+}
+
+TEST(TextEditorTest, ABandShowsOnlyItsScriptAndTheScriptButtonStaysDown) {
+  ConfigDirScope config;
+  TTestDialogSink sink;
+  TbrEditorForm form(nullptr);
+  TbrBandView band;
+  sink.OnModal = [&](TCustomForm*) {
+    EXPECT_FALSE(form.M1->Visible());
+    EXPECT_TRUE(form.ScriptPanel->Visible());
+    EXPECT_EQ(form.ActiveMemo(), form.M2);
+    form.ScriptBtn->Click();
+    EXPECT_TRUE(form.ScriptBtn->Down());
+    EXPECT_TRUE(form.ScriptPanel->Visible());
+    form.CancelBtn->Click();
+  };
+  form.ShowEditor(&band);
+  // A text object afterwards gets its text pane back, and hiding the script
+  // pane is remembered for the next run.
+  TbrMemoView memo;
+  sink.OnModal = [&](TCustomForm*) {
+    EXPECT_TRUE(form.M1->Visible());
+    form.ScriptBtn->Click();
+    EXPECT_FALSE(form.ScriptPanel->Visible());
+    form.CancelBtn->Click();
+  };
+  form.ShowEditor(&memo);
+  sink.OnModal = [&](TCustomForm*) {
+    EXPECT_FALSE(form.ScriptPanel->Visible());
+    form.CancelBtn->Click();
+  };
+  form.ShowEditor(&memo);
+}
+
+TEST(TextEditorTest, FontsFollowTheSettingsOrTheObjectsFont) {
+  ConfigDirScope config;
+  TTestDialogSink sink;
+  TbrEditorSettings settings;
+  settings.TextFontName = QStringLiteral("Times New Roman");
+  settings.TextFontSize = 14;
+  settings.ScriptFontSize = 12;
+  settings.UseDefaultFont = true;
+  settings.Save();
+  TbrEditorForm form(nullptr);
+  TbrMemoView memo;
+  memo.Font().SetName(QStringLiteral("宋体"));
+  memo.Font().SetSize(20);
+  memo.Restrictions = rfDontEditMemo;
+  sink.OnModal = [&](TCustomForm*) {
+    EXPECT_EQ(form.M1->Font()->Name(), QStringLiteral("宋体"));
+    EXPECT_EQ(form.M1->Font()->Size(), 10);
+    EXPECT_EQ(form.M2->Font()->Size(), 12);
+    EXPECT_TRUE(form.M1->ReadOnly());
+    EXPECT_FALSE(form.M2->ReadOnly());
+    form.CancelBtn->Click();
+  };
+  form.ShowEditor(&memo);
+  settings.UseDefaultFont = false;
+  settings.Save();
+  TbrPictureView picture;
+  sink.OnModal = [&](TCustomForm*) {
+    EXPECT_EQ(form.M1->Font()->Name(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(form.M1->Font()->Size(), 14);
+    form.CancelBtn->Click();
+  };
+  form.ShowEditor(&picture);
+}
+
+struct PictureRectCase {
+  int width, height;
+  TRect expected;
+};
+
+TEST(PictureEditorTest, LargePicturesAreStretchedOverTheBoxAndSmallOnesCentred) {
+  const PictureRectCase cases[] = {
+      {2000, 100, Rect(0, 0, 268, 248)},
+      {100, 2000, Rect(0, 0, 268, 248)},
+      {50, 50, Rect(109, 99, 159, 149)},
+      {268, 248, Rect(0, 0, 268, 248)},
+  };
+  for (const PictureRectCase& c : cases)
+    EXPECT_EQ(TbrGEditorForm::PictureRect(268, 248, c.width, c.height), c.expected) << c.width << "x" << c.height;
+}
+
+TEST(PictureEditorTest, OkStoresTheLoadedPictureCancelAndUnreadableFilesKeepTheOld) {
+  TTestDialogSink sink;
+  QTemporaryDir dir;
+  QImage image(50, 40, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  const QString good = dir.filePath(QStringLiteral("red.bmp"));
+  ASSERT_TRUE(image.save(good, "BMP"));
+  const QString bad = dir.filePath(QStringLiteral("broken.jpg"));
+  {
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+  }
+
+  TbrPictureView view;
+  TbrGEditorForm form(nullptr);
+  EXPECT_TRUE(TbrGEditorForm::PictureFilter().startsWith(QStringLiteral("图片文件 (*.bmp *.jpg *.ico")));
+  EXPECT_TRUE(TbrGEditorForm::PictureFilter().endsWith(QStringLiteral("|所有文件|*.*")));
+  sink.OnModal = [&](TCustomForm*) {
+    form.LoadPicture(good);
+    form.CancelBtn->Click();
+  };
+  EXPECT_EQ(form.ShowEditor(&view), mrCancel);
+  EXPECT_EQ(view.Picture().Width(), 0);
+
+  sink.OnModal = [&](TCustomForm*) {
+    form.LoadPicture(good);
+    EXPECT_ANY_THROW(form.LoadPicture(bad));
+    EXPECT_EQ(form.Picture().Width(), 50);
+    SaveWindowPicture(form, QStringLiteral("picture_editor"));
+    form.OkBtn->Click();
+  };
+  EXPECT_EQ(form.ShowEditor(&view), mrOk);
+  EXPECT_EQ(view.Picture().Width(), 50);
+  EXPECT_EQ(view.Picture().Height(), 40);
+
+  sink.OnModal = [&](TCustomForm*) {
+    EXPECT_EQ(form.Picture().Width(), 50);
+    form.ClearBtn->Click();
+    form.OkBtn->Click();
+  };
+  form.ShowEditor(&view);
+  EXPECT_EQ(view.Picture().Width(), 0);
+}
+
+TEST(ObjectDialogsTest, RestrictionBitsRoundTripThroughTheSevenBoxes) {
+  TTestDialogSink sink;
+  TbrRestrictionsForm form(nullptr);
+  for (std::uint16_t bits : {0, 1, 2, 4, 8, 16, 32, 64, 0x7F, 0x55}) {
+    form.SetRestrictions(bits);
+    EXPECT_EQ(form.Restrictions(), bits);
+  }
+  form.SetRestrictions(rfDontMove | rfDontDelete);
+  EXPECT_TRUE(form.CB[5]->Checked());
+  EXPECT_TRUE(form.CB[6]->Checked());
+  EXPECT_EQ(form.CB[0]->Caption(), QStringLiteral("不能编辑 &memo"));
+  SaveWindowPicture(form, QStringLiteral("restrictions"));
+}
+
+TEST(ObjectDialogsTest, TransparentBackgroundWinsOverAColourChosenBefore) {
+  TTestDialogSink sink;
+  TbrHilightForm form(nullptr);
+  form.HighlightBackColor = 0x00FF00;
+  form.FormActivate(&form);
+  EXPECT_TRUE(form.RB2->Checked());
+  EXPECT_TRUE(form.BackColorBtn->Enabled());
+  form.RB1->SetChecked(true);
+  form.RBClick();
+  EXPECT_EQ(form.HighlightBackColor, HighlightTransparent);
+  EXPECT_FALSE(form.BackColorBtn->Enabled());
+  form.HighlightBackColor = HighlightTransparent;
+  form.FormActivate(&form);
+  EXPECT_TRUE(form.RB1->Checked());
+  SaveWindowPicture(form, QStringLiteral("highlight"));
+}
+
+// The hooks act on the top selected object of the designer's page, announce
+// the change once, and leave objects alone on Cancel.
+TEST(EditorHooksTest, HooksEditTheTopSelectedObjectsOnlyOnOk) {
+  ConfigDirScope config;
+  TTestDialogSink sink;
+  InstallEditorHooks();
+  TbrReport report;
+  report.Pages().Add();
+  TbrPage* page = report.Pages().GetPage(0);
+  auto* first = static_cast<TbrMemoView*>(page->Add(std::make_unique<TbrMemoView>()));
+  auto* second = static_cast<TbrMemoView*>(page->Add(std::make_unique<TbrMemoView>()));
+  auto* unselected = static_cast<TbrMemoView*>(page->Add(std::make_unique<TbrMemoView>()));
+  first->Selected = second->Selected = true;
+  first->Tag = QStringLiteral("old");
+  EXPECT_EQ(TopSelectedObject(page), second);
+
+  TModalResult answer = mrCancel;
+  auto drive = [&](TCustomForm* form) {
+    if (auto* tag = dynamic_cast<TbrAttrEditorForm*>(form)) tag->Edit1->SetText(QStringLiteral("new"));
+    if (auto* restrictions = dynamic_cast<TbrRestrictionsForm*>(form)) restrictions->SetRestrictions(rfDontDelete);
+    form->SetModalResult(answer);
+  };
+  WithDesigner(
+      report, sink,
+      [&](RecordingDesigner& designer) {
+        RunState().CurrentPage = page;
+        DesignerEditorHooks()[ehTag]();
+        DesignerEditorHooks()[ehRestrictions]();
+        EXPECT_EQ(designer.Changes, 0);
+        answer = mrOk;
+        DesignerEditorHooks()[ehTag]();
+        DesignerEditorHooks()[ehRestrictions]();
+        EXPECT_EQ(designer.Changes, 2);
+        DesignerEditorHooks()[ehDataField]();
+      },
+      drive);
+  EXPECT_EQ(first->Tag, QStringLiteral("old"));
+  EXPECT_EQ(second->Tag, QStringLiteral("new"));
+  EXPECT_EQ(first->Restrictions, rfDontDelete);
+  EXPECT_EQ(second->Restrictions, rfDontDelete);
+  EXPECT_EQ(unselected->Restrictions, 0);
+}
+
+}  // namespace
