@@ -1,0 +1,70 @@
+#include "report/designer/variables_text_form.h"
+
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/memo.h"
+#include "report/engine/control_helpers.h"
+#include "report/engine/strings.h"
+
+namespace {
+
+int IndexOfVariable(const TbrNamedValues& list, const QString& name) {
+  for (int i = 0; i < list.size(); ++i)
+    if (list[i].first.compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+}  // namespace
+
+TbrNamedValues VariablesFromLines(const QStringList& lines, const TbrNamedValues& old) {
+  TbrNamedValues result;
+  for (const QString& line : lines) {
+    if (line.trimmed().isEmpty()) continue;
+    const QString name = line.startsWith(u' ') ? line.mid(1) : u' ' + line;
+    if (IndexOfVariable(result, name) >= 0) continue;
+    const int known = IndexOfVariable(old, name);
+    result.append({name, known >= 0 ? old[known].second : QString()});
+  }
+  return result;
+}
+
+TbrVaredForm::TbrVaredForm(TComponent* owner) : TForm(owner) {
+  SetName(QStringLiteral("brVaredForm"));
+  SetBorderStyle(bsDialog);
+  SetPosition(poScreenCenter);
+  SetCaption(LoadLocalizedString(53360));
+  SetClientWidth(300);
+  SetClientHeight(320);
+  Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 8, 200, 14);
+  Label1->SetCaption(LoadLocalizedString(53361));
+  M1 = PlaceControl<TMemo>(this, this, "M1", 8, 24, 284, 254);
+  M1->SetScrollBars(ssVertical);
+  Label1->SetFocusControl(M1);
+  OkBtn = PlaceControl<TButton>(this, this, "OkBtn", 136, 288, 75, 25);
+  OkBtn->SetCaption(LoadLocalizedString(brstr::Ok));
+  OkBtn->SetModalResult(mrOk);
+  CancelBtn = PlaceControl<TButton>(this, this, "CancelBtn", 217, 288, 75, 25);
+  CancelBtn->SetCaption(LoadLocalizedString(brstr::Cancel));
+  CancelBtn->SetModalResult(mrCancel);
+  CancelBtn->SetCancel(true);
+  OnShow = [this](TObject* sender) { FormShow(sender); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    if (ModalResult() == mrOk) ApplyLines();
+  };
+  DoCreate();
+}
+
+void TbrVaredForm::FormShow(TObject*) {
+  M1->Lines()->Clear();
+  if (!Variables) return;
+  for (const auto& entry : *Variables)
+    M1->Lines()->Add(entry.first.startsWith(u' ') ? entry.first.mid(1) : u' ' + entry.first);
+}
+
+void TbrVaredForm::ApplyLines() {
+  if (!Variables) return;
+  QStringList lines;
+  for (int i = 0; i < M1->Lines()->Count(); ++i) lines << M1->Lines()->Get(i);
+  *Variables = VariablesFromLines(lines, *Variables);
+}
