@@ -82,7 +82,7 @@ TbrHilightForm::TbrHilightForm(TComponent* owner) : TForm(owner) {
   BackColorBtn->SetCaption(LoadLocalizedString(53528));
   PlaceOkCancel(this, OkBtn, CancelBtn, 126, 199);
 
-  OnActivate = [this](TObject* sender) { FormActivate(sender); };
+  OnShow = [this](TObject* sender) { FormShow(sender); };
   RB1->OnClick = [this](TObject*) { RBClick(); };
   RB2->OnClick = [this](TObject*) { RBClick(); };
   FontColorBtn->OnClick = [this](TObject*) { ChooseColor(HighlightFontColor); };
@@ -94,7 +94,7 @@ TbrHilightForm::TbrHilightForm(TComponent* owner) : TForm(owner) {
   DoCreate();
 }
 
-void TbrHilightForm::FormActivate(TObject*) {
+void TbrHilightForm::FormShow(TObject*) {
   UpdateGlyphs();
   const bool transparent = HighlightBackColor == HighlightTransparent;
   RB1->SetChecked(transparent);

@@ -46,7 +46,7 @@ public:
   TButton* CancelBtn;
 
   // Colour glyphs and the background choice, from the two colours.
-  void FormActivate(TObject* sender);
+  void FormShow(TObject* sender);
   void RBClick();
 
 private:

@@ -264,7 +264,7 @@ TEST(ObjectDialogsTest, TransparentBackgroundWinsOverAColourChosenBefore) {
   TTestDialogSink sink;
   TbrHilightForm form(nullptr);
   form.HighlightBackColor = 0x00FF00;
-  form.FormActivate(&form);
+  form.FormShow(&form);
   EXPECT_TRUE(form.RB2->Checked());
   EXPECT_TRUE(form.BackColorBtn->Enabled());
   form.RB1->SetChecked(true);
@@ -272,7 +272,7 @@ TEST(ObjectDialogsTest, TransparentBackgroundWinsOverAColourChosenBefore) {
   EXPECT_EQ(form.HighlightBackColor, HighlightTransparent);
   EXPECT_FALSE(form.BackColorBtn->Enabled());
   form.HighlightBackColor = HighlightTransparent;
-  form.FormActivate(&form);
+  form.FormShow(&form);
   EXPECT_TRUE(form.RB1->Checked());
   SaveWindowPicture(form, QStringLiteral("highlight"));
 }
