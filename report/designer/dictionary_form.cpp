@@ -179,6 +179,7 @@ void TbrDictForm::PlaceVariablesTab() {
   NewCategoryBtn->OnClick = [this](TObject*) { NewCategory(); };
   NewVarBtn->OnClick = [this](TObject*) { NewVariable(); };
   DelBtn->OnClick = [this](TObject*) { DeleteNode(); };
+  EditBtn->OnClick = [this](TObject*) { EditSelectedName(); };
   EditListBtn->OnClick = [this](TObject*) { EditList(); };
   ValCombo->OnChange = [this](TObject*) { ValComboChange(); };
   ValList->OnClick = [this](TObject*) { ValListClick(); };
@@ -226,6 +227,22 @@ void TbrDictForm::PlaceAliasTab(TTabSheet* sheet, const AliasTab& tab, int listC
     if (tree == FieldsTree) FieldsTreeChange(node);
   };
   edit->OnExit = [this, tree, edit](TObject*) { CommitAlias(tree, edit); };
+  // Enter moves between the tree and the alias; Space excludes a field or includes it again.
+  tree->OnKeyDown = [this, edit](TObject*, Word& key, TShiftState) {
+    if (key == VK_RETURN && edit->CanFocus()) {
+      edit->SetFocus();
+      key = 0;
+    } else if (key == VK_SPACE && edit == Edit1) {
+      CB1->SetChecked(!CB1->Checked());
+      CB1Click();
+      key = 0;
+    }
+  };
+  edit->OnKeyDown = [tree](TObject*, Word& key, TShiftState) {
+    if (key != VK_RETURN || !tree->CanFocus()) return;
+    tree->SetFocus();
+    key = 0;
+  };
 }
 
 // --- Showing and closing ---
@@ -314,6 +331,7 @@ void TbrDictForm::NewCategory() {
   variables_.append({u' ' + name, QString()});
   TTreeNode* node = AddNode(VarTree, nullptr, name, dnCategory);
   VarTree->SetSelected(node);
+  node->EditText();
 }
 
 void TbrDictForm::NewVariable() {
@@ -331,6 +349,7 @@ void TbrDictForm::NewVariable() {
   TTreeNode* node = AddNode(VarTree, category, name, dnVariable);
   category->Expand(false);
   VarTree->SetSelected(node);
+  node->EditText();
 }
 
 bool TbrDictForm::RenameNode(TTreeNode* node, const QString& text) {
@@ -344,6 +363,11 @@ bool TbrDictForm::RenameNode(TTreeNode* node, const QString& text) {
   if (index >= 0) variables_[index].first = newKey;
   node->SetText(text);
   return true;
+}
+
+void TbrDictForm::EditSelectedName() {
+  TTreeNode* node = VarTree->Selected();
+  if (KindOf(node) == dnCategory || KindOf(node) == dnVariable) node->EditText();
 }
 
 void TbrDictForm::DeleteNode() {
@@ -372,6 +396,8 @@ void TbrDictForm::TreeKeyDown(Word& key, TShiftState shift) {
     const bool usable = KindOf(VarTree->Selected()) == dnCategory || KindOf(VarTree->Selected()) == dnVariable;
     if (shift.testFlag(ssCtrl) || !usable) NewCategory();
     else NewVariable();
+  } else if (key == VK_RETURN) {
+    EditSelectedName();
   } else if (key == VK_DELETE) {
     DeleteNode();
   } else if (key == VK_ESCAPE) {

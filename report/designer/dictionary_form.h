@@ -108,6 +108,8 @@ public:
   // The in-place edit of a node ended with text; false when refused (the name exists).
   bool RenameNode(TTreeNode* node, const QString& text);
   void DeleteNode();
+  // Starts the in-place edit of the selected category or variable.
+  void EditSelectedName();
   void VarTreeChange(TTreeNode* node);
   void ValComboChange();
   void ValListClick();

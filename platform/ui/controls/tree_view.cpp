@@ -168,6 +168,10 @@ bool TTreeNode::IsVisible() const {
   return true;
 }
 
+void TTreeNode::EditText() {
+  if (item_ && !TreeView()->ReadOnly()) item_->treeWidget()->editItem(item_);
+}
+
 void TTreeNode::MakeVisible() {
   for (TTreeNode* p = parent_; p; p = p->parent_) p->SetExpanded(true);
   if (item_) item_->treeWidget()->scrollToItem(item_);

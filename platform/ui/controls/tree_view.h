@@ -68,6 +68,8 @@ public:
   bool IsVisible() const;
   // Expands its parents and scrolls it into view.
   void MakeVisible();
+  // Starts the in-place edit of the text (nothing in a read-only tree).
+  void EditText();
   // Client rectangle of the node (its text only when textOnly); empty when hidden.
   TRect DisplayRect(bool textOnly) const;
 
