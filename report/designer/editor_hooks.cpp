@@ -36,11 +36,8 @@ void RunEditor(TbrView* object, Run run) {
 }
 
 template <class Form>
-TbrEditorHookMethod ObjectEditorHook(bool needsEditable) {
-  return [needsEditable] {
-    RunEditor<Form>(needsEditable ? EditableObject() : EditedObject(),
-                    [](Form& form, TbrView* object) { return form.ShowEditor(object); });
-  };
+TbrEditorHookMethod ObjectEditorHook() {
+  return [] { RunEditor<Form>(EditableObject(), [](Form& form, TbrView* object) { return form.ShowEditor(object); }); };
 }
 
 std::vector<TbrView*> SelectedObjects() {
@@ -99,6 +96,17 @@ void EditDataField() {
   CurrentDesigner()->RedrawPage();
 }
 
+// The designer keeps one text editor while it is open, so that the editor
+// remembers its panes from one object to the next.
+void EditText() {
+  TbrView* object = EditedObject();
+  if (!object) return;
+  TbrReportDesigner* designer = CurrentDesigner();
+  auto* editor = dynamic_cast<TbrEditorForm*>(designer->FindComponent(QStringLiteral("brEditorForm")));
+  if (!editor) editor = new TbrEditorForm(designer);
+  if (editor->ShowEditor(object) == mrOk) designer->RedrawPage();
+}
+
 }  // namespace
 
 TbrView* TopSelectedObject(const TbrPage* page) {
@@ -110,7 +118,7 @@ TbrView* TopSelectedObject(const TbrPage* page) {
 
 void InstallEditorHooks() {
   auto& hooks = DesignerEditorHooks();
-  hooks[ehMemoEditor] = ObjectEditorHook<TbrEditorForm>(false);
+  hooks[ehMemoEditor] = EditText;
   hooks[ehTag] = [] {
     RunEditor<TbrAttrEditorForm>(EditableObject(),
                                  [](TbrAttrEditorForm& form, TbrView* object) { return form.EditObjectTag(object); });
@@ -118,12 +126,12 @@ void InstallEditorHooks() {
   hooks[ehRestrictions] = EditRestrictions;
   hooks[ehHighlight] = EditHighlight;
   hooks[ehDataField] = EditDataField;
-  hooks[ehDataSource] = ObjectEditorHook<TbrBandEditorForm>(true);
-  hooks[ehCrossDataSource] = ObjectEditorHook<TbrVBandEditorForm>(true);
+  hooks[ehDataSource] = ObjectEditorHook<TbrBandEditorForm>();
+  hooks[ehCrossDataSource] = ObjectEditorHook<TbrVBandEditorForm>();
   hooks[ehUnused] = [] {
     RunEditor<TbrGroupEditorForm>(dynamic_cast<TbrBandView*>(EditableObject()), [](TbrGroupEditorForm& form, TbrView* object) {
       return form.EditGroupCondition(static_cast<TbrBandView*>(object));
     });
   };
-  hooks[ehPicture] = ObjectEditorHook<TbrGEditorForm>(true);
+  hooks[ehPicture] = ObjectEditorHook<TbrGEditorForm>();
 }

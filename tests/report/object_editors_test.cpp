@@ -30,6 +30,7 @@
 
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -294,9 +295,14 @@ TEST(EditorHooksTest, HooksEditTheTopSelectedObjectsOnlyOnOk) {
   EXPECT_EQ(TopSelectedObject(page), second);
 
   TModalResult answer = mrCancel;
+  std::set<TbrEditorForm*> editors;
   auto drive = [&](TCustomForm* form) {
     if (auto* tag = dynamic_cast<TbrAttrEditorForm*>(form)) tag->Edit1->SetText(QStringLiteral("new"));
     if (auto* restrictions = dynamic_cast<TbrRestrictionsForm*>(form)) restrictions->SetRestrictions(rfDontDelete);
+    if (auto* editor = dynamic_cast<TbrEditorForm*>(form)) {
+      editors.insert(editor);
+      editor->M1->Lines()->SetText(QStringLiteral("合计"));
+    }
     form->SetModalResult(answer);
   };
   WithDesigner(
@@ -310,7 +316,10 @@ TEST(EditorHooksTest, HooksEditTheTopSelectedObjectsOnlyOnOk) {
         DesignerEditorHooks()[ehTag]();
         DesignerEditorHooks()[ehRestrictions]();
         EXPECT_EQ(designer.Changes, 2);
-        DesignerEditorHooks()[ehDataField]();
+        DesignerEditorHooks()[ehMemoEditor]();
+        DesignerEditorHooks()[ehMemoEditor]();
+        EXPECT_EQ(designer.Changes, 4);
+        EXPECT_EQ(editors.size(), 1u) << "one text editor while the designer is open";
       },
       drive);
   EXPECT_EQ(first->Tag, QStringLiteral("old"));
@@ -318,6 +327,8 @@ TEST(EditorHooksTest, HooksEditTheTopSelectedObjectsOnlyOnOk) {
   EXPECT_EQ(first->Restrictions, rfDontDelete);
   EXPECT_EQ(second->Restrictions, rfDontDelete);
   EXPECT_EQ(unselected->Restrictions, 0);
+  EXPECT_EQ(second->Memo->Text(), QStringLiteral("合计\r\n"));
+  EXPECT_EQ(first->Memo->Count(), 0);
 }
 
 }  // namespace
