@@ -19,6 +19,7 @@
 #include "report/engine/component_paths.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/data_dictionary.h"
+#include "report/engine/globals.h"
 #include "report/engine/report.h"
 #include "report/engine/strings.h"
 #include "report/windows/combo_edit.h"
@@ -248,6 +249,8 @@ void TbrDictForm::PlaceAliasTab(TTabSheet* sheet, const AliasTab& tab, int listC
 // --- Showing and closing ---
 
 void TbrDictForm::FormShow(TObject*) {
+  if (!Report) Report = dynamic_cast<TbrReport*>(RunState().CurrentReport);
+  if (!Report) return;
   variables_ = Report->Dictionary.Variables;
   aliases_ = Report->Dictionary.Aliases;
   bandAliases_ = Report->Dictionary.BandSourceAliases;
@@ -273,7 +276,7 @@ void TbrDictForm::FormShow(TObject*) {
 }
 
 void TbrDictForm::FormClose() {
-  if (ModalResult() != mrOk) return;
+  if (ModalResult() != mrOk || !Report) return;
   if (ExprEdit->Enabled()) ExprEditExit();
   CommitAlias(FieldsTree, Edit1);
   CommitAlias(BandsTree, Edit2);

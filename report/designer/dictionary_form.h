@@ -47,7 +47,7 @@ class TbrDictForm : public TForm {
 public:
   explicit TbrDictForm(TComponent* owner);
 
-  // Set by the designer before showing.
+  // Set by the designer before showing; the current report when left null.
   TbrReport* Report = nullptr;
 
   TPageControl* PageControl1;

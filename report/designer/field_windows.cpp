@@ -10,6 +10,7 @@
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/core/cursors.h"
+#include "report/designer/designer_contract.h"
 #include "report/engine/component_paths.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/data_dictionary.h"
@@ -140,6 +141,13 @@ void TbrInsFieldsForm::DoHide() {
   ini.WriteInteger(FieldListSection(), QStringLiteral("SplitterPos"), listHeight_);
   DraggedField();
   TForm::DoHide();
+  TbrReportDesigner* designer = CurrentDesigner();
+  if (designer && designer->Visible() && designer->CanFocus()) designer->SetFocus();
+}
+
+void TbrInsFieldsForm::DoClose(TCloseAction& action) {
+  TForm::DoClose(action);
+  action = caFree;
 }
 
 bool TbrInsFieldsForm::RolledUp() const { return Height() <= kRolledHeight; }

@@ -51,6 +51,8 @@ public:
 protected:
   void DoShow() override;
   void DoHide() override;
+  // Closing the window frees it.
+  void DoClose(TCloseAction& action) override;
 
 private:
   void FillLists();
