@@ -13,6 +13,7 @@
 #include "platform/ui/graphics/picture.h"
 #include "report/designer/editor_hooks.h"
 #include "report/designer/editor_settings.h"
+#include "report/designer/expression_hook.h"
 #include "report/designer/object_dialogs.h"
 #include "report/designer/picture_editor.h"
 #include "report/designer/text_editor.h"
@@ -276,6 +277,25 @@ TEST(ObjectDialogsTest, TransparentBackgroundWinsOverAColourChosenBefore) {
   form.FormShow(&form);
   EXPECT_TRUE(form.RB1->Checked());
   SaveWindowPicture(form, QStringLiteral("highlight"));
+}
+
+TEST(ExpressionHookTest, TheBuilderWhenSetElseAPlainEditAndCancelKeepsTheText) {
+  TTestDialogSink sink;
+  ExpressionBuilderHook() = nullptr;
+  sink.Inputs = {QStringLiteral("[Total] * 2"), std::nullopt};
+  QString expression = QStringLiteral("[Total]");
+  EXPECT_TRUE(EditExpression(expression));
+  EXPECT_EQ(expression, QStringLiteral("[Total] * 2"));
+  EXPECT_FALSE(EditExpression(expression));
+  EXPECT_EQ(expression, QStringLiteral("[Total] * 2"));
+
+  ExpressionBuilderHook() = [](QString& text) {
+    text = u'(' + text + u')';
+    return true;
+  };
+  EXPECT_TRUE(EditExpression(expression));
+  EXPECT_EQ(expression, QStringLiteral("([Total] * 2)"));
+  ExpressionBuilderHook() = nullptr;
 }
 
 // The hooks act on the top selected object of the designer's page, announce
