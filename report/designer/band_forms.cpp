@@ -9,7 +9,9 @@
 #include "report/engine/page.h"
 #include "report/engine/strings.h"
 #include "report/objects/band_view.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "report/windows/combo_edit.h"
+#include "report/windows/glyphs.h"
 
 #include <algorithm>
 
@@ -114,6 +116,7 @@ TbrGroupEditorForm::TbrGroupEditorForm(TComponent* owner) : TForm(owner) {
   GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 8, 4, 284, 54);
   GroupBox1->SetCaption(LoadLocalizedString(53491));
   Edit1 = PlaceControl<TbrComboEdit>(this, GroupBox1, "Edit1", 8, 20, 268, 21);
+  Edit1->SetGlyph(EllipsisGlyph().get());
   Edit1->SetButtonHint(LoadLocalizedString(53492));
   Edit1->OnButtonClick = [this](TObject*) {
     TbrReportDesigner* designer = CurrentDesigner();

@@ -22,7 +22,9 @@
 #include "report/engine/globals.h"
 #include "report/engine/report.h"
 #include "report/engine/strings.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "report/windows/combo_edit.h"
+#include "report/windows/glyphs.h"
 
 #include <memory>
 
@@ -171,6 +173,7 @@ void TbrDictForm::PlaceVariablesTab() {
   ExprCB = PlaceControl<TCheckBox>(this, TabSheet1, "ExprCB", 208, 212, 200, 17);
   ExprCB->SetCaption(LoadLocalizedString(53346));
   ExprEdit = PlaceControl<TbrComboEdit>(this, TabSheet1, "ExprEdit", 208, 236, 200, 21);
+  ExprEdit->SetGlyph(EllipsisGlyph().get());
 
   VarTree->OnChange = [this](TObject*, TTreeNode* node) { VarTreeChange(node); };
   VarTree->OnEdited = [this](TObject*, TTreeNode* node, QString& text) {

@@ -15,6 +15,7 @@
 #include "report/engine/strings.h"
 #include "report/objects/view.h"
 #include "report/windows/combo_edit.h"
+#include "report/windows/glyphs.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ TbrHilightForm::TbrHilightForm(TComponent* owner) : TForm(owner) {
   Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 10, 80, 14);
   Label1->SetCaption(LoadLocalizedString(53521));
   Edit1 = PlaceControl<TbrComboEdit>(this, this, "Edit1", 8, 26, 274, 21);
+  Edit1->SetGlyph(EllipsisGlyph().get());
   Edit1->SetButtonHint(LoadLocalizedString(kInsertExpressionHintId));
   Label1->SetFocusControl(Edit1);
   FontGroup = PlaceControl<TGroupBox>(this, this, "FontGroup", 8, 56, 133, 132);
@@ -124,6 +126,7 @@ void TbrHilightForm::UpdateGlyphs() {
 TbrAttrEditorForm::TbrAttrEditorForm(TComponent* owner) : TForm(owner) {
   StartDialog(this, "brAttrEditorForm", 53740, 290, 76);
   Edit1 = PlaceControl<TbrComboEdit>(this, this, "Edit1", 8, 10, 274, 21);
+  Edit1->SetGlyph(EllipsisGlyph().get());
   Edit1->SetButtonHint(LoadLocalizedString(kInsertExpressionHintId));
   PlaceOkCancel(this, OkBtn, CancelBtn, 126, 44);
   Edit1->OnButtonClick = [this](TObject*) { InsertExpression(); };

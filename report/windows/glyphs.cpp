@@ -35,6 +35,14 @@ std::unique_ptr<TBitmap> ArrowGlyph(bool up) {
   return glyph;
 }
 
+std::unique_ptr<TBitmap> EllipsisGlyph() {
+  auto glyph = BlankGlyph(10, 6);
+  TCanvas* canvas = glyph->Canvas();
+  canvas->Brush()->SetColor(clBlack);
+  for (int x : {0, 4, 8}) canvas->FillRect(Rect(x, 2, x + 2, 4));
+  return glyph;
+}
+
 std::unique_ptr<TBitmap> PrinterGlyph() {
   auto glyph = BlankGlyph(18, 16);
   TCanvas* canvas = glyph->Canvas();

@@ -8,6 +8,8 @@ class TBitmap;
 
 // A small arrow, 7 x 4 on 7 x 5, pointing up or down (the copies and paging buttons).
 std::unique_ptr<TBitmap> ArrowGlyph(bool up);
+// Three dots, 10 x 6 (the button of an edit that opens a builder or chooser).
+std::unique_ptr<TBitmap> EllipsisGlyph();
 // A printer, 18 x 16 (the printer list and the print button).
 std::unique_ptr<TBitmap> PrinterGlyph();
 // The preview toolbar's commands, 16 x 16: an opened folder, a diskette, a
