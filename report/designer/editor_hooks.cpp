@@ -1,5 +1,7 @@
 #include "report/designer/editor_hooks.h"
 
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "report/designer/band_forms.h"
 #include "report/designer/band_source_forms.h"
 #include "report/designer/designer_contract.h"
@@ -11,8 +13,10 @@
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
 #include "report/stream/stream_primitives.h"
+#include "report/windows/combo_edit.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
