@@ -5,6 +5,7 @@
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/graphics/canvas.h"
 #include "report/designer/designer_contract.h"
+#include "report/designer/dialog_layout.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/page.h"
 #include "report/engine/strings.h"
@@ -16,17 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-void AddDialogButtons(TForm* form, TButton*& ok, TButton*& cancel) {
-  ok = PlaceControl<TButton>(form, form, "OkBtn", 0, 0, 75, 25);
-  ok->SetCaption(LoadLocalizedString(brstr::Ok));
-  ok->SetModalResult(mrOk);
-  ok->SetDefault(true);
-  cancel = PlaceControl<TButton>(form, form, "CancelBtn", 0, 0, 75, 25);
-  cancel->SetCaption(LoadLocalizedString(brstr::Cancel));
-  cancel->SetModalResult(mrCancel);
-  cancel->SetCancel(true);
-}
 
 // OK and Cancel right-aligned under the content.
 void PlaceDialogButtons(TButton* ok, TButton* cancel, int right, int top) {
@@ -63,7 +53,7 @@ TbrBandTypesForm::TbrBandTypesForm(TComponent* owner) : TForm(owner) {
     Buttons[type]->SetCaption(LoadLocalizedString(brstr::FirstBandTypeName + type));
     Buttons[type]->OnClick = [this, type](TObject*) { ChosenBandType = type; };
   }
-  AddDialogButtons(this, OkBtn, CancelBtn);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 0, 0);
   OnShow = [this](TObject* sender) { FormShow(sender); };
   DoCreate();
 }
@@ -107,12 +97,7 @@ void TbrBandTypesForm::FormShow(TObject*) {
 }
 
 TbrGroupEditorForm::TbrGroupEditorForm(TComponent* owner) : TForm(owner) {
-  SetName(QStringLiteral("brGroupEditorForm"));
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
-  SetCaption(LoadLocalizedString(53490));
-  SetClientWidth(300);
-  SetClientHeight(100);
+  StartDialogWindow(this, "brGroupEditorForm", 53490, 300, 100);
   GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 8, 4, 284, 54);
   GroupBox1->SetCaption(LoadLocalizedString(53491));
   Edit1 = PlaceControl<TbrComboEdit>(this, GroupBox1, "Edit1", 8, 20, 268, 21);
@@ -123,7 +108,7 @@ TbrGroupEditorForm::TbrGroupEditorForm(TComponent* owner) : TForm(owner) {
     const QString expression = designer ? designer->InsertExpression() : QString();
     if (!expression.isEmpty()) Edit1->SetText(expression);
   };
-  AddDialogButtons(this, OkBtn, CancelBtn);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 0, 0);
   PlaceDialogButtons(OkBtn, CancelBtn, 292, 68);
   DoCreate();
 }

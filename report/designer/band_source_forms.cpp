@@ -7,6 +7,7 @@
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/list_box.h"
+#include "report/designer/dialog_layout.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/data_dictionary.h"
 #include "report/engine/globals.h"
@@ -67,31 +68,16 @@ bool TakesCrossSource(int type) {
   return !(type <= btPageFooter || type == btOverlay || (type >= btCrossHeader && type <= btCrossFooter));
 }
 
-void PlaceButtons(TForm* form, TButton*& ok, TButton*& cancel, int left, int top) {
-  ok = PlaceControl<TButton>(form, form, "OkBtn", left, top, 75, 25);
-  ok->SetCaption(LoadLocalizedString(brstr::Ok));
-  ok->SetModalResult(mrOk);
-  ok->SetDefault(true);
-  cancel = PlaceControl<TButton>(form, form, "CancelBtn", left + 81, top, 75, 25);
-  cancel->SetCaption(LoadLocalizedString(brstr::Cancel));
-  cancel->SetModalResult(mrCancel);
-  cancel->SetCancel(true);
-}
 
 }  // namespace
 
 TbrBandEditorForm::TbrBandEditorForm(TComponent* owner) : TbrObjEditorForm(owner) {
-  SetName(QStringLiteral("brBandEditorForm"));
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
-  SetCaption(LoadLocalizedString(53480));
-  SetClientWidth(236);
-  SetClientHeight(262);
+  StartDialogWindow(this, "brBandEditorForm", 53480, 236, 262);
   LB1 = PlaceControl<TListBox>(this, this, "LB1", 8, 8, 220, 180);
   Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 200, 100, 14);
   Label1->SetCaption(LoadLocalizedString(53482));
   E1 = PlaceControl<TEdit>(this, this, "E1", 116, 196, 112, 21);
-  PlaceButtons(this, OkBtn, CancelBtn, 72, 230);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 72, 230);
   LB1->OnClick = [this](TObject*) { LB1Click(); };
   LB1->OnDblClick = [this](TObject*) { SetModalResult(mrOk); };
   DoCreate();
@@ -112,12 +98,7 @@ TModalResult TbrBandEditorForm::ShowEditor(TbrView* object) {
 void TbrBandEditorForm::LB1Click() { EnableCount(Label1, E1, LB1->ItemIndex() == kVirtualEntry); }
 
 TbrVBandEditorForm::TbrVBandEditorForm(TComponent* owner) : TbrObjEditorForm(owner) {
-  SetName(QStringLiteral("brVBandEditorForm"));
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
-  SetCaption(LoadLocalizedString(53485));
-  SetClientWidth(400);
-  SetClientHeight(226);
+  StartDialogWindow(this, "brVBandEditorForm", 53485, 400, 226);
   BandsGroup = PlaceControl<TGroupBox>(this, this, "BandsGroup", 8, 4, 190, 180);
   BandsGroup->SetCaption(LoadLocalizedString(53486));
   LB1 = PlaceControl<TListBox>(this, BandsGroup, "LB1", 8, 18, 174, 154);
@@ -128,7 +109,7 @@ TbrVBandEditorForm::TbrVBandEditorForm(TComponent* owner) : TbrObjEditorForm(own
   Label1 = PlaceControl<TLabel>(this, SourceGroup, "Label1", 8, 56, 100, 14);
   Label1->SetCaption(LoadLocalizedString(53488));
   E1 = PlaceControl<TEdit>(this, SourceGroup, "E1", 8, 72, 172, 21);
-  PlaceButtons(this, OkBtn, CancelBtn, 236, 194);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 236, 194);
   LB1->OnClick = [this](TObject*) { LB1Click(); };
   CB1->OnChange = [this](TObject*) { CB1Change(); };
   CB1->OnExit = [this](TObject*) { StoreCurrentValue(); };

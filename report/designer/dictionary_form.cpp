@@ -13,6 +13,7 @@
 #include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/controls/tree_view.h"
+#include "report/designer/dialog_layout.h"
 #include "report/data/report_dataset.h"
 #include "report/designer/expression_hook.h"
 #include "report/designer/variables_text_form.h"
@@ -106,12 +107,7 @@ TSpeedButton* SmallButton(TComponent* owner, TWinControl* parent, const char* na
 }  // namespace
 
 TbrDictForm::TbrDictForm(TComponent* owner) : TForm(owner) {
-  SetName(QStringLiteral("brDictForm"));
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
-  SetCaption(LoadLocalizedString(53340));
-  SetClientWidth(440);
-  SetClientHeight(346);
+  StartDialogWindow(this, "brDictForm", 53340, 440, 346);
   PageControl1 = PlaceControl<TPageControl>(this, this, "PageControl1", 8, 8, 424, 298);
   TabSheet1 = new TTabSheet(this);
   TabSheet1->SetPageControl(PageControl1);

@@ -11,6 +11,7 @@
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/core/cursors.h"
 #include "report/designer/designer_contract.h"
+#include "report/designer/dialog_layout.h"
 #include "report/engine/component_paths.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/data_dictionary.h"
@@ -171,12 +172,7 @@ void TbrInsFieldsForm::UnrollFieldWindow() {
 }
 
 TbrInsertFieldsForm::TbrInsertFieldsForm(TComponent* owner) : TForm(owner) {
-  SetName(QStringLiteral("brInsertFieldsForm"));
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
-  SetCaption(LoadLocalizedString(53630));
-  SetClientWidth(330);
-  SetClientHeight(262);
+  StartDialogWindow(this, "brInsertFieldsForm", 53630, 330, 262);
   Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 8, 160, 14);
   Label1->SetCaption(LoadLocalizedString(53631));
   DatasetCB = PlaceControl<TComboBox>(this, this, "DatasetCB", 8, 24, 180, 21);

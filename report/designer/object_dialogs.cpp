@@ -10,6 +10,7 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/services/color_dialog.h"
 #include "report/designer/designer_contract.h"
+#include "report/designer/dialog_layout.h"
 #include "report/designer/expression_hook.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/strings.h"
@@ -34,30 +35,12 @@ std::unique_ptr<TBitmap> ColorGlyph(TColor color) {
   return glyph;
 }
 
-void PlaceOkCancel(TForm* form, TButton*& ok, TButton*& cancel, int left, int top) {
-  ok = PlaceControl<TButton>(form, form, "OkBtn", left, top, 75, 25);
-  ok->SetCaption(LoadLocalizedString(brstr::Ok));
-  ok->SetModalResult(mrOk);
-  ok->SetDefault(true);
-  cancel = PlaceControl<TButton>(form, form, "CancelBtn", left + 81, top, 75, 25);
-  cancel->SetCaption(LoadLocalizedString(brstr::Cancel));
-  cancel->SetModalResult(mrCancel);
-  cancel->SetCancel(true);
-}
 
-void StartDialog(TForm* form, const char* name, int captionId, int width, int height) {
-  form->SetName(QString::fromLatin1(name));
-  form->SetBorderStyle(bsDialog);
-  form->SetPosition(poScreenCenter);
-  form->SetCaption(LoadLocalizedString(captionId));
-  form->SetClientWidth(width);
-  form->SetClientHeight(height);
-}
 
 }  // namespace
 
 TbrHilightForm::TbrHilightForm(TComponent* owner) : TForm(owner) {
-  StartDialog(this, "brHilightForm", 53520, 290, 232);
+  StartDialogWindow(this, "brHilightForm", 53520, 290, 232);
   Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 10, 80, 14);
   Label1->SetCaption(LoadLocalizedString(53521));
   Edit1 = PlaceControl<TbrComboEdit>(this, this, "Edit1", 8, 26, 274, 21);
@@ -82,7 +65,7 @@ TbrHilightForm::TbrHilightForm(TComponent* owner) : TForm(owner) {
   RB2->SetCaption(LoadLocalizedString(53530));
   BackColorBtn = PlaceControl<TBitBtn>(this, BackGroup, "BackColorBtn", 8, 74, 117, 25);
   BackColorBtn->SetCaption(LoadLocalizedString(53528));
-  PlaceOkCancel(this, OkBtn, CancelBtn, 126, 199);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 126, 199);
 
   OnShow = [this](TObject* sender) { FormShow(sender); };
   RB1->OnClick = [this](TObject*) { RBClick(); };
@@ -124,11 +107,11 @@ void TbrHilightForm::UpdateGlyphs() {
 }
 
 TbrAttrEditorForm::TbrAttrEditorForm(TComponent* owner) : TForm(owner) {
-  StartDialog(this, "brAttrEditorForm", 53740, 290, 76);
+  StartDialogWindow(this, "brAttrEditorForm", 53740, 290, 76);
   Edit1 = PlaceControl<TbrComboEdit>(this, this, "Edit1", 8, 10, 274, 21);
   Edit1->SetGlyph(EllipsisGlyph().get());
   Edit1->SetButtonHint(LoadLocalizedString(kInsertExpressionHintId));
-  PlaceOkCancel(this, OkBtn, CancelBtn, 126, 44);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 126, 44);
   Edit1->OnButtonClick = [this](TObject*) { InsertExpression(); };
   DoCreate();
 }
@@ -149,13 +132,13 @@ void TbrAttrEditorForm::InsertExpression() {
 }
 
 TbrRestrictionsForm::TbrRestrictionsForm(TComponent* owner) : TForm(owner) {
-  StartDialog(this, "brRestrictionsForm", 53260, 220, 212);
+  StartDialogWindow(this, "brRestrictionsForm", 53260, 220, 212);
   for (int i = 0; i < static_cast<int>(CB.size()); ++i) {
     const QByteArray name = "CB" + QByteArray::number(i + 1);
     CB[i] = PlaceControl<TCheckBox>(this, this, name.constData(), 12, 10 + 22 * i, 200, 17);
     CB[i]->SetCaption(LoadLocalizedString(53261 + i));
   }
-  PlaceOkCancel(this, OkBtn, CancelBtn, 56, 180);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 56, 180);
   DoCreate();
 }
 

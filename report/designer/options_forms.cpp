@@ -16,6 +16,7 @@
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "report/designer/dialog_layout.h"
 #include "report/designer/editor_settings.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/strings.h"
@@ -26,25 +27,7 @@ namespace {
 constexpr int kUserDefinedPaper = 256;
 const QString kSampleText = QStringLiteral("AaBb类?");
 
-void OkAndCancel(TForm* form, TButton*& ok, TButton*& cancel, int left, int top) {
-  ok = PlaceControl<TButton>(form, form, "OkBtn", left, top, 75, 25);
-  ok->SetCaption(LoadLocalizedString(brstr::Ok));
-  ok->SetModalResult(mrOk);
-  ok->SetDefault(true);
-  cancel = PlaceControl<TButton>(form, form, "CancelBtn", left + 81, top, 75, 25);
-  cancel->SetCaption(LoadLocalizedString(brstr::Cancel));
-  cancel->SetModalResult(mrCancel);
-  cancel->SetCancel(true);
-}
 
-void StartOptionsDialog(TForm* form, const char* name, int captionId, int width, int height) {
-  form->SetName(QString::fromLatin1(name));
-  form->SetBorderStyle(bsDialog);
-  form->SetPosition(poScreenCenter);
-  form->SetCaption(LoadLocalizedString(captionId));
-  form->SetClientWidth(width);
-  form->SetClientHeight(height);
-}
 
 TTabSheet* AddTab(TForm* form, TPageControl* pages, int captionId) {
   auto* sheet = new TTabSheet(form);
@@ -106,7 +89,7 @@ void ShowSample(TPanel* panel, const QString& name, const QString& size) {
 // --- Page options ---
 
 TbrPgoptForm::TbrPgoptForm(TComponent* owner) : TForm(owner) {
-  StartOptionsDialog(this, "brPgoptForm", 53390, 360, 290);
+  StartDialogWindow(this, "brPgoptForm", 53390, 360, 290);
   PageControl1 = PlaceControl<TPageControl>(this, this, "PageControl1", 8, 8, 344, 242);
   TTabSheet* paper = AddTab(this, PageControl1, 53391);
   TTabSheet* source = AddTab(this, PageControl1, 53411);
@@ -160,7 +143,7 @@ TbrPgoptForm::TbrPgoptForm(TComponent* owner) : TForm(owner) {
   Label8 = PlaceControl<TLabel>(this, columns, "Label8", 164, 22, 140, 14);
   Label8->SetCaption(LoadLocalizedString(53410));
   E7 = PlaceControl<TEdit>(this, columns, "E7", 164, 40, 100, 21);
-  OkAndCancel(this, OkBtn, CancelBtn, 196, 258);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 196, 258);
 
   RB1->OnClick = [this](TObject*) { RBClick(); };
   RB2->OnClick = [this](TObject*) { RBClick(); };
@@ -205,13 +188,13 @@ void TbrPgoptForm::StepColumns(int delta) {
 // --- Report options ---
 
 TbrDocOptForm::TbrDocOptForm(TComponent* owner) : TForm(owner) {
-  StartOptionsDialog(this, "brDocOptForm", 53370, 300, 262);
+  StartDialogWindow(this, "brDocOptForm", 53370, 300, 262);
   GroupBox1 = Group(this, this, "GroupBox1", 53371, 8, 4, 284, 170);
   LB1 = PlaceControl<TListBox>(this, GroupBox1, "LB1", 10, 20, 264, 120);
   CB1 = Captioned<TCheckBox>(this, GroupBox1, "CB1", 53372, 10, 146, 264);
   GroupBox2 = Group(this, this, "GroupBox2", 53373, 8, 180, 284, 44);
   CB2 = Captioned<TCheckBox>(this, GroupBox2, "CB2", 53374, 10, 20, 264);
-  OkAndCancel(this, OkBtn, CancelBtn, 136, 230);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 136, 230);
   OnShow = [this](TObject* sender) { FormShow(sender); };
   DoCreate();
 }
@@ -226,7 +209,7 @@ void TbrDocOptForm::FormShow(TObject*) {
 // --- Designer options ---
 
 TbrDesOptionsForm::TbrDesOptionsForm(TComponent* owner) : TForm(owner) {
-  StartOptionsDialog(this, "brDesOptionsForm", 53280, 400, 336);
+  StartDialogWindow(this, "brDesOptionsForm", 53280, 400, 336);
   PageControl1 = PlaceControl<TPageControl>(this, this, "PageControl1", 8, 8, 384, 288);
   TTabSheet* designer = AddTab(this, PageControl1, 53281);
   TTabSheet* editor = AddTab(this, PageControl1, 53304);
@@ -278,7 +261,7 @@ TbrDesOptionsForm::TbrDesOptionsForm(TComponent* owner) : TForm(owner) {
   for (TComboBox* names : {TextFontNameCB, ScriptFontNameCB}) FillFontNames(names);
   for (TComboBox* sizes : {TextFontSizeCB, ScriptFontSizeCB}) FillFontSizes(sizes);
   PageControl1->SetActivePageIndex(0);
-  OkAndCancel(this, OkBtn, CancelBtn, 236, 304);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 236, 304);
 
   const TbrEditorSettings settings = TbrEditorSettings::Load();
   TextFontNameCB->SetText(settings.TextFontName);

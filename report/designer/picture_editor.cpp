@@ -8,6 +8,7 @@
 #include "platform/ui/graphics/picture.h"
 #include "platform/ui/services/clipboard.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "report/designer/dialog_layout.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/strings.h"
 #include "report/objects/picture_view.h"
@@ -22,13 +23,8 @@ constexpr int kEmptyTextTop = 100;
 }  // namespace
 
 TbrGEditorForm::TbrGEditorForm(TComponent* owner) : TbrObjEditorForm(owner), picture_(std::make_unique<TPicture>()) {
-  SetName(QStringLiteral("brGEditorForm"));
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
+  StartDialogWindow(this, "brGEditorForm", 53460, 372, 268);
   SetKeyPreview(true);
-  SetClientWidth(372);
-  SetClientHeight(268);
-  SetCaption(LoadLocalizedString(53460));
   ImagePanel = PlaceControl<TPanel>(this, this, "ImagePanel", 8, 8, 272, 252);
   ImagePanel->SetBevelOuter(bvLowered);
   PBox = PlaceControl<TPaintBox>(this, ImagePanel, "PBox", 2, 2, 268, 248);

@@ -6,6 +6,7 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/designer/designer_contract.h"
+#include "report/designer/dialog_layout.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/strings.h"
 
@@ -21,12 +22,7 @@ void TbrPageForm::WMMove(TMessage& message) {
 }
 
 TbrAboutForm::TbrAboutForm(TComponent* owner) : TForm(owner) {
-  SetName(QStringLiteral("brAboutForm"));
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
-  SetCaption(LoadLocalizedString(53540));
-  SetClientWidth(260);
-  SetClientHeight(200);
+  StartDialogWindow(this, "brAboutForm", 53540, 260, 200);
   PBox = PlaceControl<TPaintBox>(this, this, "PBox", 8, 8, 244, 120);
   VersionLabel = PlaceControl<TLabel>(this, this, "VersionLabel", 8, 138, 244, 16);
   VersionLabel->SetAutoSize(false);

@@ -10,6 +10,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/picture.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "report/designer/dialog_layout.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/report_template.h"
 #include "report/engine/strings.h"
@@ -23,26 +24,11 @@ namespace {
 const QString kTemplateExtension = QStringLiteral(".brt");
 constexpr int kBitmapFiles = 55217;
 
-void AddOkCancel(TForm* form, TButton*& ok, TButton*& cancel, int left, int top) {
-  ok = PlaceControl<TButton>(form, form, "OkBtn", left, top, 75, 25);
-  ok->SetCaption(LoadLocalizedString(brstr::Ok));
-  ok->SetModalResult(mrOk);
-  ok->SetDefault(true);
-  cancel = PlaceControl<TButton>(form, form, "CancelBtn", left + 81, top, 75, 25);
-  cancel->SetCaption(LoadLocalizedString(brstr::Cancel));
-  cancel->SetModalResult(mrCancel);
-  cancel->SetCancel(true);
-}
 
 }  // namespace
 
 TbrTemplForm::TbrTemplForm(TComponent* owner) : TForm(owner) {
-  SetName(QStringLiteral("brTemplForm"));
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
-  SetCaption(LoadLocalizedString(53318));
-  SetClientWidth(440);
-  SetClientHeight(260);
+  StartDialogWindow(this, "brTemplForm", 53318, 440, 260);
   LB1 = PlaceControl<TListBox>(this, this, "LB1", 8, 8, 200, 212);
   LB1->SetSorted(true);
   GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 216, 4, 216, 216);
@@ -52,7 +38,7 @@ TbrTemplForm::TbrTemplForm(TComponent* owner) : TForm(owner) {
   Image1 = PlaceControl<TImage>(this, GroupBox1, "Image1", 8, 106, 200, 102);
   Image1->SetCenter(true);
   Image1->SetProportional(true);
-  AddOkCancel(this, OkBtn, CancelBtn, 276, 228);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 276, 228);
   LB1->OnClick = [this](TObject*) { LB1Click(); };
   LB1->OnDblClick = [this](TObject*) {
     if (OkBtn->Enabled()) OkBtn->Click();
@@ -87,12 +73,7 @@ void TbrTemplForm::LB1Click() {
 }
 
 TbrTemplNewForm::TbrTemplNewForm(TComponent* owner) : TForm(owner) {
-  SetName(QStringLiteral("brTemplNewForm"));
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
-  SetCaption(LoadLocalizedString(53320));
-  SetClientWidth(380);
-  SetClientHeight(212);
+  StartDialogWindow(this, "brTemplNewForm", 53320, 380, 212);
   Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 8, 160, 14);
   Label1->SetCaption(LoadLocalizedString(53321));
   Memo1 = PlaceControl<TMemo>(this, this, "Memo1", 8, 24, 200, 148);
@@ -104,7 +85,7 @@ TbrTemplNewForm::TbrTemplNewForm(TComponent* owner) : TForm(owner) {
   Image1->SetProportional(true);
   FileBtn = PlaceControl<TButton>(this, GroupBox1, "FileBtn", 40, 134, 75, 25);
   FileBtn->SetCaption(LoadLocalizedString(53323));
-  AddOkCancel(this, OkBtn, CancelBtn, 216, 180);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 216, 180);
   FileBtn->OnClick = [this](TObject*) {
     TOpenDialog dialog(nullptr);
     dialog.SetFilter(LoadLocalizedString(kBitmapFiles) + QStringLiteral(" (*.bmp)|*.bmp"));

@@ -4,6 +4,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/memo.h"
+#include "report/designer/dialog_layout.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/strings.h"
 
@@ -30,12 +31,7 @@ TbrNamedValues VariablesFromLines(const QStringList& lines, const TbrNamedValues
 }
 
 TbrVaredForm::TbrVaredForm(TComponent* owner) : TForm(owner) {
-  SetName(QStringLiteral("brVaredForm"));
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
-  SetCaption(LoadLocalizedString(53360));
-  SetClientWidth(300);
-  SetClientHeight(320);
+  StartDialogWindow(this, "brVaredForm", 53360, 300, 320);
   Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 8, 200, 14);
   Label1->SetCaption(LoadLocalizedString(53361));
   M1 = PlaceControl<TMemo>(this, this, "M1", 8, 24, 284, 254);

@@ -1,0 +1,26 @@
+#include "report/designer/dialog_layout.h"
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/core/form.h"
+#include "report/engine/control_helpers.h"
+#include "report/engine/strings.h"
+
+void StartDialogWindow(TForm* form, const char* name, int captionId, int clientWidth, int clientHeight) {
+  form->SetName(QString::fromLatin1(name));
+  form->SetBorderStyle(bsDialog);
+  form->SetPosition(poScreenCenter);
+  form->SetCaption(LoadLocalizedString(captionId));
+  form->SetClientWidth(clientWidth);
+  form->SetClientHeight(clientHeight);
+}
+
+void AddOkCancelButtons(TForm* form, TButton*& ok, TButton*& cancel, int left, int top) {
+  ok = PlaceControl<TButton>(form, form, "OkBtn", left, top, 75, 25);
+  ok->SetCaption(LoadLocalizedString(brstr::Ok));
+  ok->SetModalResult(mrOk);
+  ok->SetDefault(true);
+  cancel = PlaceControl<TButton>(form, form, "CancelBtn", left + 81, top, 75, 25);
+  cancel->SetCaption(LoadLocalizedString(brstr::Cancel));
+  cancel->SetModalResult(mrCancel);
+  cancel->SetCancel(true);
+}
