@@ -271,6 +271,7 @@ void TdcRecordViewDialog::PlaceNavigator(TdcRecordViewForm* form) {
     navigator->SetFlat(navigatorFlat_);
     navigator->SetVisibleButtons(navigatorButtons_);
     navigator->SetDataSource(DataSource());
+    navigator->SetWidth(navigator->ButtonsWidth());
   }
   navigator->SetBounds(8, 8, navigator->Width(), 25);
   form->Navigator = navigator;

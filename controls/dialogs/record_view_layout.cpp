@@ -245,7 +245,9 @@ void TdcRecordViewDialog::Layout(TdcRecordViewForm* form) {
     // consistent rules.
     if (!dynamic_cast<TdcDBCheckBox*>(editor)) {
       int editorWidth = maximize ? room : fieldPixels(line.width);
-      if (auto* picker = dynamic_cast<TdcDBDateTimePicker*>(editor)) editorWidth += picker->ButtonWidth();
+      // A picker's button width of 0 stands for the scroll bar's width, at least 15.
+      if (auto* picker = dynamic_cast<TdcDBDateTimePicker*>(editor))
+        editorWidth += picker->ButtonWidth() > 0 ? picker->ButtonWidth() : std::max(ScrollBarThumb(), 15);
       if (options_ & rvoSetControlMinWidth) editorWidth = std::max(editorWidth, labelWidth + 1);
       if (options_ & rvoShortenEditBox) editorWidth = std::min(editorWidth, room);
       if (vertical && (options_ & rvoConsistentEditWidth)) editorWidth = std::max(editorWidth, room);

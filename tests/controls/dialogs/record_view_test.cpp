@@ -20,11 +20,15 @@
 #include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "tests/support/key_input.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
@@ -160,6 +164,156 @@ TEST_F(RecordView, EscapeAndTheCloseBox) {
     });
     EXPECT_EQ(dialog_->Execute(), c.result) << c.closeIsCancel << c.byEscape;
     EXPECT_TRUE(sink_.Calls.empty()) << "nothing changed, nothing asked";
+  }
+}
+
+TEST_F(RecordView, SelectedChoosesTheFieldsTheirOrderAndTitles) {
+  TStringList selected;
+  selected.SetText(QStringLiteral("sl\t6\t数量\nnone\t5\t无\nmc\t20\t名称\tT\nid\t4\t编号"));
+  dialog_->SetSelected(&selected);
+  dialog_->SetReadOnlyColor(clYellow);
+  OnView([](TdcRecordViewForm* form) {
+    EXPECT_EQ(Labels(form), QStringList({QStringLiteral("数量"), QStringLiteral("名称"), QStringLiteral("编号")}));
+    EXPECT_EQ(EditorOf(form, QStringLiteral("gg")), nullptr);
+    TControl* name = EditorOf(form, QStringLiteral("mc"));
+    EXPECT_FALSE(name->Enabled());
+    EXPECT_EQ(name->Color(), clYellow);
+    EXPECT_TRUE(EditorOf(form, QStringLiteral("id"))->Enabled());
+    // A column: each editor below the one before.
+    EXPECT_LT(EditorOf(form, QStringLiteral("sl"))->Top(), name->Top());
+    EXPECT_LT(name->Top(), EditorOf(form, QStringLiteral("id"))->Top());
+  });
+  dialog_->Execute();
+}
+
+TEST_F(RecordView, CalculatedFieldsCanBeHidden) {
+  query_.Close();
+  auto* total = new TIntegerField(&query_);
+  total->SetFieldName(QStringLiteral("total"));
+  total->SetFieldKind(fkCalculated);
+  total->SetDataSet(&query_);
+  query_.Open();
+  for (bool hide : {false, true}) {
+    dialog_->SetOptions(hide ? dialog_->Options() | rvoHideCalculated
+                             : dialog_->Options() & ~TdcRecordViewOptions(rvoHideCalculated));
+    OnView([hide](TdcRecordViewForm* form) { EXPECT_EQ(EditorOf(form, QStringLiteral("total")) == nullptr, hide); });
+    dialog_->Execute();
+  }
+}
+
+TEST_F(RecordView, MemoFieldsAreTwoLinesHigh) {
+  OnView([](TdcRecordViewForm* form) {
+    TControl* memo = EditorOf(form, QStringLiteral("bz"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_GT(memo->Height(), EditorOf(form, QStringLiteral("mc"))->Height());
+    EXPECT_EQ(memo->Height(), QFontMetrics(form->Font()->ToQFont()).height() * 2 + 8);
+  });
+  dialog_->Execute();
+}
+
+TEST_F(RecordView, HorizontalRowsStayWithinTheForm) {
+  dialog_->SetStyle(rvsHorizontal);
+  OnView([](TdcRecordViewForm* form) {
+    QApplication::processEvents();
+    const int inside = form->ScrollBox->ClientWidth();
+    QSet<int> rows;
+    for (int i = 0; i < form->ScrollBox->ControlCount(); ++i) {
+      const TControl* control = form->ScrollBox->Controls(i);
+      EXPECT_LE(control->Left() + control->Width(), inside) << qPrintable(GetStrPropByName(control, QStringLiteral("DataField")));
+      if (!dynamic_cast<const TLabel*>(control)) rows.insert(control->Top());
+    }
+    EXPECT_GT(rows.size(), 1);
+    // Labels sit above their editors.
+    TControl* name = EditorOf(form, QStringLiteral("mc"));
+    for (int i = 0; i < form->ScrollBox->ControlCount(); ++i)
+      if (auto* label = dynamic_cast<TLabel*>(form->ScrollBox->Controls(i)); label && label->FocusControl() == name)
+        EXPECT_LT(label->Top(), name->Top());
+  });
+  dialog_->Execute();
+}
+
+// A form of the program holding its own editor for the name, named by the
+// view's ControlType: the view borrows it while open.
+class BorrowedControl : public RecordView {
+protected:
+  BorrowedControl() {
+    panel_ = new TPanel(&owner_);
+    panel_->SetParent(&owner_);
+    panel_->SetBounds(0, 0, 300, 100);
+    custom_ = new TdcDBEdit(&owner_);
+    custom_->SetName(QStringLiteral("customMc"));
+    custom_->SetParent(panel_);
+    custom_->SetBounds(10, 20, 120, 21);
+    dialog_->SetControlInfoInDataset(false);
+    TStringList controlType;
+    controlType.SetText(QStringLiteral("mc;CustomEdit;customMc"));
+    dialog_->SetControlType(&controlType);
+    owner_.Show();
+    QApplication::processEvents();
+    place_ = custom_->BoundsRect();
+  }
+  void ExpectReturned() {
+    EXPECT_EQ(custom_->Parent(), panel_);
+    EXPECT_EQ(custom_->BoundsRect(), place_);
+    EXPECT_EQ(custom_->Left(), 10);
+    EXPECT_TRUE(custom_->Visible());
+  }
+  TPanel* panel_ = nullptr;
+  TdcDBEdit* custom_ = nullptr;
+  TRect place_;
+};
+
+TEST_F(BorrowedControl, GoesBackAfterOk) {
+  OnView([this](TdcRecordViewForm* form) {
+    EXPECT_EQ(EditorOf(form, QStringLiteral("mc")), custom_);
+    EXPECT_EQ(custom_->Parent(), form->ScrollBox);
+    form->OKButton->Click();
+  });
+  EXPECT_TRUE(dialog_->Execute());
+  ExpectReturned();
+}
+
+TEST_F(BorrowedControl, GoesBackWhenTheViewIsLeftByAnException) {
+  dialog_->OnInitDialog = [this](TdcRecordViewForm*) {
+    EXPECT_NE(custom_->Parent(), panel_);
+    throw EInvalidOperation(QStringLiteral("refused"));
+  };
+  EXPECT_THROW(dialog_->Execute(), EInvalidOperation);
+  ExpectReturned();
+  EXPECT_EQ(dialog_->Form(), nullptr);
+}
+
+TEST_F(BorrowedControl, GoesBackWhenTheViewsFormIsFreedFirst) {
+  dialog_->SetOptions(dialog_->Options() & ~TdcRecordViewOptions(rvoModalForm));
+  ASSERT_TRUE(dialog_->Execute());
+  ASSERT_NE(dialog_->Form(), nullptr);
+  EXPECT_NE(custom_->Parent(), panel_);
+  EXPECT_FALSE(dialog_->Execute()) << "one view at a time";
+  delete dialog_->Form();
+  ExpectReturned();
+  EXPECT_EQ(dialog_->Form(), nullptr);
+}
+
+TEST_F(BorrowedControl, IsForgottenWhenItsOwnFormFreesIt) {
+  dialog_->SetOptions(dialog_->Options() & ~TdcRecordViewOptions(rvoModalForm));
+  ASSERT_TRUE(dialog_->Execute());
+  delete custom_;
+  dialog_->Form()->Close();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog_->Form(), nullptr);
+}
+
+TEST_F(RecordView, RendersBothStyles) {
+  for (TdcRecordViewStyle style : {rvsVertical, rvsHorizontal}) {
+    dialog_->SetStyle(style);
+    OnView([style](TdcRecordViewForm* form) {
+      QApplication::processEvents();
+      QImage picture(form->Handle()->size(), QImage::Format_ARGB32);
+      form->Handle()->render(&picture);
+      EXPECT_TRUE(SavePictureToLookAt(
+          picture, style == rvsVertical ? QStringLiteral("record_view.png") : QStringLiteral("record_view_rows.png")));
+    });
+    dialog_->Execute();
   }
 }
 
