@@ -518,9 +518,22 @@ const bool db_navigator_registered = [] {
       .Property(QStringLiteral("LineBreak"), &B::LineBreak, &B::SetLineBreak, false)
       .Property(QStringLiteral("Dialog"), &B::Dialog, &B::SetDialog)
       .Property(QStringLiteral("Visible"), &B::Visible, &B::SetVisible, true);
+  const TTypeInfo* layout =
+      RegisterEnumType(QStringLiteral("TdcNavigatorLayout"), {QStringLiteral("nlHorizontal"), QStringLiteral("nlVertical")});
+  const TTypeInfo* autosize = RegisterEnumType(
+      QStringLiteral("TdcAutosizeStyle"),
+      {QStringLiteral("asSizeNavigator"), QStringLiteral("asSizeNavButtons"), QStringLiteral("asNone")});
+  const TTypeInfo* options = RegisterSetType(
+      QStringLiteral("TdcNavigatorOptions"),
+      RegisterEnumType(QStringLiteral("TdcNavigatorOption"),
+                       {QStringLiteral("noConfirmDelete"), QStringLiteral("noUseInternationalText")}));
   using N = TdcDBNavigator;
   RegisterClassInfo<N, TdcCustomTransparentPanel>(QStringLiteral("TdcDBNavigator"))
       .Property(QStringLiteral("DataSource"), &N::DataSource, &N::SetDataSource)
+      .Property(QStringLiteral("Layout"), layout, &N::Layout, &N::SetLayout, nlHorizontal)
+      .Property(QStringLiteral("AutosizeStyle"), autosize, &N::AutosizeStyle, &N::SetAutosizeStyle, asSizeNavigator)
+      .Property(QStringLiteral("Options"), options, &N::Options, &N::SetOptions,
+                TdcNavigatorOptions(noConfirmDelete))
       .Property(QStringLiteral("Flat"), &N::Flat, &N::SetFlat, true)
       .Property(QStringLiteral("ImageList"), &N::ImageList, &N::SetImageList)
       .Property(QStringLiteral("MoveBy"), &N::MoveBy, &N::SetMoveBy, 10)

@@ -34,6 +34,7 @@ class TScrollBox;
 class TStrings;
 class TdcButtonEffects;
 class TdcController;
+class TdcDBCustomEdit;
 class TdcEditFrame;
 class TdcRecordViewDialog;
 
@@ -265,6 +266,7 @@ private:
   // The editor of one field: a check box, a borrowed control or a built-in one.
   TControl* MakeEditor(TdcRecordViewForm* form, TField* field, const FieldLine& line, TLabel* label);
   TWinControl* BorrowControl(TdcRecordViewForm* form, TField* field);
+  void ApplyPictureMask(TdcDBCustomEdit* edit, const TField* field);
   void Layout(TdcRecordViewForm* form);
   void LayoutVertically(TdcRecordViewForm* form);
   void LayoutHorizontally(TdcRecordViewForm* form, int room);

@@ -122,7 +122,9 @@ const bool record_view_editors_registered = [] {
   RegisterClassInfo<TdcDBCheckBox, TDBCheckBox>(QStringLiteral("TdcDBCheckBox"));
   RegisterClassInfo<TdcLabel, TLabel>(QStringLiteral("TdcLabel"));
   RegisterClassInfo<TdcDBMemo, TDBMemo>(QStringLiteral("TdcDBMemo"));
-  RegisterClassInfo<TdcDBEditMemo, TdcDBCustomEdit>(QStringLiteral("TdcDBEditMemo"));
+  RegisterClassInfo<TdcDBEditMemo, TdcDBCustomEdit>(QStringLiteral("TdcDBEditMemo"))
+      .Redefault(QStringLiteral("AutoSelect"), false)
+      .Redefault(QStringLiteral("AutoSize"), false);
   return true;
 }();
 

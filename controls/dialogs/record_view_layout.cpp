@@ -8,7 +8,9 @@
 #include "controls/edit/radio_group.h"
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/dataset_properties.h"
+#include "controls/foundation/db_picture.h"
 #include "controls/foundation/edit_frame.h"
+#include "controls/foundation/field_lists.h"
 #include "controls/foundation/published_access.h"
 #include "controls/foundation/string_routines.h"
 #include "platform/data/data_set.h"
@@ -176,6 +178,7 @@ TControl* TdcRecordViewDialog::MakeEditor(TdcRecordViewForm* form, TField* field
       break;
     }
   }
+  if (auto* edit = dynamic_cast<TdcDBCustomEdit*>(editor)) ApplyPictureMask(edit, field);
   if (readOnly) {
     editor->SetColor(readOnlyColor_);
     editor->SetTabStop(false);
@@ -184,6 +187,23 @@ TControl* TdcRecordViewDialog::MakeEditor(TdcRecordViewForm* form, TField* field
   if (!IsSingleLineEditor(editor)) editor->SetHeight(TextHeightIn(form->Font()) * linesPerMemoControl_ + 8);
   label->SetFocusControl(editor);
   return editor;
+}
+
+// An edit bound to a data set with PictureMasks reads its entry itself; the
+// view's own list is given to the edit here.
+void TdcRecordViewDialog::ApplyPictureMask(TdcDBCustomEdit* edit, const TField* field) {
+  TObject* source = PictureMaskSource(this, field->DataSet());
+  if (source != this) return;
+  QString mask;
+  bool autoFill = true;
+  bool secondFlag = true;
+  FindPictureMask(source, field->FieldName(), true, mask, autoFill, secondFlag);
+  if (mask.isEmpty()) return;
+  TdcDBPicture* picture = edit->Picture();
+  picture->SetPictureMaskFromDataSet(false);
+  picture->SetPictureMask(mask);
+  picture->SetAutoFill(autoFill);
+  picture->SetAllowInvalidExit(false);
 }
 
 void TdcRecordViewDialog::ControlCreated(TdcRecordViewForm* form, TField* field, TControl* control) {

@@ -5,6 +5,7 @@
 // to its place however the view ends. Both styles are rendered to PNG.
 #include "controls/dialogs/record_view.h"
 #include "controls/foundation/db_custom_edit.h"
+#include "controls/foundation/db_picture.h"
 #include "controls/foundation/published_access.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -182,6 +183,21 @@ TEST_F(RecordView, SelectedChoosesTheFieldsTheirOrderAndTitles) {
     // A column: each editor below the one before.
     EXPECT_LT(EditorOf(form, QStringLiteral("sl"))->Top(), name->Top());
     EXPECT_LT(name->Top(), EditorOf(form, QStringLiteral("id"))->Top());
+  });
+  dialog_->Execute();
+}
+
+TEST_F(RecordView, EditsTakeTheViewsPictureMasks) {
+  TStringList masks;
+  masks.SetText(QStringLiteral("MC\t###\tF\tT"));
+  dialog_->SetPictureMasks(&masks);
+  dialog_->SetPictureMaskFromDataSet(false);
+  OnView([](TdcRecordViewForm* form) {
+    auto* name = dynamic_cast<TdcDBEdit*>(EditorOf(form, QStringLiteral("mc")));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Picture()->PictureMask(), QStringLiteral("###"));
+    EXPECT_FALSE(name->Picture()->AutoFill());
+    EXPECT_EQ(dynamic_cast<TdcDBEdit*>(EditorOf(form, QStringLiteral("gg")))->Picture()->PictureMask(), QString());
   });
   dialog_->Execute();
 }
