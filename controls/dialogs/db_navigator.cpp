@@ -537,6 +537,9 @@ const bool db_navigator_registered = [] {
       .Property(QStringLiteral("Flat"), &N::Flat, &N::SetFlat, true)
       .Property(QStringLiteral("ImageList"), &N::ImageList, &N::SetImageList)
       .Property(QStringLiteral("MoveBy"), &N::MoveBy, &N::SetMoveBy, 10)
+      .Property(QStringLiteral("TransparentClearsBackground"), &N::TransparentClearsBackground,
+                &N::SetTransparentClearsBackground, false)
+      .Property(QStringLiteral("DisableThemes"), &N::DisableThemes, &N::SetDisableThemes, false)
       .Redefault(QStringLiteral("BevelOuter"), bvNone);
   // The dialogs the navigator's buttons make by class name.
   RegisterClassInfo<TdcFilterDialog, TdcCustomDialog>(QStringLiteral("TdcFilterDialog"))

@@ -218,6 +218,12 @@ public:
   TdcNavigatorOptions Options() const { return options_; }
   void SetOptions(TdcNavigatorOptions value);
   TdcNavRepeatInterval* RepeatInterval() const { return repeatInterval_.get(); }
+  // While transparent, a button's change repaints what lies under it, erased first when set.
+  bool TransparentClearsBackground() const { return transparentClearsBackground_; }
+  void SetTransparentClearsBackground(bool value) { transparentClearsBackground_ = value; }
+  // Kept for stored forms; themed painting is never used.
+  bool DisableThemes() const { return disableThemes_; }
+  void SetDisableThemes(bool value) { disableThemes_ = value; }
   // The styles 0 to 13 that have a button; setting shows or makes them and hides the others.
   TdcNavButtonSet VisibleButtons() const;
   void SetVisibleButtons(TdcNavButtonSet value);
@@ -285,6 +291,8 @@ private:
   TdcNavigatorOptions options_ = noConfirmDelete;
   int moveBy_ = 10;
   bool flat_ = true;
+  bool transparentClearsBackground_ = false;
+  bool disableThemes_ = false;
   bool painting_ = false;
   bool painted_ = false;
 };

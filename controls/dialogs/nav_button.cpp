@@ -301,7 +301,8 @@ void TdcNavButton::RepeatTimerExpired() {
 
 void TdcNavButton::RefreshTransparentBackground() {
   const TdcDBNavigator* navigator = Navigator();
-  if (navigator && navigator->IsTransparentActive()) InvalidateUnderControl(this, true);
+  if (navigator && navigator->IsTransparentActive())
+    InvalidateUnderControl(this, navigator->TransparentClearsBackground());
 }
 
 void TdcNavButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

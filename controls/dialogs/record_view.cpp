@@ -384,8 +384,13 @@ void TdcRecordViewDialog::FormClose(TCloseAction& action) {
     if (TWinControl* active = form_->ActiveControl()) active->Perform(CM_EXIT);
     if ((okCancelOptions_ & rvokAutoPostRec) && ok && dataSet) dataSet->CheckBrowseMode();
   }
-  if (!form_->IsModal()) action = caFree;
   ReturnBorrowed();
+  if (form_->IsModal()) return;
+  // A closed view frees itself later; a new Execute makes a new one.
+  action = caFree;
+  form_->dialog_ = nullptr;
+  form_ = nullptr;
+  shown_.clear();
 }
 
 // --- Borrowed controls ---

@@ -144,6 +144,21 @@ TEST_F(RecordView, CancelAsksAndLeavesTheRecordAsItWas) {
   }
 }
 
+TEST_F(RecordView, ModelessViewPostsOnOkAndFreesItself) {
+  dialog_->SetOptions(dialog_->Options() & ~TdcRecordViewOptions(rvoModalForm));
+  ASSERT_TRUE(dialog_->Execute());
+  TdcRecordViewForm* form = dialog_->Form();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->Visible());
+  TypeName(form, QStringLiteral("铅笔"));
+  form->OKButton->Click();
+  EXPECT_EQ(dialog_->Form(), nullptr);
+  EXPECT_EQ(StoredName(), QStringLiteral("铅笔"));
+  QApplication::processEvents();  // the closed form frees itself
+  ASSERT_TRUE(dialog_->Execute()) << "a new view opens";
+  EXPECT_NE(dialog_->Form(), nullptr);
+}
+
 TEST_F(RecordView, EscapeAndTheCloseBox) {
   struct Case {
     bool closeIsCancel;
