@@ -29,8 +29,8 @@
 namespace {
 
 // The height of a dialog frame, which spaces the OK and Cancel buttons.
-constexpr int kDialogFrame = 3;
-constexpr int kButtonHeight = 25;
+constexpr int kRecordViewDialogFrame = 3;
+constexpr int kRecordViewButtonHeight = 25;
 
 template <class T>
 void CopyInts(T& target, TPersistent* source, std::initializer_list<int T::*> members) {
@@ -289,14 +289,14 @@ void TdcRecordViewDialog::PlaceOKCancel(TdcRecordViewForm* form) {
   form->UserPanel->SetCaption(QString());
   form->UserPanel->SetParent(form);
   form->UserPanel->SetAlign(alBottom);
-  form->UserPanel->SetHeight(2 * kDialogFrame + kButtonHeight + 10);
+  form->UserPanel->SetHeight(2 * kRecordViewDialogFrame + kRecordViewButtonHeight + 10);
   form->OKButton = CreateDialogButton(form, bkOK);
   form->CancelButton = CreateDialogButton(form, bkCancel);
   for (TButton* button : {form->OKButton, form->CancelButton}) {
     button->SetParent(form->UserPanel);
     button->SetModalResult(mrNone);
     button->SetTabStop(false);
-    button->SetTop(kDialogFrame + 5);
+    button->SetTop(kRecordViewDialogFrame + 5);
     button->SetVisible(true);
   }
   form->OKButton->SetDefault(!(options_ & rvoEnterToTab));
