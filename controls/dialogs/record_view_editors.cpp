@@ -7,11 +7,14 @@
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
+
+#include <functional>
 
 TdcRecordViewEditorKind RecordViewEditorKind(const TField* field, bool useDateTimePicker, bool editFrameActive) {
   const TFieldType type = field->DataType();
