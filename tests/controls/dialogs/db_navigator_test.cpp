@@ -14,6 +14,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/core/form.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
@@ -201,6 +202,19 @@ TEST_F(Navigator, NavigatorRefusesOtherChildren) {
   EXPECT_THROW(stray.SetParent(&other), EAbort);
   EXPECT_EQ(sink_.LastText(), QStringLiteral("Parent of TdcNavButton must be TdcDBNavigator"));
   EXPECT_THROW(navigator_->Buttons()->Items(99), EInvalidOperation);
+  TLabel label(&form_);
+  EXPECT_THROW(label.SetParent(navigator_), EInvalidOperation);
+  EXPECT_EQ(label.Parent(), nullptr);
+}
+
+TEST_F(Navigator, VisibleButtonsShowAndHideByStyle) {
+  const TdcNavButtonSet moving = NavButtonBit(nbsFirst) | NavButtonBit(nbsPrior) | NavButtonBit(nbsNext) |
+                                 NavButtonBit(nbsLast);
+  navigator_->SetVisibleButtons(moving);
+  EXPECT_EQ(navigator_->VisibleButtons(), moving);
+  EXPECT_EQ(navigator_->Buttons()->VisibleCount(), 4 + 4) << "the dialog buttons stay";
+  EXPECT_TRUE(navigator_->Buttons()->IsHiddenButton(nbsInsert));
+  EXPECT_EQ(navigator_->Buttons()->VisibleItems(1)->Style(), nbsPrior);
 }
 
 TEST_F(Navigator, LineBreakStartsARowAndSizedButtonsShareTheHeight) {
