@@ -83,8 +83,10 @@ bool TdcSpeedButton::Pressed() const {
   return (ControlState() & csLButtonDown) && hot_;
 }
 
+// The stored index, not GetImageIndex: a descendant may report another
+// index to its users than the one it draws.
 int TdcSpeedButton::StateImageIndex() const {
-  const int index = GetImageIndex();
+  const int index = imageIndex_;
   if (!Enabled()) return numGlyphs_ > 1 ? index + 1 : index;
   if (Pressed() && numGlyphs_ > 2) return index + 2;
   if (hot_ && numGlyphs_ > 3) return index + 3;
@@ -110,7 +112,7 @@ void TdcSpeedButton::Paint() {
   if (margin_ != -1) OffsetRect(r, margin_, margin_);
   if (pressed) OffsetRect(r, pressOffset, pressOffset);
 
-  const bool hasImage = images_ && GetImageIndex() != -1;
+  const bool hasImage = images_ && imageIndex_ != -1;
   const QString caption = Caption();
   const bool hasText = showText_ && !caption.isEmpty();
   TRect glyph = margin_ == -1 && images_ ? CenterRect(r, images_->Width(), images_->Height()) : r;
