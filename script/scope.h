@@ -127,5 +127,8 @@ private:
   QString errorUnit_;
 };
 
-// The process-wide root scope with the built-in types and constants.
+// The process-wide root scope with the built-in types and constants, made
+// on first use; nullptr once FreeGlobalScript ran, until CreateGlobalScript.
 TscScript* GlobalScript();
+void CreateGlobalScript();
+void FreeGlobalScript();
