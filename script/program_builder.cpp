@@ -552,6 +552,10 @@ private:
     } else if (const TPropInfo* prop = owner->Info()->FindProp(name)) {
       designator.AddMember(name, nullptr);
       designator.TypeCode = TypeCodeOfProperty(*prop, designator.TypeName);
+    } else if (owner->FindEvent(name)) {
+      designator.AddMember(name, nullptr);
+      designator.TypeCode = tcVariant;
+      designator.TypeName.clear();
     } else {
       Fail(MessageWithName(scmsg::Undeclared, name), Pos(node));
     }

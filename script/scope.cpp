@@ -47,7 +47,13 @@ void TscScript::TruncateItems(int count) {
   }
 }
 
+TscScript::ClearingHook& TscScript::OnClearing() {
+  static ClearingHook hook = nullptr;
+  return hook;
+}
+
 void TscScript::Clear() {
+  if (OnClearing()) OnClearing()(this);
   main_ = std::make_unique<TscStatement>(this);
   statementLines_.clear();
   // Items go from the last to the first: a procedure removes its parameters

@@ -1,9 +1,14 @@
+// The start-up list in order; shut-down runs it backwards.
 #include "script/libraries/script_startup.h"
 
 #include "script/languages/basic_script.h"
 #include "script/languages/cpp_script.h"
 #include "script/languages/jscript.h"
 #include "script/languages/pascal_script.h"
+#include "script/libraries/dialogs_library.h"
+#include "script/libraries/event_adapters.h"
+#include "script/libraries/forms_library.h"
+#include "script/libraries/graphics_library.h"
 #include "script/libraries/system_library.h"
 #include "script/scope.h"
 
@@ -11,22 +16,20 @@
 
 namespace {
 
-struct ScriptLibraries {
-  std::unique_ptr<TFunctions> functions;
+struct ScriptEngineState {
+  bool running = false;
+  std::unique_ptr<TscSystemLibrary> system;
+  std::unique_ptr<TscDialogsLibrary> dialogs;
+  std::unique_ptr<TscGraphicsLibrary> graphics;
+  std::unique_ptr<TscFormsLibrary> forms;
 };
 
-ScriptLibraries& Libraries() {
-  static ScriptLibraries libraries;
-  return libraries;
+ScriptEngineState& Engine() {
+  static ScriptEngineState state;
+  return state;
 }
 
-}  // namespace
-
-void ScriptEngineInit() {
-  ScriptLibraries& libraries = Libraries();
-  if (libraries.functions) return;
-  CreateGlobalScript();
-  libraries.functions = std::make_unique<TFunctions>();
+void RegisterLanguages() {
   // The registry keeps the first grammar of a name, so a second start-up adds nothing.
   RegisterJScript();
   RegisterBasicScript();
@@ -34,8 +37,29 @@ void ScriptEngineInit() {
   RegisterPascalScript();
 }
 
+}  // namespace
+
+void ScriptEngineInit() {
+  ScriptEngineState& engine = Engine();
+  if (engine.running) return;
+  CreateGlobalScript();
+  engine.system = std::make_unique<TscSystemLibrary>();
+  RegisterLanguages();
+  engine.dialogs = std::make_unique<TscDialogsLibrary>();
+  engine.graphics = std::make_unique<TscGraphicsLibrary>();
+  GlobalEventList();
+  engine.forms = std::make_unique<TscFormsLibrary>();
+  engine.running = true;
+}
+
 void ScriptEngineShutdown() {
-  ScriptLibraries& libraries = Libraries();
-  libraries.functions.reset();
+  ScriptEngineState& engine = Engine();
+  if (!engine.running) return;
+  engine.forms.reset();
+  GlobalEventList().Clear();
+  engine.graphics.reset();
+  engine.dialogs.reset();
+  engine.system.reset();
   FreeGlobalScript();
+  engine.running = false;
 }

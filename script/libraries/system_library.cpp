@@ -21,11 +21,10 @@
 
 namespace {
 
-using Args = std::vector<Variant>;
 
-QString Text(const Args& args, std::size_t i) { return VarToStr(args[i]); }
-double Real(const Args& args, std::size_t i) { return args[i].AsDouble(); }
-int Whole(const Args& args, std::size_t i) { return args[i].AsInteger(); }
+QString Text(const TscArgs& args, std::size_t i) { return VarToStr(args[i]); }
+double Real(const TscArgs& args, std::size_t i) { return args[i].AsDouble(); }
+int Whole(const TscArgs& args, std::size_t i) { return args[i].AsInteger(); }
 
 template <typename Parse>
 bool Succeeds(Parse&& parse) {
@@ -106,8 +105,6 @@ struct Routine {
   TscMethodCallback call;
 };
 
-Variant None() { return Variant(); }
-
 QRandomGenerator& ScriptRandom() {
   static QRandomGenerator generator;
   return generator;
@@ -115,149 +112,149 @@ QRandomGenerator& ScriptRandom() {
 
 const std::vector<Routine>& Routines() {
   static const std::vector<Routine> routines = {
-      {"function IntToStr(i: Integer): String", "ctConv", [](Args& a) { return Variant(IntToStr(Whole(a, 0))); }},
-      {"function FloatToStr(e: Extended): String", "ctConv", [](Args& a) { return Variant(FloatToStr(Real(a, 0))); }},
-      {"function DateToStr(e: Extended): String", "ctConv", [](Args& a) { return Variant(DateToStr(Real(a, 0))); }},
-      {"function TimeToStr(e: Extended): String", "ctConv", [](Args& a) { return Variant(TimeToStr(Real(a, 0))); }},
+      {"function IntToStr(i: Integer): String", "ctConv", [](TscArgs& a) { return Variant(IntToStr(Whole(a, 0))); }},
+      {"function FloatToStr(e: Extended): String", "ctConv", [](TscArgs& a) { return Variant(FloatToStr(Real(a, 0))); }},
+      {"function DateToStr(e: Extended): String", "ctConv", [](TscArgs& a) { return Variant(DateToStr(Real(a, 0))); }},
+      {"function TimeToStr(e: Extended): String", "ctConv", [](TscArgs& a) { return Variant(TimeToStr(Real(a, 0))); }},
       {"function DateTimeToStr(e: Extended): String", "ctConv",
-       [](Args& a) { return Variant(DateTimeToStr(Real(a, 0))); }},
-      {"function VarToStr(v: Variant): String", "ctConv", [](Args& a) { return Variant(VarToStr(a[0])); }},
-      {"function StrToInt(s: String): Integer", "ctConv", [](Args& a) { return Variant(StrToInt(Text(a, 0))); }},
-      {"function StrToFloat(s: String): Extended", "ctConv", [](Args& a) { return Variant(StrToFloat(Text(a, 0))); }},
+       [](TscArgs& a) { return Variant(DateTimeToStr(Real(a, 0))); }},
+      {"function VarToStr(v: Variant): String", "ctConv", [](TscArgs& a) { return Variant(VarToStr(a[0])); }},
+      {"function StrToInt(s: String): Integer", "ctConv", [](TscArgs& a) { return Variant(StrToInt(Text(a, 0))); }},
+      {"function StrToFloat(s: String): Extended", "ctConv", [](TscArgs& a) { return Variant(StrToFloat(Text(a, 0))); }},
       {"function StrToDate(s: String): Extended", "ctConv",
-       [](Args& a) { return Variant::FromDate(StrToDate(Text(a, 0))); }},
+       [](TscArgs& a) { return Variant::FromDate(StrToDate(Text(a, 0))); }},
       {"function StrToTime(s: String): Extended", "ctConv",
-       [](Args& a) { return Variant::FromDate(StrToTime(Text(a, 0))); }},
+       [](TscArgs& a) { return Variant::FromDate(StrToTime(Text(a, 0))); }},
       {"function StrToDateTime(s: String): Extended", "ctConv",
-       [](Args& a) { return Variant::FromDate(StrToDateTime(Text(a, 0))); }},
+       [](TscArgs& a) { return Variant::FromDate(StrToDateTime(Text(a, 0))); }},
       {"function Format(Fmt: String; Args: array): String", "ctFormat",
-       [](Args& a) {
+       [](TscArgs& a) {
          const std::vector<FormatArg> args = FormatArgsOf(a[1]);
          return Variant(Format(Text(a, 0), std::span<const FormatArg>(args)));
        }},
       {"function FormatFloat(Fmt: String; Value: Extended): String", "ctFormat",
-       [](Args& a) { return Variant(FormatFloat(Text(a, 0), Real(a, 1))); }},
+       [](TscArgs& a) { return Variant(FormatFloat(Text(a, 0), Real(a, 1))); }},
       {"function FormatDateTime(Fmt: String; DateTime: TDateTime): String", "ctFormat",
-       [](Args& a) { return Variant(FormatDateTime(Text(a, 0), Real(a, 1))); }},
+       [](TscArgs& a) { return Variant(FormatDateTime(Text(a, 0), Real(a, 1))); }},
       {"function FormatMaskText(EditMask: string; Value: string): string", "ctFormat",
-       [](Args& a) { return Variant(FormatMaskText(Text(a, 0), Text(a, 1))); }},
+       [](TscArgs& a) { return Variant(FormatMaskText(Text(a, 0), Text(a, 1))); }},
       {"function EncodeDate(Year, Month, Day: Word): TDateTime", "ctDate",
-       [](Args& a) { return Variant::FromDate(EncodeDate(Whole(a, 0), Whole(a, 1), Whole(a, 2))); }},
+       [](TscArgs& a) { return Variant::FromDate(EncodeDate(Whole(a, 0), Whole(a, 1), Whole(a, 2))); }},
       {"procedure DecodeDate(Date: TDateTime; var Year, Month, Day: Word)", "ctDate",
-       [](Args& a) {
+       [](TscArgs& a) {
          int year = 0, month = 0, day = 0;
          DecodeDate(Real(a, 0), year, month, day);
          a[1] = year;
          a[2] = month;
          a[3] = day;
-         return None();
+         return NoResult();
        }},
       {"function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime", "ctDate",
-       [](Args& a) { return Variant::FromDate(EncodeTime(Whole(a, 0), Whole(a, 1), Whole(a, 2), Whole(a, 3))); }},
+       [](TscArgs& a) { return Variant::FromDate(EncodeTime(Whole(a, 0), Whole(a, 1), Whole(a, 2), Whole(a, 3))); }},
       {"procedure DecodeTime(Time: TDateTime; var Hour, Min, Sec, MSec: Word)", "ctDate",
-       [](Args& a) {
+       [](TscArgs& a) {
          int hour = 0, minute = 0, second = 0, msec = 0;
          DecodeTime(Real(a, 0), hour, minute, second, msec);
          a[1] = hour;
          a[2] = minute;
          a[3] = second;
          a[4] = msec;
-         return None();
+         return NoResult();
        }},
-      {"function Date: TDateTime", "ctDate", [](Args&) { return Variant::FromDate(Date()); }},
-      {"function Time: TDateTime", "ctDate", [](Args&) { return Variant::FromDate(Time()); }},
-      {"function Now: TDateTime", "ctDate", [](Args&) { return Variant::FromDate(Now()); }},
-      {"function DayOfWeek(aDate: TDateTime): Integer", "ctDate", [](Args& a) { return Variant(DayOfWeek(Real(a, 0))); }},
-      {"function IsLeapYear(Year: Word): Boolean", "ctDate", [](Args& a) { return Variant(IsLeapYear(Whole(a, 0))); }},
+      {"function Date: TDateTime", "ctDate", [](TscArgs&) { return Variant::FromDate(Date()); }},
+      {"function Time: TDateTime", "ctDate", [](TscArgs&) { return Variant::FromDate(Time()); }},
+      {"function Now: TDateTime", "ctDate", [](TscArgs&) { return Variant::FromDate(Now()); }},
+      {"function DayOfWeek(aDate: TDateTime): Integer", "ctDate", [](TscArgs& a) { return Variant(DayOfWeek(Real(a, 0))); }},
+      {"function IsLeapYear(Year: Word): Boolean", "ctDate", [](TscArgs& a) { return Variant(IsLeapYear(Whole(a, 0))); }},
       {"function DaysInMonth(nYear, nMonth: Integer): Integer", "ctDate",
-       [](Args& a) { return Variant(DaysInAMonth(Whole(a, 0), Whole(a, 1))); }},
+       [](TscArgs& a) { return Variant(DaysInAMonth(Whole(a, 0), Whole(a, 1))); }},
       {"function Length(s: String): Integer", "ctString",
-       [](Args& a) { return Variant(static_cast<int>(Text(a, 0).size())); }},
+       [](TscArgs& a) { return Variant(static_cast<int>(Text(a, 0).size())); }},
       {"function Copy(s: String; from, count: Integer): String", "ctString",
-       [](Args& a) { return Variant(Copy(Text(a, 0), Whole(a, 1), Whole(a, 2))); }},
-      {"function Pos(substr, s: String): Integer", "ctString", [](Args& a) { return Variant(Pos(Text(a, 0), Text(a, 1))); }},
+       [](TscArgs& a) { return Variant(Copy(Text(a, 0), Whole(a, 1), Whole(a, 2))); }},
+      {"function Pos(substr, s: String): Integer", "ctString", [](TscArgs& a) { return Variant(Pos(Text(a, 0), Text(a, 1))); }},
       {"procedure Delete(var s: String; from, count: Integer): String", "ctString",
-       [](Args& a) {
+       [](TscArgs& a) {
          QString s = Text(a, 0);
          Delete(s, Whole(a, 1), Whole(a, 2));
          a[0] = s;
-         return None();
+         return NoResult();
        }},
       {"procedure Insert(s: String; var s2: String; pos: Integer): String", "ctString",
-       [](Args& a) {
+       [](TscArgs& a) {
          QString s2 = Text(a, 1);
          Insert(Text(a, 0), s2, Whole(a, 2));
          a[1] = s2;
-         return None();
+         return NoResult();
        }},
-      {"function Uppercase(s: String): String", "ctString", [](Args& a) { return Variant(AnsiUpperCase(Text(a, 0))); }},
-      {"function Lowercase(s: String): String", "ctString", [](Args& a) { return Variant(AnsiLowerCase(Text(a, 0))); }},
-      {"function Trim(s: String): String", "ctString", [](Args& a) { return Variant(Trim(Text(a, 0))); }},
-      {"function NameCase(s: String): String", "ctString", [](Args& a) { return Variant(NameCase(Text(a, 0))); }},
+      {"function Uppercase(s: String): String", "ctString", [](TscArgs& a) { return Variant(AnsiUpperCase(Text(a, 0))); }},
+      {"function Lowercase(s: String): String", "ctString", [](TscArgs& a) { return Variant(AnsiLowerCase(Text(a, 0))); }},
+      {"function Trim(s: String): String", "ctString", [](TscArgs& a) { return Variant(Trim(Text(a, 0))); }},
+      {"function NameCase(s: String): String", "ctString", [](TscArgs& a) { return Variant(NameCase(Text(a, 0))); }},
       {"function CompareText(s, s1: String): Integer", "ctString",
-       [](Args& a) { return Variant(AnsiCompareText(Text(a, 0), Text(a, 1))); }},
+       [](TscArgs& a) { return Variant(AnsiCompareText(Text(a, 0), Text(a, 1))); }},
       {"function Chr(i: Integer): Char", "ctString",
-       [](Args& a) { return Variant(QString(QChar(static_cast<char16_t>(Whole(a, 0))))); }},
+       [](TscArgs& a) { return Variant(QString(QChar(static_cast<char16_t>(Whole(a, 0))))); }},
       {"function Ord(ch: Char): Integer", "ctString",
-       [](Args& a) {
+       [](TscArgs& a) {
          const QString s = Text(a, 0);
          if (s.isEmpty()) throw ERangeError(QStringLiteral("Ord of an empty string"));
          return Variant(static_cast<int>(s[0].unicode()));
        }},
       {"procedure SetLength(var S: Variant; L: Integer)", "ctString",
-       [](Args& a) {
+       [](TscArgs& a) {
          a[0] = Resized(a[0], Whole(a, 1));
-         return None();
+         return NoResult();
        }},
-      {"function Round(e: Extended): Integer", "ctMath", [](Args& a) { return Variant(Round(Real(a, 0))); }},
-      {"function Trunc(e: Extended): Integer", "ctMath", [](Args& a) { return Variant(Trunc(Real(a, 0))); }},
-      {"function Int(e: Extended): Integer", "ctMath", [](Args& a) { return Variant(Int(Real(a, 0))); }},
-      {"function Frac(X: Extended): Extended", "ctMath", [](Args& a) { return Variant(Frac(Real(a, 0))); }},
-      {"function Sqrt(e: Extended): Extended", "ctMath", [](Args& a) { return Variant(std::sqrt(Real(a, 0))); }},
-      {"function Abs(e: Extended): Extended", "ctMath", [](Args& a) { return Variant(std::fabs(Real(a, 0))); }},
-      {"function Sin(e: Extended): Extended", "ctMath", [](Args& a) { return Variant(std::sin(Real(a, 0))); }},
-      {"function Cos(e: Extended): Extended", "ctMath", [](Args& a) { return Variant(std::cos(Real(a, 0))); }},
-      {"function ArcTan(X: Extended): Extended", "ctMath", [](Args& a) { return Variant(std::atan(Real(a, 0))); }},
-      {"function Tan(X: Extended): Extended", "ctMath", [](Args& a) { return Variant(std::tan(Real(a, 0))); }},
-      {"function Exp(X: Extended): Extended", "ctMath", [](Args& a) { return Variant(std::exp(Real(a, 0))); }},
-      {"function Ln(X: Extended): Extended", "ctMath", [](Args& a) { return Variant(std::log(Real(a, 0))); }},
-      {"function Pi: Extended", "ctMath", [](Args&) { return Variant(std::numbers::pi); }},
+      {"function Round(e: Extended): Integer", "ctMath", [](TscArgs& a) { return Variant(Round(Real(a, 0))); }},
+      {"function Trunc(e: Extended): Integer", "ctMath", [](TscArgs& a) { return Variant(Trunc(Real(a, 0))); }},
+      {"function Int(e: Extended): Integer", "ctMath", [](TscArgs& a) { return Variant(Int(Real(a, 0))); }},
+      {"function Frac(X: Extended): Extended", "ctMath", [](TscArgs& a) { return Variant(Frac(Real(a, 0))); }},
+      {"function Sqrt(e: Extended): Extended", "ctMath", [](TscArgs& a) { return Variant(std::sqrt(Real(a, 0))); }},
+      {"function Abs(e: Extended): Extended", "ctMath", [](TscArgs& a) { return Variant(std::fabs(Real(a, 0))); }},
+      {"function Sin(e: Extended): Extended", "ctMath", [](TscArgs& a) { return Variant(std::sin(Real(a, 0))); }},
+      {"function Cos(e: Extended): Extended", "ctMath", [](TscArgs& a) { return Variant(std::cos(Real(a, 0))); }},
+      {"function ArcTan(X: Extended): Extended", "ctMath", [](TscArgs& a) { return Variant(std::atan(Real(a, 0))); }},
+      {"function Tan(X: Extended): Extended", "ctMath", [](TscArgs& a) { return Variant(std::tan(Real(a, 0))); }},
+      {"function Exp(X: Extended): Extended", "ctMath", [](TscArgs& a) { return Variant(std::exp(Real(a, 0))); }},
+      {"function Ln(X: Extended): Extended", "ctMath", [](TscArgs& a) { return Variant(std::log(Real(a, 0))); }},
+      {"function Pi: Extended", "ctMath", [](TscArgs&) { return Variant(std::numbers::pi); }},
       {"procedure Inc(var i: Integer; incr: Integer = 1)", "ctOther",
-       [](Args& a) {
+       [](TscArgs& a) {
          a[0] = a[0] + a[1];
-         return None();
+         return NoResult();
        }},
       {"procedure Dec(var i: Integer; decr: Integer = 1)", "ctOther",
-       [](Args& a) {
+       [](TscArgs& a) {
          a[0] = a[0] - a[1];
-         return None();
+         return NoResult();
        }},
       {"procedure RaiseException(Param: String)", "ctOther",
-       [](Args& a) -> Variant { throw Exception(Text(a, 0)); }},
+       [](TscArgs& a) -> Variant { throw Exception(Text(a, 0)); }},
       {"procedure ShowMessage(Msg: Variant)", "ctOther",
-       [](Args& a) {
+       [](TscArgs& a) {
          ShowMessage(VarToStr(a[0]));
-         return None();
+         return NoResult();
        }},
       {"procedure Randomize", "ctOther",
-       [](Args&) {
+       [](TscArgs&) {
          ScriptRandom().seed(QRandomGenerator::system()->generate());
-         return None();
+         return NoResult();
        }},
-      {"function Random: Extended", "ctOther", [](Args&) { return Variant(ScriptRandom().generateDouble()); }},
+      {"function Random: Extended", "ctOther", [](TscArgs&) { return Variant(ScriptRandom().generateDouble()); }},
       {"function ValidInt(cInt: String): Boolean", "ctOther",
-       [](Args& a) { return Variant(Succeeds([&] { StrToInt(Text(a, 0)); })); }},
+       [](TscArgs& a) { return Variant(Succeeds([&] { StrToInt(Text(a, 0)); })); }},
       {"function ValidFloat(cFlt: String): Boolean", "ctOther",
-       [](Args& a) { return Variant(Succeeds([&] { StrToFloat(Text(a, 0)); })); }},
+       [](TscArgs& a) { return Variant(Succeeds([&] { StrToFloat(Text(a, 0)); })); }},
       {"function ValidDate(cDate: String): Boolean", "ctOther",
-       [](Args& a) { return Variant(Succeeds([&] { StrToDate(Text(a, 0)); })); }},
+       [](TscArgs& a) { return Variant(Succeeds([&] { StrToDate(Text(a, 0)); })); }},
       {"function CreateOleObject(ClassName: String): Variant", "ctOther",
-       [](Args& a) -> Variant {
+       [](TscArgs& a) -> Variant {
          throw Exception(QStringLiteral("Automation objects are not available on this system: '%1'").arg(Text(a, 0)));
        }},
       {"function VarArrayCreate(Bounds: Array; Typ: Integer): Variant", "ctOther",
-       [](Args& a) { return VarArrayCreate(a[0]); }},
-      {"function VarType(V: Variant): Integer", "ctOther", [](Args& a) { return Variant(static_cast<int>(VarType(a[0]))); }},
+       [](TscArgs& a) { return VarArrayCreate(a[0]); }},
+      {"function VarType(V: Variant): Integer", "ctOther", [](TscArgs& a) { return Variant(static_cast<int>(VarType(a[0]))); }},
   };
   return routines;
 }
@@ -272,7 +269,7 @@ const std::pair<const char*, int> kVariantTypeConstants[] = {
 
 }  // namespace
 
-TFunctions::TFunctions() {
+TscSystemLibrary::TscSystemLibrary() {
   TscScript* global = GlobalScript();
   TscAddedByScope addedBy(*global, this);
   for (const Routine& routine : Routines()) {
@@ -282,4 +279,4 @@ TFunctions::TFunctions() {
     global->AddConst(QString::fromLatin1(name), QStringLiteral("Integer"), value);
 }
 
-TFunctions::~TFunctions() { RemoveLibraryItems(this); }
+TscSystemLibrary::~TscSystemLibrary() { RemoveLibraryItems(this); }

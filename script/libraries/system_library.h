@@ -5,10 +5,10 @@
 // still there.
 #pragma once
 
-class TFunctions {
+class TscSystemLibrary {
 public:
-  TFunctions();
-  ~TFunctions();
-  TFunctions(const TFunctions&) = delete;
-  TFunctions& operator=(const TFunctions&) = delete;
+  TscSystemLibrary();
+  ~TscSystemLibrary();
+  TscSystemLibrary(const TscSystemLibrary&) = delete;
+  TscSystemLibrary& operator=(const TscSystemLibrary&) = delete;
 };
