@@ -5,6 +5,7 @@
 #include "script/languages/cpp_script.h"
 #include "script/languages/jscript.h"
 #include "script/languages/pascal_script.h"
+#include "script/libraries/classes_library.h"
 #include "script/libraries/dialogs_library.h"
 #include "script/libraries/event_adapters.h"
 #include "script/libraries/forms_library.h"
@@ -19,6 +20,7 @@ namespace {
 struct ScriptEngineState {
   bool running = false;
   std::unique_ptr<TscSystemLibrary> system;
+  std::unique_ptr<TscClassesLibrary> classes;
   std::unique_ptr<TscDialogsLibrary> dialogs;
   std::unique_ptr<TscGraphicsLibrary> graphics;
   std::unique_ptr<TscFormsLibrary> forms;
@@ -45,6 +47,7 @@ void ScriptEngineInit() {
   CreateGlobalScript();
   engine.system = std::make_unique<TscSystemLibrary>();
   RegisterLanguages();
+  engine.classes = std::make_unique<TscClassesLibrary>();
   engine.dialogs = std::make_unique<TscDialogsLibrary>();
   engine.graphics = std::make_unique<TscGraphicsLibrary>();
   GlobalEventList();
@@ -59,6 +62,7 @@ void ScriptEngineShutdown() {
   GlobalEventList().Clear();
   engine.graphics.reset();
   engine.dialogs.reset();
+  engine.classes.reset();
   engine.system.reset();
   FreeGlobalScript();
   engine.running = false;

@@ -1,0 +1,187 @@
+#include "script/libraries/event_adapters.h"
+#include "script/libraries/script_startup.h"
+#include "script/scope.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/core/form.h"
+#include "tests/support/picture_output.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class ScriptForms : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ScriptEngineInit();
+    host.ParentScope = GlobalScript();
+    script.ParentScope = &host;
+  }
+
+  void Compile(const QString& language, const QString& source) {
+    script.Clear();
+    script.SyntaxType = language;
+    script.Lines = source.split(u'\n');
+    ASSERT_TRUE(script.Compile()) << script.ErrorText().toStdString() << " at " << script.ErrorPosition().toStdString();
+  }
+
+  Variant Value(const char* name) { return script.FindLocal(QString::fromLatin1(name))->Value; }
+
+  TscScript host;  // the objects a host gives its scripts
+  TscScript script;
+};
+
+// Types one character into the control's window.
+void TypeCharacter(QWidget* widget, QChar ch) {
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+  QApplication::sendEvent(widget, &press);
+}
+
+}  // namespace
+
+TEST_F(ScriptForms, AFormBuiltByAScriptIsShownModallyAndItsButtonHandlerCloses) {
+  TTestDialogSink sink;
+  std::unique_ptr<TCustomForm> shown;
+  sink.OnModal = [&](TCustomForm* form) {
+    shown.reset(form);
+    QApplication::processEvents();
+    SavePictureToLookAt(form->Handle()->grab().toImage(), QStringLiteral("script_form.png"));
+    auto* ok = dynamic_cast<TButton*>(form->FindComponent(QStringLiteral("OkButton")));
+    ASSERT_NE(ok, nullptr);
+    ok->Click();
+  };
+  Compile(QStringLiteral("PascalScript"),
+          QStringLiteral("var F: TForm; E: TEdit; B: TButton; L: TLabel; r: Integer; clicked: string;\n"
+                         "procedure OkClick(Sender: TObject);\n"
+                         "begin clicked := B.Caption + Sender.ClassName; F.ModalResult := mrOk end;\n"
+                         "begin\n"
+                         "  F := TForm.Create(nil); F.Caption := '入库登记'; F.ClientWidth := 320; F.ClientHeight := 130;\n"
+                         "  L := TLabel.Create(F); L.Parent := F; L.Caption := '物品名称'; L.SetBounds(16, 20, 80, 20);\n"
+                         "  E := TEdit.Create(F); E.Parent := F; E.SetBounds(100, 16, 200, 24); E.Text := '复印纸';\n"
+                         "  B := TButton.Create(F); B.Name := 'OkButton'; B.Parent := F; B.Caption := '确定';\n"
+                         "  B.SetBounds(220, 80, 80, 28); B.OnClick := 'OkClick';\n"
+                         "  r := F.ShowModal\n"
+                         "end."));
+  script.Execute();
+  EXPECT_EQ(sink.ModalCount, 1);
+  EXPECT_EQ(Value("r").AsInteger(), 1);  // mrOk
+  EXPECT_EQ(VarToStr(Value("clicked")), QStringLiteral("确定TButton"));
+}
+
+TEST_F(ScriptForms, HandlersChangeTheKeyAndRefuseTheClose) {
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  host.AddObject(QStringLiteral("Host"), &form);
+  host.AddObject(QStringLiteral("Input"), edit);
+  Compile(QStringLiteral("BasicScript"),
+          QStringLiteral("Sub InputKeyPress(Sender, ByRef Key)\n"
+                         "  If Key = \"a\" Then Key = \"b\"\n"
+                         "End Sub\n"
+                         "Sub HostCloseQuery(Sender, ByRef CanClose)\n"
+                         "  CanClose = False\n"
+                         "End Sub\n"
+                         "Input.OnKeyPress = \"InputKeyPress\"\n"
+                         "Host.OnCloseQuery = \"HostCloseQuery\""));
+  script.Execute();
+  TypeCharacter(edit->Handle(), u'a');
+  TypeCharacter(edit->Handle(), u'c');
+  EXPECT_EQ(edit->Text(), QStringLiteral("bc"));
+  EXPECT_FALSE(form.CloseQuery());
+}
+
+TEST_F(ScriptForms, NestedFiringsWrongParametersAndClearedScopes) {
+  TForm form(nullptr);
+  form.Show();
+  host.AddObject(QStringLiteral("Host"), &form);
+  // Close inside the handler fires the same event again: that firing is
+  // skipped and the host keeps its own answer, so the form does close.
+  Compile(QStringLiteral("JScript"),
+          QStringLiteral("var depth = 0;\n"
+                         "function HostCloseQuery(Sender, &CanClose) { depth += 1; CanClose = false; Host.Close(); }\n"
+                         "Host.OnCloseQuery = \"HostCloseQuery\";"));
+  script.Execute();
+  EXPECT_FALSE(form.CloseQuery());
+  EXPECT_EQ(Value("depth").AsInteger(), 1);
+  EXPECT_FALSE(form.Visible());
+
+  // A handler without the parameter that is copied back leaves the host's value.
+  Compile(QStringLiteral("JScript"), QStringLiteral("var depth = 0; function Bare() { depth += 10; }\n"
+                                                    "Host.OnCloseQuery = \"Bare\";"));
+  script.Execute();
+  EXPECT_TRUE(form.CloseQuery());
+  EXPECT_EQ(Value("depth").AsInteger(), 10);
+
+  // Clearing the scope frees the adapters of its procedures: the event does nothing.
+  const int adapters = GlobalEventList().Count();
+  script.Clear();
+  EXPECT_LT(GlobalEventList().Count(), adapters);
+  EXPECT_TRUE(form.CloseQuery());
+
+  Compile(QStringLiteral("PascalScript"), QStringLiteral("var v: Integer; begin Host.OnClose := 'v' end."));
+  try {
+    script.Execute();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Event handler must be a procedure"));
+  }
+}
+
+TEST_F(ScriptForms, DialogsAnswerThroughTheSink) {
+  TTestDialogSink sink;
+  sink.Answers = {mrNo};
+  sink.Inputs = {QStringLiteral("张三"), std::nullopt};
+  Compile(QStringLiteral("PascalScript"),
+          QStringLiteral("var answer: Integer; name, kept: string; ok: Boolean;\n"
+                         "begin\n"
+                         "  answer := MessageDlg('删除这条记录?', mtConfirmation, mbYes + mbNo, 0);\n"
+                         "  name := InputBox('登记', '姓名', '无');\n"
+                         "  kept := '原值'; ok := InputQuery('登记', '姓名', kept)\n"
+                         "end."));
+  script.Execute();
+  EXPECT_EQ(Value("answer").AsInteger(), 7);  // mrNo
+  EXPECT_EQ(VarToStr(Value("name")), QStringLiteral("张三"));
+  EXPECT_FALSE(Value("ok").AsBoolean());
+  EXPECT_EQ(VarToStr(Value("kept")), QStringLiteral("原值"));
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.Calls[0].Type, mtConfirmation);
+}
+
+TEST_F(ScriptForms, ConstantsKeepThePlatformValues) {
+  Compile(QStringLiteral("PascalScript"),
+          QStringLiteral("var red, bold, italic, dash, f1, cancel, hand: Integer;\n"
+                         "begin red := clRed + 0; bold := fsBold; italic := fsItalic; dash := psDash;\n"
+                         "  f1 := VK_F1; cancel := mrCancel; hand := crHandPoint end."));
+  script.Execute();
+  EXPECT_EQ(Value("red").AsInteger(), 0x0000FF);
+  EXPECT_EQ(Value("bold").AsInteger(), 1);
+  EXPECT_EQ(Value("italic").AsInteger(), 2);
+  EXPECT_EQ(Value("dash").AsInteger(), 1);
+  EXPECT_EQ(Value("f1").AsInteger(), 112);
+  EXPECT_EQ(Value("cancel").AsInteger(), 2);
+  EXPECT_EQ(Value("hand").AsInteger(), -21);
+}
+
+TEST_F(ScriptForms, FreeFromAScriptLeavesOtherReferencesAnsweringTheHandleError) {
+  Compile(QStringLiteral("PascalScript"),
+          QStringLiteral("var a, b: TStringList; found: Boolean; i, n: Integer;\n"
+                         "begin a := TStringList.Create; a.Add('b'); a.Add('a'); a.Sort;\n"
+                         "  found := a.Find('b', i); n := a.Count; b := a; a.Free; n := b.Count end."));
+  try {
+    script.Execute();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("The object has been freed"));
+  }
+  EXPECT_TRUE(Value("found").AsBoolean());
+  EXPECT_EQ(Value("i").AsInteger(), 1);
+  EXPECT_EQ(Value("n").AsInteger(), 2);
+}
