@@ -26,6 +26,12 @@ protected:
     script.ParentScope = &host;
   }
 
+  // Other tests expect the global scope as the engine makes it, without libraries.
+  void TearDown() override {
+    ScriptEngineShutdown();
+    CreateGlobalScript();
+  }
+
   void Compile(const QString& language, const QString& source) {
     script.Clear();
     script.SyntaxType = language;

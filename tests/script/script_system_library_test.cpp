@@ -23,6 +23,12 @@ protected:
     script.ParentScope = GlobalScript();
   }
 
+  // Other tests expect the global scope as the engine makes it, without libraries.
+  void TearDown() override {
+    ScriptEngineShutdown();
+    CreateGlobalScript();
+  }
+
   // Runs the statements with r (Variant) and a few helper variables; r as text,
   // or the error's message.
   QString Run(const QString& statements) {
