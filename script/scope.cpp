@@ -9,7 +9,6 @@
 
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/string_utils.h"
 
 #include <algorithm>
 
@@ -71,8 +70,10 @@ void TscScript::RemoveItems(const void* addedBy) {
 }
 
 TscCustomVariable* TscScript::FindLocal(const QString& name) const {
+  // Compared in place: every lookup that misses walks the global scope's
+  // hundreds of library items, and lower-cased copies made start-up slow.
   for (const Entry& entry : items_)
-    if (AnsiSameText(entry.item->Name, name)) return entry.item;
+    if (entry.item->Name.compare(name, Qt::CaseInsensitive) == 0) return entry.item;
   return nullptr;
 }
 
