@@ -2,11 +2,14 @@
 
 #include "script/libraries/event_adapters.h"
 #include "script/libraries/library_registration.h"
+#include "script/libraries/script_streams.h"
 #include "script/object_handles.h"
 #include "script/scope.h"
+#include "script/xml_document.h"
 
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/component.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/persistent.h"
 #include "platform/rtl/string_list.h"
 
@@ -15,6 +18,41 @@ namespace {
 TStrings* StringsOf(TObject* self) { return static_cast<TStrings*>(self); }
 
 QString TextArg(const TscArgs& args, std::size_t i) { return VarToStr(args[i]); }
+
+TStream& StreamArgument(const Variant& handle) {
+  auto* stream = dynamic_cast<TscStream*>(ObjectArgument(handle));
+  if (!stream) throw EInvalidArgument(QStringLiteral("A stream is required"));
+  return stream->Stream();
+}
+
+TscStream* StreamOf(TObject* self) { return static_cast<TscStream*>(self); }
+
+TscXMLItem* XmlItemOf(TObject* self) { return static_cast<TscXMLItem*>(self); }
+
+TscXMLItem* XmlItemArgument(const Variant& handle) { return dynamic_cast<TscXMLItem*>(ObjectArgument(handle)); }
+
+template <typename T>
+void AddPlainConstructor(TscClassVariable* item) {
+  if (item)
+    item->AddConstructor(QStringLiteral("constructor Create"),
+                         [](TObject*, TscArgs&) { return Variant(static_cast<TObject*>(new T)); });
+}
+
+// The engine's XML classes as scripts reach them by name.
+const bool script_xml_classes_registered = [] {
+  RegisterClassInfo<TscXMLItem, TObject>(QStringLiteral("TscXMLItem"))
+      .Property(QStringLiteral("Count"), &TscXMLItem::Count, nullptr)
+      .Property(QStringLiteral("Data"), [](TscXMLItem* item) { return int{item->Data}; },
+                [](TscXMLItem* item, int value) { item->Data = value; })
+      .Property(QStringLiteral("Name"), [](TscXMLItem* item) { return item->Name; },
+                [](TscXMLItem* item, const QString& value) { item->Name = value; })
+      .Property(QStringLiteral("Parent"), &TscXMLItem::Parent, nullptr)
+      .Property(QStringLiteral("Text"), [](TscXMLItem* item) { return item->Text; },
+                [](TscXMLItem* item, const QString& value) { item->Text = value; });
+  RegisterClassInfo<TscXMLDocument, TObject>(QStringLiteral("TscXMLDocument"))
+      .Property(QStringLiteral("Root"), &TscXMLDocument::Root, nullptr);
+  return true;
+}();
 
 // Free from a script: the object's adapters go first, and every other
 // reference the script holds answers the freed-object error afterwards.
@@ -82,12 +120,14 @@ void AddStringsMethods(TscClassVariable& strings) {
     StringsOf(self)->SaveToFile(TextArg(a, 0));
     return NoResult();
   });
-  strings.AddMethod(QStringLiteral("function Count: Integer"),
-                    [](TObject* self, TscArgs&) { return Variant(StringsOf(self)->Count()); });
-  strings.AddMethod(QStringLiteral("function Text: string"),
-                    [](TObject* self, TscArgs&) { return Variant(StringsOf(self)->Text()); });
-  strings.AddMethod(QStringLiteral("function CommaText: string"),
-                    [](TObject* self, TscArgs&) { return Variant(StringsOf(self)->CommaText()); });
+  strings.AddMethod(QStringLiteral("procedure LoadFromStream(Stream: TStream)"), [](TObject* self, TscArgs& a) {
+    StringsOf(self)->LoadFromStream(StreamArgument(a[0]));
+    return NoResult();
+  });
+  strings.AddMethod(QStringLiteral("procedure SaveToStream(Stream: TStream)"), [](TObject* self, TscArgs& a) {
+    StringsOf(self)->SaveToStream(StreamArgument(a[0]));
+    return NoResult();
+  });
 }
 
 void AddStringListClasses(TscScript& global) {
@@ -95,8 +135,7 @@ void AddStringListClasses(TscScript& global) {
   if (TscClassVariable* strings = AddLibraryClass(ClassInfoOf<TStrings>())) AddStringsMethods(*strings);
   TscClassVariable* list = AddLibraryClass(ClassInfoOf<TStringList>());
   if (!list) return;
-  list->AddConstructor(QStringLiteral("constructor Create"),
-                       [](TObject*, TscArgs&) { return Variant(static_cast<TObject*>(new TStringList)); });
+  AddPlainConstructor<TStringList>(list);
   list->AddMethod(QStringLiteral("function Find(s: String; var Index: Integer): Boolean"), [](TObject* self, TscArgs& a) {
     int index = 0;
     const bool found = static_cast<TStringList*>(self)->Find(TextArg(a, 0), index);
@@ -105,6 +144,111 @@ void AddStringListClasses(TscScript& global) {
   });
   list->AddMethod(QStringLiteral("procedure Sort"), [](TObject* self, TscArgs&) {
     static_cast<TStringList*>(self)->Sort();
+    return NoResult();
+  });
+}
+
+void AddStreamClasses() {
+  if (TscClassVariable* stream = AddLibraryClass(ClassInfoOf<TscStream>())) {
+    stream->AddMethod(QStringLiteral("function Read(var Buffer: string; Count: Longint): Longint"),
+                      [](TObject* self, TscArgs& a) {
+                        QString buffer;
+                        const std::int64_t read = StreamOf(self)->Read(a[1].AsInt64(), buffer);
+                        a[0] = buffer;
+                        return Variant(static_cast<int>(read));
+                      });
+    stream->AddMethod(QStringLiteral("function Write(Buffer: string; Count: Longint): Longint"),
+                      [](TObject* self, TscArgs& a) {
+                        return Variant(static_cast<int>(StreamOf(self)->Write(TextArg(a, 0), a[1].AsInt64())));
+                      });
+    stream->AddMethod(QStringLiteral("function Seek(Offset: Longint; Origin: Word): Longint"), [](TObject* self, TscArgs& a) {
+      const auto origin = static_cast<TSeekOrigin>(a[1].AsInteger());
+      return Variant(static_cast<int>(StreamOf(self)->Stream().Seek(a[0].AsInt64(), origin)));
+    });
+    stream->AddMethod(QStringLiteral("function CopyFrom(Source: TStream; Count: Longint): Longint"),
+                      [](TObject* self, TscArgs& a) {
+                        return Variant(StreamOf(self)->Stream().CopyFrom(StreamArgument(a[0]), a[1].AsInt64()));
+                      });
+  }
+  if (TscClassVariable* file = AddLibraryClass(ClassInfoOf<TscFileStream>()))
+    file->AddConstructor(QStringLiteral("constructor Create(Filename: String; Mode: Word)"), [](TObject*, TscArgs& a) {
+      return Variant(static_cast<TObject*>(new TscFileStream(TextArg(a, 0), static_cast<std::uint16_t>(a[1].AsInteger()))));
+    });
+  TscClassVariable* memory = AddLibraryClass(ClassInfoOf<TscMemoryStream>());
+  if (!memory) return;
+  AddPlainConstructor<TscMemoryStream>(memory);
+  const auto memoryOf = [](TObject* self) -> TMemoryStream& { return static_cast<TscMemoryStream*>(self)->Memory(); };
+  memory->AddMethod(QStringLiteral("procedure Clear"), [memoryOf](TObject* self, TscArgs&) {
+    memoryOf(self).Clear();
+    return NoResult();
+  });
+  memory->AddMethod(QStringLiteral("procedure LoadFromStream(Stream: TStream)"), [memoryOf](TObject* self, TscArgs& a) {
+    memoryOf(self).LoadFromStream(StreamArgument(a[0]));
+    return NoResult();
+  });
+  memory->AddMethod(QStringLiteral("procedure LoadFromFile(Filename: String)"), [memoryOf](TObject* self, TscArgs& a) {
+    memoryOf(self).LoadFromFile(TextArg(a, 0));
+    return NoResult();
+  });
+  memory->AddMethod(QStringLiteral("procedure SaveToStream(Stream: TStream)"), [memoryOf](TObject* self, TscArgs& a) {
+    memoryOf(self).SaveToStream(StreamArgument(a[0]));
+    return NoResult();
+  });
+  memory->AddMethod(QStringLiteral("procedure SaveToFile(Filename: String)"), [memoryOf](TObject* self, TscArgs& a) {
+    memoryOf(self).SaveToFile(TextArg(a, 0));
+    return NoResult();
+  });
+}
+
+void AddXmlItemMethods(TscClassVariable& item) {
+  item.AddMethod(QStringLiteral("procedure AddItem(Item: TscXMLItem)"), [](TObject* self, TscArgs& a) {
+    XmlItemOf(self)->AddItem(XmlItemArgument(a[0]));
+    return NoResult();
+  });
+  item.AddMethod(QStringLiteral("procedure Clear"), [](TObject* self, TscArgs&) {
+    XmlItemOf(self)->Clear();
+    return NoResult();
+  });
+  item.AddMethod(QStringLiteral("procedure InsertItem(Index: Integer; Item: TscXMLItem)"), [](TObject* self, TscArgs& a) {
+    XmlItemOf(self)->InsertItem(a[0].AsInteger(), XmlItemArgument(a[1]));
+    return NoResult();
+  });
+  item.AddMethod(QStringLiteral("function Add: TscXMLItem"),
+                 [](TObject* self, TscArgs&) { return Variant(static_cast<TObject*>(XmlItemOf(self)->Add())); });
+  item.AddMethod(QStringLiteral("function Find(const Name: String): Integer"),
+                 [](TObject* self, TscArgs& a) { return Variant(XmlItemOf(self)->Find(TextArg(a, 0))); });
+  item.AddMethod(QStringLiteral("function FindItem(const Name: String): TscXMLItem"), [](TObject* self, TscArgs& a) {
+    return Variant(static_cast<TObject*>(XmlItemOf(self)->FindItem(TextArg(a, 0))));
+  });
+  item.AddMethod(QStringLiteral("function Prop(const Name: String): String"),
+                 [](TObject* self, TscArgs& a) { return Variant(XmlItemOf(self)->Prop(TextArg(a, 0))); });
+  item.AddMethod(QStringLiteral("function Root: TscXMLItem"),
+                 [](TObject* self, TscArgs&) { return Variant(static_cast<TObject*>(XmlItemOf(self)->Root())); });
+}
+
+void AddXmlClasses() {
+  if (TscClassVariable* item = AddLibraryClass(ClassInfoOf<TscXMLItem>())) {
+    AddPlainConstructor<TscXMLItem>(item);
+    AddXmlItemMethods(*item);
+  }
+  TscClassVariable* document = AddLibraryClass(ClassInfoOf<TscXMLDocument>());
+  if (!document) return;
+  AddPlainConstructor<TscXMLDocument>(document);
+  const auto documentOf = [](TObject* self) { return static_cast<TscXMLDocument*>(self); };
+  document->AddMethod(QStringLiteral("procedure SaveToStream(Stream: TStream)"), [documentOf](TObject* self, TscArgs& a) {
+    documentOf(self)->SaveToStream(StreamArgument(a[0]));
+    return NoResult();
+  });
+  document->AddMethod(QStringLiteral("procedure LoadFromStream(Stream: TStream)"), [documentOf](TObject* self, TscArgs& a) {
+    documentOf(self)->LoadFromStream(StreamArgument(a[0]));
+    return NoResult();
+  });
+  document->AddMethod(QStringLiteral("procedure SaveToFile(const FileName: String)"), [documentOf](TObject* self, TscArgs& a) {
+    documentOf(self)->SaveToFile(TextArg(a, 0));
+    return NoResult();
+  });
+  document->AddMethod(QStringLiteral("procedure LoadFromFile(const FileName: String)"), [documentOf](TObject* self, TscArgs& a) {
+    documentOf(self)->LoadFromFile(TextArg(a, 0));
     return NoResult();
   });
 }
@@ -119,6 +263,8 @@ TscClassesLibrary::TscClassesLibrary() {
                                {"soFromBeginning", 0}, {"soFromCurrent", 1}, {"soFromEnd", 2}});
   AddObjectClasses();
   AddStringListClasses(global);
+  AddStreamClasses();
+  AddXmlClasses();
 }
 
 TscClassesLibrary::~TscClassesLibrary() { RemoveLibraryItems(this); }

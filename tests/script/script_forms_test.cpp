@@ -175,19 +175,3 @@ TEST_F(ScriptForms, ConstantsKeepThePlatformValues) {
   EXPECT_EQ(Value("cancel").AsInteger(), 2);
   EXPECT_EQ(Value("hand").AsInteger(), -21);
 }
-
-TEST_F(ScriptForms, FreeFromAScriptLeavesOtherReferencesAnsweringTheHandleError) {
-  Compile(QStringLiteral("PascalScript"),
-          QStringLiteral("var a, b: TStringList; found: Boolean; i, n: Integer;\n"
-                         "begin a := TStringList.Create; a.Add('b'); a.Add('a'); a.Sort;\n"
-                         "  found := a.Find('b', i); n := a.Count; b := a; a.Free; n := b.Count end."));
-  try {
-    script.Execute();
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("The object has been freed"));
-  }
-  EXPECT_TRUE(Value("found").AsBoolean());
-  EXPECT_EQ(Value("i").AsInteger(), 1);
-  EXPECT_EQ(Value("n").AsInteger(), 2);
-}

@@ -1,0 +1,89 @@
+#include "script/libraries/script_startup.h"
+#include "script/scope.h"
+
+#include "platform/rtl/exceptions.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptClassesLibrary : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ScriptEngineInit();
+    script.ParentScope = GlobalScript();
+  }
+
+  // Other tests expect the global scope as the engine makes it, without libraries.
+  void TearDown() override {
+    ScriptEngineShutdown();
+    CreateGlobalScript();
+  }
+
+  // Runs a PascalScript program; the message of the error it ends with, if any.
+  QString Run(const QString& source) {
+    script.Clear();
+    script.Lines = source.split(u'\n');
+    if (!script.Compile()) return QStringLiteral("compile: ") + script.ErrorText();
+    try {
+      script.Execute();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  }
+
+  QString Value(const char* name) { return VarToStr(script.FindLocal(QString::fromLatin1(name))->Value); }
+
+  TscScript script;
+};
+
+}  // namespace
+
+TEST_F(ScriptClassesLibrary, StringLists) {
+  EXPECT_EQ(Run(QStringLiteral("var l: TStringList; found: Boolean; i, n, dup: Integer; text: string;\n"
+                               "begin l := TStringList.Create; l.Add('b'); l.Add('a'); l.Sorted := True;\n"
+                               "  found := l.Find('b', i); l.Duplicates := dupIgnore; l.Add('a'); n := l.Count;\n"
+                               "  l.Text := 'x' + #13#10 + 'y'; text := l.CommaText + '/' + IntToStr(l.IndexOf('y'));\n"
+                               "  l.Free end.")),
+            QString());
+  EXPECT_EQ(Value("found"), QStringLiteral("True"));
+  EXPECT_EQ(Value("i"), QStringLiteral("1"));
+  EXPECT_EQ(Value("n"), QStringLiteral("2"));  // the duplicate was ignored
+  EXPECT_EQ(Value("text"), QStringLiteral("x,y/1"));
+}
+
+TEST_F(ScriptClassesLibrary, StreamsReadWhatTheyHoldAndWriteNoMoreThanTheText) {
+  EXPECT_EQ(Run(QStringLiteral("var m: TMemoryStream; buffer: string; wrote, read, size: Integer;\n"
+                               "begin m := TMemoryStream.Create; wrote := m.Write('abcd', 100); size := m.Size;\n"
+                               "  m.Position := 0; read := m.Read(buffer, 10); m.Free end.")),
+            QString());
+  EXPECT_EQ(Value("wrote"), QStringLiteral("4"));
+  EXPECT_EQ(Value("size"), QStringLiteral("4"));
+  EXPECT_EQ(Value("read"), QStringLiteral("4"));
+  EXPECT_EQ(Value("buffer"), QStringLiteral("abcd"));
+}
+
+TEST_F(ScriptClassesLibrary, AnXmlDocumentBuiltByAScriptIsSavedAsOneLine) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("made.xml"));
+  EXPECT_EQ(Run(QStringLiteral("var d: TscXMLDocument; item: TscXMLItem;\n"
+                               "begin d := TscXMLDocument.Create; d.Root.Name := 'stock';\n"
+                               "  item := d.Root.Add; item.Name := 'line'; item.Text := 'qty=\"5\"';\n"
+                               "  d.SaveToFile('%1'); d.Free end.")
+                    .arg(file)),
+            QString());
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(saved.readAll()),
+            QStringLiteral("<?xml version=\"1.0\"?><stock><line qty=\"5\"/></stock>"));
+}
+
+TEST_F(ScriptClassesLibrary, FreeLeavesOtherReferencesAnsweringTheHandleError) {
+  EXPECT_EQ(Run(QStringLiteral("var a, b: TStringList; n: Integer;\n"
+                               "begin a := TStringList.Create; a.Add('x'); b := a; a.Free; n := b.Count end.")),
+            QStringLiteral("The object has been freed"));
+}
