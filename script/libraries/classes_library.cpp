@@ -10,6 +10,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/list.h"
 #include "platform/rtl/persistent.h"
 #include "platform/rtl/string_list.h"
 
@@ -80,6 +81,31 @@ void AddObjectClasses() {
       return Variant(static_cast<TObject*>(static_cast<TComponent*>(self)->Owner()));
     });
   }
+}
+
+void AddListClass() {
+  TscClassVariable* list = AddLibraryClass(ClassInfoOf<TList>());
+  if (!list) return;
+  const auto listOf = [](TObject* self) { return static_cast<TList*>(self); };
+  AddPlainConstructor<TList>(list);
+  list->AddMethod(QStringLiteral("function Add(Item: TObject): Integer"),
+                  [listOf](TObject* self, TscArgs& a) { return Variant(listOf(self)->Add(ObjectArgument(a[0]))); });
+  list->AddMethod(QStringLiteral("procedure Clear"), [listOf](TObject* self, TscArgs&) {
+    listOf(self)->Clear();
+    return NoResult();
+  });
+  list->AddMethod(QStringLiteral("procedure Delete(Index: Integer)"), [listOf](TObject* self, TscArgs& a) {
+    listOf(self)->Delete(a[0].AsInteger());
+    return NoResult();
+  });
+  list->AddMethod(QStringLiteral("function IndexOf(Item: TObject): Integer"),
+                  [listOf](TObject* self, TscArgs& a) { return Variant(listOf(self)->IndexOf(ObjectArgument(a[0]))); });
+  list->AddMethod(QStringLiteral("procedure Insert(Index: Integer; Item: TObject)"), [listOf](TObject* self, TscArgs& a) {
+    listOf(self)->Insert(a[0].AsInteger(), ObjectArgument(a[1]));
+    return NoResult();
+  });
+  list->AddMethod(QStringLiteral("function Remove(Item: TObject): Integer"),
+                  [listOf](TObject* self, TscArgs& a) { return Variant(listOf(self)->Remove(ObjectArgument(a[0]))); });
 }
 
 void AddStringsMethods(TscClassVariable& strings) {
@@ -262,6 +288,7 @@ TscClassesLibrary::TscClassesLibrary() {
                                {"fmShareExclusive", 16}, {"fmShareDenyWrite", 32}, {"fmShareDenyNone", 64},
                                {"soFromBeginning", 0}, {"soFromCurrent", 1}, {"soFromEnd", 2}});
   AddObjectClasses();
+  AddListClass();
   AddStringListClasses(global);
   AddStreamClasses();
   AddXmlClasses();

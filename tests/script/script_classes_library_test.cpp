@@ -56,6 +56,20 @@ TEST_F(ScriptClassesLibrary, StringLists) {
   EXPECT_EQ(Value("text"), QStringLiteral("x,y/1"));
 }
 
+TEST_F(ScriptClassesLibrary, ListsOfObjects) {
+  EXPECT_EQ(Run(QStringLiteral("var l: TList; a, b, c: TStringList; added, removed, n: string;\n"
+                               "begin l := TList.Create; a := TStringList.Create; b := TStringList.Create;\n"
+                               "  c := TStringList.Create;\n"
+                               "  added := IntToStr(l.Add(a)) + IntToStr(l.Add(b)) + IntToStr(l.Add(c));\n"
+                               "  removed := IntToStr(l.Remove(b)) + IntToStr(l.Remove(b)) + IntToStr(l.IndexOf(c));\n"
+                               "  l.Insert(0, b); n := IntToStr(l.Count) + IntToStr(l.IndexOf(a));\n"
+                               "  l.Delete(5) end.")),
+            QStringLiteral("List index out of bounds (5)"));
+  EXPECT_EQ(Value("added"), QStringLiteral("012"));
+  EXPECT_EQ(Value("removed"), QStringLiteral("1-11"));
+  EXPECT_EQ(Value("n"), QStringLiteral("31"));
+}
+
 TEST_F(ScriptClassesLibrary, StreamsReadWhatTheyHoldAndWriteNoMoreThanTheText) {
   EXPECT_EQ(Run(QStringLiteral("var m: TMemoryStream; buffer: string; wrote, read, size: Integer;\n"
                                "begin m := TMemoryStream.Create; wrote := m.Write('abcd', 100); size := m.Size;\n"
