@@ -7,6 +7,9 @@
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 
@@ -174,4 +177,26 @@ TEST_F(ScriptForms, ConstantsKeepThePlatformValues) {
   EXPECT_EQ(Value("f1").AsInteger(), 112);
   EXPECT_EQ(Value("cancel").AsInteger(), 2);
   EXPECT_EQ(Value("hand").AsInteger(), -21);
+}
+
+TEST_F(ScriptForms, ScriptsMakeGraphicsObjectsAndDrawOnACanvas) {
+  TBitmap picture;
+  picture.SetWidth(20);
+  picture.SetHeight(20);
+  host.AddObject(QStringLiteral("Picture"), &picture);
+  Compile(QStringLiteral("PascalScript"),
+          QStringLiteral("var f: TFont; b: TBitmap; size, width, textWidth: Integer; kind: string;\n"
+                         "begin\n"
+                         "  f := TFont.Create; f.Size := 14; size := f.Size; f.Free;\n"
+                         "  b := TBitmap.Create; kind := b.ClassName; width := b.Width; b.Free;\n"
+                         "  Picture.Canvas.Brush.Color := clRed; Picture.Canvas.Pen.Style := psClear;\n"
+                         "  Picture.Canvas.Rectangle(0, 0, 11, 11); textWidth := Picture.Canvas.TextWidth('库存')\n"
+                         "end."));
+  script.Execute();
+  EXPECT_EQ(Value("size").AsInteger(), 14);
+  EXPECT_EQ(VarToStr(Value("kind")), QStringLiteral("TBitmap"));
+  EXPECT_EQ(Value("width").AsInteger(), 0);
+  EXPECT_GT(Value("textWidth").AsInteger(), 0);
+  EXPECT_EQ(picture.Canvas()->Pixels(5, 5), clRed);
+  EXPECT_NE(picture.Canvas()->Pixels(15, 15), clRed);
 }
