@@ -253,6 +253,8 @@ private:
     if (Is(e, "cppforstmt")) return BuildCppFor(e, scope);
     if (Is(e, "return")) return BuildReturn(e, scope);
     if (Is(e, "var")) return BuildLocalVar(e, scope);
+    if (Is(e, "delete"))
+      return std::make_unique<TscCallStmt>(&scope, pos, BuildMemberCall(*e.FindItem(QStringLiteral("dsgn")), "Free", scope));
     if (Is(e, "procedure") || Is(e, "function")) BuildProcedure(e, scope);
     return nullptr;
   }
@@ -279,6 +281,18 @@ private:
       list->Add(BuildAssignment(assignment, scope));
     }
     return list;
+  }
+
+  // The designator followed by a call of the member: new X is X.Create,
+  // delete X is X.Free.
+  std::unique_ptr<TscDesignator> BuildMemberCall(const TscXMLItem& dsgn, const char* member, TscScript& scope) {
+    TscXMLItem call;
+    call.Assign(&dsgn);
+    call.Name = QStringLiteral("dsgn");
+    TscXMLItem* node = call.Add();
+    node->Name = QStringLiteral("node");
+    node->Text = QStringLiteral("text=\"%1\" pos=\"%2\"").arg(QLatin1String(member), ScriptXmlEscape(Pos(dsgn)));
+    return BuildDesignator(call, scope);
   }
 
   // A one-node designator element naming an item.
@@ -601,8 +615,14 @@ private:
         expression.AddConst(ParseConstant(TextOf(e)));
       } else if (Is(e, "op")) {
         expression.AddOperator(TextOf(e));
+      } else if (Is(e, "dsgn") && e.Find(QStringLiteral("addr")) >= 0) {
+        // The address of a routine is its name, as events take it.
+        if (e.Count() != 2) Fail(scmsg::VariableRequired, Pos(e));
+        expression.AddConst(TextOf(*e.Items(1)));
       } else if (Is(e, "dsgn")) {
         expression.AddDesignator(BuildDesignator(e, scope));
+      } else if (Is(e, "new")) {
+        expression.AddDesignator(BuildMemberCall(*e.FindItem(QStringLiteral("dsgn")), "Create", scope));
       } else if (Is(e, "set")) {
         expression.AddSet(BuildSet(e, scope));
       } else if (Is(e, "expr")) {

@@ -92,6 +92,16 @@ TscEventList::~TscEventList() {
   if (TscScript::OnClearing() == ForgetScopeEvents) TscScript::OnClearing() = nullptr;
 }
 
+void TscEventList::Add(std::shared_ptr<TscCustomEvent> adapter) {
+  if (auto* component = dynamic_cast<TComponent*>(adapter->Instance())) component->FreeNotification(&watcher_);
+  adapters_.push_back(std::move(adapter));
+}
+
+void TscEventList::FreeWatcher::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove) list_.FreeObjectEvents(component);
+}
+
 void TscEventList::FreeObjectEvents(const TObject* object) {
   std::erase_if(adapters_, [object](const auto& adapter) { return adapter->Instance() == object; });
 }

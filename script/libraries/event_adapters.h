@@ -12,11 +12,13 @@
 // 3. Values go into as many parameters as the procedure has; only the
 //    parameters it has are copied back.
 // 4. Clearing or freeing the scope that holds a procedure frees the
-//    adapters that call it.
+//    adapters that call it; freeing a component frees the adapters of its
+//    events.
 #pragma once
 
 #include "script/classes.h"
 
+#include "platform/rtl/component.h"
 #include "platform/rtl/object.h"
 #include "platform/ui/core/control.h"
 #include "platform/ui/core/form.h"
@@ -102,7 +104,7 @@ public:
   TscEventList(const TscEventList&) = delete;
   TscEventList& operator=(const TscEventList&) = delete;
 
-  void Add(std::shared_ptr<TscCustomEvent> adapter) { adapters_.push_back(std::move(adapter)); }
+  void Add(std::shared_ptr<TscCustomEvent> adapter);
   int Count() const { return static_cast<int>(adapters_.size()); }
   // Frees the adapters serving the object (before the object is freed).
   void FreeObjectEvents(const TObject* object);
@@ -111,7 +113,20 @@ public:
   void Clear() { adapters_.clear(); }
 
 private:
+  // Told when a component with adapters is freed, by a script or not.
+  class FreeWatcher : public TComponent {
+  public:
+    explicit FreeWatcher(TscEventList& list) : list_(list) {}
+
+  protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+  private:
+    TscEventList& list_;
+  };
+
   std::vector<std::shared_ptr<TscCustomEvent>> adapters_;
+  FreeWatcher watcher_{*this};
 };
 
 TscEventList& GlobalEventList();

@@ -96,6 +96,14 @@ TEST_F(ScriptClassesLibrary, AnXmlDocumentBuiltByAScriptIsSavedAsOneLine) {
             QStringLiteral("<?xml version=\"1.0\"?><stock><line qty=\"5\"/></stock>"));
 }
 
+TEST_F(ScriptClassesLibrary, NewAndDeleteCreateAndFree) {
+  script.SyntaxType = QStringLiteral("C++Script");
+  EXPECT_EQ(Run(QStringLiteral("TStringList l, k; int n;\n"
+                               "{ l = new TStringList; l.Add(\"a\"); n = l.Count; k = l; delete l; n = n + k.Count; }")),
+            QStringLiteral("The object has been freed"));
+  EXPECT_EQ(Value("n"), QStringLiteral("1"));
+}
+
 TEST_F(ScriptClassesLibrary, FreeLeavesOtherReferencesAnsweringTheHandleError) {
   EXPECT_EQ(Run(QStringLiteral("var a, b: TStringList; n: Integer;\n"
                                "begin a := TStringList.Create; a.Add('x'); b := a; a.Free; n := b.Count end.")),

@@ -58,9 +58,7 @@ void TypeCharacter(QWidget* widget, QChar ch) {
 
 TEST_F(ScriptForms, AFormBuiltByAScriptIsShownModallyAndItsButtonHandlerCloses) {
   TTestDialogSink sink;
-  std::unique_ptr<TCustomForm> shown;
   sink.OnModal = [&](TCustomForm* form) {
-    shown.reset(form);
     QApplication::processEvents();
     SavePictureToLookAt(form->Handle()->grab().toImage(), QStringLiteral("script_form.png"));
     auto* ok = dynamic_cast<TButton*>(form->FindComponent(QStringLiteral("OkButton")));
@@ -76,10 +74,13 @@ TEST_F(ScriptForms, AFormBuiltByAScriptIsShownModallyAndItsButtonHandlerCloses) 
                          "  L := TLabel.Create(F); L.Parent := F; L.Caption := '物品名称'; L.SetBounds(16, 20, 80, 20);\n"
                          "  E := TEdit.Create(F); E.Parent := F; E.SetBounds(100, 16, 200, 24); E.Text := '复印纸';\n"
                          "  B := TButton.Create(F); B.Name := 'OkButton'; B.Parent := F; B.Caption := '确定';\n"
-                         "  B.SetBounds(220, 80, 80, 28); B.OnClick := 'OkClick';\n"
-                         "  r := F.ShowModal\n"
+                         "  B.SetBounds(220, 80, 80, 28); B.OnClick := @OkClick;\n"
+                         "  r := F.ShowModal;\n"
+                         "  F.Free\n"
                          "end."));
+  const int adapters = GlobalEventList().Count();
   script.Execute();
+  EXPECT_EQ(GlobalEventList().Count(), adapters) << "freeing the form freed its button and the button's adapter";
   EXPECT_EQ(sink.ModalCount, 1);
   EXPECT_EQ(Value("r").AsInteger(), 1);  // mrOk
   EXPECT_EQ(VarToStr(Value("clicked")), QStringLiteral("确定TButton"));
@@ -121,6 +122,9 @@ TEST_F(ScriptForms, NestedFiringsWrongParametersAndClearedScopes) {
   EXPECT_FALSE(form.CloseQuery());
   EXPECT_EQ(Value("depth").AsInteger(), 1);
   EXPECT_FALSE(form.Visible());
+  Compile(QStringLiteral("PascalScript"), QStringLiteral("begin Host.OnCloseQuery := nil end."));
+  script.Execute();
+  EXPECT_FALSE(form.OnCloseQuery) << "nil removes the handler";
 
   // A handler without the parameter that is copied back leaves the host's value.
   Compile(QStringLiteral("JScript"), QStringLiteral("var depth = 0; function Bare() { depth += 10; }\n"
