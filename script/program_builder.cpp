@@ -46,7 +46,7 @@ public:
       if (Is(e, "uses")) {
         for (int u = 0; u < e.Count(); ++u) BuildBlock(*e.Items(u), scope);
       } else if (Is(e, "var")) {
-        BuildVar(e, scope);
+        for (const auto& one : PerNameDeclarations(e)) BuildVar(*one, scope);
       } else if (Is(e, "const")) {
         BuildConst(e, scope);
       } else if (Is(e, "procedure") || Is(e, "function")) {
@@ -262,25 +262,60 @@ private:
   // var in a statement list: declared now, its initial value assigned when
   // the statement runs.
   std::unique_ptr<TscStatement> BuildLocalVar(TscXMLItem& var, TscScript& scope) {
-    TscXMLItem declaration;
-    declaration.Assign(&var);
-    const int initIndex = declaration.Find(QStringLiteral("init"));
-    if (initIndex >= 0) delete declaration.Items(initIndex);
-    BuildVar(declaration, scope);
-    const int initAt = var.Find(QStringLiteral("init"));
-    if (initAt < 0 || var.Items(initAt)->Count() == 0) return nullptr;
-    const TscXMLItem* init = var.Items(initAt);
     auto list = std::make_unique<TscStatement>(&scope, Pos(var));
-    for (int i = 0; i < var.Count(); ++i) {
-      const TscXMLItem& ident = *var.Items(i);
-      if (!Is(ident, "ident")) continue;
-      TscXMLItem assignment;
-      assignment.Name = QStringLiteral("assignstmt");
-      assignment.Add()->Assign(DesignatorNamed(TextOf(ident), Pos(ident)).get());
-      assignment.Add()->Assign(init->Items(0));
-      list->Add(BuildAssignment(assignment, scope));
+    for (const auto& one : PerNameDeclarations(var)) {
+      const int initAt = one->Find(QStringLiteral("init"));
+      TscXMLItem init;
+      if (initAt >= 0) init.AddItem(one->Items(initAt));  // taken out of the declaration
+      BuildVar(*one, scope);
+      if (init.Count() == 0 || init.Items(0)->Count() == 0) continue;
+      for (int i = 0; i < one->Count(); ++i) {
+        const TscXMLItem& ident = *one->Items(i);
+        if (!Is(ident, "ident")) continue;
+        TscXMLItem assignment;
+        assignment.Name = QStringLiteral("assignstmt");
+        assignment.Add()->Assign(DesignatorNamed(TextOf(ident), Pos(ident)).get());
+        assignment.Add()->Assign(init.Items(0)->Items(0));
+        list->Add(BuildAssignment(assignment, scope));
+      }
     }
     return list;
+  }
+
+  // var = type ident [array] [init] {ident [array] [init]}: where bounds or
+  // an initial value follow a name that another name follows (C++Script,
+  // JScript), they belong to that name alone, so each name is declared by
+  // itself; a list of names sharing what follows the last stays one.
+  static std::vector<std::unique_ptr<TscXMLItem>> PerNameDeclarations(const TscXMLItem& var) {
+    bool ownParts = false;
+    bool afterPart = false;
+    for (int i = 0; i < var.Count(); ++i) {
+      const TscXMLItem& e = *var.Items(i);
+      if (Is(e, "array") || Is(e, "init")) afterPart = true;
+      else if (Is(e, "ident") && afterPart) ownParts = true;
+    }
+    std::vector<std::unique_ptr<TscXMLItem>> result;
+    if (!ownParts) {
+      result.push_back(std::make_unique<TscXMLItem>());
+      result.back()->Assign(&var);
+      return result;
+    }
+    const TscXMLItem* type = nullptr;
+    for (int i = 0; i < var.Count(); ++i) {
+      const TscXMLItem& e = *var.Items(i);
+      if (Is(e, "type")) {
+        type = &e;
+      } else if (Is(e, "ident")) {
+        result.push_back(std::make_unique<TscXMLItem>());
+        result.back()->Name = var.Name;
+        result.back()->Text = var.Text;
+        if (type) result.back()->Add()->Assign(type);
+        result.back()->Add()->Assign(&e);
+      } else if (!result.empty()) {
+        result.back()->Add()->Assign(&e);
+      }
+    }
+    return result;
   }
 
   // The designator followed by a call of the member: new X is X.Create,

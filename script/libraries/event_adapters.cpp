@@ -27,7 +27,6 @@ bool TscCustomEvent::CallHandler(const std::vector<Variant>& values) {
   for (int i = 0; i < count; ++i) handler_->Params(i)->SetValue(values[static_cast<std::size_t>(i)]);
   ++depth;
   try {
-    handler_->NeedResult = false;
     handler_->GetValue();
   } catch (...) {
     --depth;

@@ -154,6 +154,10 @@ TEST_F(ScriptLanguages, LanguageSpecificForms) {
       {"BasicScript", "x = 3\nIf x = 1 Then\n  r = 1\nElseIf x = 3 Then\n  r = 3\nElse\n  r = 0\nEnd If", "3"},
       {"BasicScript", "r = 0\nWhile r < 4\n  r = r + 1\nWend", "4"},
       {"C++Script", "#define N 4\nint d[2][3]; int r;\n{ d[1][2] = N; r = d[1][2] * 2; }", "8"},
+      // Bounds and initial values belong to the name they follow.
+      {"C++Script", "int a[2], b = 3, c = 4; int r; { a[1] = b + c; r = a[1] * 10 + b; }", "73"},
+      {"C++Script", "int r; { int x = 1, y[3], z = 2; y[2] = 5; r = x * 100 + y[2] * 10 + z; }", "152"},
+      {"JScript", "var x = 1, y = 2; var r = x * 10 + y;", "12"},
       {"C++Script", "int r = 1; { switch (r) { case 1: r = 10; case 2: r = 20; default: r = 0; } }", "10"},
       {"C++Script", "int r; { try { r = 1 div 0; } except { r = 7; } }", "7"},
       {"JScript", "var r = 0, i = 0\nwhile (i < 3) { i++; r += i }", "6"},
