@@ -1,4 +1,4 @@
-// The start-up list in order; shut-down runs it backwards.
+// The start-up list, run in order; shut-down runs it backwards.
 #include "script/libraries/script_startup.h"
 
 #include "script/languages/basic_script.h"
@@ -13,22 +13,26 @@
 #include "script/libraries/system_library.h"
 #include "script/scope.h"
 
+#include <iterator>
 #include <memory>
 
 namespace {
 
-struct ScriptEngineState {
-  bool running = false;
-  std::unique_ptr<TscSystemLibrary> system;
-  std::unique_ptr<TscClassesLibrary> classes;
-  std::unique_ptr<TscDialogsLibrary> dialogs;
-  std::unique_ptr<TscGraphicsLibrary> graphics;
-  std::unique_ptr<TscFormsLibrary> forms;
+struct StartUpStep {
+  void (*init)();
+  void (*shutdown)();
 };
 
-ScriptEngineState& Engine() {
-  static ScriptEngineState state;
-  return state;
+// A library lives from its step's start-up to its shut-down.
+template <typename Library>
+std::unique_ptr<Library>& Instance() {
+  static std::unique_ptr<Library> library;
+  return library;
+}
+
+template <typename Library>
+constexpr StartUpStep LibraryStep() {
+  return {[] { Instance<Library>() = std::make_unique<Library>(); }, [] { Instance<Library>().reset(); }};
 }
 
 void RegisterLanguages() {
@@ -39,31 +43,36 @@ void RegisterLanguages() {
   RegisterPascalScript();
 }
 
+void Nothing() {}
+
+void FreeEventAdapters() { GlobalEventList().Clear(); }
+
+const StartUpStep kStartUp[] = {
+    {CreateGlobalScript, FreeGlobalScript},
+    LibraryStep<TscSystemLibrary>(),
+    {RegisterLanguages, Nothing},
+    LibraryStep<TscClassesLibrary>(),
+    LibraryStep<TscDialogsLibrary>(),
+    LibraryStep<TscGraphicsLibrary>(),
+    {Nothing, FreeEventAdapters},
+    LibraryStep<TscFormsLibrary>(),
+};
+
+bool& Running() {
+  static bool running = false;
+  return running;
+}
+
 }  // namespace
 
 void ScriptEngineInit() {
-  ScriptEngineState& engine = Engine();
-  if (engine.running) return;
-  CreateGlobalScript();
-  engine.system = std::make_unique<TscSystemLibrary>();
-  RegisterLanguages();
-  engine.classes = std::make_unique<TscClassesLibrary>();
-  engine.dialogs = std::make_unique<TscDialogsLibrary>();
-  engine.graphics = std::make_unique<TscGraphicsLibrary>();
-  GlobalEventList();
-  engine.forms = std::make_unique<TscFormsLibrary>();
-  engine.running = true;
+  if (Running()) return;
+  for (const StartUpStep& step : kStartUp) step.init();
+  Running() = true;
 }
 
 void ScriptEngineShutdown() {
-  ScriptEngineState& engine = Engine();
-  if (!engine.running) return;
-  engine.forms.reset();
-  GlobalEventList().Clear();
-  engine.graphics.reset();
-  engine.dialogs.reset();
-  engine.classes.reset();
-  engine.system.reset();
-  FreeGlobalScript();
-  engine.running = false;
+  if (!Running()) return;
+  for (auto step = std::rbegin(kStartUp); step != std::rend(kStartUp); ++step) step->shutdown();
+  Running() = false;
 }
