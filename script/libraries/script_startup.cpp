@@ -45,6 +45,8 @@ void RegisterLanguages() {
 
 void Nothing() {}
 
+void MakeEventList() { GlobalEventList(); }
+
 void FreeEventAdapters() { GlobalEventList().Clear(); }
 
 const StartUpStep kStartUp[] = {
@@ -54,7 +56,7 @@ const StartUpStep kStartUp[] = {
     LibraryStep<TscClassesLibrary>(),
     LibraryStep<TscDialogsLibrary>(),
     LibraryStep<TscGraphicsLibrary>(),
-    {Nothing, FreeEventAdapters},
+    {MakeEventList, FreeEventAdapters},
     LibraryStep<TscFormsLibrary>(),
 };
 
