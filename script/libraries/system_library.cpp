@@ -16,6 +16,7 @@
 
 #include <QtCore/QRandomGenerator>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
