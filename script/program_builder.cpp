@@ -256,6 +256,10 @@ private:
     if (Is(e, "delete"))
       return std::make_unique<TscCallStmt>(&scope, pos, BuildMemberCall(*e.FindItem(QStringLiteral("dsgn")), "Free", scope));
     if (Is(e, "procedure") || Is(e, "function")) BuildProcedure(e, scope);
+    // Units named among statements (BasicScript, JScript): their declarations
+    // join the scope and their statements run here.
+    if (Is(e, "uses"))
+      for (int u = 0; u < e.Count(); ++u) BuildBlock(*e.Items(u), scope);
     return nullptr;
   }
 

@@ -168,6 +168,18 @@ TEST_F(ScriptLanguages, LanguageSpecificForms) {
         << c.language << ": " << c.source;
 }
 
+TEST_F(ScriptLanguages, UnitsNamedInEveryLanguage) {
+  script.OnGetUnit = [](TscScript*, const QString& unit) {
+    if (unit == u"cpplib") return QStringLiteral("int Twice(int n) { return n * 2; } { }");
+    if (unit == u"basiclib") return QStringLiteral("Function Twice(n)\n  Return n * 2\nEnd Function");
+    return QStringLiteral("function Twice(n) { return n * 2; }");
+  };
+  EXPECT_EQ(Run(QStringLiteral("C++Script"), QStringLiteral("#include \"cpplib\"\nint r; { r = Twice(4); }")),
+            QStringLiteral("8"));
+  EXPECT_EQ(Run(QStringLiteral("BasicScript"), QStringLiteral("Imports \"basiclib\"\nr = Twice(4)")), QStringLiteral("8"));
+  EXPECT_EQ(Run(QStringLiteral("JScript"), QStringLiteral("import \"jslib\"; var r = Twice(4);")), QStringLiteral("8"));
+}
+
 TEST_F(ScriptLanguages, CompileErrorsGiveMessageAndPosition) {
   const struct {
     const char* language;
