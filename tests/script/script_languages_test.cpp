@@ -153,6 +153,8 @@ TEST_F(ScriptLanguages, LanguageSpecificForms) {
       {"BasicScript", "x = 2\nSelect Case x\nCase 1: r = 10\nCase 2, 3: r = 20\nCase Else: r = 30\nEnd Select", "20"},
       {"BasicScript", "x = 3\nIf x = 1 Then\n  r = 1\nElseIf x = 3 Then\n  r = 3\nElse\n  r = 0\nEnd If", "3"},
       {"BasicScript", "r = 0\nWhile r < 4\n  r = r + 1\nWend", "4"},
+      // "&" joins what a Variant holds as text.
+      {"BasicScript", "a = \"5\" : r = a & 1", "51"},
       {"C++Script", "#define N 4\nint d[2][3]; int r;\n{ d[1][2] = N; r = d[1][2] * 2; }", "8"},
       // Bounds and initial values belong to the name they follow.
       {"C++Script", "int a[2], b = 3, c = 4; int r; { a[1] = b + c; r = a[1] * 10 + b; }", "73"},
@@ -196,6 +198,9 @@ TEST_F(ScriptLanguages, CompileErrorsGiveMessageAndPosition) {
       {"BasicScript", "For i = 1 To\nNext", "Expression expected", "1:13"},
       {"JScript", "function (a) { }", "Expression expected", "1:10"},
       {"JScript", "var r = (1 + 2;", "')' expected", "1:15"},
+      // Joining keeps the checks of "+": a declared number is no text.
+      {"JScript", "var s = \"x\" + 1;", "Incompatible types", "1:14"},
+      {"BasicScript", "Dim a As Integer\ns = \"x\" & a", "Incompatible types", "2:10"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(Compiled(QString::fromLatin1(c.language), QString::fromUtf8(c.source))) << c.source;
