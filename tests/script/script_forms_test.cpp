@@ -150,20 +150,24 @@ TEST_F(ScriptForms, NestedFiringsWrongParametersAndClearedScopes) {
 
 TEST_F(ScriptForms, DialogsAnswerThroughTheSink) {
   TTestDialogSink sink;
+  sink.OnModal = [](TCustomForm* form) { form->SetModalResult(mrCancel); };
   sink.Answers = {mrNo};
   sink.Inputs = {QStringLiteral("张三"), std::nullopt};
   Compile(QStringLiteral("PascalScript"),
-          QStringLiteral("var answer: Integer; name, kept: string; ok: Boolean;\n"
+          QStringLiteral("var answer: Integer; name, kept: string; ok, chosen: Boolean; d: TOpenDialog;\n"
                          "begin\n"
                          "  answer := MessageDlg('删除这条记录?', mtConfirmation, mbYes + mbNo, 0);\n"
                          "  name := InputBox('登记', '姓名', '无');\n"
-                         "  kept := '原值'; ok := InputQuery('登记', '姓名', kept)\n"
+                         "  kept := '原值'; ok := InputQuery('登记', '姓名', kept);\n"
+                         "  d := TOpenDialog.Create(nil); chosen := d.Execute; d.Free\n"
                          "end."));
   script.Execute();
   EXPECT_EQ(Value("answer").AsInteger(), 7);  // mrNo
   EXPECT_EQ(VarToStr(Value("name")), QStringLiteral("张三"));
   EXPECT_FALSE(Value("ok").AsBoolean());
   EXPECT_EQ(VarToStr(Value("kept")), QStringLiteral("原值"));
+  EXPECT_FALSE(Value("chosen").AsBoolean());
+  EXPECT_EQ(sink.ModalCount, 1);
   ASSERT_EQ(sink.Calls.size(), 1u);
   EXPECT_EQ(sink.Calls[0].Type, mtConfirmation);
 }
