@@ -106,6 +106,15 @@ TEST_F(ScriptForms, HandlersChangeTheKeyAndRefuseTheClose) {
   TypeCharacter(edit->Handle(), u'c');
   EXPECT_EQ(edit->Text(), QStringLiteral("bc"));
   EXPECT_FALSE(form.CloseQuery());
+
+  Compile(QStringLiteral("PascalScript"),
+          QStringLiteral("procedure InputKeyDown(Sender: TObject; var Key: Word; Shift: TShiftState);\n"
+                         "begin if (Key = VK_RETURN) and (Shift = ssCtrl) then Key := VK_TAB end;\n"
+                         "begin Input.OnKeyDown := @InputKeyDown end."));
+  script.Execute();
+  Word key = VK_RETURN;
+  edit->OnKeyDown(edit, key, TShiftState(ssCtrl));
+  EXPECT_EQ(key, VK_TAB);
 }
 
 TEST_F(ScriptForms, NestedFiringsWrongParametersAndClearedScopes) {
