@@ -1,6 +1,6 @@
-// Program entry: the splash, the data module, the main window (whose
-// creation opens the database and logs the user in), then the event loop
-// until the main window closes.
+// Program entry: the splash, the data module, the script engine, the main
+// window (whose creation opens the database and logs the user in), then the
+// event loop until the main window closes; the script engine goes last.
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/login/current_session.h"
@@ -9,17 +9,20 @@
 #include "platform/ui/core/application.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/editor_hooks.h"
+#include "script/libraries/script_startup.h"
 
 int main(int argc, char** argv) {
   Application->Initialize(argc, argv);
   Application->OnException = ReportUnhandledException;
   RegisterDesignerForm();
   InstallEditorHooks();
+  ScriptEngineInit();
   ShowSplash();
   dm = new Tdm(Application);
   Application->CreateForm(frm_main);
   // A start-up without database or login ends here, the main window unseen.
   if (!Application->Terminated()) Application->Run();
   CurrentSession = Tyhxx();
+  ScriptEngineShutdown();
   return 0;
 }

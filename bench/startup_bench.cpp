@@ -7,7 +7,9 @@
 // run on the new database and on one holding 20,000 goods and 100,000
 // document lines.
 // Targets: login window within 2x, painted main window within 2.5x of the
-// empty window, on both databases.
+// empty window, on both databases; the script engine's registration adds at
+// most 10% to the start-up up to the login window (measured against the same
+// start-up without it).
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "script/libraries/script_startup.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -95,13 +98,15 @@ private:
 };
 
 // Child: the program's own start-up, as app/main.cpp runs it; with logIn,
-// through the login to the main window's first paint.
-int RunProgramStartUp(int argc, char** argv, const QString& database, bool logIn) {
+// through the login to the main window's first paint. Without scripts the
+// script engine is not registered.
+int RunProgramStartUp(int argc, char** argv, const QString& database, bool logIn, bool withScripts) {
   ScopedDefaultDatabasePath defaultPath(database);
   TStartUpSink sink(logIn);
   TDialogSinkScope scope(&sink);
   SetSplashCloseDelay(0);
   Application->Initialize(argc, argv);
+  if (withScripts) ScriptEngineInit();
   ShowSplash();
   dm = new Tdm(Application);
   Application->CreateForm(frm_main);
@@ -168,15 +173,16 @@ void FillDatabase(const QString& path) {
 }
 
 struct TFigures {
-  double emptyMs, loginMs, mainMs, memoryKb;
+  double emptyMs, loginMs, mainMs, memoryKb, loginWithoutScriptsMs;
 };
 
 // Alternating rounds of the empty window and the program's two start-ups on database.
 TFigures Measure(const QString& self, const QString& emptyWindow, const QString& database) {
-  std::vector<double> empty, loginWindow, mainWindow, memory;
+  std::vector<double> empty, loginWindow, mainWindow, memory, withoutScripts;
   for (int run = 0; run < kRuns; ++run) {
     const TChildRun runs[] = {TimeChild(emptyWindow, {}), TimeChild(self, {QStringLiteral("--program"), database}),
-                              TimeChild(self, {QStringLiteral("--login"), database})};
+                              TimeChild(self, {QStringLiteral("--login"), database}),
+                              TimeChild(self, {QStringLiteral("--program-without-scripts"), database})};
     for (const TChildRun& r : runs)
       if (r.ms < 0) {
         std::fprintf(stderr, "a child did not show its window\n");
@@ -186,8 +192,9 @@ TFigures Measure(const QString& self, const QString& emptyWindow, const QString&
     loginWindow.push_back(runs[1].ms);
     mainWindow.push_back(runs[2].ms);
     memory.push_back(double(runs[2].residentKb));
+    withoutScripts.push_back(runs[3].ms);
   }
-  return {Median(empty), Median(loginWindow), Median(mainWindow), Median(memory)};
+  return {Median(empty), Median(loginWindow), Median(mainWindow), Median(memory), Median(withoutScripts)};
 }
 
 void Print(const char* title, const TFigures& f) {
@@ -198,6 +205,8 @@ void Print(const char* title, const TFigures& f) {
   std::printf("  through login to main painted:  %8.1f ms, ratio %.2fx (target: within 2.5x)\n", f.mainMs,
               f.mainMs / f.emptyMs);
   std::printf("  memory after login:             %8.1f MB resident (median)\n", f.memoryKb / 1024);
+  std::printf("  login window without scripts:   %8.1f ms; the script registration adds %.1f%% (target: at most 10%%)\n",
+              f.loginWithoutScriptsMs, 100 * (f.loginMs / f.loginWithoutScriptsMs - 1));
 }
 
 }  // namespace
@@ -205,8 +214,10 @@ void Print(const char* title, const TFigures& f) {
 int main(int argc, char** argv) {
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if ((mode == QLatin1String("--program") || mode == QLatin1String("--login")) && argc > 2)
-    return RunProgramStartUp(argc, argv, QString::fromLocal8Bit(argv[2]), mode == QLatin1String("--login"));
+  const bool withoutScripts = mode == QLatin1String("--program-without-scripts");
+  if ((mode == QLatin1String("--program") || mode == QLatin1String("--login") || withoutScripts) && argc > 2)
+    return RunProgramStartUp(argc, argv, QString::fromLocal8Bit(argv[2]), mode == QLatin1String("--login"),
+                             !withoutScripts);
 
   QCoreApplication parent(argc, argv);
   QTemporaryDir folder;

@@ -96,3 +96,14 @@ const TPropInfo* FindProperty(const TObject* object, const QString& name) {
   const TClassInfo* info = DynamicClassInfo(object);
   return info ? info->FindProp(name) : nullptr;
 }
+
+void TscClassVariable::AddEvent(const QString& name, TscEventBinder binder) { events_.emplace_back(name, std::move(binder)); }
+
+const TscEventBinder* TscClassVariable::FindEvent(const QString& name) const {
+  for (const auto& [eventName, binder] : events_)
+    if (eventName.compare(name, Qt::CaseInsensitive) == 0) return &binder;
+  for (const TClassInfo* parent = info_->Parent(); parent && scope_; parent = parent->Parent())
+    if (const auto* item = dynamic_cast<const TscClassVariable*>(scope_->Find(parent->Name())))
+      return item->FindEvent(name);
+  return nullptr;
+}

@@ -15,6 +15,9 @@ class TClassInfo;
 struct TPropInfo;
 
 using TscClassMethod = std::function<Variant(TObject* self, std::vector<Variant>& args)>;
+// Binds a script procedure (the value names it; nil unbinds) to an event of
+// the instance; the scope is where the name is looked up.
+using TscEventBinder = std::function<void(TObject* instance, const Variant& value, const TscScript* scope)>;
 
 // A method of a class; a constructor is called without an object and
 // answers the new object.
@@ -42,11 +45,15 @@ public:
   TscClassMethodItem* AddConstructor(const QString& declaration, TscClassMethod callback);
   // A method of this class or of the nearest ancestor class item that has one.
   const TscClassMethodItem* FindMethod(const QString& name) const;
+  // Events scripts may assign a procedure to, found like methods.
+  void AddEvent(const QString& name, TscEventBinder binder);
+  const TscEventBinder* FindEvent(const QString& name) const;
 
 private:
   const TClassInfo* info_;
   const TscScript* scope_;
   std::vector<std::unique_ptr<TscClassMethodItem>> methods_;
+  std::vector<std::pair<QString, TscEventBinder>> events_;
 };
 
 // What a published property holds, as a script type.

@@ -45,6 +45,13 @@ const TscClassMethodItem* TscDesignator::LateMethod(const TObject* object, const
   return nullptr;
 }
 
+const TscEventBinder* TscDesignator::LateEvent(const TObject* object, const QString& name) const {
+  for (const TClassInfo* info = DynamicClassInfo(object); info && scope_; info = info->Parent())
+    if (const auto* item = dynamic_cast<const TscClassVariable*>(scope_->Find(info->Name())))
+      return item->FindEvent(name);
+  return nullptr;
+}
+
 Variant TscDesignator::ApplyMember(const Member& member, const Variant& base) const {
   std::vector<Variant> args;
   args.reserve(member.arguments.size());
@@ -155,6 +162,10 @@ void TscDesignator::SetValue(const Variant& value) {
   if (!members_.empty()) {
     TObject* object = ScriptObjectOf(ValueThrough(members_.size() - 1));
     const QString& name = members_.back().name;
+    if (const TscEventBinder* binder = LateEvent(object, name)) {
+      (*binder)(object, value, scope_);
+      return;
+    }
     const TPropInfo* prop = FindProperty(object, name);
     if (!prop) throw Exception(QStringLiteral("%1 has no property '%2'").arg(object->ClassName(), name));
     WriteProperty(object, *prop, value);

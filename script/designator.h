@@ -5,6 +5,7 @@
 // the variable, the array element or the character.
 #pragma once
 
+#include "script/classes.h"
 #include "script/items.h"
 
 #include <QtCore/QString>
@@ -52,6 +53,7 @@ private:
   Variant ValueThrough(std::size_t memberCount);
   Variant ApplyMember(const Member& member, const Variant& base) const;
   const TscClassMethodItem* LateMethod(const TObject* object, const QString& name) const;
+  const TscEventBinder* LateEvent(const TObject* object, const QString& name) const;
   Variant ElementOf(Variant base, std::size_t indexCount) const;
   int IndexValue(std::size_t i) const;
   int CharIndex(const QString& text, std::size_t i) const;

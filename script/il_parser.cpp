@@ -271,8 +271,10 @@ void TscILParser::IncludeUnits(int startLine) {
 
 QString TscILParser::IncludeUnit(const QString& name) {
   usesList_.append(name);
-  const QString source = OnGetUnit ? OnGetUnit(name) : ReadUnitFile(name);
+  QString source = OnGetUnit ? OnGetUnit(name) : ReadUnitFile(name);
   if (source.isEmpty()) return QString();
+  // A unit's last line ends as a program's does (line-based grammars need it).
+  if (!source.endsWith(u'\n') && !source.endsWith(u'\r')) source += QStringLiteral("\r\n");
   TscILParser unit;
   unit.UnitName = name;
   unit.OnGetUnit = OnGetUnit;

@@ -28,14 +28,17 @@ public:
     return found->second;
   }
 
-protected:
-  void Notification(TComponent* component, TOperation operation) override {
-    TComponent::Notification(component, operation);
-    if (operation != opRemove) return;
-    const auto known = handles_.find(component);
+  void Forget(const TObject* object) {
+    const auto known = handles_.find(const_cast<TObject*>(object));
     if (known == handles_.end()) return;
     objects_[known->second] = nullptr;  // the handle stays dead, never reused
     handles_.erase(known);
+  }
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove) Forget(component);
   }
 
 private:
@@ -52,6 +55,8 @@ THandleTable& Table() {
 }  // namespace
 
 int ScriptHandleOf(TObject* object) { return object ? Table().HandleOf(object) : 0; }
+
+void ForgetScriptObject(const TObject* object) { Table().Forget(object); }
 
 TObject* ScriptObjectOf(const Variant& handle) {
   const int value = VarIsNull(handle) || VarIsEmpty(handle) ? 0 : handle.AsInteger();

@@ -12,3 +12,5 @@ class TObject;
 int ScriptHandleOf(TObject* object);
 // The live object of a handle; raises Exception for a freed one and for nil.
 TObject* ScriptObjectOf(const Variant& handle);
+// Marks the object's handle dead (an object that is no component, freed).
+void ForgetScriptObject(const TObject* object);

@@ -46,7 +46,7 @@ public:
       if (Is(e, "uses")) {
         for (int u = 0; u < e.Count(); ++u) BuildBlock(*e.Items(u), scope);
       } else if (Is(e, "var")) {
-        BuildVar(e, scope);
+        for (const auto& one : PerNameDeclarations(e)) BuildVar(*one, scope);
       } else if (Is(e, "const")) {
         BuildConst(e, scope);
       } else if (Is(e, "procedure") || Is(e, "function")) {
@@ -166,12 +166,15 @@ private:
 
   // procedure | function = name [parameters] [type] {declaration} compoundstmt
   void BuildProcedure(TscXMLItem& routine, TscScript& scope) {
-    const bool isFunction = Is(routine, "function");
+    bool isFunction = Is(routine, "function");
     TscXMLItem& name = *routine.FindItem(QStringLiteral("name"));
     CheckNew(name, scope);
     TypeRef result{tcVariant, QString()};
     for (int i = 0; i < routine.Count(); ++i)
-      if (Is(*routine.Items(i), "type")) result = ResolveType(*routine.Items(i), scope);
+      if (Is(*routine.Items(i), "type")) {
+        result = ResolveType(*routine.Items(i), scope);
+        if (TextOf(*routine.Items(i)).compare(u"void", Qt::CaseInsensitive) == 0) isFunction = false;
+      }
     auto* proc = new TscProcVariable(TextOf(name), result.code, result.name, isFunction, &scope);
     proc->SourcePos = Pos(name);
     scope.Add(proc);
@@ -196,6 +199,7 @@ private:
         continue;
       }
       if (!Is(e, "var")) continue;
+      if (e.Find(QStringLiteral("varparam")) >= 0) byRef = true;
       for (auto& param : BuildVar(e, *proc.LocalScope(), true)) {
         static_cast<TscParamItem*>(param.get())->ByRef = byRef;
         proc.LocalScope()->AddUnowned(param.get());
@@ -219,6 +223,7 @@ private:
       return list;
     }
     if (Is(e, "assignstmt")) return BuildAssignment(e, scope);
+    if (Is(e, "callstmt") && e.Find(QStringLiteral("modificator")) >= 0) return BuildStep(e, scope);
     if (Is(e, "callstmt")) return std::make_unique<TscCallStmt>(&scope, pos, BuildDesignator(*e.FindItem(QStringLiteral("dsgn")), scope));
     if (Is(e, "ifstmt")) {
       auto statement = std::make_unique<TscIfStmt>(&scope, pos, BuildCondition(e, scope));
@@ -244,7 +249,167 @@ private:
     if (Is(e, "continue")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Continue);
     if (Is(e, "exit")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Exit);
     if (Is(e, "with")) return BuildWith(e, scope);
+    if (Is(e, "vbforstmt")) return BuildVbFor(e, scope);
+    if (Is(e, "cppforstmt")) return BuildCppFor(e, scope);
+    if (Is(e, "return")) return BuildReturn(e, scope);
+    if (Is(e, "var")) return BuildLocalVar(e, scope);
+    if (Is(e, "delete"))
+      return std::make_unique<TscCallStmt>(&scope, pos, BuildMemberCall(*e.FindItem(QStringLiteral("dsgn")), "Free", scope));
+    if (Is(e, "procedure") || Is(e, "function")) BuildProcedure(e, scope);
+    // Units named among statements (BasicScript, JScript): their declarations
+    // join the scope and their statements run here.
+    if (Is(e, "uses"))
+      for (int u = 0; u < e.Count(); ++u) BuildBlock(*e.Items(u), scope);
     return nullptr;
+  }
+
+  // var in a statement list: declared now, its initial value assigned when
+  // the statement runs.
+  std::unique_ptr<TscStatement> BuildLocalVar(TscXMLItem& var, TscScript& scope) {
+    auto list = std::make_unique<TscStatement>(&scope, Pos(var));
+    for (const auto& one : PerNameDeclarations(var)) {
+      const int initAt = one->Find(QStringLiteral("init"));
+      TscXMLItem init;
+      if (initAt >= 0) init.AddItem(one->Items(initAt));  // taken out of the declaration
+      BuildVar(*one, scope);
+      if (init.Count() == 0 || init.Items(0)->Count() == 0) continue;
+      for (int i = 0; i < one->Count(); ++i) {
+        const TscXMLItem& ident = *one->Items(i);
+        if (!Is(ident, "ident")) continue;
+        TscXMLItem assignment;
+        assignment.Name = QStringLiteral("assignstmt");
+        assignment.Add()->Assign(DesignatorNamed(TextOf(ident), Pos(ident)).get());
+        assignment.Add()->Assign(init.Items(0)->Items(0));
+        list->Add(BuildAssignment(assignment, scope));
+      }
+    }
+    return list;
+  }
+
+  // var = type ident [array] [init] {ident [array] [init]}: where bounds or
+  // an initial value follow a name that another name follows (C++Script,
+  // JScript), they belong to that name alone, so each name is declared by
+  // itself; a list of names sharing what follows the last stays one.
+  static std::vector<std::unique_ptr<TscXMLItem>> PerNameDeclarations(const TscXMLItem& var) {
+    bool ownParts = false;
+    bool afterPart = false;
+    for (int i = 0; i < var.Count(); ++i) {
+      const TscXMLItem& e = *var.Items(i);
+      if (Is(e, "array") || Is(e, "init")) afterPart = true;
+      else if (Is(e, "ident") && afterPart) ownParts = true;
+    }
+    std::vector<std::unique_ptr<TscXMLItem>> result;
+    if (!ownParts) {
+      result.push_back(std::make_unique<TscXMLItem>());
+      result.back()->Assign(&var);
+      return result;
+    }
+    const TscXMLItem* type = nullptr;
+    for (int i = 0; i < var.Count(); ++i) {
+      const TscXMLItem& e = *var.Items(i);
+      if (Is(e, "type")) {
+        type = &e;
+      } else if (Is(e, "ident")) {
+        result.push_back(std::make_unique<TscXMLItem>());
+        result.back()->Name = var.Name;
+        result.back()->Text = var.Text;
+        if (type) result.back()->Add()->Assign(type);
+        result.back()->Add()->Assign(&e);
+      } else if (!result.empty()) {
+        result.back()->Add()->Assign(&e);
+      }
+    }
+    return result;
+  }
+
+  // The designator followed by a call of the member: new X is X.Create,
+  // delete X is X.Free.
+  std::unique_ptr<TscDesignator> BuildMemberCall(const TscXMLItem& dsgn, const char* member, TscScript& scope) {
+    TscXMLItem call;
+    call.Assign(&dsgn);
+    call.Name = QStringLiteral("dsgn");
+    TscXMLItem* node = call.Add();
+    node->Name = QStringLiteral("node");
+    node->Text = QStringLiteral("text=\"%1\" pos=\"%2\"").arg(QLatin1String(member), ScriptXmlEscape(Pos(dsgn)));
+    return BuildDesignator(call, scope);
+  }
+
+  // A one-node designator element naming an item.
+  static std::unique_ptr<TscXMLItem> DesignatorNamed(const QString& name, const QString& pos) {
+    auto dsgn = std::make_unique<TscXMLItem>();
+    dsgn->Name = QStringLiteral("dsgn");
+    dsgn->Text = QStringLiteral("pos=\"%1\"").arg(ScriptXmlEscape(pos));
+    TscXMLItem* node = dsgn->Add();
+    node->Name = QStringLiteral("node");
+    node->Text = QStringLiteral("text=\"%1\" pos=\"%2\"").arg(ScriptXmlEscape(name), ScriptXmlEscape(pos));
+    return dsgn;
+  }
+
+  // return [expr]: Result := expr, then exit.
+  std::unique_ptr<TscStatement> BuildReturn(TscXMLItem& e, TscScript& scope) {
+    auto list = std::make_unique<TscStatement>(&scope, Pos(e));
+    if (e.Find(QStringLiteral("expr")) >= 0) {
+      const TscXMLItem* value = e.Items(e.Find(QStringLiteral("expr")));
+      TscXMLItem assignment;
+      assignment.Name = QStringLiteral("assignstmt");
+      assignment.Add()->Assign(DesignatorNamed(QStringLiteral("Result"), Pos(*value)).get());
+      assignment.Add()->Assign(value);
+      list->Add(BuildAssignment(assignment, scope));
+    }
+    list->Add(std::make_unique<TscFlagStmt>(&scope, Pos(e), TscFlagStmt::Flag::Exit));
+    return list;
+  }
+
+  // callstmt = dsgn modificator: x++ and x-- step the variable by one.
+  std::unique_ptr<TscStatement> BuildStep(TscXMLItem& e, TscScript& scope) {
+    TscXMLItem& dsgn = *e.FindItem(QStringLiteral("dsgn"));
+    std::unique_ptr<TscDesignator> target = BuildDesignator(dsgn, scope);
+    if (target->ReadOnly || target->IsRoutine()) Fail(scmsg::CannotAssign, Pos(dsgn));
+    auto one = std::make_unique<TscExpression>(&scope);
+    one->AddConst(1);
+    one->Finalize();
+    const bool down = TextOf(*e.FindItem(QStringLiteral("modificator"))) == u"-";
+    using Kind = TscAssignmentStmt::Kind;
+    return std::make_unique<TscAssignmentStmt>(&scope, Pos(e), std::move(target), std::move(one),
+                                               down ? Kind::Minus : Kind::Plus);
+  }
+
+  TscCustomVariable* LoopVariable(TscXMLItem& ident, TscScript& scope) {
+    TscCustomVariable* control = FindVariable(ident, scope);
+    if (!dynamic_cast<TscVariable*>(control) || control->ReadOnly ||
+        !(control->TypeCode == tcInteger || control->TypeCode == tcVariant || control->TypeCode == tcEnum))
+      Fail(scmsg::ForVariableNotNumeric, Pos(ident));
+    return control;
+  }
+
+  // vbforstmt = ident expr expr [expr] [statement]
+  std::unique_ptr<TscStatement> BuildVbFor(TscXMLItem& e, TscScript& scope) {
+    TscCustomVariable* control = LoopVariable(*e.FindItem(QStringLiteral("ident")), scope);
+    std::vector<std::unique_ptr<TscExpression>> values;
+    for (int i = 0; i < e.Count(); ++i)
+      if (Is(*e.Items(i), "expr")) values.push_back(BuildExpression(*e.Items(i), scope));
+    if (values.size() < 2) Fail(scmsg::IncompatibleTypes, Pos(e));
+    auto statement = std::make_unique<TscVbForStmt>(&scope, Pos(e), control, std::move(values[0]), std::move(values[1]),
+                                                    values.size() > 2 ? std::move(values[2]) : nullptr);
+    for (int i = 0; i < e.Count(); ++i)
+      if (!Is(*e.Items(i), "expr") && !Is(*e.Items(i), "ident"))
+        if (auto body = BuildStatement(*e.Items(i), scope)) statement->Add(std::move(body));
+    return statement;
+  }
+
+  // cppforstmt = {first} expr second [statement]
+  std::unique_ptr<TscStatement> BuildCppFor(TscXMLItem& e, TscScript& scope) {
+    const int conditionIndex = e.Find(QStringLiteral("expr"));
+    if (conditionIndex < 0) Fail(scmsg::IncompatibleTypes, Pos(e));
+    std::vector<std::unique_ptr<TscStatement>> first;
+    for (int i = 0; i < conditionIndex; ++i)
+      if (auto statement = BuildStatement(*e.Items(i), scope)) first.push_back(std::move(statement));
+    auto loop = std::make_unique<TscCppForStmt>(&scope, Pos(e), BuildCondition(e, scope));
+    for (auto& statement : first) loop->FirstList().Add(std::move(statement));
+    for (int i = conditionIndex + 1; i < e.Count(); ++i)
+      if (auto statement = BuildStatement(*e.Items(i), scope))
+        (i == conditionIndex + 1 ? loop->SecondList() : *loop).Add(std::move(statement));
+    return loop;
   }
 
   // with = dsgn {dsgn} statement. Each designator fills a hidden variable
@@ -307,7 +472,8 @@ private:
       Fail(scmsg::IncompatibleTypes + QStringLiteral(": '") + TypeText(target->TypeCode, target->TypeName) +
                QStringLiteral("', '") + TypeText(value->TypeCode, value->TypeName) + u'\'',
            Pos(exprElement));
-    const QString op = value->Optimize(*target);
+    const TscXMLItem* modificator = e.FindItem(QStringLiteral("modificator"));
+    const QString op = modificator ? TextOf(*modificator) : value->Optimize(*target);
     using Kind = TscAssignmentStmt::Kind;
     const Kind kind = op == u"+" ? Kind::Plus : op == u"-" ? Kind::Minus : op == u"*" ? Kind::Mul : op == u"/" ? Kind::Div : Kind::Plain;
     return std::make_unique<TscAssignmentStmt>(&scope, Pos(e), std::move(target), std::move(value), kind);
@@ -439,6 +605,10 @@ private:
     } else if (const TPropInfo* prop = owner->Info()->FindProp(name)) {
       designator.AddMember(name, nullptr);
       designator.TypeCode = TypeCodeOfProperty(*prop, designator.TypeName);
+    } else if (owner->FindEvent(name)) {
+      designator.AddMember(name, nullptr);
+      designator.TypeCode = tcVariant;
+      designator.TypeName.clear();
     } else {
       Fail(MessageWithName(scmsg::Undeclared, name), Pos(node));
     }
@@ -484,8 +654,14 @@ private:
         expression.AddConst(ParseConstant(TextOf(e)));
       } else if (Is(e, "op")) {
         expression.AddOperator(TextOf(e));
+      } else if (Is(e, "dsgn") && e.Find(QStringLiteral("addr")) >= 0) {
+        // The address of a routine is its name, as events take it.
+        if (e.Count() != 2) Fail(scmsg::VariableRequired, Pos(e));
+        expression.AddConst(TextOf(*e.Items(1)));
       } else if (Is(e, "dsgn")) {
         expression.AddDesignator(BuildDesignator(e, scope));
+      } else if (Is(e, "new")) {
+        expression.AddDesignator(BuildMemberCall(*e.FindItem(QStringLiteral("dsgn")), "Create", scope));
       } else if (Is(e, "set")) {
         expression.AddSet(BuildSet(e, scope));
       } else if (Is(e, "expr")) {

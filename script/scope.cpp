@@ -9,7 +9,6 @@
 
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/string_utils.h"
 
 #include <algorithm>
 
@@ -47,7 +46,13 @@ void TscScript::TruncateItems(int count) {
   }
 }
 
+TscScript::ClearingHook& TscScript::OnClearing() {
+  static ClearingHook hook = nullptr;
+  return hook;
+}
+
 void TscScript::Clear() {
+  if (OnClearing()) OnClearing()(this);
   main_ = std::make_unique<TscStatement>(this);
   statementLines_.clear();
   // Items go from the last to the first: a procedure removes its parameters
@@ -65,8 +70,10 @@ void TscScript::RemoveItems(const void* addedBy) {
 }
 
 TscCustomVariable* TscScript::FindLocal(const QString& name) const {
+  // Compared in place: every lookup that misses walks the global scope's
+  // hundreds of library items, and lower-cased copies made start-up slow.
   for (const Entry& entry : items_)
-    if (AnsiSameText(entry.item->Name, name)) return entry.item;
+    if (entry.item->Name.compare(name, Qt::CaseInsensitive) == 0) return entry.item;
   return nullptr;
 }
 
@@ -245,23 +252,54 @@ Variant TscScript::CallFunctionVarParams(const QString& name, Variant& arguments
   return result;
 }
 
-TscScript* GlobalScript() {
-  static TscScript* global = [] {
-    auto* scope = new TscScript;
-    const std::pair<const char*, TscTypeCode> types[] = {
-        {"Byte", tcInteger},     {"Word", tcInteger},      {"Integer", tcInteger}, {"Longint", tcInteger},
-        {"Cardinal", tcInteger}, {"TColor", tcInteger},    {"Boolean", tcBoolean}, {"Real", tcFloat},
-        {"Single", tcFloat},     {"Double", tcFloat},      {"Extended", tcFloat},  {"Currency", tcFloat},
-        {"TDate", tcFloat},      {"TTime", tcFloat},       {"TDateTime", tcFloat}, {"Char", tcChar},
-        {"String", tcString},    {"Variant", tcVariant},   {"Pointer", tcVariant}, {"Array", tcArray},
-        {"Constructor", tcConstructor},
-    };
-    for (const auto& [name, code] : types) scope->AddType(QString::fromLatin1(name), code);
-    scope->AddConst(QStringLiteral("True"), QStringLiteral("Boolean"), true);
-    scope->AddConst(QStringLiteral("False"), QStringLiteral("Boolean"), false);
-    scope->AddConst(QStringLiteral("nil"), QStringLiteral("Variant"), 0);
-    scope->AddConst(QStringLiteral("Null"), QStringLiteral("Variant"), Variant::Null());
-    return scope;
-  }();
+namespace {
+
+TscScript* NewGlobalScope() {
+  auto* scope = new TscScript;
+  const std::pair<const char*, TscTypeCode> types[] = {
+      {"Byte", tcInteger},     {"Word", tcInteger},      {"Integer", tcInteger}, {"Longint", tcInteger},
+      {"Cardinal", tcInteger}, {"TColor", tcInteger},    {"Boolean", tcBoolean}, {"Real", tcFloat},
+      {"Single", tcFloat},     {"Double", tcFloat},      {"Extended", tcFloat},  {"Currency", tcFloat},
+      {"TDate", tcFloat},      {"TTime", tcFloat},       {"TDateTime", tcFloat}, {"Char", tcChar},
+      {"String", tcString},    {"Variant", tcVariant},   {"Pointer", tcVariant}, {"Array", tcArray},
+      {"Constructor", tcConstructor},
+  };
+  for (const auto& [name, code] : types) scope->AddType(QString::fromLatin1(name), code);
+  scope->AddConst(QStringLiteral("True"), QStringLiteral("Boolean"), true);
+  scope->AddConst(QStringLiteral("False"), QStringLiteral("Boolean"), false);
+  scope->AddConst(QStringLiteral("nil"), QStringLiteral("Variant"), 0);
+  scope->AddConst(QStringLiteral("Null"), QStringLiteral("Variant"), Variant::Null());
+  return scope;
+}
+
+// Freed only by FreeGlobalScript: at process exit it is left to the system,
+// so no item outlives the registries it points into.
+struct GlobalScope {
+  TscScript* scope = nullptr;
+  bool shutDown = false;
+};
+
+GlobalScope& Global() {
+  static GlobalScope global;
   return global;
+}
+
+}  // namespace
+
+TscScript* GlobalScript() {
+  GlobalScope& global = Global();
+  if (!global.scope && !global.shutDown) global.scope = NewGlobalScope();
+  return global.scope;
+}
+
+void CreateGlobalScript() {
+  Global().shutDown = false;
+  GlobalScript();
+}
+
+void FreeGlobalScript() {
+  GlobalScope& global = Global();
+  global.shutDown = true;
+  delete global.scope;
+  global.scope = nullptr;
 }

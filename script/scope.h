@@ -104,6 +104,11 @@ public:
   // Runs the main statement list as Execute does (used by procedures too).
   void RunMain();
 
+  // Told of every scope whose items are about to go (cleared or freed),
+  // so that what holds its procedures lets them go first.
+  using ClearingHook = void (*)(const TscScript* scope);
+  static ClearingHook& OnClearing();
+
   // The depth of nested script calls across all scopes.
   static int& CallDepth();
   // Set while the compiler computes constants: script routines may not run
@@ -127,5 +132,8 @@ private:
   QString errorUnit_;
 };
 
-// The process-wide root scope with the built-in types and constants.
+// The process-wide root scope with the built-in types and constants, made
+// on first use; nullptr once FreeGlobalScript ran, until CreateGlobalScript.
 TscScript* GlobalScript();
+void CreateGlobalScript();
+void FreeGlobalScript();

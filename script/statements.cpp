@@ -222,3 +222,43 @@ TscWithStmt::TscWithStmt(TscScript* scope, const QString& pos, std::unique_ptr<T
 TscWithStmt::~TscWithStmt() = default;
 
 void TscWithStmt::Execute() { withVariable_->SetValue(designator_->GetValue()); }
+
+TscVbForStmt::TscVbForStmt(TscScript* scope, const QString& pos, TscCustomVariable* control,
+                           std::unique_ptr<TscExpression> start, std::unique_ptr<TscExpression> end,
+                           std::unique_ptr<TscExpression> step)
+    : TscStatement(scope, pos),
+      control_(control),
+      start_(std::move(start)),
+      end_(std::move(end)),
+      step_(std::move(step)) {}
+
+void TscVbForStmt::Execute() {
+  Variant current = start_->GetValue();
+  const Variant end = end_->GetValue();
+  const Variant step = step_ ? step_->GetValue() : Variant(1);
+  RunLine();
+  const bool down = step < Variant(0);
+  while (down ? current >= end : current <= end) {
+    control_->Value = current;
+    TscStatement::Execute();
+    if (scope_->BreakFlag || scope_->ExitFlag) break;
+    scope_->ContinueFlag = false;
+    current = current + step;
+  }
+  scope_->BreakFlag = false;
+}
+
+TscCppForStmt::TscCppForStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition)
+    : TscStatement(scope, pos), first_(scope), condition_(std::move(condition)), second_(scope) {}
+
+void TscCppForStmt::Execute() {
+  RunLine();
+  first_.Execute();
+  while (condition_->GetValue().AsBoolean()) {
+    TscStatement::Execute();
+    if (scope_->BreakFlag || scope_->ExitFlag) break;
+    scope_->ContinueFlag = false;
+    second_.Execute();
+  }
+  scope_->BreakFlag = false;
+}

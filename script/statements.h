@@ -164,3 +164,32 @@ private:
   std::unique_ptr<TscDesignator> designator_;
   TscCustomVariable* withVariable_;
 };
+
+// for v = start to end [step s]: bounds and step are variants read once;
+// a negative step counts down.
+class TscVbForStmt : public TscStatement {
+public:
+  TscVbForStmt(TscScript* scope, const QString& pos, TscCustomVariable* control, std::unique_ptr<TscExpression> start,
+               std::unique_ptr<TscExpression> end, std::unique_ptr<TscExpression> step);
+  void Execute() override;
+
+private:
+  TscCustomVariable* control_;
+  std::unique_ptr<TscExpression> start_;
+  std::unique_ptr<TscExpression> end_;
+  std::unique_ptr<TscExpression> step_;  // nullptr: 1
+};
+
+// for (first; condition; second) body; continue still runs the second list.
+class TscCppForStmt : public TscStatement {
+public:
+  TscCppForStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition);
+  TscStatement& FirstList() { return first_; }
+  TscStatement& SecondList() { return second_; }
+  void Execute() override;
+
+private:
+  TscStatement first_;
+  std::unique_ptr<TscExpression> condition_;
+  TscStatement second_;
+};

@@ -77,6 +77,15 @@ bool TscParser::LooksAt(const QString& marker) const {
   return !marker.isEmpty() && QStringView(text_).mid(position_).startsWith(marker);
 }
 
+// A comment marker made of name characters ("rem") is a whole word in any
+// letter case, so a name that begins with it is no comment.
+bool TscParser::LooksAtComment(const QString& marker) const {
+  if (marker.isEmpty() || !IsIdentChar(marker[0])) return LooksAt(marker);
+  const auto length = marker.size();
+  return QStringView(text_).mid(position_, length).compare(marker, Qt::CaseInsensitive) == 0 &&
+         !IsIdentChar(At(position_ - 1)) && !IsIdentChar(text_[position_ + length]);
+}
+
 bool TscParser::IsBlank(QChar c) const { return c.unicode() <= 32 && (SkipEol || c != u'\r'); }
 
 // A line comment stops before the line end, so a line that ends in a comment
@@ -101,7 +110,7 @@ void TscParser::SkipBlanks() {
       ReadLineEnd();
       continue;
     }
-    if (position_ < size_ && (LooksAt(CommentLine1) || LooksAt(CommentLine2))) {
+    if (position_ < size_ && (LooksAtComment(CommentLine1) || LooksAtComment(CommentLine2))) {
       SkipLineComment();
       continue;
     }

@@ -57,6 +57,7 @@ private:
 
   QChar At(int position) const { return text_[position]; }
   bool LooksAt(const QString& marker) const;
+  bool LooksAtComment(const QString& marker) const;
   bool IsBlank(QChar c) const;
   bool IsIdentChar(QChar c) const { return c.unicode() < 256 && identChars_[c.unicode()]; }
   void SkipLineComment();

@@ -15,8 +15,22 @@
 namespace {
 
 const bool string_list_registered = [] {
-  RegisterClassInfo<TStrings, TPersistent>(QStringLiteral("TStrings"));
-  RegisterClassInfo<TStringList, TStrings>(QStringLiteral("TStringList"));
+  // For by-name access (scripts); a list's lines are stored by its owner.
+  RegisterClassInfo<TStrings, TPersistent>(QStringLiteral("TStrings"))
+      .Property(QStringLiteral("CommaText"), &TStrings::CommaText, &TStrings::SetCommaText)
+      .Stored(false)
+      .Property(QStringLiteral("Count"), &TStrings::Count, nullptr)
+      .Stored(false)
+      .Property(QStringLiteral("Text"), &TStrings::Text, &TStrings::SetText)
+      .Stored(false);
+  const TTypeInfo* duplicates =
+      RegisterEnumType(QStringLiteral("TDuplicates"), {QStringLiteral("dupIgnore"), QStringLiteral("dupAccept"),
+                                                       QStringLiteral("dupError")});
+  RegisterClassInfo<TStringList, TStrings>(QStringLiteral("TStringList"))
+      .Property(QStringLiteral("Duplicates"), duplicates, &TStringList::Duplicates, &TStringList::SetDuplicates)
+      .Stored(false)
+      .Property(QStringLiteral("Sorted"), &TStringList::Sorted, &TStringList::SetSorted)
+      .Stored(false);
   return true;
 }();
 

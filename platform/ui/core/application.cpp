@@ -3,6 +3,7 @@
 // (CM_MOUSEENTER/CM_MOUSELEAVE) and the hints.
 #include "platform/ui/core/application.h"
 
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/process_heap.h"
 #include "platform/ui/core/control_private.h"
@@ -24,6 +25,12 @@
 #include <vector>
 
 namespace {
+
+// Known by name so that scripts reach the program object.
+const bool application_registered = [] {
+  RegisterClassInfo<TApplication, TComponent>(QStringLiteral("TApplication"));
+  return true;
+}();
 
 // One file defines both: the application, freed first, still finds the screen.
 TScreen screenObject;

@@ -26,7 +26,10 @@ const bool control_registered = [] {
       .Property(QStringLiteral("Height"), &TControl::Height, &TControl::SetHeight)
       .Property(QStringLiteral("Cursor"), CursorType(), &TControl::Cursor, &TControl::SetCursor,
                 crDefault)
-      .Property(QStringLiteral("Hint"), &TControl::Hint, &TControl::SetHint);
+      .Property(QStringLiteral("Hint"), &TControl::Hint, &TControl::SetHint)
+      // For by-name access (scripts); forms are built in code, so never streamed.
+      .Property(QStringLiteral("Parent"), &TControl::Parent, &TControl::SetParent)
+      .Stored(false);
   return true;
 }();
 

@@ -33,7 +33,9 @@ void MarkKeyboardFocus(TCustomForm* form) {
 }
 
 const bool form_registered = [] {
-  RegisterClassInfo<TCustomForm, TWinControl>(QStringLiteral("TCustomForm"));
+  RegisterClassInfo<TCustomForm, TWinControl>(QStringLiteral("TCustomForm"))
+      .Property(QStringLiteral("ModalResult"), &TCustomForm::ModalResult, &TCustomForm::SetModalResult)
+      .Stored(false);
   RegisterClassInfo<TForm, TCustomForm>(QStringLiteral("TForm"))
       .Property(QStringLiteral("BorderIcons"), BorderIconsType(), &TCustomForm::BorderIcons,
                 &TCustomForm::SetBorderIcons, biSystemMenu | biMinimize | biMaximize)

@@ -1,0 +1,4 @@
+// Registers the BasicScript grammar under the name "BasicScript".
+#pragma once
+
+void RegisterBasicScript();

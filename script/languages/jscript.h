@@ -1,0 +1,4 @@
+// Registers the JScript grammar under the name "JScript".
+#pragma once
+
+void RegisterJScript();

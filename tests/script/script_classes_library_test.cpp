@@ -1,0 +1,111 @@
+#include "script/libraries/script_startup.h"
+#include "script/scope.h"
+
+#include "platform/rtl/exceptions.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptClassesLibrary : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ScriptEngineInit();
+    script.ParentScope = GlobalScript();
+  }
+
+  // Other tests expect the global scope as the engine makes it, without libraries.
+  void TearDown() override {
+    ScriptEngineShutdown();
+    CreateGlobalScript();
+  }
+
+  // Runs a PascalScript program; the message of the error it ends with, if any.
+  QString Run(const QString& source) {
+    script.Clear();
+    script.Lines = source.split(u'\n');
+    if (!script.Compile()) return QStringLiteral("compile: ") + script.ErrorText();
+    try {
+      script.Execute();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  }
+
+  QString Value(const char* name) { return VarToStr(script.FindLocal(QString::fromLatin1(name))->Value); }
+
+  TscScript script;
+};
+
+}  // namespace
+
+TEST_F(ScriptClassesLibrary, StringLists) {
+  EXPECT_EQ(Run(QStringLiteral("var l: TStringList; found: Boolean; i, n, dup: Integer; text: string;\n"
+                               "begin l := TStringList.Create; l.Add('b'); l.Add('a'); l.Sorted := True;\n"
+                               "  found := l.Find('b', i); l.Duplicates := dupIgnore; l.Add('a'); n := l.Count;\n"
+                               "  l.Text := 'x' + #13#10 + 'y'; text := l.CommaText + '/' + IntToStr(l.IndexOf('y'));\n"
+                               "  l.Free end.")),
+            QString());
+  EXPECT_EQ(Value("found"), QStringLiteral("True"));
+  EXPECT_EQ(Value("i"), QStringLiteral("1"));
+  EXPECT_EQ(Value("n"), QStringLiteral("2"));  // the duplicate was ignored
+  EXPECT_EQ(Value("text"), QStringLiteral("x,y/1"));
+}
+
+TEST_F(ScriptClassesLibrary, ListsOfObjects) {
+  EXPECT_EQ(Run(QStringLiteral("var l: TList; a, b, c: TStringList; added, removed, n: string;\n"
+                               "begin l := TList.Create; a := TStringList.Create; b := TStringList.Create;\n"
+                               "  c := TStringList.Create;\n"
+                               "  added := IntToStr(l.Add(a)) + IntToStr(l.Add(b)) + IntToStr(l.Add(c));\n"
+                               "  removed := IntToStr(l.Remove(b)) + IntToStr(l.Remove(b)) + IntToStr(l.IndexOf(c));\n"
+                               "  l.Insert(0, b); n := IntToStr(l.Count) + IntToStr(l.IndexOf(a));\n"
+                               "  l.Delete(5) end.")),
+            QStringLiteral("List index out of bounds (5)"));
+  EXPECT_EQ(Value("added"), QStringLiteral("012"));
+  EXPECT_EQ(Value("removed"), QStringLiteral("1-11"));
+  EXPECT_EQ(Value("n"), QStringLiteral("31"));
+}
+
+TEST_F(ScriptClassesLibrary, StreamsReadWhatTheyHoldAndWriteNoMoreThanTheText) {
+  EXPECT_EQ(Run(QStringLiteral("var m: TMemoryStream; buffer: string; wrote, read, size: Integer;\n"
+                               "begin m := TMemoryStream.Create; wrote := m.Write('abcd', 100); size := m.Size;\n"
+                               "  m.Position := 0; read := m.Read(buffer, 10); m.Free end.")),
+            QString());
+  EXPECT_EQ(Value("wrote"), QStringLiteral("4"));
+  EXPECT_EQ(Value("size"), QStringLiteral("4"));
+  EXPECT_EQ(Value("read"), QStringLiteral("4"));
+  EXPECT_EQ(Value("buffer"), QStringLiteral("abcd"));
+}
+
+TEST_F(ScriptClassesLibrary, AnXmlDocumentBuiltByAScriptIsSavedAsOneLine) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("made.xml"));
+  EXPECT_EQ(Run(QStringLiteral("var d: TscXMLDocument; item: TscXMLItem;\n"
+                               "begin d := TscXMLDocument.Create; d.Root.Name := 'stock';\n"
+                               "  item := d.Root.Add; item.Name := 'line'; item.Text := 'qty=\"5\"';\n"
+                               "  d.SaveToFile('%1'); d.Free end.")
+                    .arg(file)),
+            QString());
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(saved.readAll()),
+            QStringLiteral("<?xml version=\"1.0\"?><stock><line qty=\"5\"/></stock>"));
+}
+
+TEST_F(ScriptClassesLibrary, NewAndDeleteCreateAndFree) {
+  script.SyntaxType = QStringLiteral("C++Script");
+  EXPECT_EQ(Run(QStringLiteral("TStringList l, k; int n;\n"
+                               "{ l = new TStringList; l.Add(\"a\"); n = l.Count; k = l; delete l; n = n + k.Count; }")),
+            QStringLiteral("The object has been freed"));
+  EXPECT_EQ(Value("n"), QStringLiteral("1"));
+}
+
+TEST_F(ScriptClassesLibrary, FreeLeavesOtherReferencesAnsweringTheHandleError) {
+  EXPECT_EQ(Run(QStringLiteral("var a, b: TStringList; n: Integer;\n"
+                               "begin a := TStringList.Create; a.Add('x'); b := a; a.Free; n := b.Count end.")),
+            QStringLiteral("The object has been freed"));
+}
