@@ -117,6 +117,7 @@ void TdcDBGrid::Notification(TComponent* component, TOperation operation) {
   if (operation != opRemove) return;
   if (component == activeCellControl_) activeCellControl_ = nullptr;
   if (component == dateTimePicker_) dateTimePicker_ = nullptr;
+  if (component == richTextRenderer_) richTextRenderer_ = nullptr;
 }
 
 void TdcDBGrid::RebuildControlInfoCache() {

@@ -40,8 +40,13 @@ public:
   using QTextEdit::QTextEdit;
   using QAbstractScrollArea::setViewportMargins;
   std::function<int()> roomLeft;
+  std::function<void()> beforePaint;
 
 protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (beforePaint) beforePaint();
+    QTextEdit::paintEvent(event);
+  }
   void insertFromMimeData(const QMimeData* source) override {
     const int room = roomLeft ? roomLeft() : -1;
     if (room < 0) return QTextEdit::insertFromMimeData(source);
@@ -282,6 +287,7 @@ QWidget* TdcCustomRichEdit::CreateWindowHandle(const TCreateParams& params) {
     if (maxLength_ <= 0) return -1;
     return qMax(0, maxLength_ - (document_->characterCount() - 1) + SelLength());
   };
+  widget->beforePaint = [this] { BeforePaint(); };
   QObject::connect(widget, &QTextEdit::selectionChanged, widget, [this] {
     if (OnSelectionChange) OnSelectionChange(this);
   });

@@ -276,7 +276,9 @@ protected:
   // Fires OnChange; every change of the content comes here.
   virtual void Change();
 
-private:
+  // The window is about to paint its text.
+  virtual void BeforePaint() {}
+
   // Marks the content changes made while it lives as the control's own.
   class InternalChangeScope {
   public:
@@ -288,6 +290,8 @@ private:
   private:
     TdcCustomRichEdit* edit_;
   };
+
+private:
   void CreateStandardDialogs();
   void BuildPopupMenu();
   void SearchLoop(TFindDialog* dialog, const QString* replacement);
