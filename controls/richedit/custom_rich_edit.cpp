@@ -4,6 +4,7 @@
 
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/published_access.h"
+#include "controls/richedit/header_footer.h"
 #include "controls/richedit/rich_edit_strings.h"
 #include "controls/richedit/rtf/rtf_writer.h"
 #include "controls/richedit/stream_in.h"
@@ -65,6 +66,8 @@ TdcCustomRichEdit::TdcCustomRichEdit(TComponent* owner)
     : TWinControl(owner),
       document_(std::make_unique<QTextDocument>()),
       lines_(std::make_unique<TdcRichEditStrings>(this)),
+      printHeader_(std::make_unique<TdcRTFHeaderFooter>()),
+      printFooter_(std::make_unique<TdcRTFHeaderFooter>()),
       selection_(document_.get()),
       printJobName_(Application->Title()) {
   QObject::connect(document_.get(), &QTextDocument::contentsChanged, document_.get(), [this] { Change(); });
@@ -104,7 +107,9 @@ void TdcCustomRichEdit::SetGutterWidth(int value) {
 
 void TdcCustomRichEdit::SetPrintPageSize(int value) {
   printPageSize_ = value;
-  if (editWidth_ == rewPrinterSize) UpdateFormattingRect();
+  if (editWidth_ != rewPrinterSize || !GetParentForm(this)) return;
+  ApplyPaperSize();
+  UpdateFormattingRect();
 }
 
 void TdcCustomRichEdit::SetWordWrap(bool value) {

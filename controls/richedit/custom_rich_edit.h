@@ -30,6 +30,8 @@ class TReplaceDialog;
 class TField;
 class TStream;
 class TStrings;
+class TdcCustomRichEdit;
+class TdcRTFHeaderFooter;
 
 enum TdcRichEditOleOption : unsigned { reoAdjustPopupMenu = 0x1, reoDisableOLE = 0x2 };
 enum TdcRichEditWidth { rewWindowSize, rewPrinterSize };
@@ -70,6 +72,12 @@ inline constexpr unsigned kDefaultPopupOptions = 32655;
 inline constexpr unsigned kDefaultEditorOptions = 32764;
 
 using TdcURLOpenEvent = std::function<void(TObject* Sender, const QString& URLLink, bool& UseDefault)>;
+
+// Sender, the header's or footer's rectangle (printer pixels), the page
+// number from 1, the three texts, and whether the texts print as given.
+using TdcRTFDrawHeaderFooter =
+    std::function<void(TdcCustomRichEdit* Sender, const TRect& DrawRect, int PageNumber, QString& LeftText,
+                       QString& CenterText, QString& RightText, bool& DoDefault)>;
 
 // Page margins in MeasurementUnits.
 struct TdcPrintMargins {
@@ -236,6 +244,30 @@ public:
   // Loads the font dialog with the selection's font; applies the choice.
   bool ExecuteFontDialog();
 
+  // --- Printing (rich_edit_printing.cpp) ---
+  TdcRTFHeaderFooter* PrintHeader() const { return printHeader_.get(); }
+  TdcRTFHeaderFooter* PrintFooter() const { return printFooter_.get(); }
+  // The body's place in printer pixels; empty: the margins decide.
+  TRect PageRect() const { return pageRect_; }
+  void SetPageRect(const TRect& value) { pageRect_ = value; }
+  // Prints the whole content on the program's printer (or its PDF file),
+  // the header and footer on every page; caption names the job.
+  void Print(const QString& caption);
+  // The body's rectangle from PrintMargins in twips, relative to the
+  // printable area and kept inside it.
+  TRect ComputePageRect() const;
+  // The printer takes PrintPageSize as its paper (when there is one).
+  void ApplyPaperSize();
+  // No word processor can be automated here: the texts object's message
+  // and false, as when none is installed.
+  bool PrintThroughWordProcessor(const QString& templateFile);
+  virtual void DoPrintHeader(const TRect& rect, int pageNumber, QString& leftText, QString& centerText,
+                             QString& rightText, bool& doDefault);
+  virtual void DoPrintFooter(const TRect& rect, int pageNumber, QString& leftText, QString& centerText,
+                             QString& rightText, bool& doDefault);
+  TdcRTFDrawHeaderFooter OnPrintHeader;
+  TdcRTFDrawHeaderFooter OnPrintFooter;
+
   // --- Editor window and dialogs not built here: false ---
   virtual bool Execute() { return false; }
   virtual bool ExecuteParagraphDialog() { return false; }
@@ -314,6 +346,9 @@ private:
   std::unique_ptr<TReplaceDialog> replaceDialog_;
   std::unique_ptr<TFontDialog> fontDialog_;
   std::unique_ptr<TPopupMenu> popupMenu_;
+  std::unique_ptr<TdcRTFHeaderFooter> printHeader_;
+  std::unique_ptr<TdcRTFHeaderFooter> printFooter_;
+  TRect pageRect_{};
   QString lastFindText_;
   int passStart_ = 0;
   bool wrapped_ = false;
