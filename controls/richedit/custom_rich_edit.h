@@ -42,6 +42,13 @@ enum TdcRichEditPopupOption {
   rpoPopupUnderline, rpoPopupFont, rpoPopupBullet, rpoPopupParagraph, rpoPopupTabs, rpoPopupFind,
   rpoPopupReplace, rpoPopupInsertObject, rpoPopupMSWordSpellCheck
 };
+// Bits of EditorOptions, bit 0 first: what the editor window offers.
+enum TdcRichEditOption {
+  reoShowLoad, reoShowSaveAs, reoShowSaveExit, reoShowPrint, reoShowPageSetup, reoShowFormatBar,
+  reoShowToolBar, reoShowStatusBar, reoShowHints, reoShowRuler, reoShowInsertObject, reoCloseOnEscape,
+  reoFlatButtons, reoShowSpellCheck, reoShowMainMenuIcons, reoShowJustifyButton, reoUseBackColor,
+  reoNoConfirmation
+};
 enum TdcSearchType : unsigned { stWholeWord = 0x1, stMatchCase = 0x2 };
 // Effects of SetSelectionEffect.
 enum TdcFontEffect { feBold, feItalic, feUnderline, feStrikeOut };
@@ -130,6 +137,7 @@ public:
   bool HasPopupOption(TdcRichEditPopupOption option) const { return popupOptions_ & (1u << option); }
   unsigned EditorOptions() const { return editorOptions_; }
   void SetEditorOptions(unsigned value) { editorOptions_ = value; }
+  bool HasEditorOption(TdcRichEditOption option) const { return editorOptions_ & (1u << option); }
   QString EditorCaption() const { return editorCaption_; }
   void SetEditorCaption(const QString& value) { editorCaption_ = value; }
   TdcMeasurementUnits MeasurementUnits() const { return measurementUnits_; }
@@ -268,10 +276,12 @@ public:
   TdcRTFDrawHeaderFooter OnPrintHeader;
   TdcRTFDrawHeaderFooter OnPrintFooter;
 
-  // --- Editor window and dialogs not built here: false ---
+  // --- Editor window and dialogs: true on OK ---
   virtual bool Execute() { return false; }
-  virtual bool ExecuteParagraphDialog() { return false; }
-  virtual bool ExecuteTabDialog() { return false; }
+  // The caret paragraph's indents, spacing and alignment (paragraph_dialog.h).
+  virtual bool ExecuteParagraphDialog();
+  // The caret paragraph's tab stops (tab_dialog.h).
+  virtual bool ExecuteTabDialog();
 
   // --- Context menu ---
   // The control's own menu (installed as PopupMenu when it had none); its
