@@ -16,6 +16,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
 #include <functional>
 #include <memory>
@@ -85,6 +86,15 @@ using TdcURLOpenEvent = std::function<void(TObject* Sender, const QString& URLLi
 using TdcRTFDrawHeaderFooter =
     std::function<void(TdcCustomRichEdit* Sender, const TRect& DrawRect, int PageNumber, QString& LeftText,
                        QString& CenterText, QString& RightText, bool& DoDefault)>;
+
+class TForm;
+using TdcRichEditFormEvent = std::function<void(TdcCustomRichEdit* Sender, TForm* Form)>;
+using TdcRichEditMenuEvent = std::function<void(TdcCustomRichEdit* Sender, bool& DoDefault)>;
+
+// The editor window's place; a value of 0 leaves that one to the window.
+struct TdcEditorPosition {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
 
 // Page margins in MeasurementUnits.
 struct TdcPrintMargins {
@@ -203,6 +213,11 @@ public:
   virtual bool IsFieldLoaded() const { return true; }
   virtual TField* GetField() const { return nullptr; }
   virtual void LoadFromField() {}
+  // A field whose content is not loaded gives it straight to dest; false
+  // when there is none.
+  virtual bool CopyFieldContentTo(TdcCustomRichEdit*) const { return false; }
+  // The editor window's edited content for the bound field.
+  virtual void StoreInField(const QByteArray&) {}
   virtual void DoURLOpen(const QString& url, bool& useDefault);
 
   // --- Embedded objects: no runtime here ---
@@ -222,6 +237,9 @@ public:
                           int lineSpacing, int spaceAfter, int spaceBefore, const QList<int>& tabs,
                           int tabCount, int startIndent, int rightIndent, int offset, bool numbering);
   TdcParagraphFormat GetParagraphFormat() const;
+  // The character format at the selection, and a change merged into it.
+  QTextCharFormat SelectionFormat() const;
+  void MergeSelectionFormat(const QTextCharFormat& format);
   void ToggleBullets(bool on);
   // -1 removes the highlight. A version 1 control shows no highlight.
   void SetSelectionBackColor(TColor color);
@@ -233,6 +251,13 @@ public:
   bool CanPasteNow() const;
   bool CanUndo() const;
   bool CanRedo() const;
+  void Undo();
+  void Redo();
+  // Cutting, pasting and clearing change the content: StartEditing first.
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void ClearSelection();
 
   // --- Find and replace ---
   // Show the modeless windows with the selection (one line of it) or the
@@ -277,7 +302,31 @@ public:
   TdcRTFDrawHeaderFooter OnPrintFooter;
 
   // --- Editor window and dialogs: true on OK ---
-  virtual bool Execute() { return false; }
+  // The editor window on a copy of the content (rich_edit_form.h).
+  virtual bool Execute();
+  // Copies source's content into dest as RTF (text while source is PlainText).
+  static void CopyRichText(TdcCustomRichEdit* source, TdcCustomRichEdit* dest);
+  // A new control of this class for the editor window.
+  virtual TdcCustomRichEdit* NewEditor(TComponent* owner) const;
+  // Where the editor window opens; 0 keeps the form's size or centres it.
+  TdcEditorPosition EditorPosition() const { return editorPosition_; }
+  void SetEditorPosition(const TdcEditorPosition& value) { editorPosition_ = value; }
+  // Buttons of the caller shown on the editor window's tool bar.
+  TControl* UserSpeedButton1() const { return userSpeedButton1_; }
+  void SetUserSpeedButton1(TControl* value) { userSpeedButton1_ = value; }
+  TControl* UserSpeedButton2() const { return userSpeedButton2_; }
+  void SetUserSpeedButton2(TControl* value) { userSpeedButton2_ = value; }
+  // The editor window while it is open, and its inner editor.
+  TForm* EditorForm() const { return editorForm_; }
+  TdcCustomRichEdit* InnerEditor() const { return innerEditor_; }
+  TdcRichEditFormEvent OnCreateDialog;
+  TdcRichEditFormEvent OnInitDialog;
+  TdcRichEditFormEvent OnCloseDialog;
+  // Each may clear DoDefault to replace the window's own action.
+  TdcRichEditMenuEvent OnMenuLoadClick;
+  TdcRichEditMenuEvent OnMenuSaveAsClick;
+  TdcRichEditMenuEvent OnMenuPrintClick;
+  TdcRichEditMenuEvent OnMenuSaveAndExitClick;
   // The caret paragraph's indents, spacing and alignment (paragraph_dialog.h).
   virtual bool ExecuteParagraphDialog();
   // The caret paragraph's tab stops (tab_dialog.h).
@@ -359,6 +408,11 @@ private:
   std::unique_ptr<TdcRTFHeaderFooter> printHeader_;
   std::unique_ptr<TdcRTFHeaderFooter> printFooter_;
   TRect pageRect_{};
+  TdcEditorPosition editorPosition_{};
+  TControl* userSpeedButton1_ = nullptr;
+  TControl* userSpeedButton2_ = nullptr;
+  TForm* editorForm_ = nullptr;
+  TdcCustomRichEdit* innerEditor_ = nullptr;
   QString lastFindText_;
   int passStart_ = 0;
   bool wrapped_ = false;

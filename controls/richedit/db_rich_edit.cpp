@@ -181,6 +181,20 @@ void TdcDBRichEdit::ShowInternalText(const QString& text) {
   Document()->setModified(false);
 }
 
+TdcCustomRichEdit* TdcDBRichEdit::NewEditor(TComponent* owner) const { return new TdcDBRichEdit(owner); }
+
+bool TdcDBRichEdit::CopyFieldContentTo(TdcCustomRichEdit* dest) const {
+  TField* field = GetField();
+  if (!field || !field->IsBlob() || loaded_) return false;
+  TBytesStream stream(StoredBytes(field));
+  dest->StreamIn(stream, false, 0);
+  return true;
+}
+
+void TdcDBRichEdit::StoreInField(const QByteArray& content) {
+  if (TField* field = GetField(); field && field->IsBlob() && link_->Editing()) StoreBytes(field, content);
+}
+
 // --- Link events ---
 
 void TdcDBRichEdit::DataChange() {

@@ -63,6 +63,9 @@ public:
   bool IsFieldLoaded() const override { return loaded_; }
   TField* GetField() const override;
   void LoadFromField() override;
+  TdcCustomRichEdit* NewEditor(TComponent* owner) const override;
+  bool CopyFieldContentTo(TdcCustomRichEdit* dest) const override;
+  void StoreInField(const QByteArray& content) override;
 
   void SetParent(TWinControl* parent) override;
   void Notification(TComponent* component, TOperation operation) override;
