@@ -3,6 +3,7 @@
 // a blob that cannot be read, the grid's preview of a long field, and the
 // cell copy painted from the field.
 #include "controls/richedit/db_rich_edit.h"
+#include "controls/richedit/rich_edit_form.h"
 #include "controls/richedit/rtf/rtf_reader.h"
 #include "controls/richedit/stream_in.h"
 
@@ -11,6 +12,7 @@
 #include "platform/data/field.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/rtl/string_list.h"
 #include "tests/controls/foundation/edit_fixture.h"
 #include "tests/support/qstring_printer.h"
@@ -240,6 +242,26 @@ TEST_F(DBRichEdit, TheCellCopyPaintsTheFieldWithoutLoadingIt) {
   for (int y = 0; y < cell.height(); ++y)
     for (int x = 0; x < cell.width(); ++x) dark += qGray(cell.pixel(x, y)) < 128;
   EXPECT_GT(dark, 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DBRichEdit, TheEditorWindowWritesItsTextIntoTheField) {
+  TdcDBRichEdit* edit = Bound(QStringLiteral("body"));
+  sink.OnModal = [](TCustomForm* form) {
+    auto* window = static_cast<TdcRichEditForm*>(form);
+    EXPECT_EQ(window->RichEdit1->GetText(), QStringLiteral("Hello world\r\n"));
+    window->RichEdit1->SelectAll();
+    window->RichEdit1->SetSelText(QStringLiteral("Rewritten"));
+    window->SaveExit1->Click();
+  };
+  EXPECT_TRUE(edit->Execute());
+  EXPECT_EQ(query_.State(), dsEdit);
+  EXPECT_EQ(edit->GetText(), QStringLiteral("Rewritten"));
+  query_.Post();
+  EXPECT_EQ(TextOfRtf(StoredBody(1)), QStringLiteral("Rewritten"));
 }
 
 }  // namespace
