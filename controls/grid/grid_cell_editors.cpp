@@ -12,6 +12,7 @@
 #include "controls/grid/expand_button.h"
 #include "controls/grid/grid_column.h"
 #include "controls/grid/grid_data_link.h"
+#include "controls/richedit/db_rich_edit.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"

@@ -14,6 +14,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/core/beep.h"
 #include "platform/ui/core/cursors.h"
 #include "platform/ui/core/keys.h"

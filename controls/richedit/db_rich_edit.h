@@ -16,6 +16,7 @@
 #include "controls/richedit/custom_rich_edit.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <memory>
 #include <optional>

@@ -7,6 +7,10 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/form.h"
 
+QString TextOrDefault(const QString& text, const char* fallback) {
+  return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+}
+
 TLabel* AddLabel(TWinControl* parent, const QString& caption, int left, int top) {
   auto* label = new TLabel(parent->Owner() ? parent->Owner() : parent);
   label->SetParent(parent);

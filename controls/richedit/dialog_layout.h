@@ -14,6 +14,8 @@ class TWinControl;
 TEdit* AddLabelledEdit(TWinControl* parent, const QString& caption, int left, int editLeft, int top,
                        int editWidth);
 TLabel* AddLabel(TWinControl* parent, const QString& caption, int left, int top);
+// The family's text, or the window's own wording when the text is empty.
+QString TextOrDefault(const QString& text, const char* fallback);
 // OK closes only through the dialog's own check (no modal result of its own).
 TButton* AddOKButton(TCustomForm* form, int left, int top, int width);
 TButton* AddCancelButton(TCustomForm* form, int left, int top, int width);

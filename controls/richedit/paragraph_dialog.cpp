@@ -22,10 +22,6 @@ namespace {
 
 TdcRichEditParagraphDlg* ParagraphTexts() { return GlobalIntl()->RichEdit()->ParagraphDialog(); }
 
-QString OrDefault(const QString& text, const char* fallback) {
-  return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
-
 // The spacing rule's entry: 5 is "Multiple", 0 to 2 take no "At" value.
 constexpr int kMultipleEntry = 5;
 
@@ -68,9 +64,9 @@ void TdcRichParagraphDialog::BuildControls() {
   LineSpacingComboBox->SetStyle(csDropDownList);
   LineSpacingComboBox->SetBounds(10, 94, 86, 21);
   for (const QString& name :
-       {OrDefault(texts->SpacingSingle, "Single"), OrDefault(texts->Spacing1_5, "1.5 Lines"),
-        OrDefault(texts->SpacingDouble, "Double"), OrDefault(texts->SpacingAtLeast, "At least"),
-        OrDefault(texts->SpacingExactly, "Exactly"), OrDefault(texts->SpacingMultiple, "Multiple")})
+       {TextOrDefault(texts->SpacingSingle, "Single"), TextOrDefault(texts->Spacing1_5, "1.5 Lines"),
+        TextOrDefault(texts->SpacingDouble, "Double"), TextOrDefault(texts->SpacingAtLeast, "At least"),
+        TextOrDefault(texts->SpacingExactly, "Exactly"), TextOrDefault(texts->SpacingMultiple, "Multiple")})
     LineSpacingComboBox->Items()->Add(name);
   LineSpacingComboBox->OnSelect = [this](TObject*) {
     LineSpacingComboBoxClick();

@@ -19,6 +19,7 @@
 #include "platform/ui/core/form.h"
 
 #include <QtCore/QString>
+#include <functional>
 
 class TBevel;
 class TMainMenu;

@@ -7,6 +7,7 @@
 #include "controls/foundation/intl.h"
 #include "controls/foundation/intl_texts.h"
 #include "controls/richedit/custom_rich_edit.h"
+#include "controls/richedit/dialog_layout.h"
 #include "controls/richedit/rich_page_setup_dialog.h"
 #include "controls/richedit/ruler.h"
 #include "platform/rtl/exceptions.h"
@@ -37,10 +38,6 @@
 namespace {
 
 TdcDBRichEditIntl* Texts() { return GlobalIntl()->RichEdit(); }
-
-QString OrDefault(const QString& text, const char* fallback) {
-  return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
 
 constexpr const char* kFileFilter = "Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT";
 
@@ -131,15 +128,15 @@ void TdcRichEditForm::ApplyCaptionsAndHints() {
       {SaveAs1, labels->SaveAsCaption},       {SaveExit1, labels->SaveExitCaption},
       {Print1, labels->PrintCaption},         {PageSetup1, labels->PageSetupCaption},
       {Exit1, labels->ExitCaption},           {Edit1, labels->EditCaption},
-      {Undo1, labels->UndoCaption},           {Redo1, OrDefault(labels->RedoCaption, "&Redo")},
+      {Undo1, labels->UndoCaption},           {Redo1, TextOrDefault(labels->RedoCaption, "&Redo")},
       {Cut1, labels->CutCaption},             {Copy1, labels->CopyCaption},
       {Paste1, labels->PasteCaption},         {Clear1, labels->ClearCaption},
       {SelectAll1, labels->SelectallCaption}, {Find1, labels->FindCaption},
       {FindNext1, labels->FindNextCaption},   {Replace1, labels->ReplaceCaption},
       {View1, labels->ViewCaption},           {Toolbar1, labels->ToolbarCaption},
       {FormatBar1, labels->FormatBarCaption}, {StatusBar1, labels->ViewStatusBarCaption},
-      {Ruler1, OrDefault(labels->RulerCaption, "&Ruler")},
-      {Insert1, OrDefault(labels->InsertCaption, "&Insert")},
+      {Ruler1, TextOrDefault(labels->RulerCaption, "&Ruler")},
+      {Insert1, TextOrDefault(labels->InsertCaption, "&Insert")},
       {Object1, labels->InsertObjectCaption}, {Format1, labels->FormatCaption},
       {Font1, labels->FontCaption},           {BulletStyle1, labels->BulletStyleCaption},
       {Paragraph1, labels->ParagraphCaption}, {Tabs1, labels->TabsCaption},
@@ -152,7 +149,7 @@ void TdcRichEditForm::ApplyCaptionsAndHints() {
       {SaveAsButton, texts->SaveAsButtonHint},   {PrintButton, texts->PrintButtonHint},
       {FindButton, texts->FindButtonHint},       {CutButton, texts->CutButtonHint},
       {CopyButton, texts->CopyButtonHint},       {UndoButton, texts->UndoButtonHint},
-      {RedoButton, OrDefault(texts->RedoButtonHint, "Redo | Reverses the last undo action")},
+      {RedoButton, TextOrDefault(texts->RedoButtonHint, "Redo | Reverses the last undo action")},
       {PasteButton, texts->PasteButtonHint},     {BoldButton, texts->BoldButtonHint},
       {ColorButton, texts->ColorButtonHint},     {UnderlineButton, texts->UnderlineButtonHint},
       {ItalicButton, texts->ItalicButtonHint},   {LeftButton, texts->LeftButtonHint},

@@ -25,7 +25,7 @@ constexpr double kCentimetresPerInch = 2.537;
 // Pixels kept between the right marker and the other two.
 constexpr int kMarkerGap = 48;
 
-int Cut(double value) { return static_cast<int>(std::trunc(value)); }
+int TruncToInt(double value) { return static_cast<int>(std::trunc(value)); }
 
 }  // namespace
 
@@ -142,7 +142,7 @@ double TdcRulerPanel::Extent() const {
 }
 
 void TdcRulerPanel::SetRulerWidth() {
-  SetWidth(Cut(Screen->PixelsPerInch() * PrinterTextInches()) + 12);
+  SetWidth(TruncToInt(Screen->PixelsPerInch() * PrinterTextInches()) + 12);
   const int w = rightMarker_->Width() / 2;
   for (TdcTrackIcon* marker : {leftMarker_, rightMarker_, firstLineMarker_}) marker->SetMaxValue(DrawRect().Right - w);
 }
@@ -170,13 +170,13 @@ void TdcRulerPanel::Paint() {
   const int n = Subdivisions();
   canvas->Brush()->SetStyle(bsClear);
   canvas->Pen()->SetColor(clBlack);
-  for (int i = 0; i <= Cut(extent) + 1 && i < extent; ++i) {
+  for (int i = 0; i <= TruncToInt(extent) + 1 && i < extent; ++i) {
     if (i > 0) {
       const QString number = QString::number(i);
-      canvas->TextOut(Cut(i * perUnit + L - canvas->TextWidth(number) / 2), T + 3, number);
+      canvas->TextOut(TruncToInt(i * perUnit + L - canvas->TextWidth(number) / 2), T + 3, number);
     }
     for (int j = 1; j < n && i + static_cast<double>(j) / n < extent; ++j) {
-      const int x = L + Cut((i + static_cast<double>(j) / n) * perUnit);
+      const int x = L + TruncToInt((i + static_cast<double>(j) / n) * perUnit);
       const bool middle = j == n / 2;
       canvas->MoveTo(x, middle ? T + 7 : T + 8);
       canvas->LineTo(x, middle ? B - 5 : B - 7);
@@ -198,9 +198,9 @@ void TdcRulerPanel::SnapMarker(TdcTrackIcon* dropped) {
   const int step = 1000 / Subdivisions();
   const auto snapped = [perUnit, step](const TdcTrackIcon* marker) {
     const int centre = marker->Left() + marker->Width() / 2;
-    int thousandths = Cut(centre / perUnit * 1000);
+    int thousandths = TruncToInt(centre / perUnit * 1000);
     thousandths -= thousandths % step;
-    return std::min(Cut(perUnit * thousandths / 1000 + 1), marker->MaxValue());
+    return std::min(TruncToInt(perUnit * thousandths / 1000 + 1), marker->MaxValue());
   };
   const int left = snapped(leftMarker_), first = snapped(firstLineMarker_), right = snapped(rightMarker_);
   if (dropped == leftMarker_) {
