@@ -59,10 +59,13 @@ TdcRichEditForm::TdcRichEditForm(TComponent* owner, TdcCustomRichEdit* caller) :
   BuildEditor();
   OnResize = [this](TObject*) { FormResize(); };
   OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
-  OnClose = [this](TObject*, TCloseAction&) { RestoreUserButtons(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    RestoreHints();
+    RestoreUserButtons();
+  };
 }
 
-TdcRichEditForm::~TdcRichEditForm() = default;
+TdcRichEditForm::~TdcRichEditForm() { RestoreHints(); }
 
 void TdcRichEditForm::BuildMenu() {
   MainMenu1 = new TMainMenu(this);

@@ -108,6 +108,9 @@ private:
   void ApplyOptions();
   void ShowUserButtons();
   void RestoreUserButtons();
+  // While the window shows, hints go to the status bar's first panel.
+  void TakeHints();
+  void RestoreHints();
   void FormCloseQuery(bool& canClose);
   void UpdateLockPanels();
   bool Writable() const;
@@ -117,6 +120,8 @@ private:
   TdcCustomRichEdit* caller_;
   TWinControl* userButtonParent1_ = nullptr;
   TWinControl* userButtonParent2_ = nullptr;
+  TNotifyEvent savedHintHandler_;
+  bool hintsTaken_ = false;
   bool capsLock_ = false;
   bool numLock_ = false;
   bool resizing_ = false;

@@ -56,6 +56,7 @@ bool TdcRichEditForm::Writable() const { return !RichEdit1->ReadOnly(); }
 
 void TdcRichEditForm::DoShow() {
   PopupMenu1->Items()->Items(PopupMenu1->Items()->Count() - 1)->SetTag(RichEdit1->Font()->Color());
+  TakeHints();
   TdcCustomRichEdit::CopyRichText(caller_, RichEdit1);
   RichEdit1->SetGutterWidth(6);
   FontNameCombo->Items()->Assign(Screen->Fonts());
@@ -170,6 +171,21 @@ void TdcRichEditForm::ApplyCaptionsAndHints() {
       {FormatBar1, texts->FormatBarHint}, {StatusBar1, texts->ViewStatusBarHint}, {Font1, texts->FontHint},
       {BulletStyle1, texts->BulletButtonHint}, {Paragraph1, texts->ParagraphHint}, {Tabs1, texts->TabsHint}};
   for (const auto& [entry, hint] : entryHints) entry->SetHint(hint);
+}
+
+void TdcRichEditForm::TakeHints() {
+  if (hintsTaken_) return;
+  hintsTaken_ = true;
+  savedHintHandler_ = Application->OnHint;
+  Application->OnHint = [this](TObject*) {
+    if (RichEdit1->HasEditorOption(reoShowHints)) StatusBar->Panels()->Items(0)->SetText(Application->Hint());
+  };
+}
+
+void TdcRichEditForm::RestoreHints() {
+  if (!hintsTaken_) return;
+  hintsTaken_ = false;
+  Application->OnHint = savedHintHandler_;
 }
 
 // The caller's own buttons join the tool bar while the window is open.

@@ -2,6 +2,7 @@
 // a blob, cancel, read-only data, the "(label)" placeholder of AutoDisplay,
 // a blob that cannot be read, the grid's preview of a long field, and the
 // cell copy painted from the field.
+#include "controls/grid/db_grid.h"
 #include "controls/richedit/db_rich_edit.h"
 #include "controls/richedit/rich_edit_form.h"
 #include "controls/richedit/rtf/rtf_reader.h"
@@ -11,6 +12,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/data/sqlite_connection.h"
+#include "controls/foundation/edit_frame.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/rtl/string_list.h"
@@ -262,6 +264,51 @@ TEST_F(DBRichEdit, TheEditorWindowWritesItsTextIntoTheField) {
   EXPECT_EQ(edit->GetText(), QStringLiteral("Rewritten"));
   query_.Post();
   EXPECT_EQ(TextOfRtf(StoredBody(1)), QStringLiteral("Rewritten"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DBRichEdit, AnUnfocusedControlShowsTheFramesNonFocusColour) {
+  TdcDBRichEdit* edit = Bound(QStringLiteral("body"));
+  auto* other = Make<TdcDBRichEdit>();
+  edit->Frame()->SetEnabled(true);
+  edit->Frame()->SetNonFocusColor(clYellow);
+  Focus(edit);
+  EXPECT_EQ(edit->Color(), clWindow);
+  MoveFocusTo(other);
+  EXPECT_EQ(edit->Color(), clYellow);
+  MoveFocusTo(edit);
+  EXPECT_EQ(edit->Color(), clWindow);
+}
+
+TEST_F(DBRichEdit, InAGridUpAndDownGoToTheGrid) {
+  auto* grid = new TdcDBGrid(form_.get());
+  grid->SetParent(form_.get());
+  grid->SetBounds(0, 0, 380, 200);
+  grid->SetDataSource(&source_);
+  auto* edit = new TdcDBRichEdit(form_.get());
+  edit->SetParent(grid);
+  edit->SetBounds(20, 20, 200, 40);
+  edit->SetDataSource(&source_);
+  edit->SetDataField(QStringLiteral("body"));
+  Focus(edit);
+  PressKey(WidgetOf(edit), Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_TRUE(grid->Focused());
+  EXPECT_EQ(query_.RecNo(), 2);
+  // With WantNavigationKeys the control keeps them while its caret moves.
+  edit->SetWantNavigationKeys(true);
+  query_.First();
+  Focus(edit);
+  edit->SetSelStart(3);
+  PressKey(WidgetOf(edit), Qt::Key_Up);
+  PressKey(WidgetOf(edit), Qt::Key_Left);
+  QApplication::processEvents();
+  EXPECT_FALSE(grid->Focused());
+  EXPECT_EQ(query_.RecNo(), 1);
+  EXPECT_EQ(edit->SelStart(), 2);
 }
 
 }  // namespace
