@@ -18,7 +18,11 @@
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/image_list.h"
+
+#include <QtGui/QPainter>
 
 #include <utility>
 
@@ -57,6 +61,7 @@ TdcRichEditForm::TdcRichEditForm(TComponent* owner, TdcCustomRichEdit* caller) :
     panel->SetBevel(bevel);
   }
   BuildEditor();
+  BuildImages();
   OnResize = [this](TObject*) { FormResize(); };
   OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
   OnClose = [this](TObject*, TCloseAction&) {
@@ -240,6 +245,46 @@ void TdcRichEditForm::BuildFormatBar() {
     button->SetGroupIndex(button == BoldButton ? 1 : button == ItalicButton ? 3 : button == UnderlineButton ? 2 : 5);
     button->SetAllowAllUp(true);
   }
+}
+
+namespace {
+
+// A picture on the list's see-through colour.
+void AddPicture(TImageList* list, const std::function<void(QPainter&)>& draw) {
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(ColorToQColor(clFuchsia));
+  QPainter painter(&image);
+  draw(painter);
+  painter.end();
+  TBitmap bitmap;
+  bitmap.SetImage(image);
+  list->AddMasked(&bitmap, clFuchsia);
+}
+
+}  // namespace
+
+void TdcRichEditForm::BuildImages() {
+  ImageList1 = new TImageList(16, 16, this);
+  using G = TdcRichEditGlyph;
+  const std::pair<TMenuItem*, G> pictures[] = {
+      {Load1, G::Load}, {SaveAs1, G::SaveAs}, {Print1, G::Print},  {Undo1, G::Undo},       {Redo1, G::Redo},
+      {Cut1, G::Cut},   {Copy1, G::Copy},     {Paste1, G::Paste},  {Find1, G::Find},       {Spelling1, G::Spell},
+      {BulletStyle1, G::Bullet}};
+  for (const auto& [entry, glyph] : pictures) {
+    AddPicture(ImageList1, [glyph](QPainter& painter) { painter.drawImage(0, 0, RichEditGlyph(glyph)); });
+    entry->SetImageIndex(ImageList1->Count() - 1);
+  }
+  ColourSwatches = new TImageList(16, 16, this);
+  for (int i = 0; i < PopupMenu1->Items()->Count(); ++i) {
+    TMenuItem* entry = PopupMenu1->Items()->Items(i);
+    AddPicture(ColourSwatches, [entry](QPainter& painter) {
+      painter.setPen(Qt::black);
+      painter.setBrush(ColorToQColor(static_cast<TColor>(entry->Tag())));
+      painter.drawRect(1, 2, 13, 11);
+    });
+    entry->SetImageIndex(i);
+  }
+  PopupMenu1->SetImages(ColourSwatches);
 }
 
 void TdcRichEditForm::BuildEditor() {

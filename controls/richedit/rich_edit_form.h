@@ -22,6 +22,7 @@
 #include <functional>
 
 class TBevel;
+class TImageList;
 class TMainMenu;
 class TMenuItem;
 class TPanel;
@@ -50,6 +51,8 @@ public:
   TMenuItem *Format1, *Font1, *BulletStyle1, *Paragraph1, *Tabs1;
   TMenuItem *Tools1, *Spelling1;
   TPopupMenu* PopupMenu1;  // the colours
+  TImageList* ImageList1;  // menu pictures
+  TImageList* ColourSwatches;
 
   TBevel *ToolBarBevel, *FormatBarBevel, *RulerBevel, *UserButtonBevel;
   TPanel* Toolbar;
@@ -104,6 +107,7 @@ private:
   void BuildToolbar();
   void BuildFormatBar();
   void BuildEditor();
+  void BuildImages();
   void ApplyCaptionsAndHints();
   void ApplyOptions();
   void ShowUserButtons();

@@ -24,6 +24,7 @@
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/image_list.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "platform/ui/services/print_dialogs.h"
 
@@ -115,6 +116,7 @@ void TdcRichEditForm::ApplyOptions() {
   FormatBar1->SetChecked(FormatBar->Visible());
   StatusBar1->SetChecked(StatusBar->Visible());
   Ruler1->SetChecked(Ruler->Visible());
+  MainMenu1->SetImages(has(reoShowMainMenuIcons) ? ImageList1 : nullptr);
   for (TSpeedButton* button : {NewButton, PrintButton, FindButton, SpellButton, CutButton, CopyButton, PasteButton,
                                UndoButton, RedoButton, BoldButton, ItalicButton, UnderlineButton, ColorButton,
                                LeftButton, CenterButton, RightButton, JustifyButton, BulletButton, HighlightButton})

@@ -208,6 +208,8 @@ TEST_F(RichEditForm, LockKeysShowInTheStatusBarAndTheWindowRenders) {
     window->RichEdit1->SelectAll();
     window->BoldButtonClick();
     EXPECT_TRUE(window->BoldButton->Down());
+    window->PopupMenu1->Items()->Find(QStringLiteral("Red"))->Click();
+    EXPECT_EQ(window->RichEdit1->SelectionFormat().foreground().color(), QColor(Qt::red));
     QApplication::processEvents();
     window->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("velmora-rich-editor.png")));
     window->RichEdit1->Document()->setModified(false);
