@@ -23,6 +23,7 @@
 #include "platform/ui/graphics/image_list.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QMenu>
 
 #include <utility>
 
@@ -105,6 +106,7 @@ void TdcRichEditForm::BuildMenu() {
     };
   };
   Edit1 = item(root, scNone, {});
+  QObject::connect(Edit1->QtMenu(), &QMenu::aboutToShow, Edit1->QtMenu(), [this] { UpdateEditorState(); });
   Undo1 = item(Edit1, ctrl('Z'), edit([this] { RichEdit1->Undo(); }));
   Redo1 = item(Edit1, ctrl('Y'), edit([this] { RichEdit1->Redo(); }));
   line(Edit1);

@@ -24,6 +24,7 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,10 @@ TEST_F(RichEditForm, LockKeysShowInTheStatusBarAndTheWindowRenders) {
     window->BoldButtonClick();
     EXPECT_TRUE(window->BoldButton->Down());
     window->PopupMenu1->Items()->Find(QStringLiteral("Red"))->Click();
+    // Opening the Edit menu refreshes its entries.
+    window->Copy1->SetEnabled(false);
+    emit window->Edit1->QtMenu()->aboutToShow();
+    EXPECT_TRUE(window->Copy1->Enabled());
     EXPECT_EQ(window->RichEdit1->SelectionFormat().foreground().color(), QColor(Qt::red));
     QApplication::processEvents();
     window->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("velmora-rich-editor.png")));
