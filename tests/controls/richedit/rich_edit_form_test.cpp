@@ -134,6 +134,29 @@ TEST_F(RichEditForm, ClosingAModifiedTextAsks) {
   EXPECT_TRUE(sink_.Calls.empty());
 }
 
+TEST_F(RichEditForm, KeysFormatUndoAndClose) {
+  // Ctrl+B formats; Escape undoes unless reoCloseOnEscape (set by default).
+  caller_.SetEditorOptions(caller_.EditorOptions() & ~(1u << reoCloseOnEscape));
+  EXPECT_FALSE(Execute([](TdcRichEditForm* window) {
+    QWidget* editor = window->RichEdit1->Handle();
+    window->RichEdit1->SelectAll();
+    PressKey(editor, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(window->BoldButton->Down());
+    window->RichEdit1->SetSelStart(0);
+    PressKey(editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_TRUE(window->RichEdit1->GetText().startsWith(u'x'));
+    PressKey(editor, Qt::Key_Escape);
+    EXPECT_FALSE(window->RichEdit1->GetText().startsWith(u'x'));
+    EXPECT_EQ(window->ModalResult(), mrNone);
+    window->RichEdit1->Document()->setModified(false);
+  }));
+  caller_.SetEditorOptions(caller_.EditorOptions() | (1u << reoCloseOnEscape));
+  EXPECT_FALSE(Execute([](TdcRichEditForm* window) {
+    PressKey(window->RichEdit1->Handle(), Qt::Key_Escape);
+    EXPECT_EQ(window->ModalResult(), mrCancel);
+  }));
+}
+
 TEST_F(RichEditForm, AReadOnlyCallerGetsAViewer) {
   caller_.SetReadOnly(true);
   Execute([](TdcRichEditForm* window) {
