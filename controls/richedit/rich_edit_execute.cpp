@@ -5,8 +5,6 @@
 #include "controls/richedit/rich_edit_form.h"
 #include "platform/data/field.h"
 #include "platform/rtl/stream.h"
-#include "platform/ui/core/application.h"
-#include "platform/ui/core/cursors.h"
 #include "platform/ui/core/screen.h"
 
 #include <QtGui/QTextDocument>
@@ -39,7 +37,7 @@ int Placed(int given, int workStart, int workLength, int length) {
 
 bool TdcCustomRichEdit::Execute() {
   LoadFromField();
-  TdcRichEditForm form(Application, this);
+  TdcRichEditForm form(nullptr, this);
   editorForm_ = &form;
   innerEditor_ = form.RichEdit1;
   const TdcEditorPosition position = editorPosition_;
