@@ -5,6 +5,9 @@
 #include "controls/richedit/custom_rich_edit.h"
 #include "controls/richedit/header_footer.h"
 
+#include "controls/foundation/intl.h"
+#include "controls/foundation/intl_texts.h"
+
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/services/paper_sizes.h"
 #include "platform/ui/services/printer.h"
@@ -114,7 +117,7 @@ TEST_F(RichEditPrinting, TheBodyRectangleFollowsTheMarginsInsideThePage) {
 
 TEST_F(RichEditPrinting, NoWordProcessorAnswersFalseWithTheMessage) {
   EXPECT_FALSE(edit_.PrintThroughWordProcessor(QString()));
-  EXPECT_EQ(sink_.LastText(), QStringLiteral("Unable to start Microsoft Word's Spell Checker."));
+  EXPECT_EQ(sink_.LastText(), GlobalIntl()->UserMessages()->RichEditMSWordNotFound);
 }
 
 }  // namespace
