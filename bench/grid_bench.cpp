@@ -13,8 +13,13 @@
 // pays alone for loading the fonts and glyphs all use.
 // Targets: the family's grid within 1.2x of TDBGrid on every figure; both
 // grids no slower than the Qt view on the first frame.
+//
+// Then a page of 30 rich-text cells (a memo column the grid shows through
+// the rich edit) scrolled row by row, against the same cells holding the
+// plain text; target: within 3x of the plain cells.
 #include "bench_support.h"
 #include "controls/grid/custom_db_grid.h"
+#include "controls/grid/db_grid.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
@@ -158,6 +163,84 @@ Figures MeasureTableView(const QString& path) {
   return result;
 }
 
+constexpr int kNoteRows = 2000;
+constexpr int kRichSteps = 300;
+
+// A table of notes whose text is RTF or the same words as plain text.
+void MakeNotesTable(const QString& path, bool rich) {
+  SqliteDatabase::CreateDatabase(path, QString());
+  SqliteDatabase db;
+  db.Open(path, QString());
+  db.Execute(QStringLiteral("create table notes (id INTEGER PRIMARY KEY, bz MEMO)"));
+  const QString text = rich ? QStringLiteral("'{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Arial;}}\\f0 "
+                                             "{\\b item ' || x || '} delivered to the stock room\\par}'")
+                            : QStringLiteral("'item ' || x || ' delivered to the stock room'");
+  db.BeginTrans();
+  db.Execute(QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
+                            "insert into notes select x, %2 from n")
+                 .arg(kNoteRows)
+                 .arg(text));
+  db.CommitTrans();
+}
+
+// Milliseconds to scroll a page of 30 rows kRichSteps rows down, painting each.
+double MeasureNoteCells(const QString& path, bool rich) {
+  TADOConnection connection;
+  connection.SetConnectionString(QStringLiteral("Data Source=") + path);
+  connection.Open();
+  TADOQuery query;
+  query.SetConnection(&connection);
+  query.SQL()->SetText(QStringLiteral("select id, bz from notes order by id"));
+  TDataSource source;
+  source.SetDataSet(&query);
+  TForm form(nullptr);
+  form.SetClientWidth(640);
+  auto* grid = new TdcDBGrid(&form);
+  grid->SetParent(&form);
+  grid->SetAlign(alClient);
+  grid->SetDataSource(&source);
+  grid->SetMemoAttributes(grid->MemoAttributes() | mGridShow);
+  if (rich) {
+    TStringList types;
+    types.Add(QStringLiteral("bz;RichEdit;;F"));
+    grid->SetControlType(&types);
+  }
+  query.Open();
+  form.SetClientHeight(grid->DefaultRowHeight() * 31 + 4);
+  form.Show();
+  QApplication::processEvents();
+  while (grid->Row() < grid->VisibleRowCount()) query.Next();
+  grid->Repaint();
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < kRichSteps; ++i) {
+    query.Next();
+    FlushPaint();
+  }
+  const double ms = Ms(timer);
+  form.Hide();
+  return ms;
+}
+
+void MeasureRichCells(const QTemporaryDir& dir, int repetitions) {
+  const QString plainPath = dir.filePath(QStringLiteral("plain.db"));
+  const QString richPath = dir.filePath(QStringLiteral("rich.db"));
+  MakeNotesTable(plainPath, false);
+  MakeNotesTable(richPath, true);
+  MeasureNoteCells(plainPath, false);
+  MeasureNoteCells(richPath, true);
+  std::vector<double> plain, rich;
+  for (int r = 0; r < repetitions; ++r) {
+    plain.push_back(MeasureNoteCells(plainPath, false));
+    rich.push_back(MeasureNoteCells(richPath, true));
+  }
+  const double plainMs = Median(plain), richMs = Median(rich);
+  std::printf("\n%d rows scrolled on a page of 30 note cells, medians of %d repetitions (ms)\n", kRichSteps,
+              repetitions);
+  std::printf("plain text %10.2f   rich text %10.2f   rich/plain %6.2f   target <= 3.00\n", plainMs, richMs,
+              richMs / plainMs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,5 +277,6 @@ int main(int argc, char** argv) {
                 family / qt);
   }
   std::printf("targets: fam/TDB <= 1.20 on every figure; first frame of both grids <= the Qt view's\n");
+  MeasureRichCells(dir, repetitions);
   return 0;
 }

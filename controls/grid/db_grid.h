@@ -19,6 +19,7 @@
 
 class TdcDBDateTimePicker;
 class TdcDBGrid;
+class TdcDBRichEdit;
 class TdcExpandButton;
 class TdcExportOptions;
 class TdcIniAttributes;
@@ -170,11 +171,14 @@ private:
   bool FocusCellControl();
   void PlaceOverCell(TWinControl* control);
   void ClickCheckBoxCell(TMouseButton button, TShiftState shift, int X, int Y);
+  // The cell text of a rich-text field, read by the hidden renderer.
+  QString RichTextCellText(TField* field);
 
   std::unique_ptr<TdcIniAttributes> iniAttributes_;
   std::unique_ptr<TdcExportOptions> exportOptions_;
   TWinControl* activeCellControl_ = nullptr;
   TdcDBDateTimePicker* dateTimePicker_ = nullptr;  // owned as a component
+  TdcDBRichEdit* richTextRenderer_ = nullptr;      // owned as a component
   bool controlsAttached_ = false;
   bool showPending_ = false;
   int fixedCols_ = 0;

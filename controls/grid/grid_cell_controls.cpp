@@ -6,12 +6,13 @@
 #include "controls/edit/radio_group.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/foundation/field_lists.h"
-#include "controls/foundation/rich_text.h"
+#include "controls/richedit/db_rich_edit.h"
 #include "controls/grid/db_grid.h"
 #include "controls/grid/grid_column.h"
 #include "controls/grid/grid_data_link.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/keys.h"
@@ -51,6 +52,23 @@ TWinControl* TdcDBGrid::FindCustomControl(const QString& name) const {
   return dataOwner ? dynamic_cast<TWinControl*>(dataOwner->FindComponent(inner)) : nullptr;
 }
 
+QString TdcDBGrid::RichTextCellText(TField* field) {
+  if (!richTextRenderer_) {
+    richTextRenderer_ = new TdcDBRichEdit(this);
+    richTextRenderer_->SetVisible(false);
+    richTextRenderer_->SetParent(this);
+  }
+  const QByteArray bytes = static_cast<const TBlobField*>(field)->AsBytes();
+  if (!bytes.startsWith("{\\rtf")) {
+    richTextRenderer_->Lines()->SetText(field->AsString());
+  } else if (loadAllRTF_) {
+    richTextRenderer_->LoadFromBlobField(field);
+  } else {
+    richTextRenderer_->LoadFieldPreview(field, 2);
+  }
+  return richTextRenderer_->GetText();
+}
+
 QString TdcDBGrid::GetCellText(int dataCol) {
   TField* field = Fields(dataCol);
   if (!field) return {};
@@ -58,10 +76,7 @@ QString TdcDBGrid::GetCellText(int dataCol) {
   QString type, parameters;
   GetControlInfo(col, type, parameters);
   const TDataSet* dataSet = field->DataSet();
-  if (field->IsBlob() && AnsiSameText(type, QStringLiteral("RichEdit"))) {
-    const QByteArray bytes = static_cast<const TBlobField*>(field)->AsBytes();
-    return bytes.startsWith("{\\rtf") ? RichTextToPlainText(bytes) : field->AsString();
-  }
+  if (field->IsBlob() && AnsiSameText(type, QStringLiteral("RichEdit"))) return RichTextCellText(field);
   if (IsMemoField(field)) {
     if (dataSet->Bof() && dataSet->Eof() && dataSet->State() != dsInsert) return {};
     if (!(memoAttributes_ & mGridShow)) return kMemoCellText;

@@ -12,6 +12,7 @@
 #include "controls/grid/expand_button.h"
 #include "controls/grid/grid_column.h"
 #include "controls/grid/grid_data_link.h"
+#include "controls/richedit/db_rich_edit.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
@@ -117,6 +118,7 @@ void TdcDBGrid::Notification(TComponent* component, TOperation operation) {
   if (operation != opRemove) return;
   if (component == activeCellControl_) activeCellControl_ = nullptr;
   if (component == dateTimePicker_) dateTimePicker_ = nullptr;
+  if (component == richTextRenderer_) richTextRenderer_ = nullptr;
 }
 
 void TdcDBGrid::RebuildControlInfoCache() {

@@ -16,6 +16,7 @@
 #include "controls/grid/custom_db_grid.h"
 #include "controls/grid/expand_button.h"
 #include "controls/grid/grid_ditto.h"
+#include "controls/richedit/custom_rich_edit.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/shortcut.h"
 #include "platform/ui/core/application.h"
@@ -23,6 +24,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -56,17 +58,16 @@ bool HasDropDownOpen(const TWinControl* control) {
 
 bool IsNavigationKey(Word key) { return key >= VK_PRIOR && key <= VK_DOWN; }
 
-bool CaretAllows(const TCustomEdit* edit, Word key) {
-  const int length = static_cast<int>(edit->Text().size());
-  const int start = edit->SelStart();
-  const int end = start + edit->SelLength();
-  const bool whole = edit->SelLength() == length;
+// The caret rule of text controls; the rich edit counts as one of them.
+bool CaretAllows(int length, int start, int selLength, Word key) {
+  const int end = start + selLength;
+  const bool whole = selLength == length;
   switch (key) {
     case VK_HOME:
     case VK_LEFT: return start == 0 && (end == 0 || end == length);
     case VK_UP:
     case VK_DOWN: return length == 0 || whole;
-    case VK_RIGHT: return (edit->SelLength() == 0 || whole) && end == length;
+    case VK_RIGHT: return (selLength == 0 || whole) && end == length;
     default: return true;
   }
 }
@@ -150,7 +151,12 @@ bool TdcGridKeyboardHook::HandleKey(TWinControl* control, TdcCustomDBGrid* grid,
   if (alt || !(IsNavigationKey(key) || key == VK_INSERT)) return false;
   const bool arrow = key >= VK_LEFT && key <= VK_DOWN;
   if (arrow && !dynamic_cast<TCustomGrid*>(control->Parent())) return false;
-  if (const auto* edit = dynamic_cast<const TCustomEdit*>(control); edit && !CaretAllows(edit, key)) return false;
+  if (const auto* edit = dynamic_cast<const TCustomEdit*>(control);
+      edit && !CaretAllows(static_cast<int>(edit->Text().size()), edit->SelStart(), edit->SelLength(), key))
+    return false;
+  if (const auto* rich = dynamic_cast<const TdcCustomRichEdit*>(control);
+      rich && !CaretAllows(rich->Document()->characterCount() - 1, rich->SelStart(), rich->SelLength(), key))
+    return false;
   Post(grid, key, shift);
   return true;
 }

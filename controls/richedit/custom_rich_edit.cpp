@@ -4,6 +4,7 @@
 
 #include "controls/foundation/control_routines.h"
 #include "controls/foundation/published_access.h"
+#include "controls/richedit/header_footer.h"
 #include "controls/richedit/rich_edit_strings.h"
 #include "controls/richedit/rtf/rtf_writer.h"
 #include "controls/richedit/stream_in.h"
@@ -40,8 +41,13 @@ public:
   using QTextEdit::QTextEdit;
   using QAbstractScrollArea::setViewportMargins;
   std::function<int()> roomLeft;
+  std::function<void()> beforePaint;
 
 protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (beforePaint) beforePaint();
+    QTextEdit::paintEvent(event);
+  }
   void insertFromMimeData(const QMimeData* source) override {
     const int room = roomLeft ? roomLeft() : -1;
     if (room < 0) return QTextEdit::insertFromMimeData(source);
@@ -60,6 +66,8 @@ TdcCustomRichEdit::TdcCustomRichEdit(TComponent* owner)
     : TWinControl(owner),
       document_(std::make_unique<QTextDocument>()),
       lines_(std::make_unique<TdcRichEditStrings>(this)),
+      printHeader_(std::make_unique<TdcRTFHeaderFooter>()),
+      printFooter_(std::make_unique<TdcRTFHeaderFooter>()),
       selection_(document_.get()),
       printJobName_(Application->Title()) {
   QObject::connect(document_.get(), &QTextDocument::contentsChanged, document_.get(), [this] { Change(); });
@@ -99,7 +107,9 @@ void TdcCustomRichEdit::SetGutterWidth(int value) {
 
 void TdcCustomRichEdit::SetPrintPageSize(int value) {
   printPageSize_ = value;
-  if (editWidth_ == rewPrinterSize) UpdateFormattingRect();
+  if (editWidth_ != rewPrinterSize || !GetParentForm(this)) return;
+  ApplyPaperSize();
+  UpdateFormattingRect();
 }
 
 void TdcCustomRichEdit::SetWordWrap(bool value) {
@@ -282,6 +292,7 @@ QWidget* TdcCustomRichEdit::CreateWindowHandle(const TCreateParams& params) {
     if (maxLength_ <= 0) return -1;
     return qMax(0, maxLength_ - (document_->characterCount() - 1) + SelLength());
   };
+  widget->beforePaint = [this] { BeforePaint(); };
   QObject::connect(widget, &QTextEdit::selectionChanged, widget, [this] {
     if (OnSelectionChange) OnSelectionChange(this);
   });

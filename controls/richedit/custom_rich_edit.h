@@ -16,6 +16,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
 #include <functional>
 #include <memory>
@@ -30,6 +31,8 @@ class TReplaceDialog;
 class TField;
 class TStream;
 class TStrings;
+class TdcCustomRichEdit;
+class TdcRTFHeaderFooter;
 
 enum TdcRichEditOleOption : unsigned { reoAdjustPopupMenu = 0x1, reoDisableOLE = 0x2 };
 enum TdcRichEditWidth { rewWindowSize, rewPrinterSize };
@@ -39,6 +42,13 @@ enum TdcRichEditPopupOption {
   rpoPopupEdit, rpoPopupCut, rpoPopupCopy, rpoPopupPaste, rpoPopupBold, rpoPopupItalic,
   rpoPopupUnderline, rpoPopupFont, rpoPopupBullet, rpoPopupParagraph, rpoPopupTabs, rpoPopupFind,
   rpoPopupReplace, rpoPopupInsertObject, rpoPopupMSWordSpellCheck
+};
+// Bits of EditorOptions, bit 0 first: what the editor window offers.
+enum TdcRichEditOption {
+  reoShowLoad, reoShowSaveAs, reoShowSaveExit, reoShowPrint, reoShowPageSetup, reoShowFormatBar,
+  reoShowToolBar, reoShowStatusBar, reoShowHints, reoShowRuler, reoShowInsertObject, reoCloseOnEscape,
+  reoFlatButtons, reoShowSpellCheck, reoShowMainMenuIcons, reoShowJustifyButton, reoUseBackColor,
+  reoNoConfirmation
 };
 enum TdcSearchType : unsigned { stWholeWord = 0x1, stMatchCase = 0x2 };
 // Effects of SetSelectionEffect.
@@ -70,6 +80,21 @@ inline constexpr unsigned kDefaultPopupOptions = 32655;
 inline constexpr unsigned kDefaultEditorOptions = 32764;
 
 using TdcURLOpenEvent = std::function<void(TObject* Sender, const QString& URLLink, bool& UseDefault)>;
+
+// Sender, the header's or footer's rectangle (printer pixels), the page
+// number from 1, the three texts, and whether the texts print as given.
+using TdcRTFDrawHeaderFooter =
+    std::function<void(TdcCustomRichEdit* Sender, const TRect& DrawRect, int PageNumber, QString& LeftText,
+                       QString& CenterText, QString& RightText, bool& DoDefault)>;
+
+class TForm;
+using TdcRichEditFormEvent = std::function<void(TdcCustomRichEdit* Sender, TForm* Form)>;
+using TdcRichEditMenuEvent = std::function<void(TdcCustomRichEdit* Sender, bool& DoDefault)>;
+
+// The editor window's place; a value of 0 leaves that one to the window.
+struct TdcEditorPosition {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
 
 // Page margins in MeasurementUnits.
 struct TdcPrintMargins {
@@ -122,6 +147,7 @@ public:
   bool HasPopupOption(TdcRichEditPopupOption option) const { return popupOptions_ & (1u << option); }
   unsigned EditorOptions() const { return editorOptions_; }
   void SetEditorOptions(unsigned value) { editorOptions_ = value; }
+  bool HasEditorOption(TdcRichEditOption option) const { return editorOptions_ & (1u << option); }
   QString EditorCaption() const { return editorCaption_; }
   void SetEditorCaption(const QString& value) { editorCaption_ = value; }
   TdcMeasurementUnits MeasurementUnits() const { return measurementUnits_; }
@@ -187,6 +213,11 @@ public:
   virtual bool IsFieldLoaded() const { return true; }
   virtual TField* GetField() const { return nullptr; }
   virtual void LoadFromField() {}
+  // A field whose content is not loaded gives it straight to dest; false
+  // when there is none.
+  virtual bool CopyFieldContentTo(TdcCustomRichEdit*) const { return false; }
+  // The editor window's edited content for the bound field.
+  virtual void StoreInField(const QByteArray&) {}
   virtual void DoURLOpen(const QString& url, bool& useDefault);
 
   // --- Embedded objects: no runtime here ---
@@ -206,6 +237,9 @@ public:
                           int lineSpacing, int spaceAfter, int spaceBefore, const QList<int>& tabs,
                           int tabCount, int startIndent, int rightIndent, int offset, bool numbering);
   TdcParagraphFormat GetParagraphFormat() const;
+  // The character format at the selection, and a change merged into it.
+  QTextCharFormat SelectionFormat() const;
+  void MergeSelectionFormat(const QTextCharFormat& format);
   void ToggleBullets(bool on);
   // -1 removes the highlight. A version 1 control shows no highlight.
   void SetSelectionBackColor(TColor color);
@@ -217,6 +251,13 @@ public:
   bool CanPasteNow() const;
   bool CanUndo() const;
   bool CanRedo() const;
+  void Undo();
+  void Redo();
+  // Cutting, pasting and clearing change the content: StartEditing first.
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void ClearSelection();
 
   // --- Find and replace ---
   // Show the modeless windows with the selection (one line of it) or the
@@ -236,10 +277,60 @@ public:
   // Loads the font dialog with the selection's font; applies the choice.
   bool ExecuteFontDialog();
 
-  // --- Editor window and dialogs not built here: false ---
-  virtual bool Execute() { return false; }
-  virtual bool ExecuteParagraphDialog() { return false; }
-  virtual bool ExecuteTabDialog() { return false; }
+  // --- Printing (rich_edit_printing.cpp) ---
+  TdcRTFHeaderFooter* PrintHeader() const { return printHeader_.get(); }
+  TdcRTFHeaderFooter* PrintFooter() const { return printFooter_.get(); }
+  // The body's place in printer pixels; empty: the margins decide.
+  TRect PageRect() const { return pageRect_; }
+  void SetPageRect(const TRect& value) { pageRect_ = value; }
+  // Prints the whole content on the program's printer (or its PDF file),
+  // the header and footer on every page; caption names the job.
+  void Print(const QString& caption);
+  // The body's rectangle from PrintMargins in twips, relative to the
+  // printable area and kept inside it.
+  TRect ComputePageRect() const;
+  // The printer takes PrintPageSize as its paper (when there is one).
+  void ApplyPaperSize();
+  // No word processor can be automated here: the texts object's message
+  // and false, as when none is installed.
+  bool PrintThroughWordProcessor(const QString& templateFile);
+  virtual void DoPrintHeader(const TRect& rect, int pageNumber, QString& leftText, QString& centerText,
+                             QString& rightText, bool& doDefault);
+  virtual void DoPrintFooter(const TRect& rect, int pageNumber, QString& leftText, QString& centerText,
+                             QString& rightText, bool& doDefault);
+  TdcRTFDrawHeaderFooter OnPrintHeader;
+  TdcRTFDrawHeaderFooter OnPrintFooter;
+
+  // --- Editor window and dialogs: true on OK ---
+  // The editor window on a copy of the content (rich_edit_form.h).
+  virtual bool Execute();
+  // Copies source's content into dest as RTF (text while source is PlainText).
+  static void CopyRichText(TdcCustomRichEdit* source, TdcCustomRichEdit* dest);
+  // A new control of this class for the editor window.
+  virtual TdcCustomRichEdit* NewEditor(TComponent* owner) const;
+  // Where the editor window opens; 0 keeps the form's size or centres it.
+  TdcEditorPosition EditorPosition() const { return editorPosition_; }
+  void SetEditorPosition(const TdcEditorPosition& value) { editorPosition_ = value; }
+  // Buttons of the caller shown on the editor window's tool bar.
+  TControl* UserSpeedButton1() const { return userSpeedButton1_; }
+  void SetUserSpeedButton1(TControl* value) { userSpeedButton1_ = value; }
+  TControl* UserSpeedButton2() const { return userSpeedButton2_; }
+  void SetUserSpeedButton2(TControl* value) { userSpeedButton2_ = value; }
+  // The editor window while it is open, and its inner editor.
+  TForm* EditorForm() const { return editorForm_; }
+  TdcCustomRichEdit* InnerEditor() const { return innerEditor_; }
+  TdcRichEditFormEvent OnCreateDialog;
+  TdcRichEditFormEvent OnInitDialog;
+  TdcRichEditFormEvent OnCloseDialog;
+  // Each may clear DoDefault to replace the window's own action.
+  TdcRichEditMenuEvent OnMenuLoadClick;
+  TdcRichEditMenuEvent OnMenuSaveAsClick;
+  TdcRichEditMenuEvent OnMenuPrintClick;
+  TdcRichEditMenuEvent OnMenuSaveAndExitClick;
+  // The caret paragraph's indents, spacing and alignment (paragraph_dialog.h).
+  virtual bool ExecuteParagraphDialog();
+  // The caret paragraph's tab stops (tab_dialog.h).
+  virtual bool ExecuteTabDialog();
 
   // --- Context menu ---
   // The control's own menu (installed as PopupMenu when it had none); its
@@ -276,7 +367,9 @@ protected:
   // Fires OnChange; every change of the content comes here.
   virtual void Change();
 
-private:
+  // The window is about to paint its text.
+  virtual void BeforePaint() {}
+
   // Marks the content changes made while it lives as the control's own.
   class InternalChangeScope {
   public:
@@ -288,6 +381,8 @@ private:
   private:
     TdcCustomRichEdit* edit_;
   };
+
+private:
   void CreateStandardDialogs();
   void BuildPopupMenu();
   void SearchLoop(TFindDialog* dialog, const QString* replacement);
@@ -310,6 +405,14 @@ private:
   std::unique_ptr<TReplaceDialog> replaceDialog_;
   std::unique_ptr<TFontDialog> fontDialog_;
   std::unique_ptr<TPopupMenu> popupMenu_;
+  std::unique_ptr<TdcRTFHeaderFooter> printHeader_;
+  std::unique_ptr<TdcRTFHeaderFooter> printFooter_;
+  TRect pageRect_{};
+  TdcEditorPosition editorPosition_{};
+  TControl* userSpeedButton1_ = nullptr;
+  TControl* userSpeedButton2_ = nullptr;
+  TForm* editorForm_ = nullptr;
+  TdcCustomRichEdit* innerEditor_ = nullptr;
   QString lastFindText_;
   int passStart_ = 0;
   bool wrapped_ = false;

@@ -2,6 +2,7 @@
 #include "controls/richedit/measure_units.h"
 
 #include "controls/foundation/string_routines.h"
+#include "controls/foundation/text_scan.h"
 #include "platform/rtl/format.h"
 
 #include <cmath>
@@ -13,10 +14,14 @@ constexpr double kCentimetresInInch = 2.537;
 
 }  // namespace
 
-int MeasureToTwips(const QString& text, TdcMeasurementUnits units) {
+QString StripMeasureUnits(const QString& text) {
   QString number = text;
   TrimRightCharSet(number, QStringLiteral(" 'CMcm"));
-  double twips = StrToFloat(number) * kTwipsInInch;
+  return number;
+}
+
+int MeasureToTwips(const QString& text, TdcMeasurementUnits units) {
+  double twips = StrToFloat(StripMeasureUnits(text)) * kTwipsInInch;
   if (units == muCentimeters) twips /= kCentimetresInInch;
   return static_cast<int>(std::trunc(twips));
 }
@@ -38,4 +43,17 @@ QString FormatMeasureRounded(int steps, double value, TdcMeasurementUnits units)
   long long thousandths = static_cast<long long>(std::trunc(value * 1000));
   thousandths -= thousandths % (1000 / steps);
   return FormatMeasure(thousandths / 1000.0, units);
+}
+
+bool IsValidDistance(const QString& text, TdcMeasurementUnits units, int minTwips) {
+  const QString number = StripMeasureUnits(text);
+  if (!IsFloatText(number)) return false;
+  if (number.trimmed().isEmpty()) return true;
+  const int twips = MeasureToTwips(number, units);
+  return twips >= minTwips && twips <= kMaxDialogTwips;
+}
+
+int DistanceToTwips(const QString& text, TdcMeasurementUnits units) {
+  if (StripMeasureUnits(text).trimmed().isEmpty()) return 0;
+  return MeasureToTwips(text, units);
 }

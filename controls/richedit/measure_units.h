@@ -18,3 +18,12 @@ QString FormatMeasure(double value, TdcMeasurementUnits units);
 // The value cut to 1/steps of a unit after adding a bias of 1/(1.5 steps)
 // away from zero; steps 0 means 8 in inches and 20 in centimetres.
 QString FormatMeasureRounded(int steps, double value, TdcMeasurementUnits units);
+
+// Distances typed in the rich edit's dialogs lie within 22 inches either way.
+inline constexpr int kMaxDialogTwips = 31680;
+// The text without its trailing blanks, apostrophes and "cm" letters.
+QString StripMeasureUnits(const QString& text);
+// A number (or an empty text) whose twips lie within minTwips..kMaxDialogTwips.
+bool IsValidDistance(const QString& text, TdcMeasurementUnits units, int minTwips = -kMaxDialogTwips);
+// MeasureToTwips, with an empty text taken as 0.
+int DistanceToTwips(const QString& text, TdcMeasurementUnits units);

@@ -15,6 +15,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
+#include <QtWidgets/QTextEdit>
 
 #include <algorithm>
 
@@ -174,3 +175,34 @@ bool TdcCustomRichEdit::CanPasteNow() const {
 
 bool TdcCustomRichEdit::CanUndo() const { return document_->isUndoAvailable(); }
 bool TdcCustomRichEdit::CanRedo() const { return document_->isRedoAvailable(); }
+
+void TdcCustomRichEdit::Undo() { document_->undo(); }
+void TdcCustomRichEdit::Redo() { document_->redo(); }
+
+QTextCharFormat TdcCustomRichEdit::SelectionFormat() const { return Cursor().charFormat(); }
+
+void TdcCustomRichEdit::MergeSelectionFormat(const QTextCharFormat& format) {
+  QTextCursor cursor = Cursor();
+  cursor.mergeCharFormat(format);
+  SetCursor(cursor);
+}
+
+// The clipboard goes through the window, which keeps pastes within MaxLength.
+void TdcCustomRichEdit::CutToClipboard() {
+  StartEditing();
+  static_cast<QTextEdit*>(Handle())->cut();
+}
+
+void TdcCustomRichEdit::CopyToClipboard() { static_cast<QTextEdit*>(Handle())->copy(); }
+
+void TdcCustomRichEdit::PasteFromClipboard() {
+  StartEditing();
+  static_cast<QTextEdit*>(Handle())->paste();
+}
+
+void TdcCustomRichEdit::ClearSelection() {
+  StartEditing();
+  QTextCursor cursor = Cursor();
+  cursor.removeSelectedText();
+  SetCursor(cursor);
+}

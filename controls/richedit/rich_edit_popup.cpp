@@ -48,16 +48,9 @@ void TdcCustomRichEdit::BuildPopupMenu() {
       labels->SpellCheckCaption};
   std::function<void()> actions[kPopupEntries];
   actions[peEdit] = [this] { Execute(); };
-  const auto editor = [this] { return static_cast<QTextEdit*>(Handle()); };
-  actions[peCut] = [this, editor] {
-    StartEditing();
-    editor()->cut();
-  };
-  actions[peCopy] = [editor] { editor()->copy(); };
-  actions[pePaste] = [this, editor] {
-    StartEditing();
-    editor()->paste();
-  };
+  actions[peCut] = [this] { CutToClipboard(); };
+  actions[peCopy] = [this] { CopyToClipboard(); };
+  actions[pePaste] = [this] { PasteFromClipboard(); };
   actions[peFont] = [this] { ExecuteFontDialog(); };
   actions[peParagraph] = [this] { ExecuteParagraphDialog(); };
   actions[peTabs] = [this] { ExecuteTabDialog(); };

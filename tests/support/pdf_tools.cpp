@@ -44,3 +44,10 @@ QStringList PdfFontNames(const QString& pdf, int page) {
   fonts.sort();
   return fonts;
 }
+
+int PdfPageCount(const QString& pdf) {
+  const QString info = RunPdfTool(QStringLiteral("pdfinfo"), {pdf});
+  for (const QString& line : info.split(QLatin1Char('\n')))
+    if (line.startsWith(QStringLiteral("Pages:"))) return line.section(QLatin1Char(':'), 1).trimmed().toInt();
+  return 0;
+}

@@ -9,3 +9,5 @@
 QStringList PdfTextLines(const QString& pdf, int page);
 // The base font names a page uses, without subset tags, sorted.
 QStringList PdfFontNames(const QString& pdf, int page);
+// The number of pages (0 when it cannot be read).
+int PdfPageCount(const QString& pdf);

@@ -14,6 +14,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <climits>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -198,6 +200,12 @@ bool TPrinterSetupDialog::Execute() {
 TPrinterSetupForm::TPrinterSetupForm() = default;
 
 QDialog* TPrinterSetupForm::CreateBody(QWidget* parent) {
+  QDialog* body = CreateSetupBody(parent, true);
+  body->layout()->addWidget(CreateOkCancelButtons(body));
+  return body;
+}
+
+QDialog* TPrinterSetupForm::CreateSetupBody(QWidget* parent, bool paperEnabled) {
   auto* body = new TEmbeddedDialog<QDialog>(this, parent);
   auto* layout = new QVBoxLayout(body);
   QComboBox* printers = nullptr;
@@ -213,6 +221,7 @@ QDialog* TPrinterSetupForm::CreateBody(QWidget* parent) {
     FillPaperBox(papers, printerName(), papers->currentData().toInt());
   });
   paperRows->addRow(DialogTexts::PaperSize.toString(), papers);
+  paperGroup->setEnabled(paperEnabled);
   layout->addWidget(paperGroup);
 
   auto* orientationGroup = new QGroupBox(DialogTexts::Orientation.toString(), body);
@@ -223,8 +232,6 @@ QDialog* TPrinterSetupForm::CreateBody(QWidget* parent) {
   orientations->addWidget(portrait);
   orientations->addWidget(landscape);
   layout->addWidget(orientationGroup);
-
-  layout->addWidget(CreateOkCancelButtons(body));
   return body;
 }
 
@@ -235,6 +242,55 @@ bool TPrinterSetupForm::CanAccept() {
   auto* papers = Named<QComboBox>(body, "paperBox");
   if (papers->currentIndex() >= 0) Printer()->SetPaperSize(papers->currentData().toInt());
   Printer()->SetOrientation(Named<QRadioButton>(body, "landscape")->isChecked() ? poLandscape : poPortrait);
+  return true;
+}
+
+// --- TPageSetupDialog ---
+
+TPageSetupDialog::TPageSetupDialog(TComponent* owner) : TCommonDialog(owner) {}
+
+bool TPageSetupDialog::Execute() {
+  TPageSetupForm form(this);
+  form.SetCaption(DialogTexts::PageSetup.toString());
+  return RunForm(form);
+}
+
+TPageSetupForm::TPageSetupForm(TPageSetupDialog* dialog) : dialog_(dialog) {}
+
+double TPageSetupForm::Scale() const {
+  return dialog_->Options().testFlag(psoInHundredthsOfMillimeters) ? 100.0 : 1000.0;
+}
+
+QDialog* TPageSetupForm::CreateBody(QWidget* parent) {
+  QDialog* body = CreateSetupBody(parent, !dialog_->Options().testFlag(psoDisablePaper));
+  const bool millimetres = dialog_->Options().testFlag(psoInHundredthsOfMillimeters);
+  auto* group = new QGroupBox(
+      (millimetres ? DialogTexts::MarginsMillimetres : DialogTexts::MarginsInches).toString(), body);
+  auto* rows = new QFormLayout(group);
+  const TRect margins = dialog_->Margins();
+  const std::pair<const char*, std::pair<QStringView, int>> entries[] = {
+      {"marginLeft", {DialogTexts::MarginLeft, margins.Left}},
+      {"marginTop", {DialogTexts::MarginTop, margins.Top}},
+      {"marginRight", {DialogTexts::MarginRight, margins.Right}},
+      {"marginBottom", {DialogTexts::MarginBottom, margins.Bottom}}};
+  for (const auto& [name, entry] : entries) {
+    auto* spin = MakeNamed<QDoubleSpinBox>(name, group);
+    spin->setDecimals(millimetres ? 2 : 3);
+    spin->setRange(0, millimetres ? 1000 : 40);
+    spin->setValue(entry.second / Scale());
+    rows->addRow(entry.first.toString(), spin);
+  }
+  body->layout()->addWidget(group);
+  body->layout()->addWidget(CreateOkCancelButtons(body));
+  return body;
+}
+
+bool TPageSetupForm::CanAccept() {
+  if (!TPrinterSetupForm::CanAccept()) return false;
+  const auto value = [this](const char* name) {
+    return static_cast<int>(std::lround(Named<QDoubleSpinBox>(Body(), name)->value() * Scale()));
+  };
+  dialog_->margins_ = TRect{value("marginLeft"), value("marginTop"), value("marginRight"), value("marginBottom")};
   return true;
 }
 

@@ -3,6 +3,7 @@
 // printer (Printer()), usable with or without installed printers.
 #pragma once
 
+#include "platform/ui/graphics/geometry.h"
 #include "platform/ui/services/common_dialog.h"
 
 #include <QtCore/QFlags>
@@ -75,6 +76,36 @@ public:
   bool Execute() override;
 };
 
+// TPageSetupDialog: paper, orientation and page margins. Margins are in
+// thousandths of an inch, or with psoInHundredthsOfMillimeters in hundredths
+// of a millimetre; they go in and come back through Margins.
+enum TPageSetupDialogOption : unsigned {
+  psoDisablePaper = 1u << 0,
+  psoInHundredthsOfMillimeters = 1u << 1,
+};
+Q_DECLARE_FLAGS(TPageSetupDialogOptions, TPageSetupDialogOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TPageSetupDialogOptions)
+
+class TPageSetupDialog : public TCommonDialog {
+public:
+  explicit TPageSetupDialog(TComponent* owner);
+
+  TPageSetupDialogOptions Options() const { return options_; }
+  void SetOptions(TPageSetupDialogOptions value) { options_ = value; }
+  // Left, top, right and bottom margins.
+  TRect Margins() const { return margins_; }
+  void SetMargins(const TRect& value) { margins_ = value; }
+
+  // After OK the program's printer has the paper and orientation chosen,
+  // and Margins the margins.
+  bool Execute() override;
+
+private:
+  friend class TPageSetupForm;
+  TPageSetupDialogOptions options_;
+  TRect margins_{};
+};
+
 // The print dialog's window. Its entries are named for tests: printerBox,
 // printToFile, allPages, selection, pageNums, fromPage, toPage, copies, collate.
 class TPrintDialogForm : public TCommonDialogForm {
@@ -98,4 +129,22 @@ public:
 protected:
   QDialog* CreateBody(QWidget* parent) override;
   bool CanAccept() override;
+  // The printer, paper and orientation groups, without the buttons.
+  QDialog* CreateSetupBody(QWidget* parent, bool paperEnabled);
+};
+
+// The page setup window: the printer setup's entries, then marginLeft,
+// marginTop, marginRight and marginBottom (in inches or millimetres).
+class TPageSetupForm : public TPrinterSetupForm {
+public:
+  explicit TPageSetupForm(TPageSetupDialog* dialog);
+
+protected:
+  QDialog* CreateBody(QWidget* parent) override;
+  bool CanAccept() override;
+
+private:
+  // Margin units in one inch or one millimetre.
+  double Scale() const;
+  TPageSetupDialog* dialog_;
 };
