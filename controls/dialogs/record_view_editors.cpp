@@ -20,9 +20,8 @@ TdcRecordViewEditorKind RecordViewEditorKind(const TField* field, bool useDateTi
   const TFieldType type = field->DataType();
   if (useDateTimePicker && (type == ftDate || type == ftTime || type == ftDateTime))
     return TdcRecordViewEditorKind::DateTimePicker;
-  // A rich-text field shows as its stored text in a plain memo until the
-  // family has a field-bound rich edit.
-  if (IsRichTextField(field, true) || type == ftMemo || type == ftFmtMemo)
+  if (IsRichTextField(field, true)) return TdcRecordViewEditorKind::RichEdit;
+  if (type == ftMemo || type == ftFmtMemo)
     return editFrameActive ? TdcRecordViewEditorKind::EditMemo : TdcRecordViewEditorKind::Memo;
   if (type == ftGraphic) return TdcRecordViewEditorKind::Image;
   return TdcRecordViewEditorKind::Edit;

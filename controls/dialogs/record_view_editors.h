@@ -14,11 +14,11 @@ class TField;
 class TWinControl;
 
 // The kind of built-in editor the record view gives a field.
-enum class TdcRecordViewEditorKind { DateTimePicker, Memo, EditMemo, Image, Edit };
+enum class TdcRecordViewEditorKind { DateTimePicker, RichEdit, Memo, EditMemo, Image, Edit };
 
-// Date-time fields (with the picker wanted), memo fields (an edit memo when
-// the edit frame is active), graphic fields, and a single-line edit for the
-// rest. Rich text shows in a plain memo for now.
+// Date-time fields (with the picker wanted), fields holding rich text, memo
+// fields (an edit memo when the edit frame is active), graphic fields, and a
+// single-line edit for the rest.
 TdcRecordViewEditorKind RecordViewEditorKind(const TField* field, bool useDateTimePicker, bool editFrameActive);
 
 // A check box that repaints its label when the focus enters or leaves it.

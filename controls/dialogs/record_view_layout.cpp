@@ -13,6 +13,7 @@
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/published_access.h"
 #include "controls/foundation/string_routines.h"
+#include "controls/richedit/db_rich_edit.h"
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
@@ -154,6 +155,12 @@ TControl* TdcRecordViewDialog::MakeEditor(TdcRecordViewForm* form, TField* field
     case TdcRecordViewEditorKind::DateTimePicker:
       editor = MakeBoundEditor<TdcDBDateTimePicker>(form, box, DataSource(), field);
       break;
+    case TdcRecordViewEditorKind::RichEdit: {
+      auto* richEdit = MakeBoundEditor<TdcDBRichEdit>(form, box, DataSource(), field);
+      if (options_ & rvoEnterToTab) richEdit->SetWantReturns(false);
+      editor = richEdit;
+      break;
+    }
     case TdcRecordViewEditorKind::Memo: {
       auto* memo = MakeBoundEditor<TdcDBMemo>(form, box, DataSource(), field);
       if (options_ & rvoEnterToTab) memo->SetWantReturns(false);

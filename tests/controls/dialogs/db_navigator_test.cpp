@@ -16,6 +16,7 @@
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/graphics/image_list.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 
@@ -246,6 +247,18 @@ TEST_F(Navigator, FirstPaintMakesTheDefaultButtonsAndSizesAroundThem) {
   EXPECT_EQ(fresh->Height(), 25);
   EXPECT_EQ(fresh->Buttons()->Items(13)->Left(), 13 * 25);
   EXPECT_EQ(fresh->Buttons()->Items(1)->Style(), nbsPriorPage);
+}
+
+TEST(NavigatorGlyphs, EveryStyleHasAnEnabledAndADisabledPicture) {
+  TImageList* glyphs = TdcDBNavigator::DefaultGlyphs();
+  ASSERT_EQ(glyphs->Count(), 36);
+  for (int i = 0; i < glyphs->Count(); ++i) {
+    const QImage image = glyphs->GetImage(i);
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+      for (int x = 0; x < image.width() && !drawn; ++x) drawn = qAlpha(image.pixel(x, y)) != 0;
+    EXPECT_TRUE(drawn) << "picture " << i << " is blank";
+  }
 }
 
 TEST_F(Navigator, RendersEveryButton) {

@@ -7,6 +7,7 @@
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/foundation/db_picture.h"
 #include "controls/foundation/published_access.h"
+#include "controls/richedit/db_rich_edit.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_link.h"
@@ -238,6 +239,18 @@ TEST_F(RecordView, MemoFieldsAreTwoLinesHigh) {
     ASSERT_NE(memo, nullptr);
     EXPECT_GT(memo->Height(), EditorOf(form, QStringLiteral("mc"))->Height());
     EXPECT_EQ(memo->Height(), QFontMetrics(form->Font()->ToQFont()).height() * 2 + 8);
+  });
+  dialog_->Execute();
+}
+
+TEST_F(RecordView, ARichTextFieldGetsTheFieldBoundRichEdit) {
+  connection_.Execute(QStringLiteral(R"(update wp set bz = '{\rtf1\ansi {\b 常用}\par}' where id = 1)"));
+  query_.Close();
+  query_.Open();
+  OnView([](TdcRecordViewForm* form) {
+    auto* richEdit = dynamic_cast<TdcDBRichEdit*>(EditorOf(form, QStringLiteral("bz")));
+    ASSERT_NE(richEdit, nullptr);
+    EXPECT_EQ(richEdit->Text().trimmed(), QStringLiteral("常用")) << "the formatting is read, not shown as codes";
   });
   dialog_->Execute();
 }

@@ -126,6 +126,6 @@ def xpm(name, enabled):
 if __name__ == "__main__":
     for name in PICTURES:
         for enabled in (True, False):
-            state = "enabled" if enabled else "disabled"
-            with open(f"dc_dbn_{name.lower()}_{state}.xpm", "w") as out:
+            state = "ENABLED" if enabled else "DISABLED"
+            with open(f"DC_DBN_{name}_{state}.xpm", "w") as out:
                 out.write(xpm(name, enabled))
