@@ -16,17 +16,15 @@
 #include <QtCore/QVarLengthArray>
 
 TscDesignator::TscDesignator(TscCustomVariable* item, const TscScript* scope)
-    : TscCustomVariable(item->Name, item->TypeCode, item->TypeName), item_(item), scope_(scope) {
-  ReadOnly = item->ReadOnly && !IsRoutine();
+    : TscCustomVariable(item->Name, item->TypeCode, item->TypeName),
+      item_(item),
+      proc_(dynamic_cast<TscProcVariable*>(item)),
+      routine_(proc_ || dynamic_cast<TscMethodHelper*>(item)),
+      scope_(scope) {
+  ReadOnly = item->ReadOnly && !routine_;
 }
 
 TscDesignator::~TscDesignator() = default;
-
-bool TscDesignator::IsRoutine() const {
-  return dynamic_cast<TscProcVariable*>(item_) || dynamic_cast<TscMethodHelper*>(item_);
-}
-
-bool TscDesignator::IsVariable() const { return !IsRoutine() && indexes_.empty() && members_.empty(); }
 
 void TscDesignator::AddMember(const QString& name, const TscClassMethodItem* method) {
   members_.push_back({name, method, {}});
@@ -91,7 +89,7 @@ Variant TscDesignator::Call() {
     const auto* param = static_cast<const TscParamItem*>(item_->Params(i));
     values.append(i < ArgumentCount() ? arguments_[static_cast<std::size_t>(i)]->GetValue() : param->DefaultValue);
   }
-  auto* proc = dynamic_cast<TscProcVariable*>(item_);
+  TscProcVariable* proc = proc_;
   if (proc && TscScript::EvaluatingConstants()) throw Exception(QStringLiteral("Constant expression expected"));
   const bool reentered = proc && proc->Executing();
   TscProcVariable::Locals saved;

@@ -13,6 +13,7 @@
 
 class TscClassMethodItem;
 class TscExpression;
+class TscProcVariable;
 class TscScript;
 
 class TscDesignator : public TscCustomVariable {
@@ -38,8 +39,8 @@ public:
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
   // True for a plain variable: no call, no index.
-  bool IsVariable() const;
-  bool IsRoutine() const;
+  bool IsVariable() const { return !routine_ && indexes_.empty() && members_.empty(); }
+  bool IsRoutine() const { return routine_; }
 
 private:
   struct Member {
@@ -57,6 +58,8 @@ private:
   int CharIndex(const QString& text, std::size_t i) const;
 
   TscCustomVariable* item_;  // not owned
+  TscProcVariable* proc_;    // item_ when it is a script routine
+  bool routine_;
   std::vector<std::unique_ptr<TscExpression>> arguments_;
   std::vector<std::unique_ptr<TscExpression>> indexes_;
   std::vector<Member> members_;

@@ -189,6 +189,9 @@ void TscScript::AddCodeLine(const QString& unitName, const QString& position) {
 }
 
 void TscScript::RunMain() {
+  lineHook_ = nullptr;
+  for (TscScript* scope = this; scope && !lineHook_; scope = scope->ParentScope)
+    if (scope->OnRunLine) lineHook_ = scope;
   ExitFlag = false;
   running_ = true;
   try {
@@ -203,14 +206,6 @@ void TscScript::RunMain() {
 }
 
 void TscScript::Execute() { RunMain(); }
-
-void TscScript::RunLine(const QString& unitName, const QString& sourcePos) {
-  for (TscScript* scope = this; scope; scope = scope->ParentScope)
-    if (scope->OnRunLine) {
-      scope->OnRunLine(this, unitName, sourcePos);
-      return;
-    }
-}
 
 Variant TscScript::CallFunction(const QString& name, const Variant& arguments) {
   Variant copy = arguments;

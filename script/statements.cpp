@@ -13,10 +13,6 @@ TscStatement::TscStatement(TscScript* scope, const QString& sourcePos, const QSt
 
 TscStatement::~TscStatement() = default;
 
-bool TscStatement::Stopped() const { return scope_->BreakFlag || scope_->ContinueFlag || scope_->ExitFlag; }
-
-void TscStatement::RunLine() const { scope_->RunLine(unitName_, sourcePos_); }
-
 void TscStatement::Execute() {
   for (const auto& child : children_) {
     child->Execute();

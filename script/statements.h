@@ -4,6 +4,7 @@
 #pragma once
 
 #include "script/expression.h"
+#include "script/scope.h"
 
 #include <QtCore/QString>
 #include <memory>
@@ -24,8 +25,8 @@ public:
   int Count() const { return static_cast<int>(children_.size()); }
 
 protected:
-  void RunLine() const;
-  bool Stopped() const;  // a break, continue or exit flag is set
+  void RunLine() const { scope_->RunLine(unitName_, sourcePos_); }
+  bool Stopped() const { return scope_->Stopped(); }  // a break, continue or exit flag is set
 
   TscScript* scope_;
   QString sourcePos_;

@@ -327,30 +327,22 @@ Variant Variant::FromUnsigned(std::uint64_t value) noexcept {
   return FromInteger(static_cast<std::int64_t>(value), varInt64);
 }
 
-Variant::Variant(const Variant& other) { CopyFrom(other); }
-
-Variant::Variant(Variant&& other) noexcept { MoveFrom(other); }
-
 // Both assignments take the value first: `other` may live inside this array.
-Variant& Variant::operator=(const Variant& other) {
+void Variant::AssignShared(const Variant& other) {
   if (this != &other) {
     Variant copy(other);
     Release();
     MoveFrom(copy);
   }
-  return *this;
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept {
+void Variant::MoveAssignShared(Variant& other) noexcept {
   if (this != &other) {
     Variant taken(std::move(other));
     Release();
     MoveFrom(taken);
   }
-  return *this;
 }
-
-Variant::~Variant() { Release(); }
 
 void Variant::Release() noexcept {
   if (type_ == varString) string_.~shared_ptr();
@@ -410,8 +402,6 @@ std::int64_t Variant::ToInt64For(TVarType target) const {
   if (!FitsIn(target, value)) RaiseOverflow(type_, target);
   return value;
 }
-
-int Variant::AsInteger() const { return static_cast<int>(ToInt64For(varInteger)); }
 
 std::int64_t Variant::AsInt64() const { return ToInt64For(varInt64); }
 

@@ -66,16 +66,36 @@ public:
   static Variant Null() noexcept;
   static Variant FromDate(TDateTime value) noexcept;
 
-  Variant(const Variant& other);
-  Variant(Variant&& other) noexcept;
-  Variant& operator=(const Variant& other);
-  Variant& operator=(Variant&& other) noexcept;
-  ~Variant();
+  // Scalars are copied inline: scripts and expressions copy values in their
+  // innermost loops; strings and arrays share their data.
+  Variant(const Variant& other) {
+    if (other.Shares()) CopyFrom(other);
+    else CopyScalar(other);
+  }
+  Variant(Variant&& other) noexcept {
+    if (other.Shares()) MoveFrom(other);
+    else CopyScalar(other);
+  }
+  Variant& operator=(const Variant& other) {
+    if (!Shares() && !other.Shares()) CopyScalar(other);
+    else AssignShared(other);
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (!Shares() && !other.Shares()) CopyScalar(other);
+    else MoveAssignShared(other);
+    return *this;
+  }
+  ~Variant() {
+    if (Shares()) Release();
+  }
 
   TVarType Type() const { return type_; }
 
   // Doubles, dates and currency round half to even on the way to integers.
-  int AsInteger() const;
+  int AsInteger() const {
+    return type_ == varInteger ? static_cast<int>(int_) : static_cast<int>(ToInt64For(varInteger));
+  }
   std::int64_t AsInt64() const;
   double AsDouble() const;
   Currency AsCurrency() const;
@@ -104,6 +124,13 @@ private:
   friend Variant VarAsType(const Variant& v, TVarType type);
   // Converts and checks the range of the integer kind asked for.
   std::int64_t ToInt64For(TVarType target) const;
+  bool Shares() const { return type_ == varString || type_ == varArray; }
+  void CopyScalar(const Variant& other) noexcept {
+    type_ = other.type_;
+    int_ = other.int_;  // the whole 8-byte union: every scalar lives in it
+  }
+  void AssignShared(const Variant& other);
+  void MoveAssignShared(Variant& other) noexcept;
   void Release() noexcept;
   void CopyFrom(const Variant& other);
   void MoveFrom(Variant& other) noexcept;
