@@ -26,37 +26,44 @@ TscDesignator::TscDesignator(TscCustomVariable* item, const TscScript* scope)
 
 TscDesignator::~TscDesignator() = default;
 
-void TscDesignator::AddMember(const QString& name, const TscClassMethodItem* method) {
-  members_.push_back({name, method, {}});
-  ReadOnly = method != nullptr;
+void TscDesignator::AddMember(const QString& name, TscCustomHelper* helper) {
+  members_.push_back({name, helper, {}});
+  ReadOnly = helper && helper->ReadOnly;
 }
 
 void TscDesignator::AddMemberArgument(std::unique_ptr<TscExpression> argument) {
   members_.back().arguments.push_back(std::move(argument));
-  ReadOnly = true;  // a call's result is not assignable
 }
 
-const TscClassMethodItem* TscDesignator::LateMethod(const TObject* object, const QString& name) const {
-  for (const TClassInfo* info = DynamicClassInfo(object); info && scope_; info = info->Parent())
-    if (const auto* item = dynamic_cast<const TscClassVariable*>(scope_->Find(info->Name())))
-      return item->FindMethod(name);
-  return nullptr;
+void TscDesignator::SetTypecast(std::unique_ptr<TscExpression> value) { arguments_.push_back(std::move(value)); }
+
+TscCustomHelper* TscDesignator::HelperFor(const Member& member, const Variant& base) const {
+  TscCustomHelper* helper = member.helper ? member.helper : FindMemberOf(ScriptObjectOf(base), member.name, scope_);
+  if (helper) helper->Scope = scope_;
+  return helper;
 }
 
-Variant TscDesignator::ApplyMember(const Member& member, const Variant& base) const {
+// The arguments' values, with the defaults of optional parameters left out.
+std::vector<Variant> TscDesignator::ArgumentsOf(const Member& member, const TscCustomHelper* helper) const {
   std::vector<Variant> args;
   args.reserve(member.arguments.size());
   for (const auto& argument : member.arguments) args.push_back(argument->GetValue());
-  if (member.method && member.method->IsConstructor()) return member.method->Call(nullptr, args);
-  TObject* object = ScriptObjectOf(base);
-  const TscClassMethodItem* method = member.method ? member.method : LateMethod(object, member.name);
-  if (method) {
-    const Variant result = method->Call(object, args);
-    for (std::size_t i = 0; i < args.size() && static_cast<int>(i) < method->Count(); ++i)
-      if (static_cast<const TscParamItem*>(method->Params(static_cast<int>(i)))->ByRef)
+  for (int i = static_cast<int>(args.size()); helper && i < helper->Count(); ++i)
+    args.push_back(static_cast<const TscParamItem*>(helper->Params(i))->DefaultValue);
+  return args;
+}
+
+Variant TscDesignator::ApplyMember(const Member& member, const Variant& base) const {
+  TscCustomHelper* helper = HelperFor(member, base);
+  std::vector<Variant> args = ArgumentsOf(member, helper);
+  if (helper) {
+    const Variant result = helper->Read(base, args);
+    for (std::size_t i = 0; i < member.arguments.size() && static_cast<int>(i) < helper->Count(); ++i)
+      if (static_cast<const TscParamItem*>(helper->Params(static_cast<int>(i)))->ByRef)
         member.arguments[i]->SetValue(args[i]);
     return result;
   }
+  TObject* object = ScriptObjectOf(base);
   if (const TPropInfo* prop = FindProperty(object, member.name)) return ReadProperty(object, *prop);
   throw Exception(QStringLiteral("%1 has no member '%2'").arg(object->ClassName(), member.name));
 }
@@ -138,7 +145,8 @@ Variant TscDesignator::ElementOf(Variant base, std::size_t indexCount) const {
 }
 
 Variant TscDesignator::ValueThrough(std::size_t memberCount) {
-  Variant value = IsRoutine() ? Call() : item_->GetValue();
+  // A class item with an argument is a typecast: the argument's value.
+  Variant value = routine_ ? Call() : arguments_.empty() ? item_->GetValue() : arguments_[0]->GetValue();
   if (!indexes_.empty()) value = ElementOf(value, indexes_.size());
   for (std::size_t i = 0; i < memberCount; ++i) value = ApplyMember(members_[i], value);
   return value;
@@ -151,10 +159,16 @@ Variant TscDesignator::GetValue() { return ValueThrough(members_.size()); }
 void TscDesignator::SetValue(const Variant& value) {
   if (ReadOnly) return;
   if (!members_.empty()) {
-    TObject* object = ScriptObjectOf(ValueThrough(members_.size() - 1));
-    const QString& name = members_.back().name;
-    const TPropInfo* prop = FindProperty(object, name);
-    if (!prop) throw Exception(QStringLiteral("%1 has no property '%2'").arg(object->ClassName(), name));
+    const Member& last = members_.back();
+    const Variant base = ValueThrough(members_.size() - 1);
+    if (TscCustomHelper* helper = HelperFor(last, base)) {
+      std::vector<Variant> args = ArgumentsOf(last, helper);
+      helper->Write(base, args, value);
+      return;
+    }
+    TObject* object = ScriptObjectOf(base);
+    const TPropInfo* prop = FindProperty(object, last.name);
+    if (!prop) throw Exception(QStringLiteral("%1 has no property '%2'").arg(object->ClassName(), last.name));
     WriteProperty(object, *prop, value);
     return;
   }

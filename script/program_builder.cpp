@@ -280,7 +280,7 @@ private:
         return hidden;
       }
       const TscClassVariable* owner = hidden->TypeCode == tcClass ? scope.FindClass(hidden->TypeName) : nullptr;
-      if (owner && (owner->FindMethod(name) || owner->Info()->FindProp(name))) return hidden;
+      if (owner && owner->Find(name)) return hidden;
     }
     return nullptr;
   }
@@ -375,31 +375,32 @@ private:
     return item;
   }
 
+  // Where the "expr" children of a designator go.
+  enum class Into { Call, Index, Member };
+
   // dsgn = [addr] node {expr} {(node "[" expr {expr}) | node {expr}}
   std::unique_ptr<TscDesignator> BuildDesignator(TscXMLItem& dsgn, TscScript& scope) {
+    if (dsgn.Count() > 0 && Is(*dsgn.Items(0), "addr")) return BuildAddress(dsgn, scope);
     std::unique_ptr<TscDesignator> designator;
-    enum class Into { Call, Index, Member } into = Into::Call;
+    Into into = Into::Call;
+    const TscXMLItem* pendingIndex = nullptr;  // an indexed property still without its "["
     for (int i = 0; i < dsgn.Count(); ++i) {
       TscXMLItem& e = *dsgn.Items(i);
-      if (Is(e, "addr")) continue;
       if (Is(e, "node")) {
         const QString text = TextOf(e);
+        if (pendingIndex && text != u"[") Fail(scmsg::IndexRequired, Pos(*pendingIndex));
+        if (designator && designator->MemberCount() > 0 && into == Into::Member) FinishMember(*designator);
         if (!designator) {
           TscCustomVariable* with = WithVariableFor(text, scope);
           designator = std::make_unique<TscDesignator>(with ? with : FindVariable(e, scope), &scope);
           designator->SourcePos = Pos(e);
-          if (with) {
-            AddMember(*designator, e, scope);
-            into = Into::Member;
-          }
+          if (with) pendingIndex = AddMember(*designator, e, scope);
+          into = with ? Into::Member : Into::Call;
         } else if (text == u"[") {
-          const TscTypeCode code = designator->TypeCode;
-          if (designator->MemberCount() > 0 ||
-              (code != tcArray && code != tcString && code != tcChar && code != tcVariant))
-            Fail(scmsg::ArrayTypeRequired, Pos(e));
-          into = Into::Index;
+          into = OpenIndex(*designator, e, scope, pendingIndex);
+          pendingIndex = nullptr;
         } else {
-          AddMember(*designator, e, scope);
+          pendingIndex = AddMember(*designator, e, scope);
           into = Into::Member;
         }
         continue;
@@ -409,45 +410,87 @@ private:
       if (into == Into::Index) {
         designator->AddIndex(std::move(argument));
       } else if (into == Into::Member) {
+        if (const TscCustomHelper* helper = designator->LastMember())
+          CheckArgument(*helper, designator->LastMemberArgumentCount(), *argument, Pos(e), &scope);
         designator->AddMemberArgument(std::move(argument));
+      } else if (dynamic_cast<TscClassVariable*>(designator->Item()) && designator->ArgumentCount() == 0) {
+        designator->SetTypecast(std::move(argument));
       } else {
         if (!designator->IsRoutine()) Fail(scmsg::TooManyParameters, Pos(e));
-        CheckArgument(*designator, *argument, Pos(e), &scope);
+        CheckArgument(*designator->Item(), designator->ArgumentCount(), *argument, Pos(e), &scope);
         designator->AddArgument(std::move(argument));
       }
     }
+    if (pendingIndex) Fail(scmsg::IndexRequired, Pos(*pendingIndex));
+    if (designator->MemberCount() > 0 && into == Into::Member) FinishMember(*designator);
     if (designator->IsRoutine() && designator->ArgumentCount() < designator->Item()->RequiredCount())
       Fail(scmsg::NotEnoughParameters, designator->SourcePos);
     return designator;
   }
 
+  // addr = "@" name: the routine's name as a text (events take it).
+  std::unique_ptr<TscDesignator> BuildAddress(TscXMLItem& dsgn, TscScript& scope) {
+    if (dsgn.Count() != 2 || !Is(*dsgn.Items(1), "node")) Fail(scmsg::VariableRequired, Pos(*dsgn.Items(0)));
+    auto* name = new TscStringVariable(QString(), tcString, QStringLiteral("String"));
+    name->Value = TextOf(*dsgn.Items(1));
+    name->ReadOnly = true;
+    scope.Add(name);
+    auto designator = std::make_unique<TscDesignator>(name, &scope);
+    designator->SourcePos = Pos(*dsgn.Items(1));
+    return designator;
+  }
+
+  // "[" after a designator: the index of an indexed property that waits for
+  // it, of a late-bound member, of the class's default property, or of an
+  // array or a string.
+  Into OpenIndex(TscDesignator& designator, const TscXMLItem& node, const TscScript& scope, const TscXMLItem* pending) {
+    if (pending || (designator.MemberCount() > 0 && !designator.LastMember())) return Into::Member;
+    const TscTypeCode code = designator.TypeCode;
+    if (code == tcClass) {
+      const TscClassVariable* owner = scope.FindClass(designator.TypeName);
+      TscCustomHelper* property = owner ? owner->DefaultProperty() : nullptr;
+      if (!property) Fail(QString(scmsg::NoDefaultProperty).replace(QStringLiteral("%s"), designator.TypeName), Pos(node));
+      designator.AddMember(property->Name, property);
+      designator.TypeCode = property->TypeCode;
+      designator.TypeName = property->TypeName;
+      return Into::Member;
+    }
+    if (designator.MemberCount() > 0 || (code != tcArray && code != tcString && code != tcChar && code != tcVariant))
+      Fail(scmsg::ArrayTypeRequired, Pos(node));
+    return Into::Index;
+  }
+
   // A member of a registered class is checked now; one of a Variant is
-  // looked up when it runs.
-  void AddMember(TscDesignator& designator, const TscXMLItem& node, const TscScript& scope) {
+  // looked up when it runs. Answers the node when the member is an indexed
+  // property, which must be followed by "[".
+  const TscXMLItem* AddMember(TscDesignator& designator, const TscXMLItem& node, const TscScript& scope) {
     const QString name = TextOf(node);
     if (designator.TypeCode == tcString || designator.TypeCode == tcChar) Fail(scmsg::StringsHaveNoMembers, Pos(node));
     if (designator.TypeCode == tcVariant) {
       designator.AddMember(name, nullptr);
-      return;
+      return nullptr;
     }
     const TscClassVariable* owner = designator.TypeCode == tcClass ? scope.FindClass(designator.TypeName) : nullptr;
     if (!owner) Fail(scmsg::ClassTypeRequired, Pos(node));
-    if (const TscClassMethodItem* method = owner->FindMethod(name)) {
-      designator.AddMember(name, method);
-      designator.TypeCode = method->TypeCode;
-      designator.TypeName = method->TypeName;
-    } else if (const TPropInfo* prop = owner->Info()->FindProp(name)) {
-      designator.AddMember(name, nullptr);
-      designator.TypeCode = TypeCodeOfProperty(*prop, designator.TypeName);
-    } else {
-      Fail(MessageWithName(scmsg::Undeclared, name), Pos(node));
-    }
+    TscCustomHelper* member = owner->Find(name);
+    if (!member) Fail(MessageWithName(scmsg::Undeclared, name), Pos(node));
+    designator.AddMember(name, member);
+    designator.TypeCode = member->TypeCode;
+    designator.TypeName = member->TypeName;
+    return member->IndexedProperty() ? &node : nullptr;
   }
 
-  void CheckArgument(const TscDesignator& call, const TscExpression& argument, const QString& pos, const TscScript* scope) {
-    const int index = call.ArgumentCount();
-    if (index >= call.Item()->Count()) Fail(scmsg::TooManyParameters, pos);
-    const auto* param = static_cast<const TscParamItem*>(call.Item()->Params(index));
+  // A member's arguments are complete: enough for its required parameters.
+  void FinishMember(const TscDesignator& designator) {
+    const TscCustomHelper* helper = designator.LastMember();
+    if (helper && designator.LastMemberArgumentCount() < helper->RequiredCount())
+      Fail(scmsg::NotEnoughParameters, designator.SourcePos);
+  }
+
+  void CheckArgument(const TscCustomVariable& routine, int index, const TscExpression& argument, const QString& pos,
+                     const TscScript* scope) {
+    if (index >= routine.Count()) Fail(scmsg::TooManyParameters, pos);
+    const auto* param = static_cast<const TscParamItem*>(routine.Params(index));
     if (param->ByRef && argument.ReadOnly) Fail(scmsg::VariableRequired, pos);
     if (!AssignmentCompatible(*param, argument, scope))
       Fail(scmsg::IncompatibleTypes + QStringLiteral(": '") + TypeText(param->TypeCode, param->TypeName) +

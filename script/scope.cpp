@@ -133,7 +133,8 @@ void TscScript::AddObject(const QString& name, TObject* object) {
 
 TscMethodHelper* TscScript::AddMethod(const QString& declaration, TscMethodCallback callback, const QString& category,
                                       const QString& description) {
-  auto* method = new TscMethodHelper(declaration, std::move(callback), this);
+  auto call = [callback = std::move(callback)](TObject*, std::vector<Variant>& args) { return callback(args); };
+  auto* method = new TscMethodHelper(declaration, std::move(call), this, TscMethodHelper::Kind::Routine);
   method->Category = category;
   method->Description = description.isEmpty() ? method->Name : description;
   Add(method);

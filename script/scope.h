@@ -13,6 +13,7 @@
 //    run; a failed run leaves none of them set.
 #pragma once
 
+#include "script/classes.h"
 #include "script/items.h"
 
 #include "platform/rtl/component.h"
@@ -25,7 +26,6 @@
 #include <vector>
 
 class TClassInfo;
-class TscClassVariable;
 class TscStatement;
 
 class TscScript : public TComponent {
