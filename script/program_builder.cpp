@@ -389,7 +389,8 @@ private:
       if (Is(e, "node")) {
         const QString text = TextOf(e);
         if (pendingIndex && text != u"[") Fail(scmsg::IndexRequired, Pos(*pendingIndex));
-        if (designator && designator->MemberCount() > 0 && into == Into::Member) FinishMember(*designator);
+        if (!pendingIndex && designator && designator->MemberCount() > 0 && into == Into::Member)
+          FinishMember(*designator);
         if (!designator) {
           TscCustomVariable* with = WithVariableFor(text, scope);
           designator = std::make_unique<TscDesignator>(with ? with : FindVariable(e, scope), &scope);

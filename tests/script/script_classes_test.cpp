@@ -8,6 +8,7 @@
 #include "platform/rtl/exceptions.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QHash>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -60,7 +61,31 @@ protected:
       g->SetLevel(g->Level() + args[0].AsInteger());
       return Variant(g->Level());
     });
+    gadget->AddProperty(QStringLiteral("Doubled"), QStringLiteral("Integer"),
+                        [](TObject* self) { return Variant(static_cast<TScriptGadget*>(self)->Level() * 2); });
+    gadget->AddProperty(
+        QStringLiteral("Raised"), QStringLiteral("Boolean"),
+        [](TObject* self) { return Variant(static_cast<TScriptGadget*>(self)->Level() > 0 ? 1 : 0); },
+        [](TObject* self, const Variant& value) { static_cast<TScriptGadget*>(self)->SetLevel(value.AsBoolean() ? 1 : 0); });
+    // Slots[i] and the default Cells[row, name] keep their values in a map of the test.
+    gadget->AddIndexProperty(
+        QStringLiteral("Slots"), QStringLiteral("Integer"), QStringLiteral("Integer"),
+        [this](TObject*, std::vector<Variant>& args) { return Variant(slotValues.value(args[0].AsInteger())); });
+    gadget->AddDefaultProperty(
+        QStringLiteral("Cells"), QStringLiteral("Integer, String"), QStringLiteral("String"),
+        [this](TObject*, std::vector<Variant>& args) { return Variant(cells.value(CellKey(args))); },
+        [this](TObject*, std::vector<Variant>& args) {
+          cells.insert(CellKey(args), args[2].AsString());
+          return Variant();
+        });
+    gadget->AddMethod(QStringLiteral("function Sum(A: Integer; B: Integer = 10): Integer"),
+                      [](TObject*, std::vector<Variant>& args) { return Variant(args[0].AsInteger() + args[1].AsInteger()); });
+    gadget->AddEvent(QStringLiteral("OnChange"), [this](TObject* self, TscProcVariable* handler) {
+      bound[self] = handler ? handler->Name : QStringLiteral("(none)");
+    });
     host.AddClass(ClassInfoOf<TScriptBigGadget>());
+    host.AddClass(ClassInfoOf<TComponent>());
+    host.AddObject(QStringLiteral("Stranger"), &stranger);
     first = new TScriptGadget(&owner);
     first->SetLevel(7);
     host.AddObject(QStringLiteral("First"), first);
@@ -71,7 +96,15 @@ protected:
     ASSERT_TRUE(script.Compile()) << script.ErrorText().toStdString() << " at " << script.ErrorPosition().toStdString();
   }
 
+  static QString CellKey(const std::vector<Variant>& args) {
+    return QStringLiteral("%1/%2").arg(args[0].AsInteger()).arg(args[1].AsString());
+  }
+
   TComponent owner;
+  TComponent stranger;
+  QHash<int, int> slotValues;
+  QHash<QString, QString> cells;
+  QHash<TObject*, QString> bound;
   TScriptGadget* first = nullptr;
   TscScript host;
   TscScript script;
@@ -105,11 +138,81 @@ TEST_F(ScriptClasses, MembersAreCheckedWhenTheClassIsKnown) {
       {"begin First.Nothing := 1 end.", "Undeclared identifier: 'Nothing'"},
       {"var i: Integer; begin i.Level := 1 end.", "Class type required"},
       {"var b: TScriptBigGadget; begin b := First end.", "Incompatible types: 'Class TScriptBigGadget', 'Class TScriptGadget'"},
+      {"var i: Integer; begin i := First.Slots end.", "Index required"},
+      {"var i: Integer; begin i := First.Slots.Count end.", "Index required"},
+      {"begin First.Slots[1] := 2 end.", "Left side cannot be assigned to"},
+      {"begin First.Doubled := 2 end.", "Left side cannot be assigned to"},
+      {"var i: Integer; begin i := First.Sum end.", "Not enough actual parameters"},
+      {"var i: Integer; begin i := First.Sum(1, 2, 3) end.", "Too many actual parameters"},
+      {"var i: Integer; begin i := First.Sum('x') end.", "Incompatible types: 'Integer', 'String'"},
+      {"var i: Integer; begin i := Stranger[1] end.", "Class TComponent does not have a default property"},
+      {"begin First.OnChange := @First.Level end.", "Variable required"},
   };
   for (const auto& c : cases) {
     script.Lines = QString::fromUtf8(c.source).split(u'\n');
     EXPECT_FALSE(script.Compile()) << c.source;
     EXPECT_EQ(script.ErrorText(), QString::fromUtf8(c.message)) << c.source;
+  }
+}
+
+TEST_F(ScriptClasses, RegisteredIndexedAndDefaultPropertiesReachTheirCallBacks) {
+  slotValues.insert(3, 30);
+  Compile(QStringLiteral("var v: Variant; a, b, c: Integer; s, t: string; r: Boolean;\n"
+                         "begin\n"
+                         "  First[2, 'x'] := 'two';\n"
+                         "  First.Cells[4, 'y'] := 'four';\n"
+                         "  s := First[2, 'x'] + First.Cells[4, 'y'];\n"
+                         "  a := First.Slots[3] + First.Doubled;\n"
+                         "  b := First.Sum(1) + First.Sum(1, 2);\n"
+                         "  v := First;\n"
+                         "  t := v.Cells[2, 'x'];\n"
+                         "  r := First.Raised;\n"
+                         "  First.Raised := False;\n"
+                         "  c := TScriptGadget(v).Level\n"
+                         "end."));
+  script.Execute();
+  const auto value = [&](const char* name) { return script.FindLocal(QString::fromLatin1(name))->Value; };
+  EXPECT_EQ(cells.value(QStringLiteral("2/x")), QStringLiteral("two"));
+  EXPECT_EQ(cells.value(QStringLiteral("4/y")), QStringLiteral("four"));
+  EXPECT_EQ(VarToStr(value("s")), QStringLiteral("twofour"));
+  EXPECT_EQ(value("a").AsInteger(), 44);
+  EXPECT_EQ(value("b").AsInteger(), 14);  // the default of B fills in
+  EXPECT_EQ(VarToStr(value("t")), QStringLiteral("two"));
+  EXPECT_EQ(value("r").Type(), varBoolean);  // the call-back's 1 reads as True
+  EXPECT_TRUE(value("r").AsBoolean());
+  EXPECT_EQ(value("c").AsInteger(), 0);  // False stored through the writer
+}
+
+TEST_F(ScriptClasses, EventsTakeAProcedureByAddressOrNameAndNilRemovesIt) {
+  Compile(QStringLiteral("procedure Changed(Sender: TScriptGadget); begin end;\n"
+                         "var g: TScriptGadget;\n"
+                         "begin\n"
+                         "  g := TScriptGadget.Create(1);\n"
+                         "  First.OnChange := @Changed;\n"
+                         "  g.OnChange := 'Changed';\n"
+                         "  g.OnChange := nil\n"
+                         "end."));
+  script.Execute();
+  EXPECT_EQ(bound.value(first), QStringLiteral("Changed"));
+  EXPECT_EQ(bound.value(owner.Components(1)), QStringLiteral("(none)"));
+
+  Compile(QStringLiteral("var x: Integer; begin First.OnChange := 'x' end."));
+  try {
+    script.Execute();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Event handler must be a procedure"));
+  }
+}
+
+TEST_F(ScriptClasses, AMemberUsedOnAnObjectOfAnotherClassIsAnError) {
+  // A typecast does not check; the member does, before the call-back runs.
+  Compile(QStringLiteral("var i: Integer; begin i := TScriptGadget(Stranger).Raise(1) end."));
+  try {
+    script.Execute();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("TComponent is not an object of class TScriptGadget"));
   }
 }
 
