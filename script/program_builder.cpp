@@ -35,26 +35,14 @@ class ProgramBuilder {
 public:
   ProgramBuilder(TscScript& root, bool declarationsRequired) : root_(root), declarationsRequired_(declarationsRequired) {}
 
-  // program = {uses | types | var | const | procedure | function} compoundstmt
-  void BuildBlock(TscXMLItem& block, TscScript& scope) {
-    for (int i = 0; i < block.Count(); ++i) {
-      TscXMLItem& e = *block.Items(i);
-      if (Is(e, "types")) ReadAliases(e);
-    }
-    for (int i = 0; i < block.Count(); ++i) {
-      TscXMLItem& e = *block.Items(i);
-      if (Is(e, "uses")) {
-        for (int u = 0; u < e.Count(); ++u) BuildBlock(*e.Items(u), scope);
-      } else if (Is(e, "var")) {
-        BuildVar(e, scope);
-      } else if (Is(e, "const")) {
-        BuildConst(e, scope);
-      } else if (Is(e, "procedure") || Is(e, "function")) {
-        BuildProcedure(e, scope);
-      } else if (Is(e, "compoundstmt")) {
-        BuildStatements(e, scope, scope.MainStatement());
-      }
-    }
+  // program = {uses | types | var | const | procedure | function | statement}
+  // Every routine of a level is declared before any statement is built, so
+  // code may call a routine declared further down.
+  void BuildBlock(TscXMLItem& block, TscScript& scope, TscStatement& into) {
+    for (int i = 0; i < block.Count(); ++i)
+      if (Is(*block.Items(i), "types")) ReadAliases(*block.Items(i));
+    DeclareRoutines(block, scope);
+    BuildStatements(block, scope, into);
   }
 
 private:
@@ -109,8 +97,11 @@ private:
   }
 
   // var = ident {ident} [array] type [init]
-  // Variables go into the scope; parameters are answered to the caller.
-  std::vector<std::unique_ptr<TscCustomVariable>> BuildVar(TscXMLItem& var, TscScript& scope, bool asParams = false) {
+  // Parameters are answered to the caller, an initialiser giving their
+  // default; variables go into the scope, and their initialiser runs when
+  // execution reaches the declaration.
+  std::vector<std::unique_ptr<TscCustomVariable>> BuildVar(TscXMLItem& var, TscScript& scope, bool asParams,
+                                                           TscStatement* into = nullptr) {
     TscXMLItem* typeElement = nullptr;
     TscXMLItem* array = nullptr;
     TscXMLItem* init = nullptr;
@@ -120,6 +111,7 @@ private:
       else if (Is(e, "array")) array = &e;
       else if (Is(e, "init")) init = &e;
     }
+    if (init && init->Count() == 0) init = nullptr;
     const TypeRef type = typeElement ? ResolveType(*typeElement, scope) : TypeRef{tcVariant, QStringLiteral("Variant")};
     std::vector<std::unique_ptr<TscCustomVariable>> made;
     for (int i = 0; i < var.Count(); ++i) {
@@ -135,17 +127,20 @@ private:
       else item = std::make_unique<TscVariable>(name, type.code, type.name);
       if (!array && !asParams) item->Value = InitialValueOf(type.code);
       item->SourcePos = Pos(ident);
-      if (init && init->Count() > 0) {
-        const Variant value = ConstantValue(*init->Items(0), scope);
-        if (auto* param = dynamic_cast<TscParamItem*>(item.get())) {
-          param->DefaultValue = value;
+      if (asParams) {
+        if (init) {
+          auto* param = static_cast<TscParamItem*>(item.get());
+          param->DefaultValue = ConstantValue(*init->Items(0), scope);
           param->Optional = true;
-        } else {
-          item->SetValue(value);
         }
+        made.push_back(std::move(item));
+        continue;
       }
-      if (asParams) made.push_back(std::move(item));
-      else scope.Add(item.release());
+      TscCustomVariable* variable = item.release();
+      scope.Add(variable);
+      if (init && into)
+        into->Add(Assignment(scope, Pos(var), std::make_unique<TscDesignator>(variable, &scope), Pos(ident),
+                             *init->Items(0), QString()));
     }
     return made;
   }
@@ -164,26 +159,44 @@ private:
     scope.Add(item);
   }
 
-  // procedure | function = name [parameters] [type] {declaration} compoundstmt
-  void BuildProcedure(TscXMLItem& routine, TscScript& scope) {
-    const bool isFunction = Is(routine, "function");
-    TscXMLItem& name = *routine.FindItem(QStringLiteral("name"));
+  // Routines may also stand among the statements of a compound statement.
+  void DeclareRoutines(TscXMLItem& block, TscScript& scope) {
+    for (int i = 0; i < block.Count(); ++i) {
+      TscXMLItem& e = *block.Items(i);
+      if (Is(e, "compoundstmt")) DeclareRoutines(e, scope);
+      else if (Is(e, "procedure") || Is(e, "function")) DeclareRoutine(e, scope);
+    }
+  }
+
+  // procedure | function = name [parameters] [type] {declaration} {statement}
+  // A function without a type returns a Variant; one of type void is a procedure.
+  void DeclareRoutine(TscXMLItem& routine, TscScript& scope) {
+    TscXMLItem& name = *NameOf(routine);
     CheckNew(name, scope);
-    TypeRef result{tcVariant, QString()};
-    for (int i = 0; i < routine.Count(); ++i)
-      if (Is(*routine.Items(i), "type")) result = ResolveType(*routine.Items(i), scope);
+    TypeRef result{tcVariant, QStringLiteral("Variant")};
+    bool isFunction = Is(routine, "function");
+    for (int i = 0; i < routine.Count(); ++i) {
+      const TscXMLItem& e = *routine.Items(i);
+      if (!Is(e, "type")) continue;
+      if (TextOf(e).compare(u"void", Qt::CaseInsensitive) == 0) isFunction = false;
+      else result = ResolveType(e, scope);
+    }
+    if (!isFunction) result = {tcInteger, QString()};
     auto* proc = new TscProcVariable(TextOf(name), result.code, result.name, isFunction, &scope);
     proc->SourcePos = Pos(name);
     scope.Add(proc);
-    TscScript& local = *proc->LocalScope();
     for (int i = 0; i < routine.Count(); ++i)
       if (Is(*routine.Items(i), "parameters")) BuildParameters(*routine.Items(i), *proc);
-    TscXMLItem body;
-    for (int i = 0; i < routine.Count(); ++i) {
-      TscXMLItem& e = *routine.Items(i);
-      if (!Is(e, "name") && !Is(e, "type") && !Is(e, "parameters")) body.Add()->Assign(&e);
-    }
-    BuildBlock(body, local);
+  }
+
+  static TscXMLItem* NameOf(TscXMLItem& routine) {
+    const int named = routine.Find(QStringLiteral("name"));
+    return routine.Items(named >= 0 ? named : 0);
+  }
+
+  void BuildRoutineBody(TscXMLItem& routine, TscScript& scope) {
+    auto* proc = dynamic_cast<TscProcVariable*>(scope.FindLocal(TextOf(*NameOf(routine))));
+    if (proc) BuildBlock(routine, *proc->LocalScope(), proc->LocalScope()->MainStatement());
   }
 
   // parameters = {[varparams] var}
@@ -206,23 +219,48 @@ private:
   }
 
   void BuildStatements(TscXMLItem& list, TscScript& scope, TscStatement& into) {
-    for (int i = 0; i < list.Count(); ++i)
-      if (auto statement = BuildStatement(*list.Items(i), scope)) into.Add(std::move(statement));
+    for (int i = 0; i < list.Count(); ++i) BuildStatement(*list.Items(i), scope, into);
   }
 
-  std::unique_ptr<TscStatement> BuildStatement(TscXMLItem& e, TscScript& scope) {
-    const QString pos = Pos(e);
-    if (!Is(e, "compoundstmt") && !pos.isEmpty()) root_.AddCodeLine(QString(), pos);
+  // Declarations among statements add to the scope (a variable's initialiser
+  // joins the list); statements join the list and record their line.
+  void BuildStatement(TscXMLItem& e, TscScript& scope, TscStatement& into) {
     if (Is(e, "compoundstmt")) {
-      auto list = std::make_unique<TscStatement>(&scope, pos);
-      BuildStatements(e, scope, *list);
-      return list;
+      BuildStatements(e, scope, into);
+    } else if (Is(e, "var")) {
+      BuildVar(e, scope, false, &into);
+    } else if (Is(e, "const")) {
+      BuildConst(e, scope);
+    } else if (Is(e, "procedure") || Is(e, "function")) {
+      BuildRoutineBody(e, scope);
+    } else if (Is(e, "uses")) {
+      for (int u = 0; u < e.Count(); ++u) BuildBlock(*e.Items(u), scope, into);
+    } else if (IsStatement(e)) {
+      if (!Pos(e).isEmpty()) root_.AddCodeLine(QString(), Pos(e));
+      into.Add(BuildRunnable(e, scope));
     }
+  }
+
+  static bool IsStatement(const TscXMLItem& e) {
+    static const QStringList names = {
+        QStringLiteral("assignstmt"), QStringLiteral("callstmt"),   QStringLiteral("delete"),
+        QStringLiteral("ifstmt"),     QStringLiteral("casestmt"),   QStringLiteral("whilestmt"),
+        QStringLiteral("repeatstmt"), QStringLiteral("forstmt"),    QStringLiteral("vbforstmt"),
+        QStringLiteral("cppforstmt"), QStringLiteral("trystmt"),    QStringLiteral("break"),
+        QStringLiteral("continue"),   QStringLiteral("exit"),       QStringLiteral("return"),
+        QStringLiteral("with"),
+    };
+    return names.contains(e.Name, Qt::CaseInsensitive);
+  }
+
+  std::unique_ptr<TscStatement> BuildRunnable(TscXMLItem& e, TscScript& scope) {
+    const QString pos = Pos(e);
     if (Is(e, "assignstmt")) return BuildAssignment(e, scope);
-    if (Is(e, "callstmt")) return std::make_unique<TscCallStmt>(&scope, pos, BuildDesignator(*e.FindItem(QStringLiteral("dsgn")), scope));
+    if (Is(e, "callstmt")) return BuildCall(e, scope);
+    if (Is(e, "delete")) return std::make_unique<TscCallStmt>(&scope, pos, BuildDesignator(*e.Items(0), scope, Purpose::Release));
     if (Is(e, "ifstmt")) {
       auto statement = std::make_unique<TscIfStmt>(&scope, pos, BuildCondition(e, scope));
-      BuildStatements(*e.FindItem(QStringLiteral("thenstmt")), scope, *statement);
+      if (e.Find(QStringLiteral("thenstmt")) >= 0) BuildStatements(*e.FindItem(QStringLiteral("thenstmt")), scope, *statement);
       if (e.Find(QStringLiteral("elsestmt")) >= 0)
         BuildStatements(*e.FindItem(QStringLiteral("elsestmt")), scope, statement->ElseList());
       return statement;
@@ -239,12 +277,35 @@ private:
       return statement;
     }
     if (Is(e, "forstmt")) return BuildFor(e, scope);
+    if (Is(e, "vbforstmt")) return BuildVbFor(e, scope);
+    if (Is(e, "cppforstmt")) return BuildCppFor(e, scope);
     if (Is(e, "trystmt")) return BuildTry(e, scope);
     if (Is(e, "break")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Break);
     if (Is(e, "continue")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Continue);
     if (Is(e, "exit")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Exit);
-    if (Is(e, "with")) return BuildWith(e, scope);
-    return nullptr;
+    if (Is(e, "return")) return BuildReturn(e, scope);
+    return BuildWith(e, scope);
+  }
+
+  // return = [expr]: Result := expr, then exit.
+  std::unique_ptr<TscStatement> BuildReturn(TscXMLItem& e, TscScript& scope) {
+    auto list = std::make_unique<TscStatement>(&scope, Pos(e));
+    if (e.Count() == 1) {
+      TscXMLItem& value = *e.Items(0);
+      TscCustomVariable* result = scope.FindLocal(QStringLiteral("Result"));
+      if (!result) Fail(MessageWithName(scmsg::Undeclared, QStringLiteral("Result")), Pos(value));
+      list->Add(Assignment(scope, Pos(e), std::make_unique<TscDesignator>(result, &scope), Pos(e), value, QString()));
+    }
+    list->Add(std::make_unique<TscFlagStmt>(&scope, Pos(e), TscFlagStmt::Flag::Exit));
+    return list;
+  }
+
+  // callstmt = dsgn ["+" | "-"]: a call, or x++ and x--.
+  std::unique_ptr<TscStatement> BuildCall(TscXMLItem& e, TscScript& scope) {
+    std::unique_ptr<TscDesignator> designator = BuildDesignator(*e.Items(0), scope);
+    const QString modifier = e.Count() > 1 ? TextOf(*e.Items(1)) : QString();
+    if (!modifier.isEmpty() && designator->ReadOnly) Fail(scmsg::CannotAssign, Pos(*e.Items(0)));
+    return std::make_unique<TscCallStmt>(&scope, Pos(e), std::move(designator), modifier);
   }
 
   // with = dsgn {dsgn} statement. Each designator fills a hidden variable
@@ -256,13 +317,15 @@ private:
       TscXMLItem& child = *e.Items(i);
       if (Is(child, "dsgn")) {
         std::unique_ptr<TscDesignator> designator = BuildDesignator(child, scope);
+        if (designator->TypeCode != tcClass && designator->TypeCode != tcVariant)
+          Fail(scmsg::ClassTypeRequired, Pos(child));
         auto* hidden = new TscVariable(QStringLiteral("__with%1").arg(scope.Count()), designator->TypeCode,
                                        designator->TypeName);
         scope.Add(hidden);
         withList_.push_back(hidden);
         list->Add(std::make_unique<TscWithStmt>(&scope, Pos(child), std::move(designator), hidden));
-      } else if (auto body = BuildStatement(child, scope)) {
-        list->Add(std::move(body));
+      } else {
+        BuildStatement(child, scope, *list);
       }
     }
     withList_.resize(outer);
@@ -289,28 +352,41 @@ private:
   void BuildOthers(TscXMLItem& e, TscScript& scope, TscStatement& into) {
     for (int i = 0; i < e.Count(); ++i)
       if (!Is(*e.Items(i), "expr") && !Is(*e.Items(i), "inverse"))
-        if (auto statement = BuildStatement(*e.Items(i), scope)) into.Add(std::move(statement));
+        BuildStatement(*e.Items(i), scope, into);
   }
 
   std::unique_ptr<TscExpression> BuildCondition(TscXMLItem& e, TscScript& scope) {
     return BuildExpression(*e.FindItem(QStringLiteral("expr")), scope);
   }
 
-  // assignstmt = dsgn expr
+  // assignstmt = dsgn [modificator] expr; the modificator ("+", "-", "*",
+  // "/") makes x += e and the like.
   std::unique_ptr<TscStatement> BuildAssignment(TscXMLItem& e, TscScript& scope) {
-    TscXMLItem& dsgn = *e.FindItem(QStringLiteral("dsgn"));
-    std::unique_ptr<TscDesignator> target = BuildDesignator(dsgn, scope);
-    if (target->ReadOnly || target->IsRoutine()) Fail(scmsg::CannotAssign, Pos(dsgn));
-    TscXMLItem& exprElement = *e.FindItem(QStringLiteral("expr"));
-    std::unique_ptr<TscExpression> value = BuildExpression(exprElement, scope);
-    if (!AssignmentCompatible(*target, *value, &scope))
-      Fail(scmsg::IncompatibleTypes + QStringLiteral(": '") + TypeText(target->TypeCode, target->TypeName) +
-               QStringLiteral("', '") + TypeText(value->TypeCode, value->TypeName) + u'\'',
-           Pos(exprElement));
-    const QString op = value->Optimize(*target);
+    TscXMLItem& dsgn = *e.Items(0);
+    const bool modified = e.Count() > 2 && Is(*e.Items(1), "modificator");
+    TscXMLItem* value = e.Count() > 1 ? e.Items(modified ? 2 : 1) : nullptr;
+    if (!value) Fail(scmsg::IncompatibleTypes, Pos(e));
+    return Assignment(scope, Pos(e), BuildDesignator(dsgn, scope), Pos(dsgn), *value,
+                      modified ? TextOf(*e.Items(1)) : QString());
+  }
+
+  std::unique_ptr<TscStatement> Assignment(TscScript& scope, const QString& pos, std::unique_ptr<TscDesignator> target,
+                                           const QString& targetPos, TscXMLItem& valueElement, QString op) {
+    if (target->ReadOnly || target->IsRoutine()) Fail(scmsg::CannotAssign, targetPos);
+    std::unique_ptr<TscExpression> value = BuildExpression(valueElement, scope);
+    CheckTypes(*target, *value, Pos(valueElement), &scope);
+    if (op.isEmpty()) op = value->Optimize(*target);
     using Kind = TscAssignmentStmt::Kind;
     const Kind kind = op == u"+" ? Kind::Plus : op == u"-" ? Kind::Minus : op == u"*" ? Kind::Mul : op == u"/" ? Kind::Div : Kind::Plain;
-    return std::make_unique<TscAssignmentStmt>(&scope, Pos(e), std::move(target), std::move(value), kind);
+    return std::make_unique<TscAssignmentStmt>(&scope, pos, std::move(target), std::move(value), kind);
+  }
+
+  void CheckTypes(const TscCustomVariable& target, const TscCustomVariable& value, const QString& pos,
+                  const TscScript* scope) {
+    if (!AssignmentCompatible(target, value, scope))
+      Fail(scmsg::IncompatibleTypes + QStringLiteral(": '") + TypeText(target.TypeCode, target.TypeName) +
+               QStringLiteral("', '") + TypeText(value.TypeCode, value.TypeName) + u'\'',
+           pos);
   }
 
   // casestmt = expr {caseselector} [statement]
@@ -323,33 +399,62 @@ private:
         auto selector = std::make_unique<TscCaseSelector>(&scope, BuildSet(*child.FindItem(QStringLiteral("set")), scope));
         for (int s = 0; s < child.Count(); ++s)
           if (!Is(*child.Items(s), "set"))
-            if (auto branch = BuildStatement(*child.Items(s), scope)) selector->Add(std::move(branch));
+            BuildStatement(*child.Items(s), scope, *selector);
         statement->AddSelector(std::move(selector));
-      } else if (auto other = BuildStatement(child, scope)) {
-        statement->ElseList().Add(std::move(other));
+      } else {
+        BuildStatement(child, scope, statement->ElseList());
       }
     }
     return statement;
   }
 
-  // forstmt = ident expr [downto] expr statement
-  std::unique_ptr<TscStatement> BuildFor(TscXMLItem& e, TscScript& scope) {
-    TscXMLItem& ident = *e.FindItem(QStringLiteral("ident"));
+  // The loop variable: a plain numeric variable.
+  TscCustomVariable* LoopVariable(const TscXMLItem& ident, TscScript& scope) {
     TscCustomVariable* control = FindVariable(ident, scope);
     if (!dynamic_cast<TscVariable*>(control) || control->ReadOnly ||
-        !(control->TypeCode == tcInteger || control->TypeCode == tcVariant || control->TypeCode == tcEnum))
+        !(control->TypeCode == tcInteger || control->TypeCode == tcVariant || control->TypeCode == tcEnum ||
+          control->TypeCode == tcFloat))
       Fail(scmsg::ForVariableNotNumeric, Pos(ident));
-    std::vector<TscXMLItem*> bounds;
-    for (int i = 0; i < e.Count(); ++i)
-      if (Is(*e.Items(i), "expr")) bounds.push_back(e.Items(i));
-    if (bounds.size() < 2) Fail(scmsg::IncompatibleTypes, Pos(e));
-    auto statement = std::make_unique<TscForStmt>(&scope, Pos(e), control, BuildExpression(*bounds[0], scope),
-                                                  BuildExpression(*bounds[1], scope), e.Find(QStringLiteral("downto")) >= 0);
-    for (int i = 0; i < e.Count(); ++i) {
-      TscXMLItem& child = *e.Items(i);
-      if (!Is(child, "expr") && !Is(child, "ident") && !Is(child, "downto"))
-        if (auto body = BuildStatement(child, scope)) statement->Add(std::move(body));
-    }
+    return control;
+  }
+
+  std::unique_ptr<TscExpression> LoopBound(TscXMLItem& e, const TscCustomVariable& control, TscScript& scope) {
+    std::unique_ptr<TscExpression> bound = BuildExpression(e, scope);
+    CheckTypes(control, *bound, Pos(e), &scope);
+    return bound;
+  }
+
+  // forstmt = ident expr [downto] expr [statement]
+  std::unique_ptr<TscStatement> BuildFor(TscXMLItem& e, TscScript& scope) {
+    TscCustomVariable* control = LoopVariable(*e.Items(0), scope);
+    const bool down = e.Find(QStringLiteral("downto")) >= 0;
+    const int end = down ? 3 : 2;
+    if (e.Count() <= end) Fail(scmsg::IncompatibleTypes, Pos(e));
+    auto statement = std::make_unique<TscForStmt>(&scope, Pos(e), control, LoopBound(*e.Items(1), *control, scope),
+                                                  LoopBound(*e.Items(end), *control, scope), down);
+    for (int i = end + 1; i < e.Count(); ++i) BuildStatement(*e.Items(i), scope, *statement);
+    return statement;
+  }
+
+  // vbforstmt = ident expr expr [expr] [statement]: the third expression is the step.
+  std::unique_ptr<TscStatement> BuildVbFor(TscXMLItem& e, TscScript& scope) {
+    TscCustomVariable* control = LoopVariable(*e.Items(0), scope);
+    if (e.Count() < 3) Fail(scmsg::IncompatibleTypes, Pos(e));
+    const bool stepped = e.Count() > 3 && Is(*e.Items(3), "expr");
+    auto statement = std::make_unique<TscVbForStmt>(
+        &scope, Pos(e), control, LoopBound(*e.Items(1), *control, scope), LoopBound(*e.Items(2), *control, scope),
+        stepped ? LoopBound(*e.Items(3), *control, scope) : nullptr);
+    for (int i = stepped ? 4 : 3; i < e.Count(); ++i) BuildStatement(*e.Items(i), scope, *statement);
+    return statement;
+  }
+
+  // cppforstmt = statement expr statement statement: start, condition, step, body.
+  std::unique_ptr<TscStatement> BuildCppFor(TscXMLItem& e, TscScript& scope) {
+    if (e.Count() < 3) Fail(scmsg::IncompatibleTypes, Pos(e));
+    auto statement = std::make_unique<TscCppForStmt>(&scope, Pos(e), BuildExpression(*e.Items(1), scope));
+    BuildStatement(*e.Items(0), scope, statement->StartList());
+    BuildStatement(*e.Items(2), scope, statement->StepList());
+    for (int i = 3; i < e.Count(); ++i) BuildStatement(*e.Items(i), scope, *statement);
     return statement;
   }
 
@@ -359,7 +464,7 @@ private:
     for (int i = 0; i < e.Count(); ++i) {
       TscXMLItem& child = *e.Items(i);
       if (Is(child, "finallystmt") || Is(child, "exceptstmt")) BuildStatements(child, scope, statement->Handler());
-      else if (auto body = BuildStatement(child, scope)) statement->Add(std::move(body));
+      else BuildStatement(child, scope, *statement);
     }
     return statement;
   }
@@ -377,9 +482,11 @@ private:
 
   // Where the "expr" children of a designator go.
   enum class Into { Call, Index, Member };
+  // A plain designator; the object a "new" creates; the object a "delete" frees.
+  enum class Purpose { Plain, Create, Release };
 
   // dsgn = [addr] node {expr} {(node "[" expr {expr}) | node {expr}}
-  std::unique_ptr<TscDesignator> BuildDesignator(TscXMLItem& dsgn, TscScript& scope) {
+  std::unique_ptr<TscDesignator> BuildDesignator(TscXMLItem& dsgn, TscScript& scope, Purpose purpose = Purpose::Plain) {
     if (dsgn.Count() > 0 && Is(*dsgn.Items(0), "addr")) return BuildAddress(dsgn, scope);
     std::unique_ptr<TscDesignator> designator;
     Into into = Into::Call;
@@ -397,6 +504,11 @@ private:
           designator->SourcePos = Pos(e);
           if (with) pendingIndex = AddMember(*designator, e, scope);
           into = with ? Into::Member : Into::Call;
+          if (purpose == Purpose::Create) {
+            if (!dynamic_cast<TscClassVariable*>(designator->Item())) Fail(scmsg::ClassTypeRequired, Pos(e));
+            AddNamedMember(*designator, QStringLiteral("Create"), e, scope);
+            into = Into::Member;
+          }
         } else if (text == u"[") {
           into = OpenIndex(*designator, e, scope, pendingIndex);
           pendingIndex = nullptr;
@@ -424,6 +536,11 @@ private:
     }
     if (pendingIndex) Fail(scmsg::IndexRequired, Pos(*pendingIndex));
     if (designator->MemberCount() > 0 && into == Into::Member) FinishMember(*designator);
+    if (purpose == Purpose::Release) {
+      if (designator->TypeCode != tcClass && designator->TypeCode != tcVariant)
+        Fail(scmsg::ClassTypeRequired, designator->SourcePos);
+      AddNamedMember(*designator, QStringLiteral("Free"), dsgn, scope);
+    }
     if (designator->IsRoutine() && designator->ArgumentCount() < designator->Item()->RequiredCount())
       Fail(scmsg::NotEnoughParameters, designator->SourcePos);
     return designator;
@@ -465,7 +582,11 @@ private:
   // looked up when it runs. Answers the node when the member is an indexed
   // property, which must be followed by "[".
   const TscXMLItem* AddMember(TscDesignator& designator, const TscXMLItem& node, const TscScript& scope) {
-    const QString name = TextOf(node);
+    return AddNamedMember(designator, TextOf(node), node, scope);
+  }
+
+  const TscXMLItem* AddNamedMember(TscDesignator& designator, const QString& name, const TscXMLItem& node,
+                                   const TscScript& scope) {
     if (designator.TypeCode == tcString || designator.TypeCode == tcChar) Fail(scmsg::StringsHaveNoMembers, Pos(node));
     if (designator.TypeCode == tcVariant) {
       designator.AddMember(name, nullptr);
@@ -493,10 +614,7 @@ private:
     if (index >= routine.Count()) Fail(scmsg::TooManyParameters, pos);
     const auto* param = static_cast<const TscParamItem*>(routine.Params(index));
     if (param->ByRef && argument.ReadOnly) Fail(scmsg::VariableRequired, pos);
-    if (!AssignmentCompatible(*param, argument, scope))
-      Fail(scmsg::IncompatibleTypes + QStringLiteral(": '") + TypeText(param->TypeCode, param->TypeName) +
-               QStringLiteral("', '") + TypeText(argument.TypeCode, argument.TypeName) + u'\'',
-           pos);
+    CheckTypes(*param, argument, pos, scope);
   }
 
   // set = expr {[range] expr}
@@ -532,6 +650,8 @@ private:
         expression.AddDesignator(BuildDesignator(e, scope));
       } else if (Is(e, "set")) {
         expression.AddSet(BuildSet(e, scope));
+      } else if (Is(e, "new") && e.Count() > 0) {
+        expression.AddDesignator(BuildDesignator(*e.Items(0), scope, Purpose::Create));
       } else if (Is(e, "expr")) {
         expression.AddOperator(QStringLiteral("("));
         AddToExpression(e, expression, scope);
@@ -549,5 +669,5 @@ private:
 }  // namespace
 
 void BuildScript(TscXMLItem& program, TscScript& scope, bool declarationsRequired) {
-  ProgramBuilder(scope, declarationsRequired).BuildBlock(program, scope);
+  ProgramBuilder(scope, declarationsRequired).BuildBlock(program, scope, scope.MainStatement());
 }

@@ -54,14 +54,17 @@ private:
   bool integerPath_;  // a plain Integer variable updated by an Integer: no variants
 };
 
+// A call whose result is dropped; with the modifier "+" or "-", x++ or x--.
 class TscCallStmt : public TscStatement {
 public:
-  TscCallStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator);
+  TscCallStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator,
+              const QString& modifier = QString());
   ~TscCallStmt() override;
   void Execute() override;
 
 private:
   std::unique_ptr<TscDesignator> designator_;
+  QString modifier_;
 };
 
 class TscIfStmt : public TscStatement {
@@ -129,6 +132,36 @@ private:
   std::unique_ptr<TscExpression> start_;
   std::unique_ptr<TscExpression> end_;
   bool down_;
+};
+
+// The Basic-like loop: bounds and step are variants fixed before the first
+// iteration (step 1 when absent); a negative step counts down.
+class TscVbForStmt : public TscStatement {
+public:
+  TscVbForStmt(TscScript* scope, const QString& pos, TscCustomVariable* control, std::unique_ptr<TscExpression> start,
+               std::unique_ptr<TscExpression> end, std::unique_ptr<TscExpression> step);
+  void Execute() override;
+
+private:
+  TscCustomVariable* control_;
+  std::unique_ptr<TscExpression> start_;
+  std::unique_ptr<TscExpression> end_;
+  std::unique_ptr<TscExpression> step_;
+};
+
+// The C-like loop: the start list, then while the condition holds the body
+// and the step list.
+class TscCppForStmt : public TscStatement {
+public:
+  TscCppForStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition);
+  void Execute() override;
+  TscStatement& StartList() { return start_; }
+  TscStatement& StepList() { return step_; }
+
+private:
+  TscStatement start_;
+  std::unique_ptr<TscExpression> condition_;
+  TscStatement step_;
 };
 
 class TscTryStmt : public TscStatement {
