@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+class TAutomationObject;
 class TObject;
 
 using TVarType = std::uint16_t;
@@ -26,6 +27,7 @@ inline constexpr TVarType varSingle = 0x0004;
 inline constexpr TVarType varDouble = 0x0005;
 inline constexpr TVarType varCurrency = 0x0006;
 inline constexpr TVarType varDate = 0x0007;
+inline constexpr TVarType varDispatch = 0x0009;  // a shared TAutomationObject
 inline constexpr TVarType varBoolean = 0x000B;
 inline constexpr TVarType varShortInt = 0x0010;
 inline constexpr TVarType varByte = 0x0011;
@@ -60,6 +62,7 @@ public:
   Variant(QString value);
   Variant(const char* utf8);
   Variant(TObject* object) noexcept : type_(varObject), object_(object) {}
+  Variant(std::shared_ptr<TAutomationObject> object);
   Variant(const void*) = delete;  // any other pointer would silently become a Boolean
   explicit Variant(std::vector<Variant> elements);
 
@@ -104,6 +107,7 @@ public:
   QString AsString() const;  // Booleans read "True"/"False"
   TObject* AsObject() const;  // Empty and Null give nullptr
   const std::vector<Variant>& AsArray() const;
+  TAutomationObject* AsDispatch() const;  // Empty and Null give nullptr
 
   // Array elements; an index outside the array raises EVariantError. The
   // non-const form copies a shared array first, so copies never see the change.
@@ -124,7 +128,7 @@ private:
   friend Variant VarAsType(const Variant& v, TVarType type);
   // Converts and checks the range of the integer kind asked for.
   std::int64_t ToInt64For(TVarType target) const;
-  bool Shares() const { return type_ == varString || type_ == varArray; }
+  bool Shares() const { return type_ == varString || type_ == varArray || type_ == varDispatch; }
   void CopyScalar(const Variant& other) noexcept {
     type_ = other.type_;
     int_ = other.int_;  // the whole 8-byte union: every scalar lives in it
@@ -143,6 +147,7 @@ private:
     TObject* object_;
     std::shared_ptr<const QString> string_;
     std::shared_ptr<std::vector<Variant>> array_;
+    std::shared_ptr<TAutomationObject> dispatch_;
   };
 };
 
