@@ -4,6 +4,7 @@
 #include "script/scope.h"
 #include "script/type_rules.h"
 
+#include "platform/rtl/automation.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 
@@ -19,6 +20,16 @@ QString IndexParameters(const QString& indexTypes) {
   const QStringList types = indexTypes.split(u',', Qt::SkipEmptyParts);
   for (int i = 0; i < types.size(); ++i) params << QStringLiteral("p%1: %2").arg(i).arg(types[i].trimmed());
   return params.join(QStringLiteral("; "));
+}
+
+void Automate(const Variant& parent, const QString& member, TAutomationObject::TInvokeKind kind,
+              std::vector<Variant>& args, Variant& result) {
+  TAutomationObject* object = parent.AsDispatch();
+  if (!object) throw Exception(QStringLiteral("Object reference is nil"));
+  if (static_cast<int>(args.size()) > TscOLEHelper::MaxArguments) throw Exception(scmsg::TooManyParameters);
+  const std::uint32_t code = object->Invoke(member, kind, args, result);
+  if (code != 0)
+    throw Exception(QStringLiteral("OLE error %1: %2").arg(QString::number(code, 16).rightJustified(8, u'0').toUpper(), member));
 }
 
 }  // namespace
@@ -118,6 +129,20 @@ void TscEventHelper::Write(const Variant& parent, std::vector<Variant>&, const V
   auto* handler = dynamic_cast<TscProcVariable*>(Scope ? Scope->Find(text) : nullptr);
   if (!handler) throw Exception(scmsg::HandlerMustBeProcedure);
   binding_(self, handler);
+}
+
+TscOLEHelper::TscOLEHelper(const QString& name) : TscCustomHelper(name, tcVariant, QStringLiteral("Variant")) {}
+
+Variant TscOLEHelper::Read(const Variant& parent, std::vector<Variant>& args) {
+  Variant result;
+  Automate(parent, Name, NeedResult ? TAutomationObject::ikMethodOrGet : TAutomationObject::ikMethod, args, result);
+  return result;
+}
+
+void TscOLEHelper::Write(const Variant& parent, std::vector<Variant>& args, const Variant& value) {
+  args.push_back(value);
+  Variant unused;
+  Automate(parent, Name, TAutomationObject::ikPropertyPut, args, unused);
 }
 
 TscClassVariable::TscClassVariable(const TClassInfo* info, const TscScript* scope)

@@ -105,6 +105,18 @@ private:
   TscEventBinding binding_;
 };
 
+// A member of an automation object, found by name when it runs. Reading
+// calls it (asking for a value only when NeedResult is set); writing stores
+// a property. A failure raises "OLE error " with the result code.
+class TscOLEHelper : public TscCustomHelper {
+public:
+  explicit TscOLEHelper(const QString& name);
+  Variant Read(const Variant& parent, std::vector<Variant>& args) override;
+  void Write(const Variant& parent, std::vector<Variant>& args, const Variant& value) override;
+
+  static constexpr int MaxArguments = 64;  // the stored value included
+};
+
 class TscClassVariable : public TscCustomVariable {
 public:
   TscClassVariable(const TClassInfo* info, const TscScript* scope);

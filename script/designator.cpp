@@ -27,7 +27,7 @@ TscDesignator::TscDesignator(TscCustomVariable* item, const TscScript* scope)
 TscDesignator::~TscDesignator() = default;
 
 void TscDesignator::AddMember(const QString& name, TscCustomHelper* helper) {
-  members_.push_back({name, helper, {}});
+  members_.push_back({name, helper, {}, helper ? nullptr : std::make_unique<TscOLEHelper>(name)});
   ReadOnly = helper && helper->ReadOnly;
 }
 
@@ -37,9 +37,14 @@ void TscDesignator::AddMemberArgument(std::unique_ptr<TscExpression> argument) {
 
 void TscDesignator::SetTypecast(std::unique_ptr<TscExpression> value) { arguments_.push_back(std::move(value)); }
 
-TscCustomHelper* TscDesignator::HelperFor(const Member& member, const Variant& base) const {
-  TscCustomHelper* helper = member.helper ? member.helper : FindMemberOf(ScriptObjectOf(base), member.name, scope_);
-  if (helper) helper->Scope = scope_;
+TscCustomHelper* TscDesignator::HelperFor(const Member& member, const Variant& base, bool needResult) const {
+  TscCustomHelper* helper = member.helper;
+  if (!helper && base.Type() == varDispatch) helper = member.automation.get();
+  else if (!helper) helper = FindMemberOf(ScriptObjectOf(base), member.name, scope_);
+  if (helper) {
+    helper->Scope = scope_;
+    helper->NeedResult = needResult;
+  }
   return helper;
 }
 
@@ -53,8 +58,8 @@ std::vector<Variant> TscDesignator::ArgumentsOf(const Member& member, const TscC
   return args;
 }
 
-Variant TscDesignator::ApplyMember(const Member& member, const Variant& base) const {
-  TscCustomHelper* helper = HelperFor(member, base);
+Variant TscDesignator::ApplyMember(const Member& member, const Variant& base, bool needResult) const {
+  TscCustomHelper* helper = HelperFor(member, base, needResult);
   std::vector<Variant> args = ArgumentsOf(member, helper);
   if (helper) {
     const Variant result = helper->Read(base, args);
@@ -148,7 +153,8 @@ Variant TscDesignator::ValueThrough(std::size_t memberCount) {
   // A class item with an argument is a typecast: the argument's value.
   Variant value = routine_ ? Call() : arguments_.empty() ? item_->GetValue() : arguments_[0]->GetValue();
   if (!indexes_.empty()) value = ElementOf(value, indexes_.size());
-  for (std::size_t i = 0; i < memberCount; ++i) value = ApplyMember(members_[i], value);
+  for (std::size_t i = 0; i < memberCount; ++i)
+    value = ApplyMember(members_[i], value, NeedResult || i + 1 < members_.size());
   return value;
 }
 
@@ -161,7 +167,7 @@ void TscDesignator::SetValue(const Variant& value) {
   if (!members_.empty()) {
     const Member& last = members_.back();
     const Variant base = ValueThrough(members_.size() - 1);
-    if (TscCustomHelper* helper = HelperFor(last, base)) {
+    if (TscCustomHelper* helper = HelperFor(last, base, false)) {
       std::vector<Variant> args = ArgumentsOf(last, helper);
       helper->Write(base, args, value);
       return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TscCustomHelper;
+class TscOLEHelper;
 class TscExpression;
 class TscProcVariable;
 class TscScript;
@@ -51,14 +52,15 @@ private:
     QString name;
     TscCustomHelper* helper;
     std::vector<std::unique_ptr<TscExpression>> arguments;
+    std::unique_ptr<TscOLEHelper> automation;  // a late-bound member reached on an automation object
   };
 
   Variant Call();
   Variant ValueThrough(std::size_t memberCount);
-  Variant ApplyMember(const Member& member, const Variant& base) const;
+  Variant ApplyMember(const Member& member, const Variant& base, bool needResult) const;
   // The member's helper, found on the object for a late-bound one; nullptr
   // when only the class registry knows the name.
-  TscCustomHelper* HelperFor(const Member& member, const Variant& base) const;
+  TscCustomHelper* HelperFor(const Member& member, const Variant& base, bool needResult) const;
   std::vector<Variant> ArgumentsOf(const Member& member, const TscCustomHelper* helper) const;
   Variant ElementOf(Variant base, std::size_t indexCount) const;
   int IndexValue(std::size_t i) const;

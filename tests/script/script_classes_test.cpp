@@ -3,6 +3,7 @@
 
 #include "script/languages/pascal_script.h"
 
+#include "platform/rtl/automation.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
@@ -214,6 +215,48 @@ TEST_F(ScriptClasses, AMemberUsedOnAnObjectOfAnotherClassIsAnError) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("TComponent is not an object of class TScriptGadget"));
   }
+}
+
+// Knows the members Visible, Cells, Books (answering itself) and Add; logs
+// every call as "name kind args".
+class TFakeAutomation : public TAutomationObject, public std::enable_shared_from_this<TFakeAutomation> {
+public:
+  std::uint32_t Invoke(const QString& member, TInvokeKind kind, std::vector<Variant>& args, Variant& result) override {
+    QStringList texts;
+    for (const Variant& arg : args) texts << VarToStr(arg);
+    log << QStringLiteral("%1 %2 %3").arg(member).arg(kind).arg(texts.join(u','));
+    if (!QStringList{QStringLiteral("Visible"), QStringLiteral("Cells"), QStringLiteral("Books"), QStringLiteral("Add")}
+             .contains(member, Qt::CaseInsensitive))
+      return 0x80020006u;
+    if (member == u"Books") result = Variant(std::static_pointer_cast<TAutomationObject>(shared_from_this()));
+    else if (member == u"Cells") result = args.size() * 10;
+    return 0;
+  }
+  QStringList log;
+};
+
+TEST_F(ScriptClasses, AutomationObjectsAreReachedByNameWhenTheScriptRuns) {
+  const auto server = std::make_shared<TFakeAutomation>();
+  host.AddVariable(QStringLiteral("Server"), QStringLiteral("Variant"), Variant(std::shared_ptr<TAutomationObject>(server)));
+  Compile(QStringLiteral("var r: Integer;\n"
+                         "begin\n"
+                         "  Server.Visible := True;\n"
+                         "  Server.Books.Add(1, 'x');\n"
+                         "  r := Server.Cells(1, 2);\n"
+                         "  Server.Cells[3] := 'y';\n"
+                         "  Server.Quit\n"
+                         "end."));
+  try {
+    script.Execute();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("OLE error 80020006: Quit"));
+  }
+  // Kinds: 0 a call without a result, 1 a call or read with one, 2 a property write.
+  EXPECT_EQ(server->log, (QStringList{QStringLiteral("Visible 2 True"), QStringLiteral("Books 1 "),
+                                      QStringLiteral("Add 0 1,x"), QStringLiteral("Cells 1 1,2"),
+                                      QStringLiteral("Cells 2 3,y"), QStringLiteral("Quit 0 ")}));
+  EXPECT_EQ(script.FindLocal(QStringLiteral("r"))->Value.AsInteger(), 20);
 }
 
 TEST_F(ScriptClasses, AFreedObjectGivesAnErrorNotACrash) {
