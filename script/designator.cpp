@@ -15,6 +15,69 @@
 
 #include <QtCore/QVarLengthArray>
 
+namespace {
+
+// One index of a path: the number written, and the low bound it counts
+// from (a declared array's; 0 otherwise). Strings count characters from 1.
+struct IndexStep {
+  int written;
+  int low;
+};
+using IndexPath = QVarLengthArray<IndexStep, 3>;
+
+int CharIndex(const QString& text, int at) {
+  if (at < 1 || at > text.size()) throw ERangeError(QStringLiteral("String index out of range (%1)").arg(at));
+  return at - 1;
+}
+
+Variant ElementAt(Variant base, const IndexPath& path) {
+  for (const IndexStep& step : path) {
+    if (VarIsStr(base)) {
+      const QString text = base.AsString();
+      base = QString(text[CharIndex(text, step.written)]);
+    } else {
+      base = Variant(base[step.written - step.low]);
+    }
+  }
+  return base;
+}
+
+// The container with the element at path[level...] replaced by value.
+Variant WithElement(const Variant& container, const IndexPath& path, int level, const Variant& value) {
+  if (level == path.size()) return value;
+  const IndexStep& step = path[level];
+  if (VarIsStr(container)) {
+    QString text = container.AsString();
+    const int at = CharIndex(text, step.written);
+    text.replace(at, 1, VarToStr(WithElement(QString(text[at]), path, level + 1, value)).left(1));
+    return text;
+  }
+  Variant changed = container;
+  const int at = step.written - step.low;
+  changed[at] = WithElement(container[at], path, level + 1, value);
+  return changed;
+}
+
+IndexPath PathOf(const std::vector<Variant>& indices) {
+  IndexPath path;
+  for (const Variant& index : indices) path.append({index.AsInteger(), 0});
+  return path;
+}
+
+// The indexes written right after the item, counted from a declared
+// array's low bounds.
+IndexPath OwnPath(const std::vector<std::unique_ptr<TscExpression>>& indexes, const TscCustomVariable* item) {
+  const auto* array = dynamic_cast<const TscArrayVariable*>(item);
+  IndexPath path;
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    const int low = array && i < array->Bounds().size() ? array->Bounds()[i].first : 0;
+    path.append({indexes[i]->GetValue().AsInteger(), low});
+  }
+  return path;
+}
+
+}  // namespace
+
 TscDesignator::TscDesignator(TscCustomVariable* item, const TscScript* scope)
     : TscCustomVariable(item->Name, item->TypeCode, item->TypeName),
       item_(item),
@@ -27,8 +90,12 @@ TscDesignator::TscDesignator(TscCustomVariable* item, const TscScript* scope)
 TscDesignator::~TscDesignator() = default;
 
 void TscDesignator::AddMember(const QString& name, TscCustomHelper* helper) {
-  members_.push_back({name, helper, {}, helper ? nullptr : std::make_unique<TscOLEHelper>(name)});
+  members_.push_back({name, helper, {}, helper ? nullptr : std::make_unique<TscOLEHelper>(name), false});
   ReadOnly = helper && helper->ReadOnly;
+}
+
+void TscDesignator::AddIndexLink() {
+  members_.push_back({QStringLiteral("["), nullptr, {}, nullptr, true});
 }
 
 void TscDesignator::AddMemberArgument(std::unique_ptr<TscExpression> argument) {
@@ -59,6 +126,7 @@ std::vector<Variant> TscDesignator::ArgumentsOf(const Member& member, const TscC
 }
 
 Variant TscDesignator::ApplyMember(const Member& member, const Variant& base, bool needResult) const {
+  if (member.index) return ElementAt(base, PathOf(ArgumentsOf(member, nullptr)));
   TscCustomHelper* helper = HelperFor(member, base, needResult);
   std::vector<Variant> args = ArgumentsOf(member, helper);
   if (helper) {
@@ -124,35 +192,10 @@ Variant TscDesignator::Call() {
   return result;
 }
 
-int TscDesignator::IndexValue(std::size_t i) const {
-  const auto* array = dynamic_cast<const TscArrayVariable*>(item_);
-  const int low = array && i < array->Bounds().size() ? array->Bounds()[i].first : 0;
-  return indexes_[i]->GetValue().AsInteger() - low;
-}
-
-// The 0-based position of the character that index i names (1-based in scripts).
-int TscDesignator::CharIndex(const QString& text, std::size_t i) const {
-  const int at = indexes_[i]->GetValue().AsInteger();
-  if (at < 1 || at > text.size()) throw ERangeError(QStringLiteral("String index out of range (%1)").arg(at));
-  return at - 1;
-}
-
-Variant TscDesignator::ElementOf(Variant base, std::size_t indexCount) const {
-  for (std::size_t i = 0; i < indexCount; ++i) {
-    if (VarIsStr(base)) {
-      const QString text = base.AsString();
-      base = QString(text[CharIndex(text, i)]);
-    } else {
-      base = Variant(base[IndexValue(i)]);
-    }
-  }
-  return base;
-}
-
 Variant TscDesignator::ValueThrough(std::size_t memberCount) {
   // A class item with an argument is a typecast: the argument's value.
   Variant value = routine_ ? Call() : arguments_.empty() ? item_->GetValue() : arguments_[0]->GetValue();
-  if (!indexes_.empty()) value = ElementOf(value, indexes_.size());
+  if (!indexes_.empty()) value = ElementAt(value, OwnPath(indexes_, item_));
   for (std::size_t i = 0; i < memberCount; ++i)
     value = ApplyMember(members_[i], value, NeedResult || i + 1 < members_.size());
   return value;
@@ -160,41 +203,31 @@ Variant TscDesignator::ValueThrough(std::size_t memberCount) {
 
 Variant TscDesignator::GetValue() { return ValueThrough(members_.size()); }
 
-// Writes one element: the path of indexes is walked down, the element
-// replaced and the containers written back up to the variable.
 void TscDesignator::SetValue(const Variant& value) {
-  if (ReadOnly) return;
-  if (!members_.empty()) {
-    const Member& last = members_.back();
-    const Variant base = ValueThrough(members_.size() - 1);
-    if (TscCustomHelper* helper = HelperFor(last, base, false)) {
-      std::vector<Variant> args = ArgumentsOf(last, helper);
-      helper->Write(base, args, value);
-      return;
-    }
-    TObject* object = ScriptObjectOf(base);
-    const TPropInfo* prop = FindProperty(object, last.name);
-    if (!prop) throw Exception(QStringLiteral("%1 has no property '%2'").arg(object->ClassName(), last.name));
-    WriteProperty(object, *prop, value);
+  if (!ReadOnly) StoreThrough(members_.size(), value);
+}
+
+// Stores into the end of the chain cut after linkCount links: an element of
+// a string or array is replaced and the whole value stored a link further up
+// (so S[2] := 'x' on a string property writes the property back).
+void TscDesignator::StoreThrough(std::size_t linkCount, const Variant& value) {
+  if (linkCount == 0) {
+    item_->SetValue(indexes_.empty() ? value : WithElement(item_->GetValue(), OwnPath(indexes_, item_), 0, value));
     return;
   }
-  if (indexes_.empty()) {
-    item_->SetValue(value);
+  const Member& link = members_[linkCount - 1];
+  const Variant base = ValueThrough(linkCount - 1);
+  if (link.index) {
+    StoreThrough(linkCount - 1, WithElement(base, PathOf(ArgumentsOf(link, nullptr)), 0, value));
     return;
   }
-  std::vector<Variant> path{item_->GetValue()};
-  for (std::size_t i = 0; i + 1 < indexes_.size(); ++i) path.push_back(Variant(path.back()[IndexValue(i)]));
-  Variant element = value;
-  for (std::size_t i = indexes_.size(); i-- > 0;) {
-    Variant container = path[i];
-    if (VarIsStr(container)) {
-      QString text = container.AsString();
-      text.replace(CharIndex(text, i), 1, VarToStr(element).left(1));
-      container = text;
-    } else {
-      container[IndexValue(i)] = element;
-    }
-    element = container;
+  if (TscCustomHelper* helper = HelperFor(link, base, false)) {
+    std::vector<Variant> args = ArgumentsOf(link, helper);
+    helper->Write(base, args, value);
+    return;
   }
-  item_->SetValue(element);
+  TObject* object = ScriptObjectOf(base);
+  const TPropInfo* prop = FindProperty(object, link.name);
+  if (!prop) throw Exception(QStringLiteral("%1 has no property '%2'").arg(object->ClassName(), link.name));
+  WriteProperty(object, *prop, value);
 }

@@ -36,6 +36,9 @@ public:
   // registered class, or (helper nullptr) one found from the object's class
   // when it runs. Its arguments are a call's or an indexed property's.
   void AddMember(const QString& name, TscCustomHelper* helper);
+  // "[" after a member whose value is a string or an array; the indices
+  // follow as its arguments.
+  void AddIndexLink();
   void AddMemberArgument(std::unique_ptr<TscExpression> argument);
   int MemberCount() const { return static_cast<int>(members_.size()); }
   TscCustomHelper* LastMember() const { return members_.back().helper; }
@@ -53,6 +56,7 @@ private:
     TscCustomHelper* helper;
     std::vector<std::unique_ptr<TscExpression>> arguments;
     std::unique_ptr<TscOLEHelper> automation;  // a late-bound member reached on an automation object
+    bool index;  // "[...]" after a member: an element of the string or array it gave
   };
 
   Variant Call();
@@ -62,9 +66,7 @@ private:
   // when only the class registry knows the name.
   TscCustomHelper* HelperFor(const Member& member, const Variant& base, bool needResult) const;
   std::vector<Variant> ArgumentsOf(const Member& member, const TscCustomHelper* helper) const;
-  Variant ElementOf(Variant base, std::size_t indexCount) const;
-  int IndexValue(std::size_t i) const;
-  int CharIndex(const QString& text, std::size_t i) const;
+  void StoreThrough(std::size_t linkCount, const Variant& value);
 
   TscCustomVariable* item_;  // not owned
   TscProcVariable* proc_;    // item_ when it is a script routine

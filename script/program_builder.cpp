@@ -573,9 +573,14 @@ private:
       designator.TypeName = property->TypeName;
       return Into::Member;
     }
-    if (designator.MemberCount() > 0 || (code != tcArray && code != tcString && code != tcChar && code != tcVariant))
+    if (code != tcArray && code != tcString && code != tcChar && code != tcVariant)
       Fail(scmsg::ArrayTypeRequired, Pos(node));
-    return Into::Index;
+    if (designator.MemberCount() == 0) return Into::Index;
+    designator.AddIndexLink();
+    const bool text = code == tcString || code == tcChar;
+    designator.TypeCode = text ? tcChar : tcVariant;
+    designator.TypeName = text ? QStringLiteral("Char") : QString();
+    return Into::Member;
   }
 
   // A member of a registered class is checked now; one of a Variant is

@@ -184,6 +184,19 @@ TEST_F(ScriptClasses, RegisteredIndexedAndDefaultPropertiesReachTheirCallBacks) 
   EXPECT_EQ(value("c").AsInteger(), 0);  // False stored through the writer
 }
 
+TEST_F(ScriptClasses, ACharacterOfAStringPropertyIsReadAndWrittenBackThroughTheProperty) {
+  first->SetLabel(QStringLiteral("hello"));
+  Compile(QStringLiteral("var c: Char; begin First.Label[1] := 'J'; c := First.Label[5]; First.Label[9] := 'x' end."));
+  try {
+    script.Execute();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("String index out of range (9)"));
+  }
+  EXPECT_EQ(first->Label(), QStringLiteral("Jello"));
+  EXPECT_EQ(VarToStr(script.FindLocal(QStringLiteral("c"))->Value), QStringLiteral("o"));
+}
+
 TEST_F(ScriptClasses, EventsTakeAProcedureByAddressOrNameAndNilRemovesIt) {
   Compile(QStringLiteral("procedure Changed(Sender: TScriptGadget); begin end;\n"
                          "var g: TScriptGadget;\n"
