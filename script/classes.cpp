@@ -86,7 +86,7 @@ Variant TscMethodHelper::GetValue() {
 }
 
 TscPropertyHelper::TscPropertyHelper(const TPropInfo& published)
-    : TscCustomHelper(published.Name, tcVariant, QString()), published_(&published) {
+    : TscCustomHelper(published.Name, tcVariant, QString()), published_(true) {
   TypeCode = TypeCodeOfProperty(published, TypeName);
   ReadOnly = !published.IsWritable();
 }
@@ -97,9 +97,16 @@ TscPropertyHelper::TscPropertyHelper(const QString& name, TscTypeCode code, cons
   ReadOnly = !write_;
 }
 
+// Looked up on every use: the registry may rebuild its property records.
+const TPropInfo& TscPropertyHelper::PublishedOf(const TObject* self) const {
+  const TPropInfo* prop = FindProperty(self, Name);
+  if (!prop) throw Exception(QStringLiteral("%1 has no property '%2'").arg(self->ClassName(), Name));
+  return *prop;
+}
+
 Variant TscPropertyHelper::Read(const Variant& parent, std::vector<Variant>&) {
   TObject* self = Instance(parent);
-  if (published_) return ReadProperty(self, *published_);
+  if (published_) return ReadProperty(self, PublishedOf(self));
   if (!read_) return Variant::Null();
   const Variant value = AsScriptValue(read_(self));
   return TypeCode == tcBoolean ? Variant(value.AsBoolean()) : value;
@@ -108,7 +115,7 @@ Variant TscPropertyHelper::Read(const Variant& parent, std::vector<Variant>&) {
 void TscPropertyHelper::Write(const Variant& parent, std::vector<Variant>&, const Variant& value) {
   if (ReadOnly) return;
   TObject* self = Instance(parent);
-  if (published_) WriteProperty(self, *published_, value);
+  if (published_) WriteProperty(self, PublishedOf(self), value);
   else write_(self, value);
 }
 

@@ -88,7 +88,9 @@ public:
   void Write(const Variant& parent, std::vector<Variant>& args, const Variant& value) override;
 
 private:
-  const TPropInfo* published_ = nullptr;
+  const TPropInfo& PublishedOf(const TObject* self) const;
+
+  bool published_ = false;
   TscPropertyRead read_;
   TscPropertyWrite write_;
 };
