@@ -10,7 +10,6 @@
 #include <QtCore/QString>
 #include <QtCore/QVarLengthArray>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
