@@ -1,7 +1,10 @@
 // Reading and writing designators. A call stores its arguments into the
 // routine's parameters; when the routine is already running (recursion),
 // its locals are saved around the call and restored afterwards, and var
-// arguments are written back from the parameters.
+// arguments are written back from the parameters. The links after the item
+// (members, and indexes into what a member gave) are walked left to right;
+// writing stores into the last link, and an element written into a string
+// or array stores the whole value one link further up.
 #include "script/designator.h"
 
 #include "script/classes.h"
@@ -115,7 +118,7 @@ TscCustomHelper* TscDesignator::HelperFor(const Member& member, const Variant& b
   return helper;
 }
 
-// The arguments' values, with the defaults of optional parameters left out.
+// The arguments' values, then the defaults of the parameters left unwritten.
 std::vector<Variant> TscDesignator::ArgumentsOf(const Member& member, const TscCustomHelper* helper) const {
   std::vector<Variant> args;
   args.reserve(member.arguments.size());
