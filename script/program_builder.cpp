@@ -234,11 +234,28 @@ private:
     } else if (Is(e, "procedure") || Is(e, "function")) {
       BuildRoutineBody(e, scope);
     } else if (Is(e, "uses")) {
-      for (int u = 0; u < e.Count(); ++u) BuildBlock(*e.Items(u), scope, into);
+      BuildUnit(e, scope, into);
     } else if (IsStatement(e)) {
-      if (!Pos(e).isEmpty()) root_.AddCodeLine(QString(), Pos(e));
-      into.Add(BuildRunnable(e, scope));
+      if (!Pos(e).isEmpty()) root_.AddCodeLine(unit_, Pos(e));
+      std::unique_ptr<TscStatement> statement = BuildRunnable(e, scope);
+      statement->SetUnitName(unit_);
+      into.Add(std::move(statement));
     }
+  }
+
+  // uses unit="name" = program: the unit's declarations join the scope and
+  // its statements run here; its statements and errors carry its name.
+  void BuildUnit(TscXMLItem& uses, TscScript& scope, TscStatement& into) {
+    const QString outer = unit_;
+    unit_ = uses.Prop(QStringLiteral("unit"));
+    try {
+      for (int u = 0; u < uses.Count(); ++u) BuildBlock(*uses.Items(u), scope, into);
+    } catch (TscBuildError& e) {
+      if (e.Unit.isEmpty()) e.Unit = unit_;
+      unit_ = outer;
+      throw;
+    }
+    unit_ = outer;
   }
 
   static bool IsStatement(const TscXMLItem& e) {
@@ -378,7 +395,9 @@ private:
     if (op.isEmpty()) op = value->Optimize(*target);
     using Kind = TscAssignmentStmt::Kind;
     const Kind kind = op == u"+" ? Kind::Plus : op == u"-" ? Kind::Minus : op == u"*" ? Kind::Mul : op == u"/" ? Kind::Div : Kind::Plain;
-    return std::make_unique<TscAssignmentStmt>(&scope, pos, std::move(target), std::move(value), kind);
+    auto statement = std::make_unique<TscAssignmentStmt>(&scope, pos, std::move(target), std::move(value), kind);
+    statement->SetUnitName(unit_);
+    return statement;
   }
 
   void CheckTypes(const TscCustomVariable& target, const TscCustomVariable& value, const QString& pos,
@@ -669,6 +688,7 @@ private:
   bool declarationsRequired_;
   QHash<QString, QString> aliases_;
   std::vector<TscCustomVariable*> withList_;  // hidden variables, innermost last
+  QString unit_;  // of the elements being built; "" for the main program
 };
 
 }  // namespace

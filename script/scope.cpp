@@ -162,6 +162,7 @@ bool TscScript::Compile() {
     } catch (const TscBuildError& e) {
       errorText_ = e.Message();
       errorPosition_ = e.Position;
+      errorUnit_ = e.Unit;
     } catch (const Exception& e) {
       // A constant that cannot be computed (a division by zero, a text
       // where a number belongs) fails the compile like any other fault.

@@ -23,6 +23,8 @@ public:
   virtual void Execute();  // runs the children in order
   void Add(std::unique_ptr<TscStatement> child) { children_.push_back(std::move(child)); }
   int Count() const { return static_cast<int>(children_.size()); }
+  // The unit the statement was written in ("" for the main program).
+  void SetUnitName(const QString& unitName) { unitName_ = unitName; }
 
 protected:
   void RunLine() const { scope_->RunLine(unitName_, sourcePos_); }
