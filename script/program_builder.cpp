@@ -96,27 +96,28 @@ private:
     return bounds;
   }
 
-  // var = ident {ident} [array] type [init]
+  // var = ident {ident} [array] type [init]  |  type ident [array] [init] {ident [array] [init]}
+  // With the type after the names every name takes the declaration's array
+  // bounds and initialiser; with the type first each name has its own.
   // Parameters are answered to the caller, an initialiser giving their
   // default; variables go into the scope, and their initialiser runs when
   // execution reaches the declaration.
   std::vector<std::unique_ptr<TscCustomVariable>> BuildVar(TscXMLItem& var, TscScript& scope, bool asParams,
                                                            TscStatement* into = nullptr) {
-    TscXMLItem* typeElement = nullptr;
-    TscXMLItem* array = nullptr;
-    TscXMLItem* init = nullptr;
-    for (int i = 0; i < var.Count(); ++i) {
-      TscXMLItem& e = *var.Items(i);
-      if (Is(e, "type")) typeElement = &e;
-      else if (Is(e, "array")) array = &e;
-      else if (Is(e, "init")) init = &e;
-    }
-    if (init && init->Count() == 0) init = nullptr;
-    const TypeRef type = typeElement ? ResolveType(*typeElement, scope) : TypeRef{tcVariant, QStringLiteral("Variant")};
+    const int typeAt = var.Find(QStringLiteral("type"));
+    const bool typeFirst = typeAt == 0;
+    const TypeRef type =
+        typeAt >= 0 ? ResolveType(*var.Items(typeAt), scope) : TypeRef{tcVariant, QStringLiteral("Variant")};
     std::vector<std::unique_ptr<TscCustomVariable>> made;
     for (int i = 0; i < var.Count(); ++i) {
       TscXMLItem& ident = *var.Items(i);
       if (!Is(ident, "ident")) continue;
+      TscXMLItem* array = nullptr;
+      TscXMLItem* init = nullptr;
+      for (int k = i + 1; k < var.Count() && !(typeFirst && Is(*var.Items(k), "ident")); ++k) {
+        if (Is(*var.Items(k), "array")) array = var.Items(k);
+        else if (Is(*var.Items(k), "init") && var.Items(k)->Count() > 0) init = var.Items(k);
+      }
       CheckNew(ident, scope);
       const QString name = TextOf(ident);
       std::unique_ptr<TscCustomVariable> item;

@@ -106,6 +106,20 @@ TEST_F(ScriptBuilder, LoopsOfTheOtherLanguages) {
   for (const auto& c : cases) EXPECT_EQ(Run(c.program), QString::fromLatin1(c.r)) << c.program.toStdString();
 }
 
+TEST_F(ScriptBuilder, InitialisersBelongToEveryNameOrEachNameByWhereTheTypeStands) {
+  const QString sum = Var("r", "Integer") + Assign("r", D("a") + Op("*") + N("100") + Op("+") + D("b") + Op("*") + N("10") +
+                                                      Op("+") + D("c"));
+  const QString init1 = "<init>" + E(N("1")) + "</init>";
+  const QString init3 = "<init>" + E(N("3")) + "</init>";
+  // var a, b, c: Integer = 1   and   int a = 1, b, c = 3
+  EXPECT_EQ(Run("<var><ident text=\"a\"/><ident text=\"b\"/><ident text=\"c\"/><type text=\"Integer\"/>" + init1 +
+                "</var>" + sum),
+            QStringLiteral("111"));
+  EXPECT_EQ(Run("<var><type text=\"Integer\"/><ident text=\"a\"/>" + init1 + "<ident text=\"b\"/><ident text=\"c\"/>" +
+                init3 + "</var>" + sum),
+            QStringLiteral("103"));
+}
+
 TEST_F(ScriptBuilder, ReturnVoidAndUntypedFunctions) {
   // function Triple(n) { return n * 3; Result := 0 }  (untyped: a Variant)
   const QString triple = "<function><name text=\"Triple\"/><parameters><var><ident text=\"n\"/></var></parameters>"
