@@ -7,8 +7,8 @@
 
 namespace {
 
-// Components tell the table when they are freed; other objects live as long
-// as their host keeps them and are trusted.
+// Components tell the table when their destruction starts; every object,
+// components included, when it ends.
 class THandleTable : public TComponent {
 public:
   int HandleOf(TObject* object) {
@@ -28,14 +28,17 @@ public:
     return found->second;
   }
 
-protected:
-  void Notification(TComponent* component, TOperation operation) override {
-    TComponent::Notification(component, operation);
-    if (operation != opRemove) return;
-    const auto known = handles_.find(component);
+  void Retire(TObject* object) {
+    const auto known = handles_.find(object);
     if (known == handles_.end()) return;
     objects_[known->second] = nullptr;  // the handle stays dead, never reused
     handles_.erase(known);
+  }
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove) Retire(component);
   }
 
 private:
@@ -45,7 +48,10 @@ private:
 };
 
 THandleTable& Table() {
-  static THandleTable* table = new THandleTable;  // lives as long as the process
+  static THandleTable* table = [] {
+    SetObjectDestroyedHook([](TObject* object) { Table().Retire(object); });
+    return new THandleTable;  // lives as long as the process
+  }();
   return *table;
 }
 

@@ -1,5 +1,5 @@
 // Scripts hold objects by handle, never by address: a handle names an entry
-// of one table, and a component freed while a script still holds its handle
+// of one table, and an object freed while a script still holds its handle
 // leaves a dead entry, so the script gets a clear error instead of touching
 // freed memory.
 #pragma once

@@ -36,12 +36,23 @@ public:
   using TScriptGadget::TScriptGadget;
 };
 
+// No component: nothing tells of its freeing but its destruction.
+class TScriptNote : public TObject {
+public:
+  QString Text() const { return text_; }
+  void SetText(const QString& text) { text_ = text; }
+
+private:
+  QString text_;
+};
+
 const bool script_classes_test_registered = [] {
   RegisterClassInfo<TScriptGadget, TComponent>("TScriptGadget")
       .Property("Level", &TScriptGadget::Level, &TScriptGadget::SetLevel)
       .Property("Label", &TScriptGadget::Label, &TScriptGadget::SetLabel)
       .Property("Partner", &TScriptGadget::Partner, &TScriptGadget::SetPartner);
   RegisterClassInfo<TScriptBigGadget, TScriptGadget>("TScriptBigGadget");
+  RegisterClassInfo<TScriptNote, TObject>("TScriptNote").Property("Text", &TScriptNote::Text, &TScriptNote::SetText);
   return true;
 }();
 
@@ -273,15 +284,24 @@ TEST_F(ScriptClasses, AutomationObjectsAreReachedByNameWhenTheScriptRuns) {
 }
 
 TEST_F(ScriptClasses, AFreedObjectGivesAnErrorNotACrash) {
-  Compile(QStringLiteral("var v: Variant; begin v := First; First.Level := 1; v.Level := 2 end."));
+  auto* note = new TScriptNote;
+  host.AddClass(ClassInfoOf<TScriptNote>());
+  host.AddObject(QStringLiteral("Note"), note);
+  Compile(QStringLiteral("var v: Variant; begin v := First; First.Level := 1; v.Level := 2; Note.Text := 'kept' end."));
   script.Execute();
   EXPECT_EQ(first->Level(), 2);  // reached through a Variant, bound when it runs
+  EXPECT_EQ(note->Text(), QStringLiteral("kept"));
+  // A component and an object that is none, freed while the script holds them.
   delete first;
-  try {
-    script.Execute();
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("The object has been freed"));
+  delete note;
+  for (const char* source : {"begin First.Level := 1 end.", "begin Note.Text := 'gone' end."}) {
+    Compile(QString::fromLatin1(source));
+    try {
+      script.Execute();
+      ADD_FAILURE() << source;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("The object has been freed")) << source;
+    }
   }
 }
 
