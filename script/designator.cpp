@@ -1,7 +1,10 @@
 // Reading and writing designators. A call stores its arguments into the
 // routine's parameters; when the routine is already running (recursion),
 // its locals are saved around the call and restored afterwards, and var
-// arguments are written back from the parameters.
+// arguments are written back from the parameters. The links after the item
+// (members, and indexes into what a member gave) are walked left to right;
+// writing stores into the last link, and an element written into a string
+// or array stores the whole value one link further up.
 #include "script/designator.h"
 
 #include "script/classes.h"
@@ -15,57 +18,128 @@
 
 #include <QtCore/QVarLengthArray>
 
+namespace {
+
+// One index of a path: the number written, and the low bound it counts
+// from (a declared array's; 0 otherwise). Strings count characters from 1.
+struct IndexStep {
+  int written;
+  int low;
+};
+using IndexPath = QVarLengthArray<IndexStep, 3>;
+
+int CharIndex(const QString& text, int at) {
+  if (at < 1 || at > text.size()) throw ERangeError(QStringLiteral("String index out of range (%1)").arg(at));
+  return at - 1;
+}
+
+Variant ElementAt(Variant base, const IndexPath& path) {
+  for (const IndexStep& step : path) {
+    if (VarIsStr(base)) {
+      const QString text = base.AsString();
+      base = QString(text[CharIndex(text, step.written)]);
+    } else {
+      base = Variant(base[step.written - step.low]);
+    }
+  }
+  return base;
+}
+
+// The container with the element at path[level...] replaced by value.
+Variant WithElement(const Variant& container, const IndexPath& path, int level, const Variant& value) {
+  if (level == path.size()) return value;
+  const IndexStep& step = path[level];
+  if (VarIsStr(container)) {
+    QString text = container.AsString();
+    const int at = CharIndex(text, step.written);
+    text.replace(at, 1, VarToStr(WithElement(QString(text[at]), path, level + 1, value)).left(1));
+    return text;
+  }
+  Variant changed = container;
+  const int at = step.written - step.low;
+  changed[at] = WithElement(container[at], path, level + 1, value);
+  return changed;
+}
+
+IndexPath PathOf(const std::vector<Variant>& indices) {
+  IndexPath path;
+  for (const Variant& index : indices) path.append({index.AsInteger(), 0});
+  return path;
+}
+
+// The indexes written right after the item, counted from a declared
+// array's low bounds.
+IndexPath OwnPath(const std::vector<std::unique_ptr<TscExpression>>& indexes, const TscCustomVariable* item) {
+  const auto* array = dynamic_cast<const TscArrayVariable*>(item);
+  IndexPath path;
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    const int low = array && i < array->Bounds().size() ? array->Bounds()[i].first : 0;
+    path.append({indexes[i]->GetValue().AsInteger(), low});
+  }
+  return path;
+}
+
+}  // namespace
+
 TscDesignator::TscDesignator(TscCustomVariable* item, const TscScript* scope)
-    : TscCustomVariable(item->Name, item->TypeCode, item->TypeName), item_(item), scope_(scope) {
-  ReadOnly = item->ReadOnly && !IsRoutine();
+    : TscCustomVariable(item->Name, item->TypeCode, item->TypeName),
+      item_(item),
+      proc_(dynamic_cast<TscProcVariable*>(item)),
+      routine_(proc_ || dynamic_cast<TscMethodHelper*>(item)),
+      scope_(scope) {
+  ReadOnly = item->ReadOnly && !routine_;
 }
 
 TscDesignator::~TscDesignator() = default;
 
-bool TscDesignator::IsRoutine() const {
-  return dynamic_cast<TscProcVariable*>(item_) || dynamic_cast<TscMethodHelper*>(item_);
+void TscDesignator::AddMember(const QString& name, TscCustomHelper* helper) {
+  members_.push_back({name, helper, {}, helper ? nullptr : std::make_unique<TscOLEHelper>(name), false});
+  ReadOnly = helper && helper->ReadOnly;
 }
 
-bool TscDesignator::IsVariable() const { return !IsRoutine() && indexes_.empty() && members_.empty(); }
-
-void TscDesignator::AddMember(const QString& name, const TscClassMethodItem* method) {
-  members_.push_back({name, method, {}});
-  ReadOnly = method != nullptr;
+void TscDesignator::AddIndexLink() {
+  members_.push_back({QStringLiteral("["), nullptr, {}, nullptr, true});
 }
 
 void TscDesignator::AddMemberArgument(std::unique_ptr<TscExpression> argument) {
   members_.back().arguments.push_back(std::move(argument));
-  ReadOnly = true;  // a call's result is not assignable
 }
 
-const TscClassMethodItem* TscDesignator::LateMethod(const TObject* object, const QString& name) const {
-  for (const TClassInfo* info = DynamicClassInfo(object); info && scope_; info = info->Parent())
-    if (const auto* item = dynamic_cast<const TscClassVariable*>(scope_->Find(info->Name())))
-      return item->FindMethod(name);
-  return nullptr;
+void TscDesignator::SetTypecast(std::unique_ptr<TscExpression> value) { arguments_.push_back(std::move(value)); }
+
+TscCustomHelper* TscDesignator::HelperFor(const Member& member, const Variant& base, bool needResult) const {
+  TscCustomHelper* helper = member.helper;
+  if (!helper && base.Type() == varDispatch) helper = member.automation.get();
+  else if (!helper) helper = FindMemberOf(ScriptObjectOf(base), member.name, scope_);
+  if (helper) {
+    helper->Scope = scope_;
+    helper->NeedResult = needResult;
+  }
+  return helper;
 }
 
-const TscEventBinder* TscDesignator::LateEvent(const TObject* object, const QString& name) const {
-  for (const TClassInfo* info = DynamicClassInfo(object); info && scope_; info = info->Parent())
-    if (const auto* item = dynamic_cast<const TscClassVariable*>(scope_->Find(info->Name())))
-      return item->FindEvent(name);
-  return nullptr;
-}
-
-Variant TscDesignator::ApplyMember(const Member& member, const Variant& base) const {
+// The arguments' values, then the defaults of the parameters left unwritten.
+std::vector<Variant> TscDesignator::ArgumentsOf(const Member& member, const TscCustomHelper* helper) const {
   std::vector<Variant> args;
   args.reserve(member.arguments.size());
   for (const auto& argument : member.arguments) args.push_back(argument->GetValue());
-  if (member.method && member.method->IsConstructor()) return member.method->Call(nullptr, args);
-  TObject* object = ScriptObjectOf(base);
-  const TscClassMethodItem* method = member.method ? member.method : LateMethod(object, member.name);
-  if (method) {
-    const Variant result = method->Call(object, args);
-    for (std::size_t i = 0; i < args.size() && static_cast<int>(i) < method->Count(); ++i)
-      if (static_cast<const TscParamItem*>(method->Params(static_cast<int>(i)))->ByRef)
+  for (int i = static_cast<int>(args.size()); helper && i < helper->Count(); ++i)
+    args.push_back(static_cast<const TscParamItem*>(helper->Params(i))->DefaultValue);
+  return args;
+}
+
+Variant TscDesignator::ApplyMember(const Member& member, const Variant& base, bool needResult) const {
+  if (member.index) return ElementAt(base, PathOf(ArgumentsOf(member, nullptr)));
+  TscCustomHelper* helper = HelperFor(member, base, needResult);
+  std::vector<Variant> args = ArgumentsOf(member, helper);
+  if (helper) {
+    const Variant result = helper->Read(base, args);
+    for (std::size_t i = 0; i < member.arguments.size() && static_cast<int>(i) < helper->Count(); ++i)
+      if (static_cast<const TscParamItem*>(helper->Params(static_cast<int>(i)))->ByRef)
         member.arguments[i]->SetValue(args[i]);
     return result;
   }
+  TObject* object = ScriptObjectOf(base);
   if (const TPropInfo* prop = FindProperty(object, member.name)) return ReadProperty(object, *prop);
   throw Exception(QStringLiteral("%1 has no member '%2'").arg(object->ClassName(), member.name));
 }
@@ -98,7 +172,7 @@ Variant TscDesignator::Call() {
     const auto* param = static_cast<const TscParamItem*>(item_->Params(i));
     values.append(i < ArgumentCount() ? arguments_[static_cast<std::size_t>(i)]->GetValue() : param->DefaultValue);
   }
-  auto* proc = dynamic_cast<TscProcVariable*>(item_);
+  TscProcVariable* proc = proc_;
   if (proc && TscScript::EvaluatingConstants()) throw Exception(QStringLiteral("Constant expression expected"));
   const bool reentered = proc && proc->Executing();
   TscProcVariable::Locals saved;
@@ -121,73 +195,42 @@ Variant TscDesignator::Call() {
   return result;
 }
 
-int TscDesignator::IndexValue(std::size_t i) const {
-  const auto* array = dynamic_cast<const TscArrayVariable*>(item_);
-  const int low = array && i < array->Bounds().size() ? array->Bounds()[i].first : 0;
-  return indexes_[i]->GetValue().AsInteger() - low;
-}
-
-// The 0-based position of the character that index i names (1-based in scripts).
-int TscDesignator::CharIndex(const QString& text, std::size_t i) const {
-  const int at = indexes_[i]->GetValue().AsInteger();
-  if (at < 1 || at > text.size()) throw ERangeError(QStringLiteral("String index out of range (%1)").arg(at));
-  return at - 1;
-}
-
-Variant TscDesignator::ElementOf(Variant base, std::size_t indexCount) const {
-  for (std::size_t i = 0; i < indexCount; ++i) {
-    if (VarIsStr(base)) {
-      const QString text = base.AsString();
-      base = QString(text[CharIndex(text, i)]);
-    } else {
-      base = Variant(base[IndexValue(i)]);
-    }
-  }
-  return base;
-}
-
 Variant TscDesignator::ValueThrough(std::size_t memberCount) {
-  Variant value = IsRoutine() ? Call() : item_->GetValue();
-  if (!indexes_.empty()) value = ElementOf(value, indexes_.size());
-  for (std::size_t i = 0; i < memberCount; ++i) value = ApplyMember(members_[i], value);
+  // A class item with an argument is a typecast: the argument's value.
+  Variant value = routine_ ? Call() : arguments_.empty() ? item_->GetValue() : arguments_[0]->GetValue();
+  if (!indexes_.empty()) value = ElementAt(value, OwnPath(indexes_, item_));
+  for (std::size_t i = 0; i < memberCount; ++i)
+    value = ApplyMember(members_[i], value, NeedResult || i + 1 < members_.size());
   return value;
 }
 
 Variant TscDesignator::GetValue() { return ValueThrough(members_.size()); }
 
-// Writes one element: the path of indexes is walked down, the element
-// replaced and the containers written back up to the variable.
 void TscDesignator::SetValue(const Variant& value) {
-  if (ReadOnly) return;
-  if (!members_.empty()) {
-    TObject* object = ScriptObjectOf(ValueThrough(members_.size() - 1));
-    const QString& name = members_.back().name;
-    if (const TscEventBinder* binder = LateEvent(object, name)) {
-      (*binder)(object, value, scope_);
-      return;
-    }
-    const TPropInfo* prop = FindProperty(object, name);
-    if (!prop) throw Exception(QStringLiteral("%1 has no property '%2'").arg(object->ClassName(), name));
-    WriteProperty(object, *prop, value);
+  if (!ReadOnly) StoreThrough(members_.size(), value);
+}
+
+// Stores into the end of the chain cut after linkCount links: an element of
+// a string or array is replaced and the whole value stored a link further up
+// (so S[2] := 'x' on a string property writes the property back).
+void TscDesignator::StoreThrough(std::size_t linkCount, const Variant& value) {
+  if (linkCount == 0) {
+    item_->SetValue(indexes_.empty() ? value : WithElement(item_->GetValue(), OwnPath(indexes_, item_), 0, value));
     return;
   }
-  if (indexes_.empty()) {
-    item_->SetValue(value);
+  const Member& link = members_[linkCount - 1];
+  const Variant base = ValueThrough(linkCount - 1);
+  if (link.index) {
+    StoreThrough(linkCount - 1, WithElement(base, PathOf(ArgumentsOf(link, nullptr)), 0, value));
     return;
   }
-  std::vector<Variant> path{item_->GetValue()};
-  for (std::size_t i = 0; i + 1 < indexes_.size(); ++i) path.push_back(Variant(path.back()[IndexValue(i)]));
-  Variant element = value;
-  for (std::size_t i = indexes_.size(); i-- > 0;) {
-    Variant container = path[i];
-    if (VarIsStr(container)) {
-      QString text = container.AsString();
-      text.replace(CharIndex(text, i), 1, VarToStr(element).left(1));
-      container = text;
-    } else {
-      container[IndexValue(i)] = element;
-    }
-    element = container;
+  if (TscCustomHelper* helper = HelperFor(link, base, false)) {
+    std::vector<Variant> args = ArgumentsOf(link, helper);
+    helper->Write(base, args, value);
+    return;
   }
-  item_->SetValue(element);
+  TObject* object = ScriptObjectOf(base);
+  const TPropInfo* prop = FindProperty(object, link.name);
+  if (!prop) throw Exception(QStringLiteral("%1 has no property '%2'").arg(object->ClassName(), link.name));
+  WriteProperty(object, *prop, value);
 }

@@ -5,15 +5,16 @@
 // the variable, the array element or the character.
 #pragma once
 
-#include "script/classes.h"
 #include "script/items.h"
 
 #include <QtCore/QString>
 #include <memory>
 #include <vector>
 
-class TscClassMethodItem;
+class TscCustomHelper;
+class TscOLEHelper;
 class TscExpression;
+class TscProcVariable;
 class TscScript;
 
 class TscDesignator : public TscCustomVariable {
@@ -26,39 +27,50 @@ public:
   // Arguments of a call (the item is a routine).
   void AddArgument(std::unique_ptr<TscExpression> argument);
   int ArgumentCount() const { return static_cast<int>(arguments_.size()); }
+  // TClass(value): the value taken as an object of the class item's class.
+  void SetTypecast(std::unique_ptr<TscExpression> value);
   // One index of an array, or the position of a character in a string.
   void AddIndex(std::unique_ptr<TscExpression> index);
   bool HasIndexes() const { return !indexes_.empty(); }
-  // A member after what the designator reached so far: a method of a
-  // registered class, or (method nullptr) a published property or a member
-  // found at run time from the object's class.
-  void AddMember(const QString& name, const TscClassMethodItem* method);
+  // A member after what the designator reached so far: a member of a
+  // registered class, or (helper nullptr) one found from the object's class
+  // when it runs. Its arguments are a call's or an indexed property's.
+  void AddMember(const QString& name, TscCustomHelper* helper);
+  // "[" after a member whose value is a string or an array; the indices
+  // follow as its arguments.
+  void AddIndexLink();
   void AddMemberArgument(std::unique_ptr<TscExpression> argument);
   int MemberCount() const { return static_cast<int>(members_.size()); }
+  TscCustomHelper* LastMember() const { return members_.back().helper; }
+  int LastMemberArgumentCount() const { return static_cast<int>(members_.back().arguments.size()); }
 
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
   // True for a plain variable: no call, no index.
-  bool IsVariable() const;
-  bool IsRoutine() const;
+  bool IsVariable() const { return !routine_ && arguments_.empty() && indexes_.empty() && members_.empty(); }
+  bool IsRoutine() const { return routine_; }
 
 private:
   struct Member {
     QString name;
-    const TscClassMethodItem* method;
+    TscCustomHelper* helper;
     std::vector<std::unique_ptr<TscExpression>> arguments;
+    std::unique_ptr<TscOLEHelper> automation;  // a late-bound member reached on an automation object
+    bool index;  // "[...]" after a member: an element of the string or array it gave
   };
 
   Variant Call();
   Variant ValueThrough(std::size_t memberCount);
-  Variant ApplyMember(const Member& member, const Variant& base) const;
-  const TscClassMethodItem* LateMethod(const TObject* object, const QString& name) const;
-  const TscEventBinder* LateEvent(const TObject* object, const QString& name) const;
-  Variant ElementOf(Variant base, std::size_t indexCount) const;
-  int IndexValue(std::size_t i) const;
-  int CharIndex(const QString& text, std::size_t i) const;
+  Variant ApplyMember(const Member& member, const Variant& base, bool needResult) const;
+  // The member's helper, found on the object for a late-bound one; nullptr
+  // when only the class registry knows the name.
+  TscCustomHelper* HelperFor(const Member& member, const Variant& base, bool needResult) const;
+  std::vector<Variant> ArgumentsOf(const Member& member, const TscCustomHelper* helper) const;
+  void StoreThrough(std::size_t linkCount, const Variant& value);
 
   TscCustomVariable* item_;  // not owned
+  TscProcVariable* proc_;    // item_ when it is a script routine
+  bool routine_;
   std::vector<std::unique_ptr<TscExpression>> arguments_;
   std::vector<std::unique_ptr<TscExpression>> indexes_;
   std::vector<Member> members_;

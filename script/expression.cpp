@@ -190,8 +190,6 @@ TscDesignatorNode* AsDesignatorNode(TscExpressionNode* node) { return dynamic_ca
 
 }  // namespace
 
-std::int32_t WrapToInt32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
-
 TscExpressionNode::TscExpressionNode() : TscCustomVariable(QString(), tcInteger, QString()) {}
 
 TscExpressionNode::~TscExpressionNode() {

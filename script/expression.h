@@ -18,7 +18,9 @@ class TscExpression;
 class TscScript;
 
 // The integer fast path computes in 32 bits, wrapping on overflow.
-std::int32_t WrapToInt32(std::int64_t value);
+inline std::int32_t WrapToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
 
 class TscExpressionNode : public TscCustomVariable {
 public:

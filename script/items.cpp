@@ -116,23 +116,3 @@ void TscProcVariable::SaveLocals(Locals& values) const {
 void TscProcVariable::RestoreLocals(const Locals& values) {
   for (int i = 0; i < local_->Count() && i < values.size(); ++i) local_->Items(i)->Value = values[i];
 }
-
-TscMethodHelper::TscMethodHelper(const QString& declaration, TscMethodCallback callback, TscScript* scope)
-    : TscCustomVariable(QString(), tcVariant, QString()), callback_(std::move(callback)) {
-  std::unique_ptr<TscCustomVariable> description = ParseDeclaration(declaration, scope);
-  Name = description->Name;
-  TypeCode = description->TypeCode;
-  TypeName = description->TypeName;
-  ReadOnly = true;
-  for (auto& param : description->TakeParams()) AddParam(std::move(param));
-}
-
-Variant TscMethodHelper::GetValue() {
-  std::vector<Variant> args;
-  args.reserve(static_cast<std::size_t>(Count()));
-  for (int i = 0; i < Count(); ++i) args.push_back(ConvertArgument(Params(i)->Value, Params(i)->TypeCode));
-  const Variant result = callback_(args);
-  for (int i = 0; i < Count(); ++i)
-    if (static_cast<TscParamItem*>(Params(i))->ByRef) Params(i)->Value = args[static_cast<std::size_t>(i)];
-  return result;
-}

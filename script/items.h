@@ -10,7 +10,6 @@
 #include <QtCore/QString>
 #include <QtCore/QVarLengthArray>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,19 +125,4 @@ private:
   bool isFunction_;
   bool executing_ = false;
   std::unique_ptr<TscScript> local_;
-};
-
-// A routine registered from C++: its declaration text gives name, type and
-// parameters; the call-back receives the parameter values in order.
-using TscMethodCallback = std::function<Variant(std::vector<Variant>& args)>;
-
-class TscMethodHelper : public TscCustomVariable {
-public:
-  TscMethodHelper(const QString& declaration, TscMethodCallback callback, TscScript* scope);
-  Variant GetValue() override;
-  QString Category;
-  QString Description;
-
-private:
-  TscMethodCallback callback_;
 };

@@ -7,8 +7,8 @@
 
 namespace {
 
-// Components tell the table when they are freed; other objects live as long
-// as their host keeps them and are trusted.
+// Components tell the table when their destruction starts; every object,
+// components included, when it ends.
 class THandleTable : public TComponent {
 public:
   int HandleOf(TObject* object) {
@@ -28,8 +28,8 @@ public:
     return found->second;
   }
 
-  void Forget(const TObject* object) {
-    const auto known = handles_.find(const_cast<TObject*>(object));
+  void Retire(TObject* object) {
+    const auto known = handles_.find(object);
     if (known == handles_.end()) return;
     objects_[known->second] = nullptr;  // the handle stays dead, never reused
     handles_.erase(known);
@@ -38,7 +38,7 @@ public:
 protected:
   void Notification(TComponent* component, TOperation operation) override {
     TComponent::Notification(component, operation);
-    if (operation == opRemove) Forget(component);
+    if (operation == opRemove) Retire(component);
   }
 
 private:
@@ -48,15 +48,16 @@ private:
 };
 
 THandleTable& Table() {
-  static THandleTable* table = new THandleTable;  // lives as long as the process
+  static THandleTable* table = [] {
+    SetObjectDestroyedHook([](TObject* object) { Table().Retire(object); });
+    return new THandleTable;  // lives as long as the process
+  }();
   return *table;
 }
 
 }  // namespace
 
 int ScriptHandleOf(TObject* object) { return object ? Table().HandleOf(object) : 0; }
-
-void ForgetScriptObject(const TObject* object) { Table().Forget(object); }
 
 TObject* ScriptObjectOf(const Variant& handle) {
   const int value = VarIsNull(handle) || VarIsEmpty(handle) ? 0 : handle.AsInteger();

@@ -1,5 +1,5 @@
 // Scripts hold objects by handle, never by address: a handle names an entry
-// of one table, and a component freed while a script still holds its handle
+// of one table, and an object freed while a script still holds its handle
 // leaves a dead entry, so the script gets a clear error instead of touching
 // freed memory.
 #pragma once
@@ -12,5 +12,3 @@ class TObject;
 int ScriptHandleOf(TObject* object);
 // The live object of a handle; raises Exception for a freed one and for nil.
 TObject* ScriptObjectOf(const Variant& handle);
-// Marks the object's handle dead (an object that is no component, freed).
-void ForgetScriptObject(const TObject* object);

@@ -35,26 +35,14 @@ class ProgramBuilder {
 public:
   ProgramBuilder(TscScript& root, bool declarationsRequired) : root_(root), declarationsRequired_(declarationsRequired) {}
 
-  // program = {uses | types | var | const | procedure | function} compoundstmt
-  void BuildBlock(TscXMLItem& block, TscScript& scope) {
-    for (int i = 0; i < block.Count(); ++i) {
-      TscXMLItem& e = *block.Items(i);
-      if (Is(e, "types")) ReadAliases(e);
-    }
-    for (int i = 0; i < block.Count(); ++i) {
-      TscXMLItem& e = *block.Items(i);
-      if (Is(e, "uses")) {
-        for (int u = 0; u < e.Count(); ++u) BuildBlock(*e.Items(u), scope);
-      } else if (Is(e, "var")) {
-        for (const auto& one : PerNameDeclarations(e)) BuildVar(*one, scope);
-      } else if (Is(e, "const")) {
-        BuildConst(e, scope);
-      } else if (Is(e, "procedure") || Is(e, "function")) {
-        BuildProcedure(e, scope);
-      } else if (Is(e, "compoundstmt")) {
-        BuildStatements(e, scope, scope.MainStatement());
-      }
-    }
+  // program = {uses | types | var | const | procedure | function | statement}
+  // Every routine of a level is declared before any statement is built, so
+  // code may call a routine declared further down.
+  void BuildBlock(TscXMLItem& block, TscScript& scope, TscStatement& into) {
+    for (int i = 0; i < block.Count(); ++i)
+      if (Is(*block.Items(i), "types")) ReadAliases(*block.Items(i));
+    DeclareRoutines(block, scope);
+    BuildStatements(block, scope, into);
   }
 
 private:
@@ -108,23 +96,28 @@ private:
     return bounds;
   }
 
-  // var = ident {ident} [array] type [init]
-  // Variables go into the scope; parameters are answered to the caller.
-  std::vector<std::unique_ptr<TscCustomVariable>> BuildVar(TscXMLItem& var, TscScript& scope, bool asParams = false) {
-    TscXMLItem* typeElement = nullptr;
-    TscXMLItem* array = nullptr;
-    TscXMLItem* init = nullptr;
-    for (int i = 0; i < var.Count(); ++i) {
-      TscXMLItem& e = *var.Items(i);
-      if (Is(e, "type")) typeElement = &e;
-      else if (Is(e, "array")) array = &e;
-      else if (Is(e, "init")) init = &e;
-    }
-    const TypeRef type = typeElement ? ResolveType(*typeElement, scope) : TypeRef{tcVariant, QStringLiteral("Variant")};
+  // var = ident {ident} [array] type [init]  |  type ident [array] [init] {ident [array] [init]}
+  // With the type after the names every name takes the declaration's array
+  // bounds and initialiser; with the type first each name has its own.
+  // Parameters are answered to the caller, an initialiser giving their
+  // default; variables go into the scope, and their initialiser runs when
+  // execution reaches the declaration.
+  std::vector<std::unique_ptr<TscCustomVariable>> BuildVar(TscXMLItem& var, TscScript& scope, bool asParams,
+                                                           TscStatement* into = nullptr) {
+    const int typeAt = var.Find(QStringLiteral("type"));
+    const bool typeFirst = typeAt == 0;
+    const TypeRef type =
+        typeAt >= 0 ? ResolveType(*var.Items(typeAt), scope) : TypeRef{tcVariant, QStringLiteral("Variant")};
     std::vector<std::unique_ptr<TscCustomVariable>> made;
     for (int i = 0; i < var.Count(); ++i) {
       TscXMLItem& ident = *var.Items(i);
       if (!Is(ident, "ident")) continue;
+      TscXMLItem* array = nullptr;
+      TscXMLItem* init = nullptr;
+      for (int k = i + 1; k < var.Count() && !(typeFirst && Is(*var.Items(k), "ident")); ++k) {
+        if (Is(*var.Items(k), "array")) array = var.Items(k);
+        else if (Is(*var.Items(k), "init") && var.Items(k)->Count() > 0) init = var.Items(k);
+      }
       CheckNew(ident, scope);
       const QString name = TextOf(ident);
       std::unique_ptr<TscCustomVariable> item;
@@ -135,17 +128,20 @@ private:
       else item = std::make_unique<TscVariable>(name, type.code, type.name);
       if (!array && !asParams) item->Value = InitialValueOf(type.code);
       item->SourcePos = Pos(ident);
-      if (init && init->Count() > 0) {
-        const Variant value = ConstantValue(*init->Items(0), scope);
-        if (auto* param = dynamic_cast<TscParamItem*>(item.get())) {
-          param->DefaultValue = value;
+      if (asParams) {
+        if (init) {
+          auto* param = static_cast<TscParamItem*>(item.get());
+          param->DefaultValue = ConstantValue(*init->Items(0), scope);
           param->Optional = true;
-        } else {
-          item->SetValue(value);
         }
+        made.push_back(std::move(item));
+        continue;
       }
-      if (asParams) made.push_back(std::move(item));
-      else scope.Add(item.release());
+      TscCustomVariable* variable = item.release();
+      scope.Add(variable);
+      if (init && into)
+        into->Add(Assignment(scope, Pos(var), std::make_unique<TscDesignator>(variable, &scope), Pos(ident),
+                             *init->Items(0), QString()));
     }
     return made;
   }
@@ -164,29 +160,44 @@ private:
     scope.Add(item);
   }
 
-  // procedure | function = name [parameters] [type] {declaration} compoundstmt
-  void BuildProcedure(TscXMLItem& routine, TscScript& scope) {
-    bool isFunction = Is(routine, "function");
-    TscXMLItem& name = *routine.FindItem(QStringLiteral("name"));
+  // Routines may also stand among the statements of a compound statement.
+  void DeclareRoutines(TscXMLItem& block, TscScript& scope) {
+    for (int i = 0; i < block.Count(); ++i) {
+      TscXMLItem& e = *block.Items(i);
+      if (Is(e, "compoundstmt")) DeclareRoutines(e, scope);
+      else if (Is(e, "procedure") || Is(e, "function")) DeclareRoutine(e, scope);
+    }
+  }
+
+  // procedure | function = name [parameters] [type] {declaration} {statement}
+  // A function without a type returns a Variant; one of type void is a procedure.
+  void DeclareRoutine(TscXMLItem& routine, TscScript& scope) {
+    TscXMLItem& name = *NameOf(routine);
     CheckNew(name, scope);
-    TypeRef result{tcVariant, QString()};
-    for (int i = 0; i < routine.Count(); ++i)
-      if (Is(*routine.Items(i), "type")) {
-        result = ResolveType(*routine.Items(i), scope);
-        if (TextOf(*routine.Items(i)).compare(u"void", Qt::CaseInsensitive) == 0) isFunction = false;
-      }
+    TypeRef result{tcVariant, QStringLiteral("Variant")};
+    bool isFunction = Is(routine, "function");
+    for (int i = 0; i < routine.Count(); ++i) {
+      const TscXMLItem& e = *routine.Items(i);
+      if (!Is(e, "type")) continue;
+      if (TextOf(e).compare(u"void", Qt::CaseInsensitive) == 0) isFunction = false;
+      else result = ResolveType(e, scope);
+    }
+    if (!isFunction) result = {tcInteger, QString()};
     auto* proc = new TscProcVariable(TextOf(name), result.code, result.name, isFunction, &scope);
     proc->SourcePos = Pos(name);
     scope.Add(proc);
-    TscScript& local = *proc->LocalScope();
     for (int i = 0; i < routine.Count(); ++i)
       if (Is(*routine.Items(i), "parameters")) BuildParameters(*routine.Items(i), *proc);
-    TscXMLItem body;
-    for (int i = 0; i < routine.Count(); ++i) {
-      TscXMLItem& e = *routine.Items(i);
-      if (!Is(e, "name") && !Is(e, "type") && !Is(e, "parameters")) body.Add()->Assign(&e);
-    }
-    BuildBlock(body, local);
+  }
+
+  static TscXMLItem* NameOf(TscXMLItem& routine) {
+    const int named = routine.Find(QStringLiteral("name"));
+    return routine.Items(named >= 0 ? named : 0);
+  }
+
+  void BuildRoutineBody(TscXMLItem& routine, TscScript& scope) {
+    auto* proc = dynamic_cast<TscProcVariable*>(scope.FindLocal(TextOf(*NameOf(routine))));
+    if (proc) BuildBlock(routine, *proc->LocalScope(), proc->LocalScope()->MainStatement());
   }
 
   // parameters = {[varparams] var}
@@ -199,7 +210,7 @@ private:
         continue;
       }
       if (!Is(e, "var")) continue;
-      if (e.Find(QStringLiteral("varparam")) >= 0) byRef = true;
+      if (e.Find(QStringLiteral("varparam")) >= 0) byRef = true;  // int &x, &x
       for (auto& param : BuildVar(e, *proc.LocalScope(), true)) {
         static_cast<TscParamItem*>(param.get())->ByRef = byRef;
         proc.LocalScope()->AddUnowned(param.get());
@@ -210,24 +221,65 @@ private:
   }
 
   void BuildStatements(TscXMLItem& list, TscScript& scope, TscStatement& into) {
-    for (int i = 0; i < list.Count(); ++i)
-      if (auto statement = BuildStatement(*list.Items(i), scope)) into.Add(std::move(statement));
+    for (int i = 0; i < list.Count(); ++i) BuildStatement(*list.Items(i), scope, into);
   }
 
-  std::unique_ptr<TscStatement> BuildStatement(TscXMLItem& e, TscScript& scope) {
-    const QString pos = Pos(e);
-    if (!Is(e, "compoundstmt") && !pos.isEmpty()) root_.AddCodeLine(QString(), pos);
+  // Declarations among statements add to the scope (a variable's initialiser
+  // joins the list); statements join the list and record their line.
+  void BuildStatement(TscXMLItem& e, TscScript& scope, TscStatement& into) {
     if (Is(e, "compoundstmt")) {
-      auto list = std::make_unique<TscStatement>(&scope, pos);
-      BuildStatements(e, scope, *list);
-      return list;
+      BuildStatements(e, scope, into);
+    } else if (Is(e, "var")) {
+      BuildVar(e, scope, false, &into);
+    } else if (Is(e, "const")) {
+      BuildConst(e, scope);
+    } else if (Is(e, "procedure") || Is(e, "function")) {
+      BuildRoutineBody(e, scope);
+    } else if (Is(e, "uses")) {
+      BuildUnit(e, scope, into);
+    } else if (IsStatement(e)) {
+      if (!Pos(e).isEmpty()) root_.AddCodeLine(unit_, Pos(e));
+      std::unique_ptr<TscStatement> statement = BuildRunnable(e, scope);
+      statement->SetUnitName(unit_);
+      into.Add(std::move(statement));
     }
+  }
+
+  // uses unit="name" = program: the unit's declarations join the scope and
+  // its statements run here; its statements and errors carry its name.
+  void BuildUnit(TscXMLItem& uses, TscScript& scope, TscStatement& into) {
+    const QString outer = unit_;
+    unit_ = uses.Prop(QStringLiteral("unit"));
+    try {
+      for (int u = 0; u < uses.Count(); ++u) BuildBlock(*uses.Items(u), scope, into);
+    } catch (TscBuildError& e) {
+      if (e.Unit.isEmpty()) e.Unit = unit_;
+      unit_ = outer;
+      throw;
+    }
+    unit_ = outer;
+  }
+
+  static bool IsStatement(const TscXMLItem& e) {
+    static const QStringList names = {
+        QStringLiteral("assignstmt"), QStringLiteral("callstmt"),   QStringLiteral("delete"),
+        QStringLiteral("ifstmt"),     QStringLiteral("casestmt"),   QStringLiteral("whilestmt"),
+        QStringLiteral("repeatstmt"), QStringLiteral("forstmt"),    QStringLiteral("vbforstmt"),
+        QStringLiteral("cppforstmt"), QStringLiteral("trystmt"),    QStringLiteral("break"),
+        QStringLiteral("continue"),   QStringLiteral("exit"),       QStringLiteral("return"),
+        QStringLiteral("with"),
+    };
+    return names.contains(e.Name, Qt::CaseInsensitive);
+  }
+
+  std::unique_ptr<TscStatement> BuildRunnable(TscXMLItem& e, TscScript& scope) {
+    const QString pos = Pos(e);
     if (Is(e, "assignstmt")) return BuildAssignment(e, scope);
-    if (Is(e, "callstmt") && e.Find(QStringLiteral("modificator")) >= 0) return BuildStep(e, scope);
-    if (Is(e, "callstmt")) return std::make_unique<TscCallStmt>(&scope, pos, BuildDesignator(*e.FindItem(QStringLiteral("dsgn")), scope));
+    if (Is(e, "callstmt")) return BuildCall(e, scope);
+    if (Is(e, "delete")) return std::make_unique<TscCallStmt>(&scope, pos, BuildDesignator(*e.Items(0), scope, Purpose::Release));
     if (Is(e, "ifstmt")) {
       auto statement = std::make_unique<TscIfStmt>(&scope, pos, BuildCondition(e, scope));
-      BuildStatements(*e.FindItem(QStringLiteral("thenstmt")), scope, *statement);
+      if (e.Find(QStringLiteral("thenstmt")) >= 0) BuildStatements(*e.FindItem(QStringLiteral("thenstmt")), scope, *statement);
       if (e.Find(QStringLiteral("elsestmt")) >= 0)
         BuildStatements(*e.FindItem(QStringLiteral("elsestmt")), scope, statement->ElseList());
       return statement;
@@ -244,172 +296,35 @@ private:
       return statement;
     }
     if (Is(e, "forstmt")) return BuildFor(e, scope);
+    if (Is(e, "vbforstmt")) return BuildVbFor(e, scope);
+    if (Is(e, "cppforstmt")) return BuildCppFor(e, scope);
     if (Is(e, "trystmt")) return BuildTry(e, scope);
     if (Is(e, "break")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Break);
     if (Is(e, "continue")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Continue);
     if (Is(e, "exit")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Exit);
-    if (Is(e, "with")) return BuildWith(e, scope);
-    if (Is(e, "vbforstmt")) return BuildVbFor(e, scope);
-    if (Is(e, "cppforstmt")) return BuildCppFor(e, scope);
     if (Is(e, "return")) return BuildReturn(e, scope);
-    if (Is(e, "var")) return BuildLocalVar(e, scope);
-    if (Is(e, "delete"))
-      return std::make_unique<TscCallStmt>(&scope, pos, BuildMemberCall(*e.FindItem(QStringLiteral("dsgn")), "Free", scope));
-    if (Is(e, "procedure") || Is(e, "function")) BuildProcedure(e, scope);
-    // Units named among statements (BasicScript, JScript): their declarations
-    // join the scope and their statements run here.
-    if (Is(e, "uses"))
-      for (int u = 0; u < e.Count(); ++u) BuildBlock(*e.Items(u), scope);
-    return nullptr;
+    return BuildWith(e, scope);
   }
 
-  // var in a statement list: declared now, its initial value assigned when
-  // the statement runs.
-  std::unique_ptr<TscStatement> BuildLocalVar(TscXMLItem& var, TscScript& scope) {
-    auto list = std::make_unique<TscStatement>(&scope, Pos(var));
-    for (const auto& one : PerNameDeclarations(var)) {
-      const int initAt = one->Find(QStringLiteral("init"));
-      TscXMLItem init;
-      if (initAt >= 0) init.AddItem(one->Items(initAt));  // taken out of the declaration
-      BuildVar(*one, scope);
-      if (init.Count() == 0 || init.Items(0)->Count() == 0) continue;
-      for (int i = 0; i < one->Count(); ++i) {
-        const TscXMLItem& ident = *one->Items(i);
-        if (!Is(ident, "ident")) continue;
-        TscXMLItem assignment;
-        assignment.Name = QStringLiteral("assignstmt");
-        assignment.Add()->Assign(DesignatorNamed(TextOf(ident), Pos(ident)).get());
-        assignment.Add()->Assign(init.Items(0)->Items(0));
-        list->Add(BuildAssignment(assignment, scope));
-      }
-    }
-    return list;
-  }
-
-  // var = type ident [array] [init] {ident [array] [init]}: where bounds or
-  // an initial value follow a name that another name follows (C++Script,
-  // JScript), they belong to that name alone, so each name is declared by
-  // itself; a list of names sharing what follows the last stays one.
-  static std::vector<std::unique_ptr<TscXMLItem>> PerNameDeclarations(const TscXMLItem& var) {
-    bool ownParts = false;
-    bool afterPart = false;
-    for (int i = 0; i < var.Count(); ++i) {
-      const TscXMLItem& e = *var.Items(i);
-      if (Is(e, "array") || Is(e, "init")) afterPart = true;
-      else if (Is(e, "ident") && afterPart) ownParts = true;
-    }
-    std::vector<std::unique_ptr<TscXMLItem>> result;
-    if (!ownParts) {
-      result.push_back(std::make_unique<TscXMLItem>());
-      result.back()->Assign(&var);
-      return result;
-    }
-    const TscXMLItem* type = nullptr;
-    for (int i = 0; i < var.Count(); ++i) {
-      const TscXMLItem& e = *var.Items(i);
-      if (Is(e, "type")) {
-        type = &e;
-      } else if (Is(e, "ident")) {
-        result.push_back(std::make_unique<TscXMLItem>());
-        result.back()->Name = var.Name;
-        result.back()->Text = var.Text;
-        if (type) result.back()->Add()->Assign(type);
-        result.back()->Add()->Assign(&e);
-      } else if (!result.empty()) {
-        result.back()->Add()->Assign(&e);
-      }
-    }
-    return result;
-  }
-
-  // The designator followed by a call of the member: new X is X.Create,
-  // delete X is X.Free.
-  std::unique_ptr<TscDesignator> BuildMemberCall(const TscXMLItem& dsgn, const char* member, TscScript& scope) {
-    TscXMLItem call;
-    call.Assign(&dsgn);
-    call.Name = QStringLiteral("dsgn");
-    TscXMLItem* node = call.Add();
-    node->Name = QStringLiteral("node");
-    node->Text = QStringLiteral("text=\"%1\" pos=\"%2\"").arg(QLatin1String(member), ScriptXmlEscape(Pos(dsgn)));
-    return BuildDesignator(call, scope);
-  }
-
-  // A one-node designator element naming an item.
-  static std::unique_ptr<TscXMLItem> DesignatorNamed(const QString& name, const QString& pos) {
-    auto dsgn = std::make_unique<TscXMLItem>();
-    dsgn->Name = QStringLiteral("dsgn");
-    dsgn->Text = QStringLiteral("pos=\"%1\"").arg(ScriptXmlEscape(pos));
-    TscXMLItem* node = dsgn->Add();
-    node->Name = QStringLiteral("node");
-    node->Text = QStringLiteral("text=\"%1\" pos=\"%2\"").arg(ScriptXmlEscape(name), ScriptXmlEscape(pos));
-    return dsgn;
-  }
-
-  // return [expr]: Result := expr, then exit.
+  // return = [expr]: Result := expr, then exit.
   std::unique_ptr<TscStatement> BuildReturn(TscXMLItem& e, TscScript& scope) {
     auto list = std::make_unique<TscStatement>(&scope, Pos(e));
-    if (e.Find(QStringLiteral("expr")) >= 0) {
-      const TscXMLItem* value = e.Items(e.Find(QStringLiteral("expr")));
-      TscXMLItem assignment;
-      assignment.Name = QStringLiteral("assignstmt");
-      assignment.Add()->Assign(DesignatorNamed(QStringLiteral("Result"), Pos(*value)).get());
-      assignment.Add()->Assign(value);
-      list->Add(BuildAssignment(assignment, scope));
+    if (e.Count() == 1) {
+      TscXMLItem& value = *e.Items(0);
+      TscCustomVariable* result = scope.FindLocal(QStringLiteral("Result"));
+      if (!result) Fail(MessageWithName(scmsg::Undeclared, QStringLiteral("Result")), Pos(value));
+      list->Add(Assignment(scope, Pos(e), std::make_unique<TscDesignator>(result, &scope), Pos(e), value, QString()));
     }
     list->Add(std::make_unique<TscFlagStmt>(&scope, Pos(e), TscFlagStmt::Flag::Exit));
     return list;
   }
 
-  // callstmt = dsgn modificator: x++ and x-- step the variable by one.
-  std::unique_ptr<TscStatement> BuildStep(TscXMLItem& e, TscScript& scope) {
-    TscXMLItem& dsgn = *e.FindItem(QStringLiteral("dsgn"));
-    std::unique_ptr<TscDesignator> target = BuildDesignator(dsgn, scope);
-    if (target->ReadOnly || target->IsRoutine()) Fail(scmsg::CannotAssign, Pos(dsgn));
-    auto one = std::make_unique<TscExpression>(&scope);
-    one->AddConst(1);
-    one->Finalize();
-    const bool down = TextOf(*e.FindItem(QStringLiteral("modificator"))) == u"-";
-    using Kind = TscAssignmentStmt::Kind;
-    return std::make_unique<TscAssignmentStmt>(&scope, Pos(e), std::move(target), std::move(one),
-                                               down ? Kind::Minus : Kind::Plus);
-  }
-
-  TscCustomVariable* LoopVariable(TscXMLItem& ident, TscScript& scope) {
-    TscCustomVariable* control = FindVariable(ident, scope);
-    if (!dynamic_cast<TscVariable*>(control) || control->ReadOnly ||
-        !(control->TypeCode == tcInteger || control->TypeCode == tcVariant || control->TypeCode == tcEnum))
-      Fail(scmsg::ForVariableNotNumeric, Pos(ident));
-    return control;
-  }
-
-  // vbforstmt = ident expr expr [expr] [statement]
-  std::unique_ptr<TscStatement> BuildVbFor(TscXMLItem& e, TscScript& scope) {
-    TscCustomVariable* control = LoopVariable(*e.FindItem(QStringLiteral("ident")), scope);
-    std::vector<std::unique_ptr<TscExpression>> values;
-    for (int i = 0; i < e.Count(); ++i)
-      if (Is(*e.Items(i), "expr")) values.push_back(BuildExpression(*e.Items(i), scope));
-    if (values.size() < 2) Fail(scmsg::IncompatibleTypes, Pos(e));
-    auto statement = std::make_unique<TscVbForStmt>(&scope, Pos(e), control, std::move(values[0]), std::move(values[1]),
-                                                    values.size() > 2 ? std::move(values[2]) : nullptr);
-    for (int i = 0; i < e.Count(); ++i)
-      if (!Is(*e.Items(i), "expr") && !Is(*e.Items(i), "ident"))
-        if (auto body = BuildStatement(*e.Items(i), scope)) statement->Add(std::move(body));
-    return statement;
-  }
-
-  // cppforstmt = {first} expr second [statement]
-  std::unique_ptr<TscStatement> BuildCppFor(TscXMLItem& e, TscScript& scope) {
-    const int conditionIndex = e.Find(QStringLiteral("expr"));
-    if (conditionIndex < 0) Fail(scmsg::IncompatibleTypes, Pos(e));
-    std::vector<std::unique_ptr<TscStatement>> first;
-    for (int i = 0; i < conditionIndex; ++i)
-      if (auto statement = BuildStatement(*e.Items(i), scope)) first.push_back(std::move(statement));
-    auto loop = std::make_unique<TscCppForStmt>(&scope, Pos(e), BuildCondition(e, scope));
-    for (auto& statement : first) loop->FirstList().Add(std::move(statement));
-    for (int i = conditionIndex + 1; i < e.Count(); ++i)
-      if (auto statement = BuildStatement(*e.Items(i), scope))
-        (i == conditionIndex + 1 ? loop->SecondList() : *loop).Add(std::move(statement));
-    return loop;
+  // callstmt = dsgn ["+" | "-"]: a call, or x++ and x--.
+  std::unique_ptr<TscStatement> BuildCall(TscXMLItem& e, TscScript& scope) {
+    std::unique_ptr<TscDesignator> designator = BuildDesignator(*e.Items(0), scope);
+    const QString modifier = e.Count() > 1 ? TextOf(*e.Items(1)) : QString();
+    if (!modifier.isEmpty() && designator->ReadOnly) Fail(scmsg::CannotAssign, Pos(*e.Items(0)));
+    return std::make_unique<TscCallStmt>(&scope, Pos(e), std::move(designator), modifier);
   }
 
   // with = dsgn {dsgn} statement. Each designator fills a hidden variable
@@ -421,13 +336,15 @@ private:
       TscXMLItem& child = *e.Items(i);
       if (Is(child, "dsgn")) {
         std::unique_ptr<TscDesignator> designator = BuildDesignator(child, scope);
+        if (designator->TypeCode != tcClass && designator->TypeCode != tcVariant)
+          Fail(scmsg::ClassTypeRequired, Pos(child));
         auto* hidden = new TscVariable(QStringLiteral("__with%1").arg(scope.Count()), designator->TypeCode,
                                        designator->TypeName);
         scope.Add(hidden);
         withList_.push_back(hidden);
         list->Add(std::make_unique<TscWithStmt>(&scope, Pos(child), std::move(designator), hidden));
-      } else if (auto body = BuildStatement(child, scope)) {
-        list->Add(std::move(body));
+      } else {
+        BuildStatement(child, scope, *list);
       }
     }
     withList_.resize(outer);
@@ -445,7 +362,7 @@ private:
         return hidden;
       }
       const TscClassVariable* owner = hidden->TypeCode == tcClass ? scope.FindClass(hidden->TypeName) : nullptr;
-      if (owner && (owner->FindMethod(name) || owner->Info()->FindProp(name))) return hidden;
+      if (owner && owner->Find(name)) return hidden;
     }
     return nullptr;
   }
@@ -454,29 +371,43 @@ private:
   void BuildOthers(TscXMLItem& e, TscScript& scope, TscStatement& into) {
     for (int i = 0; i < e.Count(); ++i)
       if (!Is(*e.Items(i), "expr") && !Is(*e.Items(i), "inverse"))
-        if (auto statement = BuildStatement(*e.Items(i), scope)) into.Add(std::move(statement));
+        BuildStatement(*e.Items(i), scope, into);
   }
 
   std::unique_ptr<TscExpression> BuildCondition(TscXMLItem& e, TscScript& scope) {
     return BuildExpression(*e.FindItem(QStringLiteral("expr")), scope);
   }
 
-  // assignstmt = dsgn expr
+  // assignstmt = dsgn [modificator] expr; the modificator ("+", "-", "*",
+  // "/") makes x += e and the like.
   std::unique_ptr<TscStatement> BuildAssignment(TscXMLItem& e, TscScript& scope) {
-    TscXMLItem& dsgn = *e.FindItem(QStringLiteral("dsgn"));
-    std::unique_ptr<TscDesignator> target = BuildDesignator(dsgn, scope);
-    if (target->ReadOnly || target->IsRoutine()) Fail(scmsg::CannotAssign, Pos(dsgn));
-    TscXMLItem& exprElement = *e.FindItem(QStringLiteral("expr"));
-    std::unique_ptr<TscExpression> value = BuildExpression(exprElement, scope);
-    if (!AssignmentCompatible(*target, *value, &scope))
-      Fail(scmsg::IncompatibleTypes + QStringLiteral(": '") + TypeText(target->TypeCode, target->TypeName) +
-               QStringLiteral("', '") + TypeText(value->TypeCode, value->TypeName) + u'\'',
-           Pos(exprElement));
-    const TscXMLItem* modificator = e.FindItem(QStringLiteral("modificator"));
-    const QString op = modificator ? TextOf(*modificator) : value->Optimize(*target);
+    TscXMLItem& dsgn = *e.Items(0);
+    const bool modified = e.Count() > 2 && Is(*e.Items(1), "modificator");
+    TscXMLItem* value = e.Count() > 1 ? e.Items(modified ? 2 : 1) : nullptr;
+    if (!value) Fail(scmsg::IncompatibleTypes, Pos(e));
+    return Assignment(scope, Pos(e), BuildDesignator(dsgn, scope), Pos(dsgn), *value,
+                      modified ? TextOf(*e.Items(1)) : QString());
+  }
+
+  std::unique_ptr<TscStatement> Assignment(TscScript& scope, const QString& pos, std::unique_ptr<TscDesignator> target,
+                                           const QString& targetPos, TscXMLItem& valueElement, QString op) {
+    if (target->ReadOnly || target->IsRoutine()) Fail(scmsg::CannotAssign, targetPos);
+    std::unique_ptr<TscExpression> value = BuildExpression(valueElement, scope);
+    CheckTypes(*target, *value, Pos(valueElement), &scope);
+    if (op.isEmpty()) op = value->Optimize(*target);
     using Kind = TscAssignmentStmt::Kind;
     const Kind kind = op == u"+" ? Kind::Plus : op == u"-" ? Kind::Minus : op == u"*" ? Kind::Mul : op == u"/" ? Kind::Div : Kind::Plain;
-    return std::make_unique<TscAssignmentStmt>(&scope, Pos(e), std::move(target), std::move(value), kind);
+    auto statement = std::make_unique<TscAssignmentStmt>(&scope, pos, std::move(target), std::move(value), kind);
+    statement->SetUnitName(unit_);
+    return statement;
+  }
+
+  void CheckTypes(const TscCustomVariable& target, const TscCustomVariable& value, const QString& pos,
+                  const TscScript* scope) {
+    if (!AssignmentCompatible(target, value, scope))
+      Fail(scmsg::IncompatibleTypes + QStringLiteral(": '") + TypeText(target.TypeCode, target.TypeName) +
+               QStringLiteral("', '") + TypeText(value.TypeCode, value.TypeName) + u'\'',
+           pos);
   }
 
   // casestmt = expr {caseselector} [statement]
@@ -489,33 +420,65 @@ private:
         auto selector = std::make_unique<TscCaseSelector>(&scope, BuildSet(*child.FindItem(QStringLiteral("set")), scope));
         for (int s = 0; s < child.Count(); ++s)
           if (!Is(*child.Items(s), "set"))
-            if (auto branch = BuildStatement(*child.Items(s), scope)) selector->Add(std::move(branch));
+            BuildStatement(*child.Items(s), scope, *selector);
         statement->AddSelector(std::move(selector));
-      } else if (auto other = BuildStatement(child, scope)) {
-        statement->ElseList().Add(std::move(other));
+      } else {
+        BuildStatement(child, scope, statement->ElseList());
       }
     }
     return statement;
   }
 
-  // forstmt = ident expr [downto] expr statement
-  std::unique_ptr<TscStatement> BuildFor(TscXMLItem& e, TscScript& scope) {
-    TscXMLItem& ident = *e.FindItem(QStringLiteral("ident"));
+  // The loop variable: a plain numeric variable.
+  TscCustomVariable* LoopVariable(const TscXMLItem& ident, TscScript& scope) {
     TscCustomVariable* control = FindVariable(ident, scope);
     if (!dynamic_cast<TscVariable*>(control) || control->ReadOnly ||
-        !(control->TypeCode == tcInteger || control->TypeCode == tcVariant || control->TypeCode == tcEnum))
+        !(control->TypeCode == tcInteger || control->TypeCode == tcVariant || control->TypeCode == tcEnum ||
+          control->TypeCode == tcFloat))
       Fail(scmsg::ForVariableNotNumeric, Pos(ident));
-    std::vector<TscXMLItem*> bounds;
-    for (int i = 0; i < e.Count(); ++i)
-      if (Is(*e.Items(i), "expr")) bounds.push_back(e.Items(i));
-    if (bounds.size() < 2) Fail(scmsg::IncompatibleTypes, Pos(e));
-    auto statement = std::make_unique<TscForStmt>(&scope, Pos(e), control, BuildExpression(*bounds[0], scope),
-                                                  BuildExpression(*bounds[1], scope), e.Find(QStringLiteral("downto")) >= 0);
-    for (int i = 0; i < e.Count(); ++i) {
-      TscXMLItem& child = *e.Items(i);
-      if (!Is(child, "expr") && !Is(child, "ident") && !Is(child, "downto"))
-        if (auto body = BuildStatement(child, scope)) statement->Add(std::move(body));
-    }
+    return control;
+  }
+
+  std::unique_ptr<TscExpression> LoopBound(TscXMLItem& e, const TscCustomVariable& control, TscScript& scope) {
+    std::unique_ptr<TscExpression> bound = BuildExpression(e, scope);
+    CheckTypes(control, *bound, Pos(e), &scope);
+    return bound;
+  }
+
+  // forstmt = ident expr [downto] expr [statement]
+  std::unique_ptr<TscStatement> BuildFor(TscXMLItem& e, TscScript& scope) {
+    TscCustomVariable* control = LoopVariable(*e.Items(0), scope);
+    const bool down = e.Find(QStringLiteral("downto")) >= 0;
+    const int end = down ? 3 : 2;
+    if (e.Count() <= end) Fail(scmsg::IncompatibleTypes, Pos(e));
+    auto statement = std::make_unique<TscForStmt>(&scope, Pos(e), control, LoopBound(*e.Items(1), *control, scope),
+                                                  LoopBound(*e.Items(end), *control, scope), down);
+    for (int i = end + 1; i < e.Count(); ++i) BuildStatement(*e.Items(i), scope, *statement);
+    return statement;
+  }
+
+  // vbforstmt = ident expr expr [expr] [statement]: the third expression is the step.
+  std::unique_ptr<TscStatement> BuildVbFor(TscXMLItem& e, TscScript& scope) {
+    TscCustomVariable* control = LoopVariable(*e.Items(0), scope);
+    if (e.Count() < 3) Fail(scmsg::IncompatibleTypes, Pos(e));
+    const bool stepped = e.Count() > 3 && Is(*e.Items(3), "expr");
+    auto statement = std::make_unique<TscVbForStmt>(
+        &scope, Pos(e), control, LoopBound(*e.Items(1), *control, scope), LoopBound(*e.Items(2), *control, scope),
+        stepped ? LoopBound(*e.Items(3), *control, scope) : nullptr);
+    for (int i = stepped ? 4 : 3; i < e.Count(); ++i) BuildStatement(*e.Items(i), scope, *statement);
+    return statement;
+  }
+
+  // cppforstmt = {statement} expr statement {statement}: start, condition,
+  // step, body. The start is built first: it may declare the loop variable.
+  std::unique_ptr<TscStatement> BuildCppFor(TscXMLItem& e, TscScript& scope) {
+    const int conditionAt = e.Find(QStringLiteral("expr"));
+    if (conditionAt < 0 || conditionAt + 1 >= e.Count()) Fail(scmsg::IncompatibleTypes, Pos(e));
+    auto statement = std::make_unique<TscCppForStmt>(&scope, Pos(e));
+    for (int i = 0; i < conditionAt; ++i) BuildStatement(*e.Items(i), scope, statement->StartList());
+    statement->SetCondition(BuildExpression(*e.Items(conditionAt), scope));
+    BuildStatement(*e.Items(conditionAt + 1), scope, statement->StepList());
+    for (int i = conditionAt + 2; i < e.Count(); ++i) BuildStatement(*e.Items(i), scope, *statement);
     return statement;
   }
 
@@ -525,7 +488,7 @@ private:
     for (int i = 0; i < e.Count(); ++i) {
       TscXMLItem& child = *e.Items(i);
       if (Is(child, "finallystmt") || Is(child, "exceptstmt")) BuildStatements(child, scope, statement->Handler());
-      else if (auto body = BuildStatement(child, scope)) statement->Add(std::move(body));
+      else BuildStatement(child, scope, *statement);
     }
     return statement;
   }
@@ -541,31 +504,40 @@ private:
     return item;
   }
 
+  // Where the "expr" children of a designator go.
+  enum class Into { Call, Index, Member };
+  // A plain designator; the object a "new" creates; the object a "delete" frees.
+  enum class Purpose { Plain, Create, Release };
+
   // dsgn = [addr] node {expr} {(node "[" expr {expr}) | node {expr}}
-  std::unique_ptr<TscDesignator> BuildDesignator(TscXMLItem& dsgn, TscScript& scope) {
+  std::unique_ptr<TscDesignator> BuildDesignator(TscXMLItem& dsgn, TscScript& scope, Purpose purpose = Purpose::Plain) {
+    if (dsgn.Count() > 0 && Is(*dsgn.Items(0), "addr")) return BuildAddress(dsgn, scope);
     std::unique_ptr<TscDesignator> designator;
-    enum class Into { Call, Index, Member } into = Into::Call;
+    Into into = Into::Call;
+    const TscXMLItem* pendingIndex = nullptr;  // an indexed property still without its "["
     for (int i = 0; i < dsgn.Count(); ++i) {
       TscXMLItem& e = *dsgn.Items(i);
-      if (Is(e, "addr")) continue;
       if (Is(e, "node")) {
         const QString text = TextOf(e);
+        if (pendingIndex && text != u"[") Fail(scmsg::IndexRequired, Pos(*pendingIndex));
+        if (!pendingIndex && designator && designator->MemberCount() > 0 && into == Into::Member)
+          FinishMember(*designator);
         if (!designator) {
           TscCustomVariable* with = WithVariableFor(text, scope);
           designator = std::make_unique<TscDesignator>(with ? with : FindVariable(e, scope), &scope);
           designator->SourcePos = Pos(e);
-          if (with) {
-            AddMember(*designator, e, scope);
+          if (with) pendingIndex = AddMember(*designator, e, scope);
+          into = with ? Into::Member : Into::Call;
+          if (purpose == Purpose::Create) {
+            if (!dynamic_cast<TscClassVariable*>(designator->Item())) Fail(scmsg::ClassTypeRequired, Pos(e));
+            AddNamedMember(*designator, QStringLiteral("Create"), e, scope);
             into = Into::Member;
           }
         } else if (text == u"[") {
-          const TscTypeCode code = designator->TypeCode;
-          if (designator->MemberCount() > 0 ||
-              (code != tcArray && code != tcString && code != tcChar && code != tcVariant))
-            Fail(scmsg::ArrayTypeRequired, Pos(e));
-          into = Into::Index;
+          into = OpenIndex(*designator, e, scope, pendingIndex);
+          pendingIndex = nullptr;
         } else {
-          AddMember(*designator, e, scope);
+          pendingIndex = AddMember(*designator, e, scope);
           into = Into::Member;
         }
         continue;
@@ -575,54 +547,103 @@ private:
       if (into == Into::Index) {
         designator->AddIndex(std::move(argument));
       } else if (into == Into::Member) {
+        if (const TscCustomHelper* helper = designator->LastMember())
+          CheckArgument(*helper, designator->LastMemberArgumentCount(), *argument, Pos(e), &scope);
         designator->AddMemberArgument(std::move(argument));
+      } else if (dynamic_cast<TscClassVariable*>(designator->Item()) && designator->ArgumentCount() == 0) {
+        designator->SetTypecast(std::move(argument));
       } else {
         if (!designator->IsRoutine()) Fail(scmsg::TooManyParameters, Pos(e));
-        CheckArgument(*designator, *argument, Pos(e), &scope);
+        CheckArgument(*designator->Item(), designator->ArgumentCount(), *argument, Pos(e), &scope);
         designator->AddArgument(std::move(argument));
       }
+    }
+    if (pendingIndex) Fail(scmsg::IndexRequired, Pos(*pendingIndex));
+    if (designator->MemberCount() > 0 && into == Into::Member) FinishMember(*designator);
+    if (purpose == Purpose::Release) {
+      if (designator->TypeCode != tcClass && designator->TypeCode != tcVariant)
+        Fail(scmsg::ClassTypeRequired, designator->SourcePos);
+      AddNamedMember(*designator, QStringLiteral("Free"), dsgn, scope);
     }
     if (designator->IsRoutine() && designator->ArgumentCount() < designator->Item()->RequiredCount())
       Fail(scmsg::NotEnoughParameters, designator->SourcePos);
     return designator;
   }
 
+  // addr = "@" name: the routine's name as a text (events take it).
+  std::unique_ptr<TscDesignator> BuildAddress(TscXMLItem& dsgn, TscScript& scope) {
+    if (dsgn.Count() != 2 || !Is(*dsgn.Items(1), "node")) Fail(scmsg::VariableRequired, Pos(*dsgn.Items(0)));
+    auto* name = new TscStringVariable(QString(), tcString, QStringLiteral("String"));
+    name->Value = TextOf(*dsgn.Items(1));
+    name->ReadOnly = true;
+    scope.Add(name);
+    auto designator = std::make_unique<TscDesignator>(name, &scope);
+    designator->SourcePos = Pos(*dsgn.Items(1));
+    return designator;
+  }
+
+  // "[" after a designator: the index of an indexed property that waits for
+  // it, of a late-bound member, of the class's default property, or of an
+  // array or a string.
+  Into OpenIndex(TscDesignator& designator, const TscXMLItem& node, const TscScript& scope, const TscXMLItem* pending) {
+    if (pending || (designator.MemberCount() > 0 && !designator.LastMember())) return Into::Member;
+    const TscTypeCode code = designator.TypeCode;
+    if (code == tcClass) {
+      const TscClassVariable* owner = scope.FindClass(designator.TypeName);
+      TscCustomHelper* property = owner ? owner->DefaultProperty() : nullptr;
+      if (!property) Fail(QString(scmsg::NoDefaultProperty).replace(QStringLiteral("%s"), designator.TypeName), Pos(node));
+      designator.AddMember(property->Name, property);
+      designator.TypeCode = property->TypeCode;
+      designator.TypeName = property->TypeName;
+      return Into::Member;
+    }
+    if (code != tcArray && code != tcString && code != tcChar && code != tcVariant)
+      Fail(scmsg::ArrayTypeRequired, Pos(node));
+    if (designator.MemberCount() == 0) return Into::Index;
+    designator.AddIndexLink();
+    const bool text = code == tcString || code == tcChar;
+    designator.TypeCode = text ? tcChar : tcVariant;
+    designator.TypeName = text ? QStringLiteral("Char") : QString();
+    return Into::Member;
+  }
+
   // A member of a registered class is checked now; one of a Variant is
-  // looked up when it runs.
-  void AddMember(TscDesignator& designator, const TscXMLItem& node, const TscScript& scope) {
-    const QString name = TextOf(node);
+  // looked up when it runs. Answers the node when the member is an indexed
+  // property, which must be followed by "[".
+  const TscXMLItem* AddMember(TscDesignator& designator, const TscXMLItem& node, const TscScript& scope) {
+    return AddNamedMember(designator, TextOf(node), node, scope);
+  }
+
+  const TscXMLItem* AddNamedMember(TscDesignator& designator, const QString& name, const TscXMLItem& node,
+                                   const TscScript& scope) {
     if (designator.TypeCode == tcString || designator.TypeCode == tcChar) Fail(scmsg::StringsHaveNoMembers, Pos(node));
     if (designator.TypeCode == tcVariant) {
       designator.AddMember(name, nullptr);
-      return;
+      return nullptr;
     }
     const TscClassVariable* owner = designator.TypeCode == tcClass ? scope.FindClass(designator.TypeName) : nullptr;
     if (!owner) Fail(scmsg::ClassTypeRequired, Pos(node));
-    if (const TscClassMethodItem* method = owner->FindMethod(name)) {
-      designator.AddMember(name, method);
-      designator.TypeCode = method->TypeCode;
-      designator.TypeName = method->TypeName;
-    } else if (const TPropInfo* prop = owner->Info()->FindProp(name)) {
-      designator.AddMember(name, nullptr);
-      designator.TypeCode = TypeCodeOfProperty(*prop, designator.TypeName);
-    } else if (owner->FindEvent(name)) {
-      designator.AddMember(name, nullptr);
-      designator.TypeCode = tcVariant;
-      designator.TypeName.clear();
-    } else {
-      Fail(MessageWithName(scmsg::Undeclared, name), Pos(node));
-    }
+    TscCustomHelper* member = owner->Find(name);
+    if (!member) Fail(MessageWithName(scmsg::Undeclared, name), Pos(node));
+    designator.AddMember(name, member);
+    designator.TypeCode = member->TypeCode;
+    designator.TypeName = member->TypeName;
+    return member->IndexedProperty() ? &node : nullptr;
   }
 
-  void CheckArgument(const TscDesignator& call, const TscExpression& argument, const QString& pos, const TscScript* scope) {
-    const int index = call.ArgumentCount();
-    if (index >= call.Item()->Count()) Fail(scmsg::TooManyParameters, pos);
-    const auto* param = static_cast<const TscParamItem*>(call.Item()->Params(index));
+  // A member's arguments are complete: enough for its required parameters.
+  void FinishMember(const TscDesignator& designator) {
+    const TscCustomHelper* helper = designator.LastMember();
+    if (helper && designator.LastMemberArgumentCount() < helper->RequiredCount())
+      Fail(scmsg::NotEnoughParameters, designator.SourcePos);
+  }
+
+  void CheckArgument(const TscCustomVariable& routine, int index, const TscExpression& argument, const QString& pos,
+                     const TscScript* scope) {
+    if (index >= routine.Count()) Fail(scmsg::TooManyParameters, pos);
+    const auto* param = static_cast<const TscParamItem*>(routine.Params(index));
     if (param->ByRef && argument.ReadOnly) Fail(scmsg::VariableRequired, pos);
-    if (!AssignmentCompatible(*param, argument, scope))
-      Fail(scmsg::IncompatibleTypes + QStringLiteral(": '") + TypeText(param->TypeCode, param->TypeName) +
-               QStringLiteral("', '") + TypeText(argument.TypeCode, argument.TypeName) + u'\'',
-           pos);
+    CheckTypes(*param, argument, pos, scope);
   }
 
   // set = expr {[range] expr}
@@ -654,16 +675,12 @@ private:
         expression.AddConst(ParseConstant(TextOf(e)));
       } else if (Is(e, "op")) {
         expression.AddOperator(TextOf(e));
-      } else if (Is(e, "dsgn") && e.Find(QStringLiteral("addr")) >= 0) {
-        // The address of a routine is its name, as events take it.
-        if (e.Count() != 2) Fail(scmsg::VariableRequired, Pos(e));
-        expression.AddConst(TextOf(*e.Items(1)));
       } else if (Is(e, "dsgn")) {
         expression.AddDesignator(BuildDesignator(e, scope));
-      } else if (Is(e, "new")) {
-        expression.AddDesignator(BuildMemberCall(*e.FindItem(QStringLiteral("dsgn")), "Create", scope));
       } else if (Is(e, "set")) {
         expression.AddSet(BuildSet(e, scope));
+      } else if (Is(e, "new") && e.Count() > 0) {
+        expression.AddDesignator(BuildDesignator(*e.Items(0), scope, Purpose::Create));
       } else if (Is(e, "expr")) {
         expression.AddOperator(QStringLiteral("("));
         AddToExpression(e, expression, scope);
@@ -676,10 +693,11 @@ private:
   bool declarationsRequired_;
   QHash<QString, QString> aliases_;
   std::vector<TscCustomVariable*> withList_;  // hidden variables, innermost last
+  QString unit_;  // of the elements being built; "" for the main program
 };
 
 }  // namespace
 
 void BuildScript(TscXMLItem& program, TscScript& scope, bool declarationsRequired) {
-  ProgramBuilder(scope, declarationsRequired).BuildBlock(program, scope);
+  ProgramBuilder(scope, declarationsRequired).BuildBlock(program, scope, scope.MainStatement());
 }

@@ -15,6 +15,7 @@ class TscBuildError : public Exception {
 public:
   TscBuildError(const QString& message, const QString& position) : Exception(message), Position(position) {}
   QString Position;
+  QString Unit;  // "" for the main program
 };
 
 // Raises TscBuildError for a faulty program.

@@ -140,7 +140,8 @@ void TscScript::AddObject(const QString& name, TObject* object) {
 
 TscMethodHelper* TscScript::AddMethod(const QString& declaration, TscMethodCallback callback, const QString& category,
                                       const QString& description) {
-  auto* method = new TscMethodHelper(declaration, std::move(callback), this);
+  auto call = [callback = std::move(callback)](TObject*, std::vector<Variant>& args) { return callback(args); };
+  auto* method = new TscMethodHelper(declaration, std::move(call), this, TscMethodHelper::Kind::Routine);
   method->Category = category;
   method->Description = description.isEmpty() ? method->Name : description;
   Add(method);
@@ -168,6 +169,7 @@ bool TscScript::Compile() {
     } catch (const TscBuildError& e) {
       errorText_ = e.Message();
       errorPosition_ = e.Position;
+      errorUnit_ = e.Unit;
     } catch (const Exception& e) {
       // A constant that cannot be computed (a division by zero, a text
       // where a number belongs) fails the compile like any other fault.
@@ -196,6 +198,9 @@ void TscScript::AddCodeLine(const QString& unitName, const QString& position) {
 }
 
 void TscScript::RunMain() {
+  lineHook_ = nullptr;
+  for (TscScript* scope = this; scope && !lineHook_; scope = scope->ParentScope)
+    if (scope->OnRunLine) lineHook_ = scope;
   ExitFlag = false;
   running_ = true;
   try {
@@ -210,14 +215,6 @@ void TscScript::RunMain() {
 }
 
 void TscScript::Execute() { RunMain(); }
-
-void TscScript::RunLine(const QString& unitName, const QString& sourcePos) {
-  for (TscScript* scope = this; scope; scope = scope->ParentScope)
-    if (scope->OnRunLine) {
-      scope->OnRunLine(this, unitName, sourcePos);
-      return;
-    }
-}
 
 Variant TscScript::CallFunction(const QString& name, const Variant& arguments) {
   Variant copy = arguments;

@@ -13,6 +13,7 @@
 //    run; a failed run leaves none of them set.
 #pragma once
 
+#include "script/classes.h"
 #include "script/items.h"
 
 #include "platform/rtl/component.h"
@@ -25,7 +26,6 @@
 #include <vector>
 
 class TClassInfo;
-class TscClassVariable;
 class TscStatement;
 
 class TscScript : public TComponent {
@@ -92,7 +92,12 @@ public:
   bool ContinueFlag = false;
   bool ExitFlag = false;
   bool Running() const { return running_; }
-  void RunLine(const QString& unitName, const QString& sourcePos);
+  // Tells the nearest OnRunLine up the chain; which one is fixed when the
+  // statements start to run, so a statement costs no search.
+  void RunLine(const QString& unitName, const QString& sourcePos) {
+    if (lineHook_) lineHook_->OnRunLine(this, unitName, sourcePos);
+  }
+  bool Stopped() const { return BreakFlag || ContinueFlag || ExitFlag; }
   TscScript* RunningLocalScope = nullptr;
 
   // Per unit ("" for the main program), the lines on which statements
@@ -127,6 +132,7 @@ private:
   std::unique_ptr<TscStatement> main_;
   QStringList statementLines_;
   bool running_ = false;
+  TscScript* lineHook_ = nullptr;
   QString errorText_;
   QString errorPosition_;
   QString errorUnit_;

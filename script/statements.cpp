@@ -13,10 +13,6 @@ TscStatement::TscStatement(TscScript* scope, const QString& sourcePos, const QSt
 
 TscStatement::~TscStatement() = default;
 
-bool TscStatement::Stopped() const { return scope_->BreakFlag || scope_->ContinueFlag || scope_->ExitFlag; }
-
-void TscStatement::RunLine() const { scope_->RunLine(unitName_, sourcePos_); }
-
 void TscStatement::Execute() {
   for (const auto& child : children_) {
     child->Execute();
@@ -67,15 +63,21 @@ void TscAssignmentStmt::Execute() {
   }
 }
 
-TscCallStmt::TscCallStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator)
-    : TscStatement(scope, pos), designator_(std::move(designator)) {}
+TscCallStmt::TscCallStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator,
+                         const QString& modifier)
+    : TscStatement(scope, pos), designator_(std::move(designator)), modifier_(modifier) {}
 
 TscCallStmt::~TscCallStmt() = default;
 
 void TscCallStmt::Execute() {
   RunLine();
-  designator_->NeedResult = false;
-  designator_->GetValue();
+  if (modifier_.isEmpty()) {
+    designator_->NeedResult = false;
+    designator_->GetValue();
+    return;
+  }
+  const Variant value = designator_->GetValue();
+  designator_->SetValue(modifier_ == u"-" ? value - Variant(1) : value + Variant(1));
 }
 
 TscIfStmt::TscIfStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition)
@@ -151,6 +153,42 @@ void TscForStmt::Execute() {
   scope_->BreakFlag = false;
 }
 
+TscVbForStmt::TscVbForStmt(TscScript* scope, const QString& pos, TscCustomVariable* control,
+                           std::unique_ptr<TscExpression> start, std::unique_ptr<TscExpression> end,
+                           std::unique_ptr<TscExpression> step)
+    : TscStatement(scope, pos), control_(control), start_(std::move(start)), end_(std::move(end)), step_(std::move(step)) {}
+
+void TscVbForStmt::Execute() {
+  Variant current = start_->GetValue();
+  const Variant end = end_->GetValue();
+  const Variant step = step_ ? step_->GetValue() : Variant(1);
+  RunLine();
+  const TVariantRelationship past = VarCompareValue(step, Variant(0)) == vrLessThan ? vrLessThan : vrGreaterThan;
+  while (VarCompareValue(current, end) != past) {
+    control_->Value = current;
+    TscStatement::Execute();
+    if (scope_->BreakFlag || scope_->ExitFlag) break;
+    scope_->ContinueFlag = false;
+    current = current + step;
+  }
+  scope_->BreakFlag = false;
+}
+
+TscCppForStmt::TscCppForStmt(TscScript* scope, const QString& pos)
+    : TscStatement(scope, pos), start_(scope), step_(scope) {}
+
+void TscCppForStmt::Execute() {
+  RunLine();
+  start_.Execute();
+  while (condition_->GetValue().AsBoolean()) {
+    TscStatement::Execute();
+    if (scope_->BreakFlag || scope_->ExitFlag) break;
+    scope_->ContinueFlag = false;
+    step_.Execute();
+  }
+  scope_->BreakFlag = false;
+}
+
 TscTryStmt::TscTryStmt(TscScript* scope, const QString& pos, bool except)
     : TscStatement(scope, pos), except_(except), handler_(scope) {}
 
@@ -222,43 +260,3 @@ TscWithStmt::TscWithStmt(TscScript* scope, const QString& pos, std::unique_ptr<T
 TscWithStmt::~TscWithStmt() = default;
 
 void TscWithStmt::Execute() { withVariable_->SetValue(designator_->GetValue()); }
-
-TscVbForStmt::TscVbForStmt(TscScript* scope, const QString& pos, TscCustomVariable* control,
-                           std::unique_ptr<TscExpression> start, std::unique_ptr<TscExpression> end,
-                           std::unique_ptr<TscExpression> step)
-    : TscStatement(scope, pos),
-      control_(control),
-      start_(std::move(start)),
-      end_(std::move(end)),
-      step_(std::move(step)) {}
-
-void TscVbForStmt::Execute() {
-  Variant current = start_->GetValue();
-  const Variant end = end_->GetValue();
-  const Variant step = step_ ? step_->GetValue() : Variant(1);
-  RunLine();
-  const bool down = step < Variant(0);
-  while (down ? current >= end : current <= end) {
-    control_->Value = current;
-    TscStatement::Execute();
-    if (scope_->BreakFlag || scope_->ExitFlag) break;
-    scope_->ContinueFlag = false;
-    current = current + step;
-  }
-  scope_->BreakFlag = false;
-}
-
-TscCppForStmt::TscCppForStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition)
-    : TscStatement(scope, pos), first_(scope), condition_(std::move(condition)), second_(scope) {}
-
-void TscCppForStmt::Execute() {
-  RunLine();
-  first_.Execute();
-  while (condition_->GetValue().AsBoolean()) {
-    TscStatement::Execute();
-    if (scope_->BreakFlag || scope_->ExitFlag) break;
-    scope_->ContinueFlag = false;
-    second_.Execute();
-  }
-  scope_->BreakFlag = false;
-}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "script/expression.h"
+#include "script/scope.h"
 
 #include <QtCore/QString>
 #include <memory>
@@ -22,10 +23,12 @@ public:
   virtual void Execute();  // runs the children in order
   void Add(std::unique_ptr<TscStatement> child) { children_.push_back(std::move(child)); }
   int Count() const { return static_cast<int>(children_.size()); }
+  // The unit the statement was written in ("" for the main program).
+  void SetUnitName(const QString& unitName) { unitName_ = unitName; }
 
 protected:
-  void RunLine() const;
-  bool Stopped() const;  // a break, continue or exit flag is set
+  void RunLine() const { scope_->RunLine(unitName_, sourcePos_); }
+  bool Stopped() const { return scope_->Stopped(); }  // a break, continue or exit flag is set
 
   TscScript* scope_;
   QString sourcePos_;
@@ -53,14 +56,17 @@ private:
   bool integerPath_;  // a plain Integer variable updated by an Integer: no variants
 };
 
+// A call whose result is dropped; with the modifier "+" or "-", x++ or x--.
 class TscCallStmt : public TscStatement {
 public:
-  TscCallStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator);
+  TscCallStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> designator,
+              const QString& modifier = QString());
   ~TscCallStmt() override;
   void Execute() override;
 
 private:
   std::unique_ptr<TscDesignator> designator_;
+  QString modifier_;
 };
 
 class TscIfStmt : public TscStatement {
@@ -130,6 +136,38 @@ private:
   bool down_;
 };
 
+// The Basic-like loop: bounds and step are variants fixed before the first
+// iteration (step 1 when absent); a negative step counts down.
+class TscVbForStmt : public TscStatement {
+public:
+  TscVbForStmt(TscScript* scope, const QString& pos, TscCustomVariable* control, std::unique_ptr<TscExpression> start,
+               std::unique_ptr<TscExpression> end, std::unique_ptr<TscExpression> step);
+  void Execute() override;
+
+private:
+  TscCustomVariable* control_;
+  std::unique_ptr<TscExpression> start_;
+  std::unique_ptr<TscExpression> end_;
+  std::unique_ptr<TscExpression> step_;
+};
+
+// The C-like loop: the start list, then while the condition holds the body
+// and the step list.
+class TscCppForStmt : public TscStatement {
+public:
+  TscCppForStmt(TscScript* scope, const QString& pos);
+  void Execute() override;
+  TscStatement& StartList() { return start_; }
+  // Built after the start list, which may declare the loop variable.
+  void SetCondition(std::unique_ptr<TscExpression> condition) { condition_ = std::move(condition); }
+  TscStatement& StepList() { return step_; }
+
+private:
+  TscStatement start_;
+  std::unique_ptr<TscExpression> condition_;
+  TscStatement step_;
+};
+
 class TscTryStmt : public TscStatement {
 public:
   TscTryStmt(TscScript* scope, const QString& pos, bool except);
@@ -163,33 +201,4 @@ public:
 private:
   std::unique_ptr<TscDesignator> designator_;
   TscCustomVariable* withVariable_;
-};
-
-// for v = start to end [step s]: bounds and step are variants read once;
-// a negative step counts down.
-class TscVbForStmt : public TscStatement {
-public:
-  TscVbForStmt(TscScript* scope, const QString& pos, TscCustomVariable* control, std::unique_ptr<TscExpression> start,
-               std::unique_ptr<TscExpression> end, std::unique_ptr<TscExpression> step);
-  void Execute() override;
-
-private:
-  TscCustomVariable* control_;
-  std::unique_ptr<TscExpression> start_;
-  std::unique_ptr<TscExpression> end_;
-  std::unique_ptr<TscExpression> step_;  // nullptr: 1
-};
-
-// for (first; condition; second) body; continue still runs the second list.
-class TscCppForStmt : public TscStatement {
-public:
-  TscCppForStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition);
-  TscStatement& FirstList() { return first_; }
-  TscStatement& SecondList() { return second_; }
-  void Execute() override;
-
-private:
-  TscStatement first_;
-  std::unique_ptr<TscExpression> condition_;
-  TscStatement second_;
 };

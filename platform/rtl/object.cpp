@@ -8,9 +8,14 @@ const bool object_registered = [] {
   RegisterClassInfo<TObject, void>(QStringLiteral("TObject"));
   return true;
 }();
+TObjectDestroyedHook destroyedHook = nullptr;
 }  // namespace
 
-TObject::~TObject() = default;
+void SetObjectDestroyedHook(TObjectDestroyedHook hook) { destroyedHook = hook; }
+
+TObject::~TObject() {
+  if (destroyedHook) destroyedHook(this);
+}
 
 const TClassInfo* TObject::ClassInfo() const { return DynamicClassInfo(this); }
 

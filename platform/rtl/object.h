@@ -28,6 +28,11 @@ public:
   bool InheritsFrom(const TClassInfo* cls) const;
 };
 
+// While set, told of every object whose destruction completes: a table that
+// hands out references to objects retires those of freed ones.
+using TObjectDestroyedHook = void (*)(TObject* object);
+void SetObjectDestroyedHook(TObjectDestroyedHook hook);
+
 // Frees the object and clears the pointer.
 template <class T>
 void FreeAndNil(T*& object) {

@@ -113,6 +113,7 @@ Variant NumericOf(const Variant& v, bool dateContext) {
     }
     case varNull:
     case varObject:
+    case varDispatch:
     case varArray:
       throw EVariantError(QStringLiteral("Invalid variant operation"));
     default:
@@ -172,6 +173,13 @@ int Order(const Variant& a, const Variant& b, bool ignoreCase, bool& unordered) 
   }
   if (ta == varArray || tb == varArray)
     return CompareArrays(a.AsArray(), b.AsArray(), ignoreCase, unordered);
+  if (ta == varDispatch || tb == varDispatch) {
+    TAutomationObject* x = a.AsDispatch();
+    TAutomationObject* y = b.AsDispatch();
+    if (x == y) return 0;
+    unordered = true;
+    return std::less<TAutomationObject*>()(x, y) ? -1 : 1;
+  }
   if (ta == varObject || tb == varObject) {
     TObject* x = a.AsObject();
     TObject* y = b.AsObject();
@@ -299,6 +307,8 @@ Variant::Variant(QString value)
 
 Variant::Variant(const char* utf8) : Variant(QString::fromUtf8(utf8)) {}
 
+Variant::Variant(std::shared_ptr<TAutomationObject> object) : type_(varDispatch), dispatch_(std::move(object)) {}
+
 Variant::Variant(std::vector<Variant> elements)
     : type_(varArray), array_(std::make_shared<std::vector<Variant>>(std::move(elements))) {}
 
@@ -327,34 +337,27 @@ Variant Variant::FromUnsigned(std::uint64_t value) noexcept {
   return FromInteger(static_cast<std::int64_t>(value), varInt64);
 }
 
-Variant::Variant(const Variant& other) { CopyFrom(other); }
-
-Variant::Variant(Variant&& other) noexcept { MoveFrom(other); }
-
 // Both assignments take the value first: `other` may live inside this array.
-Variant& Variant::operator=(const Variant& other) {
+void Variant::AssignShared(const Variant& other) {
   if (this != &other) {
     Variant copy(other);
     Release();
     MoveFrom(copy);
   }
-  return *this;
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept {
+void Variant::MoveAssignShared(Variant& other) noexcept {
   if (this != &other) {
     Variant taken(std::move(other));
     Release();
     MoveFrom(taken);
   }
-  return *this;
 }
-
-Variant::~Variant() { Release(); }
 
 void Variant::Release() noexcept {
   if (type_ == varString) string_.~shared_ptr();
   else if (type_ == varArray) array_.~shared_ptr();
+  else if (type_ == varDispatch) dispatch_.~shared_ptr();
   type_ = varEmpty;
   int_ = 0;
 }
@@ -364,6 +367,7 @@ void Variant::CopyFrom(const Variant& other) {
   switch (other.type_) {
     case varString: new (&string_) std::shared_ptr<const QString>(other.string_); break;
     case varArray: new (&array_) std::shared_ptr<std::vector<Variant>>(other.array_); break;
+    case varDispatch: new (&dispatch_) std::shared_ptr<TAutomationObject>(other.dispatch_); break;
     case varBoolean: bool_ = other.bool_; break;
     case varObject: object_ = other.object_; break;
     case varSingle:
@@ -380,6 +384,7 @@ void Variant::MoveFrom(Variant& other) noexcept {
     case varArray:
       new (&array_) std::shared_ptr<std::vector<Variant>>(std::move(other.array_));
       break;
+    case varDispatch: new (&dispatch_) std::shared_ptr<TAutomationObject>(std::move(other.dispatch_)); break;
     default: CopyFrom(other);  // scalars cannot throw
   }
   type_ = other.type_;
@@ -410,8 +415,6 @@ std::int64_t Variant::ToInt64For(TVarType target) const {
   if (!FitsIn(target, value)) RaiseOverflow(type_, target);
   return value;
 }
-
-int Variant::AsInteger() const { return static_cast<int>(ToInt64For(varInteger)); }
 
 std::int64_t Variant::AsInt64() const { return ToInt64For(varInt64); }
 
@@ -503,6 +506,12 @@ QString Variant::AsString() const {
   }
 }
 
+TAutomationObject* Variant::AsDispatch() const {
+  if (type_ == varDispatch) return dispatch_.get();
+  if (type_ != varEmpty && type_ != varNull) RaiseCannotConvert(type_, varDispatch);
+  return nullptr;
+}
+
 TObject* Variant::AsObject() const {
   if (type_ == varObject) return object_;
   if (type_ != varEmpty && type_ != varNull) RaiseCannotConvert(type_, varObject);
@@ -562,6 +571,7 @@ QString VarTypeAsText(TVarType type) {
     case varLongWord: return QStringLiteral("LongWord");
     case varInt64: return QStringLiteral("Int64");
     case varObject: return QStringLiteral("Object");
+    case varDispatch: return QStringLiteral("Dispatch");
     case varString: return QStringLiteral("String");
     case varArray: return QStringLiteral("Array");
     default: return QStringLiteral("Unknown");

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+class TAutomationObject;
 class TObject;
 
 using TVarType = std::uint16_t;
@@ -26,6 +27,7 @@ inline constexpr TVarType varSingle = 0x0004;
 inline constexpr TVarType varDouble = 0x0005;
 inline constexpr TVarType varCurrency = 0x0006;
 inline constexpr TVarType varDate = 0x0007;
+inline constexpr TVarType varDispatch = 0x0009;  // a shared TAutomationObject
 inline constexpr TVarType varBoolean = 0x000B;
 inline constexpr TVarType varShortInt = 0x0010;
 inline constexpr TVarType varByte = 0x0011;
@@ -60,22 +62,43 @@ public:
   Variant(QString value);
   Variant(const char* utf8);
   Variant(TObject* object) noexcept : type_(varObject), object_(object) {}
+  Variant(std::shared_ptr<TAutomationObject> object);
   Variant(const void*) = delete;  // any other pointer would silently become a Boolean
   explicit Variant(std::vector<Variant> elements);
 
   static Variant Null() noexcept;
   static Variant FromDate(TDateTime value) noexcept;
 
-  Variant(const Variant& other);
-  Variant(Variant&& other) noexcept;
-  Variant& operator=(const Variant& other);
-  Variant& operator=(Variant&& other) noexcept;
-  ~Variant();
+  // Scalars are copied inline: scripts and expressions copy values in their
+  // innermost loops; strings and arrays share their data.
+  Variant(const Variant& other) {
+    if (other.Shares()) CopyFrom(other);
+    else CopyScalar(other);
+  }
+  Variant(Variant&& other) noexcept {
+    if (other.Shares()) MoveFrom(other);
+    else CopyScalar(other);
+  }
+  Variant& operator=(const Variant& other) {
+    if (!Shares() && !other.Shares()) CopyScalar(other);
+    else AssignShared(other);
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (!Shares() && !other.Shares()) CopyScalar(other);
+    else MoveAssignShared(other);
+    return *this;
+  }
+  ~Variant() {
+    if (Shares()) Release();
+  }
 
   TVarType Type() const { return type_; }
 
   // Doubles, dates and currency round half to even on the way to integers.
-  int AsInteger() const;
+  int AsInteger() const {
+    return type_ == varInteger ? static_cast<int>(int_) : static_cast<int>(ToInt64For(varInteger));
+  }
   std::int64_t AsInt64() const;
   double AsDouble() const;
   Currency AsCurrency() const;
@@ -84,6 +107,7 @@ public:
   QString AsString() const;  // Booleans read "True"/"False"
   TObject* AsObject() const;  // Empty and Null give nullptr
   const std::vector<Variant>& AsArray() const;
+  TAutomationObject* AsDispatch() const;  // Empty and Null give nullptr
 
   // Array elements; an index outside the array raises EVariantError. The
   // non-const form copies a shared array first, so copies never see the change.
@@ -104,6 +128,13 @@ private:
   friend Variant VarAsType(const Variant& v, TVarType type);
   // Converts and checks the range of the integer kind asked for.
   std::int64_t ToInt64For(TVarType target) const;
+  bool Shares() const { return type_ == varString || type_ == varArray || type_ == varDispatch; }
+  void CopyScalar(const Variant& other) noexcept {
+    type_ = other.type_;
+    int_ = other.int_;  // the whole 8-byte union: every scalar lives in it
+  }
+  void AssignShared(const Variant& other);
+  void MoveAssignShared(Variant& other) noexcept;
   void Release() noexcept;
   void CopyFrom(const Variant& other);
   void MoveFrom(Variant& other) noexcept;
@@ -116,6 +147,7 @@ private:
     TObject* object_;
     std::shared_ptr<const QString> string_;
     std::shared_ptr<std::vector<Variant>> array_;
+    std::shared_ptr<TAutomationObject> dispatch_;
   };
 };
 

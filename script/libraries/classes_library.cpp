@@ -3,7 +3,6 @@
 #include "script/libraries/event_adapters.h"
 #include "script/libraries/library_registration.h"
 #include "script/libraries/script_streams.h"
-#include "script/object_handles.h"
 #include "script/scope.h"
 #include "script/xml_document.h"
 
@@ -55,11 +54,10 @@ const bool script_xml_classes_registered = [] {
   return true;
 }();
 
-// Free from a script: the object's adapters go first, and every other
-// reference the script holds answers the freed-object error afterwards.
+// Free from a script: the object's adapters go first; the handle table
+// hears of the freed object, so other references answer the freed-object error.
 Variant FreeObject(TObject* self) {
   GlobalEventList().FreeObjectEvents(self);
-  ForgetScriptObject(self);
   delete self;
   return NoResult();
 }

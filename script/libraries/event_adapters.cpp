@@ -16,8 +16,8 @@ void ForgetScopeEvents(const TscScript* scope) { GlobalEventList().FreeScopeEven
 
 }  // namespace
 
-TscCustomEvent::TscCustomEvent(TObject* instance, TscProcVariable* handler, const TscScript* handlerScope)
-    : instance_(instance), handler_(handler), handlerScope_(handlerScope) {}
+TscCustomEvent::TscCustomEvent(TObject* instance, TscProcVariable* handler)
+    : instance_(instance), handler_(handler), handlerScope_(handler->LocalScope()->ParentScope) {}
 
 bool TscCustomEvent::CallHandler(const std::vector<Variant>& values) {
   if (handler_->Executing()) return false;
@@ -112,19 +112,4 @@ void TscEventList::FreeScopeEvents(const TscScript* scope) {
 TscEventList& GlobalEventList() {
   static TscEventList* list = new TscEventList;  // lives as long as the process
   return *list;
-}
-
-bool FindEventHandler(const Variant& value, const TscScript* scope, TscProcVariable*& handler,
-                      const TscScript*& holder) {
-  const QString name = VarToStr(value);
-  if (name.isEmpty() || name == u"0") return false;
-  for (const TscScript* s = scope; s; s = s->ParentScope) {
-    if (TscCustomVariable* item = s->FindLocal(name)) {
-      handler = dynamic_cast<TscProcVariable*>(item);
-      holder = s;
-      break;
-    }
-  }
-  if (!handler) throw Exception(QStringLiteral("Event handler must be a procedure"));
-  return true;
 }

@@ -32,7 +32,7 @@ class TscScript;
 
 class TscCustomEvent : public TObject {
 public:
-  TscCustomEvent(TObject* instance, TscProcVariable* handler, const TscScript* handlerScope);
+  TscCustomEvent(TObject* instance, TscProcVariable* handler);
   TObject* Instance() const { return instance_; }
   TscProcVariable* Handler() const { return handler_; }
   const TscScript* HandlerScope() const { return handlerScope_; }
@@ -46,7 +46,7 @@ protected:
 private:
   TObject* instance_;
   TscProcVariable* handler_;
-  const TscScript* handlerScope_;
+  const TscScript* handlerScope_;  // declares the procedure
 };
 
 class TscNotifyEvent : public TscCustomEvent {
@@ -131,25 +131,18 @@ private:
 
 TscEventList& GlobalEventList();
 
-// False for nil; else the procedure the value names and the scope holding
-// it. Raises "Event handler must be a procedure" for any other name.
-bool FindEventHandler(const Variant& value, const TscScript* scope, TscProcVariable*& handler,
-                      const TscScript*& holder);
-
-// The binder of an event member of Host served by Adapter, for
-// TscClassVariable::AddEvent: a procedure name binds, nil unbinds.
+// The binding of an event member of Host served by Adapter, for
+// TscClassVariable::AddEvent: a procedure binds, nullptr unbinds.
 template <typename Adapter, typename Host, typename Event>
-TscEventBinder ScriptEventBinder(Event Host::*member) {
-  return [member](TObject* instance, const Variant& value, const TscScript* scope) {
+TscEventBinding ScriptEventBinding(Event Host::*member) {
+  return [member](TObject* instance, TscProcVariable* handler) {
     auto* host = dynamic_cast<Host*>(instance);
     if (!host) return;
-    TscProcVariable* handler = nullptr;
-    const TscScript* holder = nullptr;
-    if (!FindEventHandler(value, scope, handler, holder)) {
+    if (!handler) {
       host->*member = nullptr;
       return;
     }
-    auto adapter = std::make_shared<Adapter>(instance, handler, holder);
+    auto adapter = std::make_shared<Adapter>(instance, handler);
     std::weak_ptr<Adapter> weak = adapter;
     GlobalEventList().Add(std::move(adapter));
     host->*member = [weak](auto&&... args) {

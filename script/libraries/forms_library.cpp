@@ -105,12 +105,12 @@ void AddControlClasses() {
                                                          a[3].AsInteger());
                          return NoResult();
                        });
-    control->AddEvent(QStringLiteral("OnClick"), ScriptEventBinder<TscNotifyEvent>(&TControl::OnClick));
-    control->AddEvent(QStringLiteral("OnDblClick"), ScriptEventBinder<TscNotifyEvent>(&TControl::OnDblClick));
-    control->AddEvent(QStringLiteral("OnResize"), ScriptEventBinder<TscNotifyEvent>(&TControl::OnResize));
-    control->AddEvent(QStringLiteral("OnMouseDown"), ScriptEventBinder<TscMouseEvent>(&TControl::OnMouseDown));
-    control->AddEvent(QStringLiteral("OnMouseUp"), ScriptEventBinder<TscMouseEvent>(&TControl::OnMouseUp));
-    control->AddEvent(QStringLiteral("OnMouseMove"), ScriptEventBinder<TscMouseMoveEvent>(&TControl::OnMouseMove));
+    control->AddEvent(QStringLiteral("OnClick"), ScriptEventBinding<TscNotifyEvent>(&TControl::OnClick));
+    control->AddEvent(QStringLiteral("OnDblClick"), ScriptEventBinding<TscNotifyEvent>(&TControl::OnDblClick));
+    control->AddEvent(QStringLiteral("OnResize"), ScriptEventBinding<TscNotifyEvent>(&TControl::OnResize));
+    control->AddEvent(QStringLiteral("OnMouseDown"), ScriptEventBinding<TscMouseEvent>(&TControl::OnMouseDown));
+    control->AddEvent(QStringLiteral("OnMouseUp"), ScriptEventBinding<TscMouseEvent>(&TControl::OnMouseUp));
+    control->AddEvent(QStringLiteral("OnMouseMove"), ScriptEventBinding<TscMouseMoveEvent>(&TControl::OnMouseMove));
   }
   if (TscClassVariable* win = AddLibraryClass(ClassInfoOf<TWinControl>())) {
     AddComponentConstructor(win);
@@ -118,11 +118,11 @@ void AddControlClasses() {
       Self<TWinControl>(self)->SetFocus();
       return NoResult();
     });
-    win->AddEvent(QStringLiteral("OnEnter"), ScriptEventBinder<TscNotifyEvent>(&TWinControl::OnEnter));
-    win->AddEvent(QStringLiteral("OnExit"), ScriptEventBinder<TscNotifyEvent>(&TWinControl::OnExit));
-    win->AddEvent(QStringLiteral("OnKeyDown"), ScriptEventBinder<TscKeyEvent>(&TWinControl::OnKeyDown));
-    win->AddEvent(QStringLiteral("OnKeyUp"), ScriptEventBinder<TscKeyEvent>(&TWinControl::OnKeyUp));
-    win->AddEvent(QStringLiteral("OnKeyPress"), ScriptEventBinder<TscKeyPressEvent>(&TWinControl::OnKeyPress));
+    win->AddEvent(QStringLiteral("OnEnter"), ScriptEventBinding<TscNotifyEvent>(&TWinControl::OnEnter));
+    win->AddEvent(QStringLiteral("OnExit"), ScriptEventBinding<TscNotifyEvent>(&TWinControl::OnExit));
+    win->AddEvent(QStringLiteral("OnKeyDown"), ScriptEventBinding<TscKeyEvent>(&TWinControl::OnKeyDown));
+    win->AddEvent(QStringLiteral("OnKeyUp"), ScriptEventBinding<TscKeyEvent>(&TWinControl::OnKeyUp));
+    win->AddEvent(QStringLiteral("OnKeyPress"), ScriptEventBinding<TscKeyPressEvent>(&TWinControl::OnKeyPress));
   }
   for (const TClassInfo* info : {ClassInfoOf<TCustomControl>(), ClassInfoOf<TGraphicControl>(), ClassInfoOf<TGroupBox>(),
                                  ClassInfoOf<TLabel>(), ClassInfoOf<TEdit>(), ClassInfoOf<TMemo>(), ClassInfoOf<TButton>(),
@@ -130,9 +130,9 @@ void AddControlClasses() {
     AddComponentConstructor(AddLibraryClass(info));
   if (TscClassVariable* combo = AddLibraryClass(ClassInfoOf<TCustomComboBox>())) {
     AddComponentConstructor(combo);
-    combo->AddEvent(QStringLiteral("OnChange"), ScriptEventBinder<TscNotifyEvent>(&TCustomComboBox::OnChange));
-    combo->AddEvent(QStringLiteral("OnDropDown"), ScriptEventBinder<TscNotifyEvent>(&TCustomComboBox::OnDropDown));
-    combo->AddEvent(QStringLiteral("OnCloseUp"), ScriptEventBinder<TscNotifyEvent>(&TCustomComboBox::OnCloseUp));
+    combo->AddEvent(QStringLiteral("OnChange"), ScriptEventBinding<TscNotifyEvent>(&TCustomComboBox::OnChange));
+    combo->AddEvent(QStringLiteral("OnDropDown"), ScriptEventBinding<TscNotifyEvent>(&TCustomComboBox::OnDropDown));
+    combo->AddEvent(QStringLiteral("OnCloseUp"), ScriptEventBinding<TscNotifyEvent>(&TCustomComboBox::OnCloseUp));
   }
   AddComponentConstructor(AddLibraryClass(ClassInfoOf<TComboBox>()));
   if (TscClassVariable* list = AddLibraryClass(ClassInfoOf<TCustomListBox>())) {
@@ -172,9 +172,9 @@ void AddFormClasses() {
         {"OnShow", &TCustomForm::OnShow},
     };
     for (const auto& [name, member] : notifications)
-      form->AddEvent(QString::fromLatin1(name), ScriptEventBinder<TscNotifyEvent>(member));
-    form->AddEvent(QStringLiteral("OnClose"), ScriptEventBinder<TscCloseEvent>(&TCustomForm::OnClose));
-    form->AddEvent(QStringLiteral("OnCloseQuery"), ScriptEventBinder<TscCloseQueryEvent>(&TCustomForm::OnCloseQuery));
+      form->AddEvent(QString::fromLatin1(name), ScriptEventBinding<TscNotifyEvent>(member));
+    form->AddEvent(QStringLiteral("OnClose"), ScriptEventBinding<TscCloseEvent>(&TCustomForm::OnClose));
+    form->AddEvent(QStringLiteral("OnCloseQuery"), ScriptEventBinding<TscCloseQueryEvent>(&TCustomForm::OnCloseQuery));
   }
   AddComponentConstructor(AddLibraryClass(ClassInfoOf<TForm>()));
   if (TscClassVariable* application = AddLibraryClass(ClassInfoOf<TApplication>())) {

@@ -242,6 +242,23 @@ TEST_F(ScriptRun, ALineHookSeesEveryStatement) {
   EXPECT_EQ(script.StatementLines(), QStringList{QStringLiteral("=3,4,5,")});
 }
 
+TEST_F(ScriptRun, AUnitNamesItsStatementsAndItsErrors) {
+  script.OnGetUnit = [](TscScript*, const QString& name) {
+    return name == u"good.pas" ? QStringLiteral("var u: Integer;\nbegin\n  u := 1\nend.")
+                               : QStringLiteral("begin\n  missing := 1\nend.");
+  };
+  QStringList lines;
+  script.OnRunLine = [&](TscScript*, const QString& unit, const QString& pos) { lines << unit + u'@' + pos; };
+  EXPECT_EQ(Run(QStringLiteral("uses 'good.pas';\nvar r: Integer;\nbegin\n  r := u + 1\nend.")), QStringLiteral("2"));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("good.pas@3:3"), QStringLiteral("@4:3")}));
+  EXPECT_EQ(script.StatementLines(), (QStringList{QStringLiteral("good.pas=3,"), QStringLiteral("=4,")}));
+
+  EXPECT_FALSE(Compiled(QStringLiteral("uses 'bad.pas';\nbegin\nend.")));
+  EXPECT_EQ(script.ErrorText(), QStringLiteral("Undeclared identifier: 'missing'"));
+  EXPECT_EQ(script.ErrorPosition(), QStringLiteral("2:10"));
+  EXPECT_EQ(script.ErrorUnit(), QStringLiteral("bad.pas"));
+}
+
 TEST(ScriptScope, RegistrationAndLookup) {
   TscScript scope;
   scope.ParentScope = GlobalScript();

@@ -3,6 +3,7 @@
 // Currency's rounding.
 #include "platform/rtl/variant.h"
 
+#include "platform/rtl/automation.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -423,6 +424,27 @@ TEST(VariantTest, ArraysCopyOnWrite) {
   EXPECT_TRUE(Raises<EVariantError>([&] { VarArrayHighBound(copy, 2); }));
   EXPECT_TRUE(Raises<EVariantError>([] { VarArrayHighBound(1, 1); }));
   EXPECT_TRUE(VarAsType(Variant(), varArray).AsArray().empty());
+}
+
+TEST(VariantTest, AutomationObjectsAreSharedComparedByIdentityAndConvertToNothing) {
+  struct TNoMembers : TAutomationObject {
+    std::uint32_t Invoke(const QString&, TInvokeKind, std::vector<Variant>&, Variant&) override { return 1; }
+  };
+  const auto object = std::make_shared<TNoMembers>();
+  Variant held(object);
+  {
+    const Variant copy = held;  // NOLINT(performance-unnecessary-copy-initialization): the copy is the point
+    EXPECT_EQ(copy.AsDispatch(), object.get());
+    EXPECT_EQ(object.use_count(), 3);
+  }
+  EXPECT_EQ(object.use_count(), 2);
+  EXPECT_EQ(VarCompareValue(held, Variant(object)), vrEqual);
+  EXPECT_EQ(VarCompareValue(held, Variant(std::make_shared<TNoMembers>())), vrNotEqual);
+  EXPECT_EQ(VarTypeAsText(held.Type()), QStringLiteral("Dispatch"));
+  EXPECT_THROW(held.AsInteger(), EVariantError);
+  EXPECT_THROW(held + Variant(1), EVariantError);
+  held = 5;
+  EXPECT_EQ(object.use_count(), 1);
 }
 
 TEST(VariantTest, CurrencyFromDoubleRoundsTheShownDigitsHalfToEven) {

@@ -1,0 +1,3 @@
+#include "platform/rtl/automation.h"
+
+TAutomationObject::~TAutomationObject() = default;
