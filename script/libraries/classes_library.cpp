@@ -75,7 +75,7 @@ void AddObjectClasses() {
     });
   if (TscClassVariable* component = AddLibraryClass(ClassInfoOf<TComponent>())) {
     AddComponentConstructor(component);
-    component->AddMethod(QStringLiteral("function Owner: TComponent"), [](TObject* self, TscArgs&) {
+    component->AddProperty(QStringLiteral("Owner"), QStringLiteral("TComponent"), [](TObject* self) {
       return Variant(static_cast<TObject*>(static_cast<TComponent*>(self)->Owner()));
     });
   }
@@ -104,6 +104,39 @@ void AddListClass() {
   });
   list->AddMethod(QStringLiteral("function Remove(Item: TObject): Integer"),
                   [listOf](TObject* self, TscArgs& a) { return Variant(listOf(self)->Remove(ObjectArgument(a[0]))); });
+  list->AddDefaultProperty(
+      QStringLiteral("Items"), QStringLiteral("Integer"), QStringLiteral("TObject"),
+      [listOf](TObject* self, TscArgs& a) { return Variant(listOf(self)->Items(a[0].AsInteger())); },
+      [listOf](TObject* self, TscArgs& a) {
+        listOf(self)->SetItems(a[0].AsInteger(), ObjectArgument(a[1]));
+        return NoResult();
+      });
+}
+
+void AddStringsProperties(TscClassVariable& strings) {
+  strings.AddIndexProperty(QStringLiteral("Names"), QStringLiteral("Integer"), QStringLiteral("string"),
+                           [](TObject* self, TscArgs& a) { return Variant(StringsOf(self)->Names(a[0].AsInteger())); });
+  strings.AddIndexProperty(
+      QStringLiteral("Objects"), QStringLiteral("Integer"), QStringLiteral("TObject"),
+      [](TObject* self, TscArgs& a) { return Variant(StringsOf(self)->GetObject(a[0].AsInteger())); },
+      [](TObject* self, TscArgs& a) {
+        StringsOf(self)->PutObject(a[0].AsInteger(), ObjectArgument(a[1]));
+        return NoResult();
+      });
+  strings.AddIndexProperty(
+      QStringLiteral("Values"), QStringLiteral("String"), QStringLiteral("string"),
+      [](TObject* self, TscArgs& a) { return Variant(StringsOf(self)->Values(TextArg(a, 0))); },
+      [](TObject* self, TscArgs& a) {
+        StringsOf(self)->SetValue(TextArg(a, 0), TextArg(a, 1));
+        return NoResult();
+      });
+  strings.AddDefaultProperty(
+      QStringLiteral("Strings"), QStringLiteral("Integer"), QStringLiteral("string"),
+      [](TObject* self, TscArgs& a) { return Variant(StringsOf(self)->Get(a[0].AsInteger())); },
+      [](TObject* self, TscArgs& a) {
+        StringsOf(self)->Put(a[0].AsInteger(), TextArg(a, 1));
+        return NoResult();
+      });
 }
 
 void AddStringsMethods(TscClassVariable& strings) {
@@ -156,7 +189,10 @@ void AddStringsMethods(TscClassVariable& strings) {
 
 void AddStringListClasses(TscScript& global) {
   global.AddEnum(QStringLiteral("TDuplicates"), QStringLiteral("dupIgnore, dupAccept, dupError"));
-  if (TscClassVariable* strings = AddLibraryClass(ClassInfoOf<TStrings>())) AddStringsMethods(*strings);
+  if (TscClassVariable* strings = AddLibraryClass(ClassInfoOf<TStrings>())) {
+    AddStringsMethods(*strings);
+    AddStringsProperties(*strings);
+  }
   TscClassVariable* list = AddLibraryClass(ClassInfoOf<TStringList>());
   if (!list) return;
   AddPlainConstructor<TStringList>(list);
@@ -248,6 +284,10 @@ void AddXmlItemMethods(TscClassVariable& item) {
                  [](TObject* self, TscArgs& a) { return Variant(XmlItemOf(self)->Prop(TextArg(a, 0))); });
   item.AddMethod(QStringLiteral("function Root: TscXMLItem"),
                  [](TObject* self, TscArgs&) { return Variant(static_cast<TObject*>(XmlItemOf(self)->Root())); });
+  item.AddDefaultProperty(QStringLiteral("Items"), QStringLiteral("Integer"), QStringLiteral("TscXMLItem"),
+                         [](TObject* self, TscArgs& a) {
+                           return Variant(static_cast<TObject*>(XmlItemOf(self)->Items(a[0].AsInteger())));
+                         });
 }
 
 void AddXmlClasses() {

@@ -137,8 +137,15 @@ void AddControlClasses() {
   AddComponentConstructor(AddLibraryClass(ClassInfoOf<TComboBox>()));
   if (TscClassVariable* list = AddLibraryClass(ClassInfoOf<TCustomListBox>())) {
     AddComponentConstructor(list);
-    list->AddMethod(QStringLiteral("function SelCount: Integer"),
-                    [](TObject* self, TscArgs&) { return Variant(Self<TCustomListBox>(self)->SelCount()); });
+    list->AddProperty(QStringLiteral("SelCount"), QStringLiteral("Integer"),
+                      [](TObject* self) { return Variant(Self<TCustomListBox>(self)->SelCount()); });
+    list->AddIndexProperty(
+        QStringLiteral("Selected"), QStringLiteral("Integer"), QStringLiteral("Boolean"),
+        [](TObject* self, TscArgs& a) { return Variant(Self<TCustomListBox>(self)->Selected(a[0].AsInteger())); },
+        [](TObject* self, TscArgs& a) {
+          Self<TCustomListBox>(self)->SetSelected(a[0].AsInteger(), a[1].AsBoolean());
+          return NoResult();
+        });
   }
   for (const TClassInfo* info :
        {ClassInfoOf<TListBox>(), ClassInfoOf<TScrollingWinControl>(), ClassInfoOf<TScrollBox>()})
@@ -162,7 +169,7 @@ void AddFormClasses() {
     });
     form->AddMethod(QStringLiteral("function ShowModal: Integer"),
                     [](TObject* self, TscArgs&) { return Variant(Self<TCustomForm>(self)->ShowModal()); });
-    form->AddMethod(QStringLiteral("function Canvas: TCanvas"), [](TObject* self, TscArgs&) {
+    form->AddProperty(QStringLiteral("Canvas"), QStringLiteral("TCanvas"), [](TObject* self) {
       return Variant(static_cast<TObject*>(Self<TCustomForm>(self)->Canvas()));
     });
     const std::pair<const char*, TNotifyEvent TCustomForm::*> notifications[] = {
@@ -190,8 +197,8 @@ void AddFormClasses() {
       Self<TApplication>(self)->Restore();
       return NoResult();
     });
-    application->AddMethod(QStringLiteral("function ExeName: String"),
-                           [](TObject* self, TscArgs&) { return Variant(Self<TApplication>(self)->ExeName()); });
+    application->AddProperty(QStringLiteral("ExeName"), QStringLiteral("String"),
+                             [](TObject* self) { return Variant(Self<TApplication>(self)->ExeName()); });
   }
 }
 

@@ -74,6 +74,13 @@ void AddCanvasMethods(TscClassVariable& canvas) {
   });
   canvas.AddMethod(QStringLiteral("function TextWidth(const Text: string): Integer"),
                    [](TObject* self, TscArgs& a) { return Variant(CanvasOf(self)->TextWidth(VarToStr(a[0]))); });
+  canvas.AddIndexProperty(
+      QStringLiteral("Pixels"), QStringLiteral("Integer, Integer"), QStringLiteral("TColor"),
+      [](TObject* self, TscArgs& a) { return Variant(CanvasOf(self)->Pixels(a[0].AsInteger(), a[1].AsInteger())); },
+      [](TObject* self, TscArgs& a) {
+        CanvasOf(self)->SetPixels(a[0].AsInteger(), a[1].AsInteger(), static_cast<TColor>(a[2].AsInteger()));
+        return NoResult();
+      });
 }
 
 void AddGraphicsClasses() {
@@ -96,10 +103,13 @@ void AddGraphicsClasses() {
       static_cast<TGraphic*>(self)->SaveToFile(VarToStr(a[0]));
       return NoResult();
     });
-    graphic->AddMethod(QStringLiteral("function Width: Integer"),
-                       [](TObject* self, TscArgs&) { return Variant(static_cast<TGraphic*>(self)->Width()); });
-    graphic->AddMethod(QStringLiteral("function Height: Integer"),
-                       [](TObject* self, TscArgs&) { return Variant(static_cast<TGraphic*>(self)->Height()); });
+    const auto graphicOf = [](TObject* self) { return static_cast<TGraphic*>(self); };
+    graphic->AddProperty(
+        QStringLiteral("Width"), QStringLiteral("Integer"), [graphicOf](TObject* self) { return Variant(graphicOf(self)->Width()); },
+        [graphicOf](TObject* self, const Variant& value) { graphicOf(self)->SetWidth(value.AsInteger()); });
+    graphic->AddProperty(
+        QStringLiteral("Height"), QStringLiteral("Integer"), [graphicOf](TObject* self) { return Variant(graphicOf(self)->Height()); },
+        [graphicOf](TObject* self, const Variant& value) { graphicOf(self)->SetHeight(value.AsInteger()); });
   }
   if (TscClassVariable* metafile = AddLibraryClass(ClassInfoOf<TMetafile>()))
     metafile->AddConstructor(QStringLiteral("constructor Create"), [](TObject*, TscArgs&) { return Made(new TMetafile); });
@@ -110,8 +120,8 @@ void AddGraphicsClasses() {
         });
   if (TscClassVariable* bitmap = AddLibraryClass(ClassInfoOf<TBitmap>())) {
     bitmap->AddConstructor(QStringLiteral("constructor Create"), [](TObject*, TscArgs&) { return Made(new TBitmap); });
-    bitmap->AddMethod(QStringLiteral("function Canvas: TCanvas"),
-                      [](TObject* self, TscArgs&) { return Made(static_cast<TBitmap*>(self)->Canvas()); });
+    bitmap->AddProperty(QStringLiteral("Canvas"), QStringLiteral("TCanvas"),
+                        [](TObject* self) { return Made(static_cast<TBitmap*>(self)->Canvas()); });
   }
 }
 

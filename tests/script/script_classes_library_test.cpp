@@ -70,6 +70,23 @@ TEST_F(ScriptClassesLibrary, ListsOfObjects) {
   EXPECT_EQ(Value("n"), QStringLiteral("31"));
 }
 
+TEST_F(ScriptClassesLibrary, IndexedAndDefaultPropertiesReadAndWriteTheirElements) {
+  EXPECT_EQ(Run(QStringLiteral("var s, o: TStringList; l: TList; d: TscXMLDocument; lines, pairs, held, xml: string;\n"
+                               "begin s := TStringList.Create; o := TStringList.Create; l := TList.Create;\n"
+                               "  s.Values['k'] := 'v'; pairs := s.Names[0] + '=' + s.Values['k'] + '/' + s[0];\n"
+                               "  s.Values['k'] := ''; s.Add('a'); s.Add('b'); s[1] := 'c'; s.Strings[0] := 'z';\n"
+                               "  lines := s.CommaText; s.Objects[1] := o; o.Add('held');\n"
+                               "  held := TStringList(s.Objects[1])[0];\n"
+                               "  l.Add(nil); l[0] := s; held := held + '/' + TStringList(l.Items[0])[1];\n"
+                               "  d := TscXMLDocument.Create; d.Root.Add.Name := 'first'; xml := d.Root[0].Name;\n"
+                               "  d.Free; s.Free; o.Free; l[3] := nil end.")),
+            QStringLiteral("List index out of bounds (3)"));
+  EXPECT_EQ(Value("pairs"), QStringLiteral("k=v/k=v"));
+  EXPECT_EQ(Value("lines"), QStringLiteral("z,c")) << "an empty value removed the line";
+  EXPECT_EQ(Value("held"), QStringLiteral("held/c"));
+  EXPECT_EQ(Value("xml"), QStringLiteral("first"));
+}
+
 TEST_F(ScriptClassesLibrary, StreamsReadWhatTheyHoldAndWriteNoMoreThanTheText) {
   EXPECT_EQ(Run(QStringLiteral("var m: TMemoryStream; buffer: string; wrote, read, size: Integer;\n"
                                "begin m := TMemoryStream.Create; wrote := m.Write('abcd', 100); size := m.Size;\n"

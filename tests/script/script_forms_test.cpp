@@ -202,18 +202,35 @@ TEST_F(ScriptForms, ScriptsMakeGraphicsObjectsAndDrawOnACanvas) {
   picture.SetHeight(20);
   host.AddObject(QStringLiteral("Picture"), &picture);
   Compile(QStringLiteral("PascalScript"),
-          QStringLiteral("var f: TFont; b: TBitmap; size, width, textWidth: Integer; kind: string;\n"
+          QStringLiteral("var f: TFont; b: TBitmap; size, width, grown, textWidth, pixel: Integer; kind: string;\n"
                          "begin\n"
                          "  f := TFont.Create; f.Size := 14; size := f.Size; f.Free;\n"
-                         "  b := TBitmap.Create; kind := b.ClassName; width := b.Width; b.Free;\n"
+                         "  b := TBitmap.Create; kind := b.ClassName; width := b.Width; b.Width := 8; grown := b.Width;\n"
+                         "  b.Free;\n"
                          "  Picture.Canvas.Brush.Color := clRed; Picture.Canvas.Pen.Style := psClear;\n"
-                         "  Picture.Canvas.Rectangle(0, 0, 11, 11); textWidth := Picture.Canvas.TextWidth('库存')\n"
+                         "  Picture.Canvas.Rectangle(0, 0, 11, 11); textWidth := Picture.Canvas.TextWidth('库存');\n"
+                         "  Picture.Canvas.Pixels[15, 1] := clBlue; pixel := Picture.Canvas.Pixels[5, 5]\n"
                          "end."));
   script.Execute();
   EXPECT_EQ(Value("size").AsInteger(), 14);
   EXPECT_EQ(VarToStr(Value("kind")), QStringLiteral("TBitmap"));
   EXPECT_EQ(Value("width").AsInteger(), 0);
+  EXPECT_EQ(Value("grown").AsInteger(), 8);
   EXPECT_GT(Value("textWidth").AsInteger(), 0);
   EXPECT_EQ(picture.Canvas()->Pixels(5, 5), clRed);
   EXPECT_NE(picture.Canvas()->Pixels(15, 15), clRed);
+  EXPECT_EQ(Value("pixel").AsInteger(), static_cast<int>(clRed));
+  EXPECT_EQ(picture.Canvas()->Pixels(15, 1), clBlue);
+}
+
+TEST_F(ScriptForms, AListBoxSelectionIsReadAndWrittenByIndex) {
+  Compile(QStringLiteral("JScript"),
+          QStringLiteral("var f = new TForm(nil); var l = new TListBox(f); l.Parent = f; l.MultiSelect = true;\n"
+                         "l.Items.Add(\"纸\"); l.Items.Add(\"笔\"); l.Items.Add(\"墨\");\n"
+                         "l.Selected[0] = true; l.Selected[2] = true; l.Selected[0] = false;\n"
+                         "var count = l.SelCount; var last = l.Selected[2]; var first = l.Selected[0]; f.Free();"));
+  script.Execute();
+  EXPECT_EQ(Value("count").AsInteger(), 1);
+  EXPECT_TRUE(Value("last").AsBoolean());
+  EXPECT_FALSE(Value("first").AsBoolean());
 }
