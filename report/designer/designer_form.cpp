@@ -206,7 +206,11 @@ bool TbrDesignerForm::SaveReport(const QString& fileName) {
 }
 
 bool TbrDesignerForm::OpenReport(const QString& fileName) {
-  if (!report_->LoadFromFile(fileName)) return false;
+  state_.SetPage(nullptr);  // loading frees the pages: the shown one must not be touched after
+  if (!report_->LoadFromFile(fileName)) {
+    state_.SetPage(CurPage());
+    return false;
+  }
   if (report_->Pages().Count() == 0) report_->Pages().Add();
   history_.Clear();
   modified_ = false;
