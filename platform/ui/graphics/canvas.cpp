@@ -585,6 +585,23 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
   FinishDrawing({coText, bounds, text});
 }
 
+void TCanvas::TextOutAdvances(const TRect& rect, int x, int y, const QString& text, std::span<const int> advances) {
+  QPainter* p = BeginDrawing();
+  p->save();
+  p->setClipRect(rect.ToQRect(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  p->translate(x, y);
+  if (d_->font.Orientation() != 0) p->rotate(-d_->font.Orientation() / 10.0);
+  int offset = 0;
+  for (qsizetype i = 0; i < text.size() && i < static_cast<qsizetype>(advances.size()); ++i) {
+    d_->PaintText(offset, 0, text.mid(i, 1), false);
+    offset += advances[i];
+  }
+  p->restore();
+  TRect bounds = rect;
+  if (d_->font.Orientation() == 0) IntersectRect(bounds, rect, Bounds(x, y, offset, d_->Cell().Height()));
+  FinishDrawing({coText, bounds, text});
+}
+
 int TCanvas::TextWidth(const QString& text) { return d_->Metrics().horizontalAdvance(text); }
 
 int TCanvas::TextHeight(const QString&) { return d_->Cell().Height(); }
