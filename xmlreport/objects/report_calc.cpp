@@ -33,7 +33,8 @@ QString ExpandDelimited(const QString& text, const QString& open, const QString&
     qsizetype from = start;
     qsizetype stop = start;
     const QString expression = ExtractBracketed(result, open, close, from, stop);
-    if (stop == start) break;
+    const bool unmatched = expression.size() == result.size() - start - open.size();
+    if (stop == start || unmatched) break;
     const QString value = evaluate(expression);
     result.replace(start, stop - start + 1, value);
     position = start + value.size();
