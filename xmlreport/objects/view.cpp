@@ -175,30 +175,13 @@ TxrView::TxrView(TComponent* owner) : TxrReportComponent(owner), frame_(std::mak
   SetStoreAllAttributes(true);
 }
 
-TxrView::~TxrView() { SetDataSet(nullptr); }
+TxrView::~TxrView() = default;
 
-void TxrView::SetDataSet(TxrDataSet* value) {
-  if (dataSet_) dataSet_->RemoveFreeNotification(this);
-  dataSet_ = value;
-  if (dataSet_) {
-    dataSet_->FreeNotification(this);
-    dataSetName_ = dataSet_->UserName();
-  }
-}
-
-QString TxrView::DataSetName() const { return dataSet_ && !dataSet_->UserName().isEmpty() ? dataSet_->UserName() : dataSetName_; }
-
-void TxrView::SetDataSetName(const QString& value) {
-  dataSetName_ = value;
-  SetDataSet(FindDataSetByName(nullptr, value, OwningReport()));
-  dataSetName_ = value;
-}
-
-bool TxrView::HasDataBinding() const { return dataSet_ && !DataField.isEmpty(); }
+bool TxrView::HasDataBinding() const { return DataSet() && !DataField.isEmpty(); }
 
 void TxrView::Notification(TComponent* component, TOperation operation) {
   TxrReportComponent::Notification(component, operation);
-  if (operation == opRemove && component == dataSet_) dataSet_ = nullptr;
+  if (operation == opRemove) binding_.Forget(component);
 }
 
 void TxrView::SetupDrawing(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) {

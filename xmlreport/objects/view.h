@@ -9,6 +9,7 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/rtl/persistent.h"
 #include "xmlreport/objects/component.h"
+#include "xmlreport/objects/data_binding.h"
 
 #include <QtCore/QFlags>
 #include <memory>
@@ -54,10 +55,10 @@ public:
 
   TxrFrame* Frame() const { return frame_.get(); }
   void SetFrame(TxrFrame* value) { frame_->Assign(value); }
-  TxrDataSet* DataSet() const { return dataSet_; }
-  void SetDataSet(TxrDataSet* value);
-  QString DataSetName() const;
-  void SetDataSetName(const QString& value);
+  TxrDataSet* DataSet() const { return binding_.DataSet(); }
+  void SetDataSet(TxrDataSet* value) { binding_.SetDataSet(value); }
+  QString DataSetName() const { return binding_.Name(); }
+  void SetDataSetName(const QString& value) { binding_.SetName(value); }
   bool HasDataBinding() const;
 
   // The device rectangle and scale of the last SetupDrawing.
@@ -88,8 +89,7 @@ private:
                  bool secondNeighbour);
 
   std::unique_ptr<TxrFrame> frame_;
-  TxrDataSet* dataSet_ = nullptr;
-  QString dataSetName_;
+  TxrDataBinding binding_{this};
   QString savedTagStr_, savedURL_;
   TCanvas* canvas_ = nullptr;
 };
