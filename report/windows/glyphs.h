@@ -8,8 +8,7 @@ class TBitmap;
 
 // A small arrow, 7 x 4 on 7 x 5, pointing up or down (the copies and paging buttons).
 std::unique_ptr<TBitmap> ArrowGlyph(bool up);
-// A printer, 18 x 16 (the printer list and the print button).
-std::unique_ptr<TBitmap> PrinterGlyph();
+// The printer glyph is platform/ui/graphics/print_pictures.h's.
 // The preview toolbar's commands, 16 x 16: an opened folder, a diskette, a
 // page with its margins, a magnifier, a door left through.
 std::unique_ptr<TBitmap> OpenGlyph();
