@@ -30,7 +30,6 @@
 #include "report/windows/speed_button.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <utility>
 
