@@ -10,6 +10,11 @@ TxrCalcHook& CalcHook() {
   return hook;
 }
 
+TxrEventHook& EventHook() {
+  static TxrEventHook hook;
+  return hook;
+}
+
 }  // namespace
 
 TxrCalcHook SetReportCalc(TxrCalcHook hook) {
@@ -21,6 +26,16 @@ TxrCalcHook SetReportCalc(TxrCalcHook hook) {
 Variant ReportCalc(TxrComponent* object, const QString& expression) {
   if (!CalcHook()) throw Exception(QStringLiteral("No report calculates \"%1\"").arg(expression));
   return CalcHook()(object, expression);
+}
+
+TxrEventHook SetReportEvents(TxrEventHook hook) {
+  TxrEventHook previous = std::move(EventHook());
+  EventHook() = std::move(hook);
+  return previous;
+}
+
+void ReportEvent(TxrComponent* object, const QString& procedure, std::vector<Variant>& params) {
+  if (!procedure.isEmpty() && EventHook()) EventHook()(object, procedure, params);
 }
 
 QString ExpandDelimited(const QString& text, const QString& open, const QString& close,

@@ -7,6 +7,7 @@
 
 #include <QtCore/QString>
 #include <functional>
+#include <vector>
 
 class TxrComponent;
 
@@ -23,3 +24,10 @@ Variant ReportCalc(TxrComponent* object, const QString& expression);
 // without its closing one.
 QString ExpandDelimited(const QString& text, const QString& open, const QString& close,
                         const std::function<QString(const QString& expression)>& evaluate);
+
+// The report's script procedures named by objects' events, run with
+// parameters they may change; the report root installs the runner.
+using TxrEventHook = std::function<void(TxrComponent* object, const QString& procedure, std::vector<Variant>& params)>;
+TxrEventHook SetReportEvents(TxrEventHook hook);
+// Runs the procedure when it is named and a runner is installed.
+void ReportEvent(TxrComponent* object, const QString& procedure, std::vector<Variant>& params);
