@@ -10,11 +10,12 @@
 #include "platform/ui/services/printer_canvas.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <deque>
 #include <numbers>
 #include <numeric>
 
@@ -42,24 +43,44 @@ struct TagName {
   bool opens;
 };
 
-// Measuring fonts by pixel size and style: a wrap measures every character.
-class MetricsCache {
+// A measuring face: each character's advance is asked of the font once.
+class MeasuringFace {
 public:
-  const QFontMetrics& For(const TFont& base, int pixelSize, TFontStyles style) {
-    const auto key = std::make_tuple(base.Name(), pixelSize, style.toInt());
-    auto found = cache_.find(key);
-    if (found == cache_.end()) {
-      TFont font;
-      font.Assign(const_cast<TFont*>(&base));
-      font.SetStyle(style);
-      font.SetHeight(-std::max(pixelSize, 1));
-      found = cache_.emplace(key, QFontMetrics(font.ToQFont())).first;
-    }
-    return found->second;
+  explicit MeasuringFace(const QFont& font) : metrics_(font) {}
+  int Advance(QChar c) {
+    const auto found = advances_.constFind(c.unicode());
+    if (found != advances_.constEnd()) return *found;
+    return *advances_.insert(c.unicode(), metrics_.horizontalAdvance(c));
   }
 
 private:
-  std::map<std::tuple<QString, int, int>, QFontMetrics> cache_;
+  QFontMetrics metrics_;
+  QHash<char16_t, int> advances_;
+};
+
+// Measuring faces by font name, pixel size and style: a wrap measures every
+// character, and the text of one memo uses few faces.
+class MetricsCache {
+public:
+  MeasuringFace& For(const TFont& base, int pixelSize, TFontStyles style) {
+    for (Entry& entry : faces_)
+      if (entry.pixelSize == pixelSize && entry.style == style && entry.name == base.Name()) return entry.face;
+    TFont font;
+    font.Assign(const_cast<TFont*>(&base));
+    font.SetStyle(style);
+    font.SetHeight(-std::max(pixelSize, 1));
+    faces_.push_front({base.Name(), pixelSize, style, MeasuringFace(font.ToQFont())});
+    return faces_.front().face;
+  }
+
+private:
+  struct Entry {
+    QString name;
+    int pixelSize;
+    TFontStyles style;
+    MeasuringFace face;
+  };
+  std::deque<Entry> faces_;  // references stay valid as faces are added
 };
 
 MetricsCache& Metrics() {
@@ -266,10 +287,16 @@ int TxrDrawText::MeasuringHeight() const { return -font_->Height(); }
 std::vector<int> TxrDrawText::Advances(const QString& line, const TxrHTMLTags& tags, int spacing,
                                        int pixelSize) const {
   std::vector<int> advances(line.size());
+  MeasuringFace* face = nullptr;
+  TFontStyles faceStyle;
   for (qsizetype i = 0; i < line.size(); ++i) {
     const TxrHTMLTag* tag = i < static_cast<qsizetype>(tags.size()) ? &tags[i] : nullptr;
     const TFontStyles style = tag ? tag->Style : font_->Style();
-    int advance = Metrics().For(*font_, pixelSize, style).horizontalAdvance(line[i]) + spacing;
+    if (!face || style != faceStyle) {
+      face = &Metrics().For(*font_, pixelSize, style);
+      faceStyle = style;
+    }
+    int advance = face->Advance(line[i]) + spacing;
     if (tag && tag->Small) advance = Rnd(advance / kSmallRatio);
     advances[i] = advance;
   }
