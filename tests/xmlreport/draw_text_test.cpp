@@ -171,6 +171,21 @@ TEST_F(DrawTextTest, RunsOfFormattingAreDrawnSeparately) {
   EXPECT_EQ(canvas.Operations()[0].bounds.Right, canvas.Operations()[1].bounds.Left);
 }
 
+TEST_F(DrawTextTest, RightToLeftReadingPlacesTheFirstCharacterAtTheRight) {
+  layout_.ApplyFont(&font_);
+  layout_.ApplyOptions(true, true, 0, false, true);
+  layout_.ApplySpacing(2, 0, 0);
+  const TRect box = Rect(0, 0, 300, 40);
+  layout_.ApplyRects(box, box, 1, 1);
+  layout_.WrapText(QStringList{"abc<b>de</b>"});
+  TRecordingCanvas canvas(300, 40);
+  layout_.DrawLines(&canvas, haLeft, vaTop);
+  ASSERT_EQ(2u, canvas.Operations().size());
+  EXPECT_EQ("cba", canvas.Operations()[0].text);
+  EXPECT_EQ("ed", canvas.Operations()[1].text);
+  EXPECT_EQ(canvas.Operations()[1].bounds.Right, canvas.Operations()[0].bounds.Left);
+}
+
 TEST(DrawTextDistribute, SpreadsUnitsByHalving) {
   struct Case {
     int size, count;

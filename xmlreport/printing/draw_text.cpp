@@ -565,16 +565,26 @@ void TxrDrawText::DrawLine(TCanvas* canvas, int index, int x, int y, int width, 
     const int rest = difference - share * n;
     Distribute(advances, 0, n - 1, rest < 0 ? -1 : 1, std::abs(rest));
   }
-  // Runs of characters with the same formatting.
+  // Runs of characters with the same formatting; right-to-left reading
+  // places them from the far end of the line, each run's characters reversed.
+  const int total = std::accumulate(advances.begin(), advances.end(), 0);
   SelectFont(canvas, tags[0], printer, canvas->PixelsPerInch());
+  int done = 0;
   for (int start = 0; start < line.size();) {
     int end = start + 1;
     while (end < line.size() && tags[end].Unchanged) ++end;
-    const int drop = Rnd(tags[start].AddY * tags[start].Size * scaleY_);
-    canvas->TextOutAdvances(scaled_, x + Rnd(sinA * drop), y + Rnd(cosA * drop), line.mid(start, end - start),
-                            std::span<const int>(advances).subspan(start, end - start));
     const int run = std::accumulate(advances.begin() + start, advances.begin() + end, 0);
-    moveAlong(run);
+    QString text = line.mid(start, end - start);
+    std::vector<int> placed(advances.begin() + start, advances.begin() + end);
+    const int along = rtlReading_ ? total - done - run : done;
+    if (rtlReading_) {
+      std::reverse(text.begin(), text.end());
+      std::reverse(placed.begin(), placed.end());
+    }
+    const int drop = Rnd(tags[start].AddY * tags[start].Size * scaleY_);
+    canvas->TextOutAdvances(scaled_, x + Rnd(cosA * along) + Rnd(sinA * drop), y - Rnd(sinA * along) + Rnd(cosA * drop),
+                            text, placed);
+    done += run;
     if (end < line.size()) SelectFont(canvas, tags[end], printer, canvas->PixelsPerInch());
     start = end;
   }
