@@ -5,6 +5,7 @@
 
 #include "platform/rtl/class_registry.h"
 #include "xmlreport/common/member_access.h"
+#include "xmlreport/data/data_set.h"
 #include "xmlreport/objects/memo_view.h"
 
 #include <QtCore/QStringView>
