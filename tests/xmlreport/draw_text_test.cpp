@@ -136,6 +136,15 @@ TEST_F(DrawTextTest, RotationIsLaidOutAsItsPositiveEquivalent) {
   EXPECT_EQ(3, layout_.Lines().size());
 }
 
+TEST_F(DrawTextTest, EachWrappedLineKeepsItsOwnTagsWhenALineBreaksAtItsVeryEnd) {
+  Prepare(2, 100);  // narrower than any character: one character a line
+  layout_.WrapText(QStringList{"ab", "<b>x</b>"});
+  ASSERT_EQ(QStringList({"a", "b", "x"}), layout_.Lines());
+  ASSERT_EQ(3, layout_.Tags().Count());
+  EXPECT_EQ(8, layout_.Tags().Items(2)[0].Position);  // "ab\r\n<b>" comes before the x
+  EXPECT_TRUE(layout_.Tags().Items(2)[0].Style.testFlag(fsBold));
+}
+
 TEST_F(DrawTextTest, LinesLongerThanAnyFixedBufferWrap) {
   const QString longLine = QString("word ").repeated(1200);
   const QStringList lines = Wrap(longLine, 200);

@@ -390,7 +390,7 @@ void TxrDrawText::WrapLine(const QString& source) {
     AddLine(piece, 0);
     tags_.SplitLine(static_cast<int>(piece.size()) - (hyphen ? 1 : 0), dropped, hyphen);
     s = b = next;
-    if (s >= line.size()) return;
+    if (s >= line.size()) return tags_.RemoveFrom(tags_.Count() - 1);  // nothing left for the split-off tags
     e = extent[s - 1];
     limit = max;
     i = s - 1;
