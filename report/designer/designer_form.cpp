@@ -73,7 +73,10 @@ TbrPage* TbrDesignerForm::CurPage() const {
 }
 
 void TbrDesignerForm::SetCurPage(int index) {
-  state_.ClearSelection();
+  // The page left may have gone with the report's pages (a load, a deletion).
+  const TbrPages& pages = report_->Pages();
+  for (int p = 0; p < pages.Count(); ++p)
+    if (pages.GetPage(p) == state_.Page()) state_.ClearSelection();
   curPage_ = std::clamp(index, 0, report_->Pages().Count() - 1);
   state_.SetPage(CurPage());
   RunState().CurrentPage = CurPage();
