@@ -9,6 +9,7 @@
 // Targets: login window within 2x, painted main window within 2.5x of the
 // empty window, on both databases.
 #include "app/connection/connection_settings.h"
+#include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
 #include "app/login/login_dialog.h"
@@ -101,6 +102,7 @@ int RunProgramStartUp(int argc, char** argv, const QString& database, bool logIn
   TStartUpSink sink(logIn);
   TDialogSinkScope scope(&sink);
   SetSplashCloseDelay(0);
+  StartDatabaseCheck();
   Application->Initialize(argc, argv);
   ShowSplash();
   dm = new Tdm(Application);
