@@ -157,7 +157,7 @@ const char* const kStartUpIndexes[] = {
     "create index if not exists hpzl_understock on hpzl (hpid) where sftx=true and xkcl<kcxx",
     "create index if not exists hpzl_overstock on hpzl (hpid) where sftx=true and xkcl>kcsx",
     "create index if not exists hpzl_pysm_nul on hpzl (hpid) where instr(cast(pysm as blob),x'00')>0",
-    "create index if not exists hpcrkdj_ywrq on hpcrkdj (ywrq, djlx, sl)",
+    "create index if not exists hpcrkdj_ywrq on hpcrkdj (ywrq)",
     "create index if not exists ywdj_unsettled on ywdj (djlx) where sfjz=false",
     "create index if not exists reminder_rmdate on reminder (rmdate)",
 };
