@@ -174,6 +174,19 @@ TEST_F(Connection, AnEarlyCheckOfAnotherFileIsNotTaken) {
   EXPECT_EQ(connectedCalls, 2);
 }
 
+// A file written before the start-up's indexes existed gets them when opened.
+TEST_F(Connection, AnOlderFileGetsTheStartUpIndexesWhenOpened) {
+  const QString older = Altered(QStringLiteral("older.qvd"), true,
+                                QStringLiteral("drop index hpzl_understock; drop index hpcrkdj_ywrq"));
+  const QString indexes = QStringLiteral("select count(*) from sqlite_master where type='index' and name in "
+                                         "('hpzl_understock','hpcrkdj_ywrq')");
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+  WriteSetting(QStringLiteral("datasource"), older);
+  EXPECT_TRUE(Connect());
+  EXPECT_EQ(CurrentSession.dbpath, older);
+  EXPECT_EQ(Value(indexes).AsInteger(), 2);
+}
+
 TEST_F(Connection, FailureAfterConnectingTakesTheDialogRoadToo) {
   int calls = 0;
   OnDialog([](Tfrm_ljsz* dialog) { dialog->btnok->Click(); });
