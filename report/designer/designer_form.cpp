@@ -7,6 +7,7 @@
 #include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/page_tabs.h"
 #include "report/engine/globals.h"
@@ -17,10 +18,13 @@
 #include "report/objects/view.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QPoint>
 #include <QtCore/QSaveFile>
+#include <QtWidgets/QWidget>
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,10 @@ constexpr Word KeyZ = 'Z';
 constexpr Word KeyY = 'Y';
 constexpr Word KeyS = 'S';
 constexpr Word KeyO = 'O';
+constexpr Word KeyC = 'C';
+constexpr Word KeyX = 'X';
+constexpr Word KeyV = 'V';
+constexpr Word KeyA = 'A';
 
 QString ReportFilter() { return LoadLocalizedString(55213) + QStringLiteral(" (*.brf)|*.brf"); }
 
@@ -179,17 +187,84 @@ void TbrDesignerForm::Redo() {
   RedrawPage();
 }
 
-void TbrDesignerForm::DeleteSelection() {
+std::vector<TbrView*> TbrDesignerForm::DeletableSelection() const {
   std::vector<TbrView*> doomed;
   for (TbrView* object : state_.Selection())
     if (!(object->Restrictions & rfDontDelete)) doomed.push_back(object);
-  if (doomed.empty()) return;
+  return doomed;
+}
+
+void TbrDesignerForm::RemoveObjects(const std::vector<TbrView*>& objects) {
   TbrPage& page = *CurPage();
-  history_.Record(TbrUndoKind::Delete, curPage_, doomed, page);
-  for (TbrView* object : doomed) page.Delete(page.FindObjectByID(object->ID));
+  for (TbrView* object : objects) page.Delete(page.FindObjectByID(object->ID));
   modified_ = true;
   RedrawPage();
 }
+
+void TbrDesignerForm::DeleteSelection() {
+  const std::vector<TbrView*> doomed = DeletableSelection();
+  if (doomed.empty()) return;
+  history_.Record(TbrUndoKind::Delete, curPage_, doomed, *CurPage());
+  RemoveObjects(doomed);
+}
+
+void TbrDesignerForm::CopySelection() {
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (!selection.empty()) CopyObjectsToClip(selection);
+}
+
+void TbrDesignerForm::CutSelection() {
+  const std::vector<TbrView*> doomed = DeletableSelection();
+  if (doomed.empty()) return;
+  history_.Record(TbrUndoKind::Delete, curPage_, doomed, *CurPage());
+  CopyObjectsToClip(state_.Selection());
+  RemoveObjects(doomed);
+}
+
+void TbrDesignerForm::Paste() {
+  if (ClipboardEmpty()) return;
+  TbrPasteOrigin origin;
+  origin.gridSize = state_.GridSize;
+  const QPoint corner = pageView_->Handle()->mapTo(scrollBox_->Handle(), QPoint(0, 0));
+  origin.workspaceLeft = corner.x();
+  origin.workspaceTop = corner.y();
+  for (TbrView* object : state_.Selection()) {
+    if (!origin.targetBand && object->TypeCode == brtype::Band) origin.targetBand = object;
+    object->Selected = false;
+  }
+  const std::vector<TbrView*> pasted = PasteObjects(*CurPage(), origin);
+  if (pasted.empty()) return;
+  history_.Record(TbrUndoKind::Insert, curPage_, pasted, *CurPage());
+  modified_ = true;
+  RedrawPage();
+}
+
+void TbrDesignerForm::SelectAll() {
+  TbrPage& page = *CurPage();
+  for (int i = 0; i < page.Count(); ++i) page.Object(i)->Selected = true;
+  RedrawPage();
+}
+
+void TbrDesignerForm::MoveSelectionInList(bool toFront) {
+  TbrPage& page = *CurPage();
+  std::vector<TbrView*> moving;
+  for (TbrView* object : state_.Selection())
+    if (MayMove(*object)) moving.push_back(object);
+  if (moving.empty()) return;
+  std::vector<TbrView*> all;
+  for (int i = 0; i < page.Count(); ++i) all.push_back(page.Object(i));
+  history_.Record(TbrUndoKind::ZOrder, curPage_, all, page);
+  for (std::size_t n = 0; n < moving.size(); ++n) {
+    const int from = page.FindObjectByID(moving[n]->ID);
+    page.Move(from, toFront ? page.Count() - 1 : static_cast<int>(n));
+  }
+  modified_ = true;
+  RedrawPage();
+}
+
+void TbrDesignerForm::BringToFront() { MoveSelectionInList(true); }
+
+void TbrDesignerForm::SendToBack() { MoveSelectionInList(false); }
 
 bool TbrDesignerForm::SaveReport(const QString& fileName) {
   TMemoryStream stream;
@@ -264,19 +339,40 @@ void TbrDesignerForm::FormCloseQuery(bool& canClose) {
   }
 }
 
+bool TbrDesignerForm::RunKeyCommand(TShortCut shortCut) {
+  const std::pair<TShortCut, void (TbrDesignerForm::*)()> commands[] = {
+      {VK_DELETE, &TbrDesignerForm::DeleteSelection},
+      {scCtrl | KeyZ, &TbrDesignerForm::Undo},
+      {scCtrl | KeyY, &TbrDesignerForm::Redo},
+      {scCtrl | KeyC, &TbrDesignerForm::CopySelection},
+      {scCtrl | VK_INSERT, &TbrDesignerForm::CopySelection},
+      {scCtrl | KeyX, &TbrDesignerForm::CutSelection},
+      {scShift | VK_DELETE, &TbrDesignerForm::CutSelection},
+      {scCtrl | KeyV, &TbrDesignerForm::Paste},
+      {scShift | VK_INSERT, &TbrDesignerForm::Paste},
+      {scCtrl | KeyA, &TbrDesignerForm::SelectAll},
+      {scCtrl | KeyS, &TbrDesignerForm::SaveCommand},
+      {scCtrl | KeyO, &TbrDesignerForm::OpenCommand},
+  };
+  for (const auto& [key, command] : commands)
+    if (key == shortCut) {
+      (this->*command)();
+      return true;
+    }
+  return false;
+}
+
 void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
-  const bool ctrl = shift & ssCtrl;
+  if (RunKeyCommand(ShortCut(key, shift))) {
+    key = 0;
+    return;
+  }
   int dx = 0, dy = 0;
   switch (key) {
     case VK_LEFT: dx = -1; break;
     case VK_RIGHT: dx = 1; break;
     case VK_UP: dy = -1; break;
     case VK_DOWN: dy = 1; break;
-    case VK_DELETE: DeleteSelection(); key = 0; return;
-    case KeyZ: if (ctrl) { Undo(); key = 0; } return;
-    case KeyY: if (ctrl) { Redo(); key = 0; } return;
-    case KeyS: if (ctrl) { FileSave(); key = 0; } return;
-    case KeyO: if (ctrl) { FileOpen(); key = 0; } return;
     default: return;
   }
   state_.NudgeSelection(dx, dy, shift & ssShift);

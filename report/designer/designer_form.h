@@ -4,6 +4,7 @@
 // histories, and opens and saves report files.
 #pragma once
 
+#include "platform/ui/controls/shortcut.h"
 #include "platform/ui/core/keys.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/undo_history.h"
@@ -11,6 +12,7 @@
 
 #include <QtCore/QString>
 #include <cstdint>
+#include <vector>
 
 class TPopupMenu;
 class TScrollBox;
@@ -18,6 +20,7 @@ class TbrPageTabs;
 class TbrDesignerPage;
 class TbrPage;
 class TbrReportTemplate;
+class TbrView;
 
 class TbrDesignerForm : public TbrReportDesigner {
 public:
@@ -46,6 +49,16 @@ public:
   void Undo();
   void Redo();
   void DeleteSelection();
+  // The designer clipboard: copy replaces it by the selection; cut copies and
+  // deletes in one undo step; paste appends its objects, selected, at the
+  // visible top-left corner or on the selected band's top.
+  void CopySelection();
+  void CutSelection();
+  void Paste();
+  void SelectAll();
+  // Z-order: the selection goes to the top or bottom of the list, in order.
+  void BringToFront();
+  void SendToBack();
   // Writes the report through a temporary file renamed over the target;
   // false, with an error shown and nothing marked saved, when that fails.
   bool SaveReport(const QString& fileName);
@@ -70,6 +83,14 @@ public:
   bool AskToSave();
 
 private:
+  // The selected objects a delete may remove.
+  std::vector<TbrView*> DeletableSelection() const;
+  void RemoveObjects(const std::vector<TbrView*>& objects);
+  void MoveSelectionInList(bool toFront);
+  // The command of a key, run; false when the key has none.
+  bool RunKeyCommand(TShortCut shortCut);
+  void SaveCommand() { FileSave(); }
+  void OpenCommand() { FileOpen(); }
   void FormKeyDown(Word& key, TShiftState shift);
   void FormCloseQuery(bool& canClose);
   // Yes, No or Cancel to saving the changes.

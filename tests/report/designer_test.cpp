@@ -7,6 +7,7 @@
 #include "platform/ui/core/keys.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "tests/support/key_input.h"
+#include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/undo_history.h"
@@ -371,6 +372,117 @@ TEST_F(DesignerFormTest, OnceRegisteredTheEngineOpensIt) {
   EXPECT_EQ(OpenDesigner(report_), mrOk);
   EXPECT_EQ(sink.ModalCount, 1);
   DesignerClass() = {};
+}
+
+}  // namespace
+
+namespace {
+
+class DesignerClipboardTest : public DesignerFormTest {
+protected:
+  TbrBandView* AddBand(int type, int top) {
+    auto* band = AddFactoryObject<TbrBandView>(page_, brtype::Band, 0, top, 700, 40);
+    band->SetBandType(type);
+    return band;
+  }
+  int CountBands(int type) const {
+    int count = 0;
+    for (int i = 0; i < page_->Count(); ++i) {
+      const auto* band = dynamic_cast<const TbrBandView*>(page_->Object(i));
+      count += band && band->GetBandType() == type;
+    }
+    return count;
+  }
+};
+
+TEST_F(DesignerClipboardTest, CopiedObjectsPasteIntoAnotherDesignersReport) {
+  form_->SelectObject(memo_->Name);
+  Press('C', ssCtrl);
+  form_.reset();
+
+  TbrReport other;
+  TbrPage* otherPage = other.Pages().GetPage(other.Pages().Add());
+  RunState().CurrentReport = &other;
+  auto* taken = AddFactoryObject<TbrMemoView>(otherPage, brtype::Memo, 0, 0, 10, 10);
+  taken->WriteProperty(QStringLiteral("Name"), Variant(memo_->Name));  // the name is taken there
+  TbrDesignerForm second(1);
+  Word key = VK_INSERT;
+  second.OnKeyDown(&second, key, ssShift);
+  ASSERT_EQ(otherPage->Count(), 2);
+  const TbrView* pasted = otherPage->Object(1);
+  EXPECT_EQ(pasted->Memo->Get(0), QStringLiteral("入库单"));
+  EXPECT_NE(pasted->Name, memo_->Name);
+  EXPECT_EQ((std::array{pasted->Left, pasted->Top, pasted->Width, pasted->Height}), (std::array{0, 0, 200, 40}));
+  EXPECT_TRUE(pasted->Selected);
+  EXPECT_NE(pasted->ID, memo_->ID);
+  second.Undo();
+  EXPECT_EQ(otherPage->Count(), 1) << "the paste is one undo step";
+}
+
+TEST_F(DesignerClipboardTest, PasteDropsBandsAPageMayHoldOnceAndFollowsTheTarget) {
+  AddBand(btReportTitle, 10);
+  form_->SelectAll();
+  form_->CopySelection();
+  struct Case { bool onBand; int titles, masters, memoTop; } cases[] = {
+      {false, 1, 2, 110},  // the group's corner at the page's: the memo keeps its offset
+      {true, 1, 3, 300},   // with a band selected every object takes its top
+  };
+  for (const Case& c : cases) {
+    auto* target = AddBand(btPageFooter, 300);
+    form_->Workspace().ClearSelection();
+    if (c.onBand) target->Selected = true;
+    form_->Paste();
+    EXPECT_EQ(CountBands(btReportTitle), c.titles);
+    EXPECT_EQ(CountBands(btMasterData), c.masters);
+    const std::vector<TbrView*> pasted = form_->Workspace().Selection();
+    ASSERT_EQ(pasted.size(), 2u) << "the master band and the memo";
+    EXPECT_EQ(pasted.back()->Top, c.memoTop);
+    EXPECT_FALSE(target->Selected);
+  }
+}
+
+TEST_F(DesignerClipboardTest, PasteOnAScrolledPageLandsOnTheGridAtTheVisibleCorner) {
+  form_->SelectObject(memo_->Name);
+  form_->CopySelection();
+  form_->Show();
+  auto* scroller = form_->Handle()->findChild<QScrollArea*>();
+  ASSERT_NE(scroller, nullptr);
+  scroller->verticalScrollBar()->setValue(205);
+  QApplication::processEvents();
+  const int hidden = -form_->PageView()->Handle()->mapTo(form_->Handle()->findChild<QScrollArea*>(), QPoint()).y();
+  ASSERT_GT(hidden, 150);
+  form_->Paste();
+  const TbrView* pasted = page_->Object(page_->Count() - 1);
+  EXPECT_EQ(pasted->Top % form_->Workspace().GridSize, 0);
+  EXPECT_LE(pasted->Top, hidden);
+  EXPECT_GT(pasted->Top, hidden - form_->Workspace().GridSize);
+}
+
+TEST_F(DesignerClipboardTest, CutIsOneStepAndZOrderUndoRestoresTheList) {
+  auto* second = AddFactoryObject<TbrMemoView>(page_, brtype::Memo, 300, 120, 50, 20);
+  second->Restrictions = rfDontDelete;
+  form_->SelectAll();
+  Press('X', ssCtrl);
+  EXPECT_EQ(page_->Count(), 1) << "the undeletable memo stays";
+  EXPECT_FALSE(ClipboardEmpty());
+  Press('Z', ssCtrl);
+  ASSERT_EQ(page_->Count(), 3);
+  EXPECT_EQ(page_->FindObject(second->Name), second) << "exactly one copy of the kept object";
+  EXPECT_EQ(page_->Object(0)->TypeCode, brtype::Band);
+
+  const std::vector<std::int32_t> before{page_->Object(0)->ID, page_->Object(1)->ID, page_->Object(2)->ID};
+  form_->Workspace().Select(page_->Object(0));
+  form_->BringToFront();
+  EXPECT_EQ(page_->Object(2)->ID, before[0]);
+  form_->Workspace().Select(page_->Object(2));
+  form_->SendToBack();
+  form_->Workspace().Select(page_->Object(2));
+  form_->SendToBack();
+  EXPECT_NE(page_->Object(0)->ID, before[0]);
+  form_->Undo();
+  form_->Undo();
+  form_->Undo();
+  EXPECT_EQ((std::vector<std::int32_t>{page_->Object(0)->ID, page_->Object(1)->ID, page_->Object(2)->ID}), before);
 }
 
 }  // namespace
