@@ -2,26 +2,37 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/scroll_box.h"
+#include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "report/designer/choosers.h"
 #include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/expression_builder.h"
+#include "report/designer/inspector.h"
 #include "report/designer/page_tabs.h"
 #include "report/engine/globals.h"
+#include "report/engine/object_factory.h"
 #include "report/engine/page.h"
 #include "report/engine/report_template.h"
 #include "report/engine/strings.h"
+#include "report/objects/band_view.h"
 #include "report/objects/sub_report_view.h"
 #include "report/objects/view.h"
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QFontDatabase>
 #include <QtCore/QPoint>
 #include <QtCore/QSaveFile>
 #include <QtWidgets/QWidget>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -50,6 +61,13 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   SetClientWidth(900);
   SetClientHeight(700);
   SetWindowState(wsMaximized);
+  TbrInsertionDefaults& defaults = InsertionDefaults();
+  if (defaults.FontName.isEmpty())
+    defaults.FontName = QFontDatabase::families().contains(QStringLiteral("宋体")) || QFontDatabase::families().isEmpty()
+                            ? QStringLiteral("宋体")
+                            : QFontDatabase::families().front();
+  BuildMenus();
+  BuildToolBars();
   tabs_ = new TbrPageTabs(this);
   tabs_->SetParent(this);
   tabs_->SetAlign(alBottom);
@@ -65,6 +83,17 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
     modified_ = true;
   };
+  const TSize insertSize = DefaultInsertSize(state_.GridSize, defaults.FontSize);
+  state_.InsertWidth = insertSize.cx;
+  state_.InsertHeight = insertSize.cy;
+  state_.InsertObject = [this](int tool, const TRect& rect) { InsertObjectAt(tool, rect); };
+  inspector_ = new TbrInspForm(this);
+  inspector_->OnPropertyChanged = [this](int row) { InspectorPropertyChanged(row); };
+  inspector_->OnObjectChosen = [this](const QString& name) { SelectObject(name); };
+  inspector_->OnFillObjectList = [this](TStrings* items) {
+    for (const QString& name : InspectableNames()) items->Add(name);
+  };
+  OnShow = [this](TObject*) { OpenInspector(); };
   OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
   OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
   SetCurPage(0);
@@ -86,7 +115,9 @@ void TbrDesignerForm::SetCurPage(int index) {
   state_.SetPage(CurPage());
   RunState().CurrentPage = CurPage();
   UpdatePageTabs();
+  SortBands(*CurPage());
   Layout();
+  RefreshInspector();
 }
 
 QString TbrDesignerForm::PageTabText(int index) const {
@@ -160,7 +191,10 @@ void TbrDesignerForm::BeforeChange() {
 
 void TbrDesignerForm::AfterChange() { RedrawPage(); }
 
-void TbrDesignerForm::RedrawPage() { pageView_->Invalidate(); }
+void TbrDesignerForm::RedrawPage() {
+  pageView_->Invalidate();
+  RefreshInspector();
+}
 
 void TbrDesignerForm::SelectObject(const QString& name) {
   if (name.startsWith(QStringLiteral("Page"), Qt::CaseInsensitive)) {
@@ -171,8 +205,26 @@ void TbrDesignerForm::SelectObject(const QString& name) {
     SetCurPage(number - 1);
     return;
   }
-  state_.Select(CurPage()->FindObject(name));
+  TbrView* object = CurPage()->FindObject(name);
+  if (!object) return;
+  state_.Select(object);
   RedrawPage();
+}
+
+QString TbrDesignerForm::InsertDBField() {
+  TbrFieldsForm chooser(this);
+  if (chooser.ShowModal() != mrOk || chooser.ChosenField.isEmpty()) return QString();
+  return u'[' + chooser.ChosenField + u']';
+}
+
+QString TbrDesignerForm::InsertExpression() {
+  TbrExprForm builder(this);
+  if (builder.ShowModal() != mrOk) return QString();
+  const QString text = builder.ExprMemo->GetText();
+  if (text.isEmpty()) return text;
+  // One bracketed expression stays as it is.
+  if (text.startsWith(u'[') && text.endsWith(u']') && text.count(u'[') == 1) return text;
+  return u'[' + text + u']';
 }
 
 void TbrDesignerForm::Undo() {
@@ -265,6 +317,105 @@ void TbrDesignerForm::MoveSelectionInList(bool toFront) {
 void TbrDesignerForm::BringToFront() { MoveSelectionInList(true); }
 
 void TbrDesignerForm::SendToBack() { MoveSelectionInList(false); }
+
+namespace {
+
+// Takes the style of the last objects formatted.
+void StyleNewObject(TbrView& object) {
+  const TbrInsertionDefaults& style = InsertionDefaults();
+  if (object.TypeCode != brtype::AddIn) object.FrameWidth = style.FrameWidth;
+  object.FrameColor = style.FrameColor;
+  object.FillColor = style.FillColor;
+  if (object.TypeCode == brtype::Line) object.FrameWidth = style.LineWidth;
+  if (object.TypeCode != brtype::Memo) return;
+  object.FrameTyp = style.FrameTyp;
+  object.WriteProperty(QStringLiteral("Font.Name"), Variant(style.FontName));
+  object.WriteProperty(QStringLiteral("Font.Size"), Variant(style.FontSize));
+  object.WriteProperty(QStringLiteral("Font.Color"), Variant(static_cast<int>(style.FontColor)));
+}
+
+// A line runs from the press to the release along its longer direction.
+TRect LineBounds(const TRect& drag) {
+  int left = drag.Left, top = drag.Top, width = drag.Right - drag.Left, height = drag.Bottom - drag.Top;
+  const bool horizontal = std::abs(width) > std::abs(height);
+  if (width < 0) {
+    width = -width;
+    if (horizontal) left = drag.Right;
+  }
+  if (height < 0) {
+    height = -height;
+    if (!horizontal) top = drag.Bottom;
+  }
+  return TRect{left, top, left + width, top + height};
+}
+
+// The band type's name without blanks, each word after one capitalised.
+QString BandBaseName(int bandType) {
+  QString name;
+  bool capital = false;
+  for (const QChar c : BandTypeName(bandType)) {
+    if (c == u' ') {
+      capital = true;
+      continue;
+    }
+    name += capital ? c.toUpper() : c;
+    capital = false;
+  }
+  return name;
+}
+
+bool SubReportPrints(const TbrPages& pages, int pageIndex) {
+  for (int p = 0; p < pages.Count(); ++p)
+    for (int i = 0; i < pages.GetPage(p)->Count(); ++i) {
+      const auto* sub = dynamic_cast<const TbrSubReportView*>(pages.GetPage(p)->Object(i));
+      if (sub && sub->SubPage == pageIndex) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect) {
+  TbrPage& page = *CurPage();
+  std::unique_ptr<TbrView> object;
+  if (tool == brtype::Band) {
+    int bandType = btMasterData;
+    const auto& choose = DesignerWindows().ChooseBandType;
+    if (!choose || !choose(bandType, SubReportPrints(report_->Pages(), curPage_))) return;
+    object = CreateObjectOfType(brtype::Band, QString());
+    static_cast<TbrBandView*>(object.get())->SetBandType(bandType);
+    object->BaseName = BandBaseName(bandType);
+  } else if (tool >= AddInToolBase) {
+    const TbrAddInObjectInfo& addIn = AddInObject(tool - AddInToolBase);
+    object = CreateObjectOfType(brtype::AddIn, addIn.ClassName);
+    for (int i = 0; i < page.Count(); ++i)
+      if (page.Object(i)->AddInClass == addIn.ClassName && (page.Object(i)->Flags & OnePerPageFlag)) {
+        Application->MessageBox(QString(LoadLocalizedString(55442)).replace(QStringLiteral("%s"), addIn.ClassName),
+                                LoadLocalizedString(brstr::Error), MB_ICONERROR);
+        return;
+      }
+  } else {
+    object = CreateObjectOfType(tool, QString());
+  }
+  if (!object) return;
+  if (auto* sub = dynamic_cast<TbrSubReportView*>(object.get())) sub->SubPage = report_->Pages().Count();
+  object->CreateUniqueName();
+  const TRect bounds = tool == LineTool ? LineBounds(rect) : rect;
+  object->SetBounds(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
+  StyleNewObject(*object);
+  state_.ClearSelection();
+  object->Selected = true;
+  TbrView* inserted = page.Add(std::move(object));
+  if (tool == brtype::SubReport) report_->Pages().GetPage(report_->Pages().Add())->CreateUniqueName();
+  SortBands(page);
+  history_.Record(TbrUndoKind::Insert, curPage_, {inserted}, page);
+  modified_ = true;
+  if (tool == brtype::SubReport) UpdatePageTabs();
+  if (state_.Tool == SelectTool) SetTool(SelectTool, false);
+  RedrawPage();
+  const auto& editor = DesignerEditorHooks()[ehMemoEditor];
+  if (EditAfterInsert && inserted->TypeCode == brtype::Memo && editor) editor();
+}
 
 bool TbrDesignerForm::SaveReport(const QString& fileName) {
   TMemoryStream stream;
@@ -378,6 +529,16 @@ void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
   state_.NudgeSelection(dx, dy, shift & ssShift);
   key = 0;
   RedrawPage();
+}
+
+TbrInsertionDefaults& InsertionDefaults() {
+  static TbrInsertionDefaults defaults;
+  return defaults;
+}
+
+TbrDesignerWindows& DesignerWindows() {
+  static TbrDesignerWindows windows;
+  return windows;
 }
 
 void RegisterDesignerForm() {

@@ -17,10 +17,25 @@ class TbrView;
 // 4 bottom-left, 5 left, 6 right, 7 top, 8 bottom.
 enum class TbrHandle { None, Diagonal, AntiDiagonal, Vertical, Horizontal };
 
+// The object tools: -1 selects; 0 text, 1 picture, 2 band, 3 sub-report,
+// 4 line (their type codes); 10 + n the n-th registered add-in class.
+constexpr int SelectTool = -1;
+constexpr int LineTool = 4;
+constexpr int AddInToolBase = 10;
+
 class TbrWorkspaceState {
 public:
   int GridSize = 8;
   bool GridAlign = true;
+  // The tool a press on the page uses; a sticky tool stays after an insertion.
+  int Tool = SelectTool;
+  bool StickyTool = false;
+  // The size a click without a drag inserts (the designer's DefaultInsertSize).
+  int InsertWidth = 96, InsertHeight = 18;
+  // On the release of an insertion: the tool and the rectangle, from the
+  // press to the release (a line's may be inverted), else normalised. The
+  // tool goes back to selecting afterwards unless it is sticky.
+  std::function<void(int tool, const TRect& rect)> InsertObject;
   // Called once per gesture before the first change to the selection's
   // geometry, with the objects about to change (the designer's undo step).
   std::function<void(const std::vector<TbrView*>&)> BeforeEdit;
@@ -41,7 +56,7 @@ public:
   // Alt inverts grid snapping for the event.
   void MouseMove(int x, int y, bool alt);
   void MouseUp(int x, int y);
-  bool RubberBanding() const { return mode_ == Mode::RubberBand; }
+  bool RubberBanding() const { return mode_ == Mode::RubberBand || mode_ == Mode::Insert; }
   // The rubber band in page pixels, normalised.
   TRect RubberRect() const;
   int ResizeMode() const { return resizeMode_; }
@@ -50,11 +65,14 @@ public:
   void NudgeSelection(int dx, int dy, bool size);
 
 private:
-  enum class Mode { Idle, Move, Resize, RubberBand };
+  enum class Mode { Idle, Move, Resize, RubberBand, Insert };
 
   bool Snapping(bool alt) const { return GridAlign != alt; }
   // Passes when the delta reaches a grid step, then truncates it to steps.
   bool GridStep(int& dx, int& dy) const;
+  // Truncated to the grid when snapping to it.
+  int SnapDown(int value) const { return GridAlign ? value / GridSize * GridSize : value; }
+  void FinishInsertion();
   void MoveSelection(int dx, int dy);
   void ResizeSelected(int dx, int dy);
   void NoteEdit();
@@ -67,6 +85,14 @@ private:
   TRect rubber_;
   bool editNoted_ = false;
 };
+
+// Bands first, in their order, the first overlay band at the bottom and the
+// cross bands last among the bands; the other objects keep their order.
+void SortBands(TbrPage& page);
+
+// The size a click inserts with the text tool: 96 x 18 (108 wide on an
+// 18-pixel grid), 20 high for 12 and 13 points, 24 for 14 to 16.
+TSize DefaultInsertSize(int gridSize, int fontSize);
 
 // True when the object may move (restriction 32) or size (restriction 16).
 bool MayMove(const TbrView& object);
