@@ -17,6 +17,7 @@
 
 #include <QtCore/QStringList>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +37,14 @@ TbrEditorHook HookOfProperty(const TbrView* object, const QString& name) {
     return band && band->IsCrossBand() ? ehCrossDataSource : ehDataSource;
   }
   return EditorHookCount;
+}
+
+// An enumeration without codes stores the position of its name.
+Variant EnumerationCodes(const TbrPropRec& property) {
+  if (!VarIsNull(property.EnumValues) || property.EnumNames.isEmpty()) return property.EnumValues;
+  std::vector<Variant> positions;
+  for (int i = 0; i < property.EnumNames.size(); ++i) positions.emplace_back(i);
+  return Variant(std::move(positions));
 }
 
 QStringList ListedNames(TbrObject& object, bool several) {
@@ -106,7 +115,7 @@ void TbrDesignerForm::RefreshInspector() {
     const std::uint16_t kind = property.Kind == brprop::Pixels ? property.Kind | brprop::Integer : property.Kind;
     inspector_->AppendProperty(name, Variant(MergedValue(objects, property)),
                                PropertyEditor(selection.empty() ? nullptr : selection.back(), property),
-                               property.EnumValues, property.EnumNames, kind);
+                               EnumerationCodes(property), property.EnumNames, kind);
   }
   inspector_->RebuildRows();
 }

@@ -113,3 +113,115 @@ TEST_F(FontComboTest, WithoutRecentFontsTheStoreIsUntouched) {
 }
 
 }  // namespace
+
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/memo.h"
+#include "report/designer/choosers.h"
+#include "report/designer/expression_builder.h"
+#include "report/designer/inspector_values.h"
+#include "report/engine/report.h"
+#include "report/objects/report_object.h"
+
+namespace {
+
+TEST(InspectorValuesTest, RowTextsFollowThePropertyKind) {
+  const QStringList styles{QStringLiteral("psSolid"), QStringLiteral("psDash")};
+  const Variant codes(std::vector<Variant>{Variant(0), Variant(5)});
+  struct Case { Variant value; std::uint16_t kind; const char* text; } formats[] = {
+      {Variant(1.5), brprop::Float, "1.50"},
+      {Variant(QStringLiteral("yes")), brprop::Boolean, "True"},  // what parses must format
+      {Variant(0), brprop::Boolean, "False"},
+      {Variant(QStringLiteral("true")), brprop::Boolean, "True"},
+      {Variant(0xFF00), brprop::Colour, "clLime"},
+      {Variant(255), brprop::Colour, "clRed"},
+      {Variant(0x123456), brprop::Colour, "$123456"},
+      {Variant(0x1FFFFFFF), brprop::Colour, "clTransparent"},
+      {Variant(5), brprop::Enumeration, "psDash"},
+      {Variant(7), brprop::Enumeration, "7"},
+      {Variant::Null(), brprop::Integer, ""},
+  };
+  for (const Case& c : formats)
+    EXPECT_EQ(FormatRowValue(c.value, c.kind, styles, codes), QString::fromUtf8(c.text)) << c.text;
+  EXPECT_THROW(FormatRowValue(Variant(QStringLiteral("abc")), brprop::Colour, {}, Variant::Null()), EConvertError);
+
+  EXPECT_EQ(ParseRowValue(QStringLiteral("$00FF00"), brprop::Colour, {}, Variant::Null()).AsInteger(), 0xFF00);
+  EXPECT_EQ(ParseRowValue(QStringLiteral("CLRED"), brprop::Colour, {}, Variant::Null()).AsInteger(), 255);
+  EXPECT_EQ(ParseRowValue(QStringLiteral("1,25"), brprop::Float, {}, Variant::Null()).AsDouble(), 1.25);
+  EXPECT_EQ(ParseRowValue(QStringLiteral("psDash"), brprop::Enumeration, styles, codes).AsInteger(), 5);
+  EXPECT_EQ(ParseRowValue(QStringLiteral("psDash"), brprop::Enumeration, styles, Variant::Null()).AsString(),
+            QStringLiteral("psDash"));
+  for (const char* text : {"yes", "TRUE", "x"}) EXPECT_TRUE(ParseBooleanText(QString::fromLatin1(text))) << text;
+  for (const char* text : {"false", "", "0"}) EXPECT_FALSE(ParseBooleanText(QString::fromLatin1(text))) << text;
+  EXPECT_TRUE(VarIsNull(ParseRowValue(QStringLiteral("1"), 0, {}, Variant::Null())));
+  EXPECT_THROW(ParseRowValue(QStringLiteral("1a"), brprop::Integer, {}, Variant::Null()), EConvertError);
+}
+
+TEST(ExpressionBuilderTest, BracketsWhatIsNoPlainName) {
+  struct Case { const char* text; const char* result; } cases[] = {
+      {"DATE", "DATE"}, {"PAGE#", "[PAGE#]"}, {"Goods.\"Name\"", "[Goods.\"Name\"]"},
+      {"a_1.b", "a_1.b"}, {"总计", "[总计]"}, {"two words", "[two words]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BracketIfNeeded(QString::fromUtf8(c.text)), QString::fromUtf8(c.result));
+}
+
+// Answers the chooser and builder dialogs by their class.
+class BuilderDialogs : public TTestDialogSink {
+public:
+  BuilderDialogs() {
+    OnModal = [this](TCustomForm* form) {
+      if (auto* chooser = dynamic_cast<TbrVarForm*>(form)) {
+        chooser->CategoryLB->SetItemIndex(chooser->CategoryLB->Items()->Count() - 1);  // the system variables
+        chooser->CategorySelected();
+        chooser->VarLB->SetItemIndex(variableRow);
+        chooser->SetModalResult(mrOk);
+      } else if (auto* functions = dynamic_cast<TbrFuncForm*>(form)) {
+        functions->FuncLB->SetItemIndex(functions->FuncLB->Items()->IndexOf(function));
+        functions->FunctionSelected();
+        functions->SetModalResult(mrOk);
+      } else if (auto* arguments = dynamic_cast<TbrFuncArgForm*>(form)) {
+        for (int i = 0; i < 3; ++i) {
+          enabledRows += arguments->ArgEdits[i]->Enabled();
+          if (arguments->ArgEdits[i]->Enabled()) arguments->ArgEdits[i]->SetText(QStringLiteral("a%1").arg(i + 1));
+        }
+        arguments->SetModalResult(mrOk);
+      } else if (OnBuilder) {
+        OnBuilder(dynamic_cast<TbrExprForm*>(form));
+      }
+    };
+  }
+  int variableRow = 0;
+  QString function;
+  int enabledRows = 0;
+  std::function<void(TbrExprForm*)> OnBuilder;
+};
+
+TEST(ExpressionBuilderTest, OperatorsVariablesAndCallsGoInAtTheCaret) {
+  TbrReport report;  // its start fills the function catalogue
+  BuilderDialogs dialogs;
+  TbrExprForm builder(nullptr);
+  builder.ExprMemo->SetText(QStringLiteral("1"));
+  builder.ExprMemo->SetSelStart(1);
+  builder.OperatorButtons()[0]->Click();
+  builder.InsertVariable();  // row 0: PAGE#
+  builder.OperatorButtons()[11]->Click();
+  dialogs.variableRow = 1;   // DATE
+  builder.InsertVariable();
+  EXPECT_EQ(builder.ExprMemo->GetText(), QStringLiteral("1+ [PAGE#]Or DATE"));
+
+  struct Case { const char* function; int rows; const char* inserted; } cases[] = {
+      {"IF", 3, "IF(a1, a2, a3)"}, {"MAXNUM", 2, "MAXNUM(a1, a2)"}, {"INC", 1, "INC(a1)"}, {"DATE", 0, "DATE"},
+  };
+  for (const Case& c : cases) {
+    builder.ExprMemo->SetText(QString());
+    dialogs.function = QString::fromLatin1(c.function);
+    dialogs.enabledRows = 0;
+    builder.InsertFunction();
+    EXPECT_EQ(builder.ExprMemo->GetText(), QString::fromLatin1(c.inserted)) << c.function;
+    EXPECT_EQ(dialogs.enabledRows, c.rows) << c.function;
+  }
+}
+
+}  // namespace

@@ -486,3 +486,180 @@ TEST_F(DesignerClipboardTest, CutIsOneStepAndZOrderUndoRestoresTheList) {
 }
 
 }  // namespace
+
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/memo.h"
+#include "report/designer/expression_builder.h"
+#include "report/designer/inspector.h"
+#include "report/windows/docking.h"
+
+namespace {
+
+class DesignerToolsTest : public DesignerFormTest {
+protected:
+  void Click(int x, int y) { Drag(x, y, x, y); }
+  void Drag(int x0, int y0, int x1, int y1) {
+    TbrWorkspaceState& state = form_->Workspace();
+    state.MouseDown(x0, y0, false, false);
+    state.MouseMove(x1, y1, false);
+    state.MouseUp(x1, y1);
+  }
+  int Row(const QString& name) const {
+    for (int i = 0; i < form_->Inspector()->RowCount(); ++i)
+      if (form_->Inspector()->RowName(i) == name) return i;
+    return -1;
+  }
+  // Types the text into the row's edit and presses Enter.
+  void TypeIntoRow(const QString& name, const QString& text) {
+    TbrInspForm& inspector = *form_->Inspector();
+    inspector.SelectRow(Row(name));
+    inspector.ValueEdit()->SetText(text);
+    inspector.ValueEdit()->SetModified(true);
+    Word enter = VK_RETURN;
+    inspector.ValueEdit()->OnKeyDown(inspector.ValueEdit(), enter, {});
+  }
+};
+
+TEST_F(DesignerToolsTest, ThePaletteInsertsByClickOrDragAndEachInsertionUndoes) {
+  form_->ToolButton(brtype::Memo)->Click();
+  Click(301, 205);
+  ASSERT_EQ(page_->Count(), 3);
+  TbrView* text = page_->Object(2);
+  EXPECT_EQ(text->TypeCode, brtype::Memo);
+  EXPECT_EQ((std::array{text->Left, text->Top, text->Width, text->Height}), (std::array{296, 200, 96, 18}));
+  EXPECT_EQ(form_->Workspace().Selection(), std::vector<TbrView*>{page_->Object(2)});
+  EXPECT_TRUE(form_->ToolButton(SelectTool)->Down()) << "the tool was not sticky";
+  EXPECT_EQ(text->ReadProperty(QStringLiteral("Font.Name")).AsString(), InsertionDefaults().FontName);
+
+  form_->SetTool(brtype::Picture, true);
+  Drag(420, 300, 380, 340);
+  Drag(500, 300, 540, 340);
+  ASSERT_EQ(page_->Count(), 5);
+  EXPECT_EQ((std::array{page_->Object(3)->Left, page_->Object(3)->Top, page_->Object(3)->Width}),
+            (std::array{376, 296, 40}))
+      << "the drag's rectangle, normalised, from the snapped press";
+  EXPECT_EQ(form_->Workspace().Tool, brtype::Picture) << "a sticky tool stays";
+
+  form_->SetTool(LineTool, false);
+  Click(50, 50);
+  EXPECT_EQ(page_->Count(), 5) << "a click draws no line";
+  form_->SetTool(LineTool, false);
+  Drag(200, 400, 120, 408);
+  ASSERT_EQ(page_->Count(), 6);
+  EXPECT_EQ((std::array{page_->Object(5)->Left, page_->Object(5)->Width}), (std::array{120, 80}));
+
+  for (int i = 0; i < 4; ++i) form_->Undo();
+  EXPECT_EQ(page_->Count(), 2);
+}
+
+TEST_F(DesignerToolsTest, TheBandToolAsksForTheTypeAndTheBandsComeFirst) {
+  form_->SetTool(brtype::Band, false);
+  Click(0, 300);
+  EXPECT_EQ(page_->Count(), 2) << "without the band dialog no band is made";
+  DesignerWindows().ChooseBandType = [](int& type, bool) {
+    type = btPageFooter;
+    return true;
+  };
+  form_->SetTool(brtype::Band, false);
+  Click(0, 300);
+  DesignerWindows().ChooseBandType = {};
+  ASSERT_EQ(page_->Count(), 3);
+  EXPECT_EQ(page_->Object(1)->TypeCode, brtype::Band);
+  EXPECT_EQ(static_cast<TbrBandView*>(page_->Object(1))->GetBandType(), btPageFooter);
+  EXPECT_EQ(page_->Object(2), memo_);
+}
+
+TEST_F(DesignerToolsTest, TheInspectorEditsTheSelectionAndUndoRestoresIt) {
+  form_->SelectObject(memo_->Name);
+  TypeIntoRow(QStringLiteral("Left"), QStringLiteral("100"));
+  EXPECT_EQ(memo_->Left, 100);
+  EXPECT_EQ(form_->Inspector()->RowText(Row(QStringLiteral("Left"))), QStringLiteral("100"));
+  TypeIntoRow(QStringLiteral("FillColor"), QStringLiteral("clRed"));
+  EXPECT_EQ(memo_->FillColor, 0xFF);
+  EXPECT_THROW(TypeIntoRow(QStringLiteral("Top"), QStringLiteral("x")), EConvertError);
+  EXPECT_EQ(form_->Inspector()->RowText(Row(QStringLiteral("Top"))), QStringLiteral("120")) << "the rows show the object again";
+  form_->Undo();
+  form_->Undo();
+  EXPECT_EQ((std::array{memo_->Left, memo_->FillColor}), (std::array{40, clNone}));
+
+  // A name another object has is refused; a band's child reference follows a rename.
+  band_->ChildBand = memo_->Name;
+  form_->SelectObject(memo_->Name);
+  TypeIntoRow(QStringLiteral("Name"), band_->Name);
+  EXPECT_NE(memo_->Name, band_->Name);
+  TypeIntoRow(QStringLiteral("Name"), QStringLiteral("Title"));
+  EXPECT_EQ(memo_->Name, QStringLiteral("Title"));
+  EXPECT_EQ(band_->ChildBand, QStringLiteral("Title"));
+}
+
+TEST_F(DesignerToolsTest, SeveralSelectedObjectsShareTheirCommonRows) {
+  auto* other = AddFactoryObject<TbrMemoView>(page_, brtype::Memo, 40, 300, 50, 20);
+  form_->SelectAll();
+  band_->Selected = false;
+  form_->RefreshInspector();
+  EXPECT_EQ(Row(QStringLiteral("Name")), -1) << "a row of one object only";
+  EXPECT_EQ(form_->Inspector()->RowText(Row(QStringLiteral("Left"))), QStringLiteral("40"));
+  EXPECT_EQ(form_->Inspector()->RowText(Row(QStringLiteral("Top"))), QString());
+  TypeIntoRow(QStringLiteral("Top"), QStringLiteral("16"));
+  EXPECT_EQ((std::array{memo_->Top, other->Top}), (std::array{16, 16}));
+}
+
+TEST_F(DesignerToolsTest, ChangingThePageTypeAsksAndClearsTheHistoryWithTheObjects) {
+  form_->SelectObject(memo_->Name);
+  TypeIntoRow(QStringLiteral("Left"), QStringLiteral("100"));
+  form_->Workspace().ClearSelection();
+  form_->RefreshInspector();
+  EXPECT_EQ(form_->Inspector()->InspectedObjectName, QStringLiteral("Page1"));
+  TTestDialogSink sink;
+  sink.Answers = {mrNo, mrYes};
+  TypeIntoRow(QStringLiteral("Type"), QStringLiteral("ptDialog"));
+  EXPECT_EQ(page_->Count(), 2);
+  EXPECT_EQ(page_->PageType, ptReport);
+  TypeIntoRow(QStringLiteral("Type"), QStringLiteral("ptDialog"));
+  EXPECT_EQ(sink.Calls.back().Text, QStringLiteral("这将删除该页所有对象."));
+  EXPECT_EQ(page_->Count(), 0);
+  EXPECT_EQ(page_->PageType, ptDialog);
+  EXPECT_EQ(form_->History().UndoCount(), 0);
+  form_->Undo();
+  EXPECT_EQ(page_->Count(), 0);
+}
+
+TEST_F(DesignerToolsTest, InsertExpressionBracketsTheBuildersText) {
+  TTestDialogSink sink;
+  QString typed;
+  sink.OnModal = [&typed](TCustomForm* form) {
+    auto* builder = dynamic_cast<TbrExprForm*>(form);
+    ASSERT_NE(builder, nullptr);
+    builder->ExprMemo->SetText(typed);
+    builder->SetModalResult(mrOk);
+  };
+  struct Case { const char* typed; const char* result; } cases[] = {
+      {"1 + 2", "[1 + 2]"}, {"[Goods.\"Name\"]", "[Goods.\"Name\"]"}, {"[a] + [b]", "[[a] + [b]]"}, {"", ""},
+  };
+  for (const Case& c : cases) {
+    typed = QString::fromLatin1(c.typed);
+    EXPECT_EQ(form_->InsertExpression(), QString::fromLatin1(c.result)) << c.typed;
+  }
+}
+
+TEST_F(DesignerToolsTest, TheWindowShowsMenusToolbarsAndTheInspector) {
+  form_->SelectObject(memo_->Name);
+  form_->Show();
+  QApplication::processEvents();
+  TMainMenu* menu = form_->Menu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->Items()->Count(), 3);
+  EXPECT_EQ(menu->Items()->Items(1)->Caption(), QStringLiteral("编辑(&E)"));
+  EXPECT_TRUE(form_->Inspector()->Visible());
+
+  // A menu shortcut runs its command once.
+  Drag(100, 140, 108, 140);
+  Drag(108, 140, 116, 140);
+  PressKey(form_->PageView()->Handle(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo_->Left, 48);
+
+  form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-frame.png")));
+  form_->Inspector()->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-inspector.png")));
+}
+
+}  // namespace
