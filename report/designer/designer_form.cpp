@@ -15,6 +15,7 @@
 #include "report/designer/designer_page.h"
 #include "report/designer/expression_builder.h"
 #include "report/designer/inspector.h"
+#include "report/designer/toolbar_combos.h"
 #include "report/designer/page_tabs.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
@@ -93,7 +94,12 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   inspector_->OnFillObjectList = [this](TStrings* items) {
     for (const QString& name : InspectableNames()) items->Add(name);
   };
-  OnShow = [this](TObject*) { OpenInspector(); };
+  OnShow = [this](TObject*) {
+    fontNameBox_->PopulateFonts();
+    fontNameBox_->SetText(InsertionDefaults().FontName);
+    fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
+    OpenInspector();
+  };
   OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
   OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
   SetCurPage(0);

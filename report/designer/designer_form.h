@@ -149,7 +149,7 @@ public:
 private:
   void BuildMenus();
   void BuildToolBars();
-  TbrToolBar* AddToolBar(TbrDock* dock, const QString& name, int caption);
+  TbrToolBar* AddToolBar(const QString& name, int caption);
   TbrTBButton* AddToolButton(TbrToolBar* bar, const QString& text, int hint, std::function<void()> command);
   void AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint);
   // Opens the colour palette under the button; the colour picked goes to the property.

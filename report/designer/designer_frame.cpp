@@ -85,12 +85,12 @@ void TbrDesignerForm::BuildMenus() {
   SetMenu(mainMenu_);
 }
 
-TbrToolBar* TbrDesignerForm::AddToolBar(TbrDock* dock, const QString& name, int caption) {
+// Docked once filled: docking fits the bar to its items.
+TbrToolBar* TbrDesignerForm::AddToolBar(const QString& name, int caption) {
   auto* bar = new TbrToolBar(this);
   bar->SetName(name);
   bar->SetCaption(LoadLocalizedString(caption));
   bar->SetParent(this);
-  bar->AddToDock(dock);
   return bar;
 }
 
@@ -122,12 +122,14 @@ void TbrDesignerForm::BuildToolBars() {
   topDock_->SetName(QStringLiteral("TopDock"));
   topDock_->SetParent(this);
   topDock_->SetAlign(alTop);
+  topDock_->AdjustBounds();  // empty: one pixel deep until the toolbars come
   leftDock_ = new TbrDock(this);
   leftDock_->SetName(QStringLiteral("LeftDock"));
   leftDock_->SetParent(this);
   leftDock_->SetAlign(alLeft);
+  leftDock_->AdjustBounds();
 
-  TbrToolBar* standard = AddToolBar(topDock_, QStringLiteral("StandardBar"), 53082);
+  TbrToolBar* standard = AddToolBar(QStringLiteral("StandardBar"), 53082);
   const auto glyph = [](TbrTBButton* button, std::unique_ptr<TBitmap> picture) { button->SetGlyph(picture.get()); };
   glyph(AddToolButton(standard, QString(), 53088, [this] { FileOpen(); }), OpenGlyph());
   glyph(AddToolButton(standard, QString(), 53089, [this] { FileSave(); }), SaveGlyph());
@@ -142,9 +144,9 @@ void TbrDesignerForm::BuildToolBars() {
   AddToolButton(standard, QStringLiteral("+页"), 53099, [this] { AddPage(); })->SetWidth(30);
   AddToolButton(standard, QStringLiteral("-页"), 53100, [this] { DeletePage(); })->SetWidth(30);
   AddToolButton(standard, LoadLocalizedString(53105), 53106, [this] { Close(); })->SetWidth(40);
-  standard->AdjustBounds();
+  standard->AddToDock(topDock_);
 
-  TbrToolBar* text = AddToolBar(topDock_, QStringLiteral("TextBar"), 53083);
+  TbrToolBar* text = AddToolBar(QStringLiteral("TextBar"), 53083);
   fontNameBox_ = new TbrFontComboBox(this);
   fontNameBox_->SetParent(text);
   fontNameBox_->SetLeft(20);
@@ -163,16 +165,16 @@ void TbrDesignerForm::BuildToolBars() {
   };
   TbrTBButton* fontColor = AddToolButton(text, QStringLiteral("A"), 53118, {});
   fontColor->OnClick = [this, fontColor](TObject*) { PickColor(fontColor, QStringLiteral("Font.Color")); };
-  text->AdjustBounds();
+  text->AddToDock(topDock_);
 
-  TbrToolBar* frame = AddToolBar(topDock_, QStringLiteral("FrameBar"), 53081);
+  TbrToolBar* frame = AddToolBar(QStringLiteral("FrameBar"), 53081);
   TbrTBButton* fill = AddToolButton(frame, QStringLiteral("▧"), 53128, {});
   fill->OnClick = [this, fill](TObject*) { PickColor(fill, QStringLiteral("FillColor")); };
   TbrTBButton* frameColor = AddToolButton(frame, QStringLiteral("□"), 53129, {});
   frameColor->OnClick = [this, frameColor](TObject*) { PickColor(frameColor, QStringLiteral("FrameColor")); };
-  frame->AdjustBounds();
+  frame->DockTo(topDock_, text->Left() + text->Width(), text->Top());
 
-  TbrToolBar* objects = AddToolBar(leftDock_, QStringLiteral("ObjectsBar"), 53084);
+  TbrToolBar* objects = AddToolBar(QStringLiteral("ObjectsBar"), 53084);
   AddObjectTool(objects, SelectTool, QStringLiteral("↖"), LoadLocalizedString(53132));
   AddObjectTool(objects, brtype::Memo, QStringLiteral("T"), LoadLocalizedString(53133));
   if (TemplateMode()) AddObjectTool(objects, brtype::Band, QStringLiteral("▤"), LoadLocalizedString(53134));
@@ -183,11 +185,13 @@ void TbrDesignerForm::BuildToolBars() {
     const TbrAddInObjectInfo& addIn = AddInObject(i);
     bool numeric = false;
     const int hintId = addIn.Hint.toInt(&numeric);
-    AddObjectTool(objects, AddInToolBase + i, addIn.Bitmap ? QString() : addIn.ClassName.left(2),
+    QString shortName = addIn.ClassName;
+    shortName.remove(0, shortName.startsWith(QStringLiteral("Tbr")) ? 3 : 0);
+    AddObjectTool(objects, AddInToolBase + i, addIn.Bitmap ? QString() : shortName.left(2),
                   numeric ? LoadLocalizedString(hintId) : addIn.Hint);
     if (addIn.Bitmap) toolButtons_.back().second->SetGlyph(addIn.Bitmap);
   }
-  objects->AdjustBounds();
+  objects->AddToDock(leftDock_);
   ToolButton(SelectTool)->SetDown(true);
 
   colorSelector_ = new TColorSelector(this);

@@ -39,8 +39,9 @@ void TbrFontComboBox::PopulateFonts() {
   mruCount_ = -1;
   if (showMRU_) {
     TRegistry registry;
-    registry.OpenKey(mruRegKey_, true);
-    for (int slot = RecentFontSlots - 1; slot >= 0; --slot) {
+    // Nothing is stored before the first choice.
+    const bool stored = registry.OpenKey(mruRegKey_, false);
+    for (int slot = RecentFontSlots - 1; stored && slot >= 0; --slot) {
       const QString nameValue = QStringLiteral("Font%1").arg(slot);
       const QString name = registry.ValueExists(nameValue) ? registry.ReadString(nameValue) : QString();
       if (!name.isEmpty() && names.contains(name)) {
