@@ -27,7 +27,6 @@
 #include "report/objects/view.h"
 
 #include <QtCore/QFileInfo>
-#include <QtGui/QFontDatabase>
 #include <QtCore/QPoint>
 #include <QtCore/QSaveFile>
 #include <QtWidgets/QWidget>
@@ -63,10 +62,8 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   SetClientHeight(700);
   SetWindowState(wsMaximized);
   TbrInsertionDefaults& defaults = InsertionDefaults();
-  if (defaults.FontName.isEmpty())
-    defaults.FontName = QFontDatabase::families().contains(QStringLiteral("宋体")) || QFontDatabase::families().isEmpty()
-                            ? QStringLiteral("宋体")
-                            : QFontDatabase::families().front();
+  // 宋体 is always in the list: the font table draws it with the Song face.
+  if (defaults.FontName.isEmpty()) defaults.FontName = QStringLiteral("宋体");
   BuildMenus();
   BuildToolBars();
   tabs_ = new TbrPageTabs(this);

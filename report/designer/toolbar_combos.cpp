@@ -2,6 +2,7 @@
 
 #include "platform/rtl/registry.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QStringList>
 #include <QtGui/QFontDatabase>
@@ -12,7 +13,10 @@ constexpr int RecentFontSlots = 5;
 
 QString DefaultRecentFontKey() { return QStringLiteral("\\Software\\ZoraZerore\\MRUFont"); }
 
-int FontType(const QString& family) { return QFontDatabase::isScalable(family) ? 4 : 0; }
+int FontType(const QString& family) {
+  const QStringList drawnWith = MapFontFamilies(family, true);
+  return QFontDatabase::isScalable(drawnWith.isEmpty() ? family : drawnWith.front()) ? 4 : 0;
+}
 
 }  // namespace
 
@@ -31,7 +35,7 @@ void TbrFontComboBox::SetMRURegKey(const QString& value) {
 void TbrFontComboBox::PopulateFonts() {
   filling_ = true;
   const QString text = GetText();
-  QStringList names = QFontDatabase::families();
+  QStringList names = QFontDatabase::families() + MappedFontNames();
   names.sort(Qt::CaseInsensitive);
   names.removeDuplicates();
   Items()->Clear();

@@ -29,7 +29,8 @@ public:
   void SetMRURegKey(const QString& value);
   int MRUCount() const { return mruCount_; }
 
-  // The installed families, sorted, after the recently used ones still installed.
+  // The installed families and the names the font table maps, sorted,
+  // after the recently used ones still among them.
   virtual void PopulateFonts();
   // The user chose the item: it heads the recently used section.
   void ChooseFont(int index);
