@@ -496,6 +496,7 @@ void TbrDesignerForm::FormCloseQuery(bool& canClose) {
 bool TbrDesignerForm::RunKeyCommand(TShortCut shortCut) {
   const std::pair<TShortCut, void (TbrDesignerForm::*)()> commands[] = {
       {VK_DELETE, &TbrDesignerForm::DeleteSelection},
+      {VK_ESCAPE, &TbrDesignerForm::ResetTool},
       {scCtrl | KeyZ, &TbrDesignerForm::Undo},
       {scCtrl | KeyY, &TbrDesignerForm::Redo},
       {scCtrl | KeyC, &TbrDesignerForm::CopySelection},

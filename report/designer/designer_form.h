@@ -168,6 +168,7 @@ private:
   // The command of a key, run; false when the key has none.
   bool RunKeyCommand(TShortCut shortCut);
   void SaveCommand() { FileSave(); }
+  void ResetTool() { SetTool(SelectTool, false); }
   void OpenCommand() { FileOpen(); }
   void FormKeyDown(Word& key, TShiftState shift);
   void FormCloseQuery(bool& canClose);

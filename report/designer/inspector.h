@@ -62,8 +62,6 @@ public:
 
   TbrObject* InspectedObject = nullptr;
   QString InspectedObjectName;
-  // The class of the inspected object the closed object combo shows after its name.
-  QString InspectedClassName;
   bool PropertiesHidden = false;
   int SplitPosition() const { return splitPosition_; }
   // Positions of 5 or less are refused.

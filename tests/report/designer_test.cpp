@@ -550,6 +550,9 @@ TEST_F(DesignerToolsTest, ThePaletteInsertsByClickOrDragAndEachInsertionUndoes) 
 
   for (int i = 0; i < 4; ++i) form_->Undo();
   EXPECT_EQ(page_->Count(), 2);
+  form_->SetTool(brtype::Memo, true);
+  Press(VK_ESCAPE);
+  EXPECT_EQ(form_->Workspace().Tool, SelectTool) << "Esc leaves a sticky tool";
 }
 
 TEST_F(DesignerToolsTest, TheBandToolAsksForTheTypeAndTheBandsComeFirst) {
