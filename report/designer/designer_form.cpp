@@ -70,6 +70,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   tabs_->SetParent(this);
   tabs_->SetAlign(alBottom);
   tabs_->OnChange = [this](int index) { SetCurPage(index); };
+  tabs_->OnMove = [this](int from, int to) { MovePage(from, to); };
   tabs_->SetPopupMenu(PageTabMenu());
   scrollBox_ = new TScrollBox(this);
   scrollBox_->SetParent(this);
@@ -179,6 +180,25 @@ void TbrDesignerForm::DeletePage() {
   history_.Clear();
   modified_ = true;
   SetCurPage(0);
+}
+
+void TbrDesignerForm::MovePage(int from, int to) {
+  TbrPages& pages = report_->Pages();
+  if (from == to || from < 0 || to < 0 || from >= pages.Count() || to >= pages.Count()) return;
+  const auto newIndex = [from, to](int index) {
+    if (index == from) return to;
+    if (from < to && index > from && index <= to) return index - 1;
+    if (to < from && index >= to && index < from) return index + 1;
+    return index;
+  };
+  for (int p = 0; p < pages.Count(); ++p)
+    for (int i = 0; i < pages.GetPage(p)->Count(); ++i)
+      if (auto* sub = dynamic_cast<TbrSubReportView*>(pages.GetPage(p)->Object(i))) sub->SubPage = newIndex(sub->SubPage);
+  const int shown = newIndex(curPage_);
+  pages.Move(from, to);
+  history_.Clear();
+  modified_ = true;
+  SetCurPage(shown);
 }
 
 void TbrDesignerForm::Layout() {

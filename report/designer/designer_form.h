@@ -139,6 +139,9 @@ public:
   // objects that print the page; the other sub-reports keep their pages.
   void AddPage();
   void DeletePage();
+  // Moves page from to place to; the page shown stays shown, sub-reports
+  // keep printing the pages they printed, and the histories are emptied.
+  void MovePage(int from, int to);
   // "页" + number, or the name of the sub-report object printing the page.
   QString PageTabText(int index) const;
 

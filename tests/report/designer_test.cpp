@@ -666,3 +666,30 @@ TEST_F(DesignerToolsTest, TheWindowShowsMenusToolbarsAndTheInspector) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignerFormTest, DraggingATabMovesThePageAndDeleteThenTakesThePageShown) {
+  for (int i = 0; i < 2; ++i) form_->AddPage();  // pages 0..2
+  auto* toPage2 = AddFactoryObject<TbrSubReportView>(page_, brtype::SubReport, 0, 300, 100, 40);
+  toPage2->SubPage = 2;
+  TbrPage* third = report_.Pages().GetPage(2);
+  form_->SelectObject(QStringLiteral("Page3"));
+  QTabBar* tabs = form_->Handle()->findChild<QTabBar*>();
+  tabs->moveTab(2, 1);
+  EXPECT_EQ(report_.Pages().GetPage(1), third);
+  EXPECT_EQ(toPage2->SubPage, 1) << "the sub-report still prints its page";
+  EXPECT_EQ(form_->CurPage(), third);
+  EXPECT_EQ(form_->CurPageIndex(), 1);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(tabs->tabText(1), toPage2->Name);
+
+  TTestDialogSink sink;
+  sink.Answers = {mrYes};
+  form_->DeletePage();
+  ASSERT_EQ(report_.Pages().Count(), 2);
+  EXPECT_NE(report_.Pages().GetPage(0), third);
+  EXPECT_NE(report_.Pages().GetPage(1), third) << "the page shown was the one deleted";
+}
+
+}  // namespace
