@@ -8,6 +8,7 @@
 #include "platform/ui/core/message_dialogs.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/inspector.h"
+#include "report/designer/workspace_state.h"
 #include "report/engine/page.h"
 #include "report/engine/report_template.h"
 #include "report/engine/strings.h"
@@ -76,6 +77,9 @@ std::function<void()> TbrDesignerForm::PropertyEditor(const TbrView* object, con
   if (!(property.Kind & brprop::HasEditor)) return {};
   const TbrEditorHook hook = HookOfProperty(object, property.Name);
   if (hook == EditorHookCount || !DesignerEditorHooks()[hook]) return {};
+  // The dialog editors (all but the text, restrictions and highlight ones) may be barred.
+  const bool dialogEditor = hook == ehTag || hook >= ehDataField;
+  if (dialogEditor && (!Allows(drEditors) || (object && (object->Restrictions & rfDontEditContents)))) return {};
   return [hook] { DesignerEditorHooks()[hook](); };
 }
 
@@ -138,6 +142,7 @@ void TbrDesignerForm::ApplyProperty(const QString& name, const Variant& value) {
   const std::vector<TbrView*> selection = state_.Selection();
   TbrPage& page = *CurPage();
   if (selection.empty()) {
+    if (!Allows(drPageOptions)) return;
     if (name.compare(QStringLiteral("Type"), Qt::CaseInsensitive) == 0 && page.Count() > 0 &&
         page.ReadProperty(name).AsString() != value.AsString()) {
       if (Application->MessageBox(LoadLocalizedString(55436), LoadLocalizedString(55437),
@@ -152,6 +157,7 @@ void TbrDesignerForm::ApplyProperty(const QString& name, const Variant& value) {
     SetCurPage(curPage_);
     return;
   }
+  if (!Allows(drProperties)) return;
   history_.Record(TbrUndoKind::Edit, curPage_, selection, page);
   modified_ = true;
   const QString upper = name.toUpper();

@@ -136,14 +136,15 @@ QString TbrDesignerForm::PageTabText(int index) const {
 
 TPopupMenu* TbrDesignerForm::PageTabMenu() {
   auto* menu = new TPopupMenu(this);
-  const auto addItem = [this, menu](int caption, std::function<void()> command) {
+  const auto addItem = [this, menu](int caption, bool allowed, std::function<void()> command) {
     auto* item = new TMenuItem(this);
     item->SetCaption(LoadLocalizedString(caption));
+    item->SetEnabled(allowed);
     item->OnClick = [command = std::move(command)](TObject*) { command(); };
     menu->Items()->Add(item);
   };
-  addItem(53172, [this] { AddPage(); });
-  addItem(53173, [this] { DeletePage(); });
+  addItem(53172, Allows(drAddPages, true), [this] { AddPage(); });
+  addItem(53173, Allows(drDeletePages, true), [this] { DeletePage(); });
   return menu;
 }
 
@@ -153,7 +154,12 @@ void TbrDesignerForm::UpdatePageTabs() {
   tabs_->SetTabs(texts, curPage_);
 }
 
+bool TbrDesignerForm::Allows(std::uint16_t restriction, bool templateOnly) const {
+  return !(DesignerRestrictions() & restriction) && (!templateOnly || TemplateMode() == 1);
+}
+
 void TbrDesignerForm::AddPage() {
+  if (!Allows(drAddPages, true)) return;
   const int index = report_->Pages().Add();
   report_->Pages().GetPage(index)->CreateUniqueName();
   modified_ = true;
@@ -162,7 +168,7 @@ void TbrDesignerForm::AddPage() {
 
 void TbrDesignerForm::DeletePage() {
   TbrPages& pages = report_->Pages();
-  if (pages.Count() < 2 || MessageDlg(LoadLocalizedString(55005), mtConfirmation, mbYes | mbNo) != mrYes) return;
+  if (!Allows(drDeletePages, true) || pages.Count() < 2 || MessageDlg(LoadLocalizedString(55005), mtConfirmation, mbYes | mbNo) != mrYes) return;
   const int doomed = curPage_;
   state_.ClearSelection();
   pages.Delete(doomed);
@@ -264,6 +270,7 @@ void TbrDesignerForm::Redo() {
 
 std::vector<TbrView*> TbrDesignerForm::DeletableSelection() const {
   std::vector<TbrView*> doomed;
+  if (!Allows(drDeleteObjects)) return doomed;
   for (TbrView* object : state_.Selection())
     if (!(object->Restrictions & rfDontDelete)) doomed.push_back(object);
   return doomed;
@@ -297,7 +304,7 @@ void TbrDesignerForm::CutSelection() {
 }
 
 void TbrDesignerForm::Paste() {
-  if (ClipboardEmpty()) return;
+  if (ClipboardEmpty() || !Allows(drInsertObjects)) return;
   TbrPasteOrigin origin;
   origin.gridSize = state_.GridSize;
   const QPoint corner = pageView_->Handle()->mapTo(scrollBox_->Handle(), QPoint(0, 0));
@@ -399,6 +406,7 @@ bool SubReportPrints(const TbrPages& pages, int pageIndex) {
 }  // namespace
 
 void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect) {
+  if (!Allows(drInsertObjects)) return;
   TbrPage& page = *CurPage();
   std::unique_ptr<TbrView> object;
   if (tool == brtype::Band) {
@@ -466,11 +474,13 @@ bool TbrDesignerForm::OpenReport(const QString& fileName) {
 QString TbrDesignerForm::CurDocName() const { return report_->FileName; }
 
 bool TbrDesignerForm::FileSave() {
+  if (!Allows(drSave)) return false;
   if (CurDocName() == LoadLocalizedString(brstr::Untitled)) return FileSaveAs();
   return SaveReport(CurDocName());
 }
 
 bool TbrDesignerForm::FileSaveAs() {
+  if (!Allows(drSave)) return false;
   TSaveDialog dialog(this);
   dialog.SetFilter(ReportFilter());
   dialog.SetDefaultExt(QStringLiteral("brf"));
@@ -482,7 +492,7 @@ bool TbrDesignerForm::FileSaveAs() {
 }
 
 bool TbrDesignerForm::FileOpen() {
-  if (!AskToSave()) return false;
+  if (!Allows(drOpenFiles, true) || !AskToSave()) return false;
   TOpenDialog dialog(this);
   dialog.SetFilter(ReportFilter());
   dialog.SetOptions(ofHideReadOnly | ofFileMustExist);

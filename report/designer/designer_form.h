@@ -170,6 +170,9 @@ private:
   void MoveSelectionInList(bool toFront);
   // The command of a key, run; false when the key has none.
   bool RunKeyCommand(TShortCut shortCut);
+  // False when DesignerRestrictions has the bit, or for a template command
+  // while one prepared page is edited.
+  bool Allows(std::uint16_t restriction, bool templateOnly = false) const;
   void SaveCommand() { FileSave(); }
   void ResetTool() { SetTool(SelectTool, false); }
   void OpenCommand() { FileOpen(); }

@@ -24,15 +24,14 @@ namespace {
 constexpr const char* kFontSizes[] = {"5", "6", "7", "8", "9", "10", "11", "12", "14", "16",
                                       "18", "20", "22", "24", "26", "28", "36", "48", "72"};
 
+// A command without its dialog, or one the designer's restrictions bar, stays disabled.
 TMenuItem* AddMenuItem(TComponent* owner, TMenuItem* parent, int caption, std::function<void()> command,
-                       TShortCut shortCut = scNone) {
+                       TShortCut shortCut = scNone, bool allowed = true) {
   auto* item = new TMenuItem(owner);
   item->SetCaption(LoadLocalizedString(caption));
   item->SetShortCut(shortCut);
-  if (command)
-    item->OnClick = [command = std::move(command)](TObject*) { command(); };
-  else
-    item->SetEnabled(false);
+  item->SetEnabled(allowed && command);
+  if (command) item->OnClick = [command = std::move(command)](TObject*) { command(); };
   parent->Add(item);
   return item;
 }
@@ -52,13 +51,13 @@ void TbrDesignerForm::BuildMenus() {
   const auto menu = [this, root](int caption) { return AddMenuItem(this, root, caption, [] {}); };
 
   TMenuItem* file = menu(53154);
-  AddMenuItem(this, file, 53156, [this] { FileOpen(); }, scCtrl | 'O');
-  AddMenuItem(this, file, 53157, [this] { FileSave(); }, scCtrl | 'S');
-  AddMenuItem(this, file, 53188, [this] { FileSaveAs(); });
+  AddMenuItem(this, file, 53156, [this] { FileOpen(); }, scCtrl | 'O', Allows(drOpenFiles, true));
+  AddMenuItem(this, file, 53157, [this] { FileSave(); }, scCtrl | 'S', Allows(drSave));
+  AddMenuItem(this, file, 53188, [this] { FileSaveAs(); }, scNone, Allows(drSave));
   AddMenuLine(this, file);
-  AddMenuItem(this, file, 53158, windows.DataDictionary);
-  AddMenuItem(this, file, 53159, windows.ReportOptions);
-  AddMenuItem(this, file, 53160, windows.PageOptions);
+  AddMenuItem(this, file, 53158, windows.DataDictionary, scNone, Allows(drDictionary, true));
+  AddMenuItem(this, file, 53159, windows.ReportOptions, scNone, Allows(drReportOptions, true));
+  AddMenuItem(this, file, 53160, windows.PageOptions, scNone, Allows(drPageOptions, true));
   AddMenuLine(this, file);
   AddMenuItem(this, file, 53162, [this] { Close(); });
 
@@ -72,8 +71,8 @@ void TbrDesignerForm::BuildMenus() {
   AddMenuItem(this, edit, 53169, [this] { DeleteSelection(); });
   AddMenuItem(this, edit, 53170, [this] { SelectAll(); }, scCtrl | 'A');
   AddMenuLine(this, edit);
-  AddMenuItem(this, edit, 53172, [this] { AddPage(); });
-  AddMenuItem(this, edit, 53173, [this] { DeletePage(); });
+  AddMenuItem(this, edit, 53172, [this] { AddPage(); }, scNone, Allows(drAddPages, true));
+  AddMenuItem(this, edit, 53173, [this] { DeletePage(); }, scNone, Allows(drDeletePages, true));
   AddMenuLine(this, edit);
   AddMenuItem(this, edit, 53174, [this] { BringToFront(); });
   AddMenuItem(this, edit, 53175, [this] { SendToBack(); });
@@ -130,9 +129,12 @@ void TbrDesignerForm::BuildToolBars() {
   leftDock_->AdjustBounds();
 
   TbrToolBar* standard = AddToolBar(QStringLiteral("StandardBar"), 53082);
-  const auto glyph = [](TbrTBButton* button, std::unique_ptr<TBitmap> picture) { button->SetGlyph(picture.get()); };
-  glyph(AddToolButton(standard, QString(), 53088, [this] { FileOpen(); }), OpenGlyph());
-  glyph(AddToolButton(standard, QString(), 53089, [this] { FileSave(); }), SaveGlyph());
+  TbrTBButton* open = AddToolButton(standard, QString(), 53088, [this] { FileOpen(); });
+  open->SetGlyph(OpenGlyph().get());
+  open->SetEnabled(Allows(drOpenFiles, true));
+  TbrTBButton* save = AddToolButton(standard, QString(), 53089, [this] { FileSave(); });
+  save->SetGlyph(SaveGlyph().get());
+  save->SetEnabled(Allows(drSave));
   AddToolButton(standard, QStringLiteral("剪"), 53091, [this] { CutSelection(); });
   AddToolButton(standard, QStringLiteral("复"), 53092, [this] { CopySelection(); });
   AddToolButton(standard, QStringLiteral("贴"), 53093, [this] { Paste(); });
@@ -141,8 +143,12 @@ void TbrDesignerForm::BuildToolBars() {
   AddToolButton(standard, QStringLiteral("前"), 53096, [this] { BringToFront(); });
   AddToolButton(standard, QStringLiteral("后"), 53097, [this] { SendToBack(); });
   AddToolButton(standard, QStringLiteral("全"), 53098, [this] { SelectAll(); });
-  AddToolButton(standard, QStringLiteral("+页"), 53099, [this] { AddPage(); })->SetWidth(30);
-  AddToolButton(standard, QStringLiteral("-页"), 53100, [this] { DeletePage(); })->SetWidth(30);
+  TbrTBButton* addPage = AddToolButton(standard, QStringLiteral("+页"), 53099, [this] { AddPage(); });
+  addPage->SetWidth(30);
+  addPage->SetEnabled(Allows(drAddPages, true));
+  TbrTBButton* deletePage = AddToolButton(standard, QStringLiteral("-页"), 53100, [this] { DeletePage(); });
+  deletePage->SetWidth(30);
+  deletePage->SetEnabled(Allows(drDeletePages, true));
   AddToolButton(standard, LoadLocalizedString(53105), 53106, [this] { Close(); })->SetWidth(40);
   standard->AddToDock(topDock_);
 

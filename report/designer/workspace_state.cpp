@@ -24,8 +24,18 @@ int Opposite(int mode) { return mode % 2 ? mode + 1 : mode - 1; }
 
 }  // namespace
 
-bool MayMove(const TbrView& object) { return !(object.Restrictions & rfDontMove); }
-bool MaySize(const TbrView& object) { return !(object.Restrictions & rfDontSize); }
+std::uint16_t& DesignerRestrictions() {
+  static std::uint16_t restrictions = 0;
+  return restrictions;
+}
+
+bool MayMove(const TbrView& object) {
+  return !(object.Restrictions & rfDontMove) && !(DesignerRestrictions() & drMove);
+}
+
+bool MaySize(const TbrView& object) {
+  return !(object.Restrictions & rfDontSize) && !(DesignerRestrictions() & drResize);
+}
 
 void TbrWorkspaceState::SetPage(TbrPage* page) {
   page_ = page;
@@ -233,14 +243,16 @@ void TbrWorkspaceState::ResizeSelected(int dx, int dy) {
 }
 
 void TbrWorkspaceState::NudgeSelection(int dx, int dy, bool size) {
-  const std::vector<TbrView*> selection = Selection();
-  if (selection.empty()) return;
+  std::vector<TbrView*> changing;
+  for (TbrView* o : Selection())
+    if (size ? MaySize(*o) : MayMove(*o)) changing.push_back(o);
+  if (changing.empty()) return;
   editNoted_ = false;
   NoteEdit();
-  for (TbrView* o : selection) {
-    if (size && MaySize(*o))
+  for (TbrView* o : changing) {
+    if (size)
       o->SetBounds(o->Left, o->Top, std::max(0, o->Width + dx), std::max(0, o->Height + dy));
-    else if (!size && MayMove(*o))
+    else
       o->SetBounds(o->Left + dx, o->Top + dy, o->Width, o->Height);
   }
 }

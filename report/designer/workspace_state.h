@@ -6,6 +6,7 @@
 
 #include "platform/ui/graphics/geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -94,6 +95,25 @@ void SortBands(TbrPage& page);
 // 18-pixel grid), 20 high for 12 and 13 points, 24 for 14 to 16.
 TSize DefaultInsertSize(int gridSize, int fontSize);
 
-// True when the object may move (restriction 32) or size (restriction 16).
+// Designer-wide restrictions: empty unless the host sets them before it
+// opens the designer, which never changes them.
+constexpr std::uint16_t drEditors = 0x0001;  // object editors by double-click and most editor hooks
+constexpr std::uint16_t drProperties = 0x0002;
+constexpr std::uint16_t drResize = 0x0004;
+constexpr std::uint16_t drMove = 0x0008;  // also alignment and z-order
+constexpr std::uint16_t drDeleteObjects = 0x0010;
+constexpr std::uint16_t drInsertObjects = 0x0020;  // tools, paste, dropped fields
+constexpr std::uint16_t drDeletePages = 0x0040;
+constexpr std::uint16_t drAddPages = 0x0080;
+constexpr std::uint16_t drPageOptions = 0x0100;
+constexpr std::uint16_t drNewReport = 0x0200;
+constexpr std::uint16_t drOpenFiles = 0x0400;
+constexpr std::uint16_t drSave = 0x0800;
+constexpr std::uint16_t drPreview = 0x1000;
+constexpr std::uint16_t drDictionary = 0x2000;
+constexpr std::uint16_t drReportOptions = 0x4000;
+std::uint16_t& DesignerRestrictions();
+
+// True when the object (restriction 32, 16) and the designer allow moving or sizing.
 bool MayMove(const TbrView& object);
 bool MaySize(const TbrView& object);

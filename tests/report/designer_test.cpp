@@ -693,3 +693,33 @@ TEST_F(DesignerFormTest, DraggingATabMovesThePageAndDeleteThenTakesThePageShown)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
+  struct Restore {
+    ~Restore() { DesignerRestrictions() = 0; }
+  } restore;
+  form_->SelectObject(memo_->Name);
+  form_->CopySelection();
+  DesignerRestrictions() = drDeleteObjects | drInsertObjects | drMove | drProperties | drAddPages;
+  TbrDesignerForm restricted(1);
+  restricted.SelectObject(memo_->Name);
+  restricted.DeleteSelection();
+  restricted.CutSelection();
+  restricted.Paste();
+  restricted.AddPage();
+  restricted.ApplyProperty(QStringLiteral("Width"), Variant(10));
+  Word right = VK_RIGHT;
+  restricted.OnKeyDown(&restricted, right, {});
+  EXPECT_EQ(page_->Count(), 2);
+  EXPECT_EQ(report_.Pages().Count(), 1);
+  EXPECT_EQ((std::array{memo_->Left, memo_->Width}), (std::array{40, 200}));
+  EXPECT_EQ(restricted.History().UndoCount(), 0);
+  const TMenuItem* edit = restricted.Menu()->Items()->Items(1);
+  int disabled = 0;
+  for (int i = 0; i < edit->Count(); ++i) disabled += !edit->Items(i)->Enabled();
+  EXPECT_EQ(disabled, 1) << "add page";
+}
+
+}  // namespace
