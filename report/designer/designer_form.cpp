@@ -19,7 +19,9 @@
 #include "report/designer/page_tabs.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
+#include "report/engine/composite_report.h"
 #include "report/engine/page.h"
+#include "report/engine/report.h"
 #include "report/engine/report_template.h"
 #include "report/engine/strings.h"
 #include "report/objects/band_view.h"
@@ -47,6 +49,7 @@ constexpr Word KeyC = 'C';
 constexpr Word KeyX = 'X';
 constexpr Word KeyV = 'V';
 constexpr Word KeyA = 'A';
+constexpr Word KeyP = 'P';
 
 QString ReportFilter() { return LoadLocalizedString(55213) + QStringLiteral(" (*.brf)|*.brf"); }
 
@@ -78,6 +81,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   scrollBox_->SetColor(clGray);
   pageView_ = new TbrDesignerPage(this, *this);
   pageView_->SetParent(scrollBox_);
+  pageView_->SetPopupMenu(ObjectMenu());
   state_.BeforeEdit = [this](const std::vector<TbrView*>& objects) {
     history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
     modified_ = true;
@@ -146,6 +150,58 @@ TPopupMenu* TbrDesignerForm::PageTabMenu() {
   addItem(53172, Allows(drAddPages, true), [this] { AddPage(); });
   addItem(53173, Allows(drDeletePages, true), [this] { DeletePage(); });
   return menu;
+}
+
+TPopupMenu* TbrDesignerForm::ObjectMenu() {
+  auto* menu = new TPopupMenu(this);
+  const std::pair<int, void (TbrDesignerForm::*)()> items[] = {
+      {53148, &TbrDesignerForm::CutSelection}, {53149, &TbrDesignerForm::CopySelection},
+      {53150, &TbrDesignerForm::Paste},        {53151, &TbrDesignerForm::DeleteSelection},
+      {53152, &TbrDesignerForm::SelectAll},    {53153, &TbrDesignerForm::EditSelectedObject},
+  };
+  for (const auto& [caption, command] : items) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(LoadLocalizedString(caption));
+    item->OnClick = [this, command](TObject*) { (this->*command)(); };
+    menu->Items()->Add(item);
+  }
+  return menu;
+}
+
+void TbrDesignerForm::EditSelectedObject() {
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (selection.empty() || (selection.back()->Restrictions & rfDontEditContents)) return;
+  const TbrView& object = *selection.back();
+  TbrEditorHook hook = ehMemoEditor;
+  if (object.TypeCode == brtype::Picture) hook = ehPicture;
+  if (const auto* band = dynamic_cast<const TbrBandView*>(&object))
+    hook = band->IsCrossBand() ? ehCrossDataSource : ehDataSource;
+  if (hook != ehMemoEditor && !Allows(drEditors)) return;
+  if (const TbrEditorHookMethod& editor = DesignerEditorHooks()[hook]) editor();
+}
+
+void TbrDesignerForm::Preview() {
+  auto* report = dynamic_cast<TbrReport*>(report_);
+  if (!report || dynamic_cast<TbrCompositeReport*>(report) || !Allows(drPreview, true)) return;
+  struct Resume {
+    TbrDesignerForm& form;
+    TbrReport& report;
+    bool modal;
+    ~Resume() {
+      report.ModalPreview = modal;
+      form.previewing_ = false;
+      form.inspector_->PropertiesHidden = false;
+      RunState().CurrentReport = form.report_;
+      form.SetCurPage(form.curPage_);
+    }
+  } resume{*this, *report, report->ModalPreview};
+  report->ModalPreview = true;
+  state_.ClearSelection();
+  previewing_ = true;
+  inspector_->PropertiesHidden = true;
+  inspector_->RebuildRows();
+  pageView_->Invalidate();
+  report->ShowReport();
 }
 
 void TbrDesignerForm::UpdatePageTabs() {
@@ -538,6 +594,7 @@ bool TbrDesignerForm::RunKeyCommand(TShortCut shortCut) {
       {scCtrl | KeyA, &TbrDesignerForm::SelectAll},
       {scCtrl | KeyS, &TbrDesignerForm::SaveCommand},
       {scCtrl | KeyO, &TbrDesignerForm::OpenCommand},
+      {scCtrl | KeyP, &TbrDesignerForm::Preview},
   };
   for (const auto& [key, command] : commands)
     if (key == shortCut) {

@@ -135,6 +135,12 @@ public:
   bool FileSave();
   bool FileSaveAs();
   bool FileOpen();
+  // Builds the report and shows it in the preview window; the designer's
+  // page and inspector rest meanwhile.
+  void Preview();
+  bool Previewing() const { return previewing_; }
+  // The editor of the top selected object (its text, picture or data source).
+  void EditSelectedObject();
   // The page commands. Deleting asks first and removes the sub-report
   // objects that print the page; the other sub-reports keep their pages.
   void AddPage();
@@ -184,6 +190,8 @@ private:
   void UpdatePageTabs();
   // Add page and delete page, on the tabs' right button.
   TPopupMenu* PageTabMenu();
+  // Cut, copy, paste, delete, select all and edit, on the page's right button.
+  TPopupMenu* ObjectMenu();
 
   TbrReportTemplate* report_;
   int curPage_ = 0;
@@ -202,6 +210,7 @@ private:
   TbrComboBox* fontSizeBox_ = nullptr;
   std::vector<std::pair<int, TbrTBButton*>> toolButtons_;
   QString colorProperty_;
+  bool previewing_ = false;
 };
 
 // Makes this window the engine's designer class (the application's start-up).

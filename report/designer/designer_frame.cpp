@@ -54,6 +54,7 @@ void TbrDesignerForm::BuildMenus() {
   AddMenuItem(this, file, 53156, [this] { FileOpen(); }, scCtrl | 'O', Allows(drOpenFiles, true));
   AddMenuItem(this, file, 53157, [this] { FileSave(); }, scCtrl | 'S', Allows(drSave));
   AddMenuItem(this, file, 53188, [this] { FileSaveAs(); }, scNone, Allows(drSave));
+  AddMenuItem(this, file, 53161, [this] { Preview(); }, scCtrl | 'P', Allows(drPreview, true));
   AddMenuLine(this, file);
   AddMenuItem(this, file, 53158, windows.DataDictionary, scNone, Allows(drDictionary, true));
   AddMenuItem(this, file, 53159, windows.ReportOptions, scNone, Allows(drReportOptions, true));
@@ -70,6 +71,7 @@ void TbrDesignerForm::BuildMenus() {
   AddMenuItem(this, edit, 53168, [this] { Paste(); }, scCtrl | 'V');
   AddMenuItem(this, edit, 53169, [this] { DeleteSelection(); });
   AddMenuItem(this, edit, 53170, [this] { SelectAll(); }, scCtrl | 'A');
+  AddMenuItem(this, edit, 53171, [this] { EditSelectedObject(); });
   AddMenuLine(this, edit);
   AddMenuItem(this, edit, 53172, [this] { AddPage(); }, scNone, Allows(drAddPages, true));
   AddMenuItem(this, edit, 53173, [this] { DeletePage(); }, scNone, Allows(drDeletePages, true));
@@ -135,6 +137,7 @@ void TbrDesignerForm::BuildToolBars() {
   TbrTBButton* save = AddToolButton(standard, QString(), 53089, [this] { FileSave(); });
   save->SetGlyph(SaveGlyph().get());
   save->SetEnabled(Allows(drSave));
+  AddToolButton(standard, QStringLiteral("览"), 53090, [this] { Preview(); })->SetEnabled(Allows(drPreview, true));
   AddToolButton(standard, QStringLiteral("剪"), 53091, [this] { CutSelection(); });
   AddToolButton(standard, QStringLiteral("复"), 53092, [this] { CopySelection(); });
   AddToolButton(standard, QStringLiteral("贴"), 53093, [this] { Paste(); });

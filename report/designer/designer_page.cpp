@@ -17,7 +17,7 @@ TbrDesignerPage::TbrDesignerPage(TComponent* owner, TbrDesignerForm& designer)
 
 void TbrDesignerPage::Paint() {
   TbrPage* page = designer_.CurPage();
-  if (!page) return;
+  if (!page || designer_.Previewing()) return;
   RunState().CurrentPage = page;
   TCanvas* canvas = Canvas();
   for (int i = 0; i < page->Count(); ++i) page->Object(i)->Draw(canvas);

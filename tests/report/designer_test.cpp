@@ -723,3 +723,54 @@ TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
 }
 
 }  // namespace
+
+#include "report/windows/preview_form.h"
+
+namespace {
+
+TEST_F(DesignerToolsTest, PreviewShowsTheBuiltReportAndTheDesignerResumesOnItsPage) {
+  report_.ModalPreview = false;
+  report_.ShowProgress = false;
+  form_->SelectObject(memo_->Name);
+  TTestDialogSink sink;
+  int previews = 0;
+  sink.OnModal = [this, &previews](TCustomForm* form) {
+    if (!dynamic_cast<TbrPreviewForm*>(form)) return;
+    EXPECT_TRUE(form_->Previewing());
+    EXPECT_TRUE(form_->Inspector()->PropertiesHidden);
+    ++previews;
+    form->SetModalResult(mrOk);
+  };
+  Press('P', ssCtrl);
+  EXPECT_EQ(previews, 1);
+  EXPECT_FALSE(form_->Previewing());
+  EXPECT_FALSE(report_.ModalPreview) << "the report's own setting is back";
+  ASSERT_EQ(report_.Pages().Count(), 1);
+  EXPECT_EQ(form_->CurPage(), report_.Pages().GetPage(0)) << "the build may give the template new page objects";
+  EXPECT_EQ(form_->CurPage()->Count(), 2);
+  EXPECT_GT(form_->Inspector()->RowCount(), 0);
+}
+
+TEST_F(DesignerToolsTest, TheObjectMenuEditsThroughTheEditorHooks) {
+  TPopupMenu* menu = form_->PageView()->PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->Items()->Count(), 6);
+  int memoEdits = 0, sourceEdits = 0;
+  DesignerEditorHooks()[ehMemoEditor] = [&memoEdits] { ++memoEdits; };
+  DesignerEditorHooks()[ehDataSource] = [&sourceEdits] { ++sourceEdits; };
+  form_->SelectObject(memo_->Name);
+  menu->Items()->Items(5)->Click();
+  form_->SelectObject(band_->Name);
+  menu->Items()->Items(5)->Click();
+  memo_->Restrictions = rfDontEditContents;
+  form_->SelectObject(memo_->Name);
+  menu->Items()->Items(5)->Click();
+  DesignerEditorHooks()[ehMemoEditor] = {};
+  DesignerEditorHooks()[ehDataSource] = {};
+  EXPECT_EQ((std::array{memoEdits, sourceEdits}), (std::array{1, 1}));
+  menu->Items()->Items(1)->Click();  // copy
+  menu->Items()->Items(2)->Click();  // paste
+  EXPECT_EQ(page_->Count(), 3);
+}
+
+}  // namespace
