@@ -12,6 +12,7 @@
 #include "report/designer/toolbar_combos.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/strings.h"
+#include "report/objects/view.h"
 #include "report/windows/docking.h"
 #include "report/windows/glyphs.h"
 

@@ -1,11 +1,22 @@
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/registry.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/memo.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/services/color_dialog.h"
+#include "report/designer/choosers.h"
 #include "report/designer/color_selector.h"
+#include "report/designer/expression_builder.h"
+#include "report/designer/inspector_values.h"
 #include "report/designer/toolbar_combos.h"
 #include "report/engine/globals.h"
+#include "report/engine/report.h"
+#include "report/objects/report_object.h"
 #include "report/windows/speed_button.h"
 
 #include <QtCore/QByteArray>
@@ -112,20 +123,6 @@ TEST_F(FontComboTest, WithoutRecentFontsTheStoreIsUntouched) {
   EXPECT_FALSE(registry.KeyExists(combo_.MRURegKey()));
 }
 
-}  // namespace
-
-#include "platform/rtl/exceptions.h"
-#include "platform/ui/controls/button.h"
-#include "platform/ui/controls/edit.h"
-#include "platform/ui/controls/list_box.h"
-#include "platform/ui/controls/memo.h"
-#include "report/designer/choosers.h"
-#include "report/designer/expression_builder.h"
-#include "report/designer/inspector_values.h"
-#include "report/engine/report.h"
-#include "report/objects/report_object.h"
-
-namespace {
 
 TEST(InspectorValuesTest, RowTextsFollowThePropertyKind) {
   const QStringList styles{QStringLiteral("psSolid"), QStringLiteral("psDash")};

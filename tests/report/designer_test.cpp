@@ -1,15 +1,18 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
-#include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/core/control_widget.h"
+#include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/services/file_dialogs.h"
-#include "tests/support/key_input.h"
 #include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/expression_builder.h"
+#include "report/designer/inspector.h"
 #include "report/designer/undo_history.h"
 #include "report/designer/workspace_state.h"
 #include "report/engine/globals.h"
@@ -20,6 +23,8 @@
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/sub_report_view.h"
+#include "report/windows/preview_form.h"
+#include "tests/support/key_input.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -32,10 +37,10 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QWidget>
-#include <gtest/gtest.h>
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -374,9 +379,6 @@ TEST_F(DesignerFormTest, OnceRegisteredTheEngineOpensIt) {
   DesignerClass() = {};
 }
 
-}  // namespace
-
-namespace {
 
 class DesignerClipboardTest : public DesignerFormTest {
 protected:
@@ -485,15 +487,6 @@ TEST_F(DesignerClipboardTest, CutIsOneStepAndZOrderUndoRestoresTheList) {
   EXPECT_EQ((std::vector<std::int32_t>{page_->Object(0)->ID, page_->Object(1)->ID, page_->Object(2)->ID}), before);
 }
 
-}  // namespace
-
-#include "platform/ui/controls/edit.h"
-#include "platform/ui/controls/memo.h"
-#include "report/designer/expression_builder.h"
-#include "report/designer/inspector.h"
-#include "report/windows/docking.h"
-
-namespace {
 
 class DesignerToolsTest : public DesignerFormTest {
 protected:
@@ -665,9 +658,6 @@ TEST_F(DesignerToolsTest, TheWindowShowsMenusToolbarsAndTheInspector) {
   form_->Inspector()->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-inspector.png")));
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(DesignerFormTest, DraggingATabMovesThePageAndDeleteThenTakesThePageShown) {
   for (int i = 0; i < 2; ++i) form_->AddPage();  // pages 0..2
@@ -692,9 +682,6 @@ TEST_F(DesignerFormTest, DraggingATabMovesThePageAndDeleteThenTakesThePageShown)
   EXPECT_NE(report_.Pages().GetPage(1), third) << "the page shown was the one deleted";
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
   struct Restore {
@@ -722,11 +709,6 @@ TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
   EXPECT_EQ(disabled, 1) << "add page";
 }
 
-}  // namespace
-
-#include "report/windows/preview_form.h"
-
-namespace {
 
 TEST_F(DesignerToolsTest, PreviewShowsTheBuiltReportAndTheDesignerResumesOnItsPage) {
   report_.ModalPreview = false;
