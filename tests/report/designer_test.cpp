@@ -23,6 +23,7 @@
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/sub_report_view.h"
+#include "report/windows/docking.h"
 #include "report/windows/preview_form.h"
 #include "tests/support/key_input.h"
 
