@@ -51,7 +51,19 @@ constexpr Word KeyV = 'V';
 constexpr Word KeyA = 'A';
 constexpr Word KeyP = 'P';
 
-QString ReportFilter() { return LoadLocalizedString(55213) + QStringLiteral(" (*.brf)|*.brf"); }
+// Report files first, data dictionaries second.
+QString ReportFilter() {
+  return LoadLocalizedString(55213) + QStringLiteral(" (*.brf)|*.brf|") + LoadLocalizedString(55215) +
+         QStringLiteral(" (*.brd)|*.brd");
+}
+
+constexpr int DictionaryFilter = 2;
+
+// The chosen name with the extension of its file kind.
+QString WithExtension(const QString& fileName, const QString& extension) {
+  const QFileInfo chosen(fileName);
+  return chosen.path() + u'/' + chosen.completeBaseName() + u'.' + extension;
+}
 
 }  // namespace
 
@@ -543,8 +555,13 @@ bool TbrDesignerForm::FileSaveAs() {
   dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly);
   if (CurDocName() != LoadLocalizedString(brstr::Untitled)) dialog.SetFileName(CurDocName());
   if (!dialog.Execute()) return false;
-  const QFileInfo chosen(dialog.FileName());
-  return SaveReport(chosen.path() + u'/' + chosen.completeBaseName() + QStringLiteral(".brf"));
+  auto* report = dynamic_cast<TbrReport*>(report_);
+  if (dialog.FilterIndex() == DictionaryFilter && report) {
+    // A dictionary file is no save of the report: it stays modified.
+    report->DataDictionary().SaveToFile(WithExtension(dialog.FileName(), QStringLiteral("brd")));
+    return false;
+  }
+  return SaveReport(WithExtension(dialog.FileName(), QStringLiteral("brf")));
 }
 
 bool TbrDesignerForm::FileOpen() {
@@ -552,7 +569,24 @@ bool TbrDesignerForm::FileOpen() {
   TOpenDialog dialog(this);
   dialog.SetFilter(ReportFilter());
   dialog.SetOptions(ofHideReadOnly | ofFileMustExist);
-  return dialog.Execute() && OpenReport(dialog.FileName());
+  if (!dialog.Execute()) return false;
+  auto* report = dynamic_cast<TbrReport*>(report_);
+  if (dialog.FilterIndex() == DictionaryFilter && report) {
+    report->DataDictionary().LoadFromFile(dialog.FileName());
+    return false;
+  }
+  return OpenReport(dialog.FileName());
+}
+
+void TbrDesignerForm::NewReport() {
+  if (!Allows(drNewReport, true) || !AskToSave()) return;
+  history_.Clear();
+  state_.SetPage(nullptr);
+  report_->Clear();
+  report_->Pages().GetPage(report_->Pages().Add())->CreateUniqueName();
+  report_->FileName = LoadLocalizedString(brstr::Untitled);
+  modified_ = false;
+  SetCurPage(0);
 }
 
 TModalResult TbrDesignerForm::SaveQuestion() const {
@@ -571,7 +605,8 @@ bool TbrDesignerForm::AskToSave() {
 }
 
 void TbrDesignerForm::FormCloseQuery(bool& canClose) {
-  if (!modified_) return;
+  // Nothing to keep: a prepared page is kept by the preview's own question.
+  if (!modified_ || TemplateMode() != 1 || !Allows(drSave)) return;
   switch (SaveQuestion()) {
     case mrYes: canClose = FileSave(); break;
     case mrNo: SetModalResult(mrCancel); break;

@@ -132,9 +132,13 @@ public:
   QString CurDocName() const;
 
   // The File commands: each true when the report was written (or opened).
+  // Save as and Open also write and read the data dictionary (.brd), which
+  // neither saves nor replaces the report.
   bool FileSave();
   bool FileSaveAs();
   bool FileOpen();
+  // An empty report of one page, after asking to save the changes.
+  void NewReport();
   // Builds the report and shows it in the preview window; the designer's
   // page and inspector rest meanwhile.
   void Preview();

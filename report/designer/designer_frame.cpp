@@ -132,6 +132,7 @@ void TbrDesignerForm::BuildToolBars() {
   leftDock_->AdjustBounds();
 
   TbrToolBar* standard = AddToolBar(QStringLiteral("StandardBar"), 53082);
+  AddToolButton(standard, QStringLiteral("新"), 53087, [this] { NewReport(); })->SetEnabled(Allows(drNewReport, true));
   TbrTBButton* open = AddToolButton(standard, QString(), 53088, [this] { FileOpen(); });
   open->SetGlyph(OpenGlyph().get());
   open->SetEnabled(Allows(drOpenFiles, true));

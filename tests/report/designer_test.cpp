@@ -757,3 +757,57 @@ TEST_F(DesignerToolsTest, TheObjectMenuEditsThroughTheEditorHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers one file dialog with the name under the filter of that index (1-based).
+void AnswerWithFilter(TTestDialogSink& sink, const QString& name, int filter) {
+  sink.OnModal = [name, filter](TCustomForm* form) {
+    auto* dialog = dynamic_cast<TFileDialogForm*>(form);
+    ASSERT_NE(dialog, nullptr);
+    dialog->FileDialog()->selectNameFilter(dialog->FileDialog()->nameFilters().at(filter - 1));
+    dialog->FileDialog()->selectFile(name);
+    dialog->Accept();
+  };
+}
+
+TEST_F(DesignerFormTest, TheDictionaryGoesToItsOwnFileWithoutSavingTheReport) {
+  QTemporaryDir dir;
+  TTestDialogSink sink;
+  report_.Dictionary.Variables = {{QStringLiteral(" 单据"), QString()}, {QStringLiteral("合计"), QStringLiteral("1+1")}};
+  form_->SetModified(true);
+  AnswerWithFilter(sink, dir.filePath(QStringLiteral("stock")), 2);
+  EXPECT_FALSE(form_->FileSaveAs());
+  EXPECT_TRUE(form_->GetModified());
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("stock.brd"))));
+
+  report_.Dictionary.Variables.clear();
+  form_->SetModified(false);
+  AnswerWithFilter(sink, dir.filePath(QStringLiteral("stock.brd")), 2);
+  EXPECT_FALSE(form_->FileOpen()) << "the report stays the one designed";
+  EXPECT_EQ(report_.Dictionary.Variables.size(), 2);
+  EXPECT_EQ(page_->Count(), 2);
+}
+
+TEST_F(DesignerFormTest, NewAsksToSaveAndStartsAnEmptyUntitledReport) {
+  TTestDialogSink sink;
+  form_->SetModified(true);
+  sink.Answers = {mrCancel, mrNo};
+  form_->NewReport();
+  EXPECT_EQ(report_.Pages().GetPage(0)->Count(), 2) << "cancelled";
+  form_->NewReport();
+  ASSERT_EQ(report_.Pages().Count(), 1);
+  EXPECT_EQ(form_->CurPage()->Count(), 0);
+  EXPECT_FALSE(form_->GetModified());
+  EXPECT_EQ(form_->CurDocName(), QStringLiteral("Untitled"));
+}
+
+TEST_F(DesignerFormTest, EditingAPreparedPageClosesWithoutTheSaveQuestion) {
+  TbrDesignerForm pageEditor(0);
+  pageEditor.SetModified(true);
+  TTestDialogSink sink;
+  EXPECT_TRUE(pageEditor.CloseQuery());
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
+}  // namespace
