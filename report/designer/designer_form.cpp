@@ -12,6 +12,7 @@
 #include "platform/ui/services/file_dialogs.h"
 #include "report/designer/choosers.h"
 #include "report/designer/designer_clipboard.h"
+#include "report/designer/designer_component.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/expression_builder.h"
 #include "report/designer/inspector.h"
@@ -113,6 +114,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     fontNameBox_->SetText(InsertionDefaults().FontName);
     fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
     OpenInspector();
+    if (TbrDesigner* host = TheDesignerComponent(); host && host->OnShow) host->OnShow(this);
   };
   OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
   OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
@@ -532,11 +534,15 @@ bool TbrDesignerForm::SaveReport(const QString& fileName) {
 
 bool TbrDesignerForm::OpenReport(const QString& fileName) {
   if (!report_->LoadFromFile(fileName)) return false;
+  ReportReplaced();
+  return true;
+}
+
+void TbrDesignerForm::ReportReplaced() {
   if (report_->Pages().Count() == 0) report_->Pages().Add();
   history_.Clear();
   modified_ = false;
   SetCurPage(0);
-  return true;
 }
 
 QString TbrDesignerForm::CurDocName() const { return report_->FileName; }
@@ -544,12 +550,30 @@ QString TbrDesignerForm::CurDocName() const { return report_->FileName; }
 bool TbrDesignerForm::FileSave() {
   if (!Allows(drSave)) return false;
   if (CurDocName() == LoadLocalizedString(brstr::Untitled)) return FileSaveAs();
+  if (HostSaves()) return HostSave(false);
   return SaveReport(CurDocName());
+}
+
+bool TbrDesignerForm::HostSaves() const {
+  const TbrDesigner* host = TheDesignerComponent();
+  return host && host->OnSaveReport && dynamic_cast<TbrReport*>(report_);
+}
+
+bool TbrDesignerForm::HostSave(bool saveAs) {
+  QString name = CurDocName();
+  bool saved = true;
+  TheDesignerComponent()->OnSaveReport(*dynamic_cast<TbrReport*>(report_), name, saveAs, saved);
+  if (!saved) return false;
+  if (saveAs) report_->FileName = name;
+  modified_ = false;
+  return true;
 }
 
 bool TbrDesignerForm::FileSaveAs() {
   if (!Allows(drSave)) return false;
+  if (HostSaves()) return HostSave(true);
   TSaveDialog dialog(this);
+  if (const TbrDesigner* host = TheDesignerComponent()) dialog.SetInitialDir(host->SaveDir);
   dialog.SetFilter(ReportFilter());
   dialog.SetDefaultExt(QStringLiteral("brf"));
   dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly);
@@ -566,11 +590,22 @@ bool TbrDesignerForm::FileSaveAs() {
 
 bool TbrDesignerForm::FileOpen() {
   if (!Allows(drOpenFiles, true) || !AskToSave()) return false;
+  const TbrDesigner* host = TheDesignerComponent();
+  auto* report = dynamic_cast<TbrReport*>(report_);
+  if (host && host->OnLoadReport && report) {
+    QString name;
+    bool opened = true;
+    host->OnLoadReport(*report, name, opened);
+    if (!opened) return false;
+    report_->FileName = name;
+    ReportReplaced();
+    return true;
+  }
   TOpenDialog dialog(this);
+  if (host) dialog.SetInitialDir(host->OpenDir);
   dialog.SetFilter(ReportFilter());
   dialog.SetOptions(ofHideReadOnly | ofFileMustExist);
   if (!dialog.Execute()) return false;
-  auto* report = dynamic_cast<TbrReport*>(report_);
   if (dialog.FilterIndex() == DictionaryFilter && report) {
     report->DataDictionary().LoadFromFile(dialog.FileName());
     return false;
@@ -607,6 +642,7 @@ bool TbrDesignerForm::AskToSave() {
 void TbrDesignerForm::FormCloseQuery(bool& canClose) {
   // Nothing to keep: a prepared page is kept by the preview's own question.
   if (!modified_ || TemplateMode() != 1 || !Allows(drSave)) return;
+  if (const TbrDesigner* host = TheDesignerComponent(); host && !host->CloseQuery) return;
   switch (SaveQuestion()) {
     case mrYes: canClose = FileSave(); break;
     case mrNo: SetModalResult(mrCancel); break;

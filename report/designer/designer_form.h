@@ -128,6 +128,8 @@ public:
   bool SaveReport(const QString& fileName);
   // Replaces the report by the file's; false when it cannot be read.
   bool OpenReport(const QString& fileName);
+  // After the report was replaced: its first page, no history, unmodified.
+  void ReportReplaced();
   // The report file shown, or "Untitled" before it has one.
   QString CurDocName() const;
 
@@ -184,6 +186,11 @@ private:
   // while one prepared page is edited.
   bool Allows(std::uint16_t restriction, bool templateOnly = false) const;
   void SaveCommand() { FileSave(); }
+  // The host's TbrDesigner saves through its event instead of the dialogs.
+  bool HostSaves() const;
+  bool HostSave(bool saveAs);
+  // A control the restrictions bar is hidden when the host asks so, else disabled.
+  void Gate(TControl* control, bool allowed);
   void ResetTool() { SetTool(SelectTool, false); }
   void OpenCommand() { FileOpen(); }
   void FormKeyDown(Word& key, TShiftState shift);

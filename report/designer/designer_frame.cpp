@@ -9,6 +9,7 @@
 #include "platform/ui/core/input_state.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "report/designer/color_selector.h"
+#include "report/designer/designer_component.h"
 #include "report/designer/toolbar_combos.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/strings.h"
@@ -132,14 +133,14 @@ void TbrDesignerForm::BuildToolBars() {
   leftDock_->AdjustBounds();
 
   TbrToolBar* standard = AddToolBar(QStringLiteral("StandardBar"), 53082);
-  AddToolButton(standard, QStringLiteral("新"), 53087, [this] { NewReport(); })->SetEnabled(Allows(drNewReport, true));
+  Gate(AddToolButton(standard, QStringLiteral("新"), 53087, [this] { NewReport(); }), Allows(drNewReport, true));
   TbrTBButton* open = AddToolButton(standard, QString(), 53088, [this] { FileOpen(); });
   open->SetGlyph(OpenGlyph().get());
-  open->SetEnabled(Allows(drOpenFiles, true));
+  Gate(open, Allows(drOpenFiles, true));
   TbrTBButton* save = AddToolButton(standard, QString(), 53089, [this] { FileSave(); });
   save->SetGlyph(SaveGlyph().get());
-  save->SetEnabled(Allows(drSave));
-  AddToolButton(standard, QStringLiteral("览"), 53090, [this] { Preview(); })->SetEnabled(Allows(drPreview, true));
+  Gate(save, Allows(drSave));
+  Gate(AddToolButton(standard, QStringLiteral("览"), 53090, [this] { Preview(); }), Allows(drPreview, true));
   AddToolButton(standard, QStringLiteral("剪"), 53091, [this] { CutSelection(); });
   AddToolButton(standard, QStringLiteral("复"), 53092, [this] { CopySelection(); });
   AddToolButton(standard, QStringLiteral("贴"), 53093, [this] { Paste(); });
@@ -150,10 +151,10 @@ void TbrDesignerForm::BuildToolBars() {
   AddToolButton(standard, QStringLiteral("全"), 53098, [this] { SelectAll(); });
   TbrTBButton* addPage = AddToolButton(standard, QStringLiteral("+页"), 53099, [this] { AddPage(); });
   addPage->SetWidth(30);
-  addPage->SetEnabled(Allows(drAddPages, true));
+  Gate(addPage, Allows(drAddPages, true));
   TbrTBButton* deletePage = AddToolButton(standard, QStringLiteral("-页"), 53100, [this] { DeletePage(); });
   deletePage->SetWidth(30);
-  deletePage->SetEnabled(Allows(drDeletePages, true));
+  Gate(deletePage, Allows(drDeletePages, true));
   AddToolButton(standard, LoadLocalizedString(53105), 53106, [this] { Close(); })->SetWidth(40);
   standard->AddToDock(topDock_);
 
@@ -209,6 +210,15 @@ void TbrDesignerForm::BuildToolBars() {
   colorSelector_->OnColorSelected = [this](TColorSelector* selector) {
     ApplyProperty(colorProperty_, Variant(static_cast<int>(selector->SelectedColor())));
   };
+}
+
+void TbrDesignerForm::Gate(TControl* control, bool allowed) {
+  if (allowed) return;
+  const TbrDesigner* host = TheDesignerComponent();
+  if (host && host->HideDisabledButtons)
+    control->SetVisible(false);
+  else
+    control->SetEnabled(false);
 }
 
 TbrTBButton* TbrDesignerForm::ToolButton(int tool) const {

@@ -9,6 +9,7 @@
 #include "platform/ui/core/keys.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "report/designer/designer_clipboard.h"
+#include "report/designer/designer_component.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/expression_builder.h"
@@ -808,6 +809,70 @@ TEST_F(DesignerFormTest, EditingAPreparedPageClosesWithoutTheSaveQuestion) {
   TTestDialogSink sink;
   EXPECT_TRUE(pageEditor.CloseQuery());
   EXPECT_TRUE(sink.Calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerFormTest, TheHostsDesignerComponentSavesOpensAndDecidesTheCloseQuestion) {
+  TbrDesigner host;
+  EXPECT_THROW(TbrDesigner second, EComponentError);
+  EXPECT_EQ(TheDesignerComponent(), &host);
+
+  struct Case { bool saved; bool saveAs; bool result; } cases[] = {{true, true, true}, {false, false, false}};
+  for (const Case& c : cases) {
+    report_.FileName = c.saveAs ? LoadLocalizedString(brstr::Untitled) : QStringLiteral("kept.brf");
+    form_->SetModified(true);
+    host.OnSaveReport = [&c](TbrReport&, QString& name, bool saveAs, bool& saved) {
+      EXPECT_EQ(saveAs, c.saveAs);
+      name = QStringLiteral("db:stock");
+      saved = c.saved;
+    };
+    EXPECT_EQ(form_->FileSave(), c.result);
+    EXPECT_EQ(form_->GetModified(), !c.result);
+  }
+  EXPECT_EQ(form_->CurDocName(), QStringLiteral("kept.brf")) << "Save keeps the name";
+
+  host.OnLoadReport = [this](TbrReport& report, QString& name, bool& opened) {
+    EXPECT_EQ(&report, &report_);
+    report.Pages().Clear();
+    name = QStringLiteral("db:goods");
+    opened = true;
+  };
+  form_->SetModified(false);
+  EXPECT_TRUE(form_->FileOpen());
+  EXPECT_EQ(form_->CurDocName(), QStringLiteral("db:goods"));
+  EXPECT_EQ(report_.Pages().Count(), 1);
+
+  TTestDialogSink sink;
+  form_->SetModified(true);
+  host.CloseQuery = false;
+  EXPECT_TRUE(form_->CloseQuery());
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
+TEST_F(DesignerFormTest, BarredButtonsHideWhenTheHostAsks) {
+  struct Restore {
+    ~Restore() { DesignerRestrictions() = 0; }
+  } restore;
+  DesignerRestrictions() = drAddPages;
+  const auto addPageButton = [](TbrDesignerForm& form) {
+    for (int i = 0; i < form.ComponentCount(); ++i)
+      if (auto* control = dynamic_cast<TbrTBButton*>(form.Components(i));
+          control && control->Hint() == LoadLocalizedString(53099))
+        return control;
+    return static_cast<TbrTBButton*>(nullptr);
+  };
+  {
+    TbrDesignerForm plain(1);
+    ASSERT_NE(addPageButton(plain), nullptr);
+    EXPECT_FALSE(addPageButton(plain)->Enabled());
+    EXPECT_TRUE(addPageButton(plain)->Visible());
+  }
+  TbrDesigner host;
+  TbrDesignerForm hosted(1);
+  EXPECT_FALSE(addPageButton(hosted)->Visible());
 }
 
 }  // namespace
