@@ -114,6 +114,10 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     fontNameBox_->SetText(InsertionDefaults().FontName);
     fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
     OpenInspector();
+    // The hooks outlive the window: they reach the designer open at the time.
+    DesignerEditorHooks()[ehDataField] = [] {
+      if (auto* designer = dynamic_cast<TbrDesignerForm*>(CurrentDesigner())) designer->EditDataField();
+    };
     if (TbrDesigner* host = TheDesignerComponent(); host && host->OnShow) host->OnShow(this);
   };
   OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
@@ -192,6 +196,16 @@ void TbrDesignerForm::EditSelectedObject() {
     hook = band->IsCrossBand() ? ehCrossDataSource : ehDataSource;
   if (hook != ehMemoEditor && !Allows(drEditors)) return;
   if (const TbrEditorHookMethod& editor = DesignerEditorHooks()[hook]) editor();
+}
+
+void TbrDesignerForm::EditDataField() {
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (selection.empty() || !Allows(drEditors) || (selection.back()->Restrictions & rfDontEditContents)) return;
+  const QString field = InsertDBField();
+  if (field.isEmpty()) return;
+  BeforeChange();
+  selection.back()->WriteProperty(QStringLiteral("DataField"), Variant(field));
+  RedrawPage();
 }
 
 void TbrDesignerForm::Preview() {

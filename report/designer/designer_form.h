@@ -147,6 +147,9 @@ public:
   bool Previewing() const { return previewing_; }
   // The editor of the top selected object (its text, picture or data source).
   void EditSelectedObject();
+  // The data-field editor: the field chooser's pick becomes the top selected
+  // object's DataField, as one undo step.
+  void EditDataField();
   // The page commands. Deleting asks first and removes the sub-report
   // objects that print the page; the other sub-reports keep their pages.
   void AddPage();

@@ -2,12 +2,14 @@
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/core/control_widget.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "report/designer/choosers.h"
 #include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_component.h"
 #include "report/designer/designer_form.h"
@@ -873,6 +875,43 @@ TEST_F(DesignerFormTest, BarredButtonsHideWhenTheHostAsks) {
   TbrDesigner host;
   TbrDesignerForm hosted(1);
   EXPECT_FALSE(addPageButton(hosted)->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerFormTest, ThePictureDataFieldEditorTakesTheChosenFieldAsOneStep) {
+  auto* picture = AddFactoryObject<TbrView>(page_, brtype::Picture, 300, 120, 60, 60);
+  form_.reset();
+  RegisterDesignerForm();
+  TTestDialogSink sink;
+  QString chosen, undone;
+  sink.OnModal = [&](TCustomForm* form) {
+    if (auto* chooser = dynamic_cast<TbrFieldsForm*>(form)) {
+      chooser->DatasetsLB->Items()->Add(QStringLiteral("Goods"));
+      chooser->DatasetsLB->SetItemIndex(0);
+      chooser->FieldsLB->Items()->Add(QStringLiteral("Photo"));
+      chooser->FieldsLB->SetItemIndex(0);
+      chooser->SetModalResult(mrOk);
+      return;
+    }
+    auto* designer = dynamic_cast<TbrDesignerForm*>(form);
+    ASSERT_NE(designer, nullptr);
+    designer->SelectObject(picture->Name);
+    ASSERT_TRUE(DesignerEditorHooks()[ehDataField]) << "showing lends the hook";
+    DesignerEditorHooks()[ehDataField]();
+    chosen = picture->ReadProperty(QStringLiteral("DataField")).AsString();
+    designer->Undo();
+    undone = picture->ReadProperty(QStringLiteral("DataField")).AsString();
+    designer->SetModified(false);
+    designer->SetModalResult(mrOk);
+  };
+  OpenDesigner(report_);
+  DesignerClass() = {};
+  EXPECT_EQ(chosen, QStringLiteral("[Goods.\"Photo\"]"));
+  EXPECT_EQ(undone, QString());
+  DesignerEditorHooks()[ehDataField]();  // no designer open: nothing happens
 }
 
 }  // namespace
