@@ -110,7 +110,6 @@ void TbrDesignerForm::RefreshInspector() {
                 names.end());
   }
   names.sort(Qt::CaseInsensitive);
-  inspector_->InspectedObject = several ? nullptr : top;
   inspector_->InspectedObjectName =
       selection.empty() ? QStringLiteral("Page%1").arg(curPage_ + 1) : several ? QString() : selection.front()->Name;
   for (const QString& name : names) {

@@ -94,7 +94,6 @@ public:
   TbrDesignerPage* PageView() const { return pageView_; }
   TbrUndoHistory& History() { return history_; }
   TbrInspForm* Inspector() const { return inspector_; }
-  TColorSelector* ColorSelector() const { return colorSelector_; }
   // The objects toolbar's button of a tool (SelectTool, 0 .. 4, add-ins).
   TbrTBButton* ToolButton(int tool) const;
   // Picks the tool a press on the page uses; sticky keeps it after inserting.
@@ -128,8 +127,6 @@ public:
   bool SaveReport(const QString& fileName);
   // Replaces the report by the file's; false when it cannot be read.
   bool OpenReport(const QString& fileName);
-  // After the report was replaced: its first page, no history, unmodified.
-  void ReportReplaced();
   // The report file shown, or "Untitled" before it has one.
   QString CurDocName() const;
 
@@ -188,14 +185,17 @@ private:
   // False when DesignerRestrictions has the bit, or for a template command
   // while one prepared page is edited.
   bool Allows(std::uint16_t restriction, bool templateOnly = false) const;
+  // Key commands that return nothing.
   void SaveCommand() { FileSave(); }
+  void OpenCommand() { FileOpen(); }
+  void ResetTool() { SetTool(SelectTool, false); }
+  // After the report was replaced: its first page, no history, unmodified.
+  void ReportReplaced();
   // The host's TbrDesigner saves through its event instead of the dialogs.
   bool HostSaves() const;
   bool HostSave(bool saveAs);
   // A control the restrictions bar is hidden when the host asks so, else disabled.
   void Gate(TControl* control, bool allowed);
-  void ResetTool() { SetTool(SelectTool, false); }
-  void OpenCommand() { FileOpen(); }
   void FormKeyDown(Word& key, TShiftState shift);
   void FormCloseQuery(bool& canClose);
   // Yes, No or Cancel to saving the changes.

@@ -21,7 +21,6 @@ class TEdit;
 class TListBox;
 class TScrollBox;
 class TStrings;
-class TbrObject;
 class TbrSpeedButton;
 class TInspPanel;
 
@@ -60,7 +59,7 @@ public:
   void SelectRow(int index);
   void ShowInspector();
 
-  TbrObject* InspectedObject = nullptr;
+  // "Page" + N for the page, the object's name for one object, empty for several.
   QString InspectedObjectName;
   bool PropertiesHidden = false;
   int SplitPosition() const { return splitPosition_; }
@@ -84,7 +83,6 @@ public:
   void RunRowEditor();
 
   std::function<void(int row)> OnPropertyChanged;
-  std::function<void(TbrInspForm*)> OnRollChanged;
   std::function<void(TStrings* items)> OnFillObjectList;
   std::function<void(const QString& name)> OnObjectChosen;
 

@@ -658,6 +658,9 @@ TEST_F(DesignerToolsTest, TheWindowShowsMenusToolbarsAndTheInspector) {
   PressKey(form_->PageView()->Handle(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(memo_->Left, 48);
 
+  form_->SelectObject(memo_->Name);
+  form_->Inspector()->SelectRow(Row(QStringLiteral("FrameStyle")));
+  form_->Inspector()->OpenValueList();
   form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-frame.png")));
   form_->Inspector()->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-inspector.png")));
 }
