@@ -3,6 +3,7 @@
 // objects as one undo step.
 #include "report/designer/designer_form.h"
 
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
@@ -17,6 +18,7 @@
 #include "report/objects/view.h"
 
 #include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -183,8 +185,22 @@ void TbrDesignerForm::ApplyProperty(const QString& name, const Variant& value) {
   RedrawPage();
 }
 
+// Made when the window shows: a window made before a modal one shows stays
+// blocked while it runs. Its window belongs to the designer's, so it stays
+// above it and takes input while the designer is modal.
 void TbrDesignerForm::OpenInspector() {
-  inspector_->SetLeft(Left() + Width() - inspector_->Width() - 20);
-  inspector_->SetTop(Top() + 100);
+  if (!inspector_) {
+    inspector_ = new TbrInspForm(this);
+    inspector_->OnPropertyChanged = [this](int row) { InspectorPropertyChanged(row); };
+    inspector_->OnObjectChosen = [this](const QString& name) { SelectObject(name); };
+    inspector_->OnFillObjectList = [this](TStrings* items) {
+      for (const QString& name : InspectableNames()) items->Add(name);
+    };
+    inspector_->SetLeft(Left() + Width() - inspector_->Width() - 20);
+    inspector_->SetTop(Top() + 100);
+    QWidget* window = inspector_->Handle();
+    window->setParent(Handle(), window->windowFlags());
+    RefreshInspector();
+  }
   inspector_->ShowInspector();
 }

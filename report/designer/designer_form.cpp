@@ -103,12 +103,6 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   state_.InsertWidth = insertSize.cx;
   state_.InsertHeight = insertSize.cy;
   state_.InsertObject = [this](int tool, const TRect& rect) { InsertObjectAt(tool, rect); };
-  inspector_ = new TbrInspForm(this);
-  inspector_->OnPropertyChanged = [this](int row) { InspectorPropertyChanged(row); };
-  inspector_->OnObjectChosen = [this](const QString& name) { SelectObject(name); };
-  inspector_->OnFillObjectList = [this](TStrings* items) {
-    for (const QString& name : InspectableNames()) items->Add(name);
-  };
   OnShow = [this](TObject*) {
     fontNameBox_->PopulateFonts();
     fontNameBox_->SetText(InsertionDefaults().FontName);
@@ -129,6 +123,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
 // The shown page goes with the window (the report may go right after it).
 TbrDesignerForm::~TbrDesignerForm() {
   if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
+  delete inspector_;  // its window lives inside this one's
 }
 
 TbrPage* TbrDesignerForm::CurPage() const {
@@ -218,7 +213,7 @@ void TbrDesignerForm::Preview() {
     ~Resume() {
       report.ModalPreview = modal;
       form.previewing_ = false;
-      form.inspector_->PropertiesHidden = false;
+      if (form.inspector_) form.inspector_->PropertiesHidden = false;
       RunState().CurrentReport = form.report_;
       form.SetCurPage(form.curPage_);
     }
@@ -226,8 +221,10 @@ void TbrDesignerForm::Preview() {
   report->ModalPreview = true;
   state_.ClearSelection();
   previewing_ = true;
-  inspector_->PropertiesHidden = true;
-  inspector_->RebuildRows();
+  if (inspector_) {
+    inspector_->PropertiesHidden = true;
+    inspector_->RebuildRows();
+  }
   pageView_->Invalidate();
   report->ShowReport();
 }

@@ -494,6 +494,10 @@ TEST_F(DesignerClipboardTest, CutIsOneStepAndZOrderUndoRestoresTheList) {
 
 class DesignerToolsTest : public DesignerFormTest {
 protected:
+  void SetUp() override {
+    DesignerFormTest::SetUp();
+    form_->Show();  // the inspector comes with the window's showing
+  }
   void Click(int x, int y) { Drag(x, y, x, y); }
   void Drag(int x0, int y0, int x1, int y1) {
     TbrWorkspaceState& state = form_->Workspace();
