@@ -249,7 +249,9 @@ void TbrDesignerForm::AddPage() {
 
 void TbrDesignerForm::DeletePage() {
   TbrPages& pages = report_->Pages();
-  if (!Allows(drDeletePages, true) || pages.Count() < 2 || MessageDlg(LoadLocalizedString(55005), mtConfirmation, mbYes | mbNo) != mrYes) return;
+  if (!Allows(drDeletePages, true) || pages.Count() < 2 ||
+      MessageDlg(LoadLocalizedString(55005), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
   const int doomed = curPage_;
   state_.ClearSelection();
   pages.Delete(doomed);
@@ -397,6 +399,7 @@ void TbrDesignerForm::Paste() {
   }
   const std::vector<TbrView*> pasted = PasteObjects(*CurPage(), origin);
   if (pasted.empty()) return;
+  SortBands(*CurPage());
   history_.Record(TbrUndoKind::Insert, curPage_, pasted, *CurPage());
   modified_ = true;
   RedrawPage();
@@ -421,6 +424,7 @@ void TbrDesignerForm::MoveSelectionInList(bool toFront) {
     const int from = page.FindObjectByID(moving[n]->ID);
     page.Move(from, toFront ? page.Count() - 1 : static_cast<int>(n));
   }
+  SortBands(page);
   modified_ = true;
   RedrawPage();
 }

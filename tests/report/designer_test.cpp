@@ -383,7 +383,6 @@ TEST_F(DesignerFormTest, OnceRegisteredTheEngineOpensIt) {
   DesignerClass() = {};
 }
 
-
 class DesignerClipboardTest : public DesignerFormTest {
 protected:
   TbrBandView* AddBand(int type, int top) {
@@ -476,21 +475,25 @@ TEST_F(DesignerClipboardTest, CutIsOneStepAndZOrderUndoRestoresTheList) {
   EXPECT_EQ(page_->FindObject(second->Name), second) << "exactly one copy of the kept object";
   EXPECT_EQ(page_->Object(0)->TypeCode, brtype::Band);
 
-  const std::vector<std::int32_t> before{page_->Object(0)->ID, page_->Object(1)->ID, page_->Object(2)->ID};
-  form_->Workspace().Select(page_->Object(0));
+  auto* third = AddFactoryObject<TbrMemoView>(page_, brtype::Memo, 400, 120, 50, 20);
+  const auto order = [this] {
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < page_->Count(); ++i) ids.push_back(page_->Object(i)->ID);
+    return ids;
+  };
+  const std::vector<std::int32_t> before = order();
+  const std::int32_t memo = page_->Object(1)->ID;  // the memo the undo put back
+  form_->Workspace().Select(page_->Object(1));
   form_->BringToFront();
-  EXPECT_EQ(page_->Object(2)->ID, before[0]);
-  form_->Workspace().Select(page_->Object(2));
+  EXPECT_EQ(page_->Object(3)->ID, memo);
+  form_->Workspace().Select(third);
   form_->SendToBack();
-  form_->Workspace().Select(page_->Object(2));
-  form_->SendToBack();
-  EXPECT_NE(page_->Object(0)->ID, before[0]);
+  EXPECT_EQ(page_->Object(0)->TypeCode, brtype::Band) << "bands stay first";
+  EXPECT_EQ(page_->Object(1), third);
   form_->Undo();
   form_->Undo();
-  form_->Undo();
-  EXPECT_EQ((std::vector<std::int32_t>{page_->Object(0)->ID, page_->Object(1)->ID, page_->Object(2)->ID}), before);
+  EXPECT_EQ(order(), before);
 }
-
 
 class DesignerToolsTest : public DesignerFormTest {
 protected:
@@ -669,7 +672,6 @@ TEST_F(DesignerToolsTest, TheWindowShowsMenusToolbarsAndTheInspector) {
   form_->Inspector()->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-inspector.png")));
 }
 
-
 TEST_F(DesignerFormTest, DraggingATabMovesThePageAndDeleteThenTakesThePageShown) {
   for (int i = 0; i < 2; ++i) form_->AddPage();  // pages 0..2
   auto* toPage2 = AddFactoryObject<TbrSubReportView>(page_, brtype::SubReport, 0, 300, 100, 40);
@@ -692,7 +694,6 @@ TEST_F(DesignerFormTest, DraggingATabMovesThePageAndDeleteThenTakesThePageShown)
   EXPECT_NE(report_.Pages().GetPage(0), third);
   EXPECT_NE(report_.Pages().GetPage(1), third) << "the page shown was the one deleted";
 }
-
 
 TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
   struct Restore {
@@ -719,7 +720,6 @@ TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
   for (int i = 0; i < edit->Count(); ++i) disabled += !edit->Items(i)->Enabled();
   EXPECT_EQ(disabled, 1) << "add page";
 }
-
 
 TEST_F(DesignerToolsTest, PreviewShowsTheBuiltReportAndTheDesignerResumesOnItsPage) {
   report_.ModalPreview = false;
