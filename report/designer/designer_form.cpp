@@ -309,18 +309,17 @@ void TbrDesignerForm::RedrawPage() {
 }
 
 void TbrDesignerForm::SelectObject(const QString& name) {
-  if (name.startsWith(QStringLiteral("Page"), Qt::CaseInsensitive)) {
-    bool ok = false;
-    const int number = name.mid(4).toInt(&ok);
-    if (!ok || number < 1 || number > report_->Pages().Count())
-      throw EConvertError(QStringLiteral("'%1' is not a page of the report").arg(name));
-    SetCurPage(number - 1);
+  if (TbrView* object = CurPage()->FindObject(name)) {
+    state_.Select(object);
+    RedrawPage();
     return;
   }
-  TbrView* object = CurPage()->FindObject(name);
-  if (!object) return;
-  state_.Select(object);
-  RedrawPage();
+  if (!name.startsWith(QStringLiteral("Page"), Qt::CaseInsensitive)) return;
+  bool ok = false;
+  const int number = name.mid(4).toInt(&ok);
+  if (!ok || number < 1 || number > report_->Pages().Count())
+    throw EConvertError(QStringLiteral("'%1' is not a page of the report").arg(name));
+  SetCurPage(number - 1);
 }
 
 QString TbrDesignerForm::InsertDBField() {

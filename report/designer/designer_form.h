@@ -78,7 +78,7 @@ public:
   void BeforeChange() override;
   void AfterChange() override;
   void RedrawPage() override;
-  // An object of the shown page, or "Page" + N (1-based) to show page N;
+  // An object of the shown page, else "Page" + N (1-based) shows page N;
   // raises EConvertError for a page text that is no page number.
   void SelectObject(const QString& name) override;
   // The field chooser's "[field]"; empty when cancelled.

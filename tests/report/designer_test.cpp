@@ -242,6 +242,10 @@ TEST_F(DesignerFormTest, SelectObjectSwitchesPagesAndRejectsOtherTexts) {
   for (const char* bad : {"PageX", "Page0", "Page3", "Page"})
     EXPECT_THROW(form_->SelectObject(QString::fromLatin1(bad)), EConvertError) << bad;
   EXPECT_EQ(form_->CurPageIndex(), 1);
+  form_->SelectObject(QStringLiteral("Page1"));
+  band_->WriteProperty(QStringLiteral("Name"), Variant(QStringLiteral("PageHeader1")));
+  form_->SelectObject(QStringLiteral("PageHeader1"));
+  EXPECT_EQ(form_->Workspace().Selection(), std::vector<TbrView*>{band_}) << "an object's name comes first";
 }
 
 TEST_F(DesignerFormTest, SavesAndReopensTheSameReport) {
