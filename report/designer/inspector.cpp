@@ -139,6 +139,14 @@ TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
   valueList_->SetParent(panel_);
   valueList_->SetVisible(false);
   valueList_->OnClick = [this](TObject*) { ChooseListValue(valueList_->ItemIndex()); };
+  OnActivate = [this](TObject*) {
+    if (edit_->Visible() && edit_->Enabled()) edit_->SetFocus();
+  };
+  // Leaving the window keeps a typed text; listed and edited kinds commit as they are chosen.
+  OnDeactivate = [this](TObject*) {
+    const TProp* row = CurrentProperty();
+    if (row && edit_->Modified() && !(row->TypeBits & (ListKinds | brprop::HasEditor))) CommitRowText(edit_->GetText());
+  };
 }
 
 TbrInspForm::~TbrInspForm() = default;

@@ -12,6 +12,7 @@
 #include "report/designer/choosers.h"
 #include "report/designer/color_selector.h"
 #include "report/designer/expression_builder.h"
+#include "report/designer/inspector.h"
 #include "report/designer/inspector_values.h"
 #include "report/designer/toolbar_combos.h"
 #include "report/engine/globals.h"
@@ -219,6 +220,63 @@ TEST(ExpressionBuilderTest, OperatorsVariablesAndCallsGoInAtTheCaret) {
     EXPECT_EQ(builder.ExprMemo->GetText(), QString::fromLatin1(c.inserted)) << c.function;
     EXPECT_EQ(dialogs.enabledRows, c.rows) << c.function;
   }
+}
+
+class InspectorTest : public ::testing::Test {
+protected:
+  InspectorTest() {
+    inspector_.OnPropertyChanged = [this](int row) { committed_.push_back(inspector_.RowText(row)); };
+    inspector_.AppendProperty(QStringLiteral("Visible"), Variant(true), {}, Variant::Null(), {}, brprop::Boolean);
+    inspector_.AppendProperty(QStringLiteral("BlobType"), Variant(3), {}, codes_, names_, brprop::Enumeration);
+    inspector_.AppendProperty(QStringLiteral("Left"), Variant(40), {}, Variant::Null(), {}, brprop::Integer);
+    inspector_.RebuildRows();
+  }
+  const QStringList names_{QStringLiteral("btBMP"), QStringLiteral("btJPG"), QStringLiteral("btICO"), QStringLiteral("btWMF")};
+  const Variant codes_{std::vector<Variant>{Variant(0), Variant(1), Variant(2), Variant(3)}};
+  TbrInspForm inspector_{nullptr};
+  QStringList committed_;
+};
+
+TEST_F(InspectorTest, DoubleClicksStepListsCommitAndTypedTextsCommitOnLeaving) {
+  EXPECT_EQ(inspector_.RowText(1), QStringLiteral("btWMF"));
+  inspector_.SelectRow(1);
+  inspector_.RowDoubleClick();  // the last value wraps to the first
+  EXPECT_EQ(inspector_.RowValue(1).AsInteger(), 0);
+  inspector_.SelectRow(0);
+  inspector_.RowDoubleClick();
+  inspector_.OpenValueList();
+  ASSERT_TRUE(inspector_.ValueList()->Visible());
+  inspector_.ChooseListValue(0);  // "False" again: still committed
+  EXPECT_EQ(committed_, (QStringList{QStringLiteral("btBMP"), QStringLiteral("False"), QStringLiteral("False")}));
+
+  inspector_.SelectRow(2);
+  inspector_.ValueEdit()->SetText(QStringLiteral("64"));
+  inspector_.ValueEdit()->SetModified(true);
+  inspector_.OnDeactivate(&inspector_);
+  EXPECT_EQ(committed_.back(), QStringLiteral("64"));
+
+  inspector_.SetSplitPosition(3);
+  EXPECT_EQ(inspector_.SplitPosition(), 75);
+  inspector_.SetSplitPosition(6);
+  EXPECT_EQ(inspector_.SplitPosition(), 6);
+}
+
+TEST_F(InspectorTest, ARebuildKeepsTheCurrentRowByNameOrFallsBackToTheFirst) {
+  inspector_.SelectRow(2);
+  inspector_.ClearPropertyRows();
+  inspector_.AppendProperty(QStringLiteral("Left"), Variant(1), {}, Variant::Null(), {}, brprop::Integer);
+  inspector_.AppendProperty(QStringLiteral("Top"), Variant(2), {}, Variant::Null(), {}, brprop::Integer);
+  inspector_.RebuildRows();
+  EXPECT_EQ(inspector_.CurrentRow(), 0);
+  inspector_.SelectRow(1);
+  inspector_.ClearPropertyRows();
+  inspector_.AppendProperty(QStringLiteral("Name"), Variant(QStringLiteral("Memo1")), {}, Variant::Null(), {}, brprop::Text);
+  inspector_.RebuildRows();
+  EXPECT_EQ(inspector_.CurrentRow(), 0);
+  inspector_.ClearPropertyRows();
+  inspector_.RebuildRows();
+  EXPECT_EQ(inspector_.CurrentProperty(), nullptr);
+  EXPECT_FALSE(inspector_.ValueEdit()->Visible());
 }
 
 }  // namespace
