@@ -130,10 +130,11 @@ TbrPage* TbrDesignerForm::CurPage() const {
   return curPage_ < report_->Pages().Count() ? report_->Pages().GetPage(curPage_) : nullptr;
 }
 
+// The page before may be gone (the report was replaced): only the new one is touched.
 void TbrDesignerForm::SetCurPage(int index) {
-  state_.ClearSelection();
   curPage_ = std::clamp(index, 0, report_->Pages().Count() - 1);
   state_.SetPage(CurPage());
+  state_.ClearSelection();
   RunState().CurrentPage = CurPage();
   UpdatePageTabs();
   SortBands(*CurPage());

@@ -35,7 +35,15 @@ void TbrFontComboBox::SetMRURegKey(const QString& value) {
 void TbrFontComboBox::PopulateFonts() {
   filling_ = true;
   const QString text = GetText();
-  QStringList names = QFontDatabase::families() + MappedFontNames();
+  // The faces the table draws with are registered first: registering one
+  // later would rebuild the font database under the list.
+  for (const QString& mapped : MappedFontNames()) {
+    MapFontFamilies(mapped, true);
+    MapFontFamilies(mapped, false);
+  }
+  QStringList names = MappedFontNames();
+  for (const QString& family : QFontDatabase::families())
+    if (!family.startsWith(QStringLiteral("Velmora "))) names << family;  // derived faces stay behind their names
   names.sort(Qt::CaseInsensitive);
   names.removeDuplicates();
   Items()->Clear();
