@@ -21,6 +21,7 @@
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/composite_report.h"
+#include "report/engine/data_dictionary.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
 #include "report/engine/report_template.h"
