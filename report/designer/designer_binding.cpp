@@ -112,6 +112,7 @@ void TbrDesignerForm::RefreshInspector() {
                 names.end());
   }
   names.sort(Qt::CaseInsensitive);
+  inspector_->InspectedClassName = several ? QString() : top->ClassName();
   inspector_->InspectedObjectName =
       selection.empty() ? QStringLiteral("Page%1").arg(curPage_ + 1) : several ? QString() : selection.front()->Name;
   for (const QString& name : names) {

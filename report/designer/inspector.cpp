@@ -109,7 +109,8 @@ TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
   objectCombo_->SetStyle(csDropDownList);
   objectCombo_->OnDropDown = [this](TObject*) { ObjectComboDropDown(); };
   objectCombo_->OnSelect = [this](TObject*) {
-    if (OnObjectChosen && objectCombo_->ItemIndex() >= 0) OnObjectChosen(objectCombo_->GetText());
+    if (OnObjectChosen && objectCombo_->ItemIndex() >= 0)
+      OnObjectChosen(objectCombo_->GetText().section(QStringLiteral(": "), 0, 0));
   };
   box_ = new TScrollBox(this);
   box_->SetParent(this);
@@ -167,12 +168,18 @@ void TbrInspForm::RebuildRows() {
   SelectRow(at);
   if (PropertiesHidden) {
     objectCombo_->SetItemIndex(-1);
-  } else if (objectCombo_->GetText() != InspectedObjectName) {
+  } else {
+    // Closed, the combo reads "name: class"; opened, the plain names (refilled on dropping down).
     ObjectComboDropDown();
-    objectCombo_->SetItemIndex(objectCombo_->Items()->IndexOf(InspectedObjectName));
+    const int at = objectCombo_->Items()->IndexOf(InspectedObjectName);
+    if (at >= 0 && !InspectedClassName.isEmpty())
+      objectCombo_->Items()->Put(at, InspectedObjectName + QStringLiteral(": ") + InspectedClassName);
+    objectCombo_->SetItemIndex(at);
   }
   panel_->Invalidate();
 }
+
+QString TbrInspForm::ObjectComboText() const { return objectCombo_->GetText(); }
 
 Variant TbrInspForm::RowValue(int index) const {
   const TProp& row = rows_.at(index);
@@ -346,7 +353,7 @@ void TbrInspForm::EditKeyDown(Word& key) {
 }
 
 void TbrInspForm::ObjectComboDropDown() {
-  const QString shown = objectCombo_->GetText();
+  const QString shown = objectCombo_->GetText().section(QStringLiteral(": "), 0, 0);
   objectCombo_->Items()->Clear();
   if (OnFillObjectList) OnFillObjectList(objectCombo_->Items());
   objectCombo_->SetItemIndex(objectCombo_->Items()->IndexOf(shown));

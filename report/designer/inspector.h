@@ -61,6 +61,10 @@ public:
 
   // "Page" + N for the page, the object's name for one object, empty for several.
   QString InspectedObjectName;
+  // The class of the page or object inspected; empty for several objects.
+  QString InspectedClassName;
+  // The object combo's text.
+  QString ObjectComboText() const;
   bool PropertiesHidden = false;
   int SplitPosition() const { return splitPosition_; }
   // Positions of 5 or less are refused.

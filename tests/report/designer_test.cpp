@@ -584,6 +584,7 @@ TEST_F(DesignerToolsTest, TheInspectorEditsTheSelectionAndUndoRestoresIt) {
   form_->SelectObject(memo_->Name);
   TypeIntoRow(QStringLiteral("Left"), QStringLiteral("100"));
   EXPECT_EQ(memo_->Left, 100);
+  EXPECT_EQ(form_->Inspector()->ObjectComboText(), memo_->Name + QStringLiteral(": TbrMemoView"));
   EXPECT_EQ(form_->Inspector()->RowText(Row(QStringLiteral("Left"))), QStringLiteral("100"));
   TypeIntoRow(QStringLiteral("FillColor"), QStringLiteral("clRed"));
   EXPECT_EQ(memo_->FillColor, 0xFF);
