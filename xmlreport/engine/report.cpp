@@ -68,24 +68,33 @@ QString ShiftPassword(const QString& password, int delta) {
   return shifted;
 }
 
+// The texts of the text table hold "%s" for each value, in order.
+QString FormatText(QString text, const QStringList& values) {
+  qsizetype at = 0;
+  for (const QString& value : values) {
+    at = text.indexOf(QStringLiteral("%s"), at);
+    if (at < 0) break;
+    text.replace(at, 2, value);
+    at += value.size();
+  }
+  return text;
+}
+
 TxrReport* ReportOf(TxrComponent* object) {
   return object ? dynamic_cast<TxrReport*>(object->OwningReport()) : nullptr;
 }
 
 // Objects of any report reach their own report's Calc and script events.
+// Installed by every report, as tests may install calculators of their own.
 void InstallReportHooks() {
-  static const bool installed = [] {
-    SetReportCalc([](TxrComponent* object, const QString& expression) {
-      TxrReport* report = ReportOf(object);
-      if (!report) throw Exception(QStringLiteral("No report calculates \"%1\"").arg(expression));
-      return report->Calc(expression);
-    });
-    SetReportEvents([](TxrComponent* object, const QString& procedure, std::vector<Variant>& params) {
-      if (TxrReport* report = ReportOf(object)) report->DoParamEvent(procedure, params, false);
-    });
-    return true;
-  }();
-  (void)installed;
+  SetReportCalc([](TxrComponent* object, const QString& expression) {
+    TxrReport* report = ReportOf(object);
+    if (!report) throw Exception(QStringLiteral("No report calculates \"%1\"").arg(expression));
+    return report->Calc(expression);
+  });
+  SetReportEvents([](TxrComponent* object, const QString& procedure, std::vector<Variant>& params) {
+    if (TxrReport* report = ReportOf(object)) report->DoParamEvent(procedure, params, false);
+  });
 }
 
 }  // namespace
@@ -113,6 +122,7 @@ TxrReport::TxrReport(TComponent* owner)
   engine_ = std::make_unique<TxrEngine>(this, pages_.get());
   pages_->SetEngine(engine_.get());
   InstallReportHooks();
+  RegisterScriptFunctions();
   Clear();
 }
 
@@ -379,10 +389,8 @@ bool TxrReport::PrepareScript() {
   scriptScope_->Lines = scriptText_->Text().split(QStringLiteral("\r\n"));
   scriptScope_->SyntaxType = ScriptLanguage;
   if (scriptScope_->Compile()) return true;
-  AddError(GetReportResources()
-               .Get(QStringLiteral("clScrError"))
-               .replace(QStringLiteral("%s"), QStringLiteral("%1"))
-               .arg(scriptScope_->ErrorPosition(), scriptScope_->ErrorText()));
+  AddError(FormatText(GetReportResources().Get(QStringLiteral("clScrError")),
+                      {scriptScope_->ErrorPosition(), scriptScope_->ErrorText()}));
   return false;
 }
 
@@ -390,7 +398,7 @@ bool TxrReport::VerifyDataSets() {
   for (int i = 0; i < dataSets_->Count(); ++i) {
     const TxrDataSetItem* item = dataSets_->Items(i);
     if (!item->DataSet())
-      AddError(GetReportResources().Get(QStringLiteral("clDSNotExist")).replace(QStringLiteral("%s"), item->DataSetName()));
+      AddError(FormatText(GetReportResources().Get(QStringLiteral("clDSNotExist")), {item->DataSetName()}));
   }
   return errorList_->Count() == 0;
 }
@@ -426,6 +434,7 @@ bool TxrReport::PrepareReport(bool clearLastReport) {
     engineOptions_->SilentMode = silent;
     cache_->Clear();
     scriptScope_->Clear();
+    RegisterScriptFunctions();
     for (const QString& error : errors) AddError(error);
   }
   ShowErrors();

@@ -179,8 +179,9 @@ void TxrPreviewPages::AddSourcePage(TxrReportPage* page) {
   std::unique_ptr<TxrReportPage> copy(static_cast<TxrReportPage*>(cls->Create(nullptr)));
   copy->AssignWithChildren(page);
   copy->SetSourceObject(page);
-  // The copy's objects learn their design objects by name, as the copy holds the same names.
-  for (TxrComponent* object : copy->GetAllObjects()) object->SetSourceObject(page->FindObjectByName(object->Name()));
+  // The copy has the design page's tree, in the same order.
+  const std::vector<TxrComponent*> designs = page->GetAllObjects(), copies = copy->GetAllObjects();
+  for (std::size_t i = 0; i < copies.size() && i < designs.size(); ++i) copies[i]->SetSourceObject(designs[i]);
   sourcePages_.push_back(std::move(copy));
   RegisterSourceObjects(sourcePages_.back().get(), SourcePageCount() - 1);
 }
