@@ -11,7 +11,7 @@ namespace {
 class XmlReportEngine : public ::testing::Test, public ReportFixture {
 protected:
   bool Run() {
-    const bool ok = report.PrepareReport();
+    const bool ok = Prepare();
     EXPECT_TRUE(ok) << report.ErrorList().Text().toStdString();
     return ok;
   }
@@ -76,7 +76,7 @@ TEST_F(XmlReportEngine, TwoPassesGiveThePageTotalAndTheTreeErrorsStopTheRun) {
 
   AddBand<TxrHeader>(700, 20)->SetName("Lonely");
   AddBand<TxrSubdetailData>(600, 20, data)->SetName("Orphan");
-  EXPECT_FALSE(report.PrepareReport());
+  EXPECT_FALSE(Prepare());
   EXPECT_EQ(report.ErrorList().Text().toStdString(), "Incorrect band position: Orphan\r\nUnconnected header/footer Lonely\r\n");
 }
 
@@ -91,6 +91,7 @@ TEST_F(XmlReportEngine, TwoBandsAtTheSameTopAreBothPrintedInTheOrderMade) {
 
 TEST_F(XmlReportEngine, AnObjectTallerThanAPageIsCutAtThePageAndTheSplitEnds) {
   TxrBand* band = AddBand<TxrReportSummary>(0, 40);
+  band->SetName("Summary");
   band->AllowSplit = true;
   band->Stretched = true;
   QStringList lines;
@@ -108,7 +109,7 @@ TEST_F(XmlReportEngine, AnObjectTallerThanAPageIsCutAtThePageAndTheSplitEnds) {
   EXPECT_TRUE(printed.contains("line 1\r\n")) << printed.toStdString();
   EXPECT_TRUE(printed.contains("line 150")) << printed.toStdString();
 
-  band->AllowSplit = false;  // placed whole on the next page, overflowing it
+  static_cast<TxrBand*>(report.FindObjectByName("Summary"))->AllowSplit = false;  // placed whole on the next page, overflowing it
   Run();
   EXPECT_EQ(report.PreparedPages().Count(), 2);
 }

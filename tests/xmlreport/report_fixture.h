@@ -77,6 +77,15 @@ public:
     return memo;
   }
 
+  // Runs the report. The run reads the report back afterwards, which makes
+  // its objects anew: the page is looked up again, and a test finds other
+  // objects again by name.
+  bool Prepare() {
+    const bool ok = report.PrepareReport();
+    page = static_cast<TxrReportPage*>(report.PageAt(0));
+    return ok;
+  }
+
   // One line per band of each prepared page: "page:Class@top text|text".
   QStringList Prepared() { return Flatten(report.PreparedPages()); }
 

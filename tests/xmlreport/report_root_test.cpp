@@ -101,13 +101,13 @@ TEST_F(XmlReportRoot, TheScriptRunsBeforeTheEngineAndItsChangesAreUndone) {
   memo->SetName("Hello");
   report.Variables().SetVariable("Greeting", Variant("'design'"));
   report.ScriptText()->SetText("begin\r\n  Set('Greeting', '''run''');\r\nend.");
-  const bool ok = report.PrepareReport();
+  const bool ok = Prepare();
   EXPECT_TRUE(ok) << report.ErrorList().Text().toStdString();
   EXPECT_EQ(Prepared(), QStringList({"1:ReportTitle@0 run"}));
   EXPECT_EQ(VarToStr(report.Variables().GetVariable("Greeting")), "'design'");
 
   report.ScriptText()->SetText("begin\r\n  x := ;\r\nend.");
-  EXPECT_FALSE(report.PrepareReport());
+  EXPECT_FALSE(Prepare());
   ASSERT_EQ(report.ErrorList().Count(), 1);
   EXPECT_TRUE(report.ErrorList().Get(0).startsWith("Script error at ")) << report.ErrorList().Get(0).toStdString();
 }
