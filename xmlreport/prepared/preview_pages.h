@@ -17,12 +17,15 @@
 #include <QtCore/QMap>
 #include <QtCore/QPointF>
 #include <QtCore/QString>
+#include <functional>
 #include <list>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class TCanvas;
 class TStream;
+class TxrExportFilter;
 class TxrComponent;
 class TxrEngine;
 class TxrReport;
@@ -115,6 +118,19 @@ public:
   void DeletePage(int index);
   void ModifyPage(int index, TxrReportPage* page);
   void ClearPageCache();
+
+  // Draws the page's background and its views; on a printer canvas only
+  // printable views. Scales and offsets map page pixels to the canvas.
+  void DrawPage(int index, TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY);
+  // Prints under the report's print options (and its print dialog when they
+  // ask for it) on the current printer; a printer given a file name writes
+  // a PDF file. False when nothing was printed; a page list that names no
+  // page says so in the error box.
+  bool Print();
+  // Hands the pages to the filter; without one says that none is registered.
+  bool Export(TxrExportFilter* filter);
+  // Called with the 1-based number of every page printed or exported.
+  std::function<void(int pageNumber)> PrintPageHook;
 
   void AddAnchor(const QString& text);
   TxrXMLItem* FindAnchor(const QString& text) const;
