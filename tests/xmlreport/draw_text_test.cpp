@@ -136,6 +136,15 @@ TEST_F(DrawTextTest, RotationIsLaidOutAsItsPositiveEquivalent) {
   EXPECT_EQ(3, layout_.Lines().size());
 }
 
+TEST_F(DrawTextTest, EachWrappedLineKeepsItsOwnTagsWhenALineBreaksAtItsVeryEnd) {
+  Prepare(2, 100);  // narrower than any character: one character a line
+  layout_.WrapText(QStringList{"ab", "<b>x</b>"});
+  ASSERT_EQ(QStringList({"a", "b", "x"}), layout_.Lines());
+  ASSERT_EQ(3, layout_.Tags().Count());
+  EXPECT_EQ(8, layout_.Tags().Items(2)[0].Position);  // "ab\r\n<b>" comes before the x
+  EXPECT_TRUE(layout_.Tags().Items(2)[0].Style.testFlag(fsBold));
+}
+
 TEST_F(DrawTextTest, LinesLongerThanAnyFixedBufferWrap) {
   const QString longLine = QString("word ").repeated(1200);
   const QStringList lines = Wrap(longLine, 200);
@@ -169,6 +178,21 @@ TEST_F(DrawTextTest, RunsOfFormattingAreDrawnSeparately) {
   ASSERT_EQ(3u, canvas.Operations().size());
   EXPECT_EQ("cd", canvas.Operations()[1].text);
   EXPECT_EQ(canvas.Operations()[0].bounds.Right, canvas.Operations()[1].bounds.Left);
+}
+
+TEST_F(DrawTextTest, RightToLeftReadingPlacesTheFirstCharacterAtTheRight) {
+  layout_.ApplyFont(&font_);
+  layout_.ApplyOptions(true, true, 0, false, true);
+  layout_.ApplySpacing(2, 0, 0);
+  const TRect box = Rect(0, 0, 300, 40);
+  layout_.ApplyRects(box, box, 1, 1);
+  layout_.WrapText(QStringList{"abc<b>de</b>"});
+  TRecordingCanvas canvas(300, 40);
+  layout_.DrawLines(&canvas, haLeft, vaTop);
+  ASSERT_EQ(2u, canvas.Operations().size());
+  EXPECT_EQ("cba", canvas.Operations()[0].text);
+  EXPECT_EQ("ed", canvas.Operations()[1].text);
+  EXPECT_EQ(canvas.Operations()[1].bounds.Right, canvas.Operations()[0].bounds.Left);
 }
 
 TEST(DrawTextDistribute, SpreadsUnitsByHalving) {

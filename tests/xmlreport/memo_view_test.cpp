@@ -1,4 +1,5 @@
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/locale_profile.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/recording_canvas.h"
 #include "tests/support/qstring_printer.h"
@@ -65,10 +66,12 @@ TEST(XmlReportDisplayFormat, FormatsByKindAndFallsBackToThePlainText) {
       {Variant(2.5), "N%2.2f%n", "2.5"},
       {Variant("text"), "N%2.2f", "text"},
   };
+  const QChar separator = FormatSettings().DecimalSeparator;
   for (const Case& c : cases) {
     TxrFormat format;
     ParseInlineFormat(c.inlineFormat, format);
     EXPECT_EQ(c.shown, FormatValue(c.value, format)) << qPrintable(c.inlineFormat);
+    EXPECT_EQ(separator, FormatSettings().DecimalSeparator);  // passed in, never swapped in the global
   }
 }
 

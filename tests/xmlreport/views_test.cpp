@@ -130,6 +130,15 @@ TEST(XmlReportViews, ALineThatIsNotDiagonalBecomesHorizontalOrVertical) {
   }
 }
 
+TEST(XmlReportViews, TheDesignersFlagsChooseTheShapeAndTheDiagonal) {
+  std::unique_ptr<TxrShapeView> shape(TxrShapeView::CreateForDesigner(nullptr, skTriangle));
+  EXPECT_EQ(skTriangle, shape->Shape);
+  EXPECT_TRUE(shape->DesignMode());
+  std::unique_ptr<TxrLineView> line(TxrCustomLineView::CreateForDesigner<TxrLineView>(nullptr, 1));
+  EXPECT_TRUE(line->Diagonal);
+  EXPECT_TRUE(line->DesignMode());
+}
+
 TEST(XmlReportViews, TagAndLinkTextsExpandDuringOutputOnly) {
   const TxrCalcHook previous = SetReportCalc([](TxrComponent*, const QString& expression) {
     return expression == "1+1" ? Variant(2) : Variant(expression);

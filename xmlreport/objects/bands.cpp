@@ -4,6 +4,7 @@
 #include "xmlreport/objects/bands.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "xmlreport/common/member_access.h"
 #include "xmlreport/common/resources.h"
 #include "xmlreport/data/data_set.h"

@@ -6,6 +6,7 @@
 #include "xmlreport/common/member_access.h"
 #include "xmlreport/common/resources.h"
 #include "xmlreport/design/registries.h"
+#include "xmlreport/objects/memo_properties.h"
 
 #include <cmath>
 
@@ -27,29 +28,15 @@ QString StyleDifference(TxrDMPFontStyles style, TxrDMPFontStyles reference) {
 
 const bool dot_matrix_registered = [] {
   using M = TxrDMPMemoView;
-  using C = TxrCustomMemoView;
   const auto styleStored = [](const TxrComponent* object) { return !object->ParentFont(); };
-  RegisterClassInfo<M, C>(QStringLiteral("TxrDMPMemoView"))
-      .Property(QStringLiteral("AutoWidth"), Get(&C::AutoWidth), Set(&C::AutoWidth), false)
-      .Property(QStringLiteral("AllowExpressions"), Get(&C::AllowExpressions), Set(&C::AllowExpressions), true)
-      .Property(QStringLiteral("DataField"), Get(&C::DataField), Set(&C::DataField))
-      .Property(QStringLiteral("DataSet"), &C::DataSet, &C::SetDataSet)
-      .Property(QStringLiteral("DataSetName"), &C::DataSetName, &C::SetDataSetName)
-      .Property(QStringLiteral("DisplayFormat"), &C::DisplayFormat, &C::SetDisplayFormat)
-      .Property(QStringLiteral("ExpressionDelimiters"), Get(&C::ExpressionDelimiters), Set(&C::ExpressionDelimiters))
-      .Stored([](const C* memo) { return memo->ExpressionDelimiters != QLatin1String("[,]"); })
-      .Property(QStringLiteral("FontStyle"), TxrDMPFontStylesType(), &M::FontStyle, &M::SetFontStyle,
+  auto memo = RegisterClassInfo<M, TxrCustomMemoView>(QStringLiteral("TxrDMPMemoView"));
+  PublishMemoProperties(memo, {u"AutoWidth", u"AllowExpressions", u"DataField", u"DataSet", u"DataSetName",
+                               u"DisplayFormat", u"ExpressionDelimiters"});
+  memo.Property(QStringLiteral("FontStyle"), TxrDMPFontStylesType(), &M::FontStyle, &M::SetFontStyle,
                 TxrDMPFontStyles())
-      .Stored(styleStored)
-      .Property(QStringLiteral("Frame"), &C::Frame, &C::SetFrame)
-      .Property(QStringLiteral("HAlign"), TxrHAlignType(), Get(&C::HAlign), Set(&C::HAlign), haLeft)
-      .Property(QStringLiteral("HideZeros"), Get(&C::HideZeros), Set(&C::HideZeros), false)
-      .Property(QStringLiteral("Memo"), &C::Memo, &C::SetMemo)
-      .Property(QStringLiteral("ParentFont"), &TxrComponent::ParentFont, &M::WriteParentFont, true)
-      .Property(QStringLiteral("RTLReading"), Get(&C::RTLReading), Set(&C::RTLReading), false)
-      .Property(QStringLiteral("SuppressRepeated"), Get(&C::SuppressRepeated), Set(&C::SuppressRepeated), false)
-      .Property(QStringLiteral("WordWrap"), Get(&C::WordWrap), Set(&C::WordWrap), true)
-      .Property(QStringLiteral("VAlign"), TxrVAlignType(), Get(&C::VAlign), Set(&C::VAlign), vaTop);
+      .Stored(styleStored);
+  PublishMemoProperties(memo, {u"Frame", u"HAlign", u"HideZeros", u"Memo", u"ParentFont", u"RTLReading",
+                               u"SuppressRepeated", u"WordWrap", u"VAlign"});
   using L = TxrDMPLineView;
   RegisterClassInfo<L, TxrCustomLineView>(QStringLiteral("TxrDMPLineView"))
       .Property(QStringLiteral("FontStyle"), TxrDMPFontStylesType(), &L::FontStyle, &L::SetFontStyle,

@@ -12,6 +12,7 @@
 #include "xmlreport/common/utilities.h"
 #include "xmlreport/data/data_set.h"
 #include "xmlreport/data/styles.h"
+#include "xmlreport/objects/memo_properties.h"
 #include "xmlreport/objects/report_calc.h"
 #include "xmlreport/xml/xml_document.h"
 
@@ -30,6 +31,19 @@ QString MemoAttr(const QString& name, const QString& value) {
   return u' ' + name + QStringLiteral("=\"") + value + u'"';
 }
 QString Bit(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Puts a colour back when the scope ends (the highlight changes it while drawing).
+class MemoColorKeeper {
+public:
+  explicit MemoColorKeeper(TColor& color) : color_(color), saved_(color) {}
+  ~MemoColorKeeper() { color_ = saved_; }
+  MemoColorKeeper(const MemoColorKeeper&) = delete;
+  MemoColorKeeper& operator=(const MemoColorKeeper&) = delete;
+
+private:
+  TColor& color_;
+  TColor saved_;
+};
 
 bool IsZeroNumber(const Variant& value) {
   const TVarType type = value.Type();
@@ -54,73 +68,17 @@ const bool memo_view_registered = [] {
                 Get(&F::Kind), Set(&F::Kind), fkText);
   using C = TxrCustomMemoView;
   RegisterClassInfo<C, TxrStretcheable>(QStringLiteral("TxrCustomMemoView"));
-  const auto highlightStored = [](const C* memo) { return !memo->Highlight()->Condition.trimmed().isEmpty(); };
-  const auto fontStored = [](const C* memo) { return !memo->ParentFont(); };
-  RegisterClassInfo<TxrMemoView, C>(QStringLiteral("TxrMemoView"))
-      .Property(QStringLiteral("AutoWidth"), Get(&C::AutoWidth), Set(&C::AutoWidth), false)
-      .Property(QStringLiteral("AllowExpressions"), Get(&C::AllowExpressions), Set(&C::AllowExpressions), true)
-      .Property(QStringLiteral("AllowHTMLTags"), Get(&C::AllowHTMLTags), Set(&C::AllowHTMLTags), false)
-      .Property(QStringLiteral("BrushStyle"), TxrBrushStyleType(), Get(&C::BrushStyle), Set(&C::BrushStyle), bsSolid)
-      .Property(QStringLiteral("CharSpacing"), Get(&C::CharSpacing), Set(&C::CharSpacing))
-      .Stored([](const C* memo) { return memo->CharSpacing != 0; })
-      .Property(QStringLiteral("Color"), TColorTypeInfo(), Get(&C::Color), Set(&C::Color), clNone)
-      .Property(QStringLiteral("DataField"), Get(&C::DataField), Set(&C::DataField))
-      .Property(QStringLiteral("DataSet"), &C::DataSet, &C::SetDataSet)
-      .Property(QStringLiteral("DataSetName"), &C::DataSetName, &C::SetDataSetName)
-      .Property(QStringLiteral("DisplayFormat"), &C::DisplayFormat, &C::SetDisplayFormat)
-      .Property(QStringLiteral("ExpressionDelimiters"), Get(&C::ExpressionDelimiters), Set(&C::ExpressionDelimiters))
-      .Stored([](const C* memo) { return memo->ExpressionDelimiters != QLatin1String("[,]"); })
-      .Property(QStringLiteral("FlowTo"), &C::FlowTo, &C::SetFlowTo)
-      .Property(QStringLiteral("Font"), &TxrComponent::Font, &TxrComponent::WriteFont)
-      .Stored(fontStored)
-      .Property(QStringLiteral("Frame"), &C::Frame, &C::SetFrame)
-      .Property(QStringLiteral("GapX"), Get(&C::GapX), Set(&C::GapX))
-      .Stored([](const C* memo) { return memo->GapX != 2; })
-      .Property(QStringLiteral("GapY"), Get(&C::GapY), Set(&C::GapY))
-      .Stored([](const C* memo) { return memo->GapY != 1; })
-      .Property(QStringLiteral("HAlign"), TxrHAlignType(), Get(&C::HAlign), Set(&C::HAlign), haLeft)
-      .Property(QStringLiteral("HideZeros"), Get(&C::HideZeros), Set(&C::HideZeros), false)
-      .Property(QStringLiteral("Highlight"), &C::Highlight, &C::SetHighlight)
-      .Stored(highlightStored)
-      .Property(QStringLiteral("LineSpacing"), Get(&C::LineSpacing), Set(&C::LineSpacing))
-      .Stored([](const C* memo) { return memo->LineSpacing != 2; })
-      .Property(QStringLiteral("Memo"), &C::Memo, &C::SetMemo)
-      .Property(QStringLiteral("ParagraphGap"), Get(&C::ParagraphGap), Set(&C::ParagraphGap))
-      .Stored([](const C* memo) { return memo->ParagraphGap != 0; })
-      .Property(QStringLiteral("ParentFont"), &TxrComponent::ParentFont, &TxrComponent::WriteParentFont, true)
-      .Property(QStringLiteral("Rotation"), &C::Rotation, &C::SetRotation, 0)
-      .Property(QStringLiteral("RTLReading"), Get(&C::RTLReading), Set(&C::RTLReading), false)
-      .Property(QStringLiteral("Style"), &C::Style, &C::SetStyle)
-      .Property(QStringLiteral("SuppressRepeated"), Get(&C::SuppressRepeated), Set(&C::SuppressRepeated), false)
-      .Property(QStringLiteral("Underlines"), Get(&C::Underlines), Set(&C::Underlines), false)
-      .Property(QStringLiteral("WordBreak"), Get(&C::WordBreak), Set(&C::WordBreak), false)
-      .Property(QStringLiteral("WordWrap"), Get(&C::WordWrap), Set(&C::WordWrap), true)
-      .Property(QStringLiteral("VAlign"), TxrVAlignType(), Get(&C::VAlign), Set(&C::VAlign), vaTop);
-  RegisterClassInfo<TxrSysMemoView, C>(QStringLiteral("TxrSysMemoView"))
-      .Property(QStringLiteral("AutoWidth"), Get(&C::AutoWidth), Set(&C::AutoWidth), false)
-      .Property(QStringLiteral("BrushStyle"), TxrBrushStyleType(), Get(&C::BrushStyle), Set(&C::BrushStyle), bsSolid)
-      .Property(QStringLiteral("CharSpacing"), Get(&C::CharSpacing), Set(&C::CharSpacing))
-      .Stored([](const C* memo) { return memo->CharSpacing != 0; })
-      .Property(QStringLiteral("Color"), TColorTypeInfo(), Get(&C::Color), Set(&C::Color), clNone)
-      .Property(QStringLiteral("DisplayFormat"), &C::DisplayFormat, &C::SetDisplayFormat)
-      .Property(QStringLiteral("Font"), &TxrComponent::Font, &TxrComponent::WriteFont)
-      .Stored(fontStored)
-      .Property(QStringLiteral("Frame"), &C::Frame, &C::SetFrame)
-      .Property(QStringLiteral("GapX"), Get(&C::GapX), Set(&C::GapX))
-      .Stored([](const C* memo) { return memo->GapX != 2; })
-      .Property(QStringLiteral("GapY"), Get(&C::GapY), Set(&C::GapY))
-      .Stored([](const C* memo) { return memo->GapY != 1; })
-      .Property(QStringLiteral("HAlign"), TxrHAlignType(), Get(&C::HAlign), Set(&C::HAlign), haLeft)
-      .Property(QStringLiteral("HideZeros"), Get(&C::HideZeros), Set(&C::HideZeros), false)
-      .Property(QStringLiteral("Highlight"), &C::Highlight, &C::SetHighlight)
-      .Stored(highlightStored)
-      .Property(QStringLiteral("Memo"), &C::Memo, &C::SetMemo)
-      .Property(QStringLiteral("ParentFont"), &TxrComponent::ParentFont, &TxrComponent::WriteParentFont, true)
-      .Property(QStringLiteral("Rotation"), &C::Rotation, &C::SetRotation, 0)
-      .Property(QStringLiteral("RTLReading"), Get(&C::RTLReading), Set(&C::RTLReading), false)
-      .Property(QStringLiteral("Style"), &C::Style, &C::SetStyle)
-      .Property(QStringLiteral("SuppressRepeated"), Get(&C::SuppressRepeated), Set(&C::SuppressRepeated), false)
-      .Property(QStringLiteral("VAlign"), TxrVAlignType(), Get(&C::VAlign), Set(&C::VAlign), vaTop);
+  auto memo = RegisterClassInfo<TxrMemoView, C>(QStringLiteral("TxrMemoView"));
+  PublishMemoProperties(memo, {u"AutoWidth", u"AllowExpressions", u"AllowHTMLTags", u"BrushStyle", u"CharSpacing",
+                               u"Color", u"DataField", u"DataSet", u"DataSetName", u"DisplayFormat",
+                               u"ExpressionDelimiters", u"FlowTo", u"Font", u"Frame", u"GapX", u"GapY", u"HAlign",
+                               u"HideZeros", u"Highlight", u"LineSpacing", u"Memo", u"ParagraphGap", u"ParentFont",
+                               u"Rotation", u"RTLReading", u"Style", u"SuppressRepeated", u"Underlines", u"WordBreak",
+                               u"WordWrap", u"VAlign"});
+  auto sys = RegisterClassInfo<TxrSysMemoView, C>(QStringLiteral("TxrSysMemoView"));
+  PublishMemoProperties(sys, {u"AutoWidth", u"BrushStyle", u"CharSpacing", u"Color", u"DisplayFormat", u"Font",
+                              u"Frame", u"GapX", u"GapY", u"HAlign", u"HideZeros", u"Highlight", u"Memo",
+                              u"ParentFont", u"Rotation", u"RTLReading", u"Style", u"SuppressRepeated", u"VAlign"});
   return true;
 }();
 
@@ -280,23 +238,14 @@ void TxrCustomMemoView::Draw(TCanvas* canvas, double scaleX, double scaleY, doub
       SetText(text);
     }
   }
-  const TColor savedColor = Color;
-  TxrDrawText& layout = Layout();
-  layout.BeginUse();
-  try {
-    PrepareTextLayout(canvas, scaleX, scaleY, offsetX, offsetY);
-    SetupDrawing(canvas, scaleX, scaleY, offsetX, offsetY);
-    PaintBackground();
-    PaintFrame();
-    if (Underlines && rotation_ == 0) DrawUnderlines();
-    layout.DrawLines(canvas, HAlign, VAlign);
-  } catch (...) {
-    layout.EndUse();
-    Color = savedColor;
-    throw;
-  }
-  layout.EndUse();
-  Color = savedColor;
+  const MemoColorKeeper keeper(Color);
+  const TxrDrawTextUse use(Layout());
+  PrepareTextLayout(canvas, scaleX, scaleY, offsetX, offsetY);
+  SetupDrawing(canvas, scaleX, scaleY, offsetX, offsetY);
+  PaintBackground();
+  PaintFrame();
+  if (Underlines && rotation_ == 0) DrawUnderlines();
+  Layout().DrawLines(canvas, HAlign, VAlign);
 }
 
 void TxrCustomMemoView::DrawUnderlines() {
@@ -313,58 +262,27 @@ void TxrCustomMemoView::DrawUnderlines() {
   }
 }
 
-double TxrCustomMemoView::CalcHeight() {
-  TxrDrawText& layout = Layout();
-  layout.BeginUse();
-  double height = 0;
-  try {
-    PrepareMeasure(AutoWidth);
-    layout.WrapText(memo_.get());
-    height = RoundMemo(layout.TextHeight() + VerticalGaps());
-  } catch (...) {
-    layout.EndUse();
-    throw;
-  }
-  layout.EndUse();
-  return height;
+double TxrCustomMemoView::MeasureText(bool height) {
+  const TxrDrawTextUse use(Layout());
+  PrepareMeasure(!height || AutoWidth);
+  Layout().WrapText(memo_.get());
+  return RoundMemo(height ? Layout().TextHeight() + VerticalGaps() : Layout().TextWidth() + HorizontalGaps());
 }
 
-double TxrCustomMemoView::CalcWidth() {
-  TxrDrawText& layout = Layout();
-  layout.BeginUse();
-  double width = 0;
-  try {
-    PrepareMeasure(true);
-    layout.WrapText(memo_.get());
-    width = RoundMemo(layout.TextWidth() + HorizontalGaps());
-  } catch (...) {
-    layout.EndUse();
-    throw;
-  }
-  layout.EndUse();
-  return width;
-}
+double TxrCustomMemoView::CalcHeight() { return MeasureText(true); }
+
+double TxrCustomMemoView::CalcWidth() { return MeasureText(false); }
 
 void TxrCustomMemoView::StartParts() { partText_ = GetText(); }
 
 double TxrCustomMemoView::FitPart() {
-  const TColor savedColor = Color;
-  TxrDrawText& layout = Layout();
-  layout.BeginUse();
-  double spare = 0;
-  try {
-    SetText(partText_);
-    PrepareTextLayout(nullptr, 1, 1, 0, 0);
-    partText_ = layout.CutOverflow();
-    SetText(layout.FittingText());
-    spare = layout.SpareHeight();
-  } catch (...) {
-    layout.EndUse();
-    Color = savedColor;
-    throw;
-  }
-  layout.EndUse();
-  Color = savedColor;
+  const MemoColorKeeper keeper(Color);
+  const TxrDrawTextUse use(Layout());
+  SetText(partText_);
+  PrepareTextLayout(nullptr, 1, 1, 0, 0);
+  partText_ = Layout().CutOverflow();
+  SetText(Layout().FittingText());
+  const double spare = Layout().SpareHeight();
   return spare == 0 ? Height() : spare;
 }
 

@@ -121,6 +121,8 @@ protected:
 
 private:
   void DrawUnderlines();
+  // The text's height (or width) with the gaps, measured at scale 1.
+  double MeasureText(bool height);
 
   std::unique_ptr<TxrFormat> displayFormat_;
   std::unique_ptr<TxrHighlight> highlight_;

@@ -9,6 +9,7 @@
 #include "xmlreport/common/member_access.h"
 #include "xmlreport/common/resources.h"
 #include "xmlreport/common/utilities.h"
+#include "xmlreport/data/data_set.h"
 #include "xmlreport/objects/bands.h"
 #include "xmlreport/objects/picture_view.h"
 #include "xmlreport/printing/printers.h"

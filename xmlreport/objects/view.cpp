@@ -345,6 +345,12 @@ QString TxrView::DifferenceText(const TxrComponent* reference) const {
 
 TxrShapeView::TxrShapeView(TComponent* owner) : TxrView(owner) { SetStoreAllAttributes(false); }
 
+TxrShapeView* TxrShapeView::CreateForDesigner(TComponent* owner, unsigned flags) {
+  TxrShapeView* shape = TxrComponent::CreateForDesigner<TxrShapeView>(owner);
+  shape->Shape = static_cast<TxrShapeKind>(flags);
+  return shape;
+}
+
 QString TxrShapeView::DescriptionText() const { return GetReportResources().Get(QStringLiteral("obShape")); }
 
 QString TxrShapeView::DifferenceText(const TxrComponent* reference) const {

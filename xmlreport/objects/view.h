@@ -114,6 +114,8 @@ public:
 
   TxrShapeKind Shape = skRectangle;
 
+  // The designer's constructor: flags choose the shape.
+  static TxrShapeView* CreateForDesigner(TComponent* owner, unsigned flags);
   void Draw(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
   QString DifferenceText(const TxrComponent* reference) const override;
   QString DescriptionText() const override;
@@ -128,6 +130,13 @@ public:
 
   bool Diagonal = false;
 
+  // The designer's constructor: any flag makes the line diagonal.
+  template <class T>
+  static T* CreateForDesigner(TComponent* owner, unsigned flags) {
+    T* line = TxrComponent::CreateForDesigner<T>(owner);
+    line->Diagonal = flags != 0;
+    return line;
+  }
   // A line that is not diagonal is made vertical or horizontal first.
   void Draw(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
 };

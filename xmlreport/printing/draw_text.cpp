@@ -10,11 +10,12 @@
 #include "platform/ui/services/printer_canvas.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <deque>
 #include <numbers>
 #include <numeric>
 
@@ -42,24 +43,44 @@ struct TagName {
   bool opens;
 };
 
-// Measuring fonts by pixel size and style: a wrap measures every character.
-class MetricsCache {
+// A measuring face: each character's advance is asked of the font once.
+class MeasuringFace {
 public:
-  const QFontMetrics& For(const TFont& base, int pixelSize, TFontStyles style) {
-    const auto key = std::make_tuple(base.Name(), pixelSize, style.toInt());
-    auto found = cache_.find(key);
-    if (found == cache_.end()) {
-      TFont font;
-      font.Assign(const_cast<TFont*>(&base));
-      font.SetStyle(style);
-      font.SetHeight(-std::max(pixelSize, 1));
-      found = cache_.emplace(key, QFontMetrics(font.ToQFont())).first;
-    }
-    return found->second;
+  explicit MeasuringFace(const QFont& font) : metrics_(font) {}
+  int Advance(QChar c) {
+    const auto found = advances_.constFind(c.unicode());
+    if (found != advances_.constEnd()) return *found;
+    return *advances_.insert(c.unicode(), metrics_.horizontalAdvance(c));
   }
 
 private:
-  std::map<std::tuple<QString, int, int>, QFontMetrics> cache_;
+  QFontMetrics metrics_;
+  QHash<char16_t, int> advances_;
+};
+
+// Measuring faces by font name, pixel size and style: a wrap measures every
+// character, and the text of one memo uses few faces.
+class MetricsCache {
+public:
+  MeasuringFace& For(const TFont& base, int pixelSize, TFontStyles style) {
+    for (Entry& entry : faces_)
+      if (entry.pixelSize == pixelSize && entry.style == style && entry.name == base.Name()) return entry.face;
+    TFont font;
+    font.Assign(const_cast<TFont*>(&base));
+    font.SetStyle(style);
+    font.SetHeight(-std::max(pixelSize, 1));
+    faces_.push_front({base.Name(), pixelSize, style, MeasuringFace(font.ToQFont())});
+    return faces_.front().face;
+  }
+
+private:
+  struct Entry {
+    QString name;
+    int pixelSize;
+    TFontStyles style;
+    MeasuringFace face;
+  };
+  std::deque<Entry> faces_;  // references stay valid as faces are added
 };
 
 MetricsCache& Metrics() {
@@ -266,10 +287,16 @@ int TxrDrawText::MeasuringHeight() const { return -font_->Height(); }
 std::vector<int> TxrDrawText::Advances(const QString& line, const TxrHTMLTags& tags, int spacing,
                                        int pixelSize) const {
   std::vector<int> advances(line.size());
+  MeasuringFace* face = nullptr;
+  TFontStyles faceStyle;
   for (qsizetype i = 0; i < line.size(); ++i) {
     const TxrHTMLTag* tag = i < static_cast<qsizetype>(tags.size()) ? &tags[i] : nullptr;
     const TFontStyles style = tag ? tag->Style : font_->Style();
-    int advance = Metrics().For(*font_, pixelSize, style).horizontalAdvance(line[i]) + spacing;
+    if (!face || style != faceStyle) {
+      face = &Metrics().For(*font_, pixelSize, style);
+      faceStyle = style;
+    }
+    int advance = face->Advance(line[i]) + spacing;
     if (tag && tag->Small) advance = Rnd(advance / kSmallRatio);
     advances[i] = advance;
   }
@@ -363,7 +390,7 @@ void TxrDrawText::WrapLine(const QString& source) {
     AddLine(piece, 0);
     tags_.SplitLine(static_cast<int>(piece.size()) - (hyphen ? 1 : 0), dropped, hyphen);
     s = b = next;
-    if (s >= line.size()) return;
+    if (s >= line.size()) return tags_.RemoveFrom(tags_.Count() - 1);  // nothing left for the split-off tags
     e = extent[s - 1];
     limit = max;
     i = s - 1;
@@ -538,16 +565,26 @@ void TxrDrawText::DrawLine(TCanvas* canvas, int index, int x, int y, int width, 
     const int rest = difference - share * n;
     Distribute(advances, 0, n - 1, rest < 0 ? -1 : 1, std::abs(rest));
   }
-  // Runs of characters with the same formatting.
+  // Runs of characters with the same formatting; right-to-left reading
+  // places them from the far end of the line, each run's characters reversed.
+  const int total = std::accumulate(advances.begin(), advances.end(), 0);
   SelectFont(canvas, tags[0], printer, canvas->PixelsPerInch());
+  int done = 0;
   for (int start = 0; start < line.size();) {
     int end = start + 1;
     while (end < line.size() && tags[end].Unchanged) ++end;
-    const int drop = Rnd(tags[start].AddY * tags[start].Size * scaleY_);
-    canvas->TextOutAdvances(scaled_, x + Rnd(sinA * drop), y + Rnd(cosA * drop), line.mid(start, end - start),
-                            std::span<const int>(advances).subspan(start, end - start));
     const int run = std::accumulate(advances.begin() + start, advances.begin() + end, 0);
-    moveAlong(run);
+    QString text = line.mid(start, end - start);
+    std::vector<int> placed(advances.begin() + start, advances.begin() + end);
+    const int along = rtlReading_ ? total - done - run : done;
+    if (rtlReading_) {
+      std::reverse(text.begin(), text.end());
+      std::reverse(placed.begin(), placed.end());
+    }
+    const int drop = Rnd(tags[start].AddY * tags[start].Size * scaleY_);
+    canvas->TextOutAdvances(scaled_, x + Rnd(cosA * along) + Rnd(sinA * drop), y - Rnd(sinA * along) + Rnd(cosA * drop),
+                            text, placed);
+    done += run;
     if (end < line.size()) SelectFont(canvas, tags[end], printer, canvas->PixelsPerInch());
     start = end;
   }

@@ -139,6 +139,18 @@ private:
   std::vector<int> flags_;
 };
 
+// Holds a layout object from BeginUse to EndUse, also when an error leaves.
+class TxrDrawTextUse {
+public:
+  explicit TxrDrawTextUse(TxrDrawText& layout) : layout_(layout) { layout_.BeginUse(); }
+  ~TxrDrawTextUse() { layout_.EndUse(); }
+  TxrDrawTextUse(const TxrDrawTextUse&) = delete;
+  TxrDrawTextUse& operator=(const TxrDrawTextUse&) = delete;
+
+private:
+  TxrDrawText& layout_;
+};
+
 // Positions after which an upper-case Cyrillic word may be hyphenated
 // (1-based); words in any other script have none.
 std::vector<int> WordBreakPositions(const QString& word);
