@@ -41,12 +41,13 @@ TEST_F(XmlReportEngine, GroupsShowFootersWithTheirTotalsBeforeTheNextGroup) {
   header->Condition = "Sales.\"Cat\"";
   AddMemo(header, "[Sales.\"Cat\"]");
   AddMemo(AddBand<TxrMasterData>(40, 20, data), "[Line] [Line#] [Sales.\"Amount\"]");
-  AddMemo(AddBand<TxrGroupFooter>(70, 20), "[SUM(Sales.\"Amount\")] [COUNT(MasterData1)]");
+  // The footer shows its own group's last record, not the next group's first.
+  AddMemo(AddBand<TxrGroupFooter>(70, 20), "[Sales.\"Cat\"] [SUM(Sales.\"Amount\")] [COUNT(MasterData1)]");
   AddMemo(AddBand<TxrFooter>(100, 20), "[SUM(Sales.\"Amount\")]");
   Run();
   EXPECT_EQ(Prepared(), QStringList({"1:GroupHeader@0 A", "1:MasterData@20 1 1 1", "1:MasterData@40 2 2 2",
-                                     "1:GroupFooter@60 3 2", "1:GroupHeader@80 B", "1:MasterData@100 1 3 5",
-                                     "1:GroupFooter@120 5 1", "1:Footer@140 8"}));
+                                     "1:GroupFooter@60 A 3 2", "1:GroupHeader@80 B", "1:MasterData@100 1 3 5",
+                                     "1:GroupFooter@120 B 5 1", "1:Footer@140 8"}));
 }
 
 TEST_F(XmlReportEngine, AMasterRecordWithoutDetailsIsLeftOut) {
@@ -67,9 +68,12 @@ TEST_F(XmlReportEngine, AMasterRecordWithoutDetailsIsLeftOut) {
 TEST_F(XmlReportEngine, TwoPassesGiveThePageTotalAndTheTreeErrorsStopTheRun) {
   report.EngineOptions()->DoublePass = true;
   TxrUserDataSet* data = AddData("Orders", NumberedRows(60));
-  AddMemo(AddBand<TxrMasterData>(0, 20, data), "[Orders.\"Name\"]");
+  TxrBand* list = AddBand<TxrMasterData>(0, 20, data);
+  list->OutlineText = "Orders.\"Name\"";  // the first pass's outline is dropped with its pages
+  AddMemo(list, "[Orders.\"Name\"]");
   AddMemo(AddBand<TxrPageFooter>(200, 20), "[Page#] / [TotalPages]");
   Run();
+  EXPECT_EQ(report.PreparedPages().Outline().Count(), 60);
   const QStringList lines = Prepared();
   EXPECT_TRUE(lines.contains("1:PageFooter@1026.93 1 / 2")) << lines.join('\n').toStdString();
   EXPECT_TRUE(lines.contains("2:PageFooter@1026.93 2 / 2"));

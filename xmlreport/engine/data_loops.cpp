@@ -76,7 +76,7 @@ void TxrEngine::RunBands(const std::vector<TxrBand*>& bands) {
     }
     data->SetCurrentColumn(data->Columns);
     CheckBandColumns(data, rowPosition, rowTop);
-    if (!chain.empty()) ShowGroupFooters(chain, 0);
+    if (!chain.empty()) ShowLastGroupFooters(set, chain);
     if (!first) {
       RemoveFromHeaderList(data->HeaderBand);
       if (!data->FooterAfterEach) {
@@ -150,6 +150,21 @@ void TxrEngine::CheckGroups(TxrDataBand* master, const std::vector<TxrBand*>& ch
     ResetSuppressValues(master);
     return;
   }
+}
+
+// The data set stands past its last record when the loop ends: the last
+// group's footers show that record, as every other group's footers show theirs.
+void TxrEngine::ShowLastGroupFooters(TxrDataSet* set, const std::vector<TxrBand*>& chain) {
+  bool steppedBack = set->RecNo() > 0;
+  if (steppedBack) {
+    try {
+      set->Prior();
+    } catch (const Exception&) {
+      steppedBack = false;
+    }
+  }
+  ShowGroupFooters(chain, 0);
+  if (steppedBack) set->Next();
 }
 
 void TxrEngine::ShowGroupFooters(const std::vector<TxrBand*>& chain, int to) {

@@ -115,6 +115,7 @@ private:
   void ShowGroupHeaders(const std::vector<TxrBand*>& chain, int from, bool initial);
   void CheckGroups(TxrDataBand* master, const std::vector<TxrBand*>& chain);
   void ShowGroupFooters(const std::vector<TxrBand*>& chain, int to);
+  void ShowLastGroupFooters(TxrDataSet* set, const std::vector<TxrBand*>& chain);
   void CheckBandColumns(TxrDataBand* band, int rowPosition, double rowTop);
   void AddToHeaderList(TxrBand* band);
   void RemoveFromHeaderList(const TxrBand* band);
