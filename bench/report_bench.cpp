@@ -193,7 +193,7 @@ void RunXml(TDataSet& query, int rows, const QTemporaryDir& dir, double bandRowC
   const long before = StatusKilobytes("VmRSS:");
   const XmlListRun run = RunXmlList(&query, dir.filePath(QStringLiteral("xml%1.pdf").arg(rows)));
   const double peakMb = (StatusKilobytes("VmHWM:") - before) / 1024.0;
-  if (!run.Prepared || !run.Printed || run.Pages == 0) std::printf("XML report failed\n");
+  if (!run.Prepared || !run.Printed || run.Pages == 0) std::printf("XML report failed: %s\n", qPrintable(run.Errors));
   const double rowCpu = run.PrepareCpuMs / rows, pageCpu = run.PdfCpuMs / std::max(run.Pages, 1);
   std::printf("%6d rows, %4d pages as XML report: prepare CPU %.4f ms/row (%.2fx), PDF CPU %.2f ms/page (%.2fx), "
               "peak growth %.1f MB (%.2fx) (targets <= 1.5x)\n",

@@ -2,6 +2,8 @@
 // headers share names of their enumerations).
 #include "xml_list_report.h"
 
+#include "script/languages/pascal_script.h"
+
 #include <time.h>
 
 #include "platform/data/data_set.h"
@@ -38,6 +40,7 @@ public:
   }
 
   bool Prepare() { return report_.PrepareReport(); }
+  QString Errors() const { return report_.ErrorList().Text(); }
   int PageCount() const { return report_.PreparedPages().Count(); }
   // Every page into the PDF file.
   bool WritePdf(const QString& file) {
@@ -93,12 +96,15 @@ private:
 }  // namespace
 
 XmlListRun RunXmlList(TDataSet* query, const QString& pdf) {
+  RegisterPascalScript();  // the language of the report's script and expressions
   XmlListRun run;
   XmlListReport report(query);
   double cpu = ProcessCpuMs();
   run.Prepared = report.Prepare();
   run.PrepareCpuMs = ProcessCpuMs() - cpu;
   run.Pages = report.PageCount();
+  run.Errors = report.Errors();
+  if (run.Pages == 0) return run;
   cpu = ProcessCpuMs();
   run.Printed = report.WritePdf(pdf);
   run.PdfCpuMs = ProcessCpuMs() - cpu;

@@ -12,6 +12,7 @@ struct XmlListRun {
   bool Prepared = false, Printed = false;
   int Pages = 0;
   double PrepareCpuMs = 0, PdfCpuMs = 0;
+  QString Errors;
 };
 
 XmlListRun RunXmlList(TDataSet* query, const QString& pdf);
