@@ -1,4 +1,10 @@
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/stream.h"
+#include "xmlreport/data/db_data_set.h"
+
+#include <QtCore/QTemporaryDir>
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
 #include "xmlreport/engine/engine.h"
@@ -63,6 +69,52 @@ TEST_F(XmlReportEngine, AMasterRecordWithoutDetailsIsLeftOut) {
   Run();
   EXPECT_EQ(Prepared(), QStringList({"1:MasterData@0 M1", "1:DetailData@20 x", "1:DetailData@40 y", "1:MasterData@60 M3",
                                      "1:DetailData@80 x"}));
+}
+
+TEST_F(XmlReportEngine, ASqliteQueryGroupedWithItsTotalsInTheFooter) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("stock.db");
+  SqliteDatabase::CreateDatabase(file, QString());
+  TADOConnection connection;
+  connection.SetConnectionString("Data Source=" + file);
+  connection.Open();
+  connection.Execute("create table hpzl (lb TEXT, hpgg TEXT, sl REAL);"
+                     "insert into hpzl values ('纸', 'A4', 5), ('笔', '铅笔', 2), ('笔', '钢笔', 3)");
+  TADOQuery query;
+  query.SetConnection(&connection);
+  query.SQL()->SetText("select lb, hpgg, sl from hpzl order by lb, hpgg");
+  TxrDBDataSet goods(nullptr);
+  goods.SetName("Goods");
+  goods.SetDataSet(&query);
+  report.DataSets().Add()->SetDataSet(&goods);
+
+  TxrBand* header = AddBand<TxrGroupHeader>(0, 20);
+  header->Condition = "Goods.\"lb\"";
+  AddMemo(header, "[Goods.\"lb\"]");
+  AddMemo(AddBand<TxrMasterData>(30, 20, &goods), "[Goods.\"hpgg\"] [Goods.\"sl\"]");
+  AddMemo(AddBand<TxrGroupFooter>(60, 20), "[Goods.\"lb\"] [SUM(Goods.\"sl\")]");
+  Run();
+  EXPECT_EQ(Prepared(), QStringList({"1:GroupHeader@0 笔", "1:MasterData@20 钢笔 3", "1:MasterData@40 铅笔 2",
+                                     "1:GroupFooter@60 笔 5", "1:GroupHeader@80 纸", "1:MasterData@100 A4 5",
+                                     "1:GroupFooter@120 纸 5"}));
+}
+
+TEST_F(XmlReportEngine, AKeptBlockMovesWholeToTheNextPageWithItsFooterTotals) {
+  ReportRows masters{{"Id"}, {}};
+  for (int i = 1; i <= 9; ++i) masters.Values.push_back({Variant(i)});
+  TxrUserDataSet* master = AddData("M", masters);
+  TxrUserDataSet* detail = AddData("D", NumberedRows(5));
+  auto* band = AddBand<TxrMasterData>(0, 20, master);
+  band->KeepTogether = true;
+  AddMemo(band, "M[M.\"Id\"]");
+  AddMemo(AddBand<TxrDetailData>(30, 20, detail), "[D.\"Name\"]");
+  AddMemo(AddBand<TxrPageFooter>(100, 20), "[COUNT(MasterData1)]");
+  Run();
+  // Six lines a block, 51 lines of room: eight blocks fit on page 1, the ninth moves whole.
+  const QStringList lines = Prepared();
+  EXPECT_TRUE(lines.contains("1:PageFooter@1026.93 8")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains("2:MasterData@0 M9"));
+  EXPECT_TRUE(lines.contains("2:PageFooter@1026.93 1"));
 }
 
 TEST_F(XmlReportEngine, TwoPassesGiveThePageTotalAndTheTreeErrorsStopTheRun) {

@@ -13,6 +13,16 @@
 
 namespace {
 
+// Values of a group condition; values that do not compare (a text and a
+// number) differ.
+bool SameGroupValue(const Variant& a, const Variant& b) {
+  try {
+    return VarCompare(a, b) == 0;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 std::vector<TxrBand*> GroupChain(const TxrBand* band) {
   return band->GroupBand ? band->GroupBand->SubBands : std::vector<TxrBand*>{};
 }
@@ -134,7 +144,7 @@ void TxrEngine::CheckGroups(TxrDataBand* master, const std::vector<TxrBand*>& ch
   for (std::size_t i = 0; i < chain.size(); ++i) {
     TxrBand* header = chain[i];
     report_->CurrentObjectName = header->Name();
-    if (VarCompare(report_->Calc(header->Condition), header->LastValue) == 0) continue;
+    if (SameGroupValue(report_->Calc(header->Condition), header->LastValue)) continue;
     master->SetCurrentColumn(master->Columns);
     CheckBandColumns(master, 0, 0);
     bool steppedBack = true;
@@ -152,10 +162,13 @@ void TxrEngine::CheckGroups(TxrDataBand* master, const std::vector<TxrBand*>& ch
   }
 }
 
-// The data set stands past its last record when the loop ends: the last
-// group's footers show that record, as every other group's footers show theirs.
+// When the loop ends, some data sets keep their last record current and
+// others stand past it: the last group's footers show its last record in
+// both cases, as every other group's footers show theirs.
 void TxrEngine::ShowLastGroupFooters(TxrDataSet* set, const std::vector<TxrBand*>& chain) {
-  bool steppedBack = set->RecNo() > 0;
+  TxrBand* inner = chain.back();
+  report_->CurrentObjectName = inner->Name();
+  bool steppedBack = !SameGroupValue(report_->Calc(inner->Condition), inner->LastValue);
   if (steppedBack) {
     try {
       set->Prior();
