@@ -117,6 +117,28 @@ TEST_F(XmlReportEngine, AKeptBlockMovesWholeToTheNextPageWithItsFooterTotals) {
   EXPECT_TRUE(lines.contains("2:PageFooter@1026.93 1"));
 }
 
+TEST_F(XmlReportEngine, ASubreportRunsItsPageBesideTheBandAndOutputGoesOnBelowIt) {
+  TxrUserDataSet* lines = AddData("Lines", NumberedRows(3));
+  TxrBand* title = AddBand<TxrReportSummary>(0, 30);
+  AddMemo(title, "Summary");
+  auto* subreport = new TxrSubreport(title);
+  subreport->MakeUniqueName();
+  subreport->SetBounds(200, 10, 300, 20);
+  auto* inner = new TxrReportPage(&report);
+  inner->MakeUniqueName();
+  subreport->SetPage(inner);
+  auto* data = new TxrMasterData(inner);
+  data->MakeUniqueName();
+  data->SetBounds(0, 0, 300, 20);
+  data->SetDataSet(lines);
+  AddMemo(data, "[Lines.\"Name\"]");
+  Run();
+  QStringList placed;
+  for (TxrComponent* band : report.PreparedPages().GetPage(0)->Objects())
+    placed << QStringLiteral("%1@%2,%3").arg(band->ClassName().mid(3)).arg(band->Left()).arg(band->Top());
+  EXPECT_EQ(placed, QStringList({"ReportSummary@0,0", "MasterData@200,10", "MasterData@200,30", "MasterData@200,50"}));
+}
+
 TEST_F(XmlReportEngine, TwoPassesGiveThePageTotalAndTheTreeErrorsStopTheRun) {
   report.EngineOptions()->DoublePass = true;
   TxrUserDataSet* data = AddData("Orders", NumberedRows(60));

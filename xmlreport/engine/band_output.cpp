@@ -41,9 +41,7 @@ void TxrEngine::ShowBand(TxrBand* band) {
 }
 
 void TxrEngine::DoShow(TxrBand* band) {
-  auto* data = dynamic_cast<TxrDataBand*>(band);
-  const bool multiColumn = data && data->Columns > 1;
-  const bool firstOfData = (data || band->InheritsFrom(QStringLiteral("TxrGroupHeader"))) && band->RunningLine == 1;
+  const bool firstOfData = (dynamic_cast<TxrDataBand*>(band) || band->InheritsFrom(QStringLiteral("TxrGroupHeader"))) && band->RunningLine == 1;
   if (band->Visible() && band->StartNewPage && !firstOfData) NewPage();
   PrepareBand(band);
   try {
@@ -54,7 +52,7 @@ void TxrEngine::DoShow(TxrBand* band) {
   }
   UnprepareBand(band);
   if (ResetsTotals(band)) aggregates_.Reset(band);
-  (void)multiColumn;
+  if (band->Visible()) ShowSubreports(band);
 }
 
 void TxrEngine::PlaceBand(TxrBand* band) {
@@ -247,6 +245,40 @@ void TxrEngine::SplitBand(TxrBand* band) {
     space = std::max(0.0, FreeSpace());
   }
   for (TxrComponent* object : all) object->AttachToParent(band);
+}
+
+// Each sub-report of the band runs its page from the band's place; output
+// goes on below the one that ended furthest (page, then column, then height).
+void TxrEngine::ShowSubreports(TxrBand* band) {
+  const int savedPage = pages_->CurPage, savedColumn = CurColumn;
+  const double savedX = CurX, savedY = CurY, savedBase = baseX_;
+  bool ran = false;
+  int endPage = 0, endColumn = 0;
+  double endY = 0;
+  for (TxrComponent* object : band->Objects()) {
+    auto* subreport = dynamic_cast<TxrSubreport*>(object);
+    if (!subreport || !subreport->Visible() || subreport->PrintOnParent || !subreport->Page()) continue;
+    pages_->CurPage = savedPage;
+    CurColumn = savedColumn;
+    baseX_ = savedBase + subreport->Left();
+    CurX = savedX + subreport->Left();
+    CurY = savedY - band->Height() + subreport->Top();
+    RunPage(subreport->Page());
+    const bool further = !ran || pages_->CurPage > endPage || (pages_->CurPage == endPage && CurColumn > endColumn) ||
+                         (pages_->CurPage == endPage && CurColumn == endColumn && CurY > endY);
+    if (further) {
+      endPage = pages_->CurPage;
+      endColumn = CurColumn;
+      endY = CurY;
+    }
+    ran = true;
+  }
+  if (!ran) return;
+  pages_->CurPage = endPage;
+  CurColumn = endColumn;
+  CurX = savedBase + (endColumn > 1 ? ColumnOffset(endColumn) : 0);
+  CurY = endY;
+  baseX_ = savedBase;
 }
 
 void TxrEngine::ShowPageObjects() {

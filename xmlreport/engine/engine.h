@@ -107,6 +107,7 @@ private:
   void ShiftObjects(TxrComponent* object, double delta);
   void SplitBand(TxrBand* band);
   void ShowPageObjects();
+  void ShowSubreports(TxrBand* band);
   void PlaceBand(TxrBand* band);
 
   // Data loops.
