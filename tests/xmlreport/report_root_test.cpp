@@ -1,11 +1,16 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/core/dialog_sink.h"
 #include "script/scope.h"
+#include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
 #include "xmlreport/data/variables.h"
 #include "xmlreport/engine/expression_cache.h"
+#include "xmlreport/engine/password_form.h"
 
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,13 +123,26 @@ TEST_F(XmlReportRoot, APasswordIsStoredShiftedAndReadBackPlain) {
   report.SaveToStream(stream);
   const QByteArray text = stream.Bytes();
   EXPECT_TRUE(text.contains("Password=\"WX")) << text.toStdString();
-  stream.SetPosition(0);
-  TxrReport other(nullptr);
-  other.EngineOptions()->SilentMode = true;
-  other.LoadFromStream(stream);
-  EXPECT_EQ(other.ReportOptions()->Password, QString("ab") + QChar(3));
-  EXPECT_EQ(other.DataSets().Count(), 1);
-  EXPECT_EQ(VarToStr(other.Variables().GetVariable("Six")), "2*3");
+  // Loading asks for it: a wrong answer leaves the report empty.
+  TTestDialogSink sink;
+  for (const QString& typed : {QString("ab"), QString("ab") + QChar(3)}) {
+    sink.OnModal = [&](TCustomForm* form) {
+      auto* question = dynamic_cast<TxrPasswordForm*>(form);
+      ASSERT_NE(question, nullptr);
+      question->PasswordE->SetText(typed);
+      EXPECT_TRUE(SavePictureToLookAt(question->Handle()->grab().toImage(), "xmlreport_password_form.png"));
+      question->SetModalResult(mrOk);
+    };
+    stream.SetPosition(0);
+    TxrReport other(nullptr);
+    other.EngineOptions()->SilentMode = true;
+    other.LoadFromStream(stream);
+    const bool right = typed.size() == 3;
+    EXPECT_EQ(other.ReportOptions()->Password, right ? QString("ab") + QChar(3) : QString());
+    EXPECT_EQ(other.DataSets().Count(), right ? 1 : 0);
+    EXPECT_EQ(VarToStr(other.Variables().GetVariable("Six")), right ? "2*3" : "");
+  }
+  EXPECT_EQ(sink.ModalCount, 2);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "xmlreport/data/variables.h"
 #include "xmlreport/engine/engine.h"
 #include "xmlreport/engine/expression_cache.h"
+#include "xmlreport/engine/password_form.h"
 #include "xmlreport/objects/picture_view.h"
 #include "xmlreport/objects/report_calc.h"
 #include "xmlreport/objects/view.h"
@@ -205,6 +206,10 @@ QStringList TxrReport::LoadFromStream(TStream& stream) {
   }
   restore();
   for (const QString& error : errors) AddError(error);
+  if (!reloading_ && !AskReportPassword(reportOptions_->Password)) {
+    Clear();
+    return errors;
+  }
   ShowErrors();
   return errors;
 }
