@@ -139,6 +139,32 @@ TEST_F(XmlReportEngine, ASubreportRunsItsPageBesideTheBandAndOutputGoesOnBelowIt
   EXPECT_EQ(placed, QStringList({"ReportSummary@0,0", "MasterData@200,10", "MasterData@200,30", "MasterData@200,50"}));
 }
 
+TEST_F(XmlReportEngine, ASubreportPrintedOnItsParentGrowsTheBandWithItsRecords) {
+  TxrUserDataSet* lines = AddData("Lines", NumberedRows(3));
+  TxrBand* title = AddBand<TxrReportSummary>(0, 30);
+  title->Stretched = true;
+  AddMemo(title, "Summary");
+  auto* subreport = new TxrSubreport(title);
+  subreport->MakeUniqueName();
+  subreport->SetBounds(200, 10, 300, 20);
+  subreport->PrintOnParent = true;
+  auto* inner = new TxrReportPage(&report);
+  inner->MakeUniqueName();
+  subreport->SetPage(inner);
+  auto* data = new TxrMasterData(inner);
+  data->MakeUniqueName();
+  data->SetBounds(0, 0, 300, 20);
+  data->SetDataSet(lines);
+  AddMemo(data, "[Lines.\"Name\"]");
+  AddMemo(AddBand<TxrPageFooter>(100, 20), "end");
+  Run();
+  EXPECT_EQ(Prepared(), QStringList({"1:ReportSummary@0 Summary|Item 1|Item 2|Item 3", "1:PageFooter@1026.93 end"}));
+  const TxrComponent* band = report.PreparedPages().GetPage(0)->Objects().front();
+  EXPECT_EQ(band->Height(), 10 + 3 * 20 - 2);  // down to the last memo's bottom
+  EXPECT_EQ(band->Objects().back()->Left(), 200);
+  EXPECT_EQ(band->Objects().back()->Top(), 50);
+}
+
 TEST_F(XmlReportEngine, TwoPassesGiveThePageTotalAndTheTreeErrorsStopTheRun) {
   report.EngineOptions()->DoublePass = true;
   TxrUserDataSet* data = AddData("Orders", NumberedRows(60));

@@ -2,6 +2,7 @@
 // and shifting, the break when it does not fit, and splitting over pages.
 #include "xmlreport/engine/engine.h"
 
+#include "platform/rtl/class_registry.h"
 #include "xmlreport/engine/report.h"
 #include "xmlreport/objects/bands.h"
 #include "xmlreport/objects/report_page.h"
@@ -42,7 +43,7 @@ void TxrEngine::ShowBand(TxrBand* band) {
 
 void TxrEngine::DoShow(TxrBand* band) {
   const bool firstOfData = (dynamic_cast<TxrDataBand*>(band) || band->InheritsFrom(QStringLiteral("TxrGroupHeader"))) && band->RunningLine == 1;
-  if (band->Visible() && band->StartNewPage && !firstOfData) NewPage();
+  if (band->Visible() && band->StartNewPage && !redirect_ && !firstOfData) NewPage();
   PrepareBand(band);
   try {
     if (band->Visible()) PlaceBand(band);
@@ -58,6 +59,18 @@ void TxrEngine::DoShow(TxrBand* band) {
 void TxrEngine::PlaceBand(TxrBand* band) {
   auto* data = dynamic_cast<TxrDataBand*>(band);
   const bool multiColumn = data && data->Columns > 1;
+  if (redirect_) {
+    // A band of a sub-report printed on its parent: its objects join the parent band.
+    for (TxrComponent* object : band->Objects()) {
+      if (!object->Visible() || !dynamic_cast<TxrView*>(object) || dynamic_cast<TxrSubreport*>(object)) continue;
+      std::unique_ptr<TxrComponent> copy(static_cast<TxrComponent*>(object->ClassInfo()->Create(nullptr)));
+      copy->Assign(object);
+      copy->SetBounds(CurX + object->Left(), CurY + object->Top(), object->Width(), object->Height());
+      redirect_->push_back(std::move(copy));
+    }
+    CurY += band->Height();
+    return;
+  }
   if (!multiColumn && FreeSpace() < band->Height()) {
     if (band->AllowSplit) return SplitBand(band);
     NewColumn();
@@ -84,9 +97,11 @@ void TxrEngine::PrepareBand(TxrBand* band) {
     printed->BeginOutput();
     report_->FireBeforePrint(printed);
   }
+  bool printOnParent = false;
   for (TxrComponent* object : objects) {
     auto* printed = dynamic_cast<TxrReportComponent*>(object);
     if (!printed || !object->Visible()) continue;
+    if (auto* subreport = dynamic_cast<TxrSubreport*>(object)) printOnParent = printOnParent || subreport->PrintOnParent;
     report_->CurrentObjectName = object->Name();
     printed->LoadContents();
     report_->DoNotifyEvent(printed, printed->OnAfterData, false);
@@ -98,7 +113,8 @@ void TxrEngine::PrepareBand(TxrBand* band) {
       object->WriteHeight(height);
     }
   }
-  const double bottom = LowestBottom(objects);
+  if (printOnParent) ShowPrintOnParentSubreports(band);
+  const double bottom = LowestBottom(band->Objects());
   if (band->Stretched) band->WriteHeight(bottom);
   report_->CurrentObjectName = band->Name();
   report_->DoNotifyEvent(band, band->OnAfterCalcHeight, false);
@@ -121,6 +137,39 @@ void TxrEngine::UnprepareBand(TxrBand* band) {
   report_->CurrentObjectName = band->Name();
   report_->FireAfterPrint(band);
   band->EndOutput();
+  // Objects a print-on-parent sub-report added for this output go again.
+  if (band->OwnObjectCount < 0) return;
+  while (static_cast<int>(band->Objects().size()) > band->OwnObjectCount) delete band->Objects().back();
+  band->OwnObjectCount = -1;
+}
+
+// Each print-on-parent sub-report of the band runs its page inside the band:
+// the objects of the bands it shows become the band's own for this output.
+void TxrEngine::ShowPrintOnParentSubreports(TxrBand* band) {
+  if (redirect_) return;  // not inside another one
+  band->OwnObjectCount = static_cast<int>(band->Objects().size());
+  std::vector<std::unique_ptr<TxrComponent>> copies;
+  redirect_ = &copies;
+  const double savedX = CurX, savedY = CurY, savedBase = baseX_;
+  const std::vector<TxrComponent*> objects = band->Objects();
+  try {
+    for (TxrComponent* object : objects) {
+      auto* subreport = dynamic_cast<TxrSubreport*>(object);
+      if (!subreport || !subreport->Visible() || !subreport->PrintOnParent || !subreport->Page()) continue;
+      baseX_ = savedBase + subreport->Left();
+      CurX = savedX + subreport->Left();
+      CurY = subreport->Top();
+      RunPage(subreport->Page());
+    }
+  } catch (...) {
+    redirect_ = nullptr;
+    throw;
+  }
+  redirect_ = nullptr;
+  CurX = savedX;
+  CurY = savedY;
+  baseX_ = savedBase;
+  for (auto& copy : copies) copy.release()->AttachToParent(band);
 }
 
 void TxrEngine::ShiftObjects(TxrComponent* object, double delta) {

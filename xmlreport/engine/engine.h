@@ -108,6 +108,7 @@ private:
   void SplitBand(TxrBand* band);
   void ShowPageObjects();
   void ShowSubreports(TxrBand* band);
+  void ShowPrintOnParentSubreports(TxrBand* band);
   void PlaceBand(TxrBand* band);
 
   // Data loops.
@@ -137,4 +138,6 @@ private:
   bool keeping_ = false;
   TxrReportPage* currentPage_ = nullptr;
   double baseX_ = 0;
+  // While print-on-parent sub-reports run: copies of the objects of the bands they show.
+  std::vector<std::unique_ptr<TxrComponent>>* redirect_ = nullptr;
 };
