@@ -5,7 +5,6 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/win_control.h"
-#include "script/scope.h"
 #include "xmlreport/common/resources.h"
 #include "xmlreport/common/utilities.h"
 #include "xmlreport/data/data_set.h"
@@ -56,8 +55,7 @@ bool TxrEngine::Run() {
   bool passed = false;
   try {
     report_->DataSets().BeginRunAll();
-    CallScript(report_, report_->Script().FindLocal(QStringLiteral("OnStartReport")) ? QStringLiteral("OnStartReport") : QString(),
-               report_);
+    CallScript(report_, QStringLiteral("OnStartReport"), report_);
     if (RunDialogs()) {
       passed = true;
       FinalPass = !DoublePass();
@@ -102,7 +100,7 @@ bool TxrEngine::Initialize() {
 }
 
 void TxrEngine::Finalize() {
-  if (report_->Script().FindLocal(QStringLiteral("OnStopReport"))) CallScript(report_, QStringLiteral("OnStopReport"), report_);
+  CallScript(report_, QStringLiteral("OnStopReport"), report_);
   report_->DataSets().EndRunAll();
   pages_->Finish();
   Running = false;
