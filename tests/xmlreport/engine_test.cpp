@@ -4,6 +4,7 @@
 #include "platform/rtl/stream.h"
 #include "xmlreport/data/db_data_set.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
@@ -256,6 +257,22 @@ TEST_F(XmlReportEngine, APreparedReportSavedAndLoadedBuildsTheSamePages) {
   outline.GetItem(54, text, page, top);
   EXPECT_EQ(text, "Item 55");
   EXPECT_EQ(page, 1);
+}
+
+TEST_F(XmlReportEngine, PagesSwappedToTheTemporaryFolderComeBackTheSame) {
+  TxrUserDataSet* data = AddData("Orders", NumberedRows(400));  // eight pages; the first two always stay
+  AddMemo(AddBand<TxrMasterData>(0, 20, data), "[Orders.\"Name\"]");
+  Run();
+  const QStringList inMemory = Prepared();
+  QTemporaryDir swap;
+  report.EngineOptions()->UseFileCache = true;
+  report.EngineOptions()->MaxMemSize = 0;  // every page but the last goes out
+  report.EngineOptions()->TempDir = swap.path();
+  Run();
+  EXPECT_EQ(QDir(swap.path()).entryList({"br*"}, QDir::Files).size(), 1);
+  EXPECT_EQ(Prepared(), inMemory);
+  report.PreparedPages().Clear();
+  EXPECT_TRUE(QDir(swap.path()).entryList({"br*"}, QDir::Files).isEmpty());
 }
 
 TEST_F(XmlReportEngine, ABrokenPreparedFileRaisesOneClearErrorAndLeavesTheStoreEmpty) {
