@@ -350,8 +350,7 @@ int TxrPreviewPages::SourceIndexOf(const TxrXMLItem* element) const {
   return ok && index >= 0 && index < SourcePageCount() ? index : -1;
 }
 
-void TxrPreviewPages::BuildObjects(TxrXMLItem* element, TxrComponent* parent) {
-  TxrXMLSerializer serializer(nullptr);
+void TxrPreviewPages::BuildObjects(TxrXMLSerializer& serializer, TxrXMLItem* element, TxrComponent* parent) {
   for (int i = 0; i < element->Count(); ++i) {
     TxrXMLItem* child = element->Items(i);
     TxrComponent* source = dictionary_.GetSourceObject(child->Name());
@@ -363,7 +362,7 @@ void TxrPreviewPages::BuildObjects(TxrXMLItem* element, TxrComponent* parent) {
       object->SetSourceObject(source);
       object->SetDictionaryName(child->Name());
     }
-    BuildObjects(child, object);
+    BuildObjects(serializer, child, object);
   }
 }
 
@@ -378,7 +377,8 @@ std::unique_ptr<TxrReportPage> TxrPreviewPages::BuildPage(TxrXMLItem* element) {
   std::unique_ptr<TxrReportPage> owned(page);
   if (source >= 0) {
     page->Assign(SourcePage(source));
-    BuildObjects(element, page);
+    TxrXMLSerializer serializer(nullptr);  // one for the page: it keeps what it learnt of each class
+    BuildObjects(serializer, element, page);
   } else {
     TxrXMLSerializer serializer(nullptr);
     serializer.ReadTree(page, element);

@@ -32,6 +32,7 @@ class TxrReport;
 class TxrReportPage;
 class TxrXMLDocument;
 class TxrXMLItem;
+class TxrXMLSerializer;
 class TxrPreviewPages;
 
 // Storage keys to the source objects they stand for.
@@ -152,7 +153,7 @@ private:
   void WriteObject(TxrComponent* object, TxrXMLItem* parent);
   TxrXMLItem* CurrentPageElement() const;
   std::unique_ptr<TxrReportPage> BuildPage(TxrXMLItem* element);
-  void BuildObjects(TxrXMLItem* element, TxrComponent* parent);
+  void BuildObjects(TxrXMLSerializer& serializer, TxrXMLItem* element, TxrComponent* parent);
   int SourceIndexOf(const TxrXMLItem* element) const;
   void UnloadOldPages();
   void RebuildSourcePages();
