@@ -264,7 +264,7 @@ TEST_F(XmlReportEngine, PagesSwappedToTheTemporaryFolderComeBackTheSame) {
   AddMemo(AddBand<TxrMasterData>(0, 20, data), "[Orders.\"Name\"]");
   Run();
   const QStringList inMemory = Prepared();
-  QTemporaryDir swap;
+  QTemporaryDir swap(QStringLiteral("/tmp/xr-swap-XXXXXX"));  // a swap folder's name keeps 64 characters
   report.EngineOptions()->UseFileCache = true;
   report.EngineOptions()->MaxMemSize = 0;  // every page but the last goes out
   report.EngineOptions()->TempDir = swap.path();
