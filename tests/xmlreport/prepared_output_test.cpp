@@ -1,7 +1,9 @@
+#include "platform/ui/core/cursors.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
+#include "xmlreport/engine/engine.h"
 #include "xmlreport/prepared/export_filter.h"
 #include "xmlreport/printing/printers.h"
 
@@ -11,6 +13,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 
@@ -28,8 +31,8 @@ protected:
     SetPrinters(std::make_unique<TxrPrinters>(QStringList{}, QString{}));  // the virtual printer
     report.PrintOptions()->ShowDialog = false;
     TxrUserDataSet* data = AddData("Orders", NumberedRows(140));  // three pages
-    AddMemo(AddBand<TxrPageHeader>(0, 30), "Page [Page#]", 0, 300, 24);
-    AddMemo(AddBand<TxrMasterData>(40, 20, data), "[Orders.\"Name\"]");
+    AddMemo(AddBand<TxrPageHeader>(0, 30), "Page [Page#]", 0, 300, 24)->URL = "@3";
+    AddMemo(AddBand<TxrMasterData>(40, 20, data), "[Orders.\"Name\"]")->URL = "#end";
     EXPECT_TRUE(Prepare()) << report.ErrorList().Text().toStdString();
     report.PreparedPages().PrintPageHook = [this](int page) { printed << page; };
   }
@@ -84,6 +87,29 @@ TEST_F(XmlReportOutput, ExportWithoutAFilterSaysNoneIsRegistered) {
   EXPECT_TRUE(report.PreparedPages().Export(&filter));
   EXPECT_EQ(printed, QList<int>({3}));
   EXPECT_EQ(filter.objects, 1 + 2 + 2 * 40);  // the background, the header and 40 records with their memos
+}
+
+TEST_F(XmlReportOutput, ClickedLinksGoToTheirPageOrAnchorAndHoveringShowsTheLink) {
+  struct Recorder : TxrPagePreview {
+    void SetPageNo(int page) override { calls << QStringLiteral("page %1").arg(page); }
+    void ShowPageAt(int page, int top) override { calls << QStringLiteral("page %1 at %2").arg(page).arg(top); }
+    void Redraw() override { calls << "redraw"; }
+    QStringList calls;
+  } preview;
+  TxrPreviewPages& pages = report.PreparedPages();
+  pages.Preview = &preview;
+  pages.CurPage = 2;
+  pages.AddAnchor("end");
+  const double margin = 10 * xrPixelsPerMillimetre;  // where the printable area starts
+  int cursor = 0;
+  pages.ObjectOver(0, margin + 5, margin + 5, 0, 0, 1, 0, 0, false, cursor);
+  EXPECT_EQ(pages.Hint(), "@3");
+  EXPECT_EQ(cursor, crHandPoint);
+  pages.ObjectOver(0, margin + 5, margin + 5, 0, 0, 1, 0, 0, true, cursor);
+  pages.ObjectOver(0, margin + 5, margin + 35, 0, 0, 1, 0, 0, true, cursor);
+  pages.ObjectOver(0, margin + 500, margin + 35, 0, 0, 1, 0, 0, true, cursor);  // beside every view
+  EXPECT_EQ(pages.Hint(), "");
+  EXPECT_EQ(preview.calls, QStringList({"page 3", QStringLiteral("page 3 at %1").arg(std::lround(report.Engine().CurY))}));
 }
 
 TEST_F(XmlReportOutput, PrintingToAFileWritesAPdfOfThreePages) {

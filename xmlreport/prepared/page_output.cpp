@@ -8,10 +8,13 @@
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/cursors.h"
+#include "platform/ui/services/shell.h"
 #include "platform/ui/services/printer_canvas.h"
 #include "xmlreport/common/resources.h"
 #include "xmlreport/common/utilities.h"
 #include "xmlreport/data/report_options.h"
+#include "xmlreport/engine/engine.h"
 #include "xmlreport/engine/report.h"
 #include "xmlreport/objects/memo_view.h"
 #include "xmlreport/objects/picture_view.h"
@@ -19,6 +22,7 @@
 #include "xmlreport/prepared/export_filter.h"
 #include "xmlreport/printing/print_dialog.h"
 #include "xmlreport/printing/printers.h"
+#include "xmlreport/xml/xml_document.h"
 
 #include <memory>
 #include <utility>
@@ -61,6 +65,53 @@ void TxrPreviewPages::DrawPage(int index, TCanvas* canvas, double scaleX, double
   }
   page->LeftMargin = keptLeft;
   page->RightMargin = keptRight;
+}
+
+void TxrPreviewPages::SetHint(const QString& value) {
+  hint_ = value;
+  if (HintHook) HintHook(this);
+}
+
+void TxrPreviewPages::ObjectOver(int index, double x, double y, int button, int shift, double scale, double offsetX,
+                                 double offsetY, bool click, int& cursor) {
+  if (index < 0 || index >= Count() || (engine_ && engine_->Running)) return;
+  TxrReportPage* page = GetPage(index);
+  if (!page) return;
+  offsetX += DrawnMargins(page, index).first * xrPixelsPerMillimetre * scale;
+  offsetY += page->TopMargin * xrPixelsPerMillimetre * scale;
+  SetHint(QString());
+  const std::vector<TxrComponent*> objects = page->GetAllObjects();
+  for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
+    auto* view = dynamic_cast<TxrView*>(*object);
+    if (!view) continue;
+    const double left = view->GetAbsLeft() * scale + offsetX, top = view->GetAbsTop() * scale + offsetY;
+    if (x < left || y < top || x > left + view->Width() * scale || y > top + view->Height() * scale) continue;
+    if (view->Cursor != 0) cursor = view->Cursor;
+    if (!view->URL.isEmpty()) {
+      SetHint(view->URL);
+      if (view->Cursor == 0) cursor = crHandPoint;
+    }
+    if (!click) {
+      if (report_->OnMouseOverObject) report_->OnMouseOverObject(view);
+      return;
+    }
+    if (view->URL.startsWith(u'@')) {
+      if (Preview) Preview->SetPageNo(view->URL.mid(1).toInt());
+    } else if (view->URL.startsWith(u'#')) {
+      const TxrXMLItem* anchor = FindAnchor(view->URL.mid(1));
+      if (anchor && Preview)
+        Preview->ShowPageAt(anchor->Prop(QStringLiteral("page")).toInt() + 1, anchor->Prop(QStringLiteral("top")).toInt());
+    } else if (!view->URL.isEmpty()) {
+      ShellOpen(view->URL);
+    }
+    bool modified = false;
+    report_->FirePreviewClick(view, button, shift, modified);
+    if (modified) {
+      ModifyPage(index, page);
+      if (Preview) Preview->Redraw();
+    }
+    return;
+  }
 }
 
 bool TxrPreviewPages::Print() {

@@ -35,6 +35,15 @@ class TxrXMLItem;
 class TxrXMLSerializer;
 class TxrPreviewPages;
 
+// What the store asks of a preview showing its pages when a link is clicked.
+class TxrPagePreview {
+public:
+  virtual ~TxrPagePreview() = default;
+  virtual void SetPageNo(int pageNumber) = 0;        // 1-based
+  virtual void ShowPageAt(int pageNumber, int top) = 0;
+  virtual void Redraw() = 0;
+};
+
 // Storage keys to the source objects they stand for.
 class TxrDictionary {
 public:
@@ -128,6 +137,17 @@ public:
   // a PDF file. False when nothing was printed; a page list that names no
   // page says so in the error box.
   bool Print();
+  // The view under (x, y) of a page shown at that scale and offset: its
+  // cursor and URL hint; on a click its link ("@3" a page, "#name" an
+  // anchor, anything else the desktop opens) and its click events, storing
+  // the page again when they changed it. Without a click the host hears of
+  // the view under the mouse.
+  void ObjectOver(int index, double x, double y, int button, int shift, double scale, double offsetX, double offsetY,
+                  bool click, int& cursor);
+  TxrPagePreview* Preview = nullptr;  // not owned
+  const QString& Hint() const { return hint_; }
+  void SetHint(const QString& value);
+  std::function<void(TxrPreviewPages* pages)> HintHook;
   // Hands the pages to the filter; without one says that none is registered.
   bool Export(TxrExportFilter* filter);
   // Called with the 1-based number of every page printed or exported.
@@ -169,4 +189,5 @@ private:
   int passStartPage_ = -1;
   int passStartObjects_ = 0;
   long long memoryUsed_ = 0;
+  QString hint_;
 };
