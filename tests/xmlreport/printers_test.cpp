@@ -1,6 +1,12 @@
 #include "platform/ui/services/paper_sizes.h"
+#include "platform/ui/services/printer_canvas.h"
+#include "tests/support/pdf_tools.h"
+#include "tests/support/qstring_printer.h"
+#include "xmlreport/objects/memo_view.h"
 #include "xmlreport/printing/printers.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -77,6 +83,24 @@ TEST(XmlReportPrinters, AMissingSpoolerIsAFailedRawDocument) {
   EXPECT_TRUE(printer.WriteRawData("abc"));
   EXPECT_TRUE(printer.EndRawDoc());
   TxrPrinter::RawSpoolProgram() = saved;
+}
+
+TEST(XmlReportPrinters, ATextObjectPrintsToAFileAtThePrintersResolution) {
+  QTemporaryDir folder;
+  TxrPrinter printer("Office", QString());
+  printer.FileName = QDir(folder.path()).filePath("memo.pdf");
+  printer.Title = "memo";
+  ASSERT_TRUE(printer.BeginDoc());
+  ASSERT_TRUE(printer.BeginPage());
+  TxrMemoView memo(nullptr);
+  memo.SetBounds(0, 0, 300, 60);
+  memo.SetText("办公用品 stock report");
+  const double scale = printer.Canvas()->PixelsPerInch() / 96.0;
+  memo.Draw(printer.Canvas(), scale, scale, 0, 0);
+  EXPECT_TRUE(printer.EndPage());
+  printer.EndDoc();
+  EXPECT_FALSE(printer.Printing);
+  EXPECT_EQ(QStringList({"办公用品 stock report"}), PdfTextLines(printer.FileName, 1));
 }
 
 }  // namespace
