@@ -102,6 +102,8 @@ void AddEnglishTexts(TxrResources& table) {
       {"clDSNotExist", "Dataset \"%s\" is not exists"},
       {"clErrors", "The following error(s) have occured:"},
       {"clExprError", "Error in expression"},
+      {"clNoPages", "The page numbers name no page of the report"},
+      {"clNoExportFilter", "No export filter is registered"},
       {"clFP3files", "Prepared Report"},
       {"clSaving", "Saving file..."},
       {"clCancel", "Cancel"},
