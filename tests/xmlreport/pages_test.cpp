@@ -8,6 +8,7 @@
 #include "xmlreport/objects/report_page.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -28,6 +29,20 @@ TEST(XmlReportPages, ANewPageIsA4PortraitAndAPaperWidthMakesItCustom) {
   page.WritePaperSize(11);  // A5, turned
   EXPECT_DOUBLE_EQ(210, page.PaperWidth());
   EXPECT_DOUBLE_EQ(148, page.PaperHeight());
+}
+
+TEST(XmlReportPages, AnyStoredPaperSizeKeepsThePageWithinBounds) {
+  constexpr int kLimit = std::numeric_limits<int>::max() / 4;
+  const struct {
+    double width;
+    int pixels;
+  } cases[] = {{1e300, kLimit}, {-1e300, -kLimit}, {std::numeric_limits<double>::infinity(), kLimit},
+               {std::numeric_limits<double>::quiet_NaN(), 0}};
+  for (const auto& c : cases) {
+    TxrReportPage page(nullptr);
+    page.WritePaperWidth(c.width);
+    EXPECT_EQ(c.pixels, page.Width()) << c.width;
+  }
 }
 
 TEST(XmlReportPages, TheMarginsTurnWithThePaper) {

@@ -14,13 +14,21 @@
 #include "xmlreport/objects/picture_view.h"
 #include "xmlreport/printing/printers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr TColor kSubreportGrey = 12632256;
 
-int RoundPage(double value) { return static_cast<int>(std::nearbyint(value)); }
+// A paper size read from a file may be anything: the page's pixel size stays
+// within a quarter of the int range, so sums of page lengths cannot overflow.
+int RoundPage(double value) {
+  constexpr double kLimit = std::numeric_limits<int>::max() / 4;
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(value, -kLimit, kLimit)));
+}
 
 const bool report_page_registered = [] {
   RegisterClassInfo<TxrPage, TxrComponent>(QStringLiteral("TxrPage"))
