@@ -1,6 +1,7 @@
 // Program entry: the splash, the data module, the script engine, the main
 // window (whose creation opens the database and logs the user in), then the
 // event loop until the main window closes; the script engine goes last.
+#include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/login/current_session.h"
@@ -12,6 +13,7 @@
 #include "script/libraries/script_startup.h"
 
 int main(int argc, char** argv) {
+  StartDatabaseCheck();
   Application->Initialize(argc, argv);
   Application->OnException = ReportUnhandledException;
   RegisterDesignerForm();

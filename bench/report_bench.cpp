@@ -8,6 +8,10 @@
 // per row, at most 15 KB per prepared page, PDF at most 9 ms per page, peak
 // growth at most 40 MB at 10,000 rows, the cost per row the same for every
 // row count.
+// The same list is then built as an XML report in the same run: its time per
+// row to prepare, its PDF time per page and its peak growth, each against the
+// band engine's (targets: within 1.5 times, the time per row the same for
+// every row count).
 // Where the report has 200 pages, it also prints pages "1-200" twice,
 // collated, through the print path into one PDF file, against the same
 // sheets written through the PDF path: the print path within 1.2 times.
@@ -23,12 +27,14 @@
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
 #include "report/printing/report_printer.h"
+#include "xml_list_report.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -133,6 +139,8 @@ void ComparePrintPath(TbrReport& report, const QTemporaryDir& dir) {
               printMs, printCpu, pdfMs, pdfCpu, printMs / pdfMs, printCpu / pdfCpu);
 }
 
+void RunXml(TDataSet& query, int rows, const QTemporaryDir& dir, double bandRowCpu, double bandPageCpu, double bandPeakMb);
+
 void Run(int rows, const QTemporaryDir& dir) {
   const QString path = dir.filePath(QStringLiteral("goods%1.db").arg(rows));
   MakeTable(path, rows);
@@ -176,6 +184,22 @@ void Run(int rows, const QTemporaryDir& dir) {
               pdfCpu / pages, (peak - before) / 1024.0, QFile(pdf).size() / 1048576.0);
   std::fflush(stdout);
   if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP")) QFile::copy(pdf, qEnvironmentVariable("REPORT_BENCH_KEEP"));
+  RunXml(query, rows, dir, prepareCpu / rows, pdfCpu / pages, (peak - before) / 1024.0);
+}
+
+// The XML report over the same query, against the band engine's figures.
+void RunXml(TDataSet& query, int rows, const QTemporaryDir& dir, double bandRowCpu, double bandPageCpu, double bandPeakMb) {
+  ResetPeak();
+  const long before = StatusKilobytes("VmRSS:");
+  const XmlListRun run = RunXmlList(&query, dir.filePath(QStringLiteral("xml%1.pdf").arg(rows)));
+  const double peakMb = (StatusKilobytes("VmHWM:") - before) / 1024.0;
+  if (!run.Prepared || !run.Printed || run.Pages == 0) std::printf("XML report failed: %s\n", qPrintable(run.Errors));
+  const double rowCpu = run.PrepareCpuMs / rows, pageCpu = run.PdfCpuMs / std::max(run.Pages, 1);
+  std::printf("%6d rows, %4d pages as XML report: prepare CPU %.4f ms/row (%.2fx), PDF CPU %.2f ms/page (%.2fx), "
+              "peak growth %.1f MB (%.2fx) (targets <= 1.5x)\n",
+              rows, run.Pages, rowCpu, rowCpu / bandRowCpu, pageCpu, pageCpu / bandPageCpu, peakMb,
+              bandPeakMb > 0 ? peakMb / bandPeakMb : 0.0);
+  std::fflush(stdout);
 }
 
 }  // namespace

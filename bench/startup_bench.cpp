@@ -11,6 +11,7 @@
 // most 10% to the start-up up to the login window (measured against the same
 // start-up without it).
 #include "app/connection/connection_settings.h"
+#include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
 #include "app/login/login_dialog.h"
@@ -105,6 +106,7 @@ int RunProgramStartUp(int argc, char** argv, const QString& database, bool logIn
   TStartUpSink sink(logIn);
   TDialogSinkScope scope(&sink);
   SetSplashCloseDelay(0);
+  StartDatabaseCheck();
   Application->Initialize(argc, argv);
   if (withScripts) ScriptEngineInit();
   ShowSplash();

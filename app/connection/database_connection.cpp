@@ -14,7 +14,33 @@
 #include "platform/data/database_error.h"
 #include "platform/rtl/exceptions.h"
 
+#include <future>
+
 namespace {
+
+struct TStartUpCheck {
+  QString path;
+  std::future<bool> passed;
+};
+
+TStartUpCheck& StartUpCheck() {
+  static TStartUpCheck check;
+  return check;
+}
+
+// The verdict of the check StartDatabaseCheck began on path, else of one run now.
+bool PassesStartUpCheck(const QString& path) {
+  TStartUpCheck& early = StartUpCheck();
+  if (early.passed.valid() && early.path == path) return early.passed.get();
+  return IsApplicationDatabase(path, DatabasePassword(), TDatabaseCheck::Quick);
+}
+
+void OpenCheckedDatabase(TADOConnection* connection, const QString& path, bool passed) {
+  if (!passed) throw EDatabaseError(QStringLiteral("'%1' is not a database of this application").arg(path));
+  connection->SetConnectionString(ConnectionStringFor(path));
+  connection->Open();
+  TidyApplicationDatabase();
+}
 
 void ReportConnectionFailure() {
   dm->ShowMessageText(mkInformation, QStringLiteral("系统有误或数据库连接失败！"));
@@ -24,22 +50,28 @@ void ReportConnectionFailure() {
 
 void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TDatabaseCheck check) {
   connection->Close();
-  if (!IsApplicationDatabase(path, DatabasePassword(), check))
-    throw EDatabaseError(QStringLiteral("'%1' is not a database of this application").arg(path));
-  connection->SetConnectionString(ConnectionStringFor(path));
-  connection->Open();
-  TidyApplicationDatabase();
+  OpenCheckedDatabase(connection, path, IsApplicationDatabase(path, DatabasePassword(), check));
 }
 
 void TidyApplicationDatabase() {
+  WriteStartUpIndexes(dm->gdzccon->Database());
   DeleteAbandonedStagedLines();
   DropNulFromPinyinCodes();
+}
+
+void StartDatabaseCheck() {
+  TStartUpCheck& early = StartUpCheck();
+  early.path = ConfiguredDatabasePath();
+  early.passed = std::async(std::launch::async, [path = early.path] {
+    return IsApplicationDatabase(path, DatabasePassword(), TDatabaseCheck::Quick);
+  });
 }
 
 bool ConnectDatabase(const std::function<void()>& onConnected) {
   try {
     const QString path = ConfiguredDatabasePath();
-    OpenApplicationDatabase(dm->gdzccon, path, TDatabaseCheck::Quick);
+    dm->gdzccon->Close();
+    OpenCheckedDatabase(dm->gdzccon, path, PassesStartUpCheck(path));
     onConnected();
     CurrentSession.dbpath = path;
     return true;

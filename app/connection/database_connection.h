@@ -16,13 +16,21 @@ class TADOConnection;
 // database is tidied (TidyApplicationDatabase).
 void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TDatabaseCheck check);
 
-// What every opening of the application database runs: the staged document
+// What every opening of the application database runs: the indexes the
+// start-up reads use are made where missing (WriteStartUpIndexes), the staged document
 // lines no open stock window holds go (DeleteAbandonedStagedLines), and the
 // pinyin codes lose stray NUL characters (DropNulFromPinyinCodes).
 void TidyApplicationDatabase();
 
+// Starts the quick check of the configured database file on a worker
+// thread, so that its reading of every page runs while the fonts load and
+// the splash shows; ConnectDatabase takes its verdict when the settings
+// still name that file. Call at the program's start, before anything
+// writes that file.
+void StartDatabaseCheck();
+
 // Connects to the configured database file (connection_settings.h; the
-// quick check at each start, the full one for a file chosen in the
+// quick check at each start, begun by StartDatabaseCheck when it ran, the full one for a file chosen in the
 // data-source dialog), then runs
 // onConnected (the main window rebuilds its function table and closes the
 // splash there) and records the path in CurrentSession.dbpath. Any failure,

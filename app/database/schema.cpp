@@ -148,6 +148,20 @@ const TColumnDef& FindColumn(const std::vector<TTableDef>& tables, const QString
   throw EDatabaseError(QStringLiteral("Table %1 has no column %2").arg(table, column));
 }
 
+// What every start counts or looks for: each index holds only the rows it
+// is read for (a partial index) or lets the statement seek, so these reads
+// do not grow with the goods and document lines. Their conditions are
+// written as the statements that use them write theirs (home_page.cpp,
+// goods_item.cpp), which is what lets SQLite choose them.
+const char* const kStartUpIndexes[] = {
+    "create index if not exists hpzl_understock on hpzl (hpid) where sftx=true and xkcl<kcxx",
+    "create index if not exists hpzl_overstock on hpzl (hpid) where sftx=true and xkcl>kcsx",
+    "create index if not exists hpzl_pysm_nul on hpzl (hpid) where instr(cast(pysm as blob),x'00')>0",
+    "create index if not exists hpcrkdj_ywrq on hpcrkdj (ywrq)",
+    "create index if not exists ywdj_unsettled on ywdj (djlx) where sfjz=false",
+    "create index if not exists reminder_rmdate on reminder (rmdate)",
+};
+
 // Invariant 3.
 std::vector<TTableDef> StagingTables(const std::vector<TTableDef>& mainTables) {
   std::vector<TTableDef> tables;
@@ -193,7 +207,12 @@ QStringList ApplicationTableNames() {
 
 void WriteApplicationSchema(SqliteDatabase& db) {
   for (const TTableDef& table : AllTables()) db.Execute(CreateTableSql(table));
+  WriteStartUpIndexes(db);
   InsertSeedRows(db);
+}
+
+void WriteStartUpIndexes(SqliteDatabase& db) {
+  for (const char* sql : kStartUpIndexes) db.Execute(QLatin1String(sql));
 }
 
 void CreateApplicationDatabase(const QString& path) {

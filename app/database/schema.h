@@ -20,6 +20,10 @@ QStringList ApplicationTableNames();
 // inside the caller's transaction (if any).
 void WriteApplicationSchema(SqliteDatabase& db);
 
+// Creates the indexes the start-up's reads use where they are missing (a
+// file written before they existed gets them at its first opening).
+void WriteStartUpIndexes(SqliteDatabase& db);
+
 // Creates a new database file with the password, all tables and the seed rows
 // in one transaction. An existing file is refused (EDatabaseError) and left as
 // it is; a failure half-way removes the new file.

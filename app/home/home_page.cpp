@@ -35,10 +35,12 @@ QString Pair(const QString& first, qint64 a, const QString& second, qint64 b) {
 }  // namespace
 
 THomeStatistics ReadHomeStatistics() {
-  // total() counts a true comparison as 1 and gives 0 over no rows.
+  // Counted on the partial indexes of the goods under and over their limits
+  // (schema.cpp), whose conditions these repeat word for word.
   const auto [under, over] =
-      ReadTwoNumbers(QStringLiteral("select total(xkcl<kcxx), total(xkcl>kcsx) from hpzl where sftx=true"));
-  // Today's quantities, each to the nearest whole number.
+      ReadTwoNumbers(QStringLiteral("select (select count(*) from hpzl where sftx=true and xkcl<kcxx), "
+                                    "(select count(*) from hpzl where sftx=true and xkcl>kcsx)"));
+  // Today's quantities, each to the nearest whole number. total() gives 0 over no rows.
   const auto [in, out] = ReadTwoNumbers(
       QStringLiteral("select total(case when djlx=\"i\" then sl end), total(case when djlx=\"e\" then sl end) "
                      "from hpcrkdj where ywrq=date()"));
@@ -64,7 +66,7 @@ QString LatestReminderLine() {
   // Read apart from the reminder query, which the reminders dialog may be
   // positioned on (or adding to): its first row would be stale after a save,
   // and moving it would make the dialog delete another reminder than it shows.
-  SetQuerySql(dm->cxtmp, QStringLiteral("select remind from reminder order by rmdate desc"));
+  SetQuerySql(dm->cxtmp, QStringLiteral("select top 1 remind from reminder order by rmdate desc"));
   dm->cxtmp->Open();
   // An empty table reads as an empty reminder.
   const QString remind = dm->cxtmp->IsEmpty() ? QString() : dm->cxtmp->FieldByName(QStringLiteral("remind"))->AsString();

@@ -195,21 +195,45 @@ QImage GradientPicture(int width, int height, const QColor& top, const QColor& b
 
 int ActionImageIndex(int actionPosition) { return kActionImageBase + actionPosition; }
 
-void FillApplicationImages(TImageList* list) {
-  list->Clear();
-  const int size = list->Width();
+namespace {
+
+std::vector<QImage> ApplicationImages(int size) {
   std::vector<QImage> images(kApplicationImageCount, Transparent(size));
   for (const TNamedIcon& named : kNamedIcons)
     images[named.index] = ThemeGlyph(named.themeName, size, named.index);
   for (int position = 0; position < kActionCount; ++position)
     images[ActionImageIndex(position)] = ThemeGlyph(kActionIcons[position], size, position);
+  return images;
+}
+
+std::vector<QImage> ToolbarImages(int size) {
+  std::vector<QImage> images;
+  int seed = 0;
+  for (const char* themeName : kToolbarIcons) images.push_back(ThemeGlyph(themeName, size, seed++));
+  return images;
+}
+
+}  // namespace
+
+void AddImages(TImageList* list, const std::vector<QImage>& images) {
   for (const QImage& image : images) AddImage(list, image);
+}
+
+void FillApplicationImages(TImageList* list) {
+  list->Clear();
+  AddImages(list, ApplicationImages(list->Width()));
 }
 
 void FillToolbarImages(TImageList* list) {
   list->Clear();
-  int seed = 0;
-  for (const char* themeName : kToolbarIcons) AddImage(list, ThemeGlyph(themeName, list->Width(), seed++));
+  AddImages(list, ToolbarImages(list->Width()));
+}
+
+std::future<TMainWindowPictures> DrawMainWindowPictures(int applicationImageSize, int toolbarImageSize) {
+  return std::async(std::launch::async, [applicationImageSize, toolbarImageSize] {
+    return TMainWindowPictures{ApplicationImages(applicationImageSize), ToolbarImages(toolbarImageSize),
+                               UserStatusImage(), ClockStatusImage(), DefaultWallpaper()};
+  });
 }
 
 QImage UserStatusImage() { return ThemeGlyph("avatar-default", 16, 3); }

@@ -7,6 +7,9 @@
 
 #include <QtGui/QImage>
 
+#include <future>
+#include <vector>
+
 class TImageList;
 
 // Indexes of the shared image list that windows name by number.
@@ -30,6 +33,20 @@ int ActionImageIndex(int actionPosition);
 void FillApplicationImages(TImageList* list);
 // Fills a 32 x 32 list with the seven tool-bar images, in button order.
 void FillToolbarImages(TImageList* list);
+
+// The pictures the main window takes once the login is done.
+struct TMainWindowPictures {
+  std::vector<QImage> applicationImages;  // what FillApplicationImages adds
+  std::vector<QImage> toolbarImages;      // what FillToolbarImages adds
+  QImage userStatus;
+  QImage clockStatus;
+  QImage wallpaper;
+};
+// Reads and draws them on a worker thread (nothing there touches a window or
+// a font), so that they are ready, or nearly, once the login window closes.
+std::future<TMainWindowPictures> DrawMainWindowPictures(int applicationImageSize, int toolbarImageSize);
+// Adds images to list in their order.
+void AddImages(TImageList* list, const std::vector<QImage>& images);
 
 QImage UserStatusImage();   // 16 x 16
 QImage ClockStatusImage();  // 16 x 16

@@ -61,7 +61,9 @@ QStringList UserNames() {
 }
 
 void SetSavePassword(const QString& name, bool save) {
-  TADOQuery* query = PrepareScratch(QStringLiteral("update qx_yh set mmsave=:psave where yhname=:pname"), name);
+  // Unchanged, the row is not written: no commit to wait for at each login.
+  TADOQuery* query =
+      PrepareScratch(QStringLiteral("update qx_yh set mmsave=:psave where yhname=:pname and mmsave is not :psave"), name);
   query->ParamByName(QStringLiteral("psave"))->SetValue(save);
   query->ExecSQL();
 }

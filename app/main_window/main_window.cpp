@@ -229,6 +229,7 @@ Tfrm_main::Tfrm_main(TComponent* owner) : TForm(owner) {
   BuildStatusBar();
   BuildNavigationPanel();
   BuildHomePage();
+  drawnPictures_ = DrawMainWindowPictures(dm->allpic->Width(), toolbarImages->Width());
   OnCreate = [this](TObject*) { FormCreate(); };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };
@@ -301,7 +302,7 @@ void Tfrm_main::BuildStatusBar() {
   }
   Stb->Panels()->Items(0)->SetStyle(psOwnerDraw);
   Stb->OnDrawPanel = [this](TStatusBar*, TStatusPanel* panel, const TRect& rect) { DrawUserPanel(this, panel, rect); };
-  // Their theme pictures are read after the login (PlaceStatusImages).
+  // Their pictures are placed after the login (PlaceStatusImages).
   user = SmallImage(this);
   clock = SmallImage(this);
 }
@@ -390,22 +391,29 @@ void Tfrm_main::FormCreate() {
     return;
   }
   WriteHomeLabels();
+  Pictures();
   PlaceStatusImages();
   LoadWallpaper();
   LoadGlyphs();
 }
 
+const TMainWindowPictures& Tfrm_main::Pictures() {
+  if (drawnPictures_.valid()) pictures_ = drawnPictures_.get();
+  return pictures_;
+}
+
 // The glyphs are needed once the window shows: loading them after the login
 // lets the login window come up sooner.
 void Tfrm_main::LoadGlyphs() {
-  if (dm->allpic->Count() == 0) FillApplicationImages(dm->allpic);
-  FillToolbarImages(toolbarImages);
+  if (dm->allpic->Count() == 0) AddImages(dm->allpic, Pictures().applicationImages);
+  toolbarImages->Clear();
+  AddImages(toolbarImages, Pictures().toolbarImages);
   MainMenu1->SetImages(dm->allpic);
 }
 
 void Tfrm_main::PlaceStatusImages() {
-  ShowPicture(user, UserStatusImage());
-  ShowPicture(clock, ClockStatusImage());
+  ShowPicture(user, Pictures().userStatus);
+  ShowPicture(clock, Pictures().clockStatus);
   user->SetParent(Stb);
   user->SetLeft(5);
   user->SetTop(4);
@@ -416,11 +424,9 @@ void Tfrm_main::PlaceStatusImages() {
   clock->SetVisible(true);
 }
 
-// The default picture is drawn here rather than with the window, so that
-// drawing it does not delay the login window.
 void Tfrm_main::LoadWallpaper() {
   TBitmap wallpaper;
-  wallpaper.SetImage(DefaultWallpaper());
+  wallpaper.SetImage(Pictures().wallpaper);
   Image2->Picture()->Assign(&wallpaper);
   TRegistry registry;
   registry.SetRootKey(HKEY_LOCAL_MACHINE);

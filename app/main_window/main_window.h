@@ -5,6 +5,7 @@
 // and logs the user in; either failing ends the program.
 #pragma once
 
+#include "app/images/app_images.h"
 #include "app/login/login_dialog.h"
 #include "platform/ui/core/form.h"
 
@@ -123,6 +124,12 @@ public:
   std::vector<TLabel*> HomeLinks() const;
 
 private:
+  // Drawn while the login window is up (DrawMainWindowPictures), waited
+  // for at their first use.
+  std::future<TMainWindowPictures> drawnPictures_;
+  TMainWindowPictures pictures_;
+  const TMainWindowPictures& Pictures();
+
   void BuildActionsAndMenu();
   void BuildToolBar();
   void BuildStatusBar();

@@ -68,6 +68,11 @@ bool IsApplicationDatabase(const QString& path, const QString& password, TDataba
     SqliteDatabase database;
     database.Open(path, password);
     if (!database.HasPassword()) return false;  // it would open with any password
+    // The quick check of the configured file, at every start, reads each page
+    // in place rather than copied; a file from outside, perhaps on removable
+    // media, is read the ordinary way, where a read error is an error and not
+    // a signal.
+    if (check == TDatabaseCheck::Quick) database.Execute(QStringLiteral("pragma mmap_size=1073741824"));
     SqliteStatement pages(database, check == TDatabaseCheck::Full ? QStringLiteral("pragma integrity_check")
                                                                   : QStringLiteral("pragma quick_check"));
     if (!pages.Step() || pages.ColumnValue(0).AsString() != QLatin1String("ok")) return false;

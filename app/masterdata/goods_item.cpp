@@ -52,7 +52,8 @@ std::optional<TCategoryDefaults> CategoryDefaults(const QString& category) {
 QString GoodsPinyin(const QString& name) { return Tdm::PinyinInitials(Trim(name)); }
 
 // SQLite's text functions stop at a NUL: the codes are found as bytes and
-// mended here.
+// mended here. A partial index (schema.cpp) lists the damaged rows, so the
+// condition stays word for word its own.
 void DropNulFromPinyinCodes() {
   SqliteDatabase& database = dm->gdzccon->Database();
   SqliteStatement damaged(database,

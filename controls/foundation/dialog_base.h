@@ -7,6 +7,7 @@
 #include "platform/rtl/component.h"
 #include "platform/rtl/persistent.h"
 #include "platform/ui/controls/bit_btn.h"
+#include "platform/ui/core/place_control.h"
 
 class TButton;
 class TCustomForm;
@@ -41,10 +42,7 @@ public:
 // the family's dialogs are built in code with it.
 template <typename T>
 T* PlaceDialogControl(TCustomForm* form, TWinControl* parent, int left, int top, int width, int height) {
-  auto* control = new T(form);
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
+  return PlaceControl<T>(form, parent, left, top, width, height);
 }
 
 // A hidden button of kind bkOK, bkCancel or bkHelp owned and parented by

@@ -2,25 +2,44 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/scroll_box.h"
+#include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "report/designer/choosers.h"
+#include "report/designer/designer_clipboard.h"
+#include "report/designer/designer_component.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/expression_builder.h"
+#include "report/designer/inspector.h"
+#include "report/designer/toolbar_combos.h"
 #include "report/designer/page_tabs.h"
 #include "report/engine/globals.h"
+#include "report/engine/object_factory.h"
+#include "report/engine/composite_report.h"
+#include "report/engine/data_dictionary.h"
 #include "report/engine/page.h"
+#include "report/engine/report.h"
 #include "report/engine/report_template.h"
 #include "report/engine/strings.h"
+#include "report/objects/band_view.h"
 #include "report/objects/sub_report_view.h"
 #include "report/objects/view.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QPoint>
 #include <QtCore/QSaveFile>
+#include <QtWidgets/QWidget>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,8 +47,25 @@ constexpr Word KeyZ = 'Z';
 constexpr Word KeyY = 'Y';
 constexpr Word KeyS = 'S';
 constexpr Word KeyO = 'O';
+constexpr Word KeyC = 'C';
+constexpr Word KeyX = 'X';
+constexpr Word KeyV = 'V';
+constexpr Word KeyA = 'A';
+constexpr Word KeyP = 'P';
 
-QString ReportFilter() { return LoadLocalizedString(55213) + QStringLiteral(" (*.brf)|*.brf"); }
+// Report files first, data dictionaries second.
+QString ReportFilter() {
+  return LoadLocalizedString(55213) + QStringLiteral(" (*.brf)|*.brf|") + LoadLocalizedString(55215) +
+         QStringLiteral(" (*.brd)|*.brd");
+}
+
+constexpr int DictionaryFilter = 2;
+
+// The chosen name with the extension of its file kind.
+QString WithExtension(const QString& fileName, const QString& extension) {
+  const QFileInfo chosen(fileName);
+  return chosen.path() + u'/' + chosen.completeBaseName() + u'.' + extension;
+}
 
 }  // namespace
 
@@ -42,10 +78,16 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   SetClientWidth(900);
   SetClientHeight(700);
   SetWindowState(wsMaximized);
+  TbrInsertionDefaults& defaults = InsertionDefaults();
+  // 宋体 is always in the list: the font table draws it with the Song face.
+  if (defaults.FontName.isEmpty()) defaults.FontName = QStringLiteral("宋体");
+  BuildMenus();
+  BuildToolBars();
   tabs_ = new TbrPageTabs(this);
   tabs_->SetParent(this);
   tabs_->SetAlign(alBottom);
   tabs_->OnChange = [this](int index) { SetCurPage(index); };
+  tabs_->OnMove = [this](int from, int to) { MovePage(from, to); };
   tabs_->SetPopupMenu(PageTabMenu());
   scrollBox_ = new TScrollBox(this);
   scrollBox_->SetParent(this);
@@ -53,9 +95,25 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   scrollBox_->SetColor(clGray);
   pageView_ = new TbrDesignerPage(this, *this);
   pageView_->SetParent(scrollBox_);
+  pageView_->SetPopupMenu(ObjectMenu());
   state_.BeforeEdit = [this](const std::vector<TbrView*>& objects) {
     history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
     modified_ = true;
+  };
+  const TSize insertSize = DefaultInsertSize(state_.GridSize, defaults.FontSize);
+  state_.InsertWidth = insertSize.cx;
+  state_.InsertHeight = insertSize.cy;
+  state_.InsertObject = [this](int tool, const TRect& rect) { InsertObjectAt(tool, rect); };
+  OnShow = [this](TObject*) {
+    fontNameBox_->PopulateFonts();
+    fontNameBox_->SetText(InsertionDefaults().FontName);
+    fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
+    OpenInspector();
+    // The hooks outlive the window: they reach the designer open at the time.
+    DesignerEditorHooks()[ehDataField] = [] {
+      if (auto* designer = dynamic_cast<TbrDesignerForm*>(CurrentDesigner())) designer->EditDataField();
+    };
+    if (TbrDesigner* host = TheDesignerComponent(); host && host->OnShow) host->OnShow(this);
   };
   OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
   OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
@@ -66,19 +124,23 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
 // The shown page goes with the window (the report may go right after it).
 TbrDesignerForm::~TbrDesignerForm() {
   if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
+  delete inspector_;  // its window lives inside this one's
 }
 
 TbrPage* TbrDesignerForm::CurPage() const {
   return curPage_ < report_->Pages().Count() ? report_->Pages().GetPage(curPage_) : nullptr;
 }
 
+// The page before may be gone (the report was replaced): only the new one is touched.
 void TbrDesignerForm::SetCurPage(int index) {
-  state_.ClearSelection();
   curPage_ = std::clamp(index, 0, report_->Pages().Count() - 1);
   state_.SetPage(CurPage());
+  state_.ClearSelection();
   RunState().CurrentPage = CurPage();
   UpdatePageTabs();
+  SortBands(*CurPage());
   Layout();
+  RefreshInspector();
 }
 
 QString TbrDesignerForm::PageTabText(int index) const {
@@ -93,15 +155,80 @@ QString TbrDesignerForm::PageTabText(int index) const {
 
 TPopupMenu* TbrDesignerForm::PageTabMenu() {
   auto* menu = new TPopupMenu(this);
-  const auto addItem = [this, menu](int caption, std::function<void()> command) {
+  const auto addItem = [this, menu](int caption, bool allowed, std::function<void()> command) {
     auto* item = new TMenuItem(this);
     item->SetCaption(LoadLocalizedString(caption));
+    item->SetEnabled(allowed);
     item->OnClick = [command = std::move(command)](TObject*) { command(); };
     menu->Items()->Add(item);
   };
-  addItem(53172, [this] { AddPage(); });
-  addItem(53173, [this] { DeletePage(); });
+  addItem(53172, Allows(drAddPages, true), [this] { AddPage(); });
+  addItem(53173, Allows(drDeletePages, true), [this] { DeletePage(); });
   return menu;
+}
+
+TPopupMenu* TbrDesignerForm::ObjectMenu() {
+  auto* menu = new TPopupMenu(this);
+  const std::pair<int, void (TbrDesignerForm::*)()> items[] = {
+      {53148, &TbrDesignerForm::CutSelection}, {53149, &TbrDesignerForm::CopySelection},
+      {53150, &TbrDesignerForm::Paste},        {53151, &TbrDesignerForm::DeleteSelection},
+      {53152, &TbrDesignerForm::SelectAll},    {53153, &TbrDesignerForm::EditSelectedObject},
+  };
+  for (const auto& [caption, command] : items) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(LoadLocalizedString(caption));
+    item->OnClick = [this, command](TObject*) { (this->*command)(); };
+    menu->Items()->Add(item);
+  }
+  return menu;
+}
+
+void TbrDesignerForm::EditSelectedObject() {
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (selection.empty() || (selection.back()->Restrictions & rfDontEditContents)) return;
+  const TbrView& object = *selection.back();
+  TbrEditorHook hook = ehMemoEditor;
+  if (object.TypeCode == brtype::Picture) hook = ehPicture;
+  if (const auto* band = dynamic_cast<const TbrBandView*>(&object))
+    hook = band->IsCrossBand() ? ehCrossDataSource : ehDataSource;
+  if (hook != ehMemoEditor && !Allows(drEditors)) return;
+  if (const TbrEditorHookMethod& editor = DesignerEditorHooks()[hook]) editor();
+}
+
+void TbrDesignerForm::EditDataField() {
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (selection.empty() || !Allows(drEditors) || (selection.back()->Restrictions & rfDontEditContents)) return;
+  const QString field = InsertDBField();
+  if (field.isEmpty()) return;
+  BeforeChange();
+  selection.back()->WriteProperty(QStringLiteral("DataField"), Variant(field));
+  RedrawPage();
+}
+
+void TbrDesignerForm::Preview() {
+  auto* report = dynamic_cast<TbrReport*>(report_);
+  if (!report || dynamic_cast<TbrCompositeReport*>(report) || !Allows(drPreview, true)) return;
+  struct Resume {
+    TbrDesignerForm& form;
+    TbrReport& report;
+    bool modal;
+    ~Resume() {
+      report.ModalPreview = modal;
+      form.previewing_ = false;
+      if (form.inspector_) form.inspector_->PropertiesHidden = false;
+      RunState().CurrentReport = form.report_;
+      form.SetCurPage(form.curPage_);
+    }
+  } resume{*this, *report, report->ModalPreview};
+  report->ModalPreview = true;
+  state_.ClearSelection();
+  previewing_ = true;
+  if (inspector_) {
+    inspector_->PropertiesHidden = true;
+    inspector_->RebuildRows();
+  }
+  pageView_->Invalidate();
+  report->ShowReport();
 }
 
 void TbrDesignerForm::UpdatePageTabs() {
@@ -110,7 +237,12 @@ void TbrDesignerForm::UpdatePageTabs() {
   tabs_->SetTabs(texts, curPage_);
 }
 
+bool TbrDesignerForm::Allows(std::uint16_t restriction, bool templateOnly) const {
+  return !(DesignerRestrictions() & restriction) && (!templateOnly || TemplateMode() == 1);
+}
+
 void TbrDesignerForm::AddPage() {
+  if (!Allows(drAddPages, true)) return;
   const int index = report_->Pages().Add();
   report_->Pages().GetPage(index)->CreateUniqueName();
   modified_ = true;
@@ -119,7 +251,9 @@ void TbrDesignerForm::AddPage() {
 
 void TbrDesignerForm::DeletePage() {
   TbrPages& pages = report_->Pages();
-  if (pages.Count() < 2 || MessageDlg(LoadLocalizedString(55005), mtConfirmation, mbYes | mbNo) != mrYes) return;
+  if (!Allows(drDeletePages, true) || pages.Count() < 2 ||
+      MessageDlg(LoadLocalizedString(55005), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
   const int doomed = curPage_;
   state_.ClearSelection();
   pages.Delete(doomed);
@@ -139,6 +273,25 @@ void TbrDesignerForm::DeletePage() {
   SetCurPage(0);
 }
 
+void TbrDesignerForm::MovePage(int from, int to) {
+  TbrPages& pages = report_->Pages();
+  if (from == to || from < 0 || to < 0 || from >= pages.Count() || to >= pages.Count()) return;
+  const auto newIndex = [from, to](int index) {
+    if (index == from) return to;
+    if (from < to && index > from && index <= to) return index - 1;
+    if (to < from && index >= to && index < from) return index + 1;
+    return index;
+  };
+  for (int p = 0; p < pages.Count(); ++p)
+    for (int i = 0; i < pages.GetPage(p)->Count(); ++i)
+      if (auto* sub = dynamic_cast<TbrSubReportView*>(pages.GetPage(p)->Object(i))) sub->SubPage = newIndex(sub->SubPage);
+  const int shown = newIndex(curPage_);
+  pages.Move(from, to);
+  history_.Clear();
+  modified_ = true;
+  SetCurPage(shown);
+}
+
 void TbrDesignerForm::Layout() {
   const TbrPage* page = CurPage();
   pageView_->SetBounds(10, 10, page->PageWidthPixels(), page->PageHeightPixels());
@@ -152,19 +305,39 @@ void TbrDesignerForm::BeforeChange() {
 
 void TbrDesignerForm::AfterChange() { RedrawPage(); }
 
-void TbrDesignerForm::RedrawPage() { pageView_->Invalidate(); }
+void TbrDesignerForm::RedrawPage() {
+  pageView_->Invalidate();
+  RefreshInspector();
+}
 
 void TbrDesignerForm::SelectObject(const QString& name) {
-  if (name.startsWith(QStringLiteral("Page"), Qt::CaseInsensitive)) {
-    bool ok = false;
-    const int number = name.mid(4).toInt(&ok);
-    if (!ok || number < 1 || number > report_->Pages().Count())
-      throw EConvertError(QStringLiteral("'%1' is not a page of the report").arg(name));
-    SetCurPage(number - 1);
+  if (TbrView* object = CurPage()->FindObject(name)) {
+    state_.Select(object);
+    RedrawPage();
     return;
   }
-  state_.Select(CurPage()->FindObject(name));
-  RedrawPage();
+  if (!name.startsWith(QStringLiteral("Page"), Qt::CaseInsensitive)) return;
+  bool ok = false;
+  const int number = name.mid(4).toInt(&ok);
+  if (!ok || number < 1 || number > report_->Pages().Count())
+    throw EConvertError(QStringLiteral("'%1' is not a page of the report").arg(name));
+  SetCurPage(number - 1);
+}
+
+QString TbrDesignerForm::InsertDBField() {
+  TbrFieldsForm chooser(this);
+  if (chooser.ShowModal() != mrOk || chooser.ChosenField.isEmpty()) return QString();
+  return u'[' + chooser.ChosenField + u']';
+}
+
+QString TbrDesignerForm::InsertExpression() {
+  TbrExprForm builder(this);
+  if (builder.ShowModal() != mrOk) return QString();
+  const QString text = builder.ExprMemo->GetText();
+  if (text.isEmpty()) return text;
+  // One bracketed expression stays as it is.
+  if (text.startsWith(u'[') && text.endsWith(u']') && text.count(u'[') == 1) return text;
+  return u'[' + text + u']';
 }
 
 void TbrDesignerForm::Undo() {
@@ -179,16 +352,186 @@ void TbrDesignerForm::Redo() {
   RedrawPage();
 }
 
-void TbrDesignerForm::DeleteSelection() {
+std::vector<TbrView*> TbrDesignerForm::DeletableSelection() const {
   std::vector<TbrView*> doomed;
+  if (!Allows(drDeleteObjects)) return doomed;
   for (TbrView* object : state_.Selection())
     if (!(object->Restrictions & rfDontDelete)) doomed.push_back(object);
-  if (doomed.empty()) return;
+  return doomed;
+}
+
+void TbrDesignerForm::RemoveObjects(const std::vector<TbrView*>& objects) {
   TbrPage& page = *CurPage();
-  history_.Record(TbrUndoKind::Delete, curPage_, doomed, page);
-  for (TbrView* object : doomed) page.Delete(page.FindObjectByID(object->ID));
+  for (TbrView* object : objects) page.Delete(page.FindObjectByID(object->ID));
   modified_ = true;
   RedrawPage();
+}
+
+void TbrDesignerForm::DeleteSelection() {
+  const std::vector<TbrView*> doomed = DeletableSelection();
+  if (doomed.empty()) return;
+  history_.Record(TbrUndoKind::Delete, curPage_, doomed, *CurPage());
+  RemoveObjects(doomed);
+}
+
+void TbrDesignerForm::CopySelection() {
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (!selection.empty()) CopyObjectsToClip(selection);
+}
+
+void TbrDesignerForm::CutSelection() {
+  const std::vector<TbrView*> doomed = DeletableSelection();
+  if (doomed.empty()) return;
+  history_.Record(TbrUndoKind::Delete, curPage_, doomed, *CurPage());
+  CopyObjectsToClip(state_.Selection());
+  RemoveObjects(doomed);
+}
+
+void TbrDesignerForm::Paste() {
+  if (ClipboardEmpty() || !Allows(drInsertObjects)) return;
+  TbrPasteOrigin origin;
+  origin.gridSize = state_.GridSize;
+  const QPoint corner = pageView_->Handle()->mapTo(scrollBox_->Handle(), QPoint(0, 0));
+  origin.workspaceLeft = corner.x();
+  origin.workspaceTop = corner.y();
+  for (TbrView* object : state_.Selection()) {
+    if (!origin.targetBand && object->TypeCode == brtype::Band) origin.targetBand = object;
+    object->Selected = false;
+  }
+  const std::vector<TbrView*> pasted = PasteObjects(*CurPage(), origin);
+  if (pasted.empty()) return;
+  SortBands(*CurPage());
+  history_.Record(TbrUndoKind::Insert, curPage_, pasted, *CurPage());
+  modified_ = true;
+  RedrawPage();
+}
+
+void TbrDesignerForm::SelectAll() {
+  TbrPage& page = *CurPage();
+  for (int i = 0; i < page.Count(); ++i) page.Object(i)->Selected = true;
+  RedrawPage();
+}
+
+void TbrDesignerForm::MoveSelectionInList(bool toFront) {
+  TbrPage& page = *CurPage();
+  std::vector<TbrView*> moving;
+  for (TbrView* object : state_.Selection())
+    if (MayMove(*object)) moving.push_back(object);
+  if (moving.empty()) return;
+  std::vector<TbrView*> all;
+  for (int i = 0; i < page.Count(); ++i) all.push_back(page.Object(i));
+  history_.Record(TbrUndoKind::ZOrder, curPage_, all, page);
+  for (std::size_t n = 0; n < moving.size(); ++n) {
+    const int from = page.FindObjectByID(moving[n]->ID);
+    page.Move(from, toFront ? page.Count() - 1 : static_cast<int>(n));
+  }
+  SortBands(page);
+  modified_ = true;
+  RedrawPage();
+}
+
+void TbrDesignerForm::BringToFront() { MoveSelectionInList(true); }
+
+void TbrDesignerForm::SendToBack() { MoveSelectionInList(false); }
+
+namespace {
+
+// Takes the style of the last objects formatted.
+void StyleNewObject(TbrView& object) {
+  const TbrInsertionDefaults& style = InsertionDefaults();
+  if (object.TypeCode != brtype::AddIn) object.FrameWidth = style.FrameWidth;
+  object.FrameColor = style.FrameColor;
+  object.FillColor = style.FillColor;
+  if (object.TypeCode == brtype::Line) object.FrameWidth = style.LineWidth;
+  if (object.TypeCode != brtype::Memo) return;
+  object.FrameTyp = style.FrameTyp;
+  object.WriteProperty(QStringLiteral("Font.Name"), Variant(style.FontName));
+  object.WriteProperty(QStringLiteral("Font.Size"), Variant(style.FontSize));
+  object.WriteProperty(QStringLiteral("Font.Color"), Variant(static_cast<int>(style.FontColor)));
+}
+
+// A line runs from the press to the release along its longer direction.
+TRect LineBounds(const TRect& drag) {
+  int left = drag.Left, top = drag.Top, width = drag.Right - drag.Left, height = drag.Bottom - drag.Top;
+  const bool horizontal = std::abs(width) > std::abs(height);
+  if (width < 0) {
+    width = -width;
+    if (horizontal) left = drag.Right;
+  }
+  if (height < 0) {
+    height = -height;
+    if (!horizontal) top = drag.Bottom;
+  }
+  return TRect{left, top, left + width, top + height};
+}
+
+// The band type's name without blanks, each word after one capitalised.
+QString BandBaseName(int bandType) {
+  QString name;
+  bool capital = false;
+  for (const QChar c : BandTypeName(bandType)) {
+    if (c == u' ') {
+      capital = true;
+      continue;
+    }
+    name += capital ? c.toUpper() : c;
+    capital = false;
+  }
+  return name;
+}
+
+bool SubReportPrints(const TbrPages& pages, int pageIndex) {
+  for (int p = 0; p < pages.Count(); ++p)
+    for (int i = 0; i < pages.GetPage(p)->Count(); ++i) {
+      const auto* sub = dynamic_cast<const TbrSubReportView*>(pages.GetPage(p)->Object(i));
+      if (sub && sub->SubPage == pageIndex) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect) {
+  if (!Allows(drInsertObjects)) return;
+  TbrPage& page = *CurPage();
+  std::unique_ptr<TbrView> object;
+  if (tool == brtype::Band) {
+    int bandType = btMasterData;
+    const auto& choose = DesignerWindows().ChooseBandType;
+    if (!choose || !choose(bandType, SubReportPrints(report_->Pages(), curPage_))) return;
+    object = CreateObjectOfType(brtype::Band, QString());
+    static_cast<TbrBandView*>(object.get())->SetBandType(bandType);
+    object->BaseName = BandBaseName(bandType);
+  } else if (tool >= AddInToolBase) {
+    const TbrAddInObjectInfo& addIn = AddInObject(tool - AddInToolBase);
+    object = CreateObjectOfType(brtype::AddIn, addIn.ClassName);
+    for (int i = 0; i < page.Count(); ++i)
+      if (page.Object(i)->AddInClass == addIn.ClassName && (page.Object(i)->Flags & OnePerPageFlag)) {
+        Application->MessageBox(QString(LoadLocalizedString(55442)).replace(QStringLiteral("%s"), addIn.ClassName),
+                                LoadLocalizedString(brstr::Error), MB_ICONERROR);
+        return;
+      }
+  } else {
+    object = CreateObjectOfType(tool, QString());
+  }
+  if (!object) return;
+  if (auto* sub = dynamic_cast<TbrSubReportView*>(object.get())) sub->SubPage = report_->Pages().Count();
+  object->CreateUniqueName();
+  const TRect bounds = tool == LineTool ? LineBounds(rect) : rect;
+  object->SetBounds(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
+  StyleNewObject(*object);
+  state_.ClearSelection();
+  object->Selected = true;
+  TbrView* inserted = page.Add(std::move(object));
+  if (tool == brtype::SubReport) report_->Pages().GetPage(report_->Pages().Add())->CreateUniqueName();
+  SortBands(page);
+  history_.Record(TbrUndoKind::Insert, curPage_, {inserted}, page);
+  modified_ = true;
+  if (tool == brtype::SubReport) UpdatePageTabs();
+  if (state_.Tool == SelectTool) SetTool(SelectTool, false);
+  RedrawPage();
+  const auto& editor = DesignerEditorHooks()[ehMemoEditor];
+  if (EditAfterInsert && inserted->TypeCode == brtype::Memo && editor) editor();
 }
 
 bool TbrDesignerForm::SaveReport(const QString& fileName) {
@@ -211,37 +554,96 @@ bool TbrDesignerForm::OpenReport(const QString& fileName) {
     state_.SetPage(CurPage());
     return false;
   }
+  ReportReplaced();
+  return true;
+}
+
+// The old pages are gone: the workspace lets go of the one it showed first.
+void TbrDesignerForm::ReportReplaced() {
+  state_.SetPage(nullptr);
   if (report_->Pages().Count() == 0) report_->Pages().Add();
   history_.Clear();
   modified_ = false;
   SetCurPage(0);
-  return true;
 }
 
 QString TbrDesignerForm::CurDocName() const { return report_->FileName; }
 
 bool TbrDesignerForm::FileSave() {
+  if (!Allows(drSave)) return false;
   if (CurDocName() == LoadLocalizedString(brstr::Untitled)) return FileSaveAs();
+  if (HostSaves()) return HostSave(false);
   return SaveReport(CurDocName());
 }
 
+bool TbrDesignerForm::HostSaves() const {
+  const TbrDesigner* host = TheDesignerComponent();
+  return host && host->OnSaveReport && dynamic_cast<TbrReport*>(report_);
+}
+
+bool TbrDesignerForm::HostSave(bool saveAs) {
+  QString name = CurDocName();
+  bool saved = true;
+  TheDesignerComponent()->OnSaveReport(*dynamic_cast<TbrReport*>(report_), name, saveAs, saved);
+  if (!saved) return false;
+  if (saveAs) report_->FileName = name;
+  modified_ = false;
+  return true;
+}
+
 bool TbrDesignerForm::FileSaveAs() {
+  if (!Allows(drSave)) return false;
+  if (HostSaves()) return HostSave(true);
   TSaveDialog dialog(this);
+  if (const TbrDesigner* host = TheDesignerComponent()) dialog.SetInitialDir(host->SaveDir);
   dialog.SetFilter(ReportFilter());
   dialog.SetDefaultExt(QStringLiteral("brf"));
   dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly);
   if (CurDocName() != LoadLocalizedString(brstr::Untitled)) dialog.SetFileName(CurDocName());
   if (!dialog.Execute()) return false;
-  const QFileInfo chosen(dialog.FileName());
-  return SaveReport(chosen.path() + u'/' + chosen.completeBaseName() + QStringLiteral(".brf"));
+  auto* report = dynamic_cast<TbrReport*>(report_);
+  if (dialog.FilterIndex() == DictionaryFilter && report) {
+    // A dictionary file is no save of the report: it stays modified.
+    report->DataDictionary().SaveToFile(WithExtension(dialog.FileName(), QStringLiteral("brd")));
+    return false;
+  }
+  return SaveReport(WithExtension(dialog.FileName(), QStringLiteral("brf")));
 }
 
 bool TbrDesignerForm::FileOpen() {
-  if (!AskToSave()) return false;
+  if (!Allows(drOpenFiles, true) || !AskToSave()) return false;
+  const TbrDesigner* host = TheDesignerComponent();
+  auto* report = dynamic_cast<TbrReport*>(report_);
+  if (host && host->OnLoadReport && report) {
+    QString name;
+    bool opened = true;
+    host->OnLoadReport(*report, name, opened);
+    if (!opened) return false;
+    report_->FileName = name;
+    ReportReplaced();
+    return true;
+  }
   TOpenDialog dialog(this);
+  if (host) dialog.SetInitialDir(host->OpenDir);
   dialog.SetFilter(ReportFilter());
   dialog.SetOptions(ofHideReadOnly | ofFileMustExist);
-  return dialog.Execute() && OpenReport(dialog.FileName());
+  if (!dialog.Execute()) return false;
+  if (dialog.FilterIndex() == DictionaryFilter && report) {
+    report->DataDictionary().LoadFromFile(dialog.FileName());
+    return false;
+  }
+  return OpenReport(dialog.FileName());
+}
+
+void TbrDesignerForm::NewReport() {
+  if (!Allows(drNewReport, true) || !AskToSave()) return;
+  history_.Clear();
+  state_.SetPage(nullptr);
+  report_->Clear();
+  report_->Pages().GetPage(report_->Pages().Add())->CreateUniqueName();
+  report_->FileName = LoadLocalizedString(brstr::Untitled);
+  modified_ = false;
+  SetCurPage(0);
 }
 
 TModalResult TbrDesignerForm::SaveQuestion() const {
@@ -260,7 +662,9 @@ bool TbrDesignerForm::AskToSave() {
 }
 
 void TbrDesignerForm::FormCloseQuery(bool& canClose) {
-  if (!modified_) return;
+  // Nothing to keep: a prepared page is kept by the preview's own question.
+  if (!modified_ || TemplateMode() != 1 || !Allows(drSave)) return;
+  if (const TbrDesigner* host = TheDesignerComponent(); host && !host->CloseQuery) return;
   switch (SaveQuestion()) {
     case mrYes: canClose = FileSave(); break;
     case mrNo: SetModalResult(mrCancel); break;
@@ -268,24 +672,57 @@ void TbrDesignerForm::FormCloseQuery(bool& canClose) {
   }
 }
 
+bool TbrDesignerForm::RunKeyCommand(TShortCut shortCut) {
+  const std::pair<TShortCut, void (TbrDesignerForm::*)()> commands[] = {
+      {VK_DELETE, &TbrDesignerForm::DeleteSelection},
+      {VK_ESCAPE, &TbrDesignerForm::ResetTool},
+      {scCtrl | KeyZ, &TbrDesignerForm::Undo},
+      {scCtrl | KeyY, &TbrDesignerForm::Redo},
+      {scCtrl | KeyC, &TbrDesignerForm::CopySelection},
+      {scCtrl | VK_INSERT, &TbrDesignerForm::CopySelection},
+      {scCtrl | KeyX, &TbrDesignerForm::CutSelection},
+      {scShift | VK_DELETE, &TbrDesignerForm::CutSelection},
+      {scCtrl | KeyV, &TbrDesignerForm::Paste},
+      {scShift | VK_INSERT, &TbrDesignerForm::Paste},
+      {scCtrl | KeyA, &TbrDesignerForm::SelectAll},
+      {scCtrl | KeyS, &TbrDesignerForm::SaveCommand},
+      {scCtrl | KeyO, &TbrDesignerForm::OpenCommand},
+      {scCtrl | KeyP, &TbrDesignerForm::Preview},
+  };
+  for (const auto& [key, command] : commands)
+    if (key == shortCut) {
+      (this->*command)();
+      return true;
+    }
+  return false;
+}
+
 void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
-  const bool ctrl = shift & ssCtrl;
+  if (RunKeyCommand(ShortCut(key, shift))) {
+    key = 0;
+    return;
+  }
   int dx = 0, dy = 0;
   switch (key) {
     case VK_LEFT: dx = -1; break;
     case VK_RIGHT: dx = 1; break;
     case VK_UP: dy = -1; break;
     case VK_DOWN: dy = 1; break;
-    case VK_DELETE: DeleteSelection(); key = 0; return;
-    case KeyZ: if (ctrl) { Undo(); key = 0; } return;
-    case KeyY: if (ctrl) { Redo(); key = 0; } return;
-    case KeyS: if (ctrl) { FileSave(); key = 0; } return;
-    case KeyO: if (ctrl) { FileOpen(); key = 0; } return;
     default: return;
   }
   state_.NudgeSelection(dx, dy, shift & ssShift);
   key = 0;
   RedrawPage();
+}
+
+TbrInsertionDefaults& InsertionDefaults() {
+  static TbrInsertionDefaults defaults;
+  return defaults;
+}
+
+TbrDesignerWindows& DesignerWindows() {
+  static TbrDesignerWindows windows;
+  return windows;
 }
 
 void RegisterDesignerForm() {

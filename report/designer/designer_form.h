@@ -1,23 +1,72 @@
 // TbrDesignerForm: the report designer window on the engine's contract. It
 // shows one page of the current report in its workspace, where objects are
-// selected, moved and sized with the mouse and keys, keeps the undo and redo
-// histories, and opens and saves report files.
+// selected, moved, sized and inserted with the mouse and keys, keeps the
+// undo and redo histories and the clipboard, opens and saves report files,
+// and binds the object inspector to the selection. Its menus and toolbars
+// are built in designer_frame.cpp.
 #pragma once
 
+#include "platform/ui/controls/shortcut.h"
+#include "platform/rtl/variant.h"
 #include "platform/ui/core/keys.h"
+#include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/geometry.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/undo_history.h"
 #include "report/designer/workspace_state.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
+class TColorSelector;
+class TMainMenu;
+class TMenuItem;
 class TPopupMenu;
+class TbrComboBox;
+class TbrDock;
+class TbrFontComboBox;
+class TbrInspForm;
+class TbrTBButton;
+class TbrToolBar;
 class TScrollBox;
 class TbrPageTabs;
 class TbrDesignerPage;
 class TbrPage;
 class TbrReportTemplate;
+class TbrView;
+class TControl;
+struct TbrPropRec;
+
+// The style new objects take: the last one used (process-wide).
+struct TbrInsertionDefaults {
+  QString FontName;  // set when a designer window opens
+  int FontSize = 10;
+  TColor FontColor = 0;
+  std::uint16_t FrameTyp = 0;
+  float FrameWidth = 1;
+  float LineWidth = 2;
+  TColor FrameColor = 0;
+  TColor FillColor = clNone;
+};
+TbrInsertionDefaults& InsertionDefaults();
+
+// The dialogs of the designer built beside it, set by their module. A menu
+// command whose dialog is not set stays disabled; the band tool inserts
+// nothing without its band-type dialog.
+struct TbrDesignerWindows {
+  // The type of a new band; false when cancelled. subReportPage tells that
+  // the current page is printed by a sub-report object.
+  std::function<bool(int& bandType, bool subReportPage)> ChooseBandType;
+  std::function<void()> PageOptions;
+  std::function<void()> ReportOptions;
+  std::function<void()> DataDictionary;
+  std::function<void()> DesignerOptions;
+};
+TbrDesignerWindows& DesignerWindows();
 
 class TbrDesignerForm : public TbrReportDesigner {
 public:
@@ -29,11 +78,13 @@ public:
   void BeforeChange() override;
   void AfterChange() override;
   void RedrawPage() override;
-  // An object of the shown page, or "Page" + N (1-based) to show page N;
+  // An object of the shown page, else "Page" + N (1-based) shows page N;
   // raises EConvertError for a page text that is no page number.
   void SelectObject(const QString& name) override;
-  QString InsertDBField() override { return QString(); }
-  QString InsertExpression() override { return QString(); }
+  // The field chooser's "[field]"; empty when cancelled.
+  QString InsertDBField() override;
+  // The expression builder's text, bracketed unless it is one "[...]" already.
+  QString InsertExpression() override;
 
   TbrReportTemplate& Report() const { return *report_; }
   int CurPageIndex() const { return curPage_; }
@@ -42,10 +93,35 @@ public:
   TbrWorkspaceState& Workspace() { return state_; }
   TbrDesignerPage* PageView() const { return pageView_; }
   TbrUndoHistory& History() { return history_; }
+  TbrInspForm* Inspector() const { return inspector_; }
+  // The objects toolbar's button of a tool (SelectTool, 0 .. 4, add-ins).
+  TbrTBButton* ToolButton(int tool) const;
+  // Picks the tool a press on the page uses; sticky keeps it after inserting.
+  void SetTool(int tool, bool sticky);
+  bool EditAfterInsert = true;
+
+  // Creates the tool's object in the rectangle, selected, as one undo step.
+  void InsertObjectAt(int tool, const TRect& rect);
+  // Writes the value into the property of every selected object (the page
+  // when nothing is selected) as one undo step; the new style of fonts and
+  // colours becomes the insertion default.
+  void ApplyProperty(const QString& name, const Variant& value);
+  // Fills the inspector from the selection, or from the page without one.
+  void RefreshInspector();
 
   void Undo();
   void Redo();
   void DeleteSelection();
+  // The designer clipboard: copy replaces it by the selection; cut copies and
+  // deletes in one undo step; paste appends its objects, selected, at the
+  // visible top-left corner or on the selected band's top.
+  void CopySelection();
+  void CutSelection();
+  void Paste();
+  void SelectAll();
+  // Z-order: the selection goes to the top or bottom of the list, in order.
+  void BringToFront();
+  void SendToBack();
   // Writes the report through a temporary file renamed over the target;
   // false, with an error shown and nothing marked saved, when that fails.
   bool SaveReport(const QString& fileName);
@@ -55,13 +131,29 @@ public:
   QString CurDocName() const;
 
   // The File commands: each true when the report was written (or opened).
+  // Save as and Open also write and read the data dictionary (.brd), which
+  // neither saves nor replaces the report.
   bool FileSave();
   bool FileSaveAs();
   bool FileOpen();
+  // An empty report of one page, after asking to save the changes.
+  void NewReport();
+  // Builds the report and shows it in the preview window; the designer's
+  // page and inspector rest meanwhile.
+  void Preview();
+  bool Previewing() const { return previewing_; }
+  // The editor of the top selected object (its text, picture or data source).
+  void EditSelectedObject();
+  // The data-field editor: the field chooser's pick becomes the top selected
+  // object's DataField, as one undo step.
+  void EditDataField();
   // The page commands. Deleting asks first and removes the sub-report
   // objects that print the page; the other sub-reports keep their pages.
   void AddPage();
   void DeletePage();
+  // Moves page from to place to; the page shown stays shown, sub-reports
+  // keep printing the pages they printed, and the histories are emptied.
+  void MovePage(int from, int to);
   // "页" + number, or the name of the sub-report object printing the page.
   QString PageTabText(int index) const;
 
@@ -70,6 +162,40 @@ public:
   bool AskToSave();
 
 private:
+  void BuildMenus();
+  void BuildToolBars();
+  TbrToolBar* AddToolBar(const QString& name, int caption);
+  TbrTBButton* AddToolButton(TbrToolBar* bar, const QString& text, int hint, std::function<void()> command);
+  void AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint);
+  // Opens the colour palette under the button; the colour picked goes to the property.
+  void PickColor(TControl* button, const QString& property);
+  void OpenInspector();
+  // The property row the inspector changed.
+  void InspectorPropertyChanged(int row);
+  // The inspector's "Page" + N for the page, else the selected object's name.
+  QStringList InspectableNames() const;
+  // The editor hook a property row without its own editor opens.
+  std::function<void()> PropertyEditor(const TbrView* object, const TbrPropRec& property) const;
+  // The selected objects a delete may remove.
+  std::vector<TbrView*> DeletableSelection() const;
+  void RemoveObjects(const std::vector<TbrView*>& objects);
+  void MoveSelectionInList(bool toFront);
+  // The command of a key, run; false when the key has none.
+  bool RunKeyCommand(TShortCut shortCut);
+  // False when DesignerRestrictions has the bit, or for a template command
+  // while one prepared page is edited.
+  bool Allows(std::uint16_t restriction, bool templateOnly = false) const;
+  // Key commands that return nothing.
+  void SaveCommand() { FileSave(); }
+  void OpenCommand() { FileOpen(); }
+  void ResetTool() { SetTool(SelectTool, false); }
+  // After the report was replaced: its first page, no history, unmodified.
+  void ReportReplaced();
+  // The host's TbrDesigner saves through its event instead of the dialogs.
+  bool HostSaves() const;
+  bool HostSave(bool saveAs);
+  // A control the restrictions bar is hidden when the host asks so, else disabled.
+  void Gate(TControl* control, bool allowed);
   void FormKeyDown(Word& key, TShiftState shift);
   void FormCloseQuery(bool& canClose);
   // Yes, No or Cancel to saving the changes.
@@ -78,6 +204,8 @@ private:
   void UpdatePageTabs();
   // Add page and delete page, on the tabs' right button.
   TPopupMenu* PageTabMenu();
+  // Cut, copy, paste, delete, select all and edit, on the page's right button.
+  TPopupMenu* ObjectMenu();
 
   TbrReportTemplate* report_;
   int curPage_ = 0;
@@ -87,6 +215,16 @@ private:
   TScrollBox* scrollBox_ = nullptr;
   TbrPageTabs* tabs_ = nullptr;
   TbrDesignerPage* pageView_ = nullptr;
+  TbrInspForm* inspector_ = nullptr;
+  TColorSelector* colorSelector_ = nullptr;
+  TMainMenu* mainMenu_ = nullptr;
+  TbrDock* topDock_ = nullptr;
+  TbrDock* leftDock_ = nullptr;
+  TbrFontComboBox* fontNameBox_ = nullptr;
+  TbrComboBox* fontSizeBox_ = nullptr;
+  std::vector<std::pair<int, TbrTBButton*>> toolButtons_;
+  QString colorProperty_;
+  bool previewing_ = false;
 };
 
 // Makes this window the engine's designer class (the application's start-up).

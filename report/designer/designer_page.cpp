@@ -1,9 +1,11 @@
 #include "report/designer/designer_page.h"
 
+#include "platform/ui/core/cursors.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/designer/designer_form.h"
+#include "report/designer/workspace_state.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/objects/view.h"
@@ -15,7 +17,7 @@ TbrDesignerPage::TbrDesignerPage(TComponent* owner, TbrDesignerForm& designer)
 
 void TbrDesignerPage::Paint() {
   TbrPage* page = designer_.CurPage();
-  if (!page) return;
+  if (!page || designer_.Previewing()) return;
   RunState().CurrentPage = page;
   TCanvas* canvas = Canvas();
   for (int i = 0; i < page->Count(); ++i) page->Object(i)->Draw(canvas);
@@ -53,6 +55,7 @@ void TbrDesignerPage::MouseDown(TMouseButton button, TShiftState shift, int x, i
 void TbrDesignerPage::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
   designer_.Workspace().MouseMove(x, y, shift & ssAlt);
+  SetCursor(designer_.Workspace().Tool == SelectTool ? crDefault : crCross);
   Invalidate();
 }
 
@@ -60,5 +63,5 @@ void TbrDesignerPage::MouseUp(TMouseButton button, TShiftState shift, int x, int
   TCustomControl::MouseUp(button, shift, x, y);
   if (button != mbLeft) return;
   designer_.Workspace().MouseUp(x, y);
-  Invalidate();
+  designer_.RedrawPage();  // the inspector follows the selection and its geometry
 }

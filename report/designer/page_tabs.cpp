@@ -11,6 +11,10 @@ QWidget* TbrPageTabs::CreateWindowHandle(const TCreateParams& params) {
   auto* bar = new TControlWidget<QTabBar>(this, params.WndParent);
   bar->setShape(QTabBar::RoundedSouth);
   bar->setExpanding(false);
+  bar->setMovable(true);
+  QObject::connect(bar, &QTabBar::tabMoved, bar, [this](int from, int to) {
+    if (OnMove) OnMove(from, to);
+  });
   QObject::connect(bar, &QTabBar::currentChanged, bar, [this](int index) {
     if (index >= 0 && OnChange) OnChange(index);
   });

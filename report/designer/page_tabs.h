@@ -1,5 +1,5 @@
 // TbrPageTabs: the designer's row of page tabs, one per report page; picking
-// a tab fires OnChange with its index.
+// a tab fires OnChange with its index, dragging one to another place OnMove.
 #pragma once
 
 #include "platform/ui/core/win_control.h"
@@ -17,6 +17,7 @@ public:
   void SetTabs(const QStringList& texts, int current);
   int TabIndex() const;
   std::function<void(int index)> OnChange;
+  std::function<void(int from, int to)> OnMove;
 
 protected:
   QWidget* CreateWindowHandle(const TCreateParams& params) override;

@@ -4,6 +4,7 @@
 #include "report/engine/page.h"
 #include "report/objects/view.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -27,9 +28,10 @@ TbrUndoKind Inverse(TbrUndoKind kind) {
   switch (kind) {
     case TbrUndoKind::Insert: return TbrUndoKind::Delete;
     case TbrUndoKind::Delete: return TbrUndoKind::Insert;
-    case TbrUndoKind::Edit: break;
+    case TbrUndoKind::Edit:
+    case TbrUndoKind::ZOrder: break;
   }
-  return TbrUndoKind::Edit;
+  return kind;
 }
 
 }  // namespace
@@ -41,7 +43,8 @@ void TbrUndoHistory::Record(TbrUndoKind kind, int pageIndex, const std::vector<T
                             const TbrPage& page) {
   redo_.clear();
   std::vector<std::pair<TbrView*, int>> pairs;
-  for (TbrView* object : objects) pairs.emplace_back(object, page.FindObjectByID(object->ID));
+  for (TbrView* object : objects)
+    if (!(object->Flags & UndoExcludedFlag)) pairs.emplace_back(object, page.FindObjectByID(object->ID));
   if (!pairs.empty()) Push(undo_, kind, pageIndex, pairs);
 }
 
@@ -60,7 +63,7 @@ void TbrUndoHistory::Push(Ring& ring, TbrUndoKind kind, int pageIndex,
   Step step{kind, pageIndex, {}};
   for (const auto& [object, index] : pairs) {
     Node node{object->ID, index, nullptr};
-    if (kind != TbrUndoKind::Insert) node.copy = CopyOf(*object);
+    if (kind == TbrUndoKind::Delete || kind == TbrUndoKind::Edit) node.copy = CopyOf(*object);
     step.nodes.push_back(std::move(node));
   }
   ring.push_back(std::move(step));
@@ -83,6 +86,9 @@ bool TbrUndoHistory::Replay(Ring& ring, Ring& target, int pageIndex, TbrPage& pa
   }
   if (!inverse.empty()) Push(target, Inverse(step.kind), pageIndex, inverse);
 
+  // Objects go back to their places from the bottom of the list up.
+  if (step.kind == TbrUndoKind::ZOrder)
+    std::stable_sort(step.nodes.begin(), step.nodes.end(), [](const Node& a, const Node& b) { return a.index < b.index; });
   for (Node& node : step.nodes) {
     const int index = LiveIndex(page, node.id, node.index);
     switch (step.kind) {
@@ -94,6 +100,9 @@ bool TbrUndoHistory::Replay(Ring& ring, Ring& target, int pageIndex, TbrPage& pa
         break;
       case TbrUndoKind::Edit:
         if (index >= 0) page.Object(index)->Assign(*node.copy);
+        break;
+      case TbrUndoKind::ZOrder:
+        if (index >= 0) page.Move(index, node.index);
         break;
     }
   }

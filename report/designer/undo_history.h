@@ -11,7 +11,11 @@
 class TbrPage;
 class TbrView;
 
-enum class TbrUndoKind : std::uint8_t { Insert, Delete, Edit };
+// ZOrder steps hold every object of the page with its place in the list.
+enum class TbrUndoKind : std::uint8_t { Insert, Delete, Edit, ZOrder };
+
+// Objects with this flag (the page's own non-printing helpers) never enter a step.
+constexpr std::uint16_t UndoExcludedFlag = 0x4000;
 
 class TbrUndoHistory {
 public:
@@ -20,8 +24,8 @@ public:
   TbrUndoHistory();
   ~TbrUndoHistory();
 
-  // Before a change (Delete, Edit) or after an insertion (Insert) of the
-  // objects on the page of that index. Empties the redo ring.
+  // Before a change (Delete, Edit, ZOrder) or after an insertion (Insert) of
+  // the objects on the page of that index. Empties the redo ring.
   void Record(TbrUndoKind kind, int pageIndex, const std::vector<TbrView*>& objects, const TbrPage& page);
   // Replays the newest step when it belongs to the page shown; false when
   // there is none for it. Objects gone since the step was recorded are skipped.

@@ -1,6 +1,7 @@
 #include "report/designer/workspace_state.h"
 
 #include "report/engine/page.h"
+#include "report/objects/band_view.h"
 #include "report/objects/view.h"
 
 #include <algorithm>
@@ -23,8 +24,18 @@ int Opposite(int mode) { return mode % 2 ? mode + 1 : mode - 1; }
 
 }  // namespace
 
-bool MayMove(const TbrView& object) { return !(object.Restrictions & rfDontMove); }
-bool MaySize(const TbrView& object) { return !(object.Restrictions & rfDontSize); }
+std::uint16_t& DesignerRestrictions() {
+  static std::uint16_t restrictions = 0;
+  return restrictions;
+}
+
+bool MayMove(const TbrView& object) {
+  return !(object.Restrictions & rfDontMove) && !(DesignerRestrictions() & drMove);
+}
+
+bool MaySize(const TbrView& object) {
+  return !(object.Restrictions & rfDontSize) && !(DesignerRestrictions() & drResize);
+}
 
 void TbrWorkspaceState::SetPage(TbrPage* page) {
   page_ = page;
@@ -79,6 +90,12 @@ void TbrWorkspaceState::MouseDown(int x, int y, bool shift, bool ctrl) {
   lastY_ = y;
   editNoted_ = false;
   resizeMode_ = 0;
+  if (Tool != SelectTool) {
+    ClearSelection();
+    mode_ = Mode::Insert;
+    rubber_ = TRect{SnapDown(x), SnapDown(y), SnapDown(x), SnapDown(y)};
+    return;
+  }
   pressedHandle_ = ctrl ? TbrHandle::None : HandleAt(x, y);
   if (pressedHandle_ != TbrHandle::None) {
     const TbrView& o = *Selection().front();
@@ -121,6 +138,15 @@ void TbrWorkspaceState::MouseMove(int x, int y, bool alt) {
     rubber_.Bottom = y;
     return;
   }
+  if (mode_ == Mode::Insert) {
+    int dx = x - lastX_, dy = y - lastY_;
+    if (Snapping(alt) && !GridStep(dx, dy)) return;
+    rubber_.Right += dx;
+    rubber_.Bottom += dy;
+    lastX_ += dx;
+    lastY_ += dy;
+    return;
+  }
   int dx = x - lastX_, dy = y - lastY_;
   if (Snapping(alt) && !GridStep(dx, dy)) return;
   if (dx == 0 && dy == 0) return;
@@ -133,6 +159,7 @@ void TbrWorkspaceState::MouseMove(int x, int y, bool alt) {
 }
 
 void TbrWorkspaceState::MouseUp(int, int) {
+  if (mode_ == Mode::Insert) FinishInsertion();
   if (mode_ == Mode::RubberBand) {
     const TRect area = RubberRect();
     bool any = false;
@@ -145,6 +172,20 @@ void TbrWorkspaceState::MouseUp(int, int) {
   }
   mode_ = Mode::Idle;
   resizeMode_ = 0;
+}
+
+void TbrWorkspaceState::FinishInsertion() {
+  const int tool = Tool;
+  TRect rect = tool == LineTool ? rubber_ : RubberRect();
+  const bool click = rect.Left == rect.Right || rect.Top == rect.Bottom;
+  if (click && tool != LineTool) {
+    rect.Right = rect.Left + InsertWidth;
+    rect.Bottom = rect.Top + InsertHeight;
+  }
+  if (!StickyTool) Tool = SelectTool;
+  mode_ = Mode::Idle;
+  // A click with the line tool draws nothing.
+  if (InsertObject && !(click && tool == LineTool)) InsertObject(tool, rect);
 }
 
 TRect TbrWorkspaceState::RubberRect() const {
@@ -202,14 +243,39 @@ void TbrWorkspaceState::ResizeSelected(int dx, int dy) {
 }
 
 void TbrWorkspaceState::NudgeSelection(int dx, int dy, bool size) {
-  const std::vector<TbrView*> selection = Selection();
-  if (selection.empty()) return;
+  std::vector<TbrView*> changing;
+  for (TbrView* o : Selection())
+    if (size ? MaySize(*o) : MayMove(*o)) changing.push_back(o);
+  if (changing.empty()) return;
   editNoted_ = false;
   NoteEdit();
-  for (TbrView* o : selection) {
-    if (size && MaySize(*o))
+  for (TbrView* o : changing) {
+    if (size)
       o->SetBounds(o->Left, o->Top, std::max(0, o->Width + dx), std::max(0, o->Height + dy));
-    else if (!size && MayMove(*o))
+    else
       o->SetBounds(o->Left + dx, o->Top + dy, o->Width, o->Height);
   }
+}
+
+void SortBands(TbrPage& page) {
+  int bands = 0;
+  for (int i = 0; i < page.Count(); ++i)
+    if (IsBand(*page.Object(i))) page.Move(i, bands++);
+  const auto bandType = [&page](int i) { return static_cast<const TbrBandView*>(page.Object(i))->GetBandType(); };
+  for (int i = 0; i < bands; ++i)
+    if (bandType(i) == btOverlay) {
+      page.Move(i, 0);
+      break;
+    }
+  std::vector<TbrView*> cross;
+  for (int i = 0; i < bands; ++i)
+    if (bandType(i) >= btCrossHeader && bandType(i) <= btCrossFooter) cross.push_back(page.Object(i));
+  for (TbrView* band : cross) page.Move(page.FindObjectByID(band->ID), bands - 1);
+}
+
+TSize DefaultInsertSize(int gridSize, int fontSize) {
+  const int width = gridSize == 18 ? 108 : 96;
+  if (fontSize == 12 || fontSize == 13) return TSize{width, 20};
+  if (fontSize >= 14 && fontSize <= 16) return TSize{width, 24};
+  return TSize{width, 18};
 }

@@ -6,6 +6,7 @@
 
 #include "platform/ui/graphics/geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -17,10 +18,25 @@ class TbrView;
 // 4 bottom-left, 5 left, 6 right, 7 top, 8 bottom.
 enum class TbrHandle { None, Diagonal, AntiDiagonal, Vertical, Horizontal };
 
+// The object tools: -1 selects; 0 text, 1 picture, 2 band, 3 sub-report,
+// 4 line (their type codes); 10 + n the n-th registered add-in class.
+constexpr int SelectTool = -1;
+constexpr int LineTool = 4;
+constexpr int AddInToolBase = 10;
+
 class TbrWorkspaceState {
 public:
   int GridSize = 8;
   bool GridAlign = true;
+  // The tool a press on the page uses; a sticky tool stays after an insertion.
+  int Tool = SelectTool;
+  bool StickyTool = false;
+  // The size a click without a drag inserts (the designer's DefaultInsertSize).
+  int InsertWidth = 96, InsertHeight = 18;
+  // On the release of an insertion: the tool and the rectangle, from the
+  // press to the release (a line's may be inverted), else normalised. The
+  // tool goes back to selecting afterwards unless it is sticky.
+  std::function<void(int tool, const TRect& rect)> InsertObject;
   // Called once per gesture before the first change to the selection's
   // geometry, with the objects about to change (the designer's undo step).
   std::function<void(const std::vector<TbrView*>&)> BeforeEdit;
@@ -41,7 +57,7 @@ public:
   // Alt inverts grid snapping for the event.
   void MouseMove(int x, int y, bool alt);
   void MouseUp(int x, int y);
-  bool RubberBanding() const { return mode_ == Mode::RubberBand; }
+  bool RubberBanding() const { return mode_ == Mode::RubberBand || mode_ == Mode::Insert; }
   // The rubber band in page pixels, normalised.
   TRect RubberRect() const;
   int ResizeMode() const { return resizeMode_; }
@@ -50,11 +66,14 @@ public:
   void NudgeSelection(int dx, int dy, bool size);
 
 private:
-  enum class Mode { Idle, Move, Resize, RubberBand };
+  enum class Mode { Idle, Move, Resize, RubberBand, Insert };
 
   bool Snapping(bool alt) const { return GridAlign != alt; }
   // Passes when the delta reaches a grid step, then truncates it to steps.
   bool GridStep(int& dx, int& dy) const;
+  // Truncated to the grid when snapping to it.
+  int SnapDown(int value) const { return GridAlign ? value / GridSize * GridSize : value; }
+  void FinishInsertion();
   void MoveSelection(int dx, int dy);
   void ResizeSelected(int dx, int dy);
   void NoteEdit();
@@ -68,6 +87,33 @@ private:
   bool editNoted_ = false;
 };
 
-// True when the object may move (restriction 32) or size (restriction 16).
+// Bands first, in their order, the first overlay band at the bottom and the
+// cross bands last among the bands; the other objects keep their order.
+void SortBands(TbrPage& page);
+
+// The size a click inserts with the text tool: 96 x 18 (108 wide on an
+// 18-pixel grid), 20 high for 12 and 13 points, 24 for 14 to 16.
+TSize DefaultInsertSize(int gridSize, int fontSize);
+
+// Designer-wide restrictions: empty unless the host sets them before it
+// opens the designer, which never changes them.
+constexpr std::uint16_t drEditors = 0x0001;  // object editors by double-click and most editor hooks
+constexpr std::uint16_t drProperties = 0x0002;
+constexpr std::uint16_t drResize = 0x0004;
+constexpr std::uint16_t drMove = 0x0008;  // also alignment and z-order
+constexpr std::uint16_t drDeleteObjects = 0x0010;
+constexpr std::uint16_t drInsertObjects = 0x0020;  // tools, paste, dropped fields
+constexpr std::uint16_t drDeletePages = 0x0040;
+constexpr std::uint16_t drAddPages = 0x0080;
+constexpr std::uint16_t drPageOptions = 0x0100;
+constexpr std::uint16_t drNewReport = 0x0200;
+constexpr std::uint16_t drOpenFiles = 0x0400;
+constexpr std::uint16_t drSave = 0x0800;
+constexpr std::uint16_t drPreview = 0x1000;
+constexpr std::uint16_t drDictionary = 0x2000;
+constexpr std::uint16_t drReportOptions = 0x4000;
+std::uint16_t& DesignerRestrictions();
+
+// True when the object (restriction 32, 16) and the designer allow moving or sizing.
 bool MayMove(const TbrView& object);
 bool MaySize(const TbrView& object);

@@ -45,11 +45,16 @@ constexpr NamedConstant kSmallConstants[] = {
     {"mb_IconWarning", 48},
 };
 
-void FillConstants(TbrVariables& constants) {
-  for (const auto& c : kColours) constants.SetVariable(QString::fromLatin1(c.name), Variant(static_cast<int>(c.value)));
+std::vector<TbrNamedColor> MakeColorTable() {
+  std::vector<TbrNamedColor> table;
+  for (const auto& c : kColours) table.push_back({QString::fromLatin1(c.name), static_cast<TColor>(c.value)});
   std::int64_t system = 0x80000000LL;
-  for (const char* name : kSystemColours)
-    constants.SetVariable(QString::fromLatin1(name), Variant(static_cast<int>(system++)));
+  for (const char* name : kSystemColours) table.push_back({QString::fromLatin1(name), static_cast<TColor>(system++)});
+  return table;
+}
+
+void FillConstants(TbrVariables& constants) {
+  for (const TbrNamedColor& c : ColorTable()) constants.SetVariable(c.name, Variant(static_cast<int>(c.value)));
   for (const auto& c : kSmallConstants)
     constants.SetVariable(QString::fromLatin1(c.name), Variant(static_cast<int>(c.value)));
   constants.SetVariable(QStringLiteral("CRLF"), Variant(QStringLiteral("\r\n")));
@@ -78,6 +83,11 @@ TbrGlobals& Globals() {
 }
 
 }  // namespace
+
+const std::vector<TbrNamedColor>& ColorTable() {
+  static const std::vector<TbrNamedColor> table = MakeColorTable();
+  return table;
+}
 
 TbrRunState& RunState() {
   static TbrRunState state;

@@ -5,11 +5,13 @@
 
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/variant.h"
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/engine/build_progress.h"
 
 #include <QtCore/QString>
 #include <cstdint>
+#include <vector>
 
 class TBitmap;
 class TCanvas;
@@ -66,6 +68,13 @@ TbrVariables& ReportConstants();
 
 // The canvas text is measured on, at 96 pixels per inch.
 TCanvas* MeasuringCanvas();
+// The 42 named colours in their fixed order: the 16 palette colours, the
+// transparent one (no fill), then the system colours from 0x80000000.
+struct TbrNamedColor {
+  QString name;
+  TColor value;
+};
+const std::vector<TbrNamedColor>& ColorTable();
 // The 8 x 8 checker band areas are painted with in the designer.
 TBitmap* GridPatternBitmap();
 

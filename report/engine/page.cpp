@@ -11,6 +11,8 @@
 #include "report/printing/paper_table.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -47,6 +49,12 @@ TbrView* TbrPage::Insert(int index, std::unique_ptr<TbrView> object) {
 }
 
 void TbrPage::Delete(int index) { objects_.erase(objects_.begin() + index); }
+
+void TbrPage::Move(int from, int to) {
+  std::unique_ptr<TbrView> object = std::move(objects_.at(from));
+  objects_.erase(objects_.begin() + from);
+  Insert(to, std::move(object));
+}
 
 void TbrPage::Clear() { objects_.clear(); }
 

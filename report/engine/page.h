@@ -56,6 +56,8 @@ public:
   // At the index, clamped to the list (the designer's undo puts objects back).
   TbrView* Insert(int index, std::unique_ptr<TbrView> object);
   void Delete(int index);
+  // Moves the object at from to index to, clamped to the list (z-order).
+  void Move(int from, int to);
   void Clear();
   int FindObjectByID(std::int32_t id) const;
   TbrView* FindObject(const QString& name) const;

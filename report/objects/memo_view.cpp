@@ -8,6 +8,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/text_layout.h"
 #include "report/data/report_dataset.h"
 #include "platform/rtl/exceptions.h"
 #include "report/engine/globals.h"
@@ -247,17 +248,14 @@ void TbrMemoView::OutputText(int x, int y, const QString& text, int extraSpace, 
     return;
   }
   // Justification spreads the extra pixels over the blanks, left ones first.
-  const int blanks = static_cast<int>(std::count_if(text.begin(), text.end(), [](QChar c) {
-    return c == u' ' || c == QChar(0xA0);
-  }));
+  const int blanks = static_cast<int>(std::count_if(text.begin(), text.end(), IsJustifyBlank));
   int blank = 0;
   for (int i = 0; i < text.size() && OnSomePage(x); ++i) {
     const int end = text[i].isHighSurrogate() && i + 1 < text.size() ? i + 2 : i + 1;
     const QString piece = text.mid(i, end - i);
     Canvas->TextRect(clip, x, y, piece);
     x += Canvas->TextWidth(piece) + charSpacing;
-    if (blanks > 0 && (piece == u" " || piece[0] == QChar(0xA0)))
-      x += extraSpace / blanks + (blank++ < extraSpace % blanks ? 1 : 0);
+    if (blanks > 0 && IsJustifyBlank(piece[0])) x += JustifyShare(extraSpace, blanks, blank++);
     i = end - 1;
   }
 }

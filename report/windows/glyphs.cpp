@@ -43,18 +43,6 @@ std::unique_ptr<TBitmap> EllipsisGlyph() {
   return glyph;
 }
 
-std::unique_ptr<TBitmap> PrinterGlyph() {
-  auto glyph = BlankGlyph(18, 16);
-  TCanvas* canvas = glyph->Canvas();
-  canvas->Brush()->SetColor(clWhite);
-  canvas->Rectangle(5, 1, 13, 7);   // the paper
-  canvas->Brush()->SetColor(clSilver);
-  canvas->Rectangle(1, 6, 17, 14);  // the body
-  canvas->Brush()->SetColor(clLime);
-  canvas->FillRect(Rect(13, 9, 15, 11));
-  return glyph;
-}
-
 std::unique_ptr<TBitmap> OpenGlyph() {
   auto glyph = BlankGlyph(16, 16);
   TCanvas* canvas = glyph->Canvas();

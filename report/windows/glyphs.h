@@ -10,8 +10,7 @@ class TBitmap;
 std::unique_ptr<TBitmap> ArrowGlyph(bool up);
 // Three dots, 10 x 6 (the button of an edit that opens a builder or chooser).
 std::unique_ptr<TBitmap> EllipsisGlyph();
-// A printer, 18 x 16 (the printer list and the print button).
-std::unique_ptr<TBitmap> PrinterGlyph();
+// The printer glyph is platform/ui/graphics/print_pictures.h's.
 // The preview toolbar's commands, 16 x 16: an opened folder, a diskette, a
 // page with its margins, a magnifier, a door left through.
 std::unique_ptr<TBitmap> OpenGlyph();

@@ -16,6 +16,7 @@
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/print_pictures.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "platform/ui/services/page_setup_dialog.h"
 #include "report/engine/page.h"

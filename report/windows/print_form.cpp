@@ -16,9 +16,11 @@
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/paint_box.h"
+#include "platform/ui/core/place_control.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/picture.h"
+#include "platform/ui/graphics/print_pictures.h"
 #include "platform/ui/services/print_dialogs.h"
 #include "report/engine/report.h"
 #include "report/engine/strings.h"
@@ -28,35 +30,8 @@
 #include "report/windows/speed_button.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <utility>
-
-namespace {
-
-template <class Control>
-Control* Place(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* control = new Control(owner);
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
-// Sheets side by side, each with its page number: one stack per copy.
-void DrawSheets(TCanvas* canvas, int left, int top, const std::array<int, 3>& pages) {
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    const int x = left + static_cast<int>(i) * 9;
-    const int y = top + static_cast<int>(i) * 4;
-    canvas->Brush()->SetColor(clWhite);
-    canvas->Pen()->SetColor(clBlack);
-    canvas->Rectangle(x, y, x + 18, y + 24);
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->TextOut(x + 10, y + 12, QString::number(pages[i]));
-    canvas->Brush()->SetStyle(bsSolid);
-  }
-}
-
-}  // namespace
 
 TbrPrintForm::TbrPrintForm(TComponent* owner) : TForm(owner) {
   SetBorderStyle(bsDialog);
@@ -66,13 +41,13 @@ TbrPrintForm::TbrPrintForm(TComponent* owner) : TForm(owner) {
   BuildPrinterGroup();
   BuildPagesGroup();
   BuildCopiesGroup();
-  Label5 = Place<TLabel>(this, this, 8, 196, 40, 13);
-  CB2 = Place<TComboBox>(this, this, 0, 192, 100, 21);
+  Label5 = PlaceControl<TLabel>(this, this, 8, 196, 40, 13);
+  CB2 = PlaceControl<TComboBox>(this, this, 0, 192, 100, 21);
   CB2->SetStyle(csDropDownList);
-  Button1 = Place<TButton>(this, this, 318, 192, 75, 25);
+  Button1 = PlaceControl<TButton>(this, this, 318, 192, 75, 25);
   Button1->SetDefault(true);
   Button1->SetModalResult(mrOk);
-  Button2 = Place<TButton>(this, this, 402, 192, 75, 25);
+  Button2 = PlaceControl<TButton>(this, this, 402, 192, 75, 25);
   Button2->SetCancel(true);
   Button2->SetModalResult(mrCancel);
   Localize();
@@ -92,56 +67,56 @@ TbrPrintForm::TbrPrintForm(TComponent* owner) : TForm(owner) {
 }
 
 void TbrPrintForm::BuildPrinterGroup() {
-  GroupBox1 = Place<TGroupBox>(this, this, 8, 4, 469, 53);
-  Label4 = Place<TLabel>(this, GroupBox1, 12, 24, 40, 13);
-  Image1 = Place<TImage>(this, GroupBox1, 0, 0, 18, 16);
+  GroupBox1 = PlaceControl<TGroupBox>(this, this, 8, 4, 469, 53);
+  Label4 = PlaceControl<TLabel>(this, GroupBox1, 12, 24, 40, 13);
+  Image1 = PlaceControl<TImage>(this, GroupBox1, 0, 0, 18, 16);
   Image1->SetVisible(false);
   Image1->Picture()->SetBitmap(PrinterGlyph().get());
-  CB1 = Place<TComboBox>(this, GroupBox1, 60, 20, 306, 22);
+  CB1 = PlaceControl<TComboBox>(this, GroupBox1, 60, 20, 306, 22);
   CB1->SetStyle(csOwnerDrawFixed);
   CB1->SetItemHeight(16);
   CB1->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState) { DrawPrinterItem(index, rect); };
   CB1->OnChange = [this](TObject*) { PrinterSelected(); };
-  PropButton = Place<TButton>(this, GroupBox1, 376, 19, 81, 25);
+  PropButton = PlaceControl<TButton>(this, GroupBox1, 376, 19, 81, 25);
   PropButton->OnClick = [this](TObject*) { PropertiesClick(); };
 }
 
 void TbrPrintForm::BuildPagesGroup() {
-  GroupBox2 = Place<TGroupBox>(this, this, 8, 62, 261, 122);
-  RB1 = Place<TRadioButton>(this, GroupBox2, 12, 18, 150, 17);
+  GroupBox2 = PlaceControl<TGroupBox>(this, this, 8, 62, 261, 122);
+  RB1 = PlaceControl<TRadioButton>(this, GroupBox2, 12, 18, 150, 17);
   RB1->SetChecked(true);
-  RB2 = Place<TRadioButton>(this, GroupBox2, 12, 38, 150, 17);
-  RB3 = Place<TRadioButton>(this, GroupBox2, 12, 60, 60, 17);
-  E2 = Place<TEdit>(this, GroupBox2, 76, 58, 173, 21);
+  RB2 = PlaceControl<TRadioButton>(this, GroupBox2, 12, 38, 150, 17);
+  RB3 = PlaceControl<TRadioButton>(this, GroupBox2, 12, 60, 60, 17);
+  E2 = PlaceControl<TEdit>(this, GroupBox2, 76, 58, 173, 21);
   E2->OnEnter = [this](TObject*) { RB3->SetChecked(true); };
   RB3->OnClick = [this](TObject*) {
     if (RB3->Checked() && E2->CanFocus()) E2->SetFocus();
   };
-  Label2 = Place<TLabel>(this, GroupBox2, 12, 84, 237, 32);
+  Label2 = PlaceControl<TLabel>(this, GroupBox2, 12, 84, 237, 32);
   Label2->SetAutoSize(false);
   Label2->SetWordWrap(true);
   Label2->SetBounds(12, 84, 237, 32);  // the size an automatic label had shrunk
 }
 
 void TbrPrintForm::BuildCopiesGroup() {
-  GroupBox3 = Place<TGroupBox>(this, this, 276, 62, 201, 122);
-  Label1 = Place<TLabel>(this, GroupBox3, 12, 22, 60, 13);
-  E1 = Place<TEdit>(this, GroupBox3, 80, 18, 49, 21);
+  GroupBox3 = PlaceControl<TGroupBox>(this, this, 276, 62, 201, 122);
+  Label1 = PlaceControl<TLabel>(this, GroupBox3, 12, 22, 60, 13);
+  E1 = PlaceControl<TEdit>(this, GroupBox3, 80, 18, 49, 21);
   E1->SetText(QStringLiteral("1"));
-  Panel1 = Place<TPanel>(this, GroupBox3, 129, 18, 15, 21);
+  Panel1 = PlaceControl<TPanel>(this, GroupBox3, 129, 18, 15, 21);
   Panel1->SetBevelOuter(bvNone);
-  brSpeedButton1 = Place<TbrSpeedButton>(this, Panel1, 0, 0, 15, 10);
+  brSpeedButton1 = PlaceControl<TbrSpeedButton>(this, Panel1, 0, 0, 15, 10);
   brSpeedButton1->SetGlyph(ArrowGlyph(true).get());
   brSpeedButton1->OnClick = [this](TObject*) { StepCopies(1); };
-  brSpeedButton2 = Place<TbrSpeedButton>(this, Panel1, 0, 11, 15, 10);
+  brSpeedButton2 = PlaceControl<TbrSpeedButton>(this, Panel1, 0, 11, 15, 10);
   brSpeedButton2->SetGlyph(ArrowGlyph(false).get());
   brSpeedButton2->OnClick = [this](TObject*) { StepCopies(-1); };
-  PB1 = Place<TPaintBox>(this, GroupBox3, 12, 50, 92, 53);
+  PB1 = PlaceControl<TPaintBox>(this, GroupBox3, 12, 50, 92, 53);
   PB1->OnPaint = [this](TObject*) { PaintCollation(); };
-  CollateCB = Place<TCheckBox>(this, GroupBox3, 112, 68, 17, 17);
+  CollateCB = PlaceControl<TCheckBox>(this, GroupBox3, 112, 68, 17, 17);
   CollateCB->SetChecked(true);
   CollateCB->OnClick = [this](TObject*) { PB1->Invalidate(); };
-  Label3 = Place<TLabel>(this, GroupBox3, 130, 70, 64, 13);
+  Label3 = PlaceControl<TLabel>(this, GroupBox3, 130, 70, 64, 13);
   Label3->OnClick = [this](TObject*) { CollateCB->SetChecked(!CollateCB->Checked()); };
   Label3->OnDblClick = Label3->OnClick;
 }
@@ -176,13 +151,7 @@ void TbrPrintForm::PaintCollation() {
   TCanvas* canvas = PB1->Canvas();
   canvas->Brush()->SetColor(clBtnFace);
   canvas->FillRect(Rect(0, 0, PB1->Width(), PB1->Height()));
-  if (CollateCB->Checked()) {
-    DrawSheets(canvas, 8, 0, {1, 2, 3});
-    DrawSheets(canvas, 46, 0, {1, 2, 3});
-  } else {
-    DrawSheets(canvas, 0, 8, {1, 1, 1});
-    DrawSheets(canvas, 46, 8, {2, 2, 2});
-  }
+  DrawCopiesPicture(canvas, 0, 0, CollateCB->Checked());
 }
 
 void TbrPrintForm::DrawPrinterItem(int index, const TRect& rect) {

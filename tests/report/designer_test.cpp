@@ -1,14 +1,21 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
-#include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/core/control_widget.h"
+#include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/services/file_dialogs.h"
-#include "tests/support/key_input.h"
+#include "report/designer/choosers.h"
+#include "report/designer/designer_clipboard.h"
+#include "report/designer/designer_component.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/expression_builder.h"
+#include "report/designer/inspector.h"
 #include "report/designer/undo_history.h"
 #include "report/designer/workspace_state.h"
 #include "report/engine/globals.h"
@@ -19,6 +26,9 @@
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/sub_report_view.h"
+#include "report/windows/docking.h"
+#include "report/windows/preview_form.h"
+#include "tests/support/key_input.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -31,10 +41,10 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QWidget>
-#include <gtest/gtest.h>
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -232,6 +242,10 @@ TEST_F(DesignerFormTest, SelectObjectSwitchesPagesAndRejectsOtherTexts) {
   for (const char* bad : {"PageX", "Page0", "Page3", "Page"})
     EXPECT_THROW(form_->SelectObject(QString::fromLatin1(bad)), EConvertError) << bad;
   EXPECT_EQ(form_->CurPageIndex(), 1);
+  form_->SelectObject(QStringLiteral("Page1"));
+  band_->WriteProperty(QStringLiteral("Name"), Variant(QStringLiteral("PageHeader1")));
+  form_->SelectObject(QStringLiteral("PageHeader1"));
+  EXPECT_EQ(form_->Workspace().Selection(), std::vector<TbrView*>{band_}) << "an object's name comes first";
 }
 
 TEST_F(DesignerFormTest, SavesAndReopensTheSameReport) {
@@ -371,6 +385,545 @@ TEST_F(DesignerFormTest, OnceRegisteredTheEngineOpensIt) {
   EXPECT_EQ(OpenDesigner(report_), mrOk);
   EXPECT_EQ(sink.ModalCount, 1);
   DesignerClass() = {};
+}
+
+class DesignerClipboardTest : public DesignerFormTest {
+protected:
+  TbrBandView* AddBand(int type, int top) {
+    auto* band = AddFactoryObject<TbrBandView>(page_, brtype::Band, 0, top, 700, 40);
+    band->SetBandType(type);
+    return band;
+  }
+  int CountBands(int type) const {
+    int count = 0;
+    for (int i = 0; i < page_->Count(); ++i) {
+      const auto* band = dynamic_cast<const TbrBandView*>(page_->Object(i));
+      count += band && band->GetBandType() == type;
+    }
+    return count;
+  }
+};
+
+TEST_F(DesignerClipboardTest, CopiedObjectsPasteIntoAnotherDesignersReport) {
+  form_->SelectObject(memo_->Name);
+  Press('C', ssCtrl);
+  form_.reset();
+
+  TbrReport other;
+  TbrPage* otherPage = other.Pages().GetPage(other.Pages().Add());
+  RunState().CurrentReport = &other;
+  auto* taken = AddFactoryObject<TbrMemoView>(otherPage, brtype::Memo, 0, 0, 10, 10);
+  taken->WriteProperty(QStringLiteral("Name"), Variant(memo_->Name));  // the name is taken there
+  TbrDesignerForm second(1);
+  Word key = VK_INSERT;
+  second.OnKeyDown(&second, key, ssShift);
+  ASSERT_EQ(otherPage->Count(), 2);
+  const TbrView* pasted = otherPage->Object(1);
+  EXPECT_EQ(pasted->Memo->Get(0), QStringLiteral("入库单"));
+  EXPECT_NE(pasted->Name, memo_->Name);
+  EXPECT_EQ((std::array{pasted->Left, pasted->Top, pasted->Width, pasted->Height}), (std::array{0, 0, 200, 40}));
+  EXPECT_TRUE(pasted->Selected);
+  EXPECT_NE(pasted->ID, memo_->ID);
+  second.Undo();
+  EXPECT_EQ(otherPage->Count(), 1) << "the paste is one undo step";
+}
+
+TEST_F(DesignerClipboardTest, PasteDropsBandsAPageMayHoldOnceAndFollowsTheTarget) {
+  AddBand(btReportTitle, 10);
+  form_->SelectAll();
+  form_->CopySelection();
+  struct Case { bool onBand; int titles, masters, memoTop; } cases[] = {
+      {false, 1, 2, 110},  // the group's corner at the page's: the memo keeps its offset
+      {true, 1, 3, 300},   // with a band selected every object takes its top
+  };
+  for (const Case& c : cases) {
+    auto* target = AddBand(btPageFooter, 300);
+    form_->Workspace().ClearSelection();
+    if (c.onBand) target->Selected = true;
+    form_->Paste();
+    EXPECT_EQ(CountBands(btReportTitle), c.titles);
+    EXPECT_EQ(CountBands(btMasterData), c.masters);
+    const std::vector<TbrView*> pasted = form_->Workspace().Selection();
+    ASSERT_EQ(pasted.size(), 2u) << "the master band and the memo";
+    EXPECT_EQ(pasted.back()->Top, c.memoTop);
+    EXPECT_FALSE(target->Selected);
+  }
+}
+
+TEST_F(DesignerClipboardTest, PasteOnAScrolledPageLandsOnTheGridAtTheVisibleCorner) {
+  form_->SelectObject(memo_->Name);
+  form_->CopySelection();
+  form_->Show();
+  auto* scroller = form_->Handle()->findChild<QScrollArea*>();
+  ASSERT_NE(scroller, nullptr);
+  scroller->verticalScrollBar()->setValue(205);
+  QApplication::processEvents();
+  const int hidden = -form_->PageView()->Handle()->mapTo(form_->Handle()->findChild<QScrollArea*>(), QPoint()).y();
+  ASSERT_GT(hidden, 150);
+  form_->Paste();
+  const TbrView* pasted = page_->Object(page_->Count() - 1);
+  EXPECT_EQ(pasted->Top % form_->Workspace().GridSize, 0);
+  EXPECT_LE(pasted->Top, hidden);
+  EXPECT_GT(pasted->Top, hidden - form_->Workspace().GridSize);
+}
+
+TEST_F(DesignerClipboardTest, CutIsOneStepAndZOrderUndoRestoresTheList) {
+  auto* second = AddFactoryObject<TbrMemoView>(page_, brtype::Memo, 300, 120, 50, 20);
+  second->Restrictions = rfDontDelete;
+  form_->SelectAll();
+  Press('X', ssCtrl);
+  EXPECT_EQ(page_->Count(), 1) << "the undeletable memo stays";
+  EXPECT_FALSE(ClipboardEmpty());
+  Press('Z', ssCtrl);
+  ASSERT_EQ(page_->Count(), 3);
+  EXPECT_EQ(page_->FindObject(second->Name), second) << "exactly one copy of the kept object";
+  EXPECT_EQ(page_->Object(0)->TypeCode, brtype::Band);
+
+  auto* third = AddFactoryObject<TbrMemoView>(page_, brtype::Memo, 400, 120, 50, 20);
+  const auto order = [this] {
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < page_->Count(); ++i) ids.push_back(page_->Object(i)->ID);
+    return ids;
+  };
+  const std::vector<std::int32_t> before = order();
+  const std::int32_t memo = page_->Object(1)->ID;  // the memo the undo put back
+  form_->Workspace().Select(page_->Object(1));
+  form_->BringToFront();
+  EXPECT_EQ(page_->Object(3)->ID, memo);
+  form_->Workspace().Select(third);
+  form_->SendToBack();
+  EXPECT_EQ(page_->Object(0)->TypeCode, brtype::Band) << "bands stay first";
+  EXPECT_EQ(page_->Object(1), third);
+  form_->Undo();
+  form_->Undo();
+  EXPECT_EQ(order(), before);
+}
+
+class DesignerToolsTest : public DesignerFormTest {
+protected:
+  void SetUp() override {
+    DesignerFormTest::SetUp();
+    form_->Show();  // the inspector comes with the window's showing
+  }
+  void Click(int x, int y) { Drag(x, y, x, y); }
+  void Drag(int x0, int y0, int x1, int y1) {
+    TbrWorkspaceState& state = form_->Workspace();
+    state.MouseDown(x0, y0, false, false);
+    state.MouseMove(x1, y1, false);
+    state.MouseUp(x1, y1);
+  }
+  int Row(const QString& name) const {
+    for (int i = 0; i < form_->Inspector()->RowCount(); ++i)
+      if (form_->Inspector()->RowName(i) == name) return i;
+    return -1;
+  }
+  // Types the text into the row's edit and presses Enter.
+  void TypeIntoRow(const QString& name, const QString& text) {
+    TbrInspForm& inspector = *form_->Inspector();
+    inspector.SelectRow(Row(name));
+    inspector.ValueEdit()->SetText(text);
+    inspector.ValueEdit()->SetModified(true);
+    Word enter = VK_RETURN;
+    inspector.ValueEdit()->OnKeyDown(inspector.ValueEdit(), enter, {});
+  }
+};
+
+TEST_F(DesignerToolsTest, ThePaletteInsertsByClickOrDragAndEachInsertionUndoes) {
+  form_->ToolButton(brtype::Memo)->Click();
+  Click(301, 205);
+  ASSERT_EQ(page_->Count(), 3);
+  TbrView* text = page_->Object(2);
+  EXPECT_EQ(text->TypeCode, brtype::Memo);
+  EXPECT_EQ((std::array{text->Left, text->Top, text->Width, text->Height}), (std::array{296, 200, 96, 18}));
+  EXPECT_EQ(form_->Workspace().Selection(), std::vector<TbrView*>{page_->Object(2)});
+  EXPECT_TRUE(form_->ToolButton(SelectTool)->Down()) << "the tool was not sticky";
+  EXPECT_EQ(text->ReadProperty(QStringLiteral("Font.Name")).AsString(), InsertionDefaults().FontName);
+
+  form_->SetTool(brtype::Picture, true);
+  Drag(420, 300, 380, 340);
+  Drag(500, 300, 540, 340);
+  ASSERT_EQ(page_->Count(), 5);
+  EXPECT_EQ((std::array{page_->Object(3)->Left, page_->Object(3)->Top, page_->Object(3)->Width}),
+            (std::array{376, 296, 40}))
+      << "the drag's rectangle, normalised, from the snapped press";
+  EXPECT_EQ(form_->Workspace().Tool, brtype::Picture) << "a sticky tool stays";
+
+  form_->SetTool(LineTool, false);
+  Click(50, 50);
+  EXPECT_EQ(page_->Count(), 5) << "a click draws no line";
+  form_->SetTool(LineTool, false);
+  Drag(200, 400, 120, 408);
+  ASSERT_EQ(page_->Count(), 6);
+  EXPECT_EQ((std::array{page_->Object(5)->Left, page_->Object(5)->Width}), (std::array{120, 80}));
+
+  for (int i = 0; i < 4; ++i) form_->Undo();
+  EXPECT_EQ(page_->Count(), 2);
+  form_->SetTool(brtype::Memo, true);
+  Press(VK_ESCAPE);
+  EXPECT_EQ(form_->Workspace().Tool, SelectTool) << "Esc leaves a sticky tool";
+}
+
+TEST_F(DesignerToolsTest, TheBandToolAsksForTheTypeAndTheBandsComeFirst) {
+  form_->SetTool(brtype::Band, false);
+  Click(0, 300);
+  EXPECT_EQ(page_->Count(), 2) << "without the band dialog no band is made";
+  DesignerWindows().ChooseBandType = [](int& type, bool) {
+    type = btPageFooter;
+    return true;
+  };
+  form_->SetTool(brtype::Band, false);
+  Click(0, 300);
+  DesignerWindows().ChooseBandType = {};
+  ASSERT_EQ(page_->Count(), 3);
+  EXPECT_EQ(page_->Object(1)->TypeCode, brtype::Band);
+  EXPECT_EQ(static_cast<TbrBandView*>(page_->Object(1))->GetBandType(), btPageFooter);
+  EXPECT_EQ(page_->Object(2), memo_);
+}
+
+TEST_F(DesignerToolsTest, TheInspectorEditsTheSelectionAndUndoRestoresIt) {
+  form_->SelectObject(memo_->Name);
+  TypeIntoRow(QStringLiteral("Left"), QStringLiteral("100"));
+  EXPECT_EQ(memo_->Left, 100);
+  EXPECT_EQ(form_->Inspector()->ObjectComboText(), memo_->Name + QStringLiteral(": TbrMemoView"));
+  EXPECT_EQ(form_->Inspector()->RowText(Row(QStringLiteral("Left"))), QStringLiteral("100"));
+  TypeIntoRow(QStringLiteral("FillColor"), QStringLiteral("clRed"));
+  EXPECT_EQ(memo_->FillColor, 0xFF);
+  EXPECT_THROW(TypeIntoRow(QStringLiteral("Top"), QStringLiteral("x")), EConvertError);
+  EXPECT_EQ(form_->Inspector()->RowText(Row(QStringLiteral("Top"))), QStringLiteral("120")) << "the rows show the object again";
+  form_->Undo();
+  form_->Undo();
+  EXPECT_EQ((std::array{memo_->Left, memo_->FillColor}), (std::array{40, clNone}));
+
+  // A name another object has is refused; a band's child reference follows a rename.
+  band_->ChildBand = memo_->Name;
+  form_->SelectObject(memo_->Name);
+  TypeIntoRow(QStringLiteral("Name"), band_->Name);
+  EXPECT_NE(memo_->Name, band_->Name);
+  TypeIntoRow(QStringLiteral("Name"), QStringLiteral("Title"));
+  EXPECT_EQ(memo_->Name, QStringLiteral("Title"));
+  EXPECT_EQ(band_->ChildBand, QStringLiteral("Title"));
+}
+
+TEST_F(DesignerToolsTest, SeveralSelectedObjectsShareTheirCommonRows) {
+  auto* other = AddFactoryObject<TbrMemoView>(page_, brtype::Memo, 40, 300, 50, 20);
+  form_->SelectAll();
+  band_->Selected = false;
+  form_->RefreshInspector();
+  EXPECT_EQ(Row(QStringLiteral("Name")), -1) << "a row of one object only";
+  EXPECT_EQ(form_->Inspector()->RowText(Row(QStringLiteral("Left"))), QStringLiteral("40"));
+  EXPECT_EQ(form_->Inspector()->RowText(Row(QStringLiteral("Top"))), QString());
+  TypeIntoRow(QStringLiteral("Top"), QStringLiteral("16"));
+  EXPECT_EQ((std::array{memo_->Top, other->Top}), (std::array{16, 16}));
+}
+
+TEST_F(DesignerToolsTest, ChangingThePageTypeAsksAndClearsTheHistoryWithTheObjects) {
+  form_->SelectObject(memo_->Name);
+  TypeIntoRow(QStringLiteral("Left"), QStringLiteral("100"));
+  form_->Workspace().ClearSelection();
+  form_->RefreshInspector();
+  EXPECT_EQ(form_->Inspector()->InspectedObjectName, QStringLiteral("Page1"));
+  TTestDialogSink sink;
+  sink.Answers = {mrNo, mrYes};
+  TypeIntoRow(QStringLiteral("Type"), QStringLiteral("ptDialog"));
+  EXPECT_EQ(page_->Count(), 2);
+  EXPECT_EQ(page_->PageType, ptReport);
+  TypeIntoRow(QStringLiteral("Type"), QStringLiteral("ptDialog"));
+  EXPECT_EQ(sink.Calls.back().Text, QStringLiteral("这将删除该页所有对象."));
+  EXPECT_EQ(page_->Count(), 0);
+  EXPECT_EQ(page_->PageType, ptDialog);
+  EXPECT_EQ(form_->History().UndoCount(), 0);
+  form_->Undo();
+  EXPECT_EQ(page_->Count(), 0);
+}
+
+TEST_F(DesignerToolsTest, InsertExpressionBracketsTheBuildersText) {
+  TTestDialogSink sink;
+  QString typed;
+  sink.OnModal = [&typed](TCustomForm* form) {
+    auto* builder = dynamic_cast<TbrExprForm*>(form);
+    ASSERT_NE(builder, nullptr);
+    builder->ExprMemo->SetText(typed);
+    builder->SetModalResult(mrOk);
+  };
+  struct Case { const char* typed; const char* result; } cases[] = {
+      {"1 + 2", "[1 + 2]"}, {"[Goods.\"Name\"]", "[Goods.\"Name\"]"}, {"[a] + [b]", "[[a] + [b]]"}, {"", ""},
+  };
+  for (const Case& c : cases) {
+    typed = QString::fromLatin1(c.typed);
+    EXPECT_EQ(form_->InsertExpression(), QString::fromLatin1(c.result)) << c.typed;
+  }
+}
+
+TEST_F(DesignerToolsTest, TheWindowShowsMenusToolbarsAndTheInspector) {
+  form_->SelectObject(memo_->Name);
+  form_->Show();
+  QApplication::processEvents();
+  TMainMenu* menu = form_->Menu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->Items()->Count(), 3);
+  EXPECT_EQ(menu->Items()->Items(1)->Caption(), QStringLiteral("编辑(&E)"));
+  EXPECT_TRUE(form_->Inspector()->Visible());
+
+  // A menu shortcut runs its command once.
+  Drag(100, 140, 108, 140);
+  Drag(108, 140, 116, 140);
+  PressKey(form_->PageView()->Handle(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo_->Left, 48);
+
+  form_->SelectObject(memo_->Name);
+  form_->Inspector()->SelectRow(Row(QStringLiteral("FrameStyle")));
+  form_->Inspector()->OpenValueList();
+  form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-frame.png")));
+  form_->Inspector()->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-inspector.png")));
+}
+
+TEST_F(DesignerFormTest, DraggingATabMovesThePageAndDeleteThenTakesThePageShown) {
+  for (int i = 0; i < 2; ++i) form_->AddPage();  // pages 0..2
+  auto* toPage2 = AddFactoryObject<TbrSubReportView>(page_, brtype::SubReport, 0, 300, 100, 40);
+  toPage2->SubPage = 2;
+  TbrPage* third = report_.Pages().GetPage(2);
+  form_->SelectObject(QStringLiteral("Page3"));
+  QTabBar* tabs = form_->Handle()->findChild<QTabBar*>();
+  tabs->moveTab(2, 1);
+  EXPECT_EQ(report_.Pages().GetPage(1), third);
+  EXPECT_EQ(toPage2->SubPage, 1) << "the sub-report still prints its page";
+  EXPECT_EQ(form_->CurPage(), third);
+  EXPECT_EQ(form_->CurPageIndex(), 1);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(tabs->tabText(1), toPage2->Name);
+
+  TTestDialogSink sink;
+  sink.Answers = {mrYes};
+  form_->DeletePage();
+  ASSERT_EQ(report_.Pages().Count(), 2);
+  EXPECT_NE(report_.Pages().GetPage(0), third);
+  EXPECT_NE(report_.Pages().GetPage(1), third) << "the page shown was the one deleted";
+}
+
+TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
+  struct Restore {
+    ~Restore() { DesignerRestrictions() = 0; }
+  } restore;
+  form_->SelectObject(memo_->Name);
+  form_->CopySelection();
+  DesignerRestrictions() = drDeleteObjects | drInsertObjects | drMove | drProperties | drAddPages;
+  TbrDesignerForm restricted(1);
+  restricted.SelectObject(memo_->Name);
+  restricted.DeleteSelection();
+  restricted.CutSelection();
+  restricted.Paste();
+  restricted.AddPage();
+  restricted.ApplyProperty(QStringLiteral("Width"), Variant(10));
+  Word right = VK_RIGHT;
+  restricted.OnKeyDown(&restricted, right, {});
+  EXPECT_EQ(page_->Count(), 2);
+  EXPECT_EQ(report_.Pages().Count(), 1);
+  EXPECT_EQ((std::array{memo_->Left, memo_->Width}), (std::array{40, 200}));
+  EXPECT_EQ(restricted.History().UndoCount(), 0);
+  const TMenuItem* edit = restricted.Menu()->Items()->Items(1);
+  int disabled = 0;
+  for (int i = 0; i < edit->Count(); ++i) disabled += !edit->Items(i)->Enabled();
+  EXPECT_EQ(disabled, 1) << "add page";
+}
+
+TEST_F(DesignerToolsTest, PreviewShowsTheBuiltReportAndTheDesignerResumesOnItsPage) {
+  report_.ModalPreview = false;
+  report_.ShowProgress = false;
+  form_->SelectObject(memo_->Name);
+  TTestDialogSink sink;
+  int previews = 0;
+  sink.OnModal = [this, &previews](TCustomForm* form) {
+    if (!dynamic_cast<TbrPreviewForm*>(form)) return;
+    EXPECT_TRUE(form_->Previewing());
+    EXPECT_TRUE(form_->Inspector()->PropertiesHidden);
+    ++previews;
+    form->SetModalResult(mrOk);
+  };
+  Press('P', ssCtrl);
+  EXPECT_EQ(previews, 1);
+  EXPECT_FALSE(form_->Previewing());
+  EXPECT_FALSE(report_.ModalPreview) << "the report's own setting is back";
+  ASSERT_EQ(report_.Pages().Count(), 1);
+  EXPECT_EQ(form_->CurPage(), report_.Pages().GetPage(0)) << "the build may give the template new page objects";
+  EXPECT_EQ(form_->CurPage()->Count(), 2);
+  EXPECT_GT(form_->Inspector()->RowCount(), 0);
+}
+
+TEST_F(DesignerToolsTest, TheObjectMenuEditsThroughTheEditorHooks) {
+  TPopupMenu* menu = form_->PageView()->PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->Items()->Count(), 6);
+  int memoEdits = 0, sourceEdits = 0;
+  DesignerEditorHooks()[ehMemoEditor] = [&memoEdits] { ++memoEdits; };
+  DesignerEditorHooks()[ehDataSource] = [&sourceEdits] { ++sourceEdits; };
+  form_->SelectObject(memo_->Name);
+  menu->Items()->Items(5)->Click();
+  form_->SelectObject(band_->Name);
+  menu->Items()->Items(5)->Click();
+  memo_->Restrictions = rfDontEditContents;
+  form_->SelectObject(memo_->Name);
+  menu->Items()->Items(5)->Click();
+  DesignerEditorHooks()[ehMemoEditor] = {};
+  DesignerEditorHooks()[ehDataSource] = {};
+  EXPECT_EQ((std::array{memoEdits, sourceEdits}), (std::array{1, 1}));
+  menu->Items()->Items(1)->Click();  // copy
+  menu->Items()->Items(2)->Click();  // paste
+  EXPECT_EQ(page_->Count(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Answers one file dialog with the name under the filter of that index (1-based).
+void AnswerWithFilter(TTestDialogSink& sink, const QString& name, int filter) {
+  sink.OnModal = [name, filter](TCustomForm* form) {
+    auto* dialog = dynamic_cast<TFileDialogForm*>(form);
+    ASSERT_NE(dialog, nullptr);
+    dialog->FileDialog()->selectNameFilter(dialog->FileDialog()->nameFilters().at(filter - 1));
+    dialog->FileDialog()->selectFile(name);
+    dialog->Accept();
+  };
+}
+
+TEST_F(DesignerFormTest, TheDictionaryGoesToItsOwnFileWithoutSavingTheReport) {
+  QTemporaryDir dir;
+  TTestDialogSink sink;
+  report_.Dictionary.Variables = {{QStringLiteral(" 单据"), QString()}, {QStringLiteral("合计"), QStringLiteral("1+1")}};
+  form_->SetModified(true);
+  AnswerWithFilter(sink, dir.filePath(QStringLiteral("stock")), 2);
+  EXPECT_FALSE(form_->FileSaveAs());
+  EXPECT_TRUE(form_->GetModified());
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("stock.brd"))));
+
+  report_.Dictionary.Variables.clear();
+  form_->SetModified(false);
+  AnswerWithFilter(sink, dir.filePath(QStringLiteral("stock.brd")), 2);
+  EXPECT_FALSE(form_->FileOpen()) << "the report stays the one designed";
+  EXPECT_EQ(report_.Dictionary.Variables.size(), 2);
+  EXPECT_EQ(page_->Count(), 2);
+}
+
+TEST_F(DesignerFormTest, NewAsksToSaveAndStartsAnEmptyUntitledReport) {
+  TTestDialogSink sink;
+  form_->SetModified(true);
+  sink.Answers = {mrCancel, mrNo};
+  form_->NewReport();
+  EXPECT_EQ(report_.Pages().GetPage(0)->Count(), 2) << "cancelled";
+  form_->NewReport();
+  ASSERT_EQ(report_.Pages().Count(), 1);
+  EXPECT_EQ(form_->CurPage()->Count(), 0);
+  EXPECT_FALSE(form_->GetModified());
+  EXPECT_EQ(form_->CurDocName(), QStringLiteral("Untitled"));
+}
+
+TEST_F(DesignerFormTest, EditingAPreparedPageClosesWithoutTheSaveQuestion) {
+  TbrDesignerForm pageEditor(0);
+  pageEditor.SetModified(true);
+  TTestDialogSink sink;
+  EXPECT_TRUE(pageEditor.CloseQuery());
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerFormTest, TheHostsDesignerComponentSavesOpensAndDecidesTheCloseQuestion) {
+  TbrDesigner host;
+  EXPECT_THROW(TbrDesigner second, EComponentError);
+  EXPECT_EQ(TheDesignerComponent(), &host);
+
+  struct Case { bool saved; bool saveAs; bool result; } cases[] = {{true, true, true}, {false, false, false}};
+  for (const Case& c : cases) {
+    report_.FileName = c.saveAs ? LoadLocalizedString(brstr::Untitled) : QStringLiteral("kept.brf");
+    form_->SetModified(true);
+    host.OnSaveReport = [&c](TbrReport&, QString& name, bool saveAs, bool& saved) {
+      EXPECT_EQ(saveAs, c.saveAs);
+      name = QStringLiteral("db:stock");
+      saved = c.saved;
+    };
+    EXPECT_EQ(form_->FileSave(), c.result);
+    EXPECT_EQ(form_->GetModified(), !c.result);
+  }
+  EXPECT_EQ(form_->CurDocName(), QStringLiteral("kept.brf")) << "Save keeps the name";
+
+  host.OnLoadReport = [this](TbrReport& report, QString& name, bool& opened) {
+    EXPECT_EQ(&report, &report_);
+    report.Pages().Clear();
+    name = QStringLiteral("db:goods");
+    opened = true;
+  };
+  form_->SetModified(false);
+  EXPECT_TRUE(form_->FileOpen());
+  EXPECT_EQ(form_->CurDocName(), QStringLiteral("db:goods"));
+  EXPECT_EQ(report_.Pages().Count(), 1);
+
+  TTestDialogSink sink;
+  form_->SetModified(true);
+  host.CloseQuery = false;
+  EXPECT_TRUE(form_->CloseQuery());
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
+TEST_F(DesignerFormTest, BarredButtonsHideWhenTheHostAsks) {
+  struct Restore {
+    ~Restore() { DesignerRestrictions() = 0; }
+  } restore;
+  DesignerRestrictions() = drAddPages;
+  const auto addPageButton = [](TbrDesignerForm& form) {
+    for (int i = 0; i < form.ComponentCount(); ++i)
+      if (auto* control = dynamic_cast<TbrTBButton*>(form.Components(i));
+          control && control->Hint() == LoadLocalizedString(53099))
+        return control;
+    return static_cast<TbrTBButton*>(nullptr);
+  };
+  {
+    TbrDesignerForm plain(1);
+    ASSERT_NE(addPageButton(plain), nullptr);
+    EXPECT_FALSE(addPageButton(plain)->Enabled());
+    EXPECT_TRUE(addPageButton(plain)->Visible());
+  }
+  TbrDesigner host;
+  TbrDesignerForm hosted(1);
+  EXPECT_FALSE(addPageButton(hosted)->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerFormTest, ThePictureDataFieldEditorTakesTheChosenFieldAsOneStep) {
+  auto* picture = AddFactoryObject<TbrView>(page_, brtype::Picture, 300, 120, 60, 60);
+  form_.reset();
+  RegisterDesignerForm();
+  TTestDialogSink sink;
+  QString chosen, undone;
+  sink.OnModal = [&](TCustomForm* form) {
+    if (auto* chooser = dynamic_cast<TbrFieldsForm*>(form)) {
+      chooser->DatasetsLB->Items()->Add(QStringLiteral("Goods"));
+      chooser->DatasetsLB->SetItemIndex(0);
+      chooser->FieldsLB->Items()->Add(QStringLiteral("Photo"));
+      chooser->FieldsLB->SetItemIndex(0);
+      chooser->SetModalResult(mrOk);
+      return;
+    }
+    auto* designer = dynamic_cast<TbrDesignerForm*>(form);
+    ASSERT_NE(designer, nullptr);
+    designer->SelectObject(picture->Name);
+    ASSERT_TRUE(DesignerEditorHooks()[ehDataField]) << "showing lends the hook";
+    DesignerEditorHooks()[ehDataField]();
+    chosen = picture->ReadProperty(QStringLiteral("DataField")).AsString();
+    designer->Undo();
+    undone = picture->ReadProperty(QStringLiteral("DataField")).AsString();
+    designer->SetModified(false);
+    designer->SetModalResult(mrOk);
+  };
+  OpenDesigner(report_);
+  DesignerClass() = {};
+  EXPECT_EQ(chosen, QStringLiteral("[Goods.\"Photo\"]"));
+  EXPECT_EQ(undone, QString());
+  DesignerEditorHooks()[ehDataField]();  // no designer open: nothing happens
 }
 
 }  // namespace

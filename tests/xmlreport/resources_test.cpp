@@ -1,6 +1,12 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/image_list.h"
+#include "tests/support/picture_output.h"
+#include "xmlreport/common/object_pictures.h"
 #include "xmlreport/common/resources.h"
+
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +42,14 @@ TEST(XmlReportResourcesTest, LocalizeFormAppliesTheFormsCaptionBlock) {
   table.LocalizeForm(&form);
   EXPECT_EQ(form.Caption(), "打印");
   EXPECT_EQ(label->Caption(), "Printer   ");
+}
+
+TEST(XmlReportResourcesTest, AnEmptyObjectPictureListTakesTheEnginesStrip) {
+  TxrResources table;
+  EXPECT_EQ(xrObjectPictureCount, table.ObjectImages()->Count());
+  const QImage strip = ObjectPictureStrip()->ToImage();
+  EXPECT_EQ(QSize(22 * xrObjectPictureCount, 22), strip.size());
+  EXPECT_TRUE(SavePictureToLookAt(strip.scaled(strip.size() * 4), "xmlreport_object_pictures.png"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/rtl/variant.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/image_list.h"
+#include "xmlreport/common/object_pictures.h"
 #include "xmlreport/common/pictures.h"
 
 #include <QtCore/QString>
@@ -101,6 +102,8 @@ void AddEnglishTexts(TxrResources& table) {
       {"clDSNotExist", "Dataset \"%s\" is not exists"},
       {"clErrors", "The following error(s) have occured:"},
       {"clExprError", "Error in expression"},
+      {"clNoPages", "The page numbers name no page of the report"},
+      {"clNoExportFilter", "No export filter is registered"},
       {"clFP3files", "Prepared Report"},
       {"clSaving", "Saving file..."},
       {"clCancel", "Cancel"},
@@ -130,6 +133,11 @@ void SetCaptionProperty(TObject* object, const QString& property, const QString&
 TxrResources::TxrResources() : objectImages_(std::make_unique<TImageList>(22, 22)) {}
 
 TxrResources::~TxrResources() = default;
+
+TImageList* TxrResources::ObjectImages() const {
+  if (objectImages_->Count() == 0) AddImageStrip(*ObjectPictureStrip(), 22, 22, nullptr, *objectImages_);
+  return objectImages_.get();
+}
 
 void TxrResources::SetObjectImages(const TBitmap& strip, bool clearFirst) {
   if (clearFirst) objectImages_->Clear();

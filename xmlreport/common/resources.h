@@ -31,8 +31,8 @@ public:
   void LocalizeForm(TComponent* form) const;
 
   // The 22 x 22 pictures of the report object kinds that dialog pages and
-  // designers draw; empty until a picture strip is given.
-  TImageList* ObjectImages() const { return objectImages_.get(); }
+  // designers draw; an empty list takes the engine's own strip first.
+  TImageList* ObjectImages() const;
   // Cuts a strip into 22 x 22 pictures and appends them.
   void SetObjectImages(const TBitmap& strip, bool clearFirst);
 

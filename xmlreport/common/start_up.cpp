@@ -4,6 +4,9 @@
 #include "xmlreport/common/resources.h"
 #include "xmlreport/design/registries.h"
 #include "xmlreport/objects/dialog_control.h"
+#include "xmlreport/objects/dot_matrix.h"
+#include "xmlreport/printing/draw_text.h"
+#include "xmlreport/printing/printers.h"
 
 #include <QtGui/QBitmap>
 #include <QtGui/QCursor>
@@ -47,6 +50,8 @@ QCursor FormatPainterCursor() {
 void StartXmlReportEngine() {
   GetReportResources();
   xrPropertyEditors();
+  RegisterDotMatrixObjects();
+  GlobalDrawText();
   Screen->SetCursors(crHand, QCursor(Qt::PointingHandCursor));
   Screen->SetCursors(crZoom, MagnifierCursor());
   Screen->SetCursors(crFormat, FormatPainterCursor());
@@ -54,6 +59,8 @@ void StartXmlReportEngine() {
 
 void StopXmlReportEngine() {
   FreeParkingForm();
+  FreeGlobalDrawText();
+  SetPrinters(nullptr);
   FreeDesignRegistries();
   FreeReportResources();
 }

@@ -121,7 +121,7 @@ bool TxrDataSet::Eof() {
 
 int TxrDataSet::FieldsCount() { return 0; }
 bool TxrDataSet::IsBlobField(const QString&) { return false; }
-void TxrDataSet::CopyBlobTo(const QString&, TObject*) {}
+void TxrDataSet::CopyBlobTo(const QString&, TStream&) {}
 void TxrDataSet::GetFieldList(TStrings& list) { list.Clear(); }
 
 bool TxrDataSet::HasField(const QString& name) {

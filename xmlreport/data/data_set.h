@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+class TStream;
+
 enum TxrRangeBegin { rbFirst, rbCurrent };
 enum TxrRangeEnd { reLast, reCurrent, reCount };
 enum TxrFieldType { fftNumeric, fftString, fftBoolean };
@@ -64,7 +66,7 @@ public:
   virtual bool Eof();
   virtual int FieldsCount();
   virtual bool IsBlobField(const QString& field);
-  virtual void CopyBlobTo(const QString& field, TObject* target);
+  virtual void CopyBlobTo(const QString& field, TStream& target);
   virtual void GetFieldList(TStrings& list);
   bool HasField(const QString& name);
 

@@ -3,19 +3,10 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/picture.h"
+#include "xmlreport/common/member_access.h"
 #include "xmlreport/common/resources.h"
 
 namespace {
-
-// Member-pointer accessors for the registry: option fields are plain members.
-template <class T, class V>
-auto Get(V T::*member) {
-  return [member](T* object) { return object->*member; };
-}
-template <class T, class V>
-auto Set(V T::*member) {
-  return [member](T* object, V value) { object->*member = value; };
-}
 
 const bool report_options_registered = [] {
   using E = TxrEngineOptions;

@@ -21,6 +21,7 @@
 class TCanvas;
 class TFont;
 class TStream;
+class TWinControl;
 struct TTypeInfo;
 
 enum TxrRestriction : unsigned { rfDontModify = 1, rfDontSize = 2, rfDontMove = 4, rfDontDelete = 8 };
@@ -124,6 +125,8 @@ public:
   void Assign(TPersistent* source) override;
   void AssignWithChildren(TxrComponent* source);
   virtual void EngineNotify(TObject* /*sender*/) {}
+  // Where the controls of dialog objects placed in this one sit; null for none.
+  virtual TWinControl* ControlContainer() const { return nullptr; }
   // The attributes in which the object differs from reference.
   virtual QString DifferenceText(const TxrComponent* reference) const;
   QString FullAttributeText(const TxrComponent* reference) const;

@@ -64,10 +64,11 @@ void TxrDialogControl::SetControl(std::unique_ptr<TControl> control) {
   PlaceControl();
 }
 
+TWinControl* TxrDialogControl::ControlContainer() const { return dynamic_cast<TWinControl*>(control_.get()); }
+
 void TxrDialogControl::PlaceControl() {
   if (!control_) return;
-  auto* parentControl = dynamic_cast<TxrDialogControl*>(Parent());
-  auto* container = parentControl ? dynamic_cast<TWinControl*>(parentControl->Control()) : nullptr;
+  TWinControl* container = Parent() ? Parent()->ControlContainer() : nullptr;
   control_->SetParent(container ? container : GetParkingForm());
   control_->SetBounds(RoundedOf(Left()), RoundedOf(Top()), RoundedOf(Width()), RoundedOf(Height()));
   control_->SetVisible(Visible());

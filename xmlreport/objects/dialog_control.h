@@ -21,6 +21,7 @@ public:
   bool Enabled() const;
   void SetEnabled(bool value);
   void SetFocus();
+  TWinControl* ControlContainer() const override;
 
   void AttachToParent(TxrComponent* parent) override;
   void WriteLeft(double value) override;

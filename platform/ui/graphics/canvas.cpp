@@ -9,6 +9,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/graphic.h"
+#include "platform/ui/graphics/placed_text.h"
 #include "platform/ui/graphics/region.h"
 #include "platform/ui/graphics/text_layout.h"
 
@@ -22,6 +23,7 @@
 #include <numbers>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -193,27 +195,32 @@ struct TCanvas::Private {
   std::optional<QRegion> baseClip;  // an attached painter's own clip, device coordinates
   int lockCount = 0;
   int drawingDepth = 0;
-  // The Qt font and cell of the font as it was when they were made. The
-  // font's OnChange stays free for the canvas's users, so the cache checks
-  // the attributes themselves.
-  std::optional<QFont> qfont;
-  TFontCell cell;
-  std::tuple<QString, int, int, TFontStyles, TFontPitch, bool> qfontKey;
+  // The Qt fonts and cells of the last few fonts the canvas drew with (text
+  // of mixed styles switches between them). The font's OnChange stays free
+  // for the canvas's users, so the cache checks the attributes themselves.
+  using FontKey = std::tuple<QString, int, int, TFontStyles, TFontPitch, bool>;
+  struct CachedFont {
+    FontKey key;
+    QFont qfont;
+    TFontCell cell;
+  };
+  static constexpr std::size_t kCachedFonts = 8;
+  std::vector<CachedFont> fonts;
+  std::size_t currentFont = 0;
 
-  const QFont& QtFont() {
-    auto key = std::make_tuple(font.Name(), font.Height(), font.PixelsPerInch(), font.Style(),
-                               font.Pitch(), font.ForDocuments());
-    if (!qfont || key != qfontKey) {
-      qfontKey = std::move(key);
-      qfont = font.ToQFont();
-      cell = font.Cell();
-    }
-    return *qfont;
+  const CachedFont& CurrentFont() {
+    FontKey key = std::make_tuple(font.Name(), font.Height(), font.PixelsPerInch(), font.Style(), font.Pitch(),
+                                  font.ForDocuments());
+    if (currentFont < fonts.size() && fonts[currentFont].key == key) return fonts[currentFont];
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+      if (fonts[i].key == key) return fonts[currentFont = i];
+    if (fonts.size() == kCachedFonts) fonts.erase(fonts.begin());
+    fonts.push_back({std::move(key), font.ToQFont(), font.Cell()});
+    currentFont = fonts.size() - 1;
+    return fonts.back();
   }
-  const TFontCell& Cell() {
-    QtFont();
-    return cell;
-  }
+  const QFont& QtFont() { return CurrentFont().qfont; }
+  const TFontCell& Cell() { return CurrentFont().cell; }
   QFontMetrics Metrics() {
     return device ? QFontMetrics(QtFont(), device) : QFontMetrics(QtFont());
   }
@@ -582,6 +589,22 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
   }
   p->restore();
   // Searches show where the characters stand, not the whole clip.
+  FinishDrawing({coText, bounds, text});
+}
+
+void TCanvas::TextOutAdvances(const TRect& rect, int x, int y, const QString& text, std::span<const int> advances) {
+  QPainter* p = BeginDrawing();
+  p->save();
+  p->setClipRect(rect.ToQRect(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  p->translate(x, y);
+  if (d_->font.Orientation() != 0) p->rotate(-d_->font.Orientation() / 10.0);
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p->setBackgroundMode(Qt::TransparentMode);
+  p->setPen(ColorToQColor(d_->font.Color()));
+  const int offset = DrawPlacedText(*p, p->font(), 0, d_->Cell().ascent, text, advances);
+  p->restore();
+  TRect bounds = rect;
+  if (d_->font.Orientation() == 0) IntersectRect(bounds, rect, Bounds(x, y, offset, d_->Cell().Height()));
   FinishDrawing({coText, bounds, text});
 }
 

@@ -136,6 +136,10 @@ public:
   void TextOut(int x, int y, const QString& text);
   // Text at (x, y) clipped to rect, whose background the brush fills first.
   void TextRect(const TRect& rect, int x, int y, const QString& text);
+  // Text at (x, y) clipped to rect (no background), each character placed
+  // advances[i] pixels after the one before it along the font's direction,
+  // so that a line takes the width its layout measured on another device.
+  void TextOutAdvances(const TRect& rect, int x, int y, const QString& text, std::span<const int> advances);
   int TextWidth(const QString& text);
   int TextHeight(const QString& text);
   TSize TextExtent(const QString& text);

@@ -170,6 +170,12 @@ QStringList FamiliesOf(const QString& name, bool forDocuments) {
 
 }  // namespace
 
+QStringList MappedFontNames() {
+  QStringList names;
+  for (const FontAlias& alias : kFontAliases) names << QString::fromUtf16(alias.name);
+  return names;
+}
+
 QStringList MapFontFamilies(const QString& name, bool forDocuments) {
   const QStringList families = FamiliesOf(name, forDocuments);
   for (const QString& family : families) RegisterTextFaces(family);

@@ -54,6 +54,9 @@ constexpr int ScreenPixelsPerInch = 96;
 // measured, previewed and printed alike) with the Song face. Other names pass
 // unchanged, with the sans CJK face after them.
 QStringList MapFontFamilies(const QString& name, bool forDocuments);
+// The names the table maps (宋体, Arial, ...), in its order: font lists offer
+// them beside the installed families.
+QStringList MappedFontNames();
 
 // The vertical extent of a line of text, in pixels.
 struct TFontCell {

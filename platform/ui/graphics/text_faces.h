@@ -7,7 +7,9 @@
 
 class QString;
 
-// Registers the derived faces of a family with the application's font
-// database, once the application exists, so that a program loads only the
-// families it draws with; a family without derived faces is left alone.
+// Makes the derived faces of a family known to the application's font
+// database, once the application exists: the first call adds the whole
+// folder through fontconfig's cache of it; a family Qt still does not know
+// then (its fonts were listed before) gets its files added one by one. A
+// family without derived faces is left alone.
 void RegisterTextFaces(const QString& family);

@@ -29,3 +29,11 @@ struct TTextSegment {
 };
 std::vector<TTextSegment> TextLineSegments(const QString& line, unsigned flags,
                                            const QFontMetrics& metrics);
+
+// Justified lines widen their blanks (the ordinary and the no-break space):
+// each blank gets an equal share of the extra pixels and the first
+// (extra mod blanks) of them one pixel more.
+inline bool IsJustifyBlank(QChar c) { return c == u' ' || c == QChar(0xA0); }
+inline int JustifyShare(int extra, int blanks, int index) {
+  return extra / blanks + (index < extra % blanks ? 1 : 0);
+}

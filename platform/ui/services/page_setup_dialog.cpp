@@ -17,8 +17,10 @@ int Hundredths(double millimetres) { return static_cast<int>(std::lround(millime
 
 }  // namespace
 
-bool ExecutePageSetupDialog(TRect& margins, QWidget* parent) {
-  TPrinter* printer = Printer();
+bool ExecutePageSetupDialog(TRect& margins, QWidget* parent) { return ExecutePageSetupDialog(*Printer(), margins, parent); }
+
+bool ExecutePageSetupDialog(TPrinter& target, TRect& margins, QWidget* parent) {
+  TPrinter* printer = &target;
   QPrinter* device = printer->QtPrinter();
   device->setPageMargins(QMarginsF(margins.Left, margins.Top, margins.Right, margins.Bottom) / HundredthsPerMillimetre,
                          QPageLayout::Millimeter);

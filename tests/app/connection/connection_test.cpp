@@ -142,17 +142,49 @@ TEST_F(Connection, CancellingTheDialogEndsTheStartUp) {
   EXPECT_EQ(Setting(QStringLiteral("datasource")), GarbageFile());  // nothing rewritten
 }
 
+// With and without the check begun at the program's start.
 TEST_F(Connection, AFileThatIsNotOurDatabaseFailsAtStartUp) {
-  for (const QString& path : {ForeignDatabase(), DatabaseWithoutPassword()}) {
-    sink.Calls.clear();
-    WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
-    WriteSetting(QStringLiteral("datasource"), path);
-    OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
-    EXPECT_FALSE(Connect()) << path.toStdString();
-    EXPECT_EQ(sink.LastText(), startupFailure);
-    EXPECT_FALSE(data->gdzccon->Connected());
-    EXPECT_EQ(connectedCalls, 0);
+  for (const bool checkedEarly : {false, true}) {
+    for (const QString& path : {ForeignDatabase(), DatabaseWithoutPassword(), GarbageFile()}) {
+      sink.Calls.clear();
+      WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+      WriteSetting(QStringLiteral("datasource"), path);
+      if (checkedEarly) StartDatabaseCheck();
+      OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
+      EXPECT_FALSE(Connect()) << path.toStdString() << " early " << checkedEarly;
+      EXPECT_EQ(sink.LastText(), startupFailure);
+      EXPECT_FALSE(data->gdzccon->Connected());
+      EXPECT_EQ(connectedCalls, 0);
+    }
   }
+}
+
+// The early verdict belongs to the file it was given for: settings changed
+// since then send the start-up to the file they name, checked there.
+TEST_F(Connection, AnEarlyCheckOfAnotherFileIsNotTaken) {
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+  WriteSetting(QStringLiteral("datasource"), GarbageFile());
+  StartDatabaseCheck();
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("0"));
+  EXPECT_TRUE(Connect());
+  EXPECT_EQ(CurrentSession.dbpath, DatabasePath());
+  EXPECT_EQ(sink.ModalCount, 0);
+  StartDatabaseCheck();  // a good file's early verdict opens it too
+  EXPECT_TRUE(Connect());
+  EXPECT_EQ(connectedCalls, 2);
+}
+
+// A file written before the start-up's indexes existed gets them when opened.
+TEST_F(Connection, AnOlderFileGetsTheStartUpIndexesWhenOpened) {
+  const QString older = Altered(QStringLiteral("older.qvd"), true,
+                                QStringLiteral("drop index hpzl_understock; drop index hpcrkdj_ywrq"));
+  const QString indexes = QStringLiteral("select count(*) from sqlite_master where type='index' and name in "
+                                         "('hpzl_understock','hpcrkdj_ywrq')");
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+  WriteSetting(QStringLiteral("datasource"), older);
+  EXPECT_TRUE(Connect());
+  EXPECT_EQ(CurrentSession.dbpath, older);
+  EXPECT_EQ(Value(indexes).AsInteger(), 2);
 }
 
 TEST_F(Connection, FailureAfterConnectingTakesTheDialogRoadToo) {

@@ -1,0 +1,86 @@
+#include "platform/ui/graphics/placed_text.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtGui/QFont>
+#include <QtGui/QGlyphRun>
+#include <QtGui/QPainter>
+#include <QtGui/QRawFont>
+#include <QtGui/QTextLayout>
+
+namespace {
+
+struct TPlacedGlyph {
+  QRawFont font;
+  quint32 index = 0;
+  bool single = false;  // the character is exactly one glyph
+};
+
+using TFontGlyphs = QHash<char32_t, TPlacedGlyph>;
+
+// Shaping one character at a time costs far more than drawing it, so each
+// character's glyph (with the font fallback chose) is found once per font.
+TFontGlyphs& GlyphsOf(const QFont& font) {
+  static QHash<QString, TFontGlyphs> cache;
+  return cache[font.key()];
+}
+
+const TPlacedGlyph& GlyphOf(TFontGlyphs& glyphs, const QFont& font, const QString& character) {
+  const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
+  auto found = glyphs.constFind(code);
+  if (found != glyphs.constEnd()) return *found;
+  QTextLayout layout(character, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  TPlacedGlyph glyph;
+  if (runs.size() == 1 && runs.front().glyphIndexes().size() == 1) {
+    glyph.font = runs.front().rawFont();
+    glyph.index = runs.front().glyphIndexes().front();
+    glyph.single = true;
+  }
+  return *glyphs.insert(code, glyph);
+}
+
+}  // namespace
+
+int DrawPlacedText(QPainter& painter, const QFont& font, int x, int baseline, const QString& text,
+                   std::span<const int> advances) {
+  QGlyphRun run;
+  QList<quint32> indexes;
+  QList<QPointF> positions;
+  const auto flush = [&] {
+    if (indexes.isEmpty()) return;
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    run.setUnderline(font.underline());
+    run.setStrikeOut(font.strikeOut());
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    indexes.clear();
+    positions.clear();
+  };
+  TFontGlyphs& glyphs = GlyphsOf(font);
+  int offset = x;
+  const qsizetype count = std::min<qsizetype>(text.size(), static_cast<qsizetype>(advances.size()));
+  for (qsizetype i = 0; i < count;) {
+    // A surrogate pair is one character, drawn whole with both advances.
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < count ? 2 : 1;
+    const QString character = text.mid(i, length);
+    const TPlacedGlyph& glyph = GlyphOf(glyphs, font, character);
+    if (!glyph.single) {
+      flush();
+      painter.setFont(font);
+      painter.drawText(QPoint(offset, baseline), character);
+    } else {
+      if (!indexes.isEmpty() && run.rawFont() != glyph.font) flush();
+      run.setRawFont(glyph.font);
+      indexes.append(glyph.index);
+      positions.append(QPointF(offset, baseline));
+    }
+    for (qsizetype k = 0; k < length; ++k) offset += advances[i + k];
+    i += length;
+  }
+  flush();
+  return offset - x;
+}

@@ -1,0 +1,207 @@
+// The binding between the designer window and its object inspector: the
+// rows the selection (or the page) shows, and a row's change applied to the
+// objects as one undo step.
+#include "report/designer/designer_form.h"
+
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
+#include "platform/ui/core/application.h"
+#include "platform/ui/core/message_dialogs.h"
+#include "report/designer/designer_page.h"
+#include "report/designer/inspector.h"
+#include "report/designer/workspace_state.h"
+#include "report/engine/page.h"
+#include "report/engine/report_template.h"
+#include "report/engine/strings.h"
+#include "report/objects/band_view.h"
+#include "report/objects/report_object.h"
+#include "report/objects/view.h"
+
+#include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The editor hooks the designer lends, by the property they edit.
+TbrEditorHook HookOfProperty(const TbrView* object, const QString& name) {
+  const QString upper = name.toUpper();
+  if (upper == u"MEMO" || upper == u"SCRIPT") return ehMemoEditor;
+  if (upper == u"TAG") return ehTag;
+  if (upper == u"RESTRICTIONS") return ehRestrictions;
+  if (upper == u"HIGHLIGHT") return ehHighlight;
+  if (upper == u"DATAFIELD") return ehDataField;
+  if (upper == u"PICTURE") return ehPicture;
+  if (upper == u"FONT") return ehFont;
+  if (upper == u"DATASOURCE") {
+    const auto* band = dynamic_cast<const TbrBandView*>(object);
+    return band && band->IsCrossBand() ? ehCrossDataSource : ehDataSource;
+  }
+  return EditorHookCount;
+}
+
+// An enumeration without codes stores the position of its name.
+Variant EnumerationCodes(const TbrPropRec& property) {
+  if (!VarIsNull(property.EnumValues) || property.EnumNames.isEmpty()) return property.EnumValues;
+  std::vector<Variant> positions;
+  for (int i = 0; i < property.EnumNames.size(); ++i) positions.emplace_back(i);
+  return Variant(std::move(positions));
+}
+
+QStringList ListedNames(TbrObject& object, bool several) {
+  QStringList names;
+  for (const TbrPropRec& property : object.Properties())
+    if (property.Kind != 0 && !(several && (property.Kind & brprop::SingleSelection))) names << property.Name;
+  return names;
+}
+
+// The row text of every object: equal texts show, differing ones show empty.
+QString MergedValue(const std::vector<TbrObject*>& objects, const TbrPropRec& property) {
+  QString merged = QStringLiteral("-");
+  for (TbrObject* object : objects) {
+    const QString text = (property.Kind & brprop::HasEditor) && !(property.Kind & brprop::Text)
+                             ? u'(' + property.Name + u')'
+                             : object->ReadProperty(property.Name).AsString();
+    if (merged == u"-")
+      merged = text;
+    else if (merged != text)
+      merged.clear();
+  }
+  return merged;
+}
+
+}  // namespace
+
+std::function<void()> TbrDesignerForm::PropertyEditor(const TbrView* object, const TbrPropRec& property) const {
+  if (property.Editor) return property.Editor;
+  if (!(property.Kind & brprop::HasEditor)) return {};
+  const TbrEditorHook hook = HookOfProperty(object, property.Name);
+  if (hook == EditorHookCount || !DesignerEditorHooks()[hook]) return {};
+  // The dialog editors (all but the text, restrictions and highlight ones) may be barred.
+  const bool dialogEditor = hook == ehTag || hook >= ehDataField;
+  if (dialogEditor && (!Allows(drEditors) || (object && (object->Restrictions & rfDontEditContents)))) return {};
+  return [hook] { DesignerEditorHooks()[hook](); };
+}
+
+QStringList TbrDesignerForm::InspectableNames() const {
+  QStringList names;
+  const TbrPage& page = *CurPage();
+  for (int i = 0; i < page.Count(); ++i) names << page.Object(i)->Name;
+  for (int p = 0; p < report_->Pages().Count(); ++p) names << QStringLiteral("Page%1").arg(p + 1);
+  return names;
+}
+
+void TbrDesignerForm::RefreshInspector() {
+  if (!inspector_) return;
+  inspector_->ClearPropertyRows();
+  const std::vector<TbrView*> selection = state_.Selection();
+  std::vector<TbrObject*> objects(selection.begin(), selection.end());
+  TbrObject* top = selection.empty() ? static_cast<TbrObject*>(CurPage()) : selection.back();
+  if (objects.empty()) objects.push_back(CurPage());
+  const bool several = objects.size() > 1;
+  for (TbrObject* object : objects) {
+    object->ClearProperties();
+    object->BuildPropertyList();
+  }
+  QStringList names = ListedNames(*objects.front(), several);
+  for (TbrObject* object : objects) {
+    const QStringList own = ListedNames(*object, several);
+    names.erase(std::remove_if(names.begin(), names.end(), [&own](const QString& n) { return !own.contains(n); }),
+                names.end());
+  }
+  names.sort(Qt::CaseInsensitive);
+  inspector_->InspectedClassName = several ? QString() : top->ClassName();
+  inspector_->InspectedObjectName =
+      selection.empty() ? QStringLiteral("Page%1").arg(curPage_ + 1) : several ? QString() : selection.front()->Name;
+  for (const QString& name : names) {
+    const TbrPropRec& property = *top->FindProperty(name);
+    // Lengths are pixels, shown as whole numbers.
+    const std::uint16_t kind = property.Kind == brprop::Pixels ? property.Kind | brprop::Integer : property.Kind;
+    inspector_->AppendProperty(name, Variant(MergedValue(objects, property)),
+                               PropertyEditor(selection.empty() ? nullptr : selection.back(), property),
+                               EnumerationCodes(property), property.EnumNames, kind);
+  }
+  inspector_->RebuildRows();
+}
+
+void TbrDesignerForm::InspectorPropertyChanged(int row) {
+  // The rows show the objects again whether or not the value could be stored.
+  struct Refresh {
+    TbrDesignerForm& form;
+    ~Refresh() {
+      form.pageView_->Invalidate();
+      form.UpdatePageTabs();
+      form.RefreshInspector();
+    }
+  } refresh{*this};
+  const QString name = inspector_->RowName(row);
+  ApplyProperty(name, inspector_->RowValue(row));
+}
+
+void TbrDesignerForm::ApplyProperty(const QString& name, const Variant& value) {
+  const std::vector<TbrView*> selection = state_.Selection();
+  TbrPage& page = *CurPage();
+  if (selection.empty()) {
+    if (!Allows(drPageOptions)) return;
+    if (name.compare(QStringLiteral("Type"), Qt::CaseInsensitive) == 0 && page.Count() > 0 &&
+        page.ReadProperty(name).AsString() != value.AsString()) {
+      if (Application->MessageBox(LoadLocalizedString(55436), LoadLocalizedString(55437),
+                                  MB_ICONWARNING | MB_YESNO) != IDYES)
+        return;
+      // Cleared objects take no undo step: steps recorded on them would replay onto nothing.
+      page.Clear();
+      history_.Clear();
+    }
+    page.WriteProperty(name, value);
+    modified_ = true;
+    SetCurPage(curPage_);
+    return;
+  }
+  if (!Allows(drProperties)) return;
+  history_.Record(TbrUndoKind::Edit, curPage_, selection, page);
+  modified_ = true;
+  const QString upper = name.toUpper();
+  for (TbrView* object : selection) {
+    if (upper == u"NAME") {
+      const QString newName = value.AsString();
+      if ((object->Restrictions & rfDontModify) || newName.isEmpty() || report_->FindObject(newName)) continue;
+      for (int i = 0; i < page.Count(); ++i)
+        if (auto* band = dynamic_cast<TbrBandView*>(page.Object(i)); band && band->ChildBand == object->Name)
+          band->ChildBand = newName;
+    } else if ((upper == u"LEFT" || upper == u"TOP") && !MayMove(*object)) {
+      continue;
+    } else if ((upper == u"WIDTH" || upper == u"HEIGHT") && !MaySize(*object)) {
+      continue;
+    }
+    object->WriteProperty(name, value);
+  }
+  TbrInsertionDefaults& style = InsertionDefaults();
+  if (upper == u"FONT.NAME") style.FontName = value.AsString();
+  if (upper == u"FONT.SIZE") style.FontSize = value.AsInteger();
+  if (upper == u"FONT.COLOR") style.FontColor = value.AsInteger();
+  if (upper == u"FILLCOLOR") style.FillColor = value.AsInteger();
+  if (upper == u"FRAMECOLOR") style.FrameColor = value.AsInteger();
+  RedrawPage();
+}
+
+// Made when the window shows: a window made before a modal one shows stays
+// blocked while it runs. Its window belongs to the designer's, so it stays
+// above it and takes input while the designer is modal.
+void TbrDesignerForm::OpenInspector() {
+  if (!inspector_) {
+    inspector_ = new TbrInspForm(this);
+    inspector_->OnPropertyChanged = [this](int row) { InspectorPropertyChanged(row); };
+    inspector_->OnObjectChosen = [this](const QString& name) { SelectObject(name); };
+    inspector_->OnFillObjectList = [this](TStrings* items) {
+      for (const QString& name : InspectableNames()) items->Add(name);
+    };
+    inspector_->SetLeft(Left() + Width() - inspector_->Width() - 20);
+    inspector_->SetTop(Top() + 100);
+    QWidget* window = inspector_->Handle();
+    window->setParent(Handle(), window->windowFlags());
+    RefreshInspector();
+  }
+  inspector_->ShowInspector();
+}

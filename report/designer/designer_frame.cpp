@@ -1,0 +1,243 @@
+// The designer window's frame: its menus and its docking toolbars (standard
+// commands, text and frame styles, object tools). Menu items and buttons
+// call the window's commands; those whose dialogs come from elsewhere
+// (DesignerWindows) are enabled once their dialog is set.
+#include "report/designer/designer_form.h"
+
+#include "platform/ui/controls/menus.h"
+#include "platform/ui/controls/shortcut.h"
+#include "platform/ui/core/input_state.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "report/designer/color_selector.h"
+#include "report/designer/designer_component.h"
+#include "report/designer/toolbar_combos.h"
+#include "report/engine/object_factory.h"
+#include "report/engine/strings.h"
+#include "report/objects/view.h"
+#include "report/windows/docking.h"
+#include "report/windows/glyphs.h"
+
+#include <QtCore/QString>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr const char* kFontSizes[] = {"5", "6", "7", "8", "9", "10", "11", "12", "14", "16",
+                                      "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+
+// A command without its dialog, or one the designer's restrictions bar, stays disabled.
+TMenuItem* AddMenuItem(TComponent* owner, TMenuItem* parent, int caption, std::function<void()> command,
+                       TShortCut shortCut = scNone, bool allowed = true) {
+  auto* item = new TMenuItem(owner);
+  item->SetCaption(LoadLocalizedString(caption));
+  item->SetShortCut(shortCut);
+  item->SetEnabled(allowed && command);
+  if (command) item->OnClick = [command = std::move(command)](TObject*) { command(); };
+  parent->Add(item);
+  return item;
+}
+
+void AddMenuLine(TComponent* owner, TMenuItem* parent) {
+  auto* line = new TMenuItem(owner);
+  line->SetCaption(QStringLiteral("-"));
+  parent->Add(line);
+}
+
+}  // namespace
+
+void TbrDesignerForm::BuildMenus() {
+  mainMenu_ = new TMainMenu(this);
+  TMenuItem* root = mainMenu_->Items();
+  const TbrDesignerWindows& windows = DesignerWindows();
+  const auto menu = [this, root](int caption) { return AddMenuItem(this, root, caption, [] {}); };
+
+  TMenuItem* file = menu(53154);
+  AddMenuItem(this, file, 53156, [this] { FileOpen(); }, scCtrl | 'O', Allows(drOpenFiles, true));
+  AddMenuItem(this, file, 53157, [this] { FileSave(); }, scCtrl | 'S', Allows(drSave));
+  AddMenuItem(this, file, 53188, [this] { FileSaveAs(); }, scNone, Allows(drSave));
+  AddMenuItem(this, file, 53161, [this] { Preview(); }, scCtrl | 'P', Allows(drPreview, true));
+  AddMenuLine(this, file);
+  AddMenuItem(this, file, 53158, windows.DataDictionary, scNone, Allows(drDictionary, true));
+  AddMenuItem(this, file, 53159, windows.ReportOptions, scNone, Allows(drReportOptions, true));
+  AddMenuItem(this, file, 53160, windows.PageOptions, scNone, Allows(drPageOptions, true));
+  AddMenuLine(this, file);
+  AddMenuItem(this, file, 53162, [this] { Close(); });
+
+  TMenuItem* edit = menu(53163);
+  AddMenuItem(this, edit, 53164, [this] { Undo(); }, scCtrl | 'Z');
+  AddMenuItem(this, edit, 53165, [this] { Redo(); }, scCtrl | 'Y');
+  AddMenuLine(this, edit);
+  AddMenuItem(this, edit, 53166, [this] { CutSelection(); }, scCtrl | 'X');
+  AddMenuItem(this, edit, 53167, [this] { CopySelection(); }, scCtrl | 'C');
+  AddMenuItem(this, edit, 53168, [this] { Paste(); }, scCtrl | 'V');
+  AddMenuItem(this, edit, 53169, [this] { DeleteSelection(); });
+  AddMenuItem(this, edit, 53170, [this] { SelectAll(); }, scCtrl | 'A');
+  AddMenuItem(this, edit, 53171, [this] { EditSelectedObject(); });
+  AddMenuLine(this, edit);
+  AddMenuItem(this, edit, 53172, [this] { AddPage(); }, scNone, Allows(drAddPages, true));
+  AddMenuItem(this, edit, 53173, [this] { DeletePage(); }, scNone, Allows(drDeletePages, true));
+  AddMenuLine(this, edit);
+  AddMenuItem(this, edit, 53174, [this] { BringToFront(); });
+  AddMenuItem(this, edit, 53175, [this] { SendToBack(); });
+
+  TMenuItem* tools = menu(53176);
+  TMenuItem* bars = AddMenuItem(this, tools, 53177, [] {});
+  AddMenuItem(this, bars, 53184, [this] { OpenInspector(); });
+  AddMenuItem(this, tools, 53179, windows.DesignerOptions);
+  SetMenu(mainMenu_);
+}
+
+// Docked once filled: docking fits the bar to its items.
+TbrToolBar* TbrDesignerForm::AddToolBar(const QString& name, int caption) {
+  auto* bar = new TbrToolBar(this);
+  bar->SetName(name);
+  bar->SetCaption(LoadLocalizedString(caption));
+  bar->SetParent(this);
+  return bar;
+}
+
+TbrTBButton* TbrDesignerForm::AddToolButton(TbrToolBar* bar, const QString& text, int hint,
+                                            std::function<void()> command) {
+  auto* button = new TbrTBButton(this);
+  button->SetParent(bar);
+  button->SetLeft(bar->Width() + 100);  // the toolbar orders its items by place: this one goes last
+  button->SetCaption(text);
+  button->SetHint(LoadLocalizedString(hint));
+  button->SetShowHint(true);
+  button->SetGrayedInactive(false);
+  button->OnClick = [command = std::move(command)](TObject*) { command(); };
+  return button;
+}
+
+void TbrDesignerForm::AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint) {
+  TbrTBButton* button = AddToolButton(bar, text, 0, [this, tool] {
+    SetTool(tool, CurrentInputShiftState() & ssShift);
+  });
+  button->SetHint(hint);
+  button->SetGroupIndex(1);
+  button->SetTag(tool);
+  toolButtons_.emplace_back(tool, button);
+}
+
+void TbrDesignerForm::BuildToolBars() {
+  topDock_ = new TbrDock(this);
+  topDock_->SetName(QStringLiteral("TopDock"));
+  topDock_->SetParent(this);
+  topDock_->SetAlign(alTop);
+  topDock_->AdjustBounds();  // empty: one pixel deep until the toolbars come
+  leftDock_ = new TbrDock(this);
+  leftDock_->SetName(QStringLiteral("LeftDock"));
+  leftDock_->SetParent(this);
+  leftDock_->SetAlign(alLeft);
+  leftDock_->AdjustBounds();
+
+  TbrToolBar* standard = AddToolBar(QStringLiteral("StandardBar"), 53082);
+  Gate(AddToolButton(standard, QStringLiteral("新"), 53087, [this] { NewReport(); }), Allows(drNewReport, true));
+  TbrTBButton* open = AddToolButton(standard, QString(), 53088, [this] { FileOpen(); });
+  open->SetGlyph(OpenGlyph().get());
+  Gate(open, Allows(drOpenFiles, true));
+  TbrTBButton* save = AddToolButton(standard, QString(), 53089, [this] { FileSave(); });
+  save->SetGlyph(SaveGlyph().get());
+  Gate(save, Allows(drSave));
+  Gate(AddToolButton(standard, QStringLiteral("览"), 53090, [this] { Preview(); }), Allows(drPreview, true));
+  AddToolButton(standard, QStringLiteral("剪"), 53091, [this] { CutSelection(); });
+  AddToolButton(standard, QStringLiteral("复"), 53092, [this] { CopySelection(); });
+  AddToolButton(standard, QStringLiteral("贴"), 53093, [this] { Paste(); });
+  AddToolButton(standard, QStringLiteral("↶"), 53094, [this] { Undo(); });
+  AddToolButton(standard, QStringLiteral("↷"), 53095, [this] { Redo(); });
+  AddToolButton(standard, QStringLiteral("前"), 53096, [this] { BringToFront(); });
+  AddToolButton(standard, QStringLiteral("后"), 53097, [this] { SendToBack(); });
+  AddToolButton(standard, QStringLiteral("全"), 53098, [this] { SelectAll(); });
+  TbrTBButton* addPage = AddToolButton(standard, QStringLiteral("+页"), 53099, [this] { AddPage(); });
+  addPage->SetWidth(30);
+  Gate(addPage, Allows(drAddPages, true));
+  TbrTBButton* deletePage = AddToolButton(standard, QStringLiteral("-页"), 53100, [this] { DeletePage(); });
+  deletePage->SetWidth(30);
+  Gate(deletePage, Allows(drDeletePages, true));
+  AddToolButton(standard, LoadLocalizedString(53105), 53106, [this] { Close(); })->SetWidth(40);
+  standard->AddToDock(topDock_);
+
+  TbrToolBar* text = AddToolBar(QStringLiteral("TextBar"), 53083);
+  fontNameBox_ = new TbrFontComboBox(this);
+  fontNameBox_->SetParent(text);
+  fontNameBox_->SetLeft(20);
+  fontNameBox_->SetHint(LoadLocalizedString(53121));
+  fontNameBox_->OnFontClick = [this](TObject*) {
+    ApplyProperty(QStringLiteral("Font.Name"), Variant(fontNameBox_->GetText()));
+  };
+  fontSizeBox_ = new TbrComboBox(this);
+  fontSizeBox_->SetParent(text);
+  fontSizeBox_->SetLeft(200);
+  fontSizeBox_->SetWidth(50);
+  fontSizeBox_->SetHint(LoadLocalizedString(53120));
+  for (const char* size : kFontSizes) fontSizeBox_->Items()->Add(QString::fromLatin1(size));
+  fontSizeBox_->OnSelect = [this](TObject*) {
+    ApplyProperty(QStringLiteral("Font.Size"), Variant(fontSizeBox_->GetText().toInt()));
+  };
+  TbrTBButton* fontColor = AddToolButton(text, QStringLiteral("A"), 53118, {});
+  fontColor->OnClick = [this, fontColor](TObject*) { PickColor(fontColor, QStringLiteral("Font.Color")); };
+  text->AddToDock(topDock_);
+
+  TbrToolBar* frame = AddToolBar(QStringLiteral("FrameBar"), 53081);
+  TbrTBButton* fill = AddToolButton(frame, QStringLiteral("▧"), 53128, {});
+  fill->OnClick = [this, fill](TObject*) { PickColor(fill, QStringLiteral("FillColor")); };
+  TbrTBButton* frameColor = AddToolButton(frame, QStringLiteral("□"), 53129, {});
+  frameColor->OnClick = [this, frameColor](TObject*) { PickColor(frameColor, QStringLiteral("FrameColor")); };
+  frame->DockTo(topDock_, text->Left() + text->Width(), text->Top());
+
+  TbrToolBar* objects = AddToolBar(QStringLiteral("ObjectsBar"), 53084);
+  AddObjectTool(objects, SelectTool, QStringLiteral("↖"), LoadLocalizedString(53132));
+  AddObjectTool(objects, brtype::Memo, QStringLiteral("T"), LoadLocalizedString(53133));
+  if (TemplateMode()) AddObjectTool(objects, brtype::Band, QStringLiteral("▤"), LoadLocalizedString(53134));
+  AddObjectTool(objects, brtype::Picture, QStringLiteral("▨"), LoadLocalizedString(53135));
+  if (TemplateMode()) AddObjectTool(objects, brtype::SubReport, QStringLiteral("▣"), LoadLocalizedString(53136));
+  AddObjectTool(objects, LineTool, QStringLiteral("╱"), LoadLocalizedString(53137));
+  for (int i = 0; i < AddInObjectCount(); ++i) {
+    const TbrAddInObjectInfo& addIn = AddInObject(i);
+    bool numeric = false;
+    const int hintId = addIn.Hint.toInt(&numeric);
+    QString shortName = addIn.ClassName;
+    shortName.remove(0, shortName.startsWith(QStringLiteral("Tbr")) ? 3 : 0);
+    AddObjectTool(objects, AddInToolBase + i, addIn.Bitmap ? QString() : shortName.left(2),
+                  numeric ? LoadLocalizedString(hintId) : addIn.Hint);
+    if (addIn.Bitmap) toolButtons_.back().second->SetGlyph(addIn.Bitmap);
+  }
+  objects->AddToDock(leftDock_);
+  ToolButton(SelectTool)->SetDown(true);
+
+  colorSelector_ = new TColorSelector(this);
+  colorSelector_->OnColorSelected = [this](TColorSelector* selector) {
+    ApplyProperty(colorProperty_, Variant(static_cast<int>(selector->SelectedColor())));
+  };
+}
+
+void TbrDesignerForm::Gate(TControl* control, bool allowed) {
+  if (allowed) return;
+  const TbrDesigner* host = TheDesignerComponent();
+  if (host && host->HideDisabledButtons)
+    control->SetVisible(false);
+  else
+    control->SetEnabled(false);
+}
+
+TbrTBButton* TbrDesignerForm::ToolButton(int tool) const {
+  for (const auto& [buttonTool, button] : toolButtons_)
+    if (buttonTool == tool) return button;
+  return nullptr;
+}
+
+void TbrDesignerForm::SetTool(int tool, bool sticky) {
+  state_.Tool = tool;
+  state_.StickyTool = tool != SelectTool && sticky;
+  if (TbrTBButton* button = ToolButton(tool)) button->SetDown(true);
+}
+
+void TbrDesignerForm::PickColor(TControl* button, const QString& property) {
+  colorProperty_ = property;
+  const TPoint below = ScreenToClient(button->ClientToScreen(TPoint{0, button->Height()}));
+  colorSelector_->SetLeft(below.X);
+  colorSelector_->SetTop(below.Y);
+  colorSelector_->BringToFront();
+  colorSelector_->SetVisible(true);
+}

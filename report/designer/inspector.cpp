@@ -1,0 +1,360 @@
+#include "report/designer/inspector.h"
+
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/combo_box.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/scroll_box.h"
+#include "platform/ui/core/cursors.h"
+#include "platform/ui/core/custom_control.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/services/color_dialog.h"
+#include "report/designer/inspector_values.h"
+#include "report/engine/globals.h"
+#include "report/engine/strings.h"
+#include "report/objects/report_object.h"
+#include "report/windows/speed_button.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QApplication>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int InspectorButtonWidth = 14;
+constexpr std::uint16_t ListKinds = brprop::Boolean | brprop::Colour | brprop::Enumeration;
+
+bool ReadOnlyRow(const TProp& row) { return (row.TypeBits & brprop::HasEditor) && !(row.TypeBits & brprop::Text); }
+
+}  // namespace
+
+// The grid of rows: names left of the split, values right of it in navy.
+class TInspPanel : public TCustomControl {
+public:
+  TInspPanel(TComponent* owner, TbrInspForm& inspector) : TCustomControl(owner), inspector_(inspector) {}
+
+protected:
+  void Paint() override {
+    TCanvas* canvas = Canvas();
+    canvas->Brush()->SetColor(clBtnFace);
+    canvas->FillRect(TRect{0, 0, Width(), Height()});
+    if (inspector_.PropertiesHidden) return;
+    const int h = inspector_.RowHeight(), split = inspector_.SplitPosition();
+    for (int i = 0; i < inspector_.RowCount(); ++i) {
+      const int top = i * h;
+      const bool current = i == inspector_.CurrentRow();
+      if (current) {
+        canvas->Brush()->SetColor(clWindow);
+        canvas->FillRect(TRect{0, top, Width(), top + h});
+      }
+      canvas->Pen()->SetColor(current ? clBlack : clBtnShadow);
+      canvas->MoveTo(0, top + h - 1);
+      canvas->LineTo(Width(), top + h - 1);
+      canvas->MoveTo(split - 1, top);
+      canvas->LineTo(split - 1, top + h);
+      canvas->Pen()->SetColor(clBtnHighlight);
+      canvas->MoveTo(split, top);
+      canvas->LineTo(split, top + h);
+      canvas->Brush()->SetStyle(bsClear);
+      canvas->Font()->SetColor(clBlack);
+      canvas->TextRect(TRect{5, top + 1, split - 2, top + h - 1}, 5, top + 1, inspector_.RowName(i));
+      canvas->Font()->SetColor(clNavy);
+      canvas->TextOut(split + 2, top + 1, inspector_.RowText(i));
+      canvas->Brush()->SetStyle(bsSolid);
+    }
+  }
+
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (inspector_.PropertiesHidden) return;
+    if (Cursor() == crHSplit) {
+      dragging_ = true;
+      return;
+    }
+    inspector_.SelectRow(y / inspector_.RowHeight());
+  }
+
+  void MouseMove(TShiftState shift, int x, int y) override {
+    TCustomControl::MouseMove(shift, x, y);
+    const int split = inspector_.SplitPosition();
+    if (dragging_)
+      inspector_.SetSplitPosition(x);
+    else
+      SetCursor(split - 2 < x && x < split + 2 ? crHSplit : crDefault);
+  }
+
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    TCustomControl::MouseUp(button, shift, x, y);
+    dragging_ = false;
+  }
+
+private:
+  TbrInspForm& inspector_;
+  bool dragging_ = false;
+};
+
+TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
+  SetCaption(LoadLocalizedString(53059));
+  SetBorderStyle(bsSizeToolWin);
+  SetClientWidth(220);
+  SetClientHeight(360);
+  rowHeight_ = QFontMetrics(QApplication::font()).height() + 3;
+
+  objectCombo_ = new TComboBox(this);
+  objectCombo_->SetParent(this);
+  objectCombo_->SetAlign(alTop);
+  objectCombo_->SetStyle(csDropDownList);
+  objectCombo_->OnDropDown = [this](TObject*) { ObjectComboDropDown(); };
+  objectCombo_->OnSelect = [this](TObject*) {
+    if (OnObjectChosen && objectCombo_->ItemIndex() >= 0)
+      OnObjectChosen(objectCombo_->GetText().section(QStringLiteral(": "), 0, 0));
+  };
+  box_ = new TScrollBox(this);
+  box_->SetParent(this);
+  box_->SetAlign(alClient);
+  panel_ = new TInspPanel(this, *this);
+  panel_->SetParent(box_);
+  panel_->SetBounds(0, 0, ClientWidth() - 4, 0);
+
+  edit_ = new TEdit(this);
+  edit_->SetParent(panel_);
+  edit_->SetBorderStyle(bsNone);
+  edit_->SetVisible(false);
+  edit_->OnKeyDown = [this](TObject*, Word& key, TShiftState) { EditKeyDown(key); };
+  edit_->OnDblClick = [this](TObject*) { RowDoubleClick(); };
+  const auto rowButton = [this](const QString& caption, std::function<void()> action) {
+    auto* button = new TbrSpeedButton(this);
+    button->SetParent(panel_);
+    button->SetCaption(caption);
+    button->SetGrayedInactive(false);
+    button->SetVisible(false);
+    button->OnClick = [action = std::move(action)](TObject*) { action(); };
+    return button;
+  };
+  editButton_ = rowButton(QStringLiteral("…"), [this] { RunRowEditor(); });
+  comboButton_ = rowButton(QStringLiteral("▾"), [this] { OpenValueList(); });
+  valueList_ = new TListBox(this);
+  valueList_->SetParent(panel_);
+  valueList_->SetVisible(false);
+  valueList_->OnClick = [this](TObject*) { ChooseListValue(valueList_->ItemIndex()); };
+  OnActivate = [this](TObject*) {
+    if (edit_->Visible() && edit_->Enabled()) edit_->SetFocus();
+  };
+  // Leaving the window keeps a typed text; listed and edited kinds commit as they are chosen.
+  OnDeactivate = [this](TObject*) {
+    const TProp* row = CurrentProperty();
+    if (row && edit_->Modified() && !(row->TypeBits & (ListKinds | brprop::HasEditor))) CommitRowText(edit_->GetText());
+  };
+}
+
+TbrInspForm::~TbrInspForm() = default;
+
+void TbrInspForm::ClearPropertyRows() { rows_.clear(); }
+
+void TbrInspForm::AppendProperty(const QString& name, const Variant& value, std::function<void()> editor,
+                                 const Variant& codes, const QStringList& names, std::uint16_t typeBits) {
+  rows_.push_back(TProp{name, FormatRowValue(value, typeBits, names, codes), typeBits, std::move(editor), names, codes});
+}
+
+void TbrInspForm::RebuildRows() {
+  current_ = -1;
+  panel_->SetHeight(RowCount() * rowHeight_);
+  int at = 0;
+  for (int i = 0; i < RowCount(); ++i)
+    if (rows_[i].Name == currentName_) at = i;
+  SelectRow(at);
+  if (PropertiesHidden) {
+    objectCombo_->SetItemIndex(-1);
+  } else {
+    // Closed, the combo reads "name: class"; opened, the plain names (refilled on dropping down).
+    ObjectComboDropDown();
+    const int at = objectCombo_->Items()->IndexOf(InspectedObjectName);
+    if (at >= 0 && !InspectedClassName.isEmpty())
+      objectCombo_->Items()->Put(at, InspectedObjectName + QStringLiteral(": ") + InspectedClassName);
+    objectCombo_->SetItemIndex(at);
+  }
+  panel_->Invalidate();
+}
+
+QString TbrInspForm::ObjectComboText() const { return objectCombo_->GetText(); }
+
+Variant TbrInspForm::RowValue(int index) const {
+  const TProp& row = rows_.at(index);
+  return ParseRowValue(row.ValueText, row.TypeBits, row.ValueNames, row.ValueCodes);
+}
+
+const TProp* TbrInspForm::CurrentProperty() const {
+  return current_ >= 0 && current_ < RowCount() ? &rows_[current_] : nullptr;
+}
+
+void TbrInspForm::SelectRow(int index) {
+  if (committing_) return;
+  const bool shown = RowCount() > 0 && !PropertiesHidden;
+  edit_->SetVisible(shown);
+  if (RowCount() == 0) {
+    editButton_->SetVisible(false);
+    comboButton_->SetVisible(false);
+    return;
+  }
+  if (current_ >= 0 && edit_->Modified()) CommitRowText(edit_->GetText());
+  current_ = std::clamp(index, 0, RowCount() - 1);
+  const TProp& row = rows_[current_];
+  currentName_ = row.Name;
+  editButton_->SetVisible(shown && row.EditorHandler != nullptr);
+  comboButton_->SetVisible(shown && (row.TypeBits & ListKinds));
+  valueList_->SetVisible(false);
+  edit_->SetReadOnly(ReadOnlyRow(row));
+  PlaceRowControls();
+  edit_->SetText(row.ValueText);
+  edit_->SelectAll();
+  edit_->SetModified(false);
+  box_->ScrollInView(edit_);
+  panel_->Invalidate();
+}
+
+void TbrInspForm::PlaceRowControls() {
+  if (current_ < 0) return;
+  const int y = current_ * rowHeight_ + 1, width = panel_->Width();
+  int right = width;
+  for (TbrSpeedButton* button : {comboButton_, editButton_})
+    if (button->Visible()) {
+      right -= InspectorButtonWidth + 1;
+      button->SetBounds(right, y, InspectorButtonWidth, rowHeight_ - 2);
+    }
+  edit_->SetBounds(splitPosition_ + 2, y, std::max(0, right - splitPosition_ - 3), rowHeight_ - 2);
+}
+
+void TbrInspForm::SetSplitPosition(int value) {
+  if (value <= 5) return;
+  splitPosition_ = value;
+  PlaceRowControls();
+  panel_->Invalidate();
+}
+
+void TbrInspForm::ShowInspector() { Show(); }
+
+void TbrInspForm::CommitRowText(const QString& text) {
+  if (PropertiesHidden || current_ < 0) return;
+  rows_[current_].ValueText = text;
+  edit_->SetModified(false);
+  const int row = current_;
+  committing_ = true;
+  struct Done {
+    TbrInspForm& form;
+    int row;
+    ~Done() {
+      form.committing_ = false;
+      form.SelectRow(row < form.RowCount() ? row : 0);
+    }
+  } done{*this, row};
+  if (OnPropertyChanged) OnPropertyChanged(row);
+}
+
+QStringList TbrInspForm::ValueListEntries(const TProp& row) const {
+  if (row.TypeBits & brprop::Boolean) return {QStringLiteral("False"), QStringLiteral("True")};
+  if (row.TypeBits & brprop::Colour) {
+    QStringList names;
+    for (const TbrNamedColor& color : ColorTable()) names << color.name;
+    return names;
+  }
+  if (row.TypeBits & brprop::Enumeration) return row.ValueNames;
+  return {};
+}
+
+void TbrInspForm::OpenValueList() {
+  const TProp* row = CurrentProperty();
+  if (!row) return;
+  if (valueList_->Visible()) {
+    valueList_->SetVisible(false);
+    return;
+  }
+  const QStringList entries = ValueListEntries(*row);
+  if (entries.isEmpty()) return;
+  valueList_->Items()->Clear();
+  for (const QString& entry : entries) valueList_->Items()->Add(entry);
+  valueList_->SetItemIndex(entries.indexOf(row->ValueText));
+  const int visible = std::min(static_cast<int>(entries.size()), 8);
+  valueList_->SetBounds(splitPosition_ + 1, edit_->Top() + edit_->Height(), panel_->Width() - splitPosition_ - 1,
+                        visible * rowHeight_ + 4);
+  panel_->SetHeight(std::max(panel_->Height(), valueList_->Top() + valueList_->Height()));
+  valueList_->BringToFront();
+  valueList_->SetVisible(true);
+}
+
+void TbrInspForm::ChooseListValue(int index) {
+  if (index < 0 || index >= valueList_->Items()->Count()) return;
+  const QString text = valueList_->Items()->Get(index);
+  valueList_->SetVisible(false);
+  edit_->SetText(text);
+  CommitRowText(text);
+}
+
+void TbrInspForm::RunRowEditor() {
+  const TProp* row = CurrentProperty();
+  if (PropertiesHidden || !row || !row->EditorHandler) return;
+  row->EditorHandler();
+  edit_->SelectAll();
+}
+
+void TbrInspForm::RowDoubleClick() {
+  const TProp* row = CurrentProperty();
+  if (!row) return;
+  const std::uint16_t bits = row->TypeBits;
+  QString text = row->ValueText;
+  if (bits & brprop::HasEditor) {
+    RunRowEditor();
+    return;
+  }
+  if (bits & brprop::Colour) {
+    TColorDialog dialog(this);
+    dialog.SetColor(ParseColorText(text));
+    if (!dialog.Execute()) return;
+    text = FormatColorText(QString::number(dialog.Color()));
+  } else if (bits & brprop::Boolean) {
+    text = ParseBooleanText(text) ? QStringLiteral("False") : QStringLiteral("True");
+  } else if (bits & brprop::Enumeration) {
+    if (row->ValueNames.isEmpty()) return;
+    // The names are the steps in both forms: with codes, the text shows the name of the code.
+    const int at = row->ValueNames.indexOf(text);
+    text = row->ValueNames[(at + 1) % row->ValueNames.size()];
+  } else {
+    return;
+  }
+  edit_->SetText(text);
+  CommitRowText(text);
+  edit_->SelectAll();
+}
+
+void TbrInspForm::EditKeyDown(Word& key) {
+  switch (key) {
+    case VK_UP:
+      if (current_ > 0) SelectRow(current_ - 1);
+      break;
+    case VK_DOWN:
+      if (current_ + 1 < RowCount()) SelectRow(current_ + 1);
+      break;
+    case VK_ESCAPE:
+      if (const TProp* row = CurrentProperty()) edit_->SetText(row->ValueText);
+      edit_->SetModified(false);
+      break;
+    case VK_RETURN:
+      if (const TProp* row = CurrentProperty(); row && (row->TypeBits & brprop::HasEditor))
+        RunRowEditor();
+      else if (edit_->Modified())
+        CommitRowText(edit_->GetText());
+      edit_->SelectAll();
+      break;
+    default: return;
+  }
+  key = 0;
+}
+
+void TbrInspForm::ObjectComboDropDown() {
+  const QString shown = objectCombo_->GetText().section(QStringLiteral(": "), 0, 0);
+  objectCombo_->Items()->Clear();
+  if (OnFillObjectList) OnFillObjectList(objectCombo_->Items());
+  objectCombo_->SetItemIndex(objectCombo_->Items()->IndexOf(shown));
+}

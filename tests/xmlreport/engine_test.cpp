@@ -1,0 +1,298 @@
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/rtl/stream.h"
+#include "xmlreport/data/db_data_set.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include "tests/support/qstring_printer.h"
+#include "tests/xmlreport/report_fixture.h"
+#include "xmlreport/engine/engine.h"
+#include "xmlreport/objects/view.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class XmlReportEngine : public ::testing::Test, public ReportFixture {
+protected:
+  bool Run() {
+    const bool ok = Prepare();
+    EXPECT_TRUE(ok) << report.ErrorList().Text().toStdString();
+    return ok;
+  }
+};
+
+// The printable height of A4 with 10 mm margins is 1046.9 pixels.
+TEST_F(XmlReportEngine, AListBreaksToTheNextPageBelowThePageHeaderAgain) {
+  TxrUserDataSet* data = AddData("Orders", NumberedRows(53));
+  AddMemo(AddBand<TxrPageHeader>(0, 46.9), "Page [Page#]");
+  AddMemo(AddBand<TxrMasterData>(100, 20, data), "[Orders.\"Name\"]");
+  Run();
+  const QStringList lines = Prepared();
+  ASSERT_EQ(lines.size(), 2 + 53);
+  EXPECT_EQ(lines[0], "1:PageHeader@0 Page 1");
+  EXPECT_EQ(lines[1], "1:MasterData@46.9 Item 1");
+  EXPECT_EQ(lines[50], "1:MasterData@1026.9 Item 50");  // the last that fits exactly
+  EXPECT_EQ(lines[51], "2:PageHeader@0 Page 2");
+  EXPECT_EQ(lines[52], "2:MasterData@46.9 Item 51");
+  EXPECT_EQ(report.PreparedPages().Count(), 2);
+}
+
+TEST_F(XmlReportEngine, GroupsShowFootersWithTheirTotalsBeforeTheNextGroup) {
+  ReportRows rows{{"Cat", "Amount"},
+                  {{Variant("A"), Variant(1)}, {Variant("A"), Variant(2)}, {Variant("B"), Variant(5)}}};
+  TxrUserDataSet* data = AddData("Sales", rows);
+  TxrBand* header = AddBand<TxrGroupHeader>(10, 20);
+  header->Condition = "Sales.\"Cat\"";
+  AddMemo(header, "[Sales.\"Cat\"]");
+  AddMemo(AddBand<TxrMasterData>(40, 20, data), "[Line] [Line#] [Sales.\"Amount\"]");
+  // The footer shows its own group's last record, not the next group's first.
+  AddMemo(AddBand<TxrGroupFooter>(70, 20), "[Sales.\"Cat\"] [SUM(Sales.\"Amount\")] [COUNT(MasterData1)]");
+  AddMemo(AddBand<TxrFooter>(100, 20), "[SUM(Sales.\"Amount\")]");
+  Run();
+  EXPECT_EQ(Prepared(), QStringList({"1:GroupHeader@0 A", "1:MasterData@20 1 1 1", "1:MasterData@40 2 2 2",
+                                     "1:GroupFooter@60 A 3 2", "1:GroupHeader@80 B", "1:MasterData@100 1 3 5",
+                                     "1:GroupFooter@120 B 5 1", "1:Footer@140 8"}));
+}
+
+TEST_F(XmlReportEngine, AMasterRecordWithoutDetailsIsLeftOut) {
+  ReportRows masters{{"Id"}, {{Variant(1)}, {Variant(2)}, {Variant(3)}}};
+  TxrUserDataSet* master = AddData("M", masters);
+  const std::vector<int> detailCounts{2, 0, 1};
+  ReportRows lines{{"Text"}, {{Variant("x")}, {Variant("y")}}};
+  TxrUserDataSet* detail = AddData("D", lines, [master, detailCounts](int recNo) {
+    return recNo >= detailCounts[static_cast<std::size_t>(master->RecNo())];
+  });
+  AddMemo(AddBand<TxrMasterData>(0, 20, master), "M[M.\"Id\"]");
+  AddMemo(AddBand<TxrDetailData>(30, 20, detail), "[D.\"Text\"]");
+  Run();
+  EXPECT_EQ(Prepared(), QStringList({"1:MasterData@0 M1", "1:DetailData@20 x", "1:DetailData@40 y", "1:MasterData@60 M3",
+                                     "1:DetailData@80 x"}));
+}
+
+TEST_F(XmlReportEngine, ASqliteQueryGroupedWithItsTotalsInTheFooter) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("stock.db");
+  SqliteDatabase::CreateDatabase(file, QString());
+  TADOConnection connection;
+  connection.SetConnectionString("Data Source=" + file);
+  connection.Open();
+  connection.Execute("create table hpzl (lb TEXT, hpgg TEXT, sl REAL);"
+                     "insert into hpzl values ('纸', 'A4', 5), ('笔', '铅笔', 2), ('笔', '钢笔', 3)");
+  TADOQuery query;
+  query.SetConnection(&connection);
+  query.SQL()->SetText("select lb, hpgg, sl from hpzl order by lb, hpgg");
+  TxrDBDataSet goods(nullptr);
+  goods.SetName("Goods");
+  goods.SetDataSet(&query);
+  report.DataSets().Add()->SetDataSet(&goods);
+
+  TxrBand* header = AddBand<TxrGroupHeader>(0, 20);
+  header->Condition = "Goods.\"lb\"";
+  AddMemo(header, "[Goods.\"lb\"]");
+  AddMemo(AddBand<TxrMasterData>(30, 20, &goods), "[Goods.\"hpgg\"] [Goods.\"sl\"]");
+  AddMemo(AddBand<TxrGroupFooter>(60, 20), "[Goods.\"lb\"] [SUM(Goods.\"sl\")]");
+  Run();
+  EXPECT_EQ(Prepared(), QStringList({"1:GroupHeader@0 笔", "1:MasterData@20 钢笔 3", "1:MasterData@40 铅笔 2",
+                                     "1:GroupFooter@60 笔 5", "1:GroupHeader@80 纸", "1:MasterData@100 A4 5",
+                                     "1:GroupFooter@120 纸 5"}));
+}
+
+TEST_F(XmlReportEngine, AKeptBlockMovesWholeToTheNextPageWithItsFooterTotals) {
+  ReportRows masters{{"Id"}, {}};
+  for (int i = 1; i <= 9; ++i) masters.Values.push_back({Variant(i)});
+  TxrUserDataSet* master = AddData("M", masters);
+  TxrUserDataSet* detail = AddData("D", NumberedRows(5));
+  auto* band = AddBand<TxrMasterData>(0, 20, master);
+  band->KeepTogether = true;
+  AddMemo(band, "M[M.\"Id\"]");
+  AddMemo(AddBand<TxrDetailData>(30, 20, detail), "[D.\"Name\"]");
+  AddMemo(AddBand<TxrPageFooter>(100, 20), "[COUNT(MasterData1)]");
+  Run();
+  // Six lines a block, 51 lines of room: eight blocks fit on page 1, the ninth moves whole.
+  const QStringList lines = Prepared();
+  EXPECT_TRUE(lines.contains("1:PageFooter@1026.93 8")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains("2:MasterData@0 M9"));
+  EXPECT_TRUE(lines.contains("2:PageFooter@1026.93 1"));
+}
+
+TEST_F(XmlReportEngine, ASubreportRunsItsPageBesideTheBandAndOutputGoesOnBelowIt) {
+  TxrUserDataSet* lines = AddData("Lines", NumberedRows(3));
+  TxrBand* title = AddBand<TxrReportSummary>(0, 30);
+  AddMemo(title, "Summary");
+  auto* subreport = new TxrSubreport(title);
+  subreport->MakeUniqueName();
+  subreport->SetBounds(200, 10, 300, 20);
+  auto* inner = new TxrReportPage(&report);
+  inner->MakeUniqueName();
+  subreport->SetPage(inner);
+  auto* data = new TxrMasterData(inner);
+  data->MakeUniqueName();
+  data->SetBounds(0, 0, 300, 20);
+  data->SetDataSet(lines);
+  AddMemo(data, "[Lines.\"Name\"]");
+  Run();
+  QStringList placed;
+  for (TxrComponent* band : report.PreparedPages().GetPage(0)->Objects())
+    placed << QStringLiteral("%1@%2,%3").arg(band->ClassName().mid(3)).arg(band->Left()).arg(band->Top());
+  EXPECT_EQ(placed, QStringList({"ReportSummary@0,0", "MasterData@200,10", "MasterData@200,30", "MasterData@200,50"}));
+}
+
+TEST_F(XmlReportEngine, ASubreportPrintedOnItsParentGrowsTheBandWithItsRecords) {
+  TxrUserDataSet* lines = AddData("Lines", NumberedRows(3));
+  TxrBand* title = AddBand<TxrReportSummary>(0, 30);
+  title->Stretched = true;
+  AddMemo(title, "Summary");
+  auto* subreport = new TxrSubreport(title);
+  subreport->MakeUniqueName();
+  subreport->SetBounds(200, 10, 300, 20);
+  subreport->PrintOnParent = true;
+  auto* inner = new TxrReportPage(&report);
+  inner->MakeUniqueName();
+  subreport->SetPage(inner);
+  auto* data = new TxrMasterData(inner);
+  data->MakeUniqueName();
+  data->SetBounds(0, 0, 300, 20);
+  data->SetDataSet(lines);
+  AddMemo(data, "[Lines.\"Name\"]");
+  AddMemo(AddBand<TxrPageFooter>(100, 20), "end");
+  Run();
+  EXPECT_EQ(Prepared(), QStringList({"1:ReportSummary@0 Summary|Item 1|Item 2|Item 3", "1:PageFooter@1026.93 end"}));
+  const TxrComponent* band = report.PreparedPages().GetPage(0)->Objects().front();
+  EXPECT_EQ(band->Height(), 10 + 3 * 20 - 2);  // down to the last memo's bottom
+  EXPECT_EQ(band->Objects().back()->Left(), 200);
+  EXPECT_EQ(band->Objects().back()->Top(), 50);
+}
+
+TEST_F(XmlReportEngine, TwoPassesGiveThePageTotalAndTheTreeErrorsStopTheRun) {
+  report.EngineOptions()->DoublePass = true;
+  TxrUserDataSet* data = AddData("Orders", NumberedRows(60));
+  TxrBand* list = AddBand<TxrMasterData>(0, 20, data);
+  list->OutlineText = "Orders.\"Name\"";  // the first pass's outline is dropped with its pages
+  AddMemo(list, "[Orders.\"Name\"]");
+  AddMemo(AddBand<TxrPageFooter>(200, 20), "[Page#] / [TotalPages]");
+  Run();
+  EXPECT_EQ(report.PreparedPages().Outline().Count(), 60);
+  const QStringList lines = Prepared();
+  EXPECT_TRUE(lines.contains("1:PageFooter@1026.93 1 / 2")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains("2:PageFooter@1026.93 2 / 2"));
+
+  AddBand<TxrHeader>(700, 20)->SetName("Lonely");
+  AddBand<TxrSubdetailData>(600, 20, data)->SetName("Orphan");
+  EXPECT_FALSE(Prepare());
+  EXPECT_EQ(report.ErrorList().Text().toStdString(), "Incorrect band position: Orphan\r\nUnconnected header/footer Lonely\r\n");
+}
+
+TEST_F(XmlReportEngine, TwoBandsAtTheSameTopAreBothPrintedInTheOrderMade) {
+  TxrUserDataSet* first = AddData("First", NumberedRows(1));
+  TxrUserDataSet* second = AddData("Second", NumberedRows(2));
+  AddMemo(AddBand<TxrMasterData>(50, 20, first), "F[First.\"Name\"]");
+  AddMemo(AddBand<TxrMasterData>(50.001, 20, second), "S[Second.\"Name\"]");
+  Run();
+  EXPECT_EQ(Prepared(), QStringList({"1:MasterData@0 FItem 1", "1:MasterData@20 SItem 1", "1:MasterData@40 SItem 2"}));
+}
+
+TEST_F(XmlReportEngine, AnObjectTallerThanAPageIsCutAtThePageAndTheSplitEnds) {
+  TxrBand* band = AddBand<TxrReportSummary>(0, 40);
+  band->SetName("Summary");
+  band->AllowSplit = true;
+  band->Stretched = true;
+  QStringList lines;
+  for (int i = 1; i <= 150; ++i) lines << QStringLiteral("line %1").arg(i);
+  TxrMemoView* memo = AddMemo(band, lines.join("\r\n"));
+  memo->StretchMode = smActualHeight;
+  auto* shape = new TxrShapeView(band);
+  shape->MakeUniqueName();
+  shape->SetBounds(400, 0, 100, 2500);
+  Run();
+  const QStringList prepared = Prepared();
+  ASSERT_GE(report.PreparedPages().Count(), 3) << prepared.join('\n').toStdString();
+  QString printed;
+  for (const QString& line : prepared) printed += line.section(u' ', 1) + "\r\n";
+  EXPECT_TRUE(printed.contains("line 1\r\n")) << printed.toStdString();
+  EXPECT_TRUE(printed.contains("line 150")) << printed.toStdString();
+
+  static_cast<TxrBand*>(report.FindObjectByName("Summary"))->AllowSplit = false;  // placed whole on the next page, overflowing it
+  Run();
+  EXPECT_EQ(report.PreparedPages().Count(), 2);
+}
+
+TEST_F(XmlReportEngine, ColumnsOfRecordsFillARowLeftToRight) {
+  TxrUserDataSet* data = AddData("Orders", NumberedRows(5));
+  auto* band = AddBand<TxrMasterData>(0, 20, data);
+  band->Columns = 2;
+  band->ColumnWidth = 300;
+  band->ColumnGap = 10;
+  AddMemo(band, "[Orders.\"Name\"]", 0, 200);
+  Run();
+  QStringList placed;
+  TxrReportPage* built = report.PreparedPages().GetPage(0);
+  for (TxrComponent* object : built->Objects()) placed << QStringLiteral("%1,%2").arg(object->Left()).arg(object->Top());
+  EXPECT_EQ(placed, QStringList({"0,0", "310,0", "0,20", "310,20", "0,40"}));
+}
+
+TEST_F(XmlReportEngine, APreparedReportSavedAndLoadedBuildsTheSamePages) {
+  TxrUserDataSet* data = AddData("Orders", NumberedRows(55));
+  AddMemo(AddBand<TxrPageHeader>(0, 30), "Orders \"quoted\" & <more>");
+  TxrBand* band = AddBand<TxrMasterData>(40, 20, data);
+  band->OutlineText = "Orders.\"Name\"";
+  AddMemo(band, "[Orders.\"Name\"]");
+  Run();
+  const QStringList before = Prepared();
+  report.PreparedPages().AddAnchor("end");
+  TMemoryStream stream;
+  report.PreparedPages().SaveToStream(stream);
+  stream.SetPosition(0);
+
+  TxrReport other(nullptr);
+  other.PreparedPages().LoadFromStream(stream);
+  EXPECT_EQ(Flatten(other.PreparedPages()), before);
+  EXPECT_EQ(other.PreparedPages().GetAnchorPage("END"), 2);
+  TxrOutline& outline = other.PreparedPages().Outline();
+  ASSERT_EQ(outline.Count(), 55);
+  QString text;
+  int page = 0, top = 0;
+  outline.GetItem(54, text, page, top);
+  EXPECT_EQ(text, "Item 55");
+  EXPECT_EQ(page, 1);
+}
+
+TEST_F(XmlReportEngine, PagesSwappedToTheTemporaryFolderComeBackTheSame) {
+  TxrUserDataSet* data = AddData("Orders", NumberedRows(400));  // eight pages; the first two always stay
+  AddMemo(AddBand<TxrMasterData>(0, 20, data), "[Orders.\"Name\"]");
+  Run();
+  const QStringList inMemory = Prepared();
+  QTemporaryDir swap(QStringLiteral("/tmp/xr-swap-XXXXXX"));  // a swap folder's name keeps 64 characters
+  report.EngineOptions()->UseFileCache = true;
+  report.EngineOptions()->MaxMemSize = 0;  // every page but the last goes out
+  report.EngineOptions()->TempDir = swap.path();
+  Run();
+  EXPECT_EQ(QDir(swap.path()).entryList({"br*"}, QDir::Files).size(), 1);
+  EXPECT_EQ(Prepared(), inMemory);
+  report.PreparedPages().Clear();
+  EXPECT_TRUE(QDir(swap.path()).entryList({"br*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(XmlReportEngine, ABrokenPreparedFileRaisesOneClearErrorAndLeavesTheStoreEmpty) {
+  const char* files[] = {
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages><page7/></previewpages></preparedreport>",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><dictionary><m1 name=\"Page\"/></dictionary></preparedreport>",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><sourcepages><TxrNoSuchPage/></sourcepages></preparedreport>",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><other/>",
+      "<preparedreport><previewpages",
+  };
+  for (const char* file : files) {
+    TBytesStream stream{QByteArray(file)};
+    try {
+      report.PreparedPages().LoadFromStream(stream);
+      ADD_FAILURE() << file;
+    } catch (const EReadError& e) {
+      EXPECT_TRUE(e.Message().startsWith("Invalid prepared report: ")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(report.PreparedPages().Count(), 0);
+  }
+}
+
+}  // namespace

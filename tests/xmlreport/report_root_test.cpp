@@ -1,0 +1,148 @@
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "script/scope.h"
+#include "tests/support/picture_output.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/xmlreport/report_fixture.h"
+#include "xmlreport/data/variables.h"
+#include "xmlreport/engine/expression_cache.h"
+#include "xmlreport/engine/password_form.h"
+
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CalcCase {
+  const char* expression;
+  const char* value;
+};
+
+class XmlReportRoot : public ::testing::Test, public ReportFixture {
+protected:
+  void SetUp() override {
+    ReportRows rows{{"Name", "Price", "Paid"}, {{Variant("铅笔"), Variant::Null(), Variant::Null()}}};
+    orders = AddData("Orders", rows);
+    orders->First();
+    report.Variables().SetVariable("Six", Variant("2*3"));
+    report.Variables().SetVariable("Quoted", Variant("'text'"));
+    report.Variables().SetVariable("Number", Variant(7));
+    report.Variables().SetVariable("Chained", Variant("<Six> + 1"));
+    report.ReportScope().AddVariable("HostValue", "Integer", Variant(41));
+  }
+
+  QString CalcText(const QString& expression) { return VarToStr(report.Calc(expression)); }
+
+  TxrUserDataSet* orders = nullptr;
+};
+
+TEST_F(XmlReportRoot, CalcResolvesNamesInOrderAndCompilesTheRest) {
+  const CalcCase cases[] = {
+      {"Orders.\"Name\"", "铅笔"},
+      {"Orders.\"Price\"", ""},  // Null without conversion of nulls (below)
+      {"Six", "6"},
+      {"Quoted", "text"},
+      {"Number", "7"},
+      {"Chained", "7"},
+      {"HostValue", "41"},
+      {"Line#", "0"},
+      {"1 + 2 * 3", "7"},
+      {"'a' + 'b'", "ab"},
+  };
+  report.EngineOptions()->ConvertNulls = false;
+  for (const CalcCase& c : cases) EXPECT_EQ(CalcText(QString::fromUtf8(c.expression)), QString::fromUtf8(c.value)) << c.expression;
+
+  report.EngineOptions()->ConvertNulls = true;
+  EXPECT_EQ(CalcText("Orders.\"Price\""), "0");  // the empty value of the field's type
+
+  report.OnGetValue = [](const QString& name, Variant& value) {
+    if (name == "FromHost") value = Variant(5);
+  };
+  EXPECT_EQ(CalcText("FromHost"), "5");
+  Variant value;
+  EXPECT_FALSE(report.ResolveName("Nobody", value));
+  EXPECT_TRUE(VarIsNull(value));
+}
+
+TEST_F(XmlReportRoot, AnExpressionCompilesOnceAndAFaultyOneIsReportedWithItsObject) {
+  report.Calc("40 + 2");
+  report.Calc("40 + 2");
+  EXPECT_EQ(report.ExpressionCache().Count(), 1);
+
+  report.CurrentObjectName = "Memo1";
+  EXPECT_THROW(report.Calc("1 +* 2"), Exception);
+  EXPECT_THROW(report.Calc("1 +* 2"), Exception);
+  ASSERT_EQ(report.ErrorList().Count(), 1);
+  EXPECT_TRUE(report.ErrorList().Get(0).startsWith("Memo1: Error in expression '1 +* 2': ")) << report.ErrorList().Get(0).toStdString();
+}
+
+TEST_F(XmlReportRoot, AVariableNamingItselfOrACycleStopsWithAnErrorNamingIt) {
+  report.Variables().SetVariable("Loop", Variant("<Loop> + 1"));
+  report.Variables().SetVariable("Ping", Variant("<Pong>"));
+  report.Variables().SetVariable("Pong", Variant("Ping"));
+  for (const char* name : {"Loop", "Ping"}) {
+    try {
+      report.Calc(name);
+      ADD_FAILURE() << name << " calculated";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("Variable \"%1\" refers to itself").arg(name))) << e.Message().toStdString();
+    }
+  }
+}
+
+TEST_F(XmlReportRoot, ErrorsAreSortedAndKeptOnceAndMissingDataSetsStopTheRun) {
+  report.DataSets().Add()->SetDataSetName("Gone");
+  report.DataSets().Add()->SetDataSetName("Absent");
+  EXPECT_FALSE(report.PrepareReport());
+  EXPECT_EQ(report.ErrorList().Text().toStdString(), "Dataset \"Absent\" is not exists\r\nDataset \"Gone\" is not exists\r\n");
+  EXPECT_EQ(report.PreparedPages().Count(), 0);
+}
+
+TEST_F(XmlReportRoot, TheScriptRunsBeforeTheEngineAndItsChangesAreUndone) {
+  TxrBand* title = AddBand<TxrReportTitle>(0, 20);
+  TxrMemoView* memo = AddMemo(title, "[Greeting]");
+  memo->SetName("Hello");
+  report.Variables().SetVariable("Greeting", Variant("'design'"));
+  report.ScriptText()->SetText("begin\r\n  Set('Greeting', '''run''');\r\nend.");
+  const bool ok = Prepare();
+  EXPECT_TRUE(ok) << report.ErrorList().Text().toStdString();
+  EXPECT_EQ(Prepared(), QStringList({"1:ReportTitle@0 run"}));
+  EXPECT_EQ(VarToStr(report.Variables().GetVariable("Greeting")), "'design'");
+
+  report.ScriptText()->SetText("begin\r\n  x := ;\r\nend.");
+  EXPECT_FALSE(Prepare());
+  ASSERT_EQ(report.ErrorList().Count(), 1);
+  EXPECT_TRUE(report.ErrorList().Get(0).startsWith("Script error at ")) << report.ErrorList().Get(0).toStdString();
+}
+
+TEST_F(XmlReportRoot, APasswordIsStoredShiftedAndReadBackPlain) {
+  report.ReportOptions()->Password = QString("ab") + QChar(3);
+  TMemoryStream stream;
+  report.SaveToStream(stream);
+  const QByteArray text = stream.Bytes();
+  EXPECT_TRUE(text.contains("Password=\"WX")) << text.toStdString();
+  // Loading asks for it: a wrong answer leaves the report empty.
+  TTestDialogSink sink;
+  for (const QString& typed : {QString("ab"), QString("ab") + QChar(3)}) {
+    sink.OnModal = [&](TCustomForm* form) {
+      auto* question = dynamic_cast<TxrPasswordForm*>(form);
+      ASSERT_NE(question, nullptr);
+      question->PasswordE->SetText(typed);
+      EXPECT_TRUE(SavePictureToLookAt(question->Handle()->grab().toImage(), "xmlreport_password_form.png"));
+      question->SetModalResult(mrOk);
+    };
+    stream.SetPosition(0);
+    TxrReport other(nullptr);
+    other.EngineOptions()->SilentMode = true;
+    other.LoadFromStream(stream);
+    const bool right = typed.size() == 3;
+    EXPECT_EQ(other.ReportOptions()->Password, right ? QString("ab") + QChar(3) : QString());
+    EXPECT_EQ(other.DataSets().Count(), right ? 1 : 0);
+    EXPECT_EQ(VarToStr(other.Variables().GetVariable("Six")), right ? "2*3" : "");
+  }
+  EXPECT_EQ(sink.ModalCount, 2);
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+// The engine's run: passes, report pages, page and column breaks, keep-together.
+#include "xmlreport/engine/engine.h"
+
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/core/win_control.h"
+#include "xmlreport/common/resources.h"
+#include "xmlreport/common/utilities.h"
+#include "xmlreport/data/data_set.h"
+#include "xmlreport/data/report_data_sets.h"
+#include "xmlreport/data/report_options.h"
+#include "xmlreport/engine/report.h"
+#include "xmlreport/objects/bands.h"
+#include "xmlreport/objects/dialog_page.h"
+#include "xmlreport/objects/report_page.h"
+#include "xmlreport/prepared/preview_pages.h"
+#include "xmlreport/xml/xml_document.h"
+
+#include <cmath>
+
+namespace {
+
+const bool engine_registered = [] {
+  RegisterClassInfo<TxrEngine, TPersistent>(QStringLiteral("TxrEngine"));
+  return true;
+}();
+
+template <class Band>
+TxrBand* BandOf(const TxrReportPage* page) {
+  for (TxrComponent* object : page->Objects())
+    if (auto* band = dynamic_cast<Band*>(object)) return band;
+  return nullptr;
+}
+
+void CallScript(TxrReport* report, const QString& procedure, TObject* object) {
+  report->DoNotifyEvent(object, procedure.trimmed(), false);
+}
+
+}  // namespace
+
+TxrEngine::TxrEngine(TxrReport* report, TxrPreviewPages* pages) : report_(report), pages_(pages), aggregates_(report) {}
+
+TxrEngine::~TxrEngine() = default;
+
+bool TxrEngine::DoublePass() const { return report_->EngineOptions()->DoublePass; }
+
+void TxrEngine::StopReport() { pages_->Terminated = true; }
+
+bool TxrEngine::Run() {
+  if (!Initialize()) {
+    Finalize();
+    return false;
+  }
+  bool passed = false;
+  try {
+    report_->DataSets().BeginRunAll();
+    CallScript(report_, QStringLiteral("OnStartReport"), report_);
+    if (RunDialogs()) {
+      passed = true;
+      FinalPass = !DoublePass();
+      TotalPages = 0;
+      pages_->BeginPass();
+      RunReportPages();
+      if (DoublePass()) {
+        TotalPages = pages_->Count();
+        pages_->ClearFirstPass();
+        aggregates_.ClearValues();
+        FinalPass = true;
+        RunReportPages();
+      }
+    }
+  } catch (...) {
+    Finalize();
+    throw;
+  }
+  Finalize();
+  return passed;
+}
+
+bool TxrEngine::Initialize() {
+  pages_->Initialize();
+  StartDate = Date();
+  StartTime = Now();
+  Running = true;
+  keeping_ = false;
+  CurVColumn = 0;
+  aggregates_.Clear();
+  for (TxrComponent* object : report_->Objects()) {
+    if (auto* page = dynamic_cast<TxrReportPage*>(object)) {
+      currentPage_ = page;
+      pages_->AddSourcePage(page);
+      PrepareBandTree(page, false);
+      aggregates_.ScanPage(page);
+    } else if (auto* dialog = dynamic_cast<TxrDialogPage*>(object)) {
+      dialog->PrepareDialogForm();
+    }
+  }
+  return report_->ErrorList().Count() == 0;
+}
+
+void TxrEngine::Finalize() {
+  CallScript(report_, QStringLiteral("OnStopReport"), report_);
+  report_->DataSets().EndRunAll();
+  pages_->Finish();
+  Running = false;
+}
+
+bool TxrEngine::RunDialogs() {
+  for (TxrComponent* object : report_->Objects()) {
+    auto* dialog = dynamic_cast<TxrDialogPage*>(object);
+    if (!dialog || !dialog->Visible()) continue;
+    dialog->SetBorderStyle(dialog->BorderStyle());
+    if (!dialog->ControlContainer() || dialog->ControlContainer()->ControlCount() == 0) continue;
+    const int result = OnRunDialog ? OnRunDialog(dialog) : static_cast<int>(dialog->ShowDialogModal());
+    if (result == 2) return false;
+  }
+  return true;
+}
+
+void TxrEngine::RunReportPages() {
+  firstReportPage_ = true;
+  const auto runPages = [this] {
+    for (TxrComponent* object : report_->Objects()) {
+      auto* page = dynamic_cast<TxrReportPage*>(object);
+      if (!page) continue;
+      currentPage_ = page;
+      if (!page->OwningSubreport() && page->Visible()) RunPage(page);
+      firstReportPage_ = false;
+      if (pages_->Terminated) return;
+    }
+  };
+  TxrDataSet* data = report_->DataSet();
+  if (!data) return runPages();
+  data->BeforeFirst();
+  for (data->First(); !data->Eof() && !pages_->Terminated; data->Next()) runPages();
+}
+
+void TxrEngine::RunPage(TxrReportPage* page) {
+  if (page->OwningSubreport()) return RunBands(page->MasterBands);
+  keepBlocked_ = true;
+  CallScript(report_, page->OnBeforePrint, page);
+  TxrDataSet* data = page->DataSet();
+  if (!data) {
+    RunPageOnce(page);
+  } else {
+    data->BeforeFirst();
+    for (data->First(); !data->Eof() && !pages_->Terminated; data->Next()) RunPageOnce(page);
+  }
+  CallScript(report_, page->OnAfterPrint, page);
+}
+
+void TxrEngine::RunPageOnce(TxrReportPage* page) {
+  if (!CanShow(page->MasterBands, false, report_->EngineOptions()->PrintIfEmpty)) return;
+  InitPage(page);
+  ShowPageObjects();
+  if (report_->OnManualBuild)
+    report_->OnManualBuild(page);
+  else if (!page->OnManualBuild.trimmed().isEmpty())
+    CallScript(report_, page->OnManualBuild, page);
+  else
+    RunBands(page->MasterBands);
+  ShowBand(BandOf<TxrReportSummary>(page));
+  onLastPage_ = true;
+  EndPage();
+  onLastPage_ = false;
+}
+
+void TxrEngine::InitPage(TxrReportPage* page) {
+  headerList_.clear();
+  TxrBand* title = BandOf<TxrReportTitle>(page);
+  TxrBand* header = BandOf<TxrPageHeader>(page);
+  for (TxrBand* band : page->TitleBeforeHeader ? std::vector<TxrBand*>{title, header} : std::vector<TxrBand*>{header, title})
+    if (band) headerList_.push_back({band, 0, false});
+  footerBands_ = {BandOf<TxrColumnFooter>(page), BandOf<TxrPageFooter>(page)};
+  PageHeight = (page->PaperHeight() - page->TopMargin - page->BottomMargin) * xrPixelsPerMillimetre;
+  PageWidth = (page->PaperWidth() - page->LeftMargin - page->RightMargin) * xrPixelsPerMillimetre;
+  FooterReserve = 0;
+  for (const TxrBand* band : footerBands_)
+    if (band) FooterReserve += band->Height();
+  CurX = 0;
+  CurY = 0;
+  CurColumn = 1;
+  baseX_ = 0;
+  onFirstPage_ = true;
+  onLastPage_ = false;
+  if (pages_->Count() > 0 && page->PrintOnPreviousPage) {
+    pages_->CurPage = pages_->Count() - 1;
+    CurY = pages_->GetLastY();
+    ShowBand(title);
+  } else {
+    StartPage();
+  }
+  if (firstReportPage_) pages_->FirstPage = pages_->CurPage;
+  columnTop_ = CurY;
+  TxrBand* columnHeader = BandOf<TxrColumnHeader>(page);
+  ShowBand(columnHeader);
+  if (columnHeader) headerList_.push_back({columnHeader, 0, false});
+  RemoveFromHeaderList(title);
+  pages_->Outline().LevelRoot();
+  AddPageOutline();
+}
+
+void TxrEngine::ShowHeaderChain(TxrBand* band, bool addToStore) {
+  for (; band; band = band->Visible() || band->PrintChildIfInvisible ? band->Child() : nullptr) {
+    band->Overflow = true;
+    PrepareBand(band);
+    if (band->Visible()) {
+      band->WriteLeft(CurX);
+      band->WriteTop(CurY);
+      if (addToStore && !pages_->BandExists(band)) pages_->AddObject(band);
+      CurY += band->Height();
+    }
+    UnprepareBand(band);
+    band->Overflow = false;
+  }
+}
+
+void TxrEngine::StartPage() {
+  pages_->AddPage(currentPage_);
+  CurY = 0;
+  ShowHeaderChain(BandOf<TxrOverlay>(currentPage_), true);
+  CurY = 0;
+  const double savedX = CurX;
+  for (const TxrHeaderListItem& item : headerList_) {
+    const bool pageHeader = item.Band->InheritsFrom(QStringLiteral("TxrPageHeader"));
+    if (pageHeader && !item.Band->PrintOnFirstPage && onFirstPage_) continue;
+    if (keeping_ && item.AddedWhileKeeping) continue;
+    CurX = item.Left;
+    ShowHeaderChain(item.Band, true);
+  }
+  CurX = savedX;
+}
+
+void TxrEngine::ShowFooterBand(TxrBand* band) {
+  if (!band) return;
+  PrepareBand(band);
+  const bool pageFooter = band->InheritsFrom(QStringLiteral("TxrPageFooter"));
+  const bool leftOut = pageFooter && ((!band->PrintOnFirstPage && onFirstPage_) || (!band->PrintOnLastPage && onLastPage_));
+  if (band->Visible() && !leftOut) {
+    band->WriteLeft(0);
+    band->WriteTop(CurY);
+    if (!pages_->BandExists(band)) pages_->AddObject(band);
+    CurY += band->Height();
+  }
+  UnprepareBand(band);
+  if (!leftOut) aggregates_.Reset(band);
+}
+
+void TxrEngine::EndPage() {
+  if (currentPage_->Columns() > 1) {
+    EndColumn();
+    CurX = baseX_;
+    CurColumn = 1;
+    columnTop_ = 0;
+  }
+  CurY = PageHeight - FooterReserve;
+  for (TxrBand* band : footerBands_) ShowFooterBand(band);
+  onFirstPage_ = false;
+}
+
+double TxrEngine::ColumnOffset(int column) const {
+  const TStringList* positions = currentPage_->ColumnPositions();
+  return column - 1 < positions->Count() ? StrToFloatTolerant(positions->Get(column - 1)) * xrPixelsPerMillimetre : 0;
+}
+
+void TxrEngine::EndColumn() {
+  TxrBand* footer = footerBands_.empty() ? nullptr : footerBands_[0];
+  if (!footer) return;
+  PrepareBand(footer);
+  if (footer->Visible()) {
+    footer->WriteLeft(CurX - baseX_);
+    footer->WriteTop(CurY);
+    pages_->AddObject(footer);
+  }
+  UnprepareBand(footer);
+  aggregates_.Reset(footer);
+}
+
+void TxrEngine::StartColumn() {
+  ++CurColumn;
+  const double offset = ColumnOffset(CurColumn);
+  CurY = columnTop_;
+  for (const TxrHeaderListItem& item : headerList_) {
+    CurX = item.Left + offset;
+    if (!item.Band->InheritsFrom(QStringLiteral("TxrPageHeader"))) {
+      ShowHeaderChain(item.Band, true);
+    } else if (CurY == 0) {
+      // The page header already stands over the first column: only step over it.
+      ShowHeaderChain(item.Band, false);
+    }
+  }
+  CurX = baseX_ + offset;
+}
+
+void TxrEngine::NewColumn() {
+  if (CurColumn >= currentPage_->Columns()) return NewPage();
+  EndColumn();
+  StartColumn();
+}
+
+void TxrEngine::NewPage() {
+  if (keeping_) pages_->CutObjects(keepPosition_);
+  EndPage();
+  StartPage();
+  if (keeping_) {
+    aggregates_.EndKeep();
+    pages_->PasteObjects(0, CurY);
+    pages_->Outline().ShiftItems(keepOutline_, static_cast<int>(std::round(CurY)));
+    CurY = pages_->GetLastY();
+  }
+  keeping_ = false;
+  AddPageOutline();
+}
+
+void TxrEngine::StartKeep(TxrBand* band, int position) {
+  if (keeping_ || keepBlocked_) return;
+  keeping_ = true;
+  keepBand_ = band;
+  keepPosition_ = position == 0 ? pages_->ObjectCount() : position;
+  keepOutline_ = pages_->Outline().GetPosition();
+  aggregates_.StartKeep();
+}
+
+void TxrEngine::EndKeep(TxrBand* band) {
+  if (band != keepBand_) return;
+  keeping_ = false;
+  keepBand_ = nullptr;
+  aggregates_.EndKeep();
+}
+
+void TxrEngine::AddBandOutline(TxrBand* band) {
+  if (band->OutlineText.isEmpty()) return;
+  pages_->Outline().AddItem(report_->Calc(band->OutlineText).AsString(),
+                            static_cast<int>(std::round(CurY - band->Height())));
+}
+
+void TxrEngine::AddPageOutline() {
+  if (!currentPage_ || currentPage_->OutlineText.isEmpty()) return;
+  pages_->Outline().LevelRoot();
+  pages_->Outline().AddItem(report_->Calc(currentPage_->OutlineText).AsString(), 0);
+}
+
+void TxrEngine::ShowBand(const TClassInfo* bandClass) {
+  for (TxrComponent* object : currentPage_->Objects()) {
+    if (object->ClassInfo()->InheritsFrom(bandClass)) return ShowBand(static_cast<TxrBand*>(object));
+  }
+}
+
+Variant TxrEngine::GetAggregateValue(const QString& callText) const { return aggregates_.GetValue(aggregateBand_, callText); }
+
+void TxrEngine::AddAnchor(const QString& text) { pages_->AddAnchor(text); }
+
+int TxrEngine::GetAnchorPage(const QString& text) const { return pages_->GetAnchorPage(text); }
+
+void TxrEngine::AddToHeaderList(TxrBand* band) {
+  if (band && band->ReprintOnNewPage &&
+      (band->InheritsFrom(QStringLiteral("TxrHeader")) || band->InheritsFrom(QStringLiteral("TxrGroupHeader"))))
+    headerList_.push_back({band, baseX_, keeping_});
+}
+
+void TxrEngine::RemoveFromHeaderList(const TxrBand* band) {
+  for (auto item = headerList_.begin(); item != headerList_.end(); ++item) {
+    if (item->Band != band) continue;
+    headerList_.erase(item);
+    return;
+  }
+}
+
+void TxrEngine::ReportBandError(const QString& key, const TxrComponent* band) {
+  report_->ErrorList().Add(GetReportResources().Get(key) + u' ' + band->Name());
+}

@@ -1,0 +1,143 @@
+// TxrEngine: builds a report's prepared pages from its pages, bands and data.
+// Positions are pixels at 96 per inch relative to the printable area of the
+// current page; millimetre sizes convert with xrPixelsPerMillimetre.
+//
+// Invariants:
+//  1. Before a page is built, its band tree is checked: MasterBands holds its
+//     top-level data bands, each data band's SubBands its details, and every
+//     band that could not be linked is reported in the report's ErrorList.
+//  2. CurY never passes PageHeight - FooterReserve by a band placed whole:
+//     a band that does not fit breaks the column or page, or is split.
+//  3. At most one keep-together block is open; it is cut from the page and
+//     pasted on the next one when a page break falls inside it.
+//  4. Every loop tests the store's Terminated flag and ends early when set.
+#pragma once
+
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/persistent.h"
+#include "platform/rtl/variant.h"
+#include "xmlreport/engine/aggregates.h"
+
+#include <QtCore/QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TClassInfo;
+class TxrBand;
+class TxrComponent;
+class TxrDataBand;
+class TxrDataSet;
+class TxrDialogPage;
+class TxrPreviewPages;
+class TxrReport;
+class TxrReportPage;
+class TxrXMLItem;
+
+struct TxrHeaderListItem {
+  TxrBand* Band;
+  double Left;
+  bool AddedWhileKeeping;
+};
+
+class TxrEngine : public TPersistent {
+public:
+  TxrEngine(TxrReport* report, TxrPreviewPages* pages);
+  ~TxrEngine() override;
+
+  // State scripts and the report read.
+  int CurColumn = 1;
+  int CurVColumn = 0;
+  double CurX = 0, CurY = 0;
+  bool FinalPass = true;
+  double PageHeight = 0, PageWidth = 0;
+  TDateTime StartDate = 0, StartTime = 0;
+  int TotalPages = 0;
+  int GroupLine = 0, RunningLine = 0;
+  double FooterReserve = 0;
+  bool Running = false;
+  std::vector<TObject*> NotifyList;
+  std::function<int(TxrDialogPage* page)> OnRunDialog;  // returns the modal result
+
+  bool DoublePass() const;
+  TxrAggregateList& Aggregates() { return aggregates_; }
+  TxrReportPage* CurrentPage() const { return currentPage_; }
+
+  // Builds the pages; false when the band checks failed or a dialog was cancelled.
+  bool Run();
+  void StopReport();
+  void NewPage();
+  void NewColumn();
+  void EndPage();
+  void ShowBand(TxrBand* band);
+  // The first band of the current page of that class.
+  void ShowBand(const TClassInfo* bandClass);
+  double FreeSpace() const { return PageHeight - FooterReserve - CurY; }
+  Variant GetAggregateValue(const QString& callText) const;
+  void AddAnchor(const QString& text);
+  int GetAnchorPage(const QString& text) const;
+
+  // The band tree of one page (horizontal or vertical bands); errors go to the report.
+  void PrepareBandTree(TxrReportPage* page, bool vertical);
+
+private:
+  bool Initialize();
+  void Finalize();
+  bool RunDialogs();
+  void RunReportPages();
+  void RunPage(TxrReportPage* page);
+  void RunPageOnce(TxrReportPage* page);
+  void InitPage(TxrReportPage* page);
+  void StartPage();
+  void ShowHeaderChain(TxrBand* band, bool addToStore);
+  void ShowFooterBand(TxrBand* band);
+  void EndColumn();
+  void StartColumn();
+  double ColumnOffset(int column) const;
+  void StartKeep(TxrBand* band, int position = 0);
+  void EndKeep(TxrBand* band);
+  void AddBandOutline(TxrBand* band);
+  void AddPageOutline();
+  void ReportBandError(const QString& key, const TxrComponent* band);
+
+  // Band output.
+  void DoShow(TxrBand* band);
+  void PrepareBand(TxrBand* band);
+  void UnprepareBand(TxrBand* band);
+  void ShiftObjects(TxrComponent* object, double delta);
+  void SplitBand(TxrBand* band);
+  void ShowPageObjects();
+  void ShowSubreports(TxrBand* band);
+  void ShowPrintOnParentSubreports(TxrBand* band);
+  void PlaceBand(TxrBand* band);
+
+  // Data loops.
+  void RunBands(const std::vector<TxrBand*>& bands);
+  bool CanShow(const std::vector<TxrBand*>& bands, bool startsTrue, bool printIfEmpty);
+  void ShowGroupHeaders(const std::vector<TxrBand*>& chain, int from, bool initial);
+  void CheckGroups(TxrDataBand* master, const std::vector<TxrBand*>& chain);
+  void ShowGroupFooters(const std::vector<TxrBand*>& chain, int to);
+  void ShowLastGroupFooters(TxrDataSet* set, const std::vector<TxrBand*>& chain);
+  void CheckBandColumns(TxrDataBand* band, int rowPosition, double rowTop);
+  void AddToHeaderList(TxrBand* band);
+  void RemoveFromHeaderList(const TxrBand* band);
+  void ResetSuppressValues(TxrBand* band);
+
+  TxrReport* report_;
+  TxrPreviewPages* pages_;
+  TxrAggregateList aggregates_;
+  double columnTop_ = 0;
+  TxrBand* aggregateBand_ = nullptr;
+  std::vector<TxrHeaderListItem> headerList_;
+  bool firstReportPage_ = true;
+  std::vector<TxrBand*> footerBands_;
+  bool keepBlocked_ = false, onFirstPage_ = false, onLastPage_ = false;
+  TxrBand* keepBand_ = nullptr;
+  TxrXMLItem* keepOutline_ = nullptr;
+  int keepPosition_ = 0;
+  bool keeping_ = false;
+  TxrReportPage* currentPage_ = nullptr;
+  double baseX_ = 0;
+  // While print-on-parent sub-reports run: copies of the objects of the bands they show.
+  std::vector<std::unique_ptr<TxrComponent>>* redirect_ = nullptr;
+};

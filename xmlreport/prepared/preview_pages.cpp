@@ -1,0 +1,543 @@
+// The prepared-page store: writing pages and objects during a run, building
+// pages back, the page cache, passes, anchors, and the prepared-report file.
+#include "xmlreport/prepared/preview_pages.h"
+
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+#include "xmlreport/common/utilities.h"
+#include "xmlreport/data/report_options.h"
+#include "xmlreport/engine/engine.h"
+#include "xmlreport/engine/report.h"
+#include "xmlreport/objects/bands.h"
+#include "xmlreport/objects/report_page.h"
+#include "xmlreport/xml/xml_document.h"
+#include "xmlreport/xml/xml_serializer.h"
+
+#include <QtCore/QFile>
+#include <cmath>
+
+namespace {
+
+constexpr int kElementOverhead = 52;  // bytes counted per stored element beside its texts
+
+bool IsStoredWhole(const TxrComponent* object) {
+  return object->InheritsFrom(QStringLiteral("TxrSubreport")) || object->ClassName() == QLatin1String("TxrCrossView") ||
+         object->ClassName() == QLatin1String("TxrDBCrossView");
+}
+
+double AttributeOr(const TxrXMLItem* element, const QString& name, double fallback) {
+  const QString text = element->Prop(name);
+  return text.isEmpty() ? fallback : StrToFloatTolerant(text);
+}
+
+QString PositionAttributes(const QString& text, int page, int top) {
+  return QStringLiteral("text=\"%1\" page=\"%2\" top=\"%3\"").arg(XMLEscape(text)).arg(page).arg(top);
+}
+
+}  // namespace
+
+// --- dictionary -------------------------------------------------------------
+
+void TxrDictionary::Clear() { entries_.clear(); }
+
+void TxrDictionary::Add(const QString& key, const QString& sourceName, TxrComponent* object) {
+  entries_.insert(key, {sourceName, object});
+}
+
+QString TxrDictionary::CreateUniqueKey(const QString& prefix) const {
+  int n = 10000;
+  while (n > 1 && !entries_.contains(prefix + QString::number(n))) n /= 2;
+  while (entries_.contains(prefix + QString::number(n))) ++n;
+  return prefix + QString::number(n);
+}
+
+QString TxrDictionary::AddUnique(const QString& prefix, const QString& sourceName, TxrComponent* object) {
+  const QString key = CreateUniqueKey(prefix);
+  Add(key, sourceName, object);
+  return key;
+}
+
+TxrComponent* TxrDictionary::GetSourceObject(const QString& key) const {
+  const auto found = entries_.constFind(key);
+  return found == entries_.constEnd() ? nullptr : found->second;
+}
+
+QString TxrDictionary::GetSourceName(const QString& key) const {
+  const auto found = entries_.constFind(key);
+  return found == entries_.constEnd() ? QString() : found->first;
+}
+
+// --- outline ----------------------------------------------------------------
+
+TxrXMLItem* TxrOutline::Current() const { return current_ ? current_ : pages_->Section(QStringLiteral("outline")); }
+
+int TxrOutline::Count() const { return Current()->Count(); }
+
+void TxrOutline::AddItem(const QString& text, int top) {
+  TxrXMLItem* item = Current()->Add();
+  item->SetName(QStringLiteral("item"));
+  item->SetText(PositionAttributes(text, pages_->CurPage, top));
+  current_ = item;
+}
+
+void TxrOutline::LevelDown(int index) { current_ = Current()->Items(index); }
+
+void TxrOutline::LevelRoot() { current_ = nullptr; }
+
+void TxrOutline::LevelUp() {
+  if (!current_) return;
+  TxrXMLItem* parent = current_->Parent();
+  current_ = parent == pages_->Section(QStringLiteral("outline")) ? nullptr : parent;
+}
+
+void TxrOutline::GetItem(int index, QString& text, int& page, int& top) const {
+  const TxrXMLItem* item = Current()->Items(index);
+  text = item->Prop(QStringLiteral("text"));
+  if (!item->Prop(QStringLiteral("page")).isEmpty()) page = item->Prop(QStringLiteral("page")).toInt();
+  if (!item->Prop(QStringLiteral("top")).isEmpty()) top = item->Prop(QStringLiteral("top")).toInt();
+}
+
+TxrXMLItem* TxrOutline::GetPosition() const {
+  TxrXMLItem* current = Current();
+  return current->Count() > 0 ? current->Items(current->Count() - 1) : current;
+}
+
+void TxrOutline::ShiftItems(TxrXMLItem* item, int newTop) {
+  TxrXMLItem* parent = item ? item->Parent() : nullptr;
+  if (!parent) return;
+  const int index = parent->IndexOf(item);
+  if (index + 1 >= parent->Count()) return;
+  TxrXMLItem* next = parent->Items(index + 1);
+  const int delta = newTop - next->Prop(QStringLiteral("top")).toInt();
+  const std::function<void(TxrXMLItem*)> shift = [&](TxrXMLItem* node) {
+    node->SetProp(QStringLiteral("page"), QString::number(node->Prop(QStringLiteral("page")).toInt() + 1));
+    node->SetProp(QStringLiteral("top"), QString::number(node->Prop(QStringLiteral("top")).toInt() + delta));
+    for (int i = 0; i < node->Count(); ++i) shift(node->Items(i));
+  };
+  shift(next);
+}
+
+// --- the store --------------------------------------------------------------
+
+TxrPreviewPages::TxrPreviewPages(TxrReport* report) : report_(report), document_(std::make_unique<TxrXMLDocument>()) {
+  document_->Root()->SetName(QStringLiteral("preparedreport"));
+}
+
+TxrPreviewPages::~TxrPreviewPages() = default;
+
+TxrXMLItem* TxrPreviewPages::Section(const QString& name) const { return document_->Root()->FindItem(name); }
+
+int TxrPreviewPages::Count() const { return Section(QStringLiteral("previewpages"))->Count(); }
+
+void TxrPreviewPages::Clear() {
+  cache_.clear();
+  outline_.LevelRoot();
+  sourcePages_.clear();
+  baseTexts_.clear();
+  document_->Clear();
+  document_->Root()->SetName(QStringLiteral("preparedreport"));
+  dictionary_.Clear();
+  CurPage = -1;
+  memoryUsed_ = 0;
+}
+
+void TxrPreviewPages::Initialize() {
+  document_->SetTempDir(report_->EngineOptions()->TempDir);
+  Terminated = false;
+}
+
+void TxrPreviewPages::Finish() { cache_.clear(); }
+
+void TxrPreviewPages::ClearPageCache() { cache_.clear(); }
+
+void TxrPreviewPages::RegisterSourceObject(TxrComponent* copy, TxrComponent* design, const QString& prefix, int pageIndex) {
+  const QString key = dictionary_.AddUnique(prefix, QStringLiteral("Page%1.%2").arg(pageIndex).arg(copy->Name()), copy);
+  copy->SetDictionaryName(key);
+  copy->SetSourceObject(design);
+  if (design) {
+    design->SetDictionaryName(key);
+    design->SetSourceObject(copy);
+  }
+  TxrXMLSerializer serializer(nullptr);
+  baseTexts_.insert(copy, copy->StoreAllAttributes() ? copy->ClassName() : serializer.ObjectToText(copy));
+}
+
+void TxrPreviewPages::RegisterSourceObjects(TxrReportPage* copy, int pageIndex) {
+  for (TxrComponent* object : copy->GetAllObjects()) {
+    if (object->ClassName() == QLatin1String("TxrCrossView") || object->ClassName() == QLatin1String("TxrDBCrossView")) {
+      delete object;
+      continue;
+    }
+    const QString prefix = object->InheritsFrom(QStringLiteral("TxrBand")) ? QStringLiteral("b") : object->NameStem().left(1).toLower();
+    RegisterSourceObject(object, object->SourceObject(), prefix, pageIndex);
+  }
+}
+
+void TxrPreviewPages::AddSourcePage(TxrReportPage* page) {
+  const TClassInfo* cls = page->ClassInfo();
+  std::unique_ptr<TxrReportPage> copy(static_cast<TxrReportPage*>(cls->Create(nullptr)));
+  copy->AssignWithChildren(page);
+  copy->SetSourceObject(page);
+  // The copy has the design page's tree, in the same order.
+  const std::vector<TxrComponent*> designs = page->GetAllObjects(), copies = copy->GetAllObjects();
+  for (std::size_t i = 0; i < copies.size() && i < designs.size(); ++i) copies[i]->SetSourceObject(designs[i]);
+  sourcePages_.push_back(std::move(copy));
+  RegisterSourceObjects(sourcePages_.back().get(), SourcePageCount() - 1);
+}
+
+void TxrPreviewPages::AddToSourcePage(TxrComponent* object) {
+  if (sourcePages_.empty()) return;
+  TxrReportPage* page = sourcePages_.back().get();
+  auto* copy = static_cast<TxrComponent*>(object->ClassInfo()->Create(page));
+  copy->Assign(object);
+  copy->MakeUniqueName();
+  const QString key = dictionary_.AddUnique(copy->NameStem().left(1).toLower(),
+                                            QStringLiteral("Page%1.%2").arg(SourcePageCount() - 1).arg(copy->Name()), copy);
+  copy->SetDictionaryName(key);
+  object->SetDictionaryName(key);
+  object->SetSourceObject(copy);
+  TxrXMLSerializer serializer(nullptr);
+  baseTexts_.insert(copy, copy->StoreAllAttributes() ? copy->ClassName() : serializer.ObjectToText(copy));
+}
+
+TxrXMLItem* TxrPreviewPages::CurrentPageElement() const {
+  TxrXMLItem* pages = Section(QStringLiteral("previewpages"));
+  return CurPage >= 0 && CurPage < pages->Count() ? pages->Items(CurPage) : nullptr;
+}
+
+void TxrPreviewPages::UnloadOldPages() {
+  const TxrEngineOptions* options = report_->EngineOptions();
+  if (!options->UseFileCache || memoryUsed_ <= static_cast<long long>(options->MaxMemSize) * 1024 * 1024) return;
+  TxrXMLItem* pages = Section(QStringLiteral("previewpages"));
+  for (int i = pages->Count() - 2; i >= 0; --i) {
+    TxrXMLItem* element = pages->Items(i);
+    if (!element->Loaded()) break;
+    if (element->Unloadable()) document_->UnloadItem(element);
+  }
+  memoryUsed_ = 0;
+}
+
+void TxrPreviewPages::AddPage(TxrReportPage* page) {
+  TxrXMLItem* pages = Section(QStringLiteral("previewpages"));
+  UnloadOldPages();
+  ++CurPage;
+  if (CurPage < pages->Count() && !AddPageAction) return;
+  int source = 0;
+  while (source < SourcePageCount() && sourcePages_[static_cast<std::size_t>(source)]->SourceObject() != page) ++source;
+  TxrXMLItem* element = pages->Add();
+  element->SetName(QStringLiteral("page%1").arg(source));
+  element->SetUnloadable(pages->Count() > 2);
+  AddPageAction = false;
+  CurPage = Count() - 1;
+}
+
+void TxrPreviewPages::WriteObject(TxrComponent* object, TxrXMLItem* parent) {
+  if (!object->Visible()) return;
+  TxrXMLItem* target = parent;
+  if (!IsStoredWhole(object)) {
+    target = parent->Add();
+    TxrComponent* source = object->SourceObject();
+    const bool firstPass = engine_ && !engine_->FinalPass;
+    QString text;
+    if (!source) {
+      target->SetName(object->ClassName());
+      text = object->FullAttributeText(nullptr);
+    } else {
+      target->SetName(object->DictionaryName());
+      text = firstPass                      ? object->TxrComponent::DifferenceText(source)
+             : object->StoreAllAttributes() ? object->FullAttributeText(source)
+                                            : object->DifferenceText(source);
+    }
+    target->SetText(text.trimmed());
+    memoryUsed_ += target->Name().size() + target->Text().size() + kElementOverhead;
+  }
+  for (TxrComponent* child : object->Objects()) WriteObject(child, target);
+}
+
+void TxrPreviewPages::AddObject(TxrComponent* band) {
+  if (TxrXMLItem* page = CurrentPageElement()) WriteObject(band, page);
+}
+
+void TxrPreviewPages::BeginPass() {
+  passStartPage_ = Count() - 1;
+  if (passStartPage_ >= 0) {
+    TxrXMLItem* page = Section(QStringLiteral("previewpages"))->Items(passStartPage_);
+    document_->LoadItem(page);
+    passStartObjects_ = page->Count();
+  }
+}
+
+void TxrPreviewPages::ClearFirstPass() {
+  cache_.clear();
+  if (passStartPage_ == -1) {
+    TxrXMLItem* root = document_->Root();
+    for (int i = 0; i < root->Count(); ++i)
+      if (root->Items(i)->Name().compare(QLatin1String("anchors"), Qt::CaseInsensitive) != 0) root->Items(i)->Clear();
+    // The current outline item was freed with the first pass's outline.
+    outline_.LevelRoot();
+  } else {
+    TxrXMLItem* pages = Section(QStringLiteral("previewpages"));
+    TxrXMLItem* page = pages->Items(passStartPage_);
+    while (page->Count() > passStartObjects_) delete page->Items(page->Count() - 1);
+    while (pages->Count() > passStartPage_ + 1) delete pages->Items(pages->Count() - 1);
+  }
+  CurPage = passStartPage_;
+  memoryUsed_ = 0;
+}
+
+int TxrPreviewPages::ObjectCount() const {
+  const TxrXMLItem* page = CurrentPageElement();
+  return page ? page->Count() : 0;
+}
+
+void TxrPreviewPages::CutObjects(int from) {
+  TxrXMLItem* page = CurrentPageElement();
+  if (!page) return;
+  TxrXMLItem* cutted = Section(QStringLiteral("cutted"));
+  while (page->Count() > from) cutted->AddItem(page->Items(from));
+}
+
+void TxrPreviewPages::PasteObjects(double left, double top) {
+  TxrXMLItem* cutted = Section(QStringLiteral("cutted"));
+  TxrXMLItem* page = CurrentPageElement();
+  if (cutted->Count() > 0 && page) {
+    const TxrXMLItem* first = cutted->Items(0);
+    const double dl = left - AttributeOr(first, QStringLiteral("l"), 0);
+    const double dt = top - AttributeOr(first, QStringLiteral("t"), 0);
+    while (cutted->Count() > 0) {
+      TxrXMLItem* item = cutted->Items(0);
+      item->SetProp(QStringLiteral("l"), FloatToXML(AttributeOr(item, QStringLiteral("l"), 0) + dl));
+      item->SetProp(QStringLiteral("t"), FloatToXML(AttributeOr(item, QStringLiteral("t"), 0) + dt));
+      page->AddItem(item);
+    }
+  }
+  delete cutted;
+}
+
+bool TxrPreviewPages::BandExists(const TxrComponent* band) const {
+  const TxrXMLItem* page = CurrentPageElement();
+  if (!page) return false;
+  const bool pageWide = band->InheritsFrom(QStringLiteral("TxrPageFooter")) || band->InheritsFrom(QStringLiteral("TxrColumnFooter"));
+  for (int i = 0; i < page->Count(); ++i) {
+    const TxrComponent* source = dictionary_.GetSourceObject(page->Items(i)->Name());
+    if (!source) continue;
+    if (source->SourceObject() == band) return true;
+    if (pageWide && source->ClassInfo() == band->ClassInfo()) return true;
+  }
+  return false;
+}
+
+double TxrPreviewPages::GetLastY() const {
+  const TxrXMLItem* page = CurrentPageElement();
+  double last = 0;
+  for (int i = 0; page && i < page->Count(); ++i) {
+    const TxrXMLItem* element = page->Items(i);
+    const TxrComponent* source = dictionary_.GetSourceObject(element->Name());
+    if (!source || !source->InheritsFrom(QStringLiteral("TxrBand")) || source->InheritsFrom(QStringLiteral("TxrPageFooter")))
+      continue;
+    last = std::max(last, AttributeOr(element, QStringLiteral("t"), source->Top()) +
+                              AttributeOr(element, QStringLiteral("h"), source->Height()));
+  }
+  return last;
+}
+
+int TxrPreviewPages::SourceIndexOf(const TxrXMLItem* element) const {
+  const QString name = element->Name();
+  if (!name.startsWith(QLatin1String("page"))) return -1;
+  bool ok = false;
+  const int index = name.mid(4, 5).toInt(&ok);
+  return ok && index >= 0 && index < SourcePageCount() ? index : -1;
+}
+
+void TxrPreviewPages::BuildObjects(TxrXMLSerializer& serializer, TxrXMLItem* element, TxrComponent* parent) {
+  for (int i = 0; i < element->Count(); ++i) {
+    TxrXMLItem* child = element->Items(i);
+    TxrComponent* source = dictionary_.GetSourceObject(child->Name());
+    const QString text = source ? baseTexts_.value(source) + u' ' + child->Text() : child->Name() + u' ' + child->Text();
+    auto* object = dynamic_cast<TxrComponent*>(serializer.TextToObject(text, parent));
+    if (!object) throw EReadError(QStringLiteral("Invalid prepared report: %1 is no report object").arg(child->Name()));
+    if (source) {
+      object->SetName(source->Name());
+      object->SetSourceObject(source);
+      object->SetDictionaryName(child->Name());
+    }
+    BuildObjects(serializer, child, object);
+  }
+}
+
+std::unique_ptr<TxrReportPage> TxrPreviewPages::BuildPage(TxrXMLItem* element) {
+  document_->LoadItem(element);
+  const int source = SourceIndexOf(element);
+  const TClassInfo* cls = source >= 0 ? SourcePage(source)->ClassInfo() : FindClass(element->Name());
+  std::unique_ptr<TxrComponent> built(dynamic_cast<TxrComponent*>(cls->Create(nullptr)));
+  auto* page = dynamic_cast<TxrReportPage*>(built.get());
+  if (!page) throw EReadError(QStringLiteral("Invalid prepared report: %1 is no page").arg(element->Name()));
+  built.release();
+  std::unique_ptr<TxrReportPage> owned(page);
+  if (source >= 0) {
+    page->Assign(SourcePage(source));
+    TxrXMLSerializer serializer(nullptr);  // one for the page: it keeps what it learnt of each class
+    BuildObjects(serializer, element, page);
+  } else {
+    TxrXMLSerializer serializer(nullptr);
+    serializer.ReadTree(page, element);
+  }
+  page->ArrangeChildren();
+  return owned;
+}
+
+TxrReportPage* TxrPreviewPages::GetPage(int index) {
+  if (Count() == 0 || index < 0 || index >= Count()) return nullptr;
+  const bool running = engine_ && engine_->Running;
+  if (!running) {
+    for (auto entry = cache_.begin(); entry != cache_.end(); ++entry) {
+      if (entry->first != index) continue;
+      cache_.splice(cache_.begin(), cache_, entry);
+      return cache_.front().second.get();
+    }
+  }
+  TxrXMLItem* element = Section(QStringLiteral("previewpages"))->Items(index);
+  cache_.emplace_front(index, BuildPage(element));
+  if (static_cast<int>(cache_.size()) > CacheSize) {
+    TxrXMLItem* dropped = Section(QStringLiteral("previewpages"))->Items(cache_.back().first);
+    if (report_->EngineOptions()->UseFileCache && dropped->Unloadable()) document_->UnloadItem(dropped);
+    cache_.pop_back();
+  }
+  return cache_.front().second.get();
+}
+
+QPointF TxrPreviewPages::GetPageSize(int index) {
+  if (Count() == 0 || index < 0 || index >= Count()) return QPointF(0, 0);
+  const int source = SourceIndexOf(Section(QStringLiteral("previewpages"))->Items(index));
+  const TxrReportPage* page = source >= 0 ? SourcePage(source) : GetPage(index);
+  return QPointF(std::round(page->Width()), std::round(page->Height()));
+}
+
+void TxrPreviewPages::AddEmptyPage(int index) {
+  if (Count() == 0 || index < 0 || index >= Count()) return;
+  TxrXMLItem* pages = Section(QStringLiteral("previewpages"));
+  auto* element = new TxrXMLItem();
+  element->SetName(pages->Items(index)->Name());
+  pages->InsertItem(index, element);
+  cache_.clear();
+}
+
+void TxrPreviewPages::DeletePage(int index) {
+  if (Count() < 2 || index < 0 || index >= Count()) return;
+  delete Section(QStringLiteral("previewpages"))->Items(index);
+  cache_.clear();
+}
+
+void TxrPreviewPages::ModifyPage(int index, TxrReportPage* page) {
+  if (index < 0 || index >= Count()) return;
+  TxrXMLItem* element = Section(QStringLiteral("previewpages"))->Items(index);
+  element->Clear();
+  TxrXMLSerializer serializer(nullptr);
+  serializer.WriteTree(page, true, element);
+  element->SetUnloadable(false);
+  cache_.clear();
+}
+
+void TxrPreviewPages::AddAnchor(const QString& text) {
+  TxrXMLItem* item = Section(QStringLiteral("anchors"))->Add();
+  item->SetName(QStringLiteral("item"));
+  item->SetText(PositionAttributes(text, CurPage, engine_ ? static_cast<int>(std::round(engine_->CurY)) : 0));
+}
+
+TxrXMLItem* TxrPreviewPages::FindAnchor(const QString& text) const {
+  const TxrXMLItem* anchors = Section(QStringLiteral("anchors"));
+  for (int i = anchors->Count() - 1; i >= 0; --i)
+    if (anchors->Items(i)->Prop(QStringLiteral("text")).compare(text, Qt::CaseInsensitive) == 0) return anchors->Items(i);
+  return nullptr;
+}
+
+int TxrPreviewPages::GetAnchorPage(const QString& text) const {
+  const TxrXMLItem* anchor = FindAnchor(text);
+  return anchor ? anchor->Prop(QStringLiteral("page")).toInt() + 1 : 1;
+}
+
+void TxrPreviewPages::SaveToStream(TStream& stream) {
+  TxrXMLItem* sources = Section(QStringLiteral("sourcepages"));
+  sources->Clear();
+  TxrXMLSerializer serializer(nullptr);
+  for (const auto& page : sourcePages_) serializer.WriteTree(page.get(), true, sources->Add());
+  TxrXMLItem* dictionary = Section(QStringLiteral("dictionary"));
+  dictionary->Clear();
+  for (const QString& key : dictionary_.Keys()) {
+    TxrXMLItem* entry = dictionary->Add();
+    entry->SetName(key);
+    entry->SetText(QStringLiteral("name=\"%1\"").arg(XMLEscape(dictionary_.GetSourceName(key))));
+  }
+  document_->SaveToStream(stream);
+  sources->Clear();
+}
+
+void TxrPreviewPages::RebuildSourcePages() {
+  TxrXMLItem* sources = Section(QStringLiteral("sourcepages"));
+  TxrXMLSerializer serializer(nullptr);
+  for (int i = 0; i < sources->Count(); ++i) {
+    TxrXMLItem* element = sources->Items(i);
+    auto* created = dynamic_cast<TxrReportPage*>(FindClass(element->Name())->Create(nullptr));
+    if (!created) throw EReadError(QStringLiteral("source page %1 is no report page").arg(i));
+    sourcePages_.emplace_back(created);
+    serializer.ReadTree(created, element);
+  }
+  sources->Clear();
+  const TxrXMLItem* dictionary = Section(QStringLiteral("dictionary"));
+  for (int i = 0; i < dictionary->Count(); ++i) {
+    const TxrXMLItem* entry = dictionary->Items(i);
+    const QString name = entry->Prop(QStringLiteral("name"));
+    // "Page" + source page index + "." + object name; every part is checked.
+    const qsizetype dot = name.indexOf(u'.');
+    bool ok = false;
+    const int page = dot > 4 && name.startsWith(QLatin1String("Page")) ? name.mid(4, dot - 4).toInt(&ok) : -1;
+    if (!ok || page < 0 || page >= SourcePageCount())
+      throw EReadError(QStringLiteral("dictionary entry %1 names no source page").arg(entry->Name()));
+    TxrComponent* object = SourcePage(page)->FindObjectByName(name.mid(dot + 1));
+    if (!object) throw EReadError(QStringLiteral("dictionary entry %1 names no object").arg(entry->Name()));
+    dictionary_.Add(entry->Name(), name, object);
+    object->SetDictionaryName(entry->Name());
+    baseTexts_.insert(object, object->StoreAllAttributes() ? object->ClassName() : serializer.ObjectToText(object));
+  }
+  // Every stored page must name a source page or a page class.
+  const TxrXMLItem* pages = Section(QStringLiteral("previewpages"));
+  for (int i = 0; i < pages->Count(); ++i) {
+    const TxrXMLItem* element = pages->Items(i);
+    if (SourceIndexOf(element) < 0 && element->Name() != QLatin1String("TxrReportPage") &&
+        element->Name() != QLatin1String("TxrDMPPage"))
+      throw EReadError(QStringLiteral("page %1 has no source page").arg(i));
+  }
+}
+
+void TxrPreviewPages::LoadFromStream(std::unique_ptr<TStream> stream, bool allowPartial) {
+  Clear();
+  try {
+    document_->LoadFromStream(std::move(stream), allowPartial);
+    if (document_->Root()->Name().compare(QLatin1String("preparedreport"), Qt::CaseInsensitive) != 0)
+      throw EReadError(QStringLiteral("the root is not a prepared report"));
+    RebuildSourcePages();
+  } catch (const Exception& e) {
+    Clear();
+    throw EReadError(QStringLiteral("Invalid prepared report: ") + e.Message());
+  }
+  CurPage = Count() - 1;
+}
+
+void TxrPreviewPages::LoadFromStream(TStream& stream) {
+  auto copy = std::make_unique<TMemoryStream>();
+  copy->CopyFrom(stream, stream.Size() - stream.Position());
+  copy->SetPosition(0);
+  LoadFromStream(std::move(copy), false);
+}
+
+void TxrPreviewPages::SaveToFile(const QString& fileName) {
+  TFileStream stream(fileName, fmCreate);
+  SaveToStream(stream);
+}
+
+bool TxrPreviewPages::LoadFromFile(const QString& fileName, bool raiseWhenMissing) {
+  const bool exists = QFile::exists(fileName);
+  if (exists || raiseWhenMissing) LoadFromStream(std::make_unique<TFileStream>(fileName, fmOpenRead), true);
+  return exists;
+}
