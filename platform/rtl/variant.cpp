@@ -157,6 +157,14 @@ int CompareNumbers(const Variant& a, const Variant& b) {
 
 // Three-way order of any two values; sets `unordered` when the answer is only
 // "not equal" (Null against a value, two distinct objects).
+// Objects are equal only to themselves; any other pair is unordered.
+template <typename T>
+int IdentityOrder(T* x, T* y, bool& unordered) {
+  if (x == y) return 0;
+  unordered = true;
+  return std::less<T*>()(x, y) ? -1 : 1;
+}
+
 int Order(const Variant& a, const Variant& b, bool ignoreCase, bool& unordered) {
   const TVarType ta = a.Type(), tb = b.Type();
   if (ta == varNull || tb == varNull) {
@@ -173,20 +181,8 @@ int Order(const Variant& a, const Variant& b, bool ignoreCase, bool& unordered) 
   }
   if (ta == varArray || tb == varArray)
     return CompareArrays(a.AsArray(), b.AsArray(), ignoreCase, unordered);
-  if (ta == varDispatch || tb == varDispatch) {
-    TAutomationObject* x = a.AsDispatch();
-    TAutomationObject* y = b.AsDispatch();
-    if (x == y) return 0;
-    unordered = true;
-    return std::less<TAutomationObject*>()(x, y) ? -1 : 1;
-  }
-  if (ta == varObject || tb == varObject) {
-    TObject* x = a.AsObject();
-    TObject* y = b.AsObject();
-    if (x == y) return 0;
-    unordered = true;
-    return std::less<TObject*>()(x, y) ? -1 : 1;
-  }
+  if (ta == varDispatch || tb == varDispatch) return IdentityOrder(a.AsDispatch(), b.AsDispatch(), unordered);
+  if (ta == varObject || tb == varObject) return IdentityOrder(a.AsObject(), b.AsObject(), unordered);
   if ((ta == varBoolean && tb == varString) || (ta == varString && tb == varBoolean))
     return ThreeWay(a.AsBoolean() ? -1 : 0, b.AsBoolean() ? -1 : 0);
   return CompareNumbers(a, b);
