@@ -103,14 +103,21 @@ void TscScript::AddVariable(const QString& name, const QString& typeName, const 
 }
 
 bool TscScript::AddEnumItems(const QString& typeName, const QString& members, bool bits) {
-  QStringList names = members.split(u',');
-  for (QString& name : names) name = name.trimmed();
-  if (Find(typeName) || std::any_of(names.begin(), names.end(), [&](const QString& n) { return Find(n); }))
+  std::vector<std::pair<QString, int>> values;
+  for (const QString& name : members.split(u',')) {
+    const int i = static_cast<int>(values.size());
+    values.emplace_back(name.trimmed(), bits ? (1 << std::min(i, 30)) : i);
+  }
+  return AddEnumValues(typeName, values);
+}
+
+bool TscScript::AddEnumValues(const QString& typeName, const std::vector<std::pair<QString, int>>& members) {
+  if (Find(typeName) || std::any_of(members.begin(), members.end(), [&](const auto& m) { return Find(m.first); }))
     return false;
   Add(new TscTypeVariable(typeName, tcEnum, typeName));
-  for (int i = 0; i < names.size(); ++i) {
-    auto* member = new TscVariable(names[i], tcEnum, typeName);
-    member->Value = bits ? (1 << std::min(i, 30)) : i;
+  for (const auto& [name, value] : members) {
+    auto* member = new TscVariable(name, tcEnum, typeName);
+    member->Value = value;
     member->ReadOnly = true;
     Add(member);
   }

@@ -23,6 +23,7 @@
 #include <QtCore/QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TClassInfo;
@@ -78,6 +79,8 @@ public:
   void AddVariable(const QString& name, const QString& typeName, const Variant& value);
   bool AddEnum(const QString& typeName, const QString& members);
   bool AddEnumSet(const QString& typeName, const QString& members);
+  // As AddEnum, with each member's value given (a host's ordinals or bits).
+  bool AddEnumValues(const QString& typeName, const std::vector<std::pair<QString, int>>& members);
   // A class of the class registry for scripts; nullptr when its name is
   // visible already (then the caller adds no members).
   TscClassVariable* AddClass(const TClassInfo* info);

@@ -1,17 +1,20 @@
 #include "xmlreport/common/start_up.h"
 
 #include "platform/ui/core/screen.h"
+#include "script/scope.h"
 #include "xmlreport/common/resources.h"
 #include "xmlreport/design/registries.h"
 #include "xmlreport/objects/dialog_control.h"
 #include "xmlreport/objects/dot_matrix.h"
 #include "xmlreport/printing/draw_text.h"
 #include "xmlreport/printing/printers.h"
+#include "xmlreport/script/report_classes_library.h"
 
 #include <QtGui/QBitmap>
 #include <QtGui/QCursor>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <memory>
 
 namespace {
 
@@ -45,6 +48,11 @@ QCursor FormatPainterCursor() {
   });
 }
 
+std::unique_ptr<TscReportClassesLibrary>& ReportClassesLibrary() {
+  static std::unique_ptr<TscReportClassesLibrary> library;
+  return library;
+}
+
 }  // namespace
 
 void StartXmlReportEngine() {
@@ -52,12 +60,15 @@ void StartXmlReportEngine() {
   xrPropertyEditors();
   RegisterDotMatrixObjects();
   GlobalDrawText();
+  // Scripts meet the report classes only while the script engine runs.
+  if (GlobalScript() && !ReportClassesLibrary()) ReportClassesLibrary() = std::make_unique<TscReportClassesLibrary>();
   Screen->SetCursors(crHand, QCursor(Qt::PointingHandCursor));
   Screen->SetCursors(crZoom, MagnifierCursor());
   Screen->SetCursors(crFormat, FormatPainterCursor());
 }
 
 void StopXmlReportEngine() {
+  ReportClassesLibrary().reset();
   FreeParkingForm();
   FreeGlobalDrawText();
   SetPrinters(nullptr);

@@ -19,6 +19,11 @@
 
 namespace {
 
+const bool preview_pages_registered = [] {
+  RegisterClassInfo<TxrOutline, TPersistent>(QStringLiteral("TxrOutline"));
+  return true;
+}();
+
 constexpr int kElementOverhead = 52;  // bytes counted per stored element beside its texts
 
 bool IsStoredWhole(const TxrComponent* object) {
@@ -73,6 +78,8 @@ QString TxrDictionary::GetSourceName(const QString& key) const {
 TxrXMLItem* TxrOutline::Current() const { return current_ ? current_ : pages_->Section(QStringLiteral("outline")); }
 
 int TxrOutline::Count() const { return Current()->Count(); }
+
+TxrEngine* TxrOutline::GetEngine() const { return pages_->Engine(); }
 
 void TxrOutline::AddItem(const QString& text, int top) {
   TxrXMLItem* item = Current()->Add();

@@ -76,6 +76,7 @@ public:
   void ShiftItems(TxrXMLItem* item, int newTop);
   TxrXMLItem* GetPosition() const;
   TxrXMLItem* Current() const;
+  TxrEngine* GetEngine() const;
 
 private:
   TxrPreviewPages* pages_;
