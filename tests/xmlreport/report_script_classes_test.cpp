@@ -6,6 +6,7 @@
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
 #include "xmlreport/common/start_up.h"
+#include "xmlreport/data/variables.h"
 #include "xmlreport/data/report_options.h"
 #include "xmlreport/objects/view.h"
 
@@ -105,6 +106,24 @@ TEST_F(ReportScriptClasses, ScriptsReachTheReportEngineAndDataSetMembers) {
   EXPECT_EQ(value("name"), QStringLiteral("Item 2"));
   EXPECT_EQ(value("count"), QStringLiteral("2"));
   EXPECT_EQ(value("last"), QStringLiteral("True"));
+}
+
+TEST_F(ReportScriptClasses, TheBareIndexOfVariablesReadsAndWritesThem) {
+  TxrVariables& variables = fixture->report.Variables();
+  variables.SetVariable(QStringLiteral("Rate"), 2);
+  TscScript script;
+  script.ParentScope = GlobalScript();
+  script.AddObject(QStringLiteral("V"), &variables);
+  script.Lines = QStringList{QStringLiteral("var r, absent: Variant;"), QStringLiteral("begin"),
+                             QStringLiteral("  r := V['rate'] * 10; absent := V['Nothing'];"),
+                             QStringLiteral("  V['Rate'] := 5; V['Made'] := 'new';"), QStringLiteral("end.")};
+  ASSERT_TRUE(script.Compile()) << script.ErrorText().toStdString();
+  script.Execute();
+  EXPECT_EQ(VarToStr(script.FindLocal(QStringLiteral("r"))->Value), QStringLiteral("20"));
+  EXPECT_TRUE(VarIsNull(script.FindLocal(QStringLiteral("absent"))->Value));
+  EXPECT_EQ(variables.GetVariable(QStringLiteral("Rate")).AsInteger(), 5);
+  EXPECT_EQ(VarToStr(variables.GetVariable(QStringLiteral("Made"))), QStringLiteral("new"));
+  EXPECT_EQ(variables.Count(), 2);
 }
 
 TEST_F(ReportScriptClasses, IifChoosesByTheConditionAfterEvaluatingBothValues) {

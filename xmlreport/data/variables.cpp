@@ -8,6 +8,7 @@ const bool variables_registered = [] {
   RegisterClassInfo<TxrVariable, TPersistent>(QStringLiteral("TxrVariable"))
       .Property(QStringLiteral("Name"), &TxrVariable::Name, &TxrVariable::SetName)
       .Property(QStringLiteral("Value"), &TxrVariable::Value, &TxrVariable::SetValue);
+  RegisterClassInfo<TxrVariables, TObject>(QStringLiteral("TxrVariables"));
   return true;
 }();
 

@@ -2,6 +2,7 @@
 // name. Names compare without regard to case; the first item of a name wins.
 #pragma once
 
+#include "platform/rtl/object.h"
 #include "platform/rtl/persistent.h"
 #include "platform/rtl/variant.h"
 #include "xmlreport/data/stored_collection.h"
@@ -22,7 +23,8 @@ private:
   Variant value_ = Variant::Null();
 };
 
-class TxrVariables : public TxrCollection<TxrVariable> {
+// An object, so that scripts index it by name.
+class TxrVariables : public TObject, public TxrCollection<TxrVariable> {
 public:
   int IndexOf(const QString& name) const;
   // Null for a name no item has.

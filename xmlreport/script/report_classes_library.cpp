@@ -10,6 +10,7 @@
 #include "xmlreport/common/start_up.h"
 #include "xmlreport/data/data_set.h"
 #include "xmlreport/data/report_options.h"
+#include "xmlreport/data/variables.h"
 #include "xmlreport/engine/engine.h"
 #include "xmlreport/engine/report.h"
 #include "xmlreport/objects/bands.h"
@@ -91,7 +92,7 @@ const char* const kReportClassNames[] = {
     "TxrPageFooter", "TxrColumnHeader", "TxrColumnFooter", "TxrGroupHeader", "TxrGroupFooter", "TxrReportTitle",
     "TxrReportSummary", "TxrChild", "TxrOverlay", "TxrMasterData", "TxrDetailData", "TxrSubdetailData",
     "TxrDataBand4", "TxrDataBand5", "TxrDataBand6", "TxrPage", "TxrReportPage", "TxrDialogPage", "TxrDMPPage",
-    "TxrEngineOptions", "TxrPrintOptions", "TxrPreviewOptions", "TxrReportOptions", "TxrVariable", "TxrReport",
+    "TxrEngineOptions", "TxrPrintOptions", "TxrPreviewOptions", "TxrReportOptions", "TxrVariable", "TxrVariables", "TxrReport",
     "TxrEngine", "TxrOutline"};
 
 template <class T>
@@ -192,6 +193,16 @@ void AddViewMembers(TscScript& global) {
         });
 }
 
+void AddVariablesMembers(TscClassVariable& item) {
+  item.AddDefaultProperty(
+      QStringLiteral("Variables"), QStringLiteral("String"), QStringLiteral("Variant"),
+      [](TObject* self, TscArgs& a) { return Self<TxrVariables>(self)->GetVariable(VarToStr(a[0])); },
+      [](TObject* self, TscArgs& a) {
+        Self<TxrVariables>(self)->SetVariable(VarToStr(a[0]), a[1]);
+        return NoResult();
+      });
+}
+
 void AddReportMembers(TscClassVariable& item) {
   using R = TxrReport;
   item.AddMethod(QStringLiteral("function Calc(const Expr: String): Variant"),
@@ -235,6 +246,7 @@ void AddReportClasses(TscScript& global) {
   withClass("TxrDataSet", AddDataSetMembers);
   withClass("TxrComponent", AddComponentMembers);
   AddViewMembers(global);
+  withClass("TxrVariables", AddVariablesMembers);
   withClass("TxrReport", AddReportMembers);
   withClass("TxrEngine", AddEngineMembers);
   withClass("TxrOutline", AddOutlineMembers);
