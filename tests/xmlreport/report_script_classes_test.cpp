@@ -46,7 +46,11 @@ protected:
     return VarToStr(script.FindLocal(QStringLiteral("r"))->Value);
   }
 
-  static int ScriptValue(const QString& name) { return GlobalScript()->Find(name)->Value.AsInteger(); }
+  // -1 for a name scripts do not know.
+  static int ScriptValue(const QString& name) {
+    const TscCustomVariable* item = GlobalScript()->Find(name);
+    return item ? item->Value.AsInteger() : -1;
+  }
 
   std::unique_ptr<ReportFixture> fixture;
 };
