@@ -70,6 +70,7 @@ TEST_F(ReportScriptClasses, AScriptSetsMemberOfReportObjectsAndThePreparedPageSh
       "  Total.SetBounds(0, 0, br1cm * 2, 20);\r\n"
       "  Note.Visible := False;\r\n"
       "  Mark.Shape := skDiagonal1;\r\n"
+      "  Mark.SetBounds(Mark.Parent.Objects.Count * 10 + Mark.Page.AllObjects.Count, 0, 40, 40);\r\n"
       "end.");
   ASSERT_TRUE(fixture->Prepare()) << fixture->report.ErrorList().Text().toStdString();
 
@@ -84,6 +85,7 @@ TEST_F(ReportScriptClasses, AScriptSetsMemberOfReportObjectsAndThePreparedPageSh
   auto* mark = dynamic_cast<TxrShapeView*>(band->Objects().at(1));
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->Shape, skDiagonal1) << "the script's diagonal is the engine's diagonal, not its diamond";
+  EXPECT_EQ(mark->Left(), 34) << "three children of the band, four objects on the page";
 }
 
 TEST_F(ReportScriptClasses, ScriptsReachTheReportEngineAndDataSetMembers) {

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/list.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "xmlreport/common/resources.h"
@@ -208,6 +209,21 @@ std::vector<TxrComponent*> TxrComponent::GetAllObjects() const {
   CollectDescendants(this, all);
   return all;
 }
+
+namespace {
+
+TList* RefilledList(std::unique_ptr<TList>& list, const std::vector<TxrComponent*>& objects) {
+  if (!list) list = std::make_unique<TList>();
+  list->Clear();
+  for (TxrComponent* object : objects) list->Add(object);
+  return list.get();
+}
+
+}  // namespace
+
+TList* TxrComponent::ObjectsList() { return RefilledList(objectsList_, objects_); }
+
+TList* TxrComponent::AllObjectsList() { return RefilledList(allObjectsList_, GetAllObjects()); }
 
 TxrComponent* TxrComponent::FindObjectByName(const QString& name) const {
   const TxrComponent* report = OwningReport();

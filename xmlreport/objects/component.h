@@ -20,6 +20,7 @@
 
 class TCanvas;
 class TFont;
+class TList;
 class TStream;
 class TWinControl;
 struct TTypeInfo;
@@ -109,6 +110,9 @@ public:
   TxrComponent* GetPage() const;
   // Every descendant, depth first, the object itself excluded.
   std::vector<TxrComponent*> GetAllObjects() const;
+  // The children and all descendants as list objects scripts hold, refilled at each call.
+  TList* ObjectsList();
+  TList* AllObjectsList();
   TxrComponent* FindObjectByName(const QString& name) const;
 
   // Places the children that publish a TxrAlign "Align" (the views) next to
@@ -165,6 +169,7 @@ private:
   TxrComponent* sourceObject_ = nullptr;
   TxrBounds savedBounds_;
   TxrComponent* originBand_ = nullptr;
+  std::unique_ptr<TList> objectsList_, allObjectsList_;  // made when a script first asks
 };
 
 // An object that is printed or shown, with the names of its script procedures.

@@ -1,6 +1,7 @@
 #include "xmlreport/script/report_classes_library.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/list.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "script/libraries/library_registration.h"
@@ -151,6 +152,10 @@ void AddComponentMembers(TscClassVariable& item) {
   AddProcedure<C>(item, "procedure SetBounds(ALeft, ATop, AWidth, AHeight: Extended)", [](C& c, TscArgs& a) {
     c.SetBounds(a[0].AsDouble(), a[1].AsDouble(), a[2].AsDouble(), a[3].AsDouble());
   });
+  item.AddProperty(QStringLiteral("Objects"), QStringLiteral("TList"),
+                   [](TObject* self) { return ObjectResult(Self<C>(self)->ObjectsList()); });
+  item.AddProperty(QStringLiteral("AllObjects"), QStringLiteral("TList"),
+                   [](TObject* self) { return ObjectResult(Self<C>(self)->AllObjectsList()); });
   item.AddProperty(
       QStringLiteral("Parent"), QStringLiteral("TxrComponent"), [](TObject* self) { return ObjectResult(Self<C>(self)->Parent()); },
       [](TObject* self, const Variant& value) {
