@@ -7,6 +7,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/geometry.h"
 #include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/metafile.h"
@@ -62,7 +63,7 @@ void AddCanvasMethods(TscClassVariable& canvas) {
   });
   canvas.AddMethod(QStringLiteral("procedure StretchDraw(X1, Y1, X2, Y2: Integer; Graphic: TGraphic)"),
                    [](TObject* self, TscArgs& a) {
-                     const TRect rect(a[0].AsInteger(), a[1].AsInteger(), a[2].AsInteger(), a[3].AsInteger());
+                     const TRect rect = Rect(a[0].AsInteger(), a[1].AsInteger(), a[2].AsInteger(), a[3].AsInteger());
                      CanvasOf(self)->StretchDraw(rect, dynamic_cast<TGraphic*>(ObjectArgument(a[4])));
                      return NoResult();
                    });
