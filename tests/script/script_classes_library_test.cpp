@@ -133,11 +133,12 @@ TEST_F(ScriptClassesLibrary, ACollectionFilledByAScriptReadsBackByItsDefaultProp
                                "  c.Delete(2); c[2].Index := 0;\n"
                                "  for i := 0 to c.Count - 1 do ids := ids + IntToStr(c[i].ID) + '@' + IntToStr(c.Items[i].Index) + ' ';\n"
                                "  found := IntToStr(c.FindItemID(3).Index); if c.FindItemID(1) = nil then found := found + '/none';\n"
+                               "  found := found + '/' + IntToStr(c[0].Collection.Count);\n"
                                "  first.Free; n := c.Count; found := found + '/' + IntToStr(first.Collection.Count);\n"
                                "  c.Free end.")),
             QStringLiteral("The object has been freed"));
   EXPECT_EQ(Value("ids"), QStringLiteral("2@0 0@1 3@2 "));
-  EXPECT_EQ(Value("found"), QStringLiteral("2/none"));
+  EXPECT_EQ(Value("found"), QStringLiteral("2/none/3"));
   EXPECT_EQ(Value("n"), QStringLiteral("2")) << "a freed item leaves its collection";
 }
 
