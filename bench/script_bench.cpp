@@ -1,6 +1,8 @@
 // The script engine against the Lua interpreter (lua5.4) on the same work:
 // an integer loop, recursive calls and a string built piece by piece. Prints
-// each time, the ratio and its target; compiling is not timed.
+// each time, the ratio and its target; compiling is not timed there but on
+// its own: a small program compiled again and again, which reads its
+// language's grammar only the first time.
 #include "bench/bench_support.h"
 
 #include "script/languages/pascal_script.h"
@@ -49,6 +51,19 @@ double ScriptMilliseconds(const char* source) {
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+double CompileMicroseconds(const char* source, int runs) {
+  TscScript script;
+  script.ParentScope = GlobalScript();
+  script.Lines = QString::fromUtf8(source).split(u'\n');
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < runs; ++i) {
+    script.Clear();  // a compile adds the program's items to the scope
+    if (!script.Compile()) return -1;
+  }
+  return static_cast<double>(timer.nsecsElapsed()) / 1e3 / runs;
+}
+
 double LuaMilliseconds(const char* source) {
   QProcess lua;
   QElapsedTimer timer;
@@ -81,5 +96,7 @@ int main() {
     std::printf("%-34s script %9.1f ms   lua %9.1f ms   ratio %5.2f (target %.0fx)\n", work.name, script, reference,
                 script / reference, work.target);
   }
+  std::printf("%-34s %9.1f us per compile\n", "compiling a small program",
+              CompileMicroseconds("var i, s: Integer; begin s := 0; for i := 1 to 10 do s := s + i end.", 1000));
   return 0;
 }

@@ -5,6 +5,9 @@
 #include "script/language_registry.h"
 #include "script/tokenizer.h"
 
+#include <QtCore/QMutex>
+#include <QtCore/QMutexLocker>
+
 namespace {
 
 const TscXMLItem* ChildNamed(const TscXMLItem* item, const QString& name) {
@@ -47,31 +50,7 @@ void ApplySetting(const TscXMLItem& setting, TscParser& tokenizer, bool& declara
   else if (name == u"skipeol" && value == u"0") tokenizer.SkipEol = false;
 }
 
-}  // namespace
-
-TscGrammar::TscGrammar() { noTypes_.Name = QStringLiteral("types"); }
-
-TscGrammar::~TscGrammar() = default;
-
-void TscGrammar::Select(const QString& language, TscParser& tokenizer, bool& declarationsRequired) {
-  tokenizer.Clear();
-  rules_.clear();
-  byName_.clear();
-  document_.LoadFromText(LanguageGrammar(language));
-  const TscXMLItem* root = document_.Root();
-  const TscXMLItem* parser = ChildNamed(root, QStringLiteral("parser"));
-  if (const TscXMLItem* keywords = ChildNamed(parser, QStringLiteral("keywords")))
-    for (int i = 0; i < keywords->Count(); ++i) tokenizer.AddKeyword(keywords->Items(i)->Name);
-  for (int i = 0; parser && i < parser->Count(); ++i) ApplySetting(*parser->Items(i), tokenizer, declarationsRequired);
-
-  for (int i = 0; i < root->Count(); ++i) {
-    rules_.push_back(std::make_unique<TscGrammarElement>(Compile(*root->Items(i), true)));
-    if (!byName_.contains(rules_.back()->name)) byName_.insert(rules_.back()->name, rules_.back().get());
-  }
-  for (auto& rule : rules_) Resolve(*rule);
-}
-
-TscGrammarElement TscGrammar::Compile(const TscXMLItem& item, bool isRule) const {
+TscGrammarElement CompileElement(const TscXMLItem& item, bool isRule, const TscXMLItem* errors) {
   TscGrammarElement element;
   element.name = item.Name.toLower();
   element.kind = isRule ? TscGrammarKind::Rule : KindOf(element.name);
@@ -81,30 +60,75 @@ TscGrammarElement TscGrammar::Compile(const TscXMLItem& item, bool isRule) const
   element.hasAddText = item.Text.contains(QStringLiteral("addtext="), Qt::CaseInsensitive);
   element.addText = item.Prop(QStringLiteral("addtext"));
   const QString err = item.Prop(QStringLiteral("err"));
-  if (!err.isEmpty()) {
-    const TscXMLItem* errors = ChildNamed(ChildNamed(document_.Root(), QStringLiteral("parser")), QStringLiteral("errors"));
+  if (!err.isEmpty())
     if (const TscXMLItem* message = ChildNamed(errors, err)) element.errorMessage = message->Prop(QStringLiteral("text"));
-  }
   element.term = item.Prop(QStringLiteral("term")) == u"1";
   const QString skip = item.Prop(QStringLiteral("skip"));
   element.skipBlanks = skip != u"0";
   element.dropLoopError = skip == u"1";
   element.children.reserve(static_cast<std::size_t>(item.Count()));
-  for (int i = 0; i < item.Count(); ++i) element.children.push_back(Compile(*item.Items(i), false));
+  for (int i = 0; i < item.Count(); ++i) element.children.push_back(CompileElement(*item.Items(i), false, errors));
   return element;
 }
 
-void TscGrammar::Resolve(TscGrammarElement& element) const {
-  if (element.kind == TscGrammarKind::Reference) element.rule = byName_.value(element.name, nullptr);
-  for (auto& child : element.children) Resolve(child);
+void ResolveReferences(TscGrammarElement& element, const QHash<QString, const TscGrammarElement*>& byName) {
+  if (element.kind == TscGrammarKind::Reference) element.rule = byName.value(element.name, nullptr);
+  for (auto& child : element.children) ResolveReferences(child, byName);
+}
+
+std::shared_ptr<const TscGrammar::Loaded> ReadGrammar(const QString& text) {
+  auto loaded = std::make_shared<TscGrammar::Loaded>();
+  loaded->document.LoadFromText(text);
+  const TscXMLItem* root = loaded->document.Root();
+  const TscXMLItem* errors = ChildNamed(ChildNamed(root, QStringLiteral("parser")), QStringLiteral("errors"));
+  for (int i = 0; i < root->Count(); ++i) {
+    loaded->rules.push_back(std::make_unique<TscGrammarElement>(CompileElement(*root->Items(i), true, errors)));
+    if (!loaded->byName.contains(loaded->rules.back()->name))
+      loaded->byName.insert(loaded->rules.back()->name, loaded->rules.back().get());
+  }
+  for (auto& rule : loaded->rules) ResolveReferences(*rule, loaded->byName);
+  return loaded;
+}
+
+struct CachedGrammar {
+  QString text;
+  std::shared_ptr<const TscGrammar::Loaded> loaded;
+};
+
+// Reading a grammar costs far more than compiling a small program with it.
+// A language registered again with another text is read again.
+std::shared_ptr<const TscGrammar::Loaded> GrammarOf(const QString& language) {
+  static QMutex mutex;
+  static QHash<QString, CachedGrammar> cache;  // by lower-case language name
+  const QString text = LanguageGrammar(language);
+  const QMutexLocker lock(&mutex);
+  CachedGrammar& cached = cache[language.toLower()];
+  if (!cached.loaded || cached.text != text) cached = {text, ReadGrammar(text)};
+  return cached.loaded;
+}
+
+}  // namespace
+
+TscGrammar::TscGrammar() { noTypes_.Name = QStringLiteral("types"); }
+
+TscGrammar::~TscGrammar() = default;
+
+void TscGrammar::Select(const QString& language, TscParser& tokenizer, bool& declarationsRequired) {
+  tokenizer.Clear();
+  loaded_.reset();  // an unknown language leaves no rules to walk
+  loaded_ = GrammarOf(language);
+  const TscXMLItem* parser = ChildNamed(loaded_->document.Root(), QStringLiteral("parser"));
+  if (const TscXMLItem* keywords = ChildNamed(parser, QStringLiteral("keywords")))
+    for (int i = 0; i < keywords->Count(); ++i) tokenizer.AddKeyword(keywords->Items(i)->Name);
+  for (int i = 0; parser && i < parser->Count(); ++i) ApplySetting(*parser->Items(i), tokenizer, declarationsRequired);
 }
 
 const TscGrammarElement& TscGrammar::Rule(const QString& name) const {
-  const TscGrammarElement* rule = byName_.value(name.toLower(), nullptr);
+  const TscGrammarElement* rule = loaded_ ? loaded_->byName.value(name.toLower(), nullptr) : nullptr;
   return rule ? *rule : missingRule_;
 }
 
 const TscXMLItem& TscGrammar::Types() const {
-  const TscXMLItem* types = ChildNamed(document_.Root(), QStringLiteral("types"));
+  const TscXMLItem* types = loaded_ ? ChildNamed(loaded_->document.Root(), QStringLiteral("types")) : nullptr;
   return types ? *types : noTypes_;
 }

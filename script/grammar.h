@@ -1,6 +1,8 @@
 // A language grammar made ready for the walk: the grammar document of the
-// registry, read once into elements whose attributes are already looked up
-// and whose rule references already point at their rules.
+// registry, read into elements whose attributes are already looked up and
+// whose rule references already point at their rules. Each language's grammar
+// is read once and shared by every later selection while its registered text
+// stays the same.
 #pragma once
 
 #include "script/xml_document.h"
@@ -55,7 +57,7 @@ public:
   TscGrammar(const TscGrammar&) = delete;
   TscGrammar& operator=(const TscGrammar&) = delete;
 
-  // Loads the registered grammar of the language and sets the tokenizer up
+  // Takes the registered grammar of the language and sets the tokenizer up
   // for it; declarationsRequired is cleared (never set) by "declarevars" "0".
   void Select(const QString& language, TscParser& tokenizer, bool& declarationsRequired);
 
@@ -64,13 +66,15 @@ public:
   // The grammar's type aliases, copied into every intermediate program.
   const TscXMLItem& Types() const;
 
-private:
-  TscGrammarElement Compile(const TscXMLItem& item, bool isRule) const;
-  void Resolve(TscGrammarElement& element) const;
+  // The read grammar of a registered text; shared, never changed once read.
+  struct Loaded {
+    TscXMLDocument document;
+    std::vector<std::unique_ptr<TscGrammarElement>> rules;
+    QHash<QString, const TscGrammarElement*> byName;  // lower-case name, first definition
+  };
 
-  TscXMLDocument document_;
-  std::vector<std::unique_ptr<TscGrammarElement>> rules_;
-  QHash<QString, const TscGrammarElement*> byName_;  // lower-case name, first definition
+private:
+  std::shared_ptr<const Loaded> loaded_;
   TscGrammarElement missingRule_;
   TscXMLItem noTypes_;
 };

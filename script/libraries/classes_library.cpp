@@ -7,6 +7,7 @@
 #include "script/xml_document.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/collection.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/list.h"
@@ -79,6 +80,50 @@ void AddObjectClasses() {
       return Variant(static_cast<TObject*>(static_cast<TComponent*>(self)->Owner()));
     });
   }
+}
+
+TObject* CollectionItemResult(TCollectionItem* item) { return item; }
+
+void AddCollectionClasses() {
+  if (TscClassVariable* item = AddLibraryClass(ClassInfoOf<TCollectionItem>())) {
+    const auto itemOf = [](TObject* self) { return static_cast<TCollectionItem*>(self); };
+    item->AddProperty(QStringLiteral("Collection"), QStringLiteral("TCollection"),
+                      [itemOf](TObject* self) { return Variant(static_cast<TObject*>(itemOf(self)->Collection())); });
+    item->AddProperty(QStringLiteral("ID"), QStringLiteral("Integer"),
+                      [itemOf](TObject* self) { return Variant(itemOf(self)->ID()); });
+    item->AddProperty(
+        QStringLiteral("Index"), QStringLiteral("Integer"), [itemOf](TObject* self) { return Variant(itemOf(self)->Index()); },
+        [itemOf](TObject* self, const Variant& value) { itemOf(self)->SetIndex(value.AsInteger()); });
+  }
+  TscClassVariable* collection = AddLibraryClass(ClassInfoOf<TCollection>());
+  if (!collection) return;
+  const auto collectionOf = [](TObject* self) { return static_cast<TCollection*>(self); };
+  AddPlainConstructor<TCollection>(collection);
+  collection->AddProperty(QStringLiteral("Count"), QStringLiteral("Integer"),
+                          [collectionOf](TObject* self) { return Variant(collectionOf(self)->Count()); });
+  collection->AddMethod(QStringLiteral("function Add: TCollectionItem"), [collectionOf](TObject* self, TscArgs&) {
+    return Variant(CollectionItemResult(collectionOf(self)->Add()));
+  });
+  collection->AddMethod(QStringLiteral("procedure Clear"), [collectionOf](TObject* self, TscArgs&) {
+    collectionOf(self)->Clear();
+    return NoResult();
+  });
+  collection->AddMethod(QStringLiteral("procedure Delete(Index: Integer)"), [collectionOf](TObject* self, TscArgs& a) {
+    collectionOf(self)->Delete(a[0].AsInteger());
+    return NoResult();
+  });
+  collection->AddMethod(QStringLiteral("function Insert(Index: Integer): TCollectionItem"),
+                        [collectionOf](TObject* self, TscArgs& a) {
+                          return Variant(CollectionItemResult(collectionOf(self)->Insert(a[0].AsInteger())));
+                        });
+  collection->AddMethod(QStringLiteral("function FindItemID(ID: Integer): TCollectionItem"),
+                        [collectionOf](TObject* self, TscArgs& a) {
+                          return Variant(CollectionItemResult(collectionOf(self)->FindItemID(a[0].AsInteger())));
+                        });
+  collection->AddDefaultProperty(QStringLiteral("Items"), QStringLiteral("Integer"), QStringLiteral("TCollectionItem"),
+                                 [collectionOf](TObject* self, TscArgs& a) {
+                                   return Variant(CollectionItemResult(collectionOf(self)->Items(a[0].AsInteger())));
+                                 });
 }
 
 void AddListClass() {
@@ -326,6 +371,7 @@ TscClassesLibrary::TscClassesLibrary() {
                                {"fmShareExclusive", 16}, {"fmShareDenyWrite", 32}, {"fmShareDenyNone", 64},
                                {"soFromBeginning", 0}, {"soFromCurrent", 1}, {"soFromEnd", 2}});
   AddObjectClasses();
+  AddCollectionClasses();
   AddListClass();
   AddStringListClasses(global);
   AddStreamClasses();

@@ -126,3 +126,28 @@ TEST_F(ScriptClassesLibrary, FreeLeavesOtherReferencesAnsweringTheHandleError) {
                                "begin a := TStringList.Create; a.Add('x'); b := a; a.Free; n := b.Count end.")),
             QStringLiteral("The object has been freed"));
 }
+
+TEST_F(ScriptClassesLibrary, ACollectionFilledByAScriptReadsBackByItsDefaultProperty) {
+  EXPECT_EQ(Run(QStringLiteral("var c: TCollection; first: TCollectionItem; ids, found: string; i, n: Integer;\n"
+                               "begin c := TCollection.Create; first := c.Add; c.Add; c.Add; c.Insert(1);\n"
+                               "  c.Delete(2); c[2].Index := 0;\n"
+                               "  for i := 0 to c.Count - 1 do ids := ids + IntToStr(c[i].ID) + '@' + IntToStr(c.Items[i].Index) + ' ';\n"
+                               "  found := IntToStr(c.FindItemID(3).Index); if c.FindItemID(1) = nil then found := found + '/none';\n"
+                               "  found := found + '/' + IntToStr(c[0].Collection.Count);\n"
+                               "  first.Free; n := c.Count; found := found + '/' + IntToStr(first.Collection.Count);\n"
+                               "  c.Free end.")),
+            QStringLiteral("The object has been freed"));
+  EXPECT_EQ(Value("ids"), QStringLiteral("2@0 0@1 3@2 "));
+  EXPECT_EQ(Value("found"), QStringLiteral("2/none/3"));
+  EXPECT_EQ(Value("n"), QStringLiteral("2")) << "a freed item leaves its collection";
+}
+
+TEST_F(ScriptClassesLibrary, ItemsFreedWithTheirCollectionAnswerTheHandleError) {
+  EXPECT_EQ(Run(QStringLiteral("var c: TCollection; item: TCollectionItem; owner: Boolean;\n"
+                               "begin c := TCollection.Create; item := c.Add; owner := item.Collection = c;\n"
+                               "  c.Clear; item.Index := 0 end.")),
+            QStringLiteral("The object has been freed"));
+  EXPECT_EQ(Value("owner"), QStringLiteral("True"));
+  EXPECT_EQ(Run(QStringLiteral("var c: TCollection; begin c := TCollection.Create; c.Add; c[1] end.")),
+            QStringLiteral("List index out of bounds (1)"));
+}

@@ -153,6 +153,8 @@ TEST_F(ScriptLanguages, LanguageSpecificForms) {
       {"BasicScript", "x = 2\nSelect Case x\nCase 1: r = 10\nCase 2, 3: r = 20\nCase Else: r = 30\nEnd Select", "20"},
       {"BasicScript", "x = 3\nIf x = 1 Then\n  r = 1\nElseIf x = 3 Then\n  r = 3\nElse\n  r = 0\nEnd If", "3"},
       {"BasicScript", "r = 0\nWhile r < 4\n  r = r + 1\nWend", "4"},
+      // A one-line conditional runs every statement of its line, or none.
+      {"BasicScript", "x = 2\nIf x = 2 Then r = 5 : r = r + 1\nIf x = 1 Then r = 0 : r = 9", "6"},
       // "&" joins what a Variant holds as text.
       {"BasicScript", "a = \"5\" : r = a & 1", "51"},
       {"C++Script", "#define N 4\nint d[2][3]; int r;\n{ d[1][2] = N; r = d[1][2] * 2; }", "8"},
@@ -195,6 +197,8 @@ TEST_F(ScriptLanguages, CompileErrorsGiveMessageAndPosition) {
       {"C++Script", "bool r; { r = 1 == 1 && 2 == 2; }", "Incompatible types", "1:29"},
       {"BasicScript", "x = 1\nIf x = 1 Then\n  r = 1\n", "'END' expected", "5:1"},
       {"BasicScript", "r = 1 r = 2", "End of line expected", "1:7"},
+      // A one-line conditional has no ELSE part: that takes the block form.
+      {"BasicScript", "If 1 = 1 Then r = 1 Else r = 2", "End of line expected", "1:21"},
       {"BasicScript", "For i = 1 To\nNext", "Expression expected", "1:13"},
       {"JScript", "function (a) { }", "Expression expected", "1:10"},
       {"JScript", "var r = (1 + 2;", "')' expected", "1:15"},

@@ -88,8 +88,8 @@ TEST_F(ScriptSystemLibrary, NumbersAndConversions) {
       {"r := VarType('x') = varString", "True"},
       {"a := VarArrayCreate([0, 2], varVariant); a[2] := 5; r := a[2]", "5"},
       {"RaiseException('stop here')", "error: stop here"},
-      {"a := CreateOleObject('Excel.Application')",
-       "error: Automation objects are not available on this system: 'Excel.Application'"},
+      {"a := CreateOleObject('Stock.Sheet')",
+       "error: Automation objects are not available on this system: 'Stock.Sheet'"},
   });
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-QStringList Items(const TStrings& list) {
+QStringList ListedItems(const TStrings& list) {
   QStringList items;
   for (int i = 0; i < list.Count(); ++i)
     items << list[i];
@@ -164,15 +164,15 @@ TEST_F(SettingsTest, KeyAndValueNamesIgnoreCaseAndKeepTheFirstSpelling) {
   TStringList names;
   ASSERT_TRUE(reg.OpenKey("\\Software\\Orvane\\Tessid", false));
   reg.GetValueNames(names);
-  EXPECT_EQ(Items(names), QStringList{"Sele_Source"});
+  EXPECT_EQ(ListedItems(names), QStringList{"Sele_Source"});
   EXPECT_EQ(reg.ReadString("Sele_Source"), "1");
 
   ASSERT_TRUE(reg.OpenKey("\\SOFTWARE", false));
   reg.GetKeyNames(names);
-  EXPECT_EQ(Items(names), QStringList{"Orvane"});
+  EXPECT_EQ(ListedItems(names), QStringList{"Orvane"});
   ASSERT_TRUE(reg.OpenKey("Orvane", false));
   reg.GetKeyNames(names);
-  EXPECT_EQ(Items(names), (QStringList{"Tessid", "NewKey"}));
+  EXPECT_EQ(ListedItems(names), (QStringList{"Tessid", "NewKey"}));
   EXPECT_TRUE(FileBytes(PathOf("user.ini")).contains("[Software\\Orvane\\NewKey]"));
 }
 
@@ -235,7 +235,7 @@ TEST_F(SettingsTest, ValuesAndDeletion) {
   EXPECT_FALSE(reg.ValueExists("one"));
   TStringList names;
   reg.GetValueNames(names);
-  EXPECT_EQ(Items(names), QStringList{"two"});
+  EXPECT_EQ(ListedItems(names), QStringList{"two"});
 }
 
 TEST_F(SettingsTest, ReadOnlyKeysRefuseWrites) {
@@ -353,7 +353,7 @@ TEST_F(SettingsTest, ReadingTakesTimeInProportionToTheFile) {
   EXPECT_EQ(ini.ReadString("many", "name7", ""), "7");
   TStringList list;
   ini.ReadSections(list);
-  EXPECT_EQ(Items(list), (QStringList{"Many", "Other"}));
+  EXPECT_EQ(ListedItems(list), (QStringList{"Many", "Other"}));
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
@@ -415,11 +415,11 @@ TEST_F(SettingsTest, IniSectionsAndValues) {
 
   TStringList list;
   ini.ReadSections(list);
-  EXPECT_EQ(Items(list), (QStringList{"Grid", "Options", "History"}));
+  EXPECT_EQ(ListedItems(list), (QStringList{"Grid", "Options", "History"}));
   ini.ReadSection("GRID", list);
-  EXPECT_EQ(Items(list), (QStringList{"qty", "width"}));
+  EXPECT_EQ(ListedItems(list), (QStringList{"qty", "width"}));
   ini.ReadSectionValues("grid", list);
-  EXPECT_EQ(Items(list), (QStringList{"qty=8;;Quantity;;F", "width=120"}));
+  EXPECT_EQ(ListedItems(list), (QStringList{"qty=8;;Quantity;;F", "width=120"}));
 
   EXPECT_EQ(ini.ReadInteger("grid", "WIDTH", 0), 120);
   EXPECT_EQ(ini.ReadInteger("grid", "qty", -1), -1);  // not a number: the default
@@ -436,7 +436,7 @@ TEST_F(SettingsTest, IniSectionsAndValues) {
   EXPECT_FALSE(ini.SectionExists("History"));  // no values, no section
   ini.EraseSection("GRID");
   ini.ReadSections(list);
-  EXPECT_EQ(Items(list), (QStringList{"Options", "History"}));
+  EXPECT_EQ(ListedItems(list), (QStringList{"Options", "History"}));
   EXPECT_EQ(ini.ReadString("Grid", "qty", "gone"), "gone");
 }
 
@@ -471,9 +471,9 @@ TEST_F(SettingsTest, RegistryIniFileMapsSectionsToSubkeys) {
 
   TStringList list;
   ini.ReadSections(list);
-  EXPECT_EQ(Items(list), (QStringList{"Form", "ToolBar"}));
+  EXPECT_EQ(ListedItems(list), (QStringList{"Form", "ToolBar"}));
   ini.ReadSectionValues("ToolBar\\Standard", list);
-  EXPECT_EQ(Items(list), QStringList{"DockName=TopDock"});
+  EXPECT_EQ(ListedItems(list), QStringList{"DockName=TopDock"});
   ini.EraseSection("ToolBar\\Standard");
   EXPECT_FALSE(ini.SectionExists("ToolBar\\Standard"));
   ini.DeleteKey("Form\\TbrDesignerForm", "GridSize");
