@@ -164,6 +164,8 @@ TPopupMenu* TbrDesignerForm::PageTabMenu() {
   };
   addItem(53172, Allows(drAddPages, true), [this] { AddPage(); });
   addItem(53173, Allows(drDeletePages, true), [this] { DeletePage(); });
+  if (const std::function<void()> pageOptions = WindowCommand(DesignerWindows().PageOptions))
+    addItem(53160, Allows(drPageOptions, true), pageOptions);
   return menu;
 }
 
@@ -187,12 +189,33 @@ void TbrDesignerForm::EditSelectedObject() {
   const std::vector<TbrView*> selection = state_.Selection();
   if (selection.empty() || (selection.back()->Restrictions & rfDontEditContents)) return;
   const TbrView& object = *selection.back();
+  if (const auto* sub = dynamic_cast<const TbrSubReportView*>(&object)) {
+    SetCurPage(sub->SubPage);
+    return;
+  }
   TbrEditorHook hook = ehMemoEditor;
   if (object.TypeCode == brtype::Picture) hook = ehPicture;
-  if (const auto* band = dynamic_cast<const TbrBandView*>(&object))
-    hook = band->IsCrossBand() ? ehCrossDataSource : ehDataSource;
+  if (const auto* band = dynamic_cast<const TbrBandView*>(&object)) {
+    switch (band->GetBandType()) {
+      case btMasterData:
+      case btDetailData:
+      case btSubDetailData: hook = ehDataSource; break;
+      case btCrossData: hook = ehCrossDataSource; break;
+      case btGroupHeader: hook = ehUnused; break;  // the group condition's dialog sits in the spare hook
+      default: return;  // other bands have nothing to edit
+    }
+  }
   if (hook != ehMemoEditor && !Allows(drEditors)) return;
   if (const TbrEditorHookMethod& editor = DesignerEditorHooks()[hook]) editor();
+}
+
+void TbrDesignerForm::PageDoubleClicked() {
+  if (!state_.Selection().empty()) {
+    EditSelectedObject();
+    return;
+  }
+  const TbrDesignerWindows::Command& pageOptions = DesignerWindows().PageOptions;
+  if (CurPage()->PageType == ptReport && pageOptions && Allows(drPageOptions, true)) pageOptions(*this);
 }
 
 void TbrDesignerForm::EditDataField() {
@@ -638,6 +661,12 @@ void TbrDesignerForm::NewReport() {
   report_->FileName = LoadLocalizedString(brstr::Untitled);
   modified_ = false;
   SetCurPage(0);
+}
+
+void TbrDesignerForm::LoadFromTemplate(const QString& fileName) {
+  report_->LoadTemplate(fileName, nullptr, nullptr, true);
+  report_->FileName = LoadLocalizedString(brstr::Untitled);
+  ReportReplaced();
 }
 
 TModalResult TbrDesignerForm::SaveQuestion() const {

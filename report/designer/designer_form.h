@@ -57,14 +57,19 @@ TbrInsertionDefaults& InsertionDefaults();
 // The dialogs of the designer built beside it, set by their module. A menu
 // command whose dialog is not set stays disabled; the band tool inserts
 // nothing without its band-type dialog.
+class TbrDesignerForm;
 struct TbrDesignerWindows {
   // The type of a new band; false when cancelled. subReportPage tells that
   // the current page is printed by a sub-report object.
   std::function<bool(int& bandType, bool subReportPage)> ChooseBandType;
-  std::function<void()> PageOptions;
-  std::function<void()> ReportOptions;
-  std::function<void()> DataDictionary;
-  std::function<void()> DesignerOptions;
+  using Command = std::function<void(TbrDesignerForm&)>;
+  Command NewFromTemplate;
+  Command PageOptions;
+  Command ReportOptions;
+  Command DataDictionary;
+  Command DesignerOptions;
+  Command FieldList;
+  Command About;
 };
 TbrDesignerWindows& DesignerWindows();
 
@@ -138,12 +143,17 @@ public:
   bool FileOpen();
   // An empty report of one page, after asking to save the changes.
   void NewReport();
+  // The template file's report replaces this one, untitled, without asking.
+  void LoadFromTemplate(const QString& fileName);
   // Builds the report and shows it in the preview window; the designer's
   // page and inspector rest meanwhile.
   void Preview();
   bool Previewing() const { return previewing_; }
   // The editor of the top selected object (its text, picture or data source).
   void EditSelectedObject();
+  // A double-click on the page: the selected object's editor, or on an
+  // empty spot of a report page the page options.
+  void PageDoubleClicked();
   // The data-field editor: the field chooser's pick becomes the top selected
   // object's DataField, as one undo step.
   void EditDataField();
@@ -163,6 +173,8 @@ public:
 
 private:
   void BuildMenus();
+  // The window's command on this designer; empty while the window is not set.
+  std::function<void()> WindowCommand(const TbrDesignerWindows::Command& window);
   void BuildToolBars();
   TbrToolBar* AddToolBar(const QString& name, int caption);
   TbrTBButton* AddToolButton(TbrToolBar* bar, const QString& text, int hint, std::function<void()> command);

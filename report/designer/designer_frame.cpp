@@ -53,14 +53,15 @@ void TbrDesignerForm::BuildMenus() {
   const auto menu = [this, root](int caption) { return AddMenuItem(this, root, caption, [] {}); };
 
   TMenuItem* file = menu(53154);
+  AddMenuItem(this, file, 53155, WindowCommand(windows.NewFromTemplate), scNone, Allows(drNewReport, true));
   AddMenuItem(this, file, 53156, [this] { FileOpen(); }, scCtrl | 'O', Allows(drOpenFiles, true));
   AddMenuItem(this, file, 53157, [this] { FileSave(); }, scCtrl | 'S', Allows(drSave));
   AddMenuItem(this, file, 53188, [this] { FileSaveAs(); }, scNone, Allows(drSave));
   AddMenuItem(this, file, 53161, [this] { Preview(); }, scCtrl | 'P', Allows(drPreview, true));
   AddMenuLine(this, file);
-  AddMenuItem(this, file, 53158, windows.DataDictionary, scNone, Allows(drDictionary, true));
-  AddMenuItem(this, file, 53159, windows.ReportOptions, scNone, Allows(drReportOptions, true));
-  AddMenuItem(this, file, 53160, windows.PageOptions, scNone, Allows(drPageOptions, true));
+  AddMenuItem(this, file, 53158, WindowCommand(windows.DataDictionary), scNone, Allows(drDictionary, true));
+  AddMenuItem(this, file, 53159, WindowCommand(windows.ReportOptions), scNone, Allows(drReportOptions, true));
+  AddMenuItem(this, file, 53160, WindowCommand(windows.PageOptions), scNone, Allows(drPageOptions, true));
   AddMenuLine(this, file);
   AddMenuItem(this, file, 53162, [this] { Close(); });
 
@@ -84,8 +85,21 @@ void TbrDesignerForm::BuildMenus() {
   TMenuItem* tools = menu(53176);
   TMenuItem* bars = AddMenuItem(this, tools, 53177, [] {});
   AddMenuItem(this, bars, 53184, [this] { OpenInspector(); });
-  AddMenuItem(this, tools, 53179, windows.DesignerOptions);
+  AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
+  AddMenuItem(this, tools, 53179, WindowCommand(windows.DesignerOptions));
+
+  // There is no help file: only the about box.
+  auto* help = new TMenuItem(this);
+  help->SetCaption(QStringLiteral("?"));
+  root->Add(help);
+  AddMenuItem(this, help, 53189, {});
+  AddMenuItem(this, help, 53187, WindowCommand(windows.About));
   SetMenu(mainMenu_);
+}
+
+std::function<void()> TbrDesignerForm::WindowCommand(const TbrDesignerWindows::Command& window) {
+  if (!window) return {};
+  return [this, window] { window(*this); };
 }
 
 // Docked once filled: docking fits the bar to its items.

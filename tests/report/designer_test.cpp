@@ -660,7 +660,7 @@ TEST_F(DesignerToolsTest, TheWindowShowsMenusToolbarsAndTheInspector) {
   QApplication::processEvents();
   TMainMenu* menu = form_->Menu();
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->Items()->Count(), 3);
+  ASSERT_EQ(menu->Items()->Count(), 4);
   EXPECT_EQ(menu->Items()->Items(1)->Caption(), QStringLiteral("编辑(&E)"));
   EXPECT_TRUE(form_->Inspector()->Visible());
 
