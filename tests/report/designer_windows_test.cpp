@@ -1,0 +1,306 @@
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/memo.h"
+#include "platform/ui/controls/menus.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "report/designer/band_forms.h"
+#include "report/designer/band_source_forms.h"
+#include "report/designer/designer_component.h"
+#include "report/designer/designer_form.h"
+#include "report/designer/designer_windows.h"
+#include "report/windows/combo_edit.h"
+#include "report/designer/dictionary_form.h"
+#include "report/designer/editor_hooks.h"
+#include "report/designer/expression_builder.h"
+#include "report/designer/expression_hook.h"
+#include "report/designer/field_windows.h"
+#include "report/designer/options_forms.h"
+#include "report/designer/small_forms.h"
+#include "report/designer/template_forms.h"
+#include "report/engine/data_dictionary.h"
+#include "report/engine/globals.h"
+#include "report/engine/object_factory.h"
+#include "report/engine/page.h"
+#include "report/engine/report.h"
+#include "report/engine/strings.h"
+#include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
+
+#include "tests/report/designer_dialog_support.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <typeinfo>
+
+namespace {
+
+TbrBandView* AddBand(TbrPage* page, int type, int top) {
+  auto* band = static_cast<TbrBandView*>(page->Add(CreateObjectOfType(brtype::Band, QString())));
+  band->SetBandType(type);
+  band->SetBounds(0, top, 700, 40);
+  band->CreateUniqueName();
+  return band;
+}
+
+TMenuItem* FindMenuItem(TMenuItem* parent, const QString& caption) {
+  for (int i = 0; i < parent->Count(); ++i) {
+    TMenuItem* item = parent->Items(i);
+    if (item->Caption() == caption) return item;
+    if (TMenuItem* found = FindMenuItem(item, caption)) return found;
+  }
+  return nullptr;
+}
+
+// The designer window opened by the engine, with its dialogs installed; every
+// dialog it shows goes to Dialog, the window itself to the test's body.
+class DesignerWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetRunState();
+    page_ = report_.Pages().GetPage(report_.Pages().Add());
+    header_ = AddBand(page_, btPageHeader, 20);
+    RunState().CurrentReport = &report_;
+    RegisterDesignerForm();
+    InstallEditorHooks();
+    InstallDesignerWindows();
+  }
+  void TearDown() override {
+    DesignerWindows() = {};
+    DesignerEditorHooks() = {};
+    ExpressionBuilderHook() = nullptr;
+    DesignerClass() = {};
+  }
+
+  void InDesigner(const std::function<void(TbrDesignerForm&)>& body) {
+    sink_.OnModal = [this, &body](TCustomForm* form) {
+      if (auto* designer = dynamic_cast<TbrDesignerForm*>(form)) {
+        designer_ = designer;
+        body(*designer);
+        designer->SetModified(false);
+        designer->SetModalResult(mrCancel);
+        return;
+      }
+      shown_.push_back(typeid(*form).name());
+      if (Dialog) Dialog(form);
+    };
+    OpenDesigner(report_);
+  }
+  void ClickMenu(int caption) {
+    TMenuItem* item = FindMenuItem(designer_->Menu()->Items(), LoadLocalizedString(caption));
+    ASSERT_NE(item, nullptr) << caption;
+    ASSERT_TRUE(item->Enabled()) << caption;
+    item->Click();
+  }
+  void DoubleClick(int x, int y) {
+    QWidget* widget = designer_->PageView()->Handle();
+    const QPointF at(x, y);
+    const QPointF global = widget->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, global, Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(widget, &event);
+    }
+  }
+  template <class Form>
+  static Form& As(TCustomForm* form) {
+    auto* typed = dynamic_cast<Form*>(form);
+    if (!typed) throw std::bad_cast();
+    return *typed;
+  }
+
+  TTestDialogSink sink_;
+  TbrReport report_;
+  TbrPage* page_ = nullptr;
+  TbrBandView* header_ = nullptr;
+  TbrDesignerForm* designer_ = nullptr;
+  std::function<void(TCustomForm*)> Dialog;
+  std::vector<std::string> shown_;
+};
+
+TEST_F(DesignerWindowsTest, TheBandToolAsksTheBandDialogForThePageAndInsertsTheChosenBand) {
+  struct Case { bool ok; int pageCount; } cases[] = {{false, 1}, {true, 2}};
+  InDesigner([&](TbrDesignerForm& designer) {
+    for (const Case& c : cases) {
+      Dialog = [&c](TCustomForm* form) {
+        auto& types = As<TbrBandTypesForm>(form);
+        EXPECT_FALSE(types.Buttons[btPageHeader]->Enabled()) << "the page has its page header";
+        types.Buttons[btGroupHeader]->Click();
+        (c.ok ? types.OkBtn : types.CancelBtn)->Click();
+      };
+      designer.SetTool(brtype::Band, false);
+      designer.Workspace().MouseDown(0, 200, false, false);
+      designer.Workspace().MouseUp(0, 200);
+      EXPECT_EQ(page_->Count(), c.pageCount) << c.ok;
+    }
+  });
+  ASSERT_EQ(page_->Count(), 2);
+  EXPECT_EQ(static_cast<TbrBandView*>(page_->Object(1))->GetBandType(), btGroupHeader);
+}
+
+TEST_F(DesignerWindowsTest, DoubleClickOpensTheEditorOfTheObjectOrThePageOptions) {
+  TbrBandView* master = AddBand(page_, btMasterData, 100);
+  TbrBandView* group = AddBand(page_, btGroupHeader, 200);
+  InDesigner([&](TbrDesignerForm& designer) {
+    designer.Show();
+    Dialog = [](TCustomForm* form) {
+      auto& source = As<TbrBandEditorForm>(form);
+      source.LB1->SetItemIndex(1);  // a virtual data set of a record count
+      source.LB1Click();
+      source.E1->SetText(QStringLiteral("5"));
+      source.OkBtn->Click();
+    };
+    DoubleClick(300, 110);
+    EXPECT_EQ(master->FormatString, QStringLiteral("5"));
+
+    Dialog = [](TCustomForm* form) {
+      auto& condition = As<TbrGroupEditorForm>(form);
+      condition.Edit1->SetText(QStringLiteral("[Goods.\"kind\"]"));
+      condition.OkBtn->Click();
+    };
+    DoubleClick(300, 210);
+    EXPECT_EQ(group->FormatString, QStringLiteral("[Goods.\"kind\"]"));
+    EXPECT_TRUE(designer.GetModified());
+
+    const std::size_t before = shown_.size();
+    DoubleClick(300, 30);
+    EXPECT_EQ(shown_.size(), before) << "a page header has nothing to edit";
+
+    Dialog = [](TCustomForm* form) { As<TbrPgoptForm>(form).CancelBtn->Click(); };
+    DoubleClick(300, 600);
+    ASSERT_EQ(shown_.size(), before + 1);
+    EXPECT_EQ(shown_.back(), typeid(TbrPgoptForm).name());
+  });
+}
+
+// Each menu item opens its window; OK stores what the window shows, Cancel nothing.
+TEST_F(DesignerWindowsTest, TheMenusOpenTheirWindowsAndOkTakesEffect) {
+  ConfigDirScope config;
+  const int oldMargin = page_->MarginLeft;
+  struct Case {
+    int caption;
+    std::function<void(TCustomForm*)> drive;
+    std::function<bool(TbrDesignerForm&)> took;
+  } cases[] = {
+      {53160,
+       [](TCustomForm* form) {
+         auto& options = As<TbrPgoptForm>(form);
+         options.E3->SetText(QStringLiteral("10"));
+         options.CancelBtn->Click();
+       },
+       [&](TbrDesignerForm&) { return page_->MarginLeft == oldMargin; }},
+      {53160,
+       [](TCustomForm* form) {
+         auto& options = As<TbrPgoptForm>(form);
+         EXPECT_EQ(options.Edit1->Text(), QStringLiteral("1"));
+         options.E3->SetText(QStringLiteral("10"));
+         options.Edit1->SetText(QStringLiteral("2"));
+         options.OkBtn->Click();
+       },
+       [&](TbrDesignerForm& d) { return page_->MarginLeft == 36 && page_->Columns == 2 && d.GetModified(); }},
+      {53159,
+       [](TCustomForm* form) {
+         auto& options = As<TbrDocOptForm>(form);
+         EXPECT_FALSE(options.CB2->Checked());
+         options.CB2->SetChecked(true);
+         options.OkBtn->Click();
+       },
+       [&](TbrDesignerForm& d) { return report_.DoublePass && d.GetModified(); }},
+      {53158,
+       [](TCustomForm* form) {
+         auto& dictionary = As<TbrDictForm>(form);
+         dictionary.NewCategory();
+         dictionary.NewVariable();
+         dictionary.OkBtn->Click();
+       },
+       [&](TbrDesignerForm& d) { return report_.DataDictionary().IsVariable(QStringLiteral("Variable1")) && d.GetModified(); }},
+      {53179,
+       [](TCustomForm* form) {
+         auto& options = As<TbrDesOptionsForm>(form);
+         EXPECT_TRUE(options.RB2->Checked());
+         options.RB3->SetChecked(true);
+         options.CB4->SetChecked(false);
+         options.OkBtn->Click();
+       },
+       [](TbrDesignerForm& d) { return d.Workspace().GridSize == 18 && !d.EditAfterInsert; }},
+      {53187, [](TCustomForm* form) { As<TbrAboutForm>(form).OkBtn->Click(); }, [](TbrDesignerForm&) { return true; }},
+  };
+  InDesigner([&](TbrDesignerForm& designer) {
+    for (const Case& c : cases) {
+      designer.SetModified(false);
+      Dialog = c.drive;
+      const std::size_t before = shown_.size();
+      ClickMenu(c.caption);
+      EXPECT_EQ(shown_.size(), before + 1) << c.caption;
+      EXPECT_TRUE(c.took(designer)) << c.caption;
+    }
+  });
+}
+
+TEST_F(DesignerWindowsTest, TheFieldListOpensOnceFromTheToolbarsMenu) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    ClickMenu(53450);
+    ClickMenu(53450);
+    int lists = 0;
+    for (int i = 0; i < designer.ComponentCount(); ++i)
+      if (auto* fields = dynamic_cast<TbrInsFieldsForm*>(designer.Components(i))) {
+        ++lists;
+        EXPECT_TRUE(fields->Visible());
+        EXPECT_EQ(fields->Report, &report_);
+      }
+    EXPECT_EQ(lists, 1);
+  });
+}
+
+TEST_F(DesignerWindowsTest, NewFromTheGalleryLoadsTheTemplateFromTheHostsFolder) {
+  QTemporaryDir dir;
+  {
+    TbrReport source;
+    source.Pages().Add();
+    auto memo = std::make_unique<TbrMemoView>();
+    memo->Name = QStringLiteral("Title");
+    source.Pages().GetPage(0)->Add(std::move(memo));
+    TStringList description;
+    description.Add(QStringLiteral("入库单"));
+    source.SaveTemplate(dir.filePath(QStringLiteral("入库单.brt")), description, nullptr);
+  }
+  TbrDesigner host;
+  host.TemplateDir = dir.path();
+  report_.FileName = QStringLiteral("stock.brf");
+  InDesigner([&](TbrDesignerForm& designer) {
+    Dialog = [](TCustomForm* form) {
+      auto& gallery = As<TbrTemplForm>(form);
+      ASSERT_EQ(gallery.LB1->Items()->Count(), 1);
+      gallery.LB1->SetItemIndex(0);
+      gallery.LB1Click();
+      gallery.OkBtn->Click();
+    };
+    ClickMenu(53155);
+    EXPECT_NE(report_.FindObject(QStringLiteral("Title")), nullptr);
+    EXPECT_EQ(report_.FindObject(header_->Name), nullptr);
+    EXPECT_EQ(designer.CurDocName(), LoadLocalizedString(brstr::Untitled));
+  });
+}
+
+TEST_F(DesignerWindowsTest, TheEditorsGetTheBuilderPresetWithTheirText) {
+  sink_.OnModal = [](TCustomForm* form) {
+    auto& builder = As<TbrExprForm>(form);
+    EXPECT_EQ(builder.ExprMemo->GetText(), QStringLiteral("[Total]"));
+    builder.InsertText(QStringLiteral(" > 0"));
+    builder.SetModalResult(mrOk);
+  };
+  QString text = QStringLiteral("[Total]");
+  ASSERT_TRUE(EditExpression(text));
+  EXPECT_TRUE(text.contains(QStringLiteral("[Total]")) && text.contains(QStringLiteral(" > 0"))) << text.toStdString();
+}
+
+}  // namespace
