@@ -53,13 +53,18 @@ constexpr Word KeyV = 'V';
 constexpr Word KeyA = 'A';
 constexpr Word KeyP = 'P';
 
-// Report files first, data dictionaries second.
-QString ReportFilter() {
-  return LoadLocalizedString(55213) + QStringLiteral(" (*.brf)|*.brf|") + LoadLocalizedString(55215) +
-         QStringLiteral(" (*.brd)|*.brd");
+QString FileFilter(int text, const char* extension) {
+  return LoadLocalizedString(text) + QStringLiteral(" (*.%1)|*.%1").arg(QLatin1String(extension));
 }
 
-constexpr int DictionaryFilter = 2;
+// Report files first, data dictionaries second.
+QString OpenFilter() { return FileFilter(55213, "brf") + u'|' + FileFilter(55215, "brd"); }
+constexpr int OpenDictionaryFilter = 2;
+
+// Report files, templates, data dictionaries.
+QString SaveFilter() { return FileFilter(55213, "brf") + u'|' + FileFilter(55214, "brt") + u'|' + FileFilter(55215, "brd"); }
+constexpr int SaveTemplateFilter = 2;
+constexpr int SaveDictionaryFilter = 3;
 
 // The chosen name with the extension of its file kind.
 QString WithExtension(const QString& fileName, const QString& extension) {
@@ -613,16 +618,22 @@ bool TbrDesignerForm::FileSaveAs() {
   if (HostSaves()) return HostSave(true);
   TSaveDialog dialog(this);
   if (const TbrDesigner* host = TheDesignerComponent()) dialog.SetInitialDir(host->SaveDir);
-  dialog.SetFilter(ReportFilter());
+  dialog.SetFilter(SaveFilter());
   dialog.SetDefaultExt(QStringLiteral("brf"));
   dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly);
   if (CurDocName() != LoadLocalizedString(brstr::Untitled)) dialog.SetFileName(CurDocName());
   if (!dialog.Execute()) return false;
   auto* report = dynamic_cast<TbrReport*>(report_);
-  if (dialog.FilterIndex() == DictionaryFilter && report) {
+  if (dialog.FilterIndex() == SaveDictionaryFilter && report) {
     // A dictionary file is no save of the report: it stays modified.
     report->DataDictionary().SaveToFile(WithExtension(dialog.FileName(), QStringLiteral("brd")));
     return false;
+  }
+  if (dialog.FilterIndex() == SaveTemplateFilter) {
+    const auto& saveTemplate = DesignerWindows().SaveTemplate;
+    if (!saveTemplate || !saveTemplate(*this, WithExtension(dialog.FileName(), QStringLiteral("brt")))) return false;
+    modified_ = false;
+    return true;
   }
   return SaveReport(WithExtension(dialog.FileName(), QStringLiteral("brf")));
 }
@@ -642,10 +653,10 @@ bool TbrDesignerForm::FileOpen() {
   }
   TOpenDialog dialog(this);
   if (host) dialog.SetInitialDir(host->OpenDir);
-  dialog.SetFilter(ReportFilter());
+  dialog.SetFilter(OpenFilter());
   dialog.SetOptions(ofHideReadOnly | ofFileMustExist);
   if (!dialog.Execute()) return false;
-  if (dialog.FilterIndex() == DictionaryFilter && report) {
+  if (dialog.FilterIndex() == OpenDictionaryFilter && report) {
     report->DataDictionary().LoadFromFile(dialog.FileName());
     return false;
   }

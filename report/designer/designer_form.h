@@ -70,6 +70,8 @@ struct TbrDesignerWindows {
   Command DesignerOptions;
   Command FieldList;
   Command About;
+  // Writes the report as a template (the file name ends with ".brt"); false when cancelled.
+  std::function<bool(TbrDesignerForm&, const QString& fileName)> SaveTemplate;
 };
 TbrDesignerWindows& DesignerWindows();
 

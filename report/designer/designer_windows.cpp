@@ -23,6 +23,8 @@
 #include "report/engine/report.h"
 #include "report/printing/report_printer.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QString>
 #include <algorithm>
 #include <cmath>
@@ -165,6 +167,17 @@ void NewFromTemplate(TbrDesignerForm& designer) {
   if (form.ShowModal() == mrOk) designer.LoadFromTemplate(form.TemplateFileName);
 }
 
+// Into the template folder when one is set, whatever folder the file dialog showed.
+bool SaveAsTemplate(TbrDesignerForm& designer, const QString& fileName) {
+  if (const TbrDesigner* host = TheDesignerComponent()) TemplateFolder() = host->TemplateDir;
+  const QString target =
+      TemplateFolder().isEmpty() ? fileName : QDir(TemplateFolder()).filePath(QFileInfo(fileName).fileName());
+  TbrTemplNewForm form(nullptr);
+  if (form.ShowModal() != mrOk) return false;
+  form.SaveTemplate(designer.Report(), target);
+  return true;
+}
+
 // The field list: an open one is unrolled, else one is made and shown.
 void ShowFieldList(TbrDesignerForm& designer) {
   TbrInsFieldsForm* fields = FieldList(designer);
@@ -211,5 +224,6 @@ void InstallDesignerWindows() {
   windows.DesignerOptions = ShowDesignerOptions;
   windows.FieldList = ShowFieldList;
   windows.About = ShowAbout;
+  windows.SaveTemplate = SaveAsTemplate;
   ExpressionBuilderHook() = BuildExpression;
 }

@@ -791,7 +791,7 @@ TEST_F(DesignerFormTest, TheDictionaryGoesToItsOwnFileWithoutSavingTheReport) {
   TTestDialogSink sink;
   report_.Dictionary.Variables = {{QStringLiteral(" 单据"), QString()}, {QStringLiteral("合计"), QStringLiteral("1+1")}};
   form_->SetModified(true);
-  AnswerWithFilter(sink, dir.filePath(QStringLiteral("stock")), 2);
+  AnswerWithFilter(sink, dir.filePath(QStringLiteral("stock")), 3);
   EXPECT_FALSE(form_->FileSaveAs());
   EXPECT_TRUE(form_->GetModified());
   EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("stock.brd"))));

@@ -6,6 +6,7 @@
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/services/file_dialogs.h"
 #include "report/designer/band_forms.h"
 #include "report/designer/band_source_forms.h"
 #include "report/designer/designer_component.h"
@@ -33,9 +34,11 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -261,32 +264,45 @@ TEST_F(DesignerWindowsTest, TheFieldListOpensOnceFromTheToolbarsMenu) {
   });
 }
 
-TEST_F(DesignerWindowsTest, NewFromTheGalleryLoadsTheTemplateFromTheHostsFolder) {
-  QTemporaryDir dir;
-  {
-    TbrReport source;
-    source.Pages().Add();
-    auto memo = std::make_unique<TbrMemoView>();
-    memo->Name = QStringLiteral("Title");
-    source.Pages().GetPage(0)->Add(std::move(memo));
-    TStringList description;
-    description.Add(QStringLiteral("入库单"));
-    source.SaveTemplate(dir.filePath(QStringLiteral("入库单.brt")), description, nullptr);
-  }
+// Saved as a template into the host's folder, whatever folder the file dialog
+// showed, then started again from the gallery.
+TEST_F(DesignerWindowsTest, ATemplateSavedAsGoesToTheHostsFolderAndTheGalleryStartsFromIt) {
+  QTemporaryDir templates, elsewhere;
   TbrDesigner host;
-  host.TemplateDir = dir.path();
+  host.TemplateDir = templates.path();
   report_.FileName = QStringLiteral("stock.brf");
   InDesigner([&](TbrDesignerForm& designer) {
+    Dialog = [&](TCustomForm* form) {
+      auto& dialog = As<TFileDialogForm>(form);
+      dialog.FileDialog()->selectNameFilter(dialog.FileDialog()->nameFilters().at(1));
+      dialog.FileDialog()->selectFile(elsewhere.filePath(QStringLiteral("入库单")));
+      dialog.Accept();
+      Dialog = [](TCustomForm* form) {
+        auto& describe = As<TbrTemplNewForm>(form);
+        describe.Memo1->Lines()->SetText(QStringLiteral("入库单模板"));
+        describe.OkBtn->Click();
+      };
+    };
+    designer.SetModified(true);
+    EXPECT_TRUE(designer.FileSaveAs());
+    EXPECT_FALSE(designer.GetModified());
+    EXPECT_EQ(designer.CurDocName(), QStringLiteral("stock.brf")) << "the report keeps its name";
+    EXPECT_TRUE(QFileInfo::exists(templates.filePath(QStringLiteral("入库单.brt"))));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("入库单.brt"))));
+
+    const QString headerName = header_->Name;
+    designer.NewReport();
+    ASSERT_EQ(report_.FindObject(headerName), nullptr);
     Dialog = [](TCustomForm* form) {
       auto& gallery = As<TbrTemplForm>(form);
       ASSERT_EQ(gallery.LB1->Items()->Count(), 1);
       gallery.LB1->SetItemIndex(0);
       gallery.LB1Click();
+      EXPECT_EQ(gallery.Memo1->Lines()->Text(), QStringLiteral("入库单模板\r\n"));
       gallery.OkBtn->Click();
     };
     ClickMenu(53155);
-    EXPECT_NE(report_.FindObject(QStringLiteral("Title")), nullptr);
-    EXPECT_EQ(report_.FindObject(header_->Name), nullptr);
+    EXPECT_NE(report_.FindObject(headerName), nullptr);
     EXPECT_EQ(designer.CurDocName(), LoadLocalizedString(brstr::Untitled));
   });
 }
