@@ -14,6 +14,7 @@
 #include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_component.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/editor_settings.h"
 #include "report/designer/expression_builder.h"
 #include "report/designer/inspector.h"
 #include "report/designer/toolbar_combos.h"
@@ -105,6 +106,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
     modified_ = true;
   };
+  ApplySettings(TbrDesignerSettings::Load());
   const TSize insertSize = DefaultInsertSize(state_.GridSize, defaults.FontSize);
   state_.InsertWidth = insertSize.cx;
   state_.InsertHeight = insertSize.cy;
@@ -130,6 +132,13 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
 TbrDesignerForm::~TbrDesignerForm() {
   if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
   delete inspector_;  // its window lives inside this one's
+}
+
+void TbrDesignerForm::ApplySettings(const TbrDesignerSettings& settings) {
+  state_.GridSize = settings.GridSize;
+  state_.GridAlign = settings.GridAlign;
+  EditAfterInsert = settings.EditAfterInsert;
+  if (pageView_) pageView_->Invalidate();
 }
 
 TbrPage* TbrDesignerForm::CurPage() const {

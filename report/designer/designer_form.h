@@ -38,6 +38,7 @@ class TbrDesignerPage;
 class TbrPage;
 class TbrReportTemplate;
 class TbrView;
+struct TbrDesignerSettings;
 class TControl;
 struct TbrPropRec;
 
@@ -106,6 +107,8 @@ public:
   // Picks the tool a press on the page uses; sticky keeps it after inserting.
   void SetTool(int tool, bool sticky);
   bool EditAfterInsert = true;
+  // The settings kept between runs take effect.
+  void ApplySettings(const TbrDesignerSettings& settings);
 
   // Creates the tool's object in the rectangle, selected, as one undo step.
   void InsertObjectAt(int tool, const TRect& rect);

@@ -11,6 +11,7 @@
 #include "report/designer/designer_component.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/dictionary_form.h"
+#include "report/designer/editor_settings.h"
 #include "report/designer/expression_builder.h"
 #include "report/designer/expression_hook.h"
 #include "report/designer/field_windows.h"
@@ -146,9 +147,12 @@ void ShowDesignerOptions(TbrDesignerForm& designer) {
   (state.GridSize == 4 ? form.RB1 : state.GridSize == 18 ? form.RB3 : form.RB2)->SetChecked(true);
   form.CB4->SetChecked(designer.EditAfterInsert);
   if (form.ShowModal() != mrOk) return;
-  state.GridAlign = form.CB2->Checked();
-  state.GridSize = form.RB1->Checked() ? 4 : form.RB3->Checked() ? 18 : 8;
-  designer.EditAfterInsert = form.CB4->Checked();
+  TbrDesignerSettings settings;
+  settings.GridAlign = form.CB2->Checked();
+  settings.GridSize = form.RB1->Checked() ? 4 : form.RB3->Checked() ? 18 : 8;
+  settings.EditAfterInsert = form.CB4->Checked();
+  settings.Save();
+  designer.ApplySettings(settings);
   designer.SetCurPage(designer.CurPageIndex());
 }
 

@@ -15,6 +15,7 @@
 #include "report/windows/combo_edit.h"
 #include "report/designer/dictionary_form.h"
 #include "report/designer/editor_hooks.h"
+#include "report/designer/editor_settings.h"
 #include "report/designer/expression_builder.h"
 #include "report/designer/expression_hook.h"
 #include "report/designer/field_windows.h"
@@ -247,6 +248,34 @@ TEST_F(DesignerWindowsTest, TheMenusOpenTheirWindowsAndOkTakesEffect) {
       EXPECT_TRUE(c.took(designer)) << c.caption;
     }
   });
+}
+
+TEST_F(DesignerWindowsTest, TheDesignerOptionsSurviveANewDesignerAndOddGridSizesReadAsFour) {
+  ConfigDirScope config;
+  InDesigner([&](TbrDesignerForm&) {
+    Dialog = [](TCustomForm* form) {
+      auto& options = As<TbrDesOptionsForm>(form);
+      options.RB3->SetChecked(true);
+      options.CB2->SetChecked(false);
+      options.CB4->SetChecked(false);
+      options.OkBtn->Click();
+    };
+    ClickMenu(53179);
+  });
+  {
+    TbrDesignerForm next(1);
+    EXPECT_EQ(next.Workspace().GridSize, 18);
+    EXPECT_FALSE(next.Workspace().GridAlign);
+    EXPECT_FALSE(next.EditAfterInsert);
+  }
+  struct Case { int stored, read; } cases[] = {{0, 4}, {5, 4}, {4, 4}, {8, 8}};
+  for (const Case& c : cases) {
+    TbrDesignerSettings settings;
+    settings.GridSize = c.stored;
+    settings.Save();
+    TbrDesignerForm next(1);
+    EXPECT_EQ(next.Workspace().GridSize, c.read) << c.stored;
+  }
 }
 
 TEST_F(DesignerWindowsTest, TheFieldListOpensOnceFromTheToolbarsMenu) {
