@@ -94,6 +94,7 @@ QStringList TbrDesignerForm::InspectableNames() const {
 }
 
 void TbrDesignerForm::RefreshInspector() {
+  ShowSelectionStyle();
   if (!inspector_) return;
   inspector_->ClearPropertyRows();
   const std::vector<TbrView*> selection = state_.Selection();

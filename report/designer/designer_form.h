@@ -10,6 +10,7 @@
 #include "platform/rtl/variant.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/geometry.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/undo_history.h"
@@ -17,6 +18,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -119,6 +121,29 @@ public:
   // Fills the inspector from the selection, or from the page without one.
   void RefreshInspector();
 
+  // Formatting of the selection as one undo step; bands and objects that may
+  // not be modified keep theirs, and the text commands touch text objects only.
+  void SetFontStyle(TFontStyle style, bool on);
+  // 0 left, 1 right, 2 centre, 3 justified.
+  void SetTextAlignment(int horizontal);
+  void SetFrameSides(std::uint16_t sides, bool on);
+  // The alignment palette, against the top selected object; objects that
+  // may not move stay. Aligning left or right edges with a band selected
+  // lays the band's objects side by side from that margin.
+  enum TbrAlignCommand {
+    AlignLeftEdges = 1,
+    AlignHorizontalCentres,
+    CenterHorizontally,
+    SpaceHorizontally,
+    AlignRightEdges,
+    AlignTops,
+    AlignVerticalCentres,
+    CenterVertically,
+    SpaceVertically,
+    AlignBottomEdges
+  };
+  void AlignSelection(int command);
+
   void Undo();
   void Redo();
   void DeleteSelection();
@@ -178,11 +203,16 @@ public:
 
 private:
   void BuildMenus();
+  void FormatSelection(const std::function<void(TbrView&)>& change);
+  void LayBandRow(const TbrView& band, bool fromLeft);
   // The window's command on this designer; empty while the window is not set.
   std::function<void()> WindowCommand(const TbrDesignerWindows::Command& window);
   void BuildToolBars();
   TbrToolBar* AddToolBar(const QString& name, int caption);
   TbrTBButton* AddToolButton(TbrToolBar* bar, const QString& text, int hint, std::function<void()> command);
+  TbrTBButton* AddToggleButton(TbrToolBar* bar, const QString& text, int hint, int groupIndex);
+  // The formatting buttons show the style of the one selected object.
+  void ShowSelectionStyle();
   void AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint);
   // Opens the colour palette under the button; the colour picked goes to the property.
   void PickColor(TControl* button, const QString& property);
@@ -237,6 +267,11 @@ private:
   TMainMenu* mainMenu_ = nullptr;
   TbrDock* topDock_ = nullptr;
   TbrDock* leftDock_ = nullptr;
+  TbrDock* rightDock_ = nullptr;
+  std::array<TbrTBButton*, 3> styleButtons_{};      // bold, italic, underline
+  std::array<TbrTBButton*, 4> alignmentButtons_{};  // by horizontal alignment
+  std::array<TbrTBButton*, 4> frameButtons_{};      // top, left, bottom, right
+  int toggleGroups_ = 10;                           // above the shared groups
   TbrFontComboBox* fontNameBox_ = nullptr;
   TbrComboBox* fontSizeBox_ = nullptr;
   std::vector<std::pair<int, TbrTBButton*>> toolButtons_;

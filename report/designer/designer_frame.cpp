@@ -13,11 +13,15 @@
 #include "report/designer/toolbar_combos.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/strings.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/windows/docking.h"
 #include "report/windows/glyphs.h"
 
 #include <QtCore/QString>
+#include <array>
+#include <cstdint>
+#include <vector>
 #include <memory>
 #include <utility>
 
@@ -124,6 +128,26 @@ TbrTBButton* TbrDesignerForm::AddToolButton(TbrToolBar* bar, const QString& text
   return button;
 }
 
+// groupIndex 0: the button toggles on its own; otherwise one of its group is down.
+TbrTBButton* TbrDesignerForm::AddToggleButton(TbrToolBar* bar, const QString& text, int hint, int groupIndex) {
+  TbrTBButton* button = AddToolButton(bar, text, hint, {});
+  button->SetGroupIndex(groupIndex ? groupIndex : ++toggleGroups_);
+  button->SetAllowAllUp(!groupIndex);
+  return button;
+}
+
+void TbrDesignerForm::ShowSelectionStyle() {
+  const std::vector<TbrView*> selection = state_.Selection();
+  const TbrView* top = selection.size() == 1 ? selection.back() : nullptr;
+  const auto* memo = dynamic_cast<const TbrMemoView*>(top);
+  const TFontStyle styles[] = {fsBold, fsItalic, fsUnderline};
+  for (int i = 0; i < 3; ++i) styleButtons_[i]->SetDown(memo && memo->Font().Style().testFlag(styles[i]));
+  const int horizontal = memo ? memo->Alignment & 3 : 0;
+  for (int i = 0; i < 4; ++i) alignmentButtons_[i]->SetDown(i == horizontal);
+  const std::uint16_t sides[] = {frTop, frLeft, frBottom, frRight};
+  for (int i = 0; i < 4; ++i) frameButtons_[i]->SetDown(top && (top->FrameTyp & sides[i]));
+}
+
 void TbrDesignerForm::AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint) {
   TbrTBButton* button = AddToolButton(bar, text, 0, [this, tool] {
     SetTool(tool, CurrentInputShiftState() & ssShift);
@@ -145,6 +169,11 @@ void TbrDesignerForm::BuildToolBars() {
   leftDock_->SetParent(this);
   leftDock_->SetAlign(alLeft);
   leftDock_->AdjustBounds();
+  rightDock_ = new TbrDock(this);
+  rightDock_->SetName(QStringLiteral("RightDock"));
+  rightDock_->SetParent(this);
+  rightDock_->SetAlign(alRight);
+  rightDock_->AdjustBounds();
 
   TbrToolBar* standard = AddToolBar(QStringLiteral("StandardBar"), 53082);
   Gate(AddToolButton(standard, QStringLiteral("新"), 53087, [this] { NewReport(); }), Allows(drNewReport, true));
@@ -191,9 +220,36 @@ void TbrDesignerForm::BuildToolBars() {
   };
   TbrTBButton* fontColor = AddToolButton(text, QStringLiteral("A"), 53118, {});
   fontColor->OnClick = [this, fontColor](TObject*) { PickColor(fontColor, QStringLiteral("Font.Color")); };
+  const std::pair<TFontStyle, int> fontStyles[] = {{fsBold, 53115}, {fsItalic, 53116}, {fsUnderline, 53117}};
+  const char* styleTexts[] = {"B", "I", "U"};
+  for (int i = 0; i < 3; ++i) {
+    const TFontStyle style = fontStyles[i].first;
+    TbrTBButton* button = AddToggleButton(text, QString::fromLatin1(styleTexts[i]), fontStyles[i].second, 0);
+    button->OnClick = [this, style, button](TObject*) { SetFontStyle(style, button->Down()); };
+    styleButtons_[i] = button;
+  }
+  // Left, centre, right, justified: one group.
+  const std::pair<int, int> alignments[] = {{0, 53107}, {2, 53109}, {1, 53108}, {3, 53114}};
+  const char* alignmentTexts[] = {"左", "中", "右", "齐"};
+  for (int i = 0; i < 4; ++i) {
+    const int horizontal = alignments[i].first;
+    TbrTBButton* button = AddToggleButton(text, QString::fromUtf8(alignmentTexts[i]), alignments[i].second, 2);
+    button->OnClick = [this, horizontal](TObject*) { SetTextAlignment(horizontal); };
+    alignmentButtons_[horizontal] = button;
+  }
   text->AddToDock(topDock_);
 
   TbrToolBar* frame = AddToolBar(QStringLiteral("FrameBar"), 53081);
+  const std::pair<std::uint16_t, int> sides[] = {{frTop, 53122}, {frLeft, 53123}, {frBottom, 53124}, {frRight, 53125}};
+  const char* sideTexts[] = {"▔", "▏", "▁", "▕"};
+  for (int i = 0; i < 4; ++i) {
+    const std::uint16_t side = sides[i].first;
+    TbrTBButton* button = AddToggleButton(frame, QString::fromUtf8(sideTexts[i]), sides[i].second, 0);
+    button->OnClick = [this, side, button](TObject*) { SetFrameSides(side, button->Down()); };
+    frameButtons_[i] = button;
+  }
+  AddToolButton(frame, QStringLiteral("▣"), 53126, [this] { SetFrameSides(frTop | frLeft | frBottom | frRight, true); });
+  AddToolButton(frame, QStringLiteral("▢"), 53127, [this] { SetFrameSides(frTop | frLeft | frBottom | frRight, false); });
   TbrTBButton* fill = AddToolButton(frame, QStringLiteral("▧"), 53128, {});
   fill->OnClick = [this, fill](TObject*) { PickColor(fill, QStringLiteral("FillColor")); };
   TbrTBButton* frameColor = AddToolButton(frame, QStringLiteral("□"), 53129, {});
@@ -218,6 +274,13 @@ void TbrDesignerForm::BuildToolBars() {
     if (addIn.Bitmap) toolButtons_.back().second->SetGlyph(addIn.Bitmap);
   }
   objects->AddToDock(leftDock_);
+
+  TbrToolBar* alignment = AddToolBar(QStringLiteral("AlignmentBar"), 53085);
+  const char* alignTexts[] = {"⇤", "↔", "⇹", "⋯", "⇥", "⤒", "↕", "⇳", "⋮", "⤓"};
+  for (int command = AlignLeftEdges; command <= AlignBottomEdges; ++command)
+    AddToolButton(alignment, QString::fromUtf8(alignTexts[command - 1]), 53137 + command,
+                  [this, command] { AlignSelection(command); });
+  alignment->AddToDock(rightDock_);
   ToolButton(SelectTool)->SetDown(true);
 
   colorSelector_ = new TColorSelector(this);

@@ -41,7 +41,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <typeinfo>
 
@@ -346,6 +349,103 @@ TEST_F(DesignerWindowsTest, TheEditorsGetTheBuilderPresetWithTheirText) {
   QString text = QStringLiteral("[Total]");
   ASSERT_TRUE(EditExpression(text));
   EXPECT_TRUE(text.contains(QStringLiteral("[Total]")) && text.contains(QStringLiteral(" > 0"))) << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The window's formatting and alignment commands on a page built here.
+class DesignerFormattingTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetRunState();
+    page_ = report_.Pages().GetPage(report_.Pages().Add());
+    RunState().CurrentReport = &report_;
+  }
+  // Selected; the window's page shows it (made first: a new window clears the selection).
+  TbrView* Add(std::uint8_t type, int left, int top, int width) {
+    TbrView* object = page_->Add(CreateObjectOfType(type, QString()));
+    object->SetBounds(left, top, width, 20);
+    object->CreateUniqueName();
+    object->Selected = true;
+    return object;
+  }
+  TbrDesignerForm& Form() {
+    if (!form_) form_ = std::make_unique<TbrDesignerForm>(1);
+    return *form_;
+  }
+
+  TTestDialogSink sink_;
+  TbrReport report_;
+  TbrPage* page_ = nullptr;
+  std::unique_ptr<TbrDesignerForm> form_;
+};
+
+// The top selected object (the last) is the reference; positions sort as numbers.
+TEST_F(DesignerFormattingTest, AlignmentCommandsMoveAgainstTheReferenceAndSpaceByNumber) {
+  struct Case {
+    int command;
+    std::array<int, 3> lefts, widths, expected;
+  } cases[] = {
+      {TbrDesignerForm::SpaceHorizontally, {0, 100, 10}, {20, 20, 20}, {0, 100, 50}},
+      {TbrDesignerForm::SpaceHorizontally, {-100, 20, -8}, {20, 20, 20}, {-100, 20, -40}},
+      {TbrDesignerForm::AlignLeftEdges, {5, -30, 60}, {20, 40, 10}, {60, 60, 60}},
+      {TbrDesignerForm::AlignRightEdges, {5, -30, 60}, {20, 40, 10}, {50, 30, 60}},
+      {TbrDesignerForm::AlignHorizontalCentres, {5, -30, 60}, {20, 40, 10}, {55, 45, 60}},
+  };
+  for (const Case& c : cases) {
+    form_.reset();
+    page_->Clear();
+    Form();
+    std::array<TbrView*, 3> objects{};
+    for (int i = 0; i < 3; ++i) objects[i] = Add(brtype::Memo, c.lefts[i], 40 * i, c.widths[i]);
+    Form().AlignSelection(c.command);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(objects[i]->Left, c.expected[i]) << c.command << " object " << i;
+    Form().Undo();
+    EXPECT_EQ(objects[0]->Left, c.lefts[0]) << "one undo step";
+  }
+}
+
+TEST_F(DesignerFormattingTest, AligningLeftWithABandLaysItsObjectsSideBySideFromTheMargin) {
+  Form();
+  TbrView* band = Add(brtype::Band, 0, 100, 700);
+  band->Height = 60;
+  TbrView* third = Add(brtype::Memo, 300, 120, 50);
+  TbrView* first = Add(brtype::Memo, 100, 110, 40);
+  TbrView* second = Add(brtype::Memo, 200, 130, 30);
+  third->Selected = first->Selected = second->Selected = false;
+  TbrView* outside = Add(brtype::Memo, 150, 300, 30);
+  outside->Selected = false;
+  Form().AlignSelection(TbrDesignerForm::AlignLeftEdges);
+  const int margin = page_->LeftMargin();
+  EXPECT_EQ((std::array{first->Left, second->Left, third->Left}), (std::array{margin, margin + 40, margin + 70}));
+  EXPECT_EQ((std::array{first->Top, second->Top, third->Top}), (std::array{110, 110, 110}));
+  EXPECT_EQ(outside->Left, 150);
+}
+
+// Bands and objects that may not be modified keep their style; text commands skip pictures.
+TEST_F(DesignerFormattingTest, FormattingAMixedSelectionChangesOnlyWhatApplies) {
+  Form();
+  auto* memo = static_cast<TbrMemoView*>(Add(brtype::Memo, 0, 0, 100));
+  TbrView* picture = Add(brtype::Picture, 0, 40, 100);
+  TbrView* band = Add(brtype::Band, 0, 100, 700);
+  auto* locked = static_cast<TbrMemoView*>(Add(brtype::Memo, 0, 200, 100));
+  locked->Restrictions = rfDontModify;
+  memo->Alignment = 8;  // vertically centred
+  Form().SetFontStyle(fsBold, true);
+  Form().SetTextAlignment(2);
+  Form().SetFrameSides(frTop | frLeft | frBottom | frRight, true);
+  Form().SetFrameSides(frLeft, false);
+  EXPECT_TRUE(memo->Font().Style().testFlag(fsBold));
+  EXPECT_EQ(memo->Alignment, 8 + 2);
+  EXPECT_EQ(memo->FrameTyp, frTop | frBottom | frRight);
+  EXPECT_EQ(picture->FrameTyp, frTop | frBottom | frRight);
+  EXPECT_EQ(band->FrameTyp, 0);
+  EXPECT_FALSE(locked->Font().Style().testFlag(fsBold));
+  EXPECT_EQ(locked->FrameTyp, 0);
+  Form().Undo();
+  EXPECT_EQ(memo->FrameTyp, frTop | frLeft | frBottom | frRight);
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+// The designer window's formatting commands (font style, text alignment,
+// frame sides) and its alignment palette, each one undo step.
+#include "report/designer/designer_form.h"
+
+#include "platform/ui/graphics/graphics_objects.h"
+#include "report/designer/designer_page.h"
+#include "report/designer/inspector.h"
+#include "report/engine/page.h"
+#include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
+#include "report/objects/view.h"
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr int kHorizontalBits = 3;
+
+bool IsBand(const TbrView* object) { return dynamic_cast<const TbrBandView*>(object) != nullptr; }
+
+// By coordinate as a number (negative ones first), duplicates kept in their order.
+void SortBy(std::vector<TbrView*>& objects, int TbrView::*coordinate) {
+  std::stable_sort(objects.begin(), objects.end(),
+                   [coordinate](const TbrView* a, const TbrView* b) { return a->*coordinate < b->*coordinate; });
+}
+
+}  // namespace
+
+void TbrDesignerForm::FormatSelection(const std::function<void(TbrView&)>& change) {
+  if (!Allows(drProperties)) return;
+  std::vector<TbrView*> objects = state_.Selection();
+  objects.erase(std::remove_if(objects.begin(), objects.end(),
+                               [](const TbrView* o) { return IsBand(o) || (o->Restrictions & rfDontModify); }),
+                objects.end());
+  if (objects.empty()) return;
+  history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
+  modified_ = true;
+  for (TbrView* object : objects) change(*object);
+  RedrawPage();
+  RefreshInspector();
+}
+
+void TbrDesignerForm::SetFontStyle(TFontStyle style, bool on) {
+  FormatSelection([style, on](TbrView& object) {
+    auto* memo = dynamic_cast<TbrMemoView*>(&object);
+    if (!memo) return;
+    TFontStyles styles = memo->Font().Style();
+    styles.setFlag(style, on);
+    memo->Font().SetStyle(styles);
+  });
+}
+
+void TbrDesignerForm::SetTextAlignment(int horizontal) {
+  FormatSelection([horizontal](TbrView& object) {
+    if (auto* memo = dynamic_cast<TbrMemoView*>(&object))
+      memo->Alignment = (memo->Alignment & ~kHorizontalBits) | (horizontal & kHorizontalBits);
+  });
+}
+
+void TbrDesignerForm::SetFrameSides(std::uint16_t sides, bool on) {
+  FormatSelection([sides, on](TbrView& object) {
+    object.FrameTyp = on ? (object.FrameTyp | sides) : (object.FrameTyp & ~sides);
+  });
+}
+
+void TbrDesignerForm::AlignSelection(int command) {
+  if (!Allows(drMove)) return;
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (selection.empty()) return;
+  TbrPage& page = *CurPage();
+  const auto band = std::find_if(selection.begin(), selection.end(), IsBand);
+  if ((command == AlignLeftEdges || command == AlignRightEdges) && band != selection.end()) {
+    LayBandRow(**band, command == AlignLeftEdges);
+    return;
+  }
+  std::vector<TbrView*> objects;
+  std::copy_if(selection.begin(), selection.end(), std::back_inserter(objects),
+               [](const TbrView* o) { return MayMove(*o); });
+  const int count = static_cast<int>(selection.size());
+  const int needed = command == CenterHorizontally || command == CenterVertically ? 1
+                     : command == SpaceHorizontally || command == SpaceVertically ? 3
+                                                                                     : 2;
+  if (count < needed || objects.empty()) return;
+  history_.Record(TbrUndoKind::Edit, curPage_, objects, page);
+  modified_ = true;
+  const TbrView& ref = *selection.back();
+  const bool horizontal = command <= AlignRightEdges;
+  int TbrView::*position = horizontal ? &TbrView::Left : &TbrView::Top;
+  int TbrView::*size = horizontal ? &TbrView::Width : &TbrView::Height;
+  switch (command) {
+    case AlignLeftEdges:
+    case AlignTops:
+      for (TbrView* o : objects) o->*position = ref.*position;
+      break;
+    case AlignHorizontalCentres:
+    case AlignVerticalCentres:
+      for (TbrView* o : objects) o->*position = ref.*position + ref.*size / 2 - o->*size / 2;
+      break;
+    case AlignRightEdges:
+    case AlignBottomEdges:
+      for (TbrView* o : objects) o->*position = ref.*position + ref.*size - o->*size;
+      break;
+    case CenterHorizontally:
+    case CenterVertically: {
+      int low = selection.front()->*position, high = low + selection.front()->*size;
+      for (const TbrView* o : selection) {
+        low = std::min(low, o->*position);
+        high = std::max(high, o->*position + o->*size);
+      }
+      const int room = horizontal ? pageView_->Width() : pageView_->Height();
+      const int shift = low + (high - low - room) / 2;
+      for (TbrView* o : objects) o->*position -= shift;
+      break;
+    }
+    case SpaceHorizontally:
+    case SpaceVertically: {
+      std::vector<TbrView*> sorted = selection;
+      SortBy(sorted, position);
+      const int step = (sorted.back()->*position - sorted.front()->*position) / (count - 1);
+      for (int i = 1; i + 1 < count; ++i)
+        if (MayMove(*sorted[i])) sorted[i]->*position = sorted[i - 1]->*position + step;
+      break;
+    }
+  }
+  RedrawPage();
+  RefreshInspector();
+}
+
+// The objects lying within the band's height, side by side from the page's
+// left margin, or from its right margin backwards.
+void TbrDesignerForm::LayBandRow(const TbrView& band, bool fromLeft) {
+  TbrPage& page = *CurPage();
+  std::vector<TbrView*> row;
+  for (int i = 0; i < page.Count(); ++i) {
+    TbrView* o = page.Object(i);
+    if (!IsBand(o) && o->Top >= band.Top && o->Top + o->Height <= band.Top + band.Height && MayMove(*o))
+      row.push_back(o);
+  }
+  if (row.empty()) return;
+  SortBy(row, &TbrView::Left);
+  history_.Record(TbrUndoKind::Edit, curPage_, row, page);
+  modified_ = true;
+  if (fromLeft) {
+    const int y = row.front()->Top;
+    int x = page.LeftMargin();
+    for (TbrView* o : row) {
+      o->Left = x;
+      o->Top = y;
+      x += o->Width;
+    }
+  } else {
+    const auto rightmost = std::max_element(row.begin(), row.end(), [](const TbrView* a, const TbrView* b) {
+      return a->Left + a->Width < b->Left + b->Width;
+    });
+    const int y = (*rightmost)->Top;
+    int x = page.RightMargin();
+    for (auto it = row.rbegin(); it != row.rend(); ++it) {
+      (*it)->Left = x - (*it)->Width;
+      (*it)->Top = y;
+      x -= (*it)->Width;
+    }
+  }
+  RedrawPage();
+}
