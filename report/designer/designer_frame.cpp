@@ -281,6 +281,7 @@ void TbrDesignerForm::BuildToolBars() {
     AddToolButton(alignment, QString::fromUtf8(alignTexts[command - 1]), 53137 + command,
                   [this, command] { AlignSelection(command); });
   alignment->AddToDock(rightDock_);
+  rightDock_->AdjustBounds();
   ToolButton(SelectTool)->SetDown(true);
 
   colorSelector_ = new TColorSelector(this);
