@@ -95,6 +95,7 @@ QStringList TbrDesignerForm::InspectableNames() const {
 
 void TbrDesignerForm::RefreshInspector() {
   ShowSelectionStyle();
+  ShowStatus();
   if (!inspector_) return;
   inspector_->ClearPropertyRows();
   const std::vector<TbrView*> selection = state_.Selection();

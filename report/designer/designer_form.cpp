@@ -7,6 +7,7 @@
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/scroll_box.h"
+#include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/services/file_dialogs.h"
@@ -89,6 +90,10 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   if (defaults.FontName.isEmpty()) defaults.FontName = QStringLiteral("宋体");
   BuildMenus();
   BuildToolBars();
+  statusBar_ = new TStatusBar(this);
+  statusBar_->SetParent(this);
+  statusBar_->SetAlign(alBottom);
+  for (int width : {110, 110, 400}) statusBar_->Panels()->Add()->SetWidth(width);
   tabs_ = new TbrPageTabs(this);
   tabs_->SetParent(this);
   tabs_->SetAlign(alBottom);

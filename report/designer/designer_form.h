@@ -35,6 +35,7 @@ class TbrInspForm;
 class TbrTBButton;
 class TbrToolBar;
 class TScrollBox;
+class TStatusBar;
 class TbrPageTabs;
 class TbrDesignerPage;
 class TbrPage;
@@ -102,6 +103,7 @@ public:
   void SetCurPage(int index);
   TbrWorkspaceState& Workspace() { return state_; }
   TbrDesignerPage* PageView() const { return pageView_; }
+  TStatusBar* StatusBar() const { return statusBar_; }
   TbrUndoHistory& History() { return history_; }
   TbrInspForm* Inspector() const { return inspector_; }
   // The objects toolbar's button of a tool (SelectTool, 0 .. 4, add-ins).
@@ -213,6 +215,9 @@ private:
   TbrTBButton* AddToggleButton(TbrToolBar* bar, const QString& text, int hint, int groupIndex);
   // The formatting buttons show the style of the one selected object.
   void ShowSelectionStyle();
+  // The status bar: the selection's place and size, and the one selected
+  // object's name with its band type or first text line.
+  void ShowStatus();
   void AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint);
   // Opens the colour palette under the button; the colour picked goes to the property.
   void PickColor(TControl* button, const QString& property);
@@ -261,6 +266,7 @@ private:
   TbrUndoHistory history_;
   TScrollBox* scrollBox_ = nullptr;
   TbrPageTabs* tabs_ = nullptr;
+  TStatusBar* statusBar_ = nullptr;
   TbrDesignerPage* pageView_ = nullptr;
   TbrInspForm* inspector_ = nullptr;
   TColorSelector* colorSelector_ = nullptr;

@@ -13,12 +13,17 @@
 #include "report/designer/toolbar_combos.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/strings.h"
+#include "platform/ui/controls/status_bar.h"
+#include "platform/rtl/string_list.h"
+#include "report/engine/globals.h"
+#include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/windows/docking.h"
 #include "report/windows/glyphs.h"
 
 #include <QtCore/QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -146,6 +151,32 @@ void TbrDesignerForm::ShowSelectionStyle() {
   for (int i = 0; i < 4; ++i) alignmentButtons_[i]->SetDown(i == horizontal);
   const std::uint16_t sides[] = {frTop, frLeft, frBottom, frRight};
   for (int i = 0; i < 4; ++i) frameButtons_[i]->SetDown(top && (top->FrameTyp & sides[i]));
+}
+
+void TbrDesignerForm::ShowStatus() {
+  if (!statusBar_) return;
+  const std::vector<TbrView*> selection = state_.Selection();
+  QString place, size, name;
+  const auto pair = [](int a, int b) { return QString::number(a) + u';' + QString::number(b); };
+  if (selection.size() == 1) {
+    const TbrView& object = *selection.front();
+    place = pair(object.Left, object.Top);
+    size = pair(object.Width, object.Height);
+    name = object.Name;
+    if (const auto* band = dynamic_cast<const TbrBandView*>(&object))
+      name += QStringLiteral(": ") + BandTypeName(band->GetBandType());
+    else if (object.Memo->Count() > 0)
+      name += QStringLiteral(": ") + object.Memo->Get(0);
+  } else if (!selection.empty()) {
+    int left = selection.front()->Left, top = selection.front()->Top;
+    for (const TbrView* object : selection) {
+      left = std::min(left, object->Left);
+      top = std::min(top, object->Top);
+    }
+    place = pair(left, top);
+  }
+  const QString texts[] = {place, size, name};
+  for (int i = 0; i < 3; ++i) statusBar_->Panels()->Items(i)->SetText(texts[i]);
 }
 
 void TbrDesignerForm::AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint) {

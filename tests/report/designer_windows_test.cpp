@@ -5,6 +5,7 @@
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/menus.h"
+#include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "report/designer/band_forms.h"
@@ -47,6 +48,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -446,6 +448,26 @@ TEST_F(DesignerFormattingTest, FormattingAMixedSelectionChangesOnlyWhatApplies) 
   EXPECT_EQ(locked->FrameTyp, 0);
   Form().Undo();
   EXPECT_EQ(memo->FrameTyp, frTop | frLeft | frBottom | frRight);
+}
+
+TEST_F(DesignerFormattingTest, TheStatusBarShowsThePlaceSizeAndNameOfTheSelection) {
+  Form();
+  auto* memo = static_cast<TbrMemoView*>(Add(brtype::Memo, 16, 24, 100));
+  memo->Memo->SetText(QStringLiteral("入库单\r\n合计"));
+  auto* band = static_cast<TbrBandView*>(Add(brtype::Band, 0, 8, 700));
+  band->SetBandType(btPageHeader);
+  struct Case { std::vector<TbrView*> selected; std::array<QString, 3> texts; } cases[] = {
+      {{memo}, {QStringLiteral("16;24"), QStringLiteral("100;20"), memo->Name + QStringLiteral(": 入库单")}},
+      {{band}, {QStringLiteral("0;8"), QStringLiteral("700;20"), band->Name + QStringLiteral(": ") + BandTypeName(btPageHeader)}},
+      {{memo, band}, {QStringLiteral("0;8"), QString(), QString()}},
+      {{}, {QString(), QString(), QString()}},
+  };
+  for (const Case& c : cases) {
+    memo->Selected = band->Selected = false;
+    for (TbrView* object : c.selected) object->Selected = true;
+    Form().RefreshInspector();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Form().StatusBar()->Panels()->Items(i)->Text(), c.texts[i]) << i;
+  }
 }
 
 }  // namespace
