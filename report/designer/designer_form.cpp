@@ -90,16 +90,18 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   if (defaults.FontName.isEmpty()) defaults.FontName = QStringLiteral("宋体");
   BuildMenus();
   BuildToolBars();
-  statusBar_ = new TStatusBar(this);
-  statusBar_->SetParent(this);
-  statusBar_->SetAlign(alBottom);
-  for (int width : {110, 110, 400}) statusBar_->Panels()->Add()->SetWidth(width);
   tabs_ = new TbrPageTabs(this);
   tabs_->SetParent(this);
   tabs_->SetAlign(alBottom);
   tabs_->OnChange = [this](int index) { SetCurPage(index); };
   tabs_->OnMove = [this](int from, int to) { MovePage(from, to); };
   tabs_->SetPopupMenu(PageTabMenu());
+  // Below the page tabs.
+  statusBar_ = new TStatusBar(this);
+  statusBar_->SetParent(this);
+  statusBar_->SetAlign(alBottom);
+  statusBar_->SetTop(ClientHeight());
+  for (int width : {110, 110, 400}) statusBar_->Panels()->Add()->SetWidth(width);
   scrollBox_ = new TScrollBox(this);
   scrollBox_->SetParent(this);
   scrollBox_->SetAlign(alClient);
