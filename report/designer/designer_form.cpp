@@ -54,6 +54,11 @@ constexpr Word KeyX = 'X';
 constexpr Word KeyV = 'V';
 constexpr Word KeyA = 'A';
 constexpr Word KeyP = 'P';
+constexpr Word KeyF = 'F';
+constexpr Word KeyD = 'D';
+constexpr Word KeyB = 'B';
+constexpr Word KeyI = 'I';
+constexpr Word KeyU = 'U';
 
 QString FileFilter(int text, const char* extension) {
   return LoadLocalizedString(text) + QStringLiteral(" (*.%1)|*.%1").arg(QLatin1String(extension));
@@ -738,6 +743,14 @@ bool TbrDesignerForm::RunKeyCommand(TShortCut shortCut) {
       {scCtrl | KeyS, &TbrDesignerForm::SaveCommand},
       {scCtrl | KeyO, &TbrDesignerForm::OpenCommand},
       {scCtrl | KeyP, &TbrDesignerForm::Preview},
+      {scCtrl | KeyF, &TbrDesignerForm::AllFrames},
+      {scCtrl | KeyD, &TbrDesignerForm::NoFrames},
+      {scCtrl | KeyB, &TbrDesignerForm::ToggleBold},
+      {scCtrl | KeyI, &TbrDesignerForm::ToggleItalic},
+      {scCtrl | KeyU, &TbrDesignerForm::ToggleUnderline},
+      {VK_RETURN, &TbrDesignerForm::EditSelectedObject},
+      {VK_INSERT, &TbrDesignerForm::ShowFieldList},
+      {VK_F11, &TbrDesignerForm::OpenInspector},
   };
   for (const auto& [key, command] : commands)
     if (key == shortCut) {
@@ -748,6 +761,13 @@ bool TbrDesignerForm::RunKeyCommand(TShortCut shortCut) {
 }
 
 void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
+  // Enter in a toolbar box applies the box rather than opening an editor.
+  if (key == VK_RETURN && ActiveControl() == fontSizeBox_) {
+    ApplyFontSize();
+    key = 0;
+    return;
+  }
+  if (key == VK_RETURN && ActiveControl() == fontNameBox_) return;
   if (RunKeyCommand(ShortCut(key, shift))) {
     key = 0;
     return;

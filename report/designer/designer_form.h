@@ -104,6 +104,7 @@ public:
   TbrWorkspaceState& Workspace() { return state_; }
   TbrDesignerPage* PageView() const { return pageView_; }
   TStatusBar* StatusBar() const { return statusBar_; }
+  TbrComboBox* FontSizeBox() const { return fontSizeBox_; }
   TbrUndoHistory& History() { return history_; }
   TbrInspForm* Inspector() const { return inspector_; }
   // The objects toolbar's button of a tool (SelectTool, 0 .. 4, add-ins).
@@ -241,6 +242,16 @@ private:
   void SaveCommand() { FileSave(); }
   void OpenCommand() { FileOpen(); }
   void ResetTool() { SetTool(SelectTool, false); }
+  void AllFrames();
+  void ApplyFontSize();
+  void NoFrames();
+  // The style's button flips and the selection follows it.
+  void ToggleStyle(int button);
+  void ToggleBold() { ToggleStyle(0); }
+  void ToggleItalic() { ToggleStyle(1); }
+  void ToggleUnderline() { ToggleStyle(2); }
+  // On a report page: the field list window.
+  void ShowFieldList();
   // After the report was replaced: its first page, no history, unmodified.
   void ReportReplaced();
   // The host's TbrDesigner saves through its event instead of the dialogs.

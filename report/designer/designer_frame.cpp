@@ -7,6 +7,7 @@
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/shortcut.h"
 #include "platform/ui/core/input_state.h"
+#include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "report/designer/color_selector.h"
 #include "report/designer/designer_component.h"
@@ -52,6 +53,9 @@ void AddMenuLine(TComponent* owner, TMenuItem* parent) {
   line->SetCaption(QStringLiteral("-"));
   parent->Add(line);
 }
+
+constexpr std::uint16_t kAllSides = frTop | frLeft | frBottom | frRight;
+constexpr TFontStyle kButtonStyles[] = {fsBold, fsItalic, fsUnderline};
 
 }  // namespace
 
@@ -145,12 +149,47 @@ void TbrDesignerForm::ShowSelectionStyle() {
   const std::vector<TbrView*> selection = state_.Selection();
   const TbrView* top = selection.size() == 1 ? selection.back() : nullptr;
   const auto* memo = dynamic_cast<const TbrMemoView*>(top);
-  const TFontStyle styles[] = {fsBold, fsItalic, fsUnderline};
-  for (int i = 0; i < 3; ++i) styleButtons_[i]->SetDown(memo && memo->Font().Style().testFlag(styles[i]));
+  for (int i = 0; i < 3; ++i) styleButtons_[i]->SetDown(memo && memo->Font().Style().testFlag(kButtonStyles[i]));
+  if (memo) {
+    if (fontNameBox_->GetText() != memo->Font().Name()) fontNameBox_->SetText(memo->Font().Name());
+    const QString size = QString::number(memo->Font().Size());
+    if (fontSizeBox_->GetText() != size) fontSizeBox_->SetText(size);
+  }
   const int horizontal = memo ? memo->Alignment & 3 : 0;
   for (int i = 0; i < 4; ++i) alignmentButtons_[i]->SetDown(i == horizontal);
   const std::uint16_t sides[] = {frTop, frLeft, frBottom, frRight};
   for (int i = 0; i < 4; ++i) frameButtons_[i]->SetDown(top && (top->FrameTyp & sides[i]));
+}
+
+// A size that is no whole number is refused and the box shows the size in use again.
+void TbrDesignerForm::ApplyFontSize() {
+  bool whole = false;
+  const int size = fontSizeBox_->GetText().trimmed().toInt(&whole);
+  if (!whole || size <= 0) {
+    ShowMessage(QStringLiteral("字体大小必须是正整数"));
+    fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
+    return;
+  }
+  ApplyProperty(QStringLiteral("Font.Size"), Variant(size));
+}
+
+void TbrDesignerForm::AllFrames() {
+  SetFrameSides(kAllSides, true);
+}
+
+void TbrDesignerForm::NoFrames() {
+  SetFrameSides(kAllSides, false);
+}
+
+void TbrDesignerForm::ToggleStyle(int button) {
+  TbrTBButton* styleButton = styleButtons_[button];
+  styleButton->SetDown(!styleButton->Down());
+  SetFontStyle(kButtonStyles[button], styleButton->Down());
+}
+
+void TbrDesignerForm::ShowFieldList() {
+  const TbrDesignerWindows::Command& fieldList = DesignerWindows().FieldList;
+  if (fieldList && CurPage()->PageType == ptReport) fieldList(*this);
 }
 
 void TbrDesignerForm::ShowStatus() {
@@ -246,16 +285,13 @@ void TbrDesignerForm::BuildToolBars() {
   fontSizeBox_->SetWidth(50);
   fontSizeBox_->SetHint(LoadLocalizedString(53120));
   for (const char* size : kFontSizes) fontSizeBox_->Items()->Add(QString::fromLatin1(size));
-  fontSizeBox_->OnSelect = [this](TObject*) {
-    ApplyProperty(QStringLiteral("Font.Size"), Variant(fontSizeBox_->GetText().toInt()));
-  };
+  fontSizeBox_->OnSelect = [this](TObject*) { ApplyFontSize(); };
   TbrTBButton* fontColor = AddToolButton(text, QStringLiteral("A"), 53118, {});
   fontColor->OnClick = [this, fontColor](TObject*) { PickColor(fontColor, QStringLiteral("Font.Color")); };
-  const std::pair<TFontStyle, int> fontStyles[] = {{fsBold, 53115}, {fsItalic, 53116}, {fsUnderline, 53117}};
   const char* styleTexts[] = {"B", "I", "U"};
   for (int i = 0; i < 3; ++i) {
-    const TFontStyle style = fontStyles[i].first;
-    TbrTBButton* button = AddToggleButton(text, QString::fromLatin1(styleTexts[i]), fontStyles[i].second, 0);
+    const TFontStyle style = kButtonStyles[i];
+    TbrTBButton* button = AddToggleButton(text, QString::fromLatin1(styleTexts[i]), 53115 + i, 0);
     button->OnClick = [this, style, button](TObject*) { SetFontStyle(style, button->Down()); };
     styleButtons_[i] = button;
   }
@@ -279,8 +315,8 @@ void TbrDesignerForm::BuildToolBars() {
     button->OnClick = [this, side, button](TObject*) { SetFrameSides(side, button->Down()); };
     frameButtons_[i] = button;
   }
-  AddToolButton(frame, QStringLiteral("▣"), 53126, [this] { SetFrameSides(frTop | frLeft | frBottom | frRight, true); });
-  AddToolButton(frame, QStringLiteral("▢"), 53127, [this] { SetFrameSides(frTop | frLeft | frBottom | frRight, false); });
+  AddToolButton(frame, QStringLiteral("▣"), 53126, [this] { AllFrames(); });
+  AddToolButton(frame, QStringLiteral("▢"), 53127, [this] { NoFrames(); });
   TbrTBButton* fill = AddToolButton(frame, QStringLiteral("▧"), 53128, {});
   fill->OnClick = [this, fill](TObject*) { PickColor(fill, QStringLiteral("FillColor")); };
   TbrTBButton* frameColor = AddToolButton(frame, QStringLiteral("□"), 53129, {});

@@ -7,6 +7,8 @@
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/core/keys.h"
+#include "report/designer/toolbar_combos.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "report/designer/band_forms.h"
 #include "report/designer/band_source_forms.h"
@@ -470,4 +472,35 @@ TEST_F(DesignerFormattingTest, TheStatusBarShowsThePlaceSizeAndNameOfTheSelectio
   }
 }
 
+// Keys: Ctrl+F and Ctrl+D frame, Ctrl+B toggles bold; a font size that is no
+// whole number is refused with a message and changes nothing.
+TEST_F(DesignerFormattingTest, KeysFormatAndAFontSizeThatIsNoWholeNumberIsRefused) {
+  Form();
+  auto* memo = static_cast<TbrMemoView*>(Add(brtype::Memo, 0, 0, 100));
+  Form().RefreshInspector();
+  const auto press = [this](Word key, TShiftState shift) {
+    Word k = key;
+    Form().OnKeyDown(&Form(), k, shift);
+  };
+  press('F', ssCtrl);
+  EXPECT_EQ(memo->FrameTyp, frTop | frLeft | frBottom | frRight);
+  press('D', ssCtrl);
+  EXPECT_EQ(memo->FrameTyp, 0);
+  press('B', ssCtrl);
+  EXPECT_TRUE(memo->Font().Style().testFlag(fsBold));
+  press('B', ssCtrl);
+  EXPECT_FALSE(memo->Font().Style().testFlag(fsBold));
+
+  const int size = memo->Font().Size();
+  struct Case { const char* typed; int size; std::size_t messages; } cases[] = {
+      {"12.5", size, 1}, {"abc", size, 2}, {"14", 14, 2}};
+  for (const Case& c : cases) {
+    Form().FontSizeBox()->SetText(QString::fromLatin1(c.typed));
+    Form().FontSizeBox()->OnSelect(Form().FontSizeBox());
+    EXPECT_EQ(memo->Font().Size(), c.size) << c.typed;
+    EXPECT_EQ(sink_.Calls.size(), c.messages) << c.typed;
+  }
+}
+
 }  // namespace
+
