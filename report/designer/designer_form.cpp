@@ -540,6 +540,13 @@ bool SubReportPrints(const TbrPages& pages, int pageIndex) {
 
 }  // namespace
 
+std::unique_ptr<TbrView> NewBand(int bandType) {
+  std::unique_ptr<TbrView> object = CreateObjectOfType(brtype::Band, QString());
+  static_cast<TbrBandView*>(object.get())->SetBandType(bandType);
+  object->BaseName = BandBaseName(bandType);
+  return object;
+}
+
 void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect) {
   if (!Allows(drInsertObjects)) return;
   TbrPage& page = *CurPage();
@@ -548,9 +555,7 @@ void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect) {
     int bandType = btMasterData;
     const auto& choose = DesignerWindows().ChooseBandType;
     if (!choose || !choose(bandType, SubReportPrints(report_->Pages(), curPage_))) return;
-    object = CreateObjectOfType(brtype::Band, QString());
-    static_cast<TbrBandView*>(object.get())->SetBandType(bandType);
-    object->BaseName = BandBaseName(bandType);
+    object = NewBand(bandType);
   } else if (tool >= AddInToolBase) {
     const TbrAddInObjectInfo& addIn = AddInObject(tool - AddInToolBase);
     object = CreateObjectOfType(brtype::AddIn, addIn.ClassName);

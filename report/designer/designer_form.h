@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,16 @@ TbrInsertionDefaults& InsertionDefaults();
 // command whose dialog is not set stays disabled; the band tool inserts
 // nothing without its band-type dialog.
 class TbrDesignerForm;
+// What the insert-fields dialog chose.
+struct TbrInsertedFields {
+  QString DataSetEntry;  // as the dictionary lists it
+  TComponent* DataSet = nullptr;
+  QStringList Fields;
+  bool Horizontal = true;
+  bool WithHeaders = false;
+  bool WithBand = false;
+};
+
 struct TbrDesignerWindows {
   // The type of a new band; false when cancelled. subReportPage tells that
   // the current page is printed by a sub-report object.
@@ -73,6 +84,7 @@ struct TbrDesignerWindows {
   Command DataDictionary;
   Command DesignerOptions;
   Command FieldList;
+  Command InsertFields;
   Command About;
   // Writes the report as a template (the file name ends with ".brt"); false when cancelled.
   std::function<bool(TbrDesignerForm&, const QString& fileName)> SaveTemplate;
@@ -124,6 +136,10 @@ public:
   // Fills the inspector from the selection, or from the page without one.
   void RefreshInspector();
 
+  // Text objects for the fields of a data set from the page's top-left
+  // margin, with headers and the bands that print them when asked, as one
+  // undo step.
+  void InsertFieldObjects(const TbrInsertedFields& fields);
   // Formatting of the selection as one undo step; bands and objects that may
   // not be modified keep theirs, and the text commands touch text objects only.
   void SetFontStyle(TFontStyle style, bool on);
@@ -295,6 +311,9 @@ private:
   QString colorProperty_;
   bool previewing_ = false;
 };
+
+// A band of the type, named after it once it gets its unique name.
+std::unique_ptr<TbrView> NewBand(int bandType);
 
 // Makes this window the engine's designer class (the application's start-up).
 void RegisterDesignerForm();

@@ -99,6 +99,8 @@ void TbrDesignerForm::BuildMenus() {
   TMenuItem* bars = AddMenuItem(this, tools, 53177, [] {});
   AddMenuItem(this, bars, 53184, [this] { OpenInspector(); });
   AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
+  TMenuItem* extraTools = AddMenuItem(this, tools, 53178, [] {});
+  AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, TemplateMode() != 0);
   AddMenuItem(this, tools, 53179, WindowCommand(windows.DesignerOptions));
 
   // There is no help file: only the about box.

@@ -194,6 +194,21 @@ void ShowFieldList(TbrDesignerForm& designer) {
   fields->Show();
 }
 
+void InsertFields(TbrDesignerForm& designer) {
+  TbrInsertFieldsForm form(nullptr);
+  form.Report = dynamic_cast<TbrReport*>(&designer.Report());
+  if (form.ShowModal() != mrOk || form.DatasetCB->ItemIndex() < 0) return;
+  TbrInsertedFields chosen;
+  chosen.DataSetEntry = form.DatasetCB->Items()->Get(form.DatasetCB->ItemIndex());
+  chosen.DataSet = form.ChosenDataSet;
+  for (int i = 0; i < form.FieldsL->Items()->Count(); ++i)
+    if (form.FieldsL->Selected(i)) chosen.Fields << form.FieldsL->Items()->Get(i);
+  chosen.Horizontal = form.HorzRB->Checked();
+  chosen.WithHeaders = form.HeaderCB->Checked();
+  chosen.WithBand = form.BandCB->Checked();
+  designer.InsertFieldObjects(chosen);
+}
+
 void ShowAbout(TbrDesignerForm&) {
   TbrAboutForm form(nullptr);
   form.ShowModal();
@@ -228,6 +243,7 @@ void InstallDesignerWindows() {
   windows.DesignerOptions = ShowDesignerOptions;
   windows.FieldList = ShowFieldList;
   windows.About = ShowAbout;
+  windows.InsertFields = InsertFields;
   windows.SaveTemplate = SaveAsTemplate;
   ExpressionBuilderHook() = BuildExpression;
 }

@@ -1,3 +1,4 @@
+#include "platform/data/ado_query.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
@@ -25,6 +26,7 @@
 #include "report/designer/options_forms.h"
 #include "report/designer/small_forms.h"
 #include "report/designer/template_forms.h"
+#include "report/data/report_dataset.h"
 #include "report/engine/data_dictionary.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
@@ -35,6 +37,7 @@
 #include "report/objects/memo_view.h"
 
 #include "tests/report/designer_dialog_support.h"
+#include "tests/report/report_test_support.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
@@ -504,3 +507,77 @@ TEST_F(DesignerFormattingTest, KeysFormatAndAFontSizeThatIsNoWholeNumberIsRefuse
 
 }  // namespace
 
+namespace {
+
+// The items table reached as Items, walked by the report data set ItemsData.
+class InsertFieldsTest : public ::testing::Test {
+protected:
+  InsertFieldsTest() : db_(2), report_(&owner_) {
+    ResetRunState();
+    db_.Query().SetName(QStringLiteral("Items"));
+    owner_.InsertComponent(&db_.Query());
+    adapter_.SetName(QStringLiteral("ItemsData"));
+    adapter_.SetDataSet(&db_.Query());
+    owner_.InsertComponent(&adapter_);
+    page_ = report_.Pages().GetPage(report_.Pages().Add());
+    RunState().CurrentReport = &report_;
+    InstallDesignerWindows();
+  }
+  ~InsertFieldsTest() override {
+    DesignerWindows() = {};
+    ExpressionBuilderHook() = nullptr;
+    owner_.RemoveComponent(&adapter_);
+    owner_.RemoveComponent(&db_.Query());
+    ResetRunState();
+  }
+
+  TTestDialogSink sink_;
+  ItemsDatabase db_;
+  TComponent owner_;
+  TbrDBDataSet adapter_;
+  TbrReport report_;
+  TbrPage* page_ = nullptr;
+};
+
+TEST_F(InsertFieldsTest, ChosenFieldsBecomeTextObjectsWithHeadersAndTheBandsThatPrintThem) {
+  struct Case { bool horizontal, headers, bands; int objects; } cases[] = {
+      {true, true, true, 6},     // headers, fields, page header and master data bands
+      {false, false, true, 3},   // fields in a column and their master data band
+      {true, false, false, 2},
+  };
+  for (const Case& c : cases) {
+    page_->Clear();
+    TbrDesignerForm designer(1);
+    sink_.OnModal = [&c](TCustomForm* form) {
+      auto& fields = dynamic_cast<TbrInsertFieldsForm&>(*form);
+      fields.FieldsL->SetSelected(fields.FieldsL->Items()->IndexOf(QStringLiteral("name")), true);
+      fields.FieldsL->SetSelected(fields.FieldsL->Items()->IndexOf(QStringLiteral("qty")), true);
+      (c.horizontal ? fields.HorzRB : fields.VertRB)->SetChecked(true);
+      fields.HeaderCB->SetChecked(c.headers);
+      fields.BandCB->SetChecked(c.bands);
+      fields.OkBtn->Click();
+    };
+    DesignerWindows().InsertFields(designer);
+    ASSERT_EQ(page_->Count(), c.objects) << c.horizontal << c.headers << c.bands;
+    const TbrView *name = nullptr, *qty = nullptr;
+    const TbrBandView* master = nullptr;
+    for (int i = 0; i < page_->Count(); ++i) {
+      const QString text = page_->Object(i)->Memo->Text();
+      if (text == QStringLiteral("[Items.\"name\"]\r\n")) name = page_->Object(i);
+      if (text == QStringLiteral("[Items.\"qty\"]\r\n")) qty = page_->Object(i);
+      if (auto* band = dynamic_cast<const TbrBandView*>(page_->Object(i)); band && band->GetBandType() == btMasterData)
+        master = band;
+    }
+    ASSERT_TRUE(name && qty);
+    if (c.horizontal) EXPECT_GT(qty->Left, name->Left);
+    else EXPECT_GT(qty->Top, name->Top);
+    if (c.bands) {
+      ASSERT_NE(master, nullptr);
+      EXPECT_EQ(master->FormatString, QStringLiteral("ItemsData"));
+    }
+    designer.Undo();
+    EXPECT_EQ(page_->Count(), 0) << "one undo step";
+  }
+}
+
+}  // namespace
