@@ -190,7 +190,7 @@ TPopupMenu* TbrDesignerForm::PageTabMenu() {
   };
   addItem(53172, Allows(drAddPages, true), [this] { AddPage(); });
   addItem(53173, Allows(drDeletePages, true), [this] { DeletePage(); });
-  if (const std::function<void()> pageOptions = WindowCommand(DesignerWindows().PageOptions))
+  if (const std::function<void()> pageOptions = PageOptionsCommand())
     addItem(53160, Allows(drPageOptions, true), pageOptions);
   return menu;
 }
@@ -240,7 +240,7 @@ void TbrDesignerForm::PageDoubleClicked() {
     EditSelectedObject();
     return;
   }
-  const TbrDesignerWindows::Command& pageOptions = DesignerWindows().PageOptions;
+  const auto& pageOptions = DesignerWindows().PageOptions;
   if (CurPage()->PageType == ptReport && pageOptions && Allows(drPageOptions, true)) pageOptions(*this);
 }
 
@@ -294,6 +294,16 @@ void TbrDesignerForm::AddPage() {
   if (!Allows(drAddPages, true)) return;
   const int index = report_->Pages().Add();
   report_->Pages().GetPage(index)->CreateUniqueName();
+  // A new page whose options are cancelled goes again.
+  if (const auto& pageOptions = DesignerWindows().PageOptions) {
+    const int shown = curPage_;
+    SetCurPage(index);
+    if (!pageOptions(*this)) {
+      report_->Pages().Delete(index);
+      SetCurPage(shown);
+      return;
+    }
+  }
   modified_ = true;
   SetCurPage(index);
 }

@@ -79,7 +79,8 @@ struct TbrDesignerWindows {
   std::function<bool(int& bandType, bool subReportPage)> ChooseBandType;
   using Command = std::function<void(TbrDesignerForm&)>;
   Command NewFromTemplate;
-  Command PageOptions;
+  // On the current page; true when accepted.
+  std::function<bool(TbrDesignerForm&)> PageOptions;
   Command ReportOptions;
   Command DataDictionary;
   Command DesignerOptions;
@@ -226,6 +227,7 @@ private:
   void LayBandRow(const TbrView& band, bool fromLeft);
   // The window's command on this designer; empty while the window is not set.
   std::function<void()> WindowCommand(const TbrDesignerWindows::Command& window);
+  std::function<void()> PageOptionsCommand();
   void BuildToolBars();
   TbrToolBar* AddToolBar(const QString& name, int caption);
   TbrTBButton* AddToolButton(TbrToolBar* bar, const QString& text, int hint, std::function<void()> command);

@@ -74,7 +74,7 @@ void TbrDesignerForm::BuildMenus() {
   AddMenuLine(this, file);
   AddMenuItem(this, file, 53158, WindowCommand(windows.DataDictionary), scNone, Allows(drDictionary, true));
   AddMenuItem(this, file, 53159, WindowCommand(windows.ReportOptions), scNone, Allows(drReportOptions, true));
-  AddMenuItem(this, file, 53160, WindowCommand(windows.PageOptions), scNone, Allows(drPageOptions, true));
+  AddMenuItem(this, file, 53160, PageOptionsCommand(), scNone, Allows(drPageOptions, true));
   AddMenuLine(this, file);
   AddMenuItem(this, file, 53162, [this] { Close(); });
 
@@ -115,6 +115,11 @@ void TbrDesignerForm::BuildMenus() {
 std::function<void()> TbrDesignerForm::WindowCommand(const TbrDesignerWindows::Command& window) {
   if (!window) return {};
   return [this, window] { window(*this); };
+}
+
+std::function<void()> TbrDesignerForm::PageOptionsCommand() {
+  if (!DesignerWindows().PageOptions) return {};
+  return [this] { DesignerWindows().PageOptions(*this); };
 }
 
 // Docked once filled: docking fits the bar to its items.

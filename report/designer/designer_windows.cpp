@@ -62,7 +62,7 @@ int MillimetresAsPixels(double millimetres) { return static_cast<int>(std::nearb
 
 bool Restricted(std::uint16_t restriction) { return DesignerRestrictions() & restriction; }
 
-void ShowPageOptions(TbrDesignerForm& designer) {
+bool ShowPageOptions(TbrDesignerForm& designer) {
   TbrPage& page = *designer.CurPage();
   const TbrPrinter& printer = ReportPrinter();
   TbrPgoptForm form(nullptr);
@@ -79,7 +79,7 @@ void ShowPageOptions(TbrDesignerForm& designer) {
   int* const values[] = {&page.MarginLeft, &page.MarginTop, &page.MarginRight, &page.MarginBottom, &page.ColumnGap};
   for (int i = 0; i < 5; ++i) margins[i]->SetText(PixelsAsMillimetres(*values[i]));
   form.Edit1->SetText(QString::number(page.Columns));
-  if (form.ShowModal() != mrOk || Restricted(drPageOptions)) return;
+  if (form.ShowModal() != mrOk || Restricted(drPageOptions)) return false;
 
   designer.SetModified(true);
   page.PrintToPrevPage = form.CB1->Checked();
@@ -103,6 +103,7 @@ void ShowPageOptions(TbrDesignerForm& designer) {
   page.ChangePaper(paper, width, height, CodeAt(printer.Bins(), form.BinList->ItemIndex(), page.Bin),
                    form.RB2->Checked() ? 1 : 0);
   designer.SetCurPage(designer.CurPageIndex());
+  return true;
 }
 
 void ShowReportOptions(TbrDesignerForm& designer) {

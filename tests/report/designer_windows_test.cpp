@@ -288,6 +288,22 @@ TEST_F(DesignerWindowsTest, TheDesignerOptionsSurviveANewDesignerAndOddGridSizes
   }
 }
 
+TEST_F(DesignerWindowsTest, ANewPageTakesItsOptionsAndGoesAgainWhenTheyAreCancelled) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    for (bool ok : {false, true}) {
+      Dialog = [ok](TCustomForm* form) {
+        auto& options = As<TbrPgoptForm>(form);
+        options.Edit1->SetText(QStringLiteral("3"));
+        (ok ? options.OkBtn : options.CancelBtn)->Click();
+      };
+      ClickMenu(53172);
+    }
+    ASSERT_EQ(report_.Pages().Count(), 2);
+    EXPECT_EQ(designer.CurPageIndex(), 1);
+    EXPECT_EQ(report_.Pages().GetPage(1)->Columns, 3);
+  });
+}
+
 TEST_F(DesignerWindowsTest, TheFieldListOpensOnceFromTheToolbarsMenu) {
   InDesigner([&](TbrDesignerForm& designer) {
     ClickMenu(53450);
