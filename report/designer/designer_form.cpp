@@ -782,7 +782,19 @@ void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
     key = 0;
     return;
   }
+  if (key == VK_RETURN && ActiveControl() == frameWidthBox_) {
+    SetFrameWidth(frameWidthBox_->GetText());
+    key = 0;
+    return;
+  }
   if (key == VK_RETURN && ActiveControl() == fontNameBox_) return;
+  // Ctrl+1 .. Ctrl+9: the frame width.
+  if (shift == TShiftState(ssCtrl) && key >= '1' && key <= '9') {
+    frameWidthBox_->SetText(QString(QChar(key)));
+    SetFrameWidth(frameWidthBox_->GetText());
+    key = 0;
+    return;
+  }
   if (RunKeyCommand(ShortCut(key, shift))) {
     key = 0;
     return;

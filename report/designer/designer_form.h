@@ -147,6 +147,12 @@ public:
   // 0 left, 1 right, 2 centre, 3 justified.
   void SetTextAlignment(int horizontal);
   void SetFrameSides(std::uint16_t sides, bool on);
+  // 0 top, 1 centre, 2 bottom.
+  void SetVerticalAlignment(int vertical);
+  void SetRotated(bool on);
+  // The frame width box's text; it also becomes the width of new frames or lines.
+  void SetFrameWidth(const QString& text);
+  void FitToGrid();
   // The alignment palette, against the top selected object; objects that
   // may not move stay. Aligning left or right edges with a band selected
   // lays the band's objects side by side from that margin.
@@ -306,6 +312,9 @@ private:
   std::array<TbrTBButton*, 3> styleButtons_{};      // bold, italic, underline
   std::array<TbrTBButton*, 4> alignmentButtons_{};  // by horizontal alignment
   std::array<TbrTBButton*, 4> frameButtons_{};      // top, left, bottom, right
+  std::array<TbrTBButton*, 3> verticalButtons_{};   // top, centre, bottom
+  TbrTBButton* rotateButton_ = nullptr;
+  TbrComboBox* frameWidthBox_ = nullptr;
   int toggleGroups_ = 10;                           // above the shared groups
   TbrFontComboBox* fontNameBox_ = nullptr;
   TbrComboBox* fontSizeBox_ = nullptr;

@@ -11,6 +11,7 @@
 #include "report/objects/view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int kHorizontalBits = 3;
+constexpr int kRotatedBit = 4;
+constexpr int kVerticalBits = 0x18;
 
 bool IsBand(const TbrView* object) { return dynamic_cast<const TbrBandView*>(object) != nullptr; }
 
@@ -57,6 +60,44 @@ void TbrDesignerForm::SetTextAlignment(int horizontal) {
   FormatSelection([horizontal](TbrView& object) {
     if (auto* memo = dynamic_cast<TbrMemoView*>(&object))
       memo->Alignment = (memo->Alignment & ~kHorizontalBits) | (horizontal & kHorizontalBits);
+  });
+}
+
+void TbrDesignerForm::SetVerticalAlignment(int vertical) {
+  FormatSelection([vertical](TbrView& object) {
+    if (auto* memo = dynamic_cast<TbrMemoView*>(&object))
+      memo->Alignment = (memo->Alignment & ~kVerticalBits) | (vertical << 3 & kVerticalBits);
+  });
+}
+
+void TbrDesignerForm::SetRotated(bool on) {
+  FormatSelection([on](TbrView& object) {
+    if (auto* memo = dynamic_cast<TbrMemoView*>(&object))
+      memo->Alignment = on ? (memo->Alignment | kRotatedBit) : (memo->Alignment & ~kRotatedBit);
+  });
+}
+
+// Either decimal separator; a text that is no number changes nothing.
+void TbrDesignerForm::SetFrameWidth(const QString& text) {
+  bool number = false;
+  const float width = QString(text).replace(u',', u'.').trimmed().toFloat(&number);
+  if (!number || width < 0) return;
+  FormatSelection([width](TbrView& object) { object.FrameWidth = width; });
+  TbrInsertionDefaults& style = InsertionDefaults();
+  const std::vector<TbrView*> selection = state_.Selection();
+  const bool line = !selection.empty() && selection.back()->TypeCode == brtype::Line;
+  (line ? style.LineWidth : style.FrameWidth) = width;
+}
+
+// Place and size to the nearest grid step (halves to the even step); no size becomes 0.
+void TbrDesignerForm::FitToGrid() {
+  const int grid = state_.GridSize;
+  const auto nearest = [grid](int value) { return static_cast<int>(std::nearbyint(double(value) / grid)) * grid; };
+  FormatSelection([&nearest, grid](TbrView& object) {
+    object.Left = nearest(object.Left);
+    object.Top = nearest(object.Top);
+    object.Width = std::max(nearest(object.Width), grid);
+    object.Height = std::max(nearest(object.Height), grid);
   });
 }
 

@@ -54,6 +54,7 @@ void AddMenuLine(TComponent* owner, TMenuItem* parent) {
   parent->Add(line);
 }
 
+constexpr const char* kFrameWidths[] = {"0,1", "0,5", "1", "1,5", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 constexpr std::uint16_t kAllSides = frTop | frLeft | frBottom | frRight;
 constexpr TFontStyle kButtonStyles[] = {fsBold, fsItalic, fsUnderline};
 
@@ -164,6 +165,11 @@ void TbrDesignerForm::ShowSelectionStyle() {
   }
   const int horizontal = memo ? memo->Alignment & 3 : 0;
   for (int i = 0; i < 4; ++i) alignmentButtons_[i]->SetDown(i == horizontal);
+  const int vertical = memo ? (memo->Alignment >> 3) & 3 : 1;
+  for (int i = 0; i < 3; ++i) verticalButtons_[i]->SetDown(i == vertical);
+  rotateButton_->SetDown(memo && (memo->Alignment & 4));
+  if (top) frameWidthBox_->SetText(QString::number(top->FrameWidth, 'g', 2));
+  else if (selection.size() > 1) frameWidthBox_->SetText(QStringLiteral("1"));
   const std::uint16_t sides[] = {frTop, frLeft, frBottom, frRight};
   for (int i = 0; i < 4; ++i) frameButtons_[i]->SetDown(top && (top->FrameTyp & sides[i]));
 }
@@ -275,6 +281,11 @@ void TbrDesignerForm::BuildToolBars() {
   TbrTBButton* deletePage = AddToolButton(standard, QStringLiteral("-页"), 53100, [this] { DeletePage(); });
   deletePage->SetWidth(30);
   Gate(deletePage, Allows(drDeletePages, true));
+  TbrTBButton* gridAlign = AddToggleButton(standard, QStringLiteral("齐格"), 53103, 0);
+  gridAlign->SetWidth(30);
+  gridAlign->SetDown(state_.GridAlign);
+  gridAlign->OnClick = [this, gridAlign](TObject*) { state_.GridAlign = gridAlign->Down(); };
+  AddToolButton(standard, QStringLiteral("配格"), 53104, [this] { FitToGrid(); })->SetWidth(30);
   AddToolButton(standard, LoadLocalizedString(53105), 53106, [this] { Close(); })->SetWidth(40);
   standard->AddToDock(topDock_);
 
@@ -311,6 +322,18 @@ void TbrDesignerForm::BuildToolBars() {
     button->OnClick = [this, horizontal](TObject*) { SetTextAlignment(horizontal); };
     alignmentButtons_[horizontal] = button;
   }
+  const char* verticalTexts[] = {"顶", "垂", "底"};
+  for (int vertical = 0; vertical < 3; ++vertical) {
+    TbrTBButton* button = AddToggleButton(text, QString::fromUtf8(verticalTexts[vertical]),
+                                          vertical == 1 ? 53111 : vertical == 0 ? 53112 : 53113, 3);
+    button->OnClick = [this, vertical](TObject*) { SetVerticalAlignment(vertical); };
+    verticalButtons_[vertical] = button;
+  }
+  rotateButton_ = AddToggleButton(text, QStringLiteral("转"), 53110, 0);
+  rotateButton_->OnClick = [this](TObject*) { SetRotated(rotateButton_->Down()); };
+  AddToolButton(text, QStringLiteral("亮"), 53119, [] {
+    if (const TbrEditorHookMethod& highlight = DesignerEditorHooks()[ehHighlight]) highlight();
+  });
   text->AddToDock(topDock_);
 
   TbrToolBar* frame = AddToolBar(QStringLiteral("FrameBar"), 53081);
@@ -324,6 +347,13 @@ void TbrDesignerForm::BuildToolBars() {
   }
   AddToolButton(frame, QStringLiteral("▣"), 53126, [this] { AllFrames(); });
   AddToolButton(frame, QStringLiteral("▢"), 53127, [this] { NoFrames(); });
+  frameWidthBox_ = new TbrComboBox(this);
+  frameWidthBox_->SetParent(frame);
+  frameWidthBox_->SetLeft(frame->Width() + 100);
+  frameWidthBox_->SetWidth(50);
+  frameWidthBox_->SetHint(LoadLocalizedString(53130));
+  for (const char* width : kFrameWidths) frameWidthBox_->Items()->Add(QString::fromLatin1(width));
+  frameWidthBox_->OnSelect = [this](TObject*) { SetFrameWidth(frameWidthBox_->GetText()); };
   TbrTBButton* fill = AddToolButton(frame, QStringLiteral("▧"), 53128, {});
   fill->OnClick = [this, fill](TObject*) { PickColor(fill, QStringLiteral("FillColor")); };
   TbrTBButton* frameColor = AddToolButton(frame, QStringLiteral("□"), 53129, {});

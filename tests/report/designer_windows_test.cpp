@@ -399,6 +399,7 @@ protected:
     return *form_;
   }
 
+  ConfigDirScope config_;  // the settings a new window reads
   TTestDialogSink sink_;
   TbrReport report_;
   TbrPage* page_ = nullptr;
@@ -489,6 +490,32 @@ TEST_F(DesignerFormattingTest, TheStatusBarShowsThePlaceSizeAndNameOfTheSelectio
     Form().RefreshInspector();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Form().StatusBar()->Panels()->Items(i)->Text(), c.texts[i]) << i;
   }
+}
+
+TEST_F(DesignerFormattingTest, AlignmentRotationFrameWidthAndFitToGridKeepTheOtherBits) {
+  Form();
+  auto* memo = static_cast<TbrMemoView*>(Add(brtype::Memo, 12, 20, 3));
+  memo->Alignment = 2 | 4;  // centred, rotated
+  Form().SetVerticalAlignment(2);
+  EXPECT_EQ(memo->Alignment, 2 | 4 | 0x10);
+  Form().SetVerticalAlignment(1);
+  Form().SetRotated(false);
+  EXPECT_EQ(memo->Alignment, 2 | 0x8);
+
+  struct Width { const char* text; float width; } widths[] = {{"0,5", 0.5f}, {"2.5", 2.5f}, {"x", 2.5f}};
+  for (const Width& w : widths) {
+    Form().SetFrameWidth(QString::fromLatin1(w.text));
+    EXPECT_FLOAT_EQ(memo->FrameWidth, w.width) << w.text;
+  }
+  Word key = '3';
+  Form().OnKeyDown(&Form(), key, ssCtrl);
+  EXPECT_FLOAT_EQ(memo->FrameWidth, 3);
+  EXPECT_FLOAT_EQ(InsertionDefaults().FrameWidth, 3) << "new frames take it";
+
+  ASSERT_EQ(Form().Workspace().GridSize, 8);
+  Form().FitToGrid();  // halves go to the even step; no size shrinks to nothing
+  EXPECT_EQ((std::array{memo->Left, memo->Top, memo->Width, memo->Height}), (std::array{16, 16, 8, 16}));
+  InsertionDefaults().FrameWidth = 1;
 }
 
 // Keys: Ctrl+F and Ctrl+D frame, Ctrl+B toggles bold; a font size that is no
