@@ -347,17 +347,17 @@ void TbrDesignerForm::BuildToolBars() {
   }
   AddToolButton(frame, QStringLiteral("▣"), 53126, [this] { AllFrames(); });
   AddToolButton(frame, QStringLiteral("▢"), 53127, [this] { NoFrames(); });
-  frameWidthBox_ = new TbrComboBox(this);
-  frameWidthBox_->SetParent(frame);
-  frameWidthBox_->SetLeft(frame->Width() + 100);
-  frameWidthBox_->SetWidth(50);
-  frameWidthBox_->SetHint(LoadLocalizedString(53130));
-  for (const char* width : kFrameWidths) frameWidthBox_->Items()->Add(QString::fromLatin1(width));
-  frameWidthBox_->OnSelect = [this](TObject*) { SetFrameWidth(frameWidthBox_->GetText()); };
   TbrTBButton* fill = AddToolButton(frame, QStringLiteral("▧"), 53128, {});
   fill->OnClick = [this, fill](TObject*) { PickColor(fill, QStringLiteral("FillColor")); };
   TbrTBButton* frameColor = AddToolButton(frame, QStringLiteral("□"), 53129, {});
   frameColor->OnClick = [this, frameColor](TObject*) { PickColor(frameColor, QStringLiteral("FrameColor")); };
+  frameWidthBox_ = new TbrComboBox(this);
+  frameWidthBox_->SetParent(frame);
+  frameWidthBox_->SetLeft(frame->Width() + 100);  // last, as the buttons are placed
+  frameWidthBox_->SetWidth(50);
+  frameWidthBox_->SetHint(LoadLocalizedString(53130));
+  for (const char* width : kFrameWidths) frameWidthBox_->Items()->Add(QString::fromLatin1(width));
+  frameWidthBox_->OnSelect = [this](TObject*) { SetFrameWidth(frameWidthBox_->GetText()); };
   frame->DockTo(topDock_, text->Left() + text->Width(), text->Top());
 
   TbrToolBar* objects = AddToolBar(QStringLiteral("ObjectsBar"), 53084);
