@@ -98,6 +98,19 @@ void TbrDesignerForm::BuildMenus() {
 
   TMenuItem* tools = menu(53176);
   TMenuItem* bars = AddMenuItem(this, tools, 53177, [] {});
+  // Each toolbar's item is ticked while the toolbar shows and flips it.
+  const std::pair<int, const char*> barItems[] = {{53181, "StandardBar"}, {53182, "TextBar"}, {53180, "FrameBar"},
+                                                  {53183, "ObjectsBar"}, {53185, "AlignmentBar"}};
+  for (const auto& [caption, name] : barItems) {
+    TMenuItem* item = AddMenuItem(this, bars, caption, [] {});
+    item->SetChecked(true);
+    item->OnClick = [this, item, barName = QString::fromLatin1(name)](TObject*) {
+      auto* bar = dynamic_cast<TbrToolBar*>(FindComponent(barName));
+      if (!bar) return;
+      bar->SetIsVisible(!bar->IsVisible());
+      item->SetChecked(bar->IsVisible());
+    };
+  }
   AddMenuItem(this, bars, 53184, [this] { OpenInspector(); });
   AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
   TMenuItem* extraTools = AddMenuItem(this, tools, 53178, [] {});

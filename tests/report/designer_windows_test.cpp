@@ -35,6 +35,7 @@
 #include "report/engine/strings.h"
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
+#include "report/windows/docking.h"
 
 #include "tests/report/designer_dialog_support.h"
 #include "tests/report/report_test_support.h"
@@ -53,6 +54,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -301,6 +303,23 @@ TEST_F(DesignerWindowsTest, ANewPageTakesItsOptionsAndGoesAgainWhenTheyAreCancel
     ASSERT_EQ(report_.Pages().Count(), 2);
     EXPECT_EQ(designer.CurPageIndex(), 1);
     EXPECT_EQ(report_.Pages().GetPage(1)->Columns, 3);
+  });
+}
+
+TEST_F(DesignerWindowsTest, TheToolbarsMenuHidesAndShowsEachToolbar) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    designer.Show();
+    const std::pair<int, const char*> items[] = {{53181, "StandardBar"}, {53185, "AlignmentBar"}};
+    for (const auto& [caption, name] : items) {
+      auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QString::fromLatin1(name)));
+      ASSERT_NE(bar, nullptr) << name;
+      TMenuItem* item = FindMenuItem(designer.Menu()->Items(), LoadLocalizedString(caption));
+      for (bool shown : {false, true}) {
+        item->Click();
+        EXPECT_EQ(bar->IsVisible(), shown) << name;
+        EXPECT_EQ(item->Checked(), shown) << name;
+      }
+    }
   });
 }
 
