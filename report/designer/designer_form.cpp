@@ -807,8 +807,11 @@ void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
     case VK_DOWN: dy = 1; break;
     default: return;
   }
-  state_.NudgeSelection(dx, dy, shift & ssShift);
   key = 0;
+  if (shift & (ssCtrl | ssShift))
+    state_.NudgeSelection(dx, dy, !(shift & ssCtrl));
+  else
+    JumpToNearest(dx, dy, shift & ssAlt);
   RedrawPage();
 }
 

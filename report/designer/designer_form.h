@@ -169,6 +169,10 @@ public:
     AlignBottomEdges
   };
   void AlignSelection(int command);
+  // Arrow keys without Ctrl or Shift and one object selected: the nearest
+  // object in the direction is selected instead, or with place the selected
+  // object is put against it.
+  void JumpToNearest(int dx, int dy, bool place);
 
   void Undo();
   void Redo();

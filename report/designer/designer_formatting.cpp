@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -168,6 +169,73 @@ void TbrDesignerForm::AlignSelection(int command) {
   }
   RedrawPage();
   RefreshInspector();
+}
+
+namespace {
+
+// A rectangle along the arrow's axis (a) and across it (b).
+struct TbrAxisBox {
+  int a0, a1, b0, b1;
+};
+
+TbrAxisBox AlongAxis(const TbrView& o, bool horizontal) {
+  return horizontal ? TbrAxisBox{o.Left, o.Left + o.Width, o.Top, o.Top + o.Height}
+                    : TbrAxisBox{o.Top, o.Top + o.Height, o.Left, o.Left + o.Width};
+}
+
+// How far the candidate lies from the selected object in the arrow's
+// direction; none when it does not lie ahead.
+std::optional<int> DistanceAhead(const TbrAxisBox& s, const TbrAxisBox& c, bool forward) {
+  int across;
+  if (c.b1 <= s.b0) across = s.b0 - c.b1;
+  else if (c.b0 >= s.b1) across = c.b0 - s.b1;
+  else across = c.b0 <= s.b0 && c.b1 >= s.b1 ? 0 : c.b0 - s.b0;
+  if (forward) {
+    if (c.a0 <= s.a0) return std::nullopt;
+    return across + (c.a0 < s.a1 ? c.a0 - s.a0 : c.a0 - s.a1);
+  }
+  if (c.a1 >= s.a1) return std::nullopt;
+  return across + (s.a0 < c.a1 ? s.a1 - c.a1 : s.a0 - c.a1);
+}
+
+}  // namespace
+
+void TbrDesignerForm::JumpToNearest(int dx, int dy, bool place) {
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (selection.size() != 1) return;
+  TbrView& selected = *selection.front();
+  const bool horizontal = dx != 0;
+  const bool forward = dx + dy > 0;
+  const TbrAxisBox s = AlongAxis(selected, horizontal);
+  TbrView* nearest = nullptr;
+  int best = 10000;
+  TbrPage& page = *CurPage();
+  for (int i = 0; i < page.Count(); ++i) {
+    TbrView* candidate = page.Object(i);
+    if (candidate->Selected || IsBand(candidate)) continue;
+    const std::optional<int> distance = DistanceAhead(s, AlongAxis(*candidate, horizontal), forward);
+    if (distance && *distance < best) {
+      best = *distance;
+      nearest = candidate;
+    }
+  }
+  if (!nearest) return;
+  if (!place) {
+    state_.Select(nearest);
+    RefreshInspector();
+    return;
+  }
+  if (!MayMove(selected)) return;
+  const TbrAxisBox c = AlongAxis(*nearest, horizontal);
+  int TbrView::*position = horizontal ? &TbrView::Left : &TbrView::Top;
+  const int size = s.a1 - s.a0;
+  int target = s.a0;
+  if (forward && (horizontal ? c.a0 >= s.a1 : s.a1 < c.a0)) target = c.a0 - size;
+  if (!forward && s.a0 >= c.a1) target = c.a1;
+  if (target == s.a0) return;
+  history_.Record(TbrUndoKind::Edit, curPage_, {&selected}, page);
+  modified_ = true;
+  selected.*position = target;
 }
 
 // The objects lying within the band's height, side by side from the page's

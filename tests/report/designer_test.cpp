@@ -221,7 +221,7 @@ protected:
 
 TEST_F(DesignerFormTest, KeysMoveSizeDeleteAndUndo) {
   form_->SelectObject(memo_->Name);
-  Press(VK_RIGHT);
+  Press(VK_RIGHT, ssCtrl);
   Press(VK_DOWN, ssShift);
   EXPECT_EQ((std::array{memo_->Left, memo_->Height}), (std::array{41, 41}));
   EXPECT_TRUE(form_->GetModified());
@@ -715,7 +715,7 @@ TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
   restricted.AddPage();
   restricted.ApplyProperty(QStringLiteral("Width"), Variant(10));
   Word right = VK_RIGHT;
-  restricted.OnKeyDown(&restricted, right, {});
+  restricted.OnKeyDown(&restricted, right, ssCtrl);
   EXPECT_EQ(page_->Count(), 2);
   EXPECT_EQ(report_.Pages().Count(), 1);
   EXPECT_EQ((std::array{memo_->Left, memo_->Width}), (std::array{40, 200}));

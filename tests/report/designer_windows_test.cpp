@@ -537,6 +537,39 @@ TEST_F(DesignerFormattingTest, AlignmentRotationFrameWidthAndFitToGridKeepTheOth
   InsertionDefaults().FrameWidth = 1;
 }
 
+// S at 100..140 across 100..120; A to its right, B further right, C to its left, D below.
+TEST_F(DesignerFormattingTest, ArrowsJumpToTheNearestObjectAltPlacesAgainstItAndShiftSizesOrMoves) {
+  Form();
+  TbrView* s = Add(brtype::Memo, 100, 100, 40);
+  TbrView* a = Add(brtype::Memo, 200, 100, 40);
+  TbrView* b = Add(brtype::Memo, 300, 100, 40);
+  TbrView* c = Add(brtype::Memo, 10, 100, 40);
+  TbrView* d = Add(brtype::Memo, 100, 300, 40);
+  const auto press = [this](Word key, TShiftState shift) {
+    Word k = key;
+    Form().OnKeyDown(&Form(), k, shift);
+  };
+  struct Case { Word key; TbrView* from; TbrView* selected; } cases[] = {
+      {VK_RIGHT, s, a}, {VK_RIGHT, a, b}, {VK_RIGHT, b, b}, {VK_LEFT, s, c}, {VK_DOWN, s, d}, {VK_UP, s, s}};
+  for (const Case& k : cases) {
+    Form().Workspace().Select(k.from);
+    press(k.key, {});
+    const std::vector<TbrView*> selection = Form().Workspace().Selection();
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection.front(), k.selected) << k.key << " from " << k.from->Left;
+  }
+  Form().Workspace().Select(s);
+  press(VK_RIGHT, ssAlt);
+  EXPECT_EQ(s->Left + s->Width, a->Left) << "placed against the next one";
+  Form().Undo();
+  EXPECT_EQ(s->Left, 100);
+
+  s->Restrictions = rfDontSize;
+  Form().Workspace().Select(s);
+  press(VK_RIGHT, ssShift);
+  EXPECT_EQ((std::array{s->Left, s->Width}), (std::array{101, 40})) << "may not size: moves";
+}
+
 // Keys: Ctrl+F and Ctrl+D frame, Ctrl+B toggles bold; a font size that is no
 // whole number is refused with a message and changes nothing.
 TEST_F(DesignerFormattingTest, KeysFormatAndAFontSizeThatIsNoWholeNumberIsRefused) {
