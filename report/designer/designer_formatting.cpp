@@ -102,6 +102,10 @@ void TbrDesignerForm::FitToGrid() {
   });
 }
 
+void TbrDesignerForm::SetFrameStyle(std::uint16_t style) {
+  FormatSelection([style](TbrView& object) { object.FrameStyle = style; });
+}
+
 void TbrDesignerForm::SetFrameSides(std::uint16_t sides, bool on) {
   FormatSelection([sides, on](TbrView& object) {
     object.FrameTyp = on ? (object.FrameTyp | sides) : (object.FrameTyp & ~sides);

@@ -364,6 +364,20 @@ void TbrDesignerForm::BuildToolBars() {
   fill->OnClick = [this, fill](TObject*) { PickColor(fill, QStringLiteral("FillColor")); };
   TbrTBButton* frameColor = AddToolButton(frame, QStringLiteral("□"), 53129, {});
   frameColor->OnClick = [this, frameColor](TObject*) { PickColor(frameColor, QStringLiteral("FrameColor")); };
+  // The six line styles drop down below their button.
+  auto* lineStyles = new TPopupMenu(this);
+  const char* styleGlyphs[] = {"━━━", "─ ─ ─", "┈┈┈", "─ · ─", "─ ·· ─", "═══"};
+  for (std::uint16_t style = frameSolid; style <= frameDouble; ++style) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(QString::fromUtf8(styleGlyphs[style]));
+    item->OnClick = [this, style](TObject*) { SetFrameStyle(style); };
+    lineStyles->Items()->Add(item);
+  }
+  TbrTBButton* lineStyle = AddToolButton(frame, QStringLiteral("┅"), 0, {});
+  lineStyle->OnClick = [lineStyle, lineStyles](TObject*) {
+    const TPoint below = lineStyle->ClientToScreen(TPoint{0, lineStyle->Height()});
+    lineStyles->Popup(below.X, below.Y);
+  };
   frameWidthBox_ = new TbrComboBox(this);
   frameWidthBox_->SetParent(frame);
   frameWidthBox_->SetLeft(frame->Width() + 100);  // last, as the buttons are placed

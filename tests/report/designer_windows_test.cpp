@@ -480,13 +480,18 @@ TEST_F(DesignerFormattingTest, FormattingAMixedSelectionChangesOnlyWhatApplies) 
   Form().SetTextAlignment(2);
   Form().SetFrameSides(frTop | frLeft | frBottom | frRight, true);
   Form().SetFrameSides(frLeft, false);
+  Form().SetFrameStyle(2);
   EXPECT_TRUE(memo->Font().Style().testFlag(fsBold));
   EXPECT_EQ(memo->Alignment, 8 + 2);
   EXPECT_EQ(memo->FrameTyp, frTop | frBottom | frRight);
   EXPECT_EQ(picture->FrameTyp, frTop | frBottom | frRight);
   EXPECT_EQ(band->FrameTyp, 0);
+  EXPECT_EQ((std::array{memo->FrameStyle, picture->FrameStyle, band->FrameStyle}),
+            (std::array<std::uint16_t, 3>{2, 2, frameSolid}));
   EXPECT_FALSE(locked->Font().Style().testFlag(fsBold));
   EXPECT_EQ(locked->FrameTyp, 0);
+  Form().Undo();
+  EXPECT_EQ(memo->FrameStyle, frameSolid) << "each command is one step";
   Form().Undo();
   EXPECT_EQ(memo->FrameTyp, frTop | frLeft | frBottom | frRight);
 }
