@@ -132,6 +132,9 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     DesignerEditorHooks()[ehDataField] = [] {
       if (auto* designer = dynamic_cast<TbrDesignerForm*>(CurrentDesigner())) designer->EditDataField();
     };
+    DesignerEditorHooks()[ehFont] = [] {
+      if (auto* designer = dynamic_cast<TbrDesignerForm*>(CurrentDesigner())) designer->EditFont();
+    };
     if (TbrDesigner* host = TheDesignerComponent(); host && host->OnShow) host->OnShow(this);
   };
   OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };

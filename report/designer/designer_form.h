@@ -147,6 +147,9 @@ public:
   // 0 left, 1 right, 2 centre, 3 justified.
   void SetTextAlignment(int horizontal);
   void SetFrameSides(std::uint16_t sides, bool on);
+  // The font dialog on the selected text objects: only what the dialog
+  // changed is written, as one undo step.
+  void EditFont();
   // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 double.
   void SetFrameStyle(std::uint16_t style);
   // 0 top, 1 centre, 2 bottom.

@@ -3,6 +3,7 @@
 #include "report/designer/designer_form.h"
 
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/services/font_dialog.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/inspector.h"
 #include "report/engine/page.h"
@@ -61,6 +62,32 @@ void TbrDesignerForm::SetTextAlignment(int horizontal) {
   FormatSelection([horizontal](TbrView& object) {
     if (auto* memo = dynamic_cast<TbrMemoView*>(&object))
       memo->Alignment = (memo->Alignment & ~kHorizontalBits) | (horizontal & kHorizontalBits);
+  });
+}
+
+// Seeded from the top selected text object; each attribute changed in the
+// dialog goes to every selected text object, the others keep their own.
+void TbrDesignerForm::EditFont() {
+  const std::vector<TbrView*> selection = state_.Selection();
+  TbrMemoView* seed = nullptr;
+  for (TbrView* object : selection)
+    if (auto* memo = dynamic_cast<TbrMemoView*>(object)) seed = memo;
+  if (!seed || !Allows(drEditors) || (seed->Restrictions & rfDontEditContents)) return;
+  TFont before;
+  before.Assign(&seed->Font());
+  TFontDialog dialog(this);
+  dialog.SetFont(&before);
+  if (!dialog.Execute()) return;
+  const TFont& chosen = *dialog.Font();
+  FormatSelection([&before, &chosen](TbrView& object) {
+    auto* memo = dynamic_cast<TbrMemoView*>(&object);
+    if (!memo) return;
+    TFont& font = memo->Font();
+    if (chosen.Name() != before.Name()) font.SetName(chosen.Name());
+    if (chosen.Size() != before.Size()) font.SetSize(chosen.Size());
+    if (chosen.Color() != before.Color()) font.SetColor(chosen.Color());
+    if (chosen.Style() != before.Style()) font.SetStyle(chosen.Style());
+    if (chosen.Charset() != before.Charset()) font.SetCharset(chosen.Charset());
   });
 }
 

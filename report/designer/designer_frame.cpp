@@ -310,6 +310,7 @@ void TbrDesignerForm::BuildToolBars() {
   fontNameBox_->OnFontClick = [this](TObject*) {
     ApplyProperty(QStringLiteral("Font.Name"), Variant(fontNameBox_->GetText()));
   };
+  fontNameBox_->OnDblClick = [this](TObject*) { EditFont(); };
   fontSizeBox_ = new TbrComboBox(this);
   fontSizeBox_->SetParent(text);
   fontSizeBox_->SetLeft(200);

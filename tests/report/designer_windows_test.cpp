@@ -9,6 +9,7 @@
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/keys.h"
+#include "platform/ui/services/font_dialog.h"
 #include "report/designer/toolbar_combos.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "report/designer/band_forms.h"
@@ -47,6 +48,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QWidget>
 #include <array>
 #include <cstdint>
@@ -573,6 +575,29 @@ TEST_F(DesignerFormattingTest, ArrowsJumpToTheNearestObjectAltPlacesAgainstItAnd
   Form().Workspace().Select(s);
   press(VK_RIGHT, ssShift);
   EXPECT_EQ((std::array{s->Left, s->Width}), (std::array{101, 40})) << "may not size: moves";
+}
+
+// Only what the dialog changed reaches each selected text object.
+TEST_F(DesignerFormattingTest, TheFontDialogChangesOnlyTheAttributesChangedInIt) {
+  Form();
+  auto* small = static_cast<TbrMemoView*>(Add(brtype::Memo, 0, 0, 100));
+  auto* large = static_cast<TbrMemoView*>(Add(brtype::Memo, 0, 40, 100));
+  small->Font().SetSize(10);
+  large->Font().SetSize(14);
+  large->Font().SetColor(clRed);
+  const TColor smallColor = small->Font().Color();
+  sink_.OnModal = [](TCustomForm* form) {
+    auto& dialog = dynamic_cast<TFontDialogForm&>(*form);
+    QFont font = dialog.FontWidget()->currentFont();
+    font.setBold(true);
+    dialog.FontWidget()->setCurrentFont(font);
+    dialog.Accept();
+  };
+  Form().EditFont();  // seeded from the top selected: the large one
+  EXPECT_TRUE(small->Font().Style().testFlag(fsBold));
+  EXPECT_TRUE(large->Font().Style().testFlag(fsBold));
+  EXPECT_EQ((std::array{small->Font().Size(), large->Font().Size()}), (std::array{10, 14}));
+  EXPECT_EQ(small->Font().Color(), smallColor) << "the seed's colour was not changed";
 }
 
 // Keys: Ctrl+F and Ctrl+D frame, Ctrl+B toggles bold; a font size that is no
