@@ -424,8 +424,15 @@ std::vector<TbrView*> TbrDesignerForm::DeletableSelection() const {
 
 void TbrDesignerForm::RemoveObjects(const std::vector<TbrView*>& objects) {
   TbrPage& page = *CurPage();
+  // The bands a deleted child band continued name none any more.
+  for (const TbrView* object : objects)
+    if (const auto* child = dynamic_cast<const TbrBandView*>(object); child && child->GetBandType() == btChild)
+      for (int i = 0; i < page.Count(); ++i)
+        if (auto* band = dynamic_cast<TbrBandView*>(page.Object(i)); band && band->ChildBand == child->Name)
+          band->ChildBand.clear();
   for (TbrView* object : objects) page.Delete(page.FindObjectByID(object->ID));
   modified_ = true;
+  UpdatePageTabs();  // a deleted sub-report no longer names its page
   RedrawPage();
 }
 

@@ -600,6 +600,19 @@ TEST_F(DesignerFormattingTest, TheFontDialogChangesOnlyTheAttributesChangedInIt)
   EXPECT_EQ(small->Font().Color(), smallColor) << "the seed's colour was not changed";
 }
 
+TEST_F(DesignerFormattingTest, DeletingAChildBandLeavesNoBandNamingIt) {
+  Form();
+  auto* master = static_cast<TbrBandView*>(Add(brtype::Band, 0, 0, 700));
+  master->SetBandType(btMasterData);
+  auto* child = static_cast<TbrBandView*>(Add(brtype::Band, 0, 40, 700));
+  child->SetBandType(btChild);
+  master->ChildBand = child->Name;
+  master->Selected = false;
+  Form().DeleteSelection();
+  ASSERT_EQ(page_->Count(), 1);
+  EXPECT_TRUE(master->ChildBand.isEmpty());
+}
+
 // Keys: Ctrl+F and Ctrl+D frame, Ctrl+B toggles bold; a font size that is no
 // whole number is refused with a message and changes nothing.
 TEST_F(DesignerFormattingTest, KeysFormatAndAFontSizeThatIsNoWholeNumberIsRefused) {
