@@ -24,6 +24,7 @@
 #include "report/windows/glyphs.h"
 
 #include <QtCore/QString>
+#include <QtWidgets/QWhatsThis>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -122,6 +123,7 @@ void TbrDesignerForm::BuildMenus() {
   help->SetCaption(QStringLiteral("?"));
   root->Add(help);
   AddMenuItem(this, help, 53189, {});
+  AddMenuItem(this, help, 53190, [] { QWhatsThis::enterWhatsThisMode(); }, scShift | VK_F1);
   AddMenuItem(this, help, 53187, WindowCommand(windows.About));
   SetMenu(mainMenu_);
 }
