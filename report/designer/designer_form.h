@@ -323,6 +323,7 @@ private:
   std::array<TbrTBButton*, 4> frameButtons_{};      // top, left, bottom, right
   std::array<TbrTBButton*, 3> verticalButtons_{};   // top, centre, bottom
   TbrTBButton* rotateButton_ = nullptr;
+  std::array<TbrTBButton*, 3> colorButtons_{};      // font, fill, frame colour
   TbrComboBox* frameWidthBox_ = nullptr;
   int toggleGroups_ = 10;                           // above the shared groups
   TbrFontComboBox* fontNameBox_ = nullptr;

@@ -56,6 +56,7 @@ void AddMenuLine(TComponent* owner, TMenuItem* parent) {
 }
 
 constexpr const char* kFrameWidths[] = {"0,1", "0,5", "1", "1,5", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+constexpr const char* kColorSigns[] = {"A", "▧", "□"};  // font, fill, frame
 constexpr std::uint16_t kAllSides = frTop | frLeft | frBottom | frRight;
 constexpr TFontStyle kButtonStyles[] = {fsBold, fsItalic, fsUnderline};
 
@@ -183,6 +184,10 @@ void TbrDesignerForm::ShowSelectionStyle() {
   const int vertical = memo ? (memo->Alignment >> 3) & 3 : 1;
   for (int i = 0; i < 3; ++i) verticalButtons_[i]->SetDown(i == vertical);
   rotateButton_->SetDown(memo && (memo->Alignment & 4));
+  const TbrInsertionDefaults& style = InsertionDefaults();
+  const TColor colors[] = {memo ? memo->Font().Color() : style.FontColor, top ? top->FillColor : style.FillColor,
+                           top ? top->FrameColor : style.FrameColor};
+  for (int i = 0; i < 3; ++i) colorButtons_[i]->SetGlyph(ColorGlyph(QString::fromUtf8(kColorSigns[i]), colors[i]).get());
   if (top) frameWidthBox_->SetText(QString::number(top->FrameWidth, 'g', 2));
   else if (selection.size() > 1) frameWidthBox_->SetText(QStringLiteral("1"));
   const std::uint16_t sides[] = {frTop, frLeft, frBottom, frRight};
@@ -320,8 +325,9 @@ void TbrDesignerForm::BuildToolBars() {
   fontSizeBox_->SetHint(LoadLocalizedString(53120));
   for (const char* size : kFontSizes) fontSizeBox_->Items()->Add(QString::fromLatin1(size));
   fontSizeBox_->OnSelect = [this](TObject*) { ApplyFontSize(); };
-  TbrTBButton* fontColor = AddToolButton(text, QStringLiteral("A"), 53118, {});
+  TbrTBButton* fontColor = AddToolButton(text, QString(), 53118, {});
   fontColor->OnClick = [this, fontColor](TObject*) { PickColor(fontColor, QStringLiteral("Font.Color")); };
+  colorButtons_[0] = fontColor;
   const char* styleTexts[] = {"B", "I", "U"};
   for (int i = 0; i < 3; ++i) {
     const TFontStyle style = kButtonStyles[i];
@@ -363,10 +369,12 @@ void TbrDesignerForm::BuildToolBars() {
   }
   AddToolButton(frame, QStringLiteral("▣"), 53126, [this] { AllFrames(); });
   AddToolButton(frame, QStringLiteral("▢"), 53127, [this] { NoFrames(); });
-  TbrTBButton* fill = AddToolButton(frame, QStringLiteral("▧"), 53128, {});
+  TbrTBButton* fill = AddToolButton(frame, QString(), 53128, {});
   fill->OnClick = [this, fill](TObject*) { PickColor(fill, QStringLiteral("FillColor")); };
-  TbrTBButton* frameColor = AddToolButton(frame, QStringLiteral("□"), 53129, {});
+  TbrTBButton* frameColor = AddToolButton(frame, QString(), 53129, {});
   frameColor->OnClick = [this, frameColor](TObject*) { PickColor(frameColor, QStringLiteral("FrameColor")); };
+  colorButtons_[1] = fill;
+  colorButtons_[2] = frameColor;
   // The six line styles drop down below their button.
   auto* lineStyles = new TPopupMenu(this);
   const char* styleGlyphs[] = {"━━━", "─ ─ ─", "┈┈┈", "─ · ─", "─ ·· ─", "═══"};
