@@ -118,6 +118,7 @@ public:
   TbrDesignerPage* PageView() const { return pageView_; }
   TStatusBar* StatusBar() const { return statusBar_; }
   TbrComboBox* FontSizeBox() const { return fontSizeBox_; }
+  TbrComboBox* FrameWidthBox() const { return frameWidthBox_; }
   TbrUndoHistory& History() { return history_; }
   TbrInspForm* Inspector() const { return inspector_; }
   // The objects toolbar's button of a tool (SelectTool, 0 .. 4, add-ins).
@@ -249,6 +250,8 @@ private:
   TbrTBButton* AddToggleButton(TbrToolBar* bar, const QString& text, int hint, int groupIndex);
   // The formatting buttons show the style of the one selected object.
   void ShowSelectionStyle();
+  // 0 nothing, 1 one band, 2 one text object, 4 one other object, 8 several.
+  int SelectionKind() const;
   // The status bar: the selection's place and size, and the one selected
   // object's name with its band type or first text line.
   void ShowStatus();
@@ -324,6 +327,8 @@ private:
   std::array<TbrTBButton*, 3> verticalButtons_{};   // top, centre, bottom
   TbrTBButton* rotateButton_ = nullptr;
   std::array<TbrTBButton*, 3> colorButtons_{};      // font, fill, frame colour
+  std::vector<TControl*> textControls_;             // enabled for text objects
+  std::vector<TControl*> frameControls_;            // enabled for objects but bands
   TbrComboBox* frameWidthBox_ = nullptr;
   int toggleGroups_ = 10;                           // above the shared groups
   TbrFontComboBox* fontNameBox_ = nullptr;

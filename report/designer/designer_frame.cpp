@@ -169,7 +169,19 @@ TbrTBButton* TbrDesignerForm::AddToggleButton(TbrToolBar* bar, const QString& te
   return button;
 }
 
+int TbrDesignerForm::SelectionKind() const {
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (selection.empty()) return 0;
+  if (selection.size() > 1) return 8;
+  if (dynamic_cast<const TbrBandView*>(selection.front())) return 1;
+  return dynamic_cast<const TbrMemoView*>(selection.front()) ? 2 : 4;
+}
+
 void TbrDesignerForm::ShowSelectionStyle() {
+  const int kind = SelectionKind();
+  const bool frameAllowed = (kind & 0xE) && CurPage()->PageType == ptReport;
+  for (TControl* control : frameControls_) control->SetEnabled(frameAllowed);
+  for (TControl* control : textControls_) control->SetEnabled(kind & 0xA);
   const std::vector<TbrView*> selection = state_.Selection();
   const TbrView* top = selection.size() == 1 ? selection.back() : nullptr;
   const auto* memo = dynamic_cast<const TbrMemoView*>(top);
@@ -356,6 +368,8 @@ void TbrDesignerForm::BuildToolBars() {
   AddToolButton(text, QStringLiteral("亮"), 53119, [] {
     if (const TbrEditorHookMethod& highlight = DesignerEditorHooks()[ehHighlight]) highlight();
   });
+  // Every control of the text and frame toolbars acts on a selection of its kind only.
+  for (int i = 0; i < text->ControlCount(); ++i) textControls_.push_back(text->Controls(i));
   text->AddToDock(topDock_);
 
   TbrToolBar* frame = AddToolBar(QStringLiteral("FrameBar"), 53081);
@@ -396,6 +410,7 @@ void TbrDesignerForm::BuildToolBars() {
   frameWidthBox_->SetHint(LoadLocalizedString(53130));
   for (const char* width : kFrameWidths) frameWidthBox_->Items()->Add(QString::fromLatin1(width));
   frameWidthBox_->OnSelect = [this](TObject*) { SetFrameWidth(frameWidthBox_->GetText()); };
+  for (int i = 0; i < frame->ControlCount(); ++i) frameControls_.push_back(frame->Controls(i));
   frame->DockTo(topDock_, text->Left() + text->Width(), text->Top());
 
   TbrToolBar* objects = AddToolBar(QStringLiteral("ObjectsBar"), 53084);

@@ -613,6 +613,25 @@ TEST_F(DesignerFormattingTest, DeletingAChildBandLeavesNoBandNamingIt) {
   EXPECT_TRUE(master->ChildBand.isEmpty());
 }
 
+// The text toolbar serves text objects, the frame toolbar every object but bands.
+TEST_F(DesignerFormattingTest, TheFormattingToolbarsFollowTheKindOfSelection) {
+  Form();
+  TbrView* memo = Add(brtype::Memo, 0, 0, 100);
+  TbrView* picture = Add(brtype::Picture, 0, 40, 100);
+  TbrView* band = Add(brtype::Band, 0, 100, 700);
+  struct Case { std::vector<TbrView*> selected; bool text, frame; } cases[] = {
+      {{}, false, false}, {{band}, false, false}, {{memo}, true, true}, {{picture}, false, true},
+      {{memo, picture}, true, true},
+  };
+  for (const Case& c : cases) {
+    memo->Selected = picture->Selected = band->Selected = false;
+    for (TbrView* object : c.selected) object->Selected = true;
+    Form().RefreshInspector();
+    EXPECT_EQ(Form().FontSizeBox()->Enabled(), c.text) << c.selected.size();
+    EXPECT_EQ(Form().FrameWidthBox()->Enabled(), c.frame) << c.selected.size();
+  }
+}
+
 // Keys: Ctrl+F and Ctrl+D frame, Ctrl+B toggles bold; a font size that is no
 // whole number is refused with a message and changes nothing.
 TEST_F(DesignerFormattingTest, KeysFormatAndAFontSizeThatIsNoWholeNumberIsRefused) {
