@@ -3,7 +3,9 @@
 // selected, moved, sized and inserted with the mouse and keys, keeps the
 // undo and redo histories and the clipboard, opens and saves report files,
 // and binds the object inspector to the selection. Its menus and toolbars
-// are built in designer_frame.cpp.
+// are built in designer_frame.cpp, the formatting and alignment commands
+// in designer_formatting.cpp, the insert-fields layout in
+// designer_insert_fields.cpp.
 #pragma once
 
 #include "platform/ui/controls/shortcut.h"

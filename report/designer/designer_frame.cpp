@@ -1,22 +1,23 @@
-// The designer window's frame: its menus and its docking toolbars (standard
-// commands, text and frame styles, object tools). Menu items and buttons
+// The designer window's frame: its menus, its docking toolbars (standard
+// commands, text and frame styles, object tools, alignment) with the state
+// they show for the selection, and its status bar. Menu items and buttons
 // call the window's commands; those whose dialogs come from elsewhere
 // (DesignerWindows) are enabled once their dialog is set.
 #include "report/designer/designer_form.h"
 
+#include "platform/rtl/string_list.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/shortcut.h"
+#include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/input_state.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "report/designer/color_selector.h"
 #include "report/designer/designer_component.h"
 #include "report/designer/toolbar_combos.h"
+#include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/strings.h"
-#include "platform/ui/controls/status_bar.h"
-#include "platform/rtl/string_list.h"
-#include "report/engine/globals.h"
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/view.h"
@@ -28,9 +29,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <vector>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,7 +120,7 @@ void TbrDesignerForm::BuildMenus() {
   AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, TemplateMode() != 0);
   AddMenuItem(this, tools, 53179, WindowCommand(windows.DesignerOptions));
 
-  // There is no help file: only the about box.
+  // There is no help file: Help contents stays disabled.
   auto* help = new TMenuItem(this);
   help->SetCaption(QStringLiteral("?"));
   root->Add(help);
