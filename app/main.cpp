@@ -9,6 +9,7 @@
 #include "app/main_window/splash_form.h"
 #include "platform/ui/core/application.h"
 #include "report/designer/designer_form.h"
+#include "report/designer/designer_windows.h"
 #include "report/designer/editor_hooks.h"
 #include "script/libraries/script_startup.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   Application->OnException = ReportUnhandledException;
   RegisterDesignerForm();
   InstallEditorHooks();
+  InstallDesignerWindows();
   ScriptEngineInit();
   ShowSplash();
   dm = new Tdm(Application);

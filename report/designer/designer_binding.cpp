@@ -94,6 +94,8 @@ QStringList TbrDesignerForm::InspectableNames() const {
 }
 
 void TbrDesignerForm::RefreshInspector() {
+  ShowSelectionStyle();
+  ShowStatus();
   if (!inspector_) return;
   inspector_->ClearPropertyRows();
   const std::vector<TbrView*> selection = state_.Selection();

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/scroll_box.h"
+#include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/services/file_dialogs.h"
@@ -14,6 +15,7 @@
 #include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_component.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/editor_settings.h"
 #include "report/designer/expression_builder.h"
 #include "report/designer/inspector.h"
 #include "report/designer/toolbar_combos.h"
@@ -52,14 +54,24 @@ constexpr Word KeyX = 'X';
 constexpr Word KeyV = 'V';
 constexpr Word KeyA = 'A';
 constexpr Word KeyP = 'P';
+constexpr Word KeyF = 'F';
+constexpr Word KeyD = 'D';
+constexpr Word KeyB = 'B';
+constexpr Word KeyI = 'I';
+constexpr Word KeyU = 'U';
 
-// Report files first, data dictionaries second.
-QString ReportFilter() {
-  return LoadLocalizedString(55213) + QStringLiteral(" (*.brf)|*.brf|") + LoadLocalizedString(55215) +
-         QStringLiteral(" (*.brd)|*.brd");
+QString FileFilter(int text, const char* extension) {
+  return LoadLocalizedString(text) + QStringLiteral(" (*.%1)|*.%1").arg(QLatin1String(extension));
 }
 
-constexpr int DictionaryFilter = 2;
+// Report files first, data dictionaries second.
+QString OpenFilter() { return FileFilter(55213, "brf") + u'|' + FileFilter(55215, "brd"); }
+constexpr int OpenDictionaryFilter = 2;
+
+// Report files, templates, data dictionaries.
+QString SaveFilter() { return FileFilter(55213, "brf") + u'|' + FileFilter(55214, "brt") + u'|' + FileFilter(55215, "brd"); }
+constexpr int SaveTemplateFilter = 2;
+constexpr int SaveDictionaryFilter = 3;
 
 // The chosen name with the extension of its file kind.
 QString WithExtension(const QString& fileName, const QString& extension) {
@@ -89,6 +101,12 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   tabs_->OnChange = [this](int index) { SetCurPage(index); };
   tabs_->OnMove = [this](int from, int to) { MovePage(from, to); };
   tabs_->SetPopupMenu(PageTabMenu());
+  // Below the page tabs.
+  statusBar_ = new TStatusBar(this);
+  statusBar_->SetParent(this);
+  statusBar_->SetAlign(alBottom);
+  statusBar_->SetTop(ClientHeight());
+  for (int width : {110, 110, 400}) statusBar_->Panels()->Add()->SetWidth(width);
   scrollBox_ = new TScrollBox(this);
   scrollBox_->SetParent(this);
   scrollBox_->SetAlign(alClient);
@@ -100,6 +118,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
     modified_ = true;
   };
+  ApplySettings(TbrDesignerSettings::Load());
   const TSize insertSize = DefaultInsertSize(state_.GridSize, defaults.FontSize);
   state_.InsertWidth = insertSize.cx;
   state_.InsertHeight = insertSize.cy;
@@ -113,6 +132,9 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     DesignerEditorHooks()[ehDataField] = [] {
       if (auto* designer = dynamic_cast<TbrDesignerForm*>(CurrentDesigner())) designer->EditDataField();
     };
+    DesignerEditorHooks()[ehFont] = [] {
+      if (auto* designer = dynamic_cast<TbrDesignerForm*>(CurrentDesigner())) designer->EditFont();
+    };
     if (TbrDesigner* host = TheDesignerComponent(); host && host->OnShow) host->OnShow(this);
   };
   OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
@@ -125,6 +147,13 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
 TbrDesignerForm::~TbrDesignerForm() {
   if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
   delete inspector_;  // its window lives inside this one's
+}
+
+void TbrDesignerForm::ApplySettings(const TbrDesignerSettings& settings) {
+  state_.GridSize = settings.GridSize;
+  state_.GridAlign = settings.GridAlign;
+  EditAfterInsert = settings.EditAfterInsert;
+  if (pageView_) pageView_->Invalidate();
 }
 
 TbrPage* TbrDesignerForm::CurPage() const {
@@ -164,6 +193,8 @@ TPopupMenu* TbrDesignerForm::PageTabMenu() {
   };
   addItem(53172, Allows(drAddPages, true), [this] { AddPage(); });
   addItem(53173, Allows(drDeletePages, true), [this] { DeletePage(); });
+  if (const std::function<void()> pageOptions = PageOptionsCommand())
+    addItem(53160, Allows(drPageOptions, true), pageOptions);
   return menu;
 }
 
@@ -187,12 +218,33 @@ void TbrDesignerForm::EditSelectedObject() {
   const std::vector<TbrView*> selection = state_.Selection();
   if (selection.empty() || (selection.back()->Restrictions & rfDontEditContents)) return;
   const TbrView& object = *selection.back();
+  if (const auto* sub = dynamic_cast<const TbrSubReportView*>(&object)) {
+    SetCurPage(sub->SubPage);
+    return;
+  }
   TbrEditorHook hook = ehMemoEditor;
   if (object.TypeCode == brtype::Picture) hook = ehPicture;
-  if (const auto* band = dynamic_cast<const TbrBandView*>(&object))
-    hook = band->IsCrossBand() ? ehCrossDataSource : ehDataSource;
+  if (const auto* band = dynamic_cast<const TbrBandView*>(&object)) {
+    switch (band->GetBandType()) {
+      case btMasterData:
+      case btDetailData:
+      case btSubDetailData: hook = ehDataSource; break;
+      case btCrossData: hook = ehCrossDataSource; break;
+      case btGroupHeader: hook = ehUnused; break;  // the group condition's dialog sits in the spare hook
+      default: return;  // other bands have nothing to edit
+    }
+  }
   if (hook != ehMemoEditor && !Allows(drEditors)) return;
   if (const TbrEditorHookMethod& editor = DesignerEditorHooks()[hook]) editor();
+}
+
+void TbrDesignerForm::PageDoubleClicked() {
+  if (!state_.Selection().empty()) {
+    EditSelectedObject();
+    return;
+  }
+  const auto& pageOptions = DesignerWindows().PageOptions;
+  if (CurPage()->PageType == ptReport && pageOptions && Allows(drPageOptions, true)) pageOptions(*this);
 }
 
 void TbrDesignerForm::EditDataField() {
@@ -245,6 +297,16 @@ void TbrDesignerForm::AddPage() {
   if (!Allows(drAddPages, true)) return;
   const int index = report_->Pages().Add();
   report_->Pages().GetPage(index)->CreateUniqueName();
+  // A new page whose options are cancelled goes again.
+  if (const auto& pageOptions = DesignerWindows().PageOptions) {
+    const int shown = curPage_;
+    SetCurPage(index);
+    if (!pageOptions(*this)) {
+      report_->Pages().Delete(index);
+      SetCurPage(shown);
+      return;
+    }
+  }
   modified_ = true;
   SetCurPage(index);
 }
@@ -362,8 +424,15 @@ std::vector<TbrView*> TbrDesignerForm::DeletableSelection() const {
 
 void TbrDesignerForm::RemoveObjects(const std::vector<TbrView*>& objects) {
   TbrPage& page = *CurPage();
+  // The bands a deleted child band continued name none any more.
+  for (const TbrView* object : objects)
+    if (const auto* child = dynamic_cast<const TbrBandView*>(object); child && child->GetBandType() == btChild)
+      for (int i = 0; i < page.Count(); ++i)
+        if (auto* band = dynamic_cast<TbrBandView*>(page.Object(i)); band && band->ChildBand == child->Name)
+          band->ChildBand.clear();
   for (TbrView* object : objects) page.Delete(page.FindObjectByID(object->ID));
   modified_ = true;
+  UpdatePageTabs();  // a deleted sub-report no longer names its page
   RedrawPage();
 }
 
@@ -491,6 +560,13 @@ bool SubReportPrints(const TbrPages& pages, int pageIndex) {
 
 }  // namespace
 
+std::unique_ptr<TbrView> NewBand(int bandType) {
+  std::unique_ptr<TbrView> object = CreateObjectOfType(brtype::Band, QString());
+  static_cast<TbrBandView*>(object.get())->SetBandType(bandType);
+  object->BaseName = BandBaseName(bandType);
+  return object;
+}
+
 void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect) {
   if (!Allows(drInsertObjects)) return;
   TbrPage& page = *CurPage();
@@ -499,9 +575,7 @@ void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect) {
     int bandType = btMasterData;
     const auto& choose = DesignerWindows().ChooseBandType;
     if (!choose || !choose(bandType, SubReportPrints(report_->Pages(), curPage_))) return;
-    object = CreateObjectOfType(brtype::Band, QString());
-    static_cast<TbrBandView*>(object.get())->SetBandType(bandType);
-    object->BaseName = BandBaseName(bandType);
+    object = NewBand(bandType);
   } else if (tool >= AddInToolBase) {
     const TbrAddInObjectInfo& addIn = AddInObject(tool - AddInToolBase);
     object = CreateObjectOfType(brtype::AddIn, addIn.ClassName);
@@ -596,16 +670,22 @@ bool TbrDesignerForm::FileSaveAs() {
   if (HostSaves()) return HostSave(true);
   TSaveDialog dialog(this);
   if (const TbrDesigner* host = TheDesignerComponent()) dialog.SetInitialDir(host->SaveDir);
-  dialog.SetFilter(ReportFilter());
+  dialog.SetFilter(SaveFilter());
   dialog.SetDefaultExt(QStringLiteral("brf"));
   dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly);
   if (CurDocName() != LoadLocalizedString(brstr::Untitled)) dialog.SetFileName(CurDocName());
   if (!dialog.Execute()) return false;
   auto* report = dynamic_cast<TbrReport*>(report_);
-  if (dialog.FilterIndex() == DictionaryFilter && report) {
+  if (dialog.FilterIndex() == SaveDictionaryFilter && report) {
     // A dictionary file is no save of the report: it stays modified.
     report->DataDictionary().SaveToFile(WithExtension(dialog.FileName(), QStringLiteral("brd")));
     return false;
+  }
+  if (dialog.FilterIndex() == SaveTemplateFilter) {
+    const auto& saveTemplate = DesignerWindows().SaveTemplate;
+    if (!saveTemplate || !saveTemplate(*this, WithExtension(dialog.FileName(), QStringLiteral("brt")))) return false;
+    modified_ = false;
+    return true;
   }
   return SaveReport(WithExtension(dialog.FileName(), QStringLiteral("brf")));
 }
@@ -625,10 +705,10 @@ bool TbrDesignerForm::FileOpen() {
   }
   TOpenDialog dialog(this);
   if (host) dialog.SetInitialDir(host->OpenDir);
-  dialog.SetFilter(ReportFilter());
+  dialog.SetFilter(OpenFilter());
   dialog.SetOptions(ofHideReadOnly | ofFileMustExist);
   if (!dialog.Execute()) return false;
-  if (dialog.FilterIndex() == DictionaryFilter && report) {
+  if (dialog.FilterIndex() == OpenDictionaryFilter && report) {
     report->DataDictionary().LoadFromFile(dialog.FileName());
     return false;
   }
@@ -644,6 +724,12 @@ void TbrDesignerForm::NewReport() {
   report_->FileName = LoadLocalizedString(brstr::Untitled);
   modified_ = false;
   SetCurPage(0);
+}
+
+void TbrDesignerForm::LoadFromTemplate(const QString& fileName) {
+  report_->LoadTemplate(fileName, nullptr, nullptr, true);
+  report_->FileName = LoadLocalizedString(brstr::Untitled);
+  ReportReplaced();
 }
 
 TModalResult TbrDesignerForm::SaveQuestion() const {
@@ -688,6 +774,14 @@ bool TbrDesignerForm::RunKeyCommand(TShortCut shortCut) {
       {scCtrl | KeyS, &TbrDesignerForm::SaveCommand},
       {scCtrl | KeyO, &TbrDesignerForm::OpenCommand},
       {scCtrl | KeyP, &TbrDesignerForm::Preview},
+      {scCtrl | KeyF, &TbrDesignerForm::AllFrames},
+      {scCtrl | KeyD, &TbrDesignerForm::NoFrames},
+      {scCtrl | KeyB, &TbrDesignerForm::ToggleBold},
+      {scCtrl | KeyI, &TbrDesignerForm::ToggleItalic},
+      {scCtrl | KeyU, &TbrDesignerForm::ToggleUnderline},
+      {VK_RETURN, &TbrDesignerForm::EditSelectedObject},
+      {VK_INSERT, &TbrDesignerForm::ShowFieldList},
+      {VK_F11, &TbrDesignerForm::OpenInspector},
   };
   for (const auto& [key, command] : commands)
     if (key == shortCut) {
@@ -698,6 +792,25 @@ bool TbrDesignerForm::RunKeyCommand(TShortCut shortCut) {
 }
 
 void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
+  // Enter in a toolbar box applies the box rather than opening an editor.
+  if (key == VK_RETURN && ActiveControl() == fontSizeBox_) {
+    ApplyFontSize();
+    key = 0;
+    return;
+  }
+  if (key == VK_RETURN && ActiveControl() == frameWidthBox_) {
+    SetFrameWidth(frameWidthBox_->GetText());
+    key = 0;
+    return;
+  }
+  if (key == VK_RETURN && ActiveControl() == fontNameBox_) return;
+  // Ctrl+1 .. Ctrl+9: the frame width.
+  if (shift == TShiftState(ssCtrl) && key >= '1' && key <= '9') {
+    frameWidthBox_->SetText(QString(QChar(key)));
+    SetFrameWidth(frameWidthBox_->GetText());
+    key = 0;
+    return;
+  }
   if (RunKeyCommand(ShortCut(key, shift))) {
     key = 0;
     return;
@@ -710,8 +823,11 @@ void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
     case VK_DOWN: dy = 1; break;
     default: return;
   }
-  state_.NudgeSelection(dx, dy, shift & ssShift);
   key = 0;
+  if (shift & (ssCtrl | ssShift))
+    state_.NudgeSelection(dx, dy, !(shift & ssCtrl));
+  else
+    JumpToNearest(dx, dy, shift & ssAlt);
   RedrawPage();
 }
 

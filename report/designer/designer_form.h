@@ -3,13 +3,16 @@
 // selected, moved, sized and inserted with the mouse and keys, keeps the
 // undo and redo histories and the clipboard, opens and saves report files,
 // and binds the object inspector to the selection. Its menus and toolbars
-// are built in designer_frame.cpp.
+// are built in designer_frame.cpp, the formatting and alignment commands
+// in designer_formatting.cpp, the insert-fields layout in
+// designer_insert_fields.cpp.
 #pragma once
 
 #include "platform/ui/controls/shortcut.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/geometry.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/undo_history.h"
@@ -17,8 +20,10 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,11 +38,13 @@ class TbrInspForm;
 class TbrTBButton;
 class TbrToolBar;
 class TScrollBox;
+class TStatusBar;
 class TbrPageTabs;
 class TbrDesignerPage;
 class TbrPage;
 class TbrReportTemplate;
 class TbrView;
+struct TbrDesignerSettings;
 class TControl;
 struct TbrPropRec;
 
@@ -57,14 +64,33 @@ TbrInsertionDefaults& InsertionDefaults();
 // The dialogs of the designer built beside it, set by their module. A menu
 // command whose dialog is not set stays disabled; the band tool inserts
 // nothing without its band-type dialog.
+class TbrDesignerForm;
+// What the insert-fields dialog chose.
+struct TbrInsertedFields {
+  QString DataSetEntry;  // as the dictionary lists it
+  TComponent* DataSet = nullptr;
+  QStringList Fields;
+  bool Horizontal = true;
+  bool WithHeaders = false;
+  bool WithBand = false;
+};
+
 struct TbrDesignerWindows {
   // The type of a new band; false when cancelled. subReportPage tells that
   // the current page is printed by a sub-report object.
   std::function<bool(int& bandType, bool subReportPage)> ChooseBandType;
-  std::function<void()> PageOptions;
-  std::function<void()> ReportOptions;
-  std::function<void()> DataDictionary;
-  std::function<void()> DesignerOptions;
+  using Command = std::function<void(TbrDesignerForm&)>;
+  Command NewFromTemplate;
+  // On the current page; true when accepted.
+  std::function<bool(TbrDesignerForm&)> PageOptions;
+  Command ReportOptions;
+  Command DataDictionary;
+  Command DesignerOptions;
+  Command FieldList;
+  Command InsertFields;
+  Command About;
+  // Writes the report as a template (the file name ends with ".brt"); false when cancelled.
+  std::function<bool(TbrDesignerForm&, const QString& fileName)> SaveTemplate;
 };
 TbrDesignerWindows& DesignerWindows();
 
@@ -92,6 +118,9 @@ public:
   void SetCurPage(int index);
   TbrWorkspaceState& Workspace() { return state_; }
   TbrDesignerPage* PageView() const { return pageView_; }
+  TStatusBar* StatusBar() const { return statusBar_; }
+  TbrComboBox* FontSizeBox() const { return fontSizeBox_; }
+  TbrComboBox* FrameWidthBox() const { return frameWidthBox_; }
   TbrUndoHistory& History() { return history_; }
   TbrInspForm* Inspector() const { return inspector_; }
   // The objects toolbar's button of a tool (SelectTool, 0 .. 4, add-ins).
@@ -99,6 +128,8 @@ public:
   // Picks the tool a press on the page uses; sticky keeps it after inserting.
   void SetTool(int tool, bool sticky);
   bool EditAfterInsert = true;
+  // The settings kept between runs take effect.
+  void ApplySettings(const TbrDesignerSettings& settings);
 
   // Creates the tool's object in the rectangle, selected, as one undo step.
   void InsertObjectAt(int tool, const TRect& rect);
@@ -108,6 +139,48 @@ public:
   void ApplyProperty(const QString& name, const Variant& value);
   // Fills the inspector from the selection, or from the page without one.
   void RefreshInspector();
+
+  // Text objects for the fields of a data set from the page's top-left
+  // margin, with headers and the bands that print them when asked, as one
+  // undo step.
+  void InsertFieldObjects(const TbrInsertedFields& fields);
+  // Formatting of the selection as one undo step; bands and objects that may
+  // not be modified keep theirs, and the text commands touch text objects only.
+  void SetFontStyle(TFontStyle style, bool on);
+  // 0 left, 1 right, 2 centre, 3 justified.
+  void SetTextAlignment(int horizontal);
+  void SetFrameSides(std::uint16_t sides, bool on);
+  // The font dialog on the selected text objects: only what the dialog
+  // changed is written, as one undo step.
+  void EditFont();
+  // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 double.
+  void SetFrameStyle(std::uint16_t style);
+  // 0 top, 1 centre, 2 bottom.
+  void SetVerticalAlignment(int vertical);
+  void SetRotated(bool on);
+  // The frame width box's text; it also becomes the width of new frames or lines.
+  void SetFrameWidth(const QString& text);
+  void FitToGrid();
+  // The alignment palette, against the top selected object; objects that
+  // may not move stay. Aligning left or right edges with a band selected
+  // lays the band's objects side by side from that margin.
+  enum TbrAlignCommand {
+    AlignLeftEdges = 1,
+    AlignHorizontalCentres,
+    CenterHorizontally,
+    SpaceHorizontally,
+    AlignRightEdges,
+    AlignTops,
+    AlignVerticalCentres,
+    CenterVertically,
+    SpaceVertically,
+    AlignBottomEdges
+  };
+  void AlignSelection(int command);
+  // Arrow keys without Ctrl or Shift and one object selected: the nearest
+  // object in the direction is selected instead, or with place the selected
+  // object is put against it.
+  void JumpToNearest(int dx, int dy, bool place);
 
   void Undo();
   void Redo();
@@ -138,12 +211,17 @@ public:
   bool FileOpen();
   // An empty report of one page, after asking to save the changes.
   void NewReport();
+  // The template file's report replaces this one, untitled, without asking.
+  void LoadFromTemplate(const QString& fileName);
   // Builds the report and shows it in the preview window; the designer's
   // page and inspector rest meanwhile.
   void Preview();
   bool Previewing() const { return previewing_; }
   // The editor of the top selected object (its text, picture or data source).
   void EditSelectedObject();
+  // A double-click on the page: the selected object's editor, or on an
+  // empty spot of a report page the page options.
+  void PageDoubleClicked();
   // The data-field editor: the field chooser's pick becomes the top selected
   // object's DataField, as one undo step.
   void EditDataField();
@@ -163,9 +241,22 @@ public:
 
 private:
   void BuildMenus();
+  void FormatSelection(const std::function<void(TbrView&)>& change);
+  void LayBandRow(const TbrView& band, bool fromLeft);
+  // The window's command on this designer; empty while the window is not set.
+  std::function<void()> WindowCommand(const TbrDesignerWindows::Command& window);
+  std::function<void()> PageOptionsCommand();
   void BuildToolBars();
   TbrToolBar* AddToolBar(const QString& name, int caption);
   TbrTBButton* AddToolButton(TbrToolBar* bar, const QString& text, int hint, std::function<void()> command);
+  TbrTBButton* AddToggleButton(TbrToolBar* bar, const QString& text, int hint, int groupIndex);
+  // The formatting buttons show the style of the one selected object.
+  void ShowSelectionStyle();
+  // 0 nothing, 1 one band, 2 one text object, 4 one other object, 8 several.
+  int SelectionKind() const;
+  // The status bar: the selection's place and size, and the one selected
+  // object's name with its band type or first text line.
+  void ShowStatus();
   void AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint);
   // Opens the colour palette under the button; the colour picked goes to the property.
   void PickColor(TControl* button, const QString& property);
@@ -189,6 +280,16 @@ private:
   void SaveCommand() { FileSave(); }
   void OpenCommand() { FileOpen(); }
   void ResetTool() { SetTool(SelectTool, false); }
+  void AllFrames();
+  void ApplyFontSize();
+  void NoFrames();
+  // The style's button flips and the selection follows it.
+  void ToggleStyle(int button);
+  void ToggleBold() { ToggleStyle(0); }
+  void ToggleItalic() { ToggleStyle(1); }
+  void ToggleUnderline() { ToggleStyle(2); }
+  // On a report page: the field list window.
+  void ShowFieldList();
   // After the report was replaced: its first page, no history, unmodified.
   void ReportReplaced();
   // The host's TbrDesigner saves through its event instead of the dialogs.
@@ -214,18 +315,33 @@ private:
   TbrUndoHistory history_;
   TScrollBox* scrollBox_ = nullptr;
   TbrPageTabs* tabs_ = nullptr;
+  TStatusBar* statusBar_ = nullptr;
   TbrDesignerPage* pageView_ = nullptr;
   TbrInspForm* inspector_ = nullptr;
   TColorSelector* colorSelector_ = nullptr;
   TMainMenu* mainMenu_ = nullptr;
   TbrDock* topDock_ = nullptr;
   TbrDock* leftDock_ = nullptr;
+  TbrDock* rightDock_ = nullptr;
+  std::array<TbrTBButton*, 3> styleButtons_{};      // bold, italic, underline
+  std::array<TbrTBButton*, 4> alignmentButtons_{};  // by horizontal alignment
+  std::array<TbrTBButton*, 4> frameButtons_{};      // top, left, bottom, right
+  std::array<TbrTBButton*, 3> verticalButtons_{};   // top, centre, bottom
+  TbrTBButton* rotateButton_ = nullptr;
+  std::array<TbrTBButton*, 3> colorButtons_{};      // font, fill, frame colour
+  std::vector<TControl*> textControls_;             // enabled for text objects
+  std::vector<TControl*> frameControls_;            // enabled for objects but bands
+  TbrComboBox* frameWidthBox_ = nullptr;
+  int toggleGroups_ = 10;                           // above the shared groups
   TbrFontComboBox* fontNameBox_ = nullptr;
   TbrComboBox* fontSizeBox_ = nullptr;
   std::vector<std::pair<int, TbrTBButton*>> toolButtons_;
   QString colorProperty_;
   bool previewing_ = false;
 };
+
+// A band of the type, named after it once it gets its unique name.
+std::unique_ptr<TbrView> NewBand(int bandType);
 
 // Makes this window the engine's designer class (the application's start-up).
 void RegisterDesignerForm();

@@ -1,25 +1,37 @@
-// The designer window's frame: its menus and its docking toolbars (standard
-// commands, text and frame styles, object tools). Menu items and buttons
+// The designer window's frame: its menus, its docking toolbars (standard
+// commands, text and frame styles, object tools, alignment) with the state
+// they show for the selection, and its status bar. Menu items and buttons
 // call the window's commands; those whose dialogs come from elsewhere
 // (DesignerWindows) are enabled once their dialog is set.
 #include "report/designer/designer_form.h"
 
+#include "platform/rtl/string_list.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/shortcut.h"
+#include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/input_state.h"
+#include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "report/designer/color_selector.h"
 #include "report/designer/designer_component.h"
 #include "report/designer/toolbar_combos.h"
+#include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/strings.h"
+#include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/windows/docking.h"
 #include "report/windows/glyphs.h"
 
 #include <QtCore/QString>
+#include <QtWidgets/QWhatsThis>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +56,11 @@ void AddMenuLine(TComponent* owner, TMenuItem* parent) {
   parent->Add(line);
 }
 
+constexpr const char* kFrameWidths[] = {"0,1", "0,5", "1", "1,5", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+constexpr const char* kColorSigns[] = {"A", "▧", "□"};  // font, fill, frame
+constexpr std::uint16_t kAllSides = frTop | frLeft | frBottom | frRight;
+constexpr TFontStyle kButtonStyles[] = {fsBold, fsItalic, fsUnderline};
+
 }  // namespace
 
 void TbrDesignerForm::BuildMenus() {
@@ -53,14 +70,15 @@ void TbrDesignerForm::BuildMenus() {
   const auto menu = [this, root](int caption) { return AddMenuItem(this, root, caption, [] {}); };
 
   TMenuItem* file = menu(53154);
+  AddMenuItem(this, file, 53155, WindowCommand(windows.NewFromTemplate), scNone, Allows(drNewReport, true));
   AddMenuItem(this, file, 53156, [this] { FileOpen(); }, scCtrl | 'O', Allows(drOpenFiles, true));
   AddMenuItem(this, file, 53157, [this] { FileSave(); }, scCtrl | 'S', Allows(drSave));
   AddMenuItem(this, file, 53188, [this] { FileSaveAs(); }, scNone, Allows(drSave));
   AddMenuItem(this, file, 53161, [this] { Preview(); }, scCtrl | 'P', Allows(drPreview, true));
   AddMenuLine(this, file);
-  AddMenuItem(this, file, 53158, windows.DataDictionary, scNone, Allows(drDictionary, true));
-  AddMenuItem(this, file, 53159, windows.ReportOptions, scNone, Allows(drReportOptions, true));
-  AddMenuItem(this, file, 53160, windows.PageOptions, scNone, Allows(drPageOptions, true));
+  AddMenuItem(this, file, 53158, WindowCommand(windows.DataDictionary), scNone, Allows(drDictionary, true));
+  AddMenuItem(this, file, 53159, WindowCommand(windows.ReportOptions), scNone, Allows(drReportOptions, true));
+  AddMenuItem(this, file, 53160, PageOptionsCommand(), scNone, Allows(drPageOptions, true));
   AddMenuLine(this, file);
   AddMenuItem(this, file, 53162, [this] { Close(); });
 
@@ -83,9 +101,43 @@ void TbrDesignerForm::BuildMenus() {
 
   TMenuItem* tools = menu(53176);
   TMenuItem* bars = AddMenuItem(this, tools, 53177, [] {});
+  // Each toolbar's item is ticked while the toolbar shows and flips it.
+  const std::pair<int, const char*> barItems[] = {{53181, "StandardBar"}, {53182, "TextBar"}, {53180, "FrameBar"},
+                                                  {53183, "ObjectsBar"}, {53185, "AlignmentBar"}};
+  for (const auto& [caption, name] : barItems) {
+    TMenuItem* item = AddMenuItem(this, bars, caption, [] {});
+    item->SetChecked(true);
+    item->OnClick = [this, item, barName = QString::fromLatin1(name)](TObject*) {
+      auto* bar = dynamic_cast<TbrToolBar*>(FindComponent(barName));
+      if (!bar) return;
+      bar->SetIsVisible(!bar->IsVisible());
+      item->SetChecked(bar->IsVisible());
+    };
+  }
   AddMenuItem(this, bars, 53184, [this] { OpenInspector(); });
-  AddMenuItem(this, tools, 53179, windows.DesignerOptions);
+  AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
+  TMenuItem* extraTools = AddMenuItem(this, tools, 53178, [] {});
+  AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, TemplateMode() != 0);
+  AddMenuItem(this, tools, 53179, WindowCommand(windows.DesignerOptions));
+
+  // There is no help file: Help contents stays disabled.
+  auto* help = new TMenuItem(this);
+  help->SetCaption(QStringLiteral("?"));
+  root->Add(help);
+  AddMenuItem(this, help, 53189, {});
+  AddMenuItem(this, help, 53190, [] { QWhatsThis::enterWhatsThisMode(); }, scShift | VK_F1);
+  AddMenuItem(this, help, 53187, WindowCommand(windows.About));
   SetMenu(mainMenu_);
+}
+
+std::function<void()> TbrDesignerForm::WindowCommand(const TbrDesignerWindows::Command& window) {
+  if (!window) return {};
+  return [this, window] { window(*this); };
+}
+
+std::function<void()> TbrDesignerForm::PageOptionsCommand() {
+  if (!DesignerWindows().PageOptions) return {};
+  return [this] { DesignerWindows().PageOptions(*this); };
 }
 
 // Docked once filled: docking fits the bar to its items.
@@ -110,6 +162,108 @@ TbrTBButton* TbrDesignerForm::AddToolButton(TbrToolBar* bar, const QString& text
   return button;
 }
 
+// groupIndex 0: the button toggles on its own; otherwise one of its group is down.
+TbrTBButton* TbrDesignerForm::AddToggleButton(TbrToolBar* bar, const QString& text, int hint, int groupIndex) {
+  TbrTBButton* button = AddToolButton(bar, text, hint, {});
+  button->SetGroupIndex(groupIndex ? groupIndex : ++toggleGroups_);
+  button->SetAllowAllUp(!groupIndex);
+  return button;
+}
+
+int TbrDesignerForm::SelectionKind() const {
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (selection.empty()) return 0;
+  if (selection.size() > 1) return 8;
+  if (dynamic_cast<const TbrBandView*>(selection.front())) return 1;
+  return dynamic_cast<const TbrMemoView*>(selection.front()) ? 2 : 4;
+}
+
+void TbrDesignerForm::ShowSelectionStyle() {
+  const int kind = SelectionKind();
+  const bool frameAllowed = (kind & 0xE) && CurPage()->PageType == ptReport;
+  for (TControl* control : frameControls_) control->SetEnabled(frameAllowed);
+  for (TControl* control : textControls_) control->SetEnabled(kind & 0xA);
+  const std::vector<TbrView*> selection = state_.Selection();
+  const TbrView* top = selection.size() == 1 ? selection.back() : nullptr;
+  const auto* memo = dynamic_cast<const TbrMemoView*>(top);
+  for (int i = 0; i < 3; ++i) styleButtons_[i]->SetDown(memo && memo->Font().Style().testFlag(kButtonStyles[i]));
+  if (memo) {
+    if (fontNameBox_->GetText() != memo->Font().Name()) fontNameBox_->SetText(memo->Font().Name());
+    const QString size = QString::number(memo->Font().Size());
+    if (fontSizeBox_->GetText() != size) fontSizeBox_->SetText(size);
+  }
+  const int horizontal = memo ? memo->Alignment & 3 : 0;
+  for (int i = 0; i < 4; ++i) alignmentButtons_[i]->SetDown(i == horizontal);
+  const int vertical = memo ? (memo->Alignment >> 3) & 3 : 1;
+  for (int i = 0; i < 3; ++i) verticalButtons_[i]->SetDown(i == vertical);
+  rotateButton_->SetDown(memo && (memo->Alignment & 4));
+  const TbrInsertionDefaults& style = InsertionDefaults();
+  const TColor colors[] = {memo ? memo->Font().Color() : style.FontColor, top ? top->FillColor : style.FillColor,
+                           top ? top->FrameColor : style.FrameColor};
+  for (int i = 0; i < 3; ++i) colorButtons_[i]->SetGlyph(ColorGlyph(QString::fromUtf8(kColorSigns[i]), colors[i]).get());
+  if (top) frameWidthBox_->SetText(QString::number(top->FrameWidth, 'g', 2));
+  else if (selection.size() > 1) frameWidthBox_->SetText(QStringLiteral("1"));
+  const std::uint16_t sides[] = {frTop, frLeft, frBottom, frRight};
+  for (int i = 0; i < 4; ++i) frameButtons_[i]->SetDown(top && (top->FrameTyp & sides[i]));
+}
+
+// A size that is no whole number is refused and the box shows the size in use again.
+void TbrDesignerForm::ApplyFontSize() {
+  bool whole = false;
+  const int size = fontSizeBox_->GetText().trimmed().toInt(&whole);
+  if (!whole || size <= 0) {
+    ShowMessage(QStringLiteral("字体大小必须是正整数"));
+    fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
+    return;
+  }
+  ApplyProperty(QStringLiteral("Font.Size"), Variant(size));
+}
+
+void TbrDesignerForm::AllFrames() {
+  SetFrameSides(kAllSides, true);
+}
+
+void TbrDesignerForm::NoFrames() {
+  SetFrameSides(kAllSides, false);
+}
+
+void TbrDesignerForm::ToggleStyle(int button) {
+  TbrTBButton* styleButton = styleButtons_[button];
+  styleButton->SetDown(!styleButton->Down());
+  SetFontStyle(kButtonStyles[button], styleButton->Down());
+}
+
+void TbrDesignerForm::ShowFieldList() {
+  const TbrDesignerWindows::Command& fieldList = DesignerWindows().FieldList;
+  if (fieldList && CurPage()->PageType == ptReport) fieldList(*this);
+}
+
+void TbrDesignerForm::ShowStatus() {
+  if (!statusBar_) return;
+  const std::vector<TbrView*> selection = state_.Selection();
+  QString place, size, name;
+  const auto pair = [](int a, int b) { return QString::number(a) + u';' + QString::number(b); };
+  if (selection.size() == 1) {
+    const TbrView& object = *selection.front();
+    place = pair(object.Left, object.Top);
+    size = pair(object.Width, object.Height);
+    name = object.Name;
+    if (const auto* band = dynamic_cast<const TbrBandView*>(&object))
+      name += QStringLiteral(": ") + BandTypeName(band->GetBandType());
+    else if (object.Memo->Count() > 0)
+      name += QStringLiteral(": ") + object.Memo->Get(0);
+  } else if (!selection.empty()) {
+    int left = selection.front()->Left, top = selection.front()->Top;
+    for (const TbrView* object : selection) {
+      left = std::min(left, object->Left);
+      top = std::min(top, object->Top);
+    }
+    place = pair(left, top);
+  }
+  const QString texts[] = {place, size, name};
+  for (int i = 0; i < 3; ++i) statusBar_->Panels()->Items(i)->SetText(texts[i]);
+}
+
 void TbrDesignerForm::AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint) {
   TbrTBButton* button = AddToolButton(bar, text, 0, [this, tool] {
     SetTool(tool, CurrentInputShiftState() & ssShift);
@@ -131,6 +285,11 @@ void TbrDesignerForm::BuildToolBars() {
   leftDock_->SetParent(this);
   leftDock_->SetAlign(alLeft);
   leftDock_->AdjustBounds();
+  rightDock_ = new TbrDock(this);
+  rightDock_->SetName(QStringLiteral("RightDock"));
+  rightDock_->SetParent(this);
+  rightDock_->SetAlign(alRight);
+  rightDock_->AdjustBounds();
 
   TbrToolBar* standard = AddToolBar(QStringLiteral("StandardBar"), 53082);
   Gate(AddToolButton(standard, QStringLiteral("新"), 53087, [this] { NewReport(); }), Allows(drNewReport, true));
@@ -155,6 +314,11 @@ void TbrDesignerForm::BuildToolBars() {
   TbrTBButton* deletePage = AddToolButton(standard, QStringLiteral("-页"), 53100, [this] { DeletePage(); });
   deletePage->SetWidth(30);
   Gate(deletePage, Allows(drDeletePages, true));
+  TbrTBButton* gridAlign = AddToggleButton(standard, QStringLiteral("齐格"), 53103, 0);
+  gridAlign->SetWidth(30);
+  gridAlign->SetDown(state_.GridAlign);
+  gridAlign->OnClick = [this, gridAlign](TObject*) { state_.GridAlign = gridAlign->Down(); };
+  AddToolButton(standard, QStringLiteral("配格"), 53104, [this] { FitToGrid(); })->SetWidth(30);
   AddToolButton(standard, LoadLocalizedString(53105), 53106, [this] { Close(); })->SetWidth(40);
   standard->AddToDock(topDock_);
 
@@ -166,24 +330,88 @@ void TbrDesignerForm::BuildToolBars() {
   fontNameBox_->OnFontClick = [this](TObject*) {
     ApplyProperty(QStringLiteral("Font.Name"), Variant(fontNameBox_->GetText()));
   };
+  fontNameBox_->OnDblClick = [this](TObject*) { EditFont(); };
   fontSizeBox_ = new TbrComboBox(this);
   fontSizeBox_->SetParent(text);
   fontSizeBox_->SetLeft(200);
   fontSizeBox_->SetWidth(50);
   fontSizeBox_->SetHint(LoadLocalizedString(53120));
   for (const char* size : kFontSizes) fontSizeBox_->Items()->Add(QString::fromLatin1(size));
-  fontSizeBox_->OnSelect = [this](TObject*) {
-    ApplyProperty(QStringLiteral("Font.Size"), Variant(fontSizeBox_->GetText().toInt()));
-  };
-  TbrTBButton* fontColor = AddToolButton(text, QStringLiteral("A"), 53118, {});
+  fontSizeBox_->OnSelect = [this](TObject*) { ApplyFontSize(); };
+  TbrTBButton* fontColor = AddToolButton(text, QString(), 53118, {});
   fontColor->OnClick = [this, fontColor](TObject*) { PickColor(fontColor, QStringLiteral("Font.Color")); };
+  colorButtons_[0] = fontColor;
+  const char* styleTexts[] = {"B", "I", "U"};
+  for (int i = 0; i < 3; ++i) {
+    const TFontStyle style = kButtonStyles[i];
+    TbrTBButton* button = AddToggleButton(text, QString::fromLatin1(styleTexts[i]), 53115 + i, 0);
+    button->OnClick = [this, style, button](TObject*) { SetFontStyle(style, button->Down()); };
+    styleButtons_[i] = button;
+  }
+  // Left, centre, right, justified: one group.
+  const std::pair<int, int> alignments[] = {{0, 53107}, {2, 53109}, {1, 53108}, {3, 53114}};
+  const char* alignmentTexts[] = {"左", "中", "右", "齐"};
+  for (int i = 0; i < 4; ++i) {
+    const int horizontal = alignments[i].first;
+    TbrTBButton* button = AddToggleButton(text, QString::fromUtf8(alignmentTexts[i]), alignments[i].second, 2);
+    button->OnClick = [this, horizontal](TObject*) { SetTextAlignment(horizontal); };
+    alignmentButtons_[horizontal] = button;
+  }
+  const char* verticalTexts[] = {"顶", "垂", "底"};
+  for (int vertical = 0; vertical < 3; ++vertical) {
+    TbrTBButton* button = AddToggleButton(text, QString::fromUtf8(verticalTexts[vertical]),
+                                          vertical == 1 ? 53111 : vertical == 0 ? 53112 : 53113, 3);
+    button->OnClick = [this, vertical](TObject*) { SetVerticalAlignment(vertical); };
+    verticalButtons_[vertical] = button;
+  }
+  rotateButton_ = AddToggleButton(text, QStringLiteral("转"), 53110, 0);
+  rotateButton_->OnClick = [this](TObject*) { SetRotated(rotateButton_->Down()); };
+  AddToolButton(text, QStringLiteral("亮"), 53119, [] {
+    if (const TbrEditorHookMethod& highlight = DesignerEditorHooks()[ehHighlight]) highlight();
+  });
+  // Every control of the text and frame toolbars acts on a selection of its kind only.
+  for (int i = 0; i < text->ControlCount(); ++i) textControls_.push_back(text->Controls(i));
   text->AddToDock(topDock_);
 
   TbrToolBar* frame = AddToolBar(QStringLiteral("FrameBar"), 53081);
-  TbrTBButton* fill = AddToolButton(frame, QStringLiteral("▧"), 53128, {});
+  const std::pair<std::uint16_t, int> sides[] = {{frTop, 53122}, {frLeft, 53123}, {frBottom, 53124}, {frRight, 53125}};
+  const char* sideTexts[] = {"▔", "▏", "▁", "▕"};
+  for (int i = 0; i < 4; ++i) {
+    const std::uint16_t side = sides[i].first;
+    TbrTBButton* button = AddToggleButton(frame, QString::fromUtf8(sideTexts[i]), sides[i].second, 0);
+    button->OnClick = [this, side, button](TObject*) { SetFrameSides(side, button->Down()); };
+    frameButtons_[i] = button;
+  }
+  AddToolButton(frame, QStringLiteral("▣"), 53126, [this] { AllFrames(); });
+  AddToolButton(frame, QStringLiteral("▢"), 53127, [this] { NoFrames(); });
+  TbrTBButton* fill = AddToolButton(frame, QString(), 53128, {});
   fill->OnClick = [this, fill](TObject*) { PickColor(fill, QStringLiteral("FillColor")); };
-  TbrTBButton* frameColor = AddToolButton(frame, QStringLiteral("□"), 53129, {});
+  TbrTBButton* frameColor = AddToolButton(frame, QString(), 53129, {});
   frameColor->OnClick = [this, frameColor](TObject*) { PickColor(frameColor, QStringLiteral("FrameColor")); };
+  colorButtons_[1] = fill;
+  colorButtons_[2] = frameColor;
+  // The six line styles drop down below their button.
+  auto* lineStyles = new TPopupMenu(this);
+  const char* styleGlyphs[] = {"━━━", "─ ─ ─", "┈┈┈", "─ · ─", "─ ·· ─", "═══"};
+  for (std::uint16_t style = frameSolid; style <= frameDouble; ++style) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(QString::fromUtf8(styleGlyphs[style]));
+    item->OnClick = [this, style](TObject*) { SetFrameStyle(style); };
+    lineStyles->Items()->Add(item);
+  }
+  TbrTBButton* lineStyle = AddToolButton(frame, QStringLiteral("┅"), 0, {});
+  lineStyle->OnClick = [lineStyle, lineStyles](TObject*) {
+    const TPoint below = lineStyle->ClientToScreen(TPoint{0, lineStyle->Height()});
+    lineStyles->Popup(below.X, below.Y);
+  };
+  frameWidthBox_ = new TbrComboBox(this);
+  frameWidthBox_->SetParent(frame);
+  frameWidthBox_->SetLeft(frame->Width() + 100);  // last, as the buttons are placed
+  frameWidthBox_->SetWidth(50);
+  frameWidthBox_->SetHint(LoadLocalizedString(53130));
+  for (const char* width : kFrameWidths) frameWidthBox_->Items()->Add(QString::fromLatin1(width));
+  frameWidthBox_->OnSelect = [this](TObject*) { SetFrameWidth(frameWidthBox_->GetText()); };
+  for (int i = 0; i < frame->ControlCount(); ++i) frameControls_.push_back(frame->Controls(i));
   frame->DockTo(topDock_, text->Left() + text->Width(), text->Top());
 
   TbrToolBar* objects = AddToolBar(QStringLiteral("ObjectsBar"), 53084);
@@ -204,6 +432,14 @@ void TbrDesignerForm::BuildToolBars() {
     if (addIn.Bitmap) toolButtons_.back().second->SetGlyph(addIn.Bitmap);
   }
   objects->AddToDock(leftDock_);
+
+  TbrToolBar* alignment = AddToolBar(QStringLiteral("AlignmentBar"), 53085);
+  const char* alignTexts[] = {"⇤", "↔", "⇹", "⋯", "⇥", "⤒", "↕", "⇳", "⋮", "⤓"};
+  for (int command = AlignLeftEdges; command <= AlignBottomEdges; ++command)
+    AddToolButton(alignment, QString::fromUtf8(alignTexts[command - 1]), 53137 + command,
+                  [this, command] { AlignSelection(command); });
+  alignment->AddToDock(rightDock_);
+  rightDock_->AdjustBounds();
   ToolButton(SelectTool)->SetDown(true);
 
   colorSelector_ = new TColorSelector(this);

@@ -52,6 +52,11 @@ void TbrDesignerPage::MouseDown(TMouseButton button, TShiftState shift, int x, i
   Invalidate();
 }
 
+void TbrDesignerPage::DblClick() {
+  TCustomControl::DblClick();
+  designer_.PageDoubleClicked();
+}
+
 void TbrDesignerPage::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
   designer_.Workspace().MouseMove(x, y, shift & ssAlt);

@@ -13,6 +13,25 @@ int ReadFontSize(const TRegistryIniFile& ini, const QString& ident, int fallback
 
 }  // namespace
 
+TbrDesignerSettings TbrDesignerSettings::Load() {
+  const TRegistryIniFile ini(RegistryRoot());
+  const QString section = DesignerSettingsSection();
+  TbrDesignerSettings settings;
+  settings.GridSize = ini.ReadInteger(section, QStringLiteral("GridSize"), settings.GridSize);
+  if (settings.GridSize != 4 && settings.GridSize != 8 && settings.GridSize != 18) settings.GridSize = 4;
+  settings.GridAlign = ini.ReadBool(section, QStringLiteral("GridAlign"), settings.GridAlign);
+  settings.EditAfterInsert = ini.ReadBool(section, QStringLiteral("EditAfterInsert"), settings.EditAfterInsert);
+  return settings;
+}
+
+void TbrDesignerSettings::Save() const {
+  TRegistryIniFile ini(RegistryRoot());
+  const QString section = DesignerSettingsSection();
+  ini.WriteInteger(section, QStringLiteral("GridSize"), GridSize);
+  ini.WriteBool(section, QStringLiteral("GridAlign"), GridAlign);
+  ini.WriteBool(section, QStringLiteral("EditAfterInsert"), EditAfterInsert);
+}
+
 QString DesignerSettingsSection() { return QStringLiteral("Form\\TbrDesignerForm"); }
 
 TbrEditorSettings TbrEditorSettings::Load() {

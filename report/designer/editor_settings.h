@@ -16,5 +16,16 @@ struct TbrEditorSettings {
   void Save() const;
 };
 
+// The designer window's own settings kept between runs, in the same section.
+// A grid size other than 4, 8 or 18 pixels reads as 4.
+struct TbrDesignerSettings {
+  int GridSize = 8;
+  bool GridAlign = true;
+  bool EditAfterInsert = true;
+
+  static TbrDesignerSettings Load();
+  void Save() const;
+};
+
 // "Form\TbrDesignerForm", below RegistryRoot.
 QString DesignerSettingsSection();

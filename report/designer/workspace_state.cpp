@@ -243,14 +243,17 @@ void TbrWorkspaceState::ResizeSelected(int dx, int dy) {
 }
 
 void TbrWorkspaceState::NudgeSelection(int dx, int dy, bool size) {
-  std::vector<TbrView*> changing;
-  for (TbrView* o : Selection())
-    if (size ? MaySize(*o) : MayMove(*o)) changing.push_back(o);
+  // An object that may not be sized moves instead.
+  std::vector<std::pair<TbrView*, bool>> changing;
+  for (TbrView* o : Selection()) {
+    const bool sizes = size && MaySize(*o);
+    if (sizes || MayMove(*o)) changing.emplace_back(o, sizes);
+  }
   if (changing.empty()) return;
   editNoted_ = false;
   NoteEdit();
-  for (TbrView* o : changing) {
-    if (size)
+  for (const auto& [o, sizes] : changing) {
+    if (sizes)
       o->SetBounds(o->Left, o->Top, std::max(0, o->Width + dx), std::max(0, o->Height + dy));
     else
       o->SetBounds(o->Left + dx, o->Top + dy, o->Width, o->Height);

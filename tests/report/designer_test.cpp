@@ -221,7 +221,7 @@ protected:
 
 TEST_F(DesignerFormTest, KeysMoveSizeDeleteAndUndo) {
   form_->SelectObject(memo_->Name);
-  Press(VK_RIGHT);
+  Press(VK_RIGHT, ssCtrl);
   Press(VK_DOWN, ssShift);
   EXPECT_EQ((std::array{memo_->Left, memo_->Height}), (std::array{41, 41}));
   EXPECT_TRUE(form_->GetModified());
@@ -660,7 +660,7 @@ TEST_F(DesignerToolsTest, TheWindowShowsMenusToolbarsAndTheInspector) {
   QApplication::processEvents();
   TMainMenu* menu = form_->Menu();
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->Items()->Count(), 3);
+  ASSERT_EQ(menu->Items()->Count(), 4);
   EXPECT_EQ(menu->Items()->Items(1)->Caption(), QStringLiteral("编辑(&E)"));
   EXPECT_TRUE(form_->Inspector()->Visible());
 
@@ -715,7 +715,7 @@ TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
   restricted.AddPage();
   restricted.ApplyProperty(QStringLiteral("Width"), Variant(10));
   Word right = VK_RIGHT;
-  restricted.OnKeyDown(&restricted, right, {});
+  restricted.OnKeyDown(&restricted, right, ssCtrl);
   EXPECT_EQ(page_->Count(), 2);
   EXPECT_EQ(report_.Pages().Count(), 1);
   EXPECT_EQ((std::array{memo_->Left, memo_->Width}), (std::array{40, 200}));
@@ -791,7 +791,7 @@ TEST_F(DesignerFormTest, TheDictionaryGoesToItsOwnFileWithoutSavingTheReport) {
   TTestDialogSink sink;
   report_.Dictionary.Variables = {{QStringLiteral(" 单据"), QString()}, {QStringLiteral("合计"), QStringLiteral("1+1")}};
   form_->SetModified(true);
-  AnswerWithFilter(sink, dir.filePath(QStringLiteral("stock")), 2);
+  AnswerWithFilter(sink, dir.filePath(QStringLiteral("stock")), 3);
   EXPECT_FALSE(form_->FileSaveAs());
   EXPECT_TRUE(form_->GetModified());
   EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("stock.brd"))));

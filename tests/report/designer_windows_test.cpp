@@ -1,0 +1,740 @@
+#include "platform/data/ado_query.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/memo.h"
+#include "platform/ui/controls/menus.h"
+#include "platform/ui/controls/status_bar.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/core/keys.h"
+#include "platform/ui/services/font_dialog.h"
+#include "report/designer/toolbar_combos.h"
+#include "platform/ui/services/file_dialogs.h"
+#include "report/designer/band_forms.h"
+#include "report/designer/band_source_forms.h"
+#include "report/designer/designer_component.h"
+#include "report/designer/designer_form.h"
+#include "report/designer/designer_windows.h"
+#include "report/windows/combo_edit.h"
+#include "report/designer/dictionary_form.h"
+#include "report/designer/editor_hooks.h"
+#include "report/designer/editor_settings.h"
+#include "report/designer/expression_builder.h"
+#include "report/designer/expression_hook.h"
+#include "report/designer/field_windows.h"
+#include "report/designer/options_forms.h"
+#include "report/designer/small_forms.h"
+#include "report/designer/template_forms.h"
+#include "report/data/report_dataset.h"
+#include "report/engine/data_dictionary.h"
+#include "report/engine/globals.h"
+#include "report/engine/object_factory.h"
+#include "report/engine/page.h"
+#include "report/engine/report.h"
+#include "report/engine/strings.h"
+#include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
+#include "report/windows/docking.h"
+
+#include "tests/report/designer_dialog_support.h"
+#include "tests/report/report_test_support.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFontDialog>
+#include <QtWidgets/QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TbrBandView* AddBand(TbrPage* page, int type, int top) {
+  auto* band = static_cast<TbrBandView*>(page->Add(CreateObjectOfType(brtype::Band, QString())));
+  band->SetBandType(type);
+  band->SetBounds(0, top, 700, 40);
+  band->CreateUniqueName();
+  return band;
+}
+
+TMenuItem* FindMenuItem(TMenuItem* parent, const QString& caption) {
+  for (int i = 0; i < parent->Count(); ++i) {
+    TMenuItem* item = parent->Items(i);
+    if (item->Caption() == caption) return item;
+    if (TMenuItem* found = FindMenuItem(item, caption)) return found;
+  }
+  return nullptr;
+}
+
+// The designer window opened by the engine, with its dialogs installed; every
+// dialog it shows goes to Dialog, the window itself to the test's body.
+class DesignerWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetRunState();
+    page_ = report_.Pages().GetPage(report_.Pages().Add());
+    header_ = AddBand(page_, btPageHeader, 20);
+    RunState().CurrentReport = &report_;
+    RegisterDesignerForm();
+    InstallEditorHooks();
+    InstallDesignerWindows();
+  }
+  void TearDown() override {
+    DesignerWindows() = {};
+    DesignerEditorHooks() = {};
+    ExpressionBuilderHook() = nullptr;
+    DesignerClass() = {};
+  }
+
+  void InDesigner(const std::function<void(TbrDesignerForm&)>& body) {
+    sink_.OnModal = [this, &body](TCustomForm* form) {
+      if (auto* designer = dynamic_cast<TbrDesignerForm*>(form)) {
+        designer_ = designer;
+        body(*designer);
+        designer->SetModified(false);
+        designer->SetModalResult(mrCancel);
+        return;
+      }
+      shown_.push_back(typeid(*form).name());
+      if (Dialog) Dialog(form);
+    };
+    OpenDesigner(report_);
+  }
+  void ClickMenu(int caption) {
+    TMenuItem* item = FindMenuItem(designer_->Menu()->Items(), LoadLocalizedString(caption));
+    ASSERT_NE(item, nullptr) << caption;
+    ASSERT_TRUE(item->Enabled()) << caption;
+    item->Click();
+  }
+  void DoubleClick(int x, int y) {
+    QWidget* widget = designer_->PageView()->Handle();
+    const QPointF at(x, y);
+    const QPointF global = widget->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, global, Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(widget, &event);
+    }
+  }
+  template <class Form>
+  static Form& As(TCustomForm* form) {
+    auto* typed = dynamic_cast<Form*>(form);
+    if (!typed) throw std::bad_cast();
+    return *typed;
+  }
+
+  TTestDialogSink sink_;
+  TbrReport report_;
+  TbrPage* page_ = nullptr;
+  TbrBandView* header_ = nullptr;
+  TbrDesignerForm* designer_ = nullptr;
+  std::function<void(TCustomForm*)> Dialog;
+  std::vector<std::string> shown_;
+};
+
+TEST_F(DesignerWindowsTest, TheBandToolAsksTheBandDialogForThePageAndInsertsTheChosenBand) {
+  struct Case { bool ok; int pageCount; } cases[] = {{false, 1}, {true, 2}};
+  InDesigner([&](TbrDesignerForm& designer) {
+    for (const Case& c : cases) {
+      Dialog = [&c](TCustomForm* form) {
+        auto& types = As<TbrBandTypesForm>(form);
+        EXPECT_FALSE(types.Buttons[btPageHeader]->Enabled()) << "the page has its page header";
+        types.Buttons[btGroupHeader]->Click();
+        (c.ok ? types.OkBtn : types.CancelBtn)->Click();
+      };
+      designer.SetTool(brtype::Band, false);
+      designer.Workspace().MouseDown(0, 200, false, false);
+      designer.Workspace().MouseUp(0, 200);
+      EXPECT_EQ(page_->Count(), c.pageCount) << c.ok;
+    }
+  });
+  ASSERT_EQ(page_->Count(), 2);
+  EXPECT_EQ(static_cast<TbrBandView*>(page_->Object(1))->GetBandType(), btGroupHeader);
+}
+
+TEST_F(DesignerWindowsTest, DoubleClickOpensTheEditorOfTheObjectOrThePageOptions) {
+  TbrBandView* master = AddBand(page_, btMasterData, 100);
+  TbrBandView* group = AddBand(page_, btGroupHeader, 200);
+  InDesigner([&](TbrDesignerForm& designer) {
+    designer.Show();
+    Dialog = [](TCustomForm* form) {
+      auto& source = As<TbrBandEditorForm>(form);
+      source.LB1->SetItemIndex(1);  // a virtual data set of a record count
+      source.LB1Click();
+      source.E1->SetText(QStringLiteral("5"));
+      source.OkBtn->Click();
+    };
+    DoubleClick(300, 110);
+    EXPECT_EQ(master->FormatString, QStringLiteral("5"));
+
+    Dialog = [](TCustomForm* form) {
+      auto& condition = As<TbrGroupEditorForm>(form);
+      condition.Edit1->SetText(QStringLiteral("[Goods.\"kind\"]"));
+      condition.OkBtn->Click();
+    };
+    DoubleClick(300, 210);
+    EXPECT_EQ(group->FormatString, QStringLiteral("[Goods.\"kind\"]"));
+    EXPECT_TRUE(designer.GetModified());
+
+    const std::size_t before = shown_.size();
+    DoubleClick(300, 30);
+    EXPECT_EQ(shown_.size(), before) << "a page header has nothing to edit";
+
+    Dialog = [](TCustomForm* form) { As<TbrPgoptForm>(form).CancelBtn->Click(); };
+    DoubleClick(300, 600);
+    ASSERT_EQ(shown_.size(), before + 1);
+    EXPECT_EQ(shown_.back(), typeid(TbrPgoptForm).name());
+  });
+}
+
+// Each menu item opens its window; OK stores what the window shows, Cancel nothing.
+TEST_F(DesignerWindowsTest, TheMenusOpenTheirWindowsAndOkTakesEffect) {
+  ConfigDirScope config;
+  const int oldMargin = page_->MarginLeft;
+  struct Case {
+    int caption;
+    std::function<void(TCustomForm*)> drive;
+    std::function<bool(TbrDesignerForm&)> took;
+  } cases[] = {
+      {53160,
+       [](TCustomForm* form) {
+         auto& options = As<TbrPgoptForm>(form);
+         options.E3->SetText(QStringLiteral("10"));
+         options.CancelBtn->Click();
+       },
+       [&](TbrDesignerForm&) { return page_->MarginLeft == oldMargin; }},
+      {53160,
+       [](TCustomForm* form) {
+         auto& options = As<TbrPgoptForm>(form);
+         EXPECT_EQ(options.Edit1->Text(), QStringLiteral("1"));
+         options.E3->SetText(QStringLiteral("10"));
+         options.Edit1->SetText(QStringLiteral("2"));
+         options.OkBtn->Click();
+       },
+       [&](TbrDesignerForm& d) { return page_->MarginLeft == 36 && page_->Columns == 2 && d.GetModified(); }},
+      {53159,
+       [](TCustomForm* form) {
+         auto& options = As<TbrDocOptForm>(form);
+         EXPECT_FALSE(options.CB2->Checked());
+         options.CB2->SetChecked(true);
+         options.OkBtn->Click();
+       },
+       [&](TbrDesignerForm& d) { return report_.DoublePass && d.GetModified(); }},
+      {53158,
+       [](TCustomForm* form) {
+         auto& dictionary = As<TbrDictForm>(form);
+         dictionary.NewCategory();
+         dictionary.NewVariable();
+         dictionary.OkBtn->Click();
+       },
+       [&](TbrDesignerForm& d) { return report_.DataDictionary().IsVariable(QStringLiteral("Variable1")) && d.GetModified(); }},
+      {53179,
+       [](TCustomForm* form) {
+         auto& options = As<TbrDesOptionsForm>(form);
+         EXPECT_TRUE(options.RB2->Checked());
+         options.RB3->SetChecked(true);
+         options.CB4->SetChecked(false);
+         options.OkBtn->Click();
+       },
+       [](TbrDesignerForm& d) { return d.Workspace().GridSize == 18 && !d.EditAfterInsert; }},
+      {53187, [](TCustomForm* form) { As<TbrAboutForm>(form).OkBtn->Click(); }, [](TbrDesignerForm&) { return true; }},
+  };
+  InDesigner([&](TbrDesignerForm& designer) {
+    for (const Case& c : cases) {
+      designer.SetModified(false);
+      Dialog = c.drive;
+      const std::size_t before = shown_.size();
+      ClickMenu(c.caption);
+      EXPECT_EQ(shown_.size(), before + 1) << c.caption;
+      EXPECT_TRUE(c.took(designer)) << c.caption;
+    }
+  });
+}
+
+TEST_F(DesignerWindowsTest, TheDesignerOptionsSurviveANewDesignerAndOddGridSizesReadAsFour) {
+  ConfigDirScope config;
+  InDesigner([&](TbrDesignerForm&) {
+    Dialog = [](TCustomForm* form) {
+      auto& options = As<TbrDesOptionsForm>(form);
+      options.RB3->SetChecked(true);
+      options.CB2->SetChecked(false);
+      options.CB4->SetChecked(false);
+      options.OkBtn->Click();
+    };
+    ClickMenu(53179);
+  });
+  {
+    TbrDesignerForm next(1);
+    EXPECT_EQ(next.Workspace().GridSize, 18);
+    EXPECT_FALSE(next.Workspace().GridAlign);
+    EXPECT_FALSE(next.EditAfterInsert);
+  }
+  struct Case { int stored, read; } cases[] = {{0, 4}, {5, 4}, {4, 4}, {8, 8}};
+  for (const Case& c : cases) {
+    TbrDesignerSettings settings;
+    settings.GridSize = c.stored;
+    settings.Save();
+    TbrDesignerForm next(1);
+    EXPECT_EQ(next.Workspace().GridSize, c.read) << c.stored;
+  }
+}
+
+TEST_F(DesignerWindowsTest, ANewPageTakesItsOptionsAndGoesAgainWhenTheyAreCancelled) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    for (bool ok : {false, true}) {
+      Dialog = [ok](TCustomForm* form) {
+        auto& options = As<TbrPgoptForm>(form);
+        options.Edit1->SetText(QStringLiteral("3"));
+        (ok ? options.OkBtn : options.CancelBtn)->Click();
+      };
+      ClickMenu(53172);
+    }
+    ASSERT_EQ(report_.Pages().Count(), 2);
+    EXPECT_EQ(designer.CurPageIndex(), 1);
+    EXPECT_EQ(report_.Pages().GetPage(1)->Columns, 3);
+  });
+}
+
+TEST_F(DesignerWindowsTest, TheToolbarsMenuHidesAndShowsEachToolbar) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    designer.Show();
+    const std::pair<int, const char*> items[] = {{53181, "StandardBar"}, {53185, "AlignmentBar"}};
+    for (const auto& [caption, name] : items) {
+      auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QString::fromLatin1(name)));
+      ASSERT_NE(bar, nullptr) << name;
+      TMenuItem* item = FindMenuItem(designer.Menu()->Items(), LoadLocalizedString(caption));
+      for (bool shown : {false, true}) {
+        item->Click();
+        EXPECT_EQ(bar->IsVisible(), shown) << name;
+        EXPECT_EQ(item->Checked(), shown) << name;
+      }
+    }
+  });
+}
+
+TEST_F(DesignerWindowsTest, TheFieldListOpensOnceFromTheToolbarsMenu) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    ClickMenu(53450);
+    ClickMenu(53450);
+    int lists = 0;
+    for (int i = 0; i < designer.ComponentCount(); ++i)
+      if (auto* fields = dynamic_cast<TbrInsFieldsForm*>(designer.Components(i))) {
+        ++lists;
+        EXPECT_TRUE(fields->Visible());
+        EXPECT_EQ(fields->Report, &report_);
+      }
+    EXPECT_EQ(lists, 1);
+  });
+}
+
+// Saved as a template into the host's folder, whatever folder the file dialog
+// showed, then started again from the gallery.
+TEST_F(DesignerWindowsTest, ATemplateSavedAsGoesToTheHostsFolderAndTheGalleryStartsFromIt) {
+  QTemporaryDir templates, elsewhere;
+  TbrDesigner host;
+  host.TemplateDir = templates.path();
+  report_.FileName = QStringLiteral("stock.brf");
+  InDesigner([&](TbrDesignerForm& designer) {
+    Dialog = [&](TCustomForm* form) {
+      auto& dialog = As<TFileDialogForm>(form);
+      dialog.FileDialog()->selectNameFilter(dialog.FileDialog()->nameFilters().at(1));
+      dialog.FileDialog()->selectFile(elsewhere.filePath(QStringLiteral("入库单")));
+      dialog.Accept();
+      Dialog = [](TCustomForm* form) {
+        auto& describe = As<TbrTemplNewForm>(form);
+        describe.Memo1->Lines()->SetText(QStringLiteral("入库单模板"));
+        describe.OkBtn->Click();
+      };
+    };
+    designer.SetModified(true);
+    EXPECT_TRUE(designer.FileSaveAs());
+    EXPECT_FALSE(designer.GetModified());
+    EXPECT_EQ(designer.CurDocName(), QStringLiteral("stock.brf")) << "the report keeps its name";
+    EXPECT_TRUE(QFileInfo::exists(templates.filePath(QStringLiteral("入库单.brt"))));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("入库单.brt"))));
+
+    const QString headerName = header_->Name;
+    designer.NewReport();
+    ASSERT_EQ(report_.FindObject(headerName), nullptr);
+    Dialog = [](TCustomForm* form) {
+      auto& gallery = As<TbrTemplForm>(form);
+      ASSERT_EQ(gallery.LB1->Items()->Count(), 1);
+      gallery.LB1->SetItemIndex(0);
+      gallery.LB1Click();
+      EXPECT_EQ(gallery.Memo1->Lines()->Text(), QStringLiteral("入库单模板\r\n"));
+      gallery.OkBtn->Click();
+    };
+    ClickMenu(53155);
+    EXPECT_NE(report_.FindObject(headerName), nullptr);
+    EXPECT_EQ(designer.CurDocName(), LoadLocalizedString(brstr::Untitled));
+  });
+}
+
+TEST_F(DesignerWindowsTest, TheEditorsGetTheBuilderPresetWithTheirText) {
+  sink_.OnModal = [](TCustomForm* form) {
+    auto& builder = As<TbrExprForm>(form);
+    EXPECT_EQ(builder.ExprMemo->GetText(), QStringLiteral("[Total]"));
+    builder.InsertText(QStringLiteral(" > 0"));
+    builder.SetModalResult(mrOk);
+  };
+  QString text = QStringLiteral("[Total]");
+  ASSERT_TRUE(EditExpression(text));
+  EXPECT_TRUE(text.contains(QStringLiteral("[Total]")) && text.contains(QStringLiteral(" > 0"))) << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The window's formatting and alignment commands on a page built here.
+class DesignerFormattingTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetRunState();
+    page_ = report_.Pages().GetPage(report_.Pages().Add());
+    RunState().CurrentReport = &report_;
+  }
+  // Selected; the window's page shows it (made first: a new window clears the selection).
+  TbrView* Add(std::uint8_t type, int left, int top, int width) {
+    TbrView* object = page_->Add(CreateObjectOfType(type, QString()));
+    object->SetBounds(left, top, width, 20);
+    object->CreateUniqueName();
+    object->Selected = true;
+    return object;
+  }
+  TbrDesignerForm& Form() {
+    if (!form_) form_ = std::make_unique<TbrDesignerForm>(1);
+    return *form_;
+  }
+
+  ConfigDirScope config_;  // the settings a new window reads
+  TTestDialogSink sink_;
+  TbrReport report_;
+  TbrPage* page_ = nullptr;
+  std::unique_ptr<TbrDesignerForm> form_;
+};
+
+// The top selected object (the last) is the reference; positions sort as numbers.
+TEST_F(DesignerFormattingTest, AlignmentCommandsMoveAgainstTheReferenceAndSpaceByNumber) {
+  struct Case {
+    int command;
+    std::array<int, 3> lefts, widths, expected;
+  } cases[] = {
+      {TbrDesignerForm::SpaceHorizontally, {0, 100, 10}, {20, 20, 20}, {0, 100, 50}},
+      {TbrDesignerForm::SpaceHorizontally, {-100, 20, -8}, {20, 20, 20}, {-100, 20, -40}},
+      {TbrDesignerForm::AlignLeftEdges, {5, -30, 60}, {20, 40, 10}, {60, 60, 60}},
+      {TbrDesignerForm::AlignRightEdges, {5, -30, 60}, {20, 40, 10}, {50, 30, 60}},
+      {TbrDesignerForm::AlignHorizontalCentres, {5, -30, 60}, {20, 40, 10}, {55, 45, 60}},
+  };
+  for (const Case& c : cases) {
+    form_.reset();
+    page_->Clear();
+    Form();
+    std::array<TbrView*, 3> objects{};
+    for (int i = 0; i < 3; ++i) objects[i] = Add(brtype::Memo, c.lefts[i], 40 * i, c.widths[i]);
+    Form().AlignSelection(c.command);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(objects[i]->Left, c.expected[i]) << c.command << " object " << i;
+    Form().Undo();
+    EXPECT_EQ(objects[0]->Left, c.lefts[0]) << "one undo step";
+  }
+}
+
+TEST_F(DesignerFormattingTest, AligningLeftWithABandLaysItsObjectsSideBySideFromTheMargin) {
+  Form();
+  TbrView* band = Add(brtype::Band, 0, 100, 700);
+  band->Height = 60;
+  TbrView* third = Add(brtype::Memo, 300, 120, 50);
+  TbrView* first = Add(brtype::Memo, 100, 110, 40);
+  TbrView* second = Add(brtype::Memo, 200, 130, 30);
+  third->Selected = first->Selected = second->Selected = false;
+  TbrView* outside = Add(brtype::Memo, 150, 300, 30);
+  outside->Selected = false;
+  Form().AlignSelection(TbrDesignerForm::AlignLeftEdges);
+  const int margin = page_->LeftMargin();
+  EXPECT_EQ((std::array{first->Left, second->Left, third->Left}), (std::array{margin, margin + 40, margin + 70}));
+  EXPECT_EQ((std::array{first->Top, second->Top, third->Top}), (std::array{110, 110, 110}));
+  EXPECT_EQ(outside->Left, 150);
+}
+
+// Bands and objects that may not be modified keep their style; text commands skip pictures.
+TEST_F(DesignerFormattingTest, FormattingAMixedSelectionChangesOnlyWhatApplies) {
+  Form();
+  auto* memo = static_cast<TbrMemoView*>(Add(brtype::Memo, 0, 0, 100));
+  TbrView* picture = Add(brtype::Picture, 0, 40, 100);
+  TbrView* band = Add(brtype::Band, 0, 100, 700);
+  auto* locked = static_cast<TbrMemoView*>(Add(brtype::Memo, 0, 200, 100));
+  locked->Restrictions = rfDontModify;
+  memo->Alignment = 8;  // vertically centred
+  Form().SetFontStyle(fsBold, true);
+  Form().SetTextAlignment(2);
+  Form().SetFrameSides(frTop | frLeft | frBottom | frRight, true);
+  Form().SetFrameSides(frLeft, false);
+  Form().SetFrameStyle(2);
+  EXPECT_TRUE(memo->Font().Style().testFlag(fsBold));
+  EXPECT_EQ(memo->Alignment, 8 + 2);
+  EXPECT_EQ(memo->FrameTyp, frTop | frBottom | frRight);
+  EXPECT_EQ(picture->FrameTyp, frTop | frBottom | frRight);
+  EXPECT_EQ(band->FrameTyp, 0);
+  EXPECT_EQ((std::array{memo->FrameStyle, picture->FrameStyle, band->FrameStyle}),
+            (std::array<std::uint16_t, 3>{2, 2, frameSolid}));
+  EXPECT_FALSE(locked->Font().Style().testFlag(fsBold));
+  EXPECT_EQ(locked->FrameTyp, 0);
+  Form().Undo();
+  EXPECT_EQ(memo->FrameStyle, frameSolid) << "each command is one step";
+  Form().Undo();
+  EXPECT_EQ(memo->FrameTyp, frTop | frLeft | frBottom | frRight);
+}
+
+TEST_F(DesignerFormattingTest, TheStatusBarShowsThePlaceSizeAndNameOfTheSelection) {
+  Form();
+  auto* memo = static_cast<TbrMemoView*>(Add(brtype::Memo, 16, 24, 100));
+  memo->Memo->SetText(QStringLiteral("入库单\r\n合计"));
+  auto* band = static_cast<TbrBandView*>(Add(brtype::Band, 0, 8, 700));
+  band->SetBandType(btPageHeader);
+  struct Case { std::vector<TbrView*> selected; std::array<QString, 3> texts; } cases[] = {
+      {{memo}, {QStringLiteral("16;24"), QStringLiteral("100;20"), memo->Name + QStringLiteral(": 入库单")}},
+      {{band}, {QStringLiteral("0;8"), QStringLiteral("700;20"), band->Name + QStringLiteral(": ") + BandTypeName(btPageHeader)}},
+      {{memo, band}, {QStringLiteral("0;8"), QString(), QString()}},
+      {{}, {QString(), QString(), QString()}},
+  };
+  for (const Case& c : cases) {
+    memo->Selected = band->Selected = false;
+    for (TbrView* object : c.selected) object->Selected = true;
+    Form().RefreshInspector();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Form().StatusBar()->Panels()->Items(i)->Text(), c.texts[i]) << i;
+  }
+}
+
+TEST_F(DesignerFormattingTest, AlignmentRotationFrameWidthAndFitToGridKeepTheOtherBits) {
+  Form();
+  auto* memo = static_cast<TbrMemoView*>(Add(brtype::Memo, 12, 20, 3));
+  memo->Alignment = 2 | 4;  // centred, rotated
+  Form().SetVerticalAlignment(2);
+  EXPECT_EQ(memo->Alignment, 2 | 4 | 0x10);
+  Form().SetVerticalAlignment(1);
+  Form().SetRotated(false);
+  EXPECT_EQ(memo->Alignment, 2 | 0x8);
+
+  struct Width { const char* text; float width; } widths[] = {{"0,5", 0.5f}, {"2.5", 2.5f}, {"x", 2.5f}};
+  for (const Width& w : widths) {
+    Form().SetFrameWidth(QString::fromLatin1(w.text));
+    EXPECT_FLOAT_EQ(memo->FrameWidth, w.width) << w.text;
+  }
+  Word key = '3';
+  Form().OnKeyDown(&Form(), key, ssCtrl);
+  EXPECT_FLOAT_EQ(memo->FrameWidth, 3);
+  EXPECT_FLOAT_EQ(InsertionDefaults().FrameWidth, 3) << "new frames take it";
+
+  ASSERT_EQ(Form().Workspace().GridSize, 8);
+  Form().FitToGrid();  // halves go to the even step; no size shrinks to nothing
+  EXPECT_EQ((std::array{memo->Left, memo->Top, memo->Width, memo->Height}), (std::array{16, 16, 8, 16}));
+  InsertionDefaults().FrameWidth = 1;
+}
+
+// S at 100..140 across 100..120; A to its right, B further right, C to its left, D below.
+TEST_F(DesignerFormattingTest, ArrowsJumpToTheNearestObjectAltPlacesAgainstItAndShiftSizesOrMoves) {
+  Form();
+  TbrView* s = Add(brtype::Memo, 100, 100, 40);
+  TbrView* a = Add(brtype::Memo, 200, 100, 40);
+  TbrView* b = Add(brtype::Memo, 300, 100, 40);
+  TbrView* c = Add(brtype::Memo, 10, 100, 40);
+  TbrView* d = Add(brtype::Memo, 100, 300, 40);
+  const auto press = [this](Word key, TShiftState shift) {
+    Word k = key;
+    Form().OnKeyDown(&Form(), k, shift);
+  };
+  struct Case { Word key; TbrView* from; TbrView* selected; } cases[] = {
+      {VK_RIGHT, s, a}, {VK_RIGHT, a, b}, {VK_RIGHT, b, b}, {VK_LEFT, s, c}, {VK_DOWN, s, d}, {VK_UP, s, s}};
+  for (const Case& k : cases) {
+    Form().Workspace().Select(k.from);
+    press(k.key, {});
+    const std::vector<TbrView*> selection = Form().Workspace().Selection();
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection.front(), k.selected) << k.key << " from " << k.from->Left;
+  }
+  Form().Workspace().Select(s);
+  press(VK_RIGHT, ssAlt);
+  EXPECT_EQ(s->Left + s->Width, a->Left) << "placed against the next one";
+  Form().Undo();
+  EXPECT_EQ(s->Left, 100);
+
+  s->Restrictions = rfDontSize;
+  Form().Workspace().Select(s);
+  press(VK_RIGHT, ssShift);
+  EXPECT_EQ((std::array{s->Left, s->Width}), (std::array{101, 40})) << "may not size: moves";
+}
+
+// Only what the dialog changed reaches each selected text object.
+TEST_F(DesignerFormattingTest, TheFontDialogChangesOnlyTheAttributesChangedInIt) {
+  Form();
+  auto* small = static_cast<TbrMemoView*>(Add(brtype::Memo, 0, 0, 100));
+  auto* large = static_cast<TbrMemoView*>(Add(brtype::Memo, 0, 40, 100));
+  small->Font().SetSize(10);
+  large->Font().SetSize(14);
+  large->Font().SetColor(clRed);
+  const TColor smallColor = small->Font().Color();
+  sink_.OnModal = [](TCustomForm* form) {
+    auto& dialog = dynamic_cast<TFontDialogForm&>(*form);
+    QFont font = dialog.FontWidget()->currentFont();
+    font.setBold(true);
+    dialog.FontWidget()->setCurrentFont(font);
+    dialog.Accept();
+  };
+  Form().EditFont();  // seeded from the top selected: the large one
+  EXPECT_TRUE(small->Font().Style().testFlag(fsBold));
+  EXPECT_TRUE(large->Font().Style().testFlag(fsBold));
+  EXPECT_EQ((std::array{small->Font().Size(), large->Font().Size()}), (std::array{10, 14}));
+  EXPECT_EQ(small->Font().Color(), smallColor) << "the seed's colour was not changed";
+}
+
+TEST_F(DesignerFormattingTest, DeletingAChildBandLeavesNoBandNamingIt) {
+  Form();
+  auto* master = static_cast<TbrBandView*>(Add(brtype::Band, 0, 0, 700));
+  master->SetBandType(btMasterData);
+  auto* child = static_cast<TbrBandView*>(Add(brtype::Band, 0, 40, 700));
+  child->SetBandType(btChild);
+  master->ChildBand = child->Name;
+  master->Selected = false;
+  Form().DeleteSelection();
+  ASSERT_EQ(page_->Count(), 1);
+  EXPECT_TRUE(master->ChildBand.isEmpty());
+}
+
+// The text toolbar serves text objects, the frame toolbar every object but bands.
+TEST_F(DesignerFormattingTest, TheFormattingToolbarsFollowTheKindOfSelection) {
+  Form();
+  TbrView* memo = Add(brtype::Memo, 0, 0, 100);
+  TbrView* picture = Add(brtype::Picture, 0, 40, 100);
+  TbrView* band = Add(brtype::Band, 0, 100, 700);
+  struct Case { std::vector<TbrView*> selected; bool text, frame; } cases[] = {
+      {{}, false, false}, {{band}, false, false}, {{memo}, true, true}, {{picture}, false, true},
+      {{memo, picture}, true, true},
+  };
+  for (const Case& c : cases) {
+    memo->Selected = picture->Selected = band->Selected = false;
+    for (TbrView* object : c.selected) object->Selected = true;
+    Form().RefreshInspector();
+    EXPECT_EQ(Form().FontSizeBox()->Enabled(), c.text) << c.selected.size();
+    EXPECT_EQ(Form().FrameWidthBox()->Enabled(), c.frame) << c.selected.size();
+  }
+}
+
+// Keys: Ctrl+F and Ctrl+D frame, Ctrl+B toggles bold; a font size that is no
+// whole number is refused with a message and changes nothing.
+TEST_F(DesignerFormattingTest, KeysFormatAndAFontSizeThatIsNoWholeNumberIsRefused) {
+  Form();
+  auto* memo = static_cast<TbrMemoView*>(Add(brtype::Memo, 0, 0, 100));
+  Form().RefreshInspector();
+  const auto press = [this](Word key, TShiftState shift) {
+    Word k = key;
+    Form().OnKeyDown(&Form(), k, shift);
+  };
+  press('F', ssCtrl);
+  EXPECT_EQ(memo->FrameTyp, frTop | frLeft | frBottom | frRight);
+  press('D', ssCtrl);
+  EXPECT_EQ(memo->FrameTyp, 0);
+  press('B', ssCtrl);
+  EXPECT_TRUE(memo->Font().Style().testFlag(fsBold));
+  press('B', ssCtrl);
+  EXPECT_FALSE(memo->Font().Style().testFlag(fsBold));
+
+  const int size = memo->Font().Size();
+  struct Case { const char* typed; int size; std::size_t messages; } cases[] = {
+      {"12.5", size, 1}, {"abc", size, 2}, {"14", 14, 2}};
+  for (const Case& c : cases) {
+    Form().FontSizeBox()->SetText(QString::fromLatin1(c.typed));
+    Form().FontSizeBox()->OnSelect(Form().FontSizeBox());
+    EXPECT_EQ(memo->Font().Size(), c.size) << c.typed;
+    EXPECT_EQ(sink_.Calls.size(), c.messages) << c.typed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The items table reached as Items, walked by the report data set ItemsData.
+class InsertFieldsTest : public ::testing::Test {
+protected:
+  InsertFieldsTest() : db_(2), report_(&owner_) {
+    ResetRunState();
+    db_.Query().SetName(QStringLiteral("Items"));
+    owner_.InsertComponent(&db_.Query());
+    adapter_.SetName(QStringLiteral("ItemsData"));
+    adapter_.SetDataSet(&db_.Query());
+    owner_.InsertComponent(&adapter_);
+    page_ = report_.Pages().GetPage(report_.Pages().Add());
+    RunState().CurrentReport = &report_;
+    InstallDesignerWindows();
+  }
+  ~InsertFieldsTest() override {
+    DesignerWindows() = {};
+    ExpressionBuilderHook() = nullptr;
+    owner_.RemoveComponent(&adapter_);
+    owner_.RemoveComponent(&db_.Query());
+    ResetRunState();
+  }
+
+  TTestDialogSink sink_;
+  ItemsDatabase db_;
+  TComponent owner_;
+  TbrDBDataSet adapter_;
+  TbrReport report_;
+  TbrPage* page_ = nullptr;
+};
+
+TEST_F(InsertFieldsTest, ChosenFieldsBecomeTextObjectsWithHeadersAndTheBandsThatPrintThem) {
+  struct Case { bool horizontal, headers, bands; int objects; } cases[] = {
+      {true, true, true, 6},     // headers, fields, page header and master data bands
+      {false, false, true, 3},   // fields in a column and their master data band
+      {true, false, false, 2},
+  };
+  for (const Case& c : cases) {
+    page_->Clear();
+    TbrDesignerForm designer(1);
+    sink_.OnModal = [&c](TCustomForm* form) {
+      auto& fields = dynamic_cast<TbrInsertFieldsForm&>(*form);
+      fields.FieldsL->SetSelected(fields.FieldsL->Items()->IndexOf(QStringLiteral("name")), true);
+      fields.FieldsL->SetSelected(fields.FieldsL->Items()->IndexOf(QStringLiteral("qty")), true);
+      (c.horizontal ? fields.HorzRB : fields.VertRB)->SetChecked(true);
+      fields.HeaderCB->SetChecked(c.headers);
+      fields.BandCB->SetChecked(c.bands);
+      fields.OkBtn->Click();
+    };
+    DesignerWindows().InsertFields(designer);
+    ASSERT_EQ(page_->Count(), c.objects) << c.horizontal << c.headers << c.bands;
+    const TbrView *name = nullptr, *qty = nullptr;
+    const TbrBandView* master = nullptr;
+    for (int i = 0; i < page_->Count(); ++i) {
+      const QString text = page_->Object(i)->Memo->Text();
+      if (text == QStringLiteral("[Items.\"name\"]\r\n")) name = page_->Object(i);
+      if (text == QStringLiteral("[Items.\"qty\"]\r\n")) qty = page_->Object(i);
+      if (auto* band = dynamic_cast<const TbrBandView*>(page_->Object(i)); band && band->GetBandType() == btMasterData)
+        master = band;
+    }
+    ASSERT_TRUE(name && qty);
+    if (c.horizontal) EXPECT_GT(qty->Left, name->Left);
+    else EXPECT_GT(qty->Top, name->Top);
+    if (c.bands) {
+      ASSERT_NE(master, nullptr);
+      EXPECT_EQ(master->FormatString, QStringLiteral("ItemsData"));
+    }
+    designer.Undo();
+    EXPECT_EQ(page_->Count(), 0) << "one undo step";
+  }
+}
+
+}  // namespace
