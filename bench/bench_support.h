@@ -1,5 +1,6 @@
 // Pieces the benchmark programs share: the goods table the grids show, the
-// median of repetitions, and Qt's offscreen platform where there is no display.
+// median of repetitions, the process's CPU time, and Qt's offscreen platform
+// where there is no display.
 #pragma once
 
 #include "platform/data/sqlite_connection.h"
@@ -9,6 +10,7 @@
 #include <QtCore/QtGlobal>
 
 #include <algorithm>
+#include <time.h>
 #include <vector>
 
 // A new database file at path with a table hpzl of rows goods items.
@@ -29,6 +31,14 @@ inline void MakeGoodsTable(const QString& path, int rows) {
 inline double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// CPU time of the process in milliseconds: wall time swings with the
+// machine's load.
+inline double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 inline void UseOffscreenWithoutDisplay() {

@@ -10,6 +10,7 @@
 // Then, over a 5,000-page report, the resident memory the open preview adds
 // to the prepared pages after showing the last page and searching every
 // page: target at most 30 MB.
+#include "bench_support.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
@@ -31,7 +32,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <time.h>
 
 namespace {
 
@@ -45,13 +45,6 @@ long ResidentKilobytes() {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
   return 0;
-}
-
-// CPU time of the process: wall time swings with the machine's load.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 void AddBand(TbrPage& page, int type, const QString& name, int y, int height, const QString& source = QString()) {
@@ -126,7 +119,7 @@ void TimeTheList() {
   LastPreviewZoom() = {};
 
   // Baseline of opening: an empty window shown, and page 1 drawn on an image of the view's size.
-  double cpu = CpuMs();
+  double cpu = ProcessCpuMs();
   {
     TForm empty(nullptr);
     empty.SetClientWidth(kViewWidth);
@@ -140,31 +133,31 @@ void TimeTheList() {
     report.EMFPages.Draw(0, view.Canvas(), Rect(0, 0, info.PhysWidth, info.PhysHeight));
     report.EMFPages.ReleasePage(0);
   }
-  const double openBaseline = CpuMs() - cpu;
+  const double openBaseline = ProcessCpuMs() - cpu;
 
-  cpu = CpuMs();
+  cpu = ProcessCpuMs();
   std::unique_ptr<TbrPreviewForm> window = OpenPreview(report);
-  const double open = CpuMs() - cpu;
+  const double open = ProcessCpuMs() - cpu;
   Ratio("opening to the first painted page", open, openBaseline, 2.0);
 
-  cpu = CpuMs();
+  cpu = ProcessCpuMs();
   for (int page = 1; page < count; ++page) {
     window->PgDownClick();
     window->PBox->Handle()->repaint();
   }
-  const double paging = CpuMs() - cpu;
+  const double paging = ProcessCpuMs() - cpu;
   std::printf("  ends on page %d of %d\n", window->CurrentPageNo, count);
   TbrEMFPages& pages = *window->Pages();
-  cpu = CpuMs();
+  cpu = ProcessCpuMs();
   DrawPages(pages, 0, count);
-  const double drawAll = CpuMs() - cpu;
+  const double drawAll = ProcessCpuMs() - cpu;
   Ratio("paging through every page at 100 %", paging, drawAll, 1.2);
 
   window->Search.Start(kClosingLine, true);
   window->Search.FindPage = window->Search.FindRecord = 0;
-  cpu = CpuMs();
+  cpu = ProcessCpuMs();
   window->FindNext();
-  const double find = CpuMs() - cpu;
+  const double find = ProcessCpuMs() - cpu;
   std::printf("  found %d on page %d\n", window->Search.FindFound, window->CurrentPageNo);
   Ratio("finding the closing line from page 1", find, drawAll, 1.3);
 }
