@@ -1,3 +1,4 @@
+#include "platform/rtl/stream.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
 
@@ -54,9 +55,9 @@ protected:
   }
 
   // One line per prepared band: "page:Class@top text@left|text@left".
-  QStringList Placed() {
+  QStringList Placed() { return Placed(report.PreparedPages()); }
+  static QStringList Placed(TxrPreviewPages& pages) {
     QStringList lines;
-    TxrPreviewPages& pages = report.PreparedPages();
     for (int i = 0; i < pages.Count(); ++i) {
       for (TxrComponent* band : pages.GetPage(i)->Objects()) {
         QStringList texts;
@@ -83,6 +84,12 @@ TEST_F(XmlReportVerticalBands, ACrossTabPrintsAColumnPerRecordWithRowAndColumnTo
 TEST_F(XmlReportVerticalBands, ARowWiderThanThePageGoesOnOverTheNextPageWithItsCaptionsAgain) {
   BuildCrossTab(8, 100);
   ASSERT_TRUE(Prepare()) << report.ErrorList().Text().toStdString();
+  TMemoryStream stream;
+  report.PreparedPages().SaveToStream(stream);
+  stream.SetPosition(0);
+  TxrReport saved(nullptr);
+  saved.PreparedPages().LoadFromStream(stream);
+  EXPECT_EQ(Placed(saved.PreparedPages()), Placed());
   EXPECT_EQ(Placed(), QStringList({"1:Header@0 Item@0|M1@100|M2@200|M3@300|M4@400|M5@500|M6@600",
                                    "1:MasterData@20 Pens@0|2@100|4@200|6@300|8@400|10@500|12@600",
                                    "1:MasterData@40 Ink@0|5@100|10@200|15@300|20@400|25@500|30@600",
