@@ -124,6 +124,31 @@ TEST_F(XmlReportVerticalBands, ACaptionWiderThanThePageStillEnds) {
   EXPECT_TRUE(lines.contains("4:MasterData@40 15@0"));
 }
 
+TEST_F(XmlReportVerticalBands, VerticalGroupsCloseEachGroupOfColumnsWithItsSubtotal) {
+  TxrUserDataSet* rows = AddData("Items", ReportRows{{"Name"}, {{Variant("Pens")}, {Variant("Ink")}}});
+  TxrUserDataSet* across = AddData("Months", ReportRows{{"N"}, std::vector<std::vector<Variant>>(4)});
+  across->OnGetValue = [across, rows](const QString& field, Variant& value) {
+    const int number = across->RecNo() + 1;
+    if (field == "N") value = Variant(QStringLiteral("M%1").arg(number));
+    if (field == "Q") value = Variant(QStringLiteral("Q%1").arg((number + 1) / 2));
+    if (field == "Cell") value = Variant((rows->RecNo() == 0 ? 2 : 5) * number);
+  };
+  AddVertical<TxrGroupHeader>(0, 60)->Condition = "Months.\"Q\"";
+  AddVertical<TxrMasterData>(60, 60, across);
+  AddVertical<TxrGroupFooter>(120, 60);
+  TxrBand* header = AddBand<TxrHeader>(0, 20);
+  AddMemo(header, "[Months.\"Q\"]", 0, 60);
+  AddMemo(header, "[Months.\"N\"]", 60, 60);
+  AddMemo(header, "Sum [Months.\"Q\"]", 120, 60);
+  TxrBand* row = AddBand<TxrMasterData>(30, 20, rows);
+  AddMemo(row, "[Months.\"Cell\"]", 60, 60);
+  AddMemo(row, "[SUM(Months.\"Cell\")]", 120, 60);
+  ASSERT_TRUE(Prepare()) << report.ErrorList().Text().toStdString();
+  EXPECT_EQ(Placed(), QStringList({"1:Header@0 Q1@0|M1@60|M2@120|Sum Q1@180|Q2@240|M3@300|M4@360|Sum Q2@420",
+                                   "1:MasterData@20 2@60|4@120|6@180|6@300|8@360|14@420",
+                                   "1:MasterData@40 5@60|10@120|15@180|15@300|20@360|35@420"}));
+}
+
 TEST_F(XmlReportVerticalBands, VerticalBandsThatCannotBeLinkedAreReported) {
   struct Case {
     std::function<void(ReportFixture&)> build;
