@@ -124,6 +124,7 @@ TEST_F(XmlReportVerticalBands, ACaptionWiderThanThePageStillEnds) {
   EXPECT_TRUE(lines.contains("4:MasterData@40 15@0"));
 }
 
+// The page header is not crossed: its title above the columns stays whole.
 TEST_F(XmlReportVerticalBands, VerticalGroupsCloseEachGroupOfColumnsWithItsSubtotal) {
   TxrUserDataSet* rows = AddData("Items", ReportRows{{"Name"}, {{Variant("Pens")}, {Variant("Ink")}}});
   TxrUserDataSet* across = AddData("Months", ReportRows{{"N"}, std::vector<std::vector<Variant>>(4)});
@@ -136,6 +137,7 @@ TEST_F(XmlReportVerticalBands, VerticalGroupsCloseEachGroupOfColumnsWithItsSubto
   AddVertical<TxrGroupHeader>(0, 60)->Condition = "Months.\"Q\"";
   AddVertical<TxrMasterData>(60, 60, across);
   AddVertical<TxrGroupFooter>(120, 60);
+  AddMemo(AddBand<TxrPageHeader>(0, 20), "Stock", 60, 60);
   TxrBand* header = AddBand<TxrHeader>(0, 20);
   AddMemo(header, "[Months.\"Q\"]", 0, 60);
   AddMemo(header, "[Months.\"N\"]", 60, 60);
@@ -144,9 +146,10 @@ TEST_F(XmlReportVerticalBands, VerticalGroupsCloseEachGroupOfColumnsWithItsSubto
   AddMemo(row, "[Months.\"Cell\"]", 60, 60);
   AddMemo(row, "[SUM(Months.\"Cell\")]", 120, 60);
   ASSERT_TRUE(Prepare()) << report.ErrorList().Text().toStdString();
-  EXPECT_EQ(Placed(), QStringList({"1:Header@0 Q1@0|M1@60|M2@120|Sum Q1@180|Q2@240|M3@300|M4@360|Sum Q2@420",
-                                   "1:MasterData@20 2@60|4@120|6@180|6@300|8@360|14@420",
-                                   "1:MasterData@40 5@60|10@120|15@180|15@300|20@360|35@420"}));
+  EXPECT_EQ(Placed(), QStringList({"1:PageHeader@0 Stock@60",
+                                   "1:Header@20 Q1@0|M1@60|M2@120|Sum Q1@180|Q2@240|M3@300|M4@360|Sum Q2@420",
+                                   "1:MasterData@40 2@60|4@120|6@180|6@300|8@360|14@420",
+                                   "1:MasterData@60 5@60|10@120|15@180|15@300|20@360|35@420"}));
 }
 
 TEST_F(XmlReportVerticalBands, VerticalBandsThatCannotBeLinkedAreReported) {

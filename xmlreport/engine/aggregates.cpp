@@ -9,6 +9,7 @@
 #include "xmlreport/objects/report_calc.h"
 #include "xmlreport/objects/report_page.h"
 
+#include <QtCore/QList>
 #include <QtCore/QRegularExpression>
 
 namespace {

@@ -8,6 +8,7 @@
 #include "xmlreport/objects/bands.h"
 #include "xmlreport/objects/report_page.h"
 
+#include <QtCore/QList>
 #include <algorithm>
 
 namespace {
@@ -43,6 +44,12 @@ void CollectDetails(TxrBand* collector, std::vector<TxrBand*>& work, std::size_t
     if (HasData(band)) collector->SubBands.push_back(band);
     CollectDetails(band, work, i);
   }
+}
+
+// Titles, page and column headers and footers and overlays are shown where
+// they stand, never crossed: objects moved out of them would be lost.
+bool IsShownInPlace(const TxrBand* band) {
+  return QList<int>{0, 2, 3, 15, 16, 17}.contains(BandKindNumber(band));
 }
 
 // Objects of a horizontal band that lie inside a vertical band move into it,
@@ -88,7 +95,7 @@ void TxrEngine::PrepareBandTree(TxrReportPage* page, bool vertical) {
       data->SetDataSet(data->RowDataSet());
       data->RowDataSet()->BeginRun();
     }
-    if (!vertical) MoveCrossObjects(band, verticals);
+    if (!vertical && !IsShownInPlace(band)) MoveCrossObjects(band, verticals);
     const int kind = BandKindNumber(band);
     if (kind >= kFirstTreeKind && kind <= kLastTreeKind) work.push_back(band);
   }
