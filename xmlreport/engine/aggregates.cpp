@@ -9,6 +9,7 @@
 #include "xmlreport/objects/report_calc.h"
 #include "xmlreport/objects/report_page.h"
 
+#include <QtCore/QList>
 #include <QtCore/QRegularExpression>
 
 namespace {
@@ -55,7 +56,15 @@ void TxrAggregateItem::Add(TxrReport& report) {
   if (DataBand && !DataBand->Visible() && !CountInvisible) return;
   report.CurrentObjectName = ObjectName;
   const Variant v = Kind == akCount ? Variant::Null() : report.Calc(Expression);
-  if (KeepOpen) {
+  if (VerticalColumn > 0) {
+    const auto column = static_cast<std::size_t>(VerticalColumn);
+    if (ColumnValues.size() <= column) {
+      ColumnValues.resize(column + 1, Variant::Null());
+      ColumnCounts.resize(column + 1, 0);
+    }
+    ++ColumnCounts[column];
+    ColumnValues[column] = Combine(Kind, ColumnValues[column], v);
+  } else if (KeepOpen) {
     ++KeepCount;
     KeepValue = Combine(Kind, KeepValue, v);
   } else {
@@ -65,6 +74,16 @@ void TxrAggregateItem::Add(TxrReport& report) {
 }
 
 Variant TxrAggregateItem::Read() const {
+  if (!ColumnValues.empty()) {
+    const auto column = static_cast<std::size_t>(VerticalColumn);
+    const Variant value = column < ColumnValues.size() ? ColumnValues[column] : Variant::Null();
+    const int count = column < ColumnCounts.size() ? ColumnCounts[column] : 0;
+    switch (Kind) {
+      case akCount: return Variant(count);
+      case akAvg: return VarIsNull(value) || count == 0 ? Variant::Null() : Variant(value.AsDouble() / count);
+      default: return value;
+    }
+  }
   switch (Kind) {
     case akCount: return Variant(RecordCount);
     case akAvg: return VarIsNull(AccValue) || RecordCount == 0 ? Variant::Null() : Variant(AccValue.AsDouble() / RecordCount);
@@ -76,6 +95,8 @@ void TxrAggregateItem::Reset(bool keepRunningTotals) {
   if (keepRunningTotals && RunningTotal && RecordCount != 0) return;
   RecordCount = 0;
   AccValue = Variant::Null();
+  ColumnValues.clear();
+  ColumnCounts.clear();
 }
 
 void TxrAggregateItem::StartKeep() {
@@ -111,6 +132,11 @@ void TxrAggregateList::AddAggregate(const QString& callText, const QStringList& 
   item->CountInvisible = flags & 1;
   item->RunningTotal = flags & 2;
   item->DisplayBand = memo->Parent();
+  // A total moved into a vertical band from a horizontal footer or summary belongs to that band.
+  const auto* parent = dynamic_cast<const TxrBand*>(memo->Parent());
+  const auto* origin = dynamic_cast<const TxrBand*>(memo->OriginBand());
+  if (parent && parent->Vertical && origin && QList<int>{1, 3, 5, 13}.contains(BandKindNumber(origin)))
+    item->DisplayBand = memo->OriginBand();
   item->IsPageFooter = item->DisplayBand && item->DisplayBand->InheritsFrom(QStringLiteral("TxrPageFooter"));
   item->CallText = callText.trimmed();
   item->ObjectName = memo->Name();
@@ -168,11 +194,13 @@ void TxrAggregateList::ScanBandList(const std::vector<TxrBand*>& bands) {
     if (data->GroupBand)
       for (TxrBand* header : data->GroupBand->SubBands) ScanBand(header->FooterBand, data);
     ScanBandList(data->SubBands);
+    if (data->Vertical) ScanBand(data, data);
   }
 }
 
 void TxrAggregateList::ScanPage(TxrReportPage* page) {
   ScanBandList(page->MasterBands);
+  ScanBandList(page->VerticalMasterBands);
   if (page->MasterBands.empty()) return;
   TxrBand* first = page->MasterBands.front();
   for (TxrComponent* object : page->Objects()) {
@@ -182,14 +210,20 @@ void TxrAggregateList::ScanPage(TxrReportPage* page) {
   }
 }
 
-void TxrAggregateList::AddValue(const TxrComponent* band) {
-  for (const auto& item : items_)
-    if (item->DataBand == band) item->Add(*report_);
+void TxrAggregateList::AddValue(const TxrComponent* band, int verticalColumn) {
+  for (const auto& item : items_) {
+    if (item->DataBand != band) continue;
+    item->VerticalColumn = verticalColumn;
+    item->Add(*report_);
+  }
 }
 
-Variant TxrAggregateList::GetValue(const TxrComponent* band, const QString& callText) const {
-  for (const auto& item : items_)
-    if (item->DisplayBand == band && item->CallText.compare(callText.trimmed(), Qt::CaseInsensitive) == 0) return item->Read();
+Variant TxrAggregateList::GetValue(const TxrComponent* band, const QString& callText, int verticalColumn) const {
+  for (const auto& item : items_) {
+    if (item->DisplayBand != band || item->CallText.compare(callText.trimmed(), Qt::CaseInsensitive) != 0) continue;
+    item->VerticalColumn = verticalColumn;
+    return item->Read();
+  }
   return Variant::Null();
 }
 

@@ -35,6 +35,11 @@ struct TxrAggregateItem {
   TxrComponent* DisplayBand = nullptr;
   int KeepCount = 0;
   Variant KeepValue = Variant::Null();
+  // Vertical column of the next add or read (0: none), and the values and
+  // counts per vertical column once a column was added (index 0 unused).
+  int VerticalColumn = 0;
+  std::vector<Variant> ColumnValues;
+  std::vector<int> ColumnCounts;
 
   void Add(TxrReport& report);
   Variant Read() const;
@@ -52,9 +57,9 @@ public:
   void Clear() { items_.clear(); }
   // Collects the calls of the memos of the page's footers and summary.
   void ScanPage(TxrReportPage* page);
-  void AddValue(const TxrComponent* band);
+  void AddValue(const TxrComponent* band, int verticalColumn = 0);
   // Null when no item of the display band has that call text.
-  Variant GetValue(const TxrComponent* band, const QString& callText) const;
+  Variant GetValue(const TxrComponent* band, const QString& callText, int verticalColumn = 0) const;
   void Reset(const TxrComponent* band);
   void StartKeep();
   void EndKeep();

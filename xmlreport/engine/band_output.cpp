@@ -42,6 +42,16 @@ void TxrEngine::ShowBand(TxrBand* band) {
 }
 
 void TxrEngine::DoShow(TxrBand* band) {
+  if (band->HasCrossObjects) {
+    crossSavedX_ = CurX;
+    report_->CurrentObjectName = band->Name();
+    band->BeginOutput();
+    report_->FireBeforePrint(band);
+    ShowCrossBand(band);
+    CurX = 0;
+    pages_->AddPageAction = true;
+  }
+  if (band->Vertical) return ShowVerticalBand(band);
   const bool firstOfData = (dynamic_cast<TxrDataBand*>(band) || band->InheritsFrom(QStringLiteral("TxrGroupHeader"))) && band->RunningLine == 1;
   if (band->Visible() && band->StartNewPage && !redirect_ && !firstOfData) NewPage();
   PrepareBand(band);
@@ -79,7 +89,10 @@ void TxrEngine::PlaceBand(TxrBand* band) {
     band->WriteLeft(multiColumn ? band->Left() + CurX : CurX);
     band->WriteTop(CurY);
   }
-  pages_->AddObject(band);
+  if (band->HasCrossObjects)
+    OutputCrossPieces();
+  else
+    pages_->AddObject(band);
   CurY += band->Height();
 }
 

@@ -8,6 +8,7 @@
 #include "xmlreport/objects/bands.h"
 #include "xmlreport/objects/report_page.h"
 
+#include <QtCore/QList>
 #include <algorithm>
 
 namespace {
@@ -45,13 +46,45 @@ void CollectDetails(TxrBand* collector, std::vector<TxrBand*>& work, std::size_t
   }
 }
 
+// Titles, page and column headers and footers and overlays are shown where
+// they stand, never crossed: objects moved out of them would be lost.
+bool IsShownInPlace(const TxrBand* band) {
+  return QList<int>{0, 2, 3, 15, 16, 17}.contains(BandKindNumber(band));
+}
+
+// Objects of a horizontal band that lie inside a vertical band move into it,
+// their left relative to it; they print in each column the vertical band
+// makes across the horizontal one.
+void MoveCrossObjects(TxrBand* horizontal, const std::vector<TxrBand*>& verticals) {
+  constexpr double kCrossTolerance = 0.0001;
+  const std::vector<TxrComponent*> objects = horizontal->Objects();
+  for (TxrComponent* object : objects) {
+    for (TxrBand* vertical : verticals) {
+      if (object->Left() < vertical->Left() - kCrossTolerance ||
+          object->Left() + object->Width() > vertical->Left() + vertical->Width() + kCrossTolerance)
+        continue;
+      object->AttachToParent(vertical);
+      object->SetOriginBand(horizontal);
+      object->WriteLeft(object->Left() - vertical->Left());
+      horizontal->HasCrossObjects = true;
+      break;
+    }
+  }
+  // Moved by an earlier run of the same report.
+  for (TxrBand* vertical : verticals)
+    for (const TxrComponent* object : vertical->Objects())
+      if (object->OriginBand() == horizontal) horizontal->HasCrossObjects = true;
+}
+
 }  // namespace
 
 void TxrEngine::PrepareBandTree(TxrReportPage* page, bool vertical) {
   page->ArrangeChildren();
   std::vector<TxrBand*>& masters = vertical ? page->VerticalMasterBands : page->MasterBands;
   masters.clear();
-  std::vector<TxrBand*> work;
+  std::vector<TxrBand*> work, verticals;
+  for (TxrComponent* object : page->Objects())
+    if (auto* band = dynamic_cast<TxrBand*>(object); band && band->Vertical) verticals.push_back(band);
   for (TxrComponent* object : page->Objects()) {
     auto* band = dynamic_cast<TxrBand*>(object);
     if (!band || band->Vertical != vertical) continue;
@@ -62,6 +95,7 @@ void TxrEngine::PrepareBandTree(TxrReportPage* page, bool vertical) {
       data->SetDataSet(data->RowDataSet());
       data->RowDataSet()->BeginRun();
     }
+    if (!vertical && !IsShownInPlace(band)) MoveCrossObjects(band, verticals);
     const int kind = BandKindNumber(band);
     if (kind >= kFirstTreeKind && kind <= kLastTreeKind) work.push_back(band);
   }

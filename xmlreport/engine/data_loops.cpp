@@ -101,6 +101,52 @@ void TxrEngine::RunBands(const std::vector<TxrBand*>& bands) {
   }
 }
 
+// The vertical bands across the current cross band: records left to right,
+// with their headers, groups and footers, but no page or column handling.
+void TxrEngine::RunVerticalBands(const std::vector<TxrBand*>& bands) {
+  if (pages_->Terminated) return;
+  for (TxrBand* band : bands) {
+    auto* data = static_cast<TxrDataBand*>(band);
+    TxrDataSet* set = data->DataSet();
+    if (!set) continue;
+    const std::vector<TxrBand*> chain = GroupChain(data);
+    set->BeforeFirst();
+    set->First();
+    data->GroupLine = data->RunningLine = 1;
+    ResetSuppressValues(data);
+    bool first = true;
+    while (!set->Eof()) {
+      if (first) {
+        ShowBand(data->HeaderBand);
+        AddToHeaderList(data->HeaderBand);
+      }
+      if (!chain.empty()) {
+        if (first)
+          ShowGroupHeaders(chain, 0, true);
+        else
+          CheckGroups(data, chain);
+      }
+      GroupLine = data->GroupLine;
+      RunningLine = data->RunningLine;
+      ShowBand(data);
+      first = false;
+      ++data->GroupLine;
+      ++data->RunningLine;
+      aggregates_.AddValue(data);
+      RunVerticalBands(data->SubBands);
+      if (data->FooterAfterEach) ShowBand(data->FooterBand);
+      set->Next();
+      if ((data->RowCount() != 0 && data->RowCount() < data->GroupLine) || pages_->Terminated) break;
+    }
+    if (!chain.empty()) ShowLastGroupFooters(set, chain);
+    if (!first) {
+      RemoveFromHeaderList(data->HeaderBand);
+      if (!data->FooterAfterEach) ShowBand(data->FooterBand);
+    }
+    if (pages_->Terminated) return;
+  }
+}
+
 bool TxrEngine::CanShow(const std::vector<TxrBand*>& bands, bool startsTrue, bool printIfEmpty) {
   if (printIfEmpty) return true;
   bool result = startsTrue && bands.empty();

@@ -17,6 +17,7 @@
 #include "xmlreport/prepared/preview_pages.h"
 #include "xmlreport/xml/xml_document.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -91,6 +92,7 @@ bool TxrEngine::Initialize() {
       currentPage_ = page;
       pages_->AddSourcePage(page);
       PrepareBandTree(page, false);
+      PrepareBandTree(page, true);
       aggregates_.ScanPage(page);
     } else if (auto* dialog = dynamic_cast<TxrDialogPage*>(object)) {
       dialog->PrepareDialogForm();
@@ -347,7 +349,9 @@ void TxrEngine::ShowBand(const TClassInfo* bandClass) {
   }
 }
 
-Variant TxrEngine::GetAggregateValue(const QString& callText) const { return aggregates_.GetValue(aggregateBand_, callText); }
+Variant TxrEngine::GetAggregateValue(const QString& callText) const {
+  return aggregates_.GetValue(aggregateBand_, callText, CurVColumn);
+}
 
 void TxrEngine::AddAnchor(const QString& text) { pages_->AddAnchor(text); }
 
@@ -355,11 +359,19 @@ int TxrEngine::GetAnchorPage(const QString& text) const { return pages_->GetAnch
 
 void TxrEngine::AddToHeaderList(TxrBand* band) {
   if (band && band->ReprintOnNewPage &&
-      (band->InheritsFrom(QStringLiteral("TxrHeader")) || band->InheritsFrom(QStringLiteral("TxrGroupHeader"))))
-    headerList_.push_back({band, baseX_, keeping_});
+      (band->InheritsFrom(QStringLiteral("TxrHeader")) || band->InheritsFrom(QStringLiteral("TxrGroupHeader")))) {
+    if (band->Vertical)
+      verticalHeaders_.push_back(band);
+    else
+      headerList_.push_back({band, baseX_, keeping_});
+  }
 }
 
 void TxrEngine::RemoveFromHeaderList(const TxrBand* band) {
+  if (band && band->Vertical) {
+    verticalHeaders_.erase(std::remove(verticalHeaders_.begin(), verticalHeaders_.end(), band), verticalHeaders_.end());
+    return;
+  }
   for (auto item = headerList_.begin(); item != headerList_.end(); ++item) {
     if (item->Band != band) continue;
     headerList_.erase(item);

@@ -111,6 +111,12 @@ private:
   void ShowPrintOnParentSubreports(TxrBand* band);
   void PlaceBand(TxrBand* band);
 
+  // Vertical bands printed across a horizontal band.
+  void ShowCrossBand(TxrBand* band);
+  void RunVerticalBands(const std::vector<TxrBand*>& bands);
+  void ShowVerticalBand(TxrBand* band);
+  void OutputCrossPieces();
+
   // Data loops.
   void RunBands(const std::vector<TxrBand*>& bands);
   bool CanShow(const std::vector<TxrBand*>& bands, bool startsTrue, bool printIfEmpty);
@@ -138,6 +144,12 @@ private:
   bool keeping_ = false;
   TxrReportPage* currentPage_ = nullptr;
   double baseX_ = 0;
+  // The horizontal band being crossed, the object counts at which its row
+  // continues on the next page, and the vertical headers shown again there.
+  TxrBand* crossBand_ = nullptr;
+  std::vector<int> crossPageBreaks_;
+  std::vector<TxrBand*> verticalHeaders_;
+  double crossSavedX_ = 0;
   // While print-on-parent sub-reports run: copies of the objects of the bands they show.
   std::vector<std::unique_ptr<TxrComponent>>* redirect_ = nullptr;
 };
