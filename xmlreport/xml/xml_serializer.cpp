@@ -197,7 +197,8 @@ void TxrXMLSerializer::ReadChildElement(TComponent* parent, const TxrXMLItem* el
   ReadElement(cls->Create(parent), element, read);
 }
 
-void TxrXMLSerializer::ReadAttributes(TComponent* object, const QString& text) {
+template <class Visit>
+void TxrXMLSerializer::ForEachAttribute(const QString& text, Visit visit) {
   qsizetype position = 0;
   for (;;) {
     const qsizetype open = text.indexOf(u'"', position);
@@ -207,13 +208,25 @@ void TxrXMLSerializer::ReadAttributes(TComponent* object, const QString& text) {
                              .trimmed().toString().toLower();
     const qsizetype close = text.indexOf(u'"', open + 1);
     if (name.isEmpty() || close < 0) return;
-    try {
-      ApplyAttribute(object, name, text.mid(open + 1, close - open - 1));
-    } catch (const Exception& error) {
-      AddError(error.Message());
-    }
+    visit(name, text.mid(open + 1, close - open - 1));
     position = close + 2;
   }
+}
+
+void TxrXMLSerializer::ApplyAttributeReporting(TComponent* object, const QString& name, const QString& value,
+                                               const TPropInfo* plain) {
+  try {
+    if (plain)
+      ApplyValue(object, plain, value);
+    else
+      ApplyAttribute(object, name, value);
+  } catch (const Exception& error) {
+    AddError(error.Message());
+  }
+}
+
+void TxrXMLSerializer::ReadAttributes(TComponent* object, const QString& text) {
+  ForEachAttribute(text, [&](const QString& name, const QString& value) { ApplyAttributeReporting(object, name, value); });
 }
 
 const TPropInfo* TxrXMLSerializer::FindProperty(const TObject* object, const QString& lowerName) {
@@ -224,18 +237,30 @@ const TPropInfo* TxrXMLSerializer::FindProperty(const TObject* object, const QSt
   return known[lowerName] = GetPropInfo(object, lowerName);
 }
 
-void TxrXMLSerializer::ApplyAttribute(TComponent* object, const QString& name, const QString& value) {
-  if (name.size() == 1) {
-    static const QString kAbbreviations[][2] = {{"l", "left"}, {"t", "top"}, {"w", "width"}, {"h", "height"}};
-    if (name == QLatin1String("x")) {
-      if (auto* stored = dynamic_cast<TxrStoredObject*>(object)) stored->ReadContentText(XMLUnescape(value));
-      return;
-    }
+namespace {
+
+const QString kAbbreviations[][2] = {{"l", "left"}, {"t", "top"}, {"w", "width"}, {"h", "height"}};
+
+}  // namespace
+
+// The property a plain name or an abbreviation stands for; null for the
+// content, property data and dotted names.
+const TPropInfo* TxrXMLSerializer::PlainProperty(const TObject* object, const QString& name) {
+  if (name.size() == 1)
     for (const auto& abbreviation : kAbbreviations)
-      if (name == abbreviation[0]) return ApplyValue(object, FindProperty(object, abbreviation[1]), value);
+      if (name == abbreviation[0]) return FindProperty(object, abbreviation[1]);
+  if (name == QLatin1String("x") || name == QLatin1String("propdata") || name.contains(u'.')) return nullptr;
+  return FindProperty(object, name);
+}
+
+void TxrXMLSerializer::ApplyAttribute(TComponent* object, const QString& name, const QString& value) {
+  if (name == QLatin1String("x")) {
+    if (auto* stored = dynamic_cast<TxrStoredObject*>(object)) stored->ReadContentText(XMLUnescape(value));
+    return;
   }
   if (name == QLatin1String("propdata")) return ReadPropData(object, value);
-  if (!name.contains(u'.')) return ApplyValue(object, FindProperty(object, name), value);
+  if (const TPropInfo* prop = PlainProperty(object, name)) return ApplyValue(object, prop, value);
+  if (!name.contains(u'.')) return;
   const QStringList parts = name.split(u'.');
   TObject* target = object;
   for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
@@ -317,6 +342,37 @@ TComponent* TxrXMLSerializer::TextToObject(const QString& text, TComponent* owne
   std::unique_ptr<TComponent> unowned(owner ? nullptr : object);
   if (!IsReportObject(object)) object->Loading();
   ReadAttributes(object, blank < 0 ? QString() : line.mid(blank + 1));
+  FixReferences();
+  if (!IsReportObject(object)) object->Loaded();
+  unowned.release();
+  return object;
+}
+
+TxrXMLSerializer::ParsedLine TxrXMLSerializer::ParseLine(const QString& text) {
+  const QString line = text.trimmed();
+  const qsizetype blank = line.indexOf(u' ');
+  ParsedLine parsed;
+  parsed.Class = FindClass(blank < 0 ? line : line.left(blank));
+  if (blank >= 0)
+    ForEachAttribute(line.mid(blank + 1), [&](const QString& name, const QString& value) {
+      parsed.Attributes.push_back({name, value});
+    });
+  return parsed;
+}
+
+TComponent* TxrXMLSerializer::LineToObject(ParsedLine& line, const QString& attributes, TComponent* owner) {
+  owner_ = owner;
+  TComponent* object = line.Class->Create(owner);
+  std::unique_ptr<TComponent> unowned(owner ? nullptr : object);
+  if (!line.Resolved) {
+    for (const ParsedLine::Attribute& attribute : line.Attributes)
+      line.Properties.push_back(PlainProperty(object, attribute.Name));
+    line.Resolved = true;
+  }
+  if (!IsReportObject(object)) object->Loading();
+  for (std::size_t i = 0; i < line.Attributes.size(); ++i)
+    ApplyAttributeReporting(object, line.Attributes[i].Name, line.Attributes[i].Value, line.Properties[i]);
+  ReadAttributes(object, attributes);
   FixReferences();
   if (!IsReportObject(object)) object->Loaded();
   unowned.release();
