@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -254,20 +255,27 @@ void TxrView::PaintFrame() {
   const TxrFrameTypes typ = frame_->Typ;
   const bool top = typ.testFlag(ftTop), bottom = typ.testFlag(ftBottom);
   const bool left = typ.testFlag(ftLeft), right = typ.testFlag(ftRight);
+  const int bottomEnd = FrameWidth == 1 ? FX1 + 1 : FX1;
+  if (frame_->Style == fsSolid) {
+    // The sides in one stroke: a printed page gets one path per frame.
+    std::vector<TPoint> ends;
+    if (left) ends.insert(ends.end(), {{FX, FY}, {FX, FY1}});
+    if (right) ends.insert(ends.end(), {{FX1, FY}, {FX1, FY1}});
+    if (top) ends.insert(ends.end(), {{FX, FY}, {FX1, FY}});
+    if (bottom) ends.insert(ends.end(), {{FX, FY1}, {bottomEnd, FY1}});
+    canvas_->Lines(ends);
+    return;
+  }
   if (left) PaintSide(FX, FY, FX, FY1, true, true, top, bottom);
   if (right) PaintSide(FX1, FY, FX1, FY1, true, false, top, bottom);
   if (top) PaintSide(FX, FY, FX1, FY, false, true, left, right);
-  if (bottom) PaintSide(FX, FY1, FrameWidth == 1 ? FX1 + 1 : FX1, FY1, false, false, left, right);
+  if (bottom) PaintSide(FX, FY1, bottomEnd, FY1, false, false, left, right);
 }
 
 void TxrView::PaintSide(int x, int y, int x1, int y1, bool vertical, bool leftOrTop, bool firstNeighbour,
                         bool secondNeighbour) {
   const int w = FrameWidth;
   switch (frame_->Style) {
-    case fsSolid:
-      canvas_->MoveTo(x, y);
-      canvas_->LineTo(x1, y1);
-      return;
     case fsDouble: {
       const int g1 = firstNeighbour ? w : 0, g2 = secondNeighbour ? w : 0;
       const int sign = leftOrTop ? -1 : 1;
