@@ -357,11 +357,14 @@ void TxrComponent::AssignWithChildren(TxrComponent* source) {
 
 QString TxrComponent::CommonDifference(const TxrComponent* reference) const {
   QString text;
-  if (AlignOf(this) == baNone && Differs(Left(), reference->Left())) text += DiffAttribute(QStringLiteral("l"), FloatToXML(Left()));
+  // The sizes are compared first: looking a property up by name costs far more.
+  if (Differs(Left(), reference->Left()) && AlignOf(this) == baNone) text += DiffAttribute(QStringLiteral("l"), FloatToXML(Left()));
   if (InheritsFrom(QStringLiteral("TxrBand")) || Differs(Top(), reference->Top()))
     text += DiffAttribute(QStringLiteral("t"), FloatToXML(Top()));
-  const bool autoWidth = InheritsFrom(QStringLiteral("TxrCustomMemoView")) && GetOrdProp(this, QStringLiteral("AutoWidth"));
-  if (!autoWidth && Differs(Width(), reference->Width())) text += DiffAttribute(QStringLiteral("w"), FloatToXML(Width()));
+  const auto autoWidth = [this] {
+    return InheritsFrom(QStringLiteral("TxrCustomMemoView")) && GetOrdProp(this, QStringLiteral("AutoWidth"));
+  };
+  if (Differs(Width(), reference->Width()) && !autoWidth()) text += DiffAttribute(QStringLiteral("w"), FloatToXML(Width()));
   if (Differs(Height(), reference->Height())) text += DiffAttribute(QStringLiteral("h"), FloatToXML(Height()));
   if (visible_ != reference->visible_) text += DiffAttribute(QStringLiteral("Visible"), Flag(visible_));
   if (!parentFont_) text += FontDifference(font_.get(), reference->font_.get());

@@ -15,6 +15,7 @@
 #include "xmlreport/xml/xml_document.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -277,36 +278,41 @@ void TxrXMLSerializer::ApplyAttribute(TComponent* object, const QString& name, c
   ApplyValue(target, FindProperty(target, last), value);
 }
 
-void TxrXMLSerializer::ApplyValue(TObject* target, const TPropInfo* prop, const QString& value) {
-  if (!prop) return;
+std::optional<Variant> TxrXMLSerializer::ValueOf(const TPropInfo* prop, const QString& value) {
   switch (prop->Kind()) {
     case tkInteger:
     case tkChar:
     case tkWChar:
     case tkSet:
-      return SetPropValue(target, prop, Variant(StrToInt64(value)));
+      return Variant(StrToInt64(value));
     case tkEnumeration: {
       qint64 ordinal = -1;
       if (!TryStrToInt64(value, ordinal)) ordinal = GetEnumValue(prop->PropType, value);
       if (ordinal < 0 || ordinal >= prop->PropType->EnumNames.size())
         throw EPropertyError(QStringLiteral("Invalid value '%1' of property %2").arg(value, prop->Name));
-      return SetPropValue(target, prop, Variant(static_cast<int>(ordinal)));
+      return Variant(static_cast<int>(ordinal));
     }
     case tkFloat:
-      return SetPropValue(target, prop, Variant(StrToFloatTolerant(value)));
+      return Variant(StrToFloatTolerant(value));
     case tkString:
     case tkLString:
     case tkWString:
     case tkVariant:
-      return SetPropValue(target, prop, Variant(XMLUnescape(value)));
-    case tkClass:
-      if (prop->IsWritable() && prop->PropType->ClassType &&
-          prop->PropType->ClassType->InheritsFrom(ClassInfoOf<TComponent>()))
-        fixups_.push_back({target, prop, value});
-      return;
+      return Variant(XMLUnescape(value));
     default:
-      return;
+      return std::nullopt;
   }
+}
+
+void TxrXMLSerializer::ApplyValue(TObject* target, const TPropInfo* prop, const QString& value) {
+  if (!prop) return;
+  if (prop->Kind() == tkClass) {
+    if (prop->IsWritable() && prop->PropType->ClassType &&
+        prop->PropType->ClassType->InheritsFrom(ClassInfoOf<TComponent>()))
+      fixups_.push_back({target, prop, value});
+    return;
+  }
+  if (const std::optional<Variant> converted = ValueOf(prop, value)) SetPropValue(target, prop, *converted);
 }
 
 void TxrXMLSerializer::ReadPropData(TObject* target, const QString& hex) {
@@ -365,13 +371,28 @@ TComponent* TxrXMLSerializer::LineToObject(ParsedLine& line, const QString& attr
   TComponent* object = line.Class->Create(owner);
   std::unique_ptr<TComponent> unowned(owner ? nullptr : object);
   if (!line.Resolved) {
-    for (const ParsedLine::Attribute& attribute : line.Attributes)
-      line.Properties.push_back(PlainProperty(object, attribute.Name));
+    for (ParsedLine::Attribute& attribute : line.Attributes) {
+      attribute.Property = PlainProperty(object, attribute.Name);
+      // A value that does not convert is read again for each object, so that each reports it.
+      try {
+        if (attribute.Property) attribute.Converted = ValueOf(attribute.Property, attribute.Value);
+      } catch (const Exception&) {
+      }
+    }
     line.Resolved = true;
   }
   if (!IsReportObject(object)) object->Loading();
-  for (std::size_t i = 0; i < line.Attributes.size(); ++i)
-    ApplyAttributeReporting(object, line.Attributes[i].Name, line.Attributes[i].Value, line.Properties[i]);
+  for (const ParsedLine::Attribute& attribute : line.Attributes) {
+    if (attribute.Converted) {
+      try {
+        SetPropValue(object, attribute.Property, *attribute.Converted);
+      } catch (const Exception& error) {
+        AddError(error.Message());
+      }
+    } else {
+      ApplyAttributeReporting(object, attribute.Name, attribute.Value, attribute.Property);
+    }
+  }
   ReadAttributes(object, attributes);
   FixReferences();
   if (!IsReportObject(object)) object->Loaded();

@@ -11,9 +11,11 @@
 #pragma once
 
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <optional>
 #include <vector>
 
 class TClassInfo;
@@ -55,11 +57,12 @@ public:
     struct Attribute {
       QString Name;  // lower case
       QString Value;
+      // Found with the first object made: the property a plain name stands for, and its value.
+      const TPropInfo* Property = nullptr;
+      std::optional<Variant> Converted;
     };
     const TClassInfo* Class = nullptr;
     std::vector<Attribute> Attributes;
-    // Each attribute's property, found with the first object made.
-    std::vector<const TPropInfo*> Properties;
     bool Resolved = false;
   };
   // A form that is not blank; raises for an unknown class as TextToObject does.
@@ -90,6 +93,8 @@ private:
   const TPropInfo* PlainProperty(const TObject* object, const QString& name);
   void ApplyAttribute(TComponent* object, const QString& name, const QString& value);
   void ApplyValue(TObject* target, const TPropInfo* prop, const QString& value);
+  // The value of a property of a plain kind; none for references and other kinds. Raises when it does not convert.
+  static std::optional<Variant> ValueOf(const TPropInfo* prop, const QString& value);
   const TPropInfo* FindProperty(const TObject* object, const QString& lowerName);
   void ReadPropData(TObject* target, const QString& hex);
   void FixReferences();
