@@ -27,9 +27,6 @@ bool IsTopLevel(const TComponent* component) {
          (!component->Name().isEmpty() && FindGlobalComponent(component->Name()) == component);
 }
 
-QString Attribute(const QString& prefix, const QString& name, const QString& value) {
-  return u' ' + prefix + name + QStringLiteral("=\"") + value + u'"';
-}
 
 // Every object below root, depth first, the first of that name: the stored
 // children where root keeps a tree of its own, else the owned components.
@@ -98,11 +95,11 @@ QString TxrXMLSerializer::PropertyText(const TObject* object, const QString& pre
       const TObject* value = GetObjectProp(object, prop->Name);
       if (const auto* component = dynamic_cast<const TComponent*>(value)) {
         const QString name = GetReferenceName(component);
-        if (!name.isEmpty()) text += Attribute(prefix, prop->Name, name);
+        if (!name.isEmpty()) text += XMLAttribute(prefix + prop->Name, name);
       } else if (const auto* strings = dynamic_cast<const TStrings*>(value)) {
         QString lines = strings->Text();
         lines.chop(2);  // the last line break
-        text += Attribute(prefix, prop->Name + QStringLiteral(".Text"), XMLEscape(lines));
+        text += XMLAttribute(prefix + prop->Name + QStringLiteral(".Text"), XMLEscape(lines));
       } else if (value && depth < kMaxSubObjectDepth) {
         text += PropertyText(value, prefix + prop->Name + u'.', depth + 1);
       }
@@ -138,14 +135,14 @@ QString TxrXMLSerializer::PropertyText(const TObject* object, const QString& pre
       default:
         break;
     }
-    if (!written.isEmpty()) text += Attribute(prefix, prop->Name, written);
+    if (!written.isEmpty()) text += XMLAttribute(prefix + prop->Name, written);
   }
   if (const auto* stored = dynamic_cast<const TxrStoredObject*>(object)) {
     TxrPropRecords records;
     stored->WritePropData(records);
     if (!records.empty()) {
       TBytesStream bytes(EncodePropData(records));
-      text += Attribute(prefix, QStringLiteral("PropData"), StreamToHex(bytes));
+      text += XMLAttribute(prefix + QStringLiteral("PropData"), StreamToHex(bytes));
     }
   }
   return text;
