@@ -191,7 +191,8 @@ void Run(int rows, const QTemporaryDir& dir) {
 void RunXml(TDataSet& query, int rows, const QTemporaryDir& dir, double bandRowCpu, double bandPageCpu, double bandPeakMb) {
   ResetPeak();
   const long before = StatusKilobytes("VmRSS:");
-  const XmlListRun run = RunXmlList(&query, dir.filePath(QStringLiteral("xml%1.pdf").arg(rows)));
+  const QString pdf = dir.filePath(QStringLiteral("xml%1.pdf").arg(rows));
+  const XmlListRun run = RunXmlList(&query, pdf);
   const double peakMb = (StatusKilobytes("VmHWM:") - before) / 1024.0;
   if (!run.Prepared || !run.Printed || run.Pages == 0) std::printf("XML report failed: %s\n", qPrintable(run.Errors));
   const double rowCpu = run.PrepareCpuMs / rows, pageCpu = run.PdfCpuMs / std::max(run.Pages, 1);
@@ -200,6 +201,7 @@ void RunXml(TDataSet& query, int rows, const QTemporaryDir& dir, double bandRowC
               rows, run.Pages, rowCpu, rowCpu / bandRowCpu, pageCpu, pageCpu / bandPageCpu, peakMb,
               bandPeakMb > 0 ? peakMb / bandPeakMb : 0.0);
   std::fflush(stdout);
+  if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP_XML")) QFile::copy(pdf, qEnvironmentVariable("REPORT_BENCH_KEEP_XML"));
 }
 
 }  // namespace

@@ -235,8 +235,10 @@ bool TClassInfo::InheritsFrom(const TClassInfo* ancestor) const {
 }
 
 bool TClassInfo::InheritsFrom(const QString& ancestorName) const {
+  // Case folds each character alone, so only names of the same length can match.
   for (const TClassInfo* cls = this; cls; cls = cls->parent_)
-    if (cls->name_.compare(ancestorName, Qt::CaseInsensitive) == 0) return true;
+    if (cls->name_.size() == ancestorName.size() && cls->name_.compare(ancestorName, Qt::CaseInsensitive) == 0)
+      return true;
   return false;
 }
 

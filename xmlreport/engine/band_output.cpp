@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -103,22 +104,29 @@ void TxrEngine::PrepareBand(TxrBand* band) {
   report_->FireBeforePrint(band);
   if (!band->Visible()) return;
   const std::vector<TxrComponent*> objects = band->Objects();
+  // Each object's kinds, found once: the band is prepared for every row.
+  std::vector<TxrReportComponent*> printedObjects;
+  std::vector<TxrStretcheable*> stretchingObjects;
   for (TxrComponent* object : objects) {
-    auto* printed = dynamic_cast<TxrReportComponent*>(object);
+    printedObjects.push_back(dynamic_cast<TxrReportComponent*>(object));
+    stretchingObjects.push_back(dynamic_cast<TxrStretcheable*>(object));
+  }
+  for (TxrReportComponent* printed : printedObjects) {
     if (!printed) continue;
-    report_->CurrentObjectName = object->Name();
+    report_->CurrentObjectName = printed->Name();
     printed->BeginOutput();
     report_->FireBeforePrint(printed);
   }
   bool printOnParent = false;
-  for (TxrComponent* object : objects) {
-    auto* printed = dynamic_cast<TxrReportComponent*>(object);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    TxrComponent* object = objects[i];
+    TxrReportComponent* printed = printedObjects[i];
     if (!printed || !object->Visible()) continue;
     if (auto* subreport = dynamic_cast<TxrSubreport*>(object)) printOnParent = printOnParent || subreport->PrintOnParent;
     report_->CurrentObjectName = object->Name();
     printed->LoadContents();
     report_->DoNotifyEvent(printed, printed->OnAfterData, false);
-    auto* stretching = dynamic_cast<TxrStretcheable*>(object);
+    TxrStretcheable* stretching = stretchingObjects[i];
     if (!stretching || stretching->StretchMode == smDontStretch) continue;
     const double height = stretching->CalcHeight();
     if (height > object->Height()) {
@@ -131,10 +139,8 @@ void TxrEngine::PrepareBand(TxrBand* band) {
   if (band->Stretched) band->WriteHeight(bottom);
   report_->CurrentObjectName = band->Name();
   report_->DoNotifyEvent(band, band->OnAfterCalcHeight, false);
-  for (TxrComponent* object : objects) {
-    auto* stretching = dynamic_cast<TxrStretcheable*>(object);
-    if (stretching && stretching->StretchMode == smMaxHeight) object->WriteHeight(bottom - object->Top());
-  }
+  for (TxrStretcheable* stretching : stretchingObjects)
+    if (stretching && stretching->StretchMode == smMaxHeight) stretching->WriteHeight(bottom - stretching->Top());
 }
 
 void TxrEngine::UnprepareBand(TxrBand* band) {

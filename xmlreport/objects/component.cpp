@@ -28,20 +28,18 @@ const bool component_registered = [] {
 
 bool Differs(double a, double b) { return std::fabs(a - b) > 0.0001; }
 
-QString DiffAttribute(const QString& name, const QString& value) {
-  return u' ' + name + QStringLiteral("=\"") + value + u'"';
-}
 
 QString FontDifference(const TFont* font, const TFont* reference) {
   QString text;
-  if (font->Name() != reference->Name()) text += DiffAttribute(QStringLiteral("Font.Name"), XMLEscape(font->Name()));
-  if (font->Size() != reference->Size()) text += DiffAttribute(QStringLiteral("Font.Size"), QString::number(font->Size()));
+  if (font->Name() != reference->Name()) text += XMLAttribute(QStringLiteral("Font.Name"), XMLEscape(font->Name()));
+  if (font->Size() != reference->Size())
+    text += XMLAttribute(QStringLiteral("Font.Size"), QString::number(font->Size()));
   if (font->Color() != reference->Color())
-    text += DiffAttribute(QStringLiteral("Font.Color"), QString::number(font->Color()));
+    text += XMLAttribute(QStringLiteral("Font.Color"), QString::number(font->Color()));
   if (font->Style() != reference->Style())
-    text += DiffAttribute(QStringLiteral("Font.Style"), QString::number(font->Style().toInt()));
+    text += XMLAttribute(QStringLiteral("Font.Style"), QString::number(font->Style().toInt()));
   if (font->Charset() != reference->Charset())
-    text += DiffAttribute(QStringLiteral("Font.Charset"), QString::number(font->Charset()));
+    text += XMLAttribute(QStringLiteral("Font.Charset"), QString::number(font->Charset()));
   return text;
 }
 
@@ -373,16 +371,21 @@ void TxrComponent::AssignWithChildren(TxrComponent* source) {
 
 QString TxrComponent::CommonDifference(const TxrComponent* reference) const {
   QString text;
-  if (AlignOf(this) == baNone && Differs(Left(), reference->Left())) text += DiffAttribute(QStringLiteral("l"), FloatToXML(Left()));
+  // The sizes are compared first: looking a property up by name costs far more.
+  if (Differs(Left(), reference->Left()) && AlignOf(this) == baNone)
+    text += XMLAttribute(QStringLiteral("l"), FloatToXML(Left()));
   if (InheritsFrom(QStringLiteral("TxrBand")) || Differs(Top(), reference->Top()))
-    text += DiffAttribute(QStringLiteral("t"), FloatToXML(Top()));
-  const bool autoWidth = InheritsFrom(QStringLiteral("TxrCustomMemoView")) && GetOrdProp(this, QStringLiteral("AutoWidth"));
-  if (!autoWidth && Differs(Width(), reference->Width())) text += DiffAttribute(QStringLiteral("w"), FloatToXML(Width()));
-  if (Differs(Height(), reference->Height())) text += DiffAttribute(QStringLiteral("h"), FloatToXML(Height()));
-  if (visible_ != reference->visible_) text += DiffAttribute(QStringLiteral("Visible"), Flag(visible_));
+    text += XMLAttribute(QStringLiteral("t"), FloatToXML(Top()));
+  const auto autoWidth = [this] {
+    return InheritsFrom(QStringLiteral("TxrCustomMemoView")) && GetOrdProp(this, QStringLiteral("AutoWidth"));
+  };
+  if (Differs(Width(), reference->Width()) && !autoWidth())
+    text += XMLAttribute(QStringLiteral("w"), FloatToXML(Width()));
+  if (Differs(Height(), reference->Height())) text += XMLAttribute(QStringLiteral("h"), FloatToXML(Height()));
+  if (visible_ != reference->visible_) text += XMLAttribute(QStringLiteral("Visible"), Flag(visible_));
   if (!parentFont_) text += FontDifference(font_.get(), reference->font_.get());
-  if (parentFont_ != reference->parentFont_) text += DiffAttribute(QStringLiteral("ParentFont"), Flag(parentFont_));
-  if (Tag() != reference->Tag()) text += DiffAttribute(QStringLiteral("Tag"), QString::number(Tag()));
+  if (parentFont_ != reference->parentFont_) text += XMLAttribute(QStringLiteral("ParentFont"), Flag(parentFont_));
+  if (Tag() != reference->Tag()) text += XMLAttribute(QStringLiteral("Tag"), QString::number(Tag()));
   return text;
 }
 

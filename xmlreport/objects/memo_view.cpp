@@ -27,9 +27,6 @@ int RoundMemo(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 bool MemoFloatsDiffer(double a, double b) { return std::fabs(a - b) > 0.0001; }
 
-QString MemoAttr(const QString& name, const QString& value) {
-  return u' ' + name + QStringLiteral("=\"") + value + u'"';
-}
 QString Bit(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // Puts a colour back when the scope ends (the highlight changes it while drawing).
@@ -358,24 +355,24 @@ QString TxrCustomMemoView::DifferenceText(const TxrComponent* reference) const {
   QString text = TxrStretcheable::DifferenceText(reference);
   const auto* memo = dynamic_cast<const TxrCustomMemoView*>(reference);
   if (!memo) return text;
-  if (AutoWidth != memo->AutoWidth) text += MemoAttr(QStringLiteral("AutoWidth"), Bit(AutoWidth));
+  if (AutoWidth != memo->AutoWidth) text += XMLAttribute(QStringLiteral("AutoWidth"), Bit(AutoWidth));
   if (MemoFloatsDiffer(CharSpacing, memo->CharSpacing))
-    text += MemoAttr(QStringLiteral("CharSpacing"), FloatToXML(CharSpacing));
-  if (MemoFloatsDiffer(GapX, memo->GapX)) text += MemoAttr(QStringLiteral("GapX"), FloatToXML(GapX));
-  if (MemoFloatsDiffer(GapY, memo->GapY)) text += MemoAttr(QStringLiteral("GapY"), FloatToXML(GapY));
-  if (HAlign != memo->HAlign) text += MemoAttr(QStringLiteral("HAlign"), QString::number(HAlign));
+    text += XMLAttribute(QStringLiteral("CharSpacing"), FloatToXML(CharSpacing));
+  if (MemoFloatsDiffer(GapX, memo->GapX)) text += XMLAttribute(QStringLiteral("GapX"), FloatToXML(GapX));
+  if (MemoFloatsDiffer(GapY, memo->GapY)) text += XMLAttribute(QStringLiteral("GapY"), FloatToXML(GapY));
+  if (HAlign != memo->HAlign) text += XMLAttribute(QStringLiteral("HAlign"), QString::number(HAlign));
   if (highlight_->Active != memo->highlight_->Active)
-    text += MemoAttr(QStringLiteral("Highlight.Active"), Bit(highlight_->Active));
+    text += XMLAttribute(QStringLiteral("Highlight.Active"), Bit(highlight_->Active));
   if (MemoFloatsDiffer(LineSpacing, memo->LineSpacing))
-    text += MemoAttr(QStringLiteral("LineSpacing"), FloatToXML(LineSpacing));
-  text += MemoAttr(QStringLiteral("x"), XMLEscape(GetText()));
+    text += XMLAttribute(QStringLiteral("LineSpacing"), FloatToXML(LineSpacing));
+  text += XMLAttribute(QStringLiteral("x"), XMLEscape(GetText()));
   if (MemoFloatsDiffer(ParagraphGap, memo->ParagraphGap))
-    text += MemoAttr(QStringLiteral("ParagraphGap"), FloatToXML(ParagraphGap));
-  if (rotation_ != memo->rotation_) text += MemoAttr(QStringLiteral("Rotation"), QString::number(rotation_));
-  if (RTLReading != memo->RTLReading) text += MemoAttr(QStringLiteral("RTLReading"), Bit(RTLReading));
-  if (Underlines != memo->Underlines) text += MemoAttr(QStringLiteral("Underlines"), Bit(Underlines));
-  if (VAlign != memo->VAlign) text += MemoAttr(QStringLiteral("VAlign"), QString::number(VAlign));
-  if (WordWrap != memo->WordWrap) text += MemoAttr(QStringLiteral("WordWrap"), Bit(WordWrap));
+    text += XMLAttribute(QStringLiteral("ParagraphGap"), FloatToXML(ParagraphGap));
+  if (rotation_ != memo->rotation_) text += XMLAttribute(QStringLiteral("Rotation"), QString::number(rotation_));
+  if (RTLReading != memo->RTLReading) text += XMLAttribute(QStringLiteral("RTLReading"), Bit(RTLReading));
+  if (Underlines != memo->Underlines) text += XMLAttribute(QStringLiteral("Underlines"), Bit(Underlines));
+  if (VAlign != memo->VAlign) text += XMLAttribute(QStringLiteral("VAlign"), QString::number(VAlign));
+  if (WordWrap != memo->WordWrap) text += XMLAttribute(QStringLiteral("WordWrap"), Bit(WordWrap));
   return text;
 }
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -23,7 +24,6 @@ int RoundView(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 bool FloatsDiffer(double a, double b) { return std::fabs(a - b) > 0.0001; }
 
-QString Attr(const QString& name, const QString& value) { return u' ' + name + QStringLiteral("=\"") + value + u'"'; }
 
 TPenStyle PenStyleOf(TxrFrameStyle style) {
   switch (style) {
@@ -157,15 +157,16 @@ void TxrFrame::Assign(TPersistent* source) {
 
 QString TxrFrame::DifferenceText(const TxrFrame& reference) const {
   QString text;
-  if (Color != reference.Color) text += Attr(QStringLiteral("Frame.Color"), QString::number(Color));
-  if (DropShadow != reference.DropShadow) text += Attr(QStringLiteral("Frame.DropShadow"), DropShadow ? "1" : "0");
+  if (Color != reference.Color) text += XMLAttribute(QStringLiteral("Frame.Color"), QString::number(Color));
+  if (DropShadow != reference.DropShadow)
+    text += XMLAttribute(QStringLiteral("Frame.DropShadow"), DropShadow ? "1" : "0");
   if (ShadowColor != reference.ShadowColor)
-    text += Attr(QStringLiteral("Frame.ShadowColor"), QString::number(ShadowColor));
+    text += XMLAttribute(QStringLiteral("Frame.ShadowColor"), QString::number(ShadowColor));
   if (FloatsDiffer(ShadowWidth, reference.ShadowWidth))
-    text += Attr(QStringLiteral("Frame.ShadowWidth"), FloatToXML(ShadowWidth));
-  if (Style != reference.Style) text += Attr(QStringLiteral("Frame.Style"), QString::number(Style));
-  if (Typ != reference.Typ) text += Attr(QStringLiteral("Frame.Typ"), QString::number(Typ.toInt()));
-  if (FloatsDiffer(Width, reference.Width)) text += Attr(QStringLiteral("Frame.Width"), FloatToXML(Width));
+    text += XMLAttribute(QStringLiteral("Frame.ShadowWidth"), FloatToXML(ShadowWidth));
+  if (Style != reference.Style) text += XMLAttribute(QStringLiteral("Frame.Style"), QString::number(Style));
+  if (Typ != reference.Typ) text += XMLAttribute(QStringLiteral("Frame.Typ"), QString::number(Typ.toInt()));
+  if (FloatsDiffer(Width, reference.Width)) text += XMLAttribute(QStringLiteral("Frame.Width"), FloatToXML(Width));
   return text;
 }
 
@@ -254,20 +255,27 @@ void TxrView::PaintFrame() {
   const TxrFrameTypes typ = frame_->Typ;
   const bool top = typ.testFlag(ftTop), bottom = typ.testFlag(ftBottom);
   const bool left = typ.testFlag(ftLeft), right = typ.testFlag(ftRight);
+  const int bottomEnd = FrameWidth == 1 ? FX1 + 1 : FX1;
+  if (frame_->Style == fsSolid) {
+    // The sides in one stroke: a printed page gets one path per frame.
+    std::vector<TPoint> ends;
+    if (left) ends.insert(ends.end(), {{FX, FY}, {FX, FY1}});
+    if (right) ends.insert(ends.end(), {{FX1, FY}, {FX1, FY1}});
+    if (top) ends.insert(ends.end(), {{FX, FY}, {FX1, FY}});
+    if (bottom) ends.insert(ends.end(), {{FX, FY1}, {bottomEnd, FY1}});
+    canvas_->Lines(ends);
+    return;
+  }
   if (left) PaintSide(FX, FY, FX, FY1, true, true, top, bottom);
   if (right) PaintSide(FX1, FY, FX1, FY1, true, false, top, bottom);
   if (top) PaintSide(FX, FY, FX1, FY, false, true, left, right);
-  if (bottom) PaintSide(FX, FY1, FrameWidth == 1 ? FX1 + 1 : FX1, FY1, false, false, left, right);
+  if (bottom) PaintSide(FX, FY1, bottomEnd, FY1, false, false, left, right);
 }
 
 void TxrView::PaintSide(int x, int y, int x1, int y1, bool vertical, bool leftOrTop, bool firstNeighbour,
                         bool secondNeighbour) {
   const int w = FrameWidth;
   switch (frame_->Style) {
-    case fsSolid:
-      canvas_->MoveTo(x, y);
-      canvas_->LineTo(x1, y1);
-      return;
     case fsDouble: {
       const int g1 = firstNeighbour ? w : 0, g2 = secondNeighbour ? w : 0;
       const int sign = leftOrTop ? -1 : 1;
@@ -324,14 +332,15 @@ void TxrView::LoadContents() {
 
 QString TxrView::ViewDifference(const TxrView* reference) const {
   QString text;
-  if (BrushStyle != reference->BrushStyle) text += Attr(QStringLiteral("BrushStyle"), QString::number(BrushStyle));
-  if (Align != reference->Align) text += Attr(QStringLiteral("Align"), QString::number(Align));
-  if (Color != reference->Color) text += Attr(QStringLiteral("Color"), QString::number(Color));
+  if (BrushStyle != reference->BrushStyle)
+    text += XMLAttribute(QStringLiteral("BrushStyle"), QString::number(BrushStyle));
+  if (Align != reference->Align) text += XMLAttribute(QStringLiteral("Align"), QString::number(Align));
+  if (Color != reference->Color) text += XMLAttribute(QStringLiteral("Color"), QString::number(Color));
   text += frame_->DifferenceText(*reference->frame_);
-  if (Cursor != reference->Cursor) text += Attr(QStringLiteral("Cursor"), QString::number(Cursor));
-  if (Printable != reference->Printable) text += Attr(QStringLiteral("Printable"), Printable ? "1" : "0");
-  if (TagStr != reference->TagStr) text += Attr(QStringLiteral("TagStr"), XMLEscape(TagStr));
-  if (URL != reference->URL) text += Attr(QStringLiteral("URL"), XMLEscape(URL));
+  if (Cursor != reference->Cursor) text += XMLAttribute(QStringLiteral("Cursor"), QString::number(Cursor));
+  if (Printable != reference->Printable) text += XMLAttribute(QStringLiteral("Printable"), Printable ? "1" : "0");
+  if (TagStr != reference->TagStr) text += XMLAttribute(QStringLiteral("TagStr"), XMLEscape(TagStr));
+  if (URL != reference->URL) text += XMLAttribute(QStringLiteral("URL"), XMLEscape(URL));
   return text;
 }
 
@@ -356,7 +365,7 @@ QString TxrShapeView::DescriptionText() const { return GetReportResources().Get(
 QString TxrShapeView::DifferenceText(const TxrComponent* reference) const {
   QString text = TxrView::DifferenceText(reference);
   const auto* shape = dynamic_cast<const TxrShapeView*>(reference);
-  if (shape && shape->Shape != Shape) text += Attr(QStringLiteral("Shape"), QString::number(Shape));
+  if (shape && shape->Shape != Shape) text += XMLAttribute(QStringLiteral("Shape"), QString::number(Shape));
   return text;
 }
 

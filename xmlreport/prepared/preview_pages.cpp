@@ -357,19 +357,28 @@ int TxrPreviewPages::SourceIndexOf(const TxrXMLItem* element) const {
   return ok && index >= 0 && index < SourcePageCount() ? index : -1;
 }
 
-void TxrPreviewPages::BuildObjects(TxrXMLSerializer& serializer, TxrXMLItem* element, TxrComponent* parent) {
+void TxrPreviewPages::BuildObjects(TxrXMLSerializer& serializer, ParsedBaseTexts& parsed, TxrXMLItem* element,
+                                   TxrComponent* parent) {
   for (int i = 0; i < element->Count(); ++i) {
     TxrXMLItem* child = element->Items(i);
     TxrComponent* source = dictionary_.GetSourceObject(child->Name());
-    const QString text = source ? baseTexts_.value(source) + u' ' + child->Text() : child->Name() + u' ' + child->Text();
-    auto* object = dynamic_cast<TxrComponent*>(serializer.TextToObject(text, parent));
+    TComponent* made = nullptr;
+    if (source) {
+      // A page repeats the same few sources: each base text is read once.
+      auto found = parsed.find(source);
+      if (found == parsed.end()) found = parsed.emplace(source, serializer.ParseLine(baseTexts_.value(source))).first;
+      made = serializer.LineToObject(found->second, child->Text(), parent);
+    } else {
+      made = serializer.TextToObject(child->Name() + u' ' + child->Text(), parent);
+    }
+    auto* object = dynamic_cast<TxrComponent*>(made);
     if (!object) throw EReadError(QStringLiteral("Invalid prepared report: %1 is no report object").arg(child->Name()));
     if (source) {
       object->SetName(source->Name());
       object->SetSourceObject(source);
       object->SetDictionaryName(child->Name());
     }
-    BuildObjects(serializer, child, object);
+    BuildObjects(serializer, parsed, child, object);
   }
 }
 
@@ -385,7 +394,8 @@ std::unique_ptr<TxrReportPage> TxrPreviewPages::BuildPage(TxrXMLItem* element) {
   if (source >= 0) {
     page->Assign(SourcePage(source));
     TxrXMLSerializer serializer(nullptr);  // one for the page: it keeps what it learnt of each class
-    BuildObjects(serializer, element, page);
+    ParsedBaseTexts parsed;
+    BuildObjects(serializer, parsed, element, page);
   } else {
     TxrXMLSerializer serializer(nullptr);
     serializer.ReadTree(page, element);

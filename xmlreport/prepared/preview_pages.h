@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/rtl/persistent.h"
+#include "xmlreport/xml/xml_serializer.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QPointF>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,7 +34,6 @@ class TxrReport;
 class TxrReportPage;
 class TxrXMLDocument;
 class TxrXMLItem;
-class TxrXMLSerializer;
 class TxrPreviewPages;
 
 // What the store asks of a preview showing its pages when a link is clicked.
@@ -174,7 +175,8 @@ private:
   void WriteObject(TxrComponent* object, TxrXMLItem* parent);
   TxrXMLItem* CurrentPageElement() const;
   std::unique_ptr<TxrReportPage> BuildPage(TxrXMLItem* element);
-  void BuildObjects(TxrXMLSerializer& serializer, TxrXMLItem* element, TxrComponent* parent);
+  using ParsedBaseTexts = std::unordered_map<const TxrComponent*, TxrXMLSerializer::ParsedLine>;
+  void BuildObjects(TxrXMLSerializer& serializer, ParsedBaseTexts& parsed, TxrXMLItem* element, TxrComponent* parent);
   int SourceIndexOf(const TxrXMLItem* element) const;
   void UnloadOldPages();
   void RebuildSourcePages();

@@ -84,6 +84,13 @@ bool EndsWithMarker(const QString& text) {
 
 // --- free routines ---
 
+QString XMLAttribute(const QString& name, const QString& value) {
+  // Built in place: objects' stored texts are made for every object of every row.
+  QString attribute;
+  attribute.reserve(name.size() + value.size() + 4);
+  return attribute.append(u' ').append(name).append(QLatin1String("=\"")).append(value).append(u'"');
+}
+
 QString XMLEscape(const QString& text) {
   QString escaped;
   escaped.reserve(text.size());

@@ -25,6 +25,8 @@ struct TxrXMLSource;
 // The attribute escaping of stored files: LF, CR, '"', '&', '<' and '>'
 // become numeric references ("&#10;"); nothing else is touched.
 QString XMLEscape(const QString& text);
+// ' name="value"', one attribute of an object's stored text; the value is escaped already.
+QString XMLAttribute(const QString& name, const QString& value);
 // Numeric references back to their characters; named ones stay as they are.
 // A reference that is no valid character raises EConvertError.
 QString XMLUnescape(const QString& text);

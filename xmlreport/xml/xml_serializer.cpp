@@ -15,6 +15,7 @@
 #include "xmlreport/xml/xml_document.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -26,9 +27,6 @@ bool IsTopLevel(const TComponent* component) {
          (!component->Name().isEmpty() && FindGlobalComponent(component->Name()) == component);
 }
 
-QString Attribute(const QString& prefix, const QString& name, const QString& value) {
-  return u' ' + prefix + name + QStringLiteral("=\"") + value + u'"';
-}
 
 // Every object below root, depth first, the first of that name: the stored
 // children where root keeps a tree of its own, else the owned components.
@@ -97,11 +95,11 @@ QString TxrXMLSerializer::PropertyText(const TObject* object, const QString& pre
       const TObject* value = GetObjectProp(object, prop->Name);
       if (const auto* component = dynamic_cast<const TComponent*>(value)) {
         const QString name = GetReferenceName(component);
-        if (!name.isEmpty()) text += Attribute(prefix, prop->Name, name);
+        if (!name.isEmpty()) text += XMLAttribute(prefix + prop->Name, name);
       } else if (const auto* strings = dynamic_cast<const TStrings*>(value)) {
         QString lines = strings->Text();
         lines.chop(2);  // the last line break
-        text += Attribute(prefix, prop->Name + QStringLiteral(".Text"), XMLEscape(lines));
+        text += XMLAttribute(prefix + prop->Name + QStringLiteral(".Text"), XMLEscape(lines));
       } else if (value && depth < kMaxSubObjectDepth) {
         text += PropertyText(value, prefix + prop->Name + u'.', depth + 1);
       }
@@ -137,14 +135,14 @@ QString TxrXMLSerializer::PropertyText(const TObject* object, const QString& pre
       default:
         break;
     }
-    if (!written.isEmpty()) text += Attribute(prefix, prop->Name, written);
+    if (!written.isEmpty()) text += XMLAttribute(prefix + prop->Name, written);
   }
   if (const auto* stored = dynamic_cast<const TxrStoredObject*>(object)) {
     TxrPropRecords records;
     stored->WritePropData(records);
     if (!records.empty()) {
       TBytesStream bytes(EncodePropData(records));
-      text += Attribute(prefix, QStringLiteral("PropData"), StreamToHex(bytes));
+      text += XMLAttribute(prefix + QStringLiteral("PropData"), StreamToHex(bytes));
     }
   }
   return text;
@@ -197,7 +195,8 @@ void TxrXMLSerializer::ReadChildElement(TComponent* parent, const TxrXMLItem* el
   ReadElement(cls->Create(parent), element, read);
 }
 
-void TxrXMLSerializer::ReadAttributes(TComponent* object, const QString& text) {
+template <class Visit>
+void TxrXMLSerializer::ForEachAttribute(const QString& text, Visit visit) {
   qsizetype position = 0;
   for (;;) {
     const qsizetype open = text.indexOf(u'"', position);
@@ -207,13 +206,25 @@ void TxrXMLSerializer::ReadAttributes(TComponent* object, const QString& text) {
                              .trimmed().toString().toLower();
     const qsizetype close = text.indexOf(u'"', open + 1);
     if (name.isEmpty() || close < 0) return;
-    try {
-      ApplyAttribute(object, name, text.mid(open + 1, close - open - 1));
-    } catch (const Exception& error) {
-      AddError(error.Message());
-    }
+    visit(name, text.mid(open + 1, close - open - 1));
     position = close + 2;
   }
+}
+
+void TxrXMLSerializer::ApplyAttributeReporting(TComponent* object, const QString& name, const QString& value,
+                                               const TPropInfo* plain) {
+  try {
+    if (plain)
+      ApplyValue(object, plain, value);
+    else
+      ApplyAttribute(object, name, value);
+  } catch (const Exception& error) {
+    AddError(error.Message());
+  }
+}
+
+void TxrXMLSerializer::ReadAttributes(TComponent* object, const QString& text) {
+  ForEachAttribute(text, [&](const QString& name, const QString& value) { ApplyAttributeReporting(object, name, value); });
 }
 
 const TPropInfo* TxrXMLSerializer::FindProperty(const TObject* object, const QString& lowerName) {
@@ -224,18 +235,30 @@ const TPropInfo* TxrXMLSerializer::FindProperty(const TObject* object, const QSt
   return known[lowerName] = GetPropInfo(object, lowerName);
 }
 
-void TxrXMLSerializer::ApplyAttribute(TComponent* object, const QString& name, const QString& value) {
-  if (name.size() == 1) {
-    static const QString kAbbreviations[][2] = {{"l", "left"}, {"t", "top"}, {"w", "width"}, {"h", "height"}};
-    if (name == QLatin1String("x")) {
-      if (auto* stored = dynamic_cast<TxrStoredObject*>(object)) stored->ReadContentText(XMLUnescape(value));
-      return;
-    }
+namespace {
+
+const QString kAbbreviations[][2] = {{"l", "left"}, {"t", "top"}, {"w", "width"}, {"h", "height"}};
+
+}  // namespace
+
+// The property a plain name or an abbreviation stands for; null for the
+// content, property data and dotted names.
+const TPropInfo* TxrXMLSerializer::PlainProperty(const TObject* object, const QString& name) {
+  if (name.size() == 1)
     for (const auto& abbreviation : kAbbreviations)
-      if (name == abbreviation[0]) return ApplyValue(object, FindProperty(object, abbreviation[1]), value);
+      if (name == abbreviation[0]) return FindProperty(object, abbreviation[1]);
+  if (name == QLatin1String("x") || name == QLatin1String("propdata") || name.contains(u'.')) return nullptr;
+  return FindProperty(object, name);
+}
+
+void TxrXMLSerializer::ApplyAttribute(TComponent* object, const QString& name, const QString& value) {
+  if (name == QLatin1String("x")) {
+    if (auto* stored = dynamic_cast<TxrStoredObject*>(object)) stored->ReadContentText(XMLUnescape(value));
+    return;
   }
   if (name == QLatin1String("propdata")) return ReadPropData(object, value);
-  if (!name.contains(u'.')) return ApplyValue(object, FindProperty(object, name), value);
+  if (const TPropInfo* prop = PlainProperty(object, name)) return ApplyValue(object, prop, value);
+  if (!name.contains(u'.')) return;
   const QStringList parts = name.split(u'.');
   TObject* target = object;
   for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
@@ -252,36 +275,41 @@ void TxrXMLSerializer::ApplyAttribute(TComponent* object, const QString& name, c
   ApplyValue(target, FindProperty(target, last), value);
 }
 
-void TxrXMLSerializer::ApplyValue(TObject* target, const TPropInfo* prop, const QString& value) {
-  if (!prop) return;
+std::optional<Variant> TxrXMLSerializer::ValueOf(const TPropInfo* prop, const QString& value) {
   switch (prop->Kind()) {
     case tkInteger:
     case tkChar:
     case tkWChar:
     case tkSet:
-      return SetPropValue(target, prop, Variant(StrToInt64(value)));
+      return Variant(StrToInt64(value));
     case tkEnumeration: {
       qint64 ordinal = -1;
       if (!TryStrToInt64(value, ordinal)) ordinal = GetEnumValue(prop->PropType, value);
       if (ordinal < 0 || ordinal >= prop->PropType->EnumNames.size())
         throw EPropertyError(QStringLiteral("Invalid value '%1' of property %2").arg(value, prop->Name));
-      return SetPropValue(target, prop, Variant(static_cast<int>(ordinal)));
+      return Variant(static_cast<int>(ordinal));
     }
     case tkFloat:
-      return SetPropValue(target, prop, Variant(StrToFloatTolerant(value)));
+      return Variant(StrToFloatTolerant(value));
     case tkString:
     case tkLString:
     case tkWString:
     case tkVariant:
-      return SetPropValue(target, prop, Variant(XMLUnescape(value)));
-    case tkClass:
-      if (prop->IsWritable() && prop->PropType->ClassType &&
-          prop->PropType->ClassType->InheritsFrom(ClassInfoOf<TComponent>()))
-        fixups_.push_back({target, prop, value});
-      return;
+      return Variant(XMLUnescape(value));
     default:
-      return;
+      return std::nullopt;
   }
+}
+
+void TxrXMLSerializer::ApplyValue(TObject* target, const TPropInfo* prop, const QString& value) {
+  if (!prop) return;
+  if (prop->Kind() == tkClass) {
+    if (prop->IsWritable() && prop->PropType->ClassType &&
+        prop->PropType->ClassType->InheritsFrom(ClassInfoOf<TComponent>()))
+      fixups_.push_back({target, prop, value});
+    return;
+  }
+  if (const std::optional<Variant> converted = ValueOf(prop, value)) SetPropValue(target, prop, *converted);
 }
 
 void TxrXMLSerializer::ReadPropData(TObject* target, const QString& hex) {
@@ -317,6 +345,52 @@ TComponent* TxrXMLSerializer::TextToObject(const QString& text, TComponent* owne
   std::unique_ptr<TComponent> unowned(owner ? nullptr : object);
   if (!IsReportObject(object)) object->Loading();
   ReadAttributes(object, blank < 0 ? QString() : line.mid(blank + 1));
+  FixReferences();
+  if (!IsReportObject(object)) object->Loaded();
+  unowned.release();
+  return object;
+}
+
+TxrXMLSerializer::ParsedLine TxrXMLSerializer::ParseLine(const QString& text) {
+  const QString line = text.trimmed();
+  const qsizetype blank = line.indexOf(u' ');
+  ParsedLine parsed;
+  parsed.Class = FindClass(blank < 0 ? line : line.left(blank));
+  if (blank >= 0)
+    ForEachAttribute(line.mid(blank + 1), [&](const QString& name, const QString& value) {
+      parsed.Attributes.push_back({name, value});
+    });
+  return parsed;
+}
+
+TComponent* TxrXMLSerializer::LineToObject(ParsedLine& line, const QString& attributes, TComponent* owner) {
+  owner_ = owner;
+  TComponent* object = line.Class->Create(owner);
+  std::unique_ptr<TComponent> unowned(owner ? nullptr : object);
+  if (!line.Resolved) {
+    for (ParsedLine::Attribute& attribute : line.Attributes) {
+      attribute.Property = PlainProperty(object, attribute.Name);
+      // A value that does not convert is read again for each object, so that each reports it.
+      try {
+        if (attribute.Property) attribute.Converted = ValueOf(attribute.Property, attribute.Value);
+      } catch (const Exception&) {
+      }
+    }
+    line.Resolved = true;
+  }
+  if (!IsReportObject(object)) object->Loading();
+  for (const ParsedLine::Attribute& attribute : line.Attributes) {
+    if (attribute.Converted) {
+      try {
+        SetPropValue(object, attribute.Property, *attribute.Converted);
+      } catch (const Exception& error) {
+        AddError(error.Message());
+      }
+    } else {
+      ApplyAttributeReporting(object, attribute.Name, attribute.Value, attribute.Property);
+    }
+  }
+  ReadAttributes(object, attributes);
   FixReferences();
   if (!IsReportObject(object)) object->Loaded();
   unowned.release();

@@ -11,9 +11,11 @@
 #pragma once
 
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <optional>
 #include <vector>
 
 class TClassInfo;
@@ -50,6 +52,24 @@ public:
   // A new object (owned by owner) from a one-line form; null for a blank text.
   TComponent* TextToObject(const QString& text, TComponent* owner);
 
+  // A one-line form read once, for making many objects of it.
+  struct ParsedLine {
+    struct Attribute {
+      QString Name;  // lower case
+      QString Value;
+      // Found with the first object made: the property a plain name stands for, and its value.
+      const TPropInfo* Property = nullptr;
+      std::optional<Variant> Converted;
+    };
+    const TClassInfo* Class = nullptr;
+    std::vector<Attribute> Attributes;
+    bool Resolved = false;
+  };
+  // A form that is not blank; raises for an unknown class as TextToObject does.
+  ParsedLine ParseLine(const QString& text);
+  // TextToObject of the line followed by attributes, without reading the line again.
+  TComponent* LineToObject(ParsedLine& line, const QString& attributes, TComponent* owner);
+
   // The name a reference to object is stored under; empty when it cannot be stored.
   QString GetReferenceName(const TComponent* object) const;
 
@@ -65,8 +85,16 @@ private:
   void ReadElement(TComponent* object, const TxrXMLItem* element, std::vector<TComponent*>& read);
   void ReadChildElement(TComponent* parent, const TxrXMLItem* element, std::vector<TComponent*>& read);
   void ReadAttributes(TComponent* object, const QString& text);
+  template <class Visit>
+  static void ForEachAttribute(const QString& text, Visit visit);
+  // Errors go to the list; plain, when given, is the property the name stands for.
+  void ApplyAttributeReporting(TComponent* object, const QString& name, const QString& value,
+                               const TPropInfo* plain = nullptr);
+  const TPropInfo* PlainProperty(const TObject* object, const QString& name);
   void ApplyAttribute(TComponent* object, const QString& name, const QString& value);
   void ApplyValue(TObject* target, const TPropInfo* prop, const QString& value);
+  // The value of a property of a plain kind; none for references and other kinds. Raises when it does not convert.
+  static std::optional<Variant> ValueOf(const TPropInfo* prop, const QString& value);
   const TPropInfo* FindProperty(const TObject* object, const QString& lowerName);
   void ReadPropData(TObject* target, const QString& hex);
   void FixReferences();

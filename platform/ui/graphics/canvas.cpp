@@ -371,18 +371,25 @@ void TCanvas::MoveTo(int x, int y) { d_->penPos = {x, y}; }
 
 namespace {
 
+// Whether Qt draws the line as it is: wide or capped pens, and thin lines
+// running forward.
+bool DrawnAsItIs(const QPainter* p, const QPoint& from, const QPoint& to) {
+  const QPoint delta = to - from;
+  const bool major = std::abs(delta.x()) >= std::abs(delta.y());
+  const int step = major ? delta.x() : delta.y();
+  return p->pen().widthF() > 1 || p->pen().capStyle() != Qt::FlatCap || step >= 0;
+}
+
 // A line that leaves its end pixel unset, whichever way it runs. Qt's thin
 // lines drop the pixel at their larger coordinate, so a line running back
 // is drawn with both ends up to the pixel before its end.
 void DrawSegment(QPainter* p, const QPoint& from, const QPoint& to) {
   const QPoint delta = to - from;
-  const bool major = std::abs(delta.x()) >= std::abs(delta.y());
-  const int step = major ? delta.x() : delta.y();
-  if (p->pen().widthF() > 1 || p->pen().capStyle() != Qt::FlatCap || step >= 0) {
+  if (DrawnAsItIs(p, from, to)) {
     p->drawLine(from, to);
     return;
   }
-  const int length = std::abs(step);
+  const int length = std::max(std::abs(delta.x()), std::abs(delta.y()));
   if (length == 1) {
     p->drawPoint(from);
     return;
@@ -405,6 +412,28 @@ void TCanvas::LineTo(int x, int y) {
   DrawSegment(p, from.ToQPoint(), QPoint(x, y));
   d_->penPos = {x, y};
   FinishDrawing({coLine, Normalized(from.X, from.Y, x + 1, y + 1), {}});
+}
+
+void TCanvas::Lines(std::span<const TPoint> ends) {
+  if (ends.size() < 2) return;
+  QPainter* p = BeginDrawing();
+  QList<QLine> lines;
+  TRect bounds = Normalized(ends[0].X, ends[0].Y, ends[1].X + 1, ends[1].Y + 1);
+  bool asTheyAre = true;
+  for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+    const TPoint from = ends[i], to = ends[i + 1];
+    lines.append(QLine(from.ToQPoint(), to.ToQPoint()));
+    asTheyAre = asTheyAre && DrawnAsItIs(p, lines.back().p1(), lines.back().p2());
+    const TRect line = Normalized(from.X, from.Y, to.X + 1, to.Y + 1);
+    bounds = {std::min(bounds.Left, line.Left), std::min(bounds.Top, line.Top), std::max(bounds.Right, line.Right),
+              std::max(bounds.Bottom, line.Bottom)};
+  }
+  if (asTheyAre)
+    p->drawLines(lines);
+  else
+    for (const QLine& line : lines) DrawSegment(p, line.p1(), line.p2());
+  d_->penPos = TPoint{lines.back().x2(), lines.back().y2()};
+  FinishDrawing({coLine, bounds, {}});
 }
 
 // Joined segments: each leaves its end for the next to start on, so every

@@ -116,6 +116,9 @@ public:
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
   void Polyline(std::span<const TPoint> points);
+  // Separate lines given by pairs of ends, each drawn as MoveTo and LineTo
+  // draw it, in one stroke where the pen allows (a printed page gets one path).
+  void Lines(std::span<const TPoint> ends);
   void Polygon(std::span<const TPoint> points);
   void Rectangle(int x1, int y1, int x2, int y2);
   void Rectangle(const TRect& rect);

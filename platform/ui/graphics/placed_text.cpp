@@ -22,7 +22,14 @@ using TFontGlyphs = QHash<char32_t, TPlacedGlyph>;
 // character's glyph (with the font fallback chose) is found once per font.
 TFontGlyphs& GlyphsOf(const QFont& font) {
   static QHash<QString, TFontGlyphs> cache;
-  return cache[font.key()];
+  // Texts in a row mostly share their font, and its key is costly to build.
+  static QFont lastFont;
+  static TFontGlyphs* lastGlyphs = nullptr;
+  if (!lastGlyphs || font != lastFont) {
+    lastGlyphs = &cache[font.key()];  // the newest entry: an earlier pointer may not survive the insertion
+    lastFont = font;
+  }
+  return *lastGlyphs;
 }
 
 const TPlacedGlyph& GlyphOf(TFontGlyphs& glyphs, const QFont& font, const QString& character) {
