@@ -66,6 +66,44 @@ TEST_F(XmlReportRoot, CalcResolvesNamesInOrderAndCompilesTheRest) {
   EXPECT_TRUE(VarIsNull(value));
 }
 
+TEST_F(XmlReportRoot, AFieldReferenceStandsWhereverAnOperandCan) {
+  AddData("Items", {{"Price", "Name"}, {{Variant(3), Variant("it's")}}})->First();
+  AddData("Months", {{"Factor"}, {{Variant(4)}}})->First();
+  report.ScriptText()->SetText("function Twice(x: Variant): Variant;\r\nbegin\r\n  Result := x * 2;\r\nend;\r\nbegin\r\nend.");
+  ASSERT_TRUE(report.PrepareScript()) << report.ErrorList().Text().toStdString();
+  const CalcCase cases[] = {
+      {"Months.\"Factor\"", "4"},
+      {"Months.\"Factor\" * 2", "8"},
+      {"2 * Months.\"Factor\"", "8"},
+      {"Items.\"Price\" * Months.\"Factor\"", "12"},
+      {"(Items.\"Price\"+Months.\"Factor\")*2", "14"},
+      {"Twice(Items.\"Price\") + Twice(Months.\"Factor\")", "14"},
+      {"Items.\"Name\" + '.\"x\"'", "it's.\"x\""},
+      {"Items.\"Price\" < Months.\"Factor\"", "True"},
+      {"Items.\"Name\" + '!'", "it's!"},
+  };
+  for (const CalcCase& c : cases) EXPECT_EQ(CalcText(QString::fromUtf8(c.expression)), QString::fromUtf8(c.value)) << c.expression;
+  EXPECT_EQ(report.ErrorList().Count(), 0) << report.ErrorList().Text().toStdString();
+
+  // An unknown field or data set is named in the errors, never read as 0.
+  const CalcCase unknowns[] = {
+      {"Items.\"Weight\"", "Items.\"Weight\""},
+      {"2 * Items.\"Weight\"", "Items.\"Weight\""},
+      {"Nowhere.\"Price\" + 1", "Nowhere.\"Price\""},
+  };
+  for (const CalcCase& c : unknowns) {
+    report.ErrorList().Clear();
+    QString value;
+    try {
+      value = CalcText(c.expression);
+    } catch (const Exception&) {
+    }
+    EXPECT_NE(value, "0") << c.expression;
+    EXPECT_TRUE(report.ErrorList().Text().contains(QStringLiteral("Unknown variable or datafield: ") + c.value))
+        << c.expression << ": " << report.ErrorList().Text().toStdString();
+  }
+}
+
 TEST_F(XmlReportRoot, AnExpressionCompilesOnceAndAFaultyOneIsReportedWithItsObject) {
   report.Calc("40 + 2");
   report.Calc("40 + 2");

@@ -255,11 +255,26 @@ int TxrReport::PageCount() const { return static_cast<int>(Objects().size()); }
 void TxrReport::SplitFieldName(const QString& text, TxrDataSet*& dataSet, QString& field) const {
   dataSet = nullptr;
   field.clear();
+  // Only a text that is one reference as a whole names a field; anything
+  // after the closing quote makes it an expression for the compiler.
   const qsizetype dot = text.indexOf(QStringLiteral(".\""));
-  if (dot < 0) return;
+  if (dot < 0 || text.size() < dot + 3 || !text.endsWith(u'"')) return;
+  const QString name = text.mid(dot + 2, text.size() - dot - 3);
+  if (name.contains(u'"')) return;
   dataSet = GetDataset(text.left(dot));
-  field = text.mid(dot + 2).chopped(text.endsWith(u'"') && text.size() > dot + 2 ? 1 : 0);
+  field = name;
 }
+
+namespace {
+// A name that gives no value and that a data set listing its fields does not
+// list is no field of it; a data set that lists none may have any field.
+bool IsUnknownField(TxrDataSet& dataSet, const QString& field, const Variant& value) {
+  if (!VarIsNull(value)) return false;
+  TStringList fields;
+  dataSet.GetFieldList(fields);
+  return fields.Count() > 0 && fields.IndexOf(field) < 0;
+}
+}  // namespace
 
 bool TxrReport::ResolveSystemVariable(const QString& name, Variant& value) const {
   const QStringList& names = SystemVariableNames();
@@ -313,6 +328,7 @@ bool TxrReport::ResolveName(const QString& name, Variant& value) {
   SplitFieldName(name, dataSet, field);
   if (dataSet && !field.isEmpty()) {
     value = dataSet->ValueOf(field);
+    if (IsUnknownField(*dataSet, field, value)) return false;
     if (engineOptions_->ConvertNulls && VarIsNull(value)) {
       switch (dataSet->FieldTypeOf(field)) {
         case fftNumeric: value = Variant(0); break;

@@ -7,9 +7,10 @@
 // so a run never changes the stored report.
 //
 // Name resolution (ResolveName) tries, in order: a data field written as
-// alias."field", a system variable, a report variable (a text value is itself
-// calculated), an aggregate call, an item of the report scope, the host's
-// OnGetValue. Errors of a load or run gather in ErrorList, sorted, each once.
+// alias."field" (the whole name; inside a longer expression each such field
+// is compiled as a call of Get), a system variable, a report variable (a
+// text value is itself calculated), an aggregate call, an item of the report
+// scope, the host's OnGetValue. Errors of a load or run gather in ErrorList, sorted, each once.
 #pragma once
 
 #include "platform/rtl/string_list.h"
