@@ -15,6 +15,7 @@
 // Where the report has 200 pages, it also prints pages "1-200" twice,
 // collated, through the print path into one PDF file, against the same
 // sheets written through the PDF path: the print path within 1.2 times.
+#include "bench_support.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/sqlite_connection.h"
@@ -41,7 +42,6 @@
 #include <malloc.h>
 #include <memory>
 #include <string>
-#include <time.h>
 #include <vector>
 
 namespace {
@@ -55,13 +55,6 @@ long StatusKilobytes(const char* key) {
   while (std::getline(status, line))
     if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::string(key).size()));
   return 0;
-}
-
-// CPU time of the process: wall time swings with the machine's load.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Bytes the heap has handed out and not taken back.
@@ -120,19 +113,19 @@ void ComparePrintPath(TbrReport& report, const QTemporaryDir& dir) {
   const QString list = QStringLiteral("1-200");
   QElapsedTimer timer;
   timer.start();
-  double cpu = CpuMs();
+  double cpu = ProcessCpuMs();
   for (int copy = 0; copy < 2; ++copy) report.PrintPreparedReport(list, dir.filePath(QStringLiteral("copy%1.pdf").arg(copy)));
   const double pdfMs = timer.nsecsElapsed() / 1e6;
-  const double pdfCpu = CpuMs() - cpu;
+  const double pdfCpu = ProcessCpuMs() - cpu;
 
   TbrPrinter& printer = ReportPrinter();
   printer.SetPrinterIndex(printer.VirtualPrinterIndex());
   Printer()->SetFileName(dir.filePath(QStringLiteral("printed.pdf")));
   timer.restart();
-  cpu = CpuMs();
+  cpu = ProcessCpuMs();
   if (!report.PrintPreparedReport(list, 2, true, 0)) std::printf("print cancelled\n");
   const double printMs = timer.nsecsElapsed() / 1e6;
-  const double printCpu = CpuMs() - cpu;
+  const double printCpu = ProcessCpuMs() - cpu;
   Printer()->SetFileName(QString());
   std::printf("print path, 200 pages x 2 collated: %8.1f ms (CPU %.1f) against PDF path %8.1f ms (CPU %.1f): "
               "%.2fx wall, %.2fx CPU (target <= 1.2x)\n",
@@ -162,17 +155,17 @@ void Run(int rows, const QTemporaryDir& dir) {
   const long before = StatusKilobytes("VmRSS:");
   QElapsedTimer timer;
   timer.start();
-  double cpu = CpuMs();
+  double cpu = ProcessCpuMs();
   if (!report.PrepareReport()) std::printf("build failed\n");
   const double prepareMs = timer.nsecsElapsed() / 1e6;
-  const double prepareCpu = CpuMs() - cpu;
+  const double prepareCpu = ProcessCpuMs() - cpu;
   const int pages = report.EMFPages.Count();
   const QString pdf = dir.filePath(QStringLiteral("goods%1.pdf").arg(rows));
   timer.restart();
-  cpu = CpuMs();
+  cpu = ProcessCpuMs();
   report.PrintPreparedReport(QString(), pdf);
   const double pdfMs = timer.nsecsElapsed() / 1e6;
-  const double pdfCpu = CpuMs() - cpu;
+  const double pdfCpu = ProcessCpuMs() - cpu;
   const long peak = StatusKilobytes("VmHWM:");
   if (pages >= 200) ComparePrintPath(report, dir);
   const std::size_t held = HeapInUse();

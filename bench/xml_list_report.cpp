@@ -2,11 +2,9 @@
 // headers share names of their enumerations).
 #include "xml_list_report.h"
 
-#include "script/languages/pascal_script.h"
-
-#include <time.h>
-
+#include "bench_support.h"
 #include "platform/data/data_set.h"
+#include "script/languages/pascal_script.h"
 #include "xmlreport/data/db_data_set.h"
 #include "xmlreport/data/report_data_sets.h"
 #include "xmlreport/data/report_options.h"
@@ -21,12 +19,6 @@
 #include <memory>
 
 namespace {
-
-double ProcessCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 class XmlListReport {
 public:
