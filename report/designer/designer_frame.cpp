@@ -17,6 +17,7 @@
 #include "report/designer/toolbar_combos.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
+#include "report/engine/page.h"
 #include "report/engine/strings.h"
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
