@@ -14,6 +14,7 @@
 #include "report/designer/choosers.h"
 #include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_component.h"
+#include "report/designer/designer_glyphs.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/editor_settings.h"
 #include "report/designer/expression_builder.h"
@@ -93,6 +94,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   TbrInsertionDefaults& defaults = InsertionDefaults();
   // 宋体 is always in the list: the font table draws it with the Song face.
   if (defaults.FontName.isEmpty()) defaults.FontName = QStringLiteral("宋体");
+  LoadPencilCursor();
   BuildMenus();
   BuildToolBars();
   tabs_ = new TbrPageTabs(this);

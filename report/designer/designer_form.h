@@ -248,8 +248,8 @@ private:
   std::function<void()> PageOptionsCommand();
   void BuildToolBars();
   TbrToolBar* AddToolBar(const QString& name, int caption);
-  TbrTBButton* AddToolButton(TbrToolBar* bar, const QString& text, int hint, std::function<void()> command);
-  TbrTBButton* AddToggleButton(TbrToolBar* bar, const QString& text, int hint, int groupIndex);
+  TbrTBButton* AddToolButton(TbrToolBar* bar, const QString& glyph, int hint, std::function<void()> command);
+  TbrTBButton* AddToggleButton(TbrToolBar* bar, const QString& glyph, int hint, int groupIndex);
   // The formatting buttons show the style of the one selected object.
   void ShowSelectionStyle();
   // 0 nothing, 1 one band, 2 one text object, 4 one other object, 8 several.
@@ -257,7 +257,7 @@ private:
   // The status bar: the selection's place and size, and the one selected
   // object's name with its band type or first text line.
   void ShowStatus();
-  void AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint);
+  void AddObjectTool(TbrToolBar* bar, int tool, const QString& glyph, const QString& hint);
   // Opens the colour palette under the button; the colour picked goes to the property.
   void PickColor(TControl* button, const QString& property);
   void OpenInspector();

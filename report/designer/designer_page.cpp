@@ -5,6 +5,7 @@
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/designer/designer_form.h"
+#include "report/designer/designer_glyphs.h"
 #include "report/designer/workspace_state.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
@@ -60,7 +61,8 @@ void TbrDesignerPage::DblClick() {
 void TbrDesignerPage::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
   designer_.Workspace().MouseMove(x, y, shift & ssAlt);
-  SetCursor(designer_.Workspace().Tool == SelectTool ? crDefault : crCross);
+  const int tool = designer_.Workspace().Tool;
+  SetCursor(tool == SelectTool ? crDefault : tool == LineTool ? crPencil : crCross);
   Invalidate();
 }
 
