@@ -8,6 +8,7 @@
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/editor_settings.h"
 #include "report/designer/inspector.h"
 #include "report/designer/workspace_state.h"
 #include "report/engine/page.h"
@@ -20,6 +21,7 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -117,11 +119,18 @@ void TbrDesignerForm::RefreshInspector() {
   inspector_->InspectedClassName = several ? QString() : top->ClassName();
   inspector_->InspectedObjectName =
       selection.empty() ? QStringLiteral("Page%1").arg(curPage_ + 1) : several ? QString() : selection.front()->Name;
+  const bool converted = LengthsConverted();
   for (const QString& name : names) {
     const TbrPropRec& property = *top->FindProperty(name);
-    // Lengths are pixels, shown as whole numbers.
-    const std::uint16_t kind = property.Kind == brprop::Pixels ? property.Kind | brprop::Integer : property.Kind;
-    inspector_->AppendProperty(name, Variant(MergedValue(objects, property)),
+    QString text = MergedValue(objects, property);
+    bool number = false;
+    const double pixels = QString(text).replace(u',', u'.').toDouble(&number);
+    if ((property.Kind & brprop::Pixels) && number)
+      text = converted ? LengthText(pixels, settings_.Units) : QString::number(pixels, 'g', 15);
+    // Lengths are whole pixels, or numbers of another unit.
+    const std::uint16_t kind =
+        property.Kind == brprop::Pixels ? property.Kind | (converted ? brprop::Float : brprop::Integer) : property.Kind;
+    inspector_->AppendProperty(name, Variant(text),
                                PropertyEditor(selection.empty() ? nullptr : selection.back(), property),
                                EnumerationCodes(property), property.EnumNames, kind);
   }
@@ -139,7 +148,16 @@ void TbrDesignerForm::InspectorPropertyChanged(int row) {
     }
   } refresh{*this};
   const QString name = inspector_->RowName(row);
-  ApplyProperty(name, inspector_->RowValue(row));
+  Variant value = inspector_->RowValue(row);
+  const TbrObject* top = state_.Selection().empty() ? static_cast<TbrObject*>(CurPage()) : state_.Selection().back();
+  const TbrPropRec* property = top->FindProperty(name);
+  if (property && (property->Kind & brprop::Pixels) && LengthsConverted() && !VarIsNull(value))
+    value = Variant(static_cast<int>(std::lround(ToPixels(value.AsDouble(), settings_.Units))));
+  ApplyProperty(name, value);
+}
+
+bool TbrDesignerForm::LengthsConverted() const {
+  return settings_.Units != unPixels && CurPage()->PageType == ptReport;
 }
 
 void TbrDesignerForm::ApplyProperty(const QString& name, const Variant& value) {

@@ -20,6 +20,7 @@
 #include "report/designer/expression_builder.h"
 #include "report/designer/inspector.h"
 #include "report/designer/toolbar_combos.h"
+#include "report/windows/docking.h"
 #include "report/designer/page_tabs.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
@@ -108,7 +109,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   statusBar_->SetParent(this);
   statusBar_->SetAlign(alBottom);
   statusBar_->SetTop(ClientHeight());
-  for (int width : {110, 110, 400}) statusBar_->Panels()->Add()->SetWidth(width);
+  for (int width : {75, 140, 140, 400}) statusBar_->Panels()->Add()->SetWidth(width);
   scrollBox_ = new TScrollBox(this);
   scrollBox_->SetParent(this);
   scrollBox_->SetAlign(alClient);
@@ -147,15 +148,29 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
 
 // The shown page goes with the window (the report may go right after it).
 TbrDesignerForm::~TbrDesignerForm() {
+  settings_.Save();
+  SaveToolbarPlacements();
   if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
   delete inspector_;  // its window lives inside this one's
 }
 
 void TbrDesignerForm::ApplySettings(const TbrDesignerSettings& settings) {
+  settings_ = settings;
   state_.GridSize = settings.GridSize;
   state_.GridAlign = settings.GridAlign;
+  gridAlignButton_->SetDown(settings.GridAlign);
   EditAfterInsert = settings.EditAfterInsert;
-  if (pageView_) pageView_->Invalidate();
+  SetBandTitles(settings.BandTitles);
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* button = dynamic_cast<TbrTBButton*>(Components(i))) button->SetGrayedInactive(settings.GrayButtons);
+  SetUnits(settings.Units);
+  if (pageView_) Layout();
+}
+
+void TbrDesignerForm::SetUnits(int units) {
+  settings_.Units = units;
+  statusBar_->Panels()->Items(0)->SetText(UnitsName(units));
+  RefreshInspector();
 }
 
 TbrPage* TbrDesignerForm::CurPage() const {
@@ -356,9 +371,15 @@ void TbrDesignerForm::MovePage(int from, int to) {
   SetCurPage(shown);
 }
 
+// The page sits left, right or centred in the workspace, at least 10 pixels
+// from its left edge; an unlimited height gives three page heights to draw on.
 void TbrDesignerForm::Layout() {
   const TbrPage* page = CurPage();
-  pageView_->SetBounds(10, 10, page->PageWidthPixels(), page->PageHeightPixels());
+  const int width = page->PageWidthPixels();
+  const int room = scrollBox_->ClientWidth() - width;
+  const int left = settings_.PagePosition == 3 ? 10 : settings_.PagePosition == 4 ? room - 10 : room / 2;
+  const int height = page->PageHeightPixels() * (settings_.UnlimitedHeight ? 3 : 1);
+  pageView_->SetBounds(std::max(10, left), 10, width, height);
   pageView_->Invalidate();
 }
 

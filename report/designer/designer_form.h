@@ -15,6 +15,7 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/geometry.h"
 #include "report/designer/designer_contract.h"
+#include "report/designer/editor_settings.h"
 #include "report/designer/undo_history.h"
 #include "report/designer/workspace_state.h"
 
@@ -44,7 +45,6 @@ class TbrDesignerPage;
 class TbrPage;
 class TbrReportTemplate;
 class TbrView;
-struct TbrDesignerSettings;
 class TControl;
 struct TbrPropRec;
 
@@ -130,6 +130,9 @@ public:
   bool EditAfterInsert = true;
   // The settings kept between runs take effect.
   void ApplySettings(const TbrDesignerSettings& settings);
+  const TbrDesignerSettings& Settings() const { return settings_; }
+  // The units of the lengths in the inspector and the status bar.
+  void SetUnits(int units);
 
   // Creates the tool's object in the rectangle, selected, as one undo step.
   void InsertObjectAt(int tool, const TRect& rect);
@@ -247,6 +250,11 @@ private:
   std::function<void()> WindowCommand(const TbrDesignerWindows::Command& window);
   std::function<void()> PageOptionsCommand();
   void BuildToolBars();
+  // In full mode the extra tools hold the insert-fields tool.
+  bool HasExtraTools() const;
+  // The six toolbars, whose placements are kept between runs.
+  QStringList ToolbarNames() const;
+  void SaveToolbarPlacements();
   TbrToolBar* AddToolBar(const QString& name, int caption);
   TbrTBButton* AddToolButton(TbrToolBar* bar, const QString& glyph, int hint, std::function<void()> command);
   TbrTBButton* AddToggleButton(TbrToolBar* bar, const QString& glyph, int hint, int groupIndex);
@@ -261,6 +269,8 @@ private:
   // Opens the colour palette under the button; the colour picked goes to the property.
   void PickColor(TControl* button, const QString& property);
   void OpenInspector();
+  // Lengths show in other units than pixels: a report page and units set.
+  bool LengthsConverted() const;
   // The property row the inspector changed.
   void InspectorPropertyChanged(int row);
   // The inspector's "Page" + N for the page, else the selected object's name.
@@ -315,6 +325,10 @@ private:
   TbrUndoHistory history_;
   TScrollBox* scrollBox_ = nullptr;
   TbrPageTabs* tabs_ = nullptr;
+  // The Toolbars menu's items with the names of their toolbars.
+  std::vector<std::pair<TMenuItem*, QString>> toolbarItems_;
+  TbrDesignerSettings settings_;
+  TbrTBButton* gridAlignButton_ = nullptr;
   TStatusBar* statusBar_ = nullptr;
   TbrDesignerPage* pageView_ = nullptr;
   TbrInspForm* inspector_ = nullptr;

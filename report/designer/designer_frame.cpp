@@ -23,6 +23,7 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/windows/docking.h"
+#include "report/windows/placement.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QWhatsThis>
@@ -102,21 +103,22 @@ void TbrDesignerForm::BuildMenus() {
   TMenuItem* bars = AddMenuItem(this, tools, 53177, [] {});
   // Each toolbar's item is ticked while the toolbar shows and flips it.
   const std::pair<int, const char*> barItems[] = {{53181, "StandardBar"}, {53182, "TextBar"}, {53180, "FrameBar"},
-                                                  {53183, "ObjectsBar"}, {53185, "AlignmentBar"}};
+                                                  {53183, "ObjectsBar"}, {53185, "AlignmentBar"},
+                                                  {53186, "ExtraToolsBar"}};
   for (const auto& [caption, name] : barItems) {
     TMenuItem* item = AddMenuItem(this, bars, caption, [] {});
-    item->SetChecked(true);
     item->OnClick = [this, item, barName = QString::fromLatin1(name)](TObject*) {
       auto* bar = dynamic_cast<TbrToolBar*>(FindComponent(barName));
       if (!bar) return;
       bar->SetIsVisible(!bar->IsVisible());
       item->SetChecked(bar->IsVisible());
     };
+    toolbarItems_.emplace_back(item, QString::fromLatin1(name));
   }
   AddMenuItem(this, bars, 53184, [this] { OpenInspector(); });
   AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
   TMenuItem* extraTools = AddMenuItem(this, tools, 53178, [] {});
-  AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, TemplateMode() != 0);
+  AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, HasExtraTools());
   AddMenuItem(this, tools, 53179, WindowCommand(windows.DesignerOptions));
 
   // There is no help file: Help contents stays disabled.
@@ -241,7 +243,10 @@ void TbrDesignerForm::ShowStatus() {
   if (!statusBar_) return;
   const std::vector<TbrView*> selection = state_.Selection();
   QString place, size, name;
-  const auto pair = [](int a, int b) { return QString::number(a) + u';' + QString::number(b); };
+  const int units = settings_.Units;
+  const auto pair = [units](int a, int b) {
+    return LengthText(a, units) + (units == unPixels ? QStringLiteral(";") : QStringLiteral("; ")) + LengthText(b, units);
+  };
   if (selection.size() == 1) {
     const TbrView& object = *selection.front();
     place = pair(object.Left, object.Top);
@@ -260,7 +265,7 @@ void TbrDesignerForm::ShowStatus() {
     place = pair(left, top);
   }
   const QString texts[] = {place, size, name};
-  for (int i = 0; i < 3; ++i) statusBar_->Panels()->Items(i)->SetText(texts[i]);
+  for (int i = 0; i < 3; ++i) statusBar_->Panels()->Items(i + 1)->SetText(texts[i]);
 }
 
 void TbrDesignerForm::AddObjectTool(TbrToolBar* bar, int tool, const QString& glyph, const QString& hint) {
@@ -308,9 +313,8 @@ void TbrDesignerForm::BuildToolBars() {
        Allows(drDeletePages, true));
   if (const std::function<void()> pageOptions = PageOptionsCommand())
     Gate(AddToolButton(standard, QStringLiteral("PAGEOPTIONS"), 53101, pageOptions), Allows(drPageOptions, true));
-  TbrTBButton* gridAlign = AddToggleButton(standard, QStringLiteral("GRIDALIGN"), 53103, 0);
-  gridAlign->SetDown(state_.GridAlign);
-  gridAlign->OnClick = [this, gridAlign](TObject*) { state_.GridAlign = gridAlign->Down(); };
+  gridAlignButton_ = AddToggleButton(standard, QStringLiteral("GRIDALIGN"), 53103, 0);
+  gridAlignButton_->OnClick = [this](TObject*) { state_.GridAlign = settings_.GridAlign = gridAlignButton_->Down(); };
   AddToolButton(standard, QStringLiteral("FITGRID"), 53104, [this] { FitToGrid(); });
   TbrTBButton* close = AddToolButton(standard, QString(), 53106, [this] { Close(); });
   close->SetCaption(LoadLocalizedString(53105));
@@ -437,10 +441,42 @@ void TbrDesignerForm::BuildToolBars() {
   rightDock_->AdjustBounds();
   ToolButton(SelectTool)->SetDown(true);
 
+  // One button per extra-tools menu item; without any the toolbar stays hidden.
+  TbrToolBar* extraTools = AddToolBar(QStringLiteral("ExtraToolsBar"), 53086);
+  if (HasExtraTools())
+    AddToolButton(extraTools, QStringLiteral("INSERTFIELDS"), 55305, WindowCommand(DesignerWindows().InsertFields));
+  extraTools->AddToDock(topDock_);
+  extraTools->DockTo(topDock_, standard->Left() + standard->Width(), standard->Top());
+  extraTools->SetIsVisible(HasExtraTools());
+  for (const QString& name : ToolbarNames()) {
+    auto* bar = dynamic_cast<TbrToolBar*>(FindComponent(name));
+    RestoreToolbarPlacement(bar);
+    if (name == u"ExtraToolsBar" && !HasExtraTools()) bar->SetIsVisible(false);
+  }
+  for (TbrDock* dock : {topDock_, leftDock_, rightDock_}) dock->AdjustBounds();
+  for (const auto& [item, name] : toolbarItems_)
+    item->SetChecked(dynamic_cast<TbrToolBar*>(FindComponent(name))->IsVisible());
+
   colorSelector_ = new TColorSelector(this);
   colorSelector_->OnColorSelected = [this](TColorSelector* selector) {
     ApplyProperty(colorProperty_, Variant(static_cast<int>(selector->SelectedColor())));
   };
+}
+
+bool TbrDesignerForm::HasExtraTools() const { return TemplateMode() != 0 && DesignerWindows().InsertFields; }
+
+QStringList TbrDesignerForm::ToolbarNames() const {
+  QStringList names;
+  for (const auto& [item, name] : toolbarItems_) names << name;
+  return names;
+}
+
+// An empty extra-tools toolbar was hidden for want of tools, not by the user.
+void TbrDesignerForm::SaveToolbarPlacements() {
+  for (const QString& name : ToolbarNames()) {
+    auto* bar = dynamic_cast<TbrToolBar*>(FindComponent(name));
+    if (name != u"ExtraToolsBar" || bar->ControlCount() > 1) SaveToolbarPlacement(bar);  // a tool besides the grip
+  }
 }
 
 void TbrDesignerForm::Gate(TControl* control, bool allowed) {

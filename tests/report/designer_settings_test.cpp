@@ -1,20 +1,23 @@
+#include "platform/rtl/registry.h"
+#include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_glyphs.h"
+#include "report/designer/editor_settings.h"
+#include "report/designer/inspector.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
 #include "report/objects/memo_view.h"
 #include "report/windows/docking.h"
+#include "report/windows/placement.h"
 
+#include "tests/report/designer_dialog_support.h"
 #include "tests/report/report_test_support.h"
 #include "tests/support/qstring_printer.h"
 
-#include <QtCore/QByteArray>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QColor>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
@@ -44,14 +47,6 @@ bool HasPixel(const QImage& image, QRgb colour) {
 // A designer on a one-page report, with the settings store in a folder of its own.
 class DesignerSettingsTest : public ::testing::Test {
 protected:
-  DesignerSettingsTest() : savedConfig_(qgetenv("VELMORA_CONFIG_DIR")) {
-    qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(config_.path()));
-  }
-  ~DesignerSettingsTest() override {
-    form_.reset();
-    if (savedConfig_.isEmpty()) qunsetenv("VELMORA_CONFIG_DIR");
-    else qputenv("VELMORA_CONFIG_DIR", savedConfig_);
-  }
   void SetUp() override {
     ResetRunState();
     page_ = report_.Pages().GetPage(report_.Pages().Add());
@@ -66,8 +61,7 @@ protected:
     form_ = std::make_unique<TbrDesignerForm>(1);
   }
 
-  QTemporaryDir config_;
-  QByteArray savedConfig_;
+  ConfigDirScope config_;
   TbrReport report_;
   TbrPage* page_ = nullptr;
   TbrMemoView* memo_ = nullptr;
@@ -103,6 +97,81 @@ TEST_F(DesignerSettingsTest, TheLineToolShowsThePencil) {
   EXPECT_EQ(pencil.shape(), Qt::BitmapCursor);
   EXPECT_FALSE(pencil.pixmap().isNull());
   EXPECT_EQ(pencil.hotSpot(), QPoint(0, 15));
+}
+
+TEST_F(DesignerSettingsTest, SettingsRoundTripAndValuesOutOfRangeReadAsTheirDefaults) {
+  TbrDesignerSettings changed;
+  changed.GridSize = 18;
+  changed.GridAlign = changed.GridShow = changed.EditAfterInsert = changed.BandTitles = false;
+  changed.Units = unInches;
+  changed.GrayButtons = changed.LocalizedPropNames = changed.UnlimitedHeight = true;
+  changed.Selection = 0;
+  changed.PagePosition = 4;
+  changed.Save();
+  EXPECT_TRUE(TbrDesignerSettings::Load() == changed);
+
+  struct Case { const char* ident; int stored; int TbrDesignerSettings::*field; int read; } cases[] = {
+      {"GridSize", 0, &TbrDesignerSettings::GridSize, 4},      {"GridSize", 5, &TbrDesignerSettings::GridSize, 4},
+      {"GridSize", 8, &TbrDesignerSettings::GridSize, 8},      {"Units", 3, &TbrDesignerSettings::Units, 0},
+      {"Units", -1, &TbrDesignerSettings::Units, 0},           {"Units", 1, &TbrDesignerSettings::Units, 1},
+      {"Selection", 2, &TbrDesignerSettings::Selection, 1},    {"Selection", 0, &TbrDesignerSettings::Selection, 0},
+      {"PagePosition", 7, &TbrDesignerSettings::PagePosition, 5}, {"PagePosition", 3, &TbrDesignerSettings::PagePosition, 3},
+  };
+  for (const Case& c : cases) {
+    TRegistryIniFile(RegistryRoot()).WriteInteger(DesignerSettingsSection(), QString::fromLatin1(c.ident), c.stored);
+    EXPECT_EQ(TbrDesignerSettings::Load().*c.field, c.read) << c.ident << ' ' << c.stored;
+  }
+}
+
+TEST_F(DesignerSettingsTest, LengthsShowInTheUnitsInTheInspectorAndTheStatusBarAndAreTypedInThem) {
+  form_->Show();
+  form_->SelectObject(memo_->Name);
+  TbrInspForm& inspector = *form_->Inspector();
+  const auto row = [&inspector](const char* name) {
+    for (int i = 0; i < inspector.RowCount(); ++i)
+      if (inspector.RowName(i) == QLatin1String(name)) return i;
+    return -1;
+  };
+  struct Case { int units; const char* name; const char* left; const char* place; const char* size; } cases[] = {
+      {unPixels, "象素", "36", "36;72", "72;36"},
+      {unMillimetres, "MM", "10.00", "10.00; 20.00", "20.00; 10.00"},
+      {unInches, "英寸", "0.39", "0.39; 0.79", "0.79; 0.39"},
+  };
+  for (const Case& c : cases) {
+    form_->SetUnits(c.units);
+    EXPECT_EQ(form_->StatusBar()->Panels()->Items(0)->Text(), QString::fromUtf8(c.name));
+    EXPECT_EQ(form_->StatusBar()->Panels()->Items(1)->Text(), QString::fromLatin1(c.place)) << c.units;
+    EXPECT_EQ(form_->StatusBar()->Panels()->Items(2)->Text(), QString::fromLatin1(c.size)) << c.units;
+    EXPECT_EQ(inspector.RowText(row("Left")), QString::fromLatin1(c.left)) << c.units;
+  }
+  form_->SetUnits(unMillimetres);
+  inspector.SelectRow(row("Width"));
+  inspector.CommitRowText(QStringLiteral("5"));
+  EXPECT_EQ(memo_->Width, 18);
+}
+
+TEST_F(DesignerSettingsTest, ToolbarPlacementsAndVisibilitySurviveANewDesigner) {
+  const auto bar = [this](const char* name) {
+    return dynamic_cast<TbrToolBar*>(form_->FindComponent(QString::fromLatin1(name)));
+  };
+  auto* leftDock = dynamic_cast<TbrDock*>(form_->FindComponent(QStringLiteral("LeftDock")));
+  bar("AlignmentBar")->DockTo(leftDock, 0, 300);
+  bar("TextBar")->SetIsVisible(false);
+  OpenNew();
+  EXPECT_EQ(bar("AlignmentBar")->Dock()->Name(), QStringLiteral("LeftDock"));
+  EXPECT_FALSE(bar("TextBar")->IsVisible());
+  EXPECT_TRUE(bar("FrameBar")->IsVisible());
+}
+
+TEST_F(DesignerSettingsTest, TheExtraToolsToolbarShowsOnlyWithTheInsertFieldsTool) {
+  const auto extraTools = [this] {
+    return dynamic_cast<TbrToolBar*>(form_->FindComponent(QStringLiteral("ExtraToolsBar")));
+  };
+  EXPECT_FALSE(extraTools()->IsVisible());
+  DesignerWindows().InsertFields = [](TbrDesignerForm&) {};
+  OpenNew();
+  EXPECT_TRUE(extraTools()->IsVisible());
+  DesignerWindows() = {};
 }
 
 }  // namespace

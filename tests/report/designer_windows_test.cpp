@@ -244,7 +244,7 @@ TEST_F(DesignerWindowsTest, TheMenusOpenTheirWindowsAndOkTakesEffect) {
       {53179,
        [](TCustomForm* form) {
          auto& options = As<TbrDesOptionsForm>(form);
-         EXPECT_TRUE(options.RB2->Checked());
+         EXPECT_TRUE(options.RB1->Checked());
          options.RB3->SetChecked(true);
          options.CB4->SetChecked(false);
          options.OkBtn->Click();
@@ -514,7 +514,7 @@ TEST_F(DesignerFormattingTest, TheStatusBarShowsThePlaceSizeAndNameOfTheSelectio
     memo->Selected = band->Selected = false;
     for (TbrView* object : c.selected) object->Selected = true;
     Form().RefreshInspector();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Form().StatusBar()->Panels()->Items(i)->Text(), c.texts[i]) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Form().StatusBar()->Panels()->Items(i + 1)->Text(), c.texts[i]) << i;
   }
 }
 
@@ -538,7 +538,9 @@ TEST_F(DesignerFormattingTest, AlignmentRotationFrameWidthAndFitToGridKeepTheOth
   EXPECT_FLOAT_EQ(memo->FrameWidth, 3);
   EXPECT_FLOAT_EQ(InsertionDefaults().FrameWidth, 3) << "new frames take it";
 
-  ASSERT_EQ(Form().Workspace().GridSize, 8);
+  TbrDesignerSettings settings = Form().Settings();
+  settings.GridSize = 8;
+  Form().ApplySettings(settings);
   Form().FitToGrid();  // halves go to the even step; no size shrinks to nothing
   EXPECT_EQ((std::array{memo->Left, memo->Top, memo->Width, memo->Height}), (std::array{16, 16, 8, 16}));
   InsertionDefaults().FrameWidth = 1;
