@@ -37,6 +37,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QPoint>
 #include <QtCore/QSaveFile>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -117,6 +119,9 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   pageView_ = new TbrDesignerPage(this, *this);
   pageView_->SetParent(scrollBox_);
   pageView_->SetPopupMenu(ObjectMenu());
+  // Each notch of the wheel scrolls the page 8 pixels.
+  pageView_->OnMouseWheelUp = [this](TObject*, TShiftState, TPoint, bool& handled) { handled = ScrollPage(-8); };
+  pageView_->OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool& handled) { handled = ScrollPage(8); };
   state_.BeforeEdit = [this](const std::vector<TbrView*>& objects) {
     history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
     modified_ = true;
@@ -171,6 +176,14 @@ void TbrDesignerForm::SetUnits(int units) {
   settings_.Units = units;
   statusBar_->Panels()->Items(0)->SetText(UnitsName(units));
   RefreshInspector();
+}
+
+bool TbrDesignerForm::ScrollPage(int dy) {
+  auto* scroller = qobject_cast<QAbstractScrollArea*>(scrollBox_->Handle());
+  if (!scroller) return false;
+  QScrollBar* bar = scroller->verticalScrollBar();
+  bar->setValue(bar->value() + dy);
+  return true;
 }
 
 TbrPage* TbrDesignerForm::CurPage() const {

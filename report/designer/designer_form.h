@@ -271,6 +271,9 @@ private:
   void OpenInspector();
   // Lengths show in other units than pixels: a report page and units set.
   bool LengthsConverted() const;
+  // Scrolls the workspace down by dy pixels (up when negative); false
+  // before the workspace has its window.
+  bool ScrollPage(int dy);
   // The property row the inspector changed.
   void InspectorPropertyChanged(int row);
   // The inspector's "Page" + N for the page, else the selected object's name.

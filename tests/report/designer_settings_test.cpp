@@ -4,6 +4,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_glyphs.h"
+#include "report/designer/designer_page.h"
 #include "report/designer/editor_settings.h"
 #include "report/designer/inspector.h"
 #include "report/engine/globals.h"
@@ -21,6 +22,11 @@
 #include <QtGui/QColor>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -172,6 +178,23 @@ TEST_F(DesignerSettingsTest, TheExtraToolsToolbarShowsOnlyWithTheInsertFieldsToo
   OpenNew();
   EXPECT_TRUE(extraTools()->IsVisible());
   DesignerWindows() = {};
+}
+
+TEST_F(DesignerSettingsTest, EachNotchOfTheWheelScrollsThePageEightPixels) {
+  form_->Show();
+  QWidget* page = form_->PageView()->Handle();
+  auto* scroller = form_->Handle()->findChild<QScrollArea*>();
+  ASSERT_NE(scroller, nullptr);
+  scroller->verticalScrollBar()->setValue(40);
+  const auto turn = [page](int delta) {
+    QWheelEvent wheel(QPointF(5, 5), page->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page, &wheel);
+  };
+  turn(-120);
+  EXPECT_EQ(scroller->verticalScrollBar()->value(), 48);
+  turn(240);
+  EXPECT_EQ(scroller->verticalScrollBar()->value(), 32);
 }
 
 }  // namespace
