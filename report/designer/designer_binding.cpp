@@ -5,7 +5,9 @@
 
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
+#include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/form.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/editor_settings.h"
@@ -224,4 +226,19 @@ void TbrDesignerForm::OpenInspector() {
     RefreshInspector();
   }
   inspector_->ShowInspector();
+}
+
+void TbrDesignerForm::StackToolWindows() {
+  auto* fields = dynamic_cast<TForm*>(FindComponent(QStringLiteral("brInsFieldsForm")));
+  if (!fields || !inspector_ || !inspector_->Visible()) return;
+  const int fieldsRight = fields->Left() + fields->Width();
+  const auto within = [&](int x) { return fields->Left() <= x && x <= fieldsRight; };
+  if (!within(inspector_->Left()) && !within(inspector_->Left() + inspector_->Width())) return;
+  const int top = scrollBox_->ClientToScreen(TPoint{0, 0}).Y;
+  const int height = scrollBox_->Height() - 2;
+  const bool fieldsBelow = fields->Top() > inspector_->Top();
+  const int rest = std::max(0, height - fields->Height());
+  fields->SetTop(fieldsBelow ? top + rest : top);
+  inspector_->SetTop(fieldsBelow ? top : top + fields->Height());
+  inspector_->SetHeight(rest);
 }

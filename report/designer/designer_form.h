@@ -238,6 +238,12 @@ public:
   // "页" + number, or the name of the sub-report object printing the page.
   QString PageTabText(int index) const;
 
+  // With the field list over the inspector's column, the two share the
+  // workspace's height: the field list keeps its height at the top or the
+  // bottom (whichever it was nearer), the inspector takes the rest. The
+  // window manager has the last word on where windows go.
+  void StackToolWindows();
+
   // Before a command that replaces the report: false when the user cancels
   // or the asked-for save did not happen.
   bool AskToSave();

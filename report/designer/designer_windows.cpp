@@ -205,6 +205,7 @@ void ShowFieldList(TbrDesignerForm& designer) {
   } else {
     fields = new TbrInsFieldsForm(&designer);
     fields->Report = dynamic_cast<TbrReport*>(&designer.Report());
+    fields->OnRollChanged = [&designer] { designer.StackToolWindows(); };
   }
   fields->Show();
 }

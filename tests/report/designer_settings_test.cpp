@@ -6,6 +6,7 @@
 #include "report/designer/designer_glyphs.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/editor_settings.h"
+#include "report/designer/field_windows.h"
 #include "report/designer/inspector.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
@@ -27,6 +28,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -195,6 +197,25 @@ TEST_F(DesignerSettingsTest, EachNotchOfTheWheelScrollsThePageEightPixels) {
   EXPECT_EQ(scroller->verticalScrollBar()->value(), 48);
   turn(240);
   EXPECT_EQ(scroller->verticalScrollBar()->value(), 32);
+}
+
+TEST_F(DesignerSettingsTest, TheFieldListOverTheInspectorsColumnSharesTheWorkspaceHeightWithIt) {
+  form_->Show();
+  TbrInspForm& inspector = *form_->Inspector();
+  auto* fields = new TbrInsFieldsForm(form_.get());
+  inspector.SetBounds(600, 300, 180, 200);
+  fields->SetBounds(650, 100, 180, 150);  // above the inspector, over its right edge
+  form_->StackToolWindows();
+  const int top = form_->PageView()->Parent()->ClientToScreen(TPoint{0, 0}).Y;
+  const int height = form_->PageView()->Parent()->Height() - 2;
+  EXPECT_EQ((std::array{fields->Left(), fields->Top(), fields->Height()}), (std::array{650, top, 150}));
+  EXPECT_EQ((std::array{inspector.Left(), inspector.Top(), inspector.Height()}),
+            (std::array{600, top + 150, height - 150}));
+
+  fields->SetBounds(100, 100, 180, 150);  // elsewhere: nothing moves
+  form_->StackToolWindows();
+  EXPECT_EQ(fields->Top(), 100);
+  EXPECT_EQ(inspector.Top(), top + 150);
 }
 
 }  // namespace
