@@ -3,6 +3,7 @@
 // objects as one undo step.
 #include "report/designer/designer_form.h"
 
+#include "platform/rtl/registry.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/controls/scroll_box.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/core/message_dialogs.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/editor_settings.h"
+#include "report/windows/placement.h"
 #include "report/designer/inspector.h"
 #include "report/designer/workspace_state.h"
 #include "report/engine/page.h"
@@ -75,6 +77,9 @@ QString MergedValue(const std::vector<TbrObject*>& objects, const TbrPropRec& pr
   }
   return merged;
 }
+
+QString InspectorClass() { return QStringLiteral("TbrInspForm"); }
+QString InspectorSection() { return QStringLiteral("Form\\") + InspectorClass(); }
 
 }  // namespace
 
@@ -223,9 +228,24 @@ void TbrDesignerForm::OpenInspector() {
     inspector_->SetTop(Top() + 100);
     QWidget* window = inspector_->Handle();
     window->setParent(Handle(), window->windowFlags());
+    RestoreFormPlacement(inspector_, InspectorClass());
+    const TRegistryIniFile ini(RegistryRoot());
+    inspector_->SetSplitPosition(std::max(20, ini.ReadInteger(InspectorSection(), QStringLiteral("SplitPos"), 75)));
     RefreshInspector();
   }
   inspector_->ShowInspector();
+}
+
+bool TbrDesignerForm::InspectorWanted() {
+  return TRegistryIniFile(RegistryRoot()).ReadBool(InspectorSection(), QStringLiteral("isVisible"), true);
+}
+
+void TbrDesignerForm::SaveInspectorPlacement() {
+  if (!inspector_) return;
+  SaveFormPlacement(inspector_, InspectorClass());
+  TRegistryIniFile ini(RegistryRoot());
+  ini.WriteInteger(InspectorSection(), QStringLiteral("SplitPos"), inspector_->SplitPosition());
+  ini.WriteBool(InspectorSection(), QStringLiteral("isVisible"), inspector_->Visible());
 }
 
 void TbrDesignerForm::StackToolWindows() {

@@ -135,7 +135,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     fontNameBox_->PopulateFonts();
     fontNameBox_->SetText(InsertionDefaults().FontName);
     fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
-    OpenInspector();
+    if (InspectorWanted()) OpenInspector();
     // The hooks outlive the window: they reach the designer open at the time.
     DesignerEditorHooks()[ehDataField] = [] {
       if (auto* designer = dynamic_cast<TbrDesignerForm*>(CurrentDesigner())) designer->EditDataField();
@@ -155,6 +155,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
 TbrDesignerForm::~TbrDesignerForm() {
   settings_.Save();
   SaveToolbarPlacements();
+  SaveInspectorPlacement();
   if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
   delete inspector_;  // its window lives inside this one's
 }

@@ -275,6 +275,10 @@ private:
   // Opens the colour palette under the button; the colour picked goes to the property.
   void PickColor(TControl* button, const QString& property);
   void OpenInspector();
+  // The inspector shows with the window unless it was closed when the last one went.
+  static bool InspectorWanted();
+  // The inspector's place, split position and visibility, kept between runs.
+  void SaveInspectorPlacement();
   // Lengths show in other units than pixels: a report page and units set.
   bool LengthsConverted() const;
   // Scrolls the workspace down by dy pixels (up when negative); false

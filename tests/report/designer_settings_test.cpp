@@ -218,4 +218,21 @@ TEST_F(DesignerSettingsTest, TheFieldListOverTheInspectorsColumnSharesTheWorkspa
   EXPECT_EQ(inspector.Top(), top + 150);
 }
 
+TEST_F(DesignerSettingsTest, TheInspectorKeepsItsSplitAtLeastTwentyItsPlaceAndBeingClosed) {
+  const QString section = QStringLiteral("Form\\TbrInspForm");
+  TRegistryIniFile(RegistryRoot()).WriteInteger(section, QStringLiteral("SplitPos"), 10);
+  form_->Show();
+  EXPECT_EQ(form_->Inspector()->SplitPosition(), 20);
+  form_->Inspector()->SetSplitPosition(120);
+  form_->Inspector()->SetBounds(40, 50, 200, 300);
+  OpenNew();
+  form_->Show();
+  EXPECT_EQ(form_->Inspector()->SplitPosition(), 120);
+  EXPECT_EQ((std::array{form_->Inspector()->Left(), form_->Inspector()->Top()}), (std::array{40, 50}));
+  form_->Inspector()->Hide();
+  OpenNew();
+  form_->Show();
+  EXPECT_EQ(form_->Inspector(), nullptr);
+}
+
 }  // namespace
