@@ -112,6 +112,11 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   statusBar_->SetAlign(alBottom);
   statusBar_->SetTop(ClientHeight());
   for (int width : {75, 140, 140, 400}) statusBar_->Panels()->Add()->SetWidth(width);
+  // A double-click on the units' panel cycles pixels, millimetres, inches.
+  statusBar_->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int) { pressOnUnits_ = x < 75; };
+  statusBar_->OnDblClick = [this](TObject*) {
+    if (pressOnUnits_) SetUnits((settings_.Units + 1) % 3);
+  };
   scrollBox_ = new TScrollBox(this);
   scrollBox_->SetParent(this);
   scrollBox_->SetAlign(alClient);

@@ -341,6 +341,7 @@ private:
   // The Toolbars menu's items with the names of their toolbars.
   std::vector<std::pair<TMenuItem*, QString>> toolbarItems_;
   TbrDesignerSettings settings_;
+  bool pressOnUnits_ = false;  // the last press on the status bar was on the units' panel
   TbrTBButton* gridAlignButton_ = nullptr;
   TStatusBar* statusBar_ = nullptr;
   TbrDesignerPage* pageView_ = nullptr;

@@ -23,6 +23,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollArea>
@@ -233,6 +234,23 @@ TEST_F(DesignerSettingsTest, TheInspectorKeepsItsSplitAtLeastTwentyItsPlaceAndBe
   OpenNew();
   form_->Show();
   EXPECT_EQ(form_->Inspector(), nullptr);
+}
+
+TEST_F(DesignerSettingsTest, ADoubleClickOnTheUnitsPanelCyclesTheUnitsAndElsewhereDoesNot) {
+  form_->Show();
+  QWidget* bar = form_->StatusBar()->Handle();
+  const auto doubleClick = [bar](int x) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+      QMouseEvent event(type, QPointF(x, 5), bar->mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(bar, &event);
+    }
+  };
+  struct Case { int x; int units; } cases[] = {{20, unMillimetres}, {100, unMillimetres}, {20, unInches}, {20, unPixels}};
+  for (const Case& c : cases) {
+    doubleClick(c.x);
+    EXPECT_EQ(form_->Settings().Units, c.units) << c.x;
+  }
 }
 
 }  // namespace
