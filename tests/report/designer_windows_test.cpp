@@ -269,9 +269,14 @@ TEST_F(DesignerWindowsTest, TheDesignerOptionsSurviveANewDesignerAndOddGridSizes
   InDesigner([&](TbrDesignerForm&) {
     Dialog = [](TCustomForm* form) {
       auto& options = As<TbrDesOptionsForm>(form);
+      // The defaults: pixels, coloured buttons, the page centred.
+      EXPECT_TRUE(options.RB6->Checked() && options.CB3->Checked() && options.RB9->Checked());
       options.RB3->SetChecked(true);
       options.CB2->SetChecked(false);
       options.CB4->SetChecked(false);
+      options.RB8->SetChecked(true);
+      options.CB3->SetChecked(false);
+      options.RB11->SetChecked(true);
       options.OkBtn->Click();
     };
     ClickMenu(53179);
@@ -281,6 +286,9 @@ TEST_F(DesignerWindowsTest, TheDesignerOptionsSurviveANewDesignerAndOddGridSizes
     EXPECT_EQ(next.Workspace().GridSize, 18);
     EXPECT_FALSE(next.Workspace().GridAlign);
     EXPECT_FALSE(next.EditAfterInsert);
+    EXPECT_EQ(next.Settings().Units, unInches);
+    EXPECT_TRUE(next.Settings().GrayButtons);
+    EXPECT_EQ(next.Settings().PagePosition, 4);  // right
   }
   struct Case { int stored, read; } cases[] = {{0, 4}, {5, 4}, {4, 4}, {8, 8}};
   for (const Case& c : cases) {
