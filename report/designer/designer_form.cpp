@@ -123,6 +123,8 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   scrollBox_->SetColor(clGray);
   pageView_ = new TbrDesignerPage(this, *this);
   pageView_->SetParent(scrollBox_);
+  // A resized workspace places the page again (left, right or centred).
+  scrollBox_->OnResize = [this](TObject*) { Layout(); };
   pageView_->SetPopupMenu(ObjectMenu());
   // Each notch of the wheel scrolls the page 8 pixels.
   pageView_->OnMouseWheelUp = [this](TObject*, TShiftState, TPoint, bool& handled) { handled = ScrollPage(-8); };
