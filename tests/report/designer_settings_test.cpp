@@ -5,6 +5,7 @@
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_glyphs.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/workspace_state.h"
 #include "report/designer/editor_settings.h"
 #include "report/designer/field_windows.h"
 #include "report/designer/inspector.h"
@@ -77,7 +78,7 @@ protected:
   std::unique_ptr<TbrDesignerForm> form_;
 };
 
-TEST_F(DesignerSettingsTest, EveryToolbarButtonShowsAPictureOrItsCaption) {
+TEST_F(DesignerSettingsTest, EveryToolbarButtonShowsAPictureOrItsCaptionAndHasAHint) {
   int buttons = 0;
   for (int i = 0; i < form_->ComponentCount(); ++i) {
     const auto* button = dynamic_cast<const TbrTBButton*>(form_->Components(i));
@@ -85,6 +86,8 @@ TEST_F(DesignerSettingsTest, EveryToolbarButtonShowsAPictureOrItsCaption) {
     ++buttons;
     const bool pictured = button->Glyph() && ShowsSomething(*button->Glyph());
     EXPECT_TRUE(pictured || !button->Caption().isEmpty()) << button->Hint().toStdString();
+    const bool addIn = button->Parent()->Name() == u"ObjectsBar" && button->Tag() >= AddInToolBase;
+    EXPECT_TRUE(addIn || !button->Hint().isEmpty()) << i;  // an add-in brings its own hint
   }
   EXPECT_GT(buttons, 50);
 }
