@@ -171,6 +171,7 @@ void TbrDesignerForm::ApplySettings(const TbrDesignerSettings& settings) {
   settings_ = settings;
   state_.GridSize = settings.GridSize;
   state_.GridAlign = settings.GridAlign;
+  gridButton_->SetDown(settings.GridShow);
   gridAlignButton_->SetDown(settings.GridAlign);
   EditAfterInsert = settings.EditAfterInsert;
   SetBandTitles(settings.BandTitles);

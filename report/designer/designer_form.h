@@ -342,6 +342,7 @@ private:
   std::vector<std::pair<TMenuItem*, QString>> toolbarItems_;
   TbrDesignerSettings settings_;
   bool pressOnUnits_ = false;  // the last press on the status bar was on the units' panel
+  TbrTBButton* gridButton_ = nullptr;
   TbrTBButton* gridAlignButton_ = nullptr;
   TStatusBar* statusBar_ = nullptr;
   TbrDesignerPage* pageView_ = nullptr;

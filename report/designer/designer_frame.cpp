@@ -313,6 +313,11 @@ void TbrDesignerForm::BuildToolBars() {
        Allows(drDeletePages, true));
   if (const std::function<void()> pageOptions = PageOptionsCommand())
     Gate(AddToolButton(standard, QStringLiteral("PAGEOPTIONS"), 53101, pageOptions), Allows(drPageOptions, true));
+  gridButton_ = AddToggleButton(standard, QStringLiteral("GRID"), 53102, 0);
+  gridButton_->OnClick = [this](TObject*) {
+    settings_.GridShow = gridButton_->Down();
+    pageView_->Invalidate();
+  };
   gridAlignButton_ = AddToggleButton(standard, QStringLiteral("GRIDALIGN"), 53103, 0);
   gridAlignButton_->OnClick = [this](TObject*) { state_.GridAlign = settings_.GridAlign = gridAlignButton_->Down(); };
   AddToolButton(standard, QStringLiteral("FITGRID"), 53104, [this] { FitToGrid(); });

@@ -1,6 +1,7 @@
 #include "report/designer/designer_page.h"
 
 #include "platform/ui/core/cursors.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -21,9 +22,33 @@ void TbrDesignerPage::Paint() {
   if (!page || designer_.Previewing()) return;
   RunState().CurrentPage = page;
   TCanvas* canvas = Canvas();
+  if (designer_.Settings().GridShow) PaintGrid();
   for (int i = 0; i < page->Count(); ++i) page->Object(i)->Draw(canvas);
   PaintHandles();
   if (designer_.Workspace().RubberBanding()) canvas->DrawFocusRect(designer_.Workspace().RubberRect());
+}
+
+// A dot at every grid point: an 8 x 8 tile for the grids of 4 and 8, single
+// points for the 18-pixel grid, which no tile of 8 repeats.
+void TbrDesignerPage::PaintGrid() {
+  TCanvas* canvas = Canvas();
+  const int step = designer_.Workspace().GridSize;
+  if (step == 18) {
+    canvas->Brush()->SetColor(clBlack);
+    for (int y = 0; y < Height(); y += step)
+      for (int x = 0; x < Width(); x += step) canvas->FillRect(TRect{x, y, x + 1, y + 1});
+    return;
+  }
+  TBitmap tile;
+  tile.SetSize(8, 8);
+  tile.Canvas()->Brush()->SetColor(clWhite);
+  tile.Canvas()->FillRect(TRect{0, 0, 8, 8});
+  tile.Canvas()->Brush()->SetColor(clBlack);
+  for (int y = 0; y < 8; y += step)
+    for (int x = 0; x < 8; x += step) tile.Canvas()->FillRect(TRect{x, y, x + 1, y + 1});
+  canvas->Brush()->SetBitmap(&tile);
+  canvas->FillRect(ClientRect());
+  canvas->Brush()->SetBitmap(nullptr);
 }
 
 void TbrDesignerPage::PaintHandles() {

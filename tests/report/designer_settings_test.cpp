@@ -256,4 +256,20 @@ TEST_F(DesignerSettingsTest, ADoubleClickOnTheUnitsPanelCyclesTheUnitsAndElsewhe
   }
 }
 
+TEST_F(DesignerSettingsTest, TheGridShowsADotAtEachGridPointWhileItIsShown) {
+  form_->Show();
+  struct Case { int grid; bool shown; int x, y; bool black; } cases[] = {
+      {4, true, 204, 404, true},   {4, true, 206, 404, false}, {8, true, 200, 400, true}, {8, true, 204, 400, false},
+      {18, true, 198, 396, true},  {18, true, 200, 400, false}, {4, false, 204, 404, false},
+  };
+  for (const Case& c : cases) {
+    TbrDesignerSettings settings = form_->Settings();
+    settings.GridSize = c.grid;
+    settings.GridShow = c.shown;
+    form_->ApplySettings(settings);
+    const QImage page = form_->PageView()->Handle()->grab().toImage();
+    EXPECT_EQ(page.pixel(c.x, c.y) == qRgb(0, 0, 0), c.black) << c.grid << ' ' << c.x;
+  }
+}
+
 }  // namespace

@@ -97,6 +97,7 @@ PICTURES = {
     "DELPAGE": sheet(1, 1, 10, 14) + [(RED, rect(7, 10, 15, 11))],
     "PAGEOPTIONS": sheet(2, 1, 13, 14) + [(GREY, {(x, 3) for x in range(4, 12, 2)} | {(x, 12) for x in range(4, 12, 2)}
                                           | {(4, y) for y in range(3, 13, 2)} | {(11, y) for y in range(3, 13, 2)})],
+    "GRID": [(BLACK, {(x, y) for x in range(1, 15, 3) for y in range(1, 15, 3)})],
     "GRIDALIGN": [(GREY, {(x, y) for x in range(1, 15, 3) for y in range(1, 15, 3)}),
                   (TEAL, rect(4, 4, 10, 10)), (BLACK, outline(4, 4, 10, 10))],
     "FITGRID": [(GREY, {(x, y) for x in range(1, 15, 3) for y in range(1, 15, 3)}),
