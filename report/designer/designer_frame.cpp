@@ -115,7 +115,16 @@ void TbrDesignerForm::BuildMenus() {
     };
     toolbarItems_.emplace_back(item, QString::fromLatin1(name));
   }
-  AddMenuItem(this, bars, 53184, [this] { OpenInspector(); });
+  // Ticked while the inspector shows; it hides or shows it.
+  TMenuItem* inspectorItem = AddMenuItem(this, bars, 53184, [] {});
+  inspectorItem->SetChecked(InspectorWanted());
+  inspectorItem->OnClick = [this, inspectorItem](TObject*) {
+    if (inspector_ && inspector_->Visible())
+      inspector_->Hide();
+    else
+      OpenInspector();
+    inspectorItem->SetChecked(inspector_ && inspector_->Visible());
+  };
   AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
   TMenuItem* extraTools = AddMenuItem(this, tools, 53178, [] {});
   AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, HasExtraTools());

@@ -1,4 +1,5 @@
 #include "platform/rtl/registry.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/bitmap.h"
@@ -12,6 +13,7 @@
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
+#include "report/engine/strings.h"
 #include "report/engine/report.h"
 #include "report/objects/memo_view.h"
 #include "report/windows/docking.h"
@@ -31,6 +33,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -269,6 +272,25 @@ TEST_F(DesignerSettingsTest, TheGridShowsADotAtEachGridPointWhileItIsShown) {
     form_->ApplySettings(settings);
     const QImage page = form_->PageView()->Handle()->grab().toImage();
     EXPECT_EQ(page.pixel(c.x, c.y) == qRgb(0, 0, 0), c.black) << c.grid << ' ' << c.x;
+  }
+}
+
+TEST_F(DesignerSettingsTest, TheToolbarsMenuTicksHidesAndShowsTheInspector) {
+  form_->Show();
+  TMenuItem* item = nullptr;
+  const std::function<void(TMenuItem*)> find = [&](TMenuItem* parent) {
+    for (int i = 0; i < parent->Count(); ++i) {
+      if (parent->Items(i)->Caption() == LoadLocalizedString(53184)) item = parent->Items(i);
+      find(parent->Items(i));
+    }
+  };
+  find(form_->Menu()->Items());
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->Checked());
+  for (bool shown : {false, true}) {
+    item->Click();
+    EXPECT_EQ(form_->Inspector()->Visible(), shown);
+    EXPECT_EQ(item->Checked(), shown);
   }
 }
 
