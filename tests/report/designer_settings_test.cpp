@@ -170,6 +170,9 @@ TEST_F(DesignerSettingsTest, ToolbarPlacementsAndVisibilitySurviveANewDesigner) 
     return dynamic_cast<TbrToolBar*>(form_->FindComponent(QString::fromLatin1(name)));
   };
   auto* leftDock = dynamic_cast<TbrDock*>(form_->FindComponent(QStringLiteral("LeftDock")));
+  // Never placed: the standard toolbar keeps its row above the text toolbar.
+  EXPECT_TRUE(bar("StandardBar")->IsVisible());
+  EXPECT_LT(bar("StandardBar")->Top(), bar("TextBar")->Top());
   bar("AlignmentBar")->DockTo(leftDock, 0, 300);
   bar("TextBar")->SetIsVisible(false);
   OpenNew();
