@@ -3,11 +3,16 @@
 // objects as one undo step.
 #include "report/designer/designer_form.h"
 
+#include "platform/rtl/registry.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
+#include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/form.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/editor_settings.h"
+#include "report/windows/placement.h"
 #include "report/designer/inspector.h"
 #include "report/designer/workspace_state.h"
 #include "report/engine/page.h"
@@ -20,6 +25,7 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -72,6 +78,9 @@ QString MergedValue(const std::vector<TbrObject*>& objects, const TbrPropRec& pr
   return merged;
 }
 
+QString InspectorClass() { return QStringLiteral("TbrInspForm"); }
+QString InspectorSection() { return QStringLiteral("Form\\") + InspectorClass(); }
+
 }  // namespace
 
 std::function<void()> TbrDesignerForm::PropertyEditor(const TbrView* object, const TbrPropRec& property) const {
@@ -117,11 +126,18 @@ void TbrDesignerForm::RefreshInspector() {
   inspector_->InspectedClassName = several ? QString() : top->ClassName();
   inspector_->InspectedObjectName =
       selection.empty() ? QStringLiteral("Page%1").arg(curPage_ + 1) : several ? QString() : selection.front()->Name;
+  const bool converted = LengthsConverted();
   for (const QString& name : names) {
     const TbrPropRec& property = *top->FindProperty(name);
-    // Lengths are pixels, shown as whole numbers.
-    const std::uint16_t kind = property.Kind == brprop::Pixels ? property.Kind | brprop::Integer : property.Kind;
-    inspector_->AppendProperty(name, Variant(MergedValue(objects, property)),
+    QString text = MergedValue(objects, property);
+    bool number = false;
+    const double pixels = QString(text).replace(u',', u'.').toDouble(&number);
+    if ((property.Kind & brprop::Pixels) && number)
+      text = converted ? LengthText(pixels, settings_.Units) : QString::number(pixels, 'g', 15);
+    // Lengths are whole pixels, or numbers of another unit.
+    const std::uint16_t kind =
+        property.Kind == brprop::Pixels ? property.Kind | (converted ? brprop::Float : brprop::Integer) : property.Kind;
+    inspector_->AppendProperty(name, Variant(text),
                                PropertyEditor(selection.empty() ? nullptr : selection.back(), property),
                                EnumerationCodes(property), property.EnumNames, kind);
   }
@@ -139,7 +155,16 @@ void TbrDesignerForm::InspectorPropertyChanged(int row) {
     }
   } refresh{*this};
   const QString name = inspector_->RowName(row);
-  ApplyProperty(name, inspector_->RowValue(row));
+  Variant value = inspector_->RowValue(row);
+  const TbrObject* top = state_.Selection().empty() ? static_cast<TbrObject*>(CurPage()) : state_.Selection().back();
+  const TbrPropRec* property = top->FindProperty(name);
+  if (property && (property->Kind & brprop::Pixels) && LengthsConverted() && !VarIsNull(value))
+    value = Variant(static_cast<int>(std::lround(ToPixels(value.AsDouble(), settings_.Units))));
+  ApplyProperty(name, value);
+}
+
+bool TbrDesignerForm::LengthsConverted() const {
+  return settings_.Units != unPixels && CurPage()->PageType == ptReport;
 }
 
 void TbrDesignerForm::ApplyProperty(const QString& name, const Variant& value) {
@@ -203,7 +228,37 @@ void TbrDesignerForm::OpenInspector() {
     inspector_->SetTop(Top() + 100);
     QWidget* window = inspector_->Handle();
     window->setParent(Handle(), window->windowFlags());
+    RestoreFormPlacement(inspector_, InspectorClass());
+    const TRegistryIniFile ini(RegistryRoot());
+    inspector_->SetSplitPosition(std::max(20, ini.ReadInteger(InspectorSection(), QStringLiteral("SplitPos"), 75)));
     RefreshInspector();
   }
   inspector_->ShowInspector();
+}
+
+bool TbrDesignerForm::InspectorWanted() {
+  return TRegistryIniFile(RegistryRoot()).ReadBool(InspectorSection(), QStringLiteral("isVisible"), true);
+}
+
+void TbrDesignerForm::SaveInspectorPlacement() {
+  if (!inspector_) return;
+  SaveFormPlacement(inspector_, InspectorClass());
+  TRegistryIniFile ini(RegistryRoot());
+  ini.WriteInteger(InspectorSection(), QStringLiteral("SplitPos"), inspector_->SplitPosition());
+  ini.WriteBool(InspectorSection(), QStringLiteral("isVisible"), inspector_->Visible());
+}
+
+void TbrDesignerForm::StackToolWindows() {
+  auto* fields = dynamic_cast<TForm*>(FindComponent(QStringLiteral("brInsFieldsForm")));
+  if (!fields || !inspector_ || !inspector_->Visible()) return;
+  const int fieldsRight = fields->Left() + fields->Width();
+  const auto within = [&](int x) { return fields->Left() <= x && x <= fieldsRight; };
+  if (!within(inspector_->Left()) && !within(inspector_->Left() + inspector_->Width())) return;
+  const int top = scrollBox_->ClientToScreen(TPoint{0, 0}).Y;
+  const int height = scrollBox_->Height() - 2;
+  const bool fieldsBelow = fields->Top() > inspector_->Top();
+  const int rest = std::max(0, height - fields->Height());
+  fields->SetTop(fieldsBelow ? top + rest : top);
+  inspector_->SetTop(fieldsBelow ? top : top + fields->Height());
+  inspector_->SetHeight(rest);
 }

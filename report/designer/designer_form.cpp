@@ -14,11 +14,13 @@
 #include "report/designer/choosers.h"
 #include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_component.h"
+#include "report/designer/designer_glyphs.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/editor_settings.h"
 #include "report/designer/expression_builder.h"
 #include "report/designer/inspector.h"
 #include "report/designer/toolbar_combos.h"
+#include "report/windows/docking.h"
 #include "report/designer/page_tabs.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
@@ -35,6 +37,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QPoint>
 #include <QtCore/QSaveFile>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -93,6 +97,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   TbrInsertionDefaults& defaults = InsertionDefaults();
   // 宋体 is always in the list: the font table draws it with the Song face.
   if (defaults.FontName.isEmpty()) defaults.FontName = QStringLiteral("宋体");
+  LoadPencilCursor();
   BuildMenus();
   BuildToolBars();
   tabs_ = new TbrPageTabs(this);
@@ -106,14 +111,24 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   statusBar_->SetParent(this);
   statusBar_->SetAlign(alBottom);
   statusBar_->SetTop(ClientHeight());
-  for (int width : {110, 110, 400}) statusBar_->Panels()->Add()->SetWidth(width);
+  for (int width : {75, 140, 140, 400}) statusBar_->Panels()->Add()->SetWidth(width);
+  // A double-click on the units' panel cycles pixels, millimetres, inches.
+  statusBar_->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int) { pressOnUnits_ = x < 75; };
+  statusBar_->OnDblClick = [this](TObject*) {
+    if (pressOnUnits_) SetUnits((settings_.Units + 1) % 3);
+  };
   scrollBox_ = new TScrollBox(this);
   scrollBox_->SetParent(this);
   scrollBox_->SetAlign(alClient);
   scrollBox_->SetColor(clGray);
   pageView_ = new TbrDesignerPage(this, *this);
   pageView_->SetParent(scrollBox_);
+  // A resized workspace places the page again (left, right or centred).
+  scrollBox_->OnResize = [this](TObject*) { Layout(); };
   pageView_->SetPopupMenu(ObjectMenu());
+  // Each notch of the wheel scrolls the page 8 pixels.
+  pageView_->OnMouseWheelUp = [this](TObject*, TShiftState, TPoint, bool& handled) { handled = ScrollPage(-8); };
+  pageView_->OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool& handled) { handled = ScrollPage(8); };
   state_.BeforeEdit = [this](const std::vector<TbrView*>& objects) {
     history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
     modified_ = true;
@@ -127,7 +142,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     fontNameBox_->PopulateFonts();
     fontNameBox_->SetText(InsertionDefaults().FontName);
     fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
-    OpenInspector();
+    if (InspectorWanted()) OpenInspector();
     // The hooks outlive the window: they reach the designer open at the time.
     DesignerEditorHooks()[ehDataField] = [] {
       if (auto* designer = dynamic_cast<TbrDesignerForm*>(CurrentDesigner())) designer->EditDataField();
@@ -145,15 +160,39 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
 
 // The shown page goes with the window (the report may go right after it).
 TbrDesignerForm::~TbrDesignerForm() {
+  settings_.Save();
+  SaveToolbarPlacements();
+  SaveInspectorPlacement();
   if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
   delete inspector_;  // its window lives inside this one's
 }
 
 void TbrDesignerForm::ApplySettings(const TbrDesignerSettings& settings) {
+  settings_ = settings;
   state_.GridSize = settings.GridSize;
   state_.GridAlign = settings.GridAlign;
+  gridButton_->SetDown(settings.GridShow);
+  gridAlignButton_->SetDown(settings.GridAlign);
   EditAfterInsert = settings.EditAfterInsert;
-  if (pageView_) pageView_->Invalidate();
+  SetBandTitles(settings.BandTitles);
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* button = dynamic_cast<TbrTBButton*>(Components(i))) button->SetGrayedInactive(settings.GrayButtons);
+  SetUnits(settings.Units);
+  if (pageView_) Layout();
+}
+
+void TbrDesignerForm::SetUnits(int units) {
+  settings_.Units = units;
+  statusBar_->Panels()->Items(0)->SetText(UnitsName(units));
+  RefreshInspector();
+}
+
+bool TbrDesignerForm::ScrollPage(int dy) {
+  auto* scroller = qobject_cast<QAbstractScrollArea*>(scrollBox_->Handle());
+  if (!scroller) return false;
+  QScrollBar* bar = scroller->verticalScrollBar();
+  bar->setValue(bar->value() + dy);
+  return true;
 }
 
 TbrPage* TbrDesignerForm::CurPage() const {
@@ -354,9 +393,15 @@ void TbrDesignerForm::MovePage(int from, int to) {
   SetCurPage(shown);
 }
 
+// The page sits left, right or centred in the workspace, at least 10 pixels
+// from its left edge; an unlimited height gives three page heights to draw on.
 void TbrDesignerForm::Layout() {
   const TbrPage* page = CurPage();
-  pageView_->SetBounds(10, 10, page->PageWidthPixels(), page->PageHeightPixels());
+  const int width = page->PageWidthPixels();
+  const int room = scrollBox_->ClientWidth() - width;
+  const int left = settings_.PagePosition == 3 ? 10 : settings_.PagePosition == 4 ? room - 10 : room / 2;
+  const int height = page->PageHeightPixels() * (settings_.UnlimitedHeight ? 3 : 1);
+  pageView_->SetBounds(std::max(10, left), 10, width, height);
   pageView_->Invalidate();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/geometry.h"
 #include "report/designer/designer_contract.h"
+#include "report/designer/editor_settings.h"
 #include "report/designer/undo_history.h"
 #include "report/designer/workspace_state.h"
 
@@ -44,7 +45,6 @@ class TbrDesignerPage;
 class TbrPage;
 class TbrReportTemplate;
 class TbrView;
-struct TbrDesignerSettings;
 class TControl;
 struct TbrPropRec;
 
@@ -130,6 +130,9 @@ public:
   bool EditAfterInsert = true;
   // The settings kept between runs take effect.
   void ApplySettings(const TbrDesignerSettings& settings);
+  const TbrDesignerSettings& Settings() const { return settings_; }
+  // The units of the lengths in the inspector and the status bar.
+  void SetUnits(int units);
 
   // Creates the tool's object in the rectangle, selected, as one undo step.
   void InsertObjectAt(int tool, const TRect& rect);
@@ -235,6 +238,12 @@ public:
   // "页" + number, or the name of the sub-report object printing the page.
   QString PageTabText(int index) const;
 
+  // With the field list over the inspector's column, the two share the
+  // workspace's height: the field list keeps its height at the top or the
+  // bottom (whichever it was nearer), the inspector takes the rest. The
+  // window manager has the last word on where windows go.
+  void StackToolWindows();
+
   // Before a command that replaces the report: false when the user cancels
   // or the asked-for save did not happen.
   bool AskToSave();
@@ -247,9 +256,14 @@ private:
   std::function<void()> WindowCommand(const TbrDesignerWindows::Command& window);
   std::function<void()> PageOptionsCommand();
   void BuildToolBars();
+  // In full mode the extra tools hold the insert-fields tool.
+  bool HasExtraTools() const;
+  // The six toolbars, whose placements are kept between runs.
+  QStringList ToolbarNames() const;
+  void SaveToolbarPlacements();
   TbrToolBar* AddToolBar(const QString& name, int caption);
-  TbrTBButton* AddToolButton(TbrToolBar* bar, const QString& text, int hint, std::function<void()> command);
-  TbrTBButton* AddToggleButton(TbrToolBar* bar, const QString& text, int hint, int groupIndex);
+  TbrTBButton* AddToolButton(TbrToolBar* bar, const QString& glyph, int hint, std::function<void()> command);
+  TbrTBButton* AddToggleButton(TbrToolBar* bar, const QString& glyph, int hint, int groupIndex);
   // The formatting buttons show the style of the one selected object.
   void ShowSelectionStyle();
   // 0 nothing, 1 one band, 2 one text object, 4 one other object, 8 several.
@@ -257,10 +271,19 @@ private:
   // The status bar: the selection's place and size, and the one selected
   // object's name with its band type or first text line.
   void ShowStatus();
-  void AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint);
+  void AddObjectTool(TbrToolBar* bar, int tool, const QString& glyph, const QString& hint);
   // Opens the colour palette under the button; the colour picked goes to the property.
   void PickColor(TControl* button, const QString& property);
   void OpenInspector();
+  // The inspector shows with the window unless it was closed when the last one went.
+  static bool InspectorWanted();
+  // The inspector's place, split position and visibility, kept between runs.
+  void SaveInspectorPlacement();
+  // Lengths show in other units than pixels: a report page and units set.
+  bool LengthsConverted() const;
+  // Scrolls the workspace down by dy pixels (up when negative); false
+  // before the workspace has its window.
+  bool ScrollPage(int dy);
   // The property row the inspector changed.
   void InspectorPropertyChanged(int row);
   // The inspector's "Page" + N for the page, else the selected object's name.
@@ -315,6 +338,12 @@ private:
   TbrUndoHistory history_;
   TScrollBox* scrollBox_ = nullptr;
   TbrPageTabs* tabs_ = nullptr;
+  // The Toolbars menu's items with the names of their toolbars.
+  std::vector<std::pair<TMenuItem*, QString>> toolbarItems_;
+  TbrDesignerSettings settings_;
+  bool pressOnUnits_ = false;  // the last press on the status bar was on the units' panel
+  TbrTBButton* gridButton_ = nullptr;
+  TbrTBButton* gridAlignButton_ = nullptr;
   TStatusBar* statusBar_ = nullptr;
   TbrDesignerPage* pageView_ = nullptr;
   TbrInspForm* inspector_ = nullptr;

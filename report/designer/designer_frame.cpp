@@ -13,6 +13,7 @@
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "report/designer/color_selector.h"
+#include "report/designer/designer_glyphs.h"
 #include "report/designer/designer_component.h"
 #include "report/designer/toolbar_combos.h"
 #include "report/engine/globals.h"
@@ -23,7 +24,7 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/windows/docking.h"
-#include "report/windows/glyphs.h"
+#include "report/windows/placement.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QWhatsThis>
@@ -58,7 +59,6 @@ void AddMenuLine(TComponent* owner, TMenuItem* parent) {
 }
 
 constexpr const char* kFrameWidths[] = {"0,1", "0,5", "1", "1,5", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
-constexpr const char* kColorSigns[] = {"A", "▧", "□"};  // font, fill, frame
 constexpr std::uint16_t kAllSides = frTop | frLeft | frBottom | frRight;
 constexpr TFontStyle kButtonStyles[] = {fsBold, fsItalic, fsUnderline};
 
@@ -104,21 +104,31 @@ void TbrDesignerForm::BuildMenus() {
   TMenuItem* bars = AddMenuItem(this, tools, 53177, [] {});
   // Each toolbar's item is ticked while the toolbar shows and flips it.
   const std::pair<int, const char*> barItems[] = {{53181, "StandardBar"}, {53182, "TextBar"}, {53180, "FrameBar"},
-                                                  {53183, "ObjectsBar"}, {53185, "AlignmentBar"}};
+                                                  {53183, "ObjectsBar"}, {53185, "AlignmentBar"},
+                                                  {53186, "ExtraToolsBar"}};
   for (const auto& [caption, name] : barItems) {
     TMenuItem* item = AddMenuItem(this, bars, caption, [] {});
-    item->SetChecked(true);
     item->OnClick = [this, item, barName = QString::fromLatin1(name)](TObject*) {
       auto* bar = dynamic_cast<TbrToolBar*>(FindComponent(barName));
       if (!bar) return;
       bar->SetIsVisible(!bar->IsVisible());
       item->SetChecked(bar->IsVisible());
     };
+    toolbarItems_.emplace_back(item, QString::fromLatin1(name));
   }
-  AddMenuItem(this, bars, 53184, [this] { OpenInspector(); });
+  // Ticked while the inspector shows; it hides or shows it.
+  TMenuItem* inspectorItem = AddMenuItem(this, bars, 53184, [] {});
+  inspectorItem->SetChecked(InspectorWanted());
+  inspectorItem->OnClick = [this, inspectorItem](TObject*) {
+    if (inspector_ && inspector_->Visible())
+      inspector_->Hide();
+    else
+      OpenInspector();
+    inspectorItem->SetChecked(inspector_ && inspector_->Visible());
+  };
   AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
   TMenuItem* extraTools = AddMenuItem(this, tools, 53178, [] {});
-  AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, TemplateMode() != 0);
+  AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, HasExtraTools());
   AddMenuItem(this, tools, 53179, WindowCommand(windows.DesignerOptions));
 
   // There is no help file: Help contents stays disabled.
@@ -150,12 +160,12 @@ TbrToolBar* TbrDesignerForm::AddToolBar(const QString& name, int caption) {
   return bar;
 }
 
-TbrTBButton* TbrDesignerForm::AddToolButton(TbrToolBar* bar, const QString& text, int hint,
+TbrTBButton* TbrDesignerForm::AddToolButton(TbrToolBar* bar, const QString& glyph, int hint,
                                             std::function<void()> command) {
   auto* button = new TbrTBButton(this);
   button->SetParent(bar);
   button->SetLeft(bar->Width() + 100);  // the toolbar orders its items by place: this one goes last
-  button->SetCaption(text);
+  if (!glyph.isEmpty()) button->SetGlyph(DesignerGlyph(glyph).get());
   button->SetHint(LoadLocalizedString(hint));
   button->SetShowHint(true);
   button->SetGrayedInactive(false);
@@ -164,8 +174,8 @@ TbrTBButton* TbrDesignerForm::AddToolButton(TbrToolBar* bar, const QString& text
 }
 
 // groupIndex 0: the button toggles on its own; otherwise one of its group is down.
-TbrTBButton* TbrDesignerForm::AddToggleButton(TbrToolBar* bar, const QString& text, int hint, int groupIndex) {
-  TbrTBButton* button = AddToolButton(bar, text, hint, {});
+TbrTBButton* TbrDesignerForm::AddToggleButton(TbrToolBar* bar, const QString& glyph, int hint, int groupIndex) {
+  TbrTBButton* button = AddToolButton(bar, glyph, hint, {});
   button->SetGroupIndex(groupIndex ? groupIndex : ++toggleGroups_);
   button->SetAllowAllUp(!groupIndex);
   return button;
@@ -201,7 +211,7 @@ void TbrDesignerForm::ShowSelectionStyle() {
   const TbrInsertionDefaults& style = InsertionDefaults();
   const TColor colors[] = {memo ? memo->Font().Color() : style.FontColor, top ? top->FillColor : style.FillColor,
                            top ? top->FrameColor : style.FrameColor};
-  for (int i = 0; i < 3; ++i) colorButtons_[i]->SetGlyph(ColorGlyph(QString::fromUtf8(kColorSigns[i]), colors[i]).get());
+  for (int i = 0; i < 3; ++i) colorButtons_[i]->SetGlyph(ColorButtonGlyph(i, colors[i]).get());
   if (top) frameWidthBox_->SetText(QString::number(top->FrameWidth, 'g', 2));
   else if (selection.size() > 1) frameWidthBox_->SetText(QStringLiteral("1"));
   const std::uint16_t sides[] = {frTop, frLeft, frBottom, frRight};
@@ -243,7 +253,10 @@ void TbrDesignerForm::ShowStatus() {
   if (!statusBar_) return;
   const std::vector<TbrView*> selection = state_.Selection();
   QString place, size, name;
-  const auto pair = [](int a, int b) { return QString::number(a) + u';' + QString::number(b); };
+  const int units = settings_.Units;
+  const auto pair = [units](int a, int b) {
+    return LengthText(a, units) + (units == unPixels ? QStringLiteral(";") : QStringLiteral("; ")) + LengthText(b, units);
+  };
   if (selection.size() == 1) {
     const TbrView& object = *selection.front();
     place = pair(object.Left, object.Top);
@@ -262,11 +275,11 @@ void TbrDesignerForm::ShowStatus() {
     place = pair(left, top);
   }
   const QString texts[] = {place, size, name};
-  for (int i = 0; i < 3; ++i) statusBar_->Panels()->Items(i)->SetText(texts[i]);
+  for (int i = 0; i < 3; ++i) statusBar_->Panels()->Items(i + 1)->SetText(texts[i]);
 }
 
-void TbrDesignerForm::AddObjectTool(TbrToolBar* bar, int tool, const QString& text, const QString& hint) {
-  TbrTBButton* button = AddToolButton(bar, text, 0, [this, tool] {
+void TbrDesignerForm::AddObjectTool(TbrToolBar* bar, int tool, const QString& glyph, const QString& hint) {
+  TbrTBButton* button = AddToolButton(bar, glyph, 0, [this, tool] {
     SetTool(tool, CurrentInputShiftState() & ssShift);
   });
   button->SetHint(hint);
@@ -293,34 +306,34 @@ void TbrDesignerForm::BuildToolBars() {
   rightDock_->AdjustBounds();
 
   TbrToolBar* standard = AddToolBar(QStringLiteral("StandardBar"), 53082);
-  Gate(AddToolButton(standard, QStringLiteral("新"), 53087, [this] { NewReport(); }), Allows(drNewReport, true));
-  TbrTBButton* open = AddToolButton(standard, QString(), 53088, [this] { FileOpen(); });
-  open->SetGlyph(OpenGlyph().get());
-  Gate(open, Allows(drOpenFiles, true));
-  TbrTBButton* save = AddToolButton(standard, QString(), 53089, [this] { FileSave(); });
-  save->SetGlyph(SaveGlyph().get());
-  Gate(save, Allows(drSave));
-  Gate(AddToolButton(standard, QStringLiteral("览"), 53090, [this] { Preview(); }), Allows(drPreview, true));
-  AddToolButton(standard, QStringLiteral("剪"), 53091, [this] { CutSelection(); });
-  AddToolButton(standard, QStringLiteral("复"), 53092, [this] { CopySelection(); });
-  AddToolButton(standard, QStringLiteral("贴"), 53093, [this] { Paste(); });
-  AddToolButton(standard, QStringLiteral("↶"), 53094, [this] { Undo(); });
-  AddToolButton(standard, QStringLiteral("↷"), 53095, [this] { Redo(); });
-  AddToolButton(standard, QStringLiteral("前"), 53096, [this] { BringToFront(); });
-  AddToolButton(standard, QStringLiteral("后"), 53097, [this] { SendToBack(); });
-  AddToolButton(standard, QStringLiteral("全"), 53098, [this] { SelectAll(); });
-  TbrTBButton* addPage = AddToolButton(standard, QStringLiteral("+页"), 53099, [this] { AddPage(); });
-  addPage->SetWidth(30);
-  Gate(addPage, Allows(drAddPages, true));
-  TbrTBButton* deletePage = AddToolButton(standard, QStringLiteral("-页"), 53100, [this] { DeletePage(); });
-  deletePage->SetWidth(30);
-  Gate(deletePage, Allows(drDeletePages, true));
-  TbrTBButton* gridAlign = AddToggleButton(standard, QStringLiteral("齐格"), 53103, 0);
-  gridAlign->SetWidth(30);
-  gridAlign->SetDown(state_.GridAlign);
-  gridAlign->OnClick = [this, gridAlign](TObject*) { state_.GridAlign = gridAlign->Down(); };
-  AddToolButton(standard, QStringLiteral("配格"), 53104, [this] { FitToGrid(); })->SetWidth(30);
-  AddToolButton(standard, LoadLocalizedString(53105), 53106, [this] { Close(); })->SetWidth(40);
+  Gate(AddToolButton(standard, QStringLiteral("NEW"), 53087, [this] { NewReport(); }), Allows(drNewReport, true));
+  Gate(AddToolButton(standard, QStringLiteral("OPEN"), 53088, [this] { FileOpen(); }), Allows(drOpenFiles, true));
+  Gate(AddToolButton(standard, QStringLiteral("SAVE"), 53089, [this] { FileSave(); }), Allows(drSave));
+  Gate(AddToolButton(standard, QStringLiteral("PREVIEW"), 53090, [this] { Preview(); }), Allows(drPreview, true));
+  AddToolButton(standard, QStringLiteral("CUT"), 53091, [this] { CutSelection(); });
+  AddToolButton(standard, QStringLiteral("COPY"), 53092, [this] { CopySelection(); });
+  AddToolButton(standard, QStringLiteral("PASTE"), 53093, [this] { Paste(); });
+  AddToolButton(standard, QStringLiteral("UNDO"), 53094, [this] { Undo(); });
+  AddToolButton(standard, QStringLiteral("REDO"), 53095, [this] { Redo(); });
+  AddToolButton(standard, QStringLiteral("FRONT"), 53096, [this] { BringToFront(); });
+  AddToolButton(standard, QStringLiteral("BACK"), 53097, [this] { SendToBack(); });
+  AddToolButton(standard, QStringLiteral("SELECTALL"), 53098, [this] { SelectAll(); });
+  Gate(AddToolButton(standard, QStringLiteral("ADDPAGE"), 53099, [this] { AddPage(); }), Allows(drAddPages, true));
+  Gate(AddToolButton(standard, QStringLiteral("DELPAGE"), 53100, [this] { DeletePage(); }),
+       Allows(drDeletePages, true));
+  if (const std::function<void()> pageOptions = PageOptionsCommand())
+    Gate(AddToolButton(standard, QStringLiteral("PAGEOPTIONS"), 53101, pageOptions), Allows(drPageOptions, true));
+  gridButton_ = AddToggleButton(standard, QStringLiteral("GRID"), 53102, 0);
+  gridButton_->OnClick = [this](TObject*) {
+    settings_.GridShow = gridButton_->Down();
+    pageView_->Invalidate();
+  };
+  gridAlignButton_ = AddToggleButton(standard, QStringLiteral("GRIDALIGN"), 53103, 0);
+  gridAlignButton_->OnClick = [this](TObject*) { state_.GridAlign = settings_.GridAlign = gridAlignButton_->Down(); };
+  AddToolButton(standard, QStringLiteral("FITGRID"), 53104, [this] { FitToGrid(); });
+  TbrTBButton* close = AddToolButton(standard, QString(), 53106, [this] { Close(); });
+  close->SetCaption(LoadLocalizedString(53105));
+  close->SetWidth(40);
   standard->AddToDock(topDock_);
 
   TbrToolBar* text = AddToolBar(QStringLiteral("TextBar"), 53083);
@@ -342,32 +355,32 @@ void TbrDesignerForm::BuildToolBars() {
   TbrTBButton* fontColor = AddToolButton(text, QString(), 53118, {});
   fontColor->OnClick = [this, fontColor](TObject*) { PickColor(fontColor, QStringLiteral("Font.Color")); };
   colorButtons_[0] = fontColor;
-  const char* styleTexts[] = {"B", "I", "U"};
+  const char* styleGlyphs[] = {"BOLD", "ITALIC", "UNDRLINE"};
   for (int i = 0; i < 3; ++i) {
     const TFontStyle style = kButtonStyles[i];
-    TbrTBButton* button = AddToggleButton(text, QString::fromLatin1(styleTexts[i]), 53115 + i, 0);
+    TbrTBButton* button = AddToggleButton(text, QString::fromLatin1(styleGlyphs[i]), 53115 + i, 0);
     button->OnClick = [this, style, button](TObject*) { SetFontStyle(style, button->Down()); };
     styleButtons_[i] = button;
   }
   // Left, centre, right, justified: one group.
   const std::pair<int, int> alignments[] = {{0, 53107}, {2, 53109}, {1, 53108}, {3, 53114}};
-  const char* alignmentTexts[] = {"左", "中", "右", "齐"};
+  const char* alignmentGlyphs[] = {"ALIGNLEFT", "ALIGNCENTER", "ALIGNRIGHT", "ALIGNJUSTIFY"};
   for (int i = 0; i < 4; ++i) {
     const int horizontal = alignments[i].first;
-    TbrTBButton* button = AddToggleButton(text, QString::fromUtf8(alignmentTexts[i]), alignments[i].second, 2);
+    TbrTBButton* button = AddToggleButton(text, QString::fromLatin1(alignmentGlyphs[i]), alignments[i].second, 2);
     button->OnClick = [this, horizontal](TObject*) { SetTextAlignment(horizontal); };
     alignmentButtons_[horizontal] = button;
   }
-  const char* verticalTexts[] = {"顶", "垂", "底"};
+  const char* verticalGlyphs[] = {"ALIGNTOP", "ALIGNMIDDLE", "ALIGNBOTTOM"};
   for (int vertical = 0; vertical < 3; ++vertical) {
-    TbrTBButton* button = AddToggleButton(text, QString::fromUtf8(verticalTexts[vertical]),
+    TbrTBButton* button = AddToggleButton(text, QString::fromLatin1(verticalGlyphs[vertical]),
                                           vertical == 1 ? 53111 : vertical == 0 ? 53112 : 53113, 3);
     button->OnClick = [this, vertical](TObject*) { SetVerticalAlignment(vertical); };
     verticalButtons_[vertical] = button;
   }
-  rotateButton_ = AddToggleButton(text, QStringLiteral("转"), 53110, 0);
+  rotateButton_ = AddToggleButton(text, QStringLiteral("ROTATE"), 53110, 0);
   rotateButton_->OnClick = [this](TObject*) { SetRotated(rotateButton_->Down()); };
-  AddToolButton(text, QStringLiteral("亮"), 53119, [] {
+  AddToolButton(text, QStringLiteral("HIGHLIGHT"), 53119, [] {
     if (const TbrEditorHookMethod& highlight = DesignerEditorHooks()[ehHighlight]) highlight();
   });
   // Every control of the text and frame toolbars acts on a selection of its kind only.
@@ -376,15 +389,15 @@ void TbrDesignerForm::BuildToolBars() {
 
   TbrToolBar* frame = AddToolBar(QStringLiteral("FrameBar"), 53081);
   const std::pair<std::uint16_t, int> sides[] = {{frTop, 53122}, {frLeft, 53123}, {frBottom, 53124}, {frRight, 53125}};
-  const char* sideTexts[] = {"▔", "▏", "▁", "▕"};
+  const char* sideGlyphs[] = {"FRAMETOP", "FRAMELEFT", "FRAMEBOTTOM", "FRAMERIGHT"};
   for (int i = 0; i < 4; ++i) {
     const std::uint16_t side = sides[i].first;
-    TbrTBButton* button = AddToggleButton(frame, QString::fromUtf8(sideTexts[i]), sides[i].second, 0);
+    TbrTBButton* button = AddToggleButton(frame, QString::fromLatin1(sideGlyphs[i]), sides[i].second, 0);
     button->OnClick = [this, side, button](TObject*) { SetFrameSides(side, button->Down()); };
     frameButtons_[i] = button;
   }
-  AddToolButton(frame, QStringLiteral("▣"), 53126, [this] { AllFrames(); });
-  AddToolButton(frame, QStringLiteral("▢"), 53127, [this] { NoFrames(); });
+  AddToolButton(frame, QStringLiteral("FRAMEALL"), 53126, [this] { AllFrames(); });
+  AddToolButton(frame, QStringLiteral("FRAMENONE"), 53127, [this] { NoFrames(); });
   TbrTBButton* fill = AddToolButton(frame, QString(), 53128, {});
   fill->OnClick = [this, fill](TObject*) { PickColor(fill, QStringLiteral("FillColor")); };
   TbrTBButton* frameColor = AddToolButton(frame, QString(), 53129, {});
@@ -393,14 +406,14 @@ void TbrDesignerForm::BuildToolBars() {
   colorButtons_[2] = frameColor;
   // The six line styles drop down below their button.
   auto* lineStyles = new TPopupMenu(this);
-  const char* styleGlyphs[] = {"━━━", "─ ─ ─", "┈┈┈", "─ · ─", "─ ·· ─", "═══"};
+  const char* lineStyleTexts[] = {"━━━", "─ ─ ─", "┈┈┈", "─ · ─", "─ ·· ─", "═══"};
   for (std::uint16_t style = frameSolid; style <= frameDouble; ++style) {
     auto* item = new TMenuItem(this);
-    item->SetCaption(QString::fromUtf8(styleGlyphs[style]));
+    item->SetCaption(QString::fromUtf8(lineStyleTexts[style]));
     item->OnClick = [this, style](TObject*) { SetFrameStyle(style); };
     lineStyles->Items()->Add(item);
   }
-  TbrTBButton* lineStyle = AddToolButton(frame, QStringLiteral("┅"), 0, {});
+  TbrTBButton* lineStyle = AddToolButton(frame, QStringLiteral("LINESTYLE"), 53191, {});
   lineStyle->OnClick = [lineStyle, lineStyles](TObject*) {
     const TPoint below = lineStyle->ClientToScreen(TPoint{0, lineStyle->Height()});
     lineStyles->Popup(below.X, below.Y);
@@ -416,37 +429,69 @@ void TbrDesignerForm::BuildToolBars() {
   frame->DockTo(topDock_, text->Left() + text->Width(), text->Top());
 
   TbrToolBar* objects = AddToolBar(QStringLiteral("ObjectsBar"), 53084);
-  AddObjectTool(objects, SelectTool, QStringLiteral("↖"), LoadLocalizedString(53132));
-  AddObjectTool(objects, brtype::Memo, QStringLiteral("T"), LoadLocalizedString(53133));
-  if (TemplateMode()) AddObjectTool(objects, brtype::Band, QStringLiteral("▤"), LoadLocalizedString(53134));
-  AddObjectTool(objects, brtype::Picture, QStringLiteral("▨"), LoadLocalizedString(53135));
-  if (TemplateMode()) AddObjectTool(objects, brtype::SubReport, QStringLiteral("▣"), LoadLocalizedString(53136));
-  AddObjectTool(objects, LineTool, QStringLiteral("╱"), LoadLocalizedString(53137));
+  AddObjectTool(objects, SelectTool, QStringLiteral("SELECT"), LoadLocalizedString(53132));
+  AddObjectTool(objects, brtype::Memo, QStringLiteral("TEXT"), LoadLocalizedString(53133));
+  if (TemplateMode()) AddObjectTool(objects, brtype::Band, QStringLiteral("BAND"), LoadLocalizedString(53134));
+  AddObjectTool(objects, brtype::Picture, QStringLiteral("PICTURE"), LoadLocalizedString(53135));
+  if (TemplateMode()) AddObjectTool(objects, brtype::SubReport, QStringLiteral("SUBREPORT"), LoadLocalizedString(53136));
+  AddObjectTool(objects, LineTool, QStringLiteral("LINE"), LoadLocalizedString(53137));
   for (int i = 0; i < AddInObjectCount(); ++i) {
     const TbrAddInObjectInfo& addIn = AddInObject(i);
     bool numeric = false;
     const int hintId = addIn.Hint.toInt(&numeric);
     QString shortName = addIn.ClassName;
     shortName.remove(0, shortName.startsWith(QStringLiteral("Tbr")) ? 3 : 0);
-    AddObjectTool(objects, AddInToolBase + i, addIn.Bitmap ? QString() : shortName.left(2),
-                  numeric ? LoadLocalizedString(hintId) : addIn.Hint);
-    if (addIn.Bitmap) toolButtons_.back().second->SetGlyph(addIn.Bitmap);
+    AddObjectTool(objects, AddInToolBase + i, QString(), numeric ? LoadLocalizedString(hintId) : addIn.Hint);
+    TbrTBButton* button = toolButtons_.back().second;
+    if (addIn.Bitmap) button->SetGlyph(addIn.Bitmap);
+    else button->SetCaption(shortName.left(2));
   }
   objects->AddToDock(leftDock_);
 
   TbrToolBar* alignment = AddToolBar(QStringLiteral("AlignmentBar"), 53085);
-  const char* alignTexts[] = {"⇤", "↔", "⇹", "⋯", "⇥", "⤒", "↕", "⇳", "⋮", "⤓"};
   for (int command = AlignLeftEdges; command <= AlignBottomEdges; ++command)
-    AddToolButton(alignment, QString::fromUtf8(alignTexts[command - 1]), 53137 + command,
+    AddToolButton(alignment, QStringLiteral("ALIGN") + QString::number(command), 53137 + command,
                   [this, command] { AlignSelection(command); });
   alignment->AddToDock(rightDock_);
   rightDock_->AdjustBounds();
   ToolButton(SelectTool)->SetDown(true);
 
+  // One button per extra-tools menu item; without any the toolbar stays hidden.
+  TbrToolBar* extraTools = AddToolBar(QStringLiteral("ExtraToolsBar"), 53086);
+  if (HasExtraTools())
+    AddToolButton(extraTools, QStringLiteral("INSERTFIELDS"), 55305, WindowCommand(DesignerWindows().InsertFields));
+  extraTools->AddToDock(topDock_);
+  extraTools->DockTo(topDock_, standard->Left() + standard->Width(), standard->Top());
+  extraTools->SetIsVisible(HasExtraTools());
+  for (const QString& name : ToolbarNames()) {
+    auto* bar = dynamic_cast<TbrToolBar*>(FindComponent(name));
+    RestoreToolbarPlacement(bar);
+    if (name == u"ExtraToolsBar" && !HasExtraTools()) bar->SetIsVisible(false);
+  }
+  for (TbrDock* dock : {topDock_, leftDock_, rightDock_}) dock->AdjustBounds();
+  for (const auto& [item, name] : toolbarItems_)
+    item->SetChecked(dynamic_cast<TbrToolBar*>(FindComponent(name))->IsVisible());
+
   colorSelector_ = new TColorSelector(this);
   colorSelector_->OnColorSelected = [this](TColorSelector* selector) {
     ApplyProperty(colorProperty_, Variant(static_cast<int>(selector->SelectedColor())));
   };
+}
+
+bool TbrDesignerForm::HasExtraTools() const { return TemplateMode() != 0 && DesignerWindows().InsertFields; }
+
+QStringList TbrDesignerForm::ToolbarNames() const {
+  QStringList names;
+  for (const auto& [item, name] : toolbarItems_) names << name;
+  return names;
+}
+
+// An empty extra-tools toolbar was hidden for want of tools, not by the user.
+void TbrDesignerForm::SaveToolbarPlacements() {
+  for (const QString& name : ToolbarNames()) {
+    auto* bar = dynamic_cast<TbrToolBar*>(FindComponent(name));
+    if (name != u"ExtraToolsBar" || bar->ControlCount() > 1) SaveToolbarPlacement(bar);  // a tool besides the grip
+  }
 }
 
 void TbrDesignerForm::Gate(TControl* control, bool allowed) {

@@ -1,10 +1,12 @@
 #include "report/designer/designer_page.h"
 
 #include "platform/ui/core/cursors.h"
+#include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/designer/designer_form.h"
+#include "report/designer/designer_glyphs.h"
 #include "report/designer/workspace_state.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
@@ -20,9 +22,33 @@ void TbrDesignerPage::Paint() {
   if (!page || designer_.Previewing()) return;
   RunState().CurrentPage = page;
   TCanvas* canvas = Canvas();
+  if (designer_.Settings().GridShow) PaintGrid();
   for (int i = 0; i < page->Count(); ++i) page->Object(i)->Draw(canvas);
   PaintHandles();
   if (designer_.Workspace().RubberBanding()) canvas->DrawFocusRect(designer_.Workspace().RubberRect());
+}
+
+// A dot at every grid point: an 8 x 8 tile for the grids of 4 and 8, single
+// points for the 18-pixel grid, which no tile of 8 repeats.
+void TbrDesignerPage::PaintGrid() {
+  TCanvas* canvas = Canvas();
+  const int step = designer_.Workspace().GridSize;
+  if (step == 18) {
+    canvas->Brush()->SetColor(clBlack);
+    for (int y = 0; y < Height(); y += step)
+      for (int x = 0; x < Width(); x += step) canvas->FillRect(TRect{x, y, x + 1, y + 1});
+    return;
+  }
+  TBitmap tile;
+  tile.SetSize(8, 8);
+  tile.Canvas()->Brush()->SetColor(clWhite);
+  tile.Canvas()->FillRect(TRect{0, 0, 8, 8});
+  tile.Canvas()->Brush()->SetColor(clBlack);
+  for (int y = 0; y < 8; y += step)
+    for (int x = 0; x < 8; x += step) tile.Canvas()->FillRect(TRect{x, y, x + 1, y + 1});
+  canvas->Brush()->SetBitmap(&tile);
+  canvas->FillRect(ClientRect());
+  canvas->Brush()->SetBitmap(nullptr);
 }
 
 void TbrDesignerPage::PaintHandles() {
@@ -60,7 +86,8 @@ void TbrDesignerPage::DblClick() {
 void TbrDesignerPage::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
   designer_.Workspace().MouseMove(x, y, shift & ssAlt);
-  SetCursor(designer_.Workspace().Tool == SelectTool ? crDefault : crCross);
+  const int tool = designer_.Workspace().Tool;
+  SetCursor(tool == SelectTool ? crDefault : tool == LineTool ? crPencil : crCross);
   Invalidate();
 }
 

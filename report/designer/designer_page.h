@@ -19,6 +19,7 @@ protected:
   void DblClick() override;
 
 private:
+  void PaintGrid();
   void PaintHandles();
 
   TbrDesignerForm& designer_;

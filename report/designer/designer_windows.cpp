@@ -142,16 +142,30 @@ void ShowDataDictionary(TbrDesignerForm& designer) {
 }
 
 void ShowDesignerOptions(TbrDesignerForm& designer) {
-  TbrWorkspaceState& state = designer.Workspace();
+  TbrDesignerSettings settings = designer.Settings();
   TbrDesOptionsForm form(nullptr);
-  form.CB2->SetChecked(state.GridAlign);
-  (state.GridSize == 4 ? form.RB1 : state.GridSize == 18 ? form.RB3 : form.RB2)->SetChecked(true);
-  form.CB4->SetChecked(designer.EditAfterInsert);
+  form.CB1->SetChecked(settings.GridShow);
+  form.CB2->SetChecked(settings.GridAlign);
+  (settings.GridSize == 4 ? form.RB1 : settings.GridSize == 18 ? form.RB3 : form.RB2)->SetChecked(true);
+  form.CB6->SetChecked(settings.Selection == 1);
+  TRadioButton* const units[] = {form.RB6, form.RB7, form.RB8};
+  units[settings.Units]->SetChecked(true);
+  form.CB3->SetChecked(!settings.GrayButtons);
+  form.CB4->SetChecked(settings.EditAfterInsert);
+  form.CB5->SetChecked(settings.BandTitles);
+  form.CB7->SetChecked(settings.LocalizedPropNames);
+  (settings.PagePosition == 3 ? form.RB10 : settings.PagePosition == 4 ? form.RB11 : form.RB9)->SetChecked(true);
   if (form.ShowModal() != mrOk) return;
-  TbrDesignerSettings settings;
+  settings.GridShow = form.CB1->Checked();
   settings.GridAlign = form.CB2->Checked();
   settings.GridSize = form.RB1->Checked() ? 4 : form.RB3->Checked() ? 18 : 8;
+  settings.Selection = form.CB6->Checked() ? 1 : 0;
+  settings.Units = form.RB7->Checked() ? unMillimetres : form.RB8->Checked() ? unInches : unPixels;
+  settings.GrayButtons = !form.CB3->Checked();
   settings.EditAfterInsert = form.CB4->Checked();
+  settings.BandTitles = form.CB5->Checked();
+  settings.LocalizedPropNames = form.CB7->Checked();
+  settings.PagePosition = form.RB10->Checked() ? 3 : form.RB11->Checked() ? 4 : 5;
   settings.Save();
   designer.ApplySettings(settings);
   designer.SetCurPage(designer.CurPageIndex());
@@ -191,6 +205,7 @@ void ShowFieldList(TbrDesignerForm& designer) {
   } else {
     fields = new TbrInsFieldsForm(&designer);
     fields->Report = dynamic_cast<TbrReport*>(&designer.Report());
+    fields->OnRollChanged = [&designer] { designer.StackToolWindows(); };
   }
   fields->Show();
 }

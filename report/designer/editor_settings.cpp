@@ -2,7 +2,12 @@
 
 #include "platform/rtl/registry.h"
 #include "platform/rtl/string_utils.h"
+#include "report/engine/strings.h"
 #include "report/windows/placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -17,20 +22,70 @@ TbrDesignerSettings TbrDesignerSettings::Load() {
   const TRegistryIniFile ini(RegistryRoot());
   const QString section = DesignerSettingsSection();
   TbrDesignerSettings settings;
-  settings.GridSize = ini.ReadInteger(section, QStringLiteral("GridSize"), settings.GridSize);
-  if (settings.GridSize != 4 && settings.GridSize != 8 && settings.GridSize != 18) settings.GridSize = 4;
-  settings.GridAlign = ini.ReadBool(section, QStringLiteral("GridAlign"), settings.GridAlign);
-  settings.EditAfterInsert = ini.ReadBool(section, QStringLiteral("EditAfterInsert"), settings.EditAfterInsert);
+  const auto readBool = [&](const char* ident, bool& value) {
+    value = ini.ReadBool(section, QString::fromLatin1(ident), value);
+  };
+  // An integer outside its allowed values keeps the default.
+  const auto readChoice = [&](const char* ident, int& value, std::initializer_list<int> allowed) {
+    const int read = ini.ReadInteger(section, QString::fromLatin1(ident), value);
+    if (std::find(allowed.begin(), allowed.end(), read) != allowed.end()) value = read;
+  };
+  readChoice("GridSize", settings.GridSize, {4, 8, 18});
+  readBool("GridAlign", settings.GridAlign);
+  readBool("GridShow", settings.GridShow);
+  readChoice("Units", settings.Units, {unPixels, unMillimetres, unInches});
+  readBool("GrayButtons", settings.GrayButtons);
+  readBool("EditAfterInsert", settings.EditAfterInsert);
+  readChoice("Selection", settings.Selection, {0, 1});
+  readChoice("PagePosition", settings.PagePosition, {3, 4, 5});
+  readBool("BandTitles", settings.BandTitles);
+  readBool("LocalizedPropNames", settings.LocalizedPropNames);
+  readBool("UnlimitedHeight", settings.UnlimitedHeight);
   return settings;
 }
 
 void TbrDesignerSettings::Save() const {
   TRegistryIniFile ini(RegistryRoot());
   const QString section = DesignerSettingsSection();
-  ini.WriteInteger(section, QStringLiteral("GridSize"), GridSize);
-  ini.WriteBool(section, QStringLiteral("GridAlign"), GridAlign);
-  ini.WriteBool(section, QStringLiteral("EditAfterInsert"), EditAfterInsert);
+  const auto writeBool = [&](const char* ident, bool value) { ini.WriteBool(section, QString::fromLatin1(ident), value); };
+  const auto writeInteger = [&](const char* ident, int value) {
+    ini.WriteInteger(section, QString::fromLatin1(ident), value);
+  };
+  writeInteger("GridSize", GridSize);
+  writeBool("GridAlign", GridAlign);
+  writeBool("GridShow", GridShow);
+  writeInteger("Units", Units);
+  writeBool("GrayButtons", GrayButtons);
+  writeBool("EditAfterInsert", EditAfterInsert);
+  writeInteger("Selection", Selection);
+  writeInteger("PagePosition", PagePosition);
+  writeBool("BandTitles", BandTitles);
+  writeBool("LocalizedPropNames", LocalizedPropNames);
+  writeBool("UnlimitedHeight", UnlimitedHeight);
 }
+
+double FromPixels(double pixels, int units) {
+  switch (units) {
+    case unMillimetres: return pixels * 5 / 18;
+    case unInches: return pixels * 5 / 18 / 25.4;
+    default: return pixels;
+  }
+}
+
+double ToPixels(double value, int units) {
+  switch (units) {
+    case unMillimetres: return value / 5 * 18;
+    case unInches: return value * 25.4 / 5 * 18;
+    default: return value;
+  }
+}
+
+QString LengthText(double pixels, int units) {
+  if (units == unPixels) return QString::number(std::lround(pixels));
+  return QString::number(FromPixels(pixels, units), 'f', 2);
+}
+
+QString UnitsName(int units) { return LoadLocalizedString(55330 + units); }
 
 QString DesignerSettingsSection() { return QStringLiteral("Form\\TbrDesignerForm"); }
 

@@ -55,24 +55,6 @@ std::unique_ptr<TBitmap> OpenGlyph() {
   return glyph;
 }
 
-// The bottom row stays olive: it gives the transparent colour.
-std::unique_ptr<TBitmap> ColorGlyph(const QString& sign, TColor color) {
-  auto glyph = BlankGlyph(16, 16);
-  TCanvas* canvas = glyph->Canvas();
-  canvas->Brush()->SetStyle(bsClear);
-  canvas->Font()->SetSize(7);
-  canvas->TextOut(4, -1, sign);
-  canvas->Brush()->SetStyle(bsSolid);
-  if (color == clNone) {
-    canvas->Brush()->SetColor(clBtnFace);
-    canvas->FillRect(Rect(1, 13, 15, 14));
-  } else {
-    canvas->Brush()->SetColor(color);
-    canvas->FillRect(Rect(1, 11, 15, 15));
-  }
-  return glyph;
-}
-
 std::unique_ptr<TBitmap> SaveGlyph() {
   auto glyph = BlankGlyph(16, 16);
   TCanvas* canvas = glyph->Canvas();

@@ -2,9 +2,6 @@
 // transparent colour.
 #pragma once
 
-#include "platform/ui/graphics/color.h"
-
-#include <QtCore/QString>
 #include <memory>
 
 class TBitmap;
@@ -21,6 +18,3 @@ std::unique_ptr<TBitmap> SaveGlyph();
 std::unique_ptr<TBitmap> PageSetupGlyph();
 std::unique_ptr<TBitmap> FindGlyph();
 std::unique_ptr<TBitmap> ExitGlyph();
-// A colour button's glyph, 16 x 16: its sign above a bar of the colour, or
-// a grey line for no colour.
-std::unique_ptr<TBitmap> ColorGlyph(const QString& sign, TColor color);

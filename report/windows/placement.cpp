@@ -41,6 +41,8 @@ void SaveToolbarPlacement(TbrToolBar* toolBar) {
 void RestoreToolbarPlacement(TbrToolBar* toolBar) {
   const TRegistryIniFile ini(RegistryRoot());
   const QString section = ToolBarSection(toolBar);
+  // Hiding a toolbar closes up its dock's rows: one never placed keeps its place.
+  if (!ini.SectionExists(section)) return;
   toolBar->SetIsVisible(false);
   const int x = ini.ReadInteger(section, QStringLiteral("XPosition"), toolBar->Left());
   const int y = ini.ReadInteger(section, QStringLiteral("YPosition"), toolBar->Top());

@@ -14,6 +14,7 @@
 #include "report/designer/designer_component.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/editor_settings.h"
 #include "report/designer/expression_builder.h"
 #include "report/designer/inspector.h"
 #include "report/designer/undo_history.h"
@@ -28,6 +29,7 @@
 #include "report/objects/sub_report_view.h"
 #include "report/windows/docking.h"
 #include "report/windows/preview_form.h"
+#include "tests/report/designer_dialog_support.h"
 #include "tests/support/key_input.h"
 
 #include <QtCore/QDir>
@@ -206,6 +208,9 @@ protected:
     WorkspaceTest::SetUp();
     memo_->Memo->SetText(QStringLiteral("入库单"));
     form_ = std::make_unique<TbrDesignerForm>(1);
+    TbrDesignerSettings settings = form_->Settings();
+    settings.GridSize = 8;  // the steps the tests count in
+    form_->ApplySettings(settings);
   }
   void Press(Word key, TShiftState shift = {}) {
     Word k = key;
@@ -216,6 +221,7 @@ protected:
     report_.SaveToStream(stream);
     return stream.Bytes();
   }
+  ConfigDirScope config_;
   std::unique_ptr<TbrDesignerForm> form_;
 };
 

@@ -244,7 +244,7 @@ TEST_F(DesignerWindowsTest, TheMenusOpenTheirWindowsAndOkTakesEffect) {
       {53179,
        [](TCustomForm* form) {
          auto& options = As<TbrDesOptionsForm>(form);
-         EXPECT_TRUE(options.RB2->Checked());
+         EXPECT_TRUE(options.RB1->Checked());
          options.RB3->SetChecked(true);
          options.CB4->SetChecked(false);
          options.OkBtn->Click();
@@ -269,9 +269,14 @@ TEST_F(DesignerWindowsTest, TheDesignerOptionsSurviveANewDesignerAndOddGridSizes
   InDesigner([&](TbrDesignerForm&) {
     Dialog = [](TCustomForm* form) {
       auto& options = As<TbrDesOptionsForm>(form);
+      // The defaults: pixels, coloured buttons, the page centred.
+      EXPECT_TRUE(options.RB6->Checked() && options.CB3->Checked() && options.RB9->Checked());
       options.RB3->SetChecked(true);
       options.CB2->SetChecked(false);
       options.CB4->SetChecked(false);
+      options.RB8->SetChecked(true);
+      options.CB3->SetChecked(false);
+      options.RB11->SetChecked(true);
       options.OkBtn->Click();
     };
     ClickMenu(53179);
@@ -281,6 +286,9 @@ TEST_F(DesignerWindowsTest, TheDesignerOptionsSurviveANewDesignerAndOddGridSizes
     EXPECT_EQ(next.Workspace().GridSize, 18);
     EXPECT_FALSE(next.Workspace().GridAlign);
     EXPECT_FALSE(next.EditAfterInsert);
+    EXPECT_EQ(next.Settings().Units, unInches);
+    EXPECT_TRUE(next.Settings().GrayButtons);
+    EXPECT_EQ(next.Settings().PagePosition, 4);  // right
   }
   struct Case { int stored, read; } cases[] = {{0, 4}, {5, 4}, {4, 4}, {8, 8}};
   for (const Case& c : cases) {
@@ -514,7 +522,7 @@ TEST_F(DesignerFormattingTest, TheStatusBarShowsThePlaceSizeAndNameOfTheSelectio
     memo->Selected = band->Selected = false;
     for (TbrView* object : c.selected) object->Selected = true;
     Form().RefreshInspector();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Form().StatusBar()->Panels()->Items(i)->Text(), c.texts[i]) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Form().StatusBar()->Panels()->Items(i + 1)->Text(), c.texts[i]) << i;
   }
 }
 
@@ -538,7 +546,9 @@ TEST_F(DesignerFormattingTest, AlignmentRotationFrameWidthAndFitToGridKeepTheOth
   EXPECT_FLOAT_EQ(memo->FrameWidth, 3);
   EXPECT_FLOAT_EQ(InsertionDefaults().FrameWidth, 3) << "new frames take it";
 
-  ASSERT_EQ(Form().Workspace().GridSize, 8);
+  TbrDesignerSettings settings = Form().Settings();
+  settings.GridSize = 8;
+  Form().ApplySettings(settings);
   Form().FitToGrid();  // halves go to the even step; no size shrinks to nothing
   EXPECT_EQ((std::array{memo->Left, memo->Top, memo->Width, memo->Height}), (std::array{16, 16, 8, 16}));
   InsertionDefaults().FrameWidth = 1;

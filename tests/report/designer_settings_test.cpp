@@ -1,0 +1,300 @@
+#include "platform/rtl/registry.h"
+#include "platform/ui/controls/menus.h"
+#include "platform/ui/controls/status_bar.h"
+#include "platform/ui/core/screen.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "report/designer/designer_form.h"
+#include "report/designer/designer_glyphs.h"
+#include "report/designer/designer_page.h"
+#include "report/designer/workspace_state.h"
+#include "report/designer/editor_settings.h"
+#include "report/designer/field_windows.h"
+#include "report/designer/inspector.h"
+#include "report/engine/globals.h"
+#include "report/engine/object_factory.h"
+#include "report/engine/page.h"
+#include "report/engine/strings.h"
+#include "report/engine/report.h"
+#include "report/objects/memo_view.h"
+#include "report/windows/docking.h"
+#include "report/windows/placement.h"
+
+#include "tests/report/designer_dialog_support.h"
+#include "tests/report/report_test_support.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QCursor>
+#include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QWidget>
+#include <array>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A picture that shows something: more than its background colour.
+bool ShowsSomething(const TBitmap& bitmap) {
+  const QImage image = bitmap.ToImage();
+  if (image.isNull()) return false;
+  const QRgb background = image.pixel(0, image.height() - 1);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != background) return true;
+  return false;
+}
+
+bool HasPixel(const QImage& image, QRgb colour) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == colour) return true;
+  return false;
+}
+
+// A designer on a one-page report, with the settings store in a folder of its own.
+class DesignerSettingsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetRunState();
+    page_ = report_.Pages().GetPage(report_.Pages().Add());
+    RunState().CurrentReport = &report_;
+    memo_ = static_cast<TbrMemoView*>(page_->Add(CreateObjectOfType(brtype::Memo, QString())));
+    memo_->SetBounds(36, 72, 72, 36);
+    memo_->CreateUniqueName();
+    OpenNew();
+  }
+  void OpenNew() {
+    form_.reset();
+    form_ = std::make_unique<TbrDesignerForm>(1);
+  }
+
+  ConfigDirScope config_;
+  TbrReport report_;
+  TbrPage* page_ = nullptr;
+  TbrMemoView* memo_ = nullptr;
+  std::unique_ptr<TbrDesignerForm> form_;
+};
+
+TEST_F(DesignerSettingsTest, EveryToolbarButtonShowsAPictureOrItsCaptionAndHasAHint) {
+  int buttons = 0;
+  for (int i = 0; i < form_->ComponentCount(); ++i) {
+    const auto* button = dynamic_cast<const TbrTBButton*>(form_->Components(i));
+    if (!button) continue;
+    ++buttons;
+    const bool pictured = button->Glyph() && ShowsSomething(*button->Glyph());
+    EXPECT_TRUE(pictured || !button->Caption().isEmpty()) << button->Hint().toStdString();
+    const bool addIn = button->Parent()->Name() == u"ObjectsBar" && button->Tag() >= AddInToolBase;
+    EXPECT_TRUE(addIn || !button->Hint().isEmpty()) << i;  // an add-in brings its own hint
+  }
+  EXPECT_GT(buttons, 50);
+}
+
+TEST_F(DesignerSettingsTest, ColourButtonsShowTheirColourAndNoColourLeavesTheBarEmpty) {
+  const QRgb mark = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+  for (int button = 0; button < 3; ++button) {
+    const QImage coloured = ColorButtonGlyph(button, clBlue)->ToImage();
+    EXPECT_EQ(coloured.size(), QSize(32, 16));
+    EXPECT_TRUE(HasPixel(coloured.copy(0, 0, 16, 16), blue)) << button;
+    EXPECT_FALSE(HasPixel(coloured.copy(16, 0, 16, 16), blue)) << button;  // the disabled frame stays grey
+    const QImage empty = ColorButtonGlyph(button, clNone)->ToImage();
+    EXPECT_FALSE(HasPixel(empty, mark) || HasPixel(empty, blue)) << button;
+  }
+}
+
+TEST_F(DesignerSettingsTest, TheLineToolShowsThePencil) {
+  const QCursor pencil = Screen->Cursors(crPencil);
+  EXPECT_EQ(pencil.shape(), Qt::BitmapCursor);
+  EXPECT_FALSE(pencil.pixmap().isNull());
+  EXPECT_EQ(pencil.hotSpot(), QPoint(0, 15));
+}
+
+TEST_F(DesignerSettingsTest, SettingsRoundTripAndValuesOutOfRangeReadAsTheirDefaults) {
+  TbrDesignerSettings changed;
+  changed.GridSize = 18;
+  changed.GridAlign = changed.GridShow = changed.EditAfterInsert = changed.BandTitles = false;
+  changed.Units = unInches;
+  changed.GrayButtons = changed.LocalizedPropNames = changed.UnlimitedHeight = true;
+  changed.Selection = 0;
+  changed.PagePosition = 4;
+  changed.Save();
+  EXPECT_TRUE(TbrDesignerSettings::Load() == changed);
+
+  struct Case { const char* ident; int stored; int TbrDesignerSettings::*field; int read; } cases[] = {
+      {"GridSize", 0, &TbrDesignerSettings::GridSize, 4},      {"GridSize", 5, &TbrDesignerSettings::GridSize, 4},
+      {"GridSize", 8, &TbrDesignerSettings::GridSize, 8},      {"Units", 3, &TbrDesignerSettings::Units, 0},
+      {"Units", -1, &TbrDesignerSettings::Units, 0},           {"Units", 1, &TbrDesignerSettings::Units, 1},
+      {"Selection", 2, &TbrDesignerSettings::Selection, 1},    {"Selection", 0, &TbrDesignerSettings::Selection, 0},
+      {"PagePosition", 7, &TbrDesignerSettings::PagePosition, 5}, {"PagePosition", 3, &TbrDesignerSettings::PagePosition, 3},
+  };
+  for (const Case& c : cases) {
+    TRegistryIniFile(RegistryRoot()).WriteInteger(DesignerSettingsSection(), QString::fromLatin1(c.ident), c.stored);
+    EXPECT_EQ(TbrDesignerSettings::Load().*c.field, c.read) << c.ident << ' ' << c.stored;
+  }
+}
+
+TEST_F(DesignerSettingsTest, LengthsShowInTheUnitsInTheInspectorAndTheStatusBarAndAreTypedInThem) {
+  form_->Show();
+  form_->SelectObject(memo_->Name);
+  TbrInspForm& inspector = *form_->Inspector();
+  const auto row = [&inspector](const char* name) {
+    for (int i = 0; i < inspector.RowCount(); ++i)
+      if (inspector.RowName(i) == QLatin1String(name)) return i;
+    return -1;
+  };
+  struct Case { int units; const char* name; const char* left; const char* place; const char* size; } cases[] = {
+      {unPixels, "象素", "36", "36;72", "72;36"},
+      {unMillimetres, "MM", "10.00", "10.00; 20.00", "20.00; 10.00"},
+      {unInches, "英寸", "0.39", "0.39; 0.79", "0.79; 0.39"},
+  };
+  for (const Case& c : cases) {
+    form_->SetUnits(c.units);
+    EXPECT_EQ(form_->StatusBar()->Panels()->Items(0)->Text(), QString::fromUtf8(c.name));
+    EXPECT_EQ(form_->StatusBar()->Panels()->Items(1)->Text(), QString::fromLatin1(c.place)) << c.units;
+    EXPECT_EQ(form_->StatusBar()->Panels()->Items(2)->Text(), QString::fromLatin1(c.size)) << c.units;
+    EXPECT_EQ(inspector.RowText(row("Left")), QString::fromLatin1(c.left)) << c.units;
+  }
+  form_->SetUnits(unMillimetres);
+  inspector.SelectRow(row("Width"));
+  inspector.CommitRowText(QStringLiteral("5"));
+  EXPECT_EQ(memo_->Width, 18);
+}
+
+TEST_F(DesignerSettingsTest, ToolbarPlacementsAndVisibilitySurviveANewDesigner) {
+  const auto bar = [this](const char* name) {
+    return dynamic_cast<TbrToolBar*>(form_->FindComponent(QString::fromLatin1(name)));
+  };
+  auto* leftDock = dynamic_cast<TbrDock*>(form_->FindComponent(QStringLiteral("LeftDock")));
+  // Never placed: the standard toolbar keeps its row above the text toolbar.
+  EXPECT_TRUE(bar("StandardBar")->IsVisible());
+  EXPECT_LT(bar("StandardBar")->Top(), bar("TextBar")->Top());
+  bar("AlignmentBar")->DockTo(leftDock, 0, 300);
+  bar("TextBar")->SetIsVisible(false);
+  OpenNew();
+  EXPECT_EQ(bar("AlignmentBar")->Dock()->Name(), QStringLiteral("LeftDock"));
+  EXPECT_FALSE(bar("TextBar")->IsVisible());
+  EXPECT_TRUE(bar("FrameBar")->IsVisible());
+}
+
+TEST_F(DesignerSettingsTest, TheExtraToolsToolbarShowsOnlyWithTheInsertFieldsTool) {
+  const auto extraTools = [this] {
+    return dynamic_cast<TbrToolBar*>(form_->FindComponent(QStringLiteral("ExtraToolsBar")));
+  };
+  EXPECT_FALSE(extraTools()->IsVisible());
+  DesignerWindows().InsertFields = [](TbrDesignerForm&) {};
+  OpenNew();
+  EXPECT_TRUE(extraTools()->IsVisible());
+  DesignerWindows() = {};
+}
+
+TEST_F(DesignerSettingsTest, EachNotchOfTheWheelScrollsThePageEightPixels) {
+  form_->Show();
+  QWidget* page = form_->PageView()->Handle();
+  auto* scroller = form_->Handle()->findChild<QScrollArea*>();
+  ASSERT_NE(scroller, nullptr);
+  scroller->verticalScrollBar()->setValue(40);
+  const auto turn = [page](int delta) {
+    QWheelEvent wheel(QPointF(5, 5), page->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page, &wheel);
+  };
+  turn(-120);
+  EXPECT_EQ(scroller->verticalScrollBar()->value(), 48);
+  turn(240);
+  EXPECT_EQ(scroller->verticalScrollBar()->value(), 32);
+}
+
+TEST_F(DesignerSettingsTest, TheFieldListOverTheInspectorsColumnSharesTheWorkspaceHeightWithIt) {
+  form_->Show();
+  TbrInspForm& inspector = *form_->Inspector();
+  auto* fields = new TbrInsFieldsForm(form_.get());
+  inspector.SetBounds(600, 300, 180, 200);
+  fields->SetBounds(650, 100, 180, 150);  // above the inspector, over its right edge
+  form_->StackToolWindows();
+  const int top = form_->PageView()->Parent()->ClientToScreen(TPoint{0, 0}).Y;
+  const int height = form_->PageView()->Parent()->Height() - 2;
+  EXPECT_EQ((std::array{fields->Left(), fields->Top(), fields->Height()}), (std::array{650, top, 150}));
+  EXPECT_EQ((std::array{inspector.Left(), inspector.Top(), inspector.Height()}),
+            (std::array{600, top + 150, height - 150}));
+
+  fields->SetBounds(100, 100, 180, 150);  // elsewhere: nothing moves
+  form_->StackToolWindows();
+  EXPECT_EQ(fields->Top(), 100);
+  EXPECT_EQ(inspector.Top(), top + 150);
+}
+
+TEST_F(DesignerSettingsTest, TheInspectorKeepsItsSplitAtLeastTwentyItsPlaceAndBeingClosed) {
+  const QString section = QStringLiteral("Form\\TbrInspForm");
+  TRegistryIniFile(RegistryRoot()).WriteInteger(section, QStringLiteral("SplitPos"), 10);
+  form_->Show();
+  EXPECT_EQ(form_->Inspector()->SplitPosition(), 20);
+  form_->Inspector()->SetSplitPosition(120);
+  form_->Inspector()->SetBounds(40, 50, 200, 300);
+  OpenNew();
+  form_->Show();
+  EXPECT_EQ(form_->Inspector()->SplitPosition(), 120);
+  EXPECT_EQ((std::array{form_->Inspector()->Left(), form_->Inspector()->Top()}), (std::array{40, 50}));
+  form_->Inspector()->Hide();
+  OpenNew();
+  form_->Show();
+  EXPECT_EQ(form_->Inspector(), nullptr);
+}
+
+TEST_F(DesignerSettingsTest, ADoubleClickOnTheUnitsPanelCyclesTheUnitsAndElsewhereDoesNot) {
+  form_->Show();
+  QWidget* bar = form_->StatusBar()->Handle();
+  const auto doubleClick = [bar](int x) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+      QMouseEvent event(type, QPointF(x, 5), bar->mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(bar, &event);
+    }
+  };
+  struct Case { int x; int units; } cases[] = {{20, unMillimetres}, {100, unMillimetres}, {20, unInches}, {20, unPixels}};
+  for (const Case& c : cases) {
+    doubleClick(c.x);
+    EXPECT_EQ(form_->Settings().Units, c.units) << c.x;
+  }
+}
+
+TEST_F(DesignerSettingsTest, TheGridShowsADotAtEachGridPointWhileItIsShown) {
+  form_->Show();
+  struct Case { int grid; bool shown; int x, y; bool black; } cases[] = {
+      {4, true, 204, 404, true},   {4, true, 206, 404, false}, {8, true, 200, 400, true}, {8, true, 204, 400, false},
+      {18, true, 198, 396, true},  {18, true, 200, 400, false}, {4, false, 204, 404, false},
+  };
+  for (const Case& c : cases) {
+    TbrDesignerSettings settings = form_->Settings();
+    settings.GridSize = c.grid;
+    settings.GridShow = c.shown;
+    form_->ApplySettings(settings);
+    const QImage page = form_->PageView()->Handle()->grab().toImage();
+    EXPECT_EQ(page.pixel(c.x, c.y) == qRgb(0, 0, 0), c.black) << c.grid << ' ' << c.x;
+  }
+}
+
+TEST_F(DesignerSettingsTest, TheToolbarsMenuTicksHidesAndShowsTheInspector) {
+  form_->Show();
+  TMenuItem* item = nullptr;
+  const std::function<void(TMenuItem*)> find = [&](TMenuItem* parent) {
+    for (int i = 0; i < parent->Count(); ++i) {
+      if (parent->Items(i)->Caption() == LoadLocalizedString(53184)) item = parent->Items(i);
+      find(parent->Items(i));
+    }
+  };
+  find(form_->Menu()->Items());
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->Checked());
+  for (bool shown : {false, true}) {
+    item->Click();
+    EXPECT_EQ(form_->Inspector()->Visible(), shown);
+    EXPECT_EQ(item->Checked(), shown);
+  }
+}
+
+}  // namespace
