@@ -2,6 +2,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QRectF>
 #include <QtGui/QFont>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QPainter>
@@ -14,6 +15,7 @@ struct TPlacedGlyph {
   QRawFont font;
   quint32 index = 0;
   bool single = false;  // the character is exactly one glyph
+  QRectF outline;       // the glyph's outline box from its origin on the baseline
 };
 
 using TFontGlyphs = QHash<char32_t, TPlacedGlyph>;
@@ -46,6 +48,7 @@ const TPlacedGlyph& GlyphOf(TFontGlyphs& glyphs, const QFont& font, const QStrin
     glyph.font = runs.front().rawFont();
     glyph.index = runs.front().glyphIndexes().front();
     glyph.single = true;
+    glyph.outline = glyph.font.boundingRect(glyph.index);
   }
   return *glyphs.insert(code, glyph);
 }
@@ -90,4 +93,22 @@ int DrawPlacedText(QPainter& painter, const QFont& font, int x, int baseline, co
   }
   flush();
   return offset - x;
+}
+
+bool PlacedTextInk(const QFont& font, int x, int baseline, const QString& text, std::span<const int> advances,
+                   QRectF& ink) {
+  if (font.underline() || font.strikeOut()) return false;
+  TFontGlyphs& glyphs = GlyphsOf(font);
+  ink = QRectF();
+  int offset = x;
+  const qsizetype count = std::min<qsizetype>(text.size(), static_cast<qsizetype>(advances.size()));
+  for (qsizetype i = 0; i < count;) {
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < count ? 2 : 1;
+    const TPlacedGlyph& glyph = GlyphOf(glyphs, font, text.mid(i, length));
+    if (!glyph.single) return false;
+    if (!glyph.outline.isEmpty()) ink |= glyph.outline.translated(offset, baseline);
+    for (qsizetype k = 0; k < length; ++k) offset += advances[i + k];
+    i += length;
+  }
+  return true;
 }
