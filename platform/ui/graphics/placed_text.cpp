@@ -53,6 +53,24 @@ const TPlacedGlyph& GlyphOf(TFontGlyphs& glyphs, const QFont& font, const QStrin
   return *glyphs.insert(code, glyph);
 }
 
+// Visits each character of text with its glyph at its placed offset from x,
+// until visit returns false. Returns the offset where the visits ended.
+template <class Visit>
+int VisitPlacedGlyphs(const QFont& font, int x, const QString& text, std::span<const int> advances, Visit visit) {
+  TFontGlyphs& glyphs = GlyphsOf(font);
+  int offset = x;
+  const qsizetype count = std::min<qsizetype>(text.size(), static_cast<qsizetype>(advances.size()));
+  for (qsizetype i = 0; i < count;) {
+    // A surrogate pair is one character, drawn whole with both advances.
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < count ? 2 : 1;
+    const QString character = text.mid(i, length);
+    if (!visit(GlyphOf(glyphs, font, character), character, offset)) break;
+    for (qsizetype k = 0; k < length; ++k) offset += advances[i + k];
+    i += length;
+  }
+  return offset;
+}
+
 }  // namespace
 
 int DrawPlacedText(QPainter& painter, const QFont& font, int x, int baseline, const QString& text,
@@ -70,14 +88,7 @@ int DrawPlacedText(QPainter& painter, const QFont& font, int x, int baseline, co
     indexes.clear();
     positions.clear();
   };
-  TFontGlyphs& glyphs = GlyphsOf(font);
-  int offset = x;
-  const qsizetype count = std::min<qsizetype>(text.size(), static_cast<qsizetype>(advances.size()));
-  for (qsizetype i = 0; i < count;) {
-    // A surrogate pair is one character, drawn whole with both advances.
-    const qsizetype length = text[i].isHighSurrogate() && i + 1 < count ? 2 : 1;
-    const QString character = text.mid(i, length);
-    const TPlacedGlyph& glyph = GlyphOf(glyphs, font, character);
+  const int end = VisitPlacedGlyphs(font, x, text, advances, [&](const TPlacedGlyph& glyph, const QString& character, int offset) {
     if (!glyph.single) {
       flush();
       painter.setFont(font);
@@ -88,27 +99,21 @@ int DrawPlacedText(QPainter& painter, const QFont& font, int x, int baseline, co
       indexes.append(glyph.index);
       positions.append(QPointF(offset, baseline));
     }
-    for (qsizetype k = 0; k < length; ++k) offset += advances[i + k];
-    i += length;
-  }
+    return true;
+  });
   flush();
-  return offset - x;
+  return end - x;
 }
 
 bool PlacedTextInk(const QFont& font, int x, int baseline, const QString& text, std::span<const int> advances,
                    QRectF& ink) {
   if (font.underline() || font.strikeOut()) return false;
-  TFontGlyphs& glyphs = GlyphsOf(font);
   ink = QRectF();
-  int offset = x;
-  const qsizetype count = std::min<qsizetype>(text.size(), static_cast<qsizetype>(advances.size()));
-  for (qsizetype i = 0; i < count;) {
-    const qsizetype length = text[i].isHighSurrogate() && i + 1 < count ? 2 : 1;
-    const TPlacedGlyph& glyph = GlyphOf(glyphs, font, text.mid(i, length));
-    if (!glyph.single) return false;
-    if (!glyph.outline.isEmpty()) ink |= glyph.outline.translated(offset, baseline);
-    for (qsizetype k = 0; k < length; ++k) offset += advances[i + k];
-    i += length;
-  }
-  return true;
+  bool known = true;
+  VisitPlacedGlyphs(font, x, text, advances, [&](const TPlacedGlyph& glyph, const QString&, int offset) {
+    known = glyph.single;
+    if (known && !glyph.outline.isEmpty()) ink |= glyph.outline.translated(offset, baseline);
+    return known;
+  });
+  return known;
 }
