@@ -11,7 +11,9 @@
 // The same list is then built as an XML report in the same run: its time per
 // row to prepare, its PDF time per page and its peak growth, each against the
 // band engine's (targets: within 1.5 times, the time per row the same for
-// every row count).
+// every row count). Both peaks are measured from a trimmed heap; at the first
+// row count the band engine's also holds the set-up the engines share (fonts,
+// the PDF writer), so the later counts give the fair comparison.
 // Where the report has 200 pages, it also prints pages "1-200" twice,
 // collated, through the print path into one PDF file, against the same
 // sheets written through the PDF path: the print path within 1.2 times.
@@ -60,8 +62,13 @@ long StatusKilobytes(const char* key) {
 // Bytes the heap has handed out and not taken back.
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
-// The peak so far becomes the current size, so that each run measures its own peak.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Gives the heap freed by earlier runs back to the system, then makes the
+// peak so far the current size: each engine's growth then counts every page
+// it touches, whether or not an earlier run in this process used it first.
+void ResetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 void MakeTable(const QString& path, int rows) {
   SqliteDatabase::CreateDatabase(path, QString());

@@ -73,7 +73,7 @@ void TxrEngine::PlaceBand(TxrBand* band) {
   if (redirect_) {
     // A band of a sub-report printed on its parent: its objects join the parent band.
     for (TxrComponent* object : band->Objects()) {
-      if (!object->Visible() || !dynamic_cast<TxrView*>(object) || dynamic_cast<TxrSubreport*>(object)) continue;
+      if (!object->Visible() || !dynamic_cast<TxrView*>(object) || object->AsSubreport()) continue;
       std::unique_ptr<TxrComponent> copy(static_cast<TxrComponent*>(object->ClassInfo()->Create(nullptr)));
       copy->Assign(object);
       copy->SetBounds(CurX + object->Left(), CurY + object->Top(), object->Width(), object->Height());
@@ -108,8 +108,8 @@ void TxrEngine::PrepareBand(TxrBand* band) {
   std::vector<TxrReportComponent*> printedObjects;
   std::vector<TxrStretcheable*> stretchingObjects;
   for (TxrComponent* object : objects) {
-    printedObjects.push_back(dynamic_cast<TxrReportComponent*>(object));
-    stretchingObjects.push_back(dynamic_cast<TxrStretcheable*>(object));
+    printedObjects.push_back(object->AsPrinted());
+    stretchingObjects.push_back(object->AsStretcheable());
   }
   for (TxrReportComponent* printed : printedObjects) {
     if (!printed) continue;
@@ -122,7 +122,7 @@ void TxrEngine::PrepareBand(TxrBand* band) {
     TxrComponent* object = objects[i];
     TxrReportComponent* printed = printedObjects[i];
     if (!printed || !object->Visible()) continue;
-    if (auto* subreport = dynamic_cast<TxrSubreport*>(object)) printOnParent = printOnParent || subreport->PrintOnParent;
+    if (auto* subreport = object->AsSubreport()) printOnParent = printOnParent || subreport->PrintOnParent;
     report_->CurrentObjectName = object->Name();
     printed->LoadContents();
     report_->DoNotifyEvent(printed, printed->OnAfterData, false);
@@ -146,7 +146,7 @@ void TxrEngine::PrepareBand(TxrBand* band) {
 void TxrEngine::UnprepareBand(TxrBand* band) {
   if (band->Visible()) {
     for (TxrComponent* object : band->Objects()) {
-      auto* printed = dynamic_cast<TxrReportComponent*>(object);
+      auto* printed = object->AsPrinted();
       if (!printed) continue;
       report_->CurrentObjectName = object->Name();
       report_->FireAfterPrint(printed);
@@ -173,7 +173,7 @@ void TxrEngine::ShowPrintOnParentSubreports(TxrBand* band) {
   const std::vector<TxrComponent*> objects = band->Objects();
   try {
     for (TxrComponent* object : objects) {
-      auto* subreport = dynamic_cast<TxrSubreport*>(object);
+      auto* subreport = object->AsSubreport();
       if (!subreport || !subreport->Visible() || !subreport->PrintOnParent || !subreport->Page()) continue;
       baseX_ = savedBase + subreport->Left();
       CurX = savedX + subreport->Left();
@@ -217,7 +217,7 @@ void TxrEngine::SplitBand(TxrBand* band) {
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i]->InheritsFrom(QStringLiteral("TxrSubreport"))) continue;
     pending.push_back(all[i]);
-    if (auto* stretching = dynamic_cast<TxrStretcheable*>(all[i])) stretching->StartParts();
+    if (auto* stretching = all[i]->AsStretcheable()) stretching->StartParts();
     savedHeights[i] = all[i]->Height();
   }
   const auto savedHeight = [&](TxrComponent* object) -> double& {
@@ -237,7 +237,7 @@ void TxrEngine::SplitBand(TxrBand* band) {
     std::vector<TxrComponent*> moved;
     for (std::size_t i = 0; i < pending.size();) {
       TxrComponent* object = pending[i];
-      auto* stretching = dynamic_cast<TxrStretcheable*>(object);
+      auto* stretching = object->AsStretcheable();
       const double top = object->Top();
       if (space >= top + object->Height()) {
         object->AttachToParent(band);
@@ -291,7 +291,7 @@ void TxrEngine::SplitBand(TxrBand* band) {
       for (TxrComponent* object : band->Objects()) {
         auto* view = dynamic_cast<TxrView*>(object);
         if (view && view->Align == baBottom) object->WriteTop(band->Height() - object->Height());
-        auto* stretching = dynamic_cast<TxrStretcheable*>(object);
+        auto* stretching = object->AsStretcheable();
         if (stretching && stretching->StretchMode == smMaxHeight) object->WriteHeight(band->Height() - object->Top());
       }
     }
@@ -306,7 +306,7 @@ void TxrEngine::SplitBand(TxrBand* band) {
     }
     detachAll();
     for (TxrComponent* object : pending) {
-      auto* stretching = dynamic_cast<TxrStretcheable*>(object);
+      auto* stretching = object->AsStretcheable();
       object->WriteTop(stretching ? std::max(0.0, object->Top() - space) : object->Top() - space);
       if (stretching) object->WriteHeight(savedHeight(object));
     }
@@ -324,7 +324,7 @@ void TxrEngine::ShowSubreports(TxrBand* band) {
   int endPage = 0, endColumn = 0;
   double endY = 0;
   for (TxrComponent* object : band->Objects()) {
-    auto* subreport = dynamic_cast<TxrSubreport*>(object);
+    auto* subreport = object->AsSubreport();
     if (!subreport || !subreport->Visible() || subreport->PrintOnParent || !subreport->Page()) continue;
     pages_->CurPage = savedPage;
     CurColumn = savedColumn;

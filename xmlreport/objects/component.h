@@ -36,6 +36,10 @@ struct TxrBounds {
   double Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
+class TxrReportComponent;
+class TxrStretcheable;
+class TxrSubreport;
+
 class TxrComponent : public TComponent, public TxrStoredObject {
 public:
   // With a TxrComponent owner the object joins that owner's children and its
@@ -129,6 +133,12 @@ public:
   void Assign(TPersistent* source) override;
   void AssignWithChildren(TxrComponent* source);
   virtual void EngineNotify(TObject* /*sender*/) {}
+  // The object as a printed, stretching or sub-report object, null where it
+  // is none: the engine asks this of every object for every row, and a type
+  // search through the object's bases costs far more.
+  virtual TxrReportComponent* AsPrinted() { return nullptr; }
+  virtual TxrStretcheable* AsStretcheable() { return nullptr; }
+  virtual TxrSubreport* AsSubreport() { return nullptr; }
   // Where the controls of dialog objects placed in this one sit; null for none.
   virtual TWinControl* ControlContainer() const { return nullptr; }
   // The attributes in which the object differs from reference.
@@ -178,6 +188,8 @@ public:
   using TxrComponent::TxrComponent;
 
   QString OnAfterData, OnAfterPrint, OnBeforePrint, OnPreviewClick;
+
+  TxrReportComponent* AsPrinted() override { return this; }
 
   virtual void Draw(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) = 0;
   virtual void BeginOutput() { SaveBounds(); }

@@ -117,6 +117,8 @@ public:
   explicit TxrSubreport(TComponent* owner);
   ~TxrSubreport() override;
 
+  TxrSubreport* AsSubreport() override { return this; }
+
   bool PrintOnParent = false;
   TxrReportPage* Page() const { return page_; }
   // Also makes the page refer back to this object.

@@ -101,6 +101,8 @@ public:
 
   TxrStretchMode StretchMode = smDontStretch;
 
+  TxrStretcheable* AsStretcheable() override { return this; }
+
   virtual double CalcHeight() { return Height(); }
   virtual double FitPart() { return 0; }
   virtual void StartParts() {}

@@ -13,6 +13,7 @@
 #include "platform/ui/graphics/region.h"
 #include "platform/ui/graphics/text_layout.h"
 
+#include <QtCore/QRectF>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -624,7 +625,13 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
 void TCanvas::TextOutAdvances(const TRect& rect, int x, int y, const QString& text, std::span<const int> advances) {
   QPainter* p = BeginDrawing();
   p->save();
-  p->setClipRect(rect.ToQRect(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  // Text whose ink lies a pixel inside rect looks the same unclipped, and a
+  // page then holds no clip for it.
+  QRectF ink;
+  const bool inside = d_->font.Orientation() == 0 &&
+                      PlacedTextInk(p->font(), x, y + d_->Cell().ascent, text, advances, ink) &&
+                      QRectF(rect.Left + 1, rect.Top + 1, rect.Width() - 2, rect.Height() - 2).contains(ink);
+  if (!inside) p->setClipRect(rect.ToQRect(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   p->translate(x, y);
   if (d_->font.Orientation() != 0) p->rotate(-d_->font.Orientation() / 10.0);
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);

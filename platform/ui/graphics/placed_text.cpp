@@ -2,6 +2,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QRectF>
 #include <QtGui/QFont>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QPainter>
@@ -14,6 +15,7 @@ struct TPlacedGlyph {
   QRawFont font;
   quint32 index = 0;
   bool single = false;  // the character is exactly one glyph
+  QRectF outline;       // the glyph's outline box from its origin on the baseline
 };
 
 using TFontGlyphs = QHash<char32_t, TPlacedGlyph>;
@@ -46,8 +48,27 @@ const TPlacedGlyph& GlyphOf(TFontGlyphs& glyphs, const QFont& font, const QStrin
     glyph.font = runs.front().rawFont();
     glyph.index = runs.front().glyphIndexes().front();
     glyph.single = true;
+    glyph.outline = glyph.font.boundingRect(glyph.index);
   }
   return *glyphs.insert(code, glyph);
+}
+
+// Visits each character of text with its glyph at its placed offset from x,
+// until visit returns false. Returns the offset where the visits ended.
+template <class Visit>
+int VisitPlacedGlyphs(const QFont& font, int x, const QString& text, std::span<const int> advances, Visit visit) {
+  TFontGlyphs& glyphs = GlyphsOf(font);
+  int offset = x;
+  const qsizetype count = std::min<qsizetype>(text.size(), static_cast<qsizetype>(advances.size()));
+  for (qsizetype i = 0; i < count;) {
+    // A surrogate pair is one character, drawn whole with both advances.
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < count ? 2 : 1;
+    const QString character = text.mid(i, length);
+    if (!visit(GlyphOf(glyphs, font, character), character, offset)) break;
+    for (qsizetype k = 0; k < length; ++k) offset += advances[i + k];
+    i += length;
+  }
+  return offset;
 }
 
 }  // namespace
@@ -67,14 +88,7 @@ int DrawPlacedText(QPainter& painter, const QFont& font, int x, int baseline, co
     indexes.clear();
     positions.clear();
   };
-  TFontGlyphs& glyphs = GlyphsOf(font);
-  int offset = x;
-  const qsizetype count = std::min<qsizetype>(text.size(), static_cast<qsizetype>(advances.size()));
-  for (qsizetype i = 0; i < count;) {
-    // A surrogate pair is one character, drawn whole with both advances.
-    const qsizetype length = text[i].isHighSurrogate() && i + 1 < count ? 2 : 1;
-    const QString character = text.mid(i, length);
-    const TPlacedGlyph& glyph = GlyphOf(glyphs, font, character);
+  const int end = VisitPlacedGlyphs(font, x, text, advances, [&](const TPlacedGlyph& glyph, const QString& character, int offset) {
     if (!glyph.single) {
       flush();
       painter.setFont(font);
@@ -85,9 +99,21 @@ int DrawPlacedText(QPainter& painter, const QFont& font, int x, int baseline, co
       indexes.append(glyph.index);
       positions.append(QPointF(offset, baseline));
     }
-    for (qsizetype k = 0; k < length; ++k) offset += advances[i + k];
-    i += length;
-  }
+    return true;
+  });
   flush();
-  return offset - x;
+  return end - x;
+}
+
+bool PlacedTextInk(const QFont& font, int x, int baseline, const QString& text, std::span<const int> advances,
+                   QRectF& ink) {
+  if (font.underline() || font.strikeOut()) return false;
+  ink = QRectF();
+  bool known = true;
+  VisitPlacedGlyphs(font, x, text, advances, [&](const TPlacedGlyph& glyph, const QString&, int offset) {
+    known = glyph.single;
+    if (known && !glyph.outline.isEmpty()) ink |= glyph.outline.translated(offset, baseline);
+    return known;
+  });
+  return known;
 }

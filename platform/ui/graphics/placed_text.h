@@ -9,8 +9,15 @@
 
 class QFont;
 class QPainter;
+class QRectF;
 
 // Draws text from (x, baseline); advances[i] follows character i. Returns
 // the sum of the advances used.
 int DrawPlacedText(QPainter& painter, const QFont& font, int x, int baseline, const QString& text,
                    std::span<const int> advances);
+
+// The box the glyphs' outlines of the same text fill, drawn as DrawPlacedText
+// draws it. False where a character is not one known glyph, or a line is
+// drawn under or through the text: its ink is then not known.
+bool PlacedTextInk(const QFont& font, int x, int baseline, const QString& text, std::span<const int> advances,
+                   QRectF& ink);
