@@ -43,7 +43,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <functional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -239,18 +241,47 @@ TPopupMenu* TbrDesignerForm::PageTabMenu() {
 
 TPopupMenu* TbrDesignerForm::ObjectMenu() {
   auto* menu = new TPopupMenu(this);
-  const std::pair<int, void (TbrDesignerForm::*)()> items[] = {
-      {53148, &TbrDesignerForm::CutSelection}, {53149, &TbrDesignerForm::CopySelection},
-      {53150, &TbrDesignerForm::Paste},        {53151, &TbrDesignerForm::DeleteSelection},
-      {53152, &TbrDesignerForm::SelectAll},    {53153, &TbrDesignerForm::EditSelectedObject},
+  struct StandardItem {
+    int caption;
+    void (TbrDesignerForm::*command)();
+    std::optional<TbrCommandGroup> group;
   };
-  for (const auto& [caption, command] : items) {
-    auto* item = new TMenuItem(this);
-    item->SetCaption(LoadLocalizedString(caption));
-    item->OnClick = [this, command](TObject*) { (this->*command)(); };
+  const StandardItem items[] = {
+      {53148, &TbrDesignerForm::CutSelection, TbrCommandGroup::CutCopyDelete},
+      {53149, &TbrDesignerForm::CopySelection, TbrCommandGroup::CutCopyDelete},
+      {53150, &TbrDesignerForm::Paste, TbrCommandGroup::Paste},
+      {53151, &TbrDesignerForm::DeleteSelection, TbrCommandGroup::CutCopyDelete},
+      {53152, &TbrDesignerForm::SelectAll, std::nullopt},
+      {0, nullptr, std::nullopt},  // the line above Edit
+      {53153, &TbrDesignerForm::EditSelectedObject, TbrCommandGroup::Edit},
+  };
+  for (const StandardItem& standard : items) {
+    auto* item = new TMenuItem(menu);
+    item->SetCaption(standard.command ? LoadLocalizedString(standard.caption) : QStringLiteral("-"));
+    if (standard.command) item->OnClick = [this, command = standard.command](TObject*) { (this->*command)(); };
+    if (standard.group) AddToGroup(*standard.group, item);
     menu->Items()->Add(item);
   }
+  standardPopupItems_ = menu->Items()->Count();
+  menu->OnPopup = [this, menu](TObject*) { PreparePopup(menu); };
   return menu;
+}
+
+// Several objects show the top one's items only when all are of its kind
+// (add-ins of its class); bands never show theirs for a group.
+void TbrDesignerForm::PreparePopup(TPopupMenu* menu) {
+  EnableControls();
+  TMenuItem* items = menu->Items();
+  while (items->Count() > standardPopupItems_) items->Delete(items->Count() - 1);
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (selection.empty()) return;
+  TbrView& top = *selection.back();
+  const auto sameKind = [&top](const TbrView* object) {
+    return object->TypeCode == top.TypeCode && (top.TypeCode != brtype::AddIn || typeid(*object) == typeid(top));
+  };
+  const bool allOfItsKind = std::all_of(selection.begin(), selection.end(), sameKind);
+  if (selection.size() > 1 && (top.TypeCode == brtype::Band || !allOfItsKind)) return;
+  top.AddPopupItems(*menu);
 }
 
 void TbrDesignerForm::EditSelectedObject() {
@@ -491,6 +522,7 @@ void TbrDesignerForm::DeleteSelection() {
 void TbrDesignerForm::CopySelection() {
   const std::vector<TbrView*> selection = state_.Selection();
   if (!selection.empty()) CopyObjectsToClip(selection);
+  EnableControls();  // paste now has objects
 }
 
 void TbrDesignerForm::CutSelection() {

@@ -266,8 +266,19 @@ private:
   TbrTBButton* AddToggleButton(TbrToolBar* bar, const QString& glyph, int hint, int groupIndex);
   // The formatting buttons show the style of the one selected object.
   void ShowSelectionStyle();
-  // 0 nothing, 1 one band, 2 one text object, 4 one other object, 8 several.
+  // 0 nothing, 1 one band, 2 one text object, 4 one other object, 8 several;
+  // plus 0x10 while the designer clipboard holds objects.
   int SelectionKind() const;
+  // Toolbar controls, menu items and popup items follow the selection kind
+  // through their command group.
+  enum class TbrCommandGroup { Frame, Text, Order, CutCopyDelete, Paste, Edit };
+  bool GroupEnabled(TbrCommandGroup group, int kind) const;
+  void AddToGroup(TbrCommandGroup group, TControl* control);
+  void AddToGroup(TbrCommandGroup group, TMenuItem* item);
+  void EnableControls();
+  // Before the page's right-button menu shows: the standard items enabled,
+  // then the selected object's own items.
+  void PreparePopup(TPopupMenu* menu);
   // The status bar: the selection's place and size, and the one selected
   // object's name with its band type or first text line.
   void ShowStatus();
@@ -328,7 +339,8 @@ private:
   void UpdatePageTabs();
   // Add page and delete page, on the tabs' right button.
   TPopupMenu* PageTabMenu();
-  // Cut, copy, paste, delete, select all and edit, on the page's right button.
+  // Cut, copy, paste, delete, select all, a line and edit, on the page's right
+  // button; the selected object's own items follow them.
   TPopupMenu* ObjectMenu();
 
   TbrReportTemplate* report_;
@@ -358,8 +370,9 @@ private:
   std::array<TbrTBButton*, 3> verticalButtons_{};   // top, centre, bottom
   TbrTBButton* rotateButton_ = nullptr;
   std::array<TbrTBButton*, 3> colorButtons_{};      // font, fill, frame colour
-  std::vector<TControl*> textControls_;             // enabled for text objects
-  std::vector<TControl*> frameControls_;            // enabled for objects but bands
+  // Enabling by command group: each member's setter.
+  std::vector<std::pair<TbrCommandGroup, std::function<void(bool)>>> groupMembers_;
+  int standardPopupItems_ = 0;  // the object menu's items before the object's own
   TbrComboBox* frameWidthBox_ = nullptr;
   int toggleGroups_ = 10;                           // above the shared groups
   TbrFontComboBox* fontNameBox_ = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "report/designer/color_selector.h"
+#include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_component.h"
 #include "report/designer/designer_glyphs.h"
 #include "report/designer/designer_page.h"
@@ -89,18 +90,20 @@ void TbrDesignerForm::BuildMenus() {
   AddMenuItem(this, edit, 53164, [this] { Undo(); }, scCtrl | 'Z');
   AddMenuItem(this, edit, 53165, [this] { Redo(); }, scCtrl | 'Y');
   AddMenuLine(this, edit);
-  AddMenuItem(this, edit, 53166, [this] { CutSelection(); }, scCtrl | 'X');
-  AddMenuItem(this, edit, 53167, [this] { CopySelection(); }, scCtrl | 'C');
-  AddMenuItem(this, edit, 53168, [this] { Paste(); }, scCtrl | 'V');
-  AddMenuItem(this, edit, 53169, [this] { DeleteSelection(); });
+  AddToGroup(TbrCommandGroup::CutCopyDelete,
+             AddMenuItem(this, edit, 53166, [this] { CutSelection(); }, scCtrl | 'X'));
+  AddToGroup(TbrCommandGroup::CutCopyDelete,
+             AddMenuItem(this, edit, 53167, [this] { CopySelection(); }, scCtrl | 'C'));
+  AddToGroup(TbrCommandGroup::Paste, AddMenuItem(this, edit, 53168, [this] { Paste(); }, scCtrl | 'V'));
+  AddToGroup(TbrCommandGroup::CutCopyDelete, AddMenuItem(this, edit, 53169, [this] { DeleteSelection(); }));
   AddMenuItem(this, edit, 53170, [this] { SelectAll(); }, scCtrl | 'A');
-  AddMenuItem(this, edit, 53171, [this] { EditSelectedObject(); });
+  AddToGroup(TbrCommandGroup::Edit, AddMenuItem(this, edit, 53171, [this] { EditSelectedObject(); }));
   AddMenuLine(this, edit);
   AddMenuItem(this, edit, 53172, [this] { AddPage(); }, scNone, Allows(drAddPages, true));
   AddMenuItem(this, edit, 53173, [this] { DeletePage(); }, scNone, Allows(drDeletePages, true));
   AddMenuLine(this, edit);
-  AddMenuItem(this, edit, 53174, [this] { BringToFront(); });
-  AddMenuItem(this, edit, 53175, [this] { SendToBack(); });
+  AddToGroup(TbrCommandGroup::Order, AddMenuItem(this, edit, 53174, [this] { BringToFront(); }));
+  AddToGroup(TbrCommandGroup::Order, AddMenuItem(this, edit, 53175, [this] { SendToBack(); }));
 
   TMenuItem* tools = menu(53176);
   TMenuItem* bars = AddMenuItem(this, tools, 53177, [] {});
@@ -185,17 +188,40 @@ TbrTBButton* TbrDesignerForm::AddToggleButton(TbrToolBar* bar, const QString& gl
 
 int TbrDesignerForm::SelectionKind() const {
   const std::vector<TbrView*> selection = state_.Selection();
-  if (selection.empty()) return 0;
-  if (selection.size() > 1) return 8;
-  if (dynamic_cast<const TbrBandView*>(selection.front())) return 1;
-  return dynamic_cast<const TbrMemoView*>(selection.front()) ? 2 : 4;
+  const int clipboard = ClipboardEmpty() ? 0 : 0x10;
+  if (selection.empty()) return clipboard;
+  if (selection.size() > 1) return clipboard | 8;
+  if (dynamic_cast<const TbrBandView*>(selection.front())) return clipboard | 1;
+  return clipboard | (dynamic_cast<const TbrMemoView*>(selection.front()) ? 2 : 4);
+}
+
+bool TbrDesignerForm::GroupEnabled(TbrCommandGroup group, int kind) const {
+  switch (group) {
+    case TbrCommandGroup::Frame: return (kind & 0xE) && CurPage()->PageType == ptReport;
+    case TbrCommandGroup::Text: return kind & 0xA;
+    case TbrCommandGroup::Order:
+    case TbrCommandGroup::CutCopyDelete: return kind & 0xF;
+    case TbrCommandGroup::Paste: return kind & 0x10;
+    case TbrCommandGroup::Edit: return kind & 7;
+  }
+  return false;
+}
+
+void TbrDesignerForm::AddToGroup(TbrCommandGroup group, TControl* control) {
+  groupMembers_.emplace_back(group, [control](bool enabled) { control->SetEnabled(enabled); });
+}
+
+void TbrDesignerForm::AddToGroup(TbrCommandGroup group, TMenuItem* item) {
+  groupMembers_.emplace_back(group, [item](bool enabled) { item->SetEnabled(enabled); });
+}
+
+void TbrDesignerForm::EnableControls() {
+  const int kind = SelectionKind();
+  for (const auto& [group, setEnabled] : groupMembers_) setEnabled(GroupEnabled(group, kind));
 }
 
 void TbrDesignerForm::ShowSelectionStyle() {
-  const int kind = SelectionKind();
-  const bool frameAllowed = (kind & 0xE) && CurPage()->PageType == ptReport;
-  for (TControl* control : frameControls_) control->SetEnabled(frameAllowed);
-  for (TControl* control : textControls_) control->SetEnabled(kind & 0xA);
+  EnableControls();
   const std::vector<TbrView*> selection = state_.Selection();
   const TbrView* top = selection.size() == 1 ? selection.back() : nullptr;
   const auto* memo = dynamic_cast<const TbrMemoView*>(top);
@@ -312,13 +338,16 @@ void TbrDesignerForm::BuildToolBars() {
   Gate(AddToolButton(standard, QStringLiteral("OPEN"), 53088, [this] { FileOpen(); }), Allows(drOpenFiles, true));
   Gate(AddToolButton(standard, QStringLiteral("SAVE"), 53089, [this] { FileSave(); }), Allows(drSave));
   Gate(AddToolButton(standard, QStringLiteral("PREVIEW"), 53090, [this] { Preview(); }), Allows(drPreview, true));
-  AddToolButton(standard, QStringLiteral("CUT"), 53091, [this] { CutSelection(); });
-  AddToolButton(standard, QStringLiteral("COPY"), 53092, [this] { CopySelection(); });
-  AddToolButton(standard, QStringLiteral("PASTE"), 53093, [this] { Paste(); });
+  AddToGroup(TbrCommandGroup::CutCopyDelete,
+             AddToolButton(standard, QStringLiteral("CUT"), 53091, [this] { CutSelection(); }));
+  AddToGroup(TbrCommandGroup::CutCopyDelete,
+             AddToolButton(standard, QStringLiteral("COPY"), 53092, [this] { CopySelection(); }));
+  AddToGroup(TbrCommandGroup::Paste, AddToolButton(standard, QStringLiteral("PASTE"), 53093, [this] { Paste(); }));
   AddToolButton(standard, QStringLiteral("UNDO"), 53094, [this] { Undo(); });
   AddToolButton(standard, QStringLiteral("REDO"), 53095, [this] { Redo(); });
-  AddToolButton(standard, QStringLiteral("FRONT"), 53096, [this] { BringToFront(); });
-  AddToolButton(standard, QStringLiteral("BACK"), 53097, [this] { SendToBack(); });
+  AddToGroup(TbrCommandGroup::Order,
+             AddToolButton(standard, QStringLiteral("FRONT"), 53096, [this] { BringToFront(); }));
+  AddToGroup(TbrCommandGroup::Order, AddToolButton(standard, QStringLiteral("BACK"), 53097, [this] { SendToBack(); }));
   AddToolButton(standard, QStringLiteral("SELECTALL"), 53098, [this] { SelectAll(); });
   Gate(AddToolButton(standard, QStringLiteral("ADDPAGE"), 53099, [this] { AddPage(); }), Allows(drAddPages, true));
   Gate(AddToolButton(standard, QStringLiteral("DELPAGE"), 53100, [this] { DeletePage(); }),
@@ -332,7 +361,8 @@ void TbrDesignerForm::BuildToolBars() {
   };
   gridAlignButton_ = AddToggleButton(standard, QStringLiteral("GRIDALIGN"), 53103, 0);
   gridAlignButton_->OnClick = [this](TObject*) { state_.GridAlign = settings_.GridAlign = gridAlignButton_->Down(); };
-  AddToolButton(standard, QStringLiteral("FITGRID"), 53104, [this] { FitToGrid(); });
+  AddToGroup(TbrCommandGroup::Order,
+             AddToolButton(standard, QStringLiteral("FITGRID"), 53104, [this] { FitToGrid(); }));
   TbrTBButton* close = AddToolButton(standard, QString(), 53106, [this] { Close(); });
   close->SetCaption(LoadLocalizedString(53105));
   close->SetWidth(40);
@@ -386,7 +416,7 @@ void TbrDesignerForm::BuildToolBars() {
     if (const TbrEditorHookMethod& highlight = DesignerEditorHooks()[ehHighlight]) highlight();
   });
   // Every control of the text and frame toolbars acts on a selection of its kind only.
-  for (int i = 0; i < text->ControlCount(); ++i) textControls_.push_back(text->Controls(i));
+  for (int i = 0; i < text->ControlCount(); ++i) AddToGroup(TbrCommandGroup::Text, text->Controls(i));
   text->AddToDock(topDock_);
 
   TbrToolBar* frame = AddToolBar(QStringLiteral("FrameBar"), 53081);
@@ -427,7 +457,7 @@ void TbrDesignerForm::BuildToolBars() {
   frameWidthBox_->SetHint(LoadLocalizedString(53130));
   for (const char* width : kFrameWidths) frameWidthBox_->Items()->Add(QString::fromLatin1(width));
   frameWidthBox_->OnSelect = [this](TObject*) { SetFrameWidth(frameWidthBox_->GetText()); };
-  for (int i = 0; i < frame->ControlCount(); ++i) frameControls_.push_back(frame->Controls(i));
+  for (int i = 0; i < frame->ControlCount(); ++i) AddToGroup(TbrCommandGroup::Frame, frame->Controls(i));
   frame->DockTo(topDock_, text->Left() + text->Width(), text->Top());
 
   TbrToolBar* objects = AddToolBar(QStringLiteral("ObjectsBar"), 53084);

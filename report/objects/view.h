@@ -25,6 +25,7 @@ class TStringList;
 class TDataSet;
 class TField;
 class TbrBand;
+class TPopupMenu;
 
 // Type codes of the stored objects.
 namespace brtype {
@@ -143,6 +144,11 @@ public:
   // --- Template record ---
   virtual void LoadFromStream(TStream& stream);
   virtual void SaveToStream(TStream& stream);
+
+  // --- Designer ---
+  // Appends the object's own items to the page's right-button menu; a change
+  // made through them goes between the designer's BeforeChange and AfterChange.
+  virtual void AddPopupItems(TPopupMenu& /*menu*/) {}
 
   // Copies everything the template record holds, through a record.
   void Assign(TbrView& source);

@@ -758,17 +758,17 @@ TEST_F(DesignerToolsTest, PreviewShowsTheBuiltReportAndTheDesignerResumesOnItsPa
 TEST_F(DesignerToolsTest, TheObjectMenuEditsThroughTheEditorHooks) {
   TPopupMenu* menu = form_->PageView()->PopupMenu();
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->Items()->Count(), 6);
+  ASSERT_EQ(menu->Items()->Count(), 7);
   int memoEdits = 0, sourceEdits = 0;
   DesignerEditorHooks()[ehMemoEditor] = [&memoEdits] { ++memoEdits; };
   DesignerEditorHooks()[ehDataSource] = [&sourceEdits] { ++sourceEdits; };
   form_->SelectObject(memo_->Name);
-  menu->Items()->Items(5)->Click();
+  menu->Items()->Items(6)->Click();
   form_->SelectObject(band_->Name);
-  menu->Items()->Items(5)->Click();
+  menu->Items()->Items(6)->Click();
   memo_->Restrictions = rfDontEditContents;
   form_->SelectObject(memo_->Name);
-  menu->Items()->Items(5)->Click();
+  menu->Items()->Items(6)->Click();
   DesignerEditorHooks()[ehMemoEditor] = {};
   DesignerEditorHooks()[ehDataSource] = {};
   EXPECT_EQ((std::array{memoEdits, sourceEdits}), (std::array{1, 1}));

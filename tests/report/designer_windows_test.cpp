@@ -14,6 +14,7 @@
 #include "report/data/report_dataset.h"
 #include "report/designer/band_forms.h"
 #include "report/designer/band_source_forms.h"
+#include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_component.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
@@ -641,6 +642,90 @@ TEST_F(DesignerFormattingTest, TheFormattingToolbarsFollowTheKindOfSelection) {
     EXPECT_EQ(Form().FontSizeBox()->Enabled(), c.text) << c.selected.size();
     EXPECT_EQ(Form().FrameWidthBox()->Enabled(), c.frame) << c.selected.size();
   }
+}
+
+// The Edit menu's commands follow the kind of selection as the toolbars do;
+// paste waits for the clipboard.
+TEST_F(DesignerFormattingTest, TheEditMenuFollowsTheKindOfSelection) {
+  ClearDesignerClipboard();
+  Form();
+  TbrView* memo = Add(brtype::Memo, 0, 0, 100);
+  TbrView* picture = Add(brtype::Picture, 0, 40, 100);
+  TbrView* band = Add(brtype::Band, 0, 100, 700);
+  const auto item = [this](int caption) {
+    return FindMenuItem(Form().Menu()->Items(), LoadLocalizedString(caption));
+  };
+  TMenuItem* cut = item(53166);
+  TMenuItem* paste = item(53168);
+  TMenuItem* edit = item(53171);
+  TMenuItem* front = item(53174);
+  ASSERT_TRUE(cut && paste && edit && front);
+  struct Case { std::vector<TbrView*> selected; bool copied, cut, paste, edit; } cases[] = {
+      {{}, false, false, false, false},         {{band}, false, true, false, true},
+      {{memo}, false, true, false, true},       {{picture}, false, true, false, true},
+      {{memo, picture}, false, true, false, false}, {{}, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    memo->Selected = picture->Selected = band->Selected = false;
+    if (c.copied) CopyObjectsToClip({memo});
+    for (TbrView* object : c.selected) object->Selected = true;
+    Form().RefreshInspector();
+    const size_t n = c.selected.size();
+    EXPECT_EQ(cut->Enabled(), c.cut) << n;
+    EXPECT_EQ(front->Enabled(), c.cut) << n;
+    EXPECT_EQ(paste->Enabled(), c.paste) << n;
+    EXPECT_EQ(edit->Enabled(), c.edit) << n;
+  }
+  ClearDesignerClipboard();
+}
+
+// A text object that offers one item of its own: it widens the object.
+class TWideningMemo : public TbrMemoView {
+public:
+  void AddPopupItems(TPopupMenu& menu) override {
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption(QStringLiteral("Widen"));
+    item->OnClick = [this](TObject*) { Width += 10; };
+    menu.Items()->Add(item);
+  }
+};
+
+// The page's menu: the standard seven, then the object's own items for one
+// object or for several of its kind only; the items of the last time go.
+TEST_F(DesignerFormattingTest, ThePagesMenuAddsTheSelectedObjectsOwnItems) {
+  Form();
+  TbrView* memo = Add(brtype::Memo, 0, 0, 100);
+  TbrView* picture = Add(brtype::Picture, 0, 40, 100);
+  TbrView* band = Add(brtype::Band, 0, 100, 700);
+  TbrView* widening = page_->Add(std::make_unique<TWideningMemo>());
+  widening->SetBounds(0, 60, 50, 20);
+  widening->CreateUniqueName();
+  TPopupMenu* menu = Form().PageView()->PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  const auto captions = [menu] {
+    QStringList texts;
+    for (int i = 0; i < menu->Items()->Count(); ++i) texts << menu->Items()->Items(i)->Caption();
+    return texts;
+  };
+  QStringList standard;
+  for (int caption : {53148, 53149, 53150, 53151, 53152}) standard << LoadLocalizedString(caption);
+  standard << QStringLiteral("-") << LoadLocalizedString(53153);
+  struct Case { std::vector<TbrView*> selected; bool ownItems; } cases[] = {
+      {{memo}, false},   {{band}, false}, {{picture}, false}, {{widening}, true},
+      {{memo, widening}, true}, {{picture, widening}, false},
+  };
+  for (const Case& c : cases) {
+    memo->Selected = picture->Selected = band->Selected = widening->Selected = false;
+    for (TbrView* object : c.selected) object->Selected = true;
+    menu->OnPopup(menu);
+    QStringList expected = standard;
+    if (c.ownItems) expected << QStringLiteral("Widen");
+    EXPECT_EQ(captions(), expected) << c.selected.size();
+  }
+  picture->Selected = false;
+  menu->OnPopup(menu);
+  menu->Items()->Items(7)->Click();
+  EXPECT_EQ(widening->Width, 60);
 }
 
 // Keys: Ctrl+F and Ctrl+D frame, Ctrl+B toggles bold; a font size that is no
