@@ -760,9 +760,8 @@ bool TbrDesignerForm::FileSaveAs() {
   }
   if (dialog.FilterIndex() == SaveTemplateFilter) {
     const auto& saveTemplate = DesignerWindows().SaveTemplate;
-    if (!saveTemplate || !saveTemplate(*this, WithExtension(dialog.FileName(), QStringLiteral("brt")))) return false;
-    modified_ = false;
-    return true;
+    // A template is no save of the report either: its edits still wait.
+    return saveTemplate && saveTemplate(*this, WithExtension(dialog.FileName(), QStringLiteral("brt")));
   }
   return SaveReport(WithExtension(dialog.FileName(), QStringLiteral("brf")));
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/memo.h"
+#include "platform/ui/core/message_dialogs.h"
 #include "report/designer/band_forms.h"
 #include "report/designer/designer_component.h"
 #include "report/designer/designer_form.h"
@@ -60,6 +61,13 @@ std::optional<double> BoxNumber(const TEdit* box) {
 QString PixelsAsMillimetres(int pixels) { return FourDigits(pixels * 5.0 / 18.0); }
 int MillimetresAsPixels(double millimetres) { return static_cast<int>(std::nearbyint(millimetres * 18.0 / 5.0)); }
 
+// Says which box holds no value of its kind; the options stay as they were.
+bool RefuseBox(const TEdit* box, const char* kind) {
+  MessageDlg(u'\'' + box->Text() + QStringLiteral("' is not a valid %1 value").arg(QLatin1String(kind)), mtError,
+             TMsgDlgButtons(mbOK));
+  return false;
+}
+
 bool Restricted(std::uint16_t restriction) { return DesignerRestrictions() & restriction; }
 
 bool ShowPageOptions(TbrDesignerForm& designer) {
@@ -81,6 +89,15 @@ bool ShowPageOptions(TbrDesignerForm& designer) {
   form.Edit1->SetText(QString::number(page.Columns));
   if (form.ShowModal() != mrOk || Restricted(drPageOptions)) return false;
 
+  // Every box is read before the page changes, so a bad one leaves it whole.
+  std::optional<double> millimetres[5];
+  for (int i = 0; i < 5; ++i) {
+    millimetres[i] = BoxNumber(margins[i]);
+    if (!millimetres[i]) return RefuseBox(margins[i], "floating point");
+  }
+  int columns = 0;
+  if (!TryStrToInt(form.Edit1->Text(), columns) || columns < 0) return RefuseBox(form.Edit1, "integer");
+
   designer.SetModified(true);
   page.PrintToPrevPage = form.CB1->Checked();
   page.UseMargins = !form.CB5->Checked();
@@ -95,11 +112,8 @@ bool ShowPageOptions(TbrDesignerForm& designer) {
       paper = kFallbackPaper;
     }
   }
-  std::vector<std::optional<double>> millimetres;
-  for (TEdit* box : margins) millimetres.push_back(BoxNumber(box));
-  const bool allNumbers = std::all_of(millimetres.begin(), millimetres.end(), [](const auto& v) { return v.has_value(); });
-  for (int i = 0; i < 5; ++i) *values[i] = allNumbers ? MillimetresAsPixels(*millimetres[i]) : 0;
-  page.Columns = StrToInt(form.Edit1->Text());
+  for (int i = 0; i < 5; ++i) *values[i] = MillimetresAsPixels(*millimetres[i]);
+  page.Columns = columns;
   page.ChangePaper(paper, width, height, CodeAt(printer.Bins(), form.BinList->ItemIndex(), page.Bin),
                    form.RB2->Checked() ? 1 : 0);
   designer.SetCurPage(designer.CurPageIndex());

@@ -266,6 +266,34 @@ TEST_F(DesignerWindowsTest, TheMenusOpenTheirWindowsAndOkTakesEffect) {
   });
 }
 
+// One bad box refuses OK with a message and leaves every option as it was.
+TEST_F(DesignerWindowsTest, APageOptionsBoxWithoutANumberLeavesThePageWhole) {
+  struct Case { const char* box; const char* text; } cases[] = {
+      {"E4", "abc"}, {"E7", ""}, {"Edit1", "x"}, {"Edit1", "-1"}};
+  const int oldMargin = page_->MarginLeft, oldTop = page_->MarginTop, oldColumns = page_->Columns;
+  InDesigner([&](TbrDesignerForm& designer) {
+    for (const Case& c : cases) {
+      designer.SetModified(false);
+      Dialog = [&c](TCustomForm* form) {
+        auto& options = As<TbrPgoptForm>(form);
+        options.CB1->SetChecked(true);
+        options.E3->SetText(QStringLiteral("10"));
+        options.Edit1->SetText(QStringLiteral("3"));
+        dynamic_cast<TEdit*>(options.FindComponent(QString::fromLatin1(c.box)))->SetText(QString::fromLatin1(c.text));
+        options.OkBtn->Click();
+      };
+      const std::size_t boxes = sink_.Calls.size();
+      ClickMenu(53160);
+      EXPECT_EQ(sink_.Calls.size(), boxes + 1) << c.box << c.text;
+      EXPECT_FALSE(page_->PrintToPrevPage) << c.box << c.text;
+      EXPECT_EQ(page_->MarginLeft, oldMargin) << c.box << c.text;
+      EXPECT_EQ(page_->MarginTop, oldTop) << c.box << c.text;
+      EXPECT_EQ(page_->Columns, oldColumns) << c.box << c.text;
+      EXPECT_FALSE(designer.GetModified()) << c.box << c.text;
+    }
+  });
+}
+
 TEST_F(DesignerWindowsTest, TheDesignerOptionsSurviveANewDesignerAndOddGridSizesReadAsFour) {
   ConfigDirScope config;
   InDesigner([&](TbrDesignerForm&) {
@@ -371,7 +399,8 @@ TEST_F(DesignerWindowsTest, ATemplateSavedAsGoesToTheHostsFolderAndTheGallerySta
     };
     designer.SetModified(true);
     EXPECT_TRUE(designer.FileSaveAs());
-    EXPECT_FALSE(designer.GetModified());
+    EXPECT_TRUE(designer.GetModified()) << "only saving the report itself clears its edits";
+    designer.SetModified(false);
     EXPECT_EQ(designer.CurDocName(), QStringLiteral("stock.brf")) << "the report keeps its name";
     EXPECT_TRUE(QFileInfo::exists(templates.filePath(QStringLiteral("入库单.brt"))));
     EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("入库单.brt"))));
