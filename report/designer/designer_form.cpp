@@ -22,6 +22,7 @@
 #include "report/designer/toolbar_combos.h"
 #include "report/windows/docking.h"
 #include "report/designer/page_tabs.h"
+#include "report/designer/small_forms.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/composite_report.h"
@@ -166,6 +167,8 @@ TbrDesignerForm::~TbrDesignerForm() {
   SaveToolbarPlacements();
   SaveInspectorPlacement();
   if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
+  if (dialogPage_) pageView_->SetParent(scrollBox_);
+  delete dialogPage_;
   delete inspector_;  // its window lives inside this one's
 }
 
@@ -207,6 +210,7 @@ void TbrDesignerForm::SetCurPage(int index) {
   state_.SetPage(CurPage());
   state_.ClearSelection();
   RunState().CurrentPage = CurPage();
+  ShowPageWindow();
   UpdatePageTabs();
   SortBands(*CurPage());
   Layout();
@@ -233,6 +237,7 @@ TPopupMenu* TbrDesignerForm::PageTabMenu() {
     menu->Items()->Add(item);
   };
   addItem(53172, Allows(drAddPages, true), [this] { AddPage(); });
+  addItem(53192, Allows(drAddPages, true), [this] { AddDialogForm(); });
   addItem(53173, Allows(drDeletePages, true), [this] { DeletePage(); });
   if (const std::function<void()> pageOptions = PageOptionsCommand())
     addItem(53160, Allows(drPageOptions, true), pageOptions);
@@ -381,6 +386,48 @@ void TbrDesignerForm::AddPage() {
   SetCurPage(index);
 }
 
+void TbrDesignerForm::AddDialogForm() {
+  if (!Allows(drAddPages, true)) return;
+  const int index = report_->Pages().Add();
+  TbrPage& page = *report_->Pages().GetPage(index);
+  page.CreateUniqueName();
+  page.PageType = ptDialog;
+  modified_ = true;
+  SetCurPage(index);
+}
+
+void TbrDesignerForm::ShowPageWindow() {
+  TbrPage& page = *CurPage();
+  const bool dialog = page.PageType == ptDialog;
+  if (dialog && !dialogPage_) {
+    dialogPage_ = new TbrPageForm(this);
+    dialogPage_->OnCloseQuery = [](TObject*, bool& canClose) { canClose = false; };
+    pageView_->SetParent(dialogPage_);
+    pageView_->SetColor(clBtnFace);
+    dialogPage_->Show();
+  } else if (!dialog && dialogPage_) {
+    pageView_->SetParent(scrollBox_);
+    pageView_->SetColor(clWhite);
+    delete dialogPage_;
+    dialogPage_ = nullptr;
+  }
+  if (!dialogPage_) return;
+  dialogPage_->OnResize = nullptr;
+  dialogPage_->SetBounds(page.WindowLeft, page.WindowTop, page.WindowWidth, page.WindowHeight);
+  dialogPage_->SetCaption(page.Caption);
+  dialogPage_->SetColor(static_cast<TColor>(page.Color));
+  // Moving or sizing the window moves or sizes the dialog form.
+  dialogPage_->OnResize = [this](TObject*) {
+    TbrPage& shown = *CurPage();
+    shown.WindowLeft = dialogPage_->Left();
+    shown.WindowTop = dialogPage_->Top();
+    shown.WindowWidth = dialogPage_->Width();
+    shown.WindowHeight = dialogPage_->Height();
+    modified_ = true;
+    Layout();
+  };
+}
+
 void TbrDesignerForm::DeletePage() {
   TbrPages& pages = report_->Pages();
   if (!Allows(drDeletePages, true) || pages.Count() < 2 ||
@@ -427,6 +474,11 @@ void TbrDesignerForm::MovePage(int from, int to) {
 // The page sits left, right or centred in the workspace, at least 10 pixels
 // from its left edge; an unlimited height gives three page heights to draw on.
 void TbrDesignerForm::Layout() {
+  if (dialogPage_) {
+    pageView_->SetBounds(0, 0, dialogPage_->ClientWidth(), dialogPage_->ClientHeight());
+    pageView_->Invalidate();
+    return;
+  }
   const TbrPage* page = CurPage();
   const int width = page->PageWidthPixels();
   const int room = scrollBox_->ClientWidth() - width;

@@ -43,6 +43,7 @@ class TStatusBar;
 class TbrPageTabs;
 class TbrDesignerPage;
 class TbrPage;
+class TbrPageForm;
 class TbrReportTemplate;
 class TbrView;
 class TControl;
@@ -231,6 +232,8 @@ public:
   // The page commands. Deleting asks first and removes the sub-report
   // objects that print the page; the other sub-reports keep their pages.
   void AddPage();
+  // A dialog-form page, shown in a window of its own.
+  void AddDialogForm();
   void DeletePage();
   // Moves page from to place to; the page shown stays shown, sub-reports
   // keep printing the pages they printed, and the histories are emptied.
@@ -336,6 +339,9 @@ private:
   // Yes, No or Cancel to saving the changes.
   TModalResult SaveQuestion() const;
   void Layout();
+  // A dialog-form page moves the workspace into a window of the page's
+  // bounds; a report page brings it back into the scroll box.
+  void ShowPageWindow();
   void UpdatePageTabs();
   // Add page and delete page, on the tabs' right button.
   TPopupMenu* PageTabMenu();
@@ -358,6 +364,7 @@ private:
   TbrTBButton* gridAlignButton_ = nullptr;
   TStatusBar* statusBar_ = nullptr;
   TbrDesignerPage* pageView_ = nullptr;
+  TbrPageForm* dialogPage_ = nullptr;
   TbrInspForm* inspector_ = nullptr;
   TColorSelector* colorSelector_ = nullptr;
   TMainMenu* mainMenu_ = nullptr;

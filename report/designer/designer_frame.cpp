@@ -100,6 +100,7 @@ void TbrDesignerForm::BuildMenus() {
   AddToGroup(TbrCommandGroup::Edit, AddMenuItem(this, edit, 53171, [this] { EditSelectedObject(); }));
   AddMenuLine(this, edit);
   AddMenuItem(this, edit, 53172, [this] { AddPage(); }, scNone, Allows(drAddPages, true));
+  AddMenuItem(this, edit, 53192, [this] { AddDialogForm(); }, scNone, Allows(drAddPages, true));
   AddMenuItem(this, edit, 53173, [this] { DeletePage(); }, scNone, Allows(drDeletePages, true));
   AddMenuLine(this, edit);
   AddToGroup(TbrCommandGroup::Order, AddMenuItem(this, edit, 53174, [this] { BringToFront(); }));

@@ -316,10 +316,10 @@ TEST_F(DesignerFormTest, ClosingAModifiedReportAsksToSave) {
 }
 
 TEST_F(DesignerFormTest, DeletingAPageRemovesItsSubReportsAndRenumbersTheOthers) {
-  // The tabs' menu: add page, delete page.
+  // The tabs' menu: add page, add dialog form, delete page.
   TPopupMenu* tabMenu = ControlOfWidget(form_->Handle()->findChild<QTabBar*>())->PopupMenu();
   ASSERT_NE(tabMenu, nullptr);
-  ASSERT_EQ(tabMenu->Items()->Count(), 2);
+  ASSERT_EQ(tabMenu->Items()->Count(), 3);
   for (int i = 0; i < 3; ++i) tabMenu->Items()->Items(0)->Click();  // pages 0..3
   EXPECT_TRUE(form_->GetModified());
   auto* toPage2 = AddFactoryObject<TbrSubReportView>(page_, brtype::SubReport, 0, 300, 100, 40);
@@ -336,9 +336,9 @@ TEST_F(DesignerFormTest, DeletingAPageRemovesItsSubReportsAndRenumbersTheOthers)
 
   TTestDialogSink sink;
   sink.Answers = {mrNo, mrYes};
-  tabMenu->Items()->Items(1)->Click();
+  tabMenu->Items()->Items(2)->Click();
   EXPECT_EQ(report_.Pages().Count(), 4);
-  tabMenu->Items()->Items(1)->Click();
+  tabMenu->Items()->Items(2)->Click();
   ASSERT_EQ(report_.Pages().Count(), 3);
   EXPECT_EQ(sink.Calls.back().Text, QStringLiteral("删除该页吗?"));
   EXPECT_EQ(page_->FindObject(toPage3Name), toPage3);
@@ -719,6 +719,7 @@ TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
   restricted.CutSelection();
   restricted.Paste();
   restricted.AddPage();
+  restricted.AddDialogForm();
   restricted.ApplyProperty(QStringLiteral("Width"), Variant(10));
   Word right = VK_RIGHT;
   restricted.OnKeyDown(&restricted, right, ssCtrl);
@@ -729,7 +730,7 @@ TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
   const TMenuItem* edit = restricted.Menu()->Items()->Items(1);
   int disabled = 0;
   for (int i = 0; i < edit->Count(); ++i) disabled += !edit->Items(i)->Enabled();
-  EXPECT_EQ(disabled, 1) << "add page";
+  EXPECT_EQ(disabled, 2) << "add page and add dialog form";
 }
 
 TEST_F(DesignerToolsTest, PreviewShowsTheBuiltReportAndTheDesignerResumesOnItsPage) {

@@ -266,6 +266,38 @@ TEST_F(DesignerWindowsTest, TheMenusOpenTheirWindowsAndOkTakesEffect) {
   });
 }
 
+// A dialog form is shown in a window of its own with the page's bounds;
+// moving the window moves the form, and a report page takes the workspace back.
+TEST_F(DesignerWindowsTest, ADialogFormIsDesignedInItsOwnWindow) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    designer.Show();
+    ClickMenu(53192);
+    ASSERT_EQ(report_.Pages().Count(), 2);
+    TbrPage& form = *report_.Pages().GetPage(1);
+    EXPECT_EQ(form.PageType, ptDialog);
+    EXPECT_EQ(designer.CurPageIndex(), 1);
+    EXPECT_TRUE(designer.GetModified());
+    auto* window = dynamic_cast<TbrPageForm*>(designer.PageView()->Parent());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Width(), form.WindowWidth);
+    EXPECT_EQ(window->Caption(), form.Caption);
+
+    designer.SetModified(false);
+    window->SetBounds(window->Left(), window->Top(), 420, 320);
+    EXPECT_EQ(form.WindowWidth, 420);
+    EXPECT_TRUE(designer.GetModified());
+
+    designer.SetCurPage(0);
+    EXPECT_EQ(dynamic_cast<TbrPageForm*>(designer.PageView()->Parent()), nullptr);
+    designer.SetCurPage(1);
+    window = dynamic_cast<TbrPageForm*>(designer.PageView()->Parent());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Width(), 420) << "the form keeps its size between visits";
+    SaveWindowPicture(*window, QStringLiteral("dialog_form_page"));
+    designer.SetCurPage(0);
+  });
+}
+
 // One bad box refuses OK with a message and leaves every option as it was.
 TEST_F(DesignerWindowsTest, APageOptionsBoxWithoutANumberLeavesThePageWhole) {
   struct Case { const char* box; const char* text; } cases[] = {
