@@ -148,6 +148,10 @@ TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
     const TProp* row = CurrentProperty();
     if (row && edit_->Modified() && !(row->TypeBits & (ListKinds | brprop::HasEditor))) CommitRowText(edit_->GetText());
   };
+  OnShow = [this](TObject*) {
+    if (ClientHeight() < 20) objectCombo_->SetVisible(false);
+  };
+  unrollHeight_ = Height();
 }
 
 TbrInspForm::~TbrInspForm() = default;
@@ -234,7 +238,30 @@ void TbrInspForm::SetSplitPosition(int value) {
   panel_->Invalidate();
 }
 
-void TbrInspForm::ShowInspector() { Show(); }
+void TbrInspForm::ShowInspector() {
+  Show();
+  if (ClientHeight() < 20) Unroll();
+}
+
+bool TbrInspForm::RolledUp() const { return Height() < 31; }
+
+void TbrInspForm::ToggleRoll() {
+  if (RolledUp()) {
+    Unroll();
+    return;
+  }
+  SetClientHeight(0);
+  objectCombo_->SetVisible(false);
+  if (OnRollChanged) OnRollChanged();
+}
+
+void TbrInspForm::Unroll() {
+  SetHeight(unrollHeight_);
+  objectCombo_->SetVisible(true);
+  RebuildRows();
+  edit_->SetModified(false);
+  if (OnRollChanged) OnRollChanged();
+}
 
 void TbrInspForm::CommitRowText(const QString& text) {
   if (PropertiesHidden || current_ < 0) return;

@@ -57,7 +57,11 @@ public:
   // Null when there is no current row.
   const TProp* CurrentProperty() const;
   void SelectRow(int index);
+  // Shows the window, unrolled.
   void ShowInspector();
+  // Rolls the window up to its title bar, or back down to its height at creation.
+  void ToggleRoll();
+  bool RolledUp() const;
 
   // "Page" + N for the page, the object's name for one object, empty for several.
   QString InspectedObjectName;
@@ -89,11 +93,13 @@ public:
   std::function<void(int row)> OnPropertyChanged;
   std::function<void(TStrings* items)> OnFillObjectList;
   std::function<void(const QString& name)> OnObjectChosen;
+  std::function<void()> OnRollChanged;
 
 private:
   friend class TInspPanel;
   void EditKeyDown(Word& key);
   void PlaceRowControls();
+  void Unroll();
   void ObjectComboDropDown();
   QStringList ValueListEntries(const TProp& row) const;
 
@@ -101,6 +107,7 @@ private:
   int current_ = -1;
   int rowHeight_ = 16;
   int splitPosition_ = 75;
+  int unrollHeight_ = 0;
   QString currentName_;
   bool committing_ = false;
   TComboBox* objectCombo_ = nullptr;

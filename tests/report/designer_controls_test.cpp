@@ -261,6 +261,26 @@ TEST_F(InspectorTest, DoubleClicksStepListsCommitAndTypedTextsCommitOnLeaving) {
   EXPECT_EQ(inspector_.SplitPosition(), 6);
 }
 
+// Rolling up leaves the title bar; rolling down, or showing the window,
+// gives back its height at creation with the rows; each roll is reported.
+TEST_F(InspectorTest, TheWindowRollsUpAndDownToItsFirstHeight) {
+  int rolls = 0;
+  inspector_.OnRollChanged = [&rolls] { ++rolls; };
+  const int height = inspector_.Height();
+  inspector_.SelectRow(2);
+  inspector_.ToggleRoll();
+  EXPECT_TRUE(inspector_.RolledUp());
+  EXPECT_EQ(inspector_.ClientHeight(), 0);
+  inspector_.ToggleRoll();
+  EXPECT_FALSE(inspector_.RolledUp());
+  EXPECT_EQ(inspector_.Height(), height);
+  EXPECT_EQ(inspector_.CurrentRow(), 2) << "the rows are laid again on the same row";
+  inspector_.ToggleRoll();
+  inspector_.ShowInspector();
+  EXPECT_EQ(inspector_.Height(), height);
+  EXPECT_EQ(rolls, 4);
+}
+
 TEST_F(InspectorTest, ARebuildKeepsTheCurrentRowByNameOrFallsBackToTheFirst) {
   inspector_.SelectRow(2);
   inspector_.ClearPropertyRows();
