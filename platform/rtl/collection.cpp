@@ -34,7 +34,7 @@ int TCollectionItem::Index() const {
 void TCollectionItem::SetIndex(int index) {
   const int current = Index();
   if (current < 0 || index == current) return;
-  collection_->CheckIndex(index, collection_->Count() - 1);
+  CheckListIndex(index, collection_->Count() - 1);
   auto& items = collection_->items_;
   items.erase(items.begin() + current);
   items.insert(items.begin() + index, this);
@@ -46,12 +46,8 @@ TCollection::TCollection(ItemFactory newItem) : newItem_(std::move(newItem)) {}
 
 TCollection::~TCollection() { Clear(); }
 
-void TCollection::CheckIndex(int index, int last) const {
-  if (index < 0 || index > last) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-}
-
 TCollectionItem* TCollection::Items(int index) const {
-  CheckIndex(index, Count() - 1);
+  CheckListIndex(index, Count() - 1);
   return items_[static_cast<std::size_t>(index)];
 }
 
@@ -62,7 +58,7 @@ TCollectionItem* TCollection::Add() {
 }
 
 TCollectionItem* TCollection::Insert(int index) {
-  CheckIndex(index, Count());
+  CheckListIndex(index, Count());
   TCollectionItem* item = Add();
   item->SetIndex(index);
   return item;

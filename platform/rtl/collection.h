@@ -60,7 +60,6 @@ private:
 
   void InsertItem(TCollectionItem* item);
   void RemoveItem(TCollectionItem* item);
-  void CheckIndex(int index, int last) const;
 
   ItemFactory newItem_;
   std::vector<TCollectionItem*> items_;

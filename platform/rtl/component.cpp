@@ -95,8 +95,7 @@ void TComponent::CheckUniqueName(const QString& name) const {
 }
 
 TComponent* TComponent::Components(int index) const {
-  if (index < 0 || index >= ComponentCount())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, ComponentCount() - 1);
   return components_[static_cast<size_t>(index)];
 }
 

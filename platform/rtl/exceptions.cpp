@@ -10,3 +10,7 @@ void Exception::SetMessage(const QString& message) {
 }
 
 void Abort() { throw EAbort(QStringLiteral("Operation aborted")); }
+
+void CheckListIndex(int index, int last) {
+  if (index < 0 || index > last) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}

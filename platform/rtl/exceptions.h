@@ -55,3 +55,5 @@ VELMORA_EXCEPTION(ERangeError, Exception);  // a value outside its allowed range
 
 // Raises the silent EAbort, which event loops swallow without a message.
 [[noreturn]] void Abort();
+// Raises EListError "List index out of bounds (<index>)" outside 0..last.
+void CheckListIndex(int index, int last);

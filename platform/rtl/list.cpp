@@ -14,17 +14,13 @@ const bool list_registered = [] {
 
 }  // namespace
 
-void TList::CheckIndex(int index, int last) const {
-  if (index < 0 || index > last) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-}
-
 TObject* TList::Items(int index) const {
-  CheckIndex(index, Count() - 1);
+  CheckListIndex(index, Count() - 1);
   return items_[static_cast<std::size_t>(index)];
 }
 
 void TList::SetItems(int index, TObject* item) {
-  CheckIndex(index, Count() - 1);
+  CheckListIndex(index, Count() - 1);
   items_[static_cast<std::size_t>(index)] = item;
 }
 
@@ -34,12 +30,12 @@ int TList::Add(TObject* item) {
 }
 
 void TList::Insert(int index, TObject* item) {
-  CheckIndex(index, Count());
+  CheckListIndex(index, Count());
   items_.insert(items_.begin() + index, item);
 }
 
 void TList::Delete(int index) {
-  CheckIndex(index, Count() - 1);
+  CheckListIndex(index, Count() - 1);
   items_.erase(items_.begin() + index);
 }
 

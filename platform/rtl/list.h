@@ -20,7 +20,6 @@ public:
   void Clear() { items_.clear(); }
 
 private:
-  void CheckIndex(int index, int last) const;
 
   std::vector<TObject*> items_;
 };
