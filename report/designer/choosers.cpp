@@ -7,6 +7,7 @@
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/tree_view.h"
+#include "report/designer/dialog_layout.h"
 #include "report/designer/expression_builder.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/data_dictionary.h"
@@ -74,15 +75,9 @@ std::pair<TListBox*, TListBox*> PlaceListPair(TForm* form, const char* leftName,
 }  // namespace
 
 void AddDialogButtons(TForm* form) {
-  auto* ok = PlaceControl<TButton>(form, form, "OKBtn", form->ClientWidth() - 170, form->ClientHeight() - 32, 75, 25);
-  ok->SetCaption(LoadLocalizedString(brstr::Ok));
-  ok->SetModalResult(mrOk);
-  ok->SetDefault(true);
-  auto* cancel =
-      PlaceControl<TButton>(form, form, "CancelBtn", form->ClientWidth() - 85, form->ClientHeight() - 32, 75, 25);
-  cancel->SetCaption(LoadLocalizedString(brstr::Cancel));
-  cancel->SetModalResult(mrCancel);
-  cancel->SetCancel(true);
+  TButton* ok = nullptr;
+  TButton* cancel = nullptr;
+  AddOkCancelButtons(form, ok, cancel, form->ClientWidth() - 170, form->ClientHeight() - 32);
 }
 
 // --- Fields ---
