@@ -1,7 +1,8 @@
 // Start-up of the program (splash hold 0) against a trivial program that
 // shows an empty Qt window (empty_window, built beside this one): up to the
 // login window, and on through a login as admin up to the main window's first
-// paint. Each is run as a child process of this one, in alternating rounds;
+// paint. A bare Qt dialog with the login window's controls in a CJK face
+// (login_floor) shows what the toolkit alone takes of that. Each is run as a child process of this one, in alternating rounds;
 // the time from starting the child to its window being shown is taken, and
 // the medians, their ratios and the memory after login are printed. Both are
 // run on the new database and on one holding 20,000 goods and 100,000
@@ -175,16 +176,18 @@ void FillDatabase(const QString& path) {
 }
 
 struct TFigures {
-  double emptyMs, loginMs, mainMs, memoryKb, loginWithoutScriptsMs;
+  double emptyMs, floorMs, loginMs, mainMs, memoryKb, loginWithoutScriptsMs;
 };
 
-// Alternating rounds of the empty window and the program's two start-ups on database.
-TFigures Measure(const QString& self, const QString& emptyWindow, const QString& database) {
-  std::vector<double> empty, loginWindow, mainWindow, memory, withoutScripts;
+// Alternating rounds of the two Qt programs and the program's start-ups on database.
+TFigures Measure(const QString& self, const QString& folder, const QString& database) {
+  std::vector<double> empty, floor, loginWindow, mainWindow, memory, withoutScripts;
   for (int run = 0; run < kRuns; ++run) {
-    const TChildRun runs[] = {TimeChild(emptyWindow, {}), TimeChild(self, {QStringLiteral("--program"), database}),
+    const TChildRun runs[] = {TimeChild(folder + QStringLiteral("/empty_window"), {}),
+                              TimeChild(self, {QStringLiteral("--program"), database}),
                               TimeChild(self, {QStringLiteral("--login"), database}),
-                              TimeChild(self, {QStringLiteral("--program-without-scripts"), database})};
+                              TimeChild(self, {QStringLiteral("--program-without-scripts"), database}),
+                              TimeChild(folder + QStringLiteral("/login_floor"), {})};
     for (const TChildRun& r : runs)
       if (r.ms < 0) {
         std::fprintf(stderr, "a child did not show its window\n");
@@ -195,13 +198,17 @@ TFigures Measure(const QString& self, const QString& emptyWindow, const QString&
     mainWindow.push_back(runs[2].ms);
     memory.push_back(double(runs[2].residentKb));
     withoutScripts.push_back(runs[3].ms);
+    floor.push_back(runs[4].ms);
   }
-  return {Median(empty), Median(loginWindow), Median(mainWindow), Median(memory), Median(withoutScripts)};
+  return {Median(empty),      Median(floor),  Median(loginWindow),
+          Median(mainWindow), Median(memory), Median(withoutScripts)};
 }
 
 void Print(const char* title, const TFigures& f) {
   std::printf("%s\n", title);
   std::printf("  empty Qt window shown:          %8.1f ms (median of %d)\n", f.emptyMs, kRuns);
+  std::printf("  bare Qt login dialog shown:     %8.1f ms, ratio %.2fx (the toolkit's part of the login window)\n",
+              f.floorMs, f.floorMs / f.emptyMs);
   std::printf("  start-up to login window:       %8.1f ms, ratio %.2fx (target: within 2x)\n", f.loginMs,
               f.loginMs / f.emptyMs);
   std::printf("  through login to main painted:  %8.1f ms, ratio %.2fx (target: within 2.5x)\n", f.mainMs,
@@ -228,13 +235,13 @@ int main(int argc, char** argv) {
   // The children keep their settings in the temporary folder too.
   qputenv("VELMORA_CONFIG_DIR", folder.filePath(QStringLiteral("config")).toUtf8());
   const QString self = QString::fromLocal8Bit(argv[0]);
-  const QString emptyWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/empty_window");
+  const QString programs = QCoreApplication::applicationDirPath();
 
   const QString large = folder.filePath(QStringLiteral("large.qvd"));
   CreateApplicationDatabase(large);
   FillDatabase(large);
-  Print("new database:", Measure(self, emptyWindow, database));
-  Print("20,000 goods and 100,000 document lines:", Measure(self, emptyWindow, large));
+  Print("new database:", Measure(self, programs, database));
+  Print("20,000 goods and 100,000 document lines:", Measure(self, programs, large));
   std::printf("splash hold of the program:       %8d ms, not in these figures (set to 0 here)\n", SplashCloseDelay());
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/core/hint_window.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/text_faces.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QEventLoop>
@@ -22,6 +23,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <exception>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -90,7 +92,9 @@ TApplication::~TApplication() {
 void TApplication::Initialize(int& argc, char** argv) {
   if (QCoreApplication::instance()) return;
   PrepareProcessHeap();
+  std::thread fontConfiguration = StartFontConfiguration();
   d_->ownApplication = std::make_unique<QApplication>(argc, argv);
+  fontConfiguration.join();
   // Qt's own texts (menus, tool tips) use the controls' default font, so no
   // second font family is loaded for them.
   QApplication::setFont(TFont().ToQFont());

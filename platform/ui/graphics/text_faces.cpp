@@ -16,8 +16,11 @@ namespace {
 // later starts read that instead of parsing each face (character map
 // included) as a file added to Qt alone is parsed, at every start. Qt lists
 // what fontconfig holds when it first needs a font, so this comes first.
-bool AddFolderToFontconfig() {
-  return FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(VELMORA_TEXT_FACE_DIR)) == FcTrue;
+// Once per process, from whichever thread comes first.
+bool FolderAddedToFontconfig() {
+  static const bool added =
+      FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(VELMORA_TEXT_FACE_DIR)) == FcTrue;
+  return added;
 }
 
 }  // namespace
@@ -26,12 +29,18 @@ void RegisterTextFaces(const QString& family) {
   static QSet<QString> registered;
   if (!qGuiApp || registered.contains(family)) return;
   registered.insert(family);
-  static const bool folderAdded = AddFolderToFontconfig();
   // Qt lists its fonts once; a program that drew text before this call
   // gets the faces file by file.
-  if (folderAdded && QFontDatabase::hasFamily(family)) return;
+  if (FolderAddedToFontconfig() && QFontDatabase::hasFamily(family)) return;
   const QDir folder(QStringLiteral(VELMORA_TEXT_FACE_DIR));
   const QString files = QString(family).remove(QLatin1Char(' ')) + QStringLiteral("-*.otf");
   for (const QString& file : folder.entryList({files}, QDir::Files | QDir::CaseSensitive))
     QFontDatabase::addApplicationFont(folder.filePath(file));
+}
+
+std::thread StartFontConfiguration() {
+  return std::thread([] {
+    FcInit();
+    FolderAddedToFontconfig();
+  });
 }

@@ -5,6 +5,8 @@
 // named after it without its spaces ("VelmoraNotoSansCJKSC-Bold.otf").
 #pragma once
 
+#include <thread>
+
 class QString;
 
 // Makes the derived faces of a family known to the application's font
@@ -13,3 +15,9 @@ class QString;
 // then (its fonts were listed before) gets its files added one by one. A
 // family without derived faces is left alone.
 void RegisterTextFaces(const QString& family);
+
+// Starts reading fontconfig's configuration and font caches, the derived
+// faces' folder included (a few milliseconds), on a worker thread, so that
+// it runs while the application object is made; join it before the first
+// font is used.
+std::thread StartFontConfiguration();
