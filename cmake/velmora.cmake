@@ -149,6 +149,7 @@ function(velmora_tests target)
       return()  # the layer under test is not there yet
     endif()
   endforeach()
+  list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/test_folders.cpp)
   add_executable(${target} ${sources})
   # Test code does little work and compiles at half the cost unoptimised;
   # the libraries under test keep their optimisation.
@@ -157,11 +158,15 @@ function(velmora_tests target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${ARG_DIR})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   velmora_unity(${target} ${sources})
-  # A temporary folder per test program and checkout: pictures and files the
-  # tests leave there do not meet another checkout's run.
+  # A settings folder and a temporary folder per test program and checkout:
+  # pictures and files the tests leave there do not meet another checkout's
+  # run. A program run by hand takes them too (test_folders.cpp).
+  set(config ${CMAKE_CURRENT_BINARY_DIR}/${target}-config)
   set(temporary ${CMAKE_CURRENT_BINARY_DIR}/${target}-tmp)
   file(MAKE_DIRECTORY ${temporary})
-  set(environment "VELMORA_CONFIG_DIR=${CMAKE_CURRENT_BINARY_DIR}/${target}-config;TMPDIR=${temporary}")
+  target_compile_definitions(${target} PRIVATE VELMORA_TEST_CONFIG_DIR="${config}"
+                                               VELMORA_TEST_TEMP_DIR="${temporary}")
+  set(environment "VELMORA_CONFIG_DIR=${config};TMPDIR=${temporary}")
   if(ARG_DESKTOP)
     add_test(NAME ${target} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/desktop/run_on_x_server.sh $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES LABELS desktop ENVIRONMENT "${environment}")

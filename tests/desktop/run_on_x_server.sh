@@ -40,7 +40,7 @@ x_pid=$!
 wait_for "$work/display" "the X server"
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
-openbox --sm-disable --startup "touch $work/wm-started" >"$work/openbox.log" 2>&1 &
+XDG_CACHE_HOME="$work" openbox --sm-disable --startup "touch $work/wm-started" >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 # openbox runs the start-up command once it manages the screen.
 tries=0

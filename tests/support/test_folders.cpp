@@ -1,0 +1,21 @@
+// A test program started by hand, outside ctest, keeps its settings and
+// temporary files in its own folders under the build, as under ctest: never
+// in the user's own settings store or the shared temporary folder. Qt's own
+// settings (file dialogs' history) go there too, under ctest as well.
+#include <QtCore/QByteArray>
+#include <QtCore/QtGlobal>
+
+namespace {
+
+void SetUnlessSet(const char* name, const char* value) {
+  if (!qEnvironmentVariableIsSet(name)) qputenv(name, QByteArray(value));
+}
+
+const bool test_folders_set = [] {
+  SetUnlessSet("VELMORA_CONFIG_DIR", VELMORA_TEST_CONFIG_DIR);
+  SetUnlessSet("TMPDIR", VELMORA_TEST_TEMP_DIR);
+  qputenv("XDG_CONFIG_HOME", QByteArray(VELMORA_TEST_CONFIG_DIR));
+  return true;
+}();
+
+}  // namespace
