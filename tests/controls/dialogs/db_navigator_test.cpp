@@ -166,7 +166,9 @@ TEST_F(Navigator, DeleteAsksOnlyWithConfirmDelete) {
     query_.First();
     Button(nbsDelete)->Click();
     ASSERT_EQ(int(sink_.Calls.size()), c.boxes);
-    if (c.boxes) EXPECT_EQ(sink_.Calls[0].Text, QStringLiteral("Delete record?"));
+    if (c.boxes) {
+      EXPECT_EQ(sink_.Calls[0].Text, QStringLiteral("Delete record?"));
+    }
     EXPECT_EQ(query_.RecordCount(), c.recordsLeft);
   }
   query_.Close();

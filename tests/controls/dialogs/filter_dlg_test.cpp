@@ -30,6 +30,16 @@
 
 namespace {
 
+TdcFieldInfo Criterion(const QString& field, const QString& label, TdcFilterMatchType match,
+                       const QString& value = QString()) {
+  TdcFieldInfo info;
+  info.FieldName = field;
+  info.DisplayLabel = label;
+  info.MatchType = match;
+  info.FilterValue = value;
+  return info;
+}
+
 class FilterWindow : public FilterFixture {
 protected:
   FilterWindow()
@@ -117,7 +127,7 @@ TEST_F(FilterWindow, UnreadablePiecesAreRefused) {
 }
 
 TEST_F(FilterWindow, CancelChangesNothingAndEmptiedValuesDropCriteria) {
-  dialog_.FieldInfo() = {TdcFieldInfo{QStringLiteral("mc"), QStringLiteral("mc"), fdMatchStart, QStringLiteral("J")}};
+  dialog_.FieldInfo() = {Criterion(QStringLiteral("mc"), QStringLiteral("mc"), fdMatchStart, QStringLiteral("J"))};
   dialog_.SetShowDialogForm(false);
   ASSERT_TRUE(dialog_.Execute());
   dialog_.SetShowDialogForm(true);
@@ -165,11 +175,11 @@ TEST_F(FilterWindow, RendersToPng) {
 }  // namespace
 
 TEST(FilterSummary, OneRowPerCriterion) {
-  TdcFieldInfo notList{QStringLiteral("mc"), QStringLiteral("名称"), fdMatchAny, QStringLiteral("a or b")};
+  TdcFieldInfo notList = Criterion(QStringLiteral("mc"), QStringLiteral("名称"), fdMatchAny, QStringLiteral("a or b"));
   notList.NonMatching = true;
-  TdcFieldInfo notOne{QStringLiteral("mc"), QStringLiteral("mc"), fdMatchExact, QStringLiteral("a b")};
+  TdcFieldInfo notOne = Criterion(QStringLiteral("mc"), QStringLiteral("mc"), fdMatchExact, QStringLiteral("a b"));
   notOne.NonMatching = true;
-  TdcFieldInfo range{QStringLiteral("sl"), QStringLiteral("sl"), fdMatchRange};
+  TdcFieldInfo range = Criterion(QStringLiteral("sl"), QStringLiteral("sl"), fdMatchRange);
   range.MaxValue = QStringLiteral("9");
   TdcFieldInfo both = range;
   both.MinValue = QStringLiteral("1");
@@ -189,7 +199,7 @@ TEST(FilterSummary, OneRowPerCriterion) {
 }
 
 TEST_F(FilterWindow, NewSearchAndSummaryButtons) {
-  dialog_.FieldInfo() = {TdcFieldInfo{QStringLiteral("mc"), QStringLiteral("mc"), fdMatchStart, QStringLiteral("J")}};
+  dialog_.FieldInfo() = {Criterion(QStringLiteral("mc"), QStringLiteral("mc"), fdMatchStart, QStringLiteral("J"))};
   QList<TdcFieldInfo> summarised;
   dialog_.OnDialogSummary = [&](TObject*, const QList<TdcFieldInfo>& criteria, bool&) { summarised = criteria; };
   OnWindow([](TdcFilterDlg* form) {
@@ -211,8 +221,8 @@ TEST_F(FilterWindow, NewSearchAndSummaryButtons) {
 }
 
 TEST_F(FilterWindow, ListKeysMoveTheSelectionAndDeleteDropsACriterion) {
-  dialog_.FieldInfo() = {TdcFieldInfo{QStringLiteral("mc"), QStringLiteral("mc"), fdMatchStart, QStringLiteral("J")},
-                         TdcFieldInfo{QStringLiteral("sl"), QStringLiteral("sl"), fdMatchExact, QStringLiteral("5")}};
+  dialog_.FieldInfo() = {Criterion(QStringLiteral("mc"), QStringLiteral("mc"), fdMatchStart, QStringLiteral("J")),
+                         Criterion(QStringLiteral("sl"), QStringLiteral("sl"), fdMatchExact, QStringLiteral("5"))};
   OnWindow([](TdcFilterDlg* form) {
     auto press = [form](Word key) {
       form->FormKeyDown(key, TShiftState());
@@ -253,7 +263,7 @@ TEST_F(FilterWindow, SelectedFieldsAreTheOnesOffered) {
   // The SQL builder finds a criterion that has only the label.
   dialog_.SetFilterMethod(fdByQueryModify);
   dialog_.SetShowDialogForm(false);
-  dialog_.FieldInfo() = {TdcFieldInfo{QString(), QStringLiteral("数量"), fdMatchExact, QStringLiteral("15")}};
+  dialog_.FieldInfo() = {Criterion(QString(), QStringLiteral("数量"), fdMatchExact, QStringLiteral("15"))};
   ASSERT_TRUE(dialog_.Execute());
   EXPECT_EQ(KeptIds(), QList<int>{3});
 }

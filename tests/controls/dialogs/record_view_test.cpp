@@ -270,8 +270,9 @@ TEST_F(RecordView, HorizontalRowsStayWithinTheForm) {
     // Labels sit above their editors.
     TControl* name = EditorOf(form, QStringLiteral("mc"));
     for (int i = 0; i < form->ScrollBox->ControlCount(); ++i)
-      if (auto* label = dynamic_cast<TLabel*>(form->ScrollBox->Controls(i)); label && label->FocusControl() == name)
+      if (auto* label = dynamic_cast<TLabel*>(form->ScrollBox->Controls(i)); label && label->FocusControl() == name) {
         EXPECT_LT(label->Top(), name->Top());
+      }
   });
   dialog_->Execute();
 }

@@ -73,7 +73,7 @@ TEST(XlsxWriter, TheWorkbookTakesTheModeTheUmaskGivesNewFiles) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("a.xlsx"));
   const mode_t saved = ::umask(0);
-  for (const auto [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
+  for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
     ::umask(mask);
     WriteXlsx(path, kColumns, {});
     struct stat status {};
