@@ -17,8 +17,8 @@
 #include "xmlreport/prepared/preview_pages.h"
 #include "xmlreport/xml/xml_document.h"
 
-#include <vector>
 #include <cmath>
+#include <vector>
 
 namespace {
 
