@@ -31,6 +31,7 @@ TEST(XmlReportUtilitiesTest, ExtractBracketedFindsTheMatchingCloseOutsideQuotes)
       {"[\"]\"]", "[", "]", 0, "\"]\"", 4},
       {"[数量*单价]元", "[", "]", 0, "数量*单价", 6},
       {"SUM(<a(b)>)", "<", ">", 4, "a(b)", 9},
+      {"x<%a'%>'<%b%>%>y", "<%", "%>", 1, "a'%>'<%b%>", 14},
       {"abc", "[", "]", 1, "", 1},
       {"[open", "[", "]", 0, "open", 4},
   };

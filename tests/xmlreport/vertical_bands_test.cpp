@@ -16,8 +16,8 @@ Band* AddVerticalBand(ReportFixture& fixture, double left, double width, TxrData
 
 // A cross-tab: items down the page, months across it. The printable width
 // of A4 with 10 mm margins is 718.1 pixels.
-class XmlReportVerticalBands : public ::testing::Test, public ReportFixture {
-protected:
+class CrossTabReport : public ReportFixture {
+public:
   template <class Band>
   Band* AddVertical(double left, double width, TxrDataSet* data = nullptr) {
     return AddVerticalBand<Band>(*this, left, width, data);
@@ -41,6 +41,7 @@ protected:
     const double month = captionWidth, total = captionWidth + monthWidth;
 
     TxrBand* header = AddBand<TxrHeader>(0, 20);
+    header->SetName("Captions");
     AddMemo(header, "Item", 0, captionWidth);
     AddMemo(header, "[Months.\"N\"]", month, monthWidth);
     AddMemo(header, "Total", total, 80);
@@ -70,6 +71,8 @@ protected:
     return lines;
   }
 };
+
+class XmlReportVerticalBands : public ::testing::Test, public CrossTabReport {};
 
 TEST_F(XmlReportVerticalBands, ACrossTabPrintsAColumnPerRecordWithRowAndColumnTotals) {
   BuildCrossTab(3, 80);
@@ -109,6 +112,59 @@ TEST_F(XmlReportVerticalBands, RowsBreakingThePageStartAfterTheContinuationPages
   EXPECT_TRUE(lines.contains("2:MasterData@20 Pens@0|14@100|16@200|72@300")) << lines.join('\n').toStdString();
   EXPECT_TRUE(lines.contains("3:MasterData@0 Ink@0|5@100|10@200|15@300|20@400|25@500|30@600"));
   EXPECT_TRUE(lines.contains("4:MasterData@0 Ink@0|35@100|40@200|180@300"));
+}
+
+// A header repeated at the top of a new page shows its columns as it did
+// the first time; a wide one goes on over the page after it again.
+TEST_F(XmlReportVerticalBands, AHeaderRepeatedOnANewPageShowsItsColumnCaptions) {
+  const QStringList narrow{"1:Header@0 Item@0|M1@100|M2@180|M3@260|Total@340",
+                           "1:MasterData@20 Pens@0|2@100|4@180|6@260|12@340",
+                           "2:Header@0 Item@0|M1@100|M2@180|M3@260|Total@340",
+                           "2:MasterData@20 Ink@0|5@100|10@180|15@260|30@340",
+                           "2:Footer@620 Sum@0|7 2@100|14 2@180|21 2@260"};
+  const QStringList wide{"1:Header@0 Item@0|M1@100|M2@200|M3@300|M4@400|M5@500|M6@600",
+                         "1:MasterData@20 Pens@0|2@100|4@200|6@300|8@400|10@500|12@600",
+                         "2:Header@0 Item@0|M7@100|M8@200|Total@300",
+                         "2:MasterData@20 Pens@0|14@100|16@200|72@300",
+                         "3:Header@0 Item@0|M1@100|M2@200|M3@300|M4@400|M5@500|M6@600",
+                         "3:MasterData@20 Ink@0|5@100|10@200|15@300|20@400|25@500|30@600",
+                         "3:Footer@620 Sum@0|7 2@100|14 2@200|21 2@300|28 2@400|35 2@500|42 2@600",
+                         "4:Header@0 Item@0|M7@100|M8@200|Total@300",
+                         "4:MasterData@20 Ink@0|35@100|40@200|180@300",
+                         "4:Footer@620 Sum@0|49 2@100|56 2@200"};
+  struct Case {
+    int months;
+    double monthWidth;
+    QStringList expected;
+  };
+  for (const Case& c : {Case{3, 80, narrow}, Case{8, 100, wide}}) {
+    CrossTabReport cross;
+    cross.BuildCrossTab(c.months, c.monthWidth);
+    static_cast<TxrBand*>(cross.report.FindObjectByName("Captions"))->ReprintOnNewPage = true;
+    static_cast<TxrBand*>(cross.report.FindObjectByName("Rows"))->SetBounds(0, 30, 700, 600);
+    ASSERT_TRUE(cross.Prepare()) << cross.report.ErrorList().Text().toStdString();
+    EXPECT_EQ(cross.Placed(), c.expected) << cross.Placed().join('\n').toStdString();
+  }
+}
+
+// A kept row going on over the next page stays where it is; when its detail
+// does not fit, the row moves with it below the repeated captions.
+TEST_F(XmlReportVerticalBands, AKeptRowIsNotMovedByThePageItGoesOnOver) {
+  BuildCrossTab(8, 100);
+  static_cast<TxrBand*>(report.FindObjectByName("Captions"))->ReprintOnNewPage = true;
+  auto* rows = static_cast<TxrDataBand*>(report.FindObjectByName("Rows"));
+  rows->SetBounds(0, 30, 700, 300);
+  rows->KeepTogether = true;
+  TxrUserDataSet* notes = AddData("Notes", ReportRows{{"Text"}, {{Variant("note")}}});
+  AddMemo(AddBand<TxrDetailData>(70, 300, notes), "[Notes.\"Text\"]", 0, 300);
+  ASSERT_TRUE(Prepare()) << report.ErrorList().Text().toStdString();
+  const QStringList lines = Placed();
+  const std::string shown = lines.join('\n').toStdString();
+  EXPECT_FALSE(lines.contains("2:MasterData@20 Ink@0|5@100|10@200|15@300|20@400|25@500|30@600")) << shown;
+  EXPECT_EQ(lines.mid(6, 3), QStringList({"3:Header@0 Item@0|M1@100|M2@200|M3@300|M4@400|M5@500|M6@600",
+                                          "3:MasterData@20 Ink@0|5@100|10@200|15@300|20@400|25@500|30@600",
+                                          "3:DetailData@320 note@0"}))
+      << shown;
 }
 
 // A caption column wider than the page cannot fit beside any column: each

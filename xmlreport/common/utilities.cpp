@@ -17,6 +17,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QHash>
+#include <QtCore/QStringView>
 #include <QtCore/QTemporaryFile>
 #include <algorithm>
 
@@ -118,22 +119,27 @@ double StrToFloatTolerant(const QString& text) {
 
 QString ExtractBracketed(const QString& text, const QString& open, const QString& close,
                          qsizetype& start, qsizetype& stop) {
-  if (!text.mid(start).startsWith(open)) {
+  const QStringView all(text);
+  if (!all.mid(start).startsWith(open)) {
     stop = start;
     return QString();
   }
+  // Every memo text of every record is scanned: a delimiter is compared
+  // only where its first character stands.
+  const auto startsAt = [all](qsizetype position, const QString& delimiter) {
+    return delimiter.isEmpty() || (all[position] == delimiter.front() && all.mid(position).startsWith(delimiter));
+  };
   int depth = 0;
   bool inDoubleQuotes = false;
   bool inApostrophes = false;
   qsizetype position = start;
   while (position < text.size()) {
-    const QStringView rest = QStringView(text).mid(position);
     const QChar c = text[position];
     qsizetype step = 1;
-    if (!inDoubleQuotes && !inApostrophes && rest.startsWith(open)) {
+    if (!inDoubleQuotes && !inApostrophes && startsAt(position, open)) {
       ++depth;
       step = open.size();
-    } else if (!inDoubleQuotes && !inApostrophes && rest.startsWith(close)) {
+    } else if (!inDoubleQuotes && !inApostrophes && startsAt(position, close)) {
       --depth;
       step = close.size();
     } else if (c == u'"' && !inApostrophes) {

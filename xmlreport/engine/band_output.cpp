@@ -43,15 +43,7 @@ void TxrEngine::ShowBand(TxrBand* band) {
 }
 
 void TxrEngine::DoShow(TxrBand* band) {
-  if (band->HasCrossObjects) {
-    crossSavedX_ = CurX;
-    report_->CurrentObjectName = band->Name();
-    band->BeginOutput();
-    report_->FireBeforePrint(band);
-    ShowCrossBand(band);
-    CurX = 0;
-    pages_->AddPageAction = true;
-  }
+  if (band->HasCrossObjects) BeginCrossOutput(band);
   if (band->Vertical) return ShowVerticalBand(band);
   const bool firstOfData = (dynamic_cast<TxrDataBand*>(band) || band->InheritsFrom(QStringLiteral("TxrGroupHeader"))) && band->RunningLine == 1;
   if (band->Visible() && band->StartNewPage && !redirect_ && !firstOfData) NewPage();
@@ -90,11 +82,15 @@ void TxrEngine::PlaceBand(TxrBand* band) {
     band->WriteLeft(multiColumn ? band->Left() + CurX : CurX);
     band->WriteTop(CurY);
   }
+  WriteBand(band);
+  CurY += band->Height();
+}
+
+void TxrEngine::WriteBand(TxrBand* band) {
   if (band->HasCrossObjects)
     OutputCrossPieces();
   else
     pages_->AddObject(band);
-  CurY += band->Height();
 }
 
 void TxrEngine::PrepareBand(TxrBand* band) {

@@ -17,8 +17,8 @@
 #include "xmlreport/prepared/preview_pages.h"
 #include "xmlreport/xml/xml_document.h"
 
-#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -203,19 +203,47 @@ void TxrEngine::InitPage(TxrReportPage* page) {
   AddPageOutline();
 }
 
+// Headers shown again at the top of a page or column. A header crossed by
+// vertical bands shows its columns again, as it did the first time, except
+// on a page a crossed row goes on over: its pieces come there with the row's.
 void TxrEngine::ShowHeaderChain(TxrBand* band, bool addToStore) {
   for (; band; band = band->Visible() || band->PrintChildIfInvisible ? band->Child() : nullptr) {
-    band->Overflow = true;
-    PrepareBand(band);
-    if (band->Visible()) {
-      band->WriteLeft(CurX);
-      band->WriteTop(CurY);
-      if (addToStore && !pages_->BandExists(band)) pages_->AddObject(band);
+    if (writingCrossPieces_ && band == cross_.Band) {
       CurY += band->Height();
+      continue;
     }
-    UnprepareBand(band);
+    band->Overflow = true;
+    if (band->HasCrossObjects && !writingCrossPieces_)
+      ShowCrossedHeader(band, addToStore);
+    else
+      ShowHeaderBand(band, addToStore);
     band->Overflow = false;
   }
+}
+
+void TxrEngine::ShowHeaderBand(TxrBand* band, bool addToStore) {
+  PrepareBand(band);
+  if (band->Visible()) {
+    band->WriteLeft(CurX);
+    band->WriteTop(CurY);
+    if (addToStore && !pages_->BandExists(band)) WriteBand(band);
+    CurY += band->Height();
+  }
+  UnprepareBand(band);
+}
+
+// The new page may have come while a crossed row was made and not yet
+// written: the header's own row leaves that row's state as it was.
+void TxrEngine::ShowCrossedHeader(TxrBand* band, bool addToStore) {
+  const CrossRow outer = cross_;
+  const int outerVColumn = CurVColumn, outerGroupLine = GroupLine, outerRunningLine = RunningLine;
+  BeginCrossOutput(band);
+  ShowHeaderBand(band, addToStore);
+  CurX = cross_.SavedX;
+  cross_ = outer;
+  CurVColumn = outerVColumn;
+  GroupLine = outerGroupLine;
+  RunningLine = outerRunningLine;
 }
 
 void TxrEngine::StartPage() {
@@ -361,7 +389,7 @@ void TxrEngine::AddToHeaderList(TxrBand* band) {
   if (band && band->ReprintOnNewPage &&
       (band->InheritsFrom(QStringLiteral("TxrHeader")) || band->InheritsFrom(QStringLiteral("TxrGroupHeader")))) {
     if (band->Vertical)
-      verticalHeaders_.push_back(band);
+      cross_.VerticalHeaders.push_back(band);
     else
       headerList_.push_back({band, baseX_, keeping_});
   }
@@ -369,7 +397,7 @@ void TxrEngine::AddToHeaderList(TxrBand* band) {
 
 void TxrEngine::RemoveFromHeaderList(const TxrBand* band) {
   if (band && band->Vertical) {
-    verticalHeaders_.erase(std::remove(verticalHeaders_.begin(), verticalHeaders_.end(), band), verticalHeaders_.end());
+    std::erase(cross_.VerticalHeaders, band);
     return;
   }
   for (auto item = headerList_.begin(); item != headerList_.end(); ++item) {

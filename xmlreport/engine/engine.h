@@ -90,6 +90,8 @@ private:
   void InitPage(TxrReportPage* page);
   void StartPage();
   void ShowHeaderChain(TxrBand* band, bool addToStore);
+  void ShowHeaderBand(TxrBand* band, bool addToStore);
+  void ShowCrossedHeader(TxrBand* band, bool addToStore);
   void ShowFooterBand(TxrBand* band);
   void EndColumn();
   void StartColumn();
@@ -110,8 +112,10 @@ private:
   void ShowSubreports(TxrBand* band);
   void ShowPrintOnParentSubreports(TxrBand* band);
   void PlaceBand(TxrBand* band);
+  void WriteBand(TxrBand* band);
 
   // Vertical bands printed across a horizontal band.
+  void BeginCrossOutput(TxrBand* band);
   void ShowCrossBand(TxrBand* band);
   void RunVerticalBands(const std::vector<TxrBand*>& bands);
   void ShowVerticalBand(TxrBand* band);
@@ -145,11 +149,17 @@ private:
   TxrReportPage* currentPage_ = nullptr;
   double baseX_ = 0;
   // The horizontal band being crossed, the object counts at which its row
-  // continues on the next page, and the vertical headers shown again there.
-  TxrBand* crossBand_ = nullptr;
-  std::vector<int> crossPageBreaks_;
-  std::vector<TxrBand*> verticalHeaders_;
-  double crossSavedX_ = 0;
+  // continues on the next page, the vertical headers shown again there, and
+  // the CurX output goes on from once the row is written.
+  struct CrossRow {
+    TxrBand* Band = nullptr;
+    std::vector<int> PageBreaks;
+    std::vector<TxrBand*> VerticalHeaders;
+    double SavedX = 0;
+  };
+  CrossRow cross_;
+  // While a crossed row is written over the pages it goes on over.
+  bool writingCrossPieces_ = false;
   // While print-on-parent sub-reports run: copies of the objects of the bands they show.
   std::vector<std::unique_ptr<TxrComponent>>* redirect_ = nullptr;
 };

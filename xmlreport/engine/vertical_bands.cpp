@@ -10,6 +10,7 @@
 #include "xmlreport/objects/view.h"
 #include "xmlreport/prepared/preview_pages.h"
 
+#include <QtCore/QScopedValueRollback>
 #include <memory>
 
 namespace {
@@ -20,20 +21,32 @@ bool IsVerticalFooter(const TxrBand* band) {
 
 }  // namespace
 
+// Makes the band's columns before the band is prepared and placed; its
+// output (WriteBand) then writes them piece by piece.
+void TxrEngine::BeginCrossOutput(TxrBand* band) {
+  cross_.SavedX = CurX;
+  report_->CurrentObjectName = band->Name();
+  band->BeginOutput();
+  report_->FireBeforePrint(band);
+  ShowCrossBand(band);
+  CurX = 0;
+  pages_->AddPageAction = true;
+}
+
 void TxrEngine::ShowCrossBand(TxrBand* band) {
-  crossBand_ = band;
+  cross_.Band = band;
   band->OwnObjectCount = static_cast<int>(band->Objects().size());
   band->AllowSplit = false;
-  verticalHeaders_.clear();
-  crossPageBreaks_ = {0};
+  cross_.VerticalHeaders.clear();
+  cross_.PageBreaks = {0};
   CurVColumn = 0;
   RunVerticalBands(currentPage_->VerticalMasterBands);
-  crossPageBreaks_.push_back(static_cast<int>(band->Objects().size()));
+  cross_.PageBreaks.push_back(static_cast<int>(band->Objects().size()));
 }
 
 void TxrEngine::ShowVerticalBand(TxrBand* band) {
   ++CurVColumn;
-  const auto useTotalsOf = [this, band] { aggregateBand_ = IsVerticalFooter(band) ? band : crossBand_; };
+  const auto useTotalsOf = [this, band] { aggregateBand_ = IsVerticalFooter(band) ? band : cross_.Band; };
   useTotalsOf();
   report_->CurrentObjectName = band->Name();
   band->BeginOutput();
@@ -42,8 +55,8 @@ void TxrEngine::ShowVerticalBand(TxrBand* band) {
     // A band wider than the whole page starts no piece of its own: it would never fit.
     if (CurX > 0 && CurX + band->Width() > PageWidth) {
       CurX = 0;
-      crossPageBreaks_.push_back(static_cast<int>(crossBand_->Objects().size()));
-      const std::vector<TxrBand*> headers = verticalHeaders_;
+      cross_.PageBreaks.push_back(static_cast<int>(cross_.Band->Objects().size()));
+      const std::vector<TxrBand*> headers = cross_.VerticalHeaders;
       for (TxrBand* header : headers) ShowBand(header);
       // The band's column follows those of the headers shown again.
       ++CurVColumn;
@@ -52,7 +65,7 @@ void TxrEngine::ShowVerticalBand(TxrBand* band) {
     const std::vector<TxrComponent*> objects = band->Objects();
     for (TxrComponent* object : objects) {
       auto* printed = dynamic_cast<TxrReportComponent*>(object);
-      if (!printed || object->OriginBand() != crossBand_) continue;
+      if (!printed || object->OriginBand() != cross_.Band) continue;
       report_->CurrentObjectName = object->Name();
       printed->BeginOutput();
       report_->FireBeforePrint(printed);
@@ -63,7 +76,7 @@ void TxrEngine::ShowVerticalBand(TxrBand* band) {
       copy->SetDictionaryName(object->DictionaryName());
       copy->SetSourceObject(object->SourceObject());
       copy->WriteLeft(object->Left() + CurX);
-      copy->AttachToParent(crossBand_);
+      copy->AttachToParent(cross_.Band);
       printed->EndOutput();
     }
     CurX += band->Width();
@@ -71,23 +84,26 @@ void TxrEngine::ShowVerticalBand(TxrBand* band) {
   report_->CurrentObjectName = band->Name();
   report_->FireAfterPrint(band);
   band->EndOutput();
-  aggregates_.AddValue(crossBand_, CurVColumn);
+  aggregates_.AddValue(cross_.Band, CurVColumn);
   if (IsVerticalFooter(band)) aggregates_.Reset(band);
 }
 
 // Writes the cross band piece by piece: the first piece on the current page,
 // each further one at the same height on the page after the previous piece,
-// which is made when it does not exist yet.
+// which is made when it does not exist yet. Going on over those pages is no
+// page break: an open keep-together block stays where it is.
 void TxrEngine::OutputCrossPieces() {
   const int savedPage = pages_->CurPage;
   const double savedY = CurY;
   pages_->AddPageAction = false;
-  const std::vector<TxrComponent*> all = crossBand_->Objects();
-  const std::size_t pieces = crossPageBreaks_.size() - 1;
+  const QScopedValueRollback<bool> writing(writingCrossPieces_, true);
+  const QScopedValueRollback<bool> notKeeping(keeping_, false);
+  const std::vector<TxrComponent*> all = cross_.Band->Objects();
+  const std::size_t pieces = cross_.PageBreaks.size() - 1;
   for (std::size_t i = 0; i < pieces; ++i) {
     for (TxrComponent* object : all) object->AttachToParent(nullptr);
-    for (int j = crossPageBreaks_[i]; j < crossPageBreaks_[i + 1]; ++j) all[static_cast<std::size_t>(j)]->AttachToParent(crossBand_);
-    pages_->AddObject(crossBand_);
+    for (int j = cross_.PageBreaks[i]; j < cross_.PageBreaks[i + 1]; ++j) all[static_cast<std::size_t>(j)]->AttachToParent(cross_.Band);
+    pages_->AddObject(cross_.Band);
     // The page footers of the pages the row continued on.
     if (i + 1 < pieces)
       NewPage();
@@ -95,9 +111,9 @@ void TxrEngine::OutputCrossPieces() {
       EndPage();
   }
   for (TxrComponent* object : all) object->AttachToParent(nullptr);
-  for (TxrComponent* object : all) object->AttachToParent(crossBand_);
+  for (TxrComponent* object : all) object->AttachToParent(cross_.Band);
   pages_->CurPage = savedPage;
   CurY = savedY;
-  CurX = crossSavedX_;
+  CurX = cross_.SavedX;
   pages_->AddPageAction = true;
 }
