@@ -18,7 +18,7 @@ void TscCustomVariable::SetValue(const Variant& value) {
 Variant TscCustomVariable::GetValue() { return Value; }
 
 TscCustomVariable* TscCustomVariable::Params(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, Count() - 1);
   return params_[static_cast<std::size_t>(index)].get();
 }
 

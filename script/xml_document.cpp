@@ -209,7 +209,7 @@ TscXMLItem::~TscXMLItem() {
 }
 
 TscXMLItem* TscXMLItem::Items(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, Count() - 1);
   return items_[static_cast<std::size_t>(index)];
 }
 

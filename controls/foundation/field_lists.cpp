@@ -59,7 +59,7 @@ std::vector<SelectedEntry> ReadSelected(const TDataSet* dataSet, const TStrings*
     TField* field = dataSet->FindField(pieces[0]);
     if (!field) continue;
     if (pieces.size() < 3)
-      throw EStringListError(QStringLiteral("List index out of bounds (%1)").arg(pieces.size()));
+      throw EStringListError(ListIndexOutOfBounds(static_cast<int>(pieces.size())));
     entries.push_back({field, StrToInt(pieces[1]), pieces[2], i});
   }
   return entries;

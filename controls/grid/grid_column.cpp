@@ -326,7 +326,7 @@ void TdcCustomDBGrid::WriteBackWidths() {
     }
     if (dataCol >= d.selected->Count()) break;
     const QStringList pieces = SelectedPieces(d.selected->Get(dataCol));
-    if (pieces.size() < 3) throw EStringListError(QStringLiteral("List index out of bounds (2)"));
+    CheckListIndex<EStringListError>(2, static_cast<int>(pieces.size()) - 1);
     QString line = pieces[0] + u'\t' + QString::number(characters) + u'\t' + pieces[2];
     if (pieces.size() > 3) line += u'\t' + pieces[3];
     if (pieces.size() > 4) line += u'\t' + pieces[4];

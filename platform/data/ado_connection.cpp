@@ -4,6 +4,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ void TADOConnection::UnregisterDataSet(TDataSet* dataSet) {
 int TADOConnection::DataSetCount() const { return static_cast<int>(d->dataSets.size()); }
 
 TDataSet* TADOConnection::DataSets(int index) const {
-  if (index < 0 || index >= DataSetCount()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, DataSetCount() - 1);
   return d->dataSets[index];
 }
 

@@ -9,14 +9,8 @@
 
 #include <algorithm>
 
-namespace {
-[[noreturn]] void IndexError(int index) {
-  throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-}
-}  // namespace
-
 TField* TFields::Fields(int index) const {
-  if (index < 0 || index >= Count()) IndexError(index);
+  CheckListIndex(index, Count() - 1);
   return list_[static_cast<std::size_t>(index)];
 }
 
@@ -54,7 +48,7 @@ void TFields::Add(TField* field) { list_.push_back(field); }
 void TFields::Remove(TField* field) { list_.erase(std::remove(list_.begin(), list_.end(), field), list_.end()); }
 
 void TFields::Move(int from, int to) {
-  if (from < 0 || from >= Count()) IndexError(from);
+  CheckListIndex(from, Count() - 1);
   to = std::clamp(to, 0, Count() - 1);
   TField* field = list_[static_cast<std::size_t>(from)];
   list_.erase(list_.begin() + from);
@@ -62,12 +56,12 @@ void TFields::Move(int from, int to) {
 }
 
 const TFieldDef& TFieldDefs::Items(int index) const {
-  if (index < 0 || index >= Count()) IndexError(index);
+  CheckListIndex(index, Count() - 1);
   return list_[static_cast<std::size_t>(index)];
 }
 
 TFieldDef& TFieldDefs::Items(int index) {
-  if (index < 0 || index >= Count()) IndexError(index);
+  CheckListIndex(index, Count() - 1);
   return list_[static_cast<std::size_t>(index)];
 }
 

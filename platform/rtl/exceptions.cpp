@@ -11,6 +11,4 @@ void Exception::SetMessage(const QString& message) {
 
 void Abort() { throw EAbort(QStringLiteral("Operation aborted")); }
 
-void CheckListIndex(int index, int last) {
-  if (index < 0 || index > last) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-}
+QString ListIndexOutOfBounds(int index) { return QStringLiteral("List index out of bounds (%1)").arg(index); }

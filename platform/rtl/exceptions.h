@@ -55,5 +55,11 @@ VELMORA_EXCEPTION(ERangeError, Exception);  // a value outside its allowed range
 
 // Raises the silent EAbort, which event loops swallow without a message.
 [[noreturn]] void Abort();
-// Raises EListError "List index out of bounds (<index>)" outside 0..last.
-void CheckListIndex(int index, int last);
+// The message of an index outside its list: "List index out of bounds (<index>)".
+QString ListIndexOutOfBounds(int index);
+// Raises E (EListError unless named; string lists raise EStringListError) with
+// that message when index is outside 0..last.
+template <class E = EListError>
+void CheckListIndex(int index, int last) {
+  if (index < 0 || index > last) throw E(ListIndexOutOfBounds(index));
+}

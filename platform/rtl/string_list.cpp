@@ -338,7 +338,7 @@ void TStrings::SetUpdateState(bool) {}
 int TStrings::CompareStrings(const QString& s1, const QString& s2) const { return AnsiCompareText(s1, s2); }
 
 void TStrings::IndexError(int index) {
-  throw EStringListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  throw EStringListError(ListIndexOutOfBounds(index));
 }
 
 // --- TStringList ---
@@ -407,8 +407,7 @@ void TStringList::Insert(int index, const QString& s) { InsertObject(index, s, n
 
 void TStringList::InsertObject(int index, const QString& s, TObject* object) {
   CheckUnsorted();
-  if (index < 0 || index > Count())
-    IndexError(index);
+  CheckListIndex<EStringListError>(index, Count());
   InsertItem(index, s, object);
 }
 
@@ -511,10 +510,7 @@ int TStringList::CompareStrings(const QString& s1, const QString& s2) const {
   return caseSensitive_ ? AnsiCompareStr(s1, s2) : AnsiCompareText(s1, s2);
 }
 
-void TStringList::CheckIndex(int index) const {
-  if (index < 0 || index >= Count())
-    IndexError(index);
-}
+void TStringList::CheckIndex(int index) const { CheckListIndex<EStringListError>(index, Count() - 1); }
 
 void TStringList::CheckUnsorted() const {
   if (sorted_)

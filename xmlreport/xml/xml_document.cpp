@@ -388,7 +388,7 @@ TxrXMLItem::~TxrXMLItem() {
 }
 
 TxrXMLItem* TxrXMLItem::Items(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, Count() - 1);
   return items_[index];
 }
 

@@ -186,8 +186,7 @@ bool TBasicAction::Update() {
 }
 
 TBasicActionLink* TBasicAction::Clients(int index) const {
-  if (index < 0 || index >= ClientCount())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, ClientCount() - 1);
   return clients_[static_cast<size_t>(index)];
 }
 
@@ -324,8 +323,7 @@ TCustomActionList::~TCustomActionList() {
 }
 
 TContainedAction* TCustomActionList::Actions(int index) const {
-  if (index < 0 || index >= ActionCount())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, ActionCount() - 1);
   return actions_[static_cast<size_t>(index)];
 }
 

@@ -89,8 +89,7 @@ void TCustomRadioGroup::SetItems(TStrings* value) {
 }
 
 TRadioButton* TCustomRadioGroup::Buttons(int index) const {
-  if (index < 0 || index >= static_cast<int>(buttons_.size()))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, static_cast<int>(buttons_.size()) - 1);
   return buttons_[static_cast<size_t>(index)];
 }
 

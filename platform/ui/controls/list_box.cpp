@@ -81,14 +81,12 @@ void TCustomListBox::SetMultiSelect(bool value) {
 }
 
 bool TCustomListBox::Selected(int index) const {
-  if (index < 0 || index >= items_->Count())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, items_->Count() - 1);
   return ListWidget()->item(index)->isSelected();
 }
 
 void TCustomListBox::SetSelected(int index, bool value) {
-  if (index < 0 || index >= items_->Count())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, items_->Count() - 1);
   QListWidget* list = ListWidget();
   const QSignalBlocker blocker(list);
   if (!multiSelect_ && value) list->setCurrentRow(index);
@@ -288,8 +286,7 @@ TListBox::TListBox(TComponent* owner) : TCustomListBox(owner) {}
 TCheckListBox::TCheckListBox(TComponent* owner) : TCustomListBox(owner) {}
 
 void TCheckListBox::CheckItemIndex(int index) const {
-  if (index < 0 || index >= static_cast<int>(states_.size()))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, static_cast<int>(states_.size()) - 1);
 }
 
 bool TCheckListBox::Checked(int index) const {

@@ -85,10 +85,6 @@ void InstallPopupPresenter() {
   (void)installed;
 }
 
-[[noreturn]] void ListIndexError(int index) {
-  throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-}
-
 }  // namespace
 
 QString StripHotkey(const QString& caption) {
@@ -165,7 +161,7 @@ void TMenuItem::TurnSiblingsOff() {
 }
 
 TMenuItem* TMenuItem::Items(int index) const {
-  if (index < 0 || index >= Count()) ListIndexError(index);
+  CheckListIndex(index, Count() - 1);
   return items_[static_cast<size_t>(index)];
 }
 
@@ -182,7 +178,7 @@ void TMenuItem::Add(TMenuItem* item) {
 void TMenuItem::Insert(int index, TMenuItem* item) {
   if (!item || item == this) return;
   if (item->parent_) item->parent_->Remove(item);
-  if (index < 0 || index > Count()) ListIndexError(index);
+  CheckListIndex(index, Count());
   items_.insert(items_.begin() + index, item);
   item->parent_ = this;
   if (QWidget* widget = SubitemWidget()) {

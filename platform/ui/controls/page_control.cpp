@@ -120,8 +120,7 @@ TPageControl::~TPageControl() {
 }
 
 TTabSheet* TPageControl::Pages(int index) const {
-  if (index < 0 || index >= PageCount())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, PageCount() - 1);
   return pages_[static_cast<size_t>(index)];
 }
 

@@ -92,8 +92,7 @@ TStatusPanels::TStatusPanels(TStatusBar* bar) : bar_(bar) {}
 TStatusPanels::~TStatusPanels() = default;
 
 TStatusPanel* TStatusPanels::Items(int index) const {
-  if (index < 0 || index >= Count())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, Count() - 1);
   return panels_[static_cast<size_t>(index)].get();
 }
 

@@ -291,8 +291,7 @@ TToolBar::TToolBar(TComponent* owner) : TCustomControl(owner) {
 TToolBar::~TToolBar() = default;
 
 TToolButton* TToolBar::Buttons(int index) const {
-  if (index < 0 || index >= ButtonCount())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, ButtonCount() - 1);
   return buttons_[static_cast<size_t>(index)];
 }
 

@@ -37,10 +37,6 @@ const bool tree_view_registered = [] {
 
 namespace {
 
-[[noreturn]] void ListIndexError(int index) {
-  throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-}
-
 int SubtreeSize(const TTreeNode* node) {
   int size = 1;
   for (int i = 0; i < node->Count(); ++i) size += SubtreeSize(node->Item(i));
@@ -88,7 +84,7 @@ void TTreeNode::SetSelectedIndex(int value) {
 }
 
 TTreeNode* TTreeNode::Item(int index) const {
-  if (index < 0 || index >= Count()) ListIndexError(index);
+  CheckListIndex(index, Count() - 1);
   return children_[static_cast<size_t>(index)].get();
 }
 
@@ -288,7 +284,7 @@ TTreeNodes::NodeList& TTreeNodes::SiblingsOf(TTreeNode* parent) {
 }
 
 TTreeNode* TTreeNodes::Item(int index) const {
-  if (index < 0 || index >= count_) ListIndexError(index);
+  CheckListIndex(index, count_ - 1);
   TTreeNode* node = GetFirstNode();
   for (int i = 0; i < index; ++i) node = node->GetNext();
   return node;

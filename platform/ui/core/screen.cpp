@@ -97,8 +97,7 @@ void TScreen::SetCursors(TCursor id, const QCursor& cursor) {
 int TScreen::FormCount() const { return static_cast<int>(d_->forms.size()); }
 
 TCustomForm* TScreen::Forms(int index) const {
-  if (index < 0 || index >= FormCount())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, FormCount() - 1);
   return d_->forms[static_cast<size_t>(index)];
 }
 

@@ -94,8 +94,7 @@ int TWinControl::ControlCount() const {
 }
 
 TControl* TWinControl::Controls(int index) const {
-  if (index < 0 || index >= ControlCount())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, ControlCount() - 1);
   const auto graphic = static_cast<int>(w_->controls.size());
   return index < graphic ? w_->controls[static_cast<size_t>(index)]
                          : w_->winControls[static_cast<size_t>(index - graphic)];

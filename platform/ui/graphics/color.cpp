@@ -163,7 +163,6 @@ const TTypeInfo* TColorTypeInfo() {
 int ColorNameCount() { return static_cast<int>(std::size(kColorNames)); }
 
 const TColorName& ColorNameAt(int index) {
-  if (index < 0 || index >= ColorNameCount())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, ColorNameCount() - 1);
   return kColorNames[index];
 }

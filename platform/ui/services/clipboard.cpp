@@ -81,8 +81,7 @@ int TClipboard::FormatCount() const { return static_cast<int>(MimeDataFormats(d_
 
 TClipFormat TClipboard::Formats(int index) const {
   const QList<TClipFormat> formats = MimeDataFormats(d_->Source());
-  if (index < 0 || index >= formats.size())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  CheckListIndex(index, static_cast<int>(formats.size()) - 1);
   return formats.at(index);
 }
 
