@@ -29,10 +29,6 @@ namespace {
 
 using Entries = TbrNamedValues;
 
-void PrintTo(const Entries& entries, std::ostream* os) {
-  for (const auto& [name, value] : entries) *os << "[" << name.toStdString() << "=" << value.toStdString() << "]";
-}
-
 // A report whose owner holds two data sets over the items table: Items and Staff.
 class DictionaryFormTest : public ::testing::Test {
 protected:

@@ -358,7 +358,7 @@ TxrXMLSerializer::ParsedLine TxrXMLSerializer::ParseLine(const QString& text) {
   parsed.Class = FindClass(blank < 0 ? line : line.left(blank));
   if (blank >= 0)
     ForEachAttribute(line.mid(blank + 1), [&](const QString& name, const QString& value) {
-      parsed.Attributes.push_back({name, value});
+      parsed.Attributes.push_back({name, value, nullptr, std::nullopt});
     });
   return parsed;
 }
