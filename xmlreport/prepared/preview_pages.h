@@ -179,6 +179,7 @@ private:
   void BuildObjects(TxrXMLSerializer& serializer, ParsedBaseTexts& parsed, TxrXMLItem* element, TxrComponent* parent);
   int SourceIndexOf(const TxrXMLItem* element) const;
   void UnloadOldPages();
+  void PutAwayOldPages(bool toSwapFile);
   void RebuildSourcePages();
 
   TxrReport* report_;
