@@ -272,7 +272,7 @@ void TxrPreviewPages::WriteObject(TxrComponent* object, TxrXMLItem* parent) {
              : object->StoreAllAttributes() ? object->FullAttributeText(source)
                                             : object->DifferenceText(source);
     }
-    target->SetText(text.trimmed());
+    target->SetText(std::move(text).trimmed());  // in place: done for every stored object
     memoryUsed_ += target->Name().size() + target->Text().size() + kElementOverhead;
   }
   for (TxrComponent* child : object->Objects()) WriteObject(child, target);

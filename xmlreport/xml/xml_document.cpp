@@ -44,7 +44,6 @@ const QString kMarker = QStringLiteral("ld=\"0\"");
 constexpr int kMaxDepth = 256;
 constexpr qsizetype kMaxTagBytes = 256 * 1024 * 1024;
 constexpr qsizetype kBufferSize = 4096;
-constexpr int kPackLevel = 1;  // fast: pages are packed as the engine leaves them
 
 [[noreturn]] void InvalidFormat(const QString& detail = QString()) {
   throw Exception(detail.isEmpty() ? kInvalidFormat : kInvalidFormat + QStringLiteral(": ") + detail);
@@ -182,7 +181,7 @@ public:
     auto stored = std::make_unique<TxrXMLItem>();
     if (item->packed_) {
       TxrXMLSource unpacked;
-      unpacked.stream = std::make_unique<TBytesStream>(qUncompress(*item->packed_));
+      unpacked.stream = std::make_unique<TBytesStream>(*item->packed_);
       TxrXMLReader reader(unpacked, *unpacked.stream);
       reader.ReadRootItem(stored.get(), true);
     } else {
@@ -596,8 +595,8 @@ void TxrXMLDocument::PackItem(TxrXMLItem* item) {
   TMemoryStream text;
   TxrXMLWriter writer(text, false);
   writer.WriteRootItem(item);
-  auto packed = std::make_unique<QByteArray>(qCompress(text.Bytes(), kPackLevel));
-  packed->squeeze();  // the compressor leaves room for the whole text
+  auto packed = std::make_unique<QByteArray>(text.Bytes());
+  packed->squeeze();  // the stream grew by doubling
   item->Clear();
   item->source_ = nullptr;
   item->packed_ = std::move(packed);

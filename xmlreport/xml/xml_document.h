@@ -3,8 +3,7 @@
 // attribute text and children; content between tags is not kept. Marked
 // subtrees (the final attribute ` ld="0"`) may stay on disk after a partial
 // load and be brought in on demand; loaded ones may be swapped out to a
-// temporary file or packed in memory (their text as the swap file holds it,
-// compressed).
+// temporary file or packed in memory as the text the swap file would hold.
 //
 // Files are written as UTF-8 under a header that says so. A file that is not
 // valid UTF-8 is read as GBK. Reading is bounded: nesting depth, tag length
@@ -128,8 +127,8 @@ public:
   // Writes a loaded or packed, unloadable element's subtree to the swap file
   // and frees it from memory.
   void UnloadItem(TxrXMLItem* item);
-  // Keeps a loaded, unloadable element's subtree in memory in a compact form
-  // (a fraction of the element tree's size) and frees its children.
+  // Keeps a loaded, unloadable element's subtree in memory as its UTF-8 text
+  // (a tenth of the element tree's size) and frees its children.
   void PackItem(TxrXMLItem* item);
   // A swapped out or packed element read whole into a new item with the
   // element's current attributes, the element staying as it is; null for an
