@@ -421,7 +421,7 @@ private:
 
   TStream& stream_;
   const bool autoIndent_;
-  QStringEncoder encoder_{QStringEncoder::Utf8};
+  QStringEncoder encoder_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};  // texts never join
   QByteArray buffer_;
 };
 
