@@ -553,7 +553,6 @@ void TxrPreviewPages::LoadFromStream(std::unique_ptr<TStream> stream, bool allow
     if (document_->Root()->Name().compare(QLatin1String("preparedreport"), Qt::CaseInsensitive) != 0)
       throw EReadError(QStringLiteral("the root is not a prepared report"));
     RebuildSourcePages();
-    PutAwayOldPages(false);
   } catch (const Exception& e) {
     Clear();
     throw EReadError(QStringLiteral("Invalid prepared report: ") + e.Message());
