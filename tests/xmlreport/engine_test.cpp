@@ -310,11 +310,11 @@ TEST_F(XmlReportEngine, PagesLeftBehindArePackedAndBuildSaveAndLoadAsBefore) {
   int master = 0;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     if (!lines[i].contains("MasterData")) continue;
-    const QString page = lines[i].section(u':', 0, 0);
+    const QString blockPage = lines[i].section(u':', 0, 0);
     EXPECT_TRUE(lines[i].endsWith(QStringLiteral(" M%1").arg(++master))) << lines[i].toStdString();
     for (int d = 1; d <= 5; ++d)
       EXPECT_EQ(lines.value(i + d).section(u' ', 1), QStringLiteral("Item %1").arg(d)) << lines[i].toStdString();
-    EXPECT_EQ(lines.value(i + 5).section(u':', 0, 0), page) << "block M" << master << " is split";
+    EXPECT_EQ(lines.value(i + 5).section(u':', 0, 0), blockPage) << "block M" << master << " is split";
   }
   EXPECT_EQ(master, 60);
 
