@@ -148,19 +148,23 @@ TEST_F(XmlReportEngine, ASubreportRunsItsPageBesideTheBandAndOutputGoesOnBelowIt
   EXPECT_EQ(placed, QStringList({"ReportSummary@0,0", "MasterData@200,10", "MasterData@200,30", "MasterData@200,50"}));
 }
 
-// The first sub-report runs on for pages, so its band's page is packed
-// before the second one starts there again.
-TEST_F(XmlReportEngine, ASubreportGoesBackToItsBandsPageAfterItWasPacked) {
+// The first sub-report runs on for pages, so its band's page is packed (or
+// swapped out) before the second one starts there again.
+TEST_F(XmlReportEngine, ASubreportGoesBackToItsBandsPageAfterItWasPutAway) {
   AddMemo(AddBand<TxrMasterData>(0, 20, AddData("Orders", NumberedRows(120))), "[Orders.\"Name\"]");
   TxrBand* summary = AddBand<TxrReportSummary>(100, 30);
   AddSubreport(summary, 0, 0, AddData("Long", NumberedRows(150)), "L[Long.\"Name\"]");
   AddSubreport(summary, 350, 0, AddData("Short", NumberedRows(3)), "S[Short.\"Name\"]");
-  Run();
-  const QStringList lines = Prepared();
-  EXPECT_EQ(lines.filter(QRegularExpression("^3:.* LItem 1$")).size(), 1) << lines.join('\n').toStdString();
-  EXPECT_GE(report.PreparedPages().Count(), 6);
-  for (int i = 1; i <= 3; ++i)
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^3:.* SItem %1$").arg(i))).size(), 1) << i;
+  report.EngineOptions()->MaxMemSize = 0;
+  for (const bool swapped : {false, true}) {
+    report.EngineOptions()->UseFileCache = swapped;
+    Run();
+    const QStringList lines = Prepared();
+    EXPECT_EQ(lines.filter(QRegularExpression("^3:.* LItem 1$")).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_GE(report.PreparedPages().Count(), 6);
+    for (int i = 1; i <= 3; ++i)
+      EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^3:.* SItem %1$").arg(i))).size(), 1) << swapped << i;
+  }
 }
 
 TEST_F(XmlReportEngine, ASubreportPrintedOnItsParentGrowsTheBandWithItsRecords) {
