@@ -5,11 +5,13 @@
 #include "xmlreport/data/db_data_set.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
 #include "xmlreport/engine/engine.h"
 #include "xmlreport/objects/view.h"
+#include "xmlreport/xml/xml_document.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,22 @@ protected:
     const bool ok = Prepare();
     EXPECT_TRUE(ok) << report.ErrorList().Text().toStdString();
     return ok;
+  }
+
+  // A sub-report in the band at that place, its page a list of the data's names.
+  TxrSubreport* AddSubreport(TxrBand* band, double left, double top, TxrDataSet* lines, const QString& text) {
+    auto* subreport = new TxrSubreport(band);
+    subreport->MakeUniqueName();
+    subreport->SetBounds(left, top, 300, 20);
+    auto* inner = new TxrReportPage(&report);
+    inner->MakeUniqueName();
+    subreport->SetPage(inner);
+    auto* data = new TxrMasterData(inner);
+    data->MakeUniqueName();
+    data->SetBounds(0, 0, 300, 20);
+    data->SetDataSet(lines);
+    AddMemo(data, text);
+    return subreport;
   }
 };
 
@@ -122,17 +140,7 @@ TEST_F(XmlReportEngine, ASubreportRunsItsPageBesideTheBandAndOutputGoesOnBelowIt
   TxrUserDataSet* lines = AddData("Lines", NumberedRows(3));
   TxrBand* title = AddBand<TxrReportSummary>(0, 30);
   AddMemo(title, "Summary");
-  auto* subreport = new TxrSubreport(title);
-  subreport->MakeUniqueName();
-  subreport->SetBounds(200, 10, 300, 20);
-  auto* inner = new TxrReportPage(&report);
-  inner->MakeUniqueName();
-  subreport->SetPage(inner);
-  auto* data = new TxrMasterData(inner);
-  data->MakeUniqueName();
-  data->SetBounds(0, 0, 300, 20);
-  data->SetDataSet(lines);
-  AddMemo(data, "[Lines.\"Name\"]");
+  AddSubreport(title, 200, 10, lines, "[Lines.\"Name\"]");
   Run();
   QStringList placed;
   for (TxrComponent* band : report.PreparedPages().GetPage(0)->Objects())
@@ -140,23 +148,31 @@ TEST_F(XmlReportEngine, ASubreportRunsItsPageBesideTheBandAndOutputGoesOnBelowIt
   EXPECT_EQ(placed, QStringList({"ReportSummary@0,0", "MasterData@200,10", "MasterData@200,30", "MasterData@200,50"}));
 }
 
+// The first sub-report runs on for pages, so its band's page is packed (or
+// swapped out) before the second one starts there again.
+TEST_F(XmlReportEngine, ASubreportGoesBackToItsBandsPageAfterItWasPutAway) {
+  AddMemo(AddBand<TxrMasterData>(0, 20, AddData("Orders", NumberedRows(120))), "[Orders.\"Name\"]");
+  TxrBand* summary = AddBand<TxrReportSummary>(100, 30);
+  AddSubreport(summary, 0, 0, AddData("Long", NumberedRows(150)), "L[Long.\"Name\"]");
+  AddSubreport(summary, 350, 0, AddData("Short", NumberedRows(3)), "S[Short.\"Name\"]");
+  report.EngineOptions()->MaxMemSize = 0;
+  for (const bool swapped : {false, true}) {
+    report.EngineOptions()->UseFileCache = swapped;
+    Run();
+    const QStringList lines = Prepared();
+    EXPECT_EQ(lines.filter(QRegularExpression("^3:.* LItem 1$")).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_GE(report.PreparedPages().Count(), 6);
+    for (int i = 1; i <= 3; ++i)
+      EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^3:.* SItem %1$").arg(i))).size(), 1) << swapped << i;
+  }
+}
+
 TEST_F(XmlReportEngine, ASubreportPrintedOnItsParentGrowsTheBandWithItsRecords) {
   TxrUserDataSet* lines = AddData("Lines", NumberedRows(3));
   TxrBand* title = AddBand<TxrReportSummary>(0, 30);
   title->Stretched = true;
   AddMemo(title, "Summary");
-  auto* subreport = new TxrSubreport(title);
-  subreport->MakeUniqueName();
-  subreport->SetBounds(200, 10, 300, 20);
-  subreport->PrintOnParent = true;
-  auto* inner = new TxrReportPage(&report);
-  inner->MakeUniqueName();
-  subreport->SetPage(inner);
-  auto* data = new TxrMasterData(inner);
-  data->MakeUniqueName();
-  data->SetBounds(0, 0, 300, 20);
-  data->SetDataSet(lines);
-  AddMemo(data, "[Lines.\"Name\"]");
+  AddSubreport(title, 200, 10, lines, "[Lines.\"Name\"]")->PrintOnParent = true;
   AddMemo(AddBand<TxrPageFooter>(100, 20), "end");
   Run();
   EXPECT_EQ(Prepared(), QStringList({"1:ReportSummary@0 Summary|Item 1|Item 2|Item 3", "1:PageFooter@1026.93 end"}));
@@ -273,6 +289,57 @@ TEST_F(XmlReportEngine, PagesSwappedToTheTemporaryFolderComeBackTheSame) {
   EXPECT_EQ(Prepared(), inMemory);
   report.PreparedPages().Clear();
   EXPECT_TRUE(QDir(swap.path()).entryList({"br*"}, QDir::Files).isEmpty());
+}
+
+// Pages the engine has left are packed in memory: kept blocks still move
+// whole, the page total of the second pass still reaches every page, and the
+// pages build, save and load as they would unpacked.
+TEST_F(XmlReportEngine, PagesLeftBehindArePackedAndBuildSaveAndLoadAsBefore) {
+  report.EngineOptions()->DoublePass = true;
+  ReportRows masters{{"Id"}, {}};
+  for (int i = 1; i <= 60; ++i) masters.Values.push_back({Variant(i)});
+  auto* band = AddBand<TxrMasterData>(0, 20, AddData("M", masters));
+  band->KeepTogether = true;
+  AddMemo(band, "M[M.\"Id\"]");
+  AddMemo(AddBand<TxrDetailData>(30, 20, AddData("D", NumberedRows(5))), "[D.\"Name\"]");
+  AddMemo(AddBand<TxrPageFooter>(100, 20), "[Page#] / [TotalPages]");
+  Run();
+  TxrPreviewPages& pages = report.PreparedPages();
+  ASSERT_EQ(pages.Count(), 8);  // eight six-line blocks a page
+  TxrXMLItem* elements = pages.Section("previewpages");
+  for (int i = 0; i < pages.Count(); ++i) EXPECT_EQ(elements->Items(i)->Packed(), i >= 2 && i < 6) << i;
+
+  const QStringList lines = Prepared();
+  for (int p = 1; p <= 8; ++p) EXPECT_TRUE(lines.contains(QStringLiteral("%1:PageFooter@1026.93 %1 / 8").arg(p)));
+  int master = 0;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (!lines[i].contains("MasterData")) continue;
+    const QString blockPage = lines[i].section(u':', 0, 0);
+    EXPECT_TRUE(lines[i].endsWith(QStringLiteral(" M%1").arg(++master))) << lines[i].toStdString();
+    for (int d = 1; d <= 5; ++d)
+      EXPECT_EQ(lines.value(i + d).section(u' ', 1), QStringLiteral("Item %1").arg(d)) << lines[i].toStdString();
+    EXPECT_EQ(lines.value(i + 5).section(u':', 0, 0), blockPage) << "block M" << master << " is split";
+  }
+  EXPECT_EQ(master, 60);
+
+  TMemoryStream packed;
+  pages.SaveToStream(packed);
+  for (int i = 0; i < pages.Count(); ++i) pages.Document().LoadItem(elements->Items(i));
+  TMemoryStream unpacked;
+  pages.SaveToStream(unpacked);
+  EXPECT_EQ(packed.Bytes(), unpacked.Bytes());
+  TxrReport other(nullptr);
+  packed.SetPosition(0);
+  other.PreparedPages().LoadFromStream(packed);
+  EXPECT_EQ(Flatten(other.PreparedPages()), lines);
+
+  // A second run going on on the last page clears its first pass from that page, packed meanwhile.
+  page->PrintOnPreviousPage = true;
+  ASSERT_TRUE(report.PrepareReport(false));
+  const QStringList both = Flatten(pages);
+  EXPECT_EQ(both.mid(0, lines.size()), lines);
+  EXPECT_EQ(both.filter(QRegularExpression("MasterData@\\S+ M1$")).size(), 2) << both.join('\n').toStdString();
+  EXPECT_EQ(both.size(), 2 * lines.size() - 1);  // the shared page has one footer
 }
 
 TEST_F(XmlReportEngine, ABrokenPreparedFileRaisesOneClearErrorAndLeavesTheStoreEmpty) {

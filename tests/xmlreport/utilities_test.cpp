@@ -1,5 +1,6 @@
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/global_components.h"
 #include "platform/rtl/locale_profile.h"
 #include "platform/rtl/stream.h"
@@ -72,6 +73,10 @@ TEST(XmlReportUtilitiesTest, NumbersAreWrittenWithAPointAndReadWithEitherSeparat
   EXPECT_DOUBLE_EQ(StrToFloatTolerant("1.5"), 1.5);
   EXPECT_DOUBLE_EQ(StrToFloatTolerant("1 000.25"), 1000.25);
   EXPECT_EQ(FloatToXML(2.75), "2.75");
+  TFormatSettings point = comma;
+  point.DecimalSeparator = u'.';
+  for (const double value : {20.0, -3.0, 0.0, -0.0, 1e15, 123456789012345.0, 1e20, -0.5})
+    EXPECT_EQ(FloatToXML(value), FloatToStr(value, point)) << value;
   EXPECT_THROW(StrToFloatTolerant("abc"), EConvertError);
 }
 

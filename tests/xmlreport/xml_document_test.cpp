@@ -224,6 +224,58 @@ TEST(XmlDocumentTest, PartialLoadingLeavesMarkedSubtreesOnDiskAndBringsThemBack)
   EXPECT_EQ(other->Items(0)->Name(), "child");
 }
 
+// Packing keeps an element's subtree in memory in a compact form: it saves as
+// before, attribute changes made meanwhile survive, and it can move on to
+// the swap file and come back from there.
+TEST(XmlDocumentTest, APackedSubtreeSavesAsBeforeAndComesBackWhole) {
+  TxrXMLDocument document;
+  document.SetTempDir(QDir::tempPath());
+  document.Root()->SetName("pages");
+  TxrXMLItem* page = document.Root()->Add();
+  page->SetName("page1");
+  page->SetProp("n", "1");
+  page->SetUnloadable(true);
+  for (int i = 0; i < 200; ++i) {
+    TxrXMLItem* memo = page->Add();
+    memo->SetName(QStringLiteral("m%1").arg(i));
+    memo->SetProp("x", QStringLiteral("单价 %1 \"&<>\r\n").arg(i));
+  }
+  page->Items(0)->Add()->SetName("inner");
+  const QByteArray whole = Saved(document);
+
+  document.PackItem(page);
+  EXPECT_TRUE(page->Packed());
+  EXPECT_FALSE(page->Loaded());
+  EXPECT_EQ(page->Count(), 0);
+  EXPECT_EQ(Saved(document), whole);
+  const std::unique_ptr<TxrXMLItem> copy = document.WholeCopy(page);
+  ASSERT_EQ(copy->Count(), 200);
+  EXPECT_EQ(copy->Items(199)->Prop("x"), "单价 199 \"&<>\r\n");
+  EXPECT_TRUE(page->Packed());
+
+  page->SetProp("n", "changed");
+  document.UnloadItem(page);
+  EXPECT_FALSE(page->Packed());
+  EXPECT_FALSE(page->Loaded());
+  document.LoadItem(page);
+  ASSERT_EQ(page->Count(), 200);
+  EXPECT_EQ(page->Items(0)->Items(0)->Name(), "inner");
+  EXPECT_EQ(page->Prop("n"), "changed");
+  page->SetProp("n", "1");
+  EXPECT_EQ(Saved(document), whole);
+
+  document.PackItem(page);
+  document.LoadItem(page);
+  EXPECT_TRUE(page->Loaded());
+  EXPECT_FALSE(page->Packed());
+  EXPECT_EQ(Saved(document), whole);
+  document.PackItem(page);
+  page->Clear();  // frees the packed subtree too
+  EXPECT_FALSE(page->Packed());
+  document.LoadItem(page);
+  EXPECT_EQ(page->Count(), 0);
+}
+
 TEST(XmlDocumentTest, AnElementOffsetOutsideItsFileIsRefused) {
   TxrXMLDocument document;
   document.LoadFromStream(std::make_unique<TBytesStream>(kHeader + "<a><b ld=\"0\"><c/></b></a>"), true);

@@ -20,6 +20,7 @@
 #include <QtCore/QStringView>
 #include <QtCore/QTemporaryFile>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -105,7 +106,11 @@ void HexToStream(const QString& text, TStream& stream) {
   stream.WriteBuffer(bytes.constData(), bytes.size());
 }
 
-QString FloatToXML(double value) { return FloatToStr(value, PointSettings()); }
+QString FloatToXML(double value) {
+  // Whole numbers (most places and sizes) are written the same way, without the general conversion.
+  if (std::abs(value) < 1e15 && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));
+  return FloatToStr(value, PointSettings());
+}
 
 double StrToFloatTolerant(const QString& text) {
   QString normal;

@@ -208,21 +208,36 @@ void TxrPreviewPages::AddToSourcePage(TxrComponent* object) {
   baseTexts_.insert(copy, copy->StoreAllAttributes() ? copy->ClassName() : serializer.ObjectToText(copy));
 }
 
+// Loaded, for the engine may come back to a page it has left (a sub-report
+// starting again at its band's page).
 TxrXMLItem* TxrPreviewPages::CurrentPageElement() const {
   TxrXMLItem* pages = Section(QStringLiteral("previewpages"));
-  return CurPage >= 0 && CurPage < pages->Count() ? pages->Items(CurPage) : nullptr;
+  if (CurPage < 0 || CurPage >= pages->Count()) return nullptr;
+  TxrXMLItem* page = pages->Items(CurPage);
+  document_->LoadItem(page);
+  return page;
 }
 
 void TxrPreviewPages::UnloadOldPages() {
   const TxrEngineOptions* options = report_->EngineOptions();
   if (!options->UseFileCache || memoryUsed_ <= static_cast<long long>(options->MaxMemSize) * 1024 * 1024) return;
+  PutAwayOldPages(true);
+  memoryUsed_ = 0;
+}
+
+// From the second-to-last page backwards until one already put away there,
+// each unloadable page goes to the swap file or is packed in memory.
+void TxrPreviewPages::PutAwayOldPages(bool toSwapFile) {
   TxrXMLItem* pages = Section(QStringLiteral("previewpages"));
   for (int i = pages->Count() - 2; i >= 0; --i) {
     TxrXMLItem* element = pages->Items(i);
-    if (!element->Loaded()) break;
-    if (element->Unloadable()) document_->UnloadItem(element);
+    if (!element->Loaded() && !(toSwapFile && element->Packed())) break;
+    if (!element->Unloadable()) continue;
+    if (toSwapFile)
+      document_->UnloadItem(element);
+    else
+      document_->PackItem(element);
   }
-  memoryUsed_ = 0;
 }
 
 void TxrPreviewPages::AddPage(TxrReportPage* page) {
@@ -230,6 +245,7 @@ void TxrPreviewPages::AddPage(TxrReportPage* page) {
   UnloadOldPages();
   ++CurPage;
   if (CurPage < pages->Count() && !AddPageAction) return;
+  PutAwayOldPages(false);  // the engine has left them: they are kept small
   int source = 0;
   while (source < SourcePageCount() && sourcePages_[static_cast<std::size_t>(source)]->SourceObject() != page) ++source;
   TxrXMLItem* element = pages->Add();
@@ -256,7 +272,7 @@ void TxrPreviewPages::WriteObject(TxrComponent* object, TxrXMLItem* parent) {
              : object->StoreAllAttributes() ? object->FullAttributeText(source)
                                             : object->DifferenceText(source);
     }
-    target->SetText(text.trimmed());
+    target->SetText(std::move(text).trimmed());  // in place: done for every stored object
     memoryUsed_ += target->Name().size() + target->Text().size() + kElementOverhead;
   }
   for (TxrComponent* child : object->Objects()) WriteObject(child, target);
@@ -286,6 +302,7 @@ void TxrPreviewPages::ClearFirstPass() {
   } else {
     TxrXMLItem* pages = Section(QStringLiteral("previewpages"));
     TxrXMLItem* page = pages->Items(passStartPage_);
+    document_->LoadItem(page);
     while (page->Count() > passStartObjects_) delete page->Items(page->Count() - 1);
     while (pages->Count() > passStartPage_ + 1) delete pages->Items(pages->Count() - 1);
   }
@@ -382,8 +399,10 @@ void TxrPreviewPages::BuildObjects(TxrXMLSerializer& serializer, ParsedBaseTexts
   }
 }
 
+// A page put away is built from a copy read whole: it stays small.
 std::unique_ptr<TxrReportPage> TxrPreviewPages::BuildPage(TxrXMLItem* element) {
-  document_->LoadItem(element);
+  const std::unique_ptr<TxrXMLItem> whole = document_->WholeCopy(element);
+  if (whole) element = whole.get();
   const int source = SourceIndexOf(element);
   const TClassInfo* cls = source >= 0 ? SourcePage(source)->ClassInfo() : FindClass(element->Name());
   std::unique_ptr<TxrComponent> built(dynamic_cast<TxrComponent*>(cls->Create(nullptr)));

@@ -10,6 +10,9 @@
 //     name of a page stored whole (after ModifyPage).
 //  3. Pages built by GetPage are owned by the cache and live until they
 //     leave it; callers never keep them across a store change.
+//  4. Unloadable pages the engine has left, all but the last two, are packed
+//     in memory or swapped out; the engine reaches a page through
+//     CurrentPageElement, which loads it, and GetPage builds from a copy.
 #pragma once
 
 #include "platform/rtl/persistent.h"
@@ -179,6 +182,7 @@ private:
   void BuildObjects(TxrXMLSerializer& serializer, ParsedBaseTexts& parsed, TxrXMLItem* element, TxrComponent* parent);
   int SourceIndexOf(const TxrXMLItem* element) const;
   void UnloadOldPages();
+  void PutAwayOldPages(bool toSwapFile);
   void RebuildSourcePages();
 
   TxrReport* report_;

@@ -7,6 +7,8 @@
 //     sources only after clearing the tree.
 //  3. The reader never reads past the stream size noted when it was made, and
 //     leaves the stream just after the last character it consumed.
+//  4. An item with packed_ set is not loaded and has no source_: its subtree
+//     is the packed text, which only that item refers to.
 #include "xmlreport/xml/xml_document.h"
 
 #include "platform/rtl/date_time.h"
@@ -19,6 +21,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
 #include <QtCore/QStringDecoder>
+#include <QtCore/QStringEncoder>
 #include <algorithm>
 #include <array>
 
@@ -167,22 +170,38 @@ public:
   TxrXMLReader(const TxrXMLReader&) = delete;
   TxrXMLReader& operator=(const TxrXMLReader&) = delete;
 
-  // Reads an element back whole from the stream holding it, keeping the
-  // attributes it has now (they may have changed while it was out).
-  // Reads an element back whole from the stream holding it; it keeps the
-  // attributes it has now (they may have changed while it was out), and a
-  // failed read leaves it as it was.
-  static void ReadWhole(TxrXMLItem* item) {
-    TxrXMLItem stored;
-    {
+  // An unloadable element whose subtree is in a stream or packed.
+  static bool IsOut(const TxrXMLItem* item) {
+    return item->unloadable_ && !item->loaded_ && (item->packed_ || item->source_);
+  }
+
+  // A swapped out or packed element read whole into a new item, with the
+  // attributes the element has now (they may have changed while it was out).
+  static std::unique_ptr<TxrXMLItem> ReadStored(const TxrXMLItem* item) {
+    auto stored = std::make_unique<TxrXMLItem>();
+    if (item->packed_) {
+      TxrXMLSource unpacked;
+      unpacked.stream = std::make_unique<TBytesStream>(*item->packed_);
+      TxrXMLReader reader(unpacked, *unpacked.stream);
+      reader.ReadRootItem(stored.get(), true);
+    } else {
       TxrXMLReader reader(*item->source_, *item->source_->stream);
       reader.SetPosition(item->offset_);
-      reader.ReadRootItem(&stored, true);
+      reader.ReadRootItem(stored.get(), true);
     }
-    if (stored.name_.compare(item->name_, Qt::CaseInsensitive) != 0)
+    if (stored->name_.compare(item->name_, Qt::CaseInsensitive) != 0)
       InvalidFormat(QStringLiteral("<%1> expected at offset %2").arg(item->name_).arg(item->offset_));
-    const std::vector<TxrXMLItem*> children = stored.items_;
+    stored->text_ = item->text_;
+    stored->unloadable_ = item->unloadable_;
+    return stored;
+  }
+
+  // Brings the element's children back; a failed read leaves it as it was.
+  static void ReadWhole(TxrXMLItem* item) {
+    const std::unique_ptr<TxrXMLItem> stored = ReadStored(item);
+    const std::vector<TxrXMLItem*> children = stored->items_;
     for (TxrXMLItem* child : children) item->AddItem(child);
+    item->packed_.reset();
     item->loaded_ = true;
   }
 
@@ -339,9 +358,12 @@ public:
   TxrXMLWriter(const TxrXMLWriter&) = delete;
   TxrXMLWriter& operator=(const TxrXMLWriter&) = delete;
 
-  void WriteHeader() { WriteLn(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>")); }
+  void WriteHeader() {
+    Append(u"<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    EndLine();
+  }
 
-  void WriteRootItem(TxrXMLItem* item) {
+  void WriteRootItem(const TxrXMLItem* item) {
     WriteItem(item, 0);
     Flush();
   }
@@ -352,29 +374,54 @@ public:
   }
 
 private:
-  void WriteItem(TxrXMLItem* item, int level) {
+  // Tags go straight into the buffer as UTF-8: every page the engine leaves is written.
+  void WriteItem(const TxrXMLItem* item, int level) {
     if (item->name_.isEmpty()) throw EWriteError(QStringLiteral("An element without a name cannot be written"));
-    const bool fetched = item->unloadable_ && !item->loaded_ && item->source_;
-    if (fetched) TxrXMLReader::ReadWhole(item);
-    QString attributes;
-    if (!item->text_.isEmpty()) attributes = item->text_.startsWith(u' ') ? item->text_ : u' ' + item->text_;
-    if (item->unloadable_) attributes += u' ' + kMarker;
-    const QString indent = autoIndent_ ? QString(level, u' ') : QString();
+    // An element that is out is written from a copy read whole, one at a time.
+    const std::unique_ptr<TxrXMLItem> stored = TxrXMLReader::IsOut(item) ? TxrXMLReader::ReadStored(item) : nullptr;
+    if (stored) item = stored.get();
     const bool hasChildren = item->Count() > 0;
-    WriteLn(indent + u'<' + item->name_ + attributes + (hasChildren ? QStringLiteral(">") : QStringLiteral("/>")));
-    for (TxrXMLItem* child : item->items_) WriteItem(child, level + 2);
-    if (hasChildren) WriteLn(indent + QStringLiteral("</") + item->name_ + u'>');
-    if (fetched) item->Clear();
+    Indent(level);
+    buffer_ += '<';
+    Append(item->name_);
+    if (!item->text_.isEmpty()) {
+      if (!item->text_.startsWith(u' ')) buffer_ += ' ';
+      Append(item->text_);
+    }
+    if (item->unloadable_) {
+      buffer_ += ' ';
+      Append(kMarker);
+    }
+    buffer_ += hasChildren ? ">" : "/>";
+    EndLine();
+    if (!hasChildren) return;
+    for (const TxrXMLItem* child : item->items_) WriteItem(child, level + 2);
+    Indent(level);
+    buffer_ += "</";
+    Append(item->name_);
+    buffer_ += '>';
+    EndLine();
   }
 
-  void WriteLn(const QString& line) {
-    buffer_ += line.toUtf8();
+  void Indent(int level) {
+    if (autoIndent_) buffer_.append(level, ' ');
+  }
+
+  void Append(QStringView text) {
+    const qsizetype at = buffer_.size();
+    buffer_.resize(at + encoder_.requiredSpace(text.size()));
+    char* end = encoder_.appendToBuffer(buffer_.data() + at, text);
+    buffer_.resize(end - buffer_.constData());
+  }
+
+  void EndLine() {
     if (autoIndent_) buffer_ += "\r\n";
     if (buffer_.size() > kBufferSize) Flush();
   }
 
   TStream& stream_;
   const bool autoIndent_;
+  QStringEncoder encoder_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};  // texts never join
   QByteArray buffer_;
 };
 
@@ -435,6 +482,7 @@ void TxrXMLItem::Clear() {
     child->parent_ = nullptr;
     delete child;
   }
+  packed_.reset();
   if (unloadable_) loaded_ = false;
 }
 
@@ -518,12 +566,15 @@ void TxrXMLDocument::SaveToStream(TStream& stream) const {
 }
 
 void TxrXMLDocument::LoadItem(TxrXMLItem* item) {
-  if (!item->unloadable_ || item->loaded_ || !item->source_) return;
-  TxrXMLReader::ReadWhole(item);
+  if (TxrXMLReader::IsOut(item)) TxrXMLReader::ReadWhole(item);
+}
+
+std::unique_ptr<TxrXMLItem> TxrXMLDocument::WholeCopy(const TxrXMLItem* item) const {
+  return TxrXMLReader::IsOut(item) ? TxrXMLReader::ReadStored(item) : nullptr;
 }
 
 void TxrXMLDocument::UnloadItem(TxrXMLItem* item) {
-  if (!item->loaded_ || !item->unloadable_) return;
+  if (!item->unloadable_ || !(item->loaded_ || item->packed_)) return;
   if (!swapFile_) {
     auto swap = std::make_unique<TxrXMLSource>();
     swap->swapFileName = TempFileName(tempDir_);
@@ -537,4 +588,16 @@ void TxrXMLDocument::UnloadItem(TxrXMLItem* item) {
   item->offset_ = offset;
   item->source_ = swapFile_.get();
   item->Clear();
+}
+
+void TxrXMLDocument::PackItem(TxrXMLItem* item) {
+  if (!item->loaded_ || !item->unloadable_) return;
+  TMemoryStream text;
+  TxrXMLWriter writer(text, false);
+  writer.WriteRootItem(item);
+  auto packed = std::make_unique<QByteArray>(text.Bytes());
+  packed->squeeze();  // the stream grew by doubling
+  item->Clear();
+  item->source_ = nullptr;
+  item->packed_ = std::move(packed);
 }

@@ -3,7 +3,7 @@
 // attribute text and children; content between tags is not kept. Marked
 // subtrees (the final attribute ` ld="0"`) may stay on disk after a partial
 // load and be brought in on demand; loaded ones may be swapped out to a
-// temporary file.
+// temporary file or packed in memory as the text the swap file would hold.
 //
 // Files are written as UTF-8 under a header that says so. A file that is not
 // valid UTF-8 is read as GBK. Reading is bounded: nesting depth, tag length
@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class QByteArray;
 class TStream;
 struct TxrXMLSource;
 
@@ -55,6 +56,8 @@ public:
   bool Unloadable() const { return unloadable_; }
   void SetUnloadable(bool value) { unloadable_ = value; }
   bool Loaded() const { return loaded_; }
+  // Not loaded, its subtree held packed in memory rather than in a stream.
+  bool Packed() const { return packed_ != nullptr; }
   // Where the start tag can be read again, in the stream that holds the element.
   std::int64_t Offset() const { return offset_; }
   void SetOffset(std::int64_t offset) { offset_ = offset; }
@@ -69,7 +72,7 @@ public:
   // That child, or a new one of that name appended.
   TxrXMLItem* FindItem(const QString& name);
   int IndexOf(const TxrXMLItem* item) const;
-  // Frees every child; an unloadable item becomes not loaded.
+  // Frees every child (a packed subtree too); an unloadable item becomes not loaded.
   void Clear();
 
   // An attribute's unescaped value ("" when absent); names ignore case.
@@ -88,6 +91,7 @@ private:
   bool unloadable_ = false;
   std::int64_t offset_ = 0;
   TxrXMLSource* source_ = nullptr;  // the stream Offset points into
+  std::unique_ptr<QByteArray> packed_;
   std::vector<TxrXMLItem*> items_;  // owned
   QString name_;
   TxrXMLItem* parent_ = nullptr;
@@ -118,8 +122,18 @@ public:
   // document then keeps until it is cleared.
   void LoadFromStream(std::unique_ptr<TStream> stream, bool allowPartial);
   void SaveToStream(TStream& stream) const;
+  // Brings a swapped out or packed element's subtree back into memory.
   void LoadItem(TxrXMLItem* item);
+  // Writes a loaded or packed, unloadable element's subtree to the swap file
+  // and frees it from memory.
   void UnloadItem(TxrXMLItem* item);
+  // Keeps a loaded, unloadable element's subtree in memory as its UTF-8 text
+  // (a tenth of the element tree's size) and frees its children.
+  void PackItem(TxrXMLItem* item);
+  // A swapped out or packed element read whole into a new item with the
+  // element's current attributes, the element staying as it is; null for an
+  // element whose children are in memory.
+  std::unique_ptr<TxrXMLItem> WholeCopy(const TxrXMLItem* item) const;
 
 private:
   void Load(TStream& stream, TxrXMLSource* lazySource);
