@@ -4,6 +4,7 @@
 // the SQL text holds parameter markers, never a typed value.
 #include "controls/dialogs/filter_dialog.h"
 
+#include "controls/foundation/dc_table.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/string_routines.h"
 #include "platform/data/ado_query.h"
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -92,6 +94,11 @@ QString PadUpperRange(const QString& bound, int size, QChar pad) {
 }
 
 bool HasTimePart(const QString& text) { return text.contains(u':'); }
+
+// An index's field list ("a;b") holds the field.
+bool FieldListHas(const QString& fields, const QString& field) {
+  return fields.split(u';', Qt::SkipEmptyParts).contains(field, Qt::CaseInsensitive);
+}
 
 // Dates in the Filter text take the data layer's locale-free form, which it
 // reads on every desktop; other texts stay as typed.
@@ -223,21 +230,95 @@ bool TdcFilterDialog::RangeMatches(const TField* field, const TdcFieldInfo& crit
   return true;
 }
 
+// --- Index ranges ---
+
+// The range is a coarse cut the record test then refines, so it must keep
+// every record the test keeps: a text compared without case needs an index
+// that compares without case, a start match reaches past every character
+// (not only the pad character), and a null word or an operator rules the
+// criterion out.
+bool TdcFilterDialog::ApplyRangeOf(TdcTable* table, const TdcFieldInfo& criterion) {
+  const TdcFilterMatchType match = criterion.MatchType;
+  if (criterion.NonMatching || (match != fdMatchExact && match != fdMatchStart && match != fdMatchRange)) return false;
+  const TdcFilterValue value = ParseFilterValue(criterion.FilterValue, operators_);
+  if (match != fdMatchRange && (value.Operator != voSingle || value.Pieces.size() != 1 ||
+                                IsNullPiece(value.Pieces.first(), operators_)))
+    return false;
+  const TField* field = table->FindField(CatalogKey(criterion));
+  if (!field) return false;
+  const TFieldType type = field->DataType();
+  const bool text = IsStringType(type);
+  if (match == fdMatchStart && !text) return false;
+
+  const bool needsCaseBlindIndex = text && !criterion.CaseSensitive;
+  if (optimization_ == fdUseAllIndexes) {
+    QString name = table->IndexNameForFieldsWithCase(field->FieldName(), criterion.CaseSensitive);
+    if (name == u"?" && !needsCaseBlindIndex)
+      name = table->IndexNameForFieldsWithCase(field->FieldName(), !criterion.CaseSensitive);
+    if (name == u"?") return false;
+    if (!table->IndexFieldNames().isEmpty() || name.compare(table->IndexName(), Qt::CaseInsensitive) != 0) {
+      table->SetIndexFieldNames(QString());
+      table->SwitchToIndexName(name);
+    }
+  }
+  if (!EqualTextIgnoreCase(table->FirstIndexField(), field->FieldName())) return false;
+  const TIndexDef* index = table->IndexFieldNames().isEmpty() ? table->IndexDefs()->Find(table->IndexName()) : nullptr;
+  const bool caseBlindIndex = index && FieldListHas(index->CaseInsFields, field->FieldName());
+  if (needsCaseBlindIndex && !caseBlindIndex) return false;
+
+  std::vector<Variant> low, high;
+  if (match == fdMatchRange) {
+    const auto [min, max] = RangeBounds(criterion, type, field->Size());
+    if (!min.isEmpty()) low = {ParameterValue(type, min)};
+    const auto highDate = ReadTemporal(type, max);
+    if (IsDateTimeType(type) && highDate && !HasTimePart(max)) high = {Variant::FromDate(*highDate + 1)};
+    else if (!max.isEmpty()) high = {ParameterValue(type, max)};
+    if (low.empty() && high.empty()) return false;
+  } else {
+    const QString piece = value.Pieces.first().trimmed();
+    low = {ParameterValue(type, piece)};
+    high = {match == fdMatchStart ? Variant(piece + QString::fromUcs4(U"\U0010FFFF")) : low.front()};
+  }
+  // A descending index reads its range from the high end.
+  if (index && FieldListHas(index->DescFields, field->FieldName())) std::swap(low, high);
+  table->SetRange(low, high);
+  return true;
+}
+
+void TdcFilterDialog::ApplyTableRange() {
+  auto* table = dynamic_cast<TdcTable*>(GetPrimaryDataSet());
+  if (!table || table->MasterSource()) return;
+  if (tableRangeApplied_) table->CancelRange();
+  tableRangeApplied_ = false;
+  if (optimization_ == fdNone) return;
+  for (const TdcFieldInfo& criterion : criteria_)
+    if (ApplyRangeOf(table, criterion)) {
+      tableRangeApplied_ = true;
+      return;
+    }
+}
+
 // --- Filter text ---
 
 QString TdcFilterDialog::UpperColumn(const QString& column) const {
   return (upperString_.isEmpty() ? QStringLiteral("Upper") : upperString_) + u'(' + column + u')';
 }
 
-// String maxima padded; float bounds widened by Epsilon, so that the two
-// texts keep what the record test keeps.
-std::pair<QString, QString> TdcFilterDialog::RangeBounds(const TdcFieldInfo& criterion, TFieldType type, int size,
-                                                         const QString& encodeName) {
+// String maxima padded; float bounds widened by Epsilon, so that the texts
+// and the index range keep what the record test keeps.
+std::pair<QString, QString> TdcFilterDialog::RangeBounds(const TdcFieldInfo& criterion, TFieldType type,
+                                                         int size) const {
   QString min = criterion.MinValue, max = criterion.MaxValue;
   if (IsStringType(type) && !max.isEmpty()) max = PadUpperRange(max, size, padChar_);
   double value = 0;
   if (IsFloatType(type) && TryStrToFloat(min, value)) min = FloatToStr(value - epsilon_);
   if (IsFloatType(type) && TryStrToFloat(max, value)) max = FloatToStr(value + epsilon_);
+  return {min, max};
+}
+
+std::pair<QString, QString> TdcFilterDialog::EncodedRangeBounds(const TdcFieldInfo& criterion, TFieldType type,
+                                                                int size, const QString& encodeName) {
+  auto [min, max] = RangeBounds(criterion, type, size);
   if (OnEncodeValue) {
     OnEncodeValue(type, encodeName, min);
     OnEncodeValue(type, encodeName, max);
@@ -255,7 +336,7 @@ QString TdcFilterDialog::FilterClause(const TField* field, const TdcFieldInfo& c
   auto quoted = [](const QString& text) { return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\''; };
 
   if (criterion.MatchType == fdMatchRange) {
-    const auto [min, max] = RangeBounds(criterion, type, field->Size(), column);
+    const auto [min, max] = EncodedRangeBounds(criterion, type, field->Size(), column);
     const bool text = IsStringType(type) || IsTemporalType(type);
     if (!text && !IsNumberType(type)) return QString();
     QStringList bounds;
@@ -354,7 +435,7 @@ void TdcFilterDialog::AddSQLClause(const TdcDBFieldInfo& entry, const TdcFieldIn
 
   if (criterion.MatchType == fdMatchRange) {
     if (!IsStringType(type) && !IsTemporalType(type) && !IsNumberType(type)) return;
-    const auto [min, max] = RangeBounds(criterion, type, entry.Size, entry.SQLFieldName);
+    const auto [min, max] = EncodedRangeBounds(criterion, type, entry.Size, entry.SQLFieldName);
     QStringList bounds;
     if (!min.isEmpty()) bounds << QStringLiteral("   ") + column + QStringLiteral(" >= ") + marker(ParameterValue(type, min));
     if (!max.isEmpty()) {

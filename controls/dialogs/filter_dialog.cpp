@@ -16,6 +16,7 @@
 
 #include <QtCore/QScopeGuard>
 #include <memory>
+#include <vector>
 
 class TdcFilterDialog::FilterDataLink : public TDataLink {
 public:
@@ -29,7 +30,9 @@ private:
 };
 
 TdcFilterDialog::TdcFilterDialog(TComponent* owner)
-    : TdcCustomDialog(owner), link_(std::make_unique<FilterDataLink>(this)) {}
+    : TdcCustomDialog(owner),
+      link_(std::make_unique<FilterDataLink>(this)),
+      sqlTables_(std::make_unique<TdcSQLTablesCollection>()) {}
 
 TdcFilterDialog::~TdcFilterDialog() {
   if (TDataSet* dataSet = GetPrimaryDataSet()) dataSet->OnFilterRecord = nullptr;
@@ -39,6 +42,7 @@ TDataSource* TdcFilterDialog::DataSource() const { return link_->DataSource(); }
 
 void TdcFilterDialog::SetDataSource(TDataSource* source) {
   link_->SetDataSource(source);
+  tableRangeApplied_ = false;
   if (!dynamic_cast<TADOQuery*>(GetPrimaryDataSet())) filterMethod_ = fdByFilter;
 }
 
@@ -116,7 +120,8 @@ void TdcFilterDialog::BuildFieldCatalog() {
   catalog_.clear();
   TDataSet* dataSet = GetPrimaryDataSet();
   auto* query = dynamic_cast<TADOQuery*>(dataSet);
-  if (filterMethod_ == fdByQueryModify && query) CatalogFromSQL(query);
+  if (filterMethod_ == fdByQueryModify && query && fetchMethod_ == fmUseTFields) CatalogFromFields(query);
+  else if (filterMethod_ == fdByQueryModify && query) CatalogFromSQL(query);
   else if (dataSet) AddFieldEntries(dataSet, QString(), catalog_, nullptr);
   for (const QString& line : selectedFields_) {
     const QString label = SelectedFieldLabel(line);
@@ -127,8 +132,11 @@ void TdcFilterDialog::BuildFieldCatalog() {
 }
 
 void TdcFilterDialog::CatalogFromSQL(TADOQuery* query) {
-  const QString sql = baseSQL_.isEmpty() ? query->SQL()->Text() : baseSQL_;
-  for (const TdcSQLTable& table : ScanFromTables(sql)) {
+  std::vector<TdcSQLTable> tables;
+  for (int i = 0; i < sqlTables_->Count(); ++i)
+    tables.push_back({sqlTables_->Items(i)->TableName(), sqlTables_->Items(i)->QualifierName()});
+  if (tables.empty()) tables = ScanFromTables(baseSQL_.isEmpty() ? query->SQL()->Text() : baseSQL_);
+  for (const TdcSQLTable& table : tables) {
     TADOQuery temporary;
     temporary.SetConnection(query->Connection());
     auto lines = std::make_unique<TStringList>();
@@ -137,6 +145,28 @@ void TdcFilterDialog::CatalogFromSQL(TADOQuery* query) {
     if (OnInitTempDataSet) OnInitTempDataSet(this, query, &temporary);
     temporary.Open();
     AddFieldEntries(&temporary, table.AliasName, catalog_, query->Active() ? query : nullptr);
+  }
+}
+
+// Each field qualified by its origin ("table.column") when the data set
+// knows it, else by the first given SQL table.
+void TdcFilterDialog::CatalogFromFields(TDataSet* dataSet) {
+  const QString firstTable = sqlTables_->Count() > 0 ? sqlTables_->Items(0)->QualifierName() : QString();
+  const TFields* fields = dataSet->Fields();
+  for (int i = 0; i < fields->Count(); ++i) {
+    const TField* field = fields->Fields(i);
+    TdcDBFieldInfo entry{field->FieldName(), field->FieldName(), firstTable, field->DataType(),
+                         field->DisplayLabel(), field->Size()};
+    if (!field->Origin().isEmpty()) {
+      const QStringList parts = QString(field->Origin()).remove(u'"').split(u'.');
+      entry.SQLFieldName = parts.last();
+      entry.TableName = parts.size() > 1 ? parts[parts.size() - 2] : QString();
+    }
+    if (const int def = dataSet->FieldDefs()->IndexOf(field->FieldName()); def >= 0) {
+      entry.DataType = (*dataSet->FieldDefs())[def].DataType;
+      entry.Size = (*dataSet->FieldDefs())[def].Size;
+    }
+    catalog_.append(entry);
   }
 }
 
@@ -182,6 +212,7 @@ void TdcFilterDialog::ApplyRecordFilter() {
   if (type == fdUseFilterProp) return;
   if (!dataSet->Active()) dataSet->Open();
   dataSet->OnFilterRecord = nullptr;
+  ApplyTableRange();
   if (criteria_.isEmpty() && (onFilterOptions_ & fdClearWhenNoCriteria)) {
     dataSet->SetFiltered(false);
     return;

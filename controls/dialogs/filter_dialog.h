@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls/dialogs/filter_criteria.h"
+#include "controls/dialogs/filter_sql_tables.h"
 #include "controls/foundation/dialog_base.h"
 #include "platform/rtl/variant.h"
 
@@ -19,7 +20,9 @@
 #include <vector>
 
 class TADOQuery;
+class TdcTable;
 class TDataSource;
+class TStrings;
 class TdcFilterDlg;
 
 enum TdcFilterMethod { fdByFilter, fdByQueryModify };
@@ -33,6 +36,11 @@ enum TdcFilterDialogOption : unsigned {
 enum TdcFilterDialogSort { fdSortByFieldNo, fdSortByFieldName };
 enum TdcDefaultFilterBy { fdSmartFilter, fdFilterByRange, fdFilterByValue };
 enum TdcOnFilterPropertyOption : unsigned { fdClearWhenNoCriteria = 0x1, fdClearWhenCloseDataSet = 0x2 };
+// How the SQL catalogue is built: fmUseTTable and fmUseSQL read each table
+// with "Select * from" it; fmUseTFields takes the data set's own fields.
+enum TdcFilterFieldsFetchType { fmUseTTable, fmUseSQL, fmUseTFields };
+// Index ranges a family table is narrowed by before the record test.
+enum TdcFilterOptimization { fdNone, fdUseAllIndexes, fdUseActiveIndex };
 
 struct TdcFilterPropertyOptions {
   TdcDatasetFilterType DatasetFilterType = fdUseOnFilter;
@@ -92,6 +100,12 @@ public:
   void SetQueryFormatDateMode(TdcQueryFormatDateMode mode) { dateMode_ = mode; }
   QString SQLUpperString() const { return upperString_; }
   void SetSQLUpperString(const QString& name) { upperString_ = name; }
+  TdcFilterFieldsFetchType FieldsFetchMethod() const { return fetchMethod_; }
+  void SetFieldsFetchMethod(TdcFilterFieldsFetchType method) { fetchMethod_ = method; }
+  // The tables of the SQL text when they are not to be read after FROM.
+  TdcSQLTablesCollection* SQLTables() const { return sqlTables_.get(); }
+  TdcFilterOptimization FilterOptimization() const { return optimization_; }
+  void SetFilterOptimization(TdcFilterOptimization value) { optimization_ = value; }
   bool QuoteAllFieldNames() const { return quoteAllFieldNames_; }
   void SetQuoteAllFieldNames(bool value) { quoteAllFieldNames_ = value; }
   // Execute shows the window when set; else it applies the stored criteria.
@@ -108,8 +122,9 @@ public:
   // The criterion's catalogue key: its field name, else the field of the
   // SelectedFields line labelled like it, else its label.
   QString CatalogKey(const TdcFieldInfo& criterion) const;
-  // From the data set's fields, or for fdByQueryModify from the tables
-  // after FROM, each read with "Select * from" the table.
+  // From the data set's fields, or for fdByQueryModify from SQL: the
+  // SQLTables (else the tables after FROM) each read with "Select * from"
+  // the table, or with fmUseTFields the data set's fields and their origins.
   virtual void BuildFieldCatalog();
   QString BaseSQL() const { return baseSQL_; }
 
@@ -125,6 +140,9 @@ public:
   // The Filter text, empty when no criterion adds a clause; raises
   // EDatabaseError for a field the data set lacks.
   QString FilterExpressionText();
+  // Narrows a family table without master by an index range on the first
+  // criterion that can use one; a range of an earlier apply goes first.
+  void ApplyTableRange();
   // Builds and applies the Filter text; false (after a warning) when a
   // field is missing or the data set refuses it.
   bool BuildFilterExpression();
@@ -148,16 +166,23 @@ public:
   // Raised for each "Select * from" query opened for the SQL catalogue.
   std::function<void(TObject* sender, TDataSet* original, TDataSet* temporary)> OnInitTempDataSet;
   std::function<void(TObject* sender, const QList<TdcFieldInfo>& criteria, bool& doDefault)> OnDialogSummary;
+  // Raised when the window selects a field: may give a picture mask for the
+  // value and fill comboList with proposed values.
+  std::function<void(TObject* sender, const QString& fieldName, QString& pictureMask, TStrings* comboList)>
+      OnSelectField;
 
 private:
   class FilterDataLink;
 
   void DataSetActiveChanged();
   void CatalogFromSQL(TADOQuery* query);
+  void CatalogFromFields(TDataSet* dataSet);
+  bool ApplyRangeOf(TdcTable* table, const TdcFieldInfo& criterion);
   bool CriterionMatches(TDataSet* dataSet, const TdcFieldInfo& criterion);
   bool RangeMatches(const TField* field, const TdcFieldInfo& criterion) const;
-  std::pair<QString, QString> RangeBounds(const TdcFieldInfo& criterion, TFieldType type, int size,
-                                          const QString& encodeName);
+  std::pair<QString, QString> RangeBounds(const TdcFieldInfo& criterion, TFieldType type, int size) const;
+  std::pair<QString, QString> EncodedRangeBounds(const TdcFieldInfo& criterion, TFieldType type, int size,
+                                                 const QString& encodeName);
   QString UpperColumn(const QString& column) const;
   QString FilterClause(const TField* field, const TdcFieldInfo& criterion, QStringList& lines);
   void AddSQLClause(const TdcDBFieldInfo& entry, const TdcFieldInfo& criterion, TdcFilterSQL& sql);
@@ -182,6 +207,10 @@ private:
   QChar padChar_ = u'z';
   TdcQueryFormatDateMode dateMode_ = qfdMonthDayYear;
   QString upperString_;
+  TdcFilterFieldsFetchType fetchMethod_ = fmUseTTable;
+  std::unique_ptr<TdcSQLTablesCollection> sqlTables_;
+  TdcFilterOptimization optimization_ = fdNone;
+  bool tableRangeApplied_ = false;  // the range on the table is the dialog's own
   bool quoteAllFieldNames_ = false;
   bool showDialogForm_ = true;
   QList<TdcFieldInfo> criteria_;

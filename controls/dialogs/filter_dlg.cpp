@@ -3,7 +3,10 @@
 #include "controls/dialogs/filter_dlg.h"
 
 #include "controls/dialogs/filter_dialog.h"
+#include "controls/edit/combo_box.h"
 #include "controls/edit/date_time_picker.h"
+#include "controls/foundation/db_custom_edit.h"
+#include "controls/foundation/db_picture.h"
 #include "controls/foundation/dialog_base.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/intl.h"
@@ -57,7 +60,9 @@ TTabSheet* AddSheet(TPageControl* pages) {
 
 TdcFilterDlg::TdcFilterDlg(TComponent* owner, TdcFilterDialog* dialog)
     : TForm(owner), dialog_(dialog), criteria_(dialog->FieldInfo()) {
-  SetBorderStyle(bsDialog);
+  SetBorderStyle(dialog->Options() & fdSizeable ? bsSizeable : bsDialog);
+  Constraints()->SetMinWidth(460);
+  Constraints()->SetMinHeight(274);
   SetCaption(dialog->Caption().isEmpty() ? QStringLiteral("Super Search") : dialog->Caption());
   SetClientWidth(506);
   SetClientHeight(291);
@@ -66,6 +71,7 @@ TdcFilterDlg::TdcFilterDlg(TComponent* owner, TdcFilterDialog* dialog)
 
   FieldsLbl = PlaceDialogControl<TLabel>(this, this, 8, 6, 200, 13);
   FieldTabSet = PlaceDialogControl<TPageControl>(this, this, 8, 22, 193, 210);
+  FieldTabSet->SetTabPosition(tpBottom);
   AllFieldsTab = AddSheet(FieldTabSet);
   SearchedFieldsTab = AddSheet(FieldTabSet);
   FieldsListBox = PlaceDialogControl<TListBox>(this, AllFieldsTab, 0, 0, 185, 180);
@@ -78,6 +84,7 @@ TdcFilterDlg::TdcFilterDlg(TComponent* owner, TdcFilterDialog* dialog)
   FieldCriteriaPanel->SetCaption(QString());
   FieldCriteria = PlaceDialogControl<TLabel>(this, FieldCriteriaPanel, 4, 6, 199, 13);
   SelectNotebook = PlaceDialogControl<TPageControl>(this, FieldCriteriaPanel, 0, 22, 203, 232);
+  SelectNotebook->SetTabPosition(tpBottom);
   TabSheet1 = AddSheet(SelectNotebook);
   TabSheet2 = AddSheet(SelectNotebook);
   ViewButton = PlaceDialogControl<TButton>(this, FieldCriteriaPanel, 4, 259, 95, 26);
@@ -85,7 +92,12 @@ TdcFilterDlg::TdcFilterDlg(TComponent* owner, TdcFilterDialog* dialog)
   ClearSearchButton->SetEnabled(false);
 
   FieldValueLbl = PlaceDialogControl<TLabel>(this, TabSheet1, 6, 6, 180, 13);
-  FilterValueEdit = PlaceDialogControl<TEdit>(this, TabSheet1, 6, 22, 130, 21);
+  FilterValueEdit = PlaceDialogControl<TdcDBEdit>(this, TabSheet1, 6, 22, 130, 21);
+  FilterValueCombo = PlaceDialogControl<TdcDBComboBox>(this, TabSheet1, 6, 22, 130, 21);
+  FilterValueCombo->SetShowButton(false);
+  FilterValueCombo->SetStyle(csDropDown);
+  FilterValueCombo->SetMapList(false);
+  FilterValueCombo->SetVisible(false);
   FilterValueClearButton = PlaceDialogControl<TButton>(this, TabSheet1, 141, 21, 50, 23);
   FieldValueLbl->SetFocusControl(FilterValueEdit);
   MatchTypeGroup = PlaceDialogControl<TRadioGroup>(this, TabSheet1, 6, 50, 185, 88);
@@ -113,6 +125,7 @@ TdcFilterDlg::TdcFilterDlg(TComponent* owner, TdcFilterDialog* dialog)
   FieldOrder->SetItemIndex(dialog->SortBy() == fdSortByFieldName ? 0 : 1);
 
   const std::pair<TCustomEdit*, TButton*> clearable[] = {{FilterValueEdit, FilterValueClearButton},
+                                                         {FilterValueCombo, FilterValueClearButton},
                                                          {MinValueEdit, MinValueClearButton},
                                                          {MaxValueEdit, MaxValueClearButton},
                                                          {MinDateEdit, MinValueClearButton},
@@ -121,7 +134,8 @@ TdcFilterDlg::TdcFilterDlg(TComponent* owner, TdcFilterDialog* dialog)
     button->SetEnabled(false);
     edit->OnChange = [this](TObject*) { CriterionTextChanged(); };
   }
-  FilterValueClearButton->OnClick = [this](TObject*) { FilterValueEdit->SetText(QString()); };
+  FilterValueClearButton->OnClick = [this](TObject*) { ValueEditor()->SetText(QString()); };
+  MatchTypeGroup->OnClick = [this](TObject*) { ChooseValueEditor(); };
   MinValueClearButton->OnClick = [this](TObject*) {
     MinValueEdit->SetText(QString());
     MinDateEdit->SetText(QString());
@@ -158,7 +172,8 @@ void TdcFilterDlg::ApplyIntlTexts() {
   const std::pair<TControl*, QString> hints[] = {
       {ViewButton, t->BtnViewSummaryHint},   {ClearSearchButton, t->BtnNewSearchHint},
       {FieldOrder, t->FieldOrderHint},       {FieldTabSet, t->AllSearchedTabHint},
-      {FilterValueEdit, t->FieldValueHint},  {FilterValueClearButton, t->BtnClearFilterValueHint},
+      {FilterValueEdit, t->FieldValueHint},  {FilterValueCombo, t->FieldValueHint},
+      {FilterValueClearButton, t->BtnClearFilterValueHint},
       {MatchTypeGroup, t->SearchTypeHint},   {CaseSensitive, t->CaseSensitiveHint},
       {Nonmatching, t->NonMatchingHint},     {MinValueEdit, t->StartingRangeHint},
       {MinDateEdit, t->StartingRangeHint},   {MaxValueEdit, t->EndingRangeHint},
@@ -252,7 +267,21 @@ void TdcFilterDlg::FormShow() {
     if (index >= 0) FieldsListBox->SetItemIndex(index);
   }
   ShowSelectedField();
+  if (dialog_->Options() & fdTabsAtTop)
+    for (TPageControl* tabs : {FieldTabSet, SelectNotebook}) tabs->SetTabPosition(tpTop);
+  AnchorForSizing();
   if (dialog_->OnInitDialog) dialog_->OnInitDialog(this);
+}
+
+// Anchored once the options have shaped the window, so that sizing starts
+// from the shape shown.
+void TdcFilterDlg::AnchorForSizing() {
+  const TAnchors all = akLeft | akTop | akRight | akBottom;
+  const std::pair<TControl*, TAnchors> anchors[] = {
+      {FieldTabSet, all},       {FieldOrder, akLeft | akRight | akBottom}, {FieldCriteriaPanel, akTop | akRight | akBottom},
+      {SelectNotebook, all},    {ViewButton, akLeft | akBottom},          {ClearSearchButton, akLeft | akBottom},
+      {OKButton, akTop | akRight}, {CancelButton, akTop | akRight}};
+  for (const auto& [control, anchor] : anchors) control->SetAnchors(anchor);
 }
 
 void TdcFilterDlg::ShowSelectedField() {
@@ -339,11 +368,12 @@ bool TdcFilterDlg::SaveAndLoadCriterion(bool load) {
   if (const TdcDBFieldInfo* entry = shownLabel_.isEmpty() ? nullptr : EntryOf(shownLabel_)) {
     const TFieldType type = entry->DataType;
     const TdcFieldOperators& words = dialog_->FieldOperators();
-    const QString value = FilterValueEdit->Text();
-    if (IsValueCheckedType(type, dialog_->FilterMethod())) {
+    const QString value = ValueText();
+    const bool mapped = ValueEditor() == FilterValueCombo && FilterValueCombo->MapList();
+    if (!mapped && IsValueCheckedType(type, dialog_->FilterMethod())) {
       for (const QString& piece : ParseFilterValue(value, words).Pieces)
         if (!IsNullPiece(piece, words) && !IsValidTextForDataType(type, piece.trimmed())) {
-          RefuseText(TabSheet1, FilterValueEdit);
+          RefuseText(TabSheet1, ValueEditor());
           return false;
         }
     }
@@ -367,6 +397,7 @@ bool TdcFilterDlg::SaveAndLoadCriterion(bool load) {
   MinDateEdit->SetVisible(pickers);
   MaxDateEdit->SetVisible(pickers);
   FieldCriteria->SetCaption(shownLabel_);
+  if (load) SelectFieldValues();
   const TdcFieldInfo* criterion = CriterionOf(shownLabel_);
   const TdcFilterMatchType type = criterion ? criterion->MatchType : fdMatchNone;
   const auto* item = std::find(std::begin(kMatchTypeOfItem), std::end(kMatchTypeOfItem),
@@ -375,7 +406,6 @@ bool TdcFilterDlg::SaveAndLoadCriterion(bool load) {
   CaseSensitive->SetChecked(criterion ? criterion->CaseSensitive : bool(dialog_->Options() & fdCaseSensitive));
   Nonmatching->SetChecked(criterion && criterion->NonMatching);
   const bool range = type == fdMatchRange;
-  FilterValueEdit->SetText(criterion && !range ? criterion->FilterValue : QString());
   const QString min = range ? criterion->MinValue : QString(), max = range ? criterion->MaxValue : QString();
   MinValueEdit->SetText(min);
   MaxValueEdit->SetText(max);
@@ -384,7 +414,60 @@ bool TdcFilterDlg::SaveAndLoadCriterion(bool load) {
     else if (TDateTime value = 0; TryStrToDateTime(text, value) || TryStrToDate(text, value)) picker->SetDateTime(value);
   }
   EnableMatchControls();
+  ChooseValueEditor();
+  SetValueText(criterion && !range ? criterion->FilterValue : QString());
   return true;
+}
+
+void TdcFilterDlg::SelectFieldValues() {
+  FilterValueCombo->Items()->Clear();  // a field without proposals never shows another's
+  FilterValueCombo->SetShowButton(false);
+  QString mask;
+  if (dialog_->OnSelectField) {
+    const TdcDBFieldInfo* entry = EntryOf(shownLabel_);
+    TStringList proposals;
+    dialog_->OnSelectField(dialog_, entry ? entry->FieldName : shownLabel_, mask, &proposals);
+    if (proposals.Count() > 0) {
+      FilterValueCombo->Items()->Assign(&proposals);
+      FilterValueCombo->SetShowButton(true);
+      FilterValueCombo->SetShowMatchText(true);
+    }
+  }
+  for (TdcDBCustomEdit* editor : {static_cast<TdcDBCustomEdit*>(FilterValueEdit), static_cast<TdcDBCustomEdit*>(FilterValueCombo)})
+    editor->Picture()->SetPictureMask(mask);
+}
+
+void TdcFilterDlg::ChooseValueEditor() {
+  const bool anywhere = MatchTypeGroup->ItemIndex() == 2;
+  TdcDBCustomEdit* shown = !anywhere && FilterValueCombo->Items()->Count() > 0
+                               ? static_cast<TdcDBCustomEdit*>(FilterValueCombo)
+                               : FilterValueEdit;
+  TdcDBCustomEdit* hidden = shown == FilterValueEdit ? static_cast<TdcDBCustomEdit*>(FilterValueCombo)
+                                                     : FilterValueEdit;
+  if (hidden->Visible()) {
+    shown->SetText(hidden->Text());
+    hidden->SetText(QString());
+  }
+  hidden->SetVisible(false);
+  shown->SetVisible(true);
+  // A mask would refuse the part of a value a match anywhere looks for.
+  for (TdcDBCustomEdit* editor : {shown, hidden}) editor->SetUsePictureMask(!anywhere);
+  FieldValueLbl->SetFocusControl(shown);
+}
+
+TdcDBCustomEdit* TdcFilterDlg::ValueEditor() const {
+  return FilterValueCombo->Visible() ? static_cast<TdcDBCustomEdit*>(FilterValueCombo) : FilterValueEdit;
+}
+
+QString TdcFilterDlg::ValueText() const {
+  const QString text = ValueEditor()->Text();
+  return ValueEditor() == FilterValueCombo && FilterValueCombo->MapList() ? FilterValueCombo->DisplayToStored(text)
+                                                                         : text;
+}
+
+void TdcFilterDlg::SetValueText(const QString& value) {
+  const bool mapped = ValueEditor() == FilterValueCombo && FilterValueCombo->MapList();
+  ValueEditor()->SetText(mapped ? FilterValueCombo->StoredToDisplay(value) : value);
 }
 
 // Only the record test matches numbers and dates by their start or inside
@@ -439,7 +522,7 @@ void TdcFilterDlg::UpdateCriterion(TdcFilterMatchType matchType, const QString& 
 
 void TdcFilterDlg::CriterionTextChanged() {
   const std::pair<TButton*, bool> buttons[] = {
-      {FilterValueClearButton, !FilterValueEdit->Text().isEmpty()},
+      {FilterValueClearButton, !ValueEditor()->Text().isEmpty()},
       {MinValueClearButton, !MinValueEdit->Text().isEmpty() || !MinDateEdit->Text().trimmed().isEmpty()},
       {MaxValueClearButton, !MaxValueEdit->Text().isEmpty() || !MaxDateEdit->Text().trimmed().isEmpty()}};
   bool anyText = false;
@@ -454,8 +537,8 @@ void TdcFilterDlg::CriterionTextChanged() {
 void TdcFilterDlg::ClearSearchButtonClick() {
   criteria_.clear();
   changed_ = true;
-  for (TCustomEdit* edit : std::initializer_list<TCustomEdit*>{FilterValueEdit, MinValueEdit, MaxValueEdit,
-                                                               MinDateEdit, MaxDateEdit})
+  for (TCustomEdit* edit : std::initializer_list<TCustomEdit*>{FilterValueEdit, FilterValueCombo, MinValueEdit,
+                                                               MaxValueEdit, MinDateEdit, MaxDateEdit})
     edit->SetText(QString());
   ClearSearchButton->SetEnabled(false);
   MatchTypeGroup->SetItemIndex(1);

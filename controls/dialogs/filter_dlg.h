@@ -27,7 +27,10 @@ class TPageControl;
 class TPanel;
 class TRadioGroup;
 class TTabSheet;
+class TdcDBComboBox;
+class TdcDBCustomEdit;
 class TdcDBDateTimePicker;
+class TdcDBEdit;
 class TdcFilterDialog;
 
 class TdcFilterDlg : public TForm {
@@ -48,7 +51,10 @@ public:
   TTabSheet* TabSheet1;  // by value
   TTabSheet* TabSheet2;  // by range
   TLabel* FieldValueLbl;
-  TEdit* FilterValueEdit;
+  TdcDBEdit* FilterValueEdit;
+  // Takes the edit's place while OnSelectField proposes values, except for
+  // a match anywhere.
+  TdcDBComboBox* FilterValueCombo;
   TButton* FilterValueClearButton;
   TRadioGroup* MatchTypeGroup;
   TCheckBox* CaseSensitive;
@@ -76,6 +82,17 @@ public:
 
 private:
   void ApplyOptions();
+  // Anchors the controls so that a sizeable window grows the field list and
+  // the criterion pages.
+  void AnchorForSizing();
+  // Raises OnSelectField for the shown field: its picture mask and proposed values.
+  void SelectFieldValues();
+  // The combo when it has proposals and the match is not anywhere, else the edit.
+  void ChooseValueEditor();
+  TdcDBCustomEdit* ValueEditor() const;
+  // The value the shown editor stands for (the stored piece of a mapping combo).
+  QString ValueText() const;
+  void SetValueText(const QString& value);
   void EnableMatchControls();
   void FormShow();
   void FillFieldList(bool all);

@@ -199,9 +199,23 @@ int TPageControl::TabBarHeight() const {
   return tabBar_ ? tabBar_->sizeHint().height() : 0;
 }
 
-TRect TPageControl::DisplayRect() const {
+void TPageControl::SetTabPosition(TTabPosition value) {
+  if (value == tabPosition_) return;
+  tabPosition_ = value;
+  if (tabBar_) tabBar_->setShape(value == tpBottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+  LayoutPages();
+}
+
+// The client area less the tab strip.
+TRect TPageControl::PageArea() const {
   TRect rect = ClientRect();
-  rect.Top += TabBarHeight();
+  if (tabPosition_ == tpBottom) rect.Bottom -= TabBarHeight();
+  else rect.Top += TabBarHeight();
+  return rect;
+}
+
+TRect TPageControl::DisplayRect() const {
+  TRect rect = PageArea();
   InflateRect(rect, -2, -2);
   return rect;
 }
@@ -251,7 +265,8 @@ void TPageControl::UpdateTabs() {
 }
 
 void TPageControl::LayoutPages() {
-  if (tabBar_) tabBar_->setGeometry(0, 0, Width(), TabBarHeight());
+  if (tabBar_)
+    tabBar_->setGeometry(0, tabPosition_ == tpBottom ? ClientHeight() - TabBarHeight() : 0, Width(), TabBarHeight());
   const TRect rect = DisplayRect();
   for (TTabSheet* page : pages_) page->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
   Invalidate();
@@ -284,10 +299,9 @@ void TPageControl::TabClicked(int tabIndex) {
 
 void TPageControl::Paint() {
   TCanvas* canvas = Canvas();
-  TRect rect = ClientRect();
   canvas->Brush()->SetColor(Color());
-  canvas->FillRect(rect);
-  rect.Top += TabBarHeight();
+  canvas->FillRect(ClientRect());
+  TRect rect = PageArea();
   DrawEdge(canvas, rect, EDGE_RAISED, BF_RECT);
 }
 
@@ -297,6 +311,7 @@ void TPageControl::CreateWnd() {
   tabBar_->setFocusPolicy(Qt::NoFocus);
   tabBar_->setDrawBase(false);
   tabBar_->setExpanding(false);
+  tabBar_->setShape(tabPosition_ == tpBottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
   tabBar_->show();
   signals_ = std::make_unique<QObject>();
   QObject::connect(tabBar_, &QTabBar::currentChanged, signals_.get(),

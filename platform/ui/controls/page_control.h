@@ -1,6 +1,7 @@
 // TPageControl: tabs over a stack of TTabSheet pages. The tabs are a
 // QTabBar along the top of the control; the sheets are the control's
-// children, placed in the area below and shown one at a time. A tab the
+// children, placed in the area below (or above, with the tabs at the
+// bottom) and shown one at a time. A tab the
 // user picks asks OnChanging (which may refuse) and then fires OnChange;
 // setting ActivePage from code fires neither, as before.
 #pragma once
@@ -53,6 +54,7 @@ private:
 };
 
 using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;
+enum TTabPosition { tpTop, tpBottom };
 
 class TPageControl : public TCustomControl {
 public:
@@ -68,6 +70,9 @@ public:
   void SetActivePageIndex(int value);
   // The active page's position among the visible tabs.
   int TabIndex() const;
+  // The edge the tabs run along; the pages fill the rest.
+  TTabPosition TabPosition() const { return tabPosition_; }
+  void SetTabPosition(TTabPosition value);
   // Icons of the tabs by the sheets' ImageIndex; not owned.
   TImageList* Images() const { return images_; }
   void SetImages(TImageList* value);
@@ -86,6 +91,7 @@ protected:
   virtual void Change();     // OnChange
   // The area the pages fill.
   TRect DisplayRect() const;
+  TRect PageArea() const;
 
   void Paint() override;
   void CreateWnd() override;
@@ -111,6 +117,7 @@ private:
   std::vector<TTabSheet*> pages_;
   TTabSheet* activePage_ = nullptr;
   TImageList* images_ = nullptr;
+  TTabPosition tabPosition_ = tpTop;
   QPointer<QTabBar> tabBar_;
   std::unique_ptr<QObject> signals_;
   bool syncing_ = false;

@@ -8,6 +8,8 @@
 #include "controls/dialogs/filter_dialog.h"
 #include "controls/dialogs/filter_dlg.h"
 #include "controls/dialogs/filter_summary.h"
+#include "controls/edit/combo_box.h"
+#include "controls/foundation/db_custom_edit.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
