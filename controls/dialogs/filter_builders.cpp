@@ -18,6 +18,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -94,6 +95,12 @@ QString PadUpperRange(const QString& bound, int size, QChar pad) {
 }
 
 bool HasTimePart(const QString& text) { return text.contains(u':'); }
+
+// A letter outside ASCII that has another case form.
+bool FoldsBeyondAscii(const QString& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar ch) { return ch.unicode() > 127 && (ch.toUpper() != ch || ch.toLower() != ch); });
+}
 
 // An index's field list ("a;b") holds the field.
 bool FieldListHas(const QString& fields, const QString& field) {
@@ -233,10 +240,10 @@ bool TdcFilterDialog::RangeMatches(const TField* field, const TdcFieldInfo& crit
 // --- Index ranges ---
 
 // The range is a coarse cut the record test then refines, so it must keep
-// every record the test keeps: a text compared without case needs an index
-// that compares without case, a start match reaches past every character
-// (not only the pad character), and a null word or an operator rules the
-// criterion out.
+// every record the test keeps: a start match reaches past every character
+// (not only the pad character), a null word or an operator rules the
+// criterion out, and so does a case-blind text whose letters the database
+// cannot fold (it compares text without case for ASCII letters only).
 bool TdcFilterDialog::ApplyRangeOf(TdcTable* table, const TdcFieldInfo& criterion) {
   const TdcFilterMatchType match = criterion.MatchType;
   if (criterion.NonMatching || (match != fdMatchExact && match != fdMatchStart && match != fdMatchRange)) return false;
@@ -250,11 +257,12 @@ bool TdcFilterDialog::ApplyRangeOf(TdcTable* table, const TdcFieldInfo& criterio
   const bool text = IsStringType(type);
   if (match == fdMatchStart && !text) return false;
 
-  const bool needsCaseBlindIndex = text && !criterion.CaseSensitive;
+  if (text && !criterion.CaseSensitive &&
+      FoldsBeyondAscii(criterion.FilterValue + criterion.MinValue + criterion.MaxValue))
+    return false;
   if (optimization_ == fdUseAllIndexes) {
     QString name = table->IndexNameForFieldsWithCase(field->FieldName(), criterion.CaseSensitive);
-    if (name == u"?" && !needsCaseBlindIndex)
-      name = table->IndexNameForFieldsWithCase(field->FieldName(), !criterion.CaseSensitive);
+    if (name == u"?") name = table->IndexNameForFieldsWithCase(field->FieldName(), !criterion.CaseSensitive);
     if (name == u"?") return false;
     if (!table->IndexFieldNames().isEmpty() || name.compare(table->IndexName(), Qt::CaseInsensitive) != 0) {
       table->SetIndexFieldNames(QString());
@@ -263,8 +271,6 @@ bool TdcFilterDialog::ApplyRangeOf(TdcTable* table, const TdcFieldInfo& criterio
   }
   if (!EqualTextIgnoreCase(table->FirstIndexField(), field->FieldName())) return false;
   const TIndexDef* index = table->IndexFieldNames().isEmpty() ? table->IndexDefs()->Find(table->IndexName()) : nullptr;
-  const bool caseBlindIndex = index && FieldListHas(index->CaseInsFields, field->FieldName());
-  if (needsCaseBlindIndex && !caseBlindIndex) return false;
 
   std::vector<Variant> low, high;
   if (match == fdMatchRange) {

@@ -2,14 +2,18 @@
 // SQLite table filtered by the same criteria through the record test, the
 // Filter text and the rewritten SQL, which must keep the same records; typed
 // values with quotes, "--", ";" and Chinese text found verbatim through
-// parameters; a failing SQL run puts the previous text back.
+// parameters; a failing SQL run puts the previous text back; the catalogue
+// from given tables and from the fields' origins; index ranges on a family
+// table that keep every record the record test keeps.
 #include "controls/dialogs/filter_dialog.h"
+#include "controls/foundation/dc_table.h"
 #include "platform/data/parameters.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/controls/dialogs/filter_fixture.h"
 #include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -267,4 +271,103 @@ TEST(FilterDateEncoding, PartsWithoutLeadingZerosInTheChosenOrder) {
   dialog.SetQueryFormatDateMode(qfdYearMonthDay);
   dialog.OnEncodeDateTime = [](TDateTime, TFieldType, const QString&, QString& text) { text += u'!'; };
   EXPECT_EQ(dialog.EncodeSQLDateTime(value, ftDateTime, QStringLiteral("rq")), QStringLiteral("2026/1/2 12:5:0!"));
+}
+
+TEST_F(FilterDialogOverSqlite, CatalogueFromGivenTablesAndFromFieldOrigins) {
+  connection_.Execute(QStringLiteral("create table kc (id INTEGER, wz TEXT(10))"));
+  connection_.Execute(QStringLiteral("insert into kc values (1,'A1'), (2,'B2')"));
+  dialog_.SetFilterMethod(fdByQueryModify);
+  auto entries = [this] {
+    dialog_.BuildFieldCatalog();
+    QStringList keys;
+    for (const TdcDBFieldInfo& entry : dialog_.FieldCatalog())
+      keys << entry.TableName + u'.' + entry.SQLFieldName + u'=' + entry.FieldName;
+    return keys;
+  };
+
+  // Given tables replace the ones after FROM; an alias qualifies the columns.
+  TdcSQLTablesCollectionItem* given = dialog_.SQLTables()->Add();
+  given->SetTableName(QStringLiteral("kc"));
+  given->SetTableAliasName(QStringLiteral("k"));
+  EXPECT_EQ(entries(), (QStringList{"k.id=id", "k.wz=wz"}));
+  EXPECT_EQ(given->DisplayName(), QStringLiteral("0 - k"));
+  EXPECT_EQ(dialog_.SQLTables()->Add()->DisplayName(), QStringLiteral("1 - <Unassigned>"));
+  dialog_.SQLTables()->Delete(1);
+
+  // From the fields: each qualified by its origin, else by the first given table.
+  SetSQL(QStringLiteral("select wp.mc, kc.wz, wp.sl * 2 as dbl from wp, kc where wp.id = kc.id"));
+  query_.Open();
+  dialog_.SetFieldsFetchMethod(fmUseTFields);
+  EXPECT_EQ(entries(), (QStringList{"wp.mc=mc", "kc.wz=wz", "k.dbl=dbl"}));
+  dialog_.SQLTables()->Clear();
+  EXPECT_EQ(entries().last(), QStringLiteral(".dbl=dbl"));
+  dialog_.FieldInfo() = {Value("wz", fdMatchExact, "b2")};
+  ASSERT_TRUE(dialog_.Execute());
+  query_.First();
+  EXPECT_EQ(query_.RecordCount(), 1);
+  EXPECT_EQ(query_.FieldByName(QStringLiteral("mc"))->AsString(), QStringLiteral("Jones"));
+}
+
+// A family table narrowed by an index range before the record test; the
+// range never loses a record the test keeps.
+TEST_F(FilterDialogOverSqlite, IndexRangesNarrowAFamilyTable) {
+  connection_.Execute(QStringLiteral("create table pp (id INTEGER PRIMARY KEY, mc TEXT COLLATE NOCASE, bm TEXT,"
+                                     " sl INTEGER)"));
+  connection_.Execute(QStringLiteral("create index ix_mc on pp(mc)"));
+  connection_.Execute(QStringLiteral("create index ix_bm on pp(bm)"));
+  connection_.Execute(QStringLiteral("create index ix_sl on pp(sl desc)"));
+  connection_.Execute(QStringLiteral("insert into pp values (1,'Smith','ab',5), (2,'smithy','AB',10),"
+                                     " (3,'钢笔','x',15), (4,'钢z','y',20), (5,'Jones','abc',25), (6,NULL,NULL,30),"
+                                     " (7,'Ｓmith','z',35)"));
+  TdcTable table;
+  table.SetConnection(&connection_);
+  table.SetTableName(QStringLiteral("pp"));
+  table.Open();
+  TDataSource tableSource;
+  tableSource.SetDataSet(&table);
+  dialog_.SetDataSource(&tableSource);
+  dialog_.SetFilterOptimization(fdUseAllIndexes);
+  auto keptIds = [&table] {
+    QList<int> ids;
+    for (table.First(); !table.Eof(); table.Next()) ids << table.FieldByName(QStringLiteral("id"))->AsInteger();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+
+  TdcFieldInfo caseExact = Value("bm", fdMatchExact, "ab");
+  caseExact.CaseSensitive = true;
+  struct Case {
+    TdcFieldInfo criterion;
+    bool ranged;
+    QList<int> expected;
+  } cases[] = {
+      {Value("mc", fdMatchStart, "SMITH"), true, {1, 2}},
+      {Value("mc", fdMatchStart, "钢"), true, {3, 4}},   // past the pad character too
+      {Value("bm", fdMatchExact, "ab"), true, {1, 2}},
+      {caseExact, true, {1}},
+      {Value("mc", fdMatchStart, "ｓ"), false, {7}},  // the database folds ASCII letters only
+      {Range("sl", "10", "20"), true, {2, 3, 4}},        // a descending index
+      {Value("mc", fdMatchStart, "smith or jones"), false, {1, 2, 5}},
+      {Value("mc", fdMatchExact, "null"), false, {6}},
+  };
+  for (const Case& c : cases) {
+    dialog_.FieldInfo() = {c.criterion};
+    ASSERT_TRUE(dialog_.Execute());
+    EXPECT_EQ(table.HasRange(), c.ranged) << c.criterion.FilterValue.toStdString();
+    EXPECT_EQ(keptIds(), c.expected) << c.criterion.FilterValue.toStdString();
+  }
+
+  // The active index only: a criterion on another field is passed over.
+  dialog_.SetFilterOptimization(fdUseActiveIndex);
+  table.SetIndexName(QStringLiteral("ix_sl"));
+  dialog_.FieldInfo() = {Value("mc", fdMatchStart, "smith"), Range("sl", "", "5")};
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_TRUE(table.HasRange());
+  EXPECT_EQ(table.IndexName(), QStringLiteral("ix_sl"));
+  EXPECT_EQ(keptIds(), QList<int>{1});
+  dialog_.FieldInfo().clear();
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_FALSE(table.HasRange());
+  EXPECT_EQ(keptIds().size(), 7);
+  dialog_.SetDataSource(nullptr);
 }

@@ -3,13 +3,15 @@
 // cannot read keeps the selection and the form open, an emptied value drops
 // its criterion, the "Searched" tab refuses to open without criteria, and
 // Cancel changes nothing; the list keys move the selection and Delete drops
-// a criterion; the summary has one row per criterion. The window and the
-// summary are rendered to PNG files.
+// a criterion; proposed values and a mask of the selected field; a sizeable
+// window grows its list and pages; the summary has one row per criterion.
+// The window and the summary are rendered to PNG files.
 #include "controls/dialogs/filter_dialog.h"
 #include "controls/dialogs/filter_dlg.h"
 #include "controls/dialogs/filter_summary.h"
 #include "controls/edit/combo_box.h"
 #include "controls/foundation/db_custom_edit.h"
+#include "controls/foundation/db_picture.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
@@ -160,6 +162,78 @@ TEST_F(FilterWindow, CancelChangesNothingAndEmptiedValuesDropCriteria) {
   EXPECT_EQ(sink_.LastText(), QStringLiteral("You have not selected any search criteria"));
   EXPECT_TRUE(dialog_.FieldInfo().isEmpty());
   EXPECT_EQ(KeptIds(), (QList<int>{1, 2, 3}));
+}
+
+TEST_F(FilterWindow, SelectedFieldProposesValuesAndAMask) {
+  QStringList asked;
+  dialog_.OnSelectField = [&asked](TObject*, const QString& field, QString& mask, TStrings* proposals) {
+    asked << field;
+    if (field == u"mc") {
+      proposals->Add(QStringLiteral("Smith"));
+      proposals->Add(QStringLiteral("Jones"));
+    }
+    if (field == u"sl") mask = QStringLiteral("##");
+  };
+  OnWindow([](TdcFilterDlg* form) {
+    Click(form, QStringLiteral("mc"));
+    EXPECT_TRUE(form->FilterValueCombo->Visible());
+    EXPECT_FALSE(form->FilterValueEdit->Visible());
+    EXPECT_EQ(form->FilterValueCombo->Items()->Count(), 2);
+    EXPECT_TRUE(form->FilterValueCombo->ShowMatchText());
+    form->FilterValueCombo->SetText(QStringLiteral("Jo"));
+
+    // A match anywhere takes the plain edit, with the text and without a mask.
+    form->MatchTypeGroup->SetItemIndex(2);
+    form->MatchTypeGroup->OnClick(form->MatchTypeGroup);
+    EXPECT_TRUE(form->FilterValueEdit->Visible());
+    EXPECT_EQ(form->FilterValueEdit->Text(), QStringLiteral("Jo"));
+    EXPECT_FALSE(form->FilterValueEdit->UsePictureMask());
+    form->MatchTypeGroup->SetItemIndex(1);
+    form->MatchTypeGroup->OnClick(form->MatchTypeGroup);
+    EXPECT_TRUE(form->FilterValueCombo->Visible());
+
+    // A field without proposals never shows another field's.
+    Click(form, QStringLiteral("sl"));
+    form->SelectNotebook->SetActivePage(form->TabSheet1);
+    EXPECT_TRUE(form->FilterValueEdit->Visible());
+    EXPECT_EQ(form->FilterValueCombo->Items()->Count(), 0);
+    EXPECT_EQ(form->FilterValueEdit->Picture()->PictureMask(), QStringLiteral("##"));
+    EXPECT_TRUE(form->FilterValueEdit->UsePictureMask());
+    form->SetModalResult(mrOk);
+  });
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_EQ(asked.first(), QStringLiteral("id"));
+  EXPECT_TRUE(asked.contains(QStringLiteral("mc")));
+  EXPECT_EQ(KeptIds(), QList<int>{2});
+}
+
+TEST_F(FilterWindow, SizeableWindowGrowsTheListAndThePages) {
+  OnWindow([](TdcFilterDlg* form) {
+    EXPECT_EQ(form->BorderStyle(), bsDialog);
+    EXPECT_EQ(form->FieldTabSet->TabPosition(), tpBottom);
+    form->SetModalResult(mrCancel);
+  });
+  dialog_.Execute();
+  dialog_.SetOptions(dialog_.Options() | fdSizeable | fdTabsAtTop);
+  OnWindow([](TdcFilterDlg* form) {
+    EXPECT_EQ(form->BorderStyle(), bsSizeable);
+    EXPECT_EQ(form->FieldTabSet->TabPosition(), tpTop);
+    EXPECT_EQ(form->SelectNotebook->TabPosition(), tpTop);
+    const int listWidth = form->FieldTabSet->Width(), listHeight = form->FieldTabSet->Height();
+    const int pagesHeight = form->SelectNotebook->Height(), okLeft = form->OKButton->Left();
+    const int panelLeft = form->FieldCriteriaPanel->Left();
+    form->SetClientWidth(form->ClientWidth() + 100);
+    form->SetClientHeight(form->ClientHeight() + 60);
+    EXPECT_EQ(form->FieldTabSet->Width(), listWidth + 100);
+    EXPECT_EQ(form->FieldTabSet->Height(), listHeight + 60);
+    EXPECT_EQ(form->SelectNotebook->Height(), pagesHeight + 60);
+    EXPECT_EQ(form->FieldCriteriaPanel->Left(), panelLeft + 100);
+    EXPECT_EQ(form->OKButton->Left(), okLeft + 100);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("filter_window_sizeable.png"))));
+    form->SetModalResult(mrCancel);
+  });
+  dialog_.Execute();
 }
 
 TEST_F(FilterWindow, RendersToPng) {

@@ -1,4 +1,5 @@
-// TPageControl: pages, switching by code and by the tab bar, OnChanging veto.
+// TPageControl: pages, switching by code and by the tab bar, OnChanging veto,
+// tabs along the top or the bottom.
 #include "controls_fixture.h"
 #include "controls_test_support.h"
 #include "platform/ui/controls/page_control.h"
@@ -76,6 +77,14 @@ TEST_F(StdCtrlPageControl, PagesFillTheAreaBelowTheTabs) {
   EXPECT_GT(first->Top(), 0);
   EXPECT_LT(first->Width(), 300);
   EXPECT_EQ(first->BoundsRect(), second->BoundsRect());
+
+  // Tabs at the bottom: the pages start at the top and the tabs sit below them.
+  const int topWithTabsAbove = first->Top();
+  pages->SetTabPosition(tpBottom);
+  EXPECT_LT(first->Top(), topWithTabsAbove);
+  EXPECT_EQ(first->Height(), second->Height());
+  EXPECT_GE(Tabs()->geometry().top(), first->BoundsRect().Bottom);
+  EXPECT_EQ(Tabs()->shape(), QTabBar::RoundedSouth);
 }
 
 }  // namespace
