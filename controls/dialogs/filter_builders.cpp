@@ -102,9 +102,27 @@ bool FoldsBeyondAscii(const QString& text) {
                      [](QChar ch) { return ch.unicode() > 127 && (ch.toUpper() != ch || ch.toLower() != ch); });
 }
 
+// Types whose values the record test and an index compare alike.
+bool IsRangeKeyType(TFieldType type) {
+  return IsStringType(type) || IsIntegerType(type) || IsFloatType(type) || IsTemporalType(type);
+}
+
 // An index's field list ("a;b") holds the field.
 bool FieldListHas(const QString& fields, const QString& field) {
   return fields.split(u';', Qt::SkipEmptyParts).contains(field, Qt::CaseInsensitive);
+}
+
+// Makes active an index that starts with the field, of the criterion's case
+// rule when there is one; false when the field has none.
+bool SwitchToIndexOf(TdcTable* table, const QString& field, bool caseSensitive) {
+  QString name = table->IndexNameForFieldsWithCase(field, caseSensitive);
+  if (name == u"?") name = table->IndexNameForFieldsWithCase(field, !caseSensitive);
+  if (name == u"?") return false;
+  if (!table->IndexFieldNames().isEmpty() || name.compare(table->IndexName(), Qt::CaseInsensitive) != 0) {
+    table->SetIndexFieldNames(QString());
+    table->SwitchToIndexName(name);
+  }
+  return true;
 }
 
 // Dates in the Filter text take the data layer's locale-free form, which it
@@ -244,50 +262,54 @@ bool TdcFilterDialog::RangeMatches(const TField* field, const TdcFieldInfo& crit
 // (not only the pad character), a null word or an operator rules the
 // criterion out, and so does a case-blind text whose letters the database
 // cannot fold (it compares text without case for ASCII letters only).
-bool TdcFilterDialog::ApplyRangeOf(TdcTable* table, const TdcFieldInfo& criterion) {
-  const TdcFilterMatchType match = criterion.MatchType;
-  if (criterion.NonMatching || (match != fdMatchExact && match != fdMatchStart && match != fdMatchRange)) return false;
-  const TdcFilterValue value = ParseFilterValue(criterion.FilterValue, operators_);
-  if (match != fdMatchRange && (value.Operator != voSingle || value.Pieces.size() != 1 ||
-                                IsNullPiece(value.Pieces.first(), operators_)))
-    return false;
-  const TField* field = table->FindField(CatalogKey(criterion));
-  if (!field) return false;
+std::optional<TdcFilterDialog::RangeKeyPair> TdcFilterDialog::RangeKeys(const TdcFieldInfo& criterion,
+                                                                        const TField* field) const {
   const TFieldType type = field->DataType();
+  const TdcFilterMatchType match = criterion.MatchType;
   const bool text = IsStringType(type);
-  if (match == fdMatchStart && !text) return false;
-
+  if (criterion.NonMatching || !IsRangeKeyType(type) || (match == fdMatchStart && !text) ||
+      (match != fdMatchExact && match != fdMatchStart && match != fdMatchRange))
+    return std::nullopt;
   if (text && !criterion.CaseSensitive &&
       FoldsBeyondAscii(criterion.FilterValue + criterion.MinValue + criterion.MaxValue))
-    return false;
-  if (optimization_ == fdUseAllIndexes) {
-    QString name = table->IndexNameForFieldsWithCase(field->FieldName(), criterion.CaseSensitive);
-    if (name == u"?") name = table->IndexNameForFieldsWithCase(field->FieldName(), !criterion.CaseSensitive);
-    if (name == u"?") return false;
-    if (!table->IndexFieldNames().isEmpty() || name.compare(table->IndexName(), Qt::CaseInsensitive) != 0) {
-      table->SetIndexFieldNames(QString());
-      table->SwitchToIndexName(name);
-    }
-  }
-  if (!EqualTextIgnoreCase(table->FirstIndexField(), field->FieldName())) return false;
-  const TIndexDef* index = table->IndexFieldNames().isEmpty() ? table->IndexDefs()->Find(table->IndexName()) : nullptr;
-
-  std::vector<Variant> low, high;
+    return std::nullopt;
+  bool convertible = true;
+  auto key = [&](const QString& bound) {
+    const Variant value = ParameterValue(type, bound);
+    convertible = convertible && (text || !VarIsStr(value));
+    return std::vector<Variant>{value};
+  };
+  RangeKeyPair keys;
   if (match == fdMatchRange) {
     const auto [min, max] = RangeBounds(criterion, type, field->Size());
-    if (!min.isEmpty()) low = {ParameterValue(type, min)};
+    if (!min.isEmpty()) keys.first = key(min);
     const auto highDate = ReadTemporal(type, max);
-    if (IsDateTimeType(type) && highDate && !HasTimePart(max)) high = {Variant::FromDate(*highDate + 1)};
-    else if (!max.isEmpty()) high = {ParameterValue(type, max)};
-    if (low.empty() && high.empty()) return false;
+    if (IsDateTimeType(type) && highDate && !HasTimePart(max)) keys.second = {Variant::FromDate(*highDate + 1)};
+    else if (!max.isEmpty()) keys.second = key(max);
   } else {
+    const TdcFilterValue value = ParseFilterValue(criterion.FilterValue, operators_);
+    if (value.Operator != voSingle || value.Pieces.size() != 1 || IsNullPiece(value.Pieces.first(), operators_))
+      return std::nullopt;
     const QString piece = value.Pieces.first().trimmed();
-    low = {ParameterValue(type, piece)};
-    high = {match == fdMatchStart ? Variant(piece + QString::fromUcs4(U"\U0010FFFF")) : low.front()};
+    keys.first = key(piece);
+    keys.second = match == fdMatchStart ? std::vector<Variant>{Variant(piece + QString::fromUcs4(U"\U0010FFFF"))}
+                                        : keys.first;
   }
+  if (!convertible || (keys.first.empty() && keys.second.empty())) return std::nullopt;
+  return keys;
+}
+
+bool TdcFilterDialog::ApplyRangeOf(TdcTable* table, const TdcFieldInfo& criterion) {
+  const TField* field = table->FindField(CatalogKey(criterion));
+  std::optional<RangeKeyPair> keys = field ? RangeKeys(criterion, field) : std::nullopt;
+  if (!keys) return false;
+  if (optimization_ == fdUseAllIndexes && !SwitchToIndexOf(table, field->FieldName(), criterion.CaseSensitive))
+    return false;
+  if (!EqualTextIgnoreCase(table->FirstIndexField(), field->FieldName())) return false;
   // A descending index reads its range from the high end.
-  if (index && FieldListHas(index->DescFields, field->FieldName())) std::swap(low, high);
-  table->SetRange(low, high);
+  const TIndexDef* index = table->IndexFieldNames().isEmpty() ? table->IndexDefs()->Find(table->IndexName()) : nullptr;
+  if (index && FieldListHas(index->DescFields, field->FieldName())) std::swap(keys->first, keys->second);
+  table->SetRange(keys->first, keys->second);
   return true;
 }
 

@@ -69,6 +69,9 @@ public:
   void SetOptions(unsigned options) { options_ = options; }
   TdcFilterDialogSort SortBy() const { return sortBy_; }
   void SetSortBy(TdcFilterDialogSort sort) { sortBy_ = sort; }
+  // The window's height; 267 or less keeps the window's own.
+  int DlgHeight() const { return dlgHeight_; }
+  void SetDlgHeight(int height) { dlgHeight_ = height; }
   QString Caption() const { return caption_; }
   void SetCaption(const QString& caption) { caption_ = caption; }
   // Offered for a field without criterion: fdMatchStart, fdMatchAny or fdMatchExact.
@@ -177,6 +180,10 @@ private:
   void DataSetActiveChanged();
   void CatalogFromSQL(TADOQuery* query);
   void CatalogFromFields(TDataSet* dataSet);
+  // The index keys from low to high that hold every record the criterion
+  // may keep; nothing when it cannot narrow by a range.
+  using RangeKeyPair = std::pair<std::vector<Variant>, std::vector<Variant>>;
+  std::optional<RangeKeyPair> RangeKeys(const TdcFieldInfo& criterion, const TField* field) const;
   bool ApplyRangeOf(TdcTable* table, const TdcFieldInfo& criterion);
   bool CriterionMatches(TDataSet* dataSet, const TdcFieldInfo& criterion);
   bool RangeMatches(const TField* field, const TdcFieldInfo& criterion) const;
@@ -194,6 +201,7 @@ private:
   unsigned options_ = fdShowCaseSensitive | fdShowOKCancel | fdShowViewSummary | fdShowFieldOrder | fdShowValueRangeTab;
   TdcFilterDialogSort sortBy_ = fdSortByFieldNo;
   QString caption_;
+  int dlgHeight_ = 267;
   TdcFilterMatchType defaultMatchType_ = fdMatchStart;
   TdcDefaultFilterBy defaultFilterBy_ = fdSmartFilter;
   QString defaultField_;

@@ -270,6 +270,7 @@ void TdcFilterDlg::FormShow() {
   if (dialog_->Options() & fdTabsAtTop)
     for (TPageControl* tabs : {FieldTabSet, SelectNotebook}) tabs->SetTabPosition(tpTop);
   AnchorForSizing();
+  if (dialog_->DlgHeight() > 267) SetHeight(dialog_->DlgHeight());
   if (dialog_->OnInitDialog) dialog_->OnInitDialog(this);
 }
 

@@ -208,14 +208,19 @@ TEST_F(FilterWindow, SelectedFieldProposesValuesAndAMask) {
 }
 
 TEST_F(FilterWindow, SizeableWindowGrowsTheListAndThePages) {
-  OnWindow([](TdcFilterDlg* form) {
+  int listHeightAsDesigned = 0;
+  OnWindow([&listHeightAsDesigned](TdcFilterDlg* form) {
     EXPECT_EQ(form->BorderStyle(), bsDialog);
     EXPECT_EQ(form->FieldTabSet->TabPosition(), tpBottom);
+    listHeightAsDesigned = form->FieldTabSet->Height();
     form->SetModalResult(mrCancel);
   });
   dialog_.Execute();
   dialog_.SetOptions(dialog_.Options() | fdSizeable | fdTabsAtTop);
-  OnWindow([](TdcFilterDlg* form) {
+  dialog_.SetDlgHeight(400);
+  OnWindow([listHeightAsDesigned](TdcFilterDlg* form) {
+    EXPECT_EQ(form->Height(), 400);
+    EXPECT_GT(form->FieldTabSet->Height(), listHeightAsDesigned);
     EXPECT_EQ(form->BorderStyle(), bsSizeable);
     EXPECT_EQ(form->FieldTabSet->TabPosition(), tpTop);
     EXPECT_EQ(form->SelectNotebook->TabPosition(), tpTop);
