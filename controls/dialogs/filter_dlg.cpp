@@ -279,8 +279,10 @@ void TdcFilterDlg::FormShow() {
 void TdcFilterDlg::AnchorForSizing() {
   const TAnchors all = akLeft | akTop | akRight | akBottom;
   const std::pair<TControl*, TAnchors> anchors[] = {
-      {FieldTabSet, all},       {FieldOrder, akLeft | akRight | akBottom}, {FieldCriteriaPanel, akTop | akRight | akBottom},
-      {SelectNotebook, all},    {ViewButton, akLeft | akBottom},          {ClearSearchButton, akLeft | akBottom},
+      {FieldTabSet, all},         {FieldOrder, akLeft | akRight | akBottom},
+      {FieldCriteriaPanel, akTop | akRight | akBottom},
+      {SelectNotebook, all},      {ViewButton, akLeft | akBottom},
+      {ClearSearchButton, akLeft | akBottom},
       {OKButton, akTop | akRight}, {CancelButton, akTop | akRight}};
   for (const auto& [control, anchor] : anchors) control->SetAnchors(anchor);
 }
@@ -370,8 +372,7 @@ bool TdcFilterDlg::SaveAndLoadCriterion(bool load) {
     const TFieldType type = entry->DataType;
     const TdcFieldOperators& words = dialog_->FieldOperators();
     const QString value = ValueText();
-    const bool mapped = ValueEditor() == FilterValueCombo && FilterValueCombo->MapList();
-    if (!mapped && IsValueCheckedType(type, dialog_->FilterMethod())) {
+    if (!ValueComboMaps() && IsValueCheckedType(type, dialog_->FilterMethod())) {
       for (const QString& piece : ParseFilterValue(value, words).Pieces)
         if (!IsNullPiece(piece, words) && !IsValidTextForDataType(type, piece.trimmed())) {
           RefuseText(TabSheet1, ValueEditor());
@@ -434,7 +435,7 @@ void TdcFilterDlg::SelectFieldValues() {
       FilterValueCombo->SetShowMatchText(true);
     }
   }
-  for (TdcDBCustomEdit* editor : {static_cast<TdcDBCustomEdit*>(FilterValueEdit), static_cast<TdcDBCustomEdit*>(FilterValueCombo)})
+  for (TdcDBCustomEdit* editor : std::initializer_list<TdcDBCustomEdit*>{FilterValueEdit, FilterValueCombo})
     editor->Picture()->SetPictureMask(mask);
 }
 
@@ -460,15 +461,17 @@ TdcDBCustomEdit* TdcFilterDlg::ValueEditor() const {
   return FilterValueCombo->Visible() ? static_cast<TdcDBCustomEdit*>(FilterValueCombo) : FilterValueEdit;
 }
 
+bool TdcFilterDlg::ValueComboMaps() const {
+  return ValueEditor() == FilterValueCombo && FilterValueCombo->MapList();
+}
+
 QString TdcFilterDlg::ValueText() const {
   const QString text = ValueEditor()->Text();
-  return ValueEditor() == FilterValueCombo && FilterValueCombo->MapList() ? FilterValueCombo->DisplayToStored(text)
-                                                                         : text;
+  return ValueComboMaps() ? FilterValueCombo->DisplayToStored(text) : text;
 }
 
 void TdcFilterDlg::SetValueText(const QString& value) {
-  const bool mapped = ValueEditor() == FilterValueCombo && FilterValueCombo->MapList();
-  ValueEditor()->SetText(mapped ? FilterValueCombo->StoredToDisplay(value) : value);
+  ValueEditor()->SetText(ValueComboMaps() ? FilterValueCombo->StoredToDisplay(value) : value);
 }
 
 // Only the record test matches numbers and dates by their start or inside

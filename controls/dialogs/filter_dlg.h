@@ -90,6 +90,7 @@ private:
   // The combo when it has proposals and the match is not anywhere, else the edit.
   void ChooseValueEditor();
   TdcDBCustomEdit* ValueEditor() const;
+  bool ValueComboMaps() const;
   // The value the shown editor stands for (the stored piece of a mapping combo).
   QString ValueText() const;
   void SetValueText(const QString& value);

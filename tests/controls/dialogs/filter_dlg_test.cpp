@@ -20,6 +20,7 @@
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/page_control.h"
+#include "platform/ui/controls/panel.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "tests/controls/dialogs/filter_fixture.h"
