@@ -149,8 +149,14 @@ void TdcFilterDialog::CatalogFromSQL(TADOQuery* query) {
 }
 
 // Each field qualified by its origin ("table.column") when the data set
-// knows it, else by the first given SQL table.
+// knows it, else by the first given SQL table. A closed data set is opened
+// for its fields and closed again.
 void TdcFilterDialog::CatalogFromFields(TDataSet* dataSet) {
+  const bool wasActive = dataSet->Active();
+  if (!wasActive) dataSet->Open();
+  const auto restore = qScopeGuard([dataSet, wasActive] {
+    if (!wasActive) dataSet->Close();
+  });
   const QString firstTable = sqlTables_->Count() > 0 ? sqlTables_->Items(0)->QualifierName() : QString();
   const TFields* fields = dataSet->Fields();
   for (int i = 0; i < fields->Count(); ++i) {

@@ -300,7 +300,9 @@ TEST_F(FilterDialogOverSqlite, CatalogueFromGivenTablesAndFromFieldOrigins) {
   dialog_.SetFieldsFetchMethod(fmUseTFields);
   EXPECT_EQ(entries(), (QStringList{"wp.mc=mc", "kc.wz=wz", "k.dbl=dbl"}));
   dialog_.SQLTables()->Clear();
+  query_.Close();
   EXPECT_EQ(entries().last(), QStringLiteral(".dbl=dbl"));
+  EXPECT_FALSE(query_.Active());
   dialog_.FieldInfo() = {Value("wz", fdMatchExact, "b2")};
   ASSERT_TRUE(dialog_.Execute());
   query_.First();

@@ -182,6 +182,8 @@ TEST_F(FilterWindow, SelectedFieldProposesValuesAndAMask) {
     EXPECT_EQ(form->FilterValueCombo->Items()->Count(), 2);
     EXPECT_TRUE(form->FilterValueCombo->ShowMatchText());
     form->FilterValueCombo->SetText(QStringLiteral("Jo"));
+    QApplication::processEvents();
+    EXPECT_TRUE(form->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("filter_window_proposals.png"))));
 
     // A match anywhere takes the plain edit, with the text and without a mask.
     form->MatchTypeGroup->SetItemIndex(2);
