@@ -163,7 +163,7 @@ TEST_F(DesignerDialogFormTest, TheWorkspaceShowsTheFormsColourUnderTheGrid) {
   struct Case {
     bool gridShown;
     int gridSize;
-  } cases[] = {{true, 4}, {true, 8}, {true, 18}, {false, 4}};
+  } cases[] = {{false, 4}, {true, 4}, {true, 18}, {true, 8}};
   for (const Case& c : cases) {
     TbrDesignerSettings settings = form_->Settings();
     settings.GridShow = c.gridShown;
