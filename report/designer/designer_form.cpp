@@ -52,6 +52,9 @@
 
 namespace {
 
+// A click on a dialog form inserts an object that has no size of its own as this square.
+constexpr int kUnsizedObjectSide = 36;
+
 constexpr Word KeyZ = 'Z';
 constexpr Word KeyY = 'Y';
 constexpr Word KeyS = 'S';
@@ -137,9 +140,6 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     modified_ = true;
   };
   ApplySettings(TbrDesignerSettings::Load());
-  const TSize insertSize = DefaultInsertSize(state_.GridSize, defaults.FontSize);
-  state_.InsertWidth = insertSize.cx;
-  state_.InsertHeight = insertSize.cy;
   state_.InsertObject = [this](int tool, const TRect& rect) { InsertObjectAt(tool, rect); };
   OnShow = [this](TObject*) {
     fontNameBox_->PopulateFonts();
@@ -209,6 +209,12 @@ void TbrDesignerForm::SetCurPage(int index) {
   curPage_ = std::clamp(index, 0, report_->Pages().Count() - 1);
   state_.SetPage(CurPage());
   state_.ClearSelection();
+  // A click inserts the default size on a report page, an empty rectangle
+  // (the object's own size) on a dialog form.
+  const bool dialog = CurPage()->PageType == ptDialog;
+  const TSize insertSize = dialog ? TSize{0, 0} : DefaultInsertSize(state_.GridSize, InsertionDefaults().FontSize);
+  state_.InsertWidth = insertSize.cx;
+  state_.InsertHeight = insertSize.cy;
   RunState().CurrentPage = CurPage();
   ShowPageWindow();
   UpdatePageTabs();
@@ -400,17 +406,22 @@ void TbrDesignerForm::ShowPageWindow() {
   TbrPage& page = *CurPage();
   const bool dialog = page.PageType == ptDialog;
   if (dialog && !dialogPage_) {
+    ShowObjectTools(true);
     dialogPage_ = new TbrPageForm(this);
     dialogPage_->OnCloseQuery = [](TObject*, bool& canClose) { canClose = false; };
+    // The form's window takes the designer's keys: its own window has no menu.
+    dialogPage_->SetKeyPreview(true);
+    dialogPage_->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
     pageView_->SetParent(dialogPage_);
-    pageView_->SetColor(clBtnFace);
     dialogPage_->Show();
   } else if (!dialog && dialogPage_) {
+    ShowObjectTools(false);
     pageView_->SetParent(scrollBox_);
-    pageView_->SetColor(clWhite);
     delete dialogPage_;
     dialogPage_ = nullptr;
   }
+  // The workspace shows the form's colour; a report page is white paper.
+  pageView_->SetColor(dialog ? static_cast<TColor>(page.Color) : clWhite);
   if (!dialogPage_) return;
   dialogPage_->OnResize = nullptr;
   dialogPage_->SetBounds(page.WindowLeft, page.WindowTop, page.WindowWidth, page.WindowHeight);
@@ -589,7 +600,8 @@ void TbrDesignerForm::Paste() {
   if (ClipboardEmpty() || !Allows(drInsertObjects)) return;
   TbrPasteOrigin origin;
   origin.gridSize = state_.GridSize;
-  const QPoint corner = pageView_->Handle()->mapTo(scrollBox_->Handle(), QPoint(0, 0));
+  // The workspace's place in the scroll box, or in the dialog form's window.
+  const QPoint corner = pageView_->Handle()->mapTo(pageView_->Parent()->Handle(), QPoint(0, 0));
   origin.workspaceLeft = corner.x();
   origin.workspaceTop = corner.y();
   for (TbrView* object : state_.Selection()) {
@@ -720,7 +732,12 @@ void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect) {
   if (!object) return;
   if (auto* sub = dynamic_cast<TbrSubReportView*>(object.get())) sub->SubPage = report_->Pages().Count();
   object->CreateUniqueName();
-  const TRect bounds = tool == LineTool ? LineBounds(rect) : rect;
+  TRect bounds = tool == LineTool ? LineBounds(rect) : rect;
+  if (tool != LineTool && (bounds.Right == bounds.Left || bounds.Bottom == bounds.Top)) {
+    const bool sized = object->Width > 0 && object->Height > 0;
+    bounds.Right = bounds.Left + (sized ? object->Width : kUnsizedObjectSide);
+    bounds.Bottom = bounds.Top + (sized ? object->Height : kUnsizedObjectSide);
+  }
   object->SetBounds(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
   StyleNewObject(*object);
   state_.ClearSelection();

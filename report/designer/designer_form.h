@@ -286,6 +286,10 @@ private:
   // object's name with its band type or first text line.
   void ShowStatus();
   void AddObjectTool(TbrToolBar* bar, int tool, const QString& glyph, const QString& hint);
+  // The objects toolbar offers the report tools on a report page and the
+  // dialog controls on a dialog form; the select tool stays, and is taken
+  // when the tool in use goes.
+  void ShowObjectTools(bool dialogForm);
   // Opens the colour palette under the button; the colour picked goes to the property.
   void PickColor(TControl* button, const QString& property);
   void OpenInspector();

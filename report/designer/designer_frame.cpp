@@ -351,6 +351,8 @@ void TbrDesignerForm::BuildToolBars() {
   AddToGroup(TbrCommandGroup::Order, AddToolButton(standard, QStringLiteral("BACK"), 53097, [this] { SendToBack(); }));
   AddToolButton(standard, QStringLiteral("SELECTALL"), 53098, [this] { SelectAll(); });
   Gate(AddToolButton(standard, QStringLiteral("ADDPAGE"), 53099, [this] { AddPage(); }), Allows(drAddPages, true));
+  Gate(AddToolButton(standard, QStringLiteral("ADDDIALOG"), 53193, [this] { AddDialogForm(); }),
+       Allows(drAddPages, true));
   Gate(AddToolButton(standard, QStringLiteral("DELPAGE"), 53100, [this] { DeletePage(); }),
        Allows(drDeletePages, true));
   if (const std::function<void()> pageOptions = PageOptionsCommand())
@@ -478,6 +480,7 @@ void TbrDesignerForm::BuildToolBars() {
     TbrTBButton* button = toolButtons_.back().second;
     if (addIn.Bitmap) button->SetGlyph(addIn.Bitmap);
     else button->SetCaption(shortName.left(2));
+    button->SetVisible(!addIn.DialogControl);  // until a dialog form shows
   }
   objects->AddToDock(leftDock_);
 
@@ -534,6 +537,34 @@ void TbrDesignerForm::Gate(TControl* control, bool allowed) {
     control->SetVisible(false);
   else
     control->SetEnabled(false);
+}
+
+void TbrDesignerForm::ShowObjectTools(bool dialogForm) {
+  auto* bar = dynamic_cast<TbrToolBar*>(FindComponent(QStringLiteral("ObjectsBar")));
+  // Aligned together once placed, the tools shown keep their order after the select tool.
+  bar->DisableAlign();
+  for (const auto& [tool, button] : toolButtons_) {
+    const bool dialogControl = tool >= AddInToolBase && AddInObject(tool - AddInToolBase).DialogControl;
+    if (tool != SelectTool) button->SetVisible(dialogControl == dialogForm);
+  }
+  bar->ArrangeControls();
+  const bool vertical = bar->DockOrientation() == 3;
+  int place = bar->Width() + bar->Height();
+  for (const auto& [tool, button] : toolButtons_) {
+    if (!button->Visible()) continue;
+    if (vertical) button->SetTop(place);
+    else button->SetLeft(place);
+    place += vertical ? button->Height() : button->Width();
+  }
+  bar->EnableAlign();
+  bar->AdjustBounds();
+  if (const TbrTBButton* inUse = ToolButton(state_.Tool); inUse && !inUse->Visible()) SetTool(SelectTool, false);
+  if (TbrDock* dock = bar->Dock()) {
+    dock->AdjustBounds();
+  } else if (TbrFloatWindow* window = bar->GetFloatWindow()) {
+    window->SetClientWidth(bar->Width());
+    window->SetClientHeight(bar->Height());
+  }
 }
 
 TbrTBButton* TbrDesignerForm::ToolButton(int tool) const {

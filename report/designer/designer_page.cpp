@@ -41,7 +41,7 @@ void TbrDesignerPage::PaintGrid() {
   }
   TBitmap tile;
   tile.SetSize(8, 8);
-  tile.Canvas()->Brush()->SetColor(clWhite);
+  tile.Canvas()->Brush()->SetColor(Color());  // the page's background
   tile.Canvas()->FillRect(TRect{0, 0, 8, 8});
   tile.Canvas()->Brush()->SetColor(clBlack);
   for (int y = 0; y < 8; y += step)

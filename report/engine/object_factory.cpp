@@ -41,14 +41,22 @@ std::unique_ptr<TbrView> CreateBuiltIn(int typeCode) {
   }
 }
 
+void AddAddInObject(TbrAddInObjectInfo info) {
+  auto& addIns = AddIns();
+  for (const auto& registered : addIns)
+    if (registered.ClassName == info.ClassName) return;
+  if (addIns.size() >= MaxAddInObjects) throw EInvalidOperation(QStringLiteral("Too many report add-in objects"));
+  addIns.push_back(std::move(info));
+}
+
 }  // namespace
 
 void RegisterAddInObject(const QString& className, TbrViewFactory create, TBitmap* bitmap, const QString& hint) {
-  auto& addIns = AddIns();
-  for (const auto& info : addIns)
-    if (info.ClassName == className) return;
-  if (addIns.size() >= MaxAddInObjects) throw EInvalidOperation(QStringLiteral("Too many report add-in objects"));
-  addIns.push_back({className, std::move(create), bitmap, hint});
+  AddAddInObject({className, std::move(create), bitmap, hint});
+}
+
+void RegisterDialogControl(const QString& className, TbrViewFactory create, TBitmap* bitmap, const QString& hint) {
+  AddAddInObject({className, std::move(create), bitmap, hint, true});
 }
 
 int AddInObjectCount() { return static_cast<int>(AddIns().size()); }

@@ -19,12 +19,15 @@ struct TbrAddInObjectInfo {
   TbrViewFactory Create;
   TBitmap* Bitmap = nullptr;  // the designer's toolbar picture; owned by the registering module
   QString Hint;
+  bool DialogControl = false;  // offered on dialog forms instead of report pages
 };
 
 constexpr int MaxAddInObjects = 32;
 
 // The same class name again is ignored; a 33rd class raises EInvalidOperation.
 void RegisterAddInObject(const QString& className, TbrViewFactory create, TBitmap* bitmap, const QString& hint);
+// The same for a control of dialog forms (a TbrControl descendant).
+void RegisterDialogControl(const QString& className, TbrViewFactory create, TBitmap* bitmap, const QString& hint);
 int AddInObjectCount();
 const TbrAddInObjectInfo& AddInObject(int index);
 

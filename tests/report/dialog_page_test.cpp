@@ -52,9 +52,10 @@ private:
 };
 
 const bool dialog_test_controls_registered = [] {
-  RegisterAddInObject(QStringLiteral("TbrTestEdit"), [] { return std::make_unique<TbrTestEdit>(); }, nullptr, QString());
-  RegisterAddInObject(QStringLiteral("TbrTestComponent"), [] { return std::make_unique<TbrTestComponent>(); }, nullptr,
-                      QString());
+  RegisterDialogControl(QStringLiteral("TbrTestEdit"), [] { return std::make_unique<TbrTestEdit>(); }, nullptr,
+                        QString());
+  RegisterDialogControl(QStringLiteral("TbrTestComponent"), [] { return std::make_unique<TbrTestComponent>(); },
+                        nullptr, QString());
   return true;
 }();
 

@@ -26,6 +26,7 @@ PAPER = "#FFFFFF"
 GOLD = "#C08000"
 YELLOW = "#FFFF00"
 TEAL = "#008080"
+SILVER = "#C0C0C0"
 MARK = "#FF0000"  # the colour buttons' place for the colour
 
 
@@ -94,6 +95,8 @@ PICTURES = {
                    | {(x, y) for y in range(1, 15) for x in (1, 14) if y % 2}),
                   (TEAL, rect(4, 4, 7, 7) | rect(9, 8, 12, 11))],
     "ADDPAGE": sheet(1, 1, 10, 14) + [(GREEN, rect(11, 6, 12, 15) | rect(7, 10, 15, 11))],
+    "ADDDIALOG": [(SILVER, rect(1, 2, 11, 13)), (NAVY, rect(1, 2, 11, 4)), (BLACK, outline(1, 2, 11, 13)),
+                  (PAPER, rect(3, 7, 8, 8)), (GREEN, rect(11, 6, 12, 15) | rect(7, 10, 15, 11))],
     "DELPAGE": sheet(1, 1, 10, 14) + [(RED, rect(7, 10, 15, 11))],
     "PAGEOPTIONS": sheet(2, 1, 13, 14) + [(GREY, {(x, 3) for x in range(4, 12, 2)} | {(x, 12) for x in range(4, 12, 2)}
                                           | {(4, y) for y in range(3, 13, 2)} | {(11, y) for y in range(3, 13, 2)})],
