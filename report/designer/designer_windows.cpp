@@ -224,7 +224,9 @@ void ShowFieldList(TbrDesignerForm& designer) {
   fields->Show();
 }
 
+// Fields become text objects in bands: a dialog form has neither.
 void InsertFields(TbrDesignerForm& designer) {
+  if (designer.CurPage()->PageType == ptDialog) return;
   TbrInsertFieldsForm form(nullptr);
   form.Report = dynamic_cast<TbrReport*>(&designer.Report());
   if (form.ShowModal() != mrOk || form.DatasetCB->ItemIndex() < 0) return;

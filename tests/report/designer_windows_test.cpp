@@ -894,4 +894,12 @@ TEST_F(InsertFieldsTest, ChosenFieldsBecomeTextObjectsWithHeadersAndTheBandsThat
   }
 }
 
+TEST_F(InsertFieldsTest, ADialogFormTakesNoFields) {
+  TbrDesignerForm designer(1);
+  designer.AddDialogForm();
+  DesignerWindows().InsertFields(designer);
+  EXPECT_EQ(sink_.ModalCount, 0);
+  EXPECT_EQ(designer.CurPage()->Count(), 0);
+}
+
 }  // namespace
