@@ -146,6 +146,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     fontNameBox_->SetText(InsertionDefaults().FontName);
     fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
     if (InspectorWanted()) OpenInspector();
+    if (FieldListWanted()) ShowFieldList();
     // The hooks outlive the window: they reach the designer open at the time.
     DesignerEditorHooks()[ehDataField] = [] {
       if (auto* designer = dynamic_cast<TbrDesignerForm*>(CurrentDesigner())) designer->EditDataField();
@@ -166,6 +167,7 @@ TbrDesignerForm::~TbrDesignerForm() {
   settings_.Save();
   SaveToolbarPlacements();
   SaveInspectorPlacement();
+  CloseFieldList();
   if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
   if (dialogPage_) pageView_->SetParent(scrollBox_);
   delete dialogPage_;
@@ -180,6 +182,7 @@ void TbrDesignerForm::ApplySettings(const TbrDesignerSettings& settings) {
   gridAlignButton_->SetDown(settings.GridAlign);
   EditAfterInsert = settings.EditAfterInsert;
   SetBandTitles(settings.BandTitles);
+  GetLocaleObject().LocalizedPropNames = settings.LocalizedPropNames;
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* button = dynamic_cast<TbrTBButton*>(Components(i))) button->SetGrayedInactive(settings.GrayButtons);
   SetUnits(settings.Units);

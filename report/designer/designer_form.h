@@ -293,6 +293,10 @@ private:
   static bool InspectorWanted();
   // The inspector's place, split position and visibility, kept between runs.
   void SaveInspectorPlacement();
+  // The field list opens with a template's window when it was open as the last one closed.
+  bool FieldListWanted() const;
+  // Notes whether the field list is open and closes it (its window lives inside this one's).
+  void CloseFieldList();
   // Lengths show in other units than pixels: a report page and units set.
   bool LengthsConverted() const;
   // Scrolls the workspace down by dy pixels (up when negative); false

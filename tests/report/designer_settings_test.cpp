@@ -1,11 +1,13 @@
 #include "platform/rtl/registry.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/status_bar.h"
+#include "platform/ui/core/form.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_glyphs.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/designer_windows.h"
 #include "report/designer/workspace_state.h"
 #include "report/designer/editor_settings.h"
 #include "report/designer/field_windows.h"
@@ -23,6 +25,7 @@
 #include "tests/report/report_test_support.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QColor>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
@@ -295,6 +298,94 @@ TEST_F(DesignerSettingsTest, TheToolbarsMenuTicksHidesAndShowsTheInspector) {
     EXPECT_EQ(form_->Inspector()->Visible(), shown);
     EXPECT_EQ(item->Checked(), shown);
   }
+}
+
+void SendLeftButton(QWidget* widget, QEvent::Type type, const QPoint& at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(DesignerSettingsTest, WithoutContentsWhileMovingADragShowsThePageAsPressedUnderTheSelectionsOutline) {
+  memo_->FillColor = clRed;
+  form_->Show();
+  QWidget* view = form_->PageView()->Handle();
+  const QRgb red = qRgb(255, 0, 0), silver = qRgb(192, 192, 192);
+  for (int selection : {0, 1}) {
+    TbrDesignerSettings settings = form_->Settings();
+    settings.Selection = selection;
+    form_->ApplySettings(settings);
+    memo_->SetBounds(36, 72, 72, 36);
+    SendLeftButton(view, QEvent::MouseButtonPress, QPoint(50, 90));
+    SendLeftButton(view, QEvent::MouseMove, QPoint(90, 130));
+    const QImage during = view->grab().toImage();
+    EXPECT_EQ(memo_->Left, 76) << "the object moves with the mouse either way";
+    EXPECT_EQ(during.pixel(40, 80) == red, selection == 0) << "the object as it was at the press";
+    EXPECT_EQ(during.pixel(100, 130) == red, selection == 1) << "the object with its contents where it goes";
+    EXPECT_EQ(during.pixel(76, 130) == silver, selection == 0) << "the outline where it goes";
+    SendLeftButton(view, QEvent::MouseButtonRelease, QPoint(90, 130));
+    const QImage after = view->grab().toImage();
+    EXPECT_NE(after.pixel(40, 80), red) << selection;
+    EXPECT_EQ(after.pixel(100, 130), red) << selection;
+    if (selection == 0) during.save(QDir::temp().filePath(QStringLiteral("designer-outline-drag.png")));
+  }
+}
+
+TEST_F(DesignerSettingsTest, LocalizedPropertyNamesShowTheTranslationsOfTheStringTableWhileTheOptionIsOn) {
+  // The table's entries run to the first empty one; those without a translation change nothing.
+  GetLocaleObject().OnLocalize = [](int id, QString& text) {
+    const char* entries[] = {"Left=左边", "Nothing", "Top=", "Width=宽度"};
+    if (id >= 58001 && id <= 58004) text = QString::fromUtf8(entries[id - 58001]);
+    if (id == 58006) text = QStringLiteral("Height=高度");
+  };
+  form_->Show();
+  form_->SelectObject(memo_->Name);
+  TbrInspForm& inspector = *form_->Inspector();
+  const auto shown = [&inspector](const char* name) {
+    for (int i = 0; i < inspector.RowCount(); ++i)
+      if (inspector.RowName(i) == QLatin1String(name)) return inspector.RowDisplayName(i);
+    return QString();
+  };
+  struct Case { bool on; const char* left; const char* top; const char* width; const char* height; } cases[] = {
+      {false, "Left", "Top", "Width", "Height"}, {true, "左边", "Top", "宽度", "Height"}};
+  for (const Case& c : cases) {
+    TbrDesignerSettings settings = form_->Settings();
+    settings.LocalizedPropNames = c.on;
+    form_->ApplySettings(settings);
+    EXPECT_EQ(shown("Left"), QString::fromUtf8(c.left)) << c.on;
+    EXPECT_EQ(shown("Top"), QString::fromUtf8(c.top)) << c.on;
+    EXPECT_EQ(shown("Width"), QString::fromUtf8(c.width)) << c.on;
+    EXPECT_EQ(shown("Height"), QString::fromUtf8(c.height)) << c.on;
+  }
+  inspector.Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-inspector-localized.png")));
+  GetLocaleObject().OnLocalize = {};
+  GetLocaleObject().LocalizedPropNames = false;
+}
+
+TEST_F(DesignerSettingsTest, TheFieldListReopensWithATemplatesDesignerWhenItWasOpenAtTheLastClose) {
+  InstallDesignerWindows();
+  const auto fieldList = [this] { return dynamic_cast<TForm*>(form_->FindComponent(QStringLiteral("brInsFieldsForm"))); };
+  form_->Show();
+  ASSERT_NE(fieldList(), nullptr) << "open by default";
+  EXPECT_TRUE(fieldList()->Visible());
+  fieldList()->Close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fieldList(), nullptr);
+  OpenNew();
+  form_->Show();
+  EXPECT_EQ(fieldList(), nullptr) << "closed at the last close";
+  DesignerWindows().FieldList(*form_);
+  OpenNew();
+  form_->Show();
+  ASSERT_NE(fieldList(), nullptr);
+  EXPECT_TRUE(fieldList()->Visible());
+  form_.reset();
+  form_ = std::make_unique<TbrDesignerForm>(0);  // one prepared page
+  form_->Show();
+  EXPECT_EQ(fieldList(), nullptr);
+  DesignerWindows() = {};
 }
 
 }  // namespace
