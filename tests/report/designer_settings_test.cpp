@@ -4,6 +4,8 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_glyphs.h"
 #include "report/designer/designer_page.h"
@@ -32,9 +34,11 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
@@ -386,6 +390,105 @@ TEST_F(DesignerSettingsTest, TheFieldListReopensWithATemplatesDesignerWhenItWasO
   form_->Show();
   EXPECT_EQ(fieldList(), nullptr);
   DesignerWindows() = {};
+}
+
+// The menu item of the caption below parent, at any depth.
+TMenuItem* MenuItemOf(TMenuItem* parent, int caption) {
+  for (int i = 0; i < parent->Count(); ++i) {
+    if (parent->Items(i)->Caption() == LoadLocalizedString(caption)) return parent->Items(i);
+    if (TMenuItem* found = MenuItemOf(parent->Items(i), caption)) return found;
+  }
+  return nullptr;
+}
+
+// The drop-down of parent, shown, with the picture of the item's row.
+struct ShownDropDown {
+  QImage image;
+  QMenu* menu;
+  QRect Row(TMenuItem* item) const { return menu->actionGeometry(item->QtAction()); }
+};
+
+ShownDropDown ShowDropDown(QMenu* menu, const QString& pictureName) {
+  menu->popup(QPoint(10, 10));
+  QApplication::processEvents();
+  ShownDropDown shown{menu->grab().toImage(), menu};
+  shown.image.save(QDir::temp().filePath(pictureName));
+  return shown;
+}
+
+// Whether the glyph's drawn pixels (not its key colour) show at the corner.
+bool ShowsGlyph(const QImage& image, const QPoint& corner, const QString& glyph) {
+  const QImage picture = DesignerGlyph(glyph)->ToImage();
+  const QRgb key = picture.pixel(0, picture.height() - 1);
+  int drawn = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) == key) continue;
+      if (image.pixel(corner + QPoint(x, y)) != picture.pixel(x, y)) return false;
+      ++drawn;
+    }
+  return drawn > 0;
+}
+
+bool DarkIn(const QImage& image, const QRect& area) {
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 100) return true;
+  return false;
+}
+
+TEST_F(DesignerSettingsTest, MenuItemsShowTheGlyphsOfTheirCommandsTheirTicksAndTheirShortcutsInAColumn) {
+  form_->Show();
+  TMenuItem* root = form_->Menu()->Items();
+  TMenuItem* edit = root->Items(1);
+  const ShownDropDown editMenu = ShowDropDown(edit->QtMenu(), QStringLiteral("designer-edit-menu.png"));
+  TMenuItem* undo = MenuItemOf(edit, 53164);
+  TMenuItem* cut = MenuItemOf(edit, 53166);
+  TMenuItem* remove = MenuItemOf(edit, 53169);
+  const QRect undoRow = editMenu.Row(undo);
+  EXPECT_EQ(undoRow.height(), 19);
+  EXPECT_EQ(editMenu.Row(edit->Items(2)).height(), 10) << "a line";
+  EXPECT_EQ(undoRow.width(), editMenu.Row(remove).width());
+  const auto iconCorner = [](const QRect& row) { return row.topLeft() + QPoint(1, (row.height() - 16) / 2); };
+  EXPECT_TRUE(ShowsGlyph(editMenu.image, iconCorner(undoRow), QStringLiteral("UNDO")));
+  EXPECT_FALSE(cut->Enabled()) << "nothing is selected";
+  EXPECT_FALSE(ShowsGlyph(editMenu.image, iconCorner(editMenu.Row(cut)), QStringLiteral("CUT"))) << "its disabled look";
+  EXPECT_TRUE(DarkIn(editMenu.image, QRect(iconCorner(editMenu.Row(cut)), QSize(16, 16))));
+  // The shortcuts' column starts right of the widest caption and its room.
+  QImage measure(1, 1, QImage::Format_RGB32);
+  TCanvas canvas;
+  canvas.AttachDevice(&measure);
+  int widestCaption = 0;
+  for (int i = 0; i < edit->Count(); ++i)
+    widestCaption = std::max(widestCaption, canvas.TextWidth(StripHotkey(edit->Items(i)->Caption())) + 31);
+  canvas.Detach();
+  const int shortcutLeft = undoRow.left() + widestCaption + 6;
+  EXPECT_TRUE(DarkIn(editMenu.image, QRect(shortcutLeft, undoRow.top() + 2, 30, 14))) << "Ctrl+Z";
+  EXPECT_FALSE(DarkIn(editMenu.image, QRect(shortcutLeft - 8, undoRow.top(), 7, 19)));
+  const QRect removeRow = editMenu.Row(remove);
+  EXPECT_FALSE(DarkIn(editMenu.image, QRect(QPoint(shortcutLeft - 8, removeRow.top()), removeRow.bottomRight())))
+      << "no shortcut";
+  editMenu.menu->hide();
+
+  // A ticked item shows the tick, the selected one the highlight.
+  TMenuItem* bars = MenuItemOf(root, 53177);
+  QMenu* barsMenu = bars->QtMenu();
+  barsMenu->setActiveAction(bars->Items(1)->QtAction());
+  const ShownDropDown toolbars = ShowDropDown(barsMenu, QStringLiteral("designer-toolbars-menu.png"));
+  EXPECT_TRUE(bars->Items(0)->Checked());
+  EXPECT_TRUE(ShowsGlyph(toolbars.image, iconCorner(toolbars.Row(bars->Items(0))), QStringLiteral("CHECK")));
+  const QRect selected = toolbars.Row(bars->Items(1));
+  EXPECT_EQ(toolbars.image.pixel(selected.right() - 2, selected.top() + 1), ColorToQColor(clHighlight).rgb());
+  barsMenu->hide();
+
+  // The page's right-button menu and the tabs' menu show theirs too.
+  form_->SelectObject(memo_->Name);
+  TPopupMenu* objectMenu = form_->PageView()->PopupMenu();
+  objectMenu->OnPopup(objectMenu);
+  const ShownDropDown popup = ShowDropDown(objectMenu->PopupWidget(), QStringLiteral("designer-object-menu.png"));
+  EXPECT_TRUE(ShowsGlyph(popup.image, iconCorner(popup.Row(objectMenu->Items()->Items(0))), QStringLiteral("CUT")));
+  EXPECT_EQ(popup.Row(objectMenu->Items()->Items(0)).height(), 19);
+  popup.menu->hide();
 }
 
 }  // namespace
