@@ -381,6 +381,7 @@ TEST_F(DesignerSettingsTest, TheFieldListReopensWithATemplatesDesignerWhenItWasO
   form_->Show();
   EXPECT_EQ(fieldList(), nullptr) << "closed at the last close";
   DesignerWindows().FieldList(*form_);
+  form_->Close();  // the designer's window goes before the designer
   OpenNew();
   form_->Show();
   ASSERT_NE(fieldList(), nullptr);
