@@ -16,8 +16,10 @@
 #include "report/designer/page_tabs.h"
 #include "report/windows/docking.h"
 
+#include <QtCore/QString>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
