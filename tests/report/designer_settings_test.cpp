@@ -316,24 +316,39 @@ TEST_F(DesignerSettingsTest, WithoutContentsWhileMovingADragShowsThePageAsPresse
   form_->Show();
   QWidget* view = form_->PageView()->Handle();
   const QRgb red = qRgb(255, 0, 0), silver = qRgb(192, 192, 192);
-  for (int selection : {0, 1}) {
-    TbrDesignerSettings settings = form_->Settings();
-    settings.Selection = selection;
-    form_->ApplySettings(settings);
-    memo_->SetBounds(36, 72, 72, 36);
-    SendLeftButton(view, QEvent::MouseButtonPress, QPoint(50, 90));
-    SendLeftButton(view, QEvent::MouseMove, QPoint(90, 130));
-    const QImage during = view->grab().toImage();
-    EXPECT_EQ(memo_->Left, 76) << "the object moves with the mouse either way";
-    EXPECT_EQ(during.pixel(40, 80) == red, selection == 0) << "the object as it was at the press";
-    EXPECT_EQ(during.pixel(100, 130) == red, selection == 1) << "the object with its contents where it goes";
-    EXPECT_EQ(during.pixel(76, 130) == silver, selection == 0) << "the outline where it goes";
-    SendLeftButton(view, QEvent::MouseButtonRelease, QPoint(90, 130));
-    const QImage after = view->grab().toImage();
-    EXPECT_NE(after.pixel(40, 80), red) << selection;
-    EXPECT_EQ(after.pixel(100, 130), red) << selection;
-    if (selection == 0) during.save(QDir::temp().filePath(QStringLiteral("designer-outline-drag.png")));
-  }
+  // The memo stands at (36, 72), 72 x 36: moved by its middle, sized by its bottom-right corner.
+  struct Case {
+    QPoint press, release;
+    TRect bounds;        // after the drag
+    QPoint leftBehind;   // covered at the press only
+    QPoint reached;      // covered after the drag only
+    QPoint outline;      // on the new bounds' left or right edge
+  } cases[] = {
+      {{50, 90}, {90, 130}, {76, 112, 148, 148}, {40, 80}, {100, 130}, {76, 130}},
+      {{108, 108}, {148, 148}, {36, 72, 148, 148}, {}, {130, 130}, {148, 130}},
+  };
+  for (const Case& c : cases)
+    for (int selection : {0, 1}) {
+      TbrDesignerSettings settings = form_->Settings();
+      settings.Selection = selection;
+      form_->ApplySettings(settings);
+      memo_->SetBounds(36, 72, 72, 36);
+      form_->SelectObject(memo_->Name);
+      SendLeftButton(view, QEvent::MouseButtonPress, c.press);
+      SendLeftButton(view, QEvent::MouseMove, c.release);
+      const QImage during = view->grab().toImage();
+      const TRect bounds{memo_->Left, memo_->Top, memo_->Left + memo_->Width, memo_->Top + memo_->Height};
+      EXPECT_EQ(bounds, c.bounds) << "the object follows the mouse either way";
+      if (!c.leftBehind.isNull())
+        EXPECT_EQ(during.pixel(c.leftBehind) == red, selection == 0) << "the object as it was at the press";
+      EXPECT_EQ(during.pixel(c.reached) == red, selection == 1) << "the object with its contents where it goes";
+      EXPECT_EQ(during.pixel(c.outline) == silver, selection == 0) << "the outline where it goes";
+      SendLeftButton(view, QEvent::MouseButtonRelease, c.release);
+      const QImage after = view->grab().toImage();
+      if (!c.leftBehind.isNull()) EXPECT_NE(after.pixel(c.leftBehind), red) << selection;
+      EXPECT_EQ(after.pixel(c.reached), red) << selection;
+      if (selection == 0) during.save(QDir::temp().filePath(QStringLiteral("designer-outline-drag.png")));
+    }
 }
 
 TEST_F(DesignerSettingsTest, LocalizedPropertyNamesShowTheTranslationsOfTheStringTableWhileTheOptionIsOn) {
