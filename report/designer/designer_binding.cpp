@@ -13,6 +13,7 @@
 #include "report/designer/designer_page.h"
 #include "report/designer/editor_settings.h"
 #include "report/windows/placement.h"
+#include "report/designer/field_windows.h"
 #include "report/designer/inspector.h"
 #include "report/designer/workspace_state.h"
 #include "report/engine/page.h"
@@ -246,6 +247,18 @@ void TbrDesignerForm::SaveInspectorPlacement() {
   TRegistryIniFile ini(RegistryRoot());
   ini.WriteInteger(InspectorSection(), QStringLiteral("SplitPos"), inspector_->SplitPosition());
   ini.WriteBool(InspectorSection(), QStringLiteral("isVisible"), inspector_->Visible());
+}
+
+bool TbrDesignerForm::FieldListWanted() const {
+  const TRegistryIniFile ini(RegistryRoot());
+  return TemplateMode() != 0 && ini.ReadBool(TbrInsFieldsForm::SettingsSection(), QStringLiteral("isVisible"), true);
+}
+
+void TbrDesignerForm::CloseFieldList() {
+  auto* fields = dynamic_cast<TForm*>(FindComponent(QStringLiteral("brInsFieldsForm")));
+  TRegistryIniFile(RegistryRoot()).WriteBool(TbrInsFieldsForm::SettingsSection(), QStringLiteral("isVisible"),
+                                             fields && fields->Visible());
+  delete fields;
 }
 
 void TbrDesignerForm::StackToolWindows() {

@@ -132,6 +132,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   // A resized workspace places the page again (left, right or centred).
   scrollBox_->OnResize = [this](TObject*) { Layout(); };
   pageView_->SetPopupMenu(ObjectMenu());
+  OwnerDrawMenus();
   // Each notch of the wheel scrolls the page 8 pixels.
   pageView_->OnMouseWheelUp = [this](TObject*, TShiftState, TPoint, bool& handled) { handled = ScrollPage(-8); };
   pageView_->OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool& handled) { handled = ScrollPage(8); };
@@ -146,6 +147,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     fontNameBox_->SetText(InsertionDefaults().FontName);
     fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
     if (InspectorWanted()) OpenInspector();
+    if (FieldListWanted()) ShowFieldList();
     // The hooks outlive the window: they reach the designer open at the time.
     DesignerEditorHooks()[ehDataField] = [] {
       if (auto* designer = dynamic_cast<TbrDesignerForm*>(CurrentDesigner())) designer->EditDataField();
@@ -166,6 +168,7 @@ TbrDesignerForm::~TbrDesignerForm() {
   settings_.Save();
   SaveToolbarPlacements();
   SaveInspectorPlacement();
+  CloseFieldList();
   if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
   if (dialogPage_) pageView_->SetParent(scrollBox_);
   delete dialogPage_;
@@ -180,6 +183,7 @@ void TbrDesignerForm::ApplySettings(const TbrDesignerSettings& settings) {
   gridAlignButton_->SetDown(settings.GridAlign);
   EditAfterInsert = settings.EditAfterInsert;
   SetBandTitles(settings.BandTitles);
+  GetLocaleObject().LocalizedPropNames = settings.LocalizedPropNames;
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* button = dynamic_cast<TbrTBButton*>(Components(i))) button->SetGrayedInactive(settings.GrayButtons);
   SetUnits(settings.Units);
@@ -241,12 +245,13 @@ TPopupMenu* TbrDesignerForm::PageTabMenu() {
     item->SetEnabled(allowed);
     item->OnClick = [command = std::move(command)](TObject*) { command(); };
     menu->Items()->Add(item);
+    return item;
   };
-  addItem(53172, Allows(drAddPages, true), [this] { AddPage(); });
-  addItem(53192, Allows(drAddPages, true), [this] { AddDialogForm(); });
-  addItem(53173, Allows(drDeletePages, true), [this] { DeletePage(); });
+  LinkMenuGlyph(addItem(53172, Allows(drAddPages, true), [this] { AddPage(); }), QStringLiteral("ADDPAGE"));
+  LinkMenuGlyph(addItem(53192, Allows(drAddPages, true), [this] { AddDialogForm(); }), QStringLiteral("ADDDIALOG"));
+  LinkMenuGlyph(addItem(53173, Allows(drDeletePages, true), [this] { DeletePage(); }), QStringLiteral("DELPAGE"));
   if (const std::function<void()> pageOptions = PageOptionsCommand())
-    addItem(53160, Allows(drPageOptions, true), pageOptions);
+    LinkMenuGlyph(addItem(53160, Allows(drPageOptions, true), pageOptions), QStringLiteral("PAGEOPTIONS"));
   return menu;
 }
 
@@ -256,21 +261,23 @@ TPopupMenu* TbrDesignerForm::ObjectMenu() {
     int caption;
     void (TbrDesignerForm::*command)();
     std::optional<TbrCommandGroup> group;
+    const char* glyph;
   };
   const StandardItem items[] = {
-      {53148, &TbrDesignerForm::CutSelection, TbrCommandGroup::CutCopyDelete},
-      {53149, &TbrDesignerForm::CopySelection, TbrCommandGroup::CutCopyDelete},
-      {53150, &TbrDesignerForm::Paste, TbrCommandGroup::Paste},
-      {53151, &TbrDesignerForm::DeleteSelection, TbrCommandGroup::CutCopyDelete},
-      {53152, &TbrDesignerForm::SelectAll, std::nullopt},
-      {0, nullptr, std::nullopt},  // the line above Edit
-      {53153, &TbrDesignerForm::EditSelectedObject, TbrCommandGroup::Edit},
+      {53148, &TbrDesignerForm::CutSelection, TbrCommandGroup::CutCopyDelete, "CUT"},
+      {53149, &TbrDesignerForm::CopySelection, TbrCommandGroup::CutCopyDelete, "COPY"},
+      {53150, &TbrDesignerForm::Paste, TbrCommandGroup::Paste, "PASTE"},
+      {53151, &TbrDesignerForm::DeleteSelection, TbrCommandGroup::CutCopyDelete, nullptr},
+      {53152, &TbrDesignerForm::SelectAll, std::nullopt, "SELECTALL"},
+      {0, nullptr, std::nullopt, nullptr},  // the line above Edit
+      {53153, &TbrDesignerForm::EditSelectedObject, TbrCommandGroup::Edit, nullptr},
   };
   for (const StandardItem& standard : items) {
     auto* item = new TMenuItem(menu);
     item->SetCaption(standard.command ? LoadLocalizedString(standard.caption) : QStringLiteral("-"));
     if (standard.command) item->OnClick = [this, command = standard.command](TObject*) { (this->*command)(); };
     if (standard.group) AddToGroup(*standard.group, item);
+    if (standard.glyph) LinkMenuGlyph(item, QString::fromLatin1(standard.glyph));
     menu->Items()->Add(item);
   }
   standardPopupItems_ = menu->Items()->Count();

@@ -24,10 +24,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class TCanvas;
 class TColorSelector;
 class TMainMenu;
 class TMenuItem;
@@ -297,6 +299,10 @@ private:
   static bool InspectorWanted();
   // The inspector's place, split position and visibility, kept between runs.
   void SaveInspectorPlacement();
+  // The field list opens with a template's window when it was open as the last one closed.
+  bool FieldListWanted() const;
+  // Notes whether the field list is open and closes it (its window lives inside this one's).
+  void CloseFieldList();
   // Lengths show in other units than pixels: a report page and units set.
   bool LengthsConverted() const;
   // Scrolls the workspace down by dy pixels (up when negative); false
@@ -349,6 +355,13 @@ private:
   void UpdatePageTabs();
   // Add page and delete page, on the tabs' right button.
   TPopupMenu* PageTabMenu();
+  // The menus' items draw themselves (designer_menus.cpp): the main menu's
+  // drop-downs, the page's and the page tabs' right-button menus.
+  void OwnerDrawMenus();
+  // The item shows the glyph of the toolbar button of that glyph's name.
+  TMenuItem* LinkMenuGlyph(TMenuItem* item, const QString& glyph);
+  TbrTBButton* MenuGlyphButton(const TMenuItem* item) const;
+  void DrawMenuItem(const TMenuItem& item, TCanvas* canvas, const TRect& rect, bool selected) const;
   // Cut, copy, paste, delete, select all, a line and edit, on the page's right
   // button; the selected object's own items follow them.
   TPopupMenu* ObjectMenu();
@@ -389,6 +402,9 @@ private:
   TbrFontComboBox* fontNameBox_ = nullptr;
   TbrComboBox* fontSizeBox_ = nullptr;
   std::vector<std::pair<int, TbrTBButton*>> toolButtons_;
+  // The toolbar buttons by the name of their glyph, and the menu items showing one.
+  std::map<QString, TbrTBButton*> commandButtons_;
+  std::vector<std::pair<const TMenuItem*, QString>> menuGlyphs_;
   QString colorProperty_;
   bool previewing_ = false;
 };

@@ -74,11 +74,15 @@ void TbrDesignerForm::BuildMenus() {
   const auto menu = [this, root](int caption) { return AddMenuItem(this, root, caption, [] {}); };
 
   TMenuItem* file = menu(53154);
-  AddMenuItem(this, file, 53155, WindowCommand(windows.NewFromTemplate), scNone, Allows(drNewReport, true));
-  AddMenuItem(this, file, 53156, [this] { FileOpen(); }, scCtrl | 'O', Allows(drOpenFiles, true));
-  AddMenuItem(this, file, 53157, [this] { FileSave(); }, scCtrl | 'S', Allows(drSave));
+  LinkMenuGlyph(AddMenuItem(this, file, 53155, WindowCommand(windows.NewFromTemplate), scNone, Allows(drNewReport, true)),
+                QStringLiteral("NEW"));
+  LinkMenuGlyph(AddMenuItem(this, file, 53156, [this] { FileOpen(); }, scCtrl | 'O', Allows(drOpenFiles, true)),
+                QStringLiteral("OPEN"));
+  LinkMenuGlyph(AddMenuItem(this, file, 53157, [this] { FileSave(); }, scCtrl | 'S', Allows(drSave)),
+                QStringLiteral("SAVE"));
   AddMenuItem(this, file, 53188, [this] { FileSaveAs(); }, scNone, Allows(drSave));
-  AddMenuItem(this, file, 53161, [this] { Preview(); }, scCtrl | 'P', Allows(drPreview, true));
+  LinkMenuGlyph(AddMenuItem(this, file, 53161, [this] { Preview(); }, scCtrl | 'P', Allows(drPreview, true)),
+                QStringLiteral("PREVIEW"));
   AddMenuLine(this, file);
   AddMenuItem(this, file, 53158, WindowCommand(windows.DataDictionary), scNone, Allows(drDictionary, true));
   AddMenuItem(this, file, 53159, WindowCommand(windows.ReportOptions), scNone, Allows(drReportOptions, true));
@@ -87,24 +91,32 @@ void TbrDesignerForm::BuildMenus() {
   AddMenuItem(this, file, 53162, [this] { Close(); });
 
   TMenuItem* edit = menu(53163);
-  AddMenuItem(this, edit, 53164, [this] { Undo(); }, scCtrl | 'Z');
-  AddMenuItem(this, edit, 53165, [this] { Redo(); }, scCtrl | 'Y');
+  LinkMenuGlyph(AddMenuItem(this, edit, 53164, [this] { Undo(); }, scCtrl | 'Z'), QStringLiteral("UNDO"));
+  LinkMenuGlyph(AddMenuItem(this, edit, 53165, [this] { Redo(); }, scCtrl | 'Y'), QStringLiteral("REDO"));
   AddMenuLine(this, edit);
   AddToGroup(TbrCommandGroup::CutCopyDelete,
-             AddMenuItem(this, edit, 53166, [this] { CutSelection(); }, scCtrl | 'X'));
+             LinkMenuGlyph(AddMenuItem(this, edit, 53166, [this] { CutSelection(); }, scCtrl | 'X'),
+                           QStringLiteral("CUT")));
   AddToGroup(TbrCommandGroup::CutCopyDelete,
-             AddMenuItem(this, edit, 53167, [this] { CopySelection(); }, scCtrl | 'C'));
-  AddToGroup(TbrCommandGroup::Paste, AddMenuItem(this, edit, 53168, [this] { Paste(); }, scCtrl | 'V'));
+             LinkMenuGlyph(AddMenuItem(this, edit, 53167, [this] { CopySelection(); }, scCtrl | 'C'),
+                           QStringLiteral("COPY")));
+  AddToGroup(TbrCommandGroup::Paste, LinkMenuGlyph(AddMenuItem(this, edit, 53168, [this] { Paste(); }, scCtrl | 'V'),
+                                                   QStringLiteral("PASTE")));
   AddToGroup(TbrCommandGroup::CutCopyDelete, AddMenuItem(this, edit, 53169, [this] { DeleteSelection(); }));
-  AddMenuItem(this, edit, 53170, [this] { SelectAll(); }, scCtrl | 'A');
+  LinkMenuGlyph(AddMenuItem(this, edit, 53170, [this] { SelectAll(); }, scCtrl | 'A'), QStringLiteral("SELECTALL"));
   AddToGroup(TbrCommandGroup::Edit, AddMenuItem(this, edit, 53171, [this] { EditSelectedObject(); }));
   AddMenuLine(this, edit);
-  AddMenuItem(this, edit, 53172, [this] { AddPage(); }, scNone, Allows(drAddPages, true));
-  AddMenuItem(this, edit, 53192, [this] { AddDialogForm(); }, scNone, Allows(drAddPages, true));
-  AddMenuItem(this, edit, 53173, [this] { DeletePage(); }, scNone, Allows(drDeletePages, true));
+  LinkMenuGlyph(AddMenuItem(this, edit, 53172, [this] { AddPage(); }, scNone, Allows(drAddPages, true)),
+                QStringLiteral("ADDPAGE"));
+  LinkMenuGlyph(AddMenuItem(this, edit, 53192, [this] { AddDialogForm(); }, scNone, Allows(drAddPages, true)),
+                QStringLiteral("ADDDIALOG"));
+  LinkMenuGlyph(AddMenuItem(this, edit, 53173, [this] { DeletePage(); }, scNone, Allows(drDeletePages, true)),
+                QStringLiteral("DELPAGE"));
   AddMenuLine(this, edit);
-  AddToGroup(TbrCommandGroup::Order, AddMenuItem(this, edit, 53174, [this] { BringToFront(); }));
-  AddToGroup(TbrCommandGroup::Order, AddMenuItem(this, edit, 53175, [this] { SendToBack(); }));
+  AddToGroup(TbrCommandGroup::Order,
+             LinkMenuGlyph(AddMenuItem(this, edit, 53174, [this] { BringToFront(); }), QStringLiteral("FRONT")));
+  AddToGroup(TbrCommandGroup::Order,
+             LinkMenuGlyph(AddMenuItem(this, edit, 53175, [this] { SendToBack(); }), QStringLiteral("BACK")));
 
   TMenuItem* tools = menu(53176);
   TMenuItem* bars = AddMenuItem(this, tools, 53177, [] {});
@@ -134,7 +146,8 @@ void TbrDesignerForm::BuildMenus() {
   };
   AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
   TMenuItem* extraTools = AddMenuItem(this, tools, 53178, [] {});
-  AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, HasExtraTools());
+  LinkMenuGlyph(AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, HasExtraTools()),
+                QStringLiteral("INSERTFIELDS"));
   AddMenuItem(this, tools, 53179, WindowCommand(windows.DesignerOptions));
 
   // There is no help file: Help contents stays disabled.
@@ -171,7 +184,10 @@ TbrTBButton* TbrDesignerForm::AddToolButton(TbrToolBar* bar, const QString& glyp
   auto* button = new TbrTBButton(this);
   button->SetParent(bar);
   button->SetLeft(bar->Width() + 100);  // the toolbar orders its items by place: this one goes last
-  if (!glyph.isEmpty()) button->SetGlyph(DesignerGlyph(glyph).get());
+  if (!glyph.isEmpty()) {
+    button->SetGlyph(DesignerGlyph(glyph).get());
+    commandButtons_[glyph] = button;
+  }
   button->SetHint(LoadLocalizedString(hint));
   button->SetShowHint(true);
   button->SetGrayedInactive(false);

@@ -17,21 +17,32 @@ TbrDesignerPage::TbrDesignerPage(TComponent* owner, TbrDesignerForm& designer)
   SetColor(clWhite);
 }
 
+TbrDesignerPage::~TbrDesignerPage() = default;
+
 void TbrDesignerPage::Paint() {
-  TbrPage* page = designer_.CurPage();
-  if (!page || designer_.Previewing()) return;
-  RunState().CurrentPage = page;
+  if (!designer_.CurPage() || designer_.Previewing()) return;
   TCanvas* canvas = Canvas();
-  if (designer_.Settings().GridShow) PaintGrid();
-  for (int i = 0; i < page->Count(); ++i) page->Object(i)->Draw(canvas);
+  if (pressedPage_ && !designer_.Workspace().Dragging()) pressedPage_.reset();
+  if (pressedPage_) {
+    canvas->Draw(0, 0, pressedPage_.get());
+    PaintOutlines();
+    return;
+  }
+  PaintPage(canvas);
   PaintHandles();
   if (designer_.Workspace().RubberBanding()) canvas->DrawFocusRect(designer_.Workspace().RubberRect());
 }
 
+void TbrDesignerPage::PaintPage(TCanvas* canvas) {
+  TbrPage* page = designer_.CurPage();
+  RunState().CurrentPage = page;
+  if (designer_.Settings().GridShow) PaintGrid(canvas);
+  for (int i = 0; i < page->Count(); ++i) page->Object(i)->Draw(canvas);
+}
+
 // A dot at every grid point: an 8 x 8 tile for the grids of 4 and 8, single
 // points for the 18-pixel grid, which no tile of 8 repeats.
-void TbrDesignerPage::PaintGrid() {
-  TCanvas* canvas = Canvas();
+void TbrDesignerPage::PaintGrid(TCanvas* canvas) {
   const int step = designer_.Workspace().GridSize;
   if (step == 18) {
     canvas->Brush()->SetColor(clBlack);
@@ -71,10 +82,25 @@ void TbrDesignerPage::PaintHandles() {
   }
 }
 
+// A silver frame one pixel outside each selected object.
+void TbrDesignerPage::PaintOutlines() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(clSilver);
+  for (const TbrView* o : designer_.Workspace().Selection())
+    canvas->FrameRect(TRect{o->Left, o->Top, o->Left + o->Width + 1, o->Top + o->Height + 1});
+}
+
 void TbrDesignerPage::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
   designer_.Workspace().MouseDown(x, y, shift & ssShift, shift & ssCtrl);
+  if (designer_.Workspace().Dragging() && designer_.Settings().Selection == 0) {
+    pressedPage_ = std::make_unique<TBitmap>();
+    pressedPage_->SetSize(Width(), Height());
+    pressedPage_->Canvas()->Brush()->SetColor(Color());
+    pressedPage_->Canvas()->FillRect(TRect{0, 0, Width(), Height()});
+    PaintPage(pressedPage_->Canvas());
+  }
   Invalidate();
 }
 
@@ -95,5 +121,6 @@ void TbrDesignerPage::MouseUp(TMouseButton button, TShiftState shift, int x, int
   TCustomControl::MouseUp(button, shift, x, y);
   if (button != mbLeft) return;
   designer_.Workspace().MouseUp(x, y);
+  pressedPage_.reset();
   designer_.RedrawPage();  // the inspector follows the selection and its geometry
 }

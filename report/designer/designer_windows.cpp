@@ -28,6 +28,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
+#include <QtWidgets/QWidget>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -212,6 +213,8 @@ bool SaveAsTemplate(TbrDesignerForm& designer, const QString& fileName) {
 }
 
 // The field list: an open one is unrolled, else one is made and shown.
+// Its window belongs to the designer's, so it takes input while the
+// designer is modal.
 void ShowFieldList(TbrDesignerForm& designer) {
   TbrInsFieldsForm* fields = FieldList(designer);
   if (fields) {
@@ -220,6 +223,8 @@ void ShowFieldList(TbrDesignerForm& designer) {
     fields = new TbrInsFieldsForm(&designer);
     fields->Report = dynamic_cast<TbrReport*>(&designer.Report());
     fields->OnRollChanged = [&designer] { designer.StackToolWindows(); };
+    QWidget* window = fields->Handle();
+    window->setParent(designer.Handle(), window->windowFlags());
   }
   fields->Show();
 }

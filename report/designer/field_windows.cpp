@@ -30,13 +30,13 @@ constexpr int kDefaultUnrollHeight = 300;
 constexpr int kRolledHeight = 30;
 constexpr int kSplitterHeight = 4;
 
-QString FieldListSection() { return QStringLiteral("Form\\") + kFieldListClass; }
-
 TbrReport* ReportOrCurrent(TbrReport* report) {
   return report ? report : dynamic_cast<TbrReport*>(RunState().CurrentReport);
 }
 
 }  // namespace
+
+QString TbrInsFieldsForm::SettingsSection() { return QStringLiteral("Form\\") + kFieldListClass; }
 
 QString& TbrInsFieldsForm::LastInsDataSet() {
   static QString last;
@@ -57,7 +57,7 @@ TbrInsFieldsForm::TbrInsFieldsForm(TComponent* owner) : TForm(owner) {
 
   RestoreFormPlacement(this, kFieldListClass);
   const TRegistryIniFile ini(RegistryRoot());
-  listHeight_ = ini.ReadInteger(FieldListSection(), QStringLiteral("SplitterPos"), kDefaultListHeight);
+  listHeight_ = ini.ReadInteger(SettingsSection(), QStringLiteral("SplitterPos"), kDefaultListHeight);
   unrollHeight_ = Height() < kRolledHeight ? kDefaultUnrollHeight : Height();
   DatasetsLB->SetVisible(ClientHeight() >= 20);
   PlaceLists();
@@ -139,7 +139,7 @@ QString TbrInsFieldsForm::DraggedField() {
 void TbrInsFieldsForm::DoHide() {
   SaveFormPlacement(this, kFieldListClass);
   TRegistryIniFile ini(RegistryRoot());
-  ini.WriteInteger(FieldListSection(), QStringLiteral("SplitterPos"), listHeight_);
+  ini.WriteInteger(SettingsSection(), QStringLiteral("SplitterPos"), listHeight_);
   DraggedField();
   TForm::DoHide();
   TbrReportDesigner* designer = CurrentDesigner();

@@ -47,6 +47,9 @@ public:
 
   // The data set last chosen, kept for the program run.
   static QString& LastInsDataSet();
+  // "Form\TbrInsFieldsForm" below RegistryRoot: the window's placement, its
+  // list height and whether it was open when the designer last closed.
+  static QString SettingsSection();
 
 protected:
   void DoShow() override;

@@ -60,7 +60,7 @@ protected:
       canvas->LineTo(split, top + h);
       canvas->Brush()->SetStyle(bsClear);
       canvas->Font()->SetColor(clBlack);
-      canvas->TextRect(TRect{5, top + 1, split - 2, top + h - 1}, 5, top + 1, inspector_.RowName(i));
+      canvas->TextRect(TRect{5, top + 1, split - 2, top + h - 1}, 5, top + 1, inspector_.RowDisplayName(i));
       canvas->Font()->SetColor(clNavy);
       canvas->TextOut(split + 2, top + 1, inspector_.RowText(i));
       canvas->Brush()->SetStyle(bsSolid);
@@ -98,6 +98,7 @@ private:
 
 TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
   SetCaption(LoadLocalizedString(53059));
+  LoadLocalizedPropertyNames();
   SetBorderStyle(bsSizeToolWin);
   SetClientWidth(220);
   SetClientHeight(360);
@@ -155,6 +156,24 @@ TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
 }
 
 TbrInspForm::~TbrInspForm() = default;
+
+// Entries run from id 58001 to the first empty one; an entry without "=" or
+// without a name after it translates nothing.
+void TbrInspForm::LoadLocalizedPropertyNames() {
+  constexpr int kFirstPropertyName = 58001, kLastStringId = 65535;
+  for (int id = kFirstPropertyName; id < kLastStringId; ++id) {
+    const QString entry = LoadLocalizedString(id);
+    if (entry.isEmpty()) break;
+    const qsizetype equals = entry.indexOf(u'=');
+    if (equals < 0 || equals == entry.size() - 1) continue;
+    localizedNames_.insert(entry.left(equals), entry.mid(equals + 1));
+  }
+}
+
+QString TbrInspForm::RowDisplayName(int index) const {
+  const QString& name = rows_.at(index).Name;
+  return GetLocaleObject().LocalizedPropNames ? localizedNames_.value(name, name) : name;
+}
 
 void TbrInspForm::ClearPropertyRows() { rows_.clear(); }
 

@@ -9,6 +9,7 @@
 #include "platform/rtl/variant.h"
 #include "platform/ui/core/form.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <cstdint>
@@ -51,6 +52,9 @@ public:
   int RowCount() const { return static_cast<int>(rows_.size()); }
   QString RowText(int index) const { return rows_.at(index).ValueText; }
   QString RowName(int index) const { return rows_.at(index).Name; }
+  // The name the grid shows: the translation the string table gives the
+  // property while the engine's localized-property-names option is on.
+  QString RowDisplayName(int index) const;
   // The row's text parsed by its kind; Null for a row of no convertible kind.
   Variant RowValue(int index) const;
   int CurrentRow() const { return current_; }
@@ -103,7 +107,11 @@ private:
   void ObjectComboDropDown();
   QStringList ValueListEntries(const TProp& row) const;
 
+  // Property name to display name, read from the string table at creation.
+  void LoadLocalizedPropertyNames();
+
   std::vector<TProp> rows_;
+  QHash<QString, QString> localizedNames_;
   int current_ = -1;
   int rowHeight_ = 16;
   int splitPosition_ = 75;

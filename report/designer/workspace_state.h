@@ -58,6 +58,8 @@ public:
   void MouseMove(int x, int y, bool alt);
   void MouseUp(int x, int y);
   bool RubberBanding() const { return mode_ == Mode::RubberBand || mode_ == Mode::Insert; }
+  // A press on the selection moves or sizes it until the release.
+  bool Dragging() const { return mode_ == Mode::Move || mode_ == Mode::Resize; }
   // The rubber band in page pixels, normalised.
   TRect RubberRect() const;
   int ResizeMode() const { return resizeMode_; }

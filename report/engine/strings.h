@@ -10,6 +10,9 @@ public:
   // Asked first with an empty text; a non-empty answer wins. Nothing in the
   // system installs one: it is the engine's hook for another language.
   std::function<void(int identifier, QString& text)> OnLocalize;
+  // The designer's inspector shows the property names the table translates
+  // (ids from 58001, "Name=display name") instead of the names themselves.
+  bool LocalizedPropNames = false;
 
   // The text of the identifier; empty when the table has none.
   QString LoadString(int identifier) const;

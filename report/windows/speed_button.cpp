@@ -76,8 +76,6 @@ void TbrSpeedButton::GlyphChanged() {
 void TbrSpeedButton::DrawGlyph(TCanvas* canvas, int x, int y, bool enabled) {
   const QImage& picture = CachedImage(enabled ? bsUp : bsDisabled);
   if (picture.isNull()) return;
-  canvas->Brush()->SetColor(clBtnFace);
-  canvas->FillRect(Bounds(x, y, picture.width(), picture.height()));
   canvas->StretchDrawImage(Bounds(x, y, picture.width(), picture.height()), picture);
 }
 

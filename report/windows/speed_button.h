@@ -28,8 +28,8 @@ public:
 
   // The state the button paints in now: bsInactive for a grey flat button.
   int PaintState() const;
-  // The glyph at (x, y) on the button face, up when enabled, else disabled
-  // (the designer's menus draw their icons with it).
+  // The glyph at (x, y) over what is drawn there, up when enabled, else
+  // disabled (the designer's menus draw their icons with it).
   void DrawGlyph(TCanvas* canvas, int x, int y, bool enabled);
 
 protected:

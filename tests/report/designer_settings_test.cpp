@@ -1,11 +1,15 @@
 #include "platform/rtl/registry.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/status_bar.h"
+#include "platform/ui/core/form.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_glyphs.h"
 #include "report/designer/designer_page.h"
+#include "report/designer/designer_windows.h"
 #include "report/designer/workspace_state.h"
 #include "report/designer/editor_settings.h"
 #include "report/designer/field_windows.h"
@@ -23,15 +27,18 @@
 #include "tests/report/report_test_support.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QColor>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
@@ -295,6 +302,212 @@ TEST_F(DesignerSettingsTest, TheToolbarsMenuTicksHidesAndShowsTheInspector) {
     EXPECT_EQ(form_->Inspector()->Visible(), shown);
     EXPECT_EQ(item->Checked(), shown);
   }
+}
+
+void SendLeftButton(QWidget* widget, QEvent::Type type, const QPoint& at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(DesignerSettingsTest, WithoutContentsWhileMovingADragShowsThePageAsPressedUnderTheSelectionsOutline) {
+  memo_->FillColor = clRed;
+  form_->Show();
+  QWidget* view = form_->PageView()->Handle();
+  const QRgb red = qRgb(255, 0, 0), silver = qRgb(192, 192, 192);
+  // The memo stands at (36, 72), 72 x 36: moved by its middle, sized by its bottom-right corner.
+  struct Case {
+    QPoint press, release;
+    TRect bounds;        // after the drag
+    QPoint leftBehind;   // covered at the press only
+    QPoint reached;      // covered after the drag only
+    QPoint outline;      // on the new bounds' left or right edge
+  } cases[] = {
+      {{50, 90}, {90, 130}, {76, 112, 148, 148}, {40, 80}, {100, 130}, {76, 130}},
+      {{108, 108}, {148, 148}, {36, 72, 148, 148}, {}, {130, 130}, {148, 130}},
+  };
+  for (const Case& c : cases)
+    for (int selection : {0, 1}) {
+      TbrDesignerSettings settings = form_->Settings();
+      settings.Selection = selection;
+      form_->ApplySettings(settings);
+      memo_->SetBounds(36, 72, 72, 36);
+      form_->SelectObject(memo_->Name);
+      SendLeftButton(view, QEvent::MouseButtonPress, c.press);
+      SendLeftButton(view, QEvent::MouseMove, c.release);
+      const QImage during = view->grab().toImage();
+      const TRect bounds{memo_->Left, memo_->Top, memo_->Left + memo_->Width, memo_->Top + memo_->Height};
+      EXPECT_EQ(bounds, c.bounds) << "the object follows the mouse either way";
+      if (!c.leftBehind.isNull()) {
+        EXPECT_EQ(during.pixel(c.leftBehind) == red, selection == 0) << "the object as it was at the press";
+      }
+      EXPECT_EQ(during.pixel(c.reached) == red, selection == 1) << "the object with its contents where it goes";
+      EXPECT_EQ(during.pixel(c.outline) == silver, selection == 0) << "the outline where it goes";
+      SendLeftButton(view, QEvent::MouseButtonRelease, c.release);
+      const QImage after = view->grab().toImage();
+      if (!c.leftBehind.isNull()) {
+        EXPECT_NE(after.pixel(c.leftBehind), red) << selection;
+      }
+      EXPECT_EQ(after.pixel(c.reached), red) << selection;
+      if (selection == 0) during.save(QDir::temp().filePath(QStringLiteral("designer-outline-drag.png")));
+    }
+}
+
+TEST_F(DesignerSettingsTest, LocalizedPropertyNamesShowTheTranslationsOfTheStringTableWhileTheOptionIsOn) {
+  // The table's entries run to the first empty one; those without a translation change nothing.
+  GetLocaleObject().OnLocalize = [](int id, QString& text) {
+    const char* entries[] = {"Left=左边", "Nothing", "Top=", "Width=宽度"};
+    if (id >= 58001 && id <= 58004) text = QString::fromUtf8(entries[id - 58001]);
+    if (id == 58006) text = QStringLiteral("Height=高度");
+  };
+  form_->Show();
+  form_->SelectObject(memo_->Name);
+  TbrInspForm& inspector = *form_->Inspector();
+  const auto shown = [&inspector](const char* name) {
+    for (int i = 0; i < inspector.RowCount(); ++i)
+      if (inspector.RowName(i) == QLatin1String(name)) return inspector.RowDisplayName(i);
+    return QString();
+  };
+  struct Case { bool on; const char* left; const char* top; const char* width; const char* height; } cases[] = {
+      {false, "Left", "Top", "Width", "Height"}, {true, "左边", "Top", "宽度", "Height"}};
+  for (const Case& c : cases) {
+    TbrDesignerSettings settings = form_->Settings();
+    settings.LocalizedPropNames = c.on;
+    form_->ApplySettings(settings);
+    EXPECT_EQ(shown("Left"), QString::fromUtf8(c.left)) << c.on;
+    EXPECT_EQ(shown("Top"), QString::fromUtf8(c.top)) << c.on;
+    EXPECT_EQ(shown("Width"), QString::fromUtf8(c.width)) << c.on;
+    EXPECT_EQ(shown("Height"), QString::fromUtf8(c.height)) << c.on;
+  }
+  inspector.Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-inspector-localized.png")));
+  GetLocaleObject().OnLocalize = {};
+  GetLocaleObject().LocalizedPropNames = false;
+}
+
+TEST_F(DesignerSettingsTest, TheFieldListReopensWithATemplatesDesignerWhenItWasOpenAtTheLastClose) {
+  InstallDesignerWindows();
+  const auto fieldList = [this] { return dynamic_cast<TForm*>(form_->FindComponent(QStringLiteral("brInsFieldsForm"))); };
+  form_->Show();
+  ASSERT_NE(fieldList(), nullptr) << "open by default";
+  EXPECT_TRUE(fieldList()->Visible());
+  fieldList()->Close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fieldList(), nullptr);
+  OpenNew();
+  form_->Show();
+  EXPECT_EQ(fieldList(), nullptr) << "closed at the last close";
+  DesignerWindows().FieldList(*form_);
+  form_->Close();  // the designer's window goes before the designer
+  OpenNew();
+  form_->Show();
+  ASSERT_NE(fieldList(), nullptr);
+  EXPECT_TRUE(fieldList()->Visible());
+  form_.reset();
+  form_ = std::make_unique<TbrDesignerForm>(0);  // one prepared page
+  form_->Show();
+  EXPECT_EQ(fieldList(), nullptr);
+  DesignerWindows() = {};
+}
+
+// The menu item of the caption below parent, at any depth.
+TMenuItem* MenuItemOf(TMenuItem* parent, int caption) {
+  for (int i = 0; i < parent->Count(); ++i) {
+    if (parent->Items(i)->Caption() == LoadLocalizedString(caption)) return parent->Items(i);
+    if (TMenuItem* found = MenuItemOf(parent->Items(i), caption)) return found;
+  }
+  return nullptr;
+}
+
+// The drop-down of parent, shown, with the picture of the item's row.
+struct ShownDropDown {
+  QImage image;
+  QMenu* menu;
+  QRect Row(TMenuItem* item) const { return menu->actionGeometry(item->QtAction()); }
+};
+
+ShownDropDown ShowDropDown(QMenu* menu, const QString& pictureName) {
+  menu->popup(QPoint(10, 10));
+  QApplication::processEvents();
+  ShownDropDown shown{menu->grab().toImage(), menu};
+  shown.image.save(QDir::temp().filePath(pictureName));
+  return shown;
+}
+
+// Whether the glyph's drawn pixels (not its key colour) show at the corner.
+bool ShowsGlyph(const QImage& image, const QPoint& corner, const QString& glyph) {
+  const QImage picture = DesignerGlyph(glyph)->ToImage();
+  const QRgb key = picture.pixel(0, picture.height() - 1);
+  int drawn = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) == key) continue;
+      if (image.pixel(corner + QPoint(x, y)) != picture.pixel(x, y)) return false;
+      ++drawn;
+    }
+  return drawn > 0;
+}
+
+bool DarkIn(const QImage& image, const QRect& area) {
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 100) return true;
+  return false;
+}
+
+TEST_F(DesignerSettingsTest, MenuItemsShowTheGlyphsOfTheirCommandsTheirTicksAndTheirShortcutsInAColumn) {
+  form_->Show();
+  TMenuItem* root = form_->Menu()->Items();
+  TMenuItem* edit = root->Items(1);
+  const ShownDropDown editMenu = ShowDropDown(edit->QtMenu(), QStringLiteral("designer-edit-menu.png"));
+  TMenuItem* undo = MenuItemOf(edit, 53164);
+  TMenuItem* cut = MenuItemOf(edit, 53166);
+  TMenuItem* remove = MenuItemOf(edit, 53169);
+  const QRect undoRow = editMenu.Row(undo);
+  EXPECT_EQ(undoRow.height(), 19);
+  EXPECT_EQ(editMenu.Row(edit->Items(2)).height(), 10) << "a line";
+  EXPECT_EQ(undoRow.width(), editMenu.Row(remove).width());
+  const auto iconCorner = [](const QRect& row) { return row.topLeft() + QPoint(1, (row.height() - 16) / 2); };
+  EXPECT_TRUE(ShowsGlyph(editMenu.image, iconCorner(undoRow), QStringLiteral("UNDO")));
+  EXPECT_FALSE(cut->Enabled()) << "nothing is selected";
+  EXPECT_FALSE(ShowsGlyph(editMenu.image, iconCorner(editMenu.Row(cut)), QStringLiteral("CUT"))) << "its disabled look";
+  EXPECT_TRUE(DarkIn(editMenu.image, QRect(iconCorner(editMenu.Row(cut)), QSize(16, 16))));
+  // The shortcuts' column starts right of the widest caption and its room.
+  QImage measure(1, 1, QImage::Format_RGB32);
+  TCanvas canvas;
+  canvas.AttachDevice(&measure);
+  int widestCaption = 0;
+  for (int i = 0; i < edit->Count(); ++i)
+    widestCaption = std::max(widestCaption, canvas.TextWidth(StripHotkey(edit->Items(i)->Caption())) + 31);
+  canvas.Detach();
+  const int shortcutLeft = undoRow.left() + widestCaption + 6;
+  EXPECT_TRUE(DarkIn(editMenu.image, QRect(shortcutLeft, undoRow.top() + 2, 30, 14))) << "Ctrl+Z";
+  EXPECT_FALSE(DarkIn(editMenu.image, QRect(shortcutLeft - 8, undoRow.top(), 7, 19)));
+  const QRect removeRow = editMenu.Row(remove);
+  EXPECT_FALSE(DarkIn(editMenu.image, QRect(QPoint(shortcutLeft - 8, removeRow.top()), removeRow.bottomRight())))
+      << "no shortcut";
+  editMenu.menu->hide();
+
+  // A ticked item shows the tick, the selected one the highlight.
+  TMenuItem* bars = MenuItemOf(root, 53177);
+  QMenu* barsMenu = bars->QtMenu();
+  barsMenu->setActiveAction(bars->Items(1)->QtAction());
+  const ShownDropDown toolbars = ShowDropDown(barsMenu, QStringLiteral("designer-toolbars-menu.png"));
+  EXPECT_TRUE(bars->Items(0)->Checked());
+  EXPECT_TRUE(ShowsGlyph(toolbars.image, iconCorner(toolbars.Row(bars->Items(0))), QStringLiteral("CHECK")));
+  const QRect selected = toolbars.Row(bars->Items(1));
+  EXPECT_EQ(toolbars.image.pixel(selected.right() - 2, selected.top() + 1), ColorToQColor(clHighlight).rgb());
+  barsMenu->hide();
+
+  // The page's right-button menu and the tabs' menu show theirs too.
+  form_->SelectObject(memo_->Name);
+  TPopupMenu* objectMenu = form_->PageView()->PopupMenu();
+  objectMenu->OnPopup(objectMenu);
+  const ShownDropDown popup = ShowDropDown(objectMenu->PopupWidget(), QStringLiteral("designer-object-menu.png"));
+  EXPECT_TRUE(ShowsGlyph(popup.image, iconCorner(popup.Row(objectMenu->Items()->Items(0))), QStringLiteral("CUT")));
+  EXPECT_EQ(popup.Row(objectMenu->Items()->Items(0)).height(), 19);
+  popup.menu->hide();
 }
 
 }  // namespace

@@ -10,14 +10,21 @@
 #include "platform/ui/core/control.h"
 #include "platform/ui/core/control_widget.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/image_list.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtGui/QIcon>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QStyleOption>
 #include <algorithm>
 
 namespace {
@@ -83,6 +90,87 @@ void InstallPopupPresenter() {
     return true;
   }();
   (void)installed;
+}
+
+// The item an action shows, kept on the action.
+constexpr const char* kMenuItemProperty = "velmoraMenuItem";
+
+TMenuItem* ItemOfAction(const QAction* action) {
+  return static_cast<TMenuItem*>(action->property(kMenuItemProperty).value<void*>());
+}
+
+// The look of owner-drawn drop-downs: an item that draws itself is measured
+// and painted through its events, any other as the base style does it.
+class TOwnerDrawMenuStyle : public QProxyStyle {
+public:
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    const QSize measured = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* menu = qobject_cast<const QMenu*>(widget);
+    const auto* itemOption = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    TMenuItem* item = type == CT_MenuItem && menu && itemOption ? MeasuredItem(*menu, *itemOption) : nullptr;
+    if (!item || !item->DrawsItself() || !item->OnMeasureItem) return measured;
+    int width = measured.width(), height = measured.height();
+    QImage surface(1, 1, QImage::Format_RGB32);
+    TCanvas canvas;
+    canvas.AttachDevice(&surface);
+    CallGuarded(nullptr, [&] { item->OnMeasureItem(item, &canvas, width, height); });
+    canvas.Detach();
+    return QSize(width, height);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* menu = qobject_cast<const QMenu*>(widget);
+    TMenuItem* item = element == CE_MenuItem && menu ? ItemAt(*menu, option->rect) : nullptr;
+    if (!item || !item->DrawsItself()) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    painter->save();
+    TCanvas canvas;
+    {
+      TCanvasAttachment attached(&canvas, painter);
+      // Nothing may unwind through Qt's painting.
+      CallGuarded(nullptr, [&] {
+        item->OnDrawItem(item, &canvas, TRect::FromQRect(option->rect), option->state & State_Selected);
+      });
+    }
+    painter->restore();
+  }
+
+private:
+  // Qt measures by the item's text, so items of one text measure alike.
+  static TMenuItem* MeasuredItem(const QMenu& menu, const QStyleOptionMenuItem& option) {
+    const bool line = option.menuItemType == QStyleOptionMenuItem::Separator;
+    for (QAction* action : menu.actions())
+      if (line ? action->isSeparator() : !action->isSeparator() && action->text() == option.text)
+        return ItemOfAction(action);
+    return nullptr;
+  }
+
+  static TMenuItem* ItemAt(const QMenu& menu, const QRect& rect) {
+    for (QAction* action : menu.actions())
+      if (menu.actionGeometry(action) == rect) return ItemOfAction(action);
+    return nullptr;
+  }
+};
+
+// One style for every owner-drawn drop-down, freed with the application.
+QStyle* OwnerDrawMenuStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new TOwnerDrawMenuStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style.data();
+}
+
+void StyleDropDown(QMenu* dropDown, const TMenu* menu) {
+  if (menu && menu->OwnerDraw())
+    dropDown->setStyle(OwnerDrawMenuStyle());
+  else if (dynamic_cast<TOwnerDrawMenuStyle*>(dropDown->style()))
+    dropDown->setStyle(nullptr);
 }
 
 }  // namespace
@@ -240,9 +328,21 @@ void TMenuItem::Click() {
   if (OnClick) OnClick(this);
 }
 
+bool TMenuItem::DrawsItself() const {
+  const TMenu* menu = GetParentMenu();
+  // A main menu's bar shows its own items as Qt draws them.
+  const bool onBar = parent_ && dynamic_cast<const TMainMenu*>(parent_->menu_);
+  return menu && menu->OwnerDraw() && OnDrawItem && !onBar;
+}
+
+void TMenuItem::StyleSubmenu() {
+  if (menuWidget_) StyleDropDown(menuWidget_.get(), GetParentMenu());
+}
+
 QAction* TMenuItem::QtAction() {
   if (action_) return action_.get();
   action_ = std::make_unique<QAction>();
+  action_->setProperty(kMenuItemProperty, QVariant::fromValue(static_cast<void*>(this)));
   QObject::connect(action_.get(), &QAction::triggered, action_.get(), [this] {
     // Qt flips checkable actions itself; Checked is the item's to decide.
     action_->setChecked(checked_);
@@ -256,6 +356,7 @@ QMenu* TMenuItem::QtMenu() {
   if (menuWidget_) return menuWidget_.get();
   menuWidget_ = std::make_unique<QMenu>();
   for (TMenuItem* item : items_) menuWidget_->addAction(item->QtAction());
+  StyleSubmenu();
   return menuWidget_.get();
 }
 
@@ -266,11 +367,14 @@ QWidget* TMenuItem::SubitemWidget() {
 }
 
 void TMenuItem::UpdateAction() {
+  StyleSubmenu();  // a drop-down may be made before the item's action
   if (!action_) return;
   QAction* action = action_.get();
   action->setSeparator(IsLine());
   // A separator with text is drawn as a titled section: the line's "-" would show.
-  action->setText(IsLine() ? QString() : caption_);
+  // An item that draws itself shows its own shortcut: an empty text after a
+  // tab keeps Qt from widening the drop-down for one.
+  action->setText(IsLine() ? QString() : DrawsItself() ? caption_ + u'\t' : caption_);
   action->setCheckable(checked_ || radioItem_ || autoCheck_);
   action->setChecked(checked_);
   action->setEnabled(enabled_);
@@ -322,6 +426,17 @@ void TMenu::SetImages(TImageList* value) {
   if (images_) images_->RemoveFreeNotification(this);
   images_ = value;
   if (images_) images_->FreeNotification(this);
+  UpdateItems();
+}
+
+void TMenu::SetOwnerDraw(bool value) {
+  if (value == ownerDraw_) return;
+  ownerDraw_ = value;
+  if (auto* dropDown = qobject_cast<QMenu*>(MadeRootWidget())) StyleDropDown(dropDown, this);
+  UpdateItems();
+}
+
+void TMenu::UpdateItems() {
   std::function<void(TMenuItem*)> refresh = [&](TMenuItem* item) {
     item->UpdateAction();
     for (TMenuItem* child : item->items_) refresh(child);
@@ -395,6 +510,7 @@ QMenu* TPopupMenu::PopupWidget() {
   if (menu_) return menu_.get();
   menu_ = std::make_unique<QMenu>();
   for (int i = 0; i < Items()->Count(); ++i) menu_->addAction(Items()->Items(i)->QtAction());
+  StyleDropDown(menu_.get(), this);
   return menu_.get();
 }
 

@@ -2,6 +2,8 @@
 // or a TPopupMenu (a QMenu popped up at a point). Captions mark their
 // accelerator with '&'; "-" makes a separator. Every item is mirrored into
 // a QAction, so shortcuts, checks and visibility show as Qt shows them.
+// In an owner-drawn menu the items of its drop-downs give their own size
+// and paint themselves (OnMeasureItem, OnDrawItem) on a canvas.
 #pragma once
 
 #include "platform/rtl/component.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/graphics/geometry.h"
 
 #include <QtCore/QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,9 +20,16 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
+class TCanvas;
 class TControl;
 class TImageList;
 class TMenu;
+
+// The canvas carries the platform's default font; width and height come in
+// as Qt's measure of the item.
+using TMenuMeasureItemEvent = std::function<void(TObject* sender, TCanvas* canvas, int& width, int& height)>;
+// The item paints all of its rectangle; selected while the mouse or the keys are on it.
+using TMenuDrawItemEvent = std::function<void(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected)>;
 
 class TMenuItem : public TComponent, public TActionClient {
 public:
@@ -86,12 +96,19 @@ public:
   QMenu* QtMenu();
 
   TNotifyEvent OnClick;
+  // Used while the item's menu is owner-drawn; an item without them looks as usual.
+  TMenuMeasureItemEvent OnMeasureItem;
+  TMenuDrawItemEvent OnDrawItem;
+  // The item's menu is owner-drawn and the item draws itself.
+  bool DrawsItself() const;
 
 protected:
   void ActionChange(TBasicAction* sender) override;
 
 private:
   friend class TMenu;
+  // Gives the item's drop-down the menu's look (owner-drawn or Qt's).
+  void StyleSubmenu();
   // The widget the subitems' actions go into: the menu bar or popup of a
   // root item, a QMenu otherwise. Null while a menu has not made its bar or
   // popup: made on first need, that takes every root item then.
@@ -132,6 +149,10 @@ public:
   bool IsShortCut(TShortCut shortCut);
   // The item at any depth whose action is command's QAction, or null.
   TMenuItem* FindItem(const QAction* action) const;
+  // The items of the drop-downs that have OnDrawItem draw themselves (the
+  // bar's own items do not); set it once the items have their events.
+  bool OwnerDraw() const { return ownerDraw_; }
+  void SetOwnerDraw(bool value);
 
   void Notification(TComponent* component, TOperation operation) override;
 
@@ -142,8 +163,12 @@ protected:
   virtual QWidget* MadeRootWidget() const = 0;
 
 private:
+  // Every item's action takes the menu's state again.
+  void UpdateItems();
+
   std::unique_ptr<TMenuItem> items_;
   TImageList* images_ = nullptr;
+  bool ownerDraw_ = false;
 };
 
 class TMainMenu : public TMenu {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the report designer's pictures: one 16 x 16 XPM per toolbar
-button ("BR_<NAME>"), the line tool's cursor "BR_PENCIL" (transparent
+button ("BR_<NAME>") and the ticks of its menus ("BR_CHECK", "BR_RADIO"), the line tool's cursor "BR_PENCIL" (transparent
 background, tip at the bottom left) and the colour buttons' strip
 "BR_COLORS" (96 x 16: font, fill and frame colour, each a normal and a
 disabled frame of 16 pixels; pure red marks where the chosen colour goes).
@@ -105,6 +105,9 @@ PICTURES = {
                   (TEAL, rect(4, 4, 10, 10)), (BLACK, outline(4, 4, 10, 10))],
     "FITGRID": [(GREY, {(x, y) for x in range(1, 15, 3) for y in range(1, 15, 3)}),
                 (TEAL, rect(5, 5, 10, 10)), (NAVY, arrow_head(1, 3, "right") | arrow_head(14, 12, "left"))],
+    # Ticks of the menus' checked items and checked radio items.
+    "CHECK": [(BLACK, line(4, 7, 6, 10, 2) | line(6, 10, 11, 4, 2))],
+    "RADIO": [(BLACK, ring(8, 8, 2.6, 0))],
     "BOLD": [(BLACK, rect(4, 2, 6, 13) | rect(4, 2, 10, 3) | rect(4, 7, 10, 8) | rect(4, 12, 11, 13)
               | rect(10, 3, 11, 6) | rect(11, 9, 12, 12))],
     "ITALIC": [(BLACK, hline(6, 11, 2) | hline(4, 9, 13) | line(9, 3, 6, 12, 1))],

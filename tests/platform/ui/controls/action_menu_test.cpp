@@ -7,6 +7,9 @@
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/shortcut.h"
 #include "platform/ui/controls/tool_bar.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QRect>
@@ -17,6 +20,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <vector>
 
 namespace {
 
@@ -198,6 +202,54 @@ TEST_F(MenuItems, ShowingTheFormShowsItsMainMenuBar) {
   Form()->SetMenu(menu);
   Form()->Show();
   EXPECT_EQ(menu->MenuBar()->parentWidget(), Form()->Handle());
+}
+
+TEST_F(MenuItems, AnOwnerDrawnMenusDropDownItemsMeasureAndPaintThemselves) {
+  auto* menu = new TMainMenu(Form());
+  const auto add = [this](TMenuItem* parent, const char* caption) {
+    auto* item = new TMenuItem(Form());
+    item->SetCaption(QString::fromUtf8(caption));
+    parent->Add(item);
+    return item;
+  };
+  TMenuItem* file = add(menu->Items(), "文件(&F)");
+  TMenuItem* save = add(file, "保存(&S)");
+  save->SetShortCut(ShortCut('S', ssCtrl));
+  TMenuItem* quit = add(file, "退出(&X)");
+  std::vector<TRect> painted;
+  save->OnMeasureItem = [](TObject*, TCanvas*, int& width, int& height) {
+    width = 150;
+    height = 30;
+  };
+  save->OnDrawItem = [&](TObject* sender, TCanvas* canvas, const TRect& rect, bool) {
+    EXPECT_EQ(sender, save);
+    canvas->Brush()->SetColor(clRed);
+    canvas->FillRect(rect);
+    painted.push_back(rect);
+  };
+  file->OnDrawItem = [](TObject*, TCanvas*, const TRect&, bool) { ADD_FAILURE() << "the bar draws its own items"; };
+  QMenu* drop = file->QtMenu();
+  const auto show = [drop] {
+    drop->adjustSize();
+    return drop->grab().toImage();
+  };
+  for (bool ownerDraw : {true, false}) {
+    menu->SetOwnerDraw(ownerDraw);
+    painted.clear();
+    const QImage shown = show();
+    const QRect row = drop->actionGeometry(save->QtAction());
+    EXPECT_EQ(row.height() == 30, ownerDraw);
+    EXPECT_EQ(row.width() == 150, ownerDraw) << "no room is added for the shortcut it draws itself";
+    EXPECT_EQ(shown.pixel(row.center()) == qRgb(255, 0, 0), ownerDraw);
+    EXPECT_EQ(painted.size(), ownerDraw ? 1u : 0u);
+    if (ownerDraw) {
+      EXPECT_EQ(painted.front(), TRect::FromQRect(row));
+    }
+    const QRect plain = drop->actionGeometry(quit->QtAction());
+    EXPECT_NE(shown.pixel(plain.center()), qRgb(255, 0, 0)) << "an item without the events looks as usual";
+    EXPECT_EQ(menu->MenuBar()->actions().front()->text(), QStringLiteral("文件(&F)"));
+    if (ownerDraw) shown.save(QDir::temp().filePath(QStringLiteral("velmora-menu-owner-drawn.png")));
+  }
 }
 
 struct ShortCutCase {
