@@ -206,15 +206,16 @@ void TxrEngine::InitPage(TxrReportPage* page) {
 
 // Headers shown again at the top of a page or column. A header crossed by
 // vertical bands shows its columns again, as it did the first time, except
-// on a page a crossed row goes on over: its pieces come there with the row's.
+// on a page a crossed row goes on over: its pieces come there with its own
+// row's, or with the kept block that held it; it only takes its place.
 void TxrEngine::ShowHeaderChain(TxrBand* band, bool addToStore) {
   for (; band; band = band->Visible() || band->PrintChildIfInvisible ? band->Child() : nullptr) {
-    if (writingCrossPieces_ && band == cross_.Band) {
+    if (writingCrossPieces_ && band->HasCrossObjects) {
       CurY += band->Height();
       continue;
     }
     band->Overflow = true;
-    if (band->HasCrossObjects && !writingCrossPieces_)
+    if (band->HasCrossObjects)
       ShowCrossedHeader(band, addToStore);
     else
       ShowHeaderBand(band, addToStore);
