@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -123,6 +124,7 @@ bool TxrEngine::RunDialogs() {
 
 void TxrEngine::RunReportPages() {
   firstReportPage_ = true;
+  rowPieces_.clear();
   const auto runPages = [this] {
     for (TxrComponent* object : report_->Objects()) {
       auto* page = dynamic_cast<TxrReportPage*>(object);
@@ -356,9 +358,10 @@ void TxrEngine::NewPage() {
 // headers and footers besides. Returns the pieces.
 std::vector<TxrEngine::RowPiece> TxrEngine::CutKeptBlock() {
   const int page = pages_->CurPage;
+  const auto inBlock = [this, page](const RowPiece& piece) { return piece.RowPage == page && piece.RowIndex >= keepPosition_; };
   std::vector<RowPiece> pieces;
-  for (const RowPiece& piece : rowPieces_)
-    if (piece.RowPage == page && piece.RowIndex >= keepPosition_) pieces.push_back(piece);
+  std::copy_if(rowPieces_.begin(), rowPieces_.end(), std::back_inserter(pieces), inBlock);
+  std::erase_if(rowPieces_, inBlock);
   pages_->CutObjects(keepPosition_);
   int firstMade = pages_->Count();
   for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {

@@ -99,10 +99,11 @@ private:
   double ColumnOffset(int column) const;
   void StartKeep(TxrBand* band, int position = 0);
   void EndKeep(TxrBand* band);
+  // A piece of a crossed row on a page after the row's first page.
   struct RowPiece {
     int RowPage, RowIndex;  // where the row's first piece is
-    int Page, From, To;     // the piece's elements on a page after it
-    bool MadeItsPage;
+    int Page, From, To;     // the piece's elements
+    bool MadeItsPage;       // the page was made for it
   };
   std::vector<RowPiece> CutKeptBlock();
   void PasteFollowingPieces(const std::vector<RowPiece>& pieces, int blockPage);
@@ -172,7 +173,8 @@ private:
     double SavedX = 0;
   };
   CrossRow cross_;
-  // While a crossed row is written over the pages it goes on over.
+  // While a crossed row, or a moved block's pieces, are written over the
+  // pages they go on over.
   bool writingCrossPieces_ = false;
   // While print-on-parent sub-reports run: copies of the objects of the bands they show.
   std::vector<std::unique_ptr<TxrComponent>>* redirect_ = nullptr;
