@@ -148,23 +148,112 @@ TEST_F(XmlReportVerticalBands, AHeaderRepeatedOnANewPageShowsItsColumnCaptions) 
 }
 
 // A kept row going on over the next page stays where it is; when its detail
-// does not fit, the row moves with it below the repeated captions.
-TEST_F(XmlReportVerticalBands, AKeptRowIsNotMovedByThePageItGoesOnOver) {
+// does not fit, the row moves with it below the repeated captions, and its
+// piece on the page it went on over moves to the page after the new one,
+// at the same place. Its outline item goes to the row's new page.
+TEST_F(XmlReportVerticalBands, AKeptRowMovesWithItsPieceOnThePageItGoesOnOver) {
   BuildCrossTab(8, 100);
   static_cast<TxrBand*>(report.FindObjectByName("Captions"))->ReprintOnNewPage = true;
   auto* rows = static_cast<TxrDataBand*>(report.FindObjectByName("Rows"));
   rows->SetBounds(0, 30, 700, 300);
   rows->KeepTogether = true;
+  rows->OutlineText = "Items.\"Name\"";
   TxrUserDataSet* notes = AddData("Notes", ReportRows{{"Text"}, {{Variant("note")}}});
   AddMemo(AddBand<TxrDetailData>(70, 300, notes), "[Notes.\"Text\"]", 0, 300);
   ASSERT_TRUE(Prepare()) << report.ErrorList().Text().toStdString();
-  const QStringList lines = Placed();
-  const std::string shown = lines.join('\n').toStdString();
-  EXPECT_FALSE(lines.contains("2:MasterData@20 Ink@0|5@100|10@200|15@300|20@400|25@500|30@600")) << shown;
-  EXPECT_EQ(lines.mid(6, 3), QStringList({"3:Header@0 Item@0|M1@100|M2@200|M3@300|M4@400|M5@500|M6@600",
-                                          "3:MasterData@20 Ink@0|5@100|10@200|15@300|20@400|25@500|30@600",
-                                          "3:DetailData@320 note@0"}))
-      << shown;
+  EXPECT_EQ(Placed(), QStringList({"1:Header@0 Item@0|M1@100|M2@200|M3@300|M4@400|M5@500|M6@600",
+                                   "1:MasterData@20 Pens@0|2@100|4@200|6@300|8@400|10@500|12@600",
+                                   "1:DetailData@320 note@0",
+                                   "2:Header@0 Item@0|M7@100|M8@200|Total@300",
+                                   "2:MasterData@20 Pens@0|14@100|16@200|72@300",
+                                   "3:Header@0 Item@0|M1@100|M2@200|M3@300|M4@400|M5@500|M6@600",
+                                   "3:MasterData@20 Ink@0|5@100|10@200|15@300|20@400|25@500|30@600",
+                                   "3:DetailData@320 note@0",
+                                   "3:Footer@620 Sum@0|7 2@100|14 2@200|21 2@300|28 2@400|35 2@500|42 2@600",
+                                   "4:Header@0 Item@0|M7@100|M8@200|Total@300",
+                                   "4:MasterData@20 Ink@0|35@100|40@200|180@300",
+                                   "4:Footer@620 Sum@0|49 2@100|56 2@200"}))
+      << Placed().join('\n').toStdString();
+  TxrOutline& outline = report.PreparedPages().Outline();
+  outline.LevelRoot();
+  ASSERT_EQ(outline.Count(), 2);
+  QString text;
+  int page = -1, top = -1;
+  outline.GetItem(1, text, page, top);
+  EXPECT_EQ(text, "Ink");
+  EXPECT_EQ(page, 2);
+  EXPECT_EQ(top, 20);
+}
+
+// A footer kept with the last row takes the row's piece on the page it went
+// on over along, though the block began before the footer.
+TEST_F(XmlReportVerticalBands, AFooterKeptWithTheLastRowTakesTheRowsPiecesAlong) {
+  BuildCrossTab(8, 100);
+  auto* rows = static_cast<TxrDataBand*>(report.FindObjectByName("Rows"));
+  rows->WriteHeight(500);
+  rows->KeepFooter = true;
+  for (TxrComponent* object : page->Objects())
+    if (object->ClassName() == "TxrFooter" && !static_cast<TxrBand*>(object)->Vertical) object->WriteHeight(30);
+  ASSERT_TRUE(Prepare()) << report.ErrorList().Text().toStdString();
+  EXPECT_EQ(Placed(), QStringList({"1:Header@0 Item@0|M1@100|M2@200|M3@300|M4@400|M5@500|M6@600",
+                                   "1:MasterData@20 Pens@0|2@100|4@200|6@300|8@400|10@500|12@600",
+                                   "2:Header@0 Item@0|M7@100|M8@200|Total@300",
+                                   "2:MasterData@20 Pens@0|14@100|16@200|72@300",
+                                   "3:MasterData@0 Ink@0|5@100|10@200|15@300|20@400|25@500|30@600",
+                                   "3:Footer@500 Sum@0|7 2@100|14 2@200|21 2@300|28 2@400|35 2@500|42 2@600",
+                                   "4:MasterData@0 Ink@0|35@100|40@200|180@300",
+                                   "4:Footer@500 Sum@0|49 2@100|56 2@200"}))
+      << Placed().join('\n').toStdString();
+}
+
+// Captions kept with the first row go on over pages they make; when the row
+// does not fit, the block moves to a new page and its pieces to the pages
+// after it: the pages they made go, they held nothing else. The block's
+// page and the pages it made are put away (packed) before the move. The
+// block's page keeps its page footer, written when the captions went on.
+// Captions repeated on new pages, joined while the block was open, only
+// take their place on the pages the block goes on over: their pieces come
+// with the block.
+TEST_F(XmlReportVerticalBands, AKeptBlockMovedFromPagesItMadeLeavesNoEmptyPage) {
+  struct Case {
+    bool keepHeader;
+    bool reprintCaptions;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    CrossTabReport cross;
+    cross.BuildCrossTab(20, 100);
+    for (TxrComponent* object : cross.page->Objects())
+      if (auto* band = dynamic_cast<TxrBand*>(object); band && !band->Vertical) band->WriteTop(band->Top() + 1100);
+    // Three pages of a list above the cross-tab, the last filled but for the captions.
+    cross.AddMemo(cross.AddBand<TxrMasterData>(0, 1000, cross.AddData("Intro", NumberedRows(3))), "intro", 400, 100);
+    cross.AddMemo(cross.AddBand<TxrPageFooter>(2000, 20), "[PAGE#]", 400, 100);
+    auto* rows = static_cast<TxrDataBand*>(cross.report.FindObjectByName("Rows"));
+    rows->WriteHeight(300);
+    rows->KeepHeader = c.keepHeader;
+    rows->KeepTogether = !c.keepHeader;
+    static_cast<TxrBand*>(cross.report.FindObjectByName("Captions"))->ReprintOnNewPage = c.reprintCaptions;
+    ASSERT_TRUE(cross.Prepare()) << cross.report.ErrorList().Text().toStdString();
+    const QStringList lines = cross.Placed();
+    const std::string shown = lines.join('\n').toStdString();
+    EXPECT_EQ(cross.report.PreparedPages().Count(), 7) << shown;
+    EXPECT_EQ(lines.mid(4, 9), QStringList({"3:MasterData@0 intro@400",
+                                            "3:PageFooter@1026.93 3@400",
+                                            "4:Header@0 Item@0|M1@100|M2@200|M3@300|M4@400|M5@500|M6@600",
+                                            "4:PageFooter@1026.93 4@400",
+                                            "4:MasterData@20 Pens@0|2@100|4@200|6@300|8@400|10@500|12@600",
+                                            "4:MasterData@320 Ink@0|5@100|10@200|15@300|20@400|25@500|30@600",
+                                            "4:Footer@620 Sum@0|7 2@100|14 2@200|21 2@300|28 2@400|35 2@500|42 2@600",
+                                            "5:Header@0 Item@0|M7@100|M8@200|M9@300|M10@400|M11@500|M12@600",
+                                            "5:PageFooter@1026.93 5@400"}))
+        << shown;
+    EXPECT_TRUE(lines.contains("6:Header@0 Item@0|M13@100|M14@200|M15@300|M16@400|M17@500|M18@600")) << shown;
+    EXPECT_TRUE(lines.contains("7:Header@0 Item@0|M19@100|M20@200|Total@300")) << shown;
+    EXPECT_EQ(lines.filter("Header").size(), 4) << shown;
+    // One page footer a page, at its foot, the block's page keeping its own.
+    QStringList pageFooters;
+    for (int i = 1; i <= 7; ++i) pageFooters << QStringLiteral("%1:PageFooter@1026.93 %1@400").arg(i);
+    EXPECT_EQ(lines.filter("PageFooter"), pageFooters) << shown;
+  }
 }
 
 // A caption column wider than the page cannot fit beside any column: each

@@ -17,7 +17,9 @@
 #include "xmlreport/prepared/preview_pages.h"
 #include "xmlreport/xml/xml_document.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -122,6 +124,7 @@ bool TxrEngine::RunDialogs() {
 
 void TxrEngine::RunReportPages() {
   firstReportPage_ = true;
+  rowPieces_.clear();
   const auto runPages = [this] {
     for (TxrComponent* object : report_->Objects()) {
       auto* page = dynamic_cast<TxrReportPage*>(object);
@@ -205,15 +208,16 @@ void TxrEngine::InitPage(TxrReportPage* page) {
 
 // Headers shown again at the top of a page or column. A header crossed by
 // vertical bands shows its columns again, as it did the first time, except
-// on a page a crossed row goes on over: its pieces come there with the row's.
+// on a page a crossed row goes on over: its pieces come there with its own
+// row's, or with the kept block that held it; it only takes its place.
 void TxrEngine::ShowHeaderChain(TxrBand* band, bool addToStore) {
   for (; band; band = band->Visible() || band->PrintChildIfInvisible ? band->Child() : nullptr) {
-    if (writingCrossPieces_ && band == cross_.Band) {
+    if (writingCrossPieces_ && band->HasCrossObjects) {
       CurY += band->Height();
       continue;
     }
     band->Overflow = true;
-    if (band->HasCrossObjects && !writingCrossPieces_)
+    if (band->HasCrossObjects)
       ShowCrossedHeader(band, addToStore);
     else
       ShowHeaderBand(band, addToStore);
@@ -329,18 +333,52 @@ void TxrEngine::NewColumn() {
   StartColumn();
 }
 
+// A page break inside a keep-together block moves the block to the new
+// page, and the pieces of its rows on the pages they went on over to the
+// pages the new one goes on over, each to the same place.
 void TxrEngine::NewPage() {
-  if (keeping_) pages_->CutObjects(keepPosition_);
+  const int blockPage = pages_->CurPage;
+  std::vector<RowPiece> following;
+  if (keeping_) following = CutKeptBlock();
   EndPage();
   StartPage();
   if (keeping_) {
     aggregates_.EndKeep();
     pages_->PasteObjects(0, CurY);
-    pages_->Outline().ShiftItems(keepOutline_, static_cast<int>(std::round(CurY)));
+    pages_->Outline().ShiftItems(keepOutline_, static_cast<int>(std::round(CurY)), pages_->CurPage - blockPage);
     CurY = pages_->GetLastY();
+    PasteFollowingPieces(following, blockPage);
   }
   keeping_ = false;
   AddPageOutline();
+}
+
+// Cuts the block from the current page and the pieces of its rows from the
+// pages after it; the pages its rows made go, they held nothing else than
+// headers and footers besides. Returns the pieces.
+std::vector<TxrEngine::RowPiece> TxrEngine::CutKeptBlock() {
+  const int page = pages_->CurPage;
+  const auto inBlock = [this, page](const RowPiece& piece) { return piece.RowPage == page && piece.RowIndex >= keepPosition_; };
+  std::vector<RowPiece> pieces;
+  std::copy_if(rowPieces_.begin(), rowPieces_.end(), std::back_inserter(pieces), inBlock);
+  std::erase_if(rowPieces_, inBlock);
+  pages_->CutObjects(keepPosition_);
+  int firstMade = pages_->Count();
+  for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+    pages_->CutFollowingObjects(piece->Page, piece->From, piece->To, piece->Page - page);
+    if (piece->MadeItsPage) firstMade = std::min(firstMade, piece->Page);
+  }
+  while (pages_->Count() > firstMade) pages_->DeletePage(pages_->Count() - 1);
+  return pieces;
+}
+
+void TxrEngine::PasteFollowingPieces(const std::vector<RowPiece>& pieces, int blockPage) {
+  int runPages = 0;
+  for (const RowPiece& piece : pieces) runPages = std::max(runPages, piece.Page - blockPage);
+  if (runPages > 0)
+    GoOnOverPages(runPages + 1, [this](int piece) {
+      if (piece > 0) pages_->PasteFollowingObjects(piece);
+    });
 }
 
 void TxrEngine::StartKeep(TxrBand* band, int position) {

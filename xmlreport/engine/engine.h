@@ -9,7 +9,8 @@
 //  2. CurY never passes PageHeight - FooterReserve by a band placed whole:
 //     a band that does not fit breaks the column or page, or is split.
 //  3. At most one keep-together block is open; it is cut from the page and
-//     pasted on the next one when a page break falls inside it.
+//     pasted on the next one when a page break falls inside it, the pieces
+//     of its rows on the pages they go on over with it.
 //  4. Every loop tests the store's Terminated flag and ends early when set.
 #pragma once
 
@@ -98,6 +99,14 @@ private:
   double ColumnOffset(int column) const;
   void StartKeep(TxrBand* band, int position = 0);
   void EndKeep(TxrBand* band);
+  // A piece of a crossed row on a page after the row's first page.
+  struct RowPiece {
+    int RowPage, RowIndex;  // where the row's first piece is
+    int Page, From, To;     // the piece's elements
+    bool MadeItsPage;       // the page was made for it
+  };
+  std::vector<RowPiece> CutKeptBlock();
+  void PasteFollowingPieces(const std::vector<RowPiece>& pieces, int blockPage);
   void AddBandOutline(TxrBand* band);
   void AddPageOutline();
   void ReportBandError(const QString& key, const TxrComponent* band);
@@ -120,6 +129,9 @@ private:
   void RunVerticalBands(const std::vector<TxrBand*>& bands);
   void ShowVerticalBand(TxrBand* band);
   void OutputCrossPieces();
+  // Writes count pieces, each by write(i), on the current page and the pages
+  // after it (made when missing), then comes back to the current page.
+  void GoOnOverPages(int count, const std::function<void(int piece)>& write);
 
   // Data loops.
   void RunBands(const std::vector<TxrBand*>& bands);
@@ -146,6 +158,9 @@ private:
   TxrXMLItem* keepOutline_ = nullptr;
   int keepPosition_ = 0;
   bool keeping_ = false;
+  // The pieces the crossed rows of the current page have on the pages they
+  // go on over: a keep-together block that moves takes those of its rows.
+  std::vector<RowPiece> rowPieces_;
   TxrReportPage* currentPage_ = nullptr;
   double baseX_ = 0;
   // The horizontal band being crossed, the object counts at which its row
@@ -158,7 +173,8 @@ private:
     double SavedX = 0;
   };
   CrossRow cross_;
-  // While a crossed row is written over the pages it goes on over.
+  // While a crossed row, or a moved block's pieces, are written over the
+  // pages they go on over.
   bool writingCrossPieces_ = false;
   // While print-on-parent sub-reports run: copies of the objects of the bands they show.
   std::vector<std::unique_ptr<TxrComponent>>* redirect_ = nullptr;

@@ -11,6 +11,7 @@
 #include "xmlreport/prepared/preview_pages.h"
 
 #include <QtCore/QScopedValueRollback>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -89,31 +90,49 @@ void TxrEngine::ShowVerticalBand(TxrBand* band) {
 }
 
 // Writes the cross band piece by piece: the first piece on the current page,
-// each further one at the same height on the page after the previous piece,
-// which is made when it does not exist yet. Going on over those pages is no
-// page break: an open keep-together block stays where it is.
+// each further one at the same height on the page after the previous piece.
+// The pieces after the first are noted: a keep-together block holding the
+// row takes them along when it moves.
 void TxrEngine::OutputCrossPieces() {
+  const int rowPage = pages_->CurPage, rowIndex = pages_->ObjectCount();
+  if (!rowPieces_.empty() && rowPieces_.front().RowPage != rowPage) rowPieces_.clear();
+  int knownPages = pages_->Count();
+  const std::vector<TxrComponent*> all = cross_.Band->Objects();
+  GoOnOverPages(static_cast<int>(cross_.PageBreaks.size()) - 1, [&](int piece) {
+    for (TxrComponent* object : all) object->AttachToParent(nullptr);
+    for (int j = cross_.PageBreaks[piece]; j < cross_.PageBreaks[piece + 1]; ++j)
+      all[static_cast<std::size_t>(j)]->AttachToParent(cross_.Band);
+    const int from = pages_->ObjectCount();
+    pages_->AddObject(cross_.Band);
+    if (piece > 0)
+      rowPieces_.push_back({rowPage, rowIndex, pages_->CurPage, from, pages_->ObjectCount(), pages_->Count() > knownPages});
+    knownPages = pages_->Count();
+  });
+  for (TxrComponent* object : all) object->AttachToParent(nullptr);
+  for (TxrComponent* object : all) object->AttachToParent(cross_.Band);
+  CurX = cross_.SavedX;
+}
+
+// Each page after the first is made when it does not exist yet. Going on over
+// those pages is no page break: an open keep-together block stays where it
+// is. The next page break appends after them.
+void TxrEngine::GoOnOverPages(int count, const std::function<void(int piece)>& write) {
   const int savedPage = pages_->CurPage;
   const double savedY = CurY;
   pages_->AddPageAction = false;
-  const QScopedValueRollback<bool> writing(writingCrossPieces_, true);
-  const QScopedValueRollback<bool> notKeeping(keeping_, false);
-  const std::vector<TxrComponent*> all = cross_.Band->Objects();
-  const std::size_t pieces = cross_.PageBreaks.size() - 1;
-  for (std::size_t i = 0; i < pieces; ++i) {
-    for (TxrComponent* object : all) object->AttachToParent(nullptr);
-    for (int j = cross_.PageBreaks[i]; j < cross_.PageBreaks[i + 1]; ++j) all[static_cast<std::size_t>(j)]->AttachToParent(cross_.Band);
-    pages_->AddObject(cross_.Band);
-    // The page footers of the pages the row continued on.
-    if (i + 1 < pieces)
-      NewPage();
-    else if (pieces > 1)
-      EndPage();
+  {
+    const QScopedValueRollback<bool> writing(writingCrossPieces_, true);
+    const QScopedValueRollback<bool> notKeeping(keeping_, false);
+    for (int i = 0; i < count; ++i) {
+      write(i);
+      // The page footers of the pages the pieces went on.
+      if (i + 1 < count)
+        NewPage();
+      else if (count > 1)
+        EndPage();
+    }
   }
-  for (TxrComponent* object : all) object->AttachToParent(nullptr);
-  for (TxrComponent* object : all) object->AttachToParent(cross_.Band);
   pages_->CurPage = savedPage;
   CurY = savedY;
-  CurX = cross_.SavedX;
   pages_->AddPageAction = true;
 }

@@ -15,6 +15,7 @@
 #include "xmlreport/xml/xml_serializer.h"
 
 #include <QtCore/QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,6 +30,10 @@ constexpr int kElementOverhead = 52;  // bytes counted per stored element beside
 bool IsStoredWhole(const TxrComponent* object) {
   return object->InheritsFrom(QStringLiteral("TxrSubreport")) || object->ClassName() == QLatin1String("TxrCrossView") ||
          object->ClassName() == QLatin1String("TxrDBCrossView");
+}
+
+bool IsPageFooter(const TxrComponent* object) {
+  return object && (object->InheritsFrom(QStringLiteral("TxrPageFooter")) || object->InheritsFrom(QStringLiteral("TxrColumnFooter")));
 }
 
 double AttributeOr(const TxrXMLItem* element, const QString& name, double fallback) {
@@ -110,7 +115,7 @@ TxrXMLItem* TxrOutline::GetPosition() const {
   return current->Count() > 0 ? current->Items(current->Count() - 1) : current;
 }
 
-void TxrOutline::ShiftItems(TxrXMLItem* item, int newTop) {
+void TxrOutline::ShiftItems(TxrXMLItem* item, int newTop, int pages) {
   TxrXMLItem* parent = item ? item->Parent() : nullptr;
   if (!parent) return;
   const int index = parent->IndexOf(item);
@@ -118,7 +123,7 @@ void TxrOutline::ShiftItems(TxrXMLItem* item, int newTop) {
   TxrXMLItem* next = parent->Items(index + 1);
   const int delta = newTop - next->Prop(QStringLiteral("top")).toInt();
   const std::function<void(TxrXMLItem*)> shift = [&](TxrXMLItem* node) {
-    node->SetProp(QStringLiteral("page"), QString::number(node->Prop(QStringLiteral("page")).toInt() + 1));
+    node->SetProp(QStringLiteral("page"), QString::number(node->Prop(QStringLiteral("page")).toInt() + pages));
     node->SetProp(QStringLiteral("top"), QString::number(node->Prop(QStringLiteral("top")).toInt() + delta));
     for (int i = 0; i < node->Count(); ++i) shift(node->Items(i));
   };
@@ -145,6 +150,7 @@ void TxrPreviewPages::Clear() {
   document_->Clear();
   document_->Root()->SetName(QStringLiteral("preparedreport"));
   dictionary_.Clear();
+  followingCut_.clear();
   CurPage = -1;
   memoryUsed_ = 0;
 }
@@ -209,11 +215,12 @@ void TxrPreviewPages::AddToSourcePage(TxrComponent* object) {
 }
 
 // Loaded, for the engine may come back to a page it has left (a sub-report
-// starting again at its band's page).
-TxrXMLItem* TxrPreviewPages::CurrentPageElement() const {
+// starting again at its band's page, a kept block cut from the pages its
+// rows go on over).
+TxrXMLItem* TxrPreviewPages::PageElement(int index) const {
   TxrXMLItem* pages = Section(QStringLiteral("previewpages"));
-  if (CurPage < 0 || CurPage >= pages->Count()) return nullptr;
-  TxrXMLItem* page = pages->Items(CurPage);
+  if (index < 0 || index >= pages->Count()) return nullptr;
+  TxrXMLItem* page = pages->Items(index);
   document_->LoadItem(page);
   return page;
 }
@@ -315,34 +322,61 @@ int TxrPreviewPages::ObjectCount() const {
   return page ? page->Count() : 0;
 }
 
+// The page's own page and column footers stay: a row going on over the next
+// pages, or a column break, writes them before the page ends.
 void TxrPreviewPages::CutObjects(int from) {
   TxrXMLItem* page = CurrentPageElement();
   if (!page) return;
   TxrXMLItem* cutted = Section(QStringLiteral("cutted"));
-  while (page->Count() > from) cutted->AddItem(page->Items(from));
+  for (int i = std::max(from, 0); i < page->Count();) {
+    if (IsPageFooter(dictionary_.GetSourceObject(page->Items(i)->Name())))
+      ++i;
+    else
+      cutted->AddItem(page->Items(i));
+  }
 }
 
 void TxrPreviewPages::PasteObjects(double left, double top) {
   TxrXMLItem* cutted = Section(QStringLiteral("cutted"));
-  TxrXMLItem* page = CurrentPageElement();
-  if (cutted->Count() > 0 && page) {
+  pasteShift_ = QPointF(0, 0);
+  if (cutted->Count() > 0) {
     const TxrXMLItem* first = cutted->Items(0);
-    const double dl = left - AttributeOr(first, QStringLiteral("l"), 0);
-    const double dt = top - AttributeOr(first, QStringLiteral("t"), 0);
-    while (cutted->Count() > 0) {
-      TxrXMLItem* item = cutted->Items(0);
-      item->SetProp(QStringLiteral("l"), FloatToXML(AttributeOr(item, QStringLiteral("l"), 0) + dl));
-      item->SetProp(QStringLiteral("t"), FloatToXML(AttributeOr(item, QStringLiteral("t"), 0) + dt));
-      page->AddItem(item);
-    }
+    pasteShift_ = QPointF(left - AttributeOr(first, QStringLiteral("l"), 0), top - AttributeOr(first, QStringLiteral("t"), 0));
+    MoveCutObjects(cutted, CurrentPageElement(), pasteShift_);
   }
   delete cutted;
+}
+
+void TxrPreviewPages::CutFollowingObjects(int page, int from, int to, int runPage) {
+  TxrXMLItem* element = PageElement(page);
+  if (!element) return;
+  std::unique_ptr<TxrXMLItem>& cut = followingCut_[runPage];
+  if (!cut) cut = std::make_unique<TxrXMLItem>();
+  for (int i = std::min(to, element->Count()) - 1; i >= from; --i) cut->InsertItem(0, element->Items(i));
+}
+
+void TxrPreviewPages::PasteFollowingObjects(int runPage) {
+  const auto found = followingCut_.find(runPage);
+  if (found == followingCut_.end()) return;
+  MoveCutObjects(found->second.get(), CurrentPageElement(), pasteShift_);
+  followingCut_.erase(found);
+}
+
+// Every cut element in order goes to the end of the page, moved by shift.
+void TxrPreviewPages::MoveCutObjects(TxrXMLItem* cut, TxrXMLItem* page, QPointF shift) {
+  if (!page) return;
+  while (cut->Count() > 0) {
+    TxrXMLItem* item = cut->Items(0);
+    item->SetProp(QStringLiteral("l"), FloatToXML(AttributeOr(item, QStringLiteral("l"), 0) + shift.x()));
+    item->SetProp(QStringLiteral("t"), FloatToXML(AttributeOr(item, QStringLiteral("t"), 0) + shift.y()));
+    page->AddItem(item);
+  }
 }
 
 bool TxrPreviewPages::BandExists(const TxrComponent* band) const {
   const TxrXMLItem* page = CurrentPageElement();
   if (!page) return false;
-  const bool pageWide = band->InheritsFrom(QStringLiteral("TxrPageFooter")) || band->InheritsFrom(QStringLiteral("TxrColumnFooter"));
+  const bool pageWide = IsPageFooter(band);
   for (int i = 0; i < page->Count(); ++i) {
     const TxrComponent* source = dictionary_.GetSourceObject(page->Items(i)->Name());
     if (!source) continue;

@@ -12,7 +12,7 @@
 //     leave it; callers never keep them across a store change.
 //  4. Unloadable pages the engine has left, all but the last two, are packed
 //     in memory or swapped out; the engine reaches a page through
-//     CurrentPageElement, which loads it, and GetPage builds from a copy.
+//     PageElement, which loads it, and GetPage builds from a copy.
 #pragma once
 
 #include "platform/rtl/persistent.h"
@@ -23,6 +23,7 @@
 #include <QtCore/QString>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -76,8 +77,8 @@ public:
   void LevelUp();
   void GetItem(int index, QString& text, int& page, int& top) const;
   // The item after which the block that started at item moves: its next
-  // sibling and everything below it go one page on, to newTop.
-  void ShiftItems(TxrXMLItem* item, int newTop);
+  // sibling and everything below it go that many pages on, to newTop.
+  void ShiftItems(TxrXMLItem* item, int newTop, int pages);
   TxrXMLItem* GetPosition() const;
   TxrXMLItem* Current() const;
   TxrEngine* GetEngine() const;
@@ -125,7 +126,16 @@ public:
   void BeginPass();
   void ClearFirstPass();
   void CutObjects(int from);
+  // Puts the cut objects on the current page, the first at (left, top), the
+  // others moved as far.
   void PasteObjects(double left, double top);
+  // A block holding rows that go on over the pages after its own: the
+  // elements [from, to) of such a page, cut to go runPage pages after the
+  // page the block is pasted on. Ranges of one page are cut last first.
+  void CutFollowingObjects(int page, int from, int to, int runPage);
+  // Those cut for that page of the run, onto the current page, moved as far
+  // as the last PasteObjects moved the block.
+  void PasteFollowingObjects(int runPage);
   bool BandExists(const TxrComponent* band) const;
   int ObjectCount() const;
   double GetLastY() const;
@@ -176,7 +186,8 @@ private:
   void RegisterSourceObjects(TxrReportPage* copy, int pageIndex);
   void RegisterSourceObject(TxrComponent* copy, TxrComponent* design, const QString& prefix, int pageIndex);
   void WriteObject(TxrComponent* object, TxrXMLItem* parent);
-  TxrXMLItem* CurrentPageElement() const;
+  TxrXMLItem* CurrentPageElement() const { return PageElement(CurPage); }
+  TxrXMLItem* PageElement(int index) const;
   std::unique_ptr<TxrReportPage> BuildPage(TxrXMLItem* element);
   using ParsedBaseTexts = std::unordered_map<const TxrComponent*, TxrXMLSerializer::ParsedLine>;
   void BuildObjects(TxrXMLSerializer& serializer, ParsedBaseTexts& parsed, TxrXMLItem* element, TxrComponent* parent);
@@ -184,6 +195,7 @@ private:
   void UnloadOldPages();
   void PutAwayOldPages(bool toSwapFile);
   void RebuildSourcePages();
+  static void MoveCutObjects(TxrXMLItem* cut, TxrXMLItem* page, QPointF shift);
 
   TxrReport* report_;
   TxrEngine* engine_ = nullptr;
@@ -193,6 +205,9 @@ private:
   std::vector<std::unique_ptr<TxrReportPage>> sourcePages_;
   QMap<TxrComponent*, QString> baseTexts_;  // per source object
   std::list<std::pair<int, std::unique_ptr<TxrReportPage>>> cache_;  // most recent first
+  // Cut elements waiting for the pages a moved block goes on over, by page of its run.
+  std::map<int, std::unique_ptr<TxrXMLItem>> followingCut_;
+  QPointF pasteShift_;  // how far the last paste moved the block
   int passStartPage_ = -1;
   int passStartObjects_ = 0;
   long long memoryUsed_ = 0;
