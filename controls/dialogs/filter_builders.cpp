@@ -4,6 +4,7 @@
 // the SQL text holds parameter markers, never a typed value.
 #include "controls/dialogs/filter_dialog.h"
 
+#include "controls/foundation/dataset_properties.h"
 #include "controls/foundation/dc_table.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/string_routines.h"
@@ -240,8 +241,8 @@ bool TdcFilterDialog::RangeMatches(const TField* field, const TdcFieldInfo& crit
   }
   if (IsFloatType(type)) {
     const double value = field->AsFloat();
-    return (min.isEmpty() || value + epsilon_ >= StrToFloatDef(min, 0)) &&
-           (max.isEmpty() || value - epsilon_ <= StrToFloatDef(max, 0));
+    return (min.isEmpty() || value + rounding_.Epsilon >= StrToFloatDef(min, 0)) &&
+           (max.isEmpty() || value - rounding_.Epsilon <= StrToFloatDef(max, 0));
   }
   if (IsTemporalType(type)) {
     const TDateTime value = field->AsDateTime();
@@ -339,8 +340,8 @@ std::pair<QString, QString> TdcFilterDialog::RangeBounds(const TdcFieldInfo& cri
   QString min = criterion.MinValue, max = criterion.MaxValue;
   if (IsStringType(type) && !max.isEmpty()) max = PadUpperRange(max, size, padChar_);
   double value = 0;
-  if (IsFloatType(type) && TryStrToFloat(min, value)) min = FloatToStr(value - epsilon_);
-  if (IsFloatType(type) && TryStrToFloat(max, value)) max = FloatToStr(value + epsilon_);
+  if (IsFloatType(type) && TryStrToFloat(min, value)) min = FloatToStr(value - rounding_.Epsilon);
+  if (IsFloatType(type) && TryStrToFloat(max, value)) max = FloatToStr(value + rounding_.Epsilon);
   return {min, max};
 }
 
@@ -519,33 +520,34 @@ std::optional<TdcFilterSQL> TdcFilterDialog::BuildWhereLines() {
 }
 
 void TdcFilterDialog::BuildFilterSQL() {
-  auto* query = dynamic_cast<TADOQuery*>(GetPrimaryDataSet());
-  if (!query) return;
-  if (baseSQL_.isEmpty()) baseSQL_ = query->SQL()->Text();
+  TDataSet* dataSet = GetPrimaryDataSet();
+  TCustomADODataSet* rewritten = RewrittenDataSet();
+  if (baseSQL_.isEmpty()) baseSQL_ = SQLText().value_or(QString());
   const std::optional<TdcFilterSQL> where = BuildWhereLines();
   if (!where) return;
 
-  const QString previousText = query->SQL()->Text();
-  const auto previousParameters = ParameterValues(query->Parameters());
-  const bool wasActive = query->Active();
-  auto setText = [query](const QString& text, const std::vector<std::pair<QString, Variant>>& values) {
-    const auto kept = ParameterValues(query->Parameters());
+  const QString previousText = SQLText().value_or(QString());
+  const auto previousParameters = ParameterValues(rewritten->Parameters());
+  const bool wasActive = dataSet->Active();
+  const QString property = GetSQLPropertyName();
+  auto setText = [rewritten, &property](const QString& text, const std::vector<std::pair<QString, Variant>>& values) {
+    const auto kept = ParameterValues(rewritten->Parameters());
     TStringList lines;
     lines.SetText(text);
-    query->SetSQL(&lines);
+    SetDataSetStringsProperty(rewritten, &lines, property);
     for (const auto& list : {kept, values})
       for (const auto& [name, value] : list)
-        if (TParameter* parameter = query->Parameters()->FindParam(name)) parameter->SetValue(value);
+        if (TParameter* parameter = rewritten->Parameters()->FindParam(name)) parameter->SetValue(value);
   };
-  query->Close();
+  dataSet->Close();
   setText(InsertWhereClause(baseSQL_, where->Lines), where->Parameters);
-  if (OnExecuteSQL) OnExecuteSQL(query);
+  if (auto* query = dynamic_cast<TADOQuery*>(dataSet); query && OnExecuteSQL) OnExecuteSQL(query);
   try {
-    query->Open();
+    dataSet->Open();
   } catch (const Exception&) {
-    const QString failedText = query->SQL()->Text();
+    const QString failedText = SQLText().value_or(QString());
     setText(previousText, previousParameters);
-    if (wasActive) query->Open();
+    if (wasActive) dataSet->Open();
     QString message = QStringLiteral("Unable to Execute SQL:\r");
     for (const QString& line : QString(failedText).remove(u'\r').split(u'\n', Qt::SkipEmptyParts))
       message += line + u'\r';

@@ -73,7 +73,51 @@ QString Unquoted(const QString& token) {
   return token;
 }
 
-bool IsQuoted(const QString& token) { return token.startsWith(u'"') || token.startsWith(u'\''); }
+// Words after which no table of the FROM clause follows.
+bool EndsFromClause(const QString& token) {
+  static const QStringList words{QStringLiteral("LIMIT"), QStringLiteral("WINDOW"), QStringLiteral("EXCEPT"),
+                                 QStringLiteral("INTERSECT"), QStringLiteral(";")};
+  return IsClauseKeyword(token) || words.contains(token);
+}
+
+// Words that end a table's entry rather than name its alias.
+bool EndsTableEntry(const QString& token) {
+  static const QStringList words{QStringLiteral(","),     QStringLiteral("JOIN"),  QStringLiteral("INNER"),
+                                 QStringLiteral("LEFT"),  QStringLiteral("RIGHT"), QStringLiteral("FULL"),
+                                 QStringLiteral("OUTER"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
+                                 QStringLiteral("ON"),    QStringLiteral("USING")};
+  return EndsFromClause(token) || words.contains(token);
+}
+
+// The tables of the top-level FROM clause read across line ends, each named
+// by its alias when it has one ("t a", "t as a"). Without joins the list
+// goes on only while an entry is followed by ","; with them the tables
+// after JOIN count too.
+std::vector<TdcSQLTable> FromTables(const QString& sql, bool withJoins) {
+  std::vector<QString> words;  // upper-cased, line ends left out
+  std::vector<QString> originals;
+  for (const SqlToken& token : TopLevelTokens(sql)) {
+    const QString original = sql.mid(token.start, token.text.size());
+    if (original.trimmed().isEmpty()) continue;
+    words.push_back(token.text);
+    originals.push_back(original);
+  }
+  size_t i = 0;
+  while (i < words.size() && words[i] != u"FROM") ++i;
+  std::vector<TdcSQLTable> tables;
+  for (++i; i < words.size() && !EndsTableEntry(words[i]);) {
+    TdcSQLTable table{Unquoted(originals[i]), Unquoted(originals[i])};
+    ++i;
+    if (i < words.size() && words[i] == u"AS") ++i;
+    if (i < words.size() && !EndsTableEntry(words[i])) table.AliasName = Unquoted(originals[i++]);
+    tables.push_back(table);
+    if (withJoins)  // a join's kind and its condition
+      while (i < words.size() && words[i] != u"," && words[i] != u"JOIN" && !EndsFromClause(words[i])) ++i;
+    if (i >= words.size() || (words[i] != u"," && !(withJoins && words[i] == u"JOIN"))) break;
+    ++i;
+  }
+  return tables;
+}
 
 }  // namespace
 
@@ -108,30 +152,9 @@ bool IsNullPiece(const QString& piece, const TdcFieldOperators& operators) {
   return EqualTextIgnoreCase(piece.trimmed(), operators.NullChar);
 }
 
-std::vector<TdcSQLTable> ScanFromTables(const QString& sql) {
-  const std::vector<SqlToken> tokens = TopLevelTokens(sql);
-  std::vector<TdcSQLTable> tables;
-  size_t i = 0;
-  while (i < tokens.size() && tokens[i].text != u"FROM") ++i;
-  ++i;
-  while (i < tokens.size()) {
-    const QString original = sql.mid(tokens[i].start, tokens[i].text.size());
-    if (original.trimmed().isEmpty() || original == u"\n" || original == u"\r") {
-      ++i;  // the list reads across line ends
-      continue;
-    }
-    TdcSQLTable table{Unquoted(original), Unquoted(original)};
-    ++i;
-    if (IsQuoted(original) && i < tokens.size() && tokens[i].text != u",") {
-      table.AliasName = Unquoted(sql.mid(tokens[i].start, tokens[i].text.size()));
-      ++i;
-    }
-    tables.push_back(table);
-    if (i >= tokens.size() || tokens[i].text != u",") break;
-    ++i;
-  }
-  return tables;
-}
+std::vector<TdcSQLTable> ScanFromTables(const QString& sql) { return FromTables(sql, false); }
+
+std::vector<TdcSQLTable> FromClauseTables(const QString& sql) { return FromTables(sql, true); }
 
 QString InsertWhereClause(const QString& sql, const QStringList& criteria) {
   if (criteria.isEmpty()) return sql;

@@ -59,13 +59,16 @@ bool IsNullPiece(const QString& piece, const TdcFieldOperators& operators);
 inline QString SelectedFieldName(const QString& line) { return line.section(u';', 0, 0); }
 inline QString SelectedFieldLabel(const QString& line) { return line.section(u';', 1); }
 
-// A table after FROM: a quoted name takes the next token as its alias, an
-// unquoted one is its own alias.
+// A table after FROM with the name that qualifies its columns: its alias
+// ("t a", "t as a"), else the table's own name.
 struct TdcSQLTable {
   QString TableName;
   QString AliasName;
 };
+// The list after FROM while entries are followed by ",".
 std::vector<TdcSQLTable> ScanFromTables(const QString& sql);
+// Every table of the FROM clause, joined ones included.
+std::vector<TdcSQLTable> FromClauseTables(const QString& sql);
 
 // The SQL text with criteria added: after an existing WHERE condition, which
 // is put in parentheses so that an OR inside it keeps its meaning, as "And"

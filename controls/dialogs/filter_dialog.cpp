@@ -5,17 +5,22 @@
 #include "controls/dialogs/filter_dlg.h"
 #include "controls/dialogs/filter_summary.h"
 #include "controls/foundation/dataset_properties.h"
+#include "controls/foundation/dc_table.h"
+#include "controls/foundation/published_access.h"
 #include "controls/foundation/string_routines.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_link.h"
 #include "platform/data/data_source.h"
+#include "platform/data/database_error.h"
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
+#include "platform/data/parameters.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/message_dialogs.h"
 
 #include <QtCore/QScopeGuard>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TdcFilterDialog::FilterDataLink : public TDataLink {
@@ -41,12 +46,63 @@ TdcFilterDialog::~TdcFilterDialog() {
 TDataSource* TdcFilterDialog::DataSource() const { return link_->DataSource(); }
 
 void TdcFilterDialog::SetDataSource(TDataSource* source) {
+  if (source != DataSource()) ReleaseDataSet();
   link_->SetDataSource(source);
+  if (!TakesQueryMethods()) filterMethod_ = fdByFilter;
+}
+
+// The data set left behind shows its records again and keeps no handler
+// of this dialog, which may go before it.
+void TdcFilterDialog::ReleaseDataSet() {
+  TDataSet* dataSet = GetPrimaryDataSet();
+  if (!dataSet) return;
+  dataSet->OnFilterRecord = nullptr;
+  auto* table = dynamic_cast<TdcTable*>(dataSet);
+  if (table && tableRangeApplied_) table->CancelRange();
   tableRangeApplied_ = false;
-  if (!dynamic_cast<TADOQuery*>(GetPrimaryDataSet())) filterMethod_ = fdByFilter;
 }
 
 TDataSet* TdcFilterDialog::GetPrimaryDataSet() { return link_->DataSet(); }
+
+QString TdcFilterDialog::GetSQLPropertyName() {
+  if (!sqlPropertyName_.isEmpty()) return sqlPropertyName_;
+  const TDataSet* dataSet = GetPrimaryDataSet();
+  for (const QString& commandTextClass : {QStringLiteral("TClientDataSet"), QStringLiteral("TADODataSet"),
+                                          QStringLiteral("TSimpleDataSet")})
+    if (InheritsFromName(dataSet, commandTextClass)) return QStringLiteral("CommandText");
+  return QStringLiteral("SQL");
+}
+
+TDataSet* TdcFilterDialog::GetFilterDataSet() {
+  TDataSet* dataSet = GetPrimaryDataSet();
+  return InheritsFromName(dataSet, QStringLiteral("TSimpleDataSet")) ? GetInnerDataSet(dataSet) : dataSet;
+}
+
+std::optional<QString> TdcFilterDialog::SQLText() {
+  const TDataSet* dataSet = GetFilterDataSet();
+  const QString name = GetSQLPropertyName();
+  if (const auto* lines = dynamic_cast<const TStrings*>(GetObjectPropByName(dataSet, name))) return lines->Text();
+  if (FindPublishedProp(dataSet, name, TdcPropKind::String)) return GetStrPropByName(dataSet, name);
+  return std::nullopt;
+}
+
+bool TdcFilterDialog::TakesQueryMethods() {
+  TDataSet* dataSet = GetPrimaryDataSet();
+  return !dataSet || dynamic_cast<TADOQuery*>(dataSet) || SQLText() ||
+         InheritsFromName(dataSet, QStringLiteral("TSimpleDataSet"));
+}
+
+// Typed values reach the SQL only as bound parameters, which only the data
+// layer's own SQL data sets carry.
+TCustomADODataSet* TdcFilterDialog::RewrittenDataSet() {
+  auto* dataSet = dynamic_cast<TCustomADODataSet*>(GetFilterDataSet());
+  if (!dataSet || !SQLText())
+    throw EDatabaseError(QStringLiteral("TdcFilterDialog: the data set has no SQL property \"%1\" that takes "
+                                        "parameters")
+                             .arg(GetSQLPropertyName()),
+                         QString());
+  return dataSet;
+}
 
 void TdcFilterDialog::DataSetActiveChanged() {
   const TDataSet* dataSet = GetPrimaryDataSet();
@@ -57,8 +113,7 @@ void TdcFilterDialog::DataSetActiveChanged() {
 }
 
 void TdcFilterDialog::SetFilterMethod(TdcFilterMethod method) {
-  TDataSet* dataSet = GetPrimaryDataSet();
-  if (!dataSet || dynamic_cast<TADOQuery*>(dataSet) || method == fdByFilter) {
+  if (method == fdByFilter || TakesQueryMethods()) {
     filterMethod_ = method;
     return;
   }
@@ -119,9 +174,9 @@ QString TdcFilterDialog::CatalogKey(const TdcFieldInfo& criterion) const {
 void TdcFilterDialog::BuildFieldCatalog() {
   catalog_.clear();
   TDataSet* dataSet = GetPrimaryDataSet();
-  auto* query = dynamic_cast<TADOQuery*>(dataSet);
-  if (filterMethod_ == fdByQueryModify && query && fetchMethod_ == fmUseTFields) CatalogFromFields(query);
-  else if (filterMethod_ == fdByQueryModify && query) CatalogFromSQL(query);
+  if (filterMethod_ == fdByQueryModify && fetchMethod_ == fmUseTFields) CatalogFromFields(dataSet);
+  else if (filterMethod_ == fdByQueryModify) CatalogFromSQL(RewrittenDataSet());
+  else if (filterMethod_ == fdByQueryParams) CatalogFromParams(RewrittenDataSet());
   else if (dataSet) AddFieldEntries(dataSet, QString(), catalog_, nullptr);
   for (const QString& line : selectedFields_) {
     const QString label = SelectedFieldLabel(line);
@@ -131,11 +186,11 @@ void TdcFilterDialog::BuildFieldCatalog() {
   }
 }
 
-void TdcFilterDialog::CatalogFromSQL(TADOQuery* query) {
+void TdcFilterDialog::CatalogFromSQL(TCustomADODataSet* query) {
   std::vector<TdcSQLTable> tables;
   for (int i = 0; i < sqlTables_->Count(); ++i)
     tables.push_back({sqlTables_->Items(i)->TableName(), sqlTables_->Items(i)->QualifierName()});
-  if (tables.empty()) tables = ScanFromTables(baseSQL_.isEmpty() ? query->SQL()->Text() : baseSQL_);
+  if (tables.empty()) tables = ScanFromTables(baseSQL_.isEmpty() ? SQLText().value_or(QString()) : baseSQL_);
   for (const TdcSQLTable& table : tables) {
     TADOQuery temporary;
     temporary.SetConnection(query->Connection());
@@ -148,9 +203,20 @@ void TdcFilterDialog::CatalogFromSQL(TADOQuery* query) {
   }
 }
 
-// Each field qualified by its origin ("table.column") when the data set
-// knows it, else by the first given SQL table. A closed data set is opened
-// for its fields and closed again.
+// The searchable entries are the query's parameters.
+void TdcFilterDialog::CatalogFromParams(TCustomADODataSet* query) {
+  const TParameters* parameters = query->Parameters();
+  for (int i = 0; i < parameters->Count(); ++i) {
+    const TParameter* parameter = parameters->Items(i);
+    catalog_.append({parameter->Name(), parameter->Name(), QString(), parameter->DataType(), parameter->Name(),
+                     parameter->Size()});
+  }
+}
+
+// Each field qualified by its origin's table, under the alias the FROM
+// clause gives it (a table its alias hides cannot be named), else by the
+// first given SQL table. A closed data set is opened for its fields and
+// closed again.
 void TdcFilterDialog::CatalogFromFields(TDataSet* dataSet) {
   const bool wasActive = dataSet->Active();
   if (!wasActive) dataSet->Open();
@@ -158,6 +224,13 @@ void TdcFilterDialog::CatalogFromFields(TDataSet* dataSet) {
     if (!wasActive) dataSet->Close();
   });
   const QString firstTable = sqlTables_->Count() > 0 ? sqlTables_->Items(0)->QualifierName() : QString();
+  const std::vector<TdcSQLTable> fromTables =
+      FromClauseTables(baseSQL_.isEmpty() ? SQLText().value_or(QString()) : baseSQL_);
+  auto qualifierOf = [&fromTables](const QString& table) {
+    for (const TdcSQLTable& from : fromTables)
+      if (EqualTextIgnoreCase(from.TableName, table)) return from.AliasName;
+    return table;
+  };
   const TFields* fields = dataSet->Fields();
   for (int i = 0; i < fields->Count(); ++i) {
     const TField* field = fields->Fields(i);
@@ -166,7 +239,7 @@ void TdcFilterDialog::CatalogFromFields(TDataSet* dataSet) {
     if (!field->Origin().isEmpty()) {
       const QStringList parts = QString(field->Origin()).remove(u'"').split(u'.');
       entry.SQLFieldName = parts.last();
-      entry.TableName = parts.size() > 1 ? parts[parts.size() - 2] : QString();
+      entry.TableName = parts.size() > 1 ? qualifierOf(parts[parts.size() - 2]) : QString();
     }
     if (const int def = dataSet->FieldDefs()->IndexOf(field->FieldName()); def >= 0) {
       entry.DataType = (*dataSet->FieldDefs())[def].DataType;
@@ -203,10 +276,12 @@ bool TdcFilterDialog::Execute() {
     if (!form.CriteriaChanged() && dataSet->Filtered()) return true;
     criteria_ = form.Criteria();
   }
+  if (filterMethod_ == fdByQueryParams) return true;
   SetFilterOptionsEnabled(dataSet, true);
   applying_ = true;
   const auto applied = qScopeGuard([this] { applying_ = false; });
-  if (filterMethod_ == fdByQueryModify) BuildFilterSQL();
+  const bool rewritable = dynamic_cast<TADOQuery*>(dataSet) || SQLText();
+  if (filterMethod_ == fdByQueryModify && rewritable) BuildFilterSQL();
   else ApplyRecordFilter();
   return true;
 }

@@ -13,6 +13,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,12 +21,15 @@
 #include <vector>
 
 class TADOQuery;
+class TCustomADODataSet;
 class TdcTable;
 class TDataSource;
 class TStrings;
 class TdcFilterDlg;
 
-enum TdcFilterMethod { fdByFilter, fdByQueryModify };
+// fdByQueryParams offers a query's parameters as the fields and applies
+// nothing: the criteria are left in FieldInfo for the program to use.
+enum TdcFilterMethod { fdByFilter, fdByQueryModify, fdByQueryParams };
 enum TdcDatasetFilterType { fdUseOnFilter, fdUseFilterProp, fdUseBothFilterTypes };
 enum TdcQueryFormatDateMode { qfdMonthDayYear, qfdDayMonthYear, qfdYearMonthDay };
 enum TdcFilterDialogOption : unsigned {
@@ -41,6 +45,14 @@ enum TdcOnFilterPropertyOption : unsigned { fdClearWhenNoCriteria = 0x1, fdClear
 enum TdcFilterFieldsFetchType { fmUseTTable, fmUseSQL, fmUseTFields };
 // Index ranges a family table is narrowed by before the record test.
 enum TdcFilterOptimization { fdNone, fdUseAllIndexes, fdUseActiveIndex };
+
+enum TdcFilterRoundingMethod { fdrmFixed, fdrmRelative };
+// The tolerance of float range bounds. The method is kept for stored forms;
+// every method widens the bounds by Epsilon.
+struct TdcFilterDialogRounding {
+  double Epsilon = 0.0001;
+  TdcFilterRoundingMethod RoundingMethod = fdrmFixed;
+};
 
 struct TdcFilterPropertyOptions {
   TdcDatasetFilterType DatasetFilterType = fdUseOnFilter;
@@ -82,16 +94,15 @@ public:
   QString DefaultField() const { return defaultField_; }
   void SetDefaultField(const QString& name) { defaultField_ = name; }
   TdcFilterMethod FilterMethod() const { return filterMethod_; }
-  // Only a query may be rewritten; asking more of another data set warns
-  // and keeps fdByFilter.
+  // Only a query, or a data set with the SQL property, may be rewritten;
+  // asking more of another data set warns and keeps fdByFilter.
   void SetFilterMethod(TdcFilterMethod method);
   const TdcFieldOperators& FieldOperators() const { return operators_; }
   // Trimmed; warns when two words are equal case-blind.
   void SetOrChar(const QString& word);
   void SetAndChar(const QString& word);
   void SetNullChar(const QString& word);
-  double Epsilon() const { return epsilon_; }
-  void SetEpsilon(double value) { epsilon_ = value; }
+  TdcFilterDialogRounding& Rounding() { return rounding_; }
   TdcFilterPropertyOptions& FilterPropertyOptions() { return propertyOptions_; }
   // TdcOnFilterPropertyOption flags: no criteria clear Filtered; a data set
   // closed from outside drops the criteria (record filtering only).
@@ -109,6 +120,14 @@ public:
   TdcSQLTablesCollection* SQLTables() const { return sqlTables_.get(); }
   TdcFilterOptimization FilterOptimization() const { return optimization_; }
   void SetFilterOptimization(TdcFilterOptimization value) { optimization_ = value; }
+  // The data set's property holding its SQL text; empty: "CommandText" for
+  // client, ADO and simple data sets, else "SQL".
+  QString SQLPropertyName() const { return sqlPropertyName_; }
+  void SetSQLPropertyName(const QString& name) { sqlPropertyName_ = name; }
+  // Three Boolean variants, all false at first; the second one chose how a
+  // value's apostrophes were written into the SQL text. Values are bound as
+  // parameters, so every setting finds the value as typed.
+  std::array<Variant, 3>& SQLQuoteOptions() { return sqlQuoteOptions_; }
   bool QuoteAllFieldNames() const { return quoteAllFieldNames_; }
   void SetQuoteAllFieldNames(bool value) { quoteAllFieldNames_ = value; }
   // Execute shows the window when set; else it applies the stored criteria.
@@ -137,6 +156,10 @@ public:
 
   bool Execute() override;
   TDataSet* GetPrimaryDataSet() override;
+  virtual QString GetSQLPropertyName();
+  // The data set whose SQL is read and rewritten: the inner data set of a
+  // simple data set, else the data source's.
+  virtual TDataSet* GetFilterDataSet();
 
   // The record test, installed as the data set's filter-record handler.
   bool FilterRecordAccepts(TDataSet* dataSet);
@@ -163,6 +186,7 @@ public:
   std::function<void(TFieldType type, const QString& fieldName, QString& value)> OnEncodeValue;
   std::function<void(TDateTime value, TFieldType type, const QString& fieldName, QString& text)> OnEncodeDateTime;
   std::function<void(TObject* sender, TDataSet* dataSet, bool& accept, bool& defaultFiltering)> OnAcceptFilterRecord;
+  // Raised before a rewritten query is opened.
   std::function<void(TADOQuery* query)> OnExecuteSQL;
   // Raised when the window shows, after it is filled.
   std::function<void(TdcFilterDlg* dialog)> OnInitDialog;
@@ -178,7 +202,17 @@ private:
   class FilterDataLink;
 
   void DataSetActiveChanged();
-  void CatalogFromSQL(TADOQuery* query);
+  // The range and record test the dialog put on its data set go.
+  void ReleaseDataSet();
+  // FilterMethod may be a query method for this data set.
+  bool TakesQueryMethods();
+  // The text of the SQL property; nothing when the data set lacks it.
+  std::optional<QString> SQLText();
+  // The data set whose SQL property is rewritten with bound parameters;
+  // raises EDatabaseError when there is none.
+  TCustomADODataSet* RewrittenDataSet();
+  void CatalogFromSQL(TCustomADODataSet* dataSet);
+  void CatalogFromParams(TCustomADODataSet* dataSet);
   void CatalogFromFields(TDataSet* dataSet);
   // The index keys from low to high that hold every record the criterion
   // may keep; nothing when it cannot narrow by a range.
@@ -210,7 +244,7 @@ private:
   unsigned onFilterOptions_ = fdClearWhenNoCriteria | fdClearWhenCloseDataSet;
   TdcFilterMethod filterMethod_ = fdByFilter;
   TdcFieldOperators operators_;
-  double epsilon_ = 0.0001;
+  TdcFilterDialogRounding rounding_;
   TdcFilterPropertyOptions propertyOptions_;
   QChar padChar_ = u'z';
   TdcQueryFormatDateMode dateMode_ = qfdMonthDayYear;
@@ -219,6 +253,8 @@ private:
   std::unique_ptr<TdcSQLTablesCollection> sqlTables_;
   TdcFilterOptimization optimization_ = fdNone;
   bool tableRangeApplied_ = false;  // the range on the table is the dialog's own
+  QString sqlPropertyName_;
+  std::array<Variant, 3> sqlQuoteOptions_{Variant(false), Variant(false), Variant(false)};
   bool quoteAllFieldNames_ = false;
   bool showDialogForm_ = true;
   QList<TdcFieldInfo> criteria_;

@@ -7,7 +7,9 @@
 // table that keep every record the record test keeps.
 #include "controls/dialogs/filter_dialog.h"
 #include "controls/foundation/dc_table.h"
+#include "platform/data/database_error.h"
 #include "platform/data/parameters.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/controls/dialogs/filter_fixture.h"
 #include "tests/support/qstring_printer.h"
@@ -56,14 +58,60 @@ TEST(FilterSqlText, WhereGoesBeforeFollowingClausesAndWrapsAnOldCondition) {
   EXPECT_EQ(InsertWhereClause(QStringLiteral("select 1"), {}), QStringLiteral("select 1"));
 }
 
-TEST(FilterSqlText, TablesAfterFrom) {
-  const auto tables = ScanFromTables(QStringLiteral("select * from wp, \"kc\" k\n where 1=1"));
-  ASSERT_EQ(tables.size(), 2u);
-  EXPECT_EQ(tables[0].TableName, QStringLiteral("wp"));
-  EXPECT_EQ(tables[0].AliasName, QStringLiteral("wp"));
-  EXPECT_EQ(tables[1].TableName, QStringLiteral("kc"));
-  EXPECT_EQ(tables[1].AliasName, QStringLiteral("k"));
+// Each table as table/alias; the list after FROM goes on only past ",",
+// the whole FROM clause past joins too.
+TEST(FilterSqlText, TablesAfterFromWithTheirAliases) {
+  auto listed = [](const std::vector<TdcSQLTable>& tables) {
+    QStringList names;
+    for (const TdcSQLTable& table : tables) names << table.TableName + u'/' + table.AliasName;
+    return names;
+  };
+  struct Case {
+    const char* sql;
+    QStringList afterFrom, wholeClause;
+  } cases[] = {
+      {"select * from wp, \"kc\" k\n where 1=1", {"wp/wp", "kc/k"}, {"wp/wp", "kc/k"}},
+      {"select * from wp w order by w.id", {"wp/w"}, {"wp/w"}},
+      {"select * from wp as w\n join kc k on w.id = k.id where 1=1", {"wp/w"}, {"wp/w", "kc/k"}},
+      {"select * from wp left outer join \"kc\" using (id), pp", {"wp/wp"}, {"wp/wp", "kc/kc", "pp/pp"}},
+  };
+  for (const Case& c : cases) {
+    const QString sql = QString::fromUtf8(c.sql);
+    EXPECT_EQ(listed(ScanFromTables(sql)), c.afterFrom) << c.sql;
+    EXPECT_EQ(listed(FromClauseTables(sql)), c.wholeClause) << c.sql;
+  }
 }
+
+// A data set of a class that keeps its statement in a "CommandText" string.
+class CommandTextQuery : public TADOQuery {
+public:
+  using TADOQuery::TADOQuery;
+  QString Command() const { return SQL()->Text(); }
+  void SetCommand(const QString& text) {
+    TStringList lines;
+    lines.SetText(text);
+    SetSQL(&lines);
+  }
+};
+
+// A wrapper whose SQL lives in the data set it holds.
+class WrappingQuery : public TADOQuery {
+public:
+  using TADOQuery::TADOQuery;
+  TADOQuery* Inner() const { return inner_; }
+  void SetInner(TADOQuery* inner) { inner_ = inner; }
+
+private:
+  TADOQuery* inner_ = nullptr;
+};
+
+const bool filter_test_queries_registered = [] {
+  RegisterClassInfo<CommandTextQuery, TADOQuery>(QStringLiteral("TADODataSet"))
+      .Property(QStringLiteral("CommandText"), &CommandTextQuery::Command, &CommandTextQuery::SetCommand);
+  RegisterClassInfo<WrappingQuery, TADOQuery>(QStringLiteral("TSimpleDataSet"))
+      .Property(QStringLiteral("DataSet"), &WrappingQuery::Inner, &WrappingQuery::SetInner);
+  return true;
+}();
 
 class FilterDialogOverSqlite : public FilterFixture {
 protected:
@@ -137,8 +185,12 @@ TEST_F(FilterDialogOverSqlite, EveryBuilderKeepsTheSameRecords) {
 TEST_F(FilterDialogOverSqlite, TypedValuesAreBoundAndFoundVerbatim) {
   dialog_.SetFilterMethod(fdByQueryModify);
   dialog_.FieldInfo() = {Value("mc", fdMatchAny, "'Brien")};
-  ASSERT_TRUE(dialog_.Execute());
-  EXPECT_EQ(KeptIds(), QList<int>{4});
+  // The apostrophe rule of the statement text has no part in bound values.
+  for (bool doubled : {false, true}) {
+    dialog_.SQLQuoteOptions()[1] = doubled;
+    ASSERT_TRUE(dialog_.Execute());
+    EXPECT_EQ(KeptIds(), QList<int>{4});
+  }
   const QString sql = query_.SQL()->Text().remove(u'\r');
   EXPECT_FALSE(sql.contains(QStringLiteral("Brien")));
   EXPECT_EQ(sql, QStringLiteral("select * from wp\nWhere\n(Upper(wp.mc) like :dcFilter1)\norder by id\n"));
@@ -263,6 +315,47 @@ TEST_F(FilterDialogOverSqlite, RecordTestEdgeCases) {
   }
 }
 
+// The SQL is read and rewritten in the property the data set's class keeps
+// it in, or the one SQLPropertyName names; a data set without it refuses.
+TEST_F(FilterDialogOverSqlite, TheSQLPropertyIsFoundByItsName) {
+  CommandTextQuery command;
+  command.SetConnection(&connection_);
+  command.SetCommand(QStringLiteral("select * from wp order by id"));
+  command.Open();
+  TDataSource commandSource;
+  commandSource.SetDataSet(&command);
+  TdcFilterDialog dialog;
+  dialog.SetShowDialogForm(false);
+  dialog.SetDataSource(&commandSource);
+  EXPECT_EQ(dialog.GetSQLPropertyName(), QStringLiteral("CommandText"));
+  EXPECT_EQ(dialog.GetFilterDataSet(), &command);
+  dialog.SetFilterMethod(fdByQueryModify);
+  ASSERT_EQ(dialog.FilterMethod(), fdByQueryModify);
+  dialog.FieldInfo() = {Value("sl", fdMatchExact, "10 or 20")};
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_TRUE(command.Command().contains(QStringLiteral("(wp.sl = :dcFilter1 or wp.sl = :dcFilter2)")));
+  int kept = 0;
+  for (command.First(); !command.Eof(); command.Next()) ++kept;
+  EXPECT_EQ(kept, 2);
+
+  WrappingQuery wrapper;
+  wrapper.SetInner(&query_);
+  TDataSource wrapperSource;
+  wrapperSource.SetDataSet(&wrapper);
+  dialog.SetDataSource(&wrapperSource);
+  EXPECT_EQ(dialog.GetFilterDataSet(), &query_);
+  EXPECT_EQ(dialog.GetSQLPropertyName(), QStringLiteral("CommandText"));
+  dialog.SetDataSource(nullptr);
+
+  dialog_.SetFilterMethod(fdByQueryModify);
+  dialog_.SetSQLPropertyName(QStringLiteral("SelectSQL"));
+  dialog_.FieldInfo() = {Value("mc", fdMatchStart, "s")};
+  const QString before = query_.SQL()->Text();
+  EXPECT_THROW(dialog_.Execute(), EDatabaseError);
+  EXPECT_EQ(query_.SQL()->Text(), before);
+  EXPECT_EQ(KeptIds().size(), 6);
+}
+
 TEST(FilterDateEncoding, PartsWithoutLeadingZerosInTheChosenOrder) {
   TdcFilterDialog dialog;
   const TDateTime value = 46024 + 0.5 + 5.0 / 1440;  // 2026-01-02 12:05:00
@@ -371,5 +464,31 @@ TEST_F(FilterDialogOverSqlite, IndexRangesNarrowAFamilyTable) {
   ASSERT_TRUE(dialog_.Execute());
   EXPECT_FALSE(table.HasRange());
   EXPECT_EQ(keptIds().size(), 7);
+
+  // Switched to another data source, the dialog leaves the table whole.
+  dialog_.FieldInfo() = {Range("sl", "", "5")};
+  ASSERT_TRUE(dialog_.Execute());
+  ASSERT_TRUE(table.HasRange());
+  dialog_.SetDataSource(&source_);
+  EXPECT_FALSE(table.HasRange());
+  EXPECT_FALSE(table.OnFilterRecord);
+  EXPECT_EQ(keptIds().size(), 7);
   dialog_.SetDataSource(nullptr);
+}
+
+// A query that names its table by an alias is filtered under that alias,
+// whether the catalogue reads the tables or the fields' origins.
+TEST_F(FilterDialogOverSqlite, AliasedTablesQualifyTheirColumns) {
+  connection_.Execute(QStringLiteral("create table kc (id INTEGER, wz TEXT(10))"));
+  connection_.Execute(QStringLiteral("insert into kc values (1,'A1'), (3,'B2')"));
+  dialog_.SetFilterMethod(fdByQueryModify);
+  const QString sql = QStringLiteral("select w.id, w.mc, k.wz from wp as w, kc k where k.id = w.id order by w.id");
+  for (TdcFilterFieldsFetchType fetch : {fmUseSQL, fmUseTFields}) {
+    SetSQL(sql);
+    dialog_.SetFieldsFetchMethod(fetch);
+    dialog_.FieldInfo() = {Value("mc", fdMatchStart, "smith"), Value("wz", fdMatchExact, "b2")};
+    ASSERT_TRUE(dialog_.Execute()) << fetch;
+    EXPECT_EQ(KeptIds(), QList<int>{3}) << fetch;
+    EXPECT_TRUE(query_.SQL()->Text().contains(QStringLiteral("Upper(w.mc)"))) << fetch;
+  }
 }

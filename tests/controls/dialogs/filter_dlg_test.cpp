@@ -12,6 +12,7 @@
 #include "controls/edit/combo_box.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/foundation/db_picture.h"
+#include "platform/data/parameters.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
@@ -63,6 +64,29 @@ protected:
     form->FieldsListBox->OnClick(form->FieldsListBox);
   }
 };
+
+// A query's parameters are the fields offered; the criteria are kept for
+// the program and the query is left as it was.
+TEST_F(FilterWindow, QueryParametersAreOfferedAndNothingIsApplied) {
+  SetSQL(QStringLiteral("select * from wp where sl > :minsl order by id"));
+  query_.Parameters()->FindParam(QStringLiteral("minsl"))->SetValue(0);
+  query_.Open();
+  dialog_.SetFilterMethod(fdByQueryParams);
+  OnWindow([](TdcFilterDlg* form) {
+    EXPECT_EQ(form->FieldsListBox->Items()->Count(), 1);
+    Click(form, QStringLiteral("minsl"));
+    EXPECT_EQ(form->SelectNotebook->ActivePage(), form->TabSheet2);  // a number: by range
+    form->MinValueEdit->SetText(QStringLiteral("10"));
+    form->SetModalResult(mrOk);
+  });
+  const QString sql = query_.SQL()->Text();
+  ASSERT_TRUE(dialog_.Execute());
+  EXPECT_EQ(query_.SQL()->Text(), sql);
+  EXPECT_EQ(KeptIds(), (QList<int>{1, 2, 3}));
+  ASSERT_EQ(dialog_.FieldInfo().size(), 1);
+  EXPECT_EQ(dialog_.FieldInfo()[0].FieldName, QStringLiteral("minsl"));
+  EXPECT_EQ(dialog_.FieldInfo()[0].MinValue, QStringLiteral("10"));
+}
 
 TEST_F(FilterWindow, TypedCriteriaAreAppliedOnOk) {
   dialog_.SetDefaultField(QStringLiteral("rq"));
