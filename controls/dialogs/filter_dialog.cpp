@@ -51,8 +51,8 @@ void TdcFilterDialog::SetDataSource(TDataSource* source) {
   if (!TakesQueryMethods()) filterMethod_ = fdByFilter;
 }
 
-// The data set left behind shows its records again and keeps no handler
-// of this dialog, which may go before it.
+// The data set left behind loses the dialog's range and its record test,
+// whose handler would outlive the dialog.
 void TdcFilterDialog::ReleaseDataSet() {
   TDataSet* dataSet = GetPrimaryDataSet();
   if (!dataSet) return;
@@ -85,6 +85,8 @@ std::optional<QString> TdcFilterDialog::SQLText() {
   if (FindPublishedProp(dataSet, name, TdcPropKind::String)) return GetStrPropByName(dataSet, name);
   return std::nullopt;
 }
+
+QString TdcFilterDialog::CatalogSQL() { return baseSQL_.isEmpty() ? SQLText().value_or(QString()) : baseSQL_; }
 
 bool TdcFilterDialog::TakesQueryMethods() {
   TDataSet* dataSet = GetPrimaryDataSet();
@@ -190,7 +192,7 @@ void TdcFilterDialog::CatalogFromSQL(TCustomADODataSet* query) {
   std::vector<TdcSQLTable> tables;
   for (int i = 0; i < sqlTables_->Count(); ++i)
     tables.push_back({sqlTables_->Items(i)->TableName(), sqlTables_->Items(i)->QualifierName()});
-  if (tables.empty()) tables = ScanFromTables(baseSQL_.isEmpty() ? SQLText().value_or(QString()) : baseSQL_);
+  if (tables.empty()) tables = ScanFromTables(CatalogSQL());
   for (const TdcSQLTable& table : tables) {
     TADOQuery temporary;
     temporary.SetConnection(query->Connection());
@@ -224,8 +226,7 @@ void TdcFilterDialog::CatalogFromFields(TDataSet* dataSet) {
     if (!wasActive) dataSet->Close();
   });
   const QString firstTable = sqlTables_->Count() > 0 ? sqlTables_->Items(0)->QualifierName() : QString();
-  const std::vector<TdcSQLTable> fromTables =
-      FromClauseTables(baseSQL_.isEmpty() ? SQLText().value_or(QString()) : baseSQL_);
+  const std::vector<TdcSQLTable> fromTables = FromClauseTables(CatalogSQL());
   auto qualifierOf = [&fromTables](const QString& table) {
     for (const TdcSQLTable& from : fromTables)
       if (EqualTextIgnoreCase(from.TableName, table)) return from.AliasName;

@@ -208,6 +208,8 @@ private:
   bool TakesQueryMethods();
   // The text of the SQL property; nothing when the data set lacks it.
   std::optional<QString> SQLText();
+  // The statement the catalogue reads its tables from: BaseSQL once taken.
+  QString CatalogSQL();
   // The data set whose SQL property is rewritten with bound parameters;
   // raises EDatabaseError when there is none.
   TCustomADODataSet* RewrittenDataSet();

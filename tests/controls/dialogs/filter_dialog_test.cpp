@@ -3,19 +3,24 @@
 // Filter text and the rewritten SQL, which must keep the same records; typed
 // values with quotes, "--", ";" and Chinese text found verbatim through
 // parameters; a failing SQL run puts the previous text back; the catalogue
-// from given tables and from the fields' origins; index ranges on a family
-// table that keep every record the record test keeps.
+// from given tables and from the fields' origins, under the tables'
+// aliases; the SQL property found by name; index ranges on a family table
+// that keep every record the record test keeps and go with the dialog.
 #include "controls/dialogs/filter_dialog.h"
 #include "controls/foundation/dc_table.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_source.h"
 #include "platform/data/database_error.h"
 #include "platform/data/parameters.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_list.h"
 #include "tests/controls/dialogs/filter_fixture.h"
 #include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <vector>
 
 namespace {
 

@@ -3,7 +3,8 @@
 // cannot read keeps the selection and the form open, an emptied value drops
 // its criterion, the "Searched" tab refuses to open without criteria, and
 // Cancel changes nothing; the list keys move the selection and Delete drops
-// a criterion; proposed values and a mask of the selected field; a sizeable
+// a criterion; a query's parameters offered as its fields; proposed values
+// and a mask of the selected field; a sizeable
 // window grows its list and pages; the summary has one row per criterion.
 // The window and the summary are rendered to PNG files.
 #include "controls/dialogs/filter_dialog.h"
