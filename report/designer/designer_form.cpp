@@ -262,12 +262,13 @@ TPopupMenu* TbrDesignerForm::ObjectMenu() {
     void (TbrDesignerForm::*command)();
     std::optional<TbrCommandGroup> group;
     const char* glyph;
+    TShortCut shortCut = scNone;
   };
   const StandardItem items[] = {
       {53148, &TbrDesignerForm::CutSelection, TbrCommandGroup::CutCopyDelete, "CUT"},
       {53149, &TbrDesignerForm::CopySelection, TbrCommandGroup::CutCopyDelete, "COPY"},
       {53150, &TbrDesignerForm::Paste, TbrCommandGroup::Paste, "PASTE"},
-      {53151, &TbrDesignerForm::DeleteSelection, TbrCommandGroup::CutCopyDelete, nullptr},
+      {53151, &TbrDesignerForm::DeleteSelection, TbrCommandGroup::CutCopyDelete, nullptr, VK_DELETE},
       {53152, &TbrDesignerForm::SelectAll, std::nullopt, "SELECTALL"},
       {0, nullptr, std::nullopt, nullptr},  // the line above Edit
       {53153, &TbrDesignerForm::EditSelectedObject, TbrCommandGroup::Edit, nullptr},
@@ -275,6 +276,7 @@ TPopupMenu* TbrDesignerForm::ObjectMenu() {
   for (const StandardItem& standard : items) {
     auto* item = new TMenuItem(menu);
     item->SetCaption(standard.command ? LoadLocalizedString(standard.caption) : QStringLiteral("-"));
+    item->SetShortCut(standard.shortCut);
     if (standard.command) item->OnClick = [this, command = standard.command](TObject*) { (this->*command)(); };
     if (standard.group) AddToGroup(*standard.group, item);
     if (standard.glyph) LinkMenuGlyph(item, QString::fromLatin1(standard.glyph));
@@ -331,8 +333,12 @@ void TbrDesignerForm::PageDoubleClicked() {
     EditSelectedObject();
     return;
   }
+  if (CurPage()->PageType == ptDialog) {
+    CurPage()->EditScript();
+    return;
+  }
   const auto& pageOptions = DesignerWindows().PageOptions;
-  if (CurPage()->PageType == ptReport && pageOptions && Allows(drPageOptions, true)) pageOptions(*this);
+  if (pageOptions && Allows(drPageOptions, true)) pageOptions(*this);
 }
 
 void TbrDesignerForm::EditDataField() {
