@@ -295,6 +295,8 @@ private:
   void ShowObjectTools(bool dialogForm);
   // Opens the colour palette under the button; the colour picked goes to the property.
   void PickColor(TControl* button, const QString& property);
+  // Each toolbar's item of the Toolbars menu ticked while its toolbar shows.
+  void TickToolbarItems();
   // The help button stays down while the what's-this mode lasts.
   void StartHelpTool();
   void OpenInspector();

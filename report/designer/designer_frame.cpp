@@ -33,6 +33,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWhatsThis>
 #include <algorithm>
 #include <array>
@@ -155,6 +156,12 @@ void TbrDesignerForm::BuildMenus() {
       OpenInspector();
     inspectorItem->SetChecked(inspector_ && inspector_->Visible());
   };
+  // The ticks follow the windows however they went (a floating toolbar's or
+  // the inspector's own close box).
+  QObject::connect(bars->QtMenu(), &QMenu::aboutToShow, bars->QtMenu(), [this, inspectorItem] {
+    TickToolbarItems();
+    inspectorItem->SetChecked(inspector_ && inspector_->Visible());
+  });
   AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
   TMenuItem* extraTools = AddMenuItem(this, tools, 53178, [] {});
   LinkMenuGlyph(AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, HasExtraTools()),
@@ -534,8 +541,7 @@ void TbrDesignerForm::BuildToolBars() {
     if (name == u"ExtraToolsBar" && !HasExtraTools()) bar->SetIsVisible(false);
   }
   for (TbrDock* dock : {topDock_, leftDock_, rightDock_}) dock->AdjustBounds();
-  for (const auto& [item, name] : toolbarItems_)
-    item->SetChecked(dynamic_cast<TbrToolBar*>(FindComponent(name))->IsVisible());
+  TickToolbarItems();
 
   colorSelector_ = new TColorSelector(this);
   colorSelector_->OnColorSelected = [this](TColorSelector* selector) {
@@ -544,6 +550,11 @@ void TbrDesignerForm::BuildToolBars() {
 }
 
 bool TbrDesignerForm::HasExtraTools() const { return TemplateMode() != 0 && DesignerWindows().InsertFields; }
+
+void TbrDesignerForm::TickToolbarItems() {
+  for (const auto& [item, name] : toolbarItems_)
+    item->SetChecked(dynamic_cast<TbrToolBar*>(FindComponent(name))->IsVisible());
+}
 
 QStringList TbrDesignerForm::ToolbarNames() const {
   QStringList names;

@@ -602,3 +602,20 @@ TEST_F(DesignerSettingsTest, TheHelpToolButtonStaysDownWhileTheHelpModeLasts) {
   helpMenu.menu->hide();
   form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-toolbars.png")));
 }
+
+// A toolbar or the inspector closed by its own window leaves its item unticked
+// the next time the Toolbars menu opens.
+TEST_F(DesignerSettingsTest, TheToolbarsMenuTicksWhatShowsWhenItOpens) {
+  form_->Show();
+  TMenuItem* bars = MenuItemOf(form_->Menu()->Items(), 53177);
+  TMenuItem* frameItem = MenuItemOf(bars, 53180);
+  TMenuItem* inspectorItem = MenuItemOf(bars, 53184);
+  ASSERT_TRUE(frameItem->Checked());
+  ASSERT_TRUE(inspectorItem->Checked());
+  dynamic_cast<TbrToolBar*>(form_->FindComponent(QStringLiteral("FrameBar")))->SetIsVisible(false);
+  form_->Inspector()->Close();
+  ShowDropDown(bars->QtMenu(), QStringLiteral("designer-toolbars-ticks.png")).menu->hide();
+  EXPECT_FALSE(frameItem->Checked());
+  EXPECT_FALSE(inspectorItem->Checked());
+  EXPECT_TRUE(MenuItemOf(bars, 53181)->Checked()) << "the standard toolbar shows";
+}
