@@ -173,7 +173,8 @@ void TbrDesignerForm::BuildMenus() {
   help->SetCaption(QStringLiteral("?"));
   root->Add(help);
   AddMenuItem(this, help, 53189, {}, VK_F1);
-  LinkMenuGlyph(AddMenuItem(this, help, 53190, [this] { StartHelpTool(); }, scShift | VK_F1), QStringLiteral("HELPTOOL"));
+  LinkMenuGlyph(AddMenuItem(this, help, 53190, [this] { StartHelpTool(); }, scShift | VK_F1),
+                QStringLiteral("HELPTOOL"));
   AddMenuItem(this, help, 53187, WindowCommand(windows.About));
   SetMenu(mainMenu_);
 }
@@ -633,7 +634,9 @@ namespace {
 // Lets the help button up again when the what's-this mode ends, however it ends.
 class TbrHelpModeWatch : public QObject {
 public:
-  explicit TbrHelpModeWatch(TbrTBButton* button) : button_(button) { QCoreApplication::instance()->installEventFilter(this); }
+  explicit TbrHelpModeWatch(TbrTBButton* button) : button_(button) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::LeaveWhatsThisMode) button_->SetDown(false);
     return false;

@@ -582,8 +582,8 @@ TEST_F(DesignerSettingsTest, TheHelpToolButtonStaysDownWhileTheHelpModeLasts) {
   form_->Show();
   TbrTBButton* button = nullptr;
   for (int i = 0; i < form_->ComponentCount(); ++i)
-    if (auto* candidate = dynamic_cast<TbrTBButton*>(form_->Components(i)); candidate && candidate->Hint() == u"显示帮助")
-      button = candidate;
+    if (auto* candidate = dynamic_cast<TbrTBButton*>(form_->Components(i)))
+      if (candidate->Hint() == u"显示帮助") button = candidate;
   ASSERT_NE(button, nullptr);
   TMenuItem* helpTool = MenuItemOf(form_->Menu()->Items(), 53190);
   const std::function<void()> starts[] = {[button] { button->Click(); }, [helpTool] { helpTool->Click(); }};
@@ -598,7 +598,8 @@ TEST_F(DesignerSettingsTest, TheHelpToolButtonStaysDownWhileTheHelpModeLasts) {
   TMenuItem* help = helpTool->Parent();
   const ShownDropDown helpMenu = ShowDropDown(help->QtMenu(), QStringLiteral("designer-help-menu.png"));
   const QRect row = helpMenu.Row(helpTool);
-  EXPECT_TRUE(ShowsGlyph(helpMenu.image, row.topLeft() + QPoint(1, (row.height() - 16) / 2), QStringLiteral("HELPTOOL")));
+  const QPoint iconCorner = row.topLeft() + QPoint(1, (row.height() - 16) / 2);
+  EXPECT_TRUE(ShowsGlyph(helpMenu.image, iconCorner, QStringLiteral("HELPTOOL")));
   helpMenu.menu->hide();
   form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-toolbars.png")));
 }
