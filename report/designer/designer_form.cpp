@@ -95,7 +95,6 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     : TbrReportDesigner(templateMode), report_(RunState().CurrentReport) {
   if (!report_) throw EInvalidOperation(QStringLiteral("No report to design"));
   if (report_->Pages().Count() == 0) report_->Pages().Add();
-  SetCaption(QStringLiteral("报表设计器"));
   SetKeyPreview(true);
   SetClientWidth(900);
   SetClientHeight(700);
@@ -160,6 +159,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
   OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
   SetCurPage(0);
+  ShowDocumentCaption();
   DoCreate();
 }
 
@@ -778,6 +778,7 @@ bool TbrDesignerForm::SaveReport(const QString& fileName) {
   }
   report_->FileName = fileName;
   modified_ = false;
+  ShowDocumentCaption();
   return true;
 }
 
@@ -798,9 +799,16 @@ void TbrDesignerForm::ReportReplaced() {
   history_.Clear();
   modified_ = false;
   SetCurPage(0);
+  ShowDocumentCaption();
 }
 
 QString TbrDesignerForm::CurDocName() const { return report_->FileName; }
+
+// One prepared page has no file of its own.
+void TbrDesignerForm::ShowDocumentCaption() {
+  const QString name = TemplateMode() ? QFileInfo(CurDocName()).fileName() : LoadLocalizedString(brstr::Untitled);
+  SetCaption(LoadLocalizedString(53080) + QStringLiteral(" - ") + name);
+}
 
 bool TbrDesignerForm::FileSave() {
   if (!Allows(drSave)) return false;
@@ -821,6 +829,7 @@ bool TbrDesignerForm::HostSave(bool saveAs) {
   if (!saved) return false;
   if (saveAs) report_->FileName = name;
   modified_ = false;
+  ShowDocumentCaption();
   return true;
 }
 
@@ -882,6 +891,7 @@ void TbrDesignerForm::NewReport() {
   report_->FileName = LoadLocalizedString(brstr::Untitled);
   modified_ = false;
   SetCurPage(0);
+  ShowDocumentCaption();
 }
 
 void TbrDesignerForm::LoadFromTemplate(const QString& fileName) {

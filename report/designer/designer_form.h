@@ -295,6 +295,8 @@ private:
   void ShowObjectTools(bool dialogForm);
   // Opens the colour palette under the button; the colour picked goes to the property.
   void PickColor(TControl* button, const QString& property);
+  // "设计器 - " and the file name of the report.
+  void ShowDocumentCaption();
   // Each toolbar's item of the Toolbars menu ticked while its toolbar shows.
   void TickToolbarItems();
   // The help button stays down while the what's-this mode lasts.
