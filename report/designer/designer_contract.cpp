@@ -56,6 +56,11 @@ std::array<TbrEditorHookMethod, EditorHookCount>& DesignerEditorHooks() {
   return hooks;
 }
 
+TbrView*& EditorHookObject() {
+  static TbrView* object = nullptr;
+  return object;
+}
+
 TModalResult OpenDesigner(TbrReport& report) {
   if (report.Pages().Count() == 0) report.Pages().Add();
   RunState().CurrentReport = &report;

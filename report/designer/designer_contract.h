@@ -73,6 +73,10 @@ enum TbrEditorHook {
 };
 using TbrEditorHookMethod = std::function<void()>;
 std::array<TbrEditorHookMethod, EditorHookCount>& DesignerEditorHooks();
+// The object the hooks act on in place of the designer's selection while the
+// engine hands them one of its own (a page's script goes to the text editor
+// on a carrier object); null otherwise.
+TbrView*& EditorHookObject();
 
 // Shows the designer on the report's template (adding an empty page to a
 // report without pages); mrCancel without a designer.

@@ -95,7 +95,6 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     : TbrReportDesigner(templateMode), report_(RunState().CurrentReport) {
   if (!report_) throw EInvalidOperation(QStringLiteral("No report to design"));
   if (report_->Pages().Count() == 0) report_->Pages().Add();
-  SetCaption(QStringLiteral("报表设计器"));
   SetKeyPreview(true);
   SetClientWidth(900);
   SetClientHeight(700);
@@ -160,6 +159,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
   OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
   SetCurPage(0);
+  ShowDocumentCaption();
   DoCreate();
 }
 
@@ -262,12 +262,13 @@ TPopupMenu* TbrDesignerForm::ObjectMenu() {
     void (TbrDesignerForm::*command)();
     std::optional<TbrCommandGroup> group;
     const char* glyph;
+    TShortCut shortCut = scNone;
   };
   const StandardItem items[] = {
       {53148, &TbrDesignerForm::CutSelection, TbrCommandGroup::CutCopyDelete, "CUT"},
       {53149, &TbrDesignerForm::CopySelection, TbrCommandGroup::CutCopyDelete, "COPY"},
       {53150, &TbrDesignerForm::Paste, TbrCommandGroup::Paste, "PASTE"},
-      {53151, &TbrDesignerForm::DeleteSelection, TbrCommandGroup::CutCopyDelete, nullptr},
+      {53151, &TbrDesignerForm::DeleteSelection, TbrCommandGroup::CutCopyDelete, nullptr, VK_DELETE},
       {53152, &TbrDesignerForm::SelectAll, std::nullopt, "SELECTALL"},
       {0, nullptr, std::nullopt, nullptr},  // the line above Edit
       {53153, &TbrDesignerForm::EditSelectedObject, TbrCommandGroup::Edit, nullptr},
@@ -275,6 +276,7 @@ TPopupMenu* TbrDesignerForm::ObjectMenu() {
   for (const StandardItem& standard : items) {
     auto* item = new TMenuItem(menu);
     item->SetCaption(standard.command ? LoadLocalizedString(standard.caption) : QStringLiteral("-"));
+    item->SetShortCut(standard.shortCut);
     if (standard.command) item->OnClick = [this, command = standard.command](TObject*) { (this->*command)(); };
     if (standard.group) AddToGroup(*standard.group, item);
     if (standard.glyph) LinkMenuGlyph(item, QString::fromLatin1(standard.glyph));
@@ -331,8 +333,12 @@ void TbrDesignerForm::PageDoubleClicked() {
     EditSelectedObject();
     return;
   }
+  if (CurPage()->PageType == ptDialog) {
+    CurPage()->EditScript();
+    return;
+  }
   const auto& pageOptions = DesignerWindows().PageOptions;
-  if (CurPage()->PageType == ptReport && pageOptions && Allows(drPageOptions, true)) pageOptions(*this);
+  if (pageOptions && Allows(drPageOptions, true)) pageOptions(*this);
 }
 
 void TbrDesignerForm::EditDataField() {
@@ -772,6 +778,7 @@ bool TbrDesignerForm::SaveReport(const QString& fileName) {
   }
   report_->FileName = fileName;
   modified_ = false;
+  ShowDocumentCaption();
   return true;
 }
 
@@ -792,9 +799,16 @@ void TbrDesignerForm::ReportReplaced() {
   history_.Clear();
   modified_ = false;
   SetCurPage(0);
+  ShowDocumentCaption();
 }
 
 QString TbrDesignerForm::CurDocName() const { return report_->FileName; }
+
+// One prepared page has no file of its own.
+void TbrDesignerForm::ShowDocumentCaption() {
+  const QString name = TemplateMode() ? QFileInfo(CurDocName()).fileName() : LoadLocalizedString(brstr::Untitled);
+  SetCaption(LoadLocalizedString(53080) + QStringLiteral(" - ") + name);
+}
 
 bool TbrDesignerForm::FileSave() {
   if (!Allows(drSave)) return false;
@@ -815,6 +829,7 @@ bool TbrDesignerForm::HostSave(bool saveAs) {
   if (!saved) return false;
   if (saveAs) report_->FileName = name;
   modified_ = false;
+  ShowDocumentCaption();
   return true;
 }
 
@@ -876,6 +891,7 @@ void TbrDesignerForm::NewReport() {
   report_->FileName = LoadLocalizedString(brstr::Untitled);
   modified_ = false;
   SetCurPage(0);
+  ShowDocumentCaption();
 }
 
 void TbrDesignerForm::LoadFromTemplate(const QString& fileName) {

@@ -19,6 +19,7 @@
 #include "report/designer/undo_history.h"
 #include "report/designer/workspace_state.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <array>
@@ -294,6 +295,12 @@ private:
   void ShowObjectTools(bool dialogForm);
   // Opens the colour palette under the button; the colour picked goes to the property.
   void PickColor(TControl* button, const QString& property);
+  // "设计器 - " and the file name of the report.
+  void ShowDocumentCaption();
+  // Each toolbar's item of the Toolbars menu ticked while its toolbar shows.
+  void TickToolbarItems();
+  // The help button stays down while the what's-this mode lasts.
+  void StartHelpTool();
   void OpenInspector();
   // The inspector shows with the window unless it was closed when the last one went.
   static bool InspectorWanted();
@@ -407,6 +414,7 @@ private:
   std::vector<std::pair<const TMenuItem*, QString>> menuGlyphs_;
   QString colorProperty_;
   bool previewing_ = false;
+  std::unique_ptr<QObject> helpModeWatch_;  // lets the help button up when the mode ends
 };
 
 // A band of the type, named after it once it gets its unique name.

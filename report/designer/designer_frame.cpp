@@ -29,7 +29,11 @@
 #include "report/windows/docking.h"
 #include "report/windows/placement.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWhatsThis>
 #include <algorithm>
 #include <array>
@@ -74,19 +78,21 @@ void TbrDesignerForm::BuildMenus() {
   const auto menu = [this, root](int caption) { return AddMenuItem(this, root, caption, [] {}); };
 
   TMenuItem* file = menu(53154);
-  LinkMenuGlyph(AddMenuItem(this, file, 53155, WindowCommand(windows.NewFromTemplate), scNone, Allows(drNewReport, true)),
-                QStringLiteral("NEW"));
+  LinkMenuGlyph(
+      AddMenuItem(this, file, 53155, WindowCommand(windows.NewFromTemplate), scCtrl | 'N', Allows(drNewReport, true)),
+      QStringLiteral("NEW"));
   LinkMenuGlyph(AddMenuItem(this, file, 53156, [this] { FileOpen(); }, scCtrl | 'O', Allows(drOpenFiles, true)),
                 QStringLiteral("OPEN"));
   LinkMenuGlyph(AddMenuItem(this, file, 53157, [this] { FileSave(); }, scCtrl | 'S', Allows(drSave)),
                 QStringLiteral("SAVE"));
   AddMenuItem(this, file, 53188, [this] { FileSaveAs(); }, scNone, Allows(drSave));
-  LinkMenuGlyph(AddMenuItem(this, file, 53161, [this] { Preview(); }, scCtrl | 'P', Allows(drPreview, true)),
-                QStringLiteral("PREVIEW"));
   AddMenuLine(this, file);
   AddMenuItem(this, file, 53158, WindowCommand(windows.DataDictionary), scNone, Allows(drDictionary, true));
   AddMenuItem(this, file, 53159, WindowCommand(windows.ReportOptions), scNone, Allows(drReportOptions, true));
   AddMenuItem(this, file, 53160, PageOptionsCommand(), scNone, Allows(drPageOptions, true));
+  AddMenuLine(this, file);
+  LinkMenuGlyph(AddMenuItem(this, file, 53161, [this] { Preview(); }, scCtrl | 'P', Allows(drPreview, true)),
+                QStringLiteral("PREVIEW"));
   AddMenuLine(this, file);
   AddMenuItem(this, file, 53162, [this] { Close(); });
 
@@ -120,12 +126,19 @@ void TbrDesignerForm::BuildMenus() {
 
   TMenuItem* tools = menu(53176);
   TMenuItem* bars = AddMenuItem(this, tools, 53177, [] {});
-  // Each toolbar's item is ticked while the toolbar shows and flips it.
-  const std::pair<int, const char*> barItems[] = {{53181, "StandardBar"}, {53182, "TextBar"}, {53180, "FrameBar"},
-                                                  {53183, "ObjectsBar"}, {53185, "AlignmentBar"},
+  // Each toolbar's item is ticked while the toolbar shows and flips it; the
+  // inspector's item stands among them.
+  const std::pair<int, const char*> barItems[] = {{53180, "FrameBar"},     {53181, "StandardBar"},
+                                                  {53182, "TextBar"},      {53183, "ObjectsBar"},
+                                                  {53184, nullptr},        {53185, "AlignmentBar"},
                                                   {53186, "ExtraToolsBar"}};
+  TMenuItem* inspectorItem = nullptr;
   for (const auto& [caption, name] : barItems) {
     TMenuItem* item = AddMenuItem(this, bars, caption, [] {});
+    if (!name) {
+      inspectorItem = item;
+      continue;
+    }
     item->OnClick = [this, item, barName = QString::fromLatin1(name)](TObject*) {
       auto* bar = dynamic_cast<TbrToolBar*>(FindComponent(barName));
       if (!bar) return;
@@ -135,7 +148,6 @@ void TbrDesignerForm::BuildMenus() {
     toolbarItems_.emplace_back(item, QString::fromLatin1(name));
   }
   // Ticked while the inspector shows; it hides or shows it.
-  TMenuItem* inspectorItem = AddMenuItem(this, bars, 53184, [] {});
   inspectorItem->SetChecked(InspectorWanted());
   inspectorItem->OnClick = [this, inspectorItem](TObject*) {
     if (inspector_ && inspector_->Visible())
@@ -144,6 +156,12 @@ void TbrDesignerForm::BuildMenus() {
       OpenInspector();
     inspectorItem->SetChecked(inspector_ && inspector_->Visible());
   };
+  // The ticks follow the windows however they went (a floating toolbar's or
+  // the inspector's own close box).
+  QObject::connect(bars->QtMenu(), &QMenu::aboutToShow, bars->QtMenu(), [this, inspectorItem] {
+    TickToolbarItems();
+    inspectorItem->SetChecked(inspector_ && inspector_->Visible());
+  });
   AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
   TMenuItem* extraTools = AddMenuItem(this, tools, 53178, [] {});
   LinkMenuGlyph(AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, HasExtraTools()),
@@ -154,8 +172,9 @@ void TbrDesignerForm::BuildMenus() {
   auto* help = new TMenuItem(this);
   help->SetCaption(QStringLiteral("?"));
   root->Add(help);
-  AddMenuItem(this, help, 53189, {});
-  AddMenuItem(this, help, 53190, [] { QWhatsThis::enterWhatsThisMode(); }, scShift | VK_F1);
+  AddMenuItem(this, help, 53189, {}, VK_F1);
+  LinkMenuGlyph(AddMenuItem(this, help, 53190, [this] { StartHelpTool(); }, scShift | VK_F1),
+                QStringLiteral("HELPTOOL"));
   AddMenuItem(this, help, 53187, WindowCommand(windows.About));
   SetMenu(mainMenu_);
 }
@@ -382,6 +401,8 @@ void TbrDesignerForm::BuildToolBars() {
   gridAlignButton_->OnClick = [this](TObject*) { state_.GridAlign = settings_.GridAlign = gridAlignButton_->Down(); };
   AddToGroup(TbrCommandGroup::Order,
              AddToolButton(standard, QStringLiteral("FITGRID"), 53104, [this] { FitToGrid(); }));
+  // The mode takes the next click: the button is never clicked while it is down.
+  AddToggleButton(standard, QStringLiteral("HELPTOOL"), 53032, 0)->OnClick = [this](TObject*) { StartHelpTool(); };
   TbrTBButton* close = AddToolButton(standard, QString(), 53106, [this] { Close(); });
   close->SetCaption(LoadLocalizedString(53105));
   close->SetWidth(40);
@@ -403,9 +424,6 @@ void TbrDesignerForm::BuildToolBars() {
   fontSizeBox_->SetHint(LoadLocalizedString(53120));
   for (const char* size : kFontSizes) fontSizeBox_->Items()->Add(QString::fromLatin1(size));
   fontSizeBox_->OnSelect = [this](TObject*) { ApplyFontSize(); };
-  TbrTBButton* fontColor = AddToolButton(text, QString(), 53118, {});
-  fontColor->OnClick = [this, fontColor](TObject*) { PickColor(fontColor, QStringLiteral("Font.Color")); };
-  colorButtons_[0] = fontColor;
   const char* styleGlyphs[] = {"BOLD", "ITALIC", "UNDRLINE"};
   for (int i = 0; i < 3; ++i) {
     const TFontStyle style = kButtonStyles[i];
@@ -413,6 +431,12 @@ void TbrDesignerForm::BuildToolBars() {
     button->OnClick = [this, style, button](TObject*) { SetFontStyle(style, button->Down()); };
     styleButtons_[i] = button;
   }
+  TbrTBButton* fontColor = AddToolButton(text, QString(), 53118, {});
+  fontColor->OnClick = [this, fontColor](TObject*) { PickColor(fontColor, QStringLiteral("Font.Color")); };
+  colorButtons_[0] = fontColor;
+  AddToolButton(text, QStringLiteral("HIGHLIGHT"), 53119, [] {
+    if (const TbrEditorHookMethod& highlight = DesignerEditorHooks()[ehHighlight]) highlight();
+  });
   // Left, centre, right, justified: one group.
   const std::pair<int, int> alignments[] = {{0, 53107}, {2, 53109}, {1, 53108}, {3, 53114}};
   const char* alignmentGlyphs[] = {"ALIGNLEFT", "ALIGNCENTER", "ALIGNRIGHT", "ALIGNJUSTIFY"};
@@ -431,9 +455,6 @@ void TbrDesignerForm::BuildToolBars() {
   }
   rotateButton_ = AddToggleButton(text, QStringLiteral("ROTATE"), 53110, 0);
   rotateButton_->OnClick = [this](TObject*) { SetRotated(rotateButton_->Down()); };
-  AddToolButton(text, QStringLiteral("HIGHLIGHT"), 53119, [] {
-    if (const TbrEditorHookMethod& highlight = DesignerEditorHooks()[ehHighlight]) highlight();
-  });
   // Every control of the text and frame toolbars acts on a selection of its kind only.
   for (int i = 0; i < text->ControlCount(); ++i) AddToGroup(TbrCommandGroup::Text, text->Controls(i));
   text->AddToDock(topDock_);
@@ -521,8 +542,7 @@ void TbrDesignerForm::BuildToolBars() {
     if (name == u"ExtraToolsBar" && !HasExtraTools()) bar->SetIsVisible(false);
   }
   for (TbrDock* dock : {topDock_, leftDock_, rightDock_}) dock->AdjustBounds();
-  for (const auto& [item, name] : toolbarItems_)
-    item->SetChecked(dynamic_cast<TbrToolBar*>(FindComponent(name))->IsVisible());
+  TickToolbarItems();
 
   colorSelector_ = new TColorSelector(this);
   colorSelector_->OnColorSelected = [this](TColorSelector* selector) {
@@ -531,6 +551,11 @@ void TbrDesignerForm::BuildToolBars() {
 }
 
 bool TbrDesignerForm::HasExtraTools() const { return TemplateMode() != 0 && DesignerWindows().InsertFields; }
+
+void TbrDesignerForm::TickToolbarItems() {
+  for (const auto& [item, name] : toolbarItems_)
+    item->SetChecked(dynamic_cast<TbrToolBar*>(FindComponent(name))->IsVisible());
+}
 
 QStringList TbrDesignerForm::ToolbarNames() const {
   QStringList names;
@@ -602,4 +627,31 @@ void TbrDesignerForm::PickColor(TControl* button, const QString& property) {
   colorSelector_->SetTop(below.Y);
   colorSelector_->BringToFront();
   colorSelector_->SetVisible(true);
+}
+
+namespace {
+
+// Lets the help button up again when the what's-this mode ends, however it ends.
+class TbrHelpModeWatch : public QObject {
+public:
+  explicit TbrHelpModeWatch(TbrTBButton* button) : button_(button) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::LeaveWhatsThisMode) button_->SetDown(false);
+    return false;
+  }
+
+private:
+  TbrTBButton* button_;
+};
+
+}  // namespace
+
+// There is no help file: the help tool shows what a control tells of itself.
+void TbrDesignerForm::StartHelpTool() {
+  TbrTBButton* button = commandButtons_.at(QStringLiteral("HELPTOOL"));
+  if (!helpModeWatch_) helpModeWatch_ = std::make_unique<TbrHelpModeWatch>(button);
+  button->SetDown(true);
+  if (!QWhatsThis::inWhatsThisMode()) QWhatsThis::enterWhatsThisMode();
 }

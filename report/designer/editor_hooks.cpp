@@ -22,6 +22,7 @@ namespace {
 
 TbrView* EditedObject() {
   if (!CurrentDesigner()) return nullptr;
+  if (TbrView* handed = EditorHookObject()) return handed;
   return TopSelectedObject(RunState().CurrentPage);
 }
 

@@ -1,7 +1,7 @@
 // The designer's object editors behind the engine's editor hooks. Each hook
-// acts on the top selected object of the page the designer shows (the
-// selected object with the highest index), only while a designer is open,
-// and repaints the page after a change.
+// acts on the object the engine hands it, else on the top selected object of
+// the page the designer shows (the selected object with the highest index),
+// only while a designer is open, and repaints the page after a change.
 #pragma once
 
 class TbrPage;

@@ -4,8 +4,10 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_list.h"
+#include "report/designer/designer_contract.h"
 #include "report/engine/globals.h"
 #include "report/engine/report_template.h"
+#include "report/objects/control_view.h"
 #include "report/objects/view.h"
 #include "report/objects/view_bounds.h"
 #include "report/printing/paper_table.h"
@@ -119,6 +121,20 @@ void TbrPage::CreateUniqueName() {
   }
 }
 
+void TbrPage::EditScript() {
+  const TbrEditorHookMethod& editor = DesignerEditorHooks()[ehMemoEditor];
+  if (!editor) return;
+  TbrControl carrier;
+  carrier.Script->Assign(Script.get());
+  // Handed back whatever the editor does, so that no hook keeps the carrier.
+  struct Handed {
+    explicit Handed(TbrView* object) { EditorHookObject() = object; }
+    ~Handed() { EditorHookObject() = nullptr; }
+  } handed(&carrier);
+  editor();
+  Script->Assign(carrier.Script.get());
+}
+
 void TbrPage::WriteProperty(const QString& rawName, const Variant& value) {
   const QString name = rawName.toUpper();
   const bool dialog = PageType == ptDialog;
@@ -191,7 +207,7 @@ void TbrPage::BuildPropertyList() {
     AddProperty(QStringLiteral("Height"), brprop::Integer);
     AddEnumProperty(QStringLiteral("Position"), QStringLiteral("poDesigned;poScreenCenter"),
                     VarArrayOf({Variant(0), Variant(4)}));
-    AddProperty(QStringLiteral("OnActivate"), brprop::HasEditor | brprop::SingleSelection);
+    AddProperty(QStringLiteral("OnActivate"), brprop::HasEditor | brprop::SingleSelection, [this] { EditScript(); });
     return;
   }
   const TbrPrinter& printer = ReportPrinter();
@@ -205,5 +221,5 @@ void TbrPage::BuildPropertyList() {
   AddProperty(QStringLiteral("StretchToPrintable"), brprop::Boolean);
   AddProperty(QStringLiteral("Columns"), brprop::Integer);
   AddProperty(QStringLiteral("ColumnGap"), brprop::Pixels);
-  AddProperty(QStringLiteral("OnBeforePrint"), brprop::HasEditor | brprop::SingleSelection);
+  AddProperty(QStringLiteral("OnBeforePrint"), brprop::HasEditor | brprop::SingleSelection, [this] { EditScript(); });
 }

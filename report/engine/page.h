@@ -73,6 +73,10 @@ public:
   int PageHeightPixels() const;
   // "Page" + the smallest free number among the current report's pages.
   void CreateUniqueName();
+  // The script goes to the designer's text and script editor on a dialog
+  // control made for it (the editor shows that kind the script alone); the
+  // page keeps the text the editor leaves. Nothing without a designer.
+  void EditScript();
 
   void WriteProperty(const QString& name, const Variant& value) override;
   Variant ReadProperty(const QString& name) override;

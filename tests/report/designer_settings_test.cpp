@@ -1,8 +1,12 @@
 #include "platform/rtl/registry.h"
 #include "platform/ui/controls/menus.h"
+#include "platform/ui/controls/shortcut.h"
 #include "platform/ui/controls/status_bar.h"
+#include "platform/ui/core/control.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/core/keys.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/win_control.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
@@ -28,6 +32,7 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
@@ -37,12 +42,15 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QWhatsThis>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -511,3 +519,106 @@ TEST_F(DesignerSettingsTest, MenuItemsShowTheGlyphsOfTheirCommandsTheirTicksAndT
 }
 
 }  // namespace
+
+namespace {
+
+// The hints of a toolbar's controls from left to right.
+QStringList HintsInOrder(TbrDesignerForm& form, const QString& barName) {
+  auto* bar = dynamic_cast<TWinControl*>(form.FindComponent(barName));
+  std::vector<TControl*> controls;
+  for (int i = 0; i < bar->ControlCount(); ++i)
+    if (!bar->Controls(i)->Hint().isEmpty()) controls.push_back(bar->Controls(i));
+  std::sort(controls.begin(), controls.end(), [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
+  QStringList hints;
+  for (TControl* control : controls) hints << control->Hint();
+  return hints;
+}
+
+QStringList Texts(const std::vector<int>& ids) {
+  QStringList texts;
+  for (int id : ids) texts << LoadLocalizedString(id);
+  return texts;
+}
+
+// The captions' ids of a drop-down's items, 0 for a line.
+std::vector<int> CaptionsInOrder(const TMenuItem& dropDown) {
+  std::vector<int> ids;
+  for (int i = 0; i < dropDown.Count(); ++i) {
+    const QString caption = dropDown.Items(i)->Caption();
+    int id = 0;
+    for (int candidate : {53155, 53156, 53157, 53188, 53158, 53159, 53160, 53161, 53162, 53180, 53181, 53182, 53183,
+                          53184, 53185, 53186, 53450})
+      if (LoadLocalizedString(candidate) == caption) id = candidate;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+}  // namespace
+
+TEST_F(DesignerSettingsTest, ToolbarsAndMenusHoldTheirItemsInOrderWithTheirShortcuts) {
+  // The page options button comes with its dialog, which this designer lacks.
+  EXPECT_EQ(HintsInOrder(*form_, QStringLiteral("StandardBar")),
+            Texts({53087, 53088, 53089, 53090, 53091, 53092, 53093, 53094, 53095, 53096, 53097, 53098, 53099, 53193,
+                   53100, 53102, 53103, 53104, 53032, 53106}));
+  EXPECT_EQ(HintsInOrder(*form_, QStringLiteral("TextBar")),
+            Texts({53121, 53120, 53115, 53116, 53117, 53118, 53119, 53107, 53109, 53108, 53114, 53112, 53111, 53113,
+                   53110}));
+  TMenuItem* root = form_->Menu()->Items();
+  EXPECT_EQ(CaptionsInOrder(*root->Items(0)),
+            (std::vector<int>{53155, 53156, 53157, 53188, 0, 53158, 53159, 53160, 0, 53161, 0, 53162}));
+  EXPECT_EQ(CaptionsInOrder(*MenuItemOf(root, 53177)),
+            (std::vector<int>{53180, 53181, 53182, 53183, 53184, 53185, 53186, 53450}));
+
+  TMenuItem* popupDelete = form_->PageView()->PopupMenu()->Items()->Items(3);
+  ASSERT_EQ(popupDelete->Caption(), LoadLocalizedString(53151));
+  const std::pair<const TMenuItem*, TShortCut> shortCuts[] = {
+      {MenuItemOf(root, 53155), scCtrl | 'N'}, {MenuItemOf(root, 53189), VK_F1},
+      {MenuItemOf(root, 53190), scShift | VK_F1}, {MenuItemOf(root, 53169), scNone}, {popupDelete, VK_DELETE}};
+  for (const auto& [item, shortCut] : shortCuts) EXPECT_EQ(item->ShortCut(), shortCut) << item->Caption().toStdString();
+}
+
+// The help tool's button stays down while the what's-this mode lasts, from
+// the button or from its menu item, which shows the button's glyph.
+TEST_F(DesignerSettingsTest, TheHelpToolButtonStaysDownWhileTheHelpModeLasts) {
+  form_->Show();
+  TbrTBButton* button = nullptr;
+  for (int i = 0; i < form_->ComponentCount(); ++i)
+    if (auto* candidate = dynamic_cast<TbrTBButton*>(form_->Components(i)))
+      if (candidate->Hint() == u"显示帮助") button = candidate;
+  ASSERT_NE(button, nullptr);
+  TMenuItem* helpTool = MenuItemOf(form_->Menu()->Items(), 53190);
+  const std::function<void()> starts[] = {[button] { button->Click(); }, [helpTool] { helpTool->Click(); }};
+  for (const auto& start : starts) {
+    start();
+    EXPECT_TRUE(button->Down());
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+    EXPECT_FALSE(button->Down());
+  }
+
+  TMenuItem* help = helpTool->Parent();
+  const ShownDropDown helpMenu = ShowDropDown(help->QtMenu(), QStringLiteral("designer-help-menu.png"));
+  const QRect row = helpMenu.Row(helpTool);
+  const QPoint iconCorner = row.topLeft() + QPoint(1, (row.height() - 16) / 2);
+  EXPECT_TRUE(ShowsGlyph(helpMenu.image, iconCorner, QStringLiteral("HELPTOOL")));
+  helpMenu.menu->hide();
+  form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-toolbars.png")));
+}
+
+// A toolbar or the inspector closed by its own window leaves its item unticked
+// the next time the Toolbars menu opens.
+TEST_F(DesignerSettingsTest, TheToolbarsMenuTicksWhatShowsWhenItOpens) {
+  form_->Show();
+  TMenuItem* bars = MenuItemOf(form_->Menu()->Items(), 53177);
+  TMenuItem* frameItem = MenuItemOf(bars, 53180);
+  TMenuItem* inspectorItem = MenuItemOf(bars, 53184);
+  ASSERT_TRUE(frameItem->Checked());
+  ASSERT_TRUE(inspectorItem->Checked());
+  dynamic_cast<TbrToolBar*>(form_->FindComponent(QStringLiteral("FrameBar")))->SetIsVisible(false);
+  form_->Inspector()->Close();
+  ShowDropDown(bars->QtMenu(), QStringLiteral("designer-toolbars-ticks.png")).menu->hide();
+  EXPECT_FALSE(frameItem->Checked());
+  EXPECT_FALSE(inspectorItem->Checked());
+  EXPECT_TRUE(MenuItemOf(bars, 53181)->Checked()) << "the standard toolbar shows";
+}

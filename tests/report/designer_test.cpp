@@ -270,6 +270,17 @@ TEST_F(DesignerFormTest, SavesAndReopensTheSameReport) {
   EXPECT_EQ(form_->CurPage()->Count(), 2);
 }
 
+TEST_F(DesignerFormTest, TheCaptionNamesTheReportsFileAndOnePreparedPageNone) {
+  EXPECT_EQ(form_->Caption(), QStringLiteral("设计器 - Untitled"));
+  QTemporaryDir dir;
+  ASSERT_TRUE(form_->SaveReport(dir.filePath(QStringLiteral("stock.brf"))));
+  EXPECT_EQ(form_->Caption(), QStringLiteral("设计器 - stock.brf"));
+  const TbrDesignerForm preparedPage(0);
+  EXPECT_EQ(preparedPage.Caption(), QStringLiteral("设计器 - Untitled"));
+  form_->NewReport();
+  EXPECT_EQ(form_->Caption(), QStringLiteral("设计器 - Untitled"));
+}
+
 TEST_F(DesignerFormTest, AFailedSaveIsReportedAndNothingIsMarkedSaved) {
   TTestDialogSink sink;
   form_->SetModified(true);

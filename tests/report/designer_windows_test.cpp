@@ -16,6 +16,7 @@
 #include "report/designer/band_source_forms.h"
 #include "report/designer/designer_clipboard.h"
 #include "report/designer/designer_component.h"
+#include "report/designer/designer_contract.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/designer_windows.h"
@@ -25,9 +26,11 @@
 #include "report/designer/expression_builder.h"
 #include "report/designer/expression_hook.h"
 #include "report/designer/field_windows.h"
+#include "report/designer/inspector.h"
 #include "report/designer/options_forms.h"
 #include "report/designer/small_forms.h"
 #include "report/designer/template_forms.h"
+#include "report/designer/text_editor.h"
 #include "report/designer/toolbar_combos.h"
 #include "report/engine/data_dictionary.h"
 #include "report/engine/globals.h"
@@ -36,6 +39,7 @@
 #include "report/engine/report.h"
 #include "report/engine/strings.h"
 #include "report/objects/band_view.h"
+#include "report/objects/control_view.h"
 #include "report/objects/memo_view.h"
 #include "report/windows/combo_edit.h"
 #include "report/windows/docking.h"
@@ -295,6 +299,65 @@ TEST_F(DesignerWindowsTest, ADialogFormIsDesignedInItsOwnWindow) {
     EXPECT_EQ(window->Width(), 420) << "the form keeps its size between visits";
     SaveWindowPicture(*window, QStringLiteral("dialog_form_page"));
     designer.SetCurPage(0);
+  });
+}
+
+// With nothing selected, a double-click on a dialog form edits the form's
+// script in the script pane alone, never the script of an object on it; the
+// inspector's script rows of both page kinds open the same editor.
+TEST_F(DesignerWindowsTest, ADoubleClickOnAnEmptySpotOfADialogFormEditsTheFormsScript) {
+  const QString script = QStringLiteral("begin\r\n  Visible := False\r\nend\r\n");
+  InDesigner([&](TbrDesignerForm& designer) {
+    designer.Show();
+    ClickMenu(53192);
+    TbrPage& form = *designer.CurPage();
+    TbrView* control = form.Add(std::make_unique<TbrControl>());
+    control->SetBounds(200, 200, 60, 20);
+    control->Script->SetText(QStringLiteral("begin\r\nend"));
+    designer.SetModified(false);
+    int editors = 0;
+    const auto editScript = [&](bool ok) {
+      Dialog = [&editors, ok, &script](TCustomForm* shown) {
+        auto& editor = As<TbrEditorForm>(shown);
+        ++editors;
+        EXPECT_FALSE(editor.M1->Visible()) << "a script has no text pane";
+        if (editors == 1) {
+          EXPECT_EQ(editor.M2->Lines()->Text(), QStringLiteral("begin\r\n  \r\nend\r\n")) << "an empty script";
+          SaveWindowPicture(editor, QStringLiteral("designer-dialog-form-script"));
+        }
+        editor.M2->Lines()->SetText(script);
+        (ok ? editor.OkBtn : editor.CancelBtn)->Click();
+      };
+    };
+    editScript(true);
+    DoubleClick(20, 20);
+    EXPECT_EQ(editors, 1);
+    EXPECT_EQ(form.Script->Text(), script);
+    EXPECT_EQ(control->Script->Text(), QStringLiteral("begin\r\nend\r\n")) << "the object keeps its own";
+    EXPECT_TRUE(designer.GetModified());
+
+    editScript(false);
+    form.Script->Clear();
+    DoubleClick(20, 20);
+    EXPECT_EQ(editors, 2);
+    EXPECT_EQ(form.Script->Count(), 0) << "cancelled";
+
+    // The rows of the form's OnActivate and of a report page's OnBeforePrint.
+    const std::pair<int, const char*> rows[] = {{1, "OnActivate"}, {0, "OnBeforePrint"}};
+    for (const auto& [pageIndex, rowName] : rows) {
+      designer.SetCurPage(pageIndex);
+      editScript(true);
+      TbrInspForm* inspector = designer.Inspector();
+      ASSERT_NE(inspector, nullptr);
+      int row = 0;
+      while (row < inspector->RowCount() && inspector->RowName(row) != QLatin1String(rowName)) ++row;
+      ASSERT_LT(row, inspector->RowCount()) << rowName;
+      inspector->SelectRow(row);
+      inspector->RunRowEditor();
+      EXPECT_EQ(report_.Pages().GetPage(pageIndex)->Script->Text(), script) << rowName;
+    }
+    EXPECT_EQ(editors, 4);
+    EXPECT_EQ(EditorHookObject(), nullptr) << "the editors act on the selection again";
   });
 }
 

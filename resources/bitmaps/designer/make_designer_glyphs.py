@@ -140,6 +140,10 @@ PICTURES = {
     "SUBREPORT": sheet(1, 1, 14, 14) + [(TEAL, rect(5, 6, 12, 12)), (BLACK, outline(5, 6, 12, 12)
                                                                       | text_lines((3,), ((3, 10),)))],
     "LINE": [(BLACK, line(2, 13, 13, 2, 1))],
+    # The help tool: the pointer with a question mark.
+    "HELPTOOL": [(BLACK, polygon([(1, 1), (1, 13), (4, 10), (6.5, 15), (8.5, 14), (6, 9.5), (10, 9.5)])),
+                 (NAVY, hline(10, 13, 1) | vline(9, 2, 3) | vline(14, 2, 4) | rect(12, 5, 13, 5) | vline(11, 6, 7)
+                  | rect(11, 9, 12, 10))],
     "INSERTFIELDS": [(PAPER, rect(1, 1, 14, 14)), (BLACK, outline(1, 1, 14, 14) | hline(1, 14, 5) | vline(7, 1, 14)),
                      (NAVY, rect(2, 2, 6, 4) | rect(8, 2, 13, 4)), (GREEN, rect(11, 8, 12, 15) | rect(9, 10, 14, 11))],
 }
