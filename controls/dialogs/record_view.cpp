@@ -17,6 +17,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/application.h"
@@ -171,6 +172,12 @@ void TdcRecordViewDialog::SetController(TdcController* value) {
   editFrame_->Assign(value->Frame());
 }
 
+void TdcRecordViewDialog::SetMenu(TMainMenu* value) {
+  if (menu_) menu_->RemoveFreeNotification(this);
+  menu_ = value;
+  if (value) value->FreeNotification(this);
+}
+
 void TdcRecordViewDialog::SetNavigator(TdcDBNavigator* value) {
   if (navigator_) navigator_->RemoveFreeNotification(this);
   navigator_ = value;
@@ -210,6 +217,7 @@ TdcRecordViewForm* TdcRecordViewDialog::BuildForm() {
   form->SetCaption(caption_);
   form->SetFont(font_.get());
   form->SetKeyPreview(true);
+  if (menu_ && menu_->Items()->Count() > 0) SetFormMainMenu(form.get(), menu_);
   form->OnShow = [this](TObject*) {
     if (style_ == rvsHorizontal && (options_ & rvoLabelsBeneathControl))
       for (const ShownField& shown : shown_)
@@ -217,6 +225,7 @@ TdcRecordViewForm* TdcRecordViewDialog::BuildForm() {
           shown.label->SetTop(shown.editor->Top() + shown.editor->Height() +
                               editSpacing_->HorizontalView()->BetweenLabelEdit - 1);
     DoInitDialog(form_);
+    Screen->SetCursor(crDefault);
   };
   form->OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
   form->OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };
@@ -237,6 +246,7 @@ TdcRecordViewForm* TdcRecordViewDialog::BuildForm() {
   form->ScrollBox->SetBounds(6, 6, form->RecordPanel->ClientWidth() - 12, form->RecordPanel->ClientHeight() - 12);
   form->ScrollBox->SetAlign(alClient);
   form->ScrollBox->SetBorderStyle(bsNone);
+  form->ScrollBox->SetAutoScroll(false);
   form->DoCreate();
   Layout(form.get());
   for (const ShownField& shown : shown_)
@@ -321,9 +331,12 @@ void TdcRecordViewDialog::PlaceOKCancelButtons(TdcRecordViewForm* form) {
 void TdcRecordViewDialog::FormResize() {
   TdcRecordViewForm* form = form_;
   if (!form || !form->ScrollBox) return;
-  if (style_ == rvsVertical && (options_ & rvoConsistentEditWidth))
+  if (style_ == rvsVertical && (options_ & rvoConsistentEditWidth)) {
+    // A form lower than its contents shows the vertical bar beside them.
+    const int bar = form->Height() < fullHeight_ ? ScrollBarThumb() : 0;
     for (const ShownField& shown : shown_)
-      if (shown.editor) shown.editor->SetWidth(form->Width() - editorsLeft_ - margin_->RightOffset - 20);
+      if (shown.editor) shown.editor->SetWidth(form->Width() - editorsLeft_ - margin_->RightOffset - 20 - bar);
+  }
   PlaceOKCancelButtons(form);
   if (form->Navigator && form->NavigatorPanel) form->Navigator->SetWidth(form->NavigatorPanel->Width() - 10);
   if (OnResizeDialog) OnResizeDialog(form);
@@ -419,6 +432,7 @@ void TdcRecordViewDialog::ReturnBorrowed() {
     navigator_->SetParent(navigatorParent_);
   }
   navigatorParent_ = nullptr;
+  if (form_ && form_->Menu()) SetFormMainMenu(form_, nullptr);
 }
 
 void TdcRecordViewDialog::FormGone(TdcRecordViewForm* form) {
@@ -433,6 +447,10 @@ void TdcRecordViewDialog::Notification(TComponent* component, TOperation operati
   if (operation != opRemove) return;
   if (component == DataSource()) dataLink_->SetDataSource(nullptr);
   if (component == navigator_) navigator_ = nullptr;
+  if (component == menu_) {
+    menu_ = nullptr;
+    if (form_) SetFormMainMenu(form_, nullptr);
+  }
   if (component == controller_) controller_ = nullptr;
   if (component == navigatorParent_) navigatorParent_ = nullptr;
   std::erase_if(borrowed_, [component](const BorrowedControl& item) { return item.control == component; });

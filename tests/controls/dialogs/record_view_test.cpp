@@ -7,6 +7,8 @@
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/foundation/db_picture.h"
 #include "controls/foundation/published_access.h"
+#include "controls/dialogs/record_view_editors.h"
+#include "controls/lookup/lookup_combo.h"
 #include "controls/richedit/db_rich_edit.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -18,6 +20,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/dialog_sink.h"
@@ -32,6 +35,13 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtGui/QAction>
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <functional>
@@ -277,6 +287,147 @@ TEST_F(RecordView, HorizontalRowsStayWithinTheForm) {
   dialog_->Execute();
 }
 
+TEST_F(RecordView, TheFormShowsTheMenuRunsItsCommandsAndGivesItBack) {
+  auto* menu = new TMainMenu(&owner_);
+  dialog_->SetMenu(menu);
+  int plainHeight = 0;
+  OnView([&plainHeight](TdcRecordViewForm* form) {
+    EXPECT_EQ(form->Menu(), nullptr) << "a menu without items is not given";
+    plainHeight = form->Height();
+  });
+  dialog_->Execute();
+
+  auto* file = new TMenuItem(menu);
+  file->SetCaption(QStringLiteral("文件"));
+  menu->Items()->Add(file);
+  auto* print = new TMenuItem(menu);
+  print->SetCaption(QStringLiteral("打印"));
+  print->SetShortCut(ShortCut('P', TShiftState(ssCtrl)));
+  int prints = 0;
+  print->OnClick = [&prints](TObject*) { ++prints; };
+  file->Add(print);
+  for (int view = 0; view < 2; ++view) {
+    OnView([menu, plainHeight](TdcRecordViewForm* form) {
+      ASSERT_EQ(form->Menu(), menu);
+      QMenuBar* bar = menu->MenuBar();
+      EXPECT_EQ(bar->parentWidget(), form->Handle());
+      EXPECT_EQ(bar->actions().value(0)->text(), QStringLiteral("文件"));
+      EXPECT_EQ(form->Height(), plainHeight + bar->sizeHint().height()) << "the contents keep their height";
+      QAction* print = bar->actions().value(0)->menu()->actions().value(0);
+      EXPECT_EQ(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+      print->trigger();
+    });
+    dialog_->Execute();
+    EXPECT_EQ(prints, view + 1);
+    EXPECT_EQ(menu->MenuBar()->parentWidget(), nullptr) << "closing detaches the bar; the menu keeps it";
+  }
+
+  dialog_->SetOptions(dialog_->Options() & ~TdcRecordViewOptions(rvoModalForm));
+  ASSERT_TRUE(dialog_->Execute());
+  delete menu;
+  EXPECT_EQ(dialog_->Menu(), nullptr);
+  EXPECT_EQ(dialog_->Form()->Menu(), nullptr);
+  dialog_->Form()->Close();
+}
+
+// The scroll box's ranges follow the contents: the vertical one their height
+// (a cut form shows its bar and widens by it), the horizontal one the widest
+// editor; neither scrolls by itself.
+TEST_F(RecordView, ScrollRangesFollowTheContents) {
+  struct Case {
+    TdcRecordViewStyle style;
+    bool consistent;
+    int height;  // FormPosition.Height; 0 computes it
+  } cases[] = {{rvsVertical, false, 0}, {rvsVertical, false, 200}, {rvsVertical, true, 200},
+               {rvsHorizontal, false, 0}, {rvsHorizontal, false, 180}};
+  const int thumb = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (const Case& c : cases) {
+    dialog_->SetStyle(c.style);
+    dialog_->SetOptions(c.consistent ? dialog_->Options() | rvoConsistentEditWidth
+                                     : dialog_->Options() & ~TdcRecordViewOptions(rvoConsistentEditWidth));
+    dialog_->FormPosition()->Height = c.height;
+    OnView([this, &c, thumb](TdcRecordViewForm* form) {
+      QApplication::processEvents();
+      const TdcMargin* margin = dialog_->Margin();
+      int bottom = 0, widest = 0, left = 0, lastHeight = 0;
+      for (int i = 0; i < form->ScrollBox->ControlCount(); ++i) {
+        const TControl* control = form->ScrollBox->Controls(i);
+        if (dynamic_cast<const TLabel*>(control)) continue;
+        bottom = std::max(bottom, control->Top() + control->Height());
+        widest = std::max(widest, control->Width());
+        left = control->Left();
+        lastHeight = control->Height();
+      }
+      const bool cut = c.height > 0;
+      const TControlScrollBar* vertical = form->ScrollBox->VertScrollBar();
+      const TControlScrollBar* horizontal = form->ScrollBox->HorzScrollBar();
+      EXPECT_FALSE(form->ScrollBox->AutoScroll());
+      EXPECT_EQ(vertical->Range(), bottom + margin->BottomOffset) << c.style << c.height;
+      EXPECT_EQ(vertical->Margin(), 6);
+      EXPECT_EQ(horizontal->Margin(), 6);
+      if (c.style == rvsVertical) {
+        EXPECT_EQ(vertical->Increment(), dialog_->EditSpacing()->VerticalView()->BetweenRow + lastHeight);
+        EXPECT_EQ(horizontal->Range(), c.consistent ? widest - thumb : left + widest + margin->RightOffset - (cut ? thumb : 0));
+      } else {
+        EXPECT_EQ(horizontal->Range(), margin->LeftOffset + widest + margin->RightOffset - (cut ? thumb : 0));
+      }
+      auto* area = static_cast<QScrollArea*>(form->ScrollBox->Handle());
+      EXPECT_EQ(area->verticalScrollBar()->isVisible(), cut) << c.style << c.height;
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << c.style << c.height;
+      if (cut) {
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), vertical->Range() - area->viewport()->height());
+      }
+    });
+    dialog_->Execute();
+  }
+}
+
+// Widths by kind: a borrowed control keeps its field's width, built-in
+// memos take the room, and a long label widens only where it stands above
+// its editor (and a borrowed control anywhere).
+TEST_F(RecordView, EditorWidthsByKindAndStyle) {
+  TStringList selected;
+  selected.SetText(QStringLiteral("id\t4\t一个很长很长很长的编号标题\nmc\t20\t名称\nbz\t10\t备注"));
+  dialog_->SetSelected(&selected);
+  dialog_->SetOptions(dialog_->Options() | rvoSetControlMinWidth);
+  for (TdcRecordViewStyle style : {rvsVertical, rvsHorizontal}) {
+    dialog_->SetStyle(style);
+    OnView([style](TdcRecordViewForm* form) {
+      const int zero = QFontMetrics(form->Font()->ToQFont()).horizontalAdvance(u'0');
+      TControl* id = EditorOf(form, QStringLiteral("id"));
+      TLabel* idLabel = nullptr;
+      for (int i = 0; i < form->ScrollBox->ControlCount(); ++i)
+        if (auto* label = dynamic_cast<TLabel*>(form->ScrollBox->Controls(i)); label && label->FocusControl() == id)
+          idLabel = label;
+      ASSERT_NE(idLabel, nullptr);
+      const int labelWidth = QFontMetrics(idLabel->Font()->ToQFont()).horizontalAdvance(idLabel->Caption());
+      EXPECT_EQ(id->Width(), style == rvsVertical ? zero * 5 + 3 : labelWidth + 1) << style;
+      EXPECT_GT(EditorOf(form, QStringLiteral("bz"))->Width(), zero * 11 + 3) << "the memo takes the room";
+    });
+    dialog_->Execute();
+  }
+}
+
+TEST_F(RecordView, ACheckBoxTakesTheHeightOfItsRow) {
+  dialog_->SetControlInfoInDataset(false);
+  TStringList controlType;
+  controlType.SetText(QStringLiteral("sl;CheckBox;10;5"));
+  dialog_->SetControlType(&controlType);
+  TStringList selected;
+  selected.SetText(QStringLiteral("mc\t20\t名称\nsl\t2\t十个"));
+  dialog_->SetSelected(&selected);
+  dialog_->SetStyle(rvsHorizontal);
+  OnView([](TdcRecordViewForm* form) {
+    auto* box = dynamic_cast<TdcDBCheckBox*>(EditorOf(form, QStringLiteral("sl")));
+    ASSERT_NE(box, nullptr);
+    TControl* name = EditorOf(form, QStringLiteral("mc"));
+    EXPECT_EQ(box->Top(), name->Top()) << "one row";
+    EXPECT_EQ(box->Height(), name->Height());
+    EXPECT_EQ(box->Width(), 17);
+  });
+  dialog_->Execute();
+}
+
 // A form of the program holding its own editor for the name, named by the
 // view's ControlType: the view borrows it while open.
 class BorrowedControl : public RecordView {
@@ -339,6 +490,41 @@ TEST_F(BorrowedControl, GoesBackWhenTheViewsFormIsFreedFirst) {
   EXPECT_EQ(dialog_->Form(), nullptr);
 }
 
+// A lookup combo of the program's on the quantity, whose text no longer
+// names the keys it holds: borrowed, it shows the record's display value,
+// at its field's width rather than the room of the memo.
+TEST_F(BorrowedControl, ALookupComboShowsTheTextOfTheRecordsKeys) {
+  connection_.Execute(QStringLiteral("create table dw (n INTEGER PRIMARY KEY, mc TEXT(10))"));
+  connection_.Execute(QStringLiteral("insert into dw values (5, '五个'), (10, '十个')"));
+  TADOQuery counts;
+  counts.SetConnection(&connection_);
+  TStringList sql;
+  sql.SetText(QStringLiteral("select n, mc from dw order by n"));
+  counts.SetSQL(&sql);
+  counts.Open();
+  auto* combo = new TdcDBLookupCombo(&owner_);
+  combo->SetName(QStringLiteral("customSl"));
+  combo->SetParent(panel_);
+  combo->SetLookupTable(&counts);
+  TStringList columns;
+  columns.SetText(QStringLiteral("mc\t10\t数量"));
+  combo->SetSelected(&columns);
+  combo->SetLookupField(QStringLiteral("n"));
+  combo->SetLookupValue(QStringLiteral("5"));
+  ASSERT_EQ(combo->Text(), QStringLiteral("五个"));
+  combo->SetText(QStringLiteral("旧"));
+  TStringList controlType;
+  controlType.SetText(QStringLiteral("sl;LookupCombo;customSl"));
+  dialog_->SetControlType(&controlType);
+  OnView([combo](TdcRecordViewForm* form) {
+    ASSERT_EQ(EditorOf(form, QStringLiteral("sl")), combo);
+    EXPECT_EQ(combo->Text(), QStringLiteral("五个"));
+    EXPECT_LT(combo->Width(), EditorOf(form, QStringLiteral("bz"))->Width());
+  });
+  dialog_->Execute();
+  EXPECT_EQ(combo->Parent(), panel_);
+}
+
 TEST_F(BorrowedControl, IsForgottenWhenItsOwnFormFreesIt) {
   dialog_->SetOptions(dialog_->Options() & ~TdcRecordViewOptions(rvoModalForm));
   ASSERT_TRUE(dialog_->Execute());
@@ -348,9 +534,16 @@ TEST_F(BorrowedControl, IsForgottenWhenItsOwnFormFreesIt) {
   EXPECT_EQ(dialog_->Form(), nullptr);
 }
 
+// The rows are rendered with a menu and a cut height, which scrolls.
 TEST_F(RecordView, RendersBothStyles) {
+  TMainMenu menu(nullptr);
+  auto* file = new TMenuItem(&menu);
+  file->SetCaption(QStringLiteral("文件(&F)"));
+  menu.Items()->Add(file);
   for (TdcRecordViewStyle style : {rvsVertical, rvsHorizontal}) {
     dialog_->SetStyle(style);
+    dialog_->SetMenu(style == rvsHorizontal ? &menu : nullptr);
+    dialog_->FormPosition()->Height = style == rvsHorizontal ? 220 : 0;
     OnView([style](TdcRecordViewForm* form) {
       QApplication::processEvents();
       QImage picture(form->Handle()->size(), QImage::Format_ARGB32);
