@@ -21,6 +21,7 @@
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/control_types.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/messages.h"
@@ -136,8 +137,6 @@ TdcRecordViewDialog::TdcRecordViewDialog(TComponent* owner)
       margin_(std::make_unique<TdcMargin>()), editSpacing_(std::make_unique<TdcEditSpacing>()),
       selected_(std::make_unique<TStringList>()), controlType_(std::make_unique<TStringList>()),
       pictureMasks_(std::make_unique<TStringList>()), editFrame_(std::make_unique<TdcEditFrame>(nullptr)),
-      options_(rvoUseCustomControls | rvoShortenEditBox | rvoModalForm | rvoConfirmCancel | rvoCloseIsCancel |
-               rvoMaximizeMemoWidth | rvoUseDateTimePicker),
       caption_(QStringLiteral("Record View")) {}
 
 TdcRecordViewDialog::~TdcRecordViewDialog() {
@@ -487,20 +486,90 @@ void TdcRecordViewDialog::DoCancelWarning(TForm* form, bool& canClose) {
 
 namespace {
 
+const TTypeInfo* RecordViewEnum(const char* name, std::initializer_list<const char*> values) {
+  QStringList names;
+  for (const char* value : values) names << QString::fromLatin1(value);
+  return RegisterEnumType(QString::fromLatin1(name), names);
+}
+
+// A set of an enumeration registered with it.
+const TTypeInfo* RecordViewSet(const char* name, const char* element, std::initializer_list<const char*> values) {
+  return RegisterSetType(QString::fromLatin1(name), RecordViewEnum(element, values));
+}
+
 const bool record_view_registered = [] {
+  using M = TdcMargin;
+  RegisterClassInfo<M, TPersistent>(QStringLiteral("TdcMargin"))
+      .Property(QStringLiteral("LeftOffset"), [](M* m) { return m->LeftOffset; }, [](M* m, int v) { m->LeftOffset = v; }, 5)
+      .Property(QStringLiteral("RightOffset"), [](M* m) { return m->RightOffset; }, [](M* m, int v) { m->RightOffset = v; }, 5)
+      .Property(QStringLiteral("TopOffset"), [](M* m) { return m->TopOffset; }, [](M* m, int v) { m->TopOffset = v; }, 5)
+      .Property(QStringLiteral("BottomOffset"), [](M* m) { return m->BottomOffset; },
+                [](M* m, int v) { m->BottomOffset = v; }, 5);
+  using V = TdcVertEditSpacing;
+  RegisterClassInfo<V, TPersistent>(QStringLiteral("TdcVertEditSpacing"))
+      .Property(QStringLiteral("BetweenLabelEdit"), [](V* s) { return s->BetweenLabelEdit; },
+                [](V* s, int v) { s->BetweenLabelEdit = v; }, 5)
+      .Property(QStringLiteral("BetweenRow"), [](V* s) { return s->BetweenRow; }, [](V* s, int v) { s->BetweenRow = v; }, 2);
+  using H = TdcHorzEditSpacing;
+  RegisterClassInfo<H, TPersistent>(QStringLiteral("TdcHorzEditSpacing"))
+      .Property(QStringLiteral("BetweenLabelEdit"), [](H* s) { return s->BetweenLabelEdit; },
+                [](H* s, int v) { s->BetweenLabelEdit = v; }, 1)
+      .Property(QStringLiteral("BetweenEditsInRow"), [](H* s) { return s->BetweenEditsInRow; },
+                [](H* s, int v) { s->BetweenEditsInRow = v; }, 5)
+      .Property(QStringLiteral("BetweenRow"), [](H* s) { return s->BetweenRow; }, [](H* s, int v) { s->BetweenRow = v; }, 2)
+      .Property(QStringLiteral("LabelIndent"), [](H* s) { return s->LabelIndent; },
+                [](H* s, int v) { s->LabelIndent = v; }, 1);
+  RegisterClassInfo<TdcEditSpacing, TPersistent>(QStringLiteral("TdcEditSpacing"))
+      .Property(QStringLiteral("VerticalView"), &TdcEditSpacing::VerticalView, nullptr)
+      .Property(QStringLiteral("HorizontalView"), &TdcEditSpacing::HorizontalView, nullptr);
+
+  const TTypeInfo* style = RecordViewEnum("TdcRecordViewStyle", {"rvsVertical", "rvsHorizontal"});
+  const TTypeInfo* options = RecordViewSet(
+      "TdcRecordViewOptions", "TdcRecordViewOption",
+      {"rvoHideReadOnly", "rvoHideCalculated", "rvoHideNavigator", "rvoUseCustomControls", "rvoShortenEditBox",
+       "rvoModalForm", "rvoStayOnTopForm", "rvoConsistentEditWidth", "rvoEnterToTab", "rvoConfirmCancel",
+       "rvoCloseIsCancel", "rvoMaximizeMemoWidth", "rvoSetControlMinWidth", "rvoUseDateTimePicker",
+       "rvoLabelsBeneathControl"});
+  const TTypeInfo* controlOptions =
+      RecordViewSet("TdcRecordViewControlOptions", "TdcRecordViewControlOption",
+                    {"rvcTransparentLabels", "rvcTransparentButtons", "rvcFlatButtons"});
+  const TTypeInfo* okCancelOptions = RecordViewSet("TdcOKCancelOptions", "TdcOKCancelOption",
+                                                   {"rvokShowOKCancel", "rvokAutoPostRec", "rvokAutoCancelRec"});
   using D = TdcRecordViewDialog;
   RegisterClassInfo<D, TdcCustomDialog>(QStringLiteral("TdcRecordViewDialog"))
       .Property(QStringLiteral("DataSource"), &D::DataSource, &D::SetDataSource)
+      .Property(QStringLiteral("Style"), style, &D::Style, &D::SetStyle, rvsVertical)
+      .Property(QStringLiteral("Options"), options, &D::Options, &D::SetOptions, kDefaultRecordViewOptions)
+      .Property(QStringLiteral("ControlOptions"), controlOptions, &D::ControlOptions, &D::SetControlOptions,
+                TdcRecordViewControlOptions())
+      .Property(QStringLiteral("OKCancelOptions"), okCancelOptions, &D::OKCancelOptions, &D::SetOKCancelOptions,
+                kDefaultOKCancelOptions)
       .Property(QStringLiteral("Caption"), &D::Caption, &D::SetCaption)
+      .Property(QStringLiteral("Font"), &D::Font, &D::SetFont)
+      .Property(QStringLiteral("LabelFont"), &D::LabelFont, &D::SetLabelFont)
+      .Property(QStringLiteral("ReadOnlyColor"), ColorType(), &D::ReadOnlyColor, &D::SetReadOnlyColor,
+                clInactiveCaptionText)
+      .Property(QStringLiteral("BorderStyle"), FormBorderStyleType(), &D::BorderStyle, &D::SetBorderStyle, bsSizeable)
+      .Property(QStringLiteral("FormPosition"), &D::FormPosition, nullptr)
+      .Property(QStringLiteral("Margin"), &D::Margin, nullptr)
+      .Property(QStringLiteral("EditSpacing"), &D::EditSpacing, nullptr)
+      .Property(QStringLiteral("Selected"), &D::Selected, &D::SetSelected)
       .Property(QStringLiteral("ControlType"), &D::ControlType, &D::SetControlType)
       .Property(QStringLiteral("ControlInfoInDataSet"), &D::ControlInfoInDataset, &D::SetControlInfoInDataset, true)
       .Property(QStringLiteral("PictureMasks"), &D::PictureMasks, &D::SetPictureMasks)
       .Property(QStringLiteral("PictureMaskFromDataSet"), &D::PictureMaskFromDataSet,
                 &D::SetPictureMaskFromDataSet, true)
-      .Property(QStringLiteral("Selected"), &D::Selected, &D::SetSelected)
+      .Property(QStringLiteral("EditFrame"), &D::EditFrame, nullptr)
+      .Property(QStringLiteral("Controller"), &D::Controller, &D::SetController)
       .Property(QStringLiteral("LinesPerMemoControl"), &D::LinesPerMemoControl, &D::SetLinesPerMemoControl, 2)
+      .Property(QStringLiteral("Menu"), &D::Menu, &D::SetMenu)
       .Property(QStringLiteral("Navigator"), &D::Navigator, &D::SetNavigator)
-      .Property(QStringLiteral("NavigatorFlat"), &D::NavigatorFlat, &D::SetNavigatorFlat, true);
+      .Property(QStringLiteral("NavigatorFlat"), &D::NavigatorFlat, &D::SetNavigatorFlat, true)
+      .Property(QStringLiteral("NavigatorButtons"), NavButtonSetType(), &D::NavigatorButtons, &D::SetNavigatorButtons,
+                kDefaultNavButtons)
+      // Read from stored forms and ignored; never written.
+      .Property(QStringLiteral("NavigatorVisibleButtons"), NavButtonSetType(), [](D*) { return TdcNavButtonSet(0); },
+                &D::SetNavigatorVisibleButtons, TdcNavButtonSet(0));
   return true;
 }();
 

@@ -60,6 +60,10 @@ enum TdcRecordViewOption : unsigned {
 };
 Q_DECLARE_FLAGS(TdcRecordViewOptions, TdcRecordViewOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TdcRecordViewOptions)
+// The options of a new dialog.
+inline constexpr TdcRecordViewOptions kDefaultRecordViewOptions =
+    rvoUseCustomControls | rvoShortenEditBox | rvoModalForm | rvoConfirmCancel | rvoCloseIsCancel |
+    rvoMaximizeMemoWidth | rvoUseDateTimePicker;
 
 enum TdcRecordViewControlOption : unsigned {
   rvcTransparentLabels = 1u << 0,
@@ -76,6 +80,7 @@ enum TdcOKCancelOption : unsigned {
 };
 Q_DECLARE_FLAGS(TdcOKCancelOptions, TdcOKCancelOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TdcOKCancelOptions)
+inline constexpr TdcOKCancelOptions kDefaultOKCancelOptions = rvokShowOKCancel | rvokAutoPostRec | rvokAutoCancelRec;
 
 class TdcMargin : public TPersistent {
 public:
@@ -313,9 +318,9 @@ private:
   TMainMenu* menu_ = nullptr;
   TWinControl* navigatorParent_ = nullptr;
   TdcRecordViewStyle style_ = rvsVertical;
-  TdcRecordViewOptions options_;
+  TdcRecordViewOptions options_ = kDefaultRecordViewOptions;
   TdcRecordViewControlOptions controlOptions_;
-  TdcOKCancelOptions okCancelOptions_ = rvokShowOKCancel | rvokAutoPostRec | rvokAutoCancelRec;
+  TdcOKCancelOptions okCancelOptions_ = kDefaultOKCancelOptions;
   QString caption_;
   TColor readOnlyColor_ = clInactiveCaptionText;
   TFormBorderStyle borderStyle_ = bsSizeable;

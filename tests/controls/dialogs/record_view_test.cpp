@@ -16,6 +16,7 @@
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
@@ -426,6 +427,20 @@ TEST_F(RecordView, ACheckBoxTakesTheHeightOfItsRow) {
     EXPECT_EQ(box->Width(), 17);
   });
   dialog_->Execute();
+}
+
+TEST_F(RecordView, PublishedPropertiesReachTheDialogAndItsParts) {
+  SetOrdProp(dialog_, QStringLiteral("Style"), rvsHorizontal);
+  EXPECT_EQ(dialog_->Style(), rvsHorizontal);
+  TObject* spacing = GetObjectProp(dialog_, QStringLiteral("EditSpacing"));
+  SetOrdProp(GetObjectProp(spacing, QStringLiteral("HorizontalView")), QStringLiteral("LabelIndent"), 3);
+  EXPECT_EQ(dialog_->EditSpacing()->HorizontalView()->LabelIndent, 3);
+  SetOrdProp(GetObjectProp(dialog_, QStringLiteral("Margin")), QStringLiteral("TopOffset"), 9);
+  EXPECT_EQ(dialog_->Margin()->TopOffset, 9);
+  SetOrdProp(dialog_, QStringLiteral("NavigatorVisibleButtons"), 1);
+  EXPECT_EQ(dialog_->NavigatorButtons(), kDefaultNavButtons) << "read from stored forms and ignored";
+  SetOrdProp(dialog_, QStringLiteral("Options"), rvoHideNavigator);
+  EXPECT_EQ(dialog_->Options(), TdcRecordViewOptions(rvoHideNavigator));
 }
 
 // A form of the program holding its own editor for the name, named by the
