@@ -28,6 +28,8 @@
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
+#include <QtCore/QScopedValueRollback>
+
 namespace {
 
 // The height of a dialog frame, which spaces the OK and Cancel buttons.
@@ -100,7 +102,17 @@ void TdcRecordViewForm::FormDeactivate() {
   if (ActiveControl()) ActiveControl()->Invalidate();
 }
 
+bool TdcRecordViewForm::ActiveControlTakesEscape(TShiftState shift) {
+  TWinControl* active = ActiveControl();
+  if (!active) return false;
+  const QScopedValueRollback giving(givingEscape_, true);
+  TMessage message{WM_KEYDOWN, VK_ESCAPE, ShiftStateToKeyData(shift), 0};
+  active->WndProc(message);
+  return message.WParam == 0;
+}
+
 void TdcRecordViewForm::KeyDown(Word& key, TShiftState shift) {
+  if (givingEscape_) return;  // the active control's turn
   TForm::KeyDown(key, shift);
   const TdcRecordViewOptions options = dialog_->Options();
   if (shift.testFlag(ssAlt) || key == 0) return;
@@ -113,11 +125,12 @@ void TdcRecordViewForm::KeyDown(Word& key, TShiftState shift) {
     return;
   }
   if (key == VK_ESCAPE) {
-    // An editor holding a change takes the Escape itself (it drops the change).
-    const auto* edit = dynamic_cast<const TCustomEdit*>(active);
-    if (edit && edit->Modified()) return;
-    dialog_->CancelButtonClick();
+    // An open drop-down closes; an editor holding a change keeps the view
+    // open (the Escape character that follows drops the change).
     key = 0;
+    if (ActiveControlTakesEscape(shift)) return;
+    const auto* edit = dynamic_cast<const TCustomEdit*>(active);
+    if (!edit || !edit->Modified()) dialog_->CancelButtonClick();
     return;
   }
   const bool enterMoves = key == VK_RETURN && (options & rvoEnterToTab) &&

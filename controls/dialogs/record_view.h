@@ -145,7 +145,11 @@ protected:
 
 private:
   friend class TdcRecordViewDialog;
+  // Gives Escape to the active control first; true when it took the key.
+  bool ActiveControlTakesEscape(TShiftState shift);
+
   TdcRecordViewDialog* dialog_;
+  bool givingEscape_ = false;
 };
 
 using TdcRecordViewFormEvent = std::function<void(TdcRecordViewForm* Form)>;

@@ -8,6 +8,7 @@
 #include "controls/foundation/db_picture.h"
 #include "controls/foundation/published_access.h"
 #include "controls/dialogs/record_view_editors.h"
+#include "controls/edit/date_time_picker.h"
 #include "controls/lookup/lookup_combo.h"
 #include "controls/richedit/db_rich_edit.h"
 #include "platform/data/ado_connection.h"
@@ -193,6 +194,31 @@ TEST_F(RecordView, EscapeAndTheCloseBox) {
     EXPECT_EQ(dialog_->Execute(), c.result) << c.closeIsCancel << c.byEscape;
     EXPECT_TRUE(sink_.Calls.empty()) << "nothing changed, nothing asked";
   }
+}
+
+// Escape closes an open drop-down, or drops an editor's change, before it
+// closes the view.
+TEST_F(RecordView, EscapeFirstGoesToTheActiveControl) {
+  OnView([](TdcRecordViewForm* form) {
+    TypeName(form, QStringLiteral("改"));
+    auto* name = dynamic_cast<TdcDBEdit*>(EditorOf(form, QStringLiteral("mc")));
+    ASSERT_TRUE(name->Modified());
+    PressKey(name->Handle(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    EXPECT_EQ(form->ModalResult(), mrNone) << "the view stays open";
+    EXPECT_EQ(name->Text(), QStringLiteral("钢笔"));
+    auto* picker = dynamic_cast<TdcDBDateTimePicker*>(EditorOf(form, QStringLiteral("rq")));
+    ASSERT_NE(picker, nullptr);
+    picker->SetFocus();
+    picker->DropDown();
+    ASSERT_TRUE(picker->IsDroppedDown());
+    PressKey(picker->Handle(), Qt::Key_Escape);
+    EXPECT_FALSE(picker->IsDroppedDown());
+    EXPECT_EQ(form->ModalResult(), mrNone) << "the view stays open";
+    PressKey(picker->Handle(), Qt::Key_Escape);
+  });
+  sink_.Answers = {mrNo};  // the record stays in edit state: leave it unsaved
+  EXPECT_FALSE(dialog_->Execute());
+  EXPECT_EQ(StoredName(), QStringLiteral("钢笔"));
 }
 
 TEST_F(RecordView, SelectedChoosesTheFieldsTheirOrderAndTitles) {
