@@ -29,6 +29,8 @@
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QScopedValueRollback>
+#include <QtCore/QStringList>
+#include <initializer_list>
 
 namespace {
 
@@ -222,7 +224,7 @@ bool TdcRecordViewDialog::Execute() {
 }
 
 TdcRecordViewForm* TdcRecordViewDialog::BuildForm() {
-  auto form = std::make_unique<TdcRecordViewForm>(nullptr, this);
+  auto form = std::make_unique<TdcRecordViewForm>(Application, this);
   form_ = form.get();
   closeBy_ = TdcRecordViewCloseBy::Window;
   form->SetBorderStyle(borderStyle_);

@@ -34,11 +34,11 @@
 
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
-#include <QtWidgets/QApplication>
-#include <QtGui/QAction>
 #include <QtGui/QKeySequence>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollArea>
@@ -46,6 +46,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -219,6 +220,21 @@ TEST_F(RecordView, EscapeFirstGoesToTheActiveControl) {
   sink_.Answers = {mrNo};  // the record stays in edit state: leave it unsaved
   EXPECT_FALSE(dialog_->Execute());
   EXPECT_EQ(StoredName(), QStringLiteral("钢笔"));
+}
+
+TEST_F(RecordView, AnExceptionInOnCloseDialogKeepsTheViewOpen) {
+  int closes = 0;
+  dialog_->OnCloseDialog = [&closes](TdcRecordViewForm*) {
+    if (++closes == 1) throw EInvalidOperation(QStringLiteral("not yet"));
+  };
+  int views = 0;
+  OnView([&views](TdcRecordViewForm* form) {
+    ++views;
+    form->OKButton->Click();
+  });
+  EXPECT_TRUE(dialog_->Execute());
+  EXPECT_EQ(views, 2);
+  EXPECT_EQ(closes, 2);
 }
 
 TEST_F(RecordView, SelectedChoosesTheFieldsTheirOrderAndTitles) {
