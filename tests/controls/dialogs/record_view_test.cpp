@@ -48,6 +48,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -377,31 +378,40 @@ TEST_F(RecordView, TheFormShowsTheMenuRunsItsCommandsAndGivesItBack) {
 // (a cut form shows its bar and widens by it), the horizontal one the widest
 // editor; neither scrolls by itself.
 TEST_F(RecordView, ScrollRangesFollowTheContents) {
+  const TdcRecordViewOptions base = kDefaultRecordViewOptions;
   struct Case {
     TdcRecordViewStyle style;
-    bool consistent;
+    TdcRecordViewOptions options;
     int height;  // FormPosition.Height; 0 computes it
-  } cases[] = {{rvsVertical, false, 0}, {rvsVertical, false, 200}, {rvsVertical, true, 200},
-               {rvsHorizontal, false, 0}, {rvsHorizontal, false, 180}};
+    int width;   // FormPosition.Width; 0 computes it
+  } cases[] = {{rvsVertical, base, 0, 0},
+               {rvsVertical, base, 200, 0},
+               {rvsVertical, base | rvoConsistentEditWidth, 200, 0},
+               {rvsVertical, (base & ~TdcRecordViewOptions(rvoShortenEditBox)) | rvoHideNavigator, 0, 200},
+               {rvsHorizontal, base, 0, 0},
+               {rvsHorizontal, base, 180, 0}};
   const int thumb = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   for (const Case& c : cases) {
     dialog_->SetStyle(c.style);
-    dialog_->SetOptions(c.consistent ? dialog_->Options() | rvoConsistentEditWidth
-                                     : dialog_->Options() & ~TdcRecordViewOptions(rvoConsistentEditWidth));
+    dialog_->SetOptions(c.options);
     dialog_->FormPosition()->Height = c.height;
+    dialog_->FormPosition()->Width = c.width;
     OnView([this, &c, thumb](TdcRecordViewForm* form) {
       QApplication::processEvents();
       const TdcMargin* margin = dialog_->Margin();
-      int bottom = 0, widest = 0, left = 0, lastHeight = 0;
+      std::vector<TControl*> editors;
+      int bottom = 0, widest = 0;
       for (int i = 0; i < form->ScrollBox->ControlCount(); ++i) {
-        const TControl* control = form->ScrollBox->Controls(i);
+        TControl* control = form->ScrollBox->Controls(i);
         if (dynamic_cast<const TLabel*>(control)) continue;
+        editors.push_back(control);
         bottom = std::max(bottom, control->Top() + control->Height());
         widest = std::max(widest, control->Width());
-        left = control->Left();
-        lastHeight = control->Height();
       }
+      const int left = editors.back()->Left();
       const bool cut = c.height > 0;
+      const bool narrow = c.width > 0;
+      const bool consistent = c.options & rvoConsistentEditWidth;
       const TControlScrollBar* vertical = form->ScrollBox->VertScrollBar();
       const TControlScrollBar* horizontal = form->ScrollBox->HorzScrollBar();
       EXPECT_FALSE(form->ScrollBox->AutoScroll());
@@ -409,16 +419,24 @@ TEST_F(RecordView, ScrollRangesFollowTheContents) {
       EXPECT_EQ(vertical->Margin(), 6);
       EXPECT_EQ(horizontal->Margin(), 6);
       if (c.style == rvsVertical) {
-        EXPECT_EQ(vertical->Increment(), dialog_->EditSpacing()->VerticalView()->BetweenRow + lastHeight);
-        EXPECT_EQ(horizontal->Range(), c.consistent ? widest - thumb : left + widest + margin->RightOffset - (cut ? thumb : 0));
+        EXPECT_EQ(vertical->Increment(),
+                  dialog_->EditSpacing()->VerticalView()->BetweenRow + editors.back()->Height());
+        EXPECT_EQ(horizontal->Range(),
+                  (consistent ? widest : left + widest + margin->RightOffset) - (cut ? thumb : 0));
       } else {
         EXPECT_EQ(horizontal->Range(), margin->LeftOffset + widest + margin->RightOffset - (cut ? thumb : 0));
       }
       auto* area = static_cast<QScrollArea*>(form->ScrollBox->Handle());
-      EXPECT_EQ(area->verticalScrollBar()->isVisible(), cut) << c.style << c.height;
-      EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << c.style << c.height;
+      EXPECT_EQ(area->verticalScrollBar()->isVisible(), cut) << c.style << c.height << c.width;
+      EXPECT_EQ(area->horizontalScrollBar()->isVisible(), narrow) << c.style << c.height << c.width;
       if (cut) {
         EXPECT_EQ(area->verticalScrollBar()->maximum(), vertical->Range() - area->viewport()->height());
+      }
+      if (consistent) {
+        // Widened, the editors follow, leaving room for the vertical bar.
+        form->SetWidth(form->Width() + 40);
+        for (const TControl* editor : editors)
+          EXPECT_EQ(editor->Width(), form->Width() - left - margin->RightOffset - 20 - thumb);
       }
     });
     dialog_->Execute();
