@@ -21,6 +21,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/panel.h"
@@ -598,6 +599,23 @@ TEST_F(BorrowedControl, ALookupComboShowsTheTextOfTheRecordsKeys) {
   });
   dialog_->Execute();
   EXPECT_EQ(combo->Parent(), panel_);
+}
+
+// A control that cannot be bound to the field stays where it is: the field
+// gets the view's own editor rather than a label beside nothing.
+TEST_F(BorrowedControl, OneThatCannotBeBoundStaysOnItsForm) {
+  auto* plain = new TEdit(&owner_);
+  plain->SetName(QStringLiteral("plainGg"));
+  plain->SetParent(panel_);
+  TStringList controlType;
+  controlType.SetText(QStringLiteral("gg;CustomEdit;plainGg"));
+  dialog_->SetControlType(&controlType);
+  OnView([plain](TdcRecordViewForm* form) {
+    EXPECT_NE(dynamic_cast<TdcDBEdit*>(EditorOf(form, QStringLiteral("gg"))), nullptr);
+    EXPECT_NE(plain->Parent(), form->ScrollBox);
+  });
+  dialog_->Execute();
+  EXPECT_EQ(plain->Parent(), panel_);
 }
 
 TEST_F(BorrowedControl, IsForgottenWhenItsOwnFormFreesIt) {
