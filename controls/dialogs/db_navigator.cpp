@@ -503,8 +503,8 @@ void TdcDBNavigator::CMDialogChar(TMessage& message) {
 
 namespace {
 
-const bool db_navigator_registered = [] {
-  const TTypeInfo* style = RegisterEnumType(
+const TTypeInfo* NavButtonStyleType() {
+  static const TTypeInfo* const type = RegisterEnumType(
       QStringLiteral("TdcNavButtonStyle"),
       {QStringLiteral("nbsFirst"), QStringLiteral("nbsPrior"), QStringLiteral("nbsNext"), QStringLiteral("nbsLast"),
        QStringLiteral("nbsInsert"), QStringLiteral("nbsDelete"), QStringLiteral("nbsEdit"), QStringLiteral("nbsPost"),
@@ -512,6 +512,11 @@ const bool db_navigator_registered = [] {
        QStringLiteral("nbsNextPage"), QStringLiteral("nbsSaveBookmark"), QStringLiteral("nbsRestoreBookmark"),
        QStringLiteral("nbsFilterDialog"), QStringLiteral("nbsRecordViewDialog"), QStringLiteral("nbsLocateDialog"),
        QStringLiteral("nbsSearchDialog"), QStringLiteral("nbsCustom")});
+  return type;
+}
+
+const bool db_navigator_registered = [] {
+  const TTypeInfo* style = NavButtonStyleType();
   using B = TdcNavButton;
   RegisterClassInfo<B, TdcSpeedButton>(QStringLiteral("TdcNavButton"))
       .Property(QStringLiteral("Style"), style, &B::Style, &B::SetStyle)
@@ -550,3 +555,8 @@ const bool db_navigator_registered = [] {
 }();
 
 }  // namespace
+
+const TTypeInfo* NavButtonSetType() {
+  static const TTypeInfo* const type = RegisterSetType(QStringLiteral("TdcNavButtonSet"), NavButtonStyleType());
+  return type;
+}

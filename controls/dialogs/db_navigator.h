@@ -28,6 +28,7 @@ class TTimer;
 class TdcCustomDialog;
 class TdcDBNavigator;
 class TdcNavButtons;
+struct TTypeInfo;
 class TdcNavDataLink;
 
 enum TdcNavButtonStyle : unsigned char {
@@ -38,6 +39,8 @@ enum TdcNavButtonStyle : unsigned char {
 // A set of styles: bit n stands for the style of ordinal n.
 using TdcNavButtonSet = unsigned;
 constexpr TdcNavButtonSet NavButtonBit(TdcNavButtonStyle style) { return 1u << style; }
+// The registered "TdcNavButtonSet" type of published sets of styles.
+const TTypeInfo* NavButtonSetType();
 // Styles 0 to 13: the buttons a navigator makes by itself.
 constexpr TdcNavButtonSet kDefaultNavButtons = (1u << (nbsRestoreBookmark + 1)) - 1;
 

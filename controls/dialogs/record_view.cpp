@@ -17,14 +17,20 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/control_types.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/messages.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/graphics_objects.h"
+
+#include <QtCore/QScopedValueRollback>
+#include <QtCore/QStringList>
+#include <initializer_list>
 
 namespace {
 
@@ -98,7 +104,17 @@ void TdcRecordViewForm::FormDeactivate() {
   if (ActiveControl()) ActiveControl()->Invalidate();
 }
 
+bool TdcRecordViewForm::ActiveControlTakesEscape(TShiftState shift) {
+  TWinControl* active = ActiveControl();
+  if (!active) return false;
+  const QScopedValueRollback giving(givingEscape_, true);
+  TMessage message{WM_KEYDOWN, VK_ESCAPE, ShiftStateToKeyData(shift), 0};
+  active->WndProc(message);
+  return message.WParam == 0;
+}
+
 void TdcRecordViewForm::KeyDown(Word& key, TShiftState shift) {
+  if (givingEscape_) return;  // the active control's turn
   TForm::KeyDown(key, shift);
   const TdcRecordViewOptions options = dialog_->Options();
   if (shift.testFlag(ssAlt) || key == 0) return;
@@ -111,11 +127,12 @@ void TdcRecordViewForm::KeyDown(Word& key, TShiftState shift) {
     return;
   }
   if (key == VK_ESCAPE) {
-    // An editor holding a change takes the Escape itself (it drops the change).
-    const auto* edit = dynamic_cast<const TCustomEdit*>(active);
-    if (edit && edit->Modified()) return;
-    dialog_->CancelButtonClick();
+    // An open drop-down closes; an editor holding a change keeps the view
+    // open (the Escape character that follows drops the change).
     key = 0;
+    if (ActiveControlTakesEscape(shift)) return;
+    const auto* edit = dynamic_cast<const TCustomEdit*>(active);
+    if (!edit || !edit->Modified()) dialog_->CancelButtonClick();
     return;
   }
   const bool enterMoves = key == VK_RETURN && (options & rvoEnterToTab) &&
@@ -135,8 +152,6 @@ TdcRecordViewDialog::TdcRecordViewDialog(TComponent* owner)
       margin_(std::make_unique<TdcMargin>()), editSpacing_(std::make_unique<TdcEditSpacing>()),
       selected_(std::make_unique<TStringList>()), controlType_(std::make_unique<TStringList>()),
       pictureMasks_(std::make_unique<TStringList>()), editFrame_(std::make_unique<TdcEditFrame>(nullptr)),
-      options_(rvoUseCustomControls | rvoShortenEditBox | rvoModalForm | rvoConfirmCancel | rvoCloseIsCancel |
-               rvoMaximizeMemoWidth | rvoUseDateTimePicker),
       caption_(QStringLiteral("Record View")) {}
 
 TdcRecordViewDialog::~TdcRecordViewDialog() {
@@ -171,6 +186,12 @@ void TdcRecordViewDialog::SetController(TdcController* value) {
   editFrame_->Assign(value->Frame());
 }
 
+void TdcRecordViewDialog::SetMenu(TMainMenu* value) {
+  if (menu_) menu_->RemoveFreeNotification(this);
+  menu_ = value;
+  if (value) value->FreeNotification(this);
+}
+
 void TdcRecordViewDialog::SetNavigator(TdcDBNavigator* value) {
   if (navigator_) navigator_->RemoveFreeNotification(this);
   navigator_ = value;
@@ -203,13 +224,14 @@ bool TdcRecordViewDialog::Execute() {
 }
 
 TdcRecordViewForm* TdcRecordViewDialog::BuildForm() {
-  auto form = std::make_unique<TdcRecordViewForm>(nullptr, this);
+  auto form = std::make_unique<TdcRecordViewForm>(Application, this);
   form_ = form.get();
   closeBy_ = TdcRecordViewCloseBy::Window;
   form->SetBorderStyle(borderStyle_);
   form->SetCaption(caption_);
   form->SetFont(font_.get());
   form->SetKeyPreview(true);
+  if (menu_ && menu_->Items()->Count() > 0) SetFormMainMenu(form.get(), menu_);
   form->OnShow = [this](TObject*) {
     if (style_ == rvsHorizontal && (options_ & rvoLabelsBeneathControl))
       for (const ShownField& shown : shown_)
@@ -217,6 +239,7 @@ TdcRecordViewForm* TdcRecordViewDialog::BuildForm() {
           shown.label->SetTop(shown.editor->Top() + shown.editor->Height() +
                               editSpacing_->HorizontalView()->BetweenLabelEdit - 1);
     DoInitDialog(form_);
+    Screen->SetCursor(crDefault);
   };
   form->OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
   form->OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };
@@ -237,6 +260,7 @@ TdcRecordViewForm* TdcRecordViewDialog::BuildForm() {
   form->ScrollBox->SetBounds(6, 6, form->RecordPanel->ClientWidth() - 12, form->RecordPanel->ClientHeight() - 12);
   form->ScrollBox->SetAlign(alClient);
   form->ScrollBox->SetBorderStyle(bsNone);
+  form->ScrollBox->SetAutoScroll(false);
   form->DoCreate();
   Layout(form.get());
   for (const ShownField& shown : shown_)
@@ -321,9 +345,12 @@ void TdcRecordViewDialog::PlaceOKCancelButtons(TdcRecordViewForm* form) {
 void TdcRecordViewDialog::FormResize() {
   TdcRecordViewForm* form = form_;
   if (!form || !form->ScrollBox) return;
-  if (style_ == rvsVertical && (options_ & rvoConsistentEditWidth))
+  if (style_ == rvsVertical && (options_ & rvoConsistentEditWidth)) {
+    // A form lower than its contents shows the vertical bar beside them.
+    const int bar = form->Height() < fullHeight_ ? ScrollBarThumb() : 0;
     for (const ShownField& shown : shown_)
-      if (shown.editor) shown.editor->SetWidth(form->Width() - editorsLeft_ - margin_->RightOffset - 20);
+      if (shown.editor) shown.editor->SetWidth(form->Width() - editorsLeft_ - margin_->RightOffset - 20 - bar);
+  }
   PlaceOKCancelButtons(form);
   if (form->Navigator && form->NavigatorPanel) form->Navigator->SetWidth(form->NavigatorPanel->Width() - 10);
   if (OnResizeDialog) OnResizeDialog(form);
@@ -419,6 +446,7 @@ void TdcRecordViewDialog::ReturnBorrowed() {
     navigator_->SetParent(navigatorParent_);
   }
   navigatorParent_ = nullptr;
+  if (form_ && form_->Menu()) SetFormMainMenu(form_, nullptr);
 }
 
 void TdcRecordViewDialog::FormGone(TdcRecordViewForm* form) {
@@ -433,6 +461,10 @@ void TdcRecordViewDialog::Notification(TComponent* component, TOperation operati
   if (operation != opRemove) return;
   if (component == DataSource()) dataLink_->SetDataSource(nullptr);
   if (component == navigator_) navigator_ = nullptr;
+  if (component == menu_) {
+    menu_ = nullptr;
+    if (form_) SetFormMainMenu(form_, nullptr);
+  }
   if (component == controller_) controller_ = nullptr;
   if (component == navigatorParent_) navigatorParent_ = nullptr;
   std::erase_if(borrowed_, [component](const BorrowedControl& item) { return item.control == component; });
@@ -469,20 +501,90 @@ void TdcRecordViewDialog::DoCancelWarning(TForm* form, bool& canClose) {
 
 namespace {
 
+const TTypeInfo* RecordViewEnum(const char* name, std::initializer_list<const char*> values) {
+  QStringList names;
+  for (const char* value : values) names << QString::fromLatin1(value);
+  return RegisterEnumType(QString::fromLatin1(name), names);
+}
+
+// A set of an enumeration registered with it.
+const TTypeInfo* RecordViewSet(const char* name, const char* element, std::initializer_list<const char*> values) {
+  return RegisterSetType(QString::fromLatin1(name), RecordViewEnum(element, values));
+}
+
 const bool record_view_registered = [] {
+  using M = TdcMargin;
+  RegisterClassInfo<M, TPersistent>(QStringLiteral("TdcMargin"))
+      .Property(QStringLiteral("LeftOffset"), [](M* m) { return m->LeftOffset; }, [](M* m, int v) { m->LeftOffset = v; }, 5)
+      .Property(QStringLiteral("RightOffset"), [](M* m) { return m->RightOffset; }, [](M* m, int v) { m->RightOffset = v; }, 5)
+      .Property(QStringLiteral("TopOffset"), [](M* m) { return m->TopOffset; }, [](M* m, int v) { m->TopOffset = v; }, 5)
+      .Property(QStringLiteral("BottomOffset"), [](M* m) { return m->BottomOffset; },
+                [](M* m, int v) { m->BottomOffset = v; }, 5);
+  using V = TdcVertEditSpacing;
+  RegisterClassInfo<V, TPersistent>(QStringLiteral("TdcVertEditSpacing"))
+      .Property(QStringLiteral("BetweenLabelEdit"), [](V* s) { return s->BetweenLabelEdit; },
+                [](V* s, int v) { s->BetweenLabelEdit = v; }, 5)
+      .Property(QStringLiteral("BetweenRow"), [](V* s) { return s->BetweenRow; }, [](V* s, int v) { s->BetweenRow = v; }, 2);
+  using H = TdcHorzEditSpacing;
+  RegisterClassInfo<H, TPersistent>(QStringLiteral("TdcHorzEditSpacing"))
+      .Property(QStringLiteral("BetweenLabelEdit"), [](H* s) { return s->BetweenLabelEdit; },
+                [](H* s, int v) { s->BetweenLabelEdit = v; }, 1)
+      .Property(QStringLiteral("BetweenEditsInRow"), [](H* s) { return s->BetweenEditsInRow; },
+                [](H* s, int v) { s->BetweenEditsInRow = v; }, 5)
+      .Property(QStringLiteral("BetweenRow"), [](H* s) { return s->BetweenRow; }, [](H* s, int v) { s->BetweenRow = v; }, 2)
+      .Property(QStringLiteral("LabelIndent"), [](H* s) { return s->LabelIndent; },
+                [](H* s, int v) { s->LabelIndent = v; }, 1);
+  RegisterClassInfo<TdcEditSpacing, TPersistent>(QStringLiteral("TdcEditSpacing"))
+      .Property(QStringLiteral("VerticalView"), &TdcEditSpacing::VerticalView, nullptr)
+      .Property(QStringLiteral("HorizontalView"), &TdcEditSpacing::HorizontalView, nullptr);
+
+  const TTypeInfo* style = RecordViewEnum("TdcRecordViewStyle", {"rvsVertical", "rvsHorizontal"});
+  const TTypeInfo* options = RecordViewSet(
+      "TdcRecordViewOptions", "TdcRecordViewOption",
+      {"rvoHideReadOnly", "rvoHideCalculated", "rvoHideNavigator", "rvoUseCustomControls", "rvoShortenEditBox",
+       "rvoModalForm", "rvoStayOnTopForm", "rvoConsistentEditWidth", "rvoEnterToTab", "rvoConfirmCancel",
+       "rvoCloseIsCancel", "rvoMaximizeMemoWidth", "rvoSetControlMinWidth", "rvoUseDateTimePicker",
+       "rvoLabelsBeneathControl"});
+  const TTypeInfo* controlOptions =
+      RecordViewSet("TdcRecordViewControlOptions", "TdcRecordViewControlOption",
+                    {"rvcTransparentLabels", "rvcTransparentButtons", "rvcFlatButtons"});
+  const TTypeInfo* okCancelOptions = RecordViewSet("TdcOKCancelOptions", "TdcOKCancelOption",
+                                                   {"rvokShowOKCancel", "rvokAutoPostRec", "rvokAutoCancelRec"});
   using D = TdcRecordViewDialog;
   RegisterClassInfo<D, TdcCustomDialog>(QStringLiteral("TdcRecordViewDialog"))
       .Property(QStringLiteral("DataSource"), &D::DataSource, &D::SetDataSource)
+      .Property(QStringLiteral("Style"), style, &D::Style, &D::SetStyle, rvsVertical)
+      .Property(QStringLiteral("Options"), options, &D::Options, &D::SetOptions, kDefaultRecordViewOptions)
+      .Property(QStringLiteral("ControlOptions"), controlOptions, &D::ControlOptions, &D::SetControlOptions,
+                TdcRecordViewControlOptions())
+      .Property(QStringLiteral("OKCancelOptions"), okCancelOptions, &D::OKCancelOptions, &D::SetOKCancelOptions,
+                kDefaultOKCancelOptions)
       .Property(QStringLiteral("Caption"), &D::Caption, &D::SetCaption)
+      .Property(QStringLiteral("Font"), &D::Font, &D::SetFont)
+      .Property(QStringLiteral("LabelFont"), &D::LabelFont, &D::SetLabelFont)
+      .Property(QStringLiteral("ReadOnlyColor"), ColorType(), &D::ReadOnlyColor, &D::SetReadOnlyColor,
+                clInactiveCaptionText)
+      .Property(QStringLiteral("BorderStyle"), FormBorderStyleType(), &D::BorderStyle, &D::SetBorderStyle, bsSizeable)
+      .Property(QStringLiteral("FormPosition"), &D::FormPosition, nullptr)
+      .Property(QStringLiteral("Margin"), &D::Margin, nullptr)
+      .Property(QStringLiteral("EditSpacing"), &D::EditSpacing, nullptr)
+      .Property(QStringLiteral("Selected"), &D::Selected, &D::SetSelected)
       .Property(QStringLiteral("ControlType"), &D::ControlType, &D::SetControlType)
       .Property(QStringLiteral("ControlInfoInDataSet"), &D::ControlInfoInDataset, &D::SetControlInfoInDataset, true)
       .Property(QStringLiteral("PictureMasks"), &D::PictureMasks, &D::SetPictureMasks)
       .Property(QStringLiteral("PictureMaskFromDataSet"), &D::PictureMaskFromDataSet,
                 &D::SetPictureMaskFromDataSet, true)
-      .Property(QStringLiteral("Selected"), &D::Selected, &D::SetSelected)
+      .Property(QStringLiteral("EditFrame"), &D::EditFrame, nullptr)
+      .Property(QStringLiteral("Controller"), &D::Controller, &D::SetController)
       .Property(QStringLiteral("LinesPerMemoControl"), &D::LinesPerMemoControl, &D::SetLinesPerMemoControl, 2)
+      .Property(QStringLiteral("Menu"), &D::Menu, &D::SetMenu)
       .Property(QStringLiteral("Navigator"), &D::Navigator, &D::SetNavigator)
-      .Property(QStringLiteral("NavigatorFlat"), &D::NavigatorFlat, &D::SetNavigatorFlat, true);
+      .Property(QStringLiteral("NavigatorFlat"), &D::NavigatorFlat, &D::SetNavigatorFlat, true)
+      .Property(QStringLiteral("NavigatorButtons"), NavButtonSetType(), &D::NavigatorButtons, &D::SetNavigatorButtons,
+                kDefaultNavButtons)
+      // Read from stored forms and ignored; never written.
+      .Property(QStringLiteral("NavigatorVisibleButtons"), NavButtonSetType(), [](D*) { return TdcNavButtonSet(0); },
+                &D::SetNavigatorVisibleButtons, TdcNavButtonSet(0));
   return true;
 }();
 

@@ -29,6 +29,7 @@ class TDataLink;
 class TField;
 class TFont;
 class TLabel;
+class TMainMenu;
 class TPanel;
 class TScrollBox;
 class TStrings;
@@ -59,6 +60,10 @@ enum TdcRecordViewOption : unsigned {
 };
 Q_DECLARE_FLAGS(TdcRecordViewOptions, TdcRecordViewOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TdcRecordViewOptions)
+// The options of a new dialog.
+inline constexpr TdcRecordViewOptions kDefaultRecordViewOptions =
+    rvoUseCustomControls | rvoShortenEditBox | rvoModalForm | rvoConfirmCancel | rvoCloseIsCancel |
+    rvoMaximizeMemoWidth | rvoUseDateTimePicker;
 
 enum TdcRecordViewControlOption : unsigned {
   rvcTransparentLabels = 1u << 0,
@@ -75,6 +80,7 @@ enum TdcOKCancelOption : unsigned {
 };
 Q_DECLARE_FLAGS(TdcOKCancelOptions, TdcOKCancelOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TdcOKCancelOptions)
+inline constexpr TdcOKCancelOptions kDefaultOKCancelOptions = rvokShowOKCancel | rvokAutoPostRec | rvokAutoCancelRec;
 
 class TdcMargin : public TPersistent {
 public:
@@ -139,7 +145,11 @@ protected:
 
 private:
   friend class TdcRecordViewDialog;
+  // Gives Escape to the active control first; true when it took the key.
+  bool ActiveControlTakesEscape(TShiftState shift);
+
   TdcRecordViewDialog* dialog_;
+  bool givingEscape_ = false;
 };
 
 using TdcRecordViewFormEvent = std::function<void(TdcRecordViewForm* Form)>;
@@ -195,6 +205,9 @@ public:
   void SetController(TdcController* value);
   int LinesPerMemoControl() const { return linesPerMemoControl_; }
   void SetLinesPerMemoControl(int value) { linesPerMemoControl_ = value; }
+  // The view's form shows this menu when it has items.
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* value);
   // A navigator of the program's to show instead of a new one; assigning hides it.
   TdcDBNavigator* Navigator() const { return navigator_; }
   void SetNavigator(TdcDBNavigator* value);
@@ -255,6 +268,14 @@ private:
     bool transparent;
   };
   struct FieldLine;
+  // An editor in creation order with its label (a freed one is null).
+  struct ShownField {
+    TField* field;
+    TControl* editor;
+    TLabel* label;
+    bool startsRow;  // horizontal style: a passed-over Selected line before it ends the row
+    bool maximized;  // a multi-line editor taking the whole room
+  };
 
   TdcRecordViewForm* BuildForm();
   void PlaceNavigator(TdcRecordViewForm* form);
@@ -270,13 +291,19 @@ private:
   void Layout(TdcRecordViewForm* form);
   void LayoutVertically(TdcRecordViewForm* form);
   void LayoutHorizontally(TdcRecordViewForm* form, int room);
-  // Sets the form's height for contents y pixels high.
+  int EditorWidth(ShownField& shown, int fieldWidth, int labelWidth, int room) const;
+  int WidestEditor() const;
+  // Sets the form's height and the vertical scroll range for contents y pixels high.
   void FitFormHeight(TdcRecordViewForm* form, int y);
+  bool VerticalBarShows(const TdcRecordViewForm* form) const;
+  // The width of a vertical scroll bar, the height of a horizontal one.
+  static int ScrollBarThumb();
+  void FitHorizontalRange(TdcRecordViewForm* form, int range, int contentWidth);
   bool AnyEditorModified() const;
   void FormCloseQuery(bool& canClose);
   void FormClose(TCloseAction& action);
   void FormResize();
-  // Puts borrowed controls and a borrowed navigator back (invariant 2).
+  // Puts borrowed controls, a borrowed navigator and the menu back (invariant 2).
   void ReturnBorrowed();
   void FormGone(TdcRecordViewForm* form);
 
@@ -292,11 +319,12 @@ private:
   std::unique_ptr<TdcEditFrame> editFrame_;
   TdcController* controller_ = nullptr;
   TdcDBNavigator* navigator_ = nullptr;
+  TMainMenu* menu_ = nullptr;
   TWinControl* navigatorParent_ = nullptr;
   TdcRecordViewStyle style_ = rvsVertical;
-  TdcRecordViewOptions options_;
+  TdcRecordViewOptions options_ = kDefaultRecordViewOptions;
   TdcRecordViewControlOptions controlOptions_;
-  TdcOKCancelOptions okCancelOptions_ = rvokShowOKCancel | rvokAutoPostRec | rvokAutoCancelRec;
+  TdcOKCancelOptions okCancelOptions_ = kDefaultOKCancelOptions;
   QString caption_;
   TColor readOnlyColor_ = clInactiveCaptionText;
   TFormBorderStyle borderStyle_ = bsSizeable;
@@ -308,16 +336,10 @@ private:
 
   // Run-time state of the open view.
   TdcRecordViewForm* form_ = nullptr;
-  // The editors in creation order with their labels (a freed one is null).
-  struct ShownField {
-    TField* field;
-    TControl* editor;
-    TLabel* label;
-    bool startsRow;  // horizontal style: a passed-over Selected line before it ends the row
-  };
   std::vector<ShownField> shown_;
   std::vector<BorrowedControl> borrowed_;
   TdcRecordViewCloseBy closeBy_ = TdcRecordViewCloseBy::Window;
   int editorsLeft_ = 0;
+  int widestField_ = 0;
   int fullHeight_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/published_access.h"
 #include "controls/foundation/string_routines.h"
+#include "controls/lookup/lookup_combo.h"
 #include "controls/richedit/db_rich_edit.h"
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
@@ -46,8 +47,6 @@ int TextWidthIn(const TFont* font, const QString& text) {
 
 int TextHeightIn(const TFont* font) { return QFontMetrics(font->ToQFont()).height(); }
 
-int ScrollBarThumb() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
-
 // The ControlType line of a check-box field: name;CheckBox;checked;unchecked.
 bool FindCheckBoxLine(const TStrings* list, const QString& fieldName, QString& checked, QString& unchecked) {
   for (int i = 0; list && i < list->Count(); ++i) {
@@ -72,6 +71,8 @@ Editor* MakeBoundEditor(TComponent* owner, TWinControl* parent, TDataSource* sou
 }
 
 }  // namespace
+
+int TdcRecordViewDialog::ScrollBarThumb() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
 std::vector<TdcRecordViewDialog::FieldLine> TdcRecordViewDialog::ChosenFields(TDataSet* dataSet) const {
   std::vector<FieldLine> lines;
@@ -126,6 +127,9 @@ TWinControl* TdcRecordViewDialog::BorrowControl(TdcRecordViewForm* form, TField*
   control->SetVisible(true);
   SetControlDataSource(control, DataSource());
   SetControlDataField(control, field->FieldName());
+  // Keys it showed before may still match the field while its text does not.
+  if (auto* combo = dynamic_cast<TdcDBCustomLookupCombo*>(control); combo && field->FieldKind() == fkData)
+    combo->RefreshDisplayFromData();
   control->SetCtl3D(true);
   const TdcEditFrame* frame = GetControlEditFrame(control);
   if (!frame || !frame->IsActive()) SetBorderStyleByName(control, true);
@@ -150,7 +154,7 @@ TControl* TdcRecordViewDialog::MakeEditor(TdcRecordViewForm* form, TField* field
     }
     if (TWinControl* borrowed = BorrowControl(form, field)) return borrowed;
   }
-  TWinControl* editor = nullptr;
+  TControl* editor = nullptr;
   switch (RecordViewEditorKind(field, options_ & rvoUseDateTimePicker, editFrame_->IsActive())) {
     case TdcRecordViewEditorKind::DateTimePicker:
       editor = MakeBoundEditor<TdcDBDateTimePicker>(form, box, DataSource(), field);
@@ -173,11 +177,9 @@ TControl* TdcRecordViewDialog::MakeEditor(TdcRecordViewForm* form, TField* field
       editor = memo;
       break;
     }
-    case TdcRecordViewEditorKind::Image: {
-      auto* image = MakeBoundEditor<TDBImage>(form, box, DataSource(), field);
-      image->SetHeight(TextHeightIn(form->Font()) * linesPerMemoControl_ + 8);
-      return image;
-    }
+    case TdcRecordViewEditorKind::Image:
+      editor = MakeBoundEditor<TDBImage>(form, box, DataSource(), field);
+      break;
     case TdcRecordViewEditorKind::Edit: {
       auto* edit = MakeBoundEditor<TdcDBEdit>(form, box, DataSource(), field);
       if (field->DataType() == ftString && field->EditMask().isEmpty()) edit->SetMaxLength(field->Size());
@@ -188,11 +190,11 @@ TControl* TdcRecordViewDialog::MakeEditor(TdcRecordViewForm* form, TField* field
   if (auto* edit = dynamic_cast<TdcDBCustomEdit*>(editor)) ApplyPictureMask(edit, field);
   if (readOnly) {
     editor->SetColor(readOnlyColor_);
-    editor->SetTabStop(false);
+    if (auto* window = dynamic_cast<TWinControl*>(editor)) window->SetTabStop(false);
   }
   if (line.readOnly) editor->SetEnabled(false);
   if (!IsSingleLineEditor(editor)) editor->SetHeight(TextHeightIn(form->Font()) * linesPerMemoControl_ + 8);
-  label->SetFocusControl(editor);
+  if (auto* window = dynamic_cast<TWinControl*>(editor)) label->SetFocusControl(window);
   return editor;
 }
 
@@ -231,22 +233,21 @@ void TdcRecordViewDialog::Layout(TdcRecordViewForm* form) {
   const TdcMargin& margin = *margin_;
   const int zero = TextWidthIn(form->Font(), QStringLiteral("0"));
   const auto fieldPixels = [zero](int characters) { return zero * (characters + 1) + 3; };
-  int widestField = 0;
   int labelColumn = 0;
+  widestField_ = 0;
   for (const FieldLine& line : lines) {
-    widestField = std::max(widestField, fieldPixels(line.width));
+    widestField_ = std::max(widestField_, fieldPixels(line.width));
     labelColumn = std::max(labelColumn, TextWidthIn(labelFont_.get(), ReplaceChar(line.label, u'~', u' ')));
   }
   const bool vertical = style_ == rvsVertical;
   const TdcVertEditSpacing& vSpacing = *editSpacing_->VerticalView();
   editorsLeft_ = vertical ? margin.LeftOffset + labelColumn + vSpacing.BetweenLabelEdit : margin.LeftOffset;
-  // Form width (frame included) and the room editors may take.
-  const int frame = form->Width() - form->ClientWidth();
+  // Form width and the room editors may take (the 14 and 20 hold the form's frame).
   const int boxLeft = form->RecordPanel->Left() + 6;
   const int navigatorWidth = form->Navigator ? form->Navigator->Width() + margin.RightOffset + 14 : 0;
   const TRect work = Screen->WorkAreaRect();
   int width = formPosition_->Width >= 1 ? formPosition_->Width
-                                        : boxLeft + editorsLeft_ + widestField + margin.RightOffset + 14 + frame;
+                                        : boxLeft + editorsLeft_ + widestField_ + margin.RightOffset + 14;
   if (!vertical && formPosition_->Width < 1) width = std::max(width, 400);
   width = std::min(std::max(width, navigatorWidth), work.Width() - margin.RightOffset - 14);
   const int room = vertical ? width - editorsLeft_ - margin.RightOffset - 20
@@ -264,25 +265,14 @@ void TdcRecordViewDialog::Layout(TdcRecordViewForm* form) {
     label->SetTransparent(controlOptions_ & rvcTransparentLabels);
     label->SetCaption(ReplaceChar(line.label, u'~', u' '));
     TControl* editor = MakeEditor(form, line.field, line, label);
-    const int labelWidth = TextWidthIn(labelFont_.get(), label->Caption());
-    const bool multiLine = !IsSingleLineEditor(editor) && !dynamic_cast<TdcDBCheckBox*>(editor);
-    const bool maximize = multiLine && ((options_ & rvoMaximizeMemoWidth) || (vertical && ForceMaximizeMemoWidth));
-    // The field's width, the room for a multi-line editor that takes it, at
-    // least the label with rvoSetControlMinWidth, then the shorten and
-    // consistent rules.
+    ShownField shown{line.field, editor, label, line.startsRow, false};
     if (!dynamic_cast<TdcDBCheckBox*>(editor)) {
-      int editorWidth = maximize ? room : fieldPixels(line.width);
-      // A picker's button width of 0 stands for the scroll bar's width, at least 15.
-      if (auto* picker = dynamic_cast<TdcDBDateTimePicker*>(editor))
-        editorWidth += picker->ButtonWidth() > 0 ? picker->ButtonWidth() : std::max(ScrollBarThumb(), 15);
-      if (options_ & rvoSetControlMinWidth) editorWidth = std::max(editorWidth, labelWidth + 1);
-      if (options_ & rvoShortenEditBox) editorWidth = std::min(editorWidth, room);
-      if (vertical && (options_ & rvoConsistentEditWidth)) editorWidth = std::max(editorWidth, room);
-      editor->SetWidth(editorWidth);
+      const int labelWidth = TextWidthIn(labelFont_.get(), label->Caption());
+      editor->SetWidth(EditorWidth(shown, fieldPixels(line.width), labelWidth, room));
     }
     ControlCreated(form, line.field, label);
     ControlCreated(form, line.field, editor);
-    shown_.push_back({line.field, editor, label, line.startsRow});
+    shown_.push_back(shown);
     if (!vertical) {
       auto* radio = dynamic_cast<TdcRadioGroup*>(editor);
       if (radio && radio->ShowGroupCaption()) {
@@ -294,15 +284,66 @@ void TdcRecordViewDialog::Layout(TdcRecordViewForm* form) {
   vertical ? LayoutVertically(form) : LayoutHorizontally(form, room);
 }
 
+// A borrowed control takes the field's width (a rich edit the room); a
+// built-in multi-line editor takes the room when memos are maximised; then
+// at least the label's width when asked, and the shorten and consistent rules.
+int TdcRecordViewDialog::EditorWidth(ShownField& shown, int fieldWidth, int labelWidth, int room) const {
+  const bool vertical = style_ == rvsVertical;
+  const bool borrowed = std::any_of(borrowed_.begin(), borrowed_.end(),
+                                    [&shown](const BorrowedControl& item) { return item.control == shown.editor; });
+  int width = fieldWidth;
+  if (borrowed) {
+    if (InheritsFromName(shown.editor, QStringLiteral("TdcCustomRichEdit"))) {
+      shown.maximized = !vertical && (options_ & rvoMaximizeMemoWidth);
+      if (vertical) width = room;
+      else if (shown.maximized) width = std::max(room, widestField_);
+    }
+  } else if (!IsSingleLineEditor(shown.editor)) {
+    shown.maximized = (options_ & rvoMaximizeMemoWidth) || (vertical && ForceMaximizeMemoWidth);
+    if (shown.maximized) width = room;
+  }
+  // A picker's button width of 0 stands for the scroll bar's width, at least 15.
+  if (auto* picker = dynamic_cast<TdcDBDateTimePicker*>(shown.editor))
+    width += picker->ButtonWidth() > 0 ? picker->ButtonWidth() : std::max(ScrollBarThumb(), 15);
+  if ((options_ & rvoSetControlMinWidth) && (borrowed || !vertical)) width = std::max(width, labelWidth + 1);
+  if (options_ & rvoShortenEditBox) width = std::min(width, room);
+  if (vertical && (options_ & rvoConsistentEditWidth)) width = std::max(width, room);
+  return width;
+}
+
 void TdcRecordViewDialog::FitFormHeight(TdcRecordViewForm* form, int y) {
+  // The frame's height holds the menu bar when the form shows one.
   const int caption = form->Height() - form->ClientHeight();
   const int userPanel = form->UserPanel ? form->UserPanel->Height() : 0;
   fullHeight_ = caption + form->RecordPanel->Top() + y + userPanel + 21;
   int height = formPosition_->Height >= 1 ? std::min(formPosition_->Height, fullHeight_) : fullHeight_;
   height = std::min(height, Screen->WorkAreaRect().Height() - 12);
   form->SetHeight(height);
+  TControlScrollBar* bar = form->ScrollBox->VertScrollBar();
+  bar->SetRange(y);
+  bar->SetMargin(6);
   // A cut height shows the vertical scroll bar: make room for it.
-  if (y > form->RecordPanel->Height() - 12) form->SetWidth(form->Width() + ScrollBarThumb());
+  if (VerticalBarShows(form)) form->SetWidth(form->Width() + ScrollBarThumb());
+}
+
+bool TdcRecordViewDialog::VerticalBarShows(const TdcRecordViewForm* form) const {
+  return form->ScrollBox->VertScrollBar()->Range() > form->RecordPanel->Height() - 12;
+}
+
+// The horizontal range; a form narrower than its contents grows by the
+// horizontal bar's height.
+void TdcRecordViewDialog::FitHorizontalRange(TdcRecordViewForm* form, int range, int contentWidth) {
+  if (form->Height() < fullHeight_) range -= ScrollBarThumb();
+  TControlScrollBar* bar = form->ScrollBox->HorzScrollBar();
+  bar->SetRange(range);
+  bar->SetMargin(6);
+  if (form->Width() < contentWidth) form->SetHeight(form->Height() + ScrollBarThumb());
+}
+
+int TdcRecordViewDialog::WidestEditor() const {
+  int widest = 0;
+  for (const ShownField& shown : shown_) widest = std::max(widest, shown.editor->Width());
+  return widest;
 }
 
 // Labels right-aligned in a column, each editor beside its label.
@@ -311,15 +352,23 @@ void TdcRecordViewDialog::LayoutVertically(TdcRecordViewForm* form) {
   const TdcVertEditSpacing& spacing = *editSpacing_->VerticalView();
   const int labelColumn = editorsLeft_ - margin.LeftOffset - spacing.BetweenLabelEdit;
   int y = margin.TopOffset;
+  int lastHeight = 0;
   for (const ShownField& shown : shown_) {
     const bool checkBox = dynamic_cast<TdcDBCheckBox*>(shown.editor);
     shown.label->SetAutoSize(false);
     shown.label->SetAlignment(taRightJustify);
     shown.label->SetBounds(margin.LeftOffset, y + (checkBox ? 1 : 4), labelColumn, TextHeightIn(labelFont_.get()));
     shown.editor->SetBounds(editorsLeft_, y, shown.editor->Width(), shown.editor->Height());
-    y += shown.editor->Height() + spacing.BetweenRow;
+    lastHeight = shown.editor->Height();
+    y += lastHeight + spacing.BetweenRow;
   }
   FitFormHeight(form, y + margin.BottomOffset - spacing.BetweenRow);
+  form->ScrollBox->VertScrollBar()->SetIncrement(spacing.BetweenRow + lastHeight);
+  form->SetWidth(std::min(form->Width(), Screen->WorkAreaRect().Width()));
+  const int widest = WidestEditor();
+  const int content = form->RecordPanel->Left() + 6 + editorsLeft_ + widest + margin.RightOffset + 14;
+  FitHorizontalRange(form, (options_ & rvoConsistentEditWidth) ? widest : editorsLeft_ + widest + margin.RightOffset,
+                     content);
 }
 
 // Fields flow in rows no wider than the room, each label above its editor.
@@ -332,11 +381,20 @@ void TdcRecordViewDialog::LayoutHorizontally(TdcRecordViewForm* form, int room) 
   int y = margin.TopOffset;
   int rowHeight = 0;
   int widestRow = 0;
+  std::size_t rowStart = 0;
+  // Check boxes take the height of their row's tallest editor.
+  const auto endRow = [this, &rowStart, &rowHeight](std::size_t end) {
+    for (std::size_t i = rowStart; i < end; ++i)
+      if (dynamic_cast<TdcDBCheckBox*>(shown_[i].editor)) shown_[i].editor->SetHeight(rowHeight);
+    rowStart = end;
+  };
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     const ShownField& shown = shown_[i];
+    if (shown.maximized) shown.editor->SetWidth(std::max(widestField_, room));
     const int labelWidth = TextWidthIn(labelFont_.get(), shown.label->Caption());
-    const int slot = std::max(shown.editor->Width(), spacing.LabelIndent + labelWidth);
+    const int slot = std::max(shown.maximized ? room : shown.editor->Width(), spacing.LabelIndent + labelWidth);
     if (i > 0 && (shown.startsRow || slot + spacing.BetweenEditsInRow + x > room)) {
+      endRow(i);
       x = 0;
       y += spacing.BetweenLabelEdit + rowHeight + spacing.BetweenRow + labelHeight;
       rowHeight = 0;
@@ -346,17 +404,18 @@ void TdcRecordViewDialog::LayoutHorizontally(TdcRecordViewForm* form, int room) 
     shown.label->SetBounds(margin.LeftOffset + x + spacing.LabelIndent, y, labelWidth, labelHeight);
     const int editorTop = shown.label->Visible() && !beneath ? y + labelHeight + spacing.BetweenLabelEdit : y;
     shown.editor->SetBounds(margin.LeftOffset + x, editorTop, shown.editor->Width(), shown.editor->Height());
-    if (beneath) shown.label->SetTop(editorTop + shown.editor->Height() + spacing.BetweenLabelEdit - 1);
-    x += slot + spacing.BetweenEditsInRow;
+    x += std::max(shown.editor->Width(), labelWidth + spacing.LabelIndent) + spacing.BetweenEditsInRow;
     rowHeight = std::max(rowHeight, shown.editor->Height());
     widestRow = std::max(widestRow, x);
   }
+  endRow(shown_.size());
+  if (beneath)
+    for (const ShownField& shown : shown_)
+      shown.label->SetTop(shown.editor->Top() + shown.editor->Height() + spacing.BetweenLabelEdit - 1);
   FitFormHeight(form, y + spacing.BetweenLabelEdit + rowHeight + labelHeight + margin.BottomOffset);
-  const int frame = form->Width() - form->ClientWidth();
-  const int content = form->RecordPanel->Left() + 6 + margin.LeftOffset + widestRow + margin.RightOffset + 14 + frame;
-  const int width = std::min(form->Width(), Screen->WorkAreaRect().Width());
-  if (width < content)
-    form->SetHeight(form->Height() + ScrollBarThumb());
-  else
-    form->SetWidth(content);
+  form->ScrollBox->VertScrollBar()->SetIncrement(rowHeight + spacing.BetweenRow);
+  const int content = form->RecordPanel->Left() + 6 + margin.LeftOffset + widestRow + margin.RightOffset + 14;
+  form->SetWidth(std::min(form->Width(), Screen->WorkAreaRect().Width()));
+  if (form->Width() >= content) form->SetWidth(content + (VerticalBarShows(form) ? ScrollBarThumb() : 0));
+  FitHorizontalRange(form, margin.LeftOffset + WidestEditor() + margin.RightOffset, content);
 }

@@ -496,6 +496,17 @@ QMenuBar* TMainMenu::MenuBar() {
 
 QWidget* TMainMenu::MadeRootWidget() const { return bar_.data(); }
 
+void SetFormMainMenu(TCustomForm* form, TMainMenu* menu) {
+  TMainMenu* old = form->Menu();
+  if (old && old != menu) {
+    form->SetMenuBarWidget(nullptr);
+    QWidget* bar = old->MadeRootWidget();
+    if (bar && form->HandleAllocated() && bar->parentWidget() == form->Handle()) bar->setParent(nullptr);
+  }
+  form->SetMenu(menu);
+  if (menu) form->SetMenuBarWidget(menu->MenuBar());
+}
+
 // --- TPopupMenu ---
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {

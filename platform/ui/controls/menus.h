@@ -22,6 +22,7 @@ class QMenuBar;
 class QWidget;
 class TCanvas;
 class TControl;
+class TCustomForm;
 class TImageList;
 class TMenu;
 
@@ -183,10 +184,16 @@ protected:
   QWidget* MadeRootWidget() const override;
 
 private:
+  friend void SetFormMainMenu(TCustomForm* form, TMainMenu* menu);
   // Guarded: once shown, the bar is a child of the form's window, which
   // frees it when the window goes (a new bar is made on the next need).
   QPointer<QMenuBar> bar_;
 };
+
+// Makes menu the form's main menu and places its bar at once, so that the
+// form's height holds it from now on; null takes the menu away, its bar
+// leaving the form's window (the menu keeps it for its next form).
+void SetFormMainMenu(TCustomForm* form, TMainMenu* menu);
 
 enum TPopupAlignment { paLeft, paRight, paCenter };
 

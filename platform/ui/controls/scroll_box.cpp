@@ -11,6 +11,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <algorithm>
 
 namespace {
@@ -72,7 +73,29 @@ private:
 
 }  // namespace
 
-TScrollingWinControl::TScrollingWinControl(TComponent* owner) : TWinControl(owner) {}
+TControlScrollBar::TControlScrollBar(TScrollingWinControl* control, Qt::Orientation kind)
+    : control_(control), kind_(kind) {}
+
+void TControlScrollBar::SetRange(int value) {
+  range_ = std::max(0, value);
+  control_->UpdateScrollRange();
+}
+
+void TControlScrollBar::SetIncrement(int value) {
+  increment_ = std::max(1, value);
+  control_->UpdateScrollRange();
+}
+
+void TControlScrollBar::SetMargin(int value) {
+  margin_ = std::max(0, value);
+  control_->UpdateScrollRange();
+}
+
+TScrollingWinControl::TScrollingWinControl(TComponent* owner)
+    : TWinControl(owner), horzScrollBar_(std::make_unique<TControlScrollBar>(this, Qt::Horizontal)),
+      vertScrollBar_(std::make_unique<TControlScrollBar>(this, Qt::Vertical)) {}
+
+TScrollingWinControl::~TScrollingWinControl() = default;
 
 void TScrollingWinControl::SetAutoScroll(bool value) {
   if (value == autoScroll_) return;
@@ -90,7 +113,7 @@ void TScrollingWinControl::ScrollInView(TControl* control) {
   const TRect bounds = control->BoundsRect();
   auto* area = static_cast<QScrollArea*>(Handle());
   area->ensureVisible(bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2,
-                      bounds.Width() / 2, bounds.Height() / 2);
+                      bounds.Width() / 2 + horzScrollBar_->Margin(), bounds.Height() / 2 + vertScrollBar_->Margin());
 }
 
 QWidget* TScrollingWinControl::CreateWindowHandle(const TCreateParams& params) {
@@ -119,24 +142,35 @@ void TScrollingWinControl::Resize() {
   UpdateScrollRange();
 }
 
+int TScrollingWinControl::ScrolledExtent(const TControlScrollBar& bar) const {
+  if (!autoScroll_) return bar.Range();
+  const bool horizontal = bar.Kind() == Qt::Horizontal;
+  int extent = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* child = Controls(i);
+    if (!child->Visible() || child->Align() == alClient) continue;
+    extent = std::max(extent, horizontal ? child->Left() + child->Width() : child->Top() + child->Height());
+  }
+  return extent > 0 ? extent + bar.Margin() : 0;
+}
+
 void TScrollingWinControl::UpdateScrollRange() {
   if (!HandleAllocated()) return;
   auto* area = static_cast<QScrollArea*>(Handle());
   const QSize viewport = area->maximumViewportSize();
-  int width = viewport.width();
-  int height = viewport.height();
-  if (autoScroll_) {
-    for (int i = 0; i < ControlCount(); ++i) {
-      TControl* child = Controls(i);
-      if (!child->Visible() || child->Align() == alClient) continue;
-      width = std::max(width, child->Left() + child->Width());
-      height = std::max(height, child->Top() + child->Height());
-    }
-  }
-  const Qt::ScrollBarPolicy policy = autoScroll_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-  area->setHorizontalScrollBarPolicy(policy);
-  area->setVerticalScrollBarPolicy(policy);
-  area->widget()->resize(width, height);
+  const int width = ScrolledExtent(*horzScrollBar_);
+  const int height = ScrolledExtent(*vertScrollBar_);
+  // A bar takes room from the other direction, which may then need its bar too.
+  const int thickness = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+  bool vertical = height > viewport.height();
+  const bool horizontal = width > viewport.width() - (vertical ? thickness : 0);
+  vertical = vertical || (horizontal && height > viewport.height() - thickness);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->horizontalScrollBar()->setSingleStep(horzScrollBar_->Increment());
+  area->verticalScrollBar()->setSingleStep(vertScrollBar_->Increment());
+  area->widget()->resize(std::max(width, viewport.width() - (vertical ? thickness : 0)),
+                         std::max(height, viewport.height() - (horizontal ? thickness : 0)));
 }
 
 TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner) {

@@ -7,6 +7,9 @@
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/foundation/db_picture.h"
 #include "controls/foundation/published_access.h"
+#include "controls/dialogs/record_view_editors.h"
+#include "controls/edit/date_time_picker.h"
+#include "controls/lookup/lookup_combo.h"
 #include "controls/richedit/db_rich_edit.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -14,10 +17,13 @@
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/dialog_sink.h"
@@ -29,12 +35,21 @@
 
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -184,6 +199,46 @@ TEST_F(RecordView, EscapeAndTheCloseBox) {
   }
 }
 
+// Escape closes an open drop-down, or drops an editor's change, before it
+// closes the view.
+TEST_F(RecordView, EscapeFirstGoesToTheActiveControl) {
+  OnView([](TdcRecordViewForm* form) {
+    TypeName(form, QStringLiteral("改"));
+    auto* name = dynamic_cast<TdcDBEdit*>(EditorOf(form, QStringLiteral("mc")));
+    ASSERT_TRUE(name->Modified());
+    PressKey(name->Handle(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    EXPECT_EQ(form->ModalResult(), mrNone) << "the view stays open";
+    EXPECT_EQ(name->Text(), QStringLiteral("钢笔"));
+    auto* picker = dynamic_cast<TdcDBDateTimePicker*>(EditorOf(form, QStringLiteral("rq")));
+    ASSERT_NE(picker, nullptr);
+    picker->SetFocus();
+    picker->DropDown();
+    ASSERT_TRUE(picker->IsDroppedDown());
+    PressKey(picker->Handle(), Qt::Key_Escape);
+    EXPECT_FALSE(picker->IsDroppedDown());
+    EXPECT_EQ(form->ModalResult(), mrNone) << "the view stays open";
+    PressKey(picker->Handle(), Qt::Key_Escape);
+  });
+  sink_.Answers = {mrNo};  // the record stays in edit state: leave it unsaved
+  EXPECT_FALSE(dialog_->Execute());
+  EXPECT_EQ(StoredName(), QStringLiteral("钢笔"));
+}
+
+TEST_F(RecordView, AnExceptionInOnCloseDialogKeepsTheViewOpen) {
+  int closes = 0;
+  dialog_->OnCloseDialog = [&closes](TdcRecordViewForm*) {
+    if (++closes == 1) throw EInvalidOperation(QStringLiteral("not yet"));
+  };
+  int views = 0;
+  OnView([&views](TdcRecordViewForm* form) {
+    ++views;
+    form->OKButton->Click();
+  });
+  EXPECT_TRUE(dialog_->Execute());
+  EXPECT_EQ(views, 2);
+  EXPECT_EQ(closes, 2);
+}
+
 TEST_F(RecordView, SelectedChoosesTheFieldsTheirOrderAndTitles) {
   TStringList selected;
   selected.SetText(QStringLiteral("sl\t6\t数量\nnone\t5\t无\nmc\t20\t名称\tT\nid\t4\t编号"));
@@ -277,6 +332,178 @@ TEST_F(RecordView, HorizontalRowsStayWithinTheForm) {
   dialog_->Execute();
 }
 
+TEST_F(RecordView, TheFormShowsTheMenuRunsItsCommandsAndGivesItBack) {
+  auto* menu = new TMainMenu(&owner_);
+  dialog_->SetMenu(menu);
+  int plainHeight = 0;
+  OnView([&plainHeight](TdcRecordViewForm* form) {
+    EXPECT_EQ(form->Menu(), nullptr) << "a menu without items is not given";
+    plainHeight = form->Height();
+  });
+  dialog_->Execute();
+
+  auto* file = new TMenuItem(menu);
+  file->SetCaption(QStringLiteral("文件"));
+  menu->Items()->Add(file);
+  auto* print = new TMenuItem(menu);
+  print->SetCaption(QStringLiteral("打印"));
+  print->SetShortCut(ShortCut('P', TShiftState(ssCtrl)));
+  int prints = 0;
+  print->OnClick = [&prints](TObject*) { ++prints; };
+  file->Add(print);
+  for (int view = 0; view < 2; ++view) {
+    OnView([menu, plainHeight](TdcRecordViewForm* form) {
+      ASSERT_EQ(form->Menu(), menu);
+      QMenuBar* bar = menu->MenuBar();
+      EXPECT_EQ(bar->parentWidget(), form->Handle());
+      EXPECT_EQ(bar->actions().value(0)->text(), QStringLiteral("文件"));
+      EXPECT_EQ(form->Height(), plainHeight + bar->sizeHint().height()) << "the contents keep their height";
+      QAction* print = bar->actions().value(0)->menu()->actions().value(0);
+      EXPECT_EQ(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+      print->trigger();
+    });
+    dialog_->Execute();
+    EXPECT_EQ(prints, view + 1);
+    EXPECT_EQ(menu->MenuBar()->parentWidget(), nullptr) << "closing detaches the bar; the menu keeps it";
+  }
+
+  dialog_->SetOptions(dialog_->Options() & ~TdcRecordViewOptions(rvoModalForm));
+  ASSERT_TRUE(dialog_->Execute());
+  delete menu;
+  EXPECT_EQ(dialog_->Menu(), nullptr);
+  EXPECT_EQ(dialog_->Form()->Menu(), nullptr);
+  dialog_->Form()->Close();
+}
+
+// The scroll box's ranges follow the contents: the vertical one their height
+// (a cut form shows its bar and widens by it), the horizontal one the widest
+// editor; neither scrolls by itself.
+TEST_F(RecordView, ScrollRangesFollowTheContents) {
+  const TdcRecordViewOptions base = kDefaultRecordViewOptions;
+  struct Case {
+    TdcRecordViewStyle style;
+    TdcRecordViewOptions options;
+    int height;  // FormPosition.Height; 0 computes it
+    int width;   // FormPosition.Width; 0 computes it
+  } cases[] = {{rvsVertical, base, 0, 0},
+               {rvsVertical, base, 200, 0},
+               {rvsVertical, base | rvoConsistentEditWidth, 200, 0},
+               {rvsVertical, (base & ~TdcRecordViewOptions(rvoShortenEditBox)) | rvoHideNavigator, 0, 200},
+               {rvsHorizontal, base, 0, 0},
+               {rvsHorizontal, base, 180, 0}};
+  const int thumb = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (const Case& c : cases) {
+    dialog_->SetStyle(c.style);
+    dialog_->SetOptions(c.options);
+    dialog_->FormPosition()->Height = c.height;
+    dialog_->FormPosition()->Width = c.width;
+    OnView([this, &c, thumb](TdcRecordViewForm* form) {
+      QApplication::processEvents();
+      const TdcMargin* margin = dialog_->Margin();
+      std::vector<TControl*> editors;
+      int bottom = 0, widest = 0;
+      for (int i = 0; i < form->ScrollBox->ControlCount(); ++i) {
+        TControl* control = form->ScrollBox->Controls(i);
+        if (dynamic_cast<const TLabel*>(control)) continue;
+        editors.push_back(control);
+        bottom = std::max(bottom, control->Top() + control->Height());
+        widest = std::max(widest, control->Width());
+      }
+      const int left = editors.back()->Left();
+      const bool cut = c.height > 0;
+      const bool narrow = c.width > 0;
+      const bool consistent = c.options & rvoConsistentEditWidth;
+      const TControlScrollBar* vertical = form->ScrollBox->VertScrollBar();
+      const TControlScrollBar* horizontal = form->ScrollBox->HorzScrollBar();
+      EXPECT_FALSE(form->ScrollBox->AutoScroll());
+      EXPECT_EQ(vertical->Range(), bottom + margin->BottomOffset) << c.style << c.height;
+      EXPECT_EQ(vertical->Margin(), 6);
+      EXPECT_EQ(horizontal->Margin(), 6);
+      if (c.style == rvsVertical) {
+        EXPECT_EQ(vertical->Increment(),
+                  dialog_->EditSpacing()->VerticalView()->BetweenRow + editors.back()->Height());
+        EXPECT_EQ(horizontal->Range(),
+                  (consistent ? widest : left + widest + margin->RightOffset) - (cut ? thumb : 0));
+      } else {
+        EXPECT_EQ(horizontal->Range(), margin->LeftOffset + widest + margin->RightOffset - (cut ? thumb : 0));
+      }
+      auto* area = static_cast<QScrollArea*>(form->ScrollBox->Handle());
+      EXPECT_EQ(area->verticalScrollBar()->isVisible(), cut) << c.style << c.height << c.width;
+      EXPECT_EQ(area->horizontalScrollBar()->isVisible(), narrow) << c.style << c.height << c.width;
+      if (cut) {
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), vertical->Range() - area->viewport()->height());
+      }
+      if (consistent) {
+        // Widened, the editors follow, leaving room for the vertical bar.
+        form->SetWidth(form->Width() + 40);
+        for (const TControl* editor : editors)
+          EXPECT_EQ(editor->Width(), form->Width() - left - margin->RightOffset - 20 - thumb);
+      }
+    });
+    dialog_->Execute();
+  }
+}
+
+// Widths by kind: a borrowed control keeps its field's width, built-in
+// memos take the room, and a long label widens only where it stands above
+// its editor (and a borrowed control anywhere).
+TEST_F(RecordView, EditorWidthsByKindAndStyle) {
+  TStringList selected;
+  selected.SetText(QStringLiteral("id\t4\t一个很长很长很长的编号标题\nmc\t20\t名称\nbz\t10\t备注"));
+  dialog_->SetSelected(&selected);
+  dialog_->SetOptions(dialog_->Options() | rvoSetControlMinWidth);
+  for (TdcRecordViewStyle style : {rvsVertical, rvsHorizontal}) {
+    dialog_->SetStyle(style);
+    OnView([style](TdcRecordViewForm* form) {
+      const int zero = QFontMetrics(form->Font()->ToQFont()).horizontalAdvance(u'0');
+      TControl* id = EditorOf(form, QStringLiteral("id"));
+      TLabel* idLabel = nullptr;
+      for (int i = 0; i < form->ScrollBox->ControlCount(); ++i)
+        if (auto* label = dynamic_cast<TLabel*>(form->ScrollBox->Controls(i)); label && label->FocusControl() == id)
+          idLabel = label;
+      ASSERT_NE(idLabel, nullptr);
+      const int labelWidth = QFontMetrics(idLabel->Font()->ToQFont()).horizontalAdvance(idLabel->Caption());
+      EXPECT_EQ(id->Width(), style == rvsVertical ? zero * 5 + 3 : labelWidth + 1) << style;
+      EXPECT_GT(EditorOf(form, QStringLiteral("bz"))->Width(), zero * 11 + 3) << "the memo takes the room";
+    });
+    dialog_->Execute();
+  }
+}
+
+TEST_F(RecordView, ACheckBoxTakesTheHeightOfItsRow) {
+  dialog_->SetControlInfoInDataset(false);
+  TStringList controlType;
+  controlType.SetText(QStringLiteral("sl;CheckBox;10;5"));
+  dialog_->SetControlType(&controlType);
+  TStringList selected;
+  selected.SetText(QStringLiteral("mc\t20\t名称\nsl\t2\t十个"));
+  dialog_->SetSelected(&selected);
+  dialog_->SetStyle(rvsHorizontal);
+  OnView([](TdcRecordViewForm* form) {
+    auto* box = dynamic_cast<TdcDBCheckBox*>(EditorOf(form, QStringLiteral("sl")));
+    ASSERT_NE(box, nullptr);
+    TControl* name = EditorOf(form, QStringLiteral("mc"));
+    EXPECT_EQ(box->Top(), name->Top()) << "one row";
+    EXPECT_EQ(box->Height(), name->Height());
+    EXPECT_EQ(box->Width(), 17);
+  });
+  dialog_->Execute();
+}
+
+TEST_F(RecordView, PublishedPropertiesReachTheDialogAndItsParts) {
+  SetOrdProp(dialog_, QStringLiteral("Style"), rvsHorizontal);
+  EXPECT_EQ(dialog_->Style(), rvsHorizontal);
+  TObject* spacing = GetObjectProp(dialog_, QStringLiteral("EditSpacing"));
+  SetOrdProp(GetObjectProp(spacing, QStringLiteral("HorizontalView")), QStringLiteral("LabelIndent"), 3);
+  EXPECT_EQ(dialog_->EditSpacing()->HorizontalView()->LabelIndent, 3);
+  SetOrdProp(GetObjectProp(dialog_, QStringLiteral("Margin")), QStringLiteral("TopOffset"), 9);
+  EXPECT_EQ(dialog_->Margin()->TopOffset, 9);
+  SetOrdProp(dialog_, QStringLiteral("NavigatorVisibleButtons"), 1);
+  EXPECT_EQ(dialog_->NavigatorButtons(), kDefaultNavButtons) << "read from stored forms and ignored";
+  SetOrdProp(dialog_, QStringLiteral("Options"), rvoHideNavigator);
+  EXPECT_EQ(dialog_->Options(), TdcRecordViewOptions(rvoHideNavigator));
+}
+
 // A form of the program holding its own editor for the name, named by the
 // view's ControlType: the view borrows it while open.
 class BorrowedControl : public RecordView {
@@ -339,6 +566,58 @@ TEST_F(BorrowedControl, GoesBackWhenTheViewsFormIsFreedFirst) {
   EXPECT_EQ(dialog_->Form(), nullptr);
 }
 
+// A lookup combo of the program's on the quantity, whose text no longer
+// names the keys it holds: borrowed, it shows the record's display value,
+// at its field's width rather than the room of the memo.
+TEST_F(BorrowedControl, ALookupComboShowsTheTextOfTheRecordsKeys) {
+  connection_.Execute(QStringLiteral("create table dw (n INTEGER PRIMARY KEY, mc TEXT(10))"));
+  connection_.Execute(QStringLiteral("insert into dw values (5, '五个'), (10, '十个')"));
+  TADOQuery counts;
+  counts.SetConnection(&connection_);
+  TStringList sql;
+  sql.SetText(QStringLiteral("select n, mc from dw order by n"));
+  counts.SetSQL(&sql);
+  counts.Open();
+  auto* combo = new TdcDBLookupCombo(&owner_);
+  combo->SetName(QStringLiteral("customSl"));
+  combo->SetParent(panel_);
+  combo->SetLookupTable(&counts);
+  TStringList columns;
+  columns.SetText(QStringLiteral("mc\t10\t数量"));
+  combo->SetSelected(&columns);
+  combo->SetLookupField(QStringLiteral("n"));
+  combo->SetLookupValue(QStringLiteral("5"));
+  ASSERT_EQ(combo->Text(), QStringLiteral("五个"));
+  combo->SetText(QStringLiteral("旧"));
+  TStringList controlType;
+  controlType.SetText(QStringLiteral("sl;LookupCombo;customSl"));
+  dialog_->SetControlType(&controlType);
+  OnView([combo](TdcRecordViewForm* form) {
+    ASSERT_EQ(EditorOf(form, QStringLiteral("sl")), combo);
+    EXPECT_EQ(combo->Text(), QStringLiteral("五个"));
+    EXPECT_LT(combo->Width(), EditorOf(form, QStringLiteral("bz"))->Width());
+  });
+  dialog_->Execute();
+  EXPECT_EQ(combo->Parent(), panel_);
+}
+
+// A control that cannot be bound to the field stays where it is: the field
+// gets the view's own editor rather than a label beside nothing.
+TEST_F(BorrowedControl, OneThatCannotBeBoundStaysOnItsForm) {
+  auto* plain = new TEdit(&owner_);
+  plain->SetName(QStringLiteral("plainGg"));
+  plain->SetParent(panel_);
+  TStringList controlType;
+  controlType.SetText(QStringLiteral("gg;CustomEdit;plainGg"));
+  dialog_->SetControlType(&controlType);
+  OnView([plain](TdcRecordViewForm* form) {
+    EXPECT_NE(dynamic_cast<TdcDBEdit*>(EditorOf(form, QStringLiteral("gg"))), nullptr);
+    EXPECT_NE(plain->Parent(), form->ScrollBox);
+  });
+  dialog_->Execute();
+  EXPECT_EQ(plain->Parent(), panel_);
+}
+
 TEST_F(BorrowedControl, IsForgottenWhenItsOwnFormFreesIt) {
   dialog_->SetOptions(dialog_->Options() & ~TdcRecordViewOptions(rvoModalForm));
   ASSERT_TRUE(dialog_->Execute());
@@ -348,9 +627,16 @@ TEST_F(BorrowedControl, IsForgottenWhenItsOwnFormFreesIt) {
   EXPECT_EQ(dialog_->Form(), nullptr);
 }
 
+// The rows are rendered with a menu and a cut height, which scrolls.
 TEST_F(RecordView, RendersBothStyles) {
+  TMainMenu menu(nullptr);
+  auto* file = new TMenuItem(&menu);
+  file->SetCaption(QStringLiteral("文件(&F)"));
+  menu.Items()->Add(file);
   for (TdcRecordViewStyle style : {rvsVertical, rvsHorizontal}) {
     dialog_->SetStyle(style);
+    dialog_->SetMenu(style == rvsHorizontal ? &menu : nullptr);
+    dialog_->FormPosition()->Height = style == rvsHorizontal ? 220 : 0;
     OnView([style](TdcRecordViewForm* form) {
       QApplication::processEvents();
       QImage picture(form->Handle()->size(), QImage::Format_ARGB32);
