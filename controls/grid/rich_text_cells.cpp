@@ -22,6 +22,8 @@ TdcDBRichEdit* TdcDBGrid::RichTextRenderer() {
     richTextRenderer_ = new TdcDBRichEdit(this);
     richTextRenderer_->SetVisible(false);
     richTextRenderer_->SetParent(this);
+    // Its window never shows; unwrapped, it lays each load out in fewer lines.
+    richTextRenderer_->SetWordWrap(false);
   }
   return richTextRenderer_;
 }
