@@ -12,6 +12,7 @@
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/string_utils.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/image_list.h"
 #include "platform/ui/grids/indicator_glyphs.h"
@@ -310,6 +311,26 @@ void TdcCustomDBGrid::DrawImageCell(TField* field, const QString& parameters, co
   canvas->CopyRect(Rect(x, y, x + w, y + h), work.Canvas(), Rect(0, 0, w, h));
 }
 
+TWinControl* TdcCustomDBGrid::CellControlToCopy(int, int) { return nullptr; }
+
+void TdcCustomDBGrid::PaintCellControlCopy(TWinControl*, TField*, const TRect&) {}
+
+// The control showing over this very cell paints itself; a failing
+// OnDrawDataCell handler leaves the cell with its colours only.
+void TdcCustomDBGrid::DrawControlCopyCell(TWinControl* control, TField* field, int dataRow, const TRect& rect,
+                                          TGridDrawState state) {
+  if (control->Visible() && control->Parent() == this && control->Left() == rect.Left && control->Top() == rect.Top)
+    return;
+  bool highlight = false;
+  SetControlCellColors(field, dataRow, state, rect, highlight);
+  try {
+    DoDrawDataCell(rect, field, state);
+  } catch (...) {
+    return;
+  }
+  PaintCellControlCopy(control, field, rect);
+}
+
 // Paints the cell when its column has a control type painted here.
 bool TdcCustomDBGrid::DrawControlCell(int ACol, int dataRow, const TRect& rect, TGridDrawState state) {
   Private& d = *dc_;
@@ -321,7 +342,11 @@ bool TdcCustomDBGrid::DrawControlCell(int ACol, int dataRow, const TRect& rect, 
   const bool bitmap = kind == QStringLiteral("Bitmap");
   const bool imageIndex = kind == QStringLiteral("ImageIndex");
   const bool checkBox = kind == QStringLiteral("CheckBox");
-  if (!bitmap && !imageIndex && !checkBox) return false;
+  const bool embedded =
+      AnsiSameText(kind, QStringLiteral("CustomEdit")) || AnsiSameText(kind, QStringLiteral("RichEdit"));
+  TWinControl* copied =
+      embedded && d.Info(ACol).paintInEveryRow ? CellControlToCopy(ACol, dataRow + d.titleRows) : nullptr;
+  if (!bitmap && !imageIndex && !checkBox && !copied) return false;
   if (d.cellInfo.PaintBackground) {
     if (ACol < FixedCols())
       PaintFixedCellBackground(Rect(rect.Left - 1, rect.Top, rect.Right, rect.Bottom), dataRow, TitleColor());
@@ -332,7 +357,9 @@ bool TdcCustomDBGrid::DrawControlCell(int ACol, int dataRow, const TRect& rect, 
       d.dataLink->DataSet()->State() == dsInsert && RecordOfDataRow(dataRow) == d.dataLink->ActiveRecord();
   TActiveRecordScope record(d.dataLink.get(), RecordOfDataRow(dataRow));
   bool highlight = false;
-  if (bitmap) {
+  if (copied) {
+    DrawControlCopyCell(copied, field, dataRow, rect, state);
+  } else if (bitmap) {
     SetControlCellColors(field, dataRow, state, rect, highlight);
     DrawBitmapCell(field, parameters, rect, highlight, insertingRow);
   } else if (imageIndex) {

@@ -301,6 +301,13 @@ protected:
   virtual void ColExit();
   virtual QString GetCellText(int dataCol);
   virtual void DoDrawDataCell(const TRect& rect, TField* field, TGridDrawState state);
+  // A "CustomEdit" or "RichEdit" column that paints in every row shows a
+  // copy of its control in the cells: the control whose copy this grid
+  // paints in the cell, or null (the cell then shows its text).
+  virtual TWinControl* CellControlToCopy(int ACol, int ARow);
+  // Paints the copy of the control into the cell, with the active record
+  // at the cell's row and the cell's colours on the paint canvas.
+  virtual void PaintCellControlCopy(TWinControl* control, TField* field, const TRect& rect);
   virtual bool IsRecordSelected(int dataRow);
   virtual bool IsCurrentRecordSelected();
   // Cell hints, URL links and column fitting (grid_hints.cpp,
@@ -401,6 +408,8 @@ private:
   void DrawBitmapCell(TField* field, const QString& parameters, const TRect& rect, bool highlight,
                       bool insertingRow);
   void DrawImageCell(TField* field, const QString& parameters, const TRect& rect, int dataRow, bool selected);
+  void DrawControlCopyCell(TWinControl* control, TField* field, int dataRow, const TRect& rect,
+                           TGridDrawState state);
   void DrawRowLine(int ACol, int ARow, const TRect& rect);
   void PaintPadColumn(const TGridDrawInfo& info);
   void PaintFooter(const TGridDrawInfo& info);

@@ -122,6 +122,9 @@ protected:
   // The control that edits a cell, or null.
   virtual TWinControl* GetCellControl(int ACol, int ARow);
   bool CellHasCustomControl(int ACol, int ARow) override;
+  // --- Rich-text cells (rich_text_cells.cpp) ---
+  TWinControl* CellControlToCopy(int ACol, int ARow) override;
+  void PaintCellControlCopy(TWinControl* control, TField* field, const TRect& rect) override;
   virtual bool CanShowCellControl();
   virtual void AttachCellControls();
   // Attaches the controls again at the next paint: the list may name others.
@@ -171,6 +174,10 @@ private:
   bool FocusCellControl();
   void PlaceOverCell(TWinControl* control);
   void ClickCheckBoxCell(TMouseButton button, TShiftState shift, int X, int Y);
+  // The hidden rich edit that reads rich-text cells, made on first need.
+  TdcDBRichEdit* RichTextRenderer();
+  // Reads the field into the renderer: its start, or all of it with LoadAllRTF.
+  void LoadRichTextRenderer(TField* field);
   // The cell text of a rich-text field, read by the hidden renderer.
   QString RichTextCellText(TField* field);
 

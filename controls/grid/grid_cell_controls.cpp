@@ -6,7 +6,6 @@
 #include "controls/edit/radio_group.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/foundation/field_lists.h"
-#include "controls/richedit/db_rich_edit.h"
 #include "controls/grid/db_grid.h"
 #include "controls/grid/grid_column.h"
 #include "controls/grid/grid_data_link.h"
@@ -50,23 +49,6 @@ TWinControl* TdcDBGrid::FindCustomControl(const QString& name) const {
   const TDataSet* dataSet = DataLink()->DataSet();
   const TComponent* dataOwner = dataSet ? dataSet->Owner() : nullptr;
   return dataOwner ? dynamic_cast<TWinControl*>(dataOwner->FindComponent(inner)) : nullptr;
-}
-
-QString TdcDBGrid::RichTextCellText(TField* field) {
-  if (!richTextRenderer_) {
-    richTextRenderer_ = new TdcDBRichEdit(this);
-    richTextRenderer_->SetVisible(false);
-    richTextRenderer_->SetParent(this);
-  }
-  const QByteArray bytes = static_cast<const TBlobField*>(field)->AsBytes();
-  if (!bytes.startsWith("{\\rtf")) {
-    richTextRenderer_->Lines()->SetText(field->AsString());
-  } else if (loadAllRTF_) {
-    richTextRenderer_->LoadFromBlobField(field);
-  } else {
-    richTextRenderer_->LoadFieldPreview(field, 2);
-  }
-  return richTextRenderer_->GetText();
 }
 
 QString TdcDBGrid::GetCellText(int dataCol) {

@@ -20,9 +20,13 @@
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/messages.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QColor>
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
 #include <QtGui/QTextBlockFormat>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
@@ -389,16 +393,28 @@ std::unique_ptr<QTextDocument> TdcDBRichEdit::ContentCopy() const {
 }
 
 void TdcDBRichEdit::PaintCopy(QPainter& painter, const QRect& rect) const {
-  std::unique_ptr<QTextDocument> copy = ContentCopy();
-  copy->setDocumentMargin(0);
+  DrawCopy(*ContentCopy(), painter, rect, ColorToQColor(Font()->Color()));
+}
+
+void TdcDBRichEdit::PaintCopyOf(const TdcCustomRichEdit* content, QPainter& painter, const QRect& rect,
+                                const QColor& textColor) const {
+  const std::unique_ptr<QTextDocument> copy(content->Document()->clone());
+  DrawCopy(*copy, painter, rect, textColor);
+}
+
+void TdcDBRichEdit::DrawCopy(QTextDocument& copy, QPainter& painter, const QRect& rect,
+                             const QColor& textColor) const {
+  copy.setDefaultFont(Font()->ToQFont());
+  copy.setDocumentMargin(0);
   const int left = GutterWidth() - 1;
-  copy->setTextWidth(WordWrap() ? rect.width() - left - 1 : rect.width() + 50);
+  copy.setTextWidth(WordWrap() ? rect.width() - left - 1 : rect.width() + 50);
   painter.save();
-  painter.setClipRect(rect);
+  painter.setClipRect(rect, Qt::IntersectClip);
   painter.translate(rect.left() + left, rect.top() + 1);
   QAbstractTextDocumentLayout::PaintContext context;
   context.clip = QRectF(0, 0, rect.width(), rect.height());
-  copy->documentLayout()->draw(&painter, context);
+  context.palette.setColor(QPalette::Text, textColor);
+  copy.documentLayout()->draw(&painter, context);
   painter.restore();
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class QColor;
 class QPainter;
 class QTextDocument;
 class TDataSource;
@@ -57,6 +58,10 @@ public:
   // Draws the content (the bound field's, read into a document of its own)
   // into rect, as a grid cell shows the control.
   void PaintCopy(QPainter& painter, const QRect& rect) const;
+  // Draws what another rich edit holds (the grid's renderer) the same way;
+  // text without a colour of its own takes textColor.
+  void PaintCopyOf(const TdcCustomRichEdit* content, QPainter& painter, const QRect& rect,
+                   const QColor& textColor) const;
 
   bool IsReadOnly() const override;
   void StartEditing() override;
@@ -87,6 +92,8 @@ private:
   bool RoutesKeyToGrid(Word key, TShiftState shift) const;
   void ApplyNonFocusColor(bool focused);
   std::unique_ptr<QTextDocument> ContentCopy() const;
+  // Lays the copy out with this control's font, gutter and wrapping and draws it.
+  void DrawCopy(QTextDocument& copy, QPainter& painter, const QRect& rect, const QColor& textColor) const;
 
   std::unique_ptr<TFieldDataLink> link_;
   std::unique_ptr<TdcEditFrame> frame_;
