@@ -222,7 +222,8 @@ double MeasureNoteCells(const QString& path, bool rich) {
   return ms;
 }
 
-void MeasureRichCells(const QTemporaryDir& dir, int repetitions) {
+void MeasureRichCells(int repetitions) {
+  const QTemporaryDir dir;
   const QString plainPath = dir.filePath(QStringLiteral("plain.db"));
   const QString richPath = dir.filePath(QStringLiteral("rich.db"));
   MakeNotesTable(plainPath, false);
@@ -247,9 +248,8 @@ int main(int argc, char** argv) {
   UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   Application->Initialize();
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("bench.db"));
-  MakeGoodsTable(path, kRows);
+  const TGoodsDatabase database(kRows);
+  const QString& path = database.Path();
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRepetitions;
 
   const std::array<std::function<Figures()>, 3> sides = {
@@ -277,6 +277,6 @@ int main(int argc, char** argv) {
                 family / qt);
   }
   std::printf("targets: fam/TDB <= 1.20 on every figure; first frame of both grids <= the Qt view's\n");
-  MeasureRichCells(dir, repetitions);
+  MeasureRichCells(repetitions);
   return 0;
 }

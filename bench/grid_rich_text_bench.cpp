@@ -16,8 +16,6 @@
 #include "platform/ui/core/form.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -38,22 +36,14 @@ QByteArray RichDocument(int bytes) {
   return rtf + "}";
 }
 
-double RepaintMs(TdcDBGrid* grid) {
-  QElapsedTimer timer;
-  timer.start();
-  for (int i = 0; i < kRepaints; ++i) grid->Repaint();
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   Application->Initialize();
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("bench.db"));
-  MakeGoodsTable(path, kRows);
+  const TGoodsDatabase database(kRows);
+  const QString& path = database.Path();
 
   TADOConnection connection;
   connection.SetConnectionString(QStringLiteral("Data Source=") + path);
@@ -93,7 +83,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     grid->Repaint();
     std::vector<double> times;
-    for (int r = 0; r < kRepetitions; ++r) times.push_back(RepaintMs(grid));
+    for (int r = 0; r < kRepetitions; ++r) times.push_back(RepaintMs(grid, kRepaints));
     return Median(times);
   };
 

@@ -14,8 +14,6 @@
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -35,22 +33,14 @@ public:
   using TdcDBGrid::SelectRecord;
 };
 
-double RepaintMs(TSelectingGrid* grid) {
-  QElapsedTimer timer;
-  timer.start();
-  for (int i = 0; i < kRepaints; ++i) grid->Repaint();
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   Application->Initialize();
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("bench.db"));
-  MakeGoodsTable(path, kRows);
+  const TGoodsDatabase database(kRows);
+  const QString& path = database.Path();
 
   TADOConnection connection;
   connection.SetConnectionString(QStringLiteral("Data Source=") + path);
@@ -86,9 +76,9 @@ int main(int argc, char** argv) {
   std::vector<double> none, selected;
   for (int r = 0; r < kRepetitions; ++r) {
     select(false);
-    none.push_back(RepaintMs(grid));
+    none.push_back(RepaintMs(grid, kRepaints));
     select(true);
-    selected.push_back(RepaintMs(grid));
+    selected.push_back(RepaintMs(grid, kRepaints));
   }
   const double noneMs = Median(none), selectedMs = Median(selected);
   std::printf("%d full repaints of the grid, medians of %d alternating repetitions\n", kRepaints, kRepetitions);
