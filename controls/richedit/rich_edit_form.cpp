@@ -273,7 +273,7 @@ void TdcRichEditForm::BuildImages() {
       {Cut1, G::Cut},   {Copy1, G::Copy},     {Paste1, G::Paste},  {Find1, G::Find},       {Spelling1, G::Spell},
       {BulletStyle1, G::Bullet}};
   for (const auto& [entry, glyph] : pictures) {
-    AddPicture(ImageList1, [glyph](QPainter& painter) { painter.drawImage(0, 0, RichEditGlyph(glyph)); });
+    AddPicture(ImageList1, [glyph = glyph](QPainter& painter) { painter.drawImage(0, 0, RichEditGlyph(glyph)); });
     entry->SetImageIndex(ImageList1->Count() - 1);
   }
   ColourSwatches = new TImageList(16, 16, this);
