@@ -84,7 +84,8 @@ run_tests() {
 }
 
 # Sanitized builds keep folders of their own so that build/ is left as it is.
-SANITIZER_OPTIONS="ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1"
+SANITIZER_OPTIONS="ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
+  LSAN_OPTIONS=suppressions=$ROOT/tools/lsan_suppressions.txt"
 
 # configure_sanitized <folder> <option> [cmake arguments...]
 configure_sanitized() {

@@ -309,6 +309,9 @@ void TdcCustomRichEdit::DestroyWnd() {
   // The document belongs to the control: the next window shows it again.
   if (RichTextWidget* widget = WidgetOf(this)) {
     selection_ = widget->textCursor();
+    // Taking the document away is no selection change of the user's: the
+    // owner may be half destroyed by now.
+    const QSignalBlocker quiet(widget);
     widget->setDocument(nullptr);
   }
   TWinControl::DestroyWnd();
