@@ -58,14 +58,13 @@ public:
       lastClosing_ = item.Name;
       return false;
     }
-    if (item.Name.endsWith(u'/')) {
-      item.Name.chop(1);
-      return true;
-    }
-    if (item.Text.endsWith(u'/')) {
-      item.Text.chop(1);
-      return true;
-    }
+    // The tag's last character closes the element; written back, a name
+    // ending in a slash of its own would close it too.
+    QString& tagEnd = item.Text.isEmpty() ? item.Name : item.Text;
+    const bool closed = tagEnd.endsWith(u'/');
+    if (closed) tagEnd.chop(1);
+    if (item.Name.endsWith(u'/')) RaiseInvalidFormat();
+    if (closed) return true;
     for (;;) {
       auto child = std::make_unique<TscXMLItem>();
       if (!ReadElement(*child, depth + 1)) break;

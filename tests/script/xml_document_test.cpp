@@ -45,7 +45,8 @@ TEST(ScriptXmlDocument, EmptyElementsInEveryFormLoadWithoutChildren) {
 TEST(ScriptXmlDocument, BrokenTextGivesTheOneError) {
   for (const QString& text : {QStringLiteral("<root/>"), kHeader + QStringLiteral("<a><b></a>"),
                               kHeader + QStringLiteral("<a x=\"<\"/>"), kHeader + QStringLiteral("<a x=\"1\""),
-                              kHeader + QStringLiteral("<a><!-- never closed")})
+                              kHeader + QStringLiteral("<a><!-- never closed"),
+                              kHeader + QStringLiteral("<a// x=\"1\"/>")})
     ExpectInvalid(text);
 }
 

@@ -169,6 +169,8 @@ TEST(XmlDocumentTest, BrokenAndHostileFilesFailWithOneClearErrorAndKeepTheDocume
       {kHeader + "<a x=\"1\"", invalid},
       {kHeader + "</a>", invalid + ": closing tag without element"},
       {kHeader + "<a x/ ld=\"0\"><b/></a>", invalid + ": <a> has a text ending in /"},
+      {kHeader + "<a// x=\"1\"/>", invalid + ": <a//> is no element name"},
+      {kHeader + "<a// ld=\"0\"><b/></a//>", invalid + ": <a//> is no element name"},
       {kHeader + QByteArray(300, '<').replace("<", "<a>"), invalid + ": elements nested deeper than 256 levels"},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadError(c.text), c.error) << c.text.left(60).toStdString();

@@ -305,14 +305,13 @@ private:
     ReadTag(item->name_, item->text_);
     lastName_ = item->name_;
     if (item->name_.isEmpty() || item->name_.startsWith(u'/')) return false;
-    if (item->name_.endsWith(u'/')) {
-      item->name_.chop(1);
-      return true;
-    }
-    if (item->text_.endsWith(u'/')) {
-      item->text_.chop(1);
-      return true;
-    }
+    // The tag's last character closes the element.
+    QString& tagEnd = item->text_.isEmpty() ? item->name_ : item->text_;
+    const bool closed = tagEnd.endsWith(u'/');
+    if (closed) tagEnd.chop(1);
+    // Written back, a name ending in a slash would close its element.
+    if (item->name_.endsWith(u'/')) InvalidFormat(QStringLiteral("<%1> is no element name").arg(item->name_));
+    if (closed) return true;
     for (;;) {
       auto child = std::make_unique<TxrXMLItem>();
       if (!ReadItem(child.get(), depth + 1)) break;
