@@ -45,8 +45,7 @@ TbrBandTypesForm::TbrBandTypesForm(TComponent* owner) : TForm(owner) {
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
   SetCaption(LoadLocalizedString(53510));
-  GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 8, 4, 300, 250);
-  GroupBox1->SetCaption(LoadLocalizedString(53511));
+  GroupBox1 = PlaceCaptioned<TGroupBox>(this, this, "GroupBox1", 53511, 8, 4, 300, 250);
   for (int type = 0; type < OfferedTypes; ++type) {
     const QByteArray name = "RB" + QByteArray::number(type);
     Buttons[type] = PlaceControl<TRadioButton>(this, GroupBox1, name.constData(), 0, 0, 100, 17);
@@ -98,8 +97,7 @@ void TbrBandTypesForm::FormShow(TObject*) {
 
 TbrGroupEditorForm::TbrGroupEditorForm(TComponent* owner) : TForm(owner) {
   StartDialogWindow(this, "brGroupEditorForm", 53490, 300, 100);
-  GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 8, 4, 284, 54);
-  GroupBox1->SetCaption(LoadLocalizedString(53491));
+  GroupBox1 = PlaceCaptioned<TGroupBox>(this, this, "GroupBox1", 53491, 8, 4, 284, 54);
   Edit1 = PlaceControl<TbrComboEdit>(this, GroupBox1, "Edit1", 8, 20, 268, 21);
   Edit1->SetGlyph(EllipsisGlyph().get());
   Edit1->SetButtonHint(LoadLocalizedString(53492));

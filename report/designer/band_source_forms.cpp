@@ -74,8 +74,7 @@ bool TakesCrossSource(int type) {
 TbrBandEditorForm::TbrBandEditorForm(TComponent* owner) : TbrObjEditorForm(owner) {
   StartDialogWindow(this, "brBandEditorForm", 53480, 236, 262);
   LB1 = PlaceControl<TListBox>(this, this, "LB1", 8, 8, 220, 180);
-  Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 200, 100, 14);
-  Label1->SetCaption(LoadLocalizedString(53482));
+  Label1 = PlaceCaptioned<TLabel>(this, this, "Label1", 53482, 8, 200, 100, 14);
   E1 = PlaceControl<TEdit>(this, this, "E1", 116, 196, 112, 21);
   AddOkCancelButtons(this, OkBtn, CancelBtn, 72, 230);
   LB1->OnClick = [this](TObject*) { LB1Click(); };
@@ -99,15 +98,12 @@ void TbrBandEditorForm::LB1Click() { EnableCount(Label1, E1, LB1->ItemIndex() ==
 
 TbrVBandEditorForm::TbrVBandEditorForm(TComponent* owner) : TbrObjEditorForm(owner) {
   StartDialogWindow(this, "brVBandEditorForm", 53485, 400, 226);
-  BandsGroup = PlaceControl<TGroupBox>(this, this, "BandsGroup", 8, 4, 190, 180);
-  BandsGroup->SetCaption(LoadLocalizedString(53486));
+  BandsGroup = PlaceCaptioned<TGroupBox>(this, this, "BandsGroup", 53486, 8, 4, 190, 180);
   LB1 = PlaceControl<TListBox>(this, BandsGroup, "LB1", 8, 18, 174, 154);
-  SourceGroup = PlaceControl<TGroupBox>(this, this, "SourceGroup", 204, 4, 188, 180);
-  SourceGroup->SetCaption(LoadLocalizedString(53487));
+  SourceGroup = PlaceCaptioned<TGroupBox>(this, this, "SourceGroup", 53487, 204, 4, 188, 180);
   CB1 = PlaceControl<TComboBox>(this, SourceGroup, "CB1", 8, 20, 172, 21);
   CB1->SetStyle(csDropDownList);
-  Label1 = PlaceControl<TLabel>(this, SourceGroup, "Label1", 8, 56, 100, 14);
-  Label1->SetCaption(LoadLocalizedString(53488));
+  Label1 = PlaceCaptioned<TLabel>(this, SourceGroup, "Label1", 53488, 8, 56, 100, 14);
   E1 = PlaceControl<TEdit>(this, SourceGroup, "E1", 8, 72, 172, 21);
   AddOkCancelButtons(this, OkBtn, CancelBtn, 236, 194);
   LB1->OnClick = [this](TObject*) { LB1Click(); };

@@ -240,12 +240,7 @@ QString TbrDesignerForm::PageTabText(int index) const {
 TPopupMenu* TbrDesignerForm::PageTabMenu() {
   auto* menu = new TPopupMenu(this);
   const auto addItem = [this, menu](int caption, bool allowed, std::function<void()> command) {
-    auto* item = new TMenuItem(this);
-    item->SetCaption(LoadLocalizedString(caption));
-    item->SetEnabled(allowed);
-    item->OnClick = [command = std::move(command)](TObject*) { command(); };
-    menu->Items()->Add(item);
-    return item;
+    return AddMenuItem(this, menu->Items(), caption, std::move(command), scNone, allowed);
   };
   LinkMenuGlyph(addItem(53172, Allows(drAddPages, true), [this] { AddPage(); }), QStringLiteral("ADDPAGE"));
   LinkMenuGlyph(addItem(53192, Allows(drAddPages, true), [this] { AddDialogForm(); }), QStringLiteral("ADDDIALOG"));
@@ -274,13 +269,15 @@ TPopupMenu* TbrDesignerForm::ObjectMenu() {
       {53153, &TbrDesignerForm::EditSelectedObject, TbrCommandGroup::Edit, nullptr},
   };
   for (const StandardItem& standard : items) {
-    auto* item = new TMenuItem(menu);
-    item->SetCaption(standard.command ? LoadLocalizedString(standard.caption) : QStringLiteral("-"));
-    item->SetShortCut(standard.shortCut);
-    if (standard.command) item->OnClick = [this, command = standard.command](TObject*) { (this->*command)(); };
+    if (!standard.command) {
+      AddMenuLine(menu, menu->Items());
+      continue;
+    }
+    TMenuItem* item = AddMenuItem(
+        menu, menu->Items(), standard.caption, [this, command = standard.command] { (this->*command)(); },
+        standard.shortCut);
     if (standard.group) AddToGroup(*standard.group, item);
     if (standard.glyph) LinkMenuGlyph(item, QString::fromLatin1(standard.glyph));
-    menu->Items()->Add(item);
   }
   standardPopupItems_ = menu->Items()->Count();
   menu->OnPopup = [this, menu](TObject*) { PreparePopup(menu); };

@@ -98,6 +98,12 @@ struct TbrDesignerWindows {
 };
 TbrDesignerWindows& DesignerWindows();
 
+// A menu item of the designer's menus, appended to parent; a command
+// without its dialog, or one the designer's restrictions bar, stays disabled.
+TMenuItem* AddMenuItem(TComponent* owner, TMenuItem* parent, int caption, std::function<void()> command,
+                       TShortCut shortCut = scNone, bool allowed = true);
+TMenuItem* AddMenuLine(TComponent* owner, TMenuItem* parent);
+
 class TbrDesignerForm : public TbrReportDesigner {
 public:
   explicit TbrDesignerForm(std::uint8_t templateMode);

@@ -47,24 +47,6 @@ namespace {
 constexpr const char* kFontSizes[] = {"5", "6", "7", "8", "9", "10", "11", "12", "14", "16",
                                       "18", "20", "22", "24", "26", "28", "36", "48", "72"};
 
-// A command without its dialog, or one the designer's restrictions bar, stays disabled.
-TMenuItem* AddMenuItem(TComponent* owner, TMenuItem* parent, int caption, std::function<void()> command,
-                       TShortCut shortCut = scNone, bool allowed = true) {
-  auto* item = new TMenuItem(owner);
-  item->SetCaption(LoadLocalizedString(caption));
-  item->SetShortCut(shortCut);
-  item->SetEnabled(allowed && command);
-  if (command) item->OnClick = [command = std::move(command)](TObject*) { command(); };
-  parent->Add(item);
-  return item;
-}
-
-void AddMenuLine(TComponent* owner, TMenuItem* parent) {
-  auto* line = new TMenuItem(owner);
-  line->SetCaption(QStringLiteral("-"));
-  parent->Add(line);
-}
-
 constexpr const char* kFrameWidths[] = {"0,1", "0,5", "1", "1,5", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 constexpr std::uint16_t kAllSides = frTop | frLeft | frBottom | frRight;
 constexpr TFontStyle kButtonStyles[] = {fsBold, fsItalic, fsUnderline};

@@ -1,4 +1,4 @@
-// The designer's owner-drawn menus: the items of the File, Edit, Tools and
+// The designer's menu items, and its owner-drawn menus: the items of the File, Edit, Tools and
 // Help menus, of the page's right-button menu and of the page tabs' menu
 // measure and paint themselves. Beside its caption an item shows the tick
 // of a checked item or the toolbar glyph of its command, enabled or
@@ -14,6 +14,7 @@
 #include "report/designer/designer_glyphs.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/page_tabs.h"
+#include "report/engine/strings.h"
 #include "report/windows/docking.h"
 
 #include <QtCore/QString>
@@ -84,6 +85,24 @@ void DrawMenuTexts(const TMenuItem& item, TCanvas* canvas, const TRect& rect, bo
 }
 
 }  // namespace
+
+TMenuItem* AddMenuItem(TComponent* owner, TMenuItem* parent, int caption, std::function<void()> command,
+                       TShortCut shortCut, bool allowed) {
+  auto* item = new TMenuItem(owner);
+  item->SetCaption(LoadLocalizedString(caption));
+  item->SetShortCut(shortCut);
+  item->SetEnabled(allowed && command);
+  if (command) item->OnClick = [command = std::move(command)](TObject*) { command(); };
+  parent->Add(item);
+  return item;
+}
+
+TMenuItem* AddMenuLine(TComponent* owner, TMenuItem* parent) {
+  auto* line = new TMenuItem(owner);
+  line->SetCaption(QStringLiteral("-"));
+  parent->Add(line);
+  return line;
+}
 
 TMenuItem* TbrDesignerForm::LinkMenuGlyph(TMenuItem* item, const QString& glyph) {
   menuGlyphs_.emplace_back(item, glyph);

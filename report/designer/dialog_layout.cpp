@@ -15,12 +15,10 @@ void StartDialogWindow(TForm* form, const char* name, int captionId, int clientW
 }
 
 void AddOkCancelButtons(TForm* form, TButton*& ok, TButton*& cancel, int left, int top) {
-  ok = PlaceControl<TButton>(form, form, "OkBtn", left, top, 75, 25);
-  ok->SetCaption(LoadLocalizedString(brstr::Ok));
+  ok = PlaceCaptioned<TButton>(form, form, "OkBtn", brstr::Ok, left, top, 75, 25);
   ok->SetModalResult(mrOk);
   ok->SetDefault(true);
-  cancel = PlaceControl<TButton>(form, form, "CancelBtn", left + 81, top, 75, 25);
-  cancel->SetCaption(LoadLocalizedString(brstr::Cancel));
+  cancel = PlaceCaptioned<TButton>(form, form, "CancelBtn", brstr::Cancel, left + 81, top, 75, 25);
   cancel->SetModalResult(mrCancel);
   cancel->SetCancel(true);
 }

@@ -123,8 +123,7 @@ TbrDictForm::TbrDictForm(TComponent* owner) : TForm(owner) {
                 {FieldsTree, AllTablesLB, Label3, AddTableBtn, AddAllTablesBtn, RemoveTableBtn, RemoveAllTablesBtn,
                  GroupBox1, Label4, Edit1},
                 53353);
-  CB1 = PlaceControl<TCheckBox>(this, GroupBox1, "CB1", 8, 50, 390, 17);
-  CB1->SetCaption(LoadLocalizedString(53356));
+  CB1 = PlaceCaptioned<TCheckBox>(this, GroupBox1, "CB1", 53356, 8, 50, 390, 17);
   CB1->OnClick = [this](TObject*) { CB1Click(); };
   FieldsTree->OnExpanding = [this](TObject*, TTreeNode* node, bool&) { FieldsTreeExpanding(node); };
   PlaceAliasTab(TabSheet3,
@@ -133,11 +132,9 @@ TbrDictForm::TbrDictForm(TComponent* owner) : TForm(owner) {
                 53358);
   PageControl1->SetActivePageIndex(0);
 
-  OkBtn = PlaceControl<TButton>(this, this, "OkBtn", 276, 314, 75, 25);
-  OkBtn->SetCaption(LoadLocalizedString(brstr::Ok));
+  OkBtn = PlaceCaptioned<TButton>(this, this, "OkBtn", brstr::Ok, 276, 314, 75, 25);
   OkBtn->SetModalResult(mrOk);
-  CancelBtn = PlaceControl<TButton>(this, this, "CancelBtn", 357, 314, 75, 25);
-  CancelBtn->SetCaption(LoadLocalizedString(brstr::Cancel));
+  CancelBtn = PlaceCaptioned<TButton>(this, this, "CancelBtn", brstr::Cancel, 357, 314, 75, 25);
   CancelBtn->SetModalResult(mrCancel);
   CancelBtn->SetCancel(true);
   OnShow = [this](TObject* sender) { FormShow(sender); };
@@ -146,8 +143,7 @@ TbrDictForm::TbrDictForm(TComponent* owner) : TForm(owner) {
 }
 
 void TbrDictForm::PlaceVariablesTab() {
-  Label1 = PlaceControl<TLabel>(this, TabSheet1, "Label1", 8, 8, 120, 14);
-  Label1->SetCaption(LoadLocalizedString(53344));
+  Label1 = PlaceCaptioned<TLabel>(this, TabSheet1, "Label1", 53344, 8, 8, 120, 14);
   VarTree = PlaceControl<TTreeView>(this, TabSheet1, "VarTree", 8, 52, 190, 212);
   Label1->SetFocusControl(VarTree);
   NewCategoryBtn = SmallButton(this, TabSheet1, "NewCategoryBtn", 8, 24, QStringLiteral("+□"));
@@ -161,13 +157,11 @@ void TbrDictForm::PlaceVariablesTab() {
     button->SetHint(LoadLocalizedString(hint));
     button->SetShowHint(true);
   }
-  Label2 = PlaceControl<TLabel>(this, TabSheet1, "Label2", 208, 8, 120, 14);
-  Label2->SetCaption(LoadLocalizedString(53345));
+  Label2 = PlaceCaptioned<TLabel>(this, TabSheet1, "Label2", 53345, 208, 8, 120, 14);
   ValCombo = PlaceControl<TComboBox>(this, TabSheet1, "ValCombo", 208, 26, 200, 21);
   ValCombo->SetStyle(csDropDownList);
   ValList = PlaceControl<TListBox>(this, TabSheet1, "ValList", 208, 52, 200, 150);
-  ExprCB = PlaceControl<TCheckBox>(this, TabSheet1, "ExprCB", 208, 212, 200, 17);
-  ExprCB->SetCaption(LoadLocalizedString(53346));
+  ExprCB = PlaceCaptioned<TCheckBox>(this, TabSheet1, "ExprCB", 53346, 208, 212, 200, 17);
   ExprEdit = PlaceControl<TbrComboEdit>(this, TabSheet1, "ExprEdit", 208, 236, 200, 21);
   ExprEdit->SetGlyph(EllipsisGlyph().get());
 
@@ -194,8 +188,7 @@ void TbrDictForm::PlaceVariablesTab() {
 
 void TbrDictForm::PlaceAliasTab(TTabSheet* sheet, const AliasTab& tab, int listCaption) {
   const QByteArray prefix = sheet == TabSheet2 ? "Tables" : "Bands";
-  tab.listLabel = PlaceControl<TLabel>(this, sheet, (prefix + "Label").constData(), 8, 4, 170, 14);
-  tab.listLabel->SetCaption(LoadLocalizedString(listCaption));
+  tab.listLabel = PlaceCaptioned<TLabel>(this, sheet, (prefix + "Label").constData(), listCaption, 8, 4, 170, 14);
   tab.list = PlaceControl<TListBox>(this, sheet, (prefix + "LB").constData(), 8, 20, 176, 140);
   tab.list->SetMultiSelect(true);
   tab.list->SetSorted(true);
@@ -204,10 +197,8 @@ void TbrDictForm::PlaceAliasTab(TTabSheet* sheet, const AliasTab& tab, int listC
   tab.remove = SmallButton(this, sheet, (prefix + "RemoveBtn").constData(), 192, 96, QStringLiteral("<"));
   tab.removeAll = SmallButton(this, sheet, (prefix + "RemoveAllBtn").constData(), 192, 124, QStringLiteral("<<"));
   tab.tree = PlaceControl<TTreeView>(this, sheet, (prefix + "Tree").constData(), 228, 4, 180, 156);
-  tab.group = PlaceControl<TGroupBox>(this, sheet, (prefix + "Group").constData(), 8, 166, 400, 90);
-  tab.group->SetCaption(LoadLocalizedString(53354));
-  tab.aliasLabel = PlaceControl<TLabel>(this, tab.group, (prefix + "AliasLabel").constData(), 8, 22, 60, 14);
-  tab.aliasLabel->SetCaption(LoadLocalizedString(53355));
+  tab.group = PlaceCaptioned<TGroupBox>(this, sheet, (prefix + "Group").constData(), 53354, 8, 166, 400, 90);
+  tab.aliasLabel = PlaceCaptioned<TLabel>(this, tab.group, (prefix + "AliasLabel").constData(), 53355, 8, 22, 60, 14);
   tab.edit = PlaceControl<TEdit>(this, tab.group, (prefix + "Edit").constData(), 72, 18, 320, 21);
   tab.aliasLabel->SetFocusControl(tab.edit);
 

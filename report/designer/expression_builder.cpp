@@ -29,8 +29,7 @@ TbrExprForm::TbrExprForm(TComponent* owner) : TForm(owner) {
   SetBorderStyle(bsDialog);
   SetClientWidth(420);
   SetClientHeight(290);
-  auto* exprBox = PlaceControl<TGroupBox>(this, this, "ExprBox", 8, 4, 404, 130);
-  exprBox->SetCaption(LoadLocalizedString(53701));
+  auto* exprBox = PlaceCaptioned<TGroupBox>(this, this, "ExprBox", 53701, 8, 4, 404, 130);
   ExprMemo = PlaceControl<TMemo>(this, exprBox, "ExprMemo", 8, 18, 388, 104);
   ExprMemo->OnKeyDown = [this](TObject*, Word& key, TShiftState) {
     if (key == VK_ESCAPE) SetModalResult(mrCancel);
@@ -42,11 +41,9 @@ TbrExprForm::TbrExprForm(TComponent* owner) : TForm(owner) {
     button->OnClick = [this, caption](TObject*) { InsertText(caption + u' '); };
     operators_.push_back(button);
   }
-  auto* insertBox = PlaceControl<TGroupBox>(this, this, "InsertBox", 8, 198, 404, 52);
-  insertBox->SetCaption(LoadLocalizedString(53702));
+  auto* insertBox = PlaceCaptioned<TGroupBox>(this, this, "InsertBox", 53702, 8, 198, 404, 52);
   const auto insertButton = [this, insertBox](const char* name, int x, int caption, void (TbrExprForm::*command)()) {
-    auto* button = PlaceControl<TButton>(this, insertBox, name, x, 18, 120, 25);
-    button->SetCaption(LoadLocalizedString(caption));
+    auto* button = PlaceCaptioned<TButton>(this, insertBox, name, caption, x, 18, 120, 25);
     button->OnClick = [this, command](TObject*) { (this->*command)(); };
     return button;
   };

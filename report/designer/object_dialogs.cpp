@@ -41,30 +41,20 @@ std::unique_ptr<TBitmap> ColorGlyph(TColor color) {
 
 TbrHilightForm::TbrHilightForm(TComponent* owner) : TForm(owner) {
   StartDialogWindow(this, "brHilightForm", 53520, 290, 232);
-  Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 10, 80, 14);
-  Label1->SetCaption(LoadLocalizedString(53521));
+  Label1 = PlaceCaptioned<TLabel>(this, this, "Label1", 53521, 8, 10, 80, 14);
   Edit1 = PlaceControl<TbrComboEdit>(this, this, "Edit1", 8, 26, 274, 21);
   Edit1->SetGlyph(EllipsisGlyph().get());
   Edit1->SetButtonHint(LoadLocalizedString(kInsertExpressionHintId));
   Label1->SetFocusControl(Edit1);
-  FontGroup = PlaceControl<TGroupBox>(this, this, "FontGroup", 8, 56, 133, 132);
-  FontGroup->SetCaption(LoadLocalizedString(53522));
-  FontColorBtn = PlaceControl<TBitBtn>(this, FontGroup, "FontColorBtn", 8, 20, 117, 25);
-  FontColorBtn->SetCaption(LoadLocalizedString(53523));
-  CB1 = PlaceControl<TCheckBox>(this, FontGroup, "CB1", 10, 54, 115, 17);
-  CB1->SetCaption(LoadLocalizedString(53524));
-  CB2 = PlaceControl<TCheckBox>(this, FontGroup, "CB2", 10, 78, 115, 17);
-  CB2->SetCaption(LoadLocalizedString(53525));
-  CB3 = PlaceControl<TCheckBox>(this, FontGroup, "CB3", 10, 102, 115, 17);
-  CB3->SetCaption(LoadLocalizedString(53526));
-  BackGroup = PlaceControl<TGroupBox>(this, this, "BackGroup", 149, 56, 133, 132);
-  BackGroup->SetCaption(LoadLocalizedString(53527));
-  RB1 = PlaceControl<TRadioButton>(this, BackGroup, "RB1", 10, 22, 115, 17);
-  RB1->SetCaption(LoadLocalizedString(53529));
-  RB2 = PlaceControl<TRadioButton>(this, BackGroup, "RB2", 10, 46, 115, 17);
-  RB2->SetCaption(LoadLocalizedString(53530));
-  BackColorBtn = PlaceControl<TBitBtn>(this, BackGroup, "BackColorBtn", 8, 74, 117, 25);
-  BackColorBtn->SetCaption(LoadLocalizedString(53528));
+  FontGroup = PlaceCaptioned<TGroupBox>(this, this, "FontGroup", 53522, 8, 56, 133, 132);
+  FontColorBtn = PlaceCaptioned<TBitBtn>(this, FontGroup, "FontColorBtn", 53523, 8, 20, 117, 25);
+  CB1 = PlaceCaptioned<TCheckBox>(this, FontGroup, "CB1", 53524, 10, 54, 115, 17);
+  CB2 = PlaceCaptioned<TCheckBox>(this, FontGroup, "CB2", 53525, 10, 78, 115, 17);
+  CB3 = PlaceCaptioned<TCheckBox>(this, FontGroup, "CB3", 53526, 10, 102, 115, 17);
+  BackGroup = PlaceCaptioned<TGroupBox>(this, this, "BackGroup", 53527, 149, 56, 133, 132);
+  RB1 = PlaceCaptioned<TRadioButton>(this, BackGroup, "RB1", 53529, 10, 22, 115, 17);
+  RB2 = PlaceCaptioned<TRadioButton>(this, BackGroup, "RB2", 53530, 10, 46, 115, 17);
+  BackColorBtn = PlaceCaptioned<TBitBtn>(this, BackGroup, "BackColorBtn", 53528, 8, 74, 117, 25);
   AddOkCancelButtons(this, OkBtn, CancelBtn, 126, 199);
 
   OnShow = [this](TObject* sender) { FormShow(sender); };

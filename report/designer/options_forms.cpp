@@ -36,18 +36,10 @@ TTabSheet* AddTab(TForm* form, TPageControl* pages, int captionId) {
   return sheet;
 }
 
-TGroupBox* Group(TForm* form, TWinControl* parent, const char* name, int captionId, int left, int top, int width,
-                 int height) {
-  auto* group = PlaceControl<TGroupBox>(form, parent, name, left, top, width, height);
-  group->SetCaption(LoadLocalizedString(captionId));
-  return group;
-}
-
+// A check box or radio button: one row high.
 template <class T>
 T* Captioned(TForm* form, TWinControl* parent, const char* name, int captionId, int left, int top, int width) {
-  auto* control = PlaceControl<T>(form, parent, name, left, top, width, 17);
-  control->SetCaption(LoadLocalizedString(captionId));
-  return control;
+  return PlaceCaptioned<T>(form, parent, name, captionId, left, top, width, 17);
 }
 
 // A page outline in the proportions of A4, standing or lying.
@@ -96,28 +88,26 @@ TbrPgoptForm::TbrPgoptForm(TComponent* owner) : TForm(owner) {
   TTabSheet* margins = AddTab(this, PageControl1, 53398);
   TTabSheet* other = AddTab(this, PageControl1, 53405);
 
-  TGroupBox* orientation = Group(this, paper, "GroupBox1", 53392, 8, 4, 320, 64);
+  TGroupBox* orientation = PlaceCaptioned<TGroupBox>(this, paper, "GroupBox1", 53392, 8, 4, 320, 64);
   RB1 = Captioned<TRadioButton>(this, orientation, "RB1", 53393, 10, 20, 100);
   RB2 = Captioned<TRadioButton>(this, orientation, "RB2", 53394, 10, 40, 100);
   imgPortrait = PlaceControl<TPaintBox>(this, orientation, "imgPortrait", 200, 14, 48, 46);
   imgLandScape = PlaceControl<TPaintBox>(this, orientation, "imgLandScape", 200, 14, 48, 46);
   imgPortrait->OnPaint = [this](TObject*) { PaintPageOutline(imgPortrait, false); };
   imgLandScape->OnPaint = [this](TObject*) { PaintPageOutline(imgLandScape, true); };
-  TGroupBox* size = Group(this, paper, "GroupBox2", 53395, 8, 72, 320, 110);
+  TGroupBox* size = PlaceCaptioned<TGroupBox>(this, paper, "GroupBox2", 53395, 8, 72, 320, 110);
   ComB1 = PlaceControl<TComboBox>(this, size, "ComB1", 10, 20, 300, 21);
   ComB1->SetStyle(csDropDownList);
-  Label1 = PlaceControl<TLabel>(this, size, "Label1", 10, 54, 100, 14);
-  Label1->SetCaption(LoadLocalizedString(53396));
+  Label1 = PlaceCaptioned<TLabel>(this, size, "Label1", 53396, 10, 54, 100, 14);
   E1 = PlaceControl<TEdit>(this, size, "E1", 10, 72, 100, 21);
-  Label2 = PlaceControl<TLabel>(this, size, "Label2", 160, 54, 100, 14);
-  Label2->SetCaption(LoadLocalizedString(53397));
+  Label2 = PlaceCaptioned<TLabel>(this, size, "Label2", 53397, 160, 54, 100, 14);
   E2 = PlaceControl<TEdit>(this, size, "E2", 160, 72, 100, 21);
   CB2 = Captioned<TCheckBox>(this, paper, "CB2", 53413, 12, 190, 300);
 
-  TGroupBox* bins = Group(this, source, "GroupBox3", 53412, 8, 4, 320, 200);
+  TGroupBox* bins = PlaceCaptioned<TGroupBox>(this, source, "GroupBox3", 53412, 8, 4, 320, 200);
   BinList = PlaceControl<TListBox>(this, bins, "BinList", 10, 20, 300, 170);
 
-  TGroupBox* marginGroup = Group(this, margins, "GroupBox4", 53399, 8, 4, 320, 120);
+  TGroupBox* marginGroup = PlaceCaptioned<TGroupBox>(this, margins, "GroupBox4", 53399, 8, 4, 320, 120);
   TEdit** marginEdits[] = {&E3, &E4, &E5, &E6};
   for (int i = 0; i < 4; ++i) {
     const int left = i % 2 == 0 ? 10 : 164;
@@ -130,18 +120,16 @@ TbrPgoptForm::TbrPgoptForm(TComponent* owner) : TForm(owner) {
   }
   CB5 = Captioned<TCheckBox>(this, margins, "CB5", 53404, 12, 132, 300);
 
-  TGroupBox* options = Group(this, other, "GroupBox5", 53406, 8, 4, 320, 50);
+  TGroupBox* options = PlaceCaptioned<TGroupBox>(this, other, "GroupBox5", 53406, 8, 4, 320, 50);
   CB1 = Captioned<TCheckBox>(this, options, "CB1", 53407, 10, 22, 300);
-  TGroupBox* columns = Group(this, other, "GroupBox6", 53408, 8, 60, 320, 100);
-  Label7 = PlaceControl<TLabel>(this, columns, "Label7", 10, 22, 140, 14);
-  Label7->SetCaption(LoadLocalizedString(53409));
+  TGroupBox* columns = PlaceCaptioned<TGroupBox>(this, other, "GroupBox6", 53408, 8, 60, 320, 100);
+  Label7 = PlaceCaptioned<TLabel>(this, columns, "Label7", 53409, 10, 22, 140, 14);
   Edit1 = PlaceControl<TEdit>(this, columns, "Edit1", 10, 40, 60, 21);
   ColumnUpBtn = PlaceControl<TSpeedButton>(this, columns, "ColumnUpBtn", 72, 40, 18, 10);
   ColumnUpBtn->SetCaption(QStringLiteral("+"));
   ColumnDownBtn = PlaceControl<TSpeedButton>(this, columns, "ColumnDownBtn", 72, 51, 18, 10);
   ColumnDownBtn->SetCaption(QStringLiteral("-"));
-  Label8 = PlaceControl<TLabel>(this, columns, "Label8", 164, 22, 140, 14);
-  Label8->SetCaption(LoadLocalizedString(53410));
+  Label8 = PlaceCaptioned<TLabel>(this, columns, "Label8", 53410, 164, 22, 140, 14);
   E7 = PlaceControl<TEdit>(this, columns, "E7", 164, 40, 100, 21);
   AddOkCancelButtons(this, OkBtn, CancelBtn, 196, 258);
 
@@ -189,10 +177,10 @@ void TbrPgoptForm::StepColumns(int delta) {
 
 TbrDocOptForm::TbrDocOptForm(TComponent* owner) : TForm(owner) {
   StartDialogWindow(this, "brDocOptForm", 53370, 300, 262);
-  GroupBox1 = Group(this, this, "GroupBox1", 53371, 8, 4, 284, 170);
+  GroupBox1 = PlaceCaptioned<TGroupBox>(this, this, "GroupBox1", 53371, 8, 4, 284, 170);
   LB1 = PlaceControl<TListBox>(this, GroupBox1, "LB1", 10, 20, 264, 120);
   CB1 = Captioned<TCheckBox>(this, GroupBox1, "CB1", 53372, 10, 146, 264);
-  GroupBox2 = Group(this, this, "GroupBox2", 53373, 8, 180, 284, 44);
+  GroupBox2 = PlaceCaptioned<TGroupBox>(this, this, "GroupBox2", 53373, 8, 180, 284, 44);
   CB2 = Captioned<TCheckBox>(this, GroupBox2, "CB2", 53374, 10, 20, 264);
   AddOkCancelButtons(this, OkBtn, CancelBtn, 136, 230);
   OnShow = [this](TObject* sender) { FormShow(sender); };
@@ -214,48 +202,43 @@ TbrDesOptionsForm::TbrDesOptionsForm(TComponent* owner) : TForm(owner) {
   TTabSheet* designer = AddTab(this, PageControl1, 53281);
   TTabSheet* editor = AddTab(this, PageControl1, 53304);
 
-  TGroupBox* grid = Group(this, designer, "GroupBox1", 53282, 8, 4, 176, 60);
+  TGroupBox* grid = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox1", 53282, 8, 4, 176, 60);
   CB1 = Captioned<TCheckBox>(this, grid, "CB1", 53286, 10, 18, 160);
   CB2 = Captioned<TCheckBox>(this, grid, "CB2", 53287, 10, 38, 160);
-  TGroupBox* gridSize = Group(this, designer, "GroupBox2", 53285, 8, 68, 176, 80);
+  TGroupBox* gridSize = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox2", 53285, 8, 68, 176, 80);
   RB1 = Captioned<TRadioButton>(this, gridSize, "RB1", 53289, 10, 18, 160);
   RB2 = Captioned<TRadioButton>(this, gridSize, "RB2", 53290, 10, 38, 160);
   RB3 = Captioned<TRadioButton>(this, gridSize, "RB3", 53291, 10, 58, 160);
-  TGroupBox* drawing = Group(this, designer, "GroupBox3", 53283, 8, 152, 176, 56);
+  TGroupBox* drawing = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox3", 53283, 8, 152, 176, 56);
   CB6 = PlaceControl<TCheckBox>(this, drawing, "CB6", 10, 20, 17, 17);
-  Label1 = PlaceControl<TLabel>(this, drawing, "Label1", 30, 18, 140, 32);
-  Label1->SetCaption(LoadLocalizedString(53293));
+  Label1 = PlaceCaptioned<TLabel>(this, drawing, "Label1", 53293, 30, 18, 140, 32);
   Label1->SetWordWrap(true);
-  TGroupBox* units = Group(this, designer, "GroupBox4", 53284, 192, 4, 176, 80);
+  TGroupBox* units = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox4", 53284, 192, 4, 176, 80);
   RB6 = Captioned<TRadioButton>(this, units, "RB6", 53294, 10, 18, 160);
   RB7 = Captioned<TRadioButton>(this, units, "RB7", 53295, 10, 38, 160);
   RB8 = Captioned<TRadioButton>(this, units, "RB8", 53296, 10, 58, 160);
-  TGroupBox* others = Group(this, designer, "GroupBox5", 53297, 192, 88, 176, 100);
+  TGroupBox* others = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox5", 53297, 192, 88, 176, 100);
   CB3 = Captioned<TCheckBox>(this, others, "CB3", 53288, 10, 18, 160);
   CB4 = Captioned<TCheckBox>(this, others, "CB4", 53298, 10, 38, 160);
   CB5 = Captioned<TCheckBox>(this, others, "CB5", 53299, 10, 58, 160);
   CB7 = Captioned<TCheckBox>(this, others, "CB7", 53311, 10, 78, 160);
-  TGroupBox* position = Group(this, designer, "GroupBox6", 53300, 8, 212, 360, 42);
+  TGroupBox* position = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox6", 53300, 8, 212, 360, 42);
   RB9 = Captioned<TRadioButton>(this, position, "RB9", 53301, 10, 18, 100);
   RB10 = Captioned<TRadioButton>(this, position, "RB10", 53302, 126, 18, 100);
   RB11 = Captioned<TRadioButton>(this, position, "RB11", 53303, 242, 18, 100);
 
-  TGroupBox* text = Group(this, editor, "GroupBox7", 53305, 8, 4, 360, 130);
+  TGroupBox* text = PlaceCaptioned<TGroupBox>(this, editor, "GroupBox7", 53305, 8, 4, 360, 130);
   ERB1 = Captioned<TRadioButton>(this, text, "ERB1", 53306, 10, 18, 300);
   ERB2 = Captioned<TRadioButton>(this, text, "ERB2", 53307, 10, 38, 300);
-  TextNameLabel = PlaceControl<TLabel>(this, text, "TextNameLabel", 28, 60, 100, 14);
-  TextNameLabel->SetCaption(LoadLocalizedString(53308));
+  TextNameLabel = PlaceCaptioned<TLabel>(this, text, "TextNameLabel", 53308, 28, 60, 100, 14);
   TextFontNameCB = PlaceControl<TComboBox>(this, text, "TextFontNameCB", 28, 76, 150, 21);
-  TextSizeLabel = PlaceControl<TLabel>(this, text, "TextSizeLabel", 186, 60, 60, 14);
-  TextSizeLabel->SetCaption(LoadLocalizedString(53309));
+  TextSizeLabel = PlaceCaptioned<TLabel>(this, text, "TextSizeLabel", 53309, 186, 60, 60, 14);
   TextFontSizeCB = PlaceControl<TComboBox>(this, text, "TextFontSizeCB", 186, 76, 50, 21);
   SampleTextPanel = PlaceControl<TPanel>(this, text, "SampleTextPanel", 244, 60, 106, 60);
-  TGroupBox* script = Group(this, editor, "GroupBox8", 53310, 8, 140, 360, 90);
-  auto* scriptName = PlaceControl<TLabel>(this, script, "ScriptNameLabel", 28, 20, 100, 14);
-  scriptName->SetCaption(LoadLocalizedString(53308));
+  TGroupBox* script = PlaceCaptioned<TGroupBox>(this, editor, "GroupBox8", 53310, 8, 140, 360, 90);
+  PlaceCaptioned<TLabel>(this, script, "ScriptNameLabel", 53308, 28, 20, 100, 14);
   ScriptFontNameCB = PlaceControl<TComboBox>(this, script, "ScriptFontNameCB", 28, 36, 150, 21);
-  auto* scriptSize = PlaceControl<TLabel>(this, script, "ScriptSizeLabel", 186, 20, 60, 14);
-  scriptSize->SetCaption(LoadLocalizedString(53309));
+  PlaceCaptioned<TLabel>(this, script, "ScriptSizeLabel", 53309, 186, 20, 60, 14);
   ScriptFontSizeCB = PlaceControl<TComboBox>(this, script, "ScriptFontSizeCB", 186, 36, 50, 21);
   SampleScriptPanel = PlaceControl<TPanel>(this, script, "SampleScriptPanel", 244, 20, 106, 60);
   for (TComboBox* names : {TextFontNameCB, ScriptFontNameCB}) FillFontNames(names);

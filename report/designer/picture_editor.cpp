@@ -28,16 +28,12 @@ TbrGEditorForm::TbrGEditorForm(TComponent* owner) : TbrObjEditorForm(owner), pic
   ImagePanel = PlaceControl<TPanel>(this, this, "ImagePanel", 8, 8, 272, 252);
   ImagePanel->SetBevelOuter(bvLowered);
   PBox = PlaceControl<TPaintBox>(this, ImagePanel, "PBox", 2, 2, 268, 248);
-  LoadBtn = PlaceControl<TButton>(this, this, "LoadBtn", 288, 8, 75, 25);
-  LoadBtn->SetCaption(LoadLocalizedString(53462));
-  ClearBtn = PlaceControl<TButton>(this, this, "ClearBtn", 288, 40, 75, 25);
-  ClearBtn->SetCaption(LoadLocalizedString(53463));
-  OkBtn = PlaceControl<TButton>(this, this, "OkBtn", 288, 204, 75, 25);
-  OkBtn->SetCaption(LoadLocalizedString(brstr::Ok));
+  LoadBtn = PlaceCaptioned<TButton>(this, this, "LoadBtn", 53462, 288, 8, 75, 25);
+  ClearBtn = PlaceCaptioned<TButton>(this, this, "ClearBtn", 53463, 288, 40, 75, 25);
+  OkBtn = PlaceCaptioned<TButton>(this, this, "OkBtn", brstr::Ok, 288, 204, 75, 25);
   OkBtn->SetModalResult(mrOk);
   OkBtn->SetDefault(true);
-  CancelBtn = PlaceControl<TButton>(this, this, "CancelBtn", 288, 236, 75, 25);
-  CancelBtn->SetCaption(LoadLocalizedString(brstr::Cancel));
+  CancelBtn = PlaceCaptioned<TButton>(this, this, "CancelBtn", brstr::Cancel, 288, 236, 75, 25);
   CancelBtn->SetModalResult(mrCancel);
   CancelBtn->SetCancel(true);
 

@@ -28,8 +28,7 @@ TbrAboutForm::TbrAboutForm(TComponent* owner) : TForm(owner) {
   VersionLabel->SetAutoSize(false);
   VersionLabel->SetAlignment(taCenter);
   VersionLabel->SetCaption(QStringLiteral("Version 2.46"));
-  OkBtn = PlaceControl<TButton>(this, this, "OkBtn", 92, 166, 75, 25);
-  OkBtn->SetCaption(LoadLocalizedString(brstr::Ok));
+  OkBtn = PlaceCaptioned<TButton>(this, this, "OkBtn", brstr::Ok, 92, 166, 75, 25);
   OkBtn->SetModalResult(mrOk);
   OkBtn->SetDefault(true);
   OkBtn->SetCancel(true);

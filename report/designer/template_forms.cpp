@@ -31,8 +31,7 @@ TbrTemplForm::TbrTemplForm(TComponent* owner) : TForm(owner) {
   StartDialogWindow(this, "brTemplForm", 53318, 440, 260);
   LB1 = PlaceControl<TListBox>(this, this, "LB1", 8, 8, 200, 212);
   LB1->SetSorted(true);
-  GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 216, 4, 216, 216);
-  GroupBox1->SetCaption(LoadLocalizedString(53319));
+  GroupBox1 = PlaceCaptioned<TGroupBox>(this, this, "GroupBox1", 53319, 216, 4, 216, 216);
   Memo1 = PlaceControl<TMemo>(this, GroupBox1, "Memo1", 8, 18, 200, 80);
   Memo1->SetReadOnly(true);
   Image1 = PlaceControl<TImage>(this, GroupBox1, "Image1", 8, 106, 200, 102);
@@ -74,17 +73,14 @@ void TbrTemplForm::LB1Click() {
 
 TbrTemplNewForm::TbrTemplNewForm(TComponent* owner) : TForm(owner) {
   StartDialogWindow(this, "brTemplNewForm", 53320, 380, 212);
-  Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 8, 160, 14);
-  Label1->SetCaption(LoadLocalizedString(53321));
+  Label1 = PlaceCaptioned<TLabel>(this, this, "Label1", 53321, 8, 8, 160, 14);
   Memo1 = PlaceControl<TMemo>(this, this, "Memo1", 8, 24, 200, 148);
   Label1->SetFocusControl(Memo1);
-  GroupBox1 = PlaceControl<TGroupBox>(this, this, "GroupBox1", 216, 4, 156, 168);
-  GroupBox1->SetCaption(LoadLocalizedString(53322));
+  GroupBox1 = PlaceCaptioned<TGroupBox>(this, this, "GroupBox1", 53322, 216, 4, 156, 168);
   Image1 = PlaceControl<TImage>(this, GroupBox1, "Image1", 8, 18, 140, 110);
   Image1->SetCenter(true);
   Image1->SetProportional(true);
-  FileBtn = PlaceControl<TButton>(this, GroupBox1, "FileBtn", 40, 134, 75, 25);
-  FileBtn->SetCaption(LoadLocalizedString(53323));
+  FileBtn = PlaceCaptioned<TButton>(this, GroupBox1, "FileBtn", 53323, 40, 134, 75, 25);
   AddOkCancelButtons(this, OkBtn, CancelBtn, 216, 180);
   FileBtn->OnClick = [this](TObject*) {
     TOpenDialog dialog(nullptr);

@@ -33,8 +33,7 @@ bool IsScriptTemplate(const TStrings& lines) {
 }
 
 TSpeedButton* ToolButton(TbrEditorForm* form, const char* name, int left, int hintId) {
-  auto* button = PlaceControl<TSpeedButton>(form, form->ToolPanel, name, left, 2, 80, 24);
-  button->SetCaption(LoadLocalizedString(hintId));
+  auto* button = PlaceCaptioned<TSpeedButton>(form, form->ToolPanel, name, hintId, left, 2, 80, 24);
   button->SetHint(LoadLocalizedString(hintId));
   button->SetShowHint(true);
   button->SetFlat(true);
@@ -72,10 +71,8 @@ TbrEditorForm::TbrEditorForm(TComponent* owner) : TbrObjEditorForm(owner) {
 
   ButtonPanel = PlaceControl<TPanel>(this, this, "ButtonPanel", 0, 419, 610, 36);
   ButtonPanel->SetBevelOuter(bvNone);
-  OkBtn = PlaceControl<TButton>(this, ButtonPanel, "OkBtn", 0, 6, 75, 25);
-  OkBtn->SetCaption(LoadLocalizedString(brstr::Ok));
-  CancelBtn = PlaceControl<TButton>(this, ButtonPanel, "CancelBtn", 0, 6, 75, 25);
-  CancelBtn->SetCaption(LoadLocalizedString(brstr::Cancel));
+  OkBtn = PlaceCaptioned<TButton>(this, ButtonPanel, "OkBtn", brstr::Ok, 0, 6, 75, 25);
+  CancelBtn = PlaceCaptioned<TButton>(this, ButtonPanel, "CancelBtn", brstr::Cancel, 0, 6, 75, 25);
   CancelBtn->SetCancel(true);
   CancelBtn->SetModalResult(mrCancel);
   ErrorPanel = PlaceControl<TPanel>(this, this, "ErrorPanel", 0, 399, 610, 20);

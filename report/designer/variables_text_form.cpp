@@ -32,16 +32,13 @@ TbrNamedValues VariablesFromLines(const QStringList& lines, const TbrNamedValues
 
 TbrVaredForm::TbrVaredForm(TComponent* owner) : TForm(owner) {
   StartDialogWindow(this, "brVaredForm", 53360, 300, 320);
-  Label1 = PlaceControl<TLabel>(this, this, "Label1", 8, 8, 200, 14);
-  Label1->SetCaption(LoadLocalizedString(53361));
+  Label1 = PlaceCaptioned<TLabel>(this, this, "Label1", 53361, 8, 8, 200, 14);
   M1 = PlaceControl<TMemo>(this, this, "M1", 8, 24, 284, 254);
   M1->SetScrollBars(ssVertical);
   Label1->SetFocusControl(M1);
-  OkBtn = PlaceControl<TButton>(this, this, "OkBtn", 136, 288, 75, 25);
-  OkBtn->SetCaption(LoadLocalizedString(brstr::Ok));
+  OkBtn = PlaceCaptioned<TButton>(this, this, "OkBtn", brstr::Ok, 136, 288, 75, 25);
   OkBtn->SetModalResult(mrOk);
-  CancelBtn = PlaceControl<TButton>(this, this, "CancelBtn", 217, 288, 75, 25);
-  CancelBtn->SetCaption(LoadLocalizedString(brstr::Cancel));
+  CancelBtn = PlaceCaptioned<TButton>(this, this, "CancelBtn", brstr::Cancel, 217, 288, 75, 25);
   CancelBtn->SetModalResult(mrCancel);
   CancelBtn->SetCancel(true);
   OnShow = [this](TObject* sender) { FormShow(sender); };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui/graphics/geometry.h"
+#include "report/engine/strings.h"
 
 #include <QtCore/QString>
 #include <span>
@@ -17,6 +18,15 @@ T* PlaceControl(TComponent* owner, TWinControl* parent, const char* name, int le
   control->SetName(QString::fromLatin1(name));
   control->SetParent(parent);
   control->SetBounds(left, top, width, height);
+  return control;
+}
+
+// The same, captioned with the string table's text of captionId.
+template <class T>
+T* PlaceCaptioned(TComponent* owner, TWinControl* parent, const char* name, int captionId, int left, int top,
+                  int width, int height) {
+  auto* control = PlaceControl<T>(owner, parent, name, left, top, width, height);
+  control->SetCaption(LoadLocalizedString(captionId));
   return control;
 }
 
