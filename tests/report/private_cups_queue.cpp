@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <dlfcn.h>
+#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -31,10 +32,20 @@ bool WriteText(const QString& path, const QString& text) {
   return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
 }
 
-QString PdfFolder() {
-  const passwd* user = getpwuid(getuid());
-  return QString::fromLocal8Bit(user ? user->pw_dir : qgetenv("HOME").constData()) + QStringLiteral("/PDF");
-}
+constexpr QFileDevice::Permissions kOpenFolder = QFileDevice::Permissions(0x7777);
+// Read and run for all, written by the owner alone: the scheduler run as root
+// refuses a program others may change.
+constexpr QFileDevice::Permissions kProgram = QFileDevice::Permissions(0x7755);
+
+// The queue's backend: each job's PostScript becomes "<title>-job_<n>.pdf"
+// in the output folder. It runs for any user, where the packaged PDF backend
+// runs for root alone and writes into the user's home.
+const char kBackend[] =
+    "#!/bin/sh\n"
+    "[ $# -eq 0 ] && { echo 'file velmora-pdf \"Unknown\" \"PDF folder\"'; exit 0; }\n"
+    "input=-\n"
+    "[ $# -ge 6 ] && input=\"$6\"\n"
+    "exec gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile=\"%1/$3-job_$1.pdf\" \"$input\"\n";
 
 }  // namespace
 
@@ -42,28 +53,63 @@ PrivateCupsQueue::PrivateCupsQueue() : previousServer_(qgetenv("CUPS_SERVER")) {
   if (!Start() && error_.isEmpty()) error_ = QStringLiteral("the scheduler did not start");
 }
 
+QString PrivateCupsQueue::Path(const QString& name) const { return dir_.filePath(name); }
+
+bool PrivateCupsQueue::WriteBackend() const {
+  // The scheduler's programs are the system's but for the backend.
+  const QString programs = Path(QStringLiteral("bin"));
+  if (!QDir(programs).mkpath(QStringLiteral("backend"))) return false;
+  for (const char* sub : {"filter", "daemon", "cgi-bin", "notifier", "monitor", "driver"}) {
+    const QString name = QString::fromLatin1(sub);
+    QFile::link(QStringLiteral("/usr/lib/cups/") + name, programs + QLatin1Char('/') + name);
+  }
+  const QString backend = programs + QStringLiteral("/backend/velmora-pdf");
+  return WriteText(backend, QString::fromLatin1(kBackend).arg(Path(QStringLiteral("out")))) &&
+         QFile::setPermissions(backend, kProgram);
+}
+
+QString PrivateCupsQueue::RunAs() {
+  // Run as root, the scheduler runs its filters and backend as lp. Run as
+  // another user, it runs them as that user, who also administers it.
+  if (getuid() == 0) return QStringLiteral("User lp\nGroup lp\n");
+  const passwd* user = getpwuid(getuid());
+  const group* userGroup = getgrgid(getgid());
+  if (!user || !userGroup) return {};
+  return QStringLiteral("User %1\nGroup %2\nSystemGroup %2\n")
+      .arg(QString::fromLocal8Bit(user->pw_name), QString::fromLocal8Bit(userGroup->gr_name));
+}
+
+bool PrivateCupsQueue::WriteConfiguration() const {
+  // The folders the scheduler and its programs write are open to lp; the
+  // folders on the way to them let it pass.
+  QFile::setPermissions(dir_.path(), kProgram);
+  for (const char* sub : {"spool", "cache", "state", "log", "ppd", "out"}) {
+    const QString folder = Path(QString::fromLatin1(sub));
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, kOpenFolder)) return false;
+  }
+  const QString runAs = RunAs();
+  // Every file the scheduler writes stays in the private folder: the
+  // printcap too, and no log goes to the system's.
+  return !runAs.isEmpty() && WriteBackend() &&
+         WriteText(Path(QStringLiteral("cupsd.conf")),
+                   QStringLiteral("Listen %1\nLogLevel warn\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                       .arg(Path(QStringLiteral("cups.sock")))) &&
+         WriteText(Path(QStringLiteral("cups-files.conf")),
+                   QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
+                                  "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
+                                  "Printcap %1/printcap\nServerBin %1/bin\nDataDir /usr/share/cups\n")
+                           .arg(dir_.path()) +
+                       runAs);
+}
+
 bool PrivateCupsQueue::Start() {
   if (!dir_.isValid()) return error_ = QStringLiteral("no temporary folder"), false;
-  const QString root = dir_.path();
-  // The scheduler runs its filters as lp: the folders must be open to it.
-  for (const char* sub : {"spool", "cache", "state", "log", "ppd"}) QDir(root).mkpath(QString::fromLatin1(sub));
-  for (const QString& path : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    QFile::setPermissions(root + QLatin1Char('/') + path, QFileDevice::Permissions(0x7777));
-  QFile::setPermissions(root, QFileDevice::Permissions(0x7777));
-  const QString socket = root + QStringLiteral("/cups.sock");
-  const bool written =
-      WriteText(root + QStringLiteral("/cupsd.conf"),
-                QStringLiteral("Listen %1\nLogLevel warn\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
-                    .arg(socket)) &&
-      WriteText(root + QStringLiteral("/cups-files.conf"),
-                QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
-                               "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
-                               "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nUser lp\nGroup lp\n")
-                    .arg(root));
-  if (!written) return error_ = QStringLiteral("cannot write the configuration"), false;
+  if (!WriteConfiguration()) return error_ = QStringLiteral("cannot write the configuration"), false;
+  const QString socket = Path(QStringLiteral("cups.sock"));
   scheduler_.setProcessChannelMode(QProcess::MergedChannels);
-  scheduler_.start(QStringLiteral("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
-                                             QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
+  scheduler_.start(QStringLiteral("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), Path(QStringLiteral("cupsd.conf")),
+                                             QStringLiteral("-s"), Path(QStringLiteral("cups-files.conf"))});
   if (!scheduler_.waitForStarted(10000)) return error_ = QStringLiteral("cupsd cannot run: ") + scheduler_.errorString(), false;
   for (QDeadlineTimer deadline(15000); !QFileInfo::exists(socket); QThread::msleep(50)) {
     if (deadline.hasExpired() || scheduler_.state() == QProcess::NotRunning)
@@ -72,7 +118,7 @@ bool PrivateCupsQueue::Start() {
   qputenv("CUPS_SERVER", socket.toLocal8Bit());
   SetCupsServer(socket.toLocal8Bit());
   QString output;
-  if (RunTool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QueueName(), QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+  if (RunTool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QueueName(), QStringLiteral("-v"), QStringLiteral("velmora-pdf:/"),
                                           QStringLiteral("-E"), QStringLiteral("-m"),
                                           QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")},
               &output) != 0)
@@ -101,25 +147,19 @@ int PrivateCupsQueue::RunTool(const QString& program, const QStringList& argumen
 }
 
 QStringList PrivateCupsQueue::TakeOutputs(const QString& title) {
-  const QDir folder(PdfFolder());
+  const QDir folder(Path(QStringLiteral("out")));
   for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
     QString jobs;
     if (RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QueueName()}, &jobs) != 0 || !jobs.trimmed().isEmpty())
       continue;
-    QStringList found = folder.entryList({QStringLiteral("%1*.pdf").arg(title)}, QDir::Files);
+    QStringList found = folder.entryList({QStringLiteral("%1-job_*.pdf").arg(title)}, QDir::Files);
     if (found.isEmpty()) continue;
-    // "<title>-job_<n>.pdf"
     static const QRegularExpression jobNumber(QStringLiteral("job_(\\d+)"));
     std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
       return jobNumber.match(a).captured(1).toInt() < jobNumber.match(b).captured(1).toInt();
     });
-    QStringList kept;
-    for (const QString& name : found) {
-      kept.append(dir_.filePath(name));
-      QFile::remove(kept.last());
-      if (!QFile::rename(folder.filePath(name), kept.last())) kept.last() = folder.filePath(name);
-    }
-    return kept;
+    for (QString& name : found) name = folder.filePath(name);
+    return found;
   }
   return {};
 }

@@ -1,7 +1,7 @@
 // A CUPS scheduler of the test's own: a private configuration folder and
 // socket, reached through CUPS_SERVER, with one PDF queue. The machine's own
-// queues are never touched. The PDF queue writes each job to the PDF folder
-// of the submitting user's home, named after the job's title.
+// queues are never touched. The PDF queue writes each job to a folder of its
+// own, named after the job's title. Any user may run it.
 #pragma once
 
 #include <QtCore/QProcess>
@@ -23,12 +23,16 @@ public:
   static QString QueueName() { return QStringLiteral("VelmoraTestPDF"); }
 
   // The files the queue wrote for the jobs of this title, in job order, once
-  // the queue is idle (moved from the PDF folder into the private folder);
-  // empty when none came within a minute.
+  // the queue is idle; empty when none came within a minute.
   QStringList TakeOutputs(const QString& title);
 
 private:
   bool Start();
+  bool WriteConfiguration() const;
+  bool WriteBackend() const;
+  // The scheduler's user and group lines for the user running the tests.
+  static QString RunAs();
+  QString Path(const QString& name) const;
   int RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr) const;
 
   QTemporaryDir dir_;
