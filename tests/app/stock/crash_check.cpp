@@ -11,6 +11,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QStringList>
 #include <algorithm>
 #include <csignal>
@@ -38,8 +39,10 @@ QStringList Column(SqliteDatabase& database, const QString& sql) {
   return values;
 }
 
-[[noreturn]] void SaveDocumentsUntilKilled(const QString& path, int day, unsigned seed) {
-  auto* module = new Tdm(nullptr);  // lives until the kill
+// Saves count stock documents numbered from the given day, or saves until
+// killed when count is negative.
+void SaveDocuments(const QString& path, int day, unsigned seed, int count) {
+  auto* module = new Tdm(nullptr);  // lives until the kill or the exit
   module->gdzccon->SetConnectionString(ConnectionStringFor(path));
   module->gdzccon->Open();
   dm = module;
@@ -47,11 +50,12 @@ QStringList Column(SqliteDatabase& database, const QString& sql) {
   std::vector<qint64> goods(kGoods);
   for (int i = 0; i < kGoods; ++i) goods[i] = i + 1;
   TDateTime date = EncodeDate(2026, 1, 1) + day;
-  for (;;) {
+  for (int saved = 0; saved != count; ++saved) {
     const TDocumentKind kind = generator() % 2 ? TDocumentKind::StockIn : TDocumentKind::StockOut;
     const std::optional<QString> number = NextDocumentNumber(kind, date);
     if (!number) {
       date += 1;  // the day's numbers are used up
+      --saved;
       continue;
     }
     std::shuffle(goods.begin(), goods.end(), generator);
@@ -69,6 +73,21 @@ QStringList Column(SqliteDatabase& database, const QString& sql) {
   }
 }
 
+// A child process saving documents; it exits with 0 once count documents are
+// saved, with 3 when saving fails.
+pid_t StartSaver(const QString& path, int day, unsigned seed, int count) {
+  const pid_t child = fork();
+  if (child == 0) {
+    try {
+      SaveDocuments(path, day, seed, count);
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  return child;
+}
+
 }  // namespace
 
 void PrepareCrashDatabase(const QString& path) {
@@ -81,15 +100,16 @@ void PrepareCrashDatabase(const QString& path) {
   database.CommitTrans();
 }
 
+int MicrosecondsToSave(const QString& path, int day, int documents) {
+  QElapsedTimer timer;
+  timer.start();
+  int status = 0;
+  waitpid(StartSaver(path, day, 0, documents), &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? static_cast<int>(timer.nsecsElapsed() / 1000) : -1;
+}
+
 bool SaveAndKill(const QString& path, int day, unsigned seed, int delayMicroseconds) {
-  const pid_t child = fork();
-  if (child == 0) {
-    try {
-      SaveDocumentsUntilKilled(path, day, seed);
-    } catch (...) {
-      _exit(3);
-    }
-  }
+  const pid_t child = StartSaver(path, day, seed, -1);
   usleep(static_cast<useconds_t>(delayMicroseconds));
   kill(child, SIGKILL);
   int status = 0;

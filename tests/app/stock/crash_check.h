@@ -10,6 +10,11 @@
 // starts at the opening stock.
 void PrepareCrashDatabase(const QString& path);
 
+// How long a child takes to start and save the given number of stock
+// documents (numbers of the given day) on the database at path, in
+// microseconds; -1 when it fails.
+int MicrosecondsToSave(const QString& path, int day, int documents);
+
 // Forks a child that saves stock documents on the database at path (numbers
 // of the given day), and kills it with SIGKILL after delayMicroseconds.
 // Answers false when the child ended by itself (it never should).
