@@ -280,7 +280,12 @@ TEST_F(XmlReportEngine, PagesSwappedToTheTemporaryFolderComeBackTheSame) {
   AddMemo(AddBand<TxrMasterData>(0, 20, data), "[Orders.\"Name\"]");
   Run();
   const QStringList inMemory = Prepared();
-  QTemporaryDir swap(QStringLiteral("/tmp/xr-swap-XXXXXX"));  // a swap folder's name keeps 64 characters
+  // The engine keeps 64 characters of a swap folder's name: the folder in the
+  // test's temporary folder is named from the working folder when shorter.
+  const QString absolute = QDir::temp().filePath(QStringLiteral("xr-swap-XXXXXX"));
+  const QString relative = QDir::current().relativeFilePath(absolute);
+  QTemporaryDir swap(relative.size() < absolute.size() ? relative : absolute);
+  ASSERT_LE(swap.path().size(), 64) << swap.path().toStdString();
   report.EngineOptions()->UseFileCache = true;
   report.EngineOptions()->MaxMemSize = 0;  // every page but the last goes out
   report.EngineOptions()->TempDir = swap.path();
