@@ -1,5 +1,5 @@
 #!/bin/sh
-# Project driver: [--debug] deps | build | test | headers | plain | run | sanitize | fuzz [seconds].
+# Project driver: [--debug] deps | build | test | includes | run | sanitize | fuzz [seconds].
 # See README.md.
 set -eu
 ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -22,12 +22,17 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# The packages of the list that are not installed, asked of the package
+# database once: every build starts here.
+missing_packages() {
+  # shellcheck disable=SC2086
+  dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' $PACKAGES 2>/dev/null |
+    awk -v wanted="$PACKAGES" '$2 == "ii" { have[$1] = 1 }
+      END { n = split(wanted, w); for (i = 1; i <= n; i++) if (!(w[i] in have)) printf " %s", w[i] }'
+}
+
 deps() {
-  missing=""
-  for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" \
-      || missing="$missing $p"
-  done
+  missing=$(missing_packages)
   [ -z "$missing" ] && return 0
   echo "installing:$missing"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
@@ -47,21 +52,13 @@ build() {
   cmake --build "$BUILD"
 }
 
-# Every header compiled alone: each includes what it uses.
-check_headers() {
+# Every header and source compiled alone where the build does not compile it
+# alone: each includes what it uses. A unity batch hides a source's missing
+# include behind an earlier source of its batch until a new file shifts the
+# batches.
+check_includes() {
   configure
-  cmake --build "$BUILD" --target header_check
-}
-
-# The whole tree without unity batches, every source compiled alone (no
-# optimisation, no debug information: this only checks that it builds). A
-# batch hides a source's missing include when an earlier source of the batch
-# has it; this finds it before a new file shifts the batches.
-build_plain() {
-  deps
-  cmake -S "$ROOT" -B "$ROOT/build-plain" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMORA_UNITY=OFF -DVELMORA_FLAGS="-O0 -g0"
-  cmake --build "$ROOT/build-plain"
+  cmake --build "$BUILD" --target include_check
 }
 
 # User+system CPU minutes in the output of `times`: its second line is the
@@ -78,8 +75,10 @@ run_tests() {
   times > "$BUILD/.times"
   build_time="$(( $(date +%s) - start )) s, $(cpu_minutes "$BUILD/.times") CPU-minutes (user+system) on $(nproc) cores"
   status=0
+  start=$(date +%s)
   (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)") || status=$?
   echo "build time: $build_time"
+  echo "test time: $(( $(date +%s) - start )) s"
   return $status
 }
 
@@ -143,8 +142,8 @@ usage: ./do [--debug] COMMAND
   build            build everything in build/
   test             build, then run every test headless
   run [args]       build, then start the application
-  headers          compile every header alone
-  plain            build everything without unity batches in build-plain/
+  includes         compile alone every header and source that the build
+                   does not compile alone
   sanitize         build with the address and undefined-behaviour sanitizers
                    in build-asan/ and run the tests there
   fuzz [seconds]   build the fuzz targets in build-fuzz/ and run each
@@ -159,8 +158,7 @@ case "${1:-}" in
   deps) deps ;;
   build) build ;;
   test) run_tests ;;
-  headers) check_headers ;;
-  plain) build_plain ;;
+  includes) check_includes ;;
   sanitize) run_sanitized_tests ;;
   fuzz) shift; run_fuzzers "$@" ;;
   run) shift; run_app "$@" ;;

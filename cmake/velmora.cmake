@@ -32,12 +32,17 @@ if(LLD_PROGRAM)
 endif()
 
 set(VELMORA_WARNINGS -Wall -Wextra)
+# The include check only compiles: no optimisation, no debug information. A
+# source it compiles is included by another, which GCC warns of for a test
+# fixture in an anonymous namespace.
+set(VELMORA_CHECK_OPTIONS ${VELMORA_WARNINGS} -O0 -g0 $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 
 option(VELMORA_UNITY "Compile the sources of each folder in small unity batches" ON)
 set(VELMORA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 
 # velmora_unity(<target> <sources...>)
-# Parsing the Qt and standard headers is most of a source's cost, so the
+# Every source given is compiled alone somewhere: the include check counts
+# on it. Parsing the Qt and standard headers is most of a source's cost, so the
 # sources of one folder are compiled a few at a time, each batch one source
 # that includes them. Batches never span folders. The batch sources name the
 # files relative to the checkout, so that two checkouts share cache hits.
@@ -45,9 +50,14 @@ set(VELMORA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # source is taken from every target of its folder (source properties belong
 # to the folder), so one that another target compiles too must be marked.
 function(velmora_unity target)
+  set(compiled ${ARGN})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  set_property(GLOBAL APPEND PROPERTY VELMORA_COMPILED_SOURCES ${compiled})
   if(NOT VELMORA_UNITY)
     return()
   endif()
+  # A deferred call reads its arguments when it runs: the name goes in now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL velmora_alone_sources ${target})")
   # A test fixture in an anonymous namespace is fine in its own file, but
   # GCC warns of it in any included file, which is what a batch makes of it.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -80,6 +90,10 @@ function(velmora_unity target)
         file(CONFIGURE OUTPUT ${unit} CONTENT "${content}")
         set_source_files_properties(${batch} PROPERTIES HEADER_FILE_ONLY ON)
         target_sources(${target} PRIVATE ${unit})
+        # The first source of a batch sees only its own includes; the others
+        # are compiled alone by the include check.
+        list(SUBLIST batch 1 -1 hidden)
+        set_property(TARGET ${target} APPEND PROPERTY VELMORA_HIDDEN_SOURCES ${hidden})
         set(content)
         set(batch)
       endif()
@@ -110,22 +124,74 @@ function(velmora_layer target)
   set_property(GLOBAL APPEND PROPERTY VELMORA_LAYERS ${target})
 endfunction()
 
-# velmora_header_check(): the target header_check (not built by default)
-# compiles every layer's header alone in a source of its own, so that a
-# header that does not include what it uses fails. CI runs it.
-function(velmora_header_check)
+# velmora_alone_sources(<target>): an object library <target>_alone that
+# compiles alone each batched source of the target but the first of its
+# batch. Called at the end of the target's folder, when its dependencies
+# (imported targets of that folder too) are all set.
+function(velmora_alone_sources target)
+  get_target_property(hidden ${target} VELMORA_HIDDEN_SOURCES)
+  if(NOT hidden)
+    return()
+  endif()
+  set(wrappers)
+  foreach(source ${hidden})
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
+    set(wrapper ${CMAKE_BINARY_DIR}/include_check/${target}/${name})
+    file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include \"${name}\"\n")
+    list(APPEND wrappers ${wrapper})
+  endforeach()
+  add_library(${target}_alone OBJECT EXCLUDE_FROM_ALL ${wrappers})
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS LINK_LIBRARIES)
+    get_target_property(values ${target} ${property})
+    if(values)
+      set_property(TARGET ${target}_alone APPEND PROPERTY ${property} ${values})
+    endif()
+  endforeach()
+  # A source that includes its moc output finds it where the target's own
+  # moc writes it.
+  target_include_directories(${target}_alone PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
+  add_dependencies(${target}_alone ${target}_autogen)
+  target_compile_options(${target}_alone PRIVATE ${VELMORA_CHECK_OPTIONS})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_INCLUDE_CHECKS ${target}_alone)
+endfunction()
+
+# velmora_include_check(): the target include_check (not built by default)
+# compiles alone every header and source that the build does not: a file
+# that does not include what it uses fails there, before a shifted batch
+# hides or shows it. CI runs it.
+function(velmora_include_check)
+  # A header that a source includes first is compiled alone with that
+  # source; the others get a source of their own.
   get_property(headers GLOBAL PROPERTY VELMORA_HEADERS)
   get_property(layers GLOBAL PROPERTY VELMORA_LAYERS)
-  set(sources)
+  get_property(sources GLOBAL PROPERTY VELMORA_COMPILED_SOURCES)
+  set(first_includes)
+  foreach(source ${sources})
+    file(STRINGS ${source} directive REGEX "^[ \t]*#" LIMIT_COUNT 1)
+    if(directive MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      list(APPEND first_includes ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(wrappers)
   foreach(header ${headers})
     file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${header})
-    set(source ${CMAKE_BINARY_DIR}/header_check/${name}.cpp)
-    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${name}\"\n")
-    list(APPEND sources ${source})
+    if(NOT name IN_LIST first_includes)
+      set(wrapper ${CMAKE_BINARY_DIR}/include_check/headers/${name}.cpp)
+      file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include \"${name}\"\n")
+      list(APPEND wrappers ${wrapper})
+    endif()
   endforeach()
-  add_library(header_check OBJECT EXCLUDE_FROM_ALL ${sources})
-  target_link_libraries(header_check PRIVATE ${layers})
-  target_compile_options(header_check PRIVATE ${VELMORA_WARNINGS} -O0 -g0)
+  if(wrappers)
+    add_library(header_check OBJECT EXCLUDE_FROM_ALL ${wrappers})
+    target_link_libraries(header_check PRIVATE ${layers})
+    target_compile_options(header_check PRIVATE ${VELMORA_CHECK_OPTIONS})
+    set_property(GLOBAL APPEND PROPERTY VELMORA_INCLUDE_CHECKS header_check)
+  endif()
+  get_property(checks GLOBAL PROPERTY VELMORA_INCLUDE_CHECKS)
+  add_custom_target(include_check)
+  if(checks)
+    add_dependencies(include_check ${checks})
+  endif()
 endfunction()
 
 # velmora_tests(<target> DIR <folder> [GUI] [DESKTOP] DEPS <libs...>)
