@@ -233,6 +233,32 @@ TEST_F(FamilyDataSetsTest, FilterLinesAndRecordCallback) {
   EXPECT_EQ(Column(table_, "id"), (QStringList{"1"}));
 }
 
+// A record filter given before the first Open holds from the first records
+// shown, on every family data set.
+TEST_F(FamilyDataSetsTest, RecordFilterGivenWhileClosedHoldsOnOpen) {
+  connection_.RegisterProcedure(QStringLiteral("AllGoods"), QStringLiteral("select * from goods order by id"));
+  TdcQuery query;
+  query.SetConnection(&connection_);
+  query.SQL()->SetText(QStringLiteral("select * from goods order by id"));
+  TdcStoredProc proc;
+  proc.SetConnection(&connection_);
+  proc.SetStoredProcName(QStringLiteral("AllGoods"));
+  table_.SetIndexFieldNames(QStringLiteral("id"));
+  const auto kindTen = [](TDataSet* dataSet, bool& accept) { accept = dataSet->FieldByName("kind")->AsInteger() == 10; };
+  const auto opensFiltered = [&](auto& dataSet) {
+    for (const bool filtered : {false, true}) {
+      dataSet.SetOnFilter(kindTen);
+      dataSet.SetFiltered(filtered);
+      dataSet.Open();
+      EXPECT_EQ(Column(dataSet, "id"), (QStringList{"2", "4"})) << dataSet.ClassName().toStdString() << " Filtered " << filtered;
+      dataSet.Close();
+    }
+  };
+  opensFiltered(table_);
+  opensFiltered(query);
+  opensFiltered(proc);
+}
+
 TEST_F(FamilyDataSetsTest, QueryTextReplacesTheTable) {
   TStringList query;
   query.SetText(QStringLiteral("select * from goods\nwhere kind = 10 order by id"));
