@@ -12,6 +12,7 @@
 // record position. One test renders the form to a PNG file.
 #include "controls/dialogs/incremental_search.h"
 #include "controls/dialogs/lookup_dialog.h"
+#include "controls/foundation/dc_table.h"
 #include "controls/grid/db_grid.h"
 #include "platform/data/field.h"
 #include "platform/data/sqlite_connection.h"
@@ -163,6 +164,37 @@ TEST_F(LookupDialogs, SearchTableMovesOnlyOnOkAndAPendingSearchRunsOnClosing) {
     EXPECT_EQ(Code(shadow_), "G04") << "the typed text was searched on closing";
     EXPECT_EQ(Code(searchTable_), answer == mrOk ? "G04" : "G02");
   }
+}
+
+// A search dialog opens over two of the family's own tables, which find
+// each other's record themselves; over a descending index the search edit
+// searches that index's field.
+TEST_F(LookupDialogs, FamilyTablesOpenAndADescendingIndexIsSearched) {
+  Connection().Execute(QStringLiteral("create index gys_desc on gys (gysbm desc)"));
+  TdcTable search;
+  TdcTable shadow;
+  for (TdcTable* table : {&search, &shadow}) {
+    table->SetConnection(&Connection());
+    table->SetTableName(QStringLiteral("gys"));
+    table->SetIndexName(QStringLiteral("gys_desc"));
+    table->Open();
+  }
+  TdcSearchDialog dialog;
+  dialog.SetSearchTable(&search);
+  dialog.SetShadowSearchTable(&shadow);
+  search.Locate(QStringLiteral("gysbm"), Variant(QStringLiteral("G02")), {});
+  OnForm([&](TdcLookupDlg* form) {
+    EXPECT_EQ(Code(shadow), "G02") << "the shadow starts on the search table's record";
+    EXPECT_EQ(form->dcKeyCombo1->Text(), "gysbm - Desc");
+    EXPECT_EQ(form->dcIncrementalSearch1->SearchField(), "gysbm");
+    Type(form, QStringLiteral("G03"));
+    form->dcIncrementalSearch1->SearchTimer();
+    EXPECT_EQ(Code(shadow), "G03");
+    form->SetModalResult(mrOk);
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(sink_.ModalCount, 1);
+  EXPECT_EQ(Code(search), "G03");
 }
 
 TEST_F(LookupDialogs, EnterClosesWithOkAndTheHandlersFire) {
