@@ -1,7 +1,8 @@
 // The filter dialog's value syntax and SQL scans as tables; then one small
 // SQLite table filtered by the same criteria through the record test, the
-// Filter text and the rewritten SQL, which must keep the same records; typed
-// values with quotes, "--", ";" and Chinese text found verbatim through
+// Filter text and the rewritten SQL, which must keep the same records (typed
+// wildcards taken as themselves, the case box followed); typed values with
+// quotes, "--", ";" and Chinese text found verbatim through
 // parameters; a failing SQL run puts the previous text back; the catalogue
 // from given tables and from the fields' origins, under the tables'
 // aliases; the SQL property found by name; index ranges on a family table

@@ -1,10 +1,11 @@
 // The incremental search edit over a real SQLite file: typed prefixes reach
 // their record once the timer fires (driven here, never waited for), under
-// the case rule asked for; an empty text goes to the first record; the
-// completed text keeps the typed prefix unselected; Chinese committed by an
-// input method searches like typed keys; the delay follows
-// SearchDelay; a missing data source is reported; a handler may replace the
-// search; a picture mask refuses keys it does not take.
+// the case rule asked for; a family table is searched by its current index;
+// an empty text goes to the first record; the completed text keeps the typed
+// prefix unselected; Chinese committed by an input method searches like
+// typed keys; the delay follows SearchDelay; a missing data source is
+// reported; a handler may replace the search; a picture mask refuses keys it
+// does not take.
 #include "controls/dialogs/incremental_search.h"
 #include "controls/foundation/dc_table.h"
 #include "platform/data/data_source.h"

@@ -1,15 +1,16 @@
 // The lookup and search dialogs headless over a real SQLite file, the form
 // driven through the dialog sink: every refusal before the form opens; a
-// search dialog over a shadow cursor moves its search table only on OK;
-// a shadow on another file is refused, on another connection to the same
-// file taken; the form is centred unless OnInitDialog places it; Enter
-// closes with OK and a search still waiting runs on closing; arrows
-// in the search edit walk the grid; an open sort list keeps the form open;
-// a double-click on a memo cell keeps the dialog open unless the grid's
-// memo dialog is disabled; a query
-// hides the sort combo and gets every visible field as a column; the grid
-// is never narrower than the buttons below it; the status line shows the
-// record position. One test renders the form to a PNG file.
+// search dialog over a shadow cursor moves its search table only on OK; a
+// shadow on another file is refused, on another connection to the same file
+// taken; two family tables on one table open it and find each other's
+// record, over a descending index too; the form is centred unless
+// OnInitDialog places it; Enter closes with OK and a search still waiting
+// runs on closing; arrows in the search edit walk the grid; an open sort
+// list keeps the form open; a double-click on a memo cell keeps the dialog
+// open unless the grid's memo dialog is disabled; a query hides the sort
+// combo and gets every visible field as a column; the grid is never
+// narrower than the buttons below it; the status line shows the record
+// position. One test renders the form to a PNG file.
 #include "controls/dialogs/incremental_search.h"
 #include "controls/dialogs/lookup_dialog.h"
 #include "controls/foundation/dc_table.h"
