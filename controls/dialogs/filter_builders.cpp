@@ -52,6 +52,37 @@ QString AsciiUpperText(const QString& text) {
   return result;
 }
 
+// LIKE patterns escape with a backslash, so that a typed wildcard is taken
+// as itself, as the record test takes it. SQL knows two wildcards, the
+// Filter text four.
+constexpr QChar kLikeEscape = u'\\';
+const QString kEscapeClause = QStringLiteral(" escape '\\'");
+const QString kSqlWildcards = QStringLiteral("%_");
+const QString kFilterWildcards = QStringLiteral("%_*?");
+QString EscapedLikeText(const QString& text, const QString& wildcards) {
+  QString escaped;
+  for (const QChar ch : text) {
+    if (ch == kLikeEscape || wildcards.contains(ch)) escaped += kLikeEscape;
+    escaped += ch;
+  }
+  return escaped;
+}
+
+// The GLOB pattern (case-sensitive) of an escaped LIKE pattern: its
+// wildcards become GLOB's, every other character stands for itself.
+QString GlobPatternOfLike(const QString& like) {
+  QString glob;
+  for (qsizetype i = 0; i < like.size(); ++i) {
+    const bool escaped = like[i] == kLikeEscape && i + 1 < like.size();
+    const QChar ch = escaped ? like[++i] : like[i];
+    if (!escaped && ch == u'%') glob += u'*';
+    else if (!escaped && ch == u'_') glob += u'?';
+    else if (ch == u'*' || ch == u'?' || ch == u'[') glob += u'[' + QString(ch) + u']';
+    else glob += ch;
+  }
+  return glob;
+}
+
 std::optional<TDateTime> ReadTemporal(TFieldType type, const QString& text) {
   TDateTime value = 0;
   const bool read = type == ftDate ? TryStrToDate(text, value)
@@ -106,11 +137,6 @@ bool FoldsBeyondAscii(const QString& text) {
 // Types whose values the record test and an index compare alike.
 bool IsRangeKeyType(TFieldType type) {
   return IsStringType(type) || IsIntegerType(type) || IsFloatType(type) || IsTemporalType(type);
-}
-
-// An index's field list ("a;b") holds the field.
-bool FieldListHas(const QString& fields, const QString& field) {
-  return fields.split(u';', Qt::SkipEmptyParts).contains(field, Qt::CaseInsensitive);
 }
 
 // Makes active an index that starts with the field, of the criterion's case
@@ -308,8 +334,7 @@ bool TdcFilterDialog::ApplyRangeOf(TdcTable* table, const TdcFieldInfo& criterio
     return false;
   if (!EqualTextIgnoreCase(table->FirstIndexField(), field->FieldName())) return false;
   // A descending index reads its range from the high end.
-  const TIndexDef* index = table->IndexFieldNames().isEmpty() ? table->IndexDefs()->Find(table->IndexName()) : nullptr;
-  if (index && FieldListHas(index->DescFields, field->FieldName())) std::swap(keys->first, keys->second);
+  if (table->IsDescendingKey(field->FieldName())) std::swap(keys->first, keys->second);
   table->SetRange(keys->first, keys->second);
   return true;
 }
@@ -384,16 +409,19 @@ QString TdcFilterDialog::FilterClause(const TField* field, const TdcFieldInfo& c
   if (upperColumn) column = UpperColumn(column);
   const QString wildcard = o.UseLikeOperator ? o.LikeWildcardChar : QStringLiteral("*");
   const TdcFilterValue value = ParseFilterValue(criterion.FilterValue, operators_);
+  const bool like = o.UseLikeOperator && !IsNumberType(type) && !IsTemporalType(type) &&
+                    criterion.MatchType != fdMatchExact;
   const QString clause = ValueClause(column, value, operators_, [&](QString piece) -> QString {
     if (upperColumn) piece = piece.toUpper();
     if (type == ftString && field->Size() > 0) piece = piece.left(field->Size());
+    if (like) piece = EscapedLikeText(piece, kFilterWildcards);
     if (criterion.MatchType == fdMatchStart) piece += wildcard;
     if (criterion.MatchType == fdMatchAny) piece = wildcard + piece + wildcard;
     if (OnEncodeValue) OnEncodeValue(type, column, piece);
     if (IsNumberType(type)) return column + u'=' + piece;
     if (IsTemporalType(type)) return column + u'=' + quoted(FilterDateText(type, piece));
     if (criterion.MatchType == fdMatchExact) return column + u'=' + quoted(piece);
-    if (o.UseLikeOperator) return column + QStringLiteral(" like ") + quoted(piece);
+    if (like) return column + QStringLiteral(" like ") + quoted(piece) + kEscapeClause;
     if (criterion.MatchType == fdMatchStart) return column + u'=' + quoted(piece);
     return QString();
   });
@@ -483,14 +511,22 @@ void TdcFilterDialog::AddSQLClause(const TdcDBFieldInfo& entry, const TdcFieldIn
   if (upperColumn) column = UpperColumn(column);
   const QString key = CatalogKey(criterion);
   const TdcFilterValue value = ParseFilterValue(criterion.FilterValue, operators_);
+  const bool equals = IsNumberType(type) || IsTemporalType(type) ||
+                      (criterion.MatchType == fdMatchExact && !IsBlobType(type));
   const QString clause = ValueClause(column, value, operators_, [&](QString piece) {
+    if (!equals) piece = EscapedLikeText(piece, kSqlWildcards);
     if (criterion.MatchType == fdMatchStart) piece += u'%';
     if (criterion.MatchType == fdMatchAny) piece = u'%' + piece + u'%';
     if (upperColumn) piece = AsciiUpperText(piece);
     if (OnEncodeValue) OnEncodeValue(type, key, piece);
-    const bool equals = IsNumberType(type) || IsTemporalType(type) ||
-                        (criterion.MatchType == fdMatchExact && !IsBlobType(type));
-    return column + (equals ? QStringLiteral(" = ") : QStringLiteral(" like ")) + marker(ParameterValue(type, piece));
+    // The database compares text without case (LIKE, and = through the
+    // dialect): a case-sensitive text criterion says so itself.
+    const bool caseSensitiveText = criterion.CaseSensitive && !IsCaseFreeType(type);
+    if (equals && caseSensitiveText)
+      return column + QStringLiteral(" collate binary = ") + marker(ParameterValue(type, piece));
+    if (equals) return column + QStringLiteral(" = ") + marker(ParameterValue(type, piece));
+    if (caseSensitiveText) return column + QStringLiteral(" glob ") + marker(Variant(GlobPatternOfLike(piece)));
+    return column + QStringLiteral(" like ") + marker(ParameterValue(type, piece)) + kEscapeClause;
   });
   if (!clause.isEmpty()) sql.Lines << clause;
 }

@@ -1,10 +1,13 @@
 // The incremental search edit: the key rule that starts its timer, the
-// search roads of our data sets (the locate engine, or Locate where the data
-// set asks for it) and the completion of the typed text.
+// search roads of our data sets (a table's current index, the locate engine,
+// or Locate where the data set asks for it) and the completion of the typed
+// text.
 #include "controls/dialogs/incremental_search.h"
 
+#include "controls/foundation/dc_table.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/key_helpers.h"
+#include "controls/foundation/lookup_links.h"
 #include "controls/foundation/published_access.h"
 #include "controls/lookup/locate_engine.h"
 #include "platform/data/data_link.h"
@@ -12,11 +15,14 @@
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
+#include "platform/data/table.h"
 #include "platform/ui/core/cursors.h"
 #include "platform/ui/core/keys.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/core/timer.h"
+
+#include <QtCore/QStringList>
 
 namespace {
 
@@ -85,7 +91,10 @@ void TdcIncrementalSearch::KeyUp(Word& key, TShiftState shift) {
   TCustomEdit::KeyUp(key, shift);
   if (GetText() == lastSearched_ || !IsTextEditingKey(key)) return;
   // Rule 2: a completed text would only be found again.
-  if (showMatchText_ && (key == VK_BACK || key == VK_DELETE)) return;
+  if (showMatchText_ && (key == VK_BACK || key == VK_DELETE)) {
+    if (GetText().isEmpty()) ClearNarrowSearch();
+    return;
+  }
   StartTimer();
 }
 
@@ -120,6 +129,8 @@ void TdcIncrementalSearch::SearchTimer() {
 TField* TdcIncrementalSearch::FieldToSearch() const {
   TDataSet* dataSet = SearchedDataSet();
   if (!searchField_.isEmpty()) return dataSet->FindField(searchField_);
+  if (const auto* table = dynamic_cast<const TTable*>(dataSet); table && table->IndexFieldCount() > 0)
+    return table->IndexFields(0);
   const QString ordered = dataSet->IndexFieldNames().section(u';', 0, 0).trimmed();
   if (!ordered.isEmpty()) return dataSet->FindField(ordered);
   return dataSet->FieldCount() > 0 ? dataSet->Fields()->Fields(0) : nullptr;
@@ -131,8 +142,8 @@ QString TdcIncrementalSearch::GetSearchFieldName() const {
   return field ? field->FieldName() : QString();
 }
 
-// Our data sets carry no index information, so the automatic rule finds no
-// case-sensitive index and searches without regard to case.
+// A table's index search follows the index's own case rule; elsewhere the
+// automatic rule finds no case-sensitive index and searches without case.
 bool TdcIncrementalSearch::CaseSensitiveSearch() const { return caseSensitivity_ == dccsCaseSensitive; }
 
 void TdcIncrementalSearch::DoPerformCustomSearch(const QString& fieldName, const QString& value, bool& found,
@@ -146,6 +157,7 @@ void TdcIncrementalSearch::DoSearch() {
   if (!dataSet || !(dataSet->Active() || OnPerformCustomSearch)) return;
   const QString text = GetText();
   if (text.isEmpty()) {  // rule 3
+    ClearNarrowSearch();
     if (dataSet->Active()) dataSet->First();
     return;
   }
@@ -167,6 +179,7 @@ bool TdcIncrementalSearch::SearchRecords(TField* field) {
   TDataSet* dataSet = field->DataSet();
   const QString text = GetText();
   if (!IsValidNonEmptyTextForField(field, text)) return false;
+  if (auto* table = dynamic_cast<TTable*>(dataSet)) return SearchTable(table, field);
   const bool useLocate = GetBoolPropByName(dataSet, QStringLiteral("UseLocateMethodForSearch"), false);
   if (!useLocate) {
     return LocateFirstFieldValue(dataSet, text, field->FieldName(), mtPartialMatchStart, CaseSensitiveSearch());
@@ -178,6 +191,24 @@ bool TdcIncrementalSearch::SearchRecords(TField* field) {
   const TLocateOptions options =
       CaseSensitiveSearch() ? TLocateOptions(loPartialKey) : TLocateOptions(loCaseInsensitive | loPartialKey);
   return dataSet->Locate(field->FieldName(), Variant(text), options);
+}
+
+// A table that keeps only the keys beginning with the text shows them all
+// again once the text is gone.
+void TdcIncrementalSearch::ClearNarrowSearch() {
+  if (auto* table = dynamic_cast<TdcTable*>(SearchedDataSet()); table && table->NarrowSearch()) table->ClearKeyRange();
+}
+
+bool TdcIncrementalSearch::SearchTable(TTable* table, TField* field) {
+  const QString text = GetText();
+  const QStringList indexFields = table->IndexFieldList();
+  if (indexFields.isEmpty() || caseSensitivity_ != dccsAutoDetect)
+    return LocateFirstFieldValue(table, text, field->FieldName(), mtPartialMatchStart, CaseSensitiveSearch());
+  int keyPosition = 0;  // the last match wins
+  for (int i = 0; i < indexFields.size(); ++i)
+    if (indexFields[i].compare(searchField_, Qt::CaseInsensitive) == 0) keyPosition = i;
+  if (auto* dcTable = dynamic_cast<TdcTable*>(table)) return dcTable->FindIndexedValue(text, keyPosition);
+  return SearchTableByIndex(table, text, keyPosition);
 }
 
 void TdcIncrementalSearch::ShowFoundValue(const TField* field) {

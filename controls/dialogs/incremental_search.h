@@ -23,6 +23,7 @@ class TDataLink;
 class TDataSet;
 class TDataSource;
 class TField;
+class TTable;
 class TTimer;
 class TdcIncrementalSearch;
 
@@ -84,10 +85,15 @@ protected:
 private:
   TDataSet* SearchedDataSet() const;
   // The field searched for the current order: SearchField, else the first
-  // IndexFieldNames piece, else the first field.
+  // field of a table's current index or the first IndexFieldNames piece,
+  // else the first field.
   TField* FieldToSearch() const;
   bool CaseSensitiveSearch() const;
   bool SearchRecords(TField* field);
+  // A table searches its current index, within the current record's
+  // earlier key values when SearchField is a later key field.
+  bool SearchTable(TTable* table, TField* field);
+  void ClearNarrowSearch();
   void ShowFoundValue(const TField* field);
   void StartTimer();
 

@@ -4,9 +4,11 @@
 #include "controls/dialogs/lookup_dialog.h"
 
 #include "controls/foundation/dataset_properties.h"
+#include "controls/foundation/dc_table.h"
 #include "controls/foundation/published_access.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/data_set.h"
+#include "platform/data/table.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
@@ -91,21 +93,32 @@ bool TdcCustomLookupDialog::Execute() {
     return RefuseWith(QStringLiteral("Your SearchTable and ShadowSearchTable must reference two distinct "
                                      "TDataSet objects, and each must reference the same physical table."));
   }
-  if (InheritsFromName(shadow, QStringLiteral("TTable")) && GetDataSetDatabaseName(shadow).isEmpty())
+  if (InheritsFromName(shadow, QStringLiteral("TTable")) && DatabaseOf(shadow).isEmpty())
     return RefuseWith(QStringLiteral("Unable to open search or lookup table."));
   if (!shadow->Active() || (searchTable && !searchTable->Active()))
     return RefuseWith(QStringLiteral("Search Table is not active."));
 
   if (searchTable) {
     try {
-      DoSyncDataSets(shadow, searchTable);
+      // The search starts over the whole table.
+      if (auto* narrowed = dynamic_cast<TdcTable*>(shadow); narrowed && narrowed->NarrowSearch()) narrowed->CancelRange();
+      SyncDataSets(shadow, searchTable);
     } catch (const Exception&) {
       // The dialog opens wherever the shadow stands.
     }
   }
   if (!RunDialog(shadow)) return false;
-  if (searchTable && !(shadow->Bof() && shadow->Eof())) DoSyncDataSets(searchTable, shadow);
+  if (searchTable && !(shadow->Bof() && shadow->Eof())) SyncDataSets(searchTable, shadow);
   return true;
+}
+
+// Two tables find each other's record themselves; other data sets are
+// brought together by the program's handler.
+void TdcCustomLookupDialog::SyncDataSets(TDataSet* moveDataSet, TDataSet* baseDataSet) {
+  auto* moveTable = dynamic_cast<TTable*>(moveDataSet);
+  auto* baseTable = dynamic_cast<TTable*>(baseDataSet);
+  if (moveTable && baseTable) moveTable->GotoCurrent(baseTable);
+  else DoSyncDataSets(moveDataSet, baseDataSet);
 }
 
 TdcLookupDialog::TdcLookupDialog(TComponent* owner) : TdcCustomLookupDialog(owner, QStringLiteral("Lookup")) {}

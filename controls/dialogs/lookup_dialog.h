@@ -47,6 +47,7 @@ protected:
   void SetSecondDataSet(TDataSet* value);
   void Notification(TComponent* component, TOperation operation) override;
   virtual void DoSyncDataSets(TDataSet* moveDataSet, TDataSet* baseDataSet);
+  void SyncDataSets(TDataSet* moveDataSet, TDataSet* baseDataSet);
   bool RunDialog(TDataSet* dataSet);
 
 private:

@@ -13,6 +13,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
+#include "platform/data/table.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
@@ -218,14 +219,20 @@ void TdcLookupDlg::SyncSearchField() {
     dcIncrementalSearch1->SetSearchField(dcDBGrid1->FieldNameOfColumn(dcDBGrid1->IndicatorOffset()));
 }
 
+// A table is ordered by its current index's fields (the sort combo shows a
+// descending one with a suffix); another data set by the one field the sort
+// combo shows.
+QStringList TdcLookupDlg::OrderFields() const {
+  if (const auto* table = dynamic_cast<const TTable*>(DataSet)) return table->IndexFieldList();
+  const QString ordered = FieldByDisplayLabel(DataSet, dcKeyCombo1->Text());
+  return ordered.isEmpty() ? QStringList() : QStringList{ordered};
+}
+
 void TdcLookupDlg::ApplySearchOrder() {
   SyncSearchField();
   if (!DataSet || !DataSetHasOrder()) return;
   dcIncrementalSearch1->SetSearchField(QString());
-  // Our data sets are ordered by one field, the one the sort combo shows.
-  QStringList orderFields;
-  const QString ordered = FieldByDisplayLabel(DataSet, dcKeyCombo1->Text());
-  if (!ordered.isEmpty()) orderFields << ordered;
+  const QStringList orderFields = OrderFields();
   const bool reorder = !(Options & opDisableReorderColumns);
 
   const ControlsDisabledScope quiet(DataSet);

@@ -26,6 +26,7 @@
 
 #include <QtCore/QFlags>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <functional>
 #include <optional>
 
@@ -168,6 +169,8 @@ protected:
 private:
   // True for data sets whose order the sort combo can show and set.
   bool DataSetHasOrder() const;
+  // The fields of the data set's current order, searched by the first.
+  QStringList OrderFields() const;
   void ApplyTexts();
   // Limits MaxWidth and MaxHeight to the screen.
   void LimitToScreen();

@@ -98,8 +98,8 @@ void TdcTable::InternalClose() {
 }
 
 void TdcTable::DoAfterOpen() {
-  if (!CombinedFilterText().isEmpty() || OnFilter()) ApplyFilters();
-  TTable::DoAfterOpen();
+  if (!CombinedFilterText().isEmpty()) ApplyFilters();
+  TdcFamilyDataSet<TTable>::DoAfterOpen();
 }
 
 // --- Filters ---

@@ -48,6 +48,11 @@ public:
   bool IsSequenced() const override { return !OnFilter() && Base::IsSequenced(); }
 
 protected:
+  // An OnFilter given while closed filters the first records shown.
+  void DoAfterOpen() override {
+    if (OnFilter() && !this->Filtered()) filters_.Refilter();
+    Base::DoAfterOpen();
+  }
   void DoBeforePost() override {
     Base::DoBeforePost();
     if (validateWithMask_) ValidateRecordPictureMasks(this, OnInvalidValue);

@@ -220,6 +220,15 @@ bool KeyFieldShowsText(const TField* key, const QString& text) {
 }
 
 // Narrows the table to the keys that begin with text (text keys) or start at it.
+// The highest text key that begins with text: text padded to the key's size.
+QString HighestKeyStartingWith(const TTable* table, const TField* key, const QString& text) {
+  const auto* dcTable = dynamic_cast<const TdcTable*>(table);
+  const QChar upper = dcTable ? dcTable->NarrowSearchUpperChar() : QChar(0xFFFF);
+  // A text column of no declared size takes one padding character.
+  const qsizetype padding = key->Size() > 0 ? key->Size() - text.size() : 1;
+  return padding > 0 ? text + QString(padding, upper) : text;
+}
+
 void NarrowToText(TTable* table, const QString& text, const TField* key) {
   auto* dcTable = dynamic_cast<TdcTable*>(table);
   if (!IsTextKey(key->DataType())) {
@@ -230,14 +239,8 @@ void NarrowToText(TTable* table, const QString& text, const TField* key) {
     table->CancelRange();
     return;
   }
-  const QChar upper = dcTable ? dcTable->NarrowSearchUpperChar() : QChar(0xFFFF);
-  // A text column of no declared size takes one padding character.
-  const qsizetype padding = key->Size() > 0 ? key->Size() - text.size() : 1;
-  const QString high = padding > 0 ? text + QString(padding, upper) : text;
-  const TIndexDef* def = table->IndexDefs()->Find(table->IndexName());
-  const bool descending = table->IndexFieldNames().isEmpty() && def &&
-                          def->DescFields.section(u';', 0, 0).compare(key->FieldName(), Qt::CaseInsensitive) == 0;
-  if (descending) table->SetRange({high}, {text});
+  const QString high = HighestKeyStartingWith(table, key, text);
+  if (table->IsDescendingKey(key->FieldName())) table->SetRange({high}, {text});
   else table->SetRange({text}, {high});
 }
 
@@ -275,6 +278,9 @@ bool SearchTableByIndex(TDataSet* dataSet, const QString& text, int keyPosition)
         table->Locate(names.join(u';'), values.size() == 1 ? values.front() : VarArrayOf(values), options);
     }
   } else {
+    // Read in descending order, the keys beginning with text start at the highest of them.
+    if (!text.isEmpty() && IsTextKey(key->DataType()) && table->IsDescendingKey(key->FieldName()))
+      values.back() = HighestKeyStartingWith(table, key, text);
     table->FindNearest(values);
   }
   return KeyFieldShowsText(key, text);

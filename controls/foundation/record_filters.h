@@ -44,12 +44,12 @@ public:
 
   // Puts the arrow back once the hourglass was shown for skipped records.
   void RestoreCursor();
+  // Re-applies the filters to the records held (nothing while closed).
+  void Refilter();
 
 private:
   bool Accepts();
   bool CallbackAccepts();
-  // Re-applies the filters to the records held.
-  void Refilter();
 
   TDataSet* dataSet_;
   TCallbackKind kind_;

@@ -23,6 +23,7 @@ struct TFilterExpression::Node {
   QString name;      // Field: as written
   int column = -1;   // Field: after Bind
   Variant value;     // Literal
+  QChar escape;      // Like, NotLike: the character that makes the next one literal
   std::unique_ptr<Node> left;
   std::unique_ptr<Node> right;
   std::vector<std::unique_ptr<Node>> operands;  // Or, And: in the order written
@@ -83,7 +84,7 @@ private:
     return Comparison();
   }
 
-  // comparison := '(' orExpr ')' | operand [ relop operand | [NOT] LIKE operand | IS [NOT] NULL ]
+  // comparison := '(' orExpr ')' | operand [ relop operand | [NOT] LIKE operand [ESCAPE string] | IS [NOT] NULL ]
   NodePtr Comparison() {
     if (AcceptSymbol("(")) {
       const Nested level(this);
@@ -97,10 +98,10 @@ private:
         {">", TFilterOp::Gt}, {"<=", TFilterOp::Le}, {">=", TFilterOp::Ge}};
     for (const auto& [symbol, op] : relops)
       if (AcceptSymbol(symbol)) return MakeNode(op, std::move(left), Operand());
-    if (AcceptWord("like")) return MakeNode(TFilterOp::Like, std::move(left), Operand());
+    if (AcceptWord("like")) return LikeNode(TFilterOp::Like, std::move(left));
     if (AcceptWord("not")) {
       ExpectWord("like");
-      return MakeNode(TFilterOp::NotLike, std::move(left), Operand());
+      return LikeNode(TFilterOp::NotLike, std::move(left));
     }
     if (AcceptWord("is")) {
       const bool negated = AcceptWord("not");
@@ -108,6 +109,17 @@ private:
       return MakeNode(negated ? TFilterOp::IsNotNull : TFilterOp::IsNull, std::move(left));
     }
     return left;  // a bare field or value: its truth
+  }
+
+  NodePtr LikeNode(TFilterOp op, NodePtr left) {
+    NodePtr node = MakeNode(op, std::move(left), Operand());
+    if (AcceptWord("escape")) {
+      const bool oneCharacter = pos_ < tokens_.size() && tokens_[pos_].kind == TSqlTokenKind::String &&
+                                UnquoteSqlToken(tokens_[pos_]).size() == 1;
+      if (!oneCharacter) Fail();
+      node->escape = UnquoteSqlToken(tokens_[pos_++]).front();
+    }
+    return node;
   }
 
   // operand := ['-'] number | string | #date# | NULL | TRUE | FALSE | name | [name]
@@ -160,7 +172,8 @@ private:
   }
 
   static bool IsKeyword(const TSqlToken& t) {
-    return t.IsWord("and") || t.IsWord("or") || t.IsWord("not") || t.IsWord("like") || t.IsWord("is");
+    return t.IsWord("and") || t.IsWord("or") || t.IsWord("not") || t.IsWord("like") || t.IsWord("is") ||
+           t.IsWord("escape");
   }
 
   bool AcceptWord(const char* word) {
@@ -271,7 +284,7 @@ public:
       case TFilterOp::Ne: return !Equal(a, b, options_);
       case TFilterOp::Like:
       case TFilterOp::NotLike:
-        return MatchesLikePattern(VarToStr(a), VarToStr(b), options_.caseInsensitive) ==
+        return MatchesLikePattern(VarToStr(a), VarToStr(b), options_.caseInsensitive, n.escape) ==
                (n.op == TFilterOp::Like);
       default: break;
     }
@@ -319,18 +332,21 @@ bool TFilterExpression::Matches(const std::function<Variant(int)>& valueOf, Opti
   return Evaluator(valueOf, options).Test(*root_);
 }
 
-bool MatchesLikePattern(const QString& text, const QString& pattern, bool caseInsensitive) {
+bool MatchesLikePattern(const QString& text, const QString& pattern, bool caseInsensitive, QChar escape) {
   auto same = [caseInsensitive](QChar a, QChar b) {
     return caseInsensitive ? a.toCaseFolded() == b.toCaseFolded() : a == b;
   };
   // Greedy matching with one remembered '%' position: linear in practice.
   qsizetype t = 0, p = 0, starP = -1, starT = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == u'%' || pattern[p] == u'*')) {
+    const bool more = p < pattern.size();
+    const bool literal = more && !escape.isNull() && pattern[p] == escape && p + 1 < pattern.size();
+    const qsizetype at = literal ? p + 1 : p;  // the pattern character standing for text[t]
+    if (more && !literal && (pattern[p] == u'%' || pattern[p] == u'*')) {
       starP = p++;
       starT = t;
-    } else if (p < pattern.size() && (pattern[p] == u'_' || pattern[p] == u'?' || same(pattern[p], text[t]))) {
-      ++p;
+    } else if (more && ((!literal && (pattern[p] == u'_' || pattern[p] == u'?')) || same(pattern[at], text[t]))) {
+      p = at + 1;
       ++t;
     } else if (starP >= 0) {
       p = starP + 1;

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/variant.h"
 
+#include <QtCore/QChar>
 #include <QtCore/QString>
 #include <functional>
 #include <memory>
@@ -34,5 +35,6 @@ private:
   std::unique_ptr<Node> root_;
 };
 
-// LIKE with '%' (or '*') for any run of characters and '_' (or '?') for one.
-bool MatchesLikePattern(const QString& text, const QString& pattern, bool caseInsensitive);
+// LIKE with '%' (or '*') for any run of characters and '_' (or '?') for one;
+// escape (when given) makes the character after it stand for itself.
+bool MatchesLikePattern(const QString& text, const QString& pattern, bool caseInsensitive, QChar escape = QChar());

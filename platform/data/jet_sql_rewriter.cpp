@@ -158,6 +158,9 @@ private:
       out_ += QStringLiteral("now()");
       return;
     }
+    // A select following another at one level ends it: the earlier one's
+    // TOP becomes its own LIMIT there.
+    if (t.IsWord("select") && levels_.back().limit) CloseLevel();
     out_ += t.text;
     if (t.IsWord("delete")) DropDeleteStar();
     if (t.IsWord("select")) TakeTop();

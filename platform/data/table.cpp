@@ -3,6 +3,7 @@
 #include "platform/data/ado_connection.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
+#include "platform/data/fields.h"
 #include "platform/data/parameters.h"
 #include "platform/data/sql_quoting.h"
 #include "platform/data/sqlite_connection.h"
@@ -118,6 +119,11 @@ const TIndexDef* TTable::CurrentIndexDef() const {
   const TIndexDef* def = indexDefs_->Find(indexName_);
   if (!def && !indexName_.isEmpty()) IndexNotFound();
   return def;
+}
+
+bool TTable::IsDescendingKey(const QString& fieldName) const {
+  const TIndexDef* def = CurrentIndexDef();
+  return def && ListHasField(def->DescFields, fieldName);
 }
 
 void TTable::IndexNotFound() const {
@@ -272,8 +278,7 @@ int TTable::CompareKeyValue(int indexField, const Variant& value, const Variant&
       break;
   }
   order = order < 0 ? -1 : order > 0 ? 1 : 0;
-  const TIndexDef* def = CurrentIndexDef();
-  return def && ListHasField(def->DescFields, field->FieldName()) ? -order : order;
+  return IsDescendingKey(field->FieldName()) ? -order : order;
 }
 
 bool TTable::CurrentRecordMatches(const std::vector<Variant>& keyValues, bool textWithoutCase) const {
@@ -337,6 +342,21 @@ void TTable::FindNearest(const std::vector<Variant>& keyValues) {
     throw;
   }
   EnableControls();
+}
+
+void TTable::GotoCurrent(TTable* other) {
+  if (indexDefs_->Count() == 0) UpdateIndexDefs();
+  QStringList keys;
+  for (int i = 0; i < indexDefs_->Count() && keys.isEmpty(); ++i)
+    if ((*indexDefs_)[i].Options.testFlag(ixPrimary)) keys = (*indexDefs_)[i].FieldList();
+  if (keys.isEmpty())
+    for (int i = 0; i < FieldCount(); ++i)
+      if (!Fields()->Fields(i)->IsBlob() && Fields()->Fields(i)->FieldKind() == fkData)
+        keys << Fields()->Fields(i)->FieldName();
+  std::vector<Variant> values;
+  for (const QString& key : keys) values.push_back(other->FieldByName(key)->Value());
+  const Variant sought = values.size() == 1 ? values.front() : VarArrayOf(values);
+  if (!Locate(keys.join(u';'), sought, {})) Error(QStringLiteral("Record not found"));
 }
 
 // --- Published properties ---

@@ -68,6 +68,8 @@ public:
   int IndexFieldCount() const;
   TField* IndexFields(int index) const;
   QStringList IndexFieldList() const;
+  // True when the current order reads fieldName's values from the highest.
+  bool IsDescendingKey(const QString& fieldName) const;
 
   // Detail rows: the first index fields equal the master's MasterFields ("a;b").
   TDataSource* MasterSource() const { return DataSource(); }
@@ -81,6 +83,10 @@ public:
   // Moves to the first record whose key is at least keyValues (the last
   // record when every key is smaller).
   void FindNearest(const std::vector<Variant>& keyValues);
+  // Moves to the record other (a table over the same table) stands on, found
+  // by the primary key, or by every field that is no blob where there is none;
+  // raises when this table's rows do not hold it.
+  void GotoCurrent(TTable* other);
   // Restricts the rows to keys between start and end in the index's order
   // (on its first fields; an empty end leaves the range open) and moves to
   // the first.

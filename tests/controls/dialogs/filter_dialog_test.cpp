@@ -1,7 +1,8 @@
 // The filter dialog's value syntax and SQL scans as tables; then one small
 // SQLite table filtered by the same criteria through the record test, the
-// Filter text and the rewritten SQL, which must keep the same records; typed
-// values with quotes, "--", ";" and Chinese text found verbatim through
+// Filter text and the rewritten SQL, which must keep the same records (typed
+// wildcards taken as themselves, the case box followed); typed values with
+// quotes, "--", ";" and Chinese text found verbatim through
 // parameters; a failing SQL run puts the previous text back; the catalogue
 // from given tables and from the fields' origins, under the tables'
 // aliases; the SQL property found by name; index ranges on a family table
@@ -187,6 +188,52 @@ TEST_F(FilterDialogOverSqlite, EveryBuilderKeepsTheSameRecords) {
   }
 }
 
+// Typed wildcards are taken as themselves, and a case-sensitive criterion
+// keeps its case, on every road.
+TEST_F(FilterDialogOverSqlite, TypedWildcardsAndCaseKeepTheSameRecords) {
+  connection_.Execute(QStringLiteral("insert into wp (id, mc) values (7, 'A_1'), (8, 'AB1'), (9, '50%'), (10, '5000'),"
+                                     " (11, 'a\\*?[x')"));
+  query_.Close();
+  query_.Open();
+  const auto caseSensitive = [](TdcFieldInfo info) {
+    info.CaseSensitive = true;
+    return info;
+  };
+  struct Case {
+    TdcFieldInfo criterion;
+    QList<int> expected;
+  } cases[] = {
+      {Value("mc", fdMatchStart, "A_"), {7}},
+      {Value("mc", fdMatchAny, "0%"), {9}},
+      {Value("mc", fdMatchStart, "a\\*?["), {11}},
+      {Value("mc", fdMatchAny, "_"), {7}},
+      {caseSensitive(Value("mc", fdMatchExact, "A_1")), {7}},
+      {caseSensitive(Value("mc", fdMatchStart, "A_")), {7}},
+      {caseSensitive(Value("mc", fdMatchStart, "a\\*?[")), {11}},
+  };
+  for (const Case& c : cases) {
+    const QList<QList<int>> kept = KeptByEachBuilder({c.criterion});
+    EXPECT_EQ(kept, QList<QList<int>>(3, c.expected)) << c.criterion.FilterValue.toStdString();
+  }
+  // The Filter text compares as the data set does, without case; the
+  // record test and the SQL road follow the box.
+  const struct {
+    TdcFieldInfo criterion;
+    QList<int> expected;
+  } caseCases[] = {
+      {caseSensitive(Value("mc", fdMatchStart, "Smith")), {1}},
+      {caseSensitive(Value("mc", fdMatchAny, "mith")), {1, 3}},
+      {caseSensitive(Value("mc", fdMatchExact, "smith")), {}},
+      {caseSensitive(Value("mc", fdMatchStart, "a_")), {}},
+      {Value("mc", fdMatchExact, "smith"), {1}},
+  };
+  for (const auto& c : caseCases) {
+    const QList<QList<int>> kept = KeptByEachBuilder({c.criterion});
+    EXPECT_EQ(kept[0], c.expected) << "record test " << c.criterion.FilterValue.toStdString();
+    EXPECT_EQ(kept[2], c.expected) << "SQL " << c.criterion.FilterValue.toStdString();
+  }
+}
+
 TEST_F(FilterDialogOverSqlite, TypedValuesAreBoundAndFoundVerbatim) {
   dialog_.SetFilterMethod(fdByQueryModify);
   dialog_.FieldInfo() = {Value("mc", fdMatchAny, "'Brien")};
@@ -198,7 +245,7 @@ TEST_F(FilterDialogOverSqlite, TypedValuesAreBoundAndFoundVerbatim) {
   }
   const QString sql = query_.SQL()->Text().remove(u'\r');
   EXPECT_FALSE(sql.contains(QStringLiteral("Brien")));
-  EXPECT_EQ(sql, QStringLiteral("select * from wp\nWhere\n(Upper(wp.mc) like :dcFilter1)\norder by id\n"));
+  EXPECT_EQ(sql, QStringLiteral("select * from wp\nWhere\n(Upper(wp.mc) like :dcFilter1 escape '\\')\norder by id\n"));
   EXPECT_EQ(query_.Parameters()->FindParam(QStringLiteral("dcFilter1"))->Value().AsString(), QStringLiteral("%'BRIEN%"));
 
   // Re-running starts from the statement as it first was.
@@ -232,7 +279,7 @@ TEST_F(FilterDialogOverSqlite, FilterTextConnectorsAndQuotes) {
   dialog_.BuildFieldCatalog();
   const auto where = dialog_.BuildWhereLines();
   ASSERT_TRUE(where);
-  EXPECT_EQ(where->Lines, QStringList{"(Upper(wp.mc) like :dcFilter1 and Upper(wp.mc) like :dcFilter2)"});
+  EXPECT_EQ(where->Lines, QStringList{"(Upper(wp.mc) like :dcFilter1 escape '\\' and Upper(wp.mc) like :dcFilter2 escape '\\')"});
   ASSERT_TRUE(dialog_.Execute());
   EXPECT_EQ(KeptIds(), (QList<int>{1, 3}));
 }

@@ -1,11 +1,14 @@
 // The incremental search edit over a real SQLite file: typed prefixes reach
 // their record once the timer fires (driven here, never waited for), under
-// the case rule asked for; an empty text goes to the first record; the
-// completed text keeps the typed prefix unselected; Chinese committed by an
-// input method searches like typed keys; the delay follows
-// SearchDelay; a missing data source is reported; a handler may replace the
-// search; a picture mask refuses keys it does not take.
+// the case rule asked for; a family table is searched by its current index;
+// an empty text goes to the first record; the completed text keeps the typed
+// prefix unselected; Chinese committed by an input method searches like
+// typed keys; the delay follows SearchDelay; a missing data source is
+// reported; a handler may replace the search; a picture mask refuses keys it
+// does not take.
 #include "controls/dialogs/incremental_search.h"
+#include "controls/foundation/dc_table.h"
+#include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
@@ -108,6 +111,61 @@ TEST_F(IncrementalSearch, OrderFieldIsSearchedAndEmptyTextGoesToTheFirstRecord) 
   EXPECT_EQ(search_->GetText(), "");
   EXPECT_EQ(Current(), "G01");
   EXPECT_TRUE(reports_.empty()) << "an empty text is no search";
+}
+
+// A family table is searched by its current index: its first field when no
+// SearchField is given, a later key field within the current record's
+// earlier keys, and a descending key from its highest match.
+TEST_F(IncrementalSearch, TableIsSearchedByItsCurrentIndex) {
+  for (const char* sql : {"create table hp (id integer primary key, code text collate nocase, kind integer, name text)",
+                          "create index ix_code on hp (code)", "create index ix_kind_name on hp (kind, name)",
+                          "create index ix_code_desc on hp (code desc)",
+                          "insert into hp values (1, 'c3', 2, 'apple'), (2, 'a1', 1, 'zinc'), (3, 'b2', 1, 'alder'),"
+                          " (4, 'd4', 2, 'birch'), (5, 'b1', 2, 'cedar')"})
+    Connection().Execute(QString::fromUtf8(sql));
+  TdcTable table;
+  table.SetConnection(&Connection());
+  table.SetTableName(QStringLiteral("hp"));
+  table.Open();
+  TDataSource source;
+  source.SetDataSet(&table);
+  search_->SetDataSource(&source);
+  struct Case {
+    const char* index;
+    const char* searchField;
+    int startId;  // the record current before the search
+    const char* typed;
+    int foundId;
+  };
+  const Case cases[] = {
+      {"ix_code", "", 1, "b", 5},          // the code, not the id
+      {"ix_kind_name", "name", 4, "a", 1},  // apple of kind 2, not alder of kind 1
+      {"ix_kind_name", "name", 3, "z", 2},
+      {"ix_code_desc", "", 1, "b", 3},      // b2 comes before b1
+      {"ix_code_desc", "", 1, "A", 2},
+  };
+  for (const Case& c : cases) {
+    table.SetIndexName(QString::fromUtf8(c.index));
+    search_->SetSearchField(QString::fromUtf8(c.searchField));
+    ASSERT_TRUE(table.Locate(QStringLiteral("id"), Variant(c.startId), {}));
+    Search(QString::fromUtf8(c.typed));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("id"))->AsInteger(), c.foundId) << c.index << " " << c.typed;
+  }
+
+  // A narrow search keeps the keys that begin with the text until the
+  // text is gone, also when the completed text is erased.
+  table.SetIndexName(QStringLiteral("ix_code"));
+  table.SetNarrowSearch(true);
+  search_->SetSearchField(QString());
+  search_->SetShowMatchText(true);
+  Search(QStringLiteral("b"));
+  EXPECT_EQ(table.RecordCount(), 2);
+  EXPECT_EQ(search_->GetText(), "b1");
+  PressKey(search_->Handle(), Qt::Key_Backspace);
+  PressKey(search_->Handle(), Qt::Key_Backspace);
+  EXPECT_EQ(search_->GetText(), "");
+  EXPECT_EQ(table.RecordCount(), 5);
+  search_->SetDataSource(&Suppliers());
 }
 
 TEST_F(IncrementalSearch, CompletedTextKeepsTheTypedPrefixAndBackspaceDoesNotSearch) {

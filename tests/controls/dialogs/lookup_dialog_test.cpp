@@ -1,17 +1,19 @@
 // The lookup and search dialogs headless over a real SQLite file, the form
 // driven through the dialog sink: every refusal before the form opens; a
-// search dialog over a shadow cursor moves its search table only on OK;
-// a shadow on another file is refused, on another connection to the same
-// file taken; the form is centred unless OnInitDialog places it; Enter
-// closes with OK and a search still waiting runs on closing; arrows
-// in the search edit walk the grid; an open sort list keeps the form open;
-// a double-click on a memo cell keeps the dialog open unless the grid's
-// memo dialog is disabled; a query
-// hides the sort combo and gets every visible field as a column; the grid
-// is never narrower than the buttons below it; the status line shows the
-// record position. One test renders the form to a PNG file.
+// search dialog over a shadow cursor moves its search table only on OK; a
+// shadow on another file is refused, on another connection to the same file
+// taken; two family tables on one table open it and find each other's
+// record, over a descending index too; the form is centred unless
+// OnInitDialog places it; Enter closes with OK and a search still waiting
+// runs on closing; arrows in the search edit walk the grid; an open sort
+// list keeps the form open; a double-click on a memo cell keeps the dialog
+// open unless the grid's memo dialog is disabled; a query hides the sort
+// combo and gets every visible field as a column; the grid is never
+// narrower than the buttons below it; the status line shows the record
+// position. One test renders the form to a PNG file.
 #include "controls/dialogs/incremental_search.h"
 #include "controls/dialogs/lookup_dialog.h"
+#include "controls/foundation/dc_table.h"
 #include "controls/grid/db_grid.h"
 #include "platform/data/field.h"
 #include "platform/data/sqlite_connection.h"
@@ -163,6 +165,37 @@ TEST_F(LookupDialogs, SearchTableMovesOnlyOnOkAndAPendingSearchRunsOnClosing) {
     EXPECT_EQ(Code(shadow_), "G04") << "the typed text was searched on closing";
     EXPECT_EQ(Code(searchTable_), answer == mrOk ? "G04" : "G02");
   }
+}
+
+// A search dialog opens over two of the family's own tables, which find
+// each other's record themselves; over a descending index the search edit
+// searches that index's field.
+TEST_F(LookupDialogs, FamilyTablesOpenAndADescendingIndexIsSearched) {
+  Connection().Execute(QStringLiteral("create index gys_desc on gys (gysbm desc)"));
+  TdcTable search;
+  TdcTable shadow;
+  for (TdcTable* table : {&search, &shadow}) {
+    table->SetConnection(&Connection());
+    table->SetTableName(QStringLiteral("gys"));
+    table->SetIndexName(QStringLiteral("gys_desc"));
+    table->Open();
+  }
+  TdcSearchDialog dialog;
+  dialog.SetSearchTable(&search);
+  dialog.SetShadowSearchTable(&shadow);
+  search.Locate(QStringLiteral("gysbm"), Variant(QStringLiteral("G02")), {});
+  OnForm([&](TdcLookupDlg* form) {
+    EXPECT_EQ(Code(shadow), "G02") << "the shadow starts on the search table's record";
+    EXPECT_EQ(form->dcKeyCombo1->Text(), "gysbm - Desc");
+    EXPECT_EQ(form->dcIncrementalSearch1->SearchField(), "gysbm");
+    Type(form, QStringLiteral("G03"));
+    form->dcIncrementalSearch1->SearchTimer();
+    EXPECT_EQ(Code(shadow), "G03");
+    form->SetModalResult(mrOk);
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(sink_.ModalCount, 1);
+  EXPECT_EQ(Code(search), "G03");
 }
 
 TEST_F(LookupDialogs, EnterClosesWithOkAndTheHandlersFire) {

@@ -1,6 +1,7 @@
 // The family's data sets over a SQLite file: the table's index definitions
 // from the schema, index choice and switching, key search, ranges, master
-// fields, dcFilter and OnFilter, the Query text and the picture-mask check
+// fields, going to another table's record, dcFilter and OnFilter (also given
+// before the first Open), the Query text and the picture-mask check
 // before a post; lookups from a second table, the incremental index search,
 // the query's answer table and the stored-procedure catalogue.
 #include "controls/foundation/dc_query.h"
@@ -16,6 +17,7 @@
 #include "platform/data/parameters.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "tests/support/qstring_printer.h"
 
@@ -23,6 +25,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -194,6 +197,52 @@ TEST_F(FamilyDataSetsTest, RangesNarrowTheRowsAndMasterFieldsFollowTheMaster) {
   EXPECT_EQ(Column(goods, "id"), (QStringList{"4", "2", "3"}));
 }
 
+// A table goes to the record another table on the same rows stands on: by
+// the primary key (of two fields too), or by every field that is no blob.
+TEST_F(FamilyDataSetsTest, GotoCurrentFindsTheOtherTablesRecord) {
+  connection_.Execute(QStringLiteral("create table notes (title text, kind integer, picture blob)"));
+  connection_.Execute(QStringLiteral("insert into notes values ('a', 1, x'01'), ('a', null, x'02'), ('b', 1, null)"));
+  struct Case {
+    const char* table;
+    const char* order;  // of the table that moves
+    const char* field;
+    QStringList values;  // the record the other table stands on
+  } cases[] = {
+      {"lines", "ix_doc_qty", "doc;line", {"1", "2"}},
+      {"goods", "ix_name", "id", {"3"}},
+      {"notes", "", "title;kind", {"a", ""}},
+  };
+  for (const Case& c : cases) {
+    TdcTable from;
+    TdcTable moved;
+    for (TdcTable* table : {&from, &moved}) {
+      table->SetConnection(&connection_);
+      table->SetTableName(QString::fromUtf8(c.table));
+    }
+    moved.SetIndexName(QString::fromUtf8(c.order));
+    from.Open();
+    moved.Open();
+    const QStringList fields = QString::fromUtf8(c.field).split(u';');
+    std::vector<Variant> key;
+    for (const QString& value : c.values) key.push_back(value.isEmpty() ? Variant::Null() : Variant(value));
+    ASSERT_TRUE(from.Locate(QString::fromUtf8(c.field), key.size() == 1 ? key.front() : VarArrayOf(key), {}));
+    moved.GotoCurrent(&from);
+    for (int i = 0; i < fields.size(); ++i)
+      EXPECT_EQ(moved.FieldByName(fields[i])->AsString(), c.values[i]) << c.table << " " << fields[i].toStdString();
+  }
+  // A record the table's rows do not hold is an error.
+  TdcTable all;
+  TdcTable narrowed;
+  for (TdcTable* table : {&all, &narrowed}) {
+    table->SetConnection(&connection_);
+    table->SetTableName(QStringLiteral("goods"));
+    table->SetIndexName(QStringLiteral("ix_code"));
+    table->Open();
+  }
+  narrowed.SetRange({QStringLiteral("c")}, {});
+  EXPECT_THROW(narrowed.GotoCurrent(&all), EDatabaseError);
+}
+
 TEST_F(FamilyDataSetsTest, FilterLinesAndRecordCallback) {
   TTestDialogSink sink;
   TStringList lines;
@@ -231,6 +280,32 @@ TEST_F(FamilyDataSetsTest, FilterLinesAndRecordCallback) {
   lines.SetText(QStringLiteral("name = \"钢笔\" AND kind = 9"));
   table_.SetdcFilter(&lines);
   EXPECT_EQ(Column(table_, "id"), (QStringList{"1"}));
+}
+
+// A record filter given before the first Open holds from the first records
+// shown, on every family data set.
+TEST_F(FamilyDataSetsTest, RecordFilterGivenWhileClosedHoldsOnOpen) {
+  connection_.RegisterProcedure(QStringLiteral("AllGoods"), QStringLiteral("select * from goods order by id"));
+  TdcQuery query;
+  query.SetConnection(&connection_);
+  query.SQL()->SetText(QStringLiteral("select * from goods order by id"));
+  TdcStoredProc proc;
+  proc.SetConnection(&connection_);
+  proc.SetStoredProcName(QStringLiteral("AllGoods"));
+  table_.SetIndexFieldNames(QStringLiteral("id"));
+  const auto kindTen = [](TDataSet* dataSet, bool& accept) { accept = dataSet->FieldByName("kind")->AsInteger() == 10; };
+  const auto opensFiltered = [&](auto& dataSet) {
+    for (const bool filtered : {false, true}) {
+      dataSet.SetOnFilter(kindTen);
+      dataSet.SetFiltered(filtered);
+      dataSet.Open();
+      EXPECT_EQ(Column(dataSet, "id"), (QStringList{"2", "4"})) << dataSet.ClassName().toStdString() << " Filtered " << filtered;
+      dataSet.Close();
+    }
+  };
+  opensFiltered(table_);
+  opensFiltered(query);
+  opensFiltered(proc);
 }
 
 TEST_F(FamilyDataSetsTest, QueryTextReplacesTheTable) {

@@ -263,6 +263,10 @@ TEST_F(DataSetTest, FilterTextsSelectRecords) {
       {"pysm like 'x%'", {foCaseInsensitive}, "G01,G03,G05"},
       {"pysm like '_B'", {}, "G02"},
       {"pysm like '%J%'", {}, "G01,G04"},
+      {"hplbmc like 'A_' escape '!'", {}, "G04,G05"},
+      {"hplbmc like 'A!_' escape '!'", {}, ""},
+      {"hplbmc like '!A%' escape '!'", {}, "G04,G05"},
+      {"pysm not like 'X%' escape '!'", {}, "G02,G03,G04"},
       {"sl > 5 and sl <= 10", {}, "G03,G04"},
       {"not (sl > 5)", {}, "G01,G05"},
       {"hplbmc='C' or hplbmc='D'", {}, "G01,G02,G03"},
@@ -296,6 +300,7 @@ TEST_F(DataSetTest, FilterErrorsAndTheFilterEvent) {
   ds->Open();
   EXPECT_NE(DatabaseErrorOf([&] { ds->SetFilter("sl >"); }), "");
   EXPECT_NE(DatabaseErrorOf([&] { ds->SetFilter("sl = 1 sl"); }), "");
+  EXPECT_NE(DatabaseErrorOf([&] { ds->SetFilter("pysm like 'X%' escape 'ab'"); }), "");
   ds->SetFilter("nope = 1");
   EXPECT_EQ(DatabaseErrorOf([&] { ds->SetFiltered(true); }), "goods: Field 'nope' not found");
 

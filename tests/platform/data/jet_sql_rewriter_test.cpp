@@ -63,6 +63,10 @@ TEST(JetSqlRewriter, RewritesTheDialect) {
        "select a from t where b in (select b from u limit 1) union select c from v"},
       {"select * from t where id in (select top 1 id from u order by id desc) and x=1",
        "select * from t where id in (select id from u order by id desc limit 1) and x=1"},
+      // each of two selects side by side at one level keeps its own limit
+      {"select top 1 a from t select top 2 b from u", "select a from t limit 1 select b from u limit 2"},
+      {"select top 1 a from t\nselect b from u", "select a from t limit 1\nselect b from u"},
+      {"(select top 1 a from t select top 2 b from u)", "(select a from t limit 1 select b from u limit 2)"},
       // & joins strings
       {"select a & ' ' & b from t", "select a || ' ' || b from t"},
       // native forms pass through
