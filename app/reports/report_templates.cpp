@@ -530,33 +530,31 @@ void BuildCodeListTemplate(TbrReport& report, int tag) {
   page.UseMargins = false;
   AddBand(page, btPageHeader, QStringLiteral("页头1"), Bounds(0, 48, 758, 90), QString());
   AddBand(page, btMasterData, QStringLiteral("主项数据1"), Bounds(0, 184, 758, 20), QStringLiteral("brDBDataSet1"));
-  TbrMemoView& title = AddMemo(page, QStringLiteral("Memo1"), QStringLiteral("[jczlm]"), Bounds(244, 60, 296, 22));
-  title.Alignment = maCenter | maMiddle;
-  title.Font().SetSize(16);
-  title.Font().SetStyle(fsBold);
+  int memos = 0;
+  const auto songMemo = [&](const QString& text, const TRect& bounds, int size, bool bold) -> TbrMemoView& {
+    TbrMemoView& memo = AddMemo(page, QStringLiteral("Memo%1").arg(++memos), text, bounds);
+    memo.Font().SetName(QStringLiteral("宋体"));
+    memo.Font().SetSize(size);
+    if (bold) memo.Font().SetStyle(fsBold);
+    return memo;
+  };
+  songMemo(QStringLiteral("[jczlm]"), Bounds(244, 60, 296, 22), 16, true).Alignment = maCenter | maMiddle;
   const std::vector<CodeListColumn> extra = ExtraCodeListColumns(tag);
   const int rowWidth = extra.empty() ? 240 : 730;
-  TbrMemoView& row = AddMemo(page, QStringLiteral("Memo2"), QString(), Bounds(20, 184, rowWidth, 20));
-  row.FrameTyp = frRight | frBottom | frLeft;
-  TbrMemoView& heading = AddMemo(page, QStringLiteral("Memo3"), QString(), Bounds(20, 120, rowWidth, 18));
+  songMemo(QString(), Bounds(20, 184, rowWidth, 20), 9, false).FrameTyp = frRight | frBottom | frLeft;
+  TbrMemoView& heading = songMemo(QString(), Bounds(20, 120, rowWidth, 18), 10, true);
   heading.FrameTyp = kAllSides;
   heading.FillColor = kCaptionFill;
-  heading.Font().SetSize(10);
-  heading.Font().SetStyle(fsBold);
-  TbrMemoView& nameHeading = AddMemo(page, QStringLiteral("Memo4"), QStringLiteral("名称"), Bounds(52, 124, 52, 12));
-  nameHeading.Font().SetStyle(fsBold);
-  AddMemo(page, QStringLiteral("Memo5"), QStringLiteral("[dm.simplejczl.\"mc\"]"), Bounds(22, 186, 116, 16));
+  songMemo(QStringLiteral("名称"), Bounds(52, 124, 52, 12), 9, true);
+  songMemo(QStringLiteral("[dm.simplejczl.\"mc\"]"), Bounds(22, 186, 116, 16), 9, false);
   // Each field ends where the next begins, so that no two texts print over each other.
-  int memo = 5;
   for (std::size_t i = 0; i < extra.size(); ++i) {
     const int fieldRight = i + 1 < extra.size() ? extra[i + 1].fieldLeft : 20 + rowWidth;
     const int headingRight = i + 1 < extra.size() ? extra[i + 1].headingLeft : 20 + rowWidth;
-    TbrMemoView& caption = AddMemo(page, QStringLiteral("Memo%1").arg(++memo), QString::fromUtf16(extra[i].heading),
-                                   Bounds(extra[i].headingLeft, 122, headingRight - extra[i].headingLeft, 16));
-    caption.Font().SetStyle(fsBold);
-    AddMemo(page, QStringLiteral("Memo%1").arg(++memo),
-            QStringLiteral("[dm.simplejczl.\"%1\"]").arg(QString::fromUtf16(extra[i].field)),
-            Bounds(extra[i].fieldLeft, 186, fieldRight - extra[i].fieldLeft, 16));
+    songMemo(QString::fromUtf16(extra[i].heading),
+             Bounds(extra[i].headingLeft, 122, headingRight - extra[i].headingLeft, 16), 9, true);
+    songMemo(QStringLiteral("[dm.simplejczl.\"%1\"]").arg(QString::fromUtf16(extra[i].field)),
+             Bounds(extra[i].fieldLeft, 186, fieldRight - extra[i].fieldLeft, 16), 9, false);
   }
 }
 

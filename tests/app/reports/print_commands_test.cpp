@@ -201,6 +201,23 @@ TEST_F(PrintCommands, CodeListsPrintTheirColumnsOnceHoweverOftenPrinted) {
   list.Close();
 }
 
+// Every text of a printed code list, the grid's Latin values included, is set in the Song face.
+TEST_F(PrintCommands, CodeListsPrintInTheSongFace) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_gys (mc,\"add\",lxr,tel,fax) values ('华北文具','北京','王经理','010-1','010-2')"));
+  OpenCodeList(4);
+  const QString pdf = TempPath(QStringLiteral("suppliers.pdf"));
+  SetReportViewer([&pdf](TbrReport& report) { report.PrintPreparedReport(QString(), pdf); });
+  Tfrm_jczlmodal list(nullptr);
+  list.SetTag(4);
+  list.Show();
+  QApplication::processEvents();
+  list.btnprintClick();
+  list.Close();
+  EXPECT_TRUE(PdfTextLines(pdf, 1).join(u' ').contains(QStringLiteral("010-2")));
+  EXPECT_EQ(PdfFontNames(pdf, 1), QStringList({QStringLiteral("VelmoraNotoSerifCJKsc-Bold"),
+                                                QStringLiteral("VelmoraNotoSerifCJKsc-Regular")}));
+}
+
 TEST_F(PrintCommands, NothingToPrintBuildsNothing) {
   Exec(QStringLiteral("delete from hpzl"));
   Print<Tfrm_hpzl>([](Tfrm_hpzl& list) { list.btnprintClick(); });
