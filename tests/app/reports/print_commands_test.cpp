@@ -27,6 +27,7 @@
 #include "platform/ui/core/application.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
+#include "report/engine/strings.h"
 #include "report/objects/view.h"
 #include "report/printing/report_printer.h"
 #include "report/windows/preview_form.h"
@@ -216,6 +217,17 @@ TEST_F(PrintCommands, CodeListsPrintInTheSongFace) {
   EXPECT_TRUE(PdfTextLines(pdf, 1).join(u' ').contains(QStringLiteral("010-2")));
   EXPECT_EQ(PdfFontNames(pdf, 1), QStringList({QStringLiteral("VelmoraNotoSerifCJKsc-Bold"),
                                                 QStringLiteral("VelmoraNotoSerifCJKsc-Regular")}));
+}
+
+// A delivered template cut short gets the engine's box once; nothing is built or shown.
+TEST_F(PrintCommands, ADamagedTemplateIsSaidOnceAndShowsNothing) {
+  const QString name = QStringLiteral("货品资料一览表.brf");
+  const ScopedReportFile damaged(name, CutShortTemplate(name));
+  sink.Calls.clear();
+  Print<Tfrm_hpzl>([](Tfrm_hpzl& list) { ClickControl(list.btnprint); });
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), LoadLocalizedString(brstr::UnsupportedTemplate));
+  EXPECT_EQ(shown, 0);
 }
 
 TEST_F(PrintCommands, NothingToPrintBuildsNothing) {

@@ -1,6 +1,7 @@
 // The report centre: its list of delivered templates, each opened in the
 // registered designer; a missing file said once, no designer opened.
 #include "app_fixture.h"
+#include "report_pages.h"
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
@@ -12,6 +13,7 @@
 #include "report/designer/designer_contract.h"
 #include "report/engine/globals.h"
 #include "report/engine/report_template.h"
+#include "report/engine/strings.h"
 #include "report/printing/report_printer.h"
 #include "tests/support/qstring_printer.h"
 
@@ -75,6 +77,19 @@ TEST_F(ReportCentre, AMissingTemplateFileIsSaidOnceAndOpensNothing) {
   ClickControl(form.fsedit);
   ASSERT_EQ(sink.Calls.size(), 1u);
   EXPECT_EQ(sink.LastText(), QStringLiteral("请检查该系统报表文件是否存在"));
+  EXPECT_EQ(sink.ModalCount, 0);
+}
+
+// A template cut short gets the engine's box once and no designer opens on half a report.
+TEST_F(ReportCentre, ADamagedTemplateIsSaidOnceAndOpensNothing) {
+  const ScopedReportFile damaged(QStringLiteral("测试用截断报表.brf"), CutShortTemplate(QStringLiteral("入库单据明细表.brf")));
+  data->gdzccon->Execute(QStringLiteral("update repcent set reppath='rep\\测试用截断报表.brf'"));
+  data->repcent->Requery();
+  DesignerClass() = [](std::uint8_t mode) { return new ShownDesigner(mode); };
+  sink.Calls.clear();
+  ClickControl(form.fsedit);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), LoadLocalizedString(brstr::UnsupportedTemplate));
   EXPECT_EQ(sink.ModalCount, 0);
 }
 
