@@ -69,28 +69,28 @@ TEST_F(ReportCentre, ListsTheTemplatesAndOpensTheChosenOneInTheDesigner) {
   EXPECT_EQ(templatePages, 1) << "the stock-in slip's one page";
 }
 
-TEST_F(ReportCentre, AMissingTemplateFileIsSaidOnceAndOpensNothing) {
-  data->gdzccon->Execute(QStringLiteral("update repcent set reppath='rep\\无此报表.brf'"));
-  data->repcent->Requery();
+// A file the designer cannot be opened on is said once, and no designer opens.
+TEST_F(ReportCentre, AMissingOrDamagedTemplateFileIsSaidOnceAndOpensNothing) {
+  const QString damagedName = QStringLiteral("测试用截断报表.brf");
+  const ScopedReportFile damaged(damagedName, CutShortTemplate(QStringLiteral("入库单据明细表.brf")));
   DesignerClass() = [](std::uint8_t mode) { return new ShownDesigner(mode); };
-  sink.Calls.clear();
-  ClickControl(form.fsedit);
-  ASSERT_EQ(sink.Calls.size(), 1u);
-  EXPECT_EQ(sink.LastText(), QStringLiteral("请检查该系统报表文件是否存在"));
-  EXPECT_EQ(sink.ModalCount, 0);
-}
-
-// A template cut short gets the engine's box once and no designer opens on half a report.
-TEST_F(ReportCentre, ADamagedTemplateIsSaidOnceAndOpensNothing) {
-  const ScopedReportFile damaged(QStringLiteral("测试用截断报表.brf"), CutShortTemplate(QStringLiteral("入库单据明细表.brf")));
-  data->gdzccon->Execute(QStringLiteral("update repcent set reppath='rep\\测试用截断报表.brf'"));
-  data->repcent->Requery();
-  DesignerClass() = [](std::uint8_t mode) { return new ShownDesigner(mode); };
-  sink.Calls.clear();
-  ClickControl(form.fsedit);
-  ASSERT_EQ(sink.Calls.size(), 1u);
-  EXPECT_EQ(sink.LastText(), LoadLocalizedString(brstr::UnsupportedTemplate));
-  EXPECT_EQ(sink.ModalCount, 0);
+  const struct {
+    QString file;
+    QString said;
+  } cases[] = {
+      {QStringLiteral("无此报表.brf"), QStringLiteral("请检查该系统报表文件是否存在")},
+      {damagedName, LoadLocalizedString(brstr::UnsupportedTemplate)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    data->gdzccon->Execute(QStringLiteral("update repcent set reppath='rep\\%1'").arg(c.file));
+    data->repcent->Requery();
+    sink.Calls.clear();
+    ClickControl(form.fsedit);
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.LastText(), c.said);
+    EXPECT_EQ(sink.ModalCount, 0);
+  }
 }
 
 }  // namespace
