@@ -133,6 +133,18 @@ TEST_F(PrintCommands, TheStockInSlipPrintedToPdfReadsAsItShows) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " not in " << text.toStdString();
 }
 
+TEST_F(PrintCommands, ALongStockInSlipNamesItsNumberOnItsContinuationPages) {
+  std::vector<std::pair<qint64, double>> lines;
+  for (int i = 0; i < 60; ++i) lines.emplace_back(AddGoods({.name = QStringLiteral("goods %1").arg(i)}), 1);
+  ASSERT_EQ(Save(TDocumentKind::StockIn, QStringLiteral("RK20261212009"), lines), TStockMessage::DocumentSaved);
+  Print<Tfrm_hprk>([](Tfrm_hprk& window) {
+    window.djbhtxt->SetText(QStringLiteral("RK20261212009"));
+    window.btnok->SetEnabled(false);  // as after saving
+    window.prnClick();
+  });
+  ExpectShown({"入库单", "入库单（续） 单据编号：RK20261212009", "第 2 页 共 2 页"}, 2);
+}
+
 TEST_F(PrintCommands, StaffCardsListAndFile) {
   Print<Tfrm_bmsz>([](Tfrm_bmsz& departments) {
     departments.N5Click();
