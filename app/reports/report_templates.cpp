@@ -12,6 +12,7 @@
 
 #include <QtCore/QDir>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,18 +25,45 @@ constexpr int kA4Short = 2100;
 constexpr int kA4Long = 2970;
 constexpr int kMargin = 36;  // ten millimetres
 constexpr int kRowHeight = 20;
+constexpr int kCellFontSize = 10;
+constexpr int kNarrowCellFontSize = 9;  // lists of many sized columns
 constexpr TColor kCaptionFill = 0xC0C0C0;
 constexpr std::uint16_t kAllSides = frLeft | frTop | frRight | frBottom;
 
 enum class ValueKind { Text, Number, Date, YesNo };
 
+// The widest values the database holds, as printed: amounts and quantities of
+// twelve digits with their separators, dates, bar codes, the program's
+// document numbers and identity-card numbers.
+constexpr char16_t kWidestNumber[] = u"8,888,888,888.88";
+constexpr char16_t kWidestDate[] = u"8888-88-88";
+constexpr char16_t kWidestYesNo[] = u"否";
+constexpr char16_t kWidestBarCode[] = u"8888888888888";
+constexpr char16_t kWidestDocumentNumber[] = u"RK88888888888";
+constexpr char16_t kWidestIdCard[] = u"88888888888888888X";
+
+// A column either takes a share of the width the sized columns leave, or,
+// with no share, the width of its widest value (that of its kind unless
+// given).
 struct Column {
   const char16_t* field;
   const char16_t* caption;
-  int characters;  // share of the row's width
+  int share;
   ValueKind kind = ValueKind::Text;
   bool total = false;
+  const char16_t* widest = nullptr;
 };
+
+const char16_t* WidestValueOf(const Column& column) {
+  if (column.widest) return column.widest;
+  switch (column.kind) {
+    case ValueKind::Number: return kWidestNumber;
+    case ValueKind::Date: return kWidestDate;
+    case ValueKind::YesNo: return kWidestYesNo;
+    case ValueKind::Text: break;
+  }
+  return u"";
+}
 
 std::int32_t FormatWordOf(ValueKind kind) {
   switch (kind) {
@@ -93,7 +121,8 @@ TbrPage& AddA4Page(TbrReport& report, bool landscape) {
 // coordinates; each band's objects lie inside its rectangle.
 class TemplatePage {
 public:
-  TemplatePage(TbrReport& report, bool landscape) : page_(AddA4Page(report, landscape)) {
+  TemplatePage(TbrReport& report, bool landscape, int cellFontSize = kCellFontSize)
+      : page_(AddA4Page(report, landscape)), cellFontSize_(cellFontSize) {
     page_.MarginLeft = page_.MarginTop = page_.MarginRight = page_.MarginBottom = kMargin;
   }
 
@@ -137,6 +166,7 @@ public:
   TbrMemoView& Cell(const QString& text, int left, int top, int width, bool caption, ValueKind kind) {
     TbrMemoView& cell = Memo(text, left, top, width, kRowHeight);
     cell.FrameTyp = kAllSides;
+    cell.Font().SetSize(cellFontSize_);
     ApplyValueKind(cell, kind);
     const bool number = kind == ValueKind::Number && !caption;
     cell.Alignment = (caption ? maCenter : number ? maRight : maLeft) | maMiddle;
@@ -147,18 +177,30 @@ public:
     return cell;
   }
 
-  // Column lefts and widths: the columns' shares of the content width.
+  // Column lefts and widths: a sized column gets what its caption and widest
+  // value need; the others share the rest by their shares, each at least as
+  // wide as its caption. Raises when the sized columns do not fit the page.
   std::vector<std::pair<int, int>> ColumnSpans(const std::vector<Column>& columns) const {
-    int characters = 0;
-    for (const Column& column : columns) characters += column.characters;
+    std::vector<int> widths;
+    int used = 0, shares = 0;
+    for (const Column& column : columns) {
+      const int caption = CellWidthOf(QString::fromUtf16(column.caption), true);
+      widths.push_back(column.share > 0 ? caption
+                                        : std::max(caption, CellWidthOf(QString::fromUtf16(WidestValueOf(column)), false)));
+      used += widths.back();
+      shares += column.share;
+    }
+    const int left = ContentWidth() - used;
+    if (left < 0) throw Exception(QStringLiteral("The columns need %1 more pixels than the page has").arg(-left));
     std::vector<std::pair<int, int>> spans;
-    int left = 0;
+    int x = 0, given = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      const int right = i + 1 == columns.size()
-                            ? ContentWidth()
-                            : left + ContentWidth() * columns[i].characters / characters;
-      spans.emplace_back(left, right - left);
-      left = right;
+      given += columns[i].share;
+      // Shares are handed out cumulatively, so that rounding loses no pixel.
+      const int extra = shares > 0 ? left * given / shares - left * (given - columns[i].share) / shares : 0;
+      const int width = i + 1 == columns.size() ? ContentWidth() - x : widths[i] + extra;
+      spans.emplace_back(x, width);
+      x += width;
     }
     return spans;
   }
@@ -198,7 +240,18 @@ public:
   }
 
 private:
+  // The width a framed cell needs to show text whole, gaps included.
+  int CellWidthOf(const QString& text, bool caption) const {
+    TbrMemoView cell;
+    cell.FrameTyp = kAllSides;
+    cell.Font().SetSize(cellFontSize_);
+    if (caption) cell.Font().SetStyle(fsBold);
+    cell.ExpandedText->SetText(text);
+    return cell.MeasureWidth();
+  }
+
   TbrPage& page_;
+  const int cellFontSize_;
   int nextTop_ = kMargin;
   int bandTop_ = kMargin;
   int memos_ = 0;
@@ -214,8 +267,8 @@ bool HasTotals(const std::vector<Column>& columns) {
 // A list: the title and the column captions on every page, one framed row a
 // record, the totals at the end, page numbers in the footer.
 void BuildList(TbrReport& report, const QString& title, const QString& source, const std::vector<Column>& columns,
-               bool landscape) {
-  TemplatePage page(report, landscape);
+               bool landscape, int cellFontSize = kCellFontSize) {
+  TemplatePage page(report, landscape, cellFontSize);
   page.Band(btPageHeader, QStringLiteral("页头1"), 96);
   page.Heading(title, 0);
   TbrMemoView& printed = page.Memo(QStringLiteral("打印日期：[DATE]"), 0, 52, page.ContentWidth(), 18);
@@ -245,9 +298,9 @@ const std::vector<Column>& DocumentLineColumns() {
       {u"hplbmc", u"货品类别", 15},
       {u"hpgg", u"品名规格", 21},
       {u"jldw", u"计量单位", 8},
-      {u"sl", u"数量", 10, ValueKind::Number, true},
-      {u"dj", u"单价", 12, ValueKind::Number},
-      {u"je", u"金额", 12, ValueKind::Number, true},
+      {u"sl", u"数量", 0, ValueKind::Number, true},
+      {u"dj", u"单价", 0, ValueKind::Number},
+      {u"je", u"金额", 0, ValueKind::Number, true},
   };
   return columns;
 }
@@ -257,6 +310,10 @@ const std::vector<Column>& DocumentLineColumns() {
 void BuildDocument(TbrReport& report, const QString& title, bool stockIn) {
   TemplatePage page(report, false);
   const int third = page.ContentWidth() / 3;
+  // Pages after the first name the document they continue.
+  page.Band(btPageHeader, QStringLiteral("页头1"), 24)->Flags &= ~bfOnFirstPage;
+  TbrMemoView& continued = page.Memo(title + QStringLiteral("（续） 单据编号：[djbh]"), 0, 0, page.ContentWidth(), 20);
+  continued.Font().SetStyle(fsBold);
   page.Band(btMasterData, QStringLiteral("主项数据1"), 124, QStringLiteral("brDB_crkdj"));
   page.Heading(title, 0);
   Field(page, QStringLiteral("单据编号"), QStringLiteral("djbh"), 0, 58, third);
@@ -275,7 +332,7 @@ void BuildDocument(TbrReport& report, const QString& title, bool stockIn) {
   Field(page, stockIn ? QStringLiteral("实付金额") : QStringLiteral("实收金额"), QStringLiteral("sfzk"), third, 102,
         third, ValueKind::Number);
   Field(page, QStringLiteral("备注"), QStringLiteral("bz"), 2 * third, 102, third);
-  page.Band(btDetailHeader, QStringLiteral("细项表头1"), kRowHeight);
+  page.Band(btDetailHeader, QStringLiteral("细项表头1"), kRowHeight)->Flags |= bfRepeatHeader;
   page.CaptionRow(DocumentLineColumns(), 0);
   page.Band(btDetailData, QStringLiteral("细项数据1"), kRowHeight, QStringLiteral("brDB_crkdetail"));
   page.ValueRow(DocumentLineColumns(), 0);
@@ -325,18 +382,24 @@ void BuildStaffCard(TbrReport& report, const QString& title, bool withResume) {
 
 const std::vector<Column>& DocumentHeaderColumns(bool stockIn) {
   static const std::vector<Column> in = {
-      {u"djbh", u"单据编号", 15},         {u"ywrq", u"入库日期", 11, ValueKind::Date},
-      {u"gycs", u"供应商", 21},           {u"yfzk", u"应付金额", 11, ValueKind::Number, true},
-      {u"sfzk", u"实付金额", 11, ValueKind::Number, true},
-      {u"sfjz", u"是否结账", 8, ValueKind::YesNo}, {u"zdry", u"制单人", 8},
+      {u"djbh", u"单据编号", 0, ValueKind::Text, false, kWidestDocumentNumber},
+      {u"ywrq", u"入库日期", 0, ValueKind::Date},
+      {u"gycs", u"供应商", 21},
+      {u"yfzk", u"应付金额", 0, ValueKind::Number, true},
+      {u"sfzk", u"实付金额", 0, ValueKind::Number, true},
+      {u"sfjz", u"是否结账", 0, ValueKind::YesNo},
+      {u"zdry", u"制单人", 8},
       {u"bz", u"备注", 16},
   };
   static const std::vector<Column> out = {
-      {u"djbh", u"单据编号", 15},         {u"ywrq", u"出库日期", 11, ValueKind::Date},
-      {u"lybm", u"领用部门", 12},         {u"lyry", u"领用人员", 9},
-      {u"yfzk", u"应收金额", 11, ValueKind::Number, true},
-      {u"sfzk", u"实收金额", 11, ValueKind::Number, true},
-      {u"sfjz", u"是否结账", 8, ValueKind::YesNo}, {u"zdry", u"制单人", 8},
+      {u"djbh", u"单据编号", 0, ValueKind::Text, false, kWidestDocumentNumber},
+      {u"ywrq", u"出库日期", 0, ValueKind::Date},
+      {u"lybm", u"领用部门", 12},
+      {u"lyry", u"领用人员", 9},
+      {u"yfzk", u"应收金额", 0, ValueKind::Number, true},
+      {u"sfzk", u"实收金额", 0, ValueKind::Number, true},
+      {u"sfjz", u"是否结账", 0, ValueKind::YesNo},
+      {u"zdry", u"制单人", 8},
       {u"bz", u"备注", 14},
   };
   return stockIn ? in : out;
@@ -367,8 +430,8 @@ const std::vector<Delivered>& Deliveries() {
                     {u"hpgg", u"品名规格", 20},
                     {u"pysm", u"拼音速码", 10},
                     {u"jldw", u"计量单位", 8},
-                    {u"xkcl", u"现库存量", 10, ValueKind::Number, true},
-                    {u"kcpd", u"盘点数量", 10, ValueKind::Number, true}},
+                    {u"xkcl", u"现库存量", 0, ValueKind::Number, true},
+                    {u"kcpd", u"盘点数量", 0, ValueKind::Number, true}},
                    false);
        }},
       {u"库存预警一览表.brf",
@@ -378,21 +441,21 @@ const std::vector<Delivered>& Deliveries() {
                     {u"hpgg", u"品名规格", 20},
                     {u"pysm", u"拼音速码", 10},
                     {u"jldw", u"计量单位", 8},
-                    {u"kcsx", u"库存上限", 9, ValueKind::Number},
-                    {u"kcxx", u"库存下限", 9, ValueKind::Number},
-                    {u"xkcl", u"现库存量", 9, ValueKind::Number}},
+                    {u"kcsx", u"库存上限", 0, ValueKind::Number},
+                    {u"kcxx", u"库存下限", 0, ValueKind::Number},
+                    {u"xkcl", u"现库存量", 0, ValueKind::Number}},
                    false);
        }},
       {u"出入库未结账单据一览表.brf",
        [](TbrReport& r) {
          BuildList(r, QStringLiteral("出入库未结账单据一览表"), QStringLiteral("brDBDataSet1"),
-                   {{u"djbh", u"单据编号", 15},
+                   {{u"djbh", u"单据编号", 0, ValueKind::Text, false, kWidestDocumentNumber},
                     {u"gycs", u"供应商", 18},
                     {u"lyry", u"领用人员", 9},
-                    {u"ywrq", u"日期", 11, ValueKind::Date},
-                    {u"yfzk", u"应付金额", 11, ValueKind::Number, true},
-                    {u"sfzk", u"实付金额", 11, ValueKind::Number, true},
-                    {u"sfjz", u"是否结账", 8, ValueKind::YesNo},
+                    {u"ywrq", u"日期", 0, ValueKind::Date},
+                    {u"yfzk", u"应付金额", 0, ValueKind::Number, true},
+                    {u"sfzk", u"实付金额", 0, ValueKind::Number, true},
+                    {u"sfjz", u"是否结账", 0, ValueKind::YesNo},
                     {u"zdry", u"制单人", 8},
                     {u"bz", u"备注", 14}},
                    false);
@@ -404,16 +467,16 @@ const std::vector<Delivered>& Deliveries() {
                     {u"hpgg", u"品名规格", 17},
                     {u"jldw", u"计量单位", 8},
                     {u"hpbm", u"货品编码", 12},
-                    {u"hptm", u"货品条码", 12},
+                    {u"hptm", u"货品条码", 0, ValueKind::Text, false, kWidestBarCode},
                     {u"pysm", u"拼音速码", 10},
-                    {u"ckrkj", u"参考入库价", 10, ValueKind::Number},
-                    {u"ckckj", u"参考出库价", 10, ValueKind::Number},
-                    {u"sjcbj", u"实际成本价", 10, ValueKind::Number},
-                    {u"kcsx", u"库存上限", 8, ValueKind::Number},
-                    {u"kcxx", u"库存下限", 8, ValueKind::Number},
-                    {u"xkcl", u"现库存量", 8, ValueKind::Number, true},
+                    {u"ckrkj", u"参考入库价", 0, ValueKind::Number},
+                    {u"ckckj", u"参考出库价", 0, ValueKind::Number},
+                    {u"sjcbj", u"实际成本价", 0, ValueKind::Number},
+                    {u"kcsx", u"库存上限", 0, ValueKind::Number},
+                    {u"kcxx", u"库存下限", 0, ValueKind::Number},
+                    {u"xkcl", u"现库存量", 0, ValueKind::Number, true},
                     {u"bz", u"备注", 14}},
-                   true);
+                   true, kNarrowCellFontSize);
        }},
       {u"员工一览表.brf",
        [](TbrReport& r) {
@@ -425,10 +488,10 @@ const std::vector<Delivered>& Deliveries() {
                     {u"zg_tel", u"电话", 12},
                     {u"zg_nowadd", u"现住址", 17},
                     {u"bm_mc", u"部门", 8},
-                    {u"zg_birth", u"出生日期", 10, ValueKind::Date},
+                    {u"zg_birth", u"出生日期", 0, ValueKind::Date},
                     {u"zg_zw", u"职务", 8},
-                    {u"zg_idcard", u"身份证", 17},
-                    {u"zg_lysj", u"录用时间", 10, ValueKind::Date}},
+                    {u"zg_idcard", u"身份证", 0, ValueKind::Text, false, kWidestIdCard},
+                    {u"zg_lysj", u"录用时间", 0, ValueKind::Date}},
                    true);
        }},
       {u"员工卡.brf", [](TbrReport& r) { BuildStaffCard(r, QStringLiteral("员工卡"), false); }},
@@ -467,33 +530,31 @@ void BuildCodeListTemplate(TbrReport& report, int tag) {
   page.UseMargins = false;
   AddBand(page, btPageHeader, QStringLiteral("页头1"), Bounds(0, 48, 758, 90), QString());
   AddBand(page, btMasterData, QStringLiteral("主项数据1"), Bounds(0, 184, 758, 20), QStringLiteral("brDBDataSet1"));
-  TbrMemoView& title = AddMemo(page, QStringLiteral("Memo1"), QStringLiteral("[jczlm]"), Bounds(244, 60, 296, 22));
-  title.Alignment = maCenter | maMiddle;
-  title.Font().SetSize(16);
-  title.Font().SetStyle(fsBold);
+  int memos = 0;
+  const auto songMemo = [&](const QString& text, const TRect& bounds, int size, bool bold) -> TbrMemoView& {
+    TbrMemoView& memo = AddMemo(page, QStringLiteral("Memo%1").arg(++memos), text, bounds);
+    memo.Font().SetName(QStringLiteral("宋体"));
+    memo.Font().SetSize(size);
+    if (bold) memo.Font().SetStyle(fsBold);
+    return memo;
+  };
+  songMemo(QStringLiteral("[jczlm]"), Bounds(244, 60, 296, 22), 16, true).Alignment = maCenter | maMiddle;
   const std::vector<CodeListColumn> extra = ExtraCodeListColumns(tag);
   const int rowWidth = extra.empty() ? 240 : 730;
-  TbrMemoView& row = AddMemo(page, QStringLiteral("Memo2"), QString(), Bounds(20, 184, rowWidth, 20));
-  row.FrameTyp = frRight | frBottom | frLeft;
-  TbrMemoView& heading = AddMemo(page, QStringLiteral("Memo3"), QString(), Bounds(20, 120, rowWidth, 18));
+  songMemo(QString(), Bounds(20, 184, rowWidth, 20), 9, false).FrameTyp = frRight | frBottom | frLeft;
+  TbrMemoView& heading = songMemo(QString(), Bounds(20, 120, rowWidth, 18), 10, true);
   heading.FrameTyp = kAllSides;
   heading.FillColor = kCaptionFill;
-  heading.Font().SetSize(10);
-  heading.Font().SetStyle(fsBold);
-  TbrMemoView& nameHeading = AddMemo(page, QStringLiteral("Memo4"), QStringLiteral("名称"), Bounds(52, 124, 52, 12));
-  nameHeading.Font().SetStyle(fsBold);
-  AddMemo(page, QStringLiteral("Memo5"), QStringLiteral("[dm.simplejczl.\"mc\"]"), Bounds(22, 186, 116, 16));
+  songMemo(QStringLiteral("名称"), Bounds(52, 124, 52, 12), 9, true);
+  songMemo(QStringLiteral("[dm.simplejczl.\"mc\"]"), Bounds(22, 186, 116, 16), 9, false);
   // Each field ends where the next begins, so that no two texts print over each other.
-  int memo = 5;
   for (std::size_t i = 0; i < extra.size(); ++i) {
     const int fieldRight = i + 1 < extra.size() ? extra[i + 1].fieldLeft : 20 + rowWidth;
     const int headingRight = i + 1 < extra.size() ? extra[i + 1].headingLeft : 20 + rowWidth;
-    TbrMemoView& caption = AddMemo(page, QStringLiteral("Memo%1").arg(++memo), QString::fromUtf16(extra[i].heading),
-                                   Bounds(extra[i].headingLeft, 122, headingRight - extra[i].headingLeft, 16));
-    caption.Font().SetStyle(fsBold);
-    AddMemo(page, QStringLiteral("Memo%1").arg(++memo),
-            QStringLiteral("[dm.simplejczl.\"%1\"]").arg(QString::fromUtf16(extra[i].field)),
-            Bounds(extra[i].fieldLeft, 186, fieldRight - extra[i].fieldLeft, 16));
+    songMemo(QString::fromUtf16(extra[i].heading),
+             Bounds(extra[i].headingLeft, 122, headingRight - extra[i].headingLeft, 16), 9, true);
+    songMemo(QStringLiteral("[dm.simplejczl.\"%1\"]").arg(QString::fromUtf16(extra[i].field)),
+             Bounds(extra[i].fieldLeft, 186, fieldRight - extra[i].fieldLeft, 16), 9, false);
   }
 }
 

@@ -873,7 +873,7 @@ bool TbrDesignerForm::FileOpen() {
   dialog.SetOptions(ofHideReadOnly | ofFileMustExist);
   if (!dialog.Execute()) return false;
   if (dialog.FilterIndex() == OpenDictionaryFilter && report) {
-    report->DataDictionary().LoadFromFile(dialog.FileName());
+    report->LoadShowingFailure([&] { report->DataDictionary().LoadFromFile(dialog.FileName()); });
     return false;
   }
   return OpenReport(dialog.FileName());
@@ -892,7 +892,7 @@ void TbrDesignerForm::NewReport() {
 }
 
 void TbrDesignerForm::LoadFromTemplate(const QString& fileName) {
-  report_->LoadTemplate(fileName, nullptr, nullptr, true);
+  if (!report_->LoadShowingFailure([&] { report_->LoadTemplate(fileName, nullptr, nullptr, true); })) return;
   report_->FileName = LoadLocalizedString(brstr::Untitled);
   ReportReplaced();
 }

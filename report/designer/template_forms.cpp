@@ -67,7 +67,13 @@ void TbrTemplForm::LB1Click() {
   OkBtn->SetEnabled(index >= 0);
   if (index < 0 || !Report) return;
   TBitmap picture;
-  Report->LoadTemplate(folder_ + LB1->Items()->Get(index) + kTemplateExtension, Memo1->Lines(), &picture, false);
+  const QString fileName = folder_ + LB1->Items()->Get(index) + kTemplateExtension;
+  if (!Report->LoadShowingFailure([&] { Report->LoadTemplate(fileName, Memo1->Lines(), &picture, false); })) {
+    // A template that cannot be read is said once: it cannot be chosen either.
+    Memo1->Lines()->Clear();
+    picture.Assign(nullptr);
+    OkBtn->SetEnabled(false);
+  }
   Image1->Picture()->SetGraphic(picture.Empty() ? nullptr : &picture);
 }
 

@@ -15,6 +15,7 @@
 #include "report/objects/band_view.h"
 #include "report/stream/dictionary_section.h"
 #include "report/stream/stream_primitives.h"
+#include "report/stream/template_error.h"
 
 namespace {
 
@@ -99,9 +100,10 @@ void TbrDataDictionary::LoadFromFile(const QString& fileName) {
   try {
     ReadStreamByte(stream);
     section_.LoadFromStream(stream);
-  } catch (const Exception&) {
+  } catch (const Exception& error) {
     section_.Clear();
-    throw;
+    // The designer shows a file it cannot read as it shows an unreadable template.
+    throw EbrTemplateError(error.Message());
   }
 }
 

@@ -62,7 +62,7 @@ public:
   // the data set is not found or fails while listing.
   QStringList GetFieldList(const QString& dataSetName) const;
   // The dictionary file: the version byte (any is accepted), then the
-  // dictionary section. A short or damaged file raises EReadError and
+  // dictionary section. A short or damaged file raises EbrTemplateError and
   // leaves the dictionary empty.
   void SaveToFile(const QString& fileName) const;
   void LoadFromFile(const QString& fileName);

@@ -118,19 +118,24 @@ QString TbrReportTemplate::GetExpressionText(const QString& expression, TbrView&
 
 bool TbrReportTemplate::LoadFromFile(const QString& fileName) {
   if (!QFileInfo::exists(fileName)) return false;
+  TFileStream stream(fileName, fmOpenRead);
+  if (!LoadShowingFailure([&] { LoadFromStream(stream); })) return false;
+  FileName = fileName;
+  return true;
+}
+
+bool TbrReportTemplate::LoadShowingFailure(const std::function<void()>& load) {
   const auto showError = [](const QString& text) {
     Application->MessageBox(text, LoadLocalizedString(brstr::Error), MB_OK | MB_ICONERROR);
   };
-  TFileStream stream(fileName, fmOpenRead);
   try {
-    LoadFromStream(stream);
+    load();
   } catch (const EClassNotFound& missing) {
     showError(missing.Message());
   } catch (const EbrTemplateError&) {
     showError(LoadLocalizedString(brstr::UnsupportedTemplate));
     return false;
   }
-  FileName = fileName;
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QtCore/QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,10 @@ public:
   // report as it was; unregistered add-in classes show the box that lists
   // them and the rest loads.
   bool LoadFromFile(const QString& fileName);
+  // Runs load (a load of this template, of a new-report template or of the
+  // dictionary) and shows its failure as LoadFromFile does: false after the
+  // unsupported-format box, true (the rest loaded) after the missing-classes box.
+  bool LoadShowingFailure(const std::function<void()>& load);
   void SaveToFile(const QString& fileName);
 
   // Before an object prints: blob fields and the application's handler (the

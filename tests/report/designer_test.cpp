@@ -19,6 +19,7 @@
 #include "report/designer/inspector.h"
 #include "report/designer/undo_history.h"
 #include "report/designer/workspace_state.h"
+#include "report/engine/data_dictionary.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
@@ -33,6 +34,7 @@
 #include "tests/support/key_input.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -820,6 +822,34 @@ TEST_F(DesignerFormTest, TheDictionaryGoesToItsOwnFileWithoutSavingTheReport) {
   EXPECT_FALSE(form_->FileOpen()) << "the report stays the one designed";
   EXPECT_EQ(report_.Dictionary.Variables.size(), 2);
   EXPECT_EQ(page_->Count(), 2);
+}
+
+// A report or dictionary file cut short gets the unsupported-format box once;
+// the report keeps the pages being designed.
+TEST_F(DesignerFormTest, DamagedReportAndDictionaryFilesAreSaidOnce) {
+  QTemporaryDir dir;
+  TTestDialogSink sink;
+  report_.Dictionary.Variables = {{QStringLiteral("合计"), QStringLiteral("1+1")}};
+  const QString reportFile = dir.filePath(QStringLiteral("damaged.brf"));
+  const QString dictionaryFile = dir.filePath(QStringLiteral("damaged.brd"));
+  report_.SaveToFile(reportFile);
+  report_.DataDictionary().SaveToFile(dictionaryFile);
+  const struct {
+    QString file;
+    int filter;
+  } cases[] = {{reportFile, 1}, {dictionaryFile, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    QFile::resize(c.file, QFile(c.file).size() - 3);
+    sink.Calls.clear();
+    AnswerWithFilter(sink, c.file, c.filter);
+    EXPECT_FALSE(form_->FileOpen());
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.Calls[0].Text, LoadLocalizedString(brstr::UnsupportedTemplate));
+    EXPECT_EQ(sink.Calls[0].Caption, LoadLocalizedString(brstr::Error));
+    EXPECT_EQ(page_->Count(), 2) << "the pages being designed stay";
+    EXPECT_EQ(form_->CurDocName(), LoadLocalizedString(brstr::Untitled));
+  }
 }
 
 TEST_F(DesignerFormTest, NewAsksToSaveAndStartsAnEmptyUntitledReport) {

@@ -49,6 +49,7 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QMouseEvent>
@@ -515,6 +516,40 @@ TEST_F(DesignerWindowsTest, ATemplateSavedAsGoesToTheHostsFolderAndTheGallerySta
     EXPECT_NE(report_.FindObject(headerName), nullptr);
     EXPECT_EQ(designer.CurDocName(), LoadLocalizedString(brstr::Untitled));
   });
+}
+
+// A gallery template whose description cannot be read is said when clicked and
+// cannot be chosen; one whose pages cannot be read is said when chosen. Either
+// way once, and the report being designed stays.
+TEST_F(DesignerWindowsTest, ADamagedGalleryTemplateIsSaidOnceAndTheReportStays) {
+  QTemporaryDir templates;
+  TbrDesigner host;
+  host.TemplateDir = templates.path();
+  const QString file = templates.filePath(QStringLiteral("入库单.brt"));
+  TStringList description;
+  description.Add(QStringLiteral("入库单模板"));
+  report_.SaveTemplate(file, description, nullptr);
+  const qint64 whole = QFile(file).size();
+  const QString headerName = header_->Name;
+  for (const bool descriptionReadable : {true, false}) {
+    SCOPED_TRACE(descriptionReadable ? "pages cut" : "description cut");
+    QFile::resize(file, descriptionReadable ? whole - 3 : 10);
+    InDesigner([&](TbrDesignerForm&) {
+      sink_.Calls.clear();
+      Dialog = [&](TCustomForm* form) {
+        auto& gallery = As<TbrTemplForm>(form);
+        gallery.LB1->SetItemIndex(0);
+        gallery.LB1Click();
+        EXPECT_EQ(gallery.OkBtn->Enabled(), descriptionReadable);
+        EXPECT_EQ(sink_.Calls.size(), descriptionReadable ? 0u : 1u);
+        (descriptionReadable ? gallery.OkBtn : gallery.CancelBtn)->Click();
+      };
+      ClickMenu(53155);
+      ASSERT_EQ(sink_.Calls.size(), 1u);
+      EXPECT_EQ(sink_.LastText(), LoadLocalizedString(brstr::UnsupportedTemplate));
+      EXPECT_NE(report_.FindObject(headerName), nullptr) << "the report being designed stays";
+    });
+  }
 }
 
 TEST_F(DesignerWindowsTest, TheEditorsGetTheBuilderPresetWithTheirText) {

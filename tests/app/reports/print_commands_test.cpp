@@ -27,6 +27,7 @@
 #include "platform/ui/core/application.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
+#include "report/engine/strings.h"
 #include "report/objects/view.h"
 #include "report/printing/report_printer.h"
 #include "report/windows/preview_form.h"
@@ -132,6 +133,18 @@ TEST_F(PrintCommands, TheStockInSlipPrintedToPdfReadsAsItShows) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " not in " << text.toStdString();
 }
 
+TEST_F(PrintCommands, ALongStockInSlipNamesItsNumberOnItsContinuationPages) {
+  std::vector<std::pair<qint64, double>> lines;
+  for (int i = 0; i < 60; ++i) lines.emplace_back(AddGoods({.name = QStringLiteral("goods %1").arg(i)}), 1);
+  ASSERT_EQ(Save(TDocumentKind::StockIn, QStringLiteral("RK20261212009"), lines), TStockMessage::DocumentSaved);
+  Print<Tfrm_hprk>([](Tfrm_hprk& window) {
+    window.djbhtxt->SetText(QStringLiteral("RK20261212009"));
+    window.btnok->SetEnabled(false);  // as after saving
+    window.prnClick();
+  });
+  ExpectShown({"入库单", "入库单（续） 单据编号：RK20261212009", "第 2 页 共 2 页"}, 2);
+}
+
 TEST_F(PrintCommands, StaffCardsListAndFile) {
   Print<Tfrm_bmsz>([](Tfrm_bmsz& departments) {
     departments.N5Click();
@@ -199,6 +212,34 @@ TEST_F(PrintCommands, CodeListsPrintTheirColumnsOnceHoweverOftenPrinted) {
   list.btnprintClick();
   EXPECT_EQ(texts, first);
   list.Close();
+}
+
+// Every text of a printed code list, the grid's Latin values included, is set in the Song face.
+TEST_F(PrintCommands, CodeListsPrintInTheSongFace) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_gys (mc,\"add\",lxr,tel,fax) values ('华北文具','北京','王经理','010-1','010-2')"));
+  OpenCodeList(4);
+  const QString pdf = TempPath(QStringLiteral("suppliers.pdf"));
+  SetReportViewer([&pdf](TbrReport& report) { report.PrintPreparedReport(QString(), pdf); });
+  Tfrm_jczlmodal list(nullptr);
+  list.SetTag(4);
+  list.Show();
+  QApplication::processEvents();
+  list.btnprintClick();
+  list.Close();
+  EXPECT_TRUE(PdfTextLines(pdf, 1).join(u' ').contains(QStringLiteral("010-2")));
+  EXPECT_EQ(PdfFontNames(pdf, 1), QStringList({QStringLiteral("VelmoraNotoSerifCJKsc-Bold"),
+                                                QStringLiteral("VelmoraNotoSerifCJKsc-Regular")}));
+}
+
+// A delivered template cut short gets the engine's box once; nothing is built or shown.
+TEST_F(PrintCommands, ADamagedTemplateIsSaidOnceAndShowsNothing) {
+  const QString name = QStringLiteral("货品资料一览表.brf");
+  const ScopedReportFile damaged(name, CutShortTemplate(name));
+  sink.Calls.clear();
+  Print<Tfrm_hpzl>([](Tfrm_hpzl& list) { ClickControl(list.btnprint); });
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), LoadLocalizedString(brstr::UnsupportedTemplate));
+  EXPECT_EQ(shown, 0);
 }
 
 TEST_F(PrintCommands, NothingToPrintBuildsNothing) {

@@ -1,6 +1,7 @@
 // The report centre: its list of delivered templates, each opened in the
 // registered designer; a missing file said once, no designer opened.
 #include "app_fixture.h"
+#include "report_pages.h"
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
@@ -12,6 +13,7 @@
 #include "report/designer/designer_contract.h"
 #include "report/engine/globals.h"
 #include "report/engine/report_template.h"
+#include "report/engine/strings.h"
 #include "report/printing/report_printer.h"
 #include "tests/support/qstring_printer.h"
 
@@ -67,15 +69,28 @@ TEST_F(ReportCentre, ListsTheTemplatesAndOpensTheChosenOneInTheDesigner) {
   EXPECT_EQ(templatePages, 1) << "the stock-in slip's one page";
 }
 
-TEST_F(ReportCentre, AMissingTemplateFileIsSaidOnceAndOpensNothing) {
-  data->gdzccon->Execute(QStringLiteral("update repcent set reppath='rep\\无此报表.brf'"));
-  data->repcent->Requery();
+// A file the designer cannot be opened on is said once, and no designer opens.
+TEST_F(ReportCentre, AMissingOrDamagedTemplateFileIsSaidOnceAndOpensNothing) {
+  const QString damagedName = QStringLiteral("测试用截断报表.brf");
+  const ScopedReportFile damaged(damagedName, CutShortTemplate(QStringLiteral("入库单据明细表.brf")));
   DesignerClass() = [](std::uint8_t mode) { return new ShownDesigner(mode); };
-  sink.Calls.clear();
-  ClickControl(form.fsedit);
-  ASSERT_EQ(sink.Calls.size(), 1u);
-  EXPECT_EQ(sink.LastText(), QStringLiteral("请检查该系统报表文件是否存在"));
-  EXPECT_EQ(sink.ModalCount, 0);
+  const struct {
+    QString file;
+    QString said;
+  } cases[] = {
+      {QStringLiteral("无此报表.brf"), QStringLiteral("请检查该系统报表文件是否存在")},
+      {damagedName, LoadLocalizedString(brstr::UnsupportedTemplate)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    data->gdzccon->Execute(QStringLiteral("update repcent set reppath='rep\\%1'").arg(c.file));
+    data->repcent->Requery();
+    sink.Calls.clear();
+    ClickControl(form.fsedit);
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.LastText(), c.said);
+    EXPECT_EQ(sink.ModalCount, 0);
+  }
 }
 
 }  // namespace

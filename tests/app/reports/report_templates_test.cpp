@@ -1,12 +1,16 @@
 #include "app/reports/report_templates.h"
 
 #include "app/data_module/data_module.h"
+#include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/data_source.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/string_list.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/globals.h"
+#include "report/engine/page.h"
 #include "report/engine/report.h"
+#include "report/objects/memo_view.h"
 #include "report/expression/variables.h"
 #include "report/printing/report_printer.h"
 #include "report_pages.h"
@@ -15,6 +19,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,6 +83,134 @@ TEST_F(ReportTemplatesTest, StockInSlipShowsHeaderLinesTotalsAndPageNumbers) {
         QStringLiteral("goods 1"), QStringLiteral("goods 2"), QStringLiteral("8.00"), QStringLiteral("16.00"),
         QStringLiteral("第 1 页 共 1 页")})
     EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << " not in " << texts.join(u'|').toStdString();
+}
+
+// The widest values the database holds fill every sized column: 13-digit
+// bar codes, the program's 13-character document numbers, 18-character
+// identity numbers, and amounts whose totals reach twelve digits.
+class WidestValuesTest : public ReportTemplatesTest {
+protected:
+  static constexpr int kLines = 60;  // more than one page holds
+  static constexpr char kDocument[] = "RK20261228001";
+
+  WidestValuesTest() {
+    for (int i = 1; i <= kLines; ++i) {
+      // The first row alone holds the widest value; the total stays at twelve digits.
+      const QString amount = i == 1 ? QStringLiteral("8888888888.88") : QStringLiteral("0.01");
+      Exec(QStringLiteral("insert into ywdj (djbh,djlx,ywrq,zdry,gycs,lybm,lyry,yfzk,sfzk,sfjz,bz) values "
+                          "('RK20261228%1','1','2026-12-28','管理员','华北文具','行政部','王五',%2,%2,true,'备注')")
+               .arg(i, 3, 10, QChar(u'0')).arg(amount));
+      Exec(QStringLiteral("insert into hpcrkdj (djbh,djlx,hpid,hplbmc,hpgg,jldw,sl,dj,je,ywrq) values "
+                          "('%1','1',%2,'文具','签字笔','支',%3,8888888888.88,%3,'2026-12-28')")
+               .arg(QLatin1String(kDocument)).arg(i).arg(amount));
+      Exec(QStringLiteral("insert into hpzl (hpbm,hplbmc,hpgg,pysm,hptm,jldw,ckrkj,ckckj,sjcbj,kcsx,kcxx,xkcl,kcpd,bz) "
+                          "values ('A%1','文具','签字笔','QZB','6901234567892','支',%2,%2,%2,%2,%2,%2,%2,'备注')")
+               .arg(i).arg(amount));
+      Exec(QStringLiteral("insert into zd_zg (zg_no,zg_xm,zg_xb,zg_xl,zg_tel,zg_nowadd,bm_mc,zg_birth,zg_zw,"
+                          "zg_idcard,zg_lysj) values ('B%1','王五','男','大学','010-1','北京','行政部','1988-08-28',"
+                          "'职员','11010519881228002X','2026-12-28')")
+               .arg(i));
+    }
+  }
+
+  // Builds the template over adapters of those names, each on its statement,
+  // owned by the window that owns the report.
+  void Build(TComponent& window, TbrReport& report, const QString& name,
+             const std::vector<std::pair<QString, QString>>& adapters) {
+    for (const auto& [adapter, sql] : adapters) {
+      auto* query = new TADOQuery(&window);
+      query->SetConnection(data->gdzccon);
+      query->SQL()->SetText(sql);
+      query->Open();
+      auto* source = new TDataSource(&window);
+      source->SetDataSet(query);
+      auto* reportData = new TbrDBDataSet(&window);
+      reportData->SetName(adapter);
+      reportData->SetDataSource(source);
+    }
+    BuildDeliveredTemplate(name, report);
+    ReportVariables().SetVariable(QStringLiteral("dwmc"), Variant(QStringLiteral("维尔摩拉办公室")));
+    ASSERT_TRUE(report.PrepareReport());
+  }
+
+  // The texts of one prepared page (counted from 0).
+  static QStringList PageTexts(TbrReport& report, int index) {
+    QStringList texts;
+    TbrPage& page = report.EMFPages.ObjectsToPage(index);
+    for (int k = 0; k < page.Count(); ++k) texts << page.Object(k)->Memo->Text().trimmed();
+    report.EMFPages.ReleasePage(index);
+    return texts;
+  }
+
+  // Every text line of every prepared page, measured as the engine draws it,
+  // fits its object's rectangle.
+  static void ExpectNothingCut(TbrReport& report) {
+    for (int i = 0; i < report.EMFPages.Count(); ++i) {
+      TbrPage& page = report.EMFPages.ObjectsToPage(i);
+      for (int k = 0; k < page.Count(); ++k) {
+        auto* memo = dynamic_cast<TbrMemoView*>(page.Object(k));
+        if (!memo) continue;
+        memo->ExpandedText->SetText(memo->Memo->Text());
+        EXPECT_LE(memo->MeasureWidth(), memo->Width)
+            << "page " << i + 1 << ": \"" << memo->Memo->Text().trimmed().toStdString() << "\" is cut";
+      }
+      report.EMFPages.ReleasePage(i);
+    }
+  }
+};
+
+TEST_F(WidestValuesTest, EveryTemplateShowsTheWidestValuesWhole) {
+  const QString documentHeader = QStringLiteral("select * from ywdj where djbh='%1'").arg(QLatin1String(kDocument));
+  const QString documentLines = QStringLiteral("select * from hpcrkdj where djbh='%1'").arg(QLatin1String(kDocument));
+  const QString documents = QStringLiteral("select * from ywdj");
+  const QString goods = QStringLiteral("select * from hpzl");
+  const QString staff = QStringLiteral("select * from zd_zg where zg_no='B1'");
+  const struct {
+    const char16_t* name;
+    std::vector<std::pair<QString, QString>> adapters;
+    const char* widest;
+  } cases[] = {
+      {u"入库单据明细表.brf", {{"brDB_crkdj", documentHeader}, {"brDB_crkdetail", documentLines}}, "8,888,888,889.47"},
+      {u"出库单据明细表.brf", {{"brDB_crkdj", documentHeader}, {"brDB_crkdetail", documentLines}}, "8,888,888,889.47"},
+      {u"入库单据一览表.brf", {{"brDB_rkbb", documents}}, "8,888,888,889.47"},
+      {u"出库单据一览表.brf", {{"brDB_ckbb", documents}}, "8,888,888,889.47"},
+      {u"出入库未结账单据一览表.brf", {{"brDBDataSet1", documents}}, "RK20261228001"},
+      {u"库存盘点记录表.brf", {{"brDBDataSet1", goods}}, "8,888,888,889.47"},
+      {u"库存预警一览表.brf", {{"brDBDataSet1", goods}}, "8,888,888,888.88"},
+      {u"货品资料一览表.brf", {{"brDBDataSet1", goods}}, "6901234567892"},
+      {u"员工一览表.brf", {{"brDBDataSet1", QStringLiteral("select * from zd_zg")}}, "11010519881228002X"},
+      {u"员工卡.brf", {{"brDBDataSet1", staff}}, "11010519881228002X"},
+      {u"员工基本档案.brf", {{"brDBDataSet1", staff}}, "11010519881228002X"},
+  };
+  ASSERT_EQ(std::size(cases), std::size_t(DeliveredTemplateNames().size()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
+    TComponent window;
+    TbrReport report(&window);
+    Build(window, report, QString::fromUtf16(c.name), c.adapters);
+    EXPECT_TRUE(PreparedTexts(report).contains(QString::fromLatin1(c.widest))) << "the case shows its widest value";
+    ExpectNothingCut(report);
+  }
+}
+
+// A clerk holding the second page of a long slip sees whose lines they are.
+TEST_F(WidestValuesTest, ContinuationPagesOfADocumentRepeatItsNumberAndCaptions) {
+  const QString number = QLatin1String(kDocument);
+  for (const char16_t* name : {u"入库单据明细表.brf", u"出库单据明细表.brf"}) {
+    SCOPED_TRACE(QString::fromUtf16(name).toStdString());
+    TComponent window;
+    TbrReport report(&window);
+    Build(window, report, QString::fromUtf16(name),
+          {{"brDB_crkdj", QStringLiteral("select * from ywdj where djbh='%1'").arg(number)},
+           {"brDB_crkdetail", QStringLiteral("select * from hpcrkdj where djbh='%1'").arg(number)}});
+    ASSERT_GE(report.EMFPages.Count(), 2);
+    const QStringList first = PageTexts(report, 0);
+    const QStringList second = PageTexts(report, 1);
+    const QString title = first.contains(QStringLiteral("入库单")) ? QStringLiteral("入库单") : QStringLiteral("出库单");
+    EXPECT_TRUE(second.contains(title + QStringLiteral("（续） 单据编号：") + number)) << second.join(u'|').toStdString();
+    EXPECT_EQ(second.count(QStringLiteral("品名规格")), 1) << "the line captions, once";
+    EXPECT_FALSE(first.join(u'|').contains(QStringLiteral("（续）"))) << "the first page has the full header";
+  }
 }
 
 }  // namespace
