@@ -19,9 +19,12 @@
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,6 +89,27 @@ bool FixedSize(TFormBorderStyle style) {
 TShortCutResolver& Resolver() {
   static TShortCutResolver resolver;
   return resolver;
+}
+
+// The forms inside ShowModal, the innermost last.
+std::vector<TCustomForm*>& ModalForms() {
+  static std::vector<TCustomForm*> forms;
+  return forms;
+}
+
+QWindow* WindowOf(TCustomForm* form) {
+  form->Handle()->winId();  // the window system's window exists from here on
+  return form->Handle()->windowHandle();
+}
+
+// Points the windows of the forms standing over the window from at to
+// (none when null). Setting it, even to the same window, makes the window
+// system judge again whether a modal window blocks them.
+void MoveSessionWindows(QWindow* from, QWindow* to) {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (TCustomForm* form = Screen->Forms(i); form->HandleAllocated())
+      if (QWindow* window = form->Handle()->windowHandle(); window && window->transientParent() == from)
+        window->setTransientParent(to);
 }
 
 // Every control inside parent, parents before their children.
@@ -526,6 +550,10 @@ void TCustomForm::BringToFront() {
   Handle()->activateWindow();
 }
 
+// The forms on the screen when a modal form opens take no input until it
+// closes; forms shown meanwhile belong to its session (see JoinModalSession).
+// A form's own modal showing lifts what enclosing sessions put on it: a
+// hidden form shown modally later (the engine's progress window) takes input.
 TModalResult TCustomForm::ShowModal() {
   if (Visible() || !Enabled() || f_->modal)
     throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
@@ -536,12 +564,14 @@ TModalResult TCustomForm::ShowModal() {
   const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   std::vector<TCustomForm*> blocked;
   for (int i = 0; i < Screen->FormCount(); ++i)
-    if (TCustomForm* form = Screen->Forms(i); form != this) {
+    if (TCustomForm* form = Screen->Forms(i); form != this && form->Visible()) {
       ++form->f_->blockedByModal;
       blocked.push_back(form);
     }
+  const int enclosingBlocks = std::exchange(f_->blockedByModal, 0);
   f_->modal = true;
   f_->modalResult = mrNone;
+  ModalForms().push_back(this);
   // A form may be freed while this one is modal; only those still on the
   // screen are unblocked.
   const auto onScreen = [](const TCustomForm* form) {
@@ -551,6 +581,10 @@ TModalResult TCustomForm::ShowModal() {
   };
   const auto finish = [&] {
     f_->modal = false;
+    f_->blockedByModal += enclosingBlocks;
+    std::erase(ModalForms(), this);
+    if (HandleAllocated())
+      MoveSessionWindows(WindowOf(this), ModalForms().empty() ? nullptr : WindowOf(ModalForms().back()));
     for (TCustomForm* form : blocked)
       if (onScreen(form)) --form->f_->blockedByModal;
     if (HandleAllocated()) Handle()->setWindowModality(Qt::NonModal);
@@ -559,6 +593,9 @@ TModalResult TCustomForm::ShowModal() {
     HandleNeeded();
     Handle()->setWindowModality(Qt::ApplicationModal);
     Show();
+    // Tool windows shown from OnShow came before this window: they were
+    // judged blocked by the enclosing modal window.
+    MoveSessionWindows(WindowOf(this), WindowOf(this));
     do {
       DialogSink().WaitModal(this);
       if (Application->Terminated()) f_->modalResult = mrCancel;
@@ -766,6 +803,7 @@ void TCustomForm::CMShowingChanged(TMessage& message) {
       PlaceWindow();
       f_->placed = true;
     }
+    JoinModalSession();
     QWidget* window = Handle();
     switch (f_->windowState) {
       case wsMaximized: window->showMaximized(); break;
@@ -781,6 +819,15 @@ void TCustomForm::CMShowingChanged(TMessage& message) {
     }
   }
   DefaultHandler(message);
+}
+
+// A form shown while a modal form runs belongs to that form's session (the
+// designer's inspector and field list, whoever opened the designer): its
+// window stands over the modal window, which leaves it its input. A modal
+// form stands on its own.
+void TCustomForm::JoinModalSession() {
+  TCustomForm* session = ModalForms().empty() || f_->modal ? nullptr : ModalForms().back();
+  WindowOf(this)->setTransientParent(session ? WindowOf(session) : nullptr);
 }
 
 void TCustomForm::CMTextChanged(TMessage& message) {

@@ -8,6 +8,7 @@
 #include "platform/ui/core/screen.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,38 @@ TEST(FormModal, CloseInsideAnswersCancelAndOtherFormsTakeNoInput) {
   EXPECT_EQ(clicks, 0);
   Click(probe->Handle(), 2, 2);
   EXPECT_EQ(clicks, 1);
+}
+
+// A modal form's session: a form shown while it runs (its tool window)
+// takes input and stands over it, and stands alone once it closes; a hidden
+// form shown modally from inside takes input although it existed before
+// (the report engine's progress window is made once and reused).
+TEST(FormModal, FormsShownDuringTheSessionTakeInput) {
+  TTestDialogSink sink;
+  TDialogForm progress(nullptr);  // made before, hidden
+  TDialogForm form(nullptr);
+  TProbeForm tool(nullptr);
+  QStringList toolLog;
+  auto* probe = new TProbeControl(&tool, &toolLog, QStringLiteral("tool"));
+  probe->SetParent(&tool);
+  int toolClicks = 0;
+  probe->OnClick = [&toolClicks](TObject*) { ++toolClicks; };
+  TModalResult progressResult = mrNone;
+  sink.OnModal = [&](TCustomForm* modal) {
+    if (modal == &progress) {
+      Click(progress.ok->Handle(), 3, 3);
+      return;
+    }
+    tool.Show();
+    Click(probe->Handle(), 2, 2);
+    EXPECT_EQ(tool.Handle()->windowHandle()->transientParent(), form.Handle()->windowHandle());
+    progressResult = progress.ShowModal();
+    modal->SetModalResult(mrOk);
+  };
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_EQ(toolClicks, 1);
+  EXPECT_EQ(progressResult, mrOk);
+  EXPECT_EQ(tool.Handle()->windowHandle()->transientParent(), nullptr);
 }
 
 TEST(FormModal, TheCallingWindowIsActiveAgainOnceTheFormCloses) {
