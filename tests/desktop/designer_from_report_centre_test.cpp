@@ -145,4 +145,32 @@ TEST_F(DesignerFromReportCentre, TheFieldListPicksAFieldWithTheMouse) {
   });
 }
 
+// The goods list's heading shows the organisation's name, the report
+// variable "dwmc" that the print buttons set.
+TEST_F(DesignerFromReportCentre, ThePreviewBuildsTheTemplateWithThePrintVariables) {
+  CurrentSession.host = QStringLiteral("华北分公司");
+  QStringList firstPageTexts;
+  OtherWindow = [&](TCustomForm* shown) {
+    if (auto* progress = dynamic_cast<TbrProgressForm*>(shown)) {  // the build runs in it
+      WaitFor([progress] { return progress->ModalResult() != mrNone; });
+      return;
+    }
+    auto* preview = dynamic_cast<TbrPreviewForm*>(shown);
+    ASSERT_NE(preview, nullptr) << "no preview opened";
+    ASSERT_TRUE(preview->Pages() && preview->Pages()->Count() > 0);
+    TbrPage& page = preview->Pages()->ObjectsToPage(0);
+    for (int i = 0; i < page.Count(); ++i) firstPageTexts << page.Object(i)->Memo->Text().remove(QChar(1)).trimmed();
+    SaveScreen(QStringLiteral("designer-preview"));
+  };
+  InDesigner(QStringLiteral("货品资料一览表"), [&](TbrDesignerForm& designer) {
+    QWidget* window = designer.Handle();
+    PointerClick(window->mapToGlobal(QPoint(window->width() - 20, window->height() - 8)));  // the status bar
+    ASSERT_TRUE(WaitFor([&] { return designer.Handle()->isActiveWindow(); }));
+    KeyboardKeys({QStringLiteral("ctrl+p")});
+    EXPECT_TRUE(WaitFor([&] { return !firstPageTexts.isEmpty(); })) << "Ctrl+P showed no preview";
+  });
+  for (const TMessageBoxCall& call : sink.Calls) ADD_FAILURE() << "a message: " << call.Text.toStdString();
+  EXPECT_TRUE(firstPageTexts.contains(QStringLiteral("华北分公司"))) << firstPageTexts.join(u'|').toStdString();
+}
+
 }  // namespace
