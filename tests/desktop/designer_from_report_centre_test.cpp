@@ -16,6 +16,7 @@
 #include "platform/rtl/component.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/core/form.h"
@@ -36,6 +37,7 @@
 
 #include <QtCore/QChar>
 #include <QtCore/QStringList>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QPoint>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
@@ -44,14 +46,23 @@
 
 namespace {
 
-template <class Window>
-Window* OwnedWindow(TComponent* owner) {
+template <class Component>
+Component* Owned(TComponent* owner) {
   for (int i = 0; i < owner->ComponentCount(); ++i)
-    if (auto* window = dynamic_cast<Window*>(owner->Components(i))) return window;
+    if (auto* component = dynamic_cast<Component*>(owner->Components(i))) return component;
   return nullptr;
 }
 
-bool Shows(TCustomForm* window) { return window && window->Visible() && window->Handle()->isVisible(); }
+// The window shows where the window manager put it, its place unchanged
+// over a fifth of a second.
+bool Settled(TCustomForm* window) {
+  if (!window || !window->Visible() || !window->Handle()->windowHandle() || !window->Handle()->windowHandle()->isExposed())
+    return false;
+  const QPoint before = window->Handle()->mapToGlobal(QPoint());
+  QDeadlineTimer pause(200);
+  WaitFor([&pause] { return pause.hasExpired(); });
+  return window->Handle()->mapToGlobal(QPoint()) == before;
+}
 
 class DesignerFromReportCentre : public AppFixture {
 protected:
@@ -102,8 +113,8 @@ protected:
 
 TEST_F(DesignerFromReportCentre, TheInspectorEditsAPropertyWithTheMouseAndTheKeys) {
   InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
-    auto* inspector = OwnedWindow<TbrInspForm>(&designer);
-    ASSERT_TRUE(WaitFor([inspector] { return Shows(inspector); })) << "the inspector does not show";
+    auto* inspector = Owned<TbrInspForm>(&designer);
+    ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
     designer.SelectObject(QStringLiteral("Memo2"));
     int nameRow = -1;
     for (int i = 0; i < inspector->RowCount(); ++i)
@@ -120,6 +131,14 @@ TEST_F(DesignerFromReportCentre, TheInspectorEditsAPropertyWithTheMouseAndTheKey
                   QStringLiteral("e"), QStringLiteral("Return")});
     EXPECT_TRUE(WaitFor([] { return RunState().CurrentReport->FindObject(QStringLiteral("Note")) != nullptr; }))
         << "typed into the value edit: " << inspector->ValueEdit()->Text().toStdString();
+
+    // The object combo's list chooses the next object.
+    TComboBox* objects = Owned<TComboBox>(inspector);
+    PointerClick(CentreOf(objects));
+    ASSERT_TRUE(WaitFor([objects] { return objects->DroppedDown(); })) << "the object combo did not open";
+    KeyboardKeys({QStringLiteral("Down"), QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([inspector] { return inspector->InspectedObjectName != QStringLiteral("Note"); }))
+        << "the object combo chose nothing";
   });
 }
 
@@ -127,8 +146,8 @@ TEST_F(DesignerFromReportCentre, TheFieldListPicksAFieldWithTheMouse) {
   InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
     TbrInsFieldsForm* fields = nullptr;
     ASSERT_TRUE(WaitFor([&] {
-      fields = OwnedWindow<TbrInsFieldsForm>(&designer);
-      return Shows(fields);
+      fields = Owned<TbrInsFieldsForm>(&designer);
+      return Settled(fields);
     })) << "the field list does not show";
     ASSERT_GT(fields->DatasetsLB->Items()->Count(), 1) << "the field list offers no data sets";
     // Another data set and back to the first, whose fields are open.

@@ -22,6 +22,7 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -102,14 +103,12 @@ QWindow* WindowOf(TCustomForm* form) {
   return form->Handle()->windowHandle();
 }
 
-// Points the windows of the forms standing over the window from at to
-// (none when null). Setting it, even to the same window, makes the window
-// system judge again whether a modal window blocks them.
-void MoveSessionWindows(QWindow* from, QWindow* to) {
+// Calls fn with the window of every form standing over the window session.
+void ForEachSessionWindow(QWindow* session, const std::function<void(QWindow*)>& fn) {
   for (int i = 0; i < Screen->FormCount(); ++i)
     if (TCustomForm* form = Screen->Forms(i); form->HandleAllocated())
-      if (QWindow* window = form->Handle()->windowHandle(); window && window->transientParent() == from)
-        window->setTransientParent(to);
+      if (QWindow* window = form->Handle()->windowHandle(); window && window->transientParent() == session)
+        fn(window);
 }
 
 // Every control inside parent, parents before their children.
@@ -583,8 +582,10 @@ TModalResult TCustomForm::ShowModal() {
     f_->modal = false;
     f_->blockedByModal += enclosingBlocks;
     std::erase(ModalForms(), this);
-    if (HandleAllocated())
-      MoveSessionWindows(WindowOf(this), ModalForms().empty() ? nullptr : WindowOf(ModalForms().back()));
+    if (HandleAllocated()) {
+      QWindow* enclosing = ModalForms().empty() ? nullptr : WindowOf(ModalForms().back());
+      ForEachSessionWindow(WindowOf(this), [enclosing](QWindow* window) { window->setTransientParent(enclosing); });
+    }
     for (TCustomForm* form : blocked)
       if (onScreen(form)) --form->f_->blockedByModal;
     if (HandleAllocated()) Handle()->setWindowModality(Qt::NonModal);
@@ -593,9 +594,14 @@ TModalResult TCustomForm::ShowModal() {
     HandleNeeded();
     Handle()->setWindowModality(Qt::ApplicationModal);
     Show();
-    // Tool windows shown from OnShow came before this window: they were
-    // judged blocked by the enclosing modal window.
-    MoveSessionWindows(WindowOf(this), WindowOf(this));
+    // Tool windows shown from OnShow came before this window: the window
+    // system judged them blocked by the enclosing modal window, and the
+    // window manager may have put this window over them. Setting their
+    // owner again has them judged again; they go back over it.
+    ForEachSessionWindow(WindowOf(this), [modal = WindowOf(this)](QWindow* window) {
+      window->setTransientParent(modal);
+      window->raise();
+    });
     do {
       DialogSink().WaitModal(this);
       if (Application->Terminated()) f_->modalResult = mrCancel;
@@ -754,6 +760,10 @@ void TCustomForm::WMActivate(TMessage& message) {
   if (message.WParam != WA_INACTIVE) {
     f_->active = true;
     Screen->SetActiveForm(this);
+    // Windows standing over this one stay over it when it comes to the
+    // front: the window manager may have learnt too late that they belong
+    // to it (tool windows shown from a modal form's OnShow).
+    if (QWindow* window = Handle()->windowHandle()) ForEachSessionWindow(window, [](QWindow* over) { over->raise(); });
     if (!f_->activeControl) f_->activeControl = FindNextControl(nullptr, true, true, false);
     Activate();
     SetWindowFocus();
