@@ -552,7 +552,8 @@ void TCustomForm::BringToFront() {
 // The forms on the screen when a modal form opens take no input until it
 // closes; forms shown meanwhile belong to its session (see JoinModalSession).
 // A form's own modal showing lifts what enclosing sessions put on it: a
-// hidden form shown modally later (the engine's progress window) takes input.
+// form made once, hidden, and shown modally from a later modal form takes
+// input.
 TModalResult TCustomForm::ShowModal() {
   if (Visible() || !Enabled() || f_->modal)
     throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
@@ -831,10 +832,9 @@ void TCustomForm::CMShowingChanged(TMessage& message) {
   DefaultHandler(message);
 }
 
-// A form shown while a modal form runs belongs to that form's session (the
-// designer's inspector and field list, whoever opened the designer): its
-// window stands over the modal window, which leaves it its input. A modal
-// form stands on its own.
+// A form shown while a modal form runs belongs to that form's session (its
+// tool windows, whoever opened the modal form): its window stands over the
+// modal window, which leaves it its input. A modal form stands on its own.
 void TCustomForm::JoinModalSession() {
   TCustomForm* session = ModalForms().empty() || f_->modal ? nullptr : ModalForms().back();
   WindowOf(this)->setTransientParent(session ? WindowOf(session) : nullptr);
