@@ -48,10 +48,14 @@ void Tfrm_repcenter::FormShow() {
   if (!dm->repcent->Active()) dm->repcent->Open();
 }
 
-// Without a designer registered the design call does nothing.
+// Without a designer registered the design call does nothing. The
+// designer's preview builds the template with the variables the print
+// buttons set.
 void Tfrm_repcenter::fseditClick() {
   if (!dm->repcent->Active() || dm->repcent->IsEmpty()) return;
   TbrReport report(this);
-  if (LoadReportFile(report, ReportListFile(dm->repcent->FieldByName(QStringLiteral("reppath"))->AsString())))
-    OpenDesigner(report);
+  if (!LoadReportFile(report, ReportListFile(dm->repcent->FieldByName(QStringLiteral("reppath"))->AsString())))
+    return;
+  SetPrintVariables();
+  OpenDesigner(report);
 }

@@ -82,8 +82,10 @@ bool TemplateWalks(const TbrReport& report, const QString& adapterName) {
   return false;
 }
 
+void SetPrintVariables() { ReportVariables().SetVariable(QStringLiteral("dwmc"), Variant(CurrentSession.host)); }
+
 void PreviewReport(TbrReport& report, std::vector<TDataSet*> suspended) {
-  ReportVariables().SetVariable(QStringLiteral("dwmc"), Variant(CurrentSession.host));
+  SetPrintVariables();
   const TSuspendedDisplays waiting(std::move(suspended));
   if (report.PrepareReport()) Viewer()(report);
 }

@@ -28,8 +28,12 @@ bool LoadReportTemplate(TbrReport& report, const QString& fileName);
 // Whether a band of the report's template walks the adapter of that name.
 bool TemplateWalks(const TbrReport& report, const QString& adapterName);
 
-// Sets "dwmc" to the organisation's name, builds the loaded report and
-// hands it to the report viewer; the display updates of the suspended data
+// The report variables every print of the application sets: "dwmc", the
+// organisation's name. The designer's preview needs them too.
+void SetPrintVariables();
+
+// Sets the print variables, builds the loaded report and hands it to the
+// report viewer; the display updates of the suspended data
 // sets wait until then, so that grids on them do not follow the walk.
 void PreviewReport(TbrReport& report, std::vector<TDataSet*> suspended = {});
 

@@ -246,6 +246,7 @@ bool TbrReport::BuildDocument() {
       if (OnBeginDoc) OnBeginDoc();
       if (twoPass && !Terminated) {
         finalPass_ = false;
+        StartProgressLine(*this, LoadLocalizedString(brstr::FirstPassPrefix));
         state.DrawingDisabled = true;
         BuildPages();
         state.TotalPages = EMFPages.Count();
@@ -255,6 +256,7 @@ bool TbrReport::BuildDocument() {
       }
       finalPass_ = true;
       state.DrawingDisabled = false;
+      if (twoPass) StartProgressLine(*this, LoadLocalizedString(brstr::PagePrefix));
       if (!Terminated) BuildPages();
       if (!twoPass) state.TotalPages = EMFPages.Count();
       if (OnEndDoc) OnEndDoc();

@@ -62,6 +62,7 @@ constexpr int PrintFormCaption = 53040;  // the print dialog's texts run to 5305
 constexpr int FirstParityName = 53053;  // all, odd, even pages
 constexpr int PageOf = 55199;
 constexpr int ProgressCaption = 55203;
+constexpr int FirstPassPrefix = 55204;
 constexpr int PagePrefix = 55205;
 constexpr int Error = 55206;
 constexpr int PreviewCaption = 55207;

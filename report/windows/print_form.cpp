@@ -21,6 +21,7 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/picture.h"
 #include "platform/ui/graphics/print_pictures.h"
+#include "platform/ui/services/printer.h"
 #include "platform/ui/services/print_dialogs.h"
 #include "report/engine/report.h"
 #include "report/engine/strings.h"
@@ -28,6 +29,8 @@
 #include "report/windows/glyphs.h"
 #include "report/windows/page_list.h"
 #include "report/windows/speed_button.h"
+
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <memory>
@@ -54,10 +57,7 @@ TbrPrintForm::TbrPrintForm(TComponent* owner) : TForm(owner) {
   CB2->SetItemIndex(0);
   CB2->SetLeft(Label5->Left() + Label5->Width() + 11);
 
-  TbrPrinter& printer = ReportPrinter();
-  for (const QString& name : printer.Printers()) CB1->Items()->Add(name);
-  OldPrinterIndex = printer.PrinterIndex();
-  CB1->SetItemIndex(OldPrinterIndex);
+  ListInstalledPrinters();
   OnCloseQuery = [this](TObject*, bool& canClose) { CheckBeforeClose(canClose); };
   // A dialog that does not end with OK leaves the printer as it was.
   OnClose = [this](TObject*, TCloseAction&) {
@@ -129,6 +129,19 @@ void TbrPrintForm::Localize() {
       {Label3, 53051},    {Label5, 53052},     {Button1, brstr::Ok},            {Button2, brstr::Cancel}};
   for (const auto& [control, id] : captions) control->SetText(LoadLocalizedString(id));
   for (int i = 0; i < 3; ++i) CB2->Items()->Add(LoadLocalizedString(brstr::FirstParityName + i));
+}
+
+// The list holds the installed printers only: the engine's virtual printer
+// (the last entry) prints nowhere. While the engine is on it, the dialog
+// opens on the system's current printer, which then prints.
+void TbrPrintForm::ListInstalledPrinters() {
+  TbrPrinter& printer = ReportPrinter();
+  const QStringList& names = printer.Printers();
+  for (int i = 0; i < printer.VirtualPrinterIndex(); ++i) CB1->Items()->Add(names.at(i));
+  OldPrinterIndex = printer.PrinterIndex();
+  const int systemIndex = printer.Printer() ? printer.Printer()->PrinterIndex() : -1;
+  CB1->SetItemIndex(printer.IsVirtual() ? systemIndex : OldPrinterIndex);
+  PrinterSelected();
 }
 
 void TbrPrintForm::PrinterSelected() {

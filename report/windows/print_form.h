@@ -1,6 +1,7 @@
 // TbrPrintForm: the print dialog. The caller (the preview's print command)
 // creates it, fills the copies and collation, shows it and reads the choice
-// back: the printer (the engine's printer switches as the user picks one and
+// back: the printer (one of the installed ones: the engine's virtual printer
+// prints nowhere; the engine's printer switches as the user picks one and
 // returns to the old one unless the dialog ends with OK), all pages, the
 // current page or a page list, copies, collation and odd or even pages. A
 // page list that does not parse or names no page keeps the dialog open with
@@ -77,6 +78,7 @@ private:
   void BuildPagesGroup();
   void BuildCopiesGroup();
   void Localize();
+  void ListInstalledPrinters();
   void PrinterSelected();
   void PropertiesClick();
   void StepCopies(int step);

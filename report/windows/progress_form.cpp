@@ -26,6 +26,11 @@ TLabel* MakeCentredLabel(TbrProgressForm* form, int top) {
   return label;
 }
 
+void StartLine(TbrProgressForm& form, const QString& prefix) {
+  form.Prefix = prefix;
+  form.Label1->SetCaption(prefix + QStringLiteral("  1"));
+}
+
 }  // namespace
 
 TbrProgressForm::TbrProgressForm(TComponent* owner) : TForm(owner) {
@@ -93,8 +98,7 @@ bool RunWithProgress(TbrReport& report, const QString& prefix, const std::functi
   QString caption = LoadLocalizedString(brstr::ProgressCaption);
   if (!report.Title.isEmpty()) caption += QStringLiteral(" - ") + report.Title;
   form.SetCaption(caption);
-  form.Prefix = prefix;
-  form.Label1->SetCaption(prefix + QStringLiteral("  1"));
+  StartLine(form, prefix);
   // Only Cancel counts as cancelling: a script's STOPREPORT ends a build
   // that is then done.
   form.OnStart = [&work](TbrProgressForm* running) {
@@ -104,6 +108,10 @@ bool RunWithProgress(TbrReport& report, const QString& prefix, const std::functi
   const TModalResult result = form.Show(&report);
   form.OnStart = nullptr;
   return result == mrOk;
+}
+
+void StartProgressLine(const TbrReport& report, const QString& prefix) {
+  if (ProgressForm().Runs(&report)) StartLine(ProgressForm(), prefix);
 }
 
 void ShowProgressLine(int n, int total) {

@@ -59,6 +59,10 @@ TbrProgressForm& ProgressForm();
 // window's Cancel stopped it.
 bool RunWithProgress(TbrReport& report, const QString& prefix, const std::function<void()>& work);
 
+// Starts the progress line of a pass of report's run (the prefix, then
+// "  1"); nothing when the window runs no work of report.
+void StartProgressLine(const TbrReport& report, const QString& prefix);
+
 // The progress line of step n: the prefix, n and, when total is positive,
 // "从" and the total; pending events are then handled, so Cancel acts.
 void ShowProgressLine(int n, int total);

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/dialog_sink.h"
@@ -25,6 +26,7 @@
 #include "report_test_support.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
@@ -103,6 +105,19 @@ struct PrintCase {
   int parity;
   std::vector<int> sheets;
 };
+
+// The progress line names the pass: the first of two passes counts under
+// "第一遍处理:", the final one under "正在处理页:".
+TEST_F(PrintingTest, TheProgressLineNamesEachPassOfATwoPassBuild) {
+  report_.DoublePass = true;
+  QStringList prefixes;
+  report_.OnBeginBand = [&prefixes](TbrBand*) {
+    const QString prefix = ProgressForm().Label1->Caption().section(QStringLiteral("  "), 0, 0);
+    if (prefixes.isEmpty() || prefixes.back() != prefix) prefixes << prefix;
+  };
+  ASSERT_TRUE(report_.PrepareReport());
+  EXPECT_EQ(prefixes, QStringList({QStringLiteral("第一遍处理:"), QStringLiteral("正在处理页:")}));
+}
 
 // A file cannot make copies itself: the run sends every copy.
 TEST_F(PrintingTest, SheetsFollowTheListCopiesCollationAndParity) {

@@ -14,6 +14,8 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/glyph_cache.h"
+#include "platform/ui/services/printer.h"
+#include "report/engine/strings.h"
 #include "report/printing/report_printer.h"
 #include "report/windows/combo_edit.h"
 #include "report/windows/docking.h"
@@ -21,6 +23,7 @@
 #include "report/windows/print_form.h"
 #include "report/windows/speed_button.h"
 #include "tests/support/key_input.h"
+#include "private_cups_queue.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
@@ -381,6 +384,30 @@ TEST_F(PrintFormTest, ACancelledDialogLeavesThePrinterAsItWas) {
   };
   EXPECT_EQ(form_->ShowModal(), mrCancel);
   EXPECT_EQ(printer.PrinterIndex(), before);
+}
+
+// The virtual printer prints nowhere: the dialog lists the installed
+// printers only, and opens on the system's current one while the engine is
+// on the virtual printer, which a cancelled dialog leaves it on.
+TEST(PrintFormPrinters, TheDialogOffersTheInstalledPrintersOnly) {
+  TTestDialogSink sink;
+  auto queue = std::make_unique<PrivateCupsQueue>();
+  ASSERT_TRUE(queue->Started()) << queue->Error().toStdString();
+  SetPrinter(std::make_unique<TPrinter>());
+  TbrPrinter& printer = ReportPrinter();
+  printer.SetPrinterIndex(printer.VirtualPrinterIndex());
+  {
+    TbrPrintForm form(nullptr);
+    ASSERT_EQ(form.CB1->Items()->Count(), printer.VirtualPrinterIndex());
+    EXPECT_EQ(form.CB1->Items()->IndexOf(LoadLocalizedString(brstr::VirtualPrinter)), -1);
+    EXPECT_EQ(form.CB1->Items()->Get(form.CB1->ItemIndex()), PrivateCupsQueue::QueueName());
+    EXPECT_FALSE(printer.IsVirtual()) << "the chosen printer prints";
+    sink.OnModal = [&form](TCustomForm*) { form.Button2->Click(); };
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_TRUE(printer.IsVirtual());
+  }
+  queue.reset();
+  SetPrinter(std::make_unique<TPrinter>());  // the machine's printers again
 }
 
 }  // namespace

@@ -19,9 +19,13 @@
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,6 +90,25 @@ bool FixedSize(TFormBorderStyle style) {
 TShortCutResolver& Resolver() {
   static TShortCutResolver resolver;
   return resolver;
+}
+
+// The forms inside ShowModal, the innermost last.
+std::vector<TCustomForm*>& ModalForms() {
+  static std::vector<TCustomForm*> forms;
+  return forms;
+}
+
+QWindow* WindowOf(TCustomForm* form) {
+  form->Handle()->winId();  // the window system's window exists from here on
+  return form->Handle()->windowHandle();
+}
+
+// Calls fn with the window of every form standing over the window session.
+void ForEachSessionWindow(QWindow* session, const std::function<void(QWindow*)>& fn) {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (TCustomForm* form = Screen->Forms(i); form->HandleAllocated())
+      if (QWindow* window = form->Handle()->windowHandle(); window && window->transientParent() == session)
+        fn(window);
 }
 
 // Every control inside parent, parents before their children.
@@ -526,6 +549,11 @@ void TCustomForm::BringToFront() {
   Handle()->activateWindow();
 }
 
+// The forms on the screen when a modal form opens take no input until it
+// closes; forms shown meanwhile belong to its session (see JoinModalSession).
+// A form's own modal showing lifts what enclosing sessions put on it: a
+// form made once, hidden, and shown modally from a later modal form takes
+// input.
 TModalResult TCustomForm::ShowModal() {
   if (Visible() || !Enabled() || f_->modal)
     throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
@@ -536,12 +564,14 @@ TModalResult TCustomForm::ShowModal() {
   const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   std::vector<TCustomForm*> blocked;
   for (int i = 0; i < Screen->FormCount(); ++i)
-    if (TCustomForm* form = Screen->Forms(i); form != this) {
+    if (TCustomForm* form = Screen->Forms(i); form != this && form->Visible()) {
       ++form->f_->blockedByModal;
       blocked.push_back(form);
     }
+  const int enclosingBlocks = std::exchange(f_->blockedByModal, 0);
   f_->modal = true;
   f_->modalResult = mrNone;
+  ModalForms().push_back(this);
   // A form may be freed while this one is modal; only those still on the
   // screen are unblocked.
   const auto onScreen = [](const TCustomForm* form) {
@@ -551,6 +581,12 @@ TModalResult TCustomForm::ShowModal() {
   };
   const auto finish = [&] {
     f_->modal = false;
+    f_->blockedByModal += enclosingBlocks;
+    std::erase(ModalForms(), this);
+    if (HandleAllocated()) {
+      QWindow* enclosing = ModalForms().empty() ? nullptr : WindowOf(ModalForms().back());
+      ForEachSessionWindow(WindowOf(this), [enclosing](QWindow* window) { window->setTransientParent(enclosing); });
+    }
     for (TCustomForm* form : blocked)
       if (onScreen(form)) --form->f_->blockedByModal;
     if (HandleAllocated()) Handle()->setWindowModality(Qt::NonModal);
@@ -559,6 +595,14 @@ TModalResult TCustomForm::ShowModal() {
     HandleNeeded();
     Handle()->setWindowModality(Qt::ApplicationModal);
     Show();
+    // Tool windows shown from OnShow came before this window: the window
+    // system judged them blocked by the enclosing modal window, and the
+    // window manager may have put this window over them. Setting their
+    // owner again has them judged again; they go back over it.
+    ForEachSessionWindow(WindowOf(this), [modal = WindowOf(this)](QWindow* window) {
+      window->setTransientParent(modal);
+      window->raise();
+    });
     do {
       DialogSink().WaitModal(this);
       if (Application->Terminated()) f_->modalResult = mrCancel;
@@ -717,6 +761,10 @@ void TCustomForm::WMActivate(TMessage& message) {
   if (message.WParam != WA_INACTIVE) {
     f_->active = true;
     Screen->SetActiveForm(this);
+    // Windows standing over this one stay over it when it comes to the
+    // front: the window manager may have learnt too late that they belong
+    // to it (tool windows shown from a modal form's OnShow).
+    if (QWindow* window = Handle()->windowHandle()) ForEachSessionWindow(window, [](QWindow* over) { over->raise(); });
     if (!f_->activeControl) f_->activeControl = FindNextControl(nullptr, true, true, false);
     Activate();
     SetWindowFocus();
@@ -766,6 +814,7 @@ void TCustomForm::CMShowingChanged(TMessage& message) {
       PlaceWindow();
       f_->placed = true;
     }
+    JoinModalSession();
     QWidget* window = Handle();
     switch (f_->windowState) {
       case wsMaximized: window->showMaximized(); break;
@@ -781,6 +830,14 @@ void TCustomForm::CMShowingChanged(TMessage& message) {
     }
   }
   DefaultHandler(message);
+}
+
+// A form shown while a modal form runs belongs to that form's session (its
+// tool windows, whoever opened the modal form): its window stands over the
+// modal window, which leaves it its input. A modal form stands on its own.
+void TCustomForm::JoinModalSession() {
+  TCustomForm* session = ModalForms().empty() || f_->modal ? nullptr : ModalForms().back();
+  WindowOf(this)->setTransientParent(session ? WindowOf(session) : nullptr);
 }
 
 void TCustomForm::CMTextChanged(TMessage& message) {

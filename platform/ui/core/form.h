@@ -131,8 +131,9 @@ public:
   void Show();
   void Hide();
   void BringToFront();
-  // Runs the form modally (the dialog sink waits): the other forms take no
-  // input until ModalResult becomes non-zero. Then OnCloseQuery and OnClose
+  // Runs the form modally (the dialog sink waits): the forms showing take no
+  // input until ModalResult becomes non-zero; forms shown meanwhile (its
+  // tool windows) stand over it and take input. Then OnCloseQuery and OnClose
   // (caHide) decide: a refusal (or caNone) sets ModalResult back to 0 and the
   // form stays; caFree releases it. Returns ModalResult. Raises
   // EInvalidOperation "Cannot make a visible window modal" when the form is
@@ -213,6 +214,7 @@ private:
   void PlaceWindow();
   void SetWindowFocus();
   void CloseModal();
+  void JoinModalSession();
   int MenuBarHeight() const;
 
   std::unique_ptr<Private> f_;

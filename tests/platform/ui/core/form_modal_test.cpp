@@ -8,6 +8,7 @@
 #include "platform/ui/core/screen.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -81,24 +82,62 @@ TEST(FormModal, RefusedCloseKeepsTheFormUntilAllowed) {
   EXPECT_EQ(form.log, QStringList({"show", "query", "query", "close", "hide"}));
 }
 
+// A form whose one control counts the clicks it takes.
+class TClickCountingForm : public TProbeForm {
+public:
+  TClickCountingForm() : TProbeForm(nullptr) {
+    probe = new TProbeControl(this, &log, QStringLiteral("probe"));
+    probe->SetParent(this);
+    probe->OnClick = [this](TObject*) { ++clicks; };
+  }
+
+  void ClickProbe() { ::Click(probe->Handle(), 2, 2); }
+
+  QStringList log;
+  TProbeControl* probe;
+  int clicks = 0;
+};
+
 TEST(FormModal, CloseInsideAnswersCancelAndOtherFormsTakeNoInput) {
   TTestDialogSink sink;
-  TProbeForm behind(nullptr);
-  QStringList behindLog;
-  auto* probe = new TProbeControl(&behind, &behindLog, QStringLiteral("behind"));
-  probe->SetParent(&behind);
-  int clicks = 0;
-  probe->OnClick = [&clicks](TObject*) { ++clicks; };
+  TClickCountingForm behind;
   behind.Show();
   TDialogForm form(nullptr);
   sink.OnModal = [&](TCustomForm* modal) {
-    Click(probe->Handle(), 2, 2);
+    behind.ClickProbe();
     modal->Close();
   };
   EXPECT_EQ(form.ShowModal(), mrCancel);
-  EXPECT_EQ(clicks, 0);
-  Click(probe->Handle(), 2, 2);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(behind.clicks, 0);
+  behind.ClickProbe();
+  EXPECT_EQ(behind.clicks, 1);
+}
+
+// A modal form's session: a form shown while it runs (its tool window)
+// takes input and stands over it, and stands alone once it closes; a hidden
+// form shown modally from inside takes input although it existed before
+// (a window made once and reused).
+TEST(FormModal, FormsShownDuringTheSessionTakeInput) {
+  TTestDialogSink sink;
+  TDialogForm progress(nullptr);  // made before, hidden
+  TDialogForm form(nullptr);
+  TClickCountingForm tool;
+  TModalResult progressResult = mrNone;
+  sink.OnModal = [&](TCustomForm* modal) {
+    if (modal == &progress) {
+      Click(progress.ok->Handle(), 3, 3);
+      return;
+    }
+    tool.Show();
+    tool.ClickProbe();
+    EXPECT_EQ(tool.Handle()->windowHandle()->transientParent(), form.Handle()->windowHandle());
+    progressResult = progress.ShowModal();
+    modal->SetModalResult(mrOk);
+  };
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_EQ(tool.clicks, 1);
+  EXPECT_EQ(progressResult, mrOk);
+  EXPECT_EQ(tool.Handle()->windowHandle()->transientParent(), nullptr);
 }
 
 TEST(FormModal, TheCallingWindowIsActiveAgainOnceTheFormCloses) {

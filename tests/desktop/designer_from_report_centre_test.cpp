@@ -1,0 +1,195 @@
+// The report designer as the application opens it, on an X server with a
+// window manager: the report centre (报表设置) is modal, and its 修改报表
+// opens the designer modally over it. The designer's tool windows belong to
+// its session: the object inspector and the field list take the pointer and
+// the keyboard. Its preview builds the template with what the print buttons
+// give it.
+#include "app_fixture.h"
+#include "pointer.h"
+
+#include "app/login/current_session.h"
+#include "app/data_module/data_module.h"
+#include "app/reports/report_centre_form.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_set.h"
+#include "platform/data/field.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combo_box.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/core/form.h"
+#include "platform/ui/core/message_dialogs.h"
+#include "report/designer/designer_contract.h"
+#include "report/designer/designer_form.h"
+#include "report/designer/designer_windows.h"
+#include "report/designer/field_windows.h"
+#include "report/designer/inspector.h"
+#include "report/engine/globals.h"
+#include "report/engine/page.h"
+#include "report/engine/report.h"
+#include "report/objects/view.h"
+#include "report/printing/prepared_pages.h"
+#include "report/windows/preview_form.h"
+#include "report/windows/progress_form.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QChar>
+#include <QtCore/QStringList>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QPoint>
+#include <QtGui/QWindow>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Component>
+Component* Owned(TComponent* owner) {
+  for (int i = 0; i < owner->ComponentCount(); ++i)
+    if (auto* component = dynamic_cast<Component*>(owner->Components(i))) return component;
+  return nullptr;
+}
+
+// The window shows where the window manager put it, its place unchanged
+// over a fifth of a second.
+bool Settled(TCustomForm* window) {
+  if (!window || !window->Visible() || !window->Handle()->windowHandle() || !window->Handle()->windowHandle()->isExposed())
+    return false;
+  const QPoint before = window->Handle()->mapToGlobal(QPoint());
+  QDeadlineTimer pause(200);
+  WaitFor([&pause] { return pause.hasExpired(); });
+  return window->Handle()->mapToGlobal(QPoint()) == before;
+}
+
+class DesignerFromReportCentre : public AppFixture {
+protected:
+  DesignerFromReportCentre() {
+    RegisterDesignerForm();
+    InstallDesignerWindows();
+  }
+  ~DesignerFromReportCentre() override { DesignerClass() = {}; }
+
+  // Opens the report centre's template of that name in the designer with
+  // the mouse, and runs steps once the designer shows;
+  // the designer then closes without saving.
+  void InDesigner(const QString& reportName, const std::function<void(TbrDesignerForm& designer)>& steps) {
+    Tfrm_repcenter centre(nullptr);
+    bool designed = false;
+    sink.OnMessageBox = [](const TMessageBoxCall&) { return mrNo; };  // the template file stays as built
+    sink.OnModal = [&](TCustomForm* shown) {
+      if (shown == &centre) {
+        ASSERT_TRUE(WaitFor([&] { return centre.Handle()->isActiveWindow(); }));
+        TDataSet* reports = data->repcent;
+        for (reports->First(); !reports->Eof(); reports->Next())
+          if (reports->FieldByName(QStringLiteral("repmc"))->AsString() == reportName) break;
+        ASSERT_FALSE(reports->Eof()) << "no report " << reportName.toStdString();
+        PointerClick(CentreOf(centre.fsedit));
+        EXPECT_TRUE(WaitFor([&] { return designed; })) << "修改报表 opened no designer";
+        return;
+      }
+      auto* designer = dynamic_cast<TbrDesignerForm*>(shown);
+      if (!designer) {
+        if (OtherWindow) OtherWindow(shown);
+        return;  // the designer's own modal windows close unless handled
+      }
+      designed = true;
+      // The window manager activates the tool windows shown after it.
+      if (WaitFor([designer] { return designer->Handle()->windowHandle()->isExposed(); }))
+        steps(*designer);
+      else
+        ADD_FAILURE() << "the designer never showed";
+    };
+    centre.ShowModal();
+    sink.OnModal = nullptr;
+    sink.OnMessageBox = nullptr;
+  }
+
+  // Handles the modal windows the designer opens.
+  std::function<void(TCustomForm* shown)> OtherWindow;
+};
+
+TEST_F(DesignerFromReportCentre, TheInspectorEditsAPropertyWithTheMouseAndTheKeys) {
+  InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
+    auto* inspector = Owned<TbrInspForm>(&designer);
+    ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
+    designer.SelectObject(QStringLiteral("Memo2"));
+    int nameRow = -1;
+    for (int i = 0; i < inspector->RowCount(); ++i)
+      if (inspector->RowName(i) == QStringLiteral("Name")) nameRow = i;
+    ASSERT_GT(nameRow, 0);
+    SaveScreen(QStringLiteral("designer-inspector"));
+
+    auto* rows = dynamic_cast<TWinControl*>(inspector->ValueEdit()->Parent());
+    const int top = nameRow * inspector->RowHeight();
+    PointerClick(CentreOf(rows, TRect{5, top, inspector->SplitPosition() - 2, top + inspector->RowHeight()}));
+    ASSERT_TRUE(WaitFor([&] { return inspector->CurrentRow() == nameRow; })) << "the click on the row was lost";
+    PointerClick(CentreOf(inspector->ValueEdit()));
+    KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("N"), QStringLiteral("o"), QStringLiteral("t"),
+                  QStringLiteral("e"), QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([] { return RunState().CurrentReport->FindObject(QStringLiteral("Note")) != nullptr; }))
+        << "typed into the value edit: " << inspector->ValueEdit()->Text().toStdString();
+
+    // The object combo's list chooses the next object.
+    TComboBox* objects = Owned<TComboBox>(inspector);
+    PointerClick(CentreOf(objects));
+    ASSERT_TRUE(WaitFor([objects] { return objects->DroppedDown(); })) << "the object combo did not open";
+    KeyboardKeys({QStringLiteral("Down"), QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([inspector] { return inspector->InspectedObjectName != QStringLiteral("Note"); }))
+        << "the object combo chose nothing";
+  });
+}
+
+TEST_F(DesignerFromReportCentre, TheFieldListPicksAFieldWithTheMouse) {
+  InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
+    TbrInsFieldsForm* fields = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      fields = Owned<TbrInsFieldsForm>(&designer);
+      return Settled(fields);
+    })) << "the field list does not show";
+    ASSERT_GT(fields->DatasetsLB->Items()->Count(), 1) << "the field list offers no data sets";
+    // Another data set and back to the first, whose fields are open.
+    for (const int set : {1, 0}) {
+      PointerClick(CentreOf(fields->DatasetsLB, fields->DatasetsLB->ItemRect(set)));
+      ASSERT_TRUE(WaitFor([&] { return fields->DatasetsLB->ItemIndex() == set; })) << "the click on the data set was lost";
+    }
+    ASSERT_GT(fields->FieldsLB->Items()->Count(), 1);
+    SaveScreen(QStringLiteral("designer-field-list"));
+    PointerClick(CentreOf(fields->FieldsLB, fields->FieldsLB->ItemRect(1)));
+    ASSERT_TRUE(WaitFor([&] { return fields->FieldsLB->ItemIndex() == 1; })) << "the click on the field was lost";
+    EXPECT_TRUE(fields->DraggedField().endsWith(fields->FieldsLB->Items()->Get(1) + QLatin1Char('"')))
+        << fields->DraggedField().toStdString();
+  });
+}
+
+// The goods list's heading shows the organisation's name, the report
+// variable "dwmc" that the print buttons set.
+TEST_F(DesignerFromReportCentre, ThePreviewBuildsTheTemplateWithThePrintVariables) {
+  CurrentSession.host = QStringLiteral("华北分公司");
+  QStringList firstPageTexts;
+  OtherWindow = [&](TCustomForm* shown) {
+    if (auto* progress = dynamic_cast<TbrProgressForm*>(shown)) {  // the build runs in it
+      WaitFor([progress] { return progress->ModalResult() != mrNone; });
+      return;
+    }
+    auto* preview = dynamic_cast<TbrPreviewForm*>(shown);
+    ASSERT_NE(preview, nullptr) << "no preview opened";
+    ASSERT_TRUE(preview->Pages() && preview->Pages()->Count() > 0);
+    TbrPage& page = preview->Pages()->ObjectsToPage(0);
+    for (int i = 0; i < page.Count(); ++i) firstPageTexts << page.Object(i)->Memo->Text().remove(QChar(1)).trimmed();
+    SaveScreen(QStringLiteral("designer-preview"));
+  };
+  InDesigner(QStringLiteral("货品资料一览表"), [&](TbrDesignerForm& designer) {
+    QWidget* window = designer.Handle();
+    PointerClick(window->mapToGlobal(QPoint(window->width() - 20, window->height() - 8)));  // the status bar
+    ASSERT_TRUE(WaitFor([&] { return designer.Handle()->isActiveWindow(); }));
+    KeyboardKeys({QStringLiteral("ctrl+p")});
+    EXPECT_TRUE(WaitFor([&] { return !firstPageTexts.isEmpty(); })) << "Ctrl+P showed no preview";
+  });
+  for (const TMessageBoxCall& call : sink.Calls) ADD_FAILURE() << "a message: " << call.Text.toStdString();
+  EXPECT_TRUE(firstPageTexts.contains(QStringLiteral("华北分公司"))) << firstPageTexts.join(u'|').toStdString();
+}
+
+}  // namespace
