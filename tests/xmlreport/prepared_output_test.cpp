@@ -77,6 +77,10 @@ TEST_F(XmlReportOutput, APageListNamingNoPagePrintsNothingAndSaysSo) {
 
 TEST_F(XmlReportOutput, ExportWithoutAFilterSaysNoneIsRegistered) {
   EXPECT_FALSE(report.PreparedPages().Export(nullptr));
+  EXPECT_TRUE(sink.Calls.empty()) << "a silent report only lists the error";
+  EXPECT_EQ(report.ErrorList().Text(), "No export filter is registered\r\n");
+  report.EngineOptions()->SilentMode = false;
+  EXPECT_FALSE(report.PreparedPages().Export(nullptr));
   EXPECT_EQ(sink.LastText(), "No export filter is registered");
 
   struct Counting : TxrExportFilter {
@@ -112,6 +116,42 @@ TEST_F(XmlReportOutput, ClickedLinksGoToTheirPageOrAnchorAndHoveringShowsTheLink
   EXPECT_EQ(preview.calls, QStringList({"page 3", QStringLiteral("page 3 at %1").arg(std::lround(report.Engine().CurY))}));
 }
 
+// The page count pdfinfo reads in the file; -1 without pdfinfo.
+int PdfPageCount(const QString& file) {
+  QProcess info;
+  info.start("pdfinfo", {file});
+  if (!info.waitForFinished(20000)) return -1;
+  const QRegularExpressionMatch pages =
+      QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+  return pages.hasMatch() ? pages.captured(1).toInt() : 0;
+}
+
+// With no printer installed, a file name still gets its PDF, every copy in
+// it; a file that cannot be made is a failed print.
+TEST_F(XmlReportOutput, WithoutAPrinterAFileGetsEveryCopyAndAFileNotMadeFails) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("copies.pdf");
+  const struct {
+    bool collate;
+    QList<int> hooked;
+  } cases[] = {{true, {1, 2, 3, 1, 2, 3}}, {false, {1, 2, 3}}};
+  for (const auto& c : cases) {
+    printed.clear();
+    QFile::remove(file);
+    GetPrinters().Printer()->FileName = file;
+    report.PrintOptions()->Copies = 2;
+    report.PrintOptions()->Collate = c.collate;
+    EXPECT_TRUE(report.PreparedPages().Print());
+    EXPECT_EQ(printed, c.hooked);
+    ASSERT_TRUE(QFile::exists(file)) << c.collate;
+    const int pages = PdfPageCount(file);
+    if (pages < 0) GTEST_SKIP() << "pdfinfo is not installed";
+    EXPECT_EQ(pages, 6) << "collated: " << c.collate;
+  }
+  GetPrinters().Printer()->FileName = dir.filePath("missing/folder/orders.pdf");
+  EXPECT_FALSE(report.PreparedPages().Print());
+}
+
 TEST_F(XmlReportOutput, PrintingToAFileWritesAPdfOfThreePages) {
   SetPrinters(std::make_unique<TxrPrinters>(QStringList{"Office"}, "Office"));
   QTemporaryDir dir;
@@ -119,10 +159,9 @@ TEST_F(XmlReportOutput, PrintingToAFileWritesAPdfOfThreePages) {
   GetPrinters().Printer()->FileName = file;
   EXPECT_TRUE(report.PreparedPages().Print());
   ASSERT_TRUE(QFile::exists(file));
-  QProcess info;
-  info.start("pdfinfo", {file});
-  if (!info.waitForFinished(20000)) GTEST_SKIP() << "pdfinfo is not installed";
-  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+3")));
+  const int pages = PdfPageCount(file);
+  if (pages < 0) GTEST_SKIP() << "pdfinfo is not installed";
+  EXPECT_EQ(pages, 3);
 
   // The second page as a picture: its header reads "Page 2", so ink lies in the header's place.
   QProcess render;
