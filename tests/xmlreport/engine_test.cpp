@@ -1,7 +1,9 @@
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -14,6 +16,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
 #include "xmlreport/engine/engine.h"
@@ -290,6 +293,13 @@ TEST_F(XmlReportEngine, AColumnHeaderRepeatsAtTheTopOfEachColumn) {
     if (band->ClassName() == "TxrColumnHeader") headers << QStringLiteral("%1,%2").arg(band->Left()).arg(band->Top());
   EXPECT_EQ(headers, QStringList({"0,0", "359.055,0"}));
   EXPECT_EQ(report.PreparedPages().Count(), 1);
+  QImage picture(794, 1123, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  TCanvas canvas;
+  canvas.AttachDevice(&picture);
+  report.PreparedPages().DrawPage(0, &canvas, 1, 1, 0, 0);
+  canvas.Detach();
+  EXPECT_TRUE(SavePictureToLookAt(picture, "xmlreport_column_headers.png"));
 }
 
 // A stretching text object keeps its mode through the saves and reloads of
@@ -322,6 +332,38 @@ TEST_F(XmlReportEngine, StretchingAndStylesLastThroughRepeatedRuns) {
   const auto* kept = static_cast<TxrMemoView*>(report.FindObjectByName("Tall"));
   EXPECT_EQ(kept->StretchMode, smActualHeight);
   EXPECT_EQ(kept->Frame()->Width, 2);
+}
+
+// Each published property of a text object comes back from a stored file
+// and from the saves and reloads around two runs.
+TEST_F(XmlReportEngine, EveryPublishedTextPropertyLastsThroughStorageAndRuns) {
+  const std::pair<const char*, Variant> properties[] = {
+      {"AutoWidth", true},        {"AllowExpressions", false}, {"AllowHTMLTags", true},   {"BrushStyle", 1},
+      {"CharSpacing", 1.5},       {"Color", 255},              {"DataField", "Name"},     {"ExpressionDelimiters", "<,>"},
+      {"GapX", 3.5},              {"GapY", 2.5},               {"HAlign", 1},             {"HideZeros", true},
+      {"LineSpacing", 4.0},       {"ParagraphGap", 2.0},       {"ParentFont", false},     {"Rotation", 90},
+      {"RTLReading", true},       {"StretchMode", 1},          {"SuppressRepeated", true}, {"Underlines", true},
+      {"WordBreak", true},        {"WordWrap", false},         {"VAlign", 2}};
+  TxrMemoView* memo = AddMemo(AddBand<TxrReportTitle>(0, 40), "text");
+  memo->SetName("Text");
+  for (const auto& [name, value] : properties) SetPropValue(memo, name, value);
+  const auto expectKept = [&](TxrReport& holder, const char* road) {
+    const TObject* kept = holder.FindObjectByName("Text");
+    ASSERT_NE(kept, nullptr) << road;
+    for (const auto& [name, value] : properties)
+      EXPECT_EQ(VarToStr(GetPropValue(kept, name, false)), VarToStr(value)) << road << ": " << name;
+  };
+  TMemoryStream stored;
+  report.SaveToStream(stored);
+  stored.SetPosition(0);
+  TxrReport loaded(nullptr);
+  loaded.EngineOptions()->SilentMode = true;
+  EXPECT_TRUE(loaded.LoadFromStream(stored).isEmpty());
+  expectKept(loaded, "loaded");
+  for (const char* run : {"first run", "second run"}) {
+    Run();
+    expectKept(report, run);
+  }
 }
 
 TEST_F(XmlReportEngine, ColumnsOfRecordsFillARowLeftToRight) {

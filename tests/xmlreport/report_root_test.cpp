@@ -2,6 +2,7 @@
 #include "platform/rtl/stream.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/core/timer.h"
 #include "platform/ui/graphics/recording_canvas.h"
 #include "script/scope.h"
 #include "tests/support/picture_output.h"
@@ -11,6 +12,8 @@
 #include "xmlreport/engine/expression_cache.h"
 #include "xmlreport/engine/password_form.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -180,6 +183,24 @@ TEST_F(XmlReportRoot, GeometryAndCountsBeyondWhatAPageHoldsAreRefusedWithTheFile
   TRecordingCanvas canvas(100, 100);
   report.PreparedPages().DrawPage(0, &canvas, 6.25, 6.25, 0, 0);
   EXPECT_FALSE(canvas.Operations().empty());
+}
+
+TEST_F(XmlReportRoot, TheReportStoresItsDataSetAndItsTimerRunsItOnceWhenEnabled) {
+  report.SetDataSet(orders);
+  TMemoryStream stored;
+  report.SaveToStream(stored);
+  EXPECT_TRUE(stored.Bytes().contains("DataSet=\"Orders\"")) << stored.Bytes().toStdString();
+
+  AddMemo(AddBand<TxrReportTitle>(0, 20), "title");
+  TTimer& timer = report.RerunTimer();
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(timer.Interval(), 50);
+  timer.SetEnabled(true);
+  QElapsedTimer waited;
+  waited.start();
+  while (report.PreparedPages().Count() == 0 && waited.elapsed() < 5000) QCoreApplication::processEvents();
+  EXPECT_EQ(report.PreparedPages().Count(), 1);
+  EXPECT_FALSE(timer.Enabled());
 }
 
 TEST_F(XmlReportRoot, APasswordIsStoredShiftedAndReadBackPlain) {
