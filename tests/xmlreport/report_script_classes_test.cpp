@@ -190,12 +190,15 @@ TEST_F(ReportScriptClasses, AnEndlessReportScriptStopsOnCancelOrAtTheTimeLimit) 
   auto* title = fixture->AddBand<TxrReportTitle>(0, 20);
   title->SetName(QStringLiteral("Title"));
   title->OnBeforePrint = QStringLiteral("Spin");
-  fixture->report.ScriptText()->SetText(EventScript("Spin", "  while True do i := i + 1;", "var i: Integer;\r\n"));
   TxrReport& report = fixture->report;
   report.RunTimeLimit = 300;
-  EXPECT_FALSE(fixture->Prepare());
-  EXPECT_EQ(report.ErrorList().Text(),
-            "The run took longer than its time limit while the script of Title (Spin) ran\r\n");
+  for (const char* loop : {"  while True do i := i + 1;", "  while True do try i := i + 1; except end;"}) {
+    report.ScriptText()->SetText(EventScript("Spin", loop, "var i: Integer;\r\n"));
+    EXPECT_FALSE(fixture->Prepare()) << loop;
+    EXPECT_EQ(report.ErrorList().Text(),
+              "The run took longer than its time limit while the script of Title (Spin) ran\r\n");
+  }
+  report.ScriptText()->SetText(EventScript("Spin", "  while True do i := i + 1;", "var i: Integer;\r\n"));
 
   report.RunTimeLimit = 60000;  // ends the test should the cancel be lost
   QTimer::singleShot(100, [&report] { report.CancelRun(); });

@@ -451,6 +451,7 @@ bool TxrReport::PrepareReport(bool clearLastReport) {
     TMemoryStream saved;
     SaveToStream(saved, true, false);
     cancelled_ = false;
+    stopMessage_.clear();
     runClock_.start();
     sinceEventTurn_.start();
     try {
@@ -462,6 +463,7 @@ bool TxrReport::PrepareReport(bool clearLastReport) {
       AddError(e.Message());
     }
     runClock_.invalidate();
+    stopMessage_.clear();
     // Reading the copy back undoes what the script and the engine changed.
     const QStringList errors = errorList_->Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     saved.SetPosition(0);
@@ -520,6 +522,9 @@ void TxrReport::CancelRun() {
 }
 
 void TxrReport::CheckScriptMayGoOn() {
+  // A script's own try-except does not keep it going: once stopped, every
+  // statement raises again until the run ends.
+  if (!stopMessage_.isEmpty()) throw Exception(stopMessage_);
   // Clocks and events are looked at every so many statements: a statement is cheap.
   constexpr int kStatementsPerCheck = 256;
   constexpr int kEventTurnMilliseconds = 50;
@@ -532,9 +537,9 @@ void TxrReport::CheckScriptMayGoOn() {
   const bool pastLimit = RunTimeLimit > 0 && runClock_.elapsed() > RunTimeLimit;
   if (!cancelled_ && !pastLimit) return;
   const QString place = runningScript_.isEmpty() ? CurrentObjectName : runningScript_;
-  throw Exception(FormatText(GetReportResources().Get(cancelled_ ? QStringLiteral("clScrCancelled")
-                                                                 : QStringLiteral("clScrTimeOut")),
-                             {place}));
+  stopMessage_ = FormatText(
+      GetReportResources().Get(cancelled_ ? QStringLiteral("clScrCancelled") : QStringLiteral("clScrTimeOut")), {place});
+  throw Exception(stopMessage_);
 }
 
 void TxrReport::FireBeforePrint(TxrReportComponent* object) {

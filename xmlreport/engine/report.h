@@ -176,6 +176,7 @@ private:
   int statementsSinceCheck_ = 0;
   bool cancelled_ = false;
   QString runningScript_;  // the object and procedure of the script running
+  QString stopMessage_;    // set once a running script was stopped
   QString lastFileName_;
   bool reloading_ = false;
 };
