@@ -389,9 +389,7 @@ Variant TxrReport::Calc(const QString& expression) {
 
 void TxrReport::AddError(const QString& text) { errorList_->Add(text); }
 
-void TxrReport::SetScriptValue(const Variant& value) {
-  if (TscCustomVariable* item = scriptScope_->FindLocal(QStringLiteral("Value"))) item->SetValue(value);
-}
+void TxrReport::SetScriptValue(const Variant& value) { valueVariable_->SetValue(value); }
 
 void TxrReport::ShowErrors() const {
   if (errorList_->Count() == 0 || engineOptions_->SilentMode) return;
@@ -403,6 +401,7 @@ void TxrReport::RegisterScriptFunctions() {
   scriptScope_->AddObject(QStringLiteral("Engine"), engine_.get());
   scriptScope_->AddObject(QStringLiteral("Outline"), &pages_->Outline());
   scriptScope_->AddVariable(QStringLiteral("Value"), QStringLiteral("Variant"), Variant::Null());
+  valueVariable_ = scriptScope_->Find(QStringLiteral("Value"));  // what scripts read as Value
   scriptScope_->AddMethod(QStringLiteral("function Get(Name: String): Variant"), [this](std::vector<Variant>& args) {
     const QString name = args.at(0).AsString();
     Variant value;

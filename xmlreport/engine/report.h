@@ -27,6 +27,7 @@
 #include <vector>
 
 class TTimer;
+class TscCustomVariable;
 class TscScript;
 class TxrDataSet;
 class TxrEngine;
@@ -171,6 +172,7 @@ private:
   std::unique_ptr<TxrEngine> engine_;
   std::unique_ptr<TxrPreviewPages> pages_;
   std::unique_ptr<TTimer> rerunTimer_;
+  TscCustomVariable* valueVariable_ = nullptr;  // the script variable "Value"
   QStringList resolving_;  // report variables being calculated, outermost first
   QElapsedTimer runClock_, sinceEventTurn_;
   int statementsSinceCheck_ = 0;
