@@ -2,6 +2,7 @@
 #include "xmlreport/engine/engine.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/win_control.h"

@@ -16,8 +16,6 @@
 #include "xmlreport/printing/printers.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
