@@ -29,8 +29,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QScopedValueRollback>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -504,15 +504,9 @@ void TxrReport::DoParamEvent(TObject* sender, const QString& procedure, std::vec
 void TxrReport::RunEventProcedure(TObject* sender, const QString& procedure, const std::function<void()>& call) {
   const auto* component = dynamic_cast<const TComponent*>(sender);
   const QString object = component && !component->Name().isEmpty() ? component->Name() : sender->ClassName();
-  const QString outer =
-      std::exchange(runningScript_, procedure.isEmpty() ? object : object + QStringLiteral(" (") + procedure + u')');
-  try {
-    call();
-  } catch (...) {
-    runningScript_ = outer;
-    throw;
-  }
-  runningScript_ = outer;
+  const QScopedValueRollback<QString> running(
+      runningScript_, procedure.isEmpty() ? object : object + QStringLiteral(" (") + procedure + u')');
+  call();
 }
 
 void TxrReport::CancelRun() {
