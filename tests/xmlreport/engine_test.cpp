@@ -1,12 +1,22 @@
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphic.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "xmlreport/data/db_data_set.h"
+#include "xmlreport/data/styles.h"
+#include "xmlreport/objects/picture_view.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
 #include "xmlreport/engine/engine.h"
@@ -24,6 +34,25 @@ protected:
     EXPECT_TRUE(ok) << report.ErrorList().Text().toStdString();
     return ok;
   }
+
+  // A report data set of that name over a query of a new SQLite file made by statements.
+  TxrDBDataSet& SqliteData(const QString& name, const QString& statements, const QString& select) {
+    SqliteDatabase::CreateDatabase(folder.filePath("data.db"), QString());
+    connection.SetConnectionString("Data Source=" + folder.filePath("data.db"));
+    connection.Open();
+    connection.Execute(statements);
+    query.SetConnection(&connection);
+    query.SQL()->SetText(select);
+    sqlData.SetName(name);
+    sqlData.SetDataSet(&query);
+    report.DataSets().Add()->SetDataSet(&sqlData);
+    return sqlData;
+  }
+
+  QTemporaryDir folder;
+  TADOConnection connection;
+  TADOQuery query;
+  TxrDBDataSet sqlData{nullptr};
 
   // A sub-report in the band at that place, its page a list of the data's names.
   TxrSubreport* AddSubreport(TxrBand* band, double left, double top, TxrDataSet* lines, const QString& text) {
@@ -91,21 +120,10 @@ TEST_F(XmlReportEngine, AMasterRecordWithoutDetailsIsLeftOut) {
 }
 
 TEST_F(XmlReportEngine, ASqliteQueryGroupedWithItsTotalsInTheFooter) {
-  QTemporaryDir dir;
-  const QString file = dir.filePath("stock.db");
-  SqliteDatabase::CreateDatabase(file, QString());
-  TADOConnection connection;
-  connection.SetConnectionString("Data Source=" + file);
-  connection.Open();
-  connection.Execute("create table hpzl (lb TEXT, hpgg TEXT, sl REAL);"
-                     "insert into hpzl values ('纸', 'A4', 5), ('笔', '铅笔', 2), ('笔', '钢笔', 3)");
-  TADOQuery query;
-  query.SetConnection(&connection);
-  query.SQL()->SetText("select lb, hpgg, sl from hpzl order by lb, hpgg");
-  TxrDBDataSet goods(nullptr);
-  goods.SetName("Goods");
-  goods.SetDataSet(&query);
-  report.DataSets().Add()->SetDataSet(&goods);
+  TxrDBDataSet& goods = SqliteData("Goods",
+                                    "create table hpzl (lb TEXT, hpgg TEXT, sl REAL);"
+                                    "insert into hpzl values ('纸', 'A4', 5), ('笔', '铅笔', 2), ('笔', '钢笔', 3)",
+                                    "select lb, hpgg, sl from hpzl order by lb, hpgg");
 
   TxrBand* header = AddBand<TxrGroupHeader>(0, 20);
   header->Condition = "Goods.\"lb\"";
@@ -235,6 +253,119 @@ TEST_F(XmlReportEngine, AnObjectTallerThanAPageIsCutAtThePageAndTheSplitEnds) {
   EXPECT_EQ(report.PreparedPages().Count(), 2);
 }
 
+// Memo and picture objects bound to a memo or blob column of a SQLite query print its contents.
+TEST_F(XmlReportEngine, MemoAndPictureObjectsPrintTheBlobsOfASqliteQuery) {
+  QImage dot(3, 2, QImage::Format_RGB32);
+  dot.fill(Qt::red);
+  QByteArray bitmap;
+  QBuffer buffer(&bitmap);
+  buffer.open(QIODevice::WriteOnly);
+  dot.save(&buffer, "BMP");
+  TxrDBDataSet& notes = SqliteData("Notes",
+                                    "create table notes (bz MEMO, tp BLOB); insert into notes values "
+                                    "('第一行\r\nsecond line', X'" + QString::fromLatin1(bitmap.toHex()) + "')",
+                                    "select bz, tp from notes");
+  TxrBand* band = AddBand<TxrMasterData>(0, 60, &notes);
+  TxrMemoView* memo = AddMemo(band, QString(), 0, 300, 40);
+  memo->SetDataSet(&notes);
+  memo->DataField = "bz";
+  auto* picture = new TxrPictureView(band);
+  picture->MakeUniqueName();
+  picture->SetBounds(400, 0, 30, 20);
+  picture->SetDataSet(&notes);
+  picture->DataField = "tp";
+  Run();
+  EXPECT_EQ(Prepared(), QStringList({"1:MasterData@0 第一行\r\nsecond line"}));
+  const TxrComponent* printed = report.PreparedPages().GetPage(0)->Objects().at(0)->Objects().at(1);
+  const TGraphic* graphic = static_cast<const TxrPictureView*>(printed)->Picture()->Graphic();
+  ASSERT_NE(graphic, nullptr);
+  EXPECT_EQ(graphic->Width(), 3);
+}
+
+// Column headers stand over every column of a page, not only the first.
+TEST_F(XmlReportEngine, AColumnHeaderRepeatsAtTheTopOfEachColumn) {
+  page->SetColumns(2);
+  AddMemo(AddBand<TxrColumnHeader>(0, 20), "Name");
+  AddMemo(AddBand<TxrMasterData>(30, 20, AddData("Orders", NumberedRows(60))), "[Orders.\"Name\"]");
+  Run();
+  QStringList headers;
+  for (TxrComponent* band : report.PreparedPages().GetPage(0)->Objects())
+    if (band->ClassName() == "TxrColumnHeader") headers << QStringLiteral("%1,%2").arg(band->Left()).arg(band->Top());
+  EXPECT_EQ(headers, QStringList({"0,0", "359.055,0"}));
+  EXPECT_EQ(report.PreparedPages().Count(), 1);
+  QImage picture(794, 1123, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  TCanvas canvas;
+  canvas.AttachDevice(&picture);
+  report.PreparedPages().DrawPage(0, &canvas, 1, 1, 0, 0);
+  canvas.Detach();
+  EXPECT_TRUE(SavePictureToLookAt(picture, "xmlreport_column_headers.png"));
+}
+
+// A stretching text object keeps its mode through the saves and reloads of
+// runs, and a style gives it the style's colour, font and frame.
+TEST_F(XmlReportEngine, StretchingAndStylesLastThroughRepeatedRuns) {
+  TxrStyleItem* style = report.Styles().Add();
+  style->SetName("Heading");
+  style->SetColor(clYellow);
+  style->Font()->SetStyle(TFontStyles(fsBold));
+  style->Frame()->Typ = ftTop | ftBottom;
+  style->Frame()->Width = 2;
+  TxrBand* band = AddBand<TxrReportTitle>(0, 20);
+  band->Stretched = true;
+  TxrMemoView* memo = AddMemo(band, "one\r\ntwo\r\nthree");
+  memo->SetName("Tall");
+  memo->StretchMode = smActualHeight;
+  memo->SetStyle("heading");
+  EXPECT_EQ(memo->Color, clYellow);
+  EXPECT_TRUE(memo->Font()->Style().testFlag(fsBold));
+  EXPECT_FALSE(memo->ParentFont());
+  EXPECT_EQ(memo->Frame()->Typ, ftTop | ftBottom);
+  EXPECT_EQ(memo->Frame()->Width, 2);
+  QList<double> heights;
+  for (int run = 0; run < 2; ++run) {
+    Run();
+    heights << report.PreparedPages().GetPage(0)->Objects().at(0)->Height();
+  }
+  EXPECT_GT(heights[0], 40);
+  EXPECT_EQ(heights[1], heights[0]);
+  const auto* kept = static_cast<TxrMemoView*>(report.FindObjectByName("Tall"));
+  EXPECT_EQ(kept->StretchMode, smActualHeight);
+  EXPECT_EQ(kept->Frame()->Width, 2);
+}
+
+// Each published property of a text object comes back from a stored file
+// and from the saves and reloads around two runs.
+TEST_F(XmlReportEngine, EveryPublishedTextPropertyLastsThroughStorageAndRuns) {
+  const std::pair<const char*, Variant> properties[] = {
+      {"AutoWidth", true},        {"AllowExpressions", false}, {"AllowHTMLTags", true},   {"BrushStyle", 1},
+      {"CharSpacing", 1.5},       {"Color", 255},              {"DataField", "Name"},     {"ExpressionDelimiters", "<,>"},
+      {"GapX", 3.5},              {"GapY", 2.5},               {"HAlign", 1},             {"HideZeros", true},
+      {"LineSpacing", 4.0},       {"ParagraphGap", 2.0},       {"ParentFont", false},     {"Rotation", 90},
+      {"RTLReading", true},       {"StretchMode", 1},          {"SuppressRepeated", true}, {"Underlines", true},
+      {"WordBreak", true},        {"WordWrap", false},         {"VAlign", 2}};
+  TxrMemoView* memo = AddMemo(AddBand<TxrReportTitle>(0, 40), "text");
+  memo->SetName("Text");
+  for (const auto& [name, value] : properties) SetPropValue(memo, name, value);
+  const auto expectKept = [&](TxrReport& holder, const char* road) {
+    const TObject* kept = holder.FindObjectByName("Text");
+    ASSERT_NE(kept, nullptr) << road;
+    for (const auto& [name, value] : properties)
+      EXPECT_EQ(VarToStr(GetPropValue(kept, name, false)), VarToStr(value)) << road << ": " << name;
+  };
+  TMemoryStream stored;
+  report.SaveToStream(stored);
+  stored.SetPosition(0);
+  TxrReport loaded(nullptr);
+  loaded.EngineOptions()->SilentMode = true;
+  EXPECT_TRUE(loaded.LoadFromStream(stored).isEmpty());
+  expectKept(loaded, "loaded");
+  for (const char* run : {"first run", "second run"}) {
+    Run();
+    expectKept(report, run);
+  }
+}
+
 TEST_F(XmlReportEngine, ColumnsOfRecordsFillARowLeftToRight) {
   TxrUserDataSet* data = AddData("Orders", NumberedRows(5));
   auto* band = AddBand<TxrMasterData>(0, 20, data);
@@ -354,7 +485,20 @@ TEST_F(XmlReportEngine, ABrokenPreparedFileRaisesOneClearErrorAndLeavesTheStoreE
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><sourcepages><TxrNoSuchPage/></sourcepages></preparedreport>",
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><other/>",
       "<preparedreport><previewpages",
+      // Anchors and outline items naming a page the file lacks.
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages><page0/></previewpages>"
+      "<anchors><item text=\"end\" page=\"2147483647\" top=\"0\"/></anchors>"
+      "<sourcepages><TxrReportPage Name=\"\"/></sourcepages></preparedreport>",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages><page0/></previewpages>"
+      "<outline><item text=\"a\" page=\"0\"><item text=\"b\" page=\"-1\"/></item></outline>"
+      "<sourcepages><TxrReportPage Name=\"\"/></sourcepages></preparedreport>",
   };
+  const QByteArray sound = "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages><page0/></previewpages>"
+                           "<anchors><item text=\"end\" page=\"0\" top=\"0\"/></anchors>"
+                           "<sourcepages><TxrReportPage Name=\"\"/></sourcepages></preparedreport>";
+  TBytesStream soundStream{sound};
+  report.PreparedPages().LoadFromStream(soundStream);
+  EXPECT_EQ(report.PreparedPages().GetAnchorPage("end"), 1);
   for (const char* file : files) {
     TBytesStream stream{QByteArray(file)};
     try {

@@ -1,5 +1,6 @@
 #include "platform/ui/core/cursors.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
@@ -9,7 +10,6 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
@@ -77,6 +77,10 @@ TEST_F(XmlReportOutput, APageListNamingNoPagePrintsNothingAndSaysSo) {
 
 TEST_F(XmlReportOutput, ExportWithoutAFilterSaysNoneIsRegistered) {
   EXPECT_FALSE(report.PreparedPages().Export(nullptr));
+  EXPECT_TRUE(sink.Calls.empty()) << "a silent report only lists the error";
+  EXPECT_EQ(report.ErrorList().Text(), "No export filter is registered\r\n");
+  report.EngineOptions()->SilentMode = false;
+  EXPECT_FALSE(report.PreparedPages().Export(nullptr));
   EXPECT_EQ(sink.LastText(), "No export filter is registered");
 
   struct Counting : TxrExportFilter {
@@ -112,6 +116,47 @@ TEST_F(XmlReportOutput, ClickedLinksGoToTheirPageOrAnchorAndHoveringShowsTheLink
   EXPECT_EQ(preview.calls, QStringList({"page 3", QStringLiteral("page 3 at %1").arg(std::lround(report.Engine().CurY))}));
 }
 
+// The dark pixels in the top left corner of a page of the PDF (pages count
+// from 1), where the header stands; the page is left to look at.
+int HeaderInk(const QString& pdf, int page, const QString& lookName) {
+  QTemporaryDir dir;
+  QProcess render;
+  render.start("pdftoppm", {"-png", "-r", "48", "-f", QString::number(page), "-l", QString::number(page), "-singlefile",
+                            pdf, dir.filePath("page")});
+  if (!render.waitForFinished(20000)) return -1;
+  const QImage picture(dir.filePath("page.png"));
+  if (picture.isNull()) return -1;
+  SavePictureToLookAt(picture, lookName);
+  int ink = 0;
+  for (int y = 0; y < picture.height() / 10; ++y)
+    for (int x = 0; x < picture.width() / 2; ++x) ink += qGray(picture.pixel(x, y)) < 128;
+  return ink;
+}
+
+// With no printer installed, a file name still gets its PDF, every copy in
+// it; a file that cannot be made is a failed print.
+TEST_F(XmlReportOutput, WithoutAPrinterAFileGetsEveryCopyAndAFileNotMadeFails) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("copies.pdf");
+  const struct {
+    bool collate;
+    QList<int> hooked;
+  } cases[] = {{true, {1, 2, 3, 1, 2, 3}}, {false, {1, 2, 3}}};
+  for (const auto& c : cases) {
+    printed.clear();
+    QFile::remove(file);
+    GetPrinters().Printer()->FileName = file;
+    report.PrintOptions()->Copies = 2;
+    report.PrintOptions()->Collate = c.collate;
+    EXPECT_TRUE(report.PreparedPages().Print());
+    EXPECT_EQ(printed, c.hooked);
+    EXPECT_EQ(PdfPageCount(file), 6) << "collated: " << c.collate;
+  }
+  EXPECT_GT(HeaderInk(file, 2, "xmlreport_virtual_printer_page2.png"), 20) << "the first page's second copy";
+  GetPrinters().Printer()->FileName = dir.filePath("missing/folder/orders.pdf");
+  EXPECT_FALSE(report.PreparedPages().Print());
+}
+
 TEST_F(XmlReportOutput, PrintingToAFileWritesAPdfOfThreePages) {
   SetPrinters(std::make_unique<TxrPrinters>(QStringList{"Office"}, "Office"));
   QTemporaryDir dir;
@@ -119,22 +164,10 @@ TEST_F(XmlReportOutput, PrintingToAFileWritesAPdfOfThreePages) {
   GetPrinters().Printer()->FileName = file;
   EXPECT_TRUE(report.PreparedPages().Print());
   ASSERT_TRUE(QFile::exists(file));
-  QProcess info;
-  info.start("pdfinfo", {file});
-  if (!info.waitForFinished(20000)) GTEST_SKIP() << "pdfinfo is not installed";
-  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+3")));
+  EXPECT_EQ(PdfPageCount(file), 3);
 
-  // The second page as a picture: its header reads "Page 2", so ink lies in the header's place.
-  QProcess render;
-  render.start("pdftoppm", {"-png", "-r", "48", "-f", "2", "-l", "2", "-singlefile", file, dir.filePath("page2")});
-  ASSERT_TRUE(render.waitForFinished(20000));
-  const QImage picture(dir.filePath("page2.png"));
-  ASSERT_FALSE(picture.isNull());
-  EXPECT_TRUE(SavePictureToLookAt(picture, "xmlreport_printed_page2.png"));
-  int ink = 0;
-  for (int y = 0; y < picture.height() / 10; ++y)
-    for (int x = 0; x < picture.width() / 2; ++x) ink += qGray(picture.pixel(x, y)) < 128;
-  EXPECT_GT(ink, 20);
+  // The second page's header reads "Page 2", so ink lies in the header's place.
+  EXPECT_GT(HeaderInk(file, 2, "xmlreport_printed_page2.png"), 20);
 }
 
 }  // namespace

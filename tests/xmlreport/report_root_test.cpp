@@ -2,6 +2,8 @@
 #include "platform/rtl/stream.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/core/timer.h"
+#include "platform/ui/graphics/recording_canvas.h"
 #include "script/scope.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
@@ -10,6 +12,8 @@
 #include "xmlreport/engine/expression_cache.h"
 #include "xmlreport/engine/password_form.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -153,6 +157,50 @@ TEST_F(XmlReportRoot, TheScriptRunsBeforeTheEngineAndItsChangesAreUndone) {
   EXPECT_FALSE(Prepare());
   ASSERT_EQ(report.ErrorList().Count(), 1);
   EXPECT_TRUE(report.ErrorList().Get(0).startsWith("Script error at ")) << report.ErrorList().Get(0).toStdString();
+}
+
+// A hostile file: sizes no page holds and a column count no page width
+// holds are refused with the file's errors; what loads builds and draws.
+TEST_F(XmlReportRoot, GeometryAndCountsBeyondWhatAPageHoldsAreRefusedWithTheFilesErrors) {
+  const QByteArray file =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<TxrReport Name=\"\">\n"
+      "  <TxrReportPage Name=\"Page1\" PaperWidth=\"1e300\" Columns=\"2147483647\">\n"
+      "    <TxrReportTitle Name=\"Title\" Top=\"0\" Height=\"20\" Left=\"-5000000000\">\n"
+      "      <TxrMemoView Name=\"Wide\" Width=\"3000000000\" Height=\"18\" Memo.Text=\"x\"/>\n"
+      "    </TxrReportTitle>\n"
+      "  </TxrReportPage>\n"
+      "</TxrReport>\n";
+  TBytesStream stream{file};
+  const QStringList errors = report.LoadFromStream(stream);
+  EXPECT_EQ(errors, QStringList({"Invalid value '-5e+09' of property Left", "Invalid value '1e+300' of property PaperWidth",
+                                 "Invalid value '2147483647' of property Columns",
+                                 "Invalid value '3e+09' of property Width"}));
+  const auto* loaded = static_cast<TxrReportPage*>(report.PageAt(0));
+  EXPECT_EQ(loaded->Columns(), 0);
+  EXPECT_EQ(loaded->ColumnPositions()->Count(), 0);
+  ASSERT_TRUE(Prepare()) << report.ErrorList().Text().toStdString();
+  TRecordingCanvas canvas(100, 100);
+  report.PreparedPages().DrawPage(0, &canvas, 6.25, 6.25, 0, 0);
+  EXPECT_FALSE(canvas.Operations().empty());
+}
+
+TEST_F(XmlReportRoot, TheReportStoresItsDataSetAndItsTimerRunsItOnceWhenEnabled) {
+  report.SetDataSet(orders);
+  TMemoryStream stored;
+  report.SaveToStream(stored);
+  EXPECT_TRUE(stored.Bytes().contains("DataSet=\"Orders\"")) << stored.Bytes().toStdString();
+
+  AddMemo(AddBand<TxrReportTitle>(0, 20), "title");
+  TTimer& timer = report.RerunTimer();
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(timer.Interval(), 50);
+  timer.SetEnabled(true);
+  QElapsedTimer waited;
+  waited.start();
+  while (report.PreparedPages().Count() == 0 && waited.elapsed() < 5000) QCoreApplication::processEvents();
+  EXPECT_EQ(report.PreparedPages().Count(), 1);
+  EXPECT_FALSE(timer.Enabled());
 }
 
 TEST_F(XmlReportRoot, APasswordIsStoredShiftedAndReadBackPlain) {

@@ -1,5 +1,6 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "script/libraries/script_startup.h"
 #include "script/scope.h"
@@ -10,6 +11,7 @@
 #include "xmlreport/data/report_options.h"
 #include "xmlreport/objects/view.h"
 
+#include <QtCore/QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -50,6 +52,13 @@ protected:
   static int ScriptValue(const QString& name) {
     const TscCustomVariable* item = GlobalScript()->Find(name);
     return item ? item->Value.AsInteger() : -1;
+  }
+
+  // A report script of one event procedure (Sender: TxrComponent) with that
+  // body, and an empty main program.
+  static QString EventScript(const QString& procedure, const QString& body, const QString& declarations = QString()) {
+    return declarations + QStringLiteral("procedure ") + procedure + QStringLiteral("(Sender: TxrComponent);\r\nbegin\r\n") +
+           body + QStringLiteral("\r\nend;\r\nbegin end.");
   }
 
   std::unique_ptr<ReportFixture> fixture;
@@ -112,6 +121,93 @@ TEST_F(ReportScriptClasses, ScriptsReachTheReportEngineAndDataSetMembers) {
   EXPECT_EQ(value("name"), QStringLiteral("Item 2"));
   EXPECT_EQ(value("count"), QStringLiteral("2"));
   EXPECT_EQ(value("last"), QStringLiteral("True"));
+}
+
+TEST_F(ReportScriptClasses, ScriptsReadTheEnginesStateUnderBothEngineClassNames) {
+  for (const char* name : {"TxrCustomEngine", "TxrCustomOutline"})
+    EXPECT_NE(GlobalScript()->FindClass(QString::fromLatin1(name)), nullptr) << name;
+  fixture->report.EngineOptions()->DoublePass = true;
+  TxrUserDataSet* data = fixture->AddData(QStringLiteral("Goods"), NumberedRows(2));
+  auto* rows = fixture->AddBand<TxrMasterData>(0, 20, data);
+  fixture->AddMemo(rows, QStringLiteral("row"))->SetName(QStringLiteral("State"));
+  rows->OnBeforePrint = QStringLiteral("ShowState");
+  fixture->report.ScriptText()->SetText(EventScript(
+      "ShowState",
+      "  State.Text := IntToStr(Engine.TotalPages) + ' ' + IIF(Engine.FinalPass, 'final', 'first') + ' ' +\r\n"
+      "    IIF(Engine.DoublePass, 'double', 'single') + ' ' + FloatToStr(Engine.CurY) + ' ' +\r\n"
+      "    IntToStr(Engine.CurColumn) + ' ' + IIF(Engine.StartDate > 0, 'dated', 'undated');"));
+  ASSERT_TRUE(fixture->Prepare()) << fixture->report.ErrorList().Text().toStdString();
+  EXPECT_EQ(fixture->Prepared(), QStringList({"1:MasterData@0 1 final double 0 1 dated",
+                                              "1:MasterData@20 1 final double 20 1 dated"}));
+}
+
+TEST_F(ReportScriptClasses, ATextObjectsValueReachesItsAfterDataScript) {
+  TxrUserDataSet* data = fixture->AddData(QStringLiteral("Goods"), NumberedRows(2));
+  auto* rows = fixture->AddBand<TxrMasterData>(0, 20, data);
+  TxrMemoView* computed = fixture->AddMemo(rows, QStringLiteral("[Goods.\"Amount\" * 21]"));
+  computed->SetName(QStringLiteral("Computed"));
+  computed->OnAfterData = QStringLiteral("ShowValue");
+  TxrMemoView* bound = fixture->AddMemo(rows, QString(), 310);
+  bound->SetName(QStringLiteral("Bound"));
+  bound->SetDataSet(data);
+  bound->DataField = QStringLiteral("Name");
+  bound->OnAfterData = QStringLiteral("ShowValue");
+  fixture->report.ScriptText()->SetText(EventScript("ShowValue", "  TxrMemoView(Sender).Text := 'value ' + VarToStr(Value);"));
+  ASSERT_TRUE(fixture->Prepare()) << fixture->report.ErrorList().Text().toStdString();
+  EXPECT_EQ(fixture->Prepared(), QStringList({"1:MasterData@0 value 21|value Item 1", "1:MasterData@20 value 42|value Item 2"}));
+}
+
+TEST_F(ReportScriptClasses, TheStartAndStopProceduresAreTheOnesTheReportNames) {
+  auto* title = fixture->AddBand<TxrReportTitle>(0, 20);
+  fixture->AddMemo(title, QStringLiteral("shown"))->SetName(QStringLiteral("Note"));
+  fixture->report.OnStartReport = QStringLiteral("HideNote");
+  fixture->report.ScriptText()->SetText(
+      "procedure HideNote(Sender: TxrComponent);\r\n"
+      "begin\r\n"
+      "  Note.Visible := False;\r\n"
+      "end;\r\n"
+      "procedure OnStopReport(Sender: TxrComponent);\r\n"
+      "begin\r\n"
+      "  Report.Calc('1 div 0');\r\n"
+      "end;\r\n"
+      "begin end.");
+  TMemoryStream stored;
+  fixture->report.SaveToStream(stored);
+  TxrReport loaded(nullptr);
+  loaded.EngineOptions()->SilentMode = true;
+  stored.SetPosition(0);
+  loaded.LoadFromStream(stored);
+  EXPECT_EQ(loaded.OnStartReport, QStringLiteral("HideNote"));
+  EXPECT_TRUE(loaded.OnStopReport.isEmpty());
+  ASSERT_TRUE(loaded.PrepareReport()) << "a procedure named like the event is not called: "
+                                      << loaded.ErrorList().Text().toStdString();
+  EXPECT_EQ(ReportFixture::Flatten(loaded.PreparedPages()), QStringList({"1:ReportTitle@0 "}));
+}
+
+// A report event whose script never ends: the host's cancel or the run's
+// time limit stops it with an error naming the band and its procedure.
+TEST_F(ReportScriptClasses, AnEndlessReportScriptStopsOnCancelOrAtTheTimeLimit) {
+  auto* title = fixture->AddBand<TxrReportTitle>(0, 20);
+  title->SetName(QStringLiteral("Title"));
+  title->OnBeforePrint = QStringLiteral("Spin");
+  TxrReport& report = fixture->report;
+  report.RunTimeLimit = 300;
+  for (const char* loop : {"  while True do i := i + 1;", "  while True do try i := i + 1; except end;"}) {
+    report.ScriptText()->SetText(EventScript("Spin", loop, "var i: Integer;\r\n"));
+    EXPECT_FALSE(fixture->Prepare()) << loop;
+    EXPECT_EQ(report.ErrorList().Text(),
+              "The run took longer than its time limit while the script of Title (Spin) ran\r\n");
+  }
+  report.ScriptText()->SetText(EventScript("Spin", "  while True do i := i + 1;", "var i: Integer;\r\n"));
+
+  report.RunTimeLimit = 60000;  // ends the test should the cancel be lost
+  QTimer::singleShot(100, [&report] { report.CancelRun(); });
+  EXPECT_FALSE(fixture->Prepare());
+  EXPECT_EQ(report.ErrorList().Text(), "The run was cancelled while the script of Title (Spin) ran\r\n");
+
+  report.RunTimeLimit = 0;
+  report.ScriptText()->SetText("begin end.");
+  EXPECT_TRUE(fixture->Prepare()) << "a new run starts uncancelled: " << report.ErrorList().Text().toStdString();
 }
 
 TEST_F(ReportScriptClasses, TheBareIndexOfVariablesReadsAndWritesThem) {

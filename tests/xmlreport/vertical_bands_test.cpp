@@ -269,6 +269,19 @@ TEST_F(XmlReportVerticalBands, ACaptionWiderThanThePageStillEnds) {
   EXPECT_TRUE(lines.contains("4:MasterData@40 15@0"));
 }
 
+// A row's caption outside every vertical band keeps its place: the columns
+// start where the vertical band stands.
+TEST_F(XmlReportVerticalBands, ColumnsStartAtTheVerticalBandsLeftBesideTheRowsCaption) {
+  TxrUserDataSet* rows = AddData("Items", ReportRows{{"Name"}, {{Variant("Pens")}}});
+  TxrUserDataSet* across = AddData("Months", ReportRows{{"N"}, {{Variant("M1")}, {Variant("M2")}}});
+  AddVertical<TxrMasterData>(120, 80, across);
+  TxrBand* row = AddBand<TxrMasterData>(0, 20, rows);
+  AddMemo(row, "[Items.\"Name\"]", 0, 100);
+  AddMemo(row, "[Months.\"N\"]", 120, 80);
+  ASSERT_TRUE(Prepare()) << report.ErrorList().Text().toStdString();
+  EXPECT_EQ(Placed(), QStringList({"1:MasterData@0 Pens@0|M1@120|M2@200"}));
+}
+
 // The page header is not crossed: its title above the columns stays whole.
 TEST_F(XmlReportVerticalBands, VerticalGroupsCloseEachGroupOfColumnsWithItsSubtotal) {
   TxrUserDataSet* rows = AddData("Items", ReportRows{{"Name"}, {{Variant("Pens")}, {Variant("Ink")}}});

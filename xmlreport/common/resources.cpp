@@ -99,6 +99,8 @@ void AddEnglishTexts(TxrResources& table) {
       {"clDSNotIncl", "(dataset is not included into Report.DataSets)"},
       {"clUnknownVar", "Unknown variable or datafield:"},
       {"clScrError", "Script error at %s: %s"},
+      {"clScrCancelled", "The run was cancelled while the script of %s ran"},
+      {"clScrTimeOut", "The run took longer than its time limit while the script of %s ran"},
       {"clDSNotExist", "Dataset \"%s\" is not exists"},
       {"clErrors", "The following error(s) have occured:"},
       {"clExprError", "Error in expression"},

@@ -21,6 +21,7 @@
 #include <QtCore/QTemporaryFile>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -120,6 +121,18 @@ double StrToFloatTolerant(const QString& text) {
     normal.append(c == u',' ? QChar(u'.') : c);
   }
   return StrToFloat(normal, PointSettings());
+}
+
+double CheckedGeometry(double value, double limit, const QString& property) {
+  if (!(std::fabs(value) <= limit))
+    throw EPropertyError(QStringLiteral("Invalid value '%1' of property %2").arg(value).arg(property));
+  return value;
+}
+
+int RoundBounded(double value) {
+  constexpr double kLimit = std::numeric_limits<int>::max() / 4;
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(value, -kLimit, kLimit)));
 }
 
 QString ExtractBracketed(const QString& text, const QString& open, const QString& close,

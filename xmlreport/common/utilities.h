@@ -36,6 +36,17 @@ void HexToStream(const QString& text, TStream& stream);
 QString FloatToXML(double value);
 double StrToFloatTolerant(const QString& text);
 
+// The largest position or size, in pixels, a file or a script may give an
+// object (about 265 metres): drawn at any printer resolution and zoom, it
+// stays far within the int range.
+constexpr double xrMaxCoordinate = 1e6;
+// The value when it is a number within limit either way; otherwise raises the
+// error a file with a bad value of the property gives.
+double CheckedGeometry(double value, double limit, const QString& property);
+// A device coordinate rounded (halves to even) and kept within a quarter of
+// the int range, so that sums and differences of them cannot overflow.
+int RoundBounded(double value);
+
 // The text between the opening text at start and its matching closing text,
 // quotes respected; stop receives the closing text's last character. A text
 // that does not open at start gives "" with stop = start.

@@ -125,6 +125,10 @@ bool TxrDBDataSet::IsBlobField(const QString& field) {
   return found && found->IsBlob();
 }
 
+void TxrDBDataSet::CopyBlobTo(const QString& field, TStream& target) {
+  if (const auto* blob = dynamic_cast<const TBlobField*>(FieldOf(field))) blob->SaveToStream(&target);
+}
+
 void TxrDBDataSet::GetFieldList(TStrings& list) {
   list.Clear();
   if (!dataSet_) return;

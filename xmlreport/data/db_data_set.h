@@ -28,6 +28,7 @@ public:
   TxrFieldType FieldTypeOf(const QString& field) override;
   Variant ValueOf(const QString& field) override;
   bool IsBlobField(const QString& field) override;
+  void CopyBlobTo(const QString& field, TStream& target) override;
   void GetFieldList(TStrings& list) override;
 
 protected:

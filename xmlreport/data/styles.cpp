@@ -4,6 +4,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "xmlreport/objects/view.h"
 
 namespace {
 
@@ -11,13 +12,15 @@ const bool styles_registered = [] {
   RegisterClassInfo<TxrStyleItem, TPersistent>(QStringLiteral("TxrStyleItem"))
       .Property(QStringLiteral("Name"), &TxrStyleItem::Name, &TxrStyleItem::SetName)
       .Property(QStringLiteral("Color"), TColorTypeInfo(), &TxrStyleItem::Color, &TxrStyleItem::SetColor)
-      .Property(QStringLiteral("Font"), &TxrStyleItem::Font, &TxrStyleItem::SetFont);
+      .Property(QStringLiteral("Font"), &TxrStyleItem::Font, &TxrStyleItem::SetFont)
+      .Property(QStringLiteral("Frame"), &TxrStyleItem::Frame, &TxrStyleItem::SetFrame);
   return true;
 }();
 
 }  // namespace
 
-TxrStyleItem::TxrStyleItem() : color_(clNone), font_(std::make_unique<TFont>()) {
+TxrStyleItem::TxrStyleItem()
+    : color_(clNone), font_(std::make_unique<TFont>()), frame_(std::make_unique<TxrFrame>()) {
   font_->SetName(QStringLiteral("Arial"));
   font_->SetSize(10);
   font_->SetCharset(DEFAULT_CHARSET);
@@ -35,12 +38,15 @@ void TxrStyleItem::SetName(const QString& value) {
 
 void TxrStyleItem::SetFont(TFont* value) { font_->Assign(value); }
 
+void TxrStyleItem::SetFrame(TxrFrame* value) { frame_->Assign(value); }
+
 void TxrStyleItem::Assign(TPersistent* source) {
   auto* style = dynamic_cast<TxrStyleItem*>(source);
   if (!style) return TPersistent::Assign(source);
   SetName(style->name_);
   color_ = style->color_;
   font_->Assign(style->font_.get());
+  frame_->Assign(style->frame_.get());
 }
 
 TxrStyleItem* TxrStyles::Add() {

@@ -1,4 +1,4 @@
-// Named styles of a report: a colour and a font an object may take by name.
+// Named styles of a report: a colour, a font and a frame an object may take by name.
 // Names are unique within one collection, without regard to case.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 class TFont;
 class TxrComponent;
+class TxrFrame;
 class TxrStyles;
 
 class TxrStyleItem : public TPersistent {
@@ -24,7 +25,9 @@ public:
   void SetColor(int value) { color_ = value; }
   TFont* Font() const { return font_.get(); }
   void SetFont(TFont* value);
-  // Copies name, colour and font from another style item.
+  TxrFrame* Frame() const { return frame_.get(); }
+  void SetFrame(TxrFrame* value);
+  // Copies name, colour, font and frame from another style item.
   void Assign(TPersistent* source) override;
 
 private:
@@ -33,6 +36,7 @@ private:
   QString name_;
   int color_;
   std::unique_ptr<TFont> font_;
+  std::unique_ptr<TxrFrame> frame_;
 };
 
 class TxrStyles : public TxrCollection<TxrStyleItem> {

@@ -2,6 +2,7 @@
 #include "xmlreport/engine/engine.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/win_control.h"
@@ -25,7 +26,7 @@
 namespace {
 
 const bool engine_registered = [] {
-  RegisterClassInfo<TxrEngine, TPersistent>(QStringLiteral("TxrEngine"));
+  RegisterClassInfo<TxrEngine, TxrCustomEngine>(QStringLiteral("TxrEngine"));
   return true;
 }();
 
@@ -42,13 +43,10 @@ void CallScript(TxrReport* report, const QString& procedure, TObject* object) {
 
 }  // namespace
 
-TxrEngine::TxrEngine(TxrReport* report, TxrPreviewPages* pages) : report_(report), pages_(pages), aggregates_(report) {}
+TxrEngine::TxrEngine(TxrReport* report, TxrPreviewPages* pages)
+    : TxrCustomEngine(report, pages), aggregates_(report) {}
 
 TxrEngine::~TxrEngine() = default;
-
-bool TxrEngine::DoublePass() const { return report_->EngineOptions()->DoublePass; }
-
-void TxrEngine::StopReport() { pages_->Terminated = true; }
 
 bool TxrEngine::Run() {
   if (!Initialize()) {
@@ -58,7 +56,7 @@ bool TxrEngine::Run() {
   bool passed = false;
   try {
     report_->DataSets().BeginRunAll();
-    CallScript(report_, QStringLiteral("OnStartReport"), report_);
+    CallScript(report_, report_->OnStartReport, report_);
     if (RunDialogs()) {
       passed = true;
       FinalPass = !DoublePass();
@@ -104,7 +102,7 @@ bool TxrEngine::Initialize() {
 }
 
 void TxrEngine::Finalize() {
-  CallScript(report_, QStringLiteral("OnStopReport"), report_);
+  CallScript(report_, report_->OnStopReport, report_);
   report_->DataSets().EndRunAll();
   pages_->Finish();
   Running = false;
@@ -210,7 +208,7 @@ void TxrEngine::InitPage(TxrReportPage* page) {
 // vertical bands shows its columns again, as it did the first time, except
 // on a page a crossed row goes on over: its pieces come there with its own
 // row's, or with the kept block that held it; it only takes its place.
-void TxrEngine::ShowHeaderChain(TxrBand* band, bool addToStore) {
+void TxrEngine::ShowHeaderChain(TxrBand* band, HeaderOutput output) {
   for (; band; band = band->Visible() || band->PrintChildIfInvisible ? band->Child() : nullptr) {
     if (writingCrossPieces_ && band->HasCrossObjects) {
       CurY += band->Height();
@@ -218,19 +216,20 @@ void TxrEngine::ShowHeaderChain(TxrBand* band, bool addToStore) {
     }
     band->Overflow = true;
     if (band->HasCrossObjects)
-      ShowCrossedHeader(band, addToStore);
+      ShowCrossedHeader(band, output);
     else
-      ShowHeaderBand(band, addToStore);
+      ShowHeaderBand(band, output);
     band->Overflow = false;
   }
 }
 
-void TxrEngine::ShowHeaderBand(TxrBand* band, bool addToStore) {
+void TxrEngine::ShowHeaderBand(TxrBand* band, HeaderOutput output) {
   PrepareBand(band);
   if (band->Visible()) {
     band->WriteLeft(CurX);
     band->WriteTop(CurY);
-    if (addToStore && !pages_->BandExists(band)) WriteBand(band);
+    if (output == HeaderOutput::Always || (output == HeaderOutput::OncePerPage && !pages_->BandExists(band)))
+      WriteBand(band);
     CurY += band->Height();
   }
   UnprepareBand(band);
@@ -238,11 +237,11 @@ void TxrEngine::ShowHeaderBand(TxrBand* band, bool addToStore) {
 
 // The new page may have come while a crossed row was made and not yet
 // written: the header's own row leaves that row's state as it was.
-void TxrEngine::ShowCrossedHeader(TxrBand* band, bool addToStore) {
+void TxrEngine::ShowCrossedHeader(TxrBand* band, HeaderOutput output) {
   const CrossRow outer = cross_;
   const int outerVColumn = CurVColumn, outerGroupLine = GroupLine, outerRunningLine = RunningLine;
   BeginCrossOutput(band);
-  ShowHeaderBand(band, addToStore);
+  ShowHeaderBand(band, output);
   CurX = cross_.SavedX;
   cross_ = outer;
   CurVColumn = outerVColumn;
@@ -253,7 +252,7 @@ void TxrEngine::ShowCrossedHeader(TxrBand* band, bool addToStore) {
 void TxrEngine::StartPage() {
   pages_->AddPage(currentPage_);
   CurY = 0;
-  ShowHeaderChain(BandOf<TxrOverlay>(currentPage_), true);
+  ShowHeaderChain(BandOf<TxrOverlay>(currentPage_), HeaderOutput::OncePerPage);
   CurY = 0;
   const double savedX = CurX;
   for (const TxrHeaderListItem& item : headerList_) {
@@ -261,7 +260,7 @@ void TxrEngine::StartPage() {
     if (pageHeader && !item.Band->PrintOnFirstPage && onFirstPage_) continue;
     if (keeping_ && item.AddedWhileKeeping) continue;
     CurX = item.Left;
-    ShowHeaderChain(item.Band, true);
+    ShowHeaderChain(item.Band, HeaderOutput::OncePerPage);
   }
   CurX = savedX;
 }
@@ -318,10 +317,10 @@ void TxrEngine::StartColumn() {
   for (const TxrHeaderListItem& item : headerList_) {
     CurX = item.Left + offset;
     if (!item.Band->InheritsFrom(QStringLiteral("TxrPageHeader"))) {
-      ShowHeaderChain(item.Band, true);
+      ShowHeaderChain(item.Band, HeaderOutput::Always);
     } else if (CurY == 0) {
       // The page header already stands over the first column: only step over it.
-      ShowHeaderChain(item.Band, false);
+      ShowHeaderChain(item.Band, HeaderOutput::StepOver);
     }
   }
   CurX = baseX_ + offset;
@@ -418,10 +417,6 @@ void TxrEngine::ShowBand(const TClassInfo* bandClass) {
 Variant TxrEngine::GetAggregateValue(const QString& callText) const {
   return aggregates_.GetValue(aggregateBand_, callText, CurVColumn);
 }
-
-void TxrEngine::AddAnchor(const QString& text) { pages_->AddAnchor(text); }
-
-int TxrEngine::GetAnchorPage(const QString& text) const { return pages_->GetAnchorPage(text); }
 
 void TxrEngine::AddToHeaderList(TxrBand* band) {
   if (band && band->ReprintOnNewPage &&

@@ -14,10 +14,9 @@
 //  4. Every loop tests the store's Terminated flag and ends early when set.
 #pragma once
 
-#include "platform/rtl/date_time.h"
-#include "platform/rtl/persistent.h"
 #include "platform/rtl/variant.h"
 #include "xmlreport/engine/aggregates.h"
+#include "xmlreport/engine/custom_engine.h"
 
 #include <QtCore/QString>
 #include <functional>
@@ -41,42 +40,25 @@ struct TxrHeaderListItem {
   bool AddedWhileKeeping;
 };
 
-class TxrEngine : public TPersistent {
+class TxrEngine : public TxrCustomEngine {
 public:
   TxrEngine(TxrReport* report, TxrPreviewPages* pages);
   ~TxrEngine() override;
 
-  // State scripts and the report read.
-  int CurColumn = 1;
-  int CurVColumn = 0;
-  double CurX = 0, CurY = 0;
-  bool FinalPass = true;
-  double PageHeight = 0, PageWidth = 0;
-  TDateTime StartDate = 0, StartTime = 0;
-  int TotalPages = 0;
-  int GroupLine = 0, RunningLine = 0;
-  double FooterReserve = 0;
-  bool Running = false;
-  std::vector<TObject*> NotifyList;
   std::function<int(TxrDialogPage* page)> OnRunDialog;  // returns the modal result
 
-  bool DoublePass() const;
   TxrAggregateList& Aggregates() { return aggregates_; }
   TxrReportPage* CurrentPage() const { return currentPage_; }
 
   // Builds the pages; false when the band checks failed or a dialog was cancelled.
   bool Run();
-  void StopReport();
-  void NewPage();
-  void NewColumn();
+  void NewPage() override;
+  void NewColumn() override;
   void EndPage();
-  void ShowBand(TxrBand* band);
+  void ShowBand(TxrBand* band) override;
   // The first band of the current page of that class.
   void ShowBand(const TClassInfo* bandClass);
-  double FreeSpace() const { return PageHeight - FooterReserve - CurY; }
   Variant GetAggregateValue(const QString& callText) const;
-  void AddAnchor(const QString& text);
-  int GetAnchorPage(const QString& text) const;
 
   // The band tree of one page (horizontal or vertical bands); errors go to the report.
   void PrepareBandTree(TxrReportPage* page, bool vertical);
@@ -90,9 +72,13 @@ private:
   void RunPageOnce(TxrReportPage* page);
   void InitPage(TxrReportPage* page);
   void StartPage();
-  void ShowHeaderChain(TxrBand* band, bool addToStore);
-  void ShowHeaderBand(TxrBand* band, bool addToStore);
-  void ShowCrossedHeader(TxrBand* band, bool addToStore);
+  // How a header shown at a page or column top goes into the store: not at
+  // all (only stepped over), unless the page has it already (page tops), or
+  // always (column headers repeat over every column).
+  enum class HeaderOutput { StepOver, OncePerPage, Always };
+  void ShowHeaderChain(TxrBand* band, HeaderOutput output);
+  void ShowHeaderBand(TxrBand* band, HeaderOutput output);
+  void ShowCrossedHeader(TxrBand* band, HeaderOutput output);
   void ShowFooterBand(TxrBand* band);
   void EndColumn();
   void StartColumn();
@@ -126,6 +112,7 @@ private:
   // Vertical bands printed across a horizontal band.
   void BeginCrossOutput(TxrBand* band);
   void ShowCrossBand(TxrBand* band);
+  double VerticalBandsLeft() const;
   void RunVerticalBands(const std::vector<TxrBand*>& bands);
   void ShowVerticalBand(TxrBand* band);
   void OutputCrossPieces();
@@ -145,8 +132,6 @@ private:
   void RemoveFromHeaderList(const TxrBand* band);
   void ResetSuppressValues(TxrBand* band);
 
-  TxrReport* report_;
-  TxrPreviewPages* pages_;
   TxrAggregateList aggregates_;
   double columnTop_ = 0;
   TxrBand* aggregateBand_ = nullptr;
@@ -171,6 +156,7 @@ private:
     std::vector<int> PageBreaks;
     std::vector<TxrBand*> VerticalHeaders;
     double SavedX = 0;
+    double StartX = 0;  // where each piece's first column starts
   };
   CrossRow cross_;
   // While a crossed row, or a moved block's pieces, are written over the

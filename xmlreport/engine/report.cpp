@@ -5,6 +5,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/core/timer.h"
 #include "script/items.h"
 #include "script/object_handles.h"
 #include "script/scope.h"
@@ -26,7 +27,9 @@
 #include "xmlreport/prepared/preview_pages.h"
 #include "xmlreport/printing/printers.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QScopedValueRollback>
 #include <algorithm>
 
 namespace {
@@ -34,6 +37,7 @@ namespace {
 const bool report_root_registered = [] {
   using R = TxrReport;
   RegisterClassInfo<R, TxrComponent>(QStringLiteral("TxrReport"))
+      .Property(QStringLiteral("DataSet"), &R::DataSet, &R::SetDataSet)
       .Property(QStringLiteral("DataSetName"), &R::DataSetName, &R::SetDataSetName)
       .Property(QStringLiteral("DotMatrixReport"), Get(&R::DotMatrixReport), Set(&R::DotMatrixReport), false)
       .Property(QStringLiteral("EngineOptions"), &R::EngineOptions, &R::SetEngineOptions)
@@ -42,7 +46,9 @@ const bool report_root_registered = [] {
       .Property(QStringLiteral("PrintOptions"), &R::PrintOptions, &R::SetPrintOptions)
       .Property(QStringLiteral("ReportOptions"), &R::ReportOptions, &R::SetReportOptions)
       .Property(QStringLiteral("ScriptLanguage"), Get(&R::ScriptLanguage), Set(&R::ScriptLanguage))
-      .Property(QStringLiteral("ScriptText"), &R::ScriptText, &R::SetScriptText);
+      .Property(QStringLiteral("ScriptText"), &R::ScriptText, &R::SetScriptText)
+      .Property(QStringLiteral("OnStartReport"), Get(&R::OnStartReport), Set(&R::OnStartReport))
+      .Property(QStringLiteral("OnStopReport"), Get(&R::OnStopReport), Set(&R::OnStopReport));
   return true;
 }();
 
@@ -94,7 +100,7 @@ void InstallReportHooks() {
     return report->Calc(expression);
   });
   SetReportEvents([](TxrComponent* object, const QString& procedure, std::vector<Variant>& params) {
-    if (TxrReport* report = ReportOf(object)) report->DoParamEvent(procedure, params, false);
+    if (TxrReport* report = ReportOf(object)) report->DoParamEvent(object, procedure, params, false);
   });
 }
 
@@ -112,7 +118,14 @@ TxrReport::TxrReport(TComponent* owner)
       reportOptions_(std::make_unique<TxrReportOptions>()),
       scriptText_(std::make_unique<TStringList>()),
       errorList_(std::make_unique<TStringList>()),
-      styles_(std::make_unique<TxrStyles>(this)) {
+      styles_(std::make_unique<TxrStyles>(this)),
+      rerunTimer_(std::make_unique<TTimer>()) {
+  rerunTimer_->SetEnabled(false);
+  rerunTimer_->SetInterval(50);
+  rerunTimer_->OnTimer = [this](TObject*) {
+    rerunTimer_->SetEnabled(false);
+    PrepareReport(false);
+  };
   reportScope_->ParentScope = GlobalScript();
   scriptScope_->ParentScope = reportScope_.get();
   IniFile = QStringLiteral("\\Software\\Zoza Vidaduv");
@@ -123,6 +136,7 @@ TxrReport::TxrReport(TComponent* owner)
   engine_ = std::make_unique<TxrEngine>(this, pages_.get());
   pages_->SetEngine(engine_.get());
   InstallReportHooks();
+  scriptScope_->OnRunLine = [this](TscScript*, const QString&, const QString&) { CheckScriptMayGoOn(); };
   RegisterScriptFunctions();
   Clear();
 }
@@ -157,6 +171,8 @@ void TxrReport::Clear() {
   binding_.SetDataSet(nullptr);
   binding_.SetName(QString());
   DotMatrixReport = false;
+  OnStartReport.clear();
+  OnStopReport.clear();
   ScriptLanguage = QStringLiteral("PascalScript");
   scriptText_->SetText(QStringLiteral("begin\r\n\r\nend."));
 }
@@ -373,6 +389,8 @@ Variant TxrReport::Calc(const QString& expression) {
 
 void TxrReport::AddError(const QString& text) { errorList_->Add(text); }
 
+void TxrReport::SetScriptValue(const Variant& value) { valueVariable_->SetValue(value); }
+
 void TxrReport::ShowErrors() const {
   if (errorList_->Count() == 0 || engineOptions_->SilentMode) return;
   ErrorMessage(GetReportResources().Get(QStringLiteral("clErrors")) + QStringLiteral("\r\n") + errorList_->Text());
@@ -383,6 +401,7 @@ void TxrReport::RegisterScriptFunctions() {
   scriptScope_->AddObject(QStringLiteral("Engine"), engine_.get());
   scriptScope_->AddObject(QStringLiteral("Outline"), &pages_->Outline());
   scriptScope_->AddVariable(QStringLiteral("Value"), QStringLiteral("Variant"), Variant::Null());
+  valueVariable_ = scriptScope_->Find(QStringLiteral("Value"));  // what scripts read as Value
   scriptScope_->AddMethod(QStringLiteral("function Get(Name: String): Variant"), [this](std::vector<Variant>& args) {
     const QString name = args.at(0).AsString();
     Variant value;
@@ -430,14 +449,20 @@ bool TxrReport::PrepareReport(bool clearLastReport) {
   if (VerifyDataSets()) {
     TMemoryStream saved;
     SaveToStream(saved, true, false);
+    cancelled_ = false;
+    stopMessage_.clear();
+    runClock_.start();
+    sinceEventTurn_.start();
     try {
       if (PrepareScript()) {
-        if (scriptScope_->MainStatement().Count() > 0) scriptScope_->Execute();
+        if (scriptScope_->MainStatement().Count() > 0) RunEventProcedure(this, QString(), [this] { scriptScope_->Execute(); });
         engine_->Run();
       }
     } catch (const Exception& e) {
       AddError(e.Message());
     }
+    runClock_.invalidate();
+    stopMessage_.clear();
     // Reading the copy back undoes what the script and the engine changed.
     const QStringList errors = errorList_->Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     saved.SetPosition(0);
@@ -464,14 +489,50 @@ bool TxrReport::PrepareReport(bool clearLastReport) {
 
 void TxrReport::DoNotifyEvent(TObject* object, const QString& procedure, bool force) {
   if ((!force && !engine_->Running) || procedure.isEmpty()) return;
-  scriptScope_->CallFunction(procedure, Variant(std::vector<Variant>{Variant(ScriptHandleOf(object))}));
+  RunEventProcedure(object, procedure, [&] {
+    scriptScope_->CallFunction(procedure, Variant(std::vector<Variant>{Variant(ScriptHandleOf(object))}));
+  });
 }
 
-void TxrReport::DoParamEvent(const QString& procedure, std::vector<Variant>& arguments, bool force) {
+void TxrReport::DoParamEvent(TObject* sender, const QString& procedure, std::vector<Variant>& arguments, bool force) {
   if ((!force && !engine_->Running) || procedure.isEmpty()) return;
   Variant packed(arguments);
-  scriptScope_->CallFunctionVarParams(procedure, packed);
+  RunEventProcedure(sender, procedure, [&] { scriptScope_->CallFunctionVarParams(procedure, packed); });
   for (std::size_t i = 0; i < arguments.size(); ++i) arguments[i] = packed[static_cast<int>(i)];
+}
+
+void TxrReport::RunEventProcedure(TObject* sender, const QString& procedure, const std::function<void()>& call) {
+  const auto* component = dynamic_cast<const TComponent*>(sender);
+  const QString object = component && !component->Name().isEmpty() ? component->Name() : sender->ClassName();
+  const QScopedValueRollback<QString> running(
+      runningScript_, procedure.isEmpty() ? object : object + QStringLiteral(" (") + procedure + u')');
+  call();
+}
+
+void TxrReport::CancelRun() {
+  cancelled_ = true;
+  engine_->StopReport();
+}
+
+void TxrReport::CheckScriptMayGoOn() {
+  // A script's own try-except does not keep it going: once stopped, every
+  // statement raises again until the run ends.
+  if (!stopMessage_.isEmpty()) throw Exception(stopMessage_);
+  // Clocks and events are looked at every so many statements: a statement is cheap.
+  constexpr int kStatementsPerCheck = 256;
+  constexpr int kEventTurnMilliseconds = 50;
+  if (++statementsSinceCheck_ < kStatementsPerCheck || !runClock_.isValid()) return;
+  statementsSinceCheck_ = 0;
+  if (sinceEventTurn_.elapsed() >= kEventTurnMilliseconds) {
+    QCoreApplication::processEvents();
+    sinceEventTurn_.start();
+  }
+  const bool pastLimit = RunTimeLimit > 0 && runClock_.elapsed() > RunTimeLimit;
+  if (!cancelled_ && !pastLimit) return;
+  const QString place = runningScript_.isEmpty() ? CurrentObjectName : runningScript_;
+  stopMessage_ = FormatText(
+      GetReportResources().Get(cancelled_ ? QStringLiteral("clScrCancelled") : QStringLiteral("clScrTimeOut")), {place});
+  throw Exception(stopMessage_);
 }
 
 void TxrReport::FireBeforePrint(TxrReportComponent* object) {
@@ -486,7 +547,7 @@ void TxrReport::FireAfterPrint(TxrReportComponent* object) {
 
 void TxrReport::FirePreviewClick(TxrView* view, int button, int shift, bool& modified) {
   std::vector<Variant> arguments{Variant(ScriptHandleOf(view)), Variant(button), Variant(shift), Variant(modified)};
-  DoParamEvent(view->OnPreviewClick, arguments, true);
+  DoParamEvent(view, view->OnPreviewClick, arguments, true);
   modified = arguments[3].AsBoolean();
   if (OnClickObject) OnClickObject(view, button, shift, modified);
 }

@@ -17,13 +17,17 @@
 #include "platform/rtl/variant.h"
 #include "xmlreport/objects/component.h"
 #include "xmlreport/objects/data_binding.h"
+#include "xmlreport/objects/report_services.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class TTimer;
+class TscCustomVariable;
 class TscScript;
 class TxrDataSet;
 class TxrEngine;
@@ -39,7 +43,7 @@ class TxrStyles;
 class TxrVariables;
 class TxrView;
 
-class TxrReport : public TxrComponent {
+class TxrReport : public TxrComponent, public TxrReportServices {
 public:
   explicit TxrReport(TComponent* owner);
   ~TxrReport() override;
@@ -57,6 +61,8 @@ public:
   QString ScriptLanguage;
   TStringList* ScriptText() const { return scriptText_.get(); }
   void SetScriptText(TStringList* value) { scriptText_->Assign(value); }
+  // Script procedures the engine calls as a run starts and ends.
+  QString OnStartReport, OnStopReport;
 
   TxrEngineOptions* EngineOptions() const { return engineOptions_.get(); }
   void SetEngineOptions(TxrEngineOptions* value);
@@ -69,7 +75,8 @@ public:
 
   TxrReportDataSets& DataSets() const { return *dataSets_; }
   TxrVariables& Variables() const { return *variables_; }
-  TxrStyles& Styles() const { return *styles_; }
+  TxrStyles& Styles() const override { return *styles_; }
+  void SetScriptValue(const Variant& value) override;
   TStringList& ErrorList() const { return *errorList_; }
   TxrEngine& Engine() const { return *engine_; }
   TxrPreviewPages& PreparedPages() const { return *pages_; }
@@ -88,6 +95,10 @@ public:
   std::function<void(TxrReportComponent* sender)> OnBeforePrint, OnAfterPrint;
   std::function<void(TxrView* sender, int button, int shift, bool& modified)> OnClickObject;
   std::function<void(TxrView* sender)> OnMouseOverObject;
+  // Kept for hosts; no operation of the engine calls it.
+  std::function<Variant(const QString& methodName, Variant& params)> OnUserFunction;
+  // Disabled; when a host enables it, its tick disables it and runs PrepareReport(false).
+  TTimer& RerunTimer() const { return *rerunTimer_; }
 
   void Clear() override;
   QStringList LoadFromStream(TStream& stream) override;
@@ -113,7 +124,13 @@ public:
   bool PrepareReport(bool clearLastReport = true);
 
   void DoNotifyEvent(TObject* object, const QString& procedure, bool force);
-  void DoParamEvent(const QString& procedure, std::vector<Variant>& arguments, bool force);
+  void DoParamEvent(TObject* sender, const QString& procedure, std::vector<Variant>& arguments, bool force);
+  // Stops a running build, its scripts included: a script still running
+  // fails with an error naming its object and procedure.
+  void CancelRun();
+  // The longest a run may take, in milliseconds, before a running script
+  // fails the same way; 0 sets no limit.
+  int RunTimeLimit = 0;
   void FireBeforePrint(TxrReportComponent* object);
   void FireAfterPrint(TxrReportComponent* object);
   void FirePreviewClick(TxrView* view, int button, int shift, bool& modified);
@@ -133,6 +150,11 @@ private:
   void ShowErrors() const;
   bool VerifyDataSets();
   void RegisterScriptFunctions();
+  // Runs a script procedure of sender, which a cancel or the time limit names.
+  void RunEventProcedure(TObject* sender, const QString& procedure, const std::function<void()>& call);
+  // Called before every script statement: raises once the run is cancelled
+  // or past its time limit, and lets the host's events in (its Cancel).
+  void CheckScriptMayGoOn();
 
   TxrDataBinding binding_{this};
   std::unique_ptr<TxrReportDataSets> dataSets_;
@@ -149,7 +171,14 @@ private:
   std::unique_ptr<TxrStyles> styles_;
   std::unique_ptr<TxrEngine> engine_;
   std::unique_ptr<TxrPreviewPages> pages_;
+  std::unique_ptr<TTimer> rerunTimer_;
+  TscCustomVariable* valueVariable_ = nullptr;  // the script variable "Value"
   QStringList resolving_;  // report variables being calculated, outermost first
+  QElapsedTimer runClock_, sinceEventTurn_;
+  int statementsSinceCheck_ = 0;
+  bool cancelled_ = false;
+  QString runningScript_;  // the object and procedure of the script running
+  QString stopMessage_;    // set once a running script was stopped
   QString lastFileName_;
   bool reloading_ = false;
 };

@@ -11,6 +11,7 @@
 #include "xmlreport/prepared/preview_pages.h"
 
 #include <QtCore/QScopedValueRollback>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -34,12 +35,25 @@ void TxrEngine::BeginCrossOutput(TxrBand* band) {
   pages_->AddPageAction = true;
 }
 
+// The columns start where the leftmost vertical band stands: objects of the
+// horizontal band left of it (a row's caption) keep their place.
+double TxrEngine::VerticalBandsLeft() const {
+  double left = PageWidth;
+  for (const TxrComponent* object : currentPage_->Objects()) {
+    const auto* band = dynamic_cast<const TxrBand*>(object);
+    if (band && band->Vertical) left = std::min(left, band->Left());
+  }
+  return std::max(left, 0.0);
+}
+
 void TxrEngine::ShowCrossBand(TxrBand* band) {
   cross_.Band = band;
   band->OwnObjectCount = static_cast<int>(band->Objects().size());
   band->AllowSplit = false;
   cross_.VerticalHeaders.clear();
   cross_.PageBreaks = {0};
+  cross_.StartX = VerticalBandsLeft();
+  CurX = cross_.StartX;
   CurVColumn = 0;
   RunVerticalBands(currentPage_->VerticalMasterBands);
   cross_.PageBreaks.push_back(static_cast<int>(band->Objects().size()));
@@ -54,8 +68,8 @@ void TxrEngine::ShowVerticalBand(TxrBand* band) {
   report_->FireBeforePrint(band);
   if (band->Visible()) {
     // A band wider than the whole page starts no piece of its own: it would never fit.
-    if (CurX > 0 && CurX + band->Width() > PageWidth) {
-      CurX = 0;
+    if (CurX > cross_.StartX && CurX + band->Width() > PageWidth) {
+      CurX = cross_.StartX;
       cross_.PageBreaks.push_back(static_cast<int>(cross_.Band->Objects().size()));
       const std::vector<TxrBand*> headers = cross_.VerticalHeaders;
       for (TxrBand* header : headers) ShowBand(header);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/rtl/component.h"
+#include "xmlreport/common/utilities.h"
 #include "xmlreport/xml/stored_object.h"
 
 #include <QtCore/QFlags>
@@ -181,6 +182,15 @@ private:
   TxrComponent* originBand_ = nullptr;
   std::unique_ptr<TList> objectsList_, allObjectsList_;  // made when a script first asks
 };
+
+// The published setter of a position or size of printed objects: a value
+// from a file or a script beyond the largest coordinate is refused.
+template <void (TxrComponent::*write)(double)>
+auto CheckedCoordinate(const char16_t* property) {
+  return [property](TxrComponent* object, double value) {
+    (object->*write)(CheckedGeometry(value, xrMaxCoordinate, QString::fromUtf16(property)));
+  };
+}
 
 // An object that is printed or shown, with the names of its script procedures.
 class TxrReportComponent : public TxrComponent {

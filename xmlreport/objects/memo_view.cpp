@@ -14,6 +14,7 @@
 #include "xmlreport/data/styles.h"
 #include "xmlreport/objects/memo_properties.h"
 #include "xmlreport/objects/report_calc.h"
+#include "xmlreport/objects/report_services.h"
 #include "xmlreport/xml/xml_document.h"
 
 #include <cmath>
@@ -151,12 +152,11 @@ void TxrCustomMemoView::Notification(TComponent* component, TOperation operation
 
 void TxrCustomMemoView::SetStyle(const QString& value) {
   style_ = value;
-  const TxrComponent* report = OwningReport();
-  const TPropInfo* prop = report ? GetPropInfo(report, QStringLiteral("Styles")) : nullptr;
-  const auto* styles = prop ? dynamic_cast<const TxrStyles*>(GetObjectProp(report, QStringLiteral("Styles"))) : nullptr;
-  if (const TxrStyleItem* style = styles ? styles->FindStyle(value) : nullptr) {
+  const TxrReportServices* report = ReportServicesOf(this);
+  if (const TxrStyleItem* style = report ? report->Styles().FindStyle(value) : nullptr) {
     Color = style->Color();
     WriteFont(style->Font());
+    SetFrame(style->Frame());
   }
 }
 
@@ -333,6 +333,7 @@ void TxrCustomMemoView::LoadContents() {
     if (!open.isEmpty() && text.contains(open))
       SetText(ExpandDelimited(text, open, close, [this](const QString& e) { return EvaluateAndFormat(e); }));
   }
+  if (TxrReportServices* report = ReportServicesOf(this)) report->SetScriptValue(Value);
   highlight_->Active = false;
   if (!highlight_->Condition.isEmpty()) highlight_->Active = ReportCalc(this, highlight_->Condition).AsBoolean();
   if (SuppressRepeated) {

@@ -3,6 +3,7 @@
 #include "xmlreport/objects/report_page.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/services/paper_sizes.h"
@@ -15,20 +16,13 @@
 #include "xmlreport/printing/printers.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
 constexpr TColor kSubreportGrey = 12632256;
 
-// A paper size read from a file may be anything: the page's pixel size stays
-// within a quarter of the int range, so sums of page lengths cannot overflow.
-int RoundPage(double value) {
-  constexpr double kLimit = std::numeric_limits<int>::max() / 4;
-  if (std::isnan(value)) return 0;
-  return static_cast<int>(std::nearbyint(std::clamp(value, -kLimit, kLimit)));
-}
+// Paper sizes a file or a script gives, in millimetres, within the largest coordinate.
+constexpr double kMaxPaperMillimetres = xrMaxCoordinate / xrPixelsPerMillimetre;
 
 const bool report_page_registered = [] {
   RegisterClassInfo<TxrPage, TxrComponent>(QStringLiteral("TxrPage"))
@@ -38,8 +32,14 @@ const bool report_page_registered = [] {
   RegisterClassInfo<P, TxrPage>(QStringLiteral("TxrReportPage"))
       .Property(QStringLiteral("Orientation"), TPrinterOrientationType(), &P::Orientation, &P::SetOrientation,
                 poPortrait)
-      .Property(QStringLiteral("PaperWidth"), &P::PaperWidth, &P::WritePaperWidth)
-      .Property(QStringLiteral("PaperHeight"), &P::PaperHeight, &P::WritePaperHeight)
+      .Property(QStringLiteral("PaperWidth"), &P::PaperWidth,
+                [](P* page, double value) {
+                  page->WritePaperWidth(CheckedGeometry(value, kMaxPaperMillimetres, QStringLiteral("PaperWidth")));
+                })
+      .Property(QStringLiteral("PaperHeight"), &P::PaperHeight,
+                [](P* page, double value) {
+                  page->WritePaperHeight(CheckedGeometry(value, kMaxPaperMillimetres, QStringLiteral("PaperHeight")));
+                })
       .Property(QStringLiteral("PaperSize"), &P::PaperSize, &P::WritePaperSize)
       .Property(QStringLiteral("LeftMargin"), Get(&P::LeftMargin), Set(&P::LeftMargin))
       .Property(QStringLiteral("RightMargin"), Get(&P::RightMargin), Set(&P::RightMargin))
@@ -109,8 +109,8 @@ void TxrReportPage::Notification(TComponent* component, TOperation operation) {
 }
 
 void TxrReportPage::UpdatePageSize() {
-  TxrComponent::WriteWidth(RoundPage(paperWidth_ * xrPixelsPerMillimetre));
-  TxrComponent::WriteHeight(RoundPage(paperHeight_ * xrPixelsPerMillimetre));
+  TxrComponent::WriteWidth(RoundBounded(paperWidth_ * xrPixelsPerMillimetre));
+  TxrComponent::WriteHeight(RoundBounded(paperHeight_ * xrPixelsPerMillimetre));
 }
 
 void TxrReportPage::SetPaperDimensions(double width, double height) {
@@ -158,6 +158,10 @@ void TxrReportPage::SetOrientation(TPrinterOrientation value) {
 }
 
 void TxrReportPage::SetColumns(int value) {
+  // Each column is at least a millimetre wide: the page bounds the list.
+  const double printable = paperWidth_ - LeftMargin - RightMargin;
+  if (value > std::max(1.0, printable))
+    throw EPropertyError(QStringLiteral("Invalid value '%1' of property Columns").arg(value));
   columns_ = value;
   columnPositions_->Clear();
   if (value <= 0) return;

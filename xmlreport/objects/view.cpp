@@ -20,8 +20,6 @@
 
 namespace {
 
-int RoundView(double value) { return static_cast<int>(std::nearbyint(value)); }
-
 bool FloatsDiffer(double a, double b) { return std::fabs(a - b) > 0.0001; }
 
 
@@ -49,10 +47,11 @@ void RegisterViewProperties(TClassBuilder<V>& builder) {
       .Property(QStringLiteral("ShiftMode"), TxrShiftModeType(), Get(&V::ShiftMode), Set(&V::ShiftMode), smAlways)
       .Property(QStringLiteral("TagStr"), Get(&V::TagStr), Set(&V::TagStr))
       .Property(QStringLiteral("URL"), Get(&V::URL), Set(&V::URL))
-      .Property(QStringLiteral("Left"), &TxrComponent::Left, &TxrComponent::WriteLeft)
-      .Property(QStringLiteral("Top"), &TxrComponent::Top, &TxrComponent::WriteTop)
-      .Property(QStringLiteral("Width"), &TxrComponent::Width, &TxrComponent::WriteWidth)
-      .Property(QStringLiteral("Height"), &TxrComponent::Height, &TxrComponent::WriteHeight)
+      .Property(QStringLiteral("Left"), &TxrComponent::Left, CheckedCoordinate<&TxrComponent::WriteLeft>(u"Left"))
+      .Property(QStringLiteral("Top"), &TxrComponent::Top, CheckedCoordinate<&TxrComponent::WriteTop>(u"Top"))
+      .Property(QStringLiteral("Width"), &TxrComponent::Width, CheckedCoordinate<&TxrComponent::WriteWidth>(u"Width"))
+      .Property(QStringLiteral("Height"), &TxrComponent::Height,
+                CheckedCoordinate<&TxrComponent::WriteHeight>(u"Height"))
       .Property(QStringLiteral("GroupIndex"), &TxrComponent::GroupIndex, &TxrComponent::SetGroupIndex, 0)
       .Property(QStringLiteral("Restrictions"), TxrRestrictionsType(), &TxrComponent::Restrictions,
                 &TxrComponent::SetRestrictions, TxrRestrictions())
@@ -77,7 +76,10 @@ const bool view_registered = [] {
       .Stored([](const F* frame) { return frame->Width != 1; });
   auto view = RegisterClassInfo<TxrView, TxrReportComponent>(QStringLiteral("TxrView"));
   RegisterViewProperties(view);
-  RegisterClassInfo<TxrStretcheable, TxrView>(QStringLiteral("TxrStretcheable"));
+  using St = TxrStretcheable;
+  RegisterClassInfo<St, TxrView>(QStringLiteral("TxrStretcheable"))
+      .Property(QStringLiteral("StretchMode"), TxrStretchModeType(), Get(&St::StretchMode), Set(&St::StretchMode),
+                smDontStretch);
   using S = TxrShapeView;
   RegisterClassInfo<S, TxrView>(QStringLiteral("TxrShapeView"))
       .Property(QStringLiteral("BrushStyle"), TxrBrushStyleType(), Get(&S::BrushStyle), Set(&S::BrushStyle), bsSolid)
@@ -90,9 +92,7 @@ const bool view_registered = [] {
                                   QStringLiteral("skDiagonal1"), QStringLiteral("skDiagonal2")}),
                 Get(&S::Shape), Set(&S::Shape), skRectangle);
   using L = TxrCustomLineView;
-  RegisterClassInfo<L, TxrStretcheable>(QStringLiteral("TxrCustomLineView"))
-      .Property(QStringLiteral("StretchMode"), TxrStretchModeType(), Get(&L::StretchMode), Set(&L::StretchMode),
-                smDontStretch);
+  RegisterClassInfo<L, TxrStretcheable>(QStringLiteral("TxrCustomLineView"));
   RegisterClassInfo<TxrLineView, L>(QStringLiteral("TxrLineView"))
       .Property(QStringLiteral("Frame"), &L::Frame, &L::SetFrame)
       .Property(QStringLiteral("Diagonal"), Get(&L::Diagonal), Set(&L::Diagonal), false);
@@ -192,17 +192,17 @@ void TxrView::SetupDrawing(TCanvas* canvas, double scaleX, double scaleY, double
   OffsetX = offsetX;
   OffsetY = offsetY;
   const double left = GetAbsLeft(), top = GetAbsTop();
-  FX = RoundView(offsetX + scaleX * left);
-  FY = RoundView(offsetY + scaleY * top);
-  FX1 = RoundView(offsetX + scaleX * (left + Width()));
-  FY1 = RoundView(offsetY + scaleY * (top + Height()));
+  FX = RoundBounded(offsetX + scaleX * left);
+  FY = RoundBounded(offsetY + scaleY * top);
+  FX1 = RoundBounded(offsetX + scaleX * (left + Width()));
+  FY1 = RoundBounded(offsetY + scaleY * (top + Height()));
   if (frame_->DropShadow) {
-    FX1 -= RoundView(scaleX * frame_->ShadowWidth);
-    FY1 -= RoundView(scaleY * frame_->ShadowWidth);
+    FX1 -= RoundBounded(scaleX * frame_->ShadowWidth);
+    FY1 -= RoundBounded(scaleY * frame_->ShadowWidth);
   }
   FDX = FX1 - FX;
   FDY = FY1 - FY;
-  FrameWidth = RoundView(scaleX * frame_->Width);
+  FrameWidth = RoundBounded(scaleX * frame_->Width);
 }
 
 void TxrView::PaintBackground() {
@@ -234,9 +234,9 @@ void TxrView::PaintFrame() {
   if (frame_->DropShadow) {
     canvas_->Pen()->SetStyle(psSolid);
     canvas_->Pen()->SetColor(frame_->ShadowColor);
-    const int d = RoundView(frame_->ShadowWidth * ScaleX);
+    const int d = RoundBounded(frame_->ShadowWidth * ScaleX);
     PaintThickLine(FX1 + d / 2, FY + d, FX1 + d / 2, FY1, d);
-    const int e = RoundView(frame_->ShadowWidth * ScaleY);
+    const int e = RoundBounded(frame_->ShadowWidth * ScaleY);
     PaintThickLine(FX + e, FY1 + e / 2, FX1 + e, FY1 + e / 2, e);
   }
   if (!frame_->Typ || frame_->Color == clNone || frame_->Width == 0) return;

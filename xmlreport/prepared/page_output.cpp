@@ -148,9 +148,18 @@ bool TxrPreviewPages::Print() {
   }
   TxrCustomPrinter* printer = GetPrinters().Printer();
   if (!printer) return false;
+  // With no printer installed a file name still gets its PDF, through a printer of that file.
+  std::unique_ptr<TxrPrinter> filePrinter;
+  if (dynamic_cast<TxrVirtualPrinter*>(printer) && !printer->FileName.isEmpty()) {
+    filePrinter = std::make_unique<TxrPrinter>(printer->Name, printer->Port);
+    filePrinter->FileName = printer->FileName;
+    printer = filePrinter.get();
+  }
   Terminated = false;
   printer->Title = !report_->ReportOptions()->Name.isEmpty() ? report_->ReportOptions()->Name : report_->LastFileName();
   copies = std::max(copies, 1);
+  // Uncollated copies are drawn page by page here: a file output (PDF) has
+  // no copy count of its own, and a printer then gets the same pages.
   const int copiesPerPage = collate ? 1 : copies;
   bool started = false;
   for (int copy = 0; copy < (collate ? copies : 1) && !Terminated; ++copy) {
@@ -167,15 +176,17 @@ bool TxrPreviewPages::Print() {
       const int bin = i == 0 ? page->Bin : page->BinOtherPages;
       // A printer takes its paper before the job; inside it only a page of other paper changes it.
       if (!started || printer->Paper != page->PaperSize() || printer->Orientation != landscape || printer->Bin != bin)
-        printer->SetPrintSettings(page->PaperSize(), page->PaperWidth(), page->PaperHeight(), landscape, bin,
-                                  copiesPerPage, page->Duplex + 1);
+        printer->SetPrintSettings(page->PaperSize(), page->PaperWidth(), page->PaperHeight(), landscape, bin, 1,
+                                  page->Duplex + 1);
       if (!started && !printer->BeginDoc()) return false;
       started = true;
-      printer->BeginPage();
       const double scaleX = printer->DPI.X / 96.0, scaleY = printer->DPI.Y / 96.0;
-      DrawPage(i, printer->Canvas(), scaleX, scaleY, -printer->LeftMargin * printer->DPI.X / 25.4,
-               -printer->TopMargin * printer->DPI.Y / 25.4);
-      printer->EndPage();
+      for (int repeat = 0; repeat < copiesPerPage; ++repeat) {
+        printer->BeginPage();
+        DrawPage(i, printer->Canvas(), scaleX, scaleY, -printer->LeftMargin * printer->DPI.X / 25.4,
+                 -printer->TopMargin * printer->DPI.Y / 25.4);
+        printer->EndPage();
+      }
       Application->ProcessMessages();
       ClearPageCache();
     }
@@ -186,7 +197,11 @@ bool TxrPreviewPages::Print() {
 
 bool TxrPreviewPages::Export(TxrExportFilter* filter) {
   if (!filter) {
-    ErrorMessage(GetReportResources().Get(QStringLiteral("clNoExportFilter")));
+    const QString message = GetReportResources().Get(QStringLiteral("clNoExportFilter"));
+    if (report_->EngineOptions()->SilentMode)
+      report_->ErrorList().Add(message);
+    else
+      ErrorMessage(message);
     return false;
   }
   filter->Report = report_;

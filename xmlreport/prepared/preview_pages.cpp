@@ -21,7 +21,8 @@
 namespace {
 
 const bool preview_pages_registered = [] {
-  RegisterClassInfo<TxrOutline, TPersistent>(QStringLiteral("TxrOutline"));
+  RegisterClassInfo<TxrCustomOutline, TPersistent>(QStringLiteral("TxrCustomOutline"));
+  RegisterClassInfo<TxrOutline, TxrCustomOutline>(QStringLiteral("TxrOutline"));
   return true;
 }();
 
@@ -84,7 +85,7 @@ TxrXMLItem* TxrOutline::Current() const { return current_ ? current_ : pages_->S
 
 int TxrOutline::Count() const { return Current()->Count(); }
 
-TxrEngine* TxrOutline::GetEngine() const { return pages_->Engine(); }
+TxrCustomEngine* TxrOutline::GetEngine() const { return pages_->Engine(); }
 
 void TxrOutline::AddItem(const QString& text, int top) {
   TxrXMLItem* item = Current()->Add();
@@ -577,6 +578,24 @@ void TxrPreviewPages::RebuildSourcePages() {
     if (SourceIndexOf(element) < 0 && element->Name() != QLatin1String("TxrReportPage") &&
         element->Name() != QLatin1String("TxrDMPPage"))
       throw EReadError(QStringLiteral("page %1 has no source page").arg(i));
+  }
+  CheckPagePositions(Section(QStringLiteral("anchors")));
+  CheckPagePositions(Section(QStringLiteral("outline")));
+}
+
+// Anchors and outline items name pages by index; links and the preview go
+// to that page, so each must be one of the file's pages.
+void TxrPreviewPages::CheckPagePositions(const TxrXMLItem* section) const {
+  for (int i = 0; i < section->Count(); ++i) {
+    const TxrXMLItem* item = section->Items(i);
+    const QString page = item->Prop(QStringLiteral("page"));
+    bool ok = page.isEmpty();
+    if (!ok) {
+      const qint64 index = page.toLongLong(&ok);
+      ok = ok && index >= 0 && index < Count();
+    }
+    if (!ok) throw EReadError(QStringLiteral("%1 names no page: %2").arg(section->Name(), page));
+    CheckPagePositions(item);
   }
 }
 

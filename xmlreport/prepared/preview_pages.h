@@ -33,6 +33,7 @@ class TCanvas;
 class TStream;
 class TxrExportFilter;
 class TxrComponent;
+class TxrCustomEngine;
 class TxrEngine;
 class TxrReport;
 class TxrReportPage;
@@ -66,22 +67,31 @@ private:
   QMap<QString, std::pair<QString, TxrComponent*>> entries_;
 };
 
+// What scripts call on an outline, published under the base class's name.
+class TxrCustomOutline : public TPersistent {
+public:
+  virtual void AddItem(const QString& text, int top) = 0;
+  virtual void LevelRoot() = 0;
+  virtual void LevelUp() = 0;
+  virtual TxrCustomEngine* GetEngine() const = 0;
+};
+
 // The outline of prepared pages: a tree of items (text, page, top) with a current item.
-class TxrOutline : public TPersistent {
+class TxrOutline : public TxrCustomOutline {
 public:
   explicit TxrOutline(TxrPreviewPages* pages) : pages_(pages) {}
   int Count() const;  // children of the current item
-  void AddItem(const QString& text, int top);
+  void AddItem(const QString& text, int top) override;
   void LevelDown(int index);
-  void LevelRoot();
-  void LevelUp();
+  void LevelRoot() override;
+  void LevelUp() override;
   void GetItem(int index, QString& text, int& page, int& top) const;
   // The item after which the block that started at item moves: its next
   // sibling and everything below it go that many pages on, to newTop.
   void ShiftItems(TxrXMLItem* item, int newTop, int pages);
   TxrXMLItem* GetPosition() const;
   TxrXMLItem* Current() const;
-  TxrEngine* GetEngine() const;
+  TxrCustomEngine* GetEngine() const override;
 
 private:
   TxrPreviewPages* pages_;
@@ -194,6 +204,7 @@ private:
   int SourceIndexOf(const TxrXMLItem* element) const;
   void UnloadOldPages();
   void PutAwayOldPages(bool toSwapFile);
+  void CheckPagePositions(const TxrXMLItem* section) const;
   void RebuildSourcePages();
   static void MoveCutObjects(TxrXMLItem* cut, TxrXMLItem* page, QPointF shift);
 

@@ -94,7 +94,7 @@ const char* const kReportClassNames[] = {
     "TxrReportSummary", "TxrChild", "TxrOverlay", "TxrMasterData", "TxrDetailData", "TxrSubdetailData",
     "TxrDataBand4", "TxrDataBand5", "TxrDataBand6", "TxrPage", "TxrReportPage", "TxrDialogPage", "TxrDMPPage",
     "TxrEngineOptions", "TxrPrintOptions", "TxrPreviewOptions", "TxrReportOptions", "TxrVariable", "TxrVariables", "TxrReport",
-    "TxrEngine", "TxrOutline"};
+    "TxrCustomEngine", "TxrEngine", "TxrCustomOutline", "TxrOutline"};
 
 template <class T>
 T* Self(TObject* self) {
@@ -220,7 +220,7 @@ void AddReportMembers(TscClassVariable& item) {
 }
 
 void AddEngineMembers(TscClassVariable& item) {
-  using E = TxrEngine;
+  using E = TxrCustomEngine;
   AddProcedure<E>(item, "procedure AddAnchor(const Text: String)", [](E& e, TscArgs& a) { e.AddAnchor(VarToStr(a[0])); });
   AddProcedure<E>(item, "procedure NewPage", [](E& e, TscArgs&) { e.NewPage(); });
   AddProcedure<E>(item, "procedure NewColumn", [](E& e, TscArgs&) { e.NewColumn(); });
@@ -235,7 +235,7 @@ void AddEngineMembers(TscClassVariable& item) {
 }
 
 void AddOutlineMembers(TscClassVariable& item) {
-  using O = TxrOutline;
+  using O = TxrCustomOutline;
   AddProcedure<O>(item, "procedure AddItem(const Text: String)", [](O& o, TscArgs& a) {
     o.AddItem(VarToStr(a[0]), static_cast<int>(std::lround(o.GetEngine()->CurY)));
   });
@@ -253,8 +253,8 @@ void AddReportClasses(TscScript& global) {
   AddViewMembers(global);
   withClass("TxrVariables", AddVariablesMembers);
   withClass("TxrReport", AddReportMembers);
-  withClass("TxrEngine", AddEngineMembers);
-  withClass("TxrOutline", AddOutlineMembers);
+  withClass("TxrCustomEngine", AddEngineMembers);
+  withClass("TxrCustomOutline", AddOutlineMembers);
 }
 
 }  // namespace
