@@ -31,6 +31,43 @@ void PointerClick(const QPoint& global) {
   EXPECT_EQ(status, 0) << "xdotool failed";
 }
 
+namespace {
+
+void RunXdotool(const QStringList& arguments) {
+  const int status = QProcess::execute(QStringLiteral("xdotool"), arguments);
+  EXPECT_EQ(status, 0) << "xdotool failed";
+}
+
+QStringList MoveTo(const QPoint& global) {
+  return {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
+}
+
+}  // namespace
+
+void PointerDoubleClick(const QPoint& global) {
+  RunXdotool(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                          QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+}
+
+void PointerMove(const QPoint& global) { RunXdotool(MoveTo(global)); }
+
+// Each step is handled before the next, as a hand moves: events pumped for a while.
+void PointerDrag(const QPoint& from, const QPoint& to) {
+  const auto pump = [] {
+    QDeadlineTimer pause(60);
+    while (!pause.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  RunXdotool(MoveTo(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+  pump();
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    RunXdotool(MoveTo(from + (to - from) * i / kSteps));
+    pump();
+  }
+  RunXdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+  pump();
+}
+
 void KeyboardKeys(const QStringList& keys) {
   const int status = QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
   EXPECT_EQ(status, 0) << "xdotool failed";
