@@ -18,6 +18,7 @@
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QRubberBand>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -499,6 +500,11 @@ TbrFloatWindow::TbrFloatWindow(TComponent* owner) : TForm(owner) {
   SetBorderIcons(biSystemMenu);
   SetColor(clBtnFace);
   Font()->SetName(QStringLiteral("宋体"));
+  // Its window belongs to the owner form's, so it stays above it (also a maximised one).
+  if (auto* ownerForm = dynamic_cast<TWinControl*>(owner)) {
+    QWidget* window = Handle();
+    window->setParent(ownerForm->Handle(), window->windowFlags());
+  }
   DoCreate();
 }
 

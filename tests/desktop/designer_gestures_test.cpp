@@ -162,9 +162,11 @@ TEST_F(DesignerOnTheDesktop, AToolbarDraggedOutOfItsDockFloatsInAWindowOfItsOwn)
       return bar->Floating() && window && !window->Dragging() && window->Handle()->isVisible();
     })) << "the toolbar floats once the button is up";
     SaveScreen(QStringLiteral("floating-toolbar"));
-    const QRect frame = bar->GetFloatWindow()->Handle()->geometry();
+    QWidget* window = bar->GetFloatWindow()->Handle();
+    const QRect frame = window->geometry();
     EXPECT_LT((frame.topLeft() - drop).manhattanLength(), 80) << "the window stands where the toolbar was dropped";
     EXPECT_TRUE(bar->Handle()->isVisible()) << "the window shows the toolbar";
+    EXPECT_EQ(QApplication::topLevelAt(frame.center()), window) << "the window stands above the designer";
   });
 }
 
@@ -175,7 +177,7 @@ TEST_F(DesignerOnTheDesktop, AFieldDraggedFromTheFieldListBecomesATextObject) {
     auto* fields = dynamic_cast<TbrInsFieldsForm*>(designer.FindComponent(QStringLiteral("brInsFieldsForm")));
     ASSERT_NE(fields, nullptr);
     ASSERT_TRUE(WaitFor([fields] { return fields->Handle()->isVisible(); }));
-    // A data set's list as the dictionary would fill it.
+    // The lists as a variable category fills them (the report has no dictionary).
     fields->DatasetsLB->Items()->Add(QStringLiteral("Goods"));
     fields->DatasetsLB->SetItemIndex(0);
     fields->FieldsLB->Items()->Add(QStringLiteral("code"));
@@ -186,7 +188,7 @@ TEST_F(DesignerOnTheDesktop, AFieldDraggedFromTheFieldListBecomesATextObject) {
     PointerDrag(CentreOf(fields->FieldsLB, second), OnPage(300, 400));
     ASSERT_TRUE(WaitFor([&] { return page_->Count() == count + 1; })) << "the drop made no object";
     const TbrView* dropped = page_->Object(page_->Count() - 1);
-    EXPECT_EQ(dropped->Memo->Text().trimmed(), QStringLiteral("[Goods.\"name\"]"));
+    EXPECT_EQ(dropped->Memo->Text().trimmed(), QStringLiteral("[name]")) << "the field under the press";
     EXPECT_LT(std::abs(dropped->Left - 296), 9) << dropped->Left;
     EXPECT_EQ(sink_.ModalCount, 1) << "no editor opens for a dropped field";
   });
