@@ -820,6 +820,7 @@ TEST_F(DesignerToolsTest, PreviewShowsTheBuiltReportAndTheDesignerResumesOnItsPa
   report_.ModalPreview = false;
   report_.ShowProgress = false;
   form_->SelectObject(memo_->Name);
+  const QString memoName = memo_->Name;  // the build may replace the objects
   TTestDialogSink sink;
   int previews = 0;
   sink.OnModal = [this, &previews](TCustomForm* form) {
@@ -837,6 +838,10 @@ TEST_F(DesignerToolsTest, PreviewShowsTheBuiltReportAndTheDesignerResumesOnItsPa
   EXPECT_EQ(form_->CurPage(), report_.Pages().GetPage(0)) << "the build may give the template new page objects";
   EXPECT_EQ(form_->CurPage()->Count(), 2);
   EXPECT_GT(form_->Inspector()->RowCount(), 0);
+  const TbrView* memo = form_->CurPage()->FindObject(memoName);
+  ASSERT_NE(memo, nullptr);
+  const QImage page = form_->PageView()->Handle()->grab().toImage();
+  EXPECT_EQ(QColor(page.pixel(memo->Left, memo->Top + 1)), QColor(Qt::black)) << "the object's corner mark";
 }
 
 TEST_F(DesignerToolsTest, TheObjectMenuEditsThroughTheEditorHooks) {
