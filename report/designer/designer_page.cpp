@@ -2,6 +2,7 @@
 
 #include "platform/ui/core/control.h"
 #include "platform/ui/core/cursors.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
@@ -173,6 +174,11 @@ void TbrDesignerPage::DropField(const TPoint& screen, const QString& field) {
   designer_.Workspace().Leave();
   if (over && !field.isEmpty()) designer_.InsertFieldObject(field, rect);
   Invalidate();
+}
+
+void TbrDesignerPage::WMGetDlgCode(TMessage& message) {
+  TCustomControl::WMGetDlgCode(message);
+  message.Result |= DLGC_WANTARROWS;
 }
 
 void TbrDesignerPage::CMMouseLeave(TMessage& message) {

@@ -37,6 +37,8 @@ protected:
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void DblClick() override;
   void CMMouseLeave(TMessage& message) override;
+  // The arrows are the workspace's keys, never a move of the focus.
+  void WMGetDlgCode(TMessage& message) override;
 
 private:
   // The grid and the objects.

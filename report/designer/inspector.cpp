@@ -119,10 +119,11 @@ TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
   box_->SetAlign(alClient);
   panel_ = new TInspPanel(this, *this);
   panel_->SetParent(box_);
-  panel_->SetBounds(0, 0, ClientWidth() - 4, 0);
+  constexpr int kBoxFrame = 4;
+  panel_->SetBounds(0, 0, ClientWidth() - kBoxFrame, 0);
   // The grid takes the window's width.
-  box_->OnResize = [this](TObject*) {
-    panel_->SetWidth(box_->ClientWidth());
+  box_->OnResize = [this, kBoxFrame](TObject*) {
+    panel_->SetWidth(box_->ClientWidth() - kBoxFrame);
     PlaceRowControls();
   };
 

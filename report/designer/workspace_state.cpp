@@ -182,7 +182,8 @@ void TbrWorkspaceState::MouseDown(int x, int y, bool shift, bool ctrl) {
       case TbrHandle::AntiDiagonal: resizeMode_ = Near(r, o.Top, x, y, 3) ? 3 : 4; break;
       case TbrHandle::Horizontal: resizeMode_ = Near(o.Left, o.Top + o.Height / 2, x, y, 3) ? 5 : 6; break;
       case TbrHandle::Vertical: resizeMode_ = Near(o.Left + o.Width / 2, o.Top, x, y, 3) ? 7 : 8; break;
-      case TbrHandle::None: break;
+      case TbrHandle::None:
+      case TbrHandle::SharedEdge: break;  // a single selection has no shared edge
     }
     mode_ = Mode::Resize;
     return;

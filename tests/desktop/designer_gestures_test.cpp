@@ -29,7 +29,6 @@
 #include "report/windows/docking.h"
 #include "tests/support/qstring_printer.h"
 
-#include <QtCore/QDeadlineTimer>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -66,8 +65,9 @@ protected:
     return object;
   }
 
-  // Opens the designer and runs steps once the window manager made it the
-  // active window; other modal windows go to Dialog.
+  // Opens the designer and runs steps once the window manager made it, or
+  // a tool window of it (the inspector opens with it), the active window;
+  // other modal windows go to Dialog.
   void InDesigner(const std::function<void(TbrDesignerForm&)>& steps) {
     sink_.OnModal = [this, steps](TCustomForm* form) {
       auto* designer = dynamic_cast<TbrDesignerForm*>(form);
@@ -76,10 +76,12 @@ protected:
         return;
       }
       designer_ = designer;
-      if (WaitFor([designer] { return designer->Handle()->isActiveWindow(); }))
+      if (WaitFor([designer] { return designer->Handle()->isVisible() && QApplication::activeWindow(); })) {
+        PumpFor(300);  // the window manager maximises it meanwhile
         steps(*designer);
-      else
+      } else {
         ADD_FAILURE() << "the designer never became active";
+      }
       designer->SetModified(false);
       designer->SetModalResult(mrCancel);
     };
@@ -92,12 +94,6 @@ protected:
     return {point.X, point.Y};
   }
   static std::array<int, 4> Bounds(const TbrView* o) { return {o->Left, o->Top, o->Width, o->Height}; }
-  // Events pumped for a while: nothing is awaited.
-  static void Settle() {
-    QDeadlineTimer pause(300);
-    while (!pause.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-
   TTestDialogSink sink_;
   TbrReport report_;
   TbrPage* page_ = nullptr;
@@ -141,32 +137,44 @@ TEST_F(DesignerOnTheDesktop, ADoubleClickedBarcodeTakesItsEditorsTypeAndStaysWhe
     EXPECT_EQ(barcode_->Params.BarType, 4);
     // The release went to the editor: no drag goes on without the button.
     PointerMove(OnPage(400, 500));
-    Settle();
+    PumpFor(300);
     EXPECT_EQ(Bounds(barcode_), before) << "the barcode followed the pointer";
     PointerClick(OnPage(600, 600));
-    Settle();
+    PumpFor(300);
     EXPECT_EQ(Bounds(barcode_), before) << "the next click moved the barcode";
     EXPECT_FALSE(designer.Workspace().Pressed());
   });
 }
 
+// The toolbar floats and comes back floating above the next designer.
 TEST_F(DesignerOnTheDesktop, AToolbarDraggedOutOfItsDockFloatsInAWindowOfItsOwn) {
+  const auto standardBar = [](TbrDesignerForm& designer) {
+    return dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("StandardBar")));
+  };
+  // Floating, its window shown and not under the designer (the other tool windows may cover a part).
+  const auto floatsAbove = [](TbrToolBar* bar) {
+    TbrFloatWindow* window = bar->GetFloatWindow();
+    if (!bar->Floating() || !window || window->Dragging() || !window->Handle()->isVisible()) return false;
+    const QRect frame = window->Handle()->geometry();
+    return QApplication::topLevelAt(QPoint(frame.left() + 10, frame.center().y())) == window->Handle();
+  };
   InDesigner([&](TbrDesignerForm& designer) {
-    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("StandardBar")));
+    TbrToolBar* bar = standardBar(designer);
     ASSERT_NE(bar, nullptr);
-    const QPoint grip = CentreOf(bar, TRect{0, 0, 11, 11});
+    ASSERT_FALSE(bar->Floating()) << "a run cut short left it floating in the settings";
     const QPoint drop = OnPage(300, 300);
-    PointerDrag(grip, drop);
-    ASSERT_TRUE(WaitFor([bar] {
-      TbrFloatWindow* window = bar->GetFloatWindow();
-      return bar->Floating() && window && !window->Dragging() && window->Handle()->isVisible();
-    })) << "the toolbar floats once the button is up";
+    PointerDrag(CentreOf(bar, TRect{0, 0, 11, 11}), drop);
+    ASSERT_TRUE(WaitFor([&] { return floatsAbove(bar); })) << "the toolbar floats above the designer once the button is up";
     SaveScreen(QStringLiteral("floating-toolbar"));
-    QWidget* window = bar->GetFloatWindow()->Handle();
-    const QRect frame = window->geometry();
+    const QRect frame = bar->GetFloatWindow()->Handle()->geometry();
     EXPECT_LT((frame.topLeft() - drop).manhattanLength(), 80) << "the window stands where the toolbar was dropped";
     EXPECT_TRUE(bar->Handle()->isVisible()) << "the window shows the toolbar";
-    EXPECT_EQ(QApplication::topLevelAt(frame.center()), window) << "the window stands above the designer";
+  });
+  InDesigner([&](TbrDesignerForm& designer) {
+    TbrToolBar* bar = standardBar(designer);
+    ASSERT_TRUE(WaitFor([&] { return floatsAbove(bar); })) << "the next designer shows it floating";
+    // Docked again for the next run: the placement is kept in the settings.
+    bar->AddToDock(dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock"))));
   });
 }
 
@@ -182,7 +190,7 @@ TEST_F(DesignerOnTheDesktop, AFieldDraggedFromTheFieldListBecomesATextObject) {
     fields->DatasetsLB->SetItemIndex(0);
     fields->FieldsLB->Items()->Add(QStringLiteral("code"));
     fields->FieldsLB->Items()->Add(QStringLiteral("name"));
-    Settle();
+    PumpFor(300);
     const int count = page_->Count();
     const TRect second = fields->FieldsLB->ItemRect(1);
     PointerDrag(CentreOf(fields->FieldsLB, second), OnPage(300, 400));

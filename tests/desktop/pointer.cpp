@@ -22,6 +22,11 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
+void PumpFor(int milliseconds) {
+  QDeadlineTimer pause(milliseconds);
+  while (!pause.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 void PointerClick(const QPoint& global) {
   // The server takes the move and the click in order; waiting for the move
   // (--sync) would wait for ever when the pointer is there already.
@@ -53,19 +58,16 @@ void PointerMove(const QPoint& global) { RunXdotool(MoveTo(global)); }
 
 // Each step is handled before the next, as a hand moves: events pumped for a while.
 void PointerDrag(const QPoint& from, const QPoint& to) {
-  const auto pump = [] {
-    QDeadlineTimer pause(60);
-    while (!pause.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  };
+  constexpr int kStepPause = 60;
   RunXdotool(MoveTo(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
-  pump();
+  PumpFor(kStepPause);
   constexpr int kSteps = 8;
   for (int i = 1; i <= kSteps; ++i) {
     RunXdotool(MoveTo(from + (to - from) * i / kSteps));
-    pump();
+    PumpFor(kStepPause);
   }
   RunXdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-  pump();
+  PumpFor(kStepPause);
 }
 
 void KeyboardKeys(const QStringList& keys) {

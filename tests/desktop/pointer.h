@@ -14,6 +14,8 @@ class TWinControl;
 
 // Pumps events until done() holds, for at most three seconds.
 bool WaitFor(const std::function<bool()>& done);
+// Pumps events for a while, awaiting nothing.
+void PumpFor(int milliseconds);
 // A left click of the X server's pointer at a screen point.
 void PointerClick(const QPoint& global);
 // A double-click of the left button at a screen point.
