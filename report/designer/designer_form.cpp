@@ -738,21 +738,20 @@ bool TbrDesignerForm::TakesDroppedFields() const {
 
 void TbrDesignerForm::InsertFieldObject(const QString& field, const TRect& rect) {
   if (!TakesDroppedFields()) return;
-  InsertObjectAt(brtype::Memo, rect, false);
-  const std::vector<TbrView*> selection = state_.Selection();
-  if (selection.empty()) return;
-  selection.back()->Memo->SetText(u'[' + field + u']');
-  RedrawPage();
+  if (TbrView* inserted = InsertObjectAt(brtype::Memo, rect, false)) {
+    inserted->Memo->SetText(u'[' + field + u']');
+    RedrawPage();
+  }
 }
 
-void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect, bool openEditor) {
-  if (!Allows(drInsertObjects)) return;
+TbrView* TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect, bool openEditor) {
+  if (!Allows(drInsertObjects)) return nullptr;
   TbrPage& page = *CurPage();
   std::unique_ptr<TbrView> object;
   if (tool == brtype::Band) {
     int bandType = btMasterData;
     const auto& choose = DesignerWindows().ChooseBandType;
-    if (!choose || !choose(bandType, SubReportPrints(report_->Pages(), curPage_))) return;
+    if (!choose || !choose(bandType, SubReportPrints(report_->Pages(), curPage_))) return nullptr;
     object = NewBand(bandType);
   } else if (tool >= AddInToolBase) {
     const TbrAddInObjectInfo& addIn = AddInObject(tool - AddInToolBase);
@@ -761,12 +760,12 @@ void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect, bool openEdito
       if (page.Object(i)->AddInClass == addIn.ClassName && (page.Object(i)->Flags & OnePerPageFlag)) {
         Application->MessageBox(QString(LoadLocalizedString(55442)).replace(QStringLiteral("%s"), addIn.ClassName),
                                 LoadLocalizedString(brstr::Error), MB_ICONERROR);
-        return;
+        return nullptr;
       }
   } else {
     object = CreateObjectOfType(tool, QString());
   }
-  if (!object) return;
+  if (!object) return nullptr;
   if (auto* sub = dynamic_cast<TbrSubReportView*>(object.get())) sub->SubPage = report_->Pages().Count();
   object->CreateUniqueName();
   TRect bounds = tool == LineTool ? LineBounds(rect) : rect;
@@ -788,6 +787,7 @@ void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect, bool openEdito
   if (state_.Tool == SelectTool) SetTool(SelectTool, false);
   RedrawPage();
   if (openEditor && EditAfterInsert && CurPage()->PageType != ptDialog) EditSelectedObject();
+  return inserted;
 }
 
 bool TbrDesignerForm::SaveReport(const QString& fileName) {

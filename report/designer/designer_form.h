@@ -150,8 +150,9 @@ public:
   void SetUnits(int units);
 
   // Creates the tool's object in the rectangle, selected, as one undo step;
-  // with EditAfterInsert its editor opens unless told otherwise.
-  void InsertObjectAt(int tool, const TRect& rect, bool openEditor = true);
+  // with EditAfterInsert its editor opens unless told otherwise. Null when
+  // nothing was inserted.
+  TbrView* InsertObjectAt(int tool, const TRect& rect, bool openEditor = true);
   // A field dropped from the field list: a text object showing "[field]".
   bool TakesDroppedFields() const;
   void InsertFieldObject(const QString& field, const TRect& rect);

@@ -122,8 +122,9 @@ TbrWorkspaceState::SharedEdge TbrWorkspaceState::SharedEdgeAt(int x, int y) cons
     if (IsBand(*a) || a->TypeCode == brtype::Line || x < l || x > r || y < a->Top || y > a->Top + a->Height) continue;
     for (TbrView* b : selection) {
       if (b == a || IsBand(*b)) continue;
-      if (b->Left + b->Width == l && x <= l + 2) return {b, a};
-      if (b->Left == r && x >= r - 2) return {a, b};
+      const int top = a->Top, bottom = a->Top + a->Height;
+      if (b->Left + b->Width == l && x <= l + 2) return {b, a, top, bottom};
+      if (b->Left == r && x >= r - 2) return {a, b, top, bottom};
     }
   }
   return {};
@@ -152,7 +153,6 @@ void TbrWorkspaceState::MouseDown(int x, int y, bool shift, bool ctrl) {
   lastX_ = x;
   lastY_ = y;
   editNoted_ = false;
-  moved_ = false;
   resizeMode_ = 0;
   hoverShown_ = false;
   if (Tool != SelectTool) {
@@ -231,7 +231,6 @@ void TbrWorkspaceState::MouseMove(int x, int y, bool alt) {
     case Mode::Idle:
     case Mode::RubberBand: break;
   }
-  moved_ = true;
   lastX_ += dx;
   lastY_ += dy;
 }
@@ -297,10 +296,7 @@ void TbrWorkspaceState::FinishSharedEdge() {
   right.SetBounds(right.Left + d, right.Top, right.Width - d, right.Height);
 }
 
-TRect TbrWorkspaceState::SplitLine() const {
-  const TbrView& a = edgeX_ == edge_.right->Left ? *edge_.right : *edge_.left;
-  return TRect{splitX_, a.Top, splitX_ + 1, a.Top + a.Height};
-}
+TRect TbrWorkspaceState::SplitLine() const { return TRect{splitX_, edge_.top, splitX_ + 1, edge_.bottom}; }
 
 TRect TbrWorkspaceState::RubberRect() const {
   return TRect{std::min(rubber_.Left, rubber_.Right), std::min(rubber_.Top, rubber_.Bottom),

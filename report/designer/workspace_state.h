@@ -93,10 +93,12 @@ public:
 
 private:
   enum class Mode { Idle, Move, Resize, Scale, SharedEdge, RubberBand, Insert };
-  // Two selected objects meeting at a vertical edge.
+  // Two selected objects meeting at a vertical edge; the line drawn while
+  // it is dragged spans the object under the mouse.
   struct SharedEdge {
     TbrView* left = nullptr;
     TbrView* right = nullptr;
+    int top = 0, bottom = 0;
   };
 
   bool Snapping(bool alt) const { return GridAlign != alt; }
@@ -126,7 +128,6 @@ private:
   int lastX_ = 0, lastY_ = 0;
   TRect rubber_;
   bool editNoted_ = false;
-  bool moved_ = false;
   TRect hover_;
   bool hoverShown_ = false;
   // Scaling: each object's place at the press and the selection's bounds.
