@@ -1,6 +1,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/memo.h"
@@ -28,6 +29,7 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/sub_report_view.h"
 #include "report/windows/docking.h"
+#include "report/windows/format_form.h"
 #include "report/windows/preview_form.h"
 #include "tests/report/designer_dialog_support.h"
 #include "tests/support/key_input.h"
@@ -814,6 +816,26 @@ TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
   int disabled = 0;
   for (int i = 0; i < edit->Count(); ++i) disabled += !edit->Items(i)->Enabled();
   EXPECT_EQ(disabled, 4) << "add page and add dialog form; undo and redo without a step";
+}
+
+TEST_F(DesignerToolsTest, TheDisplayFormatRowOpensTheFormatEditorOnTheSelectedTextObjects) {
+  form_->SelectObject(memo_->Name);
+  TTestDialogSink sink;
+  int opened = 0;
+  sink.OnModal = [&opened](TCustomForm* form) {
+    ++opened;
+    auto* editor = dynamic_cast<TbrFmtForm*>(form);
+    ASSERT_NE(editor, nullptr);
+    editor->FormActivate(editor);
+    editor->CatLB->SetItemIndex(1);  // numbers
+    editor->CatLBClick(editor);
+    editor->Button1->Click();
+    editor->FormDeactivate(editor);  // its closing packs the choice
+  };
+  form_->Inspector()->SelectRow(Row(QStringLiteral("DisplayFormat")));
+  form_->Inspector()->RunRowEditor();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ((memo_->FormatCode >> 24) & 0xF, 1) << "the number category";
 }
 
 TEST_F(DesignerToolsTest, PreviewShowsTheBuiltReportAndTheDesignerResumesOnItsPage) {
