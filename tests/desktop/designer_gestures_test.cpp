@@ -161,7 +161,7 @@ TEST_F(DesignerOnTheDesktop, AToolbarDraggedOutOfItsDockFloatsInAWindowOfItsOwn)
   InDesigner([&](TbrDesignerForm& designer) {
     TbrToolBar* bar = standardBar(designer);
     ASSERT_NE(bar, nullptr);
-    ASSERT_FALSE(bar->Floating()) << "a run cut short left it floating in the settings";
+    if (bar->Floating()) bar->AddToDock(dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock"))));
     const QPoint drop = OnPage(300, 300);
     PointerDrag(CentreOf(bar, TRect{0, 0, 11, 11}), drop);
     ASSERT_TRUE(WaitFor([&] { return floatsAbove(bar); })) << "the toolbar floats above the designer once the button is up";
