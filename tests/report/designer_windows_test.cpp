@@ -546,6 +546,12 @@ TEST_F(DesignerWindowsTest, AnAddInOpensItsOwnEditorOnADoubleClickAndAfterItsIns
     designer.Workspace().MouseUp(300, 300);
     ASSERT_EQ(shown_.size(), before + 1) << "the editor opens after the insertion";
     EXPECT_EQ(shown_.back(), typeid(TbrBarCodeForm).name());
+    // A barcode takes its size when drawn: the status bar shows that size.
+    designer.PageView()->Handle()->grab();
+    const TbrView& inserted = *designer.Workspace().Selection().back();
+    EXPECT_EQ(designer.StatusBar()->Panels()->Items(2)->Text(),
+              QStringLiteral("%1;%2").arg(inserted.Width).arg(inserted.Height));
+    EXPECT_NE(inserted.Width, 96) << "not the insertion rectangle";
   });
 }
 
