@@ -32,6 +32,7 @@
 #include "report/engine/report_template.h"
 #include "report/engine/strings.h"
 #include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/sub_report_view.h"
 #include "report/objects/view.h"
 
@@ -39,6 +40,7 @@
 #include <QtCore/QPoint>
 #include <QtCore/QSaveFile>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 #include <algorithm>
@@ -204,6 +206,10 @@ bool TbrDesignerForm::ScrollPage(int dy) {
   return true;
 }
 
+void TbrDesignerForm::ScrollIntoView(int x, int y) {
+  if (auto* area = qobject_cast<QScrollArea*>(scrollBox_->Handle()); area && !dialogPage_) area->ensureVisible(x, y, 0, 0);
+}
+
 TbrPage* TbrDesignerForm::CurPage() const {
   return curPage_ < report_->Pages().Count() ? report_->Pages().GetPage(curPage_) : nullptr;
 }
@@ -307,6 +313,10 @@ void TbrDesignerForm::EditSelectedObject() {
   const TbrView& object = *selection.back();
   if (const auto* sub = dynamic_cast<const TbrSubReportView*>(&object)) {
     SetCurPage(sub->SubPage);
+    return;
+  }
+  if (object.TypeCode == brtype::AddIn) {
+    if (Allows(drEditors)) selection.back()->OpenEditor();
     return;
   }
   TbrEditorHook hook = ehMemoEditor;
@@ -668,6 +678,10 @@ void StyleNewObject(TbrView& object) {
   object.WriteProperty(QStringLiteral("Font.Name"), Variant(style.FontName));
   object.WriteProperty(QStringLiteral("Font.Size"), Variant(style.FontSize));
   object.WriteProperty(QStringLiteral("Font.Color"), Variant(static_cast<int>(style.FontColor)));
+  auto& memo = static_cast<TbrMemoView&>(object);
+  memo.Font().SetStyle(style.FontStyle);
+  if (style.Charset) memo.Font().SetCharset(*style.Charset);
+  memo.Alignment = style.MemoAlignment;
 }
 
 // A line runs from the press to the release along its longer direction.
@@ -718,14 +732,26 @@ std::unique_ptr<TbrView> NewBand(int bandType) {
   return object;
 }
 
-void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect) {
-  if (!Allows(drInsertObjects)) return;
+bool TbrDesignerForm::TakesDroppedFields() const {
+  return Allows(drInsertObjects) && CurPage()->PageType != ptDialog && !previewing_;
+}
+
+void TbrDesignerForm::InsertFieldObject(const QString& field, const TRect& rect) {
+  if (!TakesDroppedFields()) return;
+  if (TbrView* inserted = InsertObjectAt(brtype::Memo, rect, false)) {
+    inserted->Memo->SetText(u'[' + field + u']');
+    RedrawPage();
+  }
+}
+
+TbrView* TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect, bool openEditor) {
+  if (!Allows(drInsertObjects)) return nullptr;
   TbrPage& page = *CurPage();
   std::unique_ptr<TbrView> object;
   if (tool == brtype::Band) {
     int bandType = btMasterData;
     const auto& choose = DesignerWindows().ChooseBandType;
-    if (!choose || !choose(bandType, SubReportPrints(report_->Pages(), curPage_))) return;
+    if (!choose || !choose(bandType, SubReportPrints(report_->Pages(), curPage_))) return nullptr;
     object = NewBand(bandType);
   } else if (tool >= AddInToolBase) {
     const TbrAddInObjectInfo& addIn = AddInObject(tool - AddInToolBase);
@@ -734,12 +760,12 @@ void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect) {
       if (page.Object(i)->AddInClass == addIn.ClassName && (page.Object(i)->Flags & OnePerPageFlag)) {
         Application->MessageBox(QString(LoadLocalizedString(55442)).replace(QStringLiteral("%s"), addIn.ClassName),
                                 LoadLocalizedString(brstr::Error), MB_ICONERROR);
-        return;
+        return nullptr;
       }
   } else {
     object = CreateObjectOfType(tool, QString());
   }
-  if (!object) return;
+  if (!object) return nullptr;
   if (auto* sub = dynamic_cast<TbrSubReportView*>(object.get())) sub->SubPage = report_->Pages().Count();
   object->CreateUniqueName();
   TRect bounds = tool == LineTool ? LineBounds(rect) : rect;
@@ -760,8 +786,8 @@ void TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect) {
   if (tool == brtype::SubReport) UpdatePageTabs();
   if (state_.Tool == SelectTool) SetTool(SelectTool, false);
   RedrawPage();
-  const auto& editor = DesignerEditorHooks()[ehMemoEditor];
-  if (EditAfterInsert && inserted->TypeCode == brtype::Memo && editor) editor();
+  if (openEditor && EditAfterInsert && CurPage()->PageType != ptDialog) EditSelectedObject();
+  return inserted;
 }
 
 bool TbrDesignerForm::SaveReport(const QString& fileName) {
@@ -994,6 +1020,16 @@ void TbrDesignerForm::FormKeyDown(Word& key, TShiftState shift) {
   else
     JumpToNearest(dx, dy, shift & ssAlt);
   RedrawPage();
+}
+
+void TbrDesignerForm::CMDialogKey(TMessage& message) {
+  Word key = static_cast<Word>(message.WParam);
+  if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {
+    FormKeyDown(key, KeyDataToShiftState(message.LParam));
+    message.Result = 1;
+    return;
+  }
+  TbrReportDesigner::CMDialogKey(message);
 }
 
 TbrInsertionDefaults& InsertionDefaults() {

@@ -11,6 +11,7 @@
 #include "platform/ui/controls/shortcut.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/core/keys.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/geometry.h"
@@ -27,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -62,6 +64,9 @@ struct TbrInsertionDefaults {
   float LineWidth = 2;
   TColor FrameColor = 0;
   TColor FillColor = clNone;
+  TFontStyles FontStyle;
+  std::optional<TFontCharset> Charset;  // the engine's default until a font dialog changes it
+  int MemoAlignment = 0;  // the text object's alignment word
 };
 TbrInsertionDefaults& InsertionDefaults();
 
@@ -144,8 +149,13 @@ public:
   // The units of the lengths in the inspector and the status bar.
   void SetUnits(int units);
 
-  // Creates the tool's object in the rectangle, selected, as one undo step.
-  void InsertObjectAt(int tool, const TRect& rect);
+  // Creates the tool's object in the rectangle, selected, as one undo step;
+  // with EditAfterInsert its editor opens unless told otherwise. Null when
+  // nothing was inserted.
+  TbrView* InsertObjectAt(int tool, const TRect& rect, bool openEditor = true);
+  // A field dropped from the field list: a text object showing "[field]".
+  bool TakesDroppedFields() const;
+  void InsertFieldObject(const QString& field, const TRect& rect);
   // Writes the value into the property of every selected object (the page
   // when nothing is selected) as one undo step; the new style of fonts and
   // colours becomes the insertion default.
@@ -250,6 +260,15 @@ public:
   // "页" + number, or the name of the sub-report object printing the page.
   QString PageTabText(int index) const;
 
+  // The status bar: the selection's place and size, and the one selected
+  // object's name with its band type or first text line. The workspace
+  // shows it again after painting: some objects take their size when drawn.
+  void ShowStatus();
+
+  // While dragging near or past the edge of the visible area, the workspace
+  // scrolls the point (workspace client coordinates) into view.
+  void ScrollIntoView(int x, int y);
+
   // With the field list over the inspector's column, the two share the
   // workspace's height: the field list keeps its height at the top or the
   // bottom (whichever it was nearer), the inspector takes the rest. The
@@ -260,9 +279,16 @@ public:
   // or the asked-for save did not happen.
   bool AskToSave();
 
+protected:
+  // Arrows are the workspace's keys whichever control has the focus: they
+  // never move the focus between the window's controls.
+  void CMDialogKey(TMessage& message) override;
+
 private:
   void BuildMenus();
   void FormatSelection(const std::function<void(TbrView&)>& change);
+  // The top selected text object's style and alignment become those of new text objects.
+  void RememberTextStyle();
   void LayBandRow(const TbrView& band, bool fromLeft);
   // The window's command on this designer; empty while the window is not set.
   std::function<void()> WindowCommand(const TbrDesignerWindows::Command& window);
@@ -283,7 +309,7 @@ private:
   int SelectionKind() const;
   // Toolbar controls, menu items and popup items follow the selection kind
   // through their command group.
-  enum class TbrCommandGroup { Frame, Text, Order, CutCopyDelete, Paste, Edit };
+  enum class TbrCommandGroup { Frame, Text, Order, CutCopyDelete, Paste, Edit, Undo, Redo };
   bool GroupEnabled(TbrCommandGroup group, int kind) const;
   void AddToGroup(TbrCommandGroup group, TControl* control);
   void AddToGroup(TbrCommandGroup group, TMenuItem* item);
@@ -291,9 +317,6 @@ private:
   // Before the page's right-button menu shows: the standard items enabled,
   // then the selected object's own items.
   void PreparePopup(TPopupMenu* menu);
-  // The status bar: the selection's place and size, and the one selected
-  // object's name with its band type or first text line.
-  void ShowStatus();
   void AddObjectTool(TbrToolBar* bar, int tool, const QString& glyph, const QString& hint);
   // The objects toolbar offers the report tools on a report page and the
   // dialog controls on a dialog form; the select tool stays, and is taken
@@ -389,7 +412,9 @@ private:
   // The Toolbars menu's items with the names of their toolbars.
   std::vector<std::pair<TMenuItem*, QString>> toolbarItems_;
   TbrDesignerSettings settings_;
-  bool pressOnUnits_ = false;  // the last press on the status bar was on the units' panel
+  bool pressOnUnits_ = false;
+  // Set while the toolbar shows the selection's style: the boxes' own change notifications apply nothing.
+  bool showingStyle_ = false;  // the last press on the status bar was on the units' panel
   TbrTBButton* gridButton_ = nullptr;
   TbrTBButton* gridAlignButton_ = nullptr;
   TStatusBar* statusBar_ = nullptr;

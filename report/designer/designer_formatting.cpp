@@ -48,6 +48,15 @@ void TbrDesignerForm::FormatSelection(const std::function<void(TbrView&)>& chang
   RefreshInspector();
 }
 
+void TbrDesignerForm::RememberTextStyle() {
+  const std::vector<TbrView*> selection = state_.Selection();
+  const auto* memo = selection.empty() ? nullptr : dynamic_cast<const TbrMemoView*>(selection.back());
+  if (!memo) return;
+  TbrInsertionDefaults& style = InsertionDefaults();
+  style.FontStyle = memo->Font().Style();
+  style.MemoAlignment = memo->Alignment;
+}
+
 void TbrDesignerForm::SetFontStyle(TFontStyle style, bool on) {
   FormatSelection([style, on](TbrView& object) {
     auto* memo = dynamic_cast<TbrMemoView*>(&object);
@@ -56,6 +65,7 @@ void TbrDesignerForm::SetFontStyle(TFontStyle style, bool on) {
     styles.setFlag(style, on);
     memo->Font().SetStyle(styles);
   });
+  RememberTextStyle();
 }
 
 void TbrDesignerForm::SetTextAlignment(int horizontal) {
@@ -63,6 +73,7 @@ void TbrDesignerForm::SetTextAlignment(int horizontal) {
     if (auto* memo = dynamic_cast<TbrMemoView*>(&object))
       memo->Alignment = (memo->Alignment & ~kHorizontalBits) | (horizontal & kHorizontalBits);
   });
+  RememberTextStyle();
 }
 
 // Seeded from the top selected text object; each attribute changed in the
@@ -89,6 +100,7 @@ void TbrDesignerForm::EditFont() {
     if (chosen.Style() != before.Style()) font.SetStyle(chosen.Style());
     if (chosen.Charset() != before.Charset()) font.SetCharset(chosen.Charset());
   });
+  if (chosen.Charset() != before.Charset()) InsertionDefaults().Charset = chosen.Charset();
 }
 
 void TbrDesignerForm::SetVerticalAlignment(int vertical) {
@@ -96,6 +108,7 @@ void TbrDesignerForm::SetVerticalAlignment(int vertical) {
     if (auto* memo = dynamic_cast<TbrMemoView*>(&object))
       memo->Alignment = (memo->Alignment & ~kVerticalBits) | (vertical << 3 & kVerticalBits);
   });
+  RememberTextStyle();
 }
 
 void TbrDesignerForm::SetRotated(bool on) {
@@ -103,6 +116,7 @@ void TbrDesignerForm::SetRotated(bool on) {
     if (auto* memo = dynamic_cast<TbrMemoView*>(&object))
       memo->Alignment = on ? (memo->Alignment | kRotatedBit) : (memo->Alignment & ~kRotatedBit);
   });
+  RememberTextStyle();
 }
 
 // Either decimal separator; a text that is no number changes nothing.

@@ -32,6 +32,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QString>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWhatsThis>
@@ -79,8 +80,10 @@ void TbrDesignerForm::BuildMenus() {
   AddMenuItem(this, file, 53162, [this] { Close(); });
 
   TMenuItem* edit = menu(53163);
-  LinkMenuGlyph(AddMenuItem(this, edit, 53164, [this] { Undo(); }, scCtrl | 'Z'), QStringLiteral("UNDO"));
-  LinkMenuGlyph(AddMenuItem(this, edit, 53165, [this] { Redo(); }, scCtrl | 'Y'), QStringLiteral("REDO"));
+  AddToGroup(TbrCommandGroup::Undo,
+             LinkMenuGlyph(AddMenuItem(this, edit, 53164, [this] { Undo(); }, scCtrl | 'Z'), QStringLiteral("UNDO")));
+  AddToGroup(TbrCommandGroup::Redo,
+             LinkMenuGlyph(AddMenuItem(this, edit, 53165, [this] { Redo(); }, scCtrl | 'Y'), QStringLiteral("REDO")));
   AddMenuLine(this, edit);
   AddToGroup(TbrCommandGroup::CutCopyDelete,
              LinkMenuGlyph(AddMenuItem(this, edit, 53166, [this] { CutSelection(); }, scCtrl | 'X'),
@@ -221,6 +224,8 @@ bool TbrDesignerForm::GroupEnabled(TbrCommandGroup group, int kind) const {
     case TbrCommandGroup::CutCopyDelete: return kind & 0xF;
     case TbrCommandGroup::Paste: return kind & 0x10;
     case TbrCommandGroup::Edit: return kind & 7;
+    case TbrCommandGroup::Undo: return history_.UndoCount() > 0;
+    case TbrCommandGroup::Redo: return history_.RedoCount() > 0;
   }
   return false;
 }
@@ -239,6 +244,7 @@ void TbrDesignerForm::EnableControls() {
 }
 
 void TbrDesignerForm::ShowSelectionStyle() {
+  const QScopedValueRollback<bool> guard(showingStyle_, true);
   EnableControls();
   const std::vector<TbrView*> selection = state_.Selection();
   const TbrView* top = selection.size() == 1 ? selection.back() : nullptr;
@@ -266,6 +272,7 @@ void TbrDesignerForm::ShowSelectionStyle() {
 
 // A size that is no whole number is refused and the box shows the size in use again.
 void TbrDesignerForm::ApplyFontSize() {
+  if (showingStyle_) return;
   bool whole = false;
   const int size = fontSizeBox_->GetText().trimmed().toInt(&whole);
   if (!whole || size <= 0) {
@@ -361,8 +368,8 @@ void TbrDesignerForm::BuildToolBars() {
   AddToGroup(TbrCommandGroup::CutCopyDelete,
              AddToolButton(standard, QStringLiteral("COPY"), 53092, [this] { CopySelection(); }));
   AddToGroup(TbrCommandGroup::Paste, AddToolButton(standard, QStringLiteral("PASTE"), 53093, [this] { Paste(); }));
-  AddToolButton(standard, QStringLiteral("UNDO"), 53094, [this] { Undo(); });
-  AddToolButton(standard, QStringLiteral("REDO"), 53095, [this] { Redo(); });
+  AddToGroup(TbrCommandGroup::Undo, AddToolButton(standard, QStringLiteral("UNDO"), 53094, [this] { Undo(); }));
+  AddToGroup(TbrCommandGroup::Redo, AddToolButton(standard, QStringLiteral("REDO"), 53095, [this] { Redo(); }));
   AddToGroup(TbrCommandGroup::Order,
              AddToolButton(standard, QStringLiteral("FRONT"), 53096, [this] { BringToFront(); }));
   AddToGroup(TbrCommandGroup::Order, AddToolButton(standard, QStringLiteral("BACK"), 53097, [this] { SendToBack(); }));
@@ -396,7 +403,7 @@ void TbrDesignerForm::BuildToolBars() {
   fontNameBox_->SetLeft(20);
   fontNameBox_->SetHint(LoadLocalizedString(53121));
   fontNameBox_->OnFontClick = [this](TObject*) {
-    ApplyProperty(QStringLiteral("Font.Name"), Variant(fontNameBox_->GetText()));
+    if (!showingStyle_) ApplyProperty(QStringLiteral("Font.Name"), Variant(fontNameBox_->GetText()));
   };
   fontNameBox_->OnDblClick = [this](TObject*) { EditFont(); };
   fontSizeBox_ = new TbrComboBox(this);
@@ -495,10 +502,14 @@ void TbrDesignerForm::BuildToolBars() {
     const int hintId = addIn.Hint.toInt(&numeric);
     QString shortName = addIn.ClassName;
     shortName.remove(0, shortName.startsWith(QStringLiteral("Tbr")) ? 3 : 0);
-    AddObjectTool(objects, AddInToolBase + i, QString(), numeric ? LoadLocalizedString(hintId) : addIn.Hint);
+    // Without a picture of its own the designer's "BR_" + the upper-case short name shows, else two letters.
+    const QString glyph = shortName.toUpper();
+    const bool drawnHere = !addIn.Bitmap && !DesignerGlyph(glyph)->Empty();
+    AddObjectTool(objects, AddInToolBase + i, drawnHere ? glyph : QString(),
+                  numeric ? LoadLocalizedString(hintId) : addIn.Hint);
     TbrTBButton* button = toolButtons_.back().second;
     if (addIn.Bitmap) button->SetGlyph(addIn.Bitmap);
-    else button->SetCaption(shortName.left(2));
+    else if (!drawnHere) button->SetCaption(shortName.left(2));
     button->SetVisible(!addIn.DialogControl);  // until a dialog form shows
   }
   objects->AddToDock(leftDock_);

@@ -1,6 +1,8 @@
 #include "report/designer/designer_page.h"
 
+#include "platform/ui/core/control.h"
 #include "platform/ui/core/cursors.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
@@ -29,13 +31,22 @@ void TbrDesignerPage::Paint() {
     return;
   }
   PaintPage(canvas);
-  PaintHandles();
-  if (designer_.Workspace().RubberBanding()) canvas->DrawFocusRect(designer_.Workspace().RubberRect());
+  const TbrWorkspaceState& state = designer_.Workspace();
+  if (state.SplittingEdge()) {
+    canvas->Brush()->SetColor(clSilver);
+    canvas->FillRect(state.SplitLine());
+  }
+  if (!state.Pressed()) PaintHandles();
+  if (state.RubberBanding()) canvas->DrawFocusRect(state.RubberRect());
+  if (state.InsertPreviewShown()) canvas->DrawFocusRect(state.InsertPreview());
+  designer_.ShowStatus();
 }
 
 void TbrDesignerPage::PaintPage(TCanvas* canvas) {
   TbrPage* page = designer_.CurPage();
   RunState().CurrentPage = page;
+  // A preview leaves the engine building; objects show their design marks only outside a build.
+  RunState().PrintingMode = 0;
   if (designer_.Settings().GridShow) PaintGrid(canvas);
   for (int i = 0; i < page->Count(); ++i) page->Object(i)->Draw(canvas);
 }
@@ -92,7 +103,9 @@ void TbrDesignerPage::PaintOutlines() {
 
 void TbrDesignerPage::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft) return;
+  // The second press of a double-click belongs to the double-click (an
+  // editor may have taken its release).
+  if (button != mbLeft || (shift & ssDouble)) return;
   designer_.Workspace().MouseDown(x, y, shift & ssShift, shift & ssCtrl);
   if (designer_.Workspace().Dragging() && designer_.Settings().Selection == 0) {
     pressedPage_ = std::make_unique<TBitmap>();
@@ -111,9 +124,66 @@ void TbrDesignerPage::DblClick() {
 
 void TbrDesignerPage::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
-  designer_.Workspace().MouseMove(x, y, shift & ssAlt);
-  const int tool = designer_.Workspace().Tool;
-  SetCursor(tool == SelectTool ? crDefault : tool == LineTool ? crPencil : crCross);
+  TbrWorkspaceState& state = designer_.Workspace();
+  if (state.Pressed() && !(shift & ssLeft)) {
+    // The release went elsewhere: no drag goes on without the button.
+    state.CancelGesture();
+    pressedPage_.reset();
+    designer_.RedrawPage();
+  }
+  if (state.Pressed()) {
+    state.MouseMove(x, y, shift & ssAlt);
+    if (state.Dragging() || state.SplittingEdge()) designer_.ScrollIntoView(Left() + x, Top() + y);
+  } else {
+    state.Hover(x, y);
+  }
+  SetCursor(PointerShape(x, y));
+  Invalidate();
+}
+
+TCursor TbrDesignerPage::PointerShape(int x, int y) const {
+  const TbrWorkspaceState& state = designer_.Workspace();
+  if (state.Tool != SelectTool) return state.Tool == LineTool ? crPencil : crCross;
+  if (state.Pressed()) return Cursor();  // the press's shape lasts until the release
+  switch (state.HandleAt(x, y)) {
+    case TbrHandle::Diagonal: return crSizeNWSE;
+    case TbrHandle::AntiDiagonal: return crSizeNESW;
+    case TbrHandle::Vertical: return crSizeNS;
+    case TbrHandle::Horizontal: return crSizeWE;
+    case TbrHandle::SharedEdge: return crHSplit;
+    case TbrHandle::None: break;
+  }
+  return crDefault;
+}
+
+bool TbrDesignerPage::DragOverField(const TPoint& screen) {
+  TbrWorkspaceState& state = designer_.Workspace();
+  const TPoint p = ScreenToClient(screen);
+  const bool over = designer_.TakesDroppedFields() && FindWindowControl(screen) == this;
+  if (over)
+    state.DropPreview(p.X, p.Y);
+  else
+    state.Leave();
+  Invalidate();
+  return over;
+}
+
+void TbrDesignerPage::DropField(const TPoint& screen, const QString& field) {
+  const bool over = DragOverField(screen);
+  const TRect rect = designer_.Workspace().InsertPreview();
+  designer_.Workspace().Leave();
+  if (over && !field.isEmpty()) designer_.InsertFieldObject(field, rect);
+  Invalidate();
+}
+
+void TbrDesignerPage::WMGetDlgCode(TMessage& message) {
+  TCustomControl::WMGetDlgCode(message);
+  message.Result |= DLGC_WANTARROWS;
+}
+
+void TbrDesignerPage::CMMouseLeave(TMessage& message) {
+  TCustomControl::CMMouseLeave(message);
+  designer_.Workspace().Leave();
   Invalidate();
 }
 

@@ -6,8 +6,12 @@
 // objects in their new places.
 #pragma once
 
+#include "platform/ui/core/cursors.h"
 #include "platform/ui/core/custom_control.h"
 
+#include "platform/ui/graphics/geometry.h"
+
+#include <QtCore/QString>
 #include <memory>
 
 class TBitmap;
@@ -19,12 +23,22 @@ public:
   TbrDesignerPage(TComponent* owner, TbrDesignerForm& designer);
   ~TbrDesignerPage() override;
 
+  // A field dragged from the field list (screen positions): over the page
+  // the new text object's rectangle follows it; true when a drop there is taken.
+  bool DragOverField(const TPoint& screen);
+  // The drag's end: a field (empty when refused) dropped on the page
+  // becomes a text object showing it.
+  void DropField(const TPoint& screen, const QString& field);
+
 protected:
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void DblClick() override;
+  void CMMouseLeave(TMessage& message) override;
+  // The arrows are the workspace's keys, never a move of the focus.
+  void WMGetDlgCode(TMessage& message) override;
 
 private:
   // The grid and the objects.
@@ -32,6 +46,9 @@ private:
   void PaintGrid(TCanvas* canvas);
   void PaintHandles();
   void PaintOutlines();
+  // The sizing arrows over the handles, the split arrow over a shared edge,
+  // the tool's cursor while inserting.
+  TCursor PointerShape(int x, int y) const;
 
   TbrDesignerForm& designer_;
   // The page at the press of an outline drag; null otherwise.

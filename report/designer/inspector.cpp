@@ -75,6 +75,7 @@ protected:
       return;
     }
     inspector_.SelectRow(y / inspector_.RowHeight());
+    inspector_.FocusValue();
   }
 
   void MouseMove(TShiftState shift, int x, int y) override {
@@ -118,7 +119,13 @@ TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
   box_->SetAlign(alClient);
   panel_ = new TInspPanel(this, *this);
   panel_->SetParent(box_);
-  panel_->SetBounds(0, 0, ClientWidth() - 4, 0);
+  constexpr int kBoxFrame = 4;
+  panel_->SetBounds(0, 0, ClientWidth() - kBoxFrame, 0);
+  // The grid takes the window's width.
+  box_->OnResize = [this, kBoxFrame](TObject*) {
+    panel_->SetWidth(box_->ClientWidth() - kBoxFrame);
+    PlaceRowControls();
+  };
 
   edit_ = new TEdit(this);
   edit_->SetParent(panel_);
@@ -141,9 +148,7 @@ TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
   valueList_->SetParent(panel_);
   valueList_->SetVisible(false);
   valueList_->OnClick = [this](TObject*) { ChooseListValue(valueList_->ItemIndex()); };
-  OnActivate = [this](TObject*) {
-    if (edit_->Visible() && edit_->Enabled()) edit_->SetFocus();
-  };
+  OnActivate = [this](TObject*) { FocusValue(); };
   // Leaving the window keeps a typed text; listed and edited kinds commit as they are chosen.
   OnDeactivate = [this](TObject*) {
     const TProp* row = CurrentProperty();
@@ -236,6 +241,10 @@ void TbrInspForm::SelectRow(int index) {
   edit_->SetModified(false);
   box_->ScrollInView(edit_);
   panel_->Invalidate();
+}
+
+void TbrInspForm::FocusValue() {
+  if (edit_->Visible() && edit_->Enabled()) edit_->SetFocus();
 }
 
 void TbrInspForm::PlaceRowControls() {

@@ -61,6 +61,8 @@ public:
   // Null when there is no current row.
   const TProp* CurrentProperty() const;
   void SelectRow(int index);
+  // The selected row's value edit takes the focus (a click on a row).
+  void FocusValue();
   // Shows the window, unrolled.
   void ShowInspector();
   // Rolls the window up to its title bar, or back down to its height at creation.

@@ -197,54 +197,54 @@ void TbrDocOptForm::FormShow(TObject*) {
 // --- Designer options ---
 
 TbrDesOptionsForm::TbrDesOptionsForm(TComponent* owner) : TForm(owner) {
-  StartDialogWindow(this, "brDesOptionsForm", 53280, 400, 336);
-  PageControl1 = PlaceControl<TPageControl>(this, this, "PageControl1", 8, 8, 384, 288);
+  StartDialogWindow(this, "brDesOptionsForm", 53280, 480, 336);
+  PageControl1 = PlaceControl<TPageControl>(this, this, "PageControl1", 8, 8, 464, 288);
   TTabSheet* designer = AddTab(this, PageControl1, 53281);
   TTabSheet* editor = AddTab(this, PageControl1, 53304);
 
-  TGroupBox* grid = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox1", 53282, 8, 4, 176, 60);
+  TGroupBox* grid = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox1", 53282, 8, 4, 216, 60);
   CB1 = Captioned<TCheckBox>(this, grid, "CB1", 53286, 10, 18, 160);
   CB2 = Captioned<TCheckBox>(this, grid, "CB2", 53287, 10, 38, 160);
-  TGroupBox* gridSize = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox2", 53285, 8, 68, 176, 80);
+  TGroupBox* gridSize = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox2", 53285, 8, 68, 216, 80);
   RB1 = Captioned<TRadioButton>(this, gridSize, "RB1", 53289, 10, 18, 160);
   RB2 = Captioned<TRadioButton>(this, gridSize, "RB2", 53290, 10, 38, 160);
   RB3 = Captioned<TRadioButton>(this, gridSize, "RB3", 53291, 10, 58, 160);
-  TGroupBox* drawing = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox3", 53283, 8, 152, 176, 56);
+  TGroupBox* drawing = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox3", 53283, 8, 152, 216, 56);
   CB6 = PlaceControl<TCheckBox>(this, drawing, "CB6", 10, 20, 17, 17);
-  Label1 = PlaceCaptioned<TLabel>(this, drawing, "Label1", 53293, 30, 18, 140, 32);
+  Label1 = PlaceCaptioned<TLabel>(this, drawing, "Label1", 53293, 30, 18, 184, 32);
   Label1->SetWordWrap(true);
-  TGroupBox* units = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox4", 53284, 192, 4, 176, 80);
+  TGroupBox* units = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox4", 53284, 232, 4, 216, 80);
   RB6 = Captioned<TRadioButton>(this, units, "RB6", 53294, 10, 18, 160);
   RB7 = Captioned<TRadioButton>(this, units, "RB7", 53295, 10, 38, 160);
   RB8 = Captioned<TRadioButton>(this, units, "RB8", 53296, 10, 58, 160);
-  TGroupBox* others = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox5", 53297, 192, 88, 176, 100);
-  CB3 = Captioned<TCheckBox>(this, others, "CB3", 53288, 10, 18, 160);
-  CB4 = Captioned<TCheckBox>(this, others, "CB4", 53298, 10, 38, 160);
-  CB5 = Captioned<TCheckBox>(this, others, "CB5", 53299, 10, 58, 160);
-  CB7 = Captioned<TCheckBox>(this, others, "CB7", 53311, 10, 78, 160);
-  TGroupBox* position = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox6", 53300, 8, 212, 360, 42);
+  TGroupBox* others = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox5", 53297, 232, 88, 216, 100);
+  CB3 = Captioned<TCheckBox>(this, others, "CB3", 53288, 10, 18, 200);
+  CB4 = Captioned<TCheckBox>(this, others, "CB4", 53298, 10, 38, 200);
+  CB5 = Captioned<TCheckBox>(this, others, "CB5", 53299, 10, 58, 200);
+  CB7 = Captioned<TCheckBox>(this, others, "CB7", 53311, 10, 78, 200);
+  TGroupBox* position = PlaceCaptioned<TGroupBox>(this, designer, "GroupBox6", 53300, 8, 212, 440, 42);
   RB9 = Captioned<TRadioButton>(this, position, "RB9", 53301, 10, 18, 100);
-  RB10 = Captioned<TRadioButton>(this, position, "RB10", 53302, 126, 18, 100);
-  RB11 = Captioned<TRadioButton>(this, position, "RB11", 53303, 242, 18, 100);
+  RB10 = Captioned<TRadioButton>(this, position, "RB10", 53302, 150, 18, 100);
+  RB11 = Captioned<TRadioButton>(this, position, "RB11", 53303, 290, 18, 100);
 
-  TGroupBox* text = PlaceCaptioned<TGroupBox>(this, editor, "GroupBox7", 53305, 8, 4, 360, 130);
+  TGroupBox* text = PlaceCaptioned<TGroupBox>(this, editor, "GroupBox7", 53305, 8, 4, 440, 130);
   ERB1 = Captioned<TRadioButton>(this, text, "ERB1", 53306, 10, 18, 300);
   ERB2 = Captioned<TRadioButton>(this, text, "ERB2", 53307, 10, 38, 300);
   TextNameLabel = PlaceCaptioned<TLabel>(this, text, "TextNameLabel", 53308, 28, 60, 100, 14);
   TextFontNameCB = PlaceControl<TComboBox>(this, text, "TextFontNameCB", 28, 76, 150, 21);
   TextSizeLabel = PlaceCaptioned<TLabel>(this, text, "TextSizeLabel", 53309, 186, 60, 60, 14);
   TextFontSizeCB = PlaceControl<TComboBox>(this, text, "TextFontSizeCB", 186, 76, 50, 21);
-  SampleTextPanel = PlaceControl<TPanel>(this, text, "SampleTextPanel", 244, 60, 106, 60);
-  TGroupBox* script = PlaceCaptioned<TGroupBox>(this, editor, "GroupBox8", 53310, 8, 140, 360, 90);
+  SampleTextPanel = PlaceControl<TPanel>(this, text, "SampleTextPanel", 264, 60, 166, 60);
+  TGroupBox* script = PlaceCaptioned<TGroupBox>(this, editor, "GroupBox8", 53310, 8, 140, 440, 90);
   PlaceCaptioned<TLabel>(this, script, "ScriptNameLabel", 53308, 28, 20, 100, 14);
   ScriptFontNameCB = PlaceControl<TComboBox>(this, script, "ScriptFontNameCB", 28, 36, 150, 21);
   PlaceCaptioned<TLabel>(this, script, "ScriptSizeLabel", 53309, 186, 20, 60, 14);
   ScriptFontSizeCB = PlaceControl<TComboBox>(this, script, "ScriptFontSizeCB", 186, 36, 50, 21);
-  SampleScriptPanel = PlaceControl<TPanel>(this, script, "SampleScriptPanel", 244, 20, 106, 60);
+  SampleScriptPanel = PlaceControl<TPanel>(this, script, "SampleScriptPanel", 264, 20, 166, 60);
   for (TComboBox* names : {TextFontNameCB, ScriptFontNameCB}) FillFontNames(names);
   for (TComboBox* sizes : {TextFontSizeCB, ScriptFontSizeCB}) FillFontSizes(sizes);
   PageControl1->SetActivePageIndex(0);
-  AddOkCancelButtons(this, OkBtn, CancelBtn, 236, 304);
+  AddOkCancelButtons(this, OkBtn, CancelBtn, 316, 304);
 
   const TbrEditorSettings settings = TbrEditorSettings::Load();
   TextFontNameCB->SetText(settings.TextFontName);

@@ -2,10 +2,20 @@
 
 #include "platform/rtl/registry.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/controls/panel.h"
+#include "platform/ui/core/screen.h"
+#include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "report/designer/designer_glyphs.h"
 
 #include <QtCore/QStringList>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -22,10 +32,64 @@ int FontType(const QString& family) {
 
 TbrComboBox::TbrComboBox(TComponent* owner) : TCustomComboBox(owner) { SetWidth(100); }
 
-TbrFontComboBox::TbrFontComboBox(TComponent* owner) : TbrComboBox(owner), mruRegKey_(DefaultRecentFontKey()) {
-  SetReadOnly(true);
+TbrFontComboBox::TbrFontComboBox(TComponent* owner)
+    : TbrComboBox(owner), mruRegKey_(DefaultRecentFontKey()), scalableMark_(DesignerGlyph(QStringLiteral("TRUETYPE"))) {
+  SetStyle(csOwnerDrawFixed);
   SetDropDownCount(12);
   SetWidth(150);
+  SetItemHeight(std::max(QFontMetrics(QApplication::font()).height(), scalableMark_->Height() + 1));
+}
+
+TbrFontComboBox::~TbrFontComboBox() = default;
+
+void TbrFontComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+  if (index < 0 || index >= Items()->Count()) return;
+  TCanvas* canvas = Canvas();
+  canvas->FillRect(rect);
+  const QString name = Items()->Get(index);
+  const bool scalable = FontType(name) != 0;
+  if (scalable) canvas->Draw(rect.Left, rect.Top + (rect.Height() - scalableMark_->Height()) / 2, scalableMark_.get());
+  const int textLeft = rect.Left + (scalable ? scalableMark_->Width() + 2 : 15);
+  canvas->TextOut(textLeft, rect.Top + (rect.Height() - canvas->TextHeight(name)) / 2, name);
+  if (showMRU_ && (index == mruCount_ || index == mruCount_ + 1)) {
+    const int y = index == mruCount_ ? rect.Bottom - 1 : rect.Top;
+    canvas->Pen()->SetColor(clBtnShadow);
+    canvas->MoveTo(rect.Left, y);
+    canvas->LineTo(rect.Right, y);
+  }
+  if ((state & odSelected) && preview_ && preview_->Handle()->isVisible()) {
+    preview_->Font()->SetName(name);
+    preview_->SetCaption(name);
+  }
+}
+
+void TbrFontComboBox::DropDown() {
+  if (!preview_) {
+    preview_ = std::make_unique<TPanel>(nullptr);
+    preview_->SetBevelOuter(bvNone);
+    preview_->SetBorderStyle(bsSingle);
+    preview_->SetColor(clWindow);
+    preview_->Font()->SetColor(clWindowText);
+    preview_->Font()->SetSize(18);
+    preview_->SetBounds(0, 0, 200, 50);
+    // A window of its own that takes no focus from the open list.
+    preview_->Handle()->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+  }
+  PlacePreview();
+  preview_->Handle()->show();  // a window without parent control: shown by its own window
+  TbrComboBox::DropDown();
+}
+
+void TbrFontComboBox::PlacePreview() {
+  const TPoint corner = ClientToScreen(TPoint{Width(), Height()});
+  int left = corner.X;
+  if (left + preview_->Width() > Screen->Width()) left = ClientToScreen(TPoint{0, 0}).X - preview_->Width() - 1;
+  preview_->SetBounds(left, corner.Y, preview_->Width(), preview_->Height());
+}
+
+void TbrFontComboBox::CloseUp() {
+  if (preview_) preview_->Handle()->hide();
+  TbrComboBox::CloseUp();
 }
 
 void TbrFontComboBox::SetMRURegKey(const QString& value) {
@@ -98,6 +162,7 @@ void TbrFontComboBox::WriteRecentFonts() {
 }
 
 void TbrFontComboBox::Select() {
+  if (preview_) preview_->Handle()->hide();
   if (filling_) return;
   ChooseFont(ItemIndex());
   if (OnFontClick) OnFontClick(this);

@@ -1,6 +1,8 @@
 // The designer toolbar's combo boxes: TbrComboBox (font sizes, frame widths;
 // ReadOnly refuses typing) and TbrFontComboBox (installed font names, headed
-// by up to five recently used ones that the settings store keeps per user).
+// by up to five recently used ones that the settings store keeps per user;
+// its list marks the scalable faces and, while open, a floating preview
+// shows the name under the mouse in its own face).
 //
 // The recently used section is items 0 .. MRUCount (MRUCount -1 when empty);
 // its names are stored as "Font0".."Font4" with "FontType0".."FontType4"
@@ -8,19 +10,26 @@
 #pragma once
 
 #include "platform/ui/controls/combo_box.h"
+#include "platform/ui/controls/owner_draw.h"
+#include "platform/ui/graphics/geometry.h"
 
 #include <QtCore/QString>
+#include <memory>
+
+class TBitmap;
+class TPanel;
 
 class TbrComboBox : public TCustomComboBox {
 public:
   explicit TbrComboBox(TComponent* owner);
-  bool ReadOnly() const { return Style() == csDropDownList; }
+  bool ReadOnly() const { return !IsEditStyle(); }
   void SetReadOnly(bool value) { SetStyle(value ? csDropDownList : csDropDown); }
 };
 
 class TbrFontComboBox : public TbrComboBox {
 public:
   explicit TbrFontComboBox(TComponent* owner);
+  ~TbrFontComboBox() override;
 
   bool ShowMRU() const { return showMRU_; }
   void SetShowMRU(bool value) { showMRU_ = value; }
@@ -39,12 +48,20 @@ public:
 
 protected:
   void Select() override;
+  void DropDown() override;
+  void CloseUp() override;
+  // The scalable mark, the name, and the line under the recently used section.
+  void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override;
 
 private:
   void WriteRecentFonts();
+  // At the combo's bottom-right corner, or left of the combo when the screen ends.
+  void PlacePreview();
 
   bool showMRU_ = true;
   QString mruRegKey_;
   int mruCount_ = -1;
   bool filling_ = false;
+  std::unique_ptr<TBitmap> scalableMark_;
+  std::unique_ptr<TPanel> preview_;
 };

@@ -5,6 +5,7 @@
 #include "report/objects/view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -20,7 +21,32 @@ bool Touches(const TbrView& object, const TRect& rect) {
          rect.Top <= object.Top + object.Height;
 }
 
+// Halves go to the even neighbour.
+int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+// A saved offset and length scaled by k; the far end keeps its rounded place.
+std::pair<int, int> ScaledSpan(int offset, int length, double k) {
+  const int start = RoundHalfEven(offset * k);
+  const int size = RoundHalfEven(length * k);
+  return {start, size + (RoundHalfEven(offset * k + length * k) - start - size)};
+}
+
 int Opposite(int mode) { return mode % 2 ? mode + 1 : mode - 1; }
+
+// The object with the greatest right edge, among equal ones the lowest; the
+// first found keeps the place on a tie.
+const TbrView* RightBottom(const std::vector<TbrView*>& selection) {
+  const TbrView* found = nullptr;
+  for (const TbrView* o : selection) {
+    if (!found) {
+      found = o;
+      continue;
+    }
+    const int r = o->Left + o->Width, fr = found->Left + found->Width;
+    if (r > fr || (r == fr && o->Top + o->Height > found->Top + found->Height)) found = o;
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -74,6 +100,11 @@ TbrView* TbrWorkspaceState::ObjectAt(int x, int y) const {
 
 TbrHandle TbrWorkspaceState::HandleAt(int x, int y) const {
   const std::vector<TbrView*> selection = Selection();
+  if (selection.size() > 1) {
+    const TbrView& corner = *RightBottom(selection);
+    if (Near(corner.Left + corner.Width, corner.Top + corner.Height, x, y, 2)) return TbrHandle::Diagonal;
+    return SharedEdgeAt(x, y).left ? TbrHandle::SharedEdge : TbrHandle::None;
+  }
   if (selection.size() != 1) return TbrHandle::None;
   const TbrView& o = *selection.front();
   const int l = o.Left, t = o.Top, r = l + o.Width, b = t + o.Height;
@@ -84,19 +115,65 @@ TbrHandle TbrWorkspaceState::HandleAt(int x, int y) const {
   return TbrHandle::None;
 }
 
+TbrWorkspaceState::SharedEdge TbrWorkspaceState::SharedEdgeAt(int x, int y) const {
+  const std::vector<TbrView*> selection = Selection();
+  for (TbrView* a : selection) {
+    const int l = a->Left, r = l + a->Width;
+    if (IsBand(*a) || a->TypeCode == brtype::Line || x < l || x > r || y < a->Top || y > a->Top + a->Height) continue;
+    for (TbrView* b : selection) {
+      if (b == a || IsBand(*b)) continue;
+      const int top = a->Top, bottom = a->Top + a->Height;
+      if (b->Left + b->Width == l && x <= l + 2) return {b, a, top, bottom};
+      if (b->Left == r && x >= r - 2) return {a, b, top, bottom};
+    }
+  }
+  return {};
+}
+
+TPoint TbrWorkspaceState::LineStart(int x, int y) const {
+  if (!GridAlign) return {x, y};
+  // The nearest corner strictly within one grid step wins.
+  double best = GridSize;
+  TPoint start{-1, -1};
+  for (int i = 0; i < page_->Count(); ++i) {
+    const TbrView& o = *page_->Object(i);
+    const int r = o.Left + o.Width, b = o.Top + o.Height;
+    for (const TPoint corner : {TPoint{o.Left, o.Top}, TPoint{r, o.Top}, TPoint{o.Left, b}, TPoint{r, b}}) {
+      const double distance = std::hypot(corner.X - x, corner.Y - y);
+      if (distance < best) best = distance, start = corner;
+    }
+  }
+  if (start.X >= 0) return start;
+  const auto nearestStep = [this](int v) { return RoundHalfEven(static_cast<double>(v) / GridSize) * GridSize; };
+  return {nearestStep(x), nearestStep(y)};
+}
+
 void TbrWorkspaceState::MouseDown(int x, int y, bool shift, bool ctrl) {
   if (!page_) return;
   lastX_ = x;
   lastY_ = y;
   editNoted_ = false;
   resizeMode_ = 0;
+  hoverShown_ = false;
   if (Tool != SelectTool) {
     ClearSelection();
     mode_ = Mode::Insert;
-    rubber_ = TRect{SnapDown(x), SnapDown(y), SnapDown(x), SnapDown(y)};
+    const TPoint start = Tool == LineTool ? LineStart(x, y) : TPoint{SnapDown(x), SnapDown(y)};
+    rubber_ = TRect{start.X, start.Y, start.X, start.Y};
+    if (Tool == LineTool) lastX_ = start.X, lastY_ = start.Y;
     return;
   }
   pressedHandle_ = ctrl ? TbrHandle::None : HandleAt(x, y);
+  if (pressedHandle_ == TbrHandle::SharedEdge) {
+    edge_ = SharedEdgeAt(x, y);
+    edgeX_ = splitX_ = edge_.right->Left;
+    mode_ = Mode::SharedEdge;
+    return;
+  }
+  if (pressedHandle_ != TbrHandle::None && Selection().size() > 1) {
+    StartScaling();
+    return;
+  }
   if (pressedHandle_ != TbrHandle::None) {
     const TbrView& o = *Selection().front();
     const int r = o.Left + o.Width;
@@ -105,7 +182,8 @@ void TbrWorkspaceState::MouseDown(int x, int y, bool shift, bool ctrl) {
       case TbrHandle::AntiDiagonal: resizeMode_ = Near(r, o.Top, x, y, 3) ? 3 : 4; break;
       case TbrHandle::Horizontal: resizeMode_ = Near(o.Left, o.Top + o.Height / 2, x, y, 3) ? 5 : 6; break;
       case TbrHandle::Vertical: resizeMode_ = Near(o.Left + o.Width / 2, o.Top, x, y, 3) ? 7 : 8; break;
-      case TbrHandle::None: break;
+      case TbrHandle::None:
+      case TbrHandle::SharedEdge: break;  // a single selection has no shared edge
     }
     mode_ = Mode::Resize;
     return;
@@ -138,28 +216,46 @@ void TbrWorkspaceState::MouseMove(int x, int y, bool alt) {
     rubber_.Bottom = y;
     return;
   }
-  if (mode_ == Mode::Insert) {
-    int dx = x - lastX_, dy = y - lastY_;
-    if (Snapping(alt) && !GridStep(dx, dy)) return;
-    rubber_.Right += dx;
-    rubber_.Bottom += dy;
-    lastX_ += dx;
-    lastY_ += dy;
-    return;
-  }
-  int dx = x - lastX_, dy = y - lastY_;
+  int dx = x - lastX_, dy = mode_ == Mode::SharedEdge ? 0 : y - lastY_;
   if (Snapping(alt) && !GridStep(dx, dy)) return;
   if (dx == 0 && dy == 0) return;
-  if (mode_ == Mode::Move)
-    MoveSelection(dx, dy);
-  else
-    ResizeSelected(dx, dy);
+  switch (mode_) {
+    case Mode::Insert:
+      rubber_.Right += dx;
+      rubber_.Bottom += dy;
+      break;
+    case Mode::Move: MoveSelection(dx, dy, alt); break;
+    case Mode::Resize: ResizeSelected(dx, dy); break;
+    case Mode::Scale: ScaleSelection(dx, dy); break;
+    case Mode::SharedEdge: splitX_ += dx; break;
+    case Mode::Idle:
+    case Mode::RubberBand: break;
+  }
   lastX_ += dx;
   lastY_ += dy;
 }
 
+void TbrWorkspaceState::Hover(int x, int y) {
+  if (Tool == SelectTool || Tool == LineTool || mode_ != Mode::Idle) return;
+  const int width = Tool == brtype::Band && page_ ? page_->PageWidthPixels() : InsertWidth;
+  hover_ = TRect{SnapDown(x), SnapDown(y), SnapDown(x) + width, SnapDown(y) + InsertHeight};
+  hoverShown_ = true;
+}
+
+void TbrWorkspaceState::DropPreview(int x, int y) {
+  const int left = SnapDown(x) - 4, top = SnapDown(y) - 4;
+  hover_ = TRect{left, top, left + InsertWidth, top + InsertHeight};
+  hoverShown_ = true;
+}
+
+void TbrWorkspaceState::CancelGesture() {
+  mode_ = Mode::Idle;
+  resizeMode_ = 0;
+}
+
 void TbrWorkspaceState::MouseUp(int, int) {
   if (mode_ == Mode::Insert) FinishInsertion();
+  if (mode_ == Mode::SharedEdge) FinishSharedEdge();
   if (mode_ == Mode::RubberBand) {
     const TRect area = RubberRect();
     bool any = false;
@@ -188,6 +284,20 @@ void TbrWorkspaceState::FinishInsertion() {
   if (InsertObject && !(click && tool == LineTool)) InsertObject(tool, rect);
 }
 
+// Both objects keep a positive width, or nothing changes.
+void TbrWorkspaceState::FinishSharedEdge() {
+  const int d = splitX_ - edgeX_;
+  TbrView& left = *edge_.left;
+  TbrView& right = *edge_.right;
+  const bool allowed = MaySize(left) && MaySize(right) && MayMove(right);
+  if (d == 0 || !allowed || left.Width + d <= 0 || right.Width - d <= 0) return;
+  NoteEdit();
+  left.SetBounds(left.Left, left.Top, left.Width + d, left.Height);
+  right.SetBounds(right.Left + d, right.Top, right.Width - d, right.Height);
+}
+
+TRect TbrWorkspaceState::SplitLine() const { return TRect{splitX_, edge_.top, splitX_ + 1, edge_.bottom}; }
+
 TRect TbrWorkspaceState::RubberRect() const {
   return TRect{std::min(rubber_.Left, rubber_.Right), std::min(rubber_.Top, rubber_.Bottom),
                std::max(rubber_.Left, rubber_.Right), std::max(rubber_.Top, rubber_.Bottom)};
@@ -199,11 +309,12 @@ void TbrWorkspaceState::NoteEdit() {
   if (BeforeEdit) BeforeEdit(Selection());
 }
 
-void TbrWorkspaceState::MoveSelection(int dx, int dy) {
+void TbrWorkspaceState::MoveSelection(int dx, int dy, bool bandAlone) {
   std::vector<TbrView*> selection = Selection();
   if (selection.empty()) return;
-  // A band dragged alone carries the objects lying inside it.
-  if (!editNoted_ && selection.size() == 1 && IsBand(*selection.front()) && MayMove(*selection.front())) {
+  // A band dragged alone carries the objects lying inside it, unless Alt
+  // starts the drag.
+  if (!editNoted_ && !bandAlone && selection.size() == 1 && IsBand(*selection.front()) && MayMove(*selection.front())) {
     const TbrView& band = *selection.front();
     for (int i = 0; i < page_->Count(); ++i) {
       TbrView* object = page_->Object(i);
@@ -240,6 +351,36 @@ void TbrWorkspaceState::ResizeSelected(int dx, int dy) {
   if (w < 0) { l += w; w = -w; }
   if (h < 0) { t += h; h = -h; }
   o.SetBounds(l, t, w, h);
+}
+
+void TbrWorkspaceState::StartScaling() {
+  saved_.clear();
+  const std::vector<TbrView*> selection = Selection();
+  scaleFrom_ = TRect{10000, 10000, 0, 0};
+  for (TbrView* o : selection) {
+    saved_.push_back({o, o->Left, o->Top, o->Width, o->Height});
+    scaleFrom_.Left = std::min(scaleFrom_.Left, o->Left);
+    scaleFrom_.Top = std::min(scaleFrom_.Top, o->Top);
+  }
+  const TbrView& corner = *RightBottom(selection);
+  scaleFrom_.Right = corner.Left + corner.Width;
+  scaleFrom_.Bottom = corner.Top + corner.Height;
+  scaleTo_ = scaleFrom_;
+  mode_ = Mode::Scale;
+}
+
+void TbrWorkspaceState::ScaleSelection(int dx, int dy) {
+  if (scaleTo_.Right + dx > scaleTo_.Left) scaleTo_.Right += dx;
+  if (scaleTo_.Bottom + dy > scaleTo_.Top) scaleTo_.Bottom += dy;
+  const double kx = double(scaleTo_.Width()) / std::max(1, scaleFrom_.Width());
+  const double ky = double(scaleTo_.Height()) / std::max(1, scaleFrom_.Height());
+  NoteEdit();
+  for (const Placement& saved : saved_) {
+    if (!MaySize(*saved.object)) continue;
+    const auto [left, width] = ScaledSpan(saved.left - scaleFrom_.Left, saved.width, kx);
+    const auto [top, height] = ScaledSpan(saved.top - scaleFrom_.Top, saved.height, ky);
+    saved.object->SetBounds(left + scaleFrom_.Left, top + scaleFrom_.Top, width, height);
+  }
 }
 
 void TbrWorkspaceState::NudgeSelection(int dx, int dy, bool size) {

@@ -8,15 +8,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TbrPage;
 class TbrView;
 
-// The handle under the mouse of a single selection; ResizeMode numbers the
-// corner or edge a drag moves: 1 top-left, 2 bottom-right, 3 top-right,
-// 4 bottom-left, 5 left, 6 right, 7 top, 8 bottom.
-enum class TbrHandle { None, Diagonal, AntiDiagonal, Vertical, Horizontal };
+// What a press at a point of the page grabs, shown by the pointer's shape.
+// A single selection's handles size it (ResizeMode numbers the corner or
+// edge a drag moves: 1 top-left, 2 bottom-right, 3 top-right, 4 bottom-left,
+// 5 left, 6 right, 7 top, 8 bottom); the bottom-right corner of a multiple
+// selection's right-bottom object scales the whole selection (Diagonal), and
+// the edge two selected objects share moves between them (SharedEdge).
+enum class TbrHandle { None, Diagonal, AntiDiagonal, Vertical, Horizontal, SharedEdge };
 
 // The object tools: -1 selects; 0 text, 1 picture, 2 band, 3 sub-report,
 // 4 line (their type codes); 10 + n the n-th registered add-in class.
@@ -50,25 +54,52 @@ public:
 
   // The object drawn on top at the point, or null.
   TbrView* ObjectAt(int x, int y) const;
-  // The handle of the only selected object under the point.
+  // The handle under the point: of the only selected object, or the scaling
+  // corner and the shared edges of a multiple selection.
   TbrHandle HandleAt(int x, int y) const;
 
   void MouseDown(int x, int y, bool shift, bool ctrl);
-  // Alt inverts grid snapping for the event.
+  // Alt inverts grid snapping for the event; at the first move of a band
+  // it moves the band without the objects lying on it.
   void MouseMove(int x, int y, bool alt);
   void MouseUp(int x, int y);
+  // The mouse over the page with no button held: an insertion tool's
+  // rectangle follows it. Leaving the page hides that rectangle.
+  void Hover(int x, int y);
+  void Leave() { hoverShown_ = false; }
+  // A field dragged over the page: the text object's rectangle, its
+  // top-left 4 pixels up and left of the snapped point.
+  void DropPreview(int x, int y);
+  // The release went to another window (an editor opened meanwhile): moves
+  // and sizes stay where they got to, a rubber band or insertion is dropped.
+  void CancelGesture();
+  // A button went down on the page and has not come up.
+  bool Pressed() const { return mode_ != Mode::Idle; }
   bool RubberBanding() const { return mode_ == Mode::RubberBand || mode_ == Mode::Insert; }
-  // A press on the selection moves or sizes it until the release.
-  bool Dragging() const { return mode_ == Mode::Move || mode_ == Mode::Resize; }
+  // A press on the selection moves, sizes or scales it until the release.
+  bool Dragging() const { return mode_ == Mode::Move || mode_ == Mode::Resize || mode_ == Mode::Scale; }
   // The rubber band in page pixels, normalised.
   TRect RubberRect() const;
   int ResizeMode() const { return resizeMode_; }
+  // The insertion rectangle that follows the mouse before the press, or a dragged field.
+  bool InsertPreviewShown() const { return hoverShown_ && mode_ == Mode::Idle; }
+  TRect InsertPreview() const { return hover_; }
+  // While a shared edge is dragged: the line where it goes (a one-pixel wide rectangle).
+  bool SplittingEdge() const { return mode_ == Mode::SharedEdge; }
+  TRect SplitLine() const;
 
   // Arrow keys: move the selection by (dx, dy), or size it with `size`.
   void NudgeSelection(int dx, int dy, bool size);
 
 private:
-  enum class Mode { Idle, Move, Resize, RubberBand, Insert };
+  enum class Mode { Idle, Move, Resize, Scale, SharedEdge, RubberBand, Insert };
+  // Two selected objects meeting at a vertical edge; the line drawn while
+  // it is dragged spans the object under the mouse.
+  struct SharedEdge {
+    TbrView* left = nullptr;
+    TbrView* right = nullptr;
+    int top = 0, bottom = 0;
+  };
 
   bool Snapping(bool alt) const { return GridAlign != alt; }
   // Passes when the delta reaches a grid step, then truncates it to steps.
@@ -76,8 +107,18 @@ private:
   // Truncated to the grid when snapping to it.
   int SnapDown(int value) const { return GridAlign ? value / GridSize * GridSize : value; }
   void FinishInsertion();
-  void MoveSelection(int dx, int dy);
+  void FinishSharedEdge();
+  void MoveSelection(int dx, int dy, bool bandAlone);
   void ResizeSelected(int dx, int dy);
+  // The selection's right-bottom corner follows (dx, dy); every object keeps
+  // its place and size in proportion to the selection's bounds at the press.
+  void ScaleSelection(int dx, int dy);
+  void StartScaling();
+  // The shared edge under the point of a multiple selection.
+  SharedEdge SharedEdgeAt(int x, int y) const;
+  // The line tool starts on a corner of an object within one grid step, else
+  // on the nearest grid point.
+  TPoint LineStart(int x, int y) const;
   void NoteEdit();
 
   TbrPage* page_ = nullptr;
@@ -87,6 +128,17 @@ private:
   int lastX_ = 0, lastY_ = 0;
   TRect rubber_;
   bool editNoted_ = false;
+  TRect hover_;
+  bool hoverShown_ = false;
+  // Scaling: each object's place at the press and the selection's bounds.
+  struct Placement {
+    TbrView* object;
+    int left, top, width, height;
+  };
+  std::vector<Placement> saved_;
+  TRect scaleFrom_, scaleTo_;
+  SharedEdge edge_;
+  int edgeX_ = 0, splitX_ = 0;
 };
 
 // Bands first, in their order, the first overlay band at the bottom and the

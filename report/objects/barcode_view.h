@@ -44,7 +44,7 @@ public:
   void ExpandForPage() override;
   void BuildPropertyList() override;
   // The barcode editor; true when the user confirmed it.
-  bool OpenEditor();
+  bool OpenEditor() override;
 
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;

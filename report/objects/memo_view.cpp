@@ -6,18 +6,22 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/core/modal_result.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/text_layout.h"
 #include "report/data/report_dataset.h"
 #include "platform/rtl/exceptions.h"
+#include "report/designer/designer_contract.h"
 #include "report/engine/globals.h"
+#include "report/engine/page.h"
 #include "report/engine/report_template.h"
 #include "report/expression/parser.h"
 #include "report/stream/stream_primitives.h"
 #include "report/objects/memo_layout.h"
 #include "report/objects/view_bounds.h"
 #include "report/engine/utilities.h"
+#include "report/windows/format_form.h"
 
 #include <algorithm>
 #include <cmath>
@@ -491,7 +495,7 @@ void TbrMemoView::BuildPropertyList() {
   for (const char* name : {"Font.Name", "Font.Size", "Font.Style", "Font.Color"}) AddProperty(QString::fromLatin1(name), 0);
   AddProperty(QStringLiteral("Font"), brprop::HasEditor);
   AddProperty(QStringLiteral("Alignment"), 0);
-  AddProperty(QStringLiteral("DisplayFormat"), brprop::HasEditor);
+  AddProperty(QStringLiteral("DisplayFormat"), brprop::HasEditor, [this] { EditDisplayFormat(); });
   AddProperty(QStringLiteral("Highlight"), brprop::HasEditor);
   for (const char* name : {"LineSpacing", "CharSpacing", "GapX", "GapY"}) AddProperty(QString::fromLatin1(name), brprop::Integer);
   for (const char* name : {"Stretched", "WordWrap", "WordBreak", "AutoWidth", "TextOnly", "Suppress", "HideZeros"})
@@ -499,4 +503,21 @@ void TbrMemoView::BuildPropertyList() {
   AddProperty(QStringLiteral("Lines.Count"), 0);
   AddProperty(QStringLiteral("Underlines"), brprop::Boolean);
   AddProperty(QStringLiteral("RTLReading"), brprop::Boolean);
+}
+
+void TbrMemoView::EditDisplayFormat() {
+  TbrFmtForm form(nullptr);
+  form.FormatCode = FormatCode;
+  form.FormatString = FormatString;
+  if (form.ShowModal() != mrOk) return;
+  TbrReportDesigner* designer = CurrentDesigner();
+  if (designer) designer->BeforeChange();
+  const auto takes = [](const TbrView* object) { return object->Selected && !(object->Restrictions & rfDontModify); };
+  const TbrPage* page = RunState().CurrentPage;
+  for (int i = 0; page && i < page->Count(); ++i)
+    if (auto* memo = dynamic_cast<TbrMemoView*>(page->Object(i)); memo && takes(memo)) {
+      memo->FormatCode = form.FormatCode;
+      memo->FormatString = form.FormatString;
+    }
+  if (designer) designer->AfterChange();
 }

@@ -73,6 +73,9 @@ public:
   Variant CallMethod(const QString& name, const Variant& first, const Variant& second,
                      const Variant& third) override;
   void BuildPropertyList() override;
+  // The display-format editor started from this object's format; OK gives
+  // the choice to every selected text object of the page that may be modified.
+  void EditDisplayFormat();
 
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;

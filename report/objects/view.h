@@ -149,6 +149,9 @@ public:
   // Appends the object's own items to the page's right-button menu; a change
   // made through them goes between the designer's BeforeChange and AfterChange.
   virtual void AddPopupItems(TPopupMenu& /*menu*/) {}
+  // The object's own editor (an add-in's dialog); true when the user
+  // confirmed a change. Objects without one edit nothing.
+  virtual bool OpenEditor() { return false; }
 
   // Copies everything the template record holds, through a record.
   void Assign(TbrView& source);

@@ -165,7 +165,9 @@ bool TbrBarCodeForm::Edit(TbrBarCodeView& view) {
   std::unique_ptr<TbrBarCodeForm> form(new TbrBarCodeForm(nullptr));
   form->LoadFrom(view);
   if (form->ShowModal() != mrOk) return false;
-  if (TbrReportDesigner* designer = CurrentDesigner()) designer->BeforeChange();
+  TbrReportDesigner* designer = CurrentDesigner();
+  if (designer) designer->BeforeChange();
   form->StoreTo(view);
+  if (designer) designer->AfterChange();
   return true;
 }

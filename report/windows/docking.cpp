@@ -13,8 +13,12 @@
 #include "platform/ui/graphics/edges.h"
 #include "platform/ui/graphics/geometry.h"
 
+#include <QtCore/QObject>
+#include <QtCore/QTimer>
 #include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QRubberBand>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -496,6 +500,11 @@ TbrFloatWindow::TbrFloatWindow(TComponent* owner) : TForm(owner) {
   SetBorderIcons(biSystemMenu);
   SetColor(clBtnFace);
   Font()->SetName(QStringLiteral("宋体"));
+  // Its window belongs to the owner form's, so it stays above it (also a maximised one).
+  if (auto* ownerForm = dynamic_cast<TWinControl*>(owner)) {
+    QWidget* window = Handle();
+    window->setParent(ownerForm->Handle(), window->windowFlags());
+  }
   DoCreate();
 }
 
@@ -510,6 +519,27 @@ void TbrFloatWindow::StartOutlineDrag() {
   Application->ProcessMessages();
   dragging_ = true;
   ShowOutline();
+  // A drag the pointer's button started is followed until that button goes up.
+  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+  if (!follower_) {
+    follower_ = std::make_unique<QTimer>();
+    follower_->setInterval(15);
+    QObject::connect(follower_.get(), &QTimer::timeout, [this] { FollowPointer(); });
+  }
+  follower_->start();
+}
+
+void TbrFloatWindow::FollowPointer() {
+  if (!dragging_) {
+    follower_->stop();
+    return;
+  }
+  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    EndDrag();
+    return;
+  }
+  const TPoint cursor = CursorScreenPosition();
+  if (cursor.X != outline_.Left || cursor.Y != outline_.Top) DragTo(cursor);
 }
 
 void TbrFloatWindow::ShowOutline() {

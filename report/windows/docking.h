@@ -7,7 +7,9 @@
 // A toolbar is docked (its parent a dock, grip shown, no float window) or
 // floating (its parent its float window, grip hidden). A move lasts from a
 // press on the toolbar or its grip to the release; the outline of a
-// floating drag is a rubber band, not drawn on the screen.
+// floating drag is a rubber band, not drawn on the screen. The outline
+// drag follows the pointer and the button itself: the release of the press
+// that floated the toolbar may reach no window of ours.
 #pragma once
 
 #include "platform/ui/controls/panel.h"
@@ -18,6 +20,7 @@
 #include <memory>
 
 class QRubberBand;
+class QTimer;
 class TbrFloatWindow;
 class TbrToolBar;
 
@@ -157,8 +160,11 @@ protected:
 
 private:
   void ShowOutline();
+  // While dragging: the pointer's place and the left button, read anew each tick.
+  void FollowPointer();
 
   std::unique_ptr<QRubberBand> band_;
+  std::unique_ptr<QTimer> follower_;
   TRect outline_;
   bool dragging_ = false;
 };

@@ -22,6 +22,11 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
+void PumpFor(int milliseconds) {
+  QDeadlineTimer pause(milliseconds);
+  while (!pause.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 void PointerClick(const QPoint& global) {
   // The server takes the move and the click in order; waiting for the move
   // (--sync) would wait for ever when the pointer is there already.
@@ -29,6 +34,40 @@ void PointerClick(const QPoint& global) {
                                        {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
                                         QStringLiteral("click"), QStringLiteral("1")});
   EXPECT_EQ(status, 0) << "xdotool failed";
+}
+
+namespace {
+
+void RunXdotool(const QStringList& arguments) {
+  const int status = QProcess::execute(QStringLiteral("xdotool"), arguments);
+  EXPECT_EQ(status, 0) << "xdotool failed";
+}
+
+QStringList MoveTo(const QPoint& global) {
+  return {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
+}
+
+}  // namespace
+
+void PointerDoubleClick(const QPoint& global) {
+  RunXdotool(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                          QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+}
+
+void PointerMove(const QPoint& global) { RunXdotool(MoveTo(global)); }
+
+// Each step is handled before the next, as a hand moves: events pumped for a while.
+void PointerDrag(const QPoint& from, const QPoint& to) {
+  constexpr int kStepPause = 60;
+  RunXdotool(MoveTo(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+  PumpFor(kStepPause);
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    RunXdotool(MoveTo(from + (to - from) * i / kSteps));
+    PumpFor(kStepPause);
+  }
+  RunXdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+  PumpFor(kStepPause);
 }
 
 void KeyboardKeys(const QStringList& keys) {

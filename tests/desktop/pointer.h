@@ -14,8 +14,16 @@ class TWinControl;
 
 // Pumps events until done() holds, for at most three seconds.
 bool WaitFor(const std::function<bool()>& done);
+// Pumps events for a while, awaiting nothing.
+void PumpFor(int milliseconds);
 // A left click of the X server's pointer at a screen point.
 void PointerClick(const QPoint& global);
+// A double-click of the left button at a screen point.
+void PointerDoubleClick(const QPoint& global);
+// The pointer goes to a screen point with no button held.
+void PointerMove(const QPoint& global);
+// A left-button drag from one screen point to another, in small steps.
+void PointerDrag(const QPoint& from, const QPoint& to);
 // Keys typed on the X server's keyboard ("Down", "Return", "Escape").
 void KeyboardKeys(const QStringList& keys);
 // The screen point in the middle of a rectangle of control's client area,

@@ -25,7 +25,12 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QColorDialog>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -124,6 +129,35 @@ TEST_F(FontComboTest, WithoutRecentFontsTheStoreIsUntouched) {
   EXPECT_FALSE(registry.KeyExists(combo_.MRURegKey()));
 }
 
+
+TEST_F(FontComboTest, TheOpenListMarksScalableFacesAndPreviewsTheFaceBesideTheBox) {
+  combo_.PopulateFonts();
+  ChooseInstalled(1);  // one recent font heads the list
+  ASSERT_EQ(combo_.MRUCount(), 0);
+  form_.SetBounds(50, 50, 400, 300);
+  combo_.SetParent(&form_);
+  combo_.SetBounds(10, 10, 150, 22);
+  form_.Show();
+  combo_.SetDroppedDown(true);
+  auto* list = static_cast<QComboBox*>(combo_.Handle())->view();
+  const QImage shown = list->grab().toImage();
+  const auto preview = [] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window->windowType() == Qt::ToolTip) return window;
+    return static_cast<QWidget*>(nullptr);
+  };
+  ASSERT_NE(preview(), nullptr) << "the open list has its preview";
+  const TPoint corner = combo_.ClientToScreen(TPoint{combo_.Width(), combo_.Height()});
+  EXPECT_EQ(preview()->geometry().topLeft(), QPoint(corner.X, corner.Y));
+  combo_.SetDroppedDown(false);
+  EXPECT_EQ(preview(), nullptr) << "closing the list hides it";
+  const QRect first = list->visualRect(list->model()->index(0, 0));
+  // The mark's black T: a bar across at row 6 and a stem down column 9.
+  const int markTop = first.top() + (first.height() - 16) / 2;
+  EXPECT_EQ(QColor(shown.pixel(first.left() + 9, markTop + 10)), QColor(Qt::black)) << "a scalable face's mark";
+  EXPECT_EQ(QColor(shown.pixel(first.left() + 20, first.bottom())).name(), QColor(0x80, 0x80, 0x80).name())
+      << "the line under the recent fonts";
+}
 
 TEST(InspectorValuesTest, RowTextsFollowThePropertyKind) {
   const QStringList styles{QStringLiteral("psSolid"), QStringLiteral("psDash")};

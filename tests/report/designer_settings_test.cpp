@@ -465,6 +465,9 @@ bool DarkIn(const QImage& image, const QRect& area) {
 }
 
 TEST_F(DesignerSettingsTest, MenuItemsShowTheGlyphsOfTheirCommandsTheirTicksAndTheirShortcutsInAColumn) {
+  form_->InsertObjectAt(LineTool, TRect{10, 10, 100, 10});  // a step to undo
+  form_->Workspace().ClearSelection();
+  form_->RedrawPage();
   form_->Show();
   TMenuItem* root = form_->Menu()->Items();
   TMenuItem* edit = root->Items(1);

@@ -1,6 +1,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/memo.h"
@@ -29,6 +30,7 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/sub_report_view.h"
 #include "report/windows/docking.h"
+#include "report/windows/format_form.h"
 #include "report/windows/preview_form.h"
 #include "tests/report/designer_dialog_support.h"
 #include "tests/support/key_input.h"
@@ -148,6 +150,78 @@ TEST_F(WorkspaceTest, BandDraggedAloneCarriesItsObjects) {
   Drag(600, 110, 600, 126);
   EXPECT_EQ(band_->Top, 116);
   EXPECT_EQ(memo_->Top, 136);
+  state_.Select(band_);
+  Drag(600, 120, 600, 136, true);  // Alt at the start: the band goes alone
+  EXPECT_EQ(band_->Top, 132);
+  EXPECT_EQ(memo_->Top, 136);
+}
+
+// memo_ (40..240) and a neighbour (240..340) share an edge; both selected.
+class MultipleSelectionTest : public WorkspaceTest {
+protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    neighbour_ = AddFactoryObject<TbrMemoView>(page_, brtype::Memo, 240, 120, 100, 40);
+    memo_->Selected = neighbour_->Selected = true;
+  }
+  std::array<int, 4> Bounds(const TbrView* o) const { return {o->Left, o->Top, o->Width, o->Height}; }
+  TbrMemoView* neighbour_ = nullptr;
+};
+
+TEST_F(MultipleSelectionTest, TheRightBottomCornerScalesTheSelectionInProportion) {
+  EXPECT_EQ(state_.HandleAt(340, 160), TbrHandle::Diagonal);
+  Drag(340, 160, 420, 200);  // 300 x 40 becomes 380 x 80
+  EXPECT_EQ(Bounds(memo_), (std::array{40, 120, 253, 80}));
+  EXPECT_EQ(Bounds(neighbour_), (std::array{293, 120, 127, 80})) << "right edges stay on their rounded places";
+  EXPECT_EQ(history_.UndoCount(), 1);
+  EXPECT_EQ(state_.Selection().size(), 2u);
+}
+
+TEST_F(MultipleSelectionTest, TheSharedEdgeMovesBetweenTheTwoUnlessAWidthWouldVanish) {
+  EXPECT_EQ(state_.HandleAt(239, 140), TbrHandle::SharedEdge);
+  state_.MouseDown(239, 140, false, false);
+  state_.MouseMove(255, 150, false);
+  ASSERT_TRUE(state_.SplittingEdge());
+  EXPECT_EQ(state_.SplitLine().Left, 256);
+  EXPECT_EQ(memo_->Width, 200) << "nothing changes before the release";
+  state_.MouseUp(255, 150);
+  EXPECT_EQ(Bounds(memo_), (std::array{40, 120, 216, 40}));
+  EXPECT_EQ(Bounds(neighbour_), (std::array{256, 120, 84, 40}));
+  Drag(256, 140, 352, 140);  // past the neighbour's right edge
+  EXPECT_EQ(Bounds(neighbour_), (std::array{256, 120, 84, 40}));
+}
+
+TEST_F(WorkspaceTest, TheLineToolStartsOnANearCornerElseOnTheNearestGridPoint) {
+  struct Case { int x, y, startX, startY; } cases[] = {
+      {243, 158, 240, 160},  // memo_'s bottom-right corner lies within a grid step
+      {300, 300, 304, 304},  // 37.5 steps: halves go to the even step
+      {297, 291, 296, 288},
+  };
+  for (const Case& c : cases) {
+    state_.Tool = LineTool;
+    state_.MouseDown(c.x, c.y, false, false);
+    EXPECT_EQ(state_.RubberRect().Left, c.startX) << c.x;
+    EXPECT_EQ(state_.RubberRect().Top, c.startY) << c.y;
+    state_.CancelGesture();
+  }
+}
+
+TEST_F(WorkspaceTest, ALostReleaseEndsTheDragAndTheInsertionPreviewFollowsTheMouse) {
+  state_.MouseDown(100, 140, false, false);
+  state_.MouseMove(116, 140, false);
+  state_.CancelGesture();
+  EXPECT_FALSE(state_.Pressed());
+  state_.MouseMove(300, 300, false);
+  EXPECT_EQ(memo_->Left, 56) << "no move without the button";
+
+  state_.Tool = brtype::Memo;
+  state_.Hover(101, 203);
+  ASSERT_TRUE(state_.InsertPreviewShown());
+  EXPECT_EQ(state_.InsertPreview(), (TRect{96, 200, 192, 218}));
+  state_.Leave();
+  EXPECT_FALSE(state_.InsertPreviewShown());
+  state_.DropPreview(101, 203);
+  EXPECT_EQ(state_.InsertPreview(), (TRect{92, 196, 188, 214})) << "a dragged field's rectangle";
 }
 
 TEST_F(WorkspaceTest, RubberBandTakesBandsOnlyWhenNothingElseIsCaught) {
@@ -743,13 +817,34 @@ TEST_F(DesignerClipboardTest, TheDesignersRestrictionsBarTheirCommands) {
   const TMenuItem* edit = restricted.Menu()->Items()->Items(1);
   int disabled = 0;
   for (int i = 0; i < edit->Count(); ++i) disabled += !edit->Items(i)->Enabled();
-  EXPECT_EQ(disabled, 2) << "add page and add dialog form";
+  EXPECT_EQ(disabled, 4) << "add page and add dialog form; undo and redo without a step";
+}
+
+TEST_F(DesignerToolsTest, TheDisplayFormatRowOpensTheFormatEditorOnTheSelectedTextObjects) {
+  form_->SelectObject(memo_->Name);
+  TTestDialogSink sink;
+  int opened = 0;
+  sink.OnModal = [&opened](TCustomForm* form) {
+    ++opened;
+    auto* editor = dynamic_cast<TbrFmtForm*>(form);
+    ASSERT_NE(editor, nullptr);
+    editor->FormActivate(editor);
+    editor->CatLB->SetItemIndex(1);  // numbers
+    editor->CatLBClick(editor);
+    editor->Button1->Click();
+    editor->FormDeactivate(editor);  // its closing packs the choice
+  };
+  form_->Inspector()->SelectRow(Row(QStringLiteral("DisplayFormat")));
+  form_->Inspector()->RunRowEditor();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ((memo_->FormatCode >> 24) & 0xF, 1) << "the number category";
 }
 
 TEST_F(DesignerToolsTest, PreviewShowsTheBuiltReportAndTheDesignerResumesOnItsPage) {
   report_.ModalPreview = false;
   report_.ShowProgress = false;
   form_->SelectObject(memo_->Name);
+  const QString memoName = memo_->Name;  // the build may replace the objects
   TTestDialogSink sink;
   int previews = 0;
   sink.OnModal = [this, &previews](TCustomForm* form) {
@@ -767,6 +862,10 @@ TEST_F(DesignerToolsTest, PreviewShowsTheBuiltReportAndTheDesignerResumesOnItsPa
   EXPECT_EQ(form_->CurPage(), report_.Pages().GetPage(0)) << "the build may give the template new page objects";
   EXPECT_EQ(form_->CurPage()->Count(), 2);
   EXPECT_GT(form_->Inspector()->RowCount(), 0);
+  const TbrView* memo = form_->CurPage()->FindObject(memoName);
+  ASSERT_NE(memo, nullptr);
+  const QImage page = form_->PageView()->Handle()->grab().toImage();
+  EXPECT_EQ(QColor(page.pixel(memo->Left, memo->Top + 1)), QColor(Qt::black)) << "the object's corner mark";
 }
 
 TEST_F(DesignerToolsTest, TheObjectMenuEditsThroughTheEditorHooks) {

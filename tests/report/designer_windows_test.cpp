@@ -39,8 +39,10 @@
 #include "report/engine/report.h"
 #include "report/engine/strings.h"
 #include "report/objects/band_view.h"
+#include "report/objects/barcode_view.h"
 #include "report/objects/control_view.h"
 #include "report/objects/memo_view.h"
+#include "report/windows/barcode_form.h"
 #include "report/windows/combo_edit.h"
 #include "report/windows/docking.h"
 
@@ -54,6 +56,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QWidget>
@@ -157,6 +160,7 @@ TEST_F(DesignerWindowsTest, TheBandToolAsksTheBandDialogForThePageAndInsertsTheC
   InDesigner([&](TbrDesignerForm& designer) {
     for (const Case& c : cases) {
       Dialog = [&c](TCustomForm* form) {
+        if (dynamic_cast<TbrGroupEditorForm*>(form)) return;  // the new band's editor, cancelled
         auto& types = As<TbrBandTypesForm>(form);
         EXPECT_FALSE(types.Buttons[btPageHeader]->Enabled()) << "the page has its page header";
         types.Buttons[btGroupHeader]->Click();
@@ -170,6 +174,7 @@ TEST_F(DesignerWindowsTest, TheBandToolAsksTheBandDialogForThePageAndInsertsTheC
   });
   ASSERT_EQ(page_->Count(), 2);
   EXPECT_EQ(static_cast<TbrBandView*>(page_->Object(1))->GetBandType(), btGroupHeader);
+  EXPECT_EQ(shown_.back(), typeid(TbrGroupEditorForm).name()) << "the inserted band's editor opened";
 }
 
 TEST_F(DesignerWindowsTest, DoubleClickOpensTheEditorOfTheObjectOrThePageOptions) {
@@ -550,6 +555,89 @@ TEST_F(DesignerWindowsTest, ADamagedGalleryTemplateIsSaidOnceAndTheReportStays) 
       EXPECT_NE(report_.FindObject(headerName), nullptr) << "the report being designed stays";
     });
   }
+}
+
+TEST_F(DesignerWindowsTest, AnAddInOpensItsOwnEditorOnADoubleClickAndAfterItsInsertion) {
+  TbrView* barcode = page_->Add(CreateObjectOfType(brtype::AddIn, QStringLiteral("TbrBarCodeView")));
+  barcode->SetBounds(100, 100, 160, 60);
+  barcode->CreateUniqueName();
+  InDesigner([&](TbrDesignerForm& designer) {
+    designer.Show();
+    Dialog = [](TCustomForm* form) {
+      auto& editor = As<TbrBarCodeForm>(form);
+      editor.cbType->SetItemIndex(4);
+      editor.bOk->Click();
+    };
+    DoubleClick(150, 120);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back(), typeid(TbrBarCodeForm).name());
+    EXPECT_EQ(static_cast<TbrBarCodeView*>(barcode)->Params.BarType, 4);
+    EXPECT_EQ(designer.History().UndoCount(), 1) << "the editor's OK is one undo step";
+
+    Dialog = nullptr;  // cancelled
+    const std::size_t before = shown_.size();
+    designer.SetTool(AddInToolBase, false);
+    designer.Workspace().MouseDown(300, 300, false, false);
+    designer.Workspace().MouseUp(300, 300);
+    ASSERT_EQ(shown_.size(), before + 1) << "the editor opens after the insertion";
+    EXPECT_EQ(shown_.back(), typeid(TbrBarCodeForm).name());
+    // A barcode takes its size when drawn: the status bar shows that size.
+    designer.PageView()->Handle()->grab();
+    const TbrView& inserted = *designer.Workspace().Selection().back();
+    EXPECT_EQ(designer.StatusBar()->Panels()->Items(2)->Text(),
+              QStringLiteral("%1;%2").arg(inserted.Width).arg(inserted.Height));
+    EXPECT_NE(inserted.Width, 96) << "not the insertion rectangle";
+  });
+}
+
+TEST_F(DesignerWindowsTest, UndoAndRedoAreEnabledOnlyWithAStepToReplay) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    TMenuItem* undo = FindMenuItem(designer.Menu()->Items(), LoadLocalizedString(53164));
+    TMenuItem* redo = FindMenuItem(designer.Menu()->Items(), LoadLocalizedString(53165));
+    ASSERT_TRUE(undo && redo);
+    designer.RedrawPage();
+    EXPECT_FALSE(undo->Enabled());
+    EXPECT_FALSE(redo->Enabled());
+    designer.InsertObjectAt(LineTool, TRect{10, 300, 200, 300});
+    EXPECT_TRUE(undo->Enabled());
+    EXPECT_FALSE(redo->Enabled());
+    designer.Undo();
+    EXPECT_FALSE(undo->Enabled());
+    EXPECT_TRUE(redo->Enabled());
+  });
+}
+
+TEST_F(DesignerWindowsTest, ANewTextObjectTakesTheLastStyleAndAlignmentAndASizeChangeIsOneStep) {
+  auto* first = static_cast<TbrMemoView*>(page_->Add(CreateObjectOfType(brtype::Memo, QString())));
+  first->SetBounds(20, 100, 200, 20);
+  first->CreateUniqueName();
+  auto* large = static_cast<TbrMemoView*>(page_->Add(CreateObjectOfType(brtype::Memo, QString())));
+  large->SetBounds(20, 200, 200, 20);
+  large->CreateUniqueName();
+  large->Font().SetSize(20);
+  InDesigner([&](TbrDesignerForm& designer) {
+    designer.Show();
+    designer.SelectObject(first->Name);
+    designer.SetFontStyle(fsBold, true);
+    designer.SetTextAlignment(2);
+    designer.SetVerticalAlignment(1);
+    const int steps = designer.History().UndoCount();
+    // Picked from the box's list.
+    auto* sizes = static_cast<QComboBox*>(designer.FontSizeBox()->Handle());
+    sizes->setCurrentIndex(sizes->findText(QStringLiteral("14")));
+    EXPECT_EQ(first->Font().Size(), 14);
+    EXPECT_EQ(designer.History().UndoCount(), steps + 1) << "one change, one step";
+    designer.SelectObject(large->Name);
+    EXPECT_EQ(designer.FontSizeBox()->GetText(), QStringLiteral("20"));
+    EXPECT_EQ(designer.History().UndoCount(), steps + 1) << "showing the selection's size changes nothing";
+
+    designer.InsertObjectAt(brtype::Memo, TRect{20, 300, 120, 318});  // its editor is cancelled
+    auto* inserted = static_cast<TbrMemoView*>(designer.Workspace().Selection().back());
+    EXPECT_TRUE(inserted->Font().Style().testFlag(fsBold));
+    EXPECT_EQ(inserted->Alignment, 2 | 8) << "centred both ways";
+    EXPECT_EQ(inserted->Font().Size(), 14);
+  });
+  InsertionDefaults() = {};
 }
 
 TEST_F(DesignerWindowsTest, TheEditorsGetTheBuilderPresetWithTheirText) {

@@ -140,6 +140,11 @@ PICTURES = {
     "SUBREPORT": sheet(1, 1, 14, 14) + [(TEAL, rect(5, 6, 12, 12)), (BLACK, outline(5, 6, 12, 12)
                                                                       | text_lines((3,), ((3, 10),)))],
     "LINE": [(BLACK, line(2, 13, 13, 2, 1))],
+    # The font names' mark of a scalable face: two overlapping Ts.
+    "TRUETYPE": [(GREY, rect(1, 2, 8, 3) | rect(4, 2, 5, 10)), (BLACK, rect(6, 6, 14, 7) | rect(9, 6, 10, 14))],
+    # The barcode add-in object: bars of two widths over the digits' line.
+    "BARCODEVIEW": [(BLACK, vline(1, 2, 11) | vline(3, 2, 11) | rect(5, 2, 6, 11) | vline(8, 2, 11) | rect(10, 2, 11, 11)
+                     | vline(14, 2, 11) | hline(2, 13, 13) | {(x, 14) for x in range(2, 14, 2)})],
     # The help tool: the pointer with a question mark.
     "HELPTOOL": [(BLACK, polygon([(1, 1), (1, 13), (4, 10), (6.5, 15), (8.5, 14), (6, 9.5), (10, 9.5)])),
                  (NAVY, hline(10, 13, 1) | vline(9, 2, 3) | vline(14, 2, 4) | rect(12, 5, 13, 5) | vline(11, 6, 7)

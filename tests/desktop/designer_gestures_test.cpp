@@ -1,0 +1,205 @@
+// The report designer driven through the X server with a window manager:
+// arrow keys move, size and select objects whichever control has the focus;
+// a double-click on a barcode opens the barcode editor and the object stays
+// put afterwards; a toolbar dragged out of its dock floats in a window of
+// its own; a field dragged from the field list becomes a text object. The
+// designer is opened on its own, modal, as the engine opens it.
+#include "pointer.h"
+
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combo_box.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/core/form.h"
+#include "platform/ui/core/modal_result.h"
+#include "report/designer/designer_contract.h"
+#include "report/designer/designer_form.h"
+#include "report/designer/designer_page.h"
+#include "report/designer/designer_windows.h"
+#include "report/designer/editor_hooks.h"
+#include "report/designer/field_windows.h"
+#include "report/engine/globals.h"
+#include "report/engine/object_factory.h"
+#include "report/engine/page.h"
+#include "report/engine/report.h"
+#include "report/objects/barcode_view.h"
+#include "report/objects/view.h"
+#include "report/windows/barcode_form.h"
+#include "report/windows/docking.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesignerOnTheDesktop : public ::testing::Test {
+protected:
+  DesignerOnTheDesktop() {
+    ResetRunState();
+    page_ = report_.Pages().GetPage(report_.Pages().Add());
+    left_ = Add(brtype::Memo, QString(), 40, 60, 160, 24);
+    right_ = Add(brtype::Memo, QString(), 320, 60, 160, 24);
+    barcode_ = static_cast<TbrBarCodeView*>(Add(brtype::AddIn, QStringLiteral("TbrBarCodeView"), 40, 200, 200, 80));
+    RunState().CurrentReport = &report_;
+    RegisterDesignerForm();
+    InstallEditorHooks();
+    InstallDesignerWindows();
+  }
+  ~DesignerOnTheDesktop() override {
+    DesignerWindows() = {};
+    DesignerEditorHooks() = {};
+    DesignerClass() = {};
+  }
+
+  TbrView* Add(std::uint8_t type, const QString& addInClass, int left, int top, int width, int height) {
+    TbrView* object = page_->Add(CreateObjectOfType(type, addInClass));
+    object->SetBounds(left, top, width, height);
+    object->CreateUniqueName();
+    return object;
+  }
+
+  // Opens the designer and runs steps once the window manager made it, or
+  // a tool window of it (the inspector opens with it), the active window;
+  // other modal windows go to Dialog.
+  void InDesigner(const std::function<void(TbrDesignerForm&)>& steps) {
+    sink_.OnModal = [this, steps](TCustomForm* form) {
+      auto* designer = dynamic_cast<TbrDesignerForm*>(form);
+      if (!designer) {
+        if (Dialog) Dialog(form);
+        return;
+      }
+      designer_ = designer;
+      if (WaitFor([designer] { return designer->Handle()->isVisible() && QApplication::activeWindow(); })) {
+        PumpFor(300);  // the window manager maximises it meanwhile
+        steps(*designer);
+      } else {
+        ADD_FAILURE() << "the designer never became active";
+      }
+      designer->SetModified(false);
+      designer->SetModalResult(mrCancel);
+    };
+    OpenDesigner(report_);
+  }
+
+  // A point of the page on the screen.
+  QPoint OnPage(int x, int y) const {
+    const TPoint point = designer_->PageView()->ClientToScreen(TPoint{x, y});
+    return {point.X, point.Y};
+  }
+  static std::array<int, 4> Bounds(const TbrView* o) { return {o->Left, o->Top, o->Width, o->Height}; }
+  TTestDialogSink sink_;
+  TbrReport report_;
+  TbrPage* page_ = nullptr;
+  TbrView* left_ = nullptr;
+  TbrView* right_ = nullptr;
+  TbrBarCodeView* barcode_ = nullptr;
+  TbrDesignerForm* designer_ = nullptr;
+  std::function<void(TCustomForm*)> Dialog;
+};
+
+TEST_F(DesignerOnTheDesktop, ArrowKeysMoveSizeSelectAndPlaceAgainstTheNeighbour) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    PointerClick(OnPage(100, 72));
+    ASSERT_TRUE(WaitFor([&] { return designer.Workspace().Selection() == std::vector<TbrView*>{left_}; }));
+    KeyboardKeys({QStringLiteral("ctrl+Right"), QStringLiteral("ctrl+Right"), QStringLiteral("ctrl+Down")});
+    EXPECT_TRUE(WaitFor([&] { return left_->Left == 42 && left_->Top == 61; })) << left_->Left << "," << left_->Top;
+    KeyboardKeys({QStringLiteral("shift+Right"), QStringLiteral("shift+Down")});
+    EXPECT_TRUE(WaitFor([&] { return left_->Width == 161 && left_->Height == 25; }));
+    KeyboardKeys({QStringLiteral("Right")});
+    EXPECT_TRUE(WaitFor([&] { return designer.Workspace().Selection() == std::vector<TbrView*>{right_}; }))
+        << "the nearest object to the right is selected";
+    KeyboardKeys({QStringLiteral("alt+Left")});
+    EXPECT_TRUE(WaitFor([&] { return right_->Left == left_->Left + left_->Width; })) << right_->Left;
+  });
+}
+
+TEST_F(DesignerOnTheDesktop, ADoubleClickedBarcodeTakesItsEditorsTypeAndStaysWhereItWas) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    bool edited = false;
+    Dialog = [&edited](TCustomForm* form) {
+      auto* editor = dynamic_cast<TbrBarCodeForm*>(form);
+      ASSERT_NE(editor, nullptr) << "the barcode's own editor opens";
+      ASSERT_TRUE(WaitFor([editor] { return editor->Handle()->isActiveWindow(); }));
+      editor->cbType->SetItemIndex(4);
+      PointerClick(CentreOf(editor->bOk));
+      edited = WaitFor([editor] { return editor->ModalResult() == mrOk; });
+    };
+    const std::array<int, 4> before = Bounds(barcode_);
+    PointerDoubleClick(OnPage(120, 240));
+    ASSERT_TRUE(WaitFor([&] { return edited; }));
+    EXPECT_EQ(barcode_->Params.BarType, 4);
+    // The release went to the editor: no drag goes on without the button.
+    PointerMove(OnPage(400, 500));
+    PumpFor(300);
+    EXPECT_EQ(Bounds(barcode_), before) << "the barcode followed the pointer";
+    PointerClick(OnPage(600, 600));
+    PumpFor(300);
+    EXPECT_EQ(Bounds(barcode_), before) << "the next click moved the barcode";
+    EXPECT_FALSE(designer.Workspace().Pressed());
+  });
+}
+
+// The toolbar floats and comes back floating above the next designer.
+TEST_F(DesignerOnTheDesktop, AToolbarDraggedOutOfItsDockFloatsInAWindowOfItsOwn) {
+  const auto standardBar = [](TbrDesignerForm& designer) {
+    return dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("StandardBar")));
+  };
+  // Floating, its window shown and not under the designer (the other tool windows may cover a part).
+  const auto floatsAbove = [](TbrToolBar* bar) {
+    TbrFloatWindow* window = bar->GetFloatWindow();
+    if (!bar->Floating() || !window || window->Dragging() || !window->Handle()->isVisible()) return false;
+    const QRect frame = window->Handle()->geometry();
+    return QApplication::topLevelAt(QPoint(frame.left() + 10, frame.center().y())) == window->Handle();
+  };
+  InDesigner([&](TbrDesignerForm& designer) {
+    TbrToolBar* bar = standardBar(designer);
+    ASSERT_NE(bar, nullptr);
+    if (bar->Floating()) bar->AddToDock(dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock"))));
+    const QPoint drop = OnPage(300, 300);
+    PointerDrag(CentreOf(bar, TRect{0, 0, 11, 11}), drop);
+    ASSERT_TRUE(WaitFor([&] { return floatsAbove(bar); })) << "the toolbar floats above the designer once the button is up";
+    SaveScreen(QStringLiteral("floating-toolbar"));
+    const QRect frame = bar->GetFloatWindow()->Handle()->geometry();
+    EXPECT_LT((frame.topLeft() - drop).manhattanLength(), 80) << "the window stands where the toolbar was dropped";
+    EXPECT_TRUE(bar->Handle()->isVisible()) << "the window shows the toolbar";
+  });
+  InDesigner([&](TbrDesignerForm& designer) {
+    TbrToolBar* bar = standardBar(designer);
+    ASSERT_TRUE(WaitFor([&] { return floatsAbove(bar); })) << "the next designer shows it floating";
+    // Docked again for the next run: the placement is kept in the settings.
+    bar->AddToDock(dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock"))));
+  });
+}
+
+TEST_F(DesignerOnTheDesktop, AFieldDraggedFromTheFieldListBecomesATextObject) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    designer.Workspace().ClearSelection();
+    DesignerWindows().FieldList(designer);
+    auto* fields = dynamic_cast<TbrInsFieldsForm*>(designer.FindComponent(QStringLiteral("brInsFieldsForm")));
+    ASSERT_NE(fields, nullptr);
+    ASSERT_TRUE(WaitFor([fields] { return fields->Handle()->isVisible(); }));
+    // The lists as a variable category fills them (the report has no dictionary).
+    fields->DatasetsLB->Items()->Add(QStringLiteral("Goods"));
+    fields->DatasetsLB->SetItemIndex(0);
+    fields->FieldsLB->Items()->Add(QStringLiteral("code"));
+    fields->FieldsLB->Items()->Add(QStringLiteral("name"));
+    PumpFor(300);
+    const int count = page_->Count();
+    const TRect second = fields->FieldsLB->ItemRect(1);
+    PointerDrag(CentreOf(fields->FieldsLB, second), OnPage(300, 400));
+    ASSERT_TRUE(WaitFor([&] { return page_->Count() == count + 1; })) << "the drop made no object";
+    const TbrView* dropped = page_->Object(page_->Count() - 1);
+    EXPECT_EQ(dropped->Memo->Text().trimmed(), QStringLiteral("[name]")) << "the field under the press";
+    EXPECT_LT(std::abs(dropped->Left - 296), 9) << dropped->Left;
+    EXPECT_EQ(sink_.ModalCount, 1) << "no editor opens for a dropped field";
+  });
+}
+
+}  // namespace
