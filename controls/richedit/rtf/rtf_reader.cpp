@@ -23,7 +23,10 @@
 #include <QtGui/QTextList>
 #include <QtGui/QTextTable>
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -123,8 +126,31 @@ QString SymbolWordText(const QByteArray& word) {
   return QString();
 }
 
+// Bytes in a code page other than GBK and Latin-1, through iconv; empty when
+// it cannot convert them.
+QString DecodeCodePage(const QByteArray& bytes, const char* codePage) {
+  const iconv_t converter = iconv_open("UTF-16LE", codePage);
+  if (converter == iconv_t(-1)) return QString();
+  QByteArray in = bytes;
+  QString out(bytes.size(), QChar());
+  char* from = in.data();
+  auto* to = reinterpret_cast<char*>(out.data());
+  std::size_t left = in.size(), room = out.size() * sizeof(QChar);
+  const bool whole = iconv(converter, &from, &left, &to, &room) != std::size_t(-1);
+  iconv_close(converter);
+  out.truncate(out.size() - qsizetype(room / sizeof(QChar)));
+  return whole ? out : QString();
+}
+
+// Font names in their font's character set: word processors write the
+// names of CJK faces they do not have in the Japanese one (128).
 QString DecodeFontBytes(const FontEntry& font) {
-  return font.charset == 0 ? QString::fromLatin1(font.nameBytes) : GbkDecode(font.nameBytes);
+  switch (font.charset) {
+    case 0: return QString::fromLatin1(font.nameBytes);
+    case 128: return DecodeCodePage(font.nameBytes, "CP932");
+    case 136: return DecodeCodePage(font.nameBytes, "CP950");
+    default: return GbkDecode(font.nameBytes);
+  }
 }
 
 // "\fsN" and "\afsN": half points; a size of zero or less is no size given.

@@ -381,6 +381,9 @@ TEST(RtfReader, WordProcessorDocument) {
   EXPECT_EQ(at(QStringLiteral("宋体粗体")).fontPointSize(), 14.0);
   EXPECT_TRUE(at(QStringLiteral("宋体粗体")).font().bold());
   EXPECT_EQ(at(QStringLiteral("黑体五号")).fontPointSize(), 10.5);
+  // The word processor names faces it lacks in the Japanese character set.
+  EXPECT_EQ(at(QStringLiteral("宋体粗体")).fontFamilies().toStringList(), QStringList{QStringLiteral("宋体")});
+  EXPECT_EQ(at(QStringLiteral("黑体五号")).fontFamilies().toStringList(), QStringList{QStringLiteral("黑体")});
   EXPECT_FALSE(text.contains(QStringLiteral("\u2022\t")) || text.contains(QStringLiteral("1.\t")));
   const QTextBlock bullet = document->findBlock(int(text.indexOf(QStringLiteral("first bullet"))));
   ASSERT_NE(bullet.textList(), nullptr);
@@ -394,6 +397,15 @@ TEST(RtfReader, WordProcessorDocument) {
   EXPECT_EQ(cell.currentTable()->rows(), 2);
   const QTextBlock after = document->findBlock(int(text.indexOf(QStringLiteral("After the table."))));
   EXPECT_EQ(QTextCursor(after).currentTable(), nullptr);
+}
+
+TEST(RtfReader, WordProcessorPicture) {
+  const auto document = Read(Fixture("word_processor_picture.rtf"));
+  const QString text = document->toPlainText();
+  ASSERT_TRUE(text.startsWith(QStringLiteral("Before the picture \uFFFC after"))) << text.toStdString();
+  const QTextImageFormat picture = FormatAt(*document, int(text.indexOf(QChar(0xFFFC)))).toImageFormat();
+  EXPECT_EQ(picture.width(), 57);  // 240 twips at 360 %
+  EXPECT_EQ(ImageAt(*document, int(text.indexOf(QChar(0xFFFC)))).size(), QSize(16, 8));
 }
 
 TEST(RtfReader, HostileInputEndsCleanly) {
