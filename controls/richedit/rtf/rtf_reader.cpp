@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -172,15 +173,6 @@ QTextListFormat::Style NumberingStyle(int numbering) {
     case 255: return QTextListFormat::ListStyleUndefined;
     default: return QTextListFormat::ListDecimal;
   }
-}
-
-// The numbering of an old-style paragraph number ("\pndec", "\pnlcltr", ...).
-QTextListFormat::Style PnNumberingStyle(const QByteArray& word) {
-  return word == "pnucrm" ? QTextListFormat::ListUpperRoman
-         : word == "pnlcrm" ? QTextListFormat::ListLowerRoman
-         : word == "pnucltr" ? QTextListFormat::ListUpperAlpha
-         : word == "pnlcltr" ? QTextListFormat::ListLowerAlpha
-                             : QTextListFormat::ListDecimal;
 }
 
 QString HyperlinkTarget(const QString& instruction) {
@@ -756,11 +748,13 @@ bool RtfDocumentReader::ListWord(const RtfToken& token) {
     pnStyle_ = QTextListFormat::ListDisc;
   } else if (word == "pnlvlbody") {
     pnStyle_ = QTextListFormat::ListDecimal;
-  } else if (word == "pndec" || word == "pnucrm" || word == "pnlcrm" || word == "pnucltr" || word == "pnlcltr") {
-    if (pnStyle_ != QTextListFormat::ListDisc && pnStyle_ != QTextListFormat::ListStyleUndefined)
-      pnStyle_ = PnNumberingStyle(word);
   } else {
-    return false;
+    const auto numbering = std::find_if(std::begin(kPnNumberings), std::end(kPnNumberings),
+                                        [&word](const PnNumbering& n) { return word == n.word; });
+    if (numbering == std::end(kPnNumberings)) return false;
+    // The numbering counts for numbered paragraphs only, not bullets.
+    if (pnStyle_ != QTextListFormat::ListDisc && pnStyle_ != QTextListFormat::ListStyleUndefined)
+      pnStyle_ = numbering->style;
   }
   return true;
 }
@@ -845,9 +839,10 @@ void RtfDocumentReader::EnterCell() {
     }
   }
   QTextTable& table = *table_.table;
+  const int column = qMin(table_.column, kMaxTableColumns - 1);  // text of further cells joins the last
   if (table_.row >= table.rows()) table.appendRows(table_.row + 1 - table.rows());
-  if (table_.column >= table.columns()) table.appendColumns(table_.column + 1 - table.columns());
-  const QTextTableCell cell = table.cellAt(table_.row, table_.column);
+  if (column >= table.columns()) table.appendColumns(column + 1 - table.columns());
+  const QTextTableCell cell = table.cellAt(table_.row, column);
   if (table.cellAt(cursor_) == cell) return;
   cursor_ = cell.firstCursorPosition();
   QTextTableFormat format = table.format();

@@ -181,14 +181,10 @@ private:
 // the bullet or the numbering with its offset.
 QByteArray ListWords(QTextListFormat::Style style, int indentTwips) {
   const QByteArray indent = "\\pnindent" + Number(indentTwips);
-  switch (style) {
-    case QTextListFormat::ListDecimal: return "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1" + indent + "{\\pntxta .}}";
-    case QTextListFormat::ListLowerAlpha: return "{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart1" + indent + "{\\pntxta .}}";
-    case QTextListFormat::ListUpperAlpha: return "{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart1" + indent + "{\\pntxta .}}";
-    case QTextListFormat::ListLowerRoman: return "{\\*\\pn\\pnlvlbody\\pnlcrm\\pnstart1" + indent + "{\\pntxta .}}";
-    case QTextListFormat::ListUpperRoman: return "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart1" + indent + "{\\pntxta .}}";
-    default: return "{\\*\\pn\\pnlvlblt" + indent + "{\\pntxtb\\bullet}}";
-  }
+  for (const PnNumbering& numbering : kPnNumberings)
+    if (numbering.style == style)
+      return "{\\*\\pn\\pnlvlbody\\" + QByteArray(numbering.word) + "\\pnstart1" + indent + "{\\pntxta .}}";
+  return "{\\*\\pn\\pnlvlblt" + indent + "{\\pntxtb\\bullet}}";
 }
 
 // A table column's right boundary in twips: fixed widths as set, others
@@ -243,8 +239,8 @@ void RtfDocumentWriter::Blocks(QTextBlock block, int from, int to, int end) {
   bool separate = false;
   while (block.isValid() && block.position() <= end) {
     Link(QString());
-    const QTextTable* table = qobject_cast<QTextTable*>(QTextCursor(block).currentTable());
-    if (table && (!cellTable_ || table != cellTable_)) {
+    const QTextTable* table = QTextCursor(block).currentTable();
+    if (table && table != cellTable_) {
       if (separate) Break("\\par\r\n");
       block = Table(*table, from, to);
       separate = false;

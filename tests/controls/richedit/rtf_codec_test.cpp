@@ -422,11 +422,15 @@ TEST(RtfReader, HostileInputEndsCleanly) {
       "{\\rtf1}}}}}}} tail",
       Fixture("picture_scale.rtf"),
   };
-  QTextCursor wide(Read("{\\rtf1\\trowd" + QByteArray(100000, 'x').replace("x", "\\cellx") + "\\intbl a\\cell\\row}").release());
-  wide.setPosition(1);
-  ASSERT_NE(wide.currentTable(), nullptr);
-  EXPECT_LE(wide.currentTable()->columns(), 63);
-  delete wide.document();
+  // A picture scaled beyond any page is as wide as a page can show: 22 inches.
+  EXPECT_EQ(FormatAt(*Read(Fixture("picture_scale.rtf")), 0).toImageFormat().width(), 2112);
+  // A row of more cells than a page holds keeps a bounded table.
+  const auto wide = Read("{\\rtf1\\trowd" + QByteArray(100000, 'x').replace("x", "\\cellx") + "\\intbl a" +
+                         QByteArray(100000, 'x').replace("x", "\\cell") + "\\row}");
+  QTextCursor cell(wide.get());
+  cell.setPosition(1);
+  ASSERT_NE(cell.currentTable(), nullptr);
+  EXPECT_LE(cell.currentTable()->columns(), 63);
   // Placeholders of pictures that claim 22 inches square cost no memory of that size.
   QByteArray claims = "{\\rtf1 ";
   for (int i = 0; i < 3000; ++i)
