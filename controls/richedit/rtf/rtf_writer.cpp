@@ -8,10 +8,12 @@
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
@@ -20,6 +22,7 @@
 #include <QtGui/QTextTable>
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -60,9 +63,14 @@ void AppendHexBytes(QByteArray& out, const QByteArray& bytes) {
 
 bool IsPlainNonAscii(QChar c) { return c.unicode() >= 0x80 && c != QChar::Nbsp && c != QChar::LineSeparator; }
 
-QByteArray UnicodeWord(QChar c) {
+// "\uN?": N the UTF-16 unit as a signed 16-bit number, "?" for readers
+// that do not know the word.
+void AppendUnicodeWord(QByteArray& out, QChar c) {
   const int code = c.unicode();
-  return "\\u" + Number(code > 32767 ? code - 65536 : code) + "?";
+  char word[10] = {'\\', 'u'};
+  char* end = std::to_chars(word + 2, word + sizeof word - 1, code > 32767 ? code - 65536 : code).ptr;
+  *end++ = '?';
+  out.append(word, end - word);
 }
 
 // Faces that word processors draw Chinese text with: declared GBK
@@ -90,7 +98,7 @@ QByteArray RtfText(const QString& text, bool gbk = true) {
   qsizetype i = 0;
   while (i < text.size()) {
     if (IsPlainNonAscii(text[i]) && !gbk) {
-      out += UnicodeWord(text[i++]);
+      AppendUnicodeWord(out, text[i++]);
       continue;
     }
     if (IsPlainNonAscii(text[i])) {
@@ -106,7 +114,7 @@ QByteArray RtfText(const QString& text, bool gbk = true) {
           if (single.size() == 2)
             AppendHexBytes(out, single);
           else
-            out += UnicodeWord(one);
+            AppendUnicodeWord(out, one);
         }
       }
       i = end;
@@ -131,7 +139,7 @@ QByteArray RtfText(const QString& text, bool gbk = true) {
 class RtfDocumentWriter {
 public:
   explicit RtfDocumentWriter(const QTextDocument& document) : document_(document) {
-    fonts_.append(WrittenFaceName(document.defaultFont().families().value(0, document.defaultFont().family())));
+    AddFont(document.defaultFont().families().value(0, document.defaultFont().family()));
     colours_.push_back(QColor());
   }
 
@@ -162,13 +170,19 @@ private:
     body_ += bytes;
   }
   int FontIndex(const QTextCharFormat& format);
+  int AddFont(const QString& family);
   int ColourIndex(const QBrush& brush);
   QByteArray Header() const;
 
   const QTextDocument& document_;
   QByteArray body_;
   bool delimit_ = false;
-  QStringList fonts_;
+  struct WrittenFont {
+    QString name;
+    bool chinese = false;
+  };
+  std::vector<WrittenFont> fonts_;
+  QHash<QString, int> fontIndexes_;  // by the family formats name
   std::vector<QColor> colours_;
   WrittenCharacter written_;
   QString link_;  // the target of the open link field
@@ -203,7 +217,7 @@ QList<int> CellBoundaries(const QTextTable& table) {
   return boundaries;
 }
 
-QByteArray ParagraphWords(const QTextBlock& block) {
+QByteArray ParagraphWords(const QTextBlock& block, bool inCell) {
   const QTextBlockFormat format = block.blockFormat();
   QByteArray words = "\\pard";
   const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
@@ -222,7 +236,7 @@ QByteArray ParagraphWords(const QTextBlock& block) {
     words += "\\tx" + Number(stop.twips);
   }
   if (const QTextList* list = block.textList()) words += ListWords(list->format().style(), BulletIndent(format));
-  if (QTextCursor(block).currentTable()) words += "\\intbl";
+  if (inCell) words += "\\intbl";
   return words;
 }
 
@@ -282,7 +296,7 @@ QTextBlock RtfDocumentWriter::Table(const QTextTable& table, int from, int to) {
 }
 
 void RtfDocumentWriter::Paragraph(const QTextBlock& block) {
-  const QByteArray words = ParagraphWords(block);
+  const QByteArray words = ParagraphWords(block, cellTable_ != nullptr);
   if (words != paragraph_) Word(words);
   paragraph_ = words;
 }
@@ -355,7 +369,7 @@ void RtfDocumentWriter::Characters(const QTextCharFormat& format) {
 }
 
 void RtfDocumentWriter::Text(const QString& text) {
-  if (!text.isEmpty()) Raw(RtfText(text, IsChineseFace(fonts_.value(qMax(0, written_.font)))));
+  if (!text.isEmpty()) Raw(RtfText(text, fonts_[qMax(0, written_.font)].chinese));
 }
 
 void RtfDocumentWriter::Picture(const QTextImageFormat& format) {
@@ -374,13 +388,19 @@ void RtfDocumentWriter::Picture(const QTextImageFormat& format) {
 }
 
 int RtfDocumentWriter::FontIndex(const QTextCharFormat& format) {
-  const QString family = WrittenFaceName(format.fontFamilies().toStringList().value(0, fonts_.first()));
-  qsizetype index = fonts_.indexOf(family);
-  if (index < 0) {
-    fonts_.append(family);
-    index = fonts_.size() - 1;
-  }
-  return static_cast<int>(index);
+  const QVariant families = format.fontFamilies();
+  return families.isValid() ? AddFont(families.toStringList().value(0)) : 0;
+}
+
+// The font table entry of a family: faces that write as one name share one.
+int RtfDocumentWriter::AddFont(const QString& family) {
+  if (const auto known = fontIndexes_.constFind(family); known != fontIndexes_.constEnd()) return *known;
+  const QString name = WrittenFaceName(family);
+  auto entry = std::find_if(fonts_.begin(), fonts_.end(), [&name](const WrittenFont& f) { return f.name == name; });
+  if (entry == fonts_.end()) entry = fonts_.insert(fonts_.end(), {name, IsChineseFace(name)});
+  const int index = static_cast<int>(entry - fonts_.begin());
+  fontIndexes_.insert(family, index);
+  return index;
 }
 
 int RtfDocumentWriter::ColourIndex(const QBrush& brush) {
@@ -394,11 +414,10 @@ int RtfDocumentWriter::ColourIndex(const QBrush& brush) {
 
 QByteArray RtfDocumentWriter::Header() const {
   QByteArray header = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl";
-  for (qsizetype i = 0; i < fonts_.size(); ++i) {
-    const bool chinese = IsChineseFace(fonts_[i]);
-    header += "{\\f" + Number(static_cast<int>(i)) + (chinese ? "\\fnil\\fcharset134 " : "\\fnil\\fcharset0 ") +
-              RtfText(fonts_[i], chinese) + ";}";
-  }
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    header += "{\\f" + Number(static_cast<int>(i)) +
+              (fonts_[i].chinese ? "\\fnil\\fcharset134 " : "\\fnil\\fcharset0 ") +
+              RtfText(fonts_[i].name, fonts_[i].chinese) + ";}";
   header += "}";
   if (colours_.size() > 1) {
     header += "\r\n{\\colortbl ;";
