@@ -1,7 +1,8 @@
 // RTF reader. The state of each group (destination, character format, font,
 // "\uc" count, link) is pushed at "{" and restored at "}"; paragraph
-// properties belong to the reader and apply to a paragraph when it ends.
-// Text collects until the state changes and is inserted in one piece.
+// properties belong to the reader and apply to a paragraph when it ends,
+// which also puts it into its list or table cell. Text collects until the
+// state changes and is inserted in one piece.
 #include "controls/richedit/rtf/rtf_reader.h"
 
 #include "controls/foundation/rtf_tokenizer.h"
