@@ -62,8 +62,8 @@ QStringList MappedFontNames();
 // first name drawn with it (宋体 for the sans and the Song face, 新宋体 for the
 // mono face). Any other family is its own name.
 QString DocumentFaceName(const QString& family);
-// Installed families as font lists offer them: the mapped names, then the
-// families other than the derived ones, sorted.
+// The names font lists offer: the mapped names and the installed families
+// other than the derived ones, sorted, each once.
 QStringList OfferedFontNames();
 
 // The vertical extent of a line of text, in pixels.
