@@ -1,5 +1,5 @@
 #!/bin/sh
-# Project driver: [--debug] deps | build | test | includes | run | sanitize | fuzz [seconds].
+# Project driver: [--debug] deps | build | test | includes | run | sanitize | fuzz [seconds] | interop.
 # See README.md.
 set -eu
 ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -123,6 +123,17 @@ run_fuzzers() {
   [ -z "$failed" ] || { echo "fuzz targets that failed:$failed" >&2; exit 1; }
 }
 
+# The rich edit's RTF against a word processor, apart from the tests: each
+# fixture written again by the codec and converted by the word processor
+# must show what the fixture shows.
+run_interop() {
+  PACKAGES="$PACKAGES libreoffice-writer-nogui python3"
+  configure
+  cmake --build "$BUILD" --target rtf_rewrite
+  QT_QPA_PLATFORM=offscreen python3 "$ROOT/tests/interop/word_processor_check.py" "$BUILD/tools/rtf_rewrite" \
+    "$ROOT/tests/controls/richedit/fixtures" "$BUILD/interop"
+}
+
 run_app() {
   build
   app="$BUILD/app/velmora"
@@ -148,6 +159,8 @@ usage: ./do [--debug] COMMAND
                    in build-asan/ and run the tests there
   fuzz [seconds]   build the fuzz targets in build-fuzz/ and run each
                    (default 60 s)
+  interop          rewrite the RTF fixtures through the rich edit and
+                   compare them as a word processor shows them
   help             this list
 
 --debug uses the debug configuration in build-debug/.
@@ -161,6 +174,7 @@ case "${1:-}" in
   includes) check_includes ;;
   sanitize) run_sanitized_tests ;;
   fuzz) shift; run_fuzzers "$@" ;;
+  interop) run_interop ;;
   run) shift; run_app "$@" ;;
   help | -h | --help) usage ;;
   *) usage >&2; exit 2 ;;

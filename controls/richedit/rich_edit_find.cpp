@@ -115,7 +115,7 @@ bool TdcCustomRichEdit::ExecuteFontDialog() {
   const TColor colour = format.foreground().style() == Qt::NoBrush ? clWindowText
                                                                    : QColorToColor(format.foreground().color());
   TFont* chosen = fontDialog_->Font();
-  chosen->SetName(font.family());
+  chosen->SetName(DocumentFaceName(font.family()));
   chosen->SetSize(qRound(font.pointSizeF()));
   chosen->SetColor(colour);
   TFontStyles styles;

@@ -24,6 +24,7 @@
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/image_list.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "platform/ui/services/print_dialogs.h"
@@ -255,7 +256,7 @@ void TdcRichEditForm::UpdateEditorState() {
   BoldButton->SetDown(format.fontWeight() >= QFont::Bold);
   ItalicButton->SetDown(format.fontItalic());
   UnderlineButton->SetDown(format.fontUnderline());
-  const QString family = format.fontFamilies().toStringList().value(0, RichEdit1->Font()->Name());
+  const QString family = DocumentFaceName(format.fontFamilies().toStringList().value(0, RichEdit1->Font()->Name()));
   const int index = FontNameCombo->Items()->IndexOf(family);
   FontNameCombo->SetText(family);
   FontNameCombo->Font()->SetColor(index < 0 ? static_cast<TColor>(255) : clWindowText);

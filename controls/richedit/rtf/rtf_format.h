@@ -50,6 +50,17 @@ QList<TabStop> GetTabStops(const QTextBlockFormat& format);
 // or takes it out of its list.
 void SetBlockBullet(const QTextBlock& block, bool on);
 
+// The words of old-style paragraph numbers ("\pndec", ...) and the list
+// styles they number in.
+struct PnNumbering {
+  const char* word;
+  QTextListFormat::Style style;
+};
+inline constexpr PnNumbering kPnNumberings[] = {
+    {"pndec", QTextListFormat::ListDecimal},      {"pnlcltr", QTextListFormat::ListLowerAlpha},
+    {"pnucltr", QTextListFormat::ListUpperAlpha}, {"pnlcrm", QTextListFormat::ListLowerRoman},
+    {"pnucrm", QTextListFormat::ListUpperRoman}};
+
 // Bullet paragraphs keep their bullet's offset ("\pnindent") in twips.
 void SetBulletIndent(QTextBlockFormat& format, int twips);
 int BulletIndent(const QTextBlockFormat& format);

@@ -1,7 +1,8 @@
 // RTF reader. The state of each group (destination, character format, font,
 // "\uc" count, link) is pushed at "{" and restored at "}"; paragraph
-// properties belong to the reader and apply to a paragraph when it ends.
-// Text collects until the state changes and is inserted in one piece.
+// properties belong to the reader and apply to a paragraph when it ends,
+// which also puts it into its list or table cell. Text collects until the
+// state changes and is inserted in one piece.
 #include "controls/richedit/rtf/rtf_reader.h"
 
 #include "controls/foundation/rtf_tokenizer.h"
@@ -16,10 +17,18 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtCore/QPointer>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtGui/QTextList>
+#include <QtGui/QTextTable>
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -33,7 +42,13 @@ constexpr int kMaxPictureTwips = 31680;  // 22 inches
 constexpr int kGbkCharset = 134;
 constexpr int kGbkCodePage = 936;
 
-enum class Destination { Text, FontTable, ColorTable, FieldInstruction, Picture, Object, ObjectResult };
+constexpr int kMaxLists = 1024;
+constexpr int kMaxListLevels = 9;
+constexpr int kMaxTableColumns = 63;
+
+enum class Destination {
+  Text, FontTable, ColorTable, ListTable, ListOverrideTable, FieldInstruction, Picture, Object, ObjectResult
+};
 enum class CodePage { Gbk, Latin1 };
 
 struct FontEntry {
@@ -42,9 +57,17 @@ struct FontEntry {
   QString name;
 };
 
+// The properties "\dbch" text takes from "\af", "\afs", "\ab" and "\ai":
+// word processors give Chinese text its face, size and weight there.
+struct AsianProperties {
+  QTextCharFormat format;  // only the properties the associated words set
+  bool doubleByte = false;  // "\dbch" is the script the associated words name
+};
+
 struct GroupState {
   Destination destination = Destination::Text;
   QTextCharFormat charFormat;
+  AsianProperties asian;
   int font = -1;  // -1: the default font
   int unicodeSkip = 1;
   QString href;
@@ -61,10 +84,22 @@ struct PictureData {
   int goalWidth = 0, goalHeight = 0, scaleX = 100, scaleY = 100;
 };
 
+// Characters of the East Asian scripts and their punctuation and full-width forms.
+bool IsAsianCharacter(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) ||
+         (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+// A picture's extent in twips scaled by percentages, within what a page can show.
+int ScaledTwips(int twips, int percent) {
+  return static_cast<int>(std::clamp<qint64>(qint64(twips) * percent / 100, 0, kMaxPictureTwips));
+}
+
 // Destinations whose contents the document does not show.
 bool IsSkippedDestination(const QByteArray& word) {
   static const char* const skipped[] = {
-      "stylesheet", "info", "listtable", "listoverridetable", "rsidtbl", "generator",
+      "stylesheet", "info", "listtext", "rsidtbl", "generator",
       "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "header",
       "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "pntext",
       "pntxta", "pntxtb", "filetbl", "revtbl", "nonshppict", "objdata", "objclass", "footnote"};
@@ -75,7 +110,8 @@ bool IsSkippedDestination(const QByteArray& word) {
 
 // Starred destinations the reader knows; any other starred group is skipped.
 bool IsKnownStarred(const QByteArray& word) {
-  return word == "fldinst" || word == "pn" || word == "shppict";
+  return word == "fldinst" || word == "pn" || word == "shppict" || word == "listtable" ||
+         word == "listoverridetable";
 }
 
 QString SymbolWordText(const QByteArray& word) {
@@ -92,8 +128,52 @@ QString SymbolWordText(const QByteArray& word) {
   return QString();
 }
 
+// Bytes in a code page other than GBK and Latin-1, through iconv; empty when
+// it cannot convert them.
+QString DecodeCodePage(const QByteArray& bytes, const char* codePage) {
+  const iconv_t converter = iconv_open("UTF-16LE", codePage);
+  if (converter == iconv_t(-1)) return QString();
+  QByteArray in = bytes;
+  QString out(bytes.size(), QChar());
+  char* from = in.data();
+  auto* to = reinterpret_cast<char*>(out.data());
+  std::size_t left = in.size(), room = out.size() * sizeof(QChar);
+  const bool whole = iconv(converter, &from, &left, &to, &room) != std::size_t(-1);
+  iconv_close(converter);
+  out.truncate(out.size() - qsizetype(room / sizeof(QChar)));
+  return whole ? out : QString();
+}
+
+// Font names in their font's character set: word processors write the
+// names of CJK faces they do not have in the Japanese one (128).
 QString DecodeFontBytes(const FontEntry& font) {
-  return font.charset == 0 ? QString::fromLatin1(font.nameBytes) : GbkDecode(font.nameBytes);
+  switch (font.charset) {
+    case 0: return QString::fromLatin1(font.nameBytes);
+    case 128: return DecodeCodePage(font.nameBytes, "CP932");
+    case 136: return DecodeCodePage(font.nameBytes, "CP950");
+    default: return GbkDecode(font.nameBytes);
+  }
+}
+
+// "\fsN" and "\afsN": half points; a size of zero or less is no size given.
+void SetHalfPoints(QTextCharFormat& format, const RtfToken& token) {
+  if (token.parameter > 0)
+    format.setFontPointSize(qMin(token.parameter, 3276) / 2.0);
+  else
+    format.clearProperty(QTextFormat::FontPointSize);
+}
+
+// A list level's numbering ("\levelnfcN"): 23 bullets, 255 none.
+QTextListFormat::Style NumberingStyle(int numbering) {
+  switch (numbering) {
+    case 1: return QTextListFormat::ListUpperRoman;
+    case 2: return QTextListFormat::ListLowerRoman;
+    case 3: return QTextListFormat::ListUpperAlpha;
+    case 4: return QTextListFormat::ListLowerAlpha;
+    case 23: return QTextListFormat::ListDisc;
+    case 255: return QTextListFormat::ListStyleUndefined;
+    default: return QTextListFormat::ListDecimal;
+  }
 }
 
 QString HyperlinkTarget(const QString& instruction) {
@@ -126,6 +206,30 @@ QImage DecodePicture(const PictureData& picture) {
   return QImage();
 }
 
+// A list of the list table ("\list"): its id and its levels' numbering.
+struct ListDefinition {
+  int id = 0;
+  std::vector<QTextListFormat::Style> levels;
+};
+
+// The list a paragraph belongs to: "\lsN\ilvlM" or an old-style "\pn".
+struct ParagraphList {
+  QTextListFormat::Style style = QTextListFormat::ListStyleUndefined;
+  int level = 0;
+  qint64 key = 0;  // paragraphs of one key share one list
+  bool oldStyle = false;
+};
+
+// The table being read: the cell boundaries of its current row, the cell the
+// text goes to, and whether its borders are drawn.
+struct TableState {
+  QTextTable* table = nullptr;
+  QList<int> cellsTwips;  // right boundaries ("\cellx") of the current row
+  int row = 0, column = 0;
+  bool rowEnded = false;  // "\row" read: the next "\trowd" starts a row
+  bool bordered = false;
+};
+
 class RtfDocumentReader {
 public:
   RtfDocumentReader(const QByteArray& rtf, QTextCursor& cursor) : tokens_(rtf), cursor_(cursor) {}
@@ -142,6 +246,13 @@ private:
   bool CharacterWord(const RtfToken& token);
   bool ParagraphWord(const RtfToken& token);
   void TableWord(const RtfToken& token);
+  void ListTableWord(const RtfToken& token);
+  bool ListWord(const RtfToken& token);
+  bool RowWord(const RtfToken& token);
+  void PlaceCursor();
+  void EnterCell();
+  ParagraphList CurrentList() const;
+  void ApplyList();
   void PictureWord(const RtfToken& token);
   void Bytes(const QByteArray& bytes);
   void Text(const QString& text);
@@ -150,6 +261,8 @@ private:
   CodePage CurrentCodePage() const;
   void FlushBytes();
   void FlushText();
+  void InsertRun(const QString& text, bool asian);
+  bool AssociatedWord(const RtfToken& token);
   void EndParagraph();
   void FinishFontName();
   void FinishEmbedded(const GroupState& group);
@@ -172,7 +285,15 @@ private:
   QColor tableColour_;
 
   QTextBlockFormat paragraph_;
-  bool bullet_ = false;
+  std::vector<ListDefinition> listDefinitions_;
+  QHash<int, int> listOverrides_;  // "\lsN" to the list id
+  int overrideListId_ = 0;
+  int paragraphListOverride_ = 0;
+  int paragraphListLevel_ = 0;
+  QTextListFormat::Style pnStyle_ = QTextListFormat::ListStyleUndefined;
+  QHash<qint64, QPointer<QTextList>> lists_;
+  TableState table_;
+  bool inTable_ = false;  // "\intbl": the paragraph is in a table cell
   QList<TabStop> tabs_;
   QTextOption::TabType nextTabType_ = QTextOption::LeftTab;
 
@@ -255,6 +376,8 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
   switch (state_.destination) {
     case Destination::FontTable:
     case Destination::ColorTable: return TableWord(token);
+    case Destination::ListTable:
+    case Destination::ListOverrideTable: return ListTableWord(token);
     case Destination::Picture: return PictureWord(token);
     case Destination::Object:
     case Destination::ObjectResult: return;
@@ -276,6 +399,7 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     FlushText();
     EndParagraph();
     cursor_.insertBlock();
+  } else if (RowWord(token)) {
   } else if (const QString text = SymbolWordText(word); !text.isEmpty()) {
     Text(text);
   } else if (!CharacterWord(token)) {
@@ -300,6 +424,10 @@ bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
   const bool inText = at == Destination::Text;  // pictures and objects hold no tables or fields
   if (word == "fonttbl" && inText) {
     state_.destination = Destination::FontTable;
+  } else if (word == "listtable" && inText) {
+    state_.destination = Destination::ListTable;
+  } else if (word == "listoverridetable" && inText) {
+    state_.destination = Destination::ListOverrideTable;
   } else if (word == "colortbl" && inText) {
     state_.destination = Destination::ColorTable;
     tableColour_ = QColor();
@@ -334,6 +462,7 @@ bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
   FlushText();
   if (word == "plain") {
     format = QTextCharFormat();
+    state_.asian = AsianProperties();
     state_.font = -1;
   } else if (word == "b") {
     format.setFontWeight(on ? QFont::Bold : QFont::Normal);
@@ -345,13 +474,14 @@ bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
     format.setFontUnderline(false);
   } else if (word == "strike") {
     format.setFontStrikeOut(on);
-  } else if (word == "fs" && token.hasParameter) {
-    format.setFontPointSize(qBound(2, token.parameter, 3276) / 2.0);
+  } else if (word == "fs") {
+    SetHalfPoints(format, token);
   } else if (word == "f") {
     if (!fonts_.contains(token.parameter)) return true;
     state_.font = token.parameter;
     format.setFontFamilies({fonts_.value(token.parameter).name});
-  } else if (word == "cf" || word == "highlight" || word == "cb") {
+    if (state_.asian.doubleByte) state_.asian.format.setFontFamilies({fonts_.value(token.parameter).name});
+  } else if (word == "cf" || word == "highlight" || word == "cb" || word == "chcbpat") {
     const bool known = token.parameter > 0 && token.parameter < int(colours_.size()) &&
                        colours_[token.parameter].isValid();
     const bool foreground = word == "cf";
@@ -366,8 +496,29 @@ bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
                                 : word == "sub" ? QTextCharFormat::AlignSubScript
                                                 : QTextCharFormat::AlignNormal);
   } else {
-    return false;
+    return AssociatedWord(token);
   }
+  return true;
+}
+
+bool RtfDocumentReader::AssociatedWord(const RtfToken& token) {
+  const QByteArray& word = token.word;
+  AsianProperties& asian = state_.asian;
+  if (word == "dbch" || word == "loch" || word == "hich" || word == "rtlch" || word == "ltrch") {
+    if (word != "ltrch") asian.doubleByte = word == "dbch";
+    return true;
+  }
+  const bool known = word == "af" || word == "afs" || word == "ab" || word == "ai";
+  if (!known || !asian.doubleByte) return known;  // the other scripts' faces are not kept
+  const bool on = !token.hasParameter || token.parameter != 0;
+  if (word == "af" && fonts_.contains(token.parameter))
+    asian.format.setFontFamilies({fonts_.value(token.parameter).name});
+  else if (word == "afs")
+    SetHalfPoints(asian.format, token);
+  else if (word == "ab")
+    asian.format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+  else if (word == "ai")
+    asian.format.setFontItalic(on);
   return true;
 }
 
@@ -379,9 +530,13 @@ bool RtfDocumentReader::ParagraphWord(const RtfToken& token) {
       SetParagraphTwips(paragraph_, m, measure);
       return true;
     }
+  if (ListWord(token)) return true;
   if (word == "pard") {
     paragraph_ = QTextBlockFormat();
-    bullet_ = false;
+    paragraphListOverride_ = 0;
+    paragraphListLevel_ = 0;
+    pnStyle_ = QTextListFormat::ListStyleUndefined;
+    inTable_ = false;
     tabs_.clear();
   } else if (word == "ql" || word == "qc" || word == "qr" || word == "qj") {
     paragraph_.setAlignment(word == "qc" ? Qt::AlignHCenter
@@ -400,8 +555,6 @@ bool RtfDocumentReader::ParagraphWord(const RtfToken& token) {
     if (tabs_.size() < kMaxTabStops) tabs_.append({qBound(0, measure, kMaxMeasureTwips), nextTabType_});
     nextTabType_ = QTextOption::LeftTab;
     SetTabStops(paragraph_, tabs_);
-  } else if (word == "pnlvlblt") {
-    bullet_ = true;
   } else if (word == "pnindent") {
     SetBulletIndent(paragraph_, measure);
   } else {
@@ -441,8 +594,8 @@ void RtfDocumentReader::PictureWord(const RtfToken& token) {
     picture_.kind = word;
   else if (word == "picwgoal") picture_.goalWidth = qBound(0, value, kMaxPictureTwips);
   else if (word == "pichgoal") picture_.goalHeight = qBound(0, value, kMaxPictureTwips);
-  else if (word == "picscalex") picture_.scaleX = qBound(1, value, 1000);
-  else if (word == "picscaley") picture_.scaleY = qBound(1, value, 1000);
+  else if (word == "picscalex") picture_.scaleX = qMax(1, value);
+  else if (word == "picscaley") picture_.scaleY = qMax(1, value);
 }
 
 void RtfDocumentReader::Bytes(const QByteArray& bytes) {
@@ -465,7 +618,9 @@ void RtfDocumentReader::Bytes(const QByteArray& bytes) {
       return;
     }
     case Destination::Object:
-    case Destination::ObjectResult: return;
+    case Destination::ObjectResult:
+    case Destination::ListTable:
+    case Destination::ListOverrideTable: return;
     case Destination::Text:
     case Destination::FieldInstruction: break;
   }
@@ -512,22 +667,192 @@ void RtfDocumentReader::FlushText() {
   if (pendingText_.isEmpty()) return;
   if (state_.destination == Destination::FieldInstruction) {
     fieldInstruction_ += pendingText_;
+  } else if (state_.asian.format.properties().isEmpty()) {
+    InsertRun(pendingText_, false);
   } else {
-    QTextCharFormat format = state_.charFormat;
-    if (!state_.href.isEmpty()) {
-      format.setAnchor(true);
-      format.setAnchorHref(state_.href);
+    for (qsizetype start = 0, end = 0; start < pendingText_.size(); start = end) {
+      const bool asian = IsAsianCharacter(pendingText_[start]);
+      while (end < pendingText_.size() && IsAsianCharacter(pendingText_[end]) == asian) ++end;
+      InsertRun(pendingText_.mid(start, end - start), asian);
     }
-    // A paragraph's bullet is drawn in the format of its first text.
-    if (cursor_.atBlockStart() && cursor_.block().length() == 1) cursor_.setBlockCharFormat(format);
-    cursor_.insertText(pendingText_, format);
   }
   pendingText_.clear();
 }
 
+void RtfDocumentReader::InsertRun(const QString& text, bool asian) {
+  QTextCharFormat format = state_.charFormat;
+  if (asian) format.merge(state_.asian.format);
+  if (!state_.href.isEmpty()) {
+    format.setAnchor(true);
+    format.setAnchorHref(state_.href);
+  }
+  PlaceCursor();
+  // A paragraph's bullet is drawn in the format of its first text.
+  if (cursor_.atBlockStart() && cursor_.block().length() == 1) cursor_.setBlockCharFormat(format);
+  cursor_.insertText(text, format);
+}
+
 void RtfDocumentReader::EndParagraph() {
+  PlaceCursor();
   cursor_.setBlockFormat(paragraph_);  // keeps the block's list, which a new block inherits
-  SetBlockBullet(cursor_.block(), bullet_);
+  ApplyList();
+}
+
+ParagraphList RtfDocumentReader::CurrentList() const {
+  ParagraphList list;
+  if (paragraphListOverride_ != 0) {
+    const int id = listOverrides_.value(paragraphListOverride_, -1);
+    const auto definition = std::find_if(listDefinitions_.begin(), listDefinitions_.end(),
+                                         [id](const ListDefinition& d) { return d.id == id; });
+    list.level = paragraphListLevel_;
+    list.style = definition == listDefinitions_.end() ? QTextListFormat::ListDisc
+                 : list.level < int(definition->levels.size()) ? definition->levels[list.level]
+                                                                : QTextListFormat::ListDisc;
+    list.key = qint64(paragraphListOverride_) * kMaxListLevels + list.level;
+  } else if (pnStyle_ != QTextListFormat::ListStyleUndefined) {
+    list.style = pnStyle_;
+    list.key = -1 - qint64(pnStyle_);
+    list.oldStyle = true;
+  }
+  return list;
+}
+
+// Puts the paragraph just read into its list. Paragraphs of one "\ls" and
+// level share a list across other paragraphs; an old-style number continues
+// only the list of the paragraph before.
+void RtfDocumentReader::ApplyList() {
+  const QTextBlock block = cursor_.block();
+  QTextList* own = block.textList();
+  const ParagraphList list = CurrentList();
+  if (list.style == QTextListFormat::ListStyleUndefined) {
+    if (own) own->remove(block);
+    return;
+  }
+  QPointer<QTextList>& target = lists_[list.key];
+  if (list.oldStyle && target && block.previous().textList() != target) target = nullptr;
+  if (target && own == target) return;
+  if (own) own->remove(block);
+  if (target) return target->add(block);
+  QTextListFormat format;
+  format.setStyle(list.style);
+  format.setIndent(0);
+  target = cursor_.createList(format);
+}
+
+bool RtfDocumentReader::ListWord(const RtfToken& token) {
+  const QByteArray& word = token.word;
+  if (word == "ls") {
+    paragraphListOverride_ = token.parameter;
+  } else if (word == "ilvl") {
+    paragraphListLevel_ = qBound(0, token.parameter, kMaxListLevels - 1);
+  } else if (word == "pnlvlblt") {
+    pnStyle_ = QTextListFormat::ListDisc;
+  } else if (word == "pnlvlbody") {
+    pnStyle_ = QTextListFormat::ListDecimal;
+  } else {
+    const auto numbering = std::find_if(std::begin(kPnNumberings), std::end(kPnNumberings),
+                                        [&word](const PnNumbering& n) { return word == n.word; });
+    if (numbering == std::end(kPnNumberings)) return false;
+    // The numbering counts for numbered paragraphs only, not bullets.
+    if (pnStyle_ != QTextListFormat::ListDisc && pnStyle_ != QTextListFormat::ListStyleUndefined)
+      pnStyle_ = numbering->style;
+  }
+  return true;
+}
+
+void RtfDocumentReader::ListTableWord(const RtfToken& token) {
+  const QByteArray& word = token.word;
+  if (state_.destination == Destination::ListOverrideTable) {
+    if (word == "listid") overrideListId_ = token.parameter;
+    else if (word == "ls" && listOverrides_.size() < kMaxLists) listOverrides_.insert(token.parameter, overrideListId_);
+    return;
+  }
+  if (word == "list" && listDefinitions_.size() < kMaxLists) {
+    listDefinitions_.emplace_back();
+  } else if (listDefinitions_.empty()) {
+    return;
+  } else if (word == "listlevel" && listDefinitions_.back().levels.size() < kMaxListLevels) {
+    listDefinitions_.back().levels.push_back(QTextListFormat::ListDecimal);
+  } else if ((word == "levelnfc" || word == "levelnfcn") && !listDefinitions_.back().levels.empty()) {
+    listDefinitions_.back().levels.back() = NumberingStyle(token.parameter);
+  } else if (word == "listid") {
+    listDefinitions_.back().id = token.parameter;
+  }
+}
+
+// Table rows: "\trowd" starts a row's definition, "\cellxN" closes each
+// cell's extent, "\cell" ends a cell's text and "\row" the row.
+bool RtfDocumentReader::RowWord(const RtfToken& token) {
+  const QByteArray& word = token.word;
+  if (word == "trowd") {
+    table_.cellsTwips.clear();
+    if (table_.rowEnded) {
+      ++table_.row;
+      table_.column = 0;
+      table_.rowEnded = false;
+    }
+  } else if (word == "cellx") {
+    if (table_.cellsTwips.size() < kMaxTableColumns)
+      table_.cellsTwips.append(qBound(0, token.parameter, kMaxMeasureTwips));
+  } else if (word == "brdrs" || word == "brdrth" || word == "brdrdb" || word == "brdrsh") {
+    table_.bordered = true;
+  } else if (word == "intbl") {
+    inTable_ = true;
+  } else if (word == "cell") {
+    inTable_ = true;
+    FlushText();
+    EndParagraph();
+    ++table_.column;
+  } else if (word == "row") {
+    FlushText();
+    table_.rowEnded = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Text of a paragraph with "\intbl" goes into its table's current cell;
+// any other text after a table goes after it.
+void RtfDocumentReader::PlaceCursor() {
+  if (inTable_) return EnterCell();
+  if (!table_.table) return;
+  cursor_ = table_.table->lastCursorPosition();
+  cursor_.movePosition(QTextCursor::NextBlock);
+  table_ = TableState();
+}
+
+// Adds the table, its row or its columns as the current cell needs.
+void RtfDocumentReader::EnterCell() {
+  if (!table_.table) {
+    QTextTableFormat format;
+    format.setCellSpacing(0);
+    format.setCellPadding(2);
+    format.setBorderCollapse(true);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    const QTextBlock emptyBlock = cursor_.block();
+    table_.table = cursor_.insertTable(1, qMax(1, int(table_.cellsTwips.size())), format);
+    // The "\par" before the rows left an empty paragraph above the table.
+    if (emptyBlock.length() == 1 && emptyBlock.previous().isValid()) {
+      QTextCursor join(emptyBlock);
+      join.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+      join.removeSelectedText();
+    }
+  }
+  QTextTable& table = *table_.table;
+  const int column = qMin(table_.column, kMaxTableColumns - 1);  // text of further cells joins the last
+  if (table_.row >= table.rows()) table.appendRows(table_.row + 1 - table.rows());
+  if (column >= table.columns()) table.appendColumns(column + 1 - table.columns());
+  const QTextTableCell cell = table.cellAt(table_.row, column);
+  if (table.cellAt(cursor_) == cell) return;
+  cursor_ = cell.firstCursorPosition();
+  QTextTableFormat format = table.format();
+  QList<QTextLength> widths;
+  for (qsizetype i = 0, left = 0; i < table_.cellsTwips.size(); left = table_.cellsTwips[i++])
+    widths.append(QTextLength(QTextLength::FixedLength, qreal(qMax<qsizetype>(0, table_.cellsTwips[i] - left)) / kTwipsPerPixel));
+  if (widths.size() == table.columns()) format.setColumnWidthConstraints(widths);
+  format.setBorder(table_.bordered ? 1 : 0);
+  table.setFormat(format);
 }
 
 void RtfDocumentReader::FinishFontName() {
@@ -551,8 +876,9 @@ void RtfDocumentReader::FinishEmbedded(const GroupState& group) {
     decodedPixels_ += qint64(image.width()) * image.height();
   }
   QSize twips(picture_.goalWidth, picture_.goalHeight);
-  if (twips.isEmpty() && !image.isNull()) twips = image.size() * kTwipsPerPixel;
-  twips = QSize(twips.width() * picture_.scaleX / 100, twips.height() * picture_.scaleY / 100);
+  if (twips.isEmpty() && !image.isNull())
+    twips = QSize(ScaledTwips(image.width(), 100 * kTwipsPerPixel), ScaledTwips(image.height(), 100 * kTwipsPerPixel));
+  twips = QSize(ScaledTwips(twips.width(), picture_.scaleX), ScaledTwips(twips.height(), picture_.scaleY));
   if (state_.destination == Destination::ObjectResult) {
     objectPicture_ = image;
     objectTwips_ = twips;
@@ -562,6 +888,7 @@ void RtfDocumentReader::FinishEmbedded(const GroupState& group) {
 }
 
 void RtfDocumentReader::InsertInline(const QImage& image, QSize twips, const QByteArray& group) {
+  PlaceCursor();
   if (twips.isEmpty()) twips = QSize(32, 32) * kTwipsPerPixel;
   const QSize pixels(qMax(1, twips.width() / kTwipsPerPixel), qMax(1, twips.height() / kTwipsPerPixel));
   const QString name = QStringLiteral("rtf-embedded:%1").arg(qHash(group), 0, 16);

@@ -1,15 +1,19 @@
 // Reading RTF into a QTextDocument: text in the font's code page ("\'hh"
 // by "\fcharset" or "\ansicpg", 134 and 936 through GBK), "\uN", the font
-// and colour tables, character and paragraph properties, tab stops,
-// bullets, HYPERLINK fields and pictures. Groups the document cannot show
-// ("{\object...}", metafile pictures) become one inline character that
-// keeps the group's bytes for writing.
+// and colour tables, character and paragraph properties (a size of zero or
+// less is none), the face, size and weight of double-byte text ("\dbch\af",
+// "\afs", "\ab", "\ai"), highlight ("\highlight", "\chcbpat"), tab stops,
+// lists (the list table's "\ls" and old-style "\pn" numbers), tables
+// ("\trowd ... \cellx ... \cell ... \row"), HYPERLINK fields and pictures.
+// Groups the document cannot show ("{\object...}", metafile pictures)
+// become one inline character that keeps the group's bytes for writing.
 //
 // Truncated input is read as far as it goes (grid previews pass the start
 // of a field). Against hostile input: groups nested deeper than
 // kMaxRtfDepth are skipped, table indexes past the tables are ignored,
-// measures and sizes are clamped, pictures go through the platform's size
-// check; nothing grows beyond what the input itself holds.
+// measures, sizes, picture scales and table columns are clamped, pictures
+// go through the platform's size check; nothing grows beyond what the input
+// itself holds.
 #pragma once
 
 #include "platform/rtl/exceptions.h"

@@ -5,17 +5,24 @@
 
 #include "controls/richedit/rtf/rtf_format.h"
 #include "platform/rtl/gbk.h"
+#include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
+#include <QtGui/QTextCursor>
 #include <QtGui/QTextList>
+#include <QtGui/QTextTable>
 
+#include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -29,6 +36,16 @@ struct WrittenCharacter {
 };
 
 QByteArray Number(int value) { return QByteArray::number(value); }
+
+constexpr int kDefaultHalfPoints = 24;
+
+// Half points of a font: windows size theirs in pixels at 96 a inch. A
+// font without a size is 12 points: no size of zero or less is written.
+int HalfPoints(const QFont& font) {
+  const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+  const int halfPoints = qRound(points * 2);
+  return halfPoints > 0 ? halfPoints : kDefaultHalfPoints;
+}
 
 void AppendHexBytes(QByteArray& out, const QByteArray& bytes) {
   static const char digits[] = "0123456789abcdef";
@@ -46,18 +63,44 @@ void AppendHexBytes(QByteArray& out, const QByteArray& bytes) {
 
 bool IsPlainNonAscii(QChar c) { return c.unicode() >= 0x80 && c != QChar::Nbsp && c != QChar::LineSeparator; }
 
-QByteArray UnicodeWord(QChar c) {
+// "\uN?": N the UTF-16 unit as a signed 16-bit number, "?" for readers
+// that do not know the word.
+void AppendUnicodeWord(QByteArray& out, QChar c) {
   const int code = c.unicode();
-  return "\\u" + Number(code > 32767 ? code - 65536 : code) + "?";
+  char word[10] = {'\\', 'u'};
+  char* end = std::to_chars(word + 2, word + sizeof word - 1, code > 32767 ? code - 65536 : code).ptr;
+  *end++ = '?';
+  out.append(word, end - word);
 }
 
-// Text as RTF bytes. Characters outside ASCII go out in runs: a run GBK
-// holds whole is one conversion; a run with a character GBK lacks goes
-// character by character.
-QByteArray RtfText(const QString& text) {
+// Faces that word processors draw Chinese text with: declared GBK
+// ("\fcharset134") and named again for double-byte text ("\dbch\af").
+bool IsChineseFace(const QString& name) {
+  static const QStringList latinNames{QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+                                      QStringLiteral("SimHei"), QStringLiteral("FangSong"),
+                                      QStringLiteral("KaiTi"), QStringLiteral("Microsoft YaHei")};
+  return latinNames.contains(name, Qt::CaseInsensitive) || name.contains(QStringLiteral("CJK")) ||
+         std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+}
+
+// The face a reader finds: the derived drawing faces stand for the names
+// they draw, and a font table entry ends at its first ";".
+QString WrittenFaceName(const QString& family) {
+  return DocumentFaceName(family).remove(u';');
+}
+
+// Text as RTF bytes. Characters outside ASCII go out in runs: in a GBK
+// face, a run GBK holds whole is one conversion and a run with a character
+// GBK lacks goes character by character; in any other face a reader takes
+// "\'hh" in the face's own code page, so every character is a "\uN".
+QByteArray RtfText(const QString& text, bool gbk = true) {
   QByteArray out;
   qsizetype i = 0;
   while (i < text.size()) {
+    if (IsPlainNonAscii(text[i]) && !gbk) {
+      AppendUnicodeWord(out, text[i++]);
+      continue;
+    }
     if (IsPlainNonAscii(text[i])) {
       qsizetype end = i;
       while (end < text.size() && IsPlainNonAscii(text[end])) ++end;
@@ -71,7 +114,7 @@ QByteArray RtfText(const QString& text) {
           if (single.size() == 2)
             AppendHexBytes(out, single);
           else
-            out += UnicodeWord(one);
+            AppendUnicodeWord(out, one);
         }
       }
       i = end;
@@ -96,7 +139,7 @@ QByteArray RtfText(const QString& text) {
 class RtfDocumentWriter {
 public:
   explicit RtfDocumentWriter(const QTextDocument& document) : document_(document) {
-    fonts_.append(document.defaultFont().family());
+    AddFont(document.defaultFont().families().value(0, document.defaultFont().family()));
     colours_.push_back(QColor());
   }
 
@@ -104,6 +147,8 @@ public:
 
 private:
   void Paragraph(const QTextBlock& block);
+  void Blocks(QTextBlock block, int from, int to, int end);
+  QTextBlock Table(const QTextTable& table, int from, int to);
   void Fragment(const QTextFragment& fragment, int from, int to);
   void Characters(const QTextCharFormat& format);
   void Text(const QString& text);
@@ -114,28 +159,65 @@ private:
     body_ += word;
     delimit_ = !word.endsWith('}');
   }
+  // Words that end in a line end, which delimits them.
+  void Break(const QByteArray& words) {
+    body_ += words;
+    delimit_ = false;
+  }
   void Raw(const QByteArray& bytes) {
     if (delimit_) body_ += ' ';
     delimit_ = false;
     body_ += bytes;
   }
   int FontIndex(const QTextCharFormat& format);
+  int AddFont(const QString& family);
   int ColourIndex(const QBrush& brush);
   QByteArray Header() const;
 
   const QTextDocument& document_;
   QByteArray body_;
   bool delimit_ = false;
-  QStringList fonts_;
+  struct WrittenFont {
+    QString name;
+    bool chinese = false;
+  };
+  std::vector<WrittenFont> fonts_;
+  QHash<QString, int> fontIndexes_;  // by the family formats name
   std::vector<QColor> colours_;
   WrittenCharacter written_;
   QString link_;  // the target of the open link field
   WrittenCharacter outsideLink_;
-  QByteArray paragraph_;
-  bool firstParagraph_ = true;
+  QByteArray paragraph_;  // the words in force; empty where none are
+  const QTextTable* cellTable_ = nullptr;  // the table whose cell is being written
 };
 
-QByteArray ParagraphWords(const QTextBlock& block) {
+// A list paragraph's number as word processors read it from any paragraph:
+// the bullet or the numbering with its offset.
+QByteArray ListWords(QTextListFormat::Style style, int indentTwips) {
+  const QByteArray indent = "\\pnindent" + Number(indentTwips);
+  for (const PnNumbering& numbering : kPnNumberings)
+    if (numbering.style == style)
+      return "{\\*\\pn\\pnlvlbody\\" + QByteArray(numbering.word) + "\\pnstart1" + indent + "{\\pntxta .}}";
+  return "{\\*\\pn\\pnlvlblt" + indent + "{\\pntxtb\\bullet}}";
+}
+
+// A table column's right boundary in twips: fixed widths as set, others
+// shared out of a 6.5-inch line.
+QList<int> CellBoundaries(const QTextTable& table) {
+  const QList<QTextLength> widths = table.format().columnWidthConstraints();
+  constexpr int kLineTwips = 9360;
+  QList<int> boundaries;
+  for (int column = 0, right = 0; column < table.columns(); ++column) {
+    const QTextLength width = widths.value(column);
+    right += width.type() == QTextLength::FixedLength ? qRound(width.rawValue() * kTwipsPerPixel)
+             : width.type() == QTextLength::PercentageLength ? qRound(width.rawValue() * kLineTwips / 100)
+                                                              : kLineTwips / table.columns();
+    boundaries.append(right);
+  }
+  return boundaries;
+}
+
+QByteArray ParagraphWords(const QTextBlock& block, bool inCell) {
   const QTextBlockFormat format = block.blockFormat();
   QByteArray words = "\\pard";
   const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
@@ -153,32 +235,70 @@ QByteArray ParagraphWords(const QTextBlock& block) {
     if (stop.type == QTextOption::DelimiterTab) words += "\\tqdec";
     words += "\\tx" + Number(stop.twips);
   }
-  if (block.textList())
-    words += "{\\*\\pn\\pnlvlblt\\pnindent" + Number(BulletIndent(format)) + "{\\pntxtb\\bullet}}";
+  if (const QTextList* list = block.textList()) words += ListWords(list->format().style(), BulletIndent(format));
+  if (inCell) words += "\\intbl";
   return words;
 }
 
 QByteArray RtfDocumentWriter::Write(int from, int to) {
   if (to < 0) to = document_.characterCount() - 1;
-  for (QTextBlock block = document_.findBlock(from); block.isValid() && block.position() <= to;
-       block = block.next()) {
-    Link(QString());
-    if (!firstParagraph_) {
-      body_ += "\\par\r\n";
-      delimit_ = false;
-    }
-    Paragraph(block);
-    for (auto it = block.begin(); !it.atEnd(); ++it) Fragment(it.fragment(), from, to);
-  }
+  Blocks(document_.findBlock(from), from, to, to);
   Link(QString());
   return Header() + body_ + "}";
 }
 
+// The paragraphs from block up to position end, tables as rows of cells.
+// Paragraphs are separated by "\par"; a table's last "\row" ends it.
+void RtfDocumentWriter::Blocks(QTextBlock block, int from, int to, int end) {
+  bool separate = false;
+  while (block.isValid() && block.position() <= end) {
+    Link(QString());
+    const QTextTable* table = QTextCursor(block).currentTable();
+    if (table && table != cellTable_) {
+      if (separate) Break("\\par\r\n");
+      block = Table(*table, from, to);
+      separate = false;
+      continue;
+    }
+    if (separate) Break("\\par\r\n");
+    Paragraph(block);
+    for (auto it = block.begin(); !it.atEnd(); ++it) Fragment(it.fragment(), from, to);
+    separate = true;
+    block = block.next();
+  }
+}
+
+// Writes the table's rows; returns the block after it.
+QTextBlock RtfDocumentWriter::Table(const QTextTable& table, int from, int to) {
+  const QByteArray border = table.format().border() > 0
+                                ? "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+                                  "\\clbrdrr\\brdrs\\brdrw10"
+                                : QByteArray();
+  QByteArray row = "\\trowd\\trgaph30";
+  for (const int right : CellBoundaries(table)) row += border + "\\cellx" + Number(right);
+  const QTextTable* outer = cellTable_;
+  cellTable_ = &table;
+  for (int r = 0; r < table.rows(); ++r) {
+    Word(row);
+    paragraph_.clear();
+    for (int c = 0; c < table.columns(); ++c) {
+      const QTextTableCell cell = table.cellAt(r, c);
+      if (cell.row() == r && cell.column() == c)
+        Blocks(document_.findBlock(cell.firstPosition()), from, to, cell.lastPosition());
+      Link(QString());
+      Word("\\cell");
+    }
+    Break("\\row\r\n");
+  }
+  cellTable_ = outer;
+  paragraph_.clear();
+  return document_.findBlock(table.lastPosition() + 1);
+}
+
 void RtfDocumentWriter::Paragraph(const QTextBlock& block) {
-  const QByteArray words = ParagraphWords(block);
-  if (firstParagraph_ || words != paragraph_) Word(words);
+  const QByteArray words = ParagraphWords(block, cellTable_ != nullptr);
+  if (words != paragraph_) Word(words);
   paragraph_ = words;
-  firstParagraph_ = false;
 }
 
 void RtfDocumentWriter::Fragment(const QTextFragment& fragment, int from, int to) {
@@ -214,8 +334,9 @@ void RtfDocumentWriter::Link(const QString& href) {
 void RtfDocumentWriter::Characters(const QTextCharFormat& format) {
   WrittenCharacter now;
   now.font = FontIndex(format);
-  now.halfPoints = qRound((format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
-                                                                        : document_.defaultFont().pointSizeF()) * 2);
+  now.halfPoints = format.fontPointSize() > 0 ? qRound(format.fontPointSize() * 2)
+                   : format.hasProperty(QTextFormat::FontPixelSize) ? HalfPoints(format.font())
+                                                                    : HalfPoints(document_.defaultFont());
   now.bold = format.fontWeight() >= QFont::Bold;
   now.italic = format.fontItalic();
   now.underline = format.fontUnderline();
@@ -226,14 +347,20 @@ void RtfDocumentWriter::Characters(const QTextCharFormat& format) {
   auto toggle = [this](bool was, bool is, const char* on, const char* off) {
     if (was != is) Word(is ? on : off);
   };
+  // The highlight goes first: taking it out of the text (RemoveHighlight)
+  // then leaves the words after it whole.
+  if (now.highlight != written_.highlight) Word("\\highlight" + Number(now.highlight));
   if (now.font != written_.font) Word("\\f" + Number(now.font));
   if (now.halfPoints != written_.halfPoints) Word("\\fs" + Number(now.halfPoints));
   toggle(written_.bold, now.bold, "\\b", "\\b0");
   toggle(written_.italic, now.italic, "\\i", "\\i0");
+  if (now.font != written_.font || now.halfPoints != written_.halfPoints || now.bold != written_.bold ||
+      now.italic != written_.italic)
+    Word("\\dbch\\af" + Number(now.font) + "\\afs" + Number(now.halfPoints) + (now.bold ? "\\ab" : "\\ab0") +
+         (now.italic ? "\\ai" : "\\ai0") + "\\loch");
   toggle(written_.underline, now.underline, "\\ul", "\\ulnone");
   toggle(written_.strike, now.strike, "\\strike", "\\strike0");
   if (now.colour != written_.colour) Word("\\cf" + Number(now.colour));
-  if (now.highlight != written_.highlight) Word("\\highlight" + Number(now.highlight));
   if (now.position != written_.position)
     Word(now.position == QTextCharFormat::AlignSuperScript ? "\\super"
          : now.position == QTextCharFormat::AlignSubScript ? "\\sub"
@@ -242,7 +369,7 @@ void RtfDocumentWriter::Characters(const QTextCharFormat& format) {
 }
 
 void RtfDocumentWriter::Text(const QString& text) {
-  if (!text.isEmpty()) Raw(RtfText(text));
+  if (!text.isEmpty()) Raw(RtfText(text, fonts_[qMax(0, written_.font)].chinese));
 }
 
 void RtfDocumentWriter::Picture(const QTextImageFormat& format) {
@@ -261,13 +388,19 @@ void RtfDocumentWriter::Picture(const QTextImageFormat& format) {
 }
 
 int RtfDocumentWriter::FontIndex(const QTextCharFormat& format) {
-  const QString family = format.fontFamilies().toStringList().value(0, fonts_.first());
-  qsizetype index = fonts_.indexOf(family);
-  if (index < 0) {
-    fonts_.append(family);
-    index = fonts_.size() - 1;
-  }
-  return static_cast<int>(index);
+  const QVariant families = format.fontFamilies();
+  return families.isValid() ? AddFont(families.toStringList().value(0)) : 0;
+}
+
+// The font table entry of a family: faces that write as one name share one.
+int RtfDocumentWriter::AddFont(const QString& family) {
+  if (const auto known = fontIndexes_.constFind(family); known != fontIndexes_.constEnd()) return *known;
+  const QString name = WrittenFaceName(family);
+  auto entry = std::find_if(fonts_.begin(), fonts_.end(), [&name](const WrittenFont& f) { return f.name == name; });
+  if (entry == fonts_.end()) entry = fonts_.insert(fonts_.end(), {name, IsChineseFace(name)});
+  const int index = static_cast<int>(entry - fonts_.begin());
+  fontIndexes_.insert(family, index);
+  return index;
 }
 
 int RtfDocumentWriter::ColourIndex(const QBrush& brush) {
@@ -281,8 +414,10 @@ int RtfDocumentWriter::ColourIndex(const QBrush& brush) {
 
 QByteArray RtfDocumentWriter::Header() const {
   QByteArray header = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl";
-  for (qsizetype i = 0; i < fonts_.size(); ++i)
-    header += "{\\f" + Number(static_cast<int>(i)) + "\\fnil\\fcharset134 " + RtfText(fonts_[i]) + ";}";
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    header += "{\\f" + Number(static_cast<int>(i)) +
+              (fonts_[i].chinese ? "\\fnil\\fcharset134 " : "\\fnil\\fcharset0 ") +
+              RtfText(fonts_[i].name, fonts_[i].chinese) + ";}";
   header += "}";
   if (colours_.size() > 1) {
     header += "\r\n{\\colortbl ;";

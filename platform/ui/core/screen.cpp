@@ -10,7 +10,6 @@
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtGui/QCursor>
-#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <algorithm>
@@ -155,9 +154,7 @@ int TScreen::PixelsPerInch() const { return ScreenPixelsPerInch; }
 TStrings* TScreen::Fonts() const {
   if (!d_->fonts) {
     d_->fonts = std::make_unique<TStringList>();
-    QStringList families = QFontDatabase::families();
-    families.sort(Qt::CaseInsensitive);
-    for (const QString& family : families) d_->fonts->Add(family);
+    for (const QString& name : OfferedFontNames()) d_->fonts->Add(name);
   }
   return d_->fonts.get();
 }

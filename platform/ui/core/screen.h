@@ -46,7 +46,7 @@ public:
   int WorkAreaHeight() const;
   // Fixed at 96: form sizes and font heights are designed for it.
   int PixelsPerInch() const;
-  // The installed font families, sorted.
+  // The font names lists offer (OfferedFontNames), sorted.
   TStrings* Fonts() const;
   TFont* HintFont() const;
   TFont* MenuFont() const;

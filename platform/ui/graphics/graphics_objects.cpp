@@ -7,11 +7,13 @@
 
 #include <QtCore/QHash>
 #include <QtGui/QFont>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -173,6 +175,25 @@ QStringList FamiliesOf(const QString& name, bool forDocuments) {
 QStringList MappedFontNames() {
   QStringList names;
   for (const FontAlias& alias : kFontAliases) names << QString::fromUtf16(alias.name);
+  return names;
+}
+
+QString DocumentFaceName(const QString& family) {
+  const QString* derived[] = {&kSansFamily, &kSerifFamily, &kMonoFamily};
+  if (std::none_of(std::begin(derived), std::end(derived), [&](const QString* d) { return *d == family; }))
+    return family;
+  const auto drawsWith = [&](const FontAlias& alias) {
+    return *alias.family == family || (alias.formFamily && *alias.formFamily == family);
+  };
+  return QString::fromUtf16(std::find_if(std::begin(kFontAliases), std::end(kFontAliases), drawsWith)->name);
+}
+
+QStringList OfferedFontNames() {
+  QStringList names = MappedFontNames();
+  for (const QString& family : QFontDatabase::families())
+    if (DocumentFaceName(family) == family) names << family;
+  names.sort(Qt::CaseInsensitive);
+  names.removeDuplicates();
   return names;
 }
 

@@ -57,6 +57,14 @@ QStringList MapFontFamilies(const QString& name, bool forDocuments);
 // The names the table maps (宋体, Arial, ...), in its order: font lists offer
 // them beside the installed families.
 QStringList MappedFontNames();
+// The face a file names for a family the table draws with. The derived CJK
+// families are the build's own and no file names them: each stands for the
+// first name drawn with it (宋体 for the sans and the Song face, 新宋体 for the
+// mono face). Any other family is its own name.
+QString DocumentFaceName(const QString& family);
+// The names font lists offer: the mapped names and the installed families
+// other than the derived ones, sorted, each once.
+QStringList OfferedFontNames();
 
 // The vertical extent of a line of text, in pixels.
 struct TFontCell {

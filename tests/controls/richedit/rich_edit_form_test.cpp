@@ -14,6 +14,7 @@
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
@@ -70,6 +71,24 @@ protected:
   QString chosenFile_;
   int filterIndex_ = 1;
 };
+
+// Text typed without choosing a format comes back in the caller's size and
+// face: the window draws with a derived face in pixels, the caller keeps points.
+TEST_F(RichEditForm, TypedTextKeepsTheCallersFaceAndSize) {
+  caller_.Document()->setDefaultFont(caller_.Font()->ToQFont());  // as its window gives it
+  caller_.SetText(QString());
+  EXPECT_TRUE(Execute([](TdcRichEditForm* window) {
+    Type(window, QStringLiteral("typed 中文"));
+    window->UpdateEditorState();
+    EXPECT_EQ(window->FontNameCombo->Text(), QStringLiteral("宋体"));
+    EXPECT_EQ(window->FontNameCombo->Font()->Color(), clWindowText);  // mapped: shown as installed
+    window->SaveExit1->Click();
+  }));
+  const QByteArray rtf = caller_.ContentBytes();
+  EXPECT_TRUE(rtf.contains("\\fs18")) << rtf.constData();
+  EXPECT_FALSE(rtf.contains("\\fs-") || rtf.contains("Velmora")) << rtf.constData();
+  EXPECT_EQ(caller_.GetText(), QStringLiteral("typed 中文"));
+}
 
 TEST_F(RichEditForm, OKTakesTheEditsAndPageSettingsBackAndCancelNothing) {
   caller_.PrintMargins().Left = 1.0;

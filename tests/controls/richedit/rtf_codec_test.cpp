@@ -7,6 +7,10 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtGui/QTextTable>
 #include <QtGui/QImage>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
@@ -24,6 +28,11 @@ std::unique_ptr<QTextDocument> Read(const QByteArray& rtf) {
   QTextCursor cursor(document.get());
   ReadRtf(rtf, cursor);
   return document;
+}
+
+QByteArray Fixture(const char* name) {
+  QFile file(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + QString::fromUtf8(name)));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QTextCharFormat FormatAt(const QTextDocument& document, int position) {
@@ -168,6 +177,7 @@ TEST(RtfReader, PicturesAndObjectsAreKeptAsTheyWere) {
 
 TEST(RtfWriter, WritesGbkPairsUnicodeWordsAndHighlight) {
   QTextDocument document;
+  document.setDefaultFont(QFont(QStringLiteral("宋体")));
   QTextCursor cursor(&document);
   QTextCharFormat marked;
   marked.setBackground(QColor(255, 255, 0));
@@ -231,11 +241,171 @@ TEST(RtfWriter, WritingIsStableForOddInput) {
       "{\\rtf1 a\\'00\\'1fb{\\field{\\*\\fldinst{HYPERLINK \"u\"}}{\\fldrslt{\\'00}}}}",
       "{\\rtf1{\\pict{\\fonttbl{\\f0 X;}}\\pngblip 00}\\f0 y}",
       "{\\rtf1{\\field{\\*\\fldinst{HYPERLINK \"a\\'09b\"}}{\\fldrslt{x}}}}",
+      "{\\rtf1{\\fonttbl{\\f1 A;B;}}\\f1 x}",
+      "{\\rtf1{\\fonttbl{\\f1 A\\u59?B;}}\\f1 x}",
+      "{\\rtf1{\\fonttbl{\\f1 A\\'3bB;}}\\f1 x}",
+      "{\\rtf1\\trowd\\cellx100\\intbl a\\cell\\row}",
+      "{\\rtf1\\pard\\ls9\\ilvl12 a\\par}",
   };
   for (const QByteArray& rtf : cases) {
     const QByteArray written = WriteRtf(*Read(rtf));
     EXPECT_EQ(WriteRtf(*Read(written)), written) << rtf.constData();
+    EXPECT_FALSE(written.contains("A;B")) << written.constData();
   }
+}
+
+// Sizes stay in points: a window's pixel-sized default font goes out as
+// its points, and a size of zero or less is read as no size given.
+TEST(RtfWriter, SizesArePoints) {
+  QTextDocument document;
+  QFont pixels(QStringLiteral("Velmora Noto Sans CJK SC"));
+  pixels.setPixelSize(12);
+  document.setDefaultFont(pixels);
+  QTextCursor(&document).insertText(QStringLiteral("typed"));
+  const QByteArray rtf = WriteRtf(document);
+  EXPECT_TRUE(rtf.contains("\\fs18\\")) << rtf.constData();
+  EXPECT_FALSE(rtf.contains("\\fs-") || rtf.contains("\\fs0")) << rtf.constData();
+  // The derived drawing face is written as the face it stands for.
+  EXPECT_FALSE(rtf.contains("Velmora")) << rtf.constData();
+  EXPECT_TRUE(rtf.contains("\\fcharset134 \\'cb\\'ce\\'cc\\'e5;")) << rtf.constData();
+  for (const char* size : {"\\fs-2", "\\fs0"}) {
+    const auto read = Read(QByteArray("{\\rtf1\\fs30 a") + size + " b}");
+    EXPECT_EQ(FormatAt(*read, 0).fontPointSize(), 15.0);
+    EXPECT_FALSE(FormatAt(*read, 1).hasProperty(QTextFormat::FontPointSize)) << size;
+  }
+}
+
+// Chinese text takes the face, size and weight of "\dbch\af\afs\ab"; the
+// word processor's highlight "\chcbpat" is the background.
+TEST(RtfReader, AssociatedFontsAndHighlightOfWordProcessors) {
+  const auto document = Read(QByteArray(kGbkFonts) +
+      "{\\colortbl;\\red255\\green255\\blue0;}"
+      "\\f1\\fs24 {\\dbch\\afs28\\ab\\af0\\dbch \\u20013?\\u25991?x}{\\rtlch\\af1\\afs40\\ab y}"
+      "{\\chcbpat1 z}}");
+  ASSERT_EQ(document->toPlainText(), QStringLiteral("中文xyz"));
+  const QTextCharFormat chinese = FormatAt(*document, 0);
+  EXPECT_EQ(chinese.fontFamilies().toStringList(), QStringList{QStringLiteral("宋体")});
+  EXPECT_EQ(chinese.fontPointSize(), 14.0);
+  EXPECT_TRUE(chinese.font().bold());
+  for (const int latin : {2, 3}) {
+    EXPECT_EQ(FormatAt(*document, latin).fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+    EXPECT_EQ(FormatAt(*document, latin).fontPointSize(), 12.0);
+    EXPECT_FALSE(FormatAt(*document, latin).font().bold());
+  }
+  EXPECT_EQ(FormatAt(*document, 4).background().color(), QColor(255, 255, 0));
+  // Written back, Chinese faces are GBK faces named for double-byte text too.
+  const QByteArray written = WriteRtf(*document);
+  EXPECT_TRUE(written.contains("\\fcharset134 \\'cb\\'ce\\'cc\\'e5;")) << written.constData();
+  EXPECT_TRUE(written.contains("\\fcharset0 Arial;")) << written.constData();
+  EXPECT_TRUE(written.contains("\\dbch\\af1\\afs28\\ab\\ai0\\loch")) << written.constData();
+  EXPECT_EQ(FormatAt(*Read(written), 0).fontPointSize(), 14.0);
+}
+
+// Lists of the list table and of old-style numbers are read as lists and
+// written back as numbers every reader shows.
+TEST(RtfReader, ListsOfBothKinds) {
+  const QByteArray table =
+      "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext \\'01\\u8226 ?;}}\\listid7}"
+      "{\\list{\\listlevel\\levelnfc0{\\leveltext \\'02\\'00.;}}{\\listlevel\\levelnfc4}\\listid8}}"
+      "{\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}}";
+  const auto document = Read("{\\rtf1" + table +
+      "{\\listtext \\u8226?\\tab}\\ls1 a\\par {\\listtext \\u8226?\\tab}b\\par"
+      "\\pard{\\listtext 1.\\tab}\\ls2 c\\par\\pard{\\listtext a.\\tab}\\ls2\\ilvl1 d\\par"
+      "\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart1{\\pntxta .}}e\\par\\pard f}");
+  ASSERT_EQ(document->toPlainText(), QStringLiteral("a\nb\nc\nd\ne\nf"));
+  const auto styleOf = [](const QTextBlock& block) {
+    return block.textList() ? block.textList()->format().style() : QTextListFormat::ListStyleUndefined;
+  };
+  const QTextListFormat::Style expected[] = {QTextListFormat::ListDisc, QTextListFormat::ListDisc,
+                                             QTextListFormat::ListDecimal, QTextListFormat::ListLowerAlpha,
+                                             QTextListFormat::ListUpperRoman, QTextListFormat::ListStyleUndefined};
+  QTextBlock block = document->firstBlock();
+  for (const QTextListFormat::Style style : expected) {
+    EXPECT_EQ(styleOf(block), style) << block.text().toStdString();
+    block = block.next();
+  }
+  EXPECT_EQ(document->firstBlock().textList(), document->firstBlock().next().textList());
+  const QByteArray written = WriteRtf(*document);
+  EXPECT_TRUE(written.contains("\\pnlvlbody\\pndec")) << written.constData();
+  const auto again = Read(written);
+  block = again->firstBlock();
+  for (const QTextListFormat::Style style : expected) {
+    EXPECT_EQ(styleOf(block), style) << block.text().toStdString();
+    block = block.next();
+  }
+}
+
+// Rows of cells become a table with the cells' widths and borders, the
+// paragraph after it stays its own, and writing gives the same table back.
+TEST(RtfReader, TablesKeepCellsWidthsAndBorders) {
+  const QByteArray source =
+      "{\\rtf1 before\\par"
+      "\\trowd\\clbrdrt\\brdrs\\brdrw10\\cellx1500\\cellx4500\\pard\\intbl A1\\cell B1\\par B1b\\cell\\row"
+      "\\trowd\\cellx1500\\cellx4500\\pard\\intbl A2\\cell\\cell\\row\\pard after}";
+  const auto first = Read(source);
+  const auto second = Read(WriteRtf(*first));
+  for (const auto* document : {first.get(), second.get()}) {
+    ASSERT_EQ(document->toPlainText(), QStringLiteral("before\nA1\nB1\nB1b\nA2\n\nafter"));
+    QTextCursor cursor(const_cast<QTextDocument*>(document));
+    cursor.setPosition(QStringLiteral("before\n").size());
+    const QTextTable* table = cursor.currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_EQ(table->cellAt(0, 1).lastCursorPosition().block().text(), QStringLiteral("B1b"));
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_EQ(widths[0].rawValue(), 100.0);
+    EXPECT_EQ(widths[1].rawValue(), 200.0);
+    EXPECT_GT(table->format().border(), 0);
+    EXPECT_EQ(document->lastBlock().text(), QStringLiteral("after"));
+    EXPECT_EQ(QTextCursor(document->lastBlock()).currentTable(), nullptr);
+  }
+  EXPECT_EQ(WriteRtf(*second), WriteRtf(*first));
+}
+
+// A document the word processor wrote keeps what the rich edit claims:
+// character effects, sizes, Chinese faces, highlight, lists and the table.
+TEST(RtfReader, WordProcessorDocument) {
+  const auto document = Read(Fixture("word_processor.rtf"));
+  const QString text = document->toPlainText();
+  ASSERT_TRUE(text.startsWith(QStringLiteral("Plain bold italic underline strike highlight big\n"))) << text.toStdString();
+  const auto at = [&](const QString& word) { return FormatAt(*document, int(text.indexOf(word))); };
+  EXPECT_TRUE(at(QStringLiteral("bold")).font().bold());
+  EXPECT_TRUE(at(QStringLiteral("italic")).fontItalic());
+  EXPECT_TRUE(at(QStringLiteral("underline")).fontUnderline());
+  EXPECT_TRUE(at(QStringLiteral("strike")).fontStrikeOut());
+  EXPECT_EQ(at(QStringLiteral("highlight")).background().color(), QColor(255, 255, 0));
+  EXPECT_EQ(at(QStringLiteral("big")).fontPointSize(), 16.0);
+  EXPECT_EQ(at(QStringLiteral("Plain")).fontPointSize(), 12.0);
+  EXPECT_EQ(at(QStringLiteral("宋体粗体")).fontPointSize(), 14.0);
+  EXPECT_TRUE(at(QStringLiteral("宋体粗体")).font().bold());
+  EXPECT_EQ(at(QStringLiteral("黑体五号")).fontPointSize(), 10.5);
+  // The word processor names faces it lacks in the Japanese character set.
+  EXPECT_EQ(at(QStringLiteral("宋体粗体")).fontFamilies().toStringList(), QStringList{QStringLiteral("宋体")});
+  EXPECT_EQ(at(QStringLiteral("黑体五号")).fontFamilies().toStringList(), QStringList{QStringLiteral("黑体")});
+  EXPECT_FALSE(text.contains(QStringLiteral("\u2022\t")) || text.contains(QStringLiteral("1.\t")));
+  const QTextBlock bullet = document->findBlock(int(text.indexOf(QStringLiteral("first bullet"))));
+  ASSERT_NE(bullet.textList(), nullptr);
+  EXPECT_EQ(bullet.textList()->format().style(), QTextListFormat::ListDisc);
+  const QTextBlock number = document->findBlock(int(text.indexOf(QStringLiteral("two"))));
+  ASSERT_NE(number.textList(), nullptr);
+  EXPECT_EQ(number.textList()->format().style(), QTextListFormat::ListDecimal);
+  QTextCursor cell(document.get());
+  cell.setPosition(int(text.indexOf(QStringLiteral("B2"))));
+  ASSERT_NE(cell.currentTable(), nullptr);
+  EXPECT_EQ(cell.currentTable()->rows(), 2);
+  const QTextBlock after = document->findBlock(int(text.indexOf(QStringLiteral("After the table."))));
+  EXPECT_EQ(QTextCursor(after).currentTable(), nullptr);
+}
+
+TEST(RtfReader, WordProcessorPicture) {
+  const auto document = Read(Fixture("word_processor_picture.rtf"));
+  const QString text = document->toPlainText();
+  ASSERT_TRUE(text.startsWith(QStringLiteral("Before the picture \uFFFC after"))) << text.toStdString();
+  const QTextImageFormat picture = FormatAt(*document, int(text.indexOf(QChar(0xFFFC)))).toImageFormat();
+  EXPECT_EQ(picture.width(), 57);  // 240 twips at 360 %
+  EXPECT_EQ(ImageAt(*document, int(text.indexOf(QChar(0xFFFC)))).size(), QSize(16, 8));
 }
 
 TEST(RtfReader, HostileInputEndsCleanly) {
@@ -250,7 +420,17 @@ TEST(RtfReader, HostileInputEndsCleanly) {
       "{\\rtf1\\uc2147483647\\u-2147483648 w}",
       "{\\rtf1{\\object{\\result{\\pict{\\pict{\\pict",
       "{\\rtf1}}}}}}} tail",
+      Fixture("picture_scale.rtf"),
   };
+  // A picture scaled beyond any page is as wide as a page can show: 22 inches.
+  EXPECT_EQ(FormatAt(*Read(Fixture("picture_scale.rtf")), 0).toImageFormat().width(), 2112);
+  // A row of more cells than a page holds keeps a bounded table.
+  const auto wide = Read("{\\rtf1\\trowd" + QByteArray(100000, 'x').replace("x", "\\cellx") + "\\intbl a" +
+                         QByteArray(100000, 'x').replace("x", "\\cell") + "\\row}");
+  QTextCursor cell(wide.get());
+  cell.setPosition(1);
+  ASSERT_NE(cell.currentTable(), nullptr);
+  EXPECT_LE(cell.currentTable()->columns(), 63);
   // Placeholders of pictures that claim 22 inches square cost no memory of that size.
   QByteArray claims = "{\\rtf1 ";
   for (int i = 0; i < 3000; ++i)

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct FontCase {
@@ -58,6 +60,20 @@ TEST(FontTableTest, NamesDrawWithTheirInstalledFaces) {
   EXPECT_EQ(MapFontFamilies(QStringLiteral("Some Face"), true),
             QStringList({"Some Face", "Velmora Noto Sans CJK SC"}));
   EXPECT_EQ(MapFontFamilies(QString(), true), QStringList({"Velmora Noto Sans CJK SC"}));
+}
+
+// Files and font lists name the faces documents use, never the derived ones.
+TEST(FontTableTest, DerivedFacesStandForTheNamesTheyDraw) {
+  const std::pair<const char*, const char16_t*> cases[] = {
+      {"Velmora Noto Sans CJK SC", u"宋体"}, {"Velmora Noto Serif CJK SC", u"宋体"},
+      {"Velmora Noto Sans Mono CJK SC", u"新宋体"}, {"Liberation Sans", u"Liberation Sans"},
+      {"黑体", u"黑体"}};
+  for (const auto& [family, name] : cases)
+    EXPECT_EQ(DocumentFaceName(QString::fromUtf8(family)), QString::fromUtf16(name)) << family;
+  for (const QString& mapped : MappedFontNames()) MapFontFamilies(mapped, true);
+  const QStringList offered = OfferedFontNames();
+  EXPECT_TRUE(offered.contains(QStringLiteral("宋体")));
+  EXPECT_FALSE(offered.join(u'|').contains(QStringLiteral("Velmora")));
 }
 
 // One page per font: its texts read back as drawn, in the faces it maps to.
