@@ -124,8 +124,9 @@ bool TFontDialogForm::CanAccept() {
     return false;
   }
   TFont* font = dialog_->Font();
-  // A face the program named by its old name keeps that name.
-  if (chosen.family() != font->ToQFont().family()) font->SetName(chosen.family());
+  // A face the program named by its old name keeps that name; a face the
+  // build derives for drawing is stored by the name it stands for.
+  if (chosen.family() != font->ToQFont().family()) font->SetName(DocumentFaceName(chosen.family()));
   font->SetSize(size);
   TFontStyles style;
   style.setFlag(fsBold, chosen.bold());
