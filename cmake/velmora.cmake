@@ -10,9 +10,10 @@ if(CCACHE_PROGRAM)
   # folder mapped to "." keeps it out of the hash of objects with debug
   # information: two checkouts share hits. Depend mode reads the includes
   # from the compiler's dependency file rather than running the preprocessor,
-  # so a miss costs no more than compiling without the cache.
-  set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" CCACHE_DEPEND=1
-      "CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime" ${CCACHE_PROGRAM})
+  # so a miss costs no more than compiling without the cache. A file changed
+  # while a compile reads it keeps the result out of the cache (the cache's
+  # default): stored, it would stand for the new contents.
+  set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" CCACHE_DEPEND=1 ${CCACHE_PROGRAM})
   add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
 endif()
 
