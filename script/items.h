@@ -28,6 +28,11 @@ enum TscTypeCode : std::uint8_t {
   tcConstructor = 9,
 };
 
+// The most elements (or characters) a script may ask the memory for at once:
+// counts come from scripts and are checked against it before anything is
+// allocated.
+inline constexpr std::int64_t kMaxScriptElements = 1 << 24;
+
 // What a declared variable of the type holds before its first assignment.
 Variant InitialValueOf(TscTypeCode code);
 

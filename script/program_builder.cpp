@@ -82,7 +82,6 @@ private:
 
   // array = "dim" {"dim"}; dim = count-expr | low-expr high-expr
   std::vector<std::pair<int, int>> ArrayBounds(TscXMLItem& array, TscScript& scope) {
-    constexpr qint64 kMaxElements = 1 << 24;  // what a script may ask the memory for
     std::vector<std::pair<int, int>> bounds;
     qint64 elements = 1;
     for (int i = 0; i < array.Count(); ++i) {
@@ -91,7 +90,7 @@ private:
       else if (dim.Count() >= 2)
         bounds.emplace_back(ConstantValue(*dim.Items(0), scope).AsInteger(), ConstantValue(*dim.Items(1), scope).AsInteger());
       if (!bounds.empty()) elements *= std::max<qint64>(0, qint64{bounds.back().second} - bounds.back().first + 1);
-      if (elements > kMaxElements) Fail(QStringLiteral("Array too large"), Pos(dim));
+      if (elements > kMaxScriptElements) Fail(QStringLiteral("Array too large"), Pos(dim));
     }
     return bounds;
   }

@@ -305,8 +305,8 @@ Variant::Variant(const char* utf8) : Variant(QString::fromUtf8(utf8)) {}
 
 Variant::Variant(std::shared_ptr<TAutomationObject> object) : type_(varDispatch), dispatch_(std::move(object)) {}
 
-Variant::Variant(std::vector<Variant> elements)
-    : type_(varArray), array_(std::make_shared<std::vector<Variant>>(std::move(elements))) {}
+Variant::Variant(std::vector<Variant> elements, int lowBound)
+    : type_(varArray), lowBound_(lowBound), array_(std::make_shared<std::vector<Variant>>(std::move(elements))) {}
 
 Variant Variant::Null() noexcept {
   Variant v;
@@ -362,7 +362,10 @@ void Variant::Release() noexcept {
 void Variant::CopyFrom(const Variant& other) {
   switch (other.type_) {
     case varString: new (&string_) std::shared_ptr<const QString>(other.string_); break;
-    case varArray: new (&array_) std::shared_ptr<std::vector<Variant>>(other.array_); break;
+    case varArray:
+      new (&array_) std::shared_ptr<std::vector<Variant>>(other.array_);
+      lowBound_ = other.lowBound_;
+      break;
     case varDispatch: new (&dispatch_) std::shared_ptr<TAutomationObject>(other.dispatch_); break;
     case varBoolean: bool_ = other.bool_; break;
     case varObject: object_ = other.object_; break;
@@ -379,6 +382,7 @@ void Variant::MoveFrom(Variant& other) noexcept {
     case varString: new (&string_) std::shared_ptr<const QString>(std::move(other.string_)); break;
     case varArray:
       new (&array_) std::shared_ptr<std::vector<Variant>>(std::move(other.array_));
+      lowBound_ = other.lowBound_;
       break;
     case varDispatch: new (&dispatch_) std::shared_ptr<TAutomationObject>(std::move(other.dispatch_)); break;
     default: CopyFrom(other);  // scalars cannot throw
@@ -586,7 +590,7 @@ Variant VarAsType(const Variant& v, TVarType type) {
     case varBoolean: return v.AsBoolean();
     case varString: return v.AsString();
     case varObject: return v.AsObject();
-    case varArray: return Variant(v.AsArray());
+    case varArray: return Variant(v.AsArray(), v.ArrayLowBound());
     default:
       if (!IsIntegerType(type))
         throw EVariantError(QStringLiteral("Invalid variant type (%1)").arg(type));
@@ -602,16 +606,16 @@ QString VarToStrDef(const Variant& v, const QString& fallback) {
 
 // --- Arrays ---
 
-Variant VarArrayOf(std::vector<Variant> elements) { return Variant(std::move(elements)); }
+Variant VarArrayOf(std::vector<Variant> elements, int lowBound) { return Variant(std::move(elements), lowBound); }
 
 int VarArrayLowBound(const Variant& v, int dim) {
   CheckArrayDimension(v, dim);
-  return 0;
+  return v.ArrayLowBound();
 }
 
 int VarArrayHighBound(const Variant& v, int dim) {
   CheckArrayDimension(v, dim);
-  return static_cast<int>(v.AsArray().size()) - 1;
+  return static_cast<int>(std::int64_t{v.ArrayLowBound()} + static_cast<std::int64_t>(v.AsArray().size()) - 1);
 }
 
 // --- Comparison ---
