@@ -11,6 +11,7 @@
 #include "script/expression.h"
 #include "script/object_handles.h"
 #include "script/scope.h"
+#include "script/stack_guard.h"
 #include "script/type_rules.h"
 
 #include "platform/rtl/class_registry.h"
@@ -212,7 +213,7 @@ void TscDesignator::AddIndex(std::unique_ptr<TscExpression> index) {
 
 Variant TscDesignator::Call() {
   int& depth = TscScript::CallDepth();
-  if (depth >= TscScript::MaxCallDepth) throw Exception(QStringLiteral("Too many nested calls"));
+  if (!StackHasRoom()) throw Exception(QStringLiteral("Too many nested calls"));
   // Every argument is computed before any is stored: an argument may read
   // the parameters of the activation that makes the call.
   QVarLengthArray<Variant, 8> values;

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <typeinfo>
 
@@ -92,18 +93,18 @@ void TscIfStmt::Execute() {
 TscCaseSelector::TscCaseSelector(TscScript* scope, std::unique_ptr<TscSetExpression> set)
     : TscStatement(scope), set_(std::move(set)) {}
 
-TscCaseStmt::TscCaseStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> selector)
-    : TscStatement(scope, pos), selector_(std::move(selector)), elseList_(scope) {}
+TscCaseStmt::TscCaseStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> selector,
+                         bool endsBreak)
+    : TscStatement(scope, pos), selector_(std::move(selector)), elseList_(scope), endsBreak_(endsBreak) {}
 
 void TscCaseStmt::Execute() {
   const Variant value = selector_->GetValue();
   RunLine();
-  for (const auto& selector : selectors_)
-    if (selector->Matches(value)) {
-      selector->Execute();
-      return;
-    }
-  elseList_.Execute();
+  const auto chosen = std::find_if(selectors_.begin(), selectors_.end(),
+                                   [&](const auto& selector) { return selector->Matches(value); });
+  if (chosen != selectors_.end()) (*chosen)->Execute();
+  else elseList_.Execute();
+  if (endsBreak_) scope_->BreakFlag = false;
 }
 
 TscRepeatStmt::TscRepeatStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition,
@@ -111,8 +112,8 @@ TscRepeatStmt::TscRepeatStmt(TscScript* scope, const QString& pos, std::unique_p
     : TscStatement(scope, pos), condition_(std::move(condition)), inverse_(inverse) {}
 
 void TscRepeatStmt::Execute() {
-  RunLine();
   for (;;) {
+    RunLine();
     TscStatement::Execute();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
@@ -130,6 +131,7 @@ void TscWhileStmt::Execute() {
     TscStatement::Execute();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
+    RunLine();
   }
   scope_->BreakFlag = false;
 }
@@ -149,6 +151,7 @@ void TscForStmt::Execute() {
     TscStatement::Execute();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
+    RunLine();
   }
   scope_->BreakFlag = false;
 }
@@ -170,6 +173,7 @@ void TscVbForStmt::Execute() {
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
     current = current + step;
+    RunLine();
   }
   scope_->BreakFlag = false;
 }
@@ -185,6 +189,7 @@ void TscCppForStmt::Execute() {
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
     step_.Execute();
+    RunLine();
   }
   scope_->BreakFlag = false;
 }
@@ -201,6 +206,8 @@ bool RanWithoutError(Action&& action) {
   try {
     action();
     return true;
+  } catch (const EScriptStopped&) {
+    throw;  // a stopped run ends, whatever the script does
   } catch (const Exception&) {
   } catch (const std::exception&) {
   }
@@ -219,14 +226,15 @@ void TscTryStmt::Execute() {
     return;
   }
   // The handler runs in full whatever flag the block left set; the flag
-  // takes effect afterwards.
+  // takes effect afterwards. An exit inside the handler ends the handler
+  // only: the exit flag is the one the block left.
   const auto runHandler = [&] {
     const bool flags[] = {scope_->BreakFlag, scope_->ContinueFlag, scope_->ExitFlag};
     scope_->BreakFlag = scope_->ContinueFlag = scope_->ExitFlag = false;
     handler_.Execute();
     scope_->BreakFlag = scope_->BreakFlag || flags[0];
     scope_->ContinueFlag = scope_->ContinueFlag || flags[1];
-    scope_->ExitFlag = scope_->ExitFlag || flags[2];
+    scope_->ExitFlag = flags[2];
   };
   try {
     TscStatement::Execute();

@@ -57,7 +57,7 @@ const char kCppScriptGrammar[] = R"grammar(<?xml version="1.0"?>
 <compoundstmt node="compoundstmt"><char text="{"/><optional><stmtlist/></optional><char text="}" err="err11"/></compoundstmt>
 <conditionalstmt><switch><ifstmt/><casestmt/></switch></conditionalstmt>
 <ifstmt node="ifstmt"><keyword text="IF"/><char text="(" err="err12"/><expression err="err2"/><char text=")" err="err7"/><statement node="thenstmt"/><optional><keyword text="ELSE"/><statement node="elsestmt"/></optional></ifstmt>
-<casestmt node="casestmt"><keyword text="SWITCH"/><char text="(" err="err12"/><expression err="err2"/><char text=")" err="err7"/><char text="{" err="err10"/><loop><caseselector/></loop><optional><keyword text="DEFAULT"/><char text=":" err="err4"/><statement/></optional><char text="}" err="err11"/></casestmt>
+<casestmt node="casestmt"><keyword text="SWITCH" add="switch"/><char text="(" err="err12"/><expression err="err2"/><char text=")" err="err7"/><char text="{" err="err10"/><loop><caseselector/></loop><optional><keyword text="DEFAULT"/><char text=":" err="err4"/><statement/></optional><char text="}" err="err11"/></casestmt>
 <caseselector node="caseselector"><keyword text="CASE"/><setconstructor err="err2"/><char text=":" err="err4"/><statement/></caseselector>
 <loopstmt><switch><repeatstmt/><whilestmt/><forstmt/></switch></loopstmt>
 <repeatstmt node="repeatstmt"><keyword text="DO"/><statement/><optional><char text=";"/></optional><keyword text="WHILE" err="err14"/><char text="(" err="err12"/><expression err="err2"/><empty add="inverse"/><char text=")" err="err7"/><char text=";" err="err5"/></repeatstmt>
