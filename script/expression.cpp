@@ -42,6 +42,7 @@ enum OperatorCode {
   opIn = 22,
   opIs = 23,
   opStrCat = 24,  // priority and checks of "+"
+  opSar = 25,     // the C-like ">>": an arithmetic shift
 };
 
 int OperatorCodeOf(const QString& text) {
@@ -52,6 +53,7 @@ int OperatorCodeOf(const QString& text) {
       {QStringLiteral("OR"), opOr},      {QStringLiteral("XOR"), opXor},       {QStringLiteral("*"), opMul},
       {QStringLiteral("/"), opDivFloat}, {QStringLiteral("DIV"), opDivInt},    {QStringLiteral("MOD"), opMod},
       {QStringLiteral("AND"), opAnd},    {QStringLiteral("SHL"), opShl},       {QStringLiteral("SHR"), opShr},
+      {QStringLiteral("SAR"), opSar},
       {QStringLiteral("("), opLeftBracket}, {QStringLiteral(")"), opRightBracket}, {QStringLiteral("NOT"), opNot},
       {QStringLiteral("UNMINUS"), opUnMinus}, {QStringLiteral("IN"), opIn},    {QStringLiteral("IS"), opIs},
   };
@@ -131,12 +133,18 @@ Variant IntegerOperation(int code, std::int32_t a, std::int32_t b) {
   }
 }
 
+// shr shifts the bit pattern of the operand's width (32 bits, or 64 for an
+// Int64) logically; sar keeps the sign.
 Variant Shift(int code, const Variant& a, const Variant& b) {
-  const auto value = static_cast<std::uint64_t>(a.AsInt64());
   const int count = b.AsInteger() & 63;
-  const std::uint64_t shifted = code == opShl ? value << count : value >> count;
-  if (a.Type() == varInt64) return static_cast<std::int64_t>(shifted);
-  return WrapToInt32(static_cast<std::int64_t>(shifted));
+  const bool wide = a.Type() == varInt64;
+  const std::int64_t value = wide ? a.AsInt64() : a.AsInteger();
+  std::int64_t shifted = 0;
+  if (code == opShl) shifted = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) << count);
+  else if (code == opSar) shifted = value >> count;
+  else if (wide) shifted = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) >> count);
+  else shifted = static_cast<std::int64_t>(std::uint64_t{static_cast<std::uint32_t>(value)} >> count);
+  return wide ? Variant(shifted) : Variant(WrapToInt32(shifted));
 }
 
 // Which operators a left operand of a type takes.
@@ -273,6 +281,7 @@ int TscOperatorNode::Priority() const {
     case opAnd:
     case opShl:
     case opShr:
+    case opSar:
       return 2;
     default:
       return 4;  // comparisons, in, is
@@ -329,6 +338,7 @@ Variant TscOperatorNode::GetValue() {
       return VarXor(left, right);
     case opShl:
     case opShr:
+    case opSar:
       return Shift(code_, left, right);
     case opIs: {
       const auto* node = AsDesignatorNode(Right);
