@@ -122,11 +122,6 @@ IndexValues ValuesOf(const std::vector<std::unique_ptr<TscExpression>>& indexes)
   return values;
 }
 
-// Items whose value is their Value field, read and written in place.
-bool HoldsValue(const TscCustomVariable* item) {
-  return dynamic_cast<const TscVariable*>(item) || dynamic_cast<const TscParamItem*>(item);
-}
-
 }  // namespace
 
 TscDesignator::TscDesignator(TscCustomVariable* item, const TscScript* scope)
@@ -134,7 +129,7 @@ TscDesignator::TscDesignator(TscCustomVariable* item, const TscScript* scope)
       item_(item),
       proc_(dynamic_cast<TscProcVariable*>(item)),
       routine_(proc_ || dynamic_cast<TscMethodHelper*>(item)),
-      holdsValue_(HoldsValue(item)),
+      holdsValue_(ValueIsField(item)),
       scope_(scope) {
   ReadOnly = item->ReadOnly && !routine_;
 }

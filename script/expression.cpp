@@ -100,11 +100,11 @@ Variant Compare(int code, const Variant& a, const Variant& b) {
   }
 }
 
-bool HasIntegerPath(int code) {
-  return IsComparison(code) || code == opPlus || code == opMinus || code == opMul || code == opDivInt || code == opMod;
+bool IsIntegerArithmetic(int code) {
+  return code == opPlus || code == opMinus || code == opMul || code == opDivInt || code == opMod;
 }
 
-Variant IntegerOperation(int code, std::int32_t a, std::int32_t b) {
+bool IntegerComparison(int code, std::int32_t a, std::int32_t b) {
   switch (code) {
     case opGreater:
       return a > b;
@@ -116,20 +116,22 @@ Variant IntegerOperation(int code, std::int32_t a, std::int32_t b) {
       return a >= b;
     case opNotEqual:
       return a != b;
-    case opEqual:
+    default:
       return a == b;
+  }
+}
+
+std::int32_t IntegerArithmetic(int code, std::int32_t a, std::int32_t b) {
+  switch (code) {
     case opPlus:
       return WrapToInt32(std::int64_t{a} + b);
     case opMinus:
       return WrapToInt32(std::int64_t{a} - b);
     case opMul:
       return WrapToInt32(std::int64_t{a} * b);
-    case opDivInt:
-    case opMod:
+    default:
       if (b == 0) throw EDivByZero(QStringLiteral("Division by zero"));
       return code == opDivInt ? WrapToInt32(std::int64_t{a} / b) : WrapToInt32(std::int64_t{a} % b);
-    default:
-      return Variant();
   }
 }
 
@@ -212,7 +214,8 @@ TscOperandNode::TscOperandNode(const Variant& value) {
 
 TscDesignatorNode::TscDesignatorNode(std::unique_ptr<TscDesignator> designator)
     : designator_(std::move(designator)),
-      item_(designator_->IsVariable() ? designator_->Item() : designator_.get()) {
+      item_(designator_->IsVariable() ? designator_->Item() : designator_.get()),
+      valueIsField_(ValueIsField(item_)) {
   TypeCode = designator_->TypeCode;
   TypeName = designator_->TypeName;
 }
@@ -220,6 +223,10 @@ TscDesignatorNode::TscDesignatorNode(std::unique_ptr<TscDesignator> designator)
 TscDesignatorNode::~TscDesignatorNode() = default;
 
 Variant TscDesignatorNode::GetValue() { return item_->GetValue(); }
+
+std::int32_t TscDesignatorNode::IntegerValue() {
+  return valueIsField_ ? item_->Value.AsInteger() : item_->GetValue().AsInteger();
+}
 
 TscSetExpression::TscSetExpression() : TscCustomVariable(QString(), tcVariant, QString()) {}
 
@@ -316,9 +323,13 @@ Variant TscOperatorNode::GetValue() {
     default:
       break;
   }
+  if (IntegerOperands && IsIntegerArithmetic(code_)) return IntegerValue();
+  if (IntegerOperands && IsComparison(code_)) {
+    const std::int32_t left = Left->IntegerValue();
+    return IntegerComparison(code_, left, Right->IntegerValue());
+  }
   const Variant left = Left->GetValue();
   const Variant right = Right->GetValue();
-  if (IntegerOperands && HasIntegerPath(code_)) return IntegerOperation(code_, left.AsInteger(), right.AsInteger());
   switch (code_) {
     case opPlus:
       return left + right;
@@ -350,6 +361,12 @@ Variant TscOperatorNode::GetValue() {
     default:
       return Compare(code_, left, right);
   }
+}
+
+std::int32_t TscOperatorNode::IntegerValue() {
+  if (!IntegerOperands || !IsIntegerArithmetic(code_)) return GetValue().AsInteger();
+  const std::int32_t left = Left->IntegerValue();
+  return IntegerArithmetic(code_, left, Right->IntegerValue());
 }
 
 TscExpression::TscExpression(TscScript* scope)

@@ -35,6 +35,10 @@ int TscCustomVariable::RequiredCount() const {
   return count;
 }
 
+bool ValueIsField(const TscCustomVariable* item) {
+  return dynamic_cast<const TscVariable*>(item) || dynamic_cast<const TscParamItem*>(item);
+}
+
 void TscStringVariable::SetValue(const Variant& value) {
   if (!ReadOnly) Value = VarToStr(value);
 }

@@ -67,6 +67,10 @@ private:
   std::vector<std::unique_ptr<TscCustomVariable>> params_;
 };
 
+// True for items whose value is their Value field (variables, parameters):
+// reading and writing it in place is the same as GetValue and SetValue.
+bool ValueIsField(const TscCustomVariable* item);
+
 // Script variables, constants, enumeration members, hidden variables.
 class TscVariable : public TscCustomVariable {
 public:

@@ -27,27 +27,47 @@ TscAssignmentStmt::TscAssignmentStmt(TscScript* scope, const QString& pos, std::
   targetItem_ = target_->IsVariable() ? target_->Item() : target_.get();
   TscCustomVariable* single = value_->SingleOperand();
   sourceItem_ = single ? single : value_.get();
-  integerPath_ = (kind_ == Kind::Plus || kind_ == Kind::Minus || kind_ == Kind::Mul) &&
-                 typeid(*targetItem_) == typeid(TscVariable) && targetItem_->TypeCode == tcInteger &&
+  const bool plainVariable = typeid(*targetItem_) == typeid(TscVariable);
+  integerPath_ = kind_ != Kind::Div && plainVariable && targetItem_->TypeCode == tcInteger &&
                  value_->TypeCode == tcInteger;
+  textPath_ = kind_ == Kind::Plus && (plainVariable || typeid(*targetItem_) == typeid(TscStringVariable));
 }
 
 TscAssignmentStmt::~TscAssignmentStmt() = default;
 
 void TscAssignmentStmt::Execute() {
   RunLine();
+  if (integerPath_) {
+    const std::int64_t x = kind_ == Kind::Plain ? 0 : targetItem_->Value.AsInteger();
+    const std::int64_t e = value_->Root()->IntegerValue();
+    switch (kind_) {
+      case Kind::Plain:
+        targetItem_->Value = static_cast<std::int32_t>(e);
+        break;
+      case Kind::Plus:
+        targetItem_->Value = WrapToInt32(x + e);
+        break;
+      case Kind::Minus:
+        targetItem_->Value = WrapToInt32(x - e);
+        break;
+      default:
+        targetItem_->Value = WrapToInt32(x * e);
+        break;
+    }
+    return;
+  }
   if (kind_ == Kind::Plain) {
     targetItem_->SetValue(sourceItem_->GetValue());
     return;
   }
-  if (integerPath_) {
-    const std::int64_t x = targetItem_->Value.AsInteger();
-    const std::int64_t e = sourceItem_->GetValue().AsInteger();
-    targetItem_->Value = WrapToInt32(kind_ == Kind::Plus ? x + e : kind_ == Kind::Minus ? x - e : x * e);
+  Variant x = targetItem_->GetValue();
+  const Variant e = sourceItem_->GetValue();
+  if (textPath_ && VarIsStr(x) && VarIsStr(e)) {
+    targetItem_->Value = Variant();  // x alone holds the text now: the append needs no copy
+    x.AppendText(e.AsString());
+    targetItem_->Value = std::move(x);
     return;
   }
-  const Variant x = targetItem_->GetValue();
-  const Variant e = sourceItem_->GetValue();
   switch (kind_) {
     case Kind::Plus:
       targetItem_->SetValue(x + e);

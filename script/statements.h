@@ -55,7 +55,8 @@ private:
   TscCustomVariable* targetItem_;
   TscCustomVariable* sourceItem_;
   Kind kind_;
-  bool integerPath_;  // a plain Integer variable updated by an Integer: no variants
+  bool integerPath_;  // a plain Integer variable given or updated by an Integer: no variants
+  bool textPath_;     // text appended to a variable's string grows it in place
 };
 
 // A call whose result is dropped; with the modifier "+" or "-", x++ or x--.

@@ -299,7 +299,7 @@ Variant LogicalOp(const Variant& a, const Variant& b, F op) {
 // --- Storage ---
 
 Variant::Variant(QString value)
-    : type_(varString), string_(std::make_shared<const QString>(std::move(value))) {}
+    : type_(varString), string_(std::make_shared<QString>(std::move(value))) {}
 
 Variant::Variant(const char* utf8) : Variant(QString::fromUtf8(utf8)) {}
 
@@ -361,7 +361,7 @@ void Variant::Release() noexcept {
 // Expects *this to be released.
 void Variant::CopyFrom(const Variant& other) {
   switch (other.type_) {
-    case varString: new (&string_) std::shared_ptr<const QString>(other.string_); break;
+    case varString: new (&string_) std::shared_ptr<QString>(other.string_); break;
     case varArray:
       new (&array_) std::shared_ptr<std::vector<Variant>>(other.array_);
       lowBound_ = other.lowBound_;
@@ -379,7 +379,7 @@ void Variant::CopyFrom(const Variant& other) {
 
 void Variant::MoveFrom(Variant& other) noexcept {
   switch (other.type_) {
-    case varString: new (&string_) std::shared_ptr<const QString>(std::move(other.string_)); break;
+    case varString: new (&string_) std::shared_ptr<QString>(std::move(other.string_)); break;
     case varArray:
       new (&array_) std::shared_ptr<std::vector<Variant>>(std::move(other.array_));
       lowBound_ = other.lowBound_;
@@ -536,6 +536,11 @@ Variant& Variant::operator[](int index) {
   CheckIndex(*array_, index);
   if (array_.use_count() > 1) array_ = std::make_shared<std::vector<Variant>>(*array_);
   return (*array_)[static_cast<std::size_t>(index)];
+}
+
+void Variant::AppendText(const QString& text) {
+  if (type_ == varString && string_.use_count() == 1) string_->append(text);
+  else *this = Variant(AsString() + text);
 }
 
 Variant& Variant::operator+=(const Variant& other) { return *this = *this + other; }

@@ -116,6 +116,10 @@ public:
   const Variant& operator[](int index) const;
   Variant& operator[](int index);
 
+  // Appends to a String value; in place when no other value shares it, so
+  // that a string built piece by piece grows in linear time.
+  void AppendText(const QString& text);
+
   Variant& operator+=(const Variant& other);
   Variant& operator-=(const Variant& other);
   Variant& operator*=(const Variant& other);
@@ -148,7 +152,7 @@ private:
     double real_;           // single (held exactly), double, date
     bool bool_;
     TObject* object_;
-    std::shared_ptr<const QString> string_;
+    std::shared_ptr<QString> string_;  // changed in place only by AppendText
     std::shared_ptr<std::vector<Variant>> array_;
     std::shared_ptr<TAutomationObject> dispatch_;
   };
