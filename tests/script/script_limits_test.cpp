@@ -5,10 +5,9 @@
 #include "script/languages/basic_script.h"
 #include "script/languages/cpp_script.h"
 #include "script/languages/jscript.h"
-#include "script/languages/pascal_script.h"
-#include "script/libraries/script_startup.h"
 
 #include "platform/rtl/exceptions.h"
+#include "tests/script/script_libraries_fixture.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QThread>
@@ -22,29 +21,24 @@ struct HostileCase {
   const char* error;  // the message the compile or the run ends with
 };
 
-class ScriptLimits : public ::testing::Test {
+class ScriptLimits : public ScriptLibrariesTest {
 protected:
   void SetUp() override {
-    ScriptEngineInit();
+    ScriptLibrariesTest::SetUp();
     RegisterCppScript();
     RegisterBasicScript();
     RegisterJScript();
     script.ParentScope = GlobalScript();
   }
 
-  // Other tests expect the global scope as the engine makes it, without libraries.
   void TearDown() override {
     TscScript::SetRunBudget(0);
-    ScriptEngineShutdown();
-    CreateGlobalScript();
+    ScriptLibrariesTest::TearDown();
   }
 
   // Compiles and runs; the message the program ends with ("" when it ends well).
   QString Outcome(const QString& language, const QString& source) {
-    script.Clear();
-    script.SyntaxType = language;
-    script.Lines = source.split(u'\n');
-    if (!script.Compile()) return script.ErrorText();
+    if (!Compiled(script, language, source)) return script.ErrorText();
     try {
       script.Execute();
     } catch (const Exception& e) {
