@@ -188,7 +188,11 @@ Variant TscDesignator::ApplyMember(const Member& member, const Variant& base, bo
   throw Exception(QStringLiteral("%1 has no member '%2'").arg(object->ClassName(), member.name));
 }
 
-void TscDesignator::AddArgument(std::unique_ptr<TscExpression> argument) { arguments_.push_back(std::move(argument)); }
+void TscDesignator::AddArgument(std::unique_ptr<TscExpression> argument) {
+  const int at = ArgumentCount();
+  if (at < item_->Count() && static_cast<const TscParamItem*>(item_->Params(at))->ByRef) hasVarArguments_ = true;
+  arguments_.push_back(std::move(argument));
+}
 
 void TscDesignator::AddIndex(std::unique_ptr<TscExpression> index) {
   indexes_.push_back(std::move(index));
@@ -226,7 +230,8 @@ Variant TscDesignator::Call() {
   try {
     for (int i = 0; i < item_->Count(); ++i) item_->Params(i)->SetValue(values[i]);
     result = item_->GetValue();
-    for (int i = 0; i < ArgumentCount(); ++i) values[i] = item_->Params(i)->Value;  // what var parameters hold now
+    if (hasVarArguments_)
+      for (int i = 0; i < ArgumentCount(); ++i) values[i] = item_->Params(i)->Value;  // what var parameters hold now
   } catch (...) {
     --depth;
     if (reentered) proc->RestoreLocals(saved);
@@ -234,7 +239,7 @@ Variant TscDesignator::Call() {
   }
   --depth;
   if (reentered) proc->RestoreLocals(saved);
-  for (int i = 0; i < ArgumentCount(); ++i)
+  for (int i = 0; hasVarArguments_ && i < ArgumentCount(); ++i)
     if (static_cast<const TscParamItem*>(item_->Params(i))->ByRef) arguments_[static_cast<std::size_t>(i)]->SetValue(values[i]);
   return result;
 }

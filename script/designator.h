@@ -74,7 +74,8 @@ private:
   TscCustomVariable* item_;  // not owned
   TscProcVariable* proc_;    // item_ when it is a script routine
   bool routine_;
-  bool holdsValue_;  // the item's value is its Value field: elements are read and written in place
+  bool holdsValue_;
+  bool hasVarArguments_ = false;  // a call writes some argument back  // the item's value is its Value field: elements are read and written in place
   std::vector<std::unique_ptr<TscExpression>> arguments_;
   std::vector<std::unique_ptr<TscExpression>> indexes_;
   std::vector<Member> members_;
