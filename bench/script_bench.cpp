@@ -1,8 +1,12 @@
-// The script engine against the Lua interpreter (lua5.4) on the same work:
-// an integer loop, recursive calls and a string built piece by piece. Prints
-// each time, the ratio and its target; compiling is not timed there but on
-// its own: a small program compiled again and again, which reads its
-// language's grammar only the first time.
+// The script engine against the Lua interpreter (lua5.4) on the same work,
+// CPU time of the work alone on both sides: neither side's compile is timed
+// (the engine compiles before its clock starts; Lua compiles its chunk
+// before the chunk reads os.clock). Each line prints both times, the ratio
+// and its target. Strings are built the linear way on both sides (Lua's
+// writers join pieces with table.concat). Then an element read in a large
+// array against the same read in a small one, and a compile on its own: a
+// small program compiled again and again, which reads its language's
+// grammar only the first time.
 #include "bench/bench_support.h"
 
 #include "script/languages/pascal_script.h"
@@ -20,35 +24,75 @@ namespace {
 struct Work {
   const char* name;
   const char* pascal;
+  const char* luaSetup;  // runs before Lua's clock starts, as the engine's declarations do
   const char* lua;
-  double target;  // at most this many times Lua's time
+  double target;  // at most this many times Lua's time; 0 for none
 };
 
 const Work kWork[] = {
-    {"integer loop, 10,000,000 steps",
-     "var i, s: Integer; begin s := 0; for i := 1 to 10000000 do s := s + i end.",
-     "local s = 0 for i = 1, 10000000 do s = s + i end", 3},
+    {"counting loop, 10,000,000 steps",
+     "var i, s: Integer; begin s := 0; for i := 1 to 10000000 do s := s + i end.", "local s = 0",
+     "for i = 1, 10000000 do s = s + i end", 3},
+    {"inline arithmetic, 5,000,000 steps",
+     "var i, s: Integer; begin s := 0;\n"
+     "for i := 1 to 5000000 do s := (s * 31 + i * 7 - i div 3 + i mod 5) mod 1000003 end.",
+     "local s = 0", "for i = 1, 5000000 do s = (s * 31 + i * 7 - i // 3 + i % 5) % 1000003 end", 3},
     {"recursive Fibonacci of 27",
      "var r: Integer;\nfunction Fib(n: Integer): Integer;\n"
      "begin if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - 2) end;\nbegin r := Fib(27) end.",
-     "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end local r = fib(27)", 6},
+     "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end local r",
+     "r = fib(27)", 6},
     {"string of 100,000 pieces",
-     "var s: string; i: Integer; begin s := ''; for i := 1 to 100000 do s := s + 'x' end.",
-     "local s = '' for i = 1, 100000 do s = s .. 'x' end", 2},
+     "var s: string; i: Integer; begin s := ''; for i := 1 to 100000 do s := s + 'x' end.", "local s",
+     "local parts = {} for i = 1, 100000 do parts[i] = 'x' end s = table.concat(parts)", 0},
+    {"array elements, 1,000,000 writes and reads",
+     "var i, s: Integer; a: array[0..999] of Integer; begin s := 0;\n"
+     "for i := 0 to 999999 do begin a[i mod 1000] := i; s := s + a[(i * 7) mod 1000] end end.",
+     "local s = 0 local a = {} for k = 0, 999 do a[k] = 0 end",
+     "for i = 0, 999999 do a[i % 1000] = i s = s + a[(i * 7) % 1000] end", 0},
+    {"mixed loop, 200,000 steps",
+     "var i, t: Integer; s: string; a: array[0..999] of Integer;\n"
+     "function Step(x: Integer): Integer; begin Result := x * 3 + 1 end;\n"
+     "begin t := 0; s := '';\n"
+     "for i := 0 to 199999 do begin\n"
+     "  a[i mod 1000] := Step(i) mod 97 + a[(i + 1) mod 1000];\n"
+     "  t := (t + a[i mod 1000] * 2 - i div 7) mod 1000003;\n"
+     "  if i mod 10 = 0 then s := s + 'x'\n"
+     "end end.",
+     "local function step(x) return x * 3 + 1 end local t, s = 0 local a = {} for k = 0, 999 do a[k] = 0 end",
+     "local parts, n = {}, 0\n"
+     "for i = 0, 199999 do\n"
+     "  a[i % 1000] = step(i) % 97 + a[(i + 1) % 1000]\n"
+     "  t = (t + a[i % 1000] * 2 - i // 7) % 1000003\n"
+     "  if i % 10 == 0 then n = n + 1 parts[n] = 'x' end\n"
+     "end s = table.concat(parts)",
+     0},
 };
 
-double ScriptMilliseconds(const char* source) {
+// The CPU milliseconds of one run of a compiled program; -1 when it does not compile.
+double ScriptMilliseconds(const QString& source) {
   TscScript script;
   script.ParentScope = GlobalScript();
-  script.Lines = QString::fromUtf8(source).split(u'\n');
+  script.Lines = source.split(u'\n');
   if (!script.Compile()) {
     std::fprintf(stderr, "compile error: %s\n", qPrintable(script.ErrorText()));
     return -1;
   }
-  QElapsedTimer timer;
-  timer.start();
+  const double start = ProcessCpuMs();
   script.Execute();
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  return ProcessCpuMs() - start;
+}
+
+// Lua times its own work with os.clock (CPU seconds) and prints it.
+double LuaMilliseconds(const Work& work) {
+  const QString chunk = QString::fromUtf8(work.luaSetup) + QStringLiteral("\nlocal started = os.clock()\n") +
+                        QString::fromUtf8(work.lua) + QStringLiteral("\nio.write(os.clock() - started)");
+  QProcess lua;
+  lua.start(QStringLiteral("lua5.4"), {QStringLiteral("-e"), chunk});
+  if (!lua.waitForFinished(600000) || lua.exitCode() != 0) return -1;
+  bool ok = false;
+  const double seconds = QString::fromUtf8(lua.readAllStandardOutput()).toDouble(&ok);
+  return ok ? seconds * 1e3 : -1;
 }
 
 double CompileMicroseconds(const char* source, int runs) {
@@ -64,39 +108,45 @@ double CompileMicroseconds(const char* source, int runs) {
   return static_cast<double>(timer.nsecsElapsed()) / 1e3 / runs;
 }
 
-double LuaMilliseconds(const char* source) {
-  QProcess lua;
-  QElapsedTimer timer;
-  timer.start();
-  lua.start(QStringLiteral("lua5.4"), {QStringLiteral("-e"), QString::fromUtf8(source)});
-  if (!lua.waitForFinished(600000) || lua.exitCode() != 0) return -1;
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+constexpr int kRuns = 5;
+
+template <typename Measure>
+double MedianOf(Measure&& measure) {
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i) times.push_back(measure());
+  return Median(times);
+}
+
+// 20,000 reads (each round) of an array of the given size; the same
+// expression on both sizes.
+QString ArrayReads(int size) {
+  return QStringLiteral("var i, k, r: Integer; a: array[0..%1] of Integer;\nbegin r := 0;\n"
+                        "for k := 1 to 50 do for i := 0 to 19999 do r := r + a[i mod %2] end.")
+      .arg(size - 1)
+      .arg(size);
 }
 
 }  // namespace
 
 int main() {
   RegisterPascalScript();
-  constexpr int kRuns = 3;
-  bool lua = true;
   for (const Work& work : kWork) {
-    std::vector<double> ours;
-    std::vector<double> theirs;
-    for (int i = 0; i < kRuns; ++i) {
-      ours.push_back(ScriptMilliseconds(work.pascal));
-      if (lua) theirs.push_back(LuaMilliseconds(work.lua));
-      lua = lua && theirs.back() >= 0;
-    }
-    const double script = Median(ours);
-    if (!lua) {
-      std::printf("%-34s script %9.1f ms   (lua5.4 not available)\n", work.name, script);
+    const double script = MedianOf([&] { return ScriptMilliseconds(QString::fromUtf8(work.pascal)); });
+    const double lua = MedianOf([&] { return LuaMilliseconds(work); });
+    if (lua < 0) {
+      std::printf("%-44s script %8.1f ms   (lua5.4 not available)\n", work.name, script);
       continue;
     }
-    const double reference = Median(theirs);
-    std::printf("%-34s script %9.1f ms   lua %9.1f ms   ratio %5.2f (target %.0fx)\n", work.name, script, reference,
-                script / reference, work.target);
+    std::printf("%-44s script %8.1f ms   lua %8.1f ms   ratio %5.2f", work.name, script, lua, script / lua);
+    if (work.target > 0) std::printf(" (target %.0fx)", work.target);
+    std::printf("\n");
   }
-  std::printf("%-34s %9.1f us per compile\n", "compiling a small program",
+  // 50 rounds of 20,000 reads: the time of one round.
+  const double large = MedianOf([] { return ScriptMilliseconds(ArrayReads(20000)); }) / 50;
+  const double small = MedianOf([] { return ScriptMilliseconds(ArrayReads(100)); }) / 50;
+  std::printf("%-44s %8.2f ms on 20,000 elements, %8.2f ms on 100   ratio %5.2f (target 1.2x)\n",
+              "20,000 array element reads", large, small, large / small);
+  std::printf("%-44s %8.1f us per compile\n", "compiling a small program",
               CompileMicroseconds("var i, s: Integer; begin s := 0; for i := 1 to 10 do s := s + i end.", 1000));
   return 0;
 }

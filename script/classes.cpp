@@ -231,10 +231,25 @@ TscCustomHelper* TscClassVariable::DefaultProperty() const {
   return ancestor ? ancestor->DefaultProperty() : nullptr;
 }
 
-TscCustomHelper* FindMemberOf(const TObject* object, const QString& name, const TscScript* scope) {
+namespace {
+
+// The class item of the object's class or of its nearest registered ancestor.
+const TscClassVariable* ClassItemOf(const TObject* object, const TscScript* scope) {
   for (const TClassInfo* info = DynamicClassInfo(object); info && scope; info = info->Parent())
-    if (const auto* item = dynamic_cast<const TscClassVariable*>(scope->Find(info->Name()))) return item->Find(name);
+    if (const auto* item = dynamic_cast<const TscClassVariable*>(scope->Find(info->Name()))) return item;
   return nullptr;
+}
+
+}  // namespace
+
+TscCustomHelper* FindMemberOf(const TObject* object, const QString& name, const TscScript* scope) {
+  const TscClassVariable* item = ClassItemOf(object, scope);
+  return item ? item->Find(name) : nullptr;
+}
+
+TscCustomHelper* DefaultPropertyOf(const TObject* object, const TscScript* scope) {
+  const TscClassVariable* item = ClassItemOf(object, scope);
+  return item ? item->DefaultProperty() : nullptr;
 }
 
 TscTypeCode TypeCodeOfProperty(const TPropInfo& prop, QString& typeName) {

@@ -166,3 +166,5 @@ const TPropInfo* FindProperty(const TObject* object, const QString& name);
 // The member a late-bound chain reaches on a live object: of the class item
 // of the object's class or its nearest registered ancestor; nullptr for none.
 TscCustomHelper* FindMemberOf(const TObject* object, const QString& name, const TscScript* scope);
+// The default property a bare "[" on a live object reaches, found the same way.
+TscCustomHelper* DefaultPropertyOf(const TObject* object, const TscScript* scope);

@@ -11,72 +11,115 @@
 #include "script/expression.h"
 #include "script/object_handles.h"
 #include "script/scope.h"
+#include "script/stack_guard.h"
 #include "script/type_rules.h"
 
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QtCore/QVarLengthArray>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
-// One index of a path: the number written, and the low bound it counts
-// from (a declared array's; 0 otherwise). Strings count characters from 1.
-struct IndexStep {
-  int written;
-  int low;
-};
-using IndexPath = QVarLengthArray<IndexStep, 3>;
+// The indexes of a designator, left to right across its brackets. Array
+// elements count from the array's low bound, characters of a string from 1;
+// on an object the indexes are the arguments of its class's default property.
+using IndexValues = QVarLengthArray<Variant, 3>;
 
 int CharIndex(const QString& text, int at) {
   if (at < 1 || at > text.size()) throw ERangeError(QStringLiteral("String index out of range (%1)").arg(at));
   return at - 1;
 }
 
-Variant ElementAt(Variant base, const IndexPath& path) {
-  for (const IndexStep& step : path) {
-    if (VarIsStr(base)) {
-      const QString text = base.AsString();
-      base = QString(text[CharIndex(text, step.written)]);
+// The position in the array of the element written as index; an index that
+// leaves the Integer range is out of the array, whatever its low bound.
+int ArrayPosition(const Variant& array, const Variant& index) {
+  const std::int64_t at = std::int64_t{index.AsInteger()} - array.ArrayLowBound();
+  return static_cast<int>(std::clamp<std::int64_t>(at, -1, std::numeric_limits<int>::max()));
+}
+
+// A Variant holding an Integer indexed with "[" holds an object's handle.
+bool HoldsObject(const Variant& value) { return value.Type() == varInteger; }
+
+TscCustomHelper& DefaultPropertyFor(const Variant& handle, const TscScript* scope) {
+  const TObject* object = ScriptObjectOf(handle);
+  TscCustomHelper* property = DefaultPropertyOf(object, scope);
+  if (!property) throw Exception(QString(scmsg::NoDefaultProperty).replace(QStringLiteral("%s"), object->ClassName()));
+  property->Scope = scope;
+  property->NeedResult = true;
+  return *property;
+}
+
+// The indexes from level on that the default property takes as arguments.
+std::vector<Variant> PropertyArguments(const TscCustomHelper& property, const IndexValues& path, int level) {
+  const int count = std::clamp(property.Count(), 1, static_cast<int>(path.size()) - level);
+  return std::vector<Variant>(path.begin() + level, path.begin() + level + count);
+}
+
+// The element the indexes reach from level on. The container is read in
+// place: an element costs the same in an array of any size.
+Variant ElementAt(const Variant& container, const IndexValues& path, int level, const TscScript* scope) {
+  const Variant* at = &container;
+  Variant held;  // a character or a property's value met on the way
+  while (level < path.size()) {
+    if (VarIsStr(*at)) {
+      const QString text = at->AsString();
+      held = QString(text[CharIndex(text, path[level++].AsInteger())]);
+      at = &held;
+    } else if (HoldsObject(*at)) {
+      TscCustomHelper& property = DefaultPropertyFor(*at, scope);
+      std::vector<Variant> args = PropertyArguments(property, path, level);
+      level += static_cast<int>(args.size());
+      held = property.Read(*at, args);
+      at = &held;
     } else {
-      base = Variant(base[step.written - step.low]);
+      at = &(*at)[ArrayPosition(*at, path[level++])];  // raises for a value that is no array
     }
   }
-  return base;
+  return *at;
 }
 
-// The container with the element at path[level...] replaced by value.
-Variant WithElement(const Variant& container, const IndexPath& path, int level, const Variant& value) {
-  if (level == path.size()) return value;
-  const IndexStep& step = path[level];
-  if (VarIsStr(container)) {
-    QString text = container.AsString();
-    const int at = CharIndex(text, step.written);
-    text.replace(at, 1, VarToStr(WithElement(QString(text[at]), path, level + 1, value)).left(1));
-    return text;
+// Stores value into the element the indexes reach from level on; an array
+// is copied only when another value shares it. False when the value went
+// into an object's default property, which leaves the slot as it was.
+bool StoreElement(Variant& slot, const IndexValues& path, int level, const Variant& value, const TscScript* scope) {
+  if (level == path.size()) {
+    slot = value;
+    return true;
   }
-  Variant changed = container;
-  const int at = step.written - step.low;
-  changed[at] = WithElement(container[at], path, level + 1, value);
-  return changed;
-}
-
-IndexPath PathOf(const std::vector<Variant>& indices) {
-  IndexPath path;
-  for (const Variant& index : indices) path.append({index.AsInteger(), 0});
-  return path;
-}
-
-// The indexes written right after the item, counted from a declared
-// array's low bounds.
-IndexPath OwnPath(const std::vector<std::unique_ptr<TscExpression>>& indexes, const TscCustomVariable* item) {
-  const auto* array = dynamic_cast<const TscArrayVariable*>(item);
-  IndexPath path;
-  for (std::size_t i = 0; i < indexes.size(); ++i) {
-    const int low = array && i < array->Bounds().size() ? array->Bounds()[i].first : 0;
-    path.append({indexes[i]->GetValue().AsInteger(), low});
+  if (VarIsStr(slot)) {
+    QString text = slot.AsString();
+    const int at = CharIndex(text, path[level].AsInteger());
+    Variant character = QString(text[at]);
+    StoreElement(character, path, level + 1, value, scope);
+    text.replace(at, 1, VarToStr(character).left(1));
+    slot = text;
+    return true;
   }
-  return path;
+  if (HoldsObject(slot)) {
+    TscCustomHelper& property = DefaultPropertyFor(slot, scope);
+    std::vector<Variant> args = PropertyArguments(property, path, level);
+    const int rest = level + static_cast<int>(args.size());
+    if (rest == path.size()) {
+      property.Write(slot, args, value);
+    } else {
+      std::vector<Variant> readArgs = args;
+      Variant element = property.Read(slot, readArgs);
+      if (StoreElement(element, path, rest, value, scope)) property.Write(slot, args, element);
+    }
+    return false;
+  }
+  StoreElement(slot[ArrayPosition(slot, path[level])], path, level + 1, value, scope);
+  return true;
+}
+
+IndexValues ValuesOf(const std::vector<std::unique_ptr<TscExpression>>& indexes) {
+  IndexValues values;
+  for (const auto& index : indexes) values.append(index->GetValue());
+  return values;
 }
 
 }  // namespace
@@ -86,6 +129,7 @@ TscDesignator::TscDesignator(TscCustomVariable* item, const TscScript* scope)
       item_(item),
       proc_(dynamic_cast<TscProcVariable*>(item)),
       routine_(proc_ || dynamic_cast<TscMethodHelper*>(item)),
+      holdsValue_(ValueIsField(item)),
       scope_(scope) {
   ReadOnly = item->ReadOnly && !routine_;
 }
@@ -129,7 +173,7 @@ std::vector<Variant> TscDesignator::ArgumentsOf(const Member& member, const TscC
 }
 
 Variant TscDesignator::ApplyMember(const Member& member, const Variant& base, bool needResult) const {
-  if (member.index) return ElementAt(base, PathOf(ArgumentsOf(member, nullptr)));
+  if (member.index) return ElementAt(base, ValuesOf(member.arguments), 0, scope_);
   TscCustomHelper* helper = HelperFor(member, base, needResult);
   std::vector<Variant> args = ArgumentsOf(member, helper);
   if (helper) {
@@ -144,7 +188,11 @@ Variant TscDesignator::ApplyMember(const Member& member, const Variant& base, bo
   throw Exception(QStringLiteral("%1 has no member '%2'").arg(object->ClassName(), member.name));
 }
 
-void TscDesignator::AddArgument(std::unique_ptr<TscExpression> argument) { arguments_.push_back(std::move(argument)); }
+void TscDesignator::AddArgument(std::unique_ptr<TscExpression> argument) {
+  const int at = ArgumentCount();
+  if (at < item_->Count() && static_cast<const TscParamItem*>(item_->Params(at))->ByRef) hasVarArguments_ = true;
+  arguments_.push_back(std::move(argument));
+}
 
 void TscDesignator::AddIndex(std::unique_ptr<TscExpression> index) {
   indexes_.push_back(std::move(index));
@@ -164,7 +212,7 @@ void TscDesignator::AddIndex(std::unique_ptr<TscExpression> index) {
 
 Variant TscDesignator::Call() {
   int& depth = TscScript::CallDepth();
-  if (depth >= TscScript::MaxCallDepth) throw Exception(QStringLiteral("Too many nested calls"));
+  if (!StackHasRoom()) throw Exception(QStringLiteral("Too many nested calls"));
   // Every argument is computed before any is stored: an argument may read
   // the parameters of the activation that makes the call.
   QVarLengthArray<Variant, 8> values;
@@ -182,7 +230,8 @@ Variant TscDesignator::Call() {
   try {
     for (int i = 0; i < item_->Count(); ++i) item_->Params(i)->SetValue(values[i]);
     result = item_->GetValue();
-    for (int i = 0; i < ArgumentCount(); ++i) values[i] = item_->Params(i)->Value;  // what var parameters hold now
+    if (hasVarArguments_)
+      for (int i = 0; i < ArgumentCount(); ++i) values[i] = item_->Params(i)->Value;  // what var parameters hold now
   } catch (...) {
     --depth;
     if (reentered) proc->RestoreLocals(saved);
@@ -190,15 +239,20 @@ Variant TscDesignator::Call() {
   }
   --depth;
   if (reentered) proc->RestoreLocals(saved);
-  for (int i = 0; i < ArgumentCount(); ++i)
+  for (int i = 0; hasVarArguments_ && i < ArgumentCount(); ++i)
     if (static_cast<const TscParamItem*>(item_->Params(i))->ByRef) arguments_[static_cast<std::size_t>(i)]->SetValue(values[i]);
   return result;
 }
 
-Variant TscDesignator::ValueThrough(std::size_t memberCount) {
+Variant TscDesignator::OwnValue() {
+  if (holdsValue_ && !indexes_.empty()) return ElementAt(item_->Value, ValuesOf(indexes_), 0, scope_);
   // A class item with an argument is a typecast: the argument's value.
-  Variant value = routine_ ? Call() : arguments_.empty() ? item_->GetValue() : arguments_[0]->GetValue();
-  if (!indexes_.empty()) value = ElementAt(value, OwnPath(indexes_, item_));
+  const Variant value = routine_ ? Call() : arguments_.empty() ? item_->GetValue() : arguments_[0]->GetValue();
+  return indexes_.empty() ? value : ElementAt(value, ValuesOf(indexes_), 0, scope_);
+}
+
+Variant TscDesignator::ValueThrough(std::size_t memberCount) {
+  Variant value = OwnValue();
   for (std::size_t i = 0; i < memberCount; ++i)
     value = ApplyMember(members_[i], value, NeedResult || i + 1 < members_.size());
   return value;
@@ -215,13 +269,20 @@ void TscDesignator::SetValue(const Variant& value) {
 // (so S[2] := 'x' on a string property writes the property back).
 void TscDesignator::StoreThrough(std::size_t linkCount, const Variant& value) {
   if (linkCount == 0) {
-    item_->SetValue(indexes_.empty() ? value : WithElement(item_->GetValue(), OwnPath(indexes_, item_), 0, value));
+    if (indexes_.empty()) {
+      item_->SetValue(value);
+    } else if (holdsValue_) {
+      StoreElement(item_->Value, ValuesOf(indexes_), 0, value, scope_);
+    } else {
+      Variant whole = item_->GetValue();
+      if (StoreElement(whole, ValuesOf(indexes_), 0, value, scope_)) item_->SetValue(whole);
+    }
     return;
   }
   const Member& link = members_[linkCount - 1];
-  const Variant base = ValueThrough(linkCount - 1);
+  Variant base = ValueThrough(linkCount - 1);
   if (link.index) {
-    StoreThrough(linkCount - 1, WithElement(base, PathOf(ArgumentsOf(link, nullptr)), 0, value));
+    if (StoreElement(base, ValuesOf(link.arguments), 0, value, scope_)) StoreThrough(linkCount - 1, base);
     return;
   }
   if (TscCustomHelper* helper = HelperFor(link, base, false)) {

@@ -60,6 +60,9 @@ private:
   };
 
   Variant Call();
+  // The item's value, called, typecast or indexed as written: the links
+  // before the first member.
+  Variant OwnValue();
   Variant ValueThrough(std::size_t memberCount);
   Variant ApplyMember(const Member& member, const Variant& base, bool needResult) const;
   // The member's helper, found on the object for a late-bound one; nullptr
@@ -71,6 +74,8 @@ private:
   TscCustomVariable* item_;  // not owned
   TscProcVariable* proc_;    // item_ when it is a script routine
   bool routine_;
+  bool holdsValue_;
+  bool hasVarArguments_ = false;  // a call writes some argument back  // the item's value is its Value field: elements are read and written in place
   std::vector<std::unique_ptr<TscExpression>> arguments_;
   std::vector<std::unique_ptr<TscExpression>> indexes_;
   std::vector<Member> members_;

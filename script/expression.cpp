@@ -42,6 +42,7 @@ enum OperatorCode {
   opIn = 22,
   opIs = 23,
   opStrCat = 24,  // priority and checks of "+"
+  opSar = 25,     // the C-like ">>": an arithmetic shift
 };
 
 int OperatorCodeOf(const QString& text) {
@@ -52,6 +53,7 @@ int OperatorCodeOf(const QString& text) {
       {QStringLiteral("OR"), opOr},      {QStringLiteral("XOR"), opXor},       {QStringLiteral("*"), opMul},
       {QStringLiteral("/"), opDivFloat}, {QStringLiteral("DIV"), opDivInt},    {QStringLiteral("MOD"), opMod},
       {QStringLiteral("AND"), opAnd},    {QStringLiteral("SHL"), opShl},       {QStringLiteral("SHR"), opShr},
+      {QStringLiteral("SAR"), opSar},
       {QStringLiteral("("), opLeftBracket}, {QStringLiteral(")"), opRightBracket}, {QStringLiteral("NOT"), opNot},
       {QStringLiteral("UNMINUS"), opUnMinus}, {QStringLiteral("IN"), opIn},    {QStringLiteral("IS"), opIs},
   };
@@ -98,11 +100,11 @@ Variant Compare(int code, const Variant& a, const Variant& b) {
   }
 }
 
-bool HasIntegerPath(int code) {
-  return IsComparison(code) || code == opPlus || code == opMinus || code == opMul || code == opDivInt || code == opMod;
+bool IsIntegerArithmetic(int code) {
+  return code == opPlus || code == opMinus || code == opMul || code == opDivInt || code == opMod;
 }
 
-Variant IntegerOperation(int code, std::int32_t a, std::int32_t b) {
+bool IntegerComparison(int code, std::int32_t a, std::int32_t b) {
   switch (code) {
     case opGreater:
       return a > b;
@@ -114,29 +116,37 @@ Variant IntegerOperation(int code, std::int32_t a, std::int32_t b) {
       return a >= b;
     case opNotEqual:
       return a != b;
-    case opEqual:
+    default:
       return a == b;
+  }
+}
+
+std::int32_t IntegerArithmetic(int code, std::int32_t a, std::int32_t b) {
+  switch (code) {
     case opPlus:
       return WrapToInt32(std::int64_t{a} + b);
     case opMinus:
       return WrapToInt32(std::int64_t{a} - b);
     case opMul:
       return WrapToInt32(std::int64_t{a} * b);
-    case opDivInt:
-    case opMod:
+    default:
       if (b == 0) throw EDivByZero(QStringLiteral("Division by zero"));
       return code == opDivInt ? WrapToInt32(std::int64_t{a} / b) : WrapToInt32(std::int64_t{a} % b);
-    default:
-      return Variant();
   }
 }
 
+// shr shifts the bit pattern of the operand's width (32 bits, or 64 for an
+// Int64) logically; sar keeps the sign.
 Variant Shift(int code, const Variant& a, const Variant& b) {
-  const auto value = static_cast<std::uint64_t>(a.AsInt64());
   const int count = b.AsInteger() & 63;
-  const std::uint64_t shifted = code == opShl ? value << count : value >> count;
-  if (a.Type() == varInt64) return static_cast<std::int64_t>(shifted);
-  return WrapToInt32(static_cast<std::int64_t>(shifted));
+  const bool wide = a.Type() == varInt64;
+  const std::int64_t value = wide ? a.AsInt64() : a.AsInteger();
+  std::int64_t shifted = 0;
+  if (code == opShl) shifted = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) << count);
+  else if (code == opSar) shifted = value >> count;
+  else if (wide) shifted = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) >> count);
+  else shifted = static_cast<std::int64_t>(std::uint64_t{static_cast<std::uint32_t>(value)} >> count);
+  return wide ? Variant(shifted) : Variant(WrapToInt32(shifted));
 }
 
 // Which operators a left operand of a type takes.
@@ -204,7 +214,8 @@ TscOperandNode::TscOperandNode(const Variant& value) {
 
 TscDesignatorNode::TscDesignatorNode(std::unique_ptr<TscDesignator> designator)
     : designator_(std::move(designator)),
-      item_(designator_->IsVariable() ? designator_->Item() : designator_.get()) {
+      item_(designator_->IsVariable() ? designator_->Item() : designator_.get()),
+      valueIsField_(ValueIsField(item_)) {
   TypeCode = designator_->TypeCode;
   TypeName = designator_->TypeName;
 }
@@ -212,6 +223,10 @@ TscDesignatorNode::TscDesignatorNode(std::unique_ptr<TscDesignator> designator)
 TscDesignatorNode::~TscDesignatorNode() = default;
 
 Variant TscDesignatorNode::GetValue() { return item_->GetValue(); }
+
+std::int32_t TscDesignatorNode::IntegerValue() {
+  return valueIsField_ ? item_->Value.AsInteger() : item_->GetValue().AsInteger();
+}
 
 TscSetExpression::TscSetExpression() : TscCustomVariable(QString(), tcVariant, QString()) {}
 
@@ -273,6 +288,7 @@ int TscOperatorNode::Priority() const {
     case opAnd:
     case opShl:
     case opShr:
+    case opSar:
       return 2;
     default:
       return 4;  // comparisons, in, is
@@ -307,9 +323,13 @@ Variant TscOperatorNode::GetValue() {
     default:
       break;
   }
+  if (IntegerOperands && IsIntegerArithmetic(code_)) return IntegerValue();
+  if (IntegerOperands && IsComparison(code_)) {
+    const std::int32_t left = Left->IntegerValue();
+    return IntegerComparison(code_, left, Right->IntegerValue());
+  }
   const Variant left = Left->GetValue();
   const Variant right = Right->GetValue();
-  if (IntegerOperands && HasIntegerPath(code_)) return IntegerOperation(code_, left.AsInteger(), right.AsInteger());
   switch (code_) {
     case opPlus:
       return left + right;
@@ -329,6 +349,7 @@ Variant TscOperatorNode::GetValue() {
       return VarXor(left, right);
     case opShl:
     case opShr:
+    case opSar:
       return Shift(code_, left, right);
     case opIs: {
       const auto* node = AsDesignatorNode(Right);
@@ -340,6 +361,12 @@ Variant TscOperatorNode::GetValue() {
     default:
       return Compare(code_, left, right);
   }
+}
+
+std::int32_t TscOperatorNode::IntegerValue() {
+  if (!IntegerOperands || !IsIntegerArithmetic(code_)) return GetValue().AsInteger();
+  const std::int32_t left = Left->IntegerValue();
+  return IntegerArithmetic(code_, left, Right->IntegerValue());
 }
 
 TscExpression::TscExpression(TscScript* scope)

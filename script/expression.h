@@ -27,6 +27,9 @@ public:
   TscExpressionNode();
   ~TscExpressionNode() override;  // frees both children
   virtual int Priority() const { return 0; }
+  // The value as a 32-bit integer. Integer operators of integer operands
+  // ask their operands this way, so such a subtree computes without variants.
+  virtual std::int32_t IntegerValue() { return GetValue().AsInteger(); }
 
   TscExpressionNode* Left = nullptr;
   TscExpressionNode* Right = nullptr;
@@ -36,6 +39,7 @@ public:
 class TscOperandNode : public TscExpressionNode {
 public:
   explicit TscOperandNode(const Variant& value);
+  std::int32_t IntegerValue() override { return Value.AsInteger(); }
 };
 
 class TscDesignatorNode : public TscExpressionNode {
@@ -43,6 +47,7 @@ public:
   explicit TscDesignatorNode(std::unique_ptr<TscDesignator> designator);
   ~TscDesignatorNode() override;
   Variant GetValue() override;
+  std::int32_t IntegerValue() override;
   TscDesignator& Designator() const { return *designator_; }
   // The designator, or for a plain variable the variable itself.
   TscCustomVariable* ReadItem() const { return item_; }
@@ -50,6 +55,7 @@ public:
 private:
   std::unique_ptr<TscDesignator> designator_;
   TscCustomVariable* item_;
+  bool valueIsField_;  // item_ holds its value in its Value field
 };
 
 // A set constructor: element expressions in order; a null entry between two
@@ -82,6 +88,7 @@ public:
   explicit TscOperatorNode(int code);
   int Priority() const override;
   Variant GetValue() override;
+  std::int32_t IntegerValue() override;
   int Code() const { return code_; }
   bool IntegerOperands = false;
   bool BooleanOperands = false;

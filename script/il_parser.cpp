@@ -8,6 +8,7 @@
 //    may leave what their matched children wrote (the grammars allow for it).
 // 3. Only the first recorded error survives, unless a loop drops it.
 #include "script/il_parser.h"
+#include "script/stack_guard.h"
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
@@ -102,7 +103,7 @@ bool TscILParser::BuildILProgram(const QString& source) {
 }
 
 bool TscILParser::Walk(const TscGrammarElement& e, int depth) {
-  if (depth > MaxNesting) throw NestingTooDeep();
+  if (depth > MaxNesting || !StackHasRoom()) throw NestingTooDeep();
   const int p0 = tokenizer_.Position();
   const auto c0 = static_cast<int>(output_.size());
   bool matched = true;

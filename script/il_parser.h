@@ -20,7 +20,8 @@ public:
   TscILParser(const TscILParser&) = delete;
   TscILParser& operator=(const TscILParser&) = delete;
 
-  // Deeper grammar nesting than this is a syntax error, never a stack overflow.
+  // Grammar nesting deeper than this, or than the stack has room for
+  // (stack_guard.h), is a syntax error, never a stack overflow.
   static constexpr int MaxNesting = 3000;
 
   // Raises Exception "Language '<name>' not found".

@@ -6,6 +6,8 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <algorithm>
+
 TscCustomVariable::TscCustomVariable(const QString& name, TscTypeCode typeCode, const QString& typeName)
     : Name(name), TypeCode(typeCode), TypeName(typeName) {}
 
@@ -33,6 +35,10 @@ int TscCustomVariable::RequiredCount() const {
   return count;
 }
 
+bool ValueIsField(const TscCustomVariable* item) {
+  return dynamic_cast<const TscVariable*>(item) || dynamic_cast<const TscParamItem*>(item);
+}
+
 void TscStringVariable::SetValue(const Variant& value) {
   if (!ReadOnly) Value = VarToStr(value);
 }
@@ -42,9 +48,10 @@ namespace {
 Variant EmptyArray(const std::vector<std::pair<int, int>>& bounds, std::size_t dimension, const Variant& element) {
   if (dimension == bounds.size()) return element;
   const auto [low, high] = bounds[dimension];
-  std::vector<Variant> elements(static_cast<std::size_t>(std::max(0, high - low + 1)),
-                                EmptyArray(bounds, dimension + 1, element));
-  return VarArrayOf(std::move(elements));
+  // The builder has checked the count against kMaxScriptElements.
+  const std::int64_t count = std::max<std::int64_t>(0, std::int64_t{high} - low + 1);
+  std::vector<Variant> elements(static_cast<std::size_t>(count), EmptyArray(bounds, dimension + 1, element));
+  return VarArrayOf(std::move(elements), low);
 }
 
 }  // namespace

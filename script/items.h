@@ -28,6 +28,11 @@ enum TscTypeCode : std::uint8_t {
   tcConstructor = 9,
 };
 
+// The most elements (or characters) a script may ask the memory for at once:
+// counts come from scripts and are checked against it before anything is
+// allocated.
+inline constexpr std::int64_t kMaxScriptElements = 1 << 24;
+
 // What a declared variable of the type holds before its first assignment.
 Variant InitialValueOf(TscTypeCode code);
 
@@ -61,6 +66,10 @@ public:
 private:
   std::vector<std::unique_ptr<TscCustomVariable>> params_;
 };
+
+// True for items whose value is their Value field (variables, parameters):
+// reading and writing it in place is the same as GetValue and SetValue.
+bool ValueIsField(const TscCustomVariable* item);
 
 // Script variables, constants, enumeration members, hidden variables.
 class TscVariable : public TscCustomVariable {

@@ -7,6 +7,7 @@
 #include "script/expression.h"
 #include "script/items.h"
 #include "script/scope.h"
+#include "script/stack_guard.h"
 #include "script/statements.h"
 #include "script/type_rules.h"
 #include "script/xml_document.h"
@@ -82,7 +83,6 @@ private:
 
   // array = "dim" {"dim"}; dim = count-expr | low-expr high-expr
   std::vector<std::pair<int, int>> ArrayBounds(TscXMLItem& array, TscScript& scope) {
-    constexpr qint64 kMaxElements = 1 << 24;  // what a script may ask the memory for
     std::vector<std::pair<int, int>> bounds;
     qint64 elements = 1;
     for (int i = 0; i < array.Count(); ++i) {
@@ -91,7 +91,7 @@ private:
       else if (dim.Count() >= 2)
         bounds.emplace_back(ConstantValue(*dim.Items(0), scope).AsInteger(), ConstantValue(*dim.Items(1), scope).AsInteger());
       if (!bounds.empty()) elements *= std::max<qint64>(0, qint64{bounds.back().second} - bounds.back().first + 1);
-      if (elements > kMaxElements) Fail(QStringLiteral("Array too large"), Pos(dim));
+      if (elements > kMaxScriptElements) Fail(QStringLiteral("Array too large"), Pos(dim));
     }
     return bounds;
   }
@@ -196,8 +196,12 @@ private:
   }
 
   void BuildRoutineBody(TscXMLItem& routine, TscScript& scope) {
+    // A routine's body stands in no loop, wherever it is declared.
+    const Enclosing outside = enclosing_;
+    enclosing_ = {};
     auto* proc = dynamic_cast<TscProcVariable*>(scope.FindLocal(TextOf(*NameOf(routine))));
     if (proc) BuildBlock(routine, *proc->LocalScope(), proc->LocalScope()->MainStatement());
+    enclosing_ = outside;
   }
 
   // parameters = {[varparams] var}
@@ -227,6 +231,7 @@ private:
   // Declarations among statements add to the scope (a variable's initialiser
   // joins the list); statements join the list and record their line.
   void BuildStatement(TscXMLItem& e, TscScript& scope, TscStatement& into) {
+    CheckNesting(e);
     if (Is(e, "compoundstmt")) {
       BuildStatements(e, scope, into);
     } else if (Is(e, "var")) {
@@ -285,6 +290,23 @@ private:
       return statement;
     }
     if (Is(e, "casestmt")) return BuildCase(e, scope);
+    if (IsLoop(e)) {
+      const Enclosed inLoop(&enclosing_.loops);
+      return BuildLoop(e, scope);
+    }
+    if (Is(e, "trystmt")) return BuildTry(e, scope);
+    if (Is(e, "break") || Is(e, "continue")) return BuildLoopExit(e, scope);
+    if (Is(e, "exit")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Exit);
+    if (Is(e, "return")) return BuildReturn(e, scope);
+    return BuildWith(e, scope);
+  }
+
+  static bool IsLoop(const TscXMLItem& e) {
+    return Is(e, "whilestmt") || Is(e, "repeatstmt") || Is(e, "forstmt") || Is(e, "vbforstmt") || Is(e, "cppforstmt");
+  }
+
+  std::unique_ptr<TscStatement> BuildLoop(TscXMLItem& e, TscScript& scope) {
+    const QString pos = Pos(e);
     if (Is(e, "whilestmt")) {
       auto statement = std::make_unique<TscWhileStmt>(&scope, pos, BuildCondition(e, scope));
       BuildOthers(e, scope, *statement);
@@ -297,13 +319,16 @@ private:
     }
     if (Is(e, "forstmt")) return BuildFor(e, scope);
     if (Is(e, "vbforstmt")) return BuildVbFor(e, scope);
-    if (Is(e, "cppforstmt")) return BuildCppFor(e, scope);
-    if (Is(e, "trystmt")) return BuildTry(e, scope);
-    if (Is(e, "break")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Break);
-    if (Is(e, "continue")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Continue);
-    if (Is(e, "exit")) return std::make_unique<TscFlagStmt>(&scope, pos, TscFlagStmt::Flag::Exit);
-    if (Is(e, "return")) return BuildReturn(e, scope);
-    return BuildWith(e, scope);
+    return BuildCppFor(e, scope);
+  }
+
+  // break and continue stand in a loop; break also in a C-like switch,
+  // which it ends. Outside them the flag would end statements no loop
+  // clears it for.
+  std::unique_ptr<TscStatement> BuildLoopExit(TscXMLItem& e, TscScript& scope) {
+    const bool isBreak = Is(e, "break");
+    if (enclosing_.loops == 0 && !(isBreak && enclosing_.switches > 0)) Fail(scmsg::OutsideLoop, Pos(e));
+    return std::make_unique<TscFlagStmt>(&scope, Pos(e), isBreak ? TscFlagStmt::Flag::Break : TscFlagStmt::Flag::Continue);
   }
 
   // return = [expr]: Result := expr, then exit.
@@ -410,12 +435,15 @@ private:
            pos);
   }
 
-  // casestmt = expr {caseselector} [statement]
+  // casestmt = [switch] expr {caseselector} [statement]; "switch" marks the
+  // C-like form, which a break ends.
   std::unique_ptr<TscStatement> BuildCase(TscXMLItem& e, TscScript& scope) {
-    auto statement = std::make_unique<TscCaseStmt>(&scope, Pos(e), BuildCondition(e, scope));
+    const bool cLike = e.Find(QStringLiteral("switch")) >= 0;
+    const Enclosed inSwitch(cLike ? &enclosing_.switches : nullptr);
+    auto statement = std::make_unique<TscCaseStmt>(&scope, Pos(e), BuildCondition(e, scope), cLike);
     for (int i = 0; i < e.Count(); ++i) {
       TscXMLItem& child = *e.Items(i);
-      if (Is(child, "expr")) continue;
+      if (Is(child, "expr") || Is(child, "switch")) continue;
       if (Is(child, "caseselector")) {
         auto selector = std::make_unique<TscCaseSelector>(&scope, BuildSet(*child.FindItem(QStringLiteral("set")), scope));
         for (int s = 0; s < child.Count(); ++s)
@@ -491,6 +519,11 @@ private:
       else BuildStatement(child, scope, *statement);
     }
     return statement;
+  }
+
+  // Statements and expressions are built recursively, one step per level.
+  static void CheckNesting(const TscXMLItem& e) {
+    if (!StackHasRoom()) Fail(QStringLiteral("Nesting too deep"), Pos(e));
   }
 
   // A name no scope knows: an error, or a new Variant variable where the
@@ -667,6 +700,7 @@ private:
   }
 
   void AddToExpression(TscXMLItem& expr, TscExpression& expression, TscScript& scope) {
+    CheckNesting(expr);
     for (int i = 0; i < expr.Count(); ++i) {
       TscXMLItem& e = *expr.Items(i);
       expression.SourcePos = Pos(e);
@@ -689,8 +723,29 @@ private:
     }
   }
 
+  // Counts the statements being built stand in, while they are built.
+  struct Enclosing {
+    int loops = 0;
+    int switches = 0;
+  };
+  class Enclosed {
+  public:
+    explicit Enclosed(int* depth) : depth_(depth) {
+      if (depth_) ++*depth_;
+    }
+    ~Enclosed() {
+      if (depth_) --*depth_;
+    }
+    Enclosed(const Enclosed&) = delete;
+    Enclosed& operator=(const Enclosed&) = delete;
+
+  private:
+    int* depth_;  // nullptr: the statement counts for nothing
+  };
+
   TscScript& root_;
   bool declarationsRequired_;
+  Enclosing enclosing_;
   QHash<QString, QString> aliases_;
   std::vector<TscCustomVariable*> withList_;  // hidden variables, innermost last
   QString unit_;  // of the elements being built; "" for the main program

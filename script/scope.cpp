@@ -10,6 +10,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QElapsedTimer>
 #include <algorithm>
 
 TscScript::TscScript(TComponent* owner) : TComponent(owner), main_(std::make_unique<TscStatement>(this)) {}
@@ -204,21 +205,69 @@ void TscScript::AddCodeLine(const QString& unitName, const QString& position) {
   if (!entry->mid(prefix.size()).split(u',').contains(line)) *entry += line + u',';
 }
 
+namespace {
+
+// The outermost run and the stop state every scope shares: scripts run on
+// one thread, one nested chain of runs at a time.
+struct RunControl {
+  int nesting = 0;
+  bool stopRequested = false;
+  int budgetMilliseconds = 0;
+  QElapsedTimer clock;  // started by the outermost run
+};
+
+RunControl& Control() {
+  static RunControl control;
+  return control;
+}
+
+// Reading the clock costs more than a statement; a budget is checked
+// every so many statements.
+constexpr int kStatementsBetweenStopChecks = 1024;
+
+}  // namespace
+
+void TscScript::RequestStop() {
+  Control().stopRequested = true;
+  stepsToStopCheck_ = 0;
+}
+
+void TscScript::SetRunBudget(int milliseconds) { Control().budgetMilliseconds = std::max(milliseconds, 0); }
+
+void TscScript::RaiseStopped(const QString& message) { throw EScriptStopped(message); }
+
+void TscScript::CheckStop() {
+  const RunControl& control = Control();
+  stepsToStopCheck_ = kStatementsBetweenStopChecks;
+  if (control.stopRequested) RaiseStopped(QStringLiteral("Script stopped"));
+  if (control.budgetMilliseconds > 0 && control.clock.hasExpired(control.budgetMilliseconds))
+    RaiseStopped(QStringLiteral("Script ran out of time"));
+}
+
 void TscScript::RunMain() {
   lineHook_ = nullptr;
   for (TscScript* scope = this; scope && !lineHook_; scope = scope->ParentScope)
     if (scope->OnRunLine) lineHook_ = scope;
-  ExitFlag = false;
+  RunControl& control = Control();
+  if (control.nesting++ == 0) {
+    control.stopRequested = false;
+    control.clock.start();
+    stepsToStopCheck_ = kStatementsBetweenStopChecks;
+  }
+  const auto end = [&] {
+    --control.nesting;
+    ExitFlag = BreakFlag = ContinueFlag = false;
+    running_ = false;
+  };
+  ExitFlag = BreakFlag = ContinueFlag = false;
   running_ = true;
   try {
     main_->Execute();
   } catch (...) {
-    ExitFlag = BreakFlag = ContinueFlag = false;
-    running_ = false;
+    end();
     throw;
   }
-  ExitFlag = false;
-  running_ = false;
+  end();
 }
 
 void TscScript::Execute() { RunMain(); }

@@ -10,13 +10,17 @@
 // 2. An earlier item hides a later one of the same name; names compare
 //    without regard to case.
 // 3. The break, continue and exit flags belong to the scope whose statements
-//    run; a failed run leaves none of them set.
+//    run; a failed run leaves none of them set, nor does a finished one.
+// 4. A run is stopped only between statements: every statement and every
+//    turn of a loop (an empty body too) reports its line, and the report
+//    checks the stop request and the run's budget.
 #pragma once
 
 #include "script/classes.h"
 #include "script/items.h"
 
 #include "platform/rtl/component.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QString>
@@ -33,10 +37,6 @@ class TscScript : public TComponent {
 public:
   explicit TscScript(TComponent* owner = nullptr);
   ~TscScript() override;
-
-  // A chain of script calls deeper than this stops with an error, so a
-  // runaway recursion never exhausts the stack.
-  static constexpr int MaxCallDepth = 400;
 
   QStringList Lines;
   QString SyntaxType = QStringLiteral("PascalScript");
@@ -96,10 +96,24 @@ public:
   bool ExitFlag = false;
   bool Running() const { return running_; }
   // Tells the nearest OnRunLine up the chain; which one is fixed when the
-  // statements start to run, so a statement costs no search.
+  // statements start to run, so a statement costs no search. Then checks
+  // whether the run must stop (invariant 4).
   void RunLine(const QString& unitName, const QString& sourcePos) {
     if (lineHook_) lineHook_->OnRunLine(this, unitName, sourcePos);
+    if (--stepsToStopCheck_ <= 0) CheckStop();
   }
+
+  // Stopping a run. A host asks for a stop from its line hook, from an
+  // event it handles while the script runs, or from another thread; the
+  // running script then raises EScriptStopped ("Script stopped") at its
+  // next statement or loop turn, which no try statement of the script
+  // catches (finally parts run). The request holds until the outermost run
+  // ends: a request made while no script runs is forgotten when the next
+  // one starts. A budget (milliseconds, 0 for none) bounds each outermost
+  // run (Execute, CallFunction, an event handler) the same way, with
+  // "Script ran out of time".
+  static void RequestStop();
+  static void SetRunBudget(int milliseconds);
   bool Stopped() const { return BreakFlag || ContinueFlag || ExitFlag; }
   TscScript* RunningLocalScope = nullptr;
 
@@ -129,6 +143,9 @@ private:
     bool owned;
   };
   bool AddEnumItems(const QString& typeName, const QString& members, bool bits);
+  [[noreturn]] static void RaiseStopped(const QString& message);
+  static void CheckStop();
+  static inline int stepsToStopCheck_ = 1;
   void TruncateItems(int count);
 
   std::vector<Entry> items_;
@@ -139,6 +156,12 @@ private:
   QString errorText_;
   QString errorPosition_;
   QString errorUnit_;
+};
+
+// A run ended by a host's stop request or by its budget.
+class EScriptStopped : public Exception {
+public:
+  using Exception::Exception;
 };
 
 // The process-wide root scope with the built-in types and constants, made

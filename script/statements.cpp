@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <typeinfo>
 
@@ -26,27 +27,47 @@ TscAssignmentStmt::TscAssignmentStmt(TscScript* scope, const QString& pos, std::
   targetItem_ = target_->IsVariable() ? target_->Item() : target_.get();
   TscCustomVariable* single = value_->SingleOperand();
   sourceItem_ = single ? single : value_.get();
-  integerPath_ = (kind_ == Kind::Plus || kind_ == Kind::Minus || kind_ == Kind::Mul) &&
-                 typeid(*targetItem_) == typeid(TscVariable) && targetItem_->TypeCode == tcInteger &&
+  const bool plainVariable = typeid(*targetItem_) == typeid(TscVariable);
+  integerPath_ = kind_ != Kind::Div && plainVariable && targetItem_->TypeCode == tcInteger &&
                  value_->TypeCode == tcInteger;
+  textPath_ = kind_ == Kind::Plus && (plainVariable || typeid(*targetItem_) == typeid(TscStringVariable));
 }
 
 TscAssignmentStmt::~TscAssignmentStmt() = default;
 
 void TscAssignmentStmt::Execute() {
   RunLine();
+  if (integerPath_) {
+    const std::int64_t x = kind_ == Kind::Plain ? 0 : targetItem_->Value.AsInteger();
+    const std::int64_t e = value_->Root()->IntegerValue();
+    switch (kind_) {
+      case Kind::Plain:
+        targetItem_->Value = static_cast<std::int32_t>(e);
+        break;
+      case Kind::Plus:
+        targetItem_->Value = WrapToInt32(x + e);
+        break;
+      case Kind::Minus:
+        targetItem_->Value = WrapToInt32(x - e);
+        break;
+      default:
+        targetItem_->Value = WrapToInt32(x * e);
+        break;
+    }
+    return;
+  }
   if (kind_ == Kind::Plain) {
     targetItem_->SetValue(sourceItem_->GetValue());
     return;
   }
-  if (integerPath_) {
-    const std::int64_t x = targetItem_->Value.AsInteger();
-    const std::int64_t e = sourceItem_->GetValue().AsInteger();
-    targetItem_->Value = WrapToInt32(kind_ == Kind::Plus ? x + e : kind_ == Kind::Minus ? x - e : x * e);
+  Variant x = targetItem_->GetValue();
+  const Variant e = sourceItem_->GetValue();
+  if (textPath_ && VarIsStr(x) && VarIsStr(e)) {
+    targetItem_->Value = Variant();  // x alone holds the text now: the append needs no copy
+    x.AppendText(e.AsString());
+    targetItem_->Value = std::move(x);
     return;
   }
-  const Variant x = targetItem_->GetValue();
-  const Variant e = sourceItem_->GetValue();
   switch (kind_) {
     case Kind::Plus:
       targetItem_->SetValue(x + e);
@@ -92,18 +113,18 @@ void TscIfStmt::Execute() {
 TscCaseSelector::TscCaseSelector(TscScript* scope, std::unique_ptr<TscSetExpression> set)
     : TscStatement(scope), set_(std::move(set)) {}
 
-TscCaseStmt::TscCaseStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> selector)
-    : TscStatement(scope, pos), selector_(std::move(selector)), elseList_(scope) {}
+TscCaseStmt::TscCaseStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> selector,
+                         bool endsBreak)
+    : TscStatement(scope, pos), selector_(std::move(selector)), elseList_(scope), endsBreak_(endsBreak) {}
 
 void TscCaseStmt::Execute() {
   const Variant value = selector_->GetValue();
   RunLine();
-  for (const auto& selector : selectors_)
-    if (selector->Matches(value)) {
-      selector->Execute();
-      return;
-    }
-  elseList_.Execute();
+  const auto chosen = std::find_if(selectors_.begin(), selectors_.end(),
+                                   [&](const auto& selector) { return selector->Matches(value); });
+  if (chosen != selectors_.end()) (*chosen)->Execute();
+  else elseList_.Execute();
+  if (endsBreak_) scope_->BreakFlag = false;
 }
 
 TscRepeatStmt::TscRepeatStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition,
@@ -111,8 +132,8 @@ TscRepeatStmt::TscRepeatStmt(TscScript* scope, const QString& pos, std::unique_p
     : TscStatement(scope, pos), condition_(std::move(condition)), inverse_(inverse) {}
 
 void TscRepeatStmt::Execute() {
-  RunLine();
   for (;;) {
+    RunLine();
     TscStatement::Execute();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
@@ -130,6 +151,7 @@ void TscWhileStmt::Execute() {
     TscStatement::Execute();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
+    RunLine();
   }
   scope_->BreakFlag = false;
 }
@@ -149,6 +171,7 @@ void TscForStmt::Execute() {
     TscStatement::Execute();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
+    RunLine();
   }
   scope_->BreakFlag = false;
 }
@@ -170,6 +193,7 @@ void TscVbForStmt::Execute() {
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
     current = current + step;
+    RunLine();
   }
   scope_->BreakFlag = false;
 }
@@ -185,6 +209,7 @@ void TscCppForStmt::Execute() {
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
     step_.Execute();
+    RunLine();
   }
   scope_->BreakFlag = false;
 }
@@ -201,6 +226,8 @@ bool RanWithoutError(Action&& action) {
   try {
     action();
     return true;
+  } catch (const EScriptStopped&) {
+    throw;  // a stopped run ends, whatever the script does
   } catch (const Exception&) {
   } catch (const std::exception&) {
   }
@@ -219,14 +246,15 @@ void TscTryStmt::Execute() {
     return;
   }
   // The handler runs in full whatever flag the block left set; the flag
-  // takes effect afterwards.
+  // takes effect afterwards. An exit inside the handler ends the handler
+  // only: the exit flag is the one the block left.
   const auto runHandler = [&] {
     const bool flags[] = {scope_->BreakFlag, scope_->ContinueFlag, scope_->ExitFlag};
     scope_->BreakFlag = scope_->ContinueFlag = scope_->ExitFlag = false;
     handler_.Execute();
     scope_->BreakFlag = scope_->BreakFlag || flags[0];
     scope_->ContinueFlag = scope_->ContinueFlag || flags[1];
-    scope_->ExitFlag = scope_->ExitFlag || flags[2];
+    scope_->ExitFlag = flags[2];
   };
   try {
     TscStatement::Execute();

@@ -1,6 +1,8 @@
 // Statements: a compiled program is a tree of them; every statement is also
 // a list of child statements. Control flow uses the scope's break, continue
 // and exit flags, not exceptions: every list stops as soon as one is set.
+// A loop reports its line on entry and again after every turn, so a line
+// hook and a stop request reach a loop whose body runs no statement.
 #pragma once
 
 #include "script/expression.h"
@@ -53,7 +55,8 @@ private:
   TscCustomVariable* targetItem_;
   TscCustomVariable* sourceItem_;
   Kind kind_;
-  bool integerPath_;  // a plain Integer variable updated by an Integer: no variants
+  bool integerPath_;  // a plain Integer variable given or updated by an Integer: no variants
+  bool textPath_;     // text appended to a variable's string grows it in place
 };
 
 // A call whose result is dropped; with the modifier "+" or "-", x++ or x--.
@@ -89,9 +92,10 @@ private:
   std::unique_ptr<TscSetExpression> set_;
 };
 
+// With endsBreak (the C-like switch) a break in a branch ends the statement.
 class TscCaseStmt : public TscStatement {
 public:
-  TscCaseStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> selector);
+  TscCaseStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> selector, bool endsBreak);
   void AddSelector(std::unique_ptr<TscCaseSelector> selector) { selectors_.push_back(std::move(selector)); }
   TscStatement& ElseList() { return elseList_; }
   void Execute() override;
@@ -100,6 +104,7 @@ private:
   std::unique_ptr<TscExpression> selector_;
   std::vector<std::unique_ptr<TscCaseSelector>> selectors_;
   TscStatement elseList_;
+  bool endsBreak_;
 };
 
 // repeat ... until c (stops when c is true); with inverse, do ... while c.

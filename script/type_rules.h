@@ -21,6 +21,7 @@ inline const QString Undeclared = QStringLiteral("Undeclared identifier: ");
 inline const QString ClassTypeRequired = QStringLiteral("Class type required");
 inline const QString IndexRequired = QStringLiteral("Index required");
 inline const QString StringsHaveNoMembers = QStringLiteral("Strings doesn't have properties or methods");
+inline const QString OutsideLoop = QStringLiteral("Break or continue outside a loop");
 inline const QString NoDefaultProperty = QStringLiteral("Class %s does not have a default property");
 inline const QString ArrayTypeRequired = QStringLiteral("Array type required");
 inline const QString VariableRequired = QStringLiteral("Variable required");

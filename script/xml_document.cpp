@@ -2,6 +2,7 @@
 // takes one tag at a time from a 4096-byte buffer over the stream and stops
 // at the limits of TscXMLDocument, so hostile text ends in the one error.
 #include "script/xml_document.h"
+#include "script/stack_guard.h"
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
@@ -49,7 +50,7 @@ public:
   // Reads the element whose tag is next into item; answers false when the
   // tag read was a closing one (or the stream ended).
   bool ReadElement(TscXMLItem& item, int depth) {
-    if (depth > TscXMLDocument::MaxDepth) RaiseInvalidFormat();
+    if (depth > TscXMLDocument::MaxDepth || !StackHasRoom()) RaiseInvalidFormat();
     const QString tag = ReadTag();
     const qsizetype blank = tag.indexOf(u' ');
     item.Name = blank < 0 ? tag : tag.left(blank);

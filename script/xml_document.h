@@ -65,7 +65,8 @@ public:
   TscXMLDocument& operator=(const TscXMLDocument&) = delete;
 
   // Limits on what a reader accepts, so that hostile text cannot exhaust the
-  // stack or memory; beyond them the text is an "Invalid file format".
+  // stack or memory; beyond them, or beyond what the stack has room for
+  // (stack_guard.h), the text is an "Invalid file format".
   static constexpr int MaxDepth = 1000;
   static constexpr int MaxTagLength = 16 * 1024 * 1024;
 

@@ -299,14 +299,14 @@ Variant LogicalOp(const Variant& a, const Variant& b, F op) {
 // --- Storage ---
 
 Variant::Variant(QString value)
-    : type_(varString), string_(std::make_shared<const QString>(std::move(value))) {}
+    : type_(varString), string_(std::make_shared<QString>(std::move(value))) {}
 
 Variant::Variant(const char* utf8) : Variant(QString::fromUtf8(utf8)) {}
 
 Variant::Variant(std::shared_ptr<TAutomationObject> object) : type_(varDispatch), dispatch_(std::move(object)) {}
 
-Variant::Variant(std::vector<Variant> elements)
-    : type_(varArray), array_(std::make_shared<std::vector<Variant>>(std::move(elements))) {}
+Variant::Variant(std::vector<Variant> elements, int lowBound)
+    : type_(varArray), lowBound_(lowBound), array_(std::make_shared<std::vector<Variant>>(std::move(elements))) {}
 
 Variant Variant::Null() noexcept {
   Variant v;
@@ -361,8 +361,11 @@ void Variant::Release() noexcept {
 // Expects *this to be released.
 void Variant::CopyFrom(const Variant& other) {
   switch (other.type_) {
-    case varString: new (&string_) std::shared_ptr<const QString>(other.string_); break;
-    case varArray: new (&array_) std::shared_ptr<std::vector<Variant>>(other.array_); break;
+    case varString: new (&string_) std::shared_ptr<QString>(other.string_); break;
+    case varArray:
+      new (&array_) std::shared_ptr<std::vector<Variant>>(other.array_);
+      lowBound_ = other.lowBound_;
+      break;
     case varDispatch: new (&dispatch_) std::shared_ptr<TAutomationObject>(other.dispatch_); break;
     case varBoolean: bool_ = other.bool_; break;
     case varObject: object_ = other.object_; break;
@@ -376,9 +379,10 @@ void Variant::CopyFrom(const Variant& other) {
 
 void Variant::MoveFrom(Variant& other) noexcept {
   switch (other.type_) {
-    case varString: new (&string_) std::shared_ptr<const QString>(std::move(other.string_)); break;
+    case varString: new (&string_) std::shared_ptr<QString>(std::move(other.string_)); break;
     case varArray:
       new (&array_) std::shared_ptr<std::vector<Variant>>(std::move(other.array_));
+      lowBound_ = other.lowBound_;
       break;
     case varDispatch: new (&dispatch_) std::shared_ptr<TAutomationObject>(std::move(other.dispatch_)); break;
     default: CopyFrom(other);  // scalars cannot throw
@@ -534,6 +538,11 @@ Variant& Variant::operator[](int index) {
   return (*array_)[static_cast<std::size_t>(index)];
 }
 
+void Variant::AppendText(const QString& text) {
+  if (type_ == varString && string_.use_count() == 1) string_->append(text);
+  else *this = Variant(AsString() + text);
+}
+
 Variant& Variant::operator+=(const Variant& other) { return *this = *this + other; }
 Variant& Variant::operator-=(const Variant& other) { return *this = *this - other; }
 Variant& Variant::operator*=(const Variant& other) { return *this = *this * other; }
@@ -586,7 +595,7 @@ Variant VarAsType(const Variant& v, TVarType type) {
     case varBoolean: return v.AsBoolean();
     case varString: return v.AsString();
     case varObject: return v.AsObject();
-    case varArray: return Variant(v.AsArray());
+    case varArray: return Variant(v.AsArray(), v.ArrayLowBound());
     default:
       if (!IsIntegerType(type))
         throw EVariantError(QStringLiteral("Invalid variant type (%1)").arg(type));
@@ -602,16 +611,16 @@ QString VarToStrDef(const Variant& v, const QString& fallback) {
 
 // --- Arrays ---
 
-Variant VarArrayOf(std::vector<Variant> elements) { return Variant(std::move(elements)); }
+Variant VarArrayOf(std::vector<Variant> elements, int lowBound) { return Variant(std::move(elements), lowBound); }
 
 int VarArrayLowBound(const Variant& v, int dim) {
   CheckArrayDimension(v, dim);
-  return 0;
+  return v.ArrayLowBound();
 }
 
 int VarArrayHighBound(const Variant& v, int dim) {
   CheckArrayDimension(v, dim);
-  return static_cast<int>(v.AsArray().size()) - 1;
+  return static_cast<int>(std::int64_t{v.ArrayLowBound()} + static_cast<std::int64_t>(v.AsArray().size()) - 1);
 }
 
 // --- Comparison ---

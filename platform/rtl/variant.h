@@ -37,7 +37,7 @@ inline constexpr TVarType varInt64 = 0x0014;
 inline constexpr TVarType varObject = 0x0049;  // non-owning TObject*
 inline constexpr TVarType varString = 0x0100;
 inline constexpr TVarType varOleStr = varString;  // one string kind answers to both names
-inline constexpr TVarType varArray = 0x2000;      // one-dimensional, zero-based, of Variant
+inline constexpr TVarType varArray = 0x2000;      // one-dimensional, of Variant, with a low bound
 inline constexpr TVarType varTypeMask = 0x0FFF;
 
 // Conversions raise EVariantError "Could not convert variant of type (A) into
@@ -64,7 +64,8 @@ public:
   Variant(TObject* object) noexcept : type_(varObject), object_(object) {}
   Variant(std::shared_ptr<TAutomationObject> object);
   Variant(const void*) = delete;  // any other pointer would silently become a Boolean
-  explicit Variant(std::vector<Variant> elements);
+  // operator[] counts from 0 whatever the low bound; scripts index from it.
+  explicit Variant(std::vector<Variant> elements, int lowBound = 0);
 
   static Variant Null() noexcept;
   static Variant FromDate(TDateTime value) noexcept;
@@ -107,12 +108,17 @@ public:
   QString AsString() const;  // Booleans read "True"/"False"
   TObject* AsObject() const;  // Empty and Null give nullptr
   const std::vector<Variant>& AsArray() const;
+  int ArrayLowBound() const { return type_ == varArray ? lowBound_ : 0; }
   TAutomationObject* AsDispatch() const;  // Empty and Null give nullptr
 
   // Array elements; an index outside the array raises EVariantError. The
   // non-const form copies a shared array first, so copies never see the change.
   const Variant& operator[](int index) const;
   Variant& operator[](int index);
+
+  // Appends to a String value; in place when no other value shares it, so
+  // that a string built piece by piece grows in linear time.
+  void AppendText(const QString& text);
 
   Variant& operator+=(const Variant& other);
   Variant& operator-=(const Variant& other);
@@ -140,12 +146,13 @@ private:
   void MoveFrom(Variant& other) noexcept;
 
   TVarType type_ = varEmpty;
+  std::int32_t lowBound_ = 0;  // of an array; fills the padding before the union
   union {
     std::int64_t int_ = 0;  // integer kinds; currency as its scaled value
     double real_;           // single (held exactly), double, date
     bool bool_;
     TObject* object_;
-    std::shared_ptr<const QString> string_;
+    std::shared_ptr<QString> string_;  // changed in place only by AppendText
     std::shared_ptr<std::vector<Variant>> array_;
     std::shared_ptr<TAutomationObject> dispatch_;
   };
@@ -179,9 +186,9 @@ Variant VarAsType(const Variant& v, TVarType type);
 QString VarToStr(const Variant& v);  // Null gives ""
 QString VarToStrDef(const Variant& v, const QString& fallback);  // for Null and Empty
 
-// --- Arrays (one dimension, low bound 0; dim must be 1) ---
+// --- Arrays (one dimension; dim must be 1) ---
 
-Variant VarArrayOf(std::vector<Variant> elements);
+Variant VarArrayOf(std::vector<Variant> elements, int lowBound = 0);
 int VarArrayLowBound(const Variant& v, int dim);
 int VarArrayHighBound(const Variant& v, int dim);
 

@@ -65,6 +65,7 @@ Variant FreeObject(TObject* self) {
 
 void AddObjectClasses() {
   if (TscClassVariable* object = AddLibraryClass(ClassInfoOf<TObject>())) {
+    AddPlainConstructor<TObject>(object);
     object->AddMethod(QStringLiteral("procedure Free"), [](TObject* self, TscArgs&) { return FreeObject(self); });
     object->AddMethod(QStringLiteral("function ClassName: String"),
                       [](TObject* self, TscArgs&) { return Variant(self->ClassName()); });

@@ -3,6 +3,7 @@
 #include "script/items.h"
 #include "script/object_handles.h"
 #include "script/scope.h"
+#include "script/stack_guard.h"
 
 #include "platform/rtl/exceptions.h"
 
@@ -22,7 +23,7 @@ TscCustomEvent::TscCustomEvent(TObject* instance, TscProcVariable* handler)
 bool TscCustomEvent::CallHandler(const std::vector<Variant>& values) {
   if (handler_->Executing()) return false;
   int& depth = TscScript::CallDepth();
-  if (depth >= TscScript::MaxCallDepth) throw Exception(QStringLiteral("Too many nested calls"));
+  if (!StackHasRoom()) throw Exception(QStringLiteral("Too many nested calls"));
   const int count = std::min(handler_->Count(), static_cast<int>(values.size()));
   for (int i = 0; i < count; ++i) handler_->Params(i)->SetValue(values[static_cast<std::size_t>(i)]);
   ++depth;

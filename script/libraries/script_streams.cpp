@@ -21,7 +21,9 @@ const bool script_streams_registered = [] {
 }  // namespace
 
 std::int64_t TscStream::Read(std::int64_t count, QString& text) {
-  QByteArray bytes(static_cast<qsizetype>(std::max<std::int64_t>(count, 0)), '\0');
+  // No more than the stream holds after its position, whatever count says.
+  const std::int64_t left = std::max<std::int64_t>(stream_->Size() - stream_->Position(), 0);
+  QByteArray bytes(static_cast<qsizetype>(std::clamp<std::int64_t>(count, 0, left)), '\0');
   const std::int64_t read = stream_->Read(bytes.data(), bytes.size());
   bytes.resize(static_cast<qsizetype>(read));
   text = QString::fromUtf8(bytes);

@@ -4,6 +4,7 @@
 #include "script/libraries/system_library.h"
 
 #include "script/libraries/library_registration.h"
+#include "script/items.h"
 #include "script/scope.h"
 
 #include "platform/rtl/date_time.h"
@@ -78,22 +79,24 @@ QString NameCase(const QString& s) {
   return result;
 }
 
-// Bounds taken in pairs (low, high); arrays are zero-based, so a pair
-// gives high - low + 1 elements.
+// Bounds taken in pairs (low, high); the array counts its elements from low.
+// The count is computed wide: bounds near the ends of the Integer range must
+// not wrap into a small or negative size.
 Variant VarArrayCreate(const Variant& bounds) {
   const std::vector<Variant>& pairs = bounds.AsArray();
   if (pairs.size() != 2) throw EVariantError(QStringLiteral("Only one-dimensional variant arrays are supported"));
-  const int count = pairs[1].AsInteger() - pairs[0].AsInteger() + 1;
-  if (count < 0 || count > (1 << 24)) throw EVariantError(QStringLiteral("Invalid variant array bounds"));
-  return VarArrayOf(std::vector<Variant>(static_cast<std::size_t>(count)));
+  const int low = pairs[0].AsInteger();
+  const std::int64_t count = std::int64_t{pairs[1].AsInteger()} - low + 1;
+  if (count < 0 || count > kMaxScriptElements) throw EVariantError(QStringLiteral("Invalid variant array bounds"));
+  return VarArrayOf(std::vector<Variant>(static_cast<std::size_t>(count)), low);
 }
 
 Variant Resized(const Variant& value, int length) {
-  if (length < 0) throw ERangeError(QStringLiteral("Range check error"));
+  if (length < 0 || length >= kMaxScriptElements) throw ERangeError(QStringLiteral("Range check error"));
   if (VarIsArray(value)) {
     std::vector<Variant> elements = value.AsArray();
     elements.resize(static_cast<std::size_t>(length) + 1);  // the new upper bound
-    return VarArrayOf(std::move(elements));
+    return VarArrayOf(std::move(elements), value.ArrayLowBound());
   }
   QString text = VarToStr(value);
   text.resize(length, u' ');

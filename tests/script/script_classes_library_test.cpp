@@ -87,6 +87,18 @@ TEST_F(ScriptClassesLibrary, IndexedAndDefaultPropertiesReadAndWriteTheirElement
   EXPECT_EQ(Value("xml"), QStringLiteral("first"));
 }
 
+TEST_F(ScriptClassesLibrary, AnIndexOnAVariantHoldingAnObjectReachesItsDefaultProperty) {
+  EXPECT_EQ(Run(QStringLiteral("var l: Variant; first, second: string;\n"
+                               "begin l := TStringList.Create; l.Add('a'); l.Add('b'); l[1] := 'x';\n"
+                               "  first := l[0]; second := l[1]; l.Free end.")),
+            QString());
+  EXPECT_EQ(Value("first"), QStringLiteral("a"));
+  EXPECT_EQ(Value("second"), QStringLiteral("x"));
+  EXPECT_EQ(Run(QStringLiteral("var o: Variant; s: string; begin o := TObject.Create; s := o.ClassName; o[0] := 1 end.")),
+            QStringLiteral("Class TObject does not have a default property"));
+  EXPECT_EQ(Value("s"), QStringLiteral("TObject"));
+}
+
 TEST_F(ScriptClassesLibrary, StreamsReadWhatTheyHoldAndWriteNoMoreThanTheText) {
   EXPECT_EQ(Run(QStringLiteral("var m: TMemoryStream; buffer: string; wrote, read, size: Integer;\n"
                                "begin m := TMemoryStream.Create; wrote := m.Write('abcd', 100); size := m.Size;\n"

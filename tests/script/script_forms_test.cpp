@@ -1,5 +1,4 @@
 #include "script/libraries/event_adapters.h"
-#include "script/libraries/script_startup.h"
 #include "script/scope.h"
 
 #include "platform/rtl/exceptions.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
+#include "tests/script/script_libraries_fixture.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 
@@ -21,25 +21,17 @@
 
 namespace {
 
-class ScriptForms : public ::testing::Test {
+class ScriptForms : public ScriptLibrariesTest {
 protected:
   void SetUp() override {
-    ScriptEngineInit();
+    ScriptLibrariesTest::SetUp();
     host.ParentScope = GlobalScript();
     script.ParentScope = &host;
   }
 
-  // Other tests expect the global scope as the engine makes it, without libraries.
-  void TearDown() override {
-    ScriptEngineShutdown();
-    CreateGlobalScript();
-  }
-
   void Compile(const QString& language, const QString& source) {
-    script.Clear();
-    script.SyntaxType = language;
-    script.Lines = source.split(u'\n');
-    ASSERT_TRUE(script.Compile()) << script.ErrorText().toStdString() << " at " << script.ErrorPosition().toStdString();
+    ASSERT_TRUE(Compiled(script, language, source))
+        << script.ErrorText().toStdString() << " at " << script.ErrorPosition().toStdString();
   }
 
   Variant Value(const char* name) { return script.FindLocal(QString::fromLatin1(name))->Value; }

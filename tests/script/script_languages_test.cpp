@@ -166,6 +166,13 @@ TEST_F(ScriptLanguages, LanguageSpecificForms) {
       {"C++Script", "int r; { try { r = 1 div 0; } except { r = 7; } }", "7"},
       {"JScript", "var r = 0, i = 0\nwhile (i < 3) { i++; r += i }", "6"},
       {"JScript", "var r = 1; switch (r) { case 1: r = 10; default: r = 0; }", "10"},
+      // A break in a switch ends the switch, and the program goes on after it.
+      {"C++Script", "int r = 1; { switch (r) { case 1: { r = 10; break; r = 20; } } r = r + 1; }", "11"},
+      {"JScript", "var r = 1; switch (r) { case 1: { r = 10; break; } } r = r + 1;", "11"},
+      {"JScript", "var r = 0, i; for (i = 0; i < 5; i++) { switch (i) { case 2: break; default: r += i; } }", "8"},
+      // The C-like >> keeps the sign.
+      {"C++Script", "int r; { r = -8 >> 1; }", "-4"},
+      {"JScript", "var r = -8 >> 1;", "-4"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Run(QString::fromLatin1(c.language), QString::fromUtf8(c.source)), QString::fromUtf8(c.r))
@@ -192,6 +199,8 @@ TEST_F(ScriptLanguages, CompileErrorsGiveMessageAndPosition) {
     const char* position;
   } cases[] = {
       {"C++Script", "int r;", "'{' expected", "2:1"},
+      {"C++Script", "int r; { break; }", "Break or continue outside a loop", "1:10"},
+      {"JScript", "var r = 1; switch (r) { case 1: continue; }", "Break or continue outside a loop", "1:33"},
       {"C++Script", "int r; { r = 1 }", "';' expected", "1:16"},
       // Priorities stay PascalScript's: == binds looser than &&.
       {"C++Script", "bool r; { r = 1 == 1 && 2 == 2; }", "Incompatible types", "1:29"},

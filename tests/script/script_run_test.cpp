@@ -154,6 +154,57 @@ TEST_F(ScriptRun, ExceptionsAndExit) {
   EXPECT_FALSE(script.BreakFlag || script.ContinueFlag || script.ExitFlag);
 }
 
+TEST_F(ScriptRun, ArrayElementsAreReadAndWrittenInPlaceAndCopiesStayApart) {
+  ExpectRuns(
+             {
+                 {"var r, i: Integer; a: array[0..39999] of Integer;\n"
+                  "begin for i := 0 to 39999 do a[i] := i; for i := 0 to 39999 do r := r + a[i] mod 7 end.",
+                  "119995"},
+                 // A copy keeps the elements it had when it was made.
+                 {"var r: Integer; a, b: array[1..2] of Integer;\n"
+                  "begin a[1] := 1; b := a; b[1] := 9; a[2] := 5; r := a[1] * 100 + b[1] * 10 + b[2] end.",
+                  "190"},
+                 {"var r: Integer; a: array[1..2, 3..4] of Integer; begin a[2, 4] := 7; a[1, 3] := 1; r := a[2, 4] * 10 + a[1, 3] end.",
+                  "71"},
+             });
+}
+
+TEST_F(ScriptRun, BreakAndContinueStandInALoop) {
+  for (const char* source : {"begin break end.", "var i: Integer; begin i := 1; if i = 1 then continue end.",
+                             "var i: Integer;\nprocedure P; begin break end;\nbegin for i := 1 to 2 do P end.",
+                             "var i: Integer; begin case i of 0: break end end."}) {
+    EXPECT_FALSE(Compiled(QString::fromUtf8(source))) << source;
+    EXPECT_EQ(script.ErrorText(), QStringLiteral("Break or continue outside a loop")) << source;
+  }
+  // A finished run leaves no flag for the next call of a routine.
+  ASSERT_TRUE(Compiled(QStringLiteral("var n: Integer;\nfunction Count: Integer; var i: Integer;\n"
+                                      "begin for i := 1 to 3 do if i = 2 then break; n := n + 1; Result := n end;\n"
+                                      "begin end.")));
+  EXPECT_EQ(script.CallFunction(QStringLiteral("Count"), Variant()).AsInteger(), 1);
+  EXPECT_EQ(script.CallFunction(QStringLiteral("Count"), Variant()).AsInteger(), 2);
+}
+
+TEST_F(ScriptRun, ExitInsideAFinallyPartEndsThatPartOnly) {
+  ExpectRuns(
+             {
+                 {"var r: Integer;\nprocedure P; begin try r := 1 finally exit; r := 99 end; r := r + 10 end;\n"
+                  "begin P end.",
+                  "11"},
+                 {"var r: Integer;\nprocedure P; begin try exit finally r := 1; exit end; r := 99 end;\nbegin P end.",
+                  "1"},
+             });
+}
+
+TEST_F(ScriptRun, ShrShiftsTheIntegersBitPatternLogically) {
+  ExpectRuns(
+             {
+                 {"var r: Integer; begin r := -8 shr 1 end.", "2147483644"},
+                 {"var r: Integer; begin r := 16 shr 2 end.", "4"},
+                 {"var r: Integer; begin r := -1 shr 31 end.", "1"},
+                 {"var r: Integer; begin r := -8 shl 1 end.", "-16"},
+             });
+}
+
 TEST_F(ScriptRun, CompileErrorsGiveMessageAndPosition) {
   const struct {
     const char* source;

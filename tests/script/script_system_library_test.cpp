@@ -93,6 +93,16 @@ TEST_F(ScriptSystemLibrary, NumbersAndConversions) {
   });
 }
 
+TEST_F(ScriptSystemLibrary, VariantArraysCountFromTheirLowBound) {
+  ExpectRuns({
+      {"a := VarArrayCreate([1, 3], varVariant); a[1] := 4; a[3] := 6; r := a[1] + a[3]", "10"},
+      {"a := VarArrayCreate([1, 3], varVariant); a[0] := 1", "error: Variant or safe array index out of bounds"},
+      {"a := VarArrayCreate([-2, 0], varVariant); a[-2] := 5; SetLength(a, 3); r := a[-2] + a[1]", "5"},
+      // A copy is written apart from the array it was taken from.
+      {"a := VarArrayCreate([0, 2], varVariant); a[2] := 1; r := a; r[2] := 8; r := r[2] * 10 + a[2]", "81"},
+  });
+}
+
 TEST_F(ScriptSystemLibrary, FormatsReadTheLocaleProfileAndStayInsideTheirArguments) {
   ExpectRuns({
       {"r := Format('%d 件, %s, %.2f', [5, '纸', 2.5])", "5 件, 纸, 2.50"},

@@ -1,6 +1,7 @@
 #include "xmlreport/script/report_classes_library.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/currency.h"
 #include "platform/rtl/list.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
@@ -34,10 +35,10 @@ Variant ObjectResult(TObject* object) { return Variant(ScriptHandleOf(object)); 
 void AddReportConstants(TscScript& global) {
   const QString measure = QStringLiteral("Extended");
   global.AddConst(QStringLiteral("br01cm"), measure, 3.77953);
-  global.AddConst(QStringLiteral("br1cm"), measure, 37.7953);
-  global.AddConst(QStringLiteral("br01in"), measure, 9.6);
+  global.AddConst(QStringLiteral("br1cm"), measure, Currency::FromDouble(37.7953));
+  global.AddConst(QStringLiteral("br01in"), measure, Currency::FromDouble(9.6));
   global.AddConst(QStringLiteral("br1in"), measure, 96);
-  global.AddConst(QStringLiteral("br1CharX"), measure, 9.6);
+  global.AddConst(QStringLiteral("br1CharX"), measure, Currency::FromDouble(9.6));
   global.AddConst(QStringLiteral("br1CharY"), measure, 17);
   AddLibraryConstants(global, {{"clTransparent", 0x1FFFFFFF}, {"crHand", crHand}, {"crZoom", crZoom}, {"crFormat", crFormat}});
 }

@@ -1,0 +1,1 @@
+procedure P; begin break end; begin P end.
