@@ -220,6 +220,21 @@ struct TCanvas::Private {
     currentFont = fonts.size() - 1;
     return fonts.back();
   }
+  // The text last measured, in which font: a report's memo measures each
+  // line to place it and then draws it, and shaping the line is most of what
+  // measuring it costs. A new device forgets it.
+  struct MeasuredText {
+    FontKey font;
+    QString text;
+    int width = 0;
+  };
+  std::optional<MeasuredText> measured;
+  int TextWidth(const QString& text) {
+    const CachedFont& current = CurrentFont();
+    if (!measured || measured->font != current.key || measured->text != text)
+      measured = MeasuredText{current.key, text, Metrics().horizontalAdvance(text)};
+    return measured->width;
+  }
   const QFont& QtFont() { return CurrentFont().qfont; }
   const TFontCell& Cell() { return CurrentFont().cell; }
   QFontMetrics Metrics() {
@@ -256,7 +271,7 @@ struct TCanvas::Private {
   // Text at (x, y) as the top-left of its cell, over the background colour
   // when opaque.
   int PaintText(int x, int y, const QString& text, bool opaque) {
-    const int width = painter->fontMetrics().horizontalAdvance(text);
+    const int width = TextWidth(text);
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setBackgroundMode(Qt::TransparentMode);
     if (opaque) painter->fillRect(QRect(x, y, width, Cell().Height()), BackgroundColor());
@@ -291,6 +306,7 @@ void TCanvas::Detach() {
   d_->painter = nullptr;
   d_->device = nullptr;
   d_->baseClip.reset();
+  d_->measured.reset();
 }
 
 bool TCanvas::HandleAllocated() const { return d_->painter != nullptr; }
@@ -644,7 +660,7 @@ void TCanvas::TextOutAdvances(const TRect& rect, int x, int y, const QString& te
   FinishDrawing({coText, bounds, text});
 }
 
-int TCanvas::TextWidth(const QString& text) { return d_->Metrics().horizontalAdvance(text); }
+int TCanvas::TextWidth(const QString& text) { return d_->TextWidth(text); }
 
 int TCanvas::TextHeight(const QString&) { return d_->Cell().Height(); }
 

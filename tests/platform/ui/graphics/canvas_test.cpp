@@ -6,6 +6,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/graphics/region.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <gtest/gtest.h>
@@ -224,6 +225,24 @@ TEST_F(CanvasTest, TextRectTurnsWithATurnedFontInsideItsRectangle) {
   EXPECT_GE(ink.Left, 4);
   EXPECT_LE(ink.Right, 20);
   EXPECT_GT(ink.Height(), ink.Width()) << "the text runs up, not across";
+}
+
+// A width measured once serves the drawing of the same text, never the same
+// text in another font.
+TEST_F(CanvasTest, TextWidthFollowsTheFont) {
+  const QString text = QStringLiteral("Ab \u529E\u516C");
+  const auto expected = [&] {
+    return QFontMetrics(canvas->Font()->ToQFont(), canvas->Device()).horizontalAdvance(text);
+  };
+  const int small = canvas->TextWidth(text);
+  EXPECT_EQ(small, expected());
+  canvas->Font()->SetSize(canvas->Font()->Size() * 2);
+  EXPECT_GT(canvas->TextWidth(text), small);
+  EXPECT_EQ(canvas->TextWidth(text), expected());
+  canvas->TextOut(0, 0, text);
+  EXPECT_EQ(canvas->PenPos(), Point(expected(), 0));
+  canvas->Font()->SetStyle(TFontStyles(fsBold));
+  EXPECT_EQ(canvas->TextWidth(text), expected());
 }
 
 TEST(CanvasAttach, DrawsThroughAForeignPainterAndKeepsItsClip) {
