@@ -6,7 +6,8 @@
 //    the same size: target within 2 times;
 //  - paging through every page at 100 %, each painted at once: within 1.2;
 //  - finding the closing line from the first page: within 1.3 times of
-//    drawing all pages.
+//    drawing all pages, and against the simplest fast way of the same search
+//    (each page's objects unpacked and their texts compared, nothing drawn).
 // Then, over a 5,000-page report, the resident memory the open preview adds
 // to the prepared pages after showing the last page and searching every
 // page: target at most 30 MB.
@@ -94,6 +95,19 @@ void DrawPages(TbrEMFPages& pages, int first, int last) {
   }
 }
 
+// The page whose memo texts hold text, found without drawing; -1 for none.
+int ScanPages(TbrEMFPages& pages, const QString& text) {
+  for (int i = 0; i < pages.Count(); ++i) {
+    const TbrPage& page = pages.ObjectsToPage(i);
+    bool found = false;
+    for (int k = 0; k < page.Count() && !found; ++k)
+      if (const auto* memo = dynamic_cast<const TbrMemoView*>(page.Object(k))) found = memo->Memo->Text().contains(text);
+    pages.ReleasePage(i);
+    if (found) return i;
+  }
+  return -1;
+}
+
 std::unique_ptr<TbrPreviewForm> OpenPreview(TbrReport& report) {
   auto window = std::make_unique<TbrPreviewForm>(nullptr);
   window->SetWindowState(wsNormal);
@@ -160,6 +174,12 @@ void TimeTheList() {
   const double find = ProcessCpuMs() - cpu;
   std::printf("  found %d on page %d\n", window->Search.FindFound, window->CurrentPageNo);
   Ratio("finding the closing line from page 1", find, drawAll, 1.3);
+  cpu = ProcessCpuMs();
+  const int scanned = ScanPages(pages, kClosingLine);
+  const double scan = ProcessCpuMs() - cpu;
+  std::printf("  the scan found it on page %d\n", scanned + 1);
+  std::printf("%-44s %9.1f ms  against %9.1f ms  ratio %.2f\n", "finding it, against scanning the texts", find, scan,
+              find / scan);
 }
 
 // The pages' own size is what the process holds once they are built; the

@@ -8,12 +8,12 @@
 // per row, at most 15 KB per prepared page, PDF at most 9 ms per page, peak
 // growth at most 40 MB at 10,000 rows, the cost per row the same for every
 // row count.
-// The same list is then built as an XML report in the same run: its time per
-// row to prepare, its PDF time per page and its peak growth, each against the
-// band engine's (targets: within 1.5 times, the time per row the same for
-// every row count). Both peaks are measured from a trimmed heap; at the first
-// row count the band engine's also holds the set-up the engines share (fonts,
-// the PDF writer), so the later counts give the fair comparison.
+// The same list is then built as an XML report: its time per row to prepare,
+// its PDF time per page and its peak growth, each against the band engine's
+// (targets: within 1.5 times, the time per row the same for every row count).
+// Each engine runs each row count in a process of its own, so that neither
+// finds the other's open query, loaded fonts or PDF writer, and each peak
+// holds that engine's own set-up.
 // Where the report has 200 pages, it also prints pages "1-200" twice,
 // collated, through the print path into one PDF file, against the same
 // sheets written through the PDF path: the print path within 1.2 times.
@@ -34,6 +34,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
@@ -139,22 +140,38 @@ void ComparePrintPath(TbrReport& report, const QTemporaryDir& dir) {
               printMs, printCpu, pdfMs, pdfCpu, printMs / pdfMs, printCpu / pdfCpu);
 }
 
-void RunXml(TDataSet& query, int rows, const QTemporaryDir& dir, double bandRowCpu, double bandPageCpu, double bandPeakMb);
+// What a child process reports of its engine's run, on its last line.
+struct EngineFigures {
+  int pages = 0;
+  double rowCpu = 0, pageCpu = 0, peakMb = 0;
+};
+const char kFiguresMark[] = "figures:";
 
-void Run(int rows, const QTemporaryDir& dir) {
-  const QString path = dir.filePath(QStringLiteral("goods%1.db").arg(rows));
-  MakeTable(path, rows);
-  TADOConnection connection(nullptr);
-  connection.SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path));
-  connection.SetLoginPrompt(false);
-  connection.Open();
-  TADOQuery query(nullptr);
-  query.SetConnection(&connection);
-  query.SQL()->SetText(QStringLiteral("select * from goods order by id"));
+void PrintFigures(const EngineFigures& figures) {
+  std::printf("%s %d %f %f %f\n", kFiguresMark, figures.pages, figures.rowCpu, figures.pageCpu, figures.peakMb);
+  std::fflush(stdout);
+}
+
+struct GoodsQuery {
+  GoodsQuery(int rows, const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("goods%1.db").arg(rows));
+    MakeTable(path, rows);
+    connection.SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path));
+    connection.SetLoginPrompt(false);
+    connection.Open();
+    query.SetConnection(&connection);
+    query.SQL()->SetText(QStringLiteral("select * from goods order by id"));
+  }
+  TADOConnection connection{nullptr};
+  TADOQuery query{nullptr};
+};
+
+EngineFigures RunBand(int rows, const QTemporaryDir& dir) {
+  GoodsQuery goodsQuery(rows, dir);
   TComponent owner;
   auto* goods = new TbrDBDataSet(&owner);
   goods->SetName(QStringLiteral("Goods"));
-  goods->SetDataSet(&query);
+  goods->SetDataSet(&goodsQuery.query);
   TbrReport report(&owner);
   BuildTemplate(report);
 
@@ -182,26 +199,50 @@ void Run(int rows, const QTemporaryDir& dir) {
               "PDF %8.1f ms (%.2f ms/page; CPU %.2f), peak growth %.1f MB, PDF %.1f MB\n",
               rows, pages, prepareMs, prepareMs / rows, prepareCpu / rows, pageKb, pdfMs, pdfMs / pages,
               pdfCpu / pages, (peak - before) / 1024.0, QFile(pdf).size() / 1048576.0);
-  std::fflush(stdout);
   if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP")) QFile::copy(pdf, qEnvironmentVariable("REPORT_BENCH_KEEP"));
-  RunXml(query, rows, dir, prepareCpu / rows, pdfCpu / pages, (peak - before) / 1024.0);
+  return {pages, prepareCpu / rows, pdfCpu / pages, (peak - before) / 1024.0};
 }
 
-// The XML report over the same query, against the band engine's figures.
-void RunXml(TDataSet& query, int rows, const QTemporaryDir& dir, double bandRowCpu, double bandPageCpu, double bandPeakMb) {
+// The XML report over the same query.
+EngineFigures RunXml(int rows, const QTemporaryDir& dir) {
+  GoodsQuery goodsQuery(rows, dir);
   ResetPeak();
   const long before = StatusKilobytes("VmRSS:");
   const QString pdf = dir.filePath(QStringLiteral("xml%1.pdf").arg(rows));
-  const XmlListRun run = RunXmlList(&query, pdf);
+  const XmlListRun run = RunXmlList(&goodsQuery.query, pdf);
   const double peakMb = (StatusKilobytes("VmHWM:") - before) / 1024.0;
   if (!run.Prepared || !run.Printed || run.Pages == 0) std::printf("XML report failed: %s\n", qPrintable(run.Errors));
-  const double rowCpu = run.PrepareCpuMs / rows, pageCpu = run.PdfCpuMs / std::max(run.Pages, 1);
+  if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP_XML")) QFile::copy(pdf, qEnvironmentVariable("REPORT_BENCH_KEEP_XML"));
+  return {run.Pages, run.PrepareCpuMs / rows, run.PdfCpuMs / std::max(run.Pages, 1), peakMb};
+}
+
+// Runs one engine over rows in a child process; its other lines pass through.
+EngineFigures RunInChild(const char* engine, int rows) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--engine"), QString::fromLatin1(engine), QString::number(rows)});
+  child.waitForFinished(-1);
+  EngineFigures figures;
+  for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+    if (line.startsWith(kFiguresMark))
+      std::sscanf(line.constData() + sizeof kFiguresMark - 1, "%d %lf %lf %lf", &figures.pages, &figures.rowCpu,
+                  &figures.pageCpu, &figures.peakMb);
+    else if (!line.isEmpty())
+      std::printf("%s\n", line.constData());
+  }
+  std::fflush(stdout);
+  return figures;
+}
+
+void Compare(int rows) {
+  const EngineFigures band = RunInChild("band", rows);
+  const EngineFigures xml = RunInChild("xml", rows);
   std::printf("%6d rows, %4d pages as XML report: prepare CPU %.4f ms/row (%.2fx), PDF CPU %.2f ms/page (%.2fx), "
               "peak growth %.1f MB (%.2fx) (targets <= 1.5x)\n",
-              rows, run.Pages, rowCpu, rowCpu / bandRowCpu, pageCpu, pageCpu / bandPageCpu, peakMb,
-              bandPeakMb > 0 ? peakMb / bandPeakMb : 0.0);
+              rows, xml.pages, xml.rowCpu, xml.rowCpu / band.rowCpu, xml.pageCpu, xml.pageCpu / band.pageCpu,
+              xml.peakMb, band.peakMb > 0 ? xml.peakMb / band.peakMb : 0.0);
   std::fflush(stdout);
-  if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP_XML")) QFile::copy(pdf, qEnvironmentVariable("REPORT_BENCH_KEEP_XML"));
 }
 
 }  // namespace
@@ -209,11 +250,16 @@ void RunXml(TDataSet& query, int rows, const QTemporaryDir& dir, double bandRowC
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
+  if (argc == 4 && QByteArray(argv[1]) == "--engine") {
+    const int rows = std::atoi(argv[3]);
+    PrintFigures(QByteArray(argv[2]) == "xml" ? RunXml(rows, dir) : RunBand(rows, dir));
+    return 0;
+  }
   std::printf("targets: prepare <= 0.13 ms/row, <= 15 KB per prepared page, PDF <= 9 ms/page, "
               "peak growth <= 40 MB at 10,000 rows\n");
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));  // row counts to run instead
   if (counts.empty()) counts = {1000, 10000, 100000};
-  for (int rows : counts) Run(rows, dir);
+  for (int rows : counts) Compare(rows);
   return 0;
 }

@@ -8,7 +8,8 @@
 // run on the new database and on one holding 20,000 goods and 100,000
 // document lines.
 // Targets: login window within 2x, painted main window within 2.5x of the
-// empty window, on both databases; the script engine's registration adds at
+// empty window, on both databases, and within 1.3x and 1.7x of the bare
+// login dialog (the medians of one run); the script engine's registration adds at
 // most 10% to the start-up up to the login window (measured against the same
 // start-up without it).
 #include "app/connection/connection_settings.h"
@@ -213,6 +214,8 @@ void Print(const char* title, const TFigures& f) {
               f.loginMs / f.emptyMs);
   std::printf("  through login to main painted:  %8.1f ms, ratio %.2fx (target: within 2.5x)\n", f.mainMs,
               f.mainMs / f.emptyMs);
+  std::printf("  login window against the floor: ratio %.2fx (target: within 1.3x)\n", f.loginMs / f.floorMs);
+  std::printf("  main painted against the floor: ratio %.2fx (target: within 1.7x)\n", f.mainMs / f.floorMs);
   std::printf("  memory after login:             %8.1f MB resident (median)\n", f.memoryKb / 1024);
   std::printf("  login window without scripts:   %8.1f ms; the script registration adds %.1f%% (target: at most 10%%)\n",
               f.loginWithoutScriptsMs, 100 * (f.loginMs / f.loginWithoutScriptsMs - 1));

@@ -3,7 +3,8 @@
 // one transaction) against the bare SQLite statements the save needs (the
 // same insert, select, updates and header insert in one transaction, each
 // prepared once), on the same file in the same run. Lines are staged before
-// each timed save. Prints both medians and their ratio, first with the
+// each timed save and emptied after it, as the window empties them for its
+// next document, so that the staging table stays as small as in use. Prints both medians and their ratio, first with the
 // connection's durable commits (fsyncs dominate), then with synchronous off
 // (the work of the statements alone). Target: within 3x.
 #include "app/connection/connection_settings.h"
@@ -142,8 +143,10 @@ int main(int argc, char** argv) {
       const QString viaBare = QStringLiteral("RK20261212%1").arg(++document, 3, 10, QChar(u'0'));
       StageDocument(viaPath);
       savePath.push_back(TimeSavePath(viaPath));
+      DeleteStagedLines(TDocumentKind::StockIn, viaPath);
       StageDocument(viaBare);
       bareSave.push_back(bare.Time(viaBare));
+      DeleteStagedLines(TDocumentKind::StockIn, viaBare);
     }
     const double pathMs = Median(savePath), bareMs = Median(bareSave);
     std::printf("%d-line stock-in document, median of %d saves, synchronous=%s\n", kLines, kRuns, mode);

@@ -15,12 +15,15 @@
 #include "platform/rtl/exceptions.h"
 
 #include <future>
+#include <utility>
 
 namespace {
 
 struct TStartUpCheck {
   QString path;
   std::future<bool> passed;
+  // Set while the file is open and its verdict not yet taken (SettleStartUpCheck).
+  std::function<void()> onConnected;
 };
 
 TStartUpCheck& StartUpCheck() {
@@ -28,22 +31,46 @@ TStartUpCheck& StartUpCheck() {
   return check;
 }
 
-// The verdict of the check StartDatabaseCheck began on path, else of one run now.
-bool PassesStartUpCheck(const QString& path) {
-  TStartUpCheck& early = StartUpCheck();
-  if (early.passed.valid() && early.path == path) return early.passed.get();
-  return IsApplicationDatabase(path, DatabasePassword(), TDatabaseCheck::Quick);
+bool EarlyCheckRuns(const QString& path) {
+  const TStartUpCheck& early = StartUpCheck();
+  return early.passed.valid() && early.path == path;
+}
+
+void RefuseUnlessPassed(const QString& path, bool passed) {
+  if (!passed) throw EDatabaseError(QStringLiteral("'%1' is not a database of this application").arg(path));
 }
 
 void OpenCheckedDatabase(TADOConnection* connection, const QString& path, bool passed) {
-  if (!passed) throw EDatabaseError(QStringLiteral("'%1' is not a database of this application").arg(path));
+  RefuseUnlessPassed(path, passed);
   connection->SetConnectionString(ConnectionStringFor(path));
   connection->Open();
   TidyApplicationDatabase();
 }
 
+// The configured file opened before its early check ends: nothing is written
+// to it until SettleStartUpCheck has the verdict.
+void OpenBeforeTheVerdict(const QString& path, const std::function<void()>& onConnected) {
+  dm->gdzccon->SetConnectionString(ConnectionStringFor(path));
+  dm->gdzccon->Open();
+  StartUpCheck().onConnected = onConnected;
+}
+
 void ReportConnectionFailure() {
   dm->ShowMessageText(mkInformation, QStringLiteral("系统有误或数据库连接失败！"));
+}
+
+// The failure road: the message, then the data-source dialog, whose
+// connection runs onConnected.
+bool ConnectThroughDialog(const std::function<void()>& onConnected) {
+  ReportConnectionFailure();
+  if (!ShowConnectionDialog()) return false;
+  try {
+    onConnected();
+    return true;
+  } catch (const Exception&) {
+    ReportConnectionFailure();
+    return false;
+  }
 }
 
 }  // namespace
@@ -71,19 +98,30 @@ bool ConnectDatabase(const std::function<void()>& onConnected) {
   try {
     const QString path = ConfiguredDatabasePath();
     dm->gdzccon->Close();
-    OpenCheckedDatabase(dm->gdzccon, path, PassesStartUpCheck(path));
+    StartUpCheck().onConnected = nullptr;
+    if (EarlyCheckRuns(path))
+      OpenBeforeTheVerdict(path, onConnected);
+    else
+      OpenCheckedDatabase(dm->gdzccon, path, IsApplicationDatabase(path, DatabasePassword(), TDatabaseCheck::Quick));
     onConnected();
     CurrentSession.dbpath = path;
     return true;
   } catch (const Exception&) {
-    ReportConnectionFailure();
+    StartUpCheck().onConnected = nullptr;
   }
-  if (!ShowConnectionDialog()) return false;
+  return ConnectThroughDialog(onConnected);
+}
+
+bool SettleStartUpCheck() {
+  TStartUpCheck& early = StartUpCheck();
+  if (!early.onConnected) return true;
+  const std::function<void()> onConnected = std::exchange(early.onConnected, nullptr);
   try {
-    onConnected();
+    RefuseUnlessPassed(early.path, early.passed.get());
+    TidyApplicationDatabase();
     return true;
   } catch (const Exception&) {
-    ReportConnectionFailure();
-    return false;
+    dm->gdzccon->Close();
   }
+  return ConnectThroughDialog(onConnected);
 }

@@ -61,6 +61,16 @@ void PutRun(TBytes& out, Tag tag, std::uint64_t length, const void* data, std::s
   out.insert(out.end(), bytes, bytes + byteCount);
 }
 
+// UTF-8 text keeps its length in QChars ahead of its bytes: reading it back
+// then sizes the string without a pass over the bytes.
+void PutUtf8(TBytes& out, const void* data, std::size_t byteCount, qsizetype utf16Length) {
+  out.push_back(tagUtf8);
+  PutVarint(out, static_cast<std::uint64_t>(utf16Length));
+  PutVarint(out, byteCount);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  out.insert(out.end(), bytes, bytes + byteCount);
+}
+
 bool IsAscii(const QString& s) {
   for (QChar c : s)
     if (c.unicode() >= 0x80) return false;
@@ -136,28 +146,6 @@ TUtf8Shape ShapeOf(QByteArrayView utf8) {
   }
 }
 
-// How many bytes of w have their top bit set; w holds nothing but top bits.
-qsizetype CountTopBits(std::uint64_t w) { return static_cast<qsizetype>(((w >> 7) * 0x0101010101010101) >> 56); }
-
-// The QChars valid UTF-8 decodes to, eight bytes at a time: one per byte but
-// continuation bytes (10xxxxxx), plus one for each four-byte lead (11110xxx),
-// whose character takes a surrogate pair.
-qsizetype Utf16LengthOfValidUtf8(const std::uint8_t* p, qsizetype n) {
-  qsizetype continuations = 0, fourByteLeads = 0;
-  const auto count = [&](std::uint64_t w) {
-    // Bit 7 of each byte meets the byte's own bits 6, 5 and 4, shifted up to it.
-    continuations += CountTopBits(w & ~(w << 1) & kTopBits);
-    fourByteLeads += CountTopBits(w & (w << 1) & (w << 2) & (w << 3) & kTopBits);
-  };
-  qsizetype i = 0;
-  for (std::uint64_t word; i + 8 <= n; i += 8) {
-    std::memcpy(&word, p + i, 8);
-    count(word);
-  }
-  for (; i < n; ++i) count(p[i]);
-  return n - continuations + fourByteLeads;
-}
-
 // Decodes UTF-8 that ShapeOf found valid, into utf16Length QChars, without
 // the checks QString::fromUtf8 makes again.
 QString DecodeValidUtf8(const std::uint8_t* p, qsizetype n, qsizetype utf16Length) {
@@ -221,8 +209,8 @@ void SkipValue(const std::uint8_t*& p) {
     case tagDouble:
     case tagCurrency:
     case tagDate: p += 8; return;
+    case tagUtf8: GetVarint(p); [[fallthrough]];  // past the length in QChars
     case tagAscii:
-    case tagUtf8:
     case tagBytes: { const auto n = GetVarint(p); p += n; return; }
     case tagUtf16: { const auto n = GetVarint(p); p += n * 2; return; }
     default: return;
@@ -234,9 +222,13 @@ bool IsTextTag(std::uint8_t tag) { return tag == tagAscii || tag == tagUtf8 || t
 // p points at the tag of a text value.
 QString ReadText(const std::uint8_t* p) {
   const std::uint8_t tag = *p++;
+  if (tag == tagUtf8) {
+    const auto utf16Length = static_cast<qsizetype>(GetVarint(p));
+    const auto n = static_cast<qsizetype>(GetVarint(p));
+    return DecodeValidUtf8(p, n, utf16Length);
+  }
   const auto n = static_cast<qsizetype>(GetVarint(p));
   if (tag == tagAscii) return QString::fromLatin1(reinterpret_cast<const char*>(p), n);
-  if (tag == tagUtf8) return DecodeValidUtf8(p, n, Utf16LengthOfValidUtf8(p, n));
   QString s(n, Qt::Uninitialized);
   std::memcpy(s.data(), p, static_cast<std::size_t>(n) * 2);
   return s;
@@ -285,8 +277,7 @@ void TRowPacker::AddText(const QString& text) {
   }
   const QByteArray utf8 = text.toUtf8();
   if (utf8.size() <= text.size() * 2)
-    PutRun(bytes_, tagUtf8, static_cast<std::uint64_t>(utf8.size()), utf8.constData(),
-           static_cast<std::size_t>(utf8.size()));
+    PutUtf8(bytes_, utf8.constData(), static_cast<std::size_t>(utf8.size()), text.size());
   else
     PutRun(bytes_, tagUtf16, static_cast<std::uint64_t>(text.size()), text.utf16(),
            static_cast<std::size_t>(text.size()) * 2);
@@ -302,7 +293,7 @@ void TRowPacker::AddUtf8(QByteArrayView utf8) {
   if (shape.ascii)
     PutRun(bytes_, tagAscii, length, utf8.data(), byteCount);
   else if (shape.valid && utf8.size() <= shape.utf16Length * 2 && !StartsWithByteOrderMark(utf8))
-    PutRun(bytes_, tagUtf8, length, utf8.data(), byteCount);
+    PutUtf8(bytes_, utf8.data(), byteCount, shape.utf16Length);
   else
     AddText(QString::fromUtf8(utf8));
   ++count_;
@@ -334,15 +325,12 @@ constexpr std::size_t kLargestChunk = 2 * 1024 * 1024;  // the huge page size of
 constexpr std::size_t kHugePagesFrom = 3 * 1024 * 1024;
 }  // namespace
 
-void TRowArena::FreeChunk::operator()(std::uint8_t* chunk) const { std::free(chunk); }
+void TFreeRowChunk::operator()(std::uint8_t* chunk) const { std::free(chunk); }
 
-// A huge chunk sits on a huge-page boundary and asks for huge pages: a load
-// fills it densely, and one page fault then maps all of it instead of one
-// 4 KiB page, which is most of what touching fresh memory costs.
-TRowArena::TChunk TRowArena::NewChunk(std::size_t size, bool huge) {
+TRowChunk NewRowChunk(std::size_t size, bool huge) {
   const std::size_t align = huge ? kLargestChunk : alignof(std::max_align_t);
   const std::size_t rounded = (size + align - 1) / align * align;
-  TChunk chunk(static_cast<std::uint8_t*>(std::aligned_alloc(align, rounded)));
+  TRowChunk chunk(static_cast<std::uint8_t*>(std::aligned_alloc(align, rounded)));
   if (!chunk) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
   if (huge) madvise(chunk.get(), rounded, MADV_HUGEPAGE);  // only advice: failure is harmless
@@ -355,13 +343,13 @@ std::uint8_t* TRowArena::Allocate(std::size_t size) {
     // A row too big to share a largest chunk gets one of its own; the current chunk keeps filling.
     if (size > kLargestChunk / 8) {
       held_ += size;
-      return chunks_.emplace_back(NewChunk(size, false)).get();
+      return chunks_.emplace_back(NewRowChunk(size, false)).get();
     }
     // Chunks double, and take at least eight rows of this size.
     const std::size_t chunkSize =
         std::min(std::max({chunkSize_ * 2, kFirstChunk, std::bit_ceil(size * 8)}), kLargestChunk);
     const bool huge = chunkSize == kLargestChunk && held_ >= kHugePagesFrom;
-    next_ = chunks_.emplace_back(NewChunk(chunkSize, huge)).get();
+    next_ = chunks_.emplace_back(NewRowChunk(chunkSize, huge)).get();
     held_ += chunkSize;
     left_ = chunkSize_ = chunkSize;
   }
@@ -450,6 +438,7 @@ QByteArray TPackedRow::Bytes(int column) const {
   const std::uint8_t* p = Seek(column);
   const std::uint8_t tag = *p++;
   if (tag != tagBytes && tag != tagAscii && tag != tagUtf8) return VarToStr(ReadValue(p - 1)).toUtf8();
+  if (tag == tagUtf8) GetVarint(p);  // the length in QChars
   const auto n = static_cast<qsizetype>(GetVarint(p));
   return QByteArray(reinterpret_cast<const char*>(p), n);
 }
@@ -517,6 +506,41 @@ bool SameVariant(const Variant& a, const Variant& b) {
   }
 }
 
+// --- TRowPool ---
+
+namespace {
+// The chunk holding index, and the index of its first row.
+std::pair<std::size_t, std::size_t> ChunkOf(std::size_t index, std::size_t firstChunkRows) {
+  const std::size_t chunk = static_cast<std::size_t>(std::bit_width(index / firstChunkRows + 1)) - 1;
+  return {chunk, firstChunkRows * ((std::size_t{1} << chunk) - 1)};
+}
+
+
+TStoredRow* RowsOf(const TRowChunk& chunk) { return reinterpret_cast<TStoredRow*>(chunk.get()); }
+}  // namespace
+
+TStoredRow& TRowPool::Add() {
+  const auto [chunk, first] = ChunkOf(size_, kFirstChunkRows);
+  if (chunk == chunks_.size()) {
+    const std::size_t bytes = (kFirstChunkRows << chunk) * sizeof(TStoredRow);
+    chunks_.emplace_back(NewRowChunk(bytes, bytes >= kLargestChunk));
+  }
+  TStoredRow* row = new (RowsOf(chunks_[chunk]) + (size_ - first)) TStoredRow();
+  ++size_;
+  return *row;
+}
+
+TStoredRow& TRowPool::operator[](std::size_t index) const {
+  const auto [chunk, first] = ChunkOf(index, kFirstChunkRows);
+  return RowsOf(chunks_[chunk])[index - first];
+}
+
+void TRowPool::Clear() {
+  for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&(*this)[i]);
+  size_ = 0;
+  chunks_.clear();
+}
+
 // --- TRecordStore ---
 
 namespace {
@@ -531,14 +555,14 @@ TRecordStore::TRecordStore() : generation_(NextGeneration()) {}
 void TRecordStore::Clear() {
   view_.clear();
   rows_.clear();
-  pool_.clear();
+  pool_.Clear();
   arena_.Clear();
   generation_ = NextGeneration();
 }
 
 TStoredRow* TRecordStore::NewRow() {
-  TStoredRow& row = pool_.emplace_back();
-  row.index = static_cast<std::int32_t>(pool_.size() - 1);
+  TStoredRow& row = pool_.Add();
+  row.index = static_cast<std::int32_t>(pool_.Size() - 1);
   return &row;
 }
 
@@ -604,7 +628,7 @@ std::int64_t TRecordStore::IdOf(const TStoredRow* row) const {
 TStoredRow* TRecordStore::RowById(std::int64_t id) const {
   if ((id >> 32) != generation_) return nullptr;
   const std::int64_t index = (id & 0xFFFFFFFF) - 1;
-  if (index < 0 || index >= static_cast<std::int64_t>(pool_.size())) return nullptr;
-  TStoredRow* row = const_cast<TStoredRow*>(&pool_[static_cast<std::size_t>(index)]);
+  if (index < 0 || index >= static_cast<std::int64_t>(pool_.Size())) return nullptr;
+  TStoredRow* row = &pool_[static_cast<std::size_t>(index)];
   return row->status == TRowStatus::Dead ? nullptr : row;
 }

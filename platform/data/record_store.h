@@ -10,7 +10,6 @@
 #include <QtCore/QByteArrayView>
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -39,6 +38,16 @@ private:
   int count_ = 0;
 };
 
+// A heap block for many rows; one of 2 MiB or more sits on a huge-page
+// boundary and asks for huge pages: a load fills it densely, and one page
+// fault then maps all of it instead of one 4 KiB page, which is most of what
+// touching fresh memory costs.
+struct TFreeRowChunk {
+  void operator()(std::uint8_t* chunk) const;
+};
+using TRowChunk = std::unique_ptr<std::uint8_t[], TFreeRowChunk>;
+TRowChunk NewRowChunk(std::size_t size, bool huge);
+
 // Bump storage for the blocks of loaded rows: one heap chunk per many rows
 // instead of a heap block per row. Chunks double from a small first one up to
 // 2 MiB, so a short table stays small and a long one takes few chunks, on huge
@@ -53,13 +62,7 @@ public:
   void Clear();
 
 private:
-  struct FreeChunk {
-    void operator()(std::uint8_t* chunk) const;
-  };
-  using TChunk = std::unique_ptr<std::uint8_t[], FreeChunk>;
-  static TChunk NewChunk(std::size_t size, bool huge);
-
-  std::vector<TChunk> chunks_;
+  std::vector<TRowChunk> chunks_;
   std::uint8_t* next_ = nullptr;
   std::size_t left_ = 0;       // in the current chunk
   std::size_t chunkSize_ = 0;  // of the current chunk
@@ -67,7 +70,8 @@ private:
 };
 
 // Values of one row in a byte block: a tag per value, then its payload
-// (variable-length integers, 8-byte reals, ASCII, UTF-8 or UTF-16 text, raw bytes).
+// (variable-length integers, 8-byte reals, ASCII, UTF-8 with its length in
+// QChars or UTF-16 text, raw bytes).
 // A Variant costs 24 bytes plus a shared string; a packed ASCII text costs
 // its length plus two bytes, which is what keeps large tables in memory.
 // A packed row either owns its block or borrows one from a TRowArena; a
@@ -116,6 +120,30 @@ struct TStoredRow {
   std::int32_t viewPos = -1;             // index in the view; -1 when not visible
   std::int32_t index = 0;                // in the store's pool; gives the id
   TRowStatus status = TRowStatus::Unmodified;
+};
+
+// The rows of a store at stable addresses, found by index. Chunks double from
+// kFirstChunkRows rows (chunk k starts at index kFirstChunkRows * (2^k - 1)), so
+// a long load takes a few heap blocks, not one per handful of rows, and an
+// index finds its chunk with no search. A chunk's rows are made as they are
+// added: the unused end of the last chunk is never touched.
+class TRowPool {
+public:
+  TRowPool() = default;
+  TRowPool(const TRowPool&) = delete;
+  TRowPool& operator=(const TRowPool&) = delete;
+  ~TRowPool() { Clear(); }
+
+  TStoredRow& Add();
+  TStoredRow& operator[](std::size_t index) const;
+  std::size_t Size() const { return size_; }
+  void Clear();
+
+private:
+  static constexpr std::size_t kFirstChunkRows = 256;
+
+  std::vector<TRowChunk> chunks_;
+  std::size_t size_ = 0;
 };
 
 class TRecordStore {
@@ -178,8 +206,8 @@ private:
   void RenumberView();
   TStoredRow* NewRow();
 
-  TRowArena arena_;              // the blocks of loaded rows; outlives pool_
-  std::deque<TStoredRow> pool_;  // owns the rows; index + 1 is the row's id
+  TRowArena arena_;  // the blocks of loaded rows; outlives pool_
+  TRowPool pool_;    // owns the rows; index + 1 is the row's id
   std::vector<TStoredRow*> rows_;
   std::vector<TStoredRow*> view_;
   std::int64_t generation_;

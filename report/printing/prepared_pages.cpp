@@ -17,6 +17,7 @@
 #include "report/engine/utilities.h"
 #include "report/objects/view.h"
 #include "report/printing/page_compressor.h"
+#include "report/printing/page_packer.h"
 #include "report/stream/stream_primitives.h"
 #include "report/stream/template_error.h"
 
@@ -51,14 +52,12 @@ TbrPreparedPage::~TbrPreparedPage() = default;
 
 QByteArray TbrPreparedPage::ObjectBytes() const {
   if (output_) return output_->Bytes();
-  return packed_.isEmpty() ? QByteArray() : qUncompress(packed_);
+  return packed_.isEmpty() ? QByteArray() : TbrPagePacker::Unpack(packed_);
 }
 
 void TbrPreparedPage::SetObjectBytes(const QByteArray& bytes) {
-  // The fastest level: page forming packs every page once.
-  packed_ = bytes.isEmpty() ? QByteArray() : qCompress(bytes, 1);
-  packed_.squeeze();  // the packer's buffer is sized for bytes that do not shrink
-  output_.reset();    // after packing: bytes may be its contents
+  packed_ = bytes.isEmpty() ? QByteArray() : TbrPagePacker::Pack(bytes);
+  output_.reset();  // after packing: bytes may be its contents
 }
 
 void TbrPreparedPage::Pack() {

@@ -18,9 +18,11 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtGui/QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <tuple>
@@ -220,6 +222,51 @@ struct TCanvas::Private {
     currentFont = fonts.size() - 1;
     return fonts.back();
   }
+  // The text last measured, in which font, shaped once: a report's memo
+  // measures each line to place it and then draws it, and shaping the line
+  // is most of what measuring and drawing it cost. A new device forgets it.
+  struct MeasuredText {
+    FontKey font;
+    QString text;
+    int width = 0;
+    std::unique_ptr<QTextLayout> shaped;  // null where drawing shapes the text itself
+  };
+  std::optional<MeasuredText> measured;
+  const MeasuredText& Measured(const QString& text) {
+    const CachedFont& current = CurrentFont();
+    if (measured && measured->font == current.key && measured->text == text) return *measured;
+    std::unique_ptr<QTextLayout> shaped = ShapesAsOneRun(text) ? ShapedLine(text, current.qfont) : nullptr;
+    const int width = shaped ? qRound(shaped->lineAt(0).horizontalAdvance()) : Metrics().horizontalAdvance(text);
+    measured = MeasuredText{current.key, text, width, std::move(shaped)};
+    return *measured;
+  }
+  // Text a one-line layout shapes and places as drawText does: no tabs,
+  // breaks or soft hyphens (a layout expands, breaks or hides them), no
+  // right-to-left characters, more than one character (one is measured from
+  // its glyph alone).
+  static bool ShapesAsOneRun(const QString& text) {
+    if (text.size() < 2) return false;
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+      switch (c.direction()) {
+        case QChar::DirL: case QChar::DirEN: case QChar::DirES: case QChar::DirET:
+        case QChar::DirCS: case QChar::DirNSM: case QChar::DirWS: case QChar::DirON:
+          return c.unicode() < 0x20 || c == QChar::LineSeparator;
+        default:
+          return true;  // right-to-left, embeddings, isolates, soft hyphens, breaks, tabs
+      }
+    });
+  }
+  std::unique_ptr<QTextLayout> ShapedLine(const QString& text, const QFont& qfont) {
+    auto layout = std::make_unique<QTextLayout>(text, qfont, device);
+    layout->setCacheEnabled(true);  // keeps the glyphs for drawing
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
+  }
   const QFont& QtFont() { return CurrentFont().qfont; }
   const TFontCell& Cell() { return CurrentFont().cell; }
   QFontMetrics Metrics() {
@@ -256,12 +303,18 @@ struct TCanvas::Private {
   // Text at (x, y) as the top-left of its cell, over the background colour
   // when opaque.
   int PaintText(int x, int y, const QString& text, bool opaque) {
-    const int width = painter->fontMetrics().horizontalAdvance(text);
+    const MeasuredText& shape = Measured(text);
+    const int width = shape.width;
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setBackgroundMode(Qt::TransparentMode);
     if (opaque) painter->fillRect(QRect(x, y, width, Cell().Height()), BackgroundColor());
     painter->setPen(ColorToQColor(font.Color()));
-    painter->drawText(QPoint(x, y + Cell().ascent), text);
+    if (shape.shaped) {
+      const QTextLine line = shape.shaped->lineAt(0);
+      shape.shaped->draw(painter, QPointF(x, y + Cell().ascent - line.ascent()));
+    } else {
+      painter->drawText(QPoint(x, y + Cell().ascent), text);
+    }
     return width;
   }
 };
@@ -291,6 +344,7 @@ void TCanvas::Detach() {
   d_->painter = nullptr;
   d_->device = nullptr;
   d_->baseClip.reset();
+  d_->measured.reset();
 }
 
 bool TCanvas::HandleAllocated() const { return d_->painter != nullptr; }
@@ -644,7 +698,7 @@ void TCanvas::TextOutAdvances(const TRect& rect, int x, int y, const QString& te
   FinishDrawing({coText, bounds, text});
 }
 
-int TCanvas::TextWidth(const QString& text) { return d_->Metrics().horizontalAdvance(text); }
+int TCanvas::TextWidth(const QString& text) { return d_->Measured(text).width; }
 
 int TCanvas::TextHeight(const QString&) { return d_->Cell().Height(); }
 

@@ -142,21 +142,72 @@ TEST_F(Connection, CancellingTheDialogEndsTheStartUp) {
   EXPECT_EQ(Setting(QStringLiteral("datasource")), GarbageFile());  // nothing rewritten
 }
 
-// With and without the check begun at the program's start.
+// With and without the check begun at the program's start; begun early, its
+// verdict comes when the login is submitted, the file perhaps open meanwhile.
 TEST_F(Connection, AFileThatIsNotOurDatabaseFailsAtStartUp) {
   for (const bool checkedEarly : {false, true}) {
     for (const QString& path : {ForeignDatabase(), DatabaseWithoutPassword(), GarbageFile()}) {
       sink.Calls.clear();
+      connectedCalls = 0;
       WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
       WriteSetting(QStringLiteral("datasource"), path);
       if (checkedEarly) StartDatabaseCheck();
       OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
-      EXPECT_FALSE(Connect()) << path.toStdString() << " early " << checkedEarly;
+      EXPECT_FALSE(Connect() && SettleStartUpCheck()) << path.toStdString() << " early " << checkedEarly;
       EXPECT_EQ(sink.LastText(), startupFailure);
       EXPECT_FALSE(data->gdzccon->Connected());
-      EXPECT_EQ(connectedCalls, 0);
+      if (!checkedEarly) {
+        EXPECT_EQ(connectedCalls, 0);
+      }
     }
   }
+}
+
+// With the check begun at the program's start, the configured file opens at
+// once and the login takes the verdict. A damaged file then closes with the
+// message and the dialog before any window shows its data; a sound one is
+// written to (its start-up indexes) only once the verdict is in.
+TEST_F(Connection, TheEarlyVerdictIsTakenWhenTheLoginIsSubmitted) {
+  const QString indexes = QStringLiteral("select count(*) from sqlite_master where type='index' and name in "
+                                         "('hpzl_understock','hpcrkdj_ywrq')");
+  const QString damaged = Altered(QStringLiteral("damaged.qvd"), true, QStringLiteral("drop table hpcrkdj_tmp"));
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+  WriteSetting(QStringLiteral("datasource"), damaged);
+  StartDatabaseCheck();
+  EXPECT_TRUE(Connect());
+  EXPECT_TRUE(data->gdzccon->Connected());
+  EXPECT_TRUE(sink.Calls.empty());
+  OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
+  EXPECT_FALSE(SettleStartUpCheck());
+  ASSERT_FALSE(sink.Calls.empty());
+  EXPECT_EQ(sink.Calls.front().Text, startupFailure);
+  EXPECT_FALSE(data->gdzccon->Connected());
+  EXPECT_TRUE(SettleStartUpCheck()) << "the verdict is taken once";
+
+  // The dialog may connect instead: the start-up goes on with its file.
+  StartDatabaseCheck();
+  sink.Calls.clear();
+  OnDialog([](Tfrm_ljsz* dialog) {
+    dialog->bdrdb->SetChecked(true);
+    dialog->btnok->Click();
+  });
+  EXPECT_TRUE(Connect());
+  const int calls = connectedCalls;
+  EXPECT_TRUE(SettleStartUpCheck());
+  EXPECT_EQ(connectedCalls, calls + 1);
+  EXPECT_EQ(sink.Calls.front().Text, startupFailure);
+  EXPECT_TRUE(data->gdzccon->Connected());
+
+  const QString older = Altered(QStringLiteral("older.qvd"), true,
+                                QStringLiteral("drop index hpzl_understock; drop index hpcrkdj_ywrq"));
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+  WriteSetting(QStringLiteral("datasource"), older);
+  StartDatabaseCheck();
+  EXPECT_TRUE(Connect());
+  EXPECT_EQ(Value(indexes).AsInteger(), 0);
+  EXPECT_TRUE(SettleStartUpCheck());
+  EXPECT_EQ(Value(indexes).AsInteger(), 2);
+  EXPECT_EQ(CurrentSession.dbpath, older);
 }
 
 // The early verdict belongs to the file it was given for: settings changed

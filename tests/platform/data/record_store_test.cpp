@@ -1,6 +1,6 @@
 // The record store's packed rows: text packed from UTF-8 bytes matches text
 // packed from a QString byte for byte, rows loaded into the arena read back
-// across its chunks, and rows written or removed after a load leave the rest.
+// across its chunks and the pool's, found by their ids, and rows written or removed after a load leave the rest.
 #include "platform/data/record_store.h"
 
 #include <QtCore/QByteArray>
@@ -48,7 +48,7 @@ TEST(RowPacker, TextWithALoneSurrogateReadsBackAsItsUtf8Does) {
   EXPECT_EQ(TPackedRow(packer).Text(0), QString::fromUtf8(text.toUtf8()));
 }
 
-TEST(RecordStore, LoadedRowsReadBackAcrossArenaChunks) {
+TEST(RecordStore, LoadedRowsReadBackAcrossArenaAndPoolChunks) {
   TRecordStore store;
   TRowPacker packer;
   // Some 5 MB in all, so that the arena reaches its largest (huge-page)
@@ -66,9 +66,12 @@ TEST(RecordStore, LoadedRowsReadBackAcrossArenaChunks) {
   }
   ASSERT_EQ(store.ViewCount(), kRows);
   for (int i = 0; i < kRows; ++i) {
-    const TPackedRow& row = store.ViewRow(i)->data;
+    TStoredRow* stored = store.ViewRow(i);
+    ASSERT_EQ(store.RowById(store.IdOf(stored)), stored) << i;
+    const TPackedRow& row = stored->data;
     ASSERT_EQ(row.Value(0).AsInteger(), i);
     ASSERT_EQ(row.Value(1).AsString(), textOf(i)) << i;
+    ASSERT_EQ(row.Bytes(1), textOf(i).toUtf8()) << i;
     ASSERT_TRUE(row.IsNull(2));
     ASSERT_FALSE(row.Text(0).has_value());
   }

@@ -4,8 +4,10 @@
 
 #include "graphics_test_support.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/region.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <gtest/gtest.h>
@@ -224,6 +226,58 @@ TEST_F(CanvasTest, TextRectTurnsWithATurnedFontInsideItsRectangle) {
   EXPECT_GE(ink.Left, 4);
   EXPECT_LE(ink.Right, 20);
   EXPECT_GT(ink.Height(), ink.Width()) << "the text runs up, not across";
+}
+
+// A width measured once serves the drawing of the same text, never the same
+// text in another font.
+TEST_F(CanvasTest, TextWidthFollowsTheFont) {
+  const QString text = QStringLiteral("Ab \u529E\u516C");
+  const auto expected = [&] {
+    return QFontMetrics(canvas->Font()->ToQFont(), canvas->Device()).horizontalAdvance(text);
+  };
+  const int small = canvas->TextWidth(text);
+  EXPECT_EQ(small, expected());
+  canvas->Font()->SetSize(canvas->Font()->Size() * 2);
+  EXPECT_GT(canvas->TextWidth(text), small);
+  EXPECT_EQ(canvas->TextWidth(text), expected());
+  canvas->TextOut(0, 0, text);
+  EXPECT_EQ(canvas->PenPos(), Point(expected(), 0));
+  canvas->Font()->SetStyle(TFontStyles(fsBold));
+  EXPECT_EQ(canvas->TextWidth(text), expected());
+}
+
+// Texts shaped once for measuring and drawing come out as Qt measures and
+// draws them, and so do those drawn the ordinary way (tabs, line
+// separators, right-to-left text, one character).
+TEST(CanvasText, TextIsMeasuredAndDrawnAsQtDrawsIt) {
+  const QString texts[] = {
+      QStringLiteral("\u529E\u516C\u7528\u54C1 BG12 \u76D2"), QStringLiteral("  trailing and leading  "),
+      QStringLiteral("fi ffl AV To"), QStringLiteral("a\tb"), QStringLiteral("one\u2028two"),
+      QStringLiteral("abc \u05D0\u05D1\u05D2 def"), QStringLiteral("W"), QStringLiteral("soft\u00ADhyphen"),
+  };
+  for (const QString& text : texts) {
+    auto bitmap = MakeBitmap(300, 30);
+    TCanvas* canvas = bitmap->Canvas();
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Font()->SetSize(12);
+    const QFont font = canvas->Font()->ToQFont();
+    EXPECT_EQ(canvas->TextWidth(text), QFontMetrics(font, canvas->Device()).horizontalAdvance(text))
+        << text.toStdString();
+    canvas->TextOut(3, 2, text);
+
+    QImage want = MakeBitmap(300, 30)->ToImage();
+    {
+      QPainter painter(&want);
+      painter.setFont(font);
+      painter.setPen(ColorToQColor(canvas->Font()->Color()));
+      painter.drawText(QPoint(3, 2 + canvas->Font()->Cell().ascent), text);
+    }
+    const QImage got = bitmap->ToImage();
+    int differing = 0;
+    for (int y = 0; y < got.height(); ++y)
+      for (int x = 0; x < got.width(); ++x) differing += got.pixel(x, y) != want.pixel(x, y);
+    EXPECT_EQ(differing, 0) << text.toStdString();
+  }
 }
 
 TEST(CanvasAttach, DrawsThroughAForeignPainterAndKeepsItsClip) {
