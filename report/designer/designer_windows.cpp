@@ -11,6 +11,7 @@
 #include "report/designer/band_forms.h"
 #include "report/designer/designer_component.h"
 #include "report/designer/designer_form.h"
+#include "report/designer/designer_page.h"
 #include "report/designer/dictionary_form.h"
 #include "report/designer/editor_settings.h"
 #include "report/designer/expression_builder.h"

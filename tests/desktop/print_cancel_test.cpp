@@ -8,6 +8,7 @@
 #include "private_cups_queue.h"
 
 #include "platform/rtl/component.h"
+#include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/dialog_sink.h"

@@ -6,6 +6,7 @@
 #include "controls/richedit/rich_edit_form.h"
 #include "controls/richedit/ruler.h"
 
+#include "controls/edit/combo_box.h"
 #include "controls/foundation/intl.h"
 #include "controls/foundation/intl_texts.h"
 #include "platform/rtl/gbk.h"
