@@ -77,7 +77,7 @@ constexpr int kMaxPinyinCharacters = 256;
 
 }  // namespace
 
-Tdm::Tdm(TComponent* owner) : TComponent(owner) {
+Tdm::Tdm(TComponent* owner) : TDataModule(owner) {
   SetName(QStringLiteral("dm"));
   gdzccon = Make<TADOConnection>(this, "gdzccon");
   gdzccon->SetLoginPrompt(false);

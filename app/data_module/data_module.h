@@ -9,6 +9,7 @@
 #include "platform/data/data_set.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/date_time.h"
+#include "platform/ui/core/data_module.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -28,7 +29,7 @@ enum TMessageKind { mkInformation = 0, mkConfirm = 1 };
 // Kinds of WriteLoginLog.
 enum TLoginLogKind { llLogout = 0, llLogin = 1 };
 
-class Tdm : public TComponent {
+class Tdm : public TDataModule {
 public:
   explicit Tdm(TComponent* owner = nullptr);
   ~Tdm() override;

@@ -16,6 +16,7 @@
 #include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/custom_control.h"
+#include "platform/ui/core/data_module.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/graphic_control.h"
 #include "platform/ui/core/keys.h"
@@ -147,6 +148,7 @@ void AddControlClasses() {
           return NoResult();
         });
   }
+  AddLibraryClass(ClassInfoOf<TControlScrollBar>());
   for (const TClassInfo* info :
        {ClassInfoOf<TListBox>(), ClassInfoOf<TScrollingWinControl>(), ClassInfoOf<TScrollBox>()})
     AddComponentConstructor(AddLibraryClass(info));
@@ -184,6 +186,7 @@ void AddFormClasses() {
     form->AddEvent(QStringLiteral("OnCloseQuery"), ScriptEventBinding<TscCloseQueryEvent>(&TCustomForm::OnCloseQuery));
   }
   AddComponentConstructor(AddLibraryClass(ClassInfoOf<TForm>()));
+  AddComponentConstructor(AddLibraryClass(ClassInfoOf<TDataModule>()));
   if (TscClassVariable* application = AddLibraryClass(ClassInfoOf<TApplication>())) {
     application->AddMethod(QStringLiteral("procedure Minimize"), [](TObject* self, TscArgs&) {
       Self<TApplication>(self)->Minimize();

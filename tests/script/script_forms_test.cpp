@@ -226,3 +226,13 @@ TEST_F(ScriptForms, AListBoxSelectionIsReadAndWrittenByIndex) {
   EXPECT_TRUE(Value("last").AsBoolean());
   EXPECT_FALSE(Value("first").AsBoolean());
 }
+
+TEST_F(ScriptForms, ScriptsKnowTheDataModuleAndTheScrollBarClasses) {
+  Compile(QStringLiteral("PascalScript"),
+          QStringLiteral("var m: TDataModule; bar: TControlScrollBar; kind: string;\n"
+                         "begin\n"
+                         "  m := TDataModule.Create(nil); kind := m.ClassName; m.Free; bar := nil\n"
+                         "end."));
+  script.Execute();
+  EXPECT_EQ(VarToStr(Value("kind")), QStringLiteral("TDataModule"));
+}

@@ -17,6 +17,7 @@
 namespace {
 
 const bool scroll_box_registered = [] {
+  RegisterClassInfo<TControlScrollBar, TPersistent>(QStringLiteral("TControlScrollBar"));
   RegisterClassInfo<TScrollingWinControl, TWinControl>(QStringLiteral("TScrollingWinControl"))
       .Property(QStringLiteral("AutoScroll"), &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll, true);
   RegisterClassInfo<TScrollBox, TScrollingWinControl>(QStringLiteral("TScrollBox"))

@@ -4,6 +4,7 @@
 // appears when its extent is larger than the visible area.
 #pragma once
 
+#include "platform/rtl/persistent.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/core/win_control.h"
 
@@ -13,7 +14,7 @@
 class TScrollingWinControl;
 
 // One scroll bar of a scrolling control.
-class TControlScrollBar {
+class TControlScrollBar : public TPersistent {
 public:
   TControlScrollBar(TScrollingWinControl* control, Qt::Orientation kind);
   TControlScrollBar(const TControlScrollBar&) = delete;
