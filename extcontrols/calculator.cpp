@@ -446,7 +446,7 @@ void TunePopupCalculator(TPopupWindow* popup, int precision, bool beep) {
 
 void SetCalculatorFont(TFont* font) {
   const QFont system = QApplication::font("QMessageBox");
-  font->SetName(system.family());
+  font->SetName(DocumentFaceName(system.family()));  // a derived face goes by the name it stands for
   font->SetSize(system.pointSize() > 0 ? system.pointSize() : 9);
   font->SetStyle(font->Style() | fsBold);
 }

@@ -105,11 +105,7 @@ void TbrFontComboBox::PopulateFonts() {
     MapFontFamilies(mapped, true);
     MapFontFamilies(mapped, false);
   }
-  QStringList names = MappedFontNames();
-  for (const QString& family : QFontDatabase::families())
-    if (!family.startsWith(QStringLiteral("Velmora "))) names << family;  // derived faces stay behind their names
-  names.sort(Qt::CaseInsensitive);
-  names.removeDuplicates();
+  const QStringList names = OfferedFontNames();
   Items()->Clear();
   for (const QString& name : names) Items()->Add(name);
   mruCount_ = -1;
