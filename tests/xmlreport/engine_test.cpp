@@ -411,15 +411,15 @@ TEST_F(XmlReportEngine, PagesSwappedToTheTemporaryFolderComeBackTheSame) {
   AddMemo(AddBand<TxrMasterData>(0, 20, data), "[Orders.\"Name\"]");
   Run();
   const QStringList inMemory = Prepared();
-  // The engine keeps 64 characters of a swap folder's name: the folder in the
-  // test's temporary folder is named from the working folder when shorter.
-  const QString absolute = QDir::temp().filePath(QStringLiteral("xr-swap-XXXXXX"));
-  const QString relative = QDir::current().relativeFilePath(absolute);
-  QTemporaryDir swap(relative.size() < absolute.size() ? relative : absolute);
-  ASSERT_LE(swap.path().size(), 64) << swap.path().toStdString();
+  // The engine keeps 64 characters of a swap folder's name, and a checkout's
+  // path can be longer: the folder is named from the working folder then.
+  QTemporaryDir swap(QDir::temp().filePath(QStringLiteral("xr-swap-XXXXXX")));
+  const QString relative = QDir::current().relativeFilePath(swap.path());
+  const QString folder = relative.size() < swap.path().size() ? relative : swap.path();
+  ASSERT_LE(folder.size(), 64) << folder.toStdString();
   report.EngineOptions()->UseFileCache = true;
   report.EngineOptions()->MaxMemSize = 0;  // every page but the last goes out
-  report.EngineOptions()->TempDir = swap.path();
+  report.EngineOptions()->TempDir = folder;
   Run();
   EXPECT_EQ(QDir(swap.path()).entryList({"br*"}, QDir::Files).size(), 1);
   EXPECT_EQ(Prepared(), inMemory);
