@@ -47,9 +47,18 @@ const char kBackend[] =
     "[ $# -ge 6 ] && input=\"$6\"\n"
     "exec gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile=\"%1/$3-job_$1.pdf\" \"$input\"\n";
 
+// A local socket's address holds 107 bytes: under a checkout with a long
+// path the test's temporary folder cannot hold the scheduler's socket.
+QString PrivateFolderTemplate() {
+  const QString name = QStringLiteral("cups-XXXXXX");
+  const QString inTestFolder = QDir::temp().filePath(name);
+  return (inTestFolder + QStringLiteral("/cups.sock")).toLocal8Bit().size() <= 107 ? inTestFolder
+                                                                                   : QStringLiteral("/tmp/") + name;
+}
+
 }  // namespace
 
-PrivateCupsQueue::PrivateCupsQueue() : previousServer_(qgetenv("CUPS_SERVER")) {
+PrivateCupsQueue::PrivateCupsQueue() : dir_(PrivateFolderTemplate()), previousServer_(qgetenv("CUPS_SERVER")) {
   if (!Start() && error_.isEmpty()) error_ = QStringLiteral("the scheduler did not start");
 }
 

@@ -190,7 +190,6 @@ TEST(XmlDocumentTest, PartialLoadingLeavesMarkedSubtreesOnDiskAndBringsThemBack)
                           "<page n=\"2\" ld=\"0\"><memo x=\"1\"/><memo x=\"2\"/></page>"
                           "<leaf ld=\"0\"/></pages>";
   TxrXMLDocument document;
-  document.SetTempDir(QDir::tempPath());
   document.LoadFromStream(std::make_unique<TBytesStream>(text), true);
   TxrXMLItem* root = document.Root();
   TxrXMLItem* ordinary = root->Items(0);
@@ -231,7 +230,6 @@ TEST(XmlDocumentTest, PartialLoadingLeavesMarkedSubtreesOnDiskAndBringsThemBack)
 // the swap file and come back from there.
 TEST(XmlDocumentTest, APackedSubtreeSavesAsBeforeAndComesBackWhole) {
   TxrXMLDocument document;
-  document.SetTempDir(QDir::tempPath());
   document.Root()->SetName("pages");
   TxrXMLItem* page = document.Root()->Add();
   page->SetName("page1");
