@@ -21,8 +21,9 @@ QString Compared(const QString& text, bool caseSensitive) { return caseSensitive
 // Whether drawing the object on a prepared page can output a text holding
 // key. A memo outputs pieces of its lines, and a line its word break
 // hyphenates gains a '-' after its last character. Lines, pictures and bar
-// codes output none there (a bar code's digits lie inside its picture, drawn
-// as one image). Any other kind may output anything, so its page is drawn.
+// codes output none there (an empty picture's caption shows only in the
+// designer; a bar code's digits lie inside its picture, drawn as one image).
+// Any other kind may output anything, so its page is drawn.
 bool MayShow(const TbrView& object, const QString& key, bool caseSensitive) {
   const std::type_info& kind = typeid(object);
   if (kind == typeid(TbrLineView) || kind == typeid(TbrPictureView) || kind == typeid(TbrBarCodeView)) return false;
