@@ -6,8 +6,9 @@
 //    the same size: target within 2 times;
 //  - paging through every page at 100 %, each painted at once: within 1.2;
 //  - finding the closing line from the first page: within 1.3 times of
-//    drawing all pages, and against the simplest fast way of the same search
-//    (each page's objects unpacked and their texts compared, nothing drawn).
+//    drawing all pages, and within 2 times of the simplest fast way of the
+//    same search (each page's objects unpacked and their texts compared,
+//    nothing drawn).
 // Then, over a 5,000-page report, the resident memory the open preview adds
 // to the prepared pages after showing the last page and searching every
 // page: target at most 30 MB.
@@ -178,8 +179,7 @@ void TimeTheList() {
   const int scanned = ScanPages(pages, kClosingLine);
   const double scan = ProcessCpuMs() - cpu;
   std::printf("  the scan found it on page %d\n", scanned + 1);
-  std::printf("%-44s %9.1f ms  against %9.1f ms  ratio %.2f\n", "finding it, against scanning the texts", find, scan,
-              find / scan);
+  Ratio("finding it, against scanning the texts", find, scan, 2.0);
 }
 
 // The pages' own size is what the process holds once they are built; the

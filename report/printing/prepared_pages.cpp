@@ -138,6 +138,11 @@ TbrPage& TbrEMFPages::ObjectsToPage(int index) {
   return *record.Live;
 }
 
+TbrPage& TbrEMFPages::LivePage(int index) {
+  TbrPreparedPage& record = Get(index);
+  return record.Live ? *record.Live : ObjectsToPage(index);
+}
+
 void TbrEMFPages::PageToObjects(int index) {
   TbrPreparedPage& record = Get(index);
   if (!record.Live) return;
@@ -160,7 +165,7 @@ void TbrEMFPages::ExportPage(int index) {
 
 TbrView* TbrEMFPages::HitTest(int index, const TPoint& point) {
   TbrPreparedPage& record = Get(index);
-  TbrPage& page = record.Live ? *record.Live : ObjectsToPage(index);
+  TbrPage& page = LivePage(index);
   double sx = 1, sy = 1, ox = 0, oy = 0;
   if (!record.LayoutMargins) {
     const TbrPrnInfo& info = record.PrnInfo;
@@ -186,7 +191,7 @@ void TbrEMFPages::Draw(int index, TCanvas* canvas, const TRect& rect, bool print
   TbrPreparedPage& record = Get(index);
   TbrRunState& state = RunState();
   state.PrintingMode = 1;
-  TbrPage& page = record.Live ? *record.Live : ObjectsToPage(index);
+  TbrPage& page = LivePage(index);
   state.CurrentPage = &page;
   const double kx = double(rect.Width()) / record.PrnInfo.PhysWidth;
   const double ky = double(rect.Height()) / record.PrnInfo.PhysHeight;

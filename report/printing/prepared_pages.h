@@ -79,6 +79,8 @@ public:
 
   // Rebuilds the live page from the object stream.
   TbrPage& ObjectsToPage(int index);
+  // The live page, rebuilt only when the page has none.
+  TbrPage& LivePage(int index);
   // Writes the live page's objects back into the object stream, each with
   // its memo text as the text it shows; nothing without a live page.
   void PageToObjects(int index);
