@@ -261,6 +261,7 @@ TEST_F(DataSetTest, FilterTextsSelectRecords) {
       {"hplbmc = \"D\"", {}, "G03"},
       {"pysm like 'X%'", {}, "G01,G05"},
       {"pysm like 'x%'", {foCaseInsensitive}, "G01,G03,G05"},
+      {"pysm = 'x*'", {foCaseInsensitive}, "G01,G03,G05"},
       {"upper(pysm) like 'X%'", {}, "G01,G03,G05"},
       {"ucase([pysm]) like 'x%'", {}, ""},
       {"pysm like '_B'", {}, "G02"},
