@@ -12,6 +12,7 @@
 #include <QtCore/QtGlobal>
 
 #include <algorithm>
+#include <functional>
 #include <time.h>
 #include <vector>
 
@@ -38,6 +39,14 @@ private:
   QTemporaryDir folder_;
   QString path_;
 };
+
+// Wall time of one run in milliseconds.
+inline double Milliseconds(const std::function<void()>& run) {
+  QElapsedTimer timer;
+  timer.start();
+  run();
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
 
 inline double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

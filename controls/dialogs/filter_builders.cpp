@@ -9,6 +9,7 @@
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/string_routines.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/case_blind_text.h"
 #include "platform/data/data_source.h"
 #include "platform/data/database_error.h"
 #include "platform/data/field.h"
@@ -44,13 +45,9 @@ bool IsBlobType(TFieldType type) {
 // Types an upper-case function never wraps.
 bool IsCaseFreeType(TFieldType type) { return IsNumberType(type) || IsTemporalType(type); }
 
-QString Upper(const QString& text, bool caseSensitive) { return caseSensitive ? text : text.toUpper(); }
-// SQLite's upper() changes ASCII letters only.
-QString AsciiUpperText(const QString& text) {
-  QString result = text;
-  for (QChar& ch : result) ch = AsciiUpper(ch);
-  return result;
-}
+// A text as a criterion of that case rule compares it: a case-blind one in
+// the form the Filter text's data set and the SQL's upper() compare too.
+QString Upper(const QString& text, bool caseSensitive) { return caseSensitive ? text : CaseBlindText(text); }
 
 // LIKE patterns escape with a backslash, so that a typed wildcard is taken
 // as itself, as the record test takes it. SQL knows two wildcards, the
@@ -412,8 +409,9 @@ QString TdcFilterDialog::FilterClause(const TField* field, const TdcFieldInfo& c
   const bool like = o.UseLikeOperator && !IsNumberType(type) && !IsTemporalType(type) &&
                     criterion.MatchType != fdMatchExact;
   const QString clause = ValueClause(column, value, operators_, [&](QString piece) -> QString {
-    if (upperColumn) piece = piece.toUpper();
+    // Cut to the field's own characters before the case-blind form may lengthen them ("ß" is "SS").
     if (type == ftString && field->Size() > 0) piece = piece.left(field->Size());
+    if (upperColumn) piece = Upper(piece, false);
     if (like) piece = EscapedLikeText(piece, kFilterWildcards);
     if (criterion.MatchType == fdMatchStart) piece += wildcard;
     if (criterion.MatchType == fdMatchAny) piece = wildcard + piece + wildcard;
@@ -492,7 +490,18 @@ void TdcFilterDialog::AddSQLClause(const TdcDBFieldInfo& entry, const TdcFieldIn
 
   if (criterion.MatchType == fdMatchRange) {
     if (!IsStringType(type) && !IsTemporalType(type) && !IsNumberType(type)) return;
-    const auto [min, max] = EncodedRangeBounds(criterion, type, entry.Size, entry.SQLFieldName);
+    auto [min, max] = EncodedRangeBounds(criterion, type, entry.Size, entry.SQLFieldName);
+    // Texts are ordered as the record test orders them, character by
+    // character, in their case-blind forms unless the criterion keeps case;
+    // the database's own order would fold ASCII letters alone, whatever the box.
+    if (IsStringType(type)) {
+      if (!criterion.CaseSensitive) {
+        column = UpperColumn(column);
+        min = Upper(min, false);
+        max = Upper(max, false);
+      }
+      column += QStringLiteral(" collate binary");
+    }
     QStringList bounds;
     if (!min.isEmpty()) bounds << QStringLiteral("   ") + column + QStringLiteral(" >= ") + marker(ParameterValue(type, min));
     if (!max.isEmpty()) {
@@ -517,7 +526,7 @@ void TdcFilterDialog::AddSQLClause(const TdcDBFieldInfo& entry, const TdcFieldIn
     if (!equals) piece = EscapedLikeText(piece, kSqlWildcards);
     if (criterion.MatchType == fdMatchStart) piece += u'%';
     if (criterion.MatchType == fdMatchAny) piece = u'%' + piece + u'%';
-    if (upperColumn) piece = AsciiUpperText(piece);
+    if (upperColumn) piece = Upper(piece, false);
     if (OnEncodeValue) OnEncodeValue(type, key, piece);
     // The database compares text without case (LIKE, and = through the
     // dialect): a case-sensitive text criterion says so itself.

@@ -7,6 +7,7 @@
 // and freeing it, which all recurse per level, never run out of stack.
 #include "platform/data/filter_expression.h"
 
+#include "platform/data/case_blind_text.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sql_tokenizer.h"
 #include "platform/data/sql_values.h"
@@ -16,14 +17,16 @@
 #include <vector>
 
 enum class TFilterOp { Or, And, Not, Eq, Ne, Lt, Gt, Le, Ge, Like, NotLike, IsNull, IsNotNull,
-                       Field, Literal };
+                       Field, Literal, Upper };
 
 struct TFilterExpression::Node {
   TFilterOp op;
   QString name;      // Field: as written
   int column = -1;   // Field: after Bind
   Variant value;     // Literal
+  Variant caseBlindValue;  // Literal text: its case-blind form, made once for every record
   QChar escape;      // Like, NotLike: the character that makes the next one literal
+  QChar caseBlindEscape;   // Like, NotLike: the escape in a case-blind pattern
   std::unique_ptr<Node> left;
   std::unique_ptr<Node> right;
   std::vector<std::unique_ptr<Node>> operands;  // Or, And: in the order written
@@ -118,17 +121,21 @@ private:
                                 UnquoteSqlToken(tokens_[pos_]).size() == 1;
       if (!oneCharacter) Fail();
       node->escape = UnquoteSqlToken(tokens_[pos_++]).front();
+      // The usual escape characters have no case; a letter keeps its place if its form is one letter.
+      const QString escapeForm = CaseBlindText(QString(node->escape));
+      node->caseBlindEscape = escapeForm.size() == 1 ? escapeForm.front() : node->escape;
     }
     return node;
   }
 
-  // operand := ['-'] number | string | #date# | NULL | TRUE | FALSE | name | [name]
+  // operand := ['-'] number | string | #date# | NULL | TRUE | FALSE | upperCall | name | [name]
   NodePtr Operand() {
     if (pos_ >= tokens_.size()) Fail();
     const TSqlToken& t = tokens_[pos_];
     auto literal = [&](Variant v) {
       ++pos_;
       NodePtr node = MakeNode(TFilterOp::Literal);
+      if (VarIsStr(v)) node->caseBlindValue = Variant(CaseBlindText(v.AsString()));
       node->value = std::move(v);
       return node;
     };
@@ -151,6 +158,8 @@ private:
         if (t.IsWord("true")) return literal(Variant(true));
         if (t.IsWord("false")) return literal(Variant(false));
         if (IsKeyword(t)) Fail();
+        if ((t.IsWord("upper") || t.IsWord("ucase")) && pos_ + 1 < tokens_.size() && tokens_[pos_ + 1].IsSymbol("("))
+          return UpperCall();
         [[fallthrough]];
       case TSqlTokenKind::QuotedName: {
         NodePtr node = MakeNode(TFilterOp::Field);
@@ -160,6 +169,15 @@ private:
       }
       default: Fail();
     }
+  }
+
+  // upperCall := (UPPER | UCASE) '(' operand ')'
+  NodePtr UpperCall() {
+    pos_ += 2;
+    const Nested level(this);
+    NodePtr node = MakeNode(TFilterOp::Upper, Operand());
+    Expect(")");
+    return node;
   }
 
   Variant NumberValue(const QString& text) {
@@ -220,10 +238,9 @@ bool IsNullOrEmpty(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
 
 // Compares a field value with another value; false result and 'comparable'
 // false when the two cannot be compared (a text that is not a number ...).
-int CompareValues(const Variant& a, const Variant& b, bool caseInsensitive, bool& comparable) {
+int CompareValues(const Variant& a, const Variant& b, bool& comparable) {
   comparable = true;
-  if (VarIsStr(a) && VarIsStr(b))
-    return a.AsString().compare(b.AsString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+  if (VarIsStr(a) && VarIsStr(b)) return a.AsString().compare(b.AsString());
   try {
     switch (VarCompareValue(a, b)) {
       case vrEqual: return 0;
@@ -238,16 +255,13 @@ int CompareValues(const Variant& a, const Variant& b, bool caseInsensitive, bool
 }
 
 // '=' with a trailing '*' in the text compares by prefix.
-bool Equal(const Variant& a, const Variant& b, TFilterExpression::Options options) {
-  if (options.partialCompare && VarIsStr(a) && VarIsStr(b)) {
+bool Equal(const Variant& a, const Variant& b, bool partialCompare) {
+  if (partialCompare && VarIsStr(a) && VarIsStr(b)) {
     const QString pattern = b.AsString();
-    if (pattern.endsWith(u'*')) {
-      const auto cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-      return a.AsString().startsWith(pattern.chopped(1), cs);
-    }
+    if (pattern.endsWith(u'*')) return a.AsString().startsWith(pattern.chopped(1));
   }
   bool comparable;
-  const int c = CompareValues(a, b, options.caseInsensitive, comparable);
+  const int c = CompareValues(a, b, comparable);
   return comparable && c == 0;
 }
 
@@ -266,7 +280,8 @@ public:
       case TFilterOp::IsNull: return IsNullOrEmpty(Value(*n.left));
       case TFilterOp::IsNotNull: return !IsNullOrEmpty(Value(*n.left));
       case TFilterOp::Field:
-      case TFilterOp::Literal: {
+      case TFilterOp::Literal:
+      case TFilterOp::Upper: {
         const Variant v = Value(n);
         try {
           return !IsNullOrEmpty(v) && v.AsBoolean();
@@ -276,20 +291,21 @@ public:
       }
       default: break;
     }
-    const Variant a = Value(*n.left);
-    const Variant b = Value(*n.right);
+    const Variant a = Compared(*n.left);
+    const Variant b = Compared(*n.right);
     if (IsNullOrEmpty(a) || IsNullOrEmpty(b)) return false;
     switch (n.op) {
-      case TFilterOp::Eq: return Equal(a, b, options_);
-      case TFilterOp::Ne: return !Equal(a, b, options_);
+      case TFilterOp::Eq: return Equal(a, b, options_.partialCompare);
+      case TFilterOp::Ne: return !Equal(a, b, options_.partialCompare);
       case TFilterOp::Like:
-      case TFilterOp::NotLike:
-        return MatchesLikePattern(VarToStr(a), VarToStr(b), options_.caseInsensitive, n.escape) ==
-               (n.op == TFilterOp::Like);
+      case TFilterOp::NotLike: {
+        const QChar escape = options_.caseInsensitive ? n.caseBlindEscape : n.escape;
+        return MatchesLikePattern(VarToStr(a), VarToStr(b), escape) == (n.op == TFilterOp::Like);
+      }
       default: break;
     }
     bool comparable;
-    const int c = CompareValues(a, b, options_.caseInsensitive, comparable);
+    const int c = CompareValues(a, b, comparable);
     if (!comparable) return false;
     switch (n.op) {
       case TFilterOp::Lt: return c < 0;
@@ -300,9 +316,22 @@ public:
   }
 
 private:
+  // An operand as a comparison sees it: a text in its case-blind form when
+  // the comparison ignores case.
+  Variant Compared(const TFilterExpression::Node& n) const {
+    if (!options_.caseInsensitive) return Value(n);
+    if (n.op == TFilterOp::Literal && VarIsStr(n.value)) return n.caseBlindValue;
+    const Variant v = Value(n);
+    return VarIsStr(v) ? Variant(CaseBlindText(v.AsString())) : v;
+  }
+
   Variant Value(const TFilterExpression::Node& n) const {
     if (n.op == TFilterOp::Field) return valueOf_(n.column);
     if (n.op == TFilterOp::Literal) return n.value;
+    if (n.op == TFilterOp::Upper) {
+      const Variant v = Value(*n.left);
+      return IsNullOrEmpty(v) ? v : Variant(CaseBlindText(VarToStr(v)));
+    }
     return Variant(Test(n));
   }
 
@@ -332,10 +361,7 @@ bool TFilterExpression::Matches(const std::function<Variant(int)>& valueOf, Opti
   return Evaluator(valueOf, options).Test(*root_);
 }
 
-bool MatchesLikePattern(const QString& text, const QString& pattern, bool caseInsensitive, QChar escape) {
-  auto same = [caseInsensitive](QChar a, QChar b) {
-    return caseInsensitive ? a.toCaseFolded() == b.toCaseFolded() : a == b;
-  };
+bool MatchesLikePattern(const QString& text, const QString& pattern, QChar escape) {
   // Greedy matching with one remembered '%' position: linear in practice.
   qsizetype t = 0, p = 0, starP = -1, starT = 0;
   while (t < text.size()) {
@@ -345,7 +371,7 @@ bool MatchesLikePattern(const QString& text, const QString& pattern, bool caseIn
     if (more && !literal && (pattern[p] == u'%' || pattern[p] == u'*')) {
       starP = p++;
       starT = t;
-    } else if (more && ((!literal && (pattern[p] == u'_' || pattern[p] == u'?')) || same(pattern[at], text[t]))) {
+    } else if (more && ((!literal && (pattern[p] == u'_' || pattern[p] == u'?')) || pattern[at] == text[t])) {
       p = at + 1;
       ++t;
     } else if (starP >= 0) {

@@ -2,11 +2,13 @@
 // work on REAL day counts for dates and on characters (not bytes) for text.
 #include "platform/data/sql_functions.h"
 
+#include "platform/data/case_blind_text.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sql_values.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -78,6 +80,39 @@ QString Mid(const QString& s, int argc, sqlite3_value** argv) {
 }
 QString UCase(const QString& s, int, sqlite3_value**) { return s.toUpper(); }
 QString LCase(const QString& s, int, sqlite3_value**) { return s.toLower(); }
+// The case-blind form of UTF-8 text made byte by byte into out (as long as
+// the text): ASCII letters upper-cased, and the three-byte characters
+// U+3000..U+9FFF (CJK signs, kana, ideographs), which have no case, copied.
+// False when the text holds any other character.
+bool CaseBlindAsciiOrCjk(const unsigned char* text, int size, char* out) {
+  auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+  for (int i = 0; i < size;) {
+    const unsigned char c = text[i];
+    if (c < 0x80) {
+      out[i++] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    } else if (c >= 0xE3 && c <= 0xE9 && i + 2 < size && continuation(text[i + 1]) && continuation(text[i + 2])) {
+      std::copy(text + i, text + i + 3, out + i);
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// upper(x): the case-blind form of x, so that a statement comparing upper()
+// forms keeps the records the program's record tests keep. The stock's
+// texts, ASCII and Chinese, take the byte path; others go through Qt.
+void Upper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+  const auto* text = sqlite3_value_text(argv[0]);
+  const int size = sqlite3_value_bytes(argv[0]);
+  auto* upper = static_cast<char*>(sqlite3_malloc(size + 1));
+  if (!upper) return sqlite3_result_error_nomem(ctx);
+  if (CaseBlindAsciiOrCjk(text, size, upper)) return sqlite3_result_text(ctx, upper, size, sqlite3_free);
+  sqlite3_free(upper);
+  ResultText(ctx, CaseBlindText(TextArg(argv[0])));
+}
 
 void Len(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
@@ -115,6 +150,7 @@ struct Registration {
 // statement, not once per row (a filter on today over 100,000 lines asked
 // the clock 100,000 times); one statement then sees one moment. No stored
 // schema holds them (indexes, checks), where that declaration would mislead.
+// upper(x) takes the place of SQLite's own, which changes ASCII letters only.
 const Registration kFunctions[] = {
     {"now", 0, true, Guarded<NowFunction>},
     {"date", 0, true, Guarded<DateFunction>},
@@ -129,6 +165,7 @@ const Registration kFunctions[] = {
     {"len", 1, true, Guarded<Len>},
     {"ucase", 1, true, Guarded<TextFunction<UCase>>},
     {"lcase", 1, true, Guarded<TextFunction<LCase>>},
+    {"upper", 1, true, Guarded<Upper>},
 };
 
 }  // namespace

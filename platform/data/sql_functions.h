@@ -1,6 +1,7 @@
 // Functions of the Jet dialect registered on every SQLite connection: date(),
 // now(), year/month/day, mid, len, ucase/lcase, and the targets the rewriter
-// gives left, right and isnull. Dates are REAL day counts (TDateTime).
+// gives left, right and isnull; and upper(), which gives the case-blind form
+// of any text (case_blind_text.h). Dates are REAL day counts (TDateTime).
 #pragma once
 
 struct sqlite3;

@@ -128,19 +128,25 @@ protected:
                                      " (5,'钢笔',25,NULL,46023.999), (6,NULL,30,0.5,46026)")) {
     dialog_.SetShowDialogForm(false);
   }
-  // The records kept by each of the three builders for the same criteria.
+  // The records kept for the same criteria by the record test, the Filter
+  // text, the Filter text whose case-blind columns are in the upper-case
+  // function, and the rewritten SQL, in that order.
   QList<QList<int>> KeptByEachBuilder(const QList<TdcFieldInfo>& criteria) {
     QList<QList<int>> kept;
     dialog_.FieldInfo() = criteria;
     dialog_.FilterPropertyOptions().UseLikeOperator = true;
-    for (TdcDatasetFilterType type : {fdUseOnFilter, fdUseFilterProp}) {
+    auto keepByRecords = [&](TdcDatasetFilterType type, bool upperKeyword) {
       dialog_.FilterPropertyOptions().DatasetFilterType = type;
+      dialog_.FilterPropertyOptions().LikeSupportsUpperKeyword = upperKeyword;
       EXPECT_TRUE(dialog_.Execute());
       kept << KeptIds();
       query_.SetFiltered(false);
       query_.SetFilter(QString());
       query_.OnFilterRecord = nullptr;
-    }
+    };
+    keepByRecords(fdUseOnFilter, false);
+    keepByRecords(fdUseFilterProp, false);
+    keepByRecords(fdUseFilterProp, true);
     dialog_.SetFilterMethod(fdByQueryModify);
     EXPECT_TRUE(dialog_.Execute());
     kept << KeptIds();
@@ -184,15 +190,18 @@ TEST_F(FilterDialogOverSqlite, EveryBuilderKeepsTheSameRecords) {
   };
   for (const Case& c : cases) {
     const QList<QList<int>> kept = KeptByEachBuilder(c.criteria);
-    EXPECT_EQ(kept, QList<QList<int>>(3, c.expected)) << c.criteria.first().FieldName.toStdString();
+    EXPECT_EQ(kept, QList<QList<int>>(4, c.expected)) << c.criteria.first().FieldName.toStdString();
   }
 }
 
-// Typed wildcards are taken as themselves, and a case-sensitive criterion
-// keeps its case, on every road.
+// Typed wildcards are taken as themselves, a case-blind criterion meets
+// every case form of a letter beyond ASCII too, and a case-sensitive
+// criterion keeps its case, on every road.
 TEST_F(FilterDialogOverSqlite, TypedWildcardsAndCaseKeepTheSameRecords) {
   connection_.Execute(QStringLiteral("insert into wp (id, mc) values (7, 'A_1'), (8, 'AB1'), (9, '50%'), (10, '5000'),"
-                                     " (11, 'a\\*?[x')"));
+                                     " (11, 'a\\*?[x'), (12, 'Élan'), (13, 'éLAN ärger'), (14, 'ÄRGER'),"
+                                     " (15, 'ΣΟΦΙΑ'), (16, 'σοφος'), (17, 'Straße'), (18, 'STRASSE'),"
+                                     " (19, 'ＡＢＣ'), (20, 'ａｂｃ'), (21, '钢笔盒')"));
   query_.Close();
   query_.Open();
   const auto caseSensitive = [](TdcFieldInfo info) {
@@ -210,13 +219,23 @@ TEST_F(FilterDialogOverSqlite, TypedWildcardsAndCaseKeepTheSameRecords) {
       {caseSensitive(Value("mc", fdMatchExact, "A_1")), {7}},
       {caseSensitive(Value("mc", fdMatchStart, "A_")), {7}},
       {caseSensitive(Value("mc", fdMatchStart, "a\\*?[")), {11}},
+      {Value("mc", fdMatchStart, "élan"), {12, 13}},
+      {Value("mc", fdMatchAny, "Ärger"), {13, 14}},
+      {Value("mc", fdMatchExact, "σοφια"), {15}},
+      {Value("mc", fdMatchExact, "ΣΟΦΟΣ"), {16}},
+      {Value("mc", fdMatchStart, "Σοφ"), {15, 16}},
+      {Value("mc", fdMatchAny, "strasse"), {17, 18}},
+      {Value("mc", fdMatchExact, "STRAẞE"), {17, 18}},
+      {Value("mc", fdMatchStart, "ａＢ"), {19, 20}},
+      {Value("mc", fdMatchAny, "钢笔"), {5, 21}},
+      {Range("mc", "é", "é"), {12, 13}},
   };
   for (const Case& c : cases) {
     const QList<QList<int>> kept = KeptByEachBuilder({c.criterion});
-    EXPECT_EQ(kept, QList<QList<int>>(3, c.expected)) << c.criterion.FilterValue.toStdString();
+    EXPECT_EQ(kept, QList<QList<int>>(4, c.expected)) << c.criterion.FilterValue.toStdString();
   }
   // The Filter text compares as the data set does, without case; the
-  // record test and the SQL road follow the box.
+  // record test and the SQL road follow the box, for ranges too.
   const struct {
     TdcFieldInfo criterion;
     QList<int> expected;
@@ -226,11 +245,16 @@ TEST_F(FilterDialogOverSqlite, TypedWildcardsAndCaseKeepTheSameRecords) {
       {caseSensitive(Value("mc", fdMatchExact, "smith")), {}},
       {caseSensitive(Value("mc", fdMatchStart, "a_")), {}},
       {Value("mc", fdMatchExact, "smith"), {1}},
+      {caseSensitive(Value("mc", fdMatchStart, "Élan")), {12}},
+      {caseSensitive(Value("mc", fdMatchExact, "Straße")), {17}},
+      {caseSensitive(Value("mc", fdMatchAny, "ς")), {16}},
+      {caseSensitive(Value("mc", fdMatchAny, "ｂ")), {20}},
+      {caseSensitive(Range("mc", "a", "k")), {11}},
   };
   for (const auto& c : caseCases) {
     const QList<QList<int>> kept = KeptByEachBuilder({c.criterion});
     EXPECT_EQ(kept[0], c.expected) << "record test " << c.criterion.FilterValue.toStdString();
-    EXPECT_EQ(kept[2], c.expected) << "SQL " << c.criterion.FilterValue.toStdString();
+    EXPECT_EQ(kept[3], c.expected) << "SQL " << c.criterion.FilterValue.toStdString();
   }
 }
 

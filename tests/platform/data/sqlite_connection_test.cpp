@@ -351,10 +351,15 @@ TEST_F(SqliteFunctions, TextFunctionsCountCharacters) {
       {"select trim('  x  ')", "x"},           {"select left(mid('abcdef',2,4),2)", "bc"},
       {"select iif(isnull(null),'y','n')", "y"}, {"select iif(isnull(0),'y','n')", "n"},
       {"select \"a\" & 'b' & 1", "ab1"},
+      // upper() gives the case-blind form of any text, not of ASCII alone.
+      {"select upper('abc_1')", "ABC_1"},    {"select upper('éÄσς ﬁ')", "ÉÄΣΣ FI"},
+      {"select upper('Straße STRAẞE')", "STRASSE STRASSE"}, {"select upper('ａ钢笔')", "Ａ钢笔"},
+      {"select upper('钢笔、abc')", "钢笔、ABC"}, {"select upper(12)", "12"},
   };
   for (const Case& c : cases) EXPECT_EQ(Value(QString::fromUtf8(c.sql)).AsString(), QString::fromUtf8(c.expected)) << c.sql;
   EXPECT_TRUE(VarIsNull(Value("select left(null,2)")));
   EXPECT_TRUE(VarIsNull(Value("select len(null)")));
+  EXPECT_TRUE(VarIsNull(Value("select upper(null)")));
   EXPECT_TRUE(ErrorOf([&] { Value("select mid('abc',0,1)"); }).startsWith("Invalid argument 0 to mid()"));
   EXPECT_TRUE(ErrorOf([&] { Value("select left('abc',-1)"); }).startsWith("Invalid argument -1 to left()"));
 }
