@@ -364,9 +364,23 @@ Variant TscOperatorNode::GetValue() {
 }
 
 std::int32_t TscOperatorNode::IntegerValue() {
+  if (code_ == opNone || code_ == opLeftBracket) return Left->IntegerValue();
   if (!IntegerOperands || !IsIntegerArithmetic(code_)) return GetValue().AsInteger();
   const std::int32_t left = Left->IntegerValue();
   return IntegerArithmetic(code_, left, Right->IntegerValue());
+}
+
+bool TscOperatorNode::BooleanValue() {
+  if (code_ == opNone || code_ == opLeftBracket) return Left->BooleanValue();
+  if (IntegerOperands && IsComparison(code_)) {
+    const std::int32_t left = Left->IntegerValue();
+    return IntegerComparison(code_, left, Right->IntegerValue());
+  }
+  if (BooleanOperands && (code_ == opAnd || code_ == opOr)) {
+    const bool left = Left->BooleanValue();
+    return left == (code_ == opAnd) ? Right->BooleanValue() : left;
+  }
+  return GetValue().AsBoolean();
 }
 
 TscExpression::TscExpression(TscScript* scope)

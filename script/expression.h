@@ -30,6 +30,9 @@ public:
   // The value as a 32-bit integer. Integer operators of integer operands
   // ask their operands this way, so such a subtree computes without variants.
   virtual std::int32_t IntegerValue() { return GetValue().AsInteger(); }
+  // The value as a Boolean, for conditions: comparisons of integers and
+  // Boolean operators of Booleans answer without variants.
+  virtual bool BooleanValue() { return GetValue().AsBoolean(); }
 
   TscExpressionNode* Left = nullptr;
   TscExpressionNode* Right = nullptr;
@@ -89,6 +92,7 @@ public:
   int Priority() const override;
   Variant GetValue() override;
   std::int32_t IntegerValue() override;
+  bool BooleanValue() override;
   int Code() const { return code_; }
   bool IntegerOperands = false;
   bool BooleanOperands = false;
@@ -117,6 +121,7 @@ public:
   QString Finalize();
 
   Variant GetValue() override;
+  bool BooleanValue() const { return root_->BooleanValue(); }  // a condition's value
   void SetValue(const Variant& value) override;  // a var argument written back
   // The item to read instead of the tree: a plain operand, or the item a
   // designator reads; nullptr otherwise.

@@ -106,7 +106,7 @@ TscIfStmt::TscIfStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscEx
 
 void TscIfStmt::Execute() {
   RunLine();
-  if (condition_->GetValue().AsBoolean()) TscStatement::Execute();
+  if (condition_->BooleanValue()) TscStatement::Execute();
   else elseList_.Execute();
 }
 
@@ -137,7 +137,7 @@ void TscRepeatStmt::Execute() {
     TscStatement::Execute();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
-    if (condition_->GetValue().AsBoolean() != inverse_) break;
+    if (condition_->BooleanValue() != inverse_) break;
   }
   scope_->BreakFlag = false;
 }
@@ -147,7 +147,7 @@ TscWhileStmt::TscWhileStmt(TscScript* scope, const QString& pos, std::unique_ptr
 
 void TscWhileStmt::Execute() {
   RunLine();
-  while (condition_->GetValue().AsBoolean()) {
+  while (condition_->BooleanValue()) {
     TscStatement::Execute();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
@@ -204,7 +204,7 @@ TscCppForStmt::TscCppForStmt(TscScript* scope, const QString& pos)
 void TscCppForStmt::Execute() {
   RunLine();
   start_.Execute();
-  while (condition_->GetValue().AsBoolean()) {
+  while (condition_->BooleanValue()) {
     TscStatement::Execute();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
