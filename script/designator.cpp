@@ -216,9 +216,10 @@ Variant TscDesignator::Call() {
   // the parameters of the activation that makes the call.
   const int count = item_->Count();
   Arguments values;
-  for (int i = 0; i < count; ++i)
-    values.append(i < ArgumentCount() ? arguments_[static_cast<std::size_t>(i)]->GetValue()
-                                      : static_cast<const TscParamItem*>(item_->Params(i))->DefaultValue);
+  for (int i = 0; i < count; ++i) {
+    if (i < ArgumentCount()) values.append(arguments_[static_cast<std::size_t>(i)]->GetValue());
+    else values.append(static_cast<const TscParamItem*>(item_->Params(i))->DefaultValue);
+  }
   if (proc_ && TscScript::EvaluatingConstants()) throw Exception(QStringLiteral("Constant expression expected"));
   Variant result = item_->Invoke(values, hasVarArguments_);
   for (int i = 0; hasVarArguments_ && i < ArgumentCount(); ++i)

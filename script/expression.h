@@ -101,7 +101,7 @@ private:
   int code_;
 };
 
-class TscExpression : public TscCustomVariable {
+class TscExpression final : public TscCustomVariable {
 public:
   explicit TscExpression(TscScript* scope);
   ~TscExpression() override;
@@ -120,7 +120,7 @@ public:
   // operands do not fit it, or "" when the expression is well typed.
   QString Finalize();
 
-  Variant GetValue() override;
+  Variant GetValue() override { return root_->GetValue(); }
   bool BooleanValue() const { return root_->BooleanValue(); }  // a condition's value
   void SetValue(const Variant& value) override;  // a var argument written back
   // The item to read instead of the tree: a plain operand, or the item a
