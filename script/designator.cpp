@@ -227,7 +227,8 @@ Variant TscDesignator::Call() {
   return result;
 }
 
-Variant TscDesignator::ItemValue() {
+// Inline: the road of every call and of every plain value.
+inline Variant TscDesignator::ItemValue() {
   // A class item with an argument is a typecast: the argument's value.
   return routine_ ? Call() : arguments_.empty() ? item_->GetValue() : arguments_[0]->GetValue();
 }

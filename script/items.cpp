@@ -120,9 +120,8 @@ TscProcVariable::~TscProcVariable() {
   for (int i = 0; i < Count(); ++i) local_->Remove(Params(i));
 }
 
-Variant TscProcVariable::GetValue() { return RunBody(); }
-
-Variant TscProcVariable::RunBody() {
+// Inline: a call to a script routine and the run of its body are one step.
+inline Variant TscProcVariable::RunBody() {
   const bool wasExecuting = executing_;
   executing_ = true;
   // A call that re-enters reports to the hook its running activation found.
@@ -140,6 +139,8 @@ Variant TscProcVariable::RunBody() {
   executing_ = wasExecuting;
   return isFunction_ ? RefItem->Value : Variant::Null();
 }
+
+Variant TscProcVariable::GetValue() { return RunBody(); }
 
 namespace {
 
