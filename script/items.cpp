@@ -42,6 +42,28 @@ Variant CallWith(TscCustomVariable& routine, TscCustomVariable::Arguments& value
   return result;
 }
 
+// Holds the values of a running activation's locals while a call re-enters
+// its procedure, and gives them back however the call ends.
+class KeptLocals {
+public:
+  KeptLocals(TscScript& scope, bool keep) : scope_(keep ? &scope : nullptr) {
+    if (!scope_) return;
+    const int count = scope.Count();
+    values_.reserve(count);
+    for (int i = 0; i < count; ++i) values_.append(scope.Items(i)->Value);
+  }
+  ~KeptLocals() {
+    if (!scope_) return;
+    for (int i = 0; i < values_.size(); ++i) scope_->Items(i)->Value = std::move(values_[i]);
+  }
+  KeptLocals(const KeptLocals&) = delete;
+  KeptLocals& operator=(const KeptLocals&) = delete;
+
+private:
+  TscScript* scope_;
+  QVarLengthArray<Variant, 8> values_;
+};
+
 }  // namespace
 
 Variant TscCustomVariable::Invoke(Arguments& values, bool writeBack) {
@@ -141,32 +163,6 @@ inline Variant TscProcVariable::RunBody() {
 }
 
 Variant TscProcVariable::GetValue() { return RunBody(); }
-
-namespace {
-
-// Holds the values of a running activation's locals while a call re-enters
-// its procedure, and gives them back however the call ends.
-class KeptLocals {
-public:
-  KeptLocals(TscScript& scope, bool keep) : scope_(keep ? &scope : nullptr) {
-    if (!scope_) return;
-    const int count = scope.Count();
-    values_.reserve(count);
-    for (int i = 0; i < count; ++i) values_.append(scope.Items(i)->Value);
-  }
-  ~KeptLocals() {
-    if (!scope_) return;
-    for (int i = 0; i < values_.size(); ++i) scope_->Items(i)->Value = std::move(values_[i]);
-  }
-  KeptLocals(const KeptLocals&) = delete;
-  KeptLocals& operator=(const KeptLocals&) = delete;
-
-private:
-  TscScript* scope_;
-  QVarLengthArray<Variant, 8> values_;
-};
-
-}  // namespace
 
 Variant TscProcVariable::Invoke(Arguments& values, bool writeBack) {
   const KeptLocals kept(*local_, executing_);
