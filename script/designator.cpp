@@ -211,44 +211,32 @@ void TscDesignator::AddIndex(std::unique_ptr<TscExpression> index) {
 }
 
 Variant TscDesignator::Call() {
-  int& depth = TscScript::CallDepth();
   if (!StackHasRoom()) throw Exception(QStringLiteral("Too many nested calls"));
   // Every argument is computed before any is stored: an argument may read
   // the parameters of the activation that makes the call.
-  QVarLengthArray<Variant, 8> values;
-  for (int i = 0; i < item_->Count(); ++i) {
-    const auto* param = static_cast<const TscParamItem*>(item_->Params(i));
-    values.append(i < ArgumentCount() ? arguments_[static_cast<std::size_t>(i)]->GetValue() : param->DefaultValue);
+  const int count = item_->Count();
+  Arguments values;
+  for (int i = 0; i < count; ++i) {
+    if (i < ArgumentCount()) values.append(arguments_[static_cast<std::size_t>(i)]->GetValue());
+    else values.append(static_cast<const TscParamItem*>(item_->Params(i))->DefaultValue);
   }
-  TscProcVariable* proc = proc_;
-  if (proc && TscScript::EvaluatingConstants()) throw Exception(QStringLiteral("Constant expression expected"));
-  const bool reentered = proc && proc->Executing();
-  TscProcVariable::Locals saved;
-  if (reentered) proc->SaveLocals(saved);
-  ++depth;
-  Variant result;
-  try {
-    for (int i = 0; i < item_->Count(); ++i) item_->Params(i)->SetValue(values[i]);
-    result = item_->GetValue();
-    if (hasVarArguments_)
-      for (int i = 0; i < ArgumentCount(); ++i) values[i] = item_->Params(i)->Value;  // what var parameters hold now
-  } catch (...) {
-    --depth;
-    if (reentered) proc->RestoreLocals(saved);
-    throw;
-  }
-  --depth;
-  if (reentered) proc->RestoreLocals(saved);
+  if (proc_ && TscScript::EvaluatingConstants()) throw Exception(QStringLiteral("Constant expression expected"));
+  Variant result = item_->Invoke(values, hasVarArguments_);
   for (int i = 0; hasVarArguments_ && i < ArgumentCount(); ++i)
     if (static_cast<const TscParamItem*>(item_->Params(i))->ByRef) arguments_[static_cast<std::size_t>(i)]->SetValue(values[i]);
   return result;
 }
 
-Variant TscDesignator::OwnValue() {
-  if (holdsValue_ && !indexes_.empty()) return ElementAt(item_->Value, ValuesOf(indexes_), 0, scope_);
+// Inline: the road of every call and of every plain value.
+inline Variant TscDesignator::ItemValue() {
   // A class item with an argument is a typecast: the argument's value.
-  const Variant value = routine_ ? Call() : arguments_.empty() ? item_->GetValue() : arguments_[0]->GetValue();
-  return indexes_.empty() ? value : ElementAt(value, ValuesOf(indexes_), 0, scope_);
+  return routine_ ? Call() : arguments_.empty() ? item_->GetValue() : arguments_[0]->GetValue();
+}
+
+Variant TscDesignator::OwnValue() {
+  if (indexes_.empty()) return ItemValue();
+  if (holdsValue_) return ElementAt(item_->Value, ValuesOf(indexes_), 0, scope_);  // read in place
+  return ElementAt(ItemValue(), ValuesOf(indexes_), 0, scope_);
 }
 
 Variant TscDesignator::ValueThrough(std::size_t memberCount) {
@@ -258,7 +246,10 @@ Variant TscDesignator::ValueThrough(std::size_t memberCount) {
   return value;
 }
 
-Variant TscDesignator::GetValue() { return ValueThrough(members_.size()); }
+Variant TscDesignator::GetValue() {
+  if (!members_.empty()) return ValueThrough(members_.size());
+  return indexes_.empty() ? ItemValue() : OwnValue();  // a plain call or value: the most frequent
+}
 
 void TscDesignator::SetValue(const Variant& value) {
   if (!ReadOnly) StoreThrough(members_.size(), value);

@@ -60,8 +60,9 @@ private:
   };
 
   Variant Call();
-  // The item's value, called, typecast or indexed as written: the links
-  // before the first member.
+  // The item's value, called or typecast as written.
+  Variant ItemValue();
+  // The same indexed as written: the links before the first member.
   Variant OwnValue();
   Variant ValueThrough(std::size_t memberCount);
   Variant ApplyMember(const Member& member, const Variant& base, bool needResult) const;

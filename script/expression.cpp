@@ -100,8 +100,10 @@ Variant Compare(int code, const Variant& a, const Variant& b) {
   }
 }
 
+// One test on the path of every integer operator (every code is below 32).
 bool IsIntegerArithmetic(int code) {
-  return code == opPlus || code == opMinus || code == opMul || code == opDivInt || code == opMod;
+  constexpr std::uint32_t arithmetic = 1u << opPlus | 1u << opMinus | 1u << opMul | 1u << opDivInt | 1u << opMod;
+  return (arithmetic >> code) & 1u;
 }
 
 bool IntegerComparison(int code, std::int32_t a, std::int32_t b) {
@@ -364,9 +366,25 @@ Variant TscOperatorNode::GetValue() {
 }
 
 std::int32_t TscOperatorNode::IntegerValue() {
-  if (!IntegerOperands || !IsIntegerArithmetic(code_)) return GetValue().AsInteger();
-  const std::int32_t left = Left->IntegerValue();
-  return IntegerArithmetic(code_, left, Right->IntegerValue());
+  if (IntegerOperands && IsIntegerArithmetic(code_)) {
+    const std::int32_t left = Left->IntegerValue();
+    return IntegerArithmetic(code_, left, Right->IntegerValue());
+  }
+  if (code_ == opNone || code_ == opLeftBracket) return Left->IntegerValue();
+  return GetValue().AsInteger();
+}
+
+bool TscOperatorNode::BooleanValue() {
+  if (code_ == opNone || code_ == opLeftBracket) return Left->BooleanValue();
+  if (IntegerOperands && IsComparison(code_)) {
+    const std::int32_t left = Left->IntegerValue();
+    return IntegerComparison(code_, left, Right->IntegerValue());
+  }
+  if (BooleanOperands && (code_ == opAnd || code_ == opOr)) {
+    const bool left = Left->BooleanValue();
+    return left == (code_ == opAnd) ? Right->BooleanValue() : left;
+  }
+  return GetValue().AsBoolean();
 }
 
 TscExpression::TscExpression(TscScript* scope)
@@ -467,8 +485,6 @@ QString TscExpression::Finalize() {
   ReadOnly = !designator || designator->Designator().ReadOnly;
   return errorPos;
 }
-
-Variant TscExpression::GetValue() { return root_->GetValue(); }
 
 void TscExpression::SetValue(const Variant& value) {
   if (ReadOnly) return;

@@ -30,6 +30,9 @@ public:
   // The value as a 32-bit integer. Integer operators of integer operands
   // ask their operands this way, so such a subtree computes without variants.
   virtual std::int32_t IntegerValue() { return GetValue().AsInteger(); }
+  // The value as a Boolean, for conditions: comparisons of integers and
+  // Boolean operators of Booleans answer without variants.
+  virtual bool BooleanValue() { return GetValue().AsBoolean(); }
 
   TscExpressionNode* Left = nullptr;
   TscExpressionNode* Right = nullptr;
@@ -89,6 +92,7 @@ public:
   int Priority() const override;
   Variant GetValue() override;
   std::int32_t IntegerValue() override;
+  bool BooleanValue() override;
   int Code() const { return code_; }
   bool IntegerOperands = false;
   bool BooleanOperands = false;
@@ -97,7 +101,7 @@ private:
   int code_;
 };
 
-class TscExpression : public TscCustomVariable {
+class TscExpression final : public TscCustomVariable {
 public:
   explicit TscExpression(TscScript* scope);
   ~TscExpression() override;
@@ -116,7 +120,8 @@ public:
   // operands do not fit it, or "" when the expression is well typed.
   QString Finalize();
 
-  Variant GetValue() override;
+  Variant GetValue() override { return root_->GetValue(); }
+  bool BooleanValue() const { return root_->BooleanValue(); }  // a condition's value
   void SetValue(const Variant& value) override;  // a var argument written back
   // The item to read instead of the tree: a plain operand, or the item a
   // designator reads; nullptr otherwise.

@@ -19,9 +19,55 @@ void TscCustomVariable::SetValue(const Variant& value) {
 
 Variant TscCustomVariable::GetValue() { return Value; }
 
-TscCustomVariable* TscCustomVariable::Params(int index) const {
-  CheckListIndex(index, Count() - 1);
-  return params_[static_cast<std::size_t>(index)].get();
+namespace {
+
+// Counts the nested script calls for as long as it lives.
+class CallDepthStep {
+public:
+  CallDepthStep() { ++TscScript::CallDepth(); }
+  ~CallDepthStep() { --TscScript::CallDepth(); }
+  CallDepthStep(const CallDepthStep&) = delete;
+  CallDepthStep& operator=(const CallDepthStep&) = delete;
+};
+
+// A call around running the routine: the values go into the parameters,
+// and with writeBack come back from them afterwards.
+template <typename Run>
+Variant CallWith(TscCustomVariable& routine, TscCustomVariable::Arguments& values, bool writeBack, Run&& run) {
+  const CallDepthStep step;
+  for (int i = 0; i < values.size(); ++i) routine.Params(i)->SetValue(values[i]);
+  Variant result = run();
+  if (writeBack)
+    for (int i = 0; i < values.size(); ++i) values[i] = routine.Params(i)->Value;
+  return result;
+}
+
+// Holds the values of a running activation's locals while a call re-enters
+// its procedure, and gives them back however the call ends.
+class KeptLocals {
+public:
+  KeptLocals(TscScript& scope, bool keep) : scope_(keep ? &scope : nullptr) {
+    if (!scope_) return;
+    const int count = scope.Count();
+    values_.reserve(count);
+    for (int i = 0; i < count; ++i) values_.append(scope.Items(i)->Value);
+  }
+  ~KeptLocals() {
+    if (!scope_) return;
+    for (int i = 0; i < values_.size(); ++i) scope_->Items(i)->Value = std::move(values_[i]);
+  }
+  KeptLocals(const KeptLocals&) = delete;
+  KeptLocals& operator=(const KeptLocals&) = delete;
+
+private:
+  TscScript* scope_;
+  QVarLengthArray<Variant, 8> values_;
+};
+
+}  // namespace
+
+Variant TscCustomVariable::Invoke(Arguments& values, bool writeBack) {
+  return CallWith(*this, values, writeBack, [this] { return GetValue(); });
 }
 
 void TscCustomVariable::AddParam(std::unique_ptr<TscCustomVariable> param) { params_.push_back(std::move(param)); }
@@ -96,15 +142,16 @@ TscProcVariable::~TscProcVariable() {
   for (int i = 0; i < Count(); ++i) local_->Remove(Params(i));
 }
 
-Variant TscProcVariable::GetValue() {
+// Inline: a call to a script routine and the run of its body are one step.
+inline Variant TscProcVariable::RunBody() {
   const bool wasExecuting = executing_;
   executing_ = true;
-  TscScript* hooked = local_.get();
-  while (hooked && !hooked->OnRunLine) hooked = hooked->ParentScope;
+  // A call that re-enters reports to the hook its running activation found.
+  TscScript* hooked = wasExecuting ? local_->LineHook() : local_->LineHookScope();
   TscScript* previousLocal = hooked ? hooked->RunningLocalScope : nullptr;
   if (hooked) hooked->RunningLocalScope = local_.get();
   try {
-    local_->RunMain();
+    local_->RunMain(hooked);
   } catch (...) {
     if (hooked) hooked->RunningLocalScope = previousLocal;
     executing_ = wasExecuting;
@@ -115,11 +162,9 @@ Variant TscProcVariable::GetValue() {
   return isFunction_ ? RefItem->Value : Variant::Null();
 }
 
-void TscProcVariable::SaveLocals(Locals& values) const {
-  values.clear();
-  for (int i = 0; i < local_->Count(); ++i) values.append(local_->Items(i)->Value);
-}
+Variant TscProcVariable::GetValue() { return RunBody(); }
 
-void TscProcVariable::RestoreLocals(const Locals& values) {
-  for (int i = 0; i < local_->Count() && i < values.size(); ++i) local_->Items(i)->Value = values[i];
+Variant TscProcVariable::Invoke(Arguments& values, bool writeBack) {
+  const KeptLocals kept(*local_, executing_);
+  return CallWith(*this, values, writeBack, [this] { return RunBody(); });  // written back before the locals go back
 }

@@ -4,6 +4,7 @@
 // routine, index an array and so on.
 #pragma once
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/variant.h"
 
@@ -45,6 +46,11 @@ public:
 
   virtual void SetValue(const Variant& value);  // ignored when read-only
   virtual Variant GetValue();
+  // A call: the values go into the first parameters, GetValue runs, and
+  // with writeBack the values then hold what the parameters hold (var
+  // arguments).
+  using Arguments = QVarLengthArray<Variant, 8>;
+  virtual Variant Invoke(Arguments& values, bool writeBack);
 
   QString Name;
   TscTypeCode TypeCode;
@@ -58,7 +64,10 @@ public:
 
   // Parameters (owned).
   int Count() const { return static_cast<int>(params_.size()); }
-  TscCustomVariable* Params(int index) const;  // raises EListError out of range
+  TscCustomVariable* Params(int index) const {  // raises EListError out of range
+    CheckListIndex(index, Count() - 1);
+    return params_[static_cast<std::size_t>(index)].get();
+  }
   void AddParam(std::unique_ptr<TscCustomVariable> param);
   int RequiredCount() const;
   std::vector<std::unique_ptr<TscCustomVariable>> TakeParams() { return std::move(params_); }
@@ -112,9 +121,10 @@ public:
 };
 
 // A procedure or function compiled from a script. Its body is the main
-// statement list of its local scope, shared by all its activations; a
-// recursive call from a script saves and restores the locals around it.
-class TscProcVariable : public TscCustomVariable {
+// statement list of its local scope, shared by all its activations; a call
+// that re-enters a running procedure (recursion, a host event) saves the
+// running activation's locals and gives them back when it ends.
+class TscProcVariable final : public TscCustomVariable {
 public:
   TscProcVariable(const QString& name, TscTypeCode typeCode, const QString& typeName, bool isFunction,
                   TscScript* declaringScope);
@@ -124,13 +134,12 @@ public:
   bool IsFunction() const { return isFunction_; }
   bool Executing() const { return executing_; }
   TscScript* LocalScope() const { return local_.get(); }
-
-  // The values of the local scope's items, for a call that re-enters.
-  using Locals = QVarLengthArray<Variant, 8>;
-  void SaveLocals(Locals& values) const;
-  void RestoreLocals(const Locals& values);
+  // Keeps the locals of a running activation around the call.
+  Variant Invoke(Arguments& values, bool writeBack) override;
 
 private:
+  Variant RunBody();
+
   bool isFunction_;
   bool executing_ = false;
   std::unique_ptr<TscScript> local_;

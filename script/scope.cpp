@@ -17,16 +17,6 @@ TscScript::TscScript(TComponent* owner) : TComponent(owner), main_(std::make_uni
 
 TscScript::~TscScript() { Clear(); }
 
-int& TscScript::CallDepth() {
-  static int depth = 0;
-  return depth;
-}
-
-bool& TscScript::EvaluatingConstants() {
-  static bool evaluating = false;
-  return evaluating;
-}
-
 void TscScript::Add(TscCustomVariable* item) {
   item->AddedBy = AddedBy;
   items_.push_back({item, true});
@@ -244,10 +234,14 @@ void TscScript::CheckStop() {
     RaiseStopped(QStringLiteral("Script ran out of time"));
 }
 
-void TscScript::RunMain() {
-  lineHook_ = nullptr;
-  for (TscScript* scope = this; scope && !lineHook_; scope = scope->ParentScope)
-    if (scope->OnRunLine) lineHook_ = scope;
+TscScript* TscScript::LineHookScope() {
+  TscScript* scope = this;
+  while (scope && !scope->OnRunLine) scope = scope->ParentScope;
+  return scope;
+}
+
+void TscScript::RunMain(TscScript* lineHook) {
+  lineHook_ = lineHook;
   RunControl& control = Control();
   if (control.nesting++ == 0) {
     control.stopRequested = false;
@@ -280,28 +274,11 @@ Variant TscScript::CallFunction(const QString& name, const Variant& arguments) {
 Variant TscScript::CallFunctionVarParams(const QString& name, Variant& arguments) {
   auto* proc = dynamic_cast<TscProcVariable*>(FindLocal(name));
   if (!proc) return Variant::Null();
-  // A host event may arrive while the procedure runs: its locals are kept.
-  const bool reentered = proc->Executing();
-  TscProcVariable::Locals saved;
-  if (reentered) proc->SaveLocals(saved);
-  const auto restore = [&] {
-    if (reentered) proc->RestoreLocals(saved);
-  };
-  Variant result;
-  try {
-    if (VarIsArray(arguments)) {
-      const auto& values = arguments.AsArray();
-      for (int i = 0; i < static_cast<int>(values.size()); ++i)
-        proc->Params(i)->SetValue(values[static_cast<std::size_t>(i)]);
-    }
-    result = proc->GetValue();
-    if (VarIsArray(arguments))
-      for (int i = 0; i < static_cast<int>(arguments.AsArray().size()); ++i) arguments[i] = proc->Params(i)->Value;
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
+  TscCustomVariable::Arguments values;
+  if (VarIsArray(arguments))
+    for (const Variant& value : arguments.AsArray()) values.append(value);
+  const Variant result = proc->Invoke(values, true);
+  for (int i = 0; i < values.size(); ++i) arguments[i] = values[i];
   return result;
 }
 

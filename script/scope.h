@@ -123,8 +123,15 @@ public:
   const QStringList& StatementLines() const { return statementLines_; }
 
   TscStatement& MainStatement() { return *main_; }
-  // Runs the main statement list as Execute does (used by procedures too).
-  void RunMain();
+  // Runs the main statement list as Execute does.
+  void RunMain() { RunMain(LineHookScope()); }
+  // The same with the scope whose OnRunLine hears the statements already
+  // found (a procedure's call finds it once for all it needs it for).
+  void RunMain(TscScript* lineHook);
+  // The nearest scope up the chain with an OnRunLine; nullptr for none.
+  TscScript* LineHookScope();
+  // The one the statements running now report to.
+  TscScript* LineHook() const { return lineHook_; }
 
   // Told of every scope whose items are about to go (cleared or freed),
   // so that what holds its procedures lets them go first.
@@ -132,10 +139,10 @@ public:
   static ClearingHook& OnClearing();
 
   // The depth of nested script calls across all scopes.
-  static int& CallDepth();
+  static int& CallDepth() { return callDepth_; }
   // Set while the compiler computes constants: script routines may not run
   // then (a compile must end whatever the routine does).
-  static bool& EvaluatingConstants();
+  static bool& EvaluatingConstants() { return evaluatingConstants_; }
 
 private:
   struct Entry {
@@ -146,6 +153,8 @@ private:
   [[noreturn]] static void RaiseStopped(const QString& message);
   static void CheckStop();
   static inline int stepsToStopCheck_ = 1;
+  static inline int callDepth_ = 0;
+  static inline bool evaluatingConstants_ = false;
   void TruncateItems(int count);
 
   std::vector<Entry> items_;

@@ -14,12 +14,7 @@ TscStatement::TscStatement(TscScript* scope, const QString& sourcePos, const QSt
 
 TscStatement::~TscStatement() = default;
 
-void TscStatement::Execute() {
-  for (const auto& child : children_) {
-    child->Execute();
-    if (Stopped()) return;
-  }
-}
+void TscStatement::Execute() { RunChildren(); }
 
 TscAssignmentStmt::TscAssignmentStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> target,
                                      std::unique_ptr<TscExpression> value, Kind kind)
@@ -106,8 +101,8 @@ TscIfStmt::TscIfStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscEx
 
 void TscIfStmt::Execute() {
   RunLine();
-  if (condition_->GetValue().AsBoolean()) TscStatement::Execute();
-  else elseList_.Execute();
+  if (condition_->BooleanValue()) RunChildren();
+  else elseList_.RunChildren();
 }
 
 TscCaseSelector::TscCaseSelector(TscScript* scope, std::unique_ptr<TscSetExpression> set)
@@ -122,8 +117,8 @@ void TscCaseStmt::Execute() {
   RunLine();
   const auto chosen = std::find_if(selectors_.begin(), selectors_.end(),
                                    [&](const auto& selector) { return selector->Matches(value); });
-  if (chosen != selectors_.end()) (*chosen)->Execute();
-  else elseList_.Execute();
+  if (chosen != selectors_.end()) (*chosen)->RunChildren();
+  else elseList_.RunChildren();
   if (endsBreak_) scope_->BreakFlag = false;
 }
 
@@ -134,10 +129,10 @@ TscRepeatStmt::TscRepeatStmt(TscScript* scope, const QString& pos, std::unique_p
 void TscRepeatStmt::Execute() {
   for (;;) {
     RunLine();
-    TscStatement::Execute();
+    RunChildren();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
-    if (condition_->GetValue().AsBoolean() != inverse_) break;
+    if (condition_->BooleanValue() != inverse_) break;
   }
   scope_->BreakFlag = false;
 }
@@ -147,8 +142,8 @@ TscWhileStmt::TscWhileStmt(TscScript* scope, const QString& pos, std::unique_ptr
 
 void TscWhileStmt::Execute() {
   RunLine();
-  while (condition_->GetValue().AsBoolean()) {
-    TscStatement::Execute();
+  while (condition_->BooleanValue()) {
+    RunChildren();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
     RunLine();
@@ -168,7 +163,7 @@ void TscForStmt::Execute() {
   const int step = down_ ? -1 : 1;
   for (std::int64_t i = 0; i < count; ++i) {
     control_->Value = static_cast<int>(a + i * step);
-    TscStatement::Execute();
+    RunChildren();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
     RunLine();
@@ -189,7 +184,7 @@ void TscVbForStmt::Execute() {
   const TVariantRelationship past = VarCompareValue(step, Variant(0)) == vrLessThan ? vrLessThan : vrGreaterThan;
   while (VarCompareValue(current, end) != past) {
     control_->Value = current;
-    TscStatement::Execute();
+    RunChildren();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
     current = current + step;
@@ -203,12 +198,12 @@ TscCppForStmt::TscCppForStmt(TscScript* scope, const QString& pos)
 
 void TscCppForStmt::Execute() {
   RunLine();
-  start_.Execute();
-  while (condition_->GetValue().AsBoolean()) {
-    TscStatement::Execute();
+  start_.RunChildren();
+  while (condition_->BooleanValue()) {
+    RunChildren();
     if (scope_->BreakFlag || scope_->ExitFlag) break;
     scope_->ContinueFlag = false;
-    step_.Execute();
+    step_.RunChildren();
     RunLine();
   }
   scope_->BreakFlag = false;
@@ -239,9 +234,9 @@ bool RanWithoutError(Action&& action) {
 void TscTryStmt::Execute() {
   RunLine();
   if (except_) {
-    if (!RanWithoutError([&] { TscStatement::Execute(); })) {
+    if (!RanWithoutError([&] { RunChildren(); })) {
       scope_->BreakFlag = scope_->ContinueFlag = false;
-      handler_.Execute();
+      handler_.RunChildren();
     }
     return;
   }
@@ -251,13 +246,13 @@ void TscTryStmt::Execute() {
   const auto runHandler = [&] {
     const bool flags[] = {scope_->BreakFlag, scope_->ContinueFlag, scope_->ExitFlag};
     scope_->BreakFlag = scope_->ContinueFlag = scope_->ExitFlag = false;
-    handler_.Execute();
+    handler_.RunChildren();
     scope_->BreakFlag = scope_->BreakFlag || flags[0];
     scope_->ContinueFlag = scope_->ContinueFlag || flags[1];
     scope_->ExitFlag = flags[2];
   };
   try {
-    TscStatement::Execute();
+    RunChildren();
   } catch (...) {
     runHandler();
     throw;

@@ -23,6 +23,14 @@ public:
   TscStatement& operator=(const TscStatement&) = delete;
 
   virtual void Execute();  // runs the children in order
+  // The children in order until one raises a flag: every list's run, kept
+  // inline so that a branch or a loop body costs no call of its own.
+  void RunChildren() {
+    for (const auto& child : children_) {
+      child->Execute();
+      if (Stopped()) return;
+    }
+  }
   void Add(std::unique_ptr<TscStatement> child) { children_.push_back(std::move(child)); }
   int Count() const { return static_cast<int>(children_.size()); }
   // The unit the statement was written in ("" for the main program).

@@ -134,7 +134,9 @@ private:
   friend Variant VarAsType(const Variant& v, TVarType type);
   // Converts and checks the range of the integer kind asked for.
   std::int64_t ToInt64For(TVarType target) const;
-  bool Shares() const { return type_ == varString || type_ == varArray || type_ == varDispatch; }
+  // Strings and arrays are the only kinds from varString up: two tests on
+  // the path every copy of a scalar takes.
+  bool Shares() const { return type_ >= varString || type_ == varDispatch; }
   void CopyScalar(const Variant& other) noexcept {
     type_ = other.type_;
     int_ = other.int_;  // the whole 8-byte union: every scalar lives in it

@@ -22,18 +22,10 @@ TscCustomEvent::TscCustomEvent(TObject* instance, TscProcVariable* handler)
 
 bool TscCustomEvent::CallHandler(const std::vector<Variant>& values) {
   if (handler_->Executing()) return false;
-  int& depth = TscScript::CallDepth();
   if (!StackHasRoom()) throw Exception(QStringLiteral("Too many nested calls"));
   const int count = std::min(handler_->Count(), static_cast<int>(values.size()));
-  for (int i = 0; i < count; ++i) handler_->Params(i)->SetValue(values[static_cast<std::size_t>(i)]);
-  ++depth;
-  try {
-    handler_->GetValue();
-  } catch (...) {
-    --depth;
-    throw;
-  }
-  --depth;
+  TscCustomVariable::Arguments arguments(values.begin(), values.begin() + count);
+  handler_->Invoke(arguments, false);
   return true;
 }
 

@@ -79,28 +79,50 @@ QString NameCase(const QString& s) {
   return result;
 }
 
+// What every element of a new variant array of the element type starts as:
+// the empty value of the type (0, '', False); elements of Variants and of
+// objects start Unassigned. The codes are the scripts' variant type constants.
+Variant EmptyElementOf(int type) {
+  constexpr int kOleString = 8, kVariant = 12, kUnknown = 13;
+  if (type < 0 || type > varTypeMask) throw EVariantError(QStringLiteral("Invalid variant type (%1)").arg(type));
+  switch (type) {
+    case kVariant:
+    case kUnknown:
+    case varDispatch:
+      return Variant();
+    case kOleString:
+      return QString();
+    default:
+      return VarAsType(Variant(), static_cast<TVarType>(type));  // raises for a type no element can have
+  }
+}
+
 // Bounds taken in pairs (low, high); the array counts its elements from low.
 // The count is computed wide: bounds near the ends of the Integer range must
 // not wrap into a small or negative size.
-Variant VarArrayCreate(const Variant& bounds) {
+Variant VarArrayCreate(const Variant& bounds, int type) {
   const std::vector<Variant>& pairs = bounds.AsArray();
   if (pairs.size() != 2) throw EVariantError(QStringLiteral("Only one-dimensional variant arrays are supported"));
+  const Variant element = EmptyElementOf(type);
   const int low = pairs[0].AsInteger();
   const std::int64_t count = std::int64_t{pairs[1].AsInteger()} - low + 1;
   if (count < 0 || count > kMaxScriptElements) throw EVariantError(QStringLiteral("Invalid variant array bounds"));
-  return VarArrayOf(std::vector<Variant>(static_cast<std::size_t>(count)), low);
+  return VarArrayOf(std::vector<Variant>(static_cast<std::size_t>(count), element), low);
 }
 
+// A string is cut or padded to length characters; an array (a dynamic one
+// not yet given elements holds Null) keeps its low bound and gets length
+// elements, the new ones Unassigned.
 Variant Resized(const Variant& value, int length) {
   if (length < 0 || length >= kMaxScriptElements) throw ERangeError(QStringLiteral("Range check error"));
-  if (VarIsArray(value)) {
-    std::vector<Variant> elements = value.AsArray();
-    elements.resize(static_cast<std::size_t>(length) + 1);  // the new upper bound
-    return VarArrayOf(std::move(elements), value.ArrayLowBound());
+  if (VarIsStr(value)) {
+    QString text = value.AsString();
+    text.resize(length, u' ');
+    return text;
   }
-  QString text = VarToStr(value);
-  text.resize(length, u' ');
-  return text;
+  std::vector<Variant> elements = VarIsNull(value) ? std::vector<Variant>() : value.AsArray();
+  elements.resize(static_cast<std::size_t>(length));
+  return VarArrayOf(std::move(elements), value.ArrayLowBound());
 }
 
 struct Routine {
@@ -257,7 +279,7 @@ const std::vector<Routine>& Routines() {
          throw Exception(QStringLiteral("Automation objects are not available on this system: '%1'").arg(Text(a, 0)));
        }},
       {"function VarArrayCreate(Bounds: Array; Typ: Integer): Variant", "ctOther",
-       [](TscArgs& a) { return VarArrayCreate(a[0]); }},
+       [](TscArgs& a) { return VarArrayCreate(a[0], Whole(a, 1)); }},
       {"function VarType(V: Variant): Integer", "ctOther", [](TscArgs& a) { return Variant(static_cast<int>(VarType(a[0]))); }},
   };
   return routines;

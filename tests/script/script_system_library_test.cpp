@@ -97,10 +97,76 @@ TEST_F(ScriptSystemLibrary, VariantArraysCountFromTheirLowBound) {
   ExpectRuns({
       {"a := VarArrayCreate([1, 3], varVariant); a[1] := 4; a[3] := 6; r := a[1] + a[3]", "10"},
       {"a := VarArrayCreate([1, 3], varVariant); a[0] := 1", "error: Variant or safe array index out of bounds"},
-      {"a := VarArrayCreate([-2, 0], varVariant); a[-2] := 5; SetLength(a, 3); r := a[-2] + a[1]", "5"},
+      {"a := VarArrayCreate([-2, 0], varVariant); a[-2] := 5; SetLength(a, 4); r := a[-2] + a[1]", "5"},
       // A copy is written apart from the array it was taken from.
       {"a := VarArrayCreate([0, 2], varVariant); a[2] := 1; r := a; r[2] := 8; r := r[2] * 10 + a[2]", "81"},
   });
+}
+
+TEST_F(ScriptSystemLibrary, VariantArrayElementsStartAsTheEmptyValueOfTheirType) {
+  const char* const read = "; r := IntToStr(VarType(a[2])) + ' [' + VarToStr(a[2]) + ']'";
+  const LibraryCase cases[] = {
+      {"a := VarArrayCreate([1, 2], varInteger)", "3 [0]"},
+      {"a := VarArrayCreate([1, 2], varSmallint)", "2 [0]"},
+      {"a := VarArrayCreate([1, 2], varDouble)", "5 [0]"},
+      {"a := VarArrayCreate([1, 2], varBoolean)", "11 [False]"},
+      {"a := VarArrayCreate([1, 2], varString)", "256 []"},
+      {"a := VarArrayCreate([1, 2], varOleStr)", "256 []"},
+      {"a := VarArrayCreate([1, 2], varVariant)", "0 []"},
+      {"a := VarArrayCreate([1, 2], varError)", "error: Invalid variant type (10)"},
+      {"a := VarArrayCreate([1, 2], 70000)", "error: Invalid variant type (70000)"},
+  };
+  for (const LibraryCase& c : cases)
+    EXPECT_EQ(Run(QString::fromUtf8(c.statements) + QString::fromUtf8(read)), QString::fromUtf8(c.r)) << c.statements;
+}
+
+// Each program gives an array three elements, reads the last and the first
+// into r, then writes one past the end.
+TEST_F(ScriptSystemLibrary, SetLengthGivesAnArrayTheCountAskedForInEveryLanguage) {
+  const struct {
+    const char* language;
+    const char* source;
+    const char* r;
+  } cases[] = {
+      {"PascalScript",
+       "var a: array of Integer; r: Variant;\n"
+       "begin SetLength(a, 3); a[2] := 7; r := IntToStr(a[2]) + ' ' + IntToStr(VarType(a[0])); a[3] := 1 end.",
+       "7 0"},
+      {"PascalScript",
+       "var a: array of Integer; r: Variant;\n"
+       "begin SetLength(a, 5); SetLength(a, 3); a[2] := 7; r := IntToStr(a[2]) + ' ' + IntToStr(VarType(a[0])); a[3] := 1 end.",
+       "7 0"},
+      {"PascalScript",
+       "var a, r: Variant;\n"
+       "begin a := VarArrayCreate([1, 1], varInteger); SetLength(a, 3); a[3] := 7;\n"
+       "  r := IntToStr(a[3]) + ' ' + IntToStr(VarType(a[1])); a[4] := 1 end.",
+       "7 3"},
+      {"C++Script",
+       "Variant a, r;\n"
+       "{ a = VarArrayCreate([0, 0], varVariant); SetLength(a, 3); a[2] = 7; r = IntToStr(a[2]) + \" \" + IntToStr(VarType(a[0])); a[3] = 1; }",
+       "7 0"},
+      {"BasicScript",
+       "Dim a, r\na = VarArrayCreate([0, 0], varVariant)\nSetLength(a, 3)\na[2] = 7\n"
+       "r = IntToStr(a[2]) & \" \" & IntToStr(VarType(a[0]))\na[3] = 1",
+       "7 0"},
+      {"JScript",
+       "var a = VarArrayCreate([0, 9], varVariant); SetLength(a, 3); a[2] = 7;\n"
+       "var r = IntToStr(a[2]) + \" \" + IntToStr(VarType(a[0])); a[3] = 1;",
+       "7 0"},
+  };
+  for (const auto& c : cases) {
+    script.Clear();
+    script.SyntaxType = QString::fromLatin1(c.language);
+    script.Lines = QString::fromUtf8(c.source).split(u'\n');
+    ASSERT_TRUE(script.Compile()) << c.source << ": " << script.ErrorText().toStdString();
+    try {
+      script.Execute();
+      ADD_FAILURE() << "no element past the end: " << c.source;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Variant or safe array index out of bounds")) << c.source;
+    }
+    EXPECT_EQ(VarToStr(script.FindLocal(QStringLiteral("r"))->Value), QString::fromUtf8(c.r)) << c.source;
+  }
 }
 
 TEST_F(ScriptSystemLibrary, FormatsReadTheLocaleProfileAndStayInsideTheirArguments) {
