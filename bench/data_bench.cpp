@@ -5,6 +5,7 @@
 // Targets: open + walk reading every field as text within 2.5x of the bare
 // loop, open + Last within 2x; resident memory of the data set within 2x of
 // the raw row text for 12 columns and within 2.5x for 5.
+#include "bench_support.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
@@ -13,15 +14,12 @@
 #include "platform/rtl/string_list.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -116,18 +114,6 @@ long MemoryInChild(const QString& path) {
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), path});
   child.waitForFinished(120000);
   return child.readAllStandardOutput().split(' ').value(0).toLong();
-}
-
-double Milliseconds(const std::function<void()>& run) {
-  QElapsedTimer timer;
-  timer.start();
-  run();
-  return timer.nsecsElapsed() / 1e6;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

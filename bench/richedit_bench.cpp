@@ -8,14 +8,12 @@
 #include "controls/richedit/rtf/rtf_reader.h"
 #include "controls/richedit/rtf/rtf_writer.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -43,13 +41,6 @@ void AddParagraph(QTextCursor& cursor, int n) {
   cursor.insertText(QStringLiteral("本月入库文具、纸张和墨盒，\t数量 %1 件，").arg(n * 3), plain);
   cursor.insertText(QStringLiteral("库存预警"), coloured);
   cursor.insertText(QStringLiteral("请及时盘点。Stock item %1 checked.").arg(n), marked);
-}
-
-double Milliseconds(const std::function<void()>& action) {
-  QElapsedTimer timer;
-  timer.start();
-  action();
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // by key limit 1"; an index switch (read to the last record) within 1.5x of
 // opening a TADOQuery with that order (read to the last record); a dcFilter
 // within 1.5x of the platform Filter on the same condition.
+#include "bench_support.h"
 #include "controls/foundation/dc_table.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -11,15 +12,12 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -42,18 +40,6 @@ void MakeKeyedTable(const QString& path) {
   db.CommitTrans();
   db.Execute(QStringLiteral("create index ix_qty on k (qty)"));
   db.Execute(QStringLiteral("create index ix_code on k (code)"));
-}
-
-double TimeMilliseconds(const std::function<void()>& run) {
-  QElapsedTimer timer;
-  timer.start();
-  run();
-  return timer.nsecsElapsed() / 1e6;
-}
-
-double MedianOf(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // The prepared statement a program on SQLite alone would step for each key.
@@ -104,32 +90,32 @@ int main(int argc, char** argv) {
   filterLines.Add(QStringLiteral("qty > 50000"));
   TStringList noLines;
   for (int i = 0; i < kTableRepetitions; ++i) {
-    bare.push_back(TimeMilliseconds([&] { checksum += BareKeySearch(db, keys); }));
-    findKey.push_back(TimeMilliseconds([&] {
+    bare.push_back(Milliseconds([&] { checksum += BareKeySearch(db, keys); }));
+    findKey.push_back(Milliseconds([&] {
       for (const int key : keys) {
         if (!table.FindKey({key})) std::abort();
         checksum += table.FieldByName(QStringLiteral("id"))->AsInteger();
       }
     }));
-    switchIndex.push_back(TimeMilliseconds([&] {
+    switchIndex.push_back(Milliseconds([&] {
       table.SetIndexName(QStringLiteral("ix_code"));
       table.Last();
     }));
     table.SetIndexName(QStringLiteral("ix_qty"));
     table.Last();
-    openOrdered.push_back(TimeMilliseconds([&] {
+    openOrdered.push_back(Milliseconds([&] {
       TADOQuery query;
       query.SetConnection(&connection);
       query.SQL()->SetText(QStringLiteral("select * from k order by code"));
       query.Open();
       query.Last();
     }));
-    dcFilter.push_back(TimeMilliseconds([&] {
+    dcFilter.push_back(Milliseconds([&] {
       table.SetdcFilter(&filterLines);
       checksum += table.RecordCount();
     }));
     table.SetdcFilter(&noLines);
-    platformFilter.push_back(TimeMilliseconds([&] {
+    platformFilter.push_back(Milliseconds([&] {
       table.SetFilter(QStringLiteral("qty > 50000"));
       table.SetFiltered(true);
       checksum += table.RecordCount();
@@ -139,8 +125,8 @@ int main(int argc, char** argv) {
   sqlite3_close(db);
   std::printf("%d rows, %d key searches, medians of %d alternating repetitions (checksum %ld)\n", kTableRows,
               kSearches, kTableRepetitions, checksum);
-  Report("FindKey vs prepared statement", MedianOf(findKey), MedianOf(bare), 3);
-  Report("index switch vs TADOQuery with that order", MedianOf(switchIndex), MedianOf(openOrdered), 1.5);
-  Report("dcFilter vs platform Filter", MedianOf(dcFilter), MedianOf(platformFilter), 1.5);
+  Report("FindKey vs prepared statement", Median(findKey), Median(bare), 3);
+  Report("index switch vs TADOQuery with that order", Median(switchIndex), Median(openOrdered), 1.5);
+  Report("dcFilter vs platform Filter", Median(dcFilter), Median(platformFilter), 1.5);
   return 0;
 }

@@ -4,6 +4,7 @@
 // the same plain texts and widths. Times are medians of alternating
 // repetitions. Targets: loading within 3x of the bare pass, memo texts
 // within 1.5x of QTextLayout.
+#include "bench_support.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "xmlreport/data/data_set.h"
@@ -12,16 +13,13 @@
 #include "xmlreport/objects/component.h"
 #include "xmlreport/printing/draw_text.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QXmlStreamReader>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QApplication>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -36,18 +34,6 @@ class TxrBenchRoot : public TxrComponent {
 public:
   using TxrComponent::TxrComponent;
 };
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double Milliseconds(const std::function<void()>& action) {
-  QElapsedTimer timer;
-  timer.start();
-  action();
-  return timer.nsecsElapsed() / 1e6;
-}
 
 void Fill(TxrComponent& root) {
   for (int i = 0; i < kObjects; ++i) {
