@@ -4,10 +4,12 @@
 // that must never hear of the drag. The source waits for the pointer to move
 // (dmAutomatic), each target under the pointer hears the drag enter, move and
 // leave, the one that accepts takes the drop, Esc cancels, and the source
-// always hears how its drag ended.
+// always hears how its drag ended: from code, or broken off by a handler
+// that raised. A drag object of the source's own is what the targets get.
 #include "pointer.h"
 
 #include "platform/ui/controls/panel.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/drag.h"
 #include "platform/ui/core/form.h"
@@ -188,6 +190,48 @@ TEST_F(ControlDragOnTheDesktop, ADragThatNothingTakesEndsWithNoTarget) {
     PointerClick(CentreOf(source_));
     PumpFor(150);
     EXPECT_TRUE(log_.isEmpty()) << "a click is no drag: " << log_.join(u',').toStdString();
+    EXPECT_FALSE(source_->Dragging());
+  });
+}
+
+// What a source hands from OnStartDrag: over an accepting target the pointer
+// shows its own shape.
+class TFieldDragObject : public TDragObject {
+public:
+  TCursor GetDragCursor(bool accepted, int x, int y) override {
+    return accepted ? crHelp : TDragObject::GetDragCursor(accepted, x, y);
+  }
+};
+
+TEST_F(ControlDragOnTheDesktop, ASourcesOwnDragObjectTravelsAndTheDragEndsFromCodeOrABrokenHandler) {
+  TFieldDragObject own;
+  source_->OnStartDrag = [this, &own](TObject*, TDragObject*& object) {
+    Note(QStringLiteral("start"));
+    object = &own;
+  };
+  InSession([&] {
+    PointerPress(CentreOf(source_));
+    Step(CentreOf(taker_));
+    EXPECT_EQ(PointerShape(), ShapeOf(crHelp));
+    EXPECT_EQ(own.DragTarget(), taker_);
+    source_->EndDrag(true);
+    EXPECT_TRUE(own.Dropped());
+    PointerRelease();
+    PumpFor(80);
+    EXPECT_EQ(log_, (QStringList{"start", "taker enter", "taker drop", "end taker"}));
+    EXPECT_EQ(sources_, std::vector<TObject*>(sources_.size(), &own)) << "the targets get the source's drag object";
+
+    log_.clear();
+    taker_->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool&) {
+      throw Exception(QStringLiteral("the target broke."));
+    };
+    PointerPress(CentreOf(source_));
+    Step(CentreOf(taker_));
+    PointerRelease();
+    PumpFor(80);
+    EXPECT_EQ(log_, (QStringList{"start", "end none"})) << "the source hears a broken drag end";
+    ASSERT_EQ(sink_.Calls.size(), 1u);
+    EXPECT_EQ(sink_.Calls[0].Text, QStringLiteral("the target broke."));
     EXPECT_FALSE(source_->Dragging());
   });
 }

@@ -9,7 +9,8 @@
 //     once started, the pointer's moves, presses and releases and Esc belong
 //     to the drag and reach no control.
 //  3. A target that got dmDragEnter gets dmDragLeave or dmDragDrop before
-//     another target hears of the drag; the source's OnEndDrag comes last.
+//     another target hears of the drag; the source's OnEndDrag comes last,
+//     once for every drag that started, even when a handler raised.
 //  4. Only a form that takes input holds targets: a window waiting behind a
 //     modal one does not (a modal window's tool windows belong to its session).
 #include "platform/ui/core/drag.h"
@@ -28,6 +29,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 
 TCursor TDragObject::GetDragCursor(bool accepted, int, int) { return accepted ? crDrag : crNoDrop; }
@@ -58,8 +60,11 @@ public:
   }
   // The drag starts with the pointer at a screen point.
   void Start(const TPoint& at);
-  // Ends the session: a started drag drops or is cancelled, then the source hears.
+  // Ends the session: a started drag drops or is cancelled, then the source
+  // hears (also when the target's handler raises).
   void Finish(bool drop);
+  // A started drag that a raising handler broke off: the source hears it cancelled.
+  void FinishBroken();
   void Forget(TControl* control);
 
 protected:
@@ -73,6 +78,8 @@ private:
   TControl* FindTarget();
   void MoveTo(const TPoint& screen);
   void ShowCursor();
+  // OnEndDrag of a source still alive; taker null: nothing took the drop.
+  void TellSource(TControl* taker, const TPoint& at);
 
   TControl* source_;
   std::weak_ptr<int> sourceAlive_;  // a drop handler may free the source
@@ -109,14 +116,18 @@ void EndSession(bool drop) {
   session->Finish(drop);
 }
 
-// A step of the drag; one that raises ends the drag without another event.
+// A step of the drag; one that raises ends the drag, and the box telling it
+// takes the pointer as any other window.
 template <class Fn>
 void DragStep(TObject* sender, Fn&& step) {
   try {
     step();
   } catch (...) {
-    Dispose(std::move(Session()));
+    std::unique_ptr<TDragSession> broken = std::move(Session());
+    if (broken) broken->Detach();
     HandleDispatchException(sender);
+    if (broken) GuardedCall(sender, [&broken] { broken->FinishBroken(); });
+    Dispose(std::move(broken));
   }
 }
 
@@ -177,13 +188,29 @@ void TDragSession::Finish(bool drop) {
   TDragObject* object = record_.Object;
   TControl* target = object->dragTarget_;
   object->dropped_ = drop && target && accepted_;
-  // The point in the target's coordinates, or in the source's when nothing took the drop.
-  const TPoint at = (object->dropped_ ? target : source_)->ScreenToClient(object->dragPos_);
-  if (object->dropped_)
-    Send(target, dmDragDrop);
-  else if (target)
-    Send(target, dmDragLeave);
-  if (!sourceAlive_.expired()) TControlAccess::DoEndDrag(source_, object->dropped_ ? target : nullptr, at.X, at.Y);
+  TControl* taker = object->dropped_ ? target : nullptr;
+  // The point in the taker's coordinates, or in the source's when nothing
+  // took the drop; known before a drop handler may free the taker.
+  const TPoint at = (taker ? taker : source_)->ScreenToClient(object->dragPos_);
+  std::exception_ptr failure;
+  try {
+    if (taker)
+      Send(taker, dmDragDrop);
+    else if (target)
+      Send(target, dmDragLeave);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  TellSource(taker, at);
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TDragSession::FinishBroken() {
+  if (!sourceAlive_.expired()) TellSource(nullptr, source_->ScreenToClient(record_.Pos));
+}
+
+void TDragSession::TellSource(TControl* taker, const TPoint& at) {
+  if (started_ && !sourceAlive_.expired()) TControlAccess::DoEndDrag(source_, taker, at.X, at.Y);
 }
 
 void TDragSession::Forget(TControl* control) {
