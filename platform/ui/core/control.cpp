@@ -16,6 +16,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <memory>
 
 namespace {
 
@@ -615,10 +616,16 @@ void TControl::WndProc(TMessage& message) {
     else if (message.Msg == WM_LBUTTONUP)
       d_->state &= ~TControlState(csLButtonDown);
   }
+  const bool autoDrag = (message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) &&
+                        d_->dragMode == dmAutomatic && !IsDesigning();
+  if (!autoDrag) {
+    Dispatch(message);
+    return;
+  }
+  // After the press's own handling, which may free the control.
+  const std::weak_ptr<int> alive = d_->lifeToken;
   Dispatch(message);
-  if ((message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) && d_->dragMode == dmAutomatic &&
-      !IsDesigning())
-    BeginAutoDrag();
+  if (!alive.expired()) BeginAutoDrag();
 }
 
 void TControl::Dispatch(TMessage& message) {

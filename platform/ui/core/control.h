@@ -292,9 +292,10 @@ public:
   // --- Drag and drop between controls (platform/ui/core/drag.h) ---
   // Starts a drag of this control: at once, or once the pointer has moved
   // threshold pixels from where it is now (the desktop's drag distance when
-  // negative). A left press on a dmAutomatic control starts one that waits;
-  // the press still reaches the control, so a list selects the item under
-  // it. Nothing happens while another drag goes on.
+  // negative; a move with the left button up ends such a wait). A left press
+  // on a dmAutomatic control starts one that waits; the press still reaches
+  // the control, so a list selects the item under it. Nothing happens while
+  // another drag goes on.
   void BeginDrag(bool immediate, int threshold = -1);
   // Ends this control's drag: dropped on the target under the pointer when
   // drop is set and the target accepts, else cancelled.

@@ -226,8 +226,14 @@ bool TDragSession::eventFilter(QObject* watched, QEvent* event) {
   if (!watched->isWidgetType()) return false;
   switch (event->type()) {
     case QEvent::MouseMove: {
-      const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+      const auto* move = static_cast<QMouseEvent*>(event);
+      const QPoint global = move->globalPosition().toPoint();
       const TPoint screen{global.x(), global.y()};
+      if (!started_ && !(move->buttons() & Qt::LeftButton)) {
+        // The release went where no filter saw it (a window the press opened).
+        DragStep(source_, [] { EndSession(false); });
+        return false;
+      }
       if (!started_ && std::abs(screen.X - press_.X) < threshold_ && std::abs(screen.Y - press_.Y) < threshold_)
         return false;
       DragStep(source_, [this, screen] { started_ ? MoveTo(screen) : Start(screen); });
