@@ -191,6 +191,10 @@ TEST_F(ControlDragOnTheDesktop, ADragThatNothingTakesEndsWithNoTarget) {
     PumpFor(150);
     EXPECT_TRUE(log_.isEmpty()) << "a click is no drag: " << log_.join(u',').toStdString();
     EXPECT_FALSE(source_->Dragging());
+    source_->BeginDrag(false);
+    Step(CentreOf(taker_));
+    EXPECT_FALSE(source_->Dragging()) << "a drag waiting with the button up ends at the next move";
+    EXPECT_TRUE(log_.isEmpty()) << log_.join(u',').toStdString();
   });
 }
 
