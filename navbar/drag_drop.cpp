@@ -7,6 +7,8 @@
 
 #include "navbar/side_bar_private.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/core/drag.h"
+#include "platform/ui/core/keys.h"
 #include "platform/ui/services/clipboard_formats.h"
 
 #include <QtCore/QCoreApplication>
@@ -325,6 +327,39 @@ void TnbDragDropManager::SetRegistered(bool registered) {
 }
 
 // --- The bar's drag steps ---
+
+void TnbSideBar::CMDrag(TMessage& message) {
+  const auto* drag = reinterpret_cast<const TDragRec*>(message.LParam);
+  const TPoint pt = ScreenToClient(drag->Pos);
+  TShiftState shift;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+  int effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  switch (message.WParam) {
+    case dmDragEnter:
+    case dmDragMove:
+    case dmDragLeave: {
+      const TnbDragState state = message.WParam == dmDragEnter  ? nbDragEnter
+                                 : message.WParam == dmDragMove ? nbDragMove
+                                                                : nbDragLeave;
+      message.Result = DragOver(drag->Object, shift, effect, pt, state);
+      if (state == nbDragLeave && d_->dropTarget) {
+        InvalidateDropMark();
+        ClearDropTarget();
+      }
+      break;
+    }
+    case dmDragDrop:
+      InvalidateDropMark();
+      if (OnDragDrop) OnDragDrop(this, drag->Object, nullptr, {}, shift, pt, effect, d_->dropMode);
+      InvalidateDropMark();
+      ClearDropTarget();
+      break;
+    default:
+      TCustomControl::CMDrag(message);
+      break;
+  }
+}
 
 void TnbSideBar::ArmDrag(const TPoint& pt, TShiftState shift) {
   if (d_->dragArmed || d_->dragging) return;

@@ -241,6 +241,9 @@ protected:
   void DestroyWnd() override;
   void Paint() override;
 
+  // A left press of a dmAutomatic bar is a plain press: the bar drags its
+  // buttons itself, never the whole bar.
+  void BeginAutoDrag() override {}
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -256,6 +259,9 @@ protected:
   void CMMouseEnter(TMessage& message) override;
   void CMMouseLeave(TMessage& message) override;
   void CMHintShow(TMessage& message) override;
+  // Drags of the platform's drag objects (another control of the program):
+  // hovering runs DragOver, a drop fires OnDragDrop with no data object.
+  void CMDrag(TMessage& message) override;
   void CMVisibleChanged(TMessage& message) override;
   void CMEnabledChanged(TMessage& message) override;
   void CMFontChanged(TMessage& message) override;

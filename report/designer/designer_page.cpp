@@ -1,18 +1,23 @@
 #include "report/designer/designer_page.h"
 
+#include "platform/ui/controls/list_box.h"
 #include "platform/ui/core/control.h"
 #include "platform/ui/core/cursors.h"
 #include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/geometry.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_glyphs.h"
+#include "report/designer/field_windows.h"
 #include "report/designer/workspace_state.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/objects/view.h"
+
+#include <QtCore/QString>
 
 TbrDesignerPage::TbrDesignerPage(TComponent* owner, TbrDesignerForm& designer)
     : TCustomControl(owner), designer_(designer) {
@@ -156,23 +161,23 @@ TCursor TbrDesignerPage::PointerShape(int x, int y) const {
   return crDefault;
 }
 
-bool TbrDesignerPage::DragOverField(const TPoint& screen) {
-  TbrWorkspaceState& state = designer_.Workspace();
-  const TPoint p = ScreenToClient(screen);
-  const bool over = designer_.TakesDroppedFields() && FindWindowControl(screen) == this;
-  if (over)
-    state.DropPreview(p.X, p.Y);
+bool TbrDesignerPage::DragOver(TObject* source, int x, int y, TDragState state) {
+  TbrWorkspaceState& workspace = designer_.Workspace();
+  const bool accept = dynamic_cast<TListBox*>(source) && designer_.TakesDroppedFields();
+  if (accept && state != dsDragLeave)
+    workspace.DropPreview(x, y);
   else
-    state.Leave();
+    workspace.Leave();
   Invalidate();
-  return over;
+  return accept;
 }
 
-void TbrDesignerPage::DropField(const TPoint& screen, const QString& field) {
-  const bool over = DragOverField(screen);
+void TbrDesignerPage::DragDrop(TObject*, int, int) {
   const TRect rect = designer_.Workspace().InsertPreview();
   designer_.Workspace().Leave();
-  if (over && !field.isEmpty()) designer_.InsertFieldObject(field, rect);
+  auto* fields = dynamic_cast<TbrInsFieldsForm*>(designer_.FindComponent(QStringLiteral("brInsFieldsForm")));
+  const QString field = fields ? fields->DraggedField() : QString();
+  if (!field.isEmpty()) designer_.InsertFieldObject(field, rect);
   Invalidate();
 }
 

@@ -9,9 +9,6 @@
 #include "platform/ui/core/cursors.h"
 #include "platform/ui/core/custom_control.h"
 
-#include "platform/ui/graphics/geometry.h"
-
-#include <QtCore/QString>
 #include <memory>
 
 class TBitmap;
@@ -23,14 +20,13 @@ public:
   TbrDesignerPage(TComponent* owner, TbrDesignerForm& designer);
   ~TbrDesignerPage() override;
 
-  // A field dragged from the field list (screen positions): over the page
-  // the new text object's rectangle follows it; true when a drop there is taken.
-  bool DragOverField(const TPoint& screen);
-  // The drag's end: a field (empty when refused) dropped on the page
-  // becomes a text object showing it.
-  void DropField(const TPoint& screen, const QString& field);
+  // A field dropped from the field list becomes a text object showing it.
+  void DragDrop(TObject* source, int x, int y) override;
 
 protected:
+  // A field dragged from the field list (a list box): the new text object's
+  // rectangle follows the pointer over the page while the page takes fields.
+  bool DragOver(TObject* source, int x, int y, TDragState state) override;
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;

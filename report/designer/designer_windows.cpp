@@ -224,10 +224,6 @@ void ShowFieldList(TbrDesignerForm& designer) {
     fields = new TbrInsFieldsForm(&designer);
     fields->Report = dynamic_cast<TbrReport*>(&designer.Report());
     fields->OnRollChanged = [&designer] { designer.StackToolWindows(); };
-    fields->OnFieldDragOver = [&designer](const TPoint& screen) { return designer.PageView()->DragOverField(screen); };
-    fields->OnFieldDragEnd = [&designer](const TPoint& screen, const QString& field) {
-      designer.PageView()->DropField(screen, field);
-    };
     QWidget* window = fields->Handle();
     window->setParent(designer.Handle(), window->windowFlags());
   }

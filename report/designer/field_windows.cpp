@@ -21,7 +21,6 @@
 #include "report/windows/placement.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -74,40 +73,9 @@ TbrInsFieldsForm::TbrInsFieldsForm(TComponent* owner) : TForm(owner) {
     PlaceLists();
   };
   Splitter->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { dragging_ = false; };
-  FieldsLB->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
-    if (button != mbLeft) return;
-    fieldDrag_ = FieldDrag::Pressed;
-    fieldPress_ = TPoint{x, y};
-  };
-  FieldsLB->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) { TrackFieldDrag(shift, x, y); };
-  FieldsLB->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
-    if (button == mbLeft) EndFieldDrag(x, y);
-  };
+  FieldsLB->OnStartDrag = [this](TObject*, TDragObject*&) { DraggedField(); };
   OnResize = [this](TObject*) { PlaceLists(); };
   DoCreate();
-}
-
-void TbrInsFieldsForm::TrackFieldDrag(TShiftState shift, int x, int y) {
-  if (fieldDrag_ == FieldDrag::None) return;
-  if (!(shift & ssLeft)) {  // the release went elsewhere
-    EndFieldDrag(x, y);
-    return;
-  }
-  constexpr int kDragThreshold = 4;
-  if (fieldDrag_ == FieldDrag::Pressed && std::abs(x - fieldPress_.X) <= kDragThreshold &&
-      std::abs(y - fieldPress_.Y) <= kDragThreshold)
-    return;
-  fieldDrag_ = FieldDrag::Dragging;
-  dropTaken_ = OnFieldDragOver && OnFieldDragOver(FieldsLB->ClientToScreen(TPoint{x, y}));
-  FieldsLB->SetCursor(dropTaken_ ? crDrag : crNoDrop);
-}
-
-void TbrInsFieldsForm::EndFieldDrag(int x, int y) {
-  const bool dragged = fieldDrag_ == FieldDrag::Dragging;
-  fieldDrag_ = FieldDrag::None;
-  if (!dragged) return;
-  FieldsLB->SetCursor(crDefault);
-  if (OnFieldDragEnd) OnFieldDragEnd(FieldsLB->ClientToScreen(TPoint{x, y}), dropTaken_ ? DraggedField() : QString());
 }
 
 void TbrInsFieldsForm::PlaceLists() {

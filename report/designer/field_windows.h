@@ -5,8 +5,6 @@
 #pragma once
 
 #include "platform/ui/core/form.h"
-#include "platform/ui/core/keys.h"
-#include "platform/ui/graphics/geometry.h"
 
 #include <QtCore/QString>
 #include <functional>
@@ -35,14 +33,10 @@ public:
   TListBox* FieldsLB;
   // The designer re-stacks its tool windows after a roll.
   std::function<void()> OnRollChanged;
-  // A field dragged out of FieldsLB (screen positions): over the workspace,
-  // which answers whether it takes the drop; at the release, with the field
-  // (empty when the drag went nowhere it is taken).
-  std::function<bool(const TPoint& screen)> OnFieldDragOver;
-  std::function<void(const TPoint& screen, const QString& field)> OnFieldDragEnd;
 
   // The field the current selection gives, as the workspace builds a text
-  // object from it: a variable's name, or data set + "." + "field".
+  // object from it: a variable's name, or data set + "." + "field". A drag
+  // out of FieldsLB (dmAutomatic) computes it as it starts.
   QString DraggedField();
   // Fills the lists again, keeping the data set selected now.
   void RefreshFieldLists();
@@ -67,9 +61,6 @@ protected:
 private:
   void FillLists();
   void PlaceLists();
-  // FieldsLB's mouse: a press and a move of a few pixels drag its field.
-  void TrackFieldDrag(TShiftState shift, int x, int y);
-  void EndFieldDrag(int x, int y);
 
   QString draggedField_;
   int unrollHeight_ = 300;
@@ -77,10 +68,6 @@ private:
   int listHeight_ = 120;
   bool dragging_ = false;
   int pressY_ = 0;
-  enum class FieldDrag { None, Pressed, Dragging };
-  FieldDrag fieldDrag_ = FieldDrag::None;
-  TPoint fieldPress_;
-  bool dropTaken_ = false;
 };
 
 class TbrInsertFieldsForm : public TForm {

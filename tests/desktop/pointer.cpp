@@ -56,17 +56,23 @@ void PointerDoubleClick(const QPoint& global) {
 
 void PointerMove(const QPoint& global) { RunXdotool(MoveTo(global)); }
 
+void PointerPress(const QPoint& global) {
+  RunXdotool(MoveTo(global) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+}
+
+void PointerRelease() { RunXdotool({QStringLiteral("mouseup"), QStringLiteral("1")}); }
+
 // Each step is handled before the next, as a hand moves: events pumped for a while.
 void PointerDrag(const QPoint& from, const QPoint& to) {
   constexpr int kStepPause = 60;
-  RunXdotool(MoveTo(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+  PointerPress(from);
   PumpFor(kStepPause);
   constexpr int kSteps = 8;
   for (int i = 1; i <= kSteps; ++i) {
     RunXdotool(MoveTo(from + (to - from) * i / kSteps));
     PumpFor(kStepPause);
   }
-  RunXdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+  PointerRelease();
   PumpFor(kStepPause);
 }
 

@@ -22,6 +22,9 @@ void PointerClick(const QPoint& global);
 void PointerDoubleClick(const QPoint& global);
 // The pointer goes to a screen point with no button held.
 void PointerMove(const QPoint& global);
+// The left button goes down at a screen point, and up where the pointer is.
+void PointerPress(const QPoint& global);
+void PointerRelease();
 // A left-button drag from one screen point to another, in small steps.
 void PointerDrag(const QPoint& from, const QPoint& to);
 // Keys typed on the X server's keyboard ("Down", "Return", "Escape").

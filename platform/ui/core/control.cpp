@@ -7,6 +7,7 @@
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/control_private.h"
 #include "platform/ui/core/control_types.h"
+#include "platform/ui/core/drag.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/win_control.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -15,6 +16,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <memory>
 
 namespace {
 
@@ -193,6 +195,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner), d_(std::make_unique<P
 TControl::~TControl() {
   Destroying();  // no event reaches the control while it goes
   TControlAccess::ForgetControl(this);
+  ForgetDragControl(this);
   if (captureControl == this) captureControl = nullptr;
   if (d_->popupMenuComponent) d_->popupMenuComponent->RemoveFreeNotification(this);
   if (d_->parent) d_->parent->RemoveControl(this);
@@ -552,6 +555,48 @@ void TControl::SetMouseCapture(bool value) {
   SetCaptureControl(value ? this : nullptr);
 }
 
+// --- Drag and drop ---
+
+void TControl::BeginDrag(bool immediate, int threshold) { BeginControlDrag(this, immediate, threshold); }
+
+void TControl::EndDrag(bool drop) { EndControlDrag(this, drop); }
+
+bool TControl::Dragging() const { return ControlDragging(this); }
+
+void TControl::BeginAutoDrag() { BeginDrag(false); }
+
+void TControl::DoStartDrag(TDragObject*& dragObject) {
+  if (OnStartDrag) OnStartDrag(this, dragObject);
+}
+
+void TControl::DoEndDrag(TObject* target, int x, int y) {
+  if (OnEndDrag) OnEndDrag(this, target, x, y);
+}
+
+bool TControl::DragOver(TObject* source, int x, int y, TDragState state) {
+  if (!OnDragOver) return false;
+  bool accept = true;
+  OnDragOver(this, source, x, y, state, accept);
+  return accept;
+}
+
+void TControl::DragDrop(TObject* source, int x, int y) {
+  if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void TControl::CMDrag(TMessage& message) {
+  const auto* drag = reinterpret_cast<const TDragRec*>(message.LParam);
+  const TPoint at = ScreenToClient(drag->Pos);
+  switch (message.WParam) {
+    case dmFindTarget: message.Result = reinterpret_cast<LRESULT>(this); break;
+    case dmDragEnter: message.Result = DragOver(drag->Source, at.X, at.Y, dsDragEnter); break;
+    case dmDragMove: message.Result = DragOver(drag->Source, at.X, at.Y, dsDragMove); break;
+    case dmDragLeave: message.Result = DragOver(drag->Source, at.X, at.Y, dsDragLeave); break;
+    case dmDragDrop: DragDrop(drag->Source, at.X, at.Y); break;
+    default: break;
+  }
+}
+
 // --- Messages ---
 
 LRESULT TControl::Perform(unsigned msg, WPARAM wParam, LPARAM lParam) {
@@ -571,7 +616,16 @@ void TControl::WndProc(TMessage& message) {
     else if (message.Msg == WM_LBUTTONUP)
       d_->state &= ~TControlState(csLButtonDown);
   }
+  const bool autoDrag = (message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) &&
+                        d_->dragMode == dmAutomatic && !IsDesigning();
+  if (!autoDrag) {
+    Dispatch(message);
+    return;
+  }
+  // After the press's own handling, which may free the control.
+  const std::weak_ptr<int> alive = d_->lifeToken;
   Dispatch(message);
+  if (!alive.expired()) BeginAutoDrag();
 }
 
 void TControl::Dispatch(TMessage& message) {
@@ -604,6 +658,7 @@ void TControl::Dispatch(TMessage& message) {
     case CM_MOUSELEAVE: CMMouseLeave(message); break;
     case CM_HITTEST: CMHitTest(message); break;
     case CM_HINTSHOW: CMHintShow(message); break;
+    case CM_DRAG: CMDrag(message); break;
     default: DefaultHandler(message); break;
   }
 }

@@ -46,8 +46,8 @@ TAnchors AnchorAlign(TAlign align);
 // Reading order of a control (right-to-left modes are stored, not applied).
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
-// How a drag of a control starts, and where a dragged object is over a
-// target. Forms store them; no control starts such a drag.
+// How a drag of a control starts (dmAutomatic: a left press starts one), and
+// where a dragged object is over a target (platform/ui/core/drag.h).
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 class TDragObject;
@@ -289,6 +289,22 @@ public:
   bool MouseCapture() const;
   void SetMouseCapture(bool value);
 
+  // --- Drag and drop between controls (platform/ui/core/drag.h) ---
+  // Starts a drag of this control: at once, or once the pointer has moved
+  // threshold pixels from where it is now (the desktop's drag distance when
+  // negative; a move with the left button up ends such a wait). A left press
+  // on a dmAutomatic control starts one that waits; the press still reaches
+  // the control, so a list selects the item under it. Nothing happens while
+  // another drag goes on.
+  void BeginDrag(bool immediate, int threshold = -1);
+  // Ends this control's drag: dropped on the target under the pointer when
+  // drop is set and the target accepts, else cancelled.
+  void EndDrag(bool drop);
+  // From BeginDrag until the drag ends.
+  bool Dragging() const;
+  // A drop this control accepted: fires OnDragDrop (client coordinates).
+  virtual void DragDrop(TObject* source, int x, int y);
+
   // --- Messages ---
   // Sends the message to WndProc now and returns its Result.
   LRESULT Perform(unsigned msg, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -362,6 +378,18 @@ protected:
   // true when shown.
   virtual bool ShowPopupMenu(const TPoint& screenPos);
 
+  // --- Drag and drop ---
+  // A left press of a dmAutomatic control: a drag that waits for the
+  // pointer to move.
+  virtual void BeginAutoDrag();
+  // Fires OnStartDrag, which may hand a drag object of its own.
+  virtual void DoStartDrag(TDragObject*& dragObject);
+  // Fires OnEndDrag; target is null when the drag was cancelled or refused.
+  virtual void DoEndDrag(TObject* target, int x, int y);
+  // Whether a drop here is taken: OnDragOver's answer (Accept starts true);
+  // false without OnDragOver.
+  virtual bool DragOver(TObject* source, int x, int y, TDragState state);
+
   // --- Message handlers (call the inherited one to hand on) ---
   virtual void WMLButtonDown(TMessage& message);
   virtual void WMLButtonUp(TMessage& message);
@@ -393,6 +421,10 @@ protected:
   virtual void CMHitTest(TMessage& message);
   // LParam: THintInfo* to adjust; Result non-zero: no hint.
   virtual void CMHintShow(TMessage& message);
+  // WParam a TDragMessage, LParam its TDragRec*. Enter, move and leave
+  // answer 1 when the drop is accepted; dmFindTarget answers the control
+  // that is the target at the point (this one).
+  virtual void CMDrag(TMessage& message);
 
 private:
   struct Private;

@@ -155,7 +155,8 @@ bool RouteMouse(EventContext& context, QMouseEvent* event) {
   const unsigned msg = MouseMessage(event->type(), button);
   if (msg != WM_MOUSEMOVE) Application->CancelHint();
   const unsigned keys = MouseKeys(event->buttons(), event->modifiers());
-  TInputStateScope state(KeysToShiftState(keys));
+  const QPoint global = event->globalPosition().toPoint();
+  TInputStateScope state(KeysToShiftState(keys), TPoint{global.x(), global.y()});
   TPoint pos = ClientPoint(context, event->position());
   if (msg == WM_MOUSEMOVE) TrackMouse(context.control, pos);
   // A control capturing the mouse elsewhere gets the message in its own coordinates.
@@ -163,7 +164,6 @@ bool RouteMouse(EventContext& context, QMouseEvent* event) {
   TWinControl* captureWindow = capture ? dynamic_cast<TWinControl*>(capture) : nullptr;
   if (capture && !captureWindow) captureWindow = capture->Parent();
   if (captureWindow && captureWindow != context.control) {
-    const QPoint global = event->globalPosition().toPoint();
     pos = captureWindow->ScreenToClient(TPoint{global.x(), global.y()});
     captureWindow->Perform(msg, keys, PointToLParam(pos));
   } else {

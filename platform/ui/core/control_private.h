@@ -87,6 +87,8 @@ struct TControlAccess {
   static void UpdateAnchorRules(TControl* control) { control->UpdateAnchorRules(); }
   static void ForgetControl(TControl* control) { Application->ForgetControl(control); }
   static void DoDestroy(TCustomForm* form) { form->DoDestroy(); }
+  static void DoStartDrag(TControl* control, TDragObject*& dragObject) { control->DoStartDrag(dragObject); }
+  static void DoEndDrag(TControl* control, TObject* target, int x, int y) { control->DoEndDrag(target, x, y); }
   // Defined with the forms.
   static bool FormCreating(const TControl* control);  // its form's constructor runs
   static bool BlockedByModal(const TCustomForm* form);
@@ -101,6 +103,13 @@ bool RunWidgetDefault(TWinControl* control, TMessage& message);
 // Routes an inner widget's input events to control (TWinControl::AddInputWidget).
 void AttachInputWidget(TWinControl* control, QWidget* inner);
 void DetachInputWidget(QWidget* inner);
+
+// The drag of a control (drag.cpp): TControl's BeginDrag, EndDrag and
+// Dragging, and a freed control leaving the drag.
+void BeginControlDrag(TControl* source, bool immediate, int threshold);
+void EndControlDrag(TControl* source, bool drop);
+bool ControlDragging(const TControl* control);
+void ForgetDragControl(TControl* control);
 
 // Moves item to the top (end) or bottom (start) of a sibling list in paint
 // order; false when the list does not hold it.

@@ -1,12 +1,14 @@
 // The input state of the event being dispatched (see input_state.h).
 #include "platform/ui/core/input_state.h"
 
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 
 namespace {
 
 bool active = false;
 TShiftState current;
+std::optional<TPoint> currentPointer;
 
 }  // namespace
 
@@ -21,12 +23,21 @@ TShiftState CurrentInputShiftState() {
   return shift;
 }
 
-TInputStateScope::TInputStateScope(TShiftState shift) : hadPrevious_(active), previous_(current) {
+TPoint CurrentPointerPos() {
+  if (currentPointer) return *currentPointer;
+  const QPoint pos = QCursor::pos();
+  return TPoint{pos.x(), pos.y()};
+}
+
+TInputStateScope::TInputStateScope(TShiftState shift, std::optional<TPoint> pointer)
+    : hadPrevious_(active), previous_(current), previousPointer_(currentPointer) {
   active = true;
   current = shift;
+  currentPointer = pointer;
 }
 
 TInputStateScope::~TInputStateScope() {
   active = hadPrevious_;
   current = previous_;
+  currentPointer = previousPointer_;
 }

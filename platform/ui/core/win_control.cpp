@@ -5,6 +5,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/core/control_private.h"
+#include "platform/ui/core/drag.h"
 #include "platform/ui/core/focus_style.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/screen.h"
@@ -877,6 +878,15 @@ void TWinControl::CNSysChar(TMessage& message) {
   if (IsDesigning() || message.WParam == VK_SPACE) return;
   if (TCustomForm* form = GetParentForm(this))
     message.Result = form->Perform(CM_DIALOGCHAR, message.WParam, message.LParam);
+}
+
+void TWinControl::CMDrag(TMessage& message) {
+  const auto* drag = reinterpret_cast<const TDragRec*>(message.LParam);
+  TControl* child = message.WParam == dmFindTarget ? ControlAtPos(ScreenToClient(drag->Pos), false) : nullptr;
+  if (child)
+    message.Result = reinterpret_cast<LRESULT>(child);
+  else
+    TControl::CMDrag(message);
 }
 
 void TWinControl::CMEnter(TMessage&) { DoEnter(); }

@@ -261,6 +261,8 @@ protected:
   void CMColorChanged(TMessage& message) override;
   void CMFontChanged(TMessage& message) override;
   void CMCursorChanged(TMessage& message) override;
+  // dmFindTarget: the enabled graphic child at the point, or this control.
+  void CMDrag(TMessage& message) override;
 
   // Moves the widget to the control's bounds (a window: its position and
   // client size).
