@@ -1,6 +1,7 @@
 #include "report/objects/band_view.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -11,6 +12,7 @@
 #include <QtGui/QBrush>
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 
 namespace {
@@ -207,4 +209,46 @@ void TbrBandView::BuildPropertyList() {
     AddEnumProperty(QStringLiteral("Master"), QString());
   }
   AddProperty(QStringLiteral("EOF"), 0);
+}
+
+namespace {
+
+constexpr std::uint32_t TypesOf(std::initializer_list<int> types) {
+  std::uint32_t mask = 0;
+  for (int type : types) mask |= 1u << type;
+  return mask;
+}
+
+// A band's flag items: which band types offer it, and whether a click
+// changes the clicked band alone or every selected object.
+struct BandFlagItem {
+  int caption;
+  std::uint16_t bit;
+  std::uint32_t types;
+  bool ownBand;
+};
+constexpr std::uint32_t AllTypesButPageFooter = ((1u << BandTypeCount) - 1) & ~(1u << btPageFooter);
+constexpr BandFlagItem BandFlagItems[] = {
+    {55194, bfFormNewPage, TypesOf({0, 1, 5, 6, 8, 9, 11, 12, 16}), false},
+    {55195, bfPrintIfSubsetEmpty, TypesOf({5, 8}), false},
+    {55196, bfBreaked, TypesOf({0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 21}), false},
+    {55231, bfOnFirstPage, TypesOf({2, 3}), true},
+    {55232, bfOnLastPage, TypesOf({3}), true},
+    {55233, bfRepeatHeader, TypesOf({4, 7, 10, 16, 18}), true},
+    {55440, bfPrintChildIfInvisible, AllTypesButPageFooter, true},
+};
+constexpr std::uint32_t TypesWithStretched = TypesOf({0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 18, 21});
+
+}  // namespace
+
+void TbrBandView::AddPopupItems(TPopupMenu& menu) {
+  if (GetBandType() >= BandTypeCount) return;
+  const std::uint32_t type = 1u << GetBandType();
+  if (type & TypesWithStretched)
+    TbrView::AddPopupItems(menu);
+  else if (GetBandType() == btPageFooter)
+    AddPopupLine(menu);
+  for (const BandFlagItem& item : BandFlagItems)
+    if (item.types & type)
+      item.ownBand ? AddOwnFlagItem(menu, item.caption, item.bit) : AddFlagItem(menu, item.caption, item.bit);
 }

@@ -2,8 +2,10 @@
 // arrow keys move, size and select objects whichever control has the focus;
 // a double-click on a barcode opens the barcode editor and the object stays
 // put afterwards; a toolbar dragged out of its dock floats in a window of
-// its own; a field dragged from the field list becomes a text object. The
-// designer is opened on its own, modal, as the engine opens it.
+// its own; a field dragged from the field list becomes a text object; a
+// text object's own right-button item changes every selected text object
+// that may be modified, undone in one step. The designer is opened on its
+// own, modal, as the engine opens it.
 #include "pointer.h"
 
 #include "platform/rtl/string_list.h"
@@ -23,14 +25,18 @@
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
+#include "report/engine/strings.h"
 #include "report/objects/barcode_view.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/windows/barcode_form.h"
 #include "report/windows/docking.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <array>
 #include <cstdlib>
@@ -199,6 +205,33 @@ TEST_F(DesignerOnTheDesktop, AFieldDraggedFromTheFieldListBecomesATextObject) {
     EXPECT_EQ(dropped->Memo->Text().trimmed(), QStringLiteral("[name]")) << "the field under the press";
     EXPECT_LT(std::abs(dropped->Left - 296), 9) << dropped->Left;
     EXPECT_EQ(sink_.ModalCount, 1) << "no editor opens for a dropped field";
+  });
+}
+
+// The open pop-up menu's item of that caption, on the screen; null point when none shows.
+QPoint PopupItemCentre(const QString& caption) {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) return {};
+  for (QAction* action : menu->actions())
+    if (action->text() == caption) return menu->mapToGlobal(menu->actionGeometry(action).center());
+  return {};
+}
+
+TEST_F(DesignerOnTheDesktop, ATextObjectsFlagItemChangesTheSelectedTextObjectsThatMayBeModifiedInOneUndoStep) {
+  auto* locked = static_cast<TbrMemoView*>(right_);
+  locked->Restrictions = rfDontModify;
+  InDesigner([&](TbrDesignerForm& designer) {
+    PointerDrag(OnPage(20, 40), OnPage(500, 90));
+    ASSERT_TRUE(WaitFor([&] { return designer.Workspace().Selection().size() == 2; }));
+    PointerRightClick(OnPage(100, 72));
+    const QString wordWrap = LoadLocalizedString(55192);
+    ASSERT_TRUE(WaitFor([&] { return !PopupItemCentre(wordWrap).isNull(); })) << "the menu offers word wrap";
+    SaveScreen(QStringLiteral("text-object-menu"));
+    PointerClick(PopupItemCentre(wordWrap));
+    EXPECT_TRUE(WaitFor([&] { return !(left_->Flags & mfWordWrap); })) << "word wrap went off";
+    EXPECT_TRUE(locked->Flags & mfWordWrap) << "an object that may not be modified keeps it";
+    KeyboardKeys({QStringLiteral("ctrl+z")});
+    EXPECT_TRUE(WaitFor([&] { return left_->Flags & mfWordWrap; })) << "one undo step brings it back";
   });
 }
 
