@@ -2,7 +2,8 @@
 // arrow keys move, size and select objects whichever control has the focus;
 // a double-click on a barcode opens the barcode editor and the object stays
 // put afterwards; a toolbar dragged out of its dock floats in a window of
-// its own; a field dragged from the field list becomes a text object; a
+// its own, and dragged by its window's caption over a dock docks again; a
+// field dragged from the field list becomes a text object; a
 // text object's own right-button item changes every selected text object
 // that may be modified, undone in one step. The designer is opened on its
 // own, modal, as the engine opens it.
@@ -181,6 +182,36 @@ TEST_F(DesignerOnTheDesktop, AToolbarDraggedOutOfItsDockFloatsInAWindowOfItsOwn)
     ASSERT_TRUE(WaitFor([&] { return floatsAbove(bar); })) << "the next designer shows it floating";
     // Docked again for the next run: the placement is kept in the settings.
     bar->AddToDock(dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock"))));
+  });
+}
+
+// The float window draws its own caption: dragged by it over a dock the
+// toolbar docks again, and lets the pointer go with the button (the next
+// click reaches the window under it); its close box hides it.
+TEST_F(DesignerOnTheDesktop, AFloatingToolbarDraggedByItsCaptionOverADockDocksAgain) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("StandardBar")));
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    ASSERT_TRUE(bar && topDock);
+    for (int round = 0; round < 2; ++round) {
+      bar->Float(400, 400);
+      bar->SetIsVisible(true);
+      TbrFloatWindow* window = bar->GetFloatWindow();
+      ASSERT_TRUE(WaitFor([&] { return window->Handle()->isVisible(); }));
+      PumpFor(200);
+      SaveScreen(QStringLiteral("float-window-caption"));
+      const TRect caption = window->CaptionRect();
+      if (round == 0) {
+        PointerDrag(CentreOf(window, Rect(caption.Left, caption.Top, caption.Left + 40, caption.Bottom)),
+                    CentreOf(topDock, Rect(200, 2, 202, 4)));
+        EXPECT_TRUE(WaitFor([&] { return !bar->Floating() && bar->Dock() == topDock; })) << "the toolbar docked again";
+      } else {
+        PointerClick(CentreOf(window, window->CloseBox()));
+        EXPECT_TRUE(WaitFor([&] { return !bar->IsVisible(); })) << "the close box hides the toolbar";
+        bar->AddToDock(topDock);
+        bar->SetIsVisible(true);
+      }
+    }
   });
 }
 
