@@ -16,12 +16,14 @@
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/modal_result.h"
+#include "platform/ui/graphics/color.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/designer_windows.h"
 #include "report/designer/editor_hooks.h"
 #include "report/designer/field_windows.h"
+#include "report/designer/toolbar_combos.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
@@ -35,6 +37,9 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -263,6 +268,37 @@ TEST_F(DesignerOnTheDesktop, ATextObjectsFlagItemChangesTheSelectedTextObjectsTh
     EXPECT_TRUE(locked->Flags & mfWordWrap) << "an object that may not be modified keeps it";
     KeyboardKeys({QStringLiteral("ctrl+z")});
     EXPECT_TRUE(WaitFor([&] { return left_->Flags & mfWordWrap; })) << "one undo step brings it back";
+  });
+}
+
+// The toolbar's font size box is flat while the mouse is away, hot (sunken
+// frame, raised button) under the mouse and pressed while its list is open.
+// It is disabled until a text object is selected.
+TEST_F(DesignerOnTheDesktop, AToolbarComboIsFlatUntilTheMouseComesAndPressedWhileOpen) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    TbrComboBox* box = designer.FontSizeBox();
+    PointerClick(OnPage(100, 72));  // a text object: the text toolbar is enabled
+    ASSERT_TRUE(WaitFor([&] { return box->Enabled(); }));
+    QWidget* widget = box->Handle();
+    const QPoint buttonTopLeft(widget->width() - 13, 2), buttonBottomRight(widget->width() - 3, widget->height() - 3);
+    // The frame's top-left pixel and the button's corners, as the box paints them now.
+    const auto looks = [&](TColor frame, TColor buttonTop, TColor buttonBottom) {
+      const QImage picture = widget->grab().toImage();
+      return picture.pixelColor(0, 0) == ColorToQColor(frame) &&
+             picture.pixelColor(buttonTopLeft) == ColorToQColor(buttonTop) &&
+             picture.pixelColor(buttonBottomRight) == ColorToQColor(buttonBottom);
+    };
+    struct Step { const char* what; std::function<void()> act; TColor frame, buttonTop, buttonBottom; } steps[] = {
+        {"away", [&] { PointerMove(OnPage(600, 600)); }, clBtnFace, clWindow, clWindow},
+        {"under the mouse", [&] { PointerMove(CentreOf(box)); }, clBtnShadow, clBtnHighlight, clBtnShadow},
+        {"open", [&] { PointerClick(widget->mapToGlobal(buttonTopLeft + QPoint(5, 5))); }, clBtnShadow, clBtnShadow,
+         clBtnHighlight},
+    };
+    for (const Step& step : steps) {
+      step.act();
+      EXPECT_TRUE(WaitFor([&] { return looks(step.frame, step.buttonTop, step.buttonBottom); })) << step.what;
+    }
+    KeyboardKeys({QStringLiteral("Escape")});
   });
 }
 
