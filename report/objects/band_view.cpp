@@ -229,15 +229,28 @@ struct BandFlagItem {
 };
 constexpr std::uint32_t AllTypesButPageFooter = ((1u << BandTypeCount) - 1) & ~(1u << btPageFooter);
 constexpr BandFlagItem BandFlagItems[] = {
-    {55194, bfFormNewPage, TypesOf({0, 1, 5, 6, 8, 9, 11, 12, 16}), false},
-    {55195, bfPrintIfSubsetEmpty, TypesOf({5, 8}), false},
-    {55196, bfBreaked, TypesOf({0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 21}), false},
-    {55231, bfOnFirstPage, TypesOf({2, 3}), true},
-    {55232, bfOnLastPage, TypesOf({3}), true},
-    {55233, bfRepeatHeader, TypesOf({4, 7, 10, 16, 18}), true},
+    {55194, bfFormNewPage,
+     TypesOf({btReportTitle, btReportSummary, btMasterData, btMasterFooter, btDetailData, btDetailFooter,
+              btSubDetailData, btSubDetailFooter, btGroupHeader}),
+     false},
+    {55195, bfPrintIfSubsetEmpty, TypesOf({btMasterData, btDetailData}), false},
+    {55196, bfBreaked,
+     TypesOf({btReportTitle, btReportSummary, btMasterHeader, btMasterData, btMasterFooter, btDetailHeader,
+              btDetailData, btDetailFooter, btSubDetailHeader, btSubDetailData, btSubDetailFooter, btGroupHeader,
+              btGroupFooter, btChild}),
+     false},
+    {55231, bfOnFirstPage, TypesOf({btPageHeader, btPageFooter}), true},
+    {55232, bfOnLastPage, TypesOf({btPageFooter}), true},
+    {55233, bfRepeatHeader, TypesOf({btMasterHeader, btDetailHeader, btSubDetailHeader, btGroupHeader, btCrossHeader}),
+     true},
     {55440, bfPrintChildIfInvisible, AllTypesButPageFooter, true},
 };
-constexpr std::uint32_t TypesWithStretched = TypesOf({0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 18, 21});
+// The page footer offers a line only; overlays, column and cross bands but
+// the cross header offer no stretched flag.
+constexpr std::uint32_t TypesWithStretched =
+    TypesOf({btReportTitle, btReportSummary, btPageHeader, btMasterHeader, btMasterData, btMasterFooter,
+             btDetailHeader, btDetailData, btDetailFooter, btSubDetailHeader, btSubDetailData, btSubDetailFooter,
+             btGroupHeader, btGroupFooter, btCrossHeader, btChild});
 
 }  // namespace
 
