@@ -596,8 +596,7 @@ void TbrDesignerForm::ShowObjectTools(bool dialogForm) {
   if (TbrDock* dock = bar->Dock()) {
     dock->AdjustBounds();
   } else if (TbrFloatWindow* window = bar->GetFloatWindow()) {
-    window->SetClientWidth(bar->Width());
-    window->SetClientHeight(bar->Height());
+    window->Hold(bar, bar->Width(), bar->Height());
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/edges.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/designer/designer_glyphs.h"
 
@@ -14,8 +15,11 @@
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QWidget>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -30,7 +34,108 @@ int FontType(const QString& family) {
 
 }  // namespace
 
+// --- Flat look ---
+
+namespace {
+
+constexpr int ButtonWidth = 11;
+
+// Paints a toolbar combo flat, or hot while the mouse is over it, its edit
+// part has the focus or its list is open; places the edit part right of the
+// combo's indent.
+class TbrFlatComboStyle : public QProxyStyle {
+public:
+  explicit TbrFlatComboStyle(TbrComboBox* combo) : QProxyStyle(QApplication::style()->name()), combo_(combo) {}
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    if (control != CC_ComboBox) {
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    TCanvas canvas;
+    TCanvasAttachment attached(&canvas, painter);
+    const bool enabled = option->state & State_Enabled;
+    const bool dropped = option->state & State_On;
+    const bool hot = enabled && (dropped || (option->state & (State_MouseOver | State_HasFocus)));
+    TRect frame = TRect::FromQRect(option->rect);
+    canvas.Brush()->SetColor(enabled ? clWindow : clBtnFace);
+    canvas.FillRect(frame);
+    if (hot) {
+      DrawEdge(&canvas, frame, EDGE_SUNKEN, BF_RECT);
+    } else {
+      Frame3D(&canvas, frame, enabled ? clBtnFace : clWindow, enabled ? clBtnFace : clWindow, 1);
+      Frame3D(&canvas, frame, clWindow, clWindow, 1);
+    }
+    const TRect whole = TRect::FromQRect(option->rect);
+    TRect button = Rect(whole.Right - ButtonWidth - 2, 2, whole.Right - 2, whole.Bottom - 2);
+    canvas.Brush()->SetColor(clBtnFace);
+    canvas.FillRect(button);
+    canvas.Pen()->SetColor(hot ? clBtnFace : clWindow);
+    canvas.MoveTo(button.Left - 1, button.Top);
+    canvas.LineTo(button.Left - 1, button.Bottom);
+    if (dropped) Frame3D(&canvas, button, clBtnShadow, clBtnHighlight, 1);
+    else if (hot) Frame3D(&canvas, button, clBtnHighlight, clBtnShadow, 1);
+    else Frame3D(&canvas, button, clWindow, clWindow, 1);
+    DrawArrow(canvas, button, dropped ? 1 : 0);
+    if (combo_->Indent() > 0) {
+      const TRect edit = TRect::FromQRect(subControlRect(CC_ComboBox, option, SC_ComboBoxEditField, widget));
+      combo_->DrawIndent(&canvas, Rect(edit.Left - combo_->Indent(), edit.Top, edit.Left, edit.Bottom));
+    }
+  }
+
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    if (control != CC_ComboBox) return QProxyStyle::subControlRect(control, option, part, widget);
+    const QRect& r = option->rect;
+    switch (part) {
+      case SC_ComboBoxEditField: {
+        const int indent = combo_->Indent();
+        return QRect(indent + 3, 3, r.width() - ButtonWidth - indent - 7, r.height() - 6);
+      }
+      case SC_ComboBoxArrow: return QRect(r.width() - ButtonWidth - 2, 2, ButtonWidth, r.height() - 4);
+      case SC_ComboBoxFrame: return r;
+      default: return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+  }
+
+private:
+  // Three black lines 5, 3 and 1 pixels wide, moved by one pixel while pressed.
+  static void DrawArrow(TCanvas& canvas, const TRect& button, int pressed) {
+    const int centre = (button.Left + button.Right) / 2 + pressed;
+    const int top = (button.Top + button.Bottom) / 2 - 1 + pressed;
+    canvas.Pen()->SetColor(clBlack);
+    for (int row = 0; row < 3; ++row) {
+      canvas.MoveTo(centre - 2 + row, top + row);
+      canvas.LineTo(centre + 3 - row, top + row);
+    }
+  }
+
+  TbrComboBox* combo_;
+};
+
+}  // namespace
+
 TbrComboBox::TbrComboBox(TComponent* owner) : TCustomComboBox(owner) { SetWidth(100); }
+
+// The window outlives this part of the control: it goes back to the
+// application's look before the flat one goes.
+TbrComboBox::~TbrComboBox() {
+  if (HandleAllocated()) Handle()->setStyle(nullptr);
+}
+
+void TbrComboBox::CreateWnd() {
+  TCustomComboBox::CreateWnd();
+  if (!flatLook_) flatLook_ = std::make_unique<TbrFlatComboStyle>(this);
+  QWidget* combo = Handle();
+  combo->setStyle(flatLook_.get());
+  combo->setAttribute(Qt::WA_Hover);  // repainted as the mouse comes and goes
+}
+
+void TbrFontComboBox::DrawIndent(TCanvas* canvas, const TRect& rect) {
+  if (FontType(GetText()) == 0) return;
+  canvas->Draw(rect.Left, rect.Top + (rect.Height() - scalableMark_->Height()) / 2, scalableMark_.get());
+}
 
 TbrFontComboBox::TbrFontComboBox(TComponent* owner)
     : TbrComboBox(owner), mruRegKey_(DefaultRecentFontKey()), scalableMark_(DesignerGlyph(QStringLiteral("TRUETYPE"))) {

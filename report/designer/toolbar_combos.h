@@ -4,6 +4,10 @@
 // its list marks the scalable faces and, while open, a floating preview
 // shows the name under the mouse in its own face).
 //
+// Both are drawn flat: a plain frame and a flat button while the mouse is
+// away, a sunken frame and a raised button while the mouse is over the box,
+// its edit part has the focus or its list is open (the button then pressed).
+//
 // The recently used section is items 0 .. MRUCount (MRUCount -1 when empty);
 // its names are stored as "Font0".."Font4" with "FontType0".."FontType4"
 // (4 for a scalable face) under MRURegKey, slot 0 the most recent.
@@ -16,14 +20,28 @@
 #include <QtCore/QString>
 #include <memory>
 
+class QStyle;
 class TBitmap;
+class TCanvas;
 class TPanel;
 
 class TbrComboBox : public TCustomComboBox {
 public:
   explicit TbrComboBox(TComponent* owner);
+  ~TbrComboBox() override;
   bool ReadOnly() const { return !IsEditStyle(); }
   void SetReadOnly(bool value) { SetStyle(value ? csDropDownList : csDropDown); }
+
+  // Room left of the edit part for a mark of the current text.
+  virtual int Indent() const { return 0; }
+  // Draws that mark into rect.
+  virtual void DrawIndent(TCanvas* /*canvas*/, const TRect& /*rect*/) {}
+
+protected:
+  void CreateWnd() override;
+
+private:
+  std::unique_ptr<QStyle> flatLook_;
 };
 
 class TbrFontComboBox : public TbrComboBox {
@@ -45,6 +63,10 @@ public:
   void ChooseFont(int index);
 
   TNotifyEvent OnFontClick;
+
+  int Indent() const override { return 16; }
+  // The scalable mark of the current text.
+  void DrawIndent(TCanvas* canvas, const TRect& rect) override;
 
 protected:
   void Select() override;

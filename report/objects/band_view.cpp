@@ -1,6 +1,7 @@
 #include "report/objects/band_view.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -11,6 +12,7 @@
 #include <QtGui/QBrush>
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 
 namespace {
@@ -207,4 +209,59 @@ void TbrBandView::BuildPropertyList() {
     AddEnumProperty(QStringLiteral("Master"), QString());
   }
   AddProperty(QStringLiteral("EOF"), 0);
+}
+
+namespace {
+
+constexpr std::uint32_t TypesOf(std::initializer_list<int> types) {
+  std::uint32_t mask = 0;
+  for (int type : types) mask |= 1u << type;
+  return mask;
+}
+
+// A band's flag items: which band types offer it, and whether a click
+// changes the clicked band alone or every selected object.
+struct BandFlagItem {
+  int caption;
+  std::uint16_t bit;
+  std::uint32_t types;
+  bool ownBand;
+};
+constexpr std::uint32_t AllTypesButPageFooter = ((1u << BandTypeCount) - 1) & ~(1u << btPageFooter);
+constexpr BandFlagItem BandFlagItems[] = {
+    {55194, bfFormNewPage,
+     TypesOf({btReportTitle, btReportSummary, btMasterData, btMasterFooter, btDetailData, btDetailFooter,
+              btSubDetailData, btSubDetailFooter, btGroupHeader}),
+     false},
+    {55195, bfPrintIfSubsetEmpty, TypesOf({btMasterData, btDetailData}), false},
+    {55196, bfBreaked,
+     TypesOf({btReportTitle, btReportSummary, btMasterHeader, btMasterData, btMasterFooter, btDetailHeader,
+              btDetailData, btDetailFooter, btSubDetailHeader, btSubDetailData, btSubDetailFooter, btGroupHeader,
+              btGroupFooter, btChild}),
+     false},
+    {55231, bfOnFirstPage, TypesOf({btPageHeader, btPageFooter}), true},
+    {55232, bfOnLastPage, TypesOf({btPageFooter}), true},
+    {55233, bfRepeatHeader, TypesOf({btMasterHeader, btDetailHeader, btSubDetailHeader, btGroupHeader, btCrossHeader}),
+     true},
+    {55440, bfPrintChildIfInvisible, AllTypesButPageFooter, true},
+};
+// The page footer offers a line only; overlays, column and cross bands but
+// the cross header offer no stretched flag.
+constexpr std::uint32_t TypesWithStretched =
+    TypesOf({btReportTitle, btReportSummary, btPageHeader, btMasterHeader, btMasterData, btMasterFooter,
+             btDetailHeader, btDetailData, btDetailFooter, btSubDetailHeader, btSubDetailData, btSubDetailFooter,
+             btGroupHeader, btGroupFooter, btCrossHeader, btChild});
+
+}  // namespace
+
+void TbrBandView::AddPopupItems(TPopupMenu& menu) {
+  if (GetBandType() >= BandTypeCount) return;
+  const std::uint32_t type = 1u << GetBandType();
+  if (type & TypesWithStretched)
+    TbrView::AddPopupItems(menu);
+  else if (GetBandType() == btPageFooter)
+    AddPopupLine(menu);
+  for (const BandFlagItem& item : BandFlagItems)
+    if (item.types & type)
+      item.ownBand ? AddOwnFlagItem(menu, item.caption, item.bit) : AddFlagItem(menu, item.caption, item.bit);
 }

@@ -56,6 +56,8 @@ public:
   void WriteProperty(const QString& name, const Variant& value) override;
   Variant ReadProperty(const QString& name) override;
   void BuildPropertyList() override;
+  // The flags that mean something for the band's type.
+  void AddPopupItems(TPopupMenu& menu) override;
 
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;

@@ -45,6 +45,8 @@ public:
   void BuildPropertyList() override;
   // The barcode editor; true when the user confirmed it.
   bool OpenEditor() override;
+  // No right-button items of its own.
+  void AddPopupItems(TPopupMenu& /*menu*/) override {}
 
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;

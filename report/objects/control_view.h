@@ -28,6 +28,8 @@ public:
   void RemoveFromForm();
 
   void Draw(TCanvas* canvas) override;
+  // No right-button items of its own.
+  void AddPopupItems(TPopupMenu& /*menu*/) override {}
   // The picture of the control at (Left, Top) of the canvas.
   virtual void PaintControl();
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/core/modal_result.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -16,6 +17,7 @@
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/engine/report_template.h"
+#include "report/engine/strings.h"
 #include "report/expression/parser.h"
 #include "report/stream/stream_primitives.h"
 #include "report/objects/memo_layout.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -510,14 +513,30 @@ void TbrMemoView::EditDisplayFormat() {
   form.FormatCode = FormatCode;
   form.FormatString = FormatString;
   if (form.ShowModal() != mrOk) return;
-  TbrReportDesigner* designer = CurrentDesigner();
-  if (designer) designer->BeforeChange();
-  const auto takes = [](const TbrView* object) { return object->Selected && !(object->Restrictions & rfDontModify); };
-  const TbrPage* page = RunState().CurrentPage;
-  for (int i = 0; page && i < page->Count(); ++i)
-    if (auto* memo = dynamic_cast<TbrMemoView*>(page->Object(i)); memo && takes(memo)) {
-      memo->FormatCode = form.FormatCode;
-      memo->FormatString = form.FormatString;
-    }
-  if (designer) designer->AfterChange();
+  ChangeSelected(rfDontModify, [&form](TbrView& object) {
+    if (!dynamic_cast<TbrMemoView*>(&object)) return;
+    object.FormatCode = form.FormatCode;
+    object.FormatString = form.FormatString;
+  });
+}
+
+void TbrMemoView::AddPopupItems(TPopupMenu& menu) {
+  AddPopupItem(menu, 55191, [this] { EditDisplayFormat(); });
+  AddPopupItem(menu, 55334, [] {
+    if (const TbrEditorHookMethod& font = DesignerEditorHooks()[ehFont]) font();
+  });
+  AddPopupItem(menu, 55347, [] {
+    ChangeSelected(rfDontEditContents, [](TbrView& object) {
+      object.Memo->Clear();
+      object.Script->Clear();
+    });
+  });
+  TbrView::AddPopupItems(menu);
+  AddFlagItem(menu, 55192, mfWordWrap);
+  // The string table may leave hyphenation out; the item then goes with it.
+  if (const QString wordBreak = LoadLocalizedString(55193); !wordBreak.isEmpty())
+    AddFlagItem(menu, 55193, mfWordBreak)->SetEnabled(Flags & mfWordWrap);
+  const std::pair<int, std::uint16_t> flags[] = {
+      {55335, mfAutoWidth}, {55433, mfTextOnly}, {55434, mfSuppress}, {55438, mfHideZeros}, {55441, mfUnderlines}};
+  for (const auto& [caption, bit] : flags) AddFlagItem(menu, caption, bit);
 }

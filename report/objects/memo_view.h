@@ -76,6 +76,8 @@ public:
   // The display-format editor started from this object's format; OK gives
   // the choice to every selected text object of the page that may be modified.
   void EditDisplayFormat();
+  // Display format, font, clearing the contents, then the flags.
+  void AddPopupItems(TPopupMenu& menu) override;
 
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;

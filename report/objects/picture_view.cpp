@@ -9,6 +9,7 @@
 #include "platform/ui/graphics/jpeg_image.h"
 #include "platform/ui/graphics/metafile.h"
 #include "platform/rtl/format.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -138,4 +139,12 @@ void TbrPictureView::BuildPropertyList() {
   for (const char* name : {"Stretched", "Center", "KeepAspect"}) AddProperty(QString::fromLatin1(name), brprop::Boolean);
   AddProperty(QStringLiteral("DataField"), brprop::Text | brprop::HasEditor | brprop::SingleSelection);
   AddEnumProperty(QStringLiteral("BlobType"), QStringLiteral("btBMP;btJPG;btICO;btWMF"));
+}
+
+void TbrPictureView::AddPopupItems(TPopupMenu& menu) {
+  TbrView::AddPopupItems(menu);
+  AddFlagItem(menu, 55197, pfCenter);
+  TMenuItem* keepAspect = AddFlagItem(menu, 55198, pfKeepAspect);
+  keepAspect->SetEnabled(Flags & pfStretched);
+  keepAspect->SetChecked(keepAspect->Checked() && keepAspect->Enabled());
 }

@@ -36,6 +36,8 @@ public:
   Variant CallMethod(const QString& name, const Variant& first, const Variant& second,
                      const Variant& third) override;
   void BuildPropertyList() override;
+  // The stretched flag, then centring and keeping the aspect ratio.
+  void AddPopupItems(TPopupMenu& menu) override;
 
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;

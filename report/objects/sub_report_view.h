@@ -13,6 +13,8 @@ public:
   std::int32_t SubPage = 0;  // 0-based index of the template page it prints
 
   void Draw(TCanvas* canvas) override;
+  // No right-button items of its own.
+  void AddPopupItems(TPopupMenu& /*menu*/) override {}
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;
 

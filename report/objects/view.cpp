@@ -7,11 +7,14 @@
 #include "platform/rtl/locale_profile.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "report/designer/designer_contract.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/engine/report_template.h"
+#include "report/engine/strings.h"
 #include "report/expression/parser.h"
 #include "report/expression/scanner.h"
 #include "report/objects/view_bounds.h"
@@ -400,6 +403,59 @@ void TbrView::PrintToPage(TStream& stream) {
   ExpandForPage();
   WritePreparedRecord(stream);
   Tag = keptTag;
+}
+
+// --- Right-button items ---
+
+void TbrView::AddPopupItems(TPopupMenu& menu) {
+  AddPopupLine(menu);
+  AddFlagItem(menu, brstr::Stretched, 1);
+}
+
+void TbrView::AddPopupLine(TPopupMenu& menu) {
+  auto* line = new TMenuItem(&menu);
+  line->SetCaption(QStringLiteral("-"));
+  menu.Items()->Add(line);
+}
+
+TMenuItem* TbrView::AddPopupItem(TPopupMenu& menu, int caption, std::function<void()> command) {
+  auto* item = new TMenuItem(&menu);
+  item->SetCaption(LoadLocalizedString(caption));
+  item->OnClick = [command = std::move(command)](TObject*) { command(); };
+  menu.Items()->Add(item);
+  return item;
+}
+
+TMenuItem* TbrView::AddFlagItem(TPopupMenu& menu, int caption, std::uint16_t bit) {
+  const bool set = !(Flags & bit);
+  TMenuItem* item = AddPopupItem(menu, caption, [bit, set] {
+    ChangeSelected(rfDontModify, [bit, set](TbrView& object) {
+      object.Flags = set ? object.Flags | bit : object.Flags & ~bit;
+    });
+  });
+  item->SetChecked(!set);
+  return item;
+}
+
+TMenuItem* TbrView::AddOwnFlagItem(TPopupMenu& menu, int caption, std::uint16_t bit) {
+  TMenuItem* item = AddPopupItem(menu, caption, [this, bit] {
+    if (Restrictions & rfDontModify) return;
+    TbrReportDesigner* designer = CurrentDesigner();
+    if (designer) designer->BeforeChange();
+    Flags ^= bit;
+    if (designer) designer->AfterChange();
+  });
+  item->SetChecked(Flags & bit);
+  return item;
+}
+
+void TbrView::ChangeSelected(std::uint16_t restriction, const std::function<void(TbrView&)>& change) {
+  TbrReportDesigner* designer = CurrentDesigner();
+  if (designer) designer->BeforeChange();
+  const TbrPage* page = RunState().CurrentPage;
+  for (int i = 0; page && i < page->Count(); ++i)
+    if (TbrView* object = page->Object(i); object->Selected && !(object->Restrictions & restriction)) change(*object);
+  if (designer) designer->AfterChange();
 }
 
 // --- Names, copies, brackets ---

@@ -16,6 +16,7 @@
 
 #include <QtCore/QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TCanvas;
@@ -25,6 +26,7 @@ class TStringList;
 class TDataSet;
 class TField;
 class TbrBand;
+class TMenuItem;
 class TPopupMenu;
 
 // Type codes of the stored objects.
@@ -146,9 +148,10 @@ public:
   virtual void SaveToStream(TStream& stream);
 
   // --- Designer ---
-  // Appends the object's own items to the page's right-button menu; a change
-  // made through them goes between the designer's BeforeChange and AfterChange.
-  virtual void AddPopupItems(TPopupMenu& /*menu*/) {}
+  // Appends the object's own items to the page's right-button menu: here a
+  // line and the stretched flag. A change made through them goes between the
+  // designer's BeforeChange and AfterChange, so it is one undo step.
+  virtual void AddPopupItems(TPopupMenu& menu);
   // The object's own editor (an add-in's dialog); true when the user
   // confirmed a change. Objects without one edit nothing.
   virtual bool OpenEditor() { return false; }
@@ -174,6 +177,19 @@ protected:
   // Right and bottom edges of the scaled object, without frame insets.
   int ScaledRight() const;
   int ScaledBottom() const;
+
+  // --- Pieces of the right-button items ---
+  static void AddPopupLine(TPopupMenu& menu);
+  // An item captioned from the string table that runs command.
+  static TMenuItem* AddPopupItem(TPopupMenu& menu, int caption, std::function<void()> command);
+  // An item ticked while the Flags bit is set; a click gives the bit its new
+  // state on every selected object of the page that may be modified.
+  TMenuItem* AddFlagItem(TPopupMenu& menu, int caption, std::uint16_t bit);
+  // The same for this object alone.
+  TMenuItem* AddOwnFlagItem(TPopupMenu& menu, int caption, std::uint16_t bit);
+  // Runs change on every selected object of the designer's page that has
+  // none of the restriction bits, as one change of the designer.
+  static void ChangeSelected(std::uint16_t restriction, const std::function<void(TbrView&)>& change);
 
 private:
   struct SavedGeometry {

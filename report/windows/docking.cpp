@@ -21,6 +21,8 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -52,6 +54,9 @@ constexpr int kGripSize = 11;
 constexpr unsigned CM_FLOAT_AT_CURSOR = WM_USER + 0x132;
 // A docked toolbar dragged this far before its row's start floats.
 constexpr int kFloatDistance = 20;
+// A float window's own frame and caption.
+constexpr int kFloatFrame = 1;
+constexpr int kFloatCaptionHeight = 15;
 
 std::vector<TControl*> VisibleChildren(const TWinControl* parent) {
   std::vector<TControl*> children;
@@ -197,6 +202,43 @@ void TbrDragBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   toolBar_->EndMove();
 }
 
+// --- Following a drag ---
+
+// Follows a drag whose release may reach no window of ours: the pointer's
+// place and the left button are read anew each tick until the button is up.
+class TbrPointerFollower {
+public:
+  TbrPointerFollower(std::function<void(const TPoint&)> moved, std::function<void()> released)
+      : moved_(std::move(moved)), released_(std::move(released)) {
+    timer_.setInterval(15);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+  }
+
+  // Follows only a drag the left button holds now.
+  void Start() {
+    last_ = CursorScreenPosition();
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) timer_.start();
+  }
+
+private:
+  void Tick() {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+      timer_.stop();
+      released_();
+      return;
+    }
+    const TPoint cursor = CursorScreenPosition();
+    if (cursor == last_) return;
+    last_ = cursor;
+    moved_(cursor);
+  }
+
+  std::function<void(const TPoint&)> moved_;
+  std::function<void()> released_;
+  QTimer timer_;
+  TPoint last_;
+};
+
 // --- Toolbar ---
 
 TbrToolBar::TbrToolBar(TComponent* owner) : TPanel(owner) {
@@ -275,6 +317,13 @@ bool TbrToolBar::DockAtPoint(TWinControl* container, const TPoint& point) {
   DockTo(dock, x, y);
   SetMouseCapture(true);
   StartMove(CursorScreenPosition());
+  if (!follower_)
+    follower_ = std::make_unique<TbrPointerFollower>([this](const TPoint& cursor) { TrackMove(cursor); },
+                                                     [this] {
+                                                       EndMove();
+                                                       SetMouseCapture(false);
+                                                     });
+  follower_->Start();
   return true;
 }
 
@@ -294,11 +343,7 @@ void TbrToolBar::Float(int x, int y) {
   SetParent(floatWindow_);
   ArrangeControls();
   if (oldDock) oldDock->AdjustBounds();
-  floatWindow_->SetClientWidth(Width() - kGripSize);
-  floatWindow_->SetClientHeight(Height());
-  floatWindow_->ToolBar = this;
-  SetLeft(0);
-  SetTop(0);
+  floatWindow_->Hold(this, Width() - kGripSize, Height());
   SetVisible(true);
 }
 
@@ -496,15 +541,14 @@ void TbrToolBar::ReleaseFloatWindow() {
 
 TbrFloatWindow::TbrFloatWindow(TComponent* owner) : TForm(owner) {
   SetName(QStringLiteral("brFloatWindow"));
-  SetBorderStyle(bsToolWindow);
+  SetBorderStyle(bsNone);
   SetBorderIcons(biSystemMenu);
   SetColor(clBtnFace);
   Font()->SetName(QStringLiteral("宋体"));
-  // Its window belongs to the owner form's, so it stays above it (also a maximised one).
-  if (auto* ownerForm = dynamic_cast<TWinControl*>(owner)) {
-    QWidget* window = Handle();
-    window->setParent(ownerForm->Handle(), window->windowFlags());
-  }
+  // A frameless tool window belonging to the owner form's window, so that it
+  // stays above it (also a maximised one) and draws its own caption.
+  if (auto* ownerForm = dynamic_cast<TWinControl*>(owner))
+    Handle()->setParent(ownerForm->Handle(), Qt::Tool | Qt::FramelessWindowHint);
   DoCreate();
 }
 
@@ -519,27 +563,10 @@ void TbrFloatWindow::StartOutlineDrag() {
   Application->ProcessMessages();
   dragging_ = true;
   ShowOutline();
-  // A drag the pointer's button started is followed until that button goes up.
-  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
-  if (!follower_) {
-    follower_ = std::make_unique<QTimer>();
-    follower_->setInterval(15);
-    QObject::connect(follower_.get(), &QTimer::timeout, [this] { FollowPointer(); });
-  }
-  follower_->start();
-}
-
-void TbrFloatWindow::FollowPointer() {
-  if (!dragging_) {
-    follower_->stop();
-    return;
-  }
-  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-    EndDrag();
-    return;
-  }
-  const TPoint cursor = CursorScreenPosition();
-  if (cursor.X != outline_.Left || cursor.Y != outline_.Top) DragTo(cursor);
+  if (!follower_)
+    follower_ = std::make_unique<TbrPointerFollower>([this](const TPoint& cursor) { DragTo(cursor); },
+                                                     [this] { EndDrag(); });
+  follower_->Start();
 }
 
 void TbrFloatWindow::ShowOutline() {
@@ -570,9 +597,62 @@ void TbrFloatWindow::EndDrag() {
   dragging_ = false;
 }
 
+void TbrFloatWindow::Hold(TbrToolBar* toolBar, int width, int height) {
+  SetClientWidth(width + 2 * kFloatFrame);
+  SetClientHeight(height + kFloatCaptionHeight + 2 * kFloatFrame);
+  ToolBar = toolBar;
+  toolBar->SetLeft(kFloatFrame);
+  toolBar->SetTop(kFloatFrame + kFloatCaptionHeight);
+}
+
+TRect TbrFloatWindow::CaptionRect() const {
+  return Rect(kFloatFrame, kFloatFrame, ClientWidth() - kFloatFrame, kFloatFrame + kFloatCaptionHeight);
+}
+
+TRect TbrFloatWindow::CloseBox() const {
+  const TRect caption = CaptionRect();
+  const int side = caption.Height() - 4;
+  return Rect(caption.Right - side - 2, caption.Top + 2, caption.Right - 2, caption.Bottom - 2);
+}
+
+// A raised frame, the caption in the caption colours and a close box with its cross.
+void TbrFloatWindow::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect frame = ClientRect();
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->FillRect(frame);
+  Frame3D(canvas, frame, clBtnHighlight, cl3DDkShadow, 1);
+  const TRect caption = CaptionRect();
+  canvas->Brush()->SetColor(clActiveCaption);
+  canvas->FillRect(caption);
+  canvas->Font()->Assign(Font());
+  canvas->Font()->SetColor(clCaptionText);
+  canvas->Brush()->SetStyle(bsClear);
+  const TRect box = CloseBox();
+  const TRect textArea = Rect(caption.Left + 3, caption.Top, box.Left - 2, caption.Bottom);
+  canvas->TextRect(textArea, textArea.Left, caption.Top + (caption.Height() - canvas->TextHeight(Caption())) / 2,
+                   Caption());
+  TRect button = box;
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->FillRect(button);
+  Frame3D(canvas, button, clBtnHighlight, clBtnShadow, 1);
+  canvas->Pen()->SetColor(clBtnText);
+  canvas->Pen()->SetWidth(1);
+  const int inset = 2;
+  for (int shift : {0, 1}) {
+    canvas->MoveTo(button.Left + inset + shift, button.Top + inset);
+    canvas->LineTo(button.Right - inset + shift, button.Bottom - inset);
+    canvas->MoveTo(button.Right - inset - 1 + shift, button.Top + inset);
+    canvas->LineTo(button.Left + inset - 1 + shift, button.Bottom - inset);
+  }
+}
+
 void TbrFloatWindow::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TForm::MouseDown(button, shift, x, y);
-  if (button == mbLeft && !dragging_) StartOutlineDrag();
+  if (button != mbLeft || dragging_) return;
+  closePressed_ = PtInRect(CloseBox(), TPoint{x, y});
+  if (!closePressed_) StartOutlineDrag();
 }
 
 void TbrFloatWindow::MouseMove(TShiftState shift, int x, int y) {
@@ -583,6 +663,7 @@ void TbrFloatWindow::MouseMove(TShiftState shift, int x, int y) {
 void TbrFloatWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TForm::MouseUp(button, shift, x, y);
   EndDrag();
+  if (std::exchange(closePressed_, false) && PtInRect(CloseBox(), TPoint{x, y})) Close();
 }
 
 // --- Items ---

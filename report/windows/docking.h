@@ -9,7 +9,9 @@
 // press on the toolbar or its grip to the release; the outline of a
 // floating drag is a rubber band, not drawn on the screen. The outline
 // drag follows the pointer and the button itself: the release of the press
-// that floated the toolbar may reach no window of ours.
+// that floated the toolbar may reach no window of ours. A float window draws
+// its own frame and caption: a drag of a title bar the window manager draws
+// would move the window without offering it to the docks.
 #pragma once
 
 #include "platform/ui/controls/panel.h"
@@ -20,8 +22,8 @@
 #include <memory>
 
 class QRubberBand;
-class QTimer;
 class TbrFloatWindow;
+class TbrPointerFollower;
 class TbrToolBar;
 
 enum TbrOrientation { toAny, toVertOnly, toHorzOnly };
@@ -129,6 +131,9 @@ private:
 
   TbrDragBox* grip_;
   TbrFloatWindow* floatWindow_ = nullptr;
+  // A drag taken over from a float window ends when the button goes up,
+  // wherever that release goes.
+  std::unique_ptr<TbrPointerFollower> follower_;
   TbrOrientation orientation_ = toAny;
   bool canFloat_ = true;
   bool floating_ = false;
@@ -137,12 +142,19 @@ private:
 };
 
 // The tool window of a floating toolbar; it stays above its owner form.
+// A press on its caption drags its outline; its close box hides it.
 class TbrFloatWindow : public TForm {
 public:
   explicit TbrFloatWindow(TComponent* owner);
   ~TbrFloatWindow() override;
 
   TbrToolBar* ToolBar = nullptr;
+  // Takes the toolbar below the caption, the window sized around an area
+  // of width x height.
+  void Hold(TbrToolBar* toolBar, int width, int height);
+  // The caption strip and its close box, in client coordinates.
+  TRect CaptionRect() const;
+  TRect CloseBox() const;
   bool Dragging() const { return dragging_; }
   // The outline on the screen while dragging.
   const TRect& Outline() const { return outline_; }
@@ -154,19 +166,19 @@ public:
   void EndDrag();
 
 protected:
+  void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
   void ShowOutline();
-  // While dragging: the pointer's place and the left button, read anew each tick.
-  void FollowPointer();
 
   std::unique_ptr<QRubberBand> band_;
-  std::unique_ptr<QTimer> follower_;
+  std::unique_ptr<TbrPointerFollower> follower_;
   TRect outline_;
   bool dragging_ = false;
+  bool closePressed_ = false;
 };
 
 // A flat speed button that aligns itself to its toolbar.

@@ -2,8 +2,11 @@
 // arrow keys move, size and select objects whichever control has the focus;
 // a double-click on a barcode opens the barcode editor and the object stays
 // put afterwards; a toolbar dragged out of its dock floats in a window of
-// its own; a field dragged from the field list becomes a text object. The
-// designer is opened on its own, modal, as the engine opens it.
+// its own, and dragged by its window's caption over a dock docks again; a
+// field dragged from the field list becomes a text object; a
+// text object's own right-button item changes every selected text object
+// that may be modified, undone in one step. The designer is opened on its
+// own, modal, as the engine opens it.
 #include "pointer.h"
 
 #include "platform/rtl/string_list.h"
@@ -13,24 +16,33 @@
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/modal_result.h"
+#include "platform/ui/graphics/color.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
 #include "report/designer/designer_windows.h"
 #include "report/designer/editor_hooks.h"
 #include "report/designer/field_windows.h"
+#include "report/designer/toolbar_combos.h"
 #include "report/engine/globals.h"
 #include "report/engine/object_factory.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
+#include "report/engine/strings.h"
 #include "report/objects/barcode_view.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/windows/barcode_form.h"
 #include "report/windows/docking.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtGui/QAction>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <array>
 #include <cstdlib>
@@ -178,6 +190,36 @@ TEST_F(DesignerOnTheDesktop, AToolbarDraggedOutOfItsDockFloatsInAWindowOfItsOwn)
   });
 }
 
+// The float window draws its own caption: dragged by it over a dock the
+// toolbar docks again, and lets the pointer go with the button (the next
+// click reaches the window under it); its close box hides it.
+TEST_F(DesignerOnTheDesktop, AFloatingToolbarDraggedByItsCaptionOverADockDocksAgain) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("StandardBar")));
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    ASSERT_TRUE(bar && topDock);
+    for (int round = 0; round < 2; ++round) {
+      bar->Float(400, 400);
+      bar->SetIsVisible(true);
+      TbrFloatWindow* window = bar->GetFloatWindow();
+      ASSERT_TRUE(WaitFor([&] { return window->Handle()->isVisible(); }));
+      PumpFor(200);
+      SaveScreen(QStringLiteral("float-window-caption"));
+      const TRect caption = window->CaptionRect();
+      if (round == 0) {
+        PointerDrag(CentreOf(window, Rect(caption.Left, caption.Top, caption.Left + 40, caption.Bottom)),
+                    CentreOf(topDock, Rect(200, 2, 202, 4)));
+        EXPECT_TRUE(WaitFor([&] { return !bar->Floating() && bar->Dock() == topDock; })) << "the toolbar docked again";
+      } else {
+        PointerClick(CentreOf(window, window->CloseBox()));
+        EXPECT_TRUE(WaitFor([&] { return !bar->IsVisible(); })) << "the close box hides the toolbar";
+        bar->AddToDock(topDock);
+        bar->SetIsVisible(true);
+      }
+    }
+  });
+}
+
 TEST_F(DesignerOnTheDesktop, AFieldDraggedFromTheFieldListBecomesATextObject) {
   InDesigner([&](TbrDesignerForm& designer) {
     designer.Workspace().ClearSelection();
@@ -199,6 +241,64 @@ TEST_F(DesignerOnTheDesktop, AFieldDraggedFromTheFieldListBecomesATextObject) {
     EXPECT_EQ(dropped->Memo->Text().trimmed(), QStringLiteral("[name]")) << "the field under the press";
     EXPECT_LT(std::abs(dropped->Left - 296), 9) << dropped->Left;
     EXPECT_EQ(sink_.ModalCount, 1) << "no editor opens for a dropped field";
+  });
+}
+
+// The open pop-up menu's item of that caption, on the screen; null point when none shows.
+QPoint PopupItemCentre(const QString& caption) {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) return {};
+  for (QAction* action : menu->actions())
+    if (action->text() == caption) return menu->mapToGlobal(menu->actionGeometry(action).center());
+  return {};
+}
+
+TEST_F(DesignerOnTheDesktop, ATextObjectsFlagItemChangesTheSelectedTextObjectsThatMayBeModifiedInOneUndoStep) {
+  auto* locked = static_cast<TbrMemoView*>(right_);
+  locked->Restrictions = rfDontModify;
+  InDesigner([&](TbrDesignerForm& designer) {
+    PointerDrag(OnPage(20, 40), OnPage(500, 90));
+    ASSERT_TRUE(WaitFor([&] { return designer.Workspace().Selection().size() == 2; }));
+    PointerRightClick(OnPage(100, 72));
+    const QString wordWrap = LoadLocalizedString(55192);
+    ASSERT_TRUE(WaitFor([&] { return !PopupItemCentre(wordWrap).isNull(); })) << "the menu offers word wrap";
+    SaveScreen(QStringLiteral("text-object-menu"));
+    PointerClick(PopupItemCentre(wordWrap));
+    EXPECT_TRUE(WaitFor([&] { return !(left_->Flags & mfWordWrap); })) << "word wrap went off";
+    EXPECT_TRUE(locked->Flags & mfWordWrap) << "an object that may not be modified keeps it";
+    KeyboardKeys({QStringLiteral("ctrl+z")});
+    EXPECT_TRUE(WaitFor([&] { return left_->Flags & mfWordWrap; })) << "one undo step brings it back";
+  });
+}
+
+// The toolbar's font size box is flat while the mouse is away, hot (sunken
+// frame, raised button) under the mouse and pressed while its list is open.
+// It is disabled until a text object is selected.
+TEST_F(DesignerOnTheDesktop, AToolbarComboIsFlatUntilTheMouseComesAndPressedWhileOpen) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    TbrComboBox* box = designer.FontSizeBox();
+    PointerClick(OnPage(100, 72));  // a text object: the text toolbar is enabled
+    ASSERT_TRUE(WaitFor([&] { return box->Enabled(); }));
+    QWidget* widget = box->Handle();
+    const QPoint buttonTopLeft(widget->width() - 13, 2), buttonBottomRight(widget->width() - 3, widget->height() - 3);
+    // The frame's top-left pixel and the button's corners, as the box paints them now.
+    const auto looks = [&](TColor frame, TColor buttonTop, TColor buttonBottom) {
+      const QImage picture = widget->grab().toImage();
+      return picture.pixelColor(0, 0) == ColorToQColor(frame) &&
+             picture.pixelColor(buttonTopLeft) == ColorToQColor(buttonTop) &&
+             picture.pixelColor(buttonBottomRight) == ColorToQColor(buttonBottom);
+    };
+    struct Step { const char* what; std::function<void()> act; TColor frame, buttonTop, buttonBottom; } steps[] = {
+        {"away", [&] { PointerMove(OnPage(600, 600)); }, clBtnFace, clWindow, clWindow},
+        {"under the mouse", [&] { PointerMove(CentreOf(box)); }, clBtnShadow, clBtnHighlight, clBtnShadow},
+        {"open", [&] { PointerClick(widget->mapToGlobal(buttonTopLeft + QPoint(5, 5))); }, clBtnShadow, clBtnShadow,
+         clBtnHighlight},
+    };
+    for (const Step& step : steps) {
+      step.act();
+      EXPECT_TRUE(WaitFor([&] { return looks(step.frame, step.buttonTop, step.buttonBottom); })) << step.what;
+    }
+    KeyboardKeys({QStringLiteral("Escape")});
   });
 }
 

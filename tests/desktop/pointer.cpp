@@ -54,6 +54,10 @@ void PointerDoubleClick(const QPoint& global) {
                                           QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
 }
 
+void PointerRightClick(const QPoint& global) {
+  RunXdotool(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("3")});
+}
+
 void PointerMove(const QPoint& global) { RunXdotool(MoveTo(global)); }
 
 void PointerPress(const QPoint& global) {

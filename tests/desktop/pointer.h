@@ -18,6 +18,8 @@ bool WaitFor(const std::function<bool()>& done);
 void PumpFor(int milliseconds);
 // A left click of the X server's pointer at a screen point.
 void PointerClick(const QPoint& global);
+// A click of the right button at a screen point.
+void PointerRightClick(const QPoint& global);
 // A double-click of the left button at a screen point.
 void PointerDoubleClick(const QPoint& global);
 // The pointer goes to a screen point with no button held.

@@ -123,7 +123,7 @@ TEST_F(DesignerDialogFormTest, TheObjectToolbarOffersTheDialogControlsOnADialogF
   const int dialogLength = bar->Width();
   form_->SetCurPage(0);
   EXPECT_GT(bar->Width(), dialogLength);
-  EXPECT_EQ(bar->GetFloatWindow()->ClientWidth(), bar->Width());
+  EXPECT_EQ(bar->GetFloatWindow()->ClientWidth(), bar->Width() + 2 * bar->Left()) << "the bar fills it within its frame";
 
   form_.reset();
   report_.Pages().Move(1, 0);  // a report that starts with its dialog form

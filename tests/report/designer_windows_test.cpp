@@ -42,6 +42,7 @@
 #include "report/objects/barcode_view.h"
 #include "report/objects/control_view.h"
 #include "report/objects/memo_view.h"
+#include "report/objects/picture_view.h"
 #include "report/windows/barcode_form.h"
 #include "report/windows/combo_edit.h"
 #include "report/windows/docking.h"
@@ -63,6 +64,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <gtest/gtest.h>
 #include <typeinfo>
@@ -937,6 +939,13 @@ public:
   }
 };
 
+// Captions of the string table; 0 stands for a line.
+QStringList Captions(std::initializer_list<int> ids) {
+  QStringList texts;
+  for (int id : ids) texts << (id ? LoadLocalizedString(id) : QStringLiteral("-"));
+  return texts;
+}
+
 // The page's menu: the standard seven, then the object's own items for one
 // object or for several of its kind only; the items of the last time go.
 TEST_F(DesignerFormattingTest, ThePagesMenuAddsTheSelectedObjectsOwnItems) {
@@ -957,22 +966,74 @@ TEST_F(DesignerFormattingTest, ThePagesMenuAddsTheSelectedObjectsOwnItems) {
   QStringList standard;
   for (int caption : {53148, 53149, 53150, 53151, 53152}) standard << LoadLocalizedString(caption);
   standard << QStringLiteral("-") << LoadLocalizedString(53153);
-  struct Case { std::vector<TbrView*> selected; bool ownItems; } cases[] = {
-      {{memo}, false},   {{band}, false}, {{picture}, false}, {{widening}, true},
-      {{memo, widening}, true}, {{picture, widening}, false},
+  const QStringList widen{QStringLiteral("Widen")};
+  struct Case { std::vector<TbrView*> selected; QStringList own; } cases[] = {
+      {{memo}, Captions({55191, 55334, 55347, 0, 55190, 55192, 55335, 55433, 55434, 55438, 55441})},
+      {{band}, Captions({0, 55190, 55194, 55196, 55440})},
+      {{picture}, Captions({0, 55190, 55197, 55198})},
+      {{widening}, widen},
+      {{memo, widening}, widen},
+      {{picture, widening}, {}},
   };
   for (const Case& c : cases) {
     memo->Selected = picture->Selected = band->Selected = widening->Selected = false;
     for (TbrView* object : c.selected) object->Selected = true;
     menu->OnPopup(menu);
-    QStringList expected = standard;
-    if (c.ownItems) expected << QStringLiteral("Widen");
-    EXPECT_EQ(captions(), expected) << c.selected.size();
+    EXPECT_EQ(captions(), standard + c.own) << c.selected.size();
   }
   picture->Selected = false;
   menu->OnPopup(menu);
   menu->Items()->Items(7)->Click();
   EXPECT_EQ(widening->Width, 60);
+}
+
+// A band offers the flags its type uses; the picture's keep-aspect item
+// only while the picture is stretched.
+TEST_F(DesignerFormattingTest, BandsAndPicturesOfferTheFlagsTheyUse) {
+  Form();
+  auto* band = static_cast<TbrBandView*>(Add(brtype::Band, 0, 100, 700));
+  auto* picture = static_cast<TbrPictureView*>(Add(brtype::Picture, 0, 40, 100));
+  struct Case { int type; QStringList own; } cases[] = {
+      {btPageFooter, Captions({0, 55231, 55232})},
+      {btGroupHeader, Captions({0, 55190, 55194, 55196, 55233, 55440})},
+      {btOverlay, Captions({55440})},
+  };
+  TPopupMenu menu(nullptr);
+  for (const Case& c : cases) {
+    band->SetBandType(c.type);
+    menu.Items()->Clear();
+    band->AddPopupItems(menu);
+    QStringList texts;
+    for (int i = 0; i < menu.Items()->Count(); ++i) texts << menu.Items()->Items(i)->Caption();
+    EXPECT_EQ(texts, c.own) << c.type;
+  }
+  for (const std::uint16_t flags : {std::uint16_t(pfStretched | pfKeepAspect), std::uint16_t(pfKeepAspect)}) {
+    picture->Flags = flags;
+    menu.Items()->Clear();
+    picture->AddPopupItems(menu);
+    const TMenuItem* keepAspect = menu.Items()->Items(3);
+    EXPECT_EQ(keepAspect->Enabled(), bool(flags & pfStretched)) << flags;
+    EXPECT_EQ(keepAspect->Checked(), bool(flags & pfStretched)) << flags;
+  }
+}
+
+// Clearing the contents empties text and script of every selected text
+// object but one whose contents may not be edited.
+TEST_F(DesignerFormattingTest, ClearingTheContentsKeepsAnObjectWhoseContentsMayNotBeEdited) {
+  Form();
+  TbrView* cleared = Add(brtype::Memo, 0, 0, 100);
+  TbrView* kept = Add(brtype::Memo, 0, 40, 100);
+  kept->Restrictions = rfDontEditContents;
+  for (TbrView* memo : {cleared, kept}) {
+    memo->Memo->SetText(QStringLiteral("[dwmc]"));
+    memo->Script->SetText(QStringLiteral("begin end"));
+  }
+  TPopupMenu menu(nullptr);
+  kept->AddPopupItems(menu);
+  menu.Items()->Find(LoadLocalizedString(55347))->Click();
+  EXPECT_EQ(cleared->Memo->Count() + cleared->Script->Count(), 0);
+  EXPECT_EQ(kept->Memo->Text().trimmed(), QStringLiteral("[dwmc]"));
+  EXPECT_EQ(kept->Script->Text().trimmed(), QStringLiteral("begin end"));
 }
 
 // Keys: Ctrl+F and Ctrl+D frame, Ctrl+B toggles bold; a font size that is no
