@@ -9,6 +9,7 @@
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/control_private.h"
 #include "platform/ui/core/control_types.h"
+#include "platform/ui/core/control_widget.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/canvas.h"
@@ -101,6 +102,13 @@ std::vector<TCustomForm*>& ModalForms() {
 QWindow* WindowOf(TCustomForm* form) {
   form->Handle()->winId();  // the window system's window exists from here on
   return form->Handle()->windowHandle();
+}
+
+// The form whose window owns the form's window (a floating toolbar's window
+// belongs to the designer or preview it came from), or null.
+TCustomForm* OwnerFormOf(TCustomForm* form) {
+  const QWidget* owner = form->Handle()->parentWidget();
+  return owner ? dynamic_cast<TCustomForm*>(ControlOfWidget(owner->window())) : nullptr;
 }
 
 // Calls fn with the window of every form standing over the window session.
@@ -550,7 +558,9 @@ void TCustomForm::BringToFront() {
 }
 
 // The forms on the screen when a modal form opens take no input until it
-// closes; forms shown meanwhile belong to its session (see JoinModalSession).
+// closes, but for those its own window owns (shown before it, e.g. a toolbar
+// floating since the last time); forms shown meanwhile belong to its session
+// (see JoinModalSession).
 // A form's own modal showing lifts what enclosing sessions put on it: a
 // form made once, hidden, and shown modally from a later modal form takes
 // input.
@@ -564,7 +574,7 @@ TModalResult TCustomForm::ShowModal() {
   const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   std::vector<TCustomForm*> blocked;
   for (int i = 0; i < Screen->FormCount(); ++i)
-    if (TCustomForm* form = Screen->Forms(i); form != this && form->Visible()) {
+    if (TCustomForm* form = Screen->Forms(i); form != this && form->Visible() && OwnerFormOf(form) != this) {
       ++form->f_->blockedByModal;
       blocked.push_back(form);
     }
@@ -834,10 +844,13 @@ void TCustomForm::CMShowingChanged(TMessage& message) {
 
 // A form shown while a modal form runs belongs to that form's session (its
 // tool windows, whoever opened the modal form): its window stands over the
-// modal window, which leaves it its input. A modal form stands on its own.
+// modal window, which leaves it its input. A modal form stands on its own. A
+// window another form's window owns stands over its owner, also when shown
+// before the owner, which a modal showing of the owner then leaves its input.
 void TCustomForm::JoinModalSession() {
-  TCustomForm* session = ModalForms().empty() || f_->modal ? nullptr : ModalForms().back();
-  WindowOf(this)->setTransientParent(session ? WindowOf(session) : nullptr);
+  TCustomForm* over = f_->modal ? nullptr : OwnerFormOf(this);
+  if (!over && !f_->modal && !ModalForms().empty()) over = ModalForms().back();
+  WindowOf(this)->setTransientParent(over ? WindowOf(over) : nullptr);
 }
 
 void TCustomForm::CMTextChanged(TMessage& message) {

@@ -140,6 +140,24 @@ TEST(FormModal, FormsShownDuringTheSessionTakeInput) {
   EXPECT_EQ(tool.Handle()->windowHandle()->transientParent(), nullptr);
 }
 
+// A window the modal form's own window owns, shown before it (a toolbar
+// floating since the last time), takes input during its session and stands
+// over it.
+TEST(FormModal, AWindowTheFormOwnsShownBeforeItTakesInput) {
+  TTestDialogSink sink;
+  TDialogForm form(nullptr);
+  TClickCountingForm owned;
+  owned.Handle()->setParent(form.Handle(), Qt::Tool);
+  owned.Show();
+  sink.OnModal = [&](TCustomForm* modal) {
+    owned.ClickProbe();
+    EXPECT_EQ(owned.Handle()->windowHandle()->transientParent(), form.Handle()->windowHandle());
+    modal->SetModalResult(mrOk);
+  };
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_EQ(owned.clicks, 1);
+}
+
 TEST(FormModal, TheCallingWindowIsActiveAgainOnceTheFormCloses) {
   TTestDialogSink sink;
   TProbeForm caller(nullptr);
