@@ -4,6 +4,7 @@
 // the X server) lands on an item, and the value reaches the field. A
 // drop-down the dialog's modality blocks, or one the window manager frames
 // elsewhere, ignores the click.
+// A click beside an open drop-down closes it and lands where it was aimed.
 #include "controls/edit/combo_box.h"
 #include "controls/edit/date_time_picker.h"
 #include "controls/edit/month_calendar.h"
@@ -19,6 +20,7 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/modal_result.h"
 #include "tests/support/qstring_printer.h"
@@ -142,6 +144,28 @@ TEST_F(ModalDropDowns, AClickOnALookupRowChoosesThatSupplier) {
     ASSERT_TRUE(WaitFor([&] { return !combo->IsDroppedDown(); }));
     EXPECT_EQ(combo->LookupValue(), QStringLiteral("G02"));
     EXPECT_EQ(combo->Text(), QStringLiteral("北方纸业"));
+  });
+}
+
+// A click elsewhere closes the list and still lands where it was aimed: one
+// click on a button of the dialog presses that button.
+TEST_F(ModalDropDowns, AClickOnAButtonWhileTheLookupListShowsPressesThatButton) {
+  auto* combo = Make<TdcDBLookupCombo>(20);
+  combo->SetLookupTable(&suppliers_);
+  TStringList columns;
+  columns.Add(QStringLiteral("gysmc\t20\t供应商名称"));
+  combo->SetSelected(&columns);
+  combo->SetLookupField(QStringLiteral("gysbm"));
+  auto* button = Make<TButton>(250);
+  int clicks = 0;
+  button->OnClick = [&clicks](TObject*) { ++clicks; };
+  RunModal([&] {
+    PointerClick(CentreOf(combo->ButtonHost()));
+    ASSERT_TRUE(WaitFor([&] { return combo->IsDroppedDown() && combo->Grid()->Handle()->windowHandle()->isExposed(); }));
+    PointerClick(CentreOf(button));
+    EXPECT_TRUE(WaitFor([&] { return clicks == 1; })) << "the click closed the list only";
+    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_TRUE(button->Focused());
   });
 }
 

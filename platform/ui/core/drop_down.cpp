@@ -14,7 +14,6 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
-#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <algorithm>
@@ -143,20 +142,43 @@ bool TDropDown::FilterMouse(QObject* watched, QMouseEvent* mouse) {
     return true;
   }
   outsidePress_();
-  if (!throughPopup) return false;  // it goes on where it was aimed
-  if (Showing()) return true;
-  if (QWidget* under = QApplication::widgetAt(global)) {
-    if (QWindow* handle = under->window()->windowHandle()) {
-      const QPointF local = handle->mapFromGlobal(mouse->globalPosition());
-      QCoreApplication::postEvent(handle, new QMouseEvent(type, local, local, mouse->globalPosition(), mouse->button(),
-                                                          mouse->buttons(), mouse->modifiers()));
+  if (Showing()) return throughPopup;
+  // Qt aimed the press at the pop-up, or takes its release there: both go to
+  // the control under the pointer, the release after the press.
+  QWidget* under = QApplication::widgetAt(global);
+  if (!under) return throughPopup;
+  replayTarget_ = under;
+  if (!filtering_) qApp->installEventFilter(this);
+  filtering_ = true;
+  GiveClickFocus(under);
+  ForwardMouse(under, mouse);
+  return true;
+}
+
+// What Qt does for a press it delivers itself: the nearest control taking
+// the focus on a click gets it.
+void TDropDown::GiveClickFocus(QWidget* pressed) {
+  for (QWidget* widget = pressed; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+    if (widget->isEnabled() && (widget->focusPolicy() & Qt::ClickFocus)) {
+      widget->setFocus(Qt::MouseFocusReason);
+      return;
     }
   }
+}
+
+bool TDropDown::SendReleaseOn(QEvent* event) {
+  if (event->type() != QEvent::MouseButtonRelease || !event->spontaneous()) return false;
+  const QPointer<QWidget> target = std::exchange(replayTarget_, nullptr);
+  qApp->removeEventFilter(this);
+  filtering_ = false;
+  if (!target) return false;
+  ForwardMouse(target, static_cast<QMouseEvent*>(event));
   return true;
 }
 
 bool TDropDown::eventFilter(QObject* watched, QEvent* event) {
-  if (!Showing()) return false;
+  // Hidden, it filters only while a release is awaited.
+  if (!Showing()) return SendReleaseOn(event);
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

@@ -52,13 +52,17 @@ private:
   bool InWindow(const QObject* object) const;
   bool InEditor(const QPoint& global) const;
   void ForwardMouse(QWidget* target, QMouseEvent* mouse);
+  static void GiveClickFocus(QWidget* pressed);
   bool FilterMouse(QObject* watched, QMouseEvent* mouse);
   bool ForwardWheel(QWheelEvent* wheel);
+  // The release of a press sent on to the control under the pointer follows it.
+  bool SendReleaseOn(QEvent* event);
 
   TWinControl* editor_;
   TWinControl* window_;
   std::function<void()> outsidePress_;
   QPointer<QWidget> pressTarget_;  // the editor widget a press through the pop-up went to
+  QPointer<QWidget> replayTarget_;  // the control a closing press was sent on to, until its release
   bool pressInside_ = false;  // the button went down in the drop-down
   bool filtering_ = false;
 };
