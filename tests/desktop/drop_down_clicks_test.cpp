@@ -169,6 +169,34 @@ TEST_F(ModalDropDowns, AClickOnAButtonWhileTheLookupListShowsPressesThatButton) 
   });
 }
 
+// A window the modal dialog holds takes no click, a drop-down open or not.
+TEST_F(ModalDropDowns, AClickOnAWindowBehindTheDialogPressesNothingThere) {
+  TForm behind(nullptr);
+  behind.SetBounds(660, 150, 200, 120);
+  auto* hidden = new TButton(&behind);
+  hidden->SetParent(&behind);
+  hidden->SetBounds(20, 20, 120, 40);
+  int clicks = 0;
+  hidden->OnClick = [&clicks](TObject*) { ++clicks; };
+  behind.Show();
+  ASSERT_TRUE(WaitFor([&] { return behind.Handle()->windowHandle()->isExposed(); }));
+  auto* combo = Make<TdcDBLookupCombo>(20);
+  combo->SetLookupTable(&suppliers_);
+  TStringList columns;
+  columns.Add(QStringLiteral("gysmc\t20\t供应商名称"));
+  combo->SetSelected(&columns);
+  combo->SetLookupField(QStringLiteral("gysbm"));
+  RunModal([&] {
+    PointerClick(CentreOf(combo->ButtonHost()));
+    ASSERT_TRUE(WaitFor([&] { return combo->IsDroppedDown() && combo->Grid()->Handle()->windowHandle()->isExposed(); }));
+    PointerClick(CentreOf(hidden));
+    EXPECT_TRUE(WaitFor([&] { return !combo->IsDroppedDown(); }));
+    PumpFor(300);
+    EXPECT_EQ(clicks, 0) << "the click went round the modal dialog";
+    EXPECT_FALSE(hidden->Focused());
+  });
+}
+
 // The pop-up holds the keyboard while it shows: the keys still work the editor.
 TEST_F(ModalDropDowns, KeysTypedWhileTheLookupListShowsReachTheCombo) {
   auto* combo = Make<TdcDBLookupCombo>(20);
