@@ -67,6 +67,17 @@ protected:
     return control;
   }
 
+  // A lookup of the suppliers showing their names.
+  TdcDBLookupCombo* MakeSupplierLookup() {
+    auto* combo = Make<TdcDBLookupCombo>(20);
+    combo->SetLookupTable(&suppliers_);
+    TStringList columns;
+    columns.Add(QStringLiteral("gysmc\t20\t供应商名称"));
+    combo->SetSelected(&columns);
+    combo->SetLookupField(QStringLiteral("gysbm"));
+    return combo;
+  }
+
   // Shows the dialog modally and runs steps inside its modal loop once the
   // window manager has made it the active window.
   void RunModal(const std::function<void()>& steps) {
@@ -150,12 +161,7 @@ TEST_F(ModalDropDowns, AClickOnALookupRowChoosesThatSupplier) {
 // A click elsewhere closes the list and still lands where it was aimed: one
 // click on a button of the dialog presses that button.
 TEST_F(ModalDropDowns, AClickOnAButtonWhileTheLookupListShowsPressesThatButton) {
-  auto* combo = Make<TdcDBLookupCombo>(20);
-  combo->SetLookupTable(&suppliers_);
-  TStringList columns;
-  columns.Add(QStringLiteral("gysmc\t20\t供应商名称"));
-  combo->SetSelected(&columns);
-  combo->SetLookupField(QStringLiteral("gysbm"));
+  auto* combo = MakeSupplierLookup();
   auto* button = Make<TButton>(250);
   int clicks = 0;
   button->OnClick = [&clicks](TObject*) { ++clicks; };
@@ -180,12 +186,7 @@ TEST_F(ModalDropDowns, AClickOnAWindowBehindTheDialogPressesNothingThere) {
   hidden->OnClick = [&clicks](TObject*) { ++clicks; };
   behind.Show();
   ASSERT_TRUE(WaitFor([&] { return behind.Handle()->windowHandle()->isExposed(); }));
-  auto* combo = Make<TdcDBLookupCombo>(20);
-  combo->SetLookupTable(&suppliers_);
-  TStringList columns;
-  columns.Add(QStringLiteral("gysmc\t20\t供应商名称"));
-  combo->SetSelected(&columns);
-  combo->SetLookupField(QStringLiteral("gysbm"));
+  auto* combo = MakeSupplierLookup();
   RunModal([&] {
     PointerClick(CentreOf(combo->ButtonHost()));
     ASSERT_TRUE(WaitFor([&] { return combo->IsDroppedDown() && combo->Grid()->Handle()->windowHandle()->isExposed(); }));
