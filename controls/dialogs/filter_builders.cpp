@@ -125,10 +125,16 @@ QString PadUpperRange(const QString& bound, int size, QChar pad) {
 
 bool HasTimePart(const QString& text) { return text.contains(u':'); }
 
-// A letter outside ASCII that has another case form.
-bool FoldsBeyondAscii(const QString& text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](QChar ch) { return ch.unicode() > 127 && (ch.toUpper() != ch || ch.toLower() != ch); });
+// Whether an index without case orders and matches records by the text as
+// the record test does. The database folds ASCII letters to small ones, the
+// record test compares case-folded capitals: a letter with case in the text
+// may also meet "ß", "ſ", "ı" or the Kelvin sign in a record, which the
+// database keeps apart, and the signs between the capitals and the small
+// letters ("[", "\", "]", "^", "_", "`") sort on the other side of them.
+bool IndexComparesLikeTheRecordTest(const QString& text) {
+  return std::none_of(text.begin(), text.end(), [](QChar ch) {
+    return ch.toUpper() != ch || ch.toLower() != ch || (ch >= u'[' && ch <= u'`');
+  });
 }
 
 // Types whose values the record test and an index compare alike.
@@ -284,8 +290,8 @@ bool TdcFilterDialog::RangeMatches(const TField* field, const TdcFieldInfo& crit
 // The range is a coarse cut the record test then refines, so it must keep
 // every record the test keeps: a start match reaches past every character
 // (not only the pad character), a null word or an operator rules the
-// criterion out, and so does a case-blind text whose letters the database
-// cannot fold (it compares text without case for ASCII letters only).
+// criterion out, and so does a case-blind text the database's case rule
+// would compare otherwise (it folds ASCII letters only).
 std::optional<TdcFilterDialog::RangeKeyPair> TdcFilterDialog::RangeKeys(const TdcFieldInfo& criterion,
                                                                         const TField* field) const {
   const TFieldType type = field->DataType();
@@ -295,7 +301,7 @@ std::optional<TdcFilterDialog::RangeKeyPair> TdcFilterDialog::RangeKeys(const Td
       (match != fdMatchExact && match != fdMatchStart && match != fdMatchRange))
     return std::nullopt;
   if (text && !criterion.CaseSensitive &&
-      FoldsBeyondAscii(criterion.FilterValue + criterion.MinValue + criterion.MaxValue))
+      !IndexComparesLikeTheRecordTest(criterion.FilterValue + criterion.MinValue + criterion.MaxValue))
     return std::nullopt;
   bool convertible = true;
   auto key = [&](const QString& bound) {

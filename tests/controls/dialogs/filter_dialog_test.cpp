@@ -489,7 +489,7 @@ TEST_F(FilterDialogOverSqlite, IndexRangesNarrowAFamilyTable) {
   connection_.Execute(QStringLiteral("create index ix_sl on pp(sl desc)"));
   connection_.Execute(QStringLiteral("insert into pp values (1,'Smith','ab',5), (2,'smithy','AB',10),"
                                      " (3,'钢笔','x',15), (4,'钢z','y',20), (5,'Jones','abc',25), (6,NULL,NULL,30),"
-                                     " (7,'Ｓmith','z',35)"));
+                                     " (7,'Ｓmith','z',35), (8,'Straße','st',40), (9,'_a','u',45)"));
   TdcTable table;
   table.SetConnection(&connection_);
   table.SetTableName(QStringLiteral("pp"));
@@ -512,11 +512,15 @@ TEST_F(FilterDialogOverSqlite, IndexRangesNarrowAFamilyTable) {
     bool ranged;
     QList<int> expected;
   } cases[] = {
-      {Value("mc", fdMatchStart, "SMITH"), true, {1, 2}},
       {Value("mc", fdMatchStart, "钢"), true, {3, 4}},   // past the pad character too
-      {Value("bm", fdMatchExact, "ab"), true, {1, 2}},
       {caseExact, true, {1}},
-      {Value("mc", fdMatchStart, "ｓ"), false, {7}},  // the database folds ASCII letters only
+      // Letters with case are compared by the record test alone: the
+      // database folds ASCII letters only and sorts "_" after them.
+      {Value("mc", fdMatchStart, "SMITH"), false, {1, 2}},
+      {Value("bm", fdMatchExact, "ab"), false, {1, 2}},
+      {Value("mc", fdMatchStart, "ｓ"), false, {7}},
+      {Value("mc", fdMatchStart, "STRASS"), false, {8}},
+      {Range("mc", "A", "_"), false, {1, 2, 5, 8}},
       {Range("sl", "10", "20"), true, {2, 3, 4}},        // a descending index
       {Value("mc", fdMatchStart, "smith or jones"), false, {1, 2, 5}},
       {Value("mc", fdMatchExact, "null"), false, {6}},
@@ -539,7 +543,7 @@ TEST_F(FilterDialogOverSqlite, IndexRangesNarrowAFamilyTable) {
   dialog_.FieldInfo().clear();
   ASSERT_TRUE(dialog_.Execute());
   EXPECT_FALSE(table.HasRange());
-  EXPECT_EQ(keptIds().size(), 7);
+  EXPECT_EQ(keptIds().size(), 9);
 
   // Switched to another data source, the dialog leaves the table whole.
   dialog_.FieldInfo() = {Range("sl", "", "5")};
@@ -548,7 +552,7 @@ TEST_F(FilterDialogOverSqlite, IndexRangesNarrowAFamilyTable) {
   dialog_.SetDataSource(&source_);
   EXPECT_FALSE(table.HasRange());
   EXPECT_FALSE(table.OnFilterRecord);
-  EXPECT_EQ(keptIds().size(), 7);
+  EXPECT_EQ(keptIds().size(), 9);
   dialog_.SetDataSource(nullptr);
 }
 
