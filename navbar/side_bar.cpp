@@ -457,7 +457,7 @@ TnbDragDropManager* TnbSideBar::DragDropManager() const { return d_->dragDrop.ge
 TnbButton* TnbSideBar::DropTargetButton() const { return d_->dropTarget; }
 int TnbSideBar::DropMarkKind() const { return d_->dropMark; }
 TnbHeader* TnbSideBar::DropTargetHeader() const { return d_->dropHeader; }
-bool TnbSideBar::Dragging() const { return d_->dragging; }
+bool TnbSideBar::DraggingButton() const { return d_->dragging; }
 
 // --- Events ---
 

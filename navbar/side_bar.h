@@ -196,7 +196,7 @@ public:
   TnbButton* DropTargetButton() const;
   int DropMarkKind() const;
   TnbHeader* DropTargetHeader() const;
-  bool Dragging() const;
+  bool DraggingButton() const;
 
   // --- Events ---
   TnbCanChangeEvent OnCanChange;

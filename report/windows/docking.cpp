@@ -565,7 +565,7 @@ void TbrFloatWindow::StartOutlineDrag() {
   ShowOutline();
   if (!follower_)
     follower_ = std::make_unique<TbrPointerFollower>([this](const TPoint& cursor) { DragTo(cursor); },
-                                                     [this] { EndDrag(); });
+                                                     [this] { EndOutlineDrag(); });
   follower_->Start();
 }
 
@@ -588,7 +588,7 @@ void TbrFloatWindow::DragTo(const TPoint& cursor) {
   ShowOutline();
 }
 
-void TbrFloatWindow::EndDrag() {
+void TbrFloatWindow::EndOutlineDrag() {
   if (!dragging_) return;
   if (band_) band_->hide();
   SetMouseCapture(false);
@@ -662,7 +662,7 @@ void TbrFloatWindow::MouseMove(TShiftState shift, int x, int y) {
 
 void TbrFloatWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TForm::MouseUp(button, shift, x, y);
-  EndDrag();
+  EndOutlineDrag();
   if (std::exchange(closePressed_, false) && PtInRect(CloseBox(), TPoint{x, y})) Close();
 }
 

@@ -155,7 +155,7 @@ public:
   // The caption strip and its close box, in client coordinates.
   TRect CaptionRect() const;
   TRect CloseBox() const;
-  bool Dragging() const { return dragging_; }
+  bool OutlineDragging() const { return dragging_; }
   // The outline on the screen while dragging.
   const TRect& Outline() const { return outline_; }
 
@@ -163,7 +163,7 @@ public:
   void StartOutlineDrag();
   // The steps of the outline drag, with the cursor's screen position.
   void DragTo(const TPoint& cursor);
-  void EndDrag();
+  void EndOutlineDrag();
 
 protected:
   void Paint() override;

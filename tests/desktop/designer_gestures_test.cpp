@@ -166,7 +166,7 @@ TEST_F(DesignerOnTheDesktop, AToolbarDraggedOutOfItsDockFloatsInAWindowOfItsOwn)
   // Floating, its window shown and not under the designer (the other tool windows may cover a part).
   const auto floatsAbove = [](TbrToolBar* bar) {
     TbrFloatWindow* window = bar->GetFloatWindow();
-    if (!bar->Floating() || !window || window->Dragging() || !window->Handle()->isVisible()) return false;
+    if (!bar->Floating() || !window || window->OutlineDragging() || !window->Handle()->isVisible()) return false;
     const QRect frame = window->Handle()->geometry();
     return QApplication::topLevelAt(QPoint(frame.left() + 10, frame.center().y())) == window->Handle();
   };

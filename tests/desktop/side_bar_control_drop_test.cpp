@@ -81,7 +81,7 @@ TEST(SideBarOnTheDesktop, TakesAControlDraggedOntoItsButtons) {
   // The bar's own press: no drag of the whole bar starts.
   PointerPress(CentreOf(bar, TRect{at.X, at.Y, at.X, at.Y}));
   PumpFor(80);
-  EXPECT_FALSE(static_cast<TControl*>(bar)->Dragging());
+  EXPECT_FALSE(bar->Dragging());
   PointerRelease();
   PumpFor(80);
 }

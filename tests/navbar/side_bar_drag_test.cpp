@@ -73,7 +73,7 @@ TEST_F(SideBarDragDrop, MovingWithinAHeaderReorders) {
   Layout();
   Drag(B(0, 0), LowerHalf(B(0, 1)->ButtonRect()));
   EXPECT_EQ(Captions(H(0)), QStringList({"a 2", "a 1", "a 3"}));
-  EXPECT_FALSE(bar->Dragging());
+  EXPECT_FALSE(bar->DraggingButton());
   // The payload: length 24, then the bar record holding the button record.
   ASSERT_EQ(resourceBlock.size(), 28);
   std::int32_t words[7];

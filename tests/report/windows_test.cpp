@@ -236,8 +236,8 @@ TEST_F(DockingTest, DraggedBeforeTheRowStartItFloatsUnlessItMayNot) {
   ASSERT_TRUE(toolBar_->Floating());
   Application->ProcessMessages();
   ASSERT_NE(toolBar_->GetFloatWindow(), nullptr);
-  EXPECT_TRUE(toolBar_->GetFloatWindow()->Dragging()) << "the outline follows the cursor";
-  toolBar_->GetFloatWindow()->EndDrag();
+  EXPECT_TRUE(toolBar_->GetFloatWindow()->OutlineDragging()) << "the outline follows the cursor";
+  toolBar_->GetFloatWindow()->EndOutlineDrag();
   EXPECT_TRUE(toolBar_->GetFloatWindow()->Visible());
   EXPECT_EQ(top_->Height(), 1);
 }
@@ -260,7 +260,7 @@ TEST_F(DockingTest, DraggedByItsGripPastTheRowStartItFloatsAndItsOutlineDocksWhe
   MouseAt(bar, QEvent::MouseMove, QPoint(-25, 18));
   ASSERT_TRUE(toolBar_->Floating()) << "30 pixels before the row start";
   TbrFloatWindow* window = toolBar_->GetFloatWindow();
-  ASSERT_TRUE(window && window->Dragging());
+  ASSERT_TRUE(window && window->OutlineDragging());
   EXPECT_EQ(top_->Height(), 1);
 
   QWidget* floating = window->Handle();
