@@ -4,8 +4,10 @@
 Each fixture (a document the word processor wrote) is read and written
 again by the rich edit's codec (rtf_rewrite); the word processor converts
 both to HTML and to flat ODF, and the two conversions must show the same
-text with the same effects, faces, sizes, highlight, lists and tables. A
-document typed in the editor window must show the effects it was typed with.
+text with the same effects, highlight, lists and tables (from HTML), and
+each character in the face and size of its script (from flat ODF, which
+keeps the Latin and the Asian properties apart). A document typed in the
+editor window must show the effects it was typed with.
 
 usage: word_processor_check.py <rtf_rewrite> <fixture folder> <work folder>
 """
@@ -14,8 +16,9 @@ import pathlib
 import re
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
-FIXTURES = ["word_processor.rtf", "word_processor_picture.rtf"]
+FIXTURES = ["word_processor.rtf", "word_processor_picture.rtf", "word_processor_chinese.rtf"]
 
 
 class Runs(html.parser.HTMLParser):
@@ -84,6 +87,98 @@ class Runs(html.parser.HTMLParser):
                 self.chars.append((c, tuple(sorted(state.items()))))
 
 
+ODF = {"office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+       "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
+       "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+       "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
+       "svg": "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"}
+# The text properties of each script: the character's script picks one set.
+SCRIPT_PROPERTIES = {
+    "latin": {"face": "style:font-name", "size": "fo:font-size", "weight": "fo:font-weight",
+              "posture": "fo:font-style"},
+    "asian": {"face": "style:font-name-asian", "size": "style:font-size-asian",
+              "weight": "style:font-weight-asian", "posture": "style:font-style-asian"}}
+
+
+def odf_name(qualified):
+    prefix, local = qualified.split(":")
+    return "{%s}%s" % (ODF[prefix], local)
+
+
+def script_of(c, before):
+    """The script the word processor shows a character in: CJK characters
+    and their punctuation are Asian; general punctuation (curly quotes,
+    dashes, ellipsis) and spaces take the script of the text before them."""
+    code = ord(c)
+    if c.isspace() or 0x2000 <= code <= 0x206F:
+        return before
+    asian = (0x2E80 <= code <= 0x9FFF or 0xF900 <= code <= 0xFAFF or 0xFE30 <= code <= 0xFE4F or
+             0xFF00 <= code <= 0xFFEF or 0x20000 <= code <= 0x3FFFF)
+    return "asian" if asian else "latin"
+
+
+class ScriptFaces:
+    """Characters of the body with the face, size, weight and posture of
+    their script, from the styles of a flat ODF document."""
+
+    def __init__(self, document):
+        root = ElementTree.fromstring(document.encode("utf-8"))
+        self.faces = {f.get(odf_name("style:name")): f.get(odf_name("svg:font-family"), "").strip("'\"")
+                      for f in root.iter(odf_name("style:font-face"))}
+        self.styles = {}
+        for style in root.iter(odf_name("style:style")):
+            self.styles[(style.get(odf_name("style:family")), style.get(odf_name("style:name")))] = style
+        # What the text shows where no style states it.
+        self.default = {names[key]: "normal" for names in SCRIPT_PROPERTIES.values() for key in ("weight", "posture")}
+        for style in root.iter(odf_name("style:default-style")):
+            if style.get(odf_name("style:family")) == "paragraph":
+                self.default = self.applied(self.default, style)
+        self.chars = []
+        for body in root.iter(odf_name("office:text")):
+            self.walk(body, self.default)
+
+    def applied(self, properties, style):
+        """Properties with a style's text properties laid over them."""
+        result = dict(properties)
+        for text in style.findall(odf_name("style:text-properties")):
+            for names in SCRIPT_PROPERTIES.values():
+                for name in names.values():
+                    value = text.get(odf_name(name))
+                    if value is None:
+                        continue
+                    if value.endswith("%") and name in result:
+                        value = "%gpt" % (float(result[name][:-2]) * float(value[:-1]) / 100)
+                    result[name] = self.faces.get(value, value) if name.startswith("style:font-name") else value
+        return result
+
+    def styled(self, properties, family, name):
+        style = self.styles.get((family, name))
+        if style is None:
+            return properties
+        parent = style.get(odf_name("style:parent-style-name"))
+        return self.applied(self.styled(properties, family, parent) if parent else properties, style)
+
+    def walk(self, element, properties, paragraph=None):
+        if element.tag in (odf_name("text:p"), odf_name("text:h")):
+            properties = self.styled(self.default, "paragraph", element.get(odf_name("text:style-name")))
+            paragraph = {"script": "latin"}
+        elif element.tag == odf_name("text:span"):
+            properties = self.styled(properties, "text", element.get(odf_name("text:style-name")))
+        if paragraph is not None:
+            self.text(element.text, properties, paragraph)
+        for child in element:
+            self.walk(child, properties, paragraph)
+            if paragraph is not None:
+                self.text(child.tail, properties, paragraph)
+
+    def text(self, text, properties, paragraph):
+        for c in text or "":
+            paragraph["script"] = script_of(c, paragraph["script"])
+            if not c.isspace():
+                names = SCRIPT_PROPERTIES[paragraph["script"]]
+                self.chars.append((c, tuple((key, properties.get(name)) for key, name in names.items())))
+
+
 PROFILE = None  # the word processor's settings folder, inside the work folder
 
 
@@ -101,13 +196,19 @@ def runs_of(source, folder):
     return parser
 
 
-def highlighted(source, folder):
+def highlighted(text):
     """Text of the spans whose style gives a background, from flat ODF."""
-    text = convert(source, folder, "fodt")
     marked = set(re.findall(r'<style:style style:name="([^"]+)" style:family="text"[^>]*>\s*'
                             r'<style:text-properties[^>]*fo:background-color="#ffff00"', text))
     spans = re.findall(r'<text:span text:style-name="([^"]+)">([^<]*)</text:span>', text)
     return sorted(content for name, content in spans if name in marked and content.strip())
+
+
+def compared_chars(theirs, written):
+    """The differences between two lists of characters with their properties."""
+    if "".join(c for c, _ in theirs) != "".join(c for c, _ in written):
+        return ["text differs:\n  %s\n  %s" % ("".join(c for c, _ in theirs), "".join(c for c, _ in written))]
+    return ["%r: %s written as %s" % (c, dict(a), dict(b)) for (c, a), (_, b) in zip(theirs, written) if a != b]
 
 
 def compare_fixture(rewrite, fixture, work):
@@ -115,17 +216,14 @@ def compare_fixture(rewrite, fixture, work):
     ours.parent.mkdir(parents=True, exist_ok=True)
     subprocess.run([rewrite, str(fixture), str(ours)], check=True, stderr=subprocess.DEVNULL)
     theirs, written = runs_of(fixture, work / "theirs-html"), runs_of(ours, work / "ours-html")
-    faults = []
-    if "".join(c for c, _ in theirs.chars) != "".join(c for c, _ in written.chars):
-        faults.append("text differs:\n  %s\n  %s" % ("".join(c for c, _ in theirs.chars),
-                                                   "".join(c for c, _ in written.chars)))
-    else:
-        for (c, a), (_, b) in zip(theirs.chars, written.chars):
-            if a != b:
-                faults.append("%r: %s written as %s" % (c, dict(a), dict(b)))
+    # Faces and sizes come from flat ODF below, by script.
+    faults = compared_chars(*[[(c, tuple(p for p in state if p[0] not in ("face", "size"))) for c, state in runs.chars]
+                              for runs in (theirs, written)])
+    theirs_odf, ours_odf = convert(fixture, work / "theirs-odf", "fodt"), convert(ours, work / "ours-odf", "fodt")
+    faults += compared_chars(ScriptFaces(theirs_odf).chars, ScriptFaces(ours_odf).chars)
     if theirs.images != written.images:
         faults.append("pictures: %d written as %d" % (theirs.images, written.images))
-    before, after = highlighted(fixture, work / "theirs-odf"), highlighted(ours, work / "ours-odf")
+    before, after = highlighted(theirs_odf), highlighted(ours_odf)
     if before != after:
         faults.append("highlight: %s written as %s" % (before, after))
     return faults
@@ -152,7 +250,7 @@ def check_typed(rewrite, work):
         faults.append("Chinese text shows in %s" % chars.get("黑", {}).get("face"))
     if not chars.get("f", {}).get("list") == "ul":
         faults.append("the bullets are no list")
-    if highlighted(typed, work / "typed-odf") != ["highlight"]:
+    if highlighted(convert(typed, work / "typed-odf", "fodt")) != ["highlight"]:
         faults.append("the highlight is lost")
     return faults
 

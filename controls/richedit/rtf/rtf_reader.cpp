@@ -61,7 +61,11 @@ struct FontEntry {
 // word processors give Chinese text its face, size and weight there.
 struct AsianProperties {
   QTextCharFormat format;  // only the properties the associated words set
-  bool doubleByte = false;  // "\dbch" is the script the associated words name
+  bool named = false;  // the associated words name "\dbch" ("\rtlch", "\loch" and "\hich" name others)
+  // The text is marked double-byte: word processors mark each run with the
+  // last of "\loch", "\hich" and "\dbch", and the punctuation of a
+  // double-byte run (curly quotes, dashes) is Chinese punctuation.
+  bool doubleByteText = false;
 };
 
 struct GroupState {
@@ -84,11 +88,35 @@ struct PictureData {
   int goalWidth = 0, goalHeight = 0, scaleX = 100, scaleY = 100;
 };
 
-// Characters of the East Asian scripts and their punctuation and full-width forms.
-bool IsAsianCharacter(QChar c) {
-  const char16_t u = c.unicode();
+// Characters of the East Asian scripts and their punctuation and full-width
+// forms, the ideographs beyond the basic plane included.
+bool IsAsianCharacter(char32_t u) {
   return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) ||
-         (u >= 0xFF00 && u <= 0xFFEF);
+         (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x20000 && u <= 0x3FFFF);
+}
+
+// Whether a character takes the associated properties: East Asian
+// characters always, letters and digits of other scripts never, and
+// punctuation, symbols and spaces as their run's script says.
+bool TakesAsianProperties(char32_t u, bool doubleByteText) {
+  if (IsAsianCharacter(u)) return true;
+  return !QChar::isLetterOrNumber(u) && doubleByteText;
+}
+
+// The end of the run of characters at start that all take the associated
+// properties or all do not, never between the halves of a surrogate pair.
+qsizetype ScriptRunEnd(const QString& text, qsizetype start, bool doubleByteText, bool& asian) {
+  auto takesAsian = [&](qsizetype i, qsizetype& next) {
+    next = i + 1;
+    char32_t code = text[i].unicode();
+    if (text[i].isHighSurrogate() && next < text.size() && text[next].isLowSurrogate())
+      code = QChar::surrogateToUcs4(text[i], text[next++]);
+    return TakesAsianProperties(code, doubleByteText);
+  };
+  qsizetype end = start;
+  asian = takesAsian(start, end);
+  for (qsizetype next = end; end < text.size() && takesAsian(end, next) == asian;) end = next;
+  return end;
 }
 
 // A picture's extent in twips scaled by percentages, within what a page can show.
@@ -480,7 +508,7 @@ bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
     if (!fonts_.contains(token.parameter)) return true;
     state_.font = token.parameter;
     format.setFontFamilies({fonts_.value(token.parameter).name});
-    if (state_.asian.doubleByte) state_.asian.format.setFontFamilies({fonts_.value(token.parameter).name});
+    if (state_.asian.named) state_.asian.format.setFontFamilies({fonts_.value(token.parameter).name});
   } else if (word == "cf" || word == "highlight" || word == "cb" || word == "chcbpat") {
     const bool known = token.parameter > 0 && token.parameter < int(colours_.size()) &&
                        colours_[token.parameter].isValid();
@@ -504,12 +532,16 @@ bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
 bool RtfDocumentReader::AssociatedWord(const RtfToken& token) {
   const QByteArray& word = token.word;
   AsianProperties& asian = state_.asian;
-  if (word == "dbch" || word == "loch" || word == "hich" || word == "rtlch" || word == "ltrch") {
-    if (word != "ltrch") asian.doubleByte = word == "dbch";
+  if (word == "dbch" || word == "loch" || word == "hich") {
+    asian.named = asian.doubleByteText = word == "dbch";
+    return true;
+  }
+  if (word == "rtlch" || word == "ltrch") {
+    if (word == "rtlch") asian.named = false;
     return true;
   }
   const bool known = word == "af" || word == "afs" || word == "ab" || word == "ai";
-  if (!known || !asian.doubleByte) return known;  // the other scripts' faces are not kept
+  if (!known || !asian.named) return known;  // the other scripts' faces are not kept
   const bool on = !token.hasParameter || token.parameter != 0;
   if (word == "af" && fonts_.contains(token.parameter))
     asian.format.setFontFamilies({fonts_.value(token.parameter).name});
@@ -671,8 +703,8 @@ void RtfDocumentReader::FlushText() {
     InsertRun(pendingText_, false);
   } else {
     for (qsizetype start = 0, end = 0; start < pendingText_.size(); start = end) {
-      const bool asian = IsAsianCharacter(pendingText_[start]);
-      while (end < pendingText_.size() && IsAsianCharacter(pendingText_[end]) == asian) ++end;
+      bool asian = false;
+      end = ScriptRunEnd(pendingText_, start, state_.asian.doubleByteText, asian);
       InsertRun(pendingText_.mid(start, end - start), asian);
     }
   }

@@ -399,6 +399,33 @@ TEST(RtfReader, WordProcessorDocument) {
   EXPECT_EQ(QTextCursor(after).currentTable(), nullptr);
 }
 
+// The word processor marks each run's script: a run marked double-byte
+// takes the associated size and face whatever its characters (curly quotes,
+// ideographs beyond the basic plane), table cells take their paragraph's
+// Chinese face, and writing keeps both.
+TEST(RtfReader, WordProcessorChineseRuns) {
+  const auto first = Read(Fixture("word_processor_chinese.rtf"));
+  const auto second = Read(WriteRtf(*first));
+  for (const auto* document : {first.get(), second.get()}) {
+    const QString text = document->toPlainText();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("混合 text 标点“引号”。"))) << text.toStdString();
+    const auto at = [&](const QString& part) { return FormatAt(*document, int(text.indexOf(part))); };
+    const QStringList sans{QStringLiteral("Noto Sans CJK SC")};
+    for (const QString& part : {QStringLiteral("“"), QStringLiteral("”"), QStringLiteral("‘"), QStringLiteral("……"),
+                                QStringLiteral("——"), QStringLiteral("，"), QStringLiteral("𠀀"), QStringLiteral("𠮷")}) {
+      EXPECT_EQ(at(part).fontPointSize(), 14.0) << part.toStdString();
+      EXPECT_EQ(at(part).fontFamilies().toStringList(), sans) << part.toStdString();
+    }
+    const int supplementary = int(text.indexOf(QStringLiteral("𠀀")));
+    EXPECT_EQ(FormatAt(*document, supplementary + 1), FormatAt(*document, supplementary));
+    EXPECT_EQ(at(QStringLiteral("text")).fontFamilies().toStringList(), QStringList{QStringLiteral("Liberation Serif")});
+    for (const QString& cell : {QStringLiteral("编码"), QStringLiteral("铅笔")})
+      EXPECT_EQ(at(cell).fontFamilies().toStringList(), QStringList{QStringLiteral("Noto Serif CJK SC")})
+          << cell.toStdString();
+    EXPECT_EQ(at(QStringLiteral("A001")).fontFamilies().toStringList(), QStringList{QStringLiteral("Liberation Serif")});
+  }
+}
+
 TEST(RtfReader, WordProcessorPicture) {
   const auto document = Read(Fixture("word_processor_picture.rtf"));
   const QString text = document->toPlainText();
