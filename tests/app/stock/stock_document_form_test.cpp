@@ -397,6 +397,7 @@ TEST_F(StockDocumentForms, ALineBooksTheGoodsItemPickedAmongItemsOfOneName) {
       ASSERT_NE(picker, nullptr);
       QApplication::processEvents();
       listed = data->hpzl->RecordCount();
+      SaveWindowPicture(picker, QStringLiteral("stockwin-goods-of-a-shared-code"));
       ClickGridCell(picker->DBGrid1, 2, 1);
       ClickControl(picker->btnok);
     };
