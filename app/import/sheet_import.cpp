@@ -3,6 +3,7 @@
 #include "app/data_module/data_module.h"
 #include "app/data_module/transaction.h"
 #include "app/import/cell_values.h"
+#include "app/masterdata/goods_item.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/sql_quoting.h"
@@ -64,9 +65,12 @@ QHash<QString, Variant> StagedRow(const QString& staging, qint64 row) {
   return values;
 }
 
-bool StaffNumberUsed(const QString& number) {
-  SqliteStatement select(Database(), QStringLiteral("select 1 from zd_zg where zg_no=:pzg_no"));
-  select.Bind(QStringLiteral("pzg_no"), Variant(number));
+// A record of table already holds the key (a row written before in the same
+// import included).
+bool KeyUsed(const char* table, const char* column, const QString& key) {
+  SqliteStatement select(Database(), QStringLiteral("select 1 from %1 where %2=:pkey")
+                                         .arg(QuoteSqlIdentifier(QLatin1String(table)), QuoteSqlIdentifier(QLatin1String(column))));
+  select.Bind(QStringLiteral("pkey"), Variant(key));
   return select.Step();
 }
 
@@ -225,10 +229,14 @@ void TSheetImport::WriteBack(qint64 row, const TImportDestination& destination) 
     return value;
   };
   auto value = [&](const char* column) { return ValueOr(staged, column); };
+  // Keys repeated in the sheet or taken by stored records are refused.
+  auto unusedKey = [&](const char* table, const char* column, const QString& key) {
+    if (KeyUsed(table, column, key)) throw ERowRefused({sheetRow, TitleOf(QLatin1String(column)), DuplicateKeyReason()});
+  };
 
   if (kind_ == TImportKind::Staff) {
     const QString number = required("zg_no");
-    if (StaffNumberUsed(number)) throw ERowRefused({sheetRow, TitleOf(QStringLiteral("zg_no")), DuplicateKeyReason()});
+    unusedKey("zd_zg", "zg_no", number);
     const QString name = required("zg_xm");
     dm->gdzccon->Execute(
         QStringLiteral("insert into zd_zg (zg_no,zg_xm,zg_xb,zg_xl,zg_nowadd,zg_birth,zg_zw,zg_idcard,zg_lysj,zg_tel,"
@@ -250,22 +258,36 @@ void TSheetImport::WriteBack(qint64 row, const TImportDestination& destination) 
     return;
   }
   const QString name = required("hpgg");
-  const QString category = Trim(VarToStr(ValueOr(staged, "hplbmc")));
+  const QString code = Trim(VarToStr(ValueOr(staged, "hpbm")));
+  if (!code.isEmpty()) unusedKey("hpzl", "hpbm", code);
+  // The goods tree lists goods under stored categories only: a category the
+  // sheet leaves empty or that is not stored becomes the one chosen.
+  QString category = Trim(VarToStr(ValueOr(staged, "hplbmc")));
+  std::optional<TCategoryDefaults> defaults = CategoryDefaults(category);
+  if (!defaults) {
+    category = Trim(destination.category);
+    defaults = CategoryDefaults(category);
+  }
+  const TCategoryDefaults given = defaults.value_or(TCategoryDefaults{});
+  // What the goods item dialog stores for a value left empty.
+  auto number = [&](const char* column, double fallback = 0) { return ValueOr(staged, column, Variant(fallback)); };
   dm->gdzccon->Execute(
-      QStringLiteral("insert into hpzl (hpbm,hplbmc,hpgg,hptm,jldw,ckrkj,ckckj,kcsx,kcxx,sjcbj,xkcl,bz) values "
-                     "(:phpbm,:phplbmc,:phpgg,:phptm,:pjldw,:pckrkj,:pckckj,:pkcsx,:pkcxx,:psjcbj,:pxkcl,:pbz)"),
-      {{QStringLiteral("phpbm"), Variant(Trim(VarToStr(ValueOr(staged, "hpbm"))))},
-       {QStringLiteral("phplbmc"), Variant(category.isEmpty() ? Trim(destination.category) : category)},
+      QStringLiteral("insert into hpzl (hpbm,hplbmc,hpgg,pysm,hptm,jldw,ckrkj,ckckj,kcsx,kcxx,sjcbj,xkcl,sftx,bz) values "
+                     "(:phpbm,:phplbmc,:phpgg,:ppysm,:phptm,:pjldw,:pckrkj,:pckckj,:pkcsx,:pkcxx,:psjcbj,:pxkcl,:psftx,:pbz)"),
+      {{QStringLiteral("phpbm"), Variant(code)},
+       {QStringLiteral("phplbmc"), Variant(category)},
        {QStringLiteral("phpgg"), Variant(name)},
+       {QStringLiteral("ppysm"), Variant(GoodsPinyin(name))},
        {QStringLiteral("phptm"), value("hptm")},
-       {QStringLiteral("pjldw"), value("jldw")},
-       {QStringLiteral("pckrkj"), value("ckrkj")},
-       {QStringLiteral("pckckj"), value("ckckj")},
-       {QStringLiteral("pkcsx"), value("kcsx")},
-       {QStringLiteral("pkcxx"), value("kcxx")},
-       {QStringLiteral("psjcbj"), value("sjcbj")},
+       {QStringLiteral("pjldw"), ValueOr(staged, "jldw", Variant(given.mrdw))},
+       {QStringLiteral("pckrkj"), number("ckrkj")},
+       {QStringLiteral("pckckj"), number("ckckj")},
+       {QStringLiteral("pkcsx"), number("kcsx", given.mrsx)},
+       {QStringLiteral("pkcxx"), number("kcxx", given.mrxx)},
+       {QStringLiteral("psjcbj"), number("sjcbj")},
        // Stock moves by adding to xkcl, which a null would swallow.
-       {QStringLiteral("pxkcl"), ValueOr(staged, "xkcl", Variant(0.0))},
+       {QStringLiteral("pxkcl"), number("xkcl")},
+       {QStringLiteral("psftx"), Variant(true)},
        {QStringLiteral("pbz"), value("bz")}});
 }
 

@@ -8,7 +8,10 @@
 //     that does not read as the column's type stops the staging;
 //  3. the selected staged rows (all when none is selected) are written to
 //     the target table in one transaction: a row without a required value or
-//     with a key already used stops the write-back, and nothing is imported.
+//     with a key already used (staff number, goods code) stops the
+//     write-back, and nothing is imported. Goods get what the goods item
+//     dialog gives: their pinyin code, the reminder flag and their
+//     category's defaults.
 // Staged rows carry their sheet row number as rowid, so every message names
 // the row the user sees in the spreadsheet, and the column by its title.
 #pragma once
@@ -33,7 +36,7 @@ struct TImportAnswer {
 };
 
 // Where the imported rows go: the staff's department (code and name) or the
-// goods' category (given to goods whose sheet has no category of its own).
+// goods' category (given to goods whose sheet names no stored category).
 struct TImportDestination {
   QString departmentCode{};
   QString departmentName{};

@@ -112,7 +112,9 @@ void Tfrm_jczlmodal::btnaddClick() {
 
 void Tfrm_jczlmodal::btndeleteClick() {
   if (dm->ShowMessageText(mkConfirm, MasterDataMessage(TMasterDataMessage::DeleteCodeQuestion)) != 1) return;
-  DeleteCurrentRow(dm->simplejczl);
+  const std::optional<QString> refusal =
+      DeleteCurrentRow(dm->simplejczl, CodeListOfTag(static_cast<int>(Tag())).record);
+  if (refusal) dm->ShowMessageText(mkInformation, *refusal);
 }
 
 void Tfrm_jczlmodal::btnsaveClick() { SaveCodeList(dm->simplejczl); }

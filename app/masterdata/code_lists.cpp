@@ -34,7 +34,8 @@ TCodeList CodeListOfTag(int tag) {
       return {QStringLiteral("zd_gys"),
               QStringLiteral("基础资料-供应商"),
               {Column("mc", "名称"), Column("add", "地址"), Column("lxr", "联系人"), Column("tel", "电话"),
-               Column("fax", "传真")}};
+               Column("fax", "传真")},
+              TMasterRecord::Supplier};
     default: throw EInvalidArgument(QStringLiteral("No code list %1").arg(tag));
   }
 }

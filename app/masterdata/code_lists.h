@@ -4,8 +4,11 @@
 // data module before a post ("名称不能为空").
 #pragma once
 
+#include "app/masterdata/record_uses.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <optional>
 #include <vector>
 
 class TDataSet;
@@ -20,6 +23,7 @@ struct TCodeList {
   QString table{};
   QString caption{};  // window caption and report title
   std::vector<TCodeListColumn> columns{};
+  std::optional<TMasterRecord> record{};  // rows other records name (suppliers)
 };
 
 // Tag 0 units, 1 goods categories, 3 staff positions, 4 suppliers; any other

@@ -158,7 +158,10 @@ void Tfrm_hpzl::btneditClick() {
 void Tfrm_hpzl::btndeleteClick() {
   if (dm->hpzl->IsEmpty()) return;
   if (dm->ShowMessageText(mkConfirm, MasterDataMessage(TMasterDataMessage::DeleteGoodsQuestion)) != 1) return;
-  DeleteCurrentRow(dm->hpzl);
+  if (const std::optional<QString> refusal = DeleteCurrentRow(dm->hpzl, TMasterRecord::Goods)) {
+    dm->ShowMessageText(mkInformation, *refusal);
+    return;
+  }
   dm->hpzl->Refresh();
 }
 

@@ -3,7 +3,12 @@
 #include "app/data_module/transaction.h"
 #include "platform/data/data_set.h"
 
-void DeleteCurrentRow(TDataSet* rows) {
-  if (!rows->Active() || rows->IsEmpty()) return;
-  RunInTransaction([rows] { rows->Delete(); });
+std::optional<QString> DeleteCurrentRow(TDataSet* rows, std::optional<TMasterRecord> record) {
+  if (!rows->Active() || rows->IsEmpty()) return std::nullopt;
+  std::optional<QString> refusal;
+  RunInTransaction([&] {
+    if (record) refusal = RecordInUse(*record, RowKeys(rows));
+    if (!refusal) rows->Delete();
+  });
+  return refusal;
 }

@@ -15,6 +15,14 @@ QString MasterDataMessage(TMasterDataMessage message) {
     case TMasterDataMessage::DepartmentSaveFailed: return QStringLiteral("数据录入有误，请检查是否有重复项！");
     case TMasterDataMessage::DeleteDepartmentQuestion: return QStringLiteral("请确认是否要删除,并且子目录也将被删除");
     case TMasterDataMessage::DeleteStaffQuestion: return QStringLiteral("是否要删除该职工？");
+    case TMasterDataMessage::GoodsInStockIn: return QStringLiteral("该货品已用于入库单据%1，不能删除");
+    case TMasterDataMessage::GoodsInStockOut: return QStringLiteral("该货品已用于出库单据%1，不能删除");
+    case TMasterDataMessage::GoodsBeingEntered: return QStringLiteral("该货品正在登记的单据%1中，不能删除");
+    case TMasterDataMessage::SupplierInStockIn: return QStringLiteral("该供应商已用于入库单据%1，不能删除");
+    case TMasterDataMessage::StaffReceivesGoods: return QStringLiteral("该职工是出库单据%1的领用人，不能删除");
+    case TMasterDataMessage::StaffMadeDocument: return QStringLiteral("该职工是单据%1的制单人，不能删除");
+    case TMasterDataMessage::StaffIsUser: return QStringLiteral("该职工是系统用户%1，不能删除");
+    case TMasterDataMessage::DepartmentHasStaff: return QStringLiteral("该部门或其下级部门还有职工（%1），不能删除");
     case TMasterDataMessage::StaffNumberMissing: return QStringLiteral("请输入职员编号");
     case TMasterDataMessage::StaffNumberTaken: return QStringLiteral("职员编号重复，请重新输入！");
     case TMasterDataMessage::StaffNameMissing: return QStringLiteral("姓名不能为空！");

@@ -23,6 +23,15 @@ enum class TMasterDataMessage {
   DepartmentSaveFailed,
   DeleteDepartmentQuestion,
   DeleteStaffQuestion,
+  // Deletes refused while other records name the record (%1: where)
+  GoodsInStockIn,
+  GoodsInStockOut,
+  GoodsBeingEntered,
+  SupplierInStockIn,
+  StaffReceivesGoods,
+  StaffMadeDocument,
+  StaffIsUser,
+  DepartmentHasStaff,
   // Staff record
   StaffNumberMissing,
   StaffNumberTaken,

@@ -2,6 +2,7 @@
 
 #include "app/data_module/data_module.h"
 #include "app/data_module/transaction.h"
+#include "app/masterdata/record_uses.h"
 #include "app/staff/department_codes.h"
 #include "app/stock/goods_lookup.h"
 #include "platform/data/ado_connection.h"
@@ -10,6 +11,7 @@
 #include "platform/data/parameters.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
+#include "platform/rtl/variant.h"
 
 #include <QtCore/QHash>
 
@@ -59,13 +61,17 @@ std::optional<TMasterDataMessage> SaveDepartment() {
   return std::nullopt;
 }
 
-void DeleteDepartment(const QString& code) {
+std::optional<QString> DeleteDepartment(const QString& code) {
   const QString prefix = Trim(code);
-  if (prefix.isEmpty()) return;
-  RunInTransaction([&prefix] {
-    dm->gdzccon->Execute(QStringLiteral("delete from zd_bm where substr(bm_no,1,length(:pcode))=:pcode"),
-                         {{QStringLiteral("pcode"), Variant(prefix)}});
+  if (prefix.isEmpty()) return std::nullopt;
+  const TSqlParams keys{{QStringLiteral("bm_no"), Variant(prefix)}};
+  std::optional<QString> refusal;
+  RunInTransaction([&] {
+    refusal = RecordInUse(TMasterRecord::Department, keys);
+    if (!refusal)
+      dm->gdzccon->Execute(QStringLiteral("delete from zd_bm where substr(bm_no,1,length(:bm_no))=:bm_no"), keys);
   });
+  return refusal;
 }
 
 void OpenDepartmentsAndStaff() {

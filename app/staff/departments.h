@@ -38,8 +38,10 @@ std::optional<TMasterDataMessage> SaveDepartment();
 
 // "删除项目": deletes the department of the code and every department
 // whose code begins with it, in one transaction. An empty code deletes
-// nothing (it would match every department). Staff keep their department.
-void DeleteDepartment(const QString& code);
+// nothing (it would match every department). Departments staff belong to
+// are kept (a new department may take their code): answers the refusal
+// (RecordInUse), else none.
+std::optional<QString> DeleteDepartment(const QString& code);
 
 // What the department windows open when they become active: bmxx when it
 // is closed, and zgxx on the staff in service when it is closed (an open

@@ -255,7 +255,10 @@ void Tfrm_bmsz::N4Click() {
   const QString code = DepartmentCodeOfNode(tvw->Selected());
   if (code.isEmpty()) return;
   if (dm->ShowMessageText(mkConfirm, MasterDataMessage(TMasterDataMessage::DeleteDepartmentQuestion)) != 1) return;
-  DeleteDepartment(code);
+  if (const std::optional<QString> refusal = DeleteDepartment(code)) {
+    dm->ShowMessageText(mkInformation, *refusal);
+    return;
+  }
   dm->bmxx->Requery();
   BuildTree();
 }
@@ -296,7 +299,10 @@ void Tfrm_bmsz::btneditClick() {
 void Tfrm_bmsz::btndeleteClick() {
   if (dm->zgxx->IsEmpty()) return;
   if (dm->ShowMessageText(mkConfirm, MasterDataMessage(TMasterDataMessage::DeleteStaffQuestion)) != 1) return;
-  DeleteCurrentRow(dm->zgxx);
+  if (const std::optional<QString> refusal = DeleteCurrentRow(dm->zgxx, TMasterRecord::Staff)) {
+    dm->ShowMessageText(mkInformation, *refusal);
+    return;
+  }
   dm->zgxx->Requery();
 }
 

@@ -9,37 +9,42 @@
 
 namespace {
 
-std::optional<TGoodsItem> FindGoods(const QString& column, const QString& text) {
-  const QString value = Trim(text);
-  if (value.isEmpty()) return std::nullopt;
-  TADOQuery* query = dm->cxtmp;
-  SetQuerySql(query, QStringLiteral("select * from hpzl where %1=:pvalue order by hpid").arg(column));
-  query->ParamByName(QStringLiteral("pvalue"))->SetValue(value);
+QString GoodsWithCodeSql(TGoodsCode code) {
+  return code == TGoodsCode::BarCode ? QStringLiteral("select * from hpzl where hptm=:pvalue order by hpid")
+                                     : QStringLiteral("select * from hpzl where pysm=:pvalue order by hpid");
+}
+
+void OpenWithValue(TADOQuery* query, const QString& sql, const QString& name, const QString& value) {
+  SetQuerySql(query, sql);
+  query->ParamByName(name)->SetValue(value);
   query->Open();
-  std::optional<TGoodsItem> item;
-  if (!query->IsEmpty()) {
-    auto field = [query](const char* name) { return query->FieldByName(QLatin1String(name)); };
-    item = TGoodsItem{field("hpid")->AsLargeInt(), field("hplbmc")->AsString(), field("hpgg")->AsString(),
-                      field("pysm")->AsString(),   field("hptm")->AsString(),   field("jldw")->AsString(),
-                      field("xkcl")->AsFloat(),    field("sjcbj")->AsFloat(),   field("ckrkj")->AsFloat()};
-  }
-  query->Close();
-  return item;
 }
 
 void OpenGoods(const QString& sql, const QString& pattern) {
-  SetQuerySql(dm->hpzl, sql);
-  dm->hpzl->ParamByName(QStringLiteral("ppattern"))->SetValue(pattern);
-  dm->hpzl->Open();
+  OpenWithValue(dm->hpzl, sql, QStringLiteral("ppattern"), pattern);
 }
 
 }  // namespace
 
 QString PrefixPattern(const QString& text) { return LikeLiteral(text) + u'%'; }
 
-std::optional<TGoodsItem> FindGoodsByBarCode(const QString& code) { return FindGoods(QStringLiteral("hptm"), code); }
-std::optional<TGoodsItem> FindGoodsByPinyin(const QString& code) { return FindGoods(QStringLiteral("pysm"), code); }
-std::optional<TGoodsItem> FindGoodsByName(const QString& name) { return FindGoods(QStringLiteral("hpgg"), name); }
+std::vector<TGoodsItem> FindGoodsByCode(TGoodsCode code, const QString& text) {
+  const QString value = Trim(text);
+  if (value.isEmpty()) return {};
+  TADOQuery* query = dm->cxtmp;
+  OpenWithValue(query, GoodsWithCodeSql(code), QStringLiteral("pvalue"), value);
+  std::vector<TGoodsItem> items;
+  for (; !query->Eof(); query->Next()) items.push_back(GoodsItemOfRow(query));
+  query->Close();
+  return items;
+}
+
+TGoodsItem GoodsItemOfRow(TDataSet* goods) {
+  auto field = [goods](const char* name) { return goods->FieldByName(QLatin1String(name)); };
+  return {field("hpid")->AsLargeInt(), field("hplbmc")->AsString(), field("hpgg")->AsString(),
+          field("pysm")->AsString(),   field("hptm")->AsString(),   field("jldw")->AsString(),
+          field("xkcl")->AsFloat(),    field("sjcbj")->AsFloat(),   field("ckrkj")->AsFloat()};
+}
 
 void OpenGoodsOfCategory(const QString& category) {
   if (category.isEmpty()) {
@@ -52,4 +57,8 @@ void OpenGoodsOfCategory(const QString& category) {
 
 void OpenGoodsByPinyin(const QString& typed) {
   OpenGoods(QStringLiteral("select * from hpzl where pysm like :ppattern escape '\\'"), PrefixPattern(Trim(typed)));
+}
+
+void OpenGoodsWithCode(TGoodsCode code, const QString& text) {
+  OpenWithValue(dm->hpzl, GoodsWithCodeSql(code), QStringLiteral("pvalue"), Trim(text));
 }

@@ -8,7 +8,6 @@
 #include "app/stock/goods_lookup.h"
 #include "app/stock/stock_window_parts.h"
 #include "platform/data/ado_query.h"
-#include "platform/data/field.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
@@ -17,6 +16,8 @@
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/grids/db_grid.h"
+
+#include <utility>
 
 namespace {
 
@@ -61,9 +62,15 @@ Tfrm_hpsel::Tfrm_hpsel(TComponent* owner) : TG_form(owner) {
 }
 
 // Selecting the first node opens the goods (tvwClick); they are opened here
-// only when the tree could not be built, so the goods query runs once.
+// only when the tree could not be built, so the goods query runs once. The
+// goods items of a shared code are listed without a node selected.
 void Tfrm_hpsel::FormShow() {
   const bool built = BuildCategoryTree(tvw);
+  if (SharedCode) {
+    OpenGoodsWithCode(SharedCode->code, SharedCode->text);
+    DBGrid1->SetFocus();
+    return;
+  }
   if (built) tvw->SetSelected(tvw->Items()->GetFirstNode());
   if (!dm->hpzl->Active()) dm->hpzl->Open();
   if (built) pysmtxt->SetFocus();
@@ -89,7 +96,8 @@ void Tfrm_hpsel::DBGrid1DrawColumnCell(const TRect& rect, int dataCol, TColumn* 
 }
 
 void Tfrm_hpsel::btnokClick() {
-  SelectedName = dm->hpzl->FieldByName(QStringLiteral("hpgg"))->AsString();
+  if (dm->hpzl->IsEmpty()) return;
+  SelectedGoods = GoodsItemOfRow(dm->hpzl);
   SetModalResult(mrOk);
 }
 
@@ -101,8 +109,9 @@ void Tfrm_hpsel::SpeedButton1Click() {
   if (dialog.ShowModal() == mrOk) dm->hpzl->Refresh();
 }
 
-std::optional<QString> PickGoodsName() {
+std::optional<TGoodsItem> PickGoods(std::optional<Tfrm_hpsel::TSharedCode> sharedCode) {
   Tfrm_hpsel form(Application);
+  form.SharedCode = std::move(sharedCode);
   if (form.ShowModal() != mrOk) return std::nullopt;
-  return form.SelectedName;
+  return form.SelectedGoods;
 }

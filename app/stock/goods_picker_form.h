@@ -1,9 +1,11 @@
 // The goods picker: goods by category or by pinyin prefix in the data
-// module's goods query, coloured by stock level; OK hands back the name of
-// the goods item the grid stands on.
+// module's goods query, coloured by stock level; OK hands back the goods
+// item the grid stands on. Opened on a code several goods items share, it
+// lists those items first, so that the user says which one is meant.
 #pragma once
 
 #include "app/forms/base_forms.h"
+#include "app/stock/goods_lookup.h"
 #include "platform/ui/grids/grid_types.h"
 
 #include <QtCore/QString>
@@ -31,8 +33,14 @@ public:
   TButton* btnok;
   TButton* btnexit;
 
-  // The goods name (hpgg) picked; read after OK.
-  QString SelectedName;
+  // The goods item picked; read after OK.
+  TGoodsItem SelectedGoods;
+  // Set before showing: the code whose goods items are listed at first.
+  struct TSharedCode {
+    TGoodsCode code;
+    QString text;
+  };
+  std::optional<TSharedCode> SharedCode;
 
   void FormShow();
   void FormClose(TCloseAction& action);
@@ -44,5 +52,6 @@ public:
   void SpeedButton1Click();
 };
 
-// Shows the picker modally; the name picked, none after Cancel.
-std::optional<QString> PickGoodsName();
+// Shows the picker modally (on the goods items of a shared code when one is
+// given); the goods item picked, none after Cancel.
+std::optional<TGoodsItem> PickGoods(std::optional<Tfrm_hpsel::TSharedCode> sharedCode = std::nullopt);

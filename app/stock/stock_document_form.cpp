@@ -32,6 +32,8 @@
 #include "platform/ui/grids/db_grid.h"
 #include "report/data/report_dataset.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -85,19 +87,6 @@ TSpeedButton* PlacePickerButton(TComponent* owner, TWinControl* parent, const QS
 }
 
 void ShowMessage(TStockMessage message) { dm->ShowMessageText(mkInformation, StockMessage(message)); }
-
-// The goods item of the code typed in edit; none for no code, and for a
-// code without a match, which is said with the focus back in the edit.
-std::optional<TGoodsItem> GoodsOfCode(TdcDBEdit* edit, std::optional<TGoodsItem> (*find)(const QString&),
-                                      TStockMessage notFound) {
-  if (Trim(edit->Text()).isEmpty()) return std::nullopt;
-  std::optional<TGoodsItem> item = find(edit->Text());
-  if (!item) {
-    ShowMessage(notFound);
-    edit->SetFocus();
-  }
-  return item;
-}
 
 }  // namespace
 
@@ -204,7 +193,6 @@ void TStockDocumentForm::FinishCreation(std::initializer_list<TWinControl*> part
 
   hptm->OnExit = [this](TObject*) { hptmExit(); };
   pysm->OnExit = [this](TObject*) { pysmExit(); };
-  pmgg->OnChange = [this](TObject*) { pmggChange(); };
   ywsl->OnChange = [this](TObject*) { ywslChange(); };
   ywdj->OnChange = [this](TObject*) { ywslChange(); };
   OnShow = [this](TObject*) { FormShow(); };
@@ -235,47 +223,47 @@ void TStockDocumentForm::DrawNumber() {
     ShowMessage(TStockMessage::NumberingFailed);
 }
 
-// The name decides the goods item: the code look-ups show the first item
-// of the name they found, even when it is the name shown already.
-void TStockDocumentForm::ShowGoodsNamed(const QString& name) {
-  if (pmgg->Text() == name)
-    pmggChange();
-  else
-    pmgg->SetText(name);
-}
-
-void TStockDocumentForm::hptmExit() {
-  if (const std::optional<TGoodsItem> item = GoodsOfCode(hptm, FindGoodsByBarCode, TStockMessage::BarCodeNotFound)) {
-    pysm->SetText(item->pysm);
-    ShowGoodsNamed(item->hpgg);
-  }
-}
-
-void TStockDocumentForm::pysmExit() {
-  if (const std::optional<TGoodsItem> item = GoodsOfCode(pysm, FindGoodsByPinyin, TStockMessage::PinyinNotFound)) {
-    hptm->SetText(item->hptm);
-    ShowGoodsNamed(item->hpgg);
-  }
-}
-
-void TStockDocumentForm::pmggChange() {
-  const std::optional<TGoodsItem> item = FindGoodsByName(pmgg->Text());
-  if (!item) return;
-  CurrentGoodsId = item->hpid;
-  CurrentGoodsCategory = item->hplbmc;
-  pysm->SetText(item->pysm);
-  hptm->SetText(item->hptm);
-  jldw->SetText(item->jldw);
-  xkcl->SetValue(item->xkcl);
-  ywcb->SetValue(item->sjcbj);
-  ywdj->SetValue(item->ckrkj);
+void TStockDocumentForm::ShowGoods(const TGoodsItem& item) {
+  CurrentGoodsId = item.hpid;
+  CurrentGoodsCategory = item.hplbmc;
+  hptm->SetText(item.hptm);
+  pysm->SetText(item.pysm);
+  pmgg->SetText(item.hpgg);
+  jldw->SetText(item.jldw);
+  xkcl->SetValue(item.xkcl);
+  ywcb->SetValue(item.sjcbj);
+  ywdj->SetValue(item.ckrkj);
   ywslChange();
 }
+
+// Leaving a code edit of the item shown keeps the item and what was typed
+// for its line, also when other items share that code.
+void TStockDocumentForm::ShowGoodsOfCode(TdcDBEdit* edit, TGoodsCode code, TStockMessage notFound) {
+  const QString text = edit->Text();
+  if (Trim(text).isEmpty()) return;
+  const std::vector<TGoodsItem> found = FindGoodsByCode(code, text);
+  if (found.empty()) {
+    ShowMessage(notFound);
+    edit->SetFocus();
+    return;
+  }
+  if (std::any_of(found.begin(), found.end(), [this](const TGoodsItem& item) { return item.hpid == CurrentGoodsId; }))
+    return;
+  if (found.size() == 1) {
+    ShowGoods(found.front());
+  } else if (const std::optional<TGoodsItem> picked = PickGoods(Tfrm_hpsel::TSharedCode{code, text})) {
+    ShowGoods(*picked);
+  }
+}
+
+void TStockDocumentForm::hptmExit() { ShowGoodsOfCode(hptm, TGoodsCode::BarCode, TStockMessage::BarCodeNotFound); }
+
+void TStockDocumentForm::pysmExit() { ShowGoodsOfCode(pysm, TGoodsCode::Pinyin, TStockMessage::PinyinNotFound); }
 
 void TStockDocumentForm::ywslChange() { ywje->SetValue(ywsl->GetValue() * ywdj->GetValue()); }
 
 void TStockDocumentForm::hplbbtnClick() {
-  if (const std::optional<QString> name = PickGoodsName()) ShowGoodsNamed(*name);
+  if (const std::optional<TGoodsItem> picked = PickGoods()) ShowGoods(*picked);
 }
 
 void TStockDocumentForm::menselClick() {
@@ -288,6 +276,8 @@ void TStockDocumentForm::ShowPayable(double payable) {
 }
 
 void TStockDocumentForm::ClearEntry() {
+  CurrentGoodsId = 0;
+  CurrentGoodsCategory.clear();
   for (TdcDBEdit* edit : {hptm, pysm, pmgg, jldw}) edit->SetText(QString());
   xkcl->Clear();
   ywcb->SetValue(0);

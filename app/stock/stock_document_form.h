@@ -1,8 +1,9 @@
 // The window both stock documents are entered in: a header box (number,
 // date, operator, the party the goods come from or go to, payable and paid
 // totals, remark, settled flag), the staged lines in a grid, an entry panel
-// that finds a goods item by bar code, pinyin code, name or the goods
-// picker and stages it as a line, and the save of the whole document in one
+// that finds a goods item by bar code, pinyin code or the goods picker and
+// stages it as a line of that item (by its id: names and codes may be
+// shared), and the save of the whole document in one
 // transaction. Tfrm_hprk (stock-in) and Tfrm_hpck (stock-out) place their
 // party controls in the header box and say how they fill the header.
 //
@@ -13,6 +14,8 @@
 
 #include "app/forms/base_forms.h"
 #include "app/stock/document_kind.h"
+#include "app/stock/goods_lookup.h"
+#include "app/stock/stock_messages.h"
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
@@ -65,7 +68,7 @@ public:
   TButton* prn;
   TButton* btnclose;
 
-  // The goods item the entry panel shows (found by its name).
+  // The goods item the entry panel shows (0 for none).
   qint64 CurrentGoodsId = 0;
   QString CurrentGoodsCategory;
 
@@ -75,7 +78,6 @@ public:
   void FormClose(TCloseAction& action);
   void hptmExit();
   void pysmExit();
-  void pmggChange();
   void ywslChange();
   void hplbbtnClick();
   void menselClick();
@@ -116,8 +118,12 @@ private:
   // The next number of today into the number edit; on failure it says so
   // and the edit keeps its text.
   void DrawNumber();
-  // Shows the goods item of that name (again when it is shown already).
-  void ShowGoodsNamed(const QString& name);
+  // Shows the goods item in the entry panel.
+  void ShowGoods(const TGoodsItem& item);
+  // The goods item of the code typed in edit: a code without a match is said
+  // with the focus back in the edit, a code of the item shown keeps it, a
+  // code several items share asks which one in the goods picker.
+  void ShowGoodsOfCode(TdcDBEdit* edit, TGoodsCode code, TStockMessage notFound);
   void SetDocumentEditable(bool editable);
   void ShowPayable(double payable);
   void ClearEntry();

@@ -10,6 +10,7 @@
 #include "app/data_module/data_module.h"
 #include "app/import/import_wizard_form.h"
 #include "app/login/current_session.h"
+#include "app/stock/goods_lookup.h"
 #include "controls/edit/combo_box.h"
 #include "controls/grid/db_grid.h"
 #include "platform/data/ado_connection.h"
@@ -204,6 +205,40 @@ TEST_F(ImportWizard, ARefusedRowOfAnXlsWorkbookImportsNothingUntilItIsLeftOut) {
   Next();
   EXPECT_EQ(sink.LastText(), QStringLiteral("记录导出完毕,请检查记录正确性！"));
   EXPECT_EQ(Goods(), QStringLiteral("文具:旧货品,耗材:订书机"));
+}
+
+// Imported goods are found as goods the goods dialog stored: by their pinyin
+// codes, under a category of the goods tree (the chosen one when the sheet's
+// is empty or not stored) with its defaults, and in the stock reminders.
+TEST_F(ImportWizard, ImportedGoodsAreFoundByTheirPinyinCodesInTheChosenCategory) {
+  data->gdzccon->Execute(QStringLiteral("update zd_hplb set mrdw='个',mrsx=50,mrxx=5 where mc='文具'"));
+  const QString path = Xls({{TextCell("纸品"), TextCell("订书机"), Variant(12.0)},
+                            {Variant(), TextCell("回形针"), Variant(1.0)},
+                            {TextCell("耗材"), TextCell("墨盒"), Variant(50.0)}});
+  Open();
+  ChooseFileAndSheet(path, 2);
+  Map(mapping);
+  Next();
+  Next();
+  ChooseCategory(1);  // 文具
+  Next();
+  ASSERT_EQ(sink.LastText(), QStringLiteral("记录导出完毕,请检查记录正确性！"));
+
+  auto found = [](const char* pinyin) {
+    OpenGoodsByPinyin(QLatin1String(pinyin));
+    QStringList goods;
+    for (; !dm->hpzl->Eof(); dm->hpzl->Next())
+      goods << dm->hpzl->FieldByName(QStringLiteral("hplbmc"))->AsString() + u':' +
+                   dm->hpzl->FieldByName(QStringLiteral("hpgg"))->AsString();
+    dm->hpzl->Close();
+    return goods.join(u',');
+  };
+  EXPECT_EQ(found("DSJ"), QStringLiteral("文具:订书机"));
+  EXPECT_EQ(found("hxz"), QStringLiteral("文具:回形针"));
+  EXPECT_EQ(found("MH"), QStringLiteral("耗材:墨盒"));
+  EXPECT_EQ(Value(QStringLiteral("select jldw||'/'||kcsx||'/'||kcxx||'/'||sftx from hpzl where hpgg='回形针'")).AsString(),
+            QStringLiteral("个/50.0/5.0/1"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl where sftx=1")), 3);
 }
 
 TEST_F(ImportWizard, WorkbooksThatCannotBeImportedSayWhy) {

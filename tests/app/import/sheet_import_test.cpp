@@ -111,6 +111,7 @@ TEST_F(SheetImport, OnlyTheSelectedRowsAreImported) {
 
 TEST_F(SheetImport, GoodsFromAnXlsxSheetAndANumberThatDoesNotRead) {
   SKIP_WITHOUT_XLSX_WRITER();
+  data->gdzccon->Execute(QStringLiteral("insert into zd_hplb (mc) values ('纸品'),('文具')"));
   const QString path = TempPath(QStringLiteral("货品.xlsx"));
   auto write = [&](const Variant& price) {
     WriteXlsx(path, {{QStringLiteral("类别")}, {QStringLiteral("名称")}, {QStringLiteral("单价")}, {QStringLiteral("库存")}},
@@ -140,6 +141,38 @@ TEST_F(SheetImport, GoodsFromAnXlsxSheetAndANumberThatDoesNotRead) {
   EXPECT_EQ(Value(QStringLiteral("select ckrkj from hpzl where hpgg='铅笔 \"HB\"'")).AsDouble(), 1.25);
   EXPECT_EQ(Value(QStringLiteral("select xkcl from hpzl where hpgg='铅笔 \"HB\"'")).AsDouble(), 0);
   EXPECT_EQ(good.Save({}, {.category = QStringLiteral("文具")}).message, TMasterDataMessage::GoodsAlreadySaved);
+}
+
+TEST_F(SheetImport, GoodsCodesRepeatedInTheSheetOrTakenImportNothing) {
+  data->gdzccon->Execute(QStringLiteral("insert into hpzl (hpbm,hpgg) values ('A001','旧货品')"));
+  struct TCase {
+    TRows rows;
+    const char* where;  // nullptr: imported
+  };
+  const TCase cases[] = {
+      {{{Text("A002"), Text("铅笔")}, {Text("a001 "), Text("钢笔")}}, "第3行“编码”：与已有记录重复"},
+      {{{Text("A002"), Text("铅笔")}, {Text("A003"), Text("钢笔")}, {Text("A002"), Text("橡皮")}},
+       "第4行“编码”：与已有记录重复"},
+      {{{Variant(), Text("铅笔")}, {Variant(), Text("钢笔")}, {Text("A002"), Text("橡皮")}}, nullptr},  // no code: no key
+  };
+  for (const TCase& c : cases) {
+    TRows all = {{Text("编码"), Text("名称")}};
+    all.insert(all.end(), c.rows.begin(), c.rows.end());
+    const QString path = TempPath(QStringLiteral("货品.xls"));
+    ASSERT_TRUE(WriteXlsFile(path, {{QStringLiteral("货品"), all}}));
+    TSheetImport import(TImportKind::Goods);
+    ASSERT_EQ(import.ChooseSheet(path, QStringLiteral("货品")), std::nullopt);
+    Map({{"编码", "货品编码"}, {"名称", "品名规格"}});
+    ASSERT_EQ(import.Stage(), std::nullopt);
+    const TImportAnswer answer = import.Save({}, {.category = QStringLiteral("文具")});
+    if (!c.where) {
+      EXPECT_EQ(answer.message, TMasterDataMessage::ImportSaved) << answer.Text().toStdString();
+      EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 4);
+      continue;
+    }
+    EXPECT_EQ(answer.Text(), QStringLiteral("数据导入出错，请检查excel表及对应项目\n") + QString::fromUtf8(c.where));
+    EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 1);
+  }
 }
 
 TEST_F(SheetImport, FilesSheetsAndMappingsThatCannotBeImported) {

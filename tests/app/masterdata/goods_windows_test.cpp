@@ -333,7 +333,9 @@ TEST_F(GoodsWindows, ThePickersUpdateButtonEditsTheCurrentGoodsItem) {
     EXPECT_EQ(data->hpzl->FieldByName(QStringLiteral("hpgg"))->AsString(), QStringLiteral("铅笔 2B"));
     ClickControl(picker->btnok);
   };
-  EXPECT_EQ(PickGoodsName(), std::optional<QString>(QStringLiteral("铅笔 2B")));
+  const std::optional<TGoodsItem> picked = PickGoods();
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(picked->hpgg, QStringLiteral("铅笔 2B"));
   EXPECT_EQ(Stored("pysm", QStringLiteral("铅笔 2B")), QStringLiteral("QB 2B"));
 }
 

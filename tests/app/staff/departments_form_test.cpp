@@ -1,7 +1,8 @@
 // The departments and staff window driven with the mouse on its tree, menu,
 // radio buttons and buttons and with keys in the department editor: codes
-// of new departments, deleting a subtree after the question, the staff list
-// following the tree, and the staff commands' messages.
+// of new departments, deleting a subtree nobody belongs to after the
+// question, the staff list following the tree, and the staff commands'
+// messages.
 #include "app_fixture.h"
 #include "window_input.h"
 
@@ -188,22 +189,27 @@ TEST_F(DepartmentsForm, ABlankNameIsRefusedAndASixthLevelTakesNoChild) {
   EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm")), 2);
 }
 
-TEST_F(DepartmentsForm, DeletingAsksAndThenTakesTheDepartmentWithItsSubDepartments) {
+TEST_F(DepartmentsForm, DeletingAsksAndThenTakesTheDepartmentWithItsSubDepartmentsUnlessStaffBelongThere) {
   AddDepartments({QStringLiteral("01"), QStringLiteral("0101"), QStringLiteral("010101"), QStringLiteral("02"),
                   QStringLiteral("0201")});
-  AddStaff(QStringLiteral("A1"), QStringLiteral("0101"), false);
+  AddStaff(QStringLiteral("A1"), QStringLiteral("010101"), true);  // departed staff belong there too
   Open();
   sink.Answers = {mrCancel};
-  Choose(QStringLiteral("01"), form->N4);
+  Choose(QStringLiteral("02"), form->N4);
   EXPECT_EQ(sink.LastText(), QStringLiteral("请确认是否要删除,并且子目录也将被删除"));
   EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm")), 5);
 
   sink.Answers = {mrOk};
   Choose(QStringLiteral("01"), form->N4);
-  EXPECT_EQ(Departments(), QStringLiteral("02=部02 0201=部0201"));
-  EXPECT_EQ(Node(QStringLiteral("01")), nullptr);
-  EXPECT_NE(Node(QStringLiteral("0201")), nullptr);
-  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_zg where bm_no='0101'")), 1);  // staff keep their department
+  EXPECT_EQ(sink.LastText(), QStringLiteral("该部门或其下级部门还有职工（员工A1），不能删除"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm")), 5);
+  EXPECT_NE(Node(QStringLiteral("010101")), nullptr);
+
+  sink.Answers = {mrOk};
+  Choose(QStringLiteral("02"), form->N4);
+  EXPECT_EQ(Departments(), QStringLiteral("01=部01 0101=部0101 010101=部010101"));
+  EXPECT_EQ(Node(QStringLiteral("02")), nullptr);
+  EXPECT_EQ(Node(QStringLiteral("0201")), nullptr);
 }
 
 TEST_F(DepartmentsForm, TheStaffListFollowsTheTreeTheRadioButtonsAndTheQuery) {

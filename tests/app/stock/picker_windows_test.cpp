@@ -53,6 +53,11 @@ protected:
     for (int i = 0; i < tree->Items()->Count(); ++i) texts.push_back(tree->Items()->Item(i)->Text());
     return texts;
   }
+  // The name of the goods item picked, empty after Cancel.
+  static QString PickedName() {
+    const std::optional<TGoodsItem> picked = PickGoods();
+    return picked ? picked->hpgg : QString();
+  }
   using Names = std::vector<QString>;
 };
 
@@ -82,20 +87,20 @@ TEST_F(PickerWindows, GoodsPickerNarrowsByCategoryAndPinyinAndReturnsTheNameOnOk
     EXPECT_GT(PixelsNear(grid, form->DBGrid1, 2, 3, black), 3) << "inside its limits: black on aqua";
     ClickControl(form->btnok);
   });
-  EXPECT_EQ(PickGoodsName(), std::optional<QString>(QStringLiteral("纸")));
+  EXPECT_EQ(PickedName(), QStringLiteral("纸"));
   EXPECT_FALSE(data->hpzl->Active());
   EXPECT_EQ(data->hpzl->SQL()->Text().trimmed(), QStringLiteral("select * from hpzl"));
 }
 
 TEST_F(PickerWindows, GoodsPickerDoubleClickPicksAndCancelPicksNothing) {
   Drive<Tfrm_hpsel>([](Tfrm_hpsel* form) { DoubleClickGridCell(form->DBGrid1, 2, 2); });
-  EXPECT_EQ(PickGoodsName(), std::optional<QString>(QStringLiteral("钢笔")));
+  EXPECT_EQ(PickedName(), QStringLiteral("钢笔"));
 
   Drive<Tfrm_hpsel>([](Tfrm_hpsel* form) {
     ClickGridCell(form->DBGrid1, 2, 2);
     ClickControl(form->btnexit);
   });
-  EXPECT_EQ(PickGoodsName(), std::nullopt);
+  EXPECT_EQ(PickGoods(), std::nullopt);
   EXPECT_FALSE(data->hpzl->Active());
 }
 

@@ -19,28 +19,32 @@ protected:
   int StagedRows() const { return RowCount(QStringLiteral("select * from hpcrkdj_tmp")); }
 };
 
-TEST_F(StagedLines, LookUpsFindTheFirstMatchByTrimmedTextWithoutRegardToCase) {
+TEST_F(StagedLines, LookUpsFindEveryMatchByTrimmedCodeWithoutRegardToCase) {
   const qint64 pencil = AddGoods({.name = QStringLiteral("铅笔"), .barCode = QStringLiteral("69a01"), .pinyin = QStringLiteral("QB"), .stock = 12});
-  AddGoods({.name = QStringLiteral("铅笔"), .category = QStringLiteral("耗材"), .barCode = QStringLiteral("69a02"), .pinyin = QStringLiteral("QB")});
-  const qint64 quoted = AddGoods({.name = QStringLiteral("O'Neil 笔"), .barCode = QStringLiteral("x' or 'a'='a")});
+  const qint64 other = AddGoods({.name = QStringLiteral("铅笔"), .category = QStringLiteral("耗材"), .barCode = QStringLiteral("69a02"), .pinyin = QStringLiteral("QB")});
+  const qint64 quoted = AddGoods({.name = QStringLiteral("O'Neil 笔"), .barCode = QStringLiteral("x' or 'a'='a"), .pinyin = QStringLiteral("O'N")});
+  auto ids = [](const std::vector<TGoodsItem>& items) {
+    std::vector<qint64> found;
+    for (const TGoodsItem& item : items) found.push_back(item.hpid);
+    return found;
+  };
 
-  const std::optional<TGoodsItem> byCode = FindGoodsByBarCode(QStringLiteral(" 69A01 "));
-  ASSERT_TRUE(byCode);
-  EXPECT_EQ(byCode->hpid, pencil);
-  EXPECT_EQ(byCode->hpgg, QStringLiteral("铅笔"));
-  EXPECT_EQ(byCode->pysm, QStringLiteral("QB"));
-  EXPECT_EQ(byCode->xkcl, 12);
-  EXPECT_EQ(byCode->ckrkj, 2);
-  EXPECT_EQ(byCode->sjcbj, 1.5);
-  EXPECT_EQ(FindGoodsByPinyin(QStringLiteral("qb"))->hpid, pencil);  // shared code: the first item
-  EXPECT_EQ(FindGoodsByName(QStringLiteral("铅笔"))->hplbmc, QStringLiteral("文具"));
+  const std::vector<TGoodsItem> byCode = FindGoodsByCode(TGoodsCode::BarCode, QStringLiteral(" 69A01 "));
+  ASSERT_EQ(byCode.size(), 1u);
+  EXPECT_EQ(byCode[0].hpid, pencil);
+  EXPECT_EQ(byCode[0].hpgg, QStringLiteral("铅笔"));
+  EXPECT_EQ(byCode[0].pysm, QStringLiteral("QB"));
+  EXPECT_EQ(byCode[0].xkcl, 12);
+  EXPECT_EQ(byCode[0].ckrkj, 2);
+  EXPECT_EQ(byCode[0].sjcbj, 1.5);
+  EXPECT_EQ(ids(FindGoodsByCode(TGoodsCode::Pinyin, QStringLiteral("qb"))), (std::vector<qint64>{pencil, other}));
 
   // Quotes are values, never statement text.
-  EXPECT_EQ(FindGoodsByName(QStringLiteral("O'Neil 笔"))->hpid, quoted);
-  EXPECT_EQ(FindGoodsByBarCode(QStringLiteral("x' or 'a'='a"))->hpid, quoted);
-  EXPECT_FALSE(FindGoodsByBarCode(QStringLiteral("' or ''='")));
-  EXPECT_FALSE(FindGoodsByPinyin(QStringLiteral("ZZ")));
-  EXPECT_FALSE(FindGoodsByBarCode(QStringLiteral("   ")));
+  EXPECT_EQ(ids(FindGoodsByCode(TGoodsCode::Pinyin, QStringLiteral("O'N"))), std::vector<qint64>{quoted});
+  EXPECT_EQ(ids(FindGoodsByCode(TGoodsCode::BarCode, QStringLiteral("x' or 'a'='a"))), std::vector<qint64>{quoted});
+  EXPECT_TRUE(FindGoodsByCode(TGoodsCode::BarCode, QStringLiteral("' or ''='")).empty());
+  EXPECT_TRUE(FindGoodsByCode(TGoodsCode::Pinyin, QStringLiteral("ZZ")).empty());
+  EXPECT_TRUE(FindGoodsByCode(TGoodsCode::BarCode, QStringLiteral("   ")).empty());
 }
 
 TEST_F(StagedLines, AddingChecksTheNumberThenTheGoods) {

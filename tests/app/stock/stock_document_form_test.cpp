@@ -34,6 +34,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <memory>
 
 namespace {
 
@@ -358,6 +359,67 @@ TEST_F(StockDocumentForms, AStockOutDocumentMayIssueMoreThanTheStockOnHand) {
   EXPECT_EQ(form.djbhtxt->Text(), Number(2, "CK"));
   EXPECT_TRUE(form.lyr->Text().isEmpty());
   EXPECT_EQ(form.lybm->Text(), QStringLiteral("仓库")) << "the department stays chosen";
+}
+
+// Two goods items of one name and pinyin code at different prices: each
+// line books the item the user picked, with the picker or when the shared
+// code asks which one, and moves that item's stock.
+TEST_F(StockDocumentForms, ALineBooksTheGoodsItemPickedAmongItemsOfOneName) {
+  const QString name = QStringLiteral("订书机(大)");
+  const qint64 cheap = AddGoods({.name = name, .pinyin = QStringLiteral("DSJD"), .stock = 4});
+  const qint64 dear = AddGoods({.name = name, .pinyin = QStringLiteral("DSJD"), .stock = 7});
+  Exec(QStringLiteral("update hpzl set ckrkj=99 where hpid=%1").arg(dear));
+  struct TCase {
+    TDocumentKind kind;
+    const char* djlx;
+    double stockChange;
+  };
+  for (const TCase& c : {TCase{TDocumentKind::StockIn, "i", 1}, TCase{TDocumentKind::StockOut, "e", -1}}) {
+    SCOPED_TRACE(c.djlx);
+    std::unique_ptr<TStockDocumentForm> form;
+    if (c.kind == TDocumentKind::StockIn) form = std::make_unique<Tfrm_hprk>(nullptr);
+    else form = std::make_unique<Tfrm_hpck>(nullptr);
+    Show(*form);
+    const double cheapStock = Stock(cheap), dearStock = Stock(dear);
+
+    PickGoods(form->hplbbtn, 4);  // the second 订书机(大)
+    EXPECT_EQ(form->CurrentGoodsId, dear);
+    EXPECT_EQ(form->xkcl->Value(), dearStock);
+    EXPECT_EQ(form->ywdj->Value(), 99);
+    form->pysm->SetFocus();
+    form->ywsl->SetFocus();  // leaving the shared code of the item shown keeps it
+    EXPECT_EQ(form->ywdj->Value(), 99);
+    ClickControl(form->fsadd);
+
+    int listed = 0;
+    sink.OnModal = [this, &listed](TCustomForm* modal) {
+      auto* picker = dynamic_cast<Tfrm_hpsel*>(modal);
+      ASSERT_NE(picker, nullptr);
+      QApplication::processEvents();
+      listed = data->hpzl->RecordCount();
+      SaveWindowPicture(picker, QStringLiteral("stockwin-goods-of-a-shared-code"));
+      ClickGridCell(picker->DBGrid1, 2, 1);
+      ClickControl(picker->btnok);
+    };
+    TypeAndEnter(form->pysm, QStringLiteral("dsjd"));
+    sink.OnModal = nullptr;
+    Reactivate(form->pysm);
+    EXPECT_EQ(listed, 2) << "the picker lists the goods items of the code";
+    EXPECT_EQ(form->CurrentGoodsId, cheap);
+    EXPECT_EQ(form->ywdj->Value(), 2);
+    ClickControl(form->fsadd);
+
+    if (auto* stockIn = dynamic_cast<Tfrm_hprk*>(form.get())) TypeAndEnter(stockIn->gystxt, QStringLiteral("华北文具"));
+    if (auto* stockOut = dynamic_cast<Tfrm_hpck*>(form.get())) stockOut->lyr->SetText(QStringLiteral("张三"));
+    ClickControl(form->btnok);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+    EXPECT_EQ(Value(QStringLiteral("select group_concat(hpid||':'||dj, ',') from (select hpid,dj from hpcrkdj "
+                                   "where djlx='%1' order by hpid)").arg(QLatin1String(c.djlx)))
+                  .AsString(),
+              QStringLiteral("%1:2.0,%2:99.0").arg(cheap).arg(dear));
+    EXPECT_EQ(Stock(cheap), cheapStock + c.stockChange);
+    EXPECT_EQ(Stock(dear), dearStock + c.stockChange);
+  }
 }
 
 TEST_F(StockDocumentForms, TheMainWindowOpensTheDocumentWindows) {

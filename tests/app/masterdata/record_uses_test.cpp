@@ -1,0 +1,78 @@
+// Deleting goods, suppliers and staff from the lists the windows delete on:
+// a record a document, a document being entered or a user account names is
+// kept, with the message saying where it is used; an unused one goes.
+#include "app_fixture.h"
+
+#include "app/data_module/data_module.h"
+#include "app/masterdata/code_lists.h"
+#include "app/masterdata/list_rows.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_set.h"
+#include "platform/rtl/variant.h"
+#include "tests/support/qstring_printer.h"
+
+namespace {
+
+class RecordUses : public AppFixture {
+protected:
+  RecordUses() {
+    for (const char* sql : {
+             "insert into hpzl (hpgg) values ('订书机'),('铅笔'),('胶水'),('剪刀')",
+             "insert into zd_gys (mc) values ('华北文具'),('华南文具')",
+             "insert into zd_zg (zg_no,zg_xm,bm_no,bm_mc) values ('A1','张三','01','办公室'),('A2','李四','01','办公室'),"
+             "('A3','王五','01','办公室'),('A4','赵六','01','办公室')",
+             "insert into ywdj (djbh,djlx,zdry,gycs) values ('RK1','i','A2','华北文具')",
+             "insert into ywdj (djbh,djlx,zdry,lyry) values ('CK1','e','admin','张三')",
+             "insert into hpcrkdj (djbh,djlx,hpid) select 'RK1','i',hpid from hpzl where hpgg='订书机'",
+             "insert into hpcrkdj (djbh,djlx,hpid) select 'CK1','e',hpid from hpzl where hpgg='铅笔'",
+             "insert into hpcrkdj_tmp (djbh,djlx,hpid) select 'RK2','i',hpid from hpzl where hpgg='胶水'",
+             "insert into qx_yh (yhname,pwd,zh) values ('A3','','001')",
+         })
+      data->gdzccon->Execute(QString::fromUtf8(sql));
+  }
+};
+
+TEST_F(RecordUses, ARecordThatOthersNameIsKeptWithWhereItIsUsed) {
+  struct TCase {
+    TMasterRecord record;
+    const char* key;      // name or staff number
+    const char* refusal;  // nullptr: deleted
+  };
+  const TCase cases[] = {
+      {TMasterRecord::Goods, "订书机", "该货品已用于入库单据RK1，不能删除"},
+      {TMasterRecord::Goods, "铅笔", "该货品已用于出库单据CK1，不能删除"},
+      {TMasterRecord::Goods, "胶水", "该货品正在登记的单据RK2中，不能删除"},
+      {TMasterRecord::Goods, "剪刀", nullptr},
+      {TMasterRecord::Supplier, "华北文具", "该供应商已用于入库单据RK1，不能删除"},
+      {TMasterRecord::Supplier, "华南文具", nullptr},
+      {TMasterRecord::Staff, "A1", "该职工是出库单据CK1的领用人，不能删除"},
+      {TMasterRecord::Staff, "A2", "该职工是单据RK1的制单人，不能删除"},
+      {TMasterRecord::Staff, "A3", "该职工是系统用户A3，不能删除"},
+      {TMasterRecord::Staff, "A4", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.key);
+    const QString key = QString::fromUtf8(c.key);
+    TDataSet* rows = data->hpzl;
+    QString table = QStringLiteral("hpzl"), column = QStringLiteral("hpgg");
+    if (c.record == TMasterRecord::Supplier) {
+      OpenCodeList(4);
+      rows = data->simplejczl;
+      table = QStringLiteral("zd_gys");
+      column = QStringLiteral("mc");
+    } else if (c.record == TMasterRecord::Staff) {
+      rows = data->zgxx;
+      table = QStringLiteral("zd_zg");
+      column = QStringLiteral("zg_no");
+    }
+    if (!rows->Active()) rows->Open();
+    ASSERT_TRUE(rows->Locate(column, Variant(key), {}));
+    const std::optional<QString> refusal = DeleteCurrentRow(rows, c.record);
+    EXPECT_EQ(refusal, c.refusal ? std::optional<QString>(QString::fromUtf8(c.refusal)) : std::nullopt);
+    EXPECT_EQ(RowCount(QStringLiteral("select * from %1 where %2='%3'").arg(table, column, key)), c.refusal ? 1 : 0);
+    rows->Close();
+  }
+}
+
+}  // namespace
