@@ -315,12 +315,14 @@ void BuildList(TbrReport& report, const QString& title, const QString& source, c
 }
 
 // A labelled value of a document or card header: caption, then the value,
-// which wraps and grows with its row.
+// which wraps and grows with its row. Both stand at the row's top, so that
+// the row's first lines stay level when one value takes more lines.
 void Field(TemplatePage& page, const QString& caption, const QString& field, int left, int width,
            ValueKind kind = ValueKind::Text) {
   TbrMemoView& label = page.Memo(caption + QStringLiteral("："), left, 0, 72, 18);
-  label.Alignment = maRight | maMiddle;
+  label.Alignment = maRight;
   TbrMemoView& value = page.Memo(QStringLiteral("[%1]").arg(field), left + 72, 0, width - 72, 18);
+  value.Alignment = maLeft;
   ApplyValueKind(value, kind);
   value.Flags |= mfStretched | mfWordWrap;
 }
