@@ -145,9 +145,9 @@ public:
     return band;
   }
 
-  // A band printed right after the last one, growing with its texts: a
-  // record's header takes one a row of fields, so that a long value pushes
-  // the rows under it down instead of being cut.
+  // A band printed right after the last one, growing with its texts: each
+  // row of a record's header fields has one, so that a long value pushes the
+  // rows under it down instead of being cut.
   void ChildRow(int height) {
     TbrBandView* parent = lastBand_;
     const QString name = QStringLiteral("子项%1").arg(++children_);
