@@ -16,7 +16,7 @@ PACKAGES="cmake ninja-build g++ pkg-config googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libsqlite3-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
   libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-noto-cjk fonts-liberation2 python3-fonttools adwaita-icon-theme
   xvfb xauth openbox xdotool ccache lld clang libclang-rt-14-dev zbar-tools
-  cups printer-driver-cups-pdf poppler-utils lua5.4"
+  cups libcups2-dev printer-driver-cups-pdf poppler-utils lua5.4"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

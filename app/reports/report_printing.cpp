@@ -22,20 +22,31 @@
 
 namespace {
 
-// The data sets' display updates wait while it lives.
-class TSuspendedDisplays {
+// While it lives the data sets' display updates wait; when it goes each
+// data set is back on the record it stood on, so that the walk of a build
+// leaves the windows' grids where the user had them. Masters come before
+// their details: a master's return brings its details back to its lines.
+class THeldDataSets {
 public:
-  explicit TSuspendedDisplays(std::vector<TDataSet*> dataSets) : dataSets_(std::move(dataSets)) {
-    for (TDataSet* records : dataSets_) records->DisableControls();
+  explicit THeldDataSets(std::vector<TDataSet*> dataSets) : dataSets_(std::move(dataSets)) {
+    for (TDataSet* records : dataSets_) {
+      records->DisableControls();
+      places_.push_back(records->Active() ? records->GetBookmark() : TBookmark());
+    }
   }
-  ~TSuspendedDisplays() {
-    for (TDataSet* records : dataSets_) records->EnableControls();
+  ~THeldDataSets() {
+    for (std::size_t i = 0; i < dataSets_.size(); ++i) {
+      TDataSet* records = dataSets_[i];
+      if (records->Active() && records->BookmarkValid(places_[i])) records->GotoBookmark(places_[i]);
+      records->EnableControls();
+    }
   }
-  TSuspendedDisplays(const TSuspendedDisplays&) = delete;
-  TSuspendedDisplays& operator=(const TSuspendedDisplays&) = delete;
+  THeldDataSets(const THeldDataSets&) = delete;
+  THeldDataSets& operator=(const THeldDataSets&) = delete;
 
 private:
   std::vector<TDataSet*> dataSets_;
+  std::vector<TBookmark> places_;
 };
 
 // The program's viewer: the report's preview window.
@@ -84,9 +95,9 @@ bool TemplateWalks(const TbrReport& report, const QString& adapterName) {
 
 void SetPrintVariables() { ReportVariables().SetVariable(QStringLiteral("dwmc"), Variant(CurrentSession.host)); }
 
-void PreviewReport(TbrReport& report, std::vector<TDataSet*> suspended) {
+void PreviewReport(TbrReport& report, std::vector<TDataSet*> held) {
   SetPrintVariables();
-  const TSuspendedDisplays waiting(std::move(suspended));
+  const THeldDataSets waiting(std::move(held));
   if (report.PrepareReport()) Viewer()(report);
 }
 

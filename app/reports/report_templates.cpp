@@ -25,8 +25,9 @@ constexpr int kA4Short = 2100;
 constexpr int kA4Long = 2970;
 constexpr int kMargin = 36;  // ten millimetres
 constexpr int kRowHeight = 20;
+constexpr int kFieldRowHeight = 22;  // a row of labelled header fields
 constexpr int kCellFontSize = 10;
-constexpr int kNarrowCellFontSize = 9;  // lists of many sized columns
+constexpr int kNarrowCellFontSize = 8;  // lists of many sized columns
 constexpr TColor kCaptionFill = 0xC0C0C0;
 constexpr std::uint16_t kAllSides = frLeft | frTop | frRight | frBottom;
 
@@ -34,13 +35,15 @@ enum class ValueKind { Text, Number, Date, YesNo };
 
 // The widest values the database holds, as printed: amounts and quantities of
 // twelve digits with their separators, dates, bar codes, the program's
-// document numbers and identity-card numbers.
+// document numbers and identity-card numbers; and the widest goods and
+// pinyin codes a column shows on one line (longer ones wrap).
 constexpr char16_t kWidestNumber[] = u"8,888,888,888.88";
 constexpr char16_t kWidestDate[] = u"8888-88-88";
 constexpr char16_t kWidestYesNo[] = u"否";
 constexpr char16_t kWidestBarCode[] = u"8888888888888";
 constexpr char16_t kWidestDocumentNumber[] = u"RK88888888888";
 constexpr char16_t kWidestIdCard[] = u"88888888888888888X";
+constexpr char16_t kWidestCode[] = u"WWWWWWWW";
 
 // A column either takes a share of the width the sized columns leave, or,
 // with no share, the width of its widest value (that of its kind unless
@@ -131,7 +134,25 @@ public:
   TbrBandView* Band(int type, const QString& name, int height, const QString& source = QString()) {
     bandTop_ = nextTop_;
     nextTop_ += height + 16;  // a gap the designer shows between bands
-    return AddBand(page_, type, name, Bounds(0, bandTop_, ContentWidth() + 2 * kMargin, height), source);
+    lastBand_ = AddBand(page_, type, name, Bounds(0, bandTop_, ContentWidth() + 2 * kMargin, height), source);
+    return lastBand_;
+  }
+
+  // A band of one record row that grows with its tallest wrapped text.
+  TbrBandView* RecordBand(int type, const QString& name, const QString& source) {
+    TbrBandView* band = Band(type, name, kRowHeight, source);
+    band->Flags |= bfStretched;
+    return band;
+  }
+
+  // A band printed right after the last one, growing with its texts: each
+  // row of a record's header fields has one, so that a long value pushes the
+  // rows under it down instead of being cut.
+  void ChildRow(int height) {
+    TbrBandView* parent = lastBand_;
+    const QString name = QStringLiteral("子项%1").arg(++children_);
+    parent->ChildBand = name;
+    Band(btChild, name, height)->Flags |= bfStretched;
   }
 
   // A memo at (left, top) relative to the last band's top.
@@ -151,12 +172,14 @@ public:
     return static_cast<TbrPictureView&>(*page_.Add(std::move(picture)));
   }
 
-  // The organisation's name over the report's title, centred on the page.
-  void Heading(const QString& title, int top) {
-    TbrMemoView& organisation = Memo(QStringLiteral("[dwmc]"), 0, top, ContentWidth(), 20);
+  // The organisation's name over the report's title, centred on the page
+  // or on its width from the left.
+  void Heading(const QString& title, int top, int width = 0) {
+    if (width == 0) width = ContentWidth();
+    TbrMemoView& organisation = Memo(QStringLiteral("[dwmc]"), 0, top, width, 20);
     organisation.Alignment = maCenter | maMiddle;
     organisation.Font().SetSize(12);
-    TbrMemoView& caption = Memo(title, 0, top + 22, ContentWidth(), 28);
+    TbrMemoView& caption = Memo(title, 0, top + 22, width, 28);
     caption.Alignment = maCenter | maMiddle;
     caption.Font().SetSize(16);
     caption.Font().SetStyle(fsBold);
@@ -211,11 +234,16 @@ public:
       Cell(QString::fromUtf16(columns[i].caption), spans[i].first, top, spans[i].second, true, ValueKind::Text);
   }
 
+  // Every cell of a record's row grows with the row, so that the frames stay
+  // aligned when a text wraps onto more lines.
   void ValueRow(const std::vector<Column>& columns, int top) {
     const auto spans = ColumnSpans(columns);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      Cell(QStringLiteral("[%1]").arg(QString::fromUtf16(columns[i].field)), spans[i].first, top, spans[i].second,
-           false, columns[i].kind);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      TbrMemoView& cell = Cell(QStringLiteral("[%1]").arg(QString::fromUtf16(columns[i].field)), spans[i].first, top,
+                               spans[i].second, false, columns[i].kind);
+      cell.Flags |= mfStretched;
+      if (columns[i].kind == ValueKind::Text) cell.Flags |= mfWordWrap;
+    }
   }
 
   // "合计" over the columns before the first total, then the sums.
@@ -254,8 +282,10 @@ private:
   const int cellFontSize_;
   int nextTop_ = kMargin;
   int bandTop_ = kMargin;
+  TbrBandView* lastBand_ = nullptr;
   int memos_ = 0;
   int pictures_ = 0;
+  int children_ = 0;
 };
 
 bool HasTotals(const std::vector<Column>& columns) {
@@ -275,7 +305,7 @@ void BuildList(TbrReport& report, const QString& title, const QString& source, c
   printed.Alignment = maRight | maMiddle;
   ApplyValueKind(printed, ValueKind::Date);
   page.CaptionRow(columns, 74);
-  page.Band(btMasterData, QStringLiteral("主项数据1"), kRowHeight, source);
+  page.RecordBand(btMasterData, QStringLiteral("主项数据1"), source);
   page.ValueRow(columns, 0);
   if (HasTotals(columns)) {
     page.Band(btReportSummary, QStringLiteral("合计1"), kRowHeight);
@@ -284,13 +314,17 @@ void BuildList(TbrReport& report, const QString& title, const QString& source, c
   page.PageNumbers();
 }
 
-// A labelled value of a document or card header: caption, then the value.
-void Field(TemplatePage& page, const QString& caption, const QString& field, int left, int top, int width,
+// A labelled value of a document or card header: caption, then the value,
+// which wraps and grows with its row. Both stand at the row's top, so that
+// the row's first lines stay level when one value takes more lines.
+void Field(TemplatePage& page, const QString& caption, const QString& field, int left, int width,
            ValueKind kind = ValueKind::Text) {
-  TbrMemoView& label = page.Memo(caption + QStringLiteral("："), left, top, 72, 18);
-  label.Alignment = maRight | maMiddle;
-  TbrMemoView& value = page.Memo(QStringLiteral("[%1]").arg(field), left + 72, top, width - 72, 18);
+  TbrMemoView& label = page.Memo(caption + QStringLiteral("："), left, 0, 72, 18);
+  label.Alignment = maRight;
+  TbrMemoView& value = page.Memo(QStringLiteral("[%1]").arg(field), left + 72, 0, width - 72, 18);
+  value.Alignment = maLeft;
   ApplyValueKind(value, kind);
+  value.Flags |= mfStretched | mfWordWrap;
 }
 
 const std::vector<Column>& DocumentLineColumns() {
@@ -314,27 +348,30 @@ void BuildDocument(TbrReport& report, const QString& title, bool stockIn) {
   page.Band(btPageHeader, QStringLiteral("页头1"), 24)->Flags &= ~bfOnFirstPage;
   TbrMemoView& continued = page.Memo(title + QStringLiteral("（续） 单据编号：[djbh]"), 0, 0, page.ContentWidth(), 20);
   continued.Font().SetStyle(fsBold);
-  page.Band(btMasterData, QStringLiteral("主项数据1"), 124, QStringLiteral("brDB_crkdj"));
+  page.Band(btMasterData, QStringLiteral("主项数据1"), 54, QStringLiteral("brDB_crkdj"));
   page.Heading(title, 0);
-  Field(page, QStringLiteral("单据编号"), QStringLiteral("djbh"), 0, 58, third);
-  Field(page, stockIn ? QStringLiteral("入库日期") : QStringLiteral("出库日期"), QStringLiteral("ywrq"), third, 58,
-        third, ValueKind::Date);
-  Field(page, QStringLiteral("制单人"), QStringLiteral("zdry"), 2 * third, 58, third);
+  page.ChildRow(kFieldRowHeight);
+  Field(page, QStringLiteral("单据编号"), QStringLiteral("djbh"), 0, third);
+  Field(page, stockIn ? QStringLiteral("入库日期") : QStringLiteral("出库日期"), QStringLiteral("ywrq"), third, third,
+        ValueKind::Date);
+  Field(page, QStringLiteral("制单人"), QStringLiteral("zdry"), 2 * third, third);
+  page.ChildRow(kFieldRowHeight);
   if (stockIn) {
-    Field(page, QStringLiteral("供应商"), QStringLiteral("gycs"), 0, 80, 2 * third);
+    Field(page, QStringLiteral("供应商"), QStringLiteral("gycs"), 0, 2 * third);
   } else {
-    Field(page, QStringLiteral("领用部门"), QStringLiteral("lybm"), 0, 80, third);
-    Field(page, QStringLiteral("领用人员"), QStringLiteral("lyry"), third, 80, third);
+    Field(page, QStringLiteral("领用部门"), QStringLiteral("lybm"), 0, third);
+    Field(page, QStringLiteral("领用人员"), QStringLiteral("lyry"), third, third);
   }
-  Field(page, QStringLiteral("是否结账"), QStringLiteral("sfjz"), 2 * third, 80, third, ValueKind::YesNo);
-  Field(page, stockIn ? QStringLiteral("应付金额") : QStringLiteral("应收金额"), QStringLiteral("yfzk"), 0, 102, third,
+  Field(page, QStringLiteral("是否结账"), QStringLiteral("sfjz"), 2 * third, third, ValueKind::YesNo);
+  page.ChildRow(kFieldRowHeight);
+  Field(page, stockIn ? QStringLiteral("应付金额") : QStringLiteral("应收金额"), QStringLiteral("yfzk"), 0, third,
         ValueKind::Number);
-  Field(page, stockIn ? QStringLiteral("实付金额") : QStringLiteral("实收金额"), QStringLiteral("sfzk"), third, 102,
-        third, ValueKind::Number);
-  Field(page, QStringLiteral("备注"), QStringLiteral("bz"), 2 * third, 102, third);
+  Field(page, stockIn ? QStringLiteral("实付金额") : QStringLiteral("实收金额"), QStringLiteral("sfzk"), third, third,
+        ValueKind::Number);
+  Field(page, QStringLiteral("备注"), QStringLiteral("bz"), 2 * third, third);
   page.Band(btDetailHeader, QStringLiteral("细项表头1"), kRowHeight)->Flags |= bfRepeatHeader;
   page.CaptionRow(DocumentLineColumns(), 0);
-  page.Band(btDetailData, QStringLiteral("细项数据1"), kRowHeight, QStringLiteral("brDB_crkdetail"));
+  page.RecordBand(btDetailData, QStringLiteral("细项数据1"), QStringLiteral("brDB_crkdetail"));
   page.ValueRow(DocumentLineColumns(), 0);
   page.Band(btDetailFooter, QStringLiteral("细项合计1"), kRowHeight + 8);
   page.TotalRow(DocumentLineColumns(), 0);
@@ -344,11 +381,12 @@ void BuildDocument(TbrReport& report, const QString& title, bool stockIn) {
 // One staff member a master record; the file adds the resume under the card.
 void BuildStaffCard(TbrReport& report, const QString& title, bool withResume) {
   TemplatePage page(report, false);
-  const int half = (page.ContentWidth() - 120) / 2;
-  const int bandHeight = withResume ? 330 : 250;
-  TbrBandView* band = page.Band(btMasterData, QStringLiteral("主项数据1"), bandHeight, QStringLiteral("brDBDataSet1"));
+  constexpr int kPhotoWidth = 112, kPhotoHeight = 144;
+  const int beside = page.ContentWidth() - kPhotoWidth - 8;
+  TbrBandView* band = page.Band(btMasterData, QStringLiteral("主项数据1"), kPhotoHeight + 6, QStringLiteral("brDBDataSet1"));
   if (withResume) band->Flags |= bfFormNewPage;
-  page.Heading(title, 0);
+  page.Heading(title, 0, beside);
+  page.Picture(QStringLiteral("zgpic"), beside + 8, 0, kPhotoWidth, kPhotoHeight);
   const struct {
     const char16_t* caption;
     const char16_t* field;
@@ -360,19 +398,20 @@ void BuildStaffCard(TbrReport& report, const QString& title, bool withResume) {
       {u"出生日期", u"zg_birth", ValueKind::Date},  {u"录用时间", u"zg_lysj", ValueKind::Date},
       {u"电话", u"zg_tel", ValueKind::Text},        {u"身份证", u"zg_idcard", ValueKind::Text},
   };
-  int top = 60;
-  for (std::size_t i = 0; i < std::size(fields); i += 2, top += 24) {
-    Field(page, QString::fromUtf16(fields[i].caption), QString::fromUtf16(fields[i].field), 0, top, half,
-          fields[i].kind);
-    Field(page, QString::fromUtf16(fields[i + 1].caption), QString::fromUtf16(fields[i + 1].field), half, top, half,
+  const int half = page.ContentWidth() / 2;
+  for (std::size_t i = 0; i < std::size(fields); i += 2) {
+    page.ChildRow(kFieldRowHeight);
+    Field(page, QString::fromUtf16(fields[i].caption), QString::fromUtf16(fields[i].field), 0, half, fields[i].kind);
+    Field(page, QString::fromUtf16(fields[i + 1].caption), QString::fromUtf16(fields[i + 1].field), half, half,
           fields[i + 1].kind);
   }
-  Field(page, QStringLiteral("现住址"), QStringLiteral("zg_nowadd"), 0, top, 2 * half);
-  page.Picture(QStringLiteral("zgpic"), 2 * half + 8, 60, 112, 144);
+  page.ChildRow(kFieldRowHeight);
+  Field(page, QStringLiteral("现住址"), QStringLiteral("zg_nowadd"), 0, page.ContentWidth());
   if (withResume) {
-    TbrMemoView& caption = page.Memo(QStringLiteral("个人简历："), 0, top + 28, 72, 18);
+    page.ChildRow(86);
+    TbrMemoView& caption = page.Memo(QStringLiteral("个人简历："), 0, 4, 72, 18);
     caption.Alignment = maRight;
-    TbrMemoView& resume = page.Memo(QStringLiteral("[resume]"), 72, top + 28, page.ContentWidth() - 72, 80);
+    TbrMemoView& resume = page.Memo(QStringLiteral("[resume]"), 72, 4, page.ContentWidth() - 72, 80);
     resume.Flags = mfStretched | mfWordWrap;
     resume.Alignment = maLeft;
     resume.FrameTyp = kAllSides;
@@ -428,7 +467,7 @@ const std::vector<Delivered>& Deliveries() {
          BuildList(r, QStringLiteral("库存盘点记录表"), QStringLiteral("brDBDataSet1"),
                    {{u"hplbmc", u"货品类别", 12},
                     {u"hpgg", u"品名规格", 20},
-                    {u"pysm", u"拼音速码", 10},
+                    {u"pysm", u"拼音速码", 0, ValueKind::Text, false, kWidestCode},
                     {u"jldw", u"计量单位", 8},
                     {u"xkcl", u"现库存量", 0, ValueKind::Number, true},
                     {u"kcpd", u"盘点数量", 0, ValueKind::Number, true}},
@@ -439,7 +478,7 @@ const std::vector<Delivered>& Deliveries() {
          BuildList(r, QStringLiteral("库存预警一览表"), QStringLiteral("brDBDataSet1"),
                    {{u"hplbmc", u"货品类别", 12},
                     {u"hpgg", u"品名规格", 20},
-                    {u"pysm", u"拼音速码", 10},
+                    {u"pysm", u"拼音速码", 0, ValueKind::Text, false, kWidestCode},
                     {u"jldw", u"计量单位", 8},
                     {u"kcsx", u"库存上限", 0, ValueKind::Number},
                     {u"kcxx", u"库存下限", 0, ValueKind::Number},
@@ -466,9 +505,9 @@ const std::vector<Delivered>& Deliveries() {
                    {{u"hplbmc", u"货品类别", 12},
                     {u"hpgg", u"品名规格", 17},
                     {u"jldw", u"计量单位", 8},
-                    {u"hpbm", u"货品编码", 12},
+                    {u"hpbm", u"货品编码", 0, ValueKind::Text, false, kWidestCode},
                     {u"hptm", u"货品条码", 0, ValueKind::Text, false, kWidestBarCode},
-                    {u"pysm", u"拼音速码", 10},
+                    {u"pysm", u"拼音速码", 0, ValueKind::Text, false, kWidestCode},
                     {u"ckrkj", u"参考入库价", 0, ValueKind::Number},
                     {u"ckckj", u"参考出库价", 0, ValueKind::Number},
                     {u"sjcbj", u"实际成本价", 0, ValueKind::Number},

@@ -2,8 +2,8 @@
 // manager: the preview is modal, its print dialog too, and the print runs
 // inside the progress window, made once and reused after every one of them.
 // A click on its Cancel, or Esc, sent through the X server while pages go
-// out stops the job: the rest of the pages never print and the unfinished
-// PDF file is removed.
+// out stops the job: the rest of the pages never print, the unfinished PDF
+// file is removed, and a queue is given no job at all.
 #include "pointer.h"
 #include "private_cups_queue.h"
 
@@ -40,6 +40,15 @@ constexpr int kPages = 400;
 
 // The progress line's page number ("正在打印页:  37" gives 37).
 int PageOfLine(const QString& line) { return line.section(QStringLiteral("  "), 1, 1).section(u' ', 0, 0).toInt(); }
+
+// A click on the progress window's Cancel, detached: it must arrive while
+// the print goes on.
+void ClickCancel(TbrProgressForm& progress) {
+  const QPoint at = CentreOf(progress.Button1);
+  QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                      QString::number(at.y()), QStringLiteral("click"),
+                                                      QStringLiteral("1")});
+}
 
 class PrintCancel : public ::testing::Test {
 protected:
@@ -113,13 +122,7 @@ TEST_F(PrintCancel, CancelAndEscStopAPrintStartedFromThePreview) {
   SetPrinter(std::make_unique<TPrinter>());  // the preview prints once a printer is installed
   const QString file = dir_.filePath(QStringLiteral("stopped.pdf"));
   Printer()->SetFileName(file);
-  const int byMouse = PrintAndStop([](TbrProgressForm& progress) {
-    // Detached: the click must arrive while the print goes on.
-    const QPoint at = CentreOf(progress.Button1);
-    QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                        QString::number(at.y()), QStringLiteral("click"),
-                                                        QStringLiteral("1")});
-  });
+  const int byMouse = PrintAndStop(ClickCancel);
   EXPECT_LT(byMouse, kPages / 2) << "Cancel did not stop the print";
   EXPECT_FALSE(QFile::exists(file)) << "the stopped job's file stays";
 
@@ -128,6 +131,16 @@ TEST_F(PrintCancel, CancelAndEscStopAPrintStartedFromThePreview) {
   });
   EXPECT_LT(byKey, kPages / 2) << "Esc did not stop the print";
   EXPECT_FALSE(QFile::exists(file));
+}
+
+// The pages drawn before Cancel never reach the printer: a printer prints
+// whatever job it is given, so a stopped print gives it none.
+TEST_F(PrintCancel, ACancelledPrintGivesTheQueueNoJob) {
+  ASSERT_TRUE(queue_->Started()) << queue_->Error().toStdString();
+  SetPrinter(std::make_unique<TPrinter>());
+  ASSERT_EQ(Printer()->Printers()->Get(Printer()->PrinterIndex()), PrivateCupsQueue::QueueName());
+  EXPECT_LT(PrintAndStop(ClickCancel), kPages / 2) << "Cancel did not stop the print";
+  EXPECT_EQ(queue_->JobCount(), 0) << "the stopped print was spooled";
 }
 
 }  // namespace

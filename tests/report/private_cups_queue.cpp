@@ -172,3 +172,11 @@ QStringList PrivateCupsQueue::TakeOutputs(const QString& title) {
   }
   return {};
 }
+
+int PrivateCupsQueue::JobCount() const {
+  QString jobs;
+  if (RunTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), QueueName()},
+              &jobs) != 0)
+    return -1;
+  return static_cast<int>(jobs.split(u'\n', Qt::SkipEmptyParts).size());
+}

@@ -25,6 +25,9 @@ public:
   // The files the queue wrote for the jobs of this title, in job order, once
   // the queue is idle; empty when none came within a minute.
   QStringList TakeOutputs(const QString& title);
+  // Every job the queue was given, finished ones included; -1 when the
+  // scheduler cannot be asked.
+  int JobCount() const;
 
 private:
   bool Start();

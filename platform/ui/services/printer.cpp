@@ -6,6 +6,9 @@
 //  1. The QPrinter always reflects the settings held in Private (Apply), so
 //     geometry answers are right between jobs too.
 //  2. Outside a job the canvas is attached to infoImage; inside one to painter.
+//  3. A job for a queue is drawn into a spool file of ours and handed to the
+//     queue only when it ends: an aborted job never reaches the printer,
+//     where the queue would take whatever had been drawn.
 #include "platform/ui/services/printer.h"
 
 #include "platform/rtl/string_list.h"
@@ -14,13 +17,17 @@
 #include "platform/ui/services/printer_canvas.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryFile>
 #include <QtGui/QImage>
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+
+#include <cups/cups.h>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +74,31 @@ QImage InfoImage(int dpi) {
   return image;
 }
 
+// A file name for a queue's job that keeps the printer's own format: a ".pdf"
+// name would turn the job into a plain PDF file at the file resolution.
+QString NewSpoolFile() {
+  QTemporaryFile file(QDir::temp().filePath(QStringLiteral("velmora-job-XXXXXX.spool")));
+  file.setAutoRemove(false);
+  return file.open() ? file.fileName() : QString();
+}
+
+// Hands a finished job to the queue with the paper it was drawn on.
+void SendToQueue(const QString& queue, const QString& spool, const QString& title, const QPageSize& paper,
+                 int copies, bool collate) {
+  cups_option_t* options = nullptr;
+  int count = cupsAddOption("media", paper.key().toUtf8().constData(), 0, &options);
+  if (copies > 1) {
+    count = cupsAddOption("copies", QByteArray::number(copies).constData(), count, &options);
+    if (collate) count = cupsAddOption("Collate", "True", count, &options);
+  }
+  const int job = cupsPrintFile(queue.toUtf8().constData(), QFile::encodeName(spool).constData(),
+                                title.toUtf8().constData(), count, options);
+  cupsFreeOptions(count, options);
+  if (job == 0)
+    throw EPrinter(QStringLiteral("Printer \"%1\" refused the job: %2")
+                       .arg(queue, QString::fromUtf8(cupsLastErrorString())));
+}
+
 }  // namespace
 
 struct TPrinter::Private {
@@ -93,6 +125,7 @@ struct TPrinter::Private {
   QImage infoImage;
   bool printing = false;
   bool aborted = false;
+  QString spoolFile;  // the running queue job's, empty otherwise
   int pageNumber = 0;
 
   QString SelectedName() const { return index >= 0 ? printers.Get(index) : QString(); }
@@ -166,13 +199,25 @@ struct TPrinter::Private {
     canvas->Font()->SetPixelsPerInch(printer->logicalDpiY());
   }
 
-  void FinishJob() {
+  // Invariant 3: a job for a queue goes to a spool file.
+  void SpoolQueueJob() {
+    if (!fileName.isEmpty()) return;
+    spoolFile = NewSpoolFile();
+    if (spoolFile.isEmpty()) throw EPrinter(QStringLiteral("Cannot create a spool file for the print job"));
+    printer->setOutputFileName(spoolFile);
+  }
+
+  // Ends the painter; the spool file, when there is one, is handed back.
+  QString FinishJob() {
     canvas->Detach();
-    if (painter->isActive()) painter->end();
+    if (painter && painter->isActive()) painter->end();
     painter.reset();
     printing = false;
     pageNumber = 0;
+    const QString spool = std::exchange(spoolFile, QString());
+    if (!spool.isEmpty()) printer->setOutputFileName(QString());
     AttachInfo();
+    return spool;
   }
 };
 
@@ -182,7 +227,7 @@ TPrinter::TPrinter() : d_(std::make_unique<Private>(this)) {
 }
 
 TPrinter::~TPrinter() {
-  if (d_->printing) d_->FinishJob();
+  if (d_->printing) QFile::remove(d_->FinishJob());
   d_->canvas->Detach();
 }
 
@@ -310,8 +355,10 @@ void TPrinter::BeginDoc() {
   if (d_->fileName.isEmpty() && d_->index < 0)
     throw EPrinter(QStringLiteral("There is no default printer currently selected"));
   d_->Apply();
+  d_->SpoolQueueJob();
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(d_->printer.get())) {
+    QFile::remove(d_->FinishJob());
     throw EPrinter(d_->fileName.isEmpty()
                        ? QStringLiteral("Printer \"%1\" cannot start the job").arg(d_->SelectedName())
                        : QStringLiteral("Cannot create file \"%1\"").arg(d_->fileName));
@@ -344,15 +391,22 @@ void TPrinter::SetNextPagePaper(int code, int width, int height, TPrinterOrienta
 
 void TPrinter::EndDoc() {
   d_->CheckPrinting();
-  d_->FinishJob();
+  const QPageSize paper = d_->printer->pageLayout().pageSize();
+  const QString spool = d_->FinishJob();
+  if (spool.isEmpty()) return;
+  struct RemoveSpool {
+    const QString& file;
+    ~RemoveSpool() { QFile::remove(file); }
+  } removeSpool{spool};
+  SendToQueue(d_->SelectedName(), spool, d_->title, paper, d_->copies, d_->collate);
 }
 
 void TPrinter::Abort() {
   d_->CheckPrinting();
-  // Qt drops the job where its engine can; a file is removed afterwards.
+  // Nothing of the job was sent: its spool file or its PDF file goes.
   d_->printer->abort();
-  d_->FinishJob();
-  if (!d_->fileName.isEmpty()) QFile::remove(d_->fileName);
+  const QString spool = d_->FinishJob();
+  QFile::remove(spool.isEmpty() ? d_->fileName : spool);
   d_->aborted = true;
 }
 

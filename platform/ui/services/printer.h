@@ -88,7 +88,7 @@ public:
   // goes on, so a file is not restarted.
   void SetNextPagePaper(int code, int width, int height, TPrinterOrientation orientation);
   void EndDoc();
-  // Ends the job at once: a printer drops it, a file is removed.
+  // Ends the job at once: a queue is given none of it, a file is removed.
   void Abort();
   bool Printing() const;
   // True from Abort until the next BeginDoc.

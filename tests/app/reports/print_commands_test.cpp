@@ -10,6 +10,7 @@
 #include "app/masterdata/code_lists.h"
 #include "app/masterdata/goods_list_form.h"
 #include "app/reports/report_printing.h"
+#include "app/reports/stock_report_form.h"
 #include "app/staff/departments_form.h"
 #include "app/staff/staff_record.h"
 #include "app/staff/staff_record_form.h"
@@ -20,6 +21,7 @@
 #include "controls/foundation/db_custom_edit.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/field.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
@@ -83,6 +85,29 @@ protected:
     shown = 0;
   }
 
+  // Filters the first record out, stands on the first record left, one
+  // before others, prints, and expects the data set on that record under
+  // that filter.
+  void ExpectPlaceKept(TDataSet* records, const char* key, const std::function<void()>& print) {
+    const auto keyValue = [records, key] { return records->FieldByName(QLatin1String(key))->AsString(); };
+    records->First();
+    const QString filter = QStringLiteral("%1 <> '%2'").arg(QLatin1String(key), keyValue());
+    records->SetFilter(filter);
+    records->SetFiltered(true);
+    records->First();
+    const QString chosen = keyValue();
+    records->Next();
+    ASSERT_FALSE(records->Eof()) << key << ": three records are needed";
+    records->Prior();
+    print();
+    EXPECT_EQ(shown, 1) << key;
+    shown = 0;
+    EXPECT_EQ(keyValue(), chosen) << "the print moved the window's record";
+    EXPECT_TRUE(records->Filtered());
+    EXPECT_EQ(records->Filter(), filter);
+    records->SetFiltered(false);
+  }
+
   int shown = 0;
   int pages = 0;
   QStringList texts;
@@ -102,6 +127,36 @@ TEST_F(PrintCommands, ListsOfGoodsAlertsStocktakingAndUnsettledDocuments) {
   Save(TDocumentKind::StockIn, QStringLiteral("RK20261212001"), {{pens, 3}});
   Print<Tfrm_hpcrkwjz>([](Tfrm_hpcrkwjz& unsettled) { unsettled.btnprintClick(); });
   ExpectShown({"出入库未结账单据一览表", "RK20261212001", "华北文具"});
+}
+
+// A print walks all the records a window lists; the window's data set is
+// afterwards on the record the user had chosen, under the filter set.
+TEST_F(PrintCommands, APrintLeavesTheWindowsRecordWhereItWas) {
+  const qint64 pencils = AddGoods({.name = QStringLiteral("铅笔"), .stock = 1, .lower = 10, .upper = 20});
+  for (const char* number : {"RK20261212001", "RK20261212002", "RK20261212003"})
+    ASSERT_EQ(Save(TDocumentKind::StockIn, QLatin1String(number), {{pencils, 1}}), TStockMessage::DocumentSaved);
+  data->gdzccon->Execute(QStringLiteral(
+      "insert into zd_zg (zg_no,zg_xm,zg_xb,bm_no,bm_mc,sflz) values ('A03','王五','男','01','行政部',0)"));
+  data->gdzccon->Execute(QStringLiteral("insert into zd_gys (mc) values ('华北文具'),('华东文具'),('华南文具')"));
+
+  Print<Tfrm_hpzl>([&](Tfrm_hpzl& list) { ExpectPlaceKept(dm->hpzl, "hpgg", [&] { list.btnprintClick(); }); });
+  Print<Tfrm_hpkcts>([&](Tfrm_hpkcts& alerts) { ExpectPlaceKept(dm->hpzl, "hpgg", [&] { alerts.btnprintClick(); }); });
+  Print<Tfrm_hppd>(
+      [&](Tfrm_hppd& stocktaking) { ExpectPlaceKept(stocktaking.hpzl, "hpgg", [&] { stocktaking.btnprintClick(); }); });
+  Print<Tfrm_hpcrkwjz>(
+      [&](Tfrm_hpcrkwjz& unsettled) { ExpectPlaceKept(dm->ywdj, "djbh", [&] { unsettled.btnprintClick(); }); });
+  Print<Tfrm_hprkrep>([&](Tfrm_hprkrep& documents) { ExpectPlaceKept(dm->ywdj, "djbh", [&] { documents.N1Click(); }); });
+  Print<Tfrm_bmsz>([&](Tfrm_bmsz& departments) {
+    ExpectPlaceKept(dm->zgxx, "zg_no", [&] { departments.N5Click(); });
+    ExpectPlaceKept(dm->zgxx, "zg_no", [&] { departments.N6Click(); });
+  });
+  OpenCodeList(4);
+  Tfrm_jczlmodal suppliers(nullptr);
+  suppliers.SetTag(4);
+  suppliers.Show();
+  QApplication::processEvents();
+  ExpectPlaceKept(dm->simplejczl, "mc", [&] { suppliers.btnprintClick(); });
+  suppliers.Close();
 }
 
 TEST_F(PrintCommands, TheSavedStockInDocumentPrintsAsStored) {

@@ -4,6 +4,7 @@
 #include "platform/rtl/string_list.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
+#include "report/objects/memo_layout.h"
 #include "report/objects/view.h"
 
 #include <QtCore/QFile>
@@ -26,7 +27,9 @@ QStringList PreparedTexts(TbrReport& report) {
   QStringList texts;
   for (int i = 0; i < report.EMFPages.Count(); ++i) {
     TbrPage& page = report.EMFPages.ObjectsToPage(i);
-    for (int k = 0; k < page.Count(); ++k) texts << page.Object(k)->Memo->Text().remove(QStringLiteral("\r\n"));
+    // A wrapped text keeps its paragraph marks on the page; the printed lines do not show them.
+    for (int k = 0; k < page.Count(); ++k)
+      texts << page.Object(k)->Memo->Text().remove(QStringLiteral("\r\n")).remove(ParagraphMark);
     report.EMFPages.ReleasePage(i);
   }
   return texts;

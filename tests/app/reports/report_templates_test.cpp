@@ -6,10 +6,14 @@
 #include "platform/data/data_source.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/geometry.h"
 #include "report/data/report_dataset.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
+#include "report/objects/memo_layout.h"
 #include "report/objects/memo_view.h"
 #include "report/expression/variables.h"
 #include "report/printing/report_printer.h"
@@ -18,8 +22,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -85,31 +91,42 @@ TEST_F(ReportTemplatesTest, StockInSlipShowsHeaderLinesTotalsAndPageNumbers) {
     EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << " not in " << texts.join(u'|').toStdString();
 }
 
-// The widest values the database holds fill every sized column: 13-digit
-// bar codes, the program's 13-character document numbers, 18-character
-// identity numbers, and amounts whose totals reach twelve digits.
+// The widest values the database holds fill every column: 13-digit bar
+// codes, the program's 13-character document numbers, 18-character identity
+// numbers, amounts whose totals reach twelve digits; no edit of the
+// application limits a text's length, so every text field of the first row
+// holds one longer than any column, of wide letters and Chinese characters,
+// and the second row the eight-character codes a goods list shows whole.
 class WidestValuesTest : public ReportTemplatesTest {
 protected:
   static constexpr int kLines = 60;  // more than one page holds
   static constexpr char kDocument[] = "RK20261228001";
+  static constexpr char kLongText[] = "北京文具供应有限公司第一分公司WMWMWMWMWMWM";
 
   WidestValuesTest() {
+    const QString longText = QString::fromUtf8(kLongText);
     for (int i = 1; i <= kLines; ++i) {
-      // The first row alone holds the widest value; the total stays at twelve digits.
+      // The first row alone holds the widest values; the total stays at twelve digits.
       const QString amount = i == 1 ? QStringLiteral("8888888888.88") : QStringLiteral("0.01");
+      const auto text = [&](const char* usual) { return i == 1 ? longText : QString::fromUtf8(usual); };
       Exec(QStringLiteral("insert into ywdj (djbh,djlx,ywrq,zdry,gycs,lybm,lyry,yfzk,sfzk,sfjz,bz) values "
-                          "('RK20261228%1','1','2026-12-28','管理员','华北文具','行政部','王五',%2,%2,true,'备注')")
-               .arg(i, 3, 10, QChar(u'0')).arg(amount));
+                          "('RK20261228%1','1','2026-12-28','%3','%4','%5','%6',%2,%2,true,'%7')")
+               .arg(i, 3, 10, QChar(u'0'))
+               .arg(amount, text("管理员"), text("华北文具"), text("行政部"), text("王五"), text("备注")));
       Exec(QStringLiteral("insert into hpcrkdj (djbh,djlx,hpid,hplbmc,hpgg,jldw,sl,dj,je,ywrq) values "
-                          "('%1','1',%2,'文具','签字笔','支',%3,8888888888.88,%3,'2026-12-28')")
-               .arg(QLatin1String(kDocument)).arg(i).arg(amount));
+                          "('%1','1',%2,'%4','%5','%6',%3,8888888888.88,%3,'2026-12-28')")
+               .arg(QLatin1String(kDocument))
+               .arg(i)
+               .arg(amount, text("文具"), text("签字笔"), text("支")));
       Exec(QStringLiteral("insert into hpzl (hpbm,hplbmc,hpgg,pysm,hptm,jldw,ckrkj,ckckj,sjcbj,kcsx,kcxx,xkcl,kcpd,bz) "
-                          "values ('A%1','文具','签字笔','QZB','6901234567892','支',%2,%2,%2,%2,%2,%2,%2,'备注')")
-               .arg(i).arg(amount));
+                          "values ('%2','%3','%4','%5','6901234567892','%6',%1,%1,%1,%1,%1,%1,%1,'%7')")
+               .arg(amount, i == 2 ? QStringLiteral("HP039970") : text("A1"), text("文具"), text("签字笔"),
+                    i == 2 ? QStringLiteral("QZB39970") : text("QZB"), text("支"), text("备注")));
       Exec(QStringLiteral("insert into zd_zg (zg_no,zg_xm,zg_xb,zg_xl,zg_tel,zg_nowadd,bm_mc,zg_birth,zg_zw,"
-                          "zg_idcard,zg_lysj) values ('B%1','王五','男','大学','010-1','北京','行政部','1988-08-28',"
-                          "'职员','11010519881228002X','2026-12-28')")
-               .arg(i));
+                          "zg_idcard,zg_lysj) values ('%1','%2','%3','%4','%5','%6','%7','1988-08-28',"
+                          "'%8','11010519881228002X','2026-12-28')")
+               .arg(i == 2 ? longText : QStringLiteral("B%1").arg(i), text("王五"), text("男"), text("大学"),
+                    text("010-1"), text("北京"), text("行政部"), text("职员")));
     }
   }
 
@@ -142,20 +159,44 @@ protected:
     return texts;
   }
 
-  // Every text line of every prepared page, measured as the engine draws it,
-  // fits its object's rectangle.
-  static void ExpectNothingCut(TbrReport& report) {
+  // Draws every prepared page as a printer of that resolution does and
+  // expects each text whole: every line, as the engine wraps it, within its
+  // object's width at that resolution, and the lines within its height.
+  // Answers the lines printed.
+  static QStringList ExpectNothingCut(TbrReport& report, int dpi) {
+    QImage device(1, 1, QImage::Format_RGB32);  // measures only: drawing falls outside it
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+    device.setDotsPerMeterX(dotsPerMeter);
+    device.setDotsPerMeterY(dotsPerMeter);
+    TCanvas canvas;
+    canvas.AttachDevice(&device);
+    canvas.Font()->SetPixelsPerInch(dpi);
+    const double scale = dpi / ReportPixelsPerInch;
+    QStringList printed;
     for (int i = 0; i < report.EMFPages.Count(); ++i) {
-      TbrPage& page = report.EMFPages.ObjectsToPage(i);
+      const TbrPrnInfo& sheet = report.EMFPages.Get(i).PrnInfo;
+      TbrPage& page = report.EMFPages.ObjectsToPage(i);  // the objects the drawing lays out
+      report.EMFPages.Draw(i, &canvas,
+                           Rect(0, 0, int(std::lround(sheet.PhysWidth * scale)),
+                                int(std::lround(sheet.PhysHeight * scale))),
+                           true);
       for (int k = 0; k < page.Count(); ++k) {
         auto* memo = dynamic_cast<TbrMemoView*>(page.Object(k));
         if (!memo) continue;
-        memo->ExpandedText->SetText(memo->Memo->Text());
-        EXPECT_LE(memo->MeasureWidth(), memo->Width)
-            << "page " << i + 1 << ": \"" << memo->Memo->Text().trimmed().toStdString() << "\" is cut";
+        canvas.Font()->Assign(&memo->Font());
+        const QString where = QStringLiteral("page %1, %2: ").arg(i + 1).arg(memo->Memo->Text().trimmed());
+        for (int n = 0; n < memo->ExpandedText->Count(); ++n) {
+          const QString line = memo->ExpandedText->Get(n).remove(ParagraphMark);
+          printed << line;
+          EXPECT_LE(canvas.TextWidth(line), (memo->Width - 2 * memo->GapX) * scale)
+              << where.toStdString() << "\"" << line.toStdString() << "\" is cut at " << dpi << " dpi";
+        }
+        EXPECT_LE(memo->WrappedExtent, memo->Height) << where.toStdString() << "lines are cut";
       }
       report.EMFPages.ReleasePage(i);
     }
+    canvas.Detach();
+    return printed;
   }
 };
 
@@ -189,7 +230,12 @@ TEST_F(WidestValuesTest, EveryTemplateShowsTheWidestValuesWhole) {
     TbrReport report(&window);
     Build(window, report, QString::fromUtf16(c.name), c.adapters);
     EXPECT_TRUE(PreparedTexts(report).contains(QString::fromLatin1(c.widest))) << "the case shows its widest value";
-    ExpectNothingCut(report);
+    for (int dpi : {300, 600}) {
+      const QStringList printed = ExpectNothingCut(report, dpi);
+      if (QString::fromUtf16(c.name) == u"货品资料一览表.brf")
+        for (const char* code : {"HP039970", "QZB39970"})
+          EXPECT_TRUE(printed.contains(QLatin1String(code))) << code << " is not on one line";
+    }
   }
 }
 
