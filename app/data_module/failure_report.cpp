@@ -9,6 +9,18 @@
 
 #include <QtCore/QDebug>
 
+namespace {
+
+// sentence, then the cause of e on a line of its own when there is one; a
+// damaged file is named by path, else by the data module's open database.
+QString WithCause(const QString& sentence, const Exception& e, const QString& path = QString()) {
+  const QString cause =
+      DatabaseFailureText(e, path.isEmpty() && dm ? dm->gdzccon->Database().FileName() : path);
+  return cause.isEmpty() ? sentence : sentence + u'\r' + cause;
+}
+
+}  // namespace
+
 QString DatabaseFailureText(const Exception& e, const QString& path) {
   const auto* error = dynamic_cast<const EDatabaseError*>(&e);
   switch (error ? error->Failure() : TDatabaseFailure::Other) {
@@ -19,12 +31,6 @@ QString DatabaseFailureText(const Exception& e, const QString& path) {
     case TDatabaseFailure::Other: break;
   }
   return QString();
-}
-
-QString WithCause(const QString& sentence, const Exception& e, const QString& path) {
-  const QString cause =
-      DatabaseFailureText(e, path.isEmpty() && dm ? dm->gdzccon->Database().FileName() : path);
-  return cause.isEmpty() ? sentence : sentence + u'\r' + cause;
 }
 
 void LogFailure(const QString& sentence, const Exception& e) { qWarning().noquote() << sentence << e.Message(); }

@@ -15,18 +15,15 @@ class TObject;
 // damaged file is named by path. Empty for any other failure.
 QString DatabaseFailureText(const Exception& e, const QString& path);
 
-// sentence, then on a line of its own the cause of e (DatabaseFailureText),
-// when there is one; a damaged file is named by path, by default the data
-// module's open database.
-QString WithCause(const QString& sentence, const Exception& e, const QString& path = QString());
-
 // sentence and e's message in the program's log.
 void LogFailure(const QString& sentence, const Exception& e);
 
-// The sentence with its cause in an error box; logged.
+// The sentence in an error box, followed on a line of its own by the cause
+// (DatabaseFailureText, the damaged file being the data module's database);
+// logged.
 void ReportFailure(const QString& sentence, const Exception& e);
 // The same in an information box, where the sentence is one the windows
-// show in one.
+// show in one; a damaged file is named by path, when given.
 void InformFailure(const QString& sentence, const Exception& e, const QString& path = QString());
 
 // The program's handler of exceptions that leave an event handler: a

@@ -61,7 +61,6 @@ bool HasTable(sqlite3* db, const QString& table) {
 // copy can miss. synchronous=FULL makes a commit survive a power cut.
 void Configure(sqlite3* db, SqliteDatabase::TAccess access = SqliteDatabase::TAccess::ReadWrite) {
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   if (access == SqliteDatabase::TAccess::ReadWrite) Exec(db, "pragma journal_mode=delete");
   Exec(db, "pragma synchronous=full");
   Exec(db, "pragma foreign_keys=on");
@@ -76,7 +75,12 @@ sqlite3* OpenHandle(const QString& path, int flags, const char* uriQuery = nullp
   const QByteArray name = uriQuery ? "file:" + QUrl::toPercentEncoding(path, "/") + '?' + uriQuery : path.toUtf8();
   if (uriQuery) flags |= SQLITE_OPEN_URI;
   const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc == SQLITE_OK) return db;
+  if (rc == SQLITE_OK) {
+    // From the first read on: a file another program writes for a moment is
+    // waited for, not refused.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+  }
   const QString message = db ? Utf8(sqlite3_errmsg(db)) : Utf8(sqlite3_errstr(rc));
   sqlite3_close(db);
   throw EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, message), QString(), DatabaseFailureOf(rc));

@@ -260,7 +260,7 @@ TEST_F(Connection, DialogRefusesEmptyAndBadPathsAndKeepsItsSettings) {
   CreateApplicationDatabase(other);
   const TCase cases[] = {
       {QStringLiteral("   "), QStringLiteral("请检查录入项目！")},
-      {GarbageFile(), QStringLiteral("连接失败")},
+      {GarbageFile(), QStringLiteral("连接失败\r数据库文件已损坏：") + GarbageFile()},
       {ForeignDatabase(), QStringLiteral("连接失败")},
       {DatabaseWithoutPassword(), QStringLiteral("连接失败")},
       {TempPath(QStringLiteral("missing.qvd")), QStringLiteral("连接失败")},
@@ -274,7 +274,7 @@ TEST_F(Connection, DialogRefusesEmptyAndBadPathsAndKeepsItsSettings) {
       dialog->btnok->Click();
       const bool connected = c.message == QStringLiteral("连接成功！");
       EXPECT_EQ(dialog->ModalResult() != mrNone, connected) << c.path.toStdString();
-      if (c.message == QStringLiteral("连接失败")) {
+      if (c.message.startsWith(QStringLiteral("连接失败"))) {
         EXPECT_EQ(Status(dialog), QStringLiteral("连接失败，请重新设置数据源！"));
       }
     });
