@@ -49,10 +49,10 @@ void OpenCheckedDatabase(TADOConnection* connection, const QString& path) {
 // false, the start-up then ends without offering another file. Otherwise
 // (damaged, read-only, not ours) answers true: another file may be chosen.
 bool ReportConnectionFailure(const Exception& e, const QString& path) {
-  const QString sentence = QStringLiteral("系统有误或数据库连接失败！");
-  LogFailure(sentence, e);
   const QString cause = DatabaseFailureText(e, path);
-  dm->ShowMessageText(mkInformation, cause.isEmpty() ? sentence : cause);
+  const QString shown = cause.isEmpty() ? QStringLiteral("系统有误或数据库连接失败！") : cause;
+  LogFailure(shown, e);
+  dm->ShowMessageText(mkInformation, shown);
   const auto* error = dynamic_cast<const EDatabaseError*>(&e);
   return !error || (error->Failure() != TDatabaseFailure::Busy && error->Failure() != TDatabaseFailure::DiskFull);
 }
