@@ -5,6 +5,7 @@
 #include "app/connection/connection_settings.h"
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
 #include "app/login/current_session.h"
 #include "platform/rtl/exceptions.h"
@@ -82,8 +83,8 @@ void Tfrm_ljsz::btnokClick(TObject*) {
   StatusBar1->Repaint();
   try {
     OpenApplicationDatabase(dm->gdzccon, path, TDatabaseCheck::Full);
-  } catch (const Exception&) {
-    dm->ShowMessageText(mkInformation, QStringLiteral("连接失败"));
+  } catch (const Exception& e) {
+    InformFailure(QStringLiteral("连接失败"), e, path);
     SetStatus(QStringLiteral("连接失败，请重新设置数据源！"));
     return;
   }

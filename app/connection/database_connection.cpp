@@ -5,6 +5,7 @@
 #include "app/connection/connection_settings.h"
 #include "app/connection/data_source_dialog.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/database/schema.h"
 #include "app/login/current_session.h"
 #include "app/maintenance/database_backup.h"
@@ -15,15 +16,12 @@
 #include "platform/rtl/exceptions.h"
 
 #include <future>
-#include <utility>
 
 namespace {
 
 struct TStartUpCheck {
   QString path;
-  std::future<bool> passed;
-  // Set while the file is open and its verdict not yet taken (SettleStartUpCheck).
-  std::function<void()> onConnected;
+  std::future<void> verdict;  // raises the check's failure
 };
 
 TStartUpCheck& StartUpCheck() {
@@ -31,44 +29,44 @@ TStartUpCheck& StartUpCheck() {
   return check;
 }
 
-bool EarlyCheckRuns(const QString& path) {
-  const TStartUpCheck& early = StartUpCheck();
-  return early.passed.valid() && early.path == path;
+// The quick check of the configured file at path: the one begun at the
+// program's start when it was for that file (its verdict is taken once),
+// else one run now.
+void CheckConfiguredFile(const QString& path) {
+  TStartUpCheck& early = StartUpCheck();
+  if (early.verdict.valid() && early.path == path) return early.verdict.get();
+  CheckApplicationDatabase(path, DatabasePassword(), TDatabaseCheck::Quick);
 }
 
-void RefuseUnlessPassed(const QString& path, bool passed) {
-  if (!passed) throw EDatabaseError(QStringLiteral("'%1' is not a database of this application").arg(path));
-}
-
-void OpenCheckedDatabase(TADOConnection* connection, const QString& path, bool passed) {
-  RefuseUnlessPassed(path, passed);
+void OpenCheckedDatabase(TADOConnection* connection, const QString& path) {
   connection->SetConnectionString(ConnectionStringFor(path));
   connection->Open();
   TidyApplicationDatabase();
 }
 
-// The configured file opened before its early check ends: nothing is written
-// to it until SettleStartUpCheck has the verdict.
-void OpenBeforeTheVerdict(const QString& path, const std::function<void()>& onConnected) {
-  dm->gdzccon->SetConnectionString(ConnectionStringFor(path));
-  dm->gdzccon->Open();
-  StartUpCheck().onConnected = onConnected;
+// The failure of the file at path shown as what it is. A file another
+// program holds, or a full disk, is sound and wants only time: answers
+// false, the start-up then ends without offering another file. Otherwise
+// (damaged, read-only, not ours) answers true: another file may be chosen.
+bool ReportConnectionFailure(const Exception& e, const QString& path) {
+  const QString cause = DatabaseFailureText(e, path);
+  const QString shown = cause.isEmpty() ? QStringLiteral("系统有误或数据库连接失败！") : cause;
+  LogFailure(shown, e);
+  dm->ShowMessageText(mkInformation, shown);
+  const auto* error = dynamic_cast<const EDatabaseError*>(&e);
+  return !error || (error->Failure() != TDatabaseFailure::Busy && error->Failure() != TDatabaseFailure::DiskFull);
 }
 
-void ReportConnectionFailure() {
-  dm->ShowMessageText(mkInformation, QStringLiteral("系统有误或数据库连接失败！"));
-}
-
-// The failure road: the message, then the data-source dialog, whose
-// connection runs onConnected.
-bool ConnectThroughDialog(const std::function<void()>& onConnected) {
-  ReportConnectionFailure();
-  if (!ShowConnectionDialog()) return false;
+// The failure road: the message, then, unless the file only wants time, the
+// data-source dialog, whose connection runs onConnected.
+bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected) {
+  dm->gdzccon->Close();  // nothing read from a refused file is shown
+  if (!ReportConnectionFailure(e, path) || !ShowConnectionDialog()) return false;
   try {
     onConnected();
     return true;
-  } catch (const Exception&) {
-    ReportConnectionFailure();
+  } catch (const Exception& again) {
+    ReportConnectionFailure(again, CurrentSession.dbpath);
     return false;
   }
 }
@@ -77,7 +75,8 @@ bool ConnectThroughDialog(const std::function<void()>& onConnected) {
 
 void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TDatabaseCheck check) {
   connection->Close();
-  OpenCheckedDatabase(connection, path, IsApplicationDatabase(path, DatabasePassword(), check));
+  CheckApplicationDatabase(path, DatabasePassword(), check);
+  OpenCheckedDatabase(connection, path);
 }
 
 void TidyApplicationDatabase() {
@@ -89,39 +88,21 @@ void TidyApplicationDatabase() {
 void StartDatabaseCheck() {
   TStartUpCheck& early = StartUpCheck();
   early.path = ConfiguredDatabasePath();
-  early.passed = std::async(std::launch::async, [path = early.path] {
-    return IsApplicationDatabase(path, DatabasePassword(), TDatabaseCheck::Quick);
+  early.verdict = std::async(std::launch::async, [path = early.path] {
+    CheckApplicationDatabase(path, DatabasePassword(), TDatabaseCheck::Quick);
   });
 }
 
 bool ConnectDatabase(const std::function<void()>& onConnected) {
+  const QString path = ConfiguredDatabasePath();
   try {
-    const QString path = ConfiguredDatabasePath();
     dm->gdzccon->Close();
-    StartUpCheck().onConnected = nullptr;
-    if (EarlyCheckRuns(path))
-      OpenBeforeTheVerdict(path, onConnected);
-    else
-      OpenCheckedDatabase(dm->gdzccon, path, IsApplicationDatabase(path, DatabasePassword(), TDatabaseCheck::Quick));
+    CheckConfiguredFile(path);
+    OpenCheckedDatabase(dm->gdzccon, path);
     onConnected();
     CurrentSession.dbpath = path;
     return true;
-  } catch (const Exception&) {
-    StartUpCheck().onConnected = nullptr;
+  } catch (const Exception& e) {
+    return ConnectAfterFailure(e, path, onConnected);
   }
-  return ConnectThroughDialog(onConnected);
-}
-
-bool SettleStartUpCheck() {
-  TStartUpCheck& early = StartUpCheck();
-  if (!early.onConnected) return true;
-  const std::function<void()> onConnected = std::exchange(early.onConnected, nullptr);
-  try {
-    RefuseUnlessPassed(early.path, early.passed.get());
-    TidyApplicationDatabase();
-    return true;
-  } catch (const Exception&) {
-    dm->gdzccon->Close();
-  }
-  return ConnectThroughDialog(onConnected);
 }

@@ -1,15 +1,48 @@
 #include "app/data_module/failure_report.h"
 
 #include "app/data_module/data_module.h"
+#include "platform/data/ado_connection.h"
 #include "platform/data/database_error.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/core/application.h"
 
 #include <QtCore/QDebug>
 
+namespace {
+
+// sentence, then the cause of e on a line of its own when there is one; a
+// damaged file is named by path, else by the data module's open database.
+QString WithCause(const QString& sentence, const Exception& e, const QString& path = QString()) {
+  const QString cause =
+      DatabaseFailureText(e, path.isEmpty() && dm ? dm->gdzccon->Database().FileName() : path);
+  return cause.isEmpty() ? sentence : sentence + u'\r' + cause;
+}
+
+}  // namespace
+
+QString DatabaseFailureText(const Exception& e, const QString& path) {
+  const auto* error = dynamic_cast<const EDatabaseError*>(&e);
+  switch (error ? error->Failure() : TDatabaseFailure::Other) {
+    case TDatabaseFailure::Busy: return QStringLiteral("数据库正被其他程序使用，请稍后再试！");
+    case TDatabaseFailure::ReadOnly: return QStringLiteral("数据库文件为只读，不能写入数据！");
+    case TDatabaseFailure::DiskFull: return QStringLiteral("磁盘空间已满，数据不能写入！");
+    case TDatabaseFailure::Damaged: return QStringLiteral("数据库文件已损坏：") + path;
+    case TDatabaseFailure::Other: break;
+  }
+  return QString();
+}
+
+void LogFailure(const QString& sentence, const Exception& e) { qWarning().noquote() << sentence << e.Message(); }
+
 void ReportFailure(const QString& sentence, const Exception& e) {
-  qWarning().noquote() << sentence << e.Message();
-  Application->MessageBox(sentence, ProductTitle(), MB_OK | MB_ICONSTOP);
+  LogFailure(sentence, e);
+  Application->MessageBox(WithCause(sentence, e), ProductTitle(), MB_OK | MB_ICONSTOP);
+}
+
+void InformFailure(const QString& sentence, const Exception& e, const QString& path) {
+  LogFailure(sentence, e);
+  dm->ShowMessageText(mkInformation, WithCause(sentence, e, path));
 }
 
 void ReportUnhandledException(TObject*, const Exception& e) {

@@ -1,6 +1,9 @@
-// Failures shown to the user: one short Chinese sentence in a message box.
-// The libraries' own text (English, technical) goes to the program's log on
-// the error output, where an administrator finds what went wrong.
+// Failures shown to the user: one short Chinese sentence in a message box,
+// followed by the cause when it is one the user can act on (another program
+// holds the database, the file may not be written, the disk is full, the
+// file is damaged). The libraries' own text (English, technical) goes to the
+// program's log on the error output, where an administrator finds what went
+// wrong.
 #pragma once
 
 #include <QtCore/QString>
@@ -8,8 +11,20 @@
 class Exception;
 class TObject;
 
-// The sentence in an error box; e's message in the log.
+// The sentence naming why a database action failed, when e says so; the
+// damaged file is named by path. Empty for any other failure.
+QString DatabaseFailureText(const Exception& e, const QString& path);
+
+// sentence and e's message in the program's log.
+void LogFailure(const QString& sentence, const Exception& e);
+
+// The sentence in an error box, followed on a line of its own by the cause
+// (DatabaseFailureText, the damaged file being the data module's database);
+// logged.
 void ReportFailure(const QString& sentence, const Exception& e);
+// The same in an information box, where the sentence is one the windows
+// show in one; a damaged file is named by path, when given.
+void InformFailure(const QString& sentence, const Exception& e, const QString& path = QString());
 
 // The program's handler of exceptions that leave an event handler: a
 // database failure or any other, each with its sentence.

@@ -2,7 +2,6 @@
 // module and the rights of the logged-in group.
 #include "app/login/login_dialog.h"
 
-#include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/forms/base_forms.h"
 #include "app/forms/form_building.h"
@@ -103,10 +102,6 @@ void Tfrm_login::edit1Change(TObject*) {
 void Tfrm_login::FormKeyPress(TObject*, QChar& key) { MoveFocusOnEnter(this, key); }
 
 void Tfrm_login::btnokClick(TObject*) {
-  if (!SettleStartUpCheck()) {
-    SetModalResult(mrCancel);
-    return;
-  }
   const QString name = Trim(edit1->Text());
   const QString password = Trim(Edit2->Text());
   const std::optional<TUserAccount> user = FindUserByPassword(name, password);

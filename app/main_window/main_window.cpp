@@ -386,7 +386,7 @@ void Tfrm_main::FormCreate() {
     RebuildFunctionTable(MainMenu1);
     CloseSplash();
   };
-  if (!ConnectDatabase(connected) || !ShowLoginDialog(LoginEffects())) {
+  if (!ConnectDatabase(connected) || !LogIn()) {
     Application->Terminate();
     return;
   }
@@ -395,6 +395,18 @@ void Tfrm_main::FormCreate() {
   PlaceStatusImages();
   LoadWallpaper();
   LoadGlyphs();
+}
+
+// The login reads the users as its window shows: a file another program
+// has taken since the start-up's check, or a page the quick check cannot
+// see damaged, is reported by its cause and ends the start-up.
+bool Tfrm_main::LogIn() {
+  try {
+    return ShowLoginDialog(LoginEffects());
+  } catch (const Exception& e) {
+    ReportUnhandledException(this, e);
+    return false;
+  }
 }
 
 const TMainWindowPictures& Tfrm_main::Pictures() {

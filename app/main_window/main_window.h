@@ -72,6 +72,9 @@ public:
   TLoginEffects LoginEffects();
 
   // --- Steps of FormCreate ---
+  // The login dialog; false when no one logged in or the database failed
+  // while it read the users (the failure reported).
+  bool LogIn();
   // The home page's texts in their fonts.
   void WriteHomeLabels();
   void PlaceStatusImages();

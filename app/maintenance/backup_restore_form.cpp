@@ -1,17 +1,21 @@
 // The backup and restore dialog over the file routines of database_backup.h
-// and the data module's connection. A restore takes only a database of ours
-// and replaces the live file only once the copy is complete.
+// and the data module's connection. A backup reads the live database while it
+// stays open; a restore takes only a database of ours and replaces the live
+// file only once the copy is complete.
 #include "app/maintenance/backup_restore_form.h"
 
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/database/schema.h"
 #include "app/images/app_images.h"
 #include "app/login/current_session.h"
 #include "app/maintenance/database_backup.h"
+#include "app/stock/stock_window_parts.h"
 #include "app/forms/form_building.h"
 #include "platform/data/ado_connection.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
@@ -104,6 +108,7 @@ void Tfrm_bfhf::btnfileClick() {
 }
 
 void Tfrm_bfhf::btnstartClick() {
+  ShowStatus(QString());  // the outcome of an earlier run no longer stands
   if (PageControl1->ActivePage() == TabSheet1)
     Backup();
   else
@@ -123,15 +128,12 @@ void Tfrm_bfhf::Backup() {
   if (QFileInfo::exists(target) && !AskYesNo(QStringLiteral("该备份文件已存在，是否覆盖？"))) return;
 
   ShowStatus(QStringLiteral("数据备份中,请稍候..."));
-  const QString live = CurrentSession.dbpath;
-  const bool copied = WithConnectionClosed([&] {
-    // A failed compaction leaves the file as it was: the backup copies it uncompacted.
-    CompactLiveDatabase(live, DatabasePassword());
-    return CopyFileOver(live, target);
-  });
-  if (!copied) {
+  try {
+    const TScopedHourglass hourglass;
+    BackupDatabase(CurrentSession.dbpath, DatabasePassword(), target);
+  } catch (const Exception& e) {
     ShowStatus(QString());
-    return Inform(QStringLiteral("数据库备份出错，请稍候再试"));
+    return InformFailure(QStringLiteral("数据库备份出错，请稍候再试"), e);
   }
   ShowStatus(QStringLiteral("数据备份完毕！"));
 }

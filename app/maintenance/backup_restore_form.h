@@ -1,6 +1,7 @@
 // The backup and restore dialog: backs the open database up into a folder
-// under the day's name (compacting it first) and restores it from a chosen
-// backup file, closing the data module's connection for the file work.
+// under the day's name (a compacted copy, the database staying open) and
+// restores it from a chosen backup file, closing the data module's
+// connection for the file work.
 #pragma once
 
 #include "app/forms/base_forms.h"

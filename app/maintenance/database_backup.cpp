@@ -1,29 +1,30 @@
-// Backup, compaction and restore at the file level, over the data layer's
-// SqliteDatabase and Qt's file classes.
+// Backup and restore at the file level, over the data layer's SqliteDatabase
+// and Qt's file classes.
 #include "app/maintenance/database_backup.h"
 
 #include "app/database/schema.h"
+#include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/variant.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryFile>
 
-#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
-// A unique name in the temporary folder that no file holds: compaction
-// writes only into a destination that does not exist.
-QString FreshTemporaryName() {
-  QTemporaryFile probe(QDir::temp().filePath(QStringLiteral("~CPXXXXXX.qvd")));
-  if (!probe.open()) return {};
-  return probe.fileName();  // removed when probe goes
+[[noreturn]] void FailOnFile(const QString& what, const QString& path) {
+  const int error = errno;
+  throw EDatabaseError(QStringLiteral("%1 '%2': %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error))),
+                       QString(), error == ENOSPC ? TDatabaseFailure::DiskFull : TDatabaseFailure::Other);
 }
 
 }  // namespace
@@ -47,37 +48,48 @@ bool CopyFileOver(const QString& source, const QString& target) {
   return out.commit();
 }
 
-bool CompactLiveDatabase(const QString& databasePath, const QString& password) {
-  const QString compacted = FreshTemporaryName();
-  if (compacted.isEmpty()) return false;
-  try {
+void BackupDatabase(const QString& livePath, const QString& password, const QString& target) {
+  // Made with its owner's rights only, beside target so that the rename
+  // into place cannot fail half-way; removed unless renamed.
+  QTemporaryFile partial(target + QStringLiteral(".XXXXXX"));
+  if (!partial.open()) FailOnFile(QStringLiteral("Cannot create"), partial.fileTemplate());
+  {
     SqliteDatabase database;
-    database.Open(databasePath, password);
-    database.CompactTo(compacted);
-  } catch (const Exception&) {
-    QFile::remove(compacted);
-    return false;
+    database.Open(livePath, password);
+    database.CompactTo(partial.fileName());
   }
-  const bool copied = CopyFileOver(compacted, databasePath);
-  QFile::remove(compacted);
-  return copied;
+  if (::fsync(partial.handle()) != 0) FailOnFile(QStringLiteral("Cannot write"), partial.fileName());
+  if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+    FailOnFile(QStringLiteral("Cannot replace"), target);
+  partial.setAutoRemove(false);
+}
+
+void CheckApplicationDatabase(const QString& path, const QString& password, TDatabaseCheck check) {
+  const auto refuse = [&](const QString& why, TDatabaseFailure failure = TDatabaseFailure::Other) {
+    throw EDatabaseError(QStringLiteral("'%1' is not a database of this application: %2").arg(path, why), QString(),
+                         failure);
+  };
+  SqliteDatabase database;
+  database.Open(path, password,
+                check == TDatabaseCheck::Full ? SqliteDatabase::TAccess::AsItStands : SqliteDatabase::TAccess::ReadWrite);
+  if (!database.HasPassword()) refuse(QStringLiteral("no password record"));  // it would open with any password
+  // The quick check of the configured file, at every start, reads each page
+  // in place rather than copied; a file from outside, perhaps on removable
+  // media, is read the ordinary way, where a read error is an error and not
+  // a signal.
+  if (check == TDatabaseCheck::Quick) database.Execute(QStringLiteral("pragma mmap_size=1073741824"));
+  SqliteStatement pages(database, check == TDatabaseCheck::Full ? QStringLiteral("pragma integrity_check")
+                                                                : QStringLiteral("pragma quick_check"));
+  const QString verdict = pages.Step() ? pages.ColumnValue(0).AsString() : QString();
+  if (verdict != QLatin1String("ok")) refuse(verdict, TDatabaseFailure::Damaged);
+  for (const QString& table : ApplicationTableNames())
+    if (!database.TableExists(table)) refuse(QStringLiteral("no table ") + table);
 }
 
 bool IsApplicationDatabase(const QString& path, const QString& password, TDatabaseCheck check) {
   try {
-    SqliteDatabase database;
-    database.Open(path, password);
-    if (!database.HasPassword()) return false;  // it would open with any password
-    // The quick check of the configured file, at every start, reads each page
-    // in place rather than copied; a file from outside, perhaps on removable
-    // media, is read the ordinary way, where a read error is an error and not
-    // a signal.
-    if (check == TDatabaseCheck::Quick) database.Execute(QStringLiteral("pragma mmap_size=1073741824"));
-    SqliteStatement pages(database, check == TDatabaseCheck::Full ? QStringLiteral("pragma integrity_check")
-                                                                  : QStringLiteral("pragma quick_check"));
-    if (!pages.Step() || pages.ColumnValue(0).AsString() != QLatin1String("ok")) return false;
-    const QStringList tables = ApplicationTableNames();
-    return std::all_of(tables.begin(), tables.end(), [&](const QString& table) { return database.TableExists(table); });
+    CheckApplicationDatabase(path, password, check);
+    return true;
   } catch (const Exception&) {
     return false;
   }

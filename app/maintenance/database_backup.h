@@ -1,8 +1,7 @@
-// File work behind backup, compaction and restore of the application's
-// database: naming the daily backup, copying a file into place without ever
-// leaving a half-written target, compacting a closed database file, and
-// telling a database of ours from any other file. The connection is the
-// caller's business: every routine here expects the file to be closed.
+// File work behind backup and restore of the application's database: naming
+// the daily backup, writing a backup from the live file while it is in use,
+// copying a file into place without ever leaving a half-written target, and
+// telling a database of ours from any other file.
 #pragma once
 
 #include "platform/rtl/date_time.h"
@@ -18,19 +17,29 @@ QString BackupFileName(const QString& folder, TDateTime day);
 // False when the copy failed.
 bool CopyFileOver(const QString& source, const QString& target);
 
-// Compacts the database file in place: a compacted copy goes to a "~CP" file
-// of the temporary folder, then over the file. Raises nothing; false on any
-// failure, the file then being unchanged.
-bool CompactLiveDatabase(const QString& databasePath, const QString& password);
+// Writes a compacted copy of the database at livePath to target, as its
+// committed transactions left it, through a connection of its own: another
+// program's open write transaction stays out of the copy and can still
+// commit, and the live file is only read. The copy is readable by its owner
+// only and takes target's place once complete. Raises EDatabaseError on
+// failure (a file held exclusively by another program fails as busy),
+// target then unchanged and no other file left.
+void BackupDatabase(const QString& livePath, const QString& password, const QString& target);
 
 // How closely a file's pages are checked. A file from outside (a restore, a
 // file chosen in the connection settings) gets the full check, which also
-// matches every index to its table; the configured file at each start gets
-// the quick one, whose cost grows less with the data.
+// matches every index to its table, and is read as it stands, never
+// changed; the configured file at each start gets the quick one, whose cost
+// grows less with the data, and a journal a crash left beside it is played
+// back first.
 enum class TDatabaseCheck { Quick, Full };
 
-// True when path holds a database of this application: it carries the
-// password record and opens with the password, passes SQLite's integrity
-// check of the given kind and has every application table.
+// Raises EDatabaseError unless path holds a database of this application: it
+// carries the password record and opens with the password, passes SQLite's
+// integrity check of the given kind and has every application table. A
+// file failing the integrity check raises with SQLITE_CORRUPT.
+void CheckApplicationDatabase(const QString& path, const QString& password,
+                              TDatabaseCheck check = TDatabaseCheck::Full);
+// CheckApplicationDatabase as a yes or no.
 bool IsApplicationDatabase(const QString& path, const QString& password,
                            TDatabaseCheck check = TDatabaseCheck::Full);

@@ -39,7 +39,7 @@ std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header) {
   return std::nullopt;
 }
 
-TStockMessage SaveDocument(const TDocumentHeader& header) {
+TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<void(const Exception&)>& onFailure) {
   try {
     if (const std::optional<TStockMessage> refusal = CheckDocument(header)) return *refusal;
     RunInTransaction([&] {
@@ -49,7 +49,8 @@ TStockMessage SaveDocument(const TDocumentHeader& header) {
       // After the header, so that the unsettled count includes this document.
       RefreshHomeStatistics();
     });
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    if (onFailure) onFailure(e);
     return TStockMessage::SaveFailed;
   }
   return TStockMessage::DocumentSaved;

@@ -10,7 +10,10 @@
 #include "platform/rtl/date_time.h"
 
 #include <QtCore/QString>
+#include <functional>
 #include <optional>
+
+class Exception;
 
 // The header as the window's controls give it; texts as typed (trimmed here).
 struct TDocumentHeader {
@@ -32,8 +35,10 @@ struct TDocumentHeader {
 std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header);
 
 // Checks, then saves in one transaction. Answers DocumentSaved, the message
-// of the first check that fails, or SaveFailed (nothing written).
-TStockMessage SaveDocument(const TDocumentHeader& header);
+// of the first check that fails, or SaveFailed (nothing written), after
+// handing the database's error to onFailure when given.
+TStockMessage SaveDocument(const TDocumentHeader& header,
+                           const std::function<void(const Exception&)>& onFailure = {});
 
 // The steps of the save; each raises on a database failure and expects the
 // caller's transaction.

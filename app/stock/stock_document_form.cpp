@@ -3,6 +3,7 @@
 #include "app/stock/stock_document_form.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
 #include "app/login/current_session.h"
 #include "app/reports/report_printing.h"
@@ -20,6 +21,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/parameters.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
@@ -211,7 +213,13 @@ void TStockDocumentForm::FormShow() {
 
 // Lines staged and never saved go with the window.
 void TStockDocumentForm::FormClose(TCloseAction&) {
-  DeleteStagedLines(kind_, djbhtxt->Text());
+  // Closing always succeeds: lines a busy or full database keeps go at the
+  // next start (DeleteAbandonedStagedLines).
+  try {
+    DeleteStagedLines(kind_, djbhtxt->Text());
+  } catch (const Exception& e) {
+    LogFailure(QStringLiteral("staged lines kept until the next start"), e);
+  }
   dm->gys->Close();
   dm->hpzl->Close();
 }
@@ -328,8 +336,10 @@ void TStockDocumentForm::btnokClick() {
                          .sfjz = sfjz->Checked(),
                          .bz = djzy->Text()};
   FillParty(header);
-  const TStockMessage answer = SaveDocument(header);
-  ShowMessage(answer);
+  const TStockMessage answer = SaveDocument(header, [](const Exception& e) {
+    InformFailure(StockMessage(TStockMessage::SaveFailed), e);  // names what stopped the save
+  });
+  if (answer != TStockMessage::SaveFailed) ShowMessage(answer);
   if (answer != TStockMessage::DocumentSaved && answer != TStockMessage::SaveFailed) return;
   // A failed save may be tried again; the document itself is no longer edited.
   btnok->SetEnabled(answer == TStockMessage::SaveFailed);

@@ -4,18 +4,30 @@
 
 #include "platform/rtl/exceptions.h"
 
+// What stopped the database, where the user can do something about it: a
+// file another program holds, a file that may not be written, a full disk, a
+// damaged file (or no database at all). Other covers the rest.
+enum class TDatabaseFailure { Other, Busy, ReadOnly, DiskFull, Damaged };
+
+// The failure SQLite's result code (primary or extended) stands for.
+TDatabaseFailure DatabaseFailureOf(int sqliteResultCode);
+
 class EDatabaseError : public Exception {
 public:
   using Exception::Exception;
 
   // "<message>" followed by the statement text on its own line, when there is one.
-  EDatabaseError(const QString& message, const QString& statement);
+  EDatabaseError(const QString& message, const QString& statement,
+                 TDatabaseFailure failure = TDatabaseFailure::Other);
+
+  TDatabaseFailure Failure() const { return failure_; }
 
   // The statement text that failed; empty for errors that are not about a statement.
   const QString& Statement() const { return statement_; }
 
 private:
   QString statement_;
+  TDatabaseFailure failure_ = TDatabaseFailure::Other;
 };
 
 // Raises EDatabaseError with the message.

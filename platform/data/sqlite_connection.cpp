@@ -10,6 +10,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
 #include <sqlite3.h>
 
 namespace {
@@ -27,7 +28,7 @@ QString PasswordDigest(const QString& password) {
 }
 
 [[noreturn]] void Fail(sqlite3* db, const QString& statement) {
-  throw EDatabaseError(Utf8(sqlite3_errmsg(db)), statement);
+  throw EDatabaseError(Utf8(sqlite3_errmsg(db)), statement, DatabaseFailureOf(sqlite3_errcode(db)));
 }
 
 void Exec(sqlite3* db, const char* sql) {
@@ -58,10 +59,9 @@ bool HasTable(sqlite3* db, const QString& table) {
 // journal (DELETE mode) keeps the database one self-contained file between
 // transactions, where WAL would leave committed pages in a side file that a
 // copy can miss. synchronous=FULL makes a commit survive a power cut.
-void Configure(sqlite3* db) {
+void Configure(sqlite3* db, SqliteDatabase::TAccess access = SqliteDatabase::TAccess::ReadWrite) {
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  Exec(db, "pragma journal_mode=delete");
+  if (access == SqliteDatabase::TAccess::ReadWrite) Exec(db, "pragma journal_mode=delete");
   Exec(db, "pragma synchronous=full");
   Exec(db, "pragma foreign_keys=on");
   RegisterJetFunctions(db);
@@ -69,13 +69,21 @@ void Configure(sqlite3* db) {
 
 // A connection is only ever used by the one thread the program has, so
 // SQLite's per-call locking (taken for every column read) buys nothing.
-sqlite3* OpenHandle(const QString& path, int flags) {
+// With uriQuery, the file is named by a URI carrying that query.
+sqlite3* OpenHandle(const QString& path, int flags, const char* uriQuery = nullptr) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc == SQLITE_OK) return db;
+  const QByteArray name = uriQuery ? "file:" + QUrl::toPercentEncoding(path, "/") + '?' + uriQuery : path.toUtf8();
+  if (uriQuery) flags |= SQLITE_OPEN_URI;
+  const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    // From the first read on: a file another program writes for a moment is
+    // waited for, not refused.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+  }
   const QString message = db ? Utf8(sqlite3_errmsg(db)) : Utf8(sqlite3_errstr(rc));
   sqlite3_close(db);
-  throw EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, message));
+  throw EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, message), QString(), DatabaseFailureOf(rc));
 }
 
 }  // namespace
@@ -115,25 +123,31 @@ void SqliteDatabase::CreateDatabase(const QString& path, const QString& password
   sqlite3_close(db);
 }
 
-void SqliteDatabase::Open(const QString& path, const QString& password) {
+void SqliteDatabase::Open(const QString& path, const QString& password, TAccess access) {
   Close();
   const QFileInfo info(path);
   if (!info.exists()) throw EDatabaseError(QStringLiteral("Could not find file '%1'.").arg(path));
   // SQLite takes an empty file for an empty database; ours always hold the
   // password record, so an empty file is no database of ours.
   if (!info.isFile() || info.size() == 0)
-    throw EDatabaseError(QStringLiteral("Cannot open '%1': file is not a database").arg(path));
-  sqlite3* db = OpenHandle(path, SQLITE_OPEN_READWRITE);
+    throw EDatabaseError(QStringLiteral("Cannot open '%1': file is not a database").arg(path), QString(),
+                         TDatabaseFailure::Damaged);
+  // Immutable: no lock, no shared-memory or journal file made beside the file,
+  // and a WAL-mode file keeps its header.
+  sqlite3* db = access == TAccess::ReadWrite
+                    ? OpenHandle(path, SQLITE_OPEN_READWRITE)
+                    : OpenHandle(path, SQLITE_OPEN_READONLY, "mode=ro&immutable=1");
   try {
     if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-      throw EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, Utf8(sqlite3_errmsg(db))));
+      throw EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, Utf8(sqlite3_errmsg(db))), QString(),
+                           DatabaseFailureOf(sqlite3_errcode(db)));
     if (HasTable(db, QLatin1String(kMetaTable))) {
       const QString stored =
           QueryText(db, "select value from velmora_meta where name=?", QLatin1String(kPasswordKey));
       if (!stored.isEmpty() && stored != PasswordDigest(password))
         throw EDatabaseError(QStringLiteral("Not a valid password."));
     }
-    Configure(db);
+    Configure(db, access);
   } catch (...) {
     sqlite3_close(db);
     throw;
@@ -244,7 +258,7 @@ QString SqliteDatabase::ColumnDeclaredType(const QString& table, const QString& 
 }
 
 void SqliteDatabase::CompactTo(const QString& path) {
-  if (QFileInfo::exists(path)) throw EDatabaseError(QStringLiteral("File '%1' already exists.").arg(path));
+  if (QFileInfo(path).size() > 0) throw EDatabaseError(QStringLiteral("File '%1' already exists.").arg(path));
   if (InTransaction()) throw EDatabaseError(QStringLiteral("Cannot compact the database inside a transaction"));
   Execute(QStringLiteral("vacuum into :path"), {{QStringLiteral("path"), Variant(path)}});
 }

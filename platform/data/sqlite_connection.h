@@ -36,10 +36,16 @@ public:
   // file is refused (EDatabaseError), never overwritten.
   static void CreateDatabase(const QString& path, const QString& password);
 
+  // How Open takes a file. AsItStands reads a file that is being examined,
+  // not used (a file a restore would take): nothing is written to it or
+  // beside it, no journal beside it is read or played back, and it is taken
+  // to change under no one's hands while open.
+  enum class TAccess { ReadWrite, AsItStands };
+
   // Opens an existing file. Missing file, a file that is not a database, or a
   // password that differs from the stored one raise EDatabaseError. A database
   // without a stored password opens with any password.
-  void Open(const QString& path, const QString& password);
+  void Open(const QString& path, const QString& password, TAccess access = TAccess::ReadWrite);
   // A private in-memory database (tests, scratch work); no password.
   void OpenInMemory();
   void Close();
@@ -72,8 +78,9 @@ public:
 
   qint64 LastInsertRowId() const;
 
-  // Writes a compacted copy of the database (password record included) to a
-  // new file; an existing file is refused.
+  // Writes a compacted copy of the database (password record included), as
+  // its last committed transaction left it, to a new or empty file; a file
+  // with content is refused.
   void CompactTo(const QString& path);
 
   sqlite3* Handle() const;  // null while closed

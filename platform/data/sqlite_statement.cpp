@@ -114,7 +114,10 @@ struct SqliteStatement::Private {
   ~Private() { sqlite3_finalize(stmt); }  // also when a constructor throws
 
   [[noreturn]] void Fail(const QString& message) const { throw EDatabaseError(message, sql); }
-  [[noreturn]] void FailSqlite() const { Fail(FromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)))); }
+  [[noreturn]] void FailSqlite(sqlite3* db) const {
+    throw EDatabaseError(FromUtf8(sqlite3_errmsg(db)), sql, DatabaseFailureOf(sqlite3_errcode(db)));
+  }
+  [[noreturn]] void FailSqlite() const { FailSqlite(sqlite3_db_handle(stmt)); }
 
   sqlite3_stmt* Live() const {
     if (!stmt) Fail(QStringLiteral("The database is closed"));
@@ -127,7 +130,7 @@ struct SqliteStatement::Private {
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail) != SQLITE_OK) {
       stmt = nullptr;
-      if (raise) Fail(FromUtf8(sqlite3_errmsg(db)));
+      if (raise) FailSqlite(db);
       return false;
     }
     *rest = tail ? QString::fromUtf8(tail, utf8.constData() + utf8.size() - tail) : QString();
@@ -327,9 +330,9 @@ bool SqliteStatement::Step() {
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  const QString message = FromUtf8(sqlite3_errmsg(sqlite3_db_handle(d->stmt)));
-  sqlite3_reset(d->stmt);  // ready to run again once the cause is mended
-  d->Fail(message);
+  const EDatabaseError error(FromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))), d->sql, DatabaseFailureOf(rc));
+  sqlite3_reset(stmt);  // ready to run again once the cause is mended
+  throw error;
 }
 
 void SqliteStatement::Reset() { sqlite3_reset(d->Live()); }

@@ -10,9 +10,12 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
 #include "platform/rtl/string_list.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 
 AppFixture::AppFixture()
     : savedConfigDir_(qgetenv("VELMORA_CONFIG_DIR")),
@@ -63,4 +66,25 @@ int AppFixture::RowCount(const QString& sql) const {
   query.SQL()->SetText(sql);
   query.Open();
   return query.RecordCount();
+}
+
+void AppFixture::DamageTablePage(const QString& path, const QString& table) {
+  qint64 page = 0;
+  {
+    SqliteDatabase db;
+    db.Open(path, DatabasePassword());
+    SqliteStatement root(db, QStringLiteral("select rootpage from sqlite_master where name=:name"));
+    root.Bind(QStringLiteral("name"), Variant(table));
+    ASSERT_TRUE(root.Step());
+    page = root.ColumnValue(0).AsInteger();
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.seek((page - 1) * 4096));
+  file.write(QByteArray(4096, char(0xA5)));
+}
+
+QByteArray AppFixture::FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

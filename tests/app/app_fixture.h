@@ -33,6 +33,12 @@ protected:
   Variant Value(const QString& sql) const;
   int RowCount(const QString& sql) const;
 
+  // Overwrites the page of the database file at path where table's rows
+  // start with noise, as a failing disk would; the file must be closed.
+  static void DamageTablePage(const QString& path, const QString& table);
+  // The bytes of the file at path.
+  static QByteArray FileBytes(const QString& path);
+
   QTemporaryDir dir;
   TTestDialogSink sink;
   Tdm* data = nullptr;  // also `dm`

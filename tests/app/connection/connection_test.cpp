@@ -133,81 +133,84 @@ TEST_F(Connection, FailureShowsTheMessageAndTheDialogWhichMayConnect) {
 
 TEST_F(Connection, CancellingTheDialogEndsTheStartUp) {
   WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
-  WriteSetting(QStringLiteral("datasource"), GarbageFile());
+  WriteSetting(QStringLiteral("datasource"), ForeignDatabase());
   OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
   EXPECT_FALSE(Connect());
   EXPECT_EQ(sink.LastText(), startupFailure);
   EXPECT_FALSE(data->gdzccon->Connected());
   EXPECT_EQ(connectedCalls, 0);
-  EXPECT_EQ(Setting(QStringLiteral("datasource")), GarbageFile());  // nothing rewritten
+  EXPECT_EQ(Setting(QStringLiteral("datasource")), ForeignDatabase());  // nothing rewritten
 }
 
-// With and without the check begun at the program's start; begun early, its
-// verdict comes when the login is submitted, the file perhaps open meanwhile.
+// With and without the check begun at the program's start: the failure is
+// reported before onConnected runs.
 TEST_F(Connection, AFileThatIsNotOurDatabaseFailsAtStartUp) {
+  const std::pair<QString, QString> cases[] = {
+      {ForeignDatabase(), startupFailure},
+      {DatabaseWithoutPassword(), startupFailure},
+      {GarbageFile(), QStringLiteral("数据库文件已损坏：") + GarbageFile()},
+  };
   for (const bool checkedEarly : {false, true}) {
-    for (const QString& path : {ForeignDatabase(), DatabaseWithoutPassword(), GarbageFile()}) {
+    for (const auto& [path, message] : cases) {
       sink.Calls.clear();
-      connectedCalls = 0;
+      const int dialogs = sink.ModalCount;
       WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
       WriteSetting(QStringLiteral("datasource"), path);
       if (checkedEarly) StartDatabaseCheck();
       OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
-      EXPECT_FALSE(Connect() && SettleStartUpCheck()) << path.toStdString() << " early " << checkedEarly;
-      EXPECT_EQ(sink.LastText(), startupFailure);
+      EXPECT_FALSE(Connect()) << path.toStdString() << " early " << checkedEarly;
+      EXPECT_EQ(sink.LastText(), message);
+      EXPECT_EQ(sink.ModalCount, dialogs + 1) << "the data-source dialog";
       EXPECT_FALSE(data->gdzccon->Connected());
-      if (!checkedEarly) {
-        EXPECT_EQ(connectedCalls, 0);
-      }
+      EXPECT_EQ(connectedCalls, 0);
     }
   }
 }
 
-// With the check begun at the program's start, the configured file opens at
-// once and the login takes the verdict. A damaged file then closes with the
-// message and the dialog before any window shows its data; a sound one is
-// written to (its start-up indexes) only once the verdict is in.
-TEST_F(Connection, TheEarlyVerdictIsTakenWhenTheLoginIsSubmitted) {
-  const QString indexes = QStringLiteral("select count(*) from sqlite_master where type='index' and name in "
-                                         "('hpzl_understock','hpcrkdj_ywrq')");
-  const QString damaged = Altered(QStringLiteral("damaged.qvd"), true, QStringLiteral("drop table hpcrkdj_tmp"));
+// The check begun at the program's start gives its verdict before anything
+// is written to the file or read from it is shown: a file whose users page
+// is damaged (the login would list its users) is named as damaged and left
+// as it was, the data-source dialog following; a sound one is written to
+// (its start-up indexes) once the verdict is in.
+TEST_F(Connection, TheEarlyVerdictComesBeforeAnyWriteOrRead) {
+  const QString damaged = Altered(QStringLiteral("damaged.qvd"), true,
+                                  QStringLiteral("delete from qx_sygn"));  // a file never opened by the program
+  DamageTablePage(damaged, QStringLiteral("qx_yh"));
+  const QByteArray bytes = FileBytes(damaged);
   WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
   WriteSetting(QStringLiteral("datasource"), damaged);
   StartDatabaseCheck();
-  EXPECT_TRUE(Connect());
-  EXPECT_TRUE(data->gdzccon->Connected());
-  EXPECT_TRUE(sink.Calls.empty());
   OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
-  EXPECT_FALSE(SettleStartUpCheck());
-  ASSERT_FALSE(sink.Calls.empty());
-  EXPECT_EQ(sink.Calls.front().Text, startupFailure);
+  EXPECT_FALSE(Connect());
+  EXPECT_EQ(connectedCalls, 0) << "the function table is not written";
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("数据库文件已损坏：") + damaged);
+  EXPECT_EQ(sink.ModalCount, 1);
   EXPECT_FALSE(data->gdzccon->Connected());
-  EXPECT_TRUE(SettleStartUpCheck()) << "the verdict is taken once";
+  EXPECT_EQ(FileBytes(damaged), bytes);
 
-  // The dialog may connect instead: the start-up goes on with its file.
-  StartDatabaseCheck();
-  sink.Calls.clear();
-  OnDialog([](Tfrm_ljsz* dialog) {
-    dialog->bdrdb->SetChecked(true);
-    dialog->btnok->Click();
-  });
-  EXPECT_TRUE(Connect());
-  const int calls = connectedCalls;
-  EXPECT_TRUE(SettleStartUpCheck());
-  EXPECT_EQ(connectedCalls, calls + 1);
-  EXPECT_EQ(sink.Calls.front().Text, startupFailure);
-  EXPECT_TRUE(data->gdzccon->Connected());
-
+  const QString indexes = QStringLiteral("select count(*) from sqlite_master where type='index' and name in "
+                                         "('hpzl_understock','hpcrkdj_ywrq')");
   const QString older = Altered(QStringLiteral("older.qvd"), true,
                                 QStringLiteral("drop index hpzl_understock; drop index hpcrkdj_ywrq"));
-  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
   WriteSetting(QStringLiteral("datasource"), older);
   StartDatabaseCheck();
   EXPECT_TRUE(Connect());
-  EXPECT_EQ(Value(indexes).AsInteger(), 0);
-  EXPECT_TRUE(SettleStartUpCheck());
   EXPECT_EQ(Value(indexes).AsInteger(), 2);
   EXPECT_EQ(CurrentSession.dbpath, older);
+}
+
+// A healthy file another program holds is no connection failure: the
+// start-up says so and ends, without sending the user to another file.
+TEST_F(Connection, AFileAnotherProgramHoldsEndsTheStartUpWithThatReason) {
+  SqliteDatabase other;
+  other.Open(DatabasePath(), DatabasePassword());
+  other.Execute(QStringLiteral("begin exclusive"));
+  StartDatabaseCheck();
+  EXPECT_FALSE(Connect());
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据库正被其他程序使用，请稍后再试！"));
+  EXPECT_EQ(sink.ModalCount, 0);
+  EXPECT_EQ(connectedCalls, 0);
 }
 
 // The early verdict belongs to the file it was given for: settings changed
@@ -257,7 +260,7 @@ TEST_F(Connection, DialogRefusesEmptyAndBadPathsAndKeepsItsSettings) {
   CreateApplicationDatabase(other);
   const TCase cases[] = {
       {QStringLiteral("   "), QStringLiteral("请检查录入项目！")},
-      {GarbageFile(), QStringLiteral("连接失败")},
+      {GarbageFile(), QStringLiteral("连接失败\r数据库文件已损坏：") + GarbageFile()},
       {ForeignDatabase(), QStringLiteral("连接失败")},
       {DatabaseWithoutPassword(), QStringLiteral("连接失败")},
       {TempPath(QStringLiteral("missing.qvd")), QStringLiteral("连接失败")},
@@ -271,7 +274,7 @@ TEST_F(Connection, DialogRefusesEmptyAndBadPathsAndKeepsItsSettings) {
       dialog->btnok->Click();
       const bool connected = c.message == QStringLiteral("连接成功！");
       EXPECT_EQ(dialog->ModalResult() != mrNone, connected) << c.path.toStdString();
-      if (c.message == QStringLiteral("连接失败")) {
+      if (c.message.startsWith(QStringLiteral("连接失败"))) {
         EXPECT_EQ(Status(dialog), QStringLiteral("连接失败，请重新设置数据源！"));
       }
     });

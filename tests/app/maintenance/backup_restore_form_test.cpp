@@ -5,6 +5,7 @@
 #include "app_fixture.h"
 
 #include "app/data_module/data_module.h"
+#include "app/database/schema.h"
 #include "app/maintenance/backup_restore_form.h"
 #include "app/maintenance/database_backup.h"
 #include "platform/data/ado_connection.h"
@@ -86,6 +87,70 @@ TEST_F(BackupRestoreForm, RestoringABackupGivesTheOldRowsBack) {
   EXPECT_EQ(Units(), 1);
   EXPECT_EQ(Value(QStringLiteral("select mc from zd_jldw")).AsString(), QStringLiteral("个"));
   EXPECT_GT(RowCount(QStringLiteral("select * from qx_yh")), 0);
+
+  RestoreFrom(TempPath(QStringLiteral("missing.qvd")));
+  EXPECT_EQ(Status(), QString()) << "a refused restore leaves no earlier outcome in the status bar";
+}
+
+// Another program writing while the backup runs. Holding the file
+// exclusively, it makes the backup fail as busy, with no file left; holding
+// the write lock only, the backup takes the committed rows. Either way the
+// other program's commit stays in the live file.
+TEST_F(BackupRestoreForm, ABackupBesideAnotherWriterIsWholeOrAbsentAndTheWriterKeepsItsCommit) {
+  AddUnit(QStringLiteral("个"));
+  const QString folder = TempPath(QStringLiteral("bak"));
+  const QString backup = BackupFileName(folder, Date());
+  struct TCase {
+    QString begin;
+    QString unit;
+    bool backedUp;
+  };
+  const TCase cases[] = {{QStringLiteral("begin exclusive"), QStringLiteral("箱"), false},
+                         {QStringLiteral("begin immediate"), QStringLiteral("盒"), true}};
+  for (const TCase& c : cases) {
+    sink.Calls.clear();
+    const int units = Units();
+    SqliteDatabase writer;
+    writer.Open(DatabasePath(), DatabasePassword());
+    writer.Execute(c.begin);
+    writer.Execute(QStringLiteral("insert into zd_jldw(mc) values(:mc)"), {{QStringLiteral("mc"), c.unit}});
+    BackUpTo(folder);
+    writer.CommitTrans();
+    writer.Close();
+    EXPECT_EQ(Units(), units + 1) << c.begin.toStdString() << ": the other program's commit is kept";
+    if (c.backedUp) {
+      EXPECT_EQ(Status(), QStringLiteral("数据备份完毕！"));
+      EXPECT_TRUE(IsApplicationDatabase(backup, DatabasePassword()));
+      SqliteDatabase copy;
+      copy.Open(backup, DatabasePassword());
+      EXPECT_EQ(copy.Execute(QStringLiteral("delete from zd_jldw")), units) << "the committed rows only";
+    } else {
+      EXPECT_EQ(sink.LastText(),
+                QStringLiteral("数据库备份出错，请稍候再试\r数据库正被其他程序使用，请稍后再试！"));
+      EXPECT_EQ(Status(), QString());
+      EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no file is left";
+    }
+  }
+}
+
+// A restore candidate is only read: one in WAL mode keeps its bytes and
+// gets no files beside it.
+TEST_F(BackupRestoreForm, ARestoreCandidateIsCheckedAsItStands) {
+  const QString candidate = TempPath(QStringLiteral("wal.qvd"));
+  ASSERT_TRUE(QFile::copy(DatabasePath(), candidate));
+  {
+    SqliteDatabase db;
+    db.Open(candidate, DatabasePassword());
+    db.Execute(QStringLiteral("pragma journal_mode=wal"));
+  }
+  const QByteArray bytes = Bytes(candidate);
+  ASSERT_EQ(bytes.at(18), 2) << "a WAL-mode file";
+  sink.Answers = {mrNo};
+  RestoreFrom(candidate);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据库恢复将刷新当前文件，是否继续？")) << "the candidate passed";
+  EXPECT_EQ(Bytes(candidate), bytes);
+  EXPECT_FALSE(QFileInfo::exists(candidate + QStringLiteral("-wal")));
+  EXPECT_FALSE(QFileInfo::exists(candidate + QStringLiteral("-shm")));
 }
 
 TEST_F(BackupRestoreForm, ASecondBackupOfTheDayAsksBeforeReplacingTheFirst) {

@@ -1,8 +1,9 @@
 // The file work of backup and restore: daily backup names, copies that never
-// leave a half-written target, compaction keeping every row, and telling our
-// databases from other files.
+// leave a half-written target, backups keeping every row, and telling our
+// databases from other files without changing them.
 #include "app/database/schema.h"
 #include "app/maintenance/database_backup.h"
+#include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/date_time.h"
@@ -11,8 +12,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 
 namespace {
@@ -81,19 +84,29 @@ TEST_F(DatabaseBackupTest, CopyReplacesTheTargetOrLeavesItWhole) {
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
 }
 
-TEST_F(DatabaseBackupTest, CompactionKeepsTheRowsAndThePassword) {
+// The backup is a compacted copy with every row and the password, readable
+// by its owner only; a failed one leaves the day's earlier backup as it was
+// and no file beside it.
+TEST_F(DatabaseBackupTest, BackupIsACompactedPrivateCopyOrNothing) {
   Execute(live_, QStringLiteral("insert into zd_jldw(mc) values('个'); insert into zd_jldw(mc) values('箱');"
                                 "create table filler(x); insert into filler select zeroblob(200000);"
                                 "drop table filler"));
-  const qint64 before = QFileInfo(live_).size();
-  ASSERT_TRUE(CompactLiveDatabase(live_, DatabasePassword()));
-  EXPECT_LT(QFileInfo(live_).size(), before);
-  EXPECT_EQ(Count(live_, QStringLiteral("zd_jldw")), 2);
-  EXPECT_TRUE(IsApplicationDatabase(live_, DatabasePassword()));
-  EXPECT_FALSE(IsApplicationDatabase(live_, QStringLiteral("wrong")));
-  EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("~CP*")}).isEmpty()) << "the compacted copy is removed";
+  const QByteArray liveBytes = ReadFile(live_);
+  const QString target = Path(QStringLiteral("bak.qvd"));
+  BackupDatabase(live_, DatabasePassword(), target);
+  EXPECT_LT(QFileInfo(target).size(), liveBytes.size());
+  EXPECT_EQ(ReadFile(live_), liveBytes) << "the live file is only read";
+  EXPECT_EQ(Count(target, QStringLiteral("zd_jldw")), 2);
+  EXPECT_TRUE(IsApplicationDatabase(target, DatabasePassword()));
+  EXPECT_FALSE(IsApplicationDatabase(target, QStringLiteral("wrong")));
+  struct stat status {};
+  ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
 
-  EXPECT_FALSE(CompactLiveDatabase(Path(QStringLiteral("missing.qvd")), DatabasePassword()));
+  const QByteArray first = ReadFile(target);
+  EXPECT_THROW(BackupDatabase(Path(QStringLiteral("missing.qvd")), DatabasePassword(), target), EDatabaseError);
+  EXPECT_EQ(ReadFile(target), first);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "no partial file is left behind";
 }
 
 TEST_F(DatabaseBackupTest, OnlyOurDatabasesAreTakenForRestore) {

@@ -7,6 +7,7 @@
 
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
+#include "app/database/schema.h"
 #include "app/login/current_session.h"
 #include "app/main_window/main_window.h"
 #include "app/stock/goods_picker_form.h"
@@ -21,6 +22,8 @@
 #include "controls/lookup/lookup_list.h"
 #include "extcontrols/currency_edit.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/database_error.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/ui/controls/bit_btn.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
@@ -35,6 +38,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <memory>
+
+#include <functional>
 
 namespace {
 
@@ -200,6 +205,69 @@ TEST_F(StockDocumentForms, AFailingSaveLeavesTheDatabaseAsItWas) {
   ClickControl(form.prn);
   EXPECT_TRUE(sink.Calls.empty());
   EXPECT_EQ(previewsShown, 1);
+}
+
+// A save the database refuses says why: another program holds the file, it
+// may not be written, the disk is full. Closing the window succeeds all the
+// same; its staged line goes at the next opening of the database.
+TEST_F(StockDocumentForms, ARefusedSaveSaysWhyAndTheWindowStillCloses) {
+  SqliteDatabase other;
+  other.Open(DatabasePath(), DatabasePassword());
+  struct TCase {
+    QString cause;
+    std::function<void()> refuse;
+    std::function<void()> mend;
+  };
+  const TCase cases[] = {
+      {QStringLiteral("数据库正被其他程序使用，请稍后再试！"),
+       [&] { other.Execute(QStringLiteral("begin immediate")); }, [&] { other.RollbackTrans(); }},
+      {QStringLiteral("数据库文件为只读，不能写入数据！"), [&] { Exec(QStringLiteral("pragma query_only=1")); },
+       [&] { Exec(QStringLiteral("pragma query_only=0")); }},
+      // Document lines fill the file up to its last page: the next one needs a page more.
+      {QStringLiteral("磁盘空间已满，数据不能写入！"),
+       [&] {
+         Exec(QStringLiteral("pragma synchronous=off"));
+         Exec(QStringLiteral("pragma max_page_count=") + Value(QStringLiteral("pragma page_count")).AsString());
+         try {
+           for (;;)
+             Exec(QStringLiteral("insert into hpcrkdj(djbh,djlx,hpid,sl) "
+                                 "select 'RK0','i',count(*)+1000,1 from hpcrkdj"));
+         } catch (const EDatabaseError&) {
+         }
+       },
+       [&] {
+         Exec(QStringLiteral("delete from hpcrkdj"));
+         Exec(QStringLiteral("pragma max_page_count=1073741823"));
+         Exec(QStringLiteral("pragma synchronous=full"));
+       }},
+  };
+  {
+    Tfrm_hprk form(nullptr);
+    Show(form);
+    TypeAndEnter(form.hptm, QStringLiteral("6901"));
+    ClickControl(form.fsadd);
+    TypeAndEnter(form.gystxt, QStringLiteral("华北文具"));
+    for (const TCase& c : cases) {
+      c.refuse();
+      sink.Calls.clear();
+      ClickControl(form.btnok);
+      ASSERT_EQ(sink.Calls.size(), 1u) << c.cause.toStdString();
+      EXPECT_EQ(sink.LastText(), QStringLiteral("系统异常,数据保存错误\r") + c.cause);
+      c.mend();
+      EXPECT_EQ(Rows(QStringLiteral("ywdj")), 0);
+      EXPECT_EQ(Stock(pencil), 10);
+    }
+
+    Exec(QStringLiteral("pragma query_only=1"));
+    sink.Calls.clear();
+    form.Close();
+    EXPECT_FALSE(form.Visible());
+    EXPECT_TRUE(sink.Calls.empty());
+    Exec(QStringLiteral("pragma query_only=0"));
+    EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 1);
+  }
+  OpenApplicationDatabase(data->gdzccon, DatabasePath(), TDatabaseCheck::Quick);
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
 }
 
 TEST_F(StockDocumentForms, EntryMistakesAreRefusedWithTheirMessage) {

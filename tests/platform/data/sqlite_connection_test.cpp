@@ -6,6 +6,7 @@
 #include "platform/data/database_error.h"
 #include "platform/data/sql_quoting.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
@@ -118,6 +119,62 @@ TEST_F(SqliteFile, CompactCopyKeepsDataAndPassword) {
   SqliteStatement st(other, "select mc from zd_gys");
   ASSERT_TRUE(st.Step());
   EXPECT_EQ(st.ColumnValue(0).AsString(), "A");
+}
+
+// What stopped a statement travels with its error, so that callers can tell
+// the user; a garbage file fails to open as damaged.
+TEST_F(SqliteFile, ErrorsSayWhatStoppedThem) {
+  SqliteDatabase other;
+  other.Open(path_, kPassword);
+  const auto failureOf = [](const std::function<void()>& work) {
+    try {
+      work();
+    } catch (const EDatabaseError& e) {
+      return e.Failure();
+    }
+    ADD_FAILURE() << "no error";
+    return TDatabaseFailure::Other;
+  };
+  const QString garbage = dir_.filePath("garbage.qvd");
+  QFile file(garbage);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(8192, 'x'));
+  file.close();
+  const std::pair<std::function<void()>, TDatabaseFailure> cases[] = {
+      {[&] {
+         other.Execute("begin exclusive");
+         db_.Execute("pragma busy_timeout=0; select * from ywdj");
+       },
+       TDatabaseFailure::Busy},
+      {[&] { other.RollbackTrans(); db_.Execute("pragma query_only=1; insert into zd_gys(mc) values('A')"); },
+       TDatabaseFailure::ReadOnly},
+      {[&] {
+         db_.Execute("pragma query_only=0");
+         db_.Execute("pragma max_page_count=" + Value("pragma page_count").AsString() +
+                     "; insert into zd_gys(mc) select zeroblob(100000)");
+       },
+       TDatabaseFailure::DiskFull},
+      {[&] { SqliteDatabase().Open(garbage, kPassword); }, TDatabaseFailure::Damaged},
+      {[&] { db_.Execute("select * from missing"); }, TDatabaseFailure::Other},
+  };
+  for (const auto& [work, failure] : cases) EXPECT_EQ(failureOf(work), failure);
+}
+
+// A file opened as it stands is only read: a WAL-mode file keeps its bytes
+// and gets no files beside it.
+TEST_F(SqliteFile, AFileOpenedAsItStandsIsNeitherChangedNorJoined) {
+  db_.Execute("pragma journal_mode=wal; insert into zd_gys(mc) values('A')");
+  db_.Close();
+  const QByteArray bytes = FileBytes();
+  ASSERT_EQ(bytes.at(18), 2) << "a WAL-mode file";
+  SqliteDatabase reader;
+  reader.Open(path_, kPassword, SqliteDatabase::TAccess::AsItStands);
+  EXPECT_EQ(SqliteStatement(reader, "select count(*) from zd_gys").Step(), true);
+  EXPECT_THROW(reader.Execute("insert into zd_gys(mc) values('B')"), EDatabaseError);
+  reader.Close();
+  EXPECT_EQ(FileBytes(), bytes);
+  EXPECT_FALSE(QFile::exists(path_ + "-wal"));
+  EXPECT_FALSE(QFile::exists(path_ + "-shm"));
 }
 
 // --- Transactions ---
