@@ -1,6 +1,7 @@
 // Program entry: the splash, the data module, the script engine, the main
 // window (whose creation opens the database and logs the user in), then the
-// event loop until the main window closes; the script engine goes last.
+// event loop until the main window closes; then the script engine, and last
+// the windows and the toolkit, all before main returns.
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
   if (!Application->Terminated()) Application->Run();
   CurrentSession = Tyhxx();
   ScriptEngineShutdown();
+  Application->Finalize();
   return 0;
 }

@@ -77,16 +77,12 @@ struct TApplication::Private {
 TApplication::TApplication(TComponent* owner) : TComponent(owner), d_(std::make_unique<Private>()) {}
 
 TApplication::~TApplication() {
-  // Widgets cannot outlive Qt: without it the windows are left to the process's end.
-  if (!QCoreApplication::instance()) {
-    while (ComponentCount() > 0) RemoveComponent(Components(ComponentCount() - 1));
-    (void)d_->hintWindow.release();
-  }
-  d_->hintWindow.reset();
-  DestroyComponents();
-  d_->hintTimer.reset();
-  d_->hideTimer.reset();
-  d_->ownApplication.reset();
+  // This runs after main, when the registries the windows would leave and
+  // Qt's own globals may already be gone: what Finalize did not free is left
+  // to the process's end.
+  while (ComponentCount() > 0) RemoveComponent(Components(ComponentCount() - 1));
+  (void)d_->hintWindow.release();
+  (void)d_->ownApplication.release();
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
@@ -105,6 +101,15 @@ void TApplication::Initialize() {
   static char name[] = "program";
   static char* argv[] = {name, nullptr};
   Initialize(argc, argv);
+}
+
+void TApplication::Finalize() {
+  FreeOwnedComponents();
+  CancelHint();
+  d_->hintWindow.reset();
+  d_->hintTimer.reset();
+  d_->hideTimer.reset();
+  d_->ownApplication.reset();
 }
 
 void TApplication::FormCreated(TCustomForm* form) {
@@ -129,6 +134,10 @@ void TApplication::Run() {
   }
   QObject::disconnect(d_->idleConnection);
   // Nothing of the program's windows outlives the loop.
+  FreeOwnedComponents();
+}
+
+void TApplication::FreeOwnedComponents() {
   for (int i = ComponentCount() - 1; i >= 0; --i)
     if (auto* form = dynamic_cast<TCustomForm*>(Components(i))) TControlAccess::DoDestroy(form);
   DestroyComponents();

@@ -25,10 +25,15 @@ public:
   explicit TApplication(TComponent* owner = nullptr);
   ~TApplication() override;
 
-  // Makes the QApplication when there is none yet (kept until the
-  // TApplication is freed).
+  // Makes the QApplication when there is none yet (kept until Finalize).
   void Initialize(int& argc, char** argv);
   void Initialize();
+  // Frees the forms and components the application owns while the toolkit
+  // still runs, then the QApplication Initialize made. The program calls it
+  // before main returns: static objects, the registries that controls and
+  // links leave on destruction and Qt's own among them, are destroyed after
+  // main in an order no window may rely on.
+  void Finalize();
 
   // Creates a form owned by the application, stores it in reference, fires
   // its OnCreate (DoCreate) and makes the first form created the main form.
@@ -106,6 +111,8 @@ private:
   struct Private;
   friend struct TControlAccess;
   void FormCreated(TCustomForm* form);
+  // Fires the forms' OnDestroy, then frees every owned component.
+  void FreeOwnedComponents();
   // Drops every reference to a control being freed, without messages.
   void ForgetControl(TControl* control);
   void DoIdle();
