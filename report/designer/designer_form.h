@@ -339,6 +339,8 @@ private:
   bool FieldListWanted() const;
   // Notes whether the field list is open and closes it (its window lives inside this one's).
   void CloseFieldList();
+  // The field list's window while it is open, else null.
+  TForm* FieldListWindow() const;
   // Lengths show in other units than pixels: a report page and units set.
   bool LengthsConverted() const;
   // Scrolls the workspace down by dy pixels (up when negative); false

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/shortcut.h"
 #include "platform/ui/controls/status_bar.h"
+#include "platform/ui/core/form.h"
 #include "platform/ui/core/input_state.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
@@ -141,13 +142,16 @@ void TbrDesignerForm::BuildMenus() {
       OpenInspector();
     inspectorItem->SetChecked(inspector_ && inspector_->Visible());
   };
+  // Ticked while the field list shows.
+  TMenuItem* fieldListItem = AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
   // The ticks follow the windows however they went (a floating toolbar's or
-  // the inspector's own close box).
-  QObject::connect(bars->QtMenu(), &QMenu::aboutToShow, bars->QtMenu(), [this, inspectorItem] {
+  // a tool window's own close box).
+  QObject::connect(bars->QtMenu(), &QMenu::aboutToShow, bars->QtMenu(), [this, inspectorItem, fieldListItem] {
     TickToolbarItems();
     inspectorItem->SetChecked(inspector_ && inspector_->Visible());
+    TForm* fields = FieldListWindow();
+    fieldListItem->SetChecked(fields && fields->Visible());
   });
-  AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
   TMenuItem* extraTools = AddMenuItem(this, tools, 53178, [] {});
   LinkMenuGlyph(AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, HasExtraTools()),
                 QStringLiteral("INSERTFIELDS"));
