@@ -284,6 +284,14 @@ void TbrDesignerForm::ApplyFontSize() {
     fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
     return;
   }
+  // Enter applies a typed size, and the box then takes the list's item of
+  // that size as chosen: the size the text objects have already is no step.
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (std::all_of(selection.begin(), selection.end(), [size](const TbrView* object) {
+        const auto* memo = dynamic_cast<const TbrMemoView*>(object);
+        return !memo || memo->Font().Size() == size;
+      }))
+    return;
   ApplyProperty(QStringLiteral("Font.Size"), Variant(size));
 }
 

@@ -302,4 +302,24 @@ TEST_F(DesignerOnTheDesktop, AToolbarComboIsFlatUntilTheMouseComesAndPressedWhil
   });
 }
 
+// A size typed into the toolbar's size box takes effect on Enter, in one
+// undo step, and nothing before it.
+TEST_F(DesignerOnTheDesktop, ASizeTypedIntoTheSizeBoxIsOneUndoStepOnEnter) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    PointerClick(OnPage(100, 72));
+    ASSERT_TRUE(WaitFor([&] { return designer.FontSizeBox()->Enabled(); }));
+    const int steps = designer.History().UndoCount();
+    const int size = static_cast<TbrMemoView*>(left_)->Font().Size();
+    PointerClick(CentreOf(designer.FontSizeBox(), TRect{0, 0, 20, designer.FontSizeBox()->Height()}));
+    KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("4")});
+    PumpFor(300);
+    EXPECT_EQ(designer.History().UndoCount(), steps) << "typing made a step";
+    EXPECT_EQ(static_cast<TbrMemoView*>(left_)->Font().Size(), size);
+    KeyboardKeys({QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return static_cast<TbrMemoView*>(left_)->Font().Size() == 14; }));
+    PumpFor(300);
+    EXPECT_EQ(designer.History().UndoCount(), steps + 1) << "Enter made one step";
+  });
+}
+
 }  // namespace
