@@ -135,6 +135,7 @@ public:
   TbrDesignerPage* PageView() const { return pageView_; }
   TStatusBar* StatusBar() const { return statusBar_; }
   TbrComboBox* FontSizeBox() const { return fontSizeBox_; }
+  TbrFontComboBox* FontNameBox() const { return fontNameBox_; }
   TbrComboBox* FrameWidthBox() const { return frameWidthBox_; }
   TbrUndoHistory& History() { return history_; }
   TbrInspForm* Inspector() const { return inspector_; }

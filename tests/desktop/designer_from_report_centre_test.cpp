@@ -284,6 +284,18 @@ TEST_F(DesignerFromReportCentre, ThePreviewBuildsTheTemplateWithThePrintVariable
     ASSERT_TRUE(WaitFor([&] { return designer.Handle()->isActiveWindow(); }));
     KeyboardKeys({QStringLiteral("ctrl+p")});
     EXPECT_TRUE(WaitFor([&] { return !firstPageTexts.isEmpty(); })) << "Ctrl+P showed no preview";
+    // Back from the preview the inspector shows the page's own margins.
+    auto* inspector = Owned<TbrInspForm>(&designer);
+    const auto row = [inspector](const char* name) {
+      for (int i = 0; i < inspector->RowCount(); ++i)
+        if (inspector->RowName(i) == QLatin1String(name)) return inspector->RowText(i);
+      return QString();
+    };
+    const TbrPage& page = *designer.CurPage();
+    EXPECT_TRUE(WaitFor([&] {
+      return row("BottomMargin") == QString::number(page.MarginBottom) &&
+             row("RightMargin") == QString::number(page.MarginRight);
+    })) << row("BottomMargin").toStdString() << " " << row("RightMargin").toStdString();
   });
   for (const TMessageBoxCall& call : sink.Calls) ADD_FAILURE() << "a message: " << call.Text.toStdString();
   EXPECT_TRUE(firstPageTexts.contains(QStringLiteral("华北分公司"))) << firstPageTexts.join(u'|').toStdString();

@@ -17,6 +17,7 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/modal_result.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/services/font_dialog.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
@@ -187,6 +188,46 @@ TEST_F(DesignerOnTheDesktop, AToolbarDraggedOutOfItsDockFloatsInAWindowOfItsOwn)
     ASSERT_TRUE(WaitFor([&] { return floatsAbove(bar); })) << "the next designer shows it floating";
     // Docked again for the next run: the placement is kept in the settings.
     bar->AddToDock(dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock"))));
+  });
+}
+
+// Small steps first and then a jump well below the dock float the toolbar
+// as even steps do: the dock grows no row.
+TEST_F(DesignerOnTheDesktop, AToolbarDragThatJumpsAwayFromTheDockFloatsIt) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("StandardBar")));
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    ASSERT_TRUE(bar && topDock);
+    if (bar->Floating()) bar->AddToDock(topDock);
+    PumpFor(200);
+    const int depth = topDock->Height();
+    const QPoint grip = CentreOf(bar, TRect{0, 0, 11, 11});
+    PointerPress(grip);
+    for (const QPoint step : {QPoint(0, 4), QPoint(0, 15), QPoint(40, 180)}) {
+      PumpFor(60);
+      PointerMove(grip + step);
+    }
+    PumpFor(60);
+    PointerRelease();
+    EXPECT_TRUE(WaitFor([&] { return bar->Floating() && bar->GetFloatWindow() && bar->GetFloatWindow()->Visible(); }))
+        << "the toolbar stayed in the dock";
+    EXPECT_LE(topDock->Height(), depth) << "the dock grew rows";
+    bar->AddToDock(topDock);  // docked again for the next run
+  });
+}
+
+// A double-click on the font name box opens the font dialog, not its list.
+TEST_F(DesignerOnTheDesktop, ADoubleClickOnTheFontNameOpensTheFontDialog) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    bool fontDialog = false;
+    Dialog = [&fontDialog](TCustomForm* form) { fontDialog = dynamic_cast<TFontDialogForm*>(form) != nullptr; };
+    PointerClick(OnPage(100, 72));
+    TbrFontComboBox* names = designer.FontNameBox();
+    ASSERT_TRUE(WaitFor([&] { return names->Enabled(); }));
+    PointerDoubleClick(CentreOf(names, TRect{20, 0, 60, names->Height()}));
+    EXPECT_TRUE(WaitFor([&] { return fontDialog; })) << "no font dialog opened";
+    PumpFor(600);
+    EXPECT_FALSE(names->DroppedDown()) << "the list opened as well";
   });
 }
 
