@@ -21,6 +21,8 @@
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/services/font_dialog.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
@@ -31,6 +33,7 @@
 #include "report/engine/page.h"
 #include "report/engine/report.h"
 #include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/printing/prepared_pages.h"
 #include "report/windows/preview_form.h"
@@ -43,8 +46,15 @@
 #include <QtCore/QPoint>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QIntValidator>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFontDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <functional>
@@ -96,6 +106,19 @@ TbrView* ObjectWithText(TbrDesignerForm& designer, const QString& text) {
   for (int i = 0; i < page.Count(); ++i)
     if (page.Object(i)->Memo->Text().trimmed() == text) return page.Object(i);
   return nullptr;
+}
+
+// A click on the inspector's row of that property, then on its value edit.
+void ClickRowValue(TbrInspForm* inspector, const QString& property) {
+  int row = -1;
+  for (int i = 0; i < inspector->RowCount(); ++i)
+    if (inspector->RowName(i) == property) row = i;
+  ASSERT_GE(row, 0) << "no row " << property.toStdString();
+  auto* rows = dynamic_cast<TWinControl*>(inspector->ValueEdit()->Parent());
+  const int top = row * inspector->RowHeight();
+  PointerClick(CentreOf(rows, TRect{5, top, inspector->SplitPosition() - 2, top + inspector->RowHeight()}));
+  ASSERT_TRUE(WaitFor([&] { return inspector->CurrentRow() == row; })) << "the click on the row was lost";
+  PointerClick(CentreOf(inspector->ValueEdit()));
 }
 
 class DesignerFromReportCentre : public AppFixture {
@@ -150,17 +173,8 @@ TEST_F(DesignerFromReportCentre, TheInspectorEditsAPropertyWithTheMouseAndTheKey
     auto* inspector = Owned<TbrInspForm>(&designer);
     ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
     designer.SelectObject(QStringLiteral("Memo2"));
-    int nameRow = -1;
-    for (int i = 0; i < inspector->RowCount(); ++i)
-      if (inspector->RowName(i) == QStringLiteral("Name")) nameRow = i;
-    ASSERT_GT(nameRow, 0);
     SaveScreen(QStringLiteral("designer-inspector"));
-
-    auto* rows = dynamic_cast<TWinControl*>(inspector->ValueEdit()->Parent());
-    const int top = nameRow * inspector->RowHeight();
-    PointerClick(CentreOf(rows, TRect{5, top, inspector->SplitPosition() - 2, top + inspector->RowHeight()}));
-    ASSERT_TRUE(WaitFor([&] { return inspector->CurrentRow() == nameRow; })) << "the click on the row was lost";
-    PointerClick(CentreOf(inspector->ValueEdit()));
+    ClickRowValue(inspector, QStringLiteral("Name"));
     KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("N"), QStringLiteral("o"), QStringLiteral("t"),
                   QStringLiteral("e"), QStringLiteral("Return")});
     EXPECT_TRUE(WaitFor([] { return RunState().CurrentReport->FindObject(QStringLiteral("Note")) != nullptr; }))
@@ -173,6 +187,42 @@ TEST_F(DesignerFromReportCentre, TheInspectorEditsAPropertyWithTheMouseAndTheKey
     KeyboardKeys({QStringLiteral("Down"), QStringLiteral("Return")});
     EXPECT_TRUE(WaitFor([inspector] { return inspector->InspectedObjectName != QStringLiteral("Note"); }))
         << "the object combo chose nothing";
+  });
+}
+
+// The font dialog from the inspector's Font row starts from the text
+// object's own style; a size changed in it changes the size alone.
+TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChangedInIt) {
+  bool accepted = false;
+  QString preselected;
+  OtherWindow = [&](TCustomForm* shown) {
+    auto* dialog = dynamic_cast<TFontDialogForm*>(shown);
+    ASSERT_NE(dialog, nullptr) << "no font dialog opened";
+    ASSERT_TRUE(WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }));
+    QFontDialog* fonts = dialog->FontWidget();
+    preselected = QFontDatabase::styleString(fonts->currentFont());
+    QLineEdit* size = nullptr;
+    for (QLineEdit* edit : fonts->findChildren<QLineEdit*>())
+      if (qobject_cast<const QIntValidator*>(edit->validator())) size = edit;
+    ASSERT_NE(size, nullptr) << "the dialog has no size box";
+    PointerClick(size->mapToGlobal(size->rect().center()));
+    KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("4")});
+    PumpFor(200);
+    QPushButton* ok = dialog->Body()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    PointerClick(ok->mapToGlobal(ok->rect().center()));
+    accepted = WaitFor([dialog] { return dialog->ModalResult() == mrOk; });
+  };
+  InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
+    auto* inspector = Owned<TbrInspForm>(&designer);
+    ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
+    auto* supplier = dynamic_cast<TbrMemoView*>(ObjectWithText(designer, QStringLiteral("[gycs]")));
+    ASSERT_TRUE(supplier && supplier->Font().Style() == TFontStyles()) << "a regular text";
+    designer.SelectObject(supplier->Name);
+    ClickRowValue(inspector, QStringLiteral("Font"));
+    KeyboardKeys({QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return accepted; })) << "the font dialog was not accepted";
+    EXPECT_EQ(supplier->Font().Size(), 14);
+    EXPECT_EQ(supplier->Font().Style(), TFontStyles()) << "the dialog showed " << preselected.toStdString();
   });
 }
 
