@@ -254,15 +254,19 @@ bool TbrDesignerForm::FieldListWanted() const {
   return TemplateMode() != 0 && ini.ReadBool(TbrInsFieldsForm::SettingsSection(), QStringLiteral("isVisible"), true);
 }
 
+TForm* TbrDesignerForm::FieldListWindow() const {
+  return dynamic_cast<TForm*>(FindComponent(QStringLiteral("brInsFieldsForm")));
+}
+
 void TbrDesignerForm::CloseFieldList() {
-  auto* fields = dynamic_cast<TForm*>(FindComponent(QStringLiteral("brInsFieldsForm")));
+  TForm* fields = FieldListWindow();
   TRegistryIniFile(RegistryRoot()).WriteBool(TbrInsFieldsForm::SettingsSection(), QStringLiteral("isVisible"),
                                              fields && fields->Visible());
   delete fields;
 }
 
 void TbrDesignerForm::StackToolWindows() {
-  auto* fields = dynamic_cast<TForm*>(FindComponent(QStringLiteral("brInsFieldsForm")));
+  TForm* fields = FieldListWindow();
   if (!fields || !inspector_ || !inspector_->Visible()) return;
   const int fieldsRight = fields->Left() + fields->Width();
   const auto within = [&](int x) { return fields->Left() <= x && x <= fieldsRight; };

@@ -368,6 +368,8 @@ void TbrDesignerForm::Preview() {
     ~Resume() {
       report.ModalPreview = modal;
       form.previewing_ = false;
+      // The build is over: the page reads its stored margins again, not the built ones.
+      RunState().PrintingMode = 0;
       if (form.inspector_) form.inspector_->PropertiesHidden = false;
       RunState().CurrentReport = form.report_;
       form.SetCurPage(form.curPage_);

@@ -135,6 +135,7 @@ public:
   TbrDesignerPage* PageView() const { return pageView_; }
   TStatusBar* StatusBar() const { return statusBar_; }
   TbrComboBox* FontSizeBox() const { return fontSizeBox_; }
+  TbrFontComboBox* FontNameBox() const { return fontNameBox_; }
   TbrComboBox* FrameWidthBox() const { return frameWidthBox_; }
   TbrUndoHistory& History() { return history_; }
   TbrInspForm* Inspector() const { return inspector_; }
@@ -339,6 +340,8 @@ private:
   bool FieldListWanted() const;
   // Notes whether the field list is open and closes it (its window lives inside this one's).
   void CloseFieldList();
+  // The field list's window while it is open, else null.
+  TForm* FieldListWindow() const;
   // Lengths show in other units than pixels: a report page and units set.
   bool LengthsConverted() const;
   // Scrolls the workspace down by dy pixels (up when negative); false

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -228,19 +229,30 @@ TbrAxisBox AlongAxis(const TbrView& o, bool horizontal) {
                     : TbrAxisBox{o.Top, o.Top + o.Height, o.Left, o.Left + o.Width};
 }
 
-// How far the candidate lies from the selected object in the arrow's
-// direction; none when it does not lie ahead.
-std::optional<int> DistanceAhead(const TbrAxisBox& s, const TbrAxisBox& c, bool forward) {
+// How far a candidate lies from the selected object in the arrow's direction.
+struct TbrNearness {
+  bool beside;   // no overlap across the axis: a touching edge counts as beside
+  int distance;  // along the axis plus the offset across it, never negative
+  bool operator<(const TbrNearness& other) const {
+    return beside != other.beside ? other.beside : distance < other.distance;
+  }
+};
+
+// None when the candidate does not lie ahead. An object overlapping the
+// selection across the axis is nearer than any beside it: users expect the
+// arrow to stay in the row or column they are in.
+std::optional<TbrNearness> NearnessAhead(const TbrAxisBox& s, const TbrAxisBox& c, bool forward) {
   int across;
   if (c.b1 <= s.b0) across = s.b0 - c.b1;
   else if (c.b0 >= s.b1) across = c.b0 - s.b1;
-  else across = c.b0 <= s.b0 && c.b1 >= s.b1 ? 0 : c.b0 - s.b0;
+  else across = c.b0 <= s.b0 && c.b1 >= s.b1 ? 0 : std::abs(c.b0 - s.b0);
+  const bool beside = c.b1 <= s.b0 || c.b0 >= s.b1;
   if (forward) {
     if (c.a0 <= s.a0) return std::nullopt;
-    return across + (c.a0 < s.a1 ? c.a0 - s.a0 : c.a0 - s.a1);
+    return TbrNearness{beside, across + (c.a0 < s.a1 ? c.a0 - s.a0 : c.a0 - s.a1)};
   }
   if (c.a1 >= s.a1) return std::nullopt;
-  return across + (s.a0 < c.a1 ? s.a1 - c.a1 : s.a0 - c.a1);
+  return TbrNearness{beside, across + (s.a0 < c.a1 ? s.a1 - c.a1 : s.a0 - c.a1)};
 }
 
 }  // namespace
@@ -252,15 +264,16 @@ void TbrDesignerForm::JumpToNearest(int dx, int dy, bool place) {
   const bool horizontal = dx != 0;
   const bool forward = dx + dy > 0;
   const TbrAxisBox s = AlongAxis(selected, horizontal);
+  // The first of equally near candidates wins; one 10000 pixels away or more never does.
   TbrView* nearest = nullptr;
-  int best = 10000;
+  TbrNearness best{true, 10000};
   TbrPage& page = *CurPage();
   for (int i = 0; i < page.Count(); ++i) {
     TbrView* candidate = page.Object(i);
     if (candidate->Selected || IsBand(candidate)) continue;
-    const std::optional<int> distance = DistanceAhead(s, AlongAxis(*candidate, horizontal), forward);
-    if (distance && *distance < best) {
-      best = *distance;
+    const std::optional<TbrNearness> nearness = NearnessAhead(s, AlongAxis(*candidate, horizontal), forward);
+    if (nearness && nearness->distance < 10000 && *nearness < best) {
+      best = *nearness;
       nearest = candidate;
     }
   }

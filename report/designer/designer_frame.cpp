@@ -9,6 +9,7 @@
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/shortcut.h"
 #include "platform/ui/controls/status_bar.h"
+#include "platform/ui/core/form.h"
 #include "platform/ui/core/input_state.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
@@ -141,13 +142,16 @@ void TbrDesignerForm::BuildMenus() {
       OpenInspector();
     inspectorItem->SetChecked(inspector_ && inspector_->Visible());
   };
+  // Ticked while the field list shows.
+  TMenuItem* fieldListItem = AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
   // The ticks follow the windows however they went (a floating toolbar's or
-  // the inspector's own close box).
-  QObject::connect(bars->QtMenu(), &QMenu::aboutToShow, bars->QtMenu(), [this, inspectorItem] {
+  // a tool window's own close box).
+  QObject::connect(bars->QtMenu(), &QMenu::aboutToShow, bars->QtMenu(), [this, inspectorItem, fieldListItem] {
     TickToolbarItems();
     inspectorItem->SetChecked(inspector_ && inspector_->Visible());
+    TForm* fields = FieldListWindow();
+    fieldListItem->SetChecked(fields && fields->Visible());
   });
-  AddMenuItem(this, bars, 53450, WindowCommand(windows.FieldList));
   TMenuItem* extraTools = AddMenuItem(this, tools, 53178, [] {});
   LinkMenuGlyph(AddMenuItem(this, extraTools, 55305, WindowCommand(windows.InsertFields), scNone, HasExtraTools()),
                 QStringLiteral("INSERTFIELDS"));
@@ -280,6 +284,14 @@ void TbrDesignerForm::ApplyFontSize() {
     fontSizeBox_->SetText(QString::number(InsertionDefaults().FontSize));
     return;
   }
+  // Enter applies a typed size, and the box then takes the list's item of
+  // that size as chosen: the size the text objects have already is no step.
+  const std::vector<TbrView*> selection = state_.Selection();
+  if (std::all_of(selection.begin(), selection.end(), [size](const TbrView* object) {
+        const auto* memo = dynamic_cast<const TbrMemoView*>(object);
+        return !memo || memo->Font().Size() == size;
+      }))
+    return;
   ApplyProperty(QStringLiteral("Font.Size"), Variant(size));
 }
 

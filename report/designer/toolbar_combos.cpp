@@ -3,6 +3,7 @@
 #include "platform/rtl/registry.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/panel.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
@@ -11,7 +12,9 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/designer/designer_glyphs.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QStringList>
+#include <QtCore/QTimer>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
@@ -138,7 +141,12 @@ void TbrFontComboBox::DrawIndent(TCanvas* canvas, const TRect& rect) {
 }
 
 TbrFontComboBox::TbrFontComboBox(TComponent* owner)
-    : TbrComboBox(owner), mruRegKey_(DefaultRecentFontKey()), scalableMark_(DesignerGlyph(QStringLiteral("TRUETYPE"))) {
+    : TbrComboBox(owner),
+      mruRegKey_(DefaultRecentFontKey()),
+      scalableMark_(DesignerGlyph(QStringLiteral("TRUETYPE"))),
+      dropLater_(std::make_unique<QTimer>()) {
+  dropLater_->setSingleShot(true);
+  QObject::connect(dropLater_.get(), &QTimer::timeout, [this] { SetDroppedDown(true); });
   SetStyle(csOwnerDrawFixed);
   SetDropDownCount(12);
   SetWidth(150);
@@ -166,6 +174,23 @@ void TbrFontComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState sta
     preview_->Font()->SetName(name);
     preview_->SetCaption(name);
   }
+}
+
+// A double-click on the name opens the font dialog: a press on the name
+// waits the double-click time before it opens the list, which would take the
+// second press. A press on the button opens the list at once.
+void TbrFontComboBox::DefaultHandler(TMessage& message) {
+  const bool onButton = PointFromLParam(message.LParam).X >= Width() - ButtonWidth - 2;
+  if (message.Msg == WM_LBUTTONDOWN && !onButton && !DroppedDown()) {
+    dropLater_->start(QApplication::doubleClickInterval());
+    return;
+  }
+  if (message.Msg == WM_LBUTTONDBLCLK && dropLater_->isActive()) {
+    dropLater_->stop();
+    DblClick();
+    return;
+  }
+  TbrComboBox::DefaultHandler(message);
 }
 
 void TbrFontComboBox::DropDown() {

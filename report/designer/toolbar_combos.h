@@ -2,7 +2,8 @@
 // ReadOnly refuses typing) and TbrFontComboBox (installed font names, headed
 // by up to five recently used ones that the settings store keeps per user;
 // its list marks the scalable faces and, while open, a floating preview
-// shows the name under the mouse in its own face).
+// shows the name under the mouse in its own face; a press on its text opens
+// the list once no second press makes it a double-click).
 //
 // Both are drawn flat: a plain frame and a flat button while the mouse is
 // away, a sunken frame and a raised button while the mouse is over the box,
@@ -15,12 +16,14 @@
 
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/owner_draw.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/geometry.h"
 
 #include <QtCore/QString>
 #include <memory>
 
 class QStyle;
+class QTimer;
 class TBitmap;
 class TCanvas;
 class TPanel;
@@ -72,6 +75,7 @@ protected:
   void Select() override;
   void DropDown() override;
   void CloseUp() override;
+  void DefaultHandler(TMessage& message) override;
   // The scalable mark, the name, and the line under the recently used section.
   void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override;
 
@@ -86,4 +90,5 @@ private:
   bool filling_ = false;
   std::unique_ptr<TBitmap> scalableMark_;
   std::unique_ptr<TPanel> preview_;
+  std::unique_ptr<QTimer> dropLater_;
 };

@@ -387,13 +387,17 @@ bool TbrToolBar::MoveTo(int x, int y) {
       if (along < start && start < along + length) along = start - length, moved = true;
     }
   }
+  // A drag whose steps came in jumps may land rows beyond the dock: past its
+  // new row the toolbar leaves the dock, as a drag in even steps does.
+  const int overshoot = std::max(-across, across + depth - dock->Depth());
+  if (overshoot > dock->RowSize()) floatIt = true;
   if (!canFloat_) floatIt = false;
   if (floatIt) {
     FloatLater();
     return true;
   }
   if (passes >= 3) return false;
-  const bool sticksOut = across < 0 || across + depth > dock->Depth();
+  const bool sticksOut = overshoot > 0;
   const int oldDepth = dock->Depth();
   SetLeft(x);
   SetTop(y);

@@ -2,8 +2,8 @@
 // window manager: the report centre (报表设置) is modal, and its 修改报表
 // opens the designer modally over it. The designer's tool windows belong to
 // its session: the object inspector and the field list take the pointer and
-// the keyboard. Its preview builds the template with what the print buttons
-// give it.
+// the keyboard, and the window manager keeps them over the designer. Its
+// preview builds the template with what the print buttons give it.
 #include "app_fixture.h"
 #include "pointer.h"
 
@@ -21,14 +21,19 @@
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/services/font_dialog.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/designer_form.h"
+#include "report/designer/designer_page.h"
 #include "report/designer/designer_windows.h"
 #include "report/designer/field_windows.h"
 #include "report/designer/inspector.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
+#include "report/objects/band_view.h"
+#include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/printing/prepared_pages.h"
 #include "report/windows/preview_form.h"
@@ -39,10 +44,23 @@
 #include <QtCore/QStringList>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QPoint>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QIntValidator>
 #include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFontDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +80,45 @@ bool Settled(TCustomForm* window) {
   QDeadlineTimer pause(200);
   WaitFor([&pause] { return pause.hasExpired(); });
   return window->Handle()->mapToGlobal(QPoint()) == before;
+}
+
+// The windows as the window manager stacks them, bottom first.
+std::vector<WId> StackingOrder() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  EXPECT_TRUE(xprop.waitForFinished()) << "xprop did not answer";
+  std::vector<WId> order;
+  const QString answer = QString::fromLatin1(xprop.readAllStandardOutput());
+  for (const QRegularExpressionMatch& id : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(answer))
+    order.push_back(static_cast<WId>(id.captured().toULongLong(nullptr, 16)));
+  return order;
+}
+
+// The window's place in the stacking order; -1 when the manager does not list it.
+int StackingPlace(const std::vector<WId>& order, TCustomForm* form) {
+  const auto found = std::find(order.begin(), order.end(), form->Handle()->winId());
+  return found == order.end() ? -1 : static_cast<int>(found - order.begin());
+}
+
+// The object of the designer's page whose text is that.
+TbrView* ObjectWithText(TbrDesignerForm& designer, const QString& text) {
+  TbrPage& page = *designer.CurPage();
+  for (int i = 0; i < page.Count(); ++i)
+    if (page.Object(i)->Memo->Text().trimmed() == text) return page.Object(i);
+  return nullptr;
+}
+
+// A click on the inspector's row of that property, then on its value edit.
+void ClickRowValue(TbrInspForm* inspector, const QString& property) {
+  int row = -1;
+  for (int i = 0; i < inspector->RowCount(); ++i)
+    if (inspector->RowName(i) == property) row = i;
+  ASSERT_GE(row, 0) << "no row " << property.toStdString();
+  auto* rows = dynamic_cast<TWinControl*>(inspector->ValueEdit()->Parent());
+  const int top = row * inspector->RowHeight();
+  PointerClick(CentreOf(rows, TRect{5, top, inspector->SplitPosition() - 2, top + inspector->RowHeight()}));
+  ASSERT_TRUE(WaitFor([&] { return inspector->CurrentRow() == row; })) << "the click on the row was lost";
+  PointerClick(CentreOf(inspector->ValueEdit()));
 }
 
 class DesignerFromReportCentre : public AppFixture {
@@ -116,17 +173,8 @@ TEST_F(DesignerFromReportCentre, TheInspectorEditsAPropertyWithTheMouseAndTheKey
     auto* inspector = Owned<TbrInspForm>(&designer);
     ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
     designer.SelectObject(QStringLiteral("Memo2"));
-    int nameRow = -1;
-    for (int i = 0; i < inspector->RowCount(); ++i)
-      if (inspector->RowName(i) == QStringLiteral("Name")) nameRow = i;
-    ASSERT_GT(nameRow, 0);
     SaveScreen(QStringLiteral("designer-inspector"));
-
-    auto* rows = dynamic_cast<TWinControl*>(inspector->ValueEdit()->Parent());
-    const int top = nameRow * inspector->RowHeight();
-    PointerClick(CentreOf(rows, TRect{5, top, inspector->SplitPosition() - 2, top + inspector->RowHeight()}));
-    ASSERT_TRUE(WaitFor([&] { return inspector->CurrentRow() == nameRow; })) << "the click on the row was lost";
-    PointerClick(CentreOf(inspector->ValueEdit()));
+    ClickRowValue(inspector, QStringLiteral("Name"));
     KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("N"), QStringLiteral("o"), QStringLiteral("t"),
                   QStringLiteral("e"), QStringLiteral("Return")});
     EXPECT_TRUE(WaitFor([] { return RunState().CurrentReport->FindObject(QStringLiteral("Note")) != nullptr; }))
@@ -140,6 +188,105 @@ TEST_F(DesignerFromReportCentre, TheInspectorEditsAPropertyWithTheMouseAndTheKey
     EXPECT_TRUE(WaitFor([inspector] { return inspector->InspectedObjectName != QStringLiteral("Note"); }))
         << "the object combo chose nothing";
   });
+}
+
+// The font dialog from the inspector's Font row starts from the text
+// object's own style; a size changed in it changes the size alone.
+TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChangedInIt) {
+  bool accepted = false;
+  QString preselected;
+  OtherWindow = [&](TCustomForm* shown) {
+    auto* dialog = dynamic_cast<TFontDialogForm*>(shown);
+    ASSERT_NE(dialog, nullptr) << "no font dialog opened";
+    ASSERT_TRUE(WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }));
+    QFontDialog* fonts = dialog->FontWidget();
+    preselected = QFontDatabase::styleString(fonts->currentFont());
+    QLineEdit* size = nullptr;
+    for (QLineEdit* edit : fonts->findChildren<QLineEdit*>())
+      if (qobject_cast<const QIntValidator*>(edit->validator())) size = edit;
+    ASSERT_NE(size, nullptr) << "the dialog has no size box";
+    PointerClick(size->mapToGlobal(size->rect().center()));
+    KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("4")});
+    PumpFor(200);
+    QPushButton* ok = dialog->Body()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    PointerClick(ok->mapToGlobal(ok->rect().center()));
+    accepted = WaitFor([dialog] { return dialog->ModalResult() == mrOk; });
+  };
+  InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
+    auto* inspector = Owned<TbrInspForm>(&designer);
+    ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
+    auto* supplier = dynamic_cast<TbrMemoView*>(ObjectWithText(designer, QStringLiteral("[gycs]")));
+    ASSERT_TRUE(supplier && supplier->Font().Style() == TFontStyles()) << "a regular text";
+    designer.SelectObject(supplier->Name);
+    ClickRowValue(inspector, QStringLiteral("Font"));
+    KeyboardKeys({QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return accepted; })) << "the font dialog was not accepted";
+    EXPECT_EQ(supplier->Font().Size(), 14);
+    EXPECT_EQ(supplier->Font().Style(), TFontStyles()) << "the dialog showed " << preselected.toStdString();
+  });
+}
+
+TEST_F(DesignerFromReportCentre, TheToolWindowsStayOverTheDesignerAfterAClickOnThePage) {
+  InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
+    auto* inspector = Owned<TbrInspForm>(&designer);
+    TbrInsFieldsForm* fields = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      fields = Owned<TbrInsFieldsForm>(&designer);
+      return Settled(inspector) && Settled(fields);
+    })) << "the tool windows do not show";
+    // A text object of the page that no tool window covers.
+    QWidget* page = designer.PageView()->Handle();
+    QPoint click;
+    TbrPage& objects = *designer.CurPage();
+    for (int i = 0; i < objects.Count() && click.isNull(); ++i) {
+      const TbrView* o = objects.Object(i);
+      const QPoint centre = page->mapToGlobal(QPoint(o->Left + o->Width / 2, o->Top + o->Height / 2));
+      if (!dynamic_cast<const TbrBandView*>(o) && QApplication::topLevelAt(centre) == designer.Handle()) click = centre;
+    }
+    ASSERT_FALSE(click.isNull()) << "the tool windows cover the page";
+    PointerClick(click);
+    PumpFor(500);
+    SaveScreen(QStringLiteral("designer-tool-windows"));
+    const std::vector<WId> order = StackingOrder();
+    const int under = StackingPlace(order, &designer);
+    ASSERT_GE(under, 0) << "the window manager lists no designer";
+    EXPECT_GT(StackingPlace(order, inspector), under) << "the inspector fell behind the designer";
+    EXPECT_GT(StackingPlace(order, fields), under) << "the field list fell behind the designer";
+  });
+}
+
+// A plain arrow selects the object straight above or below, not one that
+// only touches the selection's side nearer by.
+TEST_F(DesignerFromReportCentre, PlainUpAndDownSelectTheObjectStraightAboveOrBelow) {
+  struct Case {
+    const char16_t* report;
+    const char16_t* from;
+    const char* key;
+    const char16_t* to;
+  };
+  const Case cases[] = {
+      {u"货品资料一览表", u"[hptm]", "Up", u"货品条码"},
+      {u"货品资料一览表", u"参考入库价", "Down", u"[ckrkj]"},
+      {u"入库单据明细表", u"[sfzk]", "Down", u"计量单位"},
+  };
+  for (const char16_t* report : {u"货品资料一览表", u"入库单据明细表"})
+    InDesigner(QString::fromUtf16(report), [&](TbrDesignerForm& designer) {
+      QWidget* window = designer.Handle();
+      PointerClick(window->mapToGlobal(QPoint(window->width() - 20, window->height() - 8)));  // the status bar
+      ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
+      for (const Case& c : cases) {
+        if (QString::fromUtf16(c.report) != QString::fromUtf16(report)) continue;
+        TbrView* from = ObjectWithText(designer, QString::fromUtf16(c.from));
+        TbrView* to = ObjectWithText(designer, QString::fromUtf16(c.to));
+        ASSERT_TRUE(from && to) << QString::fromUtf16(c.from).toStdString();
+        designer.SelectObject(from->Name);
+        KeyboardKeys({QString::fromLatin1(c.key)});
+        EXPECT_TRUE(WaitFor([&] { return designer.Workspace().Selection() == std::vector<TbrView*>{to}; }))
+            << QString::fromUtf16(c.from).toStdString() << " " << c.key << " selected "
+            << (designer.Workspace().Selection().empty() ? std::string("nothing")
+                                                          : designer.Workspace().Selection().front()->Memo->Text().toStdString());
+      }
+    });
 }
 
 TEST_F(DesignerFromReportCentre, TheFieldListPicksAFieldWithTheMouse) {
@@ -187,6 +334,18 @@ TEST_F(DesignerFromReportCentre, ThePreviewBuildsTheTemplateWithThePrintVariable
     ASSERT_TRUE(WaitFor([&] { return designer.Handle()->isActiveWindow(); }));
     KeyboardKeys({QStringLiteral("ctrl+p")});
     EXPECT_TRUE(WaitFor([&] { return !firstPageTexts.isEmpty(); })) << "Ctrl+P showed no preview";
+    // Back from the preview the inspector shows the page's own margins.
+    auto* inspector = Owned<TbrInspForm>(&designer);
+    const auto row = [inspector](const char* name) {
+      for (int i = 0; i < inspector->RowCount(); ++i)
+        if (inspector->RowName(i) == QLatin1String(name)) return inspector->RowText(i);
+      return QString();
+    };
+    const TbrPage& page = *designer.CurPage();
+    EXPECT_TRUE(WaitFor([&] {
+      return row("BottomMargin") == QString::number(page.MarginBottom) &&
+             row("RightMargin") == QString::number(page.MarginRight);
+    })) << row("BottomMargin").toStdString() << " " << row("RightMargin").toStdString();
   });
   for (const TMessageBoxCall& call : sink.Calls) ADD_FAILURE() << "a message: " << call.Text.toStdString();
   EXPECT_TRUE(firstPageTexts.contains(QStringLiteral("华北分公司"))) << firstPageTexts.join(u'|').toStdString();

@@ -17,6 +17,7 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/modal_result.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/services/font_dialog.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_page.h"
@@ -190,6 +191,46 @@ TEST_F(DesignerOnTheDesktop, AToolbarDraggedOutOfItsDockFloatsInAWindowOfItsOwn)
   });
 }
 
+// Small steps first and then a jump well below the dock float the toolbar
+// as even steps do: the dock grows no row.
+TEST_F(DesignerOnTheDesktop, AToolbarDragThatJumpsAwayFromTheDockFloatsIt) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("StandardBar")));
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    ASSERT_TRUE(bar && topDock);
+    if (bar->Floating()) bar->AddToDock(topDock);
+    PumpFor(200);
+    const int depth = topDock->Height();
+    const QPoint grip = CentreOf(bar, TRect{0, 0, 11, 11});
+    PointerPress(grip);
+    for (const QPoint step : {QPoint(0, 4), QPoint(0, 15), QPoint(40, 180)}) {
+      PumpFor(60);
+      PointerMove(grip + step);
+    }
+    PumpFor(60);
+    PointerRelease();
+    EXPECT_TRUE(WaitFor([&] { return bar->Floating() && bar->GetFloatWindow() && bar->GetFloatWindow()->Visible(); }))
+        << "the toolbar stayed in the dock";
+    EXPECT_LE(topDock->Height(), depth) << "the dock grew rows";
+    bar->AddToDock(topDock);  // docked again for the next run
+  });
+}
+
+// A double-click on the font name box opens the font dialog, not its list.
+TEST_F(DesignerOnTheDesktop, ADoubleClickOnTheFontNameOpensTheFontDialog) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    bool fontDialog = false;
+    Dialog = [&fontDialog](TCustomForm* form) { fontDialog = dynamic_cast<TFontDialogForm*>(form) != nullptr; };
+    PointerClick(OnPage(100, 72));
+    TbrFontComboBox* names = designer.FontNameBox();
+    ASSERT_TRUE(WaitFor([&] { return names->Enabled(); }));
+    PointerDoubleClick(CentreOf(names, TRect{20, 0, 60, names->Height()}));
+    EXPECT_TRUE(WaitFor([&] { return fontDialog; })) << "no font dialog opened";
+    PumpFor(600);
+    EXPECT_FALSE(names->DroppedDown()) << "the list opened as well";
+  });
+}
+
 // The float window draws its own caption: dragged by it over a dock the
 // toolbar docks again, and lets the pointer go with the button (the next
 // click reaches the window under it); its close box hides it.
@@ -299,6 +340,26 @@ TEST_F(DesignerOnTheDesktop, AToolbarComboIsFlatUntilTheMouseComesAndPressedWhil
       EXPECT_TRUE(WaitFor([&] { return looks(step.frame, step.buttonTop, step.buttonBottom); })) << step.what;
     }
     KeyboardKeys({QStringLiteral("Escape")});
+  });
+}
+
+// A size typed into the toolbar's size box takes effect on Enter, in one
+// undo step, and nothing before it.
+TEST_F(DesignerOnTheDesktop, ASizeTypedIntoTheSizeBoxIsOneUndoStepOnEnter) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    PointerClick(OnPage(100, 72));
+    ASSERT_TRUE(WaitFor([&] { return designer.FontSizeBox()->Enabled(); }));
+    const int steps = designer.History().UndoCount();
+    const int size = static_cast<TbrMemoView*>(left_)->Font().Size();
+    PointerClick(CentreOf(designer.FontSizeBox(), TRect{0, 0, 20, designer.FontSizeBox()->Height()}));
+    KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("4")});
+    PumpFor(300);
+    EXPECT_EQ(designer.History().UndoCount(), steps) << "typing made a step";
+    EXPECT_EQ(static_cast<TbrMemoView*>(left_)->Font().Size(), size);
+    KeyboardKeys({QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return static_cast<TbrMemoView*>(left_)->Font().Size() == 14; }));
+    PumpFor(300);
+    EXPECT_EQ(designer.History().UndoCount(), steps + 1) << "Enter made one step";
   });
 }
 

@@ -609,19 +609,30 @@ TEST_F(DesignerSettingsTest, TheHelpToolButtonStaysDownWhileTheHelpModeLasts) {
   form_->Handle()->grab().save(QDir::temp().filePath(QStringLiteral("designer-toolbars.png")));
 }
 
-// A toolbar or the inspector closed by its own window leaves its item unticked
-// the next time the Toolbars menu opens.
+// A toolbar, the inspector or the field list closed by its own window leaves
+// its item unticked the next time the Toolbars menu opens.
 TEST_F(DesignerSettingsTest, TheToolbarsMenuTicksWhatShowsWhenItOpens) {
+  InstallDesignerWindows();
+  OpenNew();
   form_->Show();
   TMenuItem* bars = MenuItemOf(form_->Menu()->Items(), 53177);
   TMenuItem* frameItem = MenuItemOf(bars, 53180);
   TMenuItem* inspectorItem = MenuItemOf(bars, 53184);
+  TMenuItem* fieldListItem = MenuItemOf(bars, 53450);
   ASSERT_TRUE(frameItem->Checked());
   ASSERT_TRUE(inspectorItem->Checked());
+  fieldListItem->Click();
+  ShowDropDown(bars->QtMenu(), QStringLiteral("designer-toolbars-ticks.png")).menu->hide();
+  EXPECT_TRUE(fieldListItem->Checked()) << "the field list shows";
   dynamic_cast<TbrToolBar*>(form_->FindComponent(QStringLiteral("FrameBar")))->SetIsVisible(false);
   form_->Inspector()->Close();
+  dynamic_cast<TForm*>(form_->FindComponent(QStringLiteral("brInsFieldsForm")))->Close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ShowDropDown(bars->QtMenu(), QStringLiteral("designer-toolbars-ticks.png")).menu->hide();
   EXPECT_FALSE(frameItem->Checked());
   EXPECT_FALSE(inspectorItem->Checked());
+  EXPECT_FALSE(fieldListItem->Checked());
   EXPECT_TRUE(MenuItemOf(bars, 53181)->Checked()) << "the standard toolbar shows";
+  DesignerWindows() = {};
 }

@@ -850,6 +850,7 @@ TEST_F(DesignerFormattingTest, TheFontDialogChangesOnlyTheAttributesChangedInIt)
   sink_.OnModal = [](TCustomForm* form) {
     auto& dialog = dynamic_cast<TFontDialogForm&>(*form);
     QFont font = dialog.FontWidget()->currentFont();
+    font.setStyleName(QString());  // the dialog names the face's style; this one goes by weight
     font.setBold(true);
     dialog.FontWidget()->setCurrentFont(font);
     dialog.Accept();

@@ -825,11 +825,17 @@ void TCustomForm::CMShowingChanged(TMessage& message) {
       f_->placed = true;
     }
     JoinModalSession();
-    QWidget* window = Handle();
-    switch (f_->windowState) {
-      case wsMaximized: window->showMaximized(); break;
-      case wsMinimized: window->showMinimized(); break;
-      case wsNormal: window->show(); break;
+    // A window manager learns a window's owner as the window comes to the
+    // screen, and keeps it over its owner only when the owner was there
+    // first: a window shown before its owner (a tool window shown from the
+    // owner's OnShow) waits for it.
+    const QWindow* owner = WindowOf(this)->transientParent();
+    if (!owner || owner->isVisible()) ShowWindowInState();
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+      TCustomForm* form = Screen->Forms(i);
+      const QWindow* waiting = form->HandleAllocated() ? form->Handle()->windowHandle() : nullptr;
+      if (form != this && form->Showing() && waiting && !waiting->isVisible() && waiting->transientParent() == WindowOf(this))
+        form->ShowWindowInState();
     }
   } else {
     DoHide();
@@ -840,6 +846,15 @@ void TCustomForm::CMShowingChanged(TMessage& message) {
     }
   }
   DefaultHandler(message);
+}
+
+void TCustomForm::ShowWindowInState() {
+  QWidget* window = Handle();
+  switch (f_->windowState) {
+    case wsMaximized: window->showMaximized(); break;
+    case wsMinimized: window->showMinimized(); break;
+    case wsNormal: window->show(); break;
+  }
 }
 
 // A form shown while a modal form runs belongs to that form's session (its

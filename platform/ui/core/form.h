@@ -215,6 +215,8 @@ private:
   void SetWindowFocus();
   void CloseModal();
   void JoinModalSession();
+  // The window comes to the screen in the form's window state.
+  void ShowWindowInState();
   int MenuBarHeight() const;
 
   std::unique_ptr<Private> f_;

@@ -8,6 +8,8 @@
 #include "platform/ui/services/dialog_texts.h"
 #include "platform/ui/services/embedded_dialog.h"
 
+#include <QtGui/QFont>
+#include <QtGui/QFontDatabase>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFontDialog>
@@ -31,10 +33,20 @@ constexpr TNamedColor kColors[] = {
 };
 
 QFont QtFontOf(const TFont& font) {
-  QFont result(font.ToQFont().family());
+  const QString family = font.ToQFont().family();
+  const bool bold = font.Style().testFlag(fsBold);
+  const bool italic = font.Style().testFlag(fsItalic);
+  QFont result(family);
   result.setPointSize(font.Size() > 0 ? font.Size() : 9);
-  result.setBold(font.Style().testFlag(fsBold));
-  result.setItalic(font.Style().testFlag(fsItalic));
+  result.setBold(bold);
+  result.setItalic(italic);
+  // Qt's widget preselects a style by its name, and takes another one for a
+  // name the face does not use: the face's own name of the font's style.
+  for (const QString& style : QFontDatabase::styles(family))
+    if (QFontDatabase::bold(family, style) == bold && QFontDatabase::italic(family, style) == italic) {
+      result.setStyleName(style);
+      break;
+    }
   result.setUnderline(font.Style().testFlag(fsUnderline));
   result.setStrikeOut(font.Style().testFlag(fsStrikeOut));
   return result;
