@@ -362,9 +362,14 @@ Variant TscOperatorNode::GetValue() {
   const Variant right = Right->GetValue();
   switch (code_) {
     case opPlus:
-      return left + right;
-    case opStrCat:
-      return VarIsStr(left) ? Variant(VarToStr(left) + VarToStr(right)) : left + right;
+      return AddValues(left, right);
+    case opStrCat: {
+      if (!VarIsStr(left)) return AddValues(left, right);
+      const QString joined = VarToStr(left);
+      const QString tail = VarToStr(right);
+      CheckTextLength(std::int64_t{joined.size()} + tail.size());
+      return Variant(joined + tail);
+    }
     case opMinus:
       return left - right;
     case opMul:

@@ -80,6 +80,7 @@ void TscAssignmentStmt::Execute() {
   Variant x = targetItem_->GetValue();
   const Variant e = sourceItem_->GetValue();
   if (textPath_ && VarIsStr(x) && VarIsStr(e)) {
+    CheckTextLength(std::int64_t{x.AsString().size()} + e.AsString().size());
     targetItem_->Value = Variant();  // x alone holds the text now: the append needs no copy
     x.AppendText(e.AsString());
     targetItem_->Value = std::move(x);
@@ -87,7 +88,7 @@ void TscAssignmentStmt::Execute() {
   }
   switch (kind_) {
     case Kind::Plus:
-      targetItem_->SetValue(x + e);
+      targetItem_->SetValue(AddValues(x, e));
       break;
     case Kind::Minus:
       targetItem_->SetValue(x - e);
