@@ -753,10 +753,6 @@ private:
   QString unit_;  // of the elements being built; "" for the main program
 };
 
-}  // namespace
-
-namespace {
-
 // The statements of the scope and of every routine declared in it.
 void VerifyCompiled(TscScript& scope) {
   scope.MainStatement().Verify();
