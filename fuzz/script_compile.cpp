@@ -1,7 +1,6 @@
-// Script source text compiled (no execution): the grammar walk, the
-// intermediate program and the builder. Any text must end in a compiled
-// program or an error message, and a failed compile leaves no items.
-#include "fuzz_support.h"
+// PascalScript source text compiled and run: the grammar walk, the
+// intermediate program, the builder and the statements it builds.
+#include "script_run.h"
 
 #include "script/languages/pascal_script.h"
 #include "script/scope.h"
@@ -14,10 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     made.OnGetUnit = [](TscScript*, const QString&) { return QStringLiteral("var fromUnit: Integer; begin end."); };
     return made;
   }();
-  script.Clear();
-  script.Lines = FuzzText(data, size).split(u'\n');
-  ExpectAnswer([&] {
-    if (!script.Compile()) Require(!script.ErrorText().isEmpty() && script.Count() == 0);
-  });
+  CompileAndRun(script, QStringLiteral("PascalScript"), FuzzText(data, size));
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "script/classes.h"
 #include "script/expression.h"
 #include "script/object_handles.h"
+#include "script/program_builder.h"
 #include "script/scope.h"
 #include "script/stack_guard.h"
 #include "script/type_rules.h"
@@ -192,6 +193,21 @@ void TscDesignator::AddArgument(std::unique_ptr<TscExpression> argument) {
   const int at = ArgumentCount();
   if (at < item_->Count() && static_cast<const TscParamItem*>(item_->Params(at))->ByRef) hasVarArguments_ = true;
   arguments_.push_back(std::move(argument));
+}
+
+void TscDesignator::Verify() const {
+  if (!item_) throw TscBuildError(scmsg::VariableRequired, SourcePos);
+  const auto checkCount = [&](int given, const TscCustomVariable& routine) {
+    if (given < routine.RequiredCount()) throw TscBuildError(scmsg::NotEnoughParameters, SourcePos);
+    if (given > routine.Count()) throw TscBuildError(scmsg::TooManyParameters, SourcePos);
+  };
+  if (routine_) checkCount(ArgumentCount(), *item_);
+  for (const auto& argument : arguments_) argument->Verify();
+  for (const auto& index : indexes_) index->Verify();
+  for (const Member& member : members_) {
+    if (member.helper && !member.index) checkCount(static_cast<int>(member.arguments.size()), *member.helper);
+    for (const auto& argument : member.arguments) argument->Verify();
+  }
 }
 
 void TscDesignator::AddIndex(std::unique_ptr<TscExpression> index) {

@@ -46,6 +46,10 @@ public:
 
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
+  // Raises TscBuildError unless the designator has its item, a call as
+  // many arguments as its routine takes, and every argument and index is
+  // sound.
+  void Verify() const;
   // True for a plain variable: no call, no index.
   bool IsVariable() const { return !routine_ && arguments_.empty() && indexes_.empty() && members_.empty(); }
   bool IsRoutine() const { return routine_; }

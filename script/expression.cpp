@@ -5,6 +5,7 @@
 #include "script/classes.h"
 #include "script/designator.h"
 #include "script/object_handles.h"
+#include "script/program_builder.h"
 #include "script/scope.h"
 #include "script/type_rules.h"
 
@@ -200,6 +201,23 @@ NodeType Check(TscExpressionNode* node, const TscScript* scope, QString& errorPo
 
 TscDesignatorNode* AsDesignatorNode(TscExpressionNode* node) { return dynamic_cast<TscDesignatorNode*>(node); }
 
+// An operator takes one operand ("not", "unminus", an unclosed "(") or two;
+// the building root and ")" never stay in a finished tree.
+void VerifyNode(const TscExpressionNode& node) {
+  if (const auto* op = dynamic_cast<const TscOperatorNode*>(&node)) {
+    const int code = op->Code();
+    const bool unary = code == opNot || code == opUnMinus || code == opLeftBracket;
+    const bool complete = code != opNone && code != opRightBracket && op->Left && unary == !op->Right;
+    if (!complete) throw TscBuildError(scmsg::ExpressionExpected, op->SourcePos);
+    VerifyNode(*op->Left);
+    if (op->Right) VerifyNode(*op->Right);
+    return;
+  }
+  if (node.Left || node.Right) throw TscBuildError(scmsg::ExpressionExpected, node.SourcePos);
+  if (const auto* designator = dynamic_cast<const TscDesignatorNode*>(&node)) designator->Designator().Verify();
+  else if (const auto* set = dynamic_cast<const TscSetNode*>(&node)) set->Set().Verify();
+}
+
 }  // namespace
 
 TscExpressionNode::TscExpressionNode() : TscCustomVariable(QString(), tcInteger, QString()) {}
@@ -251,6 +269,16 @@ bool TscSetExpression::Contains(const Variant& value) const {
     }
   }
   return false;
+}
+
+void TscSetExpression::Verify() const {
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    if (elements_[i]) {
+      elements_[i]->Verify();
+    } else if (i == 0 || i + 1 == elements_.size() || !elements_[i - 1] || !elements_[i + 1]) {
+      throw TscBuildError(scmsg::ExpressionExpected, SourcePos);
+    }
+  }
 }
 
 Variant TscSetExpression::GetValue() {
@@ -334,9 +362,14 @@ Variant TscOperatorNode::GetValue() {
   const Variant right = Right->GetValue();
   switch (code_) {
     case opPlus:
-      return left + right;
-    case opStrCat:
-      return VarIsStr(left) ? Variant(VarToStr(left) + VarToStr(right)) : left + right;
+      return AddValues(left, right);
+    case opStrCat: {
+      if (!VarIsStr(left)) return AddValues(left, right);
+      const QString joined = VarToStr(left);
+      const QString tail = VarToStr(right);
+      CheckTextLength(std::int64_t{joined.size()} + tail.size());
+      return Variant(joined + tail);
+    }
     case opMinus:
       return left - right;
     case opMul:
@@ -485,6 +518,8 @@ QString TscExpression::Finalize() {
   ReadOnly = !designator || designator->Designator().ReadOnly;
   return errorPos;
 }
+
+void TscExpression::Verify() const { VerifyNode(*root_); }
 
 void TscExpression::SetValue(const Variant& value) {
   if (ReadOnly) return;

@@ -70,6 +70,9 @@ public:
   void AddElement(std::unique_ptr<TscExpression> element);  // nullptr marks a range
   bool Contains(const Variant& value) const;
   Variant GetValue() override;  // the elements' values, 0 at each range marker
+  // Raises TscBuildError unless every range marker stands between two
+  // elements and every element is sound.
+  void Verify() const;
 
 private:
   std::vector<std::unique_ptr<TscExpression>> elements_;
@@ -119,6 +122,10 @@ public:
   // Ends building; answers the position of the first operator whose
   // operands do not fit it, or "" when the expression is well typed.
   QString Finalize();
+  // Raises TscBuildError ("Expression expected" at the operator) unless
+  // every operator has its operands, every operand is a leaf and every
+  // designator in the tree is sound: what running the tree relies on.
+  void Verify() const;
 
   Variant GetValue() override { return root_->GetValue(); }
   bool BooleanValue() const { return root_->BooleanValue(); }  // a condition's value

@@ -3,10 +3,10 @@
 // assignment of the tokenizer position and a truncation of the lines.
 //
 // Invariants the walk relies on:
-// 1. An element that fails leaves the tokenizer where it found it.
-// 2. A rule with a "node" that fails leaves no output; other failed elements
-//    may leave what their matched children wrote (the grammars allow for it).
-// 3. Only the first recorded error survives, unless a loop drops it.
+// 1. An element that fails leaves the tokenizer where it found it and the
+//    output as it found it; so does a loop's repetition that fails part-way
+//    (an operator whose operand is missing is never written).
+// 2. Only the first recorded error survives, unless a loop drops it.
 #include "script/il_parser.h"
 #include "script/stack_guard.h"
 
@@ -136,15 +136,15 @@ bool TscILParser::Walk(const TscGrammarElement& e, int depth) {
   if (!matched) {
     RecordError(e, p0);
   } else {
-    if (e.kind != TscGrammarKind::Rule) Wrap(e, true, p0, c0);
+    if (e.kind != TscGrammarKind::Rule) Wrap(e, p0, c0);
     if (!e.add.isEmpty())
       output_.append(u'<' + e.add + QStringLiteral(" text=") +
                      Attribute(ScriptXmlEscape(e.hasAddText ? e.addText : token)) + QStringLiteral(" pos=") +
                      Attribute(tokenizer_.PositionText()) + QStringLiteral("/>"));
     matched = WalkChildren(e, depth);
   }
-  if (!matched) tokenizer_.SetPosition(p0);
-  if (e.kind == TscGrammarKind::Rule) Wrap(e, matched, p0, c0);
+  if (!matched) Undo(p0, c0);
+  else if (e.kind == TscGrammarKind::Rule) Wrap(e, p0, c0);
   return matched;
 }
 
@@ -200,7 +200,9 @@ bool TscILParser::WalkLoop(const TscGrammarElement& e, int depth) {
   int after = p0;
   for (;;) {
     const int start = tokenizer_.Position();
+    const auto startLine = static_cast<int>(output_.size());
     failed = !WalkChildren(e, depth);
+    if (failed) Undo(start, startLine);
     after = tokenizer_.Position();
     ++repetitions;
     if (!failed && !e.text.isEmpty()) {
@@ -218,17 +220,20 @@ bool TscILParser::WalkLoop(const TscGrammarElement& e, int depth) {
     tokenizer_.SetPosition(after);
     matched = true;
   }
-  if (!matched && e.kind == TscGrammarKind::OptionalLoop) {
-    tokenizer_.SetPosition(p0);
-    return true;
-  }
+  if (!matched && e.kind == TscGrammarKind::OptionalLoop) return true;
   return matched;
 }
 
 bool TscILParser::WalkOptional(const TscGrammarElement& e, int depth) {
   const int p0 = tokenizer_.Position();
-  if (!WalkChildren(e, depth)) tokenizer_.SetPosition(p0);
+  const auto c0 = static_cast<int>(output_.size());
+  if (!WalkChildren(e, depth)) Undo(p0, c0);
   return true;
+}
+
+void TscILParser::Undo(int position, int lineCount) {
+  tokenizer_.SetPosition(position);
+  output_.erase(output_.begin() + lineCount, output_.end());
 }
 
 QString TscILParser::FirstTokenPosition(int startPosition) {
@@ -240,17 +245,15 @@ QString TscILParser::FirstTokenPosition(int startPosition) {
   return position;
 }
 
-// Encloses what e wrote since it started in an element named by its "node";
-// a failed rule leaves nothing.
-void TscILParser::Wrap(const TscGrammarElement& e, bool matched, int startPosition, int startLine) {
+// Encloses what a matched e wrote since it started in an element named by
+// its "node".
+void TscILParser::Wrap(const TscGrammarElement& e, int startPosition, int startLine) {
   if (e.node.isEmpty()) return;
   if (e.node == u"uses") {
     IncludeUnits(startLine);
-  } else if (matched) {
+  } else {
     output_.insert(startLine, u'<' + e.node + QStringLiteral(" pos=") + Attribute(FirstTokenPosition(startPosition)) + u'>');
     output_.append(QStringLiteral("</") + e.node + u'>');
-  } else {
-    output_.erase(output_.begin() + startLine, output_.end());
   }
 }
 

@@ -51,7 +51,9 @@ private:
   bool WalkOptional(const TscGrammarElement& e, int depth);
   QString ReadToken(const TscGrammarElement& e);
   void WriteBracketedReference(const QString& text);
-  void Wrap(const TscGrammarElement& e, bool matched, int startPosition, int startLine);
+  // Back to a position, dropping the output lines written since.
+  void Undo(int position, int lineCount);
+  void Wrap(const TscGrammarElement& e, int startPosition, int startLine);
   void IncludeUnits(int startLine);
   QString IncludeUnit(const QString& name);
   void RecordError(const TscGrammarElement& e, int startPosition);

@@ -102,6 +102,16 @@ Variant EmptyArray(const std::vector<std::pair<int, int>>& bounds, std::size_t d
 
 }  // namespace
 
+void CheckTextLength(std::int64_t length) {
+  if (length > kMaxScriptElements) throw ERangeError(QStringLiteral("String too long"));
+}
+
+Variant AddValues(const Variant& a, const Variant& b) {
+  const auto textLength = [](const Variant& value) { return VarIsStr(value) ? value.AsString().size() : 0; };
+  CheckTextLength(std::int64_t{textLength(a)} + textLength(b));
+  return a + b;
+}
+
 Variant InitialValueOf(TscTypeCode code) {
   switch (code) {
     case tcInteger:

@@ -34,6 +34,12 @@ enum TscTypeCode : std::uint8_t {
 // allocated.
 inline constexpr std::int64_t kMaxScriptElements = 1 << 24;
 
+// Raises ERangeError ("String too long") for a text of more characters than
+// kMaxScriptElements, before a script's text grows to it.
+void CheckTextLength(std::int64_t length);
+// a + b as scripts add them: numbers sum, texts join within that bound.
+Variant AddValues(const Variant& a, const Variant& b);
+
 // What a declared variable of the type holds before its first assignment.
 Variant InitialValueOf(TscTypeCode code);
 

@@ -69,6 +69,7 @@ private:
   Variant ConstantValue(TscXMLItem& expr, TscScript& scope) { return Evaluate(*BuildExpression(expr, scope)); }
 
   static Variant Evaluate(TscExpression& expression) {
+    expression.Verify();
     bool& evaluating = TscScript::EvaluatingConstants();
     evaluating = true;
     try {
@@ -682,6 +683,7 @@ private:
   // set = expr {[range] expr}
   std::unique_ptr<TscSetExpression> BuildSet(TscXMLItem& set, TscScript& scope) {
     auto result = std::make_unique<TscSetExpression>();
+    result->SourcePos = Pos(set);
     for (int i = 0; i < set.Count(); ++i) {
       TscXMLItem& e = *set.Items(i);
       if (Is(e, "range")) result->AddElement(nullptr);
@@ -751,8 +753,18 @@ private:
   QString unit_;  // of the elements being built; "" for the main program
 };
 
+// The statements of the scope and of every routine declared in it.
+void VerifyCompiled(TscScript& scope) {
+  scope.MainStatement().Verify();
+  for (int i = 0; i < scope.Count(); ++i)
+    if (const auto* routine = dynamic_cast<const TscProcVariable*>(scope.Items(i))) VerifyCompiled(*routine->LocalScope());
+}
+
 }  // namespace
 
+// The finished program is checked once as a whole: a hole in a grammar
+// shows as a compile error, never as a fault while the program runs.
 void BuildScript(TscXMLItem& program, TscScript& scope, bool declarationsRequired) {
   ProgramBuilder(scope, declarationsRequired).BuildBlock(program, scope, scope.MainStatement());
+  VerifyCompiled(scope);
 }

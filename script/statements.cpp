@@ -1,7 +1,9 @@
 #include "script/statements.h"
 
 #include "script/designator.h"
+#include "script/program_builder.h"
 #include "script/scope.h"
+#include "script/type_rules.h"
 
 #include "platform/rtl/exceptions.h"
 
@@ -16,6 +18,21 @@ TscStatement::~TscStatement() = default;
 
 void TscStatement::Execute() { RunChildren(); }
 
+void TscStatement::Verify() const {
+  try {
+    VerifyParts();
+  } catch (TscBuildError& fault) {
+    if (fault.Unit.isEmpty()) fault.Unit = unitName_;
+    throw;
+  }
+  for (const auto& child : children_) child->Verify();
+}
+
+void TscStatement::VerifyPart(const std::unique_ptr<TscExpression>& part) const {
+  if (!part) throw TscBuildError(scmsg::ExpressionExpected, sourcePos_);
+  part->Verify();
+}
+
 TscAssignmentStmt::TscAssignmentStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscDesignator> target,
                                      std::unique_ptr<TscExpression> value, Kind kind)
     : TscStatement(scope, pos), target_(std::move(target)), value_(std::move(value)), kind_(kind) {
@@ -29,6 +46,11 @@ TscAssignmentStmt::TscAssignmentStmt(TscScript* scope, const QString& pos, std::
 }
 
 TscAssignmentStmt::~TscAssignmentStmt() = default;
+
+void TscAssignmentStmt::VerifyParts() const {
+  target_->Verify();
+  VerifyPart(value_);
+}
 
 void TscAssignmentStmt::Execute() {
   RunLine();
@@ -58,6 +80,7 @@ void TscAssignmentStmt::Execute() {
   Variant x = targetItem_->GetValue();
   const Variant e = sourceItem_->GetValue();
   if (textPath_ && VarIsStr(x) && VarIsStr(e)) {
+    CheckTextLength(std::int64_t{x.AsString().size()} + e.AsString().size());
     targetItem_->Value = Variant();  // x alone holds the text now: the append needs no copy
     x.AppendText(e.AsString());
     targetItem_->Value = std::move(x);
@@ -65,7 +88,7 @@ void TscAssignmentStmt::Execute() {
   }
   switch (kind_) {
     case Kind::Plus:
-      targetItem_->SetValue(x + e);
+      targetItem_->SetValue(AddValues(x, e));
       break;
     case Kind::Minus:
       targetItem_->SetValue(x - e);
@@ -85,6 +108,8 @@ TscCallStmt::TscCallStmt(TscScript* scope, const QString& pos, std::unique_ptr<T
 
 TscCallStmt::~TscCallStmt() = default;
 
+void TscCallStmt::VerifyParts() const { designator_->Verify(); }
+
 void TscCallStmt::Execute() {
   RunLine();
   if (modifier_.isEmpty()) {
@@ -99,6 +124,11 @@ void TscCallStmt::Execute() {
 TscIfStmt::TscIfStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition)
     : TscStatement(scope, pos), condition_(std::move(condition)), elseList_(scope) {}
 
+void TscIfStmt::VerifyParts() const {
+  VerifyPart(condition_);
+  elseList_.Verify();
+}
+
 void TscIfStmt::Execute() {
   RunLine();
   if (condition_->BooleanValue()) RunChildren();
@@ -108,9 +138,17 @@ void TscIfStmt::Execute() {
 TscCaseSelector::TscCaseSelector(TscScript* scope, std::unique_ptr<TscSetExpression> set)
     : TscStatement(scope), set_(std::move(set)) {}
 
+void TscCaseSelector::VerifyParts() const { set_->Verify(); }
+
 TscCaseStmt::TscCaseStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> selector,
                          bool endsBreak)
     : TscStatement(scope, pos), selector_(std::move(selector)), elseList_(scope), endsBreak_(endsBreak) {}
+
+void TscCaseStmt::VerifyParts() const {
+  VerifyPart(selector_);
+  for (const auto& selector : selectors_) selector->Verify();
+  elseList_.Verify();
+}
 
 void TscCaseStmt::Execute() {
   const Variant value = selector_->GetValue();
@@ -126,6 +164,8 @@ TscRepeatStmt::TscRepeatStmt(TscScript* scope, const QString& pos, std::unique_p
                              bool inverse)
     : TscStatement(scope, pos), condition_(std::move(condition)), inverse_(inverse) {}
 
+void TscRepeatStmt::VerifyParts() const { VerifyPart(condition_); }
+
 void TscRepeatStmt::Execute() {
   for (;;) {
     RunLine();
@@ -139,6 +179,8 @@ void TscRepeatStmt::Execute() {
 
 TscWhileStmt::TscWhileStmt(TscScript* scope, const QString& pos, std::unique_ptr<TscExpression> condition)
     : TscStatement(scope, pos), condition_(std::move(condition)) {}
+
+void TscWhileStmt::VerifyParts() const { VerifyPart(condition_); }
 
 void TscWhileStmt::Execute() {
   RunLine();
@@ -154,6 +196,12 @@ void TscWhileStmt::Execute() {
 TscForStmt::TscForStmt(TscScript* scope, const QString& pos, TscCustomVariable* control,
                        std::unique_ptr<TscExpression> start, std::unique_ptr<TscExpression> end, bool down)
     : TscStatement(scope, pos), control_(control), start_(std::move(start)), end_(std::move(end)), down_(down) {}
+
+void TscForStmt::VerifyParts() const {
+  if (!control_) throw TscBuildError(scmsg::VariableRequired, sourcePos_);
+  VerifyPart(start_);
+  VerifyPart(end_);
+}
 
 void TscForStmt::Execute() {
   const std::int64_t a = start_->GetValue().AsInteger();
@@ -176,6 +224,13 @@ TscVbForStmt::TscVbForStmt(TscScript* scope, const QString& pos, TscCustomVariab
                            std::unique_ptr<TscExpression> step)
     : TscStatement(scope, pos), control_(control), start_(std::move(start)), end_(std::move(end)), step_(std::move(step)) {}
 
+void TscVbForStmt::VerifyParts() const {
+  if (!control_) throw TscBuildError(scmsg::VariableRequired, sourcePos_);
+  VerifyPart(start_);
+  VerifyPart(end_);
+  if (step_) step_->Verify();  // absent: a step of 1
+}
+
 void TscVbForStmt::Execute() {
   Variant current = start_->GetValue();
   const Variant end = end_->GetValue();
@@ -195,6 +250,12 @@ void TscVbForStmt::Execute() {
 
 TscCppForStmt::TscCppForStmt(TscScript* scope, const QString& pos)
     : TscStatement(scope, pos), start_(scope), step_(scope) {}
+
+void TscCppForStmt::VerifyParts() const {
+  start_.Verify();
+  VerifyPart(condition_);
+  step_.Verify();
+}
 
 void TscCppForStmt::Execute() {
   RunLine();
@@ -230,6 +291,8 @@ bool RanWithoutError(Action&& action) {
 }
 
 }  // namespace
+
+void TscTryStmt::VerifyParts() const { handler_.Verify(); }
 
 void TscTryStmt::Execute() {
   RunLine();
@@ -281,5 +344,10 @@ TscWithStmt::TscWithStmt(TscScript* scope, const QString& pos, std::unique_ptr<T
     : TscStatement(scope, pos), designator_(std::move(designator)), withVariable_(withVariable) {}
 
 TscWithStmt::~TscWithStmt() = default;
+
+void TscWithStmt::VerifyParts() const {
+  if (!withVariable_) throw TscBuildError(scmsg::VariableRequired, sourcePos_);
+  designator_->Verify();
+}
 
 void TscWithStmt::Execute() { withVariable_->SetValue(designator_->GetValue()); }

@@ -33,10 +33,17 @@ public:
   }
   void Add(std::unique_ptr<TscStatement> child) { children_.push_back(std::move(child)); }
   int Count() const { return static_cast<int>(children_.size()); }
+  // Raises TscBuildError, naming the statement's unit, unless every part
+  // its run relies on is there and sound, in it and in its children.
+  void Verify() const;
   // The unit the statement was written in ("" for the main program).
   void SetUnitName(const QString& unitName) { unitName_ = unitName; }
 
 protected:
+  // The statement's own expressions, designators and statement lists.
+  virtual void VerifyParts() const {}
+  // A condition or bound that must be there.
+  void VerifyPart(const std::unique_ptr<TscExpression>& part) const;
   void RunLine() const { scope_->RunLine(unitName_, sourcePos_); }
   bool Stopped() const { return scope_->Stopped(); }  // a break, continue or exit flag is set
 
@@ -58,6 +65,7 @@ public:
   void Execute() override;
 
 private:
+  void VerifyParts() const override;
   std::unique_ptr<TscDesignator> target_;
   std::unique_ptr<TscExpression> value_;
   TscCustomVariable* targetItem_;
@@ -76,6 +84,7 @@ public:
   void Execute() override;
 
 private:
+  void VerifyParts() const override;
   std::unique_ptr<TscDesignator> designator_;
   QString modifier_;
 };
@@ -87,6 +96,7 @@ public:
   TscStatement& ElseList() { return elseList_; }
 
 private:
+  void VerifyParts() const override;
   std::unique_ptr<TscExpression> condition_;
   TscStatement elseList_;
 };
@@ -97,6 +107,7 @@ public:
   bool Matches(const Variant& value) const { return set_->Contains(value); }
 
 private:
+  void VerifyParts() const override;
   std::unique_ptr<TscSetExpression> set_;
 };
 
@@ -109,6 +120,7 @@ public:
   void Execute() override;
 
 private:
+  void VerifyParts() const override;
   std::unique_ptr<TscExpression> selector_;
   std::vector<std::unique_ptr<TscCaseSelector>> selectors_;
   TscStatement elseList_;
@@ -122,6 +134,7 @@ public:
   void Execute() override;
 
 private:
+  void VerifyParts() const override;
   std::unique_ptr<TscExpression> condition_;
   bool inverse_;
 };
@@ -132,6 +145,7 @@ public:
   void Execute() override;
 
 private:
+  void VerifyParts() const override;
   std::unique_ptr<TscExpression> condition_;
 };
 
@@ -143,6 +157,7 @@ public:
   void Execute() override;
 
 private:
+  void VerifyParts() const override;
   TscCustomVariable* control_;
   std::unique_ptr<TscExpression> start_;
   std::unique_ptr<TscExpression> end_;
@@ -158,6 +173,7 @@ public:
   void Execute() override;
 
 private:
+  void VerifyParts() const override;
   TscCustomVariable* control_;
   std::unique_ptr<TscExpression> start_;
   std::unique_ptr<TscExpression> end_;
@@ -176,6 +192,7 @@ public:
   TscStatement& StepList() { return step_; }
 
 private:
+  void VerifyParts() const override;
   TscStatement start_;
   std::unique_ptr<TscExpression> condition_;
   TscStatement step_;
@@ -188,6 +205,7 @@ public:
   void Execute() override;
 
 private:
+  void VerifyParts() const override;
   bool except_;
   TscStatement handler_;
 };
@@ -212,6 +230,7 @@ public:
   void Execute() override;
 
 private:
+  void VerifyParts() const override;
   std::unique_ptr<TscDesignator> designator_;
   TscCustomVariable* withVariable_;
 };

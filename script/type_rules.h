@@ -16,6 +16,7 @@ inline const QString LanguageNotFound = QStringLiteral("Language '%s' not found"
 inline const QString InvalidLanguage = QStringLiteral("Invalid language definition");
 inline const QString Redeclared = QStringLiteral("Identifier redeclared: ");
 inline const QString UnknownType = QStringLiteral("Unknown type: ");
+inline const QString ExpressionExpected = QStringLiteral("Expression expected");
 inline const QString IncompatibleTypes = QStringLiteral("Incompatible types");
 inline const QString Undeclared = QStringLiteral("Undeclared identifier: ");
 inline const QString ClassTypeRequired = QStringLiteral("Class type required");

@@ -166,3 +166,28 @@ TEST_F(ScriptBuilder, PascalRoutinesSeeLaterOnesAndLocalInitialisersRunOnEveryCa
   script.Execute();
   EXPECT_EQ(script.FindLocal(QStringLiteral("r"))->Value.AsInteger(), 4);
 }
+
+// Whatever hole a grammar leaves, the built program is refused before any
+// of it runs (a constant is computed while building, so it is checked first).
+TEST_F(ScriptBuilder, ProgramsWithAPartMissingAreCompileErrors) {
+  const QString r = Var("r", "Integer");
+  const struct {
+    QString program;
+    const char* message;
+  } cases[] = {
+      {r + Assign("r", N("1") + Op("+") + N("1") + Op("+")), "Expression expected"},
+      {r + Assign("r", Op("*") + N("2")), "Expression expected"},
+      {r + Assign("r", N("1") + N("2")), "Expression expected"},
+      {r + "<ifstmt>" + E(D("r") + Op("<")) + "<thenstmt/></ifstmt>", "Expression expected"},
+      {"<whilestmt>" + E(Op("not")) + "</whilestmt>", "Expression expected"},
+      {"<const><ident text=\"c\"/>" + E(N("1") + Op("-")) + "</const>", "Expression expected"},
+      {r + "<procedure><name text=\"P\"/>" + Assign("r", N("2") + Op("div")) + "</procedure>", "Expression expected"},
+      {r + "<casestmt>" + E(N("1")) + "<caseselector><set><range/>" + E(N("1")) + "</set>" + Assign("r", N("1")) +
+           "</caseselector></casestmt>",
+       "Expression expected"},
+      {r + "<function><name text=\"F\"/><parameters><var><ident text=\"n\"/></var></parameters></function>" +
+           Assign("r", "<dsgn><node text=\"F\"/>" + E(N("1") + Op("=")) + "</dsgn>"),
+       "Expression expected"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Build(c.program), QString::fromLatin1(c.message)) << c.program.toStdString();
+}

@@ -11,6 +11,7 @@
 #include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -220,4 +221,59 @@ TEST_F(ScriptLanguages, CompileErrorsGiveMessageAndPosition) {
     EXPECT_EQ(script.ErrorText(), QString::fromUtf8(c.message)) << c.source;
     EXPECT_EQ(script.ErrorPosition(), QString::fromUtf8(c.position)) << c.source;
   }
+}
+
+// An operand missing after any number of operators is a compile error with
+// the language's message where the gap shows; nothing of the script runs,
+// not even what stands before the gap.
+TEST_F(ScriptLanguages, ExpressionsMissingAnOperandAreRefused) {
+  struct Malformed {
+    const char* source;
+    const char* message;
+    const char* position;
+  };
+  struct LanguageTable {
+    const char* language;
+    std::vector<Malformed> cases;
+  };
+  int marks = 0;
+  host.AddMethod(QStringLiteral("procedure Mark"), [&marks](std::vector<Variant>&) {
+    ++marks;
+    return Variant::Null();
+  });
+  const LanguageTable tables[] = {
+      {"PascalScript",
+       {{"var r: Integer; begin Mark; r := 1 + 1 + ; end.", "';' expected", "1:40"},
+        {"var r: Integer; begin Mark; r := (1 + 1 +); end.", "')' expected", "1:41"},
+        {"var r: Integer; begin Mark; if 1 + 1 + then r := 1; end.", "'THEN' expected", "1:38"},
+        {"var r: Integer; begin Mark; r := 1 * 2 div ; end.", "';' expected", "1:40"},
+        {"var r: Integer; begin Mark; r := Twice(1 - 2 -); end.", "')' expected", "1:46"},
+        {"var r: Boolean; begin Mark; r := (1 < 2) = ; end.", "';' expected", "1:42"},
+        // One operand before the gap: the message and place the others share.
+        {"var r: Integer; begin Mark; r := 1 + 2 * ; end.", "';' expected", "1:40"}}},
+      {"BasicScript",
+       {{"Mark\nr = 1 + 1 +\n", "End of line expected", "2:11"},
+        {"Mark\nr = 1 & 2 &", "End of line expected", "2:11"},
+        {"Mark\nIf 1 = 1 And 2 = Then r = 1", "'THEN' expected", "2:16"},
+        {"Mark\nr = Twice(1 * 2 *)", "')' expected", "2:17"}}},
+      {"JScript",
+       {{"Mark(); var r = 1 + 1 +", "Unexpected text after the end of the program", "1:23"},
+        {"Mark(); var r = 1 + 1 +;", "Unexpected text after the end of the program", "1:23"},
+        {"Mark(); if (1 < 2 && 2 <) r = 1;", "')' expected", "1:24"},
+        {"Mark(); var r = Twice(1 % 2 %);", "')' expected", "1:29"}}},
+      {"C++Script",
+       {{"{ Mark(); int r = 1 + 1 +; }", "';' expected", "1:25"},
+        {"bool r; { Mark(); r = 1 == 1 && 2==; }", "';' expected", "1:34"},
+        {"int r; { Mark(); r = (1 * 2 *); }", "')' expected", "1:29"},
+        {"int r; { Mark(); for (r = 0; r < 1 + 1 +; r++) ; }", "';' expected", "1:40"}}},
+  };
+  for (const LanguageTable& table : tables) {
+    for (const Malformed& c : table.cases) {
+      EXPECT_FALSE(Compiled(QString::fromLatin1(table.language), QString::fromUtf8(c.source))) << c.source;
+      EXPECT_EQ(script.ErrorText(), QString::fromUtf8(c.message)) << table.language << ": " << c.source;
+      EXPECT_EQ(script.ErrorPosition(), QString::fromUtf8(c.position)) << table.language << ": " << c.source;
+      script.Execute();
+    }
+  }
+  EXPECT_EQ(marks, 0);
 }

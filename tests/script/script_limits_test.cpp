@@ -137,3 +137,13 @@ TEST_F(ScriptLimits, RecursionGoesAsDeepAsTheThreadsStackAllows) {
   // 5000050000 wrapped to 32 bits.
   EXPECT_EQ(VarToStr(script.FindLocal(QStringLiteral("r"))->Value), QStringLiteral("705082704"));
 }
+
+// A text that doubles on every turn ends in an error long before the memory
+// does, however the language joins it.
+TEST_F(ScriptLimits, TextsStopGrowingAtTheLimit) {
+  ExpectOutcomes({
+      {"PascalScript", QStringLiteral("var s: string; begin s := 'ab'; while true do s := s + s end."), "String too long"},
+      {"BasicScript", QStringLiteral("s = \"ab\"\nWhile True\n  s = s & s\nWend"), "String too long"},
+      {"C++Script", QStringLiteral("string s; { s = \"ab\"; while (true) { s = s + s + \"x\"; } }"), "String too long"},
+  });
+}

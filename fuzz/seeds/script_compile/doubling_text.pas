@@ -1,0 +1,5 @@
+var s: string;
+begin
+  s := 'ab';
+  while True do s := s + s
+end.

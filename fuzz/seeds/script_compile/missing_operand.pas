@@ -1,0 +1,4 @@
+var r: Integer;
+begin
+  r := 1 + 1 + ;
+end.

@@ -1,0 +1,4 @@
+s = "ab"
+While True
+  s = s & s
+Wend
