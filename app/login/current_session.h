@@ -13,6 +13,7 @@ struct Tyhxx {
   QString zh;        // the user's group, trimmed
   QString dlsj;      // login time as NowAsText gave it; the log row's key
   QString dbpath;    // path of the open database file
+  QString rights;    // the group's rights string as the login applied it
 };
 
 extern Tyhxx CurrentSession;

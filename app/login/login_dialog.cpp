@@ -3,6 +3,7 @@
 #include "app/login/login_dialog.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/transaction.h"
 #include "app/forms/base_forms.h"
 #include "app/forms/form_building.h"
 #include "app/login/current_session.h"
@@ -94,9 +95,9 @@ void Tfrm_login::edit1Change(TObject*) {
   const QString name = Trim(edit1->Text());
   if (name.isEmpty()) return;
   const std::optional<TUserAccount> user = FindUser(name);
-  const bool saved = user && user->mmsave;
-  Edit2->SetText(saved ? user->pwd : QString());
-  CheckBox1->SetChecked(saved);
+  const QString saved = user ? OfferedPassword(*user) : QString();
+  Edit2->SetText(saved);
+  CheckBox1->SetChecked(!saved.isEmpty());
 }
 
 void Tfrm_login::FormKeyPress(TObject*, QChar& key) { MoveFocusOnEnter(this, key); }
@@ -104,49 +105,52 @@ void Tfrm_login::FormKeyPress(TObject*, QChar& key) { MoveFocusOnEnter(this, key
 void Tfrm_login::btnokClick(TObject*) {
   const QString name = Trim(edit1->Text());
   const QString password = Trim(Edit2->Text());
-  const std::optional<TUserAccount> user = FindUserByPassword(name, password);
-  if (!user) {
+  const std::optional<TSignIn> signIn = SignIn(name, password);
+  if (!signIn) {
     dm->ShowMessageText(mkInformation, QStringLiteral("对不起，用户名和密码不正确！"));
     if (++LoginFailures >= kMaxLoginFailures) SetModalResult(mrCancel);
     return;
   }
-  if (CompleteLogin(name, password, user->zh)) SetModalResult(mrOk);
+  // Refused before the login takes effect: the dialog stays with no login made.
+  if (CheckBox1->Checked() && password.isEmpty()) {
+    dm->ShowMessageText(mkInformation, QStringLiteral("保存密码功能时密码不能为空"));
+    return;
+  }
+  CompleteLogin(name, password, *signIn);
 }
 
-bool Tfrm_login::CompleteLogin(const QString& name, const QString& password, const QString& group) {
-  if (ReloginMode == 1) dm->WriteLoginLog(CurrentSession.yhname, CurrentSession.dlsj, llLogout);
+void Tfrm_login::CompleteLogin(const QString& name, const QString& password, TSignIn signIn) {
   const QString host = ReadHostName();
   const QString hostCode = ReadHostCode();
+  const QString rights = GroupRights(signIn.user.zh);
   const QString now = Tdm::NowAsText();
+  const bool savePassword = CheckBox1->Checked();
+  RunInTransaction([&] {
+    if (ReloginMode == 1) dm->WriteLoginLog(CurrentSession.yhname, CurrentSession.dlsj, llLogout);
+    dm->WriteLoginLog(name, now, llLogin);
+    SetSavePassword(name, savePassword);
+    if (signIn.clearText) signIn.loginKey = SetUserPassword(name, password);
+    KeepLoginKey(signIn.user.yhname, savePassword ? signIn.loginKey : QByteArray());
+  });
+
   CurrentSession.host = host;
   CurrentSession.hostcode = hostCode;
   CurrentSession.yhname = name;
-  CurrentSession.zh = group;
+  CurrentSession.zh = signIn.user.zh;
   CurrentSession.dlsj = now;
+  CurrentSession.rights = rights;
   LoginSucceeded = true;
+  SetModalResult(mrOk);
   Application->SetTitle(ProductTitle());
-  dm->WriteLoginLog(name, now, llLogin);
   ShowStatus(name, StrToDateTime(now));
-
-  if (CheckBox1->Checked() && password.isEmpty()) {
-    dm->ShowMessageText(mkInformation, QStringLiteral("保存密码功能时密码不能为空"));
-    return false;
-  }
-  try {
-    SetSavePassword(name, CheckBox1->Checked());
-  } catch (const Exception&) {
-    dm->ShowMessageText(mkInformation, QStringLiteral("系统用户数据更新失败"));
-    return false;
-  }
   if (effects_.rights.actions) {
     try {
-      ApplyRights(effects_.rights);
+      ApplyRights(effects_.rights, rights);
     } catch (const Exception&) {
       RebuildFunctionTable(effects_.rights.menu);
     }
   }
   ApplySystemInfo(effects_.mainForm);
-  return true;
 }
 
 void Tfrm_login::ShowStatus(const QString& name, TDateTime loginTime) {

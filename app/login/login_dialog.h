@@ -3,6 +3,7 @@
 // status bar and the caption to the main window.
 #pragma once
 
+#include "app/login/user_accounts.h"
 #include "app/rights/rights.h"
 #include "platform/rtl/date_time.h"
 #include "platform/ui/core/form.h"
@@ -44,8 +45,12 @@ public:
   void FormKeyPress(TObject* sender, QChar& key);
 
 private:
-  // Steps after the name and password matched; false when the dialog stays.
-  bool CompleteLogin(const QString& name, const QString& password, const QString& group);
+  // Steps after the name and password matched. What the login reads comes
+  // first and what it writes (the log rows, the user's row, the kept login
+  // key) goes in one transaction: a failure on the way raises with nothing
+  // written and the previous login, or none, in force. Only then does the
+  // login take effect, its rights applied, and the dialog close.
+  void CompleteLogin(const QString& name, const QString& password, TSignIn signIn);
   void ShowStatus(const QString& name, TDateTime loginTime);
 
   TLoginEffects effects_;

@@ -64,7 +64,7 @@ void Tfrm_yhmm::SpeedButton1Click(TObject*) {
     dm->ShowMessageText(mkInformation, QStringLiteral("请确认新密码一致！"));
     return;
   }
-  if (!FindUserByPassword(CurrentSession.yhname, Edit1->Text())) {
+  if (!PasswordMatches(CurrentSession.yhname, Edit1->Text())) {
     dm->ShowMessageText(mkInformation, QStringLiteral("对不起，您无权修改密码！"));
     return;
   }

@@ -13,7 +13,7 @@ public:
   explicit Tfrm_yhmm(TComponent* owner);
 
   TLabel* Label1;
-  TEdit* Edit1;  // old password, compared as typed
+  TEdit* Edit1;  // old password, compared exactly as typed
   TLabel* Label2;
   TEdit* Edit2;  // new password
   TLabel* Label3;

@@ -1,13 +1,17 @@
-// qx_yh through the data module's scratch query, parameters only.
+// qx_yh through the data module's scratch query, parameters only; the saved
+// login keys in the settings store.
 #include "app/login/user_accounts.h"
 
+#include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
+#include "app/login/password_digest.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/data/parameters.h"
+#include "platform/rtl/registry.h"
 #include "platform/rtl/string_utils.h"
 
-#include <QtCore/QStringList>
+#include <vector>
 
 namespace {
 
@@ -17,37 +21,59 @@ TADOQuery* PrepareScratch(const QString& sql, const QString& name) {
   return dm->cxtmp;
 }
 
-std::optional<TUserAccount> ReadFirstUser(TADOQuery* query) {
+std::vector<TUserAccount> ReadUsers(TADOQuery* query) {
   query->Open();
-  std::optional<TUserAccount> user;
-  if (!query->IsEmpty()) {
-    user = TUserAccount{query->FieldByName(QStringLiteral("yhname"))->AsString(),
-                        Trim(query->FieldByName(QStringLiteral("pwd"))->AsString()),
-                        Trim(query->FieldByName(QStringLiteral("zh"))->AsString()),
-                        query->FieldByName(QStringLiteral("mmsave"))->AsBoolean()};
+  std::vector<TUserAccount> users;
+  for (; !query->Eof(); query->Next()) {
+    users.push_back({Trim(query->FieldByName(QStringLiteral("yhname"))->AsString()),
+                     query->FieldByName(QStringLiteral("pwd"))->AsString(),
+                     Trim(query->FieldByName(QStringLiteral("zh"))->AsString()),
+                     query->FieldByName(QStringLiteral("mmsave"))->AsBoolean()});
   }
   query->Close();
-  return user;
+  return users;
 }
+
+// The users a typed name stands for (stored names may carry blanks).
+std::vector<TUserAccount> UsersNamed(const QString& name) {
+  return ReadUsers(PrepareScratch(QStringLiteral("select * from qx_yh where trim(yhName)=:pname"), name));
+}
+
+// Under the current user's root: the settings file of the account running the program.
+QString SavedLoginsKey() { return ApplicationRegistryKey() + QStringLiteral("\\SavedLogins"); }
+
+QByteArray SavedLoginKey(const QString& name) {
+  TRegistry registry;
+  if (!registry.OpenKeyReadOnly(SavedLoginsKey())) return {};
+  return registry.ReadBinaryData(name);
+}
+
+QString KeyText(const QByteArray& key) { return QString::fromLatin1(key.toBase64()); }
 
 }  // namespace
 
-std::optional<TUserAccount> FindUserByPassword(const QString& name, const QString& password) {
-  if (password.isEmpty()) {
-    return ReadFirstUser(PrepareScratch(
-        QStringLiteral("select * from qx_yh where trim(yhName)=:pname "
-                       "and (pwd is null or pwd='')"),
-        name));
+std::optional<TSignIn> SignIn(const QString& name, const QString& password) {
+  for (const TUserAccount& user : UsersNamed(name)) {
+    if (const std::optional<QByteArray> key = MatchPassword(user.pwd, password))
+      return TSignIn{user, *key, IsClearTextPassword(user.pwd)};
+    const QByteArray saved = SavedLoginKey(user.yhname);
+    if (!password.isEmpty() && password == KeyText(saved) && MatchLoginKey(user.pwd, saved))
+      return TSignIn{user, saved, false};
   }
-  TADOQuery* query = PrepareScratch(
-      QStringLiteral("select * from qx_yh where trim(yhName)=:pname and trim(Pwd)=:ppwd"),
-      name);
-  query->ParamByName(QStringLiteral("ppwd"))->SetValue(password);
-  return ReadFirstUser(query);
+  return std::nullopt;
+}
+
+bool PasswordMatches(const QString& name, const QString& password) {
+  for (const TUserAccount& user : UsersNamed(name))
+    if (MatchPassword(user.pwd, password)) return true;
+  return false;
 }
 
 std::optional<TUserAccount> FindUser(const QString& name) {
-  return ReadFirstUser(PrepareScratch(QStringLiteral("select * from qx_yh where yhname=:pname"), name));
+  const std::vector<TUserAccount> users =
+      ReadUsers(PrepareScratch(QStringLiteral("select * from qx_yh where yhname=:pname"), name));
+  if (users.empty()) return std::nullopt;
+  return users.front();
 }
 
 QStringList UserNames() {
@@ -68,8 +94,29 @@ void SetSavePassword(const QString& name, bool save) {
   query->ExecSQL();
 }
 
-void SetUserPassword(const QString& name, const QString& password) {
+QByteArray SetUserPassword(const QString& name, const QString& password) {
+  // The login ignores blanks around a typed password, so they are no part of it.
+  const TPasswordDigest digest = DigestPassword(Trim(password));
   TADOQuery* query = PrepareScratch(QStringLiteral("update qx_yh set pwd=:ppwd where yhname=:pname"), name);
-  query->ParamByName(QStringLiteral("ppwd"))->SetValue(password);
+  query->ParamByName(QStringLiteral("ppwd"))->SetValue(digest.stored);
   query->ExecSQL();
+  // A saved password goes on being offered: the new key replaces the kept one.
+  if (!SavedLoginKey(Trim(name)).isEmpty()) KeepLoginKey(Trim(name), digest.loginKey);
+  return digest.loginKey;
+}
+
+QString OfferedPassword(const TUserAccount& user) {
+  if (!user.mmsave) return QString();
+  const QByteArray key = SavedLoginKey(user.yhname);
+  return MatchLoginKey(user.pwd, key) ? KeyText(key) : QString();
+}
+
+void KeepLoginKey(const QString& name, const QByteArray& key) {
+  TRegistry registry;
+  if (key.isEmpty()) {
+    if (registry.OpenKey(SavedLoginsKey(), false)) registry.DeleteValue(name);
+    return;
+  }
+  registry.OpenKey(SavedLoginsKey(), true);
+  registry.WriteBinaryData(name, key);
 }

@@ -1,26 +1,50 @@
 // The users table qx_yh as the login and password dialogs use it. Typed
-// names and passwords only ever reach the database as parameters.
+// names and passwords only ever reach the database as parameters; the
+// passwords themselves are stored as digests (password_digest.h) and
+// compared exactly.
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <optional>
 
 struct TUserAccount {
   QString yhname;
-  QString pwd;  // trimmed
+  QString pwd;  // as stored: a digest, older clear text, or ""
   QString zh;   // trimmed
   bool mmsave = false;
 };
 
-// The user whose trimmed name and trimmed stored password equal the given
-// ones (text compares without regard to case, as everywhere in the data
-// layer); an empty password matches a null or empty stored one only.
-std::optional<TUserAccount> FindUserByPassword(const QString& name, const QString& password);
+// A user whose name and password matched.
+struct TSignIn {
+  TUserAccount user;
+  QByteArray loginKey;  // what 保存密码 keeps; empty without a password or for clear text
+  bool clearText = false;  // the stored password is older clear text, to be replaced by its digest
+};
+
+// The user whose trimmed name equals the trimmed given one (names compare
+// without regard to case) and whose password is password exactly, or, for
+// the saved password, the text of the login key this account keeps for
+// that user. An empty password matches a user without password only.
+std::optional<TSignIn> SignIn(const QString& name, const QString& password);
+// True when password, as typed, is the password of the user of that name.
+bool PasswordMatches(const QString& name, const QString& password);
 // The user of that name, if any.
 std::optional<TUserAccount> FindUser(const QString& name);
 // Trimmed names of every user, in table order.
 QStringList UserNames();
-// Writes mmsave (offer the saved password) and the password of a user.
+// Writes mmsave (offer the saved password) of a user.
 void SetSavePassword(const QString& name, bool save);
-void SetUserPassword(const QString& name, const QString& password);
+// Stores the digest of a new password (an empty one: no password), keeps
+// its login key in place of one this account kept for the user, and
+// answers the key.
+QByteArray SetUserPassword(const QString& name, const QString& password);
+
+// The saved password offered for a user: the text of the login key this
+// account keeps for them, while mmsave is set and the key still matches
+// the stored password; "" otherwise.
+QString OfferedPassword(const TUserAccount& user);
+// Keeps the login key in the settings of the account running the program
+// (a file only its owner reads); an empty key forgets the user's.
+void KeepLoginKey(const QString& name, const QByteArray& key);

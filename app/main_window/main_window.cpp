@@ -376,6 +376,7 @@ TLoginEffects Tfrm_main::LoginEffects() {
   effects.rights.actions = sysact;
   effects.rights.sideBar = olb;
   effects.rights.homeLinks = {{rklbl, rkdj}, {cklbl, ckdj}, {kclbl, kcpd}, {kcyj, kcyjtj}, {wjzdj, djwjz}};
+  effects.rights.toolActions = {{help, bz}, {exit, sysclose}};
   return effects;
 }
 

@@ -36,7 +36,8 @@ public:
   TAction *rkbb, *ckbb, *djwjz, *kcyjtj, *zcrep;
   TAction *mmsz, *ljsz, *qxsz, *sysinit, *bfhf, *syslog, *relogin, *sysclose;
   TAction *bz, *about;
-  // The tool actions, not subject to rights, in tool-bar order.
+  // The tool actions in tool-bar order; help and exit run 帮助 and 系统退出
+  // and follow their rights.
   TActionList* toolbaract;
   TAction *olbnavi, *calc, *yzbm, *wnl, *disp_tips, *help, *exit;
 

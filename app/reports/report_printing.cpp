@@ -3,6 +3,7 @@
 #include "app/data_module/data_module.h"
 #include "app/login/current_session.h"
 #include "app/reports/report_templates.h"
+#include "app/rights/rights.h"
 #include "platform/data/data_set.h"
 #include "platform/data/data_source.h"
 #include "platform/rtl/component.h"
@@ -97,6 +98,8 @@ void SetPrintVariables() { ReportVariables().SetVariable(QStringLiteral("dwmc"),
 
 void PreviewReport(TbrReport& report, std::vector<TDataSet*> held) {
   SetPrintVariables();
+  // The page editor's designer saves over templates: the right of 报表设置.
+  report.ModifyPrepared = SessionGranted(kReportSettingsRight);
   const THeldDataSets waiting(std::move(held));
   if (report.PrepareReport()) Viewer()(report);
 }

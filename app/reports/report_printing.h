@@ -33,9 +33,10 @@ bool TemplateWalks(const TbrReport& report, const QString& adapterName);
 void SetPrintVariables();
 
 // Sets the print variables, builds the loaded report and hands it to the
-// report viewer; the display updates of the held data sets wait until then,
-// so that grids on them do not follow the walk, and each is back on its
-// record afterwards. Masters are named before their details.
+// report viewer, whose page editor only a user with 报表设置 gets; the
+// display updates of the held data sets wait until then, so that grids on
+// them do not follow the walk, and each is back on its record afterwards.
+// Masters are named before their details.
 void PreviewReport(TbrReport& report, std::vector<TDataSet*> held = {});
 
 // What shows a built report for printing; tests replace it to read the

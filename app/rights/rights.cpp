@@ -30,12 +30,14 @@ QString GroupRights(const QString& group) {
   return rights;
 }
 
-void ApplyRights(const TRightsTargets& targets) {
-  const QString rights = GroupRights(CurrentSession.zh);
+bool SessionGranted(int position) { return RightGranted(CurrentSession.rights, position); }
+
+void ApplyRights(const TRightsTargets& targets, const QString& rights) {
   for (int p = 0; p < targets.actions->ActionCount(); ++p) {
     if (auto* action = dynamic_cast<TCustomAction*>(targets.actions->Actions(p)))
       action->SetVisible(RightGranted(rights, p));
   }
-  BuildNavigationBar(targets.menu, targets.actions, targets.sideBar);
+  for (const auto& [tool, function] : targets.toolActions) tool->SetVisible(function->Visible());
   for (const auto& [link, action] : targets.homeLinks) link->SetEnabled(action->Visible());
+  BuildNavigationBar(targets.menu, targets.actions, targets.sideBar);
 }

@@ -21,6 +21,11 @@ QString AdministratorGroup();
 // True when the rights string grants position p.
 bool RightGranted(const QString& rights, int position);
 
+// 报表设置: the report designer, and with it the page editor of every preview.
+inline constexpr int kReportSettingsRight = 13;
+// True when the rights the logged-in user got at login grant position p.
+bool SessionGranted(int position);
+
 // The stored rights string of a group ("" when there is no such group); all
 // "1" for the administrators' group, one per function of the table.
 QString GroupRights(const QString& group);
@@ -32,10 +37,14 @@ struct TRightsTargets {
   TnbSideBar* sideBar = nullptr;          // olb
   // Home-page links, each enabled exactly while its action is visible.
   std::vector<std::pair<TControl*, TCustomAction*>> homeLinks;
+  // Tool actions that run a function of the list, each visible exactly
+  // while that function's action is.
+  std::vector<std::pair<TCustomAction*, TCustomAction*>> toolActions;
 };
 
-// Each action of targets.actions becomes visible exactly when
-// CurrentSession.zh's rights grant its position (menu items follow their
-// actions); then the side bar is built again and the home links follow.
-// Database failures are raised (the login then rebuilds the function table).
-void ApplyRights(const TRightsTargets& targets);
+// Each action of targets.actions becomes visible exactly when rights grant
+// its position (menu items follow their actions), the tool actions and home
+// links follow; then the side bar is built again from the function table.
+// Only that last step reads the database: its failure is raised (the login
+// then rebuilds the function table) with the rights already in force.
+void ApplyRights(const TRightsTargets& targets, const QString& rights);

@@ -13,6 +13,11 @@
 #include <QtCore/QUrl>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // The password record lives in a table of our own, kept out of TableNames.
@@ -104,8 +109,14 @@ SqliteDatabase::~SqliteDatabase() { Close(); }
 
 void SqliteDatabase::CreateDatabase(const QString& path, const QString& password) {
   if (QFileInfo::exists(path)) throw EDatabaseError(QStringLiteral("File '%1' already exists.").arg(path));
-  sqlite3* db = OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  // Made owner-only before anything is written into it; SQLite gives its
+  // journals the database file's mode.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw EDatabaseError(QStringLiteral("Cannot create '%1': %2").arg(path, Utf8(std::strerror(errno))));
+  ::close(fd);
+  sqlite3* db = nullptr;
   try {
+    db = OpenHandle(path, SQLITE_OPEN_READWRITE);
     Configure(db);
     Exec(db, "begin");
     Exec(db, "create table velmora_meta (name text primary key, value text)");

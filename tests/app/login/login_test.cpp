@@ -11,6 +11,7 @@
 #include "app/rights/function_table.h"
 #include "navbar/side_bar.h"
 #include "platform/data/ado_connection.h"
+#include "platform/data/database_error.h"
 #include "platform/rtl/date_time.h"
 #include "platform/ui/controls/actions.h"
 #include "platform/ui/controls/button.h"
@@ -22,7 +23,9 @@
 #include "platform/ui/core/form.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <functional>
 
@@ -73,6 +76,10 @@ protected:
                                           [&](const TMessageBoxCall& c) { return c.Text == text; }));
   }
 
+  QString StoredPassword(const char* user) const {
+    return Value(QStringLiteral("select pwd from qx_yh where yhname='%1'").arg(QLatin1String(user))).AsString();
+  }
+
   bool startupResult = false;  // what the last ShowLoginDialog answered
   const QString wrong = QStringLiteral("对不起，用户名和密码不正确！");
 };
@@ -96,9 +103,11 @@ TEST_F(Login, PasswordsMatchExactlyAndNeverAsSql) {
     const char* password;
     bool ok;
   };
+  // zhang's clear text becomes a digest at the first login: case counts before and after.
   const TCase cases[] = {
+      {"zhang", "SECRET", false},       {"li", "ABC", false},
       {"zhang", "secret", true},        {"ZHANG", " secret ", true},   // blanks trimmed, names case-blind
-      {"zhang", "secre", false},       {"zhang", "", false},
+      {"zhang", "Secret", false},       {"zhang", "secre", false},       {"zhang", "", false},
       {"zhang", "x' or 'a'='a", false}, {"x' or 'a'='a", "x' or 'a'='a", false},
       {"zhang' --", "", false},         {"admin", "", true},           // no password: empty field only
       {"admin", "x", false},            {"nobody", "", false},
@@ -128,34 +137,86 @@ TEST_F(Login, ThirdFailureOfTheRunClosesTheDialog) {
   EXPECT_EQ(CurrentSession.dlsj, loggedIn);
 }
 
-TEST_F(Login, SavedPasswordIsOfferedForItsUser) {
-  data->gdzccon->Execute(QStringLiteral("update qx_yh set mmsave=1 where yhname='zhang'"));
-  RunLogin({}, {}, false, [](Tfrm_login* dialog) {
-    EXPECT_EQ(dialog->edit1->Items()->Count(), 3);
-    dialog->edit1->SetText(QStringLiteral("zhang"));
-    dialog->edit1Change(dialog);
-    EXPECT_EQ(dialog->Edit2->Text(), QStringLiteral("secret"));
-    EXPECT_TRUE(dialog->CheckBox1->Checked());
-    dialog->edit1->SetText(QStringLiteral("admin"));
-    dialog->edit1Change(dialog);
-    EXPECT_EQ(dialog->Edit2->Text(), QString());
-    EXPECT_FALSE(dialog->CheckBox1->Checked());
-  });
-}
-
-TEST_F(Login, SavePasswordIsStoredAndRefusedWithoutAPassword) {
+// 保存密码 keeps the login key in the settings, never the password: the next
+// dialog offers the key for that user, and it logs in until unchecked.
+TEST_F(Login, SavedPasswordIsOfferedForItsUserWithoutTheClearText) {
   EXPECT_TRUE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("secret"), true}}));
   EXPECT_EQ(Value(QStringLiteral("select mmsave from qx_yh where yhname='zhang'")).AsBoolean(), true);
-  EXPECT_TRUE(RunLogin({{QStringLiteral("li"), QStringLiteral("abc"), false}}));
-  EXPECT_EQ(Value(QStringLiteral("select mmsave from qx_yh where yhname='li'")).AsBoolean(), false);
+  QString offered;
+  const auto choose = [&](Tfrm_login* dialog, const char* user) {
+    dialog->edit1->SetText(QLatin1String(user));
+    dialog->edit1Change(dialog);
+    offered = dialog->Edit2->Text();
+    return dialog->CheckBox1->Checked();
+  };
+  RunLogin({}, {}, false, [&](Tfrm_login* dialog) {
+    EXPECT_EQ(dialog->edit1->Items()->Count(), 3);
+    EXPECT_FALSE(choose(dialog, "admin"));
+    EXPECT_EQ(offered, QString());
+    EXPECT_TRUE(choose(dialog, "zhang"));
+  });
+  EXPECT_FALSE(offered.isEmpty());
+  EXPECT_FALSE(offered.contains(QStringLiteral("secret")));
+  const QString settings = TempPath(QStringLiteral("config/user.ini"));
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains("secret"));
+  struct stat status {};
+  ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u) << "the settings file is its owner's alone";
 
-  // The login is made before the check; the dialog stays and a second try logs again.
-  const int rows = RowCount(QStringLiteral("select * from sys_log"));
-  EXPECT_FALSE(RunLogin({{QStringLiteral("admin"), QString(), true}, {QStringLiteral("admin"), QString(), true}}));
-  EXPECT_TRUE(startupResult);  // the login took effect before the refusal
+  EXPECT_TRUE(RunLogin({{QStringLiteral("zhang"), offered, true}}));
+  EXPECT_TRUE(RunLogin({{QStringLiteral("zhang"), offered, false}}));  // unchecked: forgotten
+  EXPECT_FALSE(RunLogin({{QStringLiteral("zhang"), offered}}));
+  RunLogin({}, {}, false, [&](Tfrm_login* dialog) { EXPECT_FALSE(choose(dialog, "zhang")); });
+  EXPECT_EQ(offered, QString());
+}
+
+// The stored text shows neither the password nor, for two users of one
+// password, that they share it.
+TEST_F(Login, AClearTextPasswordIsStoredAsASaltedDigestFromItsFirstLogin) {
+  data->gdzccon->Execute(QStringLiteral("update qx_yh set pwd='secret' where yhname='li'"));
+  EXPECT_TRUE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("secret")}}));
+  EXPECT_EQ(StoredPassword("li"), QStringLiteral("secret")) << "converted at its own user's login";
+  EXPECT_TRUE(RunLogin({{QStringLiteral("li"), QStringLiteral("secret")}}));
+  const QString zhang = StoredPassword("zhang");
+  EXPECT_TRUE(zhang.startsWith(QStringLiteral("pbkdf2-sha256$200000$"))) << zhang.toStdString();
+  EXPECT_FALSE(zhang.contains(QStringLiteral("secret")));
+  EXPECT_NE(zhang, StoredPassword("li"));
+  EXPECT_TRUE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("secret")}}));
+  EXPECT_FALSE(RunLogin({{QStringLiteral("zhang"), zhang}})) << "the stored text is no password";
+}
+
+// A login whose writes fail (here the log's) does not happen: at start-up
+// leaving the dialog then ends the program; at relogin the previous login
+// stays with its rights and its open log row.
+TEST_F(Login, ALoginWhoseLogCannotBeWrittenDoesNotHappen) {
+  TFunctionMenu parts;
+  RebuildFunctionTable(parts.menu);
+  const TLoginEffects effects{nullptr, nullptr, QString(), {parts.menu, parts.actions, parts.sideBar, {}, {}}};
+  ASSERT_TRUE(RunLogin({{QStringLiteral("admin"), QString()}}, effects));
+  data->gdzccon->Execute(QStringLiteral(
+      "create trigger refuse_log before insert on sys_log begin select raise(abort, 'the log cannot be written'); end"));
+  sink.OnModal = [&](TCustomForm* form) {
+    auto* dialog = dynamic_cast<Tfrm_login*>(form);
+    ASSERT_NE(dialog, nullptr);
+    dialog->edit1->SetText(QStringLiteral("zhang"));
+    dialog->Edit2->SetText(QStringLiteral("secret"));
+    dialog->CheckBox1->SetChecked(true);
+    EXPECT_THROW(dialog->btnok->Click(), EDatabaseError);
+    EXPECT_EQ(dialog->ModalResult(), mrNone) << "the dialog stays";
+    dialog->btnclose->Click();  // 退出
+  };
+
+  ShowReloginDialog(effects);
   EXPECT_EQ(CurrentSession.yhname, QStringLiteral("admin"));
-  EXPECT_EQ(Messages(QStringLiteral("保存密码功能时密码不能为空")), 2);
-  EXPECT_EQ(RowCount(QStringLiteral("select * from sys_log")), rows + 2);
+  EXPECT_EQ(CurrentSession.zh, QStringLiteral("001"));
+  EXPECT_TRUE(static_cast<TCustomAction*>(parts.actions->Actions(16))->Visible());
+  EXPECT_TRUE(VarIsNull(Value(QStringLiteral("select yh_lksj from sys_log where yh_name='admin'"))));
+
+  EXPECT_FALSE(ShowLoginDialog(effects));
+  EXPECT_EQ(StoredPassword("zhang"), QStringLiteral(" secret ")) << "nothing of the login written";
+  EXPECT_FALSE(Value(QStringLiteral("select mmsave from qx_yh where yhname='zhang'")).AsBoolean());
 }
 
 TEST_F(Login, ReloginClosesThePreviousLogRow) {
@@ -176,7 +237,7 @@ TEST_F(Login, AppliesRightsStatusBarAndCaptionToTheMainWindow) {
   RebuildFunctionTable(parts.menu);
   auto* statusBar = new TStatusBar(parts.form);
   for (int i = 0; i < 3; ++i) statusBar->Panels()->Add();
-  TLoginEffects effects{parts.form, statusBar, QStringLiteral("技术支持"), {parts.menu, parts.actions, parts.sideBar, {}}};
+  TLoginEffects effects{parts.form, statusBar, QStringLiteral("技术支持"), {parts.menu, parts.actions, parts.sideBar, {}, {}}};
   ScopedClock clock(EncodeDateTime(2024, 5, 5, 10, 0, 0, 0));  // a Sunday
   ASSERT_TRUE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("secret")}}, effects));
   EXPECT_EQ(parts.form->Caption(), QStringLiteral("Velmora办公用品管理系统 V2.0 - 示范单位"));
@@ -204,9 +265,6 @@ protected:
     };
     return dialog.ShowModal() == mrCancel;
   }
-  QString StoredPassword(const char* user) {
-    return Value(QStringLiteral("select pwd from qx_yh where yhname='%1'").arg(QLatin1String(user))).AsString();
-  }
 };
 
 TEST_F(PasswordChange, ChangesOnlyWithTheOldPasswordAndAMatchingConfirmation) {
@@ -219,15 +277,18 @@ TEST_F(PasswordChange, ChangesOnlyWithTheOldPasswordAndAMatchingConfirmation) {
 
   EXPECT_TRUE(Change(QStringLiteral("secret"), QStringLiteral("n'ew"), QStringLiteral("n'ew")));
   EXPECT_EQ(sink.LastText(), QStringLiteral("修改密码完毕！"));
-  EXPECT_EQ(StoredPassword("zhang"), QStringLiteral("n'ew"));
+  EXPECT_FALSE(StoredPassword("zhang").contains(QStringLiteral("n'ew")));
   EXPECT_EQ(StoredPassword("li"), QStringLiteral("abc"));
+  EXPECT_FALSE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("secret")}}));
+  EXPECT_TRUE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("n'ew")}}));
 }
 
 TEST_F(PasswordChange, AUserWithoutPasswordGivesAnEmptyOldPassword) {
   CurrentSession.yhname = QStringLiteral("admin");
   EXPECT_FALSE(Change(QStringLiteral(" "), QStringLiteral("p"), QStringLiteral("p")));
   EXPECT_TRUE(Change(QString(), QStringLiteral("p"), QStringLiteral("p")));
-  EXPECT_EQ(StoredPassword("admin"), QStringLiteral("p"));
+  EXPECT_FALSE(RunLogin({{QStringLiteral("admin"), QString()}}));
+  EXPECT_TRUE(RunLogin({{QStringLiteral("admin"), QStringLiteral("p")}}));
 }
 
 }  // namespace

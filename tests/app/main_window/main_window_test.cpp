@@ -9,6 +9,7 @@
 #include "app/login/current_session.h"
 #include "app/login/login_dialog.h"
 #include "app/main_window/main_window.h"
+#include "app/rights/rights.h"
 #include "navbar/side_bar.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/status_bar.h"
+#include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/image_list.h"
@@ -52,8 +54,8 @@ protected:
   }
   ~MainWindow() override { frm_main = nullptr; }
 
-  // Runs FormCreate with the login dialog answered as the given user.
-  void StartAs(const QString& user, const QString& password = QString()) {
+  // The next login dialog is answered as the given user.
+  void AnswerLoginAs(const QString& user, const QString& password = QString()) {
     sink.OnModal = [user, password](TCustomForm* modal) {
       auto* login = dynamic_cast<Tfrm_login*>(modal);
       ASSERT_NE(login, nullptr);
@@ -61,7 +63,17 @@ protected:
       login->Edit2->SetText(password);
       login->btnok->Click();
     };
+  }
+  // Runs FormCreate with the login dialog answered as the given user.
+  void StartAs(const QString& user, const QString& password = QString()) {
+    AnswerLoginAs(user, password);
     form->DoCreate();
+    sink.OnModal = nullptr;
+  }
+  // The relogin action as the user takes it.
+  void LogInOver(const QString& user) {
+    AnswerLoginAs(user);
+    form->relogin->Execute();
     sink.OnModal = nullptr;
   }
   void Exec(const QString& sql) { data->gdzccon->Execute(sql); }
@@ -160,6 +172,27 @@ TEST_F(MainWindow, HiddenStockInLeavesItsHomeLinkDisabled) {
     QApplication::sendEvent(surface, &event);
   }
   EXPECT_EQ(static_cast<int>(sink.Calls.size()), boxes);
+}
+
+// 帮助 and 退出 on the tool bar run 帮助 and 系统退出, and follow those rights
+// from login to relogin.
+TEST_F(MainWindow, ToolButtonsFollowTheRightsOfTheFunctionsTheyRun) {
+  ASSERT_EQ(form->sysact->Actions(kReportSettingsRight), form->zcrep);
+  QString rights(24, QChar(u'1'));
+  rights[21] = u'0';  // 系统退出
+  rights[22] = u'0';  // 帮助
+  Exec(QStringLiteral("insert into qx_zhms(zh, mc, gn) values('002', '库管', '%1')").arg(rights));
+  Exec(QStringLiteral("insert into qx_yh(yhname, pwd, zh, mmsave) values('clerk', '', '002', 0)"));
+  const auto shownButtons = [this] {
+    QStringList hints;
+    for (int i = 0; i < form->tb1->ButtonCount(); ++i)
+      if (form->tb1->Buttons(i)->Visible()) hints << form->tb1->Buttons(i)->Hint();
+    return hints.join(u' ');
+  };
+  StartAs(QStringLiteral("clerk"));
+  EXPECT_EQ(shownButtons(), QStringLiteral("系统导航 计算器 邮政编码 万年历 每日一贴"));
+  LogInOver(QStringLiteral("admin"));
+  EXPECT_EQ(shownButtons(), QStringLiteral("系统导航 计算器 邮政编码 万年历 每日一贴 帮助 退出"));
 }
 
 TEST_F(MainWindow, AnsweringNoToTheExitQuestionKeepsTheWindowAndTheLog) {

@@ -36,7 +36,7 @@ protected:
     CurrentSession.zh = group;
   }
 
-  TRightsTargets Targets() const { return {parts.menu, parts.actions, parts.sideBar, {}}; }
+  TRightsTargets Targets() const { return {parts.menu, parts.actions, parts.sideBar, {}, {}}; }
 
   TFunctionMenu parts;
 };
@@ -111,7 +111,7 @@ TEST_F(Rights, TenCharacterStringShowsTheFirstTenActionsOnly) {
   auto* reportLink = new TLabel(parts.form);
   TRightsTargets targets = Targets();
   targets.homeLinks = {{rkLink, Action(6)}, {reportLink, Action(11)}};
-  ApplyRights(targets);
+  ApplyRights(targets, GroupRights(CurrentSession.zh));
   for (int p = 0; p < 24; ++p) EXPECT_EQ(Action(p)->Visible(), p < 10) << p;
   EXPECT_FALSE(parts.menu->Items()->Items(3)->Items(0)->Visible());  // 密码设置 follows its action
   EXPECT_TRUE(rkLink->Enabled());
@@ -121,20 +121,20 @@ TEST_F(Rights, TenCharacterStringShowsTheFirstTenActionsOnly) {
 TEST_F(Rights, AdministratorsHaveEveryRightWhateverTheirStoredString) {
   data->gdzccon->Execute(QStringLiteral("update qx_zhms set gn='000' where zh='001'"));
   CurrentSession.zh = QStringLiteral("001");
-  ApplyRights(Targets());
+  ApplyRights(Targets(), GroupRights(CurrentSession.zh));
   for (int p = 0; p < 24; ++p) EXPECT_TRUE(Action(p)->Visible()) << p;
 }
 
 TEST_F(Rights, UnknownGroupHidesEveryAction) {
   CurrentSession.zh = QStringLiteral("x' or 'a'='a");
-  ApplyRights(Targets());
+  ApplyRights(Targets(), GroupRights(CurrentSession.zh));
   for (int p = 0; p < 24; ++p) EXPECT_FALSE(Action(p)->Visible()) << p;
 }
 
 TEST_F(Rights, SideBarHasAHeaderPerTopMenuAndAButtonPerFunction) {
   CurrentSession.zh = QStringLiteral("001");
-  ApplyRights(Targets());
-  ApplyRights(Targets());  // applying again rebuilds rather than adds
+  ApplyRights(Targets(), GroupRights(CurrentSession.zh));
+  ApplyRights(Targets(), GroupRights(CurrentSession.zh));  // applying again rebuilds rather than adds
   TnbSideBar* bar = parts.sideBar;
   ASSERT_EQ(bar->GetHeaderCount(), 5);
   const int buttons[] = {6, 3, 5, 8, 2};

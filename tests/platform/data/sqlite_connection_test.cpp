@@ -15,6 +15,7 @@
 #include <QtCore/QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,6 +90,18 @@ TEST_F(SqliteFile, OpenChecksFileAndPassword) {
   EXPECT_TRUE(ErrorOf([&] { other.Open(empty, kPassword); }).endsWith("file is not a database"));
 
   EXPECT_TRUE(ErrorOf([&] { SqliteDatabase::CreateDatabase(path_, kPassword); }).contains("already exists"));
+}
+
+// Other local users read neither the file nor its journal while a change is under way.
+TEST_F(SqliteFile, ANewFileAndItsJournalAreTheOwnersAlone) {
+  db_.BeginTrans();
+  db_.Execute("insert into zd_gys (mc) values ('华北文具')");
+  for (const QString& file : {path_, path_ + "-journal"}) {
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0) << file.toStdString();
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << file.toStdString();
+  }
+  db_.CommitTrans();
 }
 
 TEST_F(SqliteFile, DatabaseWithoutPasswordOpensWithAny) {
