@@ -21,7 +21,6 @@
 #include "stock/stock_fixture.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
 
@@ -30,11 +29,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class ReportTemplatesTest : public StockFixture {
 protected:
@@ -232,9 +226,10 @@ TEST_F(WidestValuesTest, EveryTemplateShowsTheWidestValuesWhole) {
     EXPECT_TRUE(PreparedTexts(report).contains(QString::fromLatin1(c.widest))) << "the case shows its widest value";
     for (int dpi : {300, 600}) {
       const QStringList printed = ExpectNothingCut(report, dpi);
-      if (QString::fromUtf16(c.name) == u"货品资料一览表.brf")
+      if (QString::fromUtf16(c.name) == u"货品资料一览表.brf") {
         for (const char* code : {"HP039970", "QZB39970"})
           EXPECT_TRUE(printed.contains(QLatin1String(code))) << code << " is not on one line";
+      }
     }
   }
 }
