@@ -34,22 +34,22 @@ fail() {
 }
 
 # The VNC server listens once the X server is up, and the program starts
-# then: looked at until it has run for 5 s (at most 30 s in all).
-served=0
+# after the window manager: looked at until both have been up for 5 s (at
+# most 30 s in all).
+name=$(basename "$program" | cut -c1-15)
+up=0
 tries=0
-while [ "$tries" -lt 60 ] && [ "$served" -lt 10 ] && [ "$status" -eq 0 ]; do
+while [ "$tries" -lt 60 ] && [ "$up" -lt 10 ] && [ "$status" -eq 0 ]; do
   kill -0 "$road_pid" 2>/dev/null || { fail "the road stopped"; break; }
   # shellcheck disable=SC2046
   found=$(listeners $(road_processes))
-  if [ "$served" -gt 0 ] || echo "$found" | grep -q "^127\.0\.0\.1:$port "; then served=$((served + 1)); fi
+  if echo "$found" | grep -q "^127\.0\.0\.1:$port " && pgrep -P "$road_pid" -x "$name" >/dev/null; then up=$((up + 1)); fi
   outside=$(echo "$found" | grep -v -e '^127\.' -e '^\[::1\]:' -e '^$')
   [ -z "$outside" ] || fail "listening beyond this machine: $outside"
   tries=$((tries + 1))
   sleep 0.5
 done
-[ "$status" -ne 0 ] || [ "$served" -gt 0 ] || fail "nothing served on 127.0.0.1:$port"
-[ "$status" -ne 0 ] || pgrep -P "$road_pid" -x "$(basename "$program" | cut -c1-15)" >/dev/null ||
-  fail "the program does not run on the road"
+[ "$status" -ne 0 ] || [ "$up" -ge 10 ] || fail "the program did not run served on 127.0.0.1:$port for 5 s"
 
 # Every process of the road: the program, its X server and window manager.
 for pid in $(road_processes); do
