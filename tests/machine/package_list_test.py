@@ -94,20 +94,26 @@ def started_programs():
     return programs
 
 
-def owner(program):
-    """The package that installs the program, tried under each name the
-    merged /usr gives it."""
-    path = shutil.which(program, path=DEBIAN_FOLDERS)
-    if path is None:
-        return None
-    names = [path, path.replace("/usr/", "/", 1), str(pathlib.Path(path).resolve())]
-    for name in names:
-        found = subprocess.run(["dpkg-query", "-S", name], capture_output=True, text=True)
-        # "package: path", beside "diversion by package from: path" lines.
-        owners = [line.split(": ")[0] for line in found.stdout.splitlines() if not line.startswith("diversion ")]
-        if owners:
-            return owners[0].split(", ")[0].split(":")[0]
-    return None
+def owners(programs):
+    """The package that installs each program, tried under each name the
+    merged /usr gives it, asked of dpkg at once: each question reads every
+    package's file list."""
+    names = {}
+    for program in programs:
+        path = shutil.which(program, path=DEBIAN_FOLDERS)
+        if path is not None:
+            names[program] = [path, path.replace("/usr/", "/", 1), str(pathlib.Path(path).resolve())]
+    asked = sorted({name for candidates in names.values() for name in candidates})
+    found = subprocess.run(["dpkg-query", "-S", *asked], capture_output=True, text=True)
+    # "package: path" (or "package:arch: path"), beside "diversion by package
+    # from: path" lines.
+    package_of = {}
+    for line in found.stdout.splitlines():
+        if not line.startswith("diversion "):
+            package, path = line.rsplit(": ", 1)
+            package_of[path] = package.split(", ")[0].split(":")[0]
+    return {program: next((package_of[name] for name in candidates if name in package_of), None)
+            for program, candidates in names.items()}
 
 
 def installed_fields(packages, field):
@@ -129,18 +135,17 @@ def main():
     packages = package_list()
     covered = packages | pulled_in(packages)
     faults = []
-    owners = {}
-    for program in sorted(started_programs()):
-        package = owner(program)
-        if package is None:
+    programs = started_programs()
+    found = owners(programs)
+    for program in sorted(programs):
+        if found.get(program) is None:
             faults.append(f"{program}: not installed where Debian installs programs")
-        else:
-            owners[program] = package
-    priorities = installed_fields(set(owners.values()), "Priority")
-    for program, package in sorted(owners.items()):
+    found = {program: package for program, package in found.items() if package is not None}
+    priorities = installed_fields(set(found.values()), "Priority")
+    for program, package in sorted(found.items()):
         if package not in covered and priorities.get(package) != "required":
             faults.append(f"{program}: its package {package} is not in the list of ./do")
-    print("programs:", " ".join(f"{program}({package})" for program, package in sorted(owners.items())))
+    print("programs:", " ".join(f"{program}({package})" for program, package in sorted(found.items())))
     for fault in faults:
         print(fault, file=sys.stderr)
     return 1 if faults else 0
