@@ -15,12 +15,8 @@ fi
 PACKAGES="cmake ninja-build g++ pkg-config googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libsqlite3-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
   libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-noto-cjk fonts-liberation2 python3-fonttools adwaita-icon-theme
-  xvfb xauth openbox xdotool ccache lld clang libclang-rt-14-dev zbar-tools
-  cups libcups2-dev printer-driver-cups-pdf poppler-utils lua5.4"
-
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
+  xvfb xauth openbox xdotool x11-utils tigervnc-standalone-server iproute2 ccache lld clang libclang-rt-14-dev
+  zbar-tools cups libcups2-dev printer-driver-cups-pdf poppler-utils lua5.4 python3"
 
 # The packages of the list that are not installed, asked of the package
 # database once: every build starts here.
@@ -34,10 +30,19 @@ missing_packages() {
 deps() {
   missing=$(missing_packages)
   [ -z "$missing" ] && return 0
+  install="apt-get update -q && apt-get install -y -q --no-install-recommends$missing"
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=""
+  elif command -v sudo >/dev/null 2>&1; then
+    as_root=sudo
+  else
+    echo "missing packages:$missing" >&2
+    echo "installing them takes root; as root, run:" >&2
+    echo "  $install" >&2
+    exit 1
+  fi
   echo "installing:$missing"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  # shellcheck disable=SC2086
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+  $as_root env DEBIAN_FRONTEND=noninteractive sh -c "$install"
 }
 
 configure() {
@@ -140,9 +145,9 @@ run_app() {
   if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec "$app" "$@"
   fi
-  echo "no display: starting under Qt's VNC platform on 127.0.0.1:5900"
+  echo "no display: starting on an X server of its own, served by VNC on 127.0.0.1:5900 (this machine only)"
   echo "see it with a VNC viewer: vncviewer 127.0.0.1:5900"
-  QT_QPA_PLATFORM="vnc:addr=127.0.0.1:port=5900" exec "$app" "$@"
+  exec sh "$ROOT/tests/desktop/run_on_x_server.sh" --vnc 5900 "$app" "$@"
 }
 
 usage() {

@@ -195,6 +195,9 @@ function(velmora_include_check)
   endif()
 endfunction()
 
+# The PATH Debian gives a user who is not root.
+set(VELMORA_USER_PATH "/usr/local/bin:/usr/bin:/bin")
+
 # velmora_tests(<target> DIR <folder> [GUI] [DESKTOP] DEPS <libs...>)
 # One test program per layer: every .cpp of the folder, run by ctest.
 # GUI gives the program one QApplication for all its tests. DESKTOP runs it
@@ -233,7 +236,9 @@ function(velmora_tests target)
   file(MAKE_DIRECTORY ${temporary})
   target_compile_definitions(${target} PRIVATE VELMORA_TEST_CONFIG_DIR="${config}"
                                                VELMORA_TEST_TEMP_DIR="${temporary}")
-  set(environment "VELMORA_CONFIG_DIR=${config};TMPDIR=${temporary}")
+  # A normal user's PATH, whoever runs the tests: a program the tests find
+  # only on root's PATH (Debian's /usr/sbin) fails for the user, and here.
+  set(environment "VELMORA_CONFIG_DIR=${config};TMPDIR=${temporary};PATH=${VELMORA_USER_PATH}")
   if(ARG_DESKTOP)
     add_test(NAME ${target} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/desktop/run_on_x_server.sh $<TARGET_FILE:${target}>)
     set_tests_properties(${target} PROPERTIES LABELS desktop ENVIRONMENT "${environment}")

@@ -1,12 +1,23 @@
 #!/bin/sh
-# Runs a test program on an X server of its own with a window manager, so
-# that pop-ups, modality, focus and mouse work as on a desktop: Xvfb on a
-# free display, openbox on it, both stopped by their own process ids when
-# the program ends. Fails loudly when either cannot start.
+# usage: run_on_x_server.sh [--vnc PORT] PROGRAM [ARGUMENTS...]
+# Runs a program on an X server of its own with a window manager, so that
+# pop-ups, modality, focus and mouse work as on a desktop: Xvfb on a free
+# display, openbox on it, both stopped by their own process ids when the
+# program ends. Fails loudly when either cannot start.
+# With --vnc the X server is one a VNC viewer reaches on 127.0.0.1:PORT,
+# from this machine only (no password: every user of this machine may
+# look): ./do run without a display.
 set -u
+vnc_port=""
+if [ "${1:-}" = "--vnc" ]; then
+  vnc_port=$2
+  shift 2
+fi
 program=$1
 shift
-for tool in Xvfb openbox xdotool; do
+x_server=Xvfb
+[ -n "$vnc_port" ] && x_server=Xvnc
+for tool in $x_server openbox xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "run_on_x_server: $tool is missing (./do deps installs it)" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -34,8 +45,14 @@ wait_for() {
   done
 }
 
-# Xvfb picks a free display and writes its number once it takes connections.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# The X server picks a free display and writes its number once it takes
+# connections; it takes none over the network.
+if [ -n "$vnc_port" ]; then
+  Xvnc -displayfd 3 -geometry 1280x800 -depth 24 -nolisten tcp -localhost -rfbport "$vnc_port" -SecurityTypes None \
+    3>"$work/display" >"$work/x.log" 2>&1 &
+else
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/x.log" 2>&1 &
+fi
 x_pid=$!
 wait_for "$work/display" "the X server"
 DISPLAY=":$(head -n 1 "$work/display")"

@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
 
 #include <algorithm>
@@ -30,6 +31,13 @@ void SetCupsServer(const QByteArray& server) {
 bool WriteText(const QString& path, const QString& text) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// Debian installs the scheduler and its administration tool in /usr/sbin,
+// which a normal user's PATH does not hold.
+QString SystemProgram(const QString& name) {
+  const QString found = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+  return found.isEmpty() ? name : found;
 }
 
 constexpr QFileDevice::Permissions kOpenFolder = QFileDevice::Permissions(0x7777);
@@ -117,8 +125,9 @@ bool PrivateCupsQueue::Start() {
   if (!WriteConfiguration()) return error_ = QStringLiteral("cannot write the configuration"), false;
   const QString socket = Path(QStringLiteral("cups.sock"));
   scheduler_.setProcessChannelMode(QProcess::MergedChannels);
-  scheduler_.start(QStringLiteral("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), Path(QStringLiteral("cupsd.conf")),
-                                             QStringLiteral("-s"), Path(QStringLiteral("cups-files.conf"))});
+  scheduler_.start(SystemProgram(QStringLiteral("cupsd")),
+                   {QStringLiteral("-f"), QStringLiteral("-c"), Path(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),
+                    Path(QStringLiteral("cups-files.conf"))});
   if (!scheduler_.waitForStarted(10000)) return error_ = QStringLiteral("cupsd cannot run: ") + scheduler_.errorString(), false;
   for (QDeadlineTimer deadline(15000); !QFileInfo::exists(socket); QThread::msleep(50)) {
     if (deadline.hasExpired() || scheduler_.state() == QProcess::NotRunning)
@@ -149,7 +158,7 @@ PrivateCupsQueue::~PrivateCupsQueue() {
 int PrivateCupsQueue::RunTool(const QString& program, const QStringList& arguments, QString* output) const {
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, arguments);
+  process.start(SystemProgram(program), arguments);
   if (!process.waitForFinished(30000)) return -1;
   if (output) *output = QString::fromLocal8Bit(process.readAll());
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
