@@ -5,6 +5,8 @@
 #include "pointer.h"
 
 #include "app/connection/connection_settings.h"
+#include "app/data_module/data_module.h"
+#include "platform/data/ado_connection.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcess>
