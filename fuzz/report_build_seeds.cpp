@@ -108,6 +108,16 @@ void Scripts(TbrReport& report) {
   memo.HighlightCondition = QStringLiteral("N > 10");
 }
 
+// Scripts with a syntax error after a condition: they build without running.
+void BrokenScripts(TbrReport& report) {
+  SeedPage p(report);
+  p.Page().Script->SetText(QStringLiteral("while 0"));
+  TbrBandView& data = p.Band(btMasterData, 0, 20, QStringLiteral("Items"));
+  data.Memo->SetText(QStringLiteral("begin 10: N := N + 1; if N < 3 then goto 10 X end"));
+  TbrMemoView& memo = p.Memo(QStringLiteral("[N]"), 20, 0);
+  memo.Script->SetText(QStringLiteral("begin repeat N := N + 1 until N > 2 B end"));
+}
+
 void SplitBands(TbrReport& report) {
   SeedPage p(report);
   p.Band(btMasterData, 0, 30, QStringLiteral("3"), bfStretched | bfBreaked);
@@ -150,7 +160,8 @@ int main(int argc, char** argv) {
       {"list", List},       {"header_forming_new_pages", HeaderFormingNewPages},
       {"groups_columns", GroupsAndColumns}, {"sub_reports", SubReports},
       {"scripts", Scripts}, {"split_bands", SplitBands},
-      {"cross_tab", CrossTab}, {"tall_bands", TallBands}};
+      {"cross_tab", CrossTab}, {"tall_bands", TallBands},
+      {"broken_scripts", BrokenScripts}};
   for (const auto& [name, fill] : seeds) {
     TbrReport report;
     fill(report);

@@ -91,7 +91,7 @@ void TbrPageRun::PrepareRun() {
 }
 
 void TbrPageRun::LinkBands() {
-  TStringList errors;  // scripts that do not compile run the lines compiled before the error
+  TStringList errors;  // an object whose script does not compile builds without it
   for (int i = 0; i < Page.Count(); ++i) {
     TbrView* object = Page.Object(i);
     object->PreparedPageMode = true;

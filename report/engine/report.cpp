@@ -299,7 +299,7 @@ void TbrReport::PrepareRuns() {
   dictionary_->ClearCache();
   // Compiled in place once per build, as the objects' scripts are: the
   // template comes back whole when the build ends.
-  TStringList errors;  // a script that does not compile runs the lines compiled before the error
+  TStringList errors;  // a page whose script does not compile builds without it
   for (int i = 0; i < Pages().Count(); ++i) {
     TStrings& script = *Pages().GetPage(i)->Script;
     ScriptInterpreter().CompileScript(script, script, errors);

@@ -46,10 +46,14 @@ public:
     CutComments();
   }
 
-  void Compile() {
+  // False after a syntax error: the lines compiled so far may hold jumps
+  // without their targets, so the caller keeps none of them.
+  bool Compile() {
     SkipBlanks();
     if (pos_ < text_.size()) Statement();
+    if (failed_) return false;
     FixUp();
+    return true;
   }
 
 private:
@@ -486,7 +490,7 @@ bool TbrInterpretator::DoFunction(const QString&, const QString&, const QString&
 void TbrInterpretator::CompileScript(const TStrings& source, TStrings& compiled, TStrings& errors) {
   std::vector<QString> lines;
   errors.Clear();
-  Compiler(source, lines, errors).Compile();
+  if (!Compiler(source, lines, errors).Compile()) lines.clear();
   compiled.Clear();
   for (const QString& line : lines) compiled.Add(line);
 }

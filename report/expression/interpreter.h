@@ -33,7 +33,8 @@ public:
 
   // Compiles the first statement of source (normally a BEGIN ... END block);
   // source may be the compiled list itself. Syntax errors are added to errors
-  // as "Line <line>/<column>: <message>"; the lines compiled before an error stay.
+  // as "Line <line>/<column>: <message>"; a script with an error compiles to
+  // no lines at all, so nothing of it runs (a half-compiled jump has no target).
   void CompileScript(const TStrings& source, TStrings& compiled, TStrings& errors);
   // Runs compiled lines; it stops when stopped() turns true (checked at every jump).
   void RunScript(const TStrings& compiled);

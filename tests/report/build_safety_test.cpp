@@ -9,6 +9,7 @@
 #include "report/data/report_dataset.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
+#include "report/expression/interpreter.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "report/objects/memo_view.h"
@@ -103,6 +104,45 @@ TEST_F(BuildSafetyTest, EndlessScriptStopsWhenTheBuildIsCancelled) {
   QTimer::singleShot(50, [&report] { report.Terminated = true; });
   report.PrepareReport();
   EXPECT_TRUE(report.Terminated);
+}
+
+// Scripts that reach the engine in template files with a syntax error after
+// a condition: the compiler must leave nothing that runs (a jump without its
+// target once looped for ever), so each builds at once, its object printing
+// without the script.
+TEST_F(BuildSafetyTest, ScriptsThatDoNotCompileAreRefusedAndNeverRun) {
+  const char* broken[] = {
+      "if 0",
+      "while 0",
+      "begin if 1 = 1 and 2 = then A := 1 end",
+      "begin for I := 1 to 0 A := 1 end",
+      "begin 10: A := 1; goto 10 X end",
+      "case 0 of 1: A := 1 end",
+      "begin repeat A := 1 until 0 B end",
+      "begin while 0 do begin if 0 A := 1 end end",
+  };
+  items_->RangeEndCount = 2;
+  TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  TbrMemoView* memo = build_.AddMemo(QStringLiteral("行"), 20, 0, 200, 20);
+  for (const char* script : broken) {
+    TbrInterpretator compiler;
+    TStringList source, compiled, errors;
+    source.SetText(QString::fromUtf8(script));
+    compiler.CompileScript(source, compiled, errors);
+    EXPECT_EQ(errors.Count(), 1) << script;
+    EXPECT_EQ(compiled.Count(), 0) << script;
+
+    band->Memo->SetText(QString::fromUtf8(script));
+    memo->Script->SetText(QString::fromUtf8(script));
+    TbrReport& report = Reloaded();
+    QTimer guard;  // stops a build that would not end; gone with the case
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&report] { report.Terminated = true; });
+    guard.start(1000);
+    report.PrepareReport();
+    EXPECT_FALSE(report.Terminated) << script << ": the build did not end by itself";
+    EXPECT_EQ(CountOf(QStringLiteral("行")), 2) << script;
+  }
 }
 
 // Geometry a damaged file can hold: read within bounds, so that the build

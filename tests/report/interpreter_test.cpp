@@ -72,12 +72,13 @@ TEST(InterpreterTest, ArrayElementsAndCallsGoToFunctions) {
   EXPECT_EQ(script.calls, QStringList({"SETARRAY(Arr)", "NEWPAGE(0)", "SHOWBAND(Band1)"}));
 }
 
-TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndKeepTheLinesBefore) {
+TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndNothingOfTheScriptRuns) {
   RecordingInterpreter script;
   const QStringList errors =
       script.Run(QStringLiteral("BEGIN { a comment\r\n  spanning lines } A := 1;\r\n  IF A > 0 B := 2\r\nEND"));
   EXPECT_EQ(errors, QStringList({"Line 3/12: Need \"then\" here"}));
-  EXPECT_EQ(script.variables.value("A").AsInteger(), 1) << "the lines compiled before the error run";
+  EXPECT_EQ(script.compiled.Count(), 0);
+  EXPECT_FALSE(script.variables.contains("A")) << "no line compiled before the error runs";
 
   const char* broken[][2] = {{"BEGIN A := (1 + 2 END", "Need \")\" here"},
                              {"BEGIN A 1 END", "Need \":=\" here"},
