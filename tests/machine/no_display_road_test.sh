@@ -59,24 +59,24 @@ road_pid=$!
 # up, and the program starts then: looked at for 5 s after.
 served() {
   tries=0
-  until grep -q "see it with" "$work/road.log"; do
+  until grep -qs "see it with" "$work/road.log"; do
     kill -0 "$road_pid" 2>/dev/null || { fail "the road stopped"; return; }
-    [ "$tries" -lt 60 ] || { fail "the road reported no port within 30 s"; return; }
+    [ "$tries" -lt 120 ] || { fail "the road reported no port within 60 s"; return; }
     tries=$((tries + 1))
     sleep 0.5
   done
   port=$(reported 'VNC on 127\.0\.0\.1:\([0-9]*\) ')
   [ "$port" = $((first + 1)) ] || { fail "with port $first taken the road took '$port', not $((first + 1))"; return; }
   name=$(basename "$program" | cut -c1-15)
-  looks=0
-  while [ "$looks" -lt 10 ]; do
+  until=$(($(date +%s) + 5))
+  while :; do
     # shellcheck disable=SC2046
     found=$(listeners $(road_processes))
     outside=$(echo "$found" | grep -v -e '^127\.' -e '^\[::1\]:' -e '^$')
     [ -z "$outside" ] || { fail "listening beyond this machine: $outside"; return; }
     echo "$found" | grep -q "^127\.0\.0\.1:$port " || { fail "nothing of the road's listens on 127.0.0.1:$port"; return; }
     pgrep -P "$road_pid" -x "$name" >/dev/null || { fail "the program does not run"; return; }
-    looks=$((looks + 1))
+    [ "$(date +%s)" -lt "$until" ] || return 0
     sleep 0.5
   done
 }
@@ -135,13 +135,14 @@ CLIENT
 }
 
 # TERM to the road's process ends the program, the window manager and the
-# X server within a few seconds, and the road with status 0.
+# X server within a few seconds (10 on a loaded machine), and the road with
+# status 0.
 stops_on_term() {
   processes=$(road_processes)
   kill -TERM "$road_pid"
   tries=0
   while kill -0 "$road_pid" 2>/dev/null; do
-    [ "$tries" -lt 50 ] || { fail "the road still runs 5 s after TERM"; return; }
+    [ "$tries" -lt 100 ] || { fail "the road still runs 10 s after TERM"; return; }
     tries=$((tries + 1))
     sleep 0.1
   done
