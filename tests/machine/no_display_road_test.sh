@@ -35,14 +35,14 @@ reported() {
   sed -n "s/.*$1.*/\1/p" "$work/road.log" | head -n 1
 }
 
-free() {
+port_is_free() {
   [ -z "$(ss -ltnH "sport = :$1")" ]
 }
 
 # The first port of the road's range is taken by a listener of the test's:
 # the road must take the next.
 first=$((20000 + $$ % 20000))
-until free "$first" && free $((first + 1)); do first=$((first + 1)); done
+until port_is_free "$first" && port_is_free $((first + 1)); do first=$((first + 1)); done
 python3 -c 'import socket, sys, time
 listener = socket.create_server(("127.0.0.1", int(sys.argv[1])))
 print("taken", flush=True)
@@ -88,8 +88,8 @@ admits_its_user_alone() {
   x_display=$(reported 'display \(:[0-9]*\) ')
   cookie=$(reported 'its cookie in \([^)]*\))')
   password=$(reported 'password is in \([^,]*\),')
-  for file in "$cookie" "$password"; do
-    [ "$(stat -c %a "$file" 2>&1)" = 600 ] || { fail "$file is not the user's alone: $(ls -l "$file" 2>&1)"; return; }
+  for secret in "$cookie" "$password"; do
+    [ "$(stat -c %a "$secret" 2>&1)" = 600 ] || { fail "$secret is not the user's alone: $(ls -l "$secret" 2>&1)"; return; }
   done
   DISPLAY=$x_display XAUTHORITY=$cookie xdotool getdisplaygeometry >/dev/null || { fail "the user's cookie does not open $x_display"; return; }
   if [ "$(id -u)" -ne 0 ]; then
