@@ -15,7 +15,7 @@ fi
 PACKAGES="cmake ninja-build g++ pkg-config googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libsqlite3-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
   libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-noto-cjk fonts-liberation2 python3-fonttools adwaita-icon-theme
-  xvfb xauth openbox xdotool x11-utils tigervnc-standalone-server iproute2 ccache lld clang libclang-rt-14-dev
+  xvfb xauth openbox xdotool x11-utils tigervnc-standalone-server tigervnc-tools iproute2 ccache lld clang libclang-rt-14-dev
   zbar-tools cups libcups2-dev printer-driver-cups-pdf poppler-utils lua5.4 python3"
 
 # The packages of the list that are not installed, asked of the package
@@ -145,9 +145,9 @@ run_app() {
   if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec "$app" "$@"
   fi
-  echo "no display: starting on an X server of its own, served by VNC on 127.0.0.1:5900 (this machine only)"
-  echo "see it with a VNC viewer: vncviewer 127.0.0.1:5900"
-  exec sh "$ROOT/tests/desktop/run_on_x_server.sh" --vnc 5900 "$app" "$@"
+  # The first free port from 5900 up, or the one VELMORA_VNC_PORT names.
+  echo "no display: starting on an X server of its own, served by VNC to you alone"
+  exec sh "$ROOT/tests/desktop/run_on_x_server.sh" --vnc "${VELMORA_VNC_PORT:-5900-5999}" "$app" "$@"
 }
 
 usage() {

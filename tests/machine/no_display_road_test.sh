@@ -2,11 +2,20 @@
 # usage: no_display_road_test.sh ROAD PROGRAM
 # ./do run without a display: the program on the road's X server, served by
 # VNC. Every port the road's processes listen on is on the loopback
-# interface: the program's default account has an empty password.
+# interface, and only the user who started the road gets in: the program's
+# default account has an empty password. A port already taken moves the
+# road to the next one; TERM to the road's own process ends all of it.
 set -u
 road=$1
 program=$2
 work=$(mktemp -d)
+status=0
+fail() {
+  echo "no_display_road: $*" >&2
+  cat "$work/road.log" >&2
+  status=1
+  return 1
+}
 
 # listeners <pids...>: "address:port pid" for each TCP port they listen on.
 listeners() {
@@ -21,41 +30,140 @@ road_processes() {
     END { for (p in parent) for (q = p; q != ""; q = parent[q]) if (q == root) { print p; break } }'
 }
 
-port=$((20000 + $$ % 20000))
-while [ -n "$(ss -ltnH "sport = :$port")" ]; do port=$((port + 1)); done
-VELMORA_CONFIG_DIR="$work/config" sh "$road" --vnc "$port" "$program" >"$work/road.log" 2>&1 &
-road_pid=$!
-
-status=0
-fail() {
-  echo "no_display_road: $*" >&2
-  cat "$work/road.log" >&2
-  status=1
+# reported <pattern>: the first group of the sed pattern in the road's report.
+reported() {
+  sed -n "s/.*$1.*/\1/p" "$work/road.log" | head -n 1
 }
 
-# The VNC server listens once the X server is up, and the program starts
-# after the window manager: looked at until both have been up for 5 s (at
-# most 30 s in all).
-name=$(basename "$program" | cut -c1-15)
-up=0
-tries=0
-while [ "$tries" -lt 60 ] && [ "$up" -lt 10 ] && [ "$status" -eq 0 ]; do
-  kill -0 "$road_pid" 2>/dev/null || { fail "the road stopped"; break; }
-  # shellcheck disable=SC2046
-  found=$(listeners $(road_processes))
-  if echo "$found" | grep -q "^127\.0\.0\.1:$port " && pgrep -P "$road_pid" -x "$name" >/dev/null; then up=$((up + 1)); fi
-  outside=$(echo "$found" | grep -v -e '^127\.' -e '^\[::1\]:' -e '^$')
-  [ -z "$outside" ] || fail "listening beyond this machine: $outside"
-  tries=$((tries + 1))
-  sleep 0.5
-done
-[ "$status" -ne 0 ] || [ "$up" -ge 10 ] || fail "the program did not run served on 127.0.0.1:$port for 5 s"
+port_is_free() {
+  [ -z "$(ss -ltnH "sport = :$1")" ]
+}
 
-# Every process of the road: the program, its X server and window manager.
-for pid in $(road_processes); do
-  [ "$pid" = "$road_pid" ] || kill "$pid" 2>/dev/null
+# The first port of the road's range is taken by a listener of the test's:
+# the road must take the next.
+first=$((20000 + $$ % 20000))
+until port_is_free "$first" && port_is_free $((first + 1)); do first=$((first + 1)); done
+python3 -c 'import socket, sys, time
+listener = socket.create_server(("127.0.0.1", int(sys.argv[1])))
+print("taken", flush=True)
+time.sleep(300)' "$first" >"$work/taken" &
+holder_pid=$!
+until [ -s "$work/taken" ]; do
+  kill -0 "$holder_pid" 2>/dev/null || { echo "no_display_road: port $first could not be taken" >&2; exit 1; }
+  sleep 0.1
 done
-wait "$road_pid"
+VELMORA_CONFIG_DIR="$work/config" sh "$road" --vnc "$first-$((first + 9))" "$program" >"$work/road.log" 2>&1 &
+road_pid=$!
+
+# The road reports its display, port and files once the window manager is
+# up, and the program starts then: looked at for 5 s after.
+served() {
+  tries=0
+  until grep -qs "see it with" "$work/road.log"; do
+    kill -0 "$road_pid" 2>/dev/null || { fail "the road stopped"; return; }
+    [ "$tries" -lt 120 ] || { fail "the road reported no port within 60 s"; return; }
+    tries=$((tries + 1))
+    sleep 0.5
+  done
+  port=$(reported 'VNC on 127\.0\.0\.1:\([0-9]*\) ')
+  [ "$port" = $((first + 1)) ] || { fail "with port $first taken the road took '$port', not $((first + 1))"; return; }
+  name=$(basename "$program" | cut -c1-15)
+  until=$(($(date +%s) + 5))
+  while :; do
+    # shellcheck disable=SC2046
+    found=$(listeners $(road_processes))
+    outside=$(echo "$found" | grep -v -e '^127\.' -e '^\[::1\]:' -e '^$')
+    [ -z "$outside" ] || { fail "listening beyond this machine: $outside"; return; }
+    echo "$found" | grep -q "^127\.0\.0\.1:$port " || { fail "nothing of the road's listens on 127.0.0.1:$port"; return; }
+    pgrep -P "$road_pid" -x "$name" >/dev/null || { fail "the program does not run"; return; }
+    [ "$(date +%s)" -lt "$until" ] || return 0
+    sleep 0.5
+  done
+}
+
+# The user who started the road reaches the display with its cookie; a
+# second user reaches neither the display nor the VNC server (whose only
+# way in is the run's password).
+admits_its_user_alone() {
+  x_display=$(reported 'display \(:[0-9]*\) ')
+  cookie=$(reported 'its cookie in \([^)]*\))')
+  password=$(reported 'password is in \([^,]*\),')
+  for secret in "$cookie" "$password"; do
+    [ "$(stat -c %a "$secret" 2>&1)" = 600 ] || { fail "$secret is not the user's alone: $(ls -l "$secret" 2>&1)"; return; }
+  done
+  DISPLAY=$x_display XAUTHORITY=$cookie xdotool getdisplaygeometry >/dev/null || { fail "the user's cookie does not open $x_display"; return; }
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "no_display_road: not root, so no second user to try the road as (checked when run as root)"
+    return
+  fi
+  as_nobody="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+  if $as_nobody env DISPLAY="$x_display" XAUTHORITY="$cookie" xdotool getdisplaygeometry >/dev/null 2>&1; then
+    fail "a second user reached the X display $x_display"
+    return
+  fi
+  # A VNC client without the password: the server must offer VNC
+  # authentication alone and turn down a wrong answer to its challenge.
+  if ! $as_nobody python3 - "$port" >"$work/vnc-client.log" 2>&1 <<'CLIENT'
+import socket
+import struct
+import sys
+
+def receive(connection, size):
+    data = b""
+    while len(data) < size:
+        part = connection.recv(size - len(data))
+        if not part:
+            sys.exit("the server closed the connection")
+        data += part
+    return data
+
+with socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10) as connection:
+    receive(connection, 12)
+    connection.sendall(b"RFB 003.008\n")
+    offered = set(receive(connection, receive(connection, 1)[0]))
+    if offered != {2}:
+        sys.exit(f"security types offered: {sorted(offered)}")
+    connection.sendall(bytes([2]))
+    receive(connection, 16)
+    connection.sendall(bytes(16))
+    if struct.unpack(">I", receive(connection, 4))[0] == 0:
+        sys.exit("let in with a wrong password")
+CLIENT
+  then
+    fail "a second user on the VNC port: $(cat "$work/vnc-client.log")"
+  fi
+}
+
+# TERM to the road's process ends the program, the window manager and the
+# X server within a few seconds (10 on a loaded machine), and the road with
+# status 0.
+stops_on_term() {
+  processes=$(road_processes)
+  kill -TERM "$road_pid"
+  tries=0
+  while kill -0 "$road_pid" 2>/dev/null; do
+    [ "$tries" -lt 100 ] || { fail "the road still runs 10 s after TERM"; return; }
+    tries=$((tries + 1))
+    sleep 0.1
+  done
+  wait "$road_pid"
+  ended=$?
+  [ "$ended" -eq 0 ] || { fail "the road ended with status $ended after TERM"; return; }
+  for pid in $processes; do
+    ! kill -0 "$pid" 2>/dev/null || fail "still running after TERM to the road: $(ps -o args= -p "$pid")"
+  done
+}
+
+served && admits_its_user_alone && stops_on_term
+
+# Whatever is left of the road after a failure.
+if kill -0 "$road_pid" 2>/dev/null; then
+  for pid in $(road_processes); do
+    [ "$pid" = "$road_pid" ] || kill "$pid" 2>/dev/null
+  done
+  wait "$road_pid"
+fi
+kill "$holder_pid"
 rm -rf "$work"
-[ "$status" -eq 0 ] && echo "no_display_road: served on 127.0.0.1:$port alone"
+[ "$status" -eq 0 ] && echo "no_display_road: served on 127.0.0.1:$port alone, to its user alone, stopped by TERM"
 exit "$status"
