@@ -21,6 +21,7 @@
 #include "report/objects/view_bounds.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -319,7 +320,7 @@ void TbrBand::DrawSplit() {
             }
             o.Height = h;
             ShiftObjectsBelow(o, rest);
-            o.Height = h + rest;
+            o.Height = BoundedCoordinate(std::int64_t(h) + rest);  // grows once a page
           } else if (y == 0) {
             o.Height = room;
             DrawObject(o);
@@ -349,7 +350,7 @@ void TbrBand::DrawSplit() {
             o.Top = y;
             o.Height = h;
             ShiftObjectsBelow(o, rest);
-            o.Height = h + rest;
+            o.Height = BoundedCoordinate(std::int64_t(h) + rest);  // grows once a page
           }
         }
       }
@@ -391,7 +392,7 @@ void TbrBand::ShiftObjectsBelow(const TbrView& object, int shift) {
   for (TbrView* other : Objects)
     if (other != &object && other->Top >= object.Top + object.Height && other->Left >= object.Left &&
         other->Left <= object.Left + object.Width)
-      other->Top += shift;
+      other->Top = BoundedCoordinate(std::int64_t(other->Top) + shift);
 }
 
 // --- Aggregates ---
