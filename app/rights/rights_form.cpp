@@ -4,6 +4,7 @@
 // queries' fields and parameters.
 #include "app/rights/rights_form.h"
 
+#include "app/data_module/checked_deletes.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/transaction.h"
 #include "app/forms/form_building.h"
@@ -110,6 +111,7 @@ Tfrm_qxsz::Tfrm_qxsz(TComponent* owner) : TG_form(owner) {
   yhdetail->SetConnection(dm->gdzccon);
   yhdetail->SQL()->SetText(QStringLiteral("select * from qx_yh where zh=:zh"));
   yhdetail->SetDataSource(DataSource1);
+  RefuseUncheckedDeletes(yhdetail);
   yhdetail->OnPostError = [this](TDataSet* dataSet, EDatabaseError& error, TDataAction& action) {
     yhdetailPostError(dataSet, error, action);
   };
@@ -284,7 +286,7 @@ void Tfrm_qxsz::btnsaveClick() {
 
 // The group row and its rights are written together or not at all; after a
 // failure the groups are read again, so that the window shows the file. The
-// ticks are read first: the posted record shows its stored rights.
+// ticks are read first: the posted record shows the rights stored before.
 void Tfrm_qxsz::SaveGroup() {
   const QString group = Trim(zh->Text());
   const QString rights = RightsShown(group);
@@ -303,6 +305,7 @@ void Tfrm_qxsz::SaveGroup() {
     if (posted) dm->zhms->Requery();
     dm->ShowMessageText(mkInformation, posted ? QStringLiteral("权限功能保存出错") : kSaveFailed);
   }
+  ShowGroupRights();
 }
 
 void Tfrm_qxsz::SaveUser() {
