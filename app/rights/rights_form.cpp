@@ -86,15 +86,20 @@ bool ConfirmDelete(const QString& question) {
 void FlipEnabled(TControl* control) { control->SetEnabled(!control->Enabled()); }
 
 // A refusal known before asking is shown as an error and nothing is asked.
-void DeleteAfterQuestion(const std::optional<QString>& refusal, const QString& question,
+// True when the delete ran (whether it deleted or not).
+bool DeleteAfterQuestion(const std::optional<QString>& refusal, const QString& question,
                          const std::function<std::optional<QString>()>& deleteRecord) {
-  if (refusal) return ShowErrorBox(*refusal);
-  if (!ConfirmDelete(question)) return;
+  if (refusal) {
+    ShowErrorBox(*refusal);
+    return false;
+  }
+  if (!ConfirmDelete(question)) return false;
   try {
     if (const std::optional<QString> kept = deleteRecord()) ShowErrorBox(*kept);
   } catch (const Exception&) {
     dm->ShowMessageText(mkInformation, kSaveFailed);
   }
+  return true;
 }
 
 }  // namespace
@@ -339,8 +344,9 @@ void Tfrm_qxsz::btndeleteClick() {
 // The refusal comes before the question; the delete checks again inside its
 // transaction. The question names the group's users: they go with the group.
 void Tfrm_qxsz::DeleteGroup() {
-  DeleteAfterQuestion(GroupDeleteRefusal(Trim(zh->Text())), QStringLiteral("确认删除此组和组用户吗？"),
-                      [] { return DeleteCurrentGroup(dm->zhms); });
+  if (!DeleteAfterQuestion(GroupDeleteRefusal(Trim(zh->Text())), QStringLiteral("确认删除此组和组用户吗？"),
+                           [] { return DeleteCurrentGroup(dm->zhms); }))
+    return;
   dm->zhms->Requery();
   yhdetail->Requery();
   FillFunctionList();
@@ -349,9 +355,9 @@ void Tfrm_qxsz::DeleteGroup() {
 
 void Tfrm_qxsz::DeleteUser() {
   if (yhdetail->IsEmpty()) return;
-  DeleteAfterQuestion(UserDeleteRefusal(yhdetail->FieldByName(QStringLiteral("zh"))->AsString()),
-                      QStringLiteral("确认删除此用户吗？"), [this] { return DeleteCurrentUser(yhdetail); });
-  yhdetail->Requery();
+  if (DeleteAfterQuestion(UserDeleteRefusal(yhdetail->FieldByName(QStringLiteral("zh"))->AsString()),
+                          QStringLiteral("确认删除此用户吗？"), [this] { return DeleteCurrentUser(yhdetail); }))
+    yhdetail->Requery();
 }
 
 // --- Pages and entering ---

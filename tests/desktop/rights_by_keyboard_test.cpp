@@ -82,6 +82,7 @@ TEST_F(RightsByKeyboard, TheTicksFollowTheKeysAndSaveStoresThemForTheGroupShown)
     ASSERT_TRUE(KeysMakeCurrent({QStringLiteral("End")}, QStringLiteral("003")));
     EXPECT_EQ(Ticks(window), kStorekeepers);
     EditAndSave(window, QString());
+    PointerClick(CentreOf(groups, groups->CellRect(1, 3)));  // the focus back, on the same group
     ASSERT_TRUE(KeysMakeCurrent({QStringLiteral("Up")}, QStringLiteral("002")));
     EXPECT_EQ(Ticks(window), kBuyers);
     ASSERT_TRUE(KeysMakeCurrent({QStringLiteral("Home")}, QStringLiteral("001")));

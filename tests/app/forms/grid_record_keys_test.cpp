@@ -18,7 +18,6 @@
 #include "controls/grid/db_grid.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
-#include "platform/data/ado_table.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/page_control.h"
