@@ -67,6 +67,7 @@ protected:
     return records;
   }
 
+  // The window, shown, replaces the one shown before.
   template <class TWindow>
   TWindow* Show(std::function<void(TWindow*)> beforeShow = {}) {
     auto* window = new TWindow(nullptr);
@@ -77,10 +78,9 @@ protected:
     return window;
   }
 
-  // Opens the window on the record; answers the grid that shows it.
   struct TGridCase {
     const char* name;
-    std::function<TWinControl*()> open;
+    std::function<TWinControl*()> open;  // shows the window on the record; the grid showing it
     std::vector<const char*> deleteBoxes;  // what Ctrl+Delete shows
   };
 

@@ -83,7 +83,8 @@ TEST_F(RecordUses, ACategoryWithGoodsAndADepartmentReceivingGoodsAreKept) {
            "update hpzl set hplbmc='文具' where hpgg='剪刀'",
            "insert into hpcrkdj (djbh,djlx,hpid,hplbmc) values ('RK9','i',99,'纸品')",
            // 仓库 has no staff; 后勤 is named only by a department that stays.
-           "insert into zd_bm (bm_no,bm_mc) values ('02','仓库'),('0201','库房'),('03','后勤'),('04','后勤'),('05','空闲')",
+           "insert into zd_bm (bm_no,bm_mc) values ('02','仓库'),('0201','库房'),('03','后勤'),('04','后勤'),('05','空闲'),"
+           "('06',null)",
            "insert into ywdj (djbh,djlx,lybm) values ('CK7','e','库房'),('CK8','e','后勤')",
        })
     data->gdzccon->Execute(QString::fromUtf8(sql));
@@ -112,7 +113,7 @@ TEST_F(RecordUses, ACategoryWithGoodsAndADepartmentReceivingGoodsAreKept) {
     EXPECT_EQ(DeleteDepartment(QString::fromUtf8(c.code)),
               c.refusal ? std::optional<QString>(QString::fromUtf8(c.refusal)) : std::nullopt);
   }
-  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm")), 3) << "02, 0201 and 04 stay";
+  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm")), 4) << "02, 0201, 04 and 06 stay";
   EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm where bm_no='04'")), 1);
 }
 
