@@ -4,9 +4,9 @@
 // the current group however it becomes current (mouse, keys, a re-read).
 // The users page edits the users of the current group (yhdetail follows the
 // group), the user name being a staff number picked from the staff list.
-// Ctrl+Delete in a grid is the window's 删除 of the group or user it shows. The dialog is in browse
-// state when it opens and after every save or cancel; ToggleEditMode
-// switches between browse and edit state.
+// Ctrl+Delete in a grid is the window's 删除 of the group or user it shows.
+// The dialog is in browse state when it opens and after every save or
+// cancel; ToggleEditMode switches between browse and edit state.
 #pragma once
 
 #include "app/forms/base_forms.h"
