@@ -3,6 +3,7 @@
 // message boxes go through the application's MessageBox (the dialog sink).
 #include "app/data_module/data_module.h"
 
+#include "app/data_module/checked_deletes.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/graphics/image_list.h"
 
 #include <array>
+#include <initializer_list>
 
 Tdm* dm = nullptr;
 
@@ -126,6 +128,10 @@ Tdm::Tdm(TComponent* owner) : TDataModule(owner) {
   simplejczl->BeforePost = std::bind(&Tdm::simplejczlBeforePost, this, _1);
   simplejczl->BeforeClose = std::bind(&Tdm::simplejczlBeforeClose, this, _1);
   ywdj->AfterScroll = std::bind(&Tdm::ywdjAfterScroll, this, _1);
+  for (TDataSet* records : std::initializer_list<TDataSet*>{yhxx, zhms, bmxx, zgxx, hplb, gys, hpzl, ywdj, hpcrkdj,
+                                                             simplejczl})
+    RefuseUncheckedDeletes(records);
+  KeepRowsAsRead(xlsxx);  // one row per column of the sheet being imported
   RegisterGlobalComponent(this);  // report templates name its data sets "dm.hpzl"
 }
 

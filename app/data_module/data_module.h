@@ -37,6 +37,8 @@ public:
   Tdm& operator=(const Tdm&) = delete;
 
   // --- Components (owned; named as the windows and report templates name them) ---
+  // The data sets of users, groups, master data and documents delete only
+  // through their checked delete functions (checked_deletes.h).
   TADOConnection* gdzccon;     // the application's database
   TADOConnection* xlsconnect;  // a workbook opened by the import wizards
   TADOQuery* cxtmp;            // scratch: close, set SQL and parameters at each use

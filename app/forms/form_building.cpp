@@ -5,6 +5,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/page_control.h"
+#include "platform/ui/core/keys.h"
 
 #include <utility>
 
@@ -30,6 +31,18 @@ void SetFontLook(TFont* font, int size, TFontStyles style, TColor colour) {
   look.SetStyle(style);
   look.SetColor(colour);
   font->Assign(&look);
+}
+
+void UseWindowDeleteInGrid(TWinControl* grid, std::function<void()> windowDelete) {
+  grid->OnKeyDown = [windowDelete = std::move(windowDelete), before = std::move(grid->OnKeyDown)](
+                        TObject* sender, Word& key, TShiftState shift) {
+    if (key == VK_DELETE && (shift & ssCtrl)) {
+      key = 0;
+      windowDelete();
+      return;
+    }
+    if (before) before(sender, key, shift);
+  };
 }
 
 TDataSource* MakeDataSource(TComponent* owner, const QString& name, TDataSet* dataSet) {

@@ -52,6 +52,12 @@ TButton* PlaceButton(TComponent* owner, TWinControl* parent, const QString& name
 // A new page of pages, owned by the page control's owner.
 TTabSheet* AddTabSheet(TPageControl* pages, const QString& name, const QString& caption);
 
+// Ctrl+Delete (other keys held or not) in the grid runs the window's own
+// delete (its question, its checks, one transaction) in place of the
+// grid's, which knows neither; a key handler set before stays in force for
+// the other keys.
+void UseWindowDeleteInGrid(TWinControl* grid, std::function<void()> windowDelete);
+
 // A data source owned by owner, named name, on dataSet.
 TDataSource* MakeDataSource(TComponent* owner, const QString& name, TDataSet* dataSet);
 

@@ -104,6 +104,8 @@ TImportWizard::TImportWizard(TComponent* owner, TImportKind kind, const TImportW
   DS_xlsxx->SetName(QStringLiteral("DS_xlsxx"));
   DS_xlsxx->SetDataSet(dm->xlsxx);
   DBGrid1 = PlaceControl<TDBGrid>(this, Pages[1], QStringLiteral("DBGrid1"), 16, 64, 560, 296);
+  // Nothing to ask: the mapping keeps its rows as read (one per column of the sheet).
+  DBGrid1->SetOptions(DBGrid1->Options() & ~TDBGridOptions(TDBGridOption::dgConfirmDelete));
   AddMappingColumn(DBGrid1, "excel_zd", "Excel文件中的项目名称", true);
   AddMappingColumn(DBGrid1, "gdzc_zd", "对应信息系统中的项目名称", false);
   TStringList labels;

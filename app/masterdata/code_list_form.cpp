@@ -78,9 +78,10 @@ Tfrm_jczlmodal::Tfrm_jczlmodal(TComponent* owner) : TG_form(owner) {
   DBGrid1->SetFixedColor(clAqua);
   DBGrid1->SetOptions(TDBGridOption::dgEditing | TDBGridOption::dgTitles | TDBGridOption::dgIndicator |
                       TDBGridOption::dgColumnResize | TDBGridOption::dgColLines | TDBGridOption::dgRowLines |
-                      TDBGridOption::dgTabs | TDBGridOption::dgConfirmDelete | TDBGridOption::dgCancelOnExit);
+                      TDBGridOption::dgTabs | TDBGridOption::dgCancelOnExit);
   DBGrid1->SetDataSource(DataSource1);
   DBGrid1->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { DBGrid1KeyDown(key, shift); };
+  UseWindowDeleteInGrid(DBGrid1, [this] { btndeleteClick(); });
 
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };

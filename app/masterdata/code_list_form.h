@@ -2,7 +2,8 @@
 // goods categories, staff positions, suppliers), chosen by the window's Tag
 // (see CodeListOfTag). The list's rows are the data module's table object
 // simplejczl, which the caller points at the list's table and opens before
-// showing the window; closing the window closes the table.
+// showing the window; closing the window closes the table. Ctrl+Delete in
+// the grid is the window's 删除.
 #pragma once
 
 #include "app/forms/base_forms.h"

@@ -27,7 +27,8 @@ TCodeList CodeListOfTag(int tag) {
     case 1:
       return {QStringLiteral("zd_hplb"),
               QStringLiteral("基础资料-货品类别"),
-              {Column("mc", "类别名称"), Column("mrdw", "默认单位"), Column("mrsx", "默认上限"), Column("mrxx", "默认下限")}};
+              {Column("mc", "类别名称"), Column("mrdw", "默认单位"), Column("mrsx", "默认上限"), Column("mrxx", "默认下限")},
+              TMasterRecord::Category};
     case 3:
       return {QStringLiteral("zd_zgzw"), QStringLiteral("基础资料-职工职位"), {Column("mc", "项目名称", kNameOnlyWidth)}};
     case 4:

@@ -23,7 +23,7 @@ struct TCodeList {
   QString table{};
   QString caption{};  // window caption and report title
   std::vector<TCodeListColumn> columns{};
-  std::optional<TMasterRecord> record{};  // rows other records name (suppliers)
+  std::optional<TMasterRecord> record{};  // rows other records name (categories, suppliers)
 };
 
 // Tag 0 units, 1 goods categories, 3 staff positions, 4 suppliers; any other

@@ -23,6 +23,10 @@ QString MasterDataMessage(TMasterDataMessage message) {
     case TMasterDataMessage::StaffMadeDocument: return QStringLiteral("该职工是单据%1的制单人，不能删除");
     case TMasterDataMessage::StaffIsUser: return QStringLiteral("该职工是系统用户%1，不能删除");
     case TMasterDataMessage::DepartmentHasStaff: return QStringLiteral("该部门或其下级部门还有职工（%1），不能删除");
+    case TMasterDataMessage::DepartmentReceivesGoods:
+      return QStringLiteral("该部门或其下级部门是出库单据%1的领用部门，不能删除");
+    case TMasterDataMessage::CategoryHasGoods: return QStringLiteral("该货品类别还有货品（%1），不能删除");
+    case TMasterDataMessage::CategoryInDocument: return QStringLiteral("该货品类别已用于单据%1，不能删除");
     case TMasterDataMessage::StaffNumberMissing: return QStringLiteral("请输入职员编号");
     case TMasterDataMessage::StaffNumberTaken: return QStringLiteral("职员编号重复，请重新输入！");
     case TMasterDataMessage::StaffNameMissing: return QStringLiteral("姓名不能为空！");

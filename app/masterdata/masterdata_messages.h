@@ -32,6 +32,9 @@ enum class TMasterDataMessage {
   StaffMadeDocument,
   StaffIsUser,
   DepartmentHasStaff,
+  DepartmentReceivesGoods,
+  CategoryHasGoods,
+  CategoryInDocument,
   // Staff record
   StaffNumberMissing,
   StaffNumberTaken,

@@ -29,6 +29,15 @@ const TUse kUses[] = {
     {TMasterRecord::Staff, "select yhname from qx_yh where yhname=:zg_no", TMasterDataMessage::StaffIsUser},
     {TMasterRecord::Department, "select zg_xm from zd_zg where substr(bm_no,1,length(:bm_no))=:bm_no",
      TMasterDataMessage::DepartmentHasStaff},
+    // A name another department keeps still names an existing department (a
+    // null name would make "not in" unknown, hiding every use).
+    {TMasterRecord::Department,
+     "select djbh from ywdj where djlx='e' and lybm in "
+     "(select trim(bm_mc) from zd_bm where substr(bm_no,1,length(:bm_no))=:bm_no) and lybm not in "
+     "(select trim(bm_mc) from zd_bm where substr(bm_no,1,length(:bm_no))<>:bm_no and bm_mc is not null)",
+     TMasterDataMessage::DepartmentReceivesGoods},
+    {TMasterRecord::Category, "select hpgg from hpzl where hplbmc=:mc", TMasterDataMessage::CategoryHasGoods},
+    {TMasterRecord::Category, "select djbh from hpcrkdj where hplbmc=:mc", TMasterDataMessage::CategoryInDocument},
 };
 
 }  // namespace

@@ -4,10 +4,12 @@
 // queries' fields and parameters.
 #include "app/rights/rights_form.h"
 
+#include "app/data_module/checked_deletes.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/transaction.h"
 #include "app/forms/form_building.h"
 #include "app/rights/rights.h"
+#include "app/rights/rights_records.h"
 #include "controls/lookup/lookup_combo.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
@@ -27,6 +29,8 @@
 #include "platform/ui/grids/db_grid.h"
 #include "platform/ui/grids/db_grid_columns.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -81,6 +85,23 @@ bool ConfirmDelete(const QString& question) {
 
 void FlipEnabled(TControl* control) { control->SetEnabled(!control->Enabled()); }
 
+// A refusal known before asking is shown as an error and nothing is asked.
+// True when the delete ran (whether it deleted or not).
+bool DeleteAfterQuestion(const std::optional<QString>& refusal, const QString& question,
+                         const std::function<std::optional<QString>()>& deleteRecord) {
+  if (refusal) {
+    ShowErrorBox(*refusal);
+    return false;
+  }
+  if (!ConfirmDelete(question)) return false;
+  try {
+    if (const std::optional<QString> kept = deleteRecord()) ShowErrorBox(*kept);
+  } catch (const Exception&) {
+    dm->ShowMessageText(mkInformation, kSaveFailed);
+  }
+  return true;
+}
+
 }  // namespace
 
 Tfrm_qxsz::Tfrm_qxsz(TComponent* owner) : TG_form(owner) {
@@ -95,6 +116,7 @@ Tfrm_qxsz::Tfrm_qxsz(TComponent* owner) : TG_form(owner) {
   yhdetail->SetConnection(dm->gdzccon);
   yhdetail->SQL()->SetText(QStringLiteral("select * from qx_yh where zh=:zh"));
   yhdetail->SetDataSource(DataSource1);
+  RefuseUncheckedDeletes(yhdetail);
   yhdetail->OnPostError = [this](TDataSet* dataSet, EDatabaseError& error, TDataAction& action) {
     yhdetailPostError(dataSet, error, action);
   };
@@ -110,7 +132,7 @@ Tfrm_qxsz::Tfrm_qxsz(TComponent* owner) : TG_form(owner) {
                                       QStringLiteral("权限组"));
   DBGrid3 = PlaceGrid(this, GroupBox2, QStringLiteral("DBGrid3"), DataSource1, 8, 18, 184, 318,
                       {{"zh", "组号", 50}, {"mc", "名称", 100}});
-  DBGrid3->OnCellClick = [this](TColumn*) { DBGrid3CellClick(); };
+  DataSource1->OnDataChange = [this](TObject*, TField* field) { DataSource1DataChange(field); };
   zh = PlaceFieldEdit(this, TabSheet1, QStringLiteral("zh"), QStringLiteral("zh"), DataSource1, 10, Label1,
                       QStringLiteral("组  号"));
   zmc = PlaceFieldEdit(this, TabSheet1, QStringLiteral("zmc"), QStringLiteral("mc"), DataSource1, 38, Label2,
@@ -153,6 +175,9 @@ Tfrm_qxsz::Tfrm_qxsz(TComponent* owner) : TG_form(owner) {
                           [this] { btncancelClick(); });
   btnsave = PlaceButton(this, this, QStringLiteral("btnsave"), 536, 404, 75, 25, QStringLiteral("保存"),
                         [this] { btnsaveClick(); });
+  UseWindowDeleteInGrid(DBGrid3, [this] { if (btndelete->Enabled()) DeleteGroup(); });
+  for (TDBGrid* users : {DBGrid1, DBGrid2})
+    UseWindowDeleteInGrid(users, [this] { if (btndelete->Enabled()) DeleteUser(); });
   // Browse state: only adding, editing, deleting and the grids.
   for (TControl* control : std::initializer_list<TControl*>{btncancel, btnsave, zh, zmc, zms, yhm, lszh})
     control->SetEnabled(false);
@@ -198,24 +223,22 @@ void Tfrm_qxsz::FillFunctionList() {
 }
 
 void Tfrm_qxsz::ShowGroupRights() {
-  const QString rights = GroupRights(zh->Text());
+  const QString rights =
+      dm->zhms->IsEmpty() ? QString() : GroupRights(dm->zhms->FieldByName(QStringLiteral("zh"))->AsString());
   for (int i = 0; i < gnsz->Items()->Count(); ++i) gnsz->SetChecked(i, RightGranted(rights, i));
 }
 
-void Tfrm_qxsz::SaveGroupRights() {
-  const QString group = Trim(zh->Text());
+QString Tfrm_qxsz::RightsShown(const QString& group) const {
   QString rights(gnsz->Items()->Count(), u'0');
   for (int i = 0; i < rights.size(); ++i)
     if (group == AdministratorGroup() || gnsz->Checked(i)) rights[i] = u'1';
-  TADOQuery* query = dm->cxtmp;
-  SetQuerySql(query, QStringLiteral("update qx_zhms set gn=:pgn where zh=:pzh"));
-  query->ParamByName(QStringLiteral("pgn"))->SetValue(rights);
-  query->ParamByName(QStringLiteral("pzh"))->SetValue(group);
-  query->ExecSQL();
+  return rights;
 }
 
-void Tfrm_qxsz::DBGrid3CellClick() {
-  if (!dm->zhms->IsEmpty()) ShowGroupRights();
+// Another record became current (or the groups were read again): its rights
+// replace the ticks, except while the ticks being edited are the record's.
+void Tfrm_qxsz::DataSource1DataChange(TField* field) {
+  if (!field && dm->zhms->State() == dsBrowse) ShowGroupRights();
 }
 
 // --- Buttons ---
@@ -267,19 +290,27 @@ void Tfrm_qxsz::btnsaveClick() {
 }
 
 // The group row and its rights are written together or not at all; after a
-// failure the groups are read again, so that the window shows the file.
+// failure the groups are read again, so that the window shows the file. The
+// ticks are read first: the posted record shows the rights stored before.
 void Tfrm_qxsz::SaveGroup() {
+  const QString group = Trim(zh->Text());
+  const QString rights = RightsShown(group);
   bool posted = false;
   try {
     RunInTransaction([&] {
       dm->zhms->Post();
       posted = true;
-      SaveGroupRights();
+      TADOQuery* query = dm->cxtmp;
+      SetQuerySql(query, QStringLiteral("update qx_zhms set gn=:pgn where zh=:pzh"));
+      query->ParamByName(QStringLiteral("pgn"))->SetValue(rights);
+      query->ParamByName(QStringLiteral("pzh"))->SetValue(group);
+      query->ExecSQL();
     });
   } catch (const Exception&) {
     if (posted) dm->zhms->Requery();
     dm->ShowMessageText(mkInformation, posted ? QStringLiteral("权限功能保存出错") : kSaveFailed);
   }
+  ShowGroupRights();
 }
 
 void Tfrm_qxsz::SaveUser() {
@@ -310,44 +341,23 @@ void Tfrm_qxsz::btndeleteClick() {
     DeleteUser();
 }
 
-// The question names the group's users: they go with the group, in the same
-// transaction, rather than being left without a group.
+// The refusal comes before the question; the delete checks again inside its
+// transaction. The question names the group's users: they go with the group.
 void Tfrm_qxsz::DeleteGroup() {
-  const QString group = Trim(zh->Text());
-  if (group == AdministratorGroup()) {
-    ShowErrorBox(QStringLiteral("此组号为系统保留，不得删除！"));
+  if (!DeleteAfterQuestion(GroupDeleteRefusal(Trim(zh->Text())), QStringLiteral("确认删除此组和组用户吗？"),
+                           [] { return DeleteCurrentGroup(dm->zhms); }))
     return;
-  }
-  if (!ConfirmDelete(QStringLiteral("确认删除此组和组用户吗？"))) return;
-  try {
-    RunInTransaction([&] {
-      TADOQuery* query = dm->cxtmp;
-      SetQuerySql(query, QStringLiteral("delete from qx_yh where zh=:pzh"));
-      query->ParamByName(QStringLiteral("pzh"))->SetValue(group);
-      query->ExecSQL();
-      dm->zhms->Delete();
-    });
-  } catch (const Exception&) {
-    dm->ShowMessageText(mkInformation, kSaveFailed);
-  }
   dm->zhms->Requery();
   yhdetail->Requery();
   FillFunctionList();
+  ShowGroupRights();
 }
 
 void Tfrm_qxsz::DeleteUser() {
-  if (yhdetail->RecordCount() == 1 &&
-      Trim(yhdetail->FieldByName(QStringLiteral("zh"))->AsString()) == AdministratorGroup()) {
-    ShowErrorBox(QStringLiteral("至少保留一位系统管理员，不得删除！"));
-    return;
-  }
-  if (!ConfirmDelete(QStringLiteral("确认删除此用户吗？"))) return;
-  try {
-    RunInTransaction([this] { yhdetail->Delete(); });
-  } catch (const Exception&) {
-    dm->ShowMessageText(mkInformation, kSaveFailed);
-  }
-  yhdetail->Requery();
+  if (yhdetail->IsEmpty()) return;
+  if (DeleteAfterQuestion(UserDeleteRefusal(yhdetail->FieldByName(QStringLiteral("zh"))->AsString()),
+                          QStringLiteral("确认删除此用户吗？"), [this] { return DeleteCurrentUser(yhdetail); }))
+    yhdetail->Requery();
 }
 
 // --- Pages and entering ---

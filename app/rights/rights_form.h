@@ -1,10 +1,12 @@
 // The groups, users and rights dialog (权限设置). The groups page edits the
 // data module's groups (zhms) and the rights of the current group as a check
-// list with one item per row of the function table; the users page edits the
-// users of the current group (yhdetail follows the group), the user name
-// being a staff number picked from the staff list. The dialog is in browse
-// state when it opens and after every save or cancel; ToggleEditMode
-// switches between browse and edit state.
+// list with one item per row of the function table; the check list follows
+// the current group however it becomes current (mouse, keys, a re-read).
+// The users page edits the users of the current group (yhdetail follows the
+// group), the user name being a staff number picked from the staff list.
+// Ctrl+Delete in a grid is the window's 删除 of the group or user it shows.
+// The dialog is in browse state when it opens and after every save or
+// cancel; ToggleEditMode switches between browse and edit state.
 #pragma once
 
 #include "app/forms/base_forms.h"
@@ -18,6 +20,7 @@ class TDBComboBox;
 class TDBEdit;
 class TDBGrid;
 class TDataSource;
+class TField;
 class TGroupBox;
 class TLabel;
 class TPageControl;
@@ -66,17 +69,18 @@ public:
   void btncancelClick();
   void btnsaveClick();
   void PageControl1Change();
-  void DBGrid3CellClick();
+  void DataSource1DataChange(TField* field);
   void lszhEnter();
   void yhmEnter();
   void yhdetailPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
 
   void ToggleEditMode();
   void FillFunctionList();
+  // Ticks the stored rights of the current group (none without one).
   void ShowGroupRights();
-  // Writes the check list as the current group's rights string (all "1" for
-  // the administrators' group). Raises on failure.
-  void SaveGroupRights();
+  // The check list as the group's rights string (all "1" for the
+  // administrators' group).
+  QString RightsShown(const QString& group) const;
 
 private:
   bool OnGroupsPage() const;

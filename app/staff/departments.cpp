@@ -1,5 +1,6 @@
 #include "app/staff/departments.h"
 
+#include "app/data_module/checked_deletes.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/transaction.h"
 #include "app/masterdata/record_uses.h"
@@ -66,7 +67,7 @@ std::optional<QString> DeleteDepartment(const QString& code) {
   if (prefix.isEmpty()) return std::nullopt;
   const TSqlParams keys{{QStringLiteral("bm_no"), Variant(prefix)}};
   std::optional<QString> refusal;
-  RunInTransaction([&] {
+  RunCheckedDelete([&] {
     refusal = RecordInUse(TMasterRecord::Department, keys);
     if (!refusal)
       dm->gdzccon->Execute(QStringLiteral("delete from zd_bm where substr(bm_no,1,length(:bm_no))=:bm_no"), keys);

@@ -1,5 +1,6 @@
 #include "app/stock/stocktaking.h"
 
+#include "app/data_module/checked_deletes.h"
 #include "app/data_module/data_module.h"
 #include "app/home/home_page.h"
 #include "platform/data/ado_query.h"
@@ -38,6 +39,9 @@ TADOQuery* CreateStocktakingGoods(TComponent* owner) {
   goods->SetConnection(dm->gdzccon);
   goods->SetLockType(ltBatchOptimistic);
   goods->SQL()->SetText(QStringLiteral("select * from hpzl order by hplbmc"));
+  // Counting changes counts only: the batch would write an added row as a
+  // blank goods item and a removed one as a goods delete.
+  KeepRowsAsRead(goods);
   return goods;
 }
 

@@ -15,7 +15,8 @@ class TDataSet;
 class TADOQuery;
 
 // The window's own goods data set: hpzl by category, batch-optimistic, on
-// the data module's connection; closed, owned by owner.
+// the data module's connection; closed, owned by owner. It adds and removes
+// no rows (Insert, Append and Delete do nothing), whatever a grid's keys ask.
 TADOQuery* CreateStocktakingGoods(TComponent* owner);
 
 // Shows the goods of one category (names compare without regard to case);

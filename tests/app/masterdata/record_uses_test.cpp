@@ -1,11 +1,13 @@
-// Deleting goods, suppliers and staff from the lists the windows delete on:
-// a record a document, a document being entered or a user account names is
-// kept, with the message saying where it is used; an unused one goes.
+// Deleting goods, suppliers, staff, goods categories and departments from
+// the lists the windows delete on: a record a document, a document being
+// entered, a user account or goods name is kept, with the message saying
+// where it is used; an unused one goes.
 #include "app_fixture.h"
 
 #include "app/data_module/data_module.h"
 #include "app/masterdata/code_lists.h"
 #include "app/masterdata/list_rows.h"
+#include "app/staff/departments.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_set.h"
@@ -73,6 +75,46 @@ TEST_F(RecordUses, ARecordThatOthersNameIsKeptWithWhereItIsUsed) {
     EXPECT_EQ(RowCount(QStringLiteral("select * from %1 where %2='%3'").arg(table, column, key)), c.refusal ? 1 : 0);
     rows->Close();
   }
+}
+
+TEST_F(RecordUses, ACategoryWithGoodsAndADepartmentReceivingGoodsAreKept) {
+  for (const char* sql : {
+           "insert into zd_hplb (mc) values ('文具'),('纸品'),('耗材')",
+           "update hpzl set hplbmc='文具' where hpgg='剪刀'",
+           "insert into hpcrkdj (djbh,djlx,hpid,hplbmc) values ('RK9','i',99,'纸品')",
+           // 仓库 has no staff; 后勤 is named only by a department that stays.
+           "insert into zd_bm (bm_no,bm_mc) values ('02','仓库'),('0201','库房'),('03','后勤'),('04','后勤'),('05','空闲'),"
+           "('06',null)",
+           "insert into ywdj (djbh,djlx,lybm) values ('CK7','e','库房'),('CK8','e','后勤')",
+       })
+    data->gdzccon->Execute(QString::fromUtf8(sql));
+  OpenCodeList(1);
+  struct TCategoryCase {
+    const char* name;
+    const char* refusal;
+  };
+  for (const TCategoryCase& c : {TCategoryCase{"文具", "该货品类别还有货品（剪刀），不能删除"},
+                                 TCategoryCase{"纸品", "该货品类别已用于单据RK9，不能删除"}, TCategoryCase{"耗材", nullptr}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(data->simplejczl->Locate(QStringLiteral("mc"), Variant(QString::fromUtf8(c.name)), {}));
+    EXPECT_EQ(DeleteCurrentRow(data->simplejczl, CodeListOfTag(1).record),
+              c.refusal ? std::optional<QString>(QString::fromUtf8(c.refusal)) : std::nullopt);
+  }
+  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_hplb")), 2);
+
+  struct TDepartmentCase {
+    const char* code;
+    const char* refusal;
+  };
+  for (const TDepartmentCase& c : {TDepartmentCase{"02", "该部门或其下级部门是出库单据CK7的领用部门，不能删除"},
+                                   TDepartmentCase{"0201", "该部门或其下级部门是出库单据CK7的领用部门，不能删除"},
+                                   TDepartmentCase{"03", nullptr}, TDepartmentCase{"05", nullptr}}) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(DeleteDepartment(QString::fromUtf8(c.code)),
+              c.refusal ? std::optional<QString>(QString::fromUtf8(c.refusal)) : std::nullopt);
+  }
+  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm")), 4) << "02, 0201, 04 and 06 stay";
+  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm where bm_no='04'")), 1);
 }
 
 }  // namespace

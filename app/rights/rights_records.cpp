@@ -1,0 +1,62 @@
+#include "app/rights/rights_records.h"
+
+#include "app/data_module/checked_deletes.h"
+#include "app/data_module/data_module.h"
+#include "app/rights/rights.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/data_set.h"
+#include "platform/data/field.h"
+#include "platform/data/sqlite_statement.h"
+#include "platform/rtl/string_utils.h"
+#include "platform/rtl/variant.h"
+
+#include <functional>
+
+namespace {
+
+QString GroupOfRow(const TDataSet* rows) { return Trim(rows->FieldByName(QStringLiteral("zh"))->AsString()); }
+
+TSqlParams GroupParams(const QString& group) { return {{QStringLiteral("pzh"), Variant(group)}}; }
+
+// Deletes the current row of rows after refusalOf(its group) found nothing,
+// doing alsoDelete(group) first, all in one checked transaction.
+std::optional<QString> DeleteCheckedRow(TDataSet* rows,
+                                        const std::function<std::optional<QString>(const QString&)>& refusalOf,
+                                        const std::function<void(const QString&)>& alsoDelete) {
+  if (!rows->Active() || rows->IsEmpty()) return std::nullopt;
+  std::optional<QString> refusal;
+  RunCheckedDelete([&] {
+    const QString group = GroupOfRow(rows);
+    refusal = refusalOf(group);
+    if (refusal) return;
+    alsoDelete(group);
+    rows->Delete();
+  });
+  return refusal;
+}
+
+}  // namespace
+
+std::optional<QString> GroupDeleteRefusal(const QString& group) {
+  if (Trim(group) == AdministratorGroup()) return QStringLiteral("此组号为系统保留，不得删除！");
+  return std::nullopt;
+}
+
+std::optional<QString> UserDeleteRefusal(const QString& group) {
+  if (Trim(group) != AdministratorGroup()) return std::nullopt;
+  SqliteStatement administrators(dm->gdzccon->Database(),
+                                 QStringLiteral("select count(*) from qx_yh where trim(zh)=:pzh"));
+  administrators.Bind(GroupParams(AdministratorGroup()));
+  if (administrators.Step() && administrators.ColumnValue(0).AsInteger() > 1) return std::nullopt;
+  return QStringLiteral("至少保留一位系统管理员，不得删除！");
+}
+
+std::optional<QString> DeleteCurrentGroup(TDataSet* groups) {
+  return DeleteCheckedRow(groups, GroupDeleteRefusal, [](const QString& group) {
+    dm->gdzccon->Execute(QStringLiteral("delete from qx_yh where trim(zh)=:pzh"), GroupParams(group));
+  });
+}
+
+std::optional<QString> DeleteCurrentUser(TDataSet* users) {
+  return DeleteCheckedRow(users, UserDeleteRefusal, [](const QString&) {});
+}

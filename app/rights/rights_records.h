@@ -1,0 +1,24 @@
+// Deleting the groups and users of the rights dialog. The administrators'
+// group is reserved, and at least one administrator stays, so that someone
+// can always log in and grant rights. A group goes with its users, in the
+// same transaction, rather than leaving them without a group.
+#pragma once
+
+#include <QtCore/QString>
+#include <optional>
+
+class TDataSet;
+
+// Why the group may not be deleted, none when it may.
+std::optional<QString> GroupDeleteRefusal(const QString& group);
+// Why a user of the group may not be deleted (the last administrator),
+// none when it may.
+std::optional<QString> UserDeleteRefusal(const QString& group);
+
+// Deletes the current group of groups (qx_zhms rows) and its users, or the
+// current user of users (qx_yh rows), in one checked transaction
+// (checked_deletes.h), the refusal checked inside it: answers the refusal
+// when the record is kept. Nothing without a current row. Database
+// failures are raised with nothing deleted.
+std::optional<QString> DeleteCurrentGroup(TDataSet* groups);
+std::optional<QString> DeleteCurrentUser(TDataSet* users);

@@ -1,0 +1,100 @@
+// The rights dialog driven by the keyboard on an X server with a window
+// manager, opened from the main window's 权限设置: the ticks follow the group
+// that the arrow keys, End and Home make current, and 编辑, 保存 store the
+// rights shown for the group shown.
+#include "app_fixture.h"
+#include "pointer.h"
+
+#include "app/data_module/data_module.h"
+#include "app/main_window/main_window.h"
+#include "app/rights/function_table.h"
+#include "app/rights/rights_form.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/field.h"
+#include "platform/ui/controls/actions.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/db_controls/db_edit.h"
+#include "platform/ui/grids/db_grid.h"
+#include "tests/support/key_input.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtWidgets/QWidget>
+
+namespace {
+
+const QString kBuyers = QStringLiteral("101000000000000000000000");
+const QString kStorekeepers = QStringLiteral("010100000000000000000001");
+
+class RightsByKeyboard : public AppFixture {
+protected:
+  RightsByKeyboard() {
+    data->gdzccon->Execute(QStringLiteral("insert into qx_zhms(zh,mc,ms,gn) values('002','采购','',:pbuy),"
+                                          "('003','库管','',:pstore)"),
+                           {{QStringLiteral("pbuy"), Variant(kBuyers)}, {QStringLiteral("pstore"), Variant(kStorekeepers)}});
+  }
+
+  static QString Ticks(Tfrm_qxsz* window) {
+    QString ticks;
+    for (int i = 0; i < window->gnsz->Items()->Count(); ++i) ticks += window->gnsz->Checked(i) ? u'1' : u'0';
+    return ticks;
+  }
+  static QString CurrentGroup() { return dm->zhms->FieldByName(QStringLiteral("zh"))->AsString(); }
+
+  // Keys to the groups grid; answers once the group is current.
+  static bool KeysMakeCurrent(const QStringList& keys, const QString& group) {
+    KeyboardKeys(keys);
+    return WaitFor([&] { return CurrentGroup() == group; });
+  }
+
+  static void EditAndSave(Tfrm_qxsz* window, const QString& description) {
+    PointerClick(CentreOf(window->btnedit));
+    ASSERT_TRUE(WaitFor([&] { return window->btnsave->Enabled(); }));
+    if (!description.isEmpty()) TypeText(window->zms->Handle(), description);
+    PointerClick(CentreOf(window->btnsave));
+    ASSERT_TRUE(WaitFor([&] { return window->btnedit->Enabled(); }));
+  }
+
+  QString StoredRights(const char* group) const {
+    return Value(QStringLiteral("select gn from qx_zhms where zh='%1'").arg(QLatin1String(group))).AsString();
+  }
+};
+
+TEST_F(RightsByKeyboard, TheTicksFollowTheKeysAndSaveStoresThemForTheGroupShown) {
+  Tfrm_main main(nullptr);
+  RebuildFunctionTable(main.MainMenu1);
+  sink.OnModal = [&](TCustomForm* shown) {
+    auto* window = dynamic_cast<Tfrm_qxsz*>(shown);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([window] { return window->Handle()->isActiveWindow(); }));
+    TDBGrid* groups = window->DBGrid3;
+    PointerClick(CentreOf(groups, groups->CellRect(1, 1)));
+    ASSERT_TRUE(WaitFor([groups] { return groups->Focused(); }));
+    EXPECT_EQ(Ticks(window), QString(24, u'1'));
+
+    ASSERT_TRUE(KeysMakeCurrent({QStringLiteral("Down")}, QStringLiteral("002")));
+    EXPECT_EQ(Ticks(window), kBuyers);
+    SaveScreen(QStringLiteral("rights-by-keyboard"));
+    EditAndSave(window, QStringLiteral("办公用品采购"));
+
+    PointerClick(CentreOf(groups, groups->CellRect(1, 2)));
+    ASSERT_TRUE(KeysMakeCurrent({QStringLiteral("End")}, QStringLiteral("003")));
+    EXPECT_EQ(Ticks(window), kStorekeepers);
+    EditAndSave(window, QString());
+    PointerClick(CentreOf(groups, groups->CellRect(1, 3)));  // the focus back, on the same group
+    ASSERT_TRUE(KeysMakeCurrent({QStringLiteral("Up")}, QStringLiteral("002")));
+    EXPECT_EQ(Ticks(window), kBuyers);
+    ASSERT_TRUE(KeysMakeCurrent({QStringLiteral("Home")}, QStringLiteral("001")));
+    EXPECT_EQ(Ticks(window), QString(24, u'1'));
+    window->Close();
+  };
+  main.qxsz->Execute();
+  EXPECT_EQ(sink.ModalCount, 1);
+  EXPECT_EQ(StoredRights("002"), kBuyers);
+  EXPECT_EQ(StoredRights("003"), kStorekeepers);
+  EXPECT_EQ(Value(QStringLiteral("select ms from qx_zhms where zh='002'")).AsString(), QStringLiteral("办公用品采购"));
+  EXPECT_TRUE(sink.Calls.empty());
+}
+
+}  // namespace
