@@ -313,11 +313,21 @@ void Tfrm_qxsz::SaveGroup() {
   ShowGroupRights();
 }
 
+// A user moved out of the administrators' group must leave one behind; the
+// check reads the saved rows, so it holds however the group was changed.
 void Tfrm_qxsz::SaveUser() {
+  bool posted = false;
+  std::optional<QString> refusal;
   try {
-    RunInTransaction([this] { yhdetail->Post(); });
+    RunInTransaction([&] {
+      yhdetail->Post();
+      posted = true;
+      refusal = AdministratorsLeftRefusal();
+      if (refusal) Abort();
+    });
   } catch (const Exception&) {
-    dm->ShowMessageText(mkInformation, kSaveFailed);
+    if (posted) yhdetail->Requery();
+    dm->ShowMessageText(mkInformation, refusal.value_or(kSaveFailed));
   }
 }
 

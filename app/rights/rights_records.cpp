@@ -35,6 +35,13 @@ std::optional<QString> DeleteCheckedRow(TDataSet* rows,
   return refusal;
 }
 
+int AdministratorCount() {
+  SqliteStatement administrators(dm->gdzccon->Database(),
+                                 QStringLiteral("select count(*) from qx_yh where trim(zh)=:pzh"));
+  administrators.Bind(GroupParams(AdministratorGroup()));
+  return administrators.Step() ? administrators.ColumnValue(0).AsInteger() : 0;
+}
+
 }  // namespace
 
 std::optional<QString> GroupDeleteRefusal(const QString& group) {
@@ -43,12 +50,13 @@ std::optional<QString> GroupDeleteRefusal(const QString& group) {
 }
 
 std::optional<QString> UserDeleteRefusal(const QString& group) {
-  if (Trim(group) != AdministratorGroup()) return std::nullopt;
-  SqliteStatement administrators(dm->gdzccon->Database(),
-                                 QStringLiteral("select count(*) from qx_yh where trim(zh)=:pzh"));
-  administrators.Bind(GroupParams(AdministratorGroup()));
-  if (administrators.Step() && administrators.ColumnValue(0).AsInteger() > 1) return std::nullopt;
+  if (Trim(group) != AdministratorGroup() || AdministratorCount() > 1) return std::nullopt;
   return QStringLiteral("至少保留一位系统管理员，不得删除！");
+}
+
+std::optional<QString> AdministratorsLeftRefusal() {
+  if (AdministratorCount() > 0) return std::nullopt;
+  return QStringLiteral("至少保留一位系统管理员，不得修改其组号！");
 }
 
 std::optional<QString> DeleteCurrentGroup(TDataSet* groups) {

@@ -14,6 +14,9 @@ std::optional<QString> GroupDeleteRefusal(const QString& group);
 // Why a user of the group may not be deleted (the last administrator),
 // none when it may.
 std::optional<QString> UserDeleteRefusal(const QString& group);
+// Why the users as the database holds them now may not stay so: a user's
+// group was changed and no administrator is left. None when they may.
+std::optional<QString> AdministratorsLeftRefusal();
 
 // Deletes the current group of groups (qx_zhms rows) and its users, or the
 // current user of users (qx_yh rows), in one checked transaction

@@ -259,6 +259,18 @@ TEST_F(RightsForm, UsersPageShowsTheUserAndItsGroupAndEditsKeepThem) {
   Click(form->btnsave);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(Value(QStringLiteral("select zh from qx_yh where yhname='admin'")).AsString(), QStringLiteral("001"));
+
+  // Moving the only administrator to another group would leave none.
+  data->gdzccon->Execute(QStringLiteral("insert into qx_zhms(zh,mc) values('003','库管')"));
+  Click(form->btnedit);
+  form->lszh->SetFocus();
+  QApplication::processEvents();
+  form->lszh->SetText(QString());
+  Type(form->lszh, QStringLiteral("003"));
+  Click(form->btnsave);
+  EXPECT_EQ(Boxes(), std::vector<QString>{QStringLiteral("至少保留一位系统管理员，不得修改其组号！")});
+  EXPECT_EQ(Value(QStringLiteral("select zh from qx_yh where yhname='admin'")).AsString(), QStringLiteral("001"));
+  EXPECT_EQ(form->lszh->Text(), QStringLiteral("001")) << "the window shows the file";
 }
 
 }  // namespace
