@@ -1,8 +1,15 @@
 // The PDF tools run as child programs; a failure to run one fails the test.
 #include "tests/support/pdf_tools.h"
 
+#include "tests/support/picture_output.h"
+
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 
@@ -50,4 +57,33 @@ int PdfPageCount(const QString& pdf) {
   for (const QString& line : info.split(QLatin1Char('\n')))
     if (line.startsWith(QStringLiteral("Pages:"))) return line.section(QLatin1Char(':'), 1).trimmed().toInt();
   return 0;
+}
+
+QStringList PdfPageSizes(const QString& pdf) {
+  const int count = PdfPageCount(pdf);
+  const QString info = RunPdfTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                              QString::number(count), pdf});
+  // "Page    2 size: 595.276 x 841.89 pts (A4)"
+  static const QRegularExpression size(QStringLiteral("^Page +\\d+ size: +([\\d.]+) x ([\\d.]+)"),
+                                       QRegularExpression::MultilineOption);
+  QStringList sizes;
+  for (auto match = size.globalMatch(info); match.hasNext();) {
+    const QRegularExpressionMatch page = match.next();
+    sizes << QStringLiteral("%1 x %2").arg(std::lround(page.captured(1).toDouble())).arg(std::lround(page.captured(2).toDouble()));
+  }
+  return sizes;
+}
+
+int PdfHeaderInk(const QString& pdf, int page, const QString& lookName) {
+  QTemporaryDir dir;
+  RunPdfTool(QStringLiteral("pdftoppm"), QStringList{QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("48")} +
+                                             PageArguments(pdf, page).mid(0, 4) +
+                                             QStringList{QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+  const QImage picture(dir.filePath(QStringLiteral("page.png")));
+  if (picture.isNull()) return -1;
+  SavePictureToLookAt(picture, lookName);
+  int ink = 0;
+  for (int y = 0; y < picture.height() / 10; ++y)
+    for (int x = 0; x < picture.width() / 2; ++x) ink += qGray(picture.pixel(x, y)) < 128;
+  return ink;
 }
