@@ -4,12 +4,9 @@
 #include "tests/support/picture_output.h"
 
 #include <QtCore/QProcess>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
-#include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
-#include <cmath>
 
 namespace {
 
@@ -57,21 +54,6 @@ int PdfPageCount(const QString& pdf) {
   for (const QString& line : info.split(QLatin1Char('\n')))
     if (line.startsWith(QStringLiteral("Pages:"))) return line.section(QLatin1Char(':'), 1).trimmed().toInt();
   return 0;
-}
-
-QStringList PdfPageSizes(const QString& pdf) {
-  const int count = PdfPageCount(pdf);
-  const QString info = RunPdfTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                              QString::number(count), pdf});
-  // "Page    2 size: 595.276 x 841.89 pts (A4)"
-  static const QRegularExpression size(QStringLiteral("^Page +\\d+ size: +([\\d.]+) x ([\\d.]+)"),
-                                       QRegularExpression::MultilineOption);
-  QStringList sizes;
-  for (auto match = size.globalMatch(info); match.hasNext();) {
-    const QRegularExpressionMatch page = match.next();
-    sizes << QStringLiteral("%1 x %2").arg(std::lround(page.captured(1).toDouble())).arg(std::lround(page.captured(2).toDouble()));
-  }
-  return sizes;
 }
 
 int PdfHeaderInk(const QString& pdf, int page, const QString& lookName) {

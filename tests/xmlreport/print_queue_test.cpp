@@ -2,14 +2,17 @@
 // two paper bins, two papers and duplex: the printer lists the bins, each
 // queue job's options name the bin and duplex mode of its pages, and a report
 // of two papers is one job with each page on its own paper.
+#include "print_output.h"
 #include "private_cups_queue.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
 #include "xmlreport/printing/printers.h"
 
+#include <QtCore/QSize>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -128,7 +131,7 @@ TEST_F(XmlReportPrintQueue, AReportOfTwoPapersIsOneJobWithEachPageOnItsOwnPaper)
 
   const QStringList outputs = queue.TakeOutputs("papers");
   ASSERT_EQ(1, outputs.size());
-  EXPECT_EQ(PdfPageSizes(outputs[0]), QStringList({"595 x 842", "595 x 420"}));
+  EXPECT_EQ(PdfPageSizes(outputs[0]), std::vector<QSize>({{595, 842}, {595, 420}}));
   // The page's title stands at its top left, on the paper of its own.
   EXPECT_GT(PdfHeaderInk(outputs[0], 2, "xmlreport_queue_second_paper.png"), 20);
 }
