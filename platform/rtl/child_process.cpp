@@ -2,7 +2,9 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -137,4 +139,10 @@ TChildResult RunChildProcess(const QString& program, const QStringList& argument
   else
     result.end = TChildResult::Crashed;
   return result;
+}
+
+QString HelperProgram(const QString& name, const QString& builtPath) {
+  const QString beside = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir().filePath(name);
+  if (QFileInfo(beside).isExecutable()) return beside;
+  return QFileInfo(builtPath).isExecutable() ? builtPath : QString();
 }

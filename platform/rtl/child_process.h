@@ -24,3 +24,8 @@ struct TChildResult {
 // whatever it started (it runs in a process group of its own).
 // Raises Exception when the program cannot be started.
 TChildResult RunChildProcess(const QString& program, const QStringList& arguments, const TChildLimits& limits);
+
+// A helper program of ours: beside the running program first, so that a
+// program moved with its helpers finds them, then where the build put it;
+// empty when neither runs.
+QString HelperProgram(const QString& name, const QString& builtPath);

@@ -4,23 +4,17 @@
 #include "platform/spreadsheet/xls_transfer.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
-#include <QtCore/QDir>
 #include <chrono>
 
 namespace {
 
 const QString kReaderName = QStringLiteral("velmora-xls-reader");
 
-// Beside the running program first, so that a program moved with its reader
-// finds it; then where the build put it.
 QString ReaderProgram(const QString& path) {
-  const QString beside = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir().filePath(kReaderName);
-  if (QFileInfo(beside).isExecutable()) return beside;
-  const QString built = QStringLiteral(VELMORA_XLS_READER_PROGRAM);
-  if (QFileInfo(built).isExecutable()) return built;
-  RaiseSpreadsheetError(path, QStringLiteral("the program that reads .xls files (%1) is missing").arg(kReaderName));
+  const QString program = HelperProgram(kReaderName, QStringLiteral(VELMORA_XLS_READER_PROGRAM));
+  if (program.isEmpty())
+    RaiseSpreadsheetError(path, QStringLiteral("the program that reads .xls files (%1) is missing").arg(kReaderName));
+  return program;
 }
 
 // The largest answer: the biggest sheet of short texts fits well within it.

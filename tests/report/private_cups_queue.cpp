@@ -46,13 +46,15 @@ constexpr QFileDevice::Permissions kOpenFolder = QFileDevice::Permissions(0x7777
 constexpr QFileDevice::Permissions kProgram = QFileDevice::Permissions(0x7755);
 
 // The queue's backend: each job's PostScript becomes "<title>-job_<n>.pdf"
-// in the output folder. It runs for any user, where the packaged PDF backend
-// runs for root alone and writes into the user's home.
+// in the output folder, its options "<title>-job_<n>.options". It runs for
+// any user, where the packaged PDF backend runs for root alone and writes
+// into the user's home.
 const char kBackend[] =
     "#!/bin/sh\n"
     "[ $# -eq 0 ] && { echo 'file velmora-pdf \"Unknown\" \"PDF folder\"'; exit 0; }\n"
     "input=-\n"
     "[ $# -ge 6 ] && input=\"$6\"\n"
+    "printf '%s\\n' \"$5\" > \"%1/$3-job_$1.options\"\n"
     "exec gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile=\"%1/$3-job_$1.pdf\" \"$input\"\n";
 
 // A local socket's address holds 107 bytes: under a checkout with a long
@@ -66,7 +68,8 @@ QString PrivateFolderTemplate() {
 
 }  // namespace
 
-PrivateCupsQueue::PrivateCupsQueue() : dir_(PrivateFolderTemplate()), previousServer_(qgetenv("CUPS_SERVER")) {
+PrivateCupsQueue::PrivateCupsQueue(const QString& description)
+    : description_(description), dir_(PrivateFolderTemplate()), previousServer_(qgetenv("CUPS_SERVER")) {
   if (!Start() && error_.isEmpty()) error_ = QStringLiteral("the scheduler did not start");
 }
 
@@ -135,10 +138,16 @@ bool PrivateCupsQueue::Start() {
   }
   qputenv("CUPS_SERVER", socket.toLocal8Bit());
   SetCupsServer(socket.toLocal8Bit());
+  QStringList driver{QStringLiteral("-m"), QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")};
+  if (!description_.isEmpty()) {
+    const QString file = Path(QStringLiteral("queue.ppd"));
+    if (!WriteText(file, description_)) return error_ = QStringLiteral("cannot write the printer description"), false;
+    driver = {QStringLiteral("-P"), file};
+  }
   QString output;
-  if (RunTool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QueueName(), QStringLiteral("-v"), QStringLiteral("velmora-pdf:/"),
-                                          QStringLiteral("-E"), QStringLiteral("-m"),
-                                          QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")},
+  if (RunTool(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-p"), QueueName(), QStringLiteral("-v"),
+                                                     QStringLiteral("velmora-pdf:/"), QStringLiteral("-E")} +
+                                             driver,
               &output) != 0)
     return error_ = QStringLiteral("lpadmin cannot add the PDF queue: ") + output, false;
   return true;
@@ -180,6 +189,11 @@ QStringList PrivateCupsQueue::TakeOutputs(const QString& title) {
     return found;
   }
   return {};
+}
+
+QString PrivateCupsQueue::JobOptions(const QString& output) {
+  QFile file(output.left(output.lastIndexOf(u'.')) + QStringLiteral(".options"));
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
 int PrivateCupsQueue::JobCount() const {

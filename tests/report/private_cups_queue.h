@@ -1,7 +1,8 @@
 // A CUPS scheduler of the test's own: a private configuration folder and
 // socket, reached through CUPS_SERVER, with one PDF queue. The machine's own
 // queues are never touched. The PDF queue writes each job to a folder of its
-// own, named after the job's title. Any user may run it.
+// own, named after the job's title, with the job's options beside it. Any
+// user may run it.
 #pragma once
 
 #include <QtCore/QProcess>
@@ -11,8 +12,9 @@
 
 class PrivateCupsQueue {
 public:
-  // Starts the scheduler and adds the queue; Error() says what failed.
-  PrivateCupsQueue();
+  // Starts the scheduler and adds the queue, with the printer description
+  // given (the text of one) or the PDF printer's; Error() says what failed.
+  explicit PrivateCupsQueue(const QString& description = {});
   // Stops the scheduler it started and points the program back where it was.
   ~PrivateCupsQueue();
   PrivateCupsQueue(const PrivateCupsQueue&) = delete;
@@ -25,6 +27,8 @@ public:
   // The files the queue wrote for the jobs of this title, in job order, once
   // the queue is idle; empty when none came within a minute.
   QStringList TakeOutputs(const QString& title);
+  // The options the queue gave the job of an output, as one line of name=value words.
+  static QString JobOptions(const QString& output);
   // Every job the queue was given, finished ones included; -1 when the
   // scheduler cannot be asked.
   int JobCount() const;
@@ -38,6 +42,7 @@ private:
   QString Path(const QString& name) const;
   int RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr) const;
 
+  QString description_;
   QTemporaryDir dir_;
   QProcess scheduler_;
   QByteArray previousServer_;

@@ -1,7 +1,11 @@
 // The PDF tools run as child programs; a failure to run one fails the test.
 #include "tests/support/pdf_tools.h"
 
+#include "tests/support/picture_output.h"
+
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,4 +54,18 @@ int PdfPageCount(const QString& pdf) {
   for (const QString& line : info.split(QLatin1Char('\n')))
     if (line.startsWith(QStringLiteral("Pages:"))) return line.section(QLatin1Char(':'), 1).trimmed().toInt();
   return 0;
+}
+
+int PdfHeaderInk(const QString& pdf, int page, const QString& lookName) {
+  QTemporaryDir dir;
+  RunPdfTool(QStringLiteral("pdftoppm"), QStringList{QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("48")} +
+                                             PageArguments(pdf, page).mid(0, 4) +
+                                             QStringList{QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+  const QImage picture(dir.filePath(QStringLiteral("page.png")));
+  if (picture.isNull()) return -1;
+  SavePictureToLookAt(picture, lookName);
+  int ink = 0;
+  for (int y = 0; y < picture.height() / 10; ++y)
+    for (int x = 0; x < picture.width() / 2; ++x) ink += qGray(picture.pixel(x, y)) < 128;
+  return ink;
 }

@@ -1,7 +1,6 @@
 #include "platform/ui/core/cursors.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "tests/support/pdf_tools.h"
-#include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
 #include "xmlreport/engine/engine.h"
@@ -9,9 +8,7 @@
 #include "xmlreport/printing/printers.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
-#include <QtGui/QImage>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -116,23 +113,6 @@ TEST_F(XmlReportOutput, ClickedLinksGoToTheirPageOrAnchorAndHoveringShowsTheLink
   EXPECT_EQ(preview.calls, QStringList({"page 3", QStringLiteral("page 3 at %1").arg(std::lround(report.Engine().CurY))}));
 }
 
-// The dark pixels in the top left corner of a page of the PDF (pages count
-// from 1), where the header stands; the page is left to look at.
-int HeaderInk(const QString& pdf, int page, const QString& lookName) {
-  QTemporaryDir dir;
-  QProcess render;
-  render.start("pdftoppm", {"-png", "-r", "48", "-f", QString::number(page), "-l", QString::number(page), "-singlefile",
-                            pdf, dir.filePath("page")});
-  if (!render.waitForFinished(20000)) return -1;
-  const QImage picture(dir.filePath("page.png"));
-  if (picture.isNull()) return -1;
-  SavePictureToLookAt(picture, lookName);
-  int ink = 0;
-  for (int y = 0; y < picture.height() / 10; ++y)
-    for (int x = 0; x < picture.width() / 2; ++x) ink += qGray(picture.pixel(x, y)) < 128;
-  return ink;
-}
-
 // With no printer installed, a file name still gets its PDF, every copy in
 // it; a file that cannot be made is a failed print.
 TEST_F(XmlReportOutput, WithoutAPrinterAFileGetsEveryCopyAndAFileNotMadeFails) {
@@ -152,7 +132,7 @@ TEST_F(XmlReportOutput, WithoutAPrinterAFileGetsEveryCopyAndAFileNotMadeFails) {
     EXPECT_EQ(printed, c.hooked);
     EXPECT_EQ(PdfPageCount(file), 6) << "collated: " << c.collate;
   }
-  EXPECT_GT(HeaderInk(file, 2, "xmlreport_virtual_printer_page2.png"), 20) << "the first page's second copy";
+  EXPECT_GT(PdfHeaderInk(file, 2, "xmlreport_virtual_printer_page2.png"), 20) << "the first page's second copy";
   GetPrinters().Printer()->FileName = dir.filePath("missing/folder/orders.pdf");
   EXPECT_FALSE(report.PreparedPages().Print());
 }
@@ -167,7 +147,7 @@ TEST_F(XmlReportOutput, PrintingToAFileWritesAPdfOfThreePages) {
   EXPECT_EQ(PdfPageCount(file), 3);
 
   // The second page's header reads "Page 2", so ink lies in the header's place.
-  EXPECT_GT(HeaderInk(file, 2, "xmlreport_printed_page2.png"), 20);
+  EXPECT_GT(PdfHeaderInk(file, 2, "xmlreport_printed_page2.png"), 20);
 }
 
 }  // namespace

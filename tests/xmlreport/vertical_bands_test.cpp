@@ -209,8 +209,8 @@ TEST_F(XmlReportVerticalBands, AFooterKeptWithTheLastRowTakesTheRowsPiecesAlong)
 // Captions kept with the first row go on over pages they make; when the row
 // does not fit, the block moves to a new page and its pieces to the pages
 // after it: the pages they made go, they held nothing else. The block's
-// page and the pages it made are put away (packed) before the move. The
-// block's page keeps its page footer, written when the captions went on.
+// page and the pages it made are put away (packed) before the move. Each
+// page's footer is written at the end of the page its rows started on.
 // Captions repeated on new pages, joined while the block was open, only
 // take their place on the pages the block goes on over: their pieces come
 // with the block.
@@ -239,12 +239,12 @@ TEST_F(XmlReportVerticalBands, AKeptBlockMovedFromPagesItMadeLeavesNoEmptyPage) 
     EXPECT_EQ(lines.mid(4, 9), QStringList({"3:MasterData@0 intro@400",
                                             "3:PageFooter@1026.93 3@400",
                                             "4:Header@0 Item@0|M1@100|M2@200|M3@300|M4@400|M5@500|M6@600",
-                                            "4:PageFooter@1026.93 4@400",
                                             "4:MasterData@20 Pens@0|2@100|4@200|6@300|8@400|10@500|12@600",
                                             "4:MasterData@320 Ink@0|5@100|10@200|15@300|20@400|25@500|30@600",
                                             "4:Footer@620 Sum@0|7 2@100|14 2@200|21 2@300|28 2@400|35 2@500|42 2@600",
+                                            "4:PageFooter@1026.93 4@400",
                                             "5:Header@0 Item@0|M7@100|M8@200|M9@300|M10@400|M11@500|M12@600",
-                                            "5:PageFooter@1026.93 5@400"}))
+                                            "5:MasterData@20 Pens@0|14@100|16@200|18@300|20@400|22@500|24@600"}))
         << shown;
     EXPECT_TRUE(lines.contains("6:Header@0 Item@0|M13@100|M14@200|M15@300|M16@400|M17@500|M18@600")) << shown;
     EXPECT_TRUE(lines.contains("7:Header@0 Item@0|M19@100|M20@200|Total@300")) << shown;
@@ -308,6 +308,15 @@ TEST_F(XmlReportVerticalBands, VerticalGroupsCloseEachGroupOfColumnsWithItsSubto
                                    "1:Header@20 Q1@0|M1@60|M2@120|Sum Q1@180|Q2@240|M3@300|M4@360|Sum Q2@420",
                                    "1:MasterData@40 2@60|4@120|6@180|6@300|8@360|14@420",
                                    "1:MasterData@60 5@60|10@120|15@180|15@300|20@360|35@420"}));
+}
+
+// The page footers of a page whose rows go on over the next one wait for
+// the page's end: both pages show the totals of all its rows.
+TEST_F(XmlReportVerticalBands, PageFootersWaitForTheEndOfThePageTheirRowsStartedOn) {
+  BuildCrossTab(8, 100);
+  AddMemo(AddBand<TxrPageFooter>(2000, 20), "[SUM(Items.\"Price\", Rows)] [COUNT(Rows)] [PAGE#]", 0, 700);
+  ASSERT_TRUE(Prepare()) << report.ErrorList().Text().toStdString();
+  EXPECT_EQ(Placed().filter("PageFooter"), QStringList({"1:PageFooter@1026.93 7 2 1@0", "2:PageFooter@1026.93 7 2 2@0"}));
 }
 
 TEST_F(XmlReportVerticalBands, VerticalBandsThatCannotBeLinkedAreReported) {

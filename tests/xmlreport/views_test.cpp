@@ -3,6 +3,7 @@
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/recording_canvas.h"
+#include "tests/support/metafile_pictures.h"
 #include "tests/support/qstring_printer.h"
 #include "xmlreport/objects/picture_view.h"
 #include "xmlreport/objects/report_calc.h"
@@ -214,6 +215,16 @@ TEST(XmlReportViews, APictureThatCannotBeReadIsClearedAndReported) {
   }
   view.LoadBlob(QByteArray("plain text"));
   EXPECT_EQ(nullptr, view.Picture()->Graphic());
+}
+
+TEST(XmlReportViews, APlaceableMetafileBlobShowsItsDrawingAtItsFramesSize) {
+  TxrPictureView view(nullptr);
+  view.LoadBlob(PlaceableMetafile(40, 20, Qt::red));
+  TGraphic* graphic = view.Picture()->Graphic();
+  ASSERT_NE(nullptr, graphic);
+  EXPECT_EQ(40, graphic->Width());
+  EXPECT_EQ(20, graphic->Height());
+  EXPECT_EQ(QColor(Qt::red), graphic->ToImage().pixelColor(20, 10));
 }
 
 TEST(XmlReportViews, TheDifferenceTextNamesWhatDiffersFromTheReference) {

@@ -85,6 +85,7 @@ bool TxrEngine::Initialize() {
   StartTime = Now();
   Running = true;
   keeping_ = false;
+  waitingFooterPages_.clear();
   CurVColumn = 0;
   aggregates_.Clear();
   for (TxrComponent* object : report_->Objects()) {
@@ -265,7 +266,7 @@ void TxrEngine::StartPage() {
   CurX = savedX;
 }
 
-void TxrEngine::ShowFooterBand(TxrBand* band) {
+void TxrEngine::ShowFooterBand(TxrBand* band, bool reset) {
   if (!band) return;
   PrepareBand(band);
   const bool pageFooter = band->InheritsFrom(QStringLiteral("TxrPageFooter"));
@@ -277,9 +278,16 @@ void TxrEngine::ShowFooterBand(TxrBand* band) {
     CurY += band->Height();
   }
   UnprepareBand(band);
-  if (!leftOut) aggregates_.Reset(band);
+  if (!leftOut && reset) aggregates_.Reset(band);
 }
 
+void TxrEngine::ShowFooters(bool reset) {
+  CurY = PageHeight - FooterReserve;
+  for (TxrBand* band : footerBands_) ShowFooterBand(band, reset);
+}
+
+// A page a crossed row goes on over is left while the row is written, and
+// ends with the page the row started on: its footers wait until then.
 void TxrEngine::EndPage() {
   if (currentPage_->Columns() > 1) {
     EndColumn();
@@ -287,8 +295,22 @@ void TxrEngine::EndPage() {
     CurColumn = 1;
     columnTop_ = 0;
   }
-  CurY = PageHeight - FooterReserve;
-  for (TxrBand* band : footerBands_) ShowFooterBand(band);
+  if (writingCrossPieces_) {
+    waitingFooterPages_.insert(pages_->CurPage);
+  } else {
+    const int page = pages_->CurPage;
+    const bool firstPage = onFirstPage_;
+    onFirstPage_ = false;
+    for (int waiting : waitingFooterPages_) {
+      if (waiting == page || waiting >= pages_->Count()) continue;
+      pages_->CurPage = waiting;
+      ShowFooters(false);
+    }
+    waitingFooterPages_.clear();
+    pages_->CurPage = page;
+    onFirstPage_ = firstPage;
+    ShowFooters(true);
+  }
   onFirstPage_ = false;
 }
 

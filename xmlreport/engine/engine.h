@@ -21,6 +21,7 @@
 #include <QtCore/QString>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class TClassInfo;
@@ -79,7 +80,9 @@ private:
   void ShowHeaderChain(TxrBand* band, HeaderOutput output);
   void ShowHeaderBand(TxrBand* band, HeaderOutput output);
   void ShowCrossedHeader(TxrBand* band, HeaderOutput output);
-  void ShowFooterBand(TxrBand* band);
+  // The column and page footers at the page's foot; reset clears the totals they show.
+  void ShowFooters(bool reset);
+  void ShowFooterBand(TxrBand* band, bool reset);
   void EndColumn();
   void StartColumn();
   double ColumnOffset(int column) const;
@@ -162,6 +165,9 @@ private:
   // While a crossed row, or a moved block's pieces, are written over the
   // pages they go on over.
   bool writingCrossPieces_ = false;
+  // The pages crossed rows went on over from the current page: their page
+  // footers wait for its end, to show the totals of all its rows.
+  std::set<int> waitingFooterPages_;
   // While print-on-parent sub-reports run: copies of the objects of the bands they show.
   std::vector<std::unique_ptr<TxrComponent>>* redirect_ = nullptr;
 };

@@ -137,9 +137,10 @@ void TxrEngine::GoOnOverPages(int count, const std::function<void(int piece)>& w
   {
     const QScopedValueRollback<bool> writing(writingCrossPieces_, true);
     const QScopedValueRollback<bool> notKeeping(keeping_, false);
+    const QScopedValueRollback<bool> firstPage(onFirstPage_);
     for (int i = 0; i < count; ++i) {
       write(i);
-      // The page footers of the pages the pieces went on.
+      // The pages the pieces went on wait for their footers.
       if (i + 1 < count)
         NewPage();
       else if (count > 1)

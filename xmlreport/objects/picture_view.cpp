@@ -124,10 +124,10 @@ void TxrPictureView::LoadBlob(const QByteArray& bytes) {
     case TxrBlobKind::Bitmap: graphic = std::make_unique<TBitmap>(); break;
     case TxrBlobKind::Jpeg: graphic = std::make_unique<TJPEGImage>(); break;
     case TxrBlobKind::Icon: graphic = std::make_unique<TIcon>(); break;
-    case TxrBlobKind::Metafile:
+    case TxrBlobKind::Metafile: graphic = std::make_unique<TMetafile>(); break;
     case TxrBlobKind::EnhancedMetafile:
       picture_->SetGraphic(nullptr);
-      throw EInvalidGraphic(QStringLiteral("Metafile pictures cannot be shown on this system"));
+      throw EInvalidGraphic(QStringLiteral("Enhanced metafile pictures cannot be shown on this system"));
     case TxrBlobKind::None: break;
   }
   if (!graphic) return picture_->SetGraphic(nullptr);

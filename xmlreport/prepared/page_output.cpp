@@ -174,10 +174,9 @@ bool TxrPreviewPages::Print() {
       TxrReportPage* page = GetPage(i);
       const bool landscape = page->Orientation() == poLandscape;
       const int bin = i == 0 ? page->Bin : page->BinOtherPages;
-      // A printer takes its paper before the job; inside it only a page of other paper changes it.
-      if (!started || printer->Paper != page->PaperSize() || printer->Orientation != landscape || printer->Bin != bin)
-        printer->SetPrintSettings(page->PaperSize(), page->PaperWidth(), page->PaperHeight(), landscape, bin, 1,
-                                  page->Duplex + 1);
+      // The first page's settings go before the job starts, each later page's between pages.
+      printer->SetPrintSettings(page->PaperSize(), page->PaperWidth(), page->PaperHeight(), landscape, bin, 1,
+                                page->Duplex + 1);
       if (!started && !printer->BeginDoc()) return false;
       started = true;
       const double scaleX = printer->DPI.X / 96.0, scaleY = printer->DPI.Y / 96.0;

@@ -11,6 +11,7 @@
 #include "platform/ui/services/paper_sizes.h"
 #include "platform/ui/services/printer.h"
 #include "platform/ui/services/printer_canvas.h"
+#include "platform/ui/services/queue_features.h"
 #include "xmlreport/common/resources.h"
 
 #include <QtCore/QProcess>
@@ -18,6 +19,7 @@
 #include <QtGui/QPageSize>
 #include <QtPrintSupport/QPrinterInfo>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -26,6 +28,8 @@ constexpr int kVirtualDPI = 600;
 constexpr double kVirtualMargin = 5;
 constexpr int kRawStartMilliseconds = 5000;
 constexpr int kRawFinishMilliseconds = 30000;
+// Papers and bins taken from a device, besides the first entry of each list.
+constexpr std::size_t kMaxListed = 256;
 
 double ToMillimetres(int pixels, int dpi) { return dpi > 0 ? pixels * kMillimetresPerInch / dpi : 0; }
 
@@ -82,7 +86,9 @@ void TxrPrinter::Init() {
   DefPaperHeight = ToMillimetres(device_->DeviceCaps(PHYSICALHEIGHT), DPI.Y);
   DefOrientation = device_->Orientation() == poLandscape;
   for (int code : device_->PaperSizes())
-    if (code != xrCustomPaper) Papers.push_back({PaperSizeToPageSize(code).name(), code});
+    if (code != xrCustomPaper && Papers.size() <= kMaxListed) Papers.push_back({PaperSizeToPageSize(code).name(), code});
+  for (const TPrinterBin& bin : device_->Features().Bins)
+    if (Bins.size() <= kMaxListed) Bins.push_back({bin.Name, bin.Code});
   Initialized = true;
 }
 
@@ -110,15 +116,24 @@ void TxrPrinter::SetPageGeometry(int paper, bool landscape, double width, double
   Orientation = landscape;
 }
 
+// Inside a job the settings are those of the pages from the next one on.
 void TxrPrinter::SetPrintSettings(int paper, double width, double height, bool landscape, int bin, int copies,
-                                  int /*duplex: Qt's printers take no duplex setting through this road*/) {
-  if (paper == xrCustomPaper)
-    device_->SetCustomPaperSize(RoundHalfEven(width * 10), RoundHalfEven(height * 10));
-  else
-    device_->SetPaperSize(paper);
-  device_->SetOrientation(landscape ? poLandscape : poPortrait);
-  device_->SetBin(bin == -1 ? xrAutoBin : bin);
-  device_->SetCopies(copies);
+                                  int duplex) {
+  const int feedBin = bin == -1 ? xrAutoBin : bin;
+  const TPrinterOrientation orientation = landscape ? poLandscape : poPortrait;
+  if (device_->Printing()) {
+    device_->SetNextPagePaper(paper, RoundHalfEven(width * 10), RoundHalfEven(height * 10), orientation);
+    device_->SetNextPageFeed(feedBin, duplex);
+  } else {
+    if (paper == xrCustomPaper)
+      device_->SetCustomPaperSize(RoundHalfEven(width * 10), RoundHalfEven(height * 10));
+    else
+      device_->SetPaperSize(paper);
+    device_->SetOrientation(orientation);
+    device_->SetBin(feedBin);
+    device_->SetDuplex(duplex);
+    device_->SetCopies(copies);
+  }
   Bin = bin;
   ReadGeometry();
   Paper = paper;

@@ -2,8 +2,9 @@
 // the platform's printer, or one device-less virtual printer at 600 dots per
 // inch when none is installed. A printer reports the paper size, unprintable
 // margins and resolution of a chosen paper and orientation (page layout,
-// text measuring and printing use them), prints pages on its canvas and
-// sends raw bytes to the spooler ("lp -o raw").
+// text measuring and printing use them), lists the device's paper bins,
+// prints pages on its canvas, each page on its own paper, bin and duplex
+// mode, and sends raw bytes to the spooler ("lp -o raw").
 #pragma once
 
 #include <QtCore/QString>
@@ -72,6 +73,9 @@ public:
   virtual bool WriteRawData(const QByteArray& data) = 0;
   // Paper and orientation for layout: fills PaperWidth, PaperHeight and the margins.
   virtual void SetPageGeometry(int paper, bool landscape, double width, double height) = 0;
+  // Paper, orientation, bin (-1 for the automatic one), copies and duplex
+  // mode (1 simplex, 2 long edge, 3 short edge) for printing; inside a
+  // document, for the pages from the next one on.
   virtual void SetPrintSettings(int paper, double width, double height, bool landscape, int bin, int copies,
                                 int duplex) = 0;
   virtual void ShowPropertiesDialog() = 0;

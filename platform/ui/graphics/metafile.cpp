@@ -5,8 +5,11 @@
 #include "platform/rtl/stream.h"
 #include "platform/ui/graphics/image_io.h"
 #include "platform/ui/graphics/picture.h"
+#include "platform/ui/wmf/placeable_metafile.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPicture>
@@ -87,13 +90,15 @@ void TMetafile::SetHeight(int value) {
   Changed();
 }
 
-// The file is a small header with the frame size, then Qt's picture data.
+// The file is a small header with the frame size, then Qt's picture data;
+// or a placeable metafile picture (WMF), whose drawing is recorded.
 void TMetafile::LoadFromStream(TStream& stream) {
   const std::int64_t start = stream.Position();
   char magic[4] = {};
   int width = 0;
   int height = 0;
-  if (stream.Read(magic, 4) == 4 && std::memcmp(magic, kMagic, 4) == 0) {
+  const bool own = stream.Read(magic, 4) == 4 && std::memcmp(magic, kMagic, 4) == 0;
+  if (own) {
     width = stream.ReadInt32();
     height = stream.ReadInt32();
   } else {
@@ -101,9 +106,17 @@ void TMetafile::LoadFromStream(TStream& stream) {
   }
   QBuffer buffer;
   buffer.setData(ReadRest(stream));
-  buffer.open(QIODevice::ReadOnly);
   QPicture loaded;
-  if (!loaded.load(&buffer)) throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
+  if (!own && IsPlaceableMetafile(buffer.data())) {
+    const TPlaceableMetafile placeable = ReadPlaceableMetafile(buffer.data());
+    QPainter recording(&loaded);
+    recording.drawImage(QRect(QPoint(0, 0), placeable.Size), placeable.Drawing);
+    recording.end();
+    width = placeable.Size.width();
+    height = placeable.Size.height();
+  } else if (buffer.open(QIODevice::ReadOnly); !loaded.load(&buffer)) {
+    throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
+  }
   *picture_ = loaded;
   width_ = std::max(0, width);
   height_ = std::max(0, height);

@@ -6,9 +6,12 @@
 //  1. The QPrinter always reflects the settings held in Private (Apply), so
 //     geometry answers are right between jobs too.
 //  2. Outside a job the canvas is attached to infoImage; inside one to painter.
-//  3. A job for a queue is drawn into a spool file of ours and handed to the
+//  3. A job for a queue is drawn into spool files of ours and handed to the
 //     queue only when it ends: an aborted job never reaches the printer,
-//     where the queue would take whatever had been drawn.
+//     where the queue would take whatever had been drawn. A page of another
+//     bin or duplex mode starts a new spool file, handed over as a queue job
+//     of its own (a queue takes one of each per job); a page of other paper
+//     stays in the same file.
 #include "platform/ui/services/printer.h"
 
 #include "platform/rtl/string_list.h"
@@ -31,7 +34,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,21 +87,44 @@ QString NewSpoolFile() {
   return file.open() ? file.fileName() : QString();
 }
 
-// Hands a finished job to the queue with the paper it was drawn on.
-void SendToQueue(const QString& queue, const QString& spool, const QString& title, const QPageSize& paper,
+// A spool file of a queue job and what the queue must know of its pages.
+struct TSpoolPart {
+  QString file;
+  QPageLayout firstLayout;
+  bool mixedPaper = false;  // a page of other paper or orientation follows the first
+  int bin = DMBIN_AUTO;
+  int duplex = 0;
+};
+
+bool SamePaper(const QPageLayout& a, const QPageLayout& b) {
+  return a.pageSize().isEquivalentTo(b.pageSize()) && a.orientation() == b.orientation();
+}
+
+// Hands a finished part of a job to the queue. A part of one paper asks for
+// it; a part of several papers goes as finished pages, since the queue's page
+// formatting would put every page on the paper of the job.
+void SendToQueue(const QString& queue, const TSpoolPart& part, const QString& title, const TQueueFeatures& features,
                  int copies, bool collate) {
   cups_option_t* options = nullptr;
-  int count = cupsAddOption("media", paper.key().toUtf8().constData(), 0, &options);
+  int count = part.mixedPaper
+                  ? cupsAddOption("document-format", "application/vnd.cups-pdf", 0, &options)
+                  : cupsAddOption("media", part.firstLayout.pageSize().key().toUtf8().constData(), 0, &options);
   if (copies > 1) {
     count = cupsAddOption("copies", QByteArray::number(copies).constData(), count, &options);
     if (collate) count = cupsAddOption("Collate", "True", count, &options);
   }
-  const int job = cupsPrintFile(queue.toUtf8().constData(), QFile::encodeName(spool).constData(),
+  for (const TJobOption& option : FeedOptions(features, part.bin, part.duplex))
+    count = cupsAddOption(option.Name.constData(), option.Value.constData(), count, &options);
+  const int job = cupsPrintFile(queue.toUtf8().constData(), QFile::encodeName(part.file).constData(),
                                 title.toUtf8().constData(), count, options);
   cupsFreeOptions(count, options);
   if (job == 0)
     throw EPrinter(QStringLiteral("Printer \"%1\" refused the job: %2")
                        .arg(queue, QString::fromUtf8(cupsLastErrorString())));
+}
+
+void RemoveSpoolFiles(const std::vector<TSpoolPart>& parts) {
+  for (const TSpoolPart& part : parts) QFile::remove(part.file);
 }
 
 }  // namespace
@@ -115,6 +143,7 @@ struct TPrinter::Private {
   int customWidth = 2100;
   int customHeight = 2970;
   int bin = DMBIN_AUTO;
+  int duplex = 0;
   int copies = 1;
   bool collate = false;
   QString title;
@@ -125,8 +154,11 @@ struct TPrinter::Private {
   QImage infoImage;
   bool printing = false;
   bool aborted = false;
-  QString spoolFile;  // the running queue job's, empty otherwise
+  // The running queue job's spool files, the one being drawn last; empty
+  // for a file and outside a job.
+  std::vector<TSpoolPart> spool;
   int pageNumber = 0;
+  std::optional<TQueueFeatures> features;  // read on first use
 
   QString SelectedName() const { return index >= 0 ? printers.Get(index) : QString(); }
 
@@ -151,6 +183,7 @@ struct TPrinter::Private {
   // settings did.
   void Select(int newIndex) {
     index = newIndex;
+    features.reset();
     if (index >= 0) {
       const QPageSize paper = QPrinterInfo::printerInfo(SelectedName()).defaultPageSize();
       if (paper.isValid()) TakePaper(paper);
@@ -199,25 +232,54 @@ struct TPrinter::Private {
     canvas->Font()->SetPixelsPerInch(printer->logicalDpiY());
   }
 
-  // Invariant 3: a job for a queue goes to a spool file.
-  void SpoolQueueJob() {
-    if (!fileName.isEmpty()) return;
-    spoolFile = NewSpoolFile();
-    if (spoolFile.isEmpty()) throw EPrinter(QStringLiteral("Cannot create a spool file for the print job"));
-    printer->setOutputFileName(spoolFile);
+  const TQueueFeatures& Features() {
+    if (!features) features = fileName.isEmpty() ? ReadQueueFeatures(SelectedName()) : TQueueFeatures{};
+    return *features;
   }
 
-  // Ends the painter; the spool file, when there is one, is handed back.
-  QString FinishJob() {
+  // Invariant 3: a job for a queue goes to spool files.
+  void SpoolQueueJob() {
+    if (!fileName.isEmpty()) return;
+    const QString file = NewSpoolFile();
+    if (file.isEmpty()) throw EPrinter(QStringLiteral("Cannot create a spool file for the print job"));
+    spool.push_back({file, printer->pageLayout(), false, bin, duplex});
+    printer->setOutputFileName(file);
+  }
+
+  bool FeedChanged() const { return !spool.empty() && (spool.back().bin != bin || spool.back().duplex != duplex); }
+
+  // Begins drawing into the printer: the job's first page, or the first page
+  // of its next spool file.
+  void BeginPainting() {
+    auto newPainter = std::make_unique<QPainter>();
+    if (!newPainter->begin(printer.get())) {
+      RemoveSpoolFiles(FinishJob());
+      throw EPrinter(fileName.isEmpty() ? QStringLiteral("Printer \"%1\" cannot start the job").arg(SelectedName())
+                                        : QStringLiteral("Cannot create file \"%1\"").arg(fileName));
+    }
+    painter = std::move(newPainter);
+    canvas->Attach(painter.get());
+  }
+
+  // The pages drawn so far stay in their spool file; the next one starts a new file.
+  void StartNextSpoolFile() {
+    canvas->Detach();
+    painter->end();
+    SpoolQueueJob();
+    BeginPainting();
+  }
+
+  // Ends the painter; the spool files, when there are any, are handed back.
+  std::vector<TSpoolPart> FinishJob() {
     canvas->Detach();
     if (painter && painter->isActive()) painter->end();
     painter.reset();
     printing = false;
     pageNumber = 0;
-    const QString spool = std::exchange(spoolFile, QString());
-    if (!spool.isEmpty()) printer->setOutputFileName(QString());
+    std::vector<TSpoolPart> parts = std::exchange(spool, {});
+    if (!parts.empty()) printer->setOutputFileName(QString());
     AttachInfo();
-    return spool;
+    return parts;
   }
 };
 
@@ -227,7 +289,7 @@ TPrinter::TPrinter() : d_(std::make_unique<Private>(this)) {
 }
 
 TPrinter::~TPrinter() {
-  if (d_->printing) QFile::remove(d_->FinishJob());
+  if (d_->printing) RemoveSpoolFiles(d_->FinishJob());
   d_->canvas->Detach();
 }
 
@@ -299,6 +361,13 @@ void TPrinter::SetBin(int value) {
   d_->Apply();
 }
 
+int TPrinter::Duplex() const { return d_->duplex; }
+
+void TPrinter::SetDuplex(int value) {
+  d_->CheckNotPrinting();
+  d_->duplex = value;
+}
+
 int TPrinter::Copies() const { return d_->copies; }
 
 void TPrinter::SetCopies(int value) {
@@ -335,6 +404,8 @@ std::vector<int> TPrinter::PaperSizes() const {
   return PrinterPaperSizes(d_->fileName.isEmpty() ? d_->SelectedName() : QString());
 }
 
+const TQueueFeatures& TPrinter::Features() const { return d_->Features(); }
+
 std::vector<int> PrinterPaperSizes(const QString& printerName) {
   std::vector<int> codes;
   if (printerName.isEmpty()) {
@@ -356,15 +427,7 @@ void TPrinter::BeginDoc() {
     throw EPrinter(QStringLiteral("There is no default printer currently selected"));
   d_->Apply();
   d_->SpoolQueueJob();
-  auto painter = std::make_unique<QPainter>();
-  if (!painter->begin(d_->printer.get())) {
-    QFile::remove(d_->FinishJob());
-    throw EPrinter(d_->fileName.isEmpty()
-                       ? QStringLiteral("Printer \"%1\" cannot start the job").arg(d_->SelectedName())
-                       : QStringLiteral("Cannot create file \"%1\"").arg(d_->fileName));
-  }
-  d_->painter = std::move(painter);
-  d_->canvas->Attach(d_->painter.get());
+  d_->BeginPainting();
   d_->printing = true;
   d_->aborted = false;
   d_->pageNumber = 1;
@@ -372,7 +435,12 @@ void TPrinter::BeginDoc() {
 
 void TPrinter::NewPage() {
   d_->CheckPrinting();
-  if (!d_->printer->newPage()) throw EPrinter(QStringLiteral("Printer cannot start a new page"));
+  if (d_->FeedChanged())
+    d_->StartNextSpoolFile();
+  else if (!d_->printer->newPage())
+    throw EPrinter(QStringLiteral("Printer cannot start a new page"));
+  else if (!d_->spool.empty() && !SamePaper(d_->spool.back().firstLayout, d_->printer->pageLayout()))
+    d_->spool.back().mixedPaper = true;
   ++d_->pageNumber;
 }
 
@@ -389,24 +457,30 @@ void TPrinter::SetNextPagePaper(int code, int width, int height, TPrinterOrienta
   if (!d_->printer->setPageLayout(layout)) throw EPrinter(QStringLiteral("Printer cannot change the paper between pages"));
 }
 
+void TPrinter::SetNextPageFeed(int bin, int duplex) {
+  d_->CheckPrinting();
+  d_->bin = bin;
+  d_->duplex = duplex;
+}
+
 void TPrinter::EndDoc() {
   d_->CheckPrinting();
-  const QPageSize paper = d_->printer->pageLayout().pageSize();
-  const QString spool = d_->FinishJob();
-  if (spool.isEmpty()) return;
+  const std::vector<TSpoolPart> parts = d_->FinishJob();
   struct RemoveSpool {
-    const QString& file;
-    ~RemoveSpool() { QFile::remove(file); }
-  } removeSpool{spool};
-  SendToQueue(d_->SelectedName(), spool, d_->title, paper, d_->copies, d_->collate);
+    const std::vector<TSpoolPart>& parts;
+    ~RemoveSpool() { RemoveSpoolFiles(parts); }
+  } removeSpool{parts};
+  for (const TSpoolPart& part : parts)
+    SendToQueue(d_->SelectedName(), part, d_->title, d_->Features(), d_->copies, d_->collate);
 }
 
 void TPrinter::Abort() {
   d_->CheckPrinting();
   // Nothing of the job was sent: its spool file or its PDF file goes.
   d_->printer->abort();
-  const QString spool = d_->FinishJob();
-  QFile::remove(spool.isEmpty() ? d_->fileName : spool);
+  const std::vector<TSpoolPart> parts = d_->FinishJob();
+  if (parts.empty()) QFile::remove(d_->fileName);
+  RemoveSpoolFiles(parts);
   d_->aborted = true;
 }
 

@@ -1,10 +1,11 @@
 // TPrinter: the program's one printer object over Qt's printing (CUPS
 // underneath): the installed printers, the job settings of the device
-// settings record (paper number, orientation, copies, bin), a print job drawn
-// through a TCanvas, and output to a PDF file instead of a printer.
+// settings record (paper number, orientation, copies, bin, duplex), a print
+// job drawn through a TCanvas, and output to a PDF file instead of a printer.
 #pragma once
 
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/services/queue_features.h"
 
 #include <QtCore/QString>
 #include <memory>
@@ -68,6 +69,9 @@ public:
   // DMBIN_* number; DMBIN_AUTO lets the printer choose.
   int Bin() const;
   void SetBin(int value);
+  // DMDUP_* number; 0 leaves the queue's own setting.
+  int Duplex() const;
+  void SetDuplex(int value);
   int Copies() const;
   void SetCopies(int value);
   bool Collate() const;
@@ -80,6 +84,8 @@ public:
   void SetFileName(const QString& value);
   // Paper numbers the selected printer offers (the whole table for a file).
   std::vector<int> PaperSizes() const;
+  // The selected queue's bins and duplex modes (none for a file).
+  const TQueueFeatures& Features() const;
 
   // --- The job ---
   void BeginDoc();
@@ -87,6 +93,10 @@ public:
   // Inside a job: the paper of the pages from the next NewPage on. The job
   // goes on, so a file is not restarted.
   void SetNextPagePaper(int code, int width, int height, TPrinterOrientation orientation);
+  // Inside a job: the bin and duplex mode of the pages from the next NewPage
+  // on. A queue takes one of each per job, so a change hands the pages before
+  // it to the queue as a job of their own when the job ends.
+  void SetNextPageFeed(int bin, int duplex);
   void EndDoc();
   // Ends the job at once: a queue is given none of it, a file is removed.
   void Abort();

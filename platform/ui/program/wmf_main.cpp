@@ -1,0 +1,93 @@
+// velmora-wmf-reader: draws one placeable metafile picture (WMF) through
+// libwmf, in a process of its own, so that a damaged or hostile picture
+// cannot harm the program that shows it.
+//
+//   velmora-wmf-reader <path>
+//
+// Writes the answer of wmf_transfer.h to standard output and exits 0; any
+// other exit, or a signal, means the picture could not be read.
+#include "platform/ui/wmf/wmf_transfer.h"
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr double kScreenDpi = 96;
+// The picture is drawn at twice its size for print, within the raster limit.
+constexpr unsigned kDetail = 2;
+
+std::vector<unsigned char> ReadFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<unsigned char> bytes;
+  if (!file) return bytes;
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  if (size <= 0 || size > kWmfMaxFileBytes) return bytes;
+  file.seekg(0);
+  bytes.resize(static_cast<std::size_t>(size));
+  file.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (!file) bytes.clear();
+  return bytes;
+}
+
+// gd's colour: 7 bits of transparency above red, green and blue.
+std::uint32_t ToArgb(int pixel) {
+  const auto value = static_cast<std::uint32_t>(pixel);
+  const std::uint32_t transparency = (value >> 24) & 0x7F;
+  const std::uint32_t alpha = 255 - (transparency * 255 + 63) / 127;
+  return (alpha << 24) | (value & 0xFFFFFF);
+}
+
+bool Draw(std::vector<unsigned char>& bytes, TWmfRaster& raster) {
+  wmfAPI* api = nullptr;
+  wmfAPI_Options options{};
+  options.function = wmf_gd_function;
+  // Its complaints stay unsaid: the caller reports a picture it cannot read.
+  const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
+    if (api) wmf_api_destroy(api);
+    return false;
+  }
+  struct Closer {
+    wmfAPI* api;
+    ~Closer() { wmf_api_destroy(api); }
+  } closer{api};
+  wmfD_Rect box{};
+  unsigned width = 0, height = 0;
+  if (wmf_mem_open(api, bytes.data(), static_cast<long>(bytes.size())) != wmf_E_None ||
+      wmf_scan(api, 0, &box) != wmf_E_None || wmf_display_size(api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None)
+    return false;
+  if (width == 0 || height == 0 || width > kWmfMaxSide || height > kWmfMaxSide) return false;
+  const unsigned detail = std::max(1u, std::min(kDetail, kWmfMaxSide / std::max(width, height)));
+  wmf_gd_t* device = WMF_GD_GetData(api);
+  device->type = wmf_gd_image;
+  device->bbox = box;
+  device->width = width * detail;
+  device->height = height * detail;
+  if (wmf_play(api, 0, &box) != wmf_E_None || !device->gd_image) return false;
+  const int* pixels = wmf_gd_image_pixels(device->gd_image);
+  if (!pixels) return false;
+  raster = {width, height, device->width, device->height, {}};
+  raster.Pixels.reserve(static_cast<std::size_t>(device->width) * device->height);
+  std::transform(pixels, pixels + raster.Pixels.capacity(), std::back_inserter(raster.Pixels), ToArgb);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  std::vector<unsigned char> bytes = ReadFile(argv[1]);
+  TWmfRaster raster;
+  if (bytes.empty() || !Draw(bytes, raster)) return 3;
+  const std::vector<unsigned char> answer = EncodeWmfRaster(raster);
+  return std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size() && std::fflush(stdout) == 0 ? 0 : 1;
+}

@@ -1,0 +1,53 @@
+#include "platform/ui/wmf/placeable_metafile.h"
+
+#include "platform/rtl/child_process.h"
+#include "platform/ui/graphics/graphic.h"
+#include "platform/ui/wmf/wmf_transfer.h"
+
+#include <QtCore/QTemporaryFile>
+#include <QtCore/QtEndian>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
+
+// The largest raster and its four size words.
+constexpr TChildLimits kReaderLimits{std::chrono::seconds(20),
+                                     qsizetype{4} * (4 + qsizetype{kWmfMaxSide} * kWmfMaxSide)};
+
+[[noreturn]] void Refuse(const QString& reason) {
+  throw EInvalidGraphic(QStringLiteral("Metafile picture cannot be read: %1").arg(reason));
+}
+
+QImage ToImage(const TWmfRaster& raster) {
+  QImage image(static_cast<int>(raster.RasterWidth), static_cast<int>(raster.RasterHeight), QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(image.scanLine(y), raster.Pixels.data() + std::size_t(y) * raster.RasterWidth,
+                std::size_t{raster.RasterWidth} * sizeof(std::uint32_t));
+  return image;
+}
+
+}  // namespace
+
+bool IsPlaceableMetafile(const QByteArray& bytes) {
+  return bytes.size() >= 4 && qFromLittleEndian<quint32>(bytes.constData()) == kPlaceableKey;
+}
+
+TPlaceableMetafile ReadPlaceableMetafile(const QByteArray& bytes) {
+  if (bytes.size() > kWmfMaxFileBytes) Refuse(QStringLiteral("it is too large"));
+  const QString program = HelperProgram(QStringLiteral("velmora-wmf-reader"), QStringLiteral(VELMORA_WMF_READER_PROGRAM));
+  if (program.isEmpty()) Refuse(QStringLiteral("the program that reads it (velmora-wmf-reader) is missing"));
+  QTemporaryFile file;
+  if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) Refuse(QStringLiteral("no temporary file"));
+  const TChildResult result = RunChildProcess(program, {file.fileName()}, kReaderLimits);
+  if (result.end == TChildResult::TimedOut) Refuse(QStringLiteral("drawing it took too long"));
+  if (result.end != TChildResult::Exited || result.exitCode != 0) Refuse(QStringLiteral("it is damaged"));
+  const std::optional<TWmfRaster> raster =
+      DecodeWmfRaster(std::vector<unsigned char>(result.output.begin(), result.output.end()));
+  if (!raster) Refuse(QStringLiteral("it is damaged"));
+  return {QSize(static_cast<int>(raster->Width), static_cast<int>(raster->Height)), ToImage(*raster)};
+}
