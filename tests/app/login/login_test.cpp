@@ -5,6 +5,7 @@
 #include "rights/function_menu.h"
 
 #include "app/data_module/data_module.h"
+#include "app/database/schema.h"
 #include "app/login/current_session.h"
 #include "app/login/login_dialog.h"
 #include "app/login/password_dialog.h"

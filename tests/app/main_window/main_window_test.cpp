@@ -6,6 +6,7 @@
 #include "app/connection/connection_settings.h"
 #include "app/connection/data_source_dialog.h"
 #include "app/data_module/data_module.h"
+#include "app/database/schema.h"
 #include "app/data_module/failure_report.h"
 #include "app/login/current_session.h"
 #include "app/login/login_dialog.h"
@@ -173,8 +174,8 @@ TEST_F(MainWindow, DamageFoundAtTheLoginOffersAnotherFile) {
       sources->Edit1->SetText(sound);
       sources->btnok->Click();
     } else if (auto* login = dynamic_cast<Tfrm_login*>(modal)) {
-      login->edit1->SetText(QStringLiteral("li"));
-      login->btnok->Click();
+      login->edit1->SetText(QStringLiteral("li"));  // its look-up goes through the index
+      if (login->ModalResult() == mrNone) login->btnok->Click();
     }
   };
   form->DoCreate();
