@@ -408,15 +408,13 @@ bool Tfrm_main::LogIn(const std::function<void()>& connected) {
   for (;;) {
     try {
       return ShowLoginDialog(LoginEffects());
-    } catch (const EDatabaseError& e) {
-      if (e.Failure() != TDatabaseFailure::Damaged) {
+    } catch (const Exception& e) {
+      const auto* error = dynamic_cast<const EDatabaseError*>(&e);
+      if (!error || error->Failure() != TDatabaseFailure::Damaged) {
         ReportUnhandledException(this, e);
         return false;
       }
       if (!ConnectAfterFailure(e, CurrentSession.dbpath, connected)) return false;
-    } catch (const Exception& e) {
-      ReportUnhandledException(this, e);
-      return false;
     }
   }
 }

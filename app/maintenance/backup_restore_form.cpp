@@ -51,7 +51,7 @@ void WithConnectionClosed(const std::function<void()>& fileWork) {
   const TScopedHourglass hourglass;
   try {
     fileWork();
-  } catch (const Exception&) {
+  } catch (...) {
     reopen();
     throw;
   }
