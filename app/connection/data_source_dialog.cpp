@@ -98,6 +98,7 @@ void Tfrm_ljsz::btnokClick(TObject*) {
 void Tfrm_ljsz::SetStatus(const QString& text) { StatusBar1->Panels()->Items(0)->SetText(text); }
 
 bool ShowConnectionDialog() {
+  DataSourceConnected = false;  // a connection of an earlier showing is not this one's
   std::unique_ptr<Tfrm_ljsz> dialog(new Tfrm_ljsz(Application));
   dialog->ShowModal();
   return DataSourceConnected;

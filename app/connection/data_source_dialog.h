@@ -13,7 +13,7 @@ class TRadioButton;
 class TSpeedButton;
 class TStatusBar;
 
-// Set when the dialog connects; never reset.
+// Set when the dialog connects; cleared as ShowConnectionDialog shows it.
 extern bool DataSourceConnected;
 
 class Tfrm_ljsz : public TForm {
@@ -41,6 +41,6 @@ private:
   void SetStatus(const QString& text);
 };
 
-// Shows Tfrm_ljsz modally (owner: the application) and answers
-// DataSourceConnected.
+// Shows Tfrm_ljsz modally (owner: the application) and answers whether it
+// connected (DataSourceConnected).
 bool ShowConnectionDialog();

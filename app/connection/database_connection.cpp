@@ -49,26 +49,9 @@ void OpenCheckedDatabase(TADOConnection* connection, const QString& path) {
 // false, the start-up then ends without offering another file. Otherwise
 // (damaged, read-only, not ours) answers true: another file may be chosen.
 bool ReportConnectionFailure(const Exception& e, const QString& path) {
-  const QString cause = DatabaseFailureText(e, path);
-  const QString shown = cause.isEmpty() ? QStringLiteral("系统有误或数据库连接失败！") : cause;
-  LogFailure(shown, e);
-  dm->ShowMessageText(mkInformation, shown);
+  InformCause(e, path, QStringLiteral("系统有误或数据库连接失败！"));
   const auto* error = dynamic_cast<const EDatabaseError*>(&e);
   return !error || (error->Failure() != TDatabaseFailure::Busy && error->Failure() != TDatabaseFailure::DiskFull);
-}
-
-// The failure road: the message, then, unless the file only wants time, the
-// data-source dialog, whose connection runs onConnected.
-bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected) {
-  dm->gdzccon->Close();  // nothing read from a refused file is shown
-  if (!ReportConnectionFailure(e, path) || !ShowConnectionDialog()) return false;
-  try {
-    onConnected();
-    return true;
-  } catch (const Exception& again) {
-    ReportConnectionFailure(again, CurrentSession.dbpath);
-    return false;
-  }
 }
 
 }  // namespace
@@ -91,6 +74,18 @@ void StartDatabaseCheck() {
   early.verdict = std::async(std::launch::async, [path = early.path] {
     CheckApplicationDatabase(path, DatabasePassword(), TDatabaseCheck::Quick);
   });
+}
+
+bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected) {
+  dm->gdzccon->Close();  // nothing read from a refused file is shown
+  if (!ReportConnectionFailure(e, path) || !ShowConnectionDialog()) return false;
+  try {
+    onConnected();
+    return true;
+  } catch (const Exception& again) {
+    ReportConnectionFailure(again, CurrentSession.dbpath);
+    return false;
+  }
 }
 
 bool ConnectDatabase(const std::function<void()>& onConnected) {

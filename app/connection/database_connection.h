@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class Exception;
 class TADOConnection;
 
 // Opens connection on the database file at path once the file proves to be
@@ -40,3 +41,10 @@ void StartDatabaseCheck();
 // to the data-source dialog, whose connection runs onConnected again.
 // Answers false when there is no database: the program then ends.
 bool ConnectDatabase(const std::function<void()>& onConnected);
+
+// The failure road of ConnectDatabase, also for a failure of the file at
+// path found after its start-up check (damage the quick check cannot see,
+// met at the login): the message, then, unless the file only wants time,
+// the data-source dialog, whose connection runs onConnected. Answers
+// whether another file was connected.
+bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected);

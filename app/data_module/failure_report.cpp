@@ -45,6 +45,13 @@ void InformFailure(const QString& sentence, const Exception& e, const QString& p
   dm->ShowMessageText(mkInformation, WithCause(sentence, e, path));
 }
 
+void InformCause(const Exception& e, const QString& path, const QString& otherwise) {
+  const QString cause = DatabaseFailureText(e, path);
+  const QString shown = cause.isEmpty() ? otherwise : cause;
+  LogFailure(shown, e);
+  dm->ShowMessageText(mkInformation, shown);
+}
+
 void ReportUnhandledException(TObject*, const Exception& e) {
   ReportFailure(dynamic_cast<const EDatabaseError*>(&e) ? QStringLiteral("数据库操作出错，本次操作未完成！")
                                                        : QStringLiteral("系统出错，本次操作未完成！"),

@@ -26,6 +26,10 @@ void ReportFailure(const QString& sentence, const Exception& e);
 // show in one; a damaged file is named by path, when given.
 void InformFailure(const QString& sentence, const Exception& e, const QString& path = QString());
 
+// The cause of e (DatabaseFailureText, a damaged file named by path) in an
+// information box, or otherwise when e names none; logged.
+void InformCause(const Exception& e, const QString& path, const QString& otherwise);
+
 // The program's handler of exceptions that leave an event handler: a
 // database failure or any other, each with its sentence.
 void ReportUnhandledException(TObject* sender, const Exception& e);

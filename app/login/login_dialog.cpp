@@ -3,6 +3,7 @@
 #include "app/login/login_dialog.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
 #include "app/forms/base_forms.h"
 #include "app/forms/form_building.h"
@@ -10,6 +11,7 @@
 #include "app/login/user_accounts.h"
 #include "app/rights/function_table.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/database_error.h"
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -22,6 +24,8 @@
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/application.h"
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -40,6 +44,7 @@ void RunLoginDialog(const TLoginEffects& effects, int reloginMode) {
   std::unique_ptr<Tfrm_login> dialog(new Tfrm_login(Application, effects));
   dialog->ReloginMode = reloginMode;
   dialog->ShowModal();
+  if (dialog->Damage()) std::rethrow_exception(dialog->Damage());
 }
 
 }  // namespace
@@ -77,11 +82,21 @@ Tfrm_login::Tfrm_login(TComponent* owner, const TLoginEffects& effects) : TForm(
   btnclose->SetCancel(true);
   btnclose->SetModalResult(mrCancel);
 
-  OnShow = [this](TObject* sender) { FormShow(sender); };
+  OnShow = [this](TObject* sender) { EndOnDamage([&] { FormShow(sender); }); };
   OnKeyPress = [this](TObject* sender, QChar& key) { FormKeyPress(sender, key); };
-  edit1->OnChange = [this](TObject* sender) { edit1Change(sender); };
-  btnok->OnClick = [this](TObject* sender) { btnokClick(sender); };
+  edit1->OnChange = [this](TObject* sender) { EndOnDamage([&] { edit1Change(sender); }); };
+  btnok->OnClick = [this](TObject* sender) { EndOnDamage([&] { btnokClick(sender); }); };
   DoCreate();
+}
+
+void Tfrm_login::EndOnDamage(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const EDatabaseError& e) {
+    if (e.Failure() != TDatabaseFailure::Damaged) throw;
+    damage_ = std::current_exception();
+    SetModalResult(mrAbort);
+  }
 }
 
 void Tfrm_login::FormShow(TObject* sender) {
@@ -125,13 +140,18 @@ void Tfrm_login::CompleteLogin(const QString& name, const QString& password, TSi
   const QString rights = GroupRights(signIn.user.zh);
   const QString now = Tdm::NowAsText();
   const bool savePassword = CheckBox1->Checked();
-  RunInTransaction([&] {
-    if (ReloginMode == 1) dm->WriteLoginLog(CurrentSession.yhname, CurrentSession.dlsj, llLogout);
-    dm->WriteLoginLog(name, now, llLogin);
-    SetSavePassword(name, savePassword);
-    if (signIn.clearText) signIn.loginKey = SetUserPassword(name, password);
-    KeepLoginKey(signIn.user.yhname, savePassword ? signIn.loginKey : QByteArray());
-  });
+  try {
+    RunInTransaction([&] {
+      if (ReloginMode == 1) dm->WriteLoginLog(CurrentSession.yhname, CurrentSession.dlsj, llLogout);
+      dm->WriteLoginLog(name, now, llLogin);
+      SetSavePassword(name, savePassword);
+      if (signIn.clearText) signIn.loginKey = SetUserPassword(name, password);
+      KeepLoginKey(signIn.user.yhname, savePassword ? signIn.loginKey : QByteArray());
+    });
+  } catch (const EDatabaseError& e) {
+    if (e.Failure() == TDatabaseFailure::Damaged) throw;  // no login on this file: the dialog ends
+    return InformFailure(QStringLiteral("数据库操作出错，本次登录未完成！"), e);
+  }
 
   CurrentSession.host = host;
   CurrentSession.hostcode = hostCode;

@@ -8,6 +8,9 @@
 #include "platform/rtl/date_time.h"
 #include "platform/ui/core/form.h"
 
+#include <exception>
+#include <functional>
+
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -44,16 +47,25 @@ public:
   void btnokClick(TObject* sender);
   void FormKeyPress(TObject* sender, QChar& key);
 
+  // The failure that ended the dialog when the database file proved
+  // damaged (TDatabaseFailure::Damaged); null otherwise.
+  std::exception_ptr Damage() const { return damage_; }
+
 private:
+  // Runs a step of the dialog; a damaged file ends it, no login being
+  // possible on that file, and is kept for Damage.
+  void EndOnDamage(const std::function<void()>& step);
   // Steps after the name and password matched. What the login reads comes
   // first and what it writes (the log rows, the user's row, the kept login
-  // key) goes in one transaction: a failure on the way raises with nothing
-  // written and the previous login, or none, in force. Only then does the
+  // key) goes in one transaction: a failure of the writes is shown ("本次登录
+  // 未完成" with its cause), a damaged file raises; either way nothing is
+  // written and the previous login, or none, stays in force. Only then does the
   // login take effect, its rights applied, and the dialog close.
   void CompleteLogin(const QString& name, const QString& password, TSignIn signIn);
   void ShowStatus(const QString& name, TDateTime loginTime);
 
   TLoginEffects effects_;
+  std::exception_ptr damage_;
 };
 
 // host / hostcode of the first sys_info row ("" without one).
@@ -64,8 +76,9 @@ QString ReadHostCode();
 void ApplySystemInfo(TCustomForm* mainForm);
 
 // Start-up: LoginSucceeded := false, the dialog modally (owner: the
-// application); answers LoginSucceeded.
+// application); answers LoginSucceeded. A damaged file ends the dialog and
+// raises its EDatabaseError.
 bool ShowLoginDialog(const TLoginEffects& effects);
 // The relogin action: the dialog in relogin mode; a failure keeps the
-// previous login.
+// previous login. A damaged file ends the dialog and raises as above.
 void ShowReloginDialog(const TLoginEffects& effects);

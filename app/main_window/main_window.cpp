@@ -35,6 +35,7 @@
 #include "app/stock/unsettled_documents_form.h"
 #include "navbar/side_bar.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/database_error.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/registry.h"
 #include "platform/rtl/string_utils.h"
@@ -387,7 +388,7 @@ void Tfrm_main::FormCreate() {
     RebuildFunctionTable(MainMenu1);
     CloseSplash();
   };
-  if (!ConnectDatabase(connected) || !LogIn()) {
+  if (!ConnectDatabase(connected) || !LogIn(connected)) {
     Application->Terminate();
     return;
   }
@@ -399,14 +400,22 @@ void Tfrm_main::FormCreate() {
 }
 
 // The login reads the users as its window shows: a file another program
-// has taken since the start-up's check, or a page the quick check cannot
-// see damaged, is reported by its cause and ends the start-up.
-bool Tfrm_main::LogIn() {
-  try {
-    return ShowLoginDialog(LoginEffects());
-  } catch (const Exception& e) {
-    ReportUnhandledException(this, e);
-    return false;
+// has taken since the start-up's check is reported by its cause and ends
+// the start-up. A damaged file (damage the quick check cannot see) takes
+// the start-up's road: the data-source dialog, then the login on the file
+// it connected.
+bool Tfrm_main::LogIn(const std::function<void()>& connected) {
+  for (;;) {
+    try {
+      return ShowLoginDialog(LoginEffects());
+    } catch (const Exception& e) {
+      const auto* error = dynamic_cast<const EDatabaseError*>(&e);
+      if (!error || error->Failure() != TDatabaseFailure::Damaged) {
+        ReportUnhandledException(this, e);
+        return false;
+      }
+      if (!ConnectAfterFailure(e, CurrentSession.dbpath, connected)) return false;
+    }
   }
 }
 

@@ -9,6 +9,8 @@
 #include "app/login/login_dialog.h"
 #include "platform/ui/core/form.h"
 
+#include <functional>
+
 class TAction;
 class TActionList;
 class TImage;
@@ -74,8 +76,10 @@ public:
 
   // --- Steps of FormCreate ---
   // The login dialog; false when no one logged in or the database failed
-  // while it read the users (the failure reported).
-  bool LogIn();
+  // while it read the users (the failure reported). A damaged file offers
+  // the data-source dialog, whose connection runs connected before the
+  // login shows again.
+  bool LogIn(const std::function<void()>& connected);
   // The home page's texts in their fonts.
   void WriteHomeLabels();
   void PlaceStatusImages();

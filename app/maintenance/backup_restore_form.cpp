@@ -23,9 +23,7 @@
 #include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/application.h"
-#include "platform/ui/core/cursors.h"
 #include "platform/ui/core/message_dialogs.h"
-#include "platform/ui/core/screen.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "platform/ui/services/shell.h"
 
@@ -44,14 +42,20 @@ void Inform(const QString& text) { dm->ShowMessageText(mkInformation, text); }
 
 // Runs fileWork with the connection closed and the hourglass shown; the
 // connection opens again afterwards whatever the outcome.
-bool WithConnectionClosed(const std::function<bool()>& fileWork) {
+void WithConnectionClosed(const std::function<void()>& fileWork) {
+  const auto reopen = [] {
+    dm->gdzccon->Open();
+    TidyApplicationDatabase();  // a restored file is opened like any other
+  };
   dm->gdzccon->Close();
-  Screen->SetCursor(crHourGlass);
-  const bool done = fileWork();
-  Screen->SetCursor(crDefault);
-  dm->gdzccon->Open();
-  TidyApplicationDatabase();  // a restored file is opened like any other
-  return done;
+  const TScopedHourglass hourglass;
+  try {
+    fileWork();
+  } catch (...) {
+    reopen();
+    throw;
+  }
+  reopen();
 }
 
 QString BackupFolder() { return ProgramFolder() + QStringLiteral("bak/"); }
@@ -144,14 +148,19 @@ void Tfrm_bfhf::Restore() {
   if (source.isEmpty()) return Inform(QStringLiteral("请选择恢复数据库文件！"));
   if (source == live) return Inform(QStringLiteral("正是当前数据库，请重新选择！"));
   if (!QFileInfo::exists(source)) return Inform(QStringLiteral("恢复文件不存在，请检查！"));
-  if (!IsApplicationDatabase(source, DatabasePassword()))
-    return Inform(QStringLiteral("所选文件不是本系统的数据库，请重新选择！"));
+  try {
+    CheckApplicationDatabase(source, DatabasePassword());
+  } catch (const Exception& e) {
+    return InformCause(e, source, QStringLiteral("所选文件不是本系统的数据库，请重新选择！"));
+  }
   if (!AskYesNo(QStringLiteral("数据库恢复将刷新当前文件，是否继续？"))) return;
 
   ShowStatus(QStringLiteral("数据恢复中,请稍候..."));
-  if (!WithConnectionClosed([&] { return CopyFileOver(source, live); })) {
+  try {
+    WithConnectionClosed([&] { RestoreDatabase(source, DatabasePassword(), live); });
+  } catch (const Exception& e) {
     ShowStatus(QString());
-    return Inform(QStringLiteral("数据库恢复出错，请稍候再试"));
+    return InformFailure(QStringLiteral("数据库恢复出错，请稍候再试"), e, source);
   }
   ShowStatus(QStringLiteral("数据恢复完毕！"));
 }

@@ -11,7 +11,6 @@
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryFile>
 
 #include <cerrno>
@@ -27,51 +26,27 @@ namespace {
                        QString(), error == ENOSPC ? TDatabaseFailure::DiskFull : TDatabaseFailure::Other);
 }
 
-}  // namespace
-
-QString BackupFileName(const QString& folder, TDateTime day) {
-  const QString separator = folder.endsWith(u'/') ? QString() : QStringLiteral("/");
-  return folder + separator + FormatDateTime(QStringLiteral("yyyymmdd"), day) + QStringLiteral(".qvd");
-}
-
-bool CopyFileOver(const QString& source, const QString& target) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  constexpr qint64 kChunk = 1 << 20;
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(kChunk);
-    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;  // out discards its temporary
-    if (out.write(chunk) != chunk.size()) return false;
-  }
-  return out.commit();
-}
-
-void BackupDatabase(const QString& livePath, const QString& password, const QString& target) {
+// The compacted copy of database's committed data, readable by its owner
+// only, takes target's place once complete; on failure target stays as it
+// was and no other file is left.
+void WriteCompactedCopy(SqliteDatabase& database, const QString& target) {
   // Made with its owner's rights only, beside target so that the rename
   // into place cannot fail half-way; removed unless renamed.
   QTemporaryFile partial(target + QStringLiteral(".XXXXXX"));
   if (!partial.open()) FailOnFile(QStringLiteral("Cannot create"), partial.fileTemplate());
-  {
-    SqliteDatabase database;
-    database.Open(livePath, password);
-    database.CompactTo(partial.fileName());
-  }
+  database.CompactTo(partial.fileName());
   if (::fsync(partial.handle()) != 0) FailOnFile(QStringLiteral("Cannot write"), partial.fileName());
   if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
     FailOnFile(QStringLiteral("Cannot replace"), target);
   partial.setAutoRemove(false);
 }
 
-void CheckApplicationDatabase(const QString& path, const QString& password, TDatabaseCheck check) {
+// CheckApplicationDatabase on the file at path, open in database.
+void CheckOpenDatabase(SqliteDatabase& database, const QString& path, TDatabaseCheck check) {
   const auto refuse = [&](const QString& why, TDatabaseFailure failure = TDatabaseFailure::Other) {
     throw EDatabaseError(QStringLiteral("'%1' is not a database of this application: %2").arg(path, why), QString(),
                          failure);
   };
-  SqliteDatabase database;
-  database.Open(path, password,
-                check == TDatabaseCheck::Full ? SqliteDatabase::TAccess::AsItStands : SqliteDatabase::TAccess::ReadWrite);
   if (!database.HasPassword()) refuse(QStringLiteral("no password record"));  // it would open with any password
   // The quick check of the configured file, at every start, reads each page
   // in place rather than copied; a file from outside, perhaps on removable
@@ -84,6 +59,32 @@ void CheckApplicationDatabase(const QString& path, const QString& password, TDat
   if (verdict != QLatin1String("ok")) refuse(verdict, TDatabaseFailure::Damaged);
   for (const QString& table : ApplicationTableNames())
     if (!database.TableExists(table)) refuse(QStringLiteral("no table ") + table);
+}
+
+}  // namespace
+
+QString BackupFileName(const QString& folder, TDateTime day) {
+  const QString separator = folder.endsWith(u'/') ? QString() : QStringLiteral("/");
+  return folder + separator + FormatDateTime(QStringLiteral("yyyymmdd"), day) + QStringLiteral(".qvd");
+}
+
+void BackupDatabase(const QString& livePath, const QString& password, const QString& target) {
+  SqliteDatabase database;
+  database.Open(livePath, password);
+  WriteCompactedCopy(database, target);
+}
+
+void RestoreDatabase(const QString& source, const QString& password, const QString& target) {
+  SqliteDatabase database;
+  database.Open(source, password, SqliteDatabase::TAccess::AsItStands);
+  CheckOpenDatabase(database, source, TDatabaseCheck::Full);
+  WriteCompactedCopy(database, target);
+}
+
+void CheckApplicationDatabase(const QString& path, const QString& password, TDatabaseCheck check) {
+  SqliteDatabase database;
+  database.Open(path, password, SqliteDatabase::TAccess::AsItStands);
+  CheckOpenDatabase(database, path, check);
 }
 
 bool IsApplicationDatabase(const QString& path, const QString& password, TDatabaseCheck check) {

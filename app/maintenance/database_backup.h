@@ -1,7 +1,7 @@
 // File work behind backup and restore of the application's database: naming
 // the daily backup, writing a backup from the live file while it is in use,
-// copying a file into place without ever leaving a half-written target, and
-// telling a database of ours from any other file.
+// restoring what a backup holds without ever leaving a half-written target,
+// and telling a database of ours from any other file.
 #pragma once
 
 #include "platform/rtl/date_time.h"
@@ -12,11 +12,6 @@
 // between them unless folder already ends with one.
 QString BackupFileName(const QString& folder, TDateTime day);
 
-// Copies source to target through a temporary file beside target that is
-// renamed into place once complete; on any failure target stays as it was.
-// False when the copy failed.
-bool CopyFileOver(const QString& source, const QString& target);
-
 // Writes a compacted copy of the database at livePath to target, as its
 // committed transactions left it, through a connection of its own: another
 // program's open write transaction stays out of the copy and can still
@@ -26,18 +21,27 @@ bool CopyFileOver(const QString& source, const QString& target);
 // target then unchanged and no other file left.
 void BackupDatabase(const QString& livePath, const QString& password, const QString& target);
 
+// Writes to target what the database file at source holds as SQLite reads
+// it (a write-ahead log beside it included), once it proves a database of
+// this application by the full check; source is read as it stands
+// (SqliteDatabase::TAccess::AsItStands) and never changed. The copy is
+// compacted, readable by its owner only and takes target's place once
+// complete. Raises EDatabaseError otherwise (a failed check as
+// CheckApplicationDatabase does), target then unchanged.
+void RestoreDatabase(const QString& source, const QString& password, const QString& target);
+
 // How closely a file's pages are checked. A file from outside (a restore, a
 // file chosen in the connection settings) gets the full check, which also
-// matches every index to its table, and is read as it stands, never
-// changed; the configured file at each start gets the quick one, whose cost
-// grows less with the data, and a journal a crash left beside it is played
-// back first.
+// matches every index to its table; the configured file at each start gets
+// the quick one, whose cost grows less with the data.
 enum class TDatabaseCheck { Quick, Full };
 
 // Raises EDatabaseError unless path holds a database of this application: it
 // carries the password record and opens with the password, passes SQLite's
-// integrity check of the given kind and has every application table. A
-// file failing the integrity check raises with SQLITE_CORRUPT.
+// integrity check of the given kind and has every application table. The
+// file is read as it stands (SqliteDatabase::TAccess::AsItStands: its log or
+// a crash's journal included, nothing written to it or beside it). A file
+// failing the integrity check raises as TDatabaseFailure::Damaged.
 void CheckApplicationDatabase(const QString& path, const QString& password,
                               TDatabaseCheck check = TDatabaseCheck::Full);
 // CheckApplicationDatabase as a yes or no.

@@ -10,6 +10,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <sqlite3.h>
 
@@ -91,11 +92,58 @@ sqlite3* OpenHandle(const QString& path, int flags, const char* uriQuery = nullp
   throw EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, message), QString(), DatabaseFailureOf(rc));
 }
 
+bool HasSideFile(const QString& path, const char* suffix) { return QFileInfo::exists(path + QLatin1String(suffix)); }
+
+// Bytes 18 and 19 of the header are 2 for a file in WAL mode.
+bool HasWalHeader(const QString& path) {
+  QFile file(path);
+  const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+  return header.size() == 20 && (header.at(18) == 2 || header.at(19) == 2);
+}
+
+// The file at path and the side files SQLite reads with it, copied into a
+// folder of their own; null when a copy fails.
+std::unique_ptr<QTemporaryDir> PrivateCopy(const QString& path) {
+  auto folder = std::make_unique<QTemporaryDir>();
+  const QString copy = folder->filePath(QFileInfo(path).fileName());
+  if (!folder->isValid() || !QFile::copy(path, copy)) return nullptr;
+  for (const char* suffix : {"-wal", "-journal"})
+    if (HasSideFile(path, suffix) && !QFile::copy(path + QLatin1String(suffix), copy + QLatin1String(suffix)))
+      return nullptr;
+  return folder;
+}
+
+// TAccess::AsItStands. A WAL-mode file is read in place only with its log
+// and shared-memory file both beside it, the latter taken read-only (SQLite
+// then keeps what it learns of the log in its own memory); without them it
+// would make them. A rollback-mode file is read in place unless a journal
+// beside it wants playing back. Otherwise copy receives the private copy
+// that is read instead, its journal played back or its log taken in first,
+// and the handle is for that copy. Either way the handle is read-only.
+sqlite3* OpenAsItStands(const QString& path, std::unique_ptr<QTemporaryDir>& copy) {
+  const bool logged = HasWalHeader(path) || HasSideFile(path, "-wal");
+  if (!logged || (HasSideFile(path, "-wal") && HasSideFile(path, "-shm"))) {
+    sqlite3* db = OpenHandle(path, SQLITE_OPEN_READONLY, logged ? "readonly_shm=1" : nullptr);
+    if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK ||
+        sqlite3_extended_errcode(db) != SQLITE_READONLY_ROLLBACK)
+      return db;
+    sqlite3_close(db);
+  }
+  copy = PrivateCopy(path);
+  if (!copy) throw EDatabaseError(QStringLiteral("Cannot read '%1': no private copy could be made").arg(path));
+  const QString copied = copy->filePath(QFileInfo(path).fileName());
+  sqlite3* settling = OpenHandle(copied, SQLITE_OPEN_READWRITE);
+  sqlite3_exec(settling, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);  // a failure shows below
+  sqlite3_close(settling);
+  return OpenHandle(copied, SQLITE_OPEN_READONLY);
+}
+
 }  // namespace
 
 struct SqliteDatabase::Private {
   sqlite3* db = nullptr;
   QString fileName;
+  std::unique_ptr<QTemporaryDir> privateCopy;  // what db reads for an AsItStands file, when set
   std::vector<SqliteStatement*> statements;
 
   sqlite3* Live() const {
@@ -143,11 +191,9 @@ void SqliteDatabase::Open(const QString& path, const QString& password, TAccess 
   if (!info.isFile() || info.size() == 0)
     throw EDatabaseError(QStringLiteral("Cannot open '%1': file is not a database").arg(path), QString(),
                          TDatabaseFailure::Damaged);
-  // Immutable: no lock, no shared-memory or journal file made beside the file,
-  // and a WAL-mode file keeps its header.
-  sqlite3* db = access == TAccess::ReadWrite
-                    ? OpenHandle(path, SQLITE_OPEN_READWRITE)
-                    : OpenHandle(path, SQLITE_OPEN_READONLY, "mode=ro&immutable=1");
+  std::unique_ptr<QTemporaryDir> privateCopy;
+  sqlite3* db = access == TAccess::ReadWrite ? OpenHandle(path, SQLITE_OPEN_READWRITE)
+                                             : OpenAsItStands(path, privateCopy);
   try {
     if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
       throw EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, Utf8(sqlite3_errmsg(db))), QString(),
@@ -165,6 +211,7 @@ void SqliteDatabase::Open(const QString& path, const QString& password, TAccess 
   }
   d->db = db;
   d->fileName = path;
+  d->privateCopy = std::move(privateCopy);
 }
 
 void SqliteDatabase::OpenInMemory() {
@@ -186,6 +233,7 @@ void SqliteDatabase::Close() {
   sqlite3_close(d->db);  // rolls back an open transaction
   d->db = nullptr;
   d->fileName.clear();
+  d->privateCopy.reset();
 }
 
 bool SqliteDatabase::IsOpen() const { return d->db != nullptr; }

@@ -36,10 +36,13 @@ public:
   // file is refused (EDatabaseError), never overwritten.
   static void CreateDatabase(const QString& path, const QString& password);
 
-  // How Open takes a file. AsItStands reads a file that is being examined,
-  // not used (a file a restore would take): nothing is written to it or
-  // beside it, no journal beside it is read or played back, and it is taken
-  // to change under no one's hands while open.
+  // How Open takes a file. AsItStands reads a file that is being examined
+  // before it is used (a file a restore would take, the configured file
+  // before its check's verdict): it holds what SQLite reads there, a
+  // write-ahead log or a crash's journal beside it included, and nothing is
+  // written to it or beside it. Where reading in place would write (a log
+  // without its shared-memory file, a journal to play back), a private copy
+  // of the file and its side files is read instead.
   enum class TAccess { ReadWrite, AsItStands };
 
   // Opens an existing file. Missing file, a file that is not a database, or a

@@ -5,13 +5,14 @@
 #include "rights/function_menu.h"
 
 #include "app/data_module/data_module.h"
+#include "app/database/schema.h"
 #include "app/login/current_session.h"
 #include "app/login/login_dialog.h"
 #include "app/login/password_dialog.h"
 #include "app/rights/function_table.h"
 #include "navbar/side_bar.h"
 #include "platform/data/ado_connection.h"
-#include "platform/data/database_error.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/date_time.h"
 #include "platform/ui/controls/actions.h"
 #include "platform/ui/controls/button.h"
@@ -25,6 +26,7 @@
 
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <functional>
@@ -82,6 +84,7 @@ protected:
 
   bool startupResult = false;  // what the last ShowLoginDialog answered
   const QString wrong = QStringLiteral("对不起，用户名和密码不正确！");
+  const QString loginFailed = QStringLiteral("数据库操作出错，本次登录未完成！");
 };
 
 TEST_F(Login, RightPasswordFillsTheSessionAndWritesTheLog) {
@@ -203,7 +206,8 @@ TEST_F(Login, ALoginWhoseLogCannotBeWrittenDoesNotHappen) {
     dialog->edit1->SetText(QStringLiteral("zhang"));
     dialog->Edit2->SetText(QStringLiteral("secret"));
     dialog->CheckBox1->SetChecked(true);
-    EXPECT_THROW(dialog->btnok->Click(), EDatabaseError);
+    dialog->btnok->Click();
+    EXPECT_EQ(sink.LastText(), loginFailed);
     EXPECT_EQ(dialog->ModalResult(), mrNone) << "the dialog stays";
     dialog->btnclose->Click();  // 退出
   };
@@ -217,6 +221,18 @@ TEST_F(Login, ALoginWhoseLogCannotBeWrittenDoesNotHappen) {
   EXPECT_FALSE(ShowLoginDialog(effects));
   EXPECT_EQ(StoredPassword("zhang"), QStringLiteral(" secret ")) << "nothing of the login written";
   EXPECT_FALSE(Value(QStringLiteral("select mmsave from qx_yh where yhname='zhang'")).AsBoolean());
+}
+
+// The login's writes refused by a file another program is writing: the
+// message says the login did not happen, and why on the next line.
+TEST_F(Login, ALoginThatCannotWriteSaysWhyOnTheNextLine) {
+  sqlite3_busy_timeout(data->gdzccon->Database().Handle(), 0);
+  SqliteDatabase other;
+  other.Open(DatabasePath(), DatabasePassword());
+  other.Execute(QStringLiteral("begin immediate"));
+  EXPECT_FALSE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("secret")}}));
+  EXPECT_EQ(sink.LastText(), loginFailed + u'\r' + QStringLiteral("数据库正被其他程序使用，请稍后再试！"));
+  EXPECT_TRUE(CurrentSession.yhname.isEmpty());
 }
 
 TEST_F(Login, ReloginClosesThePreviousLogRow) {

@@ -4,7 +4,9 @@
 #include "app_fixture.h"
 
 #include "app/connection/connection_settings.h"
+#include "app/connection/data_source_dialog.h"
 #include "app/data_module/data_module.h"
+#include "app/database/schema.h"
 #include "app/data_module/failure_report.h"
 #include "app/login/current_session.h"
 #include "app/login/login_dialog.h"
@@ -14,6 +16,8 @@
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/database_error.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/registry.h"
 #include "platform/ui/controls/actions.h"
@@ -43,6 +47,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -77,6 +82,33 @@ protected:
     sink.OnModal = nullptr;
   }
   void Exec(const QString& sql) { data->gdzccon->Execute(sql); }
+  // Gives the last row of qx_yh (a leaf page of its own in a small table)
+  // a larger rowid in the closed file at path, its index entry left
+  // pointing at the old one: damage only the full check sees.
+  static void MoveLastUsersRow(const QString& path) {
+    qint64 page = 0;
+    {
+      SqliteDatabase db;
+      db.Open(path, DatabasePassword());
+      SqliteStatement root(db, QStringLiteral("select rootpage from sqlite_master where name='qx_yh'"));
+      ASSERT_TRUE(root.Step());
+      page = root.ColumnValue(0).AsInteger();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 start = (page - 1) * 4096;
+    ASSERT_TRUE(file.seek(start));
+    const QByteArray header = file.read(12);
+    ASSERT_EQ(header.at(0), 0x0D) << "a table leaf";
+    const int cells = (uchar(header.at(3)) << 8) | uchar(header.at(4));
+    ASSERT_TRUE(file.seek(start + 8 + 2 * (cells - 1)));
+    const QByteArray pointer = file.read(2);
+    const qint64 cell = start + ((uchar(pointer.at(0)) << 8) | uchar(pointer.at(1)));
+    ASSERT_TRUE(file.seek(cell + 1));  // past the one-byte payload size, at the rowid
+    ASSERT_EQ(file.read(1).at(0), char(cells)) << "rowids 1..n, each one byte";
+    ASSERT_TRUE(file.seek(cell + 1));
+    file.write(QByteArray(1, char(100)));
+  }
 
   std::unique_ptr<Tfrm_main> form;
 };
@@ -121,6 +153,40 @@ TEST_F(MainWindow, StartUpLogsInAndShowsTheHomePage) {
 
   const QString shot = QDir::temp().filePath(QStringLiteral("velmora-main-window.png"));
   form->Handle()->grab().toImage().save(shot);
+}
+
+// A users row whose key no longer matches its index entry: the quick check
+// at start-up passes, the login's look-up by name finds the damage. The
+// data-source dialog follows, as at start-up, and the login then runs on
+// the file it connected.
+TEST_F(MainWindow, DamageFoundAtTheLoginOffersAnotherFile) {
+  Exec(QStringLiteral("insert into qx_yh(yhname,pwd,zh) values('li','','001')"));
+  data->gdzccon->Close();
+  const QString sound = TempPath(QStringLiteral("sound.qvd"));
+  ASSERT_TRUE(QFile::copy(DatabasePath(), sound));
+  MoveLastUsersRow(DatabasePath());
+
+  std::vector<QString> windows;
+  sink.OnModal = [&](TCustomForm* modal) {
+    windows.push_back(modal->Name());
+    if (auto* sources = dynamic_cast<Tfrm_ljsz*>(modal)) {
+      sources->ydrdb->SetChecked(true);
+      sources->Edit1->SetText(sound);
+      sources->btnok->Click();
+    } else if (auto* login = dynamic_cast<Tfrm_login*>(modal)) {
+      login->edit1->SetText(QStringLiteral("li"));  // its look-up goes through the index
+      if (login->ModalResult() == mrNone) login->btnok->Click();
+    }
+  };
+  form->DoCreate();
+  sink.OnModal = nullptr;
+
+  EXPECT_EQ(windows, (std::vector<QString>{QStringLiteral("frm_login"), QStringLiteral("frm_ljsz"),
+                                           QStringLiteral("frm_login")}));
+  ASSERT_FALSE(sink.Calls.empty());
+  EXPECT_EQ(sink.Calls.front().Text, QStringLiteral("数据库文件已损坏：") + DatabasePath());
+  EXPECT_EQ(CurrentSession.dbpath, sound);
+  EXPECT_EQ(CurrentSession.yhname, QStringLiteral("li"));
 }
 
 TEST_F(MainWindow, ALongUserNameStandsAfterTheUserImage) {

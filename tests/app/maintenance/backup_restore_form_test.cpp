@@ -23,6 +23,7 @@
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QFileDialog>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(BackupRestoreForm, ASecondBackupOfTheDayAsksBeforeReplacingTheFirst) {
   EXPECT_NE(Bytes(backup), first);
 }
 
-TEST_F(BackupRestoreForm, RefusesFilesThatAreNotOurDatabases) {
+TEST_F(BackupRestoreForm, RefusesDamagedFilesAndFilesThatAreNotOurDatabases) {
   AddUnit(QStringLiteral("个"));
   QByteArray broken = Bytes(DatabasePath());
   for (qsizetype i = broken.size() / 2; i < broken.size(); i += 5) broken[i] = char(0x5A);
@@ -188,12 +189,22 @@ TEST_F(BackupRestoreForm, RefusesFilesThatAreNotOurDatabases) {
     db.Execute(QStringLiteral("create table zd_jldw(mc text)"));
   }
 
+  const QString truncated = TempPath(QStringLiteral("truncated.qvd"));
+  Write(truncated, Bytes(DatabasePath()).first(Bytes(DatabasePath()).size() / 2));
+
   const QByteArray live = Bytes(DatabasePath());
-  for (const QString& file : {corrupt, text, foreign}) {
+  const QString damaged = QStringLiteral("数据库文件已损坏：");
+  const std::pair<QString, QString> refusals[] = {
+      {corrupt, damaged + corrupt},
+      {truncated, damaged + truncated},
+      {text, damaged + text},
+      {foreign, QStringLiteral("所选文件不是本系统的数据库，请重新选择！")},
+  };
+  for (const auto& [file, message] : refusals) {
     sink.Calls.clear();
     RestoreFrom(file);
     ASSERT_EQ(sink.Calls.size(), 1u) << file.toStdString();
-    EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("所选文件不是本系统的数据库，请重新选择！"));
+    EXPECT_EQ(sink.Calls[0].Text, message);
     EXPECT_EQ(Bytes(DatabasePath()), live) << file.toStdString();
     EXPECT_TRUE(data->gdzccon->Connected());
   }

@@ -1,6 +1,6 @@
-// The file work of backup and restore: daily backup names, copies that never
-// leave a half-written target, backups keeping every row, and telling our
-// databases from other files without changing them.
+// The file work of backup and restore: daily backup names, restores that
+// never leave a half-written target, backups keeping every row, and telling
+// our databases from other files without changing them.
 #include "app/database/schema.h"
 #include "app/maintenance/database_backup.h"
 #include "platform/data/database_error.h"
@@ -69,18 +69,19 @@ TEST_F(DatabaseBackupTest, BackupNameIsTheDayInTheFolder) {
   for (const auto& [folder, expected] : cases) EXPECT_EQ(BackupFileName(folder, day), expected) << folder.toStdString();
 }
 
-TEST_F(DatabaseBackupTest, CopyReplacesTheTargetOrLeavesItWhole) {
+TEST_F(DatabaseBackupTest, RestoreReplacesTheTargetOrLeavesItWhole) {
+  Execute(live_, QStringLiteral("insert into zd_jldw(mc) values('个')"));
   const QString target = Path(QStringLiteral("target.qvd"));
   WriteFile(target, "old content");
-  ASSERT_TRUE(CopyFileOver(live_, target));
-  EXPECT_EQ(ReadFile(target), ReadFile(live_));
+  RestoreDatabase(live_, DatabasePassword(), target);
+  EXPECT_EQ(Count(target, QStringLiteral("zd_jldw")), 1);
 
   WriteFile(target, "old content");
-  EXPECT_FALSE(CopyFileOver(Path(QStringLiteral("missing.qvd")), target));
+  EXPECT_THROW(RestoreDatabase(Path(QStringLiteral("missing.qvd")), DatabasePassword(), target), EDatabaseError);
   EXPECT_EQ(ReadFile(target), QByteArray("old content"));
   const QString folder = Path(QStringLiteral("20260307.qvd"));
   ASSERT_TRUE(QDir().mkdir(folder));
-  EXPECT_FALSE(CopyFileOver(live_, folder)) << "a folder holds the name";
+  EXPECT_THROW(RestoreDatabase(live_, DatabasePassword(), folder), EDatabaseError) << "a folder holds the name";
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
 }
 

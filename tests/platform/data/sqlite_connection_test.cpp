@@ -190,6 +190,35 @@ TEST_F(SqliteFile, AFileOpenedAsItStandsIsNeitherChangedNorJoined) {
   EXPECT_FALSE(QFile::exists(path_ + "-shm"));
 }
 
+// A journal a crash left beside a file is played back for the reader only,
+// in a copy of its own: the reader sees the last commit, the file and the
+// journal keep their bytes.
+TEST_F(SqliteFile, AFileWithACrashJournalIsReadAsItsLastCommitAndKeptWhole) {
+  db_.Execute("insert into zd_gys(mc) values('A')");
+  db_.Execute("pragma cache_size=10");  // so that the transaction spills pages into the file
+  db_.BeginTrans();
+  for (int i = 0; i < 2000; ++i) db_.Execute("insert into zd_gys(mc) values(:m)", {{"m", QString(200, u'x')}});
+  const QString crashed = dir_.filePath("crashed.qvd");
+  ASSERT_TRUE(QFile::copy(path_, crashed));
+  ASSERT_TRUE(QFile::copy(path_ + "-journal", crashed + "-journal"));
+  db_.RollbackTrans();
+  const auto bytes = [&](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray file = bytes(crashed);
+  const QByteArray journal = bytes(crashed + "-journal");
+
+  SqliteDatabase reader;
+  reader.Open(crashed, kPassword, SqliteDatabase::TAccess::AsItStands);
+  SqliteStatement count(reader, "select count(*) from zd_gys");
+  ASSERT_TRUE(count.Step());
+  EXPECT_EQ(count.ColumnValue(0).AsInteger(), 1);
+  reader.Close();
+  EXPECT_EQ(bytes(crashed), file);
+  EXPECT_EQ(bytes(crashed + "-journal"), journal);
+}
+
 // --- Transactions ---
 
 TEST_F(SqliteFile, RollbackLeavesTheFileByteIdentical) {
