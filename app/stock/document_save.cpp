@@ -63,9 +63,12 @@ std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header) {
 }
 
 TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<void(const Exception&)>& onFailure) {
+  std::optional<TStockMessage> refusal;
   try {
-    if (const std::optional<TStockMessage> refusal = CheckDocument(header)) return *refusal;
+    // The checks see what the save writes over: the names they find stay till the commit.
     RunInTransaction([&] {
+      refusal = CheckDocument(header);
+      if (refusal) return;
       CopyStagedLines(header.kind, header.djbh);
       UpdateStockOnHand(header.kind, header.djbh);
       InsertDocumentHeader(header);
@@ -76,7 +79,7 @@ TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<vo
     if (onFailure) onFailure(e);
     return TStockMessage::SaveFailed;
   }
-  return TStockMessage::DocumentSaved;
+  return refusal.value_or(TStockMessage::DocumentSaved);
 }
 
 void CopyStagedLines(TDocumentKind kind, const QString& number) {

@@ -38,7 +38,7 @@ struct TDocumentHeader {
 // database does not hold: renames carry to documents by those texts.
 std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header);
 
-// Checks, then saves in one transaction. Answers DocumentSaved, the message
+// Checks, then saves, in one transaction. Answers DocumentSaved, the message
 // of the first check that fails, or SaveFailed (nothing written), after
 // handing the database's error to onFailure when given.
 TStockMessage SaveDocument(const TDocumentHeader& header,
