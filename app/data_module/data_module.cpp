@@ -4,6 +4,7 @@
 #include "app/data_module/data_module.h"
 
 #include "app/data_module/checked_deletes.h"
+#include "app/masterdata/record_uses.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
@@ -119,6 +120,8 @@ Tdm::Tdm(TComponent* owner) : TDataModule(owner) {
   DS_crkdj = MakeSource(this, "DS_crkdj", hpcrkdj);
 
   using namespace std::placeholders;
+  // Every data set's write of a renamed record passes here (grids included).
+  gdzccon->AfterRowWrite = CarryRenamedRecord;
   yhxx->OnPostError = std::bind(&Tdm::yhxxPostError, this, _1, _2, _3);
   zhms->OnPostError = std::bind(&Tdm::zhmsPostError, this, _1, _2, _3);
   repcent->OnPostError = std::bind(&Tdm::zhmsPostError, this, _1, _2, _3);

@@ -127,7 +127,7 @@ void Tfrm_bfhf::ShowStatus(const QString& text) {
 void Tfrm_bfhf::Backup() {
   const QString folder = Trim(bfpath->Text());
   if (folder.isEmpty()) return Inform(QStringLiteral("请选择备份路径！"));
-  if (!QDir().mkpath(folder)) return Inform(QStringLiteral("路径创建失败，请检查！"));
+  if (!ForceOwnerOnlyDirectories(folder)) return Inform(QStringLiteral("路径创建失败，请检查！"));
   const QString target = BackupFileName(folder, Date());
   if (QFileInfo::exists(target) && !AskYesNo(QStringLiteral("该备份文件已存在，是否覆盖？"))) return;
 

@@ -4,10 +4,14 @@
 #include "app/masterdata/masterdata_messages.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/data_set.h"
+#include "platform/data/database_error.h"
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
+#include "platform/data/sql_quoting.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
+
+#include <vector>
 
 namespace {
 
@@ -60,4 +64,91 @@ TSqlParams RowKeys(TDataSet* rows) {
     keys.emplace_back(field->FieldName(), VarIsStr(value) ? Variant(Trim(value.AsString())) : value);
   }
   return keys;
+}
+
+namespace {
+
+// One place a record's name is stored: an update statement with the
+// parameters new and old (the trimmed names) and the record's own values by
+// column name. A use by name alone is skipped while another record keeps
+// the old name.
+struct TNameUse {
+  const char* sql;
+  bool byNameAlone = true;
+};
+
+struct TNamedRecord {
+  const char* table;
+  const char* nameColumn;
+  const char* codeColumn;  // never changed once stored; none for the code lists
+  std::vector<TNameUse> uses;
+};
+
+const std::vector<TNamedRecord>& NamedRecords() {
+  static const std::vector<TNamedRecord> records = {
+      {"zd_gys", "mc", nullptr, {{"update ywdj set gycs=:new where gycs=:old"}}},
+      {"zd_hplb",
+       "mc",
+       nullptr,
+       {{"update hpzl set hplbmc=:new where hplbmc=:old"},
+        {"update hpcrkdj set hplbmc=:new where hplbmc=:old"},
+        {"update hpcrkdj_tmp set hplbmc=:new where hplbmc=:old"}}},
+      {"zd_jldw",
+       "mc",
+       nullptr,
+       {{"update hpzl set jldw=:new where jldw=:old"},
+        {"update hpcrkdj set jldw=:new where jldw=:old"},
+        {"update hpcrkdj_tmp set jldw=:new where jldw=:old"},
+        {"update zd_hplb set mrdw=:new where mrdw=:old"}}},
+      {"zd_bm",
+       "bm_mc",
+       "bm_no",
+       {{"update zd_zg set bm_mc=:new where bm_no=:bm_no", false}, {"update ywdj set lybm=:new where lybm=:old"}}},
+      {"zd_zg",
+       "zg_xm",
+       "zg_no",
+       {{"update ywdj set lyry=:new where lyry=:old"}, {"update ywdj set zdry=:new where zdry=:old"}}},
+  };
+  return records;
+}
+
+Variant ColumnValue(const TSqlParams& values, const char* column) {
+  for (const auto& [name, value] : values)
+    if (name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0) return value;
+  return Variant();
+}
+
+QString TrimmedText(const TSqlParams& values, const char* column) {
+  return Trim(ColumnValue(values, column).AsString());
+}
+
+}  // namespace
+
+bool NameBorne(TADOConnection* connection, const QString& table, const QString& column, const QString& name) {
+  SqliteStatement statement(connection->Database(), QStringLiteral("select 1 from %1 where trim(%2)=:name collate nocase")
+                                                        .arg(QuoteSqlIdentifier(table), QuoteSqlIdentifier(column)));
+  statement.Bind(QStringLiteral("name"), Variant(Trim(name)));
+  return statement.Step();
+}
+
+void CarryRenamedRecord(TADOConnection* connection, const TRowWrite& write) {
+  if (write.kind != ukModify) return;
+  for (const TNamedRecord& record : NamedRecords()) {
+    if (write.table.compare(QLatin1String(record.table), Qt::CaseInsensitive) != 0) continue;
+    if (record.codeColumn && TrimmedText(write.oldValues, record.codeColumn) !=
+                                 TrimmedText(write.newValues, record.codeColumn))
+      throw EDatabaseError(QStringLiteral("The code %1 of a stored row of %2 cannot change")
+                               .arg(QLatin1String(record.codeColumn), write.table));
+    const QString oldName = TrimmedText(write.oldValues, record.nameColumn);
+    const QString newName = TrimmedText(write.newValues, record.nameColumn);
+    if (oldName == newName) return;
+    // A change of letter case alone leaves the name borne by this very row.
+    const bool nameFreed = SameText(oldName, newName) || !NameBorne(connection, QLatin1String(record.table), QLatin1String(record.nameColumn), oldName);
+    TSqlParams params = write.newValues;
+    params.emplace_back(QStringLiteral("new"), Variant(newName));
+    params.emplace_back(QStringLiteral("old"), Variant(oldName));
+    for (const TNameUse& use : record.uses)
+      if (nameFreed || !use.byNameAlone) connection->Execute(QLatin1String(use.sql), params);
+    return;
+  }
 }

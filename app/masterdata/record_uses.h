@@ -24,3 +24,25 @@ std::optional<QString> RecordInUse(TMasterRecord record, const TSqlParams& keys)
 
 // The values of the current row of rows by column name, texts trimmed.
 TSqlParams RowKeys(TDataSet* rows);
+
+// Renames. Documents, goods and staff name suppliers, goods categories,
+// units, departments and staff by their text (ywdj, hpzl, hpcrkdj and the
+// staged lines; staff name their department by code and name). When a
+// stored record's name changes, the new name is carried to every row that
+// names the record, in the transaction of the rename: what a clerk fixing a
+// typo expects, and no document or goods item is left naming a record that
+// no longer exists. Rows that name the record by its text alone keep the old
+// text while another record still bears it (they may name that one). A
+// record's code (a department's bm_no, a staff member's zg_no) is never
+// changed once stored: staff, user accounts and documents name it, and the
+// windows never offer it for editing.
+class TADOConnection;
+struct TRowWrite;
+
+// True when a row of the table bears the name in the column, compared
+// trimmed and as the database compares text.
+bool NameBorne(TADOConnection* connection, const QString& table, const QString& column, const QString& name);
+
+// The data module's AfterRowWrite: carries a renamed record's new name;
+// raises EDatabaseError on a changed code, which fails the rename.
+void CarryRenamedRecord(TADOConnection* connection, const TRowWrite& write);

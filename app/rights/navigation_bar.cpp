@@ -27,11 +27,19 @@ TnbHeader* HeaderCaptioned(TnbSideBar* bar, const QString& caption) {
   return header;
 }
 
+// A group whose functions the user's rights all hide shows no empty header.
+void HideEmptyHeaders(TnbSideBar* bar) {
+  for (int i = 0; i < bar->GetHeaderCount(); ++i) {
+    TnbHeader* header = bar->GetHeader(i);
+    header->SetVisible(header->FirstVisibleButton() != nullptr);
+  }
+}
+
 void ApplyExplorerLook(TnbSideBar* bar) {
   bar->SetPreSet(psExplorerBar2000);
   bar->SetViewStyle(vsExplorerBar);
   bar->Background()->SetColor(clTeal);
-  if (bar->GetHeaderCount() > 0) bar->SetActiveHeader(bar->GetHeader(0));
+  if (const int first = bar->NextVisibleHeaderIndex(-1); first >= 0) bar->SetActiveHeader(bar->GetHeader(first));
   bar->Settings()->Font()->SetColor(clNavy);
 }
 
@@ -61,6 +69,7 @@ void BuildNavigationBar(TMainMenu* menu, TCustomActionList* actions, TnbSideBar*
     }
     query->Close();
   }
+  HideEmptyHeaders(bar);
   bar->EndUpdate();
   ApplyExplorerLook(bar);
 }

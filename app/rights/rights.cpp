@@ -11,6 +11,7 @@
 #include "platform/data/parameters.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/actions.h"
+#include "platform/ui/controls/menus.h"
 #include "platform/ui/core/control.h"
 
 QString AdministratorGroup() { return QStringLiteral("001"); }
@@ -30,6 +31,31 @@ QString GroupRights(const QString& group) {
   return rights;
 }
 
+namespace {
+
+// True when the item offers something to run: a visible function, or a
+// visible item with such a sub-item. Separators offer nothing.
+bool OffersFunction(const TMenuItem* item) {
+  if (!item->Visible() || item->IsLine()) return false;
+  if (item->Count() == 0) return true;
+  for (int i = 0; i < item->Count(); ++i)
+    if (OffersFunction(item->Items(i))) return true;
+  return false;
+}
+
+// A top menu whose functions the rights all hide is hidden, not left empty.
+void HideEmptyMenus(TMainMenu* menu) {
+  TMenuItem* top = menu->Items();
+  for (int i = 0; i < top->Count(); ++i) {
+    TMenuItem* item = top->Items(i);
+    bool offers = false;
+    for (int j = 0; j < item->Count() && !offers; ++j) offers = OffersFunction(item->Items(j));
+    item->SetVisible(offers);
+  }
+}
+
+}  // namespace
+
 bool SessionGranted(int position) { return RightGranted(CurrentSession.rights, position); }
 
 void ApplyRights(const TRightsTargets& targets, const QString& rights) {
@@ -39,5 +65,6 @@ void ApplyRights(const TRightsTargets& targets, const QString& rights) {
   }
   for (const auto& [tool, function] : targets.toolActions) tool->SetVisible(function->Visible());
   for (const auto& [link, action] : targets.homeLinks) link->SetEnabled(action->Visible());
+  HideEmptyMenus(targets.menu);
   BuildNavigationBar(targets.menu, targets.actions, targets.sideBar);
 }

@@ -44,7 +44,9 @@ struct TRightsTargets {
 
 // Each action of targets.actions becomes visible exactly when rights grant
 // its position (menu items follow their actions), the tool actions and home
-// links follow; then the side bar is built again from the function table.
+// links follow, and a top menu with no visible function is hidden (shown
+// again at a later login that grants one); then the side bar is built again
+// from the function table, without empty headers.
 // Only that last step reads the database: its failure is raised (the login
 // then rebuilds the function table) with the rights already in force.
 void ApplyRights(const TRightsTargets& targets, const QString& rights);

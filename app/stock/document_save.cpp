@@ -3,8 +3,9 @@
 #include "app/stock/document_save.h"
 
 #include "app/data_module/data_module.h"
-#include "app/home/home_page.h"
 #include "app/data_module/transaction.h"
+#include "app/home/home_page.h"
+#include "app/masterdata/record_uses.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
@@ -29,20 +30,45 @@ int StagedLineCount(TDocumentKind kind, const QString& number) {
   return count.ColumnValue(0).AsInteger();
 }
 
+bool Stored(const char* table, const char* column, const QString& name) {
+  return NameBorne(dm->gdzccon, QLatin1String(table), QLatin1String(column), name);
+}
+
+// The operator defaults to the login's user name, which need not be staff.
+bool OperatorKnown(const QString& name) {
+  return Trim(name).isEmpty() || Stored("zd_zg", "zg_xm", name) || Stored("zd_zg", "zg_no", name) ||
+         Stored("qx_yh", "yhname", name);
+}
+
+std::optional<TStockMessage> CheckParty(const TDocumentHeader& header) {
+  if (header.kind == TDocumentKind::StockIn) {
+    if (Trim(header.gycs).isEmpty()) return TStockMessage::SupplierMissing;
+    if (!Stored("zd_gys", "mc", header.gycs)) return TStockMessage::SupplierUnknown;
+    return std::nullopt;
+  }
+  if (Trim(header.lyry).isEmpty()) return TStockMessage::PersonMissing;
+  if (!Stored("zd_zg", "zg_xm", header.lyry)) return TStockMessage::PersonUnknown;
+  if (!Trim(header.lybm).isEmpty() && !Stored("zd_bm", "bm_mc", header.lybm)) return TStockMessage::DepartmentUnknown;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header) {
   if (Trim(header.djbh).isEmpty()) return TStockMessage::NumberMissing;
-  if (header.kind == TDocumentKind::StockIn && Trim(header.gycs).isEmpty()) return TStockMessage::SupplierMissing;
-  if (header.kind == TDocumentKind::StockOut && Trim(header.lyry).isEmpty()) return TStockMessage::PersonMissing;
+  if (const std::optional<TStockMessage> refusal = CheckParty(header)) return refusal;
+  if (!OperatorKnown(header.zdry)) return TStockMessage::OperatorUnknown;
   if (StagedLineCount(header.kind, header.djbh) == 0) return TStockMessage::LinesMissing;
   return std::nullopt;
 }
 
 TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<void(const Exception&)>& onFailure) {
+  std::optional<TStockMessage> refusal;
   try {
-    if (const std::optional<TStockMessage> refusal = CheckDocument(header)) return *refusal;
+    // The checks see what the save writes over: the names they find stay till the commit.
     RunInTransaction([&] {
+      refusal = CheckDocument(header);
+      if (refusal) return;
       CopyStagedLines(header.kind, header.djbh);
       UpdateStockOnHand(header.kind, header.djbh);
       InsertDocumentHeader(header);
@@ -53,7 +79,7 @@ TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<vo
     if (onFailure) onFailure(e);
     return TStockMessage::SaveFailed;
   }
-  return TStockMessage::DocumentSaved;
+  return refusal.value_or(TStockMessage::DocumentSaved);
 }
 
 void CopyStagedLines(TDocumentKind kind, const QString& number) {

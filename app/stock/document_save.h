@@ -31,10 +31,14 @@ struct TDocumentHeader {
 };
 
 // The checks before saving, in order: the number; the supplier (stock-in)
-// or the receiving person (stock-out); at least one staged line.
+// or the receiving person (stock-out), given and stored (zd_gys, zd_zg by
+// name); a receiving department given must be stored (zd_bm), and so must an
+// operator given (a staff name or number, or a user name); at least one
+// staged line. A document never names a supplier, department or person the
+// database does not hold: renames carry to documents by those texts.
 std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header);
 
-// Checks, then saves in one transaction. Answers DocumentSaved, the message
+// Checks, then saves, in one transaction. Answers DocumentSaved, the message
 // of the first check that fails, or SaveFailed (nothing written), after
 // handing the database's error to onFailure when given.
 TStockMessage SaveDocument(const TDocumentHeader& header,

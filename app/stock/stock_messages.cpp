@@ -14,6 +14,10 @@ QString StockMessage(TStockMessage message) {
     case TStockMessage::UpdateStagedLine: return QStringLiteral("该货品已经在列表中，是否更新?");
     case TStockMessage::SupplierMissing: return QStringLiteral("请选择供应商");
     case TStockMessage::PersonMissing: return QStringLiteral("请选择领用人");
+    case TStockMessage::SupplierUnknown: return QStringLiteral("该供应商不正确或不存在");
+    case TStockMessage::PersonUnknown: return QStringLiteral("该领用人不正确或不存在");
+    case TStockMessage::DepartmentUnknown: return QStringLiteral("该领用部门不正确或不存在");
+    case TStockMessage::OperatorUnknown: return QStringLiteral("该制单人不正确或不存在");
     case TStockMessage::LinesMissing: return QStringLiteral("请先添加货品");
     case TStockMessage::DocumentSaved: return QStringLiteral("数据保存成功");
     case TStockMessage::SaveFailed: return QStringLiteral("系统异常,数据保存错误");

@@ -17,6 +17,11 @@ enum class TStockMessage {
   UpdateStagedLine,     // question: the goods item is already staged
   SupplierMissing,      // stock-in save
   PersonMissing,        // stock-out save
+  // Typed names of the save that no stored record bears
+  SupplierUnknown,
+  PersonUnknown,
+  DepartmentUnknown,
+  OperatorUnknown,
   LinesMissing,
   DocumentSaved,
   SaveFailed,

@@ -4,16 +4,28 @@
 // statements, and closes its data sets when it disconnects.
 #pragma once
 
+#include "platform/data/data_set.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/events.h"
 
 #include <QtCore/QString>
+#include <functional>
 #include <memory>
 
 class SqliteDatabase;
-class TDataSet;
+class TADOConnection;
 class TStrings;
+
+// A row a data set of the connection has written to its table: the values
+// by the table's column names, as stored.
+struct TRowWrite {
+  QString table{};
+  TUpdateKind kind = ukModify;
+  TSqlParams oldValues{};  // empty for an insert
+  TSqlParams newValues{};  // empty for a delete
+};
+using TRowWriteEvent = std::function<void(TADOConnection* connection, const TRowWrite& write)>;
 
 class TADOConnection : public TComponent {
 public:
@@ -73,6 +85,13 @@ public:
   TNotifyEvent AfterConnect;
   TNotifyEvent BeforeDisconnect;
   TNotifyEvent AfterDisconnect;
+  // Runs after a data set of this connection has written a row (a post, a
+  // delete, a row of a batch), in the transaction that wrote it: the data set
+  // holds one of its own when the caller holds none. What the handler writes
+  // stands or falls with the row. Raising fails the write as a refused
+  // statement would: the change stays pending, and the transaction is rolled
+  // back by whoever began it.
+  TRowWriteEvent AfterRowWrite;
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;

@@ -21,6 +21,7 @@
 #include "platform/rtl/string_list.h"
 
 #include <QtCore/QRegularExpression>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -32,6 +33,21 @@ const QString kRowLost = QStringLiteral(
     "Row cannot be located for updating. Some values may have been changed since it was last read.");
 
 bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
+
+// Runs work in the caller's transaction, or in one of its own when the caller
+// holds none: a row and what the connection's AfterRowWrite writes with it
+// are stored together or not at all.
+void InOneTransaction(TADOConnection* connection, const std::function<void()>& work) {
+  const bool own = !connection->InTransaction();
+  if (own) connection->BeginTrans();
+  try {
+    work();
+  } catch (...) {
+    if (own) connection->RollbackTrans();
+    throw;
+  }
+  if (own) connection->CommitTrans();
+}
 
 // Size in "TEXT(20)", "VARCHAR(50)"; 0 when none is declared.
 int DeclaredSize(const QString& declaredType) {
@@ -411,6 +427,13 @@ QString TCustomADODataSet::KeyCondition(const TRecordUpdate& update,
 }
 
 void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
+  InOneTransaction(RequireConnection(), [&] {
+    if (WriteRow(update)) ReportRowWrite(update);
+  });
+}
+
+// False when the update changes no column.
+bool TCustomADODataSet::WriteRow(TRecordUpdate& update) {
   SqliteDatabase& db = RequireConnection()->Database();
   TSqlParams params;
   QStringList names;
@@ -433,9 +456,9 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
                                               .arg(table, names.join(u", "), values.join(u", "));
     SetRowsAffected(db.Execute(sql, params));
     ReadBack(update, db.LastInsertRowId());
-    return;
+    return true;
   }
-  if (names.isEmpty()) return;
+  if (names.isEmpty()) return false;
   QStringList assignments;
   for (int i = 0; i < names.size(); ++i) assignments << names[i] + QStringLiteral(" = ") + values[i];
   const QString where = KeyCondition(update, params);
@@ -443,6 +466,19 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
                               params);
   SetRowsAffected(rows);
   if (rows == 0) Error(kRowLost);
+  return true;
+}
+
+void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
+  TADOConnection* connection = a_->connection;
+  if (!connection->AfterRowWrite) return;
+  TRowWrite write{a_->sourceTable, update.Kind, {}, {}};
+  for (std::size_t c = 0; c < a_->columnNames.size(); ++c) {
+    if (a_->columnNames[c].isEmpty()) continue;
+    if (!update.OldValues.empty()) write.oldValues.emplace_back(a_->columnNames[c], update.OldValues[c]);
+    if (!update.NewValues.empty()) write.newValues.emplace_back(a_->columnNames[c], update.NewValues[c]);
+  }
+  connection->AfterRowWrite(connection, write);
 }
 
 // An inserted row as the table now holds it: the generated key, the rowid
@@ -467,26 +503,21 @@ void TCustomADODataSet::ReadBack(TRecordUpdate& update, qint64 rowId) {
 }
 
 void TCustomADODataSet::InternalDelete(TRecordUpdate& update) {
-  TSqlParams params;
-  const QString where = KeyCondition(update, params);
-  const int rows = RequireConnection()->Database().Execute(
-      QStringLiteral("delete from %1 where %2").arg(QuoteSqlIdentifier(a_->sourceTable), where), params);
-  SetRowsAffected(rows);
-  if (rows == 0) Error(kRowLost);
+  TADOConnection* connection = RequireConnection();
+  InOneTransaction(connection, [&] {
+    TSqlParams params;
+    const QString where = KeyCondition(update, params);
+    const int rows = connection->Database().Execute(
+        QStringLiteral("delete from %1 where %2").arg(QuoteSqlIdentifier(a_->sourceTable), where), params);
+    SetRowsAffected(rows);
+    if (rows == 0) Error(kRowLost);
+    ReportRowWrite(update);
+  });
 }
 
 // One transaction for the whole batch, unless the caller already holds one.
 void TCustomADODataSet::InternalApplyBatch(std::vector<TRecordUpdate>& updates) {
-  TADOConnection* connection = RequireConnection();
-  const bool own = !connection->InTransaction();
-  if (own) connection->BeginTrans();
-  try {
-    TDataSet::InternalApplyBatch(updates);
-  } catch (...) {
-    if (own) connection->RollbackTrans();
-    throw;
-  }
-  if (own) connection->CommitTrans();
+  InOneTransaction(RequireConnection(), [&] { TDataSet::InternalApplyBatch(updates); });
 }
 
 // ---------------------------------------------------------------------------

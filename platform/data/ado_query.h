@@ -85,6 +85,9 @@ private:
   void MasterChanged();
   QString KeyCondition(const TRecordUpdate& update, std::vector<std::pair<QString, Variant>>& params) const;
   void ReadBack(TRecordUpdate& update, qint64 rowId);
+  bool WriteRow(TRecordUpdate& update);
+  // Hands the written row to the connection's AfterRowWrite.
+  void ReportRowWrite(const TRecordUpdate& update) const;
 
   std::unique_ptr<Private> a_;
 };

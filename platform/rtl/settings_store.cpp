@@ -2,6 +2,8 @@
 // by the file's identity on disk, and atomic replacement by rename.
 #include "platform/rtl/settings_store.h"
 
+#include "platform/rtl/string_utils.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -192,7 +194,7 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 // (QSaveFile is not used: it can report success after a failed flush.)
 bool WriteAtomically(const QString& path, const QByteArray& bytes) {
   const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(folder))
+  if (!ForceOwnerOnlyDirectories(folder))  // as private as the files it holds
     return false;
   const QByteArray target = QFile::encodeName(path);
   QByteArray temporary = target + ".XXXXXX";

@@ -10,6 +10,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <sys/stat.h>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -406,6 +408,18 @@ bool DirectoryExists(const QString& directory) {
 
 bool ForceDirectories(const QString& directory) {
   return !directory.isEmpty() && QDir().mkpath(directory);
+}
+
+bool ForceOwnerOnlyDirectories(const QString& directory) {
+  if (directory.isEmpty()) return false;
+  QStringList missing;  // outermost first
+  for (QString path = QDir::cleanPath(QDir(directory).absolutePath()); !QFileInfo::exists(path);
+       path = QFileInfo(path).path())
+    missing.prepend(path);
+  for (const QString& path : missing) {
+    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0 && errno != EEXIST) return false;
+  }
+  return DirectoryExists(directory);
 }
 
 bool DeleteFile(const QString& fileName) { return !fileName.isEmpty() && QFile::remove(fileName); }

@@ -141,5 +141,9 @@ bool FileExists(const QString& fileName);  // a file, not a directory
 bool DirectoryExists(const QString& directory);
 // Creates the directory and its missing parents; false on failure or for "".
 bool ForceDirectories(const QString& directory);
+// The same for a folder of files only their owner may read (settings,
+// backups): each folder it creates is owner-only (0700); folders that exist
+// keep their permissions.
+bool ForceOwnerOnlyDirectories(const QString& directory);
 bool DeleteFile(const QString& fileName);
 bool RenameFile(const QString& oldName, const QString& newName);

@@ -23,6 +23,7 @@
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QFileDialog>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -61,6 +62,16 @@ protected:
     file.write(bytes);
   }
 };
+
+TEST_F(BackupRestoreForm, BackupFoldersTheDialogCreatesAreOwnerOnly) {
+  BackUpTo(TempPath(QStringLiteral("backups/2026")));
+  EXPECT_TRUE(QFileInfo::exists(TempPath(QStringLiteral("backups/2026/20260518.qvd"))));
+  for (const char* folder : {"backups", "backups/2026"}) {
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(TempPath(QLatin1String(folder))).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
+  }
+}
 
 TEST_F(BackupRestoreForm, RestoringABackupGivesTheOldRowsBack) {
   AddUnit(QStringLiteral("个"));

@@ -130,6 +130,18 @@ TEST_F(CodeListForm, AddEditAndDeleteOnEachListStoreNamesVerbatim) {
   }
 }
 
+TEST_F(CodeListForm, ASupplierRenamedInItsCellTakesItsDocumentsAlong) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_gys(mc) values('晨光供应'),('华北文具')"));
+  data->gdzccon->Execute(QStringLiteral("insert into ywdj(djbh,djlx,gycs) values('RK1','i','晨光供应')"));
+  Open(4);
+  ClickCell(1, 1);
+  TypeText(form->DBGrid1->ContainerWidget(), QStringLiteral("晨"));
+  TypeIntoCell(QStringLiteral("光X"));  // Enter moves on: the grid posts the row itself
+  EXPECT_EQ(Count(QStringLiteral("zd_gys"), QStringLiteral("晨光X")), 1);
+  EXPECT_EQ(Value(QStringLiteral("select gycs from ywdj")).AsString(), QStringLiteral("晨光X"));
+  EXPECT_FALSE(data->gdzccon->InTransaction());
+}
+
 TEST_F(CodeListForm, ABlankNameIsRefusedAndTheRowStaysInInsert) {
   Open(0);
   Press(form->btnadd);

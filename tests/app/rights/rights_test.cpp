@@ -148,6 +148,29 @@ TEST_F(Rights, SideBarHasAHeaderPerTopMenuAndAButtonPerFunction) {
   EXPECT_EQ(bar->ActiveHeader(), bar->GetHeader(0));
 }
 
+TEST_F(Rights, AMenuOrSideBarGroupWithNothingToRunIsHiddenUntilALoginGrantsOne) {
+  QString rights(24, u'0');
+  for (int p : {2, 6, 20, 21, 22}) rights[p] = u'1';  // 货品资料, 入库登记, 重新登录, 系统退出, 帮助
+  SetGroup(QStringLiteral("005"), rights);
+  const auto shown = [this] {
+    QString menus, headers;
+    for (int i = 0; i < parts.menu->Items()->Count(); ++i)
+      menus += parts.menu->Items()->Items(i)->Visible() ? u'1' : u'0';
+    for (int i = 0; i < parts.sideBar->GetHeaderCount(); ++i)
+      headers += parts.sideBar->GetHeader(i)->Visible() ? u'1' : u'0';
+    return menus + u'/' + headers;
+  };
+  ApplyRights(Targets(), GroupRights(CurrentSession.zh));
+  EXPECT_EQ(shown(), QStringLiteral("11011/11011")) << "报表统计 has none of the group's functions";
+  EXPECT_EQ(parts.sideBar->ActiveHeader(), parts.sideBar->GetHeader(0));
+
+  ApplyRights(Targets(), QString(24, u'0').replace(9, 1, u'1'));  // a relogin with 入库报表 only
+  EXPECT_EQ(shown(), QStringLiteral("00100/00100"));
+  EXPECT_EQ(parts.sideBar->ActiveHeader(), parts.sideBar->GetHeader(2)) << "the first visible group is open";
+  ApplyRights(Targets(), GroupRights(AdministratorGroup()));
+  EXPECT_EQ(shown(), QStringLiteral("11111/11111"));
+}
+
 TEST_F(Rights, NavigationButtonJoinsTheHeaderOfItsTrimmedCaption) {
   AddNavigationButton(parts.sideBar, parts.actions, QStringLiteral("报表"), QStringLiteral("甲"), 0);
   parts.sideBar->GetHeader(0)->SetCaption(QStringLiteral(" 报表 "));

@@ -97,6 +97,9 @@ void PrepareCrashDatabase(const QString& path) {
   database.BeginTrans();
   for (int i = 0; i < kGoods; ++i)
     database.Execute(QStringLiteral("insert into hpzl(hpgg, xkcl) values('货品%1', %2)").arg(i).arg(kOpeningStock));
+  // The parties the documents name.
+  database.Execute(QStringLiteral("insert into zd_gys(mc) values('供应商')"));
+  database.Execute(QStringLiteral("insert into zd_zg(zg_no,zg_xm,bm_mc) values('A1','张三','办公室')"));
   database.CommitTrans();
 }
 

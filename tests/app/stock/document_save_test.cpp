@@ -22,19 +22,29 @@ TEST_F(DocumentSave, ChecksTheNumberThePartnerAndTheLinesInOrder) {
     const char* supplier;
     const char* person;
     TStockMessage answer;
+    const char* department = "办公室";
+    const char* operatorName = "admin";
   };
   const Case cases[] = {
       {TDocumentKind::StockIn, "  ", "", "", TStockMessage::NumberMissing},
       {TDocumentKind::StockIn, "RK1", " ", "张三", TStockMessage::SupplierMissing},
-      {TDocumentKind::StockIn, "RK2", "华北", "", TStockMessage::LinesMissing},
+      {TDocumentKind::StockIn, "RK2", "华北文具", "", TStockMessage::LinesMissing},
       {TDocumentKind::StockOut, "CK1", "华北", " ", TStockMessage::PersonMissing},
       {TDocumentKind::StockOut, "RK1", "", "张三", TStockMessage::LinesMissing},  // the other kind's lines
+      // Typed names no stored record bears; stored ones match trimmed and case-blind.
+      {TDocumentKind::StockIn, "RK1", "华北", "", TStockMessage::SupplierUnknown},
+      {TDocumentKind::StockOut, "CK1", "", "张", TStockMessage::PersonUnknown},
+      {TDocumentKind::StockOut, "CK1", "", "张三", TStockMessage::DepartmentUnknown, "仓库"},
+      {TDocumentKind::StockIn, "RK1", "华北文具", "", TStockMessage::OperatorUnknown, "", "王五"},
+      {TDocumentKind::StockOut, "CK1", "", " 张三 ", TStockMessage::OperatorUnknown, " 办公室 ", "ADMIN1"},
   };
   for (const Case& c : cases) {
     TDocumentHeader header = Header(c.kind, QString::fromUtf8(c.number));
     header.gycs = QString::fromUtf8(c.supplier);
     header.lyry = QString::fromUtf8(c.person);
-    EXPECT_EQ(SaveDocument(header), c.answer) << c.number;
+    header.lybm = QString::fromUtf8(c.department);
+    header.zdry = QString::fromUtf8(c.operatorName);
+    EXPECT_EQ(SaveDocument(header), c.answer) << c.number << " " << c.supplier << c.person;
   }
   EXPECT_EQ(RowCount(QStringLiteral("select * from ywdj")), 0);
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj")), 0);
@@ -42,6 +52,14 @@ TEST_F(DocumentSave, ChecksTheNumberThePartnerAndTheLinesInOrder) {
   EXPECT_EQ(StockMessage(TStockMessage::PersonMissing), QStringLiteral("请选择领用人"));
   EXPECT_EQ(StockMessage(TStockMessage::LinesMissing), QStringLiteral("请先添加货品"));
   EXPECT_EQ(StockMessage(TStockMessage::NumberMissing), QStringLiteral("单据编号不能为空"));
+  EXPECT_EQ(StockMessage(TStockMessage::SupplierUnknown), QStringLiteral("该供应商不正确或不存在"));
+
+  // An operator may be a staff name or number, or a user name; an empty one names nobody.
+  for (const char* operatorName : {"张三", "z90", "Admin", ""}) {
+    TDocumentHeader header = Header(TDocumentKind::StockOut, QStringLiteral("CK1"));
+    header.zdry = QString::fromUtf8(operatorName);
+    EXPECT_EQ(CheckDocument(header), std::nullopt) << operatorName;
+  }
 }
 
 TEST_F(DocumentSave, StockInRaisesAndStockOutLowersTheStockOnHand) {

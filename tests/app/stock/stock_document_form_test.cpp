@@ -21,6 +21,7 @@
 #include "controls/lookup/lookup_combo.h"
 #include "controls/lookup/lookup_list.h"
 #include "extcontrols/currency_edit.h"
+#include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
@@ -181,6 +182,13 @@ TEST_F(StockDocumentForms, AFailingSaveLeavesTheDatabaseAsItWas) {
   ClickControl(form.btnok);
   EXPECT_EQ(sink.LastText(), QStringLiteral("请选择供应商"));
   EXPECT_TRUE(form.hptm->Enabled()) << "a refused save leaves the document open";
+  TypeAndEnter(form.gystxt, QStringLiteral("南方纸业"));
+  ClickControl(form.btnok);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("该供应商不正确或不存在")) << "a supplier not in the list";
+  EXPECT_EQ(Rows(QStringLiteral("ywdj")) + Rows(QStringLiteral("hpcrkdj")), 0);
+  EXPECT_EQ(Stock(pencil), 10);
+  EXPECT_TRUE(form.btnok->Enabled());
+  form.gystxt->Clear();
   TypeAndEnter(form.gystxt, QStringLiteral("华北文具"));
 
   Exec(QStringLiteral("create trigger refuse before insert on ywdj begin select raise(abort, 'no'); end"));
@@ -356,6 +364,7 @@ TEST_F(StockDocumentForms, OpeningTheDatabaseDropsTheLinesNoOpenWindowHolds) {
 TEST_F(StockDocumentForms, TypedTextsAreStoredAsTyped) {
   const QString supplier = QStringLiteral("O'Brien \"文具\"; drop table ywdj;--");
   const QString remark = QStringLiteral("备注 'a' % _ \\ ;");
+  data->gdzccon->Execute(QStringLiteral("insert into zd_gys(mc) values(:mc)"), {{QStringLiteral("mc"), supplier}});
   Tfrm_hprk form(nullptr);
   Show(form);
   form.djbhtxt->SetFocus();
@@ -437,6 +446,7 @@ TEST_F(StockDocumentForms, ALineBooksTheGoodsItemPickedAmongItemsOfOneName) {
   const qint64 cheap = AddGoods({.name = name, .pinyin = QStringLiteral("DSJD"), .stock = 4});
   const qint64 dear = AddGoods({.name = name, .pinyin = QStringLiteral("DSJD"), .stock = 7});
   Exec(QStringLiteral("update hpzl set ckrkj=99 where hpid=%1").arg(dear));
+  Exec(QStringLiteral("insert into zd_zg(zg_no,zg_xm,bm_mc) values('A1','张三','办公室')"));
   struct TCase {
     TDocumentKind kind;
     const char* djlx;

@@ -35,6 +35,12 @@ TDocumentHeader StockFixture::Header(TDocumentKind kind, const QString& number) 
   header.gycs = QStringLiteral("华北文具");
   header.lybm = QStringLiteral("办公室");
   header.lyry = QStringLiteral("张三");
+  for (const char* sql : {"insert into zd_gys(mc) select '华北文具' where not exists(select * from zd_gys where mc='华北文具')",
+                          "insert into zd_bm(bm_no,bm_mc) select '90','办公室' where not exists"
+                          "(select * from zd_bm where trim(bm_mc)='办公室')",
+                          "insert into zd_zg(zg_no,zg_xm,bm_no,bm_mc) select 'Z90','张三','90','办公室' where not exists"
+                          "(select * from zd_zg where zg_xm='张三')"})
+    Exec(QString::fromUtf8(sql));
   return header;
 }
 

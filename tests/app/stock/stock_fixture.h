@@ -30,7 +30,8 @@ protected:
   double Stock(qint64 hpid) const;
   void Exec(const QString& sql) const;
 
-  // A header that passes the checks (supplier or person filled in).
+  // A header that passes the checks: its supplier, department and person
+  // are added to the database when missing (the operator is the user admin).
   TDocumentHeader Header(TDocumentKind kind, const QString& number) const;
   // Stages one line per (goods, quantity) at unit price 2.
   void Stage(TDocumentKind kind, const QString& number, const std::vector<std::pair<qint64, double>>& lines);

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -302,6 +303,24 @@ TEST_F(SettingsTest, MachineKeysLiveInTheirOwnFile) {
   machine.SetRootKey(HKEY_CURRENT_USER);  // changing the root closes the key
   EXPECT_EQ(machine.CurrentPath(), QString());
   EXPECT_THROW(machine.SetRootKey(0x80000000u), ERegistryException);
+}
+
+TEST_F(SettingsTest, FoldersTheStoreCreatesAreOwnerOnlyAndFoldersThatExistKeepTheirMode) {
+  ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                     QFile::ExeOther));
+  qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(dir_.filePath("home/config")));
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("K", true));
+  reg.WriteString("v", "x");
+  const auto mode = [](const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0u;
+  };
+  EXPECT_EQ(mode(dir_.filePath("home")), 0700u);
+  EXPECT_EQ(mode(dir_.filePath("home/config")), 0700u);
+  EXPECT_EQ(mode(dir_.filePath("home/config/user.ini")), 0600u);
+  EXPECT_EQ(mode(dir_.path()), 0755u);
 }
 
 TEST_F(SettingsTest, StoreFollowsTheConfigurationVariable) {

@@ -1,0 +1,152 @@
+// Renaming suppliers, goods categories, units, departments and staff on the
+// data sets their windows edit: the documents, goods and staff that name the
+// record follow in the same transaction, also when the grid posts the row
+// itself; a code never changes, and a failed rename writes nothing.
+#include "app_fixture.h"
+
+#include "app/data_module/data_module.h"
+#include "app/masterdata/code_lists.h"
+#include "app/masterdata/record_uses.h"
+#include "app/staff/departments.h"
+#include "app/staff/staff_record.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/field.h"
+#include "platform/data/fields.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/variant.h"
+#include "tests/support/qstring_printer.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class RecordRenames : public AppFixture {
+protected:
+  RecordRenames() {
+    for (const char* sql : {
+             "insert into zd_gys (mc) values ('晨光供应'),('华北文具'),('华北文具')",
+             "insert into zd_hplb (mc,mrdw) values ('文具','个'),('耗材','包')",
+             "insert into zd_jldw (mc) values ('个'),('包')",
+             "insert into zd_bm (bm_no,bm_mc) values ('01','办公室'),('02','仓库')",
+             "insert into zd_zg (zg_no,zg_xm,bm_no,bm_mc) values ('A1','张三','01','办公室'),('A2','李四','02','仓库')",
+             "insert into hpzl (hpgg,hplbmc,jldw) values ('铅笔','文具','个'),('纸','耗材','包')",
+             "insert into ywdj (djbh,djlx,zdry,gycs) values ('RK1','i','张三','晨光供应'),('RK2','i','A1','华北文具')",
+             "insert into ywdj (djbh,djlx,zdry,lybm,lyry) values ('CK1','e','admin','办公室','张三')",
+             "insert into hpcrkdj (djbh,djlx,hpid,hplbmc,jldw) select 'RK1','i',hpid,hplbmc,jldw from hpzl",
+             "insert into hpcrkdj_tmp (djbh,djlx,hpid,hplbmc,jldw) select 'RK3','i',hpid,hplbmc,jldw from hpzl",
+         })
+      data->gdzccon->Execute(QString::fromUtf8(sql));
+  }
+
+  // Puts the row of the open data set whose key column holds keyValue in
+  // edit, with the column name set to value.
+  static void Change(TDataSet* rows, const char* key, const char* keyValue, const char* name, const char* value) {
+    ASSERT_TRUE(rows->Locate(QLatin1String(key), Variant(QString::fromUtf8(keyValue)), {}));
+    rows->Edit();
+    rows->FieldByName(QLatin1String(name))->SetAsString(QString::fromUtf8(value));
+  }
+  // Renames a row, posting it as a grid does when the row is left: no
+  // transaction of the caller.
+  static void PostName(TDataSet* rows, const char* from, const char* to) {
+    Change(rows, "mc", from, "mc", to);
+    rows->Post();
+  }
+
+  static void RenameInCodeList(int tag, const char* from, const char* to) {
+    OpenCodeList(tag);
+    PostName(dm->simplejczl, from, to);
+    dm->simplejczl->Close();
+  }
+
+  QString Values(const char* sql) const {
+    QStringList values;
+    TADOQuery* query = data->cxtmp2;
+    SetQuerySql(query, QString::fromUtf8(sql));
+    query->Open();
+    for (; !query->Eof(); query->Next()) values << query->Fields()->Fields(0)->AsString();
+    query->Close();
+    return values.join(u',');
+  }
+};
+
+TEST_F(RecordRenames, DocumentsGoodsAndStaffFollowARenamedRecord) {
+  struct TCase {
+    const char* what;
+    std::function<void()> rename;
+    std::vector<std::pair<const char*, const char*>> stored;  // statement, its values joined by ','
+  };
+  const TCase cases[] = {
+      {"supplier in its grid", [] { RenameInCodeList(4, "晨光供应", "晨光X"); },
+       {{"select gycs from ywdj where djlx='i' order by djbh", "晨光X,华北文具"}}},
+      {"supplier whose old name another supplier bears", [] { RenameInCodeList(4, "华北文具", "华北文具一"); },
+       {{"select mc from zd_gys order by rowid", "晨光X,华北文具一,华北文具"},
+        {"select gycs from ywdj where djbh='RK2'", "华北文具"}}},
+      {"category", [] { RenameInCodeList(1, "文具", "OFFICE"); },
+       {{"select hplbmc from hpzl order by hpid", "OFFICE,耗材"},
+        {"select hplbmc from hpcrkdj order by hpid", "OFFICE,耗材"},
+        {"select hplbmc from hpcrkdj_tmp order by hpid", "OFFICE,耗材"}}},
+      {"category's letter case", [] { RenameInCodeList(1, "OFFICE", "Office"); },
+       {{"select hplbmc from hpzl order by hpid", "Office,耗材"}}},
+      {"unit", [] { RenameInCodeList(0, "个", "只"); },
+       {{"select jldw from hpzl order by hpid", "只,包"},
+        {"select jldw from hpcrkdj order by hpid", "只,包"},
+        {"select jldw from hpcrkdj_tmp order by hpid", "只,包"},
+        {"select mrdw from zd_hplb order by rowid", "只,包"}}},
+      {"department in its editor",
+       [] {
+         OpenDepartmentsAndStaff();
+         Change(dm->bmxx, "bm_no", "01", "bm_mc", "行政部");
+         ASSERT_EQ(SaveDepartment(), std::nullopt);
+         CloseDepartmentsAndStaff();
+       },
+       {{"select bm_mc from zd_zg order by zg_no", "行政部,仓库"}, {"select lybm from ywdj where djbh='CK1'", "行政部"}}},
+      {"staff member in the staff record",
+       [] {
+         dm->zgxx->Open();
+         Change(dm->zgxx, "zg_no", "A1", "zg_xm", "张叁");
+         ASSERT_EQ(SaveStaffRecord(dm->zgxx), std::nullopt);
+         dm->zgxx->Close();
+       },
+       {{"select lyry from ywdj where djbh='CK1'", "张叁"},
+        {"select zdry from ywdj order by djbh", "admin,张叁,A1"}}},  // the staff number stays
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.rename();
+    for (const auto& [sql, values] : c.stored) EXPECT_EQ(Values(sql), QString::fromUtf8(values)) << sql;
+    EXPECT_FALSE(data->gdzccon->InTransaction());
+  }
+  // The renamed supplier is in use under its new name.
+  EXPECT_NE(RecordInUse(TMasterRecord::Supplier, {{QStringLiteral("mc"), Variant(QStringLiteral("晨光X"))}}),
+            std::nullopt);
+}
+
+TEST_F(RecordRenames, ARefusedRenameOrAChangedCodeWritesNothing) {
+  // A document that cannot be written fails the rename of its supplier.
+  data->gdzccon->Execute(
+      QStringLiteral("create trigger refuse before update on ywdj begin select raise(abort, 'refused'); end"));
+  OpenCodeList(4);
+  EXPECT_THROW(PostName(data->simplejczl, "晨光供应", "晨光X"), Exception);
+  data->simplejczl->Cancel();
+  data->simplejczl->Close();
+  EXPECT_EQ(Values("select mc from zd_gys order by rowid"), QStringLiteral("晨光供应,华北文具,华北文具"));
+  EXPECT_EQ(Values("select gycs from ywdj where djbh='RK1'"), QStringLiteral("晨光供应"));
+  EXPECT_FALSE(data->gdzccon->InTransaction());
+
+  // Documents and user accounts name staff by number, staff their department by code.
+  data->zgxx->Open();
+  Change(data->zgxx, "zg_no", "A1", "zg_no", "B1");
+  EXPECT_EQ(SaveStaffRecord(data->zgxx), TMasterDataMessage::StaffSaveFailed);
+  data->zgxx->Close();
+  data->bmxx->Open();
+  Change(data->bmxx, "bm_no", "02", "bm_no", "03");
+  EXPECT_EQ(SaveDepartment(), TMasterDataMessage::DepartmentSaveFailed);
+  data->bmxx->Close();
+  EXPECT_EQ(Values("select zg_no from zd_zg order by zg_no"), QStringLiteral("A1,A2"));
+  EXPECT_EQ(Values("select bm_no from zd_bm order by bm_no"), QStringLiteral("01,02"));
+}
+
+}  // namespace
