@@ -146,7 +146,8 @@ TEST_F(RichEditCommands, SelectionCommandsInATableKeepItsCells) {
       "{\\rtf1{\\colortbl ;\\red255\\green255\\blue0;}before\\par\\trowd\\cellx1000\\cellx2000\\cellx3000"
       "\\intbl\\highlight1 Alpha\\cell Beta\\cell Gamma\\cell\\row\\pard\\highlight0 after}";
   const QString text = QStringLiteral("before\nAlpha\nBeta\nGamma\nafter");
-  const int alpha = text.indexOf(u"Alpha"), beta = text.indexOf(u"Beta"), gamma = text.indexOf(u"Gamma");
+  const int alpha = text.indexOf(u"Alpha"), beta = text.indexOf(u"Beta"), gamma = text.indexOf(u"Gamma"),
+            after = text.indexOf(u"after");
   const TdcRichEditParagraphDlg* texts = GlobalIntl()->RichEdit()->ParagraphDialog();
   const std::pair<const char*, std::function<void()>> commands[] = {
       {"font", [&] { edit_.SetSelectionFont(QStringLiteral("Arial"), 14, 0x0000FF, fsBold); }},
@@ -168,7 +169,7 @@ TEST_F(RichEditCommands, SelectionCommandsInATableKeepItsCells) {
   };
   const Selection selections[] = {{"inside a cell", alpha + 1, alpha + 3},
                                   {"across cells", alpha + 2, beta + 2},
-                                  {"over the table", 3, text.indexOf(u"after") + 2}};
+                                  {"over the table", 3, after + 2}};
   for (const Selection& selection : selections) {
     for (const auto& [name, command] : commands) {
       SCOPED_TRACE(std::string(selection.name) + ", " + name);
