@@ -42,13 +42,6 @@ struct TextRange {
   int from = 0, to = 0;
 };
 
-// The cell holding the block; an invalid cell outside every table.
-QTextTableCell CellOfBlock(const QTextBlock& block) {
-  const QTextCursor cursor(block);
-  const QTextTable* table = cursor.currentTable();
-  return table ? table->cellAt(cursor) : QTextTableCell();
-}
-
 // The selection in parts that each lie in one table cell or outside every
 // table, in the document's order; a selection of cells gives them whole.
 QList<TextRange> SelectionParts(const QTextCursor& selection) {
@@ -64,10 +57,10 @@ QList<TextRange> SelectionParts(const QTextCursor& selection) {
     return parts;
   }
   const int start = selection.selectionStart(), end = selection.selectionEnd();
-  QTextTableCell partCell;
+  CellPlace partCell;
   for (QTextBlock block = selection.document()->findBlock(start); block.isValid() && block.position() <= end;
        block = block.next()) {
-    const QTextTableCell cell = CellOfBlock(block);
+    const CellPlace cell = CellPlaceOf(block);
     const int blockEnd = qMin(end, block.position() + block.length() - 1);
     if (!parts.isEmpty() && cell == partCell)
       parts.back().to = blockEnd;

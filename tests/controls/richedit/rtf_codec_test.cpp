@@ -365,6 +365,26 @@ TEST(RtfReader, TablesKeepCellsWidthsAndBorders) {
   EXPECT_EQ(WriteRtf(*second), WriteRtf(*first));
 }
 
+// RTF read into an emptied cell (a stream into the selection) puts its
+// table there and leaves the table around it whole.
+TEST(RtfReader, TableReadIntoACellKeepsTheTableAroundIt) {
+  const auto document =
+      Read("{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row\\pard y}");
+  QTextCursor cursor(document.get());
+  cursor.setPosition(document->toPlainText().indexOf(u'B'));
+  cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  ReadRtf("{\\rtf1\\trowd\\cellx500\\intbl n\\cell\\row}", cursor);
+  QTextCursor outer(document.get());
+  outer.setPosition(document->toPlainText().indexOf(u'A'));
+  ASSERT_NE(outer.currentTable(), nullptr);
+  EXPECT_EQ(outer.currentTable()->rows(), 1);
+  EXPECT_EQ(outer.currentTable()->columns(), 2);
+  EXPECT_EQ(document->firstBlock().text(), QStringLiteral("x"));
+  EXPECT_EQ(document->lastBlock().text(), QStringLiteral("y"));
+  EXPECT_TRUE(document->toPlainText().contains(u'n'));
+}
+
 // A range writes what it holds: within one cell its text with its
 // formatting, across cells those cells of those rows.
 TEST(RtfWriter, RangeInATableWritesWhatItHolds) {
