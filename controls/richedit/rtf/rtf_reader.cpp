@@ -353,7 +353,7 @@ void RtfDocumentReader::Read() {
     if (!keepsOpening) state_.opening = false;
   }
   FlushText();  // truncated input keeps what was read; open pictures and objects are dropped
-  if (!table_.rowEnded) EndParagraph();  // a table's last "\\row" left no paragraph open
+  if (!table_.rowEnded) EndParagraph();  // a table's last "\row" left no paragraph open
   cursor_.endEditBlock();
 }
 
