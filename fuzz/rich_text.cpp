@@ -1,6 +1,7 @@
 // Rich text of memo fields and rich edits: the plain-text reader takes any
 // bytes; the document reader takes any bytes starting "{\rtf", and what it
-// read, written and read again, writes the same bytes.
+// read, written and read again, writes the same bytes; any part of it
+// written reads back.
 #include "fuzz_support.h"
 
 #include "controls/foundation/rich_text.h"
@@ -20,6 +21,20 @@ QByteArray ReadAndWrite(const QByteArray& rtf) {
   return WriteRtf(document);
 }
 
+// A part of what was read, at a place the input's size picks (inside a
+// table cell, across cells, or none), written and read back.
+void WritePart(const QByteArray& rtf) {
+  QTextDocument document;
+  QTextCursor cursor(&document);
+  ReadRtf(rtf, cursor);
+  const int count = document.characterCount();
+  const int from = static_cast<int>(rtf.size() % count);
+  const int to = from + static_cast<int>(rtf.size() / 7 % (count - from));
+  QTextDocument part;
+  QTextCursor partCursor(&part);
+  ReadRtf(WriteRtf(document, from, to), partCursor);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -34,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ExpectAnswer([&] {
     const QByteArray written = ReadAndWrite(bytes);
     Require(ReadAndWrite(written) == written);
+    WritePart(bytes);
   });
   return 0;
 }

@@ -35,7 +35,7 @@ QString SymbolOfWord(const QByteArray& word) {
     const char16_t* text;
   };
   static const Symbol symbols[] = {
-      {"par", u"\r\n"},     {"line", u"\r\n"},     {"tab", u"\t"},        {"emdash", u"\u2014"},
+      {"par", u"\r\n"},     {"line", u"\r\n"},     {"cell", u"\r\n"},     {"tab", u"\t"},        {"emdash", u"\u2014"},
       {"endash", u"\u2013"}, {"bullet", u"\u2022"}, {"lquote", u"\u2018"}, {"rquote", u"\u2019"},
       {"ldblquote", u"\u201C"}, {"rdblquote", u"\u201D"}};
   for (const Symbol& s : symbols)

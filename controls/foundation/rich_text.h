@@ -12,6 +12,6 @@ class TField;
 // A blob field that the ControlType list of its data set marks as "RichEdit",
 // or, with testContents, whose value starts with "{\rtf".
 bool IsRichTextField(const TField* field, bool testContents);
-// The text a rich edit would show for the RTF bytes (paragraphs end in CR LF);
-// bytes that are not RTF come back as GBK text.
+// The text a rich edit would show for the RTF bytes (paragraphs and table
+// cells end in CR LF); bytes that are not RTF come back as GBK text.
 QString RichTextToPlainText(const QByteArray& richText);

@@ -10,11 +10,14 @@
 #include "controls/richedit/rtf/rtf_reader.h"
 #include "controls/richedit/rtf/rtf_writer.h"
 
+#include <QtCore/QList>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtGui/QTextTable>
 #include <QtWidgets/QTextEdit>
 
 #include <algorithm>
@@ -33,6 +36,39 @@ LineSpacing SpacingOfRule(int rule, int value) {
     case lsMultiple: return {value * kTwipsPerLineTwentieth, true};
     default: return {};
   }
+}
+
+struct TextRange {
+  int from = 0, to = 0;
+};
+
+// The selection in parts that each lie in one table cell or outside every
+// table, in the document's order; a selection of cells gives them whole.
+QList<TextRange> SelectionParts(const QTextCursor& selection) {
+  QList<TextRange> parts;
+  if (selection.hasComplexSelection()) {
+    int firstRow = 0, rows = 0, firstColumn = 0, columns = 0;
+    selection.selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+    const QTextTable* table = selection.currentTable();
+    for (int r = firstRow; r < firstRow + rows; ++r)
+      for (int c = firstColumn; c < firstColumn + columns; ++c)
+        if (const QTextTableCell cell = table->cellAt(r, c); cell.row() == r && cell.column() == c)
+          parts.append({cell.firstPosition(), cell.lastPosition()});
+    return parts;
+  }
+  const int start = selection.selectionStart(), end = selection.selectionEnd();
+  CellPlace partCell;
+  for (QTextBlock block = selection.document()->findBlock(start); block.isValid() && block.position() <= end;
+       block = block.next()) {
+    const CellPlace cell = CellPlaceOf(block);
+    const int blockEnd = qMin(end, block.position() + block.length() - 1);
+    if (!parts.isEmpty() && cell == partCell)
+      parts.back().to = blockEnd;
+    else
+      parts.append({qMax(start, block.position()), blockEnd});
+    partCell = cell;
+  }
+  return parts;
 }
 
 Qt::Alignment AlignmentOfText(const QString& text) {
@@ -155,13 +191,21 @@ TColor TdcCustomRichEdit::GetSelectionBackColor() const {
   return QColorToColor(format.background().color());
 }
 
+// The highlight goes part by part: a part read back into its own cell
+// leaves the table as it was.
 void TdcCustomRichEdit::RemoveHighlight() {
   QTextCursor cursor = Cursor();
   if (!cursor.hasSelection()) return;
-  const QByteArray rtf = StripHighlightCodes(WriteRtf(*document_, cursor.selectionStart(), cursor.selectionEnd()));
+  const QList<TextRange> parts = SelectionParts(cursor);
   cursor.beginEditBlock();
-  cursor.removeSelectedText();
-  ReadRtf(rtf, cursor);
+  for (auto part = parts.crbegin(); part != parts.crend(); ++part) {  // the last first: no part before moves
+    if (part->from == part->to) continue;
+    const QByteArray rtf = StripHighlightCodes(WriteRtf(*document_, part->from, part->to));
+    cursor.setPosition(part->from);
+    cursor.setPosition(part->to, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    ReadRtf(rtf, cursor);
+  }
   cursor.endEditBlock();
   SetCursor(cursor);
 }

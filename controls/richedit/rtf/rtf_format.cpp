@@ -7,6 +7,7 @@
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextList>
 #include <QtGui/QTextOption>
+#include <QtGui/QTextTable>
 
 namespace {
 
@@ -98,6 +99,14 @@ QList<TabStop> GetTabStops(const QTextBlockFormat& format) {
     stops.append({position, tabs[i].type});
   }
   return stops;
+}
+
+CellPlace CellPlaceOf(const QTextBlock& block) {
+  const QTextCursor cursor(block);
+  const QTextTable* table = cursor.currentTable();
+  if (!table) return {};
+  const QTextTableCell cell = table->cellAt(cursor);
+  return {table, cell.row(), cell.column()};
 }
 
 void SetBlockBullet(const QTextBlock& block, bool on) {

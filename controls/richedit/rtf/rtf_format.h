@@ -11,6 +11,7 @@
 #include <QtGui/QTextFormat>
 
 class QTextBlock;
+class QTextTable;
 
 inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kTwipsPerPixel = 15;
@@ -45,6 +46,15 @@ struct TabStop {
 };
 void SetTabStops(QTextBlockFormat& format, const QList<TabStop>& stops);
 QList<TabStop> GetTabStops(const QTextBlockFormat& format);
+
+// The cell of the innermost table that holds a block; no table, row and
+// column -1 outside every table.
+struct CellPlace {
+  const QTextTable* table = nullptr;
+  int row = -1, column = -1;
+  bool operator==(const CellPlace&) const = default;
+};
+CellPlace CellPlaceOf(const QTextBlock& block);
 
 // Puts the block into a bullet list (the previous block's when it has one)
 // or takes it out of its list.

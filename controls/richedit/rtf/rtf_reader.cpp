@@ -353,7 +353,7 @@ void RtfDocumentReader::Read() {
     if (!keepsOpening) state_.opening = false;
   }
   FlushText();  // truncated input keeps what was read; open pictures and objects are dropped
-  EndParagraph();
+  if (!table_.rowEnded) EndParagraph();  // a table's last "\row" left no paragraph open
   cursor_.endEditBlock();
 }
 
@@ -864,8 +864,10 @@ void RtfDocumentReader::EnterCell() {
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     const QTextBlock emptyBlock = cursor_.block();
     table_.table = cursor_.insertTable(1, qMax(1, int(table_.cellsTwips.size())), format);
-    // The "\par" before the rows left an empty paragraph above the table.
-    if (emptyBlock.length() == 1 && emptyBlock.previous().isValid()) {
+    // The "\par" before the rows left an empty paragraph above the table;
+    // only a paragraph of the same cell (or of no table) takes it back.
+    const QTextBlock before = emptyBlock.previous();
+    if (emptyBlock.length() == 1 && before.isValid() && CellPlaceOf(before) == CellPlaceOf(emptyBlock)) {
       QTextCursor join(emptyBlock);
       join.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
       join.removeSelectedText();

@@ -189,6 +189,7 @@ private:
   WrittenCharacter outsideLink_;
   QByteArray paragraph_;  // the words in force; empty where none are
   const QTextTable* cellTable_ = nullptr;  // the table whose cell is being written
+  const QTextTable* hostTable_ = nullptr;  // the range lies in one of its cells: written as paragraphs
 };
 
 // A list paragraph's number as word processors read it from any paragraph:
@@ -201,20 +202,49 @@ QByteArray ListWords(QTextListFormat::Style style, int indentTwips) {
   return "{\\*\\pn\\pnlvlblt" + indent + "{\\pntxtb\\bullet}}";
 }
 
-// A table column's right boundary in twips: fixed widths as set, others
-// shared out of a 6.5-inch line.
-QList<int> CellBoundaries(const QTextTable& table) {
+// A table column's width in twips: fixed widths as set, others shared out
+// of a 6.5-inch line.
+QList<int> CellWidths(const QTextTable& table) {
   const QList<QTextLength> widths = table.format().columnWidthConstraints();
   constexpr int kLineTwips = 9360;
-  QList<int> boundaries;
-  for (int column = 0, right = 0; column < table.columns(); ++column) {
+  QList<int> twips;
+  for (int column = 0; column < table.columns(); ++column) {
     const QTextLength width = widths.value(column);
-    right += width.type() == QTextLength::FixedLength ? qRound(width.rawValue() * kTwipsPerPixel)
-             : width.type() == QTextLength::PercentageLength ? qRound(width.rawValue() * kLineTwips / 100)
-                                                              : kLineTwips / table.columns();
-    boundaries.append(right);
+    twips.append(width.type() == QTextLength::FixedLength ? qRound(width.rawValue() * kTwipsPerPixel)
+                 : width.type() == QTextLength::PercentageLength ? qRound(width.rawValue() * kLineTwips / 100)
+                                                                  : kLineTwips / table.columns());
   }
-  return boundaries;
+  return twips;
+}
+
+// Whether characters from..to (to excluded) reach into the cell; an empty
+// cell counts when the range passes over it.
+bool RangeTouches(const QTextTableCell& cell, int from, int to) {
+  return cell.isValid() && from <= cell.lastPosition() && to > cell.firstPosition();
+}
+
+// The table one of whose cells holds the whole of from..to, the innermost
+// one; null when the range is not within one cell.
+const QTextTable* TableOfCellHolding(const QTextDocument& document, int from, int to) {
+  QTextCursor cursor(const_cast<QTextDocument*>(&document));
+  cursor.setPosition(from);
+  for (QTextTable* table = cursor.currentTable(); table; table = qobject_cast<QTextTable*>(table->parentFrame())) {
+    const QTextTableCell cell = table->cellAt(from);
+    if (cell.isValid() && to <= cell.lastPosition()) return table;
+  }
+  return nullptr;
+}
+
+// The table of block that lies directly in a cell of enclosing (in the
+// document's own text when enclosing is null); null when the block itself
+// lies there.
+const QTextTable* TableDirectlyIn(const QTextBlock& block, const QTextTable* enclosing) {
+  for (QTextTable* table = QTextCursor(block).currentTable(); table && table != enclosing;) {
+    QTextTable* parent = qobject_cast<QTextTable*>(table->parentFrame());
+    if (parent == enclosing) return table;
+    table = parent;
+  }
+  return nullptr;
 }
 
 QByteArray ParagraphWords(const QTextBlock& block, bool inCell) {
@@ -242,6 +272,7 @@ QByteArray ParagraphWords(const QTextBlock& block, bool inCell) {
 
 QByteArray RtfDocumentWriter::Write(int from, int to) {
   if (to < 0) to = document_.characterCount() - 1;
+  hostTable_ = TableOfCellHolding(document_, from, to);
   Blocks(document_.findBlock(from), from, to, to);
   Link(QString());
   return Header() + body_ + "}";
@@ -253,8 +284,7 @@ void RtfDocumentWriter::Blocks(QTextBlock block, int from, int to, int end) {
   bool separate = false;
   while (block.isValid() && block.position() <= end) {
     Link(QString());
-    const QTextTable* table = QTextCursor(block).currentTable();
-    if (table && table != cellTable_) {
+    if (const QTextTable* table = TableDirectlyIn(block, cellTable_ ? cellTable_ : hostTable_)) {
       if (separate) Break("\\par\r\n");
       block = Table(*table, from, to);
       separate = false;
@@ -268,23 +298,30 @@ void RtfDocumentWriter::Blocks(QTextBlock block, int from, int to, int end) {
   }
 }
 
-// Writes the table's rows; returns the block after it.
+// Writes the rows and cells of the table that the characters from..to
+// reach into, each cell as wide as it is; returns the block after the table.
 QTextBlock RtfDocumentWriter::Table(const QTextTable& table, int from, int to) {
   const QByteArray border = table.format().border() > 0
                                 ? "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
                                   "\\clbrdrr\\brdrs\\brdrw10"
                                 : QByteArray();
-  QByteArray row = "\\trowd\\trgaph30";
-  for (const int right : CellBoundaries(table)) row += border + "\\cellx" + Number(right);
+  const QList<int> widths = CellWidths(table);
   const QTextTable* outer = cellTable_;
   cellTable_ = &table;
   for (int r = 0; r < table.rows(); ++r) {
+    QList<int> columns;
+    for (int c = 0; c < table.columns(); ++c)
+      if (RangeTouches(table.cellAt(r, c), from, to)) columns.append(c);
+    if (columns.isEmpty()) continue;
+    QByteArray row = "\\trowd\\trgaph30";
+    int right = 0;
+    for (const int c : columns) row += border + "\\cellx" + Number(right += widths[c]);
     Word(row);
     paragraph_.clear();
-    for (int c = 0; c < table.columns(); ++c) {
+    for (const int c : columns) {
       const QTextTableCell cell = table.cellAt(r, c);
       if (cell.row() == r && cell.column() == c)
-        Blocks(document_.findBlock(cell.firstPosition()), from, to, cell.lastPosition());
+        Blocks(document_.findBlock(qMax(from, cell.firstPosition())), from, to, qMin(to, cell.lastPosition()));
       Link(QString());
       Word("\\cell");
     }

@@ -12,5 +12,6 @@
 
 class QTextDocument;
 
-// The characters from..to (to -1: the end) of the document.
+// The characters from..to (to -1: the end) of the document: a range within
+// one table cell as paragraphs, one across cells as the cells it reaches.
 QByteArray WriteRtf(const QTextDocument& document, int from = 0, int to = -1);

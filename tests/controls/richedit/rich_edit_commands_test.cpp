@@ -21,8 +21,14 @@
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextList>
+#include <QtGui/QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -125,6 +131,69 @@ TEST_F(RichEditCommands, HighlightSetAndRemoved) {
   old.SelectAll();
   old.SetSelectionBackColor(65535);  // version 1 shows no highlight
   EXPECT_FALSE(old.ContentBytes().contains("\\highlight"));
+}
+
+int TablesIn(const QTextFrame* frame) {
+  int tables = qobject_cast<const QTextTable*>(frame) ? 1 : 0;
+  for (const QTextFrame* child : frame->childFrames()) tables += TablesIn(child);
+  return tables;
+}
+
+// A command on a selection in a table formats characters and paragraphs
+// only: the table keeps its one row, its cells and their words.
+TEST_F(RichEditCommands, SelectionCommandsInATableKeepItsCells) {
+  const QByteArray rtf =
+      "{\\rtf1{\\colortbl ;\\red255\\green255\\blue0;}before\\par\\trowd\\cellx1000\\cellx2000\\cellx3000"
+      "\\intbl\\highlight1 Alpha\\cell Beta\\cell Gamma\\cell\\row\\pard\\highlight0 after}";
+  const QString text = QStringLiteral("before\nAlpha\nBeta\nGamma\nafter");
+  const int alpha = text.indexOf(u"Alpha"), beta = text.indexOf(u"Beta"), gamma = text.indexOf(u"Gamma"),
+            after = text.indexOf(u"after");
+  const TdcRichEditParagraphDlg* texts = GlobalIntl()->RichEdit()->ParagraphDialog();
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"font", [&] { edit_.SetSelectionFont(QStringLiteral("Arial"), 14, 0x0000FF, fsBold); }},
+      {"effect", [&] { edit_.SetSelectionEffect(feItalic, true); }},
+      {"highlight", [&] { edit_.SetSelectionBackColor(0x00FF00); }},
+      {"no highlight", [&] { edit_.SetSelectionBackColor(-1); }},
+      {"paragraph", [&] {
+         edit_.SetParagraphFormat(paAlignment | paStartIndent, texts->AlignRight, 0, 0, 0, 0, {}, 0, 360, 0, 0, false);
+       }},
+      {"bullets on", [&] { edit_.ToggleBullets(true); }},
+      {"bullets off", [&] {
+         edit_.ToggleBullets(true);
+         edit_.ToggleBullets(false);
+       }},
+  };
+  struct Selection {
+    const char* name;
+    int start, end;
+  };
+  const Selection selections[] = {{"inside a cell", alpha + 1, alpha + 3},
+                                  {"across cells", alpha + 2, beta + 2},
+                                  {"over the table", 3, after + 2}};
+  for (const Selection& selection : selections) {
+    for (const auto& [name, command] : commands) {
+      SCOPED_TRACE(std::string(selection.name) + ", " + name);
+      Load(rtf);
+      Select(selection.start, selection.end - selection.start);
+      command();
+      const QTextDocument* document = edit_.Document();
+      EXPECT_EQ(document->toPlainText(), text);
+      EXPECT_EQ(TablesIn(document->rootFrame()), 1);
+      QTextCursor cell(const_cast<QTextDocument*>(document));
+      cell.setPosition(gamma);
+      ASSERT_NE(cell.currentTable(), nullptr);
+      EXPECT_EQ(cell.currentTable()->rows(), 1);
+      EXPECT_EQ(cell.currentTable()->columns(), 3);
+      TdcCustomRichEdit copy(nullptr);
+      TBytesStream stream(edit_.ContentBytes());
+      copy.StreamIn(stream, false, 0);
+      EXPECT_EQ(copy.Document()->toPlainText(), text);
+      if (std::string_view(name) == "no highlight") {
+        EXPECT_EQ(FormatAt(selection.start).background().style(), Qt::NoBrush);
+        EXPECT_EQ(FormatAt(gamma + 1).background().style() == Qt::NoBrush, selection.end > gamma);
+      }
+    }
+  }
 }
 
 TEST_F(RichEditCommands, FindPassWrapsOnceAndEndsWithOneMessage) {

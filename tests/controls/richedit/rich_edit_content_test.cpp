@@ -1,5 +1,6 @@
 // Rich edit content: measures, stream loading with its chunk limit, Lines,
 // form data, find in a range, and the window's life.
+#include "controls/foundation/rich_text.h"
 #include "controls/richedit/custom_rich_edit.h"
 #include "controls/richedit/measure_units.h"
 #include "controls/richedit/rich_edit_strings.h"
@@ -28,6 +29,25 @@
 #include <memory>
 
 namespace {
+
+// Grid cells and locate read a memo field's plain text: it keeps a table
+// as the rich edit's own text does, each cell on a line of its own.
+TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
+  const QByteArray twoRows =
+      "{\\rtf1 before\\par\\trowd\\cellx1000\\cellx2000\\intbl A1\\cell B1\\cell\\row"
+      "\\trowd\\cellx1000\\cellx2000\\intbl A2\\cell B2\\cell\\row\\pard after}";
+  EXPECT_EQ(RichTextToPlainText(twoRows), QStringLiteral("before\r\nA1\r\nB1\r\nA2\r\nB2\r\nafter"));
+  const QByteArray documents[] = {
+      twoRows,
+      "{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\par A2\\cell\\cell\\row\\pard\\par y}",
+  };
+  for (const QByteArray& rtf : documents) {
+    TdcCustomRichEdit edit(nullptr);
+    TBytesStream stream(rtf);
+    edit.StreamIn(stream, false, 0);
+    EXPECT_EQ(RichTextToPlainText(rtf), edit.GetText()) << rtf.constData();
+  }
+}
 
 TEST(RichEditMeasures, ConversionsCutAndRoundAsStored) {
   EXPECT_EQ(MeasureToTwips(QStringLiteral("2.54 cm"), muCentimeters), 1441);

@@ -10,6 +10,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
 #include <QtGui/QTextTable>
 #include <QtGui/QImage>
 #include <QtGui/QTextBlock>
@@ -362,6 +363,67 @@ TEST(RtfReader, TablesKeepCellsWidthsAndBorders) {
     EXPECT_EQ(QTextCursor(document->lastBlock()).currentTable(), nullptr);
   }
   EXPECT_EQ(WriteRtf(*second), WriteRtf(*first));
+}
+
+// RTF read into an emptied cell (a stream into the selection) puts its
+// table there and leaves the table around it whole.
+TEST(RtfReader, TableReadIntoACellKeepsTheTableAroundIt) {
+  const auto document =
+      Read("{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row\\pard y}");
+  QTextCursor cursor(document.get());
+  cursor.setPosition(document->toPlainText().indexOf(u'B'));
+  cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  ReadRtf("{\\rtf1\\trowd\\cellx500\\intbl n\\cell\\row}", cursor);
+  QTextCursor outer(document.get());
+  outer.setPosition(document->toPlainText().indexOf(u'A'));
+  ASSERT_NE(outer.currentTable(), nullptr);
+  EXPECT_EQ(outer.currentTable()->rows(), 1);
+  EXPECT_EQ(outer.currentTable()->columns(), 2);
+  EXPECT_EQ(document->firstBlock().text(), QStringLiteral("x"));
+  EXPECT_EQ(document->lastBlock().text(), QStringLiteral("y"));
+  EXPECT_TRUE(document->toPlainText().contains(u'n'));
+}
+
+// A range writes what it holds: within one cell its text with its
+// formatting, across cells those cells of those rows.
+TEST(RtfWriter, RangeInATableWritesWhatItHolds) {
+  const auto document = Read(
+      "{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl\\b Alpha\\cell Beta\\cell Gamma\\cell\\row"
+      "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl A2\\cell B2\\cell C2\\cell\\row\\pard y}");
+  const QString text = document->toPlainText();
+  const int alpha = text.indexOf(u"Alpha"), beta = text.indexOf(u"Beta"), b2 = text.indexOf(u"B2");
+  const QByteArray inCell = WriteRtf(*document, alpha + 1, alpha + 3);
+  for (const char* tableWord : {"\\trowd", "\\intbl", "\\cell"})
+    EXPECT_FALSE(inCell.contains(tableWord)) << inCell.constData();
+  const auto part = Read(inCell);
+  EXPECT_EQ(part->toPlainText(), QStringLiteral("lp"));
+  EXPECT_TRUE(FormatAt(*part, 0).font().bold());
+  struct Case {
+    int from, to;
+    QStringList rows;  // the cells of each row, tab-separated
+  };
+  // The second row is as wide as the first: a table has one width.
+  const Case cases[] = {{alpha + 2, beta + 2, {QStringLiteral("pha\tBe")}},
+                        {alpha + 2, b2 + 1, {QStringLiteral("pha\tBeta\tGamma"), QStringLiteral("A2\tB\t")}}};
+  for (const Case& c : cases) {
+    const auto cells = Read(WriteRtf(*document, c.from, c.to));
+    QTextCursor cursor(cells.get());
+    cursor.movePosition(QTextCursor::NextBlock);
+    const QTextTable* table = cursor.currentTable();
+    ASSERT_NE(table, nullptr);
+    QStringList rows;
+    for (int r = 0; r < table->rows(); ++r) {
+      QStringList row;
+      for (int column = 0; column < table->columns(); ++column) {
+        QTextCursor cell = table->cellAt(r, column).firstCursorPosition();
+        cell.setPosition(table->cellAt(r, column).lastPosition(), QTextCursor::KeepAnchor);
+        row.append(cell.selectedText());
+      }
+      rows.append(row.join(u'\t'));
+    }
+    EXPECT_EQ(rows, c.rows);
+  }
 }
 
 // A document the word processor wrote keeps what the rich edit claims:
