@@ -71,6 +71,16 @@ void AlignToToolBar(TControl* item, TWinControl* parent) {
   if (TWinControl* dock = parent->Parent()) item->SetAlign(ChildAlignFor(dock->Align()));
 }
 
+// Every toolbar of a form may float at once, each in a window of its own,
+// and a window being released still holds its name: the first is
+// "brFloatWindow", the next free of "brFloatWindow_1", "brFloatWindow_2"...
+QString FreeFloatWindowName(const TComponent* owner) {
+  const QString base = QStringLiteral("brFloatWindow");
+  QString name = base;
+  for (int n = 1; owner && owner->FindComponent(name); ++n) name = base + u'_' + QString::number(n);
+  return name;
+}
+
 }  // namespace
 
 TAlign ChildAlignFor(TAlign dockAlign) { return dockAlign == alLeft || dockAlign == alRight ? alTop : alLeft; }
@@ -328,18 +338,28 @@ bool TbrToolBar::DockAtPoint(TWinControl* container, const TPoint& point) {
 }
 
 void TbrToolBar::Float(int x, int y) {
-  floating_ = true;
   if (floatWindow_) {
+    floating_ = true;
     floatWindow_->SetBounds(x, y, floatWindow_->Width(), floatWindow_->Height());
     return;
   }
+  // The window is made before the toolbar leaves its dock: a window that
+  // cannot be made leaves the toolbar docked and shown.
+  std::unique_ptr<TbrFloatWindow> window;
+  try {
+    window = std::make_unique<TbrFloatWindow>(GetParentForm(this));
+  } catch (...) {
+    floating_ = false;
+    throw;
+  }
+  window->SetLeft(x);
+  window->SetTop(y);
+  window->SetCaption(Caption());
+  floating_ = true;
   TbrDock* oldDock = Dock();
   SetVisible(false);
   grip_->SetVisible(false);
-  floatWindow_ = new TbrFloatWindow(GetParentForm(this));
-  floatWindow_->SetLeft(x);
-  floatWindow_->SetTop(y);
-  floatWindow_->SetCaption(Caption());
+  floatWindow_ = window.release();
   SetParent(floatWindow_);
   ArrangeControls();
   if (oldDock) oldDock->AdjustBounds();
@@ -544,7 +564,7 @@ void TbrToolBar::ReleaseFloatWindow() {
 // --- Float window ---
 
 TbrFloatWindow::TbrFloatWindow(TComponent* owner) : TForm(owner) {
-  SetName(QStringLiteral("brFloatWindow"));
+  SetName(FreeFloatWindowName(owner));
   SetBorderStyle(bsNone);
   SetBorderIcons(biSystemMenu);
   SetColor(clBtnFace);

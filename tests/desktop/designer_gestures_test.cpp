@@ -2,11 +2,11 @@
 // arrow keys move, size and select objects whichever control has the focus;
 // a double-click on a barcode opens the barcode editor and the object stays
 // put afterwards; a toolbar dragged out of its dock floats in a window of
-// its own, and dragged by its window's caption over a dock docks again; a
-// field dragged from the field list becomes a text object; a
-// text object's own right-button item changes every selected text object
-// that may be modified, undone in one step. The designer is opened on its
-// own, modal, as the engine opens it.
+// its own (every toolbar at once), and dragged by its window's caption over
+// a dock docks again; a field dragged from the field list becomes a text
+// object; a text object's own right-button item changes every selected text
+// object that may be modified, undone in one step. The designer is opened on
+// its own, modal, as the engine opens it.
 #include "pointer.h"
 
 #include "platform/rtl/string_list.h"
@@ -49,6 +49,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -188,6 +189,38 @@ TEST_F(DesignerOnTheDesktop, AToolbarDraggedOutOfItsDockFloatsInAWindowOfItsOwn)
     ASSERT_TRUE(WaitFor([&] { return floatsAbove(bar); })) << "the next designer shows it floating";
     // Docked again for the next run: the placement is kept in the settings.
     bar->AddToDock(dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock"))));
+  });
+}
+
+// One toolbar after another dragged out by its grip: each floats in a window
+// of its own and all stay shown, with no error on the way.
+TEST_F(DesignerOnTheDesktop, EveryToolbarMayFloatAtOnceEachInAWindowOfItsOwn) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    ASSERT_NE(topDock, nullptr);
+    PointerClick(OnPage(100, 72));  // a text object: the text toolbar is enabled
+    std::vector<TbrToolBar*> bars;
+    for (const char* name : {"TextBar", "StandardBar", "FrameBar"}) {
+      auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QString::fromLatin1(name)));
+      ASSERT_NE(bar, nullptr) << name;
+      if (bar->Floating()) bar->AddToDock(topDock);
+      PumpFor(200);
+      const int n = static_cast<int>(bars.size());
+      PointerDrag(CentreOf(bar, TRect{0, 0, 11, 11}), OnPage(150 + 40 * n, 300 + 70 * n));
+      EXPECT_TRUE(WaitFor([&] {
+        return bar->Floating() && bar->GetFloatWindow() && bar->GetFloatWindow()->Handle()->isVisible() &&
+               !bar->GetFloatWindow()->OutlineDragging();
+      })) << name << " does not float";
+      bars.push_back(bar);
+    }
+    SaveScreen(QStringLiteral("every-toolbar-floating"));
+    EXPECT_TRUE(sink_.Calls.empty()) << sink_.LastText();
+    for (TbrToolBar* bar : bars) {
+      EXPECT_TRUE(bar->IsVisible()) << bar->Name();
+      for (TbrToolBar* other : bars)
+        if (other != bar) EXPECT_NE(bar->GetFloatWindow(), other->GetFloatWindow());
+    }
+    for (TbrToolBar* bar : bars) bar->AddToDock(topDock);  // docked again for the next run
   });
 }
 
