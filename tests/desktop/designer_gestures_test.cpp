@@ -214,11 +214,12 @@ TEST_F(DesignerOnTheDesktop, EveryToolbarMayFloatAtOnceEachInAWindowOfItsOwn) {
       bars.push_back(bar);
     }
     SaveScreen(QStringLiteral("every-toolbar-floating"));
-    EXPECT_TRUE(sink_.Calls.empty()) << sink_.LastText();
+    EXPECT_TRUE(sink_.Calls.empty()) << sink_.LastText().toStdString();
     for (TbrToolBar* bar : bars) {
-      EXPECT_TRUE(bar->IsVisible()) << bar->Name();
-      for (TbrToolBar* other : bars)
+      EXPECT_TRUE(bar->IsVisible()) << bar->Name().toStdString();
+      for (TbrToolBar* other : bars) {
         if (other != bar) EXPECT_NE(bar->GetFloatWindow(), other->GetFloatWindow());
+      }
     }
     for (TbrToolBar* bar : bars) bar->AddToDock(topDock);  // docked again for the next run
   });
