@@ -46,6 +46,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -200,10 +201,12 @@ TEST_F(DesignerOnTheDesktop, EveryToolbarMayFloatAtOnceEachInAWindowOfItsOwn) {
     ASSERT_NE(topDock, nullptr);
     PointerClick(OnPage(100, 72));  // a text object: the text toolbar is enabled
     std::vector<TbrToolBar*> bars;
+    std::vector<TRect> homes;
     for (const char* name : {"TextBar", "StandardBar", "FrameBar"}) {
       auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QString::fromLatin1(name)));
       ASSERT_NE(bar, nullptr) << name;
-      if (bar->Floating()) bar->AddToDock(topDock);
+      ASSERT_EQ(bar->Dock(), topDock) << name;
+      homes.push_back(bar->BoundsRect());
       PumpFor(200);
       const int n = static_cast<int>(bars.size());
       PointerDrag(CentreOf(bar, TRect{0, 0, 11, 11}), OnPage(150 + 40 * n, 300 + 70 * n));
@@ -221,7 +224,30 @@ TEST_F(DesignerOnTheDesktop, EveryToolbarMayFloatAtOnceEachInAWindowOfItsOwn) {
         if (other != bar) EXPECT_NE(bar->GetFloatWindow(), other->GetFloatWindow());
       }
     }
-    for (TbrToolBar* bar : bars) bar->AddToDock(topDock);  // docked again for the next run
+    // Back in their rows for the next run, the last out first.
+    for (std::size_t i = bars.size(); i-- > 0;) bars[i]->DockTo(topDock, homes[i].Left, homes[i].Top);
+  });
+}
+
+// A toolbar docked right after the extra-tools toolbar (插入数据字段) shows
+// its grip (the raised lines at its start): the frame toolbar's width box
+// stays at its end.
+TEST_F(DesignerOnTheDesktop, AToolbarDockedAfterTheExtraToolsShowsItsGrip) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    auto* extra = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("ExtraToolsBar")));
+    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("FrameBar")));
+    ASSERT_TRUE(topDock && extra && bar);
+    ASSERT_TRUE(extra->IsVisible() && extra->Dock() == topDock);
+    const TRect home = bar->BoundsRect();
+    bar->DockTo(topDock, extra->Left() + extra->Width(), extra->Top());
+    PumpFor(300);
+    SaveScreen(QStringLiteral("toolbar-after-extra-tools"));
+    const QImage dock = topDock->Handle()->grab().toImage();
+    const QPoint light(bar->Left() + 3, bar->Top() + bar->Height() / 2);
+    EXPECT_EQ(dock.pixelColor(light), ColorToQColor(clBtnHighlight)) << "no grip";
+    EXPECT_EQ(dock.pixelColor(light + QPoint(2, 0)), ColorToQColor(clBtnShadow)) << "no grip";
+    bar->DockTo(topDock, home.Left, home.Top);  // back for the next run
   });
 }
 
