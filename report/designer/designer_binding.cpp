@@ -182,14 +182,15 @@ void TbrDesignerForm::ApplyProperty(const QString& name, const Variant& value) {
       page.Clear();
       history_.Clear();
     }
+    const QString before = page.ReadProperty(name).AsString();
     page.WriteProperty(name, value);
-    modified_ = true;
+    // A value the page already had is no change.
+    if (page.ReadProperty(name).AsString() != before) modified_ = true;
     SetCurPage(curPage_);
     return;
   }
   if (!Allows(drProperties)) return;
-  history_.Record(TbrUndoKind::Edit, curPage_, selection, page);
-  modified_ = true;
+  RecordEdit(selection);
   const QString upper = name.toUpper();
   for (TbrView* object : selection) {
     if (upper == u"NAME") {

@@ -97,6 +97,9 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
     : TbrReportDesigner(templateMode), report_(RunState().CurrentReport) {
   if (!report_) throw EInvalidOperation(QStringLiteral("No report to design"));
   if (report_->Pages().Count() == 0) report_->Pages().Add();
+  // The designer designs: its pages read their stored margins from the first
+  // frame, also when a preview that was drawing pages opened it.
+  RunState().PrintingMode = 0;
   SetKeyPreview(true);
   SetClientWidth(900);
   SetClientHeight(700);
@@ -138,8 +141,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
   pageView_->OnMouseWheelUp = [this](TObject*, TShiftState, TPoint, bool& handled) { handled = ScrollPage(-8); };
   pageView_->OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool& handled) { handled = ScrollPage(8); };
   state_.BeforeEdit = [this](const std::vector<TbrView*>& objects) {
-    history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
-    modified_ = true;
+    RecordEdit(objects);
   };
   ApplySettings(TbrDesignerSettings::Load());
   state_.InsertObject = [this](int tool, const TRect& rect) { InsertObjectAt(tool, rect); };
@@ -521,14 +523,22 @@ void TbrDesignerForm::Layout() {
   pageView_->Invalidate();
 }
 
-void TbrDesignerForm::BeforeChange() {
-  history_.Record(TbrUndoKind::Edit, curPage_, state_.Selection(), *CurPage());
+void TbrDesignerForm::BeforeChange() { RecordEdit(state_.Selection()); }
+
+void TbrDesignerForm::RecordEdit(const std::vector<TbrView*>& objects) {
+  modifiedBeforeEdit_ = modified_;
+  history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
   modified_ = true;
+}
+
+void TbrDesignerForm::SettleEdit() {
+  if (history_.DropUnchangedEdit(curPage_, *CurPage())) modified_ = modifiedBeforeEdit_;
 }
 
 void TbrDesignerForm::AfterChange() { RedrawPage(); }
 
 void TbrDesignerForm::RedrawPage() {
+  SettleEdit();
   pageView_->Invalidate();
   RefreshInspector();
 }

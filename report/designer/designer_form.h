@@ -288,6 +288,11 @@ protected:
 private:
   void BuildMenus();
   void FormatSelection(const std::function<void(TbrView&)>& change);
+  // An edit of the objects on the shown page: one undo step, the report
+  // marked changed. Redrawing the page settles it: an edit that changed
+  // nothing takes back its step and its change mark.
+  void RecordEdit(const std::vector<TbrView*>& objects);
+  void SettleEdit();
   // The top selected text object's style and alignment become those of new text objects.
   void RememberTextStyle();
   void LayBandRow(const TbrView& band, bool fromLeft);
@@ -408,6 +413,8 @@ private:
   TbrReportTemplate* report_;
   int curPage_ = 0;
   bool modified_ = false;
+  // The change mark before the edit step that is not yet settled.
+  bool modifiedBeforeEdit_ = false;
   TbrWorkspaceState state_;
   TbrUndoHistory history_;
   TScrollBox* scrollBox_ = nullptr;

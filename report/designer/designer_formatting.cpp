@@ -42,8 +42,7 @@ void TbrDesignerForm::FormatSelection(const std::function<void(TbrView&)>& chang
                                [](const TbrView* o) { return IsBand(o) || (o->Restrictions & rfDontModify); }),
                 objects.end());
   if (objects.empty()) return;
-  history_.Record(TbrUndoKind::Edit, curPage_, objects, *CurPage());
-  modified_ = true;
+  RecordEdit(objects);
   for (TbrView* object : objects) change(*object);
   RedrawPage();
   RefreshInspector();
@@ -158,7 +157,6 @@ void TbrDesignerForm::AlignSelection(int command) {
   if (!Allows(drMove)) return;
   const std::vector<TbrView*> selection = state_.Selection();
   if (selection.empty()) return;
-  TbrPage& page = *CurPage();
   const auto band = std::find_if(selection.begin(), selection.end(), IsBand);
   if ((command == AlignLeftEdges || command == AlignRightEdges) && band != selection.end()) {
     LayBandRow(**band, command == AlignLeftEdges);
@@ -172,8 +170,7 @@ void TbrDesignerForm::AlignSelection(int command) {
                      : command == SpaceHorizontally || command == SpaceVertically ? 3
                                                                                      : 2;
   if (count < needed || objects.empty()) return;
-  history_.Record(TbrUndoKind::Edit, curPage_, objects, page);
-  modified_ = true;
+  RecordEdit(objects);
   const TbrView& ref = *selection.back();
   const bool horizontal = command <= AlignRightEdges;
   int TbrView::*position = horizontal ? &TbrView::Left : &TbrView::Top;
@@ -291,8 +288,7 @@ void TbrDesignerForm::JumpToNearest(int dx, int dy, bool place) {
   if (forward && (horizontal ? c.a0 >= s.a1 : s.a1 < c.a0)) target = c.a0 - size;
   if (!forward && s.a0 >= c.a1) target = c.a1;
   if (target == s.a0) return;
-  history_.Record(TbrUndoKind::Edit, curPage_, {&selected}, page);
-  modified_ = true;
+  RecordEdit({&selected});
   selected.*position = target;
 }
 
@@ -308,8 +304,7 @@ void TbrDesignerForm::LayBandRow(const TbrView& band, bool fromLeft) {
   }
   if (row.empty()) return;
   SortBy(row, &TbrView::Left);
-  history_.Record(TbrUndoKind::Edit, curPage_, row, page);
-  modified_ = true;
+  RecordEdit(row);
   if (fromLeft) {
     const int y = row.front()->Top;
     int x = page.LeftMargin();

@@ -546,6 +546,7 @@ void TbrDesignerForm::BuildToolBars() {
     RestoreToolbarPlacement(bar);
     if (name == u"ExtraToolsBar" && !HasExtraTools()) bar->SetIsVisible(false);
   }
+  for (const QString& name : ToolbarNames()) dynamic_cast<TbrToolBar*>(FindComponent(name))->SettleInRow();
   for (TbrDock* dock : {topDock_, leftDock_, rightDock_}) dock->AdjustBounds();
   TickToolbarItems();
 

@@ -19,12 +19,15 @@
 
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
 #include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr int InspectorButtonWidth = 14;
+// The scroll box's frame, both sides together.
+constexpr int kBoxFrame = 4;
 constexpr std::uint16_t ListKinds = brprop::Boolean | brprop::Colour | brprop::Enumeration;
 
 bool ReadOnlyRow(const TProp& row) { return (row.TypeBits & brprop::HasEditor) && !(row.TypeBits & brprop::Text); }
@@ -119,13 +122,8 @@ TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
   box_->SetAlign(alClient);
   panel_ = new TInspPanel(this, *this);
   panel_->SetParent(box_);
-  constexpr int kBoxFrame = 4;
   panel_->SetBounds(0, 0, ClientWidth() - kBoxFrame, 0);
-  // The grid takes the window's width.
-  box_->OnResize = [this, kBoxFrame](TObject*) {
-    panel_->SetWidth(box_->ClientWidth() - kBoxFrame);
-    PlaceRowControls();
-  };
+  box_->OnResize = [this](TObject*) { FitGridWidth(); };
 
   edit_ = new TEdit(this);
   edit_->SetParent(panel_);
@@ -187,9 +185,19 @@ void TbrInspForm::AppendProperty(const QString& name, const Variant& value, std:
   rows_.push_back(TProp{name, FormatRowValue(value, typeBits, names, codes), typeBits, std::move(editor), names, codes});
 }
 
+// The grid takes the width the box shows, less its vertical scroll bar while
+// the rows are taller than the box: the row's buttons stay in sight.
+void TbrInspForm::FitGridWidth() {
+  const bool scrolls = panel_->Height() > box_->ClientHeight() - kBoxFrame;
+  const int bar = scrolls ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  panel_->SetWidth(box_->ClientWidth() - kBoxFrame - bar);
+  PlaceRowControls();
+}
+
 void TbrInspForm::RebuildRows() {
   current_ = -1;
   panel_->SetHeight(RowCount() * rowHeight_);
+  FitGridWidth();
   int at = 0;
   for (int i = 0; i < RowCount(); ++i)
     if (rows_[i].Name == currentName_) at = i;
@@ -332,9 +340,10 @@ void TbrInspForm::OpenValueList() {
   for (const QString& entry : entries) valueList_->Items()->Add(entry);
   valueList_->SetItemIndex(entries.indexOf(row->ValueText));
   const int visible = std::min(static_cast<int>(entries.size()), 8);
-  valueList_->SetBounds(splitPosition_ + 1, edit_->Top() + edit_->Height(), panel_->Width() - splitPosition_ - 1,
-                        visible * rowHeight_ + 4);
-  panel_->SetHeight(std::max(panel_->Height(), valueList_->Top() + valueList_->Height()));
+  const int top = edit_->Top() + edit_->Height(), height = visible * rowHeight_ + 4;
+  panel_->SetHeight(std::max(panel_->Height(), top + height));
+  FitGridWidth();
+  valueList_->SetBounds(splitPosition_ + 1, top, panel_->Width() - splitPosition_ - 1, height);
   valueList_->BringToFront();
   valueList_->SetVisible(true);
 }

@@ -105,6 +105,7 @@ private:
   friend class TInspPanel;
   void EditKeyDown(Word& key);
   void PlaceRowControls();
+  void FitGridWidth();
   void Unroll();
   void ObjectComboDropDown();
   QStringList ValueListEntries(const TProp& row) const;

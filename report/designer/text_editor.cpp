@@ -172,16 +172,19 @@ TModalResult TbrEditorForm::ShowEditor(TbrView* object) {
   return result;
 }
 
+// OK without a change changes nothing: the page's script, edited through a
+// carrier object, has no undo step that could take the change mark back.
 void TbrEditorForm::StoreTexts() {
-  if (TbrReportDesigner* designer = CurrentDesigner()) designer->BeforeChange();
   M1->SetWordWrap(false);
-  object_->Memo->SetText(M1->Lines()->Text());
+  TStringList memo;
+  memo.SetText(M1->Lines()->Text());
   // An untouched template leaves no script; an object without one stays so.
-  if (IsScriptTemplate(*M2->Lines())) {
-    if (object_->Script->Count() > 0) object_->Script->Clear();
-  } else {
-    object_->Script->SetText(M2->Lines()->Text());
-  }
+  TStringList script;
+  if (!IsScriptTemplate(*M2->Lines())) script.SetText(M2->Lines()->Text());
+  if (memo.Text() == object_->Memo->Text() && script.Text() == object_->Script->Text()) return;
+  if (TbrReportDesigner* designer = CurrentDesigner()) designer->BeforeChange();
+  object_->Memo->Assign(&memo);
+  object_->Script->Assign(&script);
 }
 
 void TbrEditorForm::OkBtnClick(TObject*) {

@@ -41,20 +41,46 @@ TbrUndoHistory::~TbrUndoHistory() = default;
 
 void TbrUndoHistory::Record(TbrUndoKind kind, int pageIndex, const std::vector<TbrView*>& objects,
                             const TbrPage& page) {
-  redo_.clear();
+  Ring emptied = std::exchange(redo_, {});
+  redoBeforeNewest_.reset();
   std::vector<std::pair<TbrView*, int>> pairs;
   for (TbrView* object : objects)
     if (!(object->Flags & UndoExcludedFlag)) pairs.emplace_back(object, page.FindObjectByID(object->ID));
-  if (!pairs.empty()) Push(undo_, kind, pageIndex, pairs);
+  if (pairs.empty()) return;
+  Push(undo_, kind, pageIndex, pairs);
+  redoBeforeNewest_ = std::move(emptied);
 }
 
-bool TbrUndoHistory::Undo(int pageIndex, TbrPage& page) { return Replay(undo_, redo_, pageIndex, page); }
+bool TbrUndoHistory::Undo(int pageIndex, TbrPage& page) {
+  redoBeforeNewest_.reset();
+  return Replay(undo_, redo_, pageIndex, page);
+}
 
-bool TbrUndoHistory::Redo(int pageIndex, TbrPage& page) { return Replay(redo_, undo_, pageIndex, page); }
+bool TbrUndoHistory::Redo(int pageIndex, TbrPage& page) {
+  redoBeforeNewest_.reset();
+  return Replay(redo_, undo_, pageIndex, page);
+}
+
+bool TbrUndoHistory::DropUnchangedEdit(int pageIndex, TbrPage& page) {
+  std::optional<Ring> redo = std::exchange(redoBeforeNewest_, std::nullopt);
+  if (!redo || undo_.empty()) return false;
+  const Step& step = undo_.back();
+  if (step.kind != TbrUndoKind::Edit || step.page != pageIndex) return false;
+  for (const Node& node : step.nodes) {
+    const int index = LiveIndex(page, node.id, node.index);
+    if (index < 0) return false;
+    TbrView& live = *page.Object(index);
+    if (live.Name != node.copy->Name || live.TemplateRecord() != node.copy->TemplateRecord()) return false;
+  }
+  undo_.pop_back();
+  redo_ = std::move(*redo);
+  return true;
+}
 
 void TbrUndoHistory::Clear() {
   undo_.clear();
   redo_.clear();
+  redoBeforeNewest_.reset();
 }
 
 void TbrUndoHistory::Push(Ring& ring, TbrUndoKind kind, int pageIndex,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TbrPage;
@@ -31,6 +32,12 @@ public:
   // there is none for it. Objects gone since the step was recorded are skipped.
   bool Undo(int pageIndex, TbrPage& page);
   bool Redo(int pageIndex, TbrPage& page);
+  // Takes back the step the last Record made when it is an edit whose
+  // objects on the page are as it recorded them, and gives back the redo
+  // ring that Record emptied: an edit that changed nothing is no step.
+  // False when there is no such step (nothing recorded since the last call,
+  // an undo or a redo; another kind; a change).
+  bool DropUnchangedEdit(int pageIndex, TbrPage& page);
   int UndoCount() const { return static_cast<int>(undo_.size()); }
   int RedoCount() const { return static_cast<int>(redo_.size()); }
   void Clear();
@@ -54,4 +61,6 @@ private:
 
   Ring undo_;
   Ring redo_;
+  // The redo ring the newest Record emptied, while that step may be taken back.
+  std::optional<Ring> redoBeforeNewest_;
 };

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -476,14 +477,23 @@ void TbrView::Assign(TbrView& source) {
   Name = source.Name;
   TypeCode = source.TypeCode;
   Selected = source.Selected;
-  const int savedVersion = RunState().StreamVersion;
-  RunState().StreamVersion = CurrentStreamVersion;
-  PreparedPageMode = source.PreparedPageMode = false;
+  const QByteArray bytes = source.TemplateRecord();
   TMemoryStream record;
-  source.SaveToStream(record);
+  record.WriteBuffer(bytes.constData(), bytes.size());
   record.SetPosition(0);
+  const int savedVersion = std::exchange(RunState().StreamVersion, CurrentStreamVersion);
+  PreparedPageMode = false;
   LoadFromStream(record);
   RunState().StreamVersion = savedVersion;
+}
+
+QByteArray TbrView::TemplateRecord() {
+  const int savedVersion = std::exchange(RunState().StreamVersion, CurrentStreamVersion);
+  PreparedPageMode = false;
+  TMemoryStream record;
+  SaveToStream(record);
+  RunState().StreamVersion = savedVersion;
+  return record.Bytes();
 }
 
 QString TbrView::ExpandBrackets(const QString& text) {

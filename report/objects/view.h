@@ -14,6 +14,7 @@
 #include "platform/ui/graphics/geometry.h"
 #include "report/objects/report_object.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <cstdint>
 #include <functional>
@@ -158,6 +159,9 @@ public:
 
   // Copies everything the template record holds, through a record.
   void Assign(TbrView& source);
+  // The template record as the current stream version writes it: two objects
+  // with the same name and record are the same to the designer.
+  QByteArray TemplateRecord();
   // Base name + the first free number from 1 to 10000; empty when all are taken.
   void CreateUniqueName();
   // Replaces every bracketed expression by its display text.

@@ -71,6 +71,23 @@ void AlignToToolBar(TControl* item, TWinControl* parent) {
   if (TWinControl* dock = parent->Parent()) item->SetAlign(ChildAlignFor(dock->Align()));
 }
 
+// Every toolbar of a form may float at once, each in a window of its own,
+// and a window being released still holds its name: the first is
+// "brFloatWindow", the next free of "brFloatWindow_1", "brFloatWindow_2"...
+QString FreeFloatWindowName(const TComponent* owner) {
+  const QString base = QStringLiteral("brFloatWindow");
+  QString name = base;
+  for (int n = 1; owner && owner->FindComponent(name); ++n) name = base + u'_' + QString::number(n);
+  return name;
+}
+
+// Where an item stands along its toolbar: by its alignment's axis; an item
+// not aligned yet (a combo box the code placed in a row) by its left, so
+// that it never lands on the grip.
+int PlaceAlong(const TControl* item) {
+  return item->Align() == alTop || item->Align() == alBottom ? item->Top() : item->Left();
+}
+
 }  // namespace
 
 TAlign ChildAlignFor(TAlign dockAlign) { return dockAlign == alLeft || dockAlign == alRight ? alTop : alLeft; }
@@ -328,18 +345,28 @@ bool TbrToolBar::DockAtPoint(TWinControl* container, const TPoint& point) {
 }
 
 void TbrToolBar::Float(int x, int y) {
-  floating_ = true;
   if (floatWindow_) {
+    floating_ = true;
     floatWindow_->SetBounds(x, y, floatWindow_->Width(), floatWindow_->Height());
     return;
   }
+  // The window is made before the toolbar leaves its dock: a window that
+  // cannot be made leaves the toolbar docked and shown.
+  std::unique_ptr<TbrFloatWindow> window;
+  try {
+    window = std::make_unique<TbrFloatWindow>(GetParentForm(this));
+  } catch (...) {
+    floating_ = false;
+    throw;
+  }
+  window->SetLeft(x);
+  window->SetTop(y);
+  window->SetCaption(Caption());
+  floating_ = true;
   TbrDock* oldDock = Dock();
   SetVisible(false);
   grip_->SetVisible(false);
-  floatWindow_ = new TbrFloatWindow(GetParentForm(this));
-  floatWindow_->SetLeft(x);
-  floatWindow_->SetTop(y);
-  floatWindow_->SetCaption(Caption());
+  floatWindow_ = window.release();
   SetParent(floatWindow_);
   ArrangeControls();
   if (oldDock) oldDock->AdjustBounds();
@@ -406,6 +433,32 @@ bool TbrToolBar::MoveTo(int x, int y) {
   return true;
 }
 
+void TbrToolBar::SettleInRow() {
+  TbrDock* dock = Dock();
+  if (!dock || !Visible()) return;
+  const bool horizontal = dock->Horizontal();
+  const int across = horizontal ? Top() : Left();
+  const int depth = horizontal ? Height() : Width();
+  int along = horizontal ? Left() : Top();
+  const int length = horizontal ? Width() : Height();
+  // Pushed to the far side of each toolbar it lies on, a few passes at most.
+  for (int pass = 0; pass < 4; ++pass) {
+    bool moved = false;
+    for (TControl* other : VisibleChildren(dock)) {
+      if (other == this) continue;
+      const int otherAcross = horizontal ? other->Top() : other->Left();
+      const int otherDepth = horizontal ? other->Height() : other->Width();
+      if (otherAcross + otherDepth <= across || across + depth <= otherAcross) continue;
+      const int start = horizontal ? other->Left() : other->Top();
+      const int end = start + (horizontal ? other->Width() : other->Height());
+      if (along < end && start < along + length) along = end, moved = true;
+    }
+    if (!moved) break;
+  }
+  if (horizontal) SetLeft(along);
+  else SetTop(along);
+}
+
 void TbrToolBar::FloatLater() {
   floating_ = true;
   moving_ = false;
@@ -434,9 +487,8 @@ void TbrToolBar::ArrangeControls() {
   if (vertical ? Height() < Width() : Width() < Height()) SetBounds(Left(), Top(), Height(), Width());
   std::vector<TControl*> items = VisibleChildren(this);
   // Items keep their order along the toolbar when it turns.
-  std::stable_sort(items.begin(), items.end(), [vertical](const TControl* a, const TControl* b) {
-    return vertical ? a->Top() < b->Top() : a->Left() < b->Left();
-  });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const TControl* a, const TControl* b) { return PlaceAlong(a) < PlaceAlong(b); });
   DisableAlign();
   for (TControl* item : items) {
     const TAlign align = item->Align();
@@ -444,14 +496,14 @@ void TbrToolBar::ArrangeControls() {
       if (align == alRight) {
         item->SetAlign(alBottom);
       } else {
-        item->SetTop(item->Left());
+        item->SetTop(PlaceAlong(item));
         item->SetAlign(alTop);
       }
     } else if (!vertical && align != alLeft && align != alRight) {
       if (align == alBottom) {
         item->SetAlign(alRight);
       } else {
-        item->SetLeft(item->Top());
+        item->SetLeft(PlaceAlong(item));
         item->SetAlign(alLeft);
       }
     }
@@ -544,7 +596,7 @@ void TbrToolBar::ReleaseFloatWindow() {
 // --- Float window ---
 
 TbrFloatWindow::TbrFloatWindow(TComponent* owner) : TForm(owner) {
-  SetName(QStringLiteral("brFloatWindow"));
+  SetName(FreeFloatWindowName(owner));
   SetBorderStyle(bsNone);
   SetBorderIcons(biSystemMenu);
   SetColor(clBtnFace);

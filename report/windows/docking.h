@@ -101,6 +101,10 @@ public:
   // the place cannot be settled. Far beyond a row's start it floats (at
   // once Floating, its window once pending events are handled).
   bool MoveTo(int x, int y);
+  // Moves along its row past the toolbars it lies on: a row closed up while
+  // the placements were restored may have brought it onto another, which
+  // would cover its grip.
+  void SettleInRow();
   // Fits the length to the items.
   void AdjustBounds();
   // Orders and aligns the items along the toolbar's direction.

@@ -462,9 +462,7 @@ void TbrPreviewForm::FormKeyDown(Word& key, TShiftState shift) {
         if (PrintBtn->Enabled()) PrintBtnClick();
         break;
       case 'F': FindBtnClick(); break;
-      case 'E':
-        if (N5->Visible()) EditBtnClick();
-        break;
+      case 'E': EditBtnClick(); break;
       default: break;  // every other Ctrl combination is consumed without effect
     }
     return;

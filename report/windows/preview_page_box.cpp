@@ -173,5 +173,5 @@ void TbrPBox::DblClick() {
   SkipNextPress = true;
   if (!preview_.Pages() || PressedPage == 0) return;
   preview_.CurrentPageNo = PressedPage;
-  if (preview_.N5->Visible()) preview_.EditBtnClick();
+  preview_.EditBtnClick();
 }

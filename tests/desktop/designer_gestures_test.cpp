@@ -2,11 +2,11 @@
 // arrow keys move, size and select objects whichever control has the focus;
 // a double-click on a barcode opens the barcode editor and the object stays
 // put afterwards; a toolbar dragged out of its dock floats in a window of
-// its own, and dragged by its window's caption over a dock docks again; a
-// field dragged from the field list becomes a text object; a
-// text object's own right-button item changes every selected text object
-// that may be modified, undone in one step. The designer is opened on its
-// own, modal, as the engine opens it.
+// its own (every toolbar at once), and dragged by its window's caption over
+// a dock docks again; a field dragged from the field list becomes a text
+// object; a text object's own right-button item changes every selected text
+// object that may be modified, undone in one step. The designer is opened on
+// its own, modal, as the engine opens it.
 #include "pointer.h"
 
 #include "platform/rtl/string_list.h"
@@ -46,9 +46,11 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -188,6 +190,64 @@ TEST_F(DesignerOnTheDesktop, AToolbarDraggedOutOfItsDockFloatsInAWindowOfItsOwn)
     ASSERT_TRUE(WaitFor([&] { return floatsAbove(bar); })) << "the next designer shows it floating";
     // Docked again for the next run: the placement is kept in the settings.
     bar->AddToDock(dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock"))));
+  });
+}
+
+// One toolbar after another dragged out by its grip: each floats in a window
+// of its own and all stay shown, with no error on the way.
+TEST_F(DesignerOnTheDesktop, EveryToolbarMayFloatAtOnceEachInAWindowOfItsOwn) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    ASSERT_NE(topDock, nullptr);
+    PointerClick(OnPage(100, 72));  // a text object: the text toolbar is enabled
+    std::vector<TbrToolBar*> bars;
+    std::vector<TRect> homes;
+    for (const char* name : {"TextBar", "StandardBar", "FrameBar"}) {
+      auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QString::fromLatin1(name)));
+      ASSERT_NE(bar, nullptr) << name;
+      ASSERT_EQ(bar->Dock(), topDock) << name;
+      homes.push_back(bar->BoundsRect());
+      PumpFor(200);
+      const int n = static_cast<int>(bars.size());
+      PointerDrag(CentreOf(bar, TRect{0, 0, 11, 11}), OnPage(150 + 40 * n, 300 + 70 * n));
+      EXPECT_TRUE(WaitFor([&] {
+        return bar->Floating() && bar->GetFloatWindow() && bar->GetFloatWindow()->Handle()->isVisible() &&
+               !bar->GetFloatWindow()->OutlineDragging();
+      })) << name << " does not float";
+      bars.push_back(bar);
+    }
+    SaveScreen(QStringLiteral("every-toolbar-floating"));
+    EXPECT_TRUE(sink_.Calls.empty()) << sink_.LastText().toStdString();
+    for (TbrToolBar* bar : bars) {
+      EXPECT_TRUE(bar->IsVisible()) << bar->Name().toStdString();
+      for (TbrToolBar* other : bars) {
+        if (other != bar) EXPECT_NE(bar->GetFloatWindow(), other->GetFloatWindow());
+      }
+    }
+    // Back in their rows for the next run, the last out first.
+    for (std::size_t i = bars.size(); i-- > 0;) bars[i]->DockTo(topDock, homes[i].Left, homes[i].Top);
+  });
+}
+
+// A toolbar docked right after the extra-tools toolbar (插入数据字段) shows
+// its grip (the raised lines at its start): the frame toolbar's width box
+// stays at its end.
+TEST_F(DesignerOnTheDesktop, AToolbarDockedAfterTheExtraToolsShowsItsGrip) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    auto* extra = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("ExtraToolsBar")));
+    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("FrameBar")));
+    ASSERT_TRUE(topDock && extra && bar);
+    ASSERT_TRUE(extra->IsVisible() && extra->Dock() == topDock);
+    const TRect home = bar->BoundsRect();
+    bar->DockTo(topDock, extra->Left() + extra->Width(), extra->Top());
+    PumpFor(300);
+    SaveScreen(QStringLiteral("toolbar-after-extra-tools"));
+    const QImage dock = topDock->Handle()->grab().toImage();
+    const QPoint light(bar->Left() + 3, bar->Top() + bar->Height() / 2);
+    EXPECT_EQ(dock.pixelColor(light), ColorToQColor(clBtnHighlight)) << "no grip";
+    EXPECT_EQ(dock.pixelColor(light + QPoint(2, 0)), ColorToQColor(clBtnShadow)) << "no grip";
+    bar->DockTo(topDock, home.Left, home.Top);  // back for the next run
   });
 }
 

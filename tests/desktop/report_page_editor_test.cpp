@@ -18,15 +18,20 @@
 #include "platform/ui/core/form.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/designer_form.h"
+#include "report/designer/designer_page.h"
 #include "report/designer/designer_windows.h"
+#include "report/designer/inspector.h"
 #include "report/windows/preview_form.h"
 #include "report/windows/preview_page_box.h"
 #include "report/windows/progress_form.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,15 +68,11 @@ protected:
     ASSERT_TRUE(ShowLoginDialog({}));
   }
 
-  // What the preview's page menu offers after a right click on the page,
-  // and whether Ctrl+E then opened the designer.
-  struct TPageMenu {
-    bool editOffered = false;
-    bool designerOpened = false;
-  };
-
-  TPageMenu PageMenuOfTheDocumentList() {
-    TPageMenu seen;
+  // Opens 入库报表, prints the document list from 打印 and runs the steps in
+  // its preview once it is the active window; a designer it opens goes to
+  // inDesigner and closes without saving.
+  void InPreviewOfTheDocumentList(const std::function<void(TbrPreviewForm&)>& inPreview,
+                                  const std::function<void(TbrDesignerForm&)>& inDesigner) {
     bool previewed = false;
     Tfrm_hprkrep window(nullptr);
     sink.OnModal = [&](TCustomForm* shown) {
@@ -87,28 +88,44 @@ protected:
         WaitFor([progress] { return progress->ModalResult() != mrNone; });
         return;
       }
-      if (dynamic_cast<TbrDesignerForm*>(shown)) {
-        seen.designerOpened = true;
+      if (auto* designer = dynamic_cast<TbrDesignerForm*>(shown)) {
+        inDesigner(*designer);
         return;  // closes without saving
       }
       auto* preview = dynamic_cast<TbrPreviewForm*>(shown);
       ASSERT_NE(preview, nullptr) << "an unexpected window";
       previewed = true;
       ASSERT_TRUE(WaitFor([&] { return preview->Handle()->isActiveWindow(); }));
-      PointerRightClick(CentreOf(preview->PBox));
-      QMenu* menu = nullptr;
-      ASSERT_TRUE(WaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
-          << "the page has no menu";
-      SaveScreen(QStringLiteral("preview-page-menu"));
-      for (QAction* item : menu->actions())
-        if (item->isVisible() && item->text().startsWith(QStringLiteral("编辑页"))) seen.editOffered = true;
-      menu->close();
-      KeyboardKeys({QStringLiteral("ctrl+e")});
-      PumpFor(300);
+      inPreview(*preview);
       preview->Close();
     };
     window.ShowModal();
     sink.OnModal = nullptr;
+  }
+
+  // What the preview's page menu offers after a right click on the page,
+  // and whether Ctrl+E then opened the designer.
+  struct TPageMenu {
+    bool editOffered = false;
+    bool designerOpened = false;
+  };
+
+  TPageMenu PageMenuOfTheDocumentList() {
+    TPageMenu seen;
+    InPreviewOfTheDocumentList(
+        [&](TbrPreviewForm& preview) {
+          PointerRightClick(CentreOf(preview.PBox));
+          QMenu* menu = nullptr;
+          ASSERT_TRUE(WaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+              << "the page has no menu";
+          SaveScreen(QStringLiteral("preview-page-menu"));
+          for (QAction* item : menu->actions())
+            if (item->isVisible() && item->text().startsWith(QStringLiteral("编辑页"))) seen.editOffered = true;
+          menu->close();
+          KeyboardKeys({QStringLiteral("ctrl+e")});
+          PumpFor(300);
+        },
+        [&](TbrDesignerForm&) { seen.designerOpened = true; });
     return seen;
   }
 
@@ -125,6 +142,49 @@ TEST_F(ReportPageEditor, OnlyAGroupWithReportSettingsGetsThePreviewsPageEditor) 
     const TPageMenu seen = PageMenuOfTheDocumentList();
     EXPECT_EQ(seen.editOffered, c.editor) << c.user;
     EXPECT_EQ(seen.designerOpened, c.editor) << c.user << ": Ctrl+E";
+  }
+}
+
+// The inspector's page rows as they show, by name.
+QHash<QString, QString> InspectorRows(const TbrDesignerForm& designer) {
+  QHash<QString, QString> rows;
+  if (const TbrInspForm* inspector = designer.Inspector())
+    for (int i = 0; i < inspector->RowCount(); ++i) rows.insert(inspector->RowName(i), inspector->RowText(i));
+  return rows;
+}
+
+// Before any menu was opened, Ctrl+E and a double-click on the page open the
+// page editor, whose inspector shows the page's own margins from its first
+// frame: the rows a refresh shows, not the page less the printer's offsets.
+TEST_F(ReportPageEditor, CtrlEAndADoubleClickOpenThePageEditorWithThePagesMarginsFromTheFirstFrame) {
+  LogIn(QStringLiteral("admin"));
+  const struct {
+    const char* road;
+    std::function<void(TbrPreviewForm&)> open;
+  } roads[] = {
+      {"Ctrl+E", [](TbrPreviewForm&) { KeyboardKeys({QStringLiteral("ctrl+e")}); }},
+      {"double-click", [](TbrPreviewForm& preview) { PointerDoubleClick(CentreOf(preview.PBox)); }},
+  };
+  for (const auto& road : roads) {
+    bool opened = false;
+    InPreviewOfTheDocumentList(
+        [&](TbrPreviewForm& preview) {
+          road.open(preview);
+          EXPECT_TRUE(WaitFor([&] { return opened; })) << road.road << " opened no page editor";
+        },
+        [&](TbrDesignerForm& designer) {
+          opened = true;
+          const QHash<QString, QString> first = InspectorRows(designer);
+          ASSERT_TRUE(first.contains(QStringLiteral("RightMargin"))) << "the inspector shows no page";
+          SaveScreen(QStringLiteral("page-editor-first-frame"));
+          designer.PageView()->Handle()->grab();  // the page drawn, as any later refresh finds it
+          designer.RefreshInspector();
+          const QHash<QString, QString> refreshed = InspectorRows(designer);
+          for (const char* row : {"LeftMargin", "TopMargin", "RightMargin", "BottomMargin"}) {
+            const QString name = QString::fromLatin1(row);
+            EXPECT_EQ(first.value(name), refreshed.value(name)) << road.road << ": " << row;
+          }
+        });
   }
 }
 

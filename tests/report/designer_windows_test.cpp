@@ -60,6 +60,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 #include <array>
 #include <cstdint>
@@ -640,6 +642,93 @@ TEST_F(DesignerWindowsTest, ANewTextObjectTakesTheLastStyleAndAlignmentAndASizeC
     EXPECT_EQ(inserted->Font().Size(), 14);
   });
   InsertionDefaults() = {};
+}
+
+// OK in an editor that changed nothing makes no undo step, keeps the step
+// to redo and leaves the report unchanged; a change is one step.
+TEST_F(DesignerWindowsTest, AnEditorsOkWithoutAChangeIsNoStepAndNoChange) {
+  auto* text = static_cast<TbrMemoView*>(page_->Add(CreateObjectOfType(brtype::Memo, QString())));
+  text->SetBounds(20, 100, 200, 20);
+  text->CreateUniqueName();
+  text->Memo->SetText(QStringLiteral("[Total]"));
+  InDesigner([&](TbrDesignerForm& designer) {
+    designer.Show();
+    designer.SelectObject(text->Name);
+    designer.SetFontStyle(fsBold, true);
+    designer.Undo();  // a step to redo
+    designer.SelectObject(text->Name);
+    designer.SetModified(false);
+    QString typed;  // what the text editor's user types; nothing keeps the text
+    Dialog = [&typed](TCustomForm* shown) {
+      if (auto* font = dynamic_cast<TFontDialogForm*>(shown)) {
+        font->Accept();
+      } else if (auto* editor = dynamic_cast<TbrEditorForm*>(shown)) {
+        if (!typed.isEmpty()) editor->M1->Lines()->SetText(typed);
+        editor->OkBtn->Click();
+      } else {
+        shown->SetModalResult(mrOk);
+      }
+    };
+    const struct {
+      const char* editor;
+      std::function<void()> open;
+    } editors[] = {
+        {"font", [&] { designer.EditFont(); }},
+        {"text", [] { DesignerEditorHooks()[ehMemoEditor](); }},
+        {"tag", [] { DesignerEditorHooks()[ehTag](); }},
+        {"page width", [&] {
+           designer.Workspace().ClearSelection();
+           designer.ApplyProperty(QStringLiteral("Width"), page_->ReadProperty(QStringLiteral("Width")));
+           designer.SelectObject(text->Name);
+         }},
+    };
+    for (const auto& e : editors) {
+      e.open();
+      EXPECT_EQ(designer.History().UndoCount(), 0) << e.editor;
+      EXPECT_EQ(designer.History().RedoCount(), 1) << e.editor;
+      EXPECT_FALSE(designer.GetModified()) << e.editor;
+    }
+    typed = QStringLiteral("[Total] + 1");
+    DesignerEditorHooks()[ehMemoEditor]();
+    EXPECT_EQ(text->Memo->Text().trimmed(), typed);
+    EXPECT_EQ(designer.History().UndoCount(), 1);
+    EXPECT_EQ(designer.History().RedoCount(), 0);
+    EXPECT_TRUE(designer.GetModified());
+  });
+}
+
+// The "…" button of a row lies inside the visible area while the rows
+// scroll and while they do not.
+TEST_F(DesignerWindowsTest, TheInspectorsRowButtonStaysClearOfItsScrollBar) {
+  auto* text = static_cast<TbrMemoView*>(page_->Add(CreateObjectOfType(brtype::Memo, QString())));
+  text->SetBounds(20, 100, 200, 20);
+  text->CreateUniqueName();
+  InDesigner([&](TbrDesignerForm& designer) {
+    designer.Show();
+    designer.SelectObject(text->Name);
+    TbrInspForm* inspector = designer.Inspector();
+    ASSERT_NE(inspector, nullptr);
+    auto* area = inspector->Handle()->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    for (const int height : {120, 900}) {
+      inspector->SetClientHeight(height);
+      designer.RefreshInspector();
+      QApplication::processEvents();  // the scroll range follows the rows
+      int memoRow = -1;
+      for (int i = 0; i < inspector->RowCount(); ++i)
+        if (inspector->RowName(i) == u"Memo") memoRow = i;
+      ASSERT_GE(memoRow, 0);
+      inspector->SelectRow(memoRow);
+      QApplication::processEvents();
+      const bool scrolls = area->verticalScrollBar()->isVisible();
+      EXPECT_EQ(scrolls, height == 120);
+      // The grid, with the row's buttons at its right edge, fits the area shown.
+      const QWidget* grid = area->widget()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+      ASSERT_NE(grid, nullptr);
+      EXPECT_LE(grid->geometry().right(), area->viewport()->width() - 1) << "client height " << height;
+      SaveWindowPicture(*inspector, QStringLiteral("inspector-rows-%1").arg(height));
+    }
+  });
 }
 
 TEST_F(DesignerWindowsTest, TheEditorsGetTheBuilderPresetWithTheirText) {

@@ -316,12 +316,13 @@ TEST(EditorHooksTest, HooksEditTheTopSelectedObjectsOnlyOnOk) {
 
   TModalResult answer = mrCancel;
   std::set<TbrEditorForm*> editors;
+  QString typed = QStringLiteral("合计");
   auto drive = [&](TCustomForm* form) {
     if (auto* tag = dynamic_cast<TbrAttrEditorForm*>(form)) tag->Edit1->SetText(QStringLiteral("new"));
     if (auto* restrictions = dynamic_cast<TbrRestrictionsForm*>(form)) restrictions->SetRestrictions(rfDontDelete);
     if (auto* editor = dynamic_cast<TbrEditorForm*>(form)) {
       editors.insert(editor);
-      editor->M1->Lines()->SetText(QStringLiteral("合计"));
+      editor->M1->Lines()->SetText(typed);
     }
     form->SetModalResult(answer);
   };
@@ -337,8 +338,11 @@ TEST(EditorHooksTest, HooksEditTheTopSelectedObjectsOnlyOnOk) {
         DesignerEditorHooks()[ehRestrictions]();
         EXPECT_EQ(designer.Changes, 2);
         DesignerEditorHooks()[ehMemoEditor]();
+        typed = QStringLiteral("总计");
         DesignerEditorHooks()[ehMemoEditor]();
         EXPECT_EQ(designer.Changes, 4);
+        DesignerEditorHooks()[ehMemoEditor]();
+        EXPECT_EQ(designer.Changes, 4) << "OK on the text as it was is no change";
         EXPECT_EQ(editors.size(), 1u) << "one text editor while the designer is open";
       },
       drive);
@@ -347,7 +351,7 @@ TEST(EditorHooksTest, HooksEditTheTopSelectedObjectsOnlyOnOk) {
   EXPECT_EQ(first->Restrictions, rfDontDelete);
   EXPECT_EQ(second->Restrictions, rfDontDelete);
   EXPECT_EQ(unselected->Restrictions, 0);
-  EXPECT_EQ(second->Memo->Text(), QStringLiteral("合计\r\n"));
+  EXPECT_EQ(second->Memo->Text(), QStringLiteral("总计\r\n"));
   EXPECT_EQ(first->Memo->Count(), 0);
 }
 

@@ -393,6 +393,9 @@ TEST_F(PreviewTest, PageEditingNeedsARegisteredDesignerAndLendsThePagesToIt) {
   };
   TbrPreviewForm& w = Open();
   EXPECT_FALSE(w.N5->Visible()) << "shown by the right button only";
+  PressKey(w.PBox->Handle(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(pagesWithTheReport, pageCount_) << "Ctrl+E opens the designer before any menu showed";
+  pagesWithTheReport = -1;
   QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), w.PBox->Handle()->mapToGlobal(QPointF(5, 5)),
                     Qt::RightButton, Qt::RightButton, Qt::NoModifier);
   QApplication::sendEvent(w.PBox->Handle(), &right);

@@ -5,10 +5,15 @@
 #include "platform/ui/services/dialog_texts.h"
 #include "platform/ui/services/embedded_dialog.h"
 
+#include <QtCore/QString>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
 
 // --- TCommonDialog ---
 
@@ -52,10 +57,64 @@ QDialog* TCommonDialogForm::Body() const { return body_; }
 
 bool TCommonDialogForm::CanAccept() { return true; }
 
+namespace {
+
+// "&" before a character other than "&".
+bool HasMnemonic(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] != u'&') return true;
+    ++i;
+  }
+  return false;
+}
+
+// The first widget of a layout item that takes the focus.
+QWidget* EntryOf(QLayoutItem* item) {
+  if (!item) return nullptr;
+  if (QWidget* widget = item->widget()) return widget->focusPolicy() != Qt::NoFocus ? widget : nullptr;
+  if (QLayout* layout = item->layout())
+    for (int i = 0; i < layout->count(); ++i)
+      if (QWidget* entry = EntryOf(layout->itemAt(i))) return entry;
+  return nullptr;
+}
+
+// The entry beside the label in the layout that holds it: the next cell of
+// its grid row, or the next item of its box; null when there is none.
+QWidget* EntryBeside(QLayout* layout, QLabel* label) {
+  if (!layout) return nullptr;
+  const int index = layout->indexOf(label);
+  if (index >= 0) {
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+      int row = 0, column = 0, rows = 0, columns = 0;
+      grid->getItemPosition(index, &row, &column, &rows, &columns);
+      return EntryOf(grid->itemAtPosition(row, column + columns));
+    }
+    return EntryOf(layout->itemAt(index + 1));
+  }
+  for (int i = 0; i < layout->count(); ++i)
+    if (QWidget* entry = EntryBeside(layout->itemAt(i)->layout(), label)) return entry;
+  return nullptr;
+}
+
+// Qt's labels underline their accelerator only when they have a buddy, and
+// show a bare "(&T)" otherwise: each label of the body that names an
+// accelerator takes the entry beside it.
+void UnderlineAccelerators(QWidget* body) {
+  for (QLabel* label : body->findChildren<QLabel*>()) {
+    if (label->buddy() || !HasMnemonic(label->text())) continue;
+    if (QWidget* entry = EntryBeside(label->parentWidget() ? label->parentWidget()->layout() : nullptr, label))
+      label->setBuddy(entry);
+  }
+}
+
+}  // namespace
+
 void TCommonDialogForm::CreateWnd() {
   TForm::CreateWnd();
   QWidget* client = ContainerWidget();
   QDialog* body = CreateBody(client);
+  UnderlineAccelerators(body);
   auto* layout = new QVBoxLayout(client);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(body);

@@ -25,7 +25,7 @@ constexpr TTranslation kTranslations[] = {
     {"QFileDialog", "Open", u"打开"},
     {"QFileDialog", "Save As", u"另存为"},
     {"QFileDialog", "Find Directory", u"浏览文件夹"},
-    {"QFileDialog", "Look in:", u"查找范围(I):"},
+    {"QFileDialog", "Look in:", u"查找范围(&I):"},
     {"QFileDialog", "File &name:", u"文件名(&N):"},
     {"QFileDialog", "Files of type:", u"文件类型(&T):"},
     {"QFileDialog", "Directory:", u"文件夹(&F):"},

@@ -11,9 +11,8 @@ inline constexpr QStringView Open = u"打开";
 inline constexpr QStringView OpenButton = u"打开(&O)";
 inline constexpr QStringView SaveAs = u"另存为";
 inline constexpr QStringView SaveButton = u"保存(&S)";
-// Qt's folder label takes no mnemonic: the key shows as plain text.
-inline constexpr QStringView LookIn = u"查找范围(I):";
-inline constexpr QStringView SaveIn = u"保存在(I):";
+inline constexpr QStringView LookIn = u"查找范围(&I):";
+inline constexpr QStringView SaveIn = u"保存在(&I):";
 inline constexpr QStringView FileName = u"文件名(&N):";
 inline constexpr QStringView FilesOfType = u"文件类型(&T):";
 inline constexpr QStringView SaveAsType = u"保存类型(&T):";

@@ -12,6 +12,7 @@
 #include "platform/ui/services/paper_sizes.h"
 #include "platform/ui/services/print_dialogs.h"
 #include "platform/ui/services/printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -25,6 +26,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -325,6 +328,29 @@ TEST_F(DialogTest, ColorDialogTakesTheColourAndKeepsCustomColours) {
   ASSERT_EQ(dialog.CustomColors()->Count(), 16);
   EXPECT_EQ(dialog.CustomColors()->Get(0), QStringLiteral("ColorA=0000FF"));
   EXPECT_EQ(dialog.CustomColors()->Get(15), QStringLiteral("ColorP=FFFFFF"));
+}
+
+// Qt's labels show a bare "(&T)" unless they have a buddy: every label of
+// the file, font and colour dialogs that names an accelerator has one.
+TEST_F(DialogTest, EveryDialogLabelWithAnAcceleratorUnderlinesIt) {
+  std::vector<QString> bare;
+  const auto collect = [&bare](TCommonDialogForm* form) {
+    for (const QLabel* label : form->Body()->findChildren<QLabel*>())
+      if (label->text().contains(u'&') && !label->buddy()) bare.push_back(label->text());
+    form->Cancel();
+  };
+  sink_.OnModal = [&](TCustomForm* form) { collect(dynamic_cast<TCommonDialogForm*>(form)); };
+  TOpenDialog open(nullptr);
+  open.Execute();
+  TSaveDialog save(nullptr);
+  save.SetFilter(QStringLiteral("CSV 文件|*.csv"));
+  save.Execute();
+  TFontDialog font(nullptr);
+  font.Execute();
+  TColorDialog color(nullptr);
+  color.Execute();
+  EXPECT_EQ(sink_.ModalCount, 4);
+  EXPECT_EQ(bare, std::vector<QString>{});
 }
 
 // --- Printing ---
