@@ -33,11 +33,12 @@ constexpr std::uint16_t kAllSides = frLeft | frTop | frRight | frBottom;
 
 enum class ValueKind { Text, Number, Date, YesNo };
 
-// The widest values the database holds, as printed: amounts and quantities of
-// twelve digits with their separators, dates, bar codes, the program's
-// document numbers and identity-card numbers; and the widest goods and
-// pinyin codes a column shows on one line (longer ones wrap).
-constexpr char16_t kWidestNumber[] = u"8,888,888,888.88";
+// The widest values the database holds, as printed: amounts and quantities
+// as wide as a document line stores them (kLargestLineValue, signed, with
+// their separators; a total beyond that shows '#' marks), dates, bar codes,
+// the program's document numbers and identity-card numbers; and the widest
+// goods and pinyin codes a column shows on one line (longer ones wrap).
+constexpr char16_t kWidestNumber[] = u"-8,888,888,888,888.88";
 constexpr char16_t kWidestDate[] = u"8888-88-88";
 constexpr char16_t kWidestYesNo[] = u"否";
 constexpr char16_t kWidestBarCode[] = u"8888888888888";
