@@ -3,6 +3,7 @@
 // caption, controls that translate stored values), which control paints its
 // copy in a cell, toggling check-box cells with Space or a click, and the
 // memo pop-up on memo cells.
+#include "controls/edit/date_time_picker.h"
 #include "controls/edit/memo_dialog.h"
 #include "controls/edit/month_calendar.h"
 #include "controls/edit/radio_group.h"

@@ -283,11 +283,14 @@ void TbrMemoView::DrawLines(const TRect& clip) {
   if (!Building() && ExpandedText->Count() == 1 && ExpandedText->Get(0).startsWith(u'[') &&
       TextWidth(Canvas, ExpandedText->Get(0), charSpacing) > clip.Width())
     align = maRight;  // the designer shows the end of a long expression
+  // The room a line has whatever its alignment: from its left start and to
+  // its right end, inside the clip.
+  const int room = std::min({Width - 2 * GapX, clip.Right - (Left + GapX), Left + Width - GapX - 1 - clip.Left});
   int y = Top + GapY;
   for (int i = 0; i < ExpandedText->Count() && OnSomePage(y); ++i) {
     QString line = ExpandedText->Get(i);
     const bool paragraphEnd = EndsParagraph(line);
-    if (!exporting_) line = FitNumberLine(line, Width - 2 * GapX, charSpacing);
+    if (!exporting_) line = FitNumberLine(line, room, charSpacing);
     const int textWidth = TextWidth(Canvas, line, charSpacing);
     int x = Left + GapX;
     int extra = 0;

@@ -45,7 +45,7 @@ TEST_F(MemoNumberFit, ANumberTooWideForItsMemoIsDrawnWholeOrMarkedNeverCut) {
       {"-39,518,912,324.88", 70, true, maCenter, 1.5, true},
       {"79,025,480,205.36", 200, true, maRight, 1.0, false},
       {"79,025,480,205.36", 200, false, maRight, 2.0, false},
-      {"￥1,234.50", 120, false, maRight, 1.0, false},
+      {"(1,234.50)", 120, false, maRight, 1.0, false},
   };
   for (const auto& c : cases) {
     const QString text = QString::fromUtf8(c.text);
@@ -70,10 +70,11 @@ TEST_F(MemoNumberFit, ANumberTooWideForItsMemoIsDrawnWholeOrMarkedNeverCut) {
     EXPECT_TRUE(drawn[0].Whole()) << drawn[0].text.toStdString() << " is cut by the memo";
     EXPECT_GE(drawn[0].covered.left(), 10 * c.zoom - 0.5) << "inside the memo's left edge";
     EXPECT_LE(drawn[0].covered.right(), (10 + c.width) * c.zoom + 0.5) << "inside the memo's right edge";
-    if (c.marked)
+    if (c.marked) {
       EXPECT_TRUE(OnlyMarks(drawn[0].text)) << drawn[0].text.toStdString();
-    else
+    } else {
       EXPECT_EQ(drawn[0].text, text);
+    }
   }
 }
 

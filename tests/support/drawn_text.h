@@ -9,6 +9,7 @@
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtGui/QTextItem>
 
 #include <memory>
@@ -64,6 +65,7 @@ private:
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
       const QTransform transform = painter()->transform();
       const QRectF local(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());

@@ -14,8 +14,11 @@ bool IsNumberText(const QString& text) {
 
 QString FitNumberText(const QString& text, int width, const TTextMeasure& measure) {
   if (!IsNumberText(text) || measure(text) <= width) return text;
+  // Widths of single characters are rounded: the run is measured whole.
   const int mark = std::max(1, measure(QStringLiteral("#")));
-  return QString(std::max(1, width / mark), u'#');
+  QString marks(std::max(1, width / mark), u'#');
+  while (marks.size() > 1 && measure(marks) > width) marks.chop(1);
+  return marks;
 }
 
 QString FitNumberText(const QString& text, int width, TCanvas* canvas) {

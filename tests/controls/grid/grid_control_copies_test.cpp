@@ -117,8 +117,9 @@ TEST_F(GridControlCopies, EachRowShowsTheControlWithThatRowsValue) {
     const TRect odd = grid->CellRect(kind.col, 3);
     EXPECT_EQ(DifferentPixels(copies, even, copies, otherEven), 0) << "one value, one look";
     EXPECT_GT(DifferentPixels(copies, even, copies, odd), 20) << "another value, another look";
-    if (!kind.hasTextOfItsOwn)
+    if (!kind.hasTextOfItsOwn) {
       EXPECT_GT(DifferentPixels(copies, even, texts, even), 40) << "the cell shows the control, not its text";
+    }
   }
 }
 

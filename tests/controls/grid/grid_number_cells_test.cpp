@@ -51,7 +51,11 @@ TEST_F(GridNumberCells, ANumberTooWideForItsCellIsShownWholeOrMarkedNeverCut) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
     connection.Execute(QStringLiteral("update hpzl set xkcl = %1 where hpid = 1").arg(QLatin1String(c.stored)));
-    if (!grid) MakeGrid();
+    if (!grid) {
+      form->SetBounds(0, 0, 760, 300);
+      MakeGrid();
+      grid->SetBounds(0, 0, 720, 240);  // every column in view
+    }
     query->Close();
     query->Open();
     query->FieldByName(QStringLiteral("xkcl"))->SetDisplayFormat(QStringLiteral("#,##0.00"));
@@ -64,10 +68,11 @@ TEST_F(GridNumberCells, ANumberTooWideForItsCellIsShownWholeOrMarkedNeverCut) {
       const std::vector<TDrawnText> texts = DrawnInStockCell(footer);
       ASSERT_EQ(texts.size(), 1u);
       EXPECT_TRUE(texts[0].Whole()) << texts[0].text.toStdString() << " is cut by the cell";
-      if (c.marked)
+      if (c.marked) {
         EXPECT_TRUE(AllMarks(texts[0].text)) << texts[0].text.toStdString();
-      else
+      } else {
         EXPECT_EQ(texts[0].text, QLatin1String(c.shown));
+      }
     }
   }
 }
