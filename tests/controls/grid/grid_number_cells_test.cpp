@@ -1,6 +1,7 @@
 // A number wider than its grid cell, in a data cell and in the footer: what
 // the cell shows, read from the texts the grid draws, is the number whole or
 // the cell's '#' marks, never a part of the number that reads as another.
+// One render is kept as a PNG file for a person to look at.
 #include "controls/grid/grid_column.h"
 #include "grid_fixture.h"
 
@@ -8,6 +9,7 @@
 #include "platform/ui/core/messages.h"
 
 #include "tests/support/drawn_text.h"
+#include "tests/support/picture_output.h"
 
 #include <QtGui/QPainter>
 
@@ -63,6 +65,7 @@ TEST_F(GridNumberCells, ANumberTooWideForItsCellIsShownWholeOrMarkedNeverCut) {
     grid->ColumnByFieldName(QStringLiteral("xkcl"))->SetDisplayWidth(c.characters);
     grid->ColumnByFieldName(QStringLiteral("xkcl"))->SetFooterValue(QLatin1String(c.shown));
     grid->LayoutChanged();
+    if (&c == &cases[0]) SavePictureToLookAt(Grab(), QStringLiteral("velmora-grid-number-marks.png"));
     for (bool footer : {false, true}) {
       SCOPED_TRACE(footer ? "footer" : "data cell");
       const std::vector<TDrawnText> texts = DrawnInStockCell(footer);
