@@ -17,9 +17,10 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/number_fit.h"
 
-#include <QtCore/QStringList>
-#include <QtGui/QFontMetrics>
 #include <QtCore/QRect>
+#include <QtCore/QStringList>
+#include <QtGui/QColor>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyle>
@@ -131,17 +132,20 @@ private:
 
 }  // namespace
 
-void PaintControlCopy(TWinControl* control, QPainter& painter, const QRect& area, int height) {
+void PaintControlCopy(TWinControl* control, QPainter& painter, const QRect& area, int height,
+                      const QColor& textColor) {
   const SavedPainter saved(painter);
   painter.translate(area.topLeft());
   painter.setClipRect(0, 0, area.width(), area.height(), Qt::IntersectClip);
+  painter.setPen(textColor);
   const PaintCopyMark marked(control);
   control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&painter), height);
   if (InheritsFromName(control, QStringLiteral("TdcDataInspector"))) return;
   for (int i = 0; i < control->ControlCount(); ++i) {
     auto* child = dynamic_cast<TWinControl*>(control->Controls(i));
     if (child && child->Visible())
-      PaintControlCopy(child, painter, QRect(child->Left(), child->Top(), child->Width(), child->Height()), 0);
+      PaintControlCopy(child, painter, QRect(child->Left(), child->Top(), child->Width(), child->Height()), 0,
+                       textColor);
   }
 }
 

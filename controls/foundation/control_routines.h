@@ -22,6 +22,7 @@ class TFont;
 class TObject;
 class TWinControl;
 class QLineEdit;
+class QColor;
 class QPainter;
 class QRect;
 class QWidget;
@@ -52,11 +53,12 @@ bool IsPaintCopyInDataInspector(const TControl* control);
 // A grid asks a control hosted in a cell for a copy of itself: the control,
 // marked as painting a copy, paints on painter with its top-left at area's
 // and clipped to area, showing the values of the grid's active record, read
-// from its field, in the painter's pen colour as text colour where the
-// control takes it; then each visible windowed child paints at its own
-// place, marked the same way (not those of a data inspector). height is the
-// cell's height (0: the control's own).
-void PaintControlCopy(TWinControl* control, QPainter& painter, const QRect& area, int height);
+// from its field, in textColor (the painter's pen colour meanwhile) where the
+// control takes the cell's text colour; then each visible windowed child
+// paints at its own place, marked the same way (not those of a data
+// inspector). height is the cell's height (0: the control's own).
+void PaintControlCopy(TWinControl* control, QPainter& painter, const QRect& area, int height,
+                      const QColor& textColor);
 // The painter's pen colour while control paints a copy inside a grid (the
 // text colour the grid chose for the cell), else clNone.
 TColor PaintCopyTextColor(const TControl* control, TCanvas* canvas);

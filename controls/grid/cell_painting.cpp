@@ -25,8 +25,7 @@
 
 #include <QtGui/QImage>
 #include <QtCore/QRect>
-#include <QtGui/QPainter>
-#include <QtGui/QPen>
+#include <QtGui/QColor>
 #include <algorithm>
 
 namespace {
@@ -342,13 +341,10 @@ void TdcCustomDBGrid::PaintCellControlCopy(TWinControl* control, TField*, const 
   if (!control->Visible() && (control->Width() != width || control->Height() != height))
     control->SetBounds(control->Left(), control->Top(), width, height);
   TCanvas* canvas = GetPaintCanvas();
-  QPainter& painter = *canvas->Handle();
-  const QPen pen = painter.pen();
-  painter.setPen(ColorToQColor(canvas->Font()->Color()));
   const int inset = HasBorderStyle(control) ? 1 : 0;
-  PaintControlCopy(control, painter, QRect(rect.Left + inset, rect.Top + inset, rect.Width(), rect.Height()),
-                   rect.Height());
-  painter.setPen(pen);
+  PaintControlCopy(control, *canvas->Handle(),
+                   QRect(rect.Left + inset, rect.Top + inset, rect.Width(), rect.Height()), rect.Height(),
+                   ColorToQColor(canvas->Font()->Color()));
 }
 
 // The control showing over this very cell paints itself; a failing

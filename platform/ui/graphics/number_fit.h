@@ -1,6 +1,6 @@
 // How a number too wide for its cell is shown: whole where it fits, else as
-// the cell filled with '#', so that a reader never takes the part a cell has
-// room for for the value. Grids (on screen) and the band report engine
+// the cell filled with '#', so that the digits a cell has room for are never
+// read as the value. Grids (on screen) and the band report engine
 // (preview and paper) use this one rule; other texts keep their clipping.
 #pragma once
 
