@@ -7,9 +7,7 @@
 #include "grid_fixture.h"
 
 #include "controls/edit/check_box.h"
-#include "controls/edit/combo_box.h"
 #include "controls/edit/month_calendar.h"
-#include "controls/edit/radio_group.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/grid/expand_button.h"
 #include "controls/richedit/db_rich_edit.h"
@@ -47,30 +45,12 @@ protected:
                                       "bz = case hpid % 2 when 0 then :bold else :red end"),
                        {{QStringLiteral("bold"), Variant(bold)}, {QStringLiteral("red"), Variant(red)}});
     form->SetBounds(0, 0, 1020, 360);
-    Make<TdcDBEdit>("edName");
-    auto* units = Make<TdcDBComboBox>("cbUnit");
-    for (const char* item : {"个\tG", "盒\tH"}) units->Items()->Add(QString::fromUtf8(item));
-    units->SetMapList(true);
-    units->SetStyle(csDropDownList);
-    auto* kinds = Make<TdcRadioGroup>("rgKind");
-    kinds->Items()->Add(QStringLiteral("文具"));
-    kinds->Items()->Add(QStringLiteral("纸品"));
-    kinds->Values()->Add(QStringLiteral("1"));
-    kinds->Values()->Add(QStringLiteral("2"));
-    kinds->SetColumns(2);
-    kinds->SetShowGroupCaption(false);
-    Make<TdcCheckBox>("cbDone")->SetText(QStringLiteral("记账"));
-    Make<TdcExpandButton>("ebStock")->SetShowText(true);
-    Make<TdcMonthCalendar>("mcDay");
-    Make<TdcDBRichEdit>("reNote");
-  }
-
-  template <class T>
-  T* Make(const char* name) {
-    auto* control = new T(form.get());
-    control->SetName(QLatin1String(name));
-    control->SetParent(form.get());
-    return control;
+    MakeControl<TdcDBEdit>(QStringLiteral("edName"));
+    MakeUnitComboAndKindGroup();
+    MakeControl<TdcCheckBox>(QStringLiteral("cbDone"))->SetText(QStringLiteral("记账"));
+    MakeControl<TdcExpandButton>(QStringLiteral("ebStock"))->SetShowText(true);
+    MakeControl<TdcMonthCalendar>(QStringLiteral("mcDay"));
+    MakeControl<TdcDBRichEdit>(QStringLiteral("reNote"));
   }
 
   // The grid with these control-type entries, painted twice: the first
