@@ -28,16 +28,18 @@ constexpr int kRowHeight = 20;
 constexpr int kFieldRowHeight = 22;  // a row of labelled header fields
 constexpr int kCellFontSize = 10;
 constexpr int kNarrowCellFontSize = 8;  // lists of many sized columns
+constexpr int kGoodsListFontSize = 7;   // six amounts and three codes across a landscape page
 constexpr TColor kCaptionFill = 0xC0C0C0;
 constexpr std::uint16_t kAllSides = frLeft | frTop | frRight | frBottom;
 
 enum class ValueKind { Text, Number, Date, YesNo };
 
-// The widest values the database holds, as printed: amounts and quantities of
-// twelve digits with their separators, dates, bar codes, the program's
-// document numbers and identity-card numbers; and the widest goods and
-// pinyin codes a column shows on one line (longer ones wrap).
-constexpr char16_t kWidestNumber[] = u"8,888,888,888.88";
+// The widest values the database holds, as printed: amounts and quantities
+// as wide as a document line stores them (kLargestLineValue, signed, with
+// their separators; a total beyond that shows '#' marks), dates, bar codes,
+// the program's document numbers and identity-card numbers; and the widest
+// goods and pinyin codes a column shows on one line (longer ones wrap).
+constexpr char16_t kWidestNumber[] = u"-8,888,888,888,888.88";
 constexpr char16_t kWidestDate[] = u"8888-88-88";
 constexpr char16_t kWidestYesNo[] = u"否";
 constexpr char16_t kWidestBarCode[] = u"8888888888888";
@@ -459,8 +461,9 @@ const std::vector<Delivered>& Deliveries() {
        }},
       {u"出库单据一览表.brf",
        [](TbrReport& r) {
+         // Its one column more than the stock-in list's takes the narrow font.
          BuildList(r, QStringLiteral("出库单据一览表"), QStringLiteral("brDB_ckbb"), DocumentHeaderColumns(false),
-                   false);
+                   false, kNarrowCellFontSize);
        }},
       {u"库存盘点记录表.brf",
        [](TbrReport& r) {
@@ -483,7 +486,7 @@ const std::vector<Delivered>& Deliveries() {
                     {u"kcsx", u"库存上限", 0, ValueKind::Number},
                     {u"kcxx", u"库存下限", 0, ValueKind::Number},
                     {u"xkcl", u"现库存量", 0, ValueKind::Number}},
-                   false);
+                   false, kNarrowCellFontSize);
        }},
       {u"出入库未结账单据一览表.brf",
        [](TbrReport& r) {
@@ -497,7 +500,7 @@ const std::vector<Delivered>& Deliveries() {
                     {u"sfjz", u"是否结账", 0, ValueKind::YesNo},
                     {u"zdry", u"制单人", 8},
                     {u"bz", u"备注", 14}},
-                   false);
+                   false, kNarrowCellFontSize);
        }},
       {u"货品资料一览表.brf",
        [](TbrReport& r) {
@@ -515,7 +518,7 @@ const std::vector<Delivered>& Deliveries() {
                     {u"kcxx", u"库存下限", 0, ValueKind::Number},
                     {u"xkcl", u"现库存量", 0, ValueKind::Number, true},
                     {u"bz", u"备注", 14}},
-                   true, kNarrowCellFontSize);
+                   true, kGoodsListFontSize);
        }},
       {u"员工一览表.brf",
        [](TbrReport& r) {
@@ -619,7 +622,11 @@ void WriteDeliveredTemplates(const QString& folder) {
   if (!QDir().mkpath(folder)) throw Exception(QStringLiteral("Cannot create the folder %1").arg(folder));
   TbrReport report;
   for (const QString& name : DeliveredTemplateNames()) {
-    BuildDeliveredTemplate(name, report);
+    try {
+      BuildDeliveredTemplate(name, report);
+    } catch (const Exception& error) {
+      throw Exception(QStringLiteral("%1: %2").arg(name, error.Message()));
+    }
     report.SaveToFile(QDir(folder).filePath(name));
   }
 }

@@ -98,6 +98,16 @@ void TdcCustomCheckBox::SetDynamicCaption(bool value) {
   Invalidate();
 }
 
+QString TdcCustomCheckBox::GetCaptionText() const {
+  if (!dynamicCaption_ || !(ControlState() & csPaintCopy)) return Text();
+  switch (GetDisplayState()) {
+    case cbChecked: return GetDisplayValueChecked();
+    case cbUnchecked: return GetDisplayValueUnchecked();
+    case cbGrayed: break;
+  }
+  return QString();
+}
+
 void TdcCustomCheckBox::ApplyDynamicCaption() {
   if (!dynamicCaption_) return;
   if (state_ == cbGrayed)
@@ -157,13 +167,16 @@ TRect TdcCustomCheckBox::TextRect(TCanvas* canvas, const QString& measured) cons
 
 // --- Painting ---
 
-// Inside a focused family grid the box takes the grid's highlight colours.
+// Inside a focused family grid the box takes the grid's highlight colours;
+// a copy takes the colours the grid chose for its cell.
 bool TdcCustomCheckBox::GridHighlighted() const {
-  return InheritsFromName(Parent(), QStringLiteral("TdcDBGrid")) && Parent()->Focused();
+  return !(ControlState() & csPaintCopy) && InheritsFromName(Parent(), QStringLiteral("TdcDBGrid")) &&
+         Parent()->Focused();
 }
 
 void TdcCustomCheckBox::Paint() {
   TCanvas* canvas = Canvas();
+  copyTextColor_ = PaintCopyTextColor(this, canvas);
   const bool highlighted = GridHighlighted();
   const bool copy = ControlState() & csPaintCopy;
   TBrush* brush = canvas->Brush();

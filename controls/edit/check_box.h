@@ -64,7 +64,8 @@ protected:
   // client area is filled, the marks' images, whether the mark shows, where
   // it sits (1 left, 2 centre, 0 right), extra caption flags and the frame
   // behind an image mark.
-  virtual QString GetCaptionText() const { return Text(); }
+  // With DynamicCaption a copy shows the display value of the state it shows.
+  virtual QString GetCaptionText() const;
   virtual bool FillsBackground() const { return true; }
   virtual TImageList* GetImages() const { return Images(); }
   virtual bool HideCheckMark() const { return false; }
@@ -77,6 +78,7 @@ protected:
   void SetModified(bool value) { modified_ = value; }
   void Pressed() override { Toggle(); }
   void Paint() override;
+  TColor TextColor() const override { return copyTextColor_; }
 
 private:
   TRect TextRect(TCanvas* canvas, const QString& measured) const;
@@ -97,6 +99,7 @@ private:
   bool showText_ = true;
   bool centerTextVertically_ = true;
   bool modified_ = false;
+  TColor copyTextColor_ = clNone;
 };
 
 class TdcDBCustomCheckBox : public TDataAwareControl<TdcCustomCheckBox> {

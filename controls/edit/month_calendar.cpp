@@ -281,7 +281,33 @@ bool TdcMonthCalendar::IsBoldDay(TDateTime date) {
 
 // --- Painting ---
 
+// A copy shows its date as the calendar itself would; the calendar's own
+// date, month on view and selection are back afterwards.
 void TdcMonthCalendar::Paint() {
+  if (!copyDate_ || !(ControlState() & csPaintCopy)) return PaintMonth();
+  const TDateTime date = dateTime_, start = selectionStart_, end = selectionEnd_;
+  const int year = viewYear_, month = viewMonth_;
+  dateTime_ = *copyDate_;
+  selectionStart_ = selectionEnd_ = 0;
+  int day = 0;
+  DecodeDate(dateTime_, viewYear_, viewMonth_, day);
+  const auto restore = [&] {
+    dateTime_ = date;
+    selectionStart_ = start;
+    selectionEnd_ = end;
+    viewYear_ = year;
+    viewMonth_ = month;
+  };
+  try {
+    PaintMonth();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+void TdcMonthCalendar::PaintMonth() {
   TCanvas* canvas = Canvas();
   const Layout layout = Measure();
   TBrush* brush = canvas->Brush();

@@ -11,6 +11,7 @@
 #include "platform/ui/core/custom_control.h"
 
 #include <memory>
+#include <optional>
 
 class TPopupMenu;
 class QWidget;
@@ -75,6 +76,9 @@ public:
   // The menus of the title.
   TPopupMenu* MonthMenu() const { return monthMenu_.get(); }
   QWidget* YearPopup() const;
+  // The date a copy painted for a grid row shows in place of the calendar's
+  // own (the row's value: the calendar has no field); none after the copy.
+  void SetCopyDate(std::optional<TDateTime> date) { copyDate_ = date; }
   // Chooses a year as the year pop-up or the "Edit Year" dialog does.
   void ChooseYear(int year);
   // Asks for a year in the "Edit Year" dialog and moves there.
@@ -92,6 +96,7 @@ protected:
 
 private:
   struct Layout;
+  void PaintMonth();
   Layout Measure();
   static TRect CellRect(const Layout& layout, int index);
   void ShowView(TDateTime date);
@@ -118,4 +123,5 @@ private:
   TdcCalDayOfWeek firstDayOfWeek_ = dcdowLocaleDefault;
   int viewYear_ = 0;
   int viewMonth_ = 0;
+  std::optional<TDateTime> copyDate_;
 };

@@ -117,7 +117,7 @@ TColor TdcOwnerDrawnButton::CaptionColor() {
       return frame_->NonFocusTransparentFontColor();
     if (frame_->Enabled() && frame_->NonFocusFontColor() != clNone) return frame_->NonFocusFontColor();
   }
-  return Font()->Color();
+  return TextColor() != clNone ? TextColor() : Font()->Color();
 }
 
 int TdcOwnerDrawnButton::AtLeastForFrame(int value, int minimum) const {

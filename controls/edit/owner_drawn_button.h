@@ -84,9 +84,12 @@ protected:
   bool PaintsTransparently();
   // Color, or the frame's NonFocusColor while unfocused (enabled, opaque frame).
   TColor BackgroundColor();
-  // The font's colour, or while unfocused the frame's colour for transparent
-  // text (when set), else its NonFocusFontColor (enabled frame, when set).
+  // The font's colour (TextColor instead when set), or while unfocused the
+  // frame's colour for transparent text (when set), else its
+  // NonFocusFontColor (enabled frame, when set).
   TColor CaptionColor();
+  // The text colour of a copy a grid paints (the cell's), else clNone.
+  virtual TColor TextColor() const { return clNone; }
   // value, but at least minimum with an enabled frame that has a left focus border.
   int AtLeastForFrame(int value, int minimum) const;
   // Rule 2.

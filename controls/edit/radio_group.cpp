@@ -107,11 +107,12 @@ void TdcCustomRadioButton::Paint() {
   const TColor background = brush->Color();
   if (!PaintsTransparently() && !copy) canvas->FillRect(ClientRect());
   unsigned flags = DFCS_BUTTONRADIO;
-  if (checked_) flags |= DFCS_CHECKED;
+  const bool checked = IsCheckedForPaint();
+  if (checked) flags |= DFCS_CHECKED;
   if (!copy && PushedLook()) flags |= DFCS_PUSHED;
   if (!Enabled()) flags |= DFCS_INACTIVE;
   TRect mark = GetCheckRect();
-  const int image = checked_ ? 1 : 0;
+  const int image = checked ? 1 : 0;
   if (TImageList* images = Images(); images && image < images->Count())
     images->Draw(canvas, mark.Left, mark.Top, image, Enabled());
   else
@@ -148,6 +149,10 @@ TGroupButton::TGroupButton(TdcCustomRadioGroup* group, int index)
 }
 
 bool TGroupButton::ShowsText() const { return group_->ShowText(); }
+
+bool TGroupButton::IsCheckedForPaint() const { return group_->IsItemCheckedForPaint(index_, Checked()); }
+
+TColor TGroupButton::TextColor() const { return group_->copyTextColor_; }
 
 void TGroupButton::Pressed() {
   if (!group_->CanModify()) return;
@@ -360,13 +365,16 @@ void TdcCustomRadioGroup::Changed() {
 }
 
 // The frame is one line from the caption round the group and back to it.
+// A copy inside a grid leaves the cell's background and gives its buttons
+// the cell's text colour.
 void TdcCustomRadioGroup::Paint() {
   TCanvas* canvas = Canvas();
+  copyTextColor_ = PaintCopyTextColor(this, canvas);
   TBrush* brush = canvas->Brush();
   const bool focused = FocusInside();
   const bool opaqueFrame = frame_->Enabled() && !frame_->Transparent();
   brush->SetColor(opaqueFrame && !focused && frame_->NonFocusColor() != clNone ? frame_->NonFocusColor() : Color());
-  if (!IsTransparent()) canvas->FillRect(ClientRect());
+  if (!IsTransparent() && !IsPaintCopyInGrid(this)) canvas->FillRect(ClientRect());
   if (!HasBorder()) {
     if (frame_->Enabled()) DrawEditFrameEdges(this, frame_.get(), canvas, focused);
     return;
@@ -456,6 +464,12 @@ QString TdcRadioGroup::GetItemValue(int index) const {
   if (index >= 0 && index < values_->Count() && !values_->Get(index).isEmpty()) return values_->Get(index);
   if (index >= 0 && index < Items()->Count()) return Items()->Get(index);
   return QString();
+}
+
+bool TdcRadioGroup::IsItemCheckedForPaint(int index, bool checked) const {
+  const TField* field = Field();
+  if (!(ControlState() & csPaintCopy) || !field || !field->DataSet()->Active()) return checked;
+  return GetItemValue(index) == field->Text();
 }
 
 QString TdcRadioGroup::GetCaptionForValue(const QString& value) const {

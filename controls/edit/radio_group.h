@@ -48,6 +48,8 @@ public:
 protected:
   virtual bool ShowsText() const { return true; }
   virtual int GlyphIndex() const { return 0; }
+  // The mark shown checked (a group's copy shows its field's value).
+  virtual bool IsCheckedForPaint() const { return checked_; }
   bool HasGlyph() const;
   void Pressed() override;
   void Paint() override;
@@ -71,6 +73,8 @@ public:
 protected:
   bool ShowsText() const override;
   int GlyphIndex() const override { return index_; }
+  bool IsCheckedForPaint() const override;
+  TColor TextColor() const override;
   void Pressed() override;
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;
@@ -154,6 +158,8 @@ protected:
   virtual void Changed();
   // After the buttons follow Items.
   virtual void ItemsChanged() {}
+  // Whether the button of item index shows checked (checked: its own state).
+  virtual bool IsItemCheckedForPaint(int, bool checked) const { return checked; }
   void ArrangeButtons();
   void Paint() override;
   void Resize() override;
@@ -187,6 +193,7 @@ private:
   bool showFocusRect_ = true;
   bool noSpacing_ = false;
   bool wordWrap_ = false;
+  TColor copyTextColor_ = clNone;  // the buttons' text colour in a grid's copy
 };
 
 class TdcRadioGroup : public TDataAwareControl<TdcCustomRadioGroup> {
@@ -210,6 +217,8 @@ protected:
   void Click() override;
   void KeyPress(QChar& key) override;
   void ItemsChanged() override;
+  // A copy shows the button of the field's value checked.
+  bool IsItemCheckedForPaint(int index, bool checked) const override;
   void CMExit(TMessage& message) override;
 
 private:

@@ -10,12 +10,18 @@
 #include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/core/win_control.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/number_fit.h"
 
+#include <QtCore/QRect>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
@@ -96,6 +102,57 @@ bool IsPaintCopyInDataInspector(const TControl* control) {
   return ParentIsDataInspector(control) && PaintingCopy(control);
 }
 
+namespace {
+
+// Marks a control as painting a copy for a scope (also when painting raises).
+class PaintCopyMark {
+public:
+  explicit PaintCopyMark(TControl* control) : control_(control) {
+    control_->SetControlState(control_->ControlState() | csPaintCopy);
+  }
+  ~PaintCopyMark() { control_->SetControlState(control_->ControlState() & ~TControlState(csPaintCopy)); }
+  PaintCopyMark(const PaintCopyMark&) = delete;
+  PaintCopyMark& operator=(const PaintCopyMark&) = delete;
+
+private:
+  TControl* control_;
+};
+
+// The painter's state comes back at the end of a scope.
+class SavedPainter {
+public:
+  explicit SavedPainter(QPainter& painter) : painter_(painter) { painter_.save(); }
+  ~SavedPainter() { painter_.restore(); }
+  SavedPainter(const SavedPainter&) = delete;
+  SavedPainter& operator=(const SavedPainter&) = delete;
+
+private:
+  QPainter& painter_;
+};
+
+}  // namespace
+
+void PaintControlCopy(TWinControl* control, QPainter& painter, const QRect& area, int height,
+                      const QColor& textColor) {
+  const SavedPainter saved(painter);
+  painter.translate(area.topLeft());
+  painter.setClipRect(0, 0, area.width(), area.height(), Qt::IntersectClip);
+  painter.setPen(textColor);
+  const PaintCopyMark marked(control);
+  control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&painter), height);
+  if (InheritsFromName(control, QStringLiteral("TdcDataInspector"))) return;
+  for (int i = 0; i < control->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(control->Controls(i));
+    if (child && child->Visible())
+      PaintControlCopy(child, painter, QRect(child->Left(), child->Top(), child->Width(), child->Height()), 0,
+                       textColor);
+  }
+}
+
+TColor PaintCopyTextColor(const TControl* control, TCanvas* canvas) {
+  return IsPaintCopyInGrid(control) ? QColorToColor(canvas->Handle()->pen().color()) : clNone;
+}
+
 bool IsRowLinesFamilyGrid(const TControl* grid) {
   if (!InheritsFromName(grid, QStringLiteral("TdcDBGrid"))) return false;
   const qint64 options = GetOrdPropByName(grid, QStringLiteral("Options"));
@@ -153,6 +210,8 @@ void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QStrin
     case taRightJustify: textRect = Rect(x, y, width - 2, height - 1); break;
     case taCenter: textRect = Rect(x > 3 ? 2 : 0, y, width, height - 1); break;
   }
+  // A number wider than the part of the cell its text may take is marked.
+  const QString shown = FitNumberText(text, std::min(textRect.Right, width) - std::max(textRect.Left, 0), canvas);
   OffsetRect(textRect, rect.Left, rect.Top);
   if (!(flags & ctfNoFill)) {
     canvas->Brush()->SetStyle(bsSolid);
@@ -168,7 +227,7 @@ void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QStrin
   if (!(flags & ctfWordWrap) || (flags & ctfEllipsis) || RectHoldsOneTextLine(canvas, textRect, drawFlags))
     drawFlags &= ~DT_WORDBREAK;
   if (flags & ctfEllipsis) drawFlags |= DT_END_ELLIPSIS;
-  canvas->DrawText(text, textRect, drawFlags);
+  canvas->DrawText(shown, textRect, drawFlags);
 }
 
 void DrawHighlightFocusRect(TCanvas* canvas, const TRect& rect) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/data/alignment.h"
+#include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/geometry.h"
 #include "platform/ui/grids/grid_types.h"
 
@@ -21,6 +22,9 @@ class TFont;
 class TObject;
 class TWinControl;
 class QLineEdit;
+class QColor;
+class QPainter;
+class QRect;
 class QWidget;
 
 // A grid's handler that may change the colours of one cell.
@@ -46,6 +50,18 @@ bool ParentIsDataInspector(const TControl* control);  // a "TdcDataInspector"
 bool IsPaintCopyInGrid(const TControl* control);
 bool IsPaintCopyInwwGrid(const TControl* control);    // a "TdcCustomDBGrid"
 bool IsPaintCopyInDataInspector(const TControl* control);
+// A grid asks a control hosted in a cell for a copy of itself: the control,
+// marked as painting a copy, paints on painter with its top-left at area's
+// and clipped to area, showing the values of the grid's active record, read
+// from its field, in textColor (the painter's pen colour meanwhile) where the
+// control takes the cell's text colour; then each visible windowed child
+// paints at its own place, marked the same way (not those of a data
+// inspector). height is the cell's height (0: the control's own).
+void PaintControlCopy(TWinControl* control, QPainter& painter, const QRect& area, int height,
+                      const QColor& textColor);
+// The painter's pen colour while control paints a copy inside a grid (the
+// text colour the grid chose for the cell), else clNone.
+TColor PaintCopyTextColor(const TControl* control, TCanvas* canvas);
 // A family grid ("TdcDBGrid") whose Options (read by name) draw row lines or
 // do not keep them off: its in-place editor's text sits one pixel lower.
 bool IsRowLinesFamilyGrid(const TControl* grid);
@@ -78,7 +94,7 @@ enum TdcCellTextFlag : unsigned {
 };
 // Draws text at (x, y) inside rect, clipped 2 pixels before its right edge
 // (left-aligned or right-aligned), filling rect with the canvas brush first
-// unless ctfNoFill.
+// unless ctfNoFill. A number too wide for that space shows as '#' marks.
 void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QString& text,
                   TAlignment alignment, unsigned flags);
 // Draws a line edit's border inside rect as the widget's style draws it

@@ -1,12 +1,16 @@
 // TdcCustomDBGrid cell painting: title cells with group headers and title
 // images, indicator glyphs, data cells by control type (text, check box,
-// bitmap from a blob, image by number, URL link), groups of equal values,
-// the colour events and the backgrounds of the paint options.
+// bitmap from a blob, image by number, URL link, copies of embedded
+// controls), groups of equal values, the colour events and the backgrounds
+// of the paint options.
+#include "controls/foundation/control_routines.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/intl.h"
+#include "controls/foundation/published_access.h"
 #include "controls/foundation/rich_text.h"
 #include "controls/grid/custom_db_grid_private.h"
 #include "controls/grid/dc_bitmap.h"
+#include "controls/grid/grid_column.h"
 #include "controls/grid/grid_companions.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
@@ -14,10 +18,14 @@
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/image_list.h"
 #include "platform/ui/grids/indicator_glyphs.h"
 
 #include <QtGui/QImage>
+#include <QtCore/QRect>
+#include <QtGui/QColor>
 #include <algorithm>
 
 namespace {
@@ -54,6 +62,14 @@ QImage ReadBlobPicture(TField* field) {
   QImage image;
   image.loadFromData(bytes);
   return image;
+}
+
+// These controls show as copies in the rows they are not shown over whether
+// or not their column paints in every row: they have no text of their own.
+bool AlwaysPaintsCopies(const TWinControl* control) {
+  for (const char16_t* name : {u"TdcExpandButton", u"TdcRadioGroup", u"TdcCheckBox", u"TdcMonthCalendar"})
+    if (InheritsFromName(control, QString::fromUtf16(name))) return true;
+  return false;
 }
 
 }  // namespace
@@ -313,7 +329,23 @@ void TdcCustomDBGrid::DrawImageCell(TField* field, const QString& parameters, co
 
 TWinControl* TdcCustomDBGrid::CellControlToCopy(int, int) { return nullptr; }
 
-void TdcCustomDBGrid::PaintCellControlCopy(TWinControl*, TField*, const TRect&) {}
+// A hidden control takes the cell's size (a column that keeps control sizes
+// only lets it grow; one showing over the current cell keeps its own) and
+// paints its copy there, clipped to the cell, its text in the cell's font
+// colour.
+void TdcCustomDBGrid::PaintCellControlCopy(TWinControl* control, TField*, const TRect& rect) {
+  const TdcColumn* column = ColumnByIndex(dc_->cellInfo.DataCol);
+  const bool keep = column && column->KeepControlSize();
+  const int width = keep ? std::max(control->Width(), rect.Width()) : rect.Width();
+  const int height = keep ? std::max(control->Height(), rect.Height()) : rect.Height();
+  if (!control->Visible() && (control->Width() != width || control->Height() != height))
+    control->SetBounds(control->Left(), control->Top(), width, height);
+  TCanvas* canvas = GetPaintCanvas();
+  const int inset = HasBorderStyle(control) ? 1 : 0;
+  PaintControlCopy(control, *canvas->Handle(),
+                   QRect(rect.Left + inset, rect.Top + inset, rect.Width(), rect.Height()), rect.Height(),
+                   ColorToQColor(canvas->Font()->Color()));
+}
 
 // The control showing over this very cell paints itself; a failing
 // OnDrawDataCell handler leaves the cell with its colours only.
@@ -344,8 +376,8 @@ bool TdcCustomDBGrid::DrawControlCell(int ACol, int dataRow, const TRect& rect, 
   const bool checkBox = kind == QStringLiteral("CheckBox");
   const bool embedded =
       AnsiSameText(kind, QStringLiteral("CustomEdit")) || AnsiSameText(kind, QStringLiteral("RichEdit"));
-  TWinControl* copied =
-      embedded && d.Info(ACol).paintInEveryRow ? CellControlToCopy(ACol, dataRow + d.titleRows) : nullptr;
+  TWinControl* copied = embedded ? CellControlToCopy(ACol, dataRow + d.titleRows) : nullptr;
+  if (copied && !d.Info(ACol).paintInEveryRow && !AlwaysPaintsCopies(copied)) copied = nullptr;
   if (!bitmap && !imageIndex && !checkBox && !copied) return false;
   if (d.cellInfo.PaintBackground) {
     if (ACol < FixedCols())

@@ -122,7 +122,8 @@ protected:
   // The control that edits a cell, or null.
   virtual TWinControl* GetCellControl(int ACol, int ARow);
   bool CellHasCustomControl(int ACol, int ARow) override;
-  // --- Rich-text cells (rich_text_cells.cpp) ---
+  // The column's control, not the grid's date picker; a rich edit only over
+  // a blob field (grid_cell_controls.cpp).
   TWinControl* CellControlToCopy(int ACol, int ARow) override;
   void PaintCellControlCopy(TWinControl* control, TField* field, const TRect& rect) override;
   virtual bool CanShowCellControl();
@@ -176,6 +177,8 @@ private:
   void ClickCheckBoxCell(TMouseButton button, TShiftState shift, int X, int Y);
   // The hidden rich edit that reads rich-text cells, made on first need.
   TdcDBRichEdit* RichTextRenderer();
+  // The rich edit's copy: the field's document laid out by the renderer.
+  void PaintRichTextCopy(TdcDBRichEdit* control, TField* field, const TRect& rect);
   // Reads the field into the renderer: its start, or all of it with LoadAllRTF.
   void LoadRichTextRenderer(TField* field);
   // The cell text of a rich-text field, read by the hidden renderer.

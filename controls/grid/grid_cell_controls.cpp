@@ -1,14 +1,18 @@
-// TdcDBGrid's cell texts, check-box cells, memo cells and the export
-// events: what a cell shows and exports (memo, rich text, URL caption,
-// controls that translate stored values), toggling check-box cells with
-// Space or a click, and the memo pop-up on memo cells.
+// TdcDBGrid's cell texts, control copies, check-box cells, memo cells and
+// the export events: what a cell shows and exports (memo, rich text, URL
+// caption, controls that translate stored values), which control paints its
+// copy in a cell, toggling check-box cells with Space or a click, and the
+// memo pop-up on memo cells.
+#include "controls/edit/date_time_picker.h"
 #include "controls/edit/memo_dialog.h"
+#include "controls/edit/month_calendar.h"
 #include "controls/edit/radio_group.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/grid/db_grid.h"
 #include "controls/grid/grid_column.h"
 #include "controls/grid/grid_data_link.h"
+#include "controls/richedit/db_rich_edit.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
@@ -19,6 +23,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <optional>
 
 namespace {
 
@@ -83,6 +88,32 @@ QString TdcDBGrid::GetCellText(int dataCol) {
       return radio->GetCaptionForValue(field->AsString());
   }
   return field->DisplayText();
+}
+
+// --- Copies of cell controls ---
+
+TWinControl* TdcDBGrid::CellControlToCopy(int ACol, int ARow) {
+  TWinControl* control = GetCellControl(ACol, ARow);
+  if (!control || control == dateTimePicker_) return nullptr;
+  if (dynamic_cast<TdcDBRichEdit*>(control)) {
+    const TField* field = Fields(ACol - IndicatorOffset());
+    if (!field || !field->IsBlob()) return nullptr;
+  }
+  return control;
+}
+
+// A month calendar has no field: its copy shows the row's date.
+void TdcDBGrid::PaintCellControlCopy(TWinControl* control, TField* field, const TRect& rect) {
+  if (auto* richEdit = dynamic_cast<TdcDBRichEdit*>(control)) return PaintRichTextCopy(richEdit, field, rect);
+  auto* calendar = dynamic_cast<TdcMonthCalendar*>(control);
+  if (!calendar) return TdcCustomDBGrid::PaintCellControlCopy(control, field, rect);
+  const bool dated = dynamic_cast<const TDateTimeField*>(field) && !field->IsNull();
+  calendar->SetCopyDate(dated ? std::optional<TDateTime>(field->AsDateTime()) : std::nullopt);
+  struct CopyDateCleared {
+    TdcMonthCalendar* calendar;
+    ~CopyDateCleared() { calendar->SetCopyDate(std::nullopt); }
+  } cleared{calendar};
+  TdcCustomDBGrid::PaintCellControlCopy(control, field, rect);
 }
 
 // --- Check-box cells ---

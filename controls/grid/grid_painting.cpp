@@ -10,6 +10,7 @@
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/number_fit.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QWidget>
@@ -470,7 +471,7 @@ void TdcCustomDBGrid::PaintFooter(const TGridDrawInfo& info) {
     static const unsigned kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     canvas->SetBkMode(TRANSPARENT);
     canvas->Font()->SetColor(Font()->Color());
-    canvas->DrawText(text, textRect,
+    canvas->DrawText(FitNumberText(text, textRect.Width(), canvas), textRect,
                      DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK | kAlign[field ? field->Alignment() : taLeftJustify]);
   };
   for (int col = d.indicatorOffset; col < FixedCols(); ++col) paintCell(col);

@@ -46,23 +46,15 @@ QString TdcDBGrid::RichTextCellText(TField* field) {
   return richTextRenderer_->GetText();
 }
 
-// Only the family's rich edits on blob fields have copies painted here.
-TWinControl* TdcDBGrid::CellControlToCopy(int ACol, int ARow) {
-  const TField* field = Fields(ACol - IndicatorOffset());
-  if (!field || !field->IsBlob()) return nullptr;
-  return dynamic_cast<TdcDBRichEdit*>(GetCellControl(ACol, ARow));
-}
-
 // The copy has the control's font, gutter and wrapping; a field that cannot
 // be read leaves the cell with its colours.
-void TdcDBGrid::PaintCellControlCopy(TWinControl* control, TField* field, const TRect& rect) {
+void TdcDBGrid::PaintRichTextCopy(TdcDBRichEdit* control, TField* field, const TRect& rect) {
   try {
     LoadRichTextRenderer(field);
   } catch (const Exception&) {
     return;
   }
   TCanvas* canvas = GetPaintCanvas();
-  static_cast<TdcDBRichEdit*>(control)->PaintCopyOf(richTextRenderer_, *canvas->Handle(),
-                                                    QRect(rect.Left, rect.Top, rect.Width(), rect.Height()),
-                                                    ColorToQColor(canvas->Font()->Color()));
+  control->PaintCopyOf(richTextRenderer_, *canvas->Handle(), QRect(rect.Left, rect.Top, rect.Width(), rect.Height()),
+                       ColorToQColor(canvas->Font()->Color()));
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/core/modal_result.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "platform/ui/graphics/number_fit.h"
 #include "platform/ui/graphics/text_layout.h"
 #include "report/data/report_dataset.h"
 #include "platform/rtl/exceptions.h"
@@ -111,7 +112,9 @@ void TbrMemoView::WrapText() {
   } else {
     for (int i = 0; i < count; ++i) {
       const QString line = ExpandedText->Get(i);
+      // A number broken over lines would read as other numbers: it stays whole.
       if (preWrapped_) WrappedLines.append(line);
+      else if (wrap && IsNumberText(line)) WrappedLines.append(line + ParagraphMark);
       else if (wrap) WrappedLines.append(WrapLine(line, textWidth, Flags & mfWordBreak, measure));
       else WrappedLines.append(rotated ? line : line + ParagraphMark);
     }
@@ -267,6 +270,12 @@ void TbrMemoView::OutputText(int x, int y, const QString& text, int extraSpace, 
   }
 }
 
+// A number wider than the line's room shows as '#' marks on the canvas
+// drawn on (a printer's metrics may differ from the measuring ones).
+QString TbrMemoView::FitNumberLine(const QString& line, int width, int charSpacing) const {
+  return FitNumberText(line, width, [&](const QString& text) { return TextWidth(Canvas, text, charSpacing); });
+}
+
 void TbrMemoView::DrawLines(const TRect& clip) {
   const int charSpacing = RoundInt(CharSpacing * HScale);
   const int pitch = RoundInt(LineSpacing * VScale) - Canvas->Font()->Height();
@@ -274,10 +283,14 @@ void TbrMemoView::DrawLines(const TRect& clip) {
   if (!Building() && ExpandedText->Count() == 1 && ExpandedText->Get(0).startsWith(u'[') &&
       TextWidth(Canvas, ExpandedText->Get(0), charSpacing) > clip.Width())
     align = maRight;  // the designer shows the end of a long expression
+  // The room a line has whatever its alignment: from its left start and to
+  // its right end, inside the clip.
+  const int room = std::min({Width - 2 * GapX, clip.Right - (Left + GapX), Left + Width - GapX - 1 - clip.Left});
   int y = Top + GapY;
   for (int i = 0; i < ExpandedText->Count() && OnSomePage(y); ++i) {
     QString line = ExpandedText->Get(i);
     const bool paragraphEnd = EndsParagraph(line);
+    if (!exporting_) line = FitNumberLine(line, room, charSpacing);
     const int textWidth = TextWidth(Canvas, line, charSpacing);
     int x = Left + GapX;
     int extra = 0;
@@ -310,6 +323,7 @@ void TbrMemoView::DrawRotatedLines(const TRect& clip) {
   for (int i = 0; i < ExpandedText->Count() && OnSomePage(x); ++i) {
     QString line = ExpandedText->Get(i);
     const bool paragraphEnd = EndsParagraph(line);
+    if (!exporting_) line = FitNumberLine(line, DrawRect.Height() - 2 * GapY, charSpacing);
     const int textWidth = TextWidth(Canvas, line, charSpacing);
     int y = DrawRect.Bottom - GapY;
     int extra = 0;

@@ -92,6 +92,7 @@ private:
   int FontPixelHeight() const;
   int TextWidth(TCanvas* canvas, const QString& text, int charSpacing) const;
   void DrawText();
+  QString FitNumberLine(const QString& line, int width, int charSpacing) const;
   void DrawLines(const TRect& clip);
   void DrawRotatedLines(const TRect& clip);
   void OutputText(int x, int y, const QString& text, int extraSpace, const TRect& clip, int charSpacing);

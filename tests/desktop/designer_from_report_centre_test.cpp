@@ -267,7 +267,7 @@ TEST_F(DesignerFromReportCentre, PlainUpAndDownSelectTheObjectStraightAboveOrBel
   const Case cases[] = {
       {u"货品资料一览表", u"[hptm]", "Up", u"货品条码"},
       {u"货品资料一览表", u"参考入库价", "Down", u"[ckrkj]"},
-      {u"入库单据明细表", u"[sfzk]", "Down", u"计量单位"},
+      {u"入库单据明细表", u"[sfzk]", "Down", u"数量"},
   };
   for (const char16_t* report : {u"货品资料一览表", u"入库单据明细表"})
     InDesigner(QString::fromUtf16(report), [&](TbrDesignerForm& designer) {

@@ -5,6 +5,7 @@
 #include "platform/data/data_source.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/edges.h"
+#include "platform/ui/graphics/number_fit.h"
 #include "platform/ui/grids/db_grid_private.h"
 #include "platform/ui/grids/indicator_glyphs.h"
 
@@ -37,14 +38,17 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& rect, TGridDrawSta
   }
 }
 
+// Text keeps 2 pixels from the left edge and 3 from the right one; a number
+// too wide for that shows as '#' marks.
 void TCustomDBGrid::WriteCellText(const TRect& rect, const QString& text, TAlignment alignment) {
   TCanvas* canvas = Canvas();
+  const QString shown = FitNumberText(text, rect.Width() - 5, canvas);
   int left = rect.Left + 2;
   if (alignment != taLeftJustify) {  // only then does the text's width matter
-    const int width = canvas->TextWidth(text);
+    const int width = canvas->TextWidth(shown);
     left = alignment == taRightJustify ? rect.Right - width - 3 : rect.Left + rect.Width() / 2 - width / 2;
   }
-  canvas->TextRect(rect, left, rect.Top + 2, text);
+  canvas->TextRect(rect, left, rect.Top + 2, shown);
 }
 
 void TCustomDBGrid::DrawTitleCell(int dataCol, const TRect& rect, TGridDrawState) {

@@ -5,6 +5,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/canvas.h"
+#include "platform/ui/graphics/number_fit.h"
 #include "platform/ui/grids/grid_texts.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ void TStringGrid::SizeChanged(int oldColCount, int oldRowCount) {
 }
 
 void TStringGrid::DrawCell(int ACol, int ARow, const TRect& rect, TGridDrawState state) {
-  if (DefaultDrawing()) Canvas()->TextRect(rect, rect.Left + 2, rect.Top + 2, Cells(ACol, ARow));
+  if (DefaultDrawing()) Canvas()->TextRect(rect, rect.Left + 2, rect.Top + 2, FitNumberText(Cells(ACol, ARow), rect.Width() - 4, Canvas()));
   TDrawGrid::DrawCell(ACol, ARow, rect, state);
 }
 

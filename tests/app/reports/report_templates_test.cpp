@@ -87,7 +87,7 @@ TEST_F(ReportTemplatesTest, StockInSlipShowsHeaderLinesTotalsAndPageNumbers) {
 
 // The widest values the database holds fill every column: 13-digit bar
 // codes, the program's 13-character document numbers, 18-character identity
-// numbers, amounts whose totals reach twelve digits; no edit of the
+// numbers, negative amounts of thirteen digits as a line stores them; no edit of the
 // application limits a text's length, so every text field of the first row
 // holds one longer than any column, of wide letters and Chinese characters,
 // and the second row the eight-character codes a goods list shows whole.
@@ -100,15 +100,16 @@ protected:
   WidestValuesTest() {
     const QString longText = QString::fromUtf8(kLongText);
     for (int i = 1; i <= kLines; ++i) {
-      // The first row alone holds the widest values; the total stays at twelve digits.
-      const QString amount = i == 1 ? QStringLiteral("8888888888.88") : QStringLiteral("0.01");
+      // The first row alone holds the widest values; the total stays at thirteen
+      // digits, in whole units that a sum of doubles keeps exact.
+      const QString amount = i == 1 ? QStringLiteral("-8888888888888.00") : QStringLiteral("1");
       const auto text = [&](const char* usual) { return i == 1 ? longText : QString::fromUtf8(usual); };
       Exec(QStringLiteral("insert into ywdj (djbh,djlx,ywrq,zdry,gycs,lybm,lyry,yfzk,sfzk,sfjz,bz) values "
                           "('RK20261228%1','1','2026-12-28','%3','%4','%5','%6',%2,%2,true,'%7')")
                .arg(i, 3, 10, QChar(u'0'))
                .arg(amount, text("管理员"), text("华北文具"), text("行政部"), text("王五"), text("备注")));
       Exec(QStringLiteral("insert into hpcrkdj (djbh,djlx,hpid,hplbmc,hpgg,jldw,sl,dj,je,ywrq) values "
-                          "('%1','1',%2,'%4','%5','%6',%3,8888888888.88,%3,'2026-12-28')")
+                          "('%1','1',%2,'%4','%5','%6',%3,-8888888888888.88,%3,'2026-12-28')")
                .arg(QLatin1String(kDocument))
                .arg(i)
                .arg(amount, text("文具"), text("签字笔"), text("支")));
@@ -205,13 +206,13 @@ TEST_F(WidestValuesTest, EveryTemplateShowsTheWidestValuesWhole) {
     std::vector<std::pair<QString, QString>> adapters;
     const char* widest;
   } cases[] = {
-      {u"入库单据明细表.brf", {{"brDB_crkdj", documentHeader}, {"brDB_crkdetail", documentLines}}, "8,888,888,889.47"},
-      {u"出库单据明细表.brf", {{"brDB_crkdj", documentHeader}, {"brDB_crkdetail", documentLines}}, "8,888,888,889.47"},
-      {u"入库单据一览表.brf", {{"brDB_rkbb", documents}}, "8,888,888,889.47"},
-      {u"出库单据一览表.brf", {{"brDB_ckbb", documents}}, "8,888,888,889.47"},
+      {u"入库单据明细表.brf", {{"brDB_crkdj", documentHeader}, {"brDB_crkdetail", documentLines}}, "-8,888,888,888,829.00"},
+      {u"出库单据明细表.brf", {{"brDB_crkdj", documentHeader}, {"brDB_crkdetail", documentLines}}, "-8,888,888,888,829.00"},
+      {u"入库单据一览表.brf", {{"brDB_rkbb", documents}}, "-8,888,888,888,829.00"},
+      {u"出库单据一览表.brf", {{"brDB_ckbb", documents}}, "-8,888,888,888,829.00"},
       {u"出入库未结账单据一览表.brf", {{"brDBDataSet1", documents}}, "RK20261228001"},
-      {u"库存盘点记录表.brf", {{"brDBDataSet1", goods}}, "8,888,888,889.47"},
-      {u"库存预警一览表.brf", {{"brDBDataSet1", goods}}, "8,888,888,888.88"},
+      {u"库存盘点记录表.brf", {{"brDBDataSet1", goods}}, "-8,888,888,888,829.00"},
+      {u"库存预警一览表.brf", {{"brDBDataSet1", goods}}, "-8,888,888,888,888.00"},
       {u"货品资料一览表.brf", {{"brDBDataSet1", goods}}, "6901234567892"},
       {u"员工一览表.brf", {{"brDBDataSet1", QStringLiteral("select * from zd_zg")}}, "11010519881228002X"},
       {u"员工卡.brf", {{"brDBDataSet1", staff}}, "11010519881228002X"},

@@ -4,9 +4,7 @@
 // rich text shown as its plain text.
 #include "grid_fixture.h"
 
-#include "controls/edit/combo_box.h"
 #include "controls/edit/date_time_picker.h"
-#include "controls/edit/radio_group.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
@@ -33,18 +31,8 @@ protected:
                                       "rkrq = 45000 + hpid, bz = :text"),
                        {{QStringLiteral("text"), Variant(richText)}});
     form->SetBounds(0, 0, 820, 300);
-    Make<TdcDBEdit>(QStringLiteral("edName"));
-    auto* units = Make<TdcDBComboBox>(QStringLiteral("cbUnit"));
-    for (const char* item : {"个\tG", "盒\tH"}) units->Items()->Add(QString::fromUtf8(item));
-    units->SetMapList(true);
-    units->SetStyle(csDropDownList);
-    auto* kinds = Make<TdcRadioGroup>(QStringLiteral("rgKind"));
-    kinds->Items()->Add(QStringLiteral("文具"));
-    kinds->Items()->Add(QStringLiteral("纸品"));
-    kinds->Values()->Add(QStringLiteral("1"));
-    kinds->Values()->Add(QStringLiteral("2"));
-    kinds->SetColumns(2);
-    kinds->SetShowGroupCaption(false);
+    MakeControl<TdcDBEdit>(QStringLiteral("edName"));
+    MakeUnitComboAndKindGroup();
     MakeGrid(QStringLiteral("select hpid, hpgg, jldw, lb, zt, sfjz, rkrq, bz from hpzl order by hpid"));
     grid->SetBounds(0, 0, 800, 240);
     images = std::make_unique<TImageList>(12, 12);
@@ -65,13 +53,6 @@ protected:
     grid->SetControlType(&types);
     grid->LayoutChanged();
     ASSERT_TRUE(FocusGrid());
-  }
-  template <class T>
-  T* Make(const QString& name) {
-    auto* control = new T(form.get());
-    control->SetName(name);
-    control->SetParent(form.get());
-    return control;
   }
   // Makes grid column col current and keeps the picture.
   void RenderAt(int col, const char* file) {

@@ -1,6 +1,8 @@
 // GridFixture (see grid_fixture.h).
 #include "grid_fixture.h"
 
+#include "controls/edit/combo_box.h"
+#include "controls/edit/radio_group.h"
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
 #include "platform/data/sqlite_connection.h"
@@ -57,6 +59,20 @@ TTestGrid* GridFixture::MakeGrid(const QString& select) {
   form->Show();
   QApplication::processEvents();
   return grid;
+}
+
+void GridFixture::MakeUnitComboAndKindGroup() {
+  auto* units = MakeControl<TdcDBComboBox>(QStringLiteral("cbUnit"));
+  for (const char* item : {"个\tG", "盒\tH"}) units->Items()->Add(QString::fromUtf8(item));
+  units->SetMapList(true);
+  units->SetStyle(csDropDownList);
+  auto* kinds = MakeControl<TdcRadioGroup>(QStringLiteral("rgKind"));
+  kinds->Items()->Add(QStringLiteral("文具"));
+  kinds->Items()->Add(QStringLiteral("纸品"));
+  kinds->Values()->Add(QStringLiteral("1"));
+  kinds->Values()->Add(QStringLiteral("2"));
+  kinds->SetColumns(2);
+  kinds->SetShowGroupCaption(false);
 }
 
 QImage GridFixture::Grab() {

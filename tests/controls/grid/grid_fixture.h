@@ -49,6 +49,17 @@ protected:
 
   // A grid on the form over the opened query, 400 x 240, shown.
   TTestGrid* MakeGrid(const QString& select = QString());
+  // A control on the form by the name a grid's ControlType gives it.
+  template <class T>
+  T* MakeControl(const QString& name) {
+    auto* control = new T(form.get());
+    control->SetName(name);
+    control->SetParent(form.get());
+    return control;
+  }
+  // The unit combo "cbUnit" (个 and 盒, stored as G and H) and the kind
+  // radio group "rgKind" (文具 and 纸品, stored as 1 and 2, side by side).
+  void MakeUnitComboAndKindGroup();
   // The grid's client area as painted now.
   QImage Grab();
   // The grid's client area as the window shows it now (without painting).
