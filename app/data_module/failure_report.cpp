@@ -8,6 +8,7 @@
 #include "platform/ui/core/application.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
 
 namespace {
 
@@ -26,6 +27,8 @@ QString DatabaseFailureText(const Exception& e, const QString& path) {
   switch (error ? error->Failure() : TDatabaseFailure::Other) {
     case TDatabaseFailure::Busy: return QStringLiteral("数据库正被其他程序使用，请稍后再试！");
     case TDatabaseFailure::ReadOnly: return QStringLiteral("数据库文件为只读，不能写入数据！");
+    case TDatabaseFailure::ReadOnlyFolder:
+      return QStringLiteral("数据库所在文件夹为只读，不能写入数据：") + QFileInfo(path).absolutePath();
     case TDatabaseFailure::DiskFull: return QStringLiteral("磁盘空间已满，数据不能写入！");
     case TDatabaseFailure::Damaged: return QStringLiteral("数据库文件已损坏：") + path;
     case TDatabaseFailure::Other: break;

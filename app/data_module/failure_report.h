@@ -1,7 +1,7 @@
 // Failures shown to the user: one short Chinese sentence in a message box,
 // followed by the cause when it is one the user can act on (another program
-// holds the database, the file may not be written, the disk is full, the
-// file is damaged). The libraries' own text (English, technical) goes to the
+// holds the database, the file or its folder may not be written, the disk is
+// full, the file is damaged). The libraries' own text (English, technical) goes to the
 // program's log on the error output, where an administrator finds what went
 // wrong.
 #pragma once
@@ -11,8 +11,9 @@
 class Exception;
 class TObject;
 
-// The sentence naming why a database action failed, when e says so; the
-// damaged file is named by path. Empty for any other failure.
+// The sentence naming why a database action failed, when e says so; a
+// damaged file is named by path, a folder that may not be written by path's
+// folder. Empty for any other failure.
 QString DatabaseFailureText(const Exception& e, const QString& path);
 
 // sentence and e's message in the program's log.

@@ -8,6 +8,7 @@
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/database/schema.h"
+#include "app/home/home_page.h"
 #include "app/images/app_images.h"
 #include "app/login/current_session.h"
 #include "app/maintenance/database_backup.h"
@@ -151,7 +152,7 @@ void Tfrm_bfhf::Restore() {
   try {
     CheckApplicationDatabase(source, DatabasePassword());
   } catch (const Exception& e) {
-    return InformCause(e, source, QStringLiteral("所选文件不是本系统的数据库，请重新选择！"));
+    return InformCause(e, source, QStringLiteral("所选文件不是本系统的数据库，请重新选择！\r所选文件：") + source);
   }
   if (!AskYesNo(QStringLiteral("数据库恢复将刷新当前文件，是否继续？"))) return;
 
@@ -162,6 +163,9 @@ void Tfrm_bfhf::Restore() {
     ShowStatus(QString());
     return InformFailure(QStringLiteral("数据库恢复出错，请稍候再试"), e, source);
   }
+  // The home page behind the dialog shows the restored database, not the replaced one.
+  RefreshHomeStatistics();
+  ShowLatestReminder();
   ShowStatus(QStringLiteral("数据恢复完毕！"));
 }
 

@@ -39,7 +39,10 @@ void ApplyExplorerLook(TnbSideBar* bar) {
   bar->SetPreSet(psExplorerBar2000);
   bar->SetViewStyle(vsExplorerBar);
   bar->Background()->SetColor(clTeal);
-  if (const int first = bar->NextVisibleHeaderIndex(-1); first >= 0) bar->SetActiveHeader(bar->GetHeader(first));
+  // The first group becomes the active one, which in the explorer view
+  // closes it; hidden (none of its functions granted) it is not made active,
+  // and every group shown stays open.
+  if (TnbHeader* first = bar->GetHeader(0)) bar->SetActiveHeader(first);
   bar->Settings()->Font()->SetColor(clNavy);
 }
 

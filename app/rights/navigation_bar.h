@@ -12,8 +12,8 @@ class TnbSideBar;
 // Clears the bar and adds, for top menu i, the rows of qx_sygn whose code
 // starts with i (in table order) under a header captioned like the menu; a
 // header none of whose buttons is visible (their actions hidden) is hidden.
-// Then the explorer-bar look: teal background, navy font, the first visible
-// header open.
+// Then the explorer-bar look: teal background, navy font, the first header
+// active and so closed, the others open (all open when the first is hidden).
 void BuildNavigationBar(TMainMenu* menu, TCustomActionList* actions, TnbSideBar* bar);
 
 // Adds a button captioned buttonCaption and bound to the action at

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 TDatabaseFailure DatabaseFailureOf(int sqliteResultCode) {
+  if (sqliteResultCode == SQLITE_READONLY_DIRECTORY) return TDatabaseFailure::ReadOnlyFolder;
   switch (sqliteResultCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return TDatabaseFailure::Busy;

@@ -5,9 +5,10 @@
 #include "platform/rtl/exceptions.h"
 
 // What stopped the database, where the user can do something about it: a
-// file another program holds, a file that may not be written, a full disk, a
-// damaged file (or no database at all). Other covers the rest.
-enum class TDatabaseFailure { Other, Busy, ReadOnly, DiskFull, Damaged };
+// file another program holds, a file that may not be written, a folder that
+// may not be written (a write needs a journal beside the file), a full disk,
+// a damaged file (or no database at all). Other covers the rest.
+enum class TDatabaseFailure { Other, Busy, ReadOnly, ReadOnlyFolder, DiskFull, Damaged };
 
 // The failure SQLite's result code (primary or extended) stands for.
 TDatabaseFailure DatabaseFailureOf(int sqliteResultCode);

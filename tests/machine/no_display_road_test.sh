@@ -102,7 +102,9 @@ admits_its_user_alone() {
     return
   fi
   # A VNC client without the password: the server must offer VNC
-  # authentication alone and turn down a wrong answer to its challenge.
+  # authentication alone and turn down a wrong answer to its challenge, and
+  # five such tries must not shut loopback (its owner) out: the next
+  # connection is greeted as the first was.
   if ! $as_nobody python3 - "$port" >"$work/vnc-client.log" 2>&1 <<'CLIENT'
 import socket
 import struct
@@ -117,17 +119,24 @@ def receive(connection, size):
         data += part
     return data
 
+for attempt in range(5):
+    with socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10) as connection:
+        greeting = receive(connection, 12)
+        if greeting != b"RFB 003.008\n":
+            sys.exit(f"after {attempt} failed tries the server greets with {greeting!r}")
+        connection.sendall(greeting)
+        offered = set(receive(connection, receive(connection, 1)[0]))
+        if offered != {2}:
+            sys.exit(f"security types offered: {sorted(offered)}")
+        connection.sendall(bytes([2]))
+        receive(connection, 16)
+        connection.sendall(bytes(16))
+        if struct.unpack(">I", receive(connection, 4))[0] == 0:
+            sys.exit("let in with a wrong password")
 with socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10) as connection:
-    receive(connection, 12)
-    connection.sendall(b"RFB 003.008\n")
-    offered = set(receive(connection, receive(connection, 1)[0]))
-    if offered != {2}:
-        sys.exit(f"security types offered: {sorted(offered)}")
-    connection.sendall(bytes([2]))
-    receive(connection, 16)
-    connection.sendall(bytes(16))
-    if struct.unpack(">I", receive(connection, 4))[0] == 0:
-        sys.exit("let in with a wrong password")
+    greeting = receive(connection, 12)
+    if greeting != b"RFB 003.008\n":
+        sys.exit(f"after five failed tries loopback is shut out: the server greets with {greeting!r}")
 CLIENT
   then
     fail "a second user on the VNC port: $(cat "$work/vnc-client.log")"

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "rights/function_menu.h"
 
+#include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
 #include "app/login/current_session.h"
@@ -22,8 +23,10 @@
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/core/form.h"
+#include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -233,6 +236,43 @@ TEST_F(Login, ALoginThatCannotWriteSaysWhyOnTheNextLine) {
   EXPECT_FALSE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("secret")}}));
   EXPECT_EQ(sink.LastText(), loginFailed + u'\r' + QStringLiteral("数据库正被其他程序使用，请稍后再试！"));
   EXPECT_TRUE(CurrentSession.yhname.isEmpty());
+}
+
+// SQLite writes a journal beside the database, so a database in a folder
+// that may not be written takes no write, its file writable or not: the
+// message names that folder. A read-only file keeps its own message.
+TEST_F(Login, ALoginInAFolderThatMayNotBeWrittenNamesTheFolder) {
+  struct TCase {
+    QString folder;
+    QFile::Permissions folderMode;
+    QFile::Permissions fileMode;
+    QString cause;
+  };
+  const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
+  const QFile::Permissions writable = readOnly | QFile::WriteOwner;
+  const TCase cases[] = {
+      {TempPath(QStringLiteral("只读文件夹")), readOnly, QFile::ReadOwner | QFile::WriteOwner,
+       QStringLiteral("数据库所在文件夹为只读，不能写入数据：") + TempPath(QStringLiteral("只读文件夹"))},
+      {TempPath(QStringLiteral("可写文件夹")), writable, QFile::ReadOwner,
+       QStringLiteral("数据库文件为只读，不能写入数据！")},
+  };
+  for (const TCase& c : cases) {
+    const QString copy = c.folder + QStringLiteral("/gdzc.qvd");
+    ASSERT_TRUE(QDir().mkpath(c.folder));
+    ASSERT_TRUE(QFile::copy(DatabasePath(), copy));
+    ASSERT_TRUE(QFile::setPermissions(copy, c.fileMode));
+    ASSERT_TRUE(QFile::setPermissions(c.folder, c.folderMode));
+    data->gdzccon->Close();
+    data->gdzccon->SetConnectionString(ConnectionStringFor(copy));
+    {
+      const TScopedPermissionsBinding binding;
+      data->gdzccon->Open();
+      EXPECT_FALSE(RunLogin({{QStringLiteral("zhang"), QStringLiteral("secret")}}));
+    }
+    QFile::setPermissions(c.folder, writable);
+    EXPECT_EQ(sink.LastText(), loginFailed + u'\r' + c.cause);
+    EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-journal")));
+  }
 }
 
 TEST_F(Login, ReloginClosesThePreviousLogRow) {

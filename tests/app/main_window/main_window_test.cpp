@@ -12,6 +12,7 @@
 #include "app/login/login_dialog.h"
 #include "app/main_window/main_window.h"
 #include "app/rights/rights.h"
+#include "navbar/header.h"
 #include "navbar/side_bar.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -47,6 +48,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,6 +155,38 @@ TEST_F(MainWindow, StartUpLogsInAndShowsTheHomePage) {
 
   const QString shot = QDir::temp().filePath(QStringLiteral("velmora-main-window.png"));
   form->Handle()->grab().toImage().save(shot);
+}
+
+// At every login the side bar's first group is the active one and so
+// closed, the others open; a user none of whose functions lie in the first
+// group finds it hidden and every group shown open.
+TEST_F(MainWindow, TheSideBarAtEachLoginClosesTheFirstGroupAlone) {
+  QString clerk(24, u'0'), keeper(24, u'0');
+  for (int p : {6, 7, 20, 21}) clerk[p] = keeper[p] = u'1';  // 入库登记, 出库登记, 重新登录, 系统退出
+  keeper[2] = u'1';                                           // 货品资料
+  Exec(QStringLiteral("insert into qx_zhms(zh,mc,gn) values('002','领用','%1'),('003','库管','%2')").arg(clerk, keeper));
+  Exec(QStringLiteral("insert into qx_yh(yhname,pwd,zh,mmsave) values('clerk','','002',0),('keeper','','003',0)"));
+  // Per group: '-' hidden, 'c' closed, 'o' open.
+  const auto groups = [this] {
+    QString states;
+    for (int i = 0; i < form->olb->GetHeaderCount(); ++i) {
+      const TnbHeader* header = form->olb->GetHeader(i);
+      states += !header->Visible() ? u'-' : header->Opened() ? u'o' : u'c';
+    }
+    return states;
+  };
+  StartAs(QStringLiteral("admin"));
+  EXPECT_EQ(groups(), QStringLiteral("coooo"));
+  const std::pair<QString, QString> relogins[] = {
+      {QStringLiteral("clerk"), QStringLiteral("-o-o-")},
+      {QStringLiteral("keeper"), QStringLiteral("co-o-")},
+      {QStringLiteral("admin"), QStringLiteral("coooo")},
+  };
+  for (const auto& [user, states] : relogins) {
+    LogInOver(user);
+    ASSERT_EQ(CurrentSession.yhname, user);
+    EXPECT_EQ(groups(), states) << user.toStdString();
+  }
 }
 
 // A users row whose key no longer matches its index entry: the quick check

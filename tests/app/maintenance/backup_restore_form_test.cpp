@@ -6,13 +6,16 @@
 
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
+#include "app/home/home_page.h"
 #include "app/maintenance/backup_restore_form.h"
 #include "app/maintenance/database_backup.h"
+#include "app/main_window/main_window.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/date_time.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/services/file_dialogs.h"
@@ -21,12 +24,21 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
+#include <QtCore/QtMessageHandler>
 #include <QtWidgets/QFileDialog>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <memory>
 #include <utility>
 
 namespace {
+
+// What the program writes to its log while a test runs, when set.
+QStringList* restoreLog = nullptr;
+void CaptureRestoreLog(QtMsgType, const QMessageLogContext&, const QString& line) {
+  if (restoreLog) restoreLog->append(line);
+}
 
 const TDateTime kToday = EncodeDate(2026, 5, 18) + EncodeTime(10, 30, 0, 0);
 
@@ -209,17 +221,48 @@ TEST_F(BackupRestoreForm, RefusesDamagedFilesAndFilesThatAreNotOurDatabases) {
       {corrupt, damaged + corrupt},
       {truncated, damaged + truncated},
       {text, damaged + text},
-      {foreign, QStringLiteral("所选文件不是本系统的数据库，请重新选择！")},
+      {foreign, QStringLiteral("所选文件不是本系统的数据库，请重新选择！\r所选文件：") + foreign},
   };
+  QStringList log;
+  restoreLog = &log;
+  const QtMessageHandler previous = qInstallMessageHandler(CaptureRestoreLog);
   for (const auto& [file, message] : refusals) {
     sink.Calls.clear();
+    log.clear();
     RestoreFrom(file);
     ASSERT_EQ(sink.Calls.size(), 1u) << file.toStdString();
     EXPECT_EQ(sink.Calls[0].Text, message);
+    EXPECT_EQ(log.size(), 1) << file.toStdString();
+    EXPECT_TRUE(log.join(u'\n').contains(file)) << "the refusal is logged with its file";
     EXPECT_EQ(Bytes(DatabasePath()), live) << file.toStdString();
     EXPECT_TRUE(data->gdzccon->Connected());
   }
+  qInstallMessageHandler(previous);
+  restoreLog = nullptr;
   EXPECT_EQ(Units(), 1);
+}
+
+// The main window's home page, behind the dialog, shows the restored
+// database's figures and newest reminder as soon as the restore is done.
+TEST_F(BackupRestoreForm, TheHomePageShowsTheRestoredDatabaseAtOnce) {
+  const std::unique_ptr<Tfrm_main> main(new Tfrm_main(nullptr));
+  frm_main = main.get();
+  const std::shared_ptr<void> forget(nullptr, [](void*) { frm_main = nullptr; });
+  data->gdzccon->Execute(QStringLiteral("insert into reminder(remind,rmdate) values('盘点文具',46000)"));
+  const QString folder = TempPath(QStringLiteral("bak"));
+  BackUpTo(folder);
+  data->gdzccon->Execute(QStringLiteral("insert into reminder(remind,rmdate) values('订购纸张',46001)"));
+  data->gdzccon->Execute(QStringLiteral("insert into ywdj(djbh,djlx,sfjz) values('RK20260518001','i',0)"));
+  RefreshHomeStatistics();
+  ShowLatestReminder();
+  ASSERT_EQ(main->txtips->Caption(), QStringLiteral("温馨提醒：订购纸张"));
+  ASSERT_EQ(main->wjzdj->Caption(), QStringLiteral("累计未结账入库单据：1  未结账出库单据：0"));
+
+  sink.Answers = {mrYes};
+  RestoreFrom(BackupFileName(folder, Date()));
+  EXPECT_EQ(Status(), QStringLiteral("数据恢复完毕！"));
+  EXPECT_EQ(main->txtips->Caption(), QStringLiteral("温馨提醒：盘点文具"));
+  EXPECT_EQ(main->wjzdj->Caption(), QStringLiteral("累计未结账入库单据：0  未结账出库单据：0"));
 }
 
 TEST_F(BackupRestoreForm, AFailedCopyIsReportedAndTheConnectionReopened) {

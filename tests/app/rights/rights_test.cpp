@@ -166,7 +166,8 @@ TEST_F(Rights, AMenuOrSideBarGroupWithNothingToRunIsHiddenUntilALoginGrantsOne) 
 
   ApplyRights(Targets(), QString(24, u'0').replace(9, 1, u'1'));  // a relogin with 入库报表 only
   EXPECT_EQ(shown(), QStringLiteral("00100/00100"));
-  EXPECT_EQ(parts.sideBar->ActiveHeader(), parts.sideBar->GetHeader(2)) << "the first visible group is open";
+  EXPECT_EQ(parts.sideBar->ActiveHeader(), nullptr) << "a hidden first group is not made active";
+  EXPECT_TRUE(parts.sideBar->GetHeader(2)->Opened()) << "the one group shown is open";
   ApplyRights(Targets(), GroupRights(AdministratorGroup()));
   EXPECT_EQ(shown(), QStringLiteral("11111/11111"));
 }
