@@ -6,10 +6,19 @@
 // wrong.
 #pragma once
 
+#include "platform/rtl/exceptions.h"
+
 #include <QtCore/QString>
 
-class Exception;
 class TObject;
+
+// A write refused by a rule the user can act on; the message is the
+// window's own text, shown in an information box wherever it is caught,
+// the program's handler of escaping exceptions included.
+class ERecordRefused : public Exception {
+public:
+  using Exception::Exception;
+};
 
 // The sentence naming why a database action failed, when e says so; the
 // damaged file is named by path. Empty for any other failure.
@@ -31,5 +40,5 @@ void InformFailure(const QString& sentence, const Exception& e, const QString& p
 void InformCause(const Exception& e, const QString& path, const QString& otherwise);
 
 // The program's handler of exceptions that leave an event handler: a
-// database failure or any other, each with its sentence.
+// refusal's own text, a database failure or any other with its sentence.
 void ReportUnhandledException(TObject* sender, const Exception& e);
