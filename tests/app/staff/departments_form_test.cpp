@@ -163,6 +163,15 @@ TEST_F(DepartmentsForm, NewDepartmentsTakeTheNextCodeAndNamesAreStoredVerbatim) 
   EXPECT_FALSE(form->DBEdit1->Enabled());
   NameAndSave(QStringLiteral("车队二"));
   EXPECT_EQ(Departments(), QStringLiteral("01=行政部 0101=O'NEIL \"后勤\"; DROP TABLE ZD_BM; --%_ 0102=车队二 02=财务部"));
+
+  // Another department's name is refused; the editor stays for a correction.
+  Choose(QStringLiteral("0102"), form->N3);
+  NameAndSave(QStringLiteral("财务部"));
+  EXPECT_EQ(sink.LastText(), QStringLiteral("已有名为财务部的部门，不能保存"));
+  EXPECT_EQ(data->bmxx->State(), dsEdit);
+  EXPECT_TRUE(form->btnsave->Enabled());
+  ClickControl(form->btncancel);
+  EXPECT_EQ(Departments(), QStringLiteral("01=行政部 0101=O'NEIL \"后勤\"; DROP TABLE ZD_BM; --%_ 0102=车队二 02=财务部"));
 }
 
 TEST_F(DepartmentsForm, ABlankNameIsRefusedAndASixthLevelTakesNoChild) {
