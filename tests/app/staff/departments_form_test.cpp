@@ -163,29 +163,35 @@ TEST_F(DepartmentsForm, NewDepartmentsTakeTheNextCodeAndNamesAreStoredVerbatim) 
   EXPECT_FALSE(form->DBEdit1->Enabled());
   NameAndSave(QStringLiteral("车队二"));
   EXPECT_EQ(Departments(), QStringLiteral("01=行政部 0101=O'NEIL \"后勤\"; DROP TABLE ZD_BM; --%_ 0102=车队二 02=财务部"));
-
-  // Another department's name is refused; the editor stays for a correction.
-  Choose(QStringLiteral("0102"), form->N3);
-  NameAndSave(QStringLiteral("财务部"));
-  EXPECT_EQ(sink.LastText(), QStringLiteral("已有名为财务部的部门，不能保存"));
-  EXPECT_EQ(data->bmxx->State(), dsEdit);
-  EXPECT_TRUE(form->btnsave->Enabled());
-  ClickControl(form->btncancel);
-  EXPECT_EQ(Departments(), QStringLiteral("01=行政部 0101=O'NEIL \"后勤\"; DROP TABLE ZD_BM; --%_ 0102=车队二 02=财务部"));
 }
 
 TEST_F(DepartmentsForm, ABlankNameIsRefusedAndASixthLevelTakesNoChild) {
   AddDepartments({QStringLiteral("01"), QStringLiteral("010101010101")});
   Open();
-  Choose(QStringLiteral("01"), form->N2);
-  NameAndSave(QStringLiteral("   "));
-  EXPECT_EQ(sink.LastText(), QStringLiteral("数据不能为空！"));
-  EXPECT_EQ(data->bmxx->State(), dsInsert);
-  EXPECT_TRUE(form->btnsave->Enabled());
-  ClickControl(form->btncancel);
-  EXPECT_EQ(data->bmxx->State(), dsBrowse);
-  EXPECT_TRUE(form->tvw->Enabled());
-  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm")), 2);
+  // A refused name keeps the editor open for a correction.
+  struct TCase {
+    TMenuItem* command;
+    const char* name;
+    const char* refusal;
+    TDataSetState state;
+  };
+  const TCase cases[] = {
+      {form->N2, "   ", "数据不能为空！", dsInsert},
+      {form->N3, "部010101010101 ", "已有名为部010101010101的部门，不能保存", dsEdit},  // another department's
+  };
+  const QString stored = Departments();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    Choose(QStringLiteral("01"), c.command);
+    NameAndSave(QString::fromUtf8(c.name));
+    EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.refusal));
+    EXPECT_EQ(data->bmxx->State(), c.state);
+    EXPECT_TRUE(form->btnsave->Enabled());
+    ClickControl(form->btncancel);
+    EXPECT_EQ(data->bmxx->State(), dsBrowse);
+    EXPECT_TRUE(form->tvw->Enabled());
+    EXPECT_EQ(Departments(), stored);
+  }
 
   const std::size_t boxes = sink.Calls.size();
   Choose(QStringLiteral("010101010101"), form->N2);
