@@ -4,6 +4,7 @@
 #include "app/data_module/data_module.h"
 
 #include "app/data_module/checked_deletes.h"
+#include "app/data_module/failure_report.h"
 #include "app/masterdata/record_uses.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -120,8 +121,8 @@ Tdm::Tdm(TComponent* owner) : TDataModule(owner) {
   DS_crkdj = MakeSource(this, "DS_crkdj", hpcrkdj);
 
   using namespace std::placeholders;
-  // Every data set's write of a renamed record passes here (grids included).
-  gdzccon->AfterRowWrite = CarryRenamedRecord;
+  // Every data set's write of a named record passes here (grids included).
+  gdzccon->AfterRowWrite = AfterRecordWrite;
   yhxx->OnPostError = std::bind(&Tdm::yhxxPostError, this, _1, _2, _3);
   zhms->OnPostError = std::bind(&Tdm::zhmsPostError, this, _1, _2, _3);
   repcent->OnPostError = std::bind(&Tdm::zhmsPostError, this, _1, _2, _3);
@@ -245,6 +246,9 @@ void Tdm::simplejczlBeforeClose(TDataSet* dataSet) {
   if (dataSet->State() != dsInsert && dataSet->State() != dsEdit) return;
   try {
     dataSet->Post();
+  } catch (const ERecordRefused& refused) {
+    ShowMessageText(mkInformation, refused.Message());
+    dataSet->Cancel();
   } catch (const Exception&) {
     dataSet->Cancel();
   }

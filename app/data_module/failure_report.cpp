@@ -56,6 +56,11 @@ void InformCause(const Exception& e, const QString& path, const QString& otherwi
 }
 
 void ReportUnhandledException(TObject*, const Exception& e) {
+  // A grid posts the row it leaves: a refused name comes this way.
+  if (dynamic_cast<const ERecordRefused*>(&e)) {
+    dm->ShowMessageText(mkInformation, e.Message());
+    return;
+  }
   ReportFailure(dynamic_cast<const EDatabaseError*>(&e) ? QStringLiteral("数据库操作出错，本次操作未完成！")
                                                        : QStringLiteral("系统出错，本次操作未完成！"),
                 e);

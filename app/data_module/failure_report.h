@@ -1,15 +1,24 @@
 // Failures shown to the user: one short Chinese sentence in a message box,
 // followed by the cause when it is one the user can act on (another program
 // holds the database, the file or its folder may not be written, the disk is
-// full, the file is damaged). The libraries' own text (English, technical) goes to the
-// program's log on the error output, where an administrator finds what went
-// wrong.
+// full, the file is damaged). The libraries' own text (English, technical)
+// goes to the program's log on the error output, where an administrator
+// finds what went wrong.
 #pragma once
+
+#include "platform/rtl/exceptions.h"
 
 #include <QtCore/QString>
 
-class Exception;
 class TObject;
+
+// A write refused by a rule the user can act on; the message is the
+// window's own text, shown in an information box wherever it is caught,
+// the program's handler of escaping exceptions included.
+class ERecordRefused : public Exception {
+public:
+  using Exception::Exception;
+};
 
 // The sentence naming why a database action failed, when e says so; a
 // damaged file is named by path, a folder that may not be written by path's
@@ -32,5 +41,5 @@ void InformFailure(const QString& sentence, const Exception& e, const QString& p
 void InformCause(const Exception& e, const QString& path, const QString& otherwise);
 
 // The program's handler of exceptions that leave an event handler: a
-// database failure or any other, each with its sentence.
+// refusal's own text, a database failure or any other with its sentence.
 void ReportUnhandledException(TObject* sender, const Exception& e);

@@ -4,6 +4,7 @@
 #include "app/data_module/transaction.h"
 #include "app/import/cell_values.h"
 #include "app/masterdata/goods_item.h"
+#include "app/masterdata/record_uses.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/sql_quoting.h"
@@ -238,6 +239,9 @@ void TSheetImport::WriteBack(qint64 row, const TImportDestination& destination) 
     const QString number = required("zg_no");
     unusedKey("zd_zg", "zg_no", number);
     const QString name = required("zg_xm");
+    // Documents name their receiving person by name alone.
+    if (NameBorne(dm->gdzccon, QStringLiteral("zd_zg"), QStringLiteral("zg_xm"), name))
+      throw ERowRefused({sheetRow, TitleOf(QStringLiteral("zg_xm")), DuplicateKeyReason()});
     dm->gdzccon->Execute(
         QStringLiteral("insert into zd_zg (zg_no,zg_xm,zg_xb,zg_xl,zg_nowadd,zg_birth,zg_zw,zg_idcard,zg_lysj,zg_tel,"
                        "resume,bm_mc,bm_no) values (:pzg_no,:pzg_xm,:pzg_xb,:pzg_xl,:pzg_nowadd,:pzg_birth,:pzg_zw,"

@@ -1,6 +1,7 @@
 #include "app/masterdata/code_lists.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_set.h"
@@ -23,14 +24,20 @@ TCodeListColumn Column(const char* field, const char* title, int width = kColumn
 TCodeList CodeListOfTag(int tag) {
   switch (tag) {
     case 0:
-      return {QStringLiteral("zd_jldw"), QStringLiteral("基础资料-计量单位"), {Column("mc", "项目名称", kNameOnlyWidth)}};
+      return {QStringLiteral("zd_jldw"),
+              QStringLiteral("基础资料-计量单位"),
+              {Column("mc", "项目名称", kNameOnlyWidth)},
+              TMasterRecord::Unit};
     case 1:
       return {QStringLiteral("zd_hplb"),
               QStringLiteral("基础资料-货品类别"),
               {Column("mc", "类别名称"), Column("mrdw", "默认单位"), Column("mrsx", "默认上限"), Column("mrxx", "默认下限")},
               TMasterRecord::Category};
     case 3:
-      return {QStringLiteral("zd_zgzw"), QStringLiteral("基础资料-职工职位"), {Column("mc", "项目名称", kNameOnlyWidth)}};
+      return {QStringLiteral("zd_zgzw"),
+              QStringLiteral("基础资料-职工职位"),
+              {Column("mc", "项目名称", kNameOnlyWidth)},
+              TMasterRecord::Position};
     case 4:
       return {QStringLiteral("zd_gys"),
               QStringLiteral("基础资料-供应商"),
@@ -70,6 +77,9 @@ bool SaveCodeList(TDataSet* list) {
       RunInTransaction([list] { list->Post(); });
     } catch (const EAbort&) {
       return false;  // the data module has said why
+    } catch (const ERecordRefused& refused) {
+      dm->ShowMessageText(mkInformation, refused.Message());
+      return false;
     }
   }
   list->Refresh();

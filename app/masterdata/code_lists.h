@@ -23,7 +23,7 @@ struct TCodeList {
   QString table{};
   QString caption{};  // window caption and report title
   std::vector<TCodeListColumn> columns{};
-  std::optional<TMasterRecord> record{};  // rows other records name (categories, suppliers)
+  std::optional<TMasterRecord> record{};  // what its rows are, for the checks of a delete
 };
 
 // Tag 0 units, 1 goods categories, 3 staff positions, 4 suppliers; any other
@@ -41,7 +41,7 @@ void OpenCodeList(int tag);
 void AppendCodeRow(TDataSet* list);
 // Enter in the grid: at the end of the table a new row, otherwise the next row.
 void CodeListEnter(TDataSet* list);
-// "保存": posts a pending row in one transaction (a blank name is refused
-// with the data module's message and the row stays in edit), then reads the
-// table again. False when the row was refused.
+// "保存": posts a pending row in one transaction (a blank name, or a name
+// another row bears, is refused with its message and the row stays in
+// edit), then reads the table again. False when the row was refused.
 bool SaveCodeList(TDataSet* list);

@@ -27,6 +27,18 @@ QString MasterDataMessage(TMasterDataMessage message) {
       return QStringLiteral("该部门或其下级部门是出库单据%1的领用部门，不能删除");
     case TMasterDataMessage::CategoryHasGoods: return QStringLiteral("该货品类别还有货品（%1），不能删除");
     case TMasterDataMessage::CategoryInDocument: return QStringLiteral("该货品类别已用于单据%1，不能删除");
+    case TMasterDataMessage::GoodsInStock: return QStringLiteral("该货品还有库存%1，不能删除");
+    case TMasterDataMessage::UnitOfGoods: return QStringLiteral("该计量单位已用于货品（%1），不能删除");
+    case TMasterDataMessage::UnitInDocument: return QStringLiteral("该计量单位已用于单据%1，不能删除");
+    case TMasterDataMessage::UnitBeingEntered: return QStringLiteral("该计量单位正在登记的单据%1中，不能删除");
+    case TMasterDataMessage::UnitOfCategory: return QStringLiteral("该计量单位是货品类别%1的默认单位，不能删除");
+    case TMasterDataMessage::PositionHasStaff: return QStringLiteral("该职工职位还有职工（%1），不能删除");
+    case TMasterDataMessage::SupplierNameTaken: return QStringLiteral("已有名为%1的供应商，不能保存");
+    case TMasterDataMessage::CategoryNameTaken: return QStringLiteral("已有名为%1的货品类别，不能保存");
+    case TMasterDataMessage::UnitNameTaken: return QStringLiteral("已有名为%1的计量单位，不能保存");
+    case TMasterDataMessage::PositionNameTaken: return QStringLiteral("已有名为%1的职工职位，不能保存");
+    case TMasterDataMessage::DepartmentNameTaken: return QStringLiteral("已有名为%1的部门，不能保存");
+    case TMasterDataMessage::StaffNameTaken: return QStringLiteral("已有名为%1的职工，不能保存");
     case TMasterDataMessage::StaffNumberMissing: return QStringLiteral("请输入职员编号");
     case TMasterDataMessage::StaffNumberTaken: return QStringLiteral("职员编号重复，请重新输入！");
     case TMasterDataMessage::StaffNameMissing: return QStringLiteral("姓名不能为空！");

@@ -35,6 +35,19 @@ enum class TMasterDataMessage {
   DepartmentReceivesGoods,
   CategoryHasGoods,
   CategoryInDocument,
+  GoodsInStock,             // %1: the quantity on hand and its unit
+  UnitOfGoods,
+  UnitInDocument,
+  UnitBeingEntered,
+  UnitOfCategory,
+  PositionHasStaff,
+  // Saves refused while another record of the kind bears the name (%1: the name)
+  SupplierNameTaken,
+  CategoryNameTaken,
+  UnitNameTaken,
+  PositionNameTaken,
+  DepartmentNameTaken,
+  StaffNameTaken,
   // Staff record
   StaffNumberMissing,
   StaffNumberTaken,

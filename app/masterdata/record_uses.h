@@ -1,10 +1,12 @@
 // Master-data records that other records name: goods items (document lines
 // by hpid), suppliers (stock-in documents by name), staff (documents by
 // name or staff number, user accounts by staff number), departments (their
-// staff by code, stock-out documents by name) and goods categories (goods
-// and document lines by name). Such a record is not deleted while anything names
-// it: old documents and reports would lose what they name, and staff would
-// move into the next department given the same code.
+// staff by code, stock-out documents by name), goods categories (goods
+// and document lines by name), units (goods, document lines and categories'
+// default unit by name) and staff positions (staff by name). Such a record
+// is not deleted while anything names it: old documents and reports would
+// lose what they name, and staff would move into the next department given
+// the same code. A goods item is also kept while it has stock on hand.
 #pragma once
 
 #include "platform/data/sqlite_statement.h"
@@ -14,25 +16,32 @@
 
 class TDataSet;
 
-enum class TMasterRecord { Goods, Supplier, Staff, Department, Category };
+enum class TMasterRecord { Goods, Supplier, Staff, Department, Category, Unit, Position };
 
 // Why the record may not be deleted: the message naming the first place
 // that uses it, none when nothing does. keys holds the record's values by
-// column name: hpid (goods), mc (supplier, category), zg_no and zg_xm
+// column name: hpid (goods), mc (supplier, category, unit, position), zg_no and zg_xm
 // (staff), bm_no (a department, with its sub-departments).
 std::optional<QString> RecordInUse(TMasterRecord record, const TSqlParams& keys);
 
 // The values of the current row of rows by column name, texts trimmed.
 TSqlParams RowKeys(TDataSet* rows);
 
-// Renames. Documents, goods and staff name suppliers, goods categories,
-// units, departments and staff by their text (ywdj, hpzl, hpcrkdj and the
-// staged lines; staff name their department by code and name). When a
+// Names. Documents, goods and staff name suppliers, goods categories,
+// units, departments, staff positions and staff by their text (ywdj, hpzl,
+// hpcrkdj and the staged lines; staff name their department by code and
+// name, their position by name). So within one kind a name belongs to one
+// record: a new record or a rename onto a name another record of the kind
+// bears (trimmed, letter case ignored) is refused and nothing is written,
+// or a document would come to name the wrong one. Staff too: documents
+// name their receiving person and operator by name alone. When a
 // stored record's name changes, the new name is carried to every row that
 // names the record, in the transaction of the rename: what a clerk fixing a
 // typo expects, and no document or goods item is left naming a record that
 // no longer exists. Rows that name the record by its text alone keep the old
-// text while another record still bears it (they may name that one). A
+// text while another record still bears it (they may name that one): in a
+// database that already holds two records of one name, the one renamed to
+// a free name leaves the documents to the other. A
 // record's code (a department's bm_no, a staff member's zg_no) is never
 // changed once stored: staff, user accounts and documents name it, and the
 // windows never offer it for editing.
@@ -43,6 +52,7 @@ struct TRowWrite;
 // trimmed and as the database compares text.
 bool NameBorne(TADOConnection* connection, const QString& table, const QString& column, const QString& name);
 
-// The data module's AfterRowWrite: carries a renamed record's new name;
-// raises EDatabaseError on a changed code, which fails the rename.
-void CarryRenamedRecord(TADOConnection* connection, const TRowWrite& write);
+// The data module's AfterRowWrite: raises ERecordRefused (failure_report.h) when the row's new
+// name is another record's, EDatabaseError on a changed code; otherwise
+// carries a renamed record's new name. A raise fails the write.
+void AfterRecordWrite(TADOConnection* connection, const TRowWrite& write);

@@ -2,6 +2,7 @@
 
 #include "app/data_module/checked_deletes.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
 #include "app/masterdata/record_uses.h"
 #include "app/staff/department_codes.h"
@@ -56,6 +57,8 @@ std::optional<TMasterDataMessage> SaveDepartment() {
     return TMasterDataMessage::DepartmentDataMissing;
   try {
     RunInTransaction([departments] { departments->Post(); });
+  } catch (const ERecordRefused&) {
+    throw;  // the window shows its text
   } catch (const Exception&) {
     return TMasterDataMessage::DepartmentSaveFailed;
   }

@@ -33,7 +33,8 @@ QString DepartmentCaption(const TDepartmentNode& node);
 // edit state: a trimmed code or name that is empty answers
 // DepartmentDataMissing (the row stays in edit); otherwise the row is
 // posted in one transaction: nullopt, or DepartmentSaveFailed when the post
-// was refused (the data module has then cancelled the row).
+// was refused (the data module has then cancelled the row). A name another
+// department bears raises ERecordRefused, the row staying in edit.
 std::optional<TMasterDataMessage> SaveDepartment();
 
 // "删除项目": deletes the department of the code and every department

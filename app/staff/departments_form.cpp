@@ -6,6 +6,7 @@
 #include "app/staff/departments_form.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/export/grid_export.h"
 #include "app/forms/form_building.h"
 #include "app/import/import_wizard_form.h"
@@ -35,6 +36,7 @@
 
 #include <QtGui/QCursor>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -265,7 +267,13 @@ void Tfrm_bmsz::N4Click() {
 
 void Tfrm_bmsz::btnsaveClick() {
   dm->bmxx->UpdateRecord();
-  const auto refusal = SaveDepartment();
+  std::optional<TMasterDataMessage> refusal;
+  try {
+    refusal = SaveDepartment();
+  } catch (const ERecordRefused& refused) {
+    dm->ShowMessageText(mkInformation, refused.Message());  // the department stays in edit
+    return;
+  }
   if (refusal == TMasterDataMessage::DepartmentDataMissing) {
     Inform(*refusal);
     return;

@@ -1,6 +1,7 @@
 #include "app/staff/staff_record.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_set.h"
@@ -68,6 +69,8 @@ void SetStaffPhoto(TDataSet* staff, const QByteArray& jpeg) {
 std::optional<TMasterDataMessage> SaveStaffRecord(TDataSet* staff) {
   try {
     RunInTransaction([staff] { staff->Post(); });
+  } catch (const ERecordRefused&) {
+    throw;  // the window shows its text
   } catch (const Exception&) {
     return TMasterDataMessage::StaffSaveFailed;
   }

@@ -43,5 +43,6 @@ QByteArray StaffPhoto(TDataSet* staff);
 void SetStaffPhoto(TDataSet* staff, const QByteArray& jpeg);
 
 // Posts the row in one transaction: nullopt, or StaffSaveFailed (the data
-// module has cancelled the refused row).
+// module has cancelled the refused row). A name another staff member bears
+// raises ERecordRefused, the row staying in edit.
 std::optional<TMasterDataMessage> SaveStaffRecord(TDataSet* staff);

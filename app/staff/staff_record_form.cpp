@@ -4,6 +4,7 @@
 #include "app/staff/staff_record_form.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
 #include "app/masterdata/code_lists.h"
 #include "app/masterdata/masterdata_messages.h"
@@ -41,6 +42,7 @@
 
 #include <QtGui/QCursor>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -257,7 +259,15 @@ void Tfrm_zgedit::btnokClick() {
     return;
   }
   SetStaffPhoto(staff, photo_);
-  if (const auto failure = SaveStaffRecord(staff)) {
+  std::optional<TMasterDataMessage> failure;
+  try {
+    failure = SaveStaffRecord(staff);
+  } catch (const ERecordRefused& refused) {
+    dm->ShowMessageText(mkInformation, refused.Message());  // the record stays open to be corrected
+    if (zg_xm->CanFocus()) zg_xm->SetFocus();
+    return;
+  }
+  if (failure) {
     ShowRecordMessage(*failure);
     SetModalResult(mrCancel);
     return;

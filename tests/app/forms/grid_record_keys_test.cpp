@@ -3,7 +3,7 @@
 // or nothing, Insert and Down on the last row add nothing the file keeps, and
 // the grid's own English question never shows. The records are those the
 // window's 删除 keeps: the administrators' group, the last administrator and
-// records documents or goods name.
+// records documents, goods or staff name.
 #include "app_fixture.h"
 
 #include "app/data_module/data_module.h"
@@ -39,6 +39,8 @@ const char* const kRecordQueries[] = {
     "select group_concat(quote(yhname)||quote(zh)) from qx_yh",
     "select group_concat(quote(mc)) from zd_gys",
     "select group_concat(quote(mc)) from zd_hplb",
+    "select group_concat(quote(mc)) from zd_jldw",
+    "select group_concat(quote(mc)) from zd_zgzw",
     "select group_concat(quote(hpid)||quote(hpgg)||quote(hplbmc)) from hpzl",
     "select group_concat(quote(zg_no)||quote(bm_no)) from zd_zg",
     "select group_concat(quote(djbh)||quote(gycs)||quote(lyry)) from ywdj",
@@ -50,10 +52,12 @@ protected:
   GridRecordKeys() {
     for (const char* sql : {
              "insert into zd_hplb (mc) values ('文具')",
-             "insert into hpzl (hpgg,hplbmc,xkcl) values ('订书机','文具',5)",
+             "insert into zd_jldw (mc) values ('个')",
+             "insert into zd_zgzw (mc) values ('科员')",
+             "insert into hpzl (hpgg,hplbmc,jldw,xkcl) values ('订书机','文具','个',5)",
              "insert into zd_gys (mc) values ('华北文具')",
              "insert into zd_bm (bm_no,bm_mc) values ('01','办公室')",
-             "insert into zd_zg (zg_no,zg_xm,bm_no,bm_mc) values ('A1','张三','01','办公室')",
+             "insert into zd_zg (zg_no,zg_xm,bm_no,bm_mc,zg_zw) values ('A1','张三','01','办公室','科员')",
              "insert into ywdj (djbh,djlx,zdry,gycs) values ('RK1','i','admin','华北文具')",
              "insert into ywdj (djbh,djlx,zdry,lybm,lyry) values ('CK1','e','admin','办公室','张三')",
              "insert into hpcrkdj (djbh,djlx,hpid,hplbmc,hpgg) select 'RK1','i',hpid,hplbmc,hpgg from hpzl",
@@ -116,6 +120,10 @@ TEST_F(GridRecordKeys, KeysDeleteOrAddNothingTheWindowsDeleteKeeps) {
        {"确认删除此记录吗？", "该供应商已用于入库单据RK1，不能删除"}},
       {"categories, one with goods", [&] { return codeList(1, "文具"); },
        {"确认删除此记录吗？", "该货品类别还有货品（订书机），不能删除"}},
+      {"units, one goods name", [&] { return codeList(0, "个"); },
+       {"确认删除此记录吗？", "该计量单位已用于货品（订书机），不能删除"}},
+      {"positions, one staff hold", [&] { return codeList(3, "科员"); },
+       {"确认删除此记录吗？", "该职工职位还有职工（张三），不能删除"}},
       {"goods, an item documents name", [&] { return Show<Tfrm_hpzl>()->DBGrid1; }, {}},
       {"staff, a receiver of goods", [&] { return Show<Tfrm_bmsz>()->dcDBGrid1; }, {}},
       {"unsettled documents", [&] { return Show<Tfrm_hpcrkwjz>()->DBGrid1; }, {}},

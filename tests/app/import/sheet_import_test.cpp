@@ -89,6 +89,9 @@ TEST_F(SheetImport, ABadStaffRowImportsNothingAndNamesItsRowAndColumn) {
       {{{Text("001"), Text("张三")}, {Variant(), Text("李四")}}, "第3行“工号”：不能为空"},
       {{{Text("001"), Text("张三")}, {Text("009"), Text("李四")}}, "第3行“工号”：与已有记录重复"},
       {{{Text("001"), Text("张三")}, {Text("002"), Text("李四")}, {Text("001"), Text("王五")}}, "第4行“工号”：与已有记录重复"},
+      // Documents name their receiving person by name alone.
+      {{{Text("001"), Text("张三")}, {Text("002"), Text(" 老员工")}}, "第3行“名字”：与已有记录重复"},
+      {{{Text("001"), Text("张三")}, {Text("002"), Text("李四")}, {Text("003"), Text("张三")}}, "第4行“名字”：与已有记录重复"},
   };
   for (const TCase& c : cases) {
     TSheetImport import(TImportKind::Staff);

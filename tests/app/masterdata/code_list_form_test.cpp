@@ -4,6 +4,7 @@
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/images/app_images.h"
 #include "app/masterdata/code_list_form.h"
 #include "app/masterdata/code_lists.h"
@@ -13,6 +14,7 @@
 #include "platform/data/sql_quoting.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/tool_bar.h"
+#include "platform/ui/core/application.h"
 #include "platform/ui/grids/db_grid.h"
 #include "platform/ui/grids/db_grid_columns.h"
 #include "platform/ui/grids/inplace_edit.h"
@@ -140,6 +142,29 @@ TEST_F(CodeListForm, ASupplierRenamedInItsCellTakesItsDocumentsAlong) {
   EXPECT_EQ(Count(QStringLiteral("zd_gys"), QStringLiteral("晨光X")), 1);
   EXPECT_EQ(Value(QStringLiteral("select gycs from ywdj")).AsString(), QStringLiteral("晨光X"));
   EXPECT_FALSE(data->gdzccon->InTransaction());
+}
+
+TEST_F(CodeListForm, ANameAnotherRowBearsIsRefusedInItsCellOnSaveAndOnClose) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_gys(mc) values('晨光供应'),('华北文具')"));
+  const auto handler = Application->OnException;
+  Application->OnException = ReportUnhandledException;  // as the program runs
+  const QString refusal = QStringLiteral("已有名为华北文具的供应商，不能保存");
+  Open(4);
+  ClickCell(1, 1);
+  TypeText(form->DBGrid1->ContainerWidget(), QStringLiteral("华"));
+  TypeIntoCell(QStringLiteral("北文具"));  // Enter: the grid posts the row itself
+  EXPECT_EQ(sink.LastText(), refusal);
+  sink.Calls.clear();
+  Press(form->btnsave);
+  EXPECT_EQ(sink.LastText(), refusal);
+  EXPECT_EQ(data->simplejczl->State(), dsEdit);
+  sink.Calls.clear();
+  form->Close();
+  EXPECT_EQ(sink.LastText(), refusal);
+  EXPECT_EQ(Count(QStringLiteral("zd_gys"), QStringLiteral("晨光供应")), 1);
+  EXPECT_EQ(Count(QStringLiteral("zd_gys"), QStringLiteral("华北文具")), 1);
+  EXPECT_FALSE(data->gdzccon->InTransaction());
+  Application->OnException = handler;
 }
 
 TEST_F(CodeListForm, ABlankNameIsRefusedAndTheRowStaysInInsert) {

@@ -189,6 +189,12 @@ TEST_F(GoodsWindows, AddEditAndDeleteAGoodsItemStoringItsTextsVerbatim) {
   ClickControl(list->btndelete);
   EXPECT_EQ(sink.LastText(), QStringLiteral("是否要删除该货品资料？"));
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 4);
+  // Its 7 on hand keep it; counted down to none, it goes.
+  sink.Answers = {mrOk};
+  ClickControl(list->btndelete);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("该货品还有库存7盒，不能删除"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 4);
+  Exec("update hpzl set xkcl=0 where hpbm='A-01'");
   sink.Answers = {mrOk};
   ClickControl(list->btndelete);
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 3);
@@ -309,6 +315,7 @@ TEST_F(GoodsWindows, ClosingTheListAfterADeleteCountsTheHomePagesAlertsAgain) {
   Tfrm_main main(nullptr);
   frm_main = &main;
   Open();
+  Exec("update hpzl set xkcl=0 where hpgg='铅笔'");  // stock on hand would keep it
   ClickGridCell(list->DBGrid1, 2, 2);  // 铅笔, under its lower limit
   sink.Answers = {mrOk};
   ClickControl(list->btndelete);

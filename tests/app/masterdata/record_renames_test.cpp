@@ -5,6 +5,7 @@
 #include "app_fixture.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/masterdata/code_lists.h"
 #include "app/masterdata/record_uses.h"
 #include "app/staff/departments.h"
@@ -29,9 +30,11 @@ protected:
     for (const char* sql : {
              "insert into zd_gys (mc) values ('晨光供应'),('华北文具'),('华北文具')",
              "insert into zd_hplb (mc,mrdw) values ('文具','个'),('耗材','包')",
-             "insert into zd_jldw (mc) values ('个'),('包')",
+             "insert into zd_jldw (mc) values ('个'),('包'),('Box')",
+             "insert into zd_zgzw (mc) values ('科员'),('科长')",
              "insert into zd_bm (bm_no,bm_mc) values ('01','办公室'),('02','仓库')",
-             "insert into zd_zg (zg_no,zg_xm,bm_no,bm_mc) values ('A1','张三','01','办公室'),('A2','李四','02','仓库')",
+             "insert into zd_zg (zg_no,zg_xm,bm_no,bm_mc,zg_zw) values ('A1','张三','01','办公室','科员'),"
+             "('A2','李四','02','仓库','科长')",
              "insert into hpzl (hpgg,hplbmc,jldw) values ('铅笔','文具','个'),('纸','耗材','包')",
              "insert into ywdj (djbh,djlx,zdry,gycs) values ('RK1','i','张三','晨光供应'),('RK2','i','A1','华北文具')",
              "insert into ywdj (djbh,djlx,zdry,lybm,lyry) values ('CK1','e','admin','办公室','张三')",
@@ -60,6 +63,8 @@ protected:
     PostName(dm->simplejczl, from, to);
     dm->simplejczl->Close();
   }
+
+  QString Snapshot() const;
 
   QString Values(const char* sql) const {
     QStringList values;
@@ -90,6 +95,8 @@ TEST_F(RecordRenames, DocumentsGoodsAndStaffFollowARenamedRecord) {
         {"select hplbmc from hpcrkdj_tmp order by hpid", "OFFICE,耗材"}}},
       {"category's letter case", [] { RenameInCodeList(1, "OFFICE", "Office"); },
        {{"select hplbmc from hpzl order by hpid", "Office,耗材"}}},
+      {"position", [] { RenameInCodeList(3, "科员", "科员甲"); },
+       {{"select zg_zw from zd_zg order by zg_no", "科员甲,科长"}}},
       {"unit", [] { RenameInCodeList(0, "个", "只"); },
        {{"select jldw from hpzl order by hpid", "只,包"},
         {"select jldw from hpcrkdj order by hpid", "只,包"},
@@ -147,6 +154,134 @@ TEST_F(RecordRenames, ARefusedRenameOrAChangedCodeWritesNothing) {
   data->bmxx->Close();
   EXPECT_EQ(Values("select zg_no from zd_zg order by zg_no"), QStringLiteral("A1,A2"));
   EXPECT_EQ(Values("select bm_no from zd_bm order by bm_no"), QStringLiteral("01,02"));
+}
+
+// What every name the tests may touch reads, in stored order.
+QString RecordRenames::Snapshot() const {
+  QStringList all;
+  for (const char* sql : {"select mc from zd_gys order by rowid", "select mc from zd_hplb order by rowid",
+                          "select mc from zd_jldw order by rowid", "select mc from zd_zgzw order by rowid",
+                          "select bm_mc from zd_bm order by bm_no", "select zg_xm||zg_zw||bm_mc from zd_zg order by zg_no",
+                          "select djbh||ifnull(gycs,'')||ifnull(lybm,'')||ifnull(lyry,'')||zdry from ywdj order by djbh",
+                          "select hplbmc||jldw from hpzl order by hpid", "select hplbmc||jldw from hpcrkdj order by hpid"})
+    all << Values(sql);
+  return all.join(u'|');
+}
+
+TEST_F(RecordRenames, ANameAnotherRecordOfTheKindBearsIsRefusedAndNothingChanges) {
+  // The refusal a save meets; the data set is left as the refusal leaves it.
+  const auto refusal = [](const std::function<void()>& save) {
+    try {
+      save();
+    } catch (const ERecordRefused& refused) {
+      return refused.Message();
+    }
+    return QString();
+  };
+  // A row of a code list renamed, or appended, and posted as its grid posts it.
+  const auto inCodeList = [](int tag, const char* from, const char* to) {
+    return [=] {
+      OpenCodeList(tag);
+      if (from) Change(dm->simplejczl, "mc", from, "mc", to);
+      else {
+        AppendCodeRow(dm->simplejczl);
+        dm->simplejczl->FieldByName(QStringLiteral("mc"))->SetAsString(QString::fromUtf8(to));
+      }
+      dm->simplejczl->Post();
+    };
+  };
+  const auto department = [](const char* code, const char* name) {
+    return [=] {
+      if (!dm->bmxx->Active()) dm->bmxx->Open();
+      if (!dm->bmxx->Locate(QStringLiteral("bm_no"), Variant(QString::fromUtf8(code)), {})) {
+        dm->bmxx->Append();
+        dm->bmxx->FieldByName(QStringLiteral("bm_no"))->SetAsString(QString::fromUtf8(code));
+      } else {
+        dm->bmxx->Edit();
+      }
+      dm->bmxx->FieldByName(QStringLiteral("bm_mc"))->SetAsString(QString::fromUtf8(name));
+      SaveDepartment();
+    };
+  };
+  const auto staff = [](const char* number, const char* name) {
+    return [=] {
+      if (!dm->zgxx->Active()) dm->zgxx->Open();
+      if (!dm->zgxx->Locate(QStringLiteral("zg_no"), Variant(QString::fromUtf8(number)), {})) {
+        AppendStaffRow(dm->zgxx);
+        dm->zgxx->FieldByName(QStringLiteral("zg_no"))->SetAsString(QString::fromUtf8(number));
+        dm->zgxx->FieldByName(QStringLiteral("bm_no"))->SetAsString(QStringLiteral("01"));
+        dm->zgxx->FieldByName(QStringLiteral("bm_mc"))->SetAsString(QStringLiteral("办公室"));
+      } else {
+        dm->zgxx->Edit();
+      }
+      dm->zgxx->FieldByName(QStringLiteral("zg_xm"))->SetAsString(QString::fromUtf8(name));
+      SaveStaffRecord(dm->zgxx);
+    };
+  };
+  struct TCase {
+    const char* what;
+    std::function<void()> save;
+    const char* refusal;
+  };
+  const TCase cases[] = {
+      {"supplier renamed", inCodeList(4, "晨光供应", " 华北文具 "), "已有名为华北文具的供应商，不能保存"},
+      {"new supplier", inCodeList(4, nullptr, "晨光供应"), "已有名为晨光供应的供应商，不能保存"},
+      {"category renamed", inCodeList(1, "文具", "耗材"), "已有名为耗材的货品类别，不能保存"},
+      {"new category", inCodeList(1, nullptr, "文具  "), "已有名为文具的货品类别，不能保存"},
+      {"unit renamed", inCodeList(0, "个", "BOX"), "已有名为BOX的计量单位，不能保存"},
+      {"new unit", inCodeList(0, nullptr, " box"), "已有名为box的计量单位，不能保存"},
+      {"position renamed", inCodeList(3, "科员", "科长"), "已有名为科长的职工职位，不能保存"},
+      {"new position", inCodeList(3, nullptr, "科员"), "已有名为科员的职工职位，不能保存"},
+      {"department renamed", department("01", "仓库 "), "已有名为仓库的部门，不能保存"},
+      {"new department", department("03", "办公室"), "已有名为办公室的部门，不能保存"},
+      {"staff member renamed", staff("A1", "李四"), "已有名为李四的职工，不能保存"},
+      {"new staff member", staff("A3", " 张三"), "已有名为张三的职工，不能保存"},
+  };
+  const QString before = Snapshot();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(refusal(c.save), QString::fromUtf8(c.refusal));
+    EXPECT_FALSE(data->gdzccon->InTransaction());
+    for (TDataSet* rows : {static_cast<TDataSet*>(dm->simplejczl), static_cast<TDataSet*>(dm->bmxx),
+                           static_cast<TDataSet*>(dm->zgxx)}) {
+      if (rows->Active()) rows->Cancel();
+      rows->Close();
+    }
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(RecordRenames, TwoRecordsOfOneNameInAnOlderDatabaseKeepWorking) {
+  // The fixture's suppliers: 晨光供应, then two named 华北文具 (RK2 names
+  // that name); and two staff members named alike.
+  data->gdzccon->Execute(QStringLiteral("update zd_zg set zg_xm='张三'"));
+  OpenCodeList(4);
+  TDataSet* suppliers = data->simplejczl;
+  for (int row : {2, 3}) {
+    suppliers->SetRecNo(row);
+    suppliers->Edit();
+    suppliers->FieldByName(QStringLiteral("lxr"))->SetAsString(QStringLiteral("王%1").arg(row));
+    ASSERT_NO_THROW(suppliers->Post());
+  }
+  data->zgxx->Open();
+  Change(data->zgxx, "zg_no", "A2", "zg_tel", "123");
+  ASSERT_EQ(SaveStaffRecord(data->zgxx), std::nullopt);
+
+  // The first renamed to a free name leaves the documents to its twin; the
+  // twin renamed next takes them along.
+  suppliers->SetRecNo(2);
+  suppliers->Edit();
+  suppliers->FieldByName(QStringLiteral("mc"))->SetAsString(QStringLiteral("华北文具一"));
+  suppliers->Post();
+  EXPECT_EQ(Values("select gycs from ywdj where djbh='RK2'"), QStringLiteral("华北文具"));
+  suppliers->SetRecNo(3);
+  suppliers->Edit();
+  suppliers->FieldByName(QStringLiteral("mc"))->SetAsString(QStringLiteral("华北文具二"));
+  suppliers->Post();
+  EXPECT_EQ(Values("select mc||ifnull(lxr,'') from zd_gys order by rowid"),
+            QStringLiteral("晨光供应,华北文具一王2,华北文具二王3"));
+  EXPECT_EQ(Values("select gycs from ywdj where djbh='RK2'"), QStringLiteral("华北文具二"));
+  EXPECT_EQ(Values("select zg_xm||ifnull(zg_tel,'') from zd_zg order by zg_no"), QStringLiteral("张三,张三123"));
 }
 
 }  // namespace

@@ -117,4 +117,56 @@ TEST_F(RecordUses, ACategoryWithGoodsAndADepartmentReceivingGoodsAreKept) {
   EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm where bm_no='04'")), 1);
 }
 
+TEST_F(RecordUses, AUnitOrPositionInUseAndGoodsWithStockOnHandAreKept) {
+  for (const char* sql : {
+           "insert into zd_jldw (mc) values ('盒'),('支'),('张'),('包'),('米')",
+           "insert into zd_zgzw (mc) values ('科员'),('科长')",
+           "update zd_zg set zg_zw='科员' where zg_no='A2'",
+           "update hpzl set jldw='盒' where hpgg='订书机'",
+           "insert into hpcrkdj (djbh,djlx,hpid,jldw) values ('RK5','i',99,'支')",
+           "insert into hpcrkdj_tmp (djbh,djlx,hpid,jldw) values ('RK6','i',99,'张')",
+           "insert into zd_hplb (mc,mrdw) values ('纸品','包')",
+           // Counted in by stocktaking: no document line names them.
+           "insert into hpzl (hpgg,jldw,xkcl) values ('尺子','把',3),('橡皮',null,-0.5),('胶带','卷',0)",
+       })
+    data->gdzccon->Execute(QString::fromUtf8(sql));
+  struct TCase {
+    int codeList;      // -1: the goods list
+    const char* name;  // mc, or the goods item's hpgg
+    const char* refusal;
+  };
+  const TCase cases[] = {
+      {0, "盒", "该计量单位已用于货品（订书机），不能删除"},
+      {0, "支", "该计量单位已用于单据RK5，不能删除"},
+      {0, "张", "该计量单位正在登记的单据RK6中，不能删除"},
+      {0, "包", "该计量单位是货品类别纸品的默认单位，不能删除"},
+      {0, "米", nullptr},
+      {3, "科员", "该职工职位还有职工（李四），不能删除"},
+      {3, "科长", nullptr},
+      {-1, "尺子", "该货品还有库存3把，不能删除"},
+      {-1, "橡皮", "该货品还有库存-0.5，不能删除"},
+      {-1, "胶带", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDataSet* rows = data->hpzl;
+    QString table = QStringLiteral("hpzl"), column = QStringLiteral("hpgg");
+    std::optional<TMasterRecord> record = TMasterRecord::Goods;
+    if (c.codeList >= 0) {
+      OpenCodeList(c.codeList);
+      rows = data->simplejczl;
+      table = CodeListOfTag(c.codeList).table;
+      column = QStringLiteral("mc");
+      record = CodeListOfTag(c.codeList).record;
+    } else {
+      rows->Open();
+    }
+    const QString name = QString::fromUtf8(c.name);
+    ASSERT_TRUE(rows->Locate(column, Variant(name), {}));
+    EXPECT_EQ(DeleteCurrentRow(rows, record), c.refusal ? std::optional<QString>(QString::fromUtf8(c.refusal)) : std::nullopt);
+    EXPECT_EQ(RowCount(QStringLiteral("select * from %1 where %2='%3'").arg(table, column, name)), c.refusal ? 1 : 0);
+    rows->Close();
+  }
+}
+
 }  // namespace

@@ -168,15 +168,30 @@ TEST_F(DepartmentsForm, NewDepartmentsTakeTheNextCodeAndNamesAreStoredVerbatim) 
 TEST_F(DepartmentsForm, ABlankNameIsRefusedAndASixthLevelTakesNoChild) {
   AddDepartments({QStringLiteral("01"), QStringLiteral("010101010101")});
   Open();
-  Choose(QStringLiteral("01"), form->N2);
-  NameAndSave(QStringLiteral("   "));
-  EXPECT_EQ(sink.LastText(), QStringLiteral("数据不能为空！"));
-  EXPECT_EQ(data->bmxx->State(), dsInsert);
-  EXPECT_TRUE(form->btnsave->Enabled());
-  ClickControl(form->btncancel);
-  EXPECT_EQ(data->bmxx->State(), dsBrowse);
-  EXPECT_TRUE(form->tvw->Enabled());
-  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm")), 2);
+  // A refused name keeps the editor open for a correction.
+  struct TCase {
+    TMenuItem* command;
+    const char* name;
+    const char* refusal;
+    TDataSetState state;
+  };
+  const TCase cases[] = {
+      {form->N2, "   ", "数据不能为空！", dsInsert},
+      {form->N3, "部010101010101 ", "已有名为部010101010101的部门，不能保存", dsEdit},  // another department's
+  };
+  const QString stored = Departments();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    Choose(QStringLiteral("01"), c.command);
+    NameAndSave(QString::fromUtf8(c.name));
+    EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.refusal));
+    EXPECT_EQ(data->bmxx->State(), c.state);
+    EXPECT_TRUE(form->btnsave->Enabled());
+    ClickControl(form->btncancel);
+    EXPECT_EQ(data->bmxx->State(), dsBrowse);
+    EXPECT_TRUE(form->tvw->Enabled());
+    EXPECT_EQ(Departments(), stored);
+  }
 
   const std::size_t boxes = sink.Calls.size();
   Choose(QStringLiteral("010101010101"), form->N2);

@@ -204,6 +204,7 @@ TEST_F(StaffRecordForm, ARefusedCheckKeepsTheDialogOpenAndWritesNothing) {
       {"a01", "李四", true, "职员编号重复，请重新输入！"},
       {"A02", "   ", true, "姓名不能为空！"},
       {"A02", "李四", false, "部门名称不能为空！"},
+      {"A02", "张三 ", true, "已有名为张三的职工，不能保存"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.message);
