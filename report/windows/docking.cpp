@@ -5,7 +5,6 @@
 
 #include "platform/rtl/class_registry.h"
 #include "platform/ui/controls/control_property_types.h"
-#include "platform/ui/core/application.h"
 #include "platform/ui/core/control.h"
 #include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/canvas.h"
@@ -231,10 +230,12 @@ public:
     QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
   }
 
-  // Follows only a drag the left button holds now.
+  // Follows a drag the left button holds now; a button already up (its
+  // release handled before the drag began) ends the drag at once.
   void Start() {
     last_ = CursorScreenPosition();
     if (QGuiApplication::mouseButtons() & Qt::LeftButton) timer_.start();
+    else released_();
   }
 
 private:
@@ -612,11 +613,13 @@ TbrFloatWindow::~TbrFloatWindow() {
   if (ToolBar) ToolBar->floatWindow_ = nullptr;
 }
 
+// No events are handled here: a release arriving with the press (a tap)
+// must find the drag begun, or nothing would end it.
 void TbrFloatWindow::StartOutlineDrag() {
   SetMouseCapture(true);
   const TPoint cursor = CursorScreenPosition();
-  outline_ = Rect(cursor.X, cursor.Y, cursor.X + Width(), cursor.Y + Height());
-  Application->ProcessMessages();
+  outline_ = BoundsRect();
+  grab_ = TPoint{cursor.X - outline_.Left, cursor.Y - outline_.Top};
   dragging_ = true;
   ShowOutline();
   if (!follower_)
@@ -634,7 +637,8 @@ void TbrFloatWindow::ShowOutline() {
 void TbrFloatWindow::DragTo(const TPoint& cursor) {
   if (!dragging_) return;
   if (band_) band_->hide();
-  outline_ = Rect(cursor.X, cursor.Y, cursor.X + outline_.Width(), cursor.Y + outline_.Height());
+  const int left = cursor.X - grab_.X, top = cursor.Y - grab_.Y;
+  outline_ = Rect(left, top, left + outline_.Width(), top + outline_.Height());
   auto* ownerForm = dynamic_cast<TWinControl*>(Owner());
   if (ToolBar && ownerForm && ToolBar->DockAtPoint(ownerForm, ownerForm->ScreenToClient(cursor))) {
     dragging_ = false;
@@ -648,7 +652,8 @@ void TbrFloatWindow::EndOutlineDrag() {
   if (!dragging_) return;
   if (band_) band_->hide();
   SetMouseCapture(false);
-  SetBounds(outline_.Left, outline_.Top, Width(), Height());
+  // A click that moved nothing leaves the window where it stands.
+  if (outline_.Left != Left() || outline_.Top != Top()) SetBounds(outline_.Left, outline_.Top, Width(), Height());
   Show();
   dragging_ = false;
 }
