@@ -230,12 +230,10 @@ public:
     QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
   }
 
-  // Follows a drag the left button holds now; a button already up (its
-  // release handled before the drag began) ends the drag at once.
+  // Follows only a drag the left button holds now.
   void Start() {
     last_ = CursorScreenPosition();
     if (QGuiApplication::mouseButtons() & Qt::LeftButton) timer_.start();
-    else released_();
   }
 
 private:
@@ -463,12 +461,17 @@ void TbrToolBar::SettleInRow() {
 void TbrToolBar::FloatLater() {
   floating_ = true;
   moving_ = false;
+  releasedBeforeFloat_ = false;
   PostMessage(this, CM_FLOAT_AT_CURSOR);
 }
 
+// A release that came before the window was made ends its drag at once.
 void TbrToolBar::Dispatch(TMessage& message) {
   if (message.Msg == CM_FLOAT_AT_CURSOR) {
-    if (floating_ && !floatWindow_) FloatAtCursor();
+    if (floating_ && !floatWindow_) {
+      FloatAtCursor();
+      if (std::exchange(releasedBeforeFloat_, false)) floatWindow_->EndOutlineDrag();
+    }
   } else {
     TPanel::Dispatch(message);
   }
@@ -553,7 +556,10 @@ void TbrToolBar::TrackMove(const TPoint& cursor) {
   }
 }
 
-void TbrToolBar::EndMove() { moving_ = false; }
+void TbrToolBar::EndMove() {
+  moving_ = false;
+  if (floating_ && !floatWindow_) releasedBeforeFloat_ = true;
+}
 
 void TbrToolBar::Paint() {
   TCanvas* canvas = Canvas();
@@ -711,7 +717,8 @@ void TbrFloatWindow::Paint() {
 
 void TbrFloatWindow::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TForm::MouseDown(button, shift, x, y);
-  if (button != mbLeft || dragging_) return;
+  // A press during a drag whose release was lost starts the drag anew.
+  if (button != mbLeft) return;
   closePressed_ = PtInRect(CloseBox(), TPoint{x, y});
   if (!closePressed_) StartOutlineDrag();
 }

@@ -142,6 +142,8 @@ private:
   bool canFloat_ = true;
   bool floating_ = false;
   bool moving_ = false;
+  // The button went up while the float window was still to be made.
+  bool releasedBeforeFloat_ = false;
   TPoint start_;
 };
 
