@@ -40,22 +40,34 @@ bool IsRecordCount(const QString& value) {
   return !value.isEmpty() && value.at(0) >= u'1' && value.at(0) <= u'9';
 }
 
-// A record count selects the virtual entry; a name selects its alias, or none.
+// A name selects its alias, or none.
+int NamedEntryOf(const QString& value, const TStrings& items, TbrReport* report) {
+  const QString alias = report ? report->DataDictionary().GetAliasName(value) : value;
+  const int index = items.IndexOf(alias);
+  return index > kVirtualEntry ? index : kNoneEntry;
+}
+
+// A record count selects the virtual entry.
 int SourceEntryOf(const QString& value, const TStrings& items, TbrReport* report, TEdit* countEdit) {
   if (IsRecordCount(value)) {
     countEdit->SetText(value);
     return kVirtualEntry;
   }
   countEdit->Clear();
-  const QString alias = report ? report->DataDictionary().GetAliasName(value) : value;
-  const int index = items.IndexOf(alias);
-  return index > kVirtualEntry ? index : kNoneEntry;
+  return NamedEntryOf(value, items, report);
 }
 
 QString SourceValueOf(int entry, const TStrings& items, TbrReport* report, TEdit* countEdit) {
   if (entry == kVirtualEntry) return countEdit->Text();
   const QString text = items.Get(std::max(entry, 0));
   return report ? report->DataDictionary().RealBandDataSourceName(text) : text;
+}
+
+// What the dialog gives back for a value it showed and nobody touched. An OK
+// that touched nothing keeps the band's text: a stored "0", an empty text or
+// a data set gone from the dictionary would otherwise turn into the none entry.
+QString UntouchedValueOf(const QString& value, const TStrings& items, TbrReport* report) {
+  return IsRecordCount(value) ? value : SourceValueOf(NamedEntryOf(value, items, report), items, report, nullptr);
 }
 
 void EnableCount(TLabel* label, TEdit* edit, bool enabled) {
@@ -90,7 +102,8 @@ TModalResult TbrBandEditorForm::ShowEditor(TbrView* object) {
   const TModalResult result = ShowModal();
   if (result != mrOk) return result;
   if (TbrReportDesigner* designer = CurrentDesigner()) designer->BeforeChange();
-  object->FormatString = SourceValueOf(LB1->ItemIndex(), *LB1->Items(), report, E1);
+  const QString chosen = SourceValueOf(LB1->ItemIndex(), *LB1->Items(), report, E1);
+  if (chosen != UntouchedValueOf(object->FormatString, *LB1->Items(), report)) object->FormatString = chosen;
   return result;
 }
 
@@ -146,9 +159,17 @@ TModalResult TbrVBandEditorForm::ShowEditor(TbrView* object) {
   if (result != mrOk) return result;
   StoreCurrentValue();
   if (TbrReportDesigner* designer = CurrentDesigner()) designer->BeforeChange();
+  TbrReport* report = DictionaryReport(Report);
   QString text;
-  for (std::size_t i = 0; i < bands_.size(); ++i) text += bands_[i]->Name + u'=' + values_[int(i)] + u';';
-  object->FormatString = text;
+  bool touched = false;
+  for (std::size_t i = 0; i < bands_.size(); ++i) {
+    const QString& value = values_[int(i)];
+    text += bands_[i]->Name + u'=' + value + u';';
+    // A band never chosen in the list still holds its value as read.
+    touched = touched || UntouchedValueOf(value, *CB1->Items(), report) !=
+                             UntouchedValueOf(BandValue(object->FormatString, bands_[i]->Name), *CB1->Items(), report);
+  }
+  if (touched) object->FormatString = text;
   return result;
 }
 

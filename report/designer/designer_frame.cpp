@@ -53,6 +53,24 @@ constexpr const char* kFrameWidths[] = {"0,1", "0,5", "1", "1,5", "2", "3", "4",
 constexpr std::uint16_t kAllSides = frTop | frLeft | frBottom | frRight;
 constexpr TFontStyle kButtonStyles[] = {fsBold, fsItalic, fsUnderline};
 
+// The status shows a text line in one row: the lines of a prepared page end
+// with a paragraph mark, and a line may hold breaks or tabs; each run of
+// control characters reads as one space.
+QString StatusLineText(const QString& line) {
+  QString text;
+  bool gap = false;
+  for (const QChar c : line) {
+    if (c.category() == QChar::Other_Control) {
+      gap = true;
+      continue;
+    }
+    if (gap && !text.isEmpty()) text += u' ';
+    gap = false;
+    text += c;
+  }
+  return text;
+}
+
 }  // namespace
 
 void TbrDesignerForm::BuildMenus() {
@@ -330,7 +348,7 @@ void TbrDesignerForm::ShowStatus() {
     if (const auto* band = dynamic_cast<const TbrBandView*>(&object))
       name += QStringLiteral(": ") + BandTypeName(band->GetBandType());
     else if (object.Memo->Count() > 0)
-      name += QStringLiteral(": ") + object.Memo->Get(0);
+      name += QStringLiteral(": ") + StatusLineText(object.Memo->Get(0));
   } else if (!selection.empty()) {
     int left = selection.front()->Left, top = selection.front()->Top;
     for (const TbrView* object : selection) {

@@ -76,7 +76,8 @@ void EditHighlight() {
   form.CB3->SetChecked(style.testFlag(fsUnderline));
   form.Edit1->SetText(top->HighlightCondition);
   if (form.ShowModal() != mrOk) return;
-  TFontStyles chosen;
+  // Styles the form has no box for stay as they were.
+  TFontStyles chosen = style & ~TFontStyles(fsBold | fsItalic | fsUnderline);
   if (form.CB1->Checked()) chosen |= fsBold;
   if (form.CB2->Checked()) chosen |= fsItalic;
   if (form.CB3->Checked()) chosen |= fsUnderline;

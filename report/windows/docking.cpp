@@ -5,7 +5,6 @@
 
 #include "platform/rtl/class_registry.h"
 #include "platform/ui/controls/control_property_types.h"
-#include "platform/ui/core/application.h"
 #include "platform/ui/core/control.h"
 #include "platform/ui/core/messages.h"
 #include "platform/ui/graphics/canvas.h"
@@ -462,12 +461,17 @@ void TbrToolBar::SettleInRow() {
 void TbrToolBar::FloatLater() {
   floating_ = true;
   moving_ = false;
+  releasedBeforeFloat_ = false;
   PostMessage(this, CM_FLOAT_AT_CURSOR);
 }
 
+// A release that came before the window was made ends its drag at once.
 void TbrToolBar::Dispatch(TMessage& message) {
   if (message.Msg == CM_FLOAT_AT_CURSOR) {
-    if (floating_ && !floatWindow_) FloatAtCursor();
+    if (floating_ && !floatWindow_) {
+      FloatAtCursor();
+      if (std::exchange(releasedBeforeFloat_, false)) floatWindow_->EndOutlineDrag();
+    }
   } else {
     TPanel::Dispatch(message);
   }
@@ -552,7 +556,10 @@ void TbrToolBar::TrackMove(const TPoint& cursor) {
   }
 }
 
-void TbrToolBar::EndMove() { moving_ = false; }
+void TbrToolBar::EndMove() {
+  moving_ = false;
+  if (floating_ && !floatWindow_) releasedBeforeFloat_ = true;
+}
 
 void TbrToolBar::Paint() {
   TCanvas* canvas = Canvas();
@@ -612,11 +619,13 @@ TbrFloatWindow::~TbrFloatWindow() {
   if (ToolBar) ToolBar->floatWindow_ = nullptr;
 }
 
+// No events are handled here: a release arriving with the press (a tap)
+// must find the drag begun, or nothing would end it.
 void TbrFloatWindow::StartOutlineDrag() {
   SetMouseCapture(true);
   const TPoint cursor = CursorScreenPosition();
-  outline_ = Rect(cursor.X, cursor.Y, cursor.X + Width(), cursor.Y + Height());
-  Application->ProcessMessages();
+  outline_ = BoundsRect();
+  grab_ = TPoint{cursor.X - outline_.Left, cursor.Y - outline_.Top};
   dragging_ = true;
   ShowOutline();
   if (!follower_)
@@ -634,7 +643,8 @@ void TbrFloatWindow::ShowOutline() {
 void TbrFloatWindow::DragTo(const TPoint& cursor) {
   if (!dragging_) return;
   if (band_) band_->hide();
-  outline_ = Rect(cursor.X, cursor.Y, cursor.X + outline_.Width(), cursor.Y + outline_.Height());
+  const int left = cursor.X - grab_.X, top = cursor.Y - grab_.Y;
+  outline_ = Rect(left, top, left + outline_.Width(), top + outline_.Height());
   auto* ownerForm = dynamic_cast<TWinControl*>(Owner());
   if (ToolBar && ownerForm && ToolBar->DockAtPoint(ownerForm, ownerForm->ScreenToClient(cursor))) {
     dragging_ = false;
@@ -648,7 +658,8 @@ void TbrFloatWindow::EndOutlineDrag() {
   if (!dragging_) return;
   if (band_) band_->hide();
   SetMouseCapture(false);
-  SetBounds(outline_.Left, outline_.Top, Width(), Height());
+  // A click that moved nothing leaves the window where it stands.
+  if (outline_.Left != Left() || outline_.Top != Top()) SetBounds(outline_.Left, outline_.Top, Width(), Height());
   Show();
   dragging_ = false;
 }
@@ -706,7 +717,8 @@ void TbrFloatWindow::Paint() {
 
 void TbrFloatWindow::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TForm::MouseDown(button, shift, x, y);
-  if (button != mbLeft || dragging_) return;
+  // A press during a drag whose release was lost starts the drag anew.
+  if (button != mbLeft) return;
   closePressed_ = PtInRect(CloseBox(), TPoint{x, y});
   if (!closePressed_) StartOutlineDrag();
 }

@@ -142,6 +142,8 @@ private:
   bool canFloat_ = true;
   bool floating_ = false;
   bool moving_ = false;
+  // The button went up while the float window was still to be made.
+  bool releasedBeforeFloat_ = false;
   TPoint start_;
 };
 
@@ -163,7 +165,8 @@ public:
   // The outline on the screen while dragging.
   const TRect& Outline() const { return outline_; }
 
-  // Captures the mouse and drags the window's outline from the cursor.
+  // Captures the mouse and drags the window's outline, held where the
+  // cursor grabbed it.
   void StartOutlineDrag();
   // The steps of the outline drag, with the cursor's screen position.
   void DragTo(const TPoint& cursor);
@@ -181,6 +184,8 @@ private:
   std::unique_ptr<QRubberBand> band_;
   std::unique_ptr<TbrPointerFollower> follower_;
   TRect outline_;
+  // The cursor's offset from the outline's top-left corner.
+  TPoint grab_;
   bool dragging_ = false;
   bool closePressed_ = false;
 };

@@ -86,6 +86,7 @@ void TbrFmtForm::FormActivate(TObject*) {
   CatLBClick(CatLB);
   TypeLB->SetItemIndex(std::min(KindOf(FormatCode), TypeLB->Items()->Count() - 1));
   UpdateControls();
+  shownWord_ = ChosenWord();
 }
 
 void TbrFmtForm::CatLBClick(TObject*) {
@@ -117,12 +118,19 @@ void TbrFmtForm::UpdateControls() {
 
 // Decimals outside 0-255 and a separator beyond 8 bits would spill into
 // the neighbouring fields of the word: they are clamped and replaced by ",".
-void TbrFmtForm::FormDeactivate(TObject*) {
-  if (ModalResult() != mrOk) return;
+std::int32_t TbrFmtForm::ChosenWord() const {
   const int decimals = std::clamp(StrToIntDef(DecEdit->Text(), 0), 0, kMaxDecimals);
   const QString separatorText = SplEdit->Text();
   QChar separator = separatorText.isEmpty() ? kDefaultSeparator : separatorText.at(0);
   if (separator.unicode() > 0xFF) separator = kDefaultSeparator;
-  FormatCode = MakeFormatWord(CatLB->ItemIndex(), TypeLB->ItemIndex(), decimals, separator.unicode());
+  return MakeFormatWord(CatLB->ItemIndex(), TypeLB->ItemIndex(), decimals, separator.unicode());
+}
+
+// A choice left as it was shown keeps the word as given: the packed word
+// differs from a stored one in bits the window neither shows nor edits, and
+// an OK that changes nothing must leave the report as it was.
+void TbrFmtForm::FormDeactivate(TObject*) {
+  if (ModalResult() != mrOk) return;
+  if (const std::int32_t chosen = ChosenWord(); chosen != shownWord_) FormatCode = chosen;
   if (FormatEdit->Enabled()) FormatString = FormatEdit->Text();
 }

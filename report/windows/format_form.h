@@ -45,4 +45,8 @@ public:
 
 private:
   void UpdateControls();
+  // The word the controls show, packed.
+  std::int32_t ChosenWord() const;
+
+  std::int32_t shownWord_ = 0;
 };

@@ -3,7 +3,7 @@
 // a double-click on a barcode opens the barcode editor and the object stays
 // put afterwards; a toolbar dragged out of its dock floats in a window of
 // its own (every toolbar at once), and dragged by its window's caption over
-// a dock docks again; a field dragged from the field list becomes a text
+// a dock docks again, while a click on that caption moves nothing; a field dragged from the field list becomes a text
 // object; a text object's own right-button item changes every selected text
 // object that may be modified, undone in one step. The designer is opened on
 // its own, modal, as the engine opens it.
@@ -318,6 +318,36 @@ TEST_F(DesignerOnTheDesktop, AFloatingToolbarDraggedByItsCaptionOverADockDocksAg
         bar->SetIsVisible(true);
       }
     }
+  });
+}
+
+// A click on the float window's caption (press and release in one batch, as
+// a tap gives them) moves nothing and leaves no outline; a drag afterwards
+// moves the window by the pointer's way, held where it was grabbed.
+TEST_F(DesignerOnTheDesktop, AClickOnAFloatingToolbarsCaptionMovesNothingAndADragKeepsTheGrab) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("StandardBar")));
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    ASSERT_TRUE(bar && topDock);
+    bar->Float(400, 400);
+    bar->SetIsVisible(true);
+    TbrFloatWindow* window = bar->GetFloatWindow();
+    ASSERT_TRUE(WaitFor([&] { return window->Handle()->isVisible(); }));
+    PumpFor(200);
+    const QPoint home = window->Handle()->geometry().topLeft();
+    const TRect caption = window->CaptionRect();
+    const QPoint grab = CentreOf(window, Rect(caption.Left + 30, caption.Top, caption.Left + 40, caption.Bottom));
+    PointerClick(grab);
+    PumpFor(300);
+    SaveScreen(QStringLiteral("float-window-clicked"));
+    EXPECT_FALSE(window->OutlineDragging()) << "the click left an outline";
+    EXPECT_EQ(window->Handle()->geometry().topLeft(), home) << "the click moved the window";
+    const QPoint way(-70, 140);
+    PointerDrag(grab, grab + way);
+    EXPECT_TRUE(WaitFor([&] { return !window->OutlineDragging() && window->Handle()->geometry().topLeft() == home + way; }))
+        << "the window stands at " << window->Handle()->geometry().x() << "," << window->Handle()->geometry().y();
+    SaveScreen(QStringLiteral("float-window-dragged"));
+    bar->AddToDock(topDock);  // docked again for the next run
   });
 }
 

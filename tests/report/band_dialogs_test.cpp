@@ -68,15 +68,17 @@ TEST_F(BandDialogTest, TheDataSourceDialogShowsTheBandsTextAsItsEntry) {
   TbrBandView* band = AddBand(btMasterData, QStringLiteral("MasterData1"));
   TbrBandEditorForm form(nullptr);
   for (const ShownSourceCase& c : cases) {
-    band->FormatString = QString::fromUtf16(c.text);
-    sink_.OnModal = [&](TCustomForm*) {
-      EXPECT_EQ(form.LB1->Items()->Get(form.LB1->ItemIndex()), QString::fromUtf16(c.selected));
-      EXPECT_EQ(form.E1->Text(), QString::fromUtf16(c.count));
-      EXPECT_EQ(form.E1->Enabled(), form.LB1->ItemIndex() == 1);
-      form.CancelBtn->Click();
-    };
-    EXPECT_EQ(form.ShowEditor(band), mrCancel);
-    EXPECT_EQ(band->FormatString, QString::fromUtf16(c.text)) << "Cancel changes nothing";
+    for (TButton* button : {form.CancelBtn, form.OkBtn}) {
+      band->FormatString = QString::fromUtf16(c.text);
+      sink_.OnModal = [&](TCustomForm*) {
+        EXPECT_EQ(form.LB1->Items()->Get(form.LB1->ItemIndex()), QString::fromUtf16(c.selected));
+        EXPECT_EQ(form.E1->Text(), QString::fromUtf16(c.count));
+        EXPECT_EQ(form.E1->Enabled(), form.LB1->ItemIndex() == 1);
+        button->Click();
+      };
+      EXPECT_EQ(form.ShowEditor(band), button->ModalResult());
+      EXPECT_EQ(band->FormatString, QString::fromUtf16(c.text)) << "Cancel, or OK touching nothing, changes nothing";
+    }
   }
   EXPECT_EQ(form.LB1->Items()->Get(0), QStringLiteral("[无]"));
   EXPECT_EQ(form.LB1->Items()->Get(1), QStringLiteral("虚拟数据集"));
@@ -124,6 +126,21 @@ TEST_F(BandDialogTest, TheCrossDialogGivesEachBandItsValueAndWritesTheList) {
   EXPECT_EQ(cross->FormatString, QStringLiteral("MasterData1=Items;GroupHeader1=7;"));
   EXPECT_EQ(TbrVBandEditorForm::BandValue(cross->FormatString, QStringLiteral("groupheader1")), QStringLiteral("7"));
   EXPECT_EQ(TbrVBandEditorForm::BandValue(cross->FormatString, QStringLiteral("Other")), QStringLiteral("0"));
+}
+
+// The older single value, a list and a data set gone from the dictionary
+// stay as they were after an OK that chose nothing.
+TEST_F(BandDialogTest, TheCrossDialogsOkTouchingNothingKeepsTheText) {
+  TbrBandView* cross = AddBand(btCrossData, QStringLiteral("CrossData1"));
+  AddBand(btMasterData, QStringLiteral("MasterData1"));
+  AddBand(btGroupHeader, QStringLiteral("GroupHeader1"));
+  TbrVBandEditorForm form(nullptr);
+  sink_.OnModal = [&](TCustomForm*) { form.OkBtn->Click(); };
+  for (const char16_t* text : {u"Items", u"MasterData1=Items;", u"Gone", u"MasterData1=12;GroupHeader1=0;"}) {
+    cross->FormatString = QString::fromUtf16(text);
+    EXPECT_EQ(form.ShowEditor(cross), mrOk);
+    EXPECT_EQ(cross->FormatString, QString::fromUtf16(text));
+  }
 }
 
 TEST_F(BandDialogTest, TheCrossDialogOnAPageWithoutDataBandsShowsNothing) {

@@ -1,4 +1,5 @@
 #include "platform/data/ado_query.h"
+#include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
@@ -41,11 +42,13 @@
 #include "report/objects/band_view.h"
 #include "report/objects/barcode_view.h"
 #include "report/objects/control_view.h"
+#include "report/objects/memo_layout.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
 #include "report/windows/barcode_form.h"
 #include "report/windows/combo_edit.h"
 #include "report/windows/docking.h"
+#include "report/windows/format_form.h"
 
 #include "tests/report/designer_dialog_support.h"
 #include "tests/report/report_test_support.h"
@@ -645,12 +648,24 @@ TEST_F(DesignerWindowsTest, ANewTextObjectTakesTheLastStyleAndAlignmentAndASizeC
 }
 
 // OK in an editor that changed nothing makes no undo step, keeps the step
-// to redo and leaves the report unchanged; a change is one step.
+// to redo and leaves the report unchanged, to the byte; a change is one step.
 TEST_F(DesignerWindowsTest, AnEditorsOkWithoutAChangeIsNoStepAndNoChange) {
   auto* text = static_cast<TbrMemoView*>(page_->Add(CreateObjectOfType(brtype::Memo, QString())));
   text->SetBounds(20, 100, 200, 20);
   text->CreateUniqueName();
   text->Memo->SetText(QStringLiteral("[Total]"));
+  TbrView* code = page_->Add(CreateObjectOfType(brtype::AddIn, QStringLiteral("TbrBarCodeView")));
+  code->SetBounds(20, 140, 200, 60);
+  code->CreateUniqueName();
+  code->Memo->SetText(QStringLiteral("6901234567892"));
+  TbrView* picture = page_->Add(CreateObjectOfType(brtype::Picture, QString()));
+  picture->SetBounds(240, 140, 60, 60);
+  picture->CreateUniqueName();
+  const auto saved = [this] {
+    TMemoryStream stream;
+    report_.SaveToStream(stream);
+    return stream.Bytes();
+  };
   InDesigner([&](TbrDesignerForm& designer) {
     designer.Show();
     designer.SelectObject(text->Name);
@@ -662,6 +677,10 @@ TEST_F(DesignerWindowsTest, AnEditorsOkWithoutAChangeIsNoStepAndNoChange) {
     Dialog = [&typed](TCustomForm* shown) {
       if (auto* font = dynamic_cast<TFontDialogForm*>(shown)) {
         font->Accept();
+      } else if (auto* format = dynamic_cast<TbrFmtForm*>(shown)) {
+        format->FormActivate(format);
+        format->Button1->Click();
+        format->FormDeactivate(format);  // its closing packs the choice
       } else if (auto* editor = dynamic_cast<TbrEditorForm*>(shown)) {
         if (!typed.isEmpty()) editor->M1->Lines()->SetText(typed);
         editor->OkBtn->Click();
@@ -669,6 +688,17 @@ TEST_F(DesignerWindowsTest, AnEditorsOkWithoutAChangeIsNoStepAndNoChange) {
         shown->SetModalResult(mrOk);
       }
     };
+    // A row's "…" in the inspector.
+    const auto rowEditor = [&designer](const char* name) {
+      return [&designer, name] {
+        TbrInspForm& inspector = *designer.Inspector();
+        for (int i = 0; i < inspector.RowCount(); ++i)
+          if (inspector.RowName(i) == QLatin1String(name)) inspector.SelectRow(i);
+        ASSERT_EQ(inspector.RowName(inspector.CurrentRow()), QLatin1String(name));
+        inspector.RunRowEditor();
+      };
+    };
+    const QByteArray before = saved();
     const struct {
       const char* editor;
       std::function<void()> open;
@@ -676,6 +706,18 @@ TEST_F(DesignerWindowsTest, AnEditorsOkWithoutAChangeIsNoStepAndNoChange) {
         {"font", [&] { designer.EditFont(); }},
         {"text", [] { DesignerEditorHooks()[ehMemoEditor](); }},
         {"tag", [] { DesignerEditorHooks()[ehTag](); }},
+        {"display format", rowEditor("DisplayFormat")},
+        {"highlight", rowEditor("Highlight")},
+        {"restrictions", rowEditor("Restrictions")},
+        {"barcode", [&] {
+           designer.SelectObject(code->Name);
+           rowEditor("Barcode")();
+         }},
+        {"picture", [&] {
+           designer.SelectObject(picture->Name);
+           rowEditor("Picture")();
+           designer.SelectObject(text->Name);
+         }},
         {"page width", [&] {
            designer.Workspace().ClearSelection();
            designer.ApplyProperty(QStringLiteral("Width"), page_->ReadProperty(QStringLiteral("Width")));
@@ -687,6 +729,7 @@ TEST_F(DesignerWindowsTest, AnEditorsOkWithoutAChangeIsNoStepAndNoChange) {
       EXPECT_EQ(designer.History().UndoCount(), 0) << e.editor;
       EXPECT_EQ(designer.History().RedoCount(), 1) << e.editor;
       EXPECT_FALSE(designer.GetModified()) << e.editor;
+      EXPECT_EQ(saved(), before) << e.editor;
     }
     typed = QStringLiteral("[Total] + 1");
     DesignerEditorHooks()[ehMemoEditor]();
@@ -852,14 +895,18 @@ TEST_F(DesignerFormattingTest, TheStatusBarShowsThePlaceSizeAndNameOfTheSelectio
   memo->Memo->SetText(QStringLiteral("入库单\r\n合计"));
   auto* band = static_cast<TbrBandView*>(Add(brtype::Band, 0, 8, 700));
   band->SetBandType(btPageHeader);
+  // A prepared page's line ends with its paragraph mark; breaks and tabs show as one space.
+  auto* prepared = static_cast<TbrMemoView*>(Add(brtype::Memo, 16, 48, 100));
+  prepared->Memo->Add(QStringLiteral("\t签字笔\r\n3支") + ParagraphMark);
   struct Case { std::vector<TbrView*> selected; std::array<QString, 3> texts; } cases[] = {
       {{memo}, {QStringLiteral("16;24"), QStringLiteral("100;20"), memo->Name + QStringLiteral(": 入库单")}},
+      {{prepared}, {QStringLiteral("16;48"), QStringLiteral("100;20"), prepared->Name + QStringLiteral(": 签字笔 3支")}},
       {{band}, {QStringLiteral("0;8"), QStringLiteral("700;20"), band->Name + QStringLiteral(": ") + BandTypeName(btPageHeader)}},
       {{memo, band}, {QStringLiteral("0;8"), QString(), QString()}},
       {{}, {QString(), QString(), QString()}},
   };
   for (const Case& c : cases) {
-    memo->Selected = band->Selected = false;
+    memo->Selected = band->Selected = prepared->Selected = false;
     for (TbrView* object : c.selected) object->Selected = true;
     Form().RefreshInspector();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Form().StatusBar()->Panels()->Items(i + 1)->Text(), c.texts[i]) << i;

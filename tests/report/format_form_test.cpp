@@ -35,12 +35,13 @@ TEST(FormatEditorTest, ShowsTheCodeAndPacksTheChoiceBack) {
       {MakeFormatWord(1, 0, 1, ','), u"数字", u"1234,5", u"1", u",", u"999", u"，", MakeFormatWord(1, 0, 255, ',')},
       {MakeFormatWord(1, 0, 1, ','), u"数字", u"1234,5", u"1", u",", u"-1", u";", MakeFormatWord(1, 0, 0, ';')},
       {MakeFormatWord(1, 0, 1, ','), u"数字", u"1234,5", u"1", u",", u"x", nullptr, MakeFormatWord(1, 0, 0, ',')},
-      {MakeFormatWord(2, 2, 0, 0), u"日期", u"1998年11月15日", u"", u"", nullptr, nullptr, MakeFormatWord(2, 2, 0, ',')},
-      {MakeFormatWord(4, 1, 0, 0), u"布尔", u"否;是", u"", u"", nullptr, nullptr, MakeFormatWord(4, 1, 0, ',')},
-      {0, u"文本", u"[无]", u"", u"", nullptr, nullptr, MakeFormatWord(0, 0, 0, ',')},
+      // a choice left as shown gives the code back as it was
+      {MakeFormatWord(2, 2, 0, 0), u"日期", u"1998年11月15日", u"", u"", nullptr, nullptr, MakeFormatWord(2, 2, 0, 0)},
+      {MakeFormatWord(4, 1, 0, 0), u"布尔", u"否;是", u"", u"", nullptr, nullptr, MakeFormatWord(4, 1, 0, 0)},
+      {0, u"文本", u"[无]", u"", u"", nullptr, nullptr, 0},
       // only bits 24-27 name the category
       {static_cast<std::int32_t>(0x73000000u | MakeFormatWord(3, 0, 0, 0)), u"时间", u"02:43:35", u"", u"", nullptr,
-       nullptr, MakeFormatWord(3, 0, 0, ',')},
+       nullptr, static_cast<std::int32_t>(0x73000000u)},
   };
   for (const FormatEditCase& c : cases) {
     TbrFmtForm form(nullptr);

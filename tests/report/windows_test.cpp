@@ -242,6 +242,19 @@ TEST_F(DockingTest, DraggedBeforeTheRowStartItFloatsUnlessItMayNot) {
   EXPECT_EQ(top_->Height(), 1);
 }
 
+// The button went up before the posted float made the window: the window
+// shows where it floated and no outline waits for a release already gone.
+TEST_F(DockingTest, AReleaseBeforeTheFloatWindowIsMadeEndsItsDrag) {
+  ASSERT_TRUE(toolBar_->MoveTo(-30, 0));
+  ASSERT_TRUE(toolBar_->Floating());
+  toolBar_->EndMove();
+  Application->ProcessMessages();
+  TbrFloatWindow* window = toolBar_->GetFloatWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->OutlineDragging());
+  EXPECT_TRUE(window->Visible());
+}
+
 // The cursor goes to a point of widget, and the widget gets the mouse event.
 void MouseAt(QWidget* widget, QEvent::Type type, const QPoint& local) {
   const QPoint global = widget->mapToGlobal(local);
