@@ -206,6 +206,10 @@ struct TCanvas::Private {
     FontKey key;
     QFont qfont;
     TFontCell cell;
+    // The characters last asked for by WidestCharWidth and their answer on
+    // the current device (-1: not measured there yet).
+    QString widestOf;
+    int widest = -1;
   };
   static constexpr std::size_t kCachedFonts = 8;
   std::vector<CachedFont> fonts;
@@ -345,6 +349,7 @@ void TCanvas::Detach() {
   d_->device = nullptr;
   d_->baseClip.reset();
   d_->measured.reset();
+  for (Private::CachedFont& font : d_->fonts) font.widest = -1;
 }
 
 bool TCanvas::HandleAllocated() const { return d_->painter != nullptr; }
@@ -699,6 +704,18 @@ void TCanvas::TextOutAdvances(const TRect& rect, int x, int y, const QString& te
 }
 
 int TCanvas::TextWidth(const QString& text) { return d_->Measured(text).width; }
+
+int TCanvas::WidestCharWidth(const QString& chars) {
+  d_->CurrentFont();
+  Private::CachedFont& font = d_->fonts[d_->currentFont];
+  if (font.widest >= 0 && font.widestOf == chars) return font.widest;
+  const QFontMetricsF metrics = d_->device ? QFontMetricsF(font.qfont, d_->device) : QFontMetricsF(font.qfont);
+  qreal widest = 0;
+  for (QChar c : chars) widest = std::max(widest, metrics.horizontalAdvance(c));
+  font.widestOf = chars;
+  font.widest = static_cast<int>(std::ceil(widest));
+  return font.widest;
+}
 
 int TCanvas::TextHeight(const QString&) { return d_->Cell().Height(); }
 

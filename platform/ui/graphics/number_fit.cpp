@@ -5,6 +5,7 @@
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
+#include <cstdint>
 
 bool IsNumberText(const QString& text) {
   static const QRegularExpression number(QStringLiteral(
@@ -22,5 +23,11 @@ QString FitNumberText(const QString& text, int width, const TTextMeasure& measur
 }
 
 QString FitNumberText(const QString& text, int width, TCanvas* canvas) {
+  // Every character a number may hold; a text of them that fits at the
+  // widest one's width fits without being measured (most cells of a grid).
+  static const QString numberCharacters = QStringLiteral("0123456789,.+-()%eE￥¥$€£ ");
+  if (std::all_of(text.begin(), text.end(), [](QChar c) { return numberCharacters.contains(c); }) &&
+      text.size() * std::int64_t(canvas->WidestCharWidth(numberCharacters)) <= width)
+    return text;
   return FitNumberText(text, width, [canvas](const QString& part) { return canvas->TextWidth(part); });
 }
