@@ -4,6 +4,7 @@
 // over lines) that reads as another number.
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/engine/globals.h"
