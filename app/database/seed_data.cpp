@@ -129,7 +129,7 @@ const std::vector<TImportCatalogue>& ImportCatalogues() {
            {"hpgg", "品名规格", 17},
            {"jldw", "计量单位", 9},
            {"hpbm", "货品编码", 12},
-           {"hptm", "货品条码", 12},
+           {"hptm", "货品条码", 13},
            {"ckrkj", "参考入库价", 13},
            {"ckckj", "参考出库价", 14},
            {"sjcbj", "实际成本价", 10},

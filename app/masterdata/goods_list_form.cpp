@@ -33,10 +33,10 @@
 
 namespace {
 
-// Field, width in characters, title.
+// Field, width in characters, title; 货品条码 holds a 13-digit bar code whole.
 const char* const kColumns[] = {
     "hplbmc\t12\t货品类别", "hpgg\t17\t品名规格",   "jldw\t9\t计量单位",    "hpbm\t12\t货品编码",
-    "hptm\t12\t货品条码",   "pysm\t13\t拼音速码",   "ckrkj\t13\t参考入库价", "ckckj\t14\t参考出库价",
+    "hptm\t13\t货品条码",   "pysm\t13\t拼音速码",   "ckrkj\t13\t参考入库价", "ckckj\t14\t参考出库价",
     "sjcbj\t10\t实际成本价", "kcsx\t8\t库存上限",   "kcxx\t9\t库存下限",    "xkcl\t8\t现库存量",
     "bz\t18\t备注",
 };

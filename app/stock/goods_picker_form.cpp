@@ -21,9 +21,10 @@
 
 namespace {
 
+// Widths in pixels: 货品条码 holds a 13-digit bar code whole.
 const TGridColumnPlan kColumns[] = {
-    {"hplbmc", "货品类别", 70}, {"hpgg", "品名规格", 100}, {"hpbm", "货品编码", 64}, {"pysm", "拼音速码", 60},
-    {"hptm", "货品条码", 80},   {"jldw", "计量单位", 56},  {"xkcl", "现库存量", 60},
+    {"hplbmc", "货品类别", 70}, {"hpgg", "品名规格", 100}, {"hpbm", "货品编码", 64}, {"pysm", "拼音速码", 54},
+    {"hptm", "货品条码", 94},   {"jldw", "计量单位", 54},  {"xkcl", "现库存量", 60},
 };
 
 }  // namespace

@@ -198,6 +198,10 @@ int ClampInt(int value, int low, int high) {
   return value > high ? high : value;
 }
 
+unsigned NumberCellFlag(const TField* field) {
+  return dynamic_cast<const TNumericField*>(field) ? unsigned(ctfNumber) : 0u;
+}
+
 void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QString& text,
                   TAlignment alignment, unsigned flags) {
   const int width = rect.Width();
@@ -211,7 +215,9 @@ void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QStrin
     case taCenter: textRect = Rect(x > 3 ? 2 : 0, y, width, height - 1); break;
   }
   // A number wider than the part of the cell its text may take is marked.
-  const QString shown = FitNumberText(text, std::min(textRect.Right, width) - std::max(textRect.Left, 0), canvas);
+  const QString shown = (flags & ctfNumber)
+                            ? FitNumberText(text, std::min(textRect.Right, width) - std::max(textRect.Left, 0), canvas)
+                            : text;
   OffsetRect(textRect, rect.Left, rect.Top);
   if (!(flags & ctfNoFill)) {
     canvas->Brush()->SetStyle(bsSolid);

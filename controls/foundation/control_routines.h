@@ -83,6 +83,9 @@ bool FindCustomEditControl(TComponent* control, TComponent* owner, TField* field
 
 // --- Drawing ---
 int ClampInt(int value, int low, int high);
+// ctfNumber for a field holding numbers (amounts, quantities, prices); a text
+// field's digits (codes, bar codes, document numbers) are text.
+unsigned NumberCellFlag(const TField* field);
 
 // DrawCellText flags.
 enum TdcCellTextFlag : unsigned {
@@ -91,10 +94,12 @@ enum TdcCellTextFlag : unsigned {
   ctfWordWrap = 4,
   ctfNoFill = 16,         // the background is not filled
   ctfVCenter = 32,        // single line, centred vertically
+  ctfNumber = 64,         // a numeric value: too wide, it shows as '#' marks
 };
 // Draws text at (x, y) inside rect, clipped 2 pixels before its right edge
 // (left-aligned or right-aligned), filling rect with the canvas brush first
-// unless ctfNoFill. A number too wide for that space shows as '#' marks.
+// unless ctfNoFill. With ctfNumber a number too wide for that space shows as
+// '#' marks; other text clips (or wraps) however it reads.
 void DrawCellText(TCanvas* canvas, const TRect& rect, int x, int y, const QString& text,
                   TAlignment alignment, unsigned flags);
 // Draws a line edit's border inside rect as the widget's style draws it

@@ -168,7 +168,7 @@ void TdcDBCustomEdit::PaintEdit(TCanvas* canvas, const PaintState& state) {
   --x;
   int y = PaintedTextY(canvas, textRect, text, top - 1);
 
-  unsigned flags = WordWrap() ? unsigned(ctfWordWrap) : 0u;
+  unsigned flags = (WordWrap() ? unsigned(ctfWordWrap) : 0u) | NumberCellFlag(Field());
   if ((copy && inGrid) || (transparent && !focused_)) flags |= ctfNoFill;
   if (inGrid) textRect.Bottom = copy && state.cellHeight != 0 ? textRect.Top + state.cellHeight : client.Bottom;
   if (!focused_ && Enabled()) {  // a disabled field keeps its grey text

@@ -104,7 +104,7 @@ void TdcCustomDBGrid::DefaultDrawDataCell(const TRect& rect, TField* field, TGri
     GetControlInfo(i + dc_->indicatorOffset, kind, parameters);
     if (kind.compare(QStringLiteral("CheckBox"), Qt::CaseInsensitive) == 0) return;
   }
-  WriteCellText(GetPaintCanvas(), rect, 2, 0, field->Alignment(), field->DisplayText(), 2);
+  WriteCellText(GetPaintCanvas(), rect, 2, NumberCellFlag(field), field->Alignment(), field->DisplayText(), 2);
 }
 
 // --- Colours and backgrounds ---
@@ -633,7 +633,7 @@ void TdcCustomDBGrid::DrawDataCellAt(int ACol, int dataRow, const TRect& rect, T
     }
   }
   if (d.defaultDrawing && d.cellInfo.ShowText) {
-    unsigned flags = (highlight || colorChanged) ? 0u : unsigned(ctfNoFill);
+    unsigned flags = ((highlight || colorChanged) ? 0u : unsigned(ctfNoFill)) | NumberCellFlag(field);
     const bool wrap = (d.options & dgWordWrap) && !d.rowsHoldOneLine;
     if (d.options & dgTrailingEllipsis && !wrap) flags |= ctfEllipsis;
     if (wrap) flags |= ctfWordWrap;

@@ -471,7 +471,9 @@ void TdcCustomDBGrid::PaintFooter(const TGridDrawInfo& info) {
     static const unsigned kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     canvas->SetBkMode(TRANSPARENT);
     canvas->Font()->SetColor(Font()->Color());
-    canvas->DrawText(FitNumberText(text, textRect.Width(), canvas), textRect,
+    // Only a numeric column's footer is a number that '#' marks may stand for.
+    const QString shown = NumberCellFlag(field) ? FitNumberText(text, textRect.Width(), canvas) : text;
+    canvas->DrawText(shown, textRect,
                      DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK | kAlign[field ? field->Alignment() : taLeftJustify]);
   };
   for (int col = d.indicatorOffset; col < FixedCols(); ++col) paintCell(col);

@@ -73,9 +73,10 @@ TbrMemoView::~TbrMemoView() = default;
 
 void TbrMemoView::ExpandMemo() {
   ExpandedText->Clear();
+  TbrExpandedKinds kinds;
   for (int i = 0; i < Memo->Count(); ++i) {
     const QString line = Memo->Get(i);
-    const QString expanded = !line.isEmpty() && !(Flags & mfTextOnly) ? ExpandBrackets(line) : line;
+    const QString expanded = !line.isEmpty() && !(Flags & mfTextOnly) ? ExpandBrackets(line, &kinds) : line;
     if (expanded.isEmpty()) {
       ExpandedText->Add(QString());
     } else {
@@ -84,6 +85,7 @@ void TbrMemoView::ExpandMemo() {
       ExpandedText->AddStrings(parts);
     }
   }
+  textValues_ = kinds.texts > 0 && kinds.others == 0;
 }
 
 int TbrMemoView::FontPixelHeight() const {
@@ -114,7 +116,7 @@ void TbrMemoView::WrapText() {
       const QString line = ExpandedText->Get(i);
       // A number broken over lines would read as other numbers: it stays whole.
       if (preWrapped_) WrappedLines.append(line);
-      else if (wrap && IsNumberText(line)) WrappedLines.append(line + ParagraphMark);
+      else if (wrap && IsNumberLine(line)) WrappedLines.append(line + ParagraphMark);
       else if (wrap) WrappedLines.append(WrapLine(line, textWidth, Flags & mfWordBreak, measure));
       else WrappedLines.append(rotated ? line : line + ParagraphMark);
     }
@@ -270,9 +272,14 @@ void TbrMemoView::OutputText(int x, int y, const QString& text, int extraSpace, 
   }
 }
 
+bool TbrMemoView::IsNumberLine(const QString& line) const {
+  return !textValues_ && !(Flags & mfTextValues) && IsNumberText(line);
+}
+
 // A number wider than the line's room shows as '#' marks on the canvas
 // drawn on (a printer's metrics may differ from the measuring ones).
 QString TbrMemoView::FitNumberLine(const QString& line, int width, int charSpacing) const {
+  if (textValues_ || (Flags & mfTextValues)) return line;
   return FitNumberText(line, width, [&](const QString& text) { return TextWidth(Canvas, text, charSpacing); });
 }
 
@@ -375,6 +382,7 @@ void TbrMemoView::PrepareExpandedText() {
   if (TbrReportTemplate* report = RunState().CurrentReport) report->RunObjectScript(*this);
   ExpandedText->Assign(Memo.get());
   RunBeforePrint();
+  textValues_ = false;
   // A before-print step that put its own text (a blob field, the application) keeps it.
   if (ExpandedText->Equals(*Memo)) ExpandMemo();
 }
@@ -412,7 +420,11 @@ void TbrMemoView::PrintToPage(TStream& stream) {
   FormatCode = keptFormat;
   const QString text = ExpandedText->Text();
   if (!(Flags & mfSuppress) || text != LastPrintedText) {
+    // The page keeps what the values were; the template keeps its own flags.
+    const std::uint16_t keptFlags = Flags;
+    if (textValues_) Flags |= mfTextValues;
     WritePreparedRecord(stream);
+    Flags = keptFlags;
     if (Flags & mfSuppress) LastPrintedText = text;
   }
   Tag = keptTag;

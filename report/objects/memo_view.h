@@ -22,6 +22,9 @@ constexpr std::uint16_t mfSuppress = 32;
 constexpr std::uint16_t mfHideZeros = 64;
 constexpr std::uint16_t mfUnderlines = 128;
 constexpr std::uint16_t mfRTLReading = 256;
+// Set on a prepared page's memo whose values were all texts: digits there are
+// a code or a document number, drawn as text, never as '#' marks.
+constexpr std::uint16_t mfTextValues = 512;
 
 // Alignment: bits 0-1 horizontal, bit 2 turned by 90 degrees, bits 3-4 vertical.
 constexpr int maLeft = 0, maRight = 1, maCenter = 2, maJustify = 3;
@@ -92,6 +95,8 @@ private:
   int FontPixelHeight() const;
   int TextWidth(TCanvas* canvas, const QString& text, int charSpacing) const;
   void DrawText();
+  // A line read as a number: shown whole, or as '#' marks where too wide.
+  bool IsNumberLine(const QString& line) const;
   QString FitNumberLine(const QString& line, int width, int charSpacing) const;
   void DrawLines(const TRect& clip);
   void DrawRotatedLines(const TRect& clip);
@@ -104,5 +109,6 @@ private:
 
   std::unique_ptr<TFont> font_;
   bool preWrapped_ = false;
+  bool textValues_ = false;  // the last expansion put in texts only
   bool exporting_ = false;  // lines go to the export instead of the canvas
 };

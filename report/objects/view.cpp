@@ -496,7 +496,7 @@ QByteArray TbrView::TemplateRecord() {
   return record.Bytes();
 }
 
-QString TbrView::ExpandBrackets(const QString& text) {
+QString TbrView::ExpandBrackets(const QString& text, TbrExpandedKinds* kinds) {
   QString result = text;
   int i = 0;
   for (;;) {
@@ -506,8 +506,16 @@ QString TbrView::ExpandBrackets(const QString& text) {
     if (i == j) return result;
     result.remove(i, j - i + 1);
     TbrReportTemplate* report = RunState().CurrentReport;
-    const QString value = report ? report->GetExpressionText(expression, *this)
-                                 : VarToStr(ExpressionParser().Evaluate(expression));
+    Variant raw;
+    QString value;
+    if (report) {
+      value = report->GetExpressionText(expression, *this);
+      raw = RunState().CurrentValue;
+    } else {
+      raw = ExpressionParser().Evaluate(expression);
+      value = VarToStr(raw);
+    }
+    if (kinds) ++(VarIsStr(raw) && value == VarToStr(raw) ? kinds->texts : kinds->others);
     result.insert(i, value);
     i += value.size();
   }

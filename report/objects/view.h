@@ -62,6 +62,12 @@ constexpr std::uint16_t rfDontSize = 16;
 constexpr std::uint16_t rfDontMove = 32;
 constexpr std::uint16_t rfDontDelete = 64;
 
+// What the values a text's brackets put in were.
+struct TbrExpandedKinds {
+  int texts = 0;   // texts shown as they are (codes, names, document numbers)
+  int others = 0;  // numbers, dates and texts a display format turned into numbers
+};
+
 class TbrView : public TbrObject {
 public:
   TbrView();
@@ -164,8 +170,9 @@ public:
   QByteArray TemplateRecord();
   // Base name + the first free number from 1 to 10000; empty when all are taken.
   void CreateUniqueName();
-  // Replaces every bracketed expression by its display text.
-  QString ExpandBrackets(const QString& text);
+  // Replaces every bracketed expression by its display text. With kinds,
+  // counts the values put in that are texts shown as they are, and the others.
+  QString ExpandBrackets(const QString& text, TbrExpandedKinds* kinds = nullptr);
 
 protected:
   // Whether the class lists frame, fill, tag and alignment properties.

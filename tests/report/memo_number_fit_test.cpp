@@ -2,12 +2,16 @@
 // with or without word wrap: the texts drawn are the number whole or the
 // memo's '#' marks, never a part of the number (cut at an edge, or broken
 // over lines) that reads as another number.
+#include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/engine/globals.h"
 #include "report/engine/report_template.h"
+#include "report/expression/parser.h"
 #include "report/objects/memo_view.h"
+#include "report/stream/stream_primitives.h"
 
 #include "tests/support/drawn_text.h"
 
@@ -76,6 +80,51 @@ TEST_F(MemoNumberFit, ANumberTooWideForItsMemoIsDrawnWholeOrMarkedNeverCut) {
       EXPECT_EQ(drawn[0].text, text);
     }
   }
+}
+
+// A value's kind decides, not its look: a text of digits (a bar code) too
+// wide for its memo is drawn as text, cut by the memo, on the prepared page;
+// the same digits as a number are marked.
+TEST_F(MemoNumberFit, DigitsTooWideAreMarkedOnlyWhenTheValueIsANumber) {
+  Variant code;
+  ExpressionParser().OnGetValue = [&code](const QString& name, Variant& value) {
+    if (name == u"CODE") value = code;
+  };
+  for (const bool number : {false, true}) {
+    SCOPED_TRACE(number ? "number" : "text");
+    code = number ? Variant(6901234567892.0) : Variant(QStringLiteral("6901234567892"));
+    TbrMemoView memo;
+    memo.Name = QStringLiteral("Memo1");
+    memo.SetBounds(10, 10, 60, 20);
+    memo.Flags = 0;
+    memo.Memo->SetText(QStringLiteral("[CODE]"));
+    TMemoryStream stream;
+    memo.PrintToPage(stream);
+    EXPECT_EQ(memo.Flags, 0) << "the template keeps its flags";
+    stream.SetPosition(0);
+    ASSERT_EQ(ReadStreamByte(stream), 0);
+    TbrMemoView page;
+    page.PreparedPageMode = true;
+    page.LoadFromStream(stream);
+    page.PreparedPageMode = false;
+    TDrawnTextDevice device(1000, 200);
+    {
+      QPainter painter(&device);
+      TCanvas canvas;
+      canvas.Attach(&painter);
+      page.Draw(&canvas);
+      canvas.Detach();
+    }
+    ASSERT_EQ(device.Texts().size(), 1u);
+    const TDrawnText& drawn = device.Texts()[0];
+    if (number) {
+      EXPECT_TRUE(OnlyMarks(drawn.text)) << drawn.text.toStdString();
+    } else {
+      EXPECT_EQ(drawn.text, QStringLiteral("6901234567892"));
+      EXPECT_FALSE(drawn.Whole()) << "cut by the memo as other text is";
+    }
+  }
+  ExpressionParser().OnGetValue = nullptr;
 }
 
 }  // namespace

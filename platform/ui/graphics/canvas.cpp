@@ -13,6 +13,7 @@
 #include "platform/ui/graphics/region.h"
 #include "platform/ui/graphics/text_layout.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRectF>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
@@ -206,6 +207,9 @@ struct TCanvas::Private {
     FontKey key;
     QFont qfont;
     TFontCell cell;
+    // WidestCharWidth's answers on the current device by the characters
+    // asked about; forgotten with the device.
+    QHash<QString, int> widest;
   };
   static constexpr std::size_t kCachedFonts = 8;
   std::vector<CachedFont> fonts;
@@ -218,7 +222,7 @@ struct TCanvas::Private {
     for (std::size_t i = 0; i < fonts.size(); ++i)
       if (fonts[i].key == key) return fonts[currentFont = i];
     if (fonts.size() == kCachedFonts) fonts.erase(fonts.begin());
-    fonts.push_back({std::move(key), font.ToQFont(), font.Cell()});
+    fonts.push_back({std::move(key), font.ToQFont(), font.Cell(), {}});
     currentFont = fonts.size() - 1;
     return fonts.back();
   }
@@ -345,6 +349,7 @@ void TCanvas::Detach() {
   d_->device = nullptr;
   d_->baseClip.reset();
   d_->measured.reset();
+  for (Private::CachedFont& font : d_->fonts) font.widest.clear();
 }
 
 bool TCanvas::HandleAllocated() const { return d_->painter != nullptr; }
@@ -699,6 +704,17 @@ void TCanvas::TextOutAdvances(const TRect& rect, int x, int y, const QString& te
 }
 
 int TCanvas::TextWidth(const QString& text) { return d_->Measured(text).width; }
+
+int TCanvas::WidestCharWidth(const QString& chars) {
+  d_->CurrentFont();
+  Private::CachedFont& font = d_->fonts[d_->currentFont];
+  auto known = font.widest.constFind(chars);
+  if (known != font.widest.constEnd()) return *known;
+  const QFontMetricsF metrics = d_->device ? QFontMetricsF(font.qfont, d_->device) : QFontMetricsF(font.qfont);
+  qreal widest = 0;
+  for (QChar c : chars) widest = std::max(widest, metrics.horizontalAdvance(c));
+  return *font.widest.insert(chars, static_cast<int>(std::ceil(widest)));
+}
 
 int TCanvas::TextHeight(const QString&) { return d_->Cell().Height(); }
 

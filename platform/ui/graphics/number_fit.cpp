@@ -5,6 +5,9 @@
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 bool IsNumberText(const QString& text) {
   static const QRegularExpression number(QStringLiteral(
@@ -21,6 +24,31 @@ QString FitNumberText(const QString& text, int width, const TTextMeasure& measur
   return marks;
 }
 
+namespace {
+
+// Every character a number may hold, each alone: a text of them is no wider
+// than their advances rounded up, which the canvas keeps per font, so most
+// cells of a grid fit without their text being shaped.
+bool FitsByItsCharacters(const QString& text, int width, TCanvas* canvas) {
+  static const QString numberCharacters = QStringLiteral("0123456789,.+-()%eE￥¥$€£ ");
+  static const std::vector<QString> alone = [] {
+    std::vector<QString> characters;
+    for (QChar c : numberCharacters) characters.emplace_back(c);
+    return characters;
+  }();
+  std::int64_t bound = 0;
+  for (QChar c : text) {
+    const qsizetype index = numberCharacters.indexOf(c);
+    if (index < 0) return false;
+    bound += canvas->WidestCharWidth(alone[static_cast<std::size_t>(index)]);
+    if (bound > width) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 QString FitNumberText(const QString& text, int width, TCanvas* canvas) {
+  if (FitsByItsCharacters(text, width, canvas)) return text;
   return FitNumberText(text, width, [canvas](const QString& part) { return canvas->TextWidth(part); });
 }

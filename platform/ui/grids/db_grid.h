@@ -194,7 +194,8 @@ private:
   void DrawTitleCell(int dataCol, const TRect& rect, TGridDrawState state);
   void DrawIndicatorCell(int dataRow, const TRect& rect);
   void DrawDataCellAt(int dataCol, int dataRow, const TRect& rect, TGridDrawState state);
-  void WriteCellText(const TRect& rect, const QString& text, TAlignment alignment);
+  // field: the data cell's field (null for a title).
+  void WriteCellText(const TRect& rect, const QString& text, TAlignment alignment, const TField* field);
   bool RowIsMultiSelected() const;
   bool InsertedAtEnd() const;
   void NextRow(bool select, TShiftState shift);

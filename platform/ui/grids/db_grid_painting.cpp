@@ -3,6 +3,7 @@
 #include "platform/ui/grids/db_grid.h"
 
 #include "platform/data/data_source.h"
+#include "platform/data/field.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/edges.h"
 #include "platform/ui/graphics/number_fit.h"
@@ -38,11 +39,12 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& rect, TGridDrawSta
   }
 }
 
-// Text keeps 2 pixels from the left edge and 3 from the right one; a number
-// too wide for that shows as '#' marks.
-void TCustomDBGrid::WriteCellText(const TRect& rect, const QString& text, TAlignment alignment) {
+// Text keeps 2 pixels from the left edge and 3 from the right one; a numeric
+// field's number too wide for that shows as '#' marks, other text clips.
+void TCustomDBGrid::WriteCellText(const TRect& rect, const QString& text, TAlignment alignment, const TField* field) {
   TCanvas* canvas = Canvas();
-  const QString shown = FitNumberText(text, rect.Width() - 5, canvas);
+  const bool number = dynamic_cast<const TNumericField*>(field) != nullptr;
+  const QString shown = number ? FitNumberText(text, rect.Width() - 5, canvas) : text;
   int left = rect.Left + 2;
   if (alignment != taLeftJustify) {  // only then does the text's width matter
     const int width = canvas->TextWidth(shown);
@@ -63,7 +65,7 @@ void TCustomDBGrid::DrawTitleCell(int dataCol, const TRect& rect, TGridDrawState
   const TColumnTitle* title = column->Title();
   canvas->SetFont(title->Font());
   canvas->Brush()->SetColor(title->Color());
-  WriteCellText(rect, title->Caption(), title->Alignment());
+  WriteCellText(rect, title->Caption(), title->Alignment(), nullptr);
 }
 
 bool TCustomDBGrid::RowIsMultiSelected() const {
@@ -129,7 +131,7 @@ void TCustomDBGrid::DrawDataCellAt(int dataCol, int dataRow, const TRect& rect, 
       canvas->Font()->SetColor(clHighlightText);
     }
     if (!Enabled()) canvas->Font()->SetColor(clGrayText);
-    if (db_->defaultDrawing) WriteCellText(rect, value, column->Alignment());
+    if (db_->defaultDrawing) WriteCellText(rect, value, column->Alignment(), field);
     if (db_->columns->State() == TDBGridColumnsState::csDefault) DrawDataCell(rect, field, state);
     DrawColumnCell(rect, dataCol, column, state);
   }
@@ -149,11 +151,11 @@ bool TCustomDBGrid::HighlightCell(int, int, const QString&, TGridDrawState state
 
 void TCustomDBGrid::DefaultDrawColumnCell(const TRect& rect, int, TColumn* column, TGridDrawState) {
   const TField* field = column ? column->Field() : nullptr;
-  WriteCellText(rect, field ? field->DisplayText() : QString(), column ? column->Alignment() : taLeftJustify);
+  WriteCellText(rect, field ? field->DisplayText() : QString(), column ? column->Alignment() : taLeftJustify, field);
 }
 
 void TCustomDBGrid::DefaultDrawDataCell(const TRect& rect, TField* field, TGridDrawState) {
-  WriteCellText(rect, field ? field->DisplayText() : QString(), field ? field->Alignment() : taLeftJustify);
+  WriteCellText(rect, field ? field->DisplayText() : QString(), field ? field->Alignment() : taLeftJustify, field);
 }
 
 void TCustomDBGrid::DrawColumnCell(const TRect& rect, int dataCol, TColumn* column, TGridDrawState state) {

@@ -31,12 +31,18 @@
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/controls/tree_view.h"
+#include "platform/ui/core/form.h"
+#include "platform/ui/core/messages.h"
+#include "platform/ui/core/win_control.h"
+#include "tests/support/drawn_text.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/xlsx_writer_skip.h"
 
 #include <QtCore/QFile>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -128,6 +134,37 @@ TEST_F(GoodsWindows, TheListShowsCategoriesTheirDefaultsAndGoodsInStockColours) 
   EXPECT_FALSE(data->hpzl->Active());
   EXPECT_FALSE(data->hplb->Active());
   EXPECT_EQ(data->hpzl->SQL()->Text().trimmed(), QStringLiteral("select * from hpzl order by hplbmc"));
+}
+
+// A 13-digit bar code and a goods code are text: the goods list's and the
+// goods picker's columns show them whole, read from the texts the grid draws.
+TEST_F(GoodsWindows, TheListAndThePickerShowAThirteenDigitBarCodeWhole) {
+  Exec("update hpzl set hptm='6901234567892', hpbm='WJ000001' where hpgg='钢笔'");
+  const auto expectCodesWhole = [](TCustomForm* form, TWinControl* grid, const QString& picture) {
+    SCOPED_TRACE(picture.toStdString());
+    SaveWindowPicture(form, picture);
+    TDrawnTextDevice device(grid->Width(), grid->Height());
+    QPainter painter(&device);
+    grid->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&painter));
+    painter.end();
+    for (const QString& code : {QStringLiteral("6901234567892"), QStringLiteral("WJ000001")}) {
+      const auto drawn = std::find_if(device.Texts().begin(), device.Texts().end(),
+                                      [&](const TDrawnText& text) { return text.text == code; });
+      ASSERT_NE(drawn, device.Texts().end()) << code.toStdString() << " is drawn as it is";
+      EXPECT_TRUE(drawn->Whole()) << code.toStdString() << " is cut by its cell";
+    }
+  };
+  Open();
+  expectCodesWhole(list.get(), list->DBGrid1, QStringLiteral("goodswin-bar-code"));
+  list->Close();
+  sink.OnModal = [&](TCustomForm* modal) {
+    auto* picker = dynamic_cast<Tfrm_hpsel*>(modal);
+    ASSERT_NE(picker, nullptr);
+    QApplication::processEvents();
+    expectCodesWhole(picker, picker->DBGrid1, QStringLiteral("goodswin-picker-bar-code"));
+    ClickControl(picker->btnexit);
+  };
+  PickGoods();
 }
 
 TEST_F(GoodsWindows, AddEditAndDeleteAGoodsItemStoringItsTextsVerbatim) {

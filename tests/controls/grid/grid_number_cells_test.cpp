@@ -80,6 +80,39 @@ TEST_F(GridNumberCells, ANumberTooWideForItsCellIsShownWholeOrMarkedNeverCut) {
   }
 }
 
+// A code of digits in a text field is text: too wide, it clips as other text
+// does; the same digits in a numeric field are a number and show as marks.
+TEST_F(GridNumberCells, DigitsTooWideAreMarkedOnlyInANumericField) {
+  connection.Execute(QStringLiteral("update hpzl set hpgg = '6901234567892', xkcl = 6901234567892 where hpid = 1"));
+  MakeGrid();
+  query->FieldByName(QStringLiteral("xkcl"))->SetDisplayFormat(QStringLiteral("0"));
+  for (const char* field : {"hpgg", "xkcl"}) grid->ColumnByFieldName(QLatin1String(field))->SetDisplayWidth(6);
+  grid->LayoutChanged();
+  TDrawnTextDevice device(grid->Width(), grid->Height());
+  QPainter painter(&device);
+  grid->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&painter));
+  painter.end();
+  const struct {
+    int col;  // indicator, hpid, hplbmc, hpgg, jldw, xkcl
+    bool marked;
+  } cases[] = {{3, false}, {kStockCol, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.col);
+    const TRect cell = grid->CellRect(c.col, 1);
+    const QRectF area(cell.Left, cell.Top, cell.Width(), cell.Height());
+    std::vector<TDrawnText> texts;  // those starting in the cell (a clipped one reaches beyond it)
+    for (const TDrawnText& drawn : device.Texts())
+      if (area.contains(QPointF(drawn.covered.left() + 1, drawn.covered.center().y()))) texts.push_back(drawn);
+    ASSERT_EQ(texts.size(), 1u);
+    if (c.marked) {
+      EXPECT_TRUE(AllMarks(texts[0].text)) << texts[0].text.toStdString();
+    } else {
+      EXPECT_EQ(texts[0].text, QStringLiteral("6901234567892"));
+      EXPECT_FALSE(texts[0].Whole()) << "clipped by its cell";
+    }
+  }
+}
+
 // Text that is no number keeps its clipping: it is never replaced by marks.
 TEST_F(GridNumberCells, TextWiderThanItsCellIsNotMarked) {
   MakeGrid();
