@@ -58,7 +58,8 @@ void EditRestrictions() {
   if (!top) return;
   TbrRestrictionsForm form(nullptr);
   form.SetRestrictions(top->Restrictions);
-  if (form.ShowModal() != mrOk) return;
+  // An untouched OK leaves the other selected objects as they were too.
+  if (form.ShowModal() != mrOk || form.Restrictions() == top->Restrictions) return;
   CurrentDesigner()->BeforeChange();
   for (TbrView* object : SelectedObjects()) object->Restrictions = form.Restrictions();
   CurrentDesigner()->RedrawPage();
@@ -81,6 +82,9 @@ void EditHighlight() {
   if (form.CB1->Checked()) chosen |= fsBold;
   if (form.CB2->Checked()) chosen |= fsItalic;
   if (form.CB3->Checked()) chosen |= fsUnderline;
+  if (form.HighlightFontColor == top->HighlightColor && form.HighlightBackColor == top->HighlightFill &&
+      FontStyleToInt(chosen) == top->HighlightStyle && form.Edit1->Text() == top->HighlightCondition)
+    return;
   CurrentDesigner()->BeforeChange();
   for (TbrView* object : SelectedObjects())
     if (auto* memo = dynamic_cast<TbrMemoView*>(object)) {

@@ -658,6 +658,7 @@ TEST_F(DesignerWindowsTest, AnEditorsOkWithoutAChangeIsNoStepAndNoChange) {
   code->SetBounds(20, 140, 200, 60);
   code->CreateUniqueName();
   code->Memo->SetText(QStringLiteral("6901234567892"));
+  code->Restrictions = rfDontDelete;  // differs from the others of a selection
   TbrView* picture = page_->Add(CreateObjectOfType(brtype::Picture, QString()));
   picture->SetBounds(240, 140, 60, 60);
   picture->CreateUniqueName();
@@ -716,6 +717,11 @@ TEST_F(DesignerWindowsTest, AnEditorsOkWithoutAChangeIsNoStepAndNoChange) {
         {"picture", [&] {
            designer.SelectObject(picture->Name);
            rowEditor("Picture")();
+           designer.SelectObject(text->Name);
+         }},
+        {"restrictions of a mixed selection", [&] {
+           designer.SelectAll();
+           rowEditor("Restrictions")();
            designer.SelectObject(text->Name);
          }},
         {"page width", [&] {
