@@ -44,8 +44,10 @@ const TUse kUses[] = {
     {TMasterRecord::Category, "select hpgg from hpzl where hplbmc=:mc", TMasterDataMessage::CategoryHasGoods},
     {TMasterRecord::Category, "select djbh from hpcrkdj where hplbmc=:mc", TMasterDataMessage::CategoryInDocument},
     // Stock on hand would vanish with its item (counted in by stocktaking,
-    // it need not show in any document line).
-    {TMasterRecord::Goods, "select xkcl, ifnull(trim(jldw),'') from hpzl where hpid=:hpid and xkcl<>0",
+    // it need not show in any document line). Quantities show with four
+    // decimals: what sums of them leave below that is no stock.
+    {TMasterRecord::Goods,
+     "select round(xkcl,4), ifnull(trim(jldw),'') from hpzl where hpid=:hpid and abs(xkcl)>=0.00005",
      TMasterDataMessage::GoodsInStock},
     {TMasterRecord::Unit, "select hpgg from hpzl where jldw=:mc", TMasterDataMessage::UnitOfGoods},
     {TMasterRecord::Unit, "select djbh from hpcrkdj where jldw=:mc", TMasterDataMessage::UnitInDocument},

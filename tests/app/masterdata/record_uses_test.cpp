@@ -127,7 +127,9 @@ TEST_F(RecordUses, AUnitOrPositionInUseAndGoodsWithStockOnHandAreKept) {
            "insert into hpcrkdj_tmp (djbh,djlx,hpid,jldw) values ('RK6','i',99,'张')",
            "insert into zd_hplb (mc,mrdw) values ('纸品','包')",
            // Counted in by stocktaking: no document line names them.
-           "insert into hpzl (hpgg,jldw,xkcl) values ('尺子','把',3),('橡皮',null,-0.5),('胶带','卷',0)",
+           "insert into hpzl (hpgg,jldw,xkcl) values ('尺子','把',3),('橡皮',null,-0.5),('胶带','卷',0),"
+           // What moves of 0.1 + 0.2 - 0.3 leave in floating point.
+           "('回形针','枚',0.1+0.2-0.3)",
        })
     data->gdzccon->Execute(QString::fromUtf8(sql));
   struct TCase {
@@ -146,6 +148,7 @@ TEST_F(RecordUses, AUnitOrPositionInUseAndGoodsWithStockOnHandAreKept) {
       {-1, "尺子", "该货品还有库存3把，不能删除"},
       {-1, "橡皮", "该货品还有库存-0.5，不能删除"},
       {-1, "胶带", nullptr},
+      {-1, "回形针", nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
