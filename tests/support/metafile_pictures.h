@@ -1,7 +1,7 @@
 // Placeable metafile pictures (WMF) made by the tests of every layer that
 // reads them: a frame of width x height units at 96 units an inch, filled
 // with one colour by a rectangle (drawn as many times as asked, for pictures
-// that take the reader long).
+// that take the reader long), or its left part up to right.
 #pragma once
 
 #include <QtCore/QByteArray>
@@ -9,7 +9,7 @@
 #include <QtGui/QColor>
 #include <initializer_list>
 
-inline QByteArray PlaceableMetafile(int width, int height, QColor fill, int rectangles = 1) {
+inline QByteArray PlaceableMetafile(int width, int height, QColor fill, int rectangles = 1, int right = -1) {
   QByteArray bytes;
   const auto words = [&bytes](std::initializer_list<int> values) {
     for (int value : values) {
@@ -31,7 +31,14 @@ inline QByteArray PlaceableMetafile(int width, int height, QColor fill, int rect
   words({5, 0, 0x020C, height, width});               // window extent
   words({7, 0, 0x02FC, 0, colour, fill.blue(), 0});  // solid brush
   words({4, 0, 0x012D, 0});                           // select it
-  for (int i = 0; i < rectangles; ++i) words({7, 0, 0x041B, height, width, 0, 0});  // bottom, right, top, left
+  if (right < 0) right = width;
+  for (int i = 0; i < rectangles; ++i) words({7, 0, 0x041B, height, right, 0, 0});  // bottom, right, top, left
   words({3, 0, 0});                                   // end
   return bytes;
+}
+
+// An enhanced metafile picture (EMF) as far as its mark: what readers sniff.
+inline QByteArray EnhancedMetafile() {
+  QByteArray bytes(48, '\x7F');
+  return bytes.replace(40, 4, " EMF");
 }

@@ -56,6 +56,21 @@ void RasterSize(unsigned width, unsigned height, unsigned& rasterWidth, unsigned
     --(rasterWidth > rasterHeight ? rasterWidth : rasterHeight);
 }
 
+// The frame of the placeable header in the drawing's units (points from the
+// window's origin, taken as the frame's corner), so that a drawing is shown
+// where it lies in its frame, not stretched over the part it covers.
+bool FrameBox(const std::vector<unsigned char>& bytes, wmfD_Rect& box) {
+  if (bytes.size() < 16) return false;
+  const auto word = [&bytes](std::size_t at) { return std::uint16_t(bytes[at] | bytes[at + 1] << 8); };
+  const int width = std::int16_t(word(10)) - std::int16_t(word(6));
+  const int height = std::int16_t(word(12)) - std::int16_t(word(8));
+  const double points = 72.0 / word(14);  // the header gives units an inch
+  if (word(14) == 0 || width <= 0 || height <= 0) return false;
+  box.TL = {0, 0};
+  box.BR = {static_cast<float>(width * points), static_cast<float>(height * points)};
+  return true;
+}
+
 std::vector<unsigned char> ReadFile(const char* path) {
   std::ifstream file(path, std::ios::binary);
   std::vector<unsigned char> bytes;
@@ -98,6 +113,7 @@ bool Draw(std::vector<unsigned char>& bytes, TWmfRaster& raster) {
       wmf_scan(api, 0, &box) != wmf_E_None || wmf_display_size(api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None)
     return false;
   if (width == 0 || height == 0 || width > kWmfMaxSide || height > kWmfMaxSide) return false;
+  FrameBox(bytes, box);  // the drawn part stands for a frame the header does not give
   wmf_gd_t* device = WMF_GD_GetData(api);
   device->type = wmf_gd_image;
   device->bbox = box;

@@ -31,12 +31,6 @@ namespace {
 
 const QString kReaderProgram = QStringLiteral(VELMORA_WMF_READER_PROGRAM);
 
-// An enhanced metafile picture's first record, as far as its mark.
-QByteArray EnhancedMetafile() {
-  QByteArray bytes(48, '\x7F');
-  return bytes.replace(40, 4, " EMF");
-}
-
 // Waits a few seconds at most for the condition.
 bool Eventually(const std::function<bool()>& condition) {
   QDeadlineTimer deadline(5000);
@@ -119,9 +113,10 @@ TEST(PlaceableMetafile, PictureFilesAreReadByWhatTheyHold) {
   }
 }
 
-// 100 rectangles over a frame of 4,096 pixels a side: 1.5 KB that must show.
+// 100 rectangles over the left half of a frame of 4,096 pixels a side: 1.5 KB
+// that must show, with its drawing where it lies in the frame.
 TEST(PlaceableMetafile, ASmallPictureWithAHugeFrameShows) {
-  const QByteArray bytes = PlaceableMetafile(4096, 4096, QColor(20, 160, 90), 100);
+  const QByteArray bytes = PlaceableMetafile(4096, 4096, QColor(20, 160, 90), 100, 2048);
   ASSERT_LT(bytes.size(), 1600);
   TMetafile metafile;
   TBytesStream stream(bytes);
@@ -130,7 +125,8 @@ TEST(PlaceableMetafile, ASmallPictureWithAHugeFrameShows) {
   EXPECT_EQ(4096, metafile.Height());
   TBitmap shown(64, 64);
   shown.Canvas()->StretchDraw(Rect(0, 0, 64, 64), &metafile);
-  EXPECT_EQ(RGB(20, 160, 90), shown.Canvas()->Pixels(32, 32));
+  EXPECT_EQ(RGB(20, 160, 90), shown.Canvas()->Pixels(16, 32));
+  EXPECT_NE(RGB(20, 160, 90), shown.Canvas()->Pixels(48, 32));
 }
 
 TEST(PlaceableMetafile, TheReaderEndsWithTheProgramThatStartedIt) {
