@@ -220,6 +220,8 @@ TEST(PictureEditorTest, OkStoresTheLoadedPictureCancelAndUnreadableFilesKeepTheO
   TbrPictureView view;
   TbrGEditorForm form(nullptr);
   EXPECT_TRUE(TbrGEditorForm::PictureFilter().startsWith(QStringLiteral("图片文件 (*.bmp *.jpg *.ico")));
+  // Metafile pictures can be chosen: placeable ones show, enhanced ones say why not.
+  EXPECT_TRUE(TbrGEditorForm::PictureFilter().startsWith(QStringLiteral("图片文件 (*.bmp *.jpg *.ico *.wmf *.emf)")));
   EXPECT_TRUE(TbrGEditorForm::PictureFilter().endsWith(QStringLiteral("|所有文件|*.*")));
   sink.OnModal = [&](TCustomForm*) {
     form.LoadPicture(good);

@@ -1,6 +1,7 @@
 // Placeable metafile pictures (WMF) made by the tests of every layer that
 // reads them: a frame of width x height units at 96 units an inch, filled
-// with one colour by a rectangle.
+// with one colour by a rectangle (drawn as many times as asked, for pictures
+// that take the reader long), or its left part up to right.
 #pragma once
 
 #include <QtCore/QByteArray>
@@ -8,7 +9,7 @@
 #include <QtGui/QColor>
 #include <initializer_list>
 
-inline QByteArray PlaceableMetafile(int width, int height, QColor fill) {
+inline QByteArray PlaceableMetafile(int width, int height, QColor fill, int rectangles = 1, int right = -1) {
   QByteArray bytes;
   const auto words = [&bytes](std::initializer_list<int> values) {
     for (int value : values) {
@@ -23,14 +24,21 @@ inline QByteArray PlaceableMetafile(int width, int height, QColor fill) {
   for (int i = 0; i < 20; i += 2) checksum ^= qFromLittleEndian<quint16>(bytes.constData() + i);
   words({checksum});
   const int colour = fill.red() | fill.green() << 8;  // 0x00BBGGRR, blue in the high word
-  const int records = 5 + 5 + 7 + 4 + 7 + 3;
+  const int size = 9 + 5 + 5 + 7 + 4 + 7 * rectangles + 3;
   // Header: memory metafile, 9 words, version 3, size in words, one object, largest record, no members.
-  words({1, 9, 0x0300, 9 + records, 0, 1, 7, 0, 0});
+  words({1, 9, 0x0300, size & 0xFFFF, size >> 16, 1, 7, 0, 0});
   words({5, 0, 0x020B, 0, 0});                        // window origin
   words({5, 0, 0x020C, height, width});               // window extent
   words({7, 0, 0x02FC, 0, colour, fill.blue(), 0});  // solid brush
   words({4, 0, 0x012D, 0});                           // select it
-  words({7, 0, 0x041B, height, width, 0, 0});         // rectangle: bottom, right, top, left
+  if (right < 0) right = width;
+  for (int i = 0; i < rectangles; ++i) words({7, 0, 0x041B, height, right, 0, 0});  // bottom, right, top, left
   words({3, 0, 0});                                   // end
   return bytes;
+}
+
+// An enhanced metafile picture (EMF) as far as its mark: what readers sniff.
+inline QByteArray EnhancedMetafile() {
+  QByteArray bytes(48, '\x7F');
+  return bytes.replace(40, 4, " EMF");
 }

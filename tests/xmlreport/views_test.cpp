@@ -176,8 +176,7 @@ TEST(XmlReportViews, BlobsAreSniffedByTheirFirstBytes) {
   wrapped += QByteArray(reinterpret_cast<const char*>(&size), 4) + jpeg;
   QByteArray badWrapper = wrapped;
   badWrapper[4] = static_cast<char>(badWrapper[4] + 1);
-  QByteArray emf(48, '\x7F');
-  emf.replace(40, 4, " EMF");
+  const QByteArray emf = EnhancedMetafile();
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -205,8 +204,7 @@ TEST(XmlReportViews, APictureThatCannotBeReadIsClearedAndReported) {
   TxrPictureView view(nullptr);
   view.LoadBlob(Encoded(Filled(4, 4, Qt::red), "BMP"));
   ASSERT_NE(nullptr, view.Picture()->Graphic());
-  QByteArray emf(48, '\x7F');
-  emf.replace(40, 4, " EMF");
+  const QByteArray emf = EnhancedMetafile();
   const QByteArray broken[] = {QByteArray("\xFF\xD8\xFF\x00garbage", 11), emf, QByteArray("BM\x01\x02", 4)};
   for (const QByteArray& bytes : broken) {
     view.LoadBlob(Encoded(Filled(4, 4, Qt::red), "BMP"));

@@ -11,19 +11,19 @@
 #include "platform/ui/graphics/jpeg_image.h"
 #include "platform/ui/graphics/metafile.h"
 #include "platform/ui/graphics/png_image.h"
+#include "platform/ui/wmf/placeable_metafile.h"
 #include "xmlreport/common/member_access.h"
 #include "xmlreport/common/pictures.h"
 #include "xmlreport/common/resources.h"
 #include "xmlreport/common/utilities.h"
 #include "xmlreport/data/data_set.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QtEndian>
 #include <cmath>
 
 namespace {
 
-constexpr quint32 kPlaceableMetafile = 0x9AC6CDD7;
-constexpr quint32 kEnhancedMetafileMark = 0x464D4520;  // " EMF"
 const QString kMetafileRecord = QStringLiteral("qpic");
 
 int RoundPicture(double value) { return static_cast<int>(std::nearbyint(value)); }
@@ -86,8 +86,9 @@ TxrBlobKind SniffPictureBlob(const QByteArray& bytes, qsizetype& start) {
   if (BlobWord(bytes, start) == 19778) return TxrBlobKind::Bitmap;
   if (bytes.size() >= start + 2 && quint8(bytes[start]) == 255 && quint8(bytes[start + 1]) == 216)
     return TxrBlobKind::Jpeg;
-  if (BlobDWord(bytes, start) == kPlaceableMetafile) return TxrBlobKind::Metafile;
-  if (BlobDWord(bytes, start + 40) == kEnhancedMetafileMark) return TxrBlobKind::EnhancedMetafile;
+  const QByteArrayView picture = QByteArrayView(bytes).sliced(start);
+  if (IsPlaceableMetafile(picture)) return TxrBlobKind::Metafile;
+  if (IsEnhancedMetafile(picture)) return TxrBlobKind::EnhancedMetafile;
   if (BlobWord(bytes, start + 2) < 2) return TxrBlobKind::Icon;
   return TxrBlobKind::None;
 }
@@ -124,10 +125,8 @@ void TxrPictureView::LoadBlob(const QByteArray& bytes) {
     case TxrBlobKind::Bitmap: graphic = std::make_unique<TBitmap>(); break;
     case TxrBlobKind::Jpeg: graphic = std::make_unique<TJPEGImage>(); break;
     case TxrBlobKind::Icon: graphic = std::make_unique<TIcon>(); break;
-    case TxrBlobKind::Metafile: graphic = std::make_unique<TMetafile>(); break;
-    case TxrBlobKind::EnhancedMetafile:
-      picture_->SetGraphic(nullptr);
-      throw EInvalidGraphic(QStringLiteral("Enhanced metafile pictures cannot be shown on this system"));
+    case TxrBlobKind::Metafile:
+    case TxrBlobKind::EnhancedMetafile: graphic = std::make_unique<TMetafile>(); break;
     case TxrBlobKind::None: break;
   }
   if (!graphic) return picture_->SetGraphic(nullptr);

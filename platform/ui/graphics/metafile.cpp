@@ -91,7 +91,8 @@ void TMetafile::SetHeight(int value) {
 }
 
 // The file is a small header with the frame size, then Qt's picture data;
-// or a placeable metafile picture (WMF), whose drawing is recorded.
+// or a placeable metafile picture (WMF), whose drawing is recorded. An
+// enhanced metafile picture (EMF) is refused with its own message.
 void TMetafile::LoadFromStream(TStream& stream) {
   const std::int64_t start = stream.Position();
   char magic[4] = {};
@@ -107,6 +108,7 @@ void TMetafile::LoadFromStream(TStream& stream) {
   QBuffer buffer;
   buffer.setData(ReadRest(stream));
   QPicture loaded;
+  if (!own && IsEnhancedMetafile(buffer.data())) RefuseEnhancedMetafile();
   if (!own && IsPlaceableMetafile(buffer.data())) {
     const TPlaceableMetafile placeable = ReadPlaceableMetafile(buffer.data());
     QPainter recording(&loaded);

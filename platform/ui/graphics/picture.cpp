@@ -32,6 +32,10 @@ std::vector<FileFormat>& Formats() {
       {QStringLiteral("jpg"), QStringLiteral("JPEG Image File"), FactoryOf<TJPEGImage>()},
       {QStringLiteral("jpeg"), QStringLiteral("JPEG Image File"), FactoryOf<TJPEGImage>()},
       {QStringLiteral("png"), QStringLiteral("Portable Network Graphics"), FactoryOf<TPngImage>()},
+      // The metafile tells what it holds: a placeable picture is drawn, an
+      // enhanced one refused with a message that says so.
+      {QStringLiteral("wmf"), QStringLiteral("Metafiles"), FactoryOf<TMetafile>()},
+      {QStringLiteral("emf"), QStringLiteral("Enhanced Metafiles"), FactoryOf<TMetafile>()},
   };
   return formats;
 }

@@ -43,7 +43,8 @@ public:
   void SaveToFile(const QString& fileName);
 
   // Registers (or replaces) the class for an extension without its dot,
-  // compared without regard to case. bmp, ico, jpg, jpeg, png come registered.
+  // compared without regard to case. bmp, ico, jpg, jpeg, png, wmf and emf come
+  // registered.
   static void RegisterFileFormat(const QString& extension, const QString& description,
                                  TGraphicFactory factory);
   static void UnregisterFileFormat(const QString& extension);

@@ -9,15 +9,18 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
+constexpr quint32 kEnhancedMark = 0x464D4520;  // " EMF", after the first record's header
+constexpr qsizetype kEnhancedMarkAt = 40;
 
 // The largest raster and its four size words.
-constexpr TChildLimits kReaderLimits{std::chrono::seconds(20),
-                                     qsizetype{4} * (4 + qsizetype{kWmfMaxSide} * kWmfMaxSide)};
+constexpr TChildLimits kReaderLimits{std::chrono::seconds(kWmfReaderSeconds),
+                                     qsizetype{4} * (4 + qsizetype{kWmfMaxRasterPixels})};
 
 [[noreturn]] void Refuse(const QString& reason) {
   throw EInvalidGraphic(QStringLiteral("Metafile picture cannot be read: %1").arg(reason));
@@ -33,8 +36,16 @@ QImage ToImage(const TWmfRaster& raster) {
 
 }  // namespace
 
-bool IsPlaceableMetafile(const QByteArray& bytes) {
-  return bytes.size() >= 4 && qFromLittleEndian<quint32>(bytes.constData()) == kPlaceableKey;
+bool IsPlaceableMetafile(QByteArrayView bytes) {
+  return bytes.size() >= 4 && qFromLittleEndian<quint32>(bytes.data()) == kPlaceableKey;
+}
+
+bool IsEnhancedMetafile(QByteArrayView bytes) {
+  return bytes.size() >= kEnhancedMarkAt + 4 && qFromLittleEndian<quint32>(bytes.data() + kEnhancedMarkAt) == kEnhancedMark;
+}
+
+void RefuseEnhancedMetafile() {
+  throw EInvalidGraphic(QStringLiteral("Enhanced metafile pictures cannot be shown on this system"));
 }
 
 TPlaceableMetafile ReadPlaceableMetafile(const QByteArray& bytes) {
@@ -43,7 +54,9 @@ TPlaceableMetafile ReadPlaceableMetafile(const QByteArray& bytes) {
   if (program.isEmpty()) Refuse(QStringLiteral("the program that reads it (velmora-wmf-reader) is missing"));
   QTemporaryFile file;
   if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) Refuse(QStringLiteral("no temporary file"));
-  const TChildResult result = RunChildProcess(program, {file.fileName()}, kReaderLimits);
+  // The reader ends with this program: it is told whose child it must be.
+  const TChildResult result =
+      RunChildProcess(program, {file.fileName(), QString::number(::getpid())}, kReaderLimits);
   if (result.end == TChildResult::TimedOut) Refuse(QStringLiteral("drawing it took too long"));
   if (result.end != TChildResult::Exited || result.exitCode != 0) Refuse(QStringLiteral("it is damaged"));
   const std::optional<TWmfRaster> raster =

@@ -4,11 +4,18 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QSize>
 #include <QtGui/QImage>
 
 // True when the bytes begin with a placeable metafile's key.
-bool IsPlaceableMetafile(const QByteArray& bytes);
+bool IsPlaceableMetafile(QByteArrayView bytes);
+// True when the bytes begin with an enhanced metafile picture (EMF): no
+// library of this system draws those, so every road that reads pictures
+// refuses them with the one message of RefuseEnhancedMetafile.
+bool IsEnhancedMetafile(QByteArrayView bytes);
+// Raises EInvalidGraphic "Enhanced metafile pictures cannot be shown on this system".
+[[noreturn]] void RefuseEnhancedMetafile();
 
 struct TPlaceableMetafile {
   QSize Size;      // on screen, at 96 dots per inch

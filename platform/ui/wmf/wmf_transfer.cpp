@@ -35,6 +35,7 @@ std::optional<TWmfRaster> DecodeWmfRaster(const std::vector<unsigned char>& answ
       !WithinLimit(raster.RasterHeight))
     return std::nullopt;
   const std::size_t pixels = std::size_t{raster.RasterWidth} * raster.RasterHeight;
+  if (pixels > kWmfMaxRasterPixels) return std::nullopt;
   if (answer.size() != (kHeaderWords + pixels) * 4) return std::nullopt;
   raster.Pixels.reserve(pixels);
   for (std::size_t i = 0; i < pixels; ++i) raster.Pixels.push_back(WordAt(answer, kHeaderWords + i));

@@ -10,6 +10,13 @@
 
 constexpr unsigned kWmfMaxSide = 4096;
 constexpr long kWmfMaxFileBytes = 32L * 1024 * 1024;
+// The drawing's pixels at most: a picture with a larger frame is drawn
+// smaller and scaled when shown, so that its time and memory follow what it
+// draws rather than the size its header claims.
+constexpr unsigned long kWmfMaxRasterPixels = 2048UL * 1024;
+// The caller's deadline for one picture; the reader holds itself to as much
+// processor time, so that it ends even when no one is left to end it.
+constexpr int kWmfReaderSeconds = 20;
 
 struct TWmfRaster {
   unsigned Width = 0, Height = 0;            // on screen
@@ -18,5 +25,5 @@ struct TWmfRaster {
 };
 
 std::vector<unsigned char> EncodeWmfRaster(const TWmfRaster& raster);
-// Nothing for an answer of another length or sizes past the limit.
+// Nothing for an answer of another length or sizes past the limits.
 std::optional<TWmfRaster> DecodeWmfRaster(const std::vector<unsigned char>& answer);
