@@ -4,6 +4,8 @@
 // report engine preparing the same template over a plain query of the same
 // rows. Prints both medians and their ratio. Target: within 1.3x (the
 // application adds its binding and its template loading only).
+#include "bench_support.h"
+
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
@@ -28,7 +30,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -38,11 +39,6 @@ constexpr int kDocuments = 20000;
 constexpr int kLinesPerDocument = 5;
 constexpr int kRuns = 5;
 const QString kListTemplate = QStringLiteral("入库单据一览表.brf");
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 void AddDocuments(TDateTime day) {
   dm->gdzccon->BeginTrans();
@@ -64,7 +60,7 @@ void AddDocuments(TDateTime day) {
 }
 
 // The engine alone: the template over a query of the same rows.
-double TimeEnginePrepare() {
+double TimeEnginePrepare(int& pages) {
   TComponent owner(nullptr);
   TADOQuery query(&owner);
   query.SetConnection(dm->gdzccon);
@@ -78,13 +74,18 @@ double TimeEnginePrepare() {
   timer.start();
   query.Open();
   BuildDeliveredTemplate(kListTemplate, report);
-  report.PrepareReport();
-  return timer.nsecsElapsed() / 1e6;
+  const bool built = report.PrepareReport();
+  const double ms = timer.nsecsElapsed() / 1e6;
+  pages = report.EMFPages.Count();
+  CheckWork(built && pages > 0,
+            QStringLiteral("the engine built %1 pages: %2").arg(pages).arg(RunState().ErrorMessage));
+  return ms;
 }
 
 // The application: the report window's list print until the viewer gets the report.
 double TimeWindowPrint(Tfrm_hprkrep& window, int& pages) {
-  double ms = 0;
+  double ms = -1;
+  pages = 0;
   QElapsedTimer timer;
   SetReportViewer([&](TbrReport& report) {
     ms = timer.nsecsElapsed() / 1e6;
@@ -92,6 +93,7 @@ double TimeWindowPrint(Tfrm_hprkrep& window, int& pages) {
   });
   timer.start();
   window.N1Click();
+  CheckWork(ms >= 0 && pages > 0, QStringLiteral("the window's print reached the viewer with %1 pages").arg(pages));
   return ms;
 }
 
@@ -115,10 +117,12 @@ int main(int argc, char** argv) {
   window.Show();
   Application->ProcessMessages();
   std::vector<double> engine, app;
-  int pages = 0;
+  int pages = 0, enginePages = 0;
   for (int run = 0; run < kRuns; ++run) {
-    engine.push_back(TimeEnginePrepare());
+    engine.push_back(TimeEnginePrepare(enginePages));
     app.push_back(TimeWindowPrint(window, pages));
+    CheckWork(pages == enginePages,
+              QStringLiteral("the window built %1 pages, the engine %2 of the same rows").arg(pages).arg(enginePages));
   }
   window.Close();
   const double engineMs = Median(engine), appMs = Median(app);

@@ -12,9 +12,22 @@
 #include <QtCore/QtGlobal>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <time.h>
 #include <vector>
+
+// A benchmark whose work failed prints no figure: it names what failed and
+// ends with status 1, so that a failure never reads as a speed.
+[[noreturn]] inline void BenchFailed(const QString& what) {
+  std::fprintf(stderr, "benchmark failed: %s\n", qPrintable(what));
+  std::exit(1);
+}
+
+inline void CheckWork(bool done, const QString& what) {
+  if (!done) BenchFailed(what);
+}
 
 // A database file in a temporary folder, for as long as this lives, with a
 // table hpzl of rows goods items.

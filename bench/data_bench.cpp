@@ -14,6 +14,7 @@
 #include "platform/rtl/string_list.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QList>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <sqlite3.h>
@@ -61,16 +62,21 @@ void MakeTable(const QString& path, int columns) {
 // length, as a program on SQLite alone reads it. Returns the text's bytes.
 long BareLoop(const QString& path) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  bool done = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
   sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "select * from t", -1, &stmt, nullptr);
+  done = done && sqlite3_prepare_v2(db, "select * from t", -1, &stmt, nullptr) == SQLITE_OK;
   const int columns = sqlite3_column_count(stmt);
   long textBytes = 0;
-  while (sqlite3_step(stmt) == SQLITE_ROW)
+  int rows = 0, step;
+  while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+    ++rows;
     for (int c = 0; c < columns; ++c)
       if (sqlite3_column_text(stmt, c)) textBytes += sqlite3_column_bytes(stmt, c);
+  }
+  done = done && step == SQLITE_DONE && rows == kRows;
   sqlite3_finalize(stmt);
   sqlite3_close(db);
+  CheckWork(done, QStringLiteral("the bare loop read %1 of %2 rows of %3").arg(rows).arg(kRows).arg(path));
   return textBytes;
 }
 
@@ -94,8 +100,10 @@ long OpenAndWalk(TADOQuery& query) {
   query.Open();
   const int columns = query.Fields()->Count();
   long checksum = 0;
-  for (query.First(); !query.Eof(); query.Next())
+  int records = 0;
+  for (query.First(); !query.Eof(); query.Next(), ++records)
     for (int c = 0; c < columns; ++c) checksum += query.Fields()->Fields(c)->AsString().size();
+  CheckWork(records == kRows, QStringLiteral("the walk read %1 of %2 records").arg(records).arg(kRows));
   return checksum;
 }
 
@@ -112,8 +120,14 @@ int MeasureMemory(const QString& path) {
 long MemoryInChild(const QString& path) {
   QProcess child;
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), path});
-  child.waitForFinished(120000);
-  return child.readAllStandardOutput().split(' ').value(0).toLong();
+  const bool ended =
+      child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+  const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+  bool measured = false, walked = false;
+  const long memory = figures.value(0).toLong(&measured);
+  walked = figures.value(1).toLong() > 0;
+  CheckWork(ended && measured && walked, QStringLiteral("the memory child failed on %1").arg(path));
+  return memory;
 }
 
 }  // namespace
@@ -136,12 +150,15 @@ int main(int argc, char** argv) {
       auto connection = Connect(wide);
       checksum += OpenAndWalk(*Query(*connection));
     }));
+    int lastRecord = 0;
     last.push_back(Milliseconds([&] {
       auto connection = Connect(wide);
       auto query = Query(*connection);
       query->Open();
       query->Last();
+      lastRecord = query->RecNo();
     }));
+    CheckWork(lastRecord == kRows, QStringLiteral("Last stood on record %1 of %2").arg(lastRecord).arg(kRows));
   }
   const double bareMs = Median(bare), walkMs = Median(walk), lastMs = Median(last);
   std::printf("rows %d x %d columns, medians of %d alternating repetitions (checksum %ld)\n", kRows, kWide,

@@ -46,11 +46,14 @@ void MakeTable(const QString& path) {
 // The rows the statement keeps for the pattern, stepped on a bare handle.
 long StepStatement(sqlite3* db, const QByteArray& pattern) {
   sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, kStatement, -1, &stmt, nullptr);
+  CheckWork(sqlite3_prepare_v2(db, kStatement, -1, &stmt, nullptr) == SQLITE_OK,
+            QStringLiteral("the statement: ") + QString::fromUtf8(sqlite3_errmsg(db)));
   sqlite3_bind_text(stmt, 1, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
   long rows = 0;
-  while (sqlite3_step(stmt) == SQLITE_ROW) ++rows;
+  int step;
+  while ((step = sqlite3_step(stmt)) == SQLITE_ROW) ++rows;
   sqlite3_finalize(stmt);
+  CheckWork(step == SQLITE_DONE, QStringLiteral("the statement stopped: ") + QString::fromUtf8(sqlite3_errmsg(db)));
   return rows;
 }
 
@@ -116,10 +119,17 @@ int main(int argc, char** argv) {
                {"dialog: rewritten SQL (reopen included)", fdByQueryModify, fdUseOnFilter, {}}};
   // Kept alike by both: SQLite's own upper() leaves "é" as it is.
   const QByteArray pattern = QStringLiteral("%LAN CAF% 1%").toUtf8();
-  std::printf("rows kept: statement %ld", StepStatement(platformOwn, pattern));
+  const long statementKept = StepStatement(platformOwn, pattern), sqliteKept = StepStatement(sqliteOwn, pattern);
+  CheckWork(statementKept > 0 && sqliteKept == statementKept,
+            QStringLiteral("the statement kept %1 rows over the platform's upper(), %2 over SQLite's")
+                .arg(statementKept).arg(sqliteKept));
+  std::printf("rows kept: statement %ld", statementKept);
   for (const Road& road : roads) {
-    std::printf(", %s %ld", road.name, keptBy(road.method, road.type));
+    const long kept = keptBy(road.method, road.type);
     takeOff(road.method);
+    CheckWork(kept == statementKept, QStringLiteral("%1 kept %2 rows, the statement %3")
+                                         .arg(QLatin1String(road.name)).arg(kept).arg(statementKept));
+    std::printf(", %s %ld", road.name, kept);
   }
   std::printf("\n");
 

@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
       }
     query.First();
     grid->Repaint();
+    const int chosen = static_cast<int>(grid->GridSelectedBookmarks().size());
+    CheckWork(chosen == (some ? kSelected : 0), QStringLiteral("the grid holds %1 selected records").arg(chosen));
   };
   std::vector<double> none, selected;
   for (int r = 0; r < kRepetitions; ++r) {

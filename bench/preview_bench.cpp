@@ -81,7 +81,15 @@ void BuildList(TbrReport& report, int records, int rowHeight) {
   AddMemo(page, kClosingLine, 20, 40 + rowHeight + 10, 400, 20);
   report.ShowProgress = false;
   report.ModalPreview = false;
-  report.PrepareReport();
+  CheckWork(report.PrepareReport() && report.EMFPages.Count() > 1,
+            QStringLiteral("the list of %1 records built %2 pages").arg(records).arg(report.EMFPages.Count()));
+}
+
+// The search's work: the closing line found on the last page.
+void CheckFoundOnLastPage(const TbrPreviewForm& window, int count) {
+  CheckWork(window.Search.FindFound && window.CurrentPageNo == count,
+            QStringLiteral("the search stopped on page %1 of %2 (found: %3)")
+                .arg(window.CurrentPageNo).arg(count).arg(window.Search.FindFound));
 }
 
 // Draws each page onto a white image of its size, releasing it after.
@@ -161,7 +169,8 @@ void TimeTheList() {
     window->PBox->Handle()->repaint();
   }
   const double paging = ProcessCpuMs() - cpu;
-  std::printf("  ends on page %d of %d\n", window->CurrentPageNo, count);
+  CheckWork(window->CurrentPageNo == count,
+            QStringLiteral("paging ended on page %1 of %2").arg(window->CurrentPageNo).arg(count));
   TbrEMFPages& pages = *window->Pages();
   cpu = ProcessCpuMs();
   DrawPages(pages, 0, count);
@@ -173,12 +182,12 @@ void TimeTheList() {
   cpu = ProcessCpuMs();
   window->FindNext();
   const double find = ProcessCpuMs() - cpu;
-  std::printf("  found %d on page %d\n", window->Search.FindFound, window->CurrentPageNo);
+  CheckFoundOnLastPage(*window, count);
   Ratio("finding the closing line from page 1", find, drawAll, 1.3);
   cpu = ProcessCpuMs();
   const int scanned = ScanPages(pages, kClosingLine);
   const double scan = ProcessCpuMs() - cpu;
-  std::printf("  the scan found it on page %d\n", scanned + 1);
+  CheckWork(scanned == count - 1, QStringLiteral("the scan found it on page %1 of %2").arg(scanned + 1).arg(count));
   Ratio("finding it, against scanning the texts", find, scan, 2.0);
 }
 
@@ -196,6 +205,7 @@ void MeasureMemory() {
   window->Search.Start(kClosingLine, true);
   window->Search.FindPage = window->Search.FindRecord = 0;
   window->FindNext();
+  CheckFoundOnLastPage(*window, count);
   const double aboveMb = (ResidentKilobytes() - prepared) / 1024.0;
   std::printf("%d pages prepared: resident %.1f MB\n", count, prepared / 1024.0);
   std::printf("%-44s %9.1f MB above the pages (target 30) %s\n", "preview of 5,000 pages, last page, searched",

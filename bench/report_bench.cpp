@@ -25,6 +25,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/services/printer.h"
 #include "report/data/report_dataset.h"
+#include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
 #include "report/objects/band_view.h"
@@ -115,6 +116,11 @@ void BuildTemplate(TbrReport& report) {
   AddCell(page, QStringLiteral("合计 [SUM([qty])]"), 4, 90);
 }
 
+// A PDF the run was to write: there and not empty, or the run failed.
+void CheckPdf(const QString& file, const char* run) {
+  CheckWork(QFile(file).size() > 0, QStringLiteral("%1 wrote no PDF").arg(QLatin1String(run)));
+}
+
 // 400 sheets: the PDF path writes the 200 pages twice, the print path
 // prints them as two collated copies, inside its progress window.
 void ComparePrintPath(TbrReport& report, const QTemporaryDir& dir) {
@@ -125,16 +131,19 @@ void ComparePrintPath(TbrReport& report, const QTemporaryDir& dir) {
   for (int copy = 0; copy < 2; ++copy) report.PrintPreparedReport(list, dir.filePath(QStringLiteral("copy%1.pdf").arg(copy)));
   const double pdfMs = timer.nsecsElapsed() / 1e6;
   const double pdfCpu = ProcessCpuMs() - cpu;
+  for (int copy = 0; copy < 2; ++copy) CheckPdf(dir.filePath(QStringLiteral("copy%1.pdf").arg(copy)), "the PDF path");
 
   TbrPrinter& printer = ReportPrinter();
   printer.SetPrinterIndex(printer.VirtualPrinterIndex());
   Printer()->SetFileName(dir.filePath(QStringLiteral("printed.pdf")));
   timer.restart();
   cpu = ProcessCpuMs();
-  if (!report.PrintPreparedReport(list, 2, true, 0)) std::printf("print cancelled\n");
+  const bool printed = report.PrintPreparedReport(list, 2, true, 0);
   const double printMs = timer.nsecsElapsed() / 1e6;
   const double printCpu = ProcessCpuMs() - cpu;
   Printer()->SetFileName(QString());
+  CheckWork(printed, QStringLiteral("the print path was cancelled"));
+  CheckPdf(dir.filePath(QStringLiteral("printed.pdf")), "the print path");
   std::printf("print path, 200 pages x 2 collated: %8.1f ms (CPU %.1f) against PDF path %8.1f ms (CPU %.1f): "
               "%.2fx wall, %.2fx CPU (target <= 1.2x)\n",
               printMs, printCpu, pdfMs, pdfCpu, printMs / pdfMs, printCpu / pdfCpu);
@@ -180,16 +189,19 @@ EngineFigures RunBand(int rows, const QTemporaryDir& dir) {
   QElapsedTimer timer;
   timer.start();
   double cpu = ProcessCpuMs();
-  if (!report.PrepareReport()) std::printf("build failed\n");
+  const bool built = report.PrepareReport();
   const double prepareMs = timer.nsecsElapsed() / 1e6;
   const double prepareCpu = ProcessCpuMs() - cpu;
   const int pages = report.EMFPages.Count();
+  CheckWork(built && pages > 0, QStringLiteral("the band report over %1 rows built %2 pages: %3")
+                                    .arg(rows).arg(pages).arg(RunState().ErrorMessage));
   const QString pdf = dir.filePath(QStringLiteral("goods%1.pdf").arg(rows));
   timer.restart();
   cpu = ProcessCpuMs();
   report.PrintPreparedReport(QString(), pdf);
   const double pdfMs = timer.nsecsElapsed() / 1e6;
   const double pdfCpu = ProcessCpuMs() - cpu;
+  CheckPdf(pdf, "the band report");
   const long peak = StatusKilobytes("VmHWM:");
   if (pages >= 200) ComparePrintPath(report, dir);
   const std::size_t held = HeapInUse();
@@ -211,7 +223,8 @@ EngineFigures RunXml(int rows, const QTemporaryDir& dir) {
   const QString pdf = dir.filePath(QStringLiteral("xml%1.pdf").arg(rows));
   const XmlListRun run = RunXmlList(&goodsQuery.query, pdf);
   const double peakMb = (StatusKilobytes("VmHWM:") - before) / 1024.0;
-  if (!run.Prepared || !run.Printed || run.Pages == 0) std::printf("XML report failed: %s\n", qPrintable(run.Errors));
+  CheckWork(run.Prepared && run.Printed && run.Pages > 0, QStringLiteral("the XML report failed: ") + run.Errors);
+  CheckPdf(pdf, "the XML report");
   if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP_XML")) QFile::copy(pdf, qEnvironmentVariable("REPORT_BENCH_KEEP_XML"));
   return {run.Pages, run.PrepareCpuMs / rows, run.PdfCpuMs / std::max(run.Pages, 1), peakMb};
 }
@@ -224,14 +237,17 @@ EngineFigures RunInChild(const char* engine, int rows) {
               {QStringLiteral("--engine"), QString::fromLatin1(engine), QString::number(rows)});
   child.waitForFinished(-1);
   EngineFigures figures;
+  bool reported = false;
   for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
     if (line.startsWith(kFiguresMark))
-      std::sscanf(line.constData() + sizeof kFiguresMark - 1, "%d %lf %lf %lf", &figures.pages, &figures.rowCpu,
-                  &figures.pageCpu, &figures.peakMb);
+      reported = std::sscanf(line.constData() + sizeof kFiguresMark - 1, "%d %lf %lf %lf", &figures.pages,
+                             &figures.rowCpu, &figures.pageCpu, &figures.peakMb) == 4;
     else if (!line.isEmpty())
       std::printf("%s\n", line.constData());
   }
   std::fflush(stdout);
+  CheckWork(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && reported,
+            QStringLiteral("the %1 engine's run over %2 rows failed").arg(QLatin1String(engine)).arg(rows));
   return figures;
 }
 

@@ -69,30 +69,32 @@ const Work kWork[] = {
      0},
 };
 
-// The CPU milliseconds of one run of a compiled program; -1 when it does not compile.
+// The CPU milliseconds of one run of a compiled program.
 double ScriptMilliseconds(const QString& source) {
   TscScript script;
   script.ParentScope = GlobalScript();
   script.Lines = source.split(u'\n');
-  if (!script.Compile()) {
-    std::fprintf(stderr, "compile error: %s\n", qPrintable(script.ErrorText()));
-    return -1;
-  }
+  CheckWork(script.Compile(), QStringLiteral("compile error %1: %2\n%3")
+                                  .arg(script.ErrorPosition(), script.ErrorText(), source));
   const double start = ProcessCpuMs();
   script.Execute();
   return ProcessCpuMs() - start;
 }
 
-// Lua times its own work with os.clock (CPU seconds) and prints it.
+// Lua times its own work with os.clock (CPU seconds) and prints it; -1 when
+// there is no lua5.4 to start.
 double LuaMilliseconds(const Work& work) {
   const QString chunk = QString::fromUtf8(work.luaSetup) + QStringLiteral("\nlocal started = os.clock()\n") +
                         QString::fromUtf8(work.lua) + QStringLiteral("\nio.write(os.clock() - started)");
   QProcess lua;
   lua.start(QStringLiteral("lua5.4"), {QStringLiteral("-e"), chunk});
-  if (!lua.waitForFinished(600000) || lua.exitCode() != 0) return -1;
+  if (!lua.waitForStarted()) return -1;
+  const bool ended = lua.waitForFinished(600000) && lua.exitStatus() == QProcess::NormalExit && lua.exitCode() == 0;
   bool ok = false;
   const double seconds = QString::fromUtf8(lua.readAllStandardOutput()).toDouble(&ok);
-  return ok ? seconds * 1e3 : -1;
+  CheckWork(ended && ok, QStringLiteral("lua5.4 failed on %1: %2")
+                             .arg(QLatin1String(work.name), QString::fromUtf8(lua.readAllStandardError())));
+  return seconds * 1e3;
 }
 
 double CompileMicroseconds(const char* source, int runs) {
@@ -103,7 +105,7 @@ double CompileMicroseconds(const char* source, int runs) {
   timer.start();
   for (int i = 0; i < runs; ++i) {
     script.Clear();  // a compile adds the program's items to the scope
-    if (!script.Compile()) return -1;
+    CheckWork(script.Compile(), QStringLiteral("compile error: ") + script.ErrorText());
   }
   return static_cast<double>(timer.nsecsElapsed()) / 1e3 / runs;
 }

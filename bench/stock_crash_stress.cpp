@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("%d kills, %d documents saved, database whole after every kill\n", kills, SavedDocumentCount(path));
+  const int saved = SavedDocumentCount(path);
+  if (saved == 0) {
+    std::fprintf(stderr, "no document was saved: the kills tested nothing\n");
+    return 1;
+  }
+  std::printf("%d kills, %d documents saved, database whole after every kill\n", kills, saved);
   return 0;
 }

@@ -42,17 +42,26 @@ void MakeKeyedTable(const QString& path) {
   db.Execute(QStringLiteral("create index ix_code on k (code)"));
 }
 
-// The prepared statement a program on SQLite alone would step for each key.
+// The prepared statement a program on SQLite alone would step for each key;
+// every key is below the largest quantity, so each search finds a row.
 long BareKeySearch(sqlite3* db, const std::vector<int>& keys) {
   sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "select id from k where qty >= ? order by qty limit 1", -1, &stmt, nullptr);
+  CheckWork(sqlite3_prepare_v2(db, "select id from k where qty >= ? order by qty limit 1", -1, &stmt, nullptr) ==
+                SQLITE_OK,
+            QStringLiteral("the bare search: ") + QString::fromUtf8(sqlite3_errmsg(db)));
   long checksum = 0;
+  int found = 0;
   for (const int key : keys) {
     sqlite3_bind_int(stmt, 1, key);
-    if (sqlite3_step(stmt) == SQLITE_ROW) checksum += sqlite3_column_int(stmt, 0);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+      checksum += sqlite3_column_int(stmt, 0);
+      ++found;
+    }
     sqlite3_reset(stmt);
   }
   sqlite3_finalize(stmt);
+  CheckWork(found == int(keys.size()),
+            QStringLiteral("the bare search found %1 of %2 keys").arg(found).arg(keys.size()));
   return checksum;
 }
 
@@ -83,7 +92,8 @@ int main(int argc, char** argv) {
   table.Last();
 
   sqlite3* db = nullptr;
-  sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  CheckWork(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
+            QStringLiteral("cannot open ") + path);
   std::vector<double> bare, findKey, switchIndex, openOrdered, dcFilter, platformFilter;
   long checksum = 0;
   TStringList filterLines;
@@ -110,17 +120,25 @@ int main(int argc, char** argv) {
       query.Open();
       query.Last();
     }));
+    int dcKept = 0, platformKept = 0;
     dcFilter.push_back(Milliseconds([&] {
       table.SetdcFilter(&filterLines);
-      checksum += table.RecordCount();
+      dcKept = table.RecordCount();
     }));
     table.SetdcFilter(&noLines);
     platformFilter.push_back(Milliseconds([&] {
       table.SetFilter(QStringLiteral("qty > 50000"));
       table.SetFiltered(true);
-      checksum += table.RecordCount();
+      platformKept = table.RecordCount();
     }));
     table.SetFiltered(false);
+    // Quantities are a permutation of 0 .. rows - 1.
+    CheckWork(dcKept == kTableRows - 50001 && platformKept == dcKept,
+              QStringLiteral("the filters kept %1 and %2 records of %3")
+                  .arg(dcKept)
+                  .arg(platformKept)
+                  .arg(kTableRows - 50001));
+    checksum += dcKept + platformKept;
   }
   sqlite3_close(db);
   std::printf("%d rows, %d key searches, medians of %d alternating repetitions (checksum %ld)\n", kTableRows,

@@ -129,12 +129,13 @@ int main(int argc, char** argv) {
       qsizetype attributes = 0;
       while (!reader.atEnd())
         if (reader.readNext() == QXmlStreamReader::StartElement) attributes += reader.attributes().size();
-      if (reader.hasError() || attributes == 0) std::fprintf(stderr, "bare pass failed\n");
+      CheckWork(!reader.hasError() && attributes > 0, QStringLiteral("the bare pass failed: ") + reader.errorString());
     }));
     TxrBenchRoot copy(nullptr);
     TBytesStream input(file);
     loads.push_back(Milliseconds([&] { copy.LoadFromStream(input); }));
-    if (copy.Objects().size() != kObjects) std::fprintf(stderr, "load lost objects\n");
+    CheckWork(copy.Objects().size() == kObjects,
+              QStringLiteral("the load read %1 of %2 objects").arg(copy.Objects().size()).arg(kObjects));
   }
   const double ratio = Median(loads) / Median(bare);
   std::printf("ReportXml of %d objects, %lld bytes\n", kObjects, static_cast<long long>(file.size()));

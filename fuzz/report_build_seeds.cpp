@@ -118,6 +118,16 @@ void BrokenScripts(TbrReport& report) {
   memo.Script->SetText(QStringLiteral("begin repeat N := N + 1 until N > 2 B end"));
 }
 
+// Scripts whose condition or value reads nothing: refused, they build without running.
+void EmptyExpressions(TbrReport& report) {
+  SeedPage p(report);
+  p.Page().Script->SetText(QStringLiteral("repeat N := N + 1 until"));
+  TbrBandView& data = p.Band(btMasterData, 0, 20, QStringLiteral("Items"));
+  data.Memo->SetText(QStringLiteral("begin repeat N := N + 1 until ; N := [ ] end"));
+  TbrMemoView& memo = p.Memo(QStringLiteral("[N]"), 20, 0);
+  memo.Script->SetText(QStringLiteral("begin repeat INC(N, ) until end end"));
+}
+
 void SplitBands(TbrReport& report) {
   SeedPage p(report);
   p.Band(btMasterData, 0, 30, QStringLiteral("3"), bfStretched | bfBreaked);
@@ -161,7 +171,7 @@ int main(int argc, char** argv) {
       {"groups_columns", GroupsAndColumns}, {"sub_reports", SubReports},
       {"scripts", Scripts}, {"split_bands", SplitBands},
       {"cross_tab", CrossTab}, {"tall_bands", TallBands},
-      {"broken_scripts", BrokenScripts}};
+      {"broken_scripts", BrokenScripts}, {"empty_expressions", EmptyExpressions}};
   for (const auto& [name, fill] : seeds) {
     TbrReport report;
     fill(report);

@@ -21,17 +21,27 @@ constexpr int MaxLabels = 101;
 constexpr int MaxLabelLength = 16;
 constexpr int MaxNesting = 256;
 constexpr int NestingError = 11;
+constexpr int ExpressionMissing = 12;
 
 const char16_t* const kErrors[] = {
     u"Need \";\" or \"end\" here", u"Need \"then\" here", u"Need \";\" or \"until\" here", u"Need \"do\" here",
     u"Need \"to\" here",           u"\"goto\" label must be a number", u"Need \":=\" here",  u"Need \")\" here",
-    u"Need \"]\" here",            u"Need \",\" or \")\" here",   u"Nested too deeply here"};
+    u"Need \"]\" here",            u"Need \",\" or \")\" here",   u"Nested too deeply here",
+    u"Need an expression here"};
 
 QString TargetText(int line) { return QString(QChar(char16_t(line & 0xFF))) + QChar(char16_t(line >> 8)); }
 int TargetOf(const QString& line) { return line.size() < 3 ? 0 : line[1].unicode() | (line[2].unicode() << 8); }
 
 bool IsLetter(QChar c) { return c.isLetter() || c == u'_'; }
 bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
+
+// The words that follow an expression: read as a name, one would stand in for
+// a missing expression ("if then", "until end").
+bool IsClosingWord(QStringView name) {
+  for (const char16_t* word : {u"THEN", u"DO", u"TO", u"UNTIL", u"ELSE", u"END"})
+    if (name.compare(QStringView(word), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
 
 class Compiler {
 public:
@@ -136,6 +146,13 @@ private:
     Compiler& compiler_;
   };
 
+  // A word read after a statement that may end there: a ";", a closing word
+  // or the end of the text (read as a blank).
+  static bool EndsStatement(const QString& word) {
+    return word.startsWith(u';') || word == u"END" || word == u"END;" || word == u"UNTIL" || word == u"ELSE" ||
+           word == u" ";
+  }
+
   // statement := compound | if | repeat | while | for | goto | label statement | call | assignment
   void Statement() {
     const Nesting level(*this);
@@ -149,7 +166,7 @@ private:
     if (word == u"FOR") return For();
     if (word == u"GOTO") return Goto();
     pos_ = start;
-    if (word == u"END" || word == u"END;" || word == u"UNTIL") return;
+    if (EndsStatement(word)) return;  // the empty statement compiles to nothing
     SkipBlanks();
     if (Label()) return Statement();
     int end = pos_;
@@ -281,7 +298,7 @@ private:
     pos_ = end;
     const QString variable = text_.mid(from, end - from).trimmed();
     const QString word = ReadWord();
-    if (word == u";" || word == u"END" || word == u"ELSE") {
+    if (EndsStatement(word)) {
       pos_ = wordStart_;
       Add(QString(QChar(Call)) + variable + QStringLiteral("(0)"));
       return;
@@ -357,10 +374,11 @@ private:
     }
   }
   // factor := "(" expression ")" | "[" ... "]" | ("+" | "-" | NOT) expression | constant | variable | call
+  // Every expression holds one: a factor that reads nothing is an error, never an empty value.
   void Factor() {
     if (failed_) return;
     SkipBlanks();
-    if (pos_ >= text_.size()) return;
+    if (pos_ >= text_.size()) return Error(ExpressionMissing, pos_);
     const QChar c = text_[pos_];
     if (c == u'(') {
       ++pos_;
@@ -382,13 +400,23 @@ private:
       Quoted();
     } else if (IsLetter(c)) {
       int end = pos_;
-      VariableReference(end);
+      const bool read = VariableReference(end);
+      if (IsClosingWord(QStringView(text_).mid(pos_, end - pos_))) return Error(ExpressionMissing, pos_);
       pos_ = end;
+      if (!read) return Error(9, pos_);  // an index without its "]"
       if (pos_ < text_.size() && text_[pos_] == u'(') Arguments();
+    } else {
+      Error(ExpressionMissing, pos_);
     }
   }
+  // arguments := "(" [expression {"," expression}] ")"
   void Arguments() {
     ++pos_;
+    SkipBlanks();
+    if (pos_ < text_.size() && text_[pos_] == u')') {
+      ++pos_;  // a call may name no arguments; an empty one between commas is an error
+      return;
+    }
     for (;;) {
       Expression();
       if (failed_) return;
@@ -403,7 +431,9 @@ private:
       }
     }
   }
+  // A bracketed name or expression; "[]" names nothing.
   void Brackets() {
+    const int open = pos_;
     int depth = 0;
     bool quoted = false;
     for (; pos_ < text_.size(); ++pos_) {
@@ -412,6 +442,8 @@ private:
       if (quoted) continue;
       if (c == u'[') ++depth;
       if (c == u']' && --depth == 0) {
+        if (QStringView(text_).mid(open + 1, pos_ - open - 1).trimmed().isEmpty())
+          return Error(ExpressionMissing, open + 1);
         ++pos_;
         return;
       }

@@ -120,6 +120,17 @@ TEST_F(BuildSafetyTest, ScriptsThatDoNotCompileAreRefusedAndNeverRun) {
       "case 0 of 1: A := 1 end",
       "begin repeat A := 1 until 0 B end",
       "begin while 0 do begin if 0 A := 1 end end",
+      // An expression that reads nothing where one is required.
+      "repeat A := 1 until",
+      "repeat until",
+      "begin repeat A := 1 until ; A := 2 end",
+      "repeat A := 1 until )",
+      "repeat A := 1 until @",
+      "begin repeat A := 1 until end end",
+      "begin A := ; B := 1 end",
+      "begin A := 1 - ; B := 1 end",
+      "begin A := [ ] end",
+      "begin INC(A, ) end",
   };
   items_->RangeEndCount = 2;
   TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));

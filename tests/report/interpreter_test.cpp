@@ -58,6 +58,8 @@ TEST(InterpreterTest, LoopsCountAndEndWhereTheyShould) {
       {"S := 7; S := 8", 7},  // one statement without BEGIN ... END
       {"BEGIN S := 4; GOTO 99; S := 5 END", 4},  // an unknown label ends the run
       {"BEGIN S := 4; GOTO 7; S := 5 END", 4},   // also one whose digits would read as line 0
+      {"BEGIN S := 0; REPEAT S := S + 1; NEWPAGE UNTIL S > 2 END", 3},  // a call without arguments before UNTIL
+      {"BEGIN S := 1; ; IF S > 0 THEN ELSE S := 2; END", 1},            // empty statements
   };
   for (const Case& c : cases) {
     RecordingInterpreter script;
@@ -68,8 +70,8 @@ TEST(InterpreterTest, LoopsCountAndEndWhereTheyShould) {
 
 TEST(InterpreterTest, ArrayElementsAndCallsGoToFunctions) {
   RecordingInterpreter script;
-  script.Run(QStringLiteral("BEGIN Arr[2] := 5; NEWPAGE; SHOWBAND(Band1) END"));
-  EXPECT_EQ(script.calls, QStringList({"SETARRAY(Arr)", "NEWPAGE(0)", "SHOWBAND(Band1)"}));
+  script.Run(QStringLiteral("BEGIN Arr[2] := 5; NEWPAGE; SHOWBAND(Band1); NEWCOLUMN() END"));
+  EXPECT_EQ(script.calls, QStringList({"SETARRAY(Arr)", "NEWPAGE(0)", "SHOWBAND(Band1)", "NEWCOLUMN()"}));
 }
 
 TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndNothingOfTheScriptRuns) {
@@ -83,7 +85,8 @@ TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndNothingOfTheScriptRuns) {
   const char* broken[][2] = {{"BEGIN A := (1 + 2 END", "Need \")\" here"},
                              {"BEGIN A 1 END", "Need \":=\" here"},
                              {"BEGIN GOTO X END", "\"goto\" label must be a number"},
-                             {"BEGIN A := 1 B := 2 END", "Need \";\" or \"end\" here"}};
+                             {"BEGIN A := 1 B := 2 END", "Need \";\" or \"end\" here"},
+                             {"BEGIN REPEAT A := 1 UNTIL ; END", "Need an expression here"}};
   for (const auto& [source, message] : broken) {
     RecordingInterpreter other;
     const QStringList found = other.Run(QString::fromUtf8(source));
