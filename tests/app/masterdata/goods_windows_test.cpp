@@ -34,6 +34,7 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/messages.h"
 #include "platform/ui/core/win_control.h"
+#include "platform/ui/grids/db_grid.h"
 #include "tests/support/drawn_text.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
