@@ -207,9 +207,8 @@ struct TCanvas::Private {
     FontKey key;
     QFont qfont;
     TFontCell cell;
-    // WidestCharWidth's answers on the current device by the characters
-    // asked about; forgotten with the device.
-    QHash<QString, int> widest;
+    // CharWidth's answers on the current device; forgotten with the device.
+    QHash<char16_t, int> charWidths;
   };
   static constexpr std::size_t kCachedFonts = 8;
   std::vector<CachedFont> fonts;
@@ -349,7 +348,7 @@ void TCanvas::Detach() {
   d_->device = nullptr;
   d_->baseClip.reset();
   d_->measured.reset();
-  for (Private::CachedFont& font : d_->fonts) font.widest.clear();
+  for (Private::CachedFont& font : d_->fonts) font.charWidths.clear();
 }
 
 bool TCanvas::HandleAllocated() const { return d_->painter != nullptr; }
@@ -705,15 +704,12 @@ void TCanvas::TextOutAdvances(const TRect& rect, int x, int y, const QString& te
 
 int TCanvas::TextWidth(const QString& text) { return d_->Measured(text).width; }
 
-int TCanvas::WidestCharWidth(const QString& chars) {
+int TCanvas::CharWidth(QChar c) {
   d_->CurrentFont();
   Private::CachedFont& font = d_->fonts[d_->currentFont];
-  auto known = font.widest.constFind(chars);
-  if (known != font.widest.constEnd()) return *known;
+  if (const auto known = font.charWidths.constFind(c.unicode()); known != font.charWidths.constEnd()) return *known;
   const QFontMetricsF metrics = d_->device ? QFontMetricsF(font.qfont, d_->device) : QFontMetricsF(font.qfont);
-  qreal widest = 0;
-  for (QChar c : chars) widest = std::max(widest, metrics.horizontalAdvance(c));
-  return *font.widest.insert(chars, static_cast<int>(std::ceil(widest)));
+  return *font.charWidths.insert(c.unicode(), static_cast<int>(std::ceil(metrics.horizontalAdvance(c))));
 }
 
 int TCanvas::TextHeight(const QString&) { return d_->Cell().Height(); }

@@ -144,10 +144,9 @@ public:
   // so that a line takes the width its layout measured on another device.
   void TextOutAdvances(const TRect& rect, int x, int y, const QString& text, std::span<const int> advances);
   int TextWidth(const QString& text);
-  // The widest advance of any of chars in the font, rounded up: a cheap
-  // bound on the width of a text made only of them (n characters take no
-  // more than n times it), kept per font while the canvas keeps its device.
-  int WidestCharWidth(const QString& chars);
+  // The advance of c in the font, rounded up: summed over a text, a cheap
+  // bound on its width. Kept per font while the canvas keeps its device.
+  int CharWidth(QChar c);
   int TextHeight(const QString& text);
   TSize TextExtent(const QString& text);
   // Lays text out in rect by the DT_* flags. With DT_CALCRECT nothing is

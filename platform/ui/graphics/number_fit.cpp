@@ -5,9 +5,6 @@
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
-#include <cstddef>
-#include <cstdint>
-#include <vector>
 
 bool IsNumberText(const QString& text) {
   static const QRegularExpression number(QStringLiteral(
@@ -26,23 +23,12 @@ QString FitNumberText(const QString& text, int width, const TTextMeasure& measur
 
 namespace {
 
-// Every character a number may hold, each alone: a text of them is no wider
-// than their advances rounded up, which the canvas keeps per font, so most
-// cells of a grid fit without their text being shaped.
+// A text no wider than its characters' advances rounded up fits without
+// being shaped: most cells of a grid.
 bool FitsByItsCharacters(const QString& text, int width, TCanvas* canvas) {
-  static const QString numberCharacters = QStringLiteral("0123456789,.+-()%eE￥¥$€£ ");
-  static const std::vector<QString> alone = [] {
-    std::vector<QString> characters;
-    for (QChar c : numberCharacters) characters.emplace_back(c);
-    return characters;
-  }();
-  std::int64_t bound = 0;
-  for (QChar c : text) {
-    const qsizetype index = numberCharacters.indexOf(c);
-    if (index < 0) return false;
-    bound += canvas->WidestCharWidth(alone[static_cast<std::size_t>(index)]);
-    if (bound > width) return false;
-  }
+  int bound = 0;
+  for (QChar c : text)
+    if ((bound += canvas->CharWidth(c)) > width) return false;
   return true;
 }
 

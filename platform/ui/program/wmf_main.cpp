@@ -64,8 +64,9 @@ bool FrameBox(const std::vector<unsigned char>& bytes, wmfD_Rect& box) {
   const auto word = [&bytes](std::size_t at) { return std::uint16_t(bytes[at] | bytes[at + 1] << 8); };
   const int width = std::int16_t(word(10)) - std::int16_t(word(6));
   const int height = std::int16_t(word(12)) - std::int16_t(word(8));
-  const double points = 72.0 / word(14);  // the header gives units an inch
-  if (word(14) == 0 || width <= 0 || height <= 0) return false;
+  const int unitsPerInch = word(14);
+  if (unitsPerInch == 0 || width <= 0 || height <= 0) return false;
+  const double points = 72.0 / unitsPerInch;
   box.TL = {0, 0};
   box.BR = {static_cast<float>(width * points), static_cast<float>(height * points)};
   return true;
