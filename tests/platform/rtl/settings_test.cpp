@@ -7,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 
+#include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
@@ -18,7 +19,6 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -407,13 +407,14 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(SettingsTest, UnwritableFolderReportsFailure) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "permissions do not bind root";
   TIniFile ini("locked.ini");
   ini.WriteString("s", "k", "old");
   const QByteArray before = FileBytes(ini.FileName());
   QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  const QString message = SettingsMessageOf<EIniFileException>([&] { ini.WriteString("s", "k", "new"); });
+  const QString message = SettingsMessageOf<EIniFileException>([&] {
+    const TScopedPermissionsBinding binding;  // root too
+    ini.WriteString("s", "k", "new");
+  });
   QFile::setPermissions(folder_,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(message, "Unable to write to " + ini.FileName());
