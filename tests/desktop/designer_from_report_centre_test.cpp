@@ -36,6 +36,7 @@
 #include "report/objects/memo_view.h"
 #include "report/objects/view.h"
 #include "report/printing/prepared_pages.h"
+#include "report/windows/format_form.h"
 #include "report/windows/preview_form.h"
 #include "report/windows/progress_form.h"
 #include "tests/support/qstring_printer.h"
@@ -57,6 +58,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -223,6 +225,36 @@ TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChange
     ASSERT_TRUE(WaitFor([&] { return accepted; })) << "the font dialog was not accepted";
     EXPECT_EQ(supplier->Font().Size(), 14);
     EXPECT_EQ(supplier->Font().Style(), TFontStyles()) << "the dialog showed " << preselected.toStdString();
+  });
+}
+
+// The display-format editor opened from the inspector and accepted with a
+// click, untouched: no undo step, no change mark, the format as it was.
+TEST_F(DesignerFromReportCentre, TheDisplayFormatEditorsUntouchedOkChangesNothing) {
+  bool accepted = false;
+  OtherWindow = [&](TCustomForm* shown) {
+    auto* editor = dynamic_cast<TbrFmtForm*>(shown);
+    ASSERT_NE(editor, nullptr) << "no display-format editor opened";
+    ASSERT_TRUE(WaitFor([editor] { return editor->Handle()->isActiveWindow(); }));
+    PointerClick(CentreOf(editor->Button1));
+    accepted = WaitFor([editor] { return editor->ModalResult() == mrOk; });
+  };
+  InDesigner(QStringLiteral("入库单据一览表"), [&](TbrDesignerForm& designer) {
+    auto* inspector = Owned<TbrInspForm>(&designer);
+    ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
+    TbrView* number = ObjectWithText(designer, QStringLiteral("[djbh]"));
+    ASSERT_NE(number, nullptr);
+    const std::int32_t code = number->FormatCode;
+    const QString pattern = number->FormatString;
+    designer.SelectObject(number->Name);
+    ClickRowValue(inspector, QStringLiteral("DisplayFormat"));
+    KeyboardKeys({QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return accepted; })) << "the editor was not accepted";
+    PumpFor(200);
+    EXPECT_EQ(designer.History().UndoCount(), 0);
+    EXPECT_FALSE(designer.GetModified());
+    EXPECT_EQ(number->FormatCode, code);
+    EXPECT_EQ(number->FormatString, pattern);
   });
 }
 
