@@ -205,7 +205,7 @@ void TbrDragBox::Paint() {
 
 void TbrDragBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TGraphicControl::MouseDown(button, shift, x, y);
-  if (button == mbLeft) toolBar_->StartMove(CursorScreenPosition());
+  if (button == mbLeft) toolBar_->StartMove(ClientToScreen(TPoint{x, y}));
 }
 
 void TbrDragBox::MouseMove(TShiftState shift, int x, int y) {
@@ -377,7 +377,7 @@ void TbrToolBar::FloatAtCursor() {
   floating_ = true;
   const TPoint cursor = CursorScreenPosition();
   Float(cursor.X, cursor.Y);
-  floatWindow_->StartOutlineDrag();
+  floatWindow_->StartOutlineDrag(cursor);
 }
 
 // Up to four passes settle the place: limits of the row, then the other
@@ -573,8 +573,9 @@ void TbrToolBar::Paint() {
 void TbrToolBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TPanel::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
-  if (floating_ && floatWindow_) floatWindow_->StartOutlineDrag();
-  else StartMove(CursorScreenPosition());
+  const TPoint pressed = ClientToScreen(TPoint{x, y});
+  if (floating_ && floatWindow_) floatWindow_->StartOutlineDrag(pressed);
+  else StartMove(pressed);
 }
 
 void TbrToolBar::MouseMove(TShiftState shift, int x, int y) {
@@ -621,11 +622,10 @@ TbrFloatWindow::~TbrFloatWindow() {
 
 // No events are handled here: a release arriving with the press (a tap)
 // must find the drag begun, or nothing would end it.
-void TbrFloatWindow::StartOutlineDrag() {
+void TbrFloatWindow::StartOutlineDrag(const TPoint& grabbed) {
   SetMouseCapture(true);
-  const TPoint cursor = CursorScreenPosition();
   outline_ = BoundsRect();
-  grab_ = TPoint{cursor.X - outline_.Left, cursor.Y - outline_.Top};
+  grab_ = TPoint{grabbed.X - outline_.Left, grabbed.Y - outline_.Top};
   dragging_ = true;
   ShowOutline();
   if (!follower_)
@@ -720,7 +720,7 @@ void TbrFloatWindow::MouseDown(TMouseButton button, TShiftState shift, int x, in
   // A press during a drag whose release was lost starts the drag anew.
   if (button != mbLeft) return;
   closePressed_ = PtInRect(CloseBox(), TPoint{x, y});
-  if (!closePressed_) StartOutlineDrag();
+  if (!closePressed_) StartOutlineDrag(ClientToScreen(TPoint{x, y}));
 }
 
 void TbrFloatWindow::MouseMove(TShiftState shift, int x, int y) {

@@ -113,8 +113,8 @@ public:
   void SetIsVisible(bool value);
   void ResetGrip();
 
-  // The move: started by a press (screen position of the cursor), followed
-  // by the cursor, ended by the release.
+  // The move: started by a press (its screen position, where the pointer
+  // was when pressed), followed by the cursor, ended by the release.
   void StartMove(const TPoint& cursor);
   void TrackMove(const TPoint& cursor);
   void EndMove();
@@ -165,9 +165,10 @@ public:
   // The outline on the screen while dragging.
   const TRect& Outline() const { return outline_; }
 
-  // Captures the mouse and drags the window's outline, held where the
-  // cursor grabbed it.
-  void StartOutlineDrag();
+  // Captures the mouse and drags the window's outline, held at the screen
+  // point where it was grabbed: a press's own place, not where the pointer
+  // is once a busy program handles the press.
+  void StartOutlineDrag(const TPoint& grabbed);
   // The steps of the outline drag, with the cursor's screen position.
   void DragTo(const TPoint& cursor);
   void EndOutlineDrag();

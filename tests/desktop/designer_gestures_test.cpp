@@ -3,10 +3,11 @@
 // a double-click on a barcode opens the barcode editor and the object stays
 // put afterwards; a toolbar dragged out of its dock floats in a window of
 // its own (every toolbar at once), and dragged by its window's caption over
-// a dock docks again, while a click on that caption moves nothing; a field dragged from the field list becomes a text
-// object; a text object's own right-button item changes every selected text
-// object that may be modified, undone in one step. The designer is opened on
-// its own, modal, as the engine opens it.
+// a dock docks again, while a click on that caption moves nothing; a drag
+// whose press is handled late keeps its grab point; a field dragged from the
+// field list becomes a text object; a text object's own right-button item
+// changes every selected text object that may be modified, undone in one
+// step. The designer is opened on its own, modal, as the engine opens it.
 #include "pointer.h"
 
 #include "platform/rtl/string_list.h"
@@ -107,6 +108,20 @@ protected:
   QPoint OnPage(int x, int y) const {
     const TPoint point = designer_->PageView()->ClientToScreen(TPoint{x, y});
     return {point.X, point.Y};
+  }
+  // Floats the toolbar at (400, 400) in its window, once that shows (null if it never does).
+  static TbrFloatWindow* FloatShown(TbrToolBar* bar) {
+    bar->Float(400, 400);
+    bar->SetIsVisible(true);
+    TbrFloatWindow* window = bar->GetFloatWindow();
+    if (!WaitFor([&] { return window->Handle()->isVisible(); })) return nullptr;
+    PumpFor(200);
+    return window;
+  }
+  // A point of a float window's caption, clear of its close box.
+  static QPoint OnCaption(TbrFloatWindow* window) {
+    const TRect caption = window->CaptionRect();
+    return CentreOf(window, Rect(caption.Left + 30, caption.Top, caption.Left + 40, caption.Bottom));
   }
   static std::array<int, 4> Bounds(const TbrView* o) { return {o->Left, o->Top, o->Width, o->Height}; }
   TTestDialogSink sink_;
@@ -221,7 +236,9 @@ TEST_F(DesignerOnTheDesktop, EveryToolbarMayFloatAtOnceEachInAWindowOfItsOwn) {
     for (TbrToolBar* bar : bars) {
       EXPECT_TRUE(bar->IsVisible()) << bar->Name().toStdString();
       for (TbrToolBar* other : bars) {
-        if (other != bar) EXPECT_NE(bar->GetFloatWindow(), other->GetFloatWindow());
+        if (other != bar) {
+          EXPECT_NE(bar->GetFloatWindow(), other->GetFloatWindow());
+        }
       }
     }
     // Back in their rows for the next run, the last out first.
@@ -329,14 +346,10 @@ TEST_F(DesignerOnTheDesktop, AClickOnAFloatingToolbarsCaptionMovesNothingAndADra
     auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("StandardBar")));
     auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
     ASSERT_TRUE(bar && topDock);
-    bar->Float(400, 400);
-    bar->SetIsVisible(true);
-    TbrFloatWindow* window = bar->GetFloatWindow();
-    ASSERT_TRUE(WaitFor([&] { return window->Handle()->isVisible(); }));
-    PumpFor(200);
+    TbrFloatWindow* window = FloatShown(bar);
+    ASSERT_NE(window, nullptr);
     const QPoint home = window->Handle()->geometry().topLeft();
-    const TRect caption = window->CaptionRect();
-    const QPoint grab = CentreOf(window, Rect(caption.Left + 30, caption.Top, caption.Left + 40, caption.Bottom));
+    const QPoint grab = OnCaption(window);
     PointerClick(grab);
     PumpFor(300);
     SaveScreen(QStringLiteral("float-window-clicked"));
@@ -348,6 +361,49 @@ TEST_F(DesignerOnTheDesktop, AClickOnAFloatingToolbarsCaptionMovesNothingAndADra
         << "the window stands at " << window->Handle()->geometry().x() << "," << window->Handle()->geometry().y();
     SaveScreen(QStringLiteral("float-window-dragged"));
     bar->AddToDock(topDock);  // docked again for the next run
+  });
+}
+
+// The X server takes a press and the pointer's first 50 px while the program
+// is busy (xdotool blocks it), then the drag goes on in handled steps: the
+// toolbar keeps the distance from where it was pressed, floating (dragged
+// by its window's caption) and docked (by its grip, alone in a row).
+TEST_F(DesignerOnTheDesktop, AToolbarDragWhosePressIsHandledLateKeepsTheGrabPoint) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("TextBar")));
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    ASSERT_TRUE(bar && topDock);
+    const TRect home = bar->BoundsRect();
+    const QPoint lag(50, 0);
+    const auto dragPressedLate = [&lag](const QPoint& from, const QPoint& way) {
+      PointerPress(from);
+      PointerMove(from + lag);
+      PumpFor(200);
+      for (int step = 1; step <= 4; ++step) {
+        PointerMove(from + lag + (way - lag) * step / 4);
+        PumpFor(60);
+      }
+      PointerRelease();
+      PumpFor(200);
+    };
+
+    TbrFloatWindow* window = FloatShown(bar);
+    ASSERT_NE(window, nullptr);
+    const QPoint floatingAt = window->Handle()->geometry().topLeft();
+    const QPoint floatingWay(90, 120);
+    dragPressedLate(OnCaption(window), floatingWay);
+    const QPoint expected = floatingAt + floatingWay;
+    EXPECT_TRUE(WaitFor([&] { return !window->OutlineDragging() && window->Handle()->geometry().topLeft() == expected; }))
+        << "the float window stands at " << window->Handle()->geometry().x() << "," << window->Handle()->geometry().y()
+        << ", not " << expected.x() << "," << expected.y();
+
+    bar->AddToDock(topDock);  // a row of its own: nothing pushes it along
+    PumpFor(200);
+    const int left = bar->Left();
+    const QPoint dockedWay(90, 0);
+    dragPressedLate(CentreOf(bar, TRect{0, 0, 11, 11}), dockedWay);
+    EXPECT_EQ(bar->Left(), left + dockedWay.x()) << "the docked toolbar lost the way made before the press was handled";
+    bar->DockTo(topDock, home.Left, home.Top);  // back for the next run
   });
 }
 

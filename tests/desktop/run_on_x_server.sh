@@ -4,8 +4,10 @@
 # pop-ups, modality, focus and mouse work as on a desktop: Xvfb on a free
 # display, openbox on it. TERM, INT or HUP to this script, or the program's
 # end, stops the program, openbox and the X server by their own process ids.
-# Fails loudly when either cannot start. The X server admits only the user
-# who runs this: its clients show the cookie of an owner-only authority file.
+# Fails loudly when either cannot start. Without XDG_RUNTIME_DIR the run
+# keeps Qt's runtime files in a folder of its own. The X server admits only
+# the user who runs this: its clients show the cookie of an owner-only
+# authority file.
 # With --vnc the X server is one a VNC viewer reaches on 127.0.0.1 (this
 # machine only) with a password made for the run, kept in an owner-only
 # file: ./do run without a display. PORTS is a port, or FIRST-LAST to take
@@ -62,6 +64,15 @@ failed_to_start() {
   cat "$work"/*.log >&2 2>/dev/null
   exit 1
 }
+
+# Qt keeps runtime files in the user's XDG_RUNTIME_DIR; without one it
+# makes /tmp/runtime-<user> and leaves it behind. A session that names none
+# gets an owner-only folder of the run's own, removed with the run.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR="$work/runtime"
+  (umask 077 && mkdir "$XDG_RUNTIME_DIR")
+  export XDG_RUNTIME_DIR
+fi
 
 # The cookie, written before the server reads the file, holds for whichever
 # display the server takes: an entry of any address and no display number

@@ -4,7 +4,9 @@
 # VNC. Every port the road's processes listen on is on the loopback
 # interface, and only the user who started the road gets in: the program's
 # default account has an empty password. A port already taken moves the
-# road to the next one; TERM to the road's own process ends all of it.
+# road to the next one; TERM to the road's own process ends all of it. A
+# session without XDG_RUNTIME_DIR gets an owner-only runtime folder of the
+# road's own, gone with the road: nothing is left in the temporary folder.
 set -u
 road=$1
 program=$2
@@ -52,7 +54,8 @@ until [ -s "$work/taken" ]; do
   kill -0 "$holder_pid" 2>/dev/null || { echo "no_display_road: port $first could not be taken" >&2; exit 1; }
   sleep 0.1
 done
-VELMORA_CONFIG_DIR="$work/config" sh "$road" --vnc "$first-$((first + 9))" "$program" >"$work/road.log" 2>&1 &
+mkdir "$work/tmp"
+env -u XDG_RUNTIME_DIR TMPDIR="$work/tmp" VELMORA_CONFIG_DIR="$work/config" sh "$road" --vnc "$first-$((first + 9))" "$program" >"$work/road.log" 2>&1 &
 road_pid=$!
 
 # The road reports its display, port and files once the window manager is
@@ -143,6 +146,17 @@ CLIENT
   fi
 }
 
+# The program's runtime folder (Qt's runtime files) is the road's own.
+keeps_a_runtime_folder_of_its_own() {
+  program_pid=$(pgrep -P "$road_pid" -x "$name" | head -n 1)
+  runtime=$(tr '\0' '\n' <"/proc/$program_pid/environ" | sed -n 's/^XDG_RUNTIME_DIR=//p')
+  case $runtime in
+    "$work/tmp/"*) ;;
+    *) fail "the program's runtime folder is '$runtime', not one of the road's"; return ;;
+  esac
+  [ "$(stat -c '%a %u' "$runtime" 2>&1)" = "700 $(id -u)" ] || fail "$runtime is not the user's alone: $(ls -ld "$runtime" 2>&1)"
+}
+
 # TERM to the road's process ends the program, the window manager and the
 # X server within a few seconds (10 on a loaded machine), and the road with
 # status 0.
@@ -161,9 +175,11 @@ stops_on_term() {
   for pid in $processes; do
     ! kill -0 "$pid" 2>/dev/null || fail "still running after TERM to the road: $(ps -o args= -p "$pid")"
   done
+  left=$(ls -A "$work/tmp")
+  [ -z "$left" ] || fail "the road left in the temporary folder: $left"
 }
 
-served && admits_its_user_alone && stops_on_term
+served && keeps_a_runtime_folder_of_its_own && admits_its_user_alone && stops_on_term
 
 # Whatever is left of the road after a failure.
 if kill -0 "$road_pid" 2>/dev/null; then

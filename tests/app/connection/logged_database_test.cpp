@@ -48,7 +48,9 @@ protected:
       db.Execute(QStringLiteral("insert into zd_jldw(mc) values(:mc)"), {{QStringLiteral("mc"), Variant(kLoggedUnit)}});
     }
     ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
-    if (!sharedMemory) ASSERT_TRUE(QFile::remove(path + QStringLiteral("-shm")));
+    if (!sharedMemory) {
+      ASSERT_TRUE(QFile::remove(path + QStringLiteral("-shm")));
+    }
   }
   // The file at path and each side file SQLite may keep beside it (absent: null).
   static QMap<QString, QByteArray> Files(const QString& path) {
