@@ -4,7 +4,8 @@
 // paint. A bare Qt dialog with the login window's controls in a CJK face
 // (login_floor) shows what the toolkit alone takes of that. Each is run as a child process of this one, in alternating rounds;
 // the time from starting the child to its window being shown is taken, and
-// the medians, their ratios and the memory after login are printed. Both are
+// the medians, their ratios and the resident memory at the painted main
+// window (median and range over the runs) are printed. Both are
 // run on the new database and on one holding 20,000 goods and 100,000
 // document lines.
 // Targets: login window within 2x, painted main window within 2.5x of the
@@ -147,6 +148,17 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Resident memory varies by a few MB from run to run: one figure alone
+// cannot tell a change from that spread.
+struct TSpread {
+  double median, low, high;
+};
+
+TSpread SpreadOf(const std::vector<double>& values) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return {Median(values), *low, *high};
+}
+
 constexpr int kGoods = 20000;
 constexpr int kDocuments = 10000;
 constexpr int kLinesPerDocument = 10;
@@ -177,7 +189,9 @@ void FillDatabase(const QString& path) {
 }
 
 struct TFigures {
-  double emptyMs, floorMs, loginMs, mainMs, memoryKb, loginWithoutScriptsMs;
+  double emptyMs, floorMs, loginMs, mainMs;
+  TSpread memoryKb;
+  double loginWithoutScriptsMs;
 };
 
 // Alternating rounds of the two Qt programs and the program's start-ups on database.
@@ -201,8 +215,8 @@ TFigures Measure(const QString& self, const QString& folder, const QString& data
     withoutScripts.push_back(runs[3].ms);
     floor.push_back(runs[4].ms);
   }
-  return {Median(empty),      Median(floor),  Median(loginWindow),
-          Median(mainWindow), Median(memory), Median(withoutScripts)};
+  return {Median(empty),      Median(floor),    Median(loginWindow),
+          Median(mainWindow), SpreadOf(memory), Median(withoutScripts)};
 }
 
 void Print(const char* title, const TFigures& f) {
@@ -216,7 +230,8 @@ void Print(const char* title, const TFigures& f) {
               f.mainMs / f.emptyMs);
   std::printf("  login window against the floor: ratio %.2fx (target: within 1.3x)\n", f.loginMs / f.floorMs);
   std::printf("  main painted against the floor: ratio %.2fx (target: within 1.7x)\n", f.mainMs / f.floorMs);
-  std::printf("  memory after login:             %8.1f MB resident (median)\n", f.memoryKb / 1024);
+  std::printf("  memory at main painted:         %8.1f MB resident (median; %.1f-%.1f MB over the runs)\n",
+              f.memoryKb.median / 1024, f.memoryKb.low / 1024, f.memoryKb.high / 1024);
   std::printf("  login window without scripts:   %8.1f ms; the script registration adds %.1f%% (target: at most 10%%)\n",
               f.loginWithoutScriptsMs, 100 * (f.loginMs / f.loginWithoutScriptsMs - 1));
 }
