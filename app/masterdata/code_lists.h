@@ -43,5 +43,6 @@ void AppendCodeRow(TDataSet* list);
 void CodeListEnter(TDataSet* list);
 // "保存": posts a pending row in one transaction (a blank name, or a name
 // another row bears, is refused with its message and the row stays in
-// edit), then reads the table again. False when the row was refused.
+// edit; a new row nothing was typed into is dropped), then reads the table
+// again. False when the row was refused.
 bool SaveCodeList(TDataSet* list);

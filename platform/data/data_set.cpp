@@ -41,6 +41,11 @@
 //     filter, no sort, no record being inserted), so read rows join the end of
 //     both, and nothing a caller sees (RecNo, RecordCount, Eof, bookmarks)
 //     depends on how many have been read.
+// 11. A record being inserted that nothing wrote to since OnNewRecord
+//     (Modified false once the controls wrote their texts) is never stored:
+//     Post and CheckBrowseMode cancel it, so that no road out of a new row
+//     (a grid leaving it, a window's save or close) stores an empty row or
+//     asks it for required values.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
@@ -551,6 +556,10 @@ void TDataSet::InsertOrAppend(bool append) {
 
 void TDataSet::Post() {
   UpdateRecord();
+  if (state_ == dsInsert && !modified_) {  // invariant 11
+    Cancel();
+    return;
+  }
   DataEvent(deCheckBrowseMode, 0);
   DoBeforePost();
   RunChecked([this] { PostChanges(); }, OnPostError);
@@ -680,7 +689,7 @@ void TDataSet::CheckBrowseMode() {
   if (state_ == dsEdit || state_ == dsInsert) {
     UpdateRecord();
     if (modified_) Post();
-    else Cancel();
+    else Cancel();  // invariant 11 for an insert
   }
 }
 

@@ -155,12 +155,14 @@ public:
   void Edit();
   void Insert();  // a new record before the current one
   void Append();  // a new record after the last one
+  // A record being inserted that nothing wrote to is cancelled, not stored.
   void Post();
   void Cancel();
   void Delete();
   void InsertRecord(const std::vector<Variant>& values);  // by field index; Empty skips
   void AppendRecord(const std::vector<Variant>& values);
-  // Posts a pending edit (after asking the controls for their data).
+  // Posts a pending edit (after asking the controls for their data);
+  // cancels one that nothing wrote to.
   void CheckBrowseMode();
   // Asks the controls to write their pending texts into the fields.
   void UpdateRecord();

@@ -24,6 +24,8 @@
 #include <QtCore/QDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -187,9 +189,92 @@ TEST_F(CodeListForm, EnterOnTheLastRowFirstReachesTheEndThenAppends) {
   EXPECT_EQ(data->simplejczl->RecNo(), 2);
   PressKey(grid, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   EXPECT_EQ(data->simplejczl->State(), dsInsert);
-  Press(form->btnsave);
-  EXPECT_EQ(sink.LastText(), QStringLiteral("名称不能为空"));
+  Press(form->btnsave);  // the new row nobody typed into goes without a word
+  EXPECT_TRUE(sink.Calls.empty());
+  EXPECT_EQ(data->simplejczl->State(), dsBrowse);
   EXPECT_EQ(RowCount(QStringLiteral("select * from zd_zgzw")), 2);
+}
+
+// A row appended after a typed one (Return, Tab off the last column, Down)
+// and left untouched goes without a word on every road out of it; the typed
+// row is stored alone.
+TEST_F(CodeListForm, AnUntouchedAppendedRowIsDroppedOnEveryRoadOut) {
+  // Keys go where the user's would: the cell editor while it shows, else the grid.
+  const auto focused = [this] {
+    QWidget* editor = Editor();
+    return editor ? editor : form->DBGrid1->ContainerWidget();
+  };
+  const struct {
+    const char* name;
+    std::function<void(int columns)> append;
+  } appends[] = {
+      {"Return", [&](int) { PressKey(focused(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }},
+      {"Tab off the last column",
+       [&](int columns) {
+         for (int i = 0; i < columns; ++i) PressKey(focused(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+       }},
+      {"Down", [&](int) { PressKey(focused(), Qt::Key_Down); }},
+  };
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } leaves[] = {
+      {"保存", [this] { Press(form->btnsave); }},
+      {"退出", [this] { Press(form->btnexit); }},
+      {"a click on another row", [this] { ClickCell(1, 1); }},
+      {"Up", [&] { PressKey(focused(), Qt::Key_Up); }},
+  };
+  for (const int tag : {0, 1}) {
+    const TCodeList list = CodeListOfTag(tag);
+    for (const auto& append : appends) {
+      for (const auto& leave : leaves) {
+        SCOPED_TRACE(list.table.toStdString() + ", " + append.name + ", " + leave.name);
+        data->gdzccon->Execute(QStringLiteral("delete from ") + list.table);
+        Open(tag);
+        Press(form->btnadd);
+        ASSERT_NE(Editor(), nullptr);
+        TypeText(Editor(), QStringLiteral("瓶"));
+        append.append(static_cast<int>(list.columns.size()));
+        ASSERT_EQ(data->simplejczl->State(), dsInsert);
+        ASSERT_EQ(data->simplejczl->RecordCount(), 1);
+        leave.leave();
+        EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+        EXPECT_EQ(RowCount(QStringLiteral("select * from ") + list.table), 1);
+        EXPECT_EQ(Count(list.table, QStringLiteral("瓶")), 1);
+        if (data->simplejczl->Active()) {
+          EXPECT_EQ(data->simplejczl->State(), dsBrowse);
+          EXPECT_EQ(data->simplejczl->RecordCount(), 1);
+        } else {
+          EXPECT_FALSE(form->Visible());
+        }
+        form->Close();
+        sink.Calls.clear();
+      }
+    }
+  }
+}
+
+// A name typed and rubbed out again is still checked: 保存 and a click on
+// another row refuse it and keep the row, 退出 refuses it and drops it.
+TEST_F(CodeListForm, ANameTypedAndRubbedOutIsStillRefused) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_jldw(mc) values('箱')"));
+  const QString refusal = QStringLiteral("名称不能为空");
+  Open(0);
+  Press(form->btnadd);
+  TypeText(Editor(), QStringLiteral("瓶"));
+  PressKey(Editor(), Qt::Key_Backspace);
+  Press(form->btnsave);
+  EXPECT_EQ(sink.LastText(), refusal);
+  EXPECT_EQ(data->simplejczl->State(), dsInsert);
+  sink.Calls.clear();
+  ClickCell(1, 1);
+  EXPECT_EQ(sink.LastText(), refusal);
+  EXPECT_EQ(data->simplejczl->State(), dsInsert);
+  sink.Calls.clear();
+  Press(form->btnexit);
+  EXPECT_EQ(sink.LastText(), refusal);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_jldw")), 1);
 }
 
 TEST_F(CodeListForm, PrintingShowsTheListAndNothingForAnEmptyList) {

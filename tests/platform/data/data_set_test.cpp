@@ -176,6 +176,50 @@ TEST_F(DataSetTest, PostHandsTheChangeOverAndChecksRequiredFields) {
             "goods: Dataset not in edit or insert mode");
 }
 
+// Every road that ends an insert drops a record nobody wrote to (defaults
+// set by OnNewRecord do not count): nothing is stored and no required value
+// is asked of it. A record written to and cleared again is checked.
+TEST_F(DataSetTest, AnInsertNobodyWroteToIsDroppedOnEveryRoadThatEndsIt) {
+  const struct {
+    const char* name;
+    std::function<void(TDataSet&)> leave;
+  } roads[] = {
+      {"post", [](TDataSet& d) { d.Post(); }},
+      {"check browse mode", [](TDataSet& d) { d.CheckBrowseMode(); }},
+      {"prior", [](TDataSet& d) { d.Prior(); }},
+      {"first", [](TDataSet& d) { d.First(); }},
+      {"refresh", [](TDataSet& d) { d.Refresh(); }},
+  };
+  for (const auto& road : roads) {
+    for (const bool append : {true, false}) {
+      SCOPED_TRACE(std::string(road.name) + (append ? ", appended" : ", inserted"));
+      std::unique_ptr<TTestTable> table(MakeGoods());
+      table->Open();
+      table->FieldByName("hpbm")->SetRequired(true);
+      table->Last();
+      table->OnNewRecord = [](TDataSet* d) { d->FieldByName("sl")->SetAsInteger(1); };
+      if (append) table->Append();
+      else table->Insert();
+      EventLog log(*table);
+      road.leave(*table);
+      EXPECT_EQ(table->State(), dsBrowse);
+      EXPECT_TRUE(table->stored.empty());
+      EXPECT_EQ(table->RecordCount(), 5);
+      EXPECT_TRUE(log.events.startsWith("BeforeCancel")) << log.Take().toStdString();
+      EXPECT_FALSE(log.events.contains("BeforePost"));
+    }
+  }
+
+  ds->Open();
+  ds->FieldByName("hpbm")->SetRequired(true);
+  ds->Append();
+  ds->FieldByName("hpbm")->SetAsString("G06");
+  ds->FieldByName("hpbm")->Clear();
+  EXPECT_EQ(DatabaseErrorOf([&] { ds->Post(); }), "Field 'hpbm' must have a value");
+  EXPECT_EQ(DatabaseErrorOf([&] { ds->Next(); }), "Field 'hpbm' must have a value");
+  EXPECT_EQ(ds->State(), dsInsert);
+}
+
 // --- Navigation ---
 
 TEST_F(DataSetTest, NavigationSetsBofEofAndAnswersDistances) {
