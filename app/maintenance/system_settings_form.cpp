@@ -20,9 +20,12 @@
 #include "platform/ui/controls/page_control.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
+#include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/jpeg_image.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "platform/ui/services/shell.h"
+
+#include <QtCore/QFileInfo>
 
 #include <utility>
 #include <vector>
@@ -160,9 +163,13 @@ void Tfrm_sysinit::btnok2Click() {
   const QString path = Trim(picpath->Text());
   if (path.isEmpty()) return ShowInformation(QStringLiteral("请选择背景图片!"));
   TJPEGImage picture;
-  // An unreadable picture raises here, before anything is stored.
-  picture.LoadFromFile(path);
-  picture.DIBNeeded();
+  // An unreadable picture is refused before anything is stored.
+  try {
+    picture.LoadFromFile(path);
+    picture.DIBNeeded();
+  } catch (const EInvalidGraphic&) {
+    return ShowInformation(QStringLiteral("所选文件“%1”不是JPEG图片，背景图片未更换").arg(QFileInfo(path).fileName()));
+  }
   if (OnWallpaperChange) OnWallpaperChange(&picture);
   WriteWallpaperSetting(path, QStringLiteral("1"));
   SetModalResult(mrOk);

@@ -54,7 +54,7 @@ enum class TMasterDataMessage {
   StaffNameMissing,
   StaffDepartmentMissing,
   StaffSaveFailed,
-  PhotoNotJpeg,
+  PhotoNotJpeg,             // %1: the chosen file's name
   // Import wizards
   ImportFileUnreadable,
   ImportFileMissing,

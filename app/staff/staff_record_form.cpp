@@ -40,6 +40,7 @@
 #include "platform/ui/services/file_dialogs.h"
 #include "report/data/report_dataset.h"
 
+#include <QtCore/QFileInfo>
 #include <QtGui/QCursor>
 #include <initializer_list>
 #include <optional>
@@ -216,7 +217,8 @@ void Tfrm_zgedit::Image1DblClick() {
   }
   if (chosen.isEmpty() || !ShowPhoto(chosen)) {
     ShowPhoto(photo_);
-    ShowRecordMessage(TMasterDataMessage::PhotoNotJpeg);
+    dm->ShowMessageText(mkInformation, MasterDataMessage(TMasterDataMessage::PhotoNotJpeg)
+                                           .arg(QFileInfo(dialog.FileName()).fileName()));
     return;
   }
   photo_ = chosen;

@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,9 +13,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -33,6 +36,7 @@ public:
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
+  int Release() { return std::exchange(fd_, -1); }
 
 private:
   int fd_;
@@ -42,7 +46,7 @@ private:
   throw Exception(QStringLiteral("cannot start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(error))));
 }
 
-pid_t Spawn(const QString& program, const QStringList& arguments, int outputFd, int nullFd) {
+pid_t Spawn(const QString& program, const QStringList& arguments, int outputFd, int inputFd) {
   std::vector<QByteArray> words{QFile::encodeName(program)};
   for (const QString& argument : arguments) words.push_back(argument.toUtf8());
   std::vector<char*> argv;
@@ -51,7 +55,7 @@ pid_t Spawn(const QString& program, const QStringList& arguments, int outputFd, 
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, nullFd, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
   // A group of its own, so that what the child starts is killed with it.
   posix_spawnattr_t attributes;
@@ -66,7 +70,38 @@ pid_t Spawn(const QString& program, const QStringList& arguments, int outputFd, 
   return pid;
 }
 
+// The child's standard input: the bytes in an anonymous memory file, read
+// from its start, or /dev/null for none.
+int OpenInput(const QString& program, const QByteArray& input) {
+  if (input.isEmpty()) {
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) RaiseStartError(program, errno);
+    return fd;
+  }
+  TDescriptor memory(::memfd_create("velmora-child-input", MFD_CLOEXEC));
+  if (memory.Get() < 0) RaiseStartError(program, errno);
+  for (qsizetype written = 0; written < input.size();) {
+    const ssize_t done = ::write(memory.Get(), input.constData() + written, std::size_t(input.size() - written));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) RaiseStartError(program, errno);
+    written += done;
+  }
+  if (::lseek(memory.Get(), 0, SEEK_SET) != 0) RaiseStartError(program, errno);
+  return memory.Release();
+}
+
 using SteadyClock = std::chrono::steady_clock;
+
+// How long one wait lasts before the caller is asked again.
+constexpr std::chrono::milliseconds kWaitStep(20);
+
+// The time until the deadline, no longer than a step when the caller waits
+// with something to do.
+int WaitMilliseconds(SteadyClock::time_point deadline, bool stepping) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+  if (stepping) left = std::min(left, kWaitStep);
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
 
 // The status of a child that cannot be waited for: not an exit, so it reads as crashed.
 constexpr int kLostStatus = -1;
@@ -79,28 +114,40 @@ int WaitFor(pid_t pid) {
 }
 
 // The child's status once it has exited; none when the deadline comes first
-// (a child may close its output and go on running).
-std::optional<int> WaitUntil(pid_t pid, SteadyClock::time_point deadline) {
+// (a child may close its output and go on running) or the caller gives up.
+std::optional<int> WaitUntil(pid_t pid, SteadyClock::time_point deadline, const TChildWaiting& waiting,
+                             TChildResult::TEnd& end) {
   for (;;) {
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) return status;
     if (done < 0 && errno != EINTR) return kLostStatus;
-    if (SteadyClock::now() >= deadline) return std::nullopt;
+    if (SteadyClock::now() >= deadline) {
+      end = TChildResult::TimedOut;
+      return std::nullopt;
+    }
+    if (waiting && !waiting()) {
+      end = TChildResult::GivenUp;
+      return std::nullopt;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
-// Reads the child's output until it closes the pipe or a limit is passed.
-TChildResult::TEnd Collect(int fd, SteadyClock::time_point deadline, qsizetype outputBytes, QByteArray& output) {
+// Reads the child's output until it closes the pipe, a limit is passed or
+// the caller gives up.
+TChildResult::TEnd Collect(int fd, SteadyClock::time_point deadline, qsizetype outputBytes, const TChildWaiting& waiting,
+                           QByteArray& output) {
   char buffer[65536];
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-    if (left.count() <= 0) return TChildResult::TimedOut;
+    if (SteadyClock::now() >= deadline) return TChildResult::TimedOut;
     pollfd wait{fd, POLLIN, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return TChildResult::TimedOut;
+    const int ready = ::poll(&wait, 1, WaitMilliseconds(deadline, bool(waiting)));
+    if (ready < 0 && errno != EINTR) return TChildResult::TimedOut;
+    if (ready <= 0) {
+      if (waiting && !waiting()) return TChildResult::GivenUp;
+      continue;
+    }
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return TChildResult::Exited;
@@ -111,24 +158,22 @@ TChildResult::TEnd Collect(int fd, SteadyClock::time_point deadline, qsizetype o
 
 }  // namespace
 
-TChildResult RunChildProcess(const QString& program, const QStringList& arguments, const TChildLimits& limits) {
+TChildResult RunChildProcess(const QString& program, const QStringList& arguments, const TChildLimits& limits,
+                             const QByteArray& input, const TChildWaiting& waiting) {
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) RaiseStartError(program, errno);
   TDescriptor readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
-  TDescriptor nullInput(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-  if (nullInput.Get() < 0) RaiseStartError(program, errno);
+  TDescriptor inputEnd(OpenInput(program, input));
 
-  const pid_t pid = Spawn(program, arguments, writeEnd.Get(), nullInput.Get());
+  const pid_t pid = Spawn(program, arguments, writeEnd.Get(), inputEnd.Get());
   writeEnd.Close();  // so the read ends when the child closes its copy
+  inputEnd.Close();
 
   const SteadyClock::time_point deadline = SteadyClock::now() + limits.time;
   TChildResult result;
-  result.end = Collect(readEnd.Get(), deadline, limits.outputBytes, result.output);
+  result.end = Collect(readEnd.Get(), deadline, limits.outputBytes, waiting, result.output);
   std::optional<int> status;
-  if (result.end == TChildResult::Exited) {
-    status = WaitUntil(pid, deadline);
-    if (!status) result.end = TChildResult::TimedOut;
-  }
+  if (result.end == TChildResult::Exited) status = WaitUntil(pid, deadline, waiting, result.end);
   if (result.end != TChildResult::Exited) {
     ::kill(-pid, SIGKILL);
     WaitFor(pid);

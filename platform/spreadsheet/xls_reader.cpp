@@ -28,7 +28,8 @@ QByteArray ReaderAnswer(const QString& path, const QStringList& request) {
       break;
     case TChildResult::TimedOut: RaiseSpreadsheetError(path, QStringLiteral("reading the workbook took too long"));
     case TChildResult::TooMuchOutput: RaiseSpreadsheetError(path, QStringLiteral("the workbook is too large"));
-    case TChildResult::Crashed: break;
+    case TChildResult::Crashed:
+    case TChildResult::GivenUp: break;  // no waiting is given here, so never given up
   }
   RaiseSpreadsheetError(path, QStringLiteral("the workbook is damaged"));
 }

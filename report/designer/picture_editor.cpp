@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/panel.h"
+#include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/core/paint_box.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/graphic.h"
@@ -70,7 +71,12 @@ QString TbrGEditorForm::PictureFilter() {
 
 void TbrGEditorForm::LoadPicture(const QString& fileName) {
   TPicture loaded;
-  loaded.LoadFromFile(fileName);
+  try {
+    LoadPictureFile(loaded, fileName);
+  } catch (const EInvalidGraphic& e) {
+    ShowMessage(e.Message());
+    return;
+  }
   picture_->Assign(&loaded);
   PBox->Invalidate();
 }

@@ -28,7 +28,8 @@ public:
   TButton* CancelBtn;
 
   TPicture& Picture() const { return *picture_; }
-  // A file the picture readers cannot read raises their error; the picture stays.
+  // A file the picture readers cannot read is refused with a message that
+  // names it and says why; the picture stays.
   void LoadPicture(const QString& fileName);
   // "图片文件 (*.bmp *.jpg ...)|...|所有文件|*.*", over the extensions the readers know.
   static QString PictureFilter();

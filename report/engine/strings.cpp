@@ -3,6 +3,7 @@
 // so that names and sizes cannot disagree.
 #include "report/engine/strings.h"
 
+#include "platform/ui/graphics/graphic.h"
 #include "platform/ui/services/paper_sizes.h"
 #include "report/engine/dialog_strings.h"
 
@@ -90,6 +91,9 @@ constexpr StringEntry kStrings[] = {
     {55114, u"行#"}, {55115, u"行 through#"}, {55116, u"列#"}, {55117, u"当前行#"}, {55118, u"总页数"},
     {55214, u"报表模板"}, {55215, u"数据字典文件"}, {55229, u"透明"}, {55230, u"其它..."}, {55436, u"这将删除该页所有对象."}, {55437, u"警告"},
     {55442, u"不能在一个页面上插入多个 %s 对象."},
+    {55443, u"文件“%s”不是本程序能读取的图片。"},
+    {55444, u"文件“%s”是增强型图元文件(EMF)，本系统不能显示这种图片。"},
+    {55445, u"文件“%s”绘制时间过长，图片未装入。"},
     {55231, u"在第一页"}, {55232, u"在最后一页"}, {55233, u"显示所有页"},
     {55330, u"象素"}, {55331, u"MM"}, {55332, u"英寸"},
     {55333, u"虚拟数据集"}, {55334, u"字体..."}, {55335, u"自动大小"}, {55337, u"1"},
@@ -209,3 +213,10 @@ TbrLocale& GetLocaleObject() {
 }
 
 QString LoadLocalizedString(int identifier) { return GetLocaleObject().LoadString(identifier); }
+
+QString PictureFaultText(TPictureFault fault, const QString& fileName) {
+  const int identifier = fault == TPictureFault::Enhanced  ? brstr::PictureEnhanced
+                         : fault == TPictureFault::TooSlow ? brstr::PictureTooSlow
+                                                           : brstr::PictureNotReadable;
+  return LoadLocalizedString(identifier).replace(QStringLiteral("%s"), fileName);
+}

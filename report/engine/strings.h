@@ -21,6 +21,11 @@ public:
 TbrLocale& GetLocaleObject();
 QString LoadLocalizedString(int identifier);
 
+enum class TPictureFault;
+// Why a picture file was not loaded, for the user: the table's text of the
+// fault, naming the file.
+QString PictureFaultText(TPictureFault fault, const QString& fileName);
+
 // Identifiers the engine reads by name.
 namespace brstr {
 constexpr int FindCaption = 53000;  // the find dialog's texts follow to 53006
@@ -94,4 +99,7 @@ constexpr int BarcodeZoom = 53659;
 constexpr int SaveChanges = 55306;
 constexpr int InsertBarcodeHint = 55338;
 constexpr int BarcodeError = 55339;
+constexpr int PictureNotReadable = 55443;
+constexpr int PictureEnhanced = 55444;
+constexpr int PictureTooSlow = 55445;
 }  // namespace brstr

@@ -122,12 +122,20 @@ Variant TbrPictureView::ReadProperty(const QString& rawName) {
   return Variant::Null();
 }
 
+void LoadPictureFile(TPicture& picture, const QString& fileName) {
+  try {
+    picture.LoadFromFile(fileName);
+  } catch (const EInvalidGraphic& e) {
+    throw EInvalidGraphic(PictureFaultText(e.Fault(), QFileInfo(fileName).fileName()), e.Fault());
+  }
+}
+
 Variant TbrPictureView::CallMethod(const QString& name, const Variant& first, const Variant& second,
                                    const Variant& third) {
   Variant result = TbrView::CallMethod(name, first, second, third);
   if (name == u"LOADFROMFILE") {
     const QString fileName = VarToStr(ExpressionParser().Evaluate(VarToStr(first)));
-    if (!fileName.isEmpty() && QFileInfo::exists(fileName)) picture_->LoadFromFile(fileName);
+    if (!fileName.isEmpty() && QFileInfo::exists(fileName)) LoadPictureFile(*picture_, fileName);
     else picture_->SetGraphic(nullptr);
   }
   return result;

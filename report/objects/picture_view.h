@@ -4,10 +4,16 @@
 
 #include "report/objects/view.h"
 
+#include <QtCore/QString>
 #include <cstdint>
 #include <memory>
 
 class TPicture;
+
+// Loads a picture file into picture. A file the picture readers cannot read
+// leaves picture as it was and raises EInvalidGraphic with the engine's text,
+// which names the file and says why (PictureFaultText).
+void LoadPictureFile(TPicture& picture, const QString& fileName);
 
 // Flags of a picture.
 constexpr std::uint16_t pfStretched = 1;

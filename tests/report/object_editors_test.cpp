@@ -9,6 +9,7 @@
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/picture.h"
 #include "report/designer/editor_hooks.h"
@@ -20,6 +21,7 @@
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
 #include "report/engine/report.h"
+#include "report/engine/strings.h"
 #include "report/objects/band_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
@@ -27,8 +29,12 @@
 #include "report/windows/placement.h"
 
 #include "tests/report/designer_dialog_support.h"
+#include "tests/support/metafile_pictures.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QSize>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
 #include <set>
@@ -232,7 +238,8 @@ TEST(PictureEditorTest, OkStoresTheLoadedPictureCancelAndUnreadableFilesKeepTheO
 
   sink.OnModal = [&](TCustomForm*) {
     form.LoadPicture(good);
-    EXPECT_ANY_THROW(form.LoadPicture(bad));
+    form.LoadPicture(bad);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("文件“broken.jpg”不是本程序能读取的图片。"));
     EXPECT_EQ(form.Picture().Width(), 50);
     SaveWindowPicture(form, QStringLiteral("picture_editor"));
     form.OkBtn->Click();
@@ -248,6 +255,54 @@ TEST(PictureEditorTest, OkStoresTheLoadedPictureCancelAndUnreadableFilesKeepTheO
   };
   form.ShowEditor(&view);
   EXPECT_EQ(view.Picture().Width(), 0);
+}
+
+// Every picture file the editor cannot show answers with a message naming
+// the file and why, never the program's failure box; the picture stays. A
+// report's LOADFROMFILE (LoadPictureFile) raises the same text.
+TEST(PictureEditorTest, AFileThatCannotBeShownSaysWhyAndThePictureStays) {
+  TTestDialogSink sink;
+  QTemporaryDir dir;
+  const auto write = [&dir](const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    return file.fileName();
+  };
+  const QString notReadable = QStringLiteral("文件“%1”不是本程序能读取的图片。");
+  const QString enhanced = QStringLiteral("文件“%1”是增强型图元文件(EMF)，本系统不能显示这种图片。");
+  const struct {
+    QString name;
+    QByteArray bytes;
+    QString message;
+  } cases[] = {
+      {QStringLiteral("图.emf"), EnhancedMetafile(), enhanced},
+      {QStringLiteral("改名.wmf"), EnhancedMetafile(), enhanced},
+      {QStringLiteral("noise.wmf"), QByteArray(300, '\x5A'), notReadable},
+      {QStringLiteral("plain.wmf"), PlaceableMetafile(40, 20, Qt::red).mid(22), notReadable},
+  };
+  TbrGEditorForm form(nullptr);
+  TbrPictureView view;
+  form.LoadPicture(write(QStringLiteral("blue.wmf"), PlaceableMetafile(60, 30, Qt::blue)));
+  for (const auto& c : cases) {
+    const QString path = write(c.name, c.bytes);
+    sink.Calls.clear();
+    form.LoadPicture(path);
+    ASSERT_EQ(sink.Calls.size(), 1u) << c.name.toStdString();
+    EXPECT_EQ(sink.LastText(), c.message.arg(c.name));
+    EXPECT_EQ(QSize(form.Picture().Width(), form.Picture().Height()), QSize(60, 30)) << c.name.toStdString();
+
+    view.Picture().Assign(&form.Picture());
+    try {
+      LoadPictureFile(view.Picture(), path);
+      ADD_FAILURE() << c.name.toStdString();
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), c.message.arg(c.name));
+    }
+    EXPECT_EQ(view.Picture().Width(), 60) << c.name.toStdString();
+  }
+  // A picture too slow to draw has its own text.
+  EXPECT_EQ(PictureFaultText(TPictureFault::TooSlow, QStringLiteral("慢.wmf")),
+            QStringLiteral("文件“慢.wmf”绘制时间过长，图片未装入。"));
 }
 
 TEST(ObjectDialogsTest, RestrictionBitsRoundTripThroughTheSevenBoxes) {

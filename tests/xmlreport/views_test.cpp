@@ -10,6 +10,8 @@
 #include "xmlreport/objects/view.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
 #include <memory>
@@ -213,6 +215,39 @@ TEST(XmlReportViews, APictureThatCannotBeReadIsClearedAndReported) {
   }
   view.LoadBlob(QByteArray("plain text"));
   EXPECT_EQ(nullptr, view.Picture()->Graphic());
+}
+
+// A picture file the readers cannot read (the road of a script's
+// LoadFromFile) raises the engine's text naming the file and why; the
+// picture stays.
+TEST(XmlReportViews, APictureFileThatCannotBeShownSaysWhyAndThePictureStays) {
+  QTemporaryDir dir;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString message;
+  } cases[] = {
+      {"drawing.emf", EnhancedMetafile(),
+       QStringLiteral("\"drawing.emf\" is an enhanced metafile picture (EMF): such pictures are not shown on this system")},
+      {"renamed.wmf", EnhancedMetafile(),
+       QStringLiteral("\"renamed.wmf\" is an enhanced metafile picture (EMF): such pictures are not shown on this system")},
+      {"noise.wmf", QByteArray(300, '\x5A'), QStringLiteral("\"noise.wmf\" is not a picture this program reads")},
+  };
+  TxrPictureView view(nullptr);
+  view.LoadBlob(Encoded(Filled(4, 3, Qt::red), "BMP"));
+  for (const auto& c : cases) {
+    QFile file(dir.filePath(QString::fromLatin1(c.name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.bytes) == c.bytes.size());
+    file.close();
+    try {
+      view.LoadFile(file.fileName());
+      ADD_FAILURE() << c.name;
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    ASSERT_NE(nullptr, view.Picture()->Graphic());
+    EXPECT_EQ(4, view.Picture()->Width()) << c.name;
+  }
 }
 
 TEST(XmlReportViews, APlaceableMetafileBlobShowsItsDrawingAtItsFramesSize) {

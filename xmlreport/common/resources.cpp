@@ -116,6 +116,9 @@ void AddEnglishTexts(TxrResources& table) {
       {"clFirstPass", "First pass: page "},
       {"clNoPrinters", "No printers installed in your system"},
       {"clDecompressError", "Stream decompress error"},
+      {"clPictureNotReadable", "\"%s\" is not a picture this program reads"},
+      {"clPictureEnhanced", "\"%s\" is an enhanced metafile picture (EMF): such pictures are not shown on this system"},
+      {"clPictureTooSlow", "Drawing \"%s\" took too long: the picture was not loaded"},
       {"crFillMx", "Filling the cross-tab..."},
       {"crBuildMx", "Building the cross-tab..."},
   };

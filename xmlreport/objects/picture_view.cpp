@@ -7,6 +7,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/geometry.h"
+#include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/icon.h"
 #include "platform/ui/graphics/jpeg_image.h"
 #include "platform/ui/graphics/metafile.h"
@@ -19,6 +20,7 @@
 #include "xmlreport/data/data_set.h"
 
 #include <QtCore/QByteArrayView>
+#include <QtCore/QFileInfo>
 #include <QtCore/QtEndian>
 #include <cmath>
 
@@ -139,6 +141,18 @@ void TxrPictureView::LoadBlob(const QByteArray& bytes) {
     throw;
   }
   picture_->SetGraphic(graphic.get());
+}
+
+void TxrPictureView::LoadFile(const QString& fileName) {
+  try {
+    picture_->LoadFromFile(fileName);
+  } catch (const EInvalidGraphic& e) {
+    const char* key = e.Fault() == TPictureFault::Enhanced  ? "clPictureEnhanced"
+                      : e.Fault() == TPictureFault::TooSlow ? "clPictureTooSlow"
+                                                            : "clPictureNotReadable";
+    const QString text = GetReportResources().Get(QString::fromLatin1(key));
+    throw EInvalidGraphic(QString(text).replace(QStringLiteral("%s"), QFileInfo(fileName).fileName()), e.Fault());
+  }
 }
 
 void TxrPictureView::LoadContents() {

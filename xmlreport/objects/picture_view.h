@@ -39,6 +39,10 @@ public:
   bool PictureChanged() const { return pictureChanged_; }
   void ClearPictureChanged() { pictureChanged_ = false; }
 
+  // Loads the picture from a file; a file the picture readers cannot read
+  // keeps the picture and raises EInvalidGraphic with the engine's text,
+  // which names the file and says why.
+  void LoadFile(const QString& fileName);
   // Loads the picture from blob bytes; an unknown kind clears it, a kind
   // without a decoder or bytes that do not decode clear it and raise
   // EInvalidGraphic.

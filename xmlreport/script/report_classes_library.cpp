@@ -186,7 +186,7 @@ void AddViewMembers(TscScript& global) {
   }
   if (TscClassVariable* picture = global.FindClass(QStringLiteral("TxrPictureView")))
     AddProcedure<TxrPictureView>(*picture, "procedure LoadFromFile(filename: String)",
-                                 [](TxrPictureView& p, TscArgs& a) { p.Picture()->LoadFromFile(VarToStr(a[0])); });
+                                 [](TxrPictureView& p, TscArgs& a) { p.LoadFile(VarToStr(a[0])); });
   if (TscClassVariable* band = global.FindClass(QStringLiteral("TxrBand")))
     band->AddProperty(QStringLiteral("Overflow"), QStringLiteral("Boolean"),
                       [](TObject* self) { return Variant(Self<TxrBand>(self)->Overflow); });

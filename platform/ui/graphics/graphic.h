@@ -17,10 +17,23 @@ class QImage;
 class TCanvas;
 class TStream;
 
+// Why a picture could not be read, for the windows that tell their users:
+// each turns it into its own text through its string table.
+enum class TPictureFault {
+  NotReadable,  // not a picture this program reads (damaged, or of another kind)
+  Enhanced,     // an enhanced metafile picture (EMF): nothing on this system draws one
+  TooSlow,      // drawing it took longer than a user would wait
+};
+
 // Picture data that cannot be read or a graphic that cannot do what is asked.
 class EInvalidGraphic : public Exception {
 public:
-  using Exception::Exception;
+  explicit EInvalidGraphic(const QString& message, TPictureFault fault = TPictureFault::NotReadable)
+      : Exception(message), fault_(fault) {}
+  TPictureFault Fault() const { return fault_; }
+
+private:
+  TPictureFault fault_;
 };
 
 class TGraphic : public TPersistent {

@@ -2,9 +2,10 @@
 // libwmf, in a process of its own, so that a damaged or hostile picture
 // cannot harm the program that shows it.
 //
-//   velmora-wmf-reader <path> <pid of the program that started it>
+//   velmora-wmf-reader <pid of the program that started it> < picture
 //
-// Writes the answer of wmf_transfer.h to standard output and exits 0; any
+// Reads the picture from its standard input (the caller hands it over in
+// memory, so no copy is left on disk when either side dies). Writes the answer of wmf_transfer.h to standard output and exits 0; any
 // other exit, or a signal, means the picture could not be read. It ends with
 // the program that started it and within its own processor time.
 #include "platform/ui/wmf/wmf_transfer.h"
@@ -13,12 +14,12 @@
 #include <libwmf/gd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -72,18 +73,19 @@ bool FrameBox(const std::vector<unsigned char>& bytes, wmfD_Rect& box) {
   return true;
 }
 
-std::vector<unsigned char> ReadFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
+// The picture on standard input; empty when there is none or it is larger
+// than a picture may be.
+std::vector<unsigned char> ReadInput() {
   std::vector<unsigned char> bytes;
-  if (!file) return bytes;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size <= 0 || size > kWmfMaxFileBytes) return bytes;
-  file.seekg(0);
-  bytes.resize(static_cast<std::size_t>(size));
-  file.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (!file) bytes.clear();
-  return bytes;
+  unsigned char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {};
+    if (got == 0) return bytes;
+    if (bytes.size() + std::size_t(got) > std::size_t(kWmfMaxFileBytes)) return {};
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
 }
 
 // gd's colour: 7 bits of transparency above red, green and blue.
@@ -132,9 +134,9 @@ bool Draw(std::vector<unsigned char>& bytes, TWmfRaster& raster) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
-  if (!TieToParent(argv[2])) return 4;
-  std::vector<unsigned char> bytes = ReadFile(argv[1]);
+  if (argc != 2) return 2;
+  if (!TieToParent(argv[1])) return 4;
+  std::vector<unsigned char> bytes = ReadInput();
   TWmfRaster raster;
   if (bytes.empty() || !Draw(bytes, raster)) return 3;
   const std::vector<unsigned char> answer = EncodeWmfRaster(raster);

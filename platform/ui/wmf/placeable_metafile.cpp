@@ -1,10 +1,12 @@
 #include "platform/ui/wmf/placeable_metafile.h"
 
 #include "platform/rtl/child_process.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/ui/graphics/graphic.h"
+#include "platform/ui/services/busy_wait.h"
+#include "platform/ui/services/dialog_texts.h"
 #include "platform/ui/wmf/wmf_transfer.h"
 
-#include <QtCore/QTemporaryFile>
 #include <QtCore/QtEndian>
 #include <chrono>
 #include <cstring>
@@ -22,8 +24,8 @@ constexpr qsizetype kEnhancedMarkAt = 40;
 constexpr TChildLimits kReaderLimits{std::chrono::seconds(kWmfReaderSeconds),
                                      qsizetype{4} * (4 + qsizetype{kWmfMaxRasterPixels})};
 
-[[noreturn]] void Refuse(const QString& reason) {
-  throw EInvalidGraphic(QStringLiteral("Metafile picture cannot be read: %1").arg(reason));
+[[noreturn]] void Refuse(const QString& reason, TPictureFault fault = TPictureFault::NotReadable) {
+  throw EInvalidGraphic(QStringLiteral("Metafile picture cannot be read: %1").arg(reason), fault);
 }
 
 QImage ToImage(const TWmfRaster& raster) {
@@ -45,19 +47,22 @@ bool IsEnhancedMetafile(QByteArrayView bytes) {
 }
 
 void RefuseEnhancedMetafile() {
-  throw EInvalidGraphic(QStringLiteral("Enhanced metafile pictures cannot be shown on this system"));
+  throw EInvalidGraphic(QStringLiteral("Enhanced metafile pictures cannot be shown on this system"),
+                        TPictureFault::Enhanced);
 }
 
 TPlaceableMetafile ReadPlaceableMetafile(const QByteArray& bytes) {
   if (bytes.size() > kWmfMaxFileBytes) Refuse(QStringLiteral("it is too large"));
   const QString program = HelperProgram(QStringLiteral("velmora-wmf-reader"), QStringLiteral(VELMORA_WMF_READER_PROGRAM));
   if (program.isEmpty()) Refuse(QStringLiteral("the program that reads it (velmora-wmf-reader) is missing"));
-  QTemporaryFile file;
-  if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) Refuse(QStringLiteral("no temporary file"));
   // The reader ends with this program: it is told whose child it must be.
-  const TChildResult result =
-      RunChildProcess(program, {file.fileName(), QString::number(::getpid())}, kReaderLimits);
-  if (result.end == TChildResult::TimedOut) Refuse(QStringLiteral("drawing it took too long"));
+  // The picture goes to it in memory, and the program goes on painting while
+  // it draws.
+  TBusyWait wait(DialogTexts::ReadingPicture.toString());
+  const TChildResult result = RunChildProcess(program, {QString::number(::getpid())}, kReaderLimits, bytes,
+                                              [&wait] { return wait.KeepWaiting(); });
+  if (result.end == TChildResult::GivenUp) Abort();
+  if (result.end == TChildResult::TimedOut) Refuse(QStringLiteral("drawing it took too long"), TPictureFault::TooSlow);
   if (result.end != TChildResult::Exited || result.exitCode != 0) Refuse(QStringLiteral("it is damaged"));
   const std::optional<TWmfRaster> raster =
       DecodeWmfRaster(std::vector<unsigned char>(result.output.begin(), result.output.end()));

@@ -14,7 +14,8 @@ bool IsPlaceableMetafile(QByteArrayView bytes);
 // library of this system draws those, so every road that reads pictures
 // refuses them with the one message of RefuseEnhancedMetafile.
 bool IsEnhancedMetafile(QByteArrayView bytes);
-// Raises EInvalidGraphic "Enhanced metafile pictures cannot be shown on this system".
+// Raises EInvalidGraphic "Enhanced metafile pictures cannot be shown on this
+// system" (TPictureFault::Enhanced).
 [[noreturn]] void RefuseEnhancedMetafile();
 
 struct TPlaceableMetafile {
@@ -22,5 +23,7 @@ struct TPlaceableMetafile {
   QImage Drawing;  // drawn with more detail, for print
 };
 
-// Raises EInvalidGraphic when the picture cannot be read.
+// Raises EInvalidGraphic when the picture cannot be read (TPictureFault::TooSlow
+// when the reader is not done in its time), EAbort when the user gives up
+// waiting.
 TPlaceableMetafile ReadPlaceableMetafile(const QByteArray& bytes);

@@ -153,7 +153,8 @@ TEST_F(SystemSettingsForm, WallpaperChoiceIsKeptInTheSettingsStore) {
     file.write("not a picture");
   }
   form->picpath->SetText(notJpeg);
-  EXPECT_THROW(form->btnok2->Click(), EInvalidGraphic);
+  form->btnok2->Click();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("所选文件“picture.jpg”不是JPEG图片，背景图片未更换"));
   EXPECT_EQ(Setting(QStringLiteral("sele_pic")), QStringLiteral("<no key>"));
 
   const QString jpeg = TempPath(QStringLiteral("背景.jpg"));

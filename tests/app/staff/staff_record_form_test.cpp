@@ -31,6 +31,7 @@
 #include "platform/ui/services/file_dialogs.h"
 #include "tests/support/forged_pictures.h"
 #include "tests/support/key_input.h"
+#include "tests/support/metafile_pictures.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QFile>
@@ -266,7 +267,7 @@ TEST_F(StaffRecordForm, APhotoThatIsNoPictureShowsNothingAndIsNotTaken) {
     EXPECT_EQ(form->Image1->Picture()->Graphic(), nullptr);
     for (const QByteArray& file : forged) {
       ChoosePhoto(WriteFile(QStringLiteral("假照片.jpg"), file));
-      EXPECT_EQ(sink.LastText(), QStringLiteral("所选文件不是JPEG图片"));
+      EXPECT_EQ(sink.LastText(), QStringLiteral("所选文件“假照片.jpg”不是JPEG图片，照片未更换"));
       EXPECT_EQ(form->Image1->Picture()->Graphic(), nullptr);
     }
     SaveWindowPicture(form.get(), QStringLiteral("velmora-staff-record-forged"));
@@ -276,6 +277,25 @@ TEST_F(StaffRecordForm, APhotoThatIsNoPictureShowsNothingAndIsNotTaken) {
     form.reset();
     EXPECT_EQ(StoredPhoto(QStringLiteral("A01")), stored);
   }
+}
+
+// A file that is no photo, metafiles included, names the file; the photo
+// shown stays and is the one saved.
+TEST_F(StaffRecordForm, AChosenFileThatIsNoPhotoSaysSoAndThePhotoStays) {
+  const QByteArray photo = Jpeg(30, 40);
+  StorePhoto(photo);
+  Open(false, QStringLiteral("A01"));
+  const QByteArray notPhotos[] = {EnhancedMetafile(), PlaceableMetafile(40, 20, Qt::red), QByteArray(300, '\x5A')};
+  for (const QByteArray& bytes : notPhotos) {
+    ChoosePhoto(WriteFile(QStringLiteral("图片.jpg"), bytes));
+    EXPECT_EQ(sink.LastText(), QStringLiteral("所选文件“图片.jpg”不是JPEG图片，照片未更换"));
+    ASSERT_NE(form->Image1->Picture()->Graphic(), nullptr);
+    EXPECT_EQ(form->Image1->Picture()->Graphic()->Height(), 40);
+  }
+  ClickControl(form->btnok);
+  EXPECT_EQ(form->ModalResult(), mrOk);
+  form.reset();
+  EXPECT_EQ(StoredPhoto(QStringLiteral("A01")), photo);
 }
 
 }  // namespace

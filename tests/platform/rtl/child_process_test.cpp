@@ -4,6 +4,7 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -14,8 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TChildResult Shell(const QString& script, TChildLimits limits = {10s, 1 << 20}) {
-  return RunChildProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, limits);
+TChildResult Shell(const QString& script, TChildLimits limits = {10s, 1 << 20}, const QByteArray& input = {}) {
+  return RunChildProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, limits, input);
 }
 
 TEST(ChildProcess, ReportsHowTheChildEnded) {
@@ -70,6 +71,31 @@ TEST(ChildProcess, ArgumentsReachTheChildUnchangedWithoutAShell) {
   const TChildResult result = RunChildProcess(QStringLiteral("/bin/printf"), {QStringLiteral("%s"), word}, {10s, 1024});
   EXPECT_EQ(result.end, TChildResult::Exited);
   EXPECT_EQ(QString::fromUtf8(result.output), word);
+}
+
+// The input lies in memory only: no file holds it, so nothing is left
+// whichever side dies.
+TEST(ChildProcess, TheInputReachesTheChildFromMemory) {
+  const QByteArray input("\xD7\xCD\xC6\x9A picture\0bytes", 20);
+  const TChildResult result =
+      Shell(QStringLiteral("cat; echo; readlink /proc/$$/fd/0"), {10s, 1024}, input);
+  ASSERT_EQ(result.end, TChildResult::Exited);
+  const qsizetype lineEnd = result.output.lastIndexOf('\n', result.output.size() - 2);
+  EXPECT_EQ(result.output.left(lineEnd), input);
+  EXPECT_TRUE(result.output.mid(lineEnd + 1).startsWith("/memfd:")) << result.output.mid(lineEnd + 1).constData();
+}
+
+// The caller is asked again and again while the child works; when it gives
+// up, the child is ended at once.
+TEST(ChildProcess, AWaitingCallerMayGiveTheChildUp) {
+  int asked = 0;
+  const TChildResult result = RunChildProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$; exec sleep 30")},
+                                              {10s, 1024}, {}, [&asked] { return ++asked < 10; });
+  EXPECT_EQ(result.end, TChildResult::GivenUp);
+  EXPECT_EQ(asked, 10);
+  const QByteArray child = result.output.trimmed();
+  ASSERT_FALSE(child.isEmpty());
+  EXPECT_TRUE(ProcessEnded(child));
 }
 
 TEST(ChildProcess, AMissingProgramRaises) {
