@@ -108,24 +108,34 @@ void Scripts(TbrReport& report) {
   memo.HighlightCondition = QStringLiteral("N > 10");
 }
 
-// Scripts with a syntax error after a condition: they build without running.
-void BrokenScripts(TbrReport& report) {
+// A page, a data band and a memo, each with a script that does not compile:
+// refused, they build without running.
+void UncompiledScripts(TbrReport& report, const QString& pageScript, const QString& bandScript,
+                       const QString& memoScript) {
   SeedPage p(report);
-  p.Page().Script->SetText(QStringLiteral("while 0"));
-  TbrBandView& data = p.Band(btMasterData, 0, 20, QStringLiteral("Items"));
-  data.Memo->SetText(QStringLiteral("begin 10: N := N + 1; if N < 3 then goto 10 X end"));
-  TbrMemoView& memo = p.Memo(QStringLiteral("[N]"), 20, 0);
-  memo.Script->SetText(QStringLiteral("begin repeat N := N + 1 until N > 2 B end"));
+  p.Page().Script->SetText(pageScript);
+  p.Band(btMasterData, 0, 20, QStringLiteral("Items")).Memo->SetText(bandScript);
+  p.Memo(QStringLiteral("[N]"), 20, 0).Script->SetText(memoScript);
 }
 
-// Scripts whose condition or value reads nothing: refused, they build without running.
+// A syntax error after a condition.
+void BrokenScripts(TbrReport& report) {
+  UncompiledScripts(report, QStringLiteral("while 0"),
+                    QStringLiteral("begin 10: N := N + 1; if N < 3 then goto 10 X end"),
+                    QStringLiteral("begin repeat N := N + 1 until N > 2 B end"));
+}
+
+// A condition or value that reads nothing.
 void EmptyExpressions(TbrReport& report) {
-  SeedPage p(report);
-  p.Page().Script->SetText(QStringLiteral("repeat N := N + 1 until"));
-  TbrBandView& data = p.Band(btMasterData, 0, 20, QStringLiteral("Items"));
-  data.Memo->SetText(QStringLiteral("begin repeat N := N + 1 until ; N := [ ] end"));
-  TbrMemoView& memo = p.Memo(QStringLiteral("[N]"), 20, 0);
-  memo.Script->SetText(QStringLiteral("begin repeat INC(N, ) until end end"));
+  UncompiledScripts(report, QStringLiteral("repeat N := N + 1 until"),
+                    QStringLiteral("begin repeat N := N + 1 until ; N := [ ] end"),
+                    QStringLiteral("begin repeat INC(N, ) until end end"));
+}
+
+// A string left open.
+void UnclosedStrings(TbrReport& report) {
+  UncompiledScripts(report, QStringLiteral("N := 'abc"), QStringLiteral("begin if 'x then N := 1 end"),
+                    QStringLiteral("begin N := [Items.'x]; N := 'it''s end"));
 }
 
 void SplitBands(TbrReport& report) {
@@ -171,7 +181,8 @@ int main(int argc, char** argv) {
       {"groups_columns", GroupsAndColumns}, {"sub_reports", SubReports},
       {"scripts", Scripts}, {"split_bands", SplitBands},
       {"cross_tab", CrossTab}, {"tall_bands", TallBands},
-      {"broken_scripts", BrokenScripts}, {"empty_expressions", EmptyExpressions}};
+      {"broken_scripts", BrokenScripts}, {"empty_expressions", EmptyExpressions},
+      {"unclosed_strings", UnclosedStrings}};
   for (const auto& [name, fill] : seeds) {
     TbrReport report;
     fill(report);

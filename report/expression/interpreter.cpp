@@ -22,12 +22,13 @@ constexpr int MaxLabelLength = 16;
 constexpr int MaxNesting = 256;
 constexpr int NestingError = 11;
 constexpr int ExpressionMissing = 12;
+constexpr int UnclosedString = 13;
 
 const char16_t* const kErrors[] = {
     u"Need \";\" or \"end\" here", u"Need \"then\" here", u"Need \";\" or \"until\" here", u"Need \"do\" here",
     u"Need \"to\" here",           u"\"goto\" label must be a number", u"Need \":=\" here",  u"Need \")\" here",
     u"Need \"]\" here",            u"Need \",\" or \")\" here",   u"Nested too deeply here",
-    u"Need an expression here"};
+    u"Need an expression here",    u"Unclosed string here"};
 
 QString TargetText(int line) { return QString(QChar(char16_t(line & 0xFF))) + QChar(char16_t(line >> 8)); }
 int TargetOf(const QString& line) { return line.size() < 3 ? 0 : line[1].unicode() | (line[2].unicode() << 8); }
@@ -95,6 +96,9 @@ private:
     if (failed_) return;
     failed_ = true;
     while (at < text_.size() && text_[at] <= u' ') ++at;
+    // Nothing follows: the error stands where the text ends, on a line that exists.
+    if (at == text_.size())
+      while (at > 0 && text_[at - 1] <= u' ') --at;
     int source = at;
     for (const auto& [offset, length] : cuts_)
       if (offset <= at) source += length;
@@ -435,11 +439,14 @@ private:
   void Brackets() {
     const int open = pos_;
     int depth = 0;
-    bool quoted = false;
     for (; pos_ < text_.size(); ++pos_) {
       const QChar c = text_[pos_];
-      if (c == u'\'') quoted = !quoted;
-      if (quoted) continue;
+      if (c == u'\'') {
+        const int end = StringEnd(pos_);
+        if (end < 0) return Error(UnclosedString, pos_);
+        pos_ = end - 1;  // the loop steps past the closing quote
+        continue;
+      }
       if (c == u'[') ++depth;
       if (c == u']' && --depth == 0) {
         if (QStringView(text_).mid(open + 1, pos_ - open - 1).trimmed().isEmpty())
@@ -450,18 +457,24 @@ private:
     }
     Error(9, pos_);
   }
-  // An unterminated string fails without a message of its own.
+  // A string runs to its closing quote; one left open is an error named where it starts.
   void Quoted() {
-    for (++pos_; pos_ < text_.size(); ++pos_)
-      if (text_[pos_] == u'\'') {
-        if (pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\'') {
-          ++pos_;
+    const int end = StringEnd(pos_);
+    if (end < 0) return Error(UnclosedString, pos_);
+    pos_ = end;
+  }
+  // The position after the string that opens at open (a doubled quote stands
+  // for one within it), or -1 when it is never closed.
+  int StringEnd(int open) const {
+    for (int i = open + 1; i < text_.size(); ++i)
+      if (text_[i] == u'\'') {
+        if (i + 1 < text_.size() && text_[i + 1] == u'\'') {
+          ++i;
           continue;
         }
-        ++pos_;
-        return;
+        return i + 1;
       }
-    failed_ = true;
+    return -1;
   }
 
   // --- Fix-up: labels resolved, expressions in postfix form ---

@@ -131,6 +131,11 @@ TEST_F(BuildSafetyTest, ScriptsThatDoNotCompileAreRefusedAndNeverRun) {
       "begin A := 1 - ; B := 1 end",
       "begin A := [ ] end",
       "begin INC(A, ) end",
+      // A string left open.
+      "A := 'abc",
+      "if 'x then A := 1",
+      "begin A := 'it''s; B := 1 end",
+      "begin A := [Items.'x] end",
   };
   items_->RangeEndCount = 2;
   TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));

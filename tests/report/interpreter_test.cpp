@@ -95,6 +95,25 @@ TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndNothingOfTheScriptRuns) {
   }
 }
 
+// An unclosed string is named where it opens; an error with nothing after
+// it stands where the text ends, never on a line after the last.
+TEST(InterpreterTest, ErrorPositionsAtAnOpenStringAndAtTheEndOfTheText) {
+  const char* cases[][2] = {
+      {"A := 'abc", "Line 1/6: Unclosed string here"},
+      {"IF 'x THEN A := 1", "Line 1/4: Unclosed string here"},
+      {"BEGIN\r\n  A := 'it''s;\r\nEND", "Line 2/8: Unclosed string here"},
+      {"A := [Items.'x] + 1", "Line 1/13: Unclosed string here"},
+      {"REPEAT A := 1 UNTIL", "Line 1/20: Need an expression here"},
+      {"BEGIN A := 1\r\n\r\n  ", "Line 1/13: Need \";\" or \"end\" here"},
+      {"A := (1 + 2 { a comment left open", "Line 1/12: Need \")\" here"},
+  };
+  for (const auto& [source, error] : cases) {
+    RecordingInterpreter script;
+    EXPECT_EQ(script.Run(QString::fromUtf8(source)), QStringList({QString::fromUtf8(error)})) << source;
+    EXPECT_EQ(script.compiled.Count(), 0) << source;
+  }
+}
+
 // Within the source limit, nesting that would overflow the compiler's stack
 // is refused with an error; long flat chains of operators are not nesting.
 TEST(InterpreterTest, DeepNestingIsACompileErrorAndLongChainsCompile) {

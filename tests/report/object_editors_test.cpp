@@ -127,6 +127,38 @@ TEST(TextEditorTest, AScriptErrorKeepsTheWindowOpenWithTheCaretAtTheError) {
   EXPECT_EQ(view->Script->Count(), 0);
 }
 
+// A script that would compile to nothing is refused with its message: a
+// string left open at its quote, an error at the end of a one-line script
+// where the text ends.
+TEST(TextEditorTest, AnOpenStringOrAnErrorAtTheEndIsRefusedWhereItStands) {
+  ConfigDirScope config;
+  TTestDialogSink sink;
+  TbrEditorForm form(nullptr);
+  struct Case {
+    const char* script;
+    const char* error;
+    int caret;
+  };
+  const Case cases[] = {{"begin\r\n  x := 'abc\r\nend", " Line 2/8: Unclosed string here", 6 + 7},
+                        {"if 'x then y := 1", " Line 1/4: Unclosed string here", 3},
+                        {"repeat x := 1 until", " Line 1/20: Need an expression here", 19}};
+  for (const Case& c : cases) {
+    auto view = MemoWithTexts(QStringLiteral("a"), QString());
+    sink.OnModal = [&](TCustomForm*) {
+      form.M2->Lines()->SetText(QString::fromUtf8(c.script));
+      form.OkBtn->Click();
+      EXPECT_EQ(form.ModalResult(), mrNone) << c.script;
+      EXPECT_TRUE(form.ErrorPanel->Visible()) << c.script;
+      EXPECT_EQ(form.ErrorLabel->Caption(), QString::fromUtf8(c.error));
+      EXPECT_EQ(form.M2->SelStart(), c.caret) << c.script;
+      SaveWindowPicture(form, QStringLiteral("text_editor_refused_%1").arg(&c - cases));
+      form.CancelBtn->Click();
+    };
+    EXPECT_EQ(form.ShowEditor(view.get()), mrCancel);
+    EXPECT_EQ(view->Script->Count(), 0) << c.script;
+  }
+}
+
 TEST(TextEditorTest, ABandShowsOnlyItsScriptAndTheScriptButtonStaysDown) {
   ConfigDirScope config;
   TTestDialogSink sink;

@@ -353,7 +353,9 @@ void RtfDocumentReader::Read() {
     if (!keepsOpening) state_.opening = false;
   }
   FlushText();  // truncated input keeps what was read; open pictures and objects are dropped
-  if (!table_.rowEnded) EndParagraph();  // a table's last "\row" left no paragraph open
+  // A table's last "\row" leaves no paragraph open, unless a "\pard" after it
+  // starts the (empty) paragraph below the table, whose format must be kept.
+  if (!table_.rowEnded || !inTable_) EndParagraph();
   cursor_.endEditBlock();
 }
 

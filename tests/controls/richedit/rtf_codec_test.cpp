@@ -365,6 +365,29 @@ TEST(RtfReader, TablesKeepCellsWidthsAndBorders) {
   EXPECT_EQ(WriteRtf(*second), WriteRtf(*first));
 }
 
+// The empty paragraph below a table keeps its alignment and indent through
+// a save and a reopen: the writing ends "\row" and that paragraph's words.
+TEST(RtfReader, EmptyParagraphAfterATableKeepsItsFormat) {
+  struct Case {
+    const char* rtf;
+    Qt::Alignment alignment;
+    int leftTwips;
+  };
+  const Case cases[] = {{"{\\rtf1\\intbl A\\pard\\li720}", Qt::AlignLeft, 720},
+                        {"{\\rtf1\\intbl A\\pard\\qc}", Qt::AlignHCenter, 0},
+                        {"{\\rtf1\\trowd\\cellx1000\\intbl A\\cell\\row\\pard\\qr\\li360}", Qt::AlignRight, 360}};
+  for (const Case& c : cases) {
+    const QByteArray written = WriteRtf(*Read(c.rtf));
+    const auto reopened = Read(written);
+    EXPECT_EQ(WriteRtf(*reopened).toStdString(), written.toStdString()) << c.rtf;
+    const QTextBlock last = reopened->lastBlock();
+    EXPECT_EQ(QTextCursor(last).currentTable(), nullptr) << c.rtf;
+    EXPECT_TRUE(last.text().isEmpty()) << c.rtf;
+    EXPECT_EQ(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, c.alignment) << c.rtf;
+    EXPECT_EQ(ParagraphTwips(last.blockFormat(), ParagraphMeasure::LeftIndent), c.leftTwips) << c.rtf;
+  }
+}
+
 // RTF read into an emptied cell (a stream into the selection) puts its
 // table there and leaves the table around it whole.
 TEST(RtfReader, TableReadIntoACellKeepsTheTableAroundIt) {
