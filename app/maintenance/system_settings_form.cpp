@@ -167,8 +167,11 @@ void Tfrm_sysinit::btnok2Click() {
   try {
     picture.LoadFromFile(path);
     picture.DIBNeeded();
-  } catch (const EInvalidGraphic&) {
-    return ShowInformation(QStringLiteral("所选文件“%1”不是JPEG图片，背景图片未更换").arg(QFileInfo(path).fileName()));
+  } catch (const EInvalidGraphic& e) {
+    const QString refusal = e.Fault() == TPictureFault::Unopenable
+                                ? QStringLiteral("所选文件“%1”无法打开（不存在或没有读取权限），背景图片未更换")
+                                : QStringLiteral("所选文件“%1”不是JPEG图片，背景图片未更换");
+    return ShowInformation(refusal.arg(QFileInfo(path).fileName()));
   }
   if (OnWallpaperChange) OnWallpaperChange(&picture);
   WriteWallpaperSetting(path, QStringLiteral("1"));

@@ -69,16 +69,20 @@ QString TbrGEditorForm::PictureFilter() {
          masks.join(u';') + u'|' + LoadLocalizedString(kAllFiles) + QStringLiteral("|*.*");
 }
 
-void TbrGEditorForm::LoadPicture(const QString& fileName) {
+bool LoadPictureOrSayWhy(TPicture& picture, const QString& fileName) {
   TPicture loaded;
   try {
     LoadPictureFile(loaded, fileName);
   } catch (const EInvalidGraphic& e) {
     ShowMessage(e.Message());
-    return;
+    return false;
   }
-  picture_->Assign(&loaded);
-  PBox->Invalidate();
+  picture.Assign(&loaded);
+  return true;
+}
+
+void TbrGEditorForm::LoadPicture(const QString& fileName) {
+  if (LoadPictureOrSayWhy(*picture_, fileName)) PBox->Invalidate();
 }
 
 void TbrGEditorForm::LoadBtnClick() {

@@ -13,6 +13,11 @@ class TPaintBox;
 class TPanel;
 class TPicture;
 
+// The designer's roads to a picture file: a file the picture readers cannot
+// read is refused with one message that names it and says why, and picture
+// stays as it was. Answers whether the file was loaded.
+bool LoadPictureOrSayWhy(TPicture& picture, const QString& fileName);
+
 class TbrGEditorForm : public TbrObjEditorForm {
 public:
   explicit TbrGEditorForm(TComponent* owner);

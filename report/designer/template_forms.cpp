@@ -11,6 +11,7 @@
 #include "platform/ui/graphics/picture.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "report/designer/dialog_layout.h"
+#include "report/designer/picture_editor.h"
 #include "report/engine/control_helpers.h"
 #include "report/engine/report_template.h"
 #include "report/engine/strings.h"
@@ -103,7 +104,7 @@ void TbrTemplNewForm::FormShow(TObject*) {
   if (Memo1->CanFocus()) Memo1->SetFocus();
 }
 
-void TbrTemplNewForm::LoadPicture(const QString& fileName) { Image1->Picture()->LoadFromFile(fileName); }
+void TbrTemplNewForm::LoadPicture(const QString& fileName) { LoadPictureOrSayWhy(*Image1->Picture(), fileName); }
 
 void TbrTemplNewForm::SaveTemplate(TbrReportTemplate& report, const QString& fileName) const {
   TBitmap picture;

@@ -56,7 +56,8 @@ public:
   TButton* CancelBtn;
 
   void FormShow(TObject* sender);
-  // The bitmap becomes the template's picture.
+  // The bitmap becomes the template's picture; a file that cannot be shown
+  // is refused with a message that says why.
   void LoadPicture(const QString& fileName);
   // The report as a template with the description and picture chosen here.
   void SaveTemplate(TbrReportTemplate& report, const QString& fileName) const;

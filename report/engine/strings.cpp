@@ -94,6 +94,7 @@ constexpr StringEntry kStrings[] = {
     {55443, u"文件“%s”不是本程序能读取的图片。"},
     {55444, u"文件“%s”是增强型图元文件(EMF)，本系统不能显示这种图片。"},
     {55445, u"文件“%s”绘制时间过长，图片未装入。"},
+    {55446, u"文件“%s”无法打开（不存在或没有读取权限），图片未装入。"},
     {55231, u"在第一页"}, {55232, u"在最后一页"}, {55233, u"显示所有页"},
     {55330, u"象素"}, {55331, u"MM"}, {55332, u"英寸"},
     {55333, u"虚拟数据集"}, {55334, u"字体..."}, {55335, u"自动大小"}, {55337, u"1"},
@@ -215,8 +216,9 @@ TbrLocale& GetLocaleObject() {
 QString LoadLocalizedString(int identifier) { return GetLocaleObject().LoadString(identifier); }
 
 QString PictureFaultText(TPictureFault fault, const QString& fileName) {
-  const int identifier = fault == TPictureFault::Enhanced  ? brstr::PictureEnhanced
-                         : fault == TPictureFault::TooSlow ? brstr::PictureTooSlow
-                                                           : brstr::PictureNotReadable;
+  const int identifier = fault == TPictureFault::Enhanced     ? brstr::PictureEnhanced
+                         : fault == TPictureFault::TooSlow    ? brstr::PictureTooSlow
+                         : fault == TPictureFault::Unopenable ? brstr::PictureUnopenable
+                                                              : brstr::PictureNotReadable;
   return LoadLocalizedString(identifier).replace(QStringLiteral("%s"), fileName);
 }

@@ -102,4 +102,5 @@ constexpr int BarcodeError = 55339;
 constexpr int PictureNotReadable = 55443;
 constexpr int PictureEnhanced = 55444;
 constexpr int PictureTooSlow = 55445;
+constexpr int PictureUnopenable = 55446;
 }  // namespace brstr

@@ -3,6 +3,7 @@
 #include "platform/ui/controls/bit_btn.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/image.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/panel.h"
@@ -17,6 +18,7 @@
 #include "report/designer/expression_hook.h"
 #include "report/designer/object_dialogs.h"
 #include "report/designer/picture_editor.h"
+#include "report/designer/template_forms.h"
 #include "report/designer/text_editor.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
@@ -332,6 +334,19 @@ TEST(PictureEditorTest, AFileThatCannotBeShownSaysWhyAndThePictureStays) {
     }
     EXPECT_EQ(view.Picture().Width(), 60) << c.name.toStdString();
   }
+  // A file gone (or not readable) since it was chosen is named as such.
+  sink.Calls.clear();
+  form.LoadPicture(dir.filePath(QStringLiteral("gone.jpg")));
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("文件“gone.jpg”无法打开（不存在或没有读取权限），图片未装入。"));
+  EXPECT_EQ(form.Picture().Width(), 60);
+  // The new template's picture takes the same road.
+  TbrTemplNewForm describe(nullptr);
+  sink.Calls.clear();
+  describe.LoadPicture(write(QStringLiteral("noise.bmp"), QByteArray(300, '\x5A')));
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), notReadable.arg(QStringLiteral("noise.bmp")));
+  EXPECT_EQ(describe.Image1->Picture()->Graphic(), nullptr);
   // A picture too slow to draw has its own text.
   EXPECT_EQ(PictureFaultText(TPictureFault::TooSlow, QStringLiteral("慢.wmf")),
             QStringLiteral("文件“慢.wmf”绘制时间过长，图片未装入。"));

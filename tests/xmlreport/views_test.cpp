@@ -248,6 +248,13 @@ TEST(XmlReportViews, APictureFileThatCannotBeShownSaysWhyAndThePictureStays) {
     ASSERT_NE(nullptr, view.Picture()->Graphic());
     EXPECT_EQ(4, view.Picture()->Width()) << c.name;
   }
+  try {
+    view.LoadFile(dir.filePath(QStringLiteral("gone.bmp")));
+    ADD_FAILURE() << "gone.bmp";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("\"gone.bmp\" cannot be opened (missing, or not readable): the picture was not loaded"));
+  }
+  EXPECT_EQ(4, view.Picture()->Width());
 }
 
 TEST(XmlReportViews, APlaceableMetafileBlobShowsItsDrawingAtItsFramesSize) {

@@ -147,9 +147,10 @@ void TxrPictureView::LoadFile(const QString& fileName) {
   try {
     picture_->LoadFromFile(fileName);
   } catch (const EInvalidGraphic& e) {
-    const char* key = e.Fault() == TPictureFault::Enhanced  ? "clPictureEnhanced"
-                      : e.Fault() == TPictureFault::TooSlow ? "clPictureTooSlow"
-                                                            : "clPictureNotReadable";
+    const char* key = e.Fault() == TPictureFault::Enhanced     ? "clPictureEnhanced"
+                      : e.Fault() == TPictureFault::TooSlow    ? "clPictureTooSlow"
+                      : e.Fault() == TPictureFault::Unopenable ? "clPictureUnopenable"
+                                                               : "clPictureNotReadable";
     const QString text = GetReportResources().Get(QString::fromLatin1(key));
     throw EInvalidGraphic(QString(text).replace(QStringLiteral("%s"), QFileInfo(fileName).fileName()), e.Fault());
   }

@@ -2,10 +2,12 @@
 #include "platform/ui/graphics/graphic.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/graphics/picture.h"
 
 #include <QtGui/QImage>
+#include <optional>
 
 namespace {
 
@@ -34,8 +36,13 @@ void TGraphic::SetModified(bool value) {
 }
 
 void TGraphic::LoadFromFile(const QString& fileName) {
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(stream);
+  std::optional<TFileStream> stream;
+  try {
+    stream.emplace(fileName, fmOpenRead | fmShareDenyWrite);
+  } catch (const EFOpenError& e) {
+    throw EInvalidGraphic(e.Message(), TPictureFault::Unopenable);
+  }
+  LoadFromStream(*stream);
 }
 
 void TGraphic::SaveToFile(const QString& fileName) {

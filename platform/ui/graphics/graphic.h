@@ -23,6 +23,7 @@ enum class TPictureFault {
   NotReadable,  // not a picture this program reads (damaged, or of another kind)
   Enhanced,     // an enhanced metafile picture (EMF): nothing on this system draws one
   TooSlow,      // drawing it took longer than a user would wait
+  Unopenable,   // the file cannot be opened (gone, or not readable by this user)
 };
 
 // Picture data that cannot be read or a graphic that cannot do what is asked.

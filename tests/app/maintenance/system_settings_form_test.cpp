@@ -156,6 +156,10 @@ TEST_F(SystemSettingsForm, WallpaperChoiceIsKeptInTheSettingsStore) {
   form->btnok2->Click();
   EXPECT_EQ(sink.LastText(), QStringLiteral("所选文件“picture.jpg”不是JPEG图片，背景图片未更换"));
   EXPECT_EQ(Setting(QStringLiteral("sele_pic")), QStringLiteral("<no key>"));
+  form->picpath->SetText(TempPath(QStringLiteral("gone.jpg")));
+  form->btnok2->Click();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("所选文件“gone.jpg”无法打开（不存在或没有读取权限），背景图片未更换"));
+  EXPECT_EQ(Setting(QStringLiteral("sele_pic")), QStringLiteral("<no key>"));
 
   const QString jpeg = TempPath(QStringLiteral("背景.jpg"));
   QImage image(32, 24, QImage::Format_RGB32);
