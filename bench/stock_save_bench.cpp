@@ -9,6 +9,7 @@
 // (the work of the statements alone). Target: within 3x.
 //
 // The database holds what the documents name (supplier, operator, goods)
+// among 5,000 suppliers (the save's name checks must not grow with them)
 // before anything is timed, and every save is checked afterwards (its answer,
 // its lines and header written, the stock moved): a save that did not do its
 // work stops the program with a failure instead of a figure.
@@ -37,15 +38,19 @@
 namespace {
 
 constexpr int kLines = 200;
+constexpr int kSuppliers = 5000;
 constexpr int kRuns = 21;
 constexpr int kQuantity = 3;
 const TDateTime kDay = EncodeDate(2026, 12, 12);
 const QString kSupplier = QStringLiteral("华北文具");
 const QString kOperator = QStringLiteral("admin");  // the user a fresh database holds
 
-// The supplier and the goods the documents name; answers the goods' ids.
+// The suppliers and the goods the documents name; answers the goods' ids.
 std::vector<qint64> AddNamedRecords() {
   dm->gdzccon->BeginTrans();
+  for (int i = 1; i < kSuppliers; ++i)
+    dm->gdzccon->Execute(QStringLiteral("insert into zd_gys(mc) values(:mc)"),
+                         {{QStringLiteral("mc"), Variant(QStringLiteral("供应商%1").arg(i))}});
   dm->gdzccon->Execute(QStringLiteral("insert into zd_gys(mc) values(:mc)"),
                        {{QStringLiteral("mc"), Variant(kSupplier)}});
   for (int i = 0; i < kLines; ++i)

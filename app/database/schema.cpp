@@ -160,6 +160,14 @@ const char* const kStartUpIndexes[] = {
     "create index if not exists hpcrkdj_ywrq on hpcrkdj (ywrq)",
     "create index if not exists ywdj_unsettled on ywdj (djlx) where sfjz=false",
     "create index if not exists reminder_rmdate on reminder (rmdate)",
+    // The name rule's lookups (record_uses.cpp) stop at the second bearer
+    // of a name found through these, padded names of older files included.
+    "create index if not exists zd_gys_name on zd_gys (trim(mc) collate nocase)",
+    "create index if not exists zd_hplb_name on zd_hplb (trim(mc) collate nocase)",
+    "create index if not exists zd_jldw_name on zd_jldw (trim(mc) collate nocase)",
+    "create index if not exists zd_zgzw_name on zd_zgzw (trim(mc) collate nocase)",
+    "create index if not exists zd_bm_name on zd_bm (trim(bm_mc) collate nocase)",
+    "create index if not exists zd_zg_name on zd_zg (trim(zg_xm) collate nocase)",
 };
 
 // Invariant 3.

@@ -20,7 +20,7 @@ QStringList ApplicationTableNames();
 // inside the caller's transaction (if any).
 void WriteApplicationSchema(SqliteDatabase& db);
 
-// Creates the indexes the start-up's reads use where they are missing (a
+// Creates the indexes the start-up's reads and the name lookups use where they are missing (a
 // file written before they existed gets them at its first opening).
 void WriteStartUpIndexes(SqliteDatabase& db);
 

@@ -78,6 +78,6 @@ std::optional<QString> ToColumnValue(const Variant& cell, TSqlColumnKind kind, V
     case TSqlColumnKind::Date:
     case TSqlColumnKind::DateTime:
       return ReadDate(cell, value) ? std::nullopt : std::optional<QString>(NotADateReason());
-    default: value = Variant(CellText(cell)); return std::nullopt;
+    default: value = Variant(Trim(CellText(cell))); return std::nullopt;
   }
 }

@@ -17,6 +17,6 @@ QString CellText(const Variant& cell);
 
 // The cell as a value of the column's kind (Null for a blank cell): numbers
 // from number cells and from texts that read as numbers, dates from date
-// cells, day numbers and date texts, text from anything. Answers the reason
+// cells, day numbers and date texts, text from anything (trimmed). Answers the reason
 // (NotANumberReason, NotADateReason) when the cell does not read.
 std::optional<QString> ToColumnValue(const Variant& cell, TSqlColumnKind kind, Variant& value);

@@ -15,7 +15,10 @@
 #include "platform/spreadsheet/workbook_reader.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -25,13 +28,17 @@ struct TKindTables {
   TMasterDataMessage sheetMissing;
   TMasterDataMessage mappingMissing;
   TMasterDataMessage alreadySaved;
+  std::vector<const char*> keyColumns;  // no two imported rows share a value
 };
 
 const TKindTables& TablesOf(TImportKind kind) {
+  // Documents name their receiving person by name alone.
   static const TKindTables staff{"zggriddisp", "xlszgxx", TMasterDataMessage::StaffSheetMissing,
-                                 TMasterDataMessage::StaffMappingMissing, TMasterDataMessage::StaffAlreadySaved};
+                                 TMasterDataMessage::StaffMappingMissing, TMasterDataMessage::StaffAlreadySaved,
+                                 {"zg_no", "zg_xm"}};
   static const TKindTables goods{"hpzlgriddisp", "xlshpzl", TMasterDataMessage::GoodsSheetMissing,
-                                 TMasterDataMessage::GoodsMappingMissing, TMasterDataMessage::GoodsAlreadySaved};
+                                 TMasterDataMessage::GoodsMappingMissing, TMasterDataMessage::GoodsAlreadySaved,
+                                 {"hpbm"}};
   return kind == TImportKind::Staff ? staff : goods;
 }
 
@@ -80,11 +87,28 @@ Variant ValueOr(const QHash<QString, Variant>& row, const char* column, const Va
   return VarIsEmpty(value) || VarIsNull(value) ? fallback : value;
 }
 
+// A unit or position as its list spells it; one the list lacks is added to
+// it (in the caller's transaction). A blank value stays null.
+Variant ListedOrAdded(const char* list, const Variant& value) {
+  const QString name = Trim(VarToStr(value));
+  if (name.isEmpty()) return Variant::Null();
+  const QString table = QLatin1String(list);
+  if (const std::optional<QString> listed = StoredName(dm->gdzccon, table, QStringLiteral("mc"), name))
+    return Variant(*listed);
+  dm->gdzccon->Execute(QStringLiteral("insert into %1 (mc) values (:pmc)").arg(QuoteSqlIdentifier(table)),
+                       {{QStringLiteral("pmc"), Variant(name)}});
+  return Variant(name);
+}
+
+// A key column's value as the sheet-repeat lookup holds it: trimmed, letter
+// case ignored as the database compares.
+QString SheetKey(const char* column, const QString& value) {
+  return QLatin1String(column) + u'\x1f' + LowerCase(Trim(value));
+}
+
 }  // namespace
 
-QString TImportAnswer::Text() const {
-  return problem ? MasterDataMessage(message, *problem) : MasterDataMessage(message);
-}
+QString TImportAnswer::Text() const { return MasterDataMessage(message, problems); }
 
 TSheetImport::TSheetImport(TImportKind kind) : kind_(kind) {}
 
@@ -195,7 +219,7 @@ std::optional<TImportAnswer> TSheetImport::Stage() {
       }
     });
   } catch (const ERowRefused& refused) {
-    return TImportAnswer{TMasterDataMessage::ImportStagingFailed, refused.Problem()};
+    return TImportAnswer{TMasterDataMessage::ImportStagingFailed, {refused.Problem()}};
   } catch (const Exception&) {
     return TImportAnswer{TMasterDataMessage::ImportStagingFailed};
   }
@@ -221,27 +245,40 @@ std::optional<TImportAnswer> TSheetImport::CheckDestination(const TImportDestina
   return std::nullopt;
 }
 
-void TSheetImport::WriteBack(qint64 row, const TImportDestination& destination) {
-  const QHash<QString, Variant> staged = StagedRow(StagingTable(), row);
-  const int sheetRow = static_cast<int>(row);
+TSheetImport::TSheetValues TSheetImport::KeysInSheet(const std::vector<TStagedRow>& rows) const {
+  TSheetValues keys;
+  for (const TStagedRow& row : rows)
+    for (const char* column : TablesOf(kind_).keyColumns) {
+      const QString value = VarToStr(ValueOr(row.values, column));
+      if (!Trim(value).isEmpty()) keys[SheetKey(column, value)] << row.sheetRow;
+    }
+  return keys;
+}
+
+void TSheetImport::WriteBack(const TStagedRow& row, const TImportDestination& destination, const TSheetValues& keys) {
+  const QHash<QString, Variant>& staged = row.values;
+  const int sheetRow = row.sheetRow;
   auto required = [&](const char* column) {
     const QString value = Trim(VarToStr(ValueOr(staged, column)));
     if (value.isEmpty()) throw ERowRefused({sheetRow, TitleOf(QLatin1String(column)), ValueMissingReason()});
     return value;
   };
   auto value = [&](const char* column) { return ValueOr(staged, column); };
-  // Keys repeated in the sheet or taken by stored records are refused.
-  auto unusedKey = [&](const char* table, const char* column, const QString& key) {
-    if (KeyUsed(table, column, key)) throw ERowRefused({sheetRow, TitleOf(QLatin1String(column)), DuplicateKeyReason()});
+  // A key the sheet repeats names the other rows; one a stored record holds
+  // (a row written before in this import included) is refused too.
+  auto unusedKey = [&](const char* column, const QString& key, const std::function<bool()>& stored) {
+    QList<int> others = keys.value(SheetKey(column, key));
+    others.removeAll(sheetRow);
+    if (!others.isEmpty()) throw ERowRefused({sheetRow, TitleOf(QLatin1String(column)), RepeatedInSheetReason(others)});
+    if (stored()) throw ERowRefused({sheetRow, TitleOf(QLatin1String(column)), DuplicateKeyReason()});
   };
 
   if (kind_ == TImportKind::Staff) {
     const QString number = required("zg_no");
-    unusedKey("zd_zg", "zg_no", number);
+    unusedKey("zg_no", number, [&] { return KeyUsed("zd_zg", "zg_no", number); });
     const QString name = required("zg_xm");
-    // Documents name their receiving person by name alone.
-    if (NameBorne(dm->gdzccon, QStringLiteral("zd_zg"), QStringLiteral("zg_xm"), name))
-      throw ERowRefused({sheetRow, TitleOf(QStringLiteral("zg_xm")), DuplicateKeyReason()});
+    unusedKey("zg_xm", name,
+              [&] { return NameBorne(dm->gdzccon, QStringLiteral("zd_zg"), QStringLiteral("zg_xm"), name); });
     dm->gdzccon->Execute(
         QStringLiteral("insert into zd_zg (zg_no,zg_xm,zg_xb,zg_xl,zg_nowadd,zg_birth,zg_zw,zg_idcard,zg_lysj,zg_tel,"
                        "resume,bm_mc,bm_no) values (:pzg_no,:pzg_xm,:pzg_xb,:pzg_xl,:pzg_nowadd,:pzg_birth,:pzg_zw,"
@@ -252,7 +289,7 @@ void TSheetImport::WriteBack(qint64 row, const TImportDestination& destination) 
          {QStringLiteral("pzg_xl"), value("zg_xl")},
          {QStringLiteral("pzg_nowadd"), value("zg_nowadd")},
          {QStringLiteral("pzg_birth"), value("zg_birth")},
-         {QStringLiteral("pzg_zw"), value("zg_zw")},
+         {QStringLiteral("pzg_zw"), ListedOrAdded("zd_zgzw", value("zg_zw"))},
          {QStringLiteral("pzg_idcard"), value("zg_idcard")},
          {QStringLiteral("pzg_lysj"), value("zg_lysj")},
          {QStringLiteral("pzg_tel"), value("zg_tel")},
@@ -263,16 +300,16 @@ void TSheetImport::WriteBack(qint64 row, const TImportDestination& destination) 
   }
   const QString name = required("hpgg");
   const QString code = Trim(VarToStr(ValueOr(staged, "hpbm")));
-  if (!code.isEmpty()) unusedKey("hpzl", "hpbm", code);
+  if (!code.isEmpty()) unusedKey("hpbm", code, [&] { return KeyUsed("hpzl", "hpbm", code); });
   // The goods tree lists goods under stored categories only: a category the
-  // sheet leaves empty or that is not stored becomes the one chosen.
-  QString category = Trim(VarToStr(ValueOr(staged, "hplbmc")));
-  std::optional<TCategoryDefaults> defaults = CategoryDefaults(category);
-  if (!defaults) {
-    category = Trim(destination.category);
-    defaults = CategoryDefaults(category);
-  }
-  const TCategoryDefaults given = defaults.value_or(TCategoryDefaults{});
+  // sheet leaves empty or that is not stored becomes the one chosen (as the
+  // wizard's last page says).
+  auto listedCategory = [](const QString& name) {
+    return StoredName(dm->gdzccon, QStringLiteral("zd_hplb"), QStringLiteral("mc"), name);
+  };
+  const QString category = listedCategory(VarToStr(value("hplbmc")))
+                               .value_or(listedCategory(destination.category).value_or(Trim(destination.category)));
+  const TCategoryDefaults given = CategoryDefaults(category).value_or(TCategoryDefaults{});
   // What the goods item dialog stores for a value left empty.
   auto number = [&](const char* column, double fallback = 0) { return ValueOr(staged, column, Variant(fallback)); };
   dm->gdzccon->Execute(
@@ -283,7 +320,7 @@ void TSheetImport::WriteBack(qint64 row, const TImportDestination& destination) 
        {QStringLiteral("phpgg"), Variant(name)},
        {QStringLiteral("ppysm"), Variant(GoodsPinyin(name))},
        {QStringLiteral("phptm"), value("hptm")},
-       {QStringLiteral("pjldw"), ValueOr(staged, "jldw", Variant(given.mrdw))},
+       {QStringLiteral("pjldw"), ListedOrAdded("zd_jldw", ValueOr(staged, "jldw", Variant(given.mrdw)))},
        {QStringLiteral("pckrkj"), number("ckrkj")},
        {QStringLiteral("pckckj"), number("ckckj")},
        {QStringLiteral("pkcsx"), number("kcsx", given.mrsx)},
@@ -297,17 +334,31 @@ void TSheetImport::WriteBack(qint64 row, const TImportDestination& destination) 
 
 TImportAnswer TSheetImport::Save(const std::vector<qint64>& selectedRows, const TImportDestination& destination) {
   if (const std::optional<TImportAnswer> refusal = CheckDestination(destination)) return *refusal;
-  std::vector<qint64> rows = selectedRows;
-  if (rows.empty()) {
+  std::vector<qint64> selected = selectedRows;
+  if (selected.empty()) {
     SqliteStatement all(Database(), QStringLiteral("select rowid from %1 order by rowid").arg(QuoteSqlIdentifier(StagingTable())));
-    while (all.Step()) rows.push_back(all.ColumnValue(0).AsInt64());
+    while (all.Step()) selected.push_back(all.ColumnValue(0).AsInt64());
   }
+  std::vector<TStagedRow> rows;
+  for (const qint64 row : selected) rows.push_back({static_cast<int>(row), StagedRow(StagingTable(), row)});
+  const TSheetValues keys = KeysInSheet(rows);
+  // Every refused row is named, so that the sheet is mended once.
+  std::vector<TImportProblem> problems;
   try {
     RunInTransaction([&] {
-      for (const qint64 row : rows) WriteBack(row, destination);
+      for (const TStagedRow& row : rows) {
+        try {
+          WriteBack(row, destination, keys);
+        } catch (const ERowRefused& refused) {
+          problems.push_back(refused.Problem());
+        }
+      }
+      if (!problems.empty()) throw ERowRefused(problems.front());
     });
-  } catch (const ERowRefused& refused) {
-    return {TMasterDataMessage::ImportWriteFailed, refused.Problem()};
+  } catch (const ERowRefused&) {
+    std::sort(problems.begin(), problems.end(),
+              [](const TImportProblem& a, const TImportProblem& b) { return a.sheetRow < b.sheetRow; });
+    return {TMasterDataMessage::ImportWriteFailed, problems};
   } catch (const Exception&) {
     return {TMasterDataMessage::ImportWriteFailed};
   }

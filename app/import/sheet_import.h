@@ -7,11 +7,16 @@
 //     sheet column into the catalogue column of its chosen label; a value
 //     that does not read as the column's type stops the staging;
 //  3. the selected staged rows (all when none is selected) are written to
-//     the target table in one transaction: a row without a required value or
-//     with a key already used (staff number, goods code) stops the
-//     write-back, and nothing is imported. Goods get what the goods item
-//     dialog gives: their pinyin code, the reminder flag and their
-//     category's defaults.
+//     the target table in one transaction: a row without a required value,
+//     with a key already used (staff number, goods code) or repeated in the
+//     sheet, or with a staff name another record bears or the sheet repeats
+//     is refused; every refused row is named and nothing is imported. Goods
+//     get what the goods item dialog gives: their pinyin code, the reminder
+//     flag and their category's defaults.
+// Texts are stored trimmed. A unit or staff position the list lacks is added
+// to it in the import's transaction (a supplier's price list brings its own
+// units), a category the list lacks gives way to the chosen one, and every
+// one of them is stored as its list spells it.
 // Staged rows carry their sheet row number as rowid, so every message names
 // the row the user sees in the spreadsheet, and the column by its title.
 #pragma once
@@ -19,6 +24,8 @@
 #include "app/masterdata/masterdata_messages.h"
 #include "platform/rtl/variant.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
@@ -31,7 +38,7 @@ enum class TImportKind { Staff, Goods };
 // where it is.
 struct TImportAnswer {
   TMasterDataMessage message;
-  std::optional<TImportProblem> problem{};
+  std::vector<TImportProblem> problems{};
   QString Text() const;
 };
 
@@ -78,7 +85,14 @@ private:
   // The sheet title mapped to a catalogue column, else the column's label.
   QString TitleOf(const QString& column) const;
   std::optional<TImportAnswer> CheckDestination(const TImportDestination& destination) const;
-  void WriteBack(qint64 row, const TImportDestination& destination);
+  struct TStagedRow {
+    int sheetRow;
+    QHash<QString, Variant> values;  // by column name
+  };
+  // The sheet rows holding each value of the key columns.
+  using TSheetValues = QHash<QString, QList<int>>;
+  TSheetValues KeysInSheet(const std::vector<TStagedRow>& rows) const;
+  void WriteBack(const TStagedRow& row, const TImportDestination& destination, const TSheetValues& keys);
 
   TImportKind kind_;
   QStringList titles_{};                   // the sheet's first row

@@ -1,6 +1,7 @@
 #include "app/masterdata/goods_item.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
 #include "app/home/home_page.h"
 #include "platform/data/ado_connection.h"
@@ -37,7 +38,7 @@ std::optional<TCategoryDefaults> CategoryDefaults(const QString& category) {
   const QString name = Trim(category);
   if (name.isEmpty()) return std::nullopt;
   TADOQuery* query = dm->cxtmp;
-  SetQuerySql(query, QStringLiteral("select mrdw,mrsx,mrxx from zd_hplb where mc=:pmc"));
+  SetQuerySql(query, QStringLiteral("select mrdw,mrsx,mrxx from zd_hplb where trim(mc)=:pmc collate nocase"));
   query->ParamByName(QStringLiteral("pmc"))->SetValue(name);
   query->Open();
   std::optional<TCategoryDefaults> defaults;
@@ -88,6 +89,8 @@ TMasterDataMessage SaveGoodsEntry(const TGoodsEntry& entry, bool addMode) {
       goods->Post();
       RefreshHomeStatistics();
     });
+  } catch (const ERecordRefused&) {
+    throw;  // the window shows its text
   } catch (const Exception&) {
     return TMasterDataMessage::GoodsSaveFailed;
   }

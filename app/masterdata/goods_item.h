@@ -49,5 +49,7 @@ std::optional<TMasterDataMessage> CheckGoodsEntry(const TGoodsEntry& entry);
 // or edits its current row, writes the trimmed texts and the values, posts
 // and reads the home statistics again. Answers DataSaved, the check's
 // message, or GoodsSaveFailed (nothing written; hpzl keeps the row in edit
-// or insert state so that the user may correct it and save again).
+// or insert state so that the user may correct it and save again). A
+// category or unit its list lacks raises ERecordRefused (failure_report.h),
+// the row kept in the same way.
 TMasterDataMessage SaveGoodsEntry(const TGoodsEntry& entry, bool addMode);

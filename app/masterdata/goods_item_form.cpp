@@ -4,6 +4,7 @@
 #include "app/masterdata/goods_item_form.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
 #include "app/masterdata/code_lists.h"
 #include "app/masterdata/goods_list_form.h"
@@ -185,7 +186,13 @@ TGoodsEntry Tfrm_hpxx::Entry() {
 }
 
 void Tfrm_hpxx::btnsaveClick() {
-  const TMasterDataMessage answer = SaveGoodsEntry(Entry(), AddMode);
+  TMasterDataMessage answer;
+  try {
+    answer = SaveGoodsEntry(Entry(), AddMode);
+  } catch (const ERecordRefused& refused) {
+    dm->ShowMessageText(mkInformation, refused.Message());  // the item stays open to be corrected
+    return;
+  }
   dm->ShowMessageText(mkInformation, MasterDataMessage(answer));
   if (answer != TMasterDataMessage::DataSaved) return;
   if (!AddMode || !lxtj->Checked()) {

@@ -1,6 +1,8 @@
 // The texts users know these messages by; verbatim.
 #include "app/masterdata/masterdata_messages.h"
 
+#include <QtCore/QStringList>
+
 QString MasterDataMessage(TMasterDataMessage message) {
   switch (message) {
     case TMasterDataMessage::DataLoadFailed: return QStringLiteral("数据载入错误!");
@@ -39,6 +41,7 @@ QString MasterDataMessage(TMasterDataMessage message) {
     case TMasterDataMessage::PositionNameTaken: return QStringLiteral("已有名为%1的职工职位，不能保存");
     case TMasterDataMessage::DepartmentNameTaken: return QStringLiteral("已有名为%1的部门，不能保存");
     case TMasterDataMessage::StaffNameTaken: return QStringLiteral("已有名为%1的职工，不能保存");
+    case TMasterDataMessage::NameUnknown: return QStringLiteral("%1“%2”不存在，不能保存");
     case TMasterDataMessage::StaffNumberMissing: return QStringLiteral("请输入职员编号");
     case TMasterDataMessage::StaffNumberTaken: return QStringLiteral("职员编号重复，请重新输入！");
     case TMasterDataMessage::StaffNameMissing: return QStringLiteral("姓名不能为空！");
@@ -67,11 +70,19 @@ QString MasterDataMessage(TMasterDataMessage message) {
   return QString();
 }
 
-QString MasterDataMessage(TMasterDataMessage message, const TImportProblem& problem) {
-  return MasterDataMessage(message) + QStringLiteral("\n第%1行“%2”：%3").arg(problem.sheetRow).arg(problem.column, problem.reason);
+QString MasterDataMessage(TMasterDataMessage message, const std::vector<TImportProblem>& problems) {
+  QString text = MasterDataMessage(message);
+  for (const TImportProblem& problem : problems)
+    text += QStringLiteral("\n第%1行“%2”：%3").arg(problem.sheetRow).arg(problem.column, problem.reason);
+  return text;
 }
 
 QString ValueMissingReason() { return QStringLiteral("不能为空"); }
 QString DuplicateKeyReason() { return QStringLiteral("与已有记录重复"); }
+QString RepeatedInSheetReason(const QList<int>& otherRows) {
+  QStringList rows;
+  for (const int row : otherRows) rows << QString::number(row);
+  return QStringLiteral("与第%1行重复").arg(rows.join(u'、'));
+}
 QString NotANumberReason() { return QStringLiteral("不是数字"); }
 QString NotADateReason() { return QStringLiteral("不是日期"); }

@@ -5,7 +5,9 @@
 // kind 0) or, for the questions, an OK/Cancel box.
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QString>
+#include <vector>
 
 enum class TMasterDataMessage {
   DataLoadFailed,           // filling a category or department tree
@@ -48,6 +50,8 @@ enum class TMasterDataMessage {
   PositionNameTaken,
   DepartmentNameTaken,
   StaffNameTaken,
+  // A record naming a unit, category, position or department its list lacks (%1: the field, %2: the text)
+  NameUnknown,
   // Staff record
   StaffNumberMissing,
   StaffNumberTaken,
@@ -78,17 +82,19 @@ enum class TMasterDataMessage {
 
 QString MasterDataMessage(TMasterDataMessage message);
 
-// A message with the place of a refused value: "第 n 行“列名”：" + reason,
-// on the line after the message's own text.
+// A message with the places of refused values: "第 n 行“列名”：" + reason,
+// each on a line of its own after the message's own text.
 struct TImportProblem {
   int sheetRow = 0;     // 1-based, as the spreadsheet numbers its rows
   QString column{};     // the column's name in the sheet's first row
   QString reason{};
 };
-QString MasterDataMessage(TMasterDataMessage message, const TImportProblem& problem);
+QString MasterDataMessage(TMasterDataMessage message, const std::vector<TImportProblem>& problems);
 
 // Reasons a sheet value is refused.
 QString ValueMissingReason();
 QString DuplicateKeyReason();
+// The value repeats in the other rows of the sheet (their numbers).
+QString RepeatedInSheetReason(const QList<int>& otherRows);
 QString NotANumberReason();
 QString NotADateReason();

@@ -48,11 +48,16 @@ TSqlParams RowKeys(TDataSet* rows);
 class TADOConnection;
 struct TRowWrite;
 
-// True when a row of the table bears the name in the column, compared
-// trimmed and as the database compares text.
+// The name as a row of the table stores it (trimmed) in the column, compared
+// trimmed and letter case ignored; none when no row bears it.
+std::optional<QString> StoredName(TADOConnection* connection, const QString& table, const QString& column,
+                                  const QString& name);
 bool NameBorne(TADOConnection* connection, const QString& table, const QString& column, const QString& name);
 
-// The data module's AfterRowWrite: raises ERecordRefused (failure_report.h) when the row's new
-// name is another record's, EDatabaseError on a changed code; otherwise
+// The data module's AfterRowWrite: raises ERecordRefused (failure_report.h)
+// when the row's new name is another record's (naming that one as stored) or
+// the row names a unit, category, position or department its list lacks,
+// EDatabaseError on a changed code. Otherwise stores the row's own name
+// trimmed and the names it gives others as their lists spell them, and
 // carries a renamed record's new name. A raise fails the write.
 void AfterRecordWrite(TADOConnection* connection, const TRowWrite& write);

@@ -8,6 +8,7 @@
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/events.h"
+#include "platform/rtl/variant.h"
 
 #include <QtCore/QString>
 #include <functional>
@@ -24,6 +25,7 @@ struct TRowWrite {
   TUpdateKind kind = ukModify;
   TSqlParams oldValues{};  // empty for an insert
   TSqlParams newValues{};  // empty for a delete
+  Variant rowId{};         // the row's rowid; unassigned when the data set reads none
 };
 using TRowWriteEvent = std::function<void(TADOConnection* connection, const TRowWrite& write)>;
 

@@ -19,6 +19,7 @@
 #include "platform/data/sql_tokenizer.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
 
 #include <QtCore/QRegularExpression>
 #include <functional>
@@ -427,9 +428,21 @@ QString TCustomADODataSet::KeyCondition(const TRecordUpdate& update,
 }
 
 void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
-  InOneTransaction(RequireConnection(), [&] {
-    if (WriteRow(update)) ReportRowWrite(update);
+  TADOConnection* connection = RequireConnection();
+  InOneTransaction(connection, [&] {
+    if (!WriteRow(update)) return;
+    ReportRowWrite(update);
+    if (!connection->AfterRowWrite) return;
+    // The buffer shows what the hook wrote into the row itself (a name in its list's spelling).
+    const Variant rowId = WrittenRowId(update);
+    if (!VarIsEmpty(rowId)) ReadBack(update, rowId.AsInt64());
   });
+}
+
+Variant TCustomADODataSet::WrittenRowId(const TRecordUpdate& update) const {
+  if (a_->rowIdColumn < 0) return Variant();
+  const std::vector<Variant>& values = update.Kind == ukInsert ? update.NewValues : update.OldValues;
+  return values[static_cast<std::size_t>(a_->rowIdColumn)];
 }
 
 // False when the update changes no column.
@@ -472,7 +485,7 @@ bool TCustomADODataSet::WriteRow(TRecordUpdate& update) {
 void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
   TADOConnection* connection = a_->connection;
   if (!connection->AfterRowWrite) return;
-  TRowWrite write{a_->sourceTable, update.Kind, {}, {}};
+  TRowWrite write{a_->sourceTable, update.Kind, {}, {}, WrittenRowId(update)};
   for (std::size_t c = 0; c < a_->columnNames.size(); ++c) {
     if (a_->columnNames[c].isEmpty()) continue;
     if (!update.OldValues.empty()) write.oldValues.emplace_back(a_->columnNames[c], update.OldValues[c]);
@@ -481,8 +494,8 @@ void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
   connection->AfterRowWrite(connection, write);
 }
 
-// An inserted row as the table now holds it: the generated key, the rowid
-// and the defaults the table filled in.
+// A written row as the table now holds it: an insert's generated key, rowid
+// and defaults, and what the connection's AfterRowWrite wrote into the row.
 void TCustomADODataSet::ReadBack(TRecordUpdate& update, qint64 rowId) {
   QStringList columns;
   std::vector<std::size_t> targets;

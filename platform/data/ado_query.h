@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/data/data_set.h"
+#include "platform/rtl/variant.h"
 
 #include <QtCore/QString>
 #include <memory>
@@ -86,6 +87,8 @@ private:
   QString KeyCondition(const TRecordUpdate& update, std::vector<std::pair<QString, Variant>>& params) const;
   void ReadBack(TRecordUpdate& update, qint64 rowId);
   bool WriteRow(TRecordUpdate& update);
+  // The written row's rowid, unassigned when the data set reads none.
+  Variant WrittenRowId(const TRecordUpdate& update) const;
   // Hands the written row to the connection's AfterRowWrite.
   void ReportRowWrite(const TRecordUpdate& update) const;
 

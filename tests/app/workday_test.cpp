@@ -206,10 +206,11 @@ TEST_F(Workday, AClerksDayFromTheCodeListsToTheExportedGoodsList) {
   Start();
   Picture(main.get(), "main");
 
-  // 1. A supplier and a goods category in the code lists.
+  // 1. A supplier, a unit and a goods category in the code lists.
   AddCodeRow(main->zcgys, "基础资料-供应商", {"华北文具", "北京路1号", "王经理", "010-1"}, "suppliers");
   EXPECT_EQ(Text(QStringLiteral("select mc||'/'||`add`||'/'||lxr||'/'||tel from zd_gys")),
             QStringLiteral("华北文具/北京路1号/王经理/010-1"));
+  AddCodeRow(main->jldw, "基础资料-计量单位", {"支"}, "units");
   AddCodeRow(main->hplb, "基础资料-货品类别", {"文具", "支", "100", "10"}, "categories");
   EXPECT_EQ(Text(QStringLiteral("select mc||'/'||mrdw||'/'||mrsx||'/'||mrxx from zd_hplb")),
             QStringLiteral("文具/支/100.0/10.0"));

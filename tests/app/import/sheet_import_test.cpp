@@ -88,10 +88,12 @@ TEST_F(SheetImport, ABadStaffRowImportsNothingAndNamesItsRowAndColumn) {
       {{{Text("001"), Text("张三")}, {Text("002"), Variant()}}, "第3行“名字”：不能为空"},
       {{{Text("001"), Text("张三")}, {Variant(), Text("李四")}}, "第3行“工号”：不能为空"},
       {{{Text("001"), Text("张三")}, {Text("009"), Text("李四")}}, "第3行“工号”：与已有记录重复"},
-      {{{Text("001"), Text("张三")}, {Text("002"), Text("李四")}, {Text("001"), Text("王五")}}, "第4行“工号”：与已有记录重复"},
+      {{{Text("001"), Text("张三")}, {Text("002"), Text("李四")}, {Text("001"), Text("王五")}},
+       "第2行“工号”：与第4行重复\n第4行“工号”：与第2行重复"},
       // Documents name their receiving person by name alone.
       {{{Text("001"), Text("张三")}, {Text("002"), Text(" 老员工")}}, "第3行“名字”：与已有记录重复"},
-      {{{Text("001"), Text("张三")}, {Text("002"), Text("李四")}, {Text("003"), Text("张三")}}, "第4行“名字”：与已有记录重复"},
+      {{{Text("001"), Text("张三")}, {Text("002"), Text("李四")}, {Text("003"), Text("张三")}},
+       "第2行“名字”：与第4行重复\n第4行“名字”：与第2行重复"},
   };
   for (const TCase& c : cases) {
     TSheetImport import(TImportKind::Staff);
@@ -155,7 +157,7 @@ TEST_F(SheetImport, GoodsCodesRepeatedInTheSheetOrTakenImportNothing) {
   const TCase cases[] = {
       {{{Text("A002"), Text("铅笔")}, {Text("a001 "), Text("钢笔")}}, "第3行“编码”：与已有记录重复"},
       {{{Text("A002"), Text("铅笔")}, {Text("A003"), Text("钢笔")}, {Text("A002"), Text("橡皮")}},
-       "第4行“编码”：与已有记录重复"},
+       "第2行“编码”：与第4行重复\n第4行“编码”：与第2行重复"},
       {{{Variant(), Text("铅笔")}, {Variant(), Text("钢笔")}, {Text("A002"), Text("橡皮")}}, nullptr},  // no code: no key
   };
   for (const TCase& c : cases) {
@@ -175,6 +177,93 @@ TEST_F(SheetImport, GoodsCodesRepeatedInTheSheetOrTakenImportNothing) {
     }
     EXPECT_EQ(answer.Text(), QStringLiteral("数据导入出错，请检查excel表及对应项目\n") + QString::fromUtf8(c.where));
     EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 1);
+  }
+}
+
+// One sheet with every kind of refused row: all of them are named at once,
+// and nothing is saved (not even a position the good rows would add).
+TEST_F(SheetImport, EveryRefusedStaffRowIsNamedInOneMessage) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_zg (zg_no,zg_xm,bm_mc) values ('009','老员工','行政部')"));
+  struct TCase {
+    TRows rows;  // 工号, 名字, 职务
+    const char* where;
+  };
+  const TCase cases[] = {
+      {{{Text("001"), Text("老员工")}, {Text("002"), Text("王五")}, {Text("003"), Text(" 王五 ")},
+        {Text("004"), Text("赵六"), Text("新职务")}},
+       "第2行“名字”：与已有记录重复\n第3行“名字”：与第4行重复\n第4行“名字”：与第3行重复"},
+      {{{Text("009"), Text("张三")}, {Text("002"), Variant()}, {Text("a3"), Text("李四")}, {Text("A3"), Text("王五")},
+        {Text("005"), Text("赵六"), Text("新职务")}, {Text("006"), Text("孙七")}, {Text("a3"), Text("孙七")}},
+       "第2行“工号”：与已有记录重复\n第3行“名字”：不能为空\n第4行“工号”：与第5、8行重复\n第5行“工号”：与第4、8行重复\n"
+       "第7行“名字”：与第8行重复\n第8行“工号”：与第4、5行重复"},
+  };
+  for (const TCase& c : cases) {
+    TRows all = {{Text("工号"), Text("名字"), Text("职务")}};
+    all.insert(all.end(), c.rows.begin(), c.rows.end());
+    const QString path = TempPath(QStringLiteral("员工.xls"));
+    ASSERT_TRUE(WriteXlsFile(path, {{QStringLiteral("员工记录"), all}}));
+    TSheetImport import(TImportKind::Staff);
+    ASSERT_EQ(import.ChooseSheet(path, QStringLiteral("员工记录")), std::nullopt);
+    Map({{"工号", "编号"}, {"名字", "姓名"}, {"职务", "职务"}});
+    ASSERT_EQ(import.Stage(), std::nullopt);
+    const TImportAnswer answer = import.Save({}, department);
+    EXPECT_EQ(answer.Text(), QStringLiteral("数据导入出错，请检查excel表及对应项目\n") + QString::fromUtf8(c.where));
+    EXPECT_EQ(StaffNames(), QStringLiteral("老员工"));
+    EXPECT_EQ(RowCount(QStringLiteral("select * from zd_zgzw")), 0);
+  }
+}
+
+// Texts are stored trimmed; a unit or position the list lacks is added to it,
+// a category it lacks gives way to the one chosen; each stored as its list
+// spells it.
+TEST_F(SheetImport, ImportedNamesAreTrimmedAndNameRecordsTheirListsHold) {
+  for (const char* sql : {"insert into zd_jldw (mc) values ('box')", "insert into zd_hplb (mc) values ('Paper'),('文具')",
+                          "insert into zd_zgzw (mc) values ('Clerk')"})
+    data->gdzccon->Execute(QString::fromUtf8(sql));
+  const QString goods = TempPath(QStringLiteral("货品.xls"));
+  ASSERT_TRUE(WriteXlsFile(goods, {{QStringLiteral("货品"),
+                                    {{Text("名称"), Text("类别"), Text("单位")},
+                                     {Text(" A4纸 "), Text(" PAPER "), Text(" BOX ")},
+                                     {Text("胶水"), Text("不存在类"), Text("瓶")},
+                                     {Text("剪刀"), Variant(), Text("瓶 ")}}}}));
+  TSheetImport goodsImport(TImportKind::Goods);
+  ASSERT_EQ(goodsImport.ChooseSheet(goods, QStringLiteral("货品")), std::nullopt);
+  Map({{"名称", "品名规格"}, {"类别", "货品类别"}, {"单位", "计量单位"}});
+  ASSERT_EQ(goodsImport.Stage(), std::nullopt);
+  const TImportAnswer goodsSaved = goodsImport.Save({}, {.category = QStringLiteral(" 文具")});
+  ASSERT_EQ(goodsSaved.message, TMasterDataMessage::ImportSaved) << goodsSaved.Text().toStdString();
+
+  const QString staff = TempPath(QStringLiteral("员工.xls"));
+  ASSERT_TRUE(WriteXlsFile(staff, {{QStringLiteral("员工记录"),
+                                    {{Text("工号"), Text("名字"), Text("职务")},
+                                     {Text(" 001 "), Text(" 张三 "), Text(" CLERK ")},
+                                     {Text("002"), Text("李四"), Text("不存在职")},
+                                     {Text("003"), Text("王五"), Text("不存在职")}}}}));
+  TSheetImport staffImport(TImportKind::Staff);
+  ASSERT_EQ(staffImport.ChooseSheet(staff, QStringLiteral("员工记录")), std::nullopt);
+  Map({{"工号", "编号"}, {"名字", "姓名"}, {"职务", "职务"}});
+  ASSERT_EQ(staffImport.Stage(), std::nullopt);
+  const TImportAnswer staffSaved = staffImport.Save({}, department);
+  ASSERT_EQ(staffSaved.message, TMasterDataMessage::ImportSaved) << staffSaved.Text().toStdString();
+
+  struct TStored {
+    const char* sql;
+    const char* values;
+  };
+  const TStored stored[] = {
+      {"select hpgg||'|'||hplbmc||'|'||jldw from hpzl order by hpid", "A4纸|Paper|box,胶水|文具|瓶,剪刀|文具|瓶"},
+      {"select mc from zd_jldw order by rowid", "box,瓶"},
+      {"select mc from zd_hplb order by rowid", "Paper,文具"},
+      {"select zg_no||'|'||zg_xm||'|'||zg_zw from zd_zg order by zg_no",
+       "001|张三|Clerk,002|李四|不存在职,003|王五|不存在职"},
+      {"select mc from zd_zgzw order by rowid", "Clerk,不存在职"},
+  };
+  for (const TStored& c : stored) {
+    QStringList values;
+    const int rows = RowCount(QString::fromUtf8(c.sql));
+    for (int i = 0; i < rows; ++i)
+      values << Value(QString::fromUtf8(c.sql) + QStringLiteral(" limit 1 offset %1").arg(i)).AsString();
+    EXPECT_EQ(values.join(u','), QString::fromUtf8(c.values)) << c.sql;
   }
 }
 

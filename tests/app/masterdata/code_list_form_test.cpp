@@ -169,6 +169,35 @@ TEST_F(CodeListForm, ANameAnotherRowBearsIsRefusedInItsCellOnSaveAndOnClose) {
   Application->OnException = handler;
 }
 
+// A category's 默认单位 typed in its cell: a unit the list lacks is refused,
+// one it holds is stored and shown as the list spells it.
+TEST_F(CodeListForm, ACategorysDefaultUnitIsOneTheUnitListHolds) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_jldw(mc) values('个'),('Box')"));
+  data->gdzccon->Execute(QStringLiteral("insert into zd_hplb(mc,mrdw) values('文具','个')"));
+  const auto handler = Application->OnException;
+  Application->OnException = ReportUnhandledException;  // as the program runs
+  Open(1);
+  ClickCell(2, 1);
+  TypeText(form->DBGrid1->ContainerWidget(), QStringLiteral("z"));
+  TypeIntoCell(QStringLiteral("zz"));  // Enter: the grid posts the row itself
+  EXPECT_EQ(sink.LastText(), QStringLiteral("默认单位“zzz”不存在，不能保存"));
+  sink.Calls.clear();
+  Press(form->btnsave);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("默认单位“zzz”不存在，不能保存"));
+  EXPECT_EQ(Value(QStringLiteral("select mrdw from zd_hplb")).AsString(), QStringLiteral("个"));
+  data->simplejczl->Cancel();
+  sink.Calls.clear();
+
+  ClickCell(2, 1);
+  TypeText(form->DBGrid1->ContainerWidget(), QStringLiteral(" "));
+  TypeIntoCell(QStringLiteral("BOX "));
+  EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+  EXPECT_EQ(Value(QStringLiteral("select mrdw from zd_hplb")).AsString(), QStringLiteral("Box"));
+  EXPECT_EQ(data->simplejczl->FieldByName(QStringLiteral("mrdw"))->AsString(), QStringLiteral("Box"));
+  EXPECT_FALSE(data->gdzccon->InTransaction());
+  Application->OnException = handler;
+}
+
 TEST_F(CodeListForm, ABlankNameIsRefusedAndTheRowStaysInInsert) {
   Open(0);
   Press(form->btnadd);

@@ -32,6 +32,9 @@ TEST_F(GoodsItem, ANameOfBlanksIsRefusedWithTheLabelInQuotes) {
 }
 
 TEST_F(GoodsItem, SavingStoresTrimmedTextsVerbatimAndEditingKeepsTheStock) {
+  // The category and unit the item names (a goods item names only listed ones).
+  data->gdzccon->Execute(QStringLiteral("insert into zd_hplb (mc) values ('文具')"));
+  data->gdzccon->Execute(QStringLiteral("insert into zd_jldw (mc) values ('支')"));
   const TGoodsEntry entry{.hplbmc = QStringLiteral(" 文具 "), .hpbm = QStringLiteral("A-01"), .hpgg = kAwkward,
                           .pysm = GoodsPinyin(kAwkward), .hptm = QStringLiteral("6901234567890"),
                           .jldw = QStringLiteral("支"), .ckrkj = 1.5, .kcsx = 100, .kcxx = 5, .xkcl = 12,

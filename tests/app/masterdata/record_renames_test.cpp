@@ -7,6 +7,7 @@
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/masterdata/code_lists.h"
+#include "app/masterdata/goods_item.h"
 #include "app/masterdata/record_uses.h"
 #include "app/staff/departments.h"
 #include "app/staff/staff_record.h"
@@ -228,8 +229,9 @@ TEST_F(RecordRenames, ANameAnotherRecordOfTheKindBearsIsRefusedAndNothingChanges
       {"new supplier", inCodeList(4, nullptr, "晨光供应"), "已有名为晨光供应的供应商，不能保存"},
       {"category renamed", inCodeList(1, "文具", "耗材"), "已有名为耗材的货品类别，不能保存"},
       {"new category", inCodeList(1, nullptr, "文具  "), "已有名为文具的货品类别，不能保存"},
-      {"unit renamed", inCodeList(0, "个", "BOX"), "已有名为BOX的计量单位，不能保存"},
-      {"new unit", inCodeList(0, nullptr, " box"), "已有名为box的计量单位，不能保存"},
+      // The refusal names the record as it is stored (Box), not as typed.
+      {"unit renamed", inCodeList(0, "个", "BOX"), "已有名为Box的计量单位，不能保存"},
+      {"new unit", inCodeList(0, nullptr, " box"), "已有名为Box的计量单位，不能保存"},
       {"position renamed", inCodeList(3, "科员", "科长"), "已有名为科长的职工职位，不能保存"},
       {"new position", inCodeList(3, nullptr, "科员"), "已有名为科员的职工职位，不能保存"},
       {"department renamed", department("01", "仓库 "), "已有名为仓库的部门，不能保存"},
@@ -282,6 +284,130 @@ TEST_F(RecordRenames, TwoRecordsOfOneNameInAnOlderDatabaseKeepWorking) {
             QStringLiteral("晨光供应,华北文具一王2,华北文具二王3"));
   EXPECT_EQ(Values("select gycs from ywdj where djbh='RK2'"), QStringLiteral("华北文具二"));
   EXPECT_EQ(Values("select zg_xm||ifnull(zg_tel,'') from zd_zg order by zg_no"), QStringLiteral("张三,张三123"));
+}
+
+// An older database's rows may name a record padded or in another letter
+// case: they name it as the name rule reads names, so they follow its rename.
+TEST_F(RecordRenames, RowsNamingARecordPaddedOrInAnotherCaseFollowItsRename) {
+  for (const char* sql : {
+           "insert into hpzl (hpgg,hplbmc,jldw) values ('胶水',' 文具 ',' BOX ')",
+           "insert into hpcrkdj_tmp (djbh,djlx,hpid,jldw) values ('RK4','i',9,'box ')",
+           "insert into zd_hplb (mc,mrdw) values ('纸品',' bOX')",
+           "insert into zd_zg (zg_no,zg_xm,bm_no,bm_mc,zg_zw) values ('A3','王五','01','办公室',' 科员 ')",
+           "insert into ywdj (djbh,djlx,zdry,gycs,lyry,lybm) values ('RK9','i',' 张三 ',' 晨光供应 ',' 张三','办公室 ')",
+       })
+    data->gdzccon->Execute(QString::fromUtf8(sql));
+  struct TCase {
+    const char* what;
+    std::function<void()> rename;
+    const char* sql;
+    const char* stored;
+  };
+  const TCase cases[] = {
+      {"unit", [] { RenameInCodeList(0, "Box", "Carton"); },
+       "select jldw from hpzl where hpgg='胶水' union all select jldw from hpcrkdj_tmp where djbh='RK4' "
+       "union all select mrdw from zd_hplb where mc='纸品'",
+       "Carton,Carton,Carton"},
+      {"category", [] { RenameInCodeList(1, "文具", "OFFICE"); }, "select hplbmc from hpzl where hpgg='胶水'", "OFFICE"},
+      {"position", [] { RenameInCodeList(3, "科员", "科员甲"); }, "select zg_zw from zd_zg where zg_no='A3'", "科员甲"},
+      {"supplier", [] { RenameInCodeList(4, "晨光供应", "晨光X"); }, "select gycs from ywdj where djbh='RK9'", "晨光X"},
+      {"staff member",
+       [] {
+         dm->zgxx->Open();
+         Change(dm->zgxx, "zg_no", "A1", "zg_xm", "张叁");
+         ASSERT_EQ(SaveStaffRecord(dm->zgxx), std::nullopt);
+         dm->zgxx->Close();
+       },
+       "select lyry||zdry from ywdj where djbh='RK9'", "张叁张叁"},
+      {"department",
+       [] {
+         OpenDepartmentsAndStaff();
+         Change(dm->bmxx, "bm_no", "01", "bm_mc", "行政部");
+         ASSERT_EQ(SaveDepartment(), std::nullopt);
+         CloseDepartmentsAndStaff();
+       },
+       "select lybm from ywdj where djbh='RK9'", "行政部"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.rename();
+    EXPECT_EQ(Values(c.sql), QString::fromUtf8(c.stored));
+  }
+}
+
+// Every road that writes a unit, category, position or department into
+// another record stores a name its list holds, as the list spells it, or
+// is refused naming the field and the text; an empty one stays allowed.
+TEST_F(RecordRenames, ANameGivenToAnotherRecordIsOneItsListHoldsSpelledAsTheListSpellsIt) {
+  const auto categoryDefaultUnit = [](const char* unit) {
+    return [=] {
+      OpenCodeList(1);
+      Change(dm->simplejczl, "mc", "文具", "mrdw", unit);
+      dm->simplejczl->Post();
+    };
+  };
+  const auto goodsItem = [](const char* category, const char* unit) {
+    return [=] {
+      dm->hpzl->Open();
+      const TGoodsEntry entry{
+          .hplbmc = QString::fromUtf8(category), .hpgg = QStringLiteral("订书机"), .jldw = QString::fromUtf8(unit)};
+      SaveGoodsEntry(entry, true);
+    };
+  };
+  const auto staffPosition = [](const char* position) {
+    return [=] {
+      dm->zgxx->Open();
+      Change(dm->zgxx, "zg_no", "A1", "zg_zw", position);
+      SaveStaffRecord(dm->zgxx);
+    };
+  };
+  struct TCase {
+    const char* what;
+    std::function<void()> save;
+    const char* refusal;  // nullptr: saved
+    const char* sql;      // what is stored then
+    const char* stored;
+  };
+  const TCase cases[] = {
+      {"category's default unit unknown", categoryDefaultUnit("zzz"), "默认单位“zzz”不存在，不能保存",
+       "select mrdw from zd_hplb where mc='文具'", "个"},
+      {"category's default unit padded", categoryDefaultUnit(" BOX "), nullptr,
+       "select mrdw from zd_hplb where mc='文具'", "Box"},
+      {"category's default unit emptied", categoryDefaultUnit(""), nullptr,
+       "select count(*) from zd_hplb where mc='文具' and ifnull(mrdw,'')=''", "1"},
+      {"goods item's unit unknown", goodsItem("文具", "瓶"), "计量单位“瓶”不存在，不能保存",
+       "select count(*) from hpzl where hpgg='订书机'", "0"},
+      {"goods item's category unknown", goodsItem("纸张", "个"), "货品类别“纸张”不存在，不能保存",
+       "select count(*) from hpzl where hpgg='订书机'", "0"},
+      {"goods item's unit in another case", goodsItem("耗材", "box"), nullptr,
+       "select hplbmc||jldw from hpzl where hpgg='订书机'", "耗材Box"},
+      {"staff position unknown", staffPosition("不存在职"), "职务“不存在职”不存在，不能保存",
+       "select zg_zw from zd_zg where zg_no='A1'", "科员"},
+      {"staff position padded", staffPosition(" 科长 "), nullptr, "select zg_zw from zd_zg where zg_no='A1'", "科长"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString refusal;
+    try {
+      c.save();
+    } catch (const ERecordRefused& refused) {
+      refusal = refused.Message();
+    }
+    EXPECT_EQ(refusal, c.refusal ? QString::fromUtf8(c.refusal) : QString());
+    EXPECT_FALSE(data->gdzccon->InTransaction());
+    for (TDataSet* rows : {static_cast<TDataSet*>(dm->simplejczl), static_cast<TDataSet*>(dm->hpzl),
+                           static_cast<TDataSet*>(dm->zgxx)}) {
+      if (rows->Active()) rows->Cancel();
+      rows->Close();
+    }
+    EXPECT_EQ(Values(c.sql), QString::fromUtf8(c.stored));
+  }
+  // The data set shows the row as stored: the list's spelling.
+  OpenCodeList(1);
+  Change(dm->simplejczl, "mc", "文具", "mrdw", "bOx");
+  dm->simplejczl->Post();
+  EXPECT_EQ(dm->simplejczl->FieldByName(QStringLiteral("mrdw"))->AsString(), QStringLiteral("Box"));
+  dm->simplejczl->Close();
 }
 
 }  // namespace

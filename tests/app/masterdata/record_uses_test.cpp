@@ -119,9 +119,12 @@ TEST_F(RecordUses, ACategoryWithGoodsAndADepartmentReceivingGoodsAreKept) {
 
 TEST_F(RecordUses, AUnitOrPositionInUseAndGoodsWithStockOnHandAreKept) {
   for (const char* sql : {
-           "insert into zd_jldw (mc) values ('盒'),('支'),('张'),('包'),('米')",
-           "insert into zd_zgzw (mc) values ('科员'),('科长')",
+           "insert into zd_jldw (mc) values ('盒'),('支'),('张'),('包'),('米'),('abc')",
+           "insert into zd_zgzw (mc) values ('科员'),('科长'),('组长')",
            "update zd_zg set zg_zw='科员' where zg_no='A2'",
+           // An older database's padded names, in another letter case.
+           "update zd_zg set zg_zw=' 组长 ' where zg_no='A3'",
+           "insert into hpzl (hpgg,jldw) values ('卷尺',' ABC ')",
            "update hpzl set jldw='盒' where hpgg='订书机'",
            "insert into hpcrkdj (djbh,djlx,hpid,jldw) values ('RK5','i',99,'支')",
            "insert into hpcrkdj_tmp (djbh,djlx,hpid,jldw) values ('RK6','i',99,'张')",
@@ -143,7 +146,9 @@ TEST_F(RecordUses, AUnitOrPositionInUseAndGoodsWithStockOnHandAreKept) {
       {0, "张", "该计量单位正在登记的单据RK6中，不能删除"},
       {0, "包", "该计量单位是货品类别纸品的默认单位，不能删除"},
       {0, "米", nullptr},
+      {0, "abc", "该计量单位已用于货品（卷尺），不能删除"},
       {3, "科员", "该职工职位还有职工（李四），不能删除"},
+      {3, "组长", "该职工职位还有职工（王五），不能删除"},
       {3, "科长", nullptr},
       {-1, "尺子", "该货品还有库存3把，不能删除"},
       {-1, "橡皮", "该货品还有库存-0.5，不能删除"},

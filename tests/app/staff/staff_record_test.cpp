@@ -76,6 +76,7 @@ TEST_F(StaffRecord, APhotoFileIsStoredAsItsJpegBytesAndReadBack) {
   file.write(jpeg);
   file.close();
 
+  data->gdzccon->Execute(QStringLiteral("insert into zd_bm (bm_no,bm_mc) values ('01','行政部')"));
   TADOQuery* staff = data->zgxx;
   staff->Open();
   AppendStaffRow(staff);
