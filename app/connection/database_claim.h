@@ -14,7 +14,6 @@
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
-#include <memory>
 
 class TDatabaseClaim {
 public:
