@@ -3,6 +3,7 @@
 #include "app/connection/database_connection.h"
 
 #include "app/connection/connection_settings.h"
+#include "app/connection/database_claim.h"
 #include "app/connection/data_source_dialog.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
@@ -10,9 +11,10 @@
 #include "app/login/current_session.h"
 #include "app/maintenance/database_backup.h"
 #include "app/masterdata/goods_item.h"
-#include "app/stock/stock_document_form.h"
+#include "app/stock/staged_lines.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/database_error.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 
 #include <future>
@@ -63,7 +65,10 @@ void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TD
 }
 
 void TidyApplicationDatabase() {
-  WriteStartUpIndexes(dm->gdzccon->Database());
+  SqliteDatabase& database = dm->gdzccon->Database();
+  ClaimDatabase(database.FileName());
+  WriteAddedTables(database);
+  WriteStartUpIndexes(database);
   DeleteAbandonedStagedLines();
   DropNulFromPinyinCodes();
 }

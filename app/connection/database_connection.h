@@ -17,10 +17,12 @@ class TADOConnection;
 // database is tidied (TidyApplicationDatabase).
 void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TDatabaseCheck check);
 
-// What every opening of the application database runs: the indexes the
-// start-up reads use are made where missing (WriteStartUpIndexes), the staged document
-// lines no open stock window holds go (DeleteAbandonedStagedLines), and the
-// pinyin codes lose stray NUL characters (DropNulFromPinyinCodes).
+// What every opening of the application database runs: the program claims
+// the file (ClaimDatabase), the tables and indexes added after the first
+// release are made where missing (WriteAddedTables, WriteStartUpIndexes), the
+// staged document lines no running program holds go
+// (DeleteAbandonedStagedLines), and the pinyin codes lose stray NUL
+// characters (DropNulFromPinyinCodes).
 void TidyApplicationDatabase();
 
 // Starts the quick check of the configured database file on a worker

@@ -12,6 +12,9 @@
 //     lines with "insert ... select *", which pairs columns by position.
 //  3. A staging table of an import has one column per catalogue row, typed as
 //     the same column of the import's target table.
+//  4. Tables added after the first release are created where missing at every
+//     opening, and a file without them is still a database of ours: files of
+//     earlier releases open, and earlier releases still open ours.
 #include "app/database/schema.h"
 
 #include "app/database/seed_data.h"
@@ -52,6 +55,7 @@ struct TTableDef {
   const char* name;
   std::vector<TColumnDef> columns;
   const char* tableConstraint = "";
+  bool addedLater = false;  // invariant 4
 };
 
 // Invariant 2.
@@ -129,6 +133,9 @@ std::vector<TTableDef> MainTables() {
       // One goods item occurs at most once per document.
       {"hpcrkdj", DocumentLineColumns(), "UNIQUE (djbh, hpid)"},
       {"hpcrkdj_tmp", DocumentLineColumns()},
+      // The running program whose window stages each document's lines
+      // (staged_lines.h); kept apart from the lines, whose columns invariant 2 fixes.
+      {"hpcrkdj_tmp_holder", {{"djlx", kText}, {"djbh", kText}, {"holder", kInteger}}, "UNIQUE (djlx, djbh)", true},
       {"flowid", {{"rkmaxno", kText}, {"ckmaxno", kText}}},
       {"reminder", {{"remind", kMemo}, {"rmdate", kDateTime, kInsertionTime}}},
       {"repcent", {{"repmc", kText}, {"reppath", kText}}},
@@ -211,6 +218,18 @@ QStringList ApplicationTableNames() {
   QStringList names;
   for (const TTableDef& table : AllTables()) names << QLatin1String(table.name);
   return names;
+}
+
+QStringList IdentifyingTableNames() {
+  QStringList names;
+  for (const TTableDef& table : AllTables())
+    if (!table.addedLater) names << QLatin1String(table.name);
+  return names;
+}
+
+void WriteAddedTables(SqliteDatabase& db) {
+  for (const TTableDef& table : AllTables())
+    if (table.addedLater && !db.TableExists(QLatin1String(table.name))) db.Execute(CreateTableSql(table));
 }
 
 void WriteApplicationSchema(SqliteDatabase& db) {

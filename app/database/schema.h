@@ -15,10 +15,18 @@ QString DefaultDatabaseFileName();
 
 // The application's tables in creation order.
 QStringList ApplicationTableNames();
+// The tables every database of the application has had from the first
+// release on: what tells a file of ours. Later tables are made where missing
+// (WriteAddedTables).
+QStringList IdentifyingTableNames();
 
 // Creates the tables and writes the seed rows into an open, empty database,
 // inside the caller's transaction (if any).
 void WriteApplicationSchema(SqliteDatabase& db);
+
+// Creates the tables added after the first release where missing (a file
+// written before they existed gets them at its first opening).
+void WriteAddedTables(SqliteDatabase& db);
 
 // Creates the indexes the start-up's reads and the name lookups use where they are missing (a
 // file written before they existed gets them at its first opening).

@@ -4,6 +4,7 @@
 // file only once the copy is complete.
 #include "app/maintenance/backup_restore_form.h"
 
+#include "app/connection/database_claim.h"
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
@@ -158,7 +159,17 @@ void Tfrm_bfhf::Restore() {
 
   ShowStatus(QStringLiteral("数据恢复中,请稍候..."));
   try {
-    WithConnectionClosed([&] { RestoreDatabase(source, DatabasePassword(), live); });
+    WithConnectionClosed([&] {
+      // Another program on the file would go on with the replaced one, and
+      // its work would be lost: refused while one runs, and no program
+      // registers on the file until it is replaced.
+      const TSoleUse soleUse(live, ProgramHolder(),
+                             QStringLiteral("另一个程序正在使用该数据库，不能恢复！请先退出其他程序后再恢复。"));
+      RestoreDatabase(source, DatabasePassword(), live);
+    });
+  } catch (const ERecordRefused& e) {
+    ShowStatus(QString());
+    return Inform(e.Message());
   } catch (const Exception& e) {
     ShowStatus(QString());
     return InformFailure(QStringLiteral("数据库恢复出错，请稍候再试"), e, source);

@@ -1,7 +1,8 @@
 // The backup and restore dialog: backs the open database up into a folder
 // under the day's name (a compacted copy, the database staying open) and
 // restores it from a chosen backup file, closing the data module's
-// connection for the file work.
+// connection for the file work; a restore is refused while another program
+// has the database open (database_claim.h).
 #pragma once
 
 #include "app/forms/base_forms.h"

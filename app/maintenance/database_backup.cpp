@@ -57,7 +57,7 @@ void CheckOpenDatabase(SqliteDatabase& database, const QString& path, TDatabaseC
                                                                 : QStringLiteral("pragma quick_check"));
   const QString verdict = pages.Step() ? pages.ColumnValue(0).AsString() : QString();
   if (verdict != QLatin1String("ok")) refuse(verdict, TDatabaseFailure::Damaged);
-  for (const QString& table : ApplicationTableNames())
+  for (const QString& table : IdentifyingTableNames())
     if (!database.TableExists(table)) refuse(QStringLiteral("no table ") + table);
 }
 

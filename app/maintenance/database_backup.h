@@ -38,7 +38,7 @@ enum class TDatabaseCheck { Quick, Full };
 
 // Raises EDatabaseError unless path holds a database of this application: it
 // carries the password record and opens with the password, passes SQLite's
-// integrity check of the given kind and has every application table. The
+// integrity check of the given kind and has every identifying table. The
 // file is read as it stands (SqliteDatabase::TAccess::AsItStands: its log or
 // a crash's journal included, nothing written to it or beside it). A file
 // failing the integrity check raises as TDatabaseFailure::Damaged.

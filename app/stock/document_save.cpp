@@ -6,8 +6,10 @@
 #include "app/data_module/transaction.h"
 #include "app/home/home_page.h"
 #include "app/masterdata/record_uses.h"
+#include "app/stock/staged_lines.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_utils.h"
@@ -19,15 +21,36 @@
 namespace {
 
 TSqlParams DocumentParams(TDocumentKind kind, const QString& number) {
-  return {{QStringLiteral("pdjlx"), Variant(DocumentType(kind))}, {QStringLiteral("pdjbh"), Variant(Trim(number))}};
+  return {{QStringLiteral("pdjlx"), Variant(DocumentType(kind))},
+          {QStringLiteral("pdjbh"), Variant(Trim(number))},
+          HolderParameter()};
+}
+
+// The first column of the statement's single row.
+Variant Aggregate(const QString& sql, TDocumentKind kind, const QString& number) {
+  SqliteStatement statement(dm->gdzccon->Database(), sql);
+  statement.Bind(DocumentParams(kind, number));
+  statement.Step();
+  return statement.ColumnValue(0);
 }
 
 int StagedLineCount(TDocumentKind kind, const QString& number) {
-  SqliteStatement count(dm->gdzccon->Database(),
-                        QStringLiteral("select count(*) from hpcrkdj_tmp where djlx=:pdjlx and djbh=:pdjbh"));
-  count.Bind(DocumentParams(kind, number));
-  count.Step();
-  return count.ColumnValue(0).AsInteger();
+  return Aggregate(QStringLiteral("select count(*) from hpcrkdj_tmp where djlx=:pdjlx and djbh=:pdjbh and ") +
+                       HeldByThisProgram(),
+                   kind, number)
+      .AsInteger();
+}
+
+// The amounts the header stores, from the lines just stored: the payable is
+// their sum whatever the window showed; the paid amount follows it unless
+// the user typed another.
+TDocumentHeader WithStoredTotals(const TDocumentHeader& header) {
+  TDocumentHeader stored = header;
+  stored.yfzk = Aggregate(QStringLiteral("select coalesce(sum(je),0) from hpcrkdj where djlx=:pdjlx and djbh=:pdjbh"),
+                          header.kind, header.djbh)
+                    .AsDouble();
+  if (header.sfzk == header.yfzk) stored.sfzk = stored.yfzk;
+  return stored;
 }
 
 bool Stored(const char* table, const char* column, const QString& name) {
@@ -55,7 +78,7 @@ std::optional<TStockMessage> CheckParty(const TDocumentHeader& header) {
 }  // namespace
 
 std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header) {
-  if (Trim(header.djbh).isEmpty()) return TStockMessage::NumberMissing;
+  if (const std::optional<TStockMessage> refusal = CheckNumberFree(header.kind, header.djbh)) return refusal;
   if (const std::optional<TStockMessage> refusal = CheckParty(header)) return refusal;
   if (!OperatorKnown(header.zdry)) return TStockMessage::OperatorUnknown;
   if (StagedLineCount(header.kind, header.djbh) == 0) return TStockMessage::LinesMissing;
@@ -71,7 +94,7 @@ TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<vo
       if (refusal) return;
       CopyStagedLines(header.kind, header.djbh);
       UpdateStockOnHand(header.kind, header.djbh);
-      InsertDocumentHeader(header);
+      InsertDocumentHeader(WithStoredTotals(header));
       // After the header, so that the unsettled count includes this document.
       RefreshHomeStatistics();
     });
@@ -84,7 +107,9 @@ TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<vo
 
 void CopyStagedLines(TDocumentKind kind, const QString& number) {
   dm->gdzccon->Execute(QStringLiteral("insert into hpcrkdj (djbh,djlx,hpid,hplbmc,hpgg,jldw,sl,dj,je,ywrq) "
-                                      "select * from hpcrkdj_tmp where djbh=:pdjbh and djlx=:pdjlx"),
+                                      "select djbh,djlx,hpid,hplbmc,hpgg,jldw,sl,dj,je,ywrq from hpcrkdj_tmp "
+                                      "where djbh=:pdjbh and djlx=:pdjlx and ") +
+                           HeldByThisProgram(),
                        DocumentParams(kind, number));
 }
 

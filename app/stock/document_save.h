@@ -2,7 +2,8 @@
 // goods item's stock on hand moves by its line's quantity (up for stock-in,
 // down for stock-out, never checked against zero), the header is written and
 // the home statistics are read again, all in one transaction: a failure
-// anywhere leaves the database as it was.
+// anywhere leaves the database as it was. Only the lines this program holds
+// are saved (staged_lines.h), and the header's payable is their stored sum.
 #pragma once
 
 #include "app/stock/document_kind.h"
@@ -24,13 +25,13 @@ struct TDocumentHeader {
   QString gycs{};      // supplier (stock-in)
   QString lybm{};      // receiving department (stock-out; may stay empty)
   QString lyry{};      // receiving person (stock-out)
-  double yfzk = 0;     // payable (receivable)
-  double sfzk = 0;     // paid (received)
+  double yfzk = 0;     // payable (receivable) as shown; the save stores the lines' sum
+  double sfzk = 0;     // paid (received); when equal to yfzk, stored as the lines' sum too
   bool sfjz = false;   // settled
   QString bz{};        // remark
 };
 
-// The checks before saving, in order: the number; the supplier (stock-in)
+// The checks before saving, in order: the number (CheckNumberFree); the supplier (stock-in)
 // or the receiving person (stock-out), given and stored (zd_gys, zd_zg by
 // name); a receiving department given must be stored (zd_bm), and so must an
 // operator given (a staff name or number, or a user name); at least one

@@ -2,16 +2,25 @@
 // document is saved. The data module's query hpcrkdj_tmp shows the staged
 // lines of one document (the window's grid); the routines below keep it on
 // that document. A goods item is staged at most once per document.
+//
+// Two programs may have the database open (database_claim.h). A document's
+// lines belong to the running program that staged them: hpcrkdj_tmp_holder
+// names its holder, written with the first line in the same transaction. A
+// program reads, changes, saves and deletes only the lines it holds, and
+// refuses a number another running program is entering; lines whose holder
+// is gone (a crash, a kill) are cleaned, and so are lines with no holder
+// named (left by a program without holders).
 #pragma once
 
 #include "app/stock/document_kind.h"
 #include "app/stock/stock_messages.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/variant.h"
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 #include <optional>
-#include <vector>
+#include <utility>
 
 struct TStagedLine {
   QString djbh{};    // document number
@@ -29,8 +38,11 @@ struct TStagedLine {
 // not staged yet).
 void OpenStagedLines(TDocumentKind kind, const QString& number);
 
-// The checks of adding a line, in order: a document number not used by a
-// saved document, a goods item.
+// The checks of a document number: given, not used by a saved document, not
+// entered by another running program.
+std::optional<TStockMessage> CheckNumberFree(TDocumentKind kind, const QString& number);
+
+// The checks of adding a line, in order: the number (CheckNumberFree), a goods item.
 std::optional<TStockMessage> CheckLineEntry(TDocumentKind kind, const QString& number, const QString& goodsName);
 
 // Quantities, prices and amounts are stored as binary floating numbers and
@@ -46,25 +58,30 @@ std::optional<TStockMessage> CheckLineValues(const TStagedLine& line);
 // again replaces that line once the user agrees (TStockMessage::UpdateStagedLine).
 bool GoodsStaged(TDocumentKind kind, const QString& number, qint64 hpid);
 
-// Stages the line: a new line, or the new quantity, price and amount of the
-// goods item's line. hpcrkdj_tmp is re-opened on the document and stands on
-// the line. Answers the change of the payable total.
-double StageLine(TDocumentKind kind, const TStagedLine& line);
+// Stages the line in one transaction: a new line, or the new quantity, price
+// and amount of the goods item's line; the first line makes this program the
+// document's holder, dropping lines a gone holder left under the number.
+// hpcrkdj_tmp is re-opened on the document and stands on the line. Raises
+// ERecordRefused when another running program enters the number.
+void StageLine(TDocumentKind kind, const TStagedLine& line);
 
-// Deletes the line hpcrkdj_tmp stands on; answers the change of the payable
-// total, none when there is no line.
-std::optional<double> UnstageCurrentLine();
+// The payable total of the document: the sum of the amounts of its lines
+// this program holds, as stored.
+double StagedPayable(TDocumentKind kind, const QString& number);
 
-// Removes every staged line of the document (closing the window, a new document).
+// Deletes the line hpcrkdj_tmp stands on; false when there is no line.
+bool UnstageCurrentLine();
+
+// Removes every staged line of the document this program holds, and its
+// hold (closing the window, a new document); another program's stay.
 void DeleteStagedLines(TDocumentKind kind, const QString& number);
 
-// A document whose lines a window holds staged.
-struct TStagedDocument {
-  TDocumentKind kind;
-  QString number;
-};
+// Removes the staged lines whose holder is gone or not named: lines left by a
+// program that ended without closing its window would otherwise stay for
+// ever and join the next document drawn under their number.
+void DeleteAbandonedStagedLines();
 
-// Removes the staged lines of every document but the held ones: lines left
-// by a window that ended without closing (a crash, a kill) would otherwise
-// stay for ever and join the next document drawn under their number.
-void DeleteStagedLinesExcept(const std::vector<TStagedDocument>& held);
+// The condition keeping a statement on hpcrkdj_tmp to the lines this program
+// holds; its parameter is the holder (HolderParameter).
+QString HeldByThisProgram();
+std::pair<QString, Variant> HolderParameter();

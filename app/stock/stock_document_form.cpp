@@ -30,7 +30,6 @@
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/core/message_dialogs.h"
-#include "platform/ui/core/screen.h"
 #include "platform/ui/grids/db_grid.h"
 #include "report/data/report_dataset.h"
 
@@ -317,13 +316,14 @@ void TStockDocumentForm::fsaddClick() {
   if (GoodsStaged(kind_, number, CurrentGoodsId) &&
       dm->ShowMessageText(mkConfirm, StockMessage(TStockMessage::UpdateStagedLine)) != IDOK)
     return;
-  ShowPayable(yfzk->GetValue() + StageLine(kind_, line));
+  StageLine(kind_, line);
+  ShowPayable(StagedPayable(kind_, number));
   ClearEntry();
   djbhtxt->SetReadOnly(true);
 }
 
 void TStockDocumentForm::fsdelClick() {
-  if (const std::optional<double> change = UnstageCurrentLine()) ShowPayable(yfzk->GetValue() + *change);
+  if (UnstageCurrentLine()) ShowPayable(StagedPayable(kind_, djbhtxt->Text()));
 }
 
 void TStockDocumentForm::btnokClick() {
@@ -386,12 +386,3 @@ void TStockDocumentForm::BtnnewClick() {
 }
 
 void TStockDocumentForm::btncloseClick() { Close(); }
-
-void DeleteAbandonedStagedLines() {
-  std::vector<TStagedDocument> held;
-  for (int i = 0; i < Screen->FormCount(); ++i) {
-    if (const auto* window = dynamic_cast<const TStockDocumentForm*>(Screen->Forms(i)))
-      held.push_back({window->Kind(), window->djbhtxt->Text()});
-  }
-  DeleteStagedLinesExcept(held);
-}

@@ -72,8 +72,6 @@ public:
   qint64 CurrentGoodsId = 0;
   QString CurrentGoodsCategory;
 
-  TDocumentKind Kind() const { return kind_; }
-
   void FormShow();
   void FormClose(TCloseAction& action);
   void hptmExit();
@@ -130,7 +128,3 @@ private:
 
   TDocumentKind kind_;
 };
-
-// Removes the staged lines that no open stock window holds: run whenever the
-// application database opens.
-void DeleteAbandonedStagedLines();

@@ -8,6 +8,8 @@ QString StockMessage(TStockMessage message) {
     case TStockMessage::PinyinNotFound: return QStringLiteral("该拼音速码不正确或不存在");
     case TStockMessage::NumberMissing: return QStringLiteral("单据编号不能为空");
     case TStockMessage::NumberInUse: return QStringLiteral("该单据编号已被保存的单据使用，请重新输入");
+    case TStockMessage::NumberBeingEntered:
+      return QStringLiteral("该单据编号正由另一个程序录入单据，请新开单据或重新输入编号");
     case TStockMessage::StockInGoodsMissing: return QStringLiteral("请选择货品进行入库操作");
     case TStockMessage::StockOutGoodsMissing: return QStringLiteral("请选择货品进行出库操作");
     case TStockMessage::LineValueTooLarge: return QStringLiteral("数量、单价和金额不能超过9999999999999.99，请重新输入");
@@ -24,6 +26,8 @@ QString StockMessage(TStockMessage message) {
     case TStockMessage::SaveBeforePrinting: return QStringLiteral("打印单据之前请先保存单据");
     case TStockMessage::DocumentSettled: return QStringLiteral("该单据确认结账");
     case TStockMessage::CountsWritten: return QStringLiteral("当前表格中的货品库存更新成功,盘点库存量归零");
+    case TStockMessage::StockMovedWhileCounting:
+      return QStringLiteral("盘点期间另一个程序改动了表格中货品的库存，本次盘点未写入。请记下盘点数，重新打开库存盘点后再写入");
     case TStockMessage::DataLoadFailed: return QStringLiteral("数据载入错误!");
   }
   return QString();

@@ -11,6 +11,7 @@ enum class TStockMessage {
   PinyinNotFound,
   NumberMissing,        // add and save without a document number
   NumberInUse,          // add under the number of a saved document
+  NumberBeingEntered,   // add or save under a number another running program enters
   StockInGoodsMissing,  // add without a goods item
   StockOutGoodsMissing,
   LineValueTooLarge,    // add a quantity, price or amount beyond what a line stores exactly
@@ -28,6 +29,7 @@ enum class TStockMessage {
   SaveBeforePrinting,   // printing a document not saved yet
   DocumentSettled,
   CountsWritten,        // stocktaking write-back
+  StockMovedWhileCounting,  // stocktaking write-back after another program moved a shown item's stock
   DataLoadFailed,       // filling a category or department tree
 };
 

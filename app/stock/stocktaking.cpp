@@ -2,8 +2,12 @@
 
 #include "app/data_module/checked_deletes.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/transaction.h"
 #include "app/home/home_page.h"
+#include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
@@ -30,6 +34,22 @@ void ForEachShownRow(TDataSet* goods, const std::function<void(TField* stock, TF
     change(stock, count);
     goods->Post();
   }
+}
+
+// True when a shown goods item's stock on hand is no longer what the window
+// read (another program saved a document or a count meanwhile): writing the
+// count over it would lose that movement.
+bool StockMovedSinceRead(TDataSet* goods) {
+  SqliteStatement unchanged(dm->gdzccon->Database(),
+                            QStringLiteral("select count(*) from hpzl where hpid=:phpid and xkcl is :pxkcl"));
+  TField* id = goods->FieldByName(QStringLiteral("hpid"));
+  TField* stock = goods->FieldByName(QStringLiteral("xkcl"));
+  for (goods->First(); !goods->Eof(); goods->Next()) {
+    unchanged.Reset();
+    unchanged.Bind({{QStringLiteral("phpid"), id->Value()}, {QStringLiteral("pxkcl"), stock->OldValue()}});
+    if (!unchanged.Step() || unchanged.ColumnValue(0).AsInteger() == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -65,14 +85,22 @@ TStockMessage WriteCountsToStock(TCustomADODataSet* goods) {
   });
   TStockMessage answer = TStockMessage::CountsWritten;
   try {
-    goods->UpdateBatch();
+    // The check and the write in one transaction: no stock moves in between.
+    RunInTransaction([&] {
+      if (StockMovedSinceRead(goods))
+        answer = TStockMessage::StockMovedWhileCounting;
+      else
+        goods->UpdateBatch();
+    });
   } catch (const Exception&) {
+    answer = TStockMessage::SaveFailed;
+  }
+  if (answer != TStockMessage::CountsWritten) {
     // Back to the counts as typed, still waiting in the cache.
     ForEachShownRow(goods, [](TField* stock, TField* count) {
       count->SetValue(stock->Value());
       stock->SetValue(stock->OldValue());
     });
-    answer = TStockMessage::SaveFailed;
   }
   // The home page's alert counts follow the stock just written.
   if (answer == TStockMessage::CountsWritten) RefreshHomeStatistics();

@@ -28,6 +28,8 @@ void ShowPinyinPrefix(TDataSet* goods, const QString& typed);
 
 // Every shown row: stock on hand := count, count := 0; then the whole cache
 // is written in one transaction and the data set returns to its first row.
-// Answers CountsWritten, or SaveFailed when nothing could be written: the
-// typed counts then stay in the cache as they were, to be written again.
+// Answers CountsWritten; StockMovedWhileCounting when a shown item's stock
+// on hand changed since it was read (another program moved it), or
+// SaveFailed when nothing could be written: the typed counts then stay in
+// the cache as they were, and nothing is written.
 TStockMessage WriteCountsToStock(TCustomADODataSet* goods);

@@ -88,6 +88,7 @@ const TExpectedTable kExpectedTables[] = {
     {"ywdj", "djbh djlx ywrq zdry gycs lybm lyry yfzk sfzk sfjz bz"},
     {"hpcrkdj", "djbh djlx hpid hplbmc hpgg jldw sl dj je ywrq"},
     {"hpcrkdj_tmp", "djbh djlx hpid hplbmc hpgg jldw sl dj je ywrq"},
+    {"hpcrkdj_tmp_holder", "djlx djbh holder"},
     {"flowid", "rkmaxno ckmaxno"},
     {"reminder", "remind rmdate"},
     {"repcent", "repmc reppath"},

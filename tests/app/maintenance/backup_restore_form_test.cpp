@@ -4,6 +4,7 @@
 // as failures, and the input checks stop before any file work.
 #include "app_fixture.h"
 
+#include "app/connection/database_claim.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
 #include "app/home/home_page.h"
@@ -114,6 +115,28 @@ TEST_F(BackupRestoreForm, RestoringABackupGivesTheOldRowsBack) {
 
   RestoreFrom(TempPath(QStringLiteral("missing.qvd")));
   EXPECT_EQ(Status(), QString()) << "a refused restore leaves no earlier outcome in the status bar";
+}
+
+// A restore would leave a program running on the file with the replaced one:
+// refused while another program has the file open, done once it ends.
+TEST_F(BackupRestoreForm, ARestoreWaitsUntilNoOtherProgramHasTheFileOpen) {
+  AddUnit(QStringLiteral("个"));
+  const QString folder = TempPath(QStringLiteral("bak"));
+  BackUpTo(folder);
+  AddUnit(QStringLiteral("箱"));
+  {
+    const TDatabaseClaim otherProgram(DatabasePath());
+    sink.Answers = {mrYes};
+    RestoreFrom(folder + QStringLiteral("/20260518.qvd"));
+    EXPECT_EQ(sink.LastText(), QStringLiteral("另一个程序正在使用该数据库，不能恢复！请先退出其他程序后再恢复。"));
+    EXPECT_EQ(Status(), QString());
+    EXPECT_TRUE(data->gdzccon->Connected());
+    EXPECT_EQ(Units(), 2);
+  }
+  sink.Answers = {mrYes};
+  RestoreFrom(folder + QStringLiteral("/20260518.qvd"));
+  EXPECT_EQ(Status(), QStringLiteral("数据恢复完毕！"));
+  EXPECT_EQ(Units(), 1);
 }
 
 // Another program writing while the backup runs. Holding the file

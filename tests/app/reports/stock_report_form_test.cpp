@@ -67,8 +67,9 @@ TEST_F(StockReportForm, ListsThisMonthOfThisYearWithFootersAndLines) {
   EXPECT_EQ(Listed(), (QStringList{QStringLiteral("RK20261201001"), QStringLiteral("RK20261212001")}))
       << "ordered by supplier; last year's December and November stay out";
   EXPECT_EQ(Footer("djbh"), QStringLiteral("计 2 笔记录"));
-  EXPECT_EQ(Footer("yfzk"), QStringLiteral("10"));
-  EXPECT_EQ(Footer("sfzk"), QStringLiteral("4"));
+  // RK20261212001 stores its line's 6 as payable and paid.
+  EXPECT_EQ(Footer("yfzk"), QStringLiteral("16"));
+  EXPECT_EQ(Footer("sfzk"), QStringLiteral("10"));
   EXPECT_EQ(data->hpcrkdj->RecordCount(), 2) << "the lines of the current document";
   SaveWindowPicture(&stockIn, QStringLiteral("stock-in-report"));
 }

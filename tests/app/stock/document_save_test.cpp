@@ -106,8 +106,8 @@ TEST_F(DocumentSave, AFailedSaveLeavesNoTraceAndMaySucceedLater) {
   Exec(QStringLiteral("drop trigger refuse"));
   EXPECT_EQ(SaveDocument(Header(TDocumentKind::StockIn, QStringLiteral("RK20261212001"))), TStockMessage::DocumentSaved);
   EXPECT_EQ(Stock(pencil), 15);
-  // Saving the same document again is refused whole.
-  EXPECT_EQ(SaveDocument(Header(TDocumentKind::StockIn, QStringLiteral("RK20261212001"))), TStockMessage::SaveFailed);
+  // Saving the same document again is refused whole, by its number.
+  EXPECT_EQ(SaveDocument(Header(TDocumentKind::StockIn, QStringLiteral("RK20261212001"))), TStockMessage::NumberInUse);
   EXPECT_EQ(Stock(pencil), 15);
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj")), 1);
 }

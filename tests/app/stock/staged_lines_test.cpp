@@ -74,14 +74,15 @@ TEST_F(StagedLines, TheSameGoodsTwiceReplacesItsLineAndThePayableMovesByTheDiffe
   const qint64 eraser = AddGoods({.name = QStringLiteral("橡皮")});
   const QString number = QStringLiteral("RK20261212001");
   EXPECT_FALSE(GoodsStaged(TDocumentKind::StockIn, number, pencil));
-  double payable = StageLine(TDocumentKind::StockIn, Line(pencil, 3, 2));
-  payable += StageLine(TDocumentKind::StockIn, Line(eraser, 1, 5));
-  EXPECT_EQ(payable, 11);
+  StageLine(TDocumentKind::StockIn, Line(pencil, 3, 2));
+  StageLine(TDocumentKind::StockIn, Line(eraser, 1, 5));
+  EXPECT_EQ(StagedPayable(TDocumentKind::StockIn, number), 11);
   ASSERT_TRUE(GoodsStaged(TDocumentKind::StockIn, number, pencil));
   EXPECT_FALSE(GoodsStaged(TDocumentKind::StockOut, number, pencil));  // the other kind's lines are apart
+  EXPECT_EQ(StagedPayable(TDocumentKind::StockOut, number), 0);
 
-  payable += StageLine(TDocumentKind::StockIn, Line(pencil, 10, 1.5));
-  EXPECT_EQ(payable, 20);
+  StageLine(TDocumentKind::StockIn, Line(pencil, 10, 1.5));
+  EXPECT_EQ(StagedPayable(TDocumentKind::StockIn, number), 20);
   EXPECT_EQ(StagedRows(), 2);
   // The grid shows the document's lines and stands on the replaced one.
   TADOQuery* grid = data->hpcrkdj_tmp;
@@ -97,12 +98,13 @@ TEST_F(StagedLines, TheSameGoodsTwiceReplacesItsLineAndThePayableMovesByTheDiffe
 TEST_F(StagedLines, DeletingLinesLowersThePayableAndClosingRemovesTheDocumentsLinesOnly) {
   const qint64 pencil = AddGoods({.name = QStringLiteral("铅笔")});
   const QString number = QStringLiteral("RK20261212001");
-  EXPECT_EQ(UnstageCurrentLine(), std::nullopt);  // nothing staged: nothing happens
-  double payable = StageLine(TDocumentKind::StockIn, Line(pencil, 4, 2.5));
-  payable += *UnstageCurrentLine();
-  EXPECT_EQ(payable, 0);
+  EXPECT_FALSE(UnstageCurrentLine());  // nothing staged: nothing happens
+  StageLine(TDocumentKind::StockIn, Line(pencil, 4, 2.5));
+  EXPECT_EQ(StagedPayable(TDocumentKind::StockIn, number), 10);
+  EXPECT_TRUE(UnstageCurrentLine());
+  EXPECT_EQ(StagedPayable(TDocumentKind::StockIn, number), 0);
   EXPECT_EQ(StagedRows(), 0);
-  EXPECT_EQ(UnstageCurrentLine(), std::nullopt);
+  EXPECT_FALSE(UnstageCurrentLine());
 
   StageLine(TDocumentKind::StockIn, Line(pencil, 1, 1));
   StageLine(TDocumentKind::StockOut, Line(pencil, 1, 1));

@@ -341,24 +341,45 @@ TEST_F(StockDocumentForms, NumbersALineCannotHoldAreRefusedWhenAdded) {
   EXPECT_EQ(Stock(pencil), 10000000000009.0);
 }
 
-TEST_F(StockDocumentForms, OpeningTheDatabaseDropsTheLinesNoOpenWindowHolds) {
-  // Lines a killed window left behind, under the numbers the next windows draw.
-  StageLine(TDocumentKind::StockIn, {.djbh = Number(1), .hpid = pen, .sl = 1});
-  StageLine(TDocumentKind::StockOut, {.djbh = Number(1, "CK"), .hpid = pen, .sl = 1});
+TEST_F(StockDocumentForms, OpeningTheDatabaseDropsTheLinesNoRunningProgramHolds) {
+  // Lines a killed program left behind, under the numbers the next windows
+  // draw: one names no holder, one a holder whose program is gone.
+  Exec(QStringLiteral("insert into hpcrkdj_tmp(djbh,djlx,hpid,sl) values('%1','i',%2,1)").arg(Number(1)).arg(pen));
+  Exec(QStringLiteral("insert into hpcrkdj_tmp(djbh,djlx,hpid,sl) values('%1','e',%2,1)").arg(Number(1, "CK")).arg(pen));
+  Exec(QStringLiteral("insert into hpcrkdj_tmp_holder(djlx,djbh,holder) values('e','%1',4242)").arg(Number(1, "CK")));
   OpenApplicationDatabase(data->gdzccon, DatabasePath(), TDatabaseCheck::Quick);
   EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp_holder")), 0);
 
-  {
-    Tfrm_hprk form(nullptr);
-    Show(form);
-    TypeAndEnter(form.hptm, QStringLiteral("6901"));
-    ClickControl(form.fsadd);
-    StageLine(TDocumentKind::StockOut, {.djbh = Number(1), .hpid = pen, .sl = 1});  // same number, other kind
-    OpenApplicationDatabase(data->gdzccon, DatabasePath(), TDatabaseCheck::Quick);
-    EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp where djlx='i' and hpid=%1").arg(pencil)), 1)
-        << "the open window keeps its line";
-    EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 1);
-  }
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  TypeAndEnter(form.hptm, QStringLiteral("6901"));
+  ClickControl(form.fsadd);
+  OpenApplicationDatabase(data->gdzccon, DatabasePath(), TDatabaseCheck::Quick);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp where djlx='i' and hpid=%1").arg(pencil)), 1)
+      << "the open window keeps its line";
+}
+
+// The payable shown is the sum of the lines stored, however they came to
+// differ from what the window added up (here a line removed behind it).
+TEST_F(StockDocumentForms, ThePayableShownAndSavedIsTheSumOfTheStoredLines) {
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  TypeAndEnter(form.hptm, QStringLiteral("6901"));
+  TypeNumber(form.ywsl, QStringLiteral("10"));
+  ClickControl(form.fsadd);
+  EXPECT_EQ(form.yfzk->Value(), 20);
+  Exec(QStringLiteral("delete from hpcrkdj_tmp"));
+  TypeAndEnter(form.hptm, QStringLiteral("6901"));
+  TypeNumber(form.ywsl, QStringLiteral("10"));
+  ClickControl(form.fsadd);
+  EXPECT_EQ(form.yfzk->Value(), 20);
+  EXPECT_EQ(form.sfzk->Value(), 20);
+  TypeAndEnter(form.gystxt, QStringLiteral("华北文具"));
+  ClickControl(form.btnok);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+  EXPECT_EQ(Value(QStringLiteral("select yfzk||'/'||sfzk from ywdj")).AsString(), QStringLiteral("20.0/20.0"));
+  EXPECT_EQ(Value(QStringLiteral("select sum(je) from hpcrkdj")).AsDouble(), 20);
 }
 
 TEST_F(StockDocumentForms, TypedTextsAreStoredAsTyped) {

@@ -2,7 +2,9 @@
 // for the rows shown, or discarded.
 #include "stock_fixture.h"
 
+#include "app/database/schema.h"
 #include "app/stock/stocktaking.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "tests/support/qstring_printer.h"
@@ -96,6 +98,38 @@ TEST_F(Stocktaking, AFailedWriteChangesNothingAndKeepsTheTypedCounts) {
   ASSERT_EQ(WriteCountsToStock(goods.get()), TStockMessage::CountsWritten);
   EXPECT_EQ(Stock(pencil), 7);
   EXPECT_EQ(Stock(pen), 21);
+}
+
+// Another program saves a stock-in of a shown item while the counts are
+// typed: writing the count over it would lose that document's quantity.
+TEST_F(Stocktaking, AWriteAfterAnotherProgramMovedAShownItemIsRefusedWhole) {
+  ShowCategory(goods.get(), QStringLiteral("文具"));
+  Count(pencil, 7);
+  Count(pen, 21);
+  {
+    SqliteDatabase other;
+    other.Open(DatabasePath(), DatabasePassword());
+    other.Execute(QStringLiteral("update hpzl set xkcl=xkcl+5 where hpid=%1").arg(pen));
+  }
+  EXPECT_EQ(WriteCountsToStock(goods.get()), TStockMessage::StockMovedWhileCounting);
+  EXPECT_EQ(Stock(pencil), 10);
+  EXPECT_EQ(Stock(pen), 25) << "the movement stays";
+  EXPECT_EQ(Counted(pen), 0);
+  ASSERT_TRUE(goods->Locate(QStringLiteral("hpid"), Variant(pen), {}));
+  EXPECT_EQ(goods->FieldByName(QStringLiteral("kcpd"))->AsFloat(), 21) << "the typed count waits";
+  EXPECT_TRUE(StockMessage(TStockMessage::StockMovedWhileCounting).startsWith(QStringLiteral("盘点期间另一个程序")));
+
+  // A hidden item moved meanwhile does not matter: its stock is not written.
+  goods->CancelBatch();
+  Exec(QStringLiteral("update hpzl set xkcl=xkcl+1 where hpid=%1").arg(paper));
+  goods->Close();
+  goods->Open();
+  ShowCategory(goods.get(), QStringLiteral("文具"));
+  Count(pencil, 7);
+  Exec(QStringLiteral("update hpzl set xkcl=xkcl+1 where hpid=%1").arg(paper));
+  ASSERT_EQ(WriteCountsToStock(goods.get()), TStockMessage::CountsWritten);
+  EXPECT_EQ(Stock(pencil), 7);
+  EXPECT_EQ(Stock(paper), 32);
 }
 
 }  // namespace

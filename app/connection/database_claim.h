@@ -1,0 +1,59 @@
+// Which running programs have a database file open. Each program holds a
+// claim on the file it opened: a lock file of its own in the folder beside
+// the database ("<file>.holders/<holder>.lock"), locked (flock) while the
+// claim lives. The system drops the lock when the process ends, however it
+// ends, so a holder whose file can be locked by anyone else is gone. Staged
+// document lines are held by such a holder (staged_lines.h); a restore is
+// refused while another program holds the file.
+//
+// Invariant: a program registers (creates and locks its file) only while it
+// holds the folder's own lock shared, and a restore checks for other holders
+// and replaces the file while it holds that lock exclusively, so no program
+// registers in between and ends up on the replaced file.
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+class TDatabaseClaim {
+public:
+  // Registers a new holder of the database file at path. When the folder
+  // beside it cannot be written, the claim holds nothing (Holder() is 0):
+  // such a file takes no writes anyway.
+  explicit TDatabaseClaim(const QString& databasePath);
+  ~TDatabaseClaim();
+  TDatabaseClaim(const TDatabaseClaim&) = delete;
+  TDatabaseClaim& operator=(const TDatabaseClaim&) = delete;
+
+  const QString& DatabasePath() const { return path_; }
+  qint64 Holder() const { return holder_; }
+
+private:
+  QString path_;
+  qint64 holder_ = 0;
+  int fd_ = -1;
+};
+
+// True while the holder's program runs with its claim on the file at path.
+// A holder that is gone has its lock file removed; 0 (no claim) is never alive.
+bool HolderAlive(const QString& databasePath, qint64 holder);
+
+// The folder's lock held exclusively while it lives (see the invariant), once
+// no holder but own holds the file at path. Raises ERecordRefused with
+// refusal otherwise.
+class TSoleUse {
+public:
+  TSoleUse(const QString& databasePath, qint64 own, const QString& refusal);
+  ~TSoleUse();
+  TSoleUse(const TSoleUse&) = delete;
+  TSoleUse& operator=(const TSoleUse&) = delete;
+
+private:
+  int folder_ = -1;
+};
+
+// This program's claim: taken on the file at path, replacing a claim on
+// another file (the same file keeps its claim, and its holder).
+void ClaimDatabase(const QString& databasePath);
+// The holder of this program's claim; 0 before any.
+qint64 ProgramHolder();
