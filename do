@@ -135,7 +135,8 @@ run_interop() {
   PACKAGES="$PACKAGES libreoffice-writer-nogui python3"
   configure
   cmake --build "$BUILD" --target rtf_rewrite
-  QT_QPA_PLATFORM=offscreen python3 "$ROOT/tests/interop/word_processor_check.py" "$BUILD/tools/rtf_rewrite" \
+  # Without a session's runtime folder Qt would leave /tmp/runtime-<user>.
+  XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$BUILD/tools/runtime}" QT_QPA_PLATFORM=offscreen python3 "$ROOT/tests/interop/word_processor_check.py" "$BUILD/tools/rtf_rewrite" \
     "$ROOT/tests/controls/richedit/fixtures" "$BUILD/interop"
 }
 
