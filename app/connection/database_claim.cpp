@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +48,19 @@ int LockFolder(const QString& folder, int operation) {
   return -1;
 }
 
+// Made where missing with the permissions of the database's own folder:
+// every user who may write the database may register beside it. With the
+// creator's umask instead, another user sharing the file would hold no claim,
+// and the lines that user's program stages would count as no one's.
+bool MakeHoldersFolder(const QString& folder) {
+  if (QFileInfo(folder).isDir()) return true;
+  if (!QDir().mkpath(folder)) return false;
+  struct stat parent {};
+  if (::stat(QFile::encodeName(QFileInfo(folder).absolutePath()).constData(), &parent) == 0)
+    ::chmod(QFile::encodeName(folder).constData(), parent.st_mode & 07777);
+  return true;
+}
+
 std::unique_ptr<TDatabaseClaim>& ProgramClaim() {
   static std::unique_ptr<TDatabaseClaim> claim;
   return claim;
@@ -56,7 +70,7 @@ std::unique_ptr<TDatabaseClaim>& ProgramClaim() {
 
 TDatabaseClaim::TDatabaseClaim(const QString& databasePath) : path_(databasePath) {
   const QString folder = HoldersFolder(databasePath);
-  if (!QDir().mkpath(folder)) return;
+  if (!MakeHoldersFolder(folder)) return;
   const int gate = LockFolder(folder, LOCK_SH);
   if (gate < 0) return;
   const qint64 holder = static_cast<qint64>(QRandomGenerator::system()->generate64() >> 2) + 1;

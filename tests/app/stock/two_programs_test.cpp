@@ -20,9 +20,12 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -289,3 +292,28 @@ TEST_F(TwoPrograms, ABusyFileRefusesTheSaveWholeWithTheCauseInChinese) {
 }
 
 }  // namespace
+
+// Two users sharing a folder both register beside a database there: the
+// holders folder takes the folder's permissions, not the first user's umask.
+TEST(DatabaseClaim, AnotherUserSharingTheFolderRegistersToo) {
+  if (geteuid() != 0) GTEST_SKIP() << "acting as another user takes root";
+  QTemporaryDir shared(QStringLiteral("/tmp/velmora-shared-XXXXXX"));  // every user reaches /tmp
+  ASSERT_TRUE(shared.isValid());
+  ASSERT_EQ(chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+  const QString path = shared.filePath(QStringLiteral("gdzc.qvd"));
+  const mode_t umaskBefore = umask(022);
+  TDatabaseClaim first(path);
+  umask(umaskBefore);
+  ASSERT_NE(first.Holder(), 0);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    const TDatabaseClaim second(path);
+    _exit(second.Holder() != 0 && HolderAlive(path, first.Holder()) ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user holds a claim and sees the first one's";
+}
