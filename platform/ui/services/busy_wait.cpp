@@ -8,6 +8,7 @@
 #include <QtCore/QEventLoop>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QWidget>
 
 namespace {
 
@@ -24,14 +25,15 @@ TBusyWait::TBusyWait(const QString& text) : text_(text), cursor_(Screen->Cursor(
 }
 
 TBusyWait::~TBusyWait() {
-  window_.reset();
+  delete window_.data();
   Screen->SetCursor(cursor_);
 }
 
 bool TBusyWait::KeepWaiting() {
   if (!QCoreApplication::instance()) return true;
   if (!window_ && HasWindows() && waited_.elapsed() >= kWindowAfterMs) {
-    window_ = std::make_unique<QProgressDialog>(text_, DialogTexts::Cancel.toString(), 0, 0);
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    window_ = new QProgressDialog(text_, DialogTexts::Cancel.toString(), 0, 0, owner);
     window_->setWindowTitle(Application->Title());
     window_->setWindowModality(Qt::ApplicationModal);
     window_->setMinimumDuration(0);

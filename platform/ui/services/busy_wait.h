@@ -1,15 +1,17 @@
 // Waiting for work done outside the program (a helper program drawing a
 // picture) without freezing it: the windows keep painting and timers run,
 // the hourglass shows at once, and a wait that lasts shows a small window
-// saying what is awaited, whose 取消 gives it up. No threads: the waiting
+// saying what is awaited, whose 取消 gives it up; it belongs to the window
+// the wait started from, so that the window manager keeps it above that
+// one (a modal editor, say). No threads: the waiting
 // code asks KeepWaiting every few milliseconds.
 #pragma once
 
 #include "platform/ui/core/cursors.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
-#include <memory>
 
 class QProgressDialog;
 
@@ -30,5 +32,5 @@ private:
   QString text_;
   TCursor cursor_;
   QElapsedTimer waited_;
-  std::unique_ptr<QProgressDialog> window_;
+  QPointer<QProgressDialog> window_;  // owned by the window waited from, if any
 };
