@@ -3,12 +3,16 @@
 #include "app/maintenance/system_settings_form.h"
 
 #include "app/connection/connection_settings.h"
+#include "app/connection/database_claim.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
 #include "app/login/current_session.h"
 #include "app/forms/form_building.h"
+#include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/registry.h"
 #include "platform/rtl/string_utils.h"
@@ -193,12 +197,18 @@ void Tfrm_sysinit::btnok3Click() {
   if (dm->ShowMessageText(mkConfirm, QStringLiteral("此操作将清空选择的数据库记录，是否继续？")) != IDOK) return;
 
   try {
+    // Another program would go on entering documents over goods and people
+    // gone under it: refused while one runs, and none registers meanwhile.
+    const TSoleUse soleUse(dm->gdzccon->Database().FileName(), ProgramHolder(),
+                           QStringLiteral("另一个程序正在使用该数据库，不能清空！请先退出其他程序后再清空。"));
     RunInTransaction([&] {
       for (const QString& table : tables) {
         SetQuerySql(dm->cxtmp, QStringLiteral("delete * from ") + table);
         dm->cxtmp->ExecSQL();
       }
     });
+  } catch (const ERecordRefused& refused) {
+    return ShowInformation(refused.Message());
   } catch (const Exception&) {
     return ShowInformation(QStringLiteral("数据库清空失败，所有数据保持原样！"));
   }

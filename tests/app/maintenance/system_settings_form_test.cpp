@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include "app/connection/connection_settings.h"
+#include "app/connection/database_claim.h"
 #include "app/data_module/data_module.h"
 #include "app/login/current_session.h"
 #include "app/maintenance/system_settings_form.h"
@@ -116,6 +117,18 @@ TEST_F(SystemSettingsForm, ClearingIsAllOrNothing) {
   EXPECT_EQ(Filled(), kClearable);
   EXPECT_FALSE(data->gdzccon->InTransaction());
   EXPECT_EQ(sink.LastText(), QStringLiteral("数据库清空失败，所有数据保持原样！"));
+
+  // Another program on the file: nothing is cleared under it.
+  data->gdzccon->Execute(QStringLiteral("drop trigger keep_suppliers"));
+  {
+    const TDatabaseClaim otherProgram(DatabasePath());
+    ASSERT_NE(otherProgram.Holder(), 0);
+    form->btnok3->Click();
+    EXPECT_EQ(Filled(), kClearable);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("另一个程序正在使用该数据库，不能清空！请先退出其他程序后再清空。"));
+  }
+  form->btnok3->Click();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("选择的数据库已成功清空！")) << "once the other program has ended";
 }
 
 TEST_F(SystemSettingsForm, OrganisationNameGoesToSysInfoAndTheSession) {
