@@ -6,6 +6,7 @@
 #include "pointer.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/graphics/picture.h"
