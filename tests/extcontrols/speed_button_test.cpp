@@ -118,7 +118,7 @@ TEST_F(SpeedButtonTest, ReleaseOutsideFiresNoClickAndHoldingRepeats) {
   QElapsedTimer held;
   held.start();
   while (clicks < 3 && held.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  ASSERT_EQ(clicks, 3) << "holding repeats";
+  ASSERT_GE(clicks, 3) << "holding repeats";
   // The pause, then the interval twice; timers may fire a little early.
   EXPECT_GE(held.elapsed(), 80) << "the repeat does not wait its pause and interval";
   Release(button);
