@@ -19,6 +19,7 @@
 namespace {
 
 const QString kLockSuffix = QStringLiteral(".lock");
+constexpr mode_t kLockFileMode = 0644;
 
 // The same folder for every program, however each names the file.
 QString HoldersFolder(const QString& databasePath) {
@@ -77,7 +78,10 @@ TDatabaseClaim::TDatabaseClaim(const QString& databasePath) : path_(databasePath
   // Locked under a name no one checks, then renamed: a lock file is never
   // seen unlocked while its holder lives.
   const QString fresh = folder + u'/' + QString::number(holder) + QStringLiteral(".new");
-  const int fd = OpenPath(fresh, O_RDWR | O_CREAT | O_EXCL, 0644);
+  const int fd = OpenPath(fresh, O_RDWR | O_CREAT | O_EXCL, kLockFileMode);
+  // Readable whatever the creator's umask: another user's program must open
+  // the file to see its holder gone, or counts it alive for good.
+  if (fd >= 0) ::fchmod(fd, kLockFileMode);
   if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
       ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(LockFileName(folder, holder)).constData()) == 0) {
     fd_ = fd;

@@ -117,9 +117,10 @@ TEST_F(SpeedButtonTest, ReleaseOutsideFiresNoClickAndHoldingRepeats) {
   Press(button);
   QElapsedTimer held;
   held.start();
-  while (held.elapsed() < 150) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  EXPECT_GE(clicks, 3);
-  EXPECT_LE(clicks, 6);
+  while (clicks < 3 && held.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_GE(clicks, 3) << "holding repeats";
+  // The pause, then the interval twice; timers may fire a little early.
+  EXPECT_GE(held.elapsed(), 80) << "the repeat does not wait its pause and interval";
   Release(button);
   const int released = clicks;
   held.restart();

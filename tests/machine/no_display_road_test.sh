@@ -37,6 +37,12 @@ reported() {
   sed -n "s/.*$1.*/\1/p" "$work/road.log" | head -n 1
 }
 
+# The default database's bytes and whatever lies in the holders folder beside it.
+database_state() {
+  cksum <"$database"
+  ls -A "$database.holders" 2>&1
+}
+
 port_is_free() {
   [ -z "$(ss -ltnH "sport = :$1")" ]
 }
@@ -54,6 +60,14 @@ until [ -s "$work/taken" ]; do
   kill -0 "$holder_pid" 2>/dev/null || { echo "no_display_road: port $first could not be taken" >&2; exit 1; }
   sleep 0.1
 done
+# The program works on a copy of the default database in the test's folder,
+# named by its settings: the default file beside it is the user's own.
+database=$(dirname "$program")/gdzc.qvd
+[ -f "$database" ] || { echo "no_display_road: no default database $database to copy" >&2; exit 1; }
+before=$(database_state)
+mkdir "$work/config"
+cp "$database" "$work/gdzc.qvd"
+printf '%s\n' '[software\Orvane\Tessid]' "datasource=s:$work/gdzc.qvd" 'sele_source=s:1' >"$work/config/machine.ini"
 mkdir "$work/tmp"
 env -u XDG_RUNTIME_DIR TMPDIR="$work/tmp" VELMORA_CONFIG_DIR="$work/config" sh "$road" --vnc "$first-$((first + 9))" "$program" >"$work/road.log" 2>&1 &
 road_pid=$!
@@ -179,7 +193,14 @@ stops_on_term() {
   [ -z "$left" ] || fail "the road left in the temporary folder: $left"
 }
 
-served && keeps_a_runtime_folder_of_its_own && admits_its_user_alone && stops_on_term
+# The program left the user's database as it was (the same bytes, no claim
+# beside it) and opened the copy (its claim beside it).
+works_on_the_copy() {
+  [ "$(database_state)" = "$before" ] || fail "the road's program touched the user's database $database"
+  [ -d "$work/gdzc.qvd.holders" ] || fail "the program did not open the database its settings name"
+}
+
+served && keeps_a_runtime_folder_of_its_own && admits_its_user_alone && stops_on_term && works_on_the_copy
 
 # Whatever is left of the road after a failure.
 if kill -0 "$road_pid" 2>/dev/null; then

@@ -21,10 +21,12 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
 #include <csignal>
 #include <functional>
+#include <ios>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -293,27 +295,71 @@ TEST_F(TwoPrograms, ABusyFileRefusesTheSaveWholeWithTheCauseInChinese) {
 
 }  // namespace
 
+namespace {
+
+// Runs check in a child process as the user nobody; true when it held.
+bool HoldsForAnotherUser(const std::function<bool()>& check) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    _exit(check() ? 0 : 1);
+  }
+  int status = -1;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A folder every user reaches and writes, as a folder users share.
+bool ShareWithEveryUser(const QTemporaryDir& folder) {
+  return folder.isValid() && chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0;
+}
+
+}  // namespace
+
 // Two users sharing a folder both register beside a database there: the
 // holders folder takes the folder's permissions, not the first user's umask.
 TEST(DatabaseClaim, AnotherUserSharingTheFolderRegistersToo) {
   if (geteuid() != 0) GTEST_SKIP() << "acting as another user takes root";
   QTemporaryDir shared(QStringLiteral("/tmp/velmora-shared-XXXXXX"));  // every user reaches /tmp
-  ASSERT_TRUE(shared.isValid());
-  ASSERT_EQ(chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+  ASSERT_TRUE(ShareWithEveryUser(shared));
   const QString path = shared.filePath(QStringLiteral("gdzc.qvd"));
   const mode_t umaskBefore = umask(022);
   TDatabaseClaim first(path);
   umask(umaskBefore);
   ASSERT_NE(first.Holder(), 0);
 
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+  EXPECT_TRUE(HoldsForAnotherUser([&] {
     const TDatabaseClaim second(path);
-    _exit(second.Holder() != 0 && HolderAlive(path, first.Holder()) ? 0 : 1);
+    return second.Holder() != 0 && HolderAlive(path, first.Holder());
+  })) << "the other user holds a claim and sees the first one's";
+}
+
+// A program that ran under a strict umask ends without its clean-up, as a
+// killed one does: its lock file stays readable by the folder's other users,
+// who see its holder gone instead of counting it alive for good.
+TEST(DatabaseClaim, AClaimMadeUnderAStrictUmaskIsReadByTheFoldersOtherUsers) {
+  QTemporaryDir shared(QStringLiteral("/tmp/velmora-shared-XXXXXX"));
+  ASSERT_TRUE(ShareWithEveryUser(shared));
+  const QString path = shared.filePath(QStringLiteral("gdzc.qvd"));
+  const pid_t killed = fork();
+  if (killed == 0) {
+    umask(077);
+    const TDatabaseClaim claim(path);
+    _exit(claim.Holder() != 0 ? 0 : 1);
   }
   int status = -1;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user holds a claim and sees the first one's";
+  ASSERT_EQ(waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program held no claim";
+
+  const QDir holders(path + QStringLiteral(".holders"));
+  const QStringList locks = holders.entryList({QStringLiteral("*.lock")}, QDir::Files);
+  ASSERT_EQ(locks.size(), 1);
+  const QString lock = holders.filePath(locks[0]);
+  struct stat file {};
+  ASSERT_EQ(stat(QFile::encodeName(lock).constData(), &file), 0);
+  EXPECT_EQ(file.st_mode & 0044, 0044u) << "mode " << std::oct << (file.st_mode & 0777);
+
+  if (geteuid() != 0) return;  // acting as another user takes root
+  const qint64 holder = locks[0].chopped(5).toLongLong();
+  EXPECT_TRUE(HoldsForAnotherUser([&] { return !HolderAlive(path, holder); })) << "another user counts it alive";
+  EXPECT_FALSE(QFile::exists(lock)) << "the gone holder's lock file stays";
 }

@@ -7,7 +7,6 @@
 #include "platform/rtl/string_list.h"
 #include "tests/support/picture_output.h"
 
-#include <QtCore/QDeadlineTimer>
 #include <QtWidgets/QApplication>
 
 namespace {
@@ -102,9 +101,7 @@ TEST_F(GridColumnDrag, HoldingThePointerAtTheRightEdgeScrollsTheColumns) {
   Press(start);
   MoveTo(start + QPoint(0, 3));
   MoveTo(QPoint(grid->ClientWidth() - 3, start.y() + 3));
-  QDeadlineTimer deadline(350);
-  while (!deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_GE(grid->LeftCol(), 3);
+  EXPECT_TRUE(WaitFor([this] { return grid->LeftCol() >= 3; })) << "LeftCol " << grid->LeftCol();
   Release(QPoint(grid->ClientWidth() - 3, start.y()));
   EXPECT_EQ(Order().last(), QStringLiteral("hpid"));
 }

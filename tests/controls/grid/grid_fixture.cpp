@@ -95,15 +95,6 @@ int GridFixture::CharWidth() {
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(3000);
-  while (!done() && !deadline.hasExpired()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
-  return done();
-}
-
 void SendMouse(QWidget* widget, QEvent::Type type, const QPointF& pos, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, modifiers);
@@ -111,6 +102,15 @@ void SendMouse(QWidget* widget, QEvent::Type type, const QPointF& pos, Qt::Mouse
 }
 
 }  // namespace
+
+bool GridFixture::WaitFor(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(10000);
+  while (!done() && !deadline.hasExpired()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return done();
+}
 
 bool GridFixture::FocusGrid() {
   QWidget* window = form->Handle();

@@ -14,6 +14,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 class TTestGrid : public TdcDBGrid {
@@ -66,6 +67,10 @@ protected:
   QImage Shown();
   // Text width of "0" in the grid's font.
   int CharWidth();
+
+  // Handles events until done() holds, for seconds at most: what a timer
+  // does shows however busy the machine is. done() at the end.
+  static bool WaitFor(const std::function<bool()>& done);
 
   // --- Input as the window system delivers it ---
   // Activates the window and gives the grid the focus; false when it never came.

@@ -11,7 +11,6 @@
 #include "platform/ui/graphics/canvas.h"
 #include "tests/support/picture_output.h"
 
-#include <QtCore/QDeadlineTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -66,9 +65,7 @@ TEST_F(GridPointer, ACutCellShowsItsWholeTextInAHint) {
   ASSERT_NE(ShownHint(), nullptr);
   QEvent leave(QEvent::Leave);  // the mouse leaves the grid: the next tick hides the hint
   QApplication::sendEvent(grid->ContainerWidget(), &leave);
-  QDeadlineTimer deadline(400);
-  while (!deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_EQ(ShownHint(), nullptr);
+  EXPECT_TRUE(WaitFor([this] { return ShownHint() == nullptr; })) << "the hint stays";
   grid->OnCreateHintWindow = [](TObject*, TdcGridHintWindow*, TField*, const TRect&, bool&, int&, int&,
                                 bool& doDefault) { doDefault = false; };
   MoveTo(CellCenter(2, 4), Qt::NoButton);
