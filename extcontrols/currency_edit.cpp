@@ -227,6 +227,8 @@ bool TCustomNumEdit::AcceptsKey(QChar key) {
   const QString candidate = NormalizeNumberText(text.left(start) + key + text.mid(start + SelLength()));
   const qsizetype point = candidate.indexOf(FormatSettings().DecimalSeparator);
   if (point >= 0) {
+    // An edit of whole numbers (a quantity) takes no decimal point at all.
+    if (decimalPlaces_ == 0) return false;
     // An exponent letter after the point counts as one of the places.
     const qsizetype exponent = candidate.indexOf(u'E', point + 1, Qt::CaseInsensitive);
     const qsizetype places = exponent > point ? exponent - point : candidate.size() - point - 1;

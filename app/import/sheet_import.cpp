@@ -1,5 +1,6 @@
 #include "app/import/sheet_import.h"
 
+#include "app/data_module/amount_limit.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/transaction.h"
 #include "app/import/cell_values.h"
@@ -310,8 +311,14 @@ void TSheetImport::WriteBack(const TStagedRow& row, const TImportDestination& de
   const QString category = listedCategory(VarToStr(value("hplbmc")))
                                .value_or(listedCategory(destination.category).value_or(Trim(destination.category)));
   const TCategoryDefaults given = CategoryDefaults(category).value_or(TCategoryDefaults{});
-  // What the goods item dialog stores for a value left empty.
-  auto number = [&](const char* column, double fallback = 0) { return ValueOr(staged, column, Variant(fallback)); };
+  // What the goods item dialog stores for a value left empty; a value beyond
+  // the largest amount stored is refused as the dialog refuses it.
+  auto number = [&](const char* column, double fallback = 0) {
+    const Variant given = ValueOr(staged, column, Variant(fallback));
+    if (!WithinAmountLimit(given.AsDouble()))
+      throw ERowRefused({sheetRow, TitleOf(QLatin1String(column)), AmountTooLargeReason(given.AsDouble())});
+    return given;
+  };
   dm->gdzccon->Execute(
       QStringLiteral("insert into hpzl (hpbm,hplbmc,hpgg,pysm,hptm,jldw,ckrkj,ckckj,kcsx,kcxx,sjcbj,xkcl,sftx,bz) values "
                      "(:phpbm,:phplbmc,:phpgg,:ppysm,:phptm,:pjldw,:pckrkj,:pckckj,:pkcsx,:pkcxx,:psjcbj,:pxkcl,:psftx,:pbz)"),

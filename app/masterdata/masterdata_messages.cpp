@@ -1,6 +1,8 @@
 // The texts users know these messages by; verbatim.
 #include "app/masterdata/masterdata_messages.h"
 
+#include "app/data_module/amount_limit.h"
+
 #include <QtCore/QStringList>
 
 QString MasterDataMessage(TMasterDataMessage message) {
@@ -42,6 +44,7 @@ QString MasterDataMessage(TMasterDataMessage message) {
     case TMasterDataMessage::DepartmentNameTaken: return QStringLiteral("已有名为%1的部门，不能保存");
     case TMasterDataMessage::StaffNameTaken: return QStringLiteral("已有名为%1的职工，不能保存");
     case TMasterDataMessage::NameUnknown: return QStringLiteral("%1“%2”不存在，不能保存");
+    case TMasterDataMessage::AmountTooLarge: return AmountTooLargeText();
     case TMasterDataMessage::StaffNumberMissing: return QStringLiteral("请输入职员编号");
     case TMasterDataMessage::StaffNumberTaken: return QStringLiteral("职员编号重复，请重新输入！");
     case TMasterDataMessage::StaffNameMissing: return QStringLiteral("姓名不能为空！");
@@ -86,3 +89,6 @@ QString RepeatedInSheetReason(const QList<int>& otherRows) {
 }
 QString NotANumberReason() { return QStringLiteral("不是数字"); }
 QString NotADateReason() { return QStringLiteral("不是日期"); }
+QString AmountTooLargeReason(double value) {
+  return QStringLiteral("“%1”不能超过9999999999999.99").arg(TypedValueText(value));
+}

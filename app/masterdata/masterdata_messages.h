@@ -52,6 +52,8 @@ enum class TMasterDataMessage {
   StaffNameTaken,
   // A record naming a unit, category, position or department its list lacks (%1: the field, %2: the text)
   NameUnknown,
+  // A price, limit or stock beyond the largest amount stored (%1: the field, %2: the value)
+  AmountTooLarge,
   // Staff record
   StaffNumberMissing,
   StaffNumberTaken,
@@ -98,3 +100,5 @@ QString DuplicateKeyReason();
 QString RepeatedInSheetReason(const QList<int>& otherRows);
 QString NotANumberReason();
 QString NotADateReason();
+// The number is beyond the largest amount stored (amount_limit.h).
+QString AmountTooLargeReason(double value);

@@ -1,5 +1,6 @@
 #include "app/masterdata/record_uses.h"
 
+#include "app/data_module/amount_limit.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/masterdata/masterdata_messages.h"
@@ -228,6 +229,32 @@ void StoreNamesAsListed(TADOConnection* connection, const TRowWrite& write) {
   }
 }
 
+// A number a goods item or category stores, as a refusal names it.
+struct TCappedNumber {
+  const char* table;
+  const char* column;
+  const char* field;
+};
+
+const TCappedNumber kCappedNumbers[] = {
+    {"hpzl", "ckrkj", "参考入库价"}, {"hpzl", "ckckj", "参考出库价"}, {"hpzl", "kcsx", "库存上限"},
+    {"hpzl", "kcxx", "库存下限"},    {"hpzl", "xkcl", "现库存量"},    {"hpzl", "sjcbj", "实际成本价"},
+    {"zd_hplb", "mrsx", "默认上限"}, {"zd_hplb", "mrxx", "默认下限"},
+};
+
+// A number written into such a column keeps to kLargestAmount, whichever
+// window wrote it; a value the row held before stays as it is.
+void CheckCappedNumbers(const TRowWrite& write) {
+  for (const TCappedNumber& capped : kCappedNumbers) {
+    if (write.table.compare(QLatin1String(capped.table), Qt::CaseInsensitive) != 0) continue;
+    const Variant value = ColumnValue(write.newValues, capped.column);
+    if (!TextWritten(write, capped.column) || VarIsNull(value) || VarIsEmpty(value)) continue;
+    if (!WithinAmountLimit(value.AsDouble()))
+      throw ERecordRefused(MasterDataMessage(TMasterDataMessage::AmountTooLarge)
+                               .arg(QString::fromUtf8(capped.field), TypedValueText(value.AsDouble())));
+  }
+}
+
 // A new or changed name of the record itself is stored trimmed and borne by
 // no other record; a rename is carried to the rows that name the record.
 void CheckOwnName(TADOConnection* connection, const TRowWrite& write, const TNamedRecord& record) {
@@ -273,6 +300,7 @@ bool NameBorne(TADOConnection* connection, const QString& table, const QString& 
 
 void AfterRecordWrite(TADOConnection* connection, const TRowWrite& write) {
   if (write.kind == ukDelete) return;
+  CheckCappedNumbers(write);
   StoreNamesAsListed(connection, write);
   for (const TNamedRecord& record : NamedRecords())
     if (write.table.compare(QLatin1String(record.table), Qt::CaseInsensitive) == 0)

@@ -55,6 +55,8 @@ std::optional<QString> StoredName(TADOConnection* connection, const QString& tab
 bool NameBorne(TADOConnection* connection, const QString& table, const QString& column, const QString& name);
 
 // The data module's AfterRowWrite: raises ERecordRefused (failure_report.h)
+// when a goods item's price, limit or stock or a category's default limit
+// written is beyond kLargestAmount (amount_limit.h, naming field and value),
 // when the row's new name is another record's (naming that one as stored) or
 // the row names a unit, category, position or department its list lacks,
 // EDatabaseError on a changed code. Otherwise stores the row's own name

@@ -35,7 +35,7 @@ constexpr std::uint16_t kAllSides = frLeft | frTop | frRight | frBottom;
 enum class ValueKind { Text, Number, Date, YesNo };
 
 // The widest values the database holds, as printed: amounts and quantities
-// as wide as a document line stores them (kLargestLineValue, signed, with
+// as wide as the program stores them (kLargestAmount, signed, with
 // their separators; a total beyond that shows '#' marks), dates, bar codes,
 // the program's document numbers and identity-card numbers; and the widest
 // goods and pinyin codes a column shows on one line (longer ones wrap).

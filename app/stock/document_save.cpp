@@ -2,6 +2,7 @@
 // document of a few hundred lines saves in about the time SQLite itself needs.
 #include "app/stock/document_save.h"
 
+#include "app/data_module/amount_limit.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/transaction.h"
 #include "app/home/home_page.h"
@@ -11,7 +12,6 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/format.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 
@@ -79,10 +79,18 @@ std::optional<TStockMessage> CheckParty(const TDocumentHeader& header) {
 
 std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header) {
   if (const std::optional<TStockMessage> refusal = CheckNumberFree(header.kind, header.djbh)) return refusal;
+  if (header.ywrq == 0) return TStockMessage::DateMissing;
+  if (!WithinAmountLimit(header.sfzk)) return TStockMessage::PaidAmountTooLarge;
   if (const std::optional<TStockMessage> refusal = CheckParty(header)) return refusal;
   if (!OperatorKnown(header.zdry)) return TStockMessage::OperatorUnknown;
   if (StagedLineCount(header.kind, header.djbh) == 0) return TStockMessage::LinesMissing;
   return std::nullopt;
+}
+
+QString SaveAnswerText(TStockMessage answer, const TDocumentHeader& header) {
+  if (answer != TStockMessage::PaidAmountTooLarge) return StockMessage(answer);
+  const QString field = header.kind == TDocumentKind::StockIn ? QStringLiteral("实付账款") : QStringLiteral("实收账款");
+  return StockMessage(answer).arg(field, TypedValueText(header.sfzk));
 }
 
 TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<void(const Exception&)>& onFailure) {
@@ -117,15 +125,17 @@ void UpdateStockOnHand(TDocumentKind kind, const QString& number) {
   SqliteDatabase& database = dm->gdzccon->Database();
   SqliteStatement lines(database, QStringLiteral("select hpid,sl from hpcrkdj where djlx=:pdjlx and djbh=:pdjbh"));
   lines.Bind(DocumentParams(kind, number));
-  std::vector<std::pair<Variant, qint64>> moves;  // goods item, whole quantity
-  while (lines.Step()) moves.emplace_back(lines.ColumnValue(0), Round(lines.ColumnValue(1).AsDouble()));
+  // Each item moves by its line's quantity as stored, so that the stock on
+  // hand stays the sum of the lines (staging takes whole quantities only).
+  std::vector<std::pair<Variant, Variant>> moves;  // goods item, quantity
+  while (lines.Step()) moves.emplace_back(lines.ColumnValue(0), lines.ColumnValue(1));
 
   SqliteStatement update(database, kind == TDocumentKind::StockIn
                                        ? QStringLiteral("update hpzl set xkcl=xkcl+:pywsl where hpid=:phpid")
                                        : QStringLiteral("update hpzl set xkcl=xkcl-:pywsl where hpid=:phpid"));
   for (const auto& [hpid, quantity] : moves) {
     update.Bind(QStringLiteral("phpid"), hpid);
-    update.Bind(QStringLiteral("pywsl"), Variant(quantity));
+    update.Bind(QStringLiteral("pywsl"), quantity);
     update.Execute();
   }
 }

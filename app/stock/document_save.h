@@ -31,13 +31,19 @@ struct TDocumentHeader {
   QString bz{};        // remark
 };
 
-// The checks before saving, in order: the number (CheckNumberFree); the supplier (stock-in)
+// The checks before saving, in order: the number (CheckNumberFree); a
+// date (a cleared one stores day 0, which no report finds); the paid amount
+// within kLargestAmount (amount_limit.h); the supplier (stock-in)
 // or the receiving person (stock-out), given and stored (zd_gys, zd_zg by
 // name); a receiving department given must be stored (zd_bm), and so must an
 // operator given (a staff name or number, or a user name); at least one
 // staged line. A document never names a supplier, department or person the
 // database does not hold: renames carry to documents by those texts.
 std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header);
+
+// The text of an answer of CheckDocument or SaveDocument: a paid amount
+// refused is named by its field and value.
+QString SaveAnswerText(TStockMessage answer, const TDocumentHeader& header);
 
 // Checks, then saves, in one transaction. Answers DocumentSaved, the message
 // of the first check that fails, or SaveFailed (nothing written), after

@@ -1,6 +1,7 @@
 #include "app/stock/staged_lines.h"
 
 #include "app/connection/database_claim.h"
+#include "app/data_module/amount_limit.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
@@ -123,10 +124,17 @@ std::optional<TStockMessage> CheckLineEntry(TDocumentKind kind, const QString& n
 }
 
 std::optional<TStockMessage> CheckLineValues(const TStagedLine& line) {
+  if (line.ywrq == 0) return TStockMessage::DateMissing;
   for (const double value : {line.sl, line.dj, line.je}) {
-    if (!(std::fabs(value) <= kLargestLineValue)) return TStockMessage::LineValueTooLarge;
+    if (!WithinAmountLimit(value)) return TStockMessage::LineValueTooLarge;
   }
+  if (line.sl != std::trunc(line.sl)) return TStockMessage::QuantityNotWhole;
   return std::nullopt;
+}
+
+QString LineRefusalText(TStockMessage refusal, const TStagedLine& line) {
+  return refusal == TStockMessage::QuantityNotWhole ? StockMessage(refusal).arg(TypedValueText(line.sl))
+                                                    : StockMessage(refusal);
 }
 
 bool GoodsStaged(TDocumentKind kind, const QString& number, qint64 hpid) {
@@ -134,6 +142,8 @@ bool GoodsStaged(TDocumentKind kind, const QString& number, qint64 hpid) {
 }
 
 void StageLine(TDocumentKind kind, const TStagedLine& line) {
+  if (const std::optional<TStockMessage> refusal = CheckLineValues(line))
+    throw ERecordRefused(LineRefusalText(*refusal, line));
   const QString number = Trim(line.djbh);
   RunInTransaction([&] {
     HoldNumber(kind, number);

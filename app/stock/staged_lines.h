@@ -45,14 +45,14 @@ std::optional<TStockMessage> CheckNumberFree(TDocumentKind kind, const QString& 
 // The checks of adding a line, in order: the number (CheckNumberFree), a goods item.
 std::optional<TStockMessage> CheckLineEntry(TDocumentKind kind, const QString& number, const QString& goodsName);
 
-// Quantities, prices and amounts are stored as binary floating numbers and
-// shown with two decimals: beyond 13 whole digits the cents are lost and a
-// quantity no longer fits the stock count the save adds it to.
-inline constexpr double kLargestLineValue = 9999999999999.99;
-
-// LineValueTooLarge when the line's quantity, price or amount (in magnitude)
-// is beyond kLargestLineValue, or not a number.
+// The checks of a line's values, in order: DateMissing for a cleared date
+// (no report finds a document of day 0); QuantityNotWhole for a quantity
+// that is not a whole number (the stock on hand counts items);
+// LineValueTooLarge when the quantity, price or amount is beyond
+// kLargestAmount (amount_limit.h), or not a number.
 std::optional<TStockMessage> CheckLineValues(const TStagedLine& line);
+// The refusal's text, naming the line's quantity where it is the cause.
+QString LineRefusalText(TStockMessage refusal, const TStagedLine& line);
 
 // True when the goods item already has a line in the document; adding it
 // again replaces that line once the user agrees (TStockMessage::UpdateStagedLine).
@@ -62,7 +62,8 @@ bool GoodsStaged(TDocumentKind kind, const QString& number, qint64 hpid);
 // and amount of the goods item's line; the first line makes this program the
 // document's holder, dropping lines a gone holder left under the number.
 // hpcrkdj_tmp is re-opened on the document and stands on the line. Raises
-// ERecordRefused when another running program enters the number.
+// ERecordRefused when another running program enters the number, and with
+// LineRefusalText for a line CheckLineValues refuses (nothing written).
 void StageLine(TDocumentKind kind, const TStagedLine& line);
 
 // The payable total of the document: the sum of the amounts of its lines

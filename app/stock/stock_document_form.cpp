@@ -2,6 +2,7 @@
 // staging, look-ups and save of app/stock on them.
 #include "app/stock/stock_document_form.h"
 
+#include "app/data_module/amount_limit.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
@@ -156,6 +157,7 @@ TStockDocumentForm::TStockDocumentForm(TComponent* owner, TDocumentKind kind) : 
   ywcb->SetReadOnly(true);
   ywsl = PlaceNumberEdit(this, Panel12, QStringLiteral("ywsl"), entryLeft(0), entryTop(2),
                          term + QStringLiteral("数量"), kCountFormat);
+  ywsl->SetDecimalPlaces(0);  // items are counted whole
   ywsl->SetMinValue(1);
   ywsl->SetValue(1);
   ywdj = PlaceNumberEdit(this, Panel12, QStringLiteral("ywdj"), entryLeft(1), entryTop(2),
@@ -309,8 +311,8 @@ void TStockDocumentForm::fsaddClick() {
                          .je = ywje->GetValue(),
                          .ywrq = rkrqtxt->Date()};
   if (const std::optional<TStockMessage> refusal = CheckLineValues(line)) {
-    ShowMessage(*refusal);
-    (CheckLineValues({.sl = line.sl}) ? ywsl : ywdj)->SetFocus();
+    dm->ShowMessageText(mkInformation, LineRefusalText(*refusal, line));
+    EditOfRefusal(*refusal, line)->SetFocus();
     return;
   }
   if (GoodsStaged(kind_, number, CurrentGoodsId) &&
@@ -320,6 +322,14 @@ void TStockDocumentForm::fsaddClick() {
   ShowPayable(StagedPayable(kind_, number));
   ClearEntry();
   djbhtxt->SetReadOnly(true);
+}
+
+TWinControl* TStockDocumentForm::EditOfRefusal(TStockMessage refusal, const TStagedLine& line) const {
+  switch (refusal) {
+    case TStockMessage::DateMissing: return rkrqtxt;
+    case TStockMessage::QuantityNotWhole: return ywsl;
+    default: return WithinAmountLimit(line.sl) ? ywdj : ywsl;
+  }
 }
 
 void TStockDocumentForm::fsdelClick() {
@@ -339,7 +349,7 @@ void TStockDocumentForm::btnokClick() {
   const TStockMessage answer = SaveDocument(header, [](const Exception& e) {
     InformFailure(StockMessage(TStockMessage::SaveFailed), e);  // names what stopped the save
   });
-  if (answer != TStockMessage::SaveFailed) ShowMessage(answer);
+  if (answer != TStockMessage::SaveFailed) dm->ShowMessageText(mkInformation, SaveAnswerText(answer, header));
   if (answer != TStockMessage::DocumentSaved && answer != TStockMessage::SaveFailed) return;
   // A failed save may be tried again; the document itself is no longer edited.
   btnok->SetEnabled(answer == TStockMessage::SaveFailed);

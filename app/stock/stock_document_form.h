@@ -34,6 +34,7 @@ class TSpeedButton;
 class TdcDBDateTimePicker;
 class TdcDBEdit;
 struct TDocumentHeader;
+struct TStagedLine;
 
 class TStockDocumentForm : public TG_form {
 public:
@@ -122,6 +123,8 @@ private:
   // with the focus back in the edit, a code of the item shown keeps it, a
   // code several items share asks which one in the goods picker.
   void ShowGoodsOfCode(TdcDBEdit* edit, TGoodsCode code, TStockMessage notFound);
+  // The edit to correct for a refusal of CheckLineValues.
+  TWinControl* EditOfRefusal(TStockMessage refusal, const TStagedLine& line) const;
   void SetDocumentEditable(bool editable);
   void ShowPayable(double payable);
   void ClearEntry();

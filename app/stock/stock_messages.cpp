@@ -1,6 +1,8 @@
 // The texts users know these messages by; verbatim.
 #include "app/stock/stock_messages.h"
 
+#include "app/data_module/amount_limit.h"
+
 QString StockMessage(TStockMessage message) {
   switch (message) {
     case TStockMessage::NumberingFailed: return QStringLiteral("自动编号产生异常，请稍后再试");
@@ -12,6 +14,9 @@ QString StockMessage(TStockMessage message) {
       return QStringLiteral("该单据编号正由另一个程序录入单据，请新开单据或重新输入编号");
     case TStockMessage::StockInGoodsMissing: return QStringLiteral("请选择货品进行入库操作");
     case TStockMessage::StockOutGoodsMissing: return QStringLiteral("请选择货品进行出库操作");
+    case TStockMessage::DateMissing: return QStringLiteral("单据日期不能为空，请选择日期");
+    case TStockMessage::QuantityNotWhole: return QStringLiteral("数量“%1”不是整数，请重新输入");
+    case TStockMessage::PaidAmountTooLarge: return AmountTooLargeText();
     case TStockMessage::LineValueTooLarge: return QStringLiteral("数量、单价和金额不能超过9999999999999.99，请重新输入");
     case TStockMessage::UpdateStagedLine: return QStringLiteral("该货品已经在列表中，是否更新?");
     case TStockMessage::SupplierMissing: return QStringLiteral("请选择供应商");

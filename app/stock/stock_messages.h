@@ -14,7 +14,10 @@ enum class TStockMessage {
   NumberBeingEntered,   // add or save under a number another running program enters
   StockInGoodsMissing,  // add without a goods item
   StockOutGoodsMissing,
+  DateMissing,          // add and save with the document date cleared
+  QuantityNotWhole,     // add a quantity that is not a whole number (%1: the quantity)
   LineValueTooLarge,    // add a quantity, price or amount beyond what a line stores exactly
+  PaidAmountTooLarge,   // save a paid (received) amount beyond the limit (%1: the field, %2: the amount)
   UpdateStagedLine,     // question: the goods item is already staged
   SupplierMissing,      // stock-in save
   PersonMissing,        // stock-out save

@@ -147,6 +147,7 @@ struct TypingCase {
   const char* typed;
   const char* text;
   int beeps;
+  int decimals = 2;
 };
 
 TEST_F(CurrencyEditTest, TypingKeepsTheTextANumber) {
@@ -160,9 +161,12 @@ TEST_F(CurrencyEditTest, TypingKeepsTheTextANumber) {
       {"4-2", "42", 1},
       {"a1b", "1", 2},
       {"1e3", "13", 1},         // "1e" does not convert
+      {"2.5", "25", 1, 0},      // a whole number takes no decimal point
+      {"-1.", "-1", 1, 0},
   };
   Focus(edit);
   for (const TypingCase& c : cases) {
+    edit->SetDecimalPlaces(c.decimals);
     edit->SelectAll();
     TypeText(Widget(), QStringLiteral(" "));  // refused: not part of a number
     beeps = 0;

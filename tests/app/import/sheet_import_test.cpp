@@ -180,6 +180,30 @@ TEST_F(SheetImport, GoodsCodesRepeatedInTheSheetOrTakenImportNothing) {
   }
 }
 
+// A sheet's price or limit beyond the largest amount stored is refused as
+// the goods item dialog refuses it; negative prices stay allowed.
+TEST_F(SheetImport, GoodsPricesAndLimitsBeyondTheLargestAmountImportNothing) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_hplb (mc) values ('文具')"));
+  const QString path = TempPath(QStringLiteral("货品.xls"));
+  ASSERT_TRUE(WriteXlsFile(path, {{QStringLiteral("货品"),
+                                   {{Text("名称"), Text("单价"), Text("上限")},
+                                    {Text("A4纸"), Variant(1e308), Variant(5.0)},
+                                    {Text("铅笔"), Variant(2.0), Variant(-1e20)},
+                                    {Text("钢笔"), Variant(-3.0), Variant(9999999999999.0)}}}}));
+  TSheetImport import(TImportKind::Goods);
+  ASSERT_EQ(import.ChooseSheet(path, QStringLiteral("货品")), std::nullopt);
+  Map({{"名称", "品名规格"}, {"单价", "参考入库价"}, {"上限", "库存上限"}});
+  ASSERT_EQ(import.Stage(), std::nullopt);
+  const TImportDestination stationery{.category = QStringLiteral("文具")};
+  EXPECT_EQ(import.Save({}, stationery).Text(),
+            QStringLiteral("数据导入出错，请检查excel表及对应项目\n第2行“单价”：“1E308”不能超过9999999999999.99\n"
+                           "第3行“上限”：“-1E20”不能超过9999999999999.99"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 0);
+  ASSERT_EQ(import.Save({4}, stationery).message, TMasterDataMessage::ImportSaved);
+  EXPECT_EQ(Value(QStringLiteral("select ckrkj||'/'||kcsx from hpzl")).AsString(),
+            QStringLiteral("-3.0/9999999999999.0"));
+}
+
 // One sheet with every kind of refused row: all of them are named at once,
 // and nothing is saved (not even a position the good rows would add).
 TEST_F(SheetImport, EveryRefusedStaffRowIsNamedInOneMessage) {

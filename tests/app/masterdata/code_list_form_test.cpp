@@ -198,6 +198,38 @@ TEST_F(CodeListForm, ACategorysDefaultUnitIsOneTheUnitListHolds) {
   Application->OnException = handler;
 }
 
+TEST_F(CodeListForm, ACategorysDefaultLimitBeyondTheLargestAmountIsRefused) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_hplb(mc,mrsx,mrxx) values('文具',100,10)"));
+  const auto handler = Application->OnException;
+  Application->OnException = ReportUnhandledException;  // as the program runs
+  Open(1);
+  const struct {
+    int column;
+    const char* message;
+  } cases[] = {
+      {3, "默认上限“1E20”不能超过9999999999999.99，请重新输入"},
+      {4, "默认下限“1E20”不能超过9999999999999.99，请重新输入"},
+  };
+  for (const auto& c : cases) {
+    ClickCell(c.column, 1);
+    TypeText(form->DBGrid1->ContainerWidget(), QStringLiteral("9"));
+    sink.Calls.clear();
+    TypeIntoCell(QStringLiteral("9999999999999999999"));
+    EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
+    sink.Calls.clear();
+    Press(form->btnsave);
+    EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
+    EXPECT_EQ(Value(QStringLiteral("select mrsx||'/'||mrxx from zd_hplb")).AsString(), QStringLiteral("100.0/10.0"));
+    data->simplejczl->Cancel();
+  }
+  ClickCell(4, 1);
+  TypeText(form->DBGrid1->ContainerWidget(), QStringLiteral("9"));
+  TypeIntoCell(QStringLiteral("999999999999"));  // the largest whole limit, above the upper one
+  EXPECT_EQ(Value(QStringLiteral("select mrsx||'/'||mrxx from zd_hplb")).AsString(),
+            QStringLiteral("100.0/9999999999999.0"));
+  Application->OnException = handler;
+}
+
 TEST_F(CodeListForm, ABlankNameIsRefusedAndTheRowStaysInInsert) {
   Open(0);
   Press(form->btnadd);

@@ -35,6 +35,7 @@
 #include "platform/ui/core/messages.h"
 #include "platform/ui/core/win_control.h"
 #include "platform/ui/grids/db_grid.h"
+#include "platform/ui/services/clipboard.h"
 #include "tests/support/drawn_text.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
@@ -264,6 +265,50 @@ TEST_F(GoodsWindows, ABlankNameOrAFailedSaveKeepsTheDialogAndLeavingWritesNothin
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 3);
   EXPECT_EQ(data->hpzl->State(), dsBrowse) << "nothing half-written is left in the list";
   EXPECT_EQ(Listed().size(), 3u);
+}
+
+// Prices, limits and stock are capped at the largest amount a line holds;
+// negative prices and an upper limit below the lower one stay allowed.
+TEST_F(GoodsWindows, APriceOrLimitBeyondTheLargestAmountIsRefusedNamingIt) {
+  Open();
+  PressKey(list->tvw->Handle(), Qt::Key_Down);  // 文具
+  OnItemDialog([this](Tfrm_hpxx* dialog) {
+    auto paste = [](TCurrencyEdit* edit, const QString& text) {
+      edit->SetFocus();
+      PressKey(edit->Handle(), Qt::Key_A, Qt::ControlModifier);
+      Clipboard()->SetAsText(text);
+      PressKey(edit->Handle(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    };
+    TypeText(dialog->hpgg->Handle(), QStringLiteral("橡皮"));
+    const struct {
+      TCurrencyEdit* edit;
+      const char* text;
+      const char* message;
+    } cases[] = {
+        {dialog->ckrkj, "1e308", "参考入库价“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->ckckj, "-1e20", "参考出库价“-1E20”不能超过9999999999999.99，请重新输入"},
+        {dialog->kcsx, "10000000000000", "库存上限“10000000000000”不能超过9999999999999.99，请重新输入"},
+        {dialog->kcxx, "1e308", "库存下限“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->xkcl, "1e308", "现库存量“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->sjcbj, "1e308", "实际成本价“1E308”不能超过9999999999999.99，请重新输入"},
+    };
+    for (const auto& c : cases) {
+      paste(c.edit, QLatin1String(c.text));
+      ClickControl(dialog->btnsave);
+      EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
+      EXPECT_EQ(dialog->ModalResult(), mrNone);
+      c.edit->SetValue(0);
+    }
+    paste(dialog->ckrkj, QStringLiteral("-3"));
+    paste(dialog->kcsx, QStringLiteral("5"));
+    paste(dialog->kcxx, QStringLiteral("9999999999999"));
+    ClickControl(dialog->btnsave);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+  });
+  ClickControl(list->btnadd);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 4);
+  EXPECT_EQ(Value(QStringLiteral("select ckrkj||'/'||kcsx||'/'||kcxx from hpzl where hpgg='橡皮'")).AsString(),
+            QStringLiteral("-3.0/5.0/9999999999999.0"));
 }
 
 TEST_F(GoodsWindows, ContinuousAddingUnderTheRootClearsTheCategoryAfterEachSave) {

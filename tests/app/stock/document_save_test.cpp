@@ -2,6 +2,7 @@
 #include "stock_fixture.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/stock/document_save.h"
 #include "app/stock/staged_lines.h"
 #include "platform/data/ado_connection.h"
@@ -65,10 +66,10 @@ TEST_F(DocumentSave, ChecksTheNumberThePartnerAndTheLinesInOrder) {
 TEST_F(DocumentSave, StockInRaisesAndStockOutLowersTheStockOnHand) {
   const qint64 pencil = AddGoods({.name = QStringLiteral("铅笔"), .stock = 5});
   const qint64 paper = AddGoods({.name = QStringLiteral("纸"), .category = QStringLiteral("耗材")});
-  EXPECT_EQ(Save(TDocumentKind::StockIn, QStringLiteral("RK20261212001"), {{pencil, 10}, {paper, 2.5}}),
+  EXPECT_EQ(Save(TDocumentKind::StockIn, QStringLiteral("RK20261212001"), {{pencil, 10}, {paper, 2}}),
             TStockMessage::DocumentSaved);
   EXPECT_EQ(Stock(pencil), 15);
-  EXPECT_EQ(Stock(paper), 2);  // a half goes to the even neighbour
+  EXPECT_EQ(Stock(paper), 2);
 
   TDocumentHeader out = Header(TDocumentKind::StockOut, QStringLiteral(" CK20261212001 "));
   out.lybm = QString();  // a document without a department is saved with an empty one
@@ -110,6 +111,56 @@ TEST_F(DocumentSave, AFailedSaveLeavesNoTraceAndMaySucceedLater) {
   EXPECT_EQ(SaveDocument(Header(TDocumentKind::StockIn, QStringLiteral("RK20261212001"))), TStockMessage::NumberInUse);
   EXPECT_EQ(Stock(pencil), 15);
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj")), 1);
+}
+
+// Nothing staged or saved holds a fraction of an item, a day no report
+// finds, or a paid amount beyond what is stored; the stock on hand moves by
+// the quantity each stored line holds.
+TEST_F(DocumentSave, WhatNoReportOrCountCanHoldIsNeitherStagedNorSaved) {
+  const qint64 pencil = AddGoods({.name = QStringLiteral("铅笔"), .stock = 5});
+  const struct {
+    double quantity;
+    TDateTime date;
+    const char* message;
+  } lines[] = {
+      {2.5, today, "数量“2.5”不是整数，请重新输入"},
+      {-1.25, today, "数量“-1.25”不是整数，请重新输入"},
+      {1, 0, "单据日期不能为空，请选择日期"},
+  };
+  for (const auto& line : lines) {
+    try {
+      StageLine(TDocumentKind::StockIn, {.djbh = QStringLiteral("RK1"), .hpid = pencil, .sl = line.quantity,
+                                         .dj = 2, .je = 2 * line.quantity, .ywrq = line.date});
+      ADD_FAILURE() << line.message;
+    } catch (const ERecordRefused& refused) {
+      EXPECT_EQ(refused.Message(), QString::fromUtf8(line.message));
+    }
+  }
+  EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp")), 0);
+
+  Stage(TDocumentKind::StockOut, QStringLiteral("CK1"), {{pencil, 1}});
+  const struct {
+    TDateTime date;
+    double paid;
+    const char* message;
+  } headers[] = {
+      {0, 2, "单据日期不能为空，请选择日期"},
+      {today, 1e308, "实收账款“1E308”不能超过9999999999999.99，请重新输入"},
+  };
+  for (const auto& h : headers) {
+    TDocumentHeader header = Header(TDocumentKind::StockOut, QStringLiteral("CK1"));
+    header.ywrq = h.date;
+    header.sfzk = h.paid;
+    const TStockMessage answer = SaveDocument(header);
+    EXPECT_EQ(SaveAnswerText(answer, header), QString::fromUtf8(h.message));
+  }
+  EXPECT_EQ(RowCount(QStringLiteral("select * from ywdj")), 0);
+  EXPECT_EQ(Stock(pencil), 5);
+
+  // A line another program left with a fraction moves the stock by it exactly.
+  Exec(QStringLiteral("update hpcrkdj_tmp set sl=1.5"));
+  EXPECT_EQ(SaveDocument(Header(TDocumentKind::StockOut, QStringLiteral("CK1"))), TStockMessage::DocumentSaved);
+  EXPECT_EQ(Stock(pencil), 3.5);
 }
 
 }  // namespace

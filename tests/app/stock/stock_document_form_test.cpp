@@ -31,6 +31,7 @@
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/grids/db_grid.h"
+#include "platform/ui/services/clipboard.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
@@ -339,6 +340,112 @@ TEST_F(StockDocumentForms, NumbersALineCannotHoldAreRefusedWhenAdded) {
   ClickControl(form.btnok);
   EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功")) << "the largest quantity saves";
   EXPECT_EQ(Stock(pencil), 10000000000009.0);
+}
+
+// A quantity is a count of items: the edit keeps the decimal point out, a
+// pasted fraction is refused naming it, and the stock on hand stays the sum
+// of the stored lines.
+TEST_F(StockDocumentForms, QuantitiesAreWholeAndTheStockOnHandIsTheSumOfTheLines) {
+  Exec(QStringLiteral("insert into zd_bm(bm_no,bm_mc) values('01','办公室')"));
+  Exec(QStringLiteral("insert into zd_zg(zg_no,zg_xm,bm_no,bm_mc,sflz) values('A1','张三','01','办公室',0)"));
+  struct TCase {
+    TDocumentKind kind;
+    const char* fraction;
+    const char* typed;  // what typing the fraction gives
+    const char* whole;
+  };
+  const TCase cases[] = {
+      {TDocumentKind::StockIn, "2.5", "25", "2"},
+      {TDocumentKind::StockOut, "1.5", "15", "1"},
+      {TDocumentKind::StockIn, "1.234", "1234", "3"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fraction);
+    std::unique_ptr<TStockDocumentForm> form;
+    if (c.kind == TDocumentKind::StockIn)
+      form = std::make_unique<Tfrm_hprk>(nullptr);
+    else
+      form = std::make_unique<Tfrm_hpck>(nullptr);
+    Show(*form);
+    if (auto* stockIn = dynamic_cast<Tfrm_hprk*>(form.get()))
+      TypeAndEnter(stockIn->gystxt, QStringLiteral("华北文具"));
+    else
+      static_cast<Tfrm_hpck*>(form.get())->lyr->SetText(QStringLiteral("张三"));
+    TypeAndEnter(form->hptm, QStringLiteral("6901"));
+    TypeNumber(form->ywsl, QLatin1String(c.fraction));
+    EXPECT_EQ(form->ywsl->Text(), QLatin1String(c.typed));
+
+    PressKey(form->ywsl->Handle(), Qt::Key_A, Qt::ControlModifier);
+    Clipboard()->SetAsText(QLatin1String(c.fraction));
+    PressKey(form->ywsl->Handle(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    sink.Calls.clear();
+    ClickControl(form->fsadd);
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("数量“%1”不是整数，请重新输入").arg(QLatin1String(c.fraction)));
+    EXPECT_EQ(form->ActiveControl(), form->ywsl);
+    EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+
+    TypeNumber(form->ywsl, QLatin1String(c.whole));
+    ClickControl(form->fsadd);
+    ClickControl(form->btnok);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+    form->Close();
+  }
+  EXPECT_EQ(Stock(pencil), 10 + 2 - 1 + 3);
+  EXPECT_EQ(Stock(pencil) - 10,
+            Value(QStringLiteral("select sum(case djlx when 'i' then sl else -sl end) from hpcrkdj")).AsDouble());
+}
+
+// A document without a date, or with a paid amount beyond what is stored,
+// is refused with the reason; the database stays as it was.
+TEST_F(StockDocumentForms, AClearedDateOrAPaidAmountBeyondTheLimitIsRefused) {
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  TypeAndEnter(form.hptm, QStringLiteral("6901"));
+  form.rkrqtxt->SetFocus();
+  PressKey(form.rkrqtxt->Handle(), Qt::Key_Delete);
+  ASSERT_EQ(form.rkrqtxt->Date(), 0);
+  sink.Calls.clear();
+  ClickControl(form.fsadd);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("单据日期不能为空，请选择日期"));
+  EXPECT_EQ(form.ActiveControl(), form.rkrqtxt);
+  EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+
+  form.rkrqtxt->SetDate(today);
+  ClickControl(form.fsadd);
+  TypeAndEnter(form.gystxt, QStringLiteral("华北文具"));
+  struct TCase {
+    const char* pastedPaid;  // null: the date is cleared
+    const char* message;
+  };
+  const TCase cases[] = {
+      {nullptr, "单据日期不能为空，请选择日期"},
+      {"1e308", "实付账款“1E308”不能超过9999999999999.99，请重新输入"},
+      {"-10000000000000", "实付账款“-10000000000000”不能超过9999999999999.99，请重新输入"},
+  };
+  for (const TCase& c : cases) {
+    form.rkrqtxt->SetDate(today);
+    if (c.pastedPaid) {
+      form.sfzk->SetFocus();
+      PressKey(form.sfzk->Handle(), Qt::Key_A, Qt::ControlModifier);
+      Clipboard()->SetAsText(QLatin1String(c.pastedPaid));
+      PressKey(form.sfzk->Handle(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    } else {
+      form.rkrqtxt->Clear();
+    }
+    sink.Calls.clear();
+    ClickControl(form.btnok);
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
+    EXPECT_EQ(Rows(QStringLiteral("ywdj")) + Rows(QStringLiteral("hpcrkdj")), 0);
+    EXPECT_EQ(Stock(pencil), 10);
+    EXPECT_TRUE(form.btnok->Enabled());
+  }
+  TypeNumber(form.sfzk, QStringLiteral("-5"));  // a negative paid amount is kept
+  ClickControl(form.btnok);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+  EXPECT_EQ(Value(QStringLiteral("select sfzk||'/'||ywrq from ywdj")).AsString(), QStringLiteral("-5.0/%1").arg(today));
 }
 
 TEST_F(StockDocumentForms, OpeningTheDatabaseDropsTheLinesNoRunningProgramHolds) {
