@@ -95,8 +95,10 @@ TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndNothingOfTheScriptRuns) {
   }
 }
 
-// An unclosed string is named where it opens; an error with nothing after
-// it stands where the text ends, never on a line after the last.
+// An unclosed string (a quoted name in brackets too) or comment is named
+// where it opens; an expression the evaluator cannot pair is named where it
+// starts; an error with nothing after it stands where the text ends, never on
+// a line after the last.
 TEST(InterpreterTest, ErrorPositionsAtAnOpenStringAndAtTheEndOfTheText) {
   const char* cases[][2] = {
       {"A := 'abc", "Line 1/6: Unclosed string here"},
@@ -105,7 +107,13 @@ TEST(InterpreterTest, ErrorPositionsAtAnOpenStringAndAtTheEndOfTheText) {
       {"A := [Items.'x] + 1", "Line 1/13: Unclosed string here"},
       {"REPEAT A := 1 UNTIL", "Line 1/20: Need an expression here"},
       {"BEGIN A := 1\r\n\r\n  ", "Line 1/13: Need \";\" or \"end\" here"},
-      {"A := (1 + 2 { a comment left open", "Line 1/12: Need \")\" here"},
+      {"A := [(\"]", "Line 1/8: Unclosed string here"},
+      {"A := 1 +{x", "Line 1/9: Unclosed comment here"},
+      {"BEGIN A := 1{", "Line 1/13: Unclosed comment here"},
+      {"BEGIN\r\n  A := 1; { done }\r\n  B := {x", "Line 3/8: Unclosed comment here"},
+      {"A := (1 + 2 { a comment left open", "Line 1/13: Unclosed comment here"},
+      {"A := F([(])", "Line 1/6: Need \")\" here"},
+      {"A[(] := 1", "Line 1/1: Need \")\" here"},
   };
   for (const auto& [source, error] : cases) {
     RecordingInterpreter script;
