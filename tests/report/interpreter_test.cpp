@@ -74,6 +74,16 @@ TEST(InterpreterTest, ArrayElementsAndCallsGoToFunctions) {
   EXPECT_EQ(script.calls, QStringList({"SETARRAY(Arr)", "NEWPAGE(0)", "SHOWBAND(Band1)", "NEWCOLUMN()"}));
 }
 
+// Brackets are read as the evaluator reads them: a name in double quotes
+// may hold a "]" or a single quote.
+TEST(InterpreterTest, QuotedNamesInBracketsHoldBracketsAndQuotes) {
+  RecordingInterpreter script;
+  script.variables[QStringLiteral("ITEMS.\"A]B\"")] = Variant(5);
+  script.variables[QStringLiteral("ITEMS.\"IT'S\"")] = Variant(7);
+  EXPECT_TRUE(script.Run(QStringLiteral("BEGIN S := [Items.\"a]b\"] + [Items.\"it's\"] END")).isEmpty());
+  EXPECT_EQ(script.variables.value("S").AsInteger(), 12);
+}
+
 TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndNothingOfTheScriptRuns) {
   RecordingInterpreter script;
   const QStringList errors =
