@@ -138,6 +138,12 @@ void UnclosedStrings(TbrReport& report) {
                     QStringLiteral("begin N := [Items.'x]; N := 'it''s end"));
 }
 
+// A quoted name or a comment left open; parentheses the evaluator cannot pair.
+void OpenQuotesAndComments(TbrReport& report) {
+  UncompiledScripts(report, QStringLiteral("N := [(\"]"), QStringLiteral("begin N := COPY([(], 1, 1) end"),
+                    QStringLiteral("begin N := N + 1 {x"));
+}
+
 void SplitBands(TbrReport& report) {
   SeedPage p(report);
   p.Band(btMasterData, 0, 30, QStringLiteral("3"), bfStretched | bfBreaked);
@@ -182,7 +188,7 @@ int main(int argc, char** argv) {
       {"scripts", Scripts}, {"split_bands", SplitBands},
       {"cross_tab", CrossTab}, {"tall_bands", TallBands},
       {"broken_scripts", BrokenScripts}, {"empty_expressions", EmptyExpressions},
-      {"unclosed_strings", UnclosedStrings}};
+      {"unclosed_strings", UnclosedStrings}, {"open_quotes_comments", OpenQuotesAndComments}};
   for (const auto& [name, fill] : seeds) {
     TbrReport report;
     fill(report);

@@ -7,8 +7,11 @@
 #include "report/expression/interpreter.h"
 
 #include "platform/rtl/string_list.h"
+#include "report/expression/expression_error.h"
+#include "report/expression/parser.h"
 #include "report/expression/scanner.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -20,15 +23,17 @@ constexpr int MaxSourceLength = 32000;
 constexpr int MaxLabels = 101;
 constexpr int MaxLabelLength = 16;
 constexpr int MaxNesting = 256;
+constexpr int ParenthesisMissing = 8;
 constexpr int NestingError = 11;
 constexpr int ExpressionMissing = 12;
 constexpr int UnclosedString = 13;
+constexpr int UnclosedComment = 14;
 
 const char16_t* const kErrors[] = {
     u"Need \";\" or \"end\" here", u"Need \"then\" here", u"Need \";\" or \"until\" here", u"Need \"do\" here",
     u"Need \"to\" here",           u"\"goto\" label must be a number", u"Need \":=\" here",  u"Need \")\" here",
     u"Need \"]\" here",            u"Need \",\" or \")\" here",   u"Nested too deeply here",
-    u"Need an expression here",    u"Unclosed string here"};
+    u"Need an expression here",    u"Unclosed string here",       u"Unclosed comment here"};
 
 QString TargetText(int line) { return QString(QChar(char16_t(line & 0xFF))) + QChar(char16_t(line >> 8)); }
 int TargetOf(const QString& line) { return line.size() < 3 ? 0 : line[1].unicode() | (line[2].unicode() << 8); }
@@ -64,7 +69,7 @@ public:
     if (pos_ < text_.size()) Statement();
     if (failed_) return false;
     FixUp();
-    return true;
+    return !failed_;
   }
 
 private:
@@ -85,7 +90,10 @@ private:
         continue;
       }
       int end = brace ? text_.indexOf(u'}', i) + 1 : text_.indexOf(u'\r', i);
-      if (end <= i) end = text_.size();  // an unclosed comment runs to the end
+      if (end <= i) {
+        end = text_.size();  // an unclosed comment runs to the end
+        openComment_ = brace;
+      }
       cuts_.push_back({int(kept.size()), end - i});
       i = end;
     }
@@ -96,12 +104,17 @@ private:
     if (failed_) return;
     failed_ = true;
     while (at < text_.size() && text_[at] <= u' ') ++at;
+    // Reading ran into a "{" never closed: the comment took the rest of the
+    // script, so the error is that comment, named at its brace.
+    const bool atOpenComment = at == text_.size() && openComment_;
+    if (atOpenComment) number = UnclosedComment;
     // Nothing follows: the error stands where the text ends, on a line that exists.
-    if (at == text_.size())
+    else if (at == text_.size())
       while (at > 0 && text_[at - 1] <= u' ') --at;
     int source = at;
-    for (const auto& [offset, length] : cuts_)
-      if (offset <= at) source += length;
+    const std::size_t cutsBefore = cuts_.size() - (atOpenComment ? 1 : 0);  // the open comment is the last cut
+    for (std::size_t i = 0; i < cutsBefore; ++i)
+      if (cuts_[i].first <= at) source += cuts_[i].second;
     int line = 1;
     for (int length : lineLengths_) {
       if (source < length) break;
@@ -127,8 +140,10 @@ private:
     return QStringView(text_).mid(pos_).startsWith(QStringView(word), Qt::CaseInsensitive);
   }
   QString Source(int from) const { return text_.mid(from, pos_ - from).trimmed(); }
-  int Add(const QString& line) {
+  // A line and where the expression it holds starts in the text (jumps hold none).
+  int Add(const QString& line, int from = -1) {
     out_.push_back(line);
+    lineSources_.push_back(from);
     return int(out_.size()) - 1;
   }
   void SetTarget(int line, int target) { out_[line].replace(1, 2, TargetText(target)); }
@@ -178,7 +193,7 @@ private:
     if (!variable || (end < text_.size() && text_[end] == u'(')) {
       const int from = pos_;
       Expression();
-      Add(QString(QChar(Call)) + Source(from));
+      Add(QString(QChar(Call)) + Source(from), from);
       return;
     }
     Assignment();
@@ -228,7 +243,7 @@ private:
     const int from = pos_;
     Expression();
     if (failed_) return;
-    const int test = Add(QString(QChar(ConditionalJump)) + TargetText(0) + Source(from));
+    const int test = Add(QString(QChar(ConditionalJump)) + TargetText(0) + Source(from), from);
     if (ReadWord() != u"THEN") return Error(2, wordStart_);
     Statement();
     if (failed_) return;
@@ -250,7 +265,7 @@ private:
     if (!StatementList([](const QString& word) { return word == u"UNTIL"; }, 3)) return;
     const int from = pos_;
     Expression();
-    Add(QString(QChar(ConditionalJump)) + TargetText(loop) + Source(from));
+    Add(QString(QChar(ConditionalJump)) + TargetText(loop) + Source(from), from);
   }
 
   // while := WHILE expression DO statement
@@ -259,7 +274,7 @@ private:
     const int from = pos_;
     Expression();
     if (failed_) return;
-    const int test = Add(QString(QChar(ConditionalJump)) + TargetText(0) + Source(from));
+    const int test = Add(QString(QChar(ConditionalJump)) + TargetText(0) + Source(from), from);
     if (ReadWord() != u"DO") return Error(4, wordStart_);
     Statement();
     Add(QString(QChar(Jump)) + TargetText(loop));
@@ -269,6 +284,7 @@ private:
   // for := FOR assignment TO expression DO statement
   void For() {
     SkipBlanks();
+    const int variableFrom = pos_;
     const int start = Count();
     Assignment();
     if (failed_ || Count() == start) return;
@@ -277,10 +293,11 @@ private:
     const int from = pos_;
     Expression();
     if (failed_) return;
-    const int loop = Add(QString(QChar(ConditionalJump)) + TargetText(0) + name + QStringLiteral("<=") + Source(from));
+    const int loop =
+        Add(QString(QChar(ConditionalJump)) + TargetText(0) + name + QStringLiteral("<=") + Source(from), from);
     if (ReadWord() != u"DO") return Error(4, wordStart_);
     Statement();
-    Add(name + u' ' + name + QStringLiteral("+1"));
+    Add(name + u' ' + name + QStringLiteral("+1"), variableFrom);
     Add(QString(QChar(Jump)) + TargetText(loop));
     SetTarget(loop, Count());
   }
@@ -304,7 +321,7 @@ private:
     const QString word = ReadWord();
     if (EndsStatement(word)) {
       pos_ = wordStart_;
-      Add(QString(QChar(Call)) + variable + QStringLiteral("(0)"));
+      Add(QString(QChar(Call)) + variable + QStringLiteral("(0)"), from);
       return;
     }
     if (!word.startsWith(u":=")) return Error(7, wordStart_);
@@ -314,11 +331,11 @@ private:
     const QString value = Source(valueFrom);
     const int bracket = variable.indexOf(u'[');
     if (bracket < 0) {
-      Add(variable + u' ' + value);
+      Add(variable + u' ' + value, valueFrom);
       return;
     }
     const QString index = variable.mid(bracket + 1, variable.lastIndexOf(u']') - bracket - 1);
-    Add(QString(QChar(Call)) + QStringLiteral("SETARRAY(%1, %2, %3)").arg(variable.left(bracket), index, value));
+    Add(QString(QChar(Call)) + QStringLiteral("SETARRAY(%1, %2, %3)").arg(variable.left(bracket), index, value), from);
   }
 
   // variable := letter {letter | digit | "_" | "."} ["[" ... "]"]
@@ -388,7 +405,7 @@ private:
       ++pos_;
       Expression();
       SkipBlanks();
-      if (pos_ >= text_.size() || text_[pos_] != u')') return Error(8, pos_);
+      if (pos_ >= text_.size() || text_[pos_] != u')') return Error(ParenthesisMissing, pos_);
       ++pos_;
     } else if (c == u'[') {
       Brackets();
@@ -441,7 +458,7 @@ private:
     int depth = 0;
     for (; pos_ < text_.size(); ++pos_) {
       const QChar c = text_[pos_];
-      if (c == u'\'') {
+      if (c == u'\'' || c == u'"') {  // a name in double quotes, as the evaluator reads brackets
         const int end = StringEnd(pos_);
         if (end < 0) return Error(UnclosedString, pos_);
         pos_ = end - 1;  // the loop steps past the closing quote
@@ -463,12 +480,13 @@ private:
     if (end < 0) return Error(UnclosedString, pos_);
     pos_ = end;
   }
-  // The position after the string that opens at open (a doubled quote stands
-  // for one within it), or -1 when it is never closed.
+  // The position after the quoted text that opens at open (a doubled quote
+  // stands for one within it), or -1 when it is never closed.
   int StringEnd(int open) const {
+    const QChar quote = text_[open];
     for (int i = open + 1; i < text_.size(); ++i)
-      if (text_[i] == u'\'') {
-        if (i + 1 < text_.size() && text_[i + 1] == u'\'') {
+      if (text_[i] == quote) {
+        if (i + 1 < text_.size() && text_[i + 1] == quote) {
           ++i;
           continue;
         }
@@ -480,8 +498,8 @@ private:
   // --- Fix-up: labels resolved, expressions in postfix form ---
 
   void FixUp() {
-    TbrParser parser;
-    for (QString& line : out_) {
+    for (std::size_t i = 0; i < out_.size(); ++i) {
+      QString& line = out_[i];
       const char16_t kind = line.isEmpty() ? 0 : line[0].unicode();
       if (kind == Jump && line.size() > 1 && line[1].isDigit()) {
         // An unknown label jumps past the end, which ends the run; its digits
@@ -491,14 +509,25 @@ private:
           if (label == line.mid(1) + u':') resolved = QString(QChar(Jump)) + TargetText(target);
         line = resolved;
       } else if (kind == ConditionalJump) {
-        line = line.left(3) + parser.ExpressionToPostfix(line.mid(3));
+        line = line.left(3) + Postfix(line.mid(3), lineSources_[i]);
       } else if (kind == Call) {
-        line = line.left(1) + parser.ExpressionToPostfix(line.mid(1));
+        line = line.left(1) + Postfix(line.mid(1), lineSources_[i]);
       } else if (kind != Jump) {
         int end = 0;
         while (end < line.size() && line[end] > u' ') ++end;
-        line = line.left(end + 1) + parser.ExpressionToPostfix(line.mid(end + 1));
+        line = line.left(end + 1) + Postfix(line.mid(end + 1), lineSources_[i]);
       }
+    }
+  }
+  // The evaluator pairs a call's parentheses counting those within brackets
+  // too: an expression it cannot pair is a compile error where it starts,
+  // never an error without a message while the report is built.
+  QString Postfix(const QString& expression, int from) {
+    try {
+      return TbrParser().ExpressionToPostfix(expression);
+    } catch (const EbrExpressionError&) {
+      Error(ParenthesisMissing, from);
+      return QString();
     }
   }
 
@@ -507,7 +536,9 @@ private:
   int wordStart_ = 0;
   int depth_ = 0;
   bool failed_ = false;
+  bool openComment_ = false;  // a "{" comment runs to the end of the text
   std::vector<int> lineLengths_;
+  std::vector<int> lineSources_;  // per compiled line, where its expression starts
   std::vector<std::pair<int, int>> cuts_;  // offset in the cut text, length cut there
   std::vector<std::pair<QString, int>> labels_;
   std::vector<QString>& out_;

@@ -136,6 +136,11 @@ TEST_F(BuildSafetyTest, ScriptsThatDoNotCompileAreRefusedAndNeverRun) {
       "if 'x then A := 1",
       "begin A := 'it''s; B := 1 end",
       "begin A := [Items.'x] end",
+      // A quoted name or a comment left open; parentheses the evaluator cannot pair.
+      "begin A := [(\"] end",
+      "begin A := 1 {x",
+      "begin A := COPY([(], 1, 1) end",
+      "A[(] := 1",
   };
   items_->RangeEndCount = 2;
   TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
@@ -155,7 +160,7 @@ TEST_F(BuildSafetyTest, ScriptsThatDoNotCompileAreRefusedAndNeverRun) {
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&report] { report.Terminated = true; });
     guard.start(1000);
-    report.PrepareReport();
+    EXPECT_TRUE(report.PrepareReport()) << script << ": " << RunState().ErrorMessage.toStdString();
     EXPECT_FALSE(report.Terminated) << script << ": the build did not end by itself";
     EXPECT_EQ(CountOf(QStringLiteral("行")), 2) << script;
   }

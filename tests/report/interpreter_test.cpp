@@ -74,6 +74,16 @@ TEST(InterpreterTest, ArrayElementsAndCallsGoToFunctions) {
   EXPECT_EQ(script.calls, QStringList({"SETARRAY(Arr)", "NEWPAGE(0)", "SHOWBAND(Band1)", "NEWCOLUMN()"}));
 }
 
+// Brackets are read as the evaluator reads them: a name in double quotes
+// may hold a "]" or a single quote.
+TEST(InterpreterTest, QuotedNamesInBracketsHoldBracketsAndQuotes) {
+  RecordingInterpreter script;
+  script.variables[QStringLiteral("ITEMS.\"A]B\"")] = Variant(5);
+  script.variables[QStringLiteral("ITEMS.\"IT'S\"")] = Variant(7);
+  EXPECT_TRUE(script.Run(QStringLiteral("BEGIN S := [Items.\"a]b\"] + [Items.\"it's\"] END")).isEmpty());
+  EXPECT_EQ(script.variables.value("S").AsInteger(), 12);
+}
+
 TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndNothingOfTheScriptRuns) {
   RecordingInterpreter script;
   const QStringList errors =
@@ -95,8 +105,10 @@ TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndNothingOfTheScriptRuns) {
   }
 }
 
-// An unclosed string is named where it opens; an error with nothing after
-// it stands where the text ends, never on a line after the last.
+// An unclosed string (a quoted name in brackets too) or comment is named
+// where it opens; an expression the evaluator cannot pair is named where it
+// starts; an error with nothing after it stands where the text ends, never on
+// a line after the last.
 TEST(InterpreterTest, ErrorPositionsAtAnOpenStringAndAtTheEndOfTheText) {
   const char* cases[][2] = {
       {"A := 'abc", "Line 1/6: Unclosed string here"},
@@ -105,7 +117,13 @@ TEST(InterpreterTest, ErrorPositionsAtAnOpenStringAndAtTheEndOfTheText) {
       {"A := [Items.'x] + 1", "Line 1/13: Unclosed string here"},
       {"REPEAT A := 1 UNTIL", "Line 1/20: Need an expression here"},
       {"BEGIN A := 1\r\n\r\n  ", "Line 1/13: Need \";\" or \"end\" here"},
-      {"A := (1 + 2 { a comment left open", "Line 1/12: Need \")\" here"},
+      {"A := [(\"]", "Line 1/8: Unclosed string here"},
+      {"A := 1 +{x", "Line 1/9: Unclosed comment here"},
+      {"BEGIN A := 1{", "Line 1/13: Unclosed comment here"},
+      {"BEGIN\r\n  A := 1; { done }\r\n  B := {x", "Line 3/8: Unclosed comment here"},
+      {"A := (1 + 2 { a comment left open", "Line 1/13: Unclosed comment here"},
+      {"A := F([(])", "Line 1/6: Need \")\" here"},
+      {"A[(] := 1", "Line 1/1: Need \")\" here"},
   };
   for (const auto& [source, error] : cases) {
     RecordingInterpreter script;

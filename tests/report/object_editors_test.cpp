@@ -130,8 +130,8 @@ TEST(TextEditorTest, AScriptErrorKeepsTheWindowOpenWithTheCaretAtTheError) {
 }
 
 // A script that would compile to nothing is refused with its message: a
-// string left open at its quote, an error at the end of a one-line script
-// where the text ends.
+// string or a comment left open at its quote or brace, an error at the end of
+// a one-line script where the text ends.
 TEST(TextEditorTest, AnOpenStringOrAnErrorAtTheEndIsRefusedWhereItStands) {
   ConfigDirScope config;
   TTestDialogSink sink;
@@ -143,7 +143,9 @@ TEST(TextEditorTest, AnOpenStringOrAnErrorAtTheEndIsRefusedWhereItStands) {
   };
   const Case cases[] = {{"begin\r\n  x := 'abc\r\nend", " Line 2/8: Unclosed string here", 6 + 7},
                         {"if 'x then y := 1", " Line 1/4: Unclosed string here", 3},
-                        {"repeat x := 1 until", " Line 1/20: Need an expression here", 19}};
+                        {"repeat x := 1 until", " Line 1/20: Need an expression here", 19},
+                        {"x := [(\"]", " Line 1/8: Unclosed string here", 7},
+                        {"begin\r\n  x := 1 +{y", " Line 2/11: Unclosed comment here", 6 + 10}};
   for (const Case& c : cases) {
     auto view = MemoWithTexts(QStringLiteral("a"), QString());
     sink.OnModal = [&](TCustomForm*) {

@@ -858,7 +858,8 @@ void RtfDocumentReader::PlaceCursor() {
 
 // Adds the table, its row or its columns as the current cell needs.
 void RtfDocumentReader::EnterCell() {
-  if (!table_.table) {
+  const bool inserted = !table_.table;
+  if (inserted) {
     QTextTableFormat format;
     format.setCellSpacing(0);
     format.setCellPadding(2);
@@ -880,7 +881,8 @@ void RtfDocumentReader::EnterCell() {
   if (table_.row >= table.rows()) table.appendRows(table_.row + 1 - table.rows());
   if (column >= table.columns()) table.appendColumns(column + 1 - table.columns());
   const QTextTableCell cell = table.cellAt(table_.row, column);
-  if (table.cellAt(cursor_) == cell) return;
+  // A new table puts the cursor in its first cell: it still takes its row's widths and borders.
+  if (!inserted && table.cellAt(cursor_) == cell) return;
   cursor_ = cell.firstCursorPosition();
   QTextTableFormat format = table.format();
   QList<QTextLength> widths;

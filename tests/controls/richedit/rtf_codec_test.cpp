@@ -365,6 +365,26 @@ TEST(RtfReader, TablesKeepCellsWidthsAndBorders) {
   EXPECT_EQ(WriteRtf(*second), WriteRtf(*first));
 }
 
+// A table of one cell keeps its width and its borders, or their absence,
+// through a save and a reopen, as a table of more cells does.
+TEST(RtfWriter, OneCellTableKeepsItsWidthAndBorders) {
+  struct Case {
+    const char* rtf;
+    bool bordered;
+  };
+  const Case cases[] = {
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\trowd\\cellx2000\\intbl A\\cell\\row\\pard\\par}", false},
+      {"{\\rtf1\\trowd\\clbrdrt\\brdrs\\brdrw10\\cellx2000\\intbl A\\cell\\row\\pard\\par}", true},
+      {"{\\rtf1 x\\par\\trowd\\cellx2000\\intbl\\cell\\row}", false},
+  };
+  for (const Case& c : cases) {
+    const QByteArray written = WriteRtf(*Read(c.rtf));
+    EXPECT_TRUE(written.contains("\\cellx2000\\")) << written.constData();
+    EXPECT_EQ(written.contains("\\clbrdr"), c.bordered) << written.constData();
+    EXPECT_EQ(WriteRtf(*Read(written)), written) << c.rtf;
+  }
+}
+
 // The empty paragraph below a table keeps its alignment and indent through
 // a save and a reopen: the writing ends "\row" and that paragraph's words.
 TEST(RtfReader, EmptyParagraphAfterATableKeepsItsFormat) {
