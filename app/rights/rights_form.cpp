@@ -30,6 +30,7 @@
 #include "platform/ui/grids/db_grid_columns.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -84,6 +85,21 @@ bool ConfirmDelete(const QString& question) {
 }
 
 void FlipEnabled(TControl* control) { control->SetEnabled(!control->Enabled()); }
+
+// The controls' texts go into the record, the named fields trimmed: the
+// login and the rights find groups and users by their trimmed text.
+void TrimTypedFields(TDataSet* rows, std::initializer_list<const char*> fields) {
+  rows->UpdateRecord();
+  for (const char* name : fields) {
+    TField* field = rows->FieldByName(QLatin1String(name));
+    field->SetAsString(Trim(field->AsString()));
+  }
+}
+
+// A refused save names its reason on the line under the window's text.
+void ShowSaveFailure(const std::optional<QString>& reason) {
+  dm->ShowMessageText(mkInformation, reason ? kSaveFailed + u'\r' + *reason : kSaveFailed);
+}
 
 // A refusal known before asking is shown as an error and nothing is asked.
 // True when the delete ran (whether it deleted or not).
@@ -269,14 +285,14 @@ void Tfrm_qxsz::btneditClick() {
 
 void Tfrm_qxsz::btnsaveClick() {
   if (OnGroupsPage()) {
-    if (zh->Text().isEmpty() || zmc->Text().isEmpty()) {
+    if (Trim(zh->Text()).isEmpty() || Trim(zmc->Text()).isEmpty()) {
       dm->ShowMessageText(mkInformation, QStringLiteral("组号和组名称不能为空，请输入！"));
       zh->SetFocus();
       return;
     }
     SaveGroup();
   } else {
-    if (yhm->Text().isEmpty() || lszh->Text().isEmpty()) {
+    if (Trim(yhm->Text()).isEmpty() || Trim(lszh->Text()).isEmpty()) {
       dm->ShowMessageText(mkInformation, QStringLiteral("用户名和隶属组号不能为空，请输入！"));
       yhm->SetFocus();
       return;
@@ -295,9 +311,14 @@ void Tfrm_qxsz::btnsaveClick() {
 void Tfrm_qxsz::SaveGroup() {
   const QString group = Trim(zh->Text());
   const QString rights = RightsShown(group);
+  const bool adding = dm->zhms->State() == dsInsert;
   bool posted = false;
+  std::optional<QString> refusal;
   try {
     RunInTransaction([&] {
+      TrimTypedFields(dm->zhms, {"zh"});
+      if (adding) refusal = NewGroupRefusal(group);
+      if (refusal) Abort();
       dm->zhms->Post();
       posted = true;
       TADOQuery* query = dm->cxtmp;
@@ -307,8 +328,13 @@ void Tfrm_qxsz::SaveGroup() {
       query->ExecSQL();
     });
   } catch (const Exception&) {
-    if (posted) dm->zhms->Requery();
-    dm->ShowMessageText(mkInformation, posted ? QStringLiteral("权限功能保存出错") : kSaveFailed);
+    if (posted) {
+      dm->zhms->Requery();
+      dm->ShowMessageText(mkInformation, QStringLiteral("权限功能保存出错"));
+    } else {
+      dm->zhms->Cancel();  // a refused record goes as a failed post does
+      ShowSaveFailure(refusal);
+    }
   }
   ShowGroupRights();
 }
@@ -316,18 +342,30 @@ void Tfrm_qxsz::SaveGroup() {
 // A user moved out of the administrators' group must leave one behind; the
 // check reads the saved rows, so it holds however the group was changed.
 void Tfrm_qxsz::SaveUser() {
+  const bool adding = yhdetail->State() == dsInsert;
   bool posted = false;
   std::optional<QString> refusal;
+  std::optional<QString> lastAdministrator;
   try {
     RunInTransaction([&] {
+      TrimTypedFields(yhdetail, {"yhname", "zh"});
+      refusal = UserSaveRefusal(yhdetail->FieldByName(QStringLiteral("yhname"))->AsString(),
+                                yhdetail->FieldByName(QStringLiteral("zh"))->AsString(), adding);
+      if (refusal) Abort();
       yhdetail->Post();
       posted = true;
-      refusal = AdministratorsLeftRefusal();
-      if (refusal) Abort();
+      lastAdministrator = AdministratorsLeftRefusal();
+      if (lastAdministrator) Abort();
     });
   } catch (const Exception&) {
-    if (posted) yhdetail->Requery();
-    dm->ShowMessageText(mkInformation, refusal.value_or(kSaveFailed));
+    if (posted)
+      yhdetail->Requery();
+    else
+      yhdetail->Cancel();  // a refused record goes as a failed post does
+    if (lastAdministrator)
+      dm->ShowMessageText(mkInformation, *lastAdministrator);
+    else
+      ShowSaveFailure(refusal);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/data_module/checked_deletes.h"
 #include "app/data_module/data_module.h"
+#include "app/masterdata/record_uses.h"
 #include "app/rights/rights.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/data_set.h"
@@ -42,7 +43,26 @@ int AdministratorCount() {
   return administrators.Step() ? administrators.ColumnValue(0).AsInteger() : 0;
 }
 
+// The number or name as another row of the table stores it, when one bears it.
+std::optional<QString> Bearer(const char* table, const char* column, const QString& name) {
+  return StoredName(dm->gdzccon, QLatin1String(table), QLatin1String(column), name);
+}
+
 }  // namespace
+
+std::optional<QString> NewGroupRefusal(const QString& group) {
+  if (const std::optional<QString> taken = Bearer("qx_zhms", "zh", group))
+    return QStringLiteral("已有组号“%1”").arg(*taken);
+  return std::nullopt;
+}
+
+std::optional<QString> UserSaveRefusal(const QString& user, const QString& group, bool newUser) {
+  if (!Bearer("qx_zhms", "zh", group)) return QStringLiteral("隶属组号“%1”不存在").arg(Trim(group));
+  if (!newUser) return std::nullopt;
+  if (const std::optional<QString> taken = Bearer("qx_yh", "yhname", user))
+    return QStringLiteral("已有用户“%1”").arg(*taken);
+  return std::nullopt;
+}
 
 std::optional<QString> GroupDeleteRefusal(const QString& group) {
   if (Trim(group) == AdministratorGroup()) return QStringLiteral("此组号为系统保留，不得删除！");
