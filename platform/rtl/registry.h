@@ -63,8 +63,10 @@ public:
 
   // Typed reads raise ERegistryException "Invalid data type for '<name>'"
   // on a value of another type and "Failed to get data for '<name>'" on a
-  // missing one. ReadString and ReadBinaryData give an
-  // empty result for a missing value instead.
+  // missing one. ReadString and ReadBinaryData give an empty result for a
+  // missing value instead, and read a value of another type, or of none (a
+  // settings file written by hand), as missing: the log names the file, the
+  // key and the value, and no start-up ends on a setting.
   QString ReadString(const QString& name) const;
   int ReadInteger(const QString& name) const;
   bool ReadBool(const QString& name) const;
@@ -90,6 +92,8 @@ private:
   Value Fetch(const QString& name) const;
   // Raises when the value is missing or not of the given type.
   Value FetchTyped(const QString& name, TRegDataType type) const;
+  // The value when it has the given type, else none (logged when present).
+  Value FetchReadable(const QString& name, TRegDataType type) const;
   void Store(const QString& name, const QString& stored);
 
   HKEY rootKey_ = HKEY_CURRENT_USER;
