@@ -30,7 +30,6 @@
 #include "platform/ui/grids/db_grid_columns.h"
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -86,19 +85,11 @@ bool ConfirmDelete(const QString& question) {
 
 void FlipEnabled(TControl* control) { control->SetEnabled(!control->Enabled()); }
 
-// The controls' texts go into the record, the named fields trimmed: the
-// login and the rights find groups and users by their trimmed text.
-void TrimTypedFields(TDataSet* rows, std::initializer_list<const char*> fields) {
-  rows->UpdateRecord();
-  for (const char* name : fields) {
-    TField* field = rows->FieldByName(QLatin1String(name));
-    field->SetAsString(Trim(field->AsString()));
-  }
-}
-
-// A refused save names its reason on the line under the window's text.
-void ShowSaveFailure(const std::optional<QString>& reason) {
-  dm->ShowMessageText(mkInformation, reason ? kSaveFailed + u'\r' + *reason : kSaveFailed);
+// A failed post (cancelled by then); a refused record's reason goes on the
+// line under the window's text.
+void ShowPostFailure(const Exception& e) {
+  const bool refused = dynamic_cast<const EAccountRefused*>(&e);
+  dm->ShowMessageText(mkInformation, refused ? kSaveFailed + u'\r' + e.Message() : kSaveFailed);
 }
 
 // A refusal known before asking is shown as an error and nothing is asked.
@@ -133,6 +124,7 @@ Tfrm_qxsz::Tfrm_qxsz(TComponent* owner) : TG_form(owner) {
   yhdetail->SQL()->SetText(QStringLiteral("select * from qx_yh where zh=:zh"));
   yhdetail->SetDataSource(DataSource1);
   RefuseUncheckedDeletes(yhdetail);
+  CheckUserPosts(yhdetail);
   yhdetail->OnPostError = [this](TDataSet* dataSet, EDatabaseError& error, TDataAction& action) {
     yhdetailPostError(dataSet, error, action);
   };
@@ -311,14 +303,9 @@ void Tfrm_qxsz::btnsaveClick() {
 void Tfrm_qxsz::SaveGroup() {
   const QString group = Trim(zh->Text());
   const QString rights = RightsShown(group);
-  const bool adding = dm->zhms->State() == dsInsert;
   bool posted = false;
-  std::optional<QString> refusal;
   try {
     RunInTransaction([&] {
-      TrimTypedFields(dm->zhms, {"zh"});
-      if (adding) refusal = NewGroupRefusal(group);
-      if (refusal) Abort();
       dm->zhms->Post();
       posted = true;
       TADOQuery* query = dm->cxtmp;
@@ -327,13 +314,12 @@ void Tfrm_qxsz::SaveGroup() {
       query->ParamByName(QStringLiteral("pzh"))->SetValue(group);
       query->ExecSQL();
     });
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
     if (posted) {
       dm->zhms->Requery();
       dm->ShowMessageText(mkInformation, QStringLiteral("权限功能保存出错"));
     } else {
-      dm->zhms->Cancel();  // a refused record goes as a failed post does
-      ShowSaveFailure(refusal);
+      ShowPostFailure(e);
     }
   }
   ShowGroupRights();
@@ -342,30 +328,19 @@ void Tfrm_qxsz::SaveGroup() {
 // A user moved out of the administrators' group must leave one behind; the
 // check reads the saved rows, so it holds however the group was changed.
 void Tfrm_qxsz::SaveUser() {
-  const bool adding = yhdetail->State() == dsInsert;
   bool posted = false;
   std::optional<QString> refusal;
-  std::optional<QString> lastAdministrator;
   try {
     RunInTransaction([&] {
-      TrimTypedFields(yhdetail, {"yhname", "zh"});
-      refusal = UserSaveRefusal(yhdetail->FieldByName(QStringLiteral("yhname"))->AsString(),
-                                yhdetail->FieldByName(QStringLiteral("zh"))->AsString(), adding);
-      if (refusal) Abort();
       yhdetail->Post();
       posted = true;
-      lastAdministrator = AdministratorsLeftRefusal();
-      if (lastAdministrator) Abort();
+      refusal = AdministratorsLeftRefusal();
+      if (refusal) Abort();
     });
-  } catch (const Exception&) {
-    if (posted)
-      yhdetail->Requery();
-    else
-      yhdetail->Cancel();  // a refused record goes as a failed post does
-    if (lastAdministrator)
-      dm->ShowMessageText(mkInformation, *lastAdministrator);
-    else
-      ShowSaveFailure(refusal);
+  } catch (const Exception& e) {
+    if (!posted) return ShowPostFailure(e);
+    yhdetail->Requery();
+    dm->ShowMessageText(mkInformation, refusal.value_or(kSaveFailed));
   }
 }
 

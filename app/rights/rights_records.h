@@ -7,17 +7,29 @@
 // leaving them without a group.
 #pragma once
 
+#include "platform/data/database_error.h"
+
 #include <QtCore/QString>
 #include <optional>
 
 class TDataSet;
 
-// Why a new group may not take the number: another group bears it (the
-// reason names it as stored). None when it may.
-std::optional<QString> NewGroupRefusal(const QString& group);
-// Why the user may not be stored in the group: the group does not exist, or
-// a new user's name is another user's. None when it may.
-std::optional<QString> UserSaveRefusal(const QString& user, const QString& group, bool newUser);
+// A group or user row its post's check refused; the message is the reason.
+class EAccountRefused : public EDatabaseError {
+public:
+  using EDatabaseError::EDatabaseError;
+};
+
+// Every post of groups (qx_zhms rows) or users (qx_yh rows) is checked
+// before anything is written, whatever road posts it: the group number, and
+// a user's name and group, are stored trimmed; a blank one is refused as
+// empty, a new or changed one that another row bears ("已有组号“001”",
+// "已有用户“admin”", as stored) or a user's group that does not exist
+// ("隶属组号“999”不存在") is refused by name. A refusal goes as the table's
+// own refusal of a taken key does: the change is cancelled and the post
+// raises an EDatabaseError, here EAccountRefused with the reason.
+void CheckGroupPosts(TDataSet* groups);
+void CheckUserPosts(TDataSet* users);
 
 // Why the group may not be deleted, none when it may.
 std::optional<QString> GroupDeleteRefusal(const QString& group);

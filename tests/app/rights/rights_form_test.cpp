@@ -9,6 +9,7 @@
 #include "app/data_module/data_module.h"
 #include "app/rights/function_table.h"
 #include "app/rights/rights_form.h"
+#include "app/rights/rights_records.h"
 #include "controls/lookup/lookup_combo.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -241,6 +242,16 @@ TEST_F(RightsForm, BlankTakenAndUnknownNumbersAndNamesAreRefusedNamingWhy) {
   Click(form->btnsave);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(RowCount(QStringLiteral("select * from qx_yh where yhname='A01' and zh='005'")), 1);
+
+  // Another data set over the users meets the same check on its post.
+  dm->yhxx->Open();
+  dm->yhxx->Append();
+  dm->yhxx->FieldByName(QStringLiteral("yhname"))->SetAsString(QStringLiteral("B02"));
+  dm->yhxx->FieldByName(QStringLiteral("zh"))->SetAsString(QStringLiteral("999"));
+  EXPECT_THROW(dm->yhxx->Post(), EAccountRefused);
+  EXPECT_EQ(dm->yhxx->State(), dsBrowse);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from qx_yh")), 2);
+  dm->yhxx->Close();
 }
 
 TEST_F(RightsForm, RefusalsKeepTheAdministratorsAndAskBeforeDeleting) {
