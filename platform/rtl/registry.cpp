@@ -395,6 +395,7 @@ QString TRegistryIniFile::ReadString(const QString& section, const QString& iden
     case rdInteger:
       return IntToStr(registry.ReadInteger(ident));
     default:
+      registry.ReadString(ident);  // logs a value of another type or none
       return defaultValue;
   }
 }
@@ -417,6 +418,7 @@ int TRegistryIniFile::ReadInteger(const QString& section, const QString& ident,
     case rdInteger:
       return registry.ReadInteger(ident);
     default:
+      registry.ReadString(ident);  // logs a value of another type or none
       return defaultValue;
   }
 }

@@ -104,7 +104,8 @@ private:
 // An INI view of a registry key (HKEY_CURRENT_USER by default, the path
 // always from the root): sections are its subkeys, idents their values.
 // Numbers are read from string values as well as from integer ones, and a
-// number rewritten over a string value stays a string.
+// number rewritten over a string value stays a string. A value of another
+// type, or of none, reads as missing (logged, as TRegistry::ReadString does).
 class TRegistryIniFile : public TCustomIniFile {
 public:
   explicit TRegistryIniFile(const QString& keyPath, HKEY rootKey = HKEY_CURRENT_USER);

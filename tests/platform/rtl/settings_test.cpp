@@ -185,6 +185,12 @@ TEST_F(SettingsTest, StringsAndBinariesOfAnotherTypeOrNoneReadAsMissingAndAreLog
                 log[0].contains(QLatin1String(c.name)))
         << log[0].toStdString();
   }
+  // The INI view of the key takes its defaults for them, logged the same way.
+  log.clear();
+  const TRegistryIniFile ini("Software", HKEY_LOCAL_MACHINE);
+  EXPECT_EQ(ini.ReadString("Orvane", "badhex", "default"), "default");
+  EXPECT_EQ(ini.ReadInteger("Orvane", "untyped", 7), 7);
+  EXPECT_EQ(log.size(), 2);
   log.clear();
   EXPECT_EQ(reg.ReadString("text"), "ab");
   EXPECT_EQ(reg.ReadString("missing"), QString());
