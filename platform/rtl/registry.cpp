@@ -273,7 +273,7 @@ TRegistry::Value TRegistry::FetchTyped(const QString& name, TRegDataType type) c
 TRegistry::Value TRegistry::FetchReadable(const QString& name, TRegDataType type) const {
   const Value value = Fetch(name);
   if (!value.found || value.type == type) return value;
-  qWarning().noquote() << QStringLiteral("Settings file %1, key '%2': value '%3' is not of the type read; read as absent")
+  qWarning().noquote() << QStringLiteral("Settings file %1, key '%2': value '%3' has another type or none; read as absent")
                               .arg(FilePath(), currentPath_, name);
   return Value();
 }
