@@ -6,6 +6,7 @@
 #include "app/data_module/checked_deletes.h"
 #include "app/data_module/failure_report.h"
 #include "app/masterdata/record_uses.h"
+#include "app/rights/rights_records.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
@@ -135,6 +136,8 @@ Tdm::Tdm(TComponent* owner) : TDataModule(owner) {
   for (TDataSet* records : std::initializer_list<TDataSet*>{yhxx, zhms, bmxx, zgxx, hplb, gys, hpzl, ywdj, hpcrkdj,
                                                              simplejczl})
     RefuseUncheckedDeletes(records);
+  CheckGroupPosts(zhms);
+  CheckUserPosts(yhxx);
   KeepRowsAsRead(xlsxx);  // one row per column of the sheet being imported
   RegisterGlobalComponent(this);  // report templates name its data sets "dm.hpzl"
 }

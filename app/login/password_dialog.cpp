@@ -5,6 +5,7 @@
 #include "app/forms/form_building.h"
 #include "app/login/current_session.h"
 #include "app/login/user_accounts.h"
+#include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/speed_button.h"
@@ -64,7 +65,8 @@ void Tfrm_yhmm::SpeedButton1Click(TObject*) {
     dm->ShowMessageText(mkInformation, QStringLiteral("请确认新密码一致！"));
     return;
   }
-  if (!PasswordMatches(CurrentSession.yhname, Edit1->Text())) {
+  // The login ignores blanks around a typed password, and so does the check.
+  if (!PasswordMatches(CurrentSession.yhname, Trim(Edit1->Text()))) {
     dm->ShowMessageText(mkInformation, QStringLiteral("对不起，您无权修改密码！"));
     return;
   }

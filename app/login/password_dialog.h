@@ -13,7 +13,7 @@ public:
   explicit Tfrm_yhmm(TComponent* owner);
 
   TLabel* Label1;
-  TEdit* Edit1;  // old password, compared exactly as typed
+  TEdit* Edit1;  // old password, compared trimmed as the login reads it
   TLabel* Label2;
   TEdit* Edit2;  // new password
   TLabel* Label3;

@@ -85,6 +85,13 @@ bool ConfirmDelete(const QString& question) {
 
 void FlipEnabled(TControl* control) { control->SetEnabled(!control->Enabled()); }
 
+// A failed post (cancelled by then); a refused record's reason goes on the
+// line under the window's text.
+void ShowPostFailure(const Exception& e) {
+  const bool refused = dynamic_cast<const EAccountRefused*>(&e);
+  dm->ShowMessageText(mkInformation, refused ? kSaveFailed + u'\r' + e.Message() : kSaveFailed);
+}
+
 // A refusal known before asking is shown as an error and nothing is asked.
 // True when the delete ran (whether it deleted or not).
 bool DeleteAfterQuestion(const std::optional<QString>& refusal, const QString& question,
@@ -117,6 +124,7 @@ Tfrm_qxsz::Tfrm_qxsz(TComponent* owner) : TG_form(owner) {
   yhdetail->SQL()->SetText(QStringLiteral("select * from qx_yh where zh=:zh"));
   yhdetail->SetDataSource(DataSource1);
   RefuseUncheckedDeletes(yhdetail);
+  CheckUserPosts(yhdetail);
   yhdetail->OnPostError = [this](TDataSet* dataSet, EDatabaseError& error, TDataAction& action) {
     yhdetailPostError(dataSet, error, action);
   };
@@ -269,14 +277,14 @@ void Tfrm_qxsz::btneditClick() {
 
 void Tfrm_qxsz::btnsaveClick() {
   if (OnGroupsPage()) {
-    if (zh->Text().isEmpty() || zmc->Text().isEmpty()) {
+    if (Trim(zh->Text()).isEmpty() || Trim(zmc->Text()).isEmpty()) {
       dm->ShowMessageText(mkInformation, QStringLiteral("组号和组名称不能为空，请输入！"));
       zh->SetFocus();
       return;
     }
     SaveGroup();
   } else {
-    if (yhm->Text().isEmpty() || lszh->Text().isEmpty()) {
+    if (Trim(yhm->Text()).isEmpty() || Trim(lszh->Text()).isEmpty()) {
       dm->ShowMessageText(mkInformation, QStringLiteral("用户名和隶属组号不能为空，请输入！"));
       yhm->SetFocus();
       return;
@@ -306,9 +314,13 @@ void Tfrm_qxsz::SaveGroup() {
       query->ParamByName(QStringLiteral("pzh"))->SetValue(group);
       query->ExecSQL();
     });
-  } catch (const Exception&) {
-    if (posted) dm->zhms->Requery();
-    dm->ShowMessageText(mkInformation, posted ? QStringLiteral("权限功能保存出错") : kSaveFailed);
+  } catch (const Exception& e) {
+    if (posted) {
+      dm->zhms->Requery();
+      dm->ShowMessageText(mkInformation, QStringLiteral("权限功能保存出错"));
+    } else {
+      ShowPostFailure(e);
+    }
   }
   ShowGroupRights();
 }
@@ -325,8 +337,9 @@ void Tfrm_qxsz::SaveUser() {
       refusal = AdministratorsLeftRefusal();
       if (refusal) Abort();
     });
-  } catch (const Exception&) {
-    if (posted) yhdetail->Requery();
+  } catch (const Exception& e) {
+    if (!posted) return ShowPostFailure(e);
+    yhdetail->Requery();
     dm->ShowMessageText(mkInformation, refusal.value_or(kSaveFailed));
   }
 }

@@ -2,6 +2,7 @@
 
 #include "app/data_module/checked_deletes.h"
 #include "app/data_module/data_module.h"
+#include "app/masterdata/record_uses.h"
 #include "app/rights/rights.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/data_set.h"
@@ -42,7 +43,57 @@ int AdministratorCount() {
   return administrators.Step() ? administrators.ColumnValue(0).AsInteger() : 0;
 }
 
+// The row's field, its text trimmed in the record: the login and the rights
+// find groups and users by their trimmed text.
+TField* TrimmedField(TDataSet* rows, const char* name) {
+  TField* field = rows->FieldByName(QLatin1String(name));
+  field->SetAsString(Trim(field->AsString()));
+  return field;
+}
+
+// A new row's text, or one changed beyond blanks and letter case.
+bool NewText(const TDataSet* rows, const TField* field) {
+  return rows->State() == dsInsert || !SameText(Trim(VarToStr(field->OldValue())), field->AsString());
+}
+
+// The field's text as a row of the table stores it (trimmed), when one bears it.
+std::optional<QString> Bearer(const QString& table, const TField* field) {
+  return StoredName(dm->gdzccon, table, field->FieldName(), field->AsString());
+}
+
+[[noreturn]] void RefusePost(TDataSet* rows, const QString& reason) {
+  rows->Cancel();
+  throw EAccountRefused(reason);
+}
+
+// Refuses a blank text, and a new one another row bears.
+void CheckOwnText(TDataSet* rows, const TField* field, const QString& table, const QString& empty,
+                  const QString& taken) {
+  if (field->AsString().isEmpty()) RefusePost(rows, empty);
+  if (!NewText(rows, field)) return;
+  if (const std::optional<QString> bearer = Bearer(table, field)) RefusePost(rows, taken.arg(*bearer));
+}
+
 }  // namespace
+
+void CheckGroupPosts(TDataSet* groups) {
+  groups->BeforePost = [](TDataSet* rows) {
+    const QString empty = QStringLiteral("组号和组名称不能为空，请输入！");
+    if (Trim(rows->FieldByName(QStringLiteral("mc"))->AsString()).isEmpty()) RefusePost(rows, empty);
+    CheckOwnText(rows, TrimmedField(rows, "zh"), QStringLiteral("qx_zhms"), empty, QStringLiteral("已有组号“%1”"));
+  };
+}
+
+void CheckUserPosts(TDataSet* users) {
+  users->BeforePost = [](TDataSet* rows) {
+    const QString empty = QStringLiteral("用户名和隶属组号不能为空，请输入！");
+    const TField* group = TrimmedField(rows, "zh");
+    if (group->AsString().isEmpty()) RefusePost(rows, empty);
+    if (NewText(rows, group) && !Bearer(QStringLiteral("qx_zhms"), group))
+      RefusePost(rows, QStringLiteral("隶属组号“%1”不存在").arg(group->AsString()));
+    CheckOwnText(rows, TrimmedField(rows, "yhname"), QStringLiteral("qx_yh"), empty, QStringLiteral("已有用户“%1”"));
+  };
+}
 
 std::optional<QString> GroupDeleteRefusal(const QString& group) {
   if (Trim(group) == AdministratorGroup()) return QStringLiteral("此组号为系统保留，不得删除！");

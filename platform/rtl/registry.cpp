@@ -9,6 +9,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QtEndian>
 #include <algorithm>
 #include <bit>
@@ -269,6 +270,14 @@ TRegistry::Value TRegistry::FetchTyped(const QString& name, TRegDataType type) c
   return value;
 }
 
+TRegistry::Value TRegistry::FetchReadable(const QString& name, TRegDataType type) const {
+  const Value value = Fetch(name);
+  if (!value.found || value.type == type) return value;
+  qWarning().noquote() << QStringLiteral("Settings file %1, key '%2': value '%3' has another type or none; read as absent")
+                              .arg(FilePath(), currentPath_, name);
+  return Value();
+}
+
 void TRegistry::Store(const QString& name, const QString& stored) {
   if (readOnly_)
     RaiseRegistryError("Failed to set data for '%1'", name);
@@ -319,12 +328,7 @@ int TRegistry::GetDataSize(const QString& name) const {
   return 0;
 }
 
-QString TRegistry::ReadString(const QString& name) const {
-  const Value value = Fetch(name);
-  if (value.found && value.type != rdString)
-    RaiseRegistryError("Invalid data type for '%1'", name);
-  return value.text;
-}
+QString TRegistry::ReadString(const QString& name) const { return FetchReadable(name, rdString).text; }
 
 int TRegistry::ReadInteger(const QString& name) const {
   return FetchTyped(name, rdInteger).integer;
@@ -342,10 +346,7 @@ double TRegistry::ReadFloat(const QString& name) const {
 TDateTime TRegistry::ReadDateTime(const QString& name) const { return ReadFloat(name); }
 
 QByteArray TRegistry::ReadBinaryData(const QString& name) const {
-  const Value value = Fetch(name);
-  if (value.found && value.type != rdBinary)
-    RaiseRegistryError("Invalid data type for '%1'", name);
-  return value.binary;
+  return FetchReadable(name, rdBinary).binary;
 }
 
 void TRegistry::WriteString(const QString& name, const QString& value) {
@@ -394,6 +395,7 @@ QString TRegistryIniFile::ReadString(const QString& section, const QString& iden
     case rdInteger:
       return IntToStr(registry.ReadInteger(ident));
     default:
+      registry.ReadString(ident);  // logs a value of another type or none
       return defaultValue;
   }
 }
@@ -416,6 +418,7 @@ int TRegistryIniFile::ReadInteger(const QString& section, const QString& ident,
     case rdInteger:
       return registry.ReadInteger(ident);
     default:
+      registry.ReadString(ident);  // logs a value of another type or none
       return defaultValue;
   }
 }

@@ -63,8 +63,10 @@ public:
 
   // Typed reads raise ERegistryException "Invalid data type for '<name>'"
   // on a value of another type and "Failed to get data for '<name>'" on a
-  // missing one. ReadString and ReadBinaryData give an
-  // empty result for a missing value instead.
+  // missing one. ReadString and ReadBinaryData give an empty result for a
+  // missing value instead, and read a value of another type, or of none (a
+  // settings file written by hand), as missing: the log names the file, the
+  // key and the value, and no start-up ends on a setting.
   QString ReadString(const QString& name) const;
   int ReadInteger(const QString& name) const;
   bool ReadBool(const QString& name) const;
@@ -90,6 +92,8 @@ private:
   Value Fetch(const QString& name) const;
   // Raises when the value is missing or not of the given type.
   Value FetchTyped(const QString& name, TRegDataType type) const;
+  // The value when it has the given type, else none (logged when present).
+  Value FetchReadable(const QString& name, TRegDataType type) const;
   void Store(const QString& name, const QString& stored);
 
   HKEY rootKey_ = HKEY_CURRENT_USER;
@@ -100,7 +104,8 @@ private:
 // An INI view of a registry key (HKEY_CURRENT_USER by default, the path
 // always from the root): sections are its subkeys, idents their values.
 // Numbers are read from string values as well as from integer ones, and a
-// number rewritten over a string value stays a string.
+// number rewritten over a string value stays a string. A value of another
+// type, or of none, reads as missing (logged, as TRegistry::ReadString does).
 class TRegistryIniFile : public TCustomIniFile {
 public:
   explicit TRegistryIniFile(const QString& keyPath, HKEY rootKey = HKEY_CURRENT_USER);

@@ -14,17 +14,28 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/registry.h"
+#include "platform/rtl/settings_store.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/status_bar.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
+#include <QtCore/QtMessageHandler>
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace {
+
+QStringList* connectionLog = nullptr;
+
+void CaptureConnectionLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (connectionLog) *connectionLog << message;
+}
 
 class Connection : public AppFixture {
 protected:
@@ -258,12 +269,20 @@ TEST_F(Connection, DialogRefusesEmptyAndBadPathsAndKeepsItsSettings) {
   };
   const QString other = TempPath(QStringLiteral("other.qvd"));
   CreateApplicationDatabase(other);
+  const QString folder = TempPath(QStringLiteral("folder.qvd"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString damaged = Altered(QStringLiteral("damaged.qvd"), true, QStringLiteral("delete from qx_sygn"));
+  DamageTablePage(damaged, QStringLiteral("qx_yh"));
+  const QString missing = TempPath(QStringLiteral("missing.qvd"));
+  const QString notOurs = QStringLiteral("连接失败\r所选文件不是本系统的数据库：");
   const TCase cases[] = {
       {QStringLiteral("   "), QStringLiteral("请检查录入项目！")},
-      {GarbageFile(), QStringLiteral("连接失败\r数据库文件已损坏：") + GarbageFile()},
-      {ForeignDatabase(), QStringLiteral("连接失败")},
-      {DatabaseWithoutPassword(), QStringLiteral("连接失败")},
-      {TempPath(QStringLiteral("missing.qvd")), QStringLiteral("连接失败")},
+      {missing, QStringLiteral("连接失败\r数据库文件不存在：") + missing},
+      {folder, QStringLiteral("连接失败\r所选路径是文件夹，不是数据库文件：") + folder},
+      {GarbageFile(), notOurs + GarbageFile()},
+      {ForeignDatabase(), notOurs + ForeignDatabase()},
+      {DatabaseWithoutPassword(), notOurs + DatabaseWithoutPassword()},
+      {damaged, QStringLiteral("连接失败\r数据库文件已损坏：") + damaged},
       {QStringLiteral(" ") + other + QStringLiteral(" "), QStringLiteral("连接成功！")},
   };
   for (const auto& c : cases) {
@@ -284,6 +303,36 @@ TEST_F(Connection, DialogRefusesEmptyAndBadPathsAndKeepsItsSettings) {
   EXPECT_EQ(CurrentSession.dbpath, other);
   EXPECT_EQ(Setting(QStringLiteral("sele_source")), QStringLiteral("1"));
   EXPECT_EQ(Setting(QStringLiteral("datasource")), other);
+}
+
+// A settings file written by hand, its values without their type marks:
+// the start-up reads them as missing and opens the default file, and the
+// log names the file and the key.
+TEST_F(Connection, UntypedSettingsReadAsMissingAtStartUp) {
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+  WriteSetting(QStringLiteral("datasource"), ForeignDatabase());
+  const QString file = SettingsFilePath(QStringLiteral("machine.ini"));
+  QByteArray text = FileBytes(file);
+  ASSERT_TRUE(text.contains("sele_source=s:1"));
+  text.replace("=s:", "=");
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  written.write(text);
+  written.close();
+
+  QStringList log;
+  connectionLog = &log;
+  const QtMessageHandler previous = qInstallMessageHandler(CaptureConnectionLog);
+  StartDatabaseCheck();
+  const bool connected = Connect();
+  qInstallMessageHandler(previous);
+  connectionLog = nullptr;
+  EXPECT_TRUE(connected);
+  EXPECT_EQ(CurrentSession.dbpath, DatabasePath());
+  EXPECT_EQ(sink.ModalCount, 0);
+  EXPECT_TRUE(sink.Calls.empty());
+  EXPECT_TRUE(log.join(u'\n').contains(file) && log.join(u'\n').contains(QStringLiteral("sele_source")))
+      << log.join(u'\n').toStdString();
 }
 
 TEST_F(Connection, DialogReportsAMissingDefaultFile) {

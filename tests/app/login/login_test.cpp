@@ -341,10 +341,21 @@ TEST_F(PasswordChange, ChangesOnlyWithTheOldPasswordAndAMatchingConfirmation) {
 
 TEST_F(PasswordChange, AUserWithoutPasswordGivesAnEmptyOldPassword) {
   CurrentSession.yhname = QStringLiteral("admin");
-  EXPECT_FALSE(Change(QStringLiteral(" "), QStringLiteral("p"), QStringLiteral("p")));
+  EXPECT_FALSE(Change(QStringLiteral("x"), QStringLiteral("p"), QStringLiteral("p")));
   EXPECT_TRUE(Change(QString(), QStringLiteral("p"), QStringLiteral("p")));
   EXPECT_FALSE(RunLogin({{QStringLiteral("admin"), QString()}}));
   EXPECT_TRUE(RunLogin({{QStringLiteral("admin"), QStringLiteral("p")}}));
+}
+
+// Blanks around a typed password are no part of it, at the login and in the
+// dialog alike: a password set with them is given again with them.
+TEST_F(PasswordChange, TheOldPasswordIsReadAsTheLoginReadsIt) {
+  CurrentSession.yhname = QStringLiteral("admin");
+  const QString padded = QStringLiteral("  p w  ");
+  EXPECT_TRUE(Change(QStringLiteral(" "), padded, padded));
+  EXPECT_TRUE(RunLogin({{QStringLiteral("admin"), padded}}));
+  EXPECT_TRUE(Change(padded, QStringLiteral("q"), QStringLiteral("q")));
+  EXPECT_TRUE(RunLogin({{QStringLiteral("admin"), QStringLiteral("q")}}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/data_module/data_module.h"
 #include "app/rights/function_table.h"
 #include "app/rights/rights_form.h"
+#include "app/rights/rights_records.h"
 #include "controls/lookup/lookup_combo.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -176,7 +177,7 @@ TEST_F(RightsForm, FailingSavesLeaveTheFileAsItWas) {
   // A group number that exists: the post fails.
   AddGroup(QStringLiteral("001"), QStringLiteral("重复"));
   Click(form->btnsave);
-  EXPECT_EQ(Boxes(), std::vector<QString>{QStringLiteral("数据保存有误，请检查输入项目！")});
+  EXPECT_EQ(Boxes(), std::vector<QString>{QStringLiteral("数据保存有误，请检查输入项目！\r已有组号“001”")});
   EXPECT_EQ(RowCount(QStringLiteral("select * from qx_zhms")), 1);
   EXPECT_FALSE(form->btnsave->Enabled()) << "back in browse state";
 
@@ -189,6 +190,68 @@ TEST_F(RightsForm, FailingSavesLeaveTheFileAsItWas) {
   EXPECT_EQ(Boxes().back(), QStringLiteral("权限功能保存出错"));
   EXPECT_EQ(RowCount(QStringLiteral("select * from qx_zhms")), 1);
   EXPECT_EQ(dm->zhms->RecordCount(), 1) << "the window shows the file";
+}
+
+// Group numbers and user names compare trimmed, letter case ignored, as the
+// login and the rights read them; a refused save names why and stores nothing.
+TEST_F(RightsForm, BlankTakenAndUnknownNumbersAndNamesAreRefusedNamingWhy) {
+  data->gdzccon->Execute(QStringLiteral("insert into qx_zhms(zh,mc) values('Q02','库管')"));
+  dm->zhms->Requery();
+  struct TCase {
+    bool usersPage;
+    const char* first;   // group number / user name
+    const char* second;  // group name / the user's group
+    const char* expected;
+  };
+  const TCase cases[] = {
+      {false, "   ", "空号", "组号和组名称不能为空，请输入！"},
+      {false, "Q02", "   ", "组号和组名称不能为空，请输入！"},
+      {false, " 001 ", "重复", "数据保存有误，请检查输入项目！\r已有组号“001”"},
+      {false, "q02", "重复", "数据保存有误，请检查输入项目！\r已有组号“Q02”"},
+      {true, "   ", "001", "用户名和隶属组号不能为空，请输入！"},
+      {true, "A01", "   ", "用户名和隶属组号不能为空，请输入！"},
+      {true, "A01", "999", "数据保存有误，请检查输入项目！\r隶属组号“999”不存在"},
+      {true, " ADMIN ", "001", "数据保存有误，请检查输入项目！\r已有用户“admin”"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.first);
+    sink.Calls.clear();
+    form->PageControl1->SetActivePage(c.usersPage ? form->TabSheet2 : form->TabSheet1);
+    Click(form->btnadd);
+    Type(c.usersPage ? static_cast<TWinControl*>(form->yhm) : form->zh, QString::fromUtf8(c.first));
+    Type(c.usersPage ? static_cast<TWinControl*>(form->lszh) : form->zmc, QString::fromUtf8(c.second));
+    Click(form->btnsave);
+    EXPECT_EQ(Boxes(), std::vector<QString>{QString::fromUtf8(c.expected)});
+    if (form->btnsave->Enabled()) Click(form->btncancel);
+    EXPECT_EQ(RowCount(QStringLiteral("select * from qx_zhms")), 2);
+    EXPECT_EQ(RowCount(QStringLiteral("select * from qx_yh")), 1);
+  }
+
+  // Blanks around a new number or name are no part of it.
+  sink.Calls.clear();
+  form->PageControl1->SetActivePage(form->TabSheet1);
+  AddGroup(QStringLiteral(" 005 "), QStringLiteral("采购"));
+  Tick(2);
+  Click(form->btnsave);
+  EXPECT_EQ(Value(QStringLiteral("select gn from qx_zhms where zh='005'")).AsString(),
+            QStringLiteral("001") + QString(21, u'0'));
+  form->PageControl1->SetActivePage(form->TabSheet2);
+  Click(form->btnadd);
+  Type(form->yhm, QStringLiteral(" A01 "));
+  Type(form->lszh, QStringLiteral(" 005 "));
+  Click(form->btnsave);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(RowCount(QStringLiteral("select * from qx_yh where yhname='A01' and zh='005'")), 1);
+
+  // Another data set over the users meets the same check on its post.
+  dm->yhxx->Open();
+  dm->yhxx->Append();
+  dm->yhxx->FieldByName(QStringLiteral("yhname"))->SetAsString(QStringLiteral("B02"));
+  dm->yhxx->FieldByName(QStringLiteral("zh"))->SetAsString(QStringLiteral("999"));
+  EXPECT_THROW(dm->yhxx->Post(), EAccountRefused);
+  EXPECT_EQ(dm->yhxx->State(), dsBrowse);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from qx_yh")), 2);
+  dm->yhxx->Close();
 }
 
 TEST_F(RightsForm, RefusalsKeepTheAdministratorsAndAskBeforeDeleting) {

@@ -13,7 +13,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QtMessageHandler>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -142,11 +144,59 @@ TEST_F(SettingsTest, MissingAndMistypedValues) {
 
   EXPECT_EQ(SettingsMessageOf<ERegistryException>([&] { reg.ReadInteger("text"); }),
             "Invalid data type for 'text'");
-  EXPECT_THROW(reg.ReadString("number"), ERegistryException);
-  EXPECT_THROW(reg.ReadBinaryData("number"), ERegistryException);
   EXPECT_THROW(reg.ReadBool("text"), ERegistryException);
   reg.WriteBinaryData("short", "1234");
   EXPECT_THROW(reg.ReadFloat("short"), ERegistryException);  // binary, but not 8 bytes
+}
+
+QStringList* settingsLog = nullptr;
+
+void CaptureSettingsLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (settingsLog) *settingsLog << message;
+}
+
+// A string or binary value of another type, or of none (a settings file
+// written by hand), reads as missing: callers take their default, and the
+// log names the file, the key and the value.
+TEST_F(SettingsTest, StringsAndBinariesOfAnotherTypeOrNoneReadAsMissingAndAreLogged) {
+  QDir().mkpath(folder_);
+  WriteFileBytes(PathOf("machine.ini"), "[Software\\Orvane]\nnumber=i:12\ntext=s:ab\nuntyped=1\nbadhex=b:xyz\n");
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKeyReadOnly("Software\\Orvane"));
+  QStringList log;
+  settingsLog = &log;
+  const QtMessageHandler previous = qInstallMessageHandler(CaptureSettingsLog);
+  struct TCase {
+    const char* name;
+    bool binary;
+  };
+  const TCase cases[] = {{"number", false}, {"untyped", false}, {"badhex", false},
+                         {"number", true},  {"untyped", true},  {"text", true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    if (c.binary)
+      EXPECT_EQ(reg.ReadBinaryData(c.name), QByteArray());
+    else
+      EXPECT_EQ(reg.ReadString(c.name), QString());
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(PathOf("machine.ini")) && log[0].contains("Software\\Orvane") &&
+                log[0].contains(QLatin1String(c.name)))
+        << log[0].toStdString();
+  }
+  // The INI view of the key takes its defaults for them, logged the same way.
+  log.clear();
+  const TRegistryIniFile ini("Software", HKEY_LOCAL_MACHINE);
+  EXPECT_EQ(ini.ReadString("Orvane", "badhex", "default"), "default");
+  EXPECT_EQ(ini.ReadInteger("Orvane", "untyped", 7), 7);
+  EXPECT_EQ(log.size(), 2);
+  log.clear();
+  EXPECT_EQ(reg.ReadString("text"), "ab");
+  EXPECT_EQ(reg.ReadString("missing"), QString());
+  EXPECT_TRUE(log.isEmpty()) << "a readable or missing value is no news";
+  qInstallMessageHandler(previous);
+  settingsLog = nullptr;
 }
 
 TEST_F(SettingsTest, KeyAndValueNamesIgnoreCaseAndKeepTheFirstSpelling) {
