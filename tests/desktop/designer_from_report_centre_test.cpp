@@ -192,6 +192,35 @@ TEST_F(DesignerFromReportCentre, TheInspectorEditsAPropertyWithTheMouseAndTheKey
   });
 }
 
+// A text typed with the keys that is no number of the row is refused once,
+// naming the property and the text; the object keeps its place.
+TEST_F(DesignerFromReportCentre, TheInspectorRefusesATypedTextThatIsNoNumberOnce) {
+  InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
+    auto* inspector = Owned<TbrInspForm>(&designer);
+    ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
+    designer.SelectObject(QStringLiteral("Memo2"));
+    const TbrView* memo = designer.CurPage()->FindObject(QStringLiteral("Memo2"));
+    ASSERT_NE(memo, nullptr);
+    const int left = memo->Left;
+    struct Case { const char* text; QStringList keys; } cases[] = {
+        {"abc", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"1..2", {QStringLiteral("1"), QStringLiteral("period"), QStringLiteral("period"), QStringLiteral("2")}},
+        {"", {QStringLiteral("BackSpace")}},
+    };
+    for (const Case& c : cases) {
+      sink.Calls.clear();
+      ClickRowValue(inspector, QStringLiteral("Left"));
+      KeyboardKeys(QStringList{QStringLiteral("ctrl+a")} + c.keys + QStringList{QStringLiteral("Return")});
+      EXPECT_TRUE(WaitFor([&] { return !sink.Calls.empty(); })) << "no refusal of " << c.text;
+      PumpFor(300);
+      ASSERT_EQ(sink.Calls.size(), 1u) << c.text;
+      EXPECT_TRUE(sink.Calls[0].Text.contains(QStringLiteral("Left的值“%1”").arg(QString::fromLatin1(c.text))))
+          << sink.Calls[0].Text.toStdString();
+      EXPECT_EQ(memo->Left, left) << c.text;
+    }
+  });
+}
+
 // The font dialog from the inspector's Font row starts from the text
 // object's own style; a size changed in it changes the size alone.
 TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChangedInIt) {
