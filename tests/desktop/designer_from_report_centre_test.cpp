@@ -55,6 +55,8 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 #include <algorithm>
@@ -222,16 +224,23 @@ TEST_F(DesignerFromReportCentre, TheInspectorRefusesATypedTextThatIsNoNumberOnce
 }
 
 // The font dialog from the inspector's Font row starts from the text
-// object's own style; a size changed in it changes the size alone.
+// object's own style and face name, as font lists offer it; a size changed
+// in it changes the size alone.
 TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChangedInIt) {
   bool accepted = false;
-  QString preselected;
+  QString preselected, listedFace;
+  QStringList derivedShown;
   OtherWindow = [&](TCustomForm* shown) {
     auto* dialog = dynamic_cast<TFontDialogForm*>(shown);
     ASSERT_NE(dialog, nullptr) << "no font dialog opened";
     ASSERT_TRUE(WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }));
     QFontDialog* fonts = dialog->FontWidget();
     preselected = QFontDatabase::styleString(fonts->currentFont());
+    if (dialog->FaceNames() && dialog->FaceNames()->currentItem()) listedFace = dialog->FaceNames()->currentItem()->text();
+    for (QListView* list : fonts->findChildren<QListView*>())
+      for (int row = 0; list->isVisible() && row < list->model()->rowCount(); ++row)
+        if (list->model()->index(row, 0).data().toString().startsWith(QStringLiteral("Velmora")))
+          derivedShown << list->model()->index(row, 0).data().toString();
     QLineEdit* size = nullptr;
     for (QLineEdit* edit : fonts->findChildren<QLineEdit*>())
       if (qobject_cast<const QIntValidator*>(edit->validator())) size = edit;
@@ -254,6 +263,8 @@ TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChange
     ASSERT_TRUE(WaitFor([&] { return accepted; })) << "the font dialog was not accepted";
     EXPECT_EQ(supplier->Font().Size(), 14);
     EXPECT_EQ(supplier->Font().Style(), TFontStyles()) << "the dialog showed " << preselected.toStdString();
+    EXPECT_EQ(listedFace, supplier->Font().Name()) << "the face list shows the text object's face by its name";
+    EXPECT_TRUE(derivedShown.isEmpty()) << derivedShown.join(u',').toStdString();
   });
 }
 
