@@ -1,12 +1,15 @@
 #include "report/designer/inspector.h"
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/scroll_box.h"
 #include "platform/ui/core/cursors.h"
+#include "platform/ui/core/application.h"
 #include "platform/ui/core/custom_control.h"
+#include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -301,9 +304,13 @@ void TbrInspForm::Unroll() {
 
 void TbrInspForm::CommitRowText(const QString& text) {
   if (PropertiesHidden || current_ < 0) return;
-  rows_[current_].ValueText = text;
   edit_->SetModified(false);
-  const int row = current_;
+  const QString name = RowDisplayName(current_);
+  const std::uint16_t bits = rows_[current_].TypeBits;
+  if (!ReportRowText(current_, text)) RefuseRowText(name, bits, text);
+}
+
+bool TbrInspForm::ReportRowText(int row, const QString& text) {
   committing_ = true;
   struct Done {
     TbrInspForm& form;
@@ -313,7 +320,24 @@ void TbrInspForm::CommitRowText(const QString& text) {
       form.SelectRow(row < form.RowCount() ? row : 0);
     }
   } done{*this, row};
-  if (OnPropertyChanged) OnPropertyChanged(row);
+  TProp& property = rows_[row];
+  try {
+    ParseRowValue(text, property.TypeBits, property.ValueNames, property.ValueCodes);
+    property.ValueText = text;
+    if (OnPropertyChanged) OnPropertyChanged(row);
+  } catch (const EConvertError&) {
+    // The designer has shown the objects again; a text that never reached it left the row as it was.
+    return false;
+  }
+  return true;
+}
+
+// Shown after the row shows its kept value again, with the edit unmodified:
+// the box taking the focus from the window commits nothing a second time.
+void TbrInspForm::RefuseRowText(const QString& name, std::uint16_t bits, const QString& text) {
+  const bool named = (bits & (brprop::Colour | brprop::Enumeration)) && !(bits & (brprop::Integer | brprop::Float));
+  const QString message = LoadLocalizedString(named ? brstr::PropertyNameRefused : brstr::PropertyNumberRefused);
+  Application->MessageBox(message.arg(name, text), LoadLocalizedString(brstr::Error), MB_OK | MB_ICONWARNING);
 }
 
 QStringList TbrInspForm::ValueListEntries(const TProp& row) const {

@@ -84,7 +84,10 @@ public:
   // --- The user's edits ---
   // The value edit: its text, typed (marked modified).
   TEdit* ValueEdit() const { return edit_; }
-  // Stores the text in the current row and reports it.
+  // Stores the text in the current row and reports it. A text that reads as
+  // no value of the row's kind, or that the designer cannot hold (a
+  // conversion error), is refused with a box naming the property and the
+  // text; the row keeps its value.
   void CommitRowText(const QString& text);
   // By the row's kind: runs the editor, picks a colour, toggles a Boolean or
   // steps an enumeration to its next value, and commits.
@@ -103,6 +106,9 @@ public:
 
 private:
   friend class TInspPanel;
+  // False when the text was refused; the row is current again either way.
+  bool ReportRowText(int row, const QString& text);
+  void RefuseRowText(const QString& name, std::uint16_t bits, const QString& text);
   void EditKeyDown(Word& key);
   void PlaceRowControls();
   void FitGridWidth();

@@ -210,11 +210,12 @@ void TbrDragBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 
 void TbrDragBox::MouseMove(TShiftState shift, int x, int y) {
   TGraphicControl::MouseMove(shift, x, y);
-  toolBar_->TrackMove(CursorScreenPosition());
+  toolBar_->TrackMove(ClientToScreen(TPoint{x, y}));
 }
 
 void TbrDragBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TGraphicControl::MouseUp(button, shift, x, y);
+  toolBar_->TrackMove(ClientToScreen(TPoint{x, y}));
   toolBar_->EndMove();
 }
 
@@ -332,7 +333,7 @@ bool TbrToolBar::DockAtPoint(TWinControl* container, const TPoint& point) {
   }
   DockTo(dock, x, y);
   SetMouseCapture(true);
-  StartMove(CursorScreenPosition());
+  StartMove(container->ClientToScreen(point));
   if (!follower_)
     follower_ = std::make_unique<TbrPointerFollower>([this](const TPoint& cursor) { TrackMove(cursor); },
                                                      [this] {
@@ -580,11 +581,12 @@ void TbrToolBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 
 void TbrToolBar::MouseMove(TShiftState shift, int x, int y) {
   TPanel::MouseMove(shift, x, y);
-  TrackMove(CursorScreenPosition());
+  TrackMove(ClientToScreen(TPoint{x, y}));
 }
 
 void TbrToolBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TPanel::MouseUp(button, shift, x, y);
+  TrackMove(ClientToScreen(TPoint{x, y}));
   EndMove();
 }
 
@@ -640,11 +642,15 @@ void TbrFloatWindow::ShowOutline() {
   band_->show();
 }
 
+void TbrFloatWindow::PlaceOutline(const TPoint& cursor) {
+  const int left = cursor.X - grab_.X, top = cursor.Y - grab_.Y;
+  outline_ = Rect(left, top, left + outline_.Width(), top + outline_.Height());
+}
+
 void TbrFloatWindow::DragTo(const TPoint& cursor) {
   if (!dragging_) return;
   if (band_) band_->hide();
-  const int left = cursor.X - grab_.X, top = cursor.Y - grab_.Y;
-  outline_ = Rect(left, top, left + outline_.Width(), top + outline_.Height());
+  PlaceOutline(cursor);
   auto* ownerForm = dynamic_cast<TWinControl*>(Owner());
   if (ToolBar && ownerForm && ToolBar->DockAtPoint(ownerForm, ownerForm->ScreenToClient(cursor))) {
     dragging_ = false;
@@ -723,13 +729,16 @@ void TbrFloatWindow::MouseDown(TMouseButton button, TShiftState shift, int x, in
   if (!closePressed_) StartOutlineDrag(ClientToScreen(TPoint{x, y}));
 }
 
+// Moves and the release go by their own places: a drag the busy program
+// handles late ends where the button went up, not where the pointer is now.
 void TbrFloatWindow::MouseMove(TShiftState shift, int x, int y) {
   TForm::MouseMove(shift, x, y);
-  DragTo(CursorScreenPosition());
+  DragTo(ClientToScreen(TPoint{x, y}));
 }
 
 void TbrFloatWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TForm::MouseUp(button, shift, x, y);
+  if (dragging_) PlaceOutline(ClientToScreen(TPoint{x, y}));
   EndOutlineDrag();
   if (std::exchange(closePressed_, false) && PtInRect(CloseBox(), TPoint{x, y})) Close();
 }

@@ -113,8 +113,9 @@ public:
   void SetIsVisible(bool value);
   void ResetGrip();
 
-  // The move: started by a press (its screen position, where the pointer
-  // was when pressed), followed by the cursor, ended by the release.
+  // The move: started by a press, followed by the moves, ended by the
+  // release, each at its own screen position (where the pointer was when it
+  // happened, also when a busy program handles it late).
   void StartMove(const TPoint& cursor);
   void TrackMove(const TPoint& cursor);
   void EndMove();
@@ -181,6 +182,8 @@ protected:
 
 private:
   void ShowOutline();
+  // The outline held at the grab point with the cursor at that screen point.
+  void PlaceOutline(const TPoint& cursor);
 
   std::unique_ptr<QRubberBand> band_;
   std::unique_ptr<TbrPointerFollower> follower_;

@@ -55,6 +55,8 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 #include <algorithm>
@@ -192,17 +194,53 @@ TEST_F(DesignerFromReportCentre, TheInspectorEditsAPropertyWithTheMouseAndTheKey
   });
 }
 
+// A text typed with the keys that is no number of the row is refused once,
+// naming the property and the text; the object keeps its place.
+TEST_F(DesignerFromReportCentre, TheInspectorRefusesATypedTextThatIsNoNumberOnce) {
+  InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
+    auto* inspector = Owned<TbrInspForm>(&designer);
+    ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
+    designer.SelectObject(QStringLiteral("Memo2"));
+    const TbrView* memo = designer.CurPage()->FindObject(QStringLiteral("Memo2"));
+    ASSERT_NE(memo, nullptr);
+    const int left = memo->Left;
+    struct Case { const char* text; QStringList keys; } cases[] = {
+        {"abc", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"1..2", {QStringLiteral("1"), QStringLiteral("period"), QStringLiteral("period"), QStringLiteral("2")}},
+        {"", {QStringLiteral("BackSpace")}},
+    };
+    for (const Case& c : cases) {
+      sink.Calls.clear();
+      ClickRowValue(inspector, QStringLiteral("Left"));
+      KeyboardKeys(QStringList{QStringLiteral("ctrl+a")} + c.keys + QStringList{QStringLiteral("Return")});
+      EXPECT_TRUE(WaitFor([&] { return !sink.Calls.empty(); })) << "no refusal of " << c.text;
+      PumpFor(300);
+      ASSERT_EQ(sink.Calls.size(), 1u) << c.text;
+      EXPECT_TRUE(sink.Calls[0].Text.contains(QStringLiteral("Left的值“%1”").arg(QString::fromLatin1(c.text))))
+          << sink.Calls[0].Text.toStdString();
+      EXPECT_EQ(memo->Left, left) << c.text;
+    }
+  });
+}
+
 // The font dialog from the inspector's Font row starts from the text
-// object's own style; a size changed in it changes the size alone.
+// object's own style and face name, as font lists offer it; a size changed
+// in it changes the size alone.
 TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChangedInIt) {
   bool accepted = false;
-  QString preselected;
+  QString preselected, listedFace;
+  QStringList derivedShown;
   OtherWindow = [&](TCustomForm* shown) {
     auto* dialog = dynamic_cast<TFontDialogForm*>(shown);
     ASSERT_NE(dialog, nullptr) << "no font dialog opened";
     ASSERT_TRUE(WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }));
     QFontDialog* fonts = dialog->FontWidget();
     preselected = QFontDatabase::styleString(fonts->currentFont());
+    if (dialog->FaceNames() && dialog->FaceNames()->currentItem()) listedFace = dialog->FaceNames()->currentItem()->text();
+    for (QListView* list : fonts->findChildren<QListView*>())
+      for (int row = 0; list->isVisible() && row < list->model()->rowCount(); ++row)
+        if (list->model()->index(row, 0).data().toString().startsWith(QStringLiteral("Velmora")))
+          derivedShown << list->model()->index(row, 0).data().toString();
     QLineEdit* size = nullptr;
     for (QLineEdit* edit : fonts->findChildren<QLineEdit*>())
       if (qobject_cast<const QIntValidator*>(edit->validator())) size = edit;
@@ -225,6 +263,8 @@ TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChange
     ASSERT_TRUE(WaitFor([&] { return accepted; })) << "the font dialog was not accepted";
     EXPECT_EQ(supplier->Font().Size(), 14);
     EXPECT_EQ(supplier->Font().Style(), TFontStyles()) << "the dialog showed " << preselected.toStdString();
+    EXPECT_EQ(listedFace, supplier->Font().Name()) << "the face list shows the text object's face by its name";
+    EXPECT_TRUE(derivedShown.isEmpty()) << derivedShown.join(u',').toStdString();
   });
 }
 

@@ -4,7 +4,8 @@
 // put afterwards; a toolbar dragged out of its dock floats in a window of
 // its own (every toolbar at once), and dragged by its window's caption over
 // a dock docks again, while a click on that caption moves nothing; a drag
-// whose press is handled late keeps its grab point; a field dragged from the
+// whose press is handled late keeps its grab point, and one handled late as
+// a whole ends where the button went up; a field dragged from the
 // field list becomes a text object; a text object's own right-button item
 // changes every selected text object that may be modified, undone in one
 // step. The designer is opened on its own, modal, as the engine opens it.
@@ -122,6 +123,31 @@ protected:
   static QPoint OnCaption(TbrFloatWindow* window) {
     const TRect caption = window->CaptionRect();
     return CentreOf(window, Rect(caption.Left + 30, caption.Top, caption.Left + 40, caption.Bottom));
+  }
+  // The text toolbar dragged by drag(from, way), floating by its window's
+  // caption and docked by its grip (alone in a row, where nothing pushes it
+  // along), lands exactly the way further; then it goes back to its place.
+  static void ExpectTheTextToolbarLandsTheWayFurther(TbrDesignerForm& designer,
+                                                     const std::function<void(const QPoint&, const QPoint&)>& drag) {
+    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("TextBar")));
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    ASSERT_TRUE(bar && topDock);
+    const TRect home = bar->BoundsRect();
+    TbrFloatWindow* window = FloatShown(bar);
+    ASSERT_NE(window, nullptr);
+    const QPoint floatingWay(90, 120);
+    const QPoint expected = window->Handle()->geometry().topLeft() + floatingWay;
+    drag(OnCaption(window), floatingWay);
+    EXPECT_TRUE(WaitFor([&] { return !window->OutlineDragging() && window->Handle()->geometry().topLeft() == expected; }))
+        << "the float window stands at " << window->Handle()->geometry().x() << "," << window->Handle()->geometry().y()
+        << ", not " << expected.x() << "," << expected.y();
+
+    bar->AddToDock(topDock);
+    PumpFor(200);
+    const int left = bar->Left();
+    drag(CentreOf(bar, TRect{0, 0, 11, 11}), QPoint(90, 0));
+    EXPECT_EQ(bar->Left(), left + 90) << "the docked toolbar stands " << bar->Left() - left << " px along its row";
+    bar->DockTo(topDock, home.Left, home.Top);  // back for the next run
   }
   static std::array<int, 4> Bounds(const TbrView* o) { return {o->Left, o->Top, o->Width, o->Height}; }
   TTestDialogSink sink_;
@@ -370,12 +396,8 @@ TEST_F(DesignerOnTheDesktop, AClickOnAFloatingToolbarsCaptionMovesNothingAndADra
 // by its window's caption) and docked (by its grip, alone in a row).
 TEST_F(DesignerOnTheDesktop, AToolbarDragWhosePressIsHandledLateKeepsTheGrabPoint) {
   InDesigner([&](TbrDesignerForm& designer) {
-    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("TextBar")));
-    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
-    ASSERT_TRUE(bar && topDock);
-    const TRect home = bar->BoundsRect();
     const QPoint lag(50, 0);
-    const auto dragPressedLate = [&lag](const QPoint& from, const QPoint& way) {
+    ExpectTheTextToolbarLandsTheWayFurther(designer, [&lag](const QPoint& from, const QPoint& way) {
       PointerPress(from);
       PointerMove(from + lag);
       PumpFor(200);
@@ -385,25 +407,22 @@ TEST_F(DesignerOnTheDesktop, AToolbarDragWhosePressIsHandledLateKeepsTheGrabPoin
       }
       PointerRelease();
       PumpFor(200);
-    };
+    });
+  });
+}
 
-    TbrFloatWindow* window = FloatShown(bar);
-    ASSERT_NE(window, nullptr);
-    const QPoint floatingAt = window->Handle()->geometry().topLeft();
-    const QPoint floatingWay(90, 120);
-    dragPressedLate(OnCaption(window), floatingWay);
-    const QPoint expected = floatingAt + floatingWay;
-    EXPECT_TRUE(WaitFor([&] { return !window->OutlineDragging() && window->Handle()->geometry().topLeft() == expected; }))
-        << "the float window stands at " << window->Handle()->geometry().x() << "," << window->Handle()->geometry().y()
-        << ", not " << expected.x() << "," << expected.y();
-
-    bar->AddToDock(topDock);  // a row of its own: nothing pushes it along
-    PumpFor(200);
-    const int left = bar->Left();
-    const QPoint dockedWay(90, 0);
-    dragPressedLate(CentreOf(bar, TRect{0, 0, 11, 11}), dockedWay);
-    EXPECT_EQ(bar->Left(), left + dockedWay.x()) << "the docked toolbar lost the way made before the press was handled";
-    bar->DockTo(topDock, home.Left, home.Top);  // back for the next run
+// The X server takes a whole drag while the program is busy, and the pointer
+// goes on after the release before the program handles any of it: the
+// toolbar lands where the button went up, floating and docked.
+TEST_F(DesignerOnTheDesktop, AToolbarDragHandledLateEndsWhereTheButtonWentUp) {
+  InDesigner([&](TbrDesignerForm& designer) {
+    ExpectTheTextToolbarLandsTheWayFurther(designer, [](const QPoint& from, const QPoint& way) {
+      PointerPress(from);
+      for (int step = 1; step <= 4; ++step) PointerMove(from + way * step / 4);
+      PointerRelease();
+      PointerMove(from + way + QPoint(70, 50));
+      PumpFor(300);
+    });
   });
 }
 

@@ -681,8 +681,6 @@ TEST_F(DesignerToolsTest, TheInspectorEditsTheSelectionAndUndoRestoresIt) {
   EXPECT_EQ(form_->Inspector()->RowText(Row(QStringLiteral("Left"))), QStringLiteral("100"));
   TypeIntoRow(QStringLiteral("FillColor"), QStringLiteral("clRed"));
   EXPECT_EQ(memo_->FillColor, 0xFF);
-  EXPECT_THROW(TypeIntoRow(QStringLiteral("Top"), QStringLiteral("x")), EConvertError);
-  EXPECT_EQ(form_->Inspector()->RowText(Row(QStringLiteral("Top"))), QStringLiteral("120")) << "the rows show the object again";
   form_->Undo();
   form_->Undo();
   EXPECT_EQ((std::array{memo_->Left, memo_->FillColor}), (std::array{40, clNone}));
@@ -695,6 +693,63 @@ TEST_F(DesignerToolsTest, TheInspectorEditsTheSelectionAndUndoRestoresIt) {
   TypeIntoRow(QStringLiteral("Name"), QStringLiteral("Title"));
   EXPECT_EQ(memo_->Name, QStringLiteral("Title"));
   EXPECT_EQ(band_->ChildBand, QStringLiteral("Title"));
+}
+
+// A typed text that is no value of its row, or a length no page can hold,
+// is refused with one box naming the property and the text, on every road
+// that commits it; the report stays as it was and no undo step is made.
+TEST_F(DesignerToolsTest, TheInspectorRefusesATextThatIsNoValueOfItsRowOnce) {
+  TTestDialogSink sink;
+  TbrInspForm& inspector = *form_->Inspector();
+  const auto refusedOnce = [&](const QString& name, const QString& text, const std::function<void()>& commit) {
+    const QByteArray before = Stream();
+    const QString shown = inspector.RowText(Row(name));
+    const std::size_t boxes = sink.Calls.size();
+    commit();
+    EXPECT_EQ(sink.Calls.size(), boxes + 1) << name.toStdString() << " " << text.toStdString();
+    EXPECT_TRUE(sink.LastText().contains(name + QStringLiteral("的值“") + text + u'”')) << sink.LastText().toStdString();
+    EXPECT_EQ(Stream(), before) << name.toStdString() << " " << text.toStdString();
+    EXPECT_EQ(inspector.RowText(Row(name)), shown) << "the row shows its kept value";
+  };
+  struct Case { int units; const char* object; const char* row; } cases[] = {
+      {unPixels, "memo", "Left"}, {unPixels, "memo", "Top"}, {unPixels, "memo", "Width"}, {unPixels, "memo", "Height"},
+      {unPixels, "Page1", "LeftMargin"}, {unPixels, "Page1", "BottomMargin"}, {unPixels, "memo", "LineSpacing"},
+      {unMillimetres, "memo", "Left"}, {unMillimetres, "memo", "Height"}, {unMillimetres, "Page1", "TopMargin"},
+      {unInches, "memo", "FrameWidth"},
+  };
+  for (const Case& c : cases) {
+    form_->SetUnits(c.units);
+    form_->SelectObject(QString::fromLatin1(c.object) == u"memo" ? memo_->Name : QString::fromLatin1(c.object));
+    for (const char* text : {"abc", "1..2", "1e308", "", "--1"})
+      refusedOnce(QString::fromLatin1(c.row), QString::fromLatin1(text),
+                  [&] { TypeIntoRow(QString::fromLatin1(c.row), QString::fromLatin1(text)); });
+  }
+  // In millimetres a number the row reads may still be more pixels than a length holds.
+  form_->SetUnits(unMillimetres);
+  form_->SelectObject(memo_->Name);
+  refusedOnce(QStringLiteral("Width"), QStringLiteral("1e9"), [&] { TypeIntoRow(QStringLiteral("Width"), QStringLiteral("1e9")); });
+  form_->SetUnits(unPixels);
+  refusedOnce(QStringLiteral("FillColor"), QStringLiteral("abc"), [&] { TypeIntoRow(QStringLiteral("FillColor"), QStringLiteral("abc")); });
+  EXPECT_TRUE(sink.LastText().contains(QStringLiteral("名称"))) << "a colour is a name or a number";
+
+  // Leaving the row with Down, or the window, commits the text: refused the same way.
+  const auto typed = [&](const char* text) {
+    inspector.SelectRow(Row(QStringLiteral("Top")));
+    inspector.ValueEdit()->SetText(QString::fromLatin1(text));
+    inspector.ValueEdit()->SetModified(true);
+  };
+  refusedOnce(QStringLiteral("Top"), QStringLiteral("x"), [&] {
+    typed("x");
+    Word down = VK_DOWN;
+    inspector.ValueEdit()->OnKeyDown(inspector.ValueEdit(), down, {});
+  });
+  refusedOnce(QStringLiteral("Top"), QStringLiteral("x"), [&] {
+    typed("x");
+    inspector.OnDeactivate(&inspector);
+    inspector.OnDeactivate(&inspector);
+  });
+  EXPECT_EQ(memo_->Top, 120);
+  EXPECT_EQ(form_->History().UndoCount(), 0);
 }
 
 TEST_F(DesignerToolsTest, SeveralSelectedObjectsShareTheirCommonRows) {

@@ -188,6 +188,15 @@ QString DocumentFaceName(const QString& family) {
   return QString::fromUtf16(std::find_if(std::begin(kFontAliases), std::end(kFontAliases), drawsWith)->name);
 }
 
+QString OfferedFaceName(const QString& family, bool forDocuments) {
+  const auto drawsWith = [&](const FontAlias& alias) {
+    return *(alias.formFamily && !forDocuments ? alias.formFamily : alias.family) == family;
+  };
+  if (DocumentFaceName(family) == family) return family;
+  const FontAlias* found = std::find_if(std::begin(kFontAliases), std::end(kFontAliases), drawsWith);
+  return found == std::end(kFontAliases) ? DocumentFaceName(family) : QString::fromUtf16(found->name);
+}
+
 QStringList OfferedFontNames() {
   QStringList names = MappedFontNames();
   for (const QString& family : QFontDatabase::families())

@@ -65,6 +65,10 @@ QString DocumentFaceName(const QString& family);
 // The names font lists offer: the mapped names and the installed families
 // other than the derived ones, sorted, each once.
 QStringList OfferedFontNames();
+// The offered name a list shows for an installed family: a derived family
+// goes by the first name drawn with it where the font is used (documents:
+// 宋体, 黑体, 新宋体); any other family by its own name.
+QString OfferedFaceName(const QString& family, bool forDocuments);
 
 // The vertical extent of a line of text, in pixels.
 struct TFontCell {

@@ -11,10 +11,17 @@
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QComboBox>
+#include <QtCore/QItemSelectionModel>
+#include <QtCore/QModelIndex>
+#include <QtCore/QObject>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -95,6 +102,65 @@ QComboBox* TFontDialogForm::ColorBox() const {
   return Body() ? Body()->findChild<QComboBox*>(QStringLiteral("colorBox")) : nullptr;
 }
 
+QListWidget* TFontDialogForm::FaceNames() const {
+  return Body() ? Body()->findChild<QListWidget*>(QStringLiteral("faceNames")) : nullptr;
+}
+
+// Qt's widget lists the installed families, the faces the build derives by
+// their own names. The offered names take the place of its family list (its
+// label, edit and list stand in the first column), and each list follows the
+// other: Qt's, hidden, keeps the styles, sizes and sample right.
+void TFontDialogForm::OfferFaceNames(QFontDialog* fonts) {
+  auto* grid = qobject_cast<QGridLayout*>(fonts->layout());
+  const auto at = [grid](int row) {
+    QLayoutItem* item = grid ? grid->itemAtPosition(row, 0) : nullptr;
+    return item ? item->widget() : nullptr;
+  };
+  auto* label = qobject_cast<QLabel*>(at(0));
+  auto* edit = qobject_cast<QLineEdit*>(at(1));
+  auto* families = qobject_cast<QListView*>(at(2));
+  if (!label || !edit || !families) return;  // laid out otherwise: Qt's list stays
+  auto* names = new QListWidget(fonts);
+  names->setObjectName(QStringLiteral("faceNames"));
+  names->addItems(OfferedFontNames());
+  delete grid->replaceWidget(families, names);
+  families->hide();
+  label->setBuddy(names);
+  edit->setFocusProxy(names);
+  const bool documents = dialog_->Font()->ForDocuments();
+  const auto drawnFamily = [documents](const QString& name) { return MapFontFamilies(name, documents).value(0); };
+  const auto showFamily = [names, edit, documents, drawnFamily](const QString& family) {
+    const QListWidgetItem* current = names->currentItem();
+    if (!current || drawnFamily(current->text()) != family) {
+      const QList<QListWidgetItem*> found = names->findItems(OfferedFaceName(family, documents), Qt::MatchFixedString);
+      names->setCurrentItem(found.value(0));
+    }
+    edit->setText(names->currentItem() ? names->currentItem()->text() : family);
+  };
+  QObject::connect(families->selectionModel(), &QItemSelectionModel::currentChanged, names,
+                   [showFamily](const QModelIndex& current) {
+                     if (current.isValid()) showFamily(current.data().toString());
+                   });
+  QObject::connect(names, &QListWidget::currentTextChanged, fonts,
+                   [fonts, families, edit, drawnFamily](const QString& name) {
+                     const QString family = drawnFamily(name);
+                     edit->setText(name);
+                     if (name.isEmpty() || families->currentIndex().data().toString() == family) return;
+                     QFont font = fonts->currentFont();
+                     font.setFamilies({family});
+                     fonts->setCurrentFont(font);
+                   });
+  // Qt writes the family into the edit as it refills its list: the edit shows the offered name.
+  QObject::connect(edit, &QLineEdit::textChanged, names, [names, edit](const QString& text) {
+    if (names->currentItem() && text != names->currentItem()->text()) edit->setText(names->currentItem()->text());
+  });
+  const QList<QListWidgetItem*> own = names->findItems(dialog_->Font()->Name().trimmed(), Qt::MatchFixedString);
+  if (own.isEmpty())
+    showFamily(families->currentIndex().data().toString());
+  else
+    names->setCurrentItem(own.first());
+}
+
 QDialog* TFontDialogForm::CreateBody(QWidget* parent) {
   auto* body = new TEmbeddedDialog<QDialog>(this, parent);
   auto* layout = new QVBoxLayout(body);
@@ -106,6 +172,7 @@ QDialog* TFontDialogForm::CreateBody(QWidget* parent) {
   fonts->setOption(QFontDialog::MonospacedFonts, options.testFlag(fdFixedPitchOnly));
   fonts->setOption(QFontDialog::ScalableFonts, options.testFlag(fdScalableOnly));
   fonts->setCurrentFont(QtFontOf(*dialog_->Font()));
+  OfferFaceNames(fonts);
   layout->addWidget(fonts);
 
   if (options.testFlag(fdEffects)) {
@@ -136,9 +203,15 @@ bool TFontDialogForm::CanAccept() {
     return false;
   }
   TFont* font = dialog_->Font();
-  // A face the program named by its old name keeps that name; a face the
-  // build derives for drawing is stored by the name it stands for.
-  if (chosen.family() != font->ToQFont().family()) font->SetName(DocumentFaceName(chosen.family()));
+  // The name chosen in the offered names; a face the program named in
+  // another spelling keeps that spelling.
+  const QListWidget* names = FaceNames();
+  if (names && names->currentItem()) {
+    if (names->currentItem()->text().compare(font->Name().trimmed(), Qt::CaseInsensitive) != 0)
+      font->SetName(names->currentItem()->text());
+  } else if (chosen.family() != font->ToQFont().family()) {
+    font->SetName(DocumentFaceName(chosen.family()));
+  }
   font->SetSize(size);
   TFontStyles style;
   style.setFlag(fsBold, chosen.bold());

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QFontDialog;
+class QListWidget;
 class TFont;
 
 enum TFontDialogOption : unsigned {
@@ -71,11 +72,16 @@ public:
   QFontDialog* FontWidget() const;
   // The colour list of fdEffects, null without it.
   QComboBox* ColorBox() const;
+  // The face names, as every font list offers them (宋体, 黑体, installed
+  // families, never a derived face's own name), in place of Qt's family list.
+  QListWidget* FaceNames() const;
 
 protected:
   QDialog* CreateBody(QWidget* parent) override;
   bool CanAccept() override;
 
 private:
+  void OfferFaceNames(QFontDialog* fonts);
+
   TFontDialog* dialog_;
 };

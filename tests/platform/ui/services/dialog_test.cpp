@@ -28,6 +28,8 @@
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
@@ -292,6 +294,37 @@ TEST_F(DialogTest, FontDialogTakesFaceSizeStyleAndColour) {
   EXPECT_EQ(dialog.Font()->Size(), 14);
   EXPECT_EQ(dialog.Font()->Style(), TFontStyles(fsBold | fsUnderline));
   EXPECT_EQ(dialog.Font()->Color(), clRed);
+}
+
+// The faces the build derives show by the names every font list offers
+// (宋体, 黑体), never by their own; a name picked draws with its face and is
+// the name stored.
+TEST_F(DialogTest, FontDialogOffersTheNamesOfTheFontLists) {
+  TFontDialog dialog(nullptr);
+  dialog.Font()->SetForDocuments(true);  // as a report object's font
+  dialog.Font()->SetName(QStringLiteral("宋体"));
+  OnForm<TFontDialogForm>([&](TFontDialogForm* form) {
+    QStringList shown;
+    for (QListView* list : form->FontWidget()->findChildren<QListView*>())
+      if (list->isVisibleTo(form->FontWidget()))
+        for (int row = 0; row < list->model()->rowCount(); ++row) shown << list->model()->index(row, 0).data().toString();
+    EXPECT_TRUE(shown.filter(QStringLiteral("Velmora")).isEmpty()) << shown.filter(QStringLiteral("Velmora")).join(u',').toStdString();
+    QListWidget* names = form->FaceNames();
+    ASSERT_NE(names, nullptr);
+    for (const char16_t* name : {u"宋体", u"黑体", u"Arial"}) EXPECT_TRUE(shown.contains(QString::fromUtf16(name)));
+    ASSERT_NE(names->currentItem(), nullptr);
+    EXPECT_EQ(names->currentItem()->text(), QStringLiteral("宋体"));
+    EXPECT_EQ(form->FontWidget()->currentFont().family(), MapFontFamilies(QStringLiteral("宋体"), true).value(0));
+    names->setCurrentItem(names->findItems(QStringLiteral("黑体"), Qt::MatchExactly).value(0));
+    EXPECT_EQ(form->FontWidget()->currentFont().family(), MapFontFamilies(QStringLiteral("黑体"), true).value(0));
+    QStringList edits;
+    for (const QLineEdit* edit : form->FontWidget()->findChildren<QLineEdit*>())
+      if (edit->isVisibleTo(form->FontWidget())) edits << edit->text();
+    EXPECT_TRUE(edits.contains(QStringLiteral("黑体"))) << "the face edit shows " << edits.join(u',').toStdString();
+    EXPECT_TRUE(form->Accept());
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.Font()->Name(), QStringLiteral("黑体"));
 }
 
 TEST_F(DialogTest, FontDialogKeepsTheSizeWithinItsLimits) {
