@@ -11,7 +11,6 @@
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/graphics/jpeg_image.h"
 
-
 namespace {
 
 bool StaffNumberTaken(const QString& number) {

@@ -217,6 +217,8 @@ void Tfrm_zgedit::Image1DblClick() {
     chosen = LoadStaffPhoto(dialog.FileName());
   } catch (const EInvalidGraphic& e) {
     fault = e.Fault();
+  } catch (const Exception&) {
+    // A file that fails while it is read is refused as no photo too.
   }
   if (chosen.isEmpty() || !ShowPhoto(chosen)) {
     ShowPhoto(photo_);
