@@ -13,6 +13,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
@@ -171,8 +172,16 @@ void TImportWizard::xlsfileChange() {
   if (Trim(xlsfile->Text()).isEmpty()) return;
   sheetlist->Items()->Clear();
   QStringList sheets;
-  if (const std::optional<TImportAnswer> refusal = import_.ListSheets(xlsfile->Text(), sheets)) {
-    ShowAnswer(*refusal);
+  bool listed = false;
+  try {
+    const std::optional<TImportAnswer> refusal = import_.ListSheets(xlsfile->Text(), sheets);
+    if (refusal) ShowAnswer(*refusal);
+    listed = !refusal;
+  } catch (const EAbort&) {
+    // The user gave the reading up and has been told nothing.
+  }
+  // A file whose sheets are not listed is not kept, so choosing it again reads it.
+  if (!listed) {
     xlsfile->SetText(QString());
     return;
   }

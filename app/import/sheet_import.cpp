@@ -14,6 +14,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/spreadsheet/workbook_reader.h"
+#include "platform/ui/services/busy_wait.h"
+#include "platform/ui/services/dialog_texts.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -124,7 +126,8 @@ QStringList TSheetImport::TargetLabels() const {
 
 std::optional<TImportAnswer> TSheetImport::ListSheets(const QString& path, QStringList& sheets) const {
   try {
-    sheets = WorkbookSheetNames(Trim(path));
+    TBusyWait wait(DialogTexts::ReadingWorkbook.toString());
+    sheets = WorkbookSheetNames(Trim(path), [&wait] { return wait.KeepWaiting(); });
   } catch (const ESpreadsheetError&) {
     return TImportAnswer{TMasterDataMessage::ImportFileUnreadable};
   }
@@ -136,7 +139,8 @@ std::optional<TImportAnswer> TSheetImport::ChooseSheet(const QString& path, cons
   if (sheet.isEmpty()) return TImportAnswer{TablesOf(kind_).sheetMissing};
   TSheet read;
   try {
-    read = ReadWorkbookSheet(Trim(path), sheet);
+    TBusyWait wait(DialogTexts::ReadingWorkbook.toString());
+    read = ReadWorkbookSheet(Trim(path), sheet, [&wait] { return wait.KeepWaiting(); });
   } catch (const ESpreadsheetError&) {
     return TImportAnswer{TMasterDataMessage::ImportFileUnreadable};
   }

@@ -19,6 +19,9 @@
 // one of them is stored as its list spells it.
 // Staged rows carry their sheet row number as rowid, so every message names
 // the row the user sees in the spreadsheet, and the column by its title.
+// While a workbook is read the window goes on painting under the busy
+// cursor; a reading that lasts shows a waiting window whose 取消 gives it up
+// (the silent EAbort).
 #pragma once
 
 #include "app/masterdata/masterdata_messages.h"

@@ -9,6 +9,7 @@
 #include "app/data_module/transaction.h"
 #include "app/login/current_session.h"
 #include "app/forms/form_building.h"
+#include "app/images/picture_file_refusal.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
@@ -28,8 +29,6 @@
 #include "platform/ui/graphics/jpeg_image.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "platform/ui/services/shell.h"
-
-#include <QtCore/QFileInfo>
 
 #include <utility>
 #include <vector>
@@ -172,10 +171,7 @@ void Tfrm_sysinit::btnok2Click() {
     picture.LoadFromFile(path);
     picture.DIBNeeded();
   } catch (const EInvalidGraphic& e) {
-    const QString refusal = e.Fault() == TPictureFault::Unopenable
-                                ? QStringLiteral("所选文件“%1”无法打开（不存在或没有读取权限），背景图片未更换")
-                                : QStringLiteral("所选文件“%1”不是JPEG图片，背景图片未更换");
-    return ShowInformation(refusal.arg(QFileInfo(path).fileName()));
+    return ShowInformation(PictureFileRefusal(e.Fault(), path, QStringLiteral("背景图片")));
   }
   if (OnWallpaperChange) OnWallpaperChange(&picture);
   WriteWallpaperSetting(path, QStringLiteral("1"));

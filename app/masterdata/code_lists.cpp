@@ -67,7 +67,9 @@ void OpenCodeList(int tag) {
 void AppendCodeRow(TDataSet* list) { list->Append(); }
 
 void CodeListEnter(TDataSet* list) {
-  if (list->Eof()) AppendCodeRow(list);
+  // A row typed into an empty list is inserted, not appended, so it is not
+  // at Eof; staying on it would let the next name typed rename it.
+  if (list->Eof() || list->State() == dsInsert) AppendCodeRow(list);
   else list->Next();
 }
 

@@ -39,7 +39,8 @@ void OpenCodeList(int tag);
 
 // " 增加 ": a new row at the end.
 void AppendCodeRow(TDataSet* list);
-// Enter in the grid: at the end of the table a new row, otherwise the next row.
+// Enter in the grid: at the end of the table or on a new row a new row,
+// otherwise the next row.
 void CodeListEnter(TDataSet* list);
 // "保存": posts a pending row in one transaction (a blank name, or a name
 // another row bears, is refused with its message and the row stays in

@@ -60,7 +60,6 @@ enum class TMasterDataMessage {
   StaffNameMissing,
   StaffDepartmentMissing,
   StaffSaveFailed,
-  PhotoNotJpeg,             // %1: the chosen file's name
   // Import wizards
   ImportFileUnreadable,
   ImportFileMissing,

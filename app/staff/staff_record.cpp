@@ -9,9 +9,7 @@
 #include "platform/data/parameters.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
-#include "platform/ui/graphics/jpeg_codec.h"
-
-#include <QtCore/QFile>
+#include "platform/ui/graphics/jpeg_image.h"
 
 namespace {
 
@@ -52,11 +50,9 @@ std::optional<TStaffRefusal> CheckStaffRecord(bool addMode, const QString& numbe
 }
 
 QByteArray LoadStaffPhoto(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(QStringLiteral("Cannot open file ") + fileName);
-  const QByteArray bytes = file.readAll();
-  JpegSize(bytes, 1);  // raises when the bytes are not a JPEG image
-  return bytes;
+  TJPEGImage picture;
+  picture.LoadFromFile(fileName);
+  return picture.Data();
 }
 
 QByteArray StaffPhoto(TDataSet* staff) { return PhotoField(staff)->AsBytes(); }

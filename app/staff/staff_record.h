@@ -31,9 +31,9 @@ struct TStaffRefusal {
 std::optional<TStaffRefusal> CheckStaffRecord(bool addMode, const QString& number, const QString& name,
                                               const QString& departmentName);
 
-// The bytes of a chosen picture file, checked to be a JPEG image. Raises
-// (Exception) when the file cannot be read or is not a JPEG image; the
-// window shows PhotoNotJpeg.
+// The bytes of a chosen picture file, as stored, checked to be a JPEG image.
+// Raises EInvalidGraphic, whose fault tells a file that cannot be opened
+// from one that is no JPEG image.
 QByteArray LoadStaffPhoto(const QString& fileName);
 
 // zgpic of the current row: the JPEG bytes, empty when there is no photo.

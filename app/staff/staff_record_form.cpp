@@ -6,6 +6,7 @@
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
+#include "app/images/picture_file_refusal.h"
 #include "app/masterdata/code_lists.h"
 #include "app/masterdata/masterdata_messages.h"
 #include "app/reports/report_printing.h"
@@ -35,12 +36,12 @@
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/db_controls/db_memo.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/jpeg_image.h"
 #include "platform/ui/graphics/picture.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "report/data/report_dataset.h"
 
-#include <QtCore/QFileInfo>
 #include <QtGui/QCursor>
 #include <initializer_list>
 #include <optional>
@@ -211,14 +212,17 @@ void Tfrm_zgedit::Image1DblClick() {
   dialog.SetFilter(QStringLiteral("JPEG image files(*.jpg;*.jpeg)|*.jpg;*.jpeg"));
   if (!dialog.Execute()) return;
   QByteArray chosen;
+  TPictureFault fault = TPictureFault::NotReadable;
   try {
     chosen = LoadStaffPhoto(dialog.FileName());
+  } catch (const EInvalidGraphic& e) {
+    fault = e.Fault();
   } catch (const Exception&) {
+    // A file that fails while it is read is refused as no photo too.
   }
   if (chosen.isEmpty() || !ShowPhoto(chosen)) {
     ShowPhoto(photo_);
-    dm->ShowMessageText(mkInformation, MasterDataMessage(TMasterDataMessage::PhotoNotJpeg)
-                                           .arg(QFileInfo(dialog.FileName()).fileName()));
+    dm->ShowMessageText(mkInformation, PictureFileRefusal(fault, dialog.FileName(), QStringLiteral("照片")));
     return;
   }
   photo_ = chosen;

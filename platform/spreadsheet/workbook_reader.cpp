@@ -21,10 +21,11 @@ TWorkbookFormat FormatOf(const QString& path) {
 
 }  // namespace
 
-QStringList WorkbookSheetNames(const QString& path) {
-  return FormatOf(path) == TWorkbookFormat::Xls ? XlsSheetNames(path) : XlsxSheetNames(path);
+QStringList WorkbookSheetNames(const QString& path, const TChildWaiting& waiting) {
+  return FormatOf(path) == TWorkbookFormat::Xls ? XlsSheetNames(path, waiting) : XlsxSheetNames(path);
 }
 
-TSheet ReadWorkbookSheet(const QString& path, const QString& sheetName) {
-  return FormatOf(path) == TWorkbookFormat::Xls ? ReadXlsSheet(path, sheetName) : ReadXlsxSheet(path, sheetName);
+TSheet ReadWorkbookSheet(const QString& path, const QString& sheetName, const TChildWaiting& waiting) {
+  return FormatOf(path) == TWorkbookFormat::Xls ? ReadXlsSheet(path, sheetName, waiting)
+                                                : ReadXlsxSheet(path, sheetName);
 }

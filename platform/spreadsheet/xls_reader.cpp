@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/xls_reader.h"
 
 #include "platform/rtl/child_process.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/spreadsheet/xls_transfer.h"
 
 #include <QtCore/QByteArray>
@@ -20,26 +21,26 @@ QString ReaderProgram(const QString& path) {
 // The largest answer: the biggest sheet of short texts fits well within it.
 constexpr TChildLimits kReaderLimits{std::chrono::minutes(2), qsizetype{512} * 1024 * 1024};
 
-QByteArray ReaderAnswer(const QString& path, const QStringList& request) {
-  const TChildResult result = RunChildProcess(ReaderProgram(path), request, kReaderLimits);
+QByteArray ReaderAnswer(const QString& path, const QStringList& request, const TChildWaiting& waiting) {
+  const TChildResult result = RunChildProcess(ReaderProgram(path), request, kReaderLimits, {}, waiting);
   switch (result.end) {
     case TChildResult::Exited:
       if (result.exitCode == 0) return result.output;
       break;
     case TChildResult::TimedOut: RaiseSpreadsheetError(path, QStringLiteral("reading the workbook took too long"));
     case TChildResult::TooMuchOutput: RaiseSpreadsheetError(path, QStringLiteral("the workbook is too large"));
-    case TChildResult::Crashed:
-    case TChildResult::GivenUp: break;  // no waiting is given here, so never given up
+    case TChildResult::GivenUp: Abort();
+    case TChildResult::Crashed: break;
   }
   RaiseSpreadsheetError(path, QStringLiteral("the workbook is damaged"));
 }
 
 }  // namespace
 
-QStringList XlsSheetNames(const QString& path) {
-  return DecodeSheetNamesAnswer(path, ReaderAnswer(path, {QStringLiteral("names"), path}));
+QStringList XlsSheetNames(const QString& path, const TChildWaiting& waiting) {
+  return DecodeSheetNamesAnswer(path, ReaderAnswer(path, {QStringLiteral("names"), path}, waiting));
 }
 
-TSheet ReadXlsSheet(const QString& path, const QString& sheetName) {
-  return DecodeSheetAnswer(path, ReaderAnswer(path, {QStringLiteral("sheet"), path, sheetName}));
+TSheet ReadXlsSheet(const QString& path, const QString& sheetName, const TChildWaiting& waiting) {
+  return DecodeSheetAnswer(path, ReaderAnswer(path, {QStringLiteral("sheet"), path, sheetName}, waiting));
 }

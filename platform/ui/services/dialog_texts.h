@@ -71,6 +71,7 @@ inline constexpr QStringView FindNext = u"查找下一个(&F)";
 inline constexpr QStringView ReplaceOne = u"替换(&R)";
 inline constexpr QStringView ReplaceAll = u"全部替换(&A)";
 inline constexpr QStringView ReadingPicture = u"正在读取图片，请稍候…";
+inline constexpr QStringView ReadingWorkbook = u"正在读取表格，请稍候…";
 }  // namespace DialogTexts
 
 // Installs, once, a translator that turns the texts of Qt's file, font and

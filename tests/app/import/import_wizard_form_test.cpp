@@ -2,8 +2,8 @@
 // the browse button, the sheet from its list, the mapping typed into the
 // mapping grid, rows picked with Ctrl in the preview, the goods category
 // from its list or the staff department from its chooser; .xlsx and .xls
-// workbooks, a refused row leaving the goods as they were, and files that
-// cannot be imported.
+// workbooks, a refused row leaving the goods as they were, files that
+// cannot be imported, and a workbook whose reading stalls.
 #include "app_fixture.h"
 #include "window_input.h"
 
@@ -23,17 +23,24 @@
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/tree_view.h"
+#include "platform/ui/core/cursors.h"
+#include "platform/ui/core/screen.h"
 #include "platform/ui/grids/db_grid.h"
 #include "platform/ui/grids/inplace_edit.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "tests/support/key_input.h"
+#include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/stalled_workbook.h"
 #include "tests/support/xls_builder.h"
 #include "tests/support/xlsx_writer_skip.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QProgressDialog>
 
 namespace {
 
@@ -281,6 +288,49 @@ TEST_F(ImportWizard, WorkbooksThatCannotBeImportedSayWhy) {
     EXPECT_EQ(sink.LastText(), c.message);
     EXPECT_EQ(PageShown(), c.pageReached);
     EXPECT_EQ(Goods(), QStringLiteral("文具:旧货品"));
+  }
+}
+
+// Both readings of a workbook (choosing the file lists its sheets, 下一页
+// reads the chosen sheet) on a file whose reading stalls: the busy cursor
+// at once, then the waiting window, whose 取消 gives the reading up without
+// a word; the wizard stays on its first page.
+TEST_F(ImportWizard, AStalledWorkbookShowsTheWaitAndItsCancelGivesTheReadingUp) {
+  for (const bool sheetRead : {false, true}) {
+    SCOPED_TRACE(sheetRead ? "reading the sheet" : "listing the sheets");
+    const QString path = Xls({});
+    Open();
+    if (sheetRead) {
+      wizard->xlsfile->SetText(path);
+      PressKey(wizard->sheetlist->Handle(), Qt::Key_Down);
+    }
+    const TStalledWorkbook stalled(path);
+    ASSERT_TRUE(stalled.Made());
+    bool busyAtOnce = false;
+    QString shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* window = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      if (!window) {
+        busyAtOnce = busyAtOnce || Screen->Cursor() == crHourGlass;
+        return;
+      }
+      shown = window->labelText();
+      SavePictureToLookAt(window->grab().toImage(), QStringLiteral("velmora-reading-workbook.png"));
+      window->cancel();
+    });
+    watch.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    if (sheetRead) Next();
+    else wizard->xlsfile->SetText(path);
+    watch.stop();
+    EXPECT_LT(clock.elapsed(), 10000) << "the wait ran to the reader's limit";
+    EXPECT_TRUE(busyAtOnce);
+    EXPECT_EQ(shown, QStringLiteral("正在读取表格，请稍候…"));
+    EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+    EXPECT_EQ(PageShown(), 0);
+    EXPECT_NE(Screen->Cursor(), crHourGlass);
   }
 }
 

@@ -279,8 +279,9 @@ TEST_F(StaffRecordForm, APhotoThatIsNoPictureShowsNothingAndIsNotTaken) {
   }
 }
 
-// A file that is no photo, metafiles included, names the file; the photo
-// shown stays and is the one saved.
+// A file that is no photo, metafiles included, or one gone by the time it
+// is read, names the file and says why; the photo shown stays and is the
+// one saved.
 TEST_F(StaffRecordForm, AChosenFileThatIsNoPhotoSaysSoAndThePhotoStays) {
   const QByteArray photo = Jpeg(30, 40);
   StorePhoto(photo);
@@ -292,6 +293,10 @@ TEST_F(StaffRecordForm, AChosenFileThatIsNoPhotoSaysSoAndThePhotoStays) {
     ASSERT_NE(form->Image1->Picture()->Graphic(), nullptr);
     EXPECT_EQ(form->Image1->Picture()->Graphic()->Height(), 40);
   }
+  ChoosePhoto(TempPath(QStringLiteral("已删除.jpg")));
+  EXPECT_EQ(sink.LastText(), QStringLiteral("所选文件“已删除.jpg”无法打开（不存在或没有读取权限），照片未更换"));
+  ASSERT_NE(form->Image1->Picture()->Graphic(), nullptr);
+  EXPECT_EQ(form->Image1->Picture()->Graphic()->Height(), 40);
   ClickControl(form->btnok);
   EXPECT_EQ(form->ModalResult(), mrOk);
   form.reset();

@@ -1,0 +1,12 @@
+#include "app/images/picture_file_refusal.h"
+
+#include "platform/ui/graphics/graphic.h"
+
+#include <QtCore/QFileInfo>
+
+QString PictureFileRefusal(TPictureFault fault, const QString& path, const QString& keptPicture) {
+  const QString refusal = fault == TPictureFault::Unopenable
+                              ? QStringLiteral("所选文件“%1”无法打开（不存在或没有读取权限），%2未更换")
+                              : QStringLiteral("所选文件“%1”不是JPEG图片，%2未更换");
+  return refusal.arg(QFileInfo(path).fileName(), keptPicture);
+}

@@ -1,0 +1,76 @@
+// A workbook whose reading stalls, chosen in the goods import wizard on an X
+// server with a window manager: the wizard is modal, and the waiting window
+// belongs to it, so the manager keeps it above the wizard; a click on its
+// 取消 through the X server gives the reading up without a word, and the
+// wizard takes the next file.
+#include "app_fixture.h"
+#include "pointer.h"
+
+#include "app/import/import_wizard_form.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/core/form.h"
+#include "tests/support/stalled_workbook.h"
+#include "tests/support/xls_builder.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WorkbookWait : public AppFixture {};
+
+TEST_F(WorkbookWait, TheWaitingWindowBelongsToTheWizardAndItsCancelGivesTheReadingUp) {
+  const QString path = TempPath(QStringLiteral("共享.xls"));
+  bool waitingShown = false;
+  QWindow* waitingOwner = nullptr;
+  QWindow* wizardWindow = nullptr;
+  qint64 waited = 0;
+  int sheetsOfTheNextFile = 0;
+  sink.OnModal = [&](TCustomForm* shown) {
+    auto* wizard = dynamic_cast<Tfrm_hpzlimport*>(shown);
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(WaitFor([wizard] { return wizard->Handle()->isActiveWindow(); }));
+    wizardWindow = wizard->Handle()->windowHandle();
+    // Looks in while the reading pumps events: clicks 取消 once the window shows.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* window = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      if (waitingShown || !window || !window->isActiveWindow()) return;
+      waitingShown = true;
+      waitingOwner = window->windowHandle()->transientParent();
+      SaveScreen(QStringLiteral("workbook-wait"));
+      const QPushButton* cancel = window->findChild<QPushButton*>();
+      PointerClick(cancel->mapToGlobal(cancel->rect().center()));
+    });
+    watch.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    {
+      const TStalledWorkbook stalled(path);
+      ASSERT_TRUE(stalled.Made());
+      wizard->xlsfile->SetText(path);
+    }
+    waited = clock.elapsed();
+    watch.stop();
+    ASSERT_TRUE(WriteXlsFile(path, {{QStringLiteral("货品资料"), {}}}));
+    wizard->xlsfile->SetText(path);
+    sheetsOfTheNextFile = wizard->sheetlist->Items()->Count();
+    wizard->SetModalResult(mrCancel);
+  };
+  Tfrm_hpzlimport wizard(nullptr);
+  wizard.ShowModal();
+  ASSERT_TRUE(waitingShown) << "no waiting window showed";
+  EXPECT_EQ(waitingOwner, wizardWindow) << "the waiting window belongs to no window";
+  EXPECT_LT(waited, 10000) << "the wait ran to the reader's limit";
+  EXPECT_TRUE(sink.Calls.empty()) << "giving up says nothing: " << sink.LastText().toStdString();
+  EXPECT_EQ(sheetsOfTheNextFile, 1) << "the file chosen after the given-up one is not read";
+}
+
+}  // namespace
