@@ -4,6 +4,7 @@
 // click on its 取消 through the X server gives the picture up, and the
 // editor keeps the picture it showed.
 #include "pointer.h"
+#include "waiting_window.h"
 
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls/button.h"
@@ -17,12 +18,9 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 #include <QtGui/QColor>
 #include <QtGui/QWindow>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QProgressDialog>
-#include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,18 +46,7 @@ TEST(PictureWait, TheWaitingWindowBelongsToTheEditorAndItsCancelGivesTheSlowPict
   sink.OnModal = [&](TCustomForm*) {
     ASSERT_TRUE(WaitFor([&] { return editor.Handle()->isActiveWindow(); }));
     editor.LoadPicture(shown);
-    // Looks in while the load pumps events: clicks 取消 once the window shows.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      auto* window = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-      if (waitingShown || !window || !window->isActiveWindow()) return;
-      waitingShown = true;
-      waitingOwner = window->windowHandle()->transientParent();
-      SaveScreen(QStringLiteral("picture-wait"));
-      const QPushButton* cancel = window->findChild<QPushButton*>();
-      PointerClick(cancel->mapToGlobal(cancel->rect().center()));
-    });
-    watch.start(50);
+    const TWaitingWindowCancel waiting(QStringLiteral("picture-wait"));
     QElapsedTimer clock;
     clock.start();
     try {
@@ -68,7 +55,8 @@ TEST(PictureWait, TheWaitingWindowBelongsToTheEditorAndItsCancelGivesTheSlowPict
       aborted = true;
     }
     waited = clock.elapsed();
-    watch.stop();
+    waitingShown = waiting.Shown();
+    waitingOwner = waiting.Owner();
     editor.OkBtn->Click();
   };
   ASSERT_EQ(editor.ShowEditor(&view), mrOk);

@@ -5,6 +5,7 @@
 // wizard takes the next file.
 #include "app_fixture.h"
 #include "pointer.h"
+#include "waiting_window.h"
 
 #include "app/import/import_wizard_form.h"
 #include "platform/rtl/string_list.h"
@@ -15,11 +16,8 @@
 #include "tests/support/xls_builder.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QTimer>
 #include <QtGui/QWindow>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QProgressDialog>
-#include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,27 +36,19 @@ TEST_F(WorkbookWait, TheWaitingWindowBelongsToTheWizardAndItsCancelGivesTheReadi
     ASSERT_NE(wizard, nullptr);
     ASSERT_TRUE(WaitFor([wizard] { return wizard->Handle()->isActiveWindow(); }));
     wizardWindow = wizard->Handle()->windowHandle();
-    // Looks in while the reading pumps events: clicks 取消 once the window shows.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      auto* window = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-      if (waitingShown || !window || !window->isActiveWindow()) return;
-      waitingShown = true;
-      waitingOwner = window->windowHandle()->transientParent();
-      SaveScreen(QStringLiteral("workbook-wait"));
-      const QPushButton* cancel = window->findChild<QPushButton*>();
-      PointerClick(cancel->mapToGlobal(cancel->rect().center()));
-    });
-    watch.start(50);
-    QElapsedTimer clock;
-    clock.start();
     {
-      const TStalledWorkbook stalled(path);
-      ASSERT_TRUE(stalled.Made());
-      wizard->xlsfile->SetText(path);
+      const TWaitingWindowCancel waiting(QStringLiteral("workbook-wait"));
+      QElapsedTimer clock;
+      clock.start();
+      {
+        const TStalledWorkbook stalled(path);
+        ASSERT_TRUE(stalled.Made());
+        wizard->xlsfile->SetText(path);
+      }
+      waited = clock.elapsed();
+      waitingShown = waiting.Shown();
+      waitingOwner = waiting.Owner();
     }
-    waited = clock.elapsed();
-    watch.stop();
     ASSERT_TRUE(WriteXlsFile(path, {{QStringLiteral("货品资料"), {}}}));
     wizard->xlsfile->SetText(path);
     sheetsOfTheNextFile = wizard->sheetlist->Items()->Count();
