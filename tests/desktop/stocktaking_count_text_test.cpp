@@ -15,6 +15,7 @@
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/grids/db_grid.h"
 #include "platform/ui/grids/inplace_edit.h"
