@@ -40,12 +40,12 @@ void ForEachShownRow(TDataSet* goods, const std::function<void(TField* stock, TF
 
 // The most pieces a count may hold: the stock on hand it becomes is summed
 // with whole quantities, exactly.
-constexpr double kMaxCount = 9999999999999;
+constexpr double kMostCountedPieces = 9999999999999;
 
 bool IsWholeCount(const TField* count) {
   if (count->IsNull() || VarIsStr(count->Value())) return false;
   const double pieces = count->AsFloat();
-  return pieces >= 0 && pieces <= kMaxCount && std::floor(pieces) == pieces;
+  return pieces >= 0 && pieces <= kMostCountedPieces && std::floor(pieces) == pieces;
 }
 
 // The current row's count, as it is posted to the cache and before it is
