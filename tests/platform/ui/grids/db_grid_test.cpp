@@ -329,6 +329,69 @@ TEST_F(DBGridEditing, ACellTextTheFieldCannotReadIsRefusedOnceNamingTheColumn) {
   }
 }
 
+TEST_F(DBGridEditing, EscapeReloadsTheCellThenCancelsTheRecord) {
+  ClickCell(grid, 3, 1);
+  TypeText(QStringLiteral("改"));
+  KeyClick(Qt::Key_Escape);
+  EXPECT_EQ(query->State(), dsEdit);  // the cell came back, the record is still open
+  EXPECT_EQ(Field("hpgg")->AsString(), QStringLiteral("签字笔"));
+  KeyClick(Qt::Key_Escape);
+  EXPECT_EQ(query->State(), dsBrowse);
+  EXPECT_TRUE(database.Value(QStringLiteral("select hpgg from hpzl where hpid = 1")) == QStringLiteral("签字笔"));
+}
+
+TEST_F(DBGridEditing, DownAtTheEndAppendsAndAnUntouchedRecordIsDropped) {
+  KeyClick(Qt::Key_End, Qt::ControlModifier);
+  KeyClick(Qt::Key_Down);
+  EXPECT_EQ(query->State(), dsInsert);
+  EXPECT_EQ(CurrentRow(), 6);
+  KeyClick(Qt::Key_Down);  // nothing typed: there is nothing to keep
+  EXPECT_EQ(query->State(), dsInsert);
+  KeyClick(Qt::Key_Up);
+  EXPECT_EQ(query->State(), dsBrowse);
+  EXPECT_EQ(query->RecNo(), 5);
+  KeyClick(Qt::Key_Down);
+  KeyClick(Qt::Key_Right);
+  KeyClick(Qt::Key_Right);
+  TypeText(QStringLiteral("白板笔"));
+  KeyClick(Qt::Key_Down);  // posts, then opens the next new record
+  EXPECT_EQ(RecordsInFile(), 6);
+  EXPECT_EQ(database.Value(QStringLiteral("select hpgg from hpzl where hpid = 6")), QStringLiteral("白板笔"));
+  EXPECT_EQ(query->State(), dsInsert);
+}
+
+TEST_F(DBGridEditing, InsertKeyOpensARecordAndReadOnlyRefusesEverything) {
+  query->SetRecNo(3);
+  KeyClick(Qt::Key_Insert);
+  EXPECT_EQ(query->State(), dsInsert);
+  EXPECT_EQ(CurrentRow(), 3);
+  KeyClick(Qt::Key_Escape);
+  EXPECT_EQ(query->State(), dsBrowse);
+  grid->SetReadOnly(true);
+  KeyClick(Qt::Key_Insert);
+  TypeText(QStringLiteral("x"));
+  KeyClick(Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(query->State(), dsBrowse);
+  EXPECT_EQ(RecordsInFile(), 5);
+}
+
+TEST_F(DBGridEditing, CancelOnExitDropsAnUntouchedNewRecord) {
+  KeyClick(Qt::Key_Insert);
+  other->SetFocus();
+  ASSERT_TRUE(WaitFor([this] { return other->Focused(); }));
+  EXPECT_EQ(query->State(), dsBrowse);
+  grid->SetFocus();
+  ASSERT_TRUE(WaitFor([this] { return grid->Focused(); }));
+  KeyClick(Qt::Key_Insert);
+  KeyClick(Qt::Key_Right);
+  KeyClick(Qt::Key_Right);
+  TypeText(QStringLiteral("墨水"));
+  other->SetFocus();  // the typed text reaches the record, which stays open
+  ASSERT_TRUE(WaitFor([this] { return other->Focused(); }));
+  EXPECT_EQ(query->State(), dsInsert);
+  EXPECT_EQ(Field("hpgg")->AsString(), QStringLiteral("墨水"));
+}
+
 using DBGridDelete = DBGridFixture;
 
 TEST_F(DBGridDelete, CtrlDeleteAsksAndCancelKeepsTheRecord) {
