@@ -23,6 +23,7 @@
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/image_list.h"
+#include "platform/ui/grids/grid_texts.h"
 
 #include <array>
 #include <initializer_list>
@@ -252,6 +253,8 @@ void Tdm::simplejczlBeforeClose(TDataSet* dataSet) {
   } catch (const ERecordRefused& refused) {
     ShowMessageText(mkInformation, refused.Message());
     dataSet->Cancel();
+  } catch (const EInvalidCellText&) {
+    throw;  // the text stays in its cell to be corrected: the window stays open
   } catch (const Exception&) {
     dataSet->Cancel();
   }

@@ -6,6 +6,7 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/grids/grid_texts.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
@@ -18,6 +19,11 @@ QString WithCause(const QString& sentence, const Exception& e, const QString& pa
   const QString cause =
       DatabaseFailureText(e, path.isEmpty() && dm ? dm->gdzccon->Database().FileName() : path);
   return cause.isEmpty() ? sentence : sentence + u'\r' + cause;
+}
+
+// "<column>“<text>”不是有效的数字" (or 日期).
+QString InvalidCellTextMessage(const EInvalidCellText& e) {
+  return e.Column() + u'“' + e.Text() + (e.IsDate() ? QStringLiteral("”不是有效的日期") : QStringLiteral("”不是有效的数字"));
 }
 
 }  // namespace
@@ -59,6 +65,10 @@ void ReportUnhandledException(TObject*, const Exception& e) {
   // A grid posts the row it leaves: a refused name comes this way.
   if (dynamic_cast<const ERecordRefused*>(&e)) {
     dm->ShowMessageText(mkInformation, e.Message());
+    return;
+  }
+  if (const auto* cell = dynamic_cast<const EInvalidCellText*>(&e)) {
+    dm->ShowMessageText(mkInformation, InvalidCellTextMessage(*cell));
     return;
   }
   ReportFailure(dynamic_cast<const EDatabaseError*>(&e) ? QStringLiteral("数据库操作出错，本次操作未完成！")

@@ -2,6 +2,7 @@
 
 #include "app/data_module/checked_deletes.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
 #include "app/home/home_page.h"
 #include "platform/data/ado_connection.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -34,6 +36,25 @@ void ForEachShownRow(TDataSet* goods, const std::function<void(TField* stock, TF
     change(stock, count);
     goods->Post();
   }
+}
+
+// The most pieces a count may hold: the stock on hand it becomes is summed
+// with whole quantities, exactly.
+constexpr double kMostCountedPieces = 9999999999999;
+
+bool IsWholeCount(const TField* count) {
+  if (count->IsNull() || VarIsStr(count->Value())) return false;
+  const double pieces = count->AsFloat();
+  return pieces >= 0 && pieces <= kMostCountedPieces && std::floor(pieces) == pieces;
+}
+
+// The current row's count, as it is posted to the cache and before it is
+// written: a typed one and one another program stored alike.
+void CheckCount(TDataSet* goods) {
+  const TField* count = goods->FieldByName(QStringLiteral("kcpd"));
+  if (IsWholeCount(count)) return;
+  throw ERecordRefused(QStringLiteral("货品“%1”的盘点库存量“%2”不是0到9999999999999之间的整数")
+                           .arg(goods->FieldByName(QStringLiteral("hpgg"))->AsString(), count->AsString()));
 }
 
 // True when a shown goods item's stock on hand is no longer what the window
@@ -62,6 +83,7 @@ TADOQuery* CreateStocktakingGoods(TComponent* owner) {
   // Counting changes counts only: the batch would write an added row as a
   // blank goods item and a removed one as a goods delete.
   KeepRowsAsRead(goods);
+  goods->BeforePost = CheckCount;
   return goods;
 }
 
@@ -79,6 +101,12 @@ void ShowPinyinPrefix(TDataSet* goods, const QString& typed) {
 TStockMessage WriteCountsToStock(TCustomADODataSet* goods) {
   goods->CheckBrowseMode();
   goods->DisableControls();
+  try {
+    for (goods->First(); !goods->Eof(); goods->Next()) CheckCount(goods);
+  } catch (const ERecordRefused&) {
+    goods->EnableControls();  // the grid shows the row refused
+    throw;
+  }
   ForEachShownRow(goods, [](TField* stock, TField* count) {
     stock->SetValue(count->Value());
     count->SetAsFloat(0);

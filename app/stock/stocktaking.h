@@ -17,6 +17,9 @@ class TADOQuery;
 // The window's own goods data set: hpzl by category, batch-optimistic, on
 // the data module's connection; closed, owned by owner. It adds and removes
 // no rows (Insert, Append and Delete do nothing), whatever a grid's keys ask.
+// A row is posted only with a count that is a whole number from 0 up to
+// 9999999999999; any other raises ERecordRefused naming the goods item and
+// the count, and the row stays in edit.
 TADOQuery* CreateStocktakingGoods(TComponent* owner);
 
 // Shows the goods of one category (names compare without regard to case);
@@ -31,5 +34,7 @@ void ShowPinyinPrefix(TDataSet* goods, const QString& typed);
 // Answers CountsWritten; StockMovedWhileCounting when a shown item's stock
 // on hand changed since it was read (another program moved it), or
 // SaveFailed when nothing could be written: the typed counts then stay in
-// the cache as they were, and nothing is written.
+// the cache as they were, and nothing is written. A shown count that is not
+// whole or out of range (typed, or stored by another program) raises
+// ERecordRefused before anything changes, on that row.
 TStockMessage WriteCountsToStock(TCustomADODataSet* goods);

@@ -56,6 +56,7 @@ Tfrm_hppd::Tfrm_hppd(TComponent* owner) : TG_form(owner) {
   SetCounting(false);
 
   OnShow = [this](TObject*) { FormShow(); };
+  OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
   OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };
   OnKeyPress = [this](TObject*, QChar& key) { FormKeyPress(key); };
   DoCreate();
@@ -66,6 +67,13 @@ void Tfrm_hppd::FormShow() {
   DBGrid1->SetSelectedIndex(kCountColumn);
   if (!BuildCategoryTree(tvw)) return;
   tvw->SetSelected(tvw->Items()->GetFirstNode());
+}
+
+// Closing discards the counts, yet a count being typed must read: 退出,
+// Escape and the close box refuse text that is no number as the cell's
+// other roads do, and the window stays.
+void Tfrm_hppd::FormCloseQuery(bool&) {
+  if (hpzl->State() == dsEdit) hpzl->UpdateRecord();
 }
 
 // Counts still in the cache are not written.

@@ -30,6 +30,7 @@ public:
   TButton* btnexit;    // 退出
 
   void FormShow();
+  void FormCloseQuery(bool& canClose);
   void FormClose(TCloseAction& action);
   void FormKeyPress(QChar& key);
   void tvwClick();

@@ -9,6 +9,8 @@
 //     only when WM_KEYDOWN handed on.
 //  3. No exception leaves a routed event: it goes to HandleException (after
 //     the paint for exceptions raised while painting).
+//  4. After a refused focus change the first input event in that window
+//     ends the refusal; the press that asked for the focus is dropped.
 #include "platform/ui/core/control_widget.h"
 
 #include "platform/ui/core/application.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/input_state.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QEnterEvent>
@@ -296,6 +299,22 @@ bool IsInputEvent(QEvent::Type type) {
   }
 }
 
+// The control a press asked the focus for when the control being left
+// refused it (invariant 4).
+QPointer<QWidget>& RefusedFocusTarget() {
+  static QPointer<QWidget> target;
+  return target;
+}
+
+bool DropsRefusedPress(TWinControl* control, QWidget* widget, QEvent* event) {
+  QPointer<QWidget>& target = RefusedFocusTarget();
+  if (!target || target->window() != widget->window()) return false;
+  const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  const bool drop = press && control->HandleAllocated() && control->Handle() == target;
+  target = nullptr;
+  return drop;
+}
+
 // A form waiting behind a modal one takes no input.
 bool BlockedByModal(TWinControl* control) {
   const TCustomForm* form = GetParentForm(control);
@@ -384,7 +403,7 @@ bool RouteGuarded(TWinControl* control, QWidget* widget, QEvent* event,
   if (!control || control->IsDestroying() ||
       (control->ControlState() & csDestroyingHandle))
     return RunDefault(context), Finish(context);
-  if (IsInputEvent(event->type()) && BlockedByModal(control)) {
+  if (IsInputEvent(event->type()) && (BlockedByModal(control) || DropsRefusedPress(control, widget, event))) {
     event->accept();
     return true;
   }
@@ -509,6 +528,10 @@ bool RunWidgetDefault(TWinControl* control, TMessage& message) {
   }
   RunDefault(*context);
   return true;
+}
+
+void DropPressRefusedFocus(TWinControl* control) {
+  RefusedFocusTarget() = control->HandleAllocated() ? control->Handle() : nullptr;
 }
 
 void HandleDispatchException(TObject* sender, bool afterPaint) {

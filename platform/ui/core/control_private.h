@@ -104,6 +104,11 @@ bool RunWidgetDefault(TWinControl* control, TMessage& message);
 void AttachInputWidget(TWinControl* control, QWidget* inner);
 void DetachInputWidget(QWidget* inner);
 
+// The control being left refused to let the focus go to control (its exit
+// raised): the press asking for that focus, when one did, does nothing more,
+// so that the refusal is the one thing the user sees.
+void DropPressRefusedFocus(TWinControl* control);
+
 // The drag of a control (drag.cpp): TControl's BeginDrag, EndDrag and
 // Dragging, and a freed control leaving the drag.
 void BeginControlDrag(TControl* source, bool immediate, int threshold);

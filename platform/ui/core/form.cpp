@@ -518,9 +518,17 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
     ~FocusingGuard() { control->SetControlState(control->ControlState() & ~TControlState(csFocusing)); }
   } guard{control};
   // A handler that moves the focus elsewhere ends this chain: the newer one wins.
-  const auto send = [this](TWinControl* target, unsigned msg) {
+  bool raised = false;
+  const auto send = [this, &raised](TWinControl* target, unsigned msg) {
     const int count = f_->focusCount;
-    GuardedCall(target, [&] { target->Perform(msg); });
+    GuardedCall(target, [&] {
+      try {
+        target->Perform(msg);
+      } catch (...) {
+        raised = true;
+        throw;
+      }
+    });
     return count == f_->focusCount;
   };
   if (!f_->focusedControl) f_->focusedControl = this;
@@ -528,7 +536,10 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
   while (f_->focusedControl && !f_->focusedControl->ContainsControl(control)) {
     TWinControl* leaving = f_->focusedControl;
     f_->focusedControl = leaving->Parent();
-    if (!send(leaving, CM_EXIT)) return false;
+    if (!send(leaving, CM_EXIT)) {
+      if (raised) DropPressRefusedFocus(control);
+      return false;
+    }
   }
   while (f_->focusedControl != control) {
     TWinControl* entering = control;

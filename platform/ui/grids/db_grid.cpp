@@ -395,10 +395,6 @@ void TCustomDBGrid::EditingChanged() {
   }
 }
 
-void TCustomDBGrid::UpdateData() {
-  if (TField* field = SelectedField()) field->SetText(db_->editText);
-}
-
 void TCustomDBGrid::UpdateActive() {
   TGridDataLink* link = db_->dataLink.get();
   if (!link->Active() || !HandleAllocated() || (ComponentState() & csLoading)) return;

@@ -14,24 +14,54 @@
 
 namespace {
 
-// Characters a field of this type can take from the keyboard.
-bool FieldAcceptsChar(const TField* field, QChar key) {
-  const bool sign = key == u'+' || key == u'-';
+enum class TCellKind { Integer, Number, Date, Other };
+
+TCellKind CellKind(const TField* field) {
   switch (field->DataType()) {
     case ftSmallint:
     case ftInteger:
     case ftWord:
     case ftAutoInc:
     case ftLargeint:
-      return key.isDigit() || sign;
+      return TCellKind::Integer;
     case ftFloat:
     case ftCurrency:
     case ftBCD:
     case ftFMTBcd:
-      return key.isDigit() || sign || key == FormatSettings().DecimalSeparator || key == u'e' || key == u'E';
+      return TCellKind::Number;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+      return TCellKind::Date;
     default:
-      return true;
+      return TCellKind::Other;
   }
+}
+
+// True when text can still grow into a number of the kind: a sign, digits
+// (ASCII only), for a fraction one decimal separator and an exponent after
+// at least one digit. "1e" and "-" pass; "1..2", "--1" and "e" do not.
+bool StartsANumber(const QString& text, TCellKind kind) {
+  const bool fraction = kind == TCellKind::Number;
+  const QChar decimal = FormatSettings().DecimalSeparator;
+  bool digits = false, point = false, exponent = false;
+  QChar previous;
+  for (const QChar ch : text) {
+    const bool signPlace = previous.isNull() || (exponent && (previous == u'e' || previous == u'E'));
+    if (ch >= u'0' && ch <= u'9')
+      digits = true;
+    else if (ch == u'+' || ch == u'-') {
+      if (!signPlace) return false;
+    } else if (fraction && ch == decimal && !point && !exponent)
+      point = true;
+    else if (fraction && (ch == u'e' || ch == u'E') && digits && !exponent)
+      exponent = true;
+    else
+      return false;
+    previous = ch;
+  }
+  return true;
 }
 
 // Types the editor cannot show as one line of text.
@@ -107,9 +137,17 @@ void TCustomDBGrid::CMExit(TMessage& message) {
 
 // --- Editing ---
 
+// A number cell takes a key only when its text can still become a number.
 bool TCustomDBGrid::CanEditAcceptKey(QChar key) {
   const TField* field = SelectedField();
-  return db_->dataLink->Active() && field && FieldAcceptsChar(field, key);
+  if (!db_->dataLink->Active() || !field) return false;
+  const TCellKind kind = CellKind(field);
+  if (kind != TCellKind::Integer && kind != TCellKind::Number) return true;
+  const TInplaceEdit* editor = InplaceEditor();
+  QString text = editor && editor->Visible() ? editor->Text() : QString();
+  if (editor && editor->Visible()) text.replace(editor->SelStart(), editor->SelLength(), key);
+  else text = key;
+  return StartsANumber(text, kind);
 }
 
 bool TCustomDBGrid::CanGridAcceptKey(Word, TShiftState) {
@@ -141,6 +179,24 @@ TInplaceEdit* TCustomDBGrid::CreateEditor() {
     if (index >= 0 && index < db_->columns->Count()) items->Assign(db_->columns->Items(index)->PickList());
   };
   return editor;
+}
+
+// A number or date the field cannot read is refused naming the column; a
+// field with its own text handler decides for itself.
+void TCustomDBGrid::UpdateData() {
+  TField* field = SelectedField();
+  if (!field) return;
+  const TCellKind kind = CellKind(field);
+  if (kind == TCellKind::Other || field->OnSetText) return field->SetText(db_->editText);
+  try {
+    field->SetText(db_->editText);
+  } catch (const EConvertError&) {
+    const int index = SelectedIndex();
+    const QString column = index >= 0 && index < db_->columns->Count()
+                               ? db_->columns->Items(index)->Title()->Caption()
+                               : field->DisplayName();
+    throw EInvalidCellText(column, db_->editText, kind == TCellKind::Date);
+  }
 }
 
 QString TCustomDBGrid::GetEditText(int ACol, int) {

@@ -13,6 +13,10 @@ QString GridText(TGridText text) {
     case gtInvalidColumnIndex: return QStringLiteral("Invalid column index");
     case gtCannotInsertOrDelete: return QStringLiteral("Cannot insert or delete rows from grid");
     case gtListIndexOutOfBounds: return QStringLiteral("List index out of bounds (%1)");
+    case gtInvalidCellText: return QStringLiteral("'%2' is not a valid value for column '%1'");
   }
   return QString();
 }
+
+EInvalidCellText::EInvalidCellText(const QString& column, const QString& text, bool isDate)
+    : EConvertError(GridText(gtInvalidCellText).arg(column, text)), column_(column), text_(text), isDate_(isDate) {}

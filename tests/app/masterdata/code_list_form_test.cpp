@@ -22,6 +22,8 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -227,6 +229,62 @@ TEST_F(CodeListForm, ACategorysDefaultLimitBeyondTheLargestAmountIsRefused) {
   TypeIntoCell(QStringLiteral("999999999999"));  // the largest whole limit, above the upper one
   EXPECT_EQ(Value(QStringLiteral("select mrsx||'/'||mrxx from zd_hplb")).AsString(),
             QStringLiteral("100.0/9999999999999.0"));
+  Application->OnException = handler;
+}
+
+// A category's 默认上限 or 默认下限 that cannot be read as a number is
+// refused once, naming the column and the text, on every road out of the
+// cell; 退出 keeps the window. Nothing is stored until the text reads.
+TEST_F(CodeListForm, ALimitThatIsNoNumberIsRefusedOnceAndKeepsTheWindow) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_hplb(mc,mrsx,mrxx) values('文具',50,5),('纸品',80,8)"));
+  const auto handler = Application->OnException;
+  Application->OnException = ReportUnhandledException;  // as the program runs
+  const auto focused = [this] {
+    QWidget* editor = Editor();
+    return editor ? editor : form->DBGrid1->ContainerWidget();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } roads[] = {
+      {"Down", [&] { PressKey(focused(), Qt::Key_Down); }},
+      {"Up", [&] { PressKey(focused(), Qt::Key_Up); }},
+      {"Tab", [&] { PressKey(focused(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")); }},
+      {"a click on another row", [this] { ClickCell(1, 1); }},
+      {"保存", [this] { Press(form->btnsave); }},
+      {"退出", [this] { Press(form->btnexit); }},
+  };
+  Open(1);
+  for (const int col : {3, 4}) {
+    const QString title = form->DBGrid1->Columns()->Items(col - 1)->Title()->Caption();
+    for (const auto& road : roads) {
+      for (const QString& text : {QStringLiteral("1..2"), QStringLiteral("1e"), QStringLiteral("\uFF11")}) {
+        SCOPED_TRACE(title.toStdString() + ", " + road.name + ", " + text.toStdString());
+        ClickCell(col, 2);
+        TypeText(form->DBGrid1->ContainerWidget(), QStringLiteral("9"));  // opens the cell's editor
+        PressKey(focused(), Qt::Key_Backspace);
+        QGuiApplication::clipboard()->setText(text);
+        PressKey(focused(), Qt::Key_V, Qt::ControlModifier);
+        sink.Calls.clear();
+        road.leave();
+        ASSERT_EQ(sink.Calls.size(), 1u);
+        EXPECT_EQ(sink.LastText(), title + QStringLiteral("“%1”不是有效的数字").arg(text));
+        EXPECT_TRUE(form->Visible());
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(form->DBGrid1->InplaceEditor()->Text(), text);
+        PressKey(focused(), Qt::Key_Escape);
+        PressKey(focused(), Qt::Key_Escape);
+      }
+    }
+  }
+  EXPECT_EQ(Value(QStringLiteral("select sum(mrsx)+sum(mrxx) from zd_hplb")).AsDouble(), 143);
+  ClickCell(3, 2);
+  TypeText(form->DBGrid1->ContainerWidget(), QStringLiteral("1e2"));
+  sink.Calls.clear();
+  Press(form->btnexit);  // a number that reads is stored on the way out
+  EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(Value(QStringLiteral("select mrsx from zd_hplb where mc='纸品'")).AsDouble(), 100);
   Application->OnException = handler;
 }
 

@@ -4,18 +4,25 @@
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/stock/stocktaking_form.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/tree_view.h"
+#include "platform/ui/core/application.h"
+#include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/grids/db_grid.h"
+#include "platform/ui/grids/inplace_edit.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <functional>
 
 namespace {
 
@@ -37,6 +44,26 @@ protected:
     TypeText(target, text);
     target = QApplication::focusWidget() ? QApplication::focusWidget() : window.DBGrid1->Handle();
     PressKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  }
+  static QWidget* Focused(Tfrm_hppd& window) {
+    return QApplication::focusWidget() ? QApplication::focusWidget() : window.DBGrid1->Handle();
+  }
+  // Brings text into the current count cell as a paste does: past the keys
+  // the cell keeps out.
+  void PasteIntoCount(const QString& text) {
+    const TInplaceEdit* editor = form.DBGrid1->InplaceEditor();
+    if (!editor || !editor->Visible()) TypeText(Focused(form), QStringLiteral("0"));  // opens the cell's editor
+    PressKey(Focused(form), Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(text);
+    PressKey(Focused(form), Qt::Key_V, Qt::ControlModifier);
+    editor = form.DBGrid1->InplaceEditor();
+    ASSERT_TRUE(editor && editor->Visible());
+    ASSERT_EQ(editor->Text(), text);
+  }
+  QStringList Shown() const {
+    QStringList texts;
+    for (const TMessageBoxCall& call : sink.Calls) texts << call.Text;
+    return texts;
   }
   QString Current() const { return form.hpzl->FieldByName(QStringLiteral("hpgg"))->AsString(); }
   bool Browsing() const {
@@ -118,6 +145,81 @@ TEST_F(StocktakingForm, PrintShowsTheReportUnlessTheGridIsEmpty) {
   ClickControl(form.btnprint);
   EXPECT_TRUE(sink.Calls.empty());
   EXPECT_EQ(previewsShown, 1) << "an empty grid prints nothing";
+}
+
+// Text the count cell cannot read is refused once, naming the column and
+// the text, on the roads out of the cell that need no change of focus (the
+// desktop tests click the other controls); nothing is written or printed,
+// and the window stays, counting, with the counts typed before.
+TEST_F(StocktakingForm, CountTextThatIsNoNumberIsRefusedOnceOnEveryRoad) {
+  const auto handler = Application->OnException;
+  Application->OnException = ReportUnhandledException;  // as the program runs
+  TTreeNode* stationery = form.tvw->Items()->GetFirstNode()->getFirstChild();
+  TTreeNode* consumables = stationery->getNextSibling();
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } roads[] = {
+      {"Down", [this] { PressKey(Focused(form), Qt::Key_Down); }},
+      {"Tab", [this] { PressKey(Focused(form), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")); }},
+      {"a click on another row", [this] { ClickGridCell(form.DBGrid1, 6, 1); }},
+      {"a click on another category",
+       [&] { ClickTreeNode(form.tvw, form.tvw->Selected() == consumables ? stationery : consumables); }},
+      {"写入库存", [this] { ClickControl(form.btnwrite); }},
+  };
+  const char16_t* texts[] = {u"1..2", u"1.2.3", u"e", u"1e", u"-", u"+", u"1e999", u"--1", u"\uFF11"};
+  ClickControl(form.btnstart);
+  TypeLine(form, QStringLiteral("3"));  // the first row's count, waiting in the cache
+  for (const auto& road : roads) {
+    for (const char16_t* text : texts) {
+      const QString typed = QString::fromUtf16(text);
+      SCOPED_TRACE(std::string(road.name) + ", " + typed.toStdString());
+      PasteIntoCount(typed);
+      sink.Calls.clear();
+      road.leave();
+      EXPECT_EQ(Shown(), QStringList{QStringLiteral("盘点库存量“%1”不是有效的数字").arg(typed)});
+      EXPECT_TRUE(form.Visible());
+      EXPECT_FALSE(Browsing());
+      EXPECT_EQ(form.hpzl->RecordCount(), 3);
+      EXPECT_EQ(form.DBGrid1->InplaceEditor()->Text(), typed);
+    }
+  }
+  EXPECT_EQ(previewsShown, 0);
+  EXPECT_EQ(Stock(pencil) + Stock(pen) + Stock(paper), 60);
+  PasteIntoCount(QStringLiteral("4"));
+  ClickControl(form.btnwrite);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("当前表格中的货品库存更新成功,盘点库存量归零"));
+  EXPECT_EQ(Value(QStringLiteral("select group_concat(n) from (select cast(xkcl as integer) n from hpzl order by n)"))
+                .AsString(),
+            QStringLiteral("0,3,4"));
+  Application->OnException = handler;
+}
+
+// A typed count that is no whole number of pieces is refused naming the
+// goods item and the count; 写入库存 refuses it too and writes nothing.
+TEST_F(StocktakingForm, ACountThatIsNoWholeNumberOfPiecesIsRefusedInTheWindow) {
+  const auto handler = Application->OnException;
+  Application->OnException = ReportUnhandledException;  // as the program runs
+  ClickControl(form.btnstart);
+  const QString first = Current();
+  for (const char* typed : {"-5", "1.5", "1e20"}) {
+    SCOPED_TRACE(typed);
+    sink.Calls.clear();
+    const TInplaceEdit* editor = form.DBGrid1->InplaceEditor();
+    if (editor && editor->Visible()) PressKey(Focused(form), Qt::Key_A, Qt::ControlModifier);
+    TypeLine(form, QLatin1String(typed));
+    const QString shown = form.hpzl->FieldByName(QStringLiteral("kcpd"))->AsString();
+    EXPECT_EQ(Shown(),
+              QStringList{QStringLiteral("货品“%1”的盘点库存量“%2”不是0到9999999999999之间的整数").arg(first, shown)});
+    EXPECT_EQ(Current(), first) << "the row stays to be corrected";
+    sink.Calls.clear();
+    ClickControl(form.btnwrite);
+    EXPECT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(sink.LastText().startsWith(QStringLiteral("货品“%1”的盘点库存量").arg(first)));
+    EXPECT_FALSE(Browsing());
+    EXPECT_EQ(Stock(pencil) + Stock(pen) + Stock(paper), 60);
+  }
+  Application->OnException = handler;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // for the rows shown, or discarded.
 #include "stock_fixture.h"
 
+#include "app/data_module/failure_report.h"
 #include "app/database/schema.h"
 #include "app/stock/stocktaking.h"
 #include "platform/data/sqlite_connection.h"
@@ -130,6 +131,51 @@ TEST_F(Stocktaking, AWriteAfterAnotherProgramMovedAShownItemIsRefusedWhole) {
   ASSERT_EQ(WriteCountsToStock(goods.get()), TStockMessage::CountsWritten);
   EXPECT_EQ(Stock(pencil), 7);
   EXPECT_EQ(Stock(paper), 32);
+}
+
+// A count is a whole number of pieces from 0 up to 9999999999999: any other
+// is refused naming the goods item and the count where the row is posted,
+// and where the write finds one stored by another program; nothing changes.
+TEST_F(Stocktaking, ACountThatIsNoWholeNumberOfPiecesIsRefused) {
+  const auto refusal = [this](double counted) -> QString {
+    EXPECT_TRUE(goods->Locate(QStringLiteral("hpid"), Variant(pencil), {}));
+    goods->Edit();
+    goods->FieldByName(QStringLiteral("kcpd"))->SetAsFloat(counted);
+    try {
+      goods->Post();
+    } catch (const ERecordRefused& refused) {
+      EXPECT_EQ(goods->State(), dsEdit) << "the count stays to be corrected";
+      goods->Cancel();
+      return refused.Message();
+    }
+    return QString();
+  };
+  const struct {
+    double counted;
+    const char* shown;
+  } refused[] = {{-5, "-5"}, {1.5, "1.5"}, {1e20, "1E20"}, {1e13, "10000000000000"}};
+  for (const auto& c : refused)
+    EXPECT_EQ(refusal(c.counted),
+              QStringLiteral("货品“铅笔”的盘点库存量“%1”不是0到9999999999999之间的整数").arg(QLatin1String(c.shown)));
+  EXPECT_EQ(refusal(9999999999999), QString());
+  EXPECT_EQ(refusal(0), QString());
+
+  Exec(QStringLiteral("update hpzl set kcpd=2.5 where hpid=%1").arg(paper));
+  goods->Close();
+  goods->Open();
+  Count(pencil, 7);
+  try {
+    WriteCountsToStock(goods.get());
+    ADD_FAILURE() << "written";
+  } catch (const ERecordRefused& refused) {
+    EXPECT_EQ(refused.Message(), QStringLiteral("货品“纸”的盘点库存量“2.5”不是0到9999999999999之间的整数"));
+  }
+  EXPECT_EQ(goods->FieldByName(QStringLiteral("hpid"))->AsLargeInt(), paper) << "on the row refused";
+  EXPECT_EQ(Stock(pencil), 10);
+  EXPECT_EQ(Stock(paper), 30);
+  ASSERT_TRUE(goods->Locate(QStringLiteral("hpid"), Variant(pencil), {}));
+  EXPECT_EQ(goods->FieldByName(QStringLiteral("kcpd"))->AsFloat(), 7) << "the typed count waits";
+  EXPECT_EQ(goods->FieldByName(QStringLiteral("xkcl"))->AsFloat(), 10);
 }
 
 }  // namespace

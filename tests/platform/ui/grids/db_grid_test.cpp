@@ -11,10 +11,12 @@
 #include "platform/data/fields.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/core/application.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/grids/bookmark_list.h"
 #include "platform/ui/grids/db_grid.h"
+#include "platform/ui/grids/grid_texts.h"
 #include "platform/ui/grids/indicator_glyphs.h"
 #include "platform/ui/grids/inplace_edit.h"
 
@@ -23,8 +25,10 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -268,6 +272,61 @@ TEST_F(DBGridEditing, NumbersOnlyTakeNumberKeys) {
   EXPECT_EQ(grid->InplaceEditor()->Text(), QStringLiteral("12.5"));
   KeyClick(Qt::Key_Down);
   EXPECT_EQ(database.Value(QStringLiteral("select xkcl from hpzl where hpid = 1")), QStringLiteral("12.5"));
+
+  // A key that could not lead to a number stays out; one that still can
+  // goes in ("1e" and "-" are on their way to one).
+  const struct {
+    int col;
+    const char16_t* typed;
+    const char16_t* shown;
+  } cases[] = {
+      {5, u"1..2", u"1.2"}, {5, u"1.2.3", u"1.23"}, {5, u"-e", u"-"},       {5, u"--1", u"-1"},
+      {5, u"7\uFF11", u"7"}, {5, u"1e+5e", u"1e+5"}, {5, u"-1.5E-2", u"-1.5E-2"}, {5, u"1-", u"1"},
+      {1, u"1.5e", u"15"},  {1, u"-7", u"-7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+    KeyClick(Qt::Key_Escape);
+    KeyClick(Qt::Key_Escape);
+    ClickCell(grid, c.col, 2);
+    TypeText(QString::fromUtf16(c.typed));
+    const TInplaceEdit* editor = grid->InplaceEditor();
+    EXPECT_EQ(editor && editor->Visible() ? editor->Text() : QString(), QString::fromUtf16(c.shown));
+  }
+}
+
+// Text a number cell cannot read (typed part way, or pasted) is refused
+// naming the column and the text, once on each road out of the cell, and
+// stays in the cell.
+TEST_F(DBGridEditing, ACellTextTheFieldCannotReadIsRefusedOnceNamingTheColumn) {
+  QStringList refusals;
+  Application->OnException = [&refusals](TObject*, const Exception& e) {
+    const auto* cell = dynamic_cast<const EInvalidCellText*>(&e);
+    refusals << (cell ? cell->Column() + u'|' + cell->Text() : e.Message());
+  };
+  struct Restore {
+    ~Restore() { Application->OnException = nullptr; }
+  } restore;
+  const std::pair<const char*, std::function<void()>> roads[] = {
+      {"Down", [] { KeyClick(Qt::Key_Down); }},
+      {"Tab", [] { KeyClick(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")); }},
+      {"a row click", [this] { ClickCell(grid, 5, 3); }},
+  };
+  for (const auto& [name, road] : roads) {
+    SCOPED_TRACE(name);
+    refusals.clear();
+    ClickCell(grid, 5, 2);
+    TypeText(QStringLiteral("1e"));
+    road();
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("xkcl|1e")});
+    const TInplaceEdit* editor = grid->InplaceEditor();
+    ASSERT_TRUE(editor && editor->Visible());
+    EXPECT_EQ(editor->Text(), QStringLiteral("1e"));
+    EXPECT_EQ(grid->Col(), 5);
+    EXPECT_EQ(query->RecNo(), 2);
+    KeyClick(Qt::Key_Escape);
+    KeyClick(Qt::Key_Escape);
+  }
 }
 
 TEST_F(DBGridEditing, EscapeReloadsTheCellThenCancelsTheRecord) {
