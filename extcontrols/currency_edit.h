@@ -1,7 +1,8 @@
 // TCustomNumEdit: a combo edit holding a floating value. While the user edits
 // it, it shows the value as a plain number that can only be typed as a valid
-// number (with DecimalPlaces 0, a whole one: no decimal point); otherwise it paints the value in its DisplayFormat. It keeps the
-// value within an optional range. TCurrencyEdit is the published kind with
+// number (with DecimalPlaces 0, a whole one: no decimal point); otherwise
+// it paints the value in its DisplayFormat. It keeps the value within an
+// optional range. TCurrencyEdit is the published kind with
 // no button and the locale's currency format: the application's quantity,
 // price and amount fields, which rely on GetValue, SetValue, SetText and
 // OnChange.
