@@ -3,7 +3,6 @@
 // objects as one undo step.
 #include "report/designer/designer_form.h"
 
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/registry.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
@@ -16,6 +15,7 @@
 #include "report/windows/placement.h"
 #include "report/designer/field_windows.h"
 #include "report/designer/inspector.h"
+#include "report/designer/inspector_values.h"
 #include "report/designer/workspace_state.h"
 #include "report/engine/page.h"
 #include "report/engine/report_template.h"
@@ -28,7 +28,6 @@
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -79,14 +78,6 @@ QString MergedValue(const std::vector<TbrObject*>& objects, const TbrPropRec& pr
       merged.clear();
   }
   return merged;
-}
-
-// A length typed in another unit, in whole pixels; one the pixels cannot
-// hold is refused as a text that is no number.
-int WholePixels(double pixels, const QString& text) {
-  if (!(std::fabs(pixels) <= std::numeric_limits<int>::max()))
-    throw EConvertError(QStringLiteral("'%1' is out of the range of a length").arg(text));
-  return static_cast<int>(std::lround(pixels));
 }
 
 QString InspectorClass() { return QStringLiteral("TbrInspForm"); }
@@ -170,7 +161,8 @@ void TbrDesignerForm::InspectorPropertyChanged(int row) {
   const TbrObject* top = state_.Selection().empty() ? static_cast<TbrObject*>(CurPage()) : state_.Selection().back();
   const TbrPropRec* property = top->FindProperty(name);
   if (property && (property->Kind & brprop::Pixels) && LengthsConverted() && !VarIsNull(value))
-    value = Variant(WholePixels(ToPixels(value.AsDouble(), settings_.Units), inspector_->RowText(row)));
+    value = Variant(static_cast<int>(
+        std::lround(CheckedLength(ToPixels(value.AsDouble(), settings_.Units), inspector_->RowText(row)))));
   ApplyProperty(name, value);
 }
 

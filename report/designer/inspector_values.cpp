@@ -11,18 +11,11 @@
 #include <limits>
 #include <vector>
 
-namespace {
-
-// A float row holds no more than an integer row: its values are lengths and
-// widths, which the designer turns into whole pixels.
-double ParseRowFloat(const QString& text) {
-  const double value = StrToFloatAnySeparator(text);
+double CheckedLength(double value, const QString& text) {
   if (!(std::fabs(value) <= std::numeric_limits<int>::max()))
     throw EConvertError(QStringLiteral("'%1' is out of the range of a length").arg(text));
   return value;
 }
-
-}  // namespace
 
 QString FormatBooleanText(const QString& text) {
   if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return QStringLiteral("True");
@@ -75,7 +68,7 @@ Variant ParseRowValue(const QString& text, std::uint16_t kind, const QStringList
   const bool coded = VarIsArray(codes);
   if ((kind & brprop::Text) || ((kind & brprop::Enumeration) && !coded)) return Variant(text);
   if (kind & brprop::Integer) return Variant(StrToInt(text));
-  if (kind & brprop::Float) return Variant(ParseRowFloat(text));
+  if (kind & brprop::Float) return Variant(CheckedLength(StrToFloatAnySeparator(text), text));
   if (kind & brprop::Boolean) return Variant(ParseBooleanText(text));
   if (kind & brprop::Colour) return Variant(ParseColorText(text));
   if (kind & brprop::Enumeration) {

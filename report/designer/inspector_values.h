@@ -26,6 +26,10 @@ QString FormatRowValue(const Variant& value, std::uint16_t kind, const QStringLi
 bool ParseBooleanText(const QString& text);
 // A colour name (any case), else an integer (decimal or "$" hex).
 int ParseColorText(const QString& text);
+// A length or width, which the designer turns into whole pixels: beyond the
+// range of an integer it raises EConvertError naming text, as a text that is
+// no number does.
+double CheckedLength(double value, const QString& text);
 // The row text's value by the first kind that applies; Null for none. A float
 // beyond the range of an integer row fails as a text that is no number.
 Variant ParseRowValue(const QString& text, std::uint16_t kind, const QStringList& names, const Variant& codes);

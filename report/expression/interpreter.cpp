@@ -524,7 +524,7 @@ private:
   // never an error without a message while the report is built.
   QString Postfix(const QString& expression, int from) {
     try {
-      return TbrParser().ExpressionToPostfix(expression);
+      return parser_.ExpressionToPostfix(expression);
     } catch (const EbrExpressionError&) {
       Error(ParenthesisMissing, from);
       return QString();
@@ -539,6 +539,7 @@ private:
   bool openComment_ = false;  // a "{" comment runs to the end of the text
   std::vector<int> lineLengths_;
   std::vector<int> lineSources_;  // per compiled line, where its expression starts
+  const TbrParser parser_;        // turns the compiled lines' expressions to postfix
   std::vector<std::pair<int, int>> cuts_;  // offset in the cut text, length cut there
   std::vector<std::pair<QString, int>> labels_;
   std::vector<QString>& out_;
