@@ -268,6 +268,43 @@ TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChange
   });
 }
 
+// A face picked with the pointer in the font dialog's list of offered names
+// is the face the text object keeps, by that name; its size stays.
+TEST_F(DesignerFromReportCentre, AFacePickedInTheFontDialogIsStoredByItsOfferedName) {
+  bool accepted = false;
+  OtherWindow = [&](TCustomForm* shown) {
+    auto* dialog = dynamic_cast<TFontDialogForm*>(shown);
+    ASSERT_NE(dialog, nullptr) << "no font dialog opened";
+    ASSERT_TRUE(WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }));
+    QListWidget* names = dialog->FaceNames();
+    ASSERT_NE(names, nullptr) << "the dialog offers no names";
+    const QList<QListWidgetItem*> found = names->findItems(QStringLiteral("黑体"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << "黑体 is not offered";
+    names->scrollToItem(found.first());
+    PumpFor(100);
+    PointerClick(names->viewport()->mapToGlobal(names->visualItemRect(found.first()).center()));
+    const QListWidgetItem* wanted = found.first();
+    ASSERT_TRUE(WaitFor([names, wanted] { return names->currentItem() == wanted; }));
+    QPushButton* ok = dialog->Body()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    PointerClick(ok->mapToGlobal(ok->rect().center()));
+    accepted = WaitFor([dialog] { return dialog->ModalResult() == mrOk; });
+  };
+  InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
+    auto* inspector = Owned<TbrInspForm>(&designer);
+    ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
+    auto* supplier = dynamic_cast<TbrMemoView*>(ObjectWithText(designer, QStringLiteral("[gycs]")));
+    ASSERT_NE(supplier, nullptr);
+    ASSERT_NE(supplier->Font().Name(), QStringLiteral("黑体"));
+    const int size = supplier->Font().Size();
+    designer.SelectObject(supplier->Name);
+    ClickRowValue(inspector, QStringLiteral("Font"));
+    KeyboardKeys({QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return accepted; })) << "the font dialog was not accepted";
+    EXPECT_EQ(supplier->Font().Name(), QStringLiteral("黑体"));
+    EXPECT_EQ(supplier->Font().Size(), size);
+  });
+}
+
 // The display-format editor opened from the inspector and accepted with a
 // click, untouched: no undo step, no change mark, the format as it was.
 TEST_F(DesignerFromReportCentre, TheDisplayFormatEditorsUntouchedOkChangesNothing) {
