@@ -30,6 +30,7 @@
 #include "platform/ui/grids/db_grid_columns.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -84,6 +85,16 @@ bool ConfirmDelete(const QString& question) {
 }
 
 void FlipEnabled(TControl* control) { control->SetEnabled(!control->Enabled()); }
+
+// A refusal sends the user to the first of the boxes that can take the
+// focus: a number or name never changed is disabled while editing.
+void FocusFirstOpen(std::initializer_list<TWinControl*> boxes) {
+  for (TWinControl* box : boxes) {
+    if (!box->CanFocus()) continue;
+    box->SetFocus();
+    return;
+  }
+}
 
 // A failed post (cancelled by then); a refused record's reason goes on the
 // line under the window's text.
@@ -279,14 +290,14 @@ void Tfrm_qxsz::btnsaveClick() {
   if (OnGroupsPage()) {
     if (Trim(zh->Text()).isEmpty() || Trim(zmc->Text()).isEmpty()) {
       dm->ShowMessageText(mkInformation, QStringLiteral("组号和组名称不能为空，请输入！"));
-      zh->SetFocus();
+      FocusFirstOpen({zh, zmc});
       return;
     }
     SaveGroup();
   } else {
     if (Trim(yhm->Text()).isEmpty() || Trim(lszh->Text()).isEmpty()) {
       dm->ShowMessageText(mkInformation, QStringLiteral("用户名和隶属组号不能为空，请输入！"));
-      yhm->SetFocus();
+      FocusFirstOpen({yhm, lszh});
       return;
     }
     SaveUser();
@@ -294,6 +305,7 @@ void Tfrm_qxsz::btnsaveClick() {
   ToggleEditMode();
   zh->SetEnabled(false);
   yhm->SetEnabled(false);
+  ShowStoredUserNames();
   DBGrid3->Repaint();
 }
 
@@ -354,6 +366,7 @@ void Tfrm_qxsz::btncancelClick() {
   } else {
     yhm->SetEnabled(false);
     yhdetail->Cancel();
+    ShowStoredUserNames();
   }
 }
 
@@ -408,6 +421,15 @@ void Tfrm_qxsz::lszhEnter() {
 
 void Tfrm_qxsz::yhmEnter() {
   if (!dm->zgxx->Active()) dm->zgxx->Open();
+}
+
+// The staff list is open only while a new user's name is picked from it: a
+// user name that is no staff number (admin) then shows as stored, not as a
+// value the list lacks.
+void Tfrm_qxsz::ShowStoredUserNames() {
+  if (!dm->zgxx->Active()) return;
+  dm->zgxx->Close();
+  yhm->RefreshDisplayFromData();
 }
 
 void Tfrm_qxsz::yhdetailPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action) {

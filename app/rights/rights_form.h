@@ -88,6 +88,7 @@ private:
   void SaveUser();
   void DeleteGroup();
   void DeleteUser();
+  void ShowStoredUserNames();
 
   TTabSheet* shownPage_ = nullptr;  // the page a refused switch goes back to
 };

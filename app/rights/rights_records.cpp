@@ -79,7 +79,7 @@ void CheckOwnText(TDataSet* rows, const TField* field, const QString& table, con
 void CheckGroupPosts(TDataSet* groups) {
   groups->BeforePost = [](TDataSet* rows) {
     const QString empty = QStringLiteral("组号和组名称不能为空，请输入！");
-    if (Trim(rows->FieldByName(QStringLiteral("mc"))->AsString()).isEmpty()) RefusePost(rows, empty);
+    if (TrimmedField(rows, "mc")->AsString().isEmpty()) RefusePost(rows, empty);
     CheckOwnText(rows, TrimmedField(rows, "zh"), QStringLiteral("qx_zhms"), empty, QStringLiteral("已有组号“%1”"));
   };
 }

@@ -21,8 +21,8 @@ public:
 };
 
 // Every post of groups (qx_zhms rows) or users (qx_yh rows) is checked
-// before anything is written, whatever road posts it: the group number, and
-// a user's name and group, are stored trimmed; a blank one is refused as
+// before anything is written, whatever road posts it: the group number and
+// name, and a user's name and group, are stored trimmed; a blank one is refused as
 // empty, a new or changed one that another row bears ("已有组号“001”",
 // "已有用户“admin”", as stored) or a user's group that does not exist
 // ("隶属组号“999”不存在") is refused by name. A refusal goes as the table's

@@ -1,7 +1,8 @@
 // The rights dialog driven by the keyboard on an X server with a window
 // manager, opened from the main window's 权限设置: the ticks follow the group
-// that the arrow keys, End and Home make current, and 编辑, 保存 store the
-// rights shown for the group shown.
+// that the arrow keys, End and Home make current, 编辑, 保存 store the
+// rights shown for the group shown, and a refusal while editing is the
+// window's only answer.
 #include "app_fixture.h"
 #include "pointer.h"
 
@@ -9,12 +10,14 @@
 #include "app/main_window/main_window.h"
 #include "app/rights/function_table.h"
 #include "app/rights/rights_form.h"
+#include "controls/lookup/lookup_combo.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/ui/controls/actions.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/page_control.h"
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/grids/db_grid.h"
 #include "tests/support/key_input.h"
@@ -95,6 +98,46 @@ TEST_F(RightsByKeyboard, TheTicksFollowTheKeysAndSaveStoresThemForTheGroupShown)
   EXPECT_EQ(StoredRights("003"), kStorekeepers);
   EXPECT_EQ(Value(QStringLiteral("select ms from qx_zhms where zh='002'")).AsString(), QStringLiteral("办公用品采购"));
   EXPECT_TRUE(sink.Calls.empty());
+}
+
+// A refusal while editing is the window's only answer, the focus on a box
+// that can take it (the group number is disabled while editing); after
+// 添加 and 恢复 the user name shows as stored (admin is no staff number).
+TEST_F(RightsByKeyboard, ARefusalWhileEditingIsTheOnlyAnswerAndNamesShowAsStored) {
+  Tfrm_main main(nullptr);
+  RebuildFunctionTable(main.MainMenu1);
+  sink.OnModal = [&](TCustomForm* shown) {
+    auto* window = dynamic_cast<Tfrm_qxsz*>(shown);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([window] { return window->Handle()->isActiveWindow(); }));
+    PointerClick(CentreOf(window->btnedit));
+    ASSERT_TRUE(WaitFor([window] { return window->zmc->Focused(); }));
+    KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("Delete")});
+    ASSERT_TRUE(WaitFor([window] { return window->zmc->Text().isEmpty(); }));
+    PointerClick(CentreOf(window->btnsave));
+    ASSERT_TRUE(WaitFor([&] { return !sink.Calls.empty(); }));
+    EXPECT_EQ(sink.LastText(), QStringLiteral("组号和组名称不能为空，请输入！"));
+    EXPECT_TRUE(WaitFor([window] { return window->zmc->Focused(); }));
+    PointerClick(CentreOf(window->btncancel));
+    ASSERT_TRUE(WaitFor([window] { return window->btnedit->Enabled(); }));
+
+    window->PageControl1->SetActivePage(window->TabSheet2);
+    PointerClick(CentreOf(window->btnadd));
+    ASSERT_TRUE(WaitFor([window] { return window->yhm->Focused() && dm->zgxx->Active(); }));
+    PointerClick(CentreOf(window->btncancel));
+    ASSERT_TRUE(WaitFor([window] { return window->btnadd->Enabled(); }));
+    EXPECT_EQ(window->yhm->Text(), QStringLiteral("admin"));
+    PointerClick(CentreOf(window->btnedit));
+    ASSERT_TRUE(WaitFor([window] { return window->btnsave->Enabled(); }));
+    PointerClick(CentreOf(window->btnsave));
+    EXPECT_TRUE(WaitFor([window] { return window->btnedit->Enabled(); }));
+    window->Close();
+  };
+  main.qxsz->Execute();
+  EXPECT_EQ(sink.ModalCount, 1);
+  ASSERT_EQ(sink.Calls.size(), 1u) << sink.LastText().toStdString();
+  EXPECT_EQ(Value(QStringLiteral("select mc from qx_zhms where zh='001'")).AsString(), QStringLiteral("系统管理员"));
+  EXPECT_EQ(Value(QStringLiteral("select zh from qx_yh where yhname='admin'")).AsString(), QStringLiteral("001"));
 }
 
 }  // namespace

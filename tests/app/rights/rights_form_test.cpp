@@ -306,6 +306,48 @@ TEST_F(RightsForm, RefusalsKeepTheAdministratorsAndAskBeforeDeleting) {
   EXPECT_EQ(RowCount(QStringLiteral("select * from qx_yh where zh='001'")), 1);
 }
 
+// A refusal is the window's only answer, the focus on a box that can take
+// it (the number and the user name are disabled while editing), and every
+// user name shows as stored whatever was pressed before: admin is no staff
+// number, which the staff list picked from while adding lacks.
+TEST_F(RightsForm, ARefusalIsTheOnlyAnswerAndUserNamesShowAsStored) {
+  Click(form->btnedit);
+  form->zmc->SetFocus();
+  form->zmc->SetText(QString());
+  Click(form->btnsave);
+  EXPECT_EQ(Boxes(), std::vector<QString>{QStringLiteral("组号和组名称不能为空，请输入！")});
+  EXPECT_TRUE(form->zmc->Focused());
+  EXPECT_TRUE(form->btnsave->Enabled()) << "still editing";
+  Type(form->zmc, QStringLiteral("  组二  "));
+  Click(form->btnsave);
+  EXPECT_EQ(Value(QStringLiteral("select mc from qx_zhms where zh='001'")).AsString(), QStringLiteral("组二"));
+
+  sink.Calls.clear();
+  form->PageControl1->SetActivePage(form->TabSheet2);
+  Click(form->btnadd);
+  Type(form->yhm, QStringLiteral("A01"));
+  Type(form->lszh, QStringLiteral("001"));
+  Click(form->btnsave);
+  ClickGridCell(form->DBGrid2, 1, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(form->yhm->Text(), QStringLiteral("admin")) << "after 添加";
+  Click(form->btnadd);
+  Click(form->btncancel);
+  EXPECT_EQ(form->yhm->Text(), QStringLiteral("admin")) << "after 恢复";
+  Click(form->btnedit);
+  Click(form->btnsave);
+  EXPECT_TRUE(Boxes().empty());
+
+  Click(form->btnedit);
+  form->lszh->SetFocus();
+  form->lszh->SetText(QString());
+  Click(form->btnsave);
+  EXPECT_EQ(Boxes(), std::vector<QString>{QStringLiteral("用户名和隶属组号不能为空，请输入！")});
+  EXPECT_TRUE(form->lszh->Focused());
+  Click(form->btncancel);
+  EXPECT_EQ(RowCount(QStringLiteral("select * from qx_yh where yhname in ('admin','A01') and zh='001'")), 2);
+}
+
 TEST_F(RightsForm, UsersPageShowsTheUserAndItsGroupAndEditsKeepThem) {
   SaveWindowPicture(form.get(), QStringLiteral("velmora-rights-groups"));
   form->PageControl1->SelectNextPage(true);
