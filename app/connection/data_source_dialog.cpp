@@ -19,35 +19,10 @@
 #include "platform/ui/core/application.h"
 #include "platform/ui/services/file_dialogs.h"
 
-#include <QtCore/QByteArray>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <memory>
 
 bool DataSourceConnected = false;
-
-namespace {
-
-// The first bytes of every SQLite file; a file without them holds no
-// database at all, whatever its name.
-bool HasDatabaseHeader(const QString& path) {
-  static const QByteArray header("SQLite format 3", 16);  // with its closing NUL
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
-}
-
-// Why the file at path could not be connected, named with the path: it is
-// missing, a folder, no database of this system, or damaged (or another of
-// the causes a database failure names: held by another program, read-only).
-QString ConnectionFailureCause(const Exception& e, const QString& path) {
-  const QFileInfo file(path);
-  if (!file.exists()) return QStringLiteral("数据库文件不存在：") + path;
-  if (file.isDir()) return QStringLiteral("所选路径是文件夹，不是数据库文件：") + path;
-  const QString cause = HasDatabaseHeader(path) ? DatabaseFailureText(e, path) : QString();
-  return cause.isEmpty() ? QStringLiteral("所选文件不是本系统的数据库：") + path : cause;
-}
-
-}  // namespace
 
 Tfrm_ljsz::Tfrm_ljsz(TComponent* owner) : TForm(owner) {
   SetName(QStringLiteral("frm_ljsz"));

@@ -17,9 +17,15 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
 #include <future>
 
 namespace {
+
+const QString kStartUpFailure = QStringLiteral("系统有误或数据库连接失败！");
 
 struct TStartUpCheck {
   QString path;
@@ -46,14 +52,46 @@ void OpenCheckedDatabase(TADOConnection* connection, const QString& path) {
   TidyApplicationDatabase();
 }
 
-// The failure of the file at path shown as what it is. A file another
-// program holds, or a full disk, is sound and wants only time: answers
-// false, the start-up then ends without offering another file. Otherwise
-// (damaged, read-only, not ours) answers true: another file may be chosen.
-bool ReportConnectionFailure(const Exception& e, const QString& path) {
-  InformCause(e, path, QStringLiteral("系统有误或数据库连接失败！"));
+// The first bytes of every SQLite file; a file without them holds no
+// database at all, whatever its name.
+bool HasDatabaseHeader(const QString& path) {
+  static const QByteArray header("SQLite format 3", 16);  // with its closing NUL
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
+}
+
+// The failure of the file at path shown as what it is: a cause the
+// database names (held by another program, read-only, a full disk,
+// damaged) alone; otherwise the start-up's sentence with the cause, when
+// there is one, on the next line. A file another program holds, or a full
+// disk, is sound and wants only time: answers false, the start-up then
+// ends without offering another file. Otherwise (damaged, read-only, not
+// ours) answers true: another file may be chosen.
+bool ReportConnectionFailure(const Exception& e, const QString& path, const QString& cause) {
+  const QString named = DatabaseFailureText(e, path);
+  const QString shown = !named.isEmpty() && cause == named ? named
+                        : cause.isEmpty()                  ? kStartUpFailure
+                                                           : kStartUpFailure + u'\r' + cause;
+  LogFailure(shown, e);
+  dm->ShowMessageText(mkInformation, shown);
   const auto* error = dynamic_cast<const EDatabaseError*>(&e);
   return !error || (error->Failure() != TDatabaseFailure::Busy && error->Failure() != TDatabaseFailure::DiskFull);
+}
+
+// The failure road, the failure shown with cause: the data-source dialog,
+// whose connection runs onConnected. Answers whether another file was
+// connected.
+bool OfferAnotherFile(const Exception& e, const QString& path, const QString& cause,
+                      const std::function<void()>& onConnected) {
+  dm->gdzccon->Close();  // nothing read from a refused file is shown
+  if (!ReportConnectionFailure(e, path, cause) || !ShowConnectionDialog()) return false;
+  try {
+    onConnected();
+    return true;
+  } catch (const Exception& again) {
+    ReportConnectionFailure(again, CurrentSession.dbpath, DatabaseFailureText(again, CurrentSession.dbpath));
+    return false;
+  }
 }
 
 }  // namespace
@@ -81,28 +119,35 @@ void StartDatabaseCheck() {
   });
 }
 
-bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected) {
-  dm->gdzccon->Close();  // nothing read from a refused file is shown
-  if (!ReportConnectionFailure(e, path) || !ShowConnectionDialog()) return false;
-  try {
-    onConnected();
-    return true;
-  } catch (const Exception& again) {
-    ReportConnectionFailure(again, CurrentSession.dbpath);
-    return false;
-  }
+QString ConnectionFailureCause(const Exception& e, const QString& path) {
+  if (path.isEmpty()) return QString();
+  const QFileInfo file(path);
+  if (!file.exists()) return QStringLiteral("数据库文件不存在：") + path;
+  if (file.isDir()) return QStringLiteral("所选路径是文件夹，不是数据库文件：") + path;
+  const QString cause = HasDatabaseHeader(path) ? DatabaseFailureText(e, path) : QString();
+  return cause.isEmpty() ? QStringLiteral("所选文件不是本系统的数据库：") + path : cause;
 }
 
+bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected) {
+  return OfferAnotherFile(e, path, DatabaseFailureText(e, path), onConnected);
+}
+
+// Only the check speaks of the file itself: a failure after it passed is
+// no cause to call the file missing or not ours.
 bool ConnectDatabase(const std::function<void()>& onConnected) {
   const QString path = ConfiguredDatabasePath();
   try {
     dm->gdzccon->Close();
     CheckConfiguredFile(path);
+  } catch (const Exception& e) {
+    return OfferAnotherFile(e, path, ConnectionFailureCause(e, path), onConnected);
+  }
+  try {
     OpenCheckedDatabase(dm->gdzccon, path);
     onConnected();
-    CurrentSession.dbpath = path;
-    return true;
   } catch (const Exception& e) {
     return ConnectAfterFailure(e, path, onConnected);
   }
+  CurrentSession.dbpath = path;
+  return true;
 }

@@ -39,9 +39,10 @@ void StartDatabaseCheck();
 // from it is shown before the check's verdict. Any failure, onConnected's
 // included, is reported by its cause: another program holding the file or
 // a full disk ends the start-up (answers false); a damaged file (named), a
-// read-only one, or one that is not ours ("系统有误或数据库连接失败！") leads
-// to the data-source dialog, whose connection runs onConnected again.
-// Answers false when there is no database: the program then ends.
+// read-only one, or one the check finds missing, a folder or not ours
+// ("系统有误或数据库连接失败！" with ConnectionFailureCause on the next
+// line) leads to the data-source dialog, whose connection runs onConnected
+// again. Answers false when there is no database: the program then ends.
 bool ConnectDatabase(const std::function<void()>& onConnected);
 
 // The failure road of ConnectDatabase, also for a failure of the file at
@@ -50,3 +51,12 @@ bool ConnectDatabase(const std::function<void()>& onConnected);
 // the data-source dialog, whose connection runs onConnected. Answers
 // whether another file was connected.
 bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected);
+
+// Why the database file at path could not be connected, named with the
+// path: it is missing ("数据库文件不存在：…"), a folder
+// ("所选路径是文件夹，不是数据库文件：…"), no database of this system
+// ("所选文件不是本系统的数据库：…", no SQLite file at all or one the
+// check refused), or the cause the database failure e names (damaged, held
+// by another program, read-only). None for an empty path, which names no
+// file.
+QString ConnectionFailureCause(const Exception& e, const QString& path);

@@ -147,19 +147,28 @@ TEST_F(Connection, CancellingTheDialogEndsTheStartUp) {
   WriteSetting(QStringLiteral("datasource"), ForeignDatabase());
   OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
   EXPECT_FALSE(Connect());
-  EXPECT_EQ(sink.LastText(), startupFailure);
+  EXPECT_EQ(sink.LastText(), startupFailure + QStringLiteral("\r所选文件不是本系统的数据库：") + ForeignDatabase());
   EXPECT_FALSE(data->gdzccon->Connected());
   EXPECT_EQ(connectedCalls, 0);
   EXPECT_EQ(Setting(QStringLiteral("datasource")), ForeignDatabase());  // nothing rewritten
 }
 
 // With and without the check begun at the program's start: the failure is
-// reported before onConnected runs.
-TEST_F(Connection, AFileThatIsNotOurDatabaseFailsAtStartUp) {
+// reported before onConnected runs, naming the cause as 连接设置 does.
+TEST_F(Connection, AFileThatIsNotOurDatabaseFailsAtStartUpNamingWhy) {
+  const QString missing = TempPath(QStringLiteral("missing.qvd"));
+  const QString empty = TempPath(QStringLiteral("empty.qvd"));
+  ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+  const QString folder = TempPath(QStringLiteral("folder.qvd"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString notOurs = startupFailure + QStringLiteral("\r所选文件不是本系统的数据库：");
   const std::pair<QString, QString> cases[] = {
-      {ForeignDatabase(), startupFailure},
-      {DatabaseWithoutPassword(), startupFailure},
-      {GarbageFile(), QStringLiteral("数据库文件已损坏：") + GarbageFile()},
+      {missing, startupFailure + QStringLiteral("\r数据库文件不存在：") + missing},
+      {empty, notOurs + empty},
+      {folder, startupFailure + QStringLiteral("\r所选路径是文件夹，不是数据库文件：") + folder},
+      {ForeignDatabase(), notOurs + ForeignDatabase()},
+      {DatabaseWithoutPassword(), notOurs + DatabaseWithoutPassword()},
+      {GarbageFile(), notOurs + GarbageFile()},
   };
   for (const bool checkedEarly : {false, true}) {
     for (const auto& [path, message] : cases) {
