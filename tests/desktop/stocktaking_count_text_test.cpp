@@ -11,6 +11,7 @@
 #include "app/stock/stocktaking_form.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/field.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/tree_view.h"
@@ -115,6 +116,38 @@ TEST_F(StocktakingCountText, EveryClickElsewhereIsRefusedOnceAndTheWindowStays) 
   EXPECT_EQ(failures, std::vector<std::string>{});
   EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
   EXPECT_EQ(Value(QStringLiteral("select sum(xkcl) from hpzl")).AsDouble(), 60);
+}
+
+// Escape in a count being typed gives the cell back its stored count and
+// the window stays, counting; once nothing is being edited, Escape is 退出.
+TEST_F(StocktakingCountText, EscapeInACountBeingTypedGivesBackTheStoredCount) {
+  sink.OnModal = [&](TCustomForm* shown) {
+    auto* window = dynamic_cast<Tfrm_hppd*>(shown);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([window] { return window->Handle()->isActiveWindow(); }));
+    PointerClick(CentreOf(window->btnstart));
+    ASSERT_TRUE(WaitFor([window] { return window->btnwrite->Enabled() && window->ActiveControl() == window->DBGrid1; }));
+    TField* count = window->hpzl->FieldByName(QStringLiteral("kcpd"));
+    const QString stored = count->AsString();
+    KeyboardKeys({QStringLiteral("9")});
+    ASSERT_TRUE(WaitFor([window] { return ShownEditor(window) && ShownEditor(window)->Text() == QStringLiteral("9"); }));
+    KeyboardKeys({QStringLiteral("Escape")});
+    ASSERT_TRUE(WaitFor([window] { return !ShownEditor(window) || window->ModalResult() != mrNone; }));
+    EXPECT_EQ(window->ModalResult(), mrNone) << "Escape closed the window";
+    EXPECT_TRUE(window->btnwrite->Enabled());
+    EXPECT_FALSE(ShownEditor(window));
+    EXPECT_EQ(count->AsString(), stored);
+    KeyboardKeys({QStringLiteral("Escape")});  // the record, no longer being edited
+    ASSERT_TRUE(WaitFor([window] { return window->hpzl->State() == dsBrowse; }));
+    EXPECT_EQ(window->ModalResult(), mrNone);
+    KeyboardKeys({QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([window] { return window->ModalResult() == mrCancel; }));
+  };
+  Tfrm_hppd window(Application);
+  window.ShowModal();
+  EXPECT_EQ(sink.ModalCount, 1);
+  EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+  EXPECT_FALSE(window.hpzl->UpdatesPending());
 }
 
 }  // namespace

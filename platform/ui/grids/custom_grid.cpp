@@ -854,10 +854,13 @@ void TCustomGrid::WMSize(TMessage& message) {
   ClientSizeChanged();
 }
 
+bool TCustomGrid::EscapeUndoesEdit() const { return false; }
+
 void TCustomGrid::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case WM_HSCROLL: WMHScroll(message); break;
     case WM_VSCROLL: WMVScroll(message); break;
+    case CM_WANTSPECIALKEY: message.Result = message.WParam == VK_ESCAPE && EscapeUndoesEdit(); break;
     default: TCustomControl::Dispatch(message); break;
   }
 }

@@ -116,6 +116,10 @@ protected:
   virtual bool CanGridAcceptKey(Word key, TShiftState shift);
   virtual bool CanEditModify();
   virtual bool CanEditShow();
+  // True while Escape undoes an edit in the grid: the key then goes to the
+  // grid (through its editor too), not to the form's cancel button. False
+  // here.
+  virtual bool EscapeUndoesEdit() const;
   virtual TInplaceEdit* CreateEditor();
   virtual QString GetEditText(int ACol, int ARow);
   virtual void SetEditText(int ACol, int ARow, const QString& value);

@@ -156,6 +156,9 @@ protected:
   bool CanGridAcceptKey(Word key, TShiftState shift) override;
   bool CanEditModify() override;
   bool CanEditShow() override;
+  // A cell typed into or a record being edited: Escape gives back what is
+  // stored.
+  bool EscapeUndoesEdit() const override;
   TInplaceEdit* CreateEditor() override;
   QString GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const QString& value) override;

@@ -169,6 +169,13 @@ bool TCustomDBGrid::CanEditModify() {
   return true;
 }
 
+bool TCustomDBGrid::EscapeUndoesEdit() const {
+  const TGridDataLink* link = db_->dataLink.get();
+  if (!link->Active()) return false;
+  const TDataSetState state = link->DataSet()->State();
+  return link->IsModified() || state == dsEdit || state == dsInsert;
+}
+
 bool TCustomDBGrid::CanEditShow() { return db_->layoutLock == 0 && TCustomGrid::CanEditShow(); }
 
 TInplaceEdit* TCustomDBGrid::CreateEditor() {

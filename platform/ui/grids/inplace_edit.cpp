@@ -198,6 +198,10 @@ bool TInplaceEdit::DoMouseWheel(TShiftState shift, int wheelDelta, const TPoint&
 
 void TInplaceEdit::WndProc(TMessage& message) {
   switch (message.Msg) {
+    case CM_WANTSPECIALKEY:
+      // The editor's keys are the grid's: the grid decides what it keeps.
+      message.Result = grid_ ? grid_->Perform(CM_WANTSPECIALKEY, message.WParam) : 0;
+      return;
     case WM_SETFOCUS:
       // The grid, not the editor, is the form's focused control.
       if (TCustomForm* form = GetParentForm(this); form && grid_ && !form->SetFocusedControl(grid_)) return;

@@ -147,6 +147,29 @@ TEST_F(StocktakingForm, PrintShowsTheReportUnlessTheGridIsEmpty) {
   EXPECT_EQ(previewsShown, 1) << "an empty grid prints nothing";
 }
 
+// Escape in a count being typed gives the cell back its stored count and
+// keeps the window (退出 is the window's Escape button); the next Escape
+// ends the row's edit, and only with nothing being edited is Escape 退出.
+TEST_F(StocktakingForm, EscapeInACountBeingTypedGivesBackTheStoredCount) {
+  ClickControl(form.btnstart);
+  TypeLine(form, QStringLiteral("3"));
+  const QString stored = form.hpzl->FieldByName(QStringLiteral("kcpd"))->AsString();
+  TypeText(Focused(form), QStringLiteral("9"));
+  PressKey(Focused(form), Qt::Key_Escape);
+  EXPECT_EQ(form.ModalResult(), mrNone);
+  EXPECT_FALSE(form.DBGrid1->InplaceEditor()->Visible());
+  EXPECT_EQ(form.hpzl->FieldByName(QStringLiteral("kcpd"))->AsString(), stored);
+  PressKey(Focused(form), Qt::Key_Escape);
+  EXPECT_EQ(form.ModalResult(), mrNone);
+  EXPECT_EQ(form.hpzl->State(), dsBrowse);
+  PressKey(Focused(form), Qt::Key_Escape);
+  EXPECT_EQ(form.ModalResult(), mrCancel);
+  ClickControl(form.btnwrite);
+  EXPECT_EQ(Value(QStringLiteral("select group_concat(n) from (select cast(xkcl as integer) n from hpzl order by n)"))
+                .AsString(),
+            QStringLiteral("0,0,3")) << "the first row's count alone";
+}
+
 // Text the count cell cannot read is refused once, naming the column and
 // the text, on the roads out of the cell that need no change of focus (the
 // desktop tests click the other controls); nothing is written or printed,
