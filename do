@@ -74,14 +74,35 @@ cpu_minutes() {
                  printf "%.1f", (u[1] * 60 + u[2] + s[1] * 60 + s[2]) / 60 }' "$1"
 }
 
+# The program's folder as ./do run's program finds it: every file under
+# build/app (its size and the time of its last change) and every folder, but
+# the build's working folders and the test programs' own folders
+# (<program>-config, -tmp, -program). A file written and restored changes
+# its time too.
+program_folder_state() {
+  find "$BUILD/app" -mindepth 1 \( -name CMakeFiles -o -name '*_autogen' -o -name '*-config' -o -name '*-tmp' \
+    -o -name '*-program' \) -prune -o -type d -printf '%P/\n' -o -printf '%P\t%s\t%T@\n' | LC_ALL=C sort
+}
+
+# The tests leave the program's folder alone (the user's database, report
+# templates, backups and exports live there): listed after the build, which
+# may rewrite its own outputs there, and again after the tests; the paths
+# that changed fail the run.
 run_tests() {
   start=$(date +%s)
   build
   times > "$BUILD/.times"
   build_time="$(( $(date +%s) - start )) s, $(cpu_minutes "$BUILD/.times") CPU-minutes (user+system) on $(nproc) cores"
   status=0
+  program_folder_state > "$BUILD/.program-folder"
   start=$(date +%s)
   (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)") || status=$?
+  changed=$(program_folder_state | diff "$BUILD/.program-folder" - | sed -n 's/^[<>] //p' | cut -f1 | LC_ALL=C sort -u)
+  if [ -n "$changed" ]; then
+    echo "the tests changed the program's folder $BUILD/app:" >&2
+    echo "$changed" >&2
+    status=1
+  fi
   echo "build time: $build_time"
   echo "test time: $(( $(date +%s) - start )) s"
   return $status

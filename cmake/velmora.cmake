@@ -247,3 +247,33 @@ function(velmora_tests target)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${environment}")
   endif()
 endfunction()
+
+# velmora_report_templates(<target> <folder>)
+# The delivered report templates written into folder by the application's
+# tool, anew whenever the tool changes (they are delivered files, not user
+# data). Qt keeps runtime files in the session's runtime folder; a build
+# without one (a console, CI) would leave /tmp/runtime-<user> behind, so the
+# tool gets a folder of the build's own.
+function(velmora_report_templates target folder)
+  add_custom_command(
+    OUTPUT ${folder}/.written
+    COMMAND ${CMAKE_COMMAND} -E env XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/tools/runtime
+            $<TARGET_FILE:make_report_templates> ${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${folder}/.written
+    DEPENDS make_report_templates
+    COMMENT "Writing the report templates into ${folder}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${folder}/.written)
+endfunction()
+
+# velmora_program_folder_of_its_own(<test target>)
+# A test program of the application's windows runs from a folder of its own
+# (<target>-program), with its own copy of the delivered templates: what
+# its tests write beside the program (a damaged template, an export, a
+# backup) never reaches the program's folder, where a user's data lives.
+function(velmora_program_folder_of_its_own target)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}-program)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder})
+  velmora_report_templates(${target}_templates ${folder}/rep)
+  add_dependencies(${target} ${target}_templates)
+endfunction()

@@ -14,8 +14,9 @@ QStringList PreparedTexts(TbrReport& report);
 // The delivered template of that name cut short, as an interrupted copy leaves it.
 QByteArray CutShortTemplate(const QString& fileName);
 
-// Gives the file in the program's report folder these bytes while it lives,
-// then puts back what was there (or removes the file when there was none).
+// Gives the file in the report folder beside the test program (a folder of
+// its own, never the program's) these bytes while it lives, then puts back
+// what was there (or removes the file when there was none).
 class ScopedReportFile {
 public:
   ScopedReportFile(const QString& fileName, const QByteArray& bytes);
