@@ -9,6 +9,7 @@
 #include "app/export/grid_export.h"
 #include "app/import/import_wizard_form.h"
 #include "app/main_window/main_window.h"
+#include "app/masterdata/code_lists.h"
 #include "app/masterdata/goods_item_form.h"
 #include "app/masterdata/goods_list_form.h"
 #include "app/stock/goods_picker_form.h"
@@ -19,6 +20,7 @@
 #include "extcontrols/currency_edit.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/data/sql_quoting.h"
 #include "platform/rtl/date_time.h"
@@ -93,6 +95,13 @@ protected:
     PressKey(widget, Qt::Key_F4);
     PressKey(widget, Qt::Key_Down);
     PressKey(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  }
+  // Replaces the edit's text by a paste, as a user copying from a sheet.
+  static void Paste(TCurrencyEdit* edit, const QString& text) {
+    edit->SetFocus();
+    PressKey(edit->Handle(), Qt::Key_A, Qt::ControlModifier);
+    Clipboard()->SetAsText(text);
+    PressKey(edit->Handle(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
   }
   using Names = std::vector<QString>;
 
@@ -273,12 +282,6 @@ TEST_F(GoodsWindows, APriceOrLimitBeyondTheLargestAmountIsRefusedNamingIt) {
   Open();
   PressKey(list->tvw->Handle(), Qt::Key_Down);  // 文具
   OnItemDialog([this](Tfrm_hpxx* dialog) {
-    auto paste = [](TCurrencyEdit* edit, const QString& text) {
-      edit->SetFocus();
-      PressKey(edit->Handle(), Qt::Key_A, Qt::ControlModifier);
-      Clipboard()->SetAsText(text);
-      PressKey(edit->Handle(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    };
     TypeText(dialog->hpgg->Handle(), QStringLiteral("橡皮"));
     const struct {
       TCurrencyEdit* edit;
@@ -293,15 +296,15 @@ TEST_F(GoodsWindows, APriceOrLimitBeyondTheLargestAmountIsRefusedNamingIt) {
         {dialog->sjcbj, "1e308", "实际成本价“1E308”不能超过9999999999999.99，请重新输入"},
     };
     for (const auto& c : cases) {
-      paste(c.edit, QLatin1String(c.text));
+      Paste(c.edit, QLatin1String(c.text));
       ClickControl(dialog->btnsave);
       EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
       EXPECT_EQ(dialog->ModalResult(), mrNone);
       c.edit->SetValue(0);
     }
-    paste(dialog->ckrkj, QStringLiteral("-3"));
-    paste(dialog->kcsx, QStringLiteral("5"));
-    paste(dialog->kcxx, QStringLiteral("9999999999999"));
+    Paste(dialog->ckrkj, QStringLiteral("-3"));
+    Paste(dialog->kcsx, QStringLiteral("5"));
+    Paste(dialog->kcxx, QStringLiteral("9999999999999"));
     ClickControl(dialog->btnsave);
     EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
   });
@@ -309,6 +312,97 @@ TEST_F(GoodsWindows, APriceOrLimitBeyondTheLargestAmountIsRefusedNamingIt) {
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 4);
   EXPECT_EQ(Value(QStringLiteral("select ckrkj||'/'||kcsx||'/'||kcxx from hpzl where hpgg='橡皮'")).AsString(),
             QStringLiteral("-3.0/5.0/9999999999999.0"));
+}
+
+// Limits and stock count pieces. A fraction typed or pasted is shown as it
+// is, refused at 保存 naming the field and the value, and nothing is stored;
+// one an older version stored (a category's default included) is shown as
+// stored, never rounded, and a save that leaves it alone keeps it.
+TEST_F(GoodsWindows, ALimitOrStockWithAFractionIsShownAsItIsAndRefused) {
+  Exec("update zd_hplb set mrsx=7.5 where mc='文具'");
+  Exec("update hpzl set kcsx=20.5, kcxx=0.25 where hpgg='铅笔'");
+  Open();
+  PressKey(list->tvw->Handle(), Qt::Key_Down);  // 文具
+  OnItemDialog([this](Tfrm_hpxx* dialog) {
+    TypeText(dialog->hpgg->Handle(), QStringLiteral("橡皮"));
+    const struct {
+      TCurrencyEdit* edit;
+      const char* text;  // none: the category's default
+      const char* message;
+    } cases[] = {
+        {dialog->kcsx, nullptr, "库存上限“7.5”不是整数，请重新输入"},
+        {dialog->kcsx, "2.5", "库存上限“2.5”不是整数，请重新输入"},
+        {dialog->kcxx, "0.01", "库存下限“0.01”不是整数，请重新输入"},
+        {dialog->xkcl, "-1.5", "现库存量“-1.5”不是整数，请重新输入"},
+        {dialog->xkcl, "12345678.9", "现库存量“12345678.9”不是整数，请重新输入"},
+    };
+    for (const auto& c : cases) {
+      const QString shown = c.text ? QLatin1String(c.text) : QStringLiteral("7.5");
+      SCOPED_TRACE(shown.toStdString());
+      if (c.text) Paste(c.edit, shown);
+      ClickControl(dialog->btnsave);
+      EXPECT_EQ(c.edit->FormatDisplayText(), shown);
+      EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
+      EXPECT_EQ(dialog->ModalResult(), mrNone);
+      EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl where hpgg='橡皮'")), 0);
+      Paste(c.edit, QStringLiteral("8"));
+    }
+    ClickControl(dialog->btnsave);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+  });
+  ClickControl(list->btnadd);
+  EXPECT_EQ(Value(QStringLiteral("select kcsx||'/'||kcxx||'/'||xkcl from hpzl where hpgg='橡皮'")).AsString(),
+            QStringLiteral("8.0/8.0/8.0"));
+
+  ASSERT_TRUE(data->hpzl->Locate(QStringLiteral("hpgg"), Variant(QStringLiteral("铅笔")), {}));
+  OnItemDialog([this](Tfrm_hpxx* dialog) {
+    EXPECT_EQ(dialog->kcsx->FormatDisplayText(), QStringLiteral("20.5"));
+    EXPECT_EQ(dialog->kcxx->FormatDisplayText(), QStringLiteral("0.25"));
+    TypeText(dialog->bz->Handle(), QStringLiteral("旧"));
+    ClickControl(dialog->btnsave);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+  });
+  ClickControl(list->btnedit);
+  EXPECT_EQ(Value(QStringLiteral("select kcsx||'/'||kcxx||'/'||bz from hpzl where hpgg='铅笔'")).AsString(),
+            QStringLiteral("20.5/0.25/旧"));
+}
+
+// 货品类别 changes a category's defaults while another window (the goods
+// picker) keeps the categories open: the goods list, opened next in the same
+// run, shows them and a new item takes them as they are stored now.
+TEST_F(GoodsWindows, ANewItemTakesTheCategorysDefaultsAsStoredNow) {
+  sink.OnModal = [](TCustomForm* modal) {
+    auto* picker = dynamic_cast<Tfrm_hpsel*>(modal);
+    ASSERT_NE(picker, nullptr);
+    ClickControl(picker->btnexit);
+  };
+  PickGoods();
+  OpenCodeList(1);
+  TDataSet* categories = data->simplejczl;
+  ASSERT_TRUE(categories->Locate(QStringLiteral("mc"), Variant(QStringLiteral("文具")), {}));
+  categories->Edit();
+  categories->FieldByName(QStringLiteral("mrdw"))->SetAsString(QStringLiteral("盒"));
+  categories->FieldByName(QStringLiteral("mrsx"))->SetAsFloat(70);
+  categories->FieldByName(QStringLiteral("mrxx"))->SetAsFloat(7);
+  ASSERT_TRUE(SaveCodeList(categories));
+  categories->Close();
+
+  Open();
+  PressKey(list->tvw->Handle(), Qt::Key_Down);  // 文具
+  EXPECT_EQ(list->mrdw->Caption(), QStringLiteral("盒"));
+  EXPECT_EQ(list->mrsx->Caption(), QStringLiteral("70"));
+  EXPECT_EQ(list->mrxx->Caption(), QStringLiteral("7"));
+  OnItemDialog([this](Tfrm_hpxx* dialog) {
+    EXPECT_EQ(dialog->jldw->Text(), QStringLiteral("盒"));
+    EXPECT_EQ(dialog->kcsx->GetValue(), 70);
+    EXPECT_EQ(dialog->kcxx->GetValue(), 7);
+    TypeText(dialog->hpgg->Handle(), QStringLiteral("橡皮"));
+    ClickControl(dialog->btnsave);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+  });
+  ClickControl(list->btnadd);
+  EXPECT_EQ(Value(QStringLiteral("select jldw||'/'||kcsx||'/'||kcxx from hpzl where hpgg='橡皮'")).AsString(),
+            QStringLiteral("盒/70.0/7.0"));
 }
 
 TEST_F(GoodsWindows, ContinuousAddingUnderTheRootClearsTheCategoryAfterEachSave) {
