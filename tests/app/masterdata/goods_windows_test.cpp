@@ -96,6 +96,16 @@ protected:
     PressKey(widget, Qt::Key_Down);
     PressKey(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   }
+  // Opens the goods item dialog with opener; expect sees it as shown and
+  // answers the control that text is typed into, then the dialog saves.
+  void SaveTyped(TButton* opener, const QString& text, std::function<TWinControl*(Tfrm_hpxx*)> expect) {
+    OnItemDialog([this, text, expect = std::move(expect)](Tfrm_hpxx* dialog) {
+      TypeText(expect(dialog)->Handle(), text);
+      ClickControl(dialog->btnsave);
+      EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+    });
+    ClickControl(opener);
+  }
   // Replaces the edit's text by a paste, as a user copying from a sheet.
   static void Paste(TCurrencyEdit* edit, const QString& text) {
     edit->SetFocus();
@@ -355,14 +365,12 @@ TEST_F(GoodsWindows, ALimitOrStockWithAFractionIsShownAsItIsAndRefused) {
             QStringLiteral("8.0/8.0/8.0"));
 
   ASSERT_TRUE(data->hpzl->Locate(QStringLiteral("hpgg"), Variant(QStringLiteral("铅笔")), {}));
-  OnItemDialog([this](Tfrm_hpxx* dialog) {
+  SaveTyped(list->btnedit, QStringLiteral("旧"), [](Tfrm_hpxx* dialog) -> TWinControl* {
     EXPECT_EQ(dialog->kcsx->FormatDisplayText(), QStringLiteral("20.5"));
     EXPECT_EQ(dialog->kcxx->FormatDisplayText(), QStringLiteral("0.25"));
-    TypeText(dialog->bz->Handle(), QStringLiteral("旧"));
-    ClickControl(dialog->btnsave);
-    EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+    SaveWindowPicture(dialog, QStringLiteral("goodswin-stored-fractions"));
+    return dialog->bz;
   });
-  ClickControl(list->btnedit);
   EXPECT_EQ(Value(QStringLiteral("select kcsx||'/'||kcxx||'/'||bz from hpzl where hpgg='铅笔'")).AsString(),
             QStringLiteral("20.5/0.25/旧"));
 }
@@ -392,15 +400,12 @@ TEST_F(GoodsWindows, ANewItemTakesTheCategorysDefaultsAsStoredNow) {
   EXPECT_EQ(list->mrdw->Caption(), QStringLiteral("盒"));
   EXPECT_EQ(list->mrsx->Caption(), QStringLiteral("70"));
   EXPECT_EQ(list->mrxx->Caption(), QStringLiteral("7"));
-  OnItemDialog([this](Tfrm_hpxx* dialog) {
+  SaveTyped(list->btnadd, QStringLiteral("橡皮"), [](Tfrm_hpxx* dialog) -> TWinControl* {
     EXPECT_EQ(dialog->jldw->Text(), QStringLiteral("盒"));
     EXPECT_EQ(dialog->kcsx->GetValue(), 70);
     EXPECT_EQ(dialog->kcxx->GetValue(), 7);
-    TypeText(dialog->hpgg->Handle(), QStringLiteral("橡皮"));
-    ClickControl(dialog->btnsave);
-    EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+    return dialog->hpgg;
   });
-  ClickControl(list->btnadd);
   EXPECT_EQ(Value(QStringLiteral("select jldw||'/'||kcsx||'/'||kcxx from hpzl where hpgg='橡皮'")).AsString(),
             QStringLiteral("盒/70.0/7.0"));
 }
