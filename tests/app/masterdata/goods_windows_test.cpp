@@ -286,30 +286,46 @@ TEST_F(GoodsWindows, ABlankNameOrAFailedSaveKeepsTheDialogAndLeavingWritesNothin
   EXPECT_EQ(Listed().size(), 3u);
 }
 
-// Prices, limits and stock are capped at the largest amount a line holds;
-// negative prices and an upper limit below the lower one stay allowed.
-TEST_F(GoodsWindows, APriceOrLimitBeyondTheLargestAmountIsRefusedNamingIt) {
+// Prices, limits and stock the row cannot take are refused at 保存 naming
+// the field and the value, and nothing is stored: a value beyond the largest
+// amount a line holds and, since limits and stock count pieces, a fraction,
+// shown as it is. One an older version stored (a category's default
+// included) is shown as stored, never rounded, and a save that leaves it
+// alone keeps it. Negative prices and an upper limit below the lower one
+// stay allowed.
+TEST_F(GoodsWindows, APriceLimitOrStockTheRowCannotTakeIsRefusedNamingIt) {
+  Exec("update zd_hplb set mrsx=7.5 where mc='文具'");
+  Exec("update hpzl set kcsx=20.5, kcxx=0.25 where hpgg='铅笔'");
   Open();
   PressKey(list->tvw->Handle(), Qt::Key_Down);  // 文具
   OnItemDialog([this](Tfrm_hpxx* dialog) {
     TypeText(dialog->hpgg->Handle(), QStringLiteral("橡皮"));
     const struct {
       TCurrencyEdit* edit;
-      const char* text;
+      const char* text;  // none: as the dialog opened, with the category's default
+      const char* shown;
       const char* message;
     } cases[] = {
-        {dialog->ckrkj, "1e308", "参考入库价“1E308”不能超过9999999999999.99，请重新输入"},
-        {dialog->ckckj, "-1e20", "参考出库价“-1E20”不能超过9999999999999.99，请重新输入"},
-        {dialog->kcsx, "10000000000000", "库存上限“10000000000000”不能超过9999999999999.99，请重新输入"},
-        {dialog->kcxx, "1e308", "库存下限“1E308”不能超过9999999999999.99，请重新输入"},
-        {dialog->xkcl, "1e308", "现库存量“1E308”不能超过9999999999999.99，请重新输入"},
-        {dialog->sjcbj, "1e308", "实际成本价“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->kcsx, nullptr, "7.5", "库存上限“7.5”不是整数，请重新输入"},
+        {dialog->ckrkj, "1e308", nullptr, "参考入库价“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->ckckj, "-1e20", nullptr, "参考出库价“-1E20”不能超过9999999999999.99，请重新输入"},
+        {dialog->kcsx, "10000000000000", "10000000000000", "库存上限“10000000000000”不能超过9999999999999.99，请重新输入"},
+        {dialog->kcxx, "1e308", "1E308", "库存下限“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->xkcl, "1e308", "1E308", "现库存量“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->sjcbj, "1e308", nullptr, "实际成本价“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->kcsx, "2.5", "2.5", "库存上限“2.5”不是整数，请重新输入"},
+        {dialog->kcxx, "0.01", "0.01", "库存下限“0.01”不是整数，请重新输入"},
+        {dialog->xkcl, "-1.5", "-1.5", "现库存量“-1.5”不是整数，请重新输入"},
+        {dialog->xkcl, "12345678.9", "12345678.9", "现库存量“12345678.9”不是整数，请重新输入"},
     };
     for (const auto& c : cases) {
-      Paste(c.edit, QLatin1String(c.text));
+      SCOPED_TRACE(c.message);
+      if (c.text) Paste(c.edit, QLatin1String(c.text));
       ClickControl(dialog->btnsave);
+      if (c.shown) EXPECT_EQ(c.edit->FormatDisplayText(), QLatin1String(c.shown));
       EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
       EXPECT_EQ(dialog->ModalResult(), mrNone);
+      EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 3);
       c.edit->SetValue(0);
     }
     Paste(dialog->ckrkj, QStringLiteral("-3"));
@@ -322,47 +338,6 @@ TEST_F(GoodsWindows, APriceOrLimitBeyondTheLargestAmountIsRefusedNamingIt) {
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 4);
   EXPECT_EQ(Value(QStringLiteral("select ckrkj||'/'||kcsx||'/'||kcxx from hpzl where hpgg='橡皮'")).AsString(),
             QStringLiteral("-3.0/5.0/9999999999999.0"));
-}
-
-// Limits and stock count pieces. A fraction typed or pasted is shown as it
-// is, refused at 保存 naming the field and the value, and nothing is stored;
-// one an older version stored (a category's default included) is shown as
-// stored, never rounded, and a save that leaves it alone keeps it.
-TEST_F(GoodsWindows, ALimitOrStockWithAFractionIsShownAsItIsAndRefused) {
-  Exec("update zd_hplb set mrsx=7.5 where mc='文具'");
-  Exec("update hpzl set kcsx=20.5, kcxx=0.25 where hpgg='铅笔'");
-  Open();
-  PressKey(list->tvw->Handle(), Qt::Key_Down);  // 文具
-  OnItemDialog([this](Tfrm_hpxx* dialog) {
-    TypeText(dialog->hpgg->Handle(), QStringLiteral("橡皮"));
-    const struct {
-      TCurrencyEdit* edit;
-      const char* text;  // none: the category's default
-      const char* message;
-    } cases[] = {
-        {dialog->kcsx, nullptr, "库存上限“7.5”不是整数，请重新输入"},
-        {dialog->kcsx, "2.5", "库存上限“2.5”不是整数，请重新输入"},
-        {dialog->kcxx, "0.01", "库存下限“0.01”不是整数，请重新输入"},
-        {dialog->xkcl, "-1.5", "现库存量“-1.5”不是整数，请重新输入"},
-        {dialog->xkcl, "12345678.9", "现库存量“12345678.9”不是整数，请重新输入"},
-    };
-    for (const auto& c : cases) {
-      const QString shown = c.text ? QLatin1String(c.text) : QStringLiteral("7.5");
-      SCOPED_TRACE(shown.toStdString());
-      if (c.text) Paste(c.edit, shown);
-      ClickControl(dialog->btnsave);
-      EXPECT_EQ(c.edit->FormatDisplayText(), shown);
-      EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
-      EXPECT_EQ(dialog->ModalResult(), mrNone);
-      EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl where hpgg='橡皮'")), 0);
-      Paste(c.edit, QStringLiteral("8"));
-    }
-    ClickControl(dialog->btnsave);
-    EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
-  });
-  ClickControl(list->btnadd);
-  EXPECT_EQ(Value(QStringLiteral("select kcsx||'/'||kcxx||'/'||xkcl from hpzl where hpgg='橡皮'")).AsString(),
-            QStringLiteral("8.0/8.0/8.0"));
 
   ASSERT_TRUE(data->hpzl->Locate(QStringLiteral("hpgg"), Variant(QStringLiteral("铅笔")), {}));
   SaveTyped(list->btnedit, QStringLiteral("旧"), [](Tfrm_hpxx* dialog) -> TWinControl* {
