@@ -21,3 +21,10 @@ inline QString TypedValueText(double value) { return FloatToStr(value); }
 
 // The refusal of a value beyond kLargestAmount: %1 the field, %2 the value (TypedValueText).
 inline QString AmountTooLargeText() { return QStringLiteral("%1“%2”不能超过9999999999999.99，请重新输入"); }
+
+// Quantities, goods items' limits and stock on hand and categories' default
+// limits count pieces: a fraction is refused where it is written.
+inline bool IsWholeNumber(double value) { return value == std::trunc(value); }
+
+// The refusal of a count with a fraction: %1 the field, %2 the value (TypedValueText).
+inline QString NotWholeText() { return QStringLiteral("%1“%2”不是整数，请重新输入"); }

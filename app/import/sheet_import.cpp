@@ -316,11 +316,18 @@ void TSheetImport::WriteBack(const TStagedRow& row, const TImportDestination& de
                                .value_or(listedCategory(destination.category).value_or(Trim(destination.category)));
   const TCategoryDefaults given = CategoryDefaults(category).value_or(TCategoryDefaults{});
   // What the goods item dialog stores for a value left empty; a value beyond
-  // the largest amount stored is refused as the dialog refuses it.
+  // the largest amount stored, or a limit or stock with a fraction, is
+  // refused as the dialog refuses it.
   auto number = [&](const char* column, double fallback = 0) {
     const Variant given = ValueOr(staged, column, Variant(fallback));
     if (!WithinAmountLimit(given.AsDouble()))
       throw ERowRefused({sheetRow, TitleOf(QLatin1String(column)), AmountTooLargeReason(given.AsDouble())});
+    return given;
+  };
+  auto count = [&](const char* column, double fallback = 0) {
+    const Variant given = number(column, fallback);
+    if (!IsWholeNumber(given.AsDouble()))
+      throw ERowRefused({sheetRow, TitleOf(QLatin1String(column)), NotWholeReason(given.AsDouble())});
     return given;
   };
   dm->gdzccon->Execute(
@@ -334,11 +341,11 @@ void TSheetImport::WriteBack(const TStagedRow& row, const TImportDestination& de
        {QStringLiteral("pjldw"), ListedOrAdded("zd_jldw", ValueOr(staged, "jldw", Variant(given.mrdw)))},
        {QStringLiteral("pckrkj"), number("ckrkj")},
        {QStringLiteral("pckckj"), number("ckckj")},
-       {QStringLiteral("pkcsx"), number("kcsx", given.mrsx)},
-       {QStringLiteral("pkcxx"), number("kcxx", given.mrxx)},
+       {QStringLiteral("pkcsx"), count("kcsx", given.mrsx)},
+       {QStringLiteral("pkcxx"), count("kcxx", given.mrxx)},
        {QStringLiteral("psjcbj"), number("sjcbj")},
        // Stock moves by adding to xkcl, which a null would swallow.
-       {QStringLiteral("pxkcl"), number("xkcl")},
+       {QStringLiteral("pxkcl"), count("xkcl")},
        {QStringLiteral("psftx"), Variant(true)},
        {QStringLiteral("pbz"), value("bz")}});
 }

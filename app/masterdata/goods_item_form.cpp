@@ -29,7 +29,6 @@
 namespace {
 
 const QString kMoneyFormat = QStringLiteral("￥,0.00;-￥,0.00");
-const QString kCountFormat = QStringLiteral("0;-0");
 
 constexpr int kRowHeight = 30;
 constexpr int kLabelWidth = 80;
@@ -65,6 +64,17 @@ TCurrencyEdit* PlaceNumber(Tfrm_hpxx* form, const QString& name, const QString& 
   return edit;
 }
 
+// Limits and stock count pieces; the row-write check refuses a fraction.
+// One an older version stored is shown with the digits a refusal names
+// (no display format: FloatToStr), never rounded, so that what is saved
+// unchanged is what the row holds.
+TCurrencyEdit* PlaceCount(Tfrm_hpxx* form, const QString& name, const QString& caption, int row) {
+  constexpr int kStoredDigits = 15;
+  auto* edit = PlaceNumber(form, name, caption, row, QString());
+  edit->SetDecimalPlaces(kStoredDigits);
+  return edit;
+}
+
 void SetItems(TdcDBComboBox* list, const QStringList& names) {
   TStringList items;
   for (const QString& name : names) items.Add(name);
@@ -87,9 +97,9 @@ Tfrm_hpxx::Tfrm_hpxx(TComponent* owner, Tfrm_hpzl* goodsList) : TG_form(owner), 
   jldw = PlaceList(this, QStringLiteral("jldw"), QStringLiteral("计量单位"), 5, [this] { jldwDropDown(); });
   ckrkj = PlaceNumber(this, QStringLiteral("ckrkj"), QStringLiteral("参考入库价"), 0, kMoneyFormat);
   ckckj = PlaceNumber(this, QStringLiteral("ckckj"), QStringLiteral("参考出库价"), 1, kMoneyFormat);
-  kcsx = PlaceNumber(this, QStringLiteral("kcsx"), QStringLiteral("库存上限"), 2, kCountFormat);
-  kcxx = PlaceNumber(this, QStringLiteral("kcxx"), QStringLiteral("库存下限"), 3, kCountFormat);
-  xkcl = PlaceNumber(this, QStringLiteral("xkcl"), QStringLiteral("现库存量"), 4, kCountFormat);
+  kcsx = PlaceCount(this, QStringLiteral("kcsx"), QStringLiteral("库存上限"), 2);
+  kcxx = PlaceCount(this, QStringLiteral("kcxx"), QStringLiteral("库存下限"), 3);
+  xkcl = PlaceCount(this, QStringLiteral("xkcl"), QStringLiteral("现库存量"), 4);
   sjcbj = PlaceNumber(this, QStringLiteral("sjcbj"), QStringLiteral("实际成本价"), 5, kMoneyFormat);
 
   PlaceControl<TLabel>(this, this, QStringLiteral("bzlbl"), 16, 16 + 6 * kRowHeight + 4, kLabelWidth, 14,

@@ -111,10 +111,10 @@ Tfrm_hpzl::Tfrm_hpzl(TComponent* owner) : TG_form(owner) {
   DoCreate();
 }
 
-// Selecting the first node opens the goods (tvwClick); they are opened here
-// only when the tree could not be built, so the goods query runs once.
+// The tree reads the categories and their defaults as stored now. Selecting
+// the first node opens the goods (tvwClick); they are opened here only when
+// the tree could not be built, so the goods query runs once.
 void Tfrm_hpzl::FormShow() {
-  if (!dm->hplb->Active()) dm->hplb->Open();
   if (BuildCategoryTree(tvw)) tvw->SetSelected(tvw->Items()->GetFirstNode());
   if (!dm->hpzl->Active()) dm->hpzl->Open();
 }

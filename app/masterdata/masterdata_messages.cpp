@@ -45,6 +45,7 @@ QString MasterDataMessage(TMasterDataMessage message) {
     case TMasterDataMessage::StaffNameTaken: return QStringLiteral("已有名为%1的职工，不能保存");
     case TMasterDataMessage::NameUnknown: return QStringLiteral("%1“%2”不存在，不能保存");
     case TMasterDataMessage::AmountTooLarge: return AmountTooLargeText();
+    case TMasterDataMessage::CountNotWhole: return NotWholeText();
     case TMasterDataMessage::StaffNumberMissing: return QStringLiteral("请输入职员编号");
     case TMasterDataMessage::StaffNumberTaken: return QStringLiteral("职员编号重复，请重新输入！");
     case TMasterDataMessage::StaffNameMissing: return QStringLiteral("姓名不能为空！");
@@ -91,3 +92,4 @@ QString NotADateReason() { return QStringLiteral("不是日期"); }
 QString AmountTooLargeReason(double value) {
   return QStringLiteral("“%1”不能超过9999999999999.99").arg(TypedValueText(value));
 }
+QString NotWholeReason(double value) { return QStringLiteral("“%1”不是整数").arg(TypedValueText(value)); }

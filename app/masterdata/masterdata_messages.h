@@ -54,6 +54,8 @@ enum class TMasterDataMessage {
   NameUnknown,
   // A price, limit or stock beyond the largest amount stored (%1: the field, %2: the value)
   AmountTooLarge,
+  // A limit or stock with a fraction: they count pieces (%1: the field, %2: the value)
+  CountNotWhole,
   // Staff record
   StaffNumberMissing,
   StaffNumberTaken,
@@ -101,3 +103,5 @@ QString NotANumberReason();
 QString NotADateReason();
 // The number is beyond the largest amount stored (amount_limit.h).
 QString AmountTooLargeReason(double value);
+// The number counts pieces and has a fraction.
+QString NotWholeReason(double value);

@@ -229,29 +229,36 @@ void StoreNamesAsListed(TADOConnection* connection, const TRowWrite& write) {
   }
 }
 
-// A number a goods item or category stores, as a refusal names it.
+// A number a goods item or category stores, as a refusal names it; limits
+// and stock count pieces.
 struct TCappedNumber {
   const char* table;
   const char* column;
   const char* field;
+  bool pieces = false;
 };
 
 const TCappedNumber kCappedNumbers[] = {
-    {"hpzl", "ckrkj", "参考入库价"}, {"hpzl", "ckckj", "参考出库价"}, {"hpzl", "kcsx", "库存上限"},
-    {"hpzl", "kcxx", "库存下限"},    {"hpzl", "xkcl", "现库存量"},    {"hpzl", "sjcbj", "实际成本价"},
-    {"zd_hplb", "mrsx", "默认上限"}, {"zd_hplb", "mrxx", "默认下限"},
+    {"hpzl", "ckrkj", "参考入库价"},       {"hpzl", "ckckj", "参考出库价"},
+    {"hpzl", "kcsx", "库存上限", true},    {"hpzl", "kcxx", "库存下限", true},
+    {"hpzl", "xkcl", "现库存量", true},    {"hpzl", "sjcbj", "实际成本价"},
+    {"zd_hplb", "mrsx", "默认上限", true}, {"zd_hplb", "mrxx", "默认下限", true},
 };
 
-// A number written into such a column keeps to kLargestAmount, whichever
-// window wrote it; a value the row held before stays as it is.
+// A number written into such a column keeps to kLargestAmount, and a count
+// is whole, whichever window wrote it; a value the row held before stays as
+// it is (an older version stored fractions).
 void CheckCappedNumbers(const TRowWrite& write) {
   for (const TCappedNumber& capped : kCappedNumbers) {
     if (write.table.compare(QLatin1String(capped.table), Qt::CaseInsensitive) != 0) continue;
     const Variant value = ColumnValue(write.newValues, capped.column);
     if (!TextWritten(write, capped.column) || VarIsNull(value) || VarIsEmpty(value)) continue;
-    if (!WithinAmountLimit(value.AsDouble()))
-      throw ERecordRefused(MasterDataMessage(TMasterDataMessage::AmountTooLarge)
-                               .arg(QString::fromUtf8(capped.field), TypedValueText(value.AsDouble())));
+    const double number = value.AsDouble();
+    std::optional<TMasterDataMessage> refusal;
+    if (!WithinAmountLimit(number)) refusal = TMasterDataMessage::AmountTooLarge;
+    else if (capped.pieces && !IsWholeNumber(number)) refusal = TMasterDataMessage::CountNotWhole;
+    if (refusal)
+      throw ERecordRefused(MasterDataMessage(*refusal).arg(QString::fromUtf8(capped.field), TypedValueText(number)));
   }
 }
 

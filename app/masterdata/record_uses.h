@@ -56,7 +56,8 @@ bool NameBorne(TADOConnection* connection, const QString& table, const QString& 
 
 // The data module's AfterRowWrite: raises ERecordRefused (failure_report.h)
 // when a goods item's price, limit or stock or a category's default limit
-// written is beyond kLargestAmount (amount_limit.h, naming field and value),
+// written is beyond kLargestAmount, or such a limit or stock is not whole
+// (amount_limit.h, naming field and value),
 // when the row's new name is another record's (naming that one as stored) or
 // the row names a unit, category, position or department its list lacks,
 // EDatabaseError on a changed code. Otherwise stores the row's own name

@@ -13,7 +13,6 @@
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -128,7 +127,7 @@ std::optional<TStockMessage> CheckLineValues(const TStagedLine& line) {
   for (const double value : {line.sl, line.dj, line.je}) {
     if (!WithinAmountLimit(value)) return TStockMessage::LineValueTooLarge;
   }
-  if (line.sl != std::trunc(line.sl)) return TStockMessage::QuantityNotWhole;
+  if (!IsWholeNumber(line.sl)) return TStockMessage::QuantityNotWhole;
   return std::nullopt;
 }
 

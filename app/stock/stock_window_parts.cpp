@@ -92,8 +92,11 @@ bool BuildCategoryTree(TTreeView* tree) {
   TScopedHourglass hourglass;
   try {
     TTreeNode* root = AddNode(tree, nullptr, QStringLiteral("货品全部类别"), imgRoot, imgRoot);
+    // Read afresh: another window may have left the data set open since
+    // the code list changed the categories or their defaults.
     TADOQuery* categories = dm->hplb;
-    if (!categories->Active()) categories->Open();
+    if (categories->Active()) categories->Requery();
+    else categories->Open();
     for (categories->First(); !categories->Eof(); categories->Next())
       AddNode(tree, root, Trim(categories->FieldByName(QStringLiteral("mc"))->AsString()), imgFolder, imgFolderOpen);
     root->Expand(false);

@@ -61,9 +61,9 @@ TDBGrid* PlaceGoodsGrid(TComponent* owner, TWinControl* parent, int left, int to
                         TDataSet* dataSet, std::span<const TGridColumnPlan> columns, bool editable = false);
 
 // Fills the tree: the root "货品全部类别" and one node per row of the data
-// module's hplb (opened when closed), captioned with its trimmed name; the
-// root is expanded. A failure says TStockMessage::DataLoadFailed and
-// answers false.
+// module's hplb (opened, or read again when open), captioned with its
+// trimmed name; the root is expanded. A failure says
+// TStockMessage::DataLoadFailed and answers false.
 bool BuildCategoryTree(TTreeView* tree);
 
 // The category a node of that tree stands for; empty for the root (every

@@ -180,28 +180,32 @@ TEST_F(SheetImport, GoodsCodesRepeatedInTheSheetOrTakenImportNothing) {
   }
 }
 
-// A sheet's price or limit beyond the largest amount stored is refused as
-// the goods item dialog refuses it; negative prices stay allowed.
-TEST_F(SheetImport, GoodsPricesAndLimitsBeyondTheLargestAmountImportNothing) {
+// A sheet's price or limit beyond the largest amount stored, or a limit or
+// stock with a fraction, is refused as the goods item dialog refuses it;
+// negative prices stay allowed.
+TEST_F(SheetImport, GoodsPricesBeyondTheLargestAmountOrCountsWithAFractionImportNothing) {
   data->gdzccon->Execute(QStringLiteral("insert into zd_hplb (mc) values ('文具')"));
   const QString path = TempPath(QStringLiteral("货品.xls"));
   ASSERT_TRUE(WriteXlsFile(path, {{QStringLiteral("货品"),
-                                   {{Text("名称"), Text("单价"), Text("上限")},
+                                   {{Text("名称"), Text("单价"), Text("上限"), Text("库存")},
                                     {Text("A4纸"), Variant(1e308), Variant(5.0)},
                                     {Text("铅笔"), Variant(2.0), Variant(-1e20)},
-                                    {Text("钢笔"), Variant(-3.0), Variant(9999999999999.0)}}}}));
+                                    {Text("钢笔"), Variant(-3.0), Variant(9999999999999.0), Variant(4.0)},
+                                    {Text("橡皮"), Variant(0.5), Variant(2.5)},
+                                    {Text("胶水"), Variant(0.5), Variant(2.0), Variant(0.75)}}}}));
   TSheetImport import(TImportKind::Goods);
   ASSERT_EQ(import.ChooseSheet(path, QStringLiteral("货品")), std::nullopt);
-  Map({{"名称", "品名规格"}, {"单价", "参考入库价"}, {"上限", "库存上限"}});
+  Map({{"名称", "品名规格"}, {"单价", "参考入库价"}, {"上限", "库存上限"}, {"库存", "现库存量"}});
   ASSERT_EQ(import.Stage(), std::nullopt);
   const TImportDestination stationery{.category = QStringLiteral("文具")};
   EXPECT_EQ(import.Save({}, stationery).Text(),
             QStringLiteral("数据导入出错，请检查excel表及对应项目\n第2行“单价”：“1E308”不能超过9999999999999.99\n"
-                           "第3行“上限”：“-1E20”不能超过9999999999999.99"));
+                           "第3行“上限”：“-1E20”不能超过9999999999999.99\n第5行“上限”：“2.5”不是整数\n"
+                           "第6行“库存”：“0.75”不是整数"));
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 0);
   ASSERT_EQ(import.Save({4}, stationery).message, TMasterDataMessage::ImportSaved);
-  EXPECT_EQ(Value(QStringLiteral("select ckrkj||'/'||kcsx from hpzl")).AsString(),
-            QStringLiteral("-3.0/9999999999999.0"));
+  EXPECT_EQ(Value(QStringLiteral("select ckrkj||'/'||kcsx||'/'||xkcl from hpzl")).AsString(),
+            QStringLiteral("-3.0/9999999999999.0/4.0"));
 }
 
 // One sheet with every kind of refused row: all of them are named at once,

@@ -200,23 +200,26 @@ TEST_F(CodeListForm, ACategorysDefaultUnitIsOneTheUnitListHolds) {
   Application->OnException = handler;
 }
 
-TEST_F(CodeListForm, ACategorysDefaultLimitBeyondTheLargestAmountIsRefused) {
+TEST_F(CodeListForm, ACategorysDefaultLimitBeyondTheLargestAmountOrWithAFractionIsRefused) {
   data->gdzccon->Execute(QStringLiteral("insert into zd_hplb(mc,mrsx,mrxx) values('文具',100,10)"));
   const auto handler = Application->OnException;
   Application->OnException = ReportUnhandledException;  // as the program runs
   Open(1);
   const struct {
     int column;
+    const char* typed;  // after the 9 that opens the cell
     const char* message;
   } cases[] = {
-      {3, "默认上限“1E20”不能超过9999999999999.99，请重新输入"},
-      {4, "默认下限“1E20”不能超过9999999999999.99，请重新输入"},
+      {3, "9999999999999999999", "默认上限“1E20”不能超过9999999999999.99，请重新输入"},
+      {4, "9999999999999999999", "默认下限“1E20”不能超过9999999999999.99，请重新输入"},
+      {3, ".5", "默认上限“9.5”不是整数，请重新输入"},
+      {4, ".25", "默认下限“9.25”不是整数，请重新输入"},
   };
   for (const auto& c : cases) {
     ClickCell(c.column, 1);
     TypeText(form->DBGrid1->ContainerWidget(), QStringLiteral("9"));
     sink.Calls.clear();
-    TypeIntoCell(QStringLiteral("9999999999999999999"));
+    TypeIntoCell(QString::fromUtf8(c.typed));
     EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
     sink.Calls.clear();
     Press(form->btnsave);

@@ -9,6 +9,7 @@
 #include "app/export/grid_export.h"
 #include "app/import/import_wizard_form.h"
 #include "app/main_window/main_window.h"
+#include "app/masterdata/code_lists.h"
 #include "app/masterdata/goods_item_form.h"
 #include "app/masterdata/goods_list_form.h"
 #include "app/stock/goods_picker_form.h"
@@ -19,6 +20,7 @@
 #include "extcontrols/currency_edit.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/data/sql_quoting.h"
 #include "platform/rtl/date_time.h"
@@ -93,6 +95,23 @@ protected:
     PressKey(widget, Qt::Key_F4);
     PressKey(widget, Qt::Key_Down);
     PressKey(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  }
+  // Opens the goods item dialog with opener; expect sees it as shown and
+  // answers the control that text is typed into, then the dialog saves.
+  void SaveTyped(TButton* opener, const QString& text, std::function<TWinControl*(Tfrm_hpxx*)> expect) {
+    OnItemDialog([this, text, expect = std::move(expect)](Tfrm_hpxx* dialog) {
+      TypeText(expect(dialog)->Handle(), text);
+      ClickControl(dialog->btnsave);
+      EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+    });
+    ClickControl(opener);
+  }
+  // Replaces the edit's text by a paste, as a user copying from a sheet.
+  static void Paste(TCurrencyEdit* edit, const QString& text) {
+    edit->SetFocus();
+    PressKey(edit->Handle(), Qt::Key_A, Qt::ControlModifier);
+    Clipboard()->SetAsText(text);
+    PressKey(edit->Handle(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
   }
   using Names = std::vector<QString>;
 
@@ -267,41 +286,51 @@ TEST_F(GoodsWindows, ABlankNameOrAFailedSaveKeepsTheDialogAndLeavingWritesNothin
   EXPECT_EQ(Listed().size(), 3u);
 }
 
-// Prices, limits and stock are capped at the largest amount a line holds;
-// negative prices and an upper limit below the lower one stay allowed.
-TEST_F(GoodsWindows, APriceOrLimitBeyondTheLargestAmountIsRefusedNamingIt) {
+// Prices, limits and stock the row cannot take are refused at 保存 naming
+// the field and the value, and nothing is stored: a value beyond the largest
+// amount a line holds and, since limits and stock count pieces, a fraction,
+// shown as it is. One an older version stored (a category's default
+// included) is shown as stored, never rounded, and a save that leaves it
+// alone keeps it. Negative prices and an upper limit below the lower one
+// stay allowed.
+TEST_F(GoodsWindows, APriceLimitOrStockTheRowCannotTakeIsRefusedNamingIt) {
+  Exec("update zd_hplb set mrsx=7.5 where mc='文具'");
+  Exec("update hpzl set kcsx=20.5, kcxx=0.25 where hpgg='铅笔'");
   Open();
   PressKey(list->tvw->Handle(), Qt::Key_Down);  // 文具
   OnItemDialog([this](Tfrm_hpxx* dialog) {
-    auto paste = [](TCurrencyEdit* edit, const QString& text) {
-      edit->SetFocus();
-      PressKey(edit->Handle(), Qt::Key_A, Qt::ControlModifier);
-      Clipboard()->SetAsText(text);
-      PressKey(edit->Handle(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    };
     TypeText(dialog->hpgg->Handle(), QStringLiteral("橡皮"));
     const struct {
       TCurrencyEdit* edit;
-      const char* text;
+      const char* text;  // none: as the dialog opened, with the category's default
+      const char* shown;
       const char* message;
     } cases[] = {
-        {dialog->ckrkj, "1e308", "参考入库价“1E308”不能超过9999999999999.99，请重新输入"},
-        {dialog->ckckj, "-1e20", "参考出库价“-1E20”不能超过9999999999999.99，请重新输入"},
-        {dialog->kcsx, "10000000000000", "库存上限“10000000000000”不能超过9999999999999.99，请重新输入"},
-        {dialog->kcxx, "1e308", "库存下限“1E308”不能超过9999999999999.99，请重新输入"},
-        {dialog->xkcl, "1e308", "现库存量“1E308”不能超过9999999999999.99，请重新输入"},
-        {dialog->sjcbj, "1e308", "实际成本价“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->kcsx, nullptr, "7.5", "库存上限“7.5”不是整数，请重新输入"},
+        {dialog->ckrkj, "1e308", nullptr, "参考入库价“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->ckckj, "-1e20", nullptr, "参考出库价“-1E20”不能超过9999999999999.99，请重新输入"},
+        {dialog->kcsx, "10000000000000", "10000000000000", "库存上限“10000000000000”不能超过9999999999999.99，请重新输入"},
+        {dialog->kcxx, "1e308", "1E308", "库存下限“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->xkcl, "1e308", "1E308", "现库存量“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->sjcbj, "1e308", nullptr, "实际成本价“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->kcsx, "2.5", "2.5", "库存上限“2.5”不是整数，请重新输入"},
+        {dialog->kcxx, "0.01", "0.01", "库存下限“0.01”不是整数，请重新输入"},
+        {dialog->xkcl, "-1.5", "-1.5", "现库存量“-1.5”不是整数，请重新输入"},
+        {dialog->xkcl, "12345678.9", "12345678.9", "现库存量“12345678.9”不是整数，请重新输入"},
     };
     for (const auto& c : cases) {
-      paste(c.edit, QLatin1String(c.text));
+      SCOPED_TRACE(c.message);
+      if (c.text) Paste(c.edit, QLatin1String(c.text));
       ClickControl(dialog->btnsave);
+      if (c.shown) EXPECT_EQ(c.edit->FormatDisplayText(), QLatin1String(c.shown));
       EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
       EXPECT_EQ(dialog->ModalResult(), mrNone);
+      EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 3);
       c.edit->SetValue(0);
     }
-    paste(dialog->ckrkj, QStringLiteral("-3"));
-    paste(dialog->kcsx, QStringLiteral("5"));
-    paste(dialog->kcxx, QStringLiteral("9999999999999"));
+    Paste(dialog->ckrkj, QStringLiteral("-3"));
+    Paste(dialog->kcsx, QStringLiteral("5"));
+    Paste(dialog->kcxx, QStringLiteral("9999999999999"));
     ClickControl(dialog->btnsave);
     EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
   });
@@ -309,6 +338,51 @@ TEST_F(GoodsWindows, APriceOrLimitBeyondTheLargestAmountIsRefusedNamingIt) {
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 4);
   EXPECT_EQ(Value(QStringLiteral("select ckrkj||'/'||kcsx||'/'||kcxx from hpzl where hpgg='橡皮'")).AsString(),
             QStringLiteral("-3.0/5.0/9999999999999.0"));
+
+  ASSERT_TRUE(data->hpzl->Locate(QStringLiteral("hpgg"), Variant(QStringLiteral("铅笔")), {}));
+  SaveTyped(list->btnedit, QStringLiteral("旧"), [](Tfrm_hpxx* dialog) -> TWinControl* {
+    EXPECT_EQ(dialog->kcsx->FormatDisplayText(), QStringLiteral("20.5"));
+    EXPECT_EQ(dialog->kcxx->FormatDisplayText(), QStringLiteral("0.25"));
+    SaveWindowPicture(dialog, QStringLiteral("goodswin-stored-fractions"));
+    return dialog->bz;
+  });
+  EXPECT_EQ(Value(QStringLiteral("select kcsx||'/'||kcxx||'/'||bz from hpzl where hpgg='铅笔'")).AsString(),
+            QStringLiteral("20.5/0.25/旧"));
+}
+
+// 货品类别 changes a category's defaults while another window (the goods
+// picker) keeps the categories open: the goods list, opened next in the same
+// run, shows them and a new item takes them as they are stored now.
+TEST_F(GoodsWindows, ANewItemTakesTheCategorysDefaultsAsStoredNow) {
+  sink.OnModal = [](TCustomForm* modal) {
+    auto* picker = dynamic_cast<Tfrm_hpsel*>(modal);
+    ASSERT_NE(picker, nullptr);
+    ClickControl(picker->btnexit);
+  };
+  PickGoods();
+  OpenCodeList(1);
+  TDataSet* categories = data->simplejczl;
+  ASSERT_TRUE(categories->Locate(QStringLiteral("mc"), Variant(QStringLiteral("文具")), {}));
+  categories->Edit();
+  categories->FieldByName(QStringLiteral("mrdw"))->SetAsString(QStringLiteral("盒"));
+  categories->FieldByName(QStringLiteral("mrsx"))->SetAsFloat(70);
+  categories->FieldByName(QStringLiteral("mrxx"))->SetAsFloat(7);
+  ASSERT_TRUE(SaveCodeList(categories));
+  categories->Close();
+
+  Open();
+  PressKey(list->tvw->Handle(), Qt::Key_Down);  // 文具
+  EXPECT_EQ(list->mrdw->Caption(), QStringLiteral("盒"));
+  EXPECT_EQ(list->mrsx->Caption(), QStringLiteral("70"));
+  EXPECT_EQ(list->mrxx->Caption(), QStringLiteral("7"));
+  SaveTyped(list->btnadd, QStringLiteral("橡皮"), [](Tfrm_hpxx* dialog) -> TWinControl* {
+    EXPECT_EQ(dialog->jldw->Text(), QStringLiteral("盒"));
+    EXPECT_EQ(dialog->kcsx->GetValue(), 70);
+    EXPECT_EQ(dialog->kcxx->GetValue(), 7);
+    return dialog->hpgg;
+  });
+  EXPECT_EQ(Value(QStringLiteral("select jldw||'/'||kcsx||'/'||kcxx from hpzl where hpgg='橡皮'")).AsString(),
+            QStringLiteral("盒/70.0/7.0"));
 }
 
 TEST_F(GoodsWindows, ContinuousAddingUnderTheRootClearsTheCategoryAfterEachSave) {
