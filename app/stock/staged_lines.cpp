@@ -13,7 +13,9 @@
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +93,11 @@ TSqlParams LineParams(TDocumentKind kind, const TStagedLine& line) {
   return params;
 }
 
+// The line's values in the order of TLineValue.
+std::array<std::pair<TLineValue, double>, 3> NamedValues(const TStagedLine& line) {
+  return {{{TLineValue::Quantity, line.sl}, {TLineValue::Price, line.dj}, {TLineValue::Amount, line.je}}};
+}
+
 }  // namespace
 
 QString HeldByThisProgram() {
@@ -123,18 +130,41 @@ std::optional<TStockMessage> CheckLineEntry(TDocumentKind kind, const QString& n
   return std::nullopt;
 }
 
+QString LineValueName(TLineValue which) {
+  switch (which) {
+    case TLineValue::Quantity: return QStringLiteral("数量");
+    case TLineValue::Price: return QStringLiteral("单价");
+    case TLineValue::Amount: return QStringLiteral("金额");
+  }
+  return QString();
+}
+
+std::optional<TLineValue> LineValueBeyondLimit(const TStagedLine& line) {
+  for (const auto& [which, value] : NamedValues(line))
+    if (!WithinAmountLimit(value)) return which;
+  return std::nullopt;
+}
+
+QString LineValueTooLargeText(TLineValue which, double value) {
+  return StockMessage(TStockMessage::LineValueTooLarge).arg(LineValueName(which), TypedValueText(value));
+}
+
 std::optional<TStockMessage> CheckLineValues(const TStagedLine& line) {
   if (line.ywrq == 0) return TStockMessage::DateMissing;
-  for (const double value : {line.sl, line.dj, line.je}) {
-    if (!WithinAmountLimit(value)) return TStockMessage::LineValueTooLarge;
-  }
+  if (LineValueBeyondLimit(line)) return TStockMessage::LineValueTooLarge;
   if (line.sl != std::trunc(line.sl)) return TStockMessage::QuantityNotWhole;
   return std::nullopt;
 }
 
 QString LineRefusalText(TStockMessage refusal, const TStagedLine& line) {
-  return refusal == TStockMessage::QuantityNotWhole ? StockMessage(refusal).arg(TypedValueText(line.sl))
-                                                    : StockMessage(refusal);
+  switch (refusal) {
+    case TStockMessage::QuantityNotWhole: return StockMessage(refusal).arg(TypedValueText(line.sl));
+    case TStockMessage::LineValueTooLarge: {
+      const TLineValue which = *LineValueBeyondLimit(line);
+      return LineValueTooLargeText(which, NamedValues(line)[static_cast<size_t>(which)].second);
+    }
+    default: return StockMessage(refusal);
+  }
 }
 
 bool GoodsStaged(TDocumentKind kind, const QString& number, qint64 hpid) {
