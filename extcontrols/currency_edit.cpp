@@ -1,6 +1,6 @@
 // TCustomNumEdit and TCurrencyEdit: the value and its two texts, the typing
-// rules every change of the text keeps to, the range, and the display text painted while the edit
-// is not being edited.
+// rules every change of the text keeps to, the range, and the display text
+// painted while the edit is not being edited.
 #include "extcontrols/currency_edit.h"
 
 #include "extcontrols/calculator.h"

@@ -13,8 +13,8 @@
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 
-#include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,9 +93,13 @@ TSqlParams LineParams(TDocumentKind kind, const TStagedLine& line) {
   return params;
 }
 
-// The line's values in the order of TLineValue.
-std::array<std::pair<TLineValue, double>, 3> NamedValues(const TStagedLine& line) {
-  return {{{TLineValue::Quantity, line.sl}, {TLineValue::Price, line.dj}, {TLineValue::Amount, line.je}}};
+// The first of the line's quantity, price and amount beyond kLargestAmount, with its value.
+std::optional<std::pair<TLineValue, double>> FirstValueBeyondLimit(const TStagedLine& line) {
+  const std::pair<TLineValue, double> values[] = {
+      {TLineValue::Quantity, line.sl}, {TLineValue::Price, line.dj}, {TLineValue::Amount, line.je}};
+  for (const auto& named : values)
+    if (!WithinAmountLimit(named.second)) return named;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -140,9 +144,8 @@ QString LineValueName(TLineValue which) {
 }
 
 std::optional<TLineValue> LineValueBeyondLimit(const TStagedLine& line) {
-  for (const auto& [which, value] : NamedValues(line))
-    if (!WithinAmountLimit(value)) return which;
-  return std::nullopt;
+  const auto beyond = FirstValueBeyondLimit(line);
+  return beyond ? std::optional(beyond->first) : std::nullopt;
 }
 
 QString LineValueTooLargeText(TLineValue which, double value) {
@@ -160,8 +163,8 @@ QString LineRefusalText(TStockMessage refusal, const TStagedLine& line) {
   switch (refusal) {
     case TStockMessage::QuantityNotWhole: return StockMessage(refusal).arg(TypedValueText(line.sl));
     case TStockMessage::LineValueTooLarge: {
-      const TLineValue which = *LineValueBeyondLimit(line);
-      return LineValueTooLargeText(which, NamedValues(line)[static_cast<size_t>(which)].second);
+      const auto [which, value] = *FirstValueBeyondLimit(line);
+      return LineValueTooLargeText(which, value);
     }
     default: return StockMessage(refusal);
   }

@@ -344,11 +344,8 @@ void TStockDocumentForm::fsaddClick() {
 }
 
 TWinControl* TStockDocumentForm::EditOfRefusal(TStockMessage refusal, const TStagedLine& line) const {
-  switch (refusal) {
-    case TStockMessage::DateMissing: return rkrqtxt;
-    case TStockMessage::QuantityNotWhole: return ywsl;
-    default: break;
-  }
+  if (refusal == TStockMessage::DateMissing) return rkrqtxt;
+  if (refusal == TStockMessage::QuantityNotWhole) return ywsl;
   switch (*LineValueBeyondLimit(line)) {
     case TLineValue::Quantity: return ywsl;
     case TLineValue::Price: return ywdj;
