@@ -1,6 +1,6 @@
 // TCustomNumEdit and TCurrencyEdit: the value and its two texts, the typing
-// and paste rules, the range, and the display text painted while the edit
-// is not being edited.
+// rules every change of the text keeps to, the range, and the display text
+// painted while the edit is not being edited.
 #include "extcontrols/currency_edit.h"
 
 #include "extcontrols/calculator.h"
@@ -95,6 +95,7 @@ TBitmap* TCustomNumEdit::DefaultButtonGlyph() { return CalculatorGlyph(); }
 bool TCustomNumEdit::PopupMayAccept(Variant& value) { return !VarIsNull(value); }
 
 void TCustomNumEdit::WriteEditText(const QString& text) {
+  acceptedText_ = text;
   TCustomMaskEdit::SetText(text);
 }
 
@@ -221,19 +222,22 @@ void TCustomNumEdit::Reset() {
 
 // --- Typing ---
 
+bool TCustomNumEdit::FitsDecimalPlaces(const QString& number) const {
+  const qsizetype point = number.indexOf(FormatSettings().DecimalSeparator);
+  if (point < 0) return true;
+  // An edit of whole numbers (a quantity) takes no decimal point at all.
+  if (decimalPlaces_ == 0) return false;
+  // An exponent letter after the point counts as one of the places.
+  const qsizetype exponent = number.indexOf(u'E', point + 1, Qt::CaseInsensitive);
+  const qsizetype places = exponent > point ? exponent - point : number.size() - point - 1;
+  return places <= decimalPlaces_;
+}
+
 bool TCustomNumEdit::AcceptsKey(QChar key) {
   const QString text = TCustomComboEdit::GetText();
   const int start = SelStart();
   const QString candidate = NormalizeNumberText(text.left(start) + key + text.mid(start + SelLength()));
-  const qsizetype point = candidate.indexOf(FormatSettings().DecimalSeparator);
-  if (point >= 0) {
-    // An edit of whole numbers (a quantity) takes no decimal point at all.
-    if (decimalPlaces_ == 0) return false;
-    // An exponent letter after the point counts as one of the places.
-    const qsizetype exponent = candidate.indexOf(u'E', point + 1, Qt::CaseInsensitive);
-    const qsizetype places = exponent > point ? exponent - point : candidate.size() - point - 1;
-    if (places > decimalPlaces_) return false;
-  }
+  if (!FitsDecimalPlaces(candidate)) return false;
   double number = 0;
   if (!TryParseFloat(candidate, number)) return false;
   return !(minValue_ >= 0 && maxValue_ > 0 && number < 0);
@@ -293,8 +297,28 @@ void TCustomNumEdit::RegroupEditText() {
 
 void TCustomNumEdit::Change() {
   if (regrouping_) return;
+  // Keys are filtered before they change the text; a paste, the context
+  // menu or a drop change it first and are undone here.
+  if (!FitsDecimalPlaces(NormalizeNumberText(TCustomComboEdit::GetText()))) {
+    RefuseNewText();
+    return;
+  }
+  acceptedText_ = TCustomComboEdit::GetText();
   if (formatOnEditing_ && inEditMode_) RegroupEditText();
   TCustomComboEdit::Change();
+}
+
+void TCustomNumEdit::RefuseNewText() {
+  regrouping_ = true;
+  try {
+    WriteEditText(acceptedText_);
+  } catch (...) {
+    regrouping_ = false;
+    throw;
+  }
+  regrouping_ = false;
+  SelectAll();
+  if (beepOnError_) MessageBeep();
 }
 
 void TCustomNumEdit::SetEditMode(bool value) {
@@ -324,6 +348,8 @@ void TCustomNumEdit::CMExit(TMessage& message) {
     if (checkOnExit_ && !IsDesigning())
       CheckValueRange(StrToFloat(NormalizeNumberText(TCustomComboEdit::GetText())), true);
     ReadEditValue();
+    // OnExit sees the text as it was left, and may refuse it as the range check does.
+    TWinControl::CMExit(message);
   } catch (const Exception&) {
     if (AllowTyping()) SelectAll();
     if (CanFocus() && Showing()) SetFocus();
@@ -331,7 +357,6 @@ void TCustomNumEdit::CMExit(TMessage& message) {
   }
   SetEditMode(false);
   SetSelStart(0);
-  TWinControl::CMExit(message);
 }
 
 void TCustomNumEdit::WMPaste(TMessage&) {

@@ -1,6 +1,8 @@
 // TCustomNumEdit: a combo edit holding a floating value. While the user edits
 // it, it shows the value as a plain number that can only be typed as a valid
-// number (with DecimalPlaces 0, a whole one: no decimal point); otherwise
+// number (with DecimalPlaces 0, a whole one: no decimal point), and a text
+// brought in another way (a paste, the context menu, a drop) with more
+// decimal places than that is refused whole, as a key is; otherwise
 // it paints the value in its DisplayFormat. It keeps the value within an
 // optional range. TCurrencyEdit is the published kind with
 // no button and the locale's currency format: the application's quantity,
@@ -12,7 +14,13 @@
 //     DecimalPlaces and clamped to the range, and it never raises (a text
 //     that is not a number reads as MinValue).
 //  2. The edit text rounds through the platform's FormatFloat, which rounds
-//     halves of the 15-digit decimal value away from zero.
+//     halves of the 15-digit decimal value away from zero. A value only
+//     rounds when SetValue is given more places than DecimalPlaces: a
+//     typed or pasted text never has more, so leaving the edit never
+//     changes what it shows.
+//  3. Leaving the edit runs OnExit before the display text comes back; an
+//     OnExit that raises refuses the exit as CheckOnExit does: the focus
+//     stays and the text is selected.
 #pragma once
 
 #include "extcontrols/combo_edit.h"
@@ -68,6 +76,8 @@ protected:
   virtual void ShowValue();
   virtual QString DefaultDisplayFormat() const;
   virtual bool AcceptsKey(QChar key);
+  // False for a normalised number text with more decimal places than DecimalPlaces.
+  bool FitsDecimalPlaces(const QString& number) const;
   virtual void PassBeepToPopup();
   // Puts thousands separators into the edit text while typing (FormatOnEditing).
   void RegroupEditText();
@@ -96,10 +106,13 @@ private:
   void WMPaste(TMessage& message);
   // Writes the edit text under the regrouping guard's control.
   void WriteEditText(const QString& text);
+  // Puts back the last text the rules took, selected, with a beep.
+  void RefuseNewText();
 
   TAlignment alignment_ = taRightJustify;
   double minValue_ = 0;
   double maxValue_ = 0;
+  QString acceptedText_;
   int decimalPlaces_ = 2;
   bool beepOnError_ = true;
   bool checkOnExit_ = false;

@@ -13,6 +13,8 @@
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,6 +92,15 @@ TSqlParams LineParams(TDocumentKind kind, const TStagedLine& line) {
   return params;
 }
 
+// The first of the line's quantity, price and amount beyond kLargestAmount, with its value.
+std::optional<std::pair<TLineValue, double>> FirstValueBeyondLimit(const TStagedLine& line) {
+  const std::pair<TLineValue, double> values[] = {
+      {TLineValue::Quantity, line.sl}, {TLineValue::Price, line.dj}, {TLineValue::Amount, line.je}};
+  for (const auto& named : values)
+    if (!WithinAmountLimit(named.second)) return named;
+  return std::nullopt;
+}
+
 }  // namespace
 
 QString HeldByThisProgram() {
@@ -122,18 +133,40 @@ std::optional<TStockMessage> CheckLineEntry(TDocumentKind kind, const QString& n
   return std::nullopt;
 }
 
+QString LineValueName(TLineValue which) {
+  switch (which) {
+    case TLineValue::Quantity: return QStringLiteral("数量");
+    case TLineValue::Price: return QStringLiteral("单价");
+    case TLineValue::Amount: return QStringLiteral("金额");
+  }
+  return QString();
+}
+
+std::optional<TLineValue> LineValueBeyondLimit(const TStagedLine& line) {
+  const auto beyond = FirstValueBeyondLimit(line);
+  return beyond ? std::optional(beyond->first) : std::nullopt;
+}
+
+QString LineValueTooLargeText(TLineValue which, double value) {
+  return StockMessage(TStockMessage::LineValueTooLarge).arg(LineValueName(which), TypedValueText(value));
+}
+
 std::optional<TStockMessage> CheckLineValues(const TStagedLine& line) {
   if (line.ywrq == 0) return TStockMessage::DateMissing;
-  for (const double value : {line.sl, line.dj, line.je}) {
-    if (!WithinAmountLimit(value)) return TStockMessage::LineValueTooLarge;
-  }
+  if (LineValueBeyondLimit(line)) return TStockMessage::LineValueTooLarge;
   if (!IsWholeNumber(line.sl)) return TStockMessage::QuantityNotWhole;
   return std::nullopt;
 }
 
 QString LineRefusalText(TStockMessage refusal, const TStagedLine& line) {
-  return refusal == TStockMessage::QuantityNotWhole ? StockMessage(refusal).arg(TypedValueText(line.sl))
-                                                    : StockMessage(refusal);
+  switch (refusal) {
+    case TStockMessage::QuantityNotWhole: return StockMessage(refusal).arg(TypedValueText(line.sl));
+    case TStockMessage::LineValueTooLarge: {
+      const auto [which, value] = *FirstValueBeyondLimit(line);
+      return LineValueTooLargeText(which, value);
+    }
+    default: return StockMessage(refusal);
+  }
 }
 
 bool GoodsStaged(TDocumentKind kind, const QString& number, qint64 hpid) {

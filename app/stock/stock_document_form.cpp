@@ -90,6 +90,13 @@ TSpeedButton* PlacePickerButton(TComponent* owner, TWinControl* parent, const QS
 
 void ShowMessage(TStockMessage message) { dm->ShowMessageText(mkInformation, StockMessage(message)); }
 
+// A quantity, price or amount no line can hold is refused where it is
+// entered: the edit keeps the focus and the text (its exit rule).
+void RefuseValueBeyondLimit(TCurrencyEdit* edit, TLineValue which) {
+  const double value = edit->GetValue();
+  if (!WithinAmountLimit(value)) throw ERecordRefused(LineValueTooLargeText(which, value));
+}
+
 }  // namespace
 
 TStockDocumentForm::TStockDocumentForm(TComponent* owner, TDocumentKind kind) : TG_form(owner), kind_(kind) {
@@ -198,6 +205,9 @@ void TStockDocumentForm::FinishCreation(std::initializer_list<TWinControl*> part
   pysm->OnExit = [this](TObject*) { pysmExit(); };
   ywsl->OnChange = [this](TObject*) { ywslChange(); };
   ywdj->OnChange = [this](TObject*) { ywslChange(); };
+  ywsl->OnExit = [this](TObject*) { RefuseValueBeyondLimit(ywsl, TLineValue::Quantity); };
+  ywdj->OnExit = [this](TObject*) { RefuseValueBeyondLimit(ywdj, TLineValue::Price); };
+  ywje->OnExit = [this](TObject*) { RefuseValueBeyondLimit(ywje, TLineValue::Amount); };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };
   DoCreate();
@@ -269,7 +279,16 @@ void TStockDocumentForm::hptmExit() { ShowGoodsOfCode(hptm, TGoodsCode::BarCode,
 
 void TStockDocumentForm::pysmExit() { ShowGoodsOfCode(pysm, TGoodsCode::Pinyin, TStockMessage::PinyinNotFound); }
 
-void TStockDocumentForm::ywslChange() { ywje->SetValue(ywsl->GetValue() * ywdj->GetValue()); }
+// No amount is worked out of a value refused on leaving its edit: it could
+// be no number at all, and the edit shows none.
+void TStockDocumentForm::ywslChange() {
+  const double quantity = ywsl->GetValue();
+  const double price = ywdj->GetValue();
+  if (WithinAmountLimit(quantity) && WithinAmountLimit(price))
+    ywje->SetValue(quantity * price);
+  else
+    ywje->Clear();
+}
 
 void TStockDocumentForm::hplbbtnClick() {
   if (const std::optional<TGoodsItem> picked = PickGoods()) ShowGoods(*picked);
@@ -325,11 +344,14 @@ void TStockDocumentForm::fsaddClick() {
 }
 
 TWinControl* TStockDocumentForm::EditOfRefusal(TStockMessage refusal, const TStagedLine& line) const {
-  switch (refusal) {
-    case TStockMessage::DateMissing: return rkrqtxt;
-    case TStockMessage::QuantityNotWhole: return ywsl;
-    default: return WithinAmountLimit(line.sl) ? ywdj : ywsl;
+  if (refusal == TStockMessage::DateMissing) return rkrqtxt;
+  if (refusal == TStockMessage::QuantityNotWhole) return ywsl;
+  switch (*LineValueBeyondLimit(line)) {
+    case TLineValue::Quantity: return ywsl;
+    case TLineValue::Price: return ywdj;
+    case TLineValue::Amount: break;
   }
+  return ywje;
 }
 
 void TStockDocumentForm::fsdelClick() {

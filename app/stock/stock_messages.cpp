@@ -17,7 +17,7 @@ QString StockMessage(TStockMessage message) {
     case TStockMessage::DateMissing: return QStringLiteral("单据日期不能为空，请选择日期");
     case TStockMessage::QuantityNotWhole: return QStringLiteral("数量“%1”不是整数，请重新输入");
     case TStockMessage::PaidAmountTooLarge: return AmountTooLargeText();
-    case TStockMessage::LineValueTooLarge: return QStringLiteral("数量、单价和金额不能超过9999999999999.99，请重新输入");
+    case TStockMessage::LineValueTooLarge: return AmountTooLargeText();
     case TStockMessage::UpdateStagedLine: return QStringLiteral("该货品已经在列表中，是否更新?");
     case TStockMessage::SupplierMissing: return QStringLiteral("请选择供应商");
     case TStockMessage::PersonMissing: return QStringLiteral("请选择领用人");

@@ -16,7 +16,7 @@ enum class TStockMessage {
   StockOutGoodsMissing,
   DateMissing,          // add and save with the document date cleared
   QuantityNotWhole,     // add a quantity that is not a whole number (%1: the quantity)
-  LineValueTooLarge,    // add a quantity, price or amount beyond what a line stores exactly
+  LineValueTooLarge,    // a quantity, price or amount beyond what a line stores (%1: its name, %2: the value)
   PaidAmountTooLarge,   // save a paid (received) amount beyond the limit (%1: the field, %2: the amount)
   UpdateStagedLine,     // question: the goods item is already staged
   SupplierMissing,      // stock-in save

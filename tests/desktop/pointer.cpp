@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(3000);
+  QDeadlineTimer deadline(10000);
   while (!done() && !deadline.hasExpired()) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(5);

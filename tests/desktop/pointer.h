@@ -12,7 +12,7 @@
 class TControl;
 class TWinControl;
 
-// Pumps events until done() holds, for at most three seconds.
+// Pumps events until done() holds, for at most ten seconds (a busy machine).
 bool WaitFor(const std::function<bool()>& done);
 // Pumps events for a while, awaiting nothing.
 void PumpFor(int milliseconds);

@@ -4,14 +4,17 @@
 #include "extcontrols/number_text.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/services/clipboard.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -203,6 +206,48 @@ TEST_F(CurrencyEditTest, PastingANonNumberRestoresTheTextWithABeep) {
   EXPECT_EQ(edit->GetValue(), 3.5);
 }
 
+struct PasteCase {
+  const char* pasted;
+  int decimals;
+  bool taken;
+};
+
+// A paste keeps to the rules of typing: a text with more decimal places
+// than the edit takes is refused whole, never rounded when the edit is left.
+// Qt's own roads into the line (its context menu, a drop) are held to them too.
+TEST_F(CurrencyEditTest, APasteOrDropKeepsToTheDecimalPlacesAsTypingDoes) {
+  const PasteCase cases[] = {
+      {"2.5", 0, false}, {"2.50", 0, false}, {"3.", 0, false}, {"3", 0, true},
+      {"1E308", 0, true},  // the range is the caller's
+      {"1308.25", 2, true}, {"1,308.2", 2, true}, {"1308.255", 2, false},
+  };
+  auto* line = qobject_cast<QLineEdit*>(Widget());
+  ASSERT_NE(line, nullptr);
+  for (const PasteCase& c : cases) {
+    for (const bool byQt : {false, true}) {
+      SCOPED_TRACE(std::string(c.pasted) + (byQt ? " by the line itself" : " pasted"));
+      edit->SetDecimalPlaces(c.decimals);
+      edit->SetValue(7);
+      Focus(edit);
+      edit->SelectAll();
+      beeps = 0;
+      if (byQt) {
+        line->insert(QString::fromUtf8(c.pasted));
+      } else {
+        Clipboard()->SetAsText(QString::fromUtf8(c.pasted));
+        PressKey(Widget(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+      }
+      const QString expected = c.taken ? QString::fromUtf8(c.pasted) : QStringLiteral("7");
+      EXPECT_EQ(edit->Text(), expected);
+      EXPECT_EQ(beeps, c.taken ? 0 : 1);
+      const double value = edit->GetValue();
+      Focus(other);
+      EXPECT_EQ(edit->Value(), value) << "leaving changes no value";
+      EXPECT_EQ(StrToFloat(NormalizeNumberText(edit->Text())), value);
+    }
+  }
+}
+
 TEST_F(CurrencyEditTest, EscapeReturnsTheEditTextToTheValue) {
   edit->SetValue(7);
   Focus(edit);
@@ -258,6 +303,22 @@ TEST_F(CurrencyEditTest, CheckOnExitKeepsTheFocusAndRaisesTheRangeError) {
   }
   EXPECT_TRUE(edit->InEditMode());
   EXPECT_EQ(edit->SelLength(), 3);
+}
+
+// OnExit sees the text as left and may refuse it, as the range check does.
+TEST_F(CurrencyEditTest, AnOnExitThatRaisesKeepsTheFocusAndTheText) {
+  double seen = 0;
+  edit->OnExit = [this, &seen](TObject*) {
+    seen = edit->GetValue();
+    throw EConvertError(QStringLiteral("refused"));
+  };
+  Focus(edit);
+  TypeText(Widget(), QStringLiteral("1234"));
+  EXPECT_THROW(edit->Perform(CM_EXIT), EConvertError);
+  EXPECT_EQ(seen, 1234);
+  EXPECT_TRUE(edit->InEditMode());
+  EXPECT_EQ(edit->Text(), QStringLiteral("1234"));
+  EXPECT_EQ(edit->SelLength(), 4);
 }
 
 TEST_F(CurrencyEditTest, FormatOnEditingGroupsThousandsWhileTyping) {

@@ -7,6 +7,7 @@
 
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/database/schema.h"
 #include "app/login/current_session.h"
 #include "app/main_window/main_window.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/speed_button.h"
+#include "platform/ui/core/application.h"
 #include "platform/ui/grids/db_grid.h"
 #include "platform/ui/services/clipboard.h"
 #include "tests/support/key_input.h"
@@ -39,9 +41,9 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
-#include <memory>
-
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -313,12 +315,14 @@ TEST_F(StockDocumentForms, NumbersALineCannotHoldAreRefusedWhenAdded) {
   struct TTooLarge {
     const char* quantity;
     const char* price;
-    bool quantityFocused;
+    TCurrencyEdit* TStockDocumentForm::*focused;
+    const char* refusal;
   };
   const TTooLarge cases[] = {
-      {"99999999999999999999", "2", true},
-      {"1", "99999999999999999999", false},
-      {"10000000", "10000000", false},  // each fits, the amount does not
+      {"99999999999999999999", "2", &TStockDocumentForm::ywsl, "数量“1E20”"},
+      {"1", "99999999999999999999", &TStockDocumentForm::ywdj, "单价“1E20”"},
+      // each fits, the amount does not
+      {"10000000", "10000000", &TStockDocumentForm::ywje, "金额“100000000000000”"},
   };
   Tfrm_hprk form(nullptr);
   Show(form);
@@ -329,8 +333,8 @@ TEST_F(StockDocumentForms, NumbersALineCannotHoldAreRefusedWhenAdded) {
     sink.Calls.clear();
     ClickControl(form.fsadd);
     ASSERT_EQ(sink.Calls.size(), 1u) << c.quantity << " x " << c.price;
-    EXPECT_EQ(sink.LastText(), QStringLiteral("数量、单价和金额不能超过9999999999999.99，请重新输入"));
-    EXPECT_EQ(form.ActiveControl(), c.quantityFocused ? form.ywsl : form.ywdj) << c.quantity << " x " << c.price;
+    EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.refusal) + QStringLiteral("不能超过9999999999999.99，请重新输入"));
+    EXPECT_EQ(form.ActiveControl(), form.*c.focused) << c.quantity << " x " << c.price;
     EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
   }
   TypeNumber(form.ywsl, QStringLiteral("9999999999999"));
@@ -342,9 +346,8 @@ TEST_F(StockDocumentForms, NumbersALineCannotHoldAreRefusedWhenAdded) {
   EXPECT_EQ(Stock(pencil), 10000000000009.0);
 }
 
-// A quantity is a count of items: the edit keeps the decimal point out, a
-// pasted fraction is refused naming it, and the stock on hand stays the sum
-// of the stored lines.
+// A quantity is a count of items: the edit keeps the decimal point out of
+// typing and pasting, and the stock on hand stays the sum of the stored lines.
 TEST_F(StockDocumentForms, QuantitiesAreWholeAndTheStockOnHandIsTheSumOfTheLines) {
   Exec(QStringLiteral("insert into zd_bm(bm_no,bm_mc) values('01','办公室')"));
   Exec(QStringLiteral("insert into zd_zg(zg_no,zg_xm,bm_no,bm_mc,sflz) values('A1','张三','01','办公室',0)"));
@@ -378,12 +381,7 @@ TEST_F(StockDocumentForms, QuantitiesAreWholeAndTheStockOnHandIsTheSumOfTheLines
     PressKey(form->ywsl->Handle(), Qt::Key_A, Qt::ControlModifier);
     Clipboard()->SetAsText(QLatin1String(c.fraction));
     PressKey(form->ywsl->Handle(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    sink.Calls.clear();
-    ClickControl(form->fsadd);
-    ASSERT_EQ(sink.Calls.size(), 1u);
-    EXPECT_EQ(sink.LastText(), QStringLiteral("数量“%1”不是整数，请重新输入").arg(QLatin1String(c.fraction)));
-    EXPECT_EQ(form->ActiveControl(), form->ywsl);
-    EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+    EXPECT_EQ(form->ywsl->Text(), QLatin1String(c.typed)) << "a pasted point is refused as a typed one";
 
     TypeNumber(form->ywsl, QLatin1String(c.whole));
     ClickControl(form->fsadd);
@@ -394,6 +392,83 @@ TEST_F(StockDocumentForms, QuantitiesAreWholeAndTheStockOnHandIsTheSumOfTheLines
   EXPECT_EQ(Stock(pencil), 10 + 2 - 1 + 3);
   EXPECT_EQ(Stock(pencil) - 10,
             Value(QStringLiteral("select sum(case djlx when 'i' then sl else -sl end) from hpcrkdj")).AsDouble());
+}
+
+// A quantity, price or amount no line can hold is refused where it is
+// entered, naming it, whichever way the edit is left; the amount never shows
+// a value that is no number, and the line staged after the correction is its
+// quantity times its price. (The X-server test clicks 增加 and 退出 while the
+// edit holds the value; here a click leaves no edit and staging refuses it.)
+TEST_F(StockDocumentForms, AValueNoLineCanHoldIsRefusedWhereItIsEntered) {
+  const auto handler = Application->OnException;
+  Application->OnException = ReportUnhandledException;  // as the program runs
+  Exec(QStringLiteral("insert into zd_bm(bm_no,bm_mc) values('01','办公室')"));
+  Exec(QStringLiteral("insert into zd_zg(zg_no,zg_xm,bm_no,bm_mc,sflz) values('A1','张三','01','办公室',0)"));
+  struct TCase {
+    TDocumentKind kind;
+    TCurrencyEdit* TStockDocumentForm::*edit;
+    bool pasted;
+    const char* text;
+    const char* refusal;
+  };
+  const TCase cases[] = {
+      {TDocumentKind::StockIn, &TStockDocumentForm::ywdj, true, "1E308", "单价“1E308”"},
+      {TDocumentKind::StockIn, &TStockDocumentForm::ywsl, true, "1E308", "数量“1E308”"},
+      {TDocumentKind::StockOut, &TStockDocumentForm::ywsl, false, "99999999999999999999", "数量“1E20”"},
+      {TDocumentKind::StockOut, &TStockDocumentForm::ywje, true, "1e15", "金额“1E15”"},
+  };
+  struct TRoad {
+    const char* name;
+    std::function<void(TStockDocumentForm&, TWinControl*)> leave;
+  };
+  const TRoad roads[] = {
+      {"Tab", [](TStockDocumentForm&, TWinControl* edit) { PressKey(edit->Handle(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")); }},
+      {"Return",
+       [](TStockDocumentForm&, TWinControl* edit) { PressKey(edit->Handle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }},
+      {"增加", [](TStockDocumentForm& form, TWinControl*) { ClickControl(form.fsadd); }},
+  };
+  for (const TCase& c : cases) {
+    std::unique_ptr<TStockDocumentForm> form;
+    if (c.kind == TDocumentKind::StockIn)
+      form = std::make_unique<Tfrm_hprk>(nullptr);
+    else
+      form = std::make_unique<Tfrm_hpck>(nullptr);
+    Show(*form);
+    TypeAndEnter(form->hptm, QStringLiteral("6901"));
+    TCurrencyEdit* edit = (*form).*c.edit;
+    for (const TRoad& road : roads) {
+      SCOPED_TRACE(std::string(c.text) + " left by " + road.name);
+      edit->SetFocus();
+      PressKey(edit->Handle(), Qt::Key_A, Qt::ControlModifier);
+      if (c.pasted) {
+        Clipboard()->SetAsText(QLatin1String(c.text));
+        PressKey(edit->Handle(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+      } else {
+        TypeText(edit->Handle(), QLatin1String(c.text));
+      }
+      EXPECT_FALSE(form->ywje->Text().contains(QStringLiteral("INF")) ||
+                   form->ywje->FormatDisplayText().contains(QStringLiteral("INF")));
+      sink.Calls.clear();
+      road.leave(*form, edit);
+      ASSERT_EQ(sink.Calls.size(), 1u);
+      EXPECT_EQ(sink.LastText(),
+                QString::fromUtf8(c.refusal) + QStringLiteral("不能超过9999999999999.99，请重新输入"));
+      EXPECT_EQ(form->ActiveControl(), edit);
+      EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+    }
+    TypeNumber(edit, QStringLiteral("2"));  // corrected where it was refused
+    sink.Calls.clear();
+    TypeNumber(form->ywsl, QStringLiteral("3"));
+    TypeNumber(form->ywdj, QStringLiteral("1.25"));
+    PressKey(form->ywdj->Handle(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_EQ(form->ActiveControl(), form->ywje);
+    ClickControl(form->fsadd);
+    EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select sl||'*'||dj||'='||je from hpcrkdj_tmp")).AsString(),
+              QStringLiteral("3.0*1.25=3.75"));
+    form->Close();
+  }
+  Application->OnException = handler;
 }
 
 // A document without a date, or with a paid amount beyond what is stored,
