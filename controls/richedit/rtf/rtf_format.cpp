@@ -211,6 +211,6 @@ std::optional<int> RowLeftTwips(const QTextTableFormat& format) {
 void SetCellGapTwips(QTextTableFormat& format, int twips) { format.setProperty(kCellGapTwips, twips); }
 
 int CellGapTwips(const QTextTableFormat& format) {
-  if (format.hasProperty(kCellGapTwips)) return format.intProperty(kCellGapTwips);
-  return qRound(format.cellPadding() * kTwipsPerPixel);
+  constexpr int kDefaultCellGapTwips = 30;  // the two pixels of padding the reader gives a table
+  return format.hasProperty(kCellGapTwips) ? format.intProperty(kCellGapTwips) : kDefaultCellGapTwips;
 }

@@ -83,7 +83,7 @@ std::optional<CellBorders> GetCellBorders(const QTextTableCellFormat& format);
 
 // A table's rows as a rich text places them: the left edge of the rows
 // ("\trleft", none when not given) and the gap between a cell's side and its
-// text ("\trgaph"; the cell padding in pixels when not given).
+// text ("\trgaph", 30 when not given); Qt draws the padding the reader sets.
 void SetRowLeftTwips(QTextTableFormat& format, int twips);
 std::optional<int> RowLeftTwips(const QTextTableFormat& format);
 void SetCellGapTwips(QTextTableFormat& format, int twips);
