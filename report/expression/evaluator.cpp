@@ -140,6 +140,8 @@ Variant TbrParser::EvaluateWord(const QString& postfix, int& i) {
     int end;
     const QString index = ScanBrackets(postfix, i, end);
     i = end + 1;
+    // Read as a call, an index whose parentheses do not pair would split it wrongly.
+    if (!ParenthesesPair(index)) throw EbrExpressionError(UnpairedParentheses(word + u'[' + index + u']'));
     return Evaluate(QStringLiteral("GETARRAY(") + word + QStringLiteral(", ") + index + u')');
   }
   if (i < postfix.size() && postfix[i] == u'(') {

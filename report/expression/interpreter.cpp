@@ -19,6 +19,8 @@ namespace {
 constexpr char16_t ConditionalJump = 1;
 constexpr char16_t Jump = 2;
 constexpr char16_t Call = 3;
+// Ends a compiled line's code; "Line <line>/<column>" of its expression follows.
+constexpr char16_t SourceMark = 0x1F;
 constexpr int MaxSourceLength = 32000;
 constexpr int MaxLabels = 101;
 constexpr int MaxLabelLength = 16;
@@ -75,16 +77,20 @@ public:
 private:
   // --- Source, comments and error positions ---
 
-  // Comments ("{...}" and "//" to the line end) outside quoted strings.
+  // Comments ("{...}" and "//" to the line end) outside quoted text: a
+  // string in single quotes, or a name in double quotes, as the bracket
+  // reader takes them.
   void CutComments() {
     QString kept;
-    bool quoted = false;
+    QChar quote;  // the quote of the text being read, or none
     for (int i = 0; i < text_.size();) {
       const QChar c = text_[i];
+      const bool quoted = !quote.isNull();
       const bool brace = !quoted && c == u'{';
       const bool slashes = !quoted && c == u'/' && i + 1 < text_.size() && text_[i + 1] == u'/';
       if (!brace && !slashes) {
-        if (c == u'\'') quoted = !quoted;
+        if (c == quote) quote = QChar();
+        else if (!quoted && (c == u'\'' || c == u'"')) quote = c;
         kept += c;
         ++i;
         continue;
@@ -103,7 +109,7 @@ private:
   void Error(int number, int at) {
     if (failed_) return;
     failed_ = true;
-    while (at < text_.size() && text_[at] <= u' ') ++at;
+    at = NextNonBlank(at);
     // Reading ran into a "{" never closed: the comment took the rest of the
     // script, so the error is that comment, named at its brace.
     const bool atOpenComment = at == text_.size() && openComment_;
@@ -111,6 +117,18 @@ private:
     // Nothing follows: the error stands where the text ends, on a line that exists.
     else if (at == text_.size())
       while (at > 0 && text_[at - 1] <= u' ') --at;
+    errors_.Add(Where(at, atOpenComment) + QStringLiteral(": ") + QString::fromUtf16(kErrors[number - 1]));
+  }
+
+  int NextNonBlank(int at) const {
+    while (at < text_.size() && text_[at] <= u' ') ++at;
+    return at;
+  }
+
+  // "Line <line>/<column>" of a position in the text, counted in the source
+  // as written (comments cut before it added back, except the open comment
+  // that starts there).
+  QString Where(int at, bool atOpenComment = false) const {
     int source = at;
     const std::size_t cutsBefore = cuts_.size() - (atOpenComment ? 1 : 0);  // the open comment is the last cut
     for (std::size_t i = 0; i < cutsBefore; ++i)
@@ -121,7 +139,7 @@ private:
       source -= length;
       ++line;
     }
-    errors_.Add(QStringLiteral("Line %1/%2: ").arg(line).arg(source + 1) + QString::fromUtf16(kErrors[number - 1]));
+    return QStringLiteral("Line %1/%2").arg(line).arg(source + 1);
   }
 
   // --- Reading ---
@@ -339,11 +357,14 @@ private:
   }
 
   // variable := letter {letter | digit | "_" | "."} ["[" ... "]"]
-  bool VariableReference(int& end) const {
+  // An index's "[" is put in bracket, -1 when there is none.
+  bool VariableReference(int& end, int* bracket = nullptr) const {
     end = pos_;
+    if (bracket) *bracket = -1;
     if (end >= text_.size() || !IsLetter(text_[end])) return false;
     while (end < text_.size() && IsNameChar(text_[end])) ++end;
     if (end < text_.size() && text_[end] == u'[') {
+      if (bracket) *bracket = end;
       int close = end;
       ScanBrackets(text_, end, close);  // the index may hold bracketed names
       if (close <= end) return false;
@@ -421,10 +442,14 @@ private:
       Quoted();
     } else if (IsLetter(c)) {
       int end = pos_;
-      const bool read = VariableReference(end);
+      int bracket = -1;
+      const bool read = VariableReference(end, &bracket);
       if (IsClosingWord(QStringView(text_).mid(pos_, end - pos_))) return Error(ExpressionMissing, pos_);
       pos_ = end;
       if (!read) return Error(9, pos_);  // an index without its "]"
+      // The evaluator passes an index to a call, where its parentheses must pair.
+      if (bracket >= 0 && !ParenthesesPair(text_.mid(bracket + 1, end - bracket - 2)))
+        return Error(ParenthesisMissing, bracket + 1);
       if (pos_ < text_.size() && text_[pos_] == u'(') Arguments();
     } else {
       Error(ExpressionMissing, pos_);
@@ -501,23 +526,29 @@ private:
     for (std::size_t i = 0; i < out_.size(); ++i) {
       QString& line = out_[i];
       const char16_t kind = line.isEmpty() ? 0 : line[0].unicode();
-      if (kind == Jump && line.size() > 1 && line[1].isDigit()) {
+      if (kind != Jump) {
+        FixExpression(line, lineSources_[i]);
+        line += QChar(SourceMark) + Where(NextNonBlank(lineSources_[i]));
+      } else if (line.size() > 1 && line[1].isDigit()) {
         // An unknown label jumps past the end, which ends the run; its digits
         // must never be read as a target.
         QString resolved = QString(QChar(Jump)) + TargetText(static_cast<int>(out_.size()));
         for (const auto& [label, target] : labels_)
           if (label == line.mid(1) + u':') resolved = QString(QChar(Jump)) + TargetText(target);
         line = resolved;
-      } else if (kind == ConditionalJump) {
-        line = line.left(3) + Postfix(line.mid(3), lineSources_[i]);
-      } else if (kind == Call) {
-        line = line.left(1) + Postfix(line.mid(1), lineSources_[i]);
-      } else if (kind != Jump) {
-        int end = 0;
-        while (end < line.size() && line[end] > u' ') ++end;
-        line = line.left(end + 1) + Postfix(line.mid(end + 1), lineSources_[i]);
       }
     }
+  }
+  // The expression of a line turned to postfix, its code kept before it.
+  void FixExpression(QString& line, int from) {
+    const char16_t kind = line[0].unicode();
+    int end = kind == ConditionalJump ? 3 : 1;
+    if (kind != ConditionalJump && kind != Call) {
+      end = 0;
+      while (end < line.size() && line[end] > u' ') ++end;
+      ++end;  // the name and its blank
+    }
+    line = line.left(end) + Postfix(line.mid(end), from);
   }
   // The evaluator pairs a call's parentheses counting those within brackets
   // too: an expression it cannot pair is a compile error where it starts,
@@ -574,22 +605,36 @@ void TbrInterpretator::CompileScript(const TStrings& source, TStrings& compiled,
 
 void TbrInterpretator::RunScript(const TStrings& compiled) {
   const int count = compiled.Count();
-  for (int i = 0; i < count;) {
-    const QString line = compiled.Get(i);
-    const char16_t kind = line.isEmpty() ? 0 : line[0].unicode();
-    if (kind == ConditionalJump || kind == Jump) {
-      if (Stopped && Stopped()) return;
-      const bool jump = kind == Jump || VarCompareValue(parser_.EvaluatePostfix(line.mid(3)), Variant(0)) == vrEqual;
-      i = jump ? TargetOf(line) : i + 1;  // a target past the end (an unknown label) ends the run
-    } else if (kind == Call) {
-      if (line.mid(1).trimmed().compare(u"EXIT(0)", Qt::CaseInsensitive) == 0) return;
-      parser_.EvaluatePostfix(line.mid(1));
-      ++i;
-    } else {
-      int end = 0;
-      while (end < line.size() && line[end] > u' ') ++end;
-      SetValue(line.left(end), parser_.EvaluatePostfix(line.mid(end + 1)));
-      ++i;
+  for (int i = 0; i >= 0 && i < count;) {
+    QString line = compiled.Get(i);
+    const qsizetype mark = line.startsWith(QChar(Jump)) ? -1 : line.lastIndexOf(QChar(SourceMark));
+    const QString where = mark < 0 ? QString() : line.mid(mark + 1);
+    if (mark >= 0) line.truncate(mark);
+    try {
+      i = RunLine(line, i);
+    } catch (const EbrScriptError&) {
+      throw;  // raised in a script this line ran: named where it arose
+    } catch (const Exception& e) {
+      // Whatever stops a line is shown with the place of the line in the script.
+      throw EbrScriptError(where.isEmpty() ? e.Message() : where + QStringLiteral(": ") + e.Message());
     }
   }
+}
+
+int TbrInterpretator::RunLine(const QString& line, int index) {
+  const char16_t kind = line.isEmpty() ? 0 : line[0].unicode();
+  if (kind == ConditionalJump || kind == Jump) {
+    if (Stopped && Stopped()) return -1;
+    const bool jump = kind == Jump || VarCompareValue(parser_.EvaluatePostfix(line.mid(3)), Variant(0)) == vrEqual;
+    return jump ? TargetOf(line) : index + 1;  // a target past the end (an unknown label) ends the run
+  }
+  if (kind == Call) {
+    if (line.mid(1).trimmed().compare(u"EXIT(0)", Qt::CaseInsensitive) == 0) return -1;
+    parser_.EvaluatePostfix(line.mid(1));
+    return index + 1;
+  }
+  int end = 0;
+  while (end < line.size() && line[end] > u' ') ++end;
+  SetValue(line.left(end), parser_.EvaluatePostfix(line.mid(end + 1)));
+  return index + 1;
 }

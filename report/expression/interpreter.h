@@ -9,7 +9,9 @@
 // (target, postfix condition: continue at the target when it is 0), 2 jump
 // (target), 3 call (postfix expression, value dropped), anything else an
 // assignment (name, a blank, postfix expression). A target is a line index
-// in two characters, low byte first.
+// in two characters, low byte first. Every line but a jump ends with the
+// character 0x1F and "Line <line>/<column>" of its expression in the script,
+// which RunScript puts before the message of an error the line raises.
 #pragma once
 
 #include "platform/rtl/variant.h"
@@ -36,7 +38,9 @@ public:
   // as "Line <line>/<column>: <message>"; a script with an error compiles to
   // no lines at all, so nothing of it runs (a half-compiled jump has no target).
   void CompileScript(const TStrings& source, TStrings& compiled, TStrings& errors);
-  // Runs compiled lines; it stops when stopped() turns true (checked at every jump).
+  // Runs compiled lines; it stops when stopped() turns true (checked at every
+  // jump). An error a line raises comes out as EbrScriptError, its message
+  // led by "Line <line>/<column>: ".
   void RunScript(const TStrings& compiled);
   std::function<bool()> Stopped;
 
@@ -44,5 +48,8 @@ protected:
   TbrParser& Parser() { return parser_; }
 
 private:
+  // Runs one line (its position mark taken off); the index of the next line, -1 to end.
+  int RunLine(const QString& line, int index);
+
   TbrParser parser_;
 };

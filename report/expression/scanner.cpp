@@ -68,28 +68,49 @@ QString ScanQuoted(const QString& text, int& position) {
   return text.mid(start, position - start);
 }
 
+namespace {
+
+// Walks from the "(" at open to the ")" that closes it, single-quoted text
+// aside, handing each comma of the outer level to comma; the index of that
+// ")", or -1 when the text ends first.
+template <typename Comma>
+int MatchingClose(const QString& text, int open, Comma&& comma) {
+  int depth = 0;
+  bool quoted = false;
+  for (int i = open; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == u'(') ++depth;
+    else if (c == u')' && --depth == 0) return i;
+    else if (c == u',' && depth == 1) comma(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
 void SplitArguments(const QString& text, int& position, QString& first, QString& second,
                     QString& third) {
   QString* arguments[] = {&first, &second, &third};
   for (QString* argument : arguments) argument->clear();
-  int depth = 0;
   int current = 0;
   int argumentStart = position + 1;
-  bool quoted = false;
-  for (int i = position; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\'') quoted = !quoted;
-    if (quoted) continue;
-    if (c == u'(') {
-      ++depth;
-    } else if (c == u')' && --depth == 0) {
-      *arguments[current] = text.mid(argumentStart, i - argumentStart);
-      position = i + 1;
-      return;
-    } else if (c == u',' && depth == 1 && current < 2) {
-      *arguments[current++] = text.mid(argumentStart, i - argumentStart);
-      argumentStart = i + 1;
-    }
-  }
-  throw EbrExpressionError(QString());
+  const int close = MatchingClose(text, position, [&](int comma) {
+    if (current == 2) return;
+    *arguments[current++] = text.mid(argumentStart, comma - argumentStart);
+    argumentStart = comma + 1;
+  });
+  if (close < 0) throw EbrExpressionError(UnpairedParentheses(text));
+  *arguments[current] = text.mid(argumentStart, close - argumentStart);
+  position = close + 1;
+}
+
+bool ParenthesesPair(const QString& text) {
+  const QString enclosed = u'(' + text + u')';
+  return MatchingClose(enclosed, 0, [](int) {}) == enclosed.size() - 1;
+}
+
+QString UnpairedParentheses(const QString& text) {
+  return QStringLiteral("Parentheses do not pair in \"%1\"").arg(text.trimmed());
 }

@@ -21,6 +21,15 @@ QString ScanQuoted(const QString& text, int& position);
 
 // With position at a "(": the texts before the first, between the first and
 // second, and after the second outer comma up to the matching ")". position
-// ends after the ")". Unbalanced parentheses raise EbrExpressionError.
+// ends after the ")". Unbalanced parentheses raise EbrExpressionError
+// naming the text.
 void SplitArguments(const QString& text, int& position, QString& first, QString& second,
                     QString& third);
+
+// Whether the parentheses of text pair as SplitArguments reads them: an
+// argument (an array index) that does not pair would end its call early or
+// never.
+bool ParenthesesPair(const QString& text);
+
+// The reason given for parentheses that do not pair in text.
+QString UnpairedParentheses(const QString& text);

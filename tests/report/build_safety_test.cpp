@@ -141,6 +141,7 @@ TEST_F(BuildSafetyTest, ScriptsThatDoNotCompileAreRefusedAndNeverRun) {
       "begin A := 1 {x",
       "begin A := COPY([(], 1, 1) end",
       "A[(] := 1",
+      "B := A[(]",
   };
   items_->RangeEndCount = 2;
   TbrBandView* band = build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
@@ -163,6 +164,24 @@ TEST_F(BuildSafetyTest, ScriptsThatDoNotCompileAreRefusedAndNeverRun) {
     EXPECT_TRUE(report.PrepareReport()) << script << ": " << RunState().ErrorMessage.toStdString();
     EXPECT_FALSE(report.Terminated) << script << ": the build did not end by itself";
     EXPECT_EQ(CountOf(QStringLiteral("行")), 2) << script;
+  }
+}
+
+// A script line that stops the build names its reason and the line and
+// column of the script in the box the build shows (as a preview builds).
+TEST_F(BuildSafetyTest, AScriptErrorWhileBuildingNamesItsReasonAndItsPlaceInTheScript) {
+  const char* cases[][2] = {
+      {"B := [A[(]]", "Line 1/6: Parentheses do not pair in \"A[(]\""},
+      {"begin\r\n  B := 1;\r\n  C := NOSUCH(B)\r\nend", "Line 3/8: Unknown function NOSUCH"},
+  };
+  build_.AddBand(btMasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("Items"));
+  TbrMemoView* memo = build_.AddMemo(QStringLiteral("行"), 20, 0, 200, 20);
+  for (const auto& [script, error] : cases) {
+    memo->Script->SetText(QString::fromUtf8(script));
+    sink_.Calls.clear();
+    EXPECT_FALSE(Reloaded().PrepareReport()) << script;
+    ASSERT_EQ(sink_.Calls.size(), 1u) << script;
+    EXPECT_EQ(sink_.Calls[0].Text.split(u'\r').last(), QString::fromUtf8(error)) << sink_.Calls[0].Text.toStdString();
   }
 }
 

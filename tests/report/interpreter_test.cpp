@@ -1,4 +1,5 @@
 #include "platform/rtl/string_list.h"
+#include "report/expression/expression_error.h"
 #include "report/expression/interpreter.h"
 
 #include <QtCore/QHash>
@@ -75,13 +76,47 @@ TEST(InterpreterTest, ArrayElementsAndCallsGoToFunctions) {
 }
 
 // Brackets are read as the evaluator reads them: a name in double quotes
-// may hold a "]" or a single quote.
-TEST(InterpreterTest, QuotedNamesInBracketsHoldBracketsAndQuotes) {
-  RecordingInterpreter script;
-  script.variables[QStringLiteral("ITEMS.\"A]B\"")] = Variant(5);
-  script.variables[QStringLiteral("ITEMS.\"IT'S\"")] = Variant(7);
-  EXPECT_TRUE(script.Run(QStringLiteral("BEGIN S := [Items.\"a]b\"] + [Items.\"it's\"] END")).isEmpty());
-  EXPECT_EQ(script.variables.value("S").AsInteger(), 12);
+// may hold a "]", a quote or what outside it starts a comment.
+TEST(InterpreterTest, QuotedNamesInBracketsHoldBracketsQuotesAndCommentMarks) {
+  struct Case {
+    const char* script;
+    const char* name;  // the name the script reads, upper-cased
+    int s;
+  };
+  const Case cases[] = {
+      {"BEGIN S := [Items.\"a]b\"] + [Items.\"it's\"] END", "ITEMS.\"A]B\"", 12},
+      {"S := [Items.\"a{b}\"]", "ITEMS.\"A{B}\"", 5},
+      {"S := [Items.\"a//b\"] + 1", "ITEMS.\"A//B\"", 6},
+      {"S := [Items.\"it's\"] + 1 { a comment } + 1 // and another", "ITEMS.\"IT'S\"", 7},
+      {"BEGIN S := [Items.\"a{\"] + 1; { it's } S := S + [Items.\"}\"] END", "ITEMS.\"A{\"", 6},
+  };
+  for (const Case& c : cases) {
+    RecordingInterpreter script;
+    script.variables[QStringLiteral("ITEMS.\"A]B\"")] = Variant(5);
+    script.variables[QStringLiteral("ITEMS.\"IT'S\"")] = Variant(7);
+    script.variables[QString::fromUtf8(c.name)] = Variant(5);
+    EXPECT_EQ(script.Run(QString::fromUtf8(c.script)), QStringList()) << c.script;
+    EXPECT_EQ(script.variables.value("S").AsInteger(), c.s) << c.script;
+  }
+}
+
+// What stops a line while it runs is raised naming the line and column of
+// the script where the line's expression starts, and its reason.
+TEST(InterpreterTest, ErrorsWhileRunningNameTheirReasonAndWhereInTheScript) {
+  const char* cases[][2] = {
+      {"BEGIN\r\n  A := 1;\r\n  B := INT\r\nEND", "Line 3/8: Missing operand in expression"},
+      {"BEGIN { first } A := 1;\r\n  IF   INT THEN A := 2 END", "Line 2/8: Missing operand in expression"},
+      {"BEGIN FOR I := 1 TO INT DO A := 1 END", "Line 1/21: Missing operand in expression"},
+  };
+  for (const auto& [source, error] : cases) {
+    RecordingInterpreter script;
+    try {
+      script.Run(QString::fromUtf8(source));
+      ADD_FAILURE() << source << " ran without an error";
+    } catch (const EbrScriptError& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(error)) << source;
+    }
+  }
 }
 
 TEST(InterpreterTest, ErrorsNameTheirSourcePositionAndNothingOfTheScriptRuns) {
@@ -124,6 +159,8 @@ TEST(InterpreterTest, ErrorPositionsAtAnOpenStringAndAtTheEndOfTheText) {
       {"A := (1 + 2 { a comment left open", "Line 1/13: Unclosed comment here"},
       {"A := F([(])", "Line 1/6: Need \")\" here"},
       {"A[(] := 1", "Line 1/1: Need \")\" here"},
+      {"B := A[(]", "Line 1/8: Need \")\" here"},
+      {"IF A[1] + COPY(A[)(], 1, 1) > 0 THEN B := 1", "Line 1/18: Need \")\" here"},
   };
   for (const auto& [source, error] : cases) {
     RecordingInterpreter script;

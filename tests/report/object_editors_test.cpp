@@ -145,6 +145,7 @@ TEST(TextEditorTest, AnOpenStringOrAnErrorAtTheEndIsRefusedWhereItStands) {
                         {"if 'x then y := 1", " Line 1/4: Unclosed string here", 3},
                         {"repeat x := 1 until", " Line 1/20: Need an expression here", 19},
                         {"x := [(\"]", " Line 1/8: Unclosed string here", 7},
+                        {"y := x[(]", " Line 1/8: Need \")\" here", 7},
                         {"begin\r\n  x := 1 +{y", " Line 2/11: Unclosed comment here", 6 + 10}};
   for (const Case& c : cases) {
     auto view = MemoWithTexts(QStringLiteral("a"), QString());

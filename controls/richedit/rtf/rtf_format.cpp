@@ -2,12 +2,16 @@
 // that only this unit hands out.
 #include "controls/richedit/rtf/rtf_format.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QVariant>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextList>
 #include <QtGui/QTextOption>
 #include <QtGui/QTextTable>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -23,6 +27,9 @@ enum RichProperty {
   kBulletIndentTwips,
   kEmbeddedGroup,
   kDetectedLink,
+  kCellBorders,
+  kRowLeftTwips,
+  kCellGapTwips,
 };
 
 int PropertyOf(ParagraphMeasure measure) {
@@ -30,6 +37,17 @@ int PropertyOf(ParagraphMeasure measure) {
 }
 
 qreal Pixels(int twips) { return qreal(twips) / kTwipsPerPixel; }
+
+QTextFrameFormat::BorderStyle DrawnStyle(const QByteArray& style) {
+  static const QHash<QByteArray, QTextFrameFormat::BorderStyle> drawn = {
+      {"db", QTextFrameFormat::BorderStyle_Double},       {"dot", QTextFrameFormat::BorderStyle_Dotted},
+      {"dash", QTextFrameFormat::BorderStyle_Dashed},     {"dashsm", QTextFrameFormat::BorderStyle_Dashed},
+      {"dashd", QTextFrameFormat::BorderStyle_DotDash},   {"dashdd", QTextFrameFormat::BorderStyle_DotDotDash},
+      {"inset", QTextFrameFormat::BorderStyle_Inset},     {"outset", QTextFrameFormat::BorderStyle_Outset},
+      {"engrave", QTextFrameFormat::BorderStyle_Groove},  {"emboss", QTextFrameFormat::BorderStyle_Ridge}};
+  if (!DrawsBorder(style)) return QTextFrameFormat::BorderStyle_None;
+  return drawn.value(style, QTextFrameFormat::BorderStyle_Solid);
+}
 
 }  // namespace
 
@@ -145,3 +163,54 @@ void SetDetectedLink(QTextCharFormat& format, const QString& url) {
 }
 
 bool IsDetectedLink(const QTextCharFormat& format) { return format.boolProperty(kDetectedLink); }
+
+bool IsBorderStyle(const QByteArray& style) {
+  static const QByteArray styles[] = {"s",     "th",     "sh",     "db",     "dot",     "dash",   "hair",
+                                      "dashsm", "dashd", "dashdd", "triple", "wavy",    "wavydb", "inset",
+                                      "outset", "emboss", "engrave", "none",  "nil",     "tbl"};
+  return std::find(std::begin(styles), std::end(styles), style) != std::end(styles);
+}
+
+bool DrawsBorder(const QByteArray& style) {
+  return !style.isEmpty() && style != "none" && style != "nil" && style != "tbl";
+}
+
+void SetCellBorders(QTextTableCellFormat& format, const CellBorders& borders) {
+  QVariantList kept;
+  for (const CellBorder& side : borders) kept << side.style << side.twips;
+  format.setProperty(kCellBorders, kept);
+  const auto width = [&borders](int side) {
+    return DrawsBorder(borders[side].style) ? qMax(1.0, Pixels(borders[side].twips)) : 0.0;
+  };
+  format.setTopBorder(width(0));
+  format.setLeftBorder(width(1));
+  format.setBottomBorder(width(2));
+  format.setRightBorder(width(3));
+  format.setTopBorderStyle(DrawnStyle(borders[0].style));
+  format.setLeftBorderStyle(DrawnStyle(borders[1].style));
+  format.setBottomBorderStyle(DrawnStyle(borders[2].style));
+  format.setRightBorderStyle(DrawnStyle(borders[3].style));
+}
+
+std::optional<CellBorders> GetCellBorders(const QTextTableCellFormat& format) {
+  const QVariantList kept = format.property(kCellBorders).toList();
+  if (kept.size() != 2 * int(CellBorders().size())) return std::nullopt;
+  CellBorders borders;
+  for (std::size_t side = 0; side < borders.size(); ++side)
+    borders[side] = {kept[2 * side].toByteArray(), kept[2 * side + 1].toInt()};
+  return borders;
+}
+
+void SetRowLeftTwips(QTextTableFormat& format, int twips) { format.setProperty(kRowLeftTwips, twips); }
+
+std::optional<int> RowLeftTwips(const QTextTableFormat& format) {
+  if (!format.hasProperty(kRowLeftTwips)) return std::nullopt;
+  return format.intProperty(kRowLeftTwips);
+}
+
+void SetCellGapTwips(QTextTableFormat& format, int twips) { format.setProperty(kCellGapTwips, twips); }
+
+int CellGapTwips(const QTextTableFormat& format) {
+  constexpr int kDefaultCellGapTwips = 30;  // the two pixels of padding the reader gives a table
+  return format.hasProperty(kCellGapTwips) ? format.intProperty(kCellGapTwips) : kDefaultCellGapTwips;
+}

@@ -10,6 +10,9 @@
 #include <QtCore/QString>
 #include <QtGui/QTextFormat>
 
+#include <array>
+#include <optional>
+
 class QTextBlock;
 class QTextTable;
 
@@ -55,6 +58,36 @@ struct CellPlace {
   bool operator==(const CellPlace&) const = default;
 };
 CellPlace CellPlaceOf(const QTextBlock& block);
+
+// One side of a table cell's border as a rich text stores it
+// ("\clbrdrt\brdrs\brdrw30"): the style word without "brdr" ("s", "db",
+// "dot", ...) and the width in twips (0: none given). An empty style: the
+// side has no border.
+struct CellBorder {
+  QByteArray style;
+  int twips = 0;
+  bool operator==(const CellBorder&) const = default;
+};
+// The sides in the order of their words: top, left, bottom, right.
+using CellBorders = std::array<CellBorder, 4>;
+inline constexpr const char* kCellSideWords[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+// Whether "brdr" + style is a border style word; "none", "nil" and "tbl"
+// are styles that draw no border.
+bool IsBorderStyle(const QByteArray& style);
+bool DrawsBorder(const QByteArray& style);
+
+// The cell keeps its sides, and Qt draws them (at least a pixel wide).
+void SetCellBorders(QTextTableCellFormat& format, const CellBorders& borders);
+// The sides a cell keeps; none for a cell whose table's border stands for them.
+std::optional<CellBorders> GetCellBorders(const QTextTableCellFormat& format);
+
+// A table's rows as a rich text places them: the left edge of the rows
+// ("\trleft", none when not given) and the gap between a cell's side and its
+// text ("\trgaph", 30 when not given); Qt draws the padding the reader sets.
+void SetRowLeftTwips(QTextTableFormat& format, int twips);
+std::optional<int> RowLeftTwips(const QTextTableFormat& format);
+void SetCellGapTwips(QTextTableFormat& format, int twips);
+int CellGapTwips(const QTextTableFormat& format);
 
 // Puts the block into a bullet list (the previous block's when it has one)
 // or takes it out of its list.

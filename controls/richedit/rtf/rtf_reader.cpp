@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -248,11 +249,16 @@ struct ParagraphList {
   bool oldStyle = false;
 };
 
-// The table being read: the cell boundaries of its current row, the cell the
-// text goes to, and whether its borders are drawn.
+// The table being read: the cell boundaries and borders of its current row,
+// the cell the text goes to, and whether a border word outside the cells'
+// own sides (a row's, a paragraph's) draws all its borders.
 struct TableState {
   QTextTable* table = nullptr;
   QList<int> cellsTwips;  // right boundaries ("\cellx") of the current row
+  QList<CellBorders> cellsBorders;  // the sides of each cell closed by a "\cellx"
+  CellBorders definedBorders;  // the sides of the cell being defined
+  int side = -1;  // the side the border words describe ("\clbrdrt" ...), -1 none
+  std::optional<int> rowLeftTwips, cellGapTwips;  // "\trleft", "\trgaph"
   int row = 0, column = 0;
   bool rowEnded = false;  // "\row" read: the next "\trowd" starts a row
   bool bordered = false;
@@ -279,6 +285,7 @@ private:
   bool RowWord(const RtfToken& token);
   void PlaceCursor();
   void EnterCell();
+  void KeepCellBorders();
   ParagraphList CurrentList() const;
   void ApplyList();
   void PictureWord(const RtfToken& token);
@@ -721,8 +728,12 @@ void RtfDocumentReader::InsertRun(const QString& text, bool asian) {
     format.setAnchorHref(state_.href);
   }
   PlaceCursor();
-  // A paragraph's bullet is drawn in the format of its first text.
-  if (cursor_.atBlockStart() && cursor_.block().length() == 1) cursor_.setBlockCharFormat(format);
+  // A paragraph's bullet is drawn in the format of its first text. The first
+  // paragraph of a cell holds the cell's format there: its sides stay.
+  if (cursor_.atBlockStart() && cursor_.block().length() == 1) {
+    cursor_.setBlockCharFormat(format);
+    if (inTable_) KeepCellBorders();
+  }
   cursor_.insertText(text, format);
 }
 
@@ -820,16 +831,40 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
   const QByteArray& word = token.word;
   if (word == "trowd") {
     table_.cellsTwips.clear();
+    table_.cellsBorders.clear();
+    table_.definedBorders = CellBorders();
+    table_.side = -1;
+    table_.rowLeftTwips.reset();
+    table_.cellGapTwips.reset();
     if (table_.rowEnded) {
       ++table_.row;
       table_.column = 0;
       table_.rowEnded = false;
     }
   } else if (word == "cellx") {
-    if (table_.cellsTwips.size() < kMaxTableColumns)
+    if (table_.cellsTwips.size() < kMaxTableColumns) {
       table_.cellsTwips.append(qBound(0, token.parameter, kMaxMeasureTwips));
-  } else if (word == "brdrs" || word == "brdrth" || word == "brdrdb" || word == "brdrsh") {
-    table_.bordered = true;
+      table_.cellsBorders.append(table_.definedBorders);
+    }
+    table_.definedBorders = CellBorders();
+    table_.side = -1;
+  } else if (word == "trleft") {
+    table_.rowLeftTwips = qBound(-kMaxMeasureTwips, token.parameter, kMaxMeasureTwips);
+  } else if (word == "trgaph") {
+    table_.cellGapTwips = qBound(0, token.parameter, kMaxMeasureTwips);
+  } else if (const qsizetype side = std::find(std::begin(kCellSideWords), std::end(kCellSideWords), word) -
+                                    std::begin(kCellSideWords);
+             side < qsizetype(std::size(kCellSideWords))) {
+    table_.side = int(side);
+    table_.definedBorders[side] = CellBorder();  // drawn once a style word names how
+  } else if (word.startsWith("brdr") && IsBorderStyle(word.mid(4))) {
+    if (table_.side < 0) table_.bordered = true;  // a row's or a paragraph's border draws the whole table
+    else table_.definedBorders[table_.side].style = word.mid(4);
+  } else if (word == "brdrw" && table_.side >= 0) {
+    table_.definedBorders[table_.side].twips = qBound(0, token.parameter, kMaxMeasureTwips);
+  } else if (word.startsWith("trbrdr") || word == "brdrt" || word == "brdrl" || word == "brdrb" || word == "brdrr") {
+    table_.side = -1;  // the border words that follow are not a cell's
+    return false;
   } else if (word == "intbl") {
     inTable_ = true;
   } else if (word == "cell") {
@@ -890,7 +925,23 @@ void RtfDocumentReader::EnterCell() {
     widths.append(QTextLength(QTextLength::FixedLength, qreal(qMax<qsizetype>(0, table_.cellsTwips[i] - left)) / kTwipsPerPixel));
   if (widths.size() == table.columns()) format.setColumnWidthConstraints(widths);
   format.setBorder(table_.bordered ? 1 : 0);
+  if (table_.rowLeftTwips) SetRowLeftTwips(format, *table_.rowLeftTwips);
+  if (table_.cellGapTwips) SetCellGapTwips(format, *table_.cellGapTwips);
   table.setFormat(format);
+  KeepCellBorders();
+}
+
+// The cell the text goes to takes the sides its row defined for it; one
+// whose row named none of its sides draws the table's border.
+void RtfDocumentReader::KeepCellBorders() {
+  const int column = qMin(table_.column, kMaxTableColumns - 1);
+  if (!table_.table || column >= table_.cellsBorders.size()) return;
+  const CellBorders& borders = table_.cellsBorders[column];
+  if (std::all_of(borders.begin(), borders.end(), [](const CellBorder& side) { return side.style.isEmpty(); })) return;
+  QTextTableCell cell = table_.table->cellAt(table_.row, column);
+  QTextTableCellFormat format = cell.format().toTableCellFormat();
+  SetCellBorders(format, borders);
+  cell.setFormat(format);
 }
 
 void RtfDocumentReader::FinishFontName() {

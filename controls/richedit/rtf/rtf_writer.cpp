@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -298,13 +299,27 @@ void RtfDocumentWriter::Blocks(QTextBlock block, int from, int to, int end) {
   }
 }
 
+// A cell's sides as it keeps them; a cell without sides of its own has all
+// four single and thin when its table has a border (as tables made here do).
+QByteArray BorderWords(const QTextTableCell& cell, bool tableBordered) {
+  CellBorders borders;
+  if (const std::optional<CellBorders> own = GetCellBorders(cell.format().toTableCellFormat())) borders = *own;
+  else if (tableBordered) borders.fill({"s", 10});
+  QByteArray words;
+  for (std::size_t side = 0; side < borders.size(); ++side) {
+    if (borders[side].style.isEmpty()) continue;
+    words += QByteArray("\\") + kCellSideWords[side] + "\\brdr" + borders[side].style;
+    if (borders[side].twips > 0) words += "\\brdrw" + Number(borders[side].twips);
+  }
+  return words;
+}
+
 // Writes the rows and cells of the table that the characters from..to
 // reach into, each cell as wide as it is; returns the block after the table.
 QTextBlock RtfDocumentWriter::Table(const QTextTable& table, int from, int to) {
-  const QByteArray border = table.format().border() > 0
-                                ? "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
-                                  "\\clbrdrr\\brdrs\\brdrw10"
-                                : QByteArray();
+  const QTextTableFormat format = table.format();
+  QByteArray placement = "\\trowd\\trgaph" + Number(CellGapTwips(format));
+  if (const std::optional<int> left = RowLeftTwips(format)) placement += "\\trleft" + Number(*left);
   const QList<int> widths = CellWidths(table);
   const QTextTable* outer = cellTable_;
   cellTable_ = &table;
@@ -313,9 +328,10 @@ QTextBlock RtfDocumentWriter::Table(const QTextTable& table, int from, int to) {
     for (int c = 0; c < table.columns(); ++c)
       if (RangeTouches(table.cellAt(r, c), from, to)) columns.append(c);
     if (columns.isEmpty()) continue;
-    QByteArray row = "\\trowd\\trgaph30";
+    QByteArray row = placement;
     int right = 0;
-    for (const int c : columns) row += border + "\\cellx" + Number(right += widths[c]);
+    for (const int c : columns)
+      row += BorderWords(table.cellAt(r, c), format.border() > 0) + "\\cellx" + Number(right += widths[c]);
     Word(row);
     paragraph_.clear();
     for (const int c : columns) {

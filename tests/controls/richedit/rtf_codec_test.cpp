@@ -16,6 +16,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtGui/QTextFrame>
 #include <QtGui/QTextList>
 
 #include <gtest/gtest.h>
@@ -358,7 +359,12 @@ TEST(RtfReader, TablesKeepCellsWidthsAndBorders) {
     ASSERT_EQ(widths.size(), 2);
     EXPECT_EQ(widths[0].rawValue(), 100.0);
     EXPECT_EQ(widths[1].rawValue(), 200.0);
-    EXPECT_GT(table->format().border(), 0);
+    // Only the first cell of the first row names a side: its top.
+    const QTextTableCellFormat first = table->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_GT(first.topBorder(), 0);
+    EXPECT_EQ(first.leftBorder(), 0);
+    EXPECT_EQ(table->cellAt(0, 1).format().toTableCellFormat().topBorder(), 0);
+    EXPECT_EQ(table->format().border(), 0);
     EXPECT_EQ(document->lastBlock().text(), QStringLiteral("after"));
     EXPECT_EQ(QTextCursor(document->lastBlock()).currentTable(), nullptr);
   }
@@ -383,6 +389,54 @@ TEST(RtfWriter, OneCellTableKeepsItsWidthAndBorders) {
     EXPECT_EQ(written.contains("\\clbrdr"), c.bordered) << written.constData();
     EXPECT_EQ(WriteRtf(*Read(written)), written) << c.rtf;
   }
+}
+
+// Each side of a cell keeps its border or its absence, its width and style,
+// and the rows their left edge and cell gap, through a save and a reopen; a
+// table saved before (four thin sides or none, gap 30) writes as it did.
+TEST(RtfWriter, CellBordersPerSideRowLeftAndCellGapAreKept) {
+  struct Case {
+    const char* read;     // the row's definition
+    const char* written;  // the one written
+  };
+  const Case cases[] = {
+      {"\\trowd\\clbrdrt\\brdrs\\brdrw30\\cellx2000", "\\trowd\\trgaph30\\clbrdrt\\brdrs\\brdrw30\\cellx2000"},
+      {"\\trowd\\clbrdrl\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx2000",
+       "\\trowd\\trgaph30\\clbrdrl\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx2000"},
+      {"\\trowd\\clbrdrb\\brdrw45\\brdrdb\\brdrcf1\\cellx2000", "\\trowd\\trgaph30\\clbrdrb\\brdrdb\\brdrw45\\cellx2000"},
+      {"\\trowd\\clbrdrt\\brdrdot\\clbrdrl\\brdrnone\\clbrdrb\\brdrdash\\brdrw15\\cellx2000",
+       "\\trowd\\trgaph30\\clbrdrt\\brdrdot\\clbrdrl\\brdrnone\\clbrdrb\\brdrdash\\brdrw15\\cellx2000"},
+      {"\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw30\\cellx2000",
+       "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw30\\cellx2000"},
+      {"\\trowd\\trleft0\\clbrdrt\\brdrth\\brdrw20\\cellx1000\\clbrdrr\\brdrs\\brdrw60\\cellx3000",
+       "\\trowd\\trgaph30\\trleft0\\clbrdrt\\brdrth\\brdrw20\\cellx1000\\clbrdrr\\brdrs\\brdrw60\\cellx3000"},
+      {"\\trowd\\trgaph30\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+       "\\clbrdrr\\brdrs\\brdrw10\\cellx2000",
+       "\\trowd\\trgaph30\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+       "\\clbrdrr\\brdrs\\brdrw10\\cellx2000"},
+      {"\\trowd\\trgaph30\\cellx2000", "\\trowd\\trgaph30\\cellx2000"},
+      // A row's own border names no cell's side: the table is drawn bordered, as before.
+      {"\\trowd\\trbrdrt\\brdrs\\cellx2000",
+       "\\trowd\\trgaph30\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+       "\\clbrdrr\\brdrs\\brdrw10\\cellx2000"},
+  };
+  for (const Case& c : cases) {
+    QByteArray rtf = QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}") + c.read;
+    for (qsizetype cell = QByteArray(c.read).count("cellx"); cell > 0; --cell) rtf += "\\intbl A\\cell";
+    const QByteArray written = WriteRtf(*Read(rtf + "\\row\\pard\\par}"));
+    EXPECT_TRUE(written.contains(c.written)) << written.constData();
+    EXPECT_EQ(WriteRtf(*Read(written)), written) << c.read;
+  }
+  // Qt draws the sides kept: the top only, two pixels wide; a single thin side at least a pixel.
+  const auto document = Read("{\\rtf1\\trowd\\clbrdrt\\brdrs\\brdrw30\\clbrdrr\\brdrdb\\brdrw10\\cellx2000\\intbl A\\cell\\row}");
+  const auto* table = qobject_cast<QTextTable*>(document->rootFrame()->childFrames().value(0));
+  ASSERT_NE(table, nullptr);
+  const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
+  EXPECT_EQ(cell.topBorder(), 2.0);
+  EXPECT_EQ(cell.leftBorder(), 0.0);
+  EXPECT_EQ(cell.bottomBorder(), 0.0);
+  EXPECT_EQ(cell.rightBorder(), 1.0);
+  EXPECT_EQ(cell.rightBorderStyle(), QTextFrameFormat::BorderStyle_Double);
 }
 
 // The empty paragraph below a table keeps its alignment and indent through
