@@ -117,7 +117,7 @@ TEST_F(DocumentDate, APastedTextThatIsNoDateIsRefusedNamingItAndTheDateStays) {
   Application->OnException = ReportUnhandledException;  // as the program runs
   std::unique_ptr<TStockDocumentForm> form = WindowWithALine(TDocumentKind::StockIn);
   form->rkrqtxt->SetFocus();
-  for (const QString text : {QStringLiteral("abc"), QStringLiteral("2026-13-01"), QStringLiteral("2026-02-30")}) {
+  for (const QString& text : {QStringLiteral("abc"), QStringLiteral("2026-13-01"), QStringLiteral("2026-02-30")}) {
     SCOPED_TRACE(text.toStdString());
     sink.Calls.clear();
     Paste(form->rkrqtxt, text);
