@@ -449,7 +449,8 @@ void TdcDBCustomDateTimePicker::PasteValue() {
   // Refused before the record is put into edit: the picker keeps its value
   // and text, and the text stays on the clipboard.
   const TdcUserMessagesIntl* texts = GlobalIntl()->UserMessages();
-  if (!value) throw EPastedTextRefused((IsTimeOnly() ? texts->PastedTextNotATime : texts->PastedTextNotADate).arg(pasted));
+  if (!value)
+    throw EPastedTextRefused((IsTimeOnly() ? texts->PastedTextNotATime : texts->PastedTextNotADate).arg(pasted));
   if (!IsTimeOnly() && (std::trunc(*value) < std::trunc(EffectiveMinDate()) ||
                         std::trunc(*value) > std::trunc(EffectiveMaxDate())))
     throw EPastedTextRefused(
