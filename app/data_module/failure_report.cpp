@@ -1,6 +1,7 @@
 #include "app/data_module/failure_report.h"
 
 #include "app/data_module/data_module.h"
+#include "controls/edit/date_time_error.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
@@ -62,8 +63,9 @@ void InformCause(const Exception& e, const QString& path, const QString& otherwi
 }
 
 void ReportUnhandledException(TObject*, const Exception& e) {
-  // A grid posts the row it leaves: a refused name comes this way.
-  if (dynamic_cast<const ERecordRefused*>(&e)) {
+  // A grid posts the row it leaves: a refused name comes this way, as does
+  // a pasted text a date picker does not take.
+  if (dynamic_cast<const ERecordRefused*>(&e) || dynamic_cast<const EPastedTextRefused*>(&e)) {
     dm->ShowMessageText(mkInformation, e.Message());
     return;
   }

@@ -41,6 +41,7 @@ void InformFailure(const QString& sentence, const Exception& e, const QString& p
 void InformCause(const Exception& e, const QString& path, const QString& otherwise);
 
 // The program's handler of exceptions that leave an event handler: a
-// refusal's own text, a cell text that cannot be read, a database failure
-// or any other with its sentence.
+// refusal's own text (a record's, a date picker's of a pasted text), a
+// cell text that cannot be read, a database failure or any other with its
+// sentence.
 void ReportUnhandledException(TObject* sender, const Exception& e);

@@ -100,7 +100,7 @@ TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<vo
     RunInTransaction([&] {
       refusal = CheckDocument(header);
       if (refusal) return;
-      CopyStagedLines(header.kind, header.djbh);
+      CopyStagedLines(header);
       UpdateStockOnHand(header.kind, header.djbh);
       InsertDocumentHeader(WithStoredTotals(header));
       // After the header, so that the unsettled count includes this document.
@@ -113,12 +113,16 @@ TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<vo
   return refusal.value_or(TStockMessage::DocumentSaved);
 }
 
-void CopyStagedLines(TDocumentKind kind, const QString& number) {
+void CopyStagedLines(const TDocumentHeader& header) {
+  // Each line takes the header's date, whatever date it was staged on: the
+  // reports list a document's lines and the home page counts today's by it.
+  TSqlParams params = DocumentParams(header.kind, header.djbh);
+  params.emplace_back(QStringLiteral("pywrq"), Variant::FromDate(header.ywrq));
   dm->gdzccon->Execute(QStringLiteral("insert into hpcrkdj (djbh,djlx,hpid,hplbmc,hpgg,jldw,sl,dj,je,ywrq) "
-                                      "select djbh,djlx,hpid,hplbmc,hpgg,jldw,sl,dj,je,ywrq from hpcrkdj_tmp "
+                                      "select djbh,djlx,hpid,hplbmc,hpgg,jldw,sl,dj,je,:pywrq from hpcrkdj_tmp "
                                       "where djbh=:pdjbh and djlx=:pdjlx and ") +
                            HeldByThisProgram(),
-                       DocumentParams(kind, number));
+                       params);
 }
 
 void UpdateStockOnHand(TDocumentKind kind, const QString& number) {

@@ -52,7 +52,7 @@ TStockMessage SaveDocument(const TDocumentHeader& header,
                            const std::function<void(const Exception&)>& onFailure = {});
 
 // The steps of the save; each raises on a database failure and expects the
-// caller's transaction.
-void CopyStagedLines(TDocumentKind kind, const QString& number);
+// caller's transaction. The lines are stored with the header's date.
+void CopyStagedLines(const TDocumentHeader& header);
 void UpdateStockOnHand(TDocumentKind kind, const QString& number);
 void InsertDocumentHeader(const TDocumentHeader& header);

@@ -15,6 +15,7 @@
 #include "controls/foundation/edit_frame.h"
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/intl.h"
+#include "controls/foundation/intl_texts.h"
 #include "controls/foundation/text_scan.h"
 #include "platform/data/data_link.h"
 #include "platform/data/data_set.h"
@@ -29,6 +30,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -61,6 +63,17 @@ const bool date_time_picker_registered = [] {
 }();
 
 bool IsDateTimeType(TFieldType type) { return type == ftDateTime || type == ftTimeStamp; }
+
+// The date at the start of text ("2026/1/5", "2026.1.5", "2026年1月5日")
+// written with the locale's separator; the rest of the text as it is.
+QString WithLocaleDateSeparator(const QString& text) {
+  QString date = text.section(u' ', 0, 0);
+  const QString rest = text.mid(date.size());
+  if (date.endsWith(u'日')) date.chop(1);
+  for (QChar& c : date)
+    if (c == u'/' || c == u'.' || c == u'-' || c == u'年' || c == u'月') c = FormatSettings().DateSeparator;
+  return date + rest;
+}
 
 }  // namespace
 
@@ -432,22 +445,33 @@ void TdcDBCustomDateTimePicker::CutValue() {
 void TdcDBCustomDateTimePicker::PasteValue() {
   if (!CanEdit()) return;
   const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+  const std::optional<TDateTime> value = PastedValue(pasted);
+  // Refused before the record is put into edit: the picker keeps its value
+  // and text, and the text stays on the clipboard.
+  const TdcUserMessagesIntl* texts = GlobalIntl()->UserMessages();
+  if (!value)
+    throw EPastedTextRefused((IsTimeOnly() ? texts->PastedTextNotATime : texts->PastedTextNotADate).arg(pasted));
+  if (!IsTimeOnly() && (std::trunc(*value) < std::trunc(EffectiveMinDate()) ||
+                        std::trunc(*value) > std::trunc(EffectiveMaxDate())))
+    throw EPastedTextRefused(
+        texts->PastedDateOutOfRange.arg(pasted, DateToStr(EffectiveMinDate()), DateToStr(EffectiveMaxDate())));
   StartEdit();
-  TDateTime value = 0;
-  if (IsTimeOnly()) {
-    if (IsValidTimeText(pasted)) value = TimeTextToValue(pasted);
-  } else {
-    value = DateTimeTextToValue(pasted);
-    if (std::trunc(value) == 0) value = DateTextToValue(pasted);
-    if (std::trunc(value) == 0) value = 0;
-  }
-  // A text that reads as no value is reported rather than dropped silently;
-  // the picker keeps what it showed and the text stays on the clipboard.
-  if (value == 0) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(pasted));
-  SetDateTime(value);
+  SetDateTime(*value);
   RefreshText();
   SelectCurrentPart();
   MarkModified(true);
+}
+
+std::optional<TDateTime> TdcDBCustomDateTimePicker::PastedValue(const QString& text) const {
+  if (IsTimeOnly()) return IsValidTimeText(text) ? std::optional(TimeTextToValue(text)) : std::nullopt;
+  // A date followed by a time, else the date the text starts with; a date
+  // written with another separator reads in the locale's order.
+  for (const QString& form : {text, WithLocaleDateSeparator(text)}) {
+    TDateTime value = DateTimeTextToValue(form);
+    if (std::trunc(value) == 0) value = DateTextToValue(form);
+    if (std::trunc(value) != 0) return value;
+  }
+  return std::nullopt;
 }
 
 // --- Focus ---

@@ -24,6 +24,7 @@
 #include "platform/ui/db_controls/data_aware_control.h"
 
 #include <memory>
+#include <optional>
 
 class QObject;
 class TBitmap;
@@ -209,6 +210,9 @@ private:
   void SetFocusedFlag(bool value);
   void CutValue();
   void PasteValue();
+  // The value a pasted text stands for in this picker; none when it is no
+  // date (time) of it.
+  std::optional<TDateTime> PastedValue(const QString& text) const;
   // Parts and digits (date_time_picker_parts.cpp).
   TDatePartFilter PartFilter() const;
   Parts DecodeParts(TDateTime value) const;

@@ -96,6 +96,9 @@ public:
   QString dcDBGridDiscardChanges, PictureValidateError, LocateNoMatches, LocateNoMoreMatches,
       MemoChangesWarning, RichEditExitWarning, RichEditClearWarning, RichEditSpellCheckComplete,
       RichEditMSWordNotFound, FilterDlgNoCriteria, RecordViewExitWarning;
+  // A date/time picker's refusal of a pasted text: %1 the text; %2 and %3
+  // the picker's first and last dates.
+  QString PastedTextNotADate, PastedTextNotATime, PastedDateOutOfRange;
 };
 
 class TdcRichEditMenuLabels : public TPersistent {

@@ -1,12 +1,13 @@
 // The picker's value, limits and texts: Date and Time keep the other half,
 // a value outside the limits is refused before anything changes, display
-// formats by kind, and pasted text that is no date.
+// formats by kind, and a pasted text that is no date.
 #include "controls/edit/date_time_error.h"
 #include "controls/edit/date_time_picker.h"
 #include "controls/foundation/intl.h"
 #include "platform/rtl/exceptions.h"
 #include "picker_fixture.h"
 #include "platform/rtl/format.h"
+#include "platform/ui/core/messages.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtGui/QClipboard>
@@ -120,17 +121,56 @@ TEST_F(PickerValue, MidnightWithTheDefaultFormatShowsOnlyTheDateParts) {
   EXPECT_EQ(picker->VisiblePartCount(), 6);
 }
 
-TEST_F(PickerValue, PastedTextThatIsNoDateIsReportedAndChangesNothing) {
-  TdcDBDateTimePicker* picker = Picker(QStringLiteral("yyyy-mm-dd"));
-  picker->SetDate(kToday);
-  Focus(picker);
-  QGuiApplication::clipboard()->setText(QStringLiteral("明天"));
-  EXPECT_THROW(picker->Perform(WM_PASTE), EConvertError);
-  EXPECT_EQ(picker->DateTime(), kToday);
-  QGuiApplication::clipboard()->setText(QStringLiteral("2024-05-06"));
-  picker->Perform(WM_PASTE);
-  EXPECT_EQ(picker->DateTime(), EncodeDate(2024, 5, 6));
-  EXPECT_TRUE(picker->Modified());
+// A pasted text that is no date of the picker is refused naming it, the
+// value and text kept; a date written in another common form is taken.
+TEST_F(PickerValue, APastedTextThatIsNoDateIsRefusedNamingItAndADateInAnotherFormIsTaken) {
+  const struct {
+    TdcDTEditDataType kind;
+    const char16_t* pasted;
+    const char16_t* refusal;  // null: taken
+    const char16_t* value;    // as Shown gives it, when taken
+  } cases[] = {
+      {dcDTEdtDate, u"abc", u"粘贴的“abc”不是有效的日期，原日期不变"},
+      {dcDTEdtDate, u"2026-13-01", u"粘贴的“2026-13-01”不是有效的日期，原日期不变"},
+      {dcDTEdtDate, u"2026-02-30", u"粘贴的“2026-02-30”不是有效的日期，原日期不变"},
+      {dcDTEdtDate, u"明天", u"粘贴的“明天”不是有效的日期，原日期不变"},
+      {dcDTEdtDate, u"1800-01-01", u"粘贴的日期“1800-01-01”不在1899-12-31至9999-12-31之间，原日期不变"},
+      {dcDTEdtDateTime, u"abc 10:00", u"粘贴的“abc 10:00”不是有效的日期，原日期不变"},
+      {dcDTEdtTime, u"25:00", u"粘贴的“25:00”不是有效的时间，原时间不变"},
+      {dcDTEdtDate, u" 2024-05-06 ", nullptr, u"2024-05-06 00:00"},
+      {dcDTEdtDate, u"2026/1/5", nullptr, u"2026-01-05 00:00"},
+      {dcDTEdtDate, u"2026.1.6", nullptr, u"2026-01-06 00:00"},
+      {dcDTEdtDate, u"2026年1月7日", nullptr, u"2026-01-07 00:00"},
+      {dcDTEdtDateTime, u"2026/1/8 10:30", nullptr, u"2026-01-08 10:30"},
+      {dcDTEdtTime, u"00:00", nullptr, u"1899-12-30 00:00"},
+  };
+  for (const auto& c : cases) {
+    const QString pasted = QString::fromUtf16(c.pasted);
+    SCOPED_TRACE(pasted.toStdString());
+    TdcDBDateTimePicker* picker = Picker();
+    picker->SetUnboundDataType(c.kind);
+    const TDateTime before = kToday + EncodeTime(9, 15, 0, 0);
+    picker->SetDateTime(before);
+    Focus(picker);
+    const QString shownBefore = picker->Text();
+    QGuiApplication::clipboard()->setText(pasted);
+    if (c.refusal) {
+      try {
+        picker->Perform(WM_PASTE);
+        ADD_FAILURE() << "taken";
+      } catch (const EPastedTextRefused& refused) {
+        EXPECT_EQ(refused.Message(), QString::fromUtf16(c.refusal));
+      }
+      EXPECT_EQ(picker->DateTime(), before);
+      EXPECT_EQ(picker->Text(), shownBefore);
+      EXPECT_FALSE(picker->Modified());
+      EXPECT_EQ(QGuiApplication::clipboard()->text(), pasted);
+    } else {
+      picker->Perform(WM_PASTE);
+      EXPECT_EQ(Shown(picker->DateTime()), QString::fromUtf16(c.value));
+      EXPECT_TRUE(picker->Modified());
+    }
+  }
 }
 
 TEST_F(PickerValue, WithoutItsButtonTheTextReachesTheRightEdge) {

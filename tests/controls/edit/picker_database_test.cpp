@@ -1,6 +1,8 @@
 // A picker bound to a date column of a temporary SQLite file: it shows the
 // stored day, a typed change reaches the file after the post, clearing
-// stores null, and a null shows nothing.
+// stores null, a null shows nothing, and a paste that is no date changes
+// nothing.
+#include "controls/edit/date_time_error.h"
 #include "controls/edit/date_time_picker.h"
 #include "picker_fixture.h"
 #include "platform/data/ado_connection.h"
@@ -11,9 +13,12 @@
 #include "platform/data/fields.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/core/messages.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 
 namespace {
 
@@ -98,6 +103,22 @@ TEST_F(PickerDatabase, ADayPastTheMaximumIsRefusedAndTheFileKeepsItsValue) {
   Keys(birth, QStringLiteral(">>^"));
   query_.Post();
   EXPECT_EQ(Stored(QStringLiteral("csrq")), QStringLiteral("2023-03-15 00:00"));
+}
+
+// A refused paste leaves the record as it was, not even in edit; a date in
+// another form is taken and reaches the file.
+TEST_F(PickerDatabase, APasteThatIsNoDateLeavesTheRecordAndADateInAnotherFormIsStored) {
+  TdcDBDateTimePicker* birth = Bound(QStringLiteral("csrq"));
+  Focus(birth);
+  QGuiApplication::clipboard()->setText(QStringLiteral("2026-02-30"));
+  EXPECT_THROW(birth->Perform(WM_PASTE), EPastedTextRefused);
+  EXPECT_EQ(query_.State(), dsBrowse);
+  EXPECT_EQ(birth->Text(), QStringLiteral("2023-03-15"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("2026/1/5"));
+  birth->Perform(WM_PASTE);
+  EXPECT_EQ(birth->Text(), QStringLiteral("2026-01-05"));
+  query_.Post();
+  EXPECT_EQ(Stored(QStringLiteral("csrq")), QStringLiteral("2026-01-05 00:00"));
 }
 
 TEST_F(PickerDatabase, AWriteRefusedOnLeavingKeepsTheFocusAndTheChange) {

@@ -73,7 +73,7 @@ TEST_F(FoundationIntl, PublishedTextGroupsHaveTheirSizes) {
   EXPECT_EQ(strings(g->LocateDialog()), 19);
   EXPECT_EQ(strings(g->Navigator()), 1);
   EXPECT_EQ(strings(g->Navigator()->Hints()), 18);
-  EXPECT_EQ(strings(g->UserMessages()), 11);
+  EXPECT_EQ(strings(g->UserMessages()), 14);
 }
 
 // Every published text of a form's instance reaches the global one (its
