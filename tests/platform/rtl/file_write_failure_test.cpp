@@ -10,6 +10,7 @@
 #include <QtCore/QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
