@@ -6,6 +6,7 @@
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/grids/grid_texts.h"
 
@@ -30,6 +31,8 @@ QString InvalidCellTextMessage(const EInvalidCellText& e) {
 }  // namespace
 
 QString DatabaseFailureText(const Exception& e, const QString& path) {
+  if (const auto* file = dynamic_cast<const EFileWriteError*>(&e))
+    return FileWriteFailureText(file->Path(), file->ErrorNumber());
   const auto* error = dynamic_cast<const EDatabaseError*>(&e);
   switch (error ? error->Failure() : TDatabaseFailure::Other) {
     case TDatabaseFailure::Busy: return QStringLiteral("数据库正被其他程序使用，请稍后再试！");

@@ -6,6 +6,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/format.h"
 #include "platform/spreadsheet/sheet.h"
 #include "platform/spreadsheet/xlsx_writer.h"
@@ -95,6 +96,9 @@ TExportResult ExportGridToExcel(const QString& path, TDataSet* dataSet, const st
 
   try {
     WriteXlsx(path, sheetColumns, rows);
+  } catch (const EFileWriteError& e) {
+    return {false, MasterDataMessage(TMasterDataMessage::ExportNotWritten) + u'\n' +
+                       FileWriteFailureText(e.Path(), e.ErrorNumber())};
   } catch (const ESpreadsheetError&) {
     return {false, MasterDataMessage(TMasterDataMessage::ExportFailed)};
   }

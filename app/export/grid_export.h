@@ -37,6 +37,8 @@ QString ExportPath(const QString& listTitle);
 // dates dates. Column 1, and column 10 when the file name contains "员工",
 // hold the fields' texts in the text format, so codes keep their leading
 // zeros and identity numbers their digits. Answers saved with the message
-// ExportDone + path, or not saved with ExportFailed when the file could not
-// be written (nothing is then left under that name).
+// ExportDone + path; or not saved, nothing then left under that name: with
+// ExportNotWritten and, on the next line, the file and why it could not be
+// written (FileWriteFailureText), or with ExportFailed when the records do
+// not fit a sheet.
 TExportResult ExportGridToExcel(const QString& path, TDataSet* dataSet, const std::vector<TExportColumn>& columns);

@@ -18,6 +18,7 @@
 #include "platform/data/ado_connection.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
@@ -32,6 +33,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -129,8 +131,9 @@ void Tfrm_bfhf::ShowStatus(const QString& text) {
 void Tfrm_bfhf::Backup() {
   const QString folder = Trim(bfpath->Text());
   if (folder.isEmpty()) return Inform(QStringLiteral("请选择备份路径！"));
-  if (!ForceOwnerOnlyDirectories(folder)) return Inform(QStringLiteral("路径创建失败，请检查！"));
   const QString target = BackupFileName(folder, Date());
+  if (!ForceOwnerOnlyDirectories(folder))
+    return Inform(QStringLiteral("路径创建失败，请检查！\r") + FileWriteFailureText(target, errno));
   if (QFileInfo::exists(target) && !AskYesNo(QStringLiteral("该备份文件已存在，是否覆盖？"))) return;
 
   ShowStatus(QStringLiteral("数据备份中,请稍候..."));

@@ -17,17 +17,22 @@ QString BackupFileName(const QString& folder, TDateTime day);
 // program's open write transaction stays out of the copy and can still
 // commit, and the live file is only read. The copy is readable by its owner
 // only and takes target's place once complete. Raises EDatabaseError on
-// failure (a file held exclusively by another program fails as busy),
-// target then unchanged and no other file left.
+// failure (a file held exclusively by another program fails as busy), or
+// EFileWriteError when the copy cannot be written at target (its folder
+// missing or not writable, a full disk), target then unchanged and no other
+// file left.
 void BackupDatabase(const QString& livePath, const QString& password, const QString& target);
 
 // Writes to target what the database file at source holds as SQLite reads
 // it (a write-ahead log beside it included), once it proves a database of
 // this application by the full check; source is read as it stands
 // (SqliteDatabase::TAccess::AsItStands) and never changed. The copy is
-// compacted, readable by its owner only and takes target's place once
-// complete. Raises EDatabaseError otherwise (a failed check as
-// CheckApplicationDatabase does), target then unchanged.
+// compacted and takes target's place once complete, with the replaced
+// file's permission bits and group (and owner, where the user may give it),
+// so a database users share stays shared; a copy with no file to replace is
+// readable by its owner only. Raises EDatabaseError otherwise (a failed
+// check as CheckApplicationDatabase does), or EFileWriteError as
+// BackupDatabase does, target then unchanged.
 void RestoreDatabase(const QString& source, const QString& password, const QString& target);
 
 // How closely a file's pages are checked. A file from outside (a restore, a

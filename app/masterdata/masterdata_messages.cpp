@@ -69,6 +69,7 @@ QString MasterDataMessage(TMasterDataMessage message) {
     case TMasterDataMessage::ExportQuestion: return QStringLiteral("是否将记录导出至Excel？");
     case TMasterDataMessage::ExportDone: return QStringLiteral("导出EXECL文件完毕，路径为：");
     case TMasterDataMessage::ExportFailed: return QStringLiteral("导出失败，可能该文件已经被其他程序占用或系统错误");
+    case TMasterDataMessage::ExportNotWritten: return QStringLiteral("导出失败");
   }
   return QString();
 }

@@ -81,6 +81,7 @@ enum class TMasterDataMessage {
   ExportQuestion,
   ExportDone,               // followed by the file's path
   ExportFailed,
+  ExportNotWritten,         // followed on the next line by the file and why it was not written
 };
 
 QString MasterDataMessage(TMasterDataMessage message);

@@ -5,6 +5,7 @@
 #include "platform/spreadsheet/xlsx_writer.h"
 
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/spreadsheet/sheet.h"
 #include "platform/spreadsheet/xlsxwriter_library.h"
 
@@ -13,6 +14,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
@@ -112,7 +114,7 @@ void WriteXlsx(const QString& path, const std::vector<TSheetColumn>& columns,
                const std::vector<std::vector<Variant>>& rows) {
   CheckShape(path, columns, rows);
   QTemporaryFile partial(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".export-XXXXXX.xlsx")));
-  if (!partial.open()) RaiseSpreadsheetError(path, QStringLiteral("the folder cannot be written"));
+  if (!partial.open()) throw EFileWriteError(path, errno);
   partial.close();
   const QByteArray partialName = QFile::encodeName(partial.fileName());
 
@@ -120,11 +122,14 @@ void WriteXlsx(const QString& path, const std::vector<TSheetColumn>& columns,
   lxw_workbook* workbook = lxw.workbook_new(partialName.constData());
   if (!workbook) RaiseSpreadsheetError(path, QStringLiteral("out of memory"));
   const lxw_error filled = FillSheet(workbook, columns, rows);
+  errno = 0;
   const lxw_error closed = lxw.workbook_close(workbook);  // frees the workbook in every case
-  const lxw_error error = filled != LXW_NO_ERROR ? filled : closed;
-  if (error != LXW_NO_ERROR) RaiseSpreadsheetError(path, QString::fromUtf8(lxw.lxw_strerror(error)));
+  const int closeErrorNumber = errno;
+  if (filled != LXW_NO_ERROR) RaiseSpreadsheetError(path, QString::fromUtf8(lxw.lxw_strerror(filled)));
+  // Closing writes the file: what fails there is the file's writing.
+  if (closed != LXW_NO_ERROR) throw EFileWriteError(path, closeErrorNumber);
   GiveNewFileMode(partialName);
   if (std::rename(partialName.constData(), QFile::encodeName(path).constData()) != 0)
-    RaiseSpreadsheetError(path, QStringLiteral("the file cannot be replaced"));
+    throw EFileWriteError(path, errno);
   partial.setAutoRemove(false);  // renamed: nothing of that name is left to remove
 }

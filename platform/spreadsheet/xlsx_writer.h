@@ -19,9 +19,10 @@ struct TSheetColumn {
 inline constexpr const char* kDefaultDateFormat = "yyyy-mm-dd";
 
 // Writes the file, replacing an existing one only once the new file is
-// complete. Raises ESpreadsheetError (nothing is left at path) when the file
-// cannot be written or a value does not fit the format (a text longer than
-// kMaxCellChars, more rows or columns than a sheet holds). Every row has at
-// most columns.size() cells.
+// complete. Raises EFileWriteError when the file cannot be written (its
+// folder missing or not writable, a full disk), ESpreadsheetError when a
+// value does not fit the format (a text longer than kMaxCellChars, more rows
+// or columns than a sheet holds); nothing is then left at path. Every row
+// has at most columns.size() cells.
 void WriteXlsx(const QString& path, const std::vector<TSheetColumn>& columns,
                const std::vector<std::vector<Variant>>& rows);

@@ -1,6 +1,7 @@
 #include "report/designer/designer_form.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/color.h"
@@ -44,6 +45,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -802,15 +804,19 @@ TbrView* TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect, bool openE
   return inserted;
 }
 
+bool SaveDesignerFile(const QString& fileName, const QByteArray& bytes) {
+  QSaveFile file(fileName);
+  errno = 0;
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+  const int error = FileWriteErrorNumber(file, errno);
+  ShowMessage(QStringLiteral("不能保存文件\n") + FileWriteFailureText(fileName, error));
+  return false;
+}
+
 bool TbrDesignerForm::SaveReport(const QString& fileName) {
   TMemoryStream stream;
   report_->SaveToStream(stream);
-  QSaveFile file(fileName);
-  const bool saved = file.open(QIODevice::WriteOnly) && file.write(stream.Bytes()) == stream.Size() && file.commit();
-  if (!saved) {
-    ShowMessage(QStringLiteral("不能保存文件 %1：%2").arg(fileName, file.errorString()));
-    return false;
-  }
+  if (!SaveDesignerFile(fileName, stream.Bytes())) return false;
   report_->FileName = fileName;
   modified_ = false;
   ShowDocumentCaption();

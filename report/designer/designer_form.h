@@ -20,6 +20,7 @@
 #include "report/designer/undo_history.h"
 #include "report/designer/workspace_state.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -463,3 +464,8 @@ std::unique_ptr<TbrView> NewBand(int bandType);
 
 // Makes this window the engine's designer class (the application's start-up).
 void RegisterDesignerForm();
+
+// Writes bytes as the file at fileName, whole or not at all (a report, a
+// template). A failure is shown, naming the file and why it could not be
+// written (FileWriteFailureText), and answers false.
+bool SaveDesignerFile(const QString& fileName, const QByteArray& bytes);

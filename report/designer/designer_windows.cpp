@@ -209,8 +209,7 @@ bool SaveAsTemplate(TbrDesignerForm& designer, const QString& fileName) {
       TemplateFolder().isEmpty() ? fileName : QDir(TemplateFolder()).filePath(QFileInfo(fileName).fileName());
   TbrTemplNewForm form(nullptr);
   if (form.ShowModal() != mrOk) return false;
-  form.SaveTemplate(designer.Report(), target);
-  return true;
+  return form.SaveTemplate(designer.Report(), target);
 }
 
 // The field list: an open one is unrolled, else one is made and shown.

@@ -1,5 +1,6 @@
 #include "report/designer/template_forms.h"
 
+#include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/group_box.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/picture.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "report/designer/designer_form.h"
 #include "report/designer/dialog_layout.h"
 #include "report/designer/picture_editor.h"
 #include "report/engine/control_helpers.h"
@@ -106,8 +108,10 @@ void TbrTemplNewForm::FormShow(TObject*) {
 
 void TbrTemplNewForm::LoadPicture(const QString& fileName) { LoadPictureOrSayWhy(*Image1->Picture(), fileName); }
 
-void TbrTemplNewForm::SaveTemplate(TbrReportTemplate& report, const QString& fileName) const {
+bool TbrTemplNewForm::SaveTemplate(TbrReportTemplate& report, const QString& fileName) const {
   TBitmap picture;
   if (Image1->Picture()->Graphic()) picture.Assign(Image1->Picture()->Graphic());
-  report.SaveTemplate(fileName, *Memo1->Lines(), picture.Empty() ? nullptr : &picture);
+  TMemoryStream stream;
+  report.SaveTemplate(stream, *Memo1->Lines(), picture.Empty() ? nullptr : &picture);
+  return SaveDesignerFile(fileName, stream.Bytes());
 }

@@ -59,6 +59,8 @@ public:
   // The bitmap becomes the template's picture; a file that cannot be shown
   // is refused with a message that says why.
   void LoadPicture(const QString& fileName);
-  // The report as a template with the description and picture chosen here.
-  void SaveTemplate(TbrReportTemplate& report, const QString& fileName) const;
+  // The report as a template with the description and picture chosen here,
+  // written whole or not at all; false, the failure shown, when the file
+  // cannot be written (SaveDesignerFile).
+  bool SaveTemplate(TbrReportTemplate& report, const QString& fileName) const;
 };

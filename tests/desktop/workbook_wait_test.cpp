@@ -1,8 +1,8 @@
-// A workbook whose reading stalls, chosen in the goods import wizard on an X
-// server with a window manager: the wizard is modal, and the waiting window
-// belongs to it, so the manager keeps it above the wizard; a click on its
-// 取消 through the X server gives the reading up without a word, and the
-// wizard takes the next file.
+// A workbook whose reading stalls (after its first bytes, or before any),
+// chosen in the goods import wizard on an X server with a window manager: the
+// wizard is modal, and the waiting window belongs to it, so the manager keeps
+// it above the wizard; a click on its 取消 through the X server gives the
+// reading up without a word, and the wizard takes the next file.
 #include "app_fixture.h"
 #include "pointer.h"
 #include "waiting_window.h"
@@ -25,42 +25,45 @@ namespace {
 class WorkbookWait : public AppFixture {};
 
 TEST_F(WorkbookWait, TheWaitingWindowBelongsToTheWizardAndItsCancelGivesTheReadingUp) {
-  const QString path = TempPath(QStringLiteral("共享.xls"));
-  bool waitingShown = false;
-  QWindow* waitingOwner = nullptr;
-  QWindow* wizardWindow = nullptr;
-  qint64 waited = 0;
-  int sheetsOfTheNextFile = 0;
-  sink.OnModal = [&](TCustomForm* shown) {
-    auto* wizard = dynamic_cast<Tfrm_hpzlimport*>(shown);
-    ASSERT_NE(wizard, nullptr);
-    ASSERT_TRUE(WaitFor([wizard] { return wizard->Handle()->isActiveWindow(); }));
-    wizardWindow = wizard->Handle()->windowHandle();
-    {
-      const TWaitingWindowCancel waiting(QStringLiteral("workbook-wait"));
-      QElapsedTimer clock;
-      clock.start();
+  for (const auto stall : {TStalledWorkbook::AfterTheSignature, TStalledWorkbook::BeforeAnyByte}) {
+    SCOPED_TRACE(stall == TStalledWorkbook::BeforeAnyByte ? "no first bytes" : "stalled after the signature");
+    const QString path = TempPath(QStringLiteral("共享.xls"));
+    bool waitingShown = false;
+    QWindow* waitingOwner = nullptr;
+    QWindow* wizardWindow = nullptr;
+    qint64 waited = 0;
+    int sheetsOfTheNextFile = 0;
+    sink.OnModal = [&](TCustomForm* shown) {
+      auto* wizard = dynamic_cast<Tfrm_hpzlimport*>(shown);
+      ASSERT_NE(wizard, nullptr);
+      ASSERT_TRUE(WaitFor([wizard] { return wizard->Handle()->isActiveWindow(); }));
+      wizardWindow = wizard->Handle()->windowHandle();
       {
-        const TStalledWorkbook stalled(path);
-        ASSERT_TRUE(stalled.Made());
-        wizard->xlsfile->SetText(path);
+        const TWaitingWindowCancel waiting(QStringLiteral("workbook-wait"));
+        QElapsedTimer clock;
+        clock.start();
+        {
+          const TStalledWorkbook stalled(path, stall);
+          ASSERT_TRUE(stalled.Made());
+          wizard->xlsfile->SetText(path);
+        }
+        waited = clock.elapsed();
+        waitingShown = waiting.Shown();
+        waitingOwner = waiting.Owner();
       }
-      waited = clock.elapsed();
-      waitingShown = waiting.Shown();
-      waitingOwner = waiting.Owner();
-    }
-    ASSERT_TRUE(WriteXlsFile(path, {{QStringLiteral("货品资料"), {}}}));
-    wizard->xlsfile->SetText(path);
-    sheetsOfTheNextFile = wizard->sheetlist->Items()->Count();
-    wizard->SetModalResult(mrCancel);
-  };
-  Tfrm_hpzlimport wizard(nullptr);
-  wizard.ShowModal();
-  ASSERT_TRUE(waitingShown) << "no waiting window showed";
-  EXPECT_EQ(waitingOwner, wizardWindow) << "the waiting window belongs to no window";
-  EXPECT_LT(waited, 10000) << "the wait ran to the reader's limit";
-  EXPECT_TRUE(sink.Calls.empty()) << "giving up says nothing: " << sink.LastText().toStdString();
-  EXPECT_EQ(sheetsOfTheNextFile, 1) << "the file chosen after the given-up one is not read";
+      ASSERT_TRUE(WriteXlsFile(path, {{QStringLiteral("货品资料"), {}}}));
+      wizard->xlsfile->SetText(path);
+      sheetsOfTheNextFile = wizard->sheetlist->Items()->Count();
+      wizard->SetModalResult(mrCancel);
+    };
+    Tfrm_hpzlimport wizard(nullptr);
+    wizard.ShowModal();
+    ASSERT_TRUE(waitingShown) << "no waiting window showed";
+    EXPECT_EQ(waitingOwner, wizardWindow) << "the waiting window belongs to no window";
+    EXPECT_LT(waited, 10000) << "the wait ran to the reader's limit";
+    EXPECT_TRUE(sink.Calls.empty()) << "giving up says nothing: " << sink.LastText().toStdString();
+    EXPECT_EQ(sheetsOfTheNextFile, 1) << "the file chosen after the given-up one is not read";
+  }
 }
 
 }  // namespace

@@ -59,7 +59,12 @@ TEST(TemplateTest, ATemplateSavedIsListedDescribedAndStartsANewReport) {
     saveForm.OkBtn->Click();
   };
   ASSERT_EQ(saveForm.ShowModal(), mrOk);
-  saveForm.SaveTemplate(source, dir.filePath(QStringLiteral("入库单.brt")));
+  ASSERT_TRUE(saveForm.SaveTemplate(source, dir.filePath(QStringLiteral("入库单.brt"))));
+  // A folder that is not there is named, and no file is left.
+  const QString unwritable = dir.filePath(QStringLiteral("missing/出库单.brt"));
+  EXPECT_FALSE(saveForm.SaveTemplate(source, unwritable));
+  EXPECT_EQ(sink.LastText(), QStringLiteral("不能保存文件\n文件“%1”无法写入：文件夹“%2”不存在")
+                                 .arg(unwritable, dir.filePath(QStringLiteral("missing"))));
 
   TbrReport target;
   TbrTemplForm gallery(nullptr);

@@ -357,13 +357,23 @@ TEST_F(DesignerFormTest, TheCaptionNamesTheReportsFileAndOnePreparedPageNone) {
   EXPECT_EQ(form_->Caption(), QStringLiteral("设计器 - Untitled"));
 }
 
+// The message names the file and why it was not written: a folder that is
+// not there, or a file where the folder should be.
 TEST_F(DesignerFormTest, AFailedSaveIsReportedAndNothingIsMarkedSaved) {
-  TTestDialogSink sink;
-  form_->SetModified(true);
-  EXPECT_FALSE(form_->SaveReport(QStringLiteral("/nonexistent-folder/stock.brf")));
-  EXPECT_TRUE(form_->GetModified());
-  EXPECT_EQ(sink.Calls.size(), 1u);
-  EXPECT_NE(report_.FileName, QStringLiteral("/nonexistent-folder/stock.brf"));
+  QTemporaryDir dir;
+  QFile notAFolder(dir.filePath(QStringLiteral("rep")));
+  ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+  notAFolder.close();
+  for (const QString& folder : {QStringLiteral("/nonexistent-folder"), notAFolder.fileName()}) {
+    const QString path = folder + QStringLiteral("/stock.brf");
+    TTestDialogSink sink;
+    form_->SetModified(true);
+    EXPECT_FALSE(form_->SaveReport(path));
+    EXPECT_TRUE(form_->GetModified());
+    EXPECT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("不能保存文件\n文件“%1”无法写入：文件夹“%2”不存在").arg(path, folder));
+    EXPECT_NE(report_.FileName, path);
+  }
 }
 
 TEST_F(DesignerFormTest, SaveOfAnUntitledReportAsksForTheNameAndTakesTheReportType) {

@@ -83,11 +83,19 @@ TEST_F(GridExport, AnEmptyListGivesTitlesOnlyAndAnUnwritableFileIsReported) {
   ASSERT_TRUE(ExportGridToExcel(path, data->zgxx, columns).saved);
   EXPECT_EQ(ReadBack(path).rows.size(), 1u);
 
-  const QString unwritable = TempPath(QStringLiteral("missing/员工记录.xlsx"));
-  const TExportResult result = ExportGridToExcel(unwritable, data->zgxx, columns);
-  EXPECT_FALSE(result.saved);
-  EXPECT_EQ(result.message, QStringLiteral("导出失败，可能该文件已经被其他程序占用或系统错误"));
-  EXPECT_FALSE(QFile::exists(unwritable));
+  // The refusal names the file and why, whoever runs the program: a folder
+  // that is not there, or a file where the folder should be.
+  QFile notAFolder(TempPath(QStringLiteral("export")));
+  ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+  notAFolder.close();
+  for (const QString& folder : {TempPath(QStringLiteral("missing")), notAFolder.fileName()}) {
+    const QString unwritable = folder + QStringLiteral("/员工记录.xlsx");
+    const TExportResult result = ExportGridToExcel(unwritable, data->zgxx, columns);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.message,
+              QStringLiteral("导出失败\n文件“%1”无法写入：文件夹“%2”不存在").arg(unwritable, folder));
+    EXPECT_FALSE(QFile::exists(unwritable));
+  }
 }
 
 }  // namespace

@@ -292,19 +292,30 @@ TEST_F(ImportWizard, WorkbooksThatCannotBeImportedSayWhy) {
 }
 
 // Both readings of a workbook (choosing the file lists its sheets, 下一页
-// reads the chosen sheet) on a file whose reading stalls: the busy cursor
-// at once, then the waiting window, whose 取消 gives the reading up without
-// a word; the wizard stays on its first page.
+// reads the chosen sheet) on a file whose reading stalls, after its first
+// bytes or before any: the busy cursor at once, then the waiting window,
+// whose 取消 gives the reading up without a word; the wizard stays on its
+// first page.
 TEST_F(ImportWizard, AStalledWorkbookShowsTheWaitAndItsCancelGivesTheReadingUp) {
-  for (const bool sheetRead : {false, true}) {
-    SCOPED_TRACE(sheetRead ? "reading the sheet" : "listing the sheets");
+  const struct {
+    const char* what;
+    TStalledWorkbook::TStall stall;
+    bool sheetRead;
+  } cases[] = {
+      {"listing the sheets, stalled after the signature", TStalledWorkbook::AfterTheSignature, false},
+      {"reading the sheet, stalled after the signature", TStalledWorkbook::AfterTheSignature, true},
+      {"listing the sheets, no first bytes", TStalledWorkbook::BeforeAnyByte, false},
+      {"reading the sheet, no first bytes", TStalledWorkbook::BeforeAnyByte, true},
+  };
+  for (const auto& [what, stall, sheetRead] : cases) {
+    SCOPED_TRACE(what);
     const QString path = Xls({});
     Open();
     if (sheetRead) {
       wizard->xlsfile->SetText(path);
       PressKey(wizard->sheetlist->Handle(), Qt::Key_Down);
     }
-    const TStalledWorkbook stalled(path);
+    const TStalledWorkbook stalled(path, stall);
     ASSERT_TRUE(stalled.Made());
     bool busyAtOnce = false;
     QString shown;

@@ -293,7 +293,8 @@ TEST_F(BackupRestoreForm, AFailedCopyIsReportedAndTheConnectionReopened) {
   ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/20260518.qvd")));  // a folder holds the backup's name
   sink.Answers = {mrYes};
   BackUpTo(folder);
-  EXPECT_EQ(sink.LastText(), QStringLiteral("数据库备份出错，请稍候再试"));
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据库备份出错，请稍候再试\r文件“%1”无法写入：已有同名的文件夹")
+                                 .arg(BackupFileName(folder, Date())));
   EXPECT_NE(Status(), QStringLiteral("数据备份完毕！"));
   EXPECT_TRUE(data->gdzccon->Connected());
   EXPECT_EQ(Units(), 0);
@@ -304,7 +305,10 @@ TEST_F(BackupRestoreForm, BackupIntoAReadOnlyFolderFails) {
   const QString folder = QStringLiteral("/proc");
   ASSERT_TRUE(QFileInfo(folder).isDir());
   BackUpTo(folder);
-  EXPECT_EQ(sink.LastText(), QStringLiteral("数据库备份出错，请稍候再试"));
+  // The cause differs for the superuser, whom no folder's mode refuses.
+  EXPECT_TRUE(sink.LastText().startsWith(QStringLiteral("数据库备份出错，请稍候再试\r文件“%1”无法写入：")
+                                             .arg(BackupFileName(folder, Date()))))
+      << sink.LastText().toStdString();
   EXPECT_FALSE(QFileInfo::exists(BackupFileName(folder, Date())));
   EXPECT_TRUE(data->gdzccon->Connected());
 }
@@ -341,7 +345,9 @@ TEST_F(BackupRestoreForm, InputChecksStopBeforeAnyFileWork) {
   };
   const TCase cases[] = {
       {true, QStringLiteral("  "), QStringLiteral("请选择备份路径！")},
-      {true, DatabasePath() + QStringLiteral("/bak"), QStringLiteral("路径创建失败，请检查！")},
+      {true, DatabasePath() + QStringLiteral("/bak"),
+       QStringLiteral("路径创建失败，请检查！\r文件“%1”无法写入：文件夹“%2”不存在")
+           .arg(BackupFileName(DatabasePath() + QStringLiteral("/bak"), Date()), DatabasePath() + QStringLiteral("/bak"))},
       {false, QString(), QStringLiteral("请选择恢复数据库文件！")},
       {false, DatabasePath(), QStringLiteral("正是当前数据库，请重新选择！")},
       {false, TempPath(QStringLiteral("missing.qvd")), QStringLiteral("恢复文件不存在，请检查！")},

@@ -7,6 +7,7 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/variant.h"
 #include "tests/support/qstring_printer.h"
 
@@ -16,6 +17,7 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 
 namespace {
@@ -81,8 +83,37 @@ TEST_F(DatabaseBackupTest, RestoreReplacesTheTargetOrLeavesItWhole) {
   EXPECT_EQ(ReadFile(target), QByteArray("old content"));
   const QString folder = Path(QStringLiteral("20260307.qvd"));
   ASSERT_TRUE(QDir().mkdir(folder));
-  EXPECT_THROW(RestoreDatabase(live_, DatabasePassword(), folder), EDatabaseError) << "a folder holds the name";
+  EXPECT_THROW(RestoreDatabase(live_, DatabasePassword(), folder), EFileWriteError) << "a folder holds the name";
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
+}
+
+// A restore takes the replaced file's place for every user who shared it:
+// its permission bits and group (and, for root, its owner) stay, whatever the
+// restoring user's umask; a restore with no file to replace is the user's own.
+TEST_F(DatabaseBackupTest, ARestoreKeepsTheReplacedFilesModeAndGroup) {
+  const QString target = Path(QStringLiteral("shared.qvd"));
+  const QByteArray name = QFile::encodeName(target);
+  CreateApplicationDatabase(target);
+  ASSERT_EQ(::chmod(name.constData(), 0664), 0);
+  const bool asRoot = ::geteuid() == 0;
+  if (asRoot) ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);  // another user's file, of another group
+  struct stat before {};
+  ASSERT_EQ(::stat(name.constData(), &before), 0);
+
+  const mode_t umaskBefore = ::umask(077);
+  RestoreDatabase(live_, DatabasePassword(), target);
+  const QString fresh = Path(QStringLiteral("fresh.qvd"));
+  RestoreDatabase(live_, DatabasePassword(), fresh);
+  ::umask(umaskBefore);
+
+  struct stat after {};
+  ASSERT_EQ(::stat(name.constData(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "the file was not replaced";
+  EXPECT_EQ(after.st_mode & 07777, 0664u) << "mode " << std::oct << (after.st_mode & 07777);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (asRoot) EXPECT_EQ(after.st_uid, before.st_uid);
+  ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &after), 0);
+  EXPECT_EQ(after.st_mode & 0777, 0600u);
 }
 
 // The backup is a compacted copy with every row and the password, readable

@@ -2,6 +2,7 @@
 #include "spreadsheet_test_support.h"
 
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/spreadsheet/workbook_reader.h"
 #include "platform/spreadsheet/xlsx_writer.h"
 #include "tests/support/qstring_printer.h"
@@ -12,6 +13,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <ios>
 #include <sys/stat.h>
@@ -86,7 +88,16 @@ TEST(XlsxWriter, TheWorkbookTakesTheModeTheUmaskGivesNewFiles) {
 TEST(XlsxWriter, AFileThatCannotBeWrittenIsAnErrorAndLeavesTheOldFile) {
   SKIP_WITHOUT_XLSX_WRITER();
   QTemporaryDir dir;
-  EXPECT_THROW(WriteXlsx(dir.filePath(QStringLiteral("missing/a.xlsx")), kColumns, {}), ESpreadsheetError);
+  // The file's own failures carry errno, which the user is told in words.
+  const auto writeError = [](const QString& path) {
+    try {
+      WriteXlsx(path, kColumns, {});
+    } catch (const EFileWriteError& e) {
+      return e.ErrorNumber();
+    }
+    return 0;
+  };
+  EXPECT_EQ(writeError(dir.filePath(QStringLiteral("missing/a.xlsx"))), ENOENT);
 
   const QString path = dir.filePath(QStringLiteral("a.xlsx"));
   QFile old(path);
@@ -101,7 +112,7 @@ TEST(XlsxWriter, AFileThatCannotBeWrittenIsAnErrorAndLeavesTheOldFile) {
   // A folder of the target's name: the finished file cannot take its place.
   const QString folder = dir.filePath(QStringLiteral("c.xlsx"));
   ASSERT_TRUE(QDir().mkpath(folder));
-  EXPECT_THROW(WriteXlsx(folder, kColumns, {}), ESpreadsheetError);
+  EXPECT_EQ(writeError(folder), EISDIR);
   EXPECT_TRUE(QFileInfo(folder).isDir());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.xlsx")});
 }

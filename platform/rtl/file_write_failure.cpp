@@ -1,0 +1,80 @@
+#include "platform/rtl/file_write_failure.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileDevice>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStringView>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// The texts users read, in the program's language.
+namespace FileWriteTexts {
+constexpr QStringView Failure = u"文件“%1”无法写入：%2";
+constexpr QStringView FolderNotWritable = u"没有在文件夹“%1”中写入文件的权限";
+constexpr QStringView FolderMissing = u"文件夹“%1”不存在";
+constexpr QStringView DiskFull = u"磁盘空间已满";
+constexpr QStringView DiskReadOnly = u"文件所在的磁盘为只读";
+constexpr QStringView FileHeld = u"文件正被其他程序占用";
+constexpr QStringView FileReadOnly = u"文件为只读";
+constexpr QStringView NameIsFolder = u"已有同名的文件夹";
+constexpr QStringView SystemError = u"系统错误（%1）";
+constexpr QStringView UnknownError = u"系统错误";
+}  // namespace FileWriteTexts
+
+QString Text(QStringView text) { return text.toString(); }
+
+bool Writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+QString SystemErrorText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
+
+// The nearest folder of path that exists.
+QString NearestExistingFolder(QString folder) {
+  while (!QFileInfo(folder).isDir() && folder != QFileInfo(folder).path()) folder = QFileInfo(folder).path();
+  return folder;
+}
+
+QString Cause(const QString& path, int errorNumber) {
+  switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT: return Text(FileWriteTexts::DiskFull);
+    case EROFS: return Text(FileWriteTexts::DiskReadOnly);
+    case EBUSY:
+    case ETXTBSY: return Text(FileWriteTexts::FileHeld);
+    case EISDIR: return Text(FileWriteTexts::NameIsFolder);
+    default: break;
+  }
+  const bool refused = errorNumber == EACCES || errorNumber == EPERM;
+  const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
+  if (!QFileInfo(folder).isDir()) {
+    // A folder that could not be made is refused in the nearest one there is.
+    const QString existing = NearestExistingFolder(folder);
+    if (refused && !Writable(existing)) return FileWriteTexts::FolderNotWritable.toString().arg(existing);
+    return FileWriteTexts::FolderMissing.toString().arg(folder);
+  }
+  if (!Writable(folder)) return FileWriteTexts::FolderNotWritable.toString().arg(folder);
+  if (QFileInfo(path).isDir()) return Text(FileWriteTexts::NameIsFolder);
+  if (QFileInfo::exists(path) && !Writable(path)) return Text(FileWriteTexts::FileReadOnly);
+  if (errorNumber != 0) return FileWriteTexts::SystemError.toString().arg(SystemErrorText(errorNumber));
+  return Text(FileWriteTexts::UnknownError);
+}
+
+}  // namespace
+
+EFileWriteError::EFileWriteError(const QString& path, int errorNumber)
+    : Exception(QStringLiteral("Cannot write '%1': %2")
+                    .arg(path, errorNumber != 0 ? SystemErrorText(errorNumber) : QStringLiteral("unknown cause"))),
+      path_(path),
+      errorNumber_(errorNumber) {}
+
+QString FileWriteFailureText(const QString& path, int errorNumber) {
+  return FileWriteTexts::Failure.toString().arg(path, Cause(path, errorNumber));
+}
+
+int FileWriteErrorNumber(const QFileDevice& file, int errorNumber) {
+  return file.error() == QFileDevice::ResourceError ? ENOSPC : errorNumber;
+}
