@@ -64,7 +64,8 @@ QFont QtFontOf(const TFont& font) {
   result.setPointSize(font.Size() > 0 ? font.Size() : 9);
   result.setBold(bold);
   result.setItalic(italic);
-  result.setStyleName(StyleOfFace(family, bold ? QFont::Bold : QFont::Normal, italic ? QFont::StyleItalic : QFont::StyleNormal));
+  const QFont::Style slant = italic ? QFont::StyleItalic : QFont::StyleNormal;
+  result.setStyleName(StyleOfFace(family, bold ? QFont::Bold : QFont::Normal, slant));
   result.setUnderline(font.Style().testFlag(fsUnderline));
   result.setStrikeOut(font.Style().testFlag(fsStrikeOut));
   return result;

@@ -317,6 +317,9 @@ TEST_F(DialogTest, FontDialogTakesFaceSizeStyleAndColour) {
     QFont font(family);
     font.setPointSize(14);
     font.setBold(true);
+    // By the face's own name of the style, as the dialog gives its fonts:
+    // Qt's words for a style without a name are translated ("粗体").
+    font.setStyleName(QStringLiteral("Bold"));
     font.setUnderline(true);
     form->FontWidget()->setCurrentFont(font);
     QComboBox* colors = form->ColorBox();
