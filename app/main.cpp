@@ -1,7 +1,8 @@
-// Program entry: the splash, the data module, the script engine, the main
-// window (whose creation opens the database and logs the user in), then the
-// event loop until the main window closes; then the script engine, and last
-// the windows and the toolkit, all before main returns.
+// Program entry: Qt's own texts and dates in Chinese, the splash, the data
+// module, the script engine, the main window (whose creation opens the
+// database and logs the user in), then the event loop until the main window
+// closes; then the script engine, and last the windows and the toolkit, all
+// before main returns.
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
@@ -9,6 +10,7 @@
 #include "app/main_window/main_window.h"
 #include "app/main_window/splash_form.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/services/dialog_texts.h"
 #include "report/designer/designer_form.h"
 #include "report/designer/designer_windows.h"
 #include "report/designer/editor_hooks.h"
@@ -17,6 +19,7 @@
 int main(int argc, char** argv) {
   StartDatabaseCheck();
   Application->Initialize(argc, argv);
+  UseChineseForQtTexts();
   Application->OnException = ReportUnhandledException;
   RegisterDesignerForm();
   InstallEditorHooks();

@@ -33,6 +33,11 @@ constexpr int InspectorButtonWidth = 14;
 constexpr int kBoxFrame = 4;
 constexpr std::uint16_t ListKinds = brprop::Boolean | brprop::Colour | brprop::Enumeration;
 
+// Read as yes/no: the kinds that read before it (ParseRowValue) are absent.
+bool YesNoRow(std::uint16_t bits) {
+  return (bits & brprop::Boolean) && !(bits & (brprop::Text | brprop::Integer | brprop::Float));
+}
+
 bool ReadOnlyRow(const TProp& row) { return (row.TypeBits & brprop::HasEditor) && !(row.TypeBits & brprop::Text); }
 
 }  // namespace
@@ -307,6 +312,11 @@ void TbrInspForm::CommitRowText(const QString& text) {
   edit_->SetModified(false);
   const QString name = RowDisplayName(current_);
   const std::uint16_t bits = rows_[current_].TypeBits;
+  // A yes/no value has no empty state: a cleared text takes nothing back.
+  if (YesNoRow(bits) && text.trimmed().isEmpty()) {
+    SelectRow(current_);
+    return;
+  }
   if (!ReportRowText(current_, text)) RefuseRowText(name, bits, text);
 }
 
@@ -335,8 +345,10 @@ bool TbrInspForm::ReportRowText(int row, const QString& text) {
 // Shown after the row shows its kept value again, with the edit unmodified:
 // the box taking the focus from the window commits nothing a second time.
 void TbrInspForm::RefuseRowText(const QString& name, std::uint16_t bits, const QString& text) {
-  const bool named = (bits & (brprop::Colour | brprop::Enumeration)) && !(bits & (brprop::Integer | brprop::Float));
-  const QString message = LoadLocalizedString(named ? brstr::PropertyNameRefused : brstr::PropertyNumberRefused);
+  const int refusal = (bits & (brprop::Integer | brprop::Float)) ? brstr::PropertyNumberRefused
+                      : YesNoRow(bits)                            ? brstr::PropertyYesNoRefused
+                                                                  : brstr::PropertyNameRefused;
+  const QString message = LoadLocalizedString(refusal);
   Application->MessageBox(message.arg(name, text), LoadLocalizedString(brstr::Error), MB_OK | MB_ICONWARNING);
 }
 

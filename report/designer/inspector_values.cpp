@@ -58,6 +58,13 @@ bool ParseBooleanText(const QString& text) {
   return !(upper == u"FALSE" || upper.isEmpty() || upper == u"0");
 }
 
+bool ParseTypedBooleanText(const QString& text) {
+  const QString word = text.trimmed();
+  if (word.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
+  if (word.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
+  throw EConvertError(QStringLiteral("'%1' is neither True nor False").arg(text));
+}
+
 int ParseColorText(const QString& text) {
   for (const TbrNamedColor& color : ColorTable())
     if (color.name.compare(text, Qt::CaseInsensitive) == 0) return color.value;
@@ -69,7 +76,7 @@ Variant ParseRowValue(const QString& text, std::uint16_t kind, const QStringList
   if ((kind & brprop::Text) || ((kind & brprop::Enumeration) && !coded)) return Variant(text);
   if (kind & brprop::Integer) return Variant(StrToInt(text));
   if (kind & brprop::Float) return Variant(CheckedLength(StrToFloatAnySeparator(text), text));
-  if (kind & brprop::Boolean) return Variant(ParseBooleanText(text));
+  if (kind & brprop::Boolean) return Variant(ParseTypedBooleanText(text));
   if (kind & brprop::Colour) return Variant(ParseColorText(text));
   if (kind & brprop::Enumeration) {
     const int at = names.indexOf(text);

@@ -22,8 +22,13 @@ QString CodeToValueName(const QString& text, const QStringList& names, const Var
 // colour names, enumeration names by their codes; Null gives "".
 QString FormatRowValue(const Variant& value, std::uint16_t kind, const QStringList& names, const Variant& codes);
 
-// "TRUE" (any case) and every text other than "FALSE", "" and "0" are true.
+// "TRUE" (any case) and every text other than "FALSE", "" and "0" are true:
+// a stored value, read as leniently as it was written.
 bool ParseBooleanText(const QString& text);
+// A typed yes/no value: only the words its row shows and lists, "True" and
+// "False", in any case and with blanks around; any other text raises
+// EConvertError naming it.
+bool ParseTypedBooleanText(const QString& text);
 // A colour name (any case), else an integer (decimal or "$" hex).
 int ParseColorText(const QString& text);
 // A length or width, which the designer turns into whole pixels: beyond the
@@ -31,5 +36,6 @@ int ParseColorText(const QString& text);
 // no number does.
 double CheckedLength(double value, const QString& text);
 // The row text's value by the first kind that applies; Null for none. A float
-// beyond the range of an integer row fails as a text that is no number.
+// beyond the range of an integer row fails as a text that is no number; a
+// yes/no row reads its text as ParseTypedBooleanText does.
 Variant ParseRowValue(const QString& text, std::uint16_t kind, const QStringList& names, const Variant& codes);

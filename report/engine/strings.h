@@ -106,4 +106,5 @@ constexpr int PictureUnopenable = 55446;
 // The inspector's refusals of a typed value: %1 the property, %2 the text.
 constexpr int PropertyNumberRefused = 55448;
 constexpr int PropertyNameRefused = 55449;
+constexpr int PropertyYesNoRefused = 55450;
 }  // namespace brstr

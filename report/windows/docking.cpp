@@ -12,10 +12,13 @@
 #include "platform/ui/graphics/edges.h"
 #include "platform/ui/graphics/geometry.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtCore/QPoint>
 #include <QtCore/QTimer>
-#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QRubberBand>
 #include <QtWidgets/QWidget>
 
@@ -90,11 +93,6 @@ int PlaceAlong(const TControl* item) {
 }  // namespace
 
 TAlign ChildAlignFor(TAlign dockAlign) { return dockAlign == alLeft || dockAlign == alRight ? alTop : alLeft; }
-
-TPoint CursorScreenPosition() {
-  const QPoint position = QCursor::pos();
-  return {position.x(), position.y()};
-}
 
 // --- Dock ---
 
@@ -221,39 +219,57 @@ void TbrDragBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 
 // --- Following a drag ---
 
-// Follows a drag whose release may reach no window of ours: the pointer's
-// place and the left button are read anew each tick until the button is up.
-class TbrPointerFollower {
+// Follows a drag whose moves and release may reach any window of ours (the
+// one pressed keeps the pointer while the toolbar changes windows): each
+// mouse event is read at the window it reaches first, at its own place,
+// where the pointer was when it happened, also when a busy program handles
+// it late. A release handled where no window took it shows only in the
+// button state, checked each tick.
+class TbrPointerFollower : public QObject {
 public:
   TbrPointerFollower(std::function<void(const TPoint&)> moved, std::function<void()> released)
       : moved_(std::move(moved)), released_(std::move(released)) {
     timer_.setInterval(15);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) Release();
+    });
   }
+  ~TbrPointerFollower() override { Stop(); }
 
   // Follows only a drag the left button holds now.
   void Start() {
-    last_ = CursorScreenPosition();
-    if (QGuiApplication::mouseButtons() & Qt::LeftButton) timer_.start();
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || timer_.isActive()) return;
+    QCoreApplication::instance()->installEventFilter(this);
+    timer_.start();
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool move = event->type() == QEvent::MouseMove;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    // A window passes each event on to its widgets: read once, at the window.
+    if (!watched->isWindowType() || !(move || release)) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (release && mouse->button() != Qt::LeftButton) return false;
+    const QPoint at = mouse->globalPosition().toPoint();
+    moved_(TPoint{at.x(), at.y()});
+    if (release) Release();
+    return false;
   }
 
 private:
-  void Tick() {
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-      timer_.stop();
-      released_();
-      return;
-    }
-    const TPoint cursor = CursorScreenPosition();
-    if (cursor == last_) return;
-    last_ = cursor;
-    moved_(cursor);
+  void Stop() {
+    timer_.stop();
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  }
+  void Release() {
+    Stop();
+    released_();
   }
 
   std::function<void(const TPoint&)> moved_;
   std::function<void()> released_;
   QTimer timer_;
-  TPoint last_;
 };
 
 // --- Toolbar ---
@@ -374,11 +390,10 @@ void TbrToolBar::Float(int x, int y) {
   SetVisible(true);
 }
 
-void TbrToolBar::FloatAtCursor() {
+void TbrToolBar::FloatAt(const TPoint& pointer) {
   floating_ = true;
-  const TPoint cursor = CursorScreenPosition();
-  Float(cursor.X, cursor.Y);
-  floatWindow_->StartOutlineDrag(cursor);
+  Float(pointer.X, pointer.Y);
+  floatWindow_->StartOutlineDrag(pointer);
 }
 
 // Up to four passes settle the place: limits of the row, then the other
@@ -470,7 +485,7 @@ void TbrToolBar::FloatLater() {
 void TbrToolBar::Dispatch(TMessage& message) {
   if (message.Msg == CM_FLOAT_AT_CURSOR) {
     if (floating_ && !floatWindow_) {
-      FloatAtCursor();
+      FloatAt(pointer_);
       if (std::exchange(releasedBeforeFloat_, false)) floatWindow_->EndOutlineDrag();
     }
   } else {
@@ -535,11 +550,13 @@ void TbrToolBar::ResetGrip() {
 
 void TbrToolBar::StartMove(const TPoint& cursor) {
   start_ = cursor;
+  pointer_ = cursor;
   moving_ = true;
 }
 
 // Across the rows the toolbar moves by whole rows, along a row by the pixel.
 void TbrToolBar::TrackMove(const TPoint& cursor) {
+  pointer_ = cursor;
   if (floating_) {
     moving_ = false;
     return;

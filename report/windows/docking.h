@@ -7,9 +7,10 @@
 // A toolbar is docked (its parent a dock, grip shown, no float window) or
 // floating (its parent its float window, grip hidden). A move lasts from a
 // press on the toolbar or its grip to the release; the outline of a
-// floating drag is a rubber band, not drawn on the screen. The outline
-// drag follows the pointer and the button itself: the release of the press
-// that floated the toolbar may reach no window of ours. A float window draws
+// floating drag is a rubber band, not drawn on the screen. A drag that
+// changes windows follows the mouse events whichever window of ours they
+// reach, each at its own place: the release of the press that floated the
+// toolbar may reach another window than the toolbar's. A float window draws
 // its own frame and caption: a drag of a title bar the window manager draws
 // would move the window without offering it to the docks.
 #pragma once
@@ -95,8 +96,9 @@ public:
   bool DockAtPoint(TWinControl* container, const TPoint& point);
   // Floats in a tool window at (x, y) on the screen.
   void Float(int x, int y);
-  // Floats at the cursor and drags the window's outline from there.
-  void FloatAtCursor();
+  // Floats with the window's corner at a screen point (where the pointer
+  // was) and drags the window's outline from there.
+  void FloatAt(const TPoint& pointer);
   // Moves inside the dock, pushed off the toolbars in the way; false when
   // the place cannot be settled. Far beyond a row's start it floats (at
   // once Floating, its window once pending events are handled).
@@ -131,7 +133,8 @@ protected:
 private:
   friend class TbrFloatWindow;
   void ReleaseFloatWindow();
-  // Floats at the cursor once the mouse event being handled is done.
+  // Floats where the move's last mouse event was, once the event being
+  // handled is done (later events of the move may come first).
   void FloatLater();
 
   TbrDragBox* grip_;
@@ -146,6 +149,8 @@ private:
   // The button went up while the float window was still to be made.
   bool releasedBeforeFloat_ = false;
   TPoint start_;
+  // The screen point of the move's last mouse event.
+  TPoint pointer_;
 };
 
 // The tool window of a floating toolbar; it stays above its owner form.
@@ -220,6 +225,3 @@ public:
   explicit TbrTBPanel(TComponent* owner);
   void SetParent(TWinControl* parent) override;
 };
-
-// The cursor's position on the screen.
-TPoint CursorScreenPosition();

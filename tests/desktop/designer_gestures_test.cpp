@@ -413,16 +413,40 @@ TEST_F(DesignerOnTheDesktop, AToolbarDragWhosePressIsHandledLateKeepsTheGrabPoin
 
 // The X server takes a whole drag while the program is busy, and the pointer
 // goes on after the release before the program handles any of it: the
-// toolbar lands where the button went up, floating and docked.
+// toolbar lands where the button went up, floating and docked, pulled out
+// of its dock by the grip and dropped into a dock by its window's caption.
 TEST_F(DesignerOnTheDesktop, AToolbarDragHandledLateEndsWhereTheButtonWentUp) {
   InDesigner([&](TbrDesignerForm& designer) {
-    ExpectTheTextToolbarLandsTheWayFurther(designer, [](const QPoint& from, const QPoint& way) {
+    const auto dragLate = [](const QPoint& from, const QPoint& way) {
       PointerPress(from);
       for (int step = 1; step <= 4; ++step) PointerMove(from + way * step / 4);
       PointerRelease();
       PointerMove(from + way + QPoint(70, 50));
       PumpFor(300);
-    });
+    };
+    ExpectTheTextToolbarLandsTheWayFurther(designer, dragLate);
+
+    auto* bar = dynamic_cast<TbrToolBar*>(designer.FindComponent(QStringLiteral("TextBar")));
+    auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
+    ASSERT_TRUE(bar && topDock);
+    const TRect home = bar->BoundsRect();
+    const QPoint grip = CentreOf(bar, TRect{0, 0, 11, 11}), out(60, 200);
+    dragLate(grip, out);
+    TbrFloatWindow* window = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      window = bar->GetFloatWindow();
+      return window && window->Handle()->isVisible() && !window->OutlineDragging() &&
+             window->Handle()->geometry().topLeft() == grip + out;
+    })) << "pulled out by the grip, the window stands at "
+        << (window ? window->Handle()->geometry().x() : -1) << "," << (window ? window->Handle()->geometry().y() : -1)
+        << ", not " << (grip + out).x() << "," << (grip + out).y();
+
+    ASSERT_NE(window, nullptr);
+    const QPoint caption = OnCaption(window), inDock = CentreOf(topDock, Rect(300, 2, 302, 4));
+    dragLate(caption, inDock - caption);
+    EXPECT_TRUE(WaitFor([&] { return !bar->Floating() && bar->Dock() == topDock; })) << "dropped into the dock";
+    EXPECT_EQ(bar->Left(), 301) << "docked where the button went up";
+    bar->DockTo(topDock, home.Left, home.Top);  // back for the next run
   });
 }
 

@@ -762,6 +762,41 @@ TEST_F(DesignerToolsTest, TheInspectorRefusesATextThatIsNoValueOfItsRowOnce) {
   EXPECT_EQ(form_->History().UndoCount(), 0);
 }
 
+// A yes/no row takes the words it shows and lists, True and False, in any
+// case; any other text is refused once naming it, the report unchanged and no
+// undo step made; an emptied text keeps the value without a word.
+TEST_F(DesignerToolsTest, AYesNoRowTakesTrueOrFalseAndRefusesAnyOtherTextOnce) {
+  TTestDialogSink sink;
+  TbrInspForm& inspector = *form_->Inspector();
+  struct YesNoRow { TbrView* object; const char* name; } rows[] = {{band_, "Stretched"}, {memo_, "WordWrap"}};
+  struct Case { const char* text; const char* shown; bool refused; } cases[] = {
+      {"abc", nullptr, true}, {"1e308", nullptr, true}, {"-", nullptr, true}, {"1", nullptr, true},
+      {"yes", nullptr, true}, {"", nullptr, false},     {"   ", nullptr, false}, {"true", "True", false},
+      {"FALSE", "False", false}, {" tRUE ", "True", false}, {"abc", nullptr, true},
+  };
+  for (const YesNoRow& r : rows) {
+    form_->SelectObject(r.object->Name);
+    const QString name = QString::fromLatin1(r.name);
+    for (const Case& c : cases) {
+      const QString text = QString::fromLatin1(c.text), kept = inspector.RowText(Row(name));
+      const QByteArray before = Stream();
+      const int steps = form_->History().UndoCount();
+      const std::size_t boxes = sink.Calls.size();
+      TypeIntoRow(name, text);
+      const QString shown = c.shown ? QString::fromLatin1(c.shown) : kept;
+      EXPECT_EQ(inspector.RowText(Row(name)), shown) << r.name << " \"" << c.text << '"';
+      EXPECT_EQ(r.object->ReadProperty(name).AsBoolean(), shown == u"True") << r.name << " \"" << c.text << '"';
+      EXPECT_EQ(sink.Calls.size(), boxes + (c.refused ? 1 : 0)) << r.name << " \"" << c.text << '"';
+      if (c.refused)
+        EXPECT_EQ(sink.LastText(), QStringLiteral("属性%1的值“%2”无效：应为True或False。原值未改。").arg(name, text));
+      if (shown == kept) {
+        EXPECT_EQ(Stream(), before) << r.name << " \"" << c.text << '"';
+        EXPECT_EQ(form_->History().UndoCount(), steps) << r.name << " \"" << c.text << '"';
+      }
+    }
+  }
+}
+
 TEST_F(DesignerToolsTest, SeveralSelectedObjectsShareTheirCommonRows) {
   auto* other = AddFactoryObject<TbrMemoView>(page_, brtype::Memo, 40, 300, 50, 20);
   form_->SelectAll();

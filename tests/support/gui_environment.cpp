@@ -1,5 +1,8 @@
 // One QApplication for a test program whose widgets, fonts, timers and image
 // plug-ins need it; made only when no fixture of the program has made one.
+// Qt's own texts, dates and numbers are Chinese, as the program sets them.
+#include "platform/ui/services/dialog_texts.h"
+
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
@@ -10,11 +13,13 @@ namespace {
 class GuiEnvironment : public ::testing::Environment {
 public:
   void SetUp() override {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "velmora_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
+    if (!QCoreApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "velmora_tests";
+      static char* argv[] = {name, nullptr};
+      app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    UseChineseForQtTexts();
   }
 
   // Freed here, not in static teardown, where Qt's own globals may be gone.

@@ -32,7 +32,7 @@ bool TCommonDialog::RunForm(TCommonDialogForm& form) {
 // --- TCommonDialogForm ---
 
 TCommonDialogForm::TCommonDialogForm(TComponent* owner) : TForm(owner) {
-  InstallDialogTranslator();
+  InstallChineseTranslators();
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
 }

@@ -1,9 +1,12 @@
 // A translator for the contexts of Qt's dialog widgets. It answers only the
-// texts it knows and leaves every other text to the translators after it.
+// texts it knows and leaves every other text to the translators after it:
+// Qt's own Chinese translation.
 #include "platform/ui/services/dialog_texts.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QTranslator>
 
 namespace {
@@ -111,13 +114,25 @@ private:
 
 }  // namespace
 
-void InstallDialogTranslator() {
+void InstallChineseTranslators() {
   static const QString kName = QStringLiteral("velmora-dialog-translator");
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || app->findChild<QTranslator*>(kName, Qt::FindDirectChildrenOnly)) return;
+  // Installed first, so searched last. Without the translations package
+  // Qt's own texts stay English; the program's words are unaffected.
+  auto* qt = new QTranslator(app);
+  if (qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qt);
+  else
+    delete qt;
   // The application frees it with itself.
   auto* translator = new TDialogTranslator;
   translator->setObjectName(kName);
   translator->setParent(app);
   QCoreApplication::installTranslator(translator);
+}
+
+void UseChineseForQtTexts() {
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  InstallChineseTranslators();
 }

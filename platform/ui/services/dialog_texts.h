@@ -1,5 +1,5 @@
 // The texts the common dialogs show, in the Chinese words users know,
-// and the translator that gives Qt's own dialog widgets the same language.
+// and the translators that give Qt's own widgets the same language.
 #pragma once
 
 #include <QtCore/QStringView>
@@ -74,7 +74,13 @@ inline constexpr QStringView ReadingPicture = u"正在读取图片，请稍候�
 inline constexpr QStringView ReadingWorkbook = u"正在读取表格，请稍候…";
 }  // namespace DialogTexts
 
-// Installs, once, a translator that turns the texts of Qt's file, font and
-// colour dialogs into Chinese. The common dialogs call it before they build
-// their windows.
-void InstallDialogTranslator();
+// Installs, once, the translators that turn Qt's own texts into Chinese: the
+// program's words for the file, font and colour dialogs, searched first, then
+// Qt's own translation (the text boxes' context menus, the file dialogs'
+// questions). The common dialogs call it before they build their windows.
+void InstallChineseTranslators();
+// At start-up: the translators, and Qt's own dates and numbers (the file
+// dialogs' dates, spin boxes) in the Chinese locale. The program's own
+// formatting reads its locale profile and writes no number through Qt's
+// default locale, so files and SQL are unaffected.
+void UseChineseForQtTexts();

@@ -13,9 +13,29 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QIdentityProxyModel>
+#include <QtCore/QLocale>
+#include <QtCore/QModelIndex>
+#include <QtCore/QVariant>
+#include <QtGui/QFileSystemModel>
 #include <QtWidgets/QFileDialog>
 
 namespace {
+
+// Qt's file model writes the files' dates in the system's locale: the
+// dialog shows them in the program's Chinese one (Qt's default locale).
+class TLocalDatesModel : public QIdentityProxyModel {
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    constexpr int kDateColumn = 3;
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || index.column() != kDateColumn || !files)
+      return QIdentityProxyModel::data(index, role);
+    return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+  }
+};
 
 struct TFilterPair {
   QString description;
@@ -170,6 +190,7 @@ QDialog* TFileDialogForm::CreateBody(QWidget* parent) {
   files->setOption(QFileDialog::DontUseNativeDialog);
   files->setOption(QFileDialog::DontConfirmOverwrite);  // asked through the sink instead
   files->setOption(QFileDialog::HideNameFilterDetails);
+  files->setProxyModel(new TLocalDatesModel(files));
   const TOpenDialog::TKind kind = dialog_->Kind();
   const TOpenOptions options = dialog_->Options();
   files->setAcceptMode(kind == TOpenDialog::fkSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

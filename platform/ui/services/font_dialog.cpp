@@ -39,6 +39,23 @@ constexpr TNamedColor kColors[] = {
     {clBlue, u"蓝色"},    {clFuchsia, u"紫红色"}, {clAqua, u"水绿色"}, {clWhite, u"白色"},
 };
 
+// Qt's widget preselects a style by its name, and takes the face's first
+// style for a name the face does not use ("Book" where it says "Regular"):
+// the face's own name of a style of that weight and slant (oblique is not
+// italic), the same weight first, else the same boldness; empty when the
+// face has neither.
+QString StyleOfFace(const QString& family, int weight, QFont::Style slant) {
+  const QStringList styles = QFontDatabase::styles(family);
+  const auto find = [&](const auto& alike) {
+    for (const QString& style : styles)
+      if (alike(QFontDatabase::font(family, style, 12))) return style;
+    return QString();
+  };
+  const QString same = find([&](const QFont& face) { return face.weight() == weight && face.style() == slant; });
+  if (!same.isEmpty()) return same;
+  return find([&](const QFont& face) { return face.bold() == (weight >= QFont::Bold) && face.style() == slant; });
+}
+
 QFont QtFontOf(const TFont& font) {
   const QString family = font.ToQFont().family();
   const bool bold = font.Style().testFlag(fsBold);
@@ -47,13 +64,8 @@ QFont QtFontOf(const TFont& font) {
   result.setPointSize(font.Size() > 0 ? font.Size() : 9);
   result.setBold(bold);
   result.setItalic(italic);
-  // Qt's widget preselects a style by its name, and takes another one for a
-  // name the face does not use: the face's own name of the font's style.
-  for (const QString& style : QFontDatabase::styles(family))
-    if (QFontDatabase::bold(family, style) == bold && QFontDatabase::italic(family, style) == italic) {
-      result.setStyleName(style);
-      break;
-    }
+  const QFont::Style slant = italic ? QFont::StyleItalic : QFont::StyleNormal;
+  result.setStyleName(StyleOfFace(family, bold ? QFont::Bold : QFont::Normal, slant));
   result.setUnderline(font.Style().testFlag(fsUnderline));
   result.setStrikeOut(font.Style().testFlag(fsStrikeOut));
   return result;
@@ -146,7 +158,9 @@ void TFontDialogForm::OfferFaceNames(QFontDialog* fonts) {
                      const QString family = drawnFamily(name);
                      edit->setText(name);
                      if (name.isEmpty() || families->currentIndex().data().toString() == family) return;
+                     // The style shown goes on with the new face, by that face's name of it.
                      QFont font = fonts->currentFont();
+                     font.setStyleName(StyleOfFace(family, font.weight(), font.style()));
                      font.setFamilies({family});
                      fonts->setCurrentFont(font);
                    });

@@ -12,12 +12,20 @@
 #include "platform/ui/services/paper_sizes.h"
 #include "platform/ui/services/print_dialogs.h"
 #include "platform/ui/services/printer.h"
+#include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QAbstractItemModel>
+#include <QtCore/QDate>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtGui/QColor>
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QCheckBox>
@@ -30,13 +38,16 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTreeView>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -101,6 +112,30 @@ TEST_F(DialogTest, OpenDialogTakesTheFileTheUserChose) {
   EXPECT_TRUE(sink_.Calls.empty());
 }
 
+// The files' dates are written in the program's Chinese locale, not the
+// system's ("14 Dec").
+TEST_F(DialogTest, FileDialogShowsTheFilesDatesInChinese) {
+  UseChineseForQtTexts();
+  const QString path = MakeFile(QStringLiteral("库存.txt"));
+  TOpenDialog dialog(nullptr);
+  dialog.SetInitialDir(dir_.path());
+  OnForm<TFileDialogForm>([&](TFileDialogForm* form) {
+    auto* view = form->FileDialog()->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QString date;
+    const QDeadlineTimer limit(10000);  // the model reads the folder in a thread of its own
+    while (date.isEmpty() && !limit.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      const QAbstractItemModel* files = view->model();
+      for (int row = 0; row < files->rowCount(view->rootIndex()); ++row)
+        if (files->index(row, 0, view->rootIndex()).data().toString() == QStringLiteral("库存.txt"))
+          date = files->index(row, 3, view->rootIndex()).data().toString();
+    }
+    EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China).toString(QFileInfo(path).lastModified(), QLocale::ShortFormat));
+    form->Cancel();
+  });
+  EXPECT_FALSE(dialog.Execute());
+}
 TEST_F(DialogTest, OpenDialogCancelledKeepsTheOldName) {
   TOpenDialog dialog(nullptr);
   dialog.SetFileName(QStringLiteral("/old/name.txt"));
@@ -282,6 +317,9 @@ TEST_F(DialogTest, FontDialogTakesFaceSizeStyleAndColour) {
     QFont font(family);
     font.setPointSize(14);
     font.setBold(true);
+    // By the face's own name of the style, as the dialog gives its fonts:
+    // Qt's words for a style without a name are translated ("粗体").
+    font.setStyleName(QStringLiteral("Bold"));
     font.setUnderline(true);
     form->FontWidget()->setCurrentFont(font);
     QComboBox* colors = form->ColorBox();
@@ -325,6 +363,32 @@ TEST_F(DialogTest, FontDialogOffersTheNamesOfTheFontLists) {
   });
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.Font()->Name(), QStringLiteral("黑体"));
+}
+
+// Paging through the offered names keeps the style shown, also from a face
+// whose regular style goes by another name ("Book") to one that lists Bold
+// before Regular.
+TEST_F(DialogTest, FontDialogKeepsTheStyleWhenTheFaceChangesByKey) {
+  TFontDialog dialog(nullptr);
+  dialog.Font()->SetForDocuments(true);
+  dialog.Font()->SetName(QStringLiteral("DejaVu Sans"));
+  OnForm<TFontDialogForm>([&](TFontDialogForm* form) {
+    QListWidget* names = form->FaceNames();
+    ASSERT_TRUE(names && names->currentItem());
+    ASSERT_EQ(names->currentItem()->text(), QStringLiteral("DejaVu Sans"));
+    ASSERT_FALSE(form->FontWidget()->currentFont().bold());
+    const QString black = QStringLiteral("黑体");
+    for (int i = 0; i < names->count() && names->currentItem()->text() != black; ++i) {
+      PressKey(names, Qt::Key_PageDown);
+      EXPECT_FALSE(form->FontWidget()->currentFont().bold()) << names->currentItem()->text().toStdString() << " "
+                                                             << form->FontWidget()->currentFont().styleName().toStdString();
+    }
+    ASSERT_EQ(names->currentItem()->text(), black);
+    EXPECT_TRUE(form->Accept());
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.Font()->Name(), QStringLiteral("黑体"));
+  EXPECT_FALSE(dialog.Font()->Style().testFlag(fsBold));
 }
 
 TEST_F(DialogTest, FontDialogKeepsTheSizeWithinItsLimits) {
@@ -556,12 +620,27 @@ TEST_F(DialogTest, ReplaceDialogReportsReplaceAndReplaceAll) {
   EXPECT_EQ(Find<QLineEdit>(form, "findText")->text(), QStringLiteral("橡皮"));
 }
 
-TEST(DialogTextTest, QtDialogWidgetsSpeakChinese) {
-  InstallDialogTranslator();
-  InstallDialogTranslator();  // once only
+// The program's words for the common dialogs come first, Qt's own Chinese
+// translation after them (a text box's context menu, a file dialog's
+// question); Qt's dates follow the Chinese locale.
+TEST(DialogTextTest, QtWidgetsSpeakChinese) {
+  InstallChineseTranslators();
+  InstallChineseTranslators();  // once only
   EXPECT_EQ(QCoreApplication::translate("QFontDialog", "&Font"), QStringLiteral("字体(&F):"));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Unknown text"), QStringLiteral("Unknown text"));
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("复制(&C)"));
+  EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Paste"), QStringLiteral("粘贴(&P)"));
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Are you sure you want to delete '%1'?"),
+            QStringLiteral("Are you sure you want to delete '%1'?"));
+  QLineEdit edit;
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList items;
+  for (const QAction* action : menu->actions()) items << action->text().section(u'\t', 0, 0);  // the shortcut after a tab
+  for (const char16_t* item : {u"撤消(&U)", u"复制(&C)", u"粘贴(&P)", u"全选"})
+    EXPECT_TRUE(items.contains(QString::fromUtf16(item))) << items.join(u',').toStdString();
+  UseChineseForQtTexts();
+  EXPECT_EQ(QLocale().toString(QDate(2026, 12, 14), QStringLiteral("MMM")), QStringLiteral("12月"));
 }
 
 }  // namespace
