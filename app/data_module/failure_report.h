@@ -41,6 +41,7 @@ void InformFailure(const QString& sentence, const Exception& e, const QString& p
 void InformCause(const Exception& e, const QString& path, const QString& otherwise);
 
 // The program's handler of exceptions that leave an event handler: a
-// refusal's own text, a cell text that cannot be read, a database failure
-// or any other with its sentence.
+// refusal's own text, a cell or number edit text that cannot be read
+// (naming the field: a number edit by the label whose FocusControl it is),
+// a database failure or any other with its sentence.
 void ReportUnhandledException(TObject* sender, const Exception& e);
