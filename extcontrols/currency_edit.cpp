@@ -22,6 +22,7 @@
 namespace {
 
 const QString RangeErrorText = QStringLiteral("Value must be between %d and %d");
+const QString InvalidNumberText = QStringLiteral("'%1' is not a valid number");
 
 constexpr QChar CtrlVKey = u'\x16';
 
@@ -46,6 +47,16 @@ TBitmap* CalculatorGlyph() {
     return bitmap;
   }();
   return glyph.get();
+}
+
+// True when after is before with one run of characters taken out (Delete,
+// Backspace, a cut): the start of a number left so is refused only when the
+// edit is left, so that the user may go on typing.
+bool RemovesCharacters(const QString& before, const QString& after) {
+  if (after.size() >= before.size()) return false;
+  qsizetype head = 0;
+  while (head < after.size() && after[head] == before[head]) ++head;
+  return QStringView(after).mid(head) == QStringView(before).right(after.size() - head);
 }
 
 // The keys a shown calculator takes instead of the edit.
@@ -76,6 +87,9 @@ const bool currency_edit_registered = [] {
 }();
 
 }  // namespace
+
+EInvalidNumberText::EInvalidNumberText(const TCustomNumEdit* edit, const QString& text)
+    : EConvertError(InvalidNumberText.arg(text)), edit_(edit), text_(text) {}
 
 TCustomNumEdit::TCustomNumEdit(TComponent* owner) : TCustomComboEdit(owner) {
   SetControlStyle(ControlStyle() & ~TControlStyle(csSetCaption));
@@ -185,9 +199,16 @@ QString TCustomNumEdit::FormatDisplayText() const {
   return displayFormat_.isEmpty() ? FloatToStr(value_) : FormatFloat(displayFormat_, value_);
 }
 
-void TCustomNumEdit::ReadEditValue() {
-  value_ = CheckValueRange(StrToFloat(NormalizeNumberText(TCustomComboEdit::GetText())), false);
+double TCustomNumEdit::EditTextNumber() const {
+  const QString text = TCustomComboEdit::GetText();
+  double number = 0;
+  // A lone minus is where a typed number starts, not one.
+  if (TrimBlanks(text) == QStringLiteral("-") || !TryStrToFloat(NormalizeNumberText(text), number))
+    throw EInvalidNumberText(this, text);
+  return number;
 }
+
+void TCustomNumEdit::ReadEditValue() { value_ = CheckValueRange(EditTextNumber(), false); }
 
 double TCustomNumEdit::GetValue() {
   if (IsDesigning()) return value_;
@@ -233,14 +254,18 @@ bool TCustomNumEdit::FitsDecimalPlaces(const QString& number) const {
   return places <= decimalPlaces_;
 }
 
-bool TCustomNumEdit::AcceptsKey(QChar key) {
-  const QString text = TCustomComboEdit::GetText();
-  const int start = SelStart();
-  const QString candidate = NormalizeNumberText(text.left(start) + key + text.mid(start + SelLength()));
+bool TCustomNumEdit::AcceptsText(const QString& text) const {
+  const QString candidate = NormalizeNumberText(text);
   if (!FitsDecimalPlaces(candidate)) return false;
   double number = 0;
   if (!TryParseFloat(candidate, number)) return false;
   return !(minValue_ >= 0 && maxValue_ > 0 && number < 0);
+}
+
+bool TCustomNumEdit::AcceptsKey(QChar key) {
+  const QString text = TCustomComboEdit::GetText();
+  const int start = SelStart();
+  return AcceptsText(text.left(start) + key + text.mid(start + SelLength()));
 }
 
 void TCustomNumEdit::KeyDown(Word& key, TShiftState shift) {
@@ -299,11 +324,12 @@ void TCustomNumEdit::Change() {
   if (regrouping_) return;
   // Keys are filtered before they change the text; a paste, the context
   // menu or a drop change it first and are undone here.
-  if (!FitsDecimalPlaces(NormalizeNumberText(TCustomComboEdit::GetText()))) {
+  const QString text = TCustomComboEdit::GetText();
+  if (text != acceptedText_ && !RemovesCharacters(acceptedText_, text) && !AcceptsText(text)) {
     RefuseNewText();
     return;
   }
-  acceptedText_ = TCustomComboEdit::GetText();
+  acceptedText_ = text;
   if (formatOnEditing_ && inEditMode_) RegroupEditText();
   TCustomComboEdit::Change();
 }
@@ -318,6 +344,7 @@ void TCustomNumEdit::RefuseNewText() {
   }
   regrouping_ = false;
   SelectAll();
+  if (CanFocus() && !Focused()) SetFocus();
   if (beepOnError_) MessageBeep();
 }
 
@@ -345,8 +372,7 @@ void TCustomNumEdit::CMEnter(TMessage& message) {
 
 void TCustomNumEdit::CMExit(TMessage& message) {
   try {
-    if (checkOnExit_ && !IsDesigning())
-      CheckValueRange(StrToFloat(NormalizeNumberText(TCustomComboEdit::GetText())), true);
+    if (checkOnExit_ && !IsDesigning()) CheckValueRange(EditTextNumber(), true);
     ReadEditValue();
     // OnExit sees the text as it was left, and may refuse it as the range check does.
     TWinControl::CMExit(message);
@@ -359,17 +385,9 @@ void TCustomNumEdit::CMExit(TMessage& message) {
   SetSelStart(0);
 }
 
+// Change refuses a pasted text as it refuses the context menu's.
 void TCustomNumEdit::WMPaste(TMessage&) {
-  const QString saved = TCustomComboEdit::GetText();
   if (AllowTyping() && !ReadOnly()) PasteFromClipboard();
-  try {
-    ReadEditValue();
-  } catch (const EConvertError&) {
-    WriteEditText(saved);
-    SelectAll();
-    if (CanFocus() && !Focused()) SetFocus();
-    if (beepOnError_) MessageBeep();
-  }
 }
 
 void TCustomNumEdit::Dispatch(TMessage& message) {

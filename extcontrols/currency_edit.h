@@ -1,8 +1,10 @@
 // TCustomNumEdit: a combo edit holding a floating value. While the user edits
 // it, it shows the value as a plain number that can only be typed as a valid
 // number (with DecimalPlaces 0, a whole one: no decimal point), and a text
-// brought in another way (a paste, the context menu, a drop) with more
-// decimal places than that is refused whole, as a key is; otherwise
+// brought in another way (a paste, the context menu, a drop) that typing
+// could not give is refused whole, as a key is; deleting characters may
+// leave the start of a number ("1e", "-"), which leaving the edit refuses
+// with EInvalidNumberText; otherwise
 // it paints the value in its DisplayFormat. It keeps the value within an
 // optional range. TCurrencyEdit is the published kind with
 // no button and the locale's currency format: the application's quantity,
@@ -12,7 +14,7 @@
 // Rules the callers rely on:
 //  1. GetValue re-reads the edit text: the value comes back rounded to
 //     DecimalPlaces and clamped to the range, and it never raises (a text
-//     that is not a number reads as MinValue).
+//     that is not a number, a lone sign included, reads as MinValue).
 //  2. The edit text rounds through the platform's FormatFloat, which rounds
 //     halves of the 15-digit decimal value away from zero. A value only
 //     rounds when SetValue is given more places than DecimalPlaces: a
@@ -24,10 +26,27 @@
 #pragma once
 
 #include "extcontrols/combo_edit.h"
+#include "platform/rtl/exceptions.h"
 
+#include <QtCore/QString>
 #include <memory>
 
 class TCanvas;
+class TCustomNumEdit;
+
+// A number edit left with a text that is no number: the edit keeps the
+// focus with the text selected. Callers word the refusal naming Text() and
+// the field Edit() stands for.
+class EInvalidNumberText : public EConvertError {
+public:
+  EInvalidNumberText(const TCustomNumEdit* edit, const QString& text);
+  const TCustomNumEdit* Edit() const { return edit_; }
+  const QString& Text() const { return text_; }
+
+private:
+  const TCustomNumEdit* edit_;
+  QString text_;
+};
 
 class TCustomNumEdit : public TCustomComboEdit {
 public:
@@ -76,12 +95,13 @@ protected:
   virtual void ShowValue();
   virtual QString DefaultDisplayFormat() const;
   virtual bool AcceptsKey(QChar key);
-  // False for a normalised number text with more decimal places than DecimalPlaces.
-  bool FitsDecimalPlaces(const QString& number) const;
+  // True for an edit text typing could give: a number within DecimalPlaces,
+  // not negative where the range is.
+  bool AcceptsText(const QString& text) const;
   virtual void PassBeepToPopup();
   // Puts thousands separators into the edit text while typing (FormatOnEditing).
   void RegroupEditText();
-  // The edit text's value, clamped; raises when it is not a number.
+  // The edit text's value, clamped; raises EInvalidNumberText when it is not a number.
   void ReadEditValue();
 
   TBitmap* DefaultButtonGlyph() override;
@@ -103,10 +123,14 @@ protected:
 
 private:
   void SetEditMode(bool value);
+  // False for a normalised number text with more decimal places than DecimalPlaces.
+  bool FitsDecimalPlaces(const QString& number) const;
+  // The edit text's number, not clamped; raises EInvalidNumberText.
+  double EditTextNumber() const;
   void WMPaste(TMessage& message);
   // Writes the edit text under the regrouping guard's control.
   void WriteEditText(const QString& text);
-  // Puts back the last text the rules took, selected, with a beep.
+  // Puts back the last text the rules took, selected and focused, with a beep.
   void RefuseNewText();
 
   TAlignment alignment_ = taRightJustify;

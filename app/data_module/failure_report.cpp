@@ -2,12 +2,15 @@
 
 #include "app/data_module/data_module.h"
 #include "controls/edit/date_time_error.h"
+#include "extcontrols/currency_edit.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_write_failure.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/win_control.h"
 #include "platform/ui/grids/grid_texts.h"
 
 #include <QtCore/QDebug>
@@ -23,9 +26,20 @@ QString WithCause(const QString& sentence, const Exception& e, const QString& pa
   return cause.isEmpty() ? sentence : sentence + u'\r' + cause;
 }
 
-// "<column>“<text>”不是有效的数字" (or 日期).
-QString InvalidCellTextMessage(const EInvalidCellText& e) {
-  return e.Column() + u'“' + e.Text() + (e.IsDate() ? QStringLiteral("”不是有效的日期") : QStringLiteral("”不是有效的数字"));
+// "<field>“<text>”不是有效的数字" (or 日期).
+QString NotValidText(const QString& field, const QString& text, bool isDate) {
+  return field + u'“' + text + (isDate ? QStringLiteral("”不是有效的日期") : QStringLiteral("”不是有效的数字"));
+}
+
+// The caption of the label the window put before control (the label's
+// FocusControl), without its blanks ("金    额" names 金额); empty when none.
+QString FieldCaptionOf(const TWinControl* control) {
+  const TComponent* owner = control->Owner();
+  for (int i = 0; owner && i < owner->ComponentCount(); ++i) {
+    const auto* label = dynamic_cast<const TCustomLabel*>(owner->Components(i));
+    if (label && label->FocusControl() == control) return QString(label->Caption()).remove(u' ');
+  }
+  return QString();
 }
 
 }  // namespace
@@ -73,7 +87,12 @@ void ReportUnhandledException(TObject*, const Exception& e) {
     return;
   }
   if (const auto* cell = dynamic_cast<const EInvalidCellText*>(&e)) {
-    dm->ShowMessageText(mkInformation, InvalidCellTextMessage(*cell));
+    dm->ShowMessageText(mkInformation, NotValidText(cell->Column(), cell->Text(), cell->IsDate()));
+    return;
+  }
+  // A number edit left with "1e" or a lone "-".
+  if (const auto* number = dynamic_cast<const EInvalidNumberText*>(&e)) {
+    dm->ShowMessageText(mkInformation, NotValidText(FieldCaptionOf(number->Edit()), number->Text(), false));
     return;
   }
   ReportFailure(dynamic_cast<const EDatabaseError*>(&e) ? QStringLiteral("数据库操作出错，本次操作未完成！")

@@ -34,13 +34,16 @@ constexpr int kRowHeight = 30;
 constexpr int kLabelWidth = 80;
 constexpr int kControlWidth = 150;
 
-// A control under its label in one of the two columns of the dialog.
+// A control after its label in one of the two columns of the dialog; the
+// label names the control in the refusals of its text.
 template <class T>
 T* PlaceField(Tfrm_hpxx* form, const QString& name, const QString& caption, int column, int row) {
   const int left = 16 + column * 256;
   const int top = 16 + row * kRowHeight;
-  PlaceControl<TLabel>(form, form, name + QStringLiteral("lbl"), left, top + 4, kLabelWidth, 14, caption);
-  return PlaceControl<T>(form, form, name, left + kLabelWidth, top, kControlWidth, 21);
+  auto* label = PlaceControl<TLabel>(form, form, name + QStringLiteral("lbl"), left, top + 4, kLabelWidth, 14, caption);
+  auto* control = PlaceControl<T>(form, form, name, left + kLabelWidth, top, kControlWidth, 21);
+  label->SetFocusControl(control);
+  return control;
 }
 
 TdcDBComboBox* PlaceList(Tfrm_hpxx* form, const QString& name, const QString& caption, int row,

@@ -65,12 +65,15 @@ TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, const QString& name, 
   return PlaceControl<TLabel>(owner, parent, name + QStringLiteral("lbl"), left, top + 4, kLabelWidth, 14, caption);
 }
 
-// A control of one line after its label, the two filling a cell at left.
+// A control of one line after its label, the two filling a cell at left;
+// the label names the control in the refusals of its text.
 template <class T>
 T* PlaceLabelled(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,
                  const QString& caption, int width = kEditWidth) {
-  PlaceLabel(owner, parent, name, left, top, caption);
-  return PlaceControl<T>(owner, parent, name, left + kLabelWidth + 2, top, width, 21);
+  TLabel* label = PlaceLabel(owner, parent, name, left, top, caption);
+  auto* control = PlaceControl<T>(owner, parent, name, left + kLabelWidth + 2, top, width, 21);
+  label->SetFocusControl(control);
+  return control;
 }
 
 TCurrencyEdit* PlaceNumberEdit(TComponent* owner, TWinControl* parent, const QString& name, int left, int top,

@@ -2,8 +2,8 @@
 // main window opens it: a quantity pasted through the clipboard with the
 // keys, then the focus taken by a pointer click on 增加 or 退出. A fraction
 // is not taken, so the line staged is the quantity shown times the price; a
-// quantity no line can hold is refused once naming it, and the click does
-// nothing more.
+// quantity no line can hold, or the start of a number left by deleting a
+// character, is refused once naming it, and the click does nothing more.
 #include "app_fixture.h"
 #include "pointer.h"
 
@@ -60,7 +60,15 @@ private:
 };
 
 TEST_F(StockQuantityPaste, APastedQuantityIsStagedAsShownOrRefusedNamingIt) {
-  const QString tooLarge = QStringLiteral("数量“1E308”不能超过9999999999999.99，请重新输入");
+  const struct {
+    const char* pasted;
+    bool lastDeleted;
+    const char* shown;
+    const char* refusal;
+  } refused[] = {
+      {"1E308", false, "1E308", "数量“1E308”不能超过9999999999999.99，请重新输入"},
+      {"1e5", true, "1e", "入库数量“1e”不是有效的数字"},
+  };
   bool ran = false;
   sink.OnModal = [&](TCustomForm* shown) {
     auto* window = dynamic_cast<Tfrm_hprk*>(shown);
@@ -73,22 +81,26 @@ TEST_F(StockQuantityPaste, APastedQuantityIsStagedAsShownOrRefusedNamingIt) {
     EXPECT_EQ(StagedLine(QStringLiteral("铅笔")), QStringLiteral("1.0*1308.0=1308.0"));
 
     ASSERT_TRUE(ShowGoods(window, QStringLiteral("6902"), QStringLiteral("钢笔")));
-    PasteQuantity(window, QStringLiteral("1E308"));
-    ASSERT_TRUE(WaitFor([window] { return window->ywsl->Text() == QStringLiteral("1E308"); }));
-    EXPECT_FALSE(window->ywje->Text().contains(QStringLiteral("INF")));
-    sink.Calls.clear();
-    for (TButton* button : {window->fsadd, window->btnclose}) {
-      const size_t before = sink.Calls.size();
-      PointerClick(CentreOf(button));
-      ASSERT_TRUE(WaitFor([this, before] { return sink.Calls.size() > before; })) << button->Caption().toStdString();
-      PumpFor(300);  // a second answer or a close would come now
-      EXPECT_EQ(sink.Calls.size(), before + 1) << button->Caption().toStdString();
-      EXPECT_EQ(sink.LastText(), tooLarge) << button->Caption().toStdString();
-      EXPECT_TRUE(window->Visible());
-      EXPECT_EQ(window->ActiveControl(), window->ywsl);
-      EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp")), 1);
+    for (const auto& r : refused) {
+      SCOPED_TRACE(r.pasted);
+      PasteQuantity(window, QLatin1String(r.pasted));
+      if (r.lastDeleted) KeyboardKeys({QStringLiteral("BackSpace")});
+      ASSERT_TRUE(WaitFor([window, &r] { return window->ywsl->Text() == QLatin1String(r.shown); }));
+      EXPECT_FALSE(window->ywje->Text().contains(QStringLiteral("INF")));
+      sink.Calls.clear();
+      for (TButton* button : {window->fsadd, window->btnclose}) {
+        const size_t before = sink.Calls.size();
+        PointerClick(CentreOf(button));
+        ASSERT_TRUE(WaitFor([this, before] { return sink.Calls.size() > before; })) << button->Caption().toStdString();
+        PumpFor(300);  // a second answer or a close would come now
+        EXPECT_EQ(sink.Calls.size(), before + 1) << button->Caption().toStdString();
+        EXPECT_EQ(sink.LastText(), QString::fromUtf8(r.refusal)) << button->Caption().toStdString();
+        EXPECT_TRUE(window->Visible());
+        EXPECT_EQ(window->ActiveControl(), window->ywsl);
+        EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp")), 1);
+      }
     }
-    SaveScreen(QStringLiteral("stock-quantity-too-large"));
+    SaveScreen(QStringLiteral("stock-quantity-refused"));
 
     PasteQuantity(window, QStringLiteral("3"));
     ASSERT_TRUE(WaitFor([window] { return window->ywsl->Text() == QStringLiteral("3"); }));

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -140,9 +141,12 @@ TEST_F(CurrencyEditTest, GetValueReadsTheRoundedEditTextAndNeverRaises) {
   edit->SetMinValue(-3);
   Focus(edit);
   edit->SelectAll();
-  TypeText(Widget(), QStringLiteral("4"));
-  // A text the keys cannot make, set behind the edit's back, reads as MinValue.
-  static_cast<TCustomEdit*>(edit)->TCustomEdit::SetText(QStringLiteral("4x"));
+  TypeText(Widget(), QStringLiteral("45"));
+  edit->SetSelStart(1);
+  TypeText(Widget(), QStringLiteral("e"));
+  PressKey(Widget(), Qt::Key_Delete);
+  // "4e": the start of a number that deleting left reads as MinValue.
+  EXPECT_EQ(edit->Text(), QStringLiteral("4e"));
   EXPECT_EQ(edit->GetValue(), -3);
 }
 
@@ -212,14 +216,16 @@ struct PasteCase {
   bool taken;
 };
 
-// A paste keeps to the rules of typing: a text with more decimal places
-// than the edit takes is refused whole, never rounded when the edit is left.
+// A paste keeps to the rules of typing: a text that is no number, or with
+// more decimal places than the edit takes, is refused whole, never rounded
+// or refused later when the edit is left.
 // Qt's own roads into the line (its context menu, a drop) are held to them too.
 TEST_F(CurrencyEditTest, APasteOrDropKeepsToTheDecimalPlacesAsTypingDoes) {
   const PasteCase cases[] = {
       {"2.5", 0, false}, {"2.50", 0, false}, {"3.", 0, false}, {"3", 0, true},
       {"1E308", 0, true},  // the range is the caller's
       {"1308.25", 2, true}, {"1,308.2", 2, true}, {"1308.255", 2, false},
+      {"abc", 2, false}, {"INF", 2, false}, {"1e", 2, false}, {"1e-", 2, false}, {"+", 2, false},
   };
   auto* line = qobject_cast<QLineEdit*>(Widget());
   ASSERT_NE(line, nullptr);
@@ -245,6 +251,37 @@ TEST_F(CurrencyEditTest, APasteOrDropKeepsToTheDecimalPlacesAsTypingDoes) {
       EXPECT_EQ(edit->Value(), value) << "leaving changes no value";
       EXPECT_EQ(StrToFloat(NormalizeNumberText(edit->Text())), value);
     }
+  }
+}
+
+// Deleting characters may leave the start of a number, so that the user can
+// go on typing; leaving the edit with it is refused naming the text, the
+// edit keeping the focus with the text selected.
+TEST_F(CurrencyEditTest, LeavingTheStartOfANumberIsRefusedNamingIt) {
+  const std::pair<const char*, const char*> cases[] = {{"1e5", "1e"}, {"-5", "-"}, {"+5", "+"}, {"1e-5", "1e-"}};
+  edit->SetMinValue(1);
+  auto* line = qobject_cast<QLineEdit*>(Widget());
+  ASSERT_NE(line, nullptr);
+  for (const auto& [pasted, left] : cases) {
+    SCOPED_TRACE(pasted);
+    Focus(edit);
+    edit->SelectAll();
+    beeps = 0;
+    line->insert(QString::fromUtf8(pasted));
+    PressKey(Widget(), Qt::Key_End);
+    PressKey(Widget(), Qt::Key_Backspace);
+    ASSERT_EQ(edit->Text(), QString::fromUtf8(left));
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(edit->GetValue(), 1) << "reads as MinValue";
+    try {
+      edit->Perform(CM_EXIT);
+      FAIL() << "left with " << left;
+    } catch (const EInvalidNumberText& refusal) {
+      EXPECT_EQ(refusal.Text(), QString::fromUtf8(left));
+      EXPECT_EQ(refusal.Edit(), edit);
+    }
+    EXPECT_TRUE(edit->InEditMode());
+    EXPECT_EQ(edit->SelLength(), edit->Text().size());
   }
 }
 

@@ -471,6 +471,46 @@ TEST_F(StockDocumentForms, AValueNoLineCanHoldIsRefusedWhereItIsEntered) {
   Application->OnException = handler;
 }
 
+// An edit left holding the start of a number (a pasted number with its last
+// character deleted) is refused naming the field and the text, the focus
+// kept; nothing is staged and the program never answers 系统出错.
+TEST_F(StockDocumentForms, AnEditLeftHoldingTheStartOfANumberIsRefusedNamingIt) {
+  const auto handler = Application->OnException;
+  Application->OnException = ReportUnhandledException;  // as the program runs
+  const struct {
+    TCurrencyEdit* TStockDocumentForm::*edit;
+    const char* pasted;
+    const char* refusal;
+  } cases[] = {
+      {&TStockDocumentForm::ywsl, "1e5", "入库数量“1e”不是有效的数字"},
+      {&TStockDocumentForm::ywdj, "-5", "入库单价“-”不是有效的数字"},
+      {&TStockDocumentForm::sfzk, "1e-5", "实付账款“1e-”不是有效的数字"},
+  };
+  Tfrm_hprk form(nullptr);
+  Show(form);
+  TypeAndEnter(form.hptm, QStringLiteral("6901"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    TCurrencyEdit* edit = form.*c.edit;
+    edit->SetFocus();
+    PressKey(edit->Handle(), Qt::Key_A, Qt::ControlModifier);
+    Clipboard()->SetAsText(QLatin1String(c.pasted));
+    PressKey(edit->Handle(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    PressKey(edit->Handle(), Qt::Key_End);
+    PressKey(edit->Handle(), Qt::Key_Backspace);
+    sink.Calls.clear();
+    PressKey(edit->Handle(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.refusal));
+    EXPECT_EQ(form.ActiveControl(), edit);
+    EXPECT_EQ(edit->SelLength(), edit->Text().size());
+    EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+    TypeNumber(edit, QStringLiteral("1"));
+  }
+  form.Close();
+  Application->OnException = handler;
+}
+
 // A document without a date, or with a paid amount beyond what is stored,
 // is refused with the reason; the database stays as it was.
 TEST_F(StockDocumentForms, AClearedDateOrAPaidAmountBeyondTheLimitIsRefused) {
