@@ -14,6 +14,7 @@
 #include "app/stock/goods_picker_form.h"
 #include "app/stock/staff_picker_form.h"
 #include "app/stock/staged_lines.h"
+#include "app/stock/stock_document_form.h"
 #include "app/stock/stock_in_form.h"
 #include "app/stock/stock_out_form.h"
 #include "controls/edit/combo_box.h"
@@ -60,6 +61,10 @@ protected:
   void Show(TStockDocumentForm& form) {
     form.Show();
     QApplication::processEvents();
+  }
+  static std::unique_ptr<TStockDocumentForm> NewWindow(TDocumentKind kind) {
+    if (kind == TDocumentKind::StockIn) return std::make_unique<Tfrm_hprk>(nullptr);
+    return std::make_unique<Tfrm_hpck>(nullptr);
   }
   // Types text into the edit and leaves it with Enter, as a user does.
   static void TypeAndEnter(TWinControl* edit, const QString& text) {
@@ -364,11 +369,7 @@ TEST_F(StockDocumentForms, QuantitiesAreWholeAndTheStockOnHandIsTheSumOfTheLines
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fraction);
-    std::unique_ptr<TStockDocumentForm> form;
-    if (c.kind == TDocumentKind::StockIn)
-      form = std::make_unique<Tfrm_hprk>(nullptr);
-    else
-      form = std::make_unique<Tfrm_hpck>(nullptr);
+    const std::unique_ptr<TStockDocumentForm> form = NewWindow(c.kind);
     Show(*form);
     if (auto* stockIn = dynamic_cast<Tfrm_hprk*>(form.get()))
       TypeAndEnter(stockIn->gystxt, QStringLiteral("华北文具"));
@@ -428,11 +429,7 @@ TEST_F(StockDocumentForms, AValueNoLineCanHoldIsRefusedWhereItIsEntered) {
       {"增加", [](TStockDocumentForm& form, TWinControl*) { ClickControl(form.fsadd); }},
   };
   for (const TCase& c : cases) {
-    std::unique_ptr<TStockDocumentForm> form;
-    if (c.kind == TDocumentKind::StockIn)
-      form = std::make_unique<Tfrm_hprk>(nullptr);
-    else
-      form = std::make_unique<Tfrm_hpck>(nullptr);
+    const std::unique_ptr<TStockDocumentForm> form = NewWindow(c.kind);
     Show(*form);
     TypeAndEnter(form->hptm, QStringLiteral("6901"));
     TCurrencyEdit* edit = (*form).*c.edit;
@@ -697,9 +694,7 @@ TEST_F(StockDocumentForms, ALineBooksTheGoodsItemPickedAmongItemsOfOneName) {
   };
   for (const TCase& c : {TCase{TDocumentKind::StockIn, "i", 1}, TCase{TDocumentKind::StockOut, "e", -1}}) {
     SCOPED_TRACE(c.djlx);
-    std::unique_ptr<TStockDocumentForm> form;
-    if (c.kind == TDocumentKind::StockIn) form = std::make_unique<Tfrm_hprk>(nullptr);
-    else form = std::make_unique<Tfrm_hpck>(nullptr);
+    const std::unique_ptr<TStockDocumentForm> form = NewWindow(c.kind);
     Show(*form);
     const double cheapStock = Stock(cheap), dearStock = Stock(dear);
 
