@@ -128,8 +128,13 @@ if [ -n "$vnc_ports" ]; then
 fi
 
 # The program runs in the background: a shell waiting on a command in the
-# foreground would hold its traps until the command ends.
-QT_QPA_PLATFORM=xcb "$program" "$@" &
+# foreground would hold its traps until the command ends. Under strain
+# (under_strain.sh) its PATH starts with VELMORA_DESKTOP_PATH and it is
+# started through VELMORA_DESKTOP_RUNNER.
+program_path=$PATH
+[ -n "${VELMORA_DESKTOP_PATH:-}" ] && program_path="$VELMORA_DESKTOP_PATH:$PATH"
+# shellcheck disable=SC2086
+PATH=$program_path QT_QPA_PLATFORM=xcb ${VELMORA_DESKTOP_RUNNER:-} "$program" "$@" &
 program_pid=$!
 wait "$program_pid"
 status=$?
