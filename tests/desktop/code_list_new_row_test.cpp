@@ -46,11 +46,11 @@ TEST_F(CodeListNewRow, ATypedUnitThenReturnSaveAndExitStoresItAloneWithoutAWord)
     }));
     KeyboardKeys(Letters(QStringLiteral("box")) << QStringLiteral("Return"));
     appended = WaitFor([] { return dm->simplejczl->State() == dsInsert && dm->simplejczl->RecordCount() == 1; });
-    PumpFor(200);
+    InputTaken();  // painted for the picture
     SaveScreen(QStringLiteral("code-list-new-row"));
     ClickButton(window->btnsave);
     saved = WaitFor([] { return dm->simplejczl->State() == dsBrowse; });
-    PumpFor(200);
+    InputTaken();  // painted for the picture
     SaveScreen(QStringLiteral("code-list-new-row-saved"));
     ClickButton(window->btnexit);
     closed = WaitFor([window] { return window->ModalResult() == mrCancel; });
@@ -81,7 +81,7 @@ TEST_F(CodeListNewRow, NamesTypedIntoTheBlankRowOfAnEmptyListEachGoOnToANewRow) 
       ASSERT_TRUE(WaitFor([&] { return RowCount(stored) == 1; })) << name.toStdString() << " was not kept";
     }
     typed = WaitFor([] { return dm->simplejczl->State() == dsInsert; });
-    PumpFor(200);
+    InputTaken();  // painted for the picture
     SaveScreen(QStringLiteral("code-list-typed-rows"));
     ClickButton(window->btnexit);
     WaitFor([window] { return window->ModalResult() == mrCancel; });

@@ -82,7 +82,7 @@ protected:
       tools_->SetBorderStyle(bsToolWindow);
       tools_->Show();
       if (WaitFor([&] { return form->Handle()->isVisible() && tools_->Handle()->isVisible() && QApplication::activeWindow(); })) {
-        PumpFor(300);
+        InputTaken();  // what the window manager did before the activation has been read
         steps();
       } else {
         ADD_FAILURE() << "the windows never showed";
@@ -96,10 +96,9 @@ protected:
   void Note(const QString& line) {
     if (log_.isEmpty() || log_.back() != line) log_ << line;
   }
-  static void Step(const QPoint& global) {
-    PointerMove(global);
-    PumpFor(80);
-  }
+  static void Step(const QPoint& global) { PointerMove(global); }
+  // Whether the drags and drops heard come to these lines.
+  bool Heard(const QStringList& lines) const { return log_ == lines; }
   static Qt::CursorShape PointerShape() {
     const QCursor* cursor = QGuiApplication::overrideCursor();
     return cursor ? cursor->shape() : Qt::ArrowCursor;
@@ -128,20 +127,21 @@ TEST_F(ControlDragOnTheDesktop, ADragMeetsEachTargetUnderThePointerAndDropsWhere
     EXPECT_TRUE(source_->Dragging());
     EXPECT_TRUE(log_.isEmpty()) << "a move within the threshold starts no drag: " << log_.join(u',').toStdString();
     Step(CentreOf(blocked_));
+    EXPECT_TRUE(WaitFor([&] { return PointerShape() == ShapeOf(crNoDrop); }));
     EXPECT_EQ(log_, QStringList{QStringLiteral("start")}) << "a window behind the modal one takes no drop";
-    EXPECT_EQ(PointerShape(), ShapeOf(crNoDrop));
     Step(CentreOf(taker_));
     Step(CentreOf(taker_) + QPoint(6, 4));
-    EXPECT_EQ(PointerShape(), ShapeOf(crHandPoint)) << "an accepting target shows the source's DragCursor";
+    EXPECT_TRUE(WaitFor([&] { return PointerShape() == ShapeOf(crHandPoint); }))
+        << "an accepting target shows the source's DragCursor";
     Step(CentreOf(refuser_));
-    EXPECT_EQ(PointerShape(), ShapeOf(crNoDrop));
+    EXPECT_TRUE(WaitFor([&] { return PointerShape() == ShapeOf(crNoDrop); }));
     const TPoint dropAt{10, 12};
     Step(CentreOf(taker_, TRect{dropAt.X, dropAt.Y, dropAt.X, dropAt.Y}));
     PointerRelease();
     ASSERT_TRUE(WaitFor([&] { return !source_->Dragging(); }));
-    PumpFor(80);
-    EXPECT_EQ(log_, (QStringList{"start", "taker enter", "taker move", "taker leave", "refuser enter",
-                                 "refuser leave", "taker enter", "taker drop", "end taker"}));
+    const QStringList heard{"start",         "taker enter",   "taker move",  "taker leave", "refuser enter",
+                            "refuser leave", "taker enter",   "taker drop",  "end taker"};
+    EXPECT_TRUE(WaitFor([&] { return Heard(heard); })) << log_.join(u',').toStdString();
     EXPECT_EQ(dropPoint_, dropAt) << "the drop's point is the target's";
     EXPECT_EQ(endPoint_, dropAt);
     EXPECT_EQ(sources_, std::vector<TObject*>(sources_.size(), source_)) << "the source is the dragged control";
@@ -168,7 +168,6 @@ TEST_F(ControlDragOnTheDesktop, ADragThatNothingTakesEndsWithNoTarget) {
       {"Esc over a target that accepts", [this] { return taker_; },
        [] {
          KeyboardKeys({QStringLiteral("Escape")});
-         PumpFor(80);
          PointerRelease();
        }},
   };
@@ -181,14 +180,14 @@ TEST_F(ControlDragOnTheDesktop, ADragThatNothingTakesEndsWithNoTarget) {
       Step(CentreOf(target));
       Step(CentreOf(target) + QPoint(3, 3));
       ending.end();
-      PumpFor(150);
       const QString name = target->Name();
-      EXPECT_EQ(log_, (QStringList{"start", name + " enter", name + " move", name + " leave", "end none"}));
+      const QStringList heard{"start", name + " enter", name + " move", name + " leave", "end none"};
+      EXPECT_TRUE(WaitFor([&] { return Heard(heard); })) << log_.join(u',').toStdString();
       EXPECT_FALSE(source_->Dragging());
     }
     log_.clear();
     PointerClick(CentreOf(source_));
-    PumpFor(150);
+    InputTaken();
     EXPECT_TRUE(log_.isEmpty()) << "a click is no drag: " << log_.join(u',').toStdString();
     EXPECT_FALSE(source_->Dragging());
     source_->BeginDrag(false);
@@ -216,13 +215,13 @@ TEST_F(ControlDragOnTheDesktop, ASourcesOwnDragObjectTravelsAndTheDragEndsFromCo
   InSession([&] {
     PointerPress(CentreOf(source_));
     Step(CentreOf(taker_));
-    EXPECT_EQ(PointerShape(), ShapeOf(crHelp));
+    EXPECT_TRUE(WaitFor([&] { return PointerShape() == ShapeOf(crHelp); }));
     EXPECT_EQ(own.DragTarget(), taker_);
     source_->EndDrag(true);
     EXPECT_TRUE(own.Dropped());
     PointerRelease();
-    PumpFor(80);
-    EXPECT_EQ(log_, (QStringList{"start", "taker enter", "taker drop", "end taker"}));
+    const QStringList heard{"start", "taker enter", "taker drop", "end taker"};
+    EXPECT_TRUE(WaitFor([&] { return Heard(heard); })) << log_.join(u',').toStdString();
     EXPECT_EQ(sources_, std::vector<TObject*>(sources_.size(), &own)) << "the targets get the source's drag object";
 
     log_.clear();
@@ -232,8 +231,8 @@ TEST_F(ControlDragOnTheDesktop, ASourcesOwnDragObjectTravelsAndTheDragEndsFromCo
     PointerPress(CentreOf(source_));
     Step(CentreOf(taker_));
     PointerRelease();
-    PumpFor(80);
-    EXPECT_EQ(log_, (QStringList{"start", "end none"})) << "the source hears a broken drag end";
+    EXPECT_TRUE(WaitFor([&] { return Heard({"start", "end none"}); }))
+        << "the source hears a broken drag end: " << log_.join(u',').toStdString();
     ASSERT_EQ(sink_.Calls.size(), 1u);
     EXPECT_EQ(sink_.Calls[0].Text, QStringLiteral("the target broke."));
     EXPECT_FALSE(source_->Dragging());

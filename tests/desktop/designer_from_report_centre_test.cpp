@@ -214,7 +214,7 @@ TEST_F(DesignerFromReportCentre, TheInspectorRefusesATypedTextThatIsNoNumberOnce
       ClickRowValue(inspector, QStringLiteral("Left"));
       KeyboardKeys(QStringList{QStringLiteral("ctrl+a")} + c.keys + QStringList{QStringLiteral("Return")});
       EXPECT_TRUE(WaitFor([&] { return !sink.Calls.empty(); })) << "no refusal of " << c.text;
-      PumpFor(300);
+      InputTaken();
       ASSERT_EQ(sink.Calls.size(), 1u) << c.text;
       EXPECT_TRUE(sink.Calls[0].Text.contains(QStringLiteral("Left的值“%1”").arg(QString::fromLatin1(c.text))))
           << sink.Calls[0].Text.toStdString();
@@ -247,7 +247,6 @@ TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChange
     ASSERT_NE(size, nullptr) << "the dialog has no size box";
     PointerClick(size->mapToGlobal(size->rect().center()));
     KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("4")});
-    PumpFor(200);
     QPushButton* ok = dialog->Body()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     PointerClick(ok->mapToGlobal(ok->rect().center()));
     accepted = WaitFor([dialog] { return dialog->ModalResult() == mrOk; });
@@ -281,7 +280,7 @@ TEST_F(DesignerFromReportCentre, AFacePickedInTheFontDialogIsStoredByItsOfferedN
     const QList<QListWidgetItem*> found = names->findItems(QStringLiteral("黑体"), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << "黑体 is not offered";
     names->scrollToItem(found.first());
-    PumpFor(100);
+    InputTaken();  // the list shows the item where the click goes
     PointerClick(names->viewport()->mapToGlobal(names->visualItemRect(found.first()).center()));
     const QListWidgetItem* wanted = found.first();
     ASSERT_TRUE(WaitFor([names, wanted] { return names->currentItem() == wanted; }));
@@ -327,7 +326,7 @@ TEST_F(DesignerFromReportCentre, TheDisplayFormatEditorsUntouchedOkChangesNothin
     ClickRowValue(inspector, QStringLiteral("DisplayFormat"));
     KeyboardKeys({QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return accepted; })) << "the editor was not accepted";
-    PumpFor(200);
+    InputTaken();
     EXPECT_EQ(designer.History().UndoCount(), 0);
     EXPECT_FALSE(designer.GetModified());
     EXPECT_EQ(number->FormatCode, code);
@@ -354,7 +353,7 @@ TEST_F(DesignerFromReportCentre, TheToolWindowsStayOverTheDesignerAfterAClickOnT
     }
     ASSERT_FALSE(click.isNull()) << "the tool windows cover the page";
     PointerClick(click);
-    PumpFor(500);
+    InputTaken();
     SaveScreen(QStringLiteral("designer-tool-windows"));
     const std::vector<WId> order = StackingOrder();
     const int under = StackingPlace(order, &designer);

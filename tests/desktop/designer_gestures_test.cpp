@@ -94,7 +94,7 @@ protected:
       }
       designer_ = designer;
       if (WaitFor([designer] { return designer->Handle()->isVisible() && QApplication::activeWindow(); })) {
-        PumpFor(300);  // the window manager maximises it meanwhile
+        InputTaken();  // the window manager's maximising has been read
         steps(*designer);
       } else {
         ADD_FAILURE() << "the designer never became active";
@@ -116,7 +116,7 @@ protected:
     bar->SetIsVisible(true);
     TbrFloatWindow* window = bar->GetFloatWindow();
     if (!WaitFor([&] { return window->Handle()->isVisible(); })) return nullptr;
-    PumpFor(200);
+    InputTaken();  // the window manager's placing has been read
     return window;
   }
   // A point of a float window's caption, clear of its close box.
@@ -143,10 +143,11 @@ protected:
         << ", not " << expected.x() << "," << expected.y();
 
     bar->AddToDock(topDock);
-    PumpFor(200);
+    InputTaken();
     const int left = bar->Left();
     drag(CentreOf(bar, TRect{0, 0, 11, 11}), QPoint(90, 0));
-    EXPECT_EQ(bar->Left(), left + 90) << "the docked toolbar stands " << bar->Left() - left << " px along its row";
+    EXPECT_TRUE(WaitFor([&] { return bar->Left() == left + 90; }))
+        << "the docked toolbar stands " << bar->Left() - left << " px along its row";
     bar->DockTo(topDock, home.Left, home.Top);  // back for the next run
   }
   static std::array<int, 4> Bounds(const TbrView* o) { return {o->Left, o->Top, o->Width, o->Height}; }
@@ -193,10 +194,8 @@ TEST_F(DesignerOnTheDesktop, ADoubleClickedBarcodeTakesItsEditorsTypeAndStaysWhe
     EXPECT_EQ(barcode_->Params.BarType, 4);
     // The release went to the editor: no drag goes on without the button.
     PointerMove(OnPage(400, 500));
-    PumpFor(300);
     EXPECT_EQ(Bounds(barcode_), before) << "the barcode followed the pointer";
     PointerClick(OnPage(600, 600));
-    PumpFor(300);
     EXPECT_EQ(Bounds(barcode_), before) << "the next click moved the barcode";
     EXPECT_FALSE(designer.Workspace().Pressed());
   });
@@ -248,7 +247,7 @@ TEST_F(DesignerOnTheDesktop, EveryToolbarMayFloatAtOnceEachInAWindowOfItsOwn) {
       ASSERT_NE(bar, nullptr) << name;
       ASSERT_EQ(bar->Dock(), topDock) << name;
       homes.push_back(bar->BoundsRect());
-      PumpFor(200);
+      InputTaken();  // the dock laid out again after the bar before left it
       const int n = static_cast<int>(bars.size());
       PointerDrag(CentreOf(bar, TRect{0, 0, 11, 11}), OnPage(150 + 40 * n, 300 + 70 * n));
       EXPECT_TRUE(WaitFor([&] {
@@ -284,7 +283,7 @@ TEST_F(DesignerOnTheDesktop, AToolbarDockedAfterTheExtraToolsShowsItsGrip) {
     ASSERT_TRUE(extra->IsVisible() && extra->Dock() == topDock);
     const TRect home = bar->BoundsRect();
     bar->DockTo(topDock, extra->Left() + extra->Width(), extra->Top());
-    PumpFor(300);
+    InputTaken();  // the dock laid out and painted again
     SaveScreen(QStringLiteral("toolbar-after-extra-tools"));
     const QImage dock = topDock->Handle()->grab().toImage();
     const QPoint light(bar->Left() + 3, bar->Top() + bar->Height() / 2);
@@ -302,15 +301,11 @@ TEST_F(DesignerOnTheDesktop, AToolbarDragThatJumpsAwayFromTheDockFloatsIt) {
     auto* topDock = dynamic_cast<TbrDock*>(designer.FindComponent(QStringLiteral("TopDock")));
     ASSERT_TRUE(bar && topDock);
     if (bar->Floating()) bar->AddToDock(topDock);
-    PumpFor(200);
+    InputTaken();
     const int depth = topDock->Height();
     const QPoint grip = CentreOf(bar, TRect{0, 0, 11, 11});
     PointerPress(grip);
-    for (const QPoint step : {QPoint(0, 4), QPoint(0, 15), QPoint(40, 180)}) {
-      PumpFor(60);
-      PointerMove(grip + step);
-    }
-    PumpFor(60);
+    for (const QPoint step : {QPoint(0, 4), QPoint(0, 15), QPoint(40, 180)}) PointerMove(grip + step);
     PointerRelease();
     EXPECT_TRUE(WaitFor([&] { return bar->Floating() && bar->GetFloatWindow() && bar->GetFloatWindow()->Visible(); }))
         << "the toolbar stayed in the dock";
@@ -329,7 +324,7 @@ TEST_F(DesignerOnTheDesktop, ADoubleClickOnTheFontNameOpensTheFontDialog) {
     ASSERT_TRUE(WaitFor([&] { return names->Enabled(); }));
     PointerDoubleClick(CentreOf(names, TRect{20, 0, 60, names->Height()}));
     EXPECT_TRUE(WaitFor([&] { return fontDialog; })) << "no font dialog opened";
-    PumpFor(600);
+    InputTaken();
     EXPECT_FALSE(names->DroppedDown()) << "the list opened as well";
   });
 }
@@ -347,7 +342,7 @@ TEST_F(DesignerOnTheDesktop, AFloatingToolbarDraggedByItsCaptionOverADockDocksAg
       bar->SetIsVisible(true);
       TbrFloatWindow* window = bar->GetFloatWindow();
       ASSERT_TRUE(WaitFor([&] { return window->Handle()->isVisible(); }));
-      PumpFor(200);
+      InputTaken();  // the window manager's placing has been read
       SaveScreen(QStringLiteral("float-window-caption"));
       const TRect caption = window->CaptionRect();
       if (round == 0) {
@@ -377,7 +372,7 @@ TEST_F(DesignerOnTheDesktop, AClickOnAFloatingToolbarsCaptionMovesNothingAndADra
     const QPoint home = window->Handle()->geometry().topLeft();
     const QPoint grab = OnCaption(window);
     PointerClick(grab);
-    PumpFor(300);
+    InputTaken();
     SaveScreen(QStringLiteral("float-window-clicked"));
     EXPECT_FALSE(window->OutlineDragging()) << "the click left an outline";
     EXPECT_EQ(window->Handle()->geometry().topLeft(), home) << "the click moved the window";
@@ -391,22 +386,20 @@ TEST_F(DesignerOnTheDesktop, AClickOnAFloatingToolbarsCaptionMovesNothingAndADra
 }
 
 // The X server takes a press and the pointer's first 50 px while the program
-// is busy (xdotool blocks it), then the drag goes on in handled steps: the
+// is busy, then the drag goes on in handled steps: the
 // toolbar keeps the distance from where it was pressed, floating (dragged
 // by its window's caption) and docked (by its grip, alone in a row).
 TEST_F(DesignerOnTheDesktop, AToolbarDragWhosePressIsHandledLateKeepsTheGrabPoint) {
   InDesigner([&](TbrDesignerForm& designer) {
     const QPoint lag(50, 0);
     ExpectTheTextToolbarLandsTheWayFurther(designer, [&lag](const QPoint& from, const QPoint& way) {
-      PointerPress(from);
-      PointerMove(from + lag);
-      PumpFor(200);
-      for (int step = 1; step <= 4; ++step) {
-        PointerMove(from + lag + (way - lag) * step / 4);
-        PumpFor(60);
+      {
+        const TInputWhileBusy busy;
+        PointerPress(from);
+        PointerMove(from + lag);
       }
+      for (int step = 1; step <= 4; ++step) PointerMove(from + lag + (way - lag) * step / 4);
       PointerRelease();
-      PumpFor(200);
     });
   });
 }
@@ -418,11 +411,11 @@ TEST_F(DesignerOnTheDesktop, AToolbarDragWhosePressIsHandledLateKeepsTheGrabPoin
 TEST_F(DesignerOnTheDesktop, AToolbarDragHandledLateEndsWhereTheButtonWentUp) {
   InDesigner([&](TbrDesignerForm& designer) {
     const auto dragLate = [](const QPoint& from, const QPoint& way) {
+      const TInputWhileBusy busy;
       PointerPress(from);
       for (int step = 1; step <= 4; ++step) PointerMove(from + way * step / 4);
       PointerRelease();
       PointerMove(from + way + QPoint(70, 50));
-      PumpFor(300);
     };
     ExpectTheTextToolbarLandsTheWayFurther(designer, dragLate);
 
@@ -462,7 +455,7 @@ TEST_F(DesignerOnTheDesktop, AFieldDraggedFromTheFieldListBecomesATextObject) {
     fields->DatasetsLB->SetItemIndex(0);
     fields->FieldsLB->Items()->Add(QStringLiteral("code"));
     fields->FieldsLB->Items()->Add(QStringLiteral("name"));
-    PumpFor(300);
+    InputTaken();  // the lists laid out
     const int count = page_->Count();
     const TRect second = fields->FieldsLB->ItemRect(1);
     PointerDrag(CentreOf(fields->FieldsLB, second), OnPage(300, 400));
@@ -542,12 +535,11 @@ TEST_F(DesignerOnTheDesktop, ASizeTypedIntoTheSizeBoxIsOneUndoStepOnEnter) {
     const int size = static_cast<TbrMemoView*>(left_)->Font().Size();
     PointerClick(CentreOf(designer.FontSizeBox(), TRect{0, 0, 20, designer.FontSizeBox()->Height()}));
     KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("4")});
-    PumpFor(300);
     EXPECT_EQ(designer.History().UndoCount(), steps) << "typing made a step";
     EXPECT_EQ(static_cast<TbrMemoView*>(left_)->Font().Size(), size);
     KeyboardKeys({QStringLiteral("Return")});
     EXPECT_TRUE(WaitFor([&] { return static_cast<TbrMemoView*>(left_)->Font().Size() == 14; }));
-    PumpFor(300);
+    InputTaken();
     EXPECT_EQ(designer.History().UndoCount(), steps + 1) << "Enter made one step";
   });
 }

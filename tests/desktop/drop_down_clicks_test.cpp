@@ -192,7 +192,7 @@ TEST_F(ModalDropDowns, AClickOnAWindowBehindTheDialogPressesNothingThere) {
     ASSERT_TRUE(WaitFor([&] { return combo->IsDroppedDown() && combo->Grid()->Handle()->windowHandle()->isExposed(); }));
     PointerClick(CentreOf(hidden));
     EXPECT_TRUE(WaitFor([&] { return !combo->IsDroppedDown(); }));
-    PumpFor(300);
+    InputTaken();
     EXPECT_EQ(clicks, 0) << "the click went round the modal dialog";
     EXPECT_FALSE(hidden->Focused());
   });

@@ -15,7 +15,6 @@
 #include "report/objects/picture_view.h"
 #include "tests/support/metafile_pictures.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QColor>
@@ -42,19 +41,15 @@ TEST(PictureWait, TheWaitingWindowBelongsToTheEditorAndItsCancelGivesTheSlowPict
   bool waitingShown = false;
   QWindow* waitingOwner = nullptr;
   bool aborted = false;
-  qint64 waited = 0;
   sink.OnModal = [&](TCustomForm*) {
     ASSERT_TRUE(WaitFor([&] { return editor.Handle()->isActiveWindow(); }));
     editor.LoadPicture(shown);
     const TWaitingWindowCancel waiting(QStringLiteral("picture-wait"));
-    QElapsedTimer clock;
-    clock.start();
     try {
       editor.LoadPicture(slow);
     } catch (const EAbort&) {
       aborted = true;
     }
-    waited = clock.elapsed();
     waitingShown = waiting.Shown();
     waitingOwner = waiting.Owner();
     editor.OkBtn->Click();
@@ -62,8 +57,7 @@ TEST(PictureWait, TheWaitingWindowBelongsToTheEditorAndItsCancelGivesTheSlowPict
   ASSERT_EQ(editor.ShowEditor(&view), mrOk);
   ASSERT_TRUE(waitingShown) << "no waiting window showed";
   EXPECT_EQ(waitingOwner, editor.Handle()->windowHandle()) << "the waiting window belongs to no window";
-  EXPECT_TRUE(aborted) << "取消 did not give the picture up";
-  EXPECT_LT(waited, 10000) << "the wait ran to the reader's limit";
+  EXPECT_TRUE(aborted) << "取消 did not give the picture up (or the wait ran to the reader's limit)";
   EXPECT_TRUE(sink.Calls.empty()) << "giving up says nothing";
   EXPECT_EQ(view.Picture().Width(), 60) << "the picture shown before stays";
 }

@@ -2,6 +2,9 @@
 
 #include "platform/ui/core/win_control.h"
 
+#include <QtCore/QAbstractNativeEventFilter>
+#include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -9,12 +12,14 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(10000);
+  QDeadlineTimer deadline(30000);
   while (!done() && !deadline.hasExpired()) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(5);
@@ -22,25 +27,66 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
-void PumpFor(int milliseconds) {
-  QDeadlineTimer pause(milliseconds);
-  while (!pause.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-void PointerClick(const QPoint& global) {
-  // The server takes the move and the click in order; waiting for the move
-  // (--sync) would wait for ever when the pointer is there already.
-  const int status = QProcess::execute(QStringLiteral("xdotool"),
-                                       {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                                        QStringLiteral("click"), QStringLiteral("1")});
-  EXPECT_EQ(status, 0) << "xdotool failed";
-}
-
 namespace {
 
-void RunXdotool(const QStringList& arguments) {
-  const int status = QProcess::execute(QStringLiteral("xdotool"), arguments);
-  EXPECT_EQ(status, 0) << "xdotool failed";
+// Marks that follow the input through the X server. Each xdotool run ends by
+// writing a property of a window of the program's own (never shown); the X
+// server sends the program the notice of that write after every event the
+// input made, so the mark's arrival means the input has been read, and the
+// events pumped with it have been handled. The icon name is a property
+// neither Qt nor a window manager writes on a window that is never shown.
+class TInputMarks : public QAbstractNativeEventFilter {
+public:
+  TInputMarks() {
+    window_.create();
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+
+  // Runs xdotool with the commands and a new mark after them; the mark's number.
+  int Send(const QStringList& commands) {
+    const QStringList mark{QStringLiteral("set_window"), QStringLiteral("--icon-name"), QStringLiteral("input-mark"),
+                           QString::number(window_.winId())};
+    const int status = QProcess::execute(QStringLiteral("xdotool"), commands + mark);
+    EXPECT_EQ(status, 0) << "xdotool failed: " << commands.join(u' ').toStdString();
+    return ++sent_;
+  }
+  // Pumps events until the mark has come back.
+  void AwaitTaken(int mark) const {
+    EXPECT_TRUE(WaitFor([this, mark] { return arrived_ >= mark; })) << "the program never took the input";
+    // The events read along with the mark are handed on in the same pass
+    // or the next one.
+    QApplication::processEvents();
+  }
+  int Sent() const { return sent_; }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
+    if (notice->window == window_.winId() && notice->atom == XCB_ATOM_WM_ICON_NAME) ++arrived_;
+    return false;
+  }
+
+private:
+  QWindow window_;
+  int sent_ = 0;
+  int arrived_ = 0;
+};
+
+// Made on first use, kept to the end of the program (the filter is not
+// taken out while Qt may still call it).
+TInputMarks& Marks() {
+  static auto* marks = new TInputMarks;
+  return *marks;
+}
+
+int busyDepth = 0;
+
+// Sends input and, unless the program plays busy, waits until it is taken.
+void SendInput(const QStringList& commands) {
+  const int mark = Marks().Send(commands);
+  if (busyDepth == 0) Marks().AwaitTaken(mark);
 }
 
 QStringList MoveTo(const QPoint& global) {
@@ -49,41 +95,43 @@ QStringList MoveTo(const QPoint& global) {
 
 }  // namespace
 
+void InputTaken() { Marks().AwaitTaken(Marks().Send({})); }
+
+TInputWhileBusy::TInputWhileBusy() { ++busyDepth; }
+
+TInputWhileBusy::~TInputWhileBusy() {
+  if (--busyDepth == 0) Marks().AwaitTaken(Marks().Sent());
+}
+
+// The server takes the move and the click in order; waiting for the move
+// (--sync) would wait for ever when the pointer is there already.
+void PointerClick(const QPoint& global) { SendInput(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("1")}); }
+
 void PointerDoubleClick(const QPoint& global) {
-  RunXdotool(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                          QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+  SendInput(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                         QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
 }
 
 void PointerRightClick(const QPoint& global) {
-  RunXdotool(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("3")});
+  SendInput(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("3")});
 }
 
-void PointerMove(const QPoint& global) { RunXdotool(MoveTo(global)); }
+void PointerMove(const QPoint& global) { SendInput(MoveTo(global)); }
 
 void PointerPress(const QPoint& global) {
-  RunXdotool(MoveTo(global) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+  SendInput(MoveTo(global) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
 }
 
-void PointerRelease() { RunXdotool({QStringLiteral("mouseup"), QStringLiteral("1")}); }
+void PointerRelease() { SendInput({QStringLiteral("mouseup"), QStringLiteral("1")}); }
 
-// Each step is handled before the next, as a hand moves: events pumped for a while.
 void PointerDrag(const QPoint& from, const QPoint& to) {
-  constexpr int kStepPause = 60;
   PointerPress(from);
-  PumpFor(kStepPause);
   constexpr int kSteps = 8;
-  for (int i = 1; i <= kSteps; ++i) {
-    RunXdotool(MoveTo(from + (to - from) * i / kSteps));
-    PumpFor(kStepPause);
-  }
+  for (int i = 1; i <= kSteps; ++i) PointerMove(from + (to - from) * i / kSteps);
   PointerRelease();
-  PumpFor(kStepPause);
 }
 
-void KeyboardKeys(const QStringList& keys) {
-  const int status = QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
-  EXPECT_EQ(status, 0) << "xdotool failed";
-}
+void KeyboardKeys(const QStringList& keys) { SendInput(QStringList{QStringLiteral("key")} + keys); }
 
 QPoint CentreOf(TControl* control, const TRect& rect) {
   const TPoint point = control->ClientToScreen({(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2});

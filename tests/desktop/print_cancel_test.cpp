@@ -3,7 +3,9 @@
 // inside the progress window, made once and reused after every one of them.
 // A click on its Cancel, or Esc, sent through the X server while pages go
 // out stops the job: the rest of the pages never print, the unfinished PDF
-// file is removed, and a queue is given no job at all.
+// file is removed, and a queue is given no job at all. The stop is sent from
+// the progress window's own pumping and the print waits there until the
+// program has taken it, so a print faster than the input cannot end first.
 #include "pointer.h"
 #include "private_cups_queue.h"
 
@@ -25,7 +27,6 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QPoint>
-#include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -41,14 +42,7 @@ constexpr int kPages = 400;
 // The progress line's page number ("正在打印页:  37" gives 37).
 int PageOfLine(const QString& line) { return line.section(QStringLiteral("  "), 1, 1).section(u' ', 0, 0).toInt(); }
 
-// A click on the progress window's Cancel, detached: it must arrive while
-// the print goes on.
-void ClickCancel(TbrProgressForm& progress) {
-  const QPoint at = CentreOf(progress.Button1);
-  QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                      QString::number(at.y()), QStringLiteral("click"),
-                                                      QStringLiteral("1")});
-}
+void ClickCancel(TbrProgressForm& progress) { PointerClick(CentreOf(progress.Button1)); }
 
 class PrintCancel : public ::testing::Test {
 protected:
@@ -74,11 +68,13 @@ protected:
   }
 
   // Builds the report, opens its preview, prints from it to a PDF file with
-  // the mouse, and sends stop through the X server once some pages are out;
-  // answers the page the progress window showed last.
+  // the mouse, and sends stop through the X server once some pages are out,
+  // holding the print until the program has taken it; answers the page the
+  // progress window showed last.
   int PrintAndStop(const std::function<void(TbrProgressForm& progress)>& stop) {
     EXPECT_TRUE(report_.PrepareReport());
     int lastPage = 0;
+    int stopPage = 0;
     bool stopSent = false;
     sink_.OnModal = [&](TCustomForm* shown) {
       if (auto* preview = dynamic_cast<TbrPreviewForm*>(shown)) {
@@ -98,6 +94,7 @@ protected:
             stopSent = true;
             SaveScreen(QStringLiteral("print-progress"));
             stop(*progress);
+            stopPage = lastPage;
           }
         });
         watch.start(0);
@@ -107,6 +104,7 @@ protected:
     report_.ShowPreparedReport();
     sink_.OnModal = nullptr;
     EXPECT_TRUE(stopSent) << "the progress window never took the stop";
+    EXPECT_EQ(lastPage, stopPage) << "pages went out after the stop was taken";
     return lastPage;
   }
 
@@ -126,9 +124,7 @@ TEST_F(PrintCancel, CancelAndEscStopAPrintStartedFromThePreview) {
   EXPECT_LT(byMouse, kPages / 2) << "Cancel did not stop the print";
   EXPECT_FALSE(QFile::exists(file)) << "the stopped job's file stays";
 
-  const int byKey = PrintAndStop([](TbrProgressForm&) {
-    QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-  });
+  const int byKey = PrintAndStop([](TbrProgressForm&) { KeyboardKeys({QStringLiteral("Escape")}); });
   EXPECT_LT(byKey, kPages / 2) << "Esc did not stop the print";
   EXPECT_FALSE(QFile::exists(file));
 }

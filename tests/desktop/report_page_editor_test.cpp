@@ -123,7 +123,7 @@ protected:
             if (item->isVisible() && item->text().startsWith(QStringLiteral("编辑页"))) seen.editOffered = true;
           menu->close();
           KeyboardKeys({QStringLiteral("ctrl+e")});
-          PumpFor(300);
+          if (seen.editOffered) WaitFor([&] { return seen.designerOpened; });
         },
         [&](TbrDesignerForm&) { seen.designerOpened = true; });
     return seen;

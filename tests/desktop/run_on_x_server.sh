@@ -128,8 +128,18 @@ if [ -n "$vnc_ports" ]; then
 fi
 
 # The program runs in the background: a shell waiting on a command in the
-# foreground would hold its traps until the command ends.
-QT_QPA_PLATFORM=xcb "$program" "$@" &
+# foreground would hold its traps until the command ends. A window test
+# under strain (under_strain.sh) has its PATH start with
+# VELMORA_DESKTOP_PATH and is started through VELMORA_DESKTOP_RUNNER; the
+# program served by VNC is run as it is.
+program_path=$PATH
+runner=""
+if [ -z "$vnc_ports" ]; then
+  [ -n "${VELMORA_DESKTOP_PATH:-}" ] && program_path="$VELMORA_DESKTOP_PATH:$PATH"
+  runner=${VELMORA_DESKTOP_RUNNER:-}
+fi
+# shellcheck disable=SC2086
+PATH=$program_path QT_QPA_PLATFORM=xcb $runner "$program" "$@" &
 program_pid=$!
 wait "$program_pid"
 status=$?

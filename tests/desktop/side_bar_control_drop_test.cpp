@@ -55,19 +55,16 @@ TEST(SideBarOnTheDesktop, TakesAControlDraggedOntoItsButtons) {
   };
   form.Show();
   ASSERT_TRUE(WaitFor([&] { return form.Handle()->isVisible() && bar->Handle()->isVisible(); }));
-  PumpFor(300);
+  InputTaken();  // the window manager's placing has been read
 
   bar->PaintBuffer();  // lays the buttons out
   TnbButton* second = header->GetButton(1);
   const TRect rect = second->ButtonRect();
   const TPoint at{rect.Left + 8, (rect.Top + rect.Bottom) / 2};
   PointerPress(CentreOf(panel));
-  PumpFor(80);
   PointerMove(CentreOf(bar, TRect{at.X, at.Y - 6, at.X, at.Y - 6}));
-  PumpFor(80);
   PointerMove(CentreOf(bar, TRect{at.X, at.Y, at.X, at.Y}));
-  PumpFor(80);
-  EXPECT_EQ(hoveredButton, second) << "the button under the pointer is the drop target";
+  EXPECT_TRUE(WaitFor([&] { return hoveredButton == second; })) << "the button under the pointer is the drop target";
   ASSERT_NE(hovered, nullptr);
   EXPECT_NE(dynamic_cast<TDragControlObject*>(hovered), nullptr) << "the bar gets the drag object";
   PointerRelease();
@@ -80,10 +77,8 @@ TEST(SideBarOnTheDesktop, TakesAControlDraggedOntoItsButtons) {
 
   // The bar's own press: no drag of the whole bar starts.
   PointerPress(CentreOf(bar, TRect{at.X, at.Y, at.X, at.Y}));
-  PumpFor(80);
   EXPECT_FALSE(bar->Dragging());
   PointerRelease();
-  PumpFor(80);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(StockQuantityPaste, APastedQuantityIsStagedAsShownOrRefusedNamingIt) {
         const size_t before = sink.Calls.size();
         PointerClick(CentreOf(button));
         ASSERT_TRUE(WaitFor([this, before] { return sink.Calls.size() > before; })) << button->Caption().toStdString();
-        PumpFor(300);  // a second answer or a close would come now
+        InputTaken();  // a second answer or a close would have come with the click
         EXPECT_EQ(sink.Calls.size(), before + 1) << button->Caption().toStdString();
         EXPECT_EQ(sink.LastText(), QString::fromUtf8(r.refusal)) << button->Caption().toStdString();
         EXPECT_TRUE(window->Visible());

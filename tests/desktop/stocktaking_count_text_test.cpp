@@ -94,7 +94,8 @@ TEST_F(StocktakingCountText, EveryClickElsewhereIsRefusedOnceAndTheWindowStays) 
     for (const TRoad& road : roads) {
       sink.Calls.clear();
       road.take();
-      PumpFor(300);
+      WaitFor([&] { return !sink.Calls.empty(); });
+      InputTaken();  // and a second refusal, were one posted
       if (road.name == "the category tree") SaveScreen(QStringLiteral("stocktaking-count-text-refused"));
       QStringList texts;
       for (const TMessageBoxCall& call : sink.Calls) texts << call.Text;

@@ -9,7 +9,9 @@ class QWindow;
 
 // From its making on, looks in every 50 ms for the active modal waiting
 // window; the first time it shows, keeps the window it belongs to, saves the
-// screen under screenName and clicks its 取消. Stops looking when it goes.
+// screen under screenName and clicks its 取消, holding the wait (whose
+// pumping it runs in) until the program has taken the click. Stops looking
+// when it goes.
 class TWaitingWindowCancel {
 public:
   explicit TWaitingWindowCancel(QString screenName);
