@@ -111,8 +111,12 @@ public:
     AwaitActiveWindow(QStringLiteral("Velmora办公用品管理系统"), alerts);
   }
 
+  // One wait may end early when this test program is stopped and let run
+  // again (a busy machine): the end is waited for until the time is up.
   void ExpectCleanExit() {
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "the program did not end";
+    const QDeadlineTimer deadline(kWaitMs);
+    while (program_.state() != QProcess::NotRunning && !deadline.hasExpired()) program_.waitForFinished(100);
+    ASSERT_EQ(program_.state(), QProcess::NotRunning) << "the program did not end";
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
   }
