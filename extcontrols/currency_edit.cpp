@@ -220,6 +220,18 @@ double TCustomNumEdit::GetValue() {
   return value_;
 }
 
+double TCustomNumEdit::CheckedValue() {
+  if (IsDesigning()) return value_;
+  try {
+    ReadEditValue();
+  } catch (const EInvalidNumberText&) {
+    if (AllowTyping()) SelectAll();
+    if (CanFocus() && Showing()) SetFocus();
+    throw;
+  }
+  return value_;
+}
+
 void TCustomNumEdit::SetValue(double value) {
   value_ = CheckValueRange(value, false);
   ShowValue();

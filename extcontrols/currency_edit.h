@@ -75,6 +75,10 @@ public:
   void SetZeroEmpty(bool value);
   double Value() { return GetValue(); }
   double GetValue();
+  // GetValue for a caller that stores the value: a text that is no number
+  // raises EInvalidNumberText, the focus on the edit and its text selected,
+  // as leaving the edit does (a click that takes no focus skips the exit).
+  double CheckedValue();
   // Stores the value clamped to the range and shows it.
   void SetValue(double value);
   // Converts (raising EConvertError on a text that is not a number, leaving

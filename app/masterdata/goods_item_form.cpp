@@ -188,12 +188,12 @@ TGoodsEntry Tfrm_hpxx::Entry() {
           .pysm = pysm->Text(),
           .hptm = hptm->Text(),
           .jldw = jldw->Text(),
-          .ckrkj = ckrkj->GetValue(),
-          .ckckj = ckckj->GetValue(),
-          .kcsx = kcsx->GetValue(),
-          .kcxx = kcxx->GetValue(),
-          .xkcl = xkcl->GetValue(),
-          .sjcbj = sjcbj->GetValue(),
+          .ckrkj = ckrkj->CheckedValue(),
+          .ckckj = ckckj->CheckedValue(),
+          .kcsx = kcsx->CheckedValue(),
+          .kcxx = kcxx->CheckedValue(),
+          .xkcl = xkcl->CheckedValue(),
+          .sjcbj = sjcbj->CheckedValue(),
           .bz = bz->Text(),
           .sftx = sftx->Checked()};
 }

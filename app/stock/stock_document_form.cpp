@@ -328,9 +328,9 @@ void TStockDocumentForm::fsaddClick() {
                          .hplbmc = CurrentGoodsCategory,
                          .hpgg = pmgg->Text(),
                          .jldw = jldw->Text(),
-                         .sl = ywsl->GetValue(),
-                         .dj = ywdj->GetValue(),
-                         .je = ywje->GetValue(),
+                         .sl = ywsl->CheckedValue(),
+                         .dj = ywdj->CheckedValue(),
+                         .je = ywje->CheckedValue(),
                          .ywrq = rkrqtxt->Date()};
   if (const std::optional<TStockMessage> refusal = CheckLineValues(line)) {
     dm->ShowMessageText(mkInformation, LineRefusalText(*refusal, line));
@@ -366,8 +366,8 @@ void TStockDocumentForm::btnokClick() {
                          .djbh = djbhtxt->Text(),
                          .ywrq = rkrqtxt->Date(),
                          .zdry = zdry->Text(),
-                         .yfzk = yfzk->GetValue(),
-                         .sfzk = sfzk->GetValue(),
+                         .yfzk = yfzk->CheckedValue(),
+                         .sfzk = sfzk->CheckedValue(),
                          .sfjz = sfjz->Checked(),
                          .bz = djzy->Text()};
   FillParty(header);

@@ -476,12 +476,13 @@ TEST_F(StockDocumentForms, AnEditLeftHoldingTheStartOfANumberIsRefusedNamingIt) 
   Application->OnException = ReportUnhandledException;  // as the program runs
   const struct {
     TCurrencyEdit* TStockDocumentForm::*edit;
+    TButton* TStockDocumentForm::*storing;  // reads the edit's value to store it
     const char* pasted;
     const char* refusal;
   } cases[] = {
-      {&TStockDocumentForm::ywsl, "1e5", "入库数量“1e”不是有效的数字"},
-      {&TStockDocumentForm::ywdj, "-5", "入库单价“-”不是有效的数字"},
-      {&TStockDocumentForm::sfzk, "1e-5", "实付账款“1e-”不是有效的数字"},
+      {&TStockDocumentForm::ywsl, &TStockDocumentForm::fsadd, "1e5", "入库数量“1e”不是有效的数字"},
+      {&TStockDocumentForm::ywdj, &TStockDocumentForm::fsadd, "-5", "入库单价“-”不是有效的数字"},
+      {&TStockDocumentForm::sfzk, &TStockDocumentForm::btnok, "1e-5", "实付账款“1e-”不是有效的数字"},
   };
   Tfrm_hprk form(nullptr);
   Show(form);
@@ -502,6 +503,15 @@ TEST_F(StockDocumentForms, AnEditLeftHoldingTheStartOfANumberIsRefusedNamingIt) 
     EXPECT_EQ(form.ActiveControl(), edit);
     EXPECT_EQ(edit->SelLength(), edit->Text().size());
     EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+    // Offscreen a click takes no focus: the edit is not left, the button
+    // still finds the text no number where it reads the value.
+    sink.Calls.clear();
+    ClickControl(form.*c.storing);
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.refusal));
+    EXPECT_EQ(form.ActiveControl(), edit);
+    EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+    EXPECT_EQ(Rows(QStringLiteral("hpcrkdj")), 0);
     TypeNumber(edit, QStringLiteral("1"));
   }
   form.Close();
