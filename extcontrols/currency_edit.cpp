@@ -225,8 +225,7 @@ double TCustomNumEdit::CheckedValue() {
   try {
     ReadEditValue();
   } catch (const EInvalidNumberText&) {
-    if (AllowTyping()) SelectAll();
-    if (CanFocus() && Showing()) SetFocus();
+    KeepFocusOnRefusal();
     throw;
   }
   return value_;
@@ -346,6 +345,11 @@ void TCustomNumEdit::Change() {
   TCustomComboEdit::Change();
 }
 
+void TCustomNumEdit::KeepFocusOnRefusal() {
+  if (AllowTyping()) SelectAll();
+  if (CanFocus() && Showing()) SetFocus();
+}
+
 void TCustomNumEdit::RefuseNewText() {
   regrouping_ = true;
   try {
@@ -389,8 +393,7 @@ void TCustomNumEdit::CMExit(TMessage& message) {
     // OnExit sees the text as it was left, and may refuse it as the range check does.
     TWinControl::CMExit(message);
   } catch (const Exception&) {
-    if (AllowTyping()) SelectAll();
-    if (CanFocus() && Showing()) SetFocus();
+    KeepFocusOnRefusal();
     throw;
   }
   SetEditMode(false);

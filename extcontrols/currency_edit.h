@@ -136,6 +136,8 @@ private:
   void WriteEditText(const QString& text);
   // Puts back the last text the rules took, selected and focused, with a beep.
   void RefuseNewText();
+  // A refused text stays selected in the edit, which keeps or takes the focus.
+  void KeepFocusOnRefusal();
 
   TAlignment alignment_ = taRightJustify;
   double minValue_ = 0;
