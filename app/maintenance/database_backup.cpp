@@ -1,5 +1,5 @@
 // Backup and restore at the file level, over the data layer's SqliteDatabase
-// and Qt's file classes.
+// and the program's write road.
 #include "app/maintenance/database_backup.h"
 
 #include "app/database/schema.h"
@@ -7,61 +7,18 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/file_write_failure.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/variant.h"
 
-#include <QtCore/QDebug>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
-// The copy could not be written where it goes: target, by errno.
-[[noreturn]] void FailToWrite(const QString& target) { throw EFileWriteError(target, errno); }
-
-// Who may read and write the copy once it is in place.
-enum class TCopyAccess {
-  OwnerOnly,          // a backup: the user's own file
-  AsTheReplacedFile,  // a restore: the database its users shared, as they shared it
-};
-
-// Gives the copy open at fd the replaced file's permission bits, group and
-// owner, so that every user who shared the database still opens it. The
-// owner is kept where this user may give it (root); a group this user does
-// not belong to cannot be given and is logged. With no file to replace, the
-// copy stays its owner's only.
-void TakeOverAccess(int fd, const QString& target) {
-  struct stat replaced {};
-  if (::stat(QFile::encodeName(target).constData(), &replaced) != 0) return;
-  if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0 && ::fchown(fd, uid_t(-1), replaced.st_gid) != 0)
-    qWarning().noquote() << QStringLiteral("Cannot give the copy replacing '%1' its group %2: %3")
-                                .arg(target)
-                                .arg(replaced.st_gid)
-                                .arg(QString::fromLocal8Bit(std::strerror(errno)));
-  if (::fchmod(fd, replaced.st_mode & 0777) != 0) FailToWrite(target);
-}
-
-// The compacted copy of database's committed data takes target's place once
-// complete, with the access asked; on failure target stays as it was and no
-// other file is left.
-void WriteCompactedCopy(SqliteDatabase& database, const QString& target, TCopyAccess access) {
-  // Made with its owner's rights only, beside target so that the rename
-  // into place cannot fail half-way; removed unless renamed.
-  QTemporaryFile partial(target + QStringLiteral(".XXXXXX"));
-  if (!partial.open()) FailToWrite(target);
-  database.CompactTo(partial.fileName());
-  if (access == TCopyAccess::AsTheReplacedFile) TakeOverAccess(partial.handle(), target);
-  if (::fsync(partial.handle()) != 0) FailToWrite(target);
-  if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-    FailToWrite(target);
-  partial.setAutoRemove(false);
+// The compacted copy of database's committed data takes target's place by
+// the program's write road: whole, or target left as it was.
+void WriteCompactedCopy(SqliteDatabase& database, const QString& target, TNewFileAccess access) {
+  TFileReplacement partial(target, access);
+  database.CompactTo(partial.TemporaryPath());
+  partial.Commit();
 }
 
 // CheckApplicationDatabase on the file at path, open in database.
@@ -94,14 +51,14 @@ QString BackupFileName(const QString& folder, TDateTime day) {
 void BackupDatabase(const QString& livePath, const QString& password, const QString& target) {
   SqliteDatabase database;
   database.Open(livePath, password);
-  WriteCompactedCopy(database, target, TCopyAccess::OwnerOnly);
+  WriteCompactedCopy(database, target, TNewFileAccess::OwnerOnly);
 }
 
 void RestoreDatabase(const QString& source, const QString& password, const QString& target) {
   SqliteDatabase database;
   database.Open(source, password, SqliteDatabase::TAccess::AsItStands);
   CheckOpenDatabase(database, source, TDatabaseCheck::Full);
-  WriteCompactedCopy(database, target, TCopyAccess::AsTheReplacedFile);
+  WriteCompactedCopy(database, target, TNewFileAccess::AsTheUserMakesFiles);
 }
 
 void CheckApplicationDatabase(const QString& path, const QString& password, TDatabaseCheck check) {

@@ -1,5 +1,7 @@
 #include "platform/rtl/file_write_failure.h"
 
+#include "platform/rtl/file_save.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileDevice>
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +21,7 @@ constexpr QStringView Failure = u"文件“%1”无法写入：%2";
 constexpr QStringView FolderNotWritable = u"没有在文件夹“%1”中写入文件的权限";
 constexpr QStringView FolderMissing = u"文件夹“%1”不存在";
 constexpr QStringView DiskFull = u"磁盘空间已满";
+constexpr QStringView FileTooLarge = u"文件超出了允许的大小";
 constexpr QStringView DiskReadOnly = u"文件所在的磁盘为只读";
 constexpr QStringView FileHeld = u"文件正被其他程序占用";
 constexpr QStringView FileReadOnly = u"文件为只读";
@@ -28,7 +32,10 @@ constexpr QStringView UnknownError = u"系统错误";
 
 QString Text(QStringView text) { return text.toString(); }
 
-bool Writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+// As the effective user, who writes: the rights root gave up count too.
+bool Writable(const QString& path) {
+  return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
 
 QString SystemErrorText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
@@ -42,6 +49,7 @@ QString Cause(const QString& path, int errorNumber) {
   switch (errorNumber) {
     case ENOSPC:
     case EDQUOT: return Text(FileWriteTexts::DiskFull);
+    case EFBIG: return Text(FileWriteTexts::FileTooLarge);
     case EROFS: return Text(FileWriteTexts::DiskReadOnly);
     case EBUSY:
     case ETXTBSY: return Text(FileWriteTexts::FileHeld);
@@ -58,7 +66,7 @@ QString Cause(const QString& path, int errorNumber) {
   }
   if (!Writable(folder)) return FileWriteTexts::FolderNotWritable.toString().arg(folder);
   if (QFileInfo(path).isDir()) return Text(FileWriteTexts::NameIsFolder);
-  if (QFileInfo::exists(path) && !Writable(path)) return Text(FileWriteTexts::FileReadOnly);
+  if (IsReadOnlyFile(path)) return Text(FileWriteTexts::FileReadOnly);
   if (errorNumber != 0) return FileWriteTexts::SystemError.toString().arg(SystemErrorText(errorNumber));
   return Text(FileWriteTexts::UnknownError);
 }

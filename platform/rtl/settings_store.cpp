@@ -2,8 +2,11 @@
 // by the file's identity on disk, and atomic replacement by rename.
 #include "platform/rtl/settings_store.h"
 
+#include "platform/rtl/file_save.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/string_utils.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -11,10 +14,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -175,48 +175,16 @@ std::shared_ptr<const SettingsDocument> CurrentSettings(const QString& path, boo
   return document;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-  const char* data = bytes.constData();
-  for (qsizetype left = bytes.size(); left > 0;) {
-    const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-    if (written < 0 && errno == EINTR)
-      continue;
-    if (written <= 0)
-      return false;
-    data += written;
-    left -= written;
-  }
-  return true;
-}
-
-// Writes a temporary file beside the target, syncs it and renames it over
-// the target, so a reader sees the old file or the new one, never a part.
-// (QSaveFile is not used: it can report success after a failed flush.)
+// The whole file by the program's one write road, as private as the folder
+// that holds it. False when it could not be written: the old file stays.
 bool WriteAtomically(const QString& path, const QByteArray& bytes) {
-  const QString folder = QFileInfo(path).absolutePath();
-  if (!ForceOwnerOnlyDirectories(folder))  // as private as the files it holds
+  if (!ForceOwnerOnlyDirectories(QFileInfo(path).absolutePath()))
     return false;
-  const QByteArray target = QFile::encodeName(path);
-  QByteArray temporary = target + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0)
+  try {
+    SaveFileWhole(path, bytes, TNewFileAccess::OwnerOnly);
+  } catch (const EFileWriteError& e) {
+    qWarning().noquote() << e.Message();
     return false;
-  struct stat old {};
-  if (::stat(target.constData(), &old) == 0)
-    ::fchmod(fd, old.st_mode & 07777);  // the replacement keeps the file's permissions
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
-  if (!ok) {
-    ::unlink(temporary.constData());
-    return false;
-  }
-  // Make the rename itself durable.
-  const int folderFd =
-      ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    ::fsync(folderFd);
-    ::close(folderFd);
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/rtl/stream.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
@@ -293,10 +294,7 @@ void TMemoryStream::LoadFromFile(const QString& fileName) {
   LoadFromStream(file);
 }
 
-void TMemoryStream::SaveToFile(const QString& fileName) const {
-  TFileStream file(fileName, fmCreate);
-  SaveToStream(file);
-}
+void TMemoryStream::SaveToFile(const QString& fileName) const { SaveFileWhole(fileName, data_); }
 
 TBytesStream::TBytesStream(const QByteArray& bytes) {
   WriteBuffer(bytes.constData(), bytes.size());

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_utils.h"
@@ -329,8 +330,7 @@ void TStrings::LoadFromFile(const QString& fileName, TTextEncoding encoding) {
 }
 
 void TStrings::SaveToFile(const QString& fileName, TTextEncoding encoding) const {
-  TFileStream stream(fileName, fmCreate);
-  SaveToStream(stream, encoding);
+  SaveStreamWhole(fileName, [&](TStream& stream) { SaveToStream(stream, encoding); });
 }
 
 void TStrings::SetUpdateState(bool) {}

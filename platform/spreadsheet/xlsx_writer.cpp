@@ -1,23 +1,19 @@
 // The .xlsx writer over libxlsxwriter (xlsxwriter_library.h). libxlsxwriter builds the workbook in
-// memory and writes the file at close; it writes into a temporary file beside
-// the target, renamed over it once complete, so a failure never leaves a
-// truncated workbook under the user's name.
+// memory and writes the file at close, into the temporary file of the
+// program's write road, so a failure never leaves a truncated workbook under
+// the user's name.
 #include "platform/spreadsheet/xlsx_writer.h"
 
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/file_write_failure.h"
 #include "platform/spreadsheet/sheet.h"
 #include "platform/spreadsheet/xlsxwriter_library.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryFile>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 
@@ -100,23 +96,13 @@ lxw_error FillSheet(lxw_workbook* workbook, const std::vector<TSheetColumn>& col
   return first;
 }
 
-// The temporary file is created readable by its owner only; the workbook
-// takes the mode any new file of the user gets.
-void GiveNewFileMode(const QByteArray& name) {
-  const mode_t mask = ::umask(0);  // reading the mask means setting it
-  ::umask(mask);
-  ::chmod(name.constData(), 0666 & ~mask);
-}
-
 }  // namespace
 
 void WriteXlsx(const QString& path, const std::vector<TSheetColumn>& columns,
                const std::vector<std::vector<Variant>>& rows) {
   CheckShape(path, columns, rows);
-  QTemporaryFile partial(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".export-XXXXXX.xlsx")));
-  if (!partial.open()) throw EFileWriteError(path, errno);
-  partial.close();
-  const QByteArray partialName = QFile::encodeName(partial.fileName());
+  TFileReplacement partial(path);
+  const QByteArray partialName = QFile::encodeName(partial.TemporaryPath());
 
   const TXlsxWriterApi& lxw = XlsxWriterApi();
   lxw_workbook* workbook = lxw.workbook_new(partialName.constData());
@@ -128,8 +114,5 @@ void WriteXlsx(const QString& path, const std::vector<TSheetColumn>& columns,
   if (filled != LXW_NO_ERROR) RaiseSpreadsheetError(path, QString::fromUtf8(lxw.lxw_strerror(filled)));
   // Closing writes the file: what fails there is the file's writing.
   if (closed != LXW_NO_ERROR) throw EFileWriteError(path, closeErrorNumber);
-  GiveNewFileMode(partialName);
-  if (std::rename(partialName.constData(), QFile::encodeName(path).constData()) != 0)
-    throw EFileWriteError(path, errno);
-  partial.setAutoRemove(false);  // renamed: nothing of that name is left to remove
+  partial.Commit();
 }

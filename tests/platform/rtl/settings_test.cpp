@@ -7,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
@@ -18,8 +19,6 @@
 #include <QtCore/QtMessageHandler>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -433,18 +432,12 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
   // A stray temporary file from an interrupted save changes nothing.
   WriteFileBytes(PathOf("user.ini.AbC123"), "[K]\nv=s:garbage");
 
-  // Limit file sizes so the new contents cannot be written; this works
-  // whoever runs the test, unlike permissions, which root ignores.
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  rlimit limited = previous;
-  limited.rlim_cur = static_cast<rlim_t>(before.size());
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const QString message =
-      SettingsMessageOf<ERegistryException>([&] { reg.WriteString("v", QString(4000, u'x')); });
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  // The new contents cannot be written, as on a full disk.
+  const QString message = SettingsMessageOf<ERegistryException>([&] {
+    const TScopedFileSizeLimit limit(static_cast<rlim_t>(before.size()));
+    ASSERT_TRUE(limit.Limited());
+    reg.WriteString("v", QString(4000, u'x'));
+  });
 
   EXPECT_EQ(message, "Failed to set data for 'v'");
   EXPECT_EQ(FileBytes(PathOf("user.ini")), before);

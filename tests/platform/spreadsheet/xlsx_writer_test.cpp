@@ -57,7 +57,7 @@ TEST(XlsxWriter, WritesWhatTheReaderReadsBack) {
   EXPECT_EQ(Described(sheet.rows[2]), (QStringList{"text:110101199003071234", "empty", "number:-0.25",
                                                     "date:1900-01-15T08:30:00", "bool:False"}));
   EXPECT_EQ(Describe(sheet.rows[3].at(0)), QStringLiteral("text:BM 笔")) << "a NUL is left out, not the rest";
-  EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').contains(u".export-"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
 }
 
 TEST(XlsxWriter, AnEmptyListGivesTheTitleRowOnly) {
@@ -73,10 +73,10 @@ TEST(XlsxWriter, AnEmptyListGivesTheTitleRowOnly) {
 TEST(XlsxWriter, TheWorkbookTakesTheModeTheUmaskGivesNewFiles) {
   SKIP_WITHOUT_XLSX_WRITER();
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("a.xlsx"));
   const mode_t saved = ::umask(0);
   for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
     ::umask(mask);
+    const QString path = dir.filePath(QStringLiteral("%1.xlsx").arg(mask, 0, 8));
     WriteXlsx(path, kColumns, {});
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);

@@ -1,0 +1,70 @@
+// The one road by which the program and its libraries save a file: the new
+// contents go into a temporary file beside the target, every byte written
+// and synced to the disk, and only then is it renamed over the target. So a
+// reader sees the old file or the new one, never a part of either:
+//   1. On any failure the old file stays byte for byte and no temporary
+//      file is left; EFileWriteError names the target and errno.
+//   2. A target the user made read-only is refused before anything is
+//      written (EACCES, named "文件为只读"), also for root, who could write it.
+//   3. The new file keeps the replaced file's permission bits and group (and
+//      owner, where this user may give it); a file that did not exist gets
+//      the access asked for.
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <functional>
+
+class TStream;
+
+// Who may read and write a file that the save creates.
+enum class TNewFileAccess {
+  AsTheUserMakesFiles,  // the user's umask applied to 0666
+  OwnerOnly,            // settings and backups: the user's own
+};
+
+// True when path is an existing file the user may not write or that has no
+// write permission for anyone: it is not to be replaced.
+bool IsReadOnlyFile(const QString& path);
+
+// Raises EFileWriteError(path, EACCES) when IsReadOnlyFile(path). Windows
+// that ask before overwriting call it before asking.
+void RefuseReadOnlyFile(const QString& path);
+
+// A save in progress: the temporary file beside the target, written through
+// Write or by another library through TemporaryPath(), then Commit(). The
+// temporary file goes with the object unless committed.
+class TFileReplacement {
+public:
+  explicit TFileReplacement(const QString& target, TNewFileAccess access = TNewFileAccess::AsTheUserMakesFiles);
+  ~TFileReplacement();
+  TFileReplacement(const TFileReplacement&) = delete;
+  TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+  const QString& Target() const { return target_; }
+  // For a library that writes a file by its name; it may truncate and
+  // rewrite the file there but must not remove it.
+  QString TemporaryPath() const;
+
+  void Write(const QByteArray& bytes);
+  // Syncs the temporary file, gives it its access and renames it over the
+  // target. Raises EFileWriteError naming the target on failure.
+  void Commit();
+
+private:
+  [[noreturn]] void Fail(int errorNumber);
+
+  QString target_;
+  TNewFileAccess access_;
+  QByteArray temporary_;
+  int fd_ = -1;
+};
+
+// The whole file in one call, by the road above.
+void SaveFileWhole(const QString& path, const QByteArray& bytes,
+                   TNewFileAccess access = TNewFileAccess::AsTheUserMakesFiles);
+
+// The contents written by `write` into a memory stream, then saved as
+// above; an exception from `write` propagates and nothing is written.
+void SaveStreamWhole(const QString& path, const std::function<void(TStream&)>& write);
