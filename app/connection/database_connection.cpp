@@ -21,7 +21,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <future>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +56,20 @@ void OpenCheckedDatabase(TADOConnection* connection, const QString& path) {
   TidyApplicationDatabase();
 }
 
+// errno of opening path for reading; 0 when it opens.
+int ReadRefusal(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
+}
+
+// Why a file there cannot be read, by errno.
+QString UnreadableCause(int errorNumber) {
+  if (errorNumber == EACCES || errorNumber == EPERM) return QStringLiteral("没有读取权限");
+  return QStringLiteral("系统错误（%1）").arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
 // The first bytes of every SQLite file; a file without them holds no
 // database at all, whatever its name.
 bool HasDatabaseHeader(const QString& path) {
@@ -60,36 +78,33 @@ bool HasDatabaseHeader(const QString& path) {
   return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
 }
 
-// The failure of the file at path shown as what it is: a cause the
-// database names (held by another program, read-only, a full disk,
-// damaged) alone; otherwise the start-up's sentence with the cause, when
-// there is one, on the next line. A file another program holds, or a full
-// disk, is sound and wants only time: answers false, the start-up then
-// ends without offering another file. Otherwise (damaged, read-only, not
-// ours) answers true: another file may be chosen.
-bool ReportConnectionFailure(const Exception& e, const QString& path, const QString& cause) {
-  const QString named = DatabaseFailureText(e, path);
-  const QString shown = !named.isEmpty() && cause == named ? named
-                        : cause.isEmpty()                  ? kStartUpFailure
-                                                           : kStartUpFailure + u'\r' + cause;
+// The failure of a database file shown as what it is, cause naming it. A
+// file another program holds, or a full disk, is sound and wants only time:
+// its cause alone, and answers false, the start-up then ending without
+// offering another file. Otherwise (damaged, unreadable, read-only, not
+// ours) the start-up's sentence, with the cause, when there is one, on the
+// next line; answers true: another file may be chosen.
+bool ReportConnectionFailure(const Exception& e, const QString& cause) {
+  const auto* error = dynamic_cast<const EDatabaseError*>(&e);
+  const bool wantsTime =
+      error && (error->Failure() == TDatabaseFailure::Busy || error->Failure() == TDatabaseFailure::DiskFull);
+  const QString shown = cause.isEmpty() ? kStartUpFailure : wantsTime ? cause : kStartUpFailure + u'\r' + cause;
   LogFailure(shown, e);
   dm->ShowMessageText(mkInformation, shown);
-  const auto* error = dynamic_cast<const EDatabaseError*>(&e);
-  return !error || (error->Failure() != TDatabaseFailure::Busy && error->Failure() != TDatabaseFailure::DiskFull);
+  return !wantsTime;
 }
 
 // The failure road, the failure shown with cause: the data-source dialog,
 // whose connection runs onConnected. Answers whether another file was
 // connected.
-bool OfferAnotherFile(const Exception& e, const QString& path, const QString& cause,
-                      const std::function<void()>& onConnected) {
+bool OfferAnotherFile(const Exception& e, const QString& cause, const std::function<void()>& onConnected) {
   dm->gdzccon->Close();  // nothing read from a refused file is shown
-  if (!ReportConnectionFailure(e, path, cause) || !ShowConnectionDialog()) return false;
+  if (!ReportConnectionFailure(e, cause) || !ShowConnectionDialog()) return false;
   try {
     onConnected();
     return true;
   } catch (const Exception& again) {
-    ReportConnectionFailure(again, CurrentSession.dbpath, DatabaseFailureText(again, CurrentSession.dbpath));
+    ReportConnectionFailure(again, DatabaseFailureText(again, CurrentSession.dbpath));
     return false;
   }
 }
@@ -121,15 +136,16 @@ void StartDatabaseCheck() {
 
 QString ConnectionFailureCause(const Exception& e, const QString& path) {
   if (path.isEmpty()) return QString();
-  const QFileInfo file(path);
-  if (!file.exists()) return QStringLiteral("数据库文件不存在：") + path;
-  if (file.isDir()) return QStringLiteral("所选路径是文件夹，不是数据库文件：") + path;
+  const int refusal = ReadRefusal(path);
+  if (refusal == ENOENT || refusal == ENOTDIR) return QStringLiteral("数据库文件不存在：") + path;
+  if (refusal != 0) return QStringLiteral("数据库文件无法读取（%1）：").arg(UnreadableCause(refusal)) + path;
+  if (QFileInfo(path).isDir()) return QStringLiteral("所选路径是文件夹，不是数据库文件：") + path;
   const QString cause = HasDatabaseHeader(path) ? DatabaseFailureText(e, path) : QString();
   return cause.isEmpty() ? QStringLiteral("所选文件不是本系统的数据库：") + path : cause;
 }
 
 bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected) {
-  return OfferAnotherFile(e, path, DatabaseFailureText(e, path), onConnected);
+  return OfferAnotherFile(e, DatabaseFailureText(e, path), onConnected);
 }
 
 // Only the check speaks of the file itself: a failure after it passed is
@@ -140,7 +156,7 @@ bool ConnectDatabase(const std::function<void()>& onConnected) {
     dm->gdzccon->Close();
     CheckConfiguredFile(path);
   } catch (const Exception& e) {
-    return OfferAnotherFile(e, path, ConnectionFailureCause(e, path), onConnected);
+    return OfferAnotherFile(e, ConnectionFailureCause(e, path), onConnected);
   }
   try {
     OpenCheckedDatabase(dm->gdzccon, path);

@@ -38,11 +38,12 @@ void StartDatabaseCheck();
 // CurrentSession.dbpath: nothing is written to the file and nothing read
 // from it is shown before the check's verdict. Any failure, onConnected's
 // included, is reported by its cause: another program holding the file or
-// a full disk ends the start-up (answers false); a damaged file (named), a
-// read-only one, or one the check finds missing, a folder or not ours
-// ("系统有误或数据库连接失败！" with ConnectionFailureCause on the next
-// line) leads to the data-source dialog, whose connection runs onConnected
-// again. Answers false when there is no database: the program then ends.
+// a full disk ends the start-up (answers false); a damaged file (named), an
+// unreadable or read-only one, or one the check finds missing, a folder or
+// not ours ("系统有误或数据库连接失败！" with ConnectionFailureCause on the
+// next line) leads to the data-source dialog, whose connection runs
+// onConnected again. Answers false when there is no database: the program
+// then ends.
 bool ConnectDatabase(const std::function<void()>& onConnected);
 
 // The failure road of ConnectDatabase, also for a failure of the file at
@@ -53,7 +54,9 @@ bool ConnectDatabase(const std::function<void()>& onConnected);
 bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected);
 
 // Why the database file at path could not be connected, named with the
-// path: it is missing ("数据库文件不存在：…"), a folder
+// path: it is missing ("数据库文件不存在：…"), this user may not read it
+// or the folders above it ("数据库文件无法读取（没有读取权限）：…", another
+// errno named as a system error), a folder
 // ("所选路径是文件夹，不是数据库文件：…"), no database of this system
 // ("所选文件不是本系统的数据库：…", no SQLite file at all or one the
 // check refused), or the cause the database failure e names (damaged, held

@@ -250,12 +250,12 @@ void Tdm::simplejczlBeforeClose(TDataSet* dataSet) {
   if (dataSet->State() != dsInsert && dataSet->State() != dsEdit) return;
   try {
     dataSet->Post();
-  } catch (const ERecordRefused& refused) {
-    ShowMessageText(mkInformation, refused.Message());
-    dataSet->Cancel();
   } catch (const EInvalidCellText&) {
     throw;  // the text stays in its cell to be corrected: the window stays open
-  } catch (const Exception&) {
+  } catch (const EAbort&) {
+    dataSet->Cancel();  // BeforePost has said why
+  } catch (const Exception& e) {
+    ReportUnhandledException(dataSet, e);  // a refused name, or what stopped the write
     dataSet->Cancel();
   }
 }

@@ -98,7 +98,8 @@ public:
   void zgxxPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
   // An empty name "名称不能为空" and the post is abandoned silently (EAbort).
   void simplejczlBeforePost(TDataSet* dataSet);
-  // Posts a pending change before closing; a failing post is cancelled quietly.
+  // Posts a pending change before closing; a refused or failing post is
+  // said and cancelled.
   void simplejczlBeforeClose(TDataSet* dataSet);
   // The lines follow the current header, unless they are held.
   void ywdjAfterScroll(TDataSet* dataSet);

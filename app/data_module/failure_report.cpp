@@ -18,11 +18,15 @@
 
 namespace {
 
-// sentence, then the cause of e on a line of its own when there is one; a
-// damaged file is named by path, else by the data module's open database.
+// The cause of e, a damaged file named by path, else by the data module's
+// open database.
+QString CauseOf(const Exception& e, const QString& path) {
+  return DatabaseFailureText(e, path.isEmpty() && dm ? dm->gdzccon->Database().FileName() : path);
+}
+
+// sentence, then the cause of e on a line of its own when there is one.
 QString WithCause(const QString& sentence, const Exception& e, const QString& path = QString()) {
-  const QString cause =
-      DatabaseFailureText(e, path.isEmpty() && dm ? dm->gdzccon->Database().FileName() : path);
+  const QString cause = CauseOf(e, path);
   return cause.isEmpty() ? sentence : sentence + u'\r' + cause;
 }
 
@@ -73,7 +77,7 @@ void InformFailure(const QString& sentence, const Exception& e, const QString& p
 }
 
 void InformCause(const Exception& e, const QString& path, const QString& otherwise) {
-  const QString cause = DatabaseFailureText(e, path);
+  const QString cause = CauseOf(e, path);
   const QString shown = cause.isEmpty() ? otherwise : cause;
   LogFailure(shown, e);
   dm->ShowMessageText(mkInformation, shown);

@@ -37,8 +37,11 @@ void ReportFailure(const QString& sentence, const Exception& e);
 // show in one; a damaged file is named by path, when given.
 void InformFailure(const QString& sentence, const Exception& e, const QString& path = QString());
 
-// The cause of e (DatabaseFailureText, a damaged file named by path) in an
-// information box, or otherwise when e names none; logged.
+// The cause of e (DatabaseFailureText, a damaged file named by path, or by
+// the data module's database when path is empty) in an information box, or
+// otherwise when e names none; logged. For a window whose sentence blames
+// the input or the file chosen, which a full disk or a locked database
+// does not make true.
 void InformCause(const Exception& e, const QString& path, const QString& otherwise);
 
 // The program's handler of exceptions that leave an event handler: a

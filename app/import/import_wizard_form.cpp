@@ -4,6 +4,7 @@
 #include "app/import/import_wizard_form.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
 #include "app/login/current_session.h"
 #include "app/masterdata/code_lists.h"
@@ -198,7 +199,12 @@ bool TImportWizard::DoStep() {
     }
     case 1:
       staged->Close();
-      refusal = import_.Stage();
+      try {
+        refusal = import_.Stage();
+      } catch (const Exception& e) {
+        InformCause(e, QString(), MasterDataMessage(TMasterDataMessage::ImportStagingFailed));
+        return false;
+      }
       if (!refusal) staged->Open();
       break;
     case 2: break;
@@ -216,9 +222,14 @@ bool TImportWizard::Save() {
     rows.push_back(staged->FieldByName(QStringLiteral("xlsrow"))->AsLargeInt());
   }
   if (!current.IsNull()) staged->GotoBookmark(current);
-  const TImportAnswer answer = import_.Save(rows, Destination());
-  ShowAnswer(answer);
-  return answer.message == TMasterDataMessage::ImportSaved;
+  try {
+    const TImportAnswer answer = import_.Save(rows, Destination());
+    ShowAnswer(answer);
+    return answer.message == TMasterDataMessage::ImportSaved;
+  } catch (const Exception& e) {
+    InformCause(e, QString(), MasterDataMessage(TMasterDataMessage::ImportWriteFailed));
+    return false;
+  }
 }
 
 void TImportWizard::btnnextClick() {

@@ -225,8 +225,6 @@ std::optional<TImportAnswer> TSheetImport::Stage() {
     });
   } catch (const ERowRefused& refused) {
     return TImportAnswer{TMasterDataMessage::ImportStagingFailed, {refused.Problem()}};
-  } catch (const Exception&) {
-    return TImportAnswer{TMasterDataMessage::ImportStagingFailed};
   }
   if (staged == 0) return TImportAnswer{TMasterDataMessage::ImportNothingToImport};
   return std::nullopt;
@@ -377,8 +375,6 @@ TImportAnswer TSheetImport::Save(const std::vector<qint64>& selectedRows, const 
     std::sort(problems.begin(), problems.end(),
               [](const TImportProblem& a, const TImportProblem& b) { return a.sheetRow < b.sheetRow; });
     return {TMasterDataMessage::ImportWriteFailed, problems};
-  } catch (const Exception&) {
-    return {TMasterDataMessage::ImportWriteFailed};
   }
   saved_ = true;
   return {TMasterDataMessage::ImportSaved};

@@ -67,11 +67,14 @@ public:
   // it). A sheet without a title row answers ImportNothingToImport.
   std::optional<TImportAnswer> ChooseSheet(const QString& path, const QString& sheet);
   // "下一页" on the mapping page: stages the sheet's rows (the data module's
-  // pending mapping edit is posted first).
+  // pending mapping edit is posted first). A value the staging table cannot
+  // take answers ImportStagingFailed naming it; a database failure raises,
+  // nothing staged.
   std::optional<TImportAnswer> Stage();
   // "完成": writes the staged rows back; selectedRows are the staged rows'
   // rowids in the preview's order, empty for all. Answers ImportSaved or the
-  // refusal.
+  // refusal naming every refused row; a database failure raises, nothing
+  // written.
   TImportAnswer Save(const std::vector<qint64>& selectedRows, const TImportDestination& destination);
   bool Saved() const { return saved_; }
 

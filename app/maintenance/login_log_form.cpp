@@ -3,6 +3,7 @@
 #include "app/maintenance/login_log_form.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/login/current_session.h"
 #include "app/forms/form_building.h"
 #include "platform/data/ado_query.h"
@@ -103,8 +104,8 @@ void Tfrm_syslog::btnclearClick() {
       SetParam(QStringLiteral("pyhdlsj"), Variant::FromDate(StrToDateTime(CurrentSession.dlsj)));
     }
     dm->cxtmp->ExecSQL();
-  } catch (const Exception&) {
-    dm->ShowMessageText(mkInformation, QStringLiteral("系统日志数据库更新失败"));
+  } catch (const Exception& e) {
+    InformFailure(QStringLiteral("系统日志数据库更新失败"), e);
     return;
   }
   dm->cxtmp->Close();

@@ -205,8 +205,8 @@ void Tfrm_sysinit::btnok3Click() {
     });
   } catch (const ERecordRefused& refused) {
     return ShowInformation(refused.Message());
-  } catch (const Exception&) {
-    return ShowInformation(QStringLiteral("数据库清空失败，所有数据保持原样！"));
+  } catch (const Exception& e) {
+    return InformFailure(QStringLiteral("数据库清空失败，所有数据保持原样！"), e);
   }
   ShowInformation(QStringLiteral("选择的数据库已成功清空！"));
 }

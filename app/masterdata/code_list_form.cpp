@@ -84,6 +84,7 @@ Tfrm_jczlmodal::Tfrm_jczlmodal(TComponent* owner) : TG_form(owner) {
   UseWindowDeleteInGrid(DBGrid1, [this] { btndeleteClick(); });
 
   OnShow = [this](TObject*) { FormShow(); };
+  OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
   OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };
   DoCreate();
 }
@@ -100,7 +101,11 @@ void Tfrm_jczlmodal::FormShow() {
   }
 }
 
-// The data module posts a pending edit before the table closes.
+// 退出 and the close box alike: a row refused on the way out would lose the
+// row's other edits with it, so the window stays, as it does for a cell
+// text that does not read.
+void Tfrm_jczlmodal::FormCloseQuery(bool& canClose) { canClose = PostCodeRow(dm->simplejczl); }
+
 void Tfrm_jczlmodal::FormClose(TCloseAction&) {
   if (dm->simplejczl->Active()) dm->simplejczl->Close();
 }

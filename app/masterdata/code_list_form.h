@@ -2,8 +2,8 @@
 // goods categories, staff positions, suppliers), chosen by the window's Tag
 // (see CodeListOfTag). The list's rows are the data module's table object
 // simplejczl, which the caller points at the list's table and opens before
-// showing the window; closing the window closes the table. Ctrl+Delete in
-// the grid is the window's 删除.
+// showing the window; closing the window posts a pending row and closes the
+// table. Ctrl+Delete in the grid is the window's 删除.
 #pragma once
 
 #include "app/forms/base_forms.h"
@@ -29,6 +29,8 @@ public:
 
   // Caption and, for the lists with more than a name, the grid's columns.
   void FormShow();
+  // A pending row is posted; one refused keeps the window open, the row in edit.
+  void FormCloseQuery(bool& canClose);
   void FormClose(TCloseAction& action);
   void btnaddClick();
   void btndeleteClick();

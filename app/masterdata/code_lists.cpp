@@ -73,17 +73,21 @@ void CodeListEnter(TDataSet* list) {
   else list->Next();
 }
 
-bool SaveCodeList(TDataSet* list) {
-  if (list->State() == dsEdit || list->State() == dsInsert) {
-    try {
-      RunInTransaction([list] { list->Post(); });
-    } catch (const EAbort&) {
-      return false;  // the data module has said why
-    } catch (const ERecordRefused& refused) {
-      dm->ShowMessageText(mkInformation, refused.Message());
-      return false;
-    }
+bool PostCodeRow(TDataSet* list) {
+  if (list->State() != dsEdit && list->State() != dsInsert) return true;
+  try {
+    RunInTransaction([list] { list->Post(); });
+  } catch (const EAbort&) {
+    return false;  // the data module has said why
+  } catch (const ERecordRefused& refused) {
+    dm->ShowMessageText(mkInformation, refused.Message());
+    return false;
   }
+  return true;
+}
+
+bool SaveCodeList(TDataSet* list) {
+  if (!PostCodeRow(list)) return false;
   list->Refresh();
   return true;
 }

@@ -42,8 +42,11 @@ void AppendCodeRow(TDataSet* list);
 // Enter in the grid: at the end of the table or on a new row a new row,
 // otherwise the next row.
 void CodeListEnter(TDataSet* list);
-// "保存": posts a pending row in one transaction (a blank name, or a name
-// another row bears, is refused with its message and the row stays in
-// edit; a new row nothing was typed into is dropped), then reads the table
-// again. False when the row was refused.
+// Posts a pending row in one transaction (a blank name, or a name another
+// row bears, is refused with its message and the row stays in edit; a new
+// row nothing was typed into is dropped). False when the row was refused;
+// a database failure raises, the row staying in edit.
+bool PostCodeRow(TDataSet* list);
+// "保存": PostCodeRow, then the table is read again. False when the row was
+// refused.
 bool SaveCodeList(TDataSet* list);

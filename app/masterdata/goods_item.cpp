@@ -14,6 +14,7 @@
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -76,7 +77,8 @@ std::optional<TMasterDataMessage> CheckGoodsEntry(const TGoodsEntry& entry) {
   return std::nullopt;
 }
 
-TMasterDataMessage SaveGoodsEntry(const TGoodsEntry& entry, bool addMode) {
+TMasterDataMessage SaveGoodsEntry(const TGoodsEntry& entry, bool addMode,
+                                  const std::function<void(const Exception&)>& onFailure) {
   if (const std::optional<TMasterDataMessage> refusal = CheckGoodsEntry(entry)) return *refusal;
   TADOQuery* goods = dm->hpzl;
   try {
@@ -87,12 +89,13 @@ TMasterDataMessage SaveGoodsEntry(const TGoodsEntry& entry, bool addMode) {
       }
       WriteEntry(goods, entry, addMode);
       goods->Post();
-      RefreshHomeStatistics();
     });
   } catch (const ERecordRefused&) {
     throw;  // the window shows its text
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    if (onFailure) onFailure(e);
     return TMasterDataMessage::GoodsSaveFailed;
   }
+  RefreshHomeStatistics();
   return TMasterDataMessage::DataSaved;
 }

@@ -5,7 +5,10 @@
 #include "app/masterdata/masterdata_messages.h"
 
 #include <QtCore/QString>
+#include <functional>
 #include <optional>
+
+class Exception;
 
 // The dialog's controls, as typed.
 struct TGoodsEntry {
@@ -46,10 +49,12 @@ void DropNulFromPinyinCodes();
 std::optional<TMasterDataMessage> CheckGoodsEntry(const TGoodsEntry& entry);
 
 // "保存": checks, then in one transaction appends a row to hpzl (addMode)
-// or edits its current row, writes the trimmed texts and the values, posts
-// and reads the home statistics again. Answers DataSaved, the check's
-// message, or GoodsSaveFailed (nothing written; hpzl keeps the row in edit
-// or insert state so that the user may correct it and save again). A
+// or edits its current row, writes the trimmed texts and the values and
+// posts; once committed, the home statistics are read again. Answers
+// DataSaved, the check's message, or GoodsSaveFailed (nothing written; hpzl
+// keeps the row in edit or insert state so that the user may correct it and
+// save again) after handing the database's error to onFailure when given. A
 // category or unit its list lacks raises ERecordRefused (failure_report.h),
 // the row kept in the same way.
-TMasterDataMessage SaveGoodsEntry(const TGoodsEntry& entry, bool addMode);
+TMasterDataMessage SaveGoodsEntry(const TGoodsEntry& entry, bool addMode,
+                                  const std::function<void(const Exception&)>& onFailure = {});

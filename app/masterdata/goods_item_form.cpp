@@ -201,12 +201,14 @@ TGoodsEntry Tfrm_hpxx::Entry() {
 void Tfrm_hpxx::btnsaveClick() {
   TMasterDataMessage answer;
   try {
-    answer = SaveGoodsEntry(Entry(), AddMode);
+    answer = SaveGoodsEntry(Entry(), AddMode, [](const Exception& e) {
+      InformFailure(MasterDataMessage(TMasterDataMessage::GoodsSaveFailed), e);  // names what stopped the save
+    });
   } catch (const ERecordRefused& refused) {
     dm->ShowMessageText(mkInformation, refused.Message());  // the item stays open to be corrected
     return;
   }
-  dm->ShowMessageText(mkInformation, MasterDataMessage(answer));
+  if (answer != TMasterDataMessage::GoodsSaveFailed) dm->ShowMessageText(mkInformation, MasterDataMessage(answer));
   if (answer != TMasterDataMessage::DataSaved) return;
   if (!AddMode || !lxtj->Checked()) {
     SetModalResult(mrOk);

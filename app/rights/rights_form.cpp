@@ -6,6 +6,7 @@
 
 #include "app/data_module/checked_deletes.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
 #include "app/forms/form_building.h"
 #include "app/rights/rights.h"
@@ -96,11 +97,14 @@ void FocusFirstOpen(std::initializer_list<TWinControl*> boxes) {
   }
 }
 
-// A failed post (cancelled by then); a refused record's reason goes on the
-// line under the window's text.
+// A failed write (a post cancelled by then); a refused record's reason goes
+// on the line under the window's text. The text blames the input: a cause
+// the database names (a full disk, a locked file) is shown alone.
 void ShowPostFailure(const Exception& e) {
-  const bool refused = dynamic_cast<const EAccountRefused*>(&e);
-  dm->ShowMessageText(mkInformation, refused ? kSaveFailed + u'\r' + e.Message() : kSaveFailed);
+  if (dynamic_cast<const EAccountRefused*>(&e))
+    dm->ShowMessageText(mkInformation, kSaveFailed + u'\r' + e.Message());
+  else
+    InformCause(e, QString(), kSaveFailed);
 }
 
 // A refusal known before asking is shown as an error and nothing is asked.
@@ -114,8 +118,8 @@ bool DeleteAfterQuestion(const std::optional<QString>& refusal, const QString& q
   if (!ConfirmDelete(question)) return false;
   try {
     if (const std::optional<QString> kept = deleteRecord()) ShowErrorBox(*kept);
-  } catch (const Exception&) {
-    dm->ShowMessageText(mkInformation, kSaveFailed);
+  } catch (const Exception& e) {
+    ShowPostFailure(e);
   }
   return true;
 }
@@ -329,7 +333,7 @@ void Tfrm_qxsz::SaveGroup() {
   } catch (const Exception& e) {
     if (posted) {
       dm->zhms->Requery();
-      dm->ShowMessageText(mkInformation, QStringLiteral("权限功能保存出错"));
+      InformFailure(QStringLiteral("权限功能保存出错"), e);
     } else {
       ShowPostFailure(e);
     }
@@ -350,9 +354,11 @@ void Tfrm_qxsz::SaveUser() {
       if (refusal) Abort();
     });
   } catch (const Exception& e) {
-    if (!posted) return ShowPostFailure(e);
-    yhdetail->Requery();
-    dm->ShowMessageText(mkInformation, refusal.value_or(kSaveFailed));
+    if (posted) yhdetail->Requery();
+    if (refusal)
+      dm->ShowMessageText(mkInformation, *refusal);
+    else
+      ShowPostFailure(e);
   }
 }
 

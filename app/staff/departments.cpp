@@ -17,6 +17,8 @@
 
 #include <QtCore/QHash>
 
+#include <functional>
+
 namespace {
 
 // The index of the nearest department whose code begins code, -1 for none.
@@ -50,7 +52,7 @@ std::vector<TDepartmentNode> ReadDepartmentTree() {
 
 QString DepartmentCaption(const TDepartmentNode& node) { return node.code + u' ' + node.name; }
 
-std::optional<TMasterDataMessage> SaveDepartment() {
+std::optional<TMasterDataMessage> SaveDepartment(const std::function<void(const Exception&)>& onFailure) {
   TADOQuery* departments = dm->bmxx;
   if (Trim(departments->FieldByName(QStringLiteral("bm_no"))->AsString()).isEmpty() ||
       Trim(departments->FieldByName(QStringLiteral("bm_mc"))->AsString()).isEmpty())
@@ -59,7 +61,8 @@ std::optional<TMasterDataMessage> SaveDepartment() {
     RunInTransaction([departments] { departments->Post(); });
   } catch (const ERecordRefused&) {
     throw;  // the window shows its text
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    if (onFailure) onFailure(e);
     return TMasterDataMessage::DepartmentSaveFailed;
   }
   return std::nullopt;

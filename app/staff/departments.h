@@ -8,8 +8,11 @@
 #include "app/masterdata/masterdata_messages.h"
 
 #include <QtCore/QString>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class Exception;
 
 // One department of the tree, in code order. parent is the index of the
 // nearest department whose code begins the node's code, -1 for a child of
@@ -33,9 +36,10 @@ QString DepartmentCaption(const TDepartmentNode& node);
 // edit state: a trimmed code or name that is empty answers
 // DepartmentDataMissing (the row stays in edit); otherwise the row is
 // posted in one transaction: nullopt, or DepartmentSaveFailed when the post
-// was refused (the data module has then cancelled the row). A name another
-// department bears raises ERecordRefused, the row staying in edit.
-std::optional<TMasterDataMessage> SaveDepartment();
+// was refused (the data module has then cancelled the row), after handing
+// the database's error to onFailure when given. A name another department
+// bears raises ERecordRefused, the row staying in edit.
+std::optional<TMasterDataMessage> SaveDepartment(const std::function<void(const Exception&)>& onFailure = {});
 
 // "删除项目": deletes the department of the code and every department
 // whose code begins with it, in one transaction. An empty code deletes

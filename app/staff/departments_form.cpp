@@ -269,7 +269,10 @@ void Tfrm_bmsz::btnsaveClick() {
   dm->bmxx->UpdateRecord();
   std::optional<TMasterDataMessage> refusal;
   try {
-    refusal = SaveDepartment();
+    // The window's sentence blames duplicates: a cause the database names is shown alone.
+    refusal = SaveDepartment([](const Exception& e) {
+      InformCause(e, QString(), MasterDataMessage(TMasterDataMessage::DepartmentSaveFailed));
+    });
   } catch (const ERecordRefused& refused) {
     dm->ShowMessageText(mkInformation, refused.Message());  // the department stays in edit
     return;
@@ -278,7 +281,6 @@ void Tfrm_bmsz::btnsaveClick() {
     Inform(*refusal);
     return;
   }
-  if (refusal) Inform(*refusal);
   SetEditing(false);
   BuildTree();
 }

@@ -11,6 +11,8 @@
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/graphics/jpeg_image.h"
 
+#include <functional>
+
 namespace {
 
 bool StaffNumberTaken(const QString& number) {
@@ -62,12 +64,14 @@ void SetStaffPhoto(TDataSet* staff, const QByteArray& jpeg) {
   else PhotoField(staff)->SetAsBytes(jpeg);
 }
 
-std::optional<TMasterDataMessage> SaveStaffRecord(TDataSet* staff) {
+std::optional<TMasterDataMessage> SaveStaffRecord(TDataSet* staff,
+                                                  const std::function<void(const Exception&)>& onFailure) {
   try {
     RunInTransaction([staff] { staff->Post(); });
   } catch (const ERecordRefused&) {
     throw;  // the window shows its text
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    if (onFailure) onFailure(e);
     return TMasterDataMessage::StaffSaveFailed;
   }
   return std::nullopt;

@@ -9,8 +9,10 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 #include <optional>
 
+class Exception;
 class TDataSet;
 
 // "新建" of the staff list: a new staff row, its sex preset to "男".
@@ -43,6 +45,8 @@ QByteArray StaffPhoto(TDataSet* staff);
 void SetStaffPhoto(TDataSet* staff, const QByteArray& jpeg);
 
 // Posts the row in one transaction: nullopt, or StaffSaveFailed (the data
-// module has cancelled the refused row). A name another staff member bears
-// raises ERecordRefused, the row staying in edit.
-std::optional<TMasterDataMessage> SaveStaffRecord(TDataSet* staff);
+// module has cancelled the refused row) after handing the database's error
+// to onFailure when given. A name another staff member bears raises
+// ERecordRefused, the row staying in edit.
+std::optional<TMasterDataMessage> SaveStaffRecord(TDataSet* staff,
+                                                  const std::function<void(const Exception&)>& onFailure = {});

@@ -267,14 +267,16 @@ void Tfrm_zgedit::btnokClick() {
   SetStaffPhoto(staff, photo_);
   std::optional<TMasterDataMessage> failure;
   try {
-    failure = SaveStaffRecord(staff);
+    // The window's sentence blames the input: a cause the database names is shown alone.
+    failure = SaveStaffRecord(staff, [](const Exception& e) {
+      InformCause(e, QString(), MasterDataMessage(TMasterDataMessage::StaffSaveFailed));
+    });
   } catch (const ERecordRefused& refused) {
     dm->ShowMessageText(mkInformation, refused.Message());  // the record stays open to be corrected
     if (zg_xm->CanFocus()) zg_xm->SetFocus();
     return;
   }
   if (failure) {
-    ShowRecordMessage(*failure);
     SetModalResult(mrCancel);
     return;
   }

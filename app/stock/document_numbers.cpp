@@ -9,8 +9,11 @@
 #include "platform/data/database_error.h"
 #include "platform/data/field.h"
 #include "platform/data/parameters.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_utils.h"
+
+#include <functional>
 
 namespace {
 
@@ -51,7 +54,8 @@ std::optional<QString> FollowingDocumentNumber(TDocumentKind kind, TDateTime day
   return NumberPrefix(kind) + dayText + QStringLiteral("%1").arg(serial, kSerialLength, 10, QChar(u'0'));
 }
 
-std::optional<QString> NextDocumentNumber(TDocumentKind kind, TDateTime day) {
+std::optional<QString> NextDocumentNumber(TDocumentKind kind, TDateTime day,
+                                          const std::function<void(const Exception&)>& onFailure) {
   std::optional<QString> number;
   try {
     RunInTransaction([&] {
@@ -59,7 +63,8 @@ std::optional<QString> NextDocumentNumber(TDocumentKind kind, TDateTime day) {
       if (!number) throw EDatabaseError(QStringLiteral("No document number is left for the day"));
       WriteCounter(kind, *number);
     });
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    if (onFailure) onFailure(e);
     return std::nullopt;
   }
   return number;

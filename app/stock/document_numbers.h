@@ -8,7 +8,10 @@
 #include "platform/rtl/date_time.h"
 
 #include <QtCore/QString>
+#include <functional>
 #include <optional>
+
+class Exception;
 
 // The number after last on day: serial 001 when last is empty or of another
 // day, else last's serial + 1. None when last's serial cannot be read or the
@@ -17,6 +20,8 @@ std::optional<QString> FollowingDocumentNumber(TDocumentKind kind, TDateTime day
 
 // Draws the next number of day and stores it as the kind's last number, in
 // one transaction. None on any failure (no counter row, a null or unreadable
-// counter, the day's numbers used up, a database error); the counter is then
-// unchanged and the window says TStockMessage::NumberingFailed.
-std::optional<QString> NextDocumentNumber(TDocumentKind kind, TDateTime day);
+// counter, the day's numbers used up, a database error), after handing the
+// error to onFailure when given; the counter is then unchanged and the
+// window says TStockMessage::NumberingFailed, with the cause the error names.
+std::optional<QString> NextDocumentNumber(TDocumentKind kind, TDateTime day,
+                                          const std::function<void(const Exception&)>& onFailure = {});

@@ -103,14 +103,15 @@ TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<vo
       CopyStagedLines(header);
       UpdateStockOnHand(header.kind, header.djbh);
       InsertDocumentHeader(WithStoredTotals(header));
-      // After the header, so that the unsettled count includes this document.
-      RefreshHomeStatistics();
     });
   } catch (const Exception& e) {
     if (onFailure) onFailure(e);
     return TStockMessage::SaveFailed;
   }
-  return refusal.value_or(TStockMessage::DocumentSaved);
+  if (refusal) return *refusal;
+  // Read once committed: a document rolled back at its commit is in no figure.
+  RefreshHomeStatistics();
+  return TStockMessage::DocumentSaved;
 }
 
 void CopyStagedLines(const TDocumentHeader& header) {

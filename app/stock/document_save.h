@@ -1,9 +1,10 @@
 // Saving a stock document: its staged lines become document lines, each
 // goods item's stock on hand moves by its line's quantity (up for stock-in,
-// down for stock-out, never checked against zero), the header is written and
-// the home statistics are read again, all in one transaction: a failure
-// anywhere leaves the database as it was. Only the lines this program holds
-// are saved (staged_lines.h), and the header's payable is their stored sum.
+// down for stock-out, never checked against zero) and the header is
+// written, all in one transaction: a failure anywhere, the commit included,
+// leaves the database as it was. The home statistics are read again once
+// the document is committed. Only the lines this program holds are saved
+// (staged_lines.h), and the header's payable is their stored sum.
 #pragma once
 
 #include "app/stock/document_kind.h"

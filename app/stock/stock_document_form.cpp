@@ -239,10 +239,10 @@ void TStockDocumentForm::FormClose(TCloseAction&) {
 }
 
 void TStockDocumentForm::DrawNumber() {
-  if (const std::optional<QString> number = NextDocumentNumber(kind_, Date()))
-    djbhtxt->SetText(*number);
-  else
-    ShowMessage(TStockMessage::NumberingFailed);
+  const std::optional<QString> number = NextDocumentNumber(kind_, Date(), [](const Exception& e) {
+    InformFailure(StockMessage(TStockMessage::NumberingFailed), e);
+  });
+  if (number) djbhtxt->SetText(*number);
 }
 
 void TStockDocumentForm::ShowGoods(const TGoodsItem& item) {

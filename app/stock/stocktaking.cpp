@@ -98,7 +98,7 @@ void ShowPinyinPrefix(TDataSet* goods, const QString& typed) {
   FilterOn(goods, "pysm", [prefix](const QString& value) { return value.startsWith(prefix, Qt::CaseInsensitive); });
 }
 
-TStockMessage WriteCountsToStock(TCustomADODataSet* goods) {
+TStockMessage WriteCountsToStock(TCustomADODataSet* goods, const std::function<void(const Exception&)>& onFailure) {
   goods->CheckBrowseMode();
   goods->DisableControls();
   try {
@@ -120,7 +120,8 @@ TStockMessage WriteCountsToStock(TCustomADODataSet* goods) {
       else
         goods->UpdateBatch();
     });
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    if (onFailure) onFailure(e);
     answer = TStockMessage::SaveFailed;
   }
   if (answer != TStockMessage::CountsWritten) {

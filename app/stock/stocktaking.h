@@ -8,7 +8,9 @@
 #include "app/stock/stock_messages.h"
 
 #include <QtCore/QString>
+#include <functional>
 
+class Exception;
 class TComponent;
 class TCustomADODataSet;
 class TDataSet;
@@ -33,8 +35,10 @@ void ShowPinyinPrefix(TDataSet* goods, const QString& typed);
 // is written in one transaction and the data set returns to its first row.
 // Answers CountsWritten; StockMovedWhileCounting when a shown item's stock
 // on hand changed since it was read (another program moved it), or
-// SaveFailed when nothing could be written: the typed counts then stay in
-// the cache as they were, and nothing is written. A shown count that is not
-// whole or out of range (typed, or stored by another program) raises
-// ERecordRefused before anything changes, on that row.
-TStockMessage WriteCountsToStock(TCustomADODataSet* goods);
+// SaveFailed when nothing could be written, after handing the database's
+// error to onFailure when given: the typed counts then stay in the cache as
+// they were, and nothing is written. A shown count that is not whole or out
+// of range (typed, or stored by another program) raises ERecordRefused
+// before anything changes, on that row.
+TStockMessage WriteCountsToStock(TCustomADODataSet* goods,
+                                 const std::function<void(const Exception&)>& onFailure = {});

@@ -3,6 +3,7 @@
 #include "app/stock/stocktaking_form.h"
 
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
 #include "app/reports/report_printing.h"
 #include "app/stock/stock_messages.h"
@@ -112,8 +113,10 @@ void Tfrm_hppd::btnstartClick() {
 // A failed write keeps the typed counts in the cache and the window
 // counting, so that they can be written again or discarded.
 void Tfrm_hppd::btnwriteClick() {
-  const TStockMessage answer = WriteCountsToStock(hpzl);
-  dm->ShowMessageText(mkInformation, StockMessage(answer));
+  const TStockMessage answer = WriteCountsToStock(hpzl, [](const Exception& e) {
+    InformFailure(StockMessage(TStockMessage::SaveFailed), e);  // names what stopped the write
+  });
+  if (answer != TStockMessage::SaveFailed) dm->ShowMessageText(mkInformation, StockMessage(answer));
   if (answer == TStockMessage::CountsWritten) SetCounting(false);
 }
 

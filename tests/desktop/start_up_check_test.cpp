@@ -42,7 +42,7 @@ TEST_F(StartUpCheck, ADamagedUsersPageIsNamedAndTheDataSourceDialogFollows) {
   EXPECT_TRUE(dialogShown);
   EXPECT_EQ(messagesBeforeDialog, 1u);
   ASSERT_FALSE(sink.Calls.empty());
-  EXPECT_EQ(sink.Calls.front().Text, QStringLiteral("数据库文件已损坏：") + DatabasePath());
+  EXPECT_EQ(sink.Calls.front().Text, QStringLiteral("系统有误或数据库连接失败！\r数据库文件已损坏：") + DatabasePath());
   EXPECT_EQ(connected, 0) << "nothing written before the verdict";
   EXPECT_FALSE(data->gdzccon->Connected());
   EXPECT_EQ(FileBytes(DatabasePath()), bytes);

@@ -19,6 +19,7 @@
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/status_bar.h"
+#include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QByteArray>
@@ -187,6 +188,36 @@ TEST_F(Connection, AFileThatIsNotOurDatabaseFailsAtStartUpNamingWhy) {
   }
 }
 
+// A database the user may not read, the file itself or a folder above it,
+// is named as such, not as a file of another kind. Root reads any file: its
+// right to is dropped for the start-up, which then meets the file as any
+// other user does.
+TEST_F(Connection, AFileTheUserMayNotReadIsNamedSoAtStartUp) {
+  const QString unreadable = TempPath(QStringLiteral("unreadable.qvd"));
+  CreateApplicationDatabase(unreadable);
+  ASSERT_TRUE(QFile::setPermissions(unreadable, QFile::WriteOwner));
+  const QString closed = TempPath(QStringLiteral("closed"));
+  const QString inClosed = closed + QStringLiteral("/gdzc.qvd");
+  ASSERT_TRUE(QDir().mkpath(closed));
+  CreateApplicationDatabase(inClosed);
+  ASSERT_TRUE(QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner));
+  for (const QString& path : {unreadable, inClosed}) {
+    for (const bool checkedEarly : {false, true}) {
+      WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+      WriteSetting(QStringLiteral("datasource"), path);
+      OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
+      {
+        const TScopedPermissionsBinding binding;
+        if (checkedEarly) StartDatabaseCheck();
+        EXPECT_FALSE(Connect()) << path.toStdString() << " early " << checkedEarly;
+      }
+      EXPECT_EQ(sink.LastText(), startupFailure + QStringLiteral("\r数据库文件无法读取（没有读取权限）：") + path);
+      EXPECT_EQ(connectedCalls, 0);
+    }
+  }
+  QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // The check begun at the program's start gives its verdict before anything
 // is written to the file or read from it is shown: a file whose users page
 // is damaged (the login would list its users) is named as damaged and left
@@ -204,7 +235,7 @@ TEST_F(Connection, TheEarlyVerdictComesBeforeAnyWriteOrRead) {
   EXPECT_FALSE(Connect());
   EXPECT_EQ(connectedCalls, 0) << "the function table is not written";
   ASSERT_EQ(sink.Calls.size(), 1u);
-  EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("数据库文件已损坏：") + damaged);
+  EXPECT_EQ(sink.Calls[0].Text, startupFailure + QStringLiteral("\r数据库文件已损坏：") + damaged);
   EXPECT_EQ(sink.ModalCount, 1);
   EXPECT_FALSE(data->gdzccon->Connected());
   EXPECT_EQ(FileBytes(damaged), bytes);

@@ -97,7 +97,8 @@ TEST_P(LoggedDatabase, IsReadWithItsLogAndKeptWholeWhenRefused) {
   EXPECT_EQ(taken, !c.damaged);
   if (c.damaged) {
     ASSERT_FALSE(sink.Calls.empty());
-    EXPECT_EQ(sink.Calls.front().Text, QStringLiteral("数据库文件已损坏：") + file);
+    const QString firstLine = c.road == TRoad::StartUp ? QStringLiteral("系统有误或数据库连接失败！\r") : QString();
+    EXPECT_EQ(sink.Calls.front().Text, firstLine + QStringLiteral("数据库文件已损坏：") + file);
     EXPECT_EQ(Files(file), before);
   } else {
     EXPECT_EQ(LoggedUnits(), 1) << "the log's commit is there";

@@ -8,6 +8,7 @@
 #include "window_input.h"
 
 #include "app/data_module/data_module.h"
+#include "app/database/schema.h"
 #include "app/import/import_wizard_form.h"
 #include "app/login/current_session.h"
 #include "app/stock/goods_lookup.h"
@@ -16,6 +17,7 @@
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
 #include "platform/spreadsheet/xlsx_writer.h"
 #include "platform/ui/controls/button.h"
@@ -41,6 +43,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QProgressDialog>
+#include <sqlite3.h>
 
 namespace {
 
@@ -209,6 +212,38 @@ TEST_F(ImportWizard, ARefusedRowOfAnXlsWorkbookImportsNothingUntilItIsLeftOut) {
   QApplication::setActiveWindow(wizard->Handle());
   ClickGridCell(wizard->DBGrid2, 2, 1, Qt::ControlModifier);  // the good row alone
   Next();
+  Next();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("记录导出完毕,请检查记录正确性！"));
+  EXPECT_EQ(Goods(), QStringLiteral("文具:旧货品,耗材:订书机"));
+}
+
+// Staging and saving while another program writes the database: the box
+// names why, not the sheet, and nothing is staged or imported; the same
+// steps go through once the database is free.
+TEST_F(ImportWizard, AWriteTheDatabaseRefusesNamesWhyInsteadOfBlamingTheSheet) {
+  const QString busy = QStringLiteral("数据库正被其他程序使用，请稍后再试！");
+  const QString path = Xls({{TextCell("耗材"), TextCell("订书机"), Variant(12.0)}});
+  Open();
+  ChooseFileAndSheet(path, 2);
+  ASSERT_EQ(PageShown(), 1);
+  Map(mapping);
+  sqlite3_busy_timeout(data->gdzccon->Database().Handle(), 0);
+  SqliteDatabase other;
+  other.Open(DatabasePath(), DatabasePassword());
+  other.Execute(QStringLiteral("begin immediate"));
+  Next();
+  EXPECT_EQ(sink.LastText(), busy);
+  EXPECT_EQ(PageShown(), 1);
+  other.RollbackTrans();
+  Next();
+  ASSERT_EQ(PageShown(), 2);
+  Next();
+  ChooseCategory(1);
+  other.Execute(QStringLiteral("begin immediate"));
+  Next();
+  EXPECT_EQ(sink.LastText(), busy);
+  other.RollbackTrans();
+  EXPECT_EQ(Goods(), QStringLiteral("文具:旧货品"));
   Next();
   EXPECT_EQ(sink.LastText(), QStringLiteral("记录导出完毕,请检查记录正确性！"));
   EXPECT_EQ(Goods(), QStringLiteral("文具:旧货品,耗材:订书机"));

@@ -218,7 +218,7 @@ TEST_F(MainWindow, DamageFoundAtTheLoginOffersAnotherFile) {
   EXPECT_EQ(windows, (std::vector<QString>{QStringLiteral("frm_login"), QStringLiteral("frm_ljsz"),
                                            QStringLiteral("frm_login")}));
   ASSERT_FALSE(sink.Calls.empty());
-  EXPECT_EQ(sink.Calls.front().Text, QStringLiteral("数据库文件已损坏：") + DatabasePath());
+  EXPECT_EQ(sink.Calls.front().Text, QStringLiteral("系统有误或数据库连接失败！\r数据库文件已损坏：") + DatabasePath());
   EXPECT_EQ(CurrentSession.dbpath, sound);
   EXPECT_EQ(CurrentSession.yhname, QStringLiteral("li"));
 }

@@ -148,6 +148,8 @@ TEST_F(CodeListForm, ASupplierRenamedInItsCellTakesItsDocumentsAlong) {
   EXPECT_FALSE(data->gdzccon->InTransaction());
 }
 
+// Closing refuses it too and keeps the window open with the row in edit:
+// closing with it dropped would lose the row's other edits.
 TEST_F(CodeListForm, ANameAnotherRowBearsIsRefusedInItsCellOnSaveAndOnClose) {
   data->gdzccon->Execute(QStringLiteral("insert into zd_gys(mc) values('晨光供应'),('华北文具')"));
   const auto handler = Application->OnException;
@@ -165,9 +167,13 @@ TEST_F(CodeListForm, ANameAnotherRowBearsIsRefusedInItsCellOnSaveAndOnClose) {
   sink.Calls.clear();
   form->Close();
   EXPECT_EQ(sink.LastText(), refusal);
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(data->simplejczl->State(), dsEdit);
+  EXPECT_EQ(data->simplejczl->FieldByName(QStringLiteral("mc"))->AsString(), QStringLiteral("华北文具"));
   EXPECT_EQ(Count(QStringLiteral("zd_gys"), QStringLiteral("晨光供应")), 1);
   EXPECT_EQ(Count(QStringLiteral("zd_gys"), QStringLiteral("华北文具")), 1);
   EXPECT_FALSE(data->gdzccon->InTransaction());
+  data->simplejczl->Cancel();
   Application->OnException = handler;
 }
 
@@ -376,8 +382,8 @@ TEST_F(CodeListForm, AnUntouchedAppendedRowIsDroppedOnEveryRoadOut) {
   }
 }
 
-// A name typed and rubbed out again is still checked: 保存 and a click on
-// another row refuse it and keep the row, 退出 refuses it and drops it.
+// A name typed and rubbed out again is still checked: 保存, a click on
+// another row and 退出 refuse it and keep the row.
 TEST_F(CodeListForm, ANameTypedAndRubbedOutIsStillRefused) {
   data->gdzccon->Execute(QStringLiteral("insert into zd_jldw(mc) values('箱')"));
   const QString refusal = QStringLiteral("名称不能为空");
@@ -395,8 +401,10 @@ TEST_F(CodeListForm, ANameTypedAndRubbedOutIsStillRefused) {
   sink.Calls.clear();
   Press(form->btnexit);
   EXPECT_EQ(sink.LastText(), refusal);
-  EXPECT_FALSE(form->Visible());
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(data->simplejczl->State(), dsInsert);
   EXPECT_EQ(RowCount(QStringLiteral("select * from zd_jldw")), 1);
+  data->simplejczl->Cancel();
 }
 
 TEST_F(CodeListForm, PrintingShowsTheListAndNothingForAnEmptyList) {

@@ -3,11 +3,19 @@
 
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
+#include "app/database/schema.h"
+#include "app/home/home_page.h"
+#include "app/main_window/main_window.h"
 #include "app/stock/document_save.h"
 #include "app/stock/staged_lines.h"
 #include "platform/data/ado_connection.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/variant.h"
+#include "platform/ui/controls/label.h"
 #include "tests/support/qstring_printer.h"
+
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -111,6 +119,36 @@ TEST_F(DocumentSave, AFailedSaveLeavesNoTraceAndMaySucceedLater) {
   EXPECT_EQ(SaveDocument(Header(TDocumentKind::StockIn, QStringLiteral("RK20261212001"))), TStockMessage::NumberInUse);
   EXPECT_EQ(Stock(pencil), 15);
   EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj")), 1);
+}
+
+// A save the database refuses at its commit (a program reading the file
+// keeps it from being written) leaves the home page's figures as the file
+// holds them; they count the document once a save commits it.
+TEST_F(DocumentSave, TheHomePageCountsADocumentOnceItIsCommitted) {
+  const std::unique_ptr<Tfrm_main> main(new Tfrm_main(nullptr));
+  frm_main = main.get();
+  const std::shared_ptr<void> forget(nullptr, [](void*) { frm_main = nullptr; });
+  const qint64 pencil = AddGoods({.name = QStringLiteral("铅笔")});
+  Stage(TDocumentKind::StockIn, QStringLiteral("RK20261212001"), {{pencil, 40}});
+  const TDocumentHeader header = Header(TDocumentKind::StockIn, QStringLiteral("RK20261212001"));
+  RefreshHomeStatistics();
+  const QString none = QStringLiteral("今日入库货品：0  出库货品：0");
+  ASSERT_EQ(main->kctj->Caption(), none);
+
+  sqlite3_busy_timeout(data->gdzccon->Database().Handle(), 0);
+  SqliteDatabase reader;
+  reader.Open(DatabasePath(), DatabasePassword());
+  reader.Execute(QStringLiteral("begin; select count(*) from hpzl"));
+  QString cause;
+  EXPECT_EQ(SaveDocument(header, [&](const Exception& e) { cause = DatabaseFailureText(e, DatabasePath()); }),
+            TStockMessage::SaveFailed);
+  EXPECT_EQ(cause, QStringLiteral("数据库正被其他程序使用，请稍后再试！"));
+  EXPECT_EQ(main->kctj->Caption(), none);
+  EXPECT_EQ(Stock(pencil), 0);
+  reader.Close();
+
+  EXPECT_EQ(SaveDocument(header), TStockMessage::DocumentSaved);
+  EXPECT_EQ(main->kctj->Caption(), QStringLiteral("今日入库货品：40  出库货品：0"));
 }
 
 // Nothing staged or saved holds a fraction of an item, a day no report

@@ -1,0 +1,330 @@
+// Every window that writes the database, met by a database that takes no
+// write: a file another program holds, a file the user may not write, a
+// full disk. Each says why in its box, keeping its own sentence where it
+// is true, and the database stays as it was.
+#include "app_fixture.h"
+#include "rights/function_menu.h"
+#include "window_input.h"
+
+#include "app/connection/connection_settings.h"
+#include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
+#include "app/database/schema.h"
+#include "app/maintenance/login_log_form.h"
+#include "app/maintenance/system_settings_form.h"
+#include "app/masterdata/code_list_form.h"
+#include "app/masterdata/goods_item_form.h"
+#include "app/masterdata/goods_list.h"
+#include "app/rights/function_table.h"
+#include "app/rights/rights_form.h"
+#include "app/staff/departments_form.h"
+#include "app/staff/staff_record_form.h"
+#include "app/stock/stock_in_form.h"
+#include "app/stock/stocktaking_form.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/field.h"
+#include "platform/data/sql_quoting.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/memo.h"
+#include "platform/ui/controls/tool_bar.h"
+#include "platform/ui/controls/tree_view.h"
+#include "platform/ui/core/application.h"
+#include "platform/ui/core/form.h"
+#include "tests/support/permissions_binding.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QStringList>
+#include <QtWidgets/QApplication>
+#include <functional>
+#include <optional>
+#include <sqlite3.h>
+
+namespace {
+
+// A disk that fills up while full is set: every write SQLite makes is
+// answered SQLITE_FULL, as SQLite's own file layer answers a write the
+// disk has no room for. Deletes and in-place updates fail on it too, as on
+// a real disk (their journal is written first). Everything else goes to
+// the file layer underneath. While it lives, databases opened use it.
+class TFullDisk {
+public:
+  TFullDisk() {
+    below_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *below_;
+    vfs_.zName = "velmora-full-disk";
+    vfs_.szOsFile = static_cast<int>(sizeof(sqlite3_file)) + below_->szOsFile;
+    vfs_.xOpen = Open;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~TFullDisk() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(below_, 1);
+    full = false;
+  }
+  TFullDisk(const TFullDisk&) = delete;
+  TFullDisk& operator=(const TFullDisk&) = delete;
+
+  static inline bool full = false;
+
+private:
+  // The file underneath is kept right after ours.
+  static sqlite3_file* Below(sqlite3_file* file) { return file + 1; }
+
+  template <auto Method>
+  struct TForward;
+  template <class R, class... A, R (*sqlite3_io_methods::*Method)(sqlite3_file*, A...)>
+  struct TForward<Method> {
+    static R Call(sqlite3_file* file, A... arguments) {
+      sqlite3_file* below = Below(file);
+      return (below->pMethods->*Method)(below, arguments...);
+    }
+  };
+
+  static int Write(sqlite3_file* file, const void* bytes, int count, sqlite3_int64 offset) {
+    if (full) return SQLITE_FULL;
+    return TForward<&sqlite3_io_methods::xWrite>::Call(file, bytes, count, offset);
+  }
+
+  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    sqlite3_file* below = Below(file);
+    const int result = below_->xOpen(below_, name, below, flags, outFlags);
+    file->pMethods = below->pMethods ? &kMethods : nullptr;
+    return result;
+  }
+
+  using M = sqlite3_io_methods;
+  static inline const sqlite3_io_methods kMethods = {
+      3,
+      TForward<&M::xClose>::Call,
+      TForward<&M::xRead>::Call,
+      Write,
+      TForward<&M::xTruncate>::Call,
+      TForward<&M::xSync>::Call,
+      TForward<&M::xFileSize>::Call,
+      TForward<&M::xLock>::Call,
+      TForward<&M::xUnlock>::Call,
+      TForward<&M::xCheckReservedLock>::Call,
+      TForward<&M::xFileControl>::Call,
+      TForward<&M::xSectorSize>::Call,
+      TForward<&M::xDeviceCharacteristics>::Call,
+      TForward<&M::xShmMap>::Call,
+      TForward<&M::xShmLock>::Call,
+      TForward<&M::xShmBarrier>::Call,
+      TForward<&M::xShmUnmap>::Call,
+      TForward<&M::xFetch>::Call,
+      TForward<&M::xUnfetch>::Call,
+  };
+  static inline sqlite3_vfs* below_ = nullptr;
+  sqlite3_vfs vfs_{};
+};
+
+class WriteFailures : public AppFixture {
+protected:
+  WriteFailures() {
+    RebuildFunctionTable(functions.menu);
+    for (const char* sql :
+         {"insert into zd_jldw(mc) values('支')", "insert into zd_hplb(mc,mrdw) values('文具','支')",
+          "insert into hpzl(hplbmc,hpgg,pysm,jldw,xkcl) values('文具','铅笔','QB','支',10)",
+          "insert into zd_gys(mc) values('华北文具')", "insert into zd_bm(bm_no,bm_mc) values('01','行政部')",
+          "insert into zd_zg(zg_no,zg_xm,bm_no,bm_mc,sflz) values('A01','张三','01','行政部',0)",
+          "insert into sys_log(yh_name,yh_dlsj) values('admin',45000)"})
+      data->gdzccon->Execute(QString::fromUtf8(sql));
+  }
+
+  // dm's connection on the file at path, as the program opens it; a file
+  // another program holds is refused at once instead of after a wait.
+  void Reopen(const QString& path) {
+    data->gdzccon->Close();
+    data->gdzccon->SetConnectionString(ConnectionStringFor(path));
+    data->gdzccon->Open();
+    sqlite3_busy_timeout(data->gdzccon->Database().Handle(), 0);
+  }
+
+  // Every stored value of every table.
+  QStringList Contents() const {
+    SqliteDatabase& database = data->gdzccon->Database();
+    QStringList rows;
+    for (const QString& table : database.TableNames()) {
+      SqliteStatement select(database, QStringLiteral("select * from ") + QuoteSqlIdentifier(table));
+      while (select.Step()) {
+        QString row = table + u':';
+        for (int column = 0; column < select.ColumnCount(); ++column)
+          row += QString::fromLatin1(select.ColumnBlob(column).toBase64()) + u'|';
+        rows << row;
+      }
+    }
+    return rows;
+  }
+
+  TFunctionMenu functions;
+};
+
+TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
+  SqliteDatabase other;
+  std::optional<TFullDisk> disk;
+  const QString readOnly = TempPath(QStringLiteral("只读.qvd"));
+  const struct {
+    const char* name;
+    QString cause;
+    std::function<void()> begin;
+    std::function<void()> end;
+  } conditions[] = {
+      {"a file another program writes", QStringLiteral("数据库正被其他程序使用，请稍后再试！"),
+       [&] {
+         Reopen(DatabasePath());
+         other.Open(DatabasePath(), DatabasePassword());
+         other.Execute(QStringLiteral("begin immediate"));
+       },
+       [&] { other.Close(); }},
+      // Root may write any file: its right to is dropped while the file is
+      // opened, so that it opens read-only, as for any other user.
+      {"a read-only file", QStringLiteral("数据库文件为只读，不能写入数据！"),
+       [&] {
+         QFile::remove(readOnly);
+         ASSERT_TRUE(QFile::copy(DatabasePath(), readOnly));
+         ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+         const TScopedPermissionsBinding binding;
+         Reopen(readOnly);
+         ASSERT_EQ(sqlite3_db_readonly(data->gdzccon->Database().Handle(), "main"), 1);
+       },
+       [] {}},
+      {"a full disk", QStringLiteral("磁盘空间已满，数据不能写入！"),
+       [&] {
+         disk.emplace();
+         Reopen(DatabasePath());
+         TFullDisk::full = true;
+       },
+       [&] {
+         data->gdzccon->Close();
+         disk.reset();
+       }},
+  };
+
+  const struct {
+    const char* name;
+    QString sentence;  // the window's own, shown above the cause; none where it blames the input
+    std::function<void()> take;
+  } roads[] = {
+      {"货品 编辑→保存", QStringLiteral("数据保存错误,请与我们联系，谢谢"),
+       [&] {
+         OpenGoodsList(QString());
+         Tfrm_hpxx dialog(nullptr);
+         dialog.Show();
+         dialog.bz->SetText(QStringLiteral("改过"));
+         ClickControl(dialog.btnsave);
+         dialog.Close();
+         CloseGoodsList();
+       }},
+      {"职工 确定", QString(),
+       [&] {
+         data->zgxx->Open();
+         data->zgxx->Edit();
+         Tfrm_zgedit dialog(nullptr, false);
+         dialog.Show();
+         data->zgxx->FieldByName(QStringLiteral("zg_xm"))->SetAsString(QStringLiteral("张三丰"));
+         ClickControl(dialog.btnok);
+         data->zgxx->Cancel();
+         data->zgxx->Close();
+       }},
+      {"部门 保存", QString(),
+       [&] {
+         Tfrm_bmsz window(nullptr);
+         window.Show();
+         QApplication::processEvents();  // the window opens its data on activation
+         window.tvw->SetSelected(window.tvw->Items()->GetFirstNode());
+         window.N2Click();
+         data->bmxx->FieldByName(QStringLiteral("bm_mc"))->SetAsString(QStringLiteral("财务部"));
+         ClickControl(window.btnsave);
+         data->bmxx->Cancel();
+         window.Close();
+       }},
+      {"库存盘点 写入库存", QStringLiteral("系统异常,数据保存错误"),
+       [&] {
+         Tfrm_hppd window(nullptr);
+         window.Show();
+         ClickControl(window.btnstart);
+         window.hpzl->Edit();
+         window.hpzl->FieldByName(QStringLiteral("kcpd"))->SetAsFloat(3);
+         window.hpzl->Post();
+         ClickControl(window.btnwrite);
+         window.Close();
+       }},
+      {"权限设置 保存", QString(),
+       [&] {
+         Tfrm_qxsz window(nullptr);
+         window.Show();
+         ClickControl(window.btnadd);
+         data->zhms->FieldByName(QStringLiteral("zh"))->SetAsString(QStringLiteral("002"));
+         data->zhms->FieldByName(QStringLiteral("mc"))->SetAsString(QStringLiteral("采购"));
+         ClickControl(window.btnsave);
+         window.Close();
+       }},
+      {"系统日志 清空", QStringLiteral("系统日志数据库更新失败"),
+       [&] {
+         Tfrm_syslog window(nullptr);
+         window.Show();
+         sink.Answers = {mrOk};
+         ClickControl(window.btnclear);
+         window.Close();
+       }},
+      {"数据库清理", QStringLiteral("数据库清空失败，所有数据保持原样！"),
+       [&] {
+         Tfrm_sysinit window(nullptr);
+         window.Show();
+         window.CheckBox2->SetChecked(true);
+         sink.Answers = {mrOk};
+         window.btnok3->Click();
+         window.Close();
+       }},
+      // The row stays in edit and the window open: the next round gives it up.
+      {"货品类别 退出", QStringLiteral("数据库操作出错，本次操作未完成！"),
+       [&] {
+         int round = 0;
+         sink.OnModal = [&](TCustomForm* shown) {
+           auto* window = dynamic_cast<Tfrm_jczlmodal*>(shown);
+           ASSERT_NE(window, nullptr);
+           if (++round == 1) {
+             data->simplejczl->Edit();
+             data->simplejczl->FieldByName(QStringLiteral("mc"))->SetAsString(QStringLiteral("文具用品"));
+             ClickControl(window->btnexit);
+             return;
+           }
+           EXPECT_EQ(data->simplejczl->State(), dsEdit);
+           data->simplejczl->Cancel();
+         };
+         ShowCodeListEditor(1);
+         sink.OnModal = nullptr;
+         EXPECT_EQ(round, 2) << "the window closed on the refused row";
+       }},
+      {"入库单 单据编号", QStringLiteral("自动编号产生异常，请稍后再试"),
+       [&] {
+         Tfrm_hprk window(nullptr);
+         window.Show();
+         window.Close();
+       }},
+  };
+
+  const TExceptionEvent handler = Application->OnException;
+  Application->OnException = ReportUnhandledException;  // as the program runs
+  for (const auto& condition : conditions) {
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::string(road.name) + ", " + condition.name);
+      condition.begin();
+      const QStringList before = Contents();
+      sink.Calls.clear();
+      road.take();
+      const QString expected = road.sentence.isEmpty() ? condition.cause : road.sentence + u'\r' + condition.cause;
+      EXPECT_EQ(sink.LastText(), expected);
+      EXPECT_EQ(Contents(), before);
+      condition.end();
+    }
+  }
+  Application->OnException = handler;
+}
+
+}  // namespace
