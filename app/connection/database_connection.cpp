@@ -17,8 +17,6 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 
-#include <QtCore/QByteArray>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <future>
@@ -50,14 +48,6 @@ void OpenCheckedDatabase(TADOConnection* connection, const QString& path) {
   connection->SetConnectionString(ConnectionStringFor(path));
   connection->Open();
   TidyApplicationDatabase();
-}
-
-// The first bytes of every SQLite file; a file without them holds no
-// database at all, whatever its name.
-bool HasDatabaseHeader(const QString& path) {
-  static const QByteArray header("SQLite format 3", 16);  // with its closing NUL
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
 }
 
 // The failure of the file at path shown as what it is: a cause the
