@@ -51,10 +51,14 @@ QString ConfiguredDatabasePath() {
   return ReadSetting(QStringLiteral("datasource"));
 }
 
-void WriteDataSourceSetting(const QString& path, const QString& seleSource) {
+void WriteApplicationSettings(const std::vector<std::pair<QString, QString>>& values) {
   TRegistry registry;
   registry.SetRootKey(HKEY_LOCAL_MACHINE);
-  registry.OpenKey(ApplicationRegistryKey(), true);
-  registry.WriteString(QStringLiteral("datasource"), path);
-  registry.WriteString(QStringLiteral("sele_source"), seleSource);
+  registry.CreateKey(ApplicationRegistryKey());
+  registry.OpenKey(ApplicationRegistryKey(), false);
+  registry.WriteStrings(values);
+}
+
+void WriteDataSourceSetting(const QString& path, const QString& seleSource) {
+  WriteApplicationSettings({{QStringLiteral("datasource"), path}, {QStringLiteral("sele_source"), seleSource}});
 }

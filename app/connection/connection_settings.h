@@ -7,6 +7,9 @@
 
 #include <QtCore/QString>
 
+#include <utility>
+#include <vector>
+
 // "software\Orvane\Tessid", the application's key under HKEY_LOCAL_MACHINE.
 QString ApplicationRegistryKey();
 
@@ -33,6 +36,10 @@ QString ReadDataSourceChoice();
 // The path start-up opens: "datasource" (empty when missing) when
 // "sele_source" is set to anything but "0", else the default file.
 QString ConfiguredDatabasePath();
-// Writes "datasource" := path and "sele_source" := seleSource, creating
-// the key when missing.
+// Writes string values (name, text) of the application key in one write,
+// creating the key when missing: all of them stored or none. Raises
+// ERegistryException carrying the file's failure (FileWriteErrorIn).
+void WriteApplicationSettings(const std::vector<std::pair<QString, QString>>& values);
+// Writes "datasource" := path and "sele_source" := seleSource, as
+// WriteApplicationSettings does.
 void WriteDataSourceSetting(const QString& path, const QString& seleSource);

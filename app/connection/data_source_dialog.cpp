@@ -8,6 +8,8 @@
 #include "app/data_module/failure_report.h"
 #include "app/forms/form_building.h"
 #include "app/login/current_session.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
@@ -81,6 +83,7 @@ void Tfrm_ljsz::btnokClick(TObject*) {
   }
   SetStatus(QStringLiteral("正在连接数据源，请稍候..."));
   StatusBar1->Repaint();
+  const QString previous = dm->gdzccon->Connected() ? dm->gdzccon->Database().FileName() : QString();
   try {
     OpenApplicationDatabase(dm->gdzccon, path, TDatabaseCheck::Full);
   } catch (const Exception& e) {
@@ -90,10 +93,22 @@ void Tfrm_ljsz::btnokClick(TObject*) {
     SetStatus(QStringLiteral("连接失败，请重新设置数据源！"));
     return;
   }
+  // The next start opens what the program works on: a choice that cannot
+  // be stored is named, and the program goes back to the file it had.
+  try {
+    WriteDataSourceSetting(path, bdrdb->Checked() ? QStringLiteral("0") : QStringLiteral("1"));
+  } catch (const ERegistryException& e) {
+    if (previous.isEmpty())
+      dm->gdzccon->Close();
+    else
+      OpenApplicationDatabase(dm->gdzccon, previous, TDatabaseCheck::Quick);
+    InformFailure(QStringLiteral("数据源设置未能保存，数据源未更换！"), e);
+    SetStatus(QStringLiteral("数据源设置未能保存！"));
+    return;
+  }
   CurrentSession.dbpath = path;
   DataSourceConnected = true;
   dm->ShowMessageText(mkInformation, QStringLiteral("连接成功！"));
-  WriteDataSourceSetting(path, bdrdb->Checked() ? QStringLiteral("0") : QStringLiteral("1"));
   Close();
 }
 

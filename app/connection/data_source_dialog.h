@@ -1,6 +1,8 @@
 // The data-source dialog: shows the default database file and the one in
 // use, lets the user pick another .qvd file (or go back to the default),
-// connects the data module to it and remembers the choice in the settings.
+// connects the data module to it and remembers the choice in the settings:
+// a choice that cannot be stored there is named and not taken, the program
+// going back to the file it had, so that the next start opens what it works on.
 #pragma once
 
 #include "platform/ui/core/form.h"

@@ -17,7 +17,6 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 
-#include <QtCore/QByteArray>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -68,14 +67,6 @@ int ReadRefusal(const QString& path) {
 QString UnreadableCause(int errorNumber) {
   if (errorNumber == EACCES || errorNumber == EPERM) return QStringLiteral("没有读取权限");
   return QStringLiteral("系统错误（%1）").arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
-}
-
-// The first bytes of every SQLite file; a file without them holds no
-// database at all, whatever its name.
-bool HasDatabaseHeader(const QString& path) {
-  static const QByteArray header("SQLite format 3", 16);  // with its closing NUL
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
 }
 
 // The failure of a database file shown as what it is, cause naming it. A

@@ -49,8 +49,7 @@ QString FieldCaptionOf(const TWinControl* control) {
 }  // namespace
 
 QString DatabaseFailureText(const Exception& e, const QString& path) {
-  if (const auto* file = dynamic_cast<const EFileWriteError*>(&e))
-    return FileWriteFailureText(file->Path(), file->ErrorNumber());
+  if (const auto file = FileWriteErrorIn(e)) return FileWriteFailureText(file->Path(), file->ErrorNumber());
   const auto* error = dynamic_cast<const EDatabaseError*>(&e);
   switch (error ? error->Failure() : TDatabaseFailure::Other) {
     case TDatabaseFailure::Busy: return QStringLiteral("数据库正被其他程序使用，请稍后再试！");

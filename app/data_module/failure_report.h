@@ -22,8 +22,9 @@ public:
 
 // The sentence naming why a database action failed, when e says so; a
 // damaged file is named by path, a folder that may not be written by path's
-// folder, a file that could not be written (EFileWriteError) by itself, with
-// its cause. Empty for any other failure.
+// folder, a file that could not be written (an EFileWriteError, or one a
+// settings error carries: FileWriteErrorIn) by itself, with its cause. Empty
+// for any other failure.
 QString DatabaseFailureText(const Exception& e, const QString& path);
 
 // sentence and e's message in the program's log.

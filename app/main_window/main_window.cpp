@@ -468,9 +468,14 @@ void Tfrm_main::LoadWallpaper() {
     }
     return;
   }
-  Inform(QStringLiteral("用户自定义壁纸文件") + path + QStringLiteral("不存在。") + u'\r' +
-         QStringLiteral("将使用系统默认壁纸,谢谢！"));
-  WriteWallpaperSetting(QString(), QStringLiteral("0"));
+  const QString missing = QStringLiteral("用户自定义壁纸文件") + path + QStringLiteral("不存在。") + u'\r' +
+                          QStringLiteral("将使用系统默认壁纸,谢谢！");
+  try {
+    WriteWallpaperSetting(QString(), QStringLiteral("0"));
+  } catch (const ERegistryException& e) {
+    return InformFailure(missing, e);  // the same box names the settings file that kept the old choice
+  }
+  Inform(missing);
 }
 
 void Tfrm_main::FormShow() {

@@ -18,6 +18,7 @@
 #include "platform/data/ado_connection.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
@@ -134,6 +135,11 @@ void Tfrm_bfhf::Backup() {
   const QString target = BackupFileName(folder, Date());
   if (!ForceOwnerOnlyDirectories(folder))
     return Inform(QStringLiteral("路径创建失败，请检查！\r") + FileWriteFailureText(target, errno));
+  try {
+    RefuseReadOnlyFile(target);  // a backup the user protected is not offered for replacing
+  } catch (const EFileWriteError& e) {
+    return Inform(FileWriteFailureText(e.Path(), e.ErrorNumber()));
+  }
   if (QFileInfo::exists(target) && !AskYesNo(QStringLiteral("该备份文件已存在，是否覆盖？"))) return;
 
   ShowStatus(QStringLiteral("数据备份中,请稍候..."));
@@ -152,7 +158,9 @@ void Tfrm_bfhf::Restore() {
   const QString live = CurrentSession.dbpath;
   if (source.isEmpty()) return Inform(QStringLiteral("请选择恢复数据库文件！"));
   if (source == live) return Inform(QStringLiteral("正是当前数据库，请重新选择！"));
-  if (!QFileInfo::exists(source)) return Inform(QStringLiteral("恢复文件不存在，请检查！"));
+  const QFileInfo file(source);
+  if (!file.exists()) return Inform(QStringLiteral("恢复文件不存在，请检查！\r所选文件：") + source);
+  if (file.isDir()) return Inform(QStringLiteral("所选路径是文件夹，不是数据库文件，请重新选择！\r所选路径：") + source);
   try {
     CheckApplicationDatabase(source, DatabasePassword());
   } catch (const Exception& e) {

@@ -8,26 +8,59 @@
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_save.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/variant.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QIODevice>
+
+#include <cerrno>
+
 namespace {
 
+// errno of a copy the target's disk did not take (full, over the size or
+// quota allowed); 0 for any other failure.
+int CopyRefusal(const EDatabaseError& e) {
+  if (e.Failure() == TDatabaseFailure::DiskFull) return ENOSPC;
+  const int refusal = e.SystemErrorNumber();
+  return refusal == ENOSPC || refusal == EDQUOT || refusal == EFBIG ? refusal : 0;
+}
+
 // The compacted copy of database's committed data takes target's place by
-// the program's write road: whole, or target left as it was.
+// the program's write road: whole, or target left as it was. A copy the
+// disk does not take is named by target, the file the user chose.
 void WriteCompactedCopy(SqliteDatabase& database, const QString& target, TNewFileAccess access) {
   TFileReplacement partial(target, access);
-  database.CompactTo(partial.TemporaryPath());
+  try {
+    database.CompactTo(partial.TemporaryPath());
+  } catch (const EDatabaseError& e) {
+    if (const int refusal = CopyRefusal(e)) throw EFileWriteError(target, refusal);
+    throw;
+  }
   partial.Commit();
+}
+
+[[noreturn]] void RefuseFile(const QString& path, const QString& why,
+                             TDatabaseFailure failure = TDatabaseFailure::Other) {
+  throw EDatabaseError(QStringLiteral("'%1' is not a database of this application: %2").arg(path, why), QString(),
+                       failure);
+}
+
+// Opens the file at path as it stands, for a check. A file that can be read
+// and holds no SQLite database at all (a text, an empty file) is refused as
+// not ours, where SQLite would call it damaged.
+void OpenToCheck(SqliteDatabase& database, const QString& path, const QString& password) {
+  const QFileInfo file(path);
+  if (file.isFile() && file.isReadable() && !HasDatabaseHeader(path)) RefuseFile(path, QStringLiteral("no SQLite file"));
+  database.Open(path, password, SqliteDatabase::TAccess::AsItStands);
 }
 
 // CheckApplicationDatabase on the file at path, open in database.
 void CheckOpenDatabase(SqliteDatabase& database, const QString& path, TDatabaseCheck check) {
-  const auto refuse = [&](const QString& why, TDatabaseFailure failure = TDatabaseFailure::Other) {
-    throw EDatabaseError(QStringLiteral("'%1' is not a database of this application: %2").arg(path, why), QString(),
-                         failure);
-  };
-  if (!database.HasPassword()) refuse(QStringLiteral("no password record"));  // it would open with any password
+  if (!database.HasPassword()) RefuseFile(path, QStringLiteral("no password record"));  // it would open with any password
   // The quick check of the configured file, at every start, reads each page
   // in place rather than copied; a file from outside, perhaps on removable
   // media, is read the ordinary way, where a read error is an error and not
@@ -36,9 +69,9 @@ void CheckOpenDatabase(SqliteDatabase& database, const QString& path, TDatabaseC
   SqliteStatement pages(database, check == TDatabaseCheck::Full ? QStringLiteral("pragma integrity_check")
                                                                 : QStringLiteral("pragma quick_check"));
   const QString verdict = pages.Step() ? pages.ColumnValue(0).AsString() : QString();
-  if (verdict != QLatin1String("ok")) refuse(verdict, TDatabaseFailure::Damaged);
+  if (verdict != QLatin1String("ok")) RefuseFile(path, verdict, TDatabaseFailure::Damaged);
   for (const QString& table : IdentifyingTableNames())
-    if (!database.TableExists(table)) refuse(QStringLiteral("no table ") + table);
+    if (!database.TableExists(table)) RefuseFile(path, QStringLiteral("no table ") + table);
 }
 
 }  // namespace
@@ -56,15 +89,21 @@ void BackupDatabase(const QString& livePath, const QString& password, const QStr
 
 void RestoreDatabase(const QString& source, const QString& password, const QString& target) {
   SqliteDatabase database;
-  database.Open(source, password, SqliteDatabase::TAccess::AsItStands);
+  OpenToCheck(database, source, password);
   CheckOpenDatabase(database, source, TDatabaseCheck::Full);
   WriteCompactedCopy(database, target, TNewFileAccess::AsTheUserMakesFiles);
 }
 
 void CheckApplicationDatabase(const QString& path, const QString& password, TDatabaseCheck check) {
   SqliteDatabase database;
-  database.Open(path, password, SqliteDatabase::TAccess::AsItStands);
+  OpenToCheck(database, path, password);
   CheckOpenDatabase(database, path, check);
+}
+
+bool HasDatabaseHeader(const QString& path) {
+  static const QByteArray header("SQLite format 3", 16);  // with its closing NUL
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
 }
 
 bool IsApplicationDatabase(const QString& path, const QString& password, TDatabaseCheck check) {

@@ -18,9 +18,9 @@ QString BackupFileName(const QString& folder, TDateTime day);
 // commit, and the live file is only read. The copy is readable by its owner
 // only and takes target's place once complete. Raises EDatabaseError on
 // failure (a file held exclusively by another program fails as busy), or
-// EFileWriteError when the copy cannot be written at target (its folder
-// missing or not writable, a full disk), target then unchanged and no other
-// file left.
+// EFileWriteError naming target when the copy cannot be written there (its
+// folder missing or not writable, a full disk, a read-only target), target
+// then unchanged and no other file left.
 void BackupDatabase(const QString& livePath, const QString& password, const QString& target);
 
 // Writes to target what the database file at source holds as SQLite reads
@@ -46,9 +46,15 @@ enum class TDatabaseCheck { Quick, Full };
 // integrity check of the given kind and has every identifying table. The
 // file is read as it stands (SqliteDatabase::TAccess::AsItStands: its log or
 // a crash's journal included, nothing written to it or beside it). A file
-// failing the integrity check raises as TDatabaseFailure::Damaged.
+// failing the integrity check raises as TDatabaseFailure::Damaged; a file
+// that holds no SQLite database at all (HasDatabaseHeader) as Other, being
+// no database of ours rather than a damaged one.
 void CheckApplicationDatabase(const QString& path, const QString& password,
                               TDatabaseCheck check = TDatabaseCheck::Full);
+// True when the file at path starts as every SQLite file does; a file that
+// does not (a text, an empty file) holds no database at all.
+bool HasDatabaseHeader(const QString& path);
+
 // CheckApplicationDatabase as a yes or no.
 bool IsApplicationDatabase(const QString& path, const QString& password,
                            TDatabaseCheck check = TDatabaseCheck::Full);

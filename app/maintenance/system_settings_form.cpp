@@ -40,14 +40,21 @@ const QString kPicSource = QStringLiteral("picsource");
 
 void ShowInformation(const QString& text) { dm->ShowMessageText(mkInformation, text); }
 
+// False, the file and the cause named, when the setting cannot be stored.
+bool StoreWallpaperSetting(const QString& path, const QString& selePic) {
+  try {
+    WriteWallpaperSetting(path, selePic);
+  } catch (const ERegistryException& e) {
+    InformFailure(QStringLiteral("系统背景设置未能保存！"), e);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void WriteWallpaperSetting(const QString& path, const QString& selePic) {
-  TRegistry registry;
-  registry.SetRootKey(HKEY_LOCAL_MACHINE);
-  registry.OpenKey(ApplicationRegistryKey(), true);
-  registry.WriteString(kPicSource, path);
-  registry.WriteString(kSelePic, selePic);
+  WriteApplicationSettings({{kPicSource, path}, {kSelePic, selePic}});
 }
 
 Tfrm_sysinit::Tfrm_sysinit(TComponent* owner) : TForm(owner) {
@@ -158,7 +165,7 @@ void Tfrm_sysinit::btnpicClick() {
 void Tfrm_sysinit::btnok2Click() {
   if (mrpic->Checked()) {
     // The main window keeps its picture until the next start.
-    WriteWallpaperSetting(QString(), QStringLiteral("0"));
+    if (!StoreWallpaperSetting(QString(), QStringLiteral("0"))) return;
     ShowInformation(QStringLiteral("系统下次运行时生效"));
     SetModalResult(mrOk);
     return;
@@ -173,8 +180,9 @@ void Tfrm_sysinit::btnok2Click() {
   } catch (const EInvalidGraphic& e) {
     return ShowInformation(PictureFileRefusal(e.Fault(), path, QStringLiteral("背景图片")));
   }
+  // Shown once stored: the next start shows what the window shows now.
+  if (!StoreWallpaperSetting(path, QStringLiteral("1"))) return;
   if (OnWallpaperChange) OnWallpaperChange(&picture);
-  WriteWallpaperSetting(path, QStringLiteral("1"));
   SetModalResult(mrOk);
 }
 

@@ -16,9 +16,21 @@ TDatabaseFailure DatabaseFailureOf(int sqliteResultCode) {
   }
 }
 
-EDatabaseError::EDatabaseError(const QString& message, const QString& statement, TDatabaseFailure failure)
+EDatabaseError::EDatabaseError(const QString& message, const QString& statement, TDatabaseFailure failure,
+                               int systemErrorNumber)
     : Exception(statement.isEmpty() ? message : message + QStringLiteral("\nSQL: ") + statement),
       statement_(statement),
-      failure_(failure) {}
+      failure_(failure),
+      systemErrorNumber_(systemErrorNumber) {}
+
+EDatabaseError SqliteFailure(sqlite3* db, const QString& message, const QString& statement) {
+  // SQLite keeps errno for failures of the system only: after another kind
+  // of failure it may hold an older one.
+  const int code = sqlite3_extended_errcode(db);
+  const int kind = code & 0xff;
+  const int systemErrorNumber = kind == SQLITE_IOERR || kind == SQLITE_CANTOPEN ? sqlite3_system_errno(db) : 0;
+  return EDatabaseError(message.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : message, statement,
+                        DatabaseFailureOf(code), systemErrorNumber);
+}
 
 void DatabaseError(const QString& message) { throw EDatabaseError(message); }

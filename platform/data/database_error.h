@@ -10,6 +10,8 @@
 // a damaged file (or no database at all). Other covers the rest.
 enum class TDatabaseFailure { Other, Busy, ReadOnly, ReadOnlyFolder, DiskFull, Damaged };
 
+struct sqlite3;
+
 // The failure SQLite's result code (primary or extended) stands for.
 TDatabaseFailure DatabaseFailureOf(int sqliteResultCode);
 
@@ -19,9 +21,12 @@ public:
 
   // "<message>" followed by the statement text on its own line, when there is one.
   EDatabaseError(const QString& message, const QString& statement,
-                 TDatabaseFailure failure = TDatabaseFailure::Other);
+                 TDatabaseFailure failure = TDatabaseFailure::Other, int systemErrorNumber = 0);
 
   TDatabaseFailure Failure() const { return failure_; }
+  // errno of the system call that failed under SQLite (a write the disk
+  // refused, a read of a failing disk); 0 when the failure was none.
+  int SystemErrorNumber() const { return systemErrorNumber_; }
 
   // The statement text that failed; empty for errors that are not about a statement.
   const QString& Statement() const { return statement_; }
@@ -29,7 +34,12 @@ public:
 private:
   QString statement_;
   TDatabaseFailure failure_ = TDatabaseFailure::Other;
+  int systemErrorNumber_ = 0;
 };
+
+// The failure SQLite reports on db: message (SQLite's own text when empty),
+// the statement, the failure's kind and errno.
+EDatabaseError SqliteFailure(sqlite3* db, const QString& message, const QString& statement = QString());
 
 // Raises EDatabaseError with the message.
 [[noreturn]] void DatabaseError(const QString& message);

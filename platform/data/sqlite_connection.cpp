@@ -33,9 +33,7 @@ QString PasswordDigest(const QString& password) {
   return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-[[noreturn]] void Fail(sqlite3* db, const QString& statement) {
-  throw EDatabaseError(Utf8(sqlite3_errmsg(db)), statement, DatabaseFailureOf(sqlite3_errcode(db)));
-}
+[[noreturn]] void Fail(sqlite3* db, const QString& statement) { throw SqliteFailure(db, QString(), statement); }
 
 void Exec(sqlite3* db, const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(db, QString::fromUtf8(sql));
@@ -196,8 +194,7 @@ void SqliteDatabase::Open(const QString& path, const QString& password, TAccess 
                                              : OpenAsItStands(path, privateCopy);
   try {
     if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-      throw EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, Utf8(sqlite3_errmsg(db))), QString(),
-                           DatabaseFailureOf(sqlite3_errcode(db)));
+      throw SqliteFailure(db, QStringLiteral("Cannot open '%1': %2").arg(path, Utf8(sqlite3_errmsg(db))));
     if (HasTable(db, QLatin1String(kMetaTable))) {
       const QString stored =
           QueryText(db, "select value from velmora_meta where name=?", QLatin1String(kPasswordKey));

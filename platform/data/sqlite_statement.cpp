@@ -114,9 +114,7 @@ struct SqliteStatement::Private {
   ~Private() { sqlite3_finalize(stmt); }  // also when a constructor throws
 
   [[noreturn]] void Fail(const QString& message) const { throw EDatabaseError(message, sql); }
-  [[noreturn]] void FailSqlite(sqlite3* db) const {
-    throw EDatabaseError(FromUtf8(sqlite3_errmsg(db)), sql, DatabaseFailureOf(sqlite3_errcode(db)));
-  }
+  [[noreturn]] void FailSqlite(sqlite3* db) const { throw SqliteFailure(db, QString(), sql); }
   [[noreturn]] void FailSqlite() const { FailSqlite(sqlite3_db_handle(stmt)); }
 
   sqlite3_stmt* Live() const {
@@ -330,7 +328,7 @@ bool SqliteStatement::Step() {
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  const EDatabaseError error(FromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))), d->sql, DatabaseFailureOf(rc));
+  const EDatabaseError error = SqliteFailure(sqlite3_db_handle(stmt), QString(), d->sql);
   sqlite3_reset(stmt);  // ready to run again once the cause is mended
   throw error;
 }

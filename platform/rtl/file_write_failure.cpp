@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -85,4 +86,17 @@ QString FileWriteFailureText(const QString& path, int errorNumber) {
 
 int FileWriteErrorNumber(const QFileDevice& file, int errorNumber) {
   return file.error() == QFileDevice::ResourceError ? ENOSPC : errorNumber;
+}
+
+std::optional<EFileWriteError> FileWriteErrorIn(const std::exception& e) {
+  if (const auto* failure = dynamic_cast<const EFileWriteError*>(&e)) return *failure;
+  const auto* nested = dynamic_cast<const std::nested_exception*>(&e);
+  if (!nested || !nested->nested_ptr()) return std::nullopt;
+  try {
+    nested->rethrow_nested();
+  } catch (const std::exception& inner) {
+    return FileWriteErrorIn(inner);
+  } catch (...) {
+  }
+  return std::nullopt;
 }

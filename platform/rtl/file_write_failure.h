@@ -8,6 +8,9 @@
 
 #include <QtCore/QString>
 
+#include <exception>
+#include <optional>
+
 class QFileDevice;
 
 // A file that could not be written at Path(); ErrorNumber() is errno at the
@@ -32,3 +35,9 @@ QString FileWriteFailureText(const QString& path, int errorNumber);
 // errno for a file device whose write failed, errorNumber being errno seen
 // right after the failure: the device's resource error is a full disk.
 int FileWriteErrorNumber(const QFileDevice& file, int errorNumber);
+
+// The EFileWriteError that e is, or that it carries nested
+// (std::throw_with_nested): a library that raises its own kind for a file it
+// could not write keeps the file's failure inside it, as the settings'
+// ERegistryException and EIniFileException do. None otherwise.
+std::optional<EFileWriteError> FileWriteErrorIn(const std::exception& e);

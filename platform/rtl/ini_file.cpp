@@ -3,10 +3,14 @@
 #include "platform/rtl/ini_file.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/settings_store.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
+
+#include <exception>
+#include <functional>
 
 // --- TCustomIniFile ---
 
@@ -95,9 +99,14 @@ void ReplaceWithNames(TStrings& strings, const auto& items) {
   strings.EndUpdate();
 }
 
+// The file's failure stays nested in the INI file's own error, for the
+// user's words (FileWriteErrorIn).
 void UpdateIniFile(const QString& path, const std::function<bool(SettingsDocument&)>& change) {
-  if (!UpdateSettings(path, change))
-    throw EIniFileException(QStringLiteral("Unable to write to %1").arg(path));
+  try {
+    UpdateSettings(path, change);
+  } catch (const EFileWriteError&) {
+    std::throw_with_nested(EIniFileException(QStringLiteral("Unable to write to %1").arg(path)));
+  }
 }
 
 }  // namespace

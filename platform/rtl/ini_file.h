@@ -56,7 +56,8 @@ private:
 
 // A bare or relative file name lives in the user's configuration folder; an
 // absolute path is used as given. Every write replaces the file atomically and
-// raises EIniFileException "Unable to write to <file>" when that fails.
+// raises EIniFileException "Unable to write to <file>" when that fails, the
+// file's failure nested in it (FileWriteErrorIn, file_write_failure.h).
 class TIniFile : public TCustomIniFile {
 public:
   explicit TIniFile(const QString& fileName);

@@ -5,6 +5,7 @@
 #include "platform/rtl/registry.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/settings_store.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <exception>
+#include <functional>
 
 namespace {
 
@@ -80,6 +83,31 @@ bool CreateKeyIn(SettingsDocument& document, const QStringList& parts) {
 
 [[noreturn]] void RaiseRegistryError(const char* format, const QString& name) {
   throw ERegistryException(QString::fromLatin1(format).arg(name));
+}
+
+// A change the caller must know of: a file that cannot be written raises
+// the registry's own error with the file's failure nested in it, so that
+// callers keep catching ERegistryException and a window can name the file
+// and the cause (FileWriteErrorIn).
+void UpdateOrRaise(const QString& path, const std::function<bool(SettingsDocument&)>& change, const char* format,
+                   const QString& name) {
+  try {
+    UpdateSettings(path, change);
+  } catch (const EFileWriteError&) {
+    std::throw_with_nested(ERegistryException(QString::fromLatin1(format).arg(name)));
+  }
+}
+
+// A change whose call answers whether it was made: a file that cannot be
+// written answers false, the failure logged.
+bool UpdateOrLog(const QString& path, const std::function<bool(SettingsDocument&)>& change) {
+  try {
+    UpdateSettings(path, change);
+    return true;
+  } catch (const EFileWriteError& e) {
+    qWarning().noquote() << e.Message();
+    return false;
+  }
 }
 
 QString EncodeString(const QString& text) { return QLatin1String("s:") + text; }
@@ -176,8 +204,7 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate) {
   if (!KeyExistsIn(*LoadSettings(FilePath()), parts)) {
     if (!canCreate || ReadOnlyFor(key))
       return false;
-    if (!UpdateSettings(FilePath(),
-                        [&](SettingsDocument& document) { return CreateKeyIn(document, parts); }))
+    if (!UpdateOrLog(FilePath(), [&](SettingsDocument& document) { return CreateKeyIn(document, parts); }))
       return false;
   }
   ChangeKey(parts, false);
@@ -196,10 +223,10 @@ void TRegistry::CloseKey() { ChangeKey(QStringList(), false); }
 
 bool TRegistry::CreateKey(const QString& key) {
   const QStringList parts = KeyParts(key);
-  if (ReadOnlyFor(key) || !UpdateSettings(FilePath(), [&](SettingsDocument& document) {
-        return CreateKeyIn(document, parts);
-      }))
-    RaiseRegistryError("Failed to create key %1", key);
+  if (ReadOnlyFor(key)) RaiseRegistryError("Failed to create key %1", key);
+  UpdateOrRaise(
+      FilePath(), [&](SettingsDocument& document) { return CreateKeyIn(document, parts); }, "Failed to create key %1",
+      key);
   return true;
 }
 
@@ -212,7 +239,7 @@ bool TRegistry::DeleteKey(const QString& key) {
   if (parts.isEmpty() || ReadOnlyFor(key))
     return false;
   bool removed = false;
-  const bool saved = UpdateSettings(FilePath(), [&](SettingsDocument& document) {
+  const bool saved = UpdateOrLog(FilePath(), [&](SettingsDocument& document) {
     removed = std::erase_if(document.Sections(), [&](const SettingsSection& section) {
                 return StartsWithKey(SplitKey(section.name), parts);
               }) > 0;
@@ -278,20 +305,26 @@ TRegistry::Value TRegistry::FetchReadable(const QString& name, TRegDataType type
   return Value();
 }
 
-void TRegistry::Store(const QString& name, const QString& stored) {
+void TRegistry::Store(const std::vector<std::pair<QString, QString>>& values) {
+  if (values.empty())
+    return;
+  const QString& name = values.front().first;  // the value errors name
   if (readOnly_)
     RaiseRegistryError("Failed to set data for '%1'", name);
   const QStringList parts = SplitKey(currentPath_);
-  const bool saved = UpdateSettings(FilePath(), [&](SettingsDocument& document) {
-    if (!KeyExistsIn(document, parts))  // deleted since it was opened
-      RaiseRegistryError("Failed to set data for '%1'", name);
-    CreateKeyIn(document, parts);
-    SettingsSection& section =
-        parts.isEmpty() ? document.Obtain(QString()) : *FindKey(document, parts);
-    return section.Set(name, stored);
-  });
-  if (!saved)
-    RaiseRegistryError("Failed to set data for '%1'", name);
+  UpdateOrRaise(
+      FilePath(),
+      [&](SettingsDocument& document) {
+        if (!KeyExistsIn(document, parts))  // deleted since it was opened
+          RaiseRegistryError("Failed to set data for '%1'", name);
+        CreateKeyIn(document, parts);
+        SettingsSection& section = parts.isEmpty() ? document.Obtain(QString()) : *FindKey(document, parts);
+        bool changed = false;
+        for (const auto& [valueName, stored] : values)
+          changed = section.Set(valueName, stored) || changed;
+        return changed;
+      },
+      "Failed to set data for '%1'", name);
 }
 
 bool TRegistry::ValueExists(const QString& name) const { return Fetch(name).found; }
@@ -300,7 +333,7 @@ bool TRegistry::DeleteValue(const QString& name) {
   if (readOnly_)
     return false;
   bool removed = false;
-  const bool saved = UpdateSettings(FilePath(), [&](SettingsDocument& document) {
+  const bool saved = UpdateOrLog(FilePath(), [&](SettingsDocument& document) {
     SettingsSection* section = FindKey(document, SplitKey(currentPath_));
     removed = section && section->Remove(name);
     return removed;
@@ -350,21 +383,28 @@ QByteArray TRegistry::ReadBinaryData(const QString& name) const {
 }
 
 void TRegistry::WriteString(const QString& name, const QString& value) {
-  Store(name, EncodeString(value));
+  Store({{name, EncodeString(value)}});
 }
 
-void TRegistry::WriteInteger(const QString& name, int value) { Store(name, EncodeInteger(value)); }
+void TRegistry::WriteStrings(const std::vector<std::pair<QString, QString>>& values) {
+  std::vector<std::pair<QString, QString>> stored;
+  for (const auto& [name, value] : values)
+    stored.emplace_back(name, EncodeString(value));
+  Store(stored);
+}
+
+void TRegistry::WriteInteger(const QString& name, int value) { Store({{name, EncodeInteger(value)}}); }
 
 void TRegistry::WriteBool(const QString& name, bool value) { WriteInteger(name, value ? 1 : 0); }
 
 void TRegistry::WriteFloat(const QString& name, double value) {
-  Store(name, EncodeBinary(DoubleBytes(value)));
+  Store({{name, EncodeBinary(DoubleBytes(value))}});
 }
 
 void TRegistry::WriteDateTime(const QString& name, TDateTime value) { WriteFloat(name, value); }
 
 void TRegistry::WriteBinaryData(const QString& name, const QByteArray& value) {
-  Store(name, EncodeBinary(value));
+  Store({{name, EncodeBinary(value)}});
 }
 
 // --- TRegistryIniFile ---
@@ -378,7 +418,9 @@ bool TRegistryIniFile::OpenSection(TRegistry& registry, const QString& section,
                                    bool canCreate) const {
   registry.SetRootKey(rootKey_);
   const QString key = SectionKeyPath(FileName(), section);
-  const bool opened = registry.OpenKey(key, canCreate);
+  if (canCreate)
+    registry.CreateKey(key);  // a file that cannot be written raises, naming why
+  const bool opened = registry.OpenKey(key, false);
   if (!opened && canCreate)
     RaiseRegistryError("Failed to create key %1", key);
   return opened;

@@ -10,6 +10,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class TStrings;
 
@@ -23,7 +25,8 @@ enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 // the root; any other is relative to the open key. Key and value names match
 // without regard to case and keep the spelling they were created with.
 // Every write goes to disk at once; a write that cannot be saved raises
-// ERegistryException and leaves the file as it was.
+// ERegistryException and leaves the file as it was. The file's failure is
+// nested in it (FileWriteErrorIn, file_write_failure.h) for the user's words.
 class TRegistry {
 public:
   TRegistry();
@@ -75,6 +78,10 @@ public:
   QByteArray ReadBinaryData(const QString& name) const;
 
   void WriteString(const QString& name, const QString& value);
+  // String values (name, text) in one write: all of them stored or none, so
+  // that values read together (a path and the choice of it) never mix old
+  // and new.
+  void WriteStrings(const std::vector<std::pair<QString, QString>>& values);
   void WriteInteger(const QString& name, int value);
   void WriteBool(const QString& name, bool value);  // an integer 1 or 0
   void WriteFloat(const QString& name, double value);
@@ -94,7 +101,8 @@ private:
   Value FetchTyped(const QString& name, TRegDataType type) const;
   // The value when it has the given type, else none (logged when present).
   Value FetchReadable(const QString& name, TRegDataType type) const;
-  void Store(const QString& name, const QString& stored);
+  // Values (name, stored form) in one write; errors name the first.
+  void Store(const std::vector<std::pair<QString, QString>>& values);
 
   HKEY rootKey_ = HKEY_CURRENT_USER;
   QString currentPath_;

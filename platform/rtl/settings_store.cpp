@@ -6,7 +6,6 @@
 #include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/string_utils.h"
 
-#include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -14,6 +13,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -176,17 +176,12 @@ std::shared_ptr<const SettingsDocument> CurrentSettings(const QString& path, boo
 }
 
 // The whole file by the program's one write road, as private as the folder
-// that holds it. False when it could not be written: the old file stays.
-bool WriteAtomically(const QString& path, const QByteArray& bytes) {
+// that holds it. Raises EFileWriteError: the old file stays.
+void WriteAtomically(const QString& path, const QByteArray& bytes) {
+  errno = 0;
   if (!ForceOwnerOnlyDirectories(QFileInfo(path).absolutePath()))
-    return false;
-  try {
-    SaveFileWhole(path, bytes, TNewFileAccess::OwnerOnly);
-  } catch (const EFileWriteError& e) {
-    qWarning().noquote() << e.Message();
-    return false;
-  }
-  return true;
+    throw EFileWriteError(path, errno);
+  SaveFileWhole(path, bytes, TNewFileAccess::OwnerOnly);
 }
 
 }  // namespace
@@ -322,14 +317,14 @@ std::shared_ptr<const SettingsDocument> LoadSettings(const QString& path) {
   return CurrentSettings(path, readable);
 }
 
-bool UpdateSettings(const QString& path, const std::function<bool(SettingsDocument&)>& change) {
+void UpdateSettings(const QString& path, const std::function<bool(SettingsDocument&)>& change) {
   bool readable = true;
   const auto current = CurrentSettings(path, readable);
   if (!readable)
-    return false;  // never replace a file we could not read
+    throw EFileWriteError(path, EACCES);  // never replace a file we could not read
   SettingsDocument next = *current;
   if (!change(next))
-    return true;
+    return;
   Cache().remove(path);  // the next read takes the file as it now is on disk
-  return WriteAtomically(path, next.Serialize());
+  WriteAtomically(path, next.Serialize());
 }

@@ -62,8 +62,8 @@ QString SettingsFilePath(const QString& fileName);
 std::shared_ptr<const SettingsDocument> LoadSettings(const QString& path);
 
 // Applies `change` to the file's current contents and, when it reports a
-// change, writes the whole file through a temporary file renamed over the
-// old one. Returns false when the file could not be read or written; the
-// file on disk then keeps its old contents. Exceptions from `change`
-// propagate and nothing is written.
-bool UpdateSettings(const QString& path, const std::function<bool(SettingsDocument&)>& change);
+// change, writes the whole file by the program's write road (file_save.h).
+// Raises EFileWriteError naming the file and the cause when it could not be
+// read or written; the file on disk then keeps its old contents. Exceptions
+// from `change` propagate and nothing is written.
+void UpdateSettings(const QString& path, const std::function<bool(SettingsDocument&)>& change);

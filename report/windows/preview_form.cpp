@@ -3,6 +3,7 @@
 #include "report/windows/preview_form.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/ui/controls/bevel.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
@@ -644,8 +645,16 @@ void TbrPreviewForm::ExitBtnClick() {
 }
 
 void TbrPreviewForm::FormClose(TCloseAction& action) {
-  SaveFormPlacement(this, PlacementName());
   if (!IsModal()) action = caFree;
+  // A placement that cannot be stored keeps no window open: it is named,
+  // and the window closes.
+  try {
+    SaveFormPlacement(this, PlacementName());
+  } catch (const ERegistryException& e) {
+    const auto failure = FileWriteErrorIn(e);
+    Application->MessageBox(failure ? FileWriteFailureText(failure->Path(), failure->ErrorNumber()) : e.Message(),
+                            LoadLocalizedString(brstr::Error), MB_OK | MB_ICONERROR);
+  }
 }
 
 void TbrPreviewForm::EditBtnClick() {

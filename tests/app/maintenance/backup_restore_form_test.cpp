@@ -240,11 +240,12 @@ TEST_F(BackupRestoreForm, RefusesDamagedFilesAndFilesThatAreNotOurDatabases) {
 
   const QByteArray live = Bytes(DatabasePath());
   const QString damaged = QStringLiteral("数据库文件已损坏：");
+  const QString notOurs = QStringLiteral("所选文件不是本系统的数据库，请重新选择！\r所选文件：");
   const std::pair<QString, QString> refusals[] = {
       {corrupt, damaged + corrupt},
       {truncated, damaged + truncated},
-      {text, damaged + text},
-      {foreign, QStringLiteral("所选文件不是本系统的数据库，请重新选择！\r所选文件：") + foreign},
+      {text, notOurs + text},  // no database at all, not a damaged one
+      {foreign, notOurs + foreign},
   };
   QStringList log;
   restoreLog = &log;
@@ -350,8 +351,12 @@ TEST_F(BackupRestoreForm, InputChecksStopBeforeAnyFileWork) {
            .arg(BackupFileName(DatabasePath() + QStringLiteral("/bak"), Date()), DatabasePath() + QStringLiteral("/bak"))},
       {false, QString(), QStringLiteral("请选择恢复数据库文件！")},
       {false, DatabasePath(), QStringLiteral("正是当前数据库，请重新选择！")},
-      {false, TempPath(QStringLiteral("missing.qvd")), QStringLiteral("恢复文件不存在，请检查！")},
+      {false, TempPath(QStringLiteral("missing.qvd")),
+       QStringLiteral("恢复文件不存在，请检查！\r所选文件：") + TempPath(QStringLiteral("missing.qvd"))},
+      {false, TempPath(QStringLiteral("folder.qvd")),
+       QStringLiteral("所选路径是文件夹，不是数据库文件，请重新选择！\r所选路径：") + TempPath(QStringLiteral("folder.qvd"))},
   };
+  ASSERT_TRUE(QDir().mkpath(TempPath(QStringLiteral("folder.qvd"))));
   const QByteArray live = Bytes(DatabasePath());
   for (const TCase& c : cases) {
     sink.Calls.clear();

@@ -5,6 +5,7 @@
 #include "platform/rtl/registry.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/string_list.h"
 
 #include "tests/support/file_size_limit.h"
@@ -20,6 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -38,6 +43,19 @@ QString SettingsMessageOf(const std::function<void()>& action) {
     return e.Message();
   }
   return QStringLiteral("<no exception>");
+}
+
+// The message of the E that action raises and the file's failure nested in
+// it ("<path>: <errno>").
+template <class E>
+std::pair<QString, QString> SettingsFailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const E& e) {
+    const auto file = FileWriteErrorIn(e);
+    return {e.Message(), file ? QStringLiteral("%1: %2").arg(file->Path()).arg(file->ErrorNumber()) : QString()};
+  }
+  return {QStringLiteral("<no exception>"), QString()};
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -432,14 +450,21 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
   // A stray temporary file from an interrupted save changes nothing.
   WriteFileBytes(PathOf("user.ini.AbC123"), "[K]\nv=s:garbage");
 
-  // The new contents cannot be written, as on a full disk.
-  const QString message = SettingsMessageOf<ERegistryException>([&] {
-    const TScopedFileSizeLimit limit(static_cast<rlim_t>(before.size()));
-    ASSERT_TRUE(limit.Limited());
-    reg.WriteString("v", QString(4000, u'x'));
-  });
-
-  EXPECT_EQ(message, "Failed to set data for 'v'");
+  // The new contents cannot be written, as on a full disk: the registry's
+  // own error, carrying the file and errno for the user's words.
+  const auto failure = [&](const std::function<void()>& write) {
+    return SettingsFailureOf<ERegistryException>([&] {
+      const TScopedFileSizeLimit limit(static_cast<rlim_t>(before.size()));
+      ASSERT_TRUE(limit.Limited());
+      write();
+    });
+  };
+  const QString carried = PathOf("user.ini") + QStringLiteral(": %1").arg(EFBIG);
+  EXPECT_EQ(failure([&] { reg.WriteString("v", QString(4000, u'x')); }),
+            std::make_pair(QStringLiteral("Failed to set data for 'v'"), carried));
+  // A section not yet there is a key to create first.
+  EXPECT_EQ(failure([] { TRegistryIniFile("Software\\Placements").WriteString("NewWindow", "Width", "640"); }),
+            std::make_pair(QStringLiteral("Failed to create key \\Software\\Placements\\NewWindow"), carried));
   EXPECT_EQ(FileBytes(PathOf("user.ini")), before);
   EXPECT_EQ(TRegistry().KeyExists("K"), true);
   TRegistry fresh;
@@ -454,13 +479,14 @@ TEST_F(SettingsTest, UnwritableFolderReportsFailure) {
   ini.WriteString("s", "k", "old");
   const QByteArray before = FileBytes(ini.FileName());
   QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  const QString message = SettingsMessageOf<EIniFileException>([&] {
+  const auto failure = SettingsFailureOf<EIniFileException>([&] {
     const TScopedPermissionsBinding binding;  // root too
     ini.WriteString("s", "k", "new");
   });
   QFile::setPermissions(folder_,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  EXPECT_EQ(message, "Unable to write to " + ini.FileName());
+  EXPECT_EQ(failure, std::make_pair("Unable to write to " + ini.FileName(),
+                                    ini.FileName() + QStringLiteral(": %1").arg(EACCES)));
   EXPECT_EQ(FileBytes(ini.FileName()), before);
   EXPECT_EQ(ini.ReadString("s", "k", ""), "old");
 }
