@@ -313,7 +313,7 @@ private:
   int pendingSkip_ = 0;
 
   CodePage defaultCodePage_ = CodePage::Gbk;
-  int defaultFont_ = 0;
+  std::optional<int> defaultFont_;  // "\deff"
   QHash<int, FontEntry> fonts_;
   int tableFont_ = -1;
   std::vector<QColor> colours_;
@@ -688,7 +688,7 @@ void RtfDocumentReader::Text(const QString& text) {
 }
 
 CodePage RtfDocumentReader::CurrentCodePage() const {
-  const auto font = fonts_.constFind(state_.font < 0 ? defaultFont_ : state_.font);
+  const auto font = fonts_.constFind(state_.font < 0 ? defaultFont_.value_or(0) : state_.font);
   const int charset = font == fonts_.constEnd() ? -1 : font->charset;
   if (charset == kGbkCharset) return CodePage::Gbk;
   if (charset == 0 || charset == 2) return CodePage::Latin1;
@@ -723,6 +723,11 @@ void RtfDocumentReader::FlushText() {
 void RtfDocumentReader::InsertRun(const QString& text, bool asian) {
   QTextCharFormat format = state_.charFormat;
   if (asian) format.merge(state_.asian.format);
+  // Text that names no face shows in the one "\deff" names, text without a
+  // size at 12 points, as word processors show them.
+  if (!format.hasProperty(QTextFormat::FontFamilies) && defaultFont_ && fonts_.contains(*defaultFont_))
+    format.setFontFamilies({fonts_.value(*defaultFont_).name});
+  if (!format.hasProperty(QTextFormat::FontPointSize)) format.setFontPointSize(kDefaultHalfPoints / 2.0);
   if (!state_.href.isEmpty()) {
     format.setAnchor(true);
     format.setAnchorHref(state_.href);

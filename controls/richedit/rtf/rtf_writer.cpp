@@ -38,8 +38,6 @@ struct WrittenCharacter {
 
 QByteArray Number(int value) { return QByteArray::number(value); }
 
-constexpr int kDefaultHalfPoints = 24;
-
 // Half points of a font: windows size theirs in pixels at 96 a inch. A
 // font without a size is 12 points: no size of zero or less is written.
 int HalfPoints(const QFont& font) {
