@@ -363,6 +363,7 @@ void RtfDocumentReader::Read() {
   // A table's last "\row" leaves no paragraph open, unless a "\pard" after it
   // starts the (empty) paragraph below the table, whose format must be kept.
   if (!table_.rowEnded || !inTable_) EndParagraph();
+  if (inTable_) KeepCellBorders();  // a cell cut short keeps its sides
   cursor_.endEditBlock();
 }
 
@@ -733,12 +734,10 @@ void RtfDocumentReader::InsertRun(const QString& text, bool asian) {
     format.setAnchorHref(state_.href);
   }
   PlaceCursor();
-  // A paragraph's bullet is drawn in the format of its first text. The first
-  // paragraph of a cell holds the cell's format there: its sides stay.
-  if (cursor_.atBlockStart() && cursor_.block().length() == 1) {
-    cursor_.setBlockCharFormat(format);
-    if (inTable_) KeepCellBorders();
-  }
+  // A paragraph's bullet is drawn in the format of its first text; in a
+  // cell's first paragraph that format is the cell's, which takes its sides
+  // when the cell ends.
+  if (cursor_.atBlockStart() && cursor_.block().length() == 1) cursor_.setBlockCharFormat(format);
   cursor_.insertText(text, format);
 }
 
@@ -876,6 +875,7 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
     inTable_ = true;
     FlushText();
     EndParagraph();
+    KeepCellBorders();
     ++table_.column;
   } else if (word == "row") {
     FlushText();
@@ -921,7 +921,7 @@ void RtfDocumentReader::EnterCell() {
   if (table_.row >= table.rows()) table.appendRows(table_.row + 1 - table.rows());
   if (column >= table.columns()) table.appendColumns(column + 1 - table.columns());
   const QTextTableCell cell = table.cellAt(table_.row, column);
-  // A new table puts the cursor in its first cell: it still takes its row's widths and borders.
+  // A new table puts the cursor in its first cell: it still takes its row's widths.
   if (!inserted && table.cellAt(cursor_) == cell) return;
   cursor_ = cell.firstCursorPosition();
   QTextTableFormat format = table.format();
@@ -933,10 +933,10 @@ void RtfDocumentReader::EnterCell() {
   if (table_.rowLeftTwips) SetRowLeftTwips(format, *table_.rowLeftTwips);
   if (table_.cellGapTwips) SetCellGapTwips(format, *table_.cellGapTwips);
   table.setFormat(format);
-  KeepCellBorders();
 }
 
-// The cell the text goes to takes the sides its row defined for it; one
+// The cell that ends takes the sides its row defined for it (once its text
+// is in: the format of the text of its first paragraph is the cell's); one
 // whose row named none of its sides draws the table's border.
 void RtfDocumentReader::KeepCellBorders() {
   const int column = qMin(table_.column, kMaxTableColumns - 1);

@@ -410,6 +410,13 @@ TEST(RtfReader, TablesKeepCellsWidthsAndBorders) {
     EXPECT_EQ(QTextCursor(document->lastBlock()).currentTable(), nullptr);
   }
   EXPECT_EQ(WriteRtf(*second), WriteRtf(*first));
+  // Cut short in its first cell (a grid's preview of the field), the cell keeps its side.
+  const auto cut = Read(source.left(source.indexOf("A1\\cell") + 2));
+  QTextCursor inCell(cut.get());
+  inCell.setPosition(QStringLiteral("before\n").size());
+  const QTextTable* table = inCell.currentTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_GT(table->cellAt(0, 0).format().toTableCellFormat().topBorder(), 0);
 }
 
 // A table of one cell keeps its width and its borders, or their absence,
