@@ -3,17 +3,33 @@
 // (bold, colours, highlight, sizes, centred and indented paragraphs, tab
 // stops, bullets). Each figure is the median of alternating repetitions.
 // Target: reading within 1.5x of setHtml, writing within 1.5x of toHtml.
+//
+// Tables of 200 rows of 5 cells: one in RTF as word processors write them
+// (each cell with its four sides) read, the same table written, and one
+// made with Qt's table calls (bordered, no cell with sides of its own)
+// written. Their target is in instructions, which a busy machine does not
+// change: `richedit_bench table-read|table-write|table-write-made` does one
+// case once, counted by
+//   valgrind --tool=callgrind --toggle-collect='ReadRtf*' richedit_bench table-read
+// (`WriteRtf*` for the writes). Target: within 1.1x of what the codec spent
+// before it kept each cell's sides (Debian 12, Qt 6.4: 192.1 M instructions
+// to read, 22.7 M and 18.9 M to write).
 #include "bench_support.h"
 #include "controls/richedit/rtf/rtf_format.h"
 #include "controls/richedit/rtf/rtf_reader.h"
 #include "controls/richedit/rtf/rtf_writer.h"
+#include "platform/rtl/gbk.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtGui/QTextFrame>
+#include <QtGui/QTextTable>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -43,11 +59,89 @@ void AddParagraph(QTextCursor& cursor, int n) {
   cursor.insertText(QStringLiteral("请及时盘点。Stock item %1 checked.").arg(n), marked);
 }
 
+constexpr int kTableRows = 200;
+constexpr int kTableColumns = 5;
+
+QString CellText(int row, int column) { return QStringLiteral("物品%1 规格%2").arg(row).arg(column); }
+
+// Text as word processors write Chinese text: GBK bytes as "\\'hh".
+QByteArray GbkHexText(const QString& text) {
+  QByteArray out;
+  for (const char byte : GbkEncode(text))
+    out += static_cast<unsigned char>(byte) < 0x80 ? QByteArray(1, byte) : "\\'" + QByteArray(1, byte).toHex();
+  return out;
+}
+
+QByteArray TableRtf() {
+  QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\r\n";
+  for (int r = 0; r < kTableRows; ++r) {
+    rtf += "\\trowd\\trgaph108\\trleft-108";
+    for (int c = 1; c <= kTableColumns; ++c)
+      rtf += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10"
+             "\\cellx" + QByteArray::number(c * 1872);
+    rtf += "\r\n\\pard\\intbl\\f0\\fs21 ";
+    for (int c = 0; c < kTableColumns; ++c) rtf += GbkHexText(CellText(r, c)) + "\\cell ";
+    rtf += "\\row\r\n";
+  }
+  return rtf + "\\pard\\par}";
+}
+
+void ReadTable(const QByteArray& rtf, QTextDocument& document) {
+  QTextCursor cursor(&document);
+  ReadRtf(rtf, cursor);
+}
+
+void MakeTable(QTextDocument& document) {
+  QTextTableFormat format;
+  format.setBorder(1);
+  QTextTable* table = QTextCursor(&document).insertTable(kTableRows, kTableColumns, format);
+  for (int r = 0; r < kTableRows; ++r)
+    for (int c = 0; c < kTableColumns; ++c) table->cellAt(r, c).firstCursorPosition().insertText(CellText(r, c));
+}
+
+bool HoldsTheTable(const QTextDocument& document) {
+  const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
+  const auto* table = frames.isEmpty() ? nullptr : qobject_cast<const QTextTable*>(frames.first());
+  return table && table->rows() == kTableRows && table->columns() == kTableColumns &&
+         table->cellAt(kTableRows - 1, kTableColumns - 1).firstCursorPosition().block().text() ==
+             CellText(kTableRows - 1, kTableColumns - 1);
+}
+
+// A table case: the document it works on made first, then the work.
+struct TableCase {
+  const char* name;
+  std::function<void()> prepare;
+  std::function<void()> run;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   UseOffscreenWithoutDisplay();
   QGuiApplication app(argc, argv);
+  const QByteArray tableRtf = TableRtf();
+  QTextDocument readTable, madeTable;
+  const auto readFirst = [&] {
+    ReadTable(tableRtf, readTable);
+    CheckWork(HoldsTheTable(readTable), QStringLiteral("the table was not read"));
+  };
+  const auto makeFirst = [&] {
+    MakeTable(madeTable);
+    CheckWork(HoldsTheTable(madeTable), QStringLiteral("the table was not made"));
+  };
+  const TableCase tableCases[] = {
+      {"table-read", [] {}, [&] { QTextDocument document; ReadTable(tableRtf, document); }},
+      {"table-write", readFirst, [&] { WriteRtf(readTable); }},
+      {"table-write-made", makeFirst, [&] { WriteRtf(madeTable); }}};
+  if (argc > 1) {
+    for (const TableCase& c : tableCases)
+      if (std::strcmp(argv[1], c.name) == 0) {
+        c.prepare();
+        c.run();
+        return 0;
+      }
+    BenchFailed(QStringLiteral("no case %1").arg(QString::fromLocal8Bit(argv[1])));
+  }
   QTextDocument source;
   QTextCursor cursor(&source);
   for (int n = 0; WriteRtf(source).size() < kRtfBytes; ++n)
@@ -78,5 +172,11 @@ int main(int argc, char** argv) {
               rtfRead / htmlRead);
   std::printf("write: RTF %8.1f ms, toHtml  %8.1f ms, ratio %.2f (target <= 1.50)\n", rtfWrite, htmlWrite,
               rtfWrite / htmlWrite);
+  for (const TableCase& c : tableCases) {
+    c.prepare();
+    std::vector<double> times;
+    for (int r = 0; r < kRepetitions; ++r) times.push_back(Milliseconds(c.run));
+    std::printf("%-16s %dx%d cells: %8.1f ms\n", c.name, kTableRows, kTableColumns, Median(times));
+  }
   return 0;
 }

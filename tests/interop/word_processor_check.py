@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The rich edit's RTF as a word processor reads it.
 
-Each fixture (a document the word processor wrote) is read and written
+Each fixture (a document the word processor wrote, or one whose text
+leaves its face and size to the document's defaults) is read and written
 again by the rich edit's codec (rtf_rewrite); the word processor converts
 both to HTML and to flat ODF, and the two conversions must show the same
 text with the same effects, highlight, lists and tables (from HTML), and
@@ -18,7 +19,8 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-FIXTURES = ["word_processor.rtf", "word_processor_picture.rtf", "word_processor_chinese.rtf"]
+FIXTURES = ["word_processor.rtf", "word_processor_picture.rtf", "word_processor_chinese.rtf", "default_face.rtf",
+            "default_face_plain.rtf"]
 
 
 class Runs(html.parser.HTMLParser):

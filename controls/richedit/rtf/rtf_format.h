@@ -18,6 +18,8 @@ class QTextTable;
 
 inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kTwipsPerPixel = 15;
+// The size of text that states none ("\fs24"), in half points.
+inline constexpr int kDefaultHalfPoints = 24;
 
 enum class ParagraphMeasure { LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter };
 inline constexpr ParagraphMeasure kParagraphMeasures[] = {

@@ -313,7 +313,7 @@ private:
   int pendingSkip_ = 0;
 
   CodePage defaultCodePage_ = CodePage::Gbk;
-  int defaultFont_ = 0;
+  std::optional<int> defaultFont_;  // "\deff"
   QHash<int, FontEntry> fonts_;
   int tableFont_ = -1;
   std::vector<QColor> colours_;
@@ -363,6 +363,7 @@ void RtfDocumentReader::Read() {
   // A table's last "\row" leaves no paragraph open, unless a "\pard" after it
   // starts the (empty) paragraph below the table, whose format must be kept.
   if (!table_.rowEnded || !inTable_) EndParagraph();
+  if (inTable_) KeepCellBorders();  // a cell cut short keeps its sides
   cursor_.endEditBlock();
 }
 
@@ -688,7 +689,7 @@ void RtfDocumentReader::Text(const QString& text) {
 }
 
 CodePage RtfDocumentReader::CurrentCodePage() const {
-  const auto font = fonts_.constFind(state_.font < 0 ? defaultFont_ : state_.font);
+  const auto font = fonts_.constFind(state_.font < 0 ? defaultFont_.value_or(0) : state_.font);
   const int charset = font == fonts_.constEnd() ? -1 : font->charset;
   if (charset == kGbkCharset) return CodePage::Gbk;
   if (charset == 0 || charset == 2) return CodePage::Latin1;
@@ -723,17 +724,20 @@ void RtfDocumentReader::FlushText() {
 void RtfDocumentReader::InsertRun(const QString& text, bool asian) {
   QTextCharFormat format = state_.charFormat;
   if (asian) format.merge(state_.asian.format);
+  // Text that names no face shows in the one "\deff" names, text without a
+  // size at 12 points, as word processors show them.
+  if (!format.hasProperty(QTextFormat::FontFamilies) && defaultFont_ && fonts_.contains(*defaultFont_))
+    format.setFontFamilies({fonts_.value(*defaultFont_).name});
+  if (!format.hasProperty(QTextFormat::FontPointSize)) format.setFontPointSize(kDefaultHalfPoints / 2.0);
   if (!state_.href.isEmpty()) {
     format.setAnchor(true);
     format.setAnchorHref(state_.href);
   }
   PlaceCursor();
-  // A paragraph's bullet is drawn in the format of its first text. The first
-  // paragraph of a cell holds the cell's format there: its sides stay.
-  if (cursor_.atBlockStart() && cursor_.block().length() == 1) {
-    cursor_.setBlockCharFormat(format);
-    if (inTable_) KeepCellBorders();
-  }
+  // A paragraph's bullet is drawn in the format of its first text; in a
+  // cell's first paragraph that format is the cell's, which takes its sides
+  // when the cell ends.
+  if (cursor_.atBlockStart() && cursor_.block().length() == 1) cursor_.setBlockCharFormat(format);
   cursor_.insertText(text, format);
 }
 
@@ -871,6 +875,7 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
     inTable_ = true;
     FlushText();
     EndParagraph();
+    KeepCellBorders();
     ++table_.column;
   } else if (word == "row") {
     FlushText();
@@ -916,7 +921,7 @@ void RtfDocumentReader::EnterCell() {
   if (table_.row >= table.rows()) table.appendRows(table_.row + 1 - table.rows());
   if (column >= table.columns()) table.appendColumns(column + 1 - table.columns());
   const QTextTableCell cell = table.cellAt(table_.row, column);
-  // A new table puts the cursor in its first cell: it still takes its row's widths and borders.
+  // A new table puts the cursor in its first cell: it still takes its row's widths.
   if (!inserted && table.cellAt(cursor_) == cell) return;
   cursor_ = cell.firstCursorPosition();
   QTextTableFormat format = table.format();
@@ -928,10 +933,10 @@ void RtfDocumentReader::EnterCell() {
   if (table_.rowLeftTwips) SetRowLeftTwips(format, *table_.rowLeftTwips);
   if (table_.cellGapTwips) SetCellGapTwips(format, *table_.cellGapTwips);
   table.setFormat(format);
-  KeepCellBorders();
 }
 
-// The cell the text goes to takes the sides its row defined for it; one
+// The cell that ends takes the sides its row defined for it (once its text
+// is in: the format of the text of its first paragraph is the cell's); one
 // whose row named none of its sides draws the table's border.
 void RtfDocumentReader::KeepCellBorders() {
   const int column = qMin(table_.column, kMaxTableColumns - 1);

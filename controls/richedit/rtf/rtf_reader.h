@@ -1,7 +1,8 @@
 // Reading RTF into a QTextDocument: text in the font's code page ("\'hh"
 // by "\fcharset" or "\ansicpg", 134 and 936 through GBK), "\uN", the font
-// and colour tables, character and paragraph properties (a size of zero or
-// less is none), the face, size and weight of double-byte text ("\dbch\af",
+// and colour tables, character and paragraph properties (text without
+// "\f" in the face "\deff" names, without a size, or one of zero or less,
+// at 12 points), the face, size and weight of double-byte text ("\dbch\af",
 // "\afs", "\ab", "\ai"), highlight ("\highlight", "\chcbpat"), tab stops,
 // lists (the list table's "\ls" and old-style "\pn" numbers), tables
 // ("\trowd ... \cellx ... \cell ... \row"), HYPERLINK fields and pictures.

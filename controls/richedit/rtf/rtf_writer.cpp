@@ -38,8 +38,6 @@ struct WrittenCharacter {
 
 QByteArray Number(int value) { return QByteArray::number(value); }
 
-constexpr int kDefaultHalfPoints = 24;
-
 // Half points of a font: windows size theirs in pixels at 96 a inch. A
 // font without a size is 12 points: no size of zero or less is written.
 int HalfPoints(const QFont& font) {
@@ -321,6 +319,8 @@ QTextBlock RtfDocumentWriter::Table(const QTextTable& table, int from, int to) {
   QByteArray placement = "\\trowd\\trgaph" + Number(CellGapTwips(format));
   if (const std::optional<int> left = RowLeftTwips(format)) placement += "\\trleft" + Number(*left);
   const QList<int> widths = CellWidths(table);
+  // Cells of one format have the same sides: their words are made once.
+  QHash<int, QByteArray> borderWords;
   const QTextTable* outer = cellTable_;
   cellTable_ = &table;
   for (int r = 0; r < table.rows(); ++r) {
@@ -330,8 +330,13 @@ QTextBlock RtfDocumentWriter::Table(const QTextTable& table, int from, int to) {
     if (columns.isEmpty()) continue;
     QByteArray row = placement;
     int right = 0;
-    for (const int c : columns)
-      row += BorderWords(table.cellAt(r, c), format.border() > 0) + "\\cellx" + Number(right += widths[c]);
+    for (const int c : columns) {
+      const QTextTableCell cell = table.cellAt(r, c);
+      auto words = borderWords.constFind(cell.tableCellFormatIndex());
+      if (words == borderWords.constEnd())
+        words = borderWords.insert(cell.tableCellFormatIndex(), BorderWords(cell, format.border() > 0));
+      row += *words + "\\cellx" + Number(right += widths[c]);
+    }
     Word(row);
     paragraph_.clear();
     for (const int c : columns) {

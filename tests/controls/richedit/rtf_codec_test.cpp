@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST(RtfWriter, WritingIsStableForOddInput) {
 }
 
 // Sizes stay in points: a window's pixel-sized default font goes out as
-// its points, and a size of zero or less is read as no size given.
+// its points, and a size of zero or less is read as none given: 12 points.
 TEST(RtfWriter, SizesArePoints) {
   QTextDocument document;
   QFont pixels(QStringLiteral("Velmora Noto Sans CJK SC"));
@@ -273,7 +274,47 @@ TEST(RtfWriter, SizesArePoints) {
   for (const char* size : {"\\fs-2", "\\fs0"}) {
     const auto read = Read(QByteArray("{\\rtf1\\fs30 a") + size + " b}");
     EXPECT_EQ(FormatAt(*read, 0).fontPointSize(), 15.0);
-    EXPECT_FALSE(FormatAt(*read, 1).hasProperty(QTextFormat::FontPointSize)) << size;
+    EXPECT_EQ(FormatAt(*read, 1).fontPointSize(), 12.0) << size;
+  }
+}
+
+// Text without "\f" is in the face "\deff" names, text without "\fs" at 12
+// points, "\plain" returns to both: as word processors show them, before
+// and after a write. A document that names no default face leaves its
+// unnamed text to the reader's.
+TEST(RtfReader, TextWithoutFaceOrSizeTakesTheDocumentDefaults) {
+  struct Run {
+    const char* text;
+    const char* face;  // "": none named
+    double points;
+  };
+  struct Case {
+    const char* rtf;
+    std::vector<Run> runs;
+  };
+  const Case cases[] = {
+      {"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}"
+       "\\pard Hello \\f1 mono\\f0  back\\par}",
+       {{"Hello", "Arial", 12}, {"mono", "Courier New", 12}, {"back", "Arial", 12}}},
+      {"{\\rtf1\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\f0\\fs30 big{\\f1\\fs17 small}after\\plain plain}",
+       {{"big", "Arial", 15}, {"small", "Courier New", 8.5}, {"after", "Arial", 15}, {"plain", "Courier New", 12}}},
+      {"{\\rtf1{\\fonttbl{\\f0 Arial;}}free\\f0 named}", {{"free", "", 12}, {"named", "Arial", 12}}},
+      {"{\\rtf1\\deff7{\\fonttbl{\\f0 Arial;}}unknown}", {{"unknown", "", 12}}},
+  };
+  for (const Case& c : cases) {
+    const auto read = Read(c.rtf);
+    const auto back = Read(WriteRtf(*read));
+    for (const Run& run : c.runs) {
+      const int at = read->toPlainText().indexOf(QString::fromUtf8(run.text));
+      ASSERT_GE(at, 0) << c.rtf;
+      const QStringList face = *run.face ? QStringList{QString::fromUtf8(run.face)} : QStringList();
+      EXPECT_EQ(FormatAt(*read, at).fontFamilies().toStringList(), face) << run.text;
+      EXPECT_EQ(FormatAt(*read, at).fontPointSize(), run.points) << run.text;
+      if (*run.face) {
+        EXPECT_EQ(FormatAt(*back, at).fontFamilies().toStringList(), face) << run.text;
+      }
+      EXPECT_EQ(FormatAt(*back, at).fontPointSize(), run.points) << run.text;
+    }
   }
 }
 
@@ -369,6 +410,13 @@ TEST(RtfReader, TablesKeepCellsWidthsAndBorders) {
     EXPECT_EQ(QTextCursor(document->lastBlock()).currentTable(), nullptr);
   }
   EXPECT_EQ(WriteRtf(*second), WriteRtf(*first));
+  // Cut short in its first cell (a grid's preview of the field), the cell keeps its side.
+  const auto cut = Read(source.left(source.indexOf("A1\\cell") + 2));
+  QTextCursor inCell(cut.get());
+  inCell.setPosition(QStringLiteral("before\n").size());
+  const QTextTable* table = inCell.currentTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_GT(table->cellAt(0, 0).format().toTableCellFormat().topBorder(), 0);
 }
 
 // A table of one cell keeps its width and its borders, or their absence,
