@@ -19,6 +19,7 @@
 #include "navbar/side_bar_private.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/graphics_objects.h"
@@ -669,8 +670,7 @@ void TnbSideBar::LoadFromStream(TStream& stream) {
 }
 
 void TnbSideBar::SaveToFile(const QString& fileName) {
-  TFileStream file(fileName, fmCreate);
-  SaveToStream(file);
+  SaveStreamWhole(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TnbSideBar::LoadFromFile(const QString& fileName) {

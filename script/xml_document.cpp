@@ -5,6 +5,7 @@
 #include "script/stack_guard.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_utils.h"
 
@@ -308,8 +309,7 @@ void TscXMLDocument::LoadFromFile(const QString& fileName) {
 }
 
 void TscXMLDocument::SaveToFile(const QString& fileName) const {
-  TFileStream stream(fileName, fmCreate);
-  SaveToStream(stream);
+  SaveStreamWhole(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TscXMLDocument::LoadFromText(const QString& text) {

@@ -7,17 +7,16 @@
 #include "controls/grid/grid_data_link.h"
 #include "platform/data/data_set.h"
 #include "platform/rtl/class_registry.h"
-#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/gbk.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/services/clipboard.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <algorithm>
 #include <functional>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -159,19 +158,11 @@ QString TdcExportOptions::QuoteValue(const QString& value) const {
 }
 
 void TdcExportOptions::Save() {
-  std::unique_ptr<QSaveFile> file;
-  if (!Has(esoClipboard)) {
-    file = std::make_unique<QSaveFile>(EffectiveFileName());
-    if (!file->open(QIODevice::WriteOnly))
-      throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(file->fileName(), file->errorString()));
-  }
+  std::optional<TFileReplacement> file;
+  if (!Has(esoClipboard)) file.emplace(EffectiveFileName());
   const bool buffered = Has(esoClipboard) || exportType_ == dcgetSYLK;
   QString buffer;
-  const auto writeOut = [this, &file](const QString& text) {
-    const QByteArray bytes = Encoded(exportType_, text);
-    if (file->write(bytes) != bytes.size())
-      throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(file->fileName(), file->errorString()));
-  };
+  const auto writeOut = [this, &file](const QString& text) { file->Write(Encoded(exportType_, text)); };
   TDataSet* dataSet = grid_->DataLink()->DataSet();
   if (dataSet && grid_->DataLink()->Active()) {
     TdcExportRun run(*this, *grid_);
@@ -186,8 +177,7 @@ void TdcExportOptions::Save() {
     return;
   }
   if (buffered) writeOut(buffer);
-  if (!file->commit())
-    throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(file->fileName(), file->errorString()));
+  file->Commit();
 }
 
 namespace {

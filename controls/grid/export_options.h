@@ -63,8 +63,8 @@ public:
   // Wrapped in double quotes (inner quotes doubled) with esoDblQuoteFields;
   // an empty value stays empty except in fixed-width text.
   virtual QString QuoteValue(const QString& value) const;
-  // Writes the export. A file that cannot be created or written raises
-  // EFCreateError / EWriteError and an existing file is left as it was.
+  // Writes the export, the file whole or not at all: a file that cannot be
+  // written raises EFileWriteError and an existing file is left as it was.
   virtual void Save();
 
   void Assign(TPersistent* source) override;

@@ -11,6 +11,8 @@
 #include "controls/richedit/rich_page_setup_dialog.h"
 #include "controls/richedit/ruler.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
@@ -29,7 +31,6 @@
 #include "platform/ui/services/file_dialogs.h"
 #include "platform/ui/services/print_dialogs.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringDecoder>
 #include <QtGui/QTextBlock>
@@ -322,10 +323,10 @@ void TdcRichEditForm::LoadFile(const QString& fileName) {
 }
 
 bool TdcRichEditForm::SaveFile(const QString& fileName, bool plainText) {
-  const QByteArray bytes = plainText ? RichEdit1->GetText().toUtf8() : RichEdit1->ContentBytes();
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-    MessageDlg(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()), mtError, mbOK);
+  try {
+    SaveFileWhole(fileName, plainText ? RichEdit1->GetText().toUtf8() : RichEdit1->ContentBytes());
+  } catch (const EFileWriteError& e) {
+    MessageDlg(FileWriteFailureText(e.Path(), e.ErrorNumber()), mtError, mbOK);
     return false;
   }
   return true;
@@ -349,7 +350,8 @@ void TdcRichEditForm::SaveAs1Click() {
   dialog.SetDefaultExt(QStringLiteral("rtf"));
   if (!dialog.Execute()) return;
   const QString fileName = dialog.FileName();
-  if (QFileInfo::exists(fileName) &&
+  // A read-only file is refused by the save without asking first.
+  if (QFileInfo::exists(fileName) && !IsReadOnlyFile(fileName) &&
       MessageDlg(QStringLiteral("OK to overwrite %1").arg(fileName), mtConfirmation,
                  TMsgDlgButtons(mbYes) | mbNo | mbCancel) != mrYes)
     return;

@@ -2,6 +2,7 @@
 #include "controls/richedit/rich_edit_strings.h"
 
 #include "controls/richedit/custom_rich_edit.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/stream.h"
 
 #include <QtGui/QTextBlock>
@@ -67,8 +68,7 @@ void TdcRichEditStrings::LoadFromFile(const QString& fileName) {
 }
 
 void TdcRichEditStrings::SaveToFile(const QString& fileName) const {
-  TFileStream file(fileName, fmCreate);
-  SaveToStream(file);
+  SaveStreamWhole(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TdcRichEditStrings::SetUpdateState(bool updating) {

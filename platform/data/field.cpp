@@ -9,6 +9,7 @@
 #include "platform/data/record_store.h"
 #include "platform/data/sql_values.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/locale_profile.h"
 #include "platform/rtl/stream.h"
@@ -530,8 +531,7 @@ void TBlobField::LoadFromFile(const QString& fileName) {
 }
 
 void TBlobField::SaveToFile(const QString& fileName) const {
-  TFileStream stream(fileName, fmCreate);
-  SaveToStream(&stream);
+  SaveFileWhole(fileName, AsBytes());
 }
 
 TMemoField::TMemoField(TComponent* owner) : TBlobField(owner, ftMemo) {}

@@ -108,6 +108,14 @@ void TFileReplacement::Write(const QByteArray& bytes) {
   if (fd_ < 0 || !WriteAll(fd_, bytes.constData(), bytes.size())) Fail(fd_ < 0 ? EBADF : errno);
 }
 
+void TFileReplacement::FailUnfinished() {
+  // More than a disk block, so that the room left in the file's last block
+  // does not hide a full disk.
+  const QByteArray probe(64 * 1024, '\0');
+  if (fd_ >= 0 && ::lseek(fd_, 0, SEEK_END) >= 0 && !WriteAll(fd_, probe.constData(), probe.size())) Fail(errno);
+  Fail(EIO);
+}
+
 void TFileReplacement::Commit() {
   if (temporary_.isEmpty()) Fail(EBADF);
   // Another library may have rewritten the file by name: sync what the

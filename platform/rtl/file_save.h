@@ -51,6 +51,10 @@ public:
   // Syncs the temporary file, gives it its access and renames it over the
   // target. Raises EFileWriteError naming the target on failure.
   void Commit();
+  // For a library that reports no failure of its own writes, when its file
+  // shows it did not finish: the temporary file goes and EFileWriteError is
+  // raised with the cause a further write meets now (a full disk).
+  [[noreturn]] void FailUnfinished();
 
 private:
   [[noreturn]] void Fail(int errorNumber);

@@ -4,7 +4,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFileDevice>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringView>
 
@@ -82,10 +81,6 @@ EFileWriteError::EFileWriteError(const QString& path, int errorNumber)
 
 QString FileWriteFailureText(const QString& path, int errorNumber) {
   return FileWriteTexts::Failure.toString().arg(path, Cause(path, errorNumber));
-}
-
-int FileWriteErrorNumber(const QFileDevice& file, int errorNumber) {
-  return file.error() == QFileDevice::ResourceError ? ENOSPC : errorNumber;
 }
 
 std::optional<EFileWriteError> FileWriteErrorIn(const std::exception& e) {

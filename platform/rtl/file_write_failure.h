@@ -11,8 +11,6 @@
 #include <exception>
 #include <optional>
 
-class QFileDevice;
-
 // A file that could not be written at Path(); ErrorNumber() is errno at the
 // failure (0 when not known). The message, in English, is for the log.
 class EFileWriteError : public Exception {
@@ -32,9 +30,6 @@ private:
 // now: a folder that is missing, or that this user may not write, is named.
 QString FileWriteFailureText(const QString& path, int errorNumber);
 
-// errno for a file device whose write failed, errorNumber being errno seen
-// right after the failure: the device's resource error is a full disk.
-int FileWriteErrorNumber(const QFileDevice& file, int errorNumber);
 
 // The EFileWriteError that e is, or that it carries nested
 // (std::throw_with_nested): a library that raises its own kind for a file it

@@ -2,7 +2,6 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_write_failure.h"
-#include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/controls/memo.h"
@@ -39,13 +38,11 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QPoint>
-#include <QtCore/QSaveFile>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -804,19 +801,18 @@ TbrView* TbrDesignerForm::InsertObjectAt(int tool, const TRect& rect, bool openE
   return inserted;
 }
 
-bool SaveDesignerFile(const QString& fileName, const QByteArray& bytes) {
-  QSaveFile file(fileName);
-  errno = 0;
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-  const int error = FileWriteErrorNumber(file, errno);
-  ShowMessage(QStringLiteral("不能保存文件\n") + FileWriteFailureText(fileName, error));
-  return false;
+bool SaveDesignerFile(const std::function<void()>& save) {
+  try {
+    save();
+  } catch (const EFileWriteError& e) {
+    ShowMessage(QStringLiteral("不能保存文件\n") + FileWriteFailureText(e.Path(), e.ErrorNumber()));
+    return false;
+  }
+  return true;
 }
 
 bool TbrDesignerForm::SaveReport(const QString& fileName) {
-  TMemoryStream stream;
-  report_->SaveToStream(stream);
-  if (!SaveDesignerFile(fileName, stream.Bytes())) return false;
+  if (!SaveDesignerFile([&] { report_->SaveToFile(fileName); })) return false;
   report_->FileName = fileName;
   modified_ = false;
   ShowDocumentCaption();
@@ -887,7 +883,8 @@ bool TbrDesignerForm::FileSaveAs() {
   auto* report = dynamic_cast<TbrReport*>(report_);
   if (dialog.FilterIndex() == SaveDictionaryFilter && report) {
     // A dictionary file is no save of the report: it stays modified.
-    report->DataDictionary().SaveToFile(WithExtension(dialog.FileName(), QStringLiteral("brd")));
+    const QString name = WithExtension(dialog.FileName(), QStringLiteral("brd"));
+    SaveDesignerFile([&] { report->DataDictionary().SaveToFile(name); });
     return false;
   }
   if (dialog.FilterIndex() == SaveTemplateFilter) {

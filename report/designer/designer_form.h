@@ -465,7 +465,7 @@ std::unique_ptr<TbrView> NewBand(int bandType);
 // Makes this window the engine's designer class (the application's start-up).
 void RegisterDesignerForm();
 
-// Writes bytes as the file at fileName, whole or not at all (a report, a
-// template). A failure is shown, naming the file and why it could not be
-// written (FileWriteFailureText), and answers false.
-bool SaveDesignerFile(const QString& fileName, const QByteArray& bytes);
+// Runs save, which writes a file whole or not at all (a report, a template,
+// a dictionary). A file that could not be written is shown, named with why
+// (FileWriteFailureText), and answers false.
+bool SaveDesignerFile(const std::function<void()>& save);

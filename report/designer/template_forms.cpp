@@ -1,6 +1,5 @@
 #include "report/designer/template_forms.h"
 
-#include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/group_box.h"
@@ -111,7 +110,6 @@ void TbrTemplNewForm::LoadPicture(const QString& fileName) { LoadPictureOrSayWhy
 bool TbrTemplNewForm::SaveTemplate(TbrReportTemplate& report, const QString& fileName) const {
   TBitmap picture;
   if (Image1->Picture()->Graphic()) picture.Assign(Image1->Picture()->Graphic());
-  TMemoryStream stream;
-  report.SaveTemplate(stream, *Memo1->Lines(), picture.Empty() ? nullptr : &picture);
-  return SaveDesignerFile(fileName, stream.Bytes());
+  TBitmap* chosen = picture.Empty() ? nullptr : &picture;
+  return SaveDesignerFile([&] { report.SaveTemplate(fileName, *Memo1->Lines(), chosen); });
 }

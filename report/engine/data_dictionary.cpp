@@ -3,6 +3,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "report/data/report_dataset.h"
@@ -89,9 +90,10 @@ TDataSet* CurrentBandDataSet() {
 TbrDataDictionary::TbrDataDictionary(TbrDictionarySection& section) : section_(section) {}
 
 void TbrDataDictionary::SaveToFile(const QString& fileName) const {
-  TFileStream stream(fileName, fmCreate);
-  WriteStreamByte(stream, CurrentStreamVersion);
-  section_.SaveToStream(stream);
+  SaveStreamWhole(fileName, [this](TStream& stream) {
+    WriteStreamByte(stream, CurrentStreamVersion);
+    section_.SaveToStream(stream);
+  });
 }
 
 void TbrDataDictionary::LoadFromFile(const QString& fileName) {

@@ -6,6 +6,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/global_components.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/core/application.h"
@@ -574,11 +575,15 @@ void TbrReport::ExportTo(TbrExportFilter& filter, const QString& fileName) {
     ExportFilter = &filter;
     state.CurrentReport = state.RunningReport = this;
     state.TotalPages = EMFPages.Count();
-    TFileStream file(fileName, fmCreate);
-    filter.Stream = &file;
+    // A file that cannot be written is refused before the pages are exported.
+    TFileReplacement file(fileName);
+    TMemoryStream contents;
+    filter.Stream = &contents;
     filter.OnBeginDoc();
     if (ShowProgress && !OnProgress) RunWithProgress(*this, LoadLocalizedString(brstr::PagePrefix), [&] { ExportPages(filter); });
     else ExportPages(filter);
+    file.Write(contents.Bytes());
+    file.Commit();
   }
   if (filter.OnAfterExport) filter.OnAfterExport(filter.FileName);
 }
@@ -682,7 +687,7 @@ void TbrReport::PrintPreparedReport(const QString& pageList, const QString& file
     }
     printer->EndDoc();
   } catch (...) {
-    printer->Abort();
+    if (printer->Printing()) printer->Abort();  // a file not written has ended the job
     throw;
   }
 }

@@ -1,6 +1,7 @@
 #include "report/engine/report_template.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
@@ -140,6 +141,5 @@ bool TbrReportTemplate::LoadShowingFailure(const std::function<void()>& load) {
 }
 
 void TbrReportTemplate::SaveToFile(const QString& fileName) {
-  TFileStream stream(fileName, fmCreate);
-  SaveToStream(stream);
+  SaveStreamWhole(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }

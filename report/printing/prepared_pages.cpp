@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
@@ -314,8 +315,7 @@ void TbrEMFPages::LoadFromStream(TStream& stream) {
 }
 
 void TbrEMFPages::SaveToFile(const QString& fileName) const {
-  TFileStream stream(fileName, fmCreate);
-  SaveToStream(stream);
+  SaveStreamWhole(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TbrEMFPages::LoadFromFile(const QString& fileName) {

@@ -9,6 +9,7 @@
 // reader: the offset must lie ahead within the file and the picture is read
 // from exactly the bytes before it.
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/bitmap.h"
@@ -76,6 +77,5 @@ void TbrReportTemplate::SaveTemplate(TStream& stream, const TStrings& descriptio
 }
 
 void TbrReportTemplate::SaveTemplate(const QString& fileName, const TStrings& description, TBitmap* picture) {
-  TFileStream stream(fileName, fmCreate);
-  SaveTemplate(stream, description, picture);
+  SaveStreamWhole(fileName, [&](TStream& stream) { SaveTemplate(stream, description, picture); });
 }

@@ -546,7 +546,12 @@ void TbrPreviewForm::SavePreparedFile(const QString& fileName) {
   const QFileInfo info(fileName);
   const QString name = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".brp");
   const TPagesLent lent(*this);
-  report_->SavePreparedReport(name);
+  try {
+    report_->SavePreparedReport(name);
+  } catch (const EFileWriteError& e) {
+    Application->MessageBox(FileWriteFailureText(e.Path(), e.ErrorNumber()), LoadLocalizedString(brstr::Error),
+                            MB_OK | MB_ICONERROR);
+  }
 }
 
 void TbrPreviewForm::PrintBtnClick() {

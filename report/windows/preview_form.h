@@ -116,6 +116,8 @@ public:
   // Replaces the pages by the file's; a file that cannot be read shows one
   // message and leaves the pages shown as they were.
   void LoadPreparedFile(const QString& fileName);
+  // Saves the pages as a prepared report (.brp); a file that cannot be
+  // written is named with why in one message, the old file kept.
   void SavePreparedFile(const QString& fileName);
   // The next match of the search: its page made current, scrolled into view
   // and highlighted until the next repaint.

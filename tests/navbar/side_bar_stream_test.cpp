@@ -1,5 +1,6 @@
 // Saving and loading the side bar: the round trip of headers, buttons, look
-// and active header, the defined properties, references and bad streams.
+// and active header, the defined properties, references and bad streams;
+// a file saved whole or the old one kept.
 #include "side_bar_test_support.h"
 
 #include "navbar/background.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/image_list.h"
 #include "tests/support/published_defaults.h"
+#include "tests/support/save_roads.h"
 
 #include <QtCore/QTemporaryDir>
 #include <cstdint>
@@ -164,6 +166,12 @@ TEST_F(SideBarStream, FilesRoundTrip) {
   EXPECT_EQ(loaded.GetHeaderCount(), 2);
   EXPECT_EQ(loaded.GetHeader(1)->GetButton(1)->Caption(), "b 2");
   EXPECT_THROW(loaded.LoadFromFile(dir.filePath(QStringLiteral("missing.nbs"))), EFOpenError);
+}
+
+TEST_F(SideBarStream, AFileSaveIsWholeOrKeepsTheOldFile) {
+  Fill({"基本资料", "库存管理"}, 3);
+  ExpectEveryRoadSavesWholeOrKeepsTheOldFile(
+      {{"TnbSideBar::SaveToFile", [this](const QString& path) { bar->SaveToFile(path); }}});
 }
 
 }  // namespace

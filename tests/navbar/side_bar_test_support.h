@@ -8,6 +8,7 @@
 #include "navbar/side_bar.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/geometry.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const TRect& r, std::ostream* os) {
   *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
 }

@@ -33,7 +33,9 @@
 #include "report/windows/format_form.h"
 #include "report/windows/preview_form.h"
 #include "tests/report/designer_dialog_support.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/key_input.h"
+#include "tests/support/save_roads.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -1021,6 +1023,55 @@ TEST_F(DesignerFormTest, TheDictionaryGoesToItsOwnFileWithoutSavingTheReport) {
   EXPECT_FALSE(form_->FileOpen()) << "the report stays the one designed";
   EXPECT_EQ(report_.Dictionary.Variables.size(), 2);
   EXPECT_EQ(page_->Count(), 2);
+}
+
+// On a full disk, Ctrl+S, 另存为 over an older report and the dictionary's
+// save each name the file and why in the designer's box; every old file stays
+// byte for byte and the report is neither marked saved nor renamed.
+TEST_F(DesignerFormTest, SavesOntoAFullDiskKeepTheOldFilesAndSaySo) {
+  QTemporaryDir dir;
+  const QString report = dir.filePath(QStringLiteral("stock.brf"));
+  const QString older = dir.filePath(QStringLiteral("older.brf"));
+  const QString dictionary = dir.filePath(QStringLiteral("older.brd"));
+  ASSERT_TRUE(form_->SaveReport(report));
+  const QByteArray saved = SavedBytesOf(report);
+  ASSERT_TRUE(PutSavedBytes(older, "older report"));
+  ASSERT_TRUE(PutSavedBytes(dictionary, "older dictionary"));
+  report_.Dictionary.Variables = {{QStringLiteral("合计"), QStringLiteral("1+1")}};
+  form_->SelectObject(memo_->Name);
+  Press(VK_RIGHT, ssCtrl);
+  ASSERT_TRUE(form_->GetModified());
+  const QString caption = form_->Caption();
+  TTestDialogSink sink;
+  const struct {
+    const char* name;
+    QString file;
+    std::function<void()> save;
+  } saves[] = {
+      {"Ctrl+S", report, [&] { Press('S', ssCtrl); }},
+      {"另存为", older, [&] { AnswerWithFilter(sink, older, 1), form_->FileSaveAs(); }},
+      {"dictionary", dictionary, [&] { AnswerWithFilter(sink, dictionary, 3), form_->FileSaveAs(); }},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.name);
+    sink.Calls.clear();
+    sink.Answers = {mrYes};  // to replace an existing file
+    {
+      const TScopedFileSizeLimit full(16);
+      ASSERT_TRUE(full.Limited());
+      save.save();
+    }
+    ASSERT_FALSE(sink.Calls.empty());
+    EXPECT_EQ(sink.LastText(), QStringLiteral("不能保存文件\n文件“%1”无法写入：文件超出了允许的大小").arg(save.file));
+    EXPECT_TRUE(form_->GetModified());
+    EXPECT_EQ(form_->Caption(), caption);
+    EXPECT_EQ(report_.FileName, report);
+  }
+  EXPECT_EQ(SavedBytesOf(report), saved);
+  EXPECT_EQ(SavedBytesOf(older), "older report");
+  EXPECT_EQ(SavedBytesOf(dictionary), "older dictionary");
+  EXPECT_EQ(EntriesOf(dir.path()), QStringList({QStringLiteral("older.brd"), QStringLiteral("older.brf"),
+                                                 QStringLiteral("stock.brf")}));
 }
 
 // A report or dictionary file cut short gets the unsupported-format box once;

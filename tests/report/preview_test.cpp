@@ -26,7 +26,9 @@
 #include "report_test_support.h"
 #include "test_designer.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/key_input.h"
+#include "tests/support/save_roads.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -323,6 +325,25 @@ TEST_F(PreviewTest, SavedFileLoadsBackTheSamePagesAndBadFilesAreRefusedOnce) {
   }
   window_.reset();
   EXPECT_EQ(report_.EMFPages.Count(), pageCount_) << "closing gives the pages back";
+}
+
+// The window's box names the file and why; the old file stays and the pages
+// stay shown.
+TEST_F(PreviewTest, ASaveOntoAFullDiskSaysWhyAndKeepsTheOldFile) {
+  TbrPreviewForm& w = Open();
+  const QString path = dir_.filePath(QStringLiteral("list.brp"));
+  ASSERT_TRUE(PutSavedBytes(path, "older report"));
+  sink_.Calls.clear();
+  {
+    const TScopedFileSizeLimit full(64);
+    ASSERT_TRUE(full.Limited());
+    w.SavePreparedFile(path);
+  }
+  ASSERT_EQ(sink_.Calls.size(), 1u);
+  EXPECT_EQ(sink_.LastText(), QStringLiteral("文件“%1”无法写入：文件超出了允许的大小").arg(path));
+  EXPECT_EQ(SavedBytesOf(path), "older report");
+  EXPECT_EQ(EntriesOf(dir_.path()), QStringList{QStringLiteral("list.brp")});
+  EXPECT_EQ(w.Pages()->Count(), pageCount_);
 }
 
 TEST_F(PreviewTest, FindAndF3WalkTheMatchesAcrossPagesByTheCaseRule) {

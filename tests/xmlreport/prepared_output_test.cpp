@@ -133,8 +133,12 @@ TEST_F(XmlReportOutput, WithoutAPrinterAFileGetsEveryCopyAndAFileNotMadeFails) {
     EXPECT_EQ(PdfPageCount(file), 6) << "collated: " << c.collate;
   }
   EXPECT_GT(PdfHeaderInk(file, 2, "xmlreport_virtual_printer_page2.png"), 20) << "the first page's second copy";
-  GetPrinters().Printer()->FileName = dir.filePath("missing/folder/orders.pdf");
+  const QString missing = dir.filePath("missing/folder/orders.pdf");
+  GetPrinters().Printer()->FileName = missing;
   EXPECT_FALSE(report.PreparedPages().Print());
+  EXPECT_EQ(report.ErrorList().Text().trimmed(),
+            QStringLiteral("文件“%1”无法写入：文件夹“%2”不存在").arg(missing, dir.filePath("missing/folder")))
+      << "a silent run keeps why";
 }
 
 TEST_F(XmlReportOutput, PrintingToAFileWritesAPdfOfThreePages) {

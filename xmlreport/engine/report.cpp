@@ -4,6 +4,7 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/core/timer.h"
 #include "script/items.h"
@@ -243,8 +244,7 @@ bool TxrReport::LoadFromFile(const QString& fileName, bool raiseWhenMissing) {
 }
 
 void TxrReport::SaveToFile(const QString& fileName) {
-  TFileStream stream(fileName, fmCreate);
-  SaveToStream(stream, true, false);
+  SaveStreamWhole(fileName, [this](TStream& stream) { SaveToStream(stream, true, false); });
 }
 
 void TxrReport::WritePropData(TxrPropRecords& records) const {

@@ -2,6 +2,7 @@
 // options, or handed to an export filter.
 #include "xmlreport/prepared/preview_pages.h"
 
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/check_box.h"
@@ -33,6 +34,14 @@ namespace {
 std::pair<double, double> DrawnMargins(const TxrReportPage* page, int index) {
   const bool swapped = page->MirrorMargins && index % 2 == 1;
   return swapped ? std::pair{page->RightMargin, page->LeftMargin} : std::pair{page->LeftMargin, page->RightMargin};
+}
+
+// A failure shown to the user, or kept in the report's errors in a silent run.
+void Tell(TxrReport& report, const QString& message) {
+  if (report.EngineOptions()->SilentMode)
+    report.ErrorList().Add(message);
+  else
+    ErrorMessage(message);
 }
 
 bool Selected(const TStringList& pages, int index, TxrPrintPages parity) {
@@ -148,59 +157,62 @@ bool TxrPreviewPages::Print() {
   }
   TxrCustomPrinter* printer = GetPrinters().Printer();
   if (!printer) return false;
-  // With no printer installed a file name still gets its PDF, through a printer of that file.
-  std::unique_ptr<TxrPrinter> filePrinter;
-  if (dynamic_cast<TxrVirtualPrinter*>(printer) && !printer->FileName.isEmpty()) {
-    filePrinter = std::make_unique<TxrPrinter>(printer->Name, printer->Port);
-    filePrinter->FileName = printer->FileName;
-    printer = filePrinter.get();
-  }
-  Terminated = false;
-  printer->Title = !report_->ReportOptions()->Name.isEmpty() ? report_->ReportOptions()->Name : report_->LastFileName();
-  copies = std::max(copies, 1);
-  // Uncollated copies are drawn page by page here: a file output (PDF) has
-  // no copy count of its own, and a printer then gets the same pages.
-  const int copiesPerPage = collate ? 1 : copies;
-  bool started = false;
-  for (int copy = 0; copy < (collate ? copies : 1) && !Terminated; ++copy) {
-    for (int step = 0; step < Count(); ++step) {
-      const int i = reverse ? Count() - 1 - step : step;
-      if (!Selected(selected, i, parity)) continue;
-      if (Terminated) {
-        printer->Abort();
-        return false;
-      }
-      if (PrintPageHook) PrintPageHook(i + 1);
-      TxrReportPage* page = GetPage(i);
-      const bool landscape = page->Orientation() == poLandscape;
-      const int bin = i == 0 ? page->Bin : page->BinOtherPages;
-      // The first page's settings go before the job starts, each later page's between pages.
-      printer->SetPrintSettings(page->PaperSize(), page->PaperWidth(), page->PaperHeight(), landscape, bin, 1,
-                                page->Duplex + 1);
-      if (!started && !printer->BeginDoc()) return false;
-      started = true;
-      const double scaleX = printer->DPI.X / 96.0, scaleY = printer->DPI.Y / 96.0;
-      for (int repeat = 0; repeat < copiesPerPage; ++repeat) {
-        printer->BeginPage();
-        DrawPage(i, printer->Canvas(), scaleX, scaleY, -printer->LeftMargin * printer->DPI.X / 25.4,
-                 -printer->TopMargin * printer->DPI.Y / 25.4);
-        printer->EndPage();
-      }
-      Application->ProcessMessages();
-      ClearPageCache();
+  try {
+    // With no printer installed a file name still gets its PDF, through a printer of that file.
+    std::unique_ptr<TxrPrinter> filePrinter;
+    if (dynamic_cast<TxrVirtualPrinter*>(printer) && !printer->FileName.isEmpty()) {
+      filePrinter = std::make_unique<TxrPrinter>(printer->Name, printer->Port);
+      filePrinter->FileName = printer->FileName;
+      printer = filePrinter.get();
     }
+    Terminated = false;
+    printer->Title =
+        !report_->ReportOptions()->Name.isEmpty() ? report_->ReportOptions()->Name : report_->LastFileName();
+    copies = std::max(copies, 1);
+    // Uncollated copies are drawn page by page here: a file output (PDF) has
+    // no copy count of its own, and a printer then gets the same pages.
+    const int copiesPerPage = collate ? 1 : copies;
+    bool started = false;
+    for (int copy = 0; copy < (collate ? copies : 1) && !Terminated; ++copy) {
+      for (int step = 0; step < Count(); ++step) {
+        const int i = reverse ? Count() - 1 - step : step;
+        if (!Selected(selected, i, parity)) continue;
+        if (Terminated) {
+          printer->Abort();
+          return false;
+        }
+        if (PrintPageHook) PrintPageHook(i + 1);
+        TxrReportPage* page = GetPage(i);
+        const bool landscape = page->Orientation() == poLandscape;
+        const int bin = i == 0 ? page->Bin : page->BinOtherPages;
+        // The first page's settings go before the job starts, each later page's between pages.
+        printer->SetPrintSettings(page->PaperSize(), page->PaperWidth(), page->PaperHeight(), landscape, bin, 1,
+                                  page->Duplex + 1);
+        if (!started && !printer->BeginDoc()) return false;
+        started = true;
+        const double scaleX = printer->DPI.X / 96.0, scaleY = printer->DPI.Y / 96.0;
+        for (int repeat = 0; repeat < copiesPerPage; ++repeat) {
+          printer->BeginPage();
+          DrawPage(i, printer->Canvas(), scaleX, scaleY, -printer->LeftMargin * printer->DPI.X / 25.4,
+                   -printer->TopMargin * printer->DPI.Y / 25.4);
+          printer->EndPage();
+        }
+        Application->ProcessMessages();
+        ClearPageCache();
+      }
+    }
+    if (started) printer->EndDoc();
+    return started;
+  } catch (const EFileWriteError& e) {
+    // A file printed into that cannot be written: the old one stays.
+    Tell(*report_, FileWriteFailureText(e.Path(), e.ErrorNumber()));
+    return false;
   }
-  if (started) printer->EndDoc();
-  return started;
 }
 
 bool TxrPreviewPages::Export(TxrExportFilter* filter) {
   if (!filter) {
-    const QString message = GetReportResources().Get(QStringLiteral("clNoExportFilter"));
-    if (report_->EngineOptions()->SilentMode)
-      report_->ErrorList().Add(message);
-    else
-      ErrorMessage(message);
+    Tell(*report_, GetReportResources().Get(QStringLiteral("clNoExportFilter")));
     return false;
   }
   filter->Report = report_;

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/stream.h"
 #include "xmlreport/common/utilities.h"
 #include "xmlreport/data/report_options.h"
@@ -621,8 +622,7 @@ void TxrPreviewPages::LoadFromStream(TStream& stream) {
 }
 
 void TxrPreviewPages::SaveToFile(const QString& fileName) {
-  TFileStream stream(fileName, fmCreate);
-  SaveToStream(stream);
+  SaveStreamWhole(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 bool TxrPreviewPages::LoadFromFile(const QString& fileName, bool raiseWhenMissing) {

@@ -162,9 +162,10 @@ bool TxrPrinter::BeginPage() {
 
 bool TxrPrinter::EndPage() { return Printing; }
 
+// The job is over also when its file could not be written.
 void TxrPrinter::EndDoc() {
-  if (device_->Printing()) device_->EndDoc();
   Printing = false;
+  if (device_->Printing()) device_->EndDoc();
 }
 
 void TxrPrinter::Abort() {

@@ -12,8 +12,11 @@
 //     bin or duplex mode starts a new spool file, handed over as a queue job
 //     of its own (a queue takes one of each per job); a page of other paper
 //     stays in the same file.
+//  4. A job for a file is drawn into a temporary file beside it, which
+//     replaces the file only when the job ends whole (platform/rtl/file_save).
 #include "platform/ui/services/printer.h"
 
+#include "platform/rtl/file_save.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/services/device_caps.h"
 #include "platform/ui/services/paper_sizes.h"
@@ -127,6 +130,19 @@ void RemoveSpoolFiles(const std::vector<TSpoolPart>& parts) {
   for (const TSpoolPart& part : parts) QFile::remove(part.file);
 }
 
+// Qt's PDF engine says nothing of a write that failed (a full disk): a whole
+// file ends with a trailer giving where its cross-reference table starts.
+bool PdfFileWhole(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(file.size() - 64, 0))) return false;
+  const QByteArray tail = file.read(64);
+  const qsizetype at = tail.lastIndexOf("startxref");
+  if (at < 0 || !tail.trimmed().endsWith("%%EOF")) return false;
+  bool number = false;
+  const qint64 table = tail.mid(at + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&number);
+  return number && file.seek(table) && file.read(4) == "xref";
+}
+
 }  // namespace
 
 struct TPrinter::Private {
@@ -157,6 +173,8 @@ struct TPrinter::Private {
   // The running queue job's spool files, the one being drawn last; empty
   // for a file and outside a job.
   std::vector<TSpoolPart> spool;
+  // The running file job's replacement of the file (invariant 4).
+  std::unique_ptr<TFileReplacement> fileJob;
   int pageNumber = 0;
   std::optional<TQueueFeatures> features;  // read on first use
 
@@ -237,9 +255,13 @@ struct TPrinter::Private {
     return *features;
   }
 
-  // Invariant 3: a job for a queue goes to spool files.
-  void SpoolQueueJob() {
-    if (!fileName.isEmpty()) return;
+  // Invariants 3 and 4: a job goes to spool files or to the file's replacement.
+  void OpenJobOutput() {
+    if (!fileName.isEmpty()) {
+      fileJob = std::make_unique<TFileReplacement>(fileName);
+      printer->setOutputFileName(fileJob->TemporaryPath());
+      return;
+    }
     const QString file = NewSpoolFile();
     if (file.isEmpty()) throw EPrinter(QStringLiteral("Cannot create a spool file for the print job"));
     spool.push_back({file, printer->pageLayout(), false, bin, duplex});
@@ -254,6 +276,7 @@ struct TPrinter::Private {
     auto newPainter = std::make_unique<QPainter>();
     if (!newPainter->begin(printer.get())) {
       RemoveSpoolFiles(FinishJob());
+      fileJob.reset();
       throw EPrinter(fileName.isEmpty() ? QStringLiteral("Printer \"%1\" cannot start the job").arg(SelectedName())
                                         : QStringLiteral("Cannot create file \"%1\"").arg(fileName));
     }
@@ -265,7 +288,7 @@ struct TPrinter::Private {
   void StartNextSpoolFile() {
     canvas->Detach();
     painter->end();
-    SpoolQueueJob();
+    OpenJobOutput();
     BeginPainting();
   }
 
@@ -278,6 +301,7 @@ struct TPrinter::Private {
     pageNumber = 0;
     std::vector<TSpoolPart> parts = std::exchange(spool, {});
     if (!parts.empty()) printer->setOutputFileName(QString());
+    if (fileJob) printer->setOutputFileName(fileName);
     AttachInfo();
     return parts;
   }
@@ -426,7 +450,7 @@ void TPrinter::BeginDoc() {
   if (d_->fileName.isEmpty() && d_->index < 0)
     throw EPrinter(QStringLiteral("There is no default printer currently selected"));
   d_->Apply();
-  d_->SpoolQueueJob();
+  d_->OpenJobOutput();
   d_->BeginPainting();
   d_->printing = true;
   d_->aborted = false;
@@ -466,6 +490,11 @@ void TPrinter::SetNextPageFeed(int bin, int duplex) {
 void TPrinter::EndDoc() {
   d_->CheckPrinting();
   const std::vector<TSpoolPart> parts = d_->FinishJob();
+  if (const std::unique_ptr<TFileReplacement> file = std::move(d_->fileJob)) {
+    if (!PdfFileWhole(file->TemporaryPath())) file->FailUnfinished();
+    file->Commit();
+    return;
+  }
   struct RemoveSpool {
     const std::vector<TSpoolPart>& parts;
     ~RemoveSpool() { RemoveSpoolFiles(parts); }
@@ -476,10 +505,11 @@ void TPrinter::EndDoc() {
 
 void TPrinter::Abort() {
   d_->CheckPrinting();
-  // Nothing of the job was sent: its spool file or its PDF file goes.
+  // Nothing of the job was sent: its spool files go, and a file it was to
+  // replace stays as it was.
   d_->printer->abort();
   const std::vector<TSpoolPart> parts = d_->FinishJob();
-  if (parts.empty()) QFile::remove(d_->fileName);
+  d_->fileJob.reset();
   RemoveSpoolFiles(parts);
   d_->aborted = true;
 }

@@ -7,7 +7,7 @@
 
 #include "controls/grid/export_options.h"
 #include "platform/data/field.h"
-#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/gbk.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
@@ -169,7 +169,7 @@ TEST_F(GridExport, EachTypeHasItsOwnDefaultFileName) {
 
 TEST_F(GridExport, AFileThatCannotBeWrittenRaisesAndLeavesNothing) {
   options->SetFileName(dir.filePath(QStringLiteral("missing/out.txt")));
-  EXPECT_THROW(options->Save(), EFCreateError);
+  EXPECT_THROW(options->Save(), EFileWriteError);
   EXPECT_FALSE(QFileInfo::exists(options->FileName()));
 }
 

@@ -1,7 +1,7 @@
 // The editor window driven headless: OK and Cancel with the caller's
 // content and page settings, the close question, a viewer for a read-only
 // caller, files in RTF and text (UTF-8 or GBK), a file that cannot be
-// written, and the lock keys.
+// written (no folder, a full disk, read-only), and the lock keys.
 #include "controls/richedit/custom_rich_edit.h"
 #include "controls/richedit/rich_edit_form.h"
 #include "controls/richedit/ruler.h"
@@ -17,8 +17,10 @@
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/save_roads.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -230,12 +232,35 @@ TEST_F(RichEditForm, FilesInRtfAndText) {
   }
 }
 
+// The window's box names the file and the cause; the old file stays and the
+// text stays modified. A read-only file is refused without asking first.
 TEST_F(RichEditForm, AFileThatCannotBeWrittenIsReportedAndTheTextStaysModified) {
+  const QString missing = dir_.filePath(QStringLiteral("missing/folder/x.rtf"));
+  const QString old = dir_.filePath(QStringLiteral("old.rtf"));
+  WriteAll(old, "old text");
+  caller_.SetEditorOptions(caller_.EditorOptions() | (1u << reoShowSaveAs));
   Execute([&](TdcRichEditForm* window) {
-    Type(window, QStringLiteral("unsaved"));
-    EXPECT_FALSE(window->SaveFile(dir_.filePath(QStringLiteral("missing/folder/x.rtf")), false));
+    Type(window, QStringLiteral("unsaved ").repeated(200));
+    EXPECT_FALSE(window->SaveFile(missing, false));
+    EXPECT_EQ(sink_.LastText(), QStringLiteral("文件“%1”无法写入：文件夹“%2”不存在")
+                                    .arg(missing, dir_.filePath(QStringLiteral("missing/folder"))));
+    {
+      const TScopedFileSizeLimit full(64);
+      ASSERT_TRUE(full.Limited());
+      EXPECT_FALSE(window->SaveFile(old, false));
+    }
+    EXPECT_EQ(sink_.LastText(), QStringLiteral("文件“%1”无法写入：文件超出了允许的大小").arg(old));
+    EXPECT_EQ(ReadAll(old), "old text");
+
+    ASSERT_TRUE(ChangeMode(old, 0444));
+    sink_.Calls.clear();
+    chosenFile_ = old;
+    window->SaveAs1->Click();
+    ASSERT_EQ(sink_.Calls.size(), 1u) << "no question before the refusal";
+    EXPECT_EQ(sink_.LastText(), QStringLiteral("文件“%1”无法写入：文件为只读").arg(old));
+    EXPECT_EQ(ReadAll(old), "old text");
+    EXPECT_EQ(EntriesOf(dir_.path()), QStringList({QStringLiteral("old.rtf")}));
     EXPECT_TRUE(window->RichEdit1->Document()->isModified());
-    EXPECT_TRUE(sink_.LastText().startsWith(QStringLiteral("Cannot create file")));
     window->RichEdit1->Document()->setModified(false);
   });
 }

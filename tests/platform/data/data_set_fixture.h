@@ -6,14 +6,13 @@
 #include "platform/data/database_error.h"
 #include "platform/data/fields.h"
 #include "platform/rtl/variant.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <ostream>
 #include <utility>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using TestRow = std::vector<Variant>;
 using TestColumns = std::vector<std::pair<QString, TFieldType>>;

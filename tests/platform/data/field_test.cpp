@@ -1,11 +1,14 @@
 // Fields: conversions per type, display and edit texts, validation events,
-// and by-name access through the class registry.
+// by-name access through the class registry, and a blob saved to a file.
 #include "data_set_fixture.h"
 
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/save_roads.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -168,6 +171,13 @@ TEST_F(FieldTest, PersistentFieldsBindByName) {
   table.Open();
   EXPECT_EQ(DatabaseErrorOf([&] { (new TStringField(&table))->SetDataSet(&table); }),
             "Cannot perform this operation on an open dataset");
+}
+
+TEST_F(FieldTest, ABlobSavedToAFileIsWholeOrKeepsTheOldFile) {
+  auto* blob = static_cast<TBlobField*>(F("p"));
+  blob->SetAsBytes(QByteArray(4096, '\x7f'));
+  ExpectEveryRoadSavesWholeOrKeepsTheOldFile(
+      {{"TBlobField::SaveToFile", [blob](const QString& path) { blob->SaveToFile(path); }}});
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The printer: jobs printed to PDF files (pages, paper, geometry), the
 // printer list with or without installed printers, and the job's states.
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/services/device_caps.h"
 #include "platform/ui/services/paper_sizes.h"
 #include "platform/ui/services/printer.h"
+#include "tests/support/save_roads.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -167,7 +170,7 @@ TEST_F(PrinterFileTest, JobStatesAreChecked) {
   printer.EndDoc();
 }
 
-TEST_F(PrinterFileTest, AbortRemovesTheFileAndMarksTheJobAborted) {
+TEST_F(PrinterFileTest, AbortLeavesTheFileAsItWasAndMarksTheJobAborted) {
   TPrinter printer;
   printer.SetFileName(Output());
   printer.BeginDoc();
@@ -176,7 +179,13 @@ TEST_F(PrinterFileTest, AbortRemovesTheFileAndMarksTheJobAborted) {
   EXPECT_FALSE(printer.Printing());
   EXPECT_TRUE(printer.Aborted());
   EXPECT_EQ(printer.PageNumber(), 0);
-  EXPECT_FALSE(QFile::exists(Output()));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing made";
+
+  ASSERT_TRUE(PutSavedBytes(Output(), "an older file"));
+  printer.BeginDoc();
+  printer.Abort();
+  EXPECT_EQ(SavedBytesOf(Output()), "an older file");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
 
   PrintPages(printer, 1);
   EXPECT_FALSE(printer.Aborted());
@@ -186,7 +195,7 @@ TEST_F(PrinterFileTest, AbortRemovesTheFileAndMarksTheJobAborted) {
 TEST_F(PrinterFileTest, AFileThatCannotBeCreatedFailsBeginDoc) {
   TPrinter printer;
   printer.SetFileName(dir_.filePath(QStringLiteral("missing/folder/out.pdf")));
-  EXPECT_THROW(printer.BeginDoc(), EPrinter);
+  EXPECT_THROW(printer.BeginDoc(), EFileWriteError);
   EXPECT_FALSE(printer.Printing());
 }
 

@@ -1,0 +1,122 @@
+// The save roads of a layer by condition: onto a full disk, over a file the
+// user made read-only (0444) and into a folder the user may not write, a save
+// keeps the old file byte for byte, leaves no other file beside it and
+// raises EFileWriteError naming the file and the cause.
+#pragma once
+
+#include "platform/rtl/file_write_failure.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/permissions_binding.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
+
+struct TSaveRoad {
+  const char* name;
+  std::function<void(const QString& path)> save;
+};
+
+inline QByteArray SavedBytesOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+inline bool PutSavedBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline mode_t PermissionsOf(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+inline bool ChangeMode(const QString& path, mode_t mode) {
+  return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+inline QStringList EntriesOf(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The failure a save raised, or nullptr when it raised none.
+inline std::unique_ptr<EFileWriteError> FileWriteFailureOf(const std::function<void()>& save) {
+  try {
+    save();
+  } catch (const EFileWriteError& e) {
+    return std::make_unique<EFileWriteError>(e);
+  }
+  return nullptr;
+}
+
+// Each road first saves a new file, which must take more than the full
+// disk's room (half of what the road writes, so that the failure comes
+// after bytes have gone to the disk), then meets every condition over an
+// older file. Permissions bind root too (TScopedPermissionsBinding): the
+// words are the ones a normal user reads.
+inline void ExpectEveryRoadSavesWholeOrKeepsTheOldFile(const std::vector<TSaveRoad>& roads) {
+  const QByteArray old("old contents, kept byte for byte");
+  const QString fileName = QStringLiteral("入库单.sav");
+  struct Condition {
+    const char* name;
+    mode_t fileMode;
+    mode_t folderMode;
+    bool fullDisk;
+    QString cause;
+  };
+  for (const TSaveRoad& road : roads) {
+    SCOPED_TRACE(road.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("saves"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString target = folder + u'/' + fileName;
+    road.save(target);
+    const qint64 size = QFile(target).size();
+    ASSERT_GT(size, 1) << "the road saves a file";
+    EXPECT_EQ(EntriesOf(folder), QStringList{fileName});
+    const Condition conditions[] = {
+        {"full disk", 0644, 0755, true, QStringLiteral("文件超出了允许的大小")},
+        {"read-only file", 0444, 0755, false, QStringLiteral("文件为只读")},
+        {"folder without permission", 0644, 0555, false,
+         QStringLiteral("没有在文件夹“%1”中写入文件的权限").arg(folder)},
+    };
+    for (const Condition& condition : conditions) {
+      SCOPED_TRACE(condition.name);
+      ASSERT_TRUE(PutSavedBytes(target, old));
+      ASSERT_TRUE(ChangeMode(target, condition.fileMode));
+      ASSERT_TRUE(ChangeMode(folder, condition.folderMode));
+      std::unique_ptr<EFileWriteError> failure;
+      QString text;
+      {
+        std::optional<TScopedFileSizeLimit> limit;
+        if (condition.fullDisk) {
+          limit.emplace(static_cast<rlim_t>(size / 2));
+          ASSERT_TRUE(limit->Limited());
+        }
+        const TScopedPermissionsBinding binding;
+        failure = FileWriteFailureOf([&] { road.save(target); });
+        if (failure) text = FileWriteFailureText(failure->Path(), failure->ErrorNumber());
+      }
+      ASSERT_TRUE(ChangeMode(folder, 0755));
+      ASSERT_NE(failure, nullptr) << "the save said nothing";
+      EXPECT_EQ(failure->Path(), target);
+      EXPECT_EQ(text, QStringLiteral("文件“%1”无法写入：%2").arg(target, condition.cause));
+      EXPECT_EQ(SavedBytesOf(target), old);
+      EXPECT_EQ(PermissionsOf(target), condition.fileMode);
+      EXPECT_EQ(EntriesOf(folder), QStringList{fileName});
+      ASSERT_TRUE(ChangeMode(target, 0644));
+    }
+  }
+}
