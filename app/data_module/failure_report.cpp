@@ -1,5 +1,6 @@
 #include "app/data_module/failure_report.h"
 
+#include "app/data_module/amount_limit.h"
 #include "app/data_module/data_module.h"
 #include "extcontrols/currency_edit.h"
 #include "platform/data/ado_connection.h"
@@ -90,9 +91,11 @@ void ReportUnhandledException(TObject*, const Exception& e) {
     dm->ShowMessageText(mkInformation, NotValidText(cell->Column(), cell->Text(), cell->IsDate()));
     return;
   }
-  // A number edit left with "1e" or a lone "-".
+  // A number edit left with "1e" or a lone "-", or with more digits than any number holds.
   if (const auto* number = dynamic_cast<const EInvalidNumberText*>(&e)) {
-    dm->ShowMessageText(mkInformation, NotValidText(FieldCaptionOf(number->Edit()), number->Text(), false));
+    const QString field = FieldCaptionOf(number->Edit());
+    dm->ShowMessageText(mkInformation, number->TooLarge() ? AmountTooLargeText().arg(field, number->Text())
+                                                          : NotValidText(field, number->Text(), false));
     return;
   }
   ReportFailure(dynamic_cast<const EDatabaseError*>(&e) ? QStringLiteral("数据库操作出错，本次操作未完成！")
