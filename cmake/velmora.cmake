@@ -212,6 +212,7 @@ function(velmora_tests target)
   if(ARG_GUI)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/gui_environment.cpp
                         ${PROJECT_SOURCE_DIR}/tests/support/key_input.cpp
+                        ${PROJECT_SOURCE_DIR}/tests/support/paste_input.cpp
                         ${PROJECT_SOURCE_DIR}/tests/support/pdf_tools.cpp)
   endif()
   foreach(dep ${ARG_DEPS})

@@ -88,8 +88,8 @@ const bool currency_edit_registered = [] {
 
 }  // namespace
 
-EInvalidNumberText::EInvalidNumberText(const TCustomNumEdit* edit, const QString& text)
-    : EConvertError(InvalidNumberText.arg(text)), edit_(edit), text_(text) {}
+EInvalidNumberText::EInvalidNumberText(const TCustomNumEdit* edit, const QString& text, bool tooLarge)
+    : EConvertError(InvalidNumberText.arg(text)), edit_(edit), text_(text), tooLarge_(tooLarge) {}
 
 TCustomNumEdit::TCustomNumEdit(TComponent* owner) : TCustomComboEdit(owner) {
   SetControlStyle(ControlStyle() & ~TControlStyle(csSetCaption));
@@ -201,10 +201,11 @@ QString TCustomNumEdit::FormatDisplayText() const {
 
 double TCustomNumEdit::EditTextNumber() const {
   const QString text = TCustomComboEdit::GetText();
+  const QString normalized = NormalizeNumberText(text);
   double number = 0;
   // A lone minus is where a typed number starts, not one.
-  if (TrimBlanks(text) == QStringLiteral("-") || !TryStrToFloat(NormalizeNumberText(text), number))
-    throw EInvalidNumberText(this, text);
+  if (TrimBlanks(text) == QStringLiteral("-") || !TryStrToFloat(normalized, number))
+    throw EInvalidNumberText(this, text, IsTooLargeFloatText(normalized));
   return number;
 }
 

@@ -3,7 +3,8 @@
 // number (with DecimalPlaces 0, a whole one: no decimal point), and a text
 // brought in another way (a paste, the context menu, a drop) that typing
 // could not give is refused whole, as a key is; deleting characters may
-// leave the start of a number ("1e", "-"), which leaving the edit refuses
+// leave the start of a number ("1e", "-"), and a long run of digits may
+// make a number too large to hold, either of which leaving the edit refuses
 // with EInvalidNumberText; otherwise
 // it paints the value in its DisplayFormat. It keeps the value within an
 // optional range. TCurrencyEdit is the published kind with
@@ -34,18 +35,21 @@
 class TCanvas;
 class TCustomNumEdit;
 
-// A number edit left with a text that is no number: the edit keeps the
-// focus with the text selected. Callers word the refusal naming Text() and
-// the field Edit() stands for.
+// A number edit left with a text that is no number, or a number too large
+// for a floating value (TooLarge): the edit keeps the focus with the text
+// selected. Callers word the refusal naming Text() and the field Edit()
+// stands for.
 class EInvalidNumberText : public EConvertError {
 public:
-  EInvalidNumberText(const TCustomNumEdit* edit, const QString& text);
+  EInvalidNumberText(const TCustomNumEdit* edit, const QString& text, bool tooLarge);
   const TCustomNumEdit* Edit() const { return edit_; }
   const QString& Text() const { return text_; }
+  bool TooLarge() const { return tooLarge_; }
 
 private:
   const TCustomNumEdit* edit_;
   QString text_;
+  bool tooLarge_;
 };
 
 class TCustomNumEdit : public TCustomComboEdit {

@@ -1,13 +1,14 @@
 #include "app/data_module/failure_report.h"
 
+#include "app/data_module/amount_limit.h"
 #include "app/data_module/data_module.h"
-#include "controls/edit/date_time_error.h"
 #include "extcontrols/currency_edit.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_write_failure.h"
+#include "platform/rtl/pasted_date.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/win_control.h"
@@ -93,9 +94,11 @@ void ReportUnhandledException(TObject*, const Exception& e) {
     dm->ShowMessageText(mkInformation, NotValidText(cell->Column(), cell->Text(), cell->IsDate()));
     return;
   }
-  // A number edit left with "1e" or a lone "-".
+  // A number edit left with "1e" or a lone "-", or with more digits than any number holds.
   if (const auto* number = dynamic_cast<const EInvalidNumberText*>(&e)) {
-    dm->ShowMessageText(mkInformation, NotValidText(FieldCaptionOf(number->Edit()), number->Text(), false));
+    const QString field = FieldCaptionOf(number->Edit());
+    dm->ShowMessageText(mkInformation, number->TooLarge() ? AmountTooLargeText().arg(field, number->Text())
+                                                          : NotValidText(field, number->Text(), false));
     return;
   }
   ReportFailure(dynamic_cast<const EDatabaseError*>(&e) ? QStringLiteral("数据库操作出错，本次操作未完成！")

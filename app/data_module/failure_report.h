@@ -47,7 +47,7 @@ void InformCause(const Exception& e, const QString& path, const QString& otherwi
 
 // The program's handler of exceptions that leave an event handler: a
 // refusal's own text (a record's, a date picker's of a pasted text), a
-// cell or number edit text that cannot be read (naming the field: a number
-// edit by the label whose FocusControl it is), a database failure or any
-// other with its sentence.
+// cell or number edit text that cannot be read or a number edit's number too
+// large to hold (naming the field: a number edit by the label whose
+// FocusControl it is), a database failure or any other with its sentence.
 void ReportUnhandledException(TObject* sender, const Exception& e);

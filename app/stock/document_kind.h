@@ -18,3 +18,8 @@ inline QString NumberPrefix(TDocumentKind kind) {
 inline QString CounterColumn(TDocumentKind kind) {
   return kind == TDocumentKind::StockIn ? QStringLiteral("rkmaxno") : QStringLiteral("ckmaxno");
 }
+
+// The paid (received) amount as the window's label and the refusals name it.
+inline QString PaidAmountName(TDocumentKind kind) {
+  return kind == TDocumentKind::StockIn ? QStringLiteral("实付账款") : QStringLiteral("实收账款");
+}

@@ -7,6 +7,7 @@
 #include "app/data_module/transaction.h"
 #include "app/home/home_page.h"
 #include "app/masterdata/record_uses.h"
+#include "app/stock/document_kind.h"
 #include "app/stock/staged_lines.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/sqlite_connection.h"
@@ -89,8 +90,7 @@ std::optional<TStockMessage> CheckDocument(const TDocumentHeader& header) {
 
 QString SaveAnswerText(TStockMessage answer, const TDocumentHeader& header) {
   if (answer != TStockMessage::PaidAmountTooLarge) return StockMessage(answer);
-  const QString field = header.kind == TDocumentKind::StockIn ? QStringLiteral("实付账款") : QStringLiteral("实收账款");
-  return StockMessage(answer).arg(field, TypedValueText(header.sfzk));
+  return StockMessage(answer).arg(PaidAmountName(header.kind), TypedValueText(header.sfzk));
 }
 
 TStockMessage SaveDocument(const TDocumentHeader& header, const std::function<void(const Exception&)>& onFailure) {

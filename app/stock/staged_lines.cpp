@@ -142,18 +142,9 @@ QString LineValueName(TLineValue which) {
   return QString();
 }
 
-std::optional<TLineValue> LineValueBeyondLimit(const TStagedLine& line) {
-  const auto beyond = FirstValueBeyondLimit(line);
-  return beyond ? std::optional(beyond->first) : std::nullopt;
-}
-
-QString LineValueTooLargeText(TLineValue which, double value) {
-  return StockMessage(TStockMessage::LineValueTooLarge).arg(LineValueName(which), TypedValueText(value));
-}
-
 std::optional<TStockMessage> CheckLineValues(const TStagedLine& line) {
   if (line.ywrq == 0) return TStockMessage::DateMissing;
-  if (LineValueBeyondLimit(line)) return TStockMessage::LineValueTooLarge;
+  if (FirstValueBeyondLimit(line)) return TStockMessage::LineValueTooLarge;
   if (!IsWholeNumber(line.sl)) return TStockMessage::QuantityNotWhole;
   return std::nullopt;
 }
@@ -163,7 +154,7 @@ QString LineRefusalText(TStockMessage refusal, const TStagedLine& line) {
     case TStockMessage::QuantityNotWhole: return StockMessage(refusal).arg(TypedValueText(line.sl));
     case TStockMessage::LineValueTooLarge: {
       const auto [which, value] = *FirstValueBeyondLimit(line);
-      return LineValueTooLargeText(which, value);
+      return StockMessage(refusal).arg(LineValueName(which), TypedValueText(value));
     }
     default: return StockMessage(refusal);
   }

@@ -49,18 +49,15 @@ std::optional<TStockMessage> CheckLineEntry(TDocumentKind kind, const QString& n
 // (LineValueName): "数量", "单价", "金额".
 enum class TLineValue { Quantity, Price, Amount };
 QString LineValueName(TLineValue which);
-// The first of the line's quantity, price and amount beyond kLargestAmount
-// (amount_limit.h) or not a number; none when all fit.
-std::optional<TLineValue> LineValueBeyondLimit(const TStagedLine& line);
-// The refusal of such a value, naming it: "数量“1E308”不能超过9999999999999.99，请重新输入".
-QString LineValueTooLargeText(TLineValue which, double value);
 
 // The checks of a line's values, in order: DateMissing for a cleared date
-// (no report finds a document of day 0); LineValueTooLarge for a value
-// LineValueBeyondLimit finds; QuantityNotWhole for a quantity that is not a
-// whole number (the stock on hand counts items).
+// (no report finds a document of day 0); LineValueTooLarge for the first of
+// the quantity, price and amount beyond kLargestAmount (amount_limit.h) or
+// not a number; QuantityNotWhole for a quantity that is not a whole number
+// (the stock on hand counts items).
 std::optional<TStockMessage> CheckLineValues(const TStagedLine& line);
-// The refusal's text, naming the value that is the cause.
+// The refusal's text, naming the value that is the cause:
+// "数量“1E308”不能超过9999999999999.99，请重新输入".
 QString LineRefusalText(TStockMessage refusal, const TStagedLine& line);
 
 // True when the goods item already has a line in the document; adding it

@@ -93,13 +93,6 @@ TSpeedButton* PlacePickerButton(TComponent* owner, TWinControl* parent, const QS
 
 void ShowMessage(TStockMessage message) { dm->ShowMessageText(mkInformation, StockMessage(message)); }
 
-// A quantity, price or amount no line can hold is refused where it is
-// entered: the edit keeps the focus and the text (its exit rule).
-void RefuseValueBeyondLimit(TCurrencyEdit* edit, TLineValue which) {
-  const double value = edit->GetValue();
-  if (!WithinAmountLimit(value)) throw ERecordRefused(LineValueTooLargeText(which, value));
-}
-
 }  // namespace
 
 TStockDocumentForm::TStockDocumentForm(TComponent* owner, TDocumentKind kind) : TG_form(owner), kind_(kind) {
@@ -127,8 +120,8 @@ TStockDocumentForm::TStockDocumentForm(TComponent* owner, TDocumentKind kind) : 
   // Row 1 columns 0-1 hold the party controls of the derived window.
   yfzk = PlaceNumberEdit(this, GroupBox1, QStringLiteral("yfzk"), headerLeft(2), headerTop(1),
                          stockIn ? QStringLiteral("应付账款") : QStringLiteral("应收账款"), kMoneyFormat);
-  sfzk = PlaceNumberEdit(this, GroupBox1, QStringLiteral("sfzk"), headerLeft(2), headerTop(2),
-                         stockIn ? QStringLiteral("实付账款") : QStringLiteral("实收账款"), kMoneyFormat);
+  sfzk = PlaceNumberEdit(this, GroupBox1, QStringLiteral("sfzk"), headerLeft(2), headerTop(2), PaidAmountName(kind),
+                         kMoneyFormat);
   djzy = PlaceLabelled<TdcDBEdit>(this, GroupBox1, QStringLiteral("djzy"), headerLeft(0), headerTop(2),
                                   QStringLiteral("单据备注"), 230);
   sfjz = PlaceControl<TCheckBox>(this, GroupBox1, QStringLiteral("sfjz"), djzy->Left() + 238, headerTop(2) + 2, 100,
@@ -208,9 +201,12 @@ void TStockDocumentForm::FinishCreation(std::initializer_list<TWinControl*> part
   pysm->OnExit = [this](TObject*) { pysmExit(); };
   ywsl->OnChange = [this](TObject*) { ywslChange(); };
   ywdj->OnChange = [this](TObject*) { ywslChange(); };
-  ywsl->OnExit = [this](TObject*) { RefuseValueBeyondLimit(ywsl, TLineValue::Quantity); };
-  ywdj->OnExit = [this](TObject*) { RefuseValueBeyondLimit(ywdj, TLineValue::Price); };
-  ywje->OnExit = [this](TObject*) { RefuseValueBeyondLimit(ywje, TLineValue::Amount); };
+  // A value no line or document can hold is refused where it is entered:
+  // the edit keeps the focus and the text (its exit rule).
+  for (TCurrencyEdit* edit : {ywsl, ywdj, ywje, sfzk})
+    edit->OnExit = [this, edit](TObject*) {
+      if (const std::optional<QString> refusal = LimitRefusal(edit)) throw ERecordRefused(*refusal);
+    };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };
   DoCreate();
@@ -332,9 +328,10 @@ void TStockDocumentForm::fsaddClick() {
                          .dj = ywdj->CheckedValue(),
                          .je = ywje->CheckedValue(),
                          .ywrq = rkrqtxt->Date()};
+  if (!WithinLimits({ywsl, ywdj, ywje})) return;
   if (const std::optional<TStockMessage> refusal = CheckLineValues(line)) {
     dm->ShowMessageText(mkInformation, LineRefusalText(*refusal, line));
-    EditOfRefusal(*refusal, line)->SetFocus();
+    EditOfRefusal(*refusal)->SetFocus();
     return;
   }
   if (GoodsStaged(kind_, number, CurrentGoodsId) &&
@@ -346,15 +343,31 @@ void TStockDocumentForm::fsaddClick() {
   djbhtxt->SetReadOnly(true);
 }
 
-TWinControl* TStockDocumentForm::EditOfRefusal(TStockMessage refusal, const TStagedLine& line) const {
+TWinControl* TStockDocumentForm::EditOfRefusal(TStockMessage refusal) const {
   if (refusal == TStockMessage::DateMissing) return rkrqtxt;
-  if (refusal == TStockMessage::QuantityNotWhole) return ywsl;
-  switch (*LineValueBeyondLimit(line)) {
-    case TLineValue::Quantity: return ywsl;
-    case TLineValue::Price: return ywdj;
-    case TLineValue::Amount: break;
-  }
-  return ywje;
+  return ywsl;
+}
+
+std::optional<QString> TStockDocumentForm::LimitRefusal(TCurrencyEdit* edit) const {
+  if (WithinAmountLimit(edit->GetValue())) return std::nullopt;
+  QString field = PaidAmountName(kind_);
+  if (edit == ywsl)
+    field = LineValueName(TLineValue::Quantity);
+  else if (edit == ywdj)
+    field = LineValueName(TLineValue::Price);
+  else if (edit == ywje)
+    field = LineValueName(TLineValue::Amount);
+  return AmountTooLargeText().arg(field, Trim(edit->Text()));
+}
+
+bool TStockDocumentForm::WithinLimits(std::initializer_list<TCurrencyEdit*> edits) {
+  for (TCurrencyEdit* edit : edits)
+    if (const std::optional<QString> refusal = LimitRefusal(edit)) {
+      dm->ShowMessageText(mkInformation, *refusal);
+      edit->SetFocus();
+      return false;
+    }
+  return true;
 }
 
 void TStockDocumentForm::fsdelClick() {
@@ -370,6 +383,7 @@ void TStockDocumentForm::btnokClick() {
                          .sfzk = sfzk->CheckedValue(),
                          .sfjz = sfjz->Checked(),
                          .bz = djzy->Text()};
+  if (!WithinLimits({sfzk})) return;
   FillParty(header);
   const TStockMessage answer = SaveDocument(header, [](const Exception& e) {
     InformFailure(StockMessage(TStockMessage::SaveFailed), e);  // names what stopped the save

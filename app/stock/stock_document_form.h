@@ -20,6 +20,7 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 #include <initializer_list>
+#include <optional>
 
 class TButton;
 class TCheckBox;
@@ -34,7 +35,6 @@ class TSpeedButton;
 class TdcDBDateTimePicker;
 class TdcDBEdit;
 struct TDocumentHeader;
-struct TStagedLine;
 
 class TStockDocumentForm : public TG_form {
 public:
@@ -124,7 +124,14 @@ private:
   // code several items share asks which one in the goods picker.
   void ShowGoodsOfCode(TdcDBEdit* edit, TGoodsCode code, TStockMessage notFound);
   // The edit to correct for a refusal of CheckLineValues.
-  TWinControl* EditOfRefusal(TStockMessage refusal, const TStagedLine& line) const;
+  TWinControl* EditOfRefusal(TStockMessage refusal) const;
+  // A quantity, price, amount or paid amount beyond kLargestAmount
+  // (amount_limit.h), refused naming its field and the text as the user
+  // gave it; none when the edit's value fits.
+  std::optional<QString> LimitRefusal(TCurrencyEdit* edit) const;
+  // A button that stores the values refuses the first such one as leaving
+  // its edit does, the focus on that edit; false then.
+  bool WithinLimits(std::initializer_list<TCurrencyEdit*> edits);
   void SetDocumentEditable(bool editable);
   void ShowPayable(double payable);
   void ClearEntry();

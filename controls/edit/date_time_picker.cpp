@@ -24,6 +24,8 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/locale_profile.h"
+#include "platform/rtl/pasted_date.h"
+#include "platform/ui/controls/paste_menu.h"
 #include "platform/ui/core/drop_down.h"
 #include "platform/ui/core/messages.h"
 
@@ -63,17 +65,6 @@ const bool date_time_picker_registered = [] {
 }();
 
 bool IsDateTimeType(TFieldType type) { return type == ftDateTime || type == ftTimeStamp; }
-
-// The date at the start of text ("2026/1/5", "2026.1.5", "2026年1月5日")
-// written with the locale's separator; the rest of the text as it is.
-QString WithLocaleDateSeparator(const QString& text) {
-  QString date = text.section(u' ', 0, 0);
-  const QString rest = text.mid(date.size());
-  if (date.endsWith(u'日')) date.chop(1);
-  for (QChar& c : date)
-    if (c == u'/' || c == u'.' || c == u'-' || c == u'年' || c == u'月') c = FormatSettings().DateSeparator;
-  return date + rest;
-}
 
 }  // namespace
 
@@ -444,34 +435,26 @@ void TdcDBCustomDateTimePicker::CutValue() {
 
 void TdcDBCustomDateTimePicker::PasteValue() {
   if (!CanEdit()) return;
-  const QString pasted = QGuiApplication::clipboard()->text().trimmed();
-  const std::optional<TDateTime> value = PastedValue(pasted);
+  const TdcUserMessagesIntl* texts = GlobalIntl()->UserMessages();
+  const bool timeOnly = IsTimeOnly();
   // Refused before the record is put into edit: the picker keeps its value
   // and text, and the text stays on the clipboard.
-  const TdcUserMessagesIntl* texts = GlobalIntl()->UserMessages();
-  if (!value)
-    throw EPastedTextRefused((IsTimeOnly() ? texts->PastedTextNotATime : texts->PastedTextNotADate).arg(pasted));
-  if (!IsTimeOnly() && (std::trunc(*value) < std::trunc(EffectiveMinDate()) ||
-                        std::trunc(*value) > std::trunc(EffectiveMaxDate())))
-    throw EPastedTextRefused(
-        texts->PastedDateOutOfRange.arg(pasted, DateToStr(EffectiveMinDate()), DateToStr(EffectiveMaxDate())));
+  const auto read = [timeOnly](const QString& text) -> std::optional<TDateTime> {
+    if (timeOnly) return IsValidTimeText(text) ? std::optional(TimeTextToValue(text)) : std::nullopt;
+    // A date followed by a time, else the date the text starts with.
+    const TDateTime value = DateTimeTextToValue(text);
+    return std::trunc(value) != 0 ? value : DateTextToValue(text);
+  };
+  const TDateTime value =
+      PastedValue(QGuiApplication::clipboard()->text(), timeOnly, minDate_, maxDate_,
+                  {texts->PastedTextNotADate, texts->PastedTextNotATime, texts->PastedDateOutOfRange}, read);
   StartEdit();
-  SetDateTime(*value);
+  SetDateTime(value);
+  // Modified first: unmodified, a record's empty field shows no text, and
+  // the value would go with the text.
+  MarkModified(true);
   RefreshText();
   SelectCurrentPart();
-  MarkModified(true);
-}
-
-std::optional<TDateTime> TdcDBCustomDateTimePicker::PastedValue(const QString& text) const {
-  if (IsTimeOnly()) return IsValidTimeText(text) ? std::optional(TimeTextToValue(text)) : std::nullopt;
-  // A date followed by a time, else the date the text starts with; a date
-  // written with another separator reads in the locale's order.
-  for (const QString& form : {text, WithLocaleDateSeparator(text)}) {
-    TDateTime value = DateTimeTextToValue(form);
-    if (std::trunc(value) == 0) value = DateTextToValue(form);
-    if (std::trunc(value) != 0) return value;
-  }
-  return std::nullopt;
 }
 
 // --- Focus ---
@@ -543,4 +526,15 @@ void TdcDBCustomDateTimePicker::Dispatch(TMessage& message) {
     default:
       TdcCustomMaskEdit::Dispatch(message);
   }
+}
+
+void TdcDBCustomDateTimePicker::DefaultHandler(TMessage& message) {
+  // The window is read-only (the parts take every change): its own menu
+  // would offer no 粘贴.
+  if (message.Msg == WM_CONTEXTMENU && HandleAllocated()) {
+    PopUpPastingMenu(this, Handle(), message.LParam, CanEdit());
+    message.Result = 1;
+    return;
+  }
+  TdcCustomMaskEdit::DefaultHandler(message);
 }

@@ -24,7 +24,6 @@
 #include "platform/ui/db_controls/data_aware_control.h"
 
 #include <memory>
-#include <optional>
 
 class QObject;
 class TBitmap;
@@ -165,6 +164,8 @@ public:
   TCalcBoldDayEvent OnCalcBoldDay;
 
   void Dispatch(TMessage& message) override;
+  // The window's own context menu with a 粘贴 that pastes as Ctrl+V does.
+  void DefaultHandler(TMessage& message) override;
   void Invalidate() override;
   void SetEnabled(bool value) override;
 
@@ -209,10 +210,8 @@ private:
   void ApplyPendingValue();
   void SetFocusedFlag(bool value);
   void CutValue();
+  // Ctrl+V, Shift+Insert and the menu's 粘贴 (pasted_date.h).
   void PasteValue();
-  // The value a pasted text stands for in this picker; none when it is no
-  // date (time) of it.
-  std::optional<TDateTime> PastedValue(const QString& text) const;
   // Parts and digits (date_time_picker_parts.cpp).
   TDatePartFilter PartFilter() const;
   Parts DecodeParts(TDateTime value) const;

@@ -200,6 +200,11 @@ void TdcDBCustomDateTimePicker::KeyDown(Word& key, TShiftState shift) {
     key = 0;
     return;
   }
+  if (key == VK_INSERT && shift == TShiftState(ssShift)) {
+    Perform(WM_PASTE);
+    key = 0;
+    return;
+  }
   if (ctrl) {
     if (key == 'C') QGuiApplication::clipboard()->setText(SelText());
     if (key == 'X') Perform(WM_CUT);

@@ -5,6 +5,7 @@
 #include "controls/foundation/intl_texts.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/pasted_date.h"
 
 #include <cstddef>
 
@@ -167,9 +168,9 @@ const TextField<Messages> kMessages[] = {
     {u"RichEditMSWordNotFound", &Messages::RichEditMSWordNotFound, u"Unable to start Microsoft Word's Spell Checker."},
     {u"FilterDlgNoCriteria", &Messages::FilterDlgNoCriteria, u"You have not selected any search criteria"},
     {u"RecordViewExitWarning", &Messages::RecordViewExitWarning, u"Changes have been made!  Do you wish to save your changes?"},
-    {u"PastedTextNotADate", &Messages::PastedTextNotADate, u"粘贴的“%1”不是有效的日期，原日期不变"},
-    {u"PastedTextNotATime", &Messages::PastedTextNotATime, u"粘贴的“%1”不是有效的时间，原时间不变"},
-    {u"PastedDateOutOfRange", &Messages::PastedDateOutOfRange, u"粘贴的日期“%1”不在%2至%3之间，原日期不变"},
+    {u"PastedTextNotADate", &Messages::PastedTextNotADate, kPastedTextNotADate},
+    {u"PastedTextNotATime", &Messages::PastedTextNotATime, kPastedTextNotATime},
+    {u"PastedDateOutOfRange", &Messages::PastedDateOutOfRange, kPastedDateOutOfRange},
 };
 
 using Menu = TdcRichEditMenuLabels;

@@ -97,6 +97,9 @@ double StrToFloat(const QString& text);
 double StrToFloat(const QString& text, const TFormatSettings& settings);
 bool TryStrToFloat(const QString& text, double& value);
 bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& settings);
+// True for a number TryStrToFloat does not read because its magnitude is
+// beyond the largest double (about 1.8E308).
+bool IsTooLargeFloatText(const QString& text);
 double StrToFloatDef(const QString& text, double fallback);
 double StrToFloatDef(const QString& text, double fallback, const TFormatSettings& settings);
 Currency StrToCurr(const QString& text);

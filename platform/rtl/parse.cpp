@@ -224,6 +224,14 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& se
   return ScanDecimal(text, settings.DecimalSeparator, number) && number.ToDouble(value);
 }
 
+bool IsTooLargeFloatText(const QString& text) {
+  DecimalNumber number;
+  double value = 0;
+  // A number too close to zero (1E-400) is not read either.
+  return ScanDecimal(text, FormatSettings().DecimalSeparator, number) && !number.ToDouble(value) &&
+         number.exponent > 0;
+}
+
 double StrToFloat(const QString& text) { return StrToFloat(text, FormatSettings()); }
 
 double StrToFloat(const QString& text, const TFormatSettings& settings) {

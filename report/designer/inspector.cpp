@@ -139,6 +139,11 @@ TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
   edit_->SetVisible(false);
   edit_->OnKeyDown = [this](TObject*, Word& key, TShiftState) { EditKeyDown(key); };
   edit_->OnDblClick = [this](TObject*) { RowDoubleClick(); };
+  // Leaving the value (Tab, a click on another control) commits a typed text
+  // as Return does; the row's value list takes a chosen value instead.
+  edit_->OnExit = [this](TObject*) {
+    if (edit_->Modified() && ActiveControl() != valueList_) CommitRowText(edit_->GetText());
+  };
   const auto rowButton = [this](const QString& caption, std::function<void()> action) {
     auto* button = new TbrSpeedButton(this);
     button->SetParent(panel_);

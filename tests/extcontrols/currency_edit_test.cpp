@@ -256,29 +256,39 @@ TEST_F(CurrencyEditTest, APasteOrDropKeepsToTheDecimalPlacesAsTypingDoes) {
 
 // Deleting characters may leave the start of a number, so that the user can
 // go on typing; leaving the edit with it is refused naming the text, the
-// edit keeping the focus with the text selected.
+// edit keeping the focus with the text selected. Digits past what a number
+// holds (typing reads the first 63 characters) are refused the same way as
+// a number too large.
 TEST_F(CurrencyEditTest, LeavingTheStartOfANumberIsRefusedNamingIt) {
-  const std::pair<const char*, const char*> cases[] = {{"1e5", "1e"}, {"-5", "-"}, {"+5", "+"}, {"1e-5", "1e-"}};
+  const struct {
+    QString pasted, left;
+    bool tooLarge;
+  } cases[] = {
+      {QStringLiteral("1e5"), QStringLiteral("1e"), false},  {QStringLiteral("-5"), QStringLiteral("-"), false},
+      {QStringLiteral("+5"), QStringLiteral("+"), false},    {QStringLiteral("1e-5"), QStringLiteral("1e-"), false},
+      {QString(321, u'9'), QString(320, u'9'), true},
+  };
   edit->SetMinValue(1);
   auto* line = qobject_cast<QLineEdit*>(Widget());
   ASSERT_NE(line, nullptr);
-  for (const auto& [pasted, left] : cases) {
-    SCOPED_TRACE(pasted);
+  for (const auto& [pasted, left, tooLarge] : cases) {
+    SCOPED_TRACE(left.left(10).toStdString());
     Focus(edit);
     edit->SelectAll();
     beeps = 0;
-    line->insert(QString::fromUtf8(pasted));
+    line->insert(pasted);
     PressKey(Widget(), Qt::Key_End);
     PressKey(Widget(), Qt::Key_Backspace);
-    ASSERT_EQ(edit->Text(), QString::fromUtf8(left));
+    ASSERT_EQ(edit->Text(), left);
     EXPECT_EQ(beeps, 0);
     EXPECT_EQ(edit->GetValue(), 1) << "reads as MinValue";
     try {
       edit->Perform(CM_EXIT);
-      FAIL() << "left with " << left;
+      FAIL() << "left with " << left.left(10).toStdString();
     } catch (const EInvalidNumberText& refusal) {
-      EXPECT_EQ(refusal.Text(), QString::fromUtf8(left));
+      EXPECT_EQ(refusal.Text(), left);
       EXPECT_EQ(refusal.Edit(), edit);
+      EXPECT_EQ(refusal.TooLarge(), tooLarge);
     }
     EXPECT_TRUE(edit->InEditMode());
     EXPECT_EQ(edit->SelLength(), edit->Text().size());

@@ -799,6 +799,45 @@ TEST_F(DesignerToolsTest, AYesNoRowTakesTrueOrFalseAndRefusesAnyOtherTextOnce) {
   }
 }
 
+// Tab out of a row's value commits the typed text as Return does: a yes/no
+// row refuses any text but True or False once, naming it, the report as it
+// was; choosing another object afterwards drops nothing and says nothing.
+TEST_F(DesignerToolsTest, TabOutOfARowCommitsItsTextAsReturnDoes) {
+  TTestDialogSink sink;
+  TbrInspForm& inspector = *form_->Inspector();
+  TEdit* edit = inspector.ValueEdit();
+  const QString name = QStringLiteral("WordWrap");
+  const struct {
+    const char* text;
+    bool refused;
+  } cases[] = {{"abc", true}, {"false", false}, {"yes", true}, {"TRUE", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    form_->SelectObject(memo_->Name);
+    inspector.SelectRow(Row(name));
+    QApplication::setActiveWindow(inspector.Handle());
+    inspector.FocusValue();
+    ASSERT_TRUE(edit->Focused());
+    const bool kept = memo_->ReadProperty(name).AsBoolean();
+    const QByteArray before = Stream();
+    const std::size_t boxes = sink.Calls.size();
+    PressKey(edit->Handle(), Qt::Key_A, Qt::ControlModifier);
+    TypeText(edit->Handle(), QString::fromLatin1(c.text));
+    PressKey(edit->Handle(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_FALSE(edit->Focused()) << "Tab moves on";
+    form_->SelectObject(band_->Name);
+    ASSERT_EQ(sink.Calls.size(), boxes + (c.refused ? 1 : 0));
+    if (c.refused) {
+      EXPECT_EQ(sink.LastText(),
+                QStringLiteral("属性%1的值“%2”无效：应为True或False。原值未改。").arg(name, QString::fromLatin1(c.text)));
+      EXPECT_EQ(Stream(), before);
+    } else {
+      EXPECT_EQ(memo_->ReadProperty(name).AsBoolean(), QString::fromLatin1(c.text).toLower() == u"true");
+      EXPECT_NE(memo_->ReadProperty(name).AsBoolean(), kept) << "each taken text changes the value";
+    }
+  }
+}
+
 TEST_F(DesignerToolsTest, SeveralSelectedObjectsShareTheirCommonRows) {
   auto* other = AddFactoryObject<TbrMemoView>(page_, brtype::Memo, 40, 300, 50, 20);
   form_->SelectAll();

@@ -3,19 +3,27 @@
 #include "platform/ui/controls/date_time_picker.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/pasted_date.h"
 #include "platform/ui/controls/control_property_types.h"
 #include "platform/rtl/locale_profile.h"
 #include "platform/ui/controls/control_support.h"
+#include "platform/ui/controls/paste_menu.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/core/control_widget.h"
+#include "platform/ui/core/keys.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QLineEdit>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -312,4 +320,54 @@ bool TDateTimePicker::CanAutoSize(int&, int& newHeight) {
 
 void TDateTimePicker::WMGetDlgCode(TMessage& message) {
   message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+void TDateTimePicker::KeyDown(Word& key, TShiftState shift) {
+  TWinControl::KeyDown(key, shift);
+  if ((key == 'V' && shift == TShiftState(ssCtrl)) || (key == VK_INSERT && shift == TShiftState(ssShift))) {
+    Perform(WM_PASTE);
+    key = 0;
+  }
+}
+
+// Ctrl+V's character: KeyDown has pasted.
+void TDateTimePicker::KeyPress(QChar& key) {
+  TWinControl::KeyPress(key);
+  if (key == u'\x16') key = QChar();
+}
+
+void TDateTimePicker::PasteValue() {
+  const bool time = kind_ == dtkTime;
+  const auto read = [time](const QString& text) -> std::optional<TDateTime> {
+    TDateTime value = 0;
+    if (time ? TryStrToTime(text, value) : TryStrToDateTime(text, value)) return value;
+    return std::nullopt;
+  };
+  const TDateTime value = PastedValue(QGuiApplication::clipboard()->text(), time, minDate_, maxDate_, {}, read);
+  if (time)
+    SetTime(value);
+  else
+    SetDate(value);
+  Change();
+}
+
+void TDateTimePicker::Dispatch(TMessage& message) {
+  if (message.Msg == WM_PASTE) {
+    PasteValue();
+    return;
+  }
+  TWinControl::Dispatch(message);
+}
+
+// The line edit's own menu in place of the spin box's, whose 粘贴 drops
+// without a word a text the display format does not match.
+void TDateTimePicker::DefaultHandler(TMessage& message) {
+  if (message.Msg == WM_CONTEXTMENU && HandleAllocated()) {
+    if (auto* line = Handle()->findChild<QLineEdit*>()) {
+      PopUpPastingMenu(this, line, message.LParam, true);
+      message.Result = 1;
+      return;
+    }
+  }
+  TWinControl::DefaultHandler(message);
 }

@@ -1,7 +1,10 @@
 // TDateTimePicker over a QDateTimeEdit: a date (with a drop-down calendar)
 // or a time, shown in the locale profile's short or long format or in a
 // Format of its own, with an optional check box, limits, and OnChange for
-// the user's changes.
+// the user's changes. A pasted text (Ctrl+V, Shift+Insert, the menu's 粘贴)
+// is read in the locale's form or, for a date, in the other forms people
+// write one; a text that is none is refused naming it
+// (platform/rtl/pasted_date.h).
 #pragma once
 
 #include "platform/rtl/date_time.h"
@@ -55,8 +58,14 @@ public:
 
   TNotifyEvent OnChange;
 
+  void Dispatch(TMessage& message) override;
+  // The edit's own context menu, its 粘贴 pasting as Ctrl+V does.
+  void DefaultHandler(TMessage& message) override;
+
 protected:
   virtual void Change();  // fires OnChange
+  void KeyDown(Word& key, TShiftState shift) override;
+  void KeyPress(QChar& key) override;
   QWidget* CreateWindowHandle(const TCreateParams& params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
@@ -65,6 +74,9 @@ protected:
   void WMGetDlgCode(TMessage& message) override;
 
 private:
+  // A pasted date replaces the day and a pasted time the time of day, as a
+  // pick does; the other half stays.
+  void PasteValue();
   void ApplyFormat();
   void ShowValue();
   void ApplyLimits();

@@ -324,8 +324,8 @@ TEST_F(StockDocumentForms, NumbersALineCannotHoldAreRefusedWhenAdded) {
     const char* refusal;
   };
   const TTooLarge cases[] = {
-      {"99999999999999999999", "2", &TStockDocumentForm::ywsl, "数量“1E20”"},
-      {"1", "99999999999999999999", &TStockDocumentForm::ywdj, "单价“1E20”"},
+      {"99999999999999999999", "2", &TStockDocumentForm::ywsl, "数量“99999999999999999999”"},
+      {"1", "99999999999999999999", &TStockDocumentForm::ywdj, "单价“99999999999999999999”"},
       // each fits, the amount does not
       {"10000000", "10000000", &TStockDocumentForm::ywje, "金额“100000000000000”"},
   };
@@ -395,38 +395,52 @@ TEST_F(StockDocumentForms, QuantitiesAreWholeAndTheStockOnHandIsTheSumOfTheLines
             Value(QStringLiteral("select sum(case djlx when 'i' then sl else -sl end) from hpcrkdj")).AsDouble());
 }
 
-// A quantity, price or amount no line can hold is refused where it is
-// entered, naming it, whichever way the edit is left; the amount never shows
-// a value that is no number, and the line staged after the correction is its
-// quantity times its price. (The X-server test clicks 增加 and 退出 while the
-// edit holds the value; here a click leaves no edit and staging refuses it.)
+// A quantity, price, amount or paid amount no line or document can hold is
+// refused where it is entered, naming it as typed, whichever way the edit is
+// left and by the button that stores it; the amount never shows a value that
+// is no number, and the line staged after the correction is its quantity
+// times its price. (The X-server test clicks 增加 and 退出 while the edit
+// holds the value; here a click leaves no edit and the button refuses it.)
 TEST_F(StockDocumentForms, AValueNoLineCanHoldIsRefusedWhereItIsEntered) {
   const auto handler = Application->OnException;
   Application->OnException = ReportUnhandledException;  // as the program runs
   Exec(QStringLiteral("insert into zd_bm(bm_no,bm_mc) values('01','办公室')"));
   Exec(QStringLiteral("insert into zd_zg(zg_no,zg_xm,bm_no,bm_mc,sflz) values('A1','张三','01','办公室',0)"));
+  const QString nines20(20, u'9'), nines320(320, u'9');
   struct TCase {
     TDocumentKind kind;
     TCurrencyEdit* TStockDocumentForm::*edit;
+    TButton* TStockDocumentForm::*storing;
     bool pasted;
-    const char* text;
-    const char* refusal;
+    QString text;
+    QString field;
   };
+  using F = TStockDocumentForm;
+  const TDocumentKind in = TDocumentKind::StockIn, out = TDocumentKind::StockOut;
   const TCase cases[] = {
-      {TDocumentKind::StockIn, &TStockDocumentForm::ywdj, true, "1E308", "单价“1E308”"},
-      {TDocumentKind::StockIn, &TStockDocumentForm::ywsl, true, "1E308", "数量“1E308”"},
-      {TDocumentKind::StockOut, &TStockDocumentForm::ywsl, false, "99999999999999999999", "数量“1E20”"},
-      {TDocumentKind::StockOut, &TStockDocumentForm::ywje, true, "1e15", "金额“1E15”"},
+      {in, &F::ywdj, &F::fsadd, true, QStringLiteral("1E308"), QStringLiteral("单价")},
+      {in, &F::ywsl, &F::fsadd, true, QStringLiteral("1E308"), QStringLiteral("数量")},
+      {out, &F::ywsl, &F::fsadd, false, nines20, QStringLiteral("数量")},
+      {out, &F::ywje, &F::fsadd, true, QStringLiteral("1e15"), QStringLiteral("金额")},
+      {in, &F::sfzk, &F::btnok, true, QStringLiteral("1E308"), QStringLiteral("实付账款")},
+      {in, &F::sfzk, &F::btnok, false, nines20, QStringLiteral("实付账款")},
+      {in, &F::sfzk, &F::btnok, true, nines320, QStringLiteral("实付账款")},
+      {out, &F::sfzk, &F::btnok, true, QStringLiteral("-1e20"), QStringLiteral("实收账款")},
   };
   struct TRoad {
     const char* name;
-    std::function<void(TStockDocumentForm&, TWinControl*)> leave;
+    std::function<void(TStockDocumentForm&, TWinControl*, TButton*)> leave;
   };
   const TRoad roads[] = {
-      {"Tab", [](TStockDocumentForm&, TWinControl* edit) { PressKey(edit->Handle(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")); }},
+      {"Tab",
+       [](TStockDocumentForm&, TWinControl* edit, TButton*) {
+         PressKey(edit->Handle(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+       }},
       {"Return",
-       [](TStockDocumentForm&, TWinControl* edit) { PressKey(edit->Handle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }},
-      {"增加", [](TStockDocumentForm& form, TWinControl*) { ClickControl(form.fsadd); }},
+       [](TStockDocumentForm&, TWinControl* edit, TButton*) {
+         PressKey(edit->Handle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+       }},
+      {"the button", [](TStockDocumentForm&, TWinControl*, TButton* storing) { ClickControl(storing); }},
   };
   for (const TCase& c : cases) {
     const std::unique_ptr<TStockDocumentForm> form = NewWindow(c.kind);
@@ -434,24 +448,24 @@ TEST_F(StockDocumentForms, AValueNoLineCanHoldIsRefusedWhereItIsEntered) {
     TypeAndEnter(form->hptm, QStringLiteral("6901"));
     TCurrencyEdit* edit = (*form).*c.edit;
     for (const TRoad& road : roads) {
-      SCOPED_TRACE(std::string(c.text) + " left by " + road.name);
+      SCOPED_TRACE(c.text.left(20).toStdString() + " left by " + road.name);
       edit->SetFocus();
       PressKey(edit->Handle(), Qt::Key_A, Qt::ControlModifier);
       if (c.pasted) {
-        Clipboard()->SetAsText(QLatin1String(c.text));
+        Clipboard()->SetAsText(c.text);
         PressKey(edit->Handle(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
       } else {
-        TypeText(edit->Handle(), QLatin1String(c.text));
+        TypeText(edit->Handle(), c.text);
       }
+      ASSERT_EQ(edit->Text(), c.text);
       EXPECT_FALSE(form->ywje->Text().contains(QStringLiteral("INF")) ||
                    form->ywje->FormatDisplayText().contains(QStringLiteral("INF")));
       sink.Calls.clear();
-      road.leave(*form, edit);
+      road.leave(*form, edit, (*form).*c.storing);
       ASSERT_EQ(sink.Calls.size(), 1u);
-      EXPECT_EQ(sink.LastText(),
-                QString::fromUtf8(c.refusal) + QStringLiteral("不能超过9999999999999.99，请重新输入"));
+      EXPECT_EQ(sink.LastText(), c.field + u'“' + c.text + QStringLiteral("”不能超过9999999999999.99，请重新输入"));
       EXPECT_EQ(form->ActiveControl(), edit);
-      EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")), 0);
+      EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")) + Rows(QStringLiteral("ywdj")), 0);
     }
     TypeNumber(edit, QStringLiteral("2"));  // corrected where it was refused
     sink.Calls.clear();
@@ -543,7 +557,7 @@ TEST_F(StockDocumentForms, AClearedDateOrAPaidAmountBeyondTheLimitIsRefused) {
   };
   const TCase cases[] = {
       {nullptr, "单据日期不能为空，请选择日期"},
-      {"1e308", "实付账款“1E308”不能超过9999999999999.99，请重新输入"},
+      {"1e308", "实付账款“1e308”不能超过9999999999999.99，请重新输入"},
       {"-10000000000000", "实付账款“-10000000000000”不能超过9999999999999.99，请重新输入"},
   };
   for (const TCase& c : cases) {

@@ -7,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 #include "picker_fixture.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/pasted_date.h"
 #include "platform/ui/core/messages.h"
 #include "tests/support/qstring_printer.h"
 

@@ -1,8 +1,7 @@
 // A picker bound to a date column of a temporary SQLite file: it shows the
 // stored day, a typed change reaches the file after the post, clearing
-// stores null, a null shows nothing, and a paste that is no date changes
-// nothing.
-#include "controls/edit/date_time_error.h"
+// stores null, a null shows nothing, a paste by any road is stored, and a
+// paste that is no date changes nothing.
 #include "controls/edit/date_time_picker.h"
 #include "picker_fixture.h"
 #include "platform/data/ado_connection.h"
@@ -12,10 +11,13 @@
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/rtl/pasted_date.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/messages.h"
+#include "tests/support/paste_input.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -44,11 +46,11 @@ protected:
     picker->SetDataField(field);
     return picker;
   }
-  // The column as the file holds it ("" for null).
-  QString Stored(const QString& column) {
+  // The column of the row as the file holds it ("" for null).
+  QString Stored(const QString& column, const QString& row = QStringLiteral("Y01")) {
     TADOQuery read;
     read.SetConnection(&connection_);
-    read.SQL()->SetText(QStringLiteral("select ") + column + QStringLiteral(" from ygda"));
+    read.SQL()->SetText(QStringLiteral("select ") + column + QStringLiteral(" from ygda where ygbm='") + row + u'\'');
     read.Open();
     TField* field = read.Fields()->Fields(0);
     return field->IsNull() ? QString() : Shown(field->AsDateTime());
@@ -119,6 +121,34 @@ TEST_F(PickerDatabase, APasteThatIsNoDateLeavesTheRecordAndADateInAnotherFormIsS
   EXPECT_EQ(birth->Text(), QStringLiteral("2026-01-05"));
   query_.Post();
   EXPECT_EQ(Stored(QStringLiteral("csrq")), QStringLiteral("2026-01-05 00:00"));
+}
+
+// Ctrl+V, Shift+Insert and the context menu's 粘贴 each take a date the
+// first time, also into the empty field of a new record, and the post
+// stores it; a text that is no date is refused naming it, the field empty.
+TEST_F(PickerDatabase, EveryRoadOfAPasteTakesADateTheFirstTimeAndRefusesATextThatIsNone) {
+  TCaughtMessages refusals;
+  TdcDBDateTimePicker* birth = Bound(QStringLiteral("csrq"));
+  int row = 1;
+  for (const TPasteRoad& road : kPasteRoads) {
+    SCOPED_TRACE(road.name);
+    const QString key = QStringLiteral("Y0%1").arg(++row);
+    query_.Append();
+    query_.FieldByName(QStringLiteral("ygbm"))->SetAsString(key);
+    Focus(birth);
+    refusals.messages.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    road.paste(birth->Handle());
+    EXPECT_EQ(refusals.messages, QStringList{QStringLiteral("粘贴的“abc”不是有效的日期，原日期不变")});
+    EXPECT_TRUE(birth->Text().isEmpty());
+    EXPECT_FALSE(birth->Modified());
+    QGuiApplication::clipboard()->setText(QStringLiteral("2026/1/5"));
+    road.paste(birth->Handle());
+    EXPECT_EQ(birth->Text(), QStringLiteral("2026-01-05"));
+    EXPECT_EQ(refusals.messages.size(), 1);
+    query_.Post();
+    EXPECT_EQ(Stored(QStringLiteral("csrq"), key), QStringLiteral("2026-01-05 00:00"));
+  }
 }
 
 TEST_F(PickerDatabase, AWriteRefusedOnLeavingKeepsTheFocusAndTheChange) {

@@ -1,12 +1,17 @@
-// TStatusBar panels and TDateTimePicker values.
+// TStatusBar panels and TDateTimePicker values and pastes.
 #include "controls_fixture.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls/date_time_picker.h"
 #include "platform/ui/controls/status_bar.h"
+#include "tests/support/paste_input.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QDateTimeEdit>
+#include <string>
 
 namespace {
 
@@ -78,6 +83,50 @@ TEST_F(StdCtrlDateTimePicker, FormatsAndLimits) {
   picker->SetDate(EncodeDate(2020, 1, 1));
   EXPECT_EQ(Widget()->date(), QDate(2024, 1, 1));
   EXPECT_EQ(DateTimeFormatToQt(QStringLiteral("yyyy/mm/dd hh:nn"), false), QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// Ctrl+V, Shift+Insert and the context menu's 粘贴 each take a date in any
+// of its written forms, keeping the time of day, and report the change; a
+// text that is no date, or a date beyond the limit, is refused naming it.
+TEST_F(StdCtrlDateTimePicker, EveryRoadOfAPasteTakesADateAndRefusesATextThatIsNone) {
+  TCaughtMessages refusals;
+  const struct {
+    const char* pasted;
+    const char* refusal;  // null: taken
+    QDate date;
+  } texts[] = {
+      {"abc", "粘贴的“abc”不是有效的日期，原日期不变", {}},
+      {"10:30", "粘贴的“10:30”不是有效的日期，原日期不变", {}},
+      {"2027-01-01", "粘贴的日期“2027-01-01”不在1899-12-31至2026-12-31之间，原日期不变", {}},
+      {"2026/1/5", nullptr, {2026, 1, 5}},
+      {"2026年2月6日", nullptr, {2026, 2, 6}},
+      {"2026-03-07 08:00", nullptr, {2026, 3, 7}},
+  };
+  picker->SetFormat(QStringLiteral("yyyy年MM月dd日"));
+  picker->SetMaxDate(EncodeDate(2026, 12, 31));
+  int changes = 0;
+  picker->OnChange = [&changes](TObject*) { ++changes; };
+  const TDateTime start = EncodeDateTime(2024, 2, 29, 13, 45, 0, 0);
+  for (const TPasteRoad& road : kPasteRoads) {
+    for (const auto& t : texts) {
+      SCOPED_TRACE(std::string(road.name) + " " + t.pasted);
+      picker->SetDateTime(start);
+      refusals.messages.clear();
+      changes = 0;
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(t.pasted));
+      road.paste(Widget());
+      if (t.refusal) {
+        EXPECT_EQ(refusals.messages, QStringList{QString::fromUtf8(t.refusal)});
+        EXPECT_EQ(picker->DateTime(), start);
+        EXPECT_EQ(Widget()->date(), QDate(2024, 2, 29));
+      } else {
+        EXPECT_TRUE(refusals.messages.isEmpty()) << refusals.messages.join(u' ').toStdString();
+        EXPECT_EQ(Widget()->date(), t.date);
+        EXPECT_NEAR(picker->DateTime(), EncodeDate(t.date.year(), t.date.month(), t.date.day()) + TimeOf(start), 1e-9);
+      }
+      EXPECT_EQ(changes, t.refusal ? 0 : 1);
+    }
+  }
 }
 
 TEST_F(StdCtrlDateTimePicker, CheckboxTicksAndReports) {
