@@ -58,6 +58,7 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <cstdint>
@@ -120,9 +121,14 @@ void ClickRowValue(TbrInspForm* inspector, const QString& property) {
   ASSERT_GE(row, 0) << "no row " << property.toStdString();
   auto* rows = dynamic_cast<TWinControl*>(inspector->ValueEdit()->Parent());
   const int top = row * inspector->RowHeight();
-  PointerClick(CentreOf(rows, TRect{5, top, inspector->SplitPosition() - 2, top + inspector->RowHeight()}));
+  // A row below the box's bottom is scrolled into sight first, as the user
+  // drags the scroll bar; the rows' window moves up with it.
+  auto* box = qobject_cast<QScrollArea*>(rows->Parent()->Handle());
+  ASSERT_NE(box, nullptr);
+  box->ensureVisible(0, top + inspector->RowHeight() / 2, 0, inspector->RowHeight());
+  PointerClick(WindowCentreOf(rows, TRect{5, top, inspector->SplitPosition() - 2, top + inspector->RowHeight()}));
   ASSERT_TRUE(WaitFor([&] { return inspector->CurrentRow() == row; })) << "the click on the row was lost";
-  PointerClick(CentreOf(inspector->ValueEdit()));
+  PointerClick(WindowCentreOf(inspector->ValueEdit(), inspector->ValueEdit()->ClientRect()));
 }
 
 class DesignerFromReportCentre : public AppFixture {
