@@ -39,6 +39,7 @@
 #include "report/windows/format_form.h"
 #include "report/windows/preview_form.h"
 #include "report/windows/progress_form.h"
+#include "tests/support/c_locale_tool.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QChar>
@@ -90,6 +91,7 @@ bool Settled(TCustomForm* window) {
 // The windows as the window manager stacks them, bottom first.
 std::vector<WId> StackingOrder() {
   QProcess xprop;
+  RunInCLocale(xprop);
   xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
   EXPECT_TRUE(xprop.waitForFinished()) << "xprop did not answer";
   std::vector<WId> order;
