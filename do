@@ -19,10 +19,11 @@ PACKAGES="cmake ninja-build g++ pkg-config googletest libgtest-dev
   zbar-tools cups libcups2-dev printer-driver-cups-pdf poppler-utils lua5.4 python3 libwmf-dev"
 
 # The packages of the list that are not installed, asked of the package
-# database once: every build starts here.
+# database once: every build starts here. Each tool whose output this script
+# reads runs in the C locale, whose words and numbers it expects.
 missing_packages() {
   # shellcheck disable=SC2086
-  dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' $PACKAGES 2>/dev/null |
+  LC_ALL=C dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' $PACKAGES 2>/dev/null |
     awk -v wanted="$PACKAGES" '$2 == "ii" { have[$1] = 1 }
       END { n = split(wanted, w); for (i = 1; i <= n; i++) if (!(w[i] in have)) printf " %s", w[i] }'
 }
@@ -70,7 +71,7 @@ check_includes() {
 # shell's finished children. (`times` must run in the shell itself: a
 # subshell starts with no children.)
 cpu_minutes() {
-  awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/);
+  LC_ALL=C awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/);
                  printf "%.1f", (u[1] * 60 + u[2] + s[1] * 60 + s[2]) / 60 }' "$1"
 }
 
@@ -80,7 +81,7 @@ cpu_minutes() {
 # (<program>-config, -tmp, -program). A file written and restored changes
 # its time too.
 program_folder_state() {
-  find "$BUILD/app" -mindepth 1 \( -name CMakeFiles -o -name '*_autogen' -o -name '*-config' -o -name '*-tmp' \
+  LC_ALL=C find "$BUILD/app" -mindepth 1 \( -name CMakeFiles -o -name '*_autogen' -o -name '*-config' -o -name '*-tmp' \
     -o -name '*-program' \) -prune -o -type d -printf '%P/\n' -o -printf '%P\t%s\t%T@\n' | LC_ALL=C sort
 }
 
@@ -97,7 +98,7 @@ run_tests() {
   program_folder_state > "$BUILD/.program-folder"
   start=$(date +%s)
   (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)") || status=$?
-  changed=$(program_folder_state | diff "$BUILD/.program-folder" - | sed -n 's/^[<>] //p' | cut -f1 | LC_ALL=C sort -u)
+  changed=$(program_folder_state | LC_ALL=C diff "$BUILD/.program-folder" - | sed -n 's/^[<>] //p' | cut -f1 | LC_ALL=C sort -u)
   if [ -n "$changed" ]; then
     echo "the tests changed the program's folder $BUILD/app:" >&2
     echo "$changed" >&2
@@ -157,7 +158,7 @@ run_interop() {
   configure
   cmake --build "$BUILD" --target rtf_rewrite
   # Without a session's runtime folder Qt would leave /tmp/runtime-<user>.
-  XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$BUILD/tools/runtime}" QT_QPA_PLATFORM=offscreen python3 "$ROOT/tests/interop/word_processor_check.py" "$BUILD/tools/rtf_rewrite" \
+  XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$BUILD/tools/runtime}" QT_QPA_PLATFORM=offscreen LC_ALL=C python3 "$ROOT/tests/interop/word_processor_check.py" "$BUILD/tools/rtf_rewrite" \
     "$ROOT/tests/controls/richedit/fixtures" "$BUILD/interop"
 }
 

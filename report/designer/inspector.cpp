@@ -114,7 +114,6 @@ TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
   SetBorderStyle(bsSizeToolWin);
   SetClientWidth(220);
   SetClientHeight(360);
-  rowHeight_ = QFontMetrics(QApplication::font()).height() + 3;
 
   objectCombo_ = new TComboBox(this);
   objectCombo_->SetParent(this);
@@ -131,6 +130,10 @@ TbrInspForm::TbrInspForm(TComponent* owner) : TForm(owner) {
   panel_ = new TInspPanel(this, *this);
   panel_->SetParent(box_);
   panel_->SetBounds(0, 0, ClientWidth() - kBoxFrame, 0);
+  // As tall as the font the rows are drawn in: Qt's own default font, where
+  // the program sets none, is the one fontconfig finds for the locale's
+  // language.
+  rowHeight_ = QFontMetrics(panel_->Font()->ToQFont()).height() + 3;
   box_->OnResize = [this](TObject*) { FitGridWidth(); };
 
   edit_ = new TEdit(this);

@@ -39,6 +39,7 @@
 #include "report/windows/format_form.h"
 #include "report/windows/preview_form.h"
 #include "report/windows/progress_form.h"
+#include "tests/support/c_locale_tool.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QChar>
@@ -58,6 +59,7 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <cstdint>
@@ -89,6 +91,7 @@ bool Settled(TCustomForm* window) {
 // The windows as the window manager stacks them, bottom first.
 std::vector<WId> StackingOrder() {
   QProcess xprop;
+  RunInCLocale(xprop);
   xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
   EXPECT_TRUE(xprop.waitForFinished()) << "xprop did not answer";
   std::vector<WId> order;
@@ -120,9 +123,14 @@ void ClickRowValue(TbrInspForm* inspector, const QString& property) {
   ASSERT_GE(row, 0) << "no row " << property.toStdString();
   auto* rows = dynamic_cast<TWinControl*>(inspector->ValueEdit()->Parent());
   const int top = row * inspector->RowHeight();
-  PointerClick(CentreOf(rows, TRect{5, top, inspector->SplitPosition() - 2, top + inspector->RowHeight()}));
+  // A row below the box's bottom is scrolled into sight first, as the user
+  // drags the scroll bar; the rows' window moves up with it.
+  auto* box = qobject_cast<QScrollArea*>(rows->Parent()->Handle());
+  ASSERT_NE(box, nullptr);
+  box->ensureVisible(0, top + inspector->RowHeight() / 2, 0, inspector->RowHeight());
+  PointerClick(WindowCentreOf(rows, TRect{5, top, inspector->SplitPosition() - 2, top + inspector->RowHeight()}));
   ASSERT_TRUE(WaitFor([&] { return inspector->CurrentRow() == row; })) << "the click on the row was lost";
-  PointerClick(CentreOf(inspector->ValueEdit()));
+  PointerClick(WindowCentreOf(inspector->ValueEdit(), inspector->ValueEdit()->ClientRect()));
 }
 
 class DesignerFromReportCentre : public AppFixture {

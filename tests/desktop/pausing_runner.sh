@@ -23,7 +23,7 @@ esac
 
 "$@" &
 program=$!
-seconds() { awk -v ms="$1" 'BEGIN { printf "%.3f", ms / 1000 }'; }
+seconds() { LC_ALL=C awk -v ms="$1" 'BEGIN { printf "%.3f", ms / 1000 }'; }
 stopped_for=$(seconds "$stop_ms")
 running_for=$(seconds $((period_ms - stop_ms)))
 # The pauser stops when the program is gone.

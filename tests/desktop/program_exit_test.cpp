@@ -7,6 +7,7 @@
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
 #include "platform/data/ado_connection.h"
+#include "tests/support/c_locale_tool.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcess>
@@ -24,6 +25,7 @@ constexpr int kWaitMs = 60000;
 // One xdotool command's output, trimmed; empty when it failed.
 QString Xdotool(const QStringList& arguments) {
   QProcess tool;
+  RunInCLocale(tool);
   tool.start(QStringLiteral("xdotool"), arguments);
   if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return QString();
   return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();

@@ -82,12 +82,13 @@ export XAUTHORITY
 (umask 077 && : >"$XAUTHORITY")
 echo "ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 $(mcookie)" | xauth -q -f "$XAUTHORITY" nmerge -
 
-# start_vnc_server <port>: Xvnc on the port, asking the run's password.
+# start_vnc_server <port>: Xvnc on the port, asking the run's password; its
+# log is read for a port taken, in the C locale's words.
 # Without the blacklist: it would shut out loopback, the owner included,
 # after five failed tries by any local user, and the run's random password
 # already makes guessing hopeless.
 start_vnc_server() {
-  Xvnc -displayfd 3 -auth "$XAUTHORITY" -geometry 1280x800 -depth 24 -nolisten tcp -localhost -rfbport "$1" \
+  LC_ALL=C Xvnc -displayfd 3 -auth "$XAUTHORITY" -geometry 1280x800 -depth 24 -nolisten tcp -localhost -rfbport "$1" \
     -SecurityTypes VncAuth -rfbauth "$work/vnc-password" -UseBlacklist=0 3>"$work/display" >"$work/x.log" 2>&1 &
   x_pid=$!
 }

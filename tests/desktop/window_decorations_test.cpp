@@ -5,6 +5,7 @@
 #include "pointer.h"
 
 #include "platform/ui/core/form.h"
+#include "tests/support/c_locale_tool.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QString>
@@ -18,6 +19,7 @@ namespace {
 // from the server ("= flags, functions, decorations, ..."); -1 when absent.
 int MotifFunctions(QWidget* window) {
   QProcess xprop;
+  RunInCLocale(xprop);
   xprop.start(QStringLiteral("xprop"),
               {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_MOTIF_WM_HINTS")});
   xprop.waitForFinished();

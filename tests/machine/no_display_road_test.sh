@@ -19,16 +19,19 @@ fail() {
   return 1
 }
 
+# The tools whose output is read below run in the C locale, whose words and
+# numbers the test expects.
+
 # listeners <pids...>: "address:port pid" for each TCP port they listen on.
 listeners() {
-  ss -ltnpH | awk -v pids=" $* " '{
+  LC_ALL=C ss -ltnpH | awk -v pids=" $* " '{
     if (match($0, /pid=[0-9]+/) && index(pids, " " substr($0, RSTART + 4, RLENGTH - 4) " ")) print $4, substr($0, RSTART + 4, RLENGTH - 4)
   }'
 }
 
 # The road's shell and every process under it.
 road_processes() {
-  ps -e -o pid=,ppid= | awk -v root="$road_pid" '{ parent[$1] = $2 }
+  LC_ALL=C ps -e -o pid=,ppid= | awk -v root="$road_pid" '{ parent[$1] = $2 }
     END { for (p in parent) for (q = p; q != ""; q = parent[q]) if (q == root) { print p; break } }'
 }
 
@@ -39,12 +42,12 @@ reported() {
 
 # The default database's bytes and whatever lies in the holders folder beside it.
 database_state() {
-  cksum <"$database"
-  ls -A "$database.holders" 2>&1
+  LC_ALL=C cksum <"$database"
+  LC_ALL=C ls -A "$database.holders" 2>&1
 }
 
 port_is_free() {
-  [ -z "$(ss -ltnH "sport = :$1")" ]
+  [ -z "$(LC_ALL=C ss -ltnH "sport = :$1")" ]
 }
 
 # The first port of the road's range is taken by a listener of the test's:
@@ -106,7 +109,7 @@ admits_its_user_alone() {
   cookie=$(reported 'its cookie in \([^)]*\))')
   password=$(reported 'password is in \([^,]*\),')
   for secret in "$cookie" "$password"; do
-    [ "$(stat -c %a "$secret" 2>&1)" = 600 ] || { fail "$secret is not the user's alone: $(ls -l "$secret" 2>&1)"; return; }
+    [ "$(LC_ALL=C stat -c %a "$secret" 2>&1)" = 600 ] || { fail "$secret is not the user's alone: $(ls -l "$secret" 2>&1)"; return; }
   done
   DISPLAY=$x_display XAUTHORITY=$cookie xdotool getdisplaygeometry >/dev/null || { fail "the user's cookie does not open $x_display"; return; }
   if [ "$(id -u)" -ne 0 ]; then
@@ -168,7 +171,7 @@ keeps_a_runtime_folder_of_its_own() {
     "$work/tmp/"*) ;;
     *) fail "the program's runtime folder is '$runtime', not one of the road's"; return ;;
   esac
-  [ "$(stat -c '%a %u' "$runtime" 2>&1)" = "700 $(id -u)" ] || fail "$runtime is not the user's alone: $(ls -ld "$runtime" 2>&1)"
+  [ "$(LC_ALL=C stat -c '%a %u' "$runtime" 2>&1)" = "700 $(id -u)" ] || fail "$runtime is not the user's alone: $(ls -ld "$runtime" 2>&1)"
 }
 
 # TERM to the road's process ends the program, the window manager and the

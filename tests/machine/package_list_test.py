@@ -20,6 +20,9 @@ DEBIAN_FOLDERS = "/usr/bin:/usr/sbin:/bin:/sbin"
 OTHER_PROGRAMS = {"gs"}
 # The word processor check installs its own packages (./do interop).
 NOT_SCANNED = {"tests/interop"}
+# dpkg's answers are read by their words ("diversion by"), which are
+# English in the C locale alone.
+C_LOCALE = {**os.environ, "LC_ALL": "C"}
 # Commands the shell runs itself.
 SHELL_BUILTINS = set("""[ cd command echo eval exec exit export false kill printf pwd read return set shift
     test times trap true type ulimit umask unset wait""".split())
@@ -104,7 +107,7 @@ def owners(programs):
         if path is not None:
             names[program] = [path, path.replace("/usr/", "/", 1), str(pathlib.Path(path).resolve())]
     asked = sorted({name for candidates in names.values() for name in candidates})
-    found = subprocess.run(["dpkg-query", "-S", *asked], capture_output=True, text=True)
+    found = subprocess.run(["dpkg-query", "-S", *asked], capture_output=True, text=True, env=C_LOCALE)
     # "package: path" (or "package:arch: path"), beside "diversion by package
     # from: path" lines.
     package_of = {}
@@ -118,7 +121,7 @@ def owners(programs):
 
 def installed_fields(packages, field):
     shown = subprocess.run(["dpkg-query", "-W", "-f", "${Package}\t${%s}\n" % field, *packages],
-                           capture_output=True, text=True)
+                           capture_output=True, text=True, env=C_LOCALE)
     return dict(line.split("\t", 1) for line in shown.stdout.splitlines() if "\t" in line)
 
 

@@ -13,6 +13,7 @@
 #include "report/objects/barcode.h"
 #include "report/objects/barcode_view.h"
 #include "report_test_support.h"
+#include "tests/support/c_locale_tool.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -243,6 +244,7 @@ QStringList ReadBarcodes(const QImage& image) {
   const QString file = dir.filePath(QStringLiteral("barcode.png"));
   image.save(file);
   QProcess zbar;
+  RunInCLocale(zbar);
   zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("-Sdisable"),
                                          QStringLiteral("-Sean13.enable"), QStringLiteral("-Sean8.enable"),
                                          QStringLiteral("-Supca.enable"), QStringLiteral("-Supce.enable"),

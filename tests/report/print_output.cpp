@@ -1,5 +1,6 @@
 #include "print_output.h"
 
+#include "tests/support/c_locale_tool.h"
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
@@ -8,6 +9,7 @@ namespace {
 
 QString RunPoppler(const QString& program, const QStringList& arguments) {
   QProcess process;
+  RunInCLocale(process);
   process.start(program, arguments);
   process.waitForFinished(30000);
   return QString::fromUtf8(process.readAllStandardOutput());

@@ -1,5 +1,6 @@
 #include "private_cups_queue.h"
 
+#include "tests/support/c_locale_tool.h"
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -167,6 +168,7 @@ PrivateCupsQueue::~PrivateCupsQueue() {
 int PrivateCupsQueue::RunTool(const QString& program, const QStringList& arguments, QString* output) const {
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
+  RunInCLocale(process);
   process.start(SystemProgram(program), arguments);
   if (!process.waitForFinished(30000)) return -1;
   if (output) *output = QString::fromLocal8Bit(process.readAll());

@@ -1,6 +1,7 @@
 // The PDF tools run as child programs; a failure to run one fails the test.
 #include "tests/support/pdf_tools.h"
 
+#include "tests/support/c_locale_tool.h"
 #include "tests/support/picture_output.h"
 
 #include <QtCore/QProcess>
@@ -12,6 +13,7 @@ namespace {
 
 QString RunPdfTool(const QString& program, const QStringList& arguments) {
   QProcess tool;
+  RunInCLocale(tool);
   tool.start(program, arguments);
   if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
     ADD_FAILURE() << program.toStdString() << " failed: " << tool.readAllStandardError().toStdString();

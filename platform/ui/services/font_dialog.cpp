@@ -11,8 +11,10 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QModelIndex>
 #include <QtCore/QObject>
+#include <QtCore/QtEndian>
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QRawFont>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFontDialog>
@@ -23,6 +25,10 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cstdlib>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -39,36 +45,71 @@ constexpr TNamedColor kColors[] = {
     {clBlue, u"蓝色"},    {clFuchsia, u"紫红色"}, {clAqua, u"水绿色"}, {clWhite, u"白色"},
 };
 
+// A face's width class (5 is normal), from its OS/2 table; normal for a
+// face without one.
+int WidthClass(const QFont& face) {
+  const QByteArray table = QRawFont::fromFont(face).fontTable("OS/2");
+  return table.size() >= 8 ? qFromBigEndian<quint16>(table.constData() + 6) : 5;
+}
+
 // Qt's widget preselects a style by its name, and takes the face's first
-// style for a name the face does not use ("Book" where it says "Regular"):
-// the face's own name of a style of that weight and slant (oblique is not
-// italic), the same weight first, else the same boldness; empty when the
-// face has neither.
-QString StyleOfFace(const QString& family, int weight, QFont::Style slant) {
-  const QStringList styles = QFontDatabase::styles(family);
-  const auto find = [&](const auto& alike) {
-    for (const QString& style : styles)
-      if (alike(QFontDatabase::font(family, style, 12))) return style;
-    return QString();
+// style for a name the face does not use ("Book" where it says "Regular",
+// Bold listed first): the face's own name of the style nearest the chosen
+// one. The same boldness first (the font chosen keeps bold or not, no more
+// of the weight; so never bolder than the face requires), then the same
+// slant (oblique is nearer italic than upright is), then the nearest weight
+// (the lighter of two), then normal width, then the face's order.
+QString NearestStyle(const QString& family, const QFont& chosen) {
+  QStringList styles = QFontDatabase::styles(family);
+  // Each measure keeps the styles nearest by it for the next one.
+  const auto keepNearest = [&](const std::function<int(const QFont&)>& distance) {
+    QStringList nearest;
+    int best = std::numeric_limits<int>::max();
+    for (const QString& style : styles) {
+      const int d = distance(QFontDatabase::font(family, style, 12));
+      if (d < best) nearest.clear(), best = d;
+      if (d == best) nearest << style;
+    }
+    styles = nearest;
   };
-  const QString same = find([&](const QFont& face) { return face.weight() == weight && face.style() == slant; });
-  if (!same.isEmpty()) return same;
-  return find([&](const QFont& face) { return face.bold() == (weight >= QFont::Bold) && face.style() == slant; });
+  keepNearest([&](const QFont& face) { return face.bold() != chosen.bold(); });
+  keepNearest([&](const QFont& face) {
+    if (face.style() == chosen.style()) return 0;
+    return face.style() != QFont::StyleNormal && chosen.style() != QFont::StyleNormal ? 1 : 2;
+  });
+  keepNearest([&](const QFont& face) {
+    const int bolder = face.weight() - chosen.weight();
+    return 2 * std::abs(bolder) + (bolder > 0);
+  });
+  keepNearest([](const QFont& face) { return std::abs(WidthClass(face) - 5); });
+  return styles.value(0);
+}
+
+// The font shown in the family's style nearest the chosen one.
+QFont InFace(QFont font, const QString& family, const QFont& chosen) {
+  const QString style = NearestStyle(family, chosen);
+  const QFont face = style.isEmpty() ? chosen : QFontDatabase::font(family, style, 12);
+  font.setFamilies({family});
+  font.setStyleName(style);
+  font.setWeight(face.weight());
+  font.setStyle(face.style());
+  return font;
+}
+
+// The weight and slant of the font's style.
+QFont StyleOf(const TFont& font) {
+  QFont style;
+  style.setBold(font.Style().testFlag(fsBold));
+  style.setItalic(font.Style().testFlag(fsItalic));
+  return style;
 }
 
 QFont QtFontOf(const TFont& font) {
-  const QString family = font.ToQFont().family();
-  const bool bold = font.Style().testFlag(fsBold);
-  const bool italic = font.Style().testFlag(fsItalic);
-  QFont result(family);
+  QFont result;
   result.setPointSize(font.Size() > 0 ? font.Size() : 9);
-  result.setBold(bold);
-  result.setItalic(italic);
-  const QFont::Style slant = italic ? QFont::StyleItalic : QFont::StyleNormal;
-  result.setStyleName(StyleOfFace(family, bold ? QFont::Bold : QFont::Normal, slant));
   result.setUnderline(font.Style().testFlag(fsUnderline));
   result.setStrikeOut(font.Style().testFlag(fsStrikeOut));
-  return result;
+  return InFace(result, font.ToQFont().family(), StyleOf(font));
 }
 
 QComboBox* CreateColorBox(TColor current, QWidget* parent) {
@@ -104,7 +145,7 @@ bool TFontDialog::Execute() {
 
 // --- TFontDialogForm ---
 
-TFontDialogForm::TFontDialogForm(TFontDialog* dialog) : dialog_(dialog) {}
+TFontDialogForm::TFontDialogForm(TFontDialog* dialog) : dialog_(dialog), chosenStyle_(StyleOf(*dialog->Font())) {}
 
 QFontDialog* TFontDialogForm::FontWidget() const {
   return Body() ? Body()->findChild<QFontDialog*>() : nullptr;
@@ -121,17 +162,21 @@ QListWidget* TFontDialogForm::FaceNames() const {
 // Qt's widget lists the installed families, the faces the build derives by
 // their own names. The offered names take the place of its family list (its
 // label, edit and list stand in the first column), and each list follows the
-// other: Qt's, hidden, keeps the styles, sizes and sample right.
+// other: Qt's, hidden, keeps the styles, sizes and sample right. A face
+// picked in the names shows the style nearest the one chosen (the font's
+// own, or the last picked in the style list, the third column), whatever
+// the faces between showed.
 void TFontDialogForm::OfferFaceNames(QFontDialog* fonts) {
   auto* grid = qobject_cast<QGridLayout*>(fonts->layout());
-  const auto at = [grid](int row) {
-    QLayoutItem* item = grid ? grid->itemAtPosition(row, 0) : nullptr;
+  const auto at = [grid](int row, int column = 0) {
+    QLayoutItem* item = grid ? grid->itemAtPosition(row, column) : nullptr;
     return item ? item->widget() : nullptr;
   };
   auto* label = qobject_cast<QLabel*>(at(0));
   auto* edit = qobject_cast<QLineEdit*>(at(1));
   auto* families = qobject_cast<QListView*>(at(2));
-  if (!label || !edit || !families) return;  // laid out otherwise: Qt's list stays
+  auto* styles = qobject_cast<QListView*>(at(2, 2));
+  if (!label || !edit || !families || !styles) return;  // laid out otherwise: Qt's lists stay
   auto* names = new QListWidget(fonts);
   names->setObjectName(QStringLiteral("faceNames"));
   names->addItems(OfferedFontNames());
@@ -153,16 +198,20 @@ void TFontDialogForm::OfferFaceNames(QFontDialog* fonts) {
                    [showFamily](const QModelIndex& current) {
                      if (current.isValid()) showFamily(current.data().toString());
                    });
+  // The user picks a style in its list, with the mouse or the keys: a style
+  // Qt shows for a face picked elsewhere is no choice.
+  QObject::connect(styles->selectionModel(), &QItemSelectionModel::currentChanged, fonts,
+                   [this, families, styles](const QModelIndex& current) {
+                     if (styles->hasFocus() && current.isValid())
+                       chosenStyle_ = QFontDatabase::font(families->currentIndex().data().toString(),
+                                                          current.data().toString(), 12);
+                   });
   QObject::connect(names, &QListWidget::currentTextChanged, fonts,
-                   [fonts, families, edit, drawnFamily](const QString& name) {
+                   [this, fonts, families, edit, drawnFamily](const QString& name) {
                      const QString family = drawnFamily(name);
                      edit->setText(name);
                      if (name.isEmpty() || families->currentIndex().data().toString() == family) return;
-                     // The style shown goes on with the new face, by that face's name of it.
-                     QFont font = fonts->currentFont();
-                     font.setStyleName(StyleOfFace(family, font.weight(), font.style()));
-                     font.setFamilies({family});
-                     fonts->setCurrentFont(font);
+                     fonts->setCurrentFont(InFace(fonts->currentFont(), family, chosenStyle_));
                    });
   // Qt writes the family into the edit as it refills its list: the edit shows the offered name.
   QObject::connect(edit, &QLineEdit::textChanged, names, [names, edit](const QString& text) {

@@ -5,6 +5,7 @@
 #include "platform/ui/services/common_dialog.h"
 
 #include <QtCore/QFlags>
+#include <QtGui/QFont>
 #include <memory>
 
 class QComboBox;
@@ -84,4 +85,7 @@ private:
   void OfferFaceNames(QFontDialog* fonts);
 
   TFontDialog* dialog_;
+  // The weight and slant last chosen, kept apart from the style shown: a
+  // face that lacks them shows its nearest, and the next face the chosen.
+  QFont chosenStyle_;
 };

@@ -12,11 +12,13 @@
 #include "platform/ui/services/paper_sizes.h"
 #include "platform/ui/services/print_dialogs.h"
 #include "platform/ui/services/printer.h"
+#include "tests/platform/ui/core/core_test_support.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QAbstractItemModel>
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
@@ -27,6 +29,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
@@ -47,6 +50,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -365,30 +369,97 @@ TEST_F(DialogTest, FontDialogOffersTheNamesOfTheFontLists) {
   EXPECT_EQ(dialog.Font()->Name(), QStringLiteral("黑体"));
 }
 
-// Paging through the offered names keeps the style shown, also from a face
-// whose regular style goes by another name ("Book") to one that lists Bold
-// before Regular.
-TEST_F(DialogTest, FontDialogKeepsTheStyleWhenTheFaceChangesByKey) {
-  TFontDialog dialog(nullptr);
-  dialog.Font()->SetForDocuments(true);
-  dialog.Font()->SetName(QStringLiteral("DejaVu Sans"));
-  OnForm<TFontDialogForm>([&](TFontDialogForm* form) {
-    QListWidget* names = form->FaceNames();
-    ASSERT_TRUE(names && names->currentItem());
-    ASSERT_EQ(names->currentItem()->text(), QStringLiteral("DejaVu Sans"));
-    ASSERT_FALSE(form->FontWidget()->currentFont().bold());
-    const QString black = QStringLiteral("黑体");
-    for (int i = 0; i < names->count() && names->currentItem()->text() != black; ++i) {
-      PressKey(names, Qt::Key_PageDown);
-      EXPECT_FALSE(form->FontWidget()->currentFont().bold()) << names->currentItem()->text().toStdString() << " "
-                                                             << form->FontWidget()->currentFont().styleName().toStdString();
-    }
-    ASSERT_EQ(names->currentItem()->text(), black);
-    EXPECT_TRUE(form->Accept());
+// The machine's faces and the test's own (make_test_faces.py): the whole
+// program sees them, fontconfig reading the file as the application starts.
+const bool test_faces_added = qputenv("FONTCONFIG_FILE", QByteArray(VELMORA_TEST_FACES_CONFIG));
+
+// Whether the face has a style of that boldness and slant (italic or oblique).
+bool FaceHasStyle(const QString& family, bool bold, bool slanted) {
+  const QStringList styles = QFontDatabase::styles(family);
+  return std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
+    const QFont face = QFontDatabase::font(family, style, 12);
+    return face.bold() == bold && (face.style() != QFont::StyleNormal) == slanted;
   });
-  ASSERT_TRUE(dialog.Execute());
-  EXPECT_EQ(dialog.Font()->Name(), QStringLiteral("黑体"));
-  EXPECT_FALSE(dialog.Font()->Style().testFlag(fsBold));
+}
+
+// Walking every offered name down and back up, each face shows the style
+// nearest the one chosen (in the font given, or in the style list): its
+// boldness where the face has it, then its slant; whatever the faces before
+// showed. The test's faces lack an upright regular style, or have Bold or
+// Condensed beside Regular (which of them Qt lists first follows fontconfig's
+// hash of the files' paths); DejaVu's regular style is "Book", with
+// "Condensed" listed before it on Debian.
+TEST_F(DialogTest, FontDialogKeepsTheStyleWhenTheFaceChangesByKey) {
+  const QString italicOnly = QStringLiteral("Test Italic Only");
+  struct Case {
+    TFontStyles given;
+    bool pickedInList;  // Bold Italic, in the style list of the face first shown
+    std::map<QString, QString> shown;
+  } cases[] = {
+      {TFontStyles(), false,
+       {{italicOnly, "Italic"}, {"Test Bold First", "Regular"}, {"Test Condensed First", "Regular"},
+        {"DejaVu Sans", "Book"}, {"DejaVu Serif", "Book"}}},
+      {TFontStyles(fsBold | fsItalic), false,
+       {{italicOnly, "Bold Italic"}, {"Test Bold First", "Bold"}, {"Test Condensed First", "Bold"}}},
+      {TFontStyles(), true,
+       {{italicOnly, "Bold Italic"}, {"Test Bold First", "Bold"}, {"Test Condensed First", "Bold"}}},
+  };
+  for (const Case& c : cases) {
+    TFontDialog dialog(nullptr);
+    dialog.Font()->SetForDocuments(true);
+    dialog.Font()->SetName(italicOnly);
+    dialog.Font()->SetStyle(c.given);
+    const bool bold = c.given.testFlag(fsBold) || c.pickedInList;
+    const bool italic = c.given.testFlag(fsItalic) || c.pickedInList;
+    QStringList wrong;
+    TFontStyles last;
+    OnForm<TFontDialogForm>([&](TFontDialogForm* form) {
+      QListWidget* names = form->FaceNames();
+      ASSERT_TRUE(names && names->currentItem());
+      if (c.pickedInList) {
+        for (QListView* styles : form->FontWidget()->findChildren<QListView*>()) {
+          const QModelIndexList found = styles->model()->match(styles->model()->index(0, 0), Qt::DisplayRole,
+                                                               QStringLiteral("Bold Italic"), 1, Qt::MatchExactly);
+          if (found.isEmpty() || !styles->isVisibleTo(form->FontWidget())) continue;
+          form->Handle()->activateWindow();
+          ASSERT_TRUE(WaitFor([form] { return form->Handle()->isActiveWindow(); }, 30000));
+          styles->setFocus();
+          ASSERT_TRUE(styles->hasFocus()) << "the dialog is not the active window";
+          PressKey(styles, Qt::Key_Home);
+          for (int row = 0; row < found[0].row(); ++row) PressKey(styles, Qt::Key_Down);
+        }
+      }
+      names->setFocus();  // the keys below go to the names
+      const auto check = [&] {
+        const QString family = MapFontFamilies(names->currentItem()->text(), true).value(0);
+        const QFont font = form->FontWidget()->currentFont();
+        const bool boldShown = FaceHasStyle(family, bold, true) || FaceHasStyle(family, bold, false) ? bold : !bold;
+        const bool slantShown = FaceHasStyle(family, boldShown, italic) ? italic : !italic;
+        const auto named = c.shown.find(names->currentItem()->text());
+        if (named != c.shown.end() ? font.styleName() != named->second
+                                   : font.bold() != boldShown || (font.style() != QFont::StyleNormal) != slantShown)
+          wrong << names->currentItem()->text() + u' ' + font.styleName();
+        last = font.bold() ? fsBold : TFontStyles();
+        last.setFlag(fsItalic, font.italic());
+      };
+      check();
+      PressKey(names, Qt::Key_Home);
+      for (int row = 0; row + 1 < names->count(); ++row) {
+        check();
+        PressKey(names, Qt::Key_Down);
+      }
+      for (int row = names->count() - 1; row > 0; --row) {
+        check();
+        PressKey(names, Qt::Key_Up);
+      }
+      check();
+      EXPECT_TRUE(form->Accept());
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_TRUE(wrong.isEmpty()) << "given " << c.given.toInt() << (c.pickedInList ? ", Bold Italic picked: " : ": ")
+                                 << wrong.join(u',').toStdString();
+    EXPECT_EQ(dialog.Font()->Style(), last);
+  }
 }
 
 TEST_F(DialogTest, FontDialogKeepsTheSizeWithinItsLimits) {
