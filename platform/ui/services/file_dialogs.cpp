@@ -5,6 +5,8 @@
 #include "platform/ui/services/file_dialogs.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/file_save.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/core/application.h"
@@ -19,6 +21,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QFileSystemModel>
 #include <QtWidgets/QFileDialog>
+#include <cerrno>
 
 namespace {
 
@@ -147,8 +150,13 @@ bool TOpenDialog::CheckName(const QString& name) {
     return false;
   }
   if (file.exists()) {
-    return Kind() != fkSave || !options_.testFlag(ofOverwritePrompt) ||
-           Confirm(DialogTexts::ConfirmReplace, name);
+    if (Kind() != fkSave) return true;
+    // Saving there would be refused: the user chooses another name first.
+    if (IsReadOnlyFile(name)) {
+      Application->MessageBox(FileWriteFailureText(name, EACCES), EffectiveTitle(), MB_OK | MB_ICONWARNING);
+      return false;
+    }
+    return !options_.testFlag(ofOverwritePrompt) || Confirm(DialogTexts::ConfirmReplace, name);
   }
   if (mustExist) {
     Warn(DialogTexts::FileNotFound, name);

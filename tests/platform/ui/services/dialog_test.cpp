@@ -205,6 +205,25 @@ TEST_F(DialogTest, SaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
   EXPECT_EQ(sink_.Calls[0].Text, DialogTexts::ConfirmReplace.toString().arg(existing));
 }
 
+// Root could write it, but the user who made it read-only meant it so.
+TEST_F(DialogTest, SaveDialogRefusesAReadOnlyFileBeforeAskingToReplaceIt) {
+  const QString readOnly = MakeFile(QStringLiteral("kept.csv"));
+  ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  TSaveDialog dialog(nullptr);
+  dialog.SetInitialDir(dir_.path());
+  dialog.SetOptions(ofOverwritePrompt | ofNoChangeDir);
+  OnForm<TFileDialogForm>([&](TFileDialogForm* form) {
+    form->FileDialog()->selectFile(QStringLiteral("kept.csv"));
+    EXPECT_FALSE(form->Accept());
+    form->FileDialog()->selectFile(QStringLiteral("new.csv"));
+    EXPECT_TRUE(form->Accept());
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(QFileInfo(dialog.FileName()).fileName(), QStringLiteral("new.csv"));
+  ASSERT_EQ(sink_.Calls.size(), 1u);
+  EXPECT_EQ(sink_.Calls[0].Text, QStringLiteral("文件“%1”无法写入：文件为只读").arg(readOnly));
+}
+
 TEST_F(DialogTest, SaveDialogTakesTheChosenTypesExtension) {
   TSaveDialog dialog(nullptr);
   dialog.SetFilter(QStringLiteral("文本|*.txt|CSV|*.csv|所有文件|*.*"));
