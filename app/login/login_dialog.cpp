@@ -146,12 +146,13 @@ void Tfrm_login::CompleteLogin(const QString& name, const QString& password, TSi
       dm->WriteLoginLog(name, now, llLogin);
       SetSavePassword(name, savePassword);
       if (signIn.clearText) signIn.loginKey = SetUserPassword(name, password);
-      KeepLoginKey(signIn.user.yhname, savePassword ? signIn.loginKey : QByteArray());
     });
   } catch (const EDatabaseError& e) {
     if (e.Failure() == TDatabaseFailure::Damaged) throw;  // no login on this file: the dialog ends
     return InformFailure(QStringLiteral("数据库操作出错，本次登录未完成！"), e);
   }
+  // Kept once the login is made: a key the settings file cannot take stops no login.
+  KeepLoginKey(signIn.user.yhname, savePassword ? signIn.loginKey : QByteArray());
 
   CurrentSession.host = host;
   CurrentSession.hostcode = hostCode;

@@ -70,7 +70,7 @@ void Tfrm_yhmm::SpeedButton1Click(TObject*) {
     dm->ShowMessageText(mkInformation, QStringLiteral("对不起，您无权修改密码！"));
     return;
   }
-  SetUserPassword(CurrentSession.yhname, Edit2->Text());
+  RenewLoginKey(CurrentSession.yhname, SetUserPassword(CurrentSession.yhname, Edit2->Text()));
   dm->ShowMessageText(mkInformation, QStringLiteral("修改密码完毕！"));
   Close();
 }

@@ -4,10 +4,12 @@
 
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/login/password_digest.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/data/parameters.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/registry.h"
 #include "platform/rtl/string_utils.h"
 
@@ -100,9 +102,11 @@ QByteArray SetUserPassword(const QString& name, const QString& password) {
   TADOQuery* query = PrepareScratch(QStringLiteral("update qx_yh set pwd=:ppwd where yhname=:pname"), name);
   query->ParamByName(QStringLiteral("ppwd"))->SetValue(digest.stored);
   query->ExecSQL();
-  // A saved password goes on being offered: the new key replaces the kept one.
-  if (!SavedLoginKey(Trim(name)).isEmpty()) KeepLoginKey(Trim(name), digest.loginKey);
   return digest.loginKey;
+}
+
+void RenewLoginKey(const QString& name, const QByteArray& key) {
+  if (!SavedLoginKey(Trim(name)).isEmpty()) KeepLoginKey(Trim(name), key);
 }
 
 QString OfferedPassword(const TUserAccount& user) {
@@ -112,11 +116,17 @@ QString OfferedPassword(const TUserAccount& user) {
 }
 
 void KeepLoginKey(const QString& name, const QByteArray& key) {
-  TRegistry registry;
-  if (key.isEmpty()) {
-    if (registry.OpenKey(SavedLoginsKey(), false)) registry.DeleteValue(name);
-    return;
+  try {
+    TRegistry registry;
+    if (key.isEmpty()) {
+      if (registry.OpenKey(SavedLoginsKey(), false)) registry.DeleteValue(name);
+      return;
+    }
+    registry.OpenKey(SavedLoginsKey(), true);
+    registry.WriteBinaryData(name, key);
+  } catch (const ERegistryException& e) {
+    InformFailure(key.isEmpty() ? QStringLiteral("本机保存的密码未能清除。")
+                                : QStringLiteral("密码未能保存在本机，下次登录时请输入密码。"),
+                  e);
   }
-  registry.OpenKey(SavedLoginsKey(), true);
-  registry.WriteBinaryData(name, key);
 }

@@ -36,15 +36,20 @@ std::optional<TUserAccount> FindUser(const QString& name);
 QStringList UserNames();
 // Writes mmsave (offer the saved password) of a user.
 void SetSavePassword(const QString& name, bool save);
-// Stores the digest of a new password (an empty one: no password), keeps
-// its login key in place of one this account kept for the user, and
-// answers the key.
+// Stores the digest of a new password (an empty one: no password) and
+// answers its login key.
 QByteArray SetUserPassword(const QString& name, const QString& password);
+// A saved password goes on being offered after a change: the new key
+// replaces one this account kept for the user (KeepLoginKey).
+void RenewLoginKey(const QString& name, const QByteArray& key);
 
 // The saved password offered for a user: the text of the login key this
 // account keeps for them, while mmsave is set and the key still matches
 // the stored password; "" otherwise.
 QString OfferedPassword(const TUserAccount& user);
 // Keeps the login key in the settings of the account running the program
-// (a file only its owner reads); an empty key forgets the user's.
+// (a file only its owner reads); an empty key forgets the user's. A settings
+// file that cannot be written is named in an information box, the file and
+// the cause, and the caller goes on: the login is made all the same, and a
+// key not kept only means the password is typed at the next login.
 void KeepLoginKey(const QString& name, const QByteArray& key);

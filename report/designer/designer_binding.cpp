@@ -261,11 +261,10 @@ TForm* TbrDesignerForm::FieldListWindow() const {
   return dynamic_cast<TForm*>(FindComponent(QStringLiteral("brInsFieldsForm")));
 }
 
-void TbrDesignerForm::CloseFieldList() {
-  TForm* fields = FieldListWindow();
+void TbrDesignerForm::SaveFieldListShown() const {
+  const TForm* fields = FieldListWindow();
   TRegistryIniFile(RegistryRoot()).WriteBool(TbrInsFieldsForm::SettingsSection(), QStringLiteral("isVisible"),
                                              fields && fields->Visible());
-  delete fields;
 }
 
 void TbrDesignerForm::StackToolWindows() {

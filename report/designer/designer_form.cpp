@@ -21,6 +21,7 @@
 #include "report/designer/inspector.h"
 #include "report/designer/toolbar_combos.h"
 #include "report/windows/docking.h"
+#include "report/windows/placement.h"
 #include "report/designer/page_tabs.h"
 #include "report/designer/small_forms.h"
 #include "report/engine/globals.h"
@@ -168,10 +169,13 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
 
 // The shown page goes with the window (the report may go right after it).
 TbrDesignerForm::~TbrDesignerForm() {
-  settings_.Save();
-  SaveToolbarPlacements();
-  SaveInspectorPlacement();
-  CloseFieldList();
+  StoreOnClose([this] {
+    settings_.Save();
+    SaveToolbarPlacements();
+    SaveInspectorPlacement();
+    SaveFieldListShown();
+  });
+  delete FieldListWindow();  // its window lives inside this one's
   if (RunState().CurrentPage == CurPage()) RunState().CurrentPage = nullptr;
   if (dialogPage_) pageView_->SetParent(scrollBox_);
   delete dialogPage_;

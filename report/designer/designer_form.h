@@ -344,8 +344,8 @@ private:
   void SaveInspectorPlacement();
   // The field list opens with a template's window when it was open as the last one closed.
   bool FieldListWanted() const;
-  // Notes whether the field list is open and closes it (its window lives inside this one's).
-  void CloseFieldList();
+  // Notes whether the field list is open, for the next window.
+  void SaveFieldListShown() const;
   // The field list's window while it is open, else null.
   TForm* FieldListWindow() const;
   // Lengths show in other units than pixels: a report page and units set.

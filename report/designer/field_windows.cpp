@@ -138,9 +138,10 @@ QString TbrInsFieldsForm::DraggedField() {
 }
 
 void TbrInsFieldsForm::DoHide() {
-  SaveFormPlacement(this, kFieldListClass);
-  TRegistryIniFile ini(RegistryRoot());
-  ini.WriteInteger(SettingsSection(), QStringLiteral("SplitterPos"), listHeight_);
+  StoreOnClose([this] {
+    SaveFormPlacement(this, kFieldListClass);
+    TRegistryIniFile(RegistryRoot()).WriteInteger(SettingsSection(), QStringLiteral("SplitterPos"), listHeight_);
+  });
   DraggedField();
   TForm::DoHide();
   TbrReportDesigner* designer = CurrentDesigner();

@@ -167,8 +167,10 @@ TModalResult TbrEditorForm::ShowEditor(TbrView* object) {
   const TModalResult result = ShowModal();
   if (result == mrOk) StoreTexts();
   if (memoPane_) scriptShown_ = ScriptPanel->Visible();
-  ini.WriteInteger(DesignerSettingsSection(), QStringLiteral("SplitterPos"), splitterPos_);
-  SaveFormPlacement(this, kTextEditorClass);
+  StoreOnClose([&] {
+    ini.WriteInteger(DesignerSettingsSection(), QStringLiteral("SplitterPos"), splitterPos_);
+    SaveFormPlacement(this, kTextEditorClass);
+  });
   return result;
 }
 

@@ -2,8 +2,13 @@
 // read as its type falls back to the toolbar's or window's own.
 #include "report/windows/placement.h"
 
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/registry.h"
+#include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/core/message_dialogs.h"
+#include "report/engine/strings.h"
 #include "report/windows/docking.h"
 
 namespace {
@@ -82,4 +87,14 @@ void RestoreFormPlacement(TCustomForm* form, const QString& className) {
                   ini.ReadInteger(section, QStringLiteral("YPosition"), form->Top()),
                   ReadSize(ini, section, QStringLiteral("Width"), form->Width()),
                   ReadSize(ini, section, QStringLiteral("Height"), form->Height()));
+}
+
+void StoreOnClose(const std::function<void()>& store) {
+  try {
+    store();
+  } catch (const ERegistryException& e) {
+    const auto failure = FileWriteErrorIn(e);
+    Application->MessageBox(failure ? FileWriteFailureText(failure->Path(), failure->ErrorNumber()) : e.Message(),
+                            LoadLocalizedString(brstr::Error), MB_OK | MB_ICONERROR);
+  }
 }

@@ -8,6 +8,8 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
 class TCustomForm;
 class TbrToolBar;
 
@@ -20,3 +22,9 @@ void RestoreToolbarPlacement(TbrToolBar* toolBar);
 // The class name is the window's registered class (its type name).
 void SaveFormPlacement(TCustomForm* form, const QString& className);
 void RestoreFormPlacement(TCustomForm* form, const QString& className);
+
+// Runs store, the settings writes a window makes as it closes. A settings
+// file that cannot be written is named in an error box, the file and the
+// cause, and the window closes all the same: none stays open on a setting.
+// The writes stop at the first failure, so the file is named once.
+void StoreOnClose(const std::function<void()>& store);

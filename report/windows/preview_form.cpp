@@ -651,15 +651,7 @@ void TbrPreviewForm::ExitBtnClick() {
 
 void TbrPreviewForm::FormClose(TCloseAction& action) {
   if (!IsModal()) action = caFree;
-  // A placement that cannot be stored keeps no window open: it is named,
-  // and the window closes.
-  try {
-    SaveFormPlacement(this, PlacementName());
-  } catch (const ERegistryException& e) {
-    const auto failure = FileWriteErrorIn(e);
-    Application->MessageBox(failure ? FileWriteFailureText(failure->Path(), failure->ErrorNumber()) : e.Message(),
-                            LoadLocalizedString(brstr::Error), MB_OK | MB_ICONERROR);
-  }
+  StoreOnClose([this] { SaveFormPlacement(this, PlacementName()); });
 }
 
 void TbrPreviewForm::EditBtnClick() {

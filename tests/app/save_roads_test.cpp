@@ -3,7 +3,8 @@
 // read-only, a folder the user may not write in. Every road keeps the old
 // file byte for byte and leaves nothing beside it, names the file and the
 // cause in one box and says nothing of success; 连接设置 leaves the program
-// on the file it had, and the preview closes all the same. Permissions bind
+// on the file it had; the preview and the designer close all the same, and
+// a login with 保存密码 is made all the same. Permissions bind
 // root too here (TScopedPermissionsBinding), so the verdict is the same for
 // any user.
 #include "app_fixture.h"
@@ -14,10 +15,12 @@
 #include "app/database/schema.h"
 #include "app/export/grid_export.h"
 #include "app/login/current_session.h"
+#include "app/login/login_dialog.h"
 #include "app/maintenance/backup_restore_form.h"
 #include "app/maintenance/database_backup.h"
 #include "app/maintenance/system_settings_form.h"
 #include "app/masterdata/goods_list_form.h"
+#include "app/reports/report_centre_form.h"
 #include "app/reports/report_printing.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/sqlite_connection.h"
@@ -26,6 +29,7 @@
 #include "platform/rtl/settings_store.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/status_bar.h"
@@ -33,6 +37,10 @@
 #include "platform/ui/core/screen.h"
 #include "platform/ui/graphics/jpeg_codec.h"
 #include "platform/ui/services/shell.h"
+#include "report/designer/designer_contract.h"
+#include "report/designer/designer_form.h"
+#include "report/designer/editor_settings.h"
+#include "report/printing/report_printer.h"
 #include "report/windows/placement.h"
 #include "report/windows/preview_form.h"
 #include "report/windows/preview_page_box.h"
@@ -212,6 +220,61 @@ public:
       EXPECT_EQ(dynamic_cast<TbrPreviewForm*>(Screen->Forms(i)), nullptr) << "the preview closed";
   }
 
+  // The report centre's 设计 on a template, the designer closed as it
+  // opened, over the designer's settings a closed designer left.
+  QString PrepareDesigner() {
+    TbrDesignerSettings().Save();
+    return SettingsFilePath(QStringLiteral("user.ini"));
+  }
+  void CloseDesigner() {
+    ReportPrinter().SetPrinterIndex(ReportPrinter().VirtualPrinterIndex());
+    RegisterDesignerForm();
+    sink.OnModal = [this](TCustomForm* form) {
+      ASSERT_NE(dynamic_cast<TbrDesignerForm*>(form), nullptr);
+      ++designersClosed_;
+      form->Close();
+    };
+    Tfrm_repcenter centre(nullptr);
+    centre.Show();
+    QApplication::processEvents();
+    centre.fseditClick();
+    DesignerClass() = {};
+  }
+  void CheckDesigner(TCondition) {
+    EXPECT_EQ(designersClosed_, 1);
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      EXPECT_EQ(dynamic_cast<TbrDesignerForm*>(Screen->Forms(i)), nullptr) << "the designer closed";
+  }
+
+  // 确定 in the login with 保存密码, over the key another user keeps.
+  bool LogInSavingThePassword(const QString& name, const QString& password) {
+    sink.OnModal = [&](TCustomForm* form) {
+      auto* dialog = dynamic_cast<Tfrm_login*>(form);
+      ASSERT_NE(dialog, nullptr);
+      dialog->edit1->SetText(name);
+      dialog->Edit2->SetText(password);
+      dialog->CheckBox1->SetChecked(true);
+      dialog->btnok->Click();
+    };
+    return ShowLoginDialog({});
+  }
+  QString PrepareLogin() {
+    data->gdzccon->Execute(
+        QStringLiteral("insert into qx_yh(yhname,pwd,zh,mmsave) values('zhang','secret','001',0),('li','abc','001',1)"));
+    EXPECT_TRUE(LogInSavingThePassword(QStringLiteral("li"), QStringLiteral("abc")));
+    // Larger than the database and its journal: the full disk stops the
+    // settings file only, as a login's own writes are small.
+    const qint64 padding = 2 * QFileInfo(DatabasePath()).size() + 65536;
+    TRegistryIniFile(RegistryRoot()).WriteString(QStringLiteral("Padding"), QStringLiteral("Text"),
+                                                 QString(static_cast<int>(padding), u'x'));
+    return SettingsFilePath(QStringLiteral("user.ini"));
+  }
+  void LogIn() { loggedIn_ = LogInSavingThePassword(QStringLiteral("zhang"), QStringLiteral("secret")); }
+  void CheckLogin(TCondition) {
+    EXPECT_TRUE(loggedIn_) << "the sign-in itself succeeded";
+    EXPECT_EQ(CurrentSession.yhname, QStringLiteral("zhang"));
+  }
+
   // Puts condition on the file at path (and its folder) for the save.
   void Save(const TSaveRoad& road, TCondition condition, const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
@@ -260,6 +323,8 @@ public:
   int wallpapersShown_ = 0;
   TModalResult wallpaperResult_ = mrNone;
   int previewsClosed_ = 0;
+  int designersClosed_ = 0;
+  bool loggedIn_ = false;
 };
 
 TEST_P(SaveRoads, AFileThatCannotBeWrittenStaysAsItWasAndTheBoxNamesItAndWhy) {
@@ -300,6 +365,10 @@ const TSaveRoad kRoads[] = {
     {"wallpaper", &SaveRoads::PrepareWallpaper, &SaveRoads::ChooseWallpaper, QStringLiteral("系统下次运行时生效"),
      &SaveRoads::CheckWallpaper},
     {"preview_placement", &SaveRoads::PreparePreview, &SaveRoads::ClosePreview, QString(), &SaveRoads::CheckPreview},
+    {"designer_settings", &SaveRoads::PrepareDesigner, &SaveRoads::CloseDesigner, QString(),
+     &SaveRoads::CheckDesigner},
+    {"login_saved_password", &SaveRoads::PrepareLogin, &SaveRoads::LogIn, QString(),
+     &SaveRoads::CheckLogin},
 };
 
 std::string SaveRoadCaseName(const ::testing::TestParamInfo<std::tuple<TSaveRoad, TCondition>>& info) {
