@@ -141,7 +141,9 @@ void SaveFileWhole(const QString& path, const QByteArray& bytes, TNewFileAccess 
 }
 
 void SaveStreamWhole(const QString& path, const std::function<void(TStream&)>& write) {
+  TFileReplacement file(path);  // a target that is refused is refused before the contents are formed
   TMemoryStream contents;
   write(contents);
-  SaveFileWhole(path, contents.Bytes());
+  file.Write(contents.Bytes());
+  file.Commit();
 }
