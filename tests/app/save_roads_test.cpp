@@ -44,6 +44,7 @@
 #include "report/windows/placement.h"
 #include "report/windows/preview_form.h"
 #include "report/windows/preview_page_box.h"
+#include "tests/support/file_probes.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/key_input.h"
 #include "tests/support/permissions_binding.h"
@@ -69,12 +70,6 @@ enum class TCondition { FullDisk, ReadOnlyFile, FolderWithoutPermission };
 
 const TDateTime kToday = EncodeDate(2026, 5, 18) + EncodeTime(10, 30, 0, 0);
 
-bool ChangeMode(const QString& path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
-
-QStringList EntriesOf(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 class SaveRoads;
 
 // One road: the file it replaces, made before the save; the user's action
@@ -92,11 +87,6 @@ void PrintTo(const TSaveRoad& road, std::ostream* out) { *out << road.name; }
 
 const char* const kConditionNames[] = {"full_disk", "read_only_file", "folder_without_permission"};
 void PrintTo(TCondition condition, std::ostream* out) { *out << kConditionNames[static_cast<int>(condition)]; }
-
-mode_t ModeOf(const QString& path) {
-  struct stat info {};
-  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0755;
-}
 
 class SaveRoads : public AppFixture, public ::testing::WithParamInterface<std::tuple<TSaveRoad, TCondition>> {
 public:
@@ -282,7 +272,7 @@ public:
     std::optional<TScopedPermissionsBinding> binding;
     switch (condition) {
       case TCondition::FullDisk:
-        // Any new contents at least as long as the old fail.
+        // Less room than the file there takes: a save of its size or more finds the disk full.
         limit.emplace(static_cast<rlim_t>(QFileInfo(path).size() - 1));
         ASSERT_TRUE(limit->Limited());
         break;
@@ -291,7 +281,7 @@ public:
         madeReadOnly_ = path;
         break;
       case TCondition::FolderWithoutPermission:
-        folderMode_ = ModeOf(folder);
+        folderMode_ = PermissionsOf(folder);
         ASSERT_TRUE(ChangeMode(folder, 0555));
         lockedFolder_ = folder;
         binding.emplace();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/rtl/file_write_failure.h"
+#include "tests/support/file_probes.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
@@ -26,29 +27,6 @@ struct TSaveRoad {
   const char* name;
   std::function<void(const QString& path)> save;
 };
-
-inline QByteArray SavedBytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-inline bool PutSavedBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-inline mode_t PermissionsOf(const QString& path) {
-  struct stat info {};
-  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
-inline bool ChangeMode(const QString& path, mode_t mode) {
-  return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
-inline QStringList EntriesOf(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // The failure a save raised, or nullptr when it raised none.
 inline std::unique_ptr<EFileWriteError> FileWriteFailureOf(const std::function<void()>& save) {
