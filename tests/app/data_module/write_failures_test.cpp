@@ -34,6 +34,7 @@
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
+#include "tests/support/failing_disk.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
@@ -45,83 +46,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-// A disk that fills up while full is set: every write SQLite makes is
-// answered SQLITE_FULL, as SQLite's own file layer answers a write the
-// disk has no room for. Deletes and in-place updates fail on it too, as on
-// a real disk (their journal is written first). Everything else goes to
-// the file layer underneath. While it lives, databases opened use it.
-class TFullDisk {
-public:
-  TFullDisk() {
-    below_ = sqlite3_vfs_find(nullptr);
-    vfs_ = *below_;
-    vfs_.zName = "velmora-full-disk";
-    vfs_.szOsFile = static_cast<int>(sizeof(sqlite3_file)) + below_->szOsFile;
-    vfs_.xOpen = Open;
-    sqlite3_vfs_register(&vfs_, 1);
-  }
-  ~TFullDisk() {
-    sqlite3_vfs_unregister(&vfs_);
-    sqlite3_vfs_register(below_, 1);
-    full = false;
-  }
-  TFullDisk(const TFullDisk&) = delete;
-  TFullDisk& operator=(const TFullDisk&) = delete;
-
-  static inline bool full = false;
-
-private:
-  // The file underneath is kept right after ours.
-  static sqlite3_file* Below(sqlite3_file* file) { return file + 1; }
-
-  template <auto Method>
-  struct TForward;
-  template <class R, class... A, R (*sqlite3_io_methods::*Method)(sqlite3_file*, A...)>
-  struct TForward<Method> {
-    static R Call(sqlite3_file* file, A... arguments) {
-      sqlite3_file* below = Below(file);
-      return (below->pMethods->*Method)(below, arguments...);
-    }
-  };
-
-  static int Write(sqlite3_file* file, const void* bytes, int count, sqlite3_int64 offset) {
-    if (full) return SQLITE_FULL;
-    return TForward<&sqlite3_io_methods::xWrite>::Call(file, bytes, count, offset);
-  }
-
-  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-    sqlite3_file* below = Below(file);
-    const int result = below_->xOpen(below_, name, below, flags, outFlags);
-    file->pMethods = below->pMethods ? &kMethods : nullptr;
-    return result;
-  }
-
-  using M = sqlite3_io_methods;
-  static inline const sqlite3_io_methods kMethods = {
-      3,
-      TForward<&M::xClose>::Call,
-      TForward<&M::xRead>::Call,
-      Write,
-      TForward<&M::xTruncate>::Call,
-      TForward<&M::xSync>::Call,
-      TForward<&M::xFileSize>::Call,
-      TForward<&M::xLock>::Call,
-      TForward<&M::xUnlock>::Call,
-      TForward<&M::xCheckReservedLock>::Call,
-      TForward<&M::xFileControl>::Call,
-      TForward<&M::xSectorSize>::Call,
-      TForward<&M::xDeviceCharacteristics>::Call,
-      TForward<&M::xShmMap>::Call,
-      TForward<&M::xShmLock>::Call,
-      TForward<&M::xShmBarrier>::Call,
-      TForward<&M::xShmUnmap>::Call,
-      TForward<&M::xFetch>::Call,
-      TForward<&M::xUnfetch>::Call,
-  };
-  static inline sqlite3_vfs* below_ = nullptr;
-  sqlite3_vfs vfs_{};
-};
 
 class WriteFailures : public AppFixture {
 protected:
@@ -166,7 +90,7 @@ protected:
 
 TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
   SqliteDatabase other;
-  std::optional<TFullDisk> disk;
+  std::optional<TFailingDisk> disk;
   const QString readOnly = TempPath(QStringLiteral("只读.qvd"));
   const struct {
     const char* name;
@@ -197,7 +121,7 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
        [&] {
          disk.emplace();
          Reopen(DatabasePath());
-         TFullDisk::full = true;
+         disk->Fill();
        },
        [&] {
          data->gdzccon->Close();
