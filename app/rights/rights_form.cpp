@@ -331,12 +331,9 @@ void Tfrm_qxsz::SaveGroup() {
       query->ExecSQL();
     });
   } catch (const Exception& e) {
-    if (posted) {
-      dm->zhms->Requery();
-      InformFailure(QStringLiteral("权限功能保存出错"), e);
-    } else {
-      ShowPostFailure(e);
-    }
+    // The rollback left the group as stored, with the user's edit pending again.
+    if (posted) InformFailure(QStringLiteral("权限功能保存出错"), e);
+    else ShowPostFailure(e);
   }
   ShowGroupRights();
 }
@@ -344,17 +341,14 @@ void Tfrm_qxsz::SaveGroup() {
 // A user moved out of the administrators' group must leave one behind; the
 // check reads the saved rows, so it holds however the group was changed.
 void Tfrm_qxsz::SaveUser() {
-  bool posted = false;
   std::optional<QString> refusal;
   try {
     RunInTransaction([&] {
       yhdetail->Post();
-      posted = true;
       refusal = AdministratorsLeftRefusal();
       if (refusal) Abort();
     });
   } catch (const Exception& e) {
-    if (posted) yhdetail->Requery();
     if (refusal)
       dm->ShowMessageText(mkInformation, *refusal);
     else

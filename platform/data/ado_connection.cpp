@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,11 @@ qsizetype QuotedValueEnd(const QString& text, qsizetype start) {
 
 void Notify(const TNotifyEvent& event, TObject* sender) {
   if (event) event(sender);
+}
+
+std::int64_t NextTransactionNumber() {
+  static std::int64_t counter = 0;
+  return ++counter;
 }
 
 }  // namespace
@@ -64,6 +70,7 @@ struct TADOConnection::Private {
   SqliteDatabase database;
   std::vector<TDataSet*> dataSets;
   std::map<QString, QString> procedures;  // by upper-cased name
+  std::int64_t transaction = 0;           // the one begun and not yet ended; 0: none
 };
 
 TADOConnection::TADOConnection(TComponent* owner) : TComponent(owner), d(std::make_unique<Private>()) {}
@@ -118,11 +125,44 @@ void TADOConnection::Close() { SetConnected(false); }
 
 int TADOConnection::BeginTrans() {
   Database().BeginTrans();
+  d->transaction = NextTransactionNumber();
   return 1;
 }
-void TADOConnection::CommitTrans() { Database().CommitTrans(); }
-void TADOConnection::RollbackTrans() { Database().RollbackTrans(); }
+
+void TADOConnection::CommitTrans() {
+  try {
+    Database().CommitTrans();
+  } catch (...) {
+    RollbackTrans();
+    throw;
+  }
+  EndTransaction(std::exchange(d->transaction, 0), true);
+}
+
+// SQLite may have rolled back by itself after a failed statement: the data
+// sets are told all the same.
+void TADOConnection::RollbackTrans() {
+  const std::int64_t ended = std::exchange(d->transaction, 0);
+  try {
+    Database().RollbackTrans();
+  } catch (...) {
+    EndTransaction(ended, false);
+    throw;
+  }
+  EndTransaction(ended, false);
+}
+
 bool TADOConnection::InTransaction() const { return Connected() && d->database.InTransaction(); }
+
+std::int64_t TADOConnection::CurrentTransaction() const { return InTransaction() ? d->transaction : 0; }
+
+void TADOConnection::EndTransaction(std::int64_t transaction, bool committed) {
+  if (transaction == 0) return;
+  // Copy: a data set's handlers may open, close or free data sets.
+  const std::vector<TDataSet*> dataSets = d->dataSets;
+  for (TDataSet* dataSet : dataSets)
+    if (std::ranges::find(d->dataSets, dataSet) != d->dataSets.end()) dataSet->TransactionEnded(transaction, committed);
+}
 
 int TADOConnection::Execute(const QString& sql) { return Database().Execute(sql); }
 int TADOConnection::Execute(const QString& sql, const TSqlParams& params) { return Database().Execute(sql, params); }

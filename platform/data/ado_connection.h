@@ -11,6 +11,7 @@
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -52,11 +53,16 @@ public:
   void Open();
   void Close();
 
-  // One level of transaction; BeginTrans returns the level (1).
+  // One level of transaction; BeginTrans returns the level (1). A commit
+  // that fails rolls the transaction back before it raises. Either way the
+  // end is told to the data sets (TDataSet::TransactionEnded), so that after
+  // a rollback they show what the database holds.
   int BeginTrans();
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const;
+  // The number of the transaction in progress, never reused; 0 when none.
+  std::int64_t CurrentTransaction() const;
 
   // Runs Jet-dialect statements; returns the rows changed.
   int Execute(const QString& sql);
@@ -99,6 +105,8 @@ protected:
   void Notification(TComponent* component, TOperation operation) override;
 
 private:
+  void EndTransaction(std::int64_t transaction, bool committed);
+
   struct Private;
   std::unique_ptr<Private> d;
 };

@@ -224,6 +224,10 @@ QString TCustomADODataSet::ReadOnlyMessage() const {
 
 int TCustomADODataSet::IdentityColumn() const { return a_->rowIdColumn; }
 
+std::int64_t TCustomADODataSet::PendingTransaction() const {
+  return a_->connection ? a_->connection->CurrentTransaction() : 0;
+}
+
 void TCustomADODataSet::UpdateBatch() { ApplyBatch(); }
 void TCustomADODataSet::CancelBatch() { CancelBatchUpdates(); }
 void TCustomADODataSet::Requery() { Reload(); }

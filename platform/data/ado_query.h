@@ -9,6 +9,7 @@
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QString>
+#include <cstdint>
 #include <memory>
 
 class SqliteStatement;
@@ -69,6 +70,7 @@ protected:
   void InternalDelete(TRecordUpdate& update) override;
   void InternalApplyBatch(std::vector<TRecordUpdate>& updates) override;
   int IdentityColumn() const override;
+  std::int64_t PendingTransaction() const override;
   bool TextComparesWithoutCase() const override { return true; }
   QString ReadOnlyMessage() const override;
   void Notification(TComponent* component, TOperation operation) override;

@@ -46,6 +46,14 @@
 //     Post and CheckBrowseMode cancel it, so that no road out of a new row
 //     (a grid leaving it, a window's save or close) stores an empty row or
 //     asks it for required values.
+// 12. A change stored while PendingTransaction names a transaction (one the
+//     caller began, which may still be rolled back) keeps the rows it changed
+//     in the record store as they were stored, until TransactionEnded. After
+//     a rollback the rows are as the database holds them again, and the
+//     record posted last, when the post was the data set's last change and
+//     the data set is browsing, is edited (inserted) again with the values
+//     the user gave, Modified: the same Post stores them. Rows read inside
+//     the transaction are read again instead.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
@@ -116,6 +124,7 @@ void TDataSet::OpenCursor() {
   state_ = dsOpening;
   try {
     d->store.Clear();
+    RowsRead();
     InternalOpen();
     BindFields();
     ApplySortAndFilter();
@@ -145,6 +154,7 @@ void TDataSet::CloseCursor() {
     // Closing must finish: the rows and fields go whatever the source says.
   }
   d->store.Clear();
+  ForgetTransaction();
   UnbindFields();
 }
 
@@ -162,6 +172,7 @@ void TDataSet::AddPackedRecord(const TRowPacker& values) {
 
 void TDataSet::ClearRecords() {
   d->store.Clear();
+  d->lastChange = {};
   d->calcCache.clear();
 }
 
@@ -591,6 +602,7 @@ void TDataSet::PostChanges() {
   if (!changed) return;
   if (!batchUpdates_) {
     InternalPost(update);
+    if (KeepForRollback(row)) d->lastChange = {row, update.Kind, row->viewPos, d->editValues};
   } else if (!inserting && row->status == TRowStatus::Unmodified) {
     row->original = std::make_unique<TPackedRow>(row->data.Clone());
     row->status = TRowStatus::Modified;
@@ -646,6 +658,7 @@ void TDataSet::DeleteCurrent() {
     update.Kind = ukDelete;
     update.OldValues = row->data.Values(fieldDefs_->Count());
     InternalDelete(update);
+    if (KeepForRollback(row)) d->lastChange = {row, ukDelete, row->viewPos, {}};
     d->store.Remove(row);
   } else if (row->status == TRowStatus::Inserted) {
     d->store.Remove(row);
@@ -745,6 +758,7 @@ void TDataSet::ReadRowsAgain() {
   d->calcCache.clear();
   d->activeRow = -1;
   d->idleFetchError = nullptr;
+  RowsRead();
   try {
     InternalRefresh();
     BindFields();
@@ -783,6 +797,7 @@ void TDataSet::ApplyBatch() {
   }
   if (updates.empty()) return;
   InternalApplyBatch(updates);
+  for (TStoredRow* row : rows) KeepForRollback(row);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     TStoredRow* row = rows[i];
     if (row->status == TRowStatus::Deleted) {
@@ -813,6 +828,87 @@ void TDataSet::CancelBatchUpdates() {
   const int back = current && current->status != TRowStatus::Dead ? d->store.ViewIndexOf(current) : -1;
   if (back >= 0) d->cursor = back;
   EndChange();
+}
+
+// ---------------------------------------------------------------------------
+// Transactions (invariant 12)
+
+void TDataSet::RowsRead() {
+  ForgetTransaction();
+  d->keptTransaction = PendingTransaction();
+  d->readInTransaction = d->keptTransaction != 0;
+}
+
+// Before row changes for a change just stored; false when it is stored for good.
+bool TDataSet::KeepForRollback(TStoredRow* row) {
+  const std::int64_t transaction = PendingTransaction();
+  if (transaction == 0) return false;
+  if (transaction != d->keptTransaction) {
+    ForgetTransaction();
+    d->keptTransaction = transaction;
+  }
+  d->store.Keep(row);
+  d->lastChange = {};
+  return true;
+}
+
+void TDataSet::ForgetTransaction() {
+  d->store.ForgetKept();
+  d->keptTransaction = 0;
+  d->readInTransaction = false;
+  d->lastChange = {};
+}
+
+void TDataSet::TransactionEnded(std::int64_t transaction, bool committed) {
+  if (transaction == 0 || transaction != d->keptTransaction) return;
+  if (committed) ForgetTransaction();
+  else TakeBackTransaction();
+}
+
+// Runs while the caller handles the failure that rolled the transaction
+// back, so it raises nothing: a read that fails leaves the rows it read.
+void TDataSet::TakeBackTransaction() {
+  const bool readAgain = d->readInTransaction;
+  const LastChange last = std::move(d->lastChange);
+  try {
+    if (d->store.Keeping()) {
+      TStoredRow* current = last.kind == ukDelete ? last.row : d->CurrentRow();
+      const int newRowAt = state_ == dsInsert ? d->cursor : -1;
+      d->store.TakeBack();
+      ApplySortAndFilter();
+      if (newRowAt >= 0) d->store.ShowNewRow(d->editRow, newRowAt);
+      if (state_ == dsEdit && d->editRow->status == TRowStatus::Dead) {  // a row the transaction made
+        d->editRow = nullptr;
+        d->editValues.clear();
+        SetState(dsBrowse);
+      }
+      if (current && current->viewPos >= 0) d->cursor = current->viewPos;
+      EndChange();
+    }
+    ForgetTransaction();
+    if (state_ != dsBrowse) return;
+    if (readAgain) Refresh();
+    else if (last.row && last.kind != ukDelete) EditPostedAgain(last);
+  } catch (...) {
+    ForgetTransaction();
+  }
+}
+
+void TDataSet::EditPostedAgain(const LastChange& posted) {
+  if (posted.kind == ukInsert) {
+    d->rowBeforeInsert = d->CurrentRow();
+    d->editRow = d->store.NewRowInView(std::clamp(posted.viewPos, 0, d->store.ViewCount()));
+  } else {
+    if (posted.row->viewPos < 0) return;  // filtered out meanwhile
+    d->editRow = posted.row;
+  }
+  d->cursor = d->editRow->viewPos;
+  d->activeRow = -1;
+  d->editValues = posted.values;
+  d->editCalcValid = false;
+  SetState(posted.kind == ukInsert ? dsInsert : dsEdit);
+  modified_ = true;
+  DataEvent(deDataSetChange, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -200,6 +200,11 @@ public:
   // --- Batch updates (descendants decide whether they are used) ---
   bool UpdatesPending() const;
 
+  // --- Transactions (invariant 12 in data_set.cpp) ---
+  // Told by the data set's database when the transaction PendingTransaction
+  // named ends: a rollback shows the rows as stored again.
+  void TransactionEnded(std::int64_t transaction, bool committed);
+
   // --- Events ---
   TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
   TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
@@ -238,6 +243,11 @@ protected:
   virtual bool TextComparesWithoutCase() const { return false; }
   // Checks that the current record may be edited (a lock, for instance).
   virtual void InternalEdit() {}
+  // The transaction that what InternalPost, InternalDelete and
+  // InternalApplyBatch store now waits for (one its caller began and may
+  // still roll back); 0 when it is stored for good on their return.
+  // Transaction numbers are never reused.
+  virtual std::int64_t PendingTransaction() const { return 0; }
 
   // Appends one row while opening, refreshing or fetching, values by FieldDefs column.
   void AddRecord(std::span<const Variant> values);
@@ -294,6 +304,7 @@ private:
   friend class TDataSource;
   friend class TDataLink;
   struct Private;
+  struct LastChange;
 
   // Field values of the active record (invariant 5 in data_set.cpp).
   Variant GetFieldValue(const TField* field) const;
@@ -350,6 +361,11 @@ private:
   void DeleteCurrent();
   void EndChange();
   void ReadRowsAgain();
+  void RowsRead();
+  bool KeepForRollback(TStoredRow* row);
+  void ForgetTransaction();
+  void TakeBackTransaction();
+  void EditPostedAgain(const LastChange& posted);
   void RunChecked(const std::function<void()>& operation, const TDataSetErrorEvent& handler);
 
   std::unique_ptr<Private> d;

@@ -9,6 +9,7 @@
 
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <unordered_map>
@@ -51,6 +52,15 @@ void WithTempState(TDataSetState& state, TDataSetState temp, F f) {
   state = saved;
 }
 
+// Invariant 12: a data set's last change in a pending transaction, the
+// record a rollback goes back to.
+struct TDataSet::LastChange {
+  TStoredRow* row = nullptr;  // null: none to go back to (a batch, rows read)
+  TUpdateKind kind = ukModify;
+  int viewPos = -1;
+  std::vector<Variant> values;  // of a post, as the user gave them
+};
+
 struct TDataSet::Private {
   TRecordStore store;
   TRowPacker packer;  // reused by AddRecord from row to row
@@ -76,6 +86,11 @@ struct TDataSet::Private {
   bool streamedActive = false;  // Active as read while loading
   std::unique_ptr<QTimer> idleFetch;  // reads pending rows while the event loop idles
   std::exception_ptr idleFetchError;  // raised to the first caller needing rows it left unread
+
+  // Invariant 12: what waits for keptTransaction to end.
+  std::int64_t keptTransaction = 0;
+  bool readInTransaction = false;
+  LastChange lastChange;
 
   TStoredRow* RowAt(int viewIndex) const {
     return viewIndex >= 0 && viewIndex < store.ViewCount() ? store.ViewRow(viewIndex) : nullptr;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 
 namespace {
 
@@ -553,6 +554,7 @@ std::int64_t NextGeneration() {
 TRecordStore::TRecordStore() : generation_(NextGeneration()) {}
 
 void TRecordStore::Clear() {
+  ForgetKept();
   view_.clear();
   rows_.clear();
   pool_.Clear();
@@ -584,9 +586,13 @@ void TRecordStore::RenumberView() {
 TStoredRow* TRecordStore::NewRowInView(int index) {
   TStoredRow* row = NewRow();
   row->status = TRowStatus::Inserted;
-  view_.insert(view_.begin() + index, row);
-  RenumberView();
+  ShowNewRow(row, index);
   return row;
+}
+
+void TRecordStore::ShowNewRow(TStoredRow* row, int index) {
+  view_.insert(view_.begin() + std::clamp(index, 0, ViewCount()), row);
+  RenumberView();
 }
 
 void TRecordStore::CommitNewRow(TStoredRow* row) {
@@ -608,6 +614,11 @@ void TRecordStore::Remove(TStoredRow* row) {
   if (row->viewPos >= 0) view_.erase(view_.begin() + row->viewPos);
   rows_.erase(std::find(rows_.begin(), rows_.end(), row));
   RenumberView();
+  EndRow(row);
+}
+
+// A row that is gone keeps its place in the pool (ids stay unique) and nothing else.
+void TRecordStore::EndRow(TStoredRow* row) {
   row->viewPos = -1;
   row->data = TPackedRow();
   row->original.reset();
@@ -619,6 +630,34 @@ void TRecordStore::MarkDeleted(TStoredRow* row) {
   RenumberView();
   row->viewPos = -1;
   row->status = TRowStatus::Deleted;
+}
+
+void TRecordStore::Keep(TStoredRow* row) {
+  if (!keepingOrder_) keepingOrder_ = rows_;
+  if (!keptRows_.insert(row).second) return;
+  kept_.push_back({row, row->data.Clone(), row->original ? std::make_unique<TPackedRow>(row->original->Clone()) : nullptr,
+                   row->status});
+}
+
+void TRecordStore::TakeBack() {
+  if (!keepingOrder_) return;
+  const std::unordered_set<const TStoredRow*> before(keepingOrder_->begin(), keepingOrder_->end());
+  for (TStoredRow* row : rows_)
+    if (!before.contains(row)) EndRow(row);
+  for (TKeptRow& kept : kept_) {
+    if (!before.contains(kept.row)) continue;
+    kept.row->data = std::move(kept.data);
+    kept.row->original = std::move(kept.original);
+    kept.row->status = kept.status;
+  }
+  rows_ = std::move(*keepingOrder_);
+  ForgetKept();
+}
+
+void TRecordStore::ForgetKept() {
+  keepingOrder_.reset();
+  kept_.clear();
+  keptRows_.clear();
 }
 
 std::int64_t TRecordStore::IdOf(const TStoredRow* row) const {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,8 @@ public:
   // --- Changing rows ---
   // A new, not yet stored row shown at view index (the end when index == ViewCount).
   TStoredRow* NewRowInView(int index);
+  // Shows a new row again at view index (clamped) after the view was rebuilt without it.
+  void ShowNewRow(TStoredRow* row, int index);
   // Gives a new row its place in the base order, before the row that follows it in the view.
   void CommitNewRow(TStoredRow* row);
   void DropNewRow(TStoredRow* row);
@@ -202,13 +205,36 @@ public:
   // Rows of the base order, deleted ones included (batch updates walk them).
   const std::vector<TStoredRow*>& Rows() const { return rows_; }
 
+  // --- Taking changes back ---
+  // While a change may still be undone (its transaction may be rolled back),
+  // Keep is called before each row changes: the first call keeps the base
+  // order, each row is kept as it stood before its first change. TakeBack
+  // puts the base order and every kept row back as they were and ends the
+  // rows made since (the view is then the caller's to rebuild); ForgetKept
+  // drops what was kept. Clear forgets it too.
+  bool Keeping() const { return keepingOrder_.has_value(); }
+  void Keep(TStoredRow* row);
+  void TakeBack();
+  void ForgetKept();
+
 private:
+  struct TKeptRow {
+    TStoredRow* row;
+    TPackedRow data;
+    std::unique_ptr<TPackedRow> original;
+    TRowStatus status;
+  };
+
   void RenumberView();
   TStoredRow* NewRow();
+  static void EndRow(TStoredRow* row);
 
   TRowArena arena_;  // the blocks of loaded rows; outlives pool_
   TRowPool pool_;    // owns the rows; index + 1 is the row's id
   std::vector<TStoredRow*> rows_;
   std::vector<TStoredRow*> view_;
   std::int64_t generation_;
+  std::optional<std::vector<TStoredRow*>> keepingOrder_;  // the base order at the first Keep
+  std::vector<TKeptRow> kept_;
+  std::unordered_set<const TStoredRow*> keptRows_;
 };
