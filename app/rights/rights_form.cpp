@@ -13,6 +13,7 @@
 #include "app/rights/rights_records.h"
 #include "controls/lookup/lookup_combo.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/data_set.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/data/parameters.h"
@@ -140,9 +141,6 @@ Tfrm_qxsz::Tfrm_qxsz(TComponent* owner) : TG_form(owner) {
   yhdetail->SetDataSource(DataSource1);
   RefuseUncheckedDeletes(yhdetail);
   CheckUserPosts(yhdetail);
-  yhdetail->OnPostError = [this](TDataSet* dataSet, EDatabaseError& error, TDataAction& action) {
-    yhdetailPostError(dataSet, error, action);
-  };
   DataSource2 = new TDataSource(this);
   DataSource2->SetName(QStringLiteral("DataSource2"));
   DataSource2->SetDataSet(yhdetail);
@@ -291,12 +289,14 @@ void Tfrm_qxsz::btneditClick() {
 }
 
 void Tfrm_qxsz::btnsaveClick() {
+  TDataSet* rows = yhdetail;
   if (OnGroupsPage()) {
     if (Trim(zh->Text()).isEmpty() || Trim(zmc->Text()).isEmpty()) {
       dm->ShowMessageText(mkInformation, QStringLiteral("组号和组名称不能为空，请输入！"));
       FocusFirstOpen({zh, zmc});
       return;
     }
+    rows = dm->zhms;
     SaveGroup();
   } else {
     if (Trim(yhm->Text()).isEmpty() || Trim(lszh->Text()).isEmpty()) {
@@ -306,6 +306,8 @@ void Tfrm_qxsz::btnsaveClick() {
     }
     SaveUser();
   }
+  // A write that failed leaves the row in edit with what was typed, for 保存 to try again.
+  if (IsEditing(rows)) return;
   ToggleEditMode();
   zh->SetEnabled(false);
   yhm->SetEnabled(false);
@@ -313,9 +315,10 @@ void Tfrm_qxsz::btnsaveClick() {
   DBGrid3->Repaint();
 }
 
-// The group row and its rights are written together or not at all; after a
-// failure the groups are read again, so that the window shows the file. The
+// The group row and its rights are written together or not at all. The
 // ticks are read first: the posted record shows the rights stored before.
+// After a failed write the group row is again in edit with what was typed,
+// and the ticks stay as the user left them.
 void Tfrm_qxsz::SaveGroup() {
   const QString group = Trim(zh->Text());
   const QString rights = RightsShown(group);
@@ -331,34 +334,29 @@ void Tfrm_qxsz::SaveGroup() {
       query->ExecSQL();
     });
   } catch (const Exception& e) {
-    if (posted) {
-      dm->zhms->Requery();
+    if (posted)
       InformFailure(QStringLiteral("权限功能保存出错"), e);
-    } else {
+    else
       ShowPostFailure(e);
-    }
   }
-  ShowGroupRights();
+  if (!IsEditing(dm->zhms)) ShowGroupRights();
 }
 
 // A user moved out of the administrators' group must leave one behind; the
 // check reads the saved rows, so it holds however the group was changed.
+// Such a refusal gives the stored user back, as the other refusals do.
 void Tfrm_qxsz::SaveUser() {
-  bool posted = false;
   std::optional<QString> refusal;
   try {
     RunInTransaction([&] {
       yhdetail->Post();
-      posted = true;
       refusal = AdministratorsLeftRefusal();
       if (refusal) Abort();
     });
   } catch (const Exception& e) {
-    if (posted) yhdetail->Requery();
-    if (refusal)
-      dm->ShowMessageText(mkInformation, *refusal);
-    else
-      ShowPostFailure(e);
+    if (!refusal) return ShowPostFailure(e);
+    yhdetail->Cancel();
+    dm->ShowMessageText(mkInformation, *refusal);
   }
 }
 
@@ -436,10 +434,6 @@ void Tfrm_qxsz::ShowStoredUserNames() {
   if (!dm->zgxx->Active()) return;
   dm->zgxx->Close();
   yhm->RefreshDisplayFromData();
-}
-
-void Tfrm_qxsz::yhdetailPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action) {
-  dm->yhxxPostError(dataSet, error, action);
 }
 
 void ShowRightsDialog() {
