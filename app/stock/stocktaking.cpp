@@ -16,7 +16,9 @@
 #include "platform/rtl/variant.h"
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -57,17 +59,18 @@ void CheckCount(TDataSet* goods) {
                            .arg(goods->FieldByName(QStringLiteral("hpgg"))->AsString(), count->AsString()));
 }
 
-// True when a shown goods item's stock on hand is no longer what the window
-// read (another program saved a document or a count meanwhile): writing the
-// count over it would lose that movement.
-bool StockMovedSinceRead(TDataSet* goods) {
+// True when a shown goods item's stock on hand is no longer the one the
+// window read (another program saved a document or a count meanwhile):
+// writing the count over it would lose that movement. read holds the shown
+// rows' stock as read, in their order.
+bool StockMovedSinceRead(TDataSet* goods, const std::vector<Variant>& read) {
   SqliteStatement unchanged(dm->gdzccon->Database(),
                             QStringLiteral("select count(*) from hpzl where hpid=:phpid and xkcl is :pxkcl"));
   TField* id = goods->FieldByName(QStringLiteral("hpid"));
-  TField* stock = goods->FieldByName(QStringLiteral("xkcl"));
-  for (goods->First(); !goods->Eof(); goods->Next()) {
+  auto stock = read.begin();
+  for (goods->First(); !goods->Eof(); goods->Next(), ++stock) {
     unchanged.Reset();
-    unchanged.Bind({{QStringLiteral("phpid"), id->Value()}, {QStringLiteral("pxkcl"), stock->OldValue()}});
+    unchanged.Bind({{QStringLiteral("phpid"), id->Value()}, {QStringLiteral("pxkcl"), *stock}});
     if (!unchanged.Step() || unchanged.ColumnValue(0).AsInteger() == 0) return true;
   }
   return false;
@@ -107,7 +110,12 @@ TStockMessage WriteCountsToStock(TCustomADODataSet* goods, const std::function<v
     goods->EnableControls();  // the grid shows the row refused
     throw;
   }
-  ForEachShownRow(goods, [](TField* stock, TField* count) {
+  // Row by row, the stock as read and the count as typed: what the rows
+  // show again when nothing is written, whatever a rollback left in the cache.
+  std::vector<Variant> readStock, typedCount;
+  ForEachShownRow(goods, [&](TField* stock, TField* count) {
+    readStock.push_back(stock->Value());
+    typedCount.push_back(count->Value());
     stock->SetValue(count->Value());
     count->SetAsFloat(0);
   });
@@ -115,7 +123,7 @@ TStockMessage WriteCountsToStock(TCustomADODataSet* goods, const std::function<v
   try {
     // The check and the write in one transaction: no stock moves in between.
     RunInTransaction([&] {
-      if (StockMovedSinceRead(goods))
+      if (StockMovedSinceRead(goods, readStock))
         answer = TStockMessage::StockMovedWhileCounting;
       else
         goods->UpdateBatch();
@@ -126,9 +134,10 @@ TStockMessage WriteCountsToStock(TCustomADODataSet* goods, const std::function<v
   }
   if (answer != TStockMessage::CountsWritten) {
     // Back to the counts as typed, still waiting in the cache.
-    ForEachShownRow(goods, [](TField* stock, TField* count) {
-      count->SetValue(stock->Value());
-      stock->SetValue(stock->OldValue());
+    std::size_t row = 0;
+    ForEachShownRow(goods, [&](TField* stock, TField* count) {
+      stock->SetValue(readStock[row]);
+      count->SetValue(typedCount[row++]);
     });
   }
   // The home page's alert counts follow the stock just written.
