@@ -59,13 +59,6 @@ TDataSource* MakeSource(Tdm* owner, const char* name, TDataSet* dataSet) {
   return source;
 }
 
-// The post-error handlers of the shared queries: drop the refused change,
-// let the error go on to whoever posted.
-void CancelRefusedChange(TDataSet* dataSet, TDataAction& action) {
-  dataSet->Cancel();
-  action = daFail;
-}
-
 // First-level GB2312 characters are ordered by pinyin; each entry is the
 // last code of its initial's range (I, U and V have none).
 struct TInitialRange {
@@ -125,12 +118,6 @@ Tdm::Tdm(TComponent* owner) : TDataModule(owner) {
   using namespace std::placeholders;
   // Every data set's write of a named record passes here (grids included).
   gdzccon->AfterRowWrite = AfterRecordWrite;
-  yhxx->OnPostError = std::bind(&Tdm::yhxxPostError, this, _1, _2, _3);
-  zhms->OnPostError = std::bind(&Tdm::zhmsPostError, this, _1, _2, _3);
-  repcent->OnPostError = std::bind(&Tdm::zhmsPostError, this, _1, _2, _3);
-  sygn->OnPostError = std::bind(&Tdm::sygnPostError, this, _1, _2, _3);
-  bmxx->OnPostError = std::bind(&Tdm::bmxxPostError, this, _1, _2, _3);
-  zgxx->OnPostError = std::bind(&Tdm::zgxxPostError, this, _1, _2, _3);
   simplejczl->BeforePost = std::bind(&Tdm::simplejczlBeforePost, this, _1);
   simplejczl->BeforeClose = std::bind(&Tdm::simplejczlBeforeClose, this, _1);
   ywdj->AfterScroll = std::bind(&Tdm::ywdjAfterScroll, this, _1);
@@ -217,26 +204,6 @@ QString Tdm::PinyinInitialOfChar(const QByteArray& twoBytes) {
     }
   }
   return QString();  // a NUL here would end up in stored codes and cut exported texts
-}
-
-void Tdm::yhxxPostError(TDataSet* dataSet, EDatabaseError&, TDataAction& action) {
-  CancelRefusedChange(dataSet, action);
-}
-
-void Tdm::zhmsPostError(TDataSet* dataSet, EDatabaseError&, TDataAction& action) {
-  CancelRefusedChange(dataSet, action);
-}
-
-void Tdm::sygnPostError(TDataSet* dataSet, EDatabaseError&, TDataAction& action) {
-  CancelRefusedChange(dataSet, action);
-}
-
-void Tdm::bmxxPostError(TDataSet* dataSet, EDatabaseError&, TDataAction& action) {
-  CancelRefusedChange(dataSet, action);
-}
-
-void Tdm::zgxxPostError(TDataSet* dataSet, EDatabaseError&, TDataAction& action) {
-  CancelRefusedChange(dataSet, action);
 }
 
 void Tdm::simplejczlBeforePost(TDataSet* dataSet) {

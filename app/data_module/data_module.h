@@ -14,7 +14,6 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-class EDatabaseError;
 class TADOConnection;
 class TADOQuery;
 class TADOTable;
@@ -89,13 +88,6 @@ public:
   static QString PinyinInitialOfChar(const QByteArray& twoBytes);
 
   // --- Event handlers of the components ---
-  // Post errors of yhxx, zhms, sygn, bmxx, zgxx and repcent: the pending
-  // change is cancelled and the error still reaches the caller of Post.
-  void yhxxPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
-  void zhmsPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
-  void sygnPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
-  void bmxxPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
-  void zgxxPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
   // An empty name "名称不能为空" and the post is abandoned silently (EAbort).
   void simplejczlBeforePost(TDataSet* dataSet);
   // Posts a pending change before closing; a refused or failing post is

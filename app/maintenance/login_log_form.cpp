@@ -6,9 +6,11 @@
 #include "app/data_module/failure_report.h"
 #include "app/login/current_session.h"
 #include "app/forms/form_building.h"
+#include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
 #include "platform/data/parameters.h"
+#include "platform/data/sqlite_statement.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -91,19 +93,21 @@ void Tfrm_syslog::btnfindClick() {
   dm->cxtmp->Open();
 }
 
+// The rows found stay in the grid until the clearing is stored: after a
+// failure they are what the log still holds.
 void Tfrm_syslog::btnclearClick() {
   if (dm->ShowMessageText(mkConfirm, QStringLiteral("确定清空系统所有日志吗？")) != IDOK) return;
   const bool loggedIn = !CurrentSession.dlsj.isEmpty();
   QString sql = QStringLiteral("delete * from sys_log where yh_dlsj<now");
+  TSqlParams params;
   // The current login's row stays: its logout time is written there at exit.
-  if (loggedIn) sql += QStringLiteral(" and not (yh_name=:pyhname and yh_dlsj=:pyhdlsj)");
+  if (loggedIn) {
+    sql += QStringLiteral(" and not (yh_name=:pyhname and yh_dlsj=:pyhdlsj)");
+    params = {{QStringLiteral("pyhname"), Variant(CurrentSession.yhname)},
+              {QStringLiteral("pyhdlsj"), Variant::FromDate(StrToDateTime(CurrentSession.dlsj))}};
+  }
   try {
-    SetQuerySql(dm->cxtmp, sql);
-    if (loggedIn) {
-      SetParam(QStringLiteral("pyhname"), CurrentSession.yhname);
-      SetParam(QStringLiteral("pyhdlsj"), Variant::FromDate(StrToDateTime(CurrentSession.dlsj)));
-    }
-    dm->cxtmp->ExecSQL();
+    dm->gdzccon->Execute(sql, params);
   } catch (const Exception& e) {
     InformFailure(QStringLiteral("系统日志数据库更新失败"), e);
     return;

@@ -13,6 +13,7 @@
 #include "app/rights/rights_records.h"
 #include "controls/lookup/lookup_combo.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/data_set.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/data/parameters.h"
@@ -140,9 +141,6 @@ Tfrm_qxsz::Tfrm_qxsz(TComponent* owner) : TG_form(owner) {
   yhdetail->SetDataSource(DataSource1);
   RefuseUncheckedDeletes(yhdetail);
   CheckUserPosts(yhdetail);
-  yhdetail->OnPostError = [this](TDataSet* dataSet, EDatabaseError& error, TDataAction& action) {
-    yhdetailPostError(dataSet, error, action);
-  };
   DataSource2 = new TDataSource(this);
   DataSource2->SetName(QStringLiteral("DataSource2"));
   DataSource2->SetDataSet(yhdetail);
@@ -246,8 +244,10 @@ void Tfrm_qxsz::FillFunctionList() {
 }
 
 void Tfrm_qxsz::ShowGroupRights() {
-  const QString rights =
-      dm->zhms->IsEmpty() ? QString() : GroupRights(dm->zhms->FieldByName(QStringLiteral("zh"))->AsString());
+  ShowRights(dm->zhms->IsEmpty() ? QString() : GroupRights(dm->zhms->FieldByName(QStringLiteral("zh"))->AsString()));
+}
+
+void Tfrm_qxsz::ShowRights(const QString& rights) {
   for (int i = 0; i < gnsz->Items()->Count(); ++i) gnsz->SetChecked(i, RightGranted(rights, i));
 }
 
@@ -291,12 +291,14 @@ void Tfrm_qxsz::btneditClick() {
 }
 
 void Tfrm_qxsz::btnsaveClick() {
+  TDataSet* rows = yhdetail;
   if (OnGroupsPage()) {
     if (Trim(zh->Text()).isEmpty() || Trim(zmc->Text()).isEmpty()) {
       dm->ShowMessageText(mkInformation, QStringLiteral("组号和组名称不能为空，请输入！"));
       FocusFirstOpen({zh, zmc});
       return;
     }
+    rows = dm->zhms;
     SaveGroup();
   } else {
     if (Trim(yhm->Text()).isEmpty() || Trim(lszh->Text()).isEmpty()) {
@@ -306,6 +308,8 @@ void Tfrm_qxsz::btnsaveClick() {
     }
     SaveUser();
   }
+  // A write that failed leaves the row in edit with what was typed, for 保存 to try again.
+  if (IsEditing(rows)) return;
   ToggleEditMode();
   zh->SetEnabled(false);
   yhm->SetEnabled(false);
@@ -313,9 +317,10 @@ void Tfrm_qxsz::btnsaveClick() {
   DBGrid3->Repaint();
 }
 
-// The group row and its rights are written together or not at all; after a
-// failure the groups are read again, so that the window shows the file. The
+// The group row and its rights are written together or not at all. The
 // ticks are read first: the posted record shows the rights stored before.
+// After a failed write the group row is again in edit with what was typed,
+// and the ticks stay as the user left them.
 void Tfrm_qxsz::SaveGroup() {
   const QString group = Trim(zh->Text());
   const QString rights = RightsShown(group);
@@ -331,15 +336,18 @@ void Tfrm_qxsz::SaveGroup() {
       query->ExecSQL();
     });
   } catch (const Exception& e) {
-    // The rollback left the group as stored, with the user's edit pending again.
+    // The rollback left the group as stored, with the user's edit pending
+    // again; the ticks the post showed meanwhile give way to the user's.
     if (posted) InformFailure(QStringLiteral("权限功能保存出错"), e);
     else ShowPostFailure(e);
+    if (IsEditing(dm->zhms)) ShowRights(rights);
   }
-  ShowGroupRights();
+  if (!IsEditing(dm->zhms)) ShowGroupRights();
 }
 
 // A user moved out of the administrators' group must leave one behind; the
 // check reads the saved rows, so it holds however the group was changed.
+// Such a refusal gives the stored user back, as the other refusals do.
 void Tfrm_qxsz::SaveUser() {
   std::optional<QString> refusal;
   try {
@@ -349,10 +357,9 @@ void Tfrm_qxsz::SaveUser() {
       if (refusal) Abort();
     });
   } catch (const Exception& e) {
-    if (refusal)
-      dm->ShowMessageText(mkInformation, *refusal);
-    else
-      ShowPostFailure(e);
+    if (!refusal) return ShowPostFailure(e);
+    yhdetail->Cancel();
+    dm->ShowMessageText(mkInformation, *refusal);
   }
 }
 
@@ -430,10 +437,6 @@ void Tfrm_qxsz::ShowStoredUserNames() {
   if (!dm->zgxx->Active()) return;
   dm->zgxx->Close();
   yhm->RefreshDisplayFromData();
-}
-
-void Tfrm_qxsz::yhdetailPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action) {
-  dm->yhxxPostError(dataSet, error, action);
 }
 
 void ShowRightsDialog() {

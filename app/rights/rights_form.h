@@ -5,14 +5,13 @@
 // The users page edits the users of the current group (yhdetail follows the
 // group), the user name being a staff number picked from the staff list.
 // Ctrl+Delete in a grid is the window's 删除 of the group or user it shows.
-// The dialog is in browse state when it opens and after every save or
-// cancel; ToggleEditMode switches between browse and edit state.
+// The dialog is in browse state when it opens, after every save that stores
+// or is refused, and after every cancel; a save that fails to write keeps
+// the edit state and what was typed. ToggleEditMode switches the states.
 #pragma once
 
 #include "app/forms/base_forms.h"
-#include "platform/data/data_set.h"
 
-class EDatabaseError;
 class TADOQuery;
 class TButton;
 class TCheckListBox;
@@ -72,12 +71,12 @@ public:
   void DataSource1DataChange(TField* field);
   void lszhEnter();
   void yhmEnter();
-  void yhdetailPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
 
   void ToggleEditMode();
   void FillFunctionList();
   // Ticks the stored rights of the current group (none without one).
   void ShowGroupRights();
+  void ShowRights(const QString& rights);
   // The check list as the group's rights string (all "1" for the
   // administrators' group).
   QString RightsShown(const QString& group) const;

@@ -35,9 +35,9 @@ QString DepartmentCaption(const TDepartmentNode& node);
 // "保存" of the department editor, on the data module's bmxx in insert or
 // edit state: a trimmed code or name that is empty answers
 // DepartmentDataMissing (the row stays in edit); otherwise the row is
-// posted in one transaction: nullopt, or DepartmentSaveFailed when the post
-// was refused (the data module has then cancelled the row), after handing
-// the database's error to onFailure when given. A name another department
+// posted in one transaction: nullopt, or DepartmentSaveFailed when it could
+// not be written (the row is then in edit again with what was typed), after
+// handing the database's error to onFailure when given. A name another department
 // bears raises ERecordRefused, the row staying in edit.
 std::optional<TMasterDataMessage> SaveDepartment(const std::function<void(const Exception&)>& onFailure = {});
 

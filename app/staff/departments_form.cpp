@@ -277,10 +277,9 @@ void Tfrm_bmsz::btnsaveClick() {
     dm->ShowMessageText(mkInformation, refused.Message());  // the department stays in edit
     return;
   }
-  if (refusal == TMasterDataMessage::DepartmentDataMissing) {
-    Inform(*refusal);
-    return;
-  }
+  if (refusal == TMasterDataMessage::DepartmentDataMissing) Inform(*refusal);
+  // A failed write leaves the department in edit with the name typed, for 保存 to try again.
+  if (refusal) return;
   SetEditing(false);
   BuildTree();
 }

@@ -44,9 +44,9 @@ QByteArray StaffPhoto(TDataSet* staff);
 // empty bytes clear it.
 void SetStaffPhoto(TDataSet* staff, const QByteArray& jpeg);
 
-// Posts the row in one transaction: nullopt, or StaffSaveFailed (the data
-// module has cancelled the refused row) after handing the database's error
-// to onFailure when given. A name another staff member bears raises
+// Posts the row in one transaction: nullopt, or StaffSaveFailed (the row is
+// in edit again with what was typed) after handing the database's error to
+// onFailure when given. A name another staff member bears raises
 // ERecordRefused, the row staying in edit.
 std::optional<TMasterDataMessage> SaveStaffRecord(TDataSet* staff,
                                                   const std::function<void(const Exception&)>& onFailure = {});

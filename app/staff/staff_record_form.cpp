@@ -276,11 +276,8 @@ void Tfrm_zgedit::btnokClick() {
     if (zg_xm->CanFocus()) zg_xm->SetFocus();
     return;
   }
-  if (failure) {
-    SetModalResult(mrCancel);
-    return;
-  }
-  SetModalResult(mrOk);
+  // A failed write keeps the dialog and the record in edit, for 确定 to try again.
+  if (!failure) SetModalResult(mrOk);
 }
 
 void Tfrm_zgedit::btncancelClick() {

@@ -1,8 +1,9 @@
 // The staff record dialog: the current row of the data module's staff list
 // zgxx, which the departments window has put into insert state (add mode)
-// or edit state (edit mode) before showing it. OK checks and saves the row;
-// Cancel, or closing the window, drops its pending changes. The photo is a
-// JPEG kept as it was read, from zgpic or a chosen file.
+// or edit state (edit mode) before showing it. OK checks and saves the row,
+// the dialog staying open with it when the save fails; Cancel, or closing
+// the window, drops its pending changes. The photo is a JPEG kept as it was
+// read, from zgpic or a chosen file.
 #pragma once
 
 #include "app/forms/base_forms.h"

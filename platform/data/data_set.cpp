@@ -866,12 +866,15 @@ void TDataSet::TransactionEnded(std::int64_t transaction, bool committed) {
 }
 
 // Runs while the caller handles the failure that rolled the transaction
-// back, so it raises nothing: a read that fails leaves the rows it read.
+// back, so it raises nothing: a read that fails leaves the rows it read. The
+// rows and the record edited again are whole before the controls hear of
+// them, so a control that raises on hearing it leaves them so.
 void TDataSet::TakeBackTransaction() {
   const bool readAgain = d->readInTransaction;
   const LastChange last = std::move(d->lastChange);
+  const bool rowsChanged = d->store.Keeping();
   try {
-    if (d->store.Keeping()) {
+    if (rowsChanged) {
       TStoredRow* current = last.kind == ukDelete ? last.row : d->CurrentRow();
       const int newRowAt = state_ == dsInsert ? d->cursor : -1;
       d->store.TakeBack();
@@ -880,20 +883,24 @@ void TDataSet::TakeBackTransaction() {
       if (state_ == dsEdit && d->editRow->status == TRowStatus::Dead) {  // a row the transaction made
         d->editRow = nullptr;
         d->editValues.clear();
-        SetState(dsBrowse);
+        state_ = dsBrowse;
       }
       if (current && current->viewPos >= 0) d->cursor = current->viewPos;
-      EndChange();
     }
     ForgetTransaction();
-    if (state_ != dsBrowse) return;
-    if (readAgain) Refresh();
-    else if (last.row && last.kind != ukDelete) EditPostedAgain(last);
+    const TDataSetState before = state_;
+    if (state_ == dsBrowse && !readAgain && last.row && last.kind != ukDelete) EditPostedAgain(last);
+    if (rowsChanged || state_ != before) {
+      if (state_ != before) DataEvent(deUpdateState, 0);
+      EndChange();
+    }
+    if (state_ == dsBrowse && readAgain) Refresh();
   } catch (...) {
     ForgetTransaction();
   }
 }
 
+// Without notifying: the caller does once the whole record is back.
 void TDataSet::EditPostedAgain(const LastChange& posted) {
   if (posted.kind == ukInsert) {
     d->rowBeforeInsert = d->CurrentRow();
@@ -906,9 +913,8 @@ void TDataSet::EditPostedAgain(const LastChange& posted) {
   d->activeRow = -1;
   d->editValues = posted.values;
   d->editCalcValid = false;
-  SetState(posted.kind == ukInsert ? dsInsert : dsEdit);
+  state_ = posted.kind == ukInsert ? dsInsert : dsEdit;
   modified_ = true;
-  DataEvent(deDataSetChange, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,9 +3,13 @@
 // for. Fill() fails every write from now on; FailFromWrite(n) lets n - 1
 // more writes through and fails the rest, so that a test can stop a save at
 // each of its writes in turn (n = 1, 2, ... until the save needs fewer), the
-// commit's among them. Deletes and in-place updates fail too, as on a real
-// disk (their journal is written first). Everything else goes to the file
-// layer underneath. While it lives, databases opened use it.
+// commit's among them. FailCommits() fails the next write into the database
+// file itself, once: a transaction that fits the page cache runs its
+// statements (their journal is written) and fails at its commit, whose
+// rollback then writes the file back from the journal, as a disk that has
+// room for what the file held but none for its growth. Deletes and in-place
+// updates fail too, as on a real disk (their journal is written first). Everything else goes to
+// the file layer underneath. While it lives, databases opened use it.
 #pragma once
 
 #include <sqlite3.h>
@@ -16,7 +20,7 @@ public:
     below_ = sqlite3_vfs_find(nullptr);
     vfs_ = *below_;
     vfs_.zName = "velmora-failing-disk";
-    vfs_.szOsFile = static_cast<int>(sizeof(sqlite3_file)) + below_->szOsFile;
+    vfs_.szOsFile = static_cast<int>(sizeof(TFile)) + below_->szOsFile;
     vfs_.xOpen = Open;
     Free();
     sqlite3_vfs_register(&vfs_, 1);
@@ -33,17 +37,23 @@ public:
   void FailFromWrite(int n) {
     writes_ = 0;
     firstFailing_ = n;
+    databaseOnly_ = false;
   }
-  void Free() {
-    writes_ = 0;
-    firstFailing_ = 0;
+  void FailCommits() {
+    FailFromWrite(1);
+    databaseOnly_ = true;
   }
+  void Free() { FailFromWrite(0); }
   // Writes asked for since the last Fill, FailFromWrite or Free, failed ones included.
   int Writes() const { return writes_; }
 
 private:
+  struct TFile {
+    sqlite3_file base;
+    bool database;  // the database file itself, not a journal
+  };
   // The file underneath is kept right after ours.
-  static sqlite3_file* Below(sqlite3_file* file) { return file + 1; }
+  static sqlite3_file* Below(sqlite3_file* file) { return &(reinterpret_cast<TFile*>(file) + 1)->base; }
 
   template <auto Method>
   struct TForward;
@@ -56,8 +66,11 @@ private:
   };
 
   static int Write(sqlite3_file* file, const void* bytes, int count, sqlite3_int64 offset) {
-    ++writes_;
-    if (firstFailing_ > 0 && writes_ >= firstFailing_) return SQLITE_FULL;
+    if (!databaseOnly_ || reinterpret_cast<TFile*>(file)->database) {
+      ++writes_;
+      const bool failing = databaseOnly_ ? writes_ == firstFailing_ : writes_ >= firstFailing_;
+      if (firstFailing_ > 0 && failing) return SQLITE_FULL;
+    }
     return TForward<&sqlite3_io_methods::xWrite>::Call(file, bytes, count, offset);
   }
 
@@ -65,6 +78,7 @@ private:
     sqlite3_file* below = Below(file);
     const int result = below_->xOpen(below_, name, below, flags, outFlags);
     file->pMethods = below->pMethods ? &kMethods : nullptr;
+    reinterpret_cast<TFile*>(file)->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     return result;
   }
 
@@ -93,5 +107,6 @@ private:
   static inline sqlite3_vfs* below_ = nullptr;
   static inline int writes_ = 0;
   static inline int firstFailing_ = 0;  // 0: none fails
+  static inline bool databaseOnly_ = false;
   sqlite3_vfs vfs_{};
 };

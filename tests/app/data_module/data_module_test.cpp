@@ -6,6 +6,7 @@
 #include "app/data_module/data_module.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/data_set.h"
 #include "platform/data/data_source.h"
 #include "platform/data/database_error.h"
 #include "platform/data/field.h"
@@ -139,7 +140,7 @@ TEST_F(DataModule, LoginLogWritesTheLoginAndFindsItAgainForTheLogout) {
   EXPECT_EQ(RowCount(QStringLiteral("select * from sys_log")), 1);
 }
 
-TEST_F(DataModule, PostErrorCancelsTheRefusedChangeAndStillRaises) {
+TEST_F(DataModule, ARefusedGroupOrUserIsCancelledAndStillRaises) {
   struct TCase {
     TADOQuery* query;
     const char* uniqueField;  // takes a value a seed row holds
@@ -156,6 +157,35 @@ TEST_F(DataModule, PostErrorCancelsTheRefusedChangeAndStillRaises) {
     EXPECT_THROW(c.query->Post(), EDatabaseError) << c.uniqueField;
     EXPECT_EQ(c.query->State(), dsBrowse) << c.uniqueField;
     EXPECT_EQ(c.query->RecordCount(), rows) << c.uniqueField;
+    c.query->Close();
+  }
+}
+
+// A write the database refuses leaves the row in edit with what was typed,
+// so that the window that posted it can try again.
+TEST_F(DataModule, AWriteTheDatabaseRefusesKeepsTheChange) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_bm(bm_no,bm_mc) values('01','行政部')"));
+  data->gdzccon->Execute(QStringLiteral("insert into zd_zg(zg_no,zg_xm,bm_no,bm_mc) values('A01','张三','01','行政部')"));
+  const struct {
+    TADOQuery* query;
+    const char* table;
+    const char* field;
+  } cases[] = {{data->bmxx, "zd_bm", "bm_mc"}, {data->zgxx, "zd_zg", "zg_xm"}, {data->zhms, "qx_zhms", "mc"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const QString table = QLatin1String(c.table);
+    data->gdzccon->Execute(
+        QStringLiteral("create trigger refuse before update on %1 begin select raise(abort, 'no'); end").arg(table));
+    c.query->Open();
+    c.query->Edit();
+    c.query->FieldByName(QLatin1String(c.field))->SetAsString(QStringLiteral("改名"));
+    EXPECT_THROW(c.query->Post(), EDatabaseError);
+    EXPECT_EQ(c.query->State(), dsEdit);
+    EXPECT_EQ(c.query->FieldByName(QLatin1String(c.field))->AsString(), QStringLiteral("改名"));
+    data->gdzccon->Execute(QStringLiteral("drop trigger refuse"));
+    c.query->Post();
+    EXPECT_EQ(Value(QStringLiteral("select %1 from %2").arg(QLatin1String(c.field), table)).AsString(),
+              QStringLiteral("改名"));
     c.query->Close();
   }
 }

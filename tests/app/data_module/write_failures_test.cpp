@@ -1,7 +1,9 @@
 // Every window that writes the database, met by a database that takes no
 // write: a file another program holds, a file the user may not write, a
 // full disk. Each says why in its box, keeping its own sentence where it
-// is true, and the database stays as it was.
+// is true, and the database stays as it was. A save whose commit fails
+// leaves the window holding what the user gave, and one more press stores
+// exactly that once the disk has room.
 #include "app_fixture.h"
 #include "rights/function_menu.h"
 #include "window_input.h"
@@ -10,40 +12,55 @@
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/database/schema.h"
+#include "app/login/current_session.h"
 #include "app/maintenance/login_log_form.h"
 #include "app/maintenance/system_settings_form.h"
 #include "app/masterdata/code_list_form.h"
+#include "app/masterdata/code_lists.h"
 #include "app/masterdata/goods_item_form.h"
 #include "app/masterdata/goods_list.h"
 #include "app/rights/function_table.h"
 #include "app/rights/rights_form.h"
 #include "app/staff/departments_form.h"
+#include "app/staff/staff_record.h"
 #include "app/staff/staff_record_form.h"
 #include "app/stock/stock_in_form.h"
+#include "app/stock/stock_messages.h"
 #include "app/stock/stocktaking_form.h"
+#include "controls/foundation/db_custom_edit.h"
+#include "controls/lookup/lookup_combo.h"
+#include "extcontrols/currency_edit.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/data/sql_quoting.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
+#include "platform/ui/controls/date_time_picker.h"
+#include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/db_controls/db_edit.h"
+#include "platform/ui/grids/db_grid.h"
 #include "tests/support/failing_disk.h"
+#include "tests/support/key_input.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -249,6 +266,240 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
     }
   }
   Application->OnException = handler;
+}
+
+// Each window's save on a disk that fills at each of its writes in turn,
+// its commit's included: the box names the disk, nothing is stored, and the
+// window still shows what was typed (a data set in edit again where the
+// window edits one); the same press, with room for the writes, stores it
+// and the window shows what is stored.
+TEST_F(WriteFailures, ASaveFailingAtAnyWriteKeepsTheInputForOnePressToStore) {
+  const QString fullDisk = QStringLiteral("磁盘空间已满，数据不能写入！");
+  TFailingDisk disk;
+  Reopen(DatabasePath());
+  CurrentSession.yhname = QStringLiteral("admin");
+  auto field = [](TDataSet* rows, const char* name) { return rows->FieldByName(QLatin1String(name))->AsString(); };
+
+  // Presses save with the disk failing at the save's n-th write, for n = 1,
+  // 2, ... (its statements', then its commit's), until the save needs fewer
+  // writes and stores what was typed. Each failure names the full disk,
+  // stores nothing and leaves the window holding the input.
+  auto failThenStore = [&](const QString& sentence, const std::function<void()>& press,
+                           const std::function<void()>& checkKept) {
+    const QStringList before = Contents();
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      sink.Calls.clear();
+      disk.FailFromWrite(n);
+      press();
+      const int writes = disk.Writes();
+      // With room again, a commit stopped half-way is rolled back from its journal at the next read.
+      disk.Free();
+      if (sink.Calls.empty() || !sink.LastText().endsWith(fullDisk)) break;
+      ASSERT_LT(n, 100) << "every save fails";
+      EXPECT_EQ(std::ranges::count_if(sink.Calls, [&](const auto& call) { return call.Text.endsWith(fullDisk); }), 1)
+          << "one box names the cause";
+      if (n == 1) EXPECT_GT(writes, 0) << "the save wrote nothing";
+      const QString own = sink.LastText().chopped(fullDisk.size());
+      EXPECT_TRUE(own.isEmpty() || own == sentence + u'\r') << own.toStdString();
+      EXPECT_EQ(Contents(), before);
+      checkKept();
+    }
+  };
+
+  const struct {
+    const char* name;
+    std::function<void()> take;
+  } roads[] = {
+      {"货品 编辑 库存下限→保存",
+       [&] {
+         OpenGoodsList(QString());
+         Tfrm_hpxx dialog(nullptr);
+         dialog.Show();
+         dialog.kcxx->SetValue(7);
+         failThenStore(QStringLiteral("数据保存错误,请与我们联系，谢谢"), [&] { ClickControl(dialog.btnsave); }, [&] {
+           EXPECT_EQ(data->hpzl->State(), dsEdit);
+           EXPECT_EQ(data->hpzl->FieldByName(QStringLiteral("kcxx"))->AsFloat(), 7);
+           EXPECT_EQ(dialog.ModalResult(), mrNone);
+         });
+         EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+         EXPECT_EQ(Value(QStringLiteral("select kcxx from hpzl")).AsDouble(), 7);
+         EXPECT_EQ(data->hpzl->State(), dsBrowse);
+         EXPECT_EQ(data->hpzl->FieldByName(QStringLiteral("kcxx"))->AsFloat(), 7);
+         dialog.Close();
+         CloseGoodsList();
+       }},
+      {"职工 编辑→确定",
+       [&] {
+         data->zgxx->Open();
+         data->zgxx->Edit();
+         Tfrm_zgedit dialog(nullptr, false);
+         dialog.Show();
+         data->zgxx->FieldByName(QStringLiteral("zg_xm"))->SetAsString(QStringLiteral("张三丰"));
+         failThenStore(QString(), [&] { ClickControl(dialog.btnok); }, [&] {
+           EXPECT_EQ(dialog.ModalResult(), mrNone) << "the dialog stays";
+           EXPECT_EQ(data->zgxx->State(), dsEdit);
+           EXPECT_EQ(field(data->zgxx, "zg_xm"), QStringLiteral("张三丰"));
+         });
+         EXPECT_EQ(dialog.ModalResult(), mrOk);
+         EXPECT_EQ(Value(QStringLiteral("select group_concat(zg_xm) from zd_zg")).AsString(), QStringLiteral("张三丰"));
+         data->zgxx->Close();
+       }},
+      {"职工 新建→确定",
+       [&] {
+         data->zgxx->Open();
+         AppendStaffRow(data->zgxx);
+         Tfrm_zgedit dialog(nullptr, true);
+         dialog.Show();
+         for (const auto& [name, value] : {std::pair{"zg_no", "A02"}, {"zg_xm", "李四"}, {"bm_no", "01"}, {"bm_mc", "行政部"}})
+           data->zgxx->FieldByName(QLatin1String(name))->SetAsString(QString::fromUtf8(value));
+         failThenStore(QString(), [&] { ClickControl(dialog.btnok); }, [&] {
+           EXPECT_EQ(dialog.ModalResult(), mrNone) << "the dialog stays";
+           EXPECT_EQ(data->zgxx->State(), dsInsert);
+           EXPECT_EQ(field(data->zgxx, "zg_no") + field(data->zgxx, "zg_xm"), QStringLiteral("A02李四"));
+         });
+         EXPECT_EQ(dialog.ModalResult(), mrOk);
+         EXPECT_EQ(Value(QStringLiteral("select zg_xm||bm_mc from zd_zg where zg_no='A02'")).AsString(),
+                   QStringLiteral("李四行政部"));
+         data->zgxx->Close();
+       }},
+      {"部门 编辑项目→保存",
+       [&] {
+         Tfrm_bmsz window(nullptr);
+         window.Show();
+         QApplication::processEvents();  // the window opens its data on activation
+         window.tvw->SetSelected(window.tvw->Items()->GetFirstNode()->GetFirstChild());
+         window.N3Click();
+         data->bmxx->FieldByName(QStringLiteral("bm_mc"))->SetAsString(QStringLiteral("财务部"));
+         failThenStore(QString(), [&] { ClickControl(window.btnsave); }, [&] {
+           EXPECT_EQ(data->bmxx->State(), dsEdit);
+           EXPECT_EQ(window.DBEdit2->Text(), QStringLiteral("财务部"));
+           EXPECT_TRUE(window.btnsave->Enabled()) << "still editing";
+         });
+         EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+         EXPECT_FALSE(window.btnsave->Enabled());
+         EXPECT_EQ(Value(QStringLiteral("select group_concat(bm_mc) from zd_bm")).AsString(), QStringLiteral("财务部"));
+         window.Close();
+       }},
+      {"权限设置 添加→保存",
+       [&] {
+         Tfrm_qxsz window(nullptr);
+         window.Show();
+         ClickControl(window.btnadd);
+         data->zhms->FieldByName(QStringLiteral("zh"))->SetAsString(QStringLiteral("002"));
+         data->zhms->FieldByName(QStringLiteral("mc"))->SetAsString(QStringLiteral("采购"));
+         window.gnsz->SetChecked(1, true);
+         failThenStore(QStringLiteral("权限功能保存出错"), [&] { ClickControl(window.btnsave); }, [&] {
+           EXPECT_EQ(data->zhms->State(), dsInsert);
+           EXPECT_EQ(window.zh->Text() + window.zmc->Text(), QStringLiteral("002采购"));
+           EXPECT_TRUE(window.gnsz->Checked(1)) << "the ticks stay";
+           EXPECT_TRUE(window.btnsave->Enabled()) << "still editing";
+         });
+         EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+         EXPECT_FALSE(window.btnsave->Enabled());
+         EXPECT_EQ(Value(QStringLiteral("select mc||substr(gn,1,2) from qx_zhms where zh='002'")).AsString(),
+                   QStringLiteral("采购01"));
+         window.Close();
+       }},
+      {"库存盘点 写入库存",
+       [&] {
+         Tfrm_hppd window(nullptr);
+         window.Show();
+         ClickControl(window.btnstart);
+         window.hpzl->Edit();
+         window.hpzl->FieldByName(QStringLiteral("kcpd"))->SetAsFloat(3);
+         window.hpzl->Post();
+         failThenStore(QStringLiteral("系统异常,数据保存错误"), [&] { ClickControl(window.btnwrite); }, [&] {
+           EXPECT_EQ(window.hpzl->FieldByName(QStringLiteral("xkcl"))->AsFloat(), 10) << "the stock stored";
+           EXPECT_EQ(window.hpzl->FieldByName(QStringLiteral("kcpd"))->AsFloat(), 3) << "the count typed";
+           EXPECT_TRUE(window.btnwrite->Enabled()) << "still counting";
+         });
+         EXPECT_EQ(sink.LastText(), StockMessage(TStockMessage::CountsWritten));
+         EXPECT_EQ(Value(QStringLiteral("select xkcl||'/'||kcpd from hpzl")).AsString(), QStringLiteral("3.0/0.0"));
+         EXPECT_EQ(window.hpzl->FieldByName(QStringLiteral("xkcl"))->AsFloat(), 3);
+         window.Close();
+       }},
+      {"入库单 保存单据",
+       [&] {
+         Tfrm_hprk window(nullptr);
+         window.Show();
+         QApplication::processEvents();
+         for (const auto& [edit, text] : {std::pair<TWinControl*, QString>{window.pysm, QStringLiteral("QB")},
+                                          {window.gystxt, QStringLiteral("华北文具")}}) {
+           edit->SetFocus();
+           TypeText(edit->Handle(), text);
+           PressKey(edit->Handle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+           if (edit == window.pysm) ClickControl(window.fsadd);
+         }
+         failThenStore(QStringLiteral("系统异常,数据保存错误"), [&] { ClickControl(window.btnok); }, [&] {
+           EXPECT_TRUE(window.btnok->Enabled()) << "the save can be tried again";
+         });
+         EXPECT_EQ(sink.LastText(), StockMessage(TStockMessage::DocumentSaved));
+         EXPECT_EQ(Value(QStringLiteral("select count(*)||'/'||(select xkcl from hpzl) from ywdj")).AsString(),
+                   QStringLiteral("1/4.0")) << "the stock counted, and the line";
+         window.Close();
+       }},
+      {"系统日志 清空",
+       [&] {
+         Tfrm_syslog window(nullptr);
+         window.Show();
+         window.DateTimePicker1->SetDate(40000);
+         ClickControl(window.btnfind);
+         failThenStore(QStringLiteral("系统日志数据库更新失败"), [&] {
+           sink.Answers = {mrOk};
+           ClickControl(window.btnclear);
+         }, [&] { EXPECT_EQ(data->cxtmp->Active() ? data->cxtmp->RecordCount() : 0, 1) << "the grid shows the row kept"; });
+         EXPECT_EQ(RowCount(QStringLiteral("select * from sys_log")), 0);
+         EXPECT_FALSE(data->cxtmp->Active());
+         window.Close();
+       }},
+      {"数据库清理",
+       [&] {
+         Tfrm_sysinit window(nullptr);
+         window.Show();
+         window.CheckBox2->SetChecked(true);
+         failThenStore(QStringLiteral("数据库清空失败，所有数据保持原样！"), [&] {
+           sink.Answers = {mrOk};
+           window.btnok3->Click();
+         }, [] {});
+         EXPECT_EQ(sink.LastText(), QStringLiteral("选择的数据库已成功清空！"));
+         EXPECT_EQ(RowCount(QStringLiteral("select * from zd_gys")), 0);
+         window.Close();
+       }},
+  };
+
+  const TExceptionEvent handler = Application->OnException;
+  Application->OnException = ReportUnhandledException;  // as the program runs
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    road.take();
+  }
+
+  // The four code lists: a new row, 保存.
+  for (const auto& [tag, name] : {std::pair{0, "桶"}, {1, "耗材"}, {3, "科长"}, {4, "南方纸业"}}) {
+    SCOPED_TRACE(name);
+    const QString table = CodeListOfTag(tag).table;
+    const QString typed = QString::fromUtf8(name);
+    sink.OnModal = [&](TCustomForm* shown) {
+      auto* window = dynamic_cast<Tfrm_jczlmodal*>(shown);
+      ASSERT_NE(window, nullptr);
+      ClickControl(window->btnadd);
+      data->simplejczl->FieldByName(QStringLiteral("mc"))->SetAsString(typed);
+      failThenStore(QStringLiteral("数据库操作出错，本次操作未完成！"), [&] { ClickControl(window->btnsave); }, [&] {
+        EXPECT_EQ(data->simplejczl->State(), dsInsert);
+        EXPECT_EQ(field(data->simplejczl, "mc"), typed);
+      });
+      EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+      EXPECT_EQ(data->simplejczl->State(), dsBrowse);
+      EXPECT_TRUE(data->simplejczl->Locate(QStringLiteral("mc"), Variant(typed), {}));
+      ClickControl(window->btnexit);
+    };
+    ShowCodeListEditor(tag);
+    sink.OnModal = nullptr;
+    EXPECT_EQ(RowCount(QStringLiteral("select * from %1 where mc='%2'").arg(table, typed)), 1);
+  }
+  Application->OnException = handler;
+  data->gdzccon->Close();
 }
 
 }  // namespace

@@ -181,7 +181,8 @@ TEST_F(RightsForm, FailingSavesLeaveTheFileAsItWas) {
   EXPECT_EQ(RowCount(QStringLiteral("select * from qx_zhms")), 1);
   EXPECT_FALSE(form->btnsave->Enabled()) << "back in browse state";
 
-  // The group row is written but its rights are refused: neither stays.
+  // The group row is written but its rights are refused: neither stays, and
+  // the window keeps the group and its ticks for 保存 to try again.
   data->gdzccon->Execute(QStringLiteral("create trigger refuse_rights before update of gn on qx_zhms "
                                         "begin select raise(abort, 'refused'); end"));
   AddGroup(QStringLiteral("002"), QStringLiteral("采购"));
@@ -189,7 +190,15 @@ TEST_F(RightsForm, FailingSavesLeaveTheFileAsItWas) {
   Click(form->btnsave);
   EXPECT_EQ(Boxes().back(), QStringLiteral("权限功能保存出错"));
   EXPECT_EQ(RowCount(QStringLiteral("select * from qx_zhms")), 1);
-  EXPECT_EQ(dm->zhms->RecordCount(), 1) << "the window shows the file";
+  EXPECT_EQ(dm->zhms->State(), dsInsert);
+  EXPECT_EQ(form->zh->Text() + form->zmc->Text(), QStringLiteral("002采购"));
+  EXPECT_TRUE(form->gnsz->Checked(1));
+  EXPECT_TRUE(form->btnsave->Enabled()) << "still editing";
+  data->gdzccon->Execute(QStringLiteral("drop trigger refuse_rights"));
+  Click(form->btnsave);
+  EXPECT_EQ(Value(QStringLiteral("select mc||substr(gn,1,2) from qx_zhms where zh='002'")).AsString(),
+            QStringLiteral("采购01"));
+  EXPECT_FALSE(form->btnsave->Enabled()) << "back in browse state";
 }
 
 // Group numbers and user names compare trimmed, letter case ignored, as the

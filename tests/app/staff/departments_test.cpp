@@ -109,6 +109,9 @@ TEST_F(Departments, SavingRefusesEmptyDataAndDuplicatesAndKeepsNamesVerbatim) {
   append(QStringLiteral("01"), QStringLiteral("重复"));
   EXPECT_EQ(SaveDepartment(), TMasterDataMessage::DepartmentSaveFailed);
   EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm")), 1);
+  EXPECT_EQ(departments->State(), dsInsert) << "the refused code stays to be corrected";
+  EXPECT_EQ(departments->FieldByName(QStringLiteral("bm_mc"))->AsString(), QStringLiteral("重复"));
+  departments->Cancel();
 
   const QString awkward = QStringLiteral("O'Neil \"总务\"; drop table zd_bm; --%_");
   append(QStringLiteral("02"), awkward);

@@ -1,0 +1,217 @@
+// The windows that save on an X server with a window manager, each opened
+// as the main window opens it, on a disk that fills: the save's commit
+// fails, the box names the full disk, and the window still shows what was
+// typed; with room made, one more click of the same button stores exactly
+// that and the window shows what is stored.
+#include "app_fixture.h"
+#include "pointer.h"
+
+#include "app/connection/connection_settings.h"
+#include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
+#include "app/masterdata/code_list_form.h"
+#include "app/masterdata/goods_item_form.h"
+#include "app/masterdata/goods_list.h"
+#include "app/rights/rights_form.h"
+#include "app/staff/departments_form.h"
+#include "app/stock/stocktaking_form.h"
+#include "extcontrols/currency_edit.h"
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_set.h"
+#include "platform/data/field.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/tool_bar.h"
+#include "platform/ui/controls/tree_view.h"
+#include "platform/ui/core/application.h"
+#include "platform/ui/core/form.h"
+#include "platform/ui/db_controls/db_edit.h"
+#include "platform/ui/grids/db_grid.h"
+#include "tests/support/failing_disk.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <string>
+
+namespace {
+
+class SaveRetry : public AppFixture {
+protected:
+  SaveRetry() {
+    for (const char* sql : {"insert into zd_hplb(mc) values('文具')",
+                            "insert into hpzl(hplbmc,hpgg,pysm,xkcl,kcxx) values('文具','铅笔','QB',10,1)",
+                            "insert into zd_bm(bm_no,bm_mc) values('01','行政部')"})
+      data->gdzccon->Execute(QString::fromUtf8(sql));
+    // The connection goes through the failing disk.
+    data->gdzccon->Close();
+    data->gdzccon->SetConnectionString(ConnectionStringFor(DatabasePath()));
+    data->gdzccon->Open();
+    handler_ = Application->OnException;
+    Application->OnException = ReportUnhandledException;  // as the program runs
+  }
+  ~SaveRetry() override {
+    Application->OnException = handler_;
+    data->gdzccon->Close();
+  }
+
+  // Clicks the control with the commit failing, checks what the window
+  // kept, then clicks it again with room made.
+  void ClickFailingThenWithRoom(TControl* control, const QString& sentence, const std::function<void()>& checkKept) {
+    const QString fullDisk = QStringLiteral("磁盘空间已满，数据不能写入！");
+    const QString stored = Contents();
+    sink.Calls.clear();
+    disk_.FailCommits();
+    PointerClick(CentreOf(control, control->ClientRect()));
+    WaitFor([this] { return !sink.Calls.empty(); });
+    EXPECT_EQ(sink.LastText(), sentence.isEmpty() ? fullDisk : sentence + u'\r' + fullDisk);
+    EXPECT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(Contents(), stored) << "nothing stored";
+    checkKept();
+    disk_.Free();
+    sink.Calls.clear();
+    PointerClick(CentreOf(control, control->ClientRect()));
+  }
+
+  // The tables the windows below write, as one text.
+  QString Contents() const {
+    return Value(QStringLiteral("select coalesce((select group_concat(mc) from zd_jldw),'')||'|'||"
+                                "(select group_concat(bm_mc) from zd_bm)||'|'||"
+                                "(select group_concat(zh||mc) from qx_zhms)||'|'||"
+                                "(select group_concat(printf('%g/%g/%g',xkcl,kcpd,kcxx)) from hpzl)"))
+        .AsString();
+  }
+
+private:
+  TFailingDisk disk_;  // before the connection opens: it goes through the disk
+  TExceptionEvent handler_;
+};
+
+QString Text(TDataSet* rows, const char* field) { return rows->FieldByName(QLatin1String(field))->AsString(); }
+
+TEST_F(SaveRetry, ACommitThatFailsKeepsTheInputAndTheNextClickStoresIt) {
+  const struct {
+    const char* name;
+    std::function<void(TCustomForm*)> drive;  // on the window shown
+    std::function<void()> show;               // shows the window modally
+    QString stored;                           // Contents() at the end
+  } windows[] = {
+      {"计量单位 增加→保存",
+       [this](TCustomForm* shown) {
+         auto* window = dynamic_cast<Tfrm_jczlmodal*>(shown);
+         ASSERT_NE(window, nullptr);
+         PointerClick(CentreOf(window->btnadd, window->btnadd->ClientRect()));
+         KeyboardKeys({QStringLiteral("B"), QStringLiteral("o"), QStringLiteral("x")});
+         ClickFailingThenWithRoom(window->btnsave, QStringLiteral("数据库操作出错，本次操作未完成！"), [] {
+           EXPECT_EQ(dm->simplejczl->State(), dsInsert);
+           EXPECT_EQ(Text(dm->simplejczl, "mc"), QStringLiteral("Box"));
+         });
+         EXPECT_EQ(dm->simplejczl->State(), dsBrowse);
+         PointerClick(CentreOf(window->btnexit, window->btnexit->ClientRect()));
+       },
+       [] { ShowCodeListEditor(0); },
+       QStringLiteral("Box|行政部|001系统管理员|10/0/1")},
+      {"货品 编辑 库存下限→保存",
+       [this](TCustomForm* shown) {
+         auto* dialog = dynamic_cast<Tfrm_hpxx*>(shown);
+         ASSERT_NE(dialog, nullptr);
+         PointerClick(CentreOf(dialog->kcxx));
+         KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("7")});
+         ClickFailingThenWithRoom(dialog->btnsave, QStringLiteral("数据保存错误,请与我们联系，谢谢"), [dialog] {
+           EXPECT_EQ(dialog->ModalResult(), mrNone);
+           EXPECT_EQ(dm->hpzl->State(), dsEdit);
+           EXPECT_EQ(Text(dm->hpzl, "kcxx"), QStringLiteral("7"));
+         });
+         EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+         WaitFor([dialog] { return dialog->ModalResult() == mrOk; });
+       },
+       [] {
+         OpenGoodsList(QString());
+         Tfrm_hpxx dialog(Application);
+         dialog.ShowModal();
+         CloseGoodsList();
+       },
+       QStringLiteral("Box|行政部|001系统管理员|10/0/7")},
+      {"部门 编辑项目→保存",
+       [this](TCustomForm* shown) {
+         auto* window = dynamic_cast<Tfrm_bmsz*>(shown);
+         ASSERT_NE(window, nullptr);
+         ASSERT_TRUE(WaitFor([window] { return window->tvw->Items()->Count() == 2; }));
+         TTreeNode* department = window->tvw->Items()->GetFirstNode()->getFirstChild();
+         PointerClick(CentreOf(window->tvw, department->DisplayRect(true)));
+         window->N3Click();  // the tree's menu
+         KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("f"), QStringLiteral("i"), QStringLiteral("n")});
+         ClickFailingThenWithRoom(window->btnsave, QString(), [window] {
+           EXPECT_EQ(dm->bmxx->State(), dsEdit);
+           EXPECT_EQ(window->DBEdit2->Text(), QStringLiteral("FIN"));
+           EXPECT_TRUE(window->btnsave->Enabled()) << "still editing";
+         });
+         EXPECT_FALSE(window->btnsave->Enabled());
+         EXPECT_EQ(window->DBEdit2->Text(), QStringLiteral("FIN"));
+         window->Handle()->close();
+       },
+       [] {
+         Tfrm_bmsz window(Application);
+         window.ShowModal();
+       },
+       QStringLiteral("Box|FIN|001系统管理员|10/0/7")},
+      {"权限设置 添加→保存",
+       [this](TCustomForm* shown) {
+         auto* window = dynamic_cast<Tfrm_qxsz*>(shown);
+         ASSERT_NE(window, nullptr);
+         PointerClick(CentreOf(window->btnadd));
+         KeyboardKeys({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("Tab"),
+                       QStringLiteral("B"), QStringLiteral("u"), QStringLiteral("y")});
+         ClickFailingThenWithRoom(window->btnsave, QStringLiteral("权限功能保存出错"), [window] {
+           EXPECT_EQ(dm->zhms->State(), dsInsert);
+           EXPECT_EQ(Text(dm->zhms, "zh") + Text(dm->zhms, "mc"), QStringLiteral("002Buy"));
+           EXPECT_TRUE(window->btnsave->Enabled()) << "still editing";
+         });
+         EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+         EXPECT_FALSE(window->btnsave->Enabled());
+         window->Handle()->close();
+       },
+       [] {
+         Tfrm_qxsz window(Application);
+         window.ShowModal();
+       },
+       QStringLiteral("Box|FIN|001系统管理员,002Buy|10/0/7")},
+      {"库存盘点 写入库存",
+       [this](TCustomForm* shown) {
+         auto* window = dynamic_cast<Tfrm_hppd*>(shown);
+         ASSERT_NE(window, nullptr);
+         PointerClick(CentreOf(window->btnstart));
+         ASSERT_TRUE(WaitFor([window] { return window->ActiveControl() == window->DBGrid1; }));
+         KeyboardKeys({QStringLiteral("3")});
+         ClickFailingThenWithRoom(window->btnwrite, QStringLiteral("系统异常,数据保存错误"), [window] {
+           EXPECT_EQ(Text(window->hpzl, "xkcl") + u'/' + Text(window->hpzl, "kcpd"), QStringLiteral("10/3"));
+           EXPECT_TRUE(window->btnwrite->Enabled()) << "still counting";
+         });
+         EXPECT_EQ(sink.LastText(), QStringLiteral("当前表格中的货品库存更新成功,盘点库存量归零"));
+         EXPECT_EQ(Text(window->hpzl, "xkcl") + u'/' + Text(window->hpzl, "kcpd"), QStringLiteral("3/0"));
+         window->Handle()->close();
+       },
+       [] {
+         Tfrm_hppd window(Application);
+         window.ShowModal();
+       },
+       QStringLiteral("Box|FIN|001系统管理员,002Buy|3/0/7")},
+  };
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.name);
+    bool driven = false;
+    sink.OnModal = [&](TCustomForm* shown) {
+      if (driven) return;  // a window the one driven opens
+      driven = true;
+      ASSERT_TRUE(WaitFor([shown] { return shown->Handle()->isActiveWindow(); }));
+      window.drive(shown);
+      if (shown->ModalResult() == mrNone) shown->Close();  // a check that failed left it open
+    };
+    window.show();
+    sink.OnModal = nullptr;
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(Contents(), window.stored);
+  }
+}
+
+}  // namespace
