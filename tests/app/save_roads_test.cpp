@@ -11,6 +11,7 @@
 
 #include "app/connection/connection_settings.h"
 #include "app/connection/data_source_dialog.h"
+#include "app/connection/database_claim.h"
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
 #include "app/export/grid_export.h"
@@ -133,6 +134,8 @@ public:
   QString PrepareConnection() {
     WriteDataSourceSetting(DatabasePath(), QStringLiteral("0"));
     CreateApplicationDatabase(otherDatabase_);
+    ClaimDatabase(DatabasePath());
+    holder_ = ProgramHolder();
     return SettingsFilePath(QStringLiteral("machine.ini"));
   }
   void ConnectOther() {
@@ -152,6 +155,9 @@ public:
     EXPECT_EQ(data->gdzccon->Database().FileName(), DatabasePath()) << "the file it had, which the next start opens";
     EXPECT_EQ(ConfiguredDatabasePath(), DatabasePath());
     EXPECT_EQ(CurrentSession.dbpath, DatabasePath());
+    EXPECT_EQ(ProgramHolder(), holder_) << "the claim its staged lines name";
+    EXPECT_TRUE(HolderAlive(DatabasePath(), holder_));
+    EXPECT_FALSE(HolderAlive(otherDatabase_, ProgramHolder()));
   }
 
   // 系统设置's wallpaper, a picture of the user's over another.
@@ -315,6 +321,7 @@ public:
   int previewsClosed_ = 0;
   int designersClosed_ = 0;
   bool loggedIn_ = false;
+  qint64 holder_ = 0;
 };
 
 TEST_P(SaveRoads, AFileThatCannotBeWrittenStaysAsItWasAndTheBoxNamesItAndWhy) {
