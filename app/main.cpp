@@ -27,7 +27,14 @@ int main(int argc, char** argv) {
   ScriptEngineInit();
   ShowSplash();
   dm = new Tdm(Application);
-  Application->CreateForm(frm_main);
+  // A failure escaping the start-up is reported as any other and ends the
+  // program: never an abort.
+  try {
+    Application->CreateForm(frm_main);
+  } catch (...) {
+    Application->HandleException(nullptr);
+    Application->Terminate();
+  }
   // A start-up without database or login ends here, the main window unseen.
   if (!Application->Terminated()) Application->Run();
   CurrentSession = Tyhxx();

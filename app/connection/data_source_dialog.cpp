@@ -1,5 +1,6 @@
 // The data-source dialog over the data module's connection and the
-// location settings.
+// location settings. A file tried runs under a TDatabaseTrial: whatever
+// refuses it leaves the program on the file it had.
 #include "app/connection/data_source_dialog.h"
 
 #include "app/connection/connection_settings.h"
@@ -9,7 +10,6 @@
 #include "app/forms/form_building.h"
 #include "app/login/current_session.h"
 #include "platform/data/ado_connection.h"
-#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
@@ -83,10 +83,11 @@ void Tfrm_ljsz::btnokClick(TObject*) {
   }
   SetStatus(QStringLiteral("正在连接数据源，请稍候..."));
   StatusBar1->Repaint();
-  const QString previous = dm->gdzccon->Connected() ? dm->gdzccon->Database().FileName() : QString();
+  TDatabaseTrial trial(dm->gdzccon);
   try {
     OpenApplicationDatabase(dm->gdzccon, path, TDatabaseCheck::Full);
   } catch (const Exception& e) {
+    trial.GoBack();
     const QString shown = QStringLiteral("连接失败") + u'\r' + ConnectionFailureCause(e, path);
     LogFailure(shown, e);
     dm->ShowMessageText(mkInformation, shown);
@@ -94,21 +95,26 @@ void Tfrm_ljsz::btnokClick(TObject*) {
     return;
   }
   // The next start opens what the program works on: a choice that cannot
-  // be stored is named, and the program goes back to the file it had.
+  // be stored is named, and the program goes back to the file it had. With
+  // none to go back to (the start-up), the chosen file serves this run.
+  QString connected = QStringLiteral("连接成功！");
   try {
     WriteDataSourceSetting(path, bdrdb->Checked() ? QStringLiteral("0") : QStringLiteral("1"));
   } catch (const ERegistryException& e) {
-    if (previous.isEmpty())
-      dm->gdzccon->Close();
-    else
-      OpenApplicationDatabase(dm->gdzccon, previous, TDatabaseCheck::Quick);
-    InformFailure(QStringLiteral("数据源设置未能保存，数据源未更换！"), e);
-    SetStatus(QStringLiteral("数据源设置未能保存！"));
-    return;
+    if (!trial.FormerPath().isEmpty()) {
+      trial.GoBack();
+      InformFailure(QStringLiteral("数据源设置未能保存，数据源未更换！"), e);
+      SetStatus(QStringLiteral("数据源设置未能保存！"));
+      return;
+    }
+    connected = QStringLiteral("连接成功，但数据源设置未能保存，所选数据源仅用于本次运行！") + u'\r' +
+                DatabaseFailureText(e, path);
+    LogFailure(connected, e);
   }
+  trial.Keep();
   CurrentSession.dbpath = path;
   DataSourceConnected = true;
-  dm->ShowMessageText(mkInformation, QStringLiteral("连接成功！"));
+  dm->ShowMessageText(mkInformation, connected);
   Close();
 }
 

@@ -2,7 +2,9 @@
 // use, lets the user pick another .qvd file (or go back to the default),
 // connects the data module to it and remembers the choice in the settings:
 // a choice that cannot be stored there is named and not taken, the program
-// going back to the file it had, so that the next start opens what it works on.
+// going back to the file it had, so that the next start opens what it works
+// on; at the start-up, with no file to go back to, it serves the run. A file
+// refused at any step leaves the program on the file it had.
 #pragma once
 
 #include "platform/ui/core/form.h"

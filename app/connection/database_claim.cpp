@@ -67,6 +67,11 @@ std::unique_ptr<TDatabaseClaim>& ProgramClaim() {
   return claim;
 }
 
+TClaimTrial*& ActiveClaimTrial() {
+  static TClaimTrial* trial = nullptr;
+  return trial;
+}
+
 }  // namespace
 
 TDatabaseClaim::TDatabaseClaim(const QString& databasePath) : path_(databasePath) {
@@ -133,8 +138,31 @@ TSoleUse::~TSoleUse() {
 void ClaimDatabase(const QString& databasePath) {
   std::unique_ptr<TDatabaseClaim>& claim = ProgramClaim();
   if (claim && HoldersFolder(claim->DatabasePath()) == HoldersFolder(databasePath)) return;
+  if (TClaimTrial* trial = ActiveClaimTrial(); trial && !trial->replaced_) {
+    trial->former_ = std::move(claim);
+    trial->replaced_ = true;
+  }
   claim.reset();
   claim = std::make_unique<TDatabaseClaim>(databasePath);
+}
+
+TClaimTrial::TClaimTrial() { ActiveClaimTrial() = this; }
+
+TClaimTrial::~TClaimTrial() { GoBack(); }
+
+void TClaimTrial::Keep() {
+  former_.reset();
+  End();
+}
+
+void TClaimTrial::GoBack() {
+  if (replaced_) ProgramClaim() = std::move(former_);
+  End();
+}
+
+void TClaimTrial::End() {
+  replaced_ = false;
+  if (ActiveClaimTrial() == this) ActiveClaimTrial() = nullptr;
 }
 
 qint64 ProgramHolder() { return ProgramClaim() ? ProgramClaim()->Holder() : 0; }

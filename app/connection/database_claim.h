@@ -15,6 +15,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include <memory>
+
 class TDatabaseClaim {
 public:
   // Registers a new holder of the database file at path. When the folder
@@ -55,5 +57,27 @@ private:
 // This program's claim: taken on the file at path, replacing a claim on
 // another file (the same file keeps its claim, and its holder).
 void ClaimDatabase(const QString& databasePath);
+
+// While a trial lives, the claim ClaimDatabase replaces is kept aside, still
+// locked: a file tried and refused gives the program back the claim it had,
+// with its holder, so the lines it staged stay its own. Unless Keep() is
+// called, GoBack (or the end of the trial) drops the claim taken meanwhile.
+class TClaimTrial {
+public:
+  TClaimTrial();
+  ~TClaimTrial();
+  TClaimTrial(const TClaimTrial&) = delete;
+  TClaimTrial& operator=(const TClaimTrial&) = delete;
+
+  void Keep();
+  void GoBack();
+
+private:
+  friend void ClaimDatabase(const QString& databasePath);
+  void End();
+
+  bool replaced_ = false;
+  std::unique_ptr<TDatabaseClaim> former_;
+};
 // The holder of this program's claim; 0 before any.
 qint64 ProgramHolder();

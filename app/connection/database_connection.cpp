@@ -13,6 +13,7 @@
 #include "app/masterdata/goods_item.h"
 #include "app/stock/staged_lines.h"
 #include "platform/data/ado_connection.h"
+#include "platform/data/data_set.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
@@ -20,6 +21,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -55,12 +57,21 @@ void OpenCheckedDatabase(TADOConnection* connection, const QString& path) {
   TidyApplicationDatabase();
 }
 
-// errno of opening path for reading; 0 when it opens.
-int ReadRefusal(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+// errno of opening path with flags; 0 when it opens. Nothing is written.
+int OpenRefusal(const QString& path, int flags) {
+  const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
   if (fd < 0) return errno;
   ::close(fd);
   return 0;
+}
+
+// SQLite would open such a file read-only and fail at its first write,
+// after the claim was made beside it: refused before, as the check reads.
+void RefuseReadOnlyFile(const QString& path) {
+  const int refusal = OpenRefusal(path, O_RDWR);
+  if (refusal == EACCES || refusal == EPERM || refusal == EROFS)
+    throw EDatabaseError(QStringLiteral("The database file may not be written: ") + path, QString(),
+                         TDatabaseFailure::ReadOnly, refusal);
 }
 
 // Why a file there cannot be read, by errno.
@@ -110,11 +121,47 @@ void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TD
 
 void TidyApplicationDatabase() {
   SqliteDatabase& database = dm->gdzccon->Database();
+  RefuseReadOnlyFile(database.FileName());
   ClaimDatabase(database.FileName());
   WriteAddedTables(database);
   WriteStartUpIndexes(database);
   DeleteAbandonedStagedLines();
   DropNulFromPinyinCodes();
+}
+
+TDatabaseTrial::TDatabaseTrial(TADOConnection* connection) : connection_(connection) {
+  if (!connection->Connected()) return;
+  former_ = connection->Database().FileName();
+  for (int i = 0; i < connection->DataSetCount(); ++i)
+    if (TDataSet* dataSet = connection->DataSets(i); dataSet->Active()) open_.push_back(dataSet);
+}
+
+// Reached by an exception on its way out, too: a failure to go back is
+// logged, never thrown over it.
+TDatabaseTrial::~TDatabaseTrial() {
+  try {
+    GoBack();
+  } catch (const Exception& e) {
+    LogFailure(QStringLiteral("数据源未能恢复：") + former_, e);
+  }
+}
+
+void TDatabaseTrial::Keep() {
+  ended_ = true;
+  claim_.Keep();
+}
+
+void TDatabaseTrial::GoBack() {
+  if (ended_) return;
+  ended_ = true;
+  connection_->Close();
+  claim_.GoBack();
+  if (former_.isEmpty()) return;
+  connection_->SetConnectionString(ConnectionStringFor(former_));
+  connection_->Open();
+  for (int i = 0; i < connection_->DataSetCount(); ++i)
+    if (TDataSet* dataSet = connection_->DataSets(i); std::ranges::find(open_, dataSet) != open_.end())
+      dataSet->Open();
 }
 
 void StartDatabaseCheck() {
@@ -125,11 +172,16 @@ void StartDatabaseCheck() {
   });
 }
 
+QString UnreadableFileCause(const QString& path) {
+  const int refusal = OpenRefusal(path, O_RDONLY);
+  if (refusal == 0 || refusal == ENOENT || refusal == ENOTDIR) return QString();
+  return QStringLiteral("数据库文件无法读取（%1）：").arg(UnreadableCause(refusal)) + path;
+}
+
 QString ConnectionFailureCause(const Exception& e, const QString& path) {
   if (path.isEmpty()) return QString();
-  const int refusal = ReadRefusal(path);
-  if (refusal == ENOENT || refusal == ENOTDIR) return QStringLiteral("数据库文件不存在：") + path;
-  if (refusal != 0) return QStringLiteral("数据库文件无法读取（%1）：").arg(UnreadableCause(refusal)) + path;
+  if (const QString unreadable = UnreadableFileCause(path); !unreadable.isEmpty()) return unreadable;
+  if (!QFileInfo::exists(path)) return QStringLiteral("数据库文件不存在：") + path;
   if (QFileInfo(path).isDir()) return QStringLiteral("所选路径是文件夹，不是数据库文件：") + path;
   const QString cause = HasDatabaseHeader(path) ? DatabaseFailureText(e, path) : QString();
   return cause.isEmpty() ? QStringLiteral("所选文件不是本系统的数据库：") + path : cause;

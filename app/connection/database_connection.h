@@ -2,14 +2,17 @@
 // connection `dm->gdzccon`.
 #pragma once
 
+#include "app/connection/database_claim.h"
 #include "app/maintenance/database_backup.h"
 
 #include <QtCore/QString>
 
 #include <functional>
+#include <vector>
 
 class Exception;
 class TADOConnection;
+class TDataSet;
 
 // Opens connection on the database file at path once the file proves to be
 // a database of this application (CheckApplicationDatabase); raises
@@ -17,13 +20,39 @@ class TADOConnection;
 // database is tidied (TidyApplicationDatabase).
 void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TDatabaseCheck check);
 
-// What every opening of the application database runs: the program claims
-// the file (ClaimDatabase), the tables and indexes added after the first
+// What every opening of the application database runs: a file this user
+// may not write is refused (EDatabaseError, read-only) before anything is
+// made beside it; the program claims the file (ClaimDatabase), the tables and indexes added after the first
 // release are made where missing (WriteAddedTables, WriteStartUpIndexes), the
 // staged document lines no running program holds go
 // (DeleteAbandonedStagedLines), and the pinyin codes lose stray NUL
 // characters (DropNulFromPinyinCodes).
 void TidyApplicationDatabase();
+
+// The program's database as it stands while connection tries another file:
+// the file open, the data sets open on it and the program's claim. Unless
+// Keep() is called, GoBack (or the end of the trial) reopens that file and
+// those data sets and gives the claim back, so a file refused at any step
+// leaves the program where it was.
+class TDatabaseTrial {
+public:
+  explicit TDatabaseTrial(TADOConnection* connection);
+  ~TDatabaseTrial();
+  TDatabaseTrial(const TDatabaseTrial&) = delete;
+  TDatabaseTrial& operator=(const TDatabaseTrial&) = delete;
+
+  // The file open as the trial began; empty when none was.
+  const QString& FormerPath() const { return former_; }
+  void Keep();
+  void GoBack();
+
+private:
+  TADOConnection* connection_;
+  QString former_;
+  std::vector<TDataSet*> open_;
+  TClaimTrial claim_;
+  bool ended_ = false;
+};
 
 // Starts the quick check of the configured database file on a worker
 // thread, so that its reading of every page runs while the fonts load and
@@ -53,10 +82,14 @@ bool ConnectDatabase(const std::function<void()>& onConnected);
 // whether another file was connected.
 bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected);
 
+// "数据库文件无法读取（没有读取权限）：<path>" when this user may not read
+// the file at path or the folders above it (another errno named as a
+// system error); empty when it can be read or is missing.
+QString UnreadableFileCause(const QString& path);
+
 // Why the database file at path could not be connected, named with the
-// path: it is missing ("数据库文件不存在：…"), this user may not read it
-// or the folders above it ("数据库文件无法读取（没有读取权限）：…", another
-// errno named as a system error), a folder
+// path: it is missing ("数据库文件不存在：…"), unreadable
+// (UnreadableFileCause), a folder
 // ("所选路径是文件夹，不是数据库文件：…"), no database of this system
 // ("所选文件不是本系统的数据库：…", no SQLite file at all or one the
 // check refused), or the cause the database failure e names (damaged, held

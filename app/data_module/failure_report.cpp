@@ -20,9 +20,11 @@
 namespace {
 
 // The cause of e, a damaged file named by path, else by the data module's
-// open database.
+// open database. Asked while a failure is reported, also with no database
+// open (the start-up, a file refused): it must not raise in turn.
 QString CauseOf(const Exception& e, const QString& path) {
-  return DatabaseFailureText(e, path.isEmpty() && dm ? dm->gdzccon->Database().FileName() : path);
+  const bool ownDatabase = path.isEmpty() && dm && dm->gdzccon->Connected();
+  return DatabaseFailureText(e, ownDatabase ? dm->gdzccon->Database().FileName() : path);
 }
 
 // sentence, then the cause of e on a line of its own when there is one.

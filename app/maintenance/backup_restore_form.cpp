@@ -158,6 +158,7 @@ void Tfrm_bfhf::Restore() {
   const QString live = CurrentSession.dbpath;
   if (source.isEmpty()) return Inform(QStringLiteral("请选择恢复数据库文件！"));
   if (source == live) return Inform(QStringLiteral("正是当前数据库，请重新选择！"));
+  if (const QString unreadable = UnreadableFileCause(source); !unreadable.isEmpty()) return Inform(unreadable);
   const QFileInfo file(source);
   if (!file.exists()) return Inform(QStringLiteral("恢复文件不存在，请检查！\r所选文件：") + source);
   if (file.isDir()) return Inform(QStringLiteral("所选路径是文件夹，不是数据库文件，请重新选择！\r所选路径：") + source);

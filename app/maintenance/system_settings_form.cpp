@@ -7,6 +7,7 @@
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
+#include "app/home/home_page.h"
 #include "app/login/current_session.h"
 #include "app/forms/form_building.h"
 #include "app/images/picture_file_refusal.h"
@@ -216,6 +217,8 @@ void Tfrm_sysinit::btnok3Click() {
   } catch (const Exception& e) {
     return InformFailure(QStringLiteral("数据库清空失败，所有数据保持原样！"), e);
   }
+  // The home page behind the dialog counts what is left, not what was.
+  RefreshHomeStatistics();
   ShowInformation(QStringLiteral("选择的数据库已成功清空！"));
 }
 

@@ -169,7 +169,7 @@ TbrDesignerForm::TbrDesignerForm(std::uint8_t templateMode)
 
 // The shown page goes with the window (the report may go right after it).
 TbrDesignerForm::~TbrDesignerForm() {
-  StoreOnClose([this] {
+  StoreSettings([this] {
     settings_.Save();
     SaveToolbarPlacements();
     SaveInspectorPlacement();

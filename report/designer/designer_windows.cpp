@@ -25,6 +25,7 @@
 #include "report/engine/page.h"
 #include "report/engine/report.h"
 #include "report/printing/report_printer.h"
+#include "report/windows/placement.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -182,7 +183,8 @@ void ShowDesignerOptions(TbrDesignerForm& designer) {
   settings.BandTitles = form.CB5->Checked();
   settings.LocalizedPropNames = form.CB7->Checked();
   settings.PagePosition = form.RB10->Checked() ? 3 : form.RB11->Checked() ? 4 : 5;
-  settings.Save();
+  // Options that cannot be stored still hold for this designer.
+  if (form.EditorFontsStored()) StoreSettings([&] { settings.Save(); });
   designer.ApplySettings(settings);
   designer.SetCurPage(designer.CurPageIndex());
 }

@@ -138,7 +138,7 @@ QString TbrInsFieldsForm::DraggedField() {
 }
 
 void TbrInsFieldsForm::DoHide() {
-  StoreOnClose([this] {
+  StoreSettings([this] {
     SaveFormPlacement(this, kFieldListClass);
     TRegistryIniFile(RegistryRoot()).WriteInteger(SettingsSection(), QStringLiteral("SplitterPos"), listHeight_);
   });

@@ -21,6 +21,7 @@
 #include "report/engine/control_helpers.h"
 #include "report/engine/strings.h"
 #include "report/printing/report_printer.h"
+#include "report/windows/placement.h"
 
 namespace {
 
@@ -285,5 +286,5 @@ void TbrDesOptionsForm::FormHide() {
   settings.ScriptFontName = ScriptFontNameCB->Text();
   settings.ScriptFontSize = StrToIntDef(ScriptFontSizeCB->Text(), settings.ScriptFontSize);
   settings.UseDefaultFont = ERB1->Checked();
-  settings.Save();
+  editorFontsStored_ = StoreSettings([&] { settings.Save(); });
 }

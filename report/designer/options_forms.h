@@ -119,6 +119,13 @@ public:
 
   void ERBClick();
   void UpdateSamples();
-  // With mrOk: the editor fonts go to the settings store.
+  // With mrOk: the editor fonts go to the settings store; a file that
+  // cannot take them is named (StoreSettings) and the dialog closes.
   void FormHide();
+  // False once FormHide could not store the fonts: the designer's own
+  // options go to the same file and are not tried, so it is named once.
+  bool EditorFontsStored() const { return editorFontsStored_; }
+
+private:
+  bool editorFontsStored_ = true;
 };

@@ -167,7 +167,7 @@ TModalResult TbrEditorForm::ShowEditor(TbrView* object) {
   const TModalResult result = ShowModal();
   if (result == mrOk) StoreTexts();
   if (memoPane_) scriptShown_ = ScriptPanel->Visible();
-  StoreOnClose([&] {
+  StoreSettings([&] {
     ini.WriteInteger(DesignerSettingsSection(), QStringLiteral("SplitterPos"), splitterPos_);
     SaveFormPlacement(this, kTextEditorClass);
   });

@@ -11,6 +11,7 @@
 #include "platform/ui/graphics/edges.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "report/designer/designer_glyphs.h"
+#include "report/windows/placement.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
@@ -23,6 +24,7 @@
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -243,17 +245,25 @@ void TbrFontComboBox::PopulateFonts() {
     TRegistry registry;
     // Nothing is stored before the first choice.
     const bool stored = registry.OpenKey(mruRegKey_, false);
+    std::vector<int> gone;  // slots naming a font no longer installed
     for (int slot = RecentFontSlots - 1; stored && slot >= 0; --slot) {
       const QString nameValue = QStringLiteral("Font%1").arg(slot);
       const QString name = registry.ValueExists(nameValue) ? registry.ReadString(nameValue) : QString();
       if (!name.isEmpty() && names.contains(name)) {
         Items()->Insert(0, name);
         ++mruCount_;
-        continue;
+      } else if (!name.isEmpty()) {
+        gone.push_back(slot);
       }
-      registry.WriteString(nameValue, QString());
-      registry.WriteInteger(QStringLiteral("FontType%1").arg(slot), 0);
     }
+    // An empty slot is left as it is: the list reads without writing.
+    if (!gone.empty())
+      StoreSettings([&] {
+        for (int slot : gone) {
+          registry.WriteString(QStringLiteral("Font%1").arg(slot), QString());
+          registry.WriteInteger(QStringLiteral("FontType%1").arg(slot), 0);
+        }
+      });
   }
   SetText(text);
   if (ItemIndex() < 0 && Items()->Count() > 0) SetItemIndex(0);
@@ -277,14 +287,17 @@ void TbrFontComboBox::ChooseFont(int index) {
   WriteRecentFonts();
 }
 
+// The font chosen applies whether or not the list can be stored.
 void TbrFontComboBox::WriteRecentFonts() {
-  TRegistry registry;
-  registry.OpenKey(mruRegKey_, true);
-  for (int slot = 0; slot < RecentFontSlots; ++slot) {
-    const QString name = slot <= mruCount_ ? Items()->Get(slot) : QString();
-    registry.WriteString(QStringLiteral("Font%1").arg(slot), name);
-    registry.WriteInteger(QStringLiteral("FontType%1").arg(slot), name.isEmpty() ? 0 : FontType(name));
-  }
+  StoreSettings([this] {
+    TRegistry registry;
+    registry.OpenKey(mruRegKey_, true);
+    for (int slot = 0; slot < RecentFontSlots; ++slot) {
+      const QString name = slot <= mruCount_ ? Items()->Get(slot) : QString();
+      registry.WriteString(QStringLiteral("Font%1").arg(slot), name);
+      registry.WriteInteger(QStringLiteral("FontType%1").arg(slot), name.isEmpty() ? 0 : FontType(name));
+    }
+  });
 }
 
 void TbrFontComboBox::Select() {

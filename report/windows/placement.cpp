@@ -89,12 +89,14 @@ void RestoreFormPlacement(TCustomForm* form, const QString& className) {
                   ReadSize(ini, section, QStringLiteral("Height"), form->Height()));
 }
 
-void StoreOnClose(const std::function<void()>& store) {
+bool StoreSettings(const std::function<void()>& store) {
   try {
     store();
+    return true;
   } catch (const ERegistryException& e) {
     const auto failure = FileWriteErrorIn(e);
     Application->MessageBox(failure ? FileWriteFailureText(failure->Path(), failure->ErrorNumber()) : e.Message(),
                             LoadLocalizedString(brstr::Error), MB_OK | MB_ICONERROR);
+    return false;
   }
 }

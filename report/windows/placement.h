@@ -23,8 +23,10 @@ void RestoreToolbarPlacement(TbrToolBar* toolBar);
 void SaveFormPlacement(TCustomForm* form, const QString& className);
 void RestoreFormPlacement(TCustomForm* form, const QString& className);
 
-// Runs store, the settings writes a window makes as it closes. A settings
-// file that cannot be written is named in an error box, the file and the
-// cause, and the window closes all the same: none stays open on a setting.
-// The writes stop at the first failure, so the file is named once.
-void StoreOnClose(const std::function<void()>& store);
+// Runs store, the settings writes a window makes as it closes or as the
+// user chooses (a font, the options). A settings file that cannot be
+// written is named in an error box, the file and the cause, and the window
+// goes on: none stays open on a setting, and what was chosen holds for the
+// run. The writes stop at the first failure, so the file is named once.
+// Answers whether everything was stored.
+bool StoreSettings(const std::function<void()>& store);

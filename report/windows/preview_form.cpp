@@ -651,7 +651,7 @@ void TbrPreviewForm::ExitBtnClick() {
 
 void TbrPreviewForm::FormClose(TCloseAction& action) {
   if (!IsModal()) action = caFree;
-  StoreOnClose([this] { SaveFormPlacement(this, PlacementName()); });
+  StoreSettings([this] { SaveFormPlacement(this, PlacementName()); });
 }
 
 void TbrPreviewForm::EditBtnClick() {

@@ -11,7 +11,9 @@
 
 #include "app/connection/connection_settings.h"
 #include "app/connection/data_source_dialog.h"
+#include "app/connection/database_claim.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/database/schema.h"
 #include "app/export/grid_export.h"
 #include "app/login/current_session.h"
@@ -39,7 +41,12 @@
 #include "platform/ui/services/shell.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/designer_form.h"
+#include "report/designer/designer_windows.h"
 #include "report/designer/editor_settings.h"
+#include "report/designer/options_forms.h"
+#include "report/designer/toolbar_combos.h"
+#include "report/engine/globals.h"
+#include "report/engine/report.h"
 #include "report/printing/report_printer.h"
 #include "report/windows/placement.h"
 #include "report/windows/preview_form.h"
@@ -59,10 +66,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -91,9 +100,15 @@ void PrintTo(TCondition condition, std::ostream* out) { *out << kConditionNames[
 class SaveRoads : public AppFixture, public ::testing::WithParamInterface<std::tuple<TSaveRoad, TCondition>> {
 public:
   ~SaveRoads() override {
+    Application->OnException = exceptionHandler_;
     if (!madeReadOnly_.isEmpty()) ChangeMode(madeReadOnly_, 0644);
     if (!lockedFolder_.isEmpty()) ChangeMode(lockedFolder_, folderMode_);
     if (!exported_.isEmpty()) QFile::remove(exported_);  // the program's folder outlives the test
+    if (designer_) {
+      designer_.reset();
+      RunState().CurrentReport = nullptr;
+      DesignerWindows() = *designerWindows_;
+    }
   }
 
   // 导出 in the goods list, over the day's workbook beside the program.
@@ -133,6 +148,8 @@ public:
   QString PrepareConnection() {
     WriteDataSourceSetting(DatabasePath(), QStringLiteral("0"));
     CreateApplicationDatabase(otherDatabase_);
+    ClaimDatabase(DatabasePath());
+    holder_ = ProgramHolder();
     return SettingsFilePath(QStringLiteral("machine.ini"));
   }
   void ConnectOther() {
@@ -152,6 +169,9 @@ public:
     EXPECT_EQ(data->gdzccon->Database().FileName(), DatabasePath()) << "the file it had, which the next start opens";
     EXPECT_EQ(ConfiguredDatabasePath(), DatabasePath());
     EXPECT_EQ(CurrentSession.dbpath, DatabasePath());
+    EXPECT_EQ(ProgramHolder(), holder_) << "the claim its staged lines name";
+    EXPECT_TRUE(HolderAlive(DatabasePath(), holder_));
+    EXPECT_FALSE(HolderAlive(otherDatabase_, ProgramHolder()));
   }
 
   // 系统设置's wallpaper, a picture of the user's over another.
@@ -236,6 +256,45 @@ public:
       EXPECT_EQ(dynamic_cast<TbrDesignerForm*>(Screen->Forms(i)), nullptr) << "the designer closed";
   }
 
+  // 选项 in a designer, its options stored on 确认 over those a closed
+  // designer left; the designer outlives the save, so that its own close
+  // writes nothing then.
+  QString PrepareDesignerOptions() {
+    TbrDesignerSettings().Save();
+    ReportPrinter().SetPrinterIndex(ReportPrinter().VirtualPrinterIndex());
+    designerWindows_ = DesignerWindows();
+    InstallDesignerWindows();
+    RunState().CurrentReport = &designedReport_;
+    designer_ = std::make_unique<TbrDesignerForm>(1);
+    return SettingsFilePath(QStringLiteral("user.ini"));
+  }
+  void ChooseDesignerOptions() {
+    sink.OnModal = [](TCustomForm* form) {
+      auto* options = dynamic_cast<TbrDesOptionsForm*>(form);
+      ASSERT_NE(options, nullptr);
+      options->RB3->SetChecked(true);
+      options->OkBtn->Click();
+    };
+    DesignerWindows().DesignerOptions(*designer_);
+  }
+  void CheckDesignerOptions(TCondition) {
+    EXPECT_EQ(sink.ModalCount, 1) << "the options dialog closed";
+    EXPECT_EQ(designer_->Workspace().GridSize, 18) << "the options chosen hold for the run";
+  }
+
+  // The first font chosen in the designer's font list, over the settings a
+  // closed designer left.
+  QString PrepareRecentFonts() {
+    TbrDesignerSettings().Save();
+    fonts_->PopulateFonts();
+    return SettingsFilePath(QStringLiteral("user.ini"));
+  }
+  void ChooseRecentFont() {
+    chosenFont_ = fonts_->Items()->Get(1);
+    fonts_->ChooseFont(1);
+  }
+  void CheckRecentFonts(TCondition) { EXPECT_EQ(fonts_->Items()->Get(0), chosenFont_) << "the choice holds"; }
+
   // 确定 in the login with 保存密码, over the key another user keeps.
   bool LogInSavingThePassword(const QString& name, const QString& password) {
     sink.OnModal = [&](TCustomForm* form) {
@@ -315,6 +374,14 @@ public:
   int previewsClosed_ = 0;
   int designersClosed_ = 0;
   bool loggedIn_ = false;
+  qint64 holder_ = 0;
+  std::optional<TbrDesignerWindows> designerWindows_;
+  TbrReport designedReport_;
+  std::unique_ptr<TbrDesignerForm> designer_;
+  TForm fontsOwner_{nullptr};
+  TbrFontComboBox* fonts_ = new TbrFontComboBox(&fontsOwner_);
+  QString chosenFont_;
+  TExceptionEvent exceptionHandler_ = std::exchange(Application->OnException, ReportUnhandledException);
 };
 
 TEST_P(SaveRoads, AFileThatCannotBeWrittenStaysAsItWasAndTheBoxNamesItAndWhy) {
@@ -338,6 +405,7 @@ TEST_P(SaveRoads, AFileThatCannotBeWrittenStaysAsItWasAndTheBoxNamesItAndWhy) {
   int naming = 0;
   for (const TMessageBoxCall& call : sink.Calls) {
     naming += call.Text.contains(named) ? 1 : 0;
+    EXPECT_FALSE(call.Text.contains(QStringLiteral("系统出错"))) << call.Text.toStdString();
     if (!road.success.isEmpty()) {
       EXPECT_FALSE(call.Text.contains(road.success)) << call.Text.toStdString();
     }
@@ -359,6 +427,10 @@ const TSaveRoad kRoads[] = {
      &SaveRoads::CheckDesigner},
     {"login_saved_password", &SaveRoads::PrepareLogin, &SaveRoads::LogIn, QString(),
      &SaveRoads::CheckLogin},
+    {"designer_options", &SaveRoads::PrepareDesignerOptions, &SaveRoads::ChooseDesignerOptions, QString(),
+     &SaveRoads::CheckDesignerOptions},
+    {"recent_fonts", &SaveRoads::PrepareRecentFonts, &SaveRoads::ChooseRecentFont, QString(),
+     &SaveRoads::CheckRecentFonts},
 };
 
 std::string SaveRoadCaseName(const ::testing::TestParamInfo<std::tuple<TSaveRoad, TCondition>>& info) {

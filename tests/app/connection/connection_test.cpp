@@ -5,11 +5,14 @@
 
 #include "app/connection/connection_settings.h"
 #include "app/connection/data_source_dialog.h"
+#include "app/connection/database_claim.h"
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/database/schema.h"
 #include "app/login/current_session.h"
 #include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
@@ -19,12 +22,14 @@
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/status_bar.h"
+#include "tests/support/file_probes.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QtMessageHandler>
 #include <gtest/gtest.h>
@@ -375,6 +380,95 @@ TEST_F(Connection, UntypedSettingsReadAsMissingAtStartUp) {
       << log.join(u'\n').toStdString();
 }
 
+// 连接设置 from the file the program works on (A) to a read-only copy (B):
+// refused, and the program stays on A as it was, with its claim (the
+// holder its staged lines name), its settings and the data its windows
+// show; B gets nothing beside it. A file it may write is then taken, and
+// the claim goes with it.
+TEST_F(Connection, ARefusedFileLeavesTheProgramOnItsFile) {
+  WriteDataSourceSetting(DatabasePath(), QStringLiteral("0"));
+  ClaimDatabase(DatabasePath());
+  const qint64 holder = ProgramHolder();
+  ASSERT_NE(holder, 0);
+  data->gdzccon->Execute(QStringLiteral("insert into zd_hplb(mc) values('纸张')"));
+  const QString copy = TempPath(QStringLiteral("只读副本.qvd"));
+  ASSERT_TRUE(QFile::copy(DatabasePath(), copy));
+  {
+    SqliteDatabase db;
+    db.Open(copy, DatabasePassword());
+    db.Execute(QStringLiteral("insert into zd_hplb(mc) values('文具')"));
+  }
+  ASSERT_TRUE(ChangeMode(copy, 0444));
+  const QByteArray copyBytes = FileBytes(copy);
+  const QByteArray settings = FileBytes(SettingsFilePath(QStringLiteral("machine.ini")));
+  data->hplb->Open();
+  const int categories = data->hplb->RecordCount();
+
+  OnDialog([&](Tfrm_ljsz* dialog) {
+    dialog->ydrdb->SetChecked(true);
+    dialog->Edit1->SetText(copy);
+    {
+      const TScopedPermissionsBinding binding;
+      dialog->btnok->Click();
+    }
+    EXPECT_EQ(Status(dialog), QStringLiteral("连接失败，请重新设置数据源！"));
+    dialog->btncancel->Click();
+  });
+  EXPECT_FALSE(ShowConnectionDialog());
+  EXPECT_EQ(sink.LastText(), QStringLiteral("连接失败\r数据库文件为只读，不能写入数据！"));
+  ASSERT_TRUE(data->gdzccon->Connected());
+  EXPECT_EQ(data->gdzccon->Database().FileName(), DatabasePath());
+  EXPECT_EQ(ProgramHolder(), holder);
+  EXPECT_TRUE(HolderAlive(DatabasePath(), holder));
+  EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral(".holders")));
+  EXPECT_EQ(FileBytes(copy), copyBytes);
+  EXPECT_EQ(FileBytes(SettingsFilePath(QStringLiteral("machine.ini"))), settings);
+  ASSERT_TRUE(data->hplb->Active()) << "the data shown stays";
+  EXPECT_EQ(data->hplb->RecordCount(), categories);
+
+  ASSERT_TRUE(ChangeMode(copy, 0644));
+  OnDialog([&](Tfrm_ljsz* dialog) {
+    dialog->ydrdb->SetChecked(true);
+    dialog->Edit1->SetText(copy);
+    dialog->btnok->Click();
+  });
+  EXPECT_TRUE(ShowConnectionDialog());
+  EXPECT_EQ(data->gdzccon->Database().FileName(), copy);
+  EXPECT_FALSE(HolderAlive(DatabasePath(), holder));
+  EXPECT_TRUE(HolderAlive(copy, ProgramHolder()));
+}
+
+// The start-up reports failures with no database open: naming their cause
+// must not raise in turn, which from the program's handler of escaping
+// failures would end the program.
+TEST_F(Connection, AFailureReportedWithNoDatabaseOpenIsShownNotRaisedAgain) {
+  data->gdzccon->Close();
+  EXPECT_NO_THROW(ReportUnhandledException(nullptr, EDatabaseError(QStringLiteral("The connection is not open"))));
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据库操作出错，本次操作未完成！"));
+}
+
+// A check reads without writing: a read-only file refused at the start-up
+// keeps every byte and gets no claim beside it.
+TEST_F(Connection, AReadOnlyFileRefusedAtStartUpGetsNothingBesideIt) {
+  const QString readOnly = TempPath(QStringLiteral("readonly.qvd"));
+  CreateApplicationDatabase(readOnly);
+  ASSERT_TRUE(ChangeMode(readOnly, 0444));
+  const QByteArray bytes = FileBytes(readOnly);
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+  WriteSetting(QStringLiteral("datasource"), readOnly);
+  OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
+  {
+    const TScopedPermissionsBinding binding;
+    StartDatabaseCheck();
+    EXPECT_FALSE(Connect());
+  }
+  EXPECT_EQ(sink.LastText(), startupFailure + QStringLiteral("\r数据库文件为只读，不能写入数据！"));
+  EXPECT_EQ(sink.ModalCount, 1) << "the data-source dialog";
+  EXPECT_EQ(connectedCalls, 0);
+  EXPECT_FALSE(QFileInfo::exists(readOnly + QStringLiteral(".holders")));
+  EXPECT_EQ(FileBytes(readOnly), bytes);
+}
+
 TEST_F(Connection, DialogReportsAMissingDefaultFile) {
   ScopedDefaultDatabasePath missing(TempPath(QStringLiteral("missing.qvd")));
   OnDialog([this](Tfrm_ljsz* dialog) {
@@ -385,7 +479,8 @@ TEST_F(Connection, DialogReportsAMissingDefaultFile) {
     EXPECT_EQ(Status(dialog), QStringLiteral("连接失败，请重新设置数据源！"));
   });
   EXPECT_FALSE(ShowConnectionDialog());
-  EXPECT_FALSE(data->gdzccon->Connected());
+  ASSERT_TRUE(data->gdzccon->Connected()) << "a refused file leaves the program on the file it had";
+  EXPECT_EQ(data->gdzccon->Database().FileName(), DatabasePath());
   EXPECT_FALSE(KeyExists());
 }
 

@@ -20,6 +20,8 @@
 #include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "tests/support/file_probes.h"
+#include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
@@ -336,6 +338,33 @@ TEST_F(BackupRestoreForm, PickersFillTheEdits) {
   };
   form.btnfile->Click();
   EXPECT_EQ(form.hffile->Text(), DatabasePath());
+}
+
+// A backup the user may not read, the file itself or a folder above it, is
+// named as such, not as a file of another kind or a missing one.
+TEST_F(BackupRestoreForm, ABackupTheUserMayNotReadIsNamedSo) {
+  const QString folder = TempPath(QStringLiteral("bak"));
+  BackUpTo(folder);
+  const QString unreadable = BackupFileName(folder, Date());
+  const QString closed = TempPath(QStringLiteral("closed"));
+  const QString inClosed = closed + QStringLiteral("/20260518.qvd");
+  ASSERT_TRUE(QDir().mkpath(closed));
+  ASSERT_TRUE(QFile::copy(unreadable, inClosed));
+  ASSERT_TRUE(ChangeMode(unreadable, 0200));
+  ASSERT_TRUE(ChangeMode(closed, 0600));
+  const QByteArray live = Bytes(DatabasePath());
+  for (const QString& file : {unreadable, inClosed}) {
+    sink.Calls.clear();
+    sink.Answers = {mrYes};
+    {
+      const TScopedPermissionsBinding binding;
+      RestoreFrom(file);
+    }
+    ASSERT_EQ(sink.Calls.size(), 1u) << file.toStdString();
+    EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("数据库文件无法读取（没有读取权限）：") + file);
+  }
+  ChangeMode(closed, 0700);
+  EXPECT_EQ(Bytes(DatabasePath()), live);
 }
 
 TEST_F(BackupRestoreForm, InputChecksStopBeforeAnyFileWork) {

@@ -6,13 +6,16 @@
 #include "app/connection/connection_settings.h"
 #include "app/connection/database_claim.h"
 #include "app/data_module/data_module.h"
+#include "app/home/home_page.h"
 #include "app/login/current_session.h"
+#include "app/main_window/main_window.h"
 #include "app/maintenance/system_settings_form.h"
 #include "platform/data/ado_connection.h"
 #include "platform/rtl/registry.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/jpeg_codec.h"
 #include "platform/ui/graphics/jpeg_image.h"
@@ -21,6 +24,7 @@
 #include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -129,6 +133,26 @@ TEST_F(SystemSettingsForm, ClearingIsAllOrNothing) {
   }
   form->btnok3->Click();
   EXPECT_EQ(sink.LastText(), QStringLiteral("选择的数据库已成功清空！")) << "once the other program has ended";
+}
+
+// The main window's home page, behind the dialog, counts what the clearing
+// left as soon as it is done.
+TEST_F(SystemSettingsForm, TheHomePageShowsTheClearedFiguresAtOnce) {
+  const std::unique_ptr<Tfrm_main> main(new Tfrm_main(nullptr));
+  frm_main = main.get();
+  const std::shared_ptr<void> forget(nullptr, [](void*) { frm_main = nullptr; });
+  FillDemonstrationData();
+  data->gdzccon->Execute(QStringLiteral("update hpcrkdj set ywrq=date(); update ywdj set sfjz=false"));
+  RefreshHomeStatistics();
+  ASSERT_EQ(main->kctj->Caption(), QStringLiteral("今日入库货品：5  出库货品：0"));
+  ASSERT_EQ(main->wjzdj->Caption(), QStringLiteral("累计未结账入库单据：1  未结账出库单据：0"));
+
+  form->CheckBox3->SetChecked(true);
+  sink.Answers = {mrOk};
+  form->btnok3->Click();
+  EXPECT_EQ(sink.LastText(), QStringLiteral("选择的数据库已成功清空！"));
+  EXPECT_EQ(main->kctj->Caption(), QStringLiteral("今日入库货品：0  出库货品：0"));
+  EXPECT_EQ(main->wjzdj->Caption(), QStringLiteral("累计未结账入库单据：0  未结账出库单据：0"));
 }
 
 TEST_F(SystemSettingsForm, OrganisationNameGoesToSysInfoAndTheSession) {
