@@ -316,6 +316,12 @@ void TExSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int 
   if (autoRepeatTimer_) autoRepeatTimer_->SetEnabled(false);
 }
 
+void TExSpeedButton::WMCancelMode(TMessage& message) {
+  TGraphicControl::WMCancelMode(message);
+  if (autoRepeatTimer_) autoRepeatTimer_->SetEnabled(false);
+  if (pressing_) FinishPress(-1, -1);
+}
+
 void TExSpeedButton::FinishPress(int x, int y) {
   pressing_ = false;
   const bool inside = Inside(x, y);

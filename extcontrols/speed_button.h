@@ -102,6 +102,8 @@ protected:
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void DblClick() override;
+  // A press taken away (a box raised while it is held) ends without a click.
+  void WMCancelMode(TMessage& message) override;
   void Dispatch(TMessage& message) override;
   void CMEnabledChanged(TMessage& message) override;
   void CMVisibleChanged(TMessage& message) override;

@@ -291,7 +291,8 @@ void TdcNavButton::StopRepeat() {
 }
 
 void TdcNavButton::RepeatTimerExpired() {
-  if (GetKeyState(VK_LBUTTON) >= 0) {
+  // A press a box took away no longer holds the mouse.
+  if (GetKeyState(VK_LBUTTON) >= 0 || !MouseCapture()) {
     StopRepeat();
     return;
   }

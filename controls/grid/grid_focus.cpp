@@ -1,17 +1,13 @@
 // TdcCustomDBGrid focus entry and exit. Entry installs the shared keyboard
 // hook. On exit an untouched new record is dropped (with dgCancelOnExit),
-// otherwise the editor is written back. When that fails the user sees the
-// error once, the record stays in edit state with the typed text, and the
-// focus comes back to the grid.
+// otherwise the editor is written back. When that fails the exit raises: the
+// user sees the error once, the record stays in edit state with the typed
+// text, and the form keeps the focus in the grid.
 #include "controls/grid/custom_db_grid.h"
 
 #include "controls/grid/custom_db_grid_private.h"
 #include "controls/grid/grid_keyboard_hook.h"
-#include "platform/ui/core/application.h"
-
-#include <QtCore/QMetaObject>
-#include <QtCore/QPointer>
-#include <QtWidgets/QWidget>
+#include "platform/data/data_set.h"
 
 void TdcCustomDBGrid::CMEnter(TMessage& message) {
   TCustomGrid::CMEnter(message);
@@ -27,20 +23,12 @@ void TdcCustomDBGrid::CMExit(TMessage& message) {
   TdcGridDataLink* link = d.dataLink.get();
   if (link->Active()) {
     TDataSet* dataSet = link->DataSet();
-    try {
-      if ((d.options & dgCancelOnExit) && dataSet->State() == dsInsert && !dataSet->Modified() &&
-          !link->Modified() && CanCancelOnExit())
-        dataSet->Cancel();
-      else
-        link->UpdateRecord();
-    } catch (...) {
-      Application->HandleException(this);
-      // Queued: the focus change that caused the exit is still under way.
-      QPointer<QWidget> self = Handle();
-      QMetaObject::invokeMethod(
-          self, [this, self] { if (self) SetFocus(); }, Qt::QueuedConnection);
-      return;
-    }
+    // A refused record raises: the form keeps the focus in the grid.
+    if ((d.options & dgCancelOnExit) && dataSet->State() == dsInsert && !dataSet->Modified() &&
+        !link->Modified() && CanCancelOnExit())
+      dataSet->Cancel();
+    else
+      link->UpdateRecord();
   }
   if (!(d.options & dgAlwaysShowSelection)) InvalidateCurrentRow();
   TCustomGrid::CMExit(message);

@@ -127,6 +127,15 @@ void TUpDown::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 
 void TUpDown::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseUp(button, shift, x, y);
+  Release();
+}
+
+void TUpDown::WMCancelMode(TMessage& message) {
+  TCustomControl::WMCancelMode(message);
+  Release();
+}
+
+void TUpDown::Release() {
   if (!pressed_) return;
   pressed_ = false;
   Invalidate();

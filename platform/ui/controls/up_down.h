@@ -52,12 +52,14 @@ protected:
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void WMCancelMode(TMessage& message) override;  // a press taken away draws the button raised
 
 private:
   void UpdateAssociate();
   void PlaceAtAssociate();
   // The button under a client point.
   TUDBtnType ButtonAt(int x, int y) const;
+  void Release();  // the pressed button drawn raised again
 
   int min_ = 0;
   int max_ = 100;

@@ -11,6 +11,10 @@
 //     the paint for exceptions raised while painting).
 //  4. After a refused focus change the first input event in that window
 //     ends the refusal; the press that asked for the focus is dropped.
+//  5. A modal window opening over a window whose mouse button is held ends
+//     that press: the modal window takes the button's release, so a
+//     control left pressed would go on repeating (scroll bars, spin and
+//     repeat buttons, a grid's selecting) and raise the same box again.
 #include "platform/ui/core/control_widget.h"
 
 #include "platform/ui/core/application.h"
@@ -20,9 +24,11 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QEnterEvent>
 #include <QtGui/QFocusEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -30,6 +36,7 @@
 #include <QtWidgets/QApplication>
 #include <exception>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -53,7 +60,8 @@ struct EventContext {
 };
 
 EventContext* current = nullptr;
-const QEvent* bypassEvent = nullptr;  // re-sent to an input widget, not routed again
+const QEvent* bypassEvent = nullptr;  // handed to a widget's own handling, not routed again
+unsigned pressesEnded = 0;  // held presses a modal window ended (invariant 5)
 
 std::unordered_map<const QWidget*, TWinControl*>& WidgetControls() {
   static std::unordered_map<const QWidget*, TWinControl*> map;
@@ -145,6 +153,11 @@ unsigned MouseMessage(QEvent::Type type, Qt::MouseButton button) {
   }
 }
 
+// The control holding the mouse lets it go and ends what its press began.
+void CancelCapture() {
+  if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE);
+}
+
 void TrackMouse(TWinControl* control, const TPoint& pos) {
   TControl* under = control->ControlAtPos(pos, false);
   Application->SetMouseControl(under ? under : control);
@@ -166,12 +179,16 @@ bool RouteMouse(EventContext& context, QMouseEvent* event) {
   TControl* capture = GetCaptureControl();
   TWinControl* captureWindow = capture ? dynamic_cast<TWinControl*>(capture) : nullptr;
   if (capture && !captureWindow) captureWindow = capture->Parent();
+  const unsigned pressesEndedBefore = pressesEnded;
   if (captureWindow && captureWindow != context.control) {
     pos = captureWindow->ScreenToClient(TPoint{global.x(), global.y()});
     captureWindow->Perform(msg, keys, PointToLParam(pos));
   } else {
     Send(context, msg, keys, PointToLParam(pos));
   }
+  // A box raised by this press ended it (invariant 5); what its handling
+  // took up after the box (the capture, a grid's selecting) ends too.
+  if (pressesEnded != pressesEndedBefore) CancelCapture();
   event->accept();  // an unhandled press must not reach the parent's control as well
   return Finish(context);
 }
@@ -400,7 +417,7 @@ bool Route(EventContext& context) {
 bool RouteGuarded(TWinControl* control, QWidget* widget, QEvent* event,
                   const TWidgetEventDefault* callDefault) {
   EventContext context(control, widget, event, callDefault);
-  if (!control || control->IsDestroying() ||
+  if (!control || event == bypassEvent || control->IsDestroying() ||
       (control->ControlState() & csDestroyingHandle))
     return RunDefault(context), Finish(context);
   if (IsInputEvent(event->type()) && (BlockedByModal(control) || DropsRefusedPress(control, widget, event))) {
@@ -429,6 +446,79 @@ public:
 InputFilter& TheInputFilter() {
   static InputFilter filter;
   return filter;
+}
+
+// The press of the first mouse button held down in a window, and the widget
+// it went to, which Qt gives the release (invariant 5).
+struct HeldPress {
+  QPointer<QWindow> window;
+  QPointer<QWidget> widget;
+  Qt::MouseButton button = Qt::NoButton;
+};
+
+QWidget* PressedWidget(const QWindow* window, const QPointF& position) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == window) {
+      QWidget* child = top->childAt(position.toPoint());
+      return child ? child : top;
+    }
+  return nullptr;
+}
+
+// The widget's own handling gets a release away from it (a button released
+// off itself is not clicked); the controls get WM_CANCELMODE, as a press
+// taken away ends for them.
+void EndPress(const HeldPress& press) {
+  ++pressesEnded;
+  CancelCapture();
+  if (!press.widget) return;
+  if (TWinControl* control = ControlOfWidget(press.widget)) control->Perform(WM_CANCELMODE);
+  if (!press.widget) return;
+  const QPointF away(-1, -1);
+  QMouseEvent release(QEvent::MouseButtonRelease, away, press.widget->mapToGlobal(away), press.button,
+                      Qt::NoButton, QGuiApplication::keyboardModifiers());
+  const QEvent* outer = std::exchange(bypassEvent, &release);
+  static_cast<QObject*>(press.widget.data())->event(&release);
+  bypassEvent = outer;
+}
+
+class HeldPressWatch : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWindowType()) return false;
+    auto* window = static_cast<QWindow*>(watched);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->buttons() == mouse->button()) held_ = {window, PressedWidget(window, mouse->position()), mouse->button()};
+        break;
+      }
+      case QEvent::MouseButtonRelease:
+        if (!static_cast<QMouseEvent*>(event)->buttons()) held_ = {};
+        break;
+      case QEvent::WindowBlocked:
+        if (held_.window == window) EndPress(std::exchange(held_, {}));
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+private:
+  HeldPress held_;
+};
+
+// Starts watching the application's windows for held presses, once.
+void WatchHeldPresses() {
+  static QPointer<HeldPressWatch> watch;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (watch || !app) return;
+  watch = new HeldPressWatch(app);  // freed with the application
+  app->installEventFilter(watch);
 }
 
 // Code-sent key messages reach the widget as made-up Qt key events.
@@ -475,6 +565,7 @@ bool RouteControlEvent(TWinControl* control, QWidget* widget, QEvent* event,
 }
 
 void AttachControlWidget(TWinControl* control, QWidget* widget, TWidgetEventDefault callDefault) {
+  WatchHeldPresses();
   WidgetControls()[widget] = control;
   auto& w = TControlAccess::Of(control);
   w.nativeDefault = std::move(callDefault);

@@ -540,6 +540,17 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
       if (raised) DropPressRefusedFocus(control);
       return false;
     }
+    // An exit that raised, or gave the focus back after the box it showed
+    // (the window was not active, so no focus change has come yet), refuses:
+    // the focus goes back and the control asked for is not entered, so its
+    // own exit check cannot answer the refusal with another.
+    if ((raised || f_->activeControl == leaving) && leaving->CanFocus()) {
+      DropPressRefusedFocus(control);
+      f_->activeControl = leaving;
+      Screen->SetActiveControl(leaving);
+      SetWindowFocus();
+      return false;
+    }
   }
   while (f_->focusedControl != control) {
     TWinControl* entering = control;

@@ -122,7 +122,9 @@ public:
   void DefocusControl(TWinControl* control, bool removing);
   // Called when a control of the form receives the focus: sends CM_EXIT up
   // from the old focused control and CM_ENTER down to the new one. False when
-  // a handler moved the focus elsewhere meanwhile.
+  // a handler moved the focus elsewhere meanwhile, or when an exit refused
+  // (raised, or set the focus back to its control): the focus goes back to
+  // the control left and nothing more is entered.
   bool SetFocusedControl(TWinControl* control);
   bool Active() const;  // the form's window is the active window
 

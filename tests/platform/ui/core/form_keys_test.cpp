@@ -15,7 +15,9 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -124,6 +126,29 @@ TEST_F(FormKeys, ClickFocusesAndExitRunsBeforeEnter) {
   Click(second->Handle(), 5, 5);
   EXPECT_EQ(FocusedControl(), second);
   EXPECT_EQ(log, QStringList({"first:exit", "second:enter"}));
+}
+
+// The box of a refused exit comes while the focus is already on its way: the
+// focus goes back to the control left, and the one asked for (by a key or a
+// press, which then does nothing more) is not entered, so no check of its
+// own can answer the refusal.
+TEST_F(FormKeys, AnExitThatRaisesKeepsTheFocusAndEntersNothingElse) {
+  TTestDialogSink sink;
+  first->OnExit = [](TObject*) { throw Exception(QStringLiteral("Refused")); };
+  const std::pair<const char*, std::function<void()>> leaves[] = {
+      {"Tab", [] { KeyClick(Qt::Key_Tab); }},
+      {"click", [this] { Click(second->Handle(), 5, 5); }},
+  };
+  for (const auto& [way, leave] : leaves) {
+    SCOPED_TRACE(way);
+    log.clear();
+    sink.Calls.clear();
+    leave();
+    EXPECT_EQ(FocusedControl(), first);
+    EXPECT_EQ(form->ActiveControl(), first);
+    EXPECT_EQ(log, QStringList({"first:exit", "first:enter"}));
+    EXPECT_EQ(sink.Calls.size(), 1u);
+  }
 }
 
 TEST_F(FormKeys, SetFocusOnAHiddenControlRaises) {
