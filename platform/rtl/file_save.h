@@ -8,7 +8,8 @@
 //   1. On any failure the old file stays byte for byte and no temporary
 //      file is left; EFileWriteError names the target and errno.
 //   2. A target the user made read-only is refused before anything is
-//      written (EACCES, named "文件为只读"), also for root, who could write it.
+//      written (EACCES, named "文件为只读"), also for root, who could write it;
+//      so is one on a read-only disk (EROFS).
 //   3. The new file keeps the replaced file's permission bits and group (and
 //      owner, where this user may give it); a file that did not exist gets
 //      the access asked for.
