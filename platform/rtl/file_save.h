@@ -1,14 +1,22 @@
 // The one road by which the program and its libraries save a file: the new
 // contents go into a temporary file beside the target, every byte written
 // and synced to the disk, and only then is it renamed over the target. So a
-// reader sees the old file or the new one, never a part of either:
+// reader sees the old file or the new one, never a part of either. The
+// target is the file a symbolic link names (through a chain of links), so
+// the link stays and points to the new file; a link to a missing file
+// creates that file.
 //   1. On any failure the old file stays byte for byte and no temporary
 //      file is left; EFileWriteError names the target and errno.
 //   2. A target the user made read-only is refused before anything is
-//      written (EACCES, named "文件为只读"), also for root, who could write it.
+//      written (EACCES, named "文件为只读"), also for root, who could write it;
+//      so is one on a read-only disk (EROFS).
 //   3. The new file keeps the replaced file's permission bits and group (and
 //      owner, where this user may give it); a file that did not exist gets
 //      the access asked for.
+//   4. The temporary file is named "<target's name>.velmora-save-XXXXXX" and
+//      is locked (flock) while it is written. One a save killed midway left
+//      is removed by the next save of the same target; one that another
+//      live save holds locked is left to it.
 #pragma once
 
 #include <QtCore/QByteArray>
@@ -24,12 +32,18 @@ enum class TNewFileAccess {
   OwnerOnly,            // settings and backups: the user's own
 };
 
+// The file a save to path replaces: path itself, or the file its symbolic
+// link names, through a chain of links; that file need not exist. Empty,
+// with errno ELOOP, for a chain that does not end.
+QString SavedFileOf(const QString& path);
+
 // True when path is an existing file the user may not write or that has no
 // write permission for anyone: it is not to be replaced.
 bool IsReadOnlyFile(const QString& path);
 
-// Raises EFileWriteError(path, EACCES) when IsReadOnlyFile(path). Windows
-// that ask before overwriting call it before asking.
+// Raises EFileWriteError(path, EACCES) when IsReadOnlyFile(path), or EROFS
+// when the file's disk is read-only. Windows that ask before overwriting
+// call it before asking.
 void RefuseReadOnlyFile(const QString& path);
 
 // A save in progress: the temporary file beside the target, written through
@@ -60,6 +74,7 @@ private:
   [[noreturn]] void Fail(int errorNumber);
 
   QString target_;
+  QByteArray saved_;  // the file replaced: target_, or what its link names
   TNewFileAccess access_;
   QByteArray temporary_;
   int fd_ = -1;

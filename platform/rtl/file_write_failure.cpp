@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +38,11 @@ bool Writable(const QString& path) {
   return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
+bool OnReadOnlyDisk(const QString& folder) {
+  struct statvfs disk {};
+  return ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0;
+}
+
 QString SystemErrorText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
 // The nearest folder of path that exists.
@@ -45,6 +51,8 @@ QString NearestExistingFolder(QString folder) {
   return folder;
 }
 
+// What the folder and the file show now is read where the save went: at
+// the file a link names.
 QString Cause(const QString& path, int errorNumber) {
   switch (errorNumber) {
     case ENOSPC:
@@ -56,17 +64,21 @@ QString Cause(const QString& path, int errorNumber) {
     case EISDIR: return Text(FileWriteTexts::NameIsFolder);
     default: break;
   }
+  const QString saved = SavedFileOf(path);
+  const QString& file = saved.isEmpty() ? path : saved;
   const bool refused = errorNumber == EACCES || errorNumber == EPERM;
-  const QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
+  const QString folder = QDir::cleanPath(QFileInfo(file).absolutePath());
   if (!QFileInfo(folder).isDir()) {
     // A folder that could not be made is refused in the nearest one there is.
     const QString existing = NearestExistingFolder(folder);
     if (refused && !Writable(existing)) return FileWriteTexts::FolderNotWritable.toString().arg(existing);
     return FileWriteTexts::FolderMissing.toString().arg(folder);
   }
+  // A read-only disk refuses the folder and the file alike: it is the cause.
+  if (OnReadOnlyDisk(folder)) return Text(FileWriteTexts::DiskReadOnly);
   if (!Writable(folder)) return FileWriteTexts::FolderNotWritable.toString().arg(folder);
-  if (QFileInfo(path).isDir()) return Text(FileWriteTexts::NameIsFolder);
-  if (IsReadOnlyFile(path)) return Text(FileWriteTexts::FileReadOnly);
+  if (QFileInfo(file).isDir()) return Text(FileWriteTexts::NameIsFolder);
+  if (IsReadOnlyFile(file)) return Text(FileWriteTexts::FileReadOnly);
   if (errorNumber != 0) return FileWriteTexts::SystemError.toString().arg(SystemErrorText(errorNumber));
   return Text(FileWriteTexts::UnknownError);
 }

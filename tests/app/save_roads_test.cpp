@@ -1,6 +1,7 @@
 // The application's save roads when their file cannot be written: a full
 // disk (a file size limit: writes fail with EFBIG), a file the user made
-// read-only, a folder the user may not write in. Every road keeps the old
+// read-only, a folder the user may not write in, a read-only disk (a bind
+// mount, tried as root only). Every road keeps the old
 // file byte for byte and leaves nothing beside it, names the file and the
 // cause in one box and says nothing of success; 连接设置 leaves the program
 // on the file it had; the preview and the designer close all the same, and
@@ -56,6 +57,7 @@
 #include "tests/support/key_input.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/read_only_mount.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -75,7 +77,7 @@
 
 namespace {
 
-enum class TCondition { FullDisk, ReadOnlyFile, FolderWithoutPermission };
+enum class TCondition { FullDisk, ReadOnlyFile, FolderWithoutPermission, ReadOnlyDisk };
 
 const TDateTime kToday = EncodeDate(2026, 5, 18) + EncodeTime(10, 30, 0, 0);
 
@@ -94,7 +96,7 @@ struct TSaveRoad {
 
 void PrintTo(const TSaveRoad& road, std::ostream* out) { *out << road.name; }
 
-const char* const kConditionNames[] = {"full_disk", "read_only_file", "folder_without_permission"};
+const char* const kConditionNames[] = {"full_disk", "read_only_file", "folder_without_permission", "read_only_disk"};
 void PrintTo(TCondition condition, std::ostream* out) { *out << kConditionNames[static_cast<int>(condition)]; }
 
 class SaveRoads : public AppFixture, public ::testing::WithParamInterface<std::tuple<TSaveRoad, TCondition>> {
@@ -141,7 +143,8 @@ public:
   void CheckBackup(TCondition condition) {
     EXPECT_NE(backupStatus_, QStringLiteral("数据备份完毕！"));
     const bool asked = !sink.Calls.empty() && sink.Calls.front().Text == QStringLiteral("该备份文件已存在，是否覆盖？");
-    EXPECT_EQ(asked, condition != TCondition::ReadOnlyFile) << "a read-only backup is refused before the question";
+    const bool refusedFirst = condition == TCondition::ReadOnlyFile || condition == TCondition::ReadOnlyDisk;
+    EXPECT_EQ(asked, !refusedFirst) << "a backup that cannot be replaced is refused before the question";
   }
 
   // 连接设置 choosing another database file, machine.ini naming the one in use.
@@ -329,6 +332,7 @@ public:
     const QString folder = QFileInfo(path).absolutePath();
     std::optional<TScopedFileSizeLimit> limit;
     std::optional<TScopedPermissionsBinding> binding;
+    std::optional<TScopedReadOnlyMount> disk;
     switch (condition) {
       case TCondition::FullDisk:
         // Less room than the file there takes: a save of its size or more finds the disk full.
@@ -345,6 +349,10 @@ public:
         lockedFolder_ = folder;
         binding.emplace();
         break;
+      case TCondition::ReadOnlyDisk:
+        disk.emplace(folder);
+        if (!disk->Mounted()) GTEST_SKIP() << "a read-only disk needs a bind mount, which needs root";
+        break;
     }
     (this->*road.save)();
   }
@@ -355,6 +363,7 @@ public:
       case TCondition::ReadOnlyFile: return QStringLiteral("文件为只读");
       case TCondition::FolderWithoutPermission:
         return QStringLiteral("没有在文件夹“%1”中写入文件的权限").arg(QDir::cleanPath(QFileInfo(path).absolutePath()));
+      case TCondition::ReadOnlyDisk: return QStringLiteral("文件所在的磁盘为只读");
     }
     return QString();
   }
@@ -398,6 +407,7 @@ TEST_P(SaveRoads, AFileThatCannotBeWrittenStaysAsItWasAndTheBoxNamesItAndWhy) {
   sink.Calls.clear();
 
   Save(road, condition, path);
+  if (IsSkipped()) return;
 
   EXPECT_EQ(FileBytes(path), before);
   EXPECT_EQ(EntriesOf(folder), entries) << "nothing left beside it";
@@ -440,7 +450,8 @@ std::string SaveRoadCaseName(const ::testing::TestParamInfo<std::tuple<TSaveRoad
 INSTANTIATE_TEST_SUITE_P(ByCondition, SaveRoads,
                          ::testing::Combine(::testing::ValuesIn(kRoads),
                                             ::testing::Values(TCondition::FullDisk, TCondition::ReadOnlyFile,
-                                                              TCondition::FolderWithoutPermission)),
+                                                              TCondition::FolderWithoutPermission,
+                                                              TCondition::ReadOnlyDisk)),
                          SaveRoadCaseName);
 
 }  // namespace

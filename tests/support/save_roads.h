@@ -1,7 +1,8 @@
 // The save roads of a layer by condition: onto a full disk, over a file the
-// user made read-only (0444) and into a folder the user may not write, a save
-// keeps the old file byte for byte, leaves no other file beside it and
-// raises EFileWriteError naming the file and the cause.
+// user made read-only (0444), into a folder the user may not write and onto
+// a read-only disk, a save keeps the old file byte for byte, leaves no other
+// file beside it and raises EFileWriteError naming the file and the cause.
+// Through a symbolic link it saves the file the link names, keeping the link.
 #pragma once
 
 #include "platform/rtl/file_write_failure.h"
@@ -9,18 +10,23 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/read_only_mount.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 struct TSaveRoad {
@@ -36,6 +42,54 @@ inline std::unique_ptr<EFileWriteError> FileWriteFailureOf(const std::function<v
     return std::make_unique<EFileWriteError>(e);
   }
   return nullptr;
+}
+
+// A link to a file in another folder and a link to a missing one: the save
+// writes the file named, creating the missing one, and the links stay.
+inline void ExpectTheRoadSavesWhereLinksPoint(const TSaveRoad& road, const QString& root, const QByteArray& old) {
+  const QString links = root + QStringLiteral("/links");
+  const QString shared = root + QStringLiteral("/shared");
+  ASSERT_TRUE(QDir().mkdir(links) && QDir().mkdir(shared));
+  ASSERT_TRUE(PutSavedBytes(shared + QStringLiteral("/入库单.sav"), old));
+  // The file that exists, then the one that does not.
+  for (const QString& name : {QStringLiteral("入库单.sav"), QStringLiteral("新.sav")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString link = links + u'/' + name;
+    ASSERT_EQ(::symlink(QFile::encodeName(QStringLiteral("../shared/") + name).constData(),
+                        QFile::encodeName(link).constData()),
+              0);
+    road.save(link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    const QByteArray saved = SavedBytesOf(shared + u'/' + name);
+    EXPECT_GT(saved.size(), 1);
+    EXPECT_NE(saved, old);
+  }
+  EXPECT_EQ(EntriesOf(links), (QStringList{QStringLiteral("入库单.sav"), QStringLiteral("新.sav")}));
+  EXPECT_EQ(EntriesOf(shared), (QStringList{QStringLiteral("入库单.sav"), QStringLiteral("新.sav")}));
+}
+
+// Over a file and as a new file on a read-only disk, which only root can
+// make here (a bind mount): for another user the case is not tried.
+inline void ExpectTheRoadNamesAReadOnlyDisk(const TSaveRoad& road, const QString& folder, const QString& target,
+                                            const QByteArray& old) {
+  ASSERT_TRUE(PutSavedBytes(target, old));
+  const QStringList entries = EntriesOf(folder);
+  const TScopedReadOnlyMount disk(folder);
+  if (!disk.Mounted()) {
+    static bool told = false;
+    if (!std::exchange(told, true)) std::cout << "[   NOTE   ] a read-only disk is not tried: a bind mount needs root\n";
+    return;
+  }
+  for (const QString& path : {target, folder + QStringLiteral("/新.sav")}) {
+    SCOPED_TRACE(path.toStdString());
+    const std::unique_ptr<EFileWriteError> failure = FileWriteFailureOf([&] { road.save(path); });
+    ASSERT_NE(failure, nullptr) << "the save said nothing";
+    EXPECT_EQ(failure->Path(), path);
+    EXPECT_EQ(FileWriteFailureText(failure->Path(), failure->ErrorNumber()),
+              QStringLiteral("文件“%1”无法写入：文件所在的磁盘为只读").arg(path));
+  }
+  EXPECT_EQ(SavedBytesOf(target), old);
+  EXPECT_EQ(EntriesOf(folder), entries);
 }
 
 // Each road first saves a new file, which must take more than the full
@@ -96,5 +150,7 @@ inline void ExpectEveryRoadSavesWholeOrKeepsTheOldFile(const std::vector<TSaveRo
       EXPECT_EQ(EntriesOf(folder), QStringList{fileName});
       ASSERT_TRUE(ChangeMode(target, 0644));
     }
+    ExpectTheRoadNamesAReadOnlyDisk(road, folder, target, old);
+    ExpectTheRoadSavesWhereLinksPoint(road, dir.path(), old);
   }
 }

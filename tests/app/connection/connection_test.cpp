@@ -34,6 +34,7 @@
 #include <QtCore/QtMessageHandler>
 #include <gtest/gtest.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -347,6 +348,28 @@ TEST_F(Connection, DialogRefusesEmptyAndBadPathsAndKeepsItsSettings) {
   }
   EXPECT_EQ(CurrentSession.dbpath, other);
   EXPECT_EQ(Setting(QStringLiteral("sele_source")), QStringLiteral("1"));
+  EXPECT_EQ(Setting(QStringLiteral("datasource")), other);
+}
+
+// A machine.ini that is a link to a file that several computers share:
+// 连接设置 writes the shared file and the link stays.
+TEST_F(Connection, TheDialogWritesTheSharedFileASettingsLinkNames) {
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("0"));
+  const QString link = SettingsFilePath(QStringLiteral("machine.ini"));
+  const QString shared = TempPath(QStringLiteral("共享的machine.ini"));
+  ASSERT_TRUE(QFile::rename(link, shared));
+  ASSERT_EQ(::symlink(QFile::encodeName(shared).constData(), QFile::encodeName(link).constData()), 0);
+  const QString other = TempPath(QStringLiteral("other.qvd"));
+  CreateApplicationDatabase(other);
+  OnDialog([&](Tfrm_ljsz* dialog) {
+    dialog->ydrdb->SetChecked(true);
+    dialog->Edit1->SetText(other);
+    dialog->btnok->Click();
+  });
+  EXPECT_TRUE(ShowConnectionDialog());
+  EXPECT_EQ(sink.LastText(), QStringLiteral("连接成功！"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(FileBytes(shared).contains(QFile::encodeName(other))) << FileBytes(shared).toStdString();
   EXPECT_EQ(Setting(QStringLiteral("datasource")), other);
 }
 

@@ -7,20 +7,31 @@
 #include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
+#include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/save_roads.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+bool MakeLink(const QString& named, const QString& link) {
+  return ::symlink(QFile::encodeName(named).constData(), QFile::encodeName(link).constData()) == 0;
+}
 
 const QByteArray kNewContents = QByteArray(64 * 1024, 'n');
 
@@ -123,6 +134,103 @@ TEST_F(FileSaveTest, ANewFileGetsTheAccessAsked) {
   ::umask(mask);
   EXPECT_EQ(PermissionsOf(shared), 0644u);
   EXPECT_EQ(PermissionsOf(own), 0600u);
+}
+
+// A chain of links, relative and absolute, to a file in another folder; a
+// link to a missing file; a chain that does not end. A second hard link of
+// the file keeps the old contents: the rename gives the name a new file.
+TEST_F(FileSaveTest, ASaveThroughLinksReplacesTheFileTheyNameAndKeepsThem) {
+  const QString shared = dir_.filePath(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir().mkdir(shared));
+  const QString named = shared + QStringLiteral("/入库单.brf");
+  ASSERT_TRUE(PutSavedBytes(named, kOldContents) && ChangeMode(named, 0640));
+  ASSERT_EQ(::link(QFile::encodeName(named).constData(), QFile::encodeName(shared + QStringLiteral("/hard.brf")).constData()),
+            0);
+  const QString first = folder_ + QStringLiteral("/first.brf");
+  ASSERT_TRUE(MakeLink(QStringLiteral("second.brf"), first));
+  ASSERT_TRUE(MakeLink(named, folder_ + QStringLiteral("/second.brf")));
+  const QString dangling = folder_ + QStringLiteral("/新.brf");
+  ASSERT_TRUE(MakeLink(QStringLiteral("../shared/新.brf"), dangling));
+  const QString looping = folder_ + QStringLiteral("/loop.brf");
+  ASSERT_TRUE(MakeLink(QStringLiteral("loop.brf"), looping));
+
+  SaveFileWhole(first, kNewContents);
+  EXPECT_EQ(SavedBytesOf(named), kNewContents);
+  EXPECT_EQ(PermissionsOf(named), 0640u);
+  EXPECT_EQ(SavedBytesOf(shared + QStringLiteral("/hard.brf")), kOldContents);
+  SaveFileWhole(dangling, kNewContents);
+  EXPECT_EQ(SavedBytesOf(shared + QStringLiteral("/新.brf")), kNewContents);
+  const std::unique_ptr<EFileWriteError> loop = FileWriteFailureOf([&] { SaveFileWhole(looping, kNewContents); });
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(loop->ErrorNumber(), ELOOP);
+
+  // A refusal names the link the user chose and the folder the save went to.
+  ASSERT_TRUE(ChangeMode(shared, 0555));
+  {
+    const TScopedPermissionsBinding binding;
+    const std::unique_ptr<EFileWriteError> refused = FileWriteFailureOf([&] { SaveFileWhole(first, "refused"); });
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(FileWriteFailureText(refused->Path(), refused->ErrorNumber()),
+              QStringLiteral("文件“%1”无法写入：没有在文件夹“%2”中写入文件的权限").arg(first, shared));
+  }
+  ASSERT_TRUE(ChangeMode(shared, 0755));
+  EXPECT_EQ(SavedBytesOf(named), kNewContents);
+  for (const QString& link : {first, folder_ + QStringLiteral("/second.brf"), dangling, looping})
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+  EXPECT_EQ(EntriesOf(folder_), (QStringList{QStringLiteral("first.brf"), QStringLiteral("loop.brf"),
+                                             QStringLiteral("second.brf"), QStringLiteral("入库单.brf"),
+                                             QStringLiteral("新.brf")}));
+  EXPECT_EQ(EntriesOf(shared), (QStringList{QStringLiteral("hard.brf"), QStringLiteral("入库单.brf"), QStringLiteral("新.brf")}));
+}
+
+// Another process's save of the same file, stopped after its contents are
+// written: while it lives its temporary file stays beside the target; once
+// it is killed the next save removes it. Files of the same look that are
+// not this road's temporary files of this target stay.
+TEST_F(FileSaveTest, ATemporaryFileOfASaveKilledMidwayGoesAtTheNextSaveAndALiveOneStays) {
+  const QStringList others = {QStringLiteral("入库单.brf.Ab12Cd"), QStringLiteral("入库单.brf.velmora-save-Ab12C"),
+                              QStringLiteral("入库单.brf.velmora-save-Ab12Cd.bak"),
+                              QStringLiteral("出库单.brf.velmora-save-Ab12Cd")};
+  for (const QString& other : others) ASSERT_TRUE(PutSavedBytes(folder_ + u'/' + other, "another program's"));
+  int told[2];
+  ASSERT_EQ(::pipe(told), 0);
+  const pid_t saver = ::fork();
+  ASSERT_GE(saver, 0);
+  if (saver == 0) {
+    ::close(told[0]);
+    try {
+      TFileReplacement replacement(target_);
+      replacement.Write(kNewContents);
+      const QByteArray temporary = QFile::encodeName(replacement.TemporaryPath());
+      if (::write(told[1], temporary.constData(), temporary.size()) != temporary.size()) ::_exit(1);
+      ::close(told[1]);
+      for (;;) ::pause();  // killed here, midway
+    } catch (...) {
+      ::_exit(2);
+    }
+  }
+  ::close(told[1]);
+  QByteArray temporary;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;) temporary.append(buffer, got);
+  ::close(told[0]);
+  const QString temporaryName = QFileInfo(QFile::decodeName(temporary)).fileName();
+  EXPECT_TRUE(temporaryName.startsWith(QStringLiteral("入库单.brf.velmora-save-"))) << temporaryName.toStdString();
+
+  SaveFileWhole(target_, "saved beside a live save");
+  EXPECT_TRUE(QFile::exists(QFile::decodeName(temporary))) << "a live save's file was removed";
+  ::kill(saver, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(SavedBytesOf(QFile::decodeName(temporary)), kNewContents) << "the killed save left its file";
+
+  SaveFileWhole(target_, "saved after the kill");
+  EXPECT_EQ(SavedBytesOf(target_), "saved after the kill");
+  QStringList expected = others;
+  expected << QStringLiteral("入库单.brf");
+  expected.sort();
+  EXPECT_EQ(EntriesOf(folder_), expected);
 }
 
 }  // namespace
