@@ -8,6 +8,7 @@
 #include "extcontrols/popup_window.h"
 #include "extcontrols/utilities.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/echoed_value.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/locale_profile.h"
@@ -89,7 +90,7 @@ const bool currency_edit_registered = [] {
 }  // namespace
 
 EInvalidNumberText::EInvalidNumberText(const TCustomNumEdit* edit, const QString& text, bool tooLarge)
-    : EConvertError(InvalidNumberText.arg(text)), edit_(edit), text_(text), tooLarge_(tooLarge) {}
+    : EConvertError(InvalidNumberText.arg(EchoedValue(text))), edit_(edit), text_(text), tooLarge_(tooLarge) {}
 
 TCustomNumEdit::TCustomNumEdit(TComponent* owner) : TCustomComboEdit(owner) {
   SetControlStyle(ControlStyle() & ~TControlStyle(csSetCaption));

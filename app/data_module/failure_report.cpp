@@ -6,6 +6,7 @@
 #include "platform/data/ado_connection.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/rtl/echoed_value.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/pasted_date.h"
@@ -35,7 +36,7 @@ QString WithCause(const QString& sentence, const Exception& e, const QString& pa
 
 // "<field>“<text>”不是有效的数字" (or 日期).
 QString NotValidText(const QString& field, const QString& text, bool isDate) {
-  return field + u'“' + text + (isDate ? QStringLiteral("”不是有效的日期") : QStringLiteral("”不是有效的数字"));
+  return field + u'“' + EchoedValue(text) + (isDate ? QStringLiteral("”不是有效的日期") : QStringLiteral("”不是有效的数字"));
 }
 
 // The caption of the label the window put before control (the label's
@@ -99,7 +100,7 @@ void ReportUnhandledException(TObject*, const Exception& e) {
   // A number edit left with "1e" or a lone "-", or with more digits than any number holds.
   if (const auto* number = dynamic_cast<const EInvalidNumberText*>(&e)) {
     const QString field = FieldCaptionOf(number->Edit());
-    dm->ShowMessageText(mkInformation, number->TooLarge() ? AmountTooLargeText().arg(field, number->Text())
+    dm->ShowMessageText(mkInformation, number->TooLarge() ? AmountTooLargeText().arg(field, EchoedValue(number->Text()))
                                                           : NotValidText(field, number->Text(), false));
     return;
   }

@@ -10,6 +10,7 @@
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
 #include "platform/data/sql_quoting.h"
+#include "platform/rtl/echoed_value.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 
@@ -224,7 +225,7 @@ void StoreNamesAsListed(TADOConnection* connection, const TRowWrite& write) {
                                            QLatin1String(reference.listColumn), written, 1);
     if (listed.isEmpty())
       throw ERecordRefused(MasterDataMessage(TMasterDataMessage::NameUnknown)
-                               .arg(QString::fromUtf8(reference.field), Trim(written)));
+                               .arg(QString::fromUtf8(reference.field), EchoedValue(Trim(written))));
     if (listed.front() != written) StoreInRow(connection, write, reference.column, listed.front());
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/data/sqlite_statement.h"
+#include "platform/rtl/echoed_value.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/rtl/variant.h"
 
@@ -71,7 +72,7 @@ void CheckOwnText(TDataSet* rows, const TField* field, const QString& table, con
                   const QString& taken) {
   if (field->AsString().isEmpty()) RefusePost(rows, empty);
   if (!NewText(rows, field)) return;
-  if (const std::optional<QString> bearer = Bearer(table, field)) RefusePost(rows, taken.arg(*bearer));
+  if (const std::optional<QString> bearer = Bearer(table, field)) RefusePost(rows, taken.arg(EchoedValue(*bearer)));
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ void CheckUserPosts(TDataSet* users) {
     const TField* group = TrimmedField(rows, "zh");
     if (group->AsString().isEmpty()) RefusePost(rows, empty);
     if (NewText(rows, group) && !Bearer(QStringLiteral("qx_zhms"), group))
-      RefusePost(rows, QStringLiteral("隶属组号“%1”不存在").arg(group->AsString()));
+      RefusePost(rows, QStringLiteral("隶属组号“%1”不存在").arg(EchoedValue(group->AsString())));
     CheckOwnText(rows, TrimmedField(rows, "yhname"), QStringLiteral("qx_yh"), empty, QStringLiteral("已有用户“%1”"));
   };
 }

@@ -22,6 +22,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/parameters.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/echoed_value.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
@@ -357,7 +358,7 @@ std::optional<QString> TStockDocumentForm::LimitRefusal(TCurrencyEdit* edit) con
     field = LineValueName(TLineValue::Price);
   else if (edit == ywje)
     field = LineValueName(TLineValue::Amount);
-  return AmountTooLargeText().arg(field, Trim(edit->Text()));
+  return AmountTooLargeText().arg(field, EchoedValue(Trim(edit->Text())));
 }
 
 bool TStockDocumentForm::WithinLimits(std::initializer_list<TCurrencyEdit*> edits) {

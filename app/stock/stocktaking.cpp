@@ -10,6 +10,7 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/data/field.h"
+#include "platform/rtl/echoed_value.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
@@ -54,7 +55,7 @@ void CheckCount(TDataSet* goods) {
   const TField* count = goods->FieldByName(QStringLiteral("kcpd"));
   if (IsWholeCount(count)) return;
   throw ERecordRefused(QStringLiteral("货品“%1”的盘点库存量“%2”不是0到9999999999999之间的整数")
-                           .arg(goods->FieldByName(QStringLiteral("hpgg"))->AsString(), count->AsString()));
+                           .arg(goods->FieldByName(QStringLiteral("hpgg"))->AsString(), EchoedValue(count->AsString())));
 }
 
 // True when a shown goods item's stock on hand is no longer what the window

@@ -16,7 +16,6 @@
 #include "controls/foundation/field_lists.h"
 #include "controls/foundation/intl.h"
 #include "controls/foundation/intl_texts.h"
-#include "controls/foundation/text_scan.h"
 #include "platform/data/data_link.h"
 #include "platform/data/data_set.h"
 #include "platform/data/data_source.h"
@@ -433,21 +432,14 @@ void TdcDBCustomDateTimePicker::CutValue() {
   Clear();
 }
 
-void TdcDBCustomDateTimePicker::PasteValue() {
+void TdcDBCustomDateTimePicker::PasteValue(const QString& text) {
   if (!CanEdit()) return;
   const TdcUserMessagesIntl* texts = GlobalIntl()->UserMessages();
-  const bool timeOnly = IsTimeOnly();
   // Refused before the record is put into edit: the picker keeps its value
   // and text, and the text stays on the clipboard.
-  const auto read = [timeOnly](const QString& text) -> std::optional<TDateTime> {
-    if (timeOnly) return IsValidTimeText(text) ? std::optional(TimeTextToValue(text)) : std::nullopt;
-    // A date followed by a time, else the date the text starts with.
-    const TDateTime value = DateTimeTextToValue(text);
-    return std::trunc(value) != 0 ? value : DateTextToValue(text);
-  };
   const TDateTime value =
-      PastedValue(QGuiApplication::clipboard()->text(), timeOnly, minDate_, maxDate_,
-                  {texts->PastedTextNotADate, texts->PastedTextNotATime, texts->PastedDateOutOfRange}, read);
+      PastedValue(text, IsTimeOnly(), minDate_, maxDate_,
+                  {texts->PastedTextNotADate, texts->PastedTextNotATime, texts->PastedDateOutOfRange});
   StartEdit();
   SetDateTime(value);
   // Modified first: unmodified, a record's empty field shows no text, and
@@ -520,11 +512,11 @@ void TdcDBCustomDateTimePicker::Dispatch(TMessage& message) {
     case WM_CUT:
       CutValue();
       return;
-    case WM_PASTE:
-      PasteValue();
-      return;
     default:
-      TdcCustomMaskEdit::Dispatch(message);
+      if (const std::optional<QString> pasted = PastedTextOf(message))
+        PasteValue(*pasted);
+      else
+        TdcCustomMaskEdit::Dispatch(message);
   }
 }
 

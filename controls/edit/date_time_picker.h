@@ -210,8 +210,9 @@ private:
   void ApplyPendingValue();
   void SetFocusedFlag(bool value);
   void CutValue();
-  // Ctrl+V, Shift+Insert and the menu's 粘贴 (pasted_date.h).
-  void PasteValue();
+  // Ctrl+V, Shift+Insert, the menu's 粘贴 and a middle click's X selection
+  // (pasted_date.h).
+  void PasteValue(const QString& text);
   // Parts and digits (date_time_picker_parts.cpp).
   TDatePartFilter PartFilter() const;
   Parts DecodeParts(TDateTime value) const;

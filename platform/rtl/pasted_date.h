@@ -1,15 +1,14 @@
 // A text pasted into a date/time picker, the platform's or the data-aware
 // family's: the value it stands for, or the refusal naming it. Every road of
-// a paste (Ctrl+V, Shift+Insert, the menu's 粘贴) comes here, so a text that
-// is no value of the picker is never dropped without a word.
+// a paste (Ctrl+V, Shift+Insert, the menu's 粘贴, a middle click's X selection)
+// comes here, so a text that is no value of the picker is never dropped
+// without a word.
 #pragma once
 
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QtCore/QString>
-#include <functional>
-#include <optional>
 
 // A pasted text that is no date (time) of the picker, or a date outside its
 // limits. The message names the text; the picker keeps its value.
@@ -29,13 +28,15 @@ struct TPastedTextRefusals {
   QString outOfRange = QString::fromUtf16(kPastedDateOutOfRange);
 };
 
-// A picker's reading of a whole text: its value, or none.
-using TPastedTextReader = std::function<std::optional<TDateTime>(const QString& text)>;
-
 // The value of a pasted text (trimmed) for a picker of times (timeOnly) or of
-// dates. A date written with "/", ".", "-" or as "2026年1月5日" reads as one
-// written with the locale's separator; a date must lie within minDate and
-// maxDate (0: none; a picker holds no day before 1899-12-31, day 0 being no
-// value, nor after 9999-12-31). Raises EPastedTextRefused otherwise.
+// dates; both kinds of picker read it here, so that one text gets one answer.
+// The whole text is read, a date optionally followed by a time: "2026/1/5
+// abc" is refused. A date written with "/", ".", "-" or as "2026年1月5日"
+// reads as one written with the locale's separator; a date written as its
+// digits alone, year in four and month and day in two in the order of the
+// short date format ("20260315"), reads as typing them into the parts does.
+// A date must lie within minDate and maxDate (0: none; a picker holds no day
+// before 1899-12-31, day 0 being no value, nor after 9999-12-31). Raises
+// EPastedTextRefused otherwise, naming the text (echoed_value.h).
 TDateTime PastedValue(const QString& text, bool timeOnly, TDateTime minDate, TDateTime maxDate,
-                      const TPastedTextRefusals& refusals, const TPastedTextReader& read);
+                      const TPastedTextRefusals& refusals = {});

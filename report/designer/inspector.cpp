@@ -1,5 +1,6 @@
 #include "report/designer/inspector.h"
 
+#include "platform/rtl/echoed_value.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/combo_box.h"
@@ -357,7 +358,7 @@ void TbrInspForm::RefuseRowText(const QString& name, std::uint16_t bits, const Q
                       : YesNoRow(bits)                            ? brstr::PropertyYesNoRefused
                                                                   : brstr::PropertyNameRefused;
   const QString message = LoadLocalizedString(refusal);
-  Application->MessageBox(message.arg(name, text), LoadLocalizedString(brstr::Error), MB_OK | MB_ICONWARNING);
+  Application->MessageBox(message.arg(name, EchoedValue(text)), LoadLocalizedString(brstr::Error), MB_OK | MB_ICONWARNING);
 }
 
 QStringList TbrInspForm::ValueListEntries(const TProp& row) const {

@@ -133,6 +133,27 @@ void ClickRowValue(TbrInspForm* inspector, const QString& property) {
   PointerClick(WindowCentreOf(inspector->ValueEdit(), inspector->ValueEdit()->ClientRect()));
 }
 
+// The font dialog shown, once it has the input; null for another window.
+TFontDialogForm* ActiveFontDialog(TCustomForm* shown) {
+  auto* dialog = dynamic_cast<TFontDialogForm*>(shown);
+  return dialog && WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }) ? dialog : nullptr;
+}
+
+// The text object "[gycs]" of the designer's page once the inspector shows;
+// null when either is missing.
+TbrMemoView* SupplierOnceTheInspectorShows(TbrDesignerForm& designer) {
+  auto* inspector = Owned<TbrInspForm>(&designer);
+  if (!WaitFor([inspector] { return Settled(inspector); })) return nullptr;
+  return dynamic_cast<TbrMemoView*>(ObjectWithText(designer, QStringLiteral("[gycs]")));
+}
+
+// Opens the font dialog of a text object from the inspector's Font row.
+void OpenFontDialogOf(TbrDesignerForm& designer, TbrMemoView* object) {
+  designer.SelectObject(object->Name);
+  ClickRowValue(Owned<TbrInspForm>(&designer), QStringLiteral("Font"));
+  KeyboardKeys({QStringLiteral("Return")});
+}
+
 class DesignerFromReportCentre : public AppFixture {
 protected:
   DesignerFromReportCentre() {
@@ -239,9 +260,8 @@ TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChange
   QString preselected, listedFace;
   QStringList derivedShown;
   OtherWindow = [&](TCustomForm* shown) {
-    auto* dialog = dynamic_cast<TFontDialogForm*>(shown);
-    ASSERT_NE(dialog, nullptr) << "no font dialog opened";
-    ASSERT_TRUE(WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }));
+    TFontDialogForm* dialog = ActiveFontDialog(shown);
+    ASSERT_NE(dialog, nullptr) << "no font dialog took the input";
     QFontDialog* fonts = dialog->FontWidget();
     preselected = QFontDatabase::styleString(fonts->currentFont());
     if (dialog->FaceNames() && dialog->FaceNames()->currentItem()) listedFace = dialog->FaceNames()->currentItem()->text();
@@ -260,13 +280,9 @@ TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChange
     accepted = WaitFor([dialog] { return dialog->ModalResult() == mrOk; });
   };
   InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
-    auto* inspector = Owned<TbrInspForm>(&designer);
-    ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
-    auto* supplier = dynamic_cast<TbrMemoView*>(ObjectWithText(designer, QStringLiteral("[gycs]")));
+    TbrMemoView* supplier = SupplierOnceTheInspectorShows(designer);
     ASSERT_TRUE(supplier && supplier->Font().Style() == TFontStyles()) << "a regular text";
-    designer.SelectObject(supplier->Name);
-    ClickRowValue(inspector, QStringLiteral("Font"));
-    KeyboardKeys({QStringLiteral("Return")});
+    OpenFontDialogOf(designer, supplier);
     ASSERT_TRUE(WaitFor([&] { return accepted; })) << "the font dialog was not accepted";
     EXPECT_EQ(supplier->Font().Size(), 14);
     EXPECT_EQ(supplier->Font().Style(), TFontStyles()) << "the dialog showed " << preselected.toStdString();
@@ -275,14 +291,45 @@ TEST_F(DesignerFromReportCentre, TheInspectorsFontDialogChangesOnlyWhatWasChange
   });
 }
 
+// The font dialog takes the keys from its first moment, as every dialog
+// does: its face list has the focus, Down picks the next face, and Escape
+// closes it, also after a click on its title bar.
+TEST_F(DesignerFromReportCentre, TheFontDialogsFaceListTakesTheFirstKey) {
+  bool cancelled = false;
+  OtherWindow = [&](TCustomForm* shown) {
+    TFontDialogForm* dialog = ActiveFontDialog(shown);
+    ASSERT_NE(dialog, nullptr) << "no font dialog took the input";
+    QListWidget* names = dialog->FaceNames();
+    ASSERT_NE(names, nullptr) << "the dialog offers no names";
+    EXPECT_TRUE(WaitFor([names] { return QApplication::focusWidget() == names; }))
+        << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    const int row = names->currentRow();
+    ASSERT_LT(row + 1, names->count());
+    KeyboardKeys({QStringLiteral("Down")});
+    EXPECT_TRUE(WaitFor([names, row] { return names->currentRow() == row + 1; })) << "Down did not reach the list";
+    // The title bar lies above the window's client area.
+    PointerClick(dialog->Handle()->mapToGlobal(QPoint(dialog->Handle()->width() / 2, -8)));
+    KeyboardKeys({QStringLiteral("Escape")});
+    cancelled = WaitFor([dialog] { return dialog->ModalResult() == mrCancel; });
+    if (!cancelled) dialog->Cancel();
+  };
+  InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
+    TbrMemoView* supplier = SupplierOnceTheInspectorShows(designer);
+    ASSERT_NE(supplier, nullptr) << "no inspector or no [gycs]";
+    const QString face = supplier->Font().Name();
+    OpenFontDialogOf(designer, supplier);
+    ASSERT_TRUE(WaitFor([&] { return cancelled; })) << "Escape did not close the font dialog";
+    EXPECT_EQ(supplier->Font().Name(), face);
+  });
+}
+
 // A face picked with the pointer in the font dialog's list of offered names
 // is the face the text object keeps, by that name; its size stays.
 TEST_F(DesignerFromReportCentre, AFacePickedInTheFontDialogIsStoredByItsOfferedName) {
   bool accepted = false;
   OtherWindow = [&](TCustomForm* shown) {
-    auto* dialog = dynamic_cast<TFontDialogForm*>(shown);
-    ASSERT_NE(dialog, nullptr) << "no font dialog opened";
-    ASSERT_TRUE(WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }));
+    TFontDialogForm* dialog = ActiveFontDialog(shown);
+    ASSERT_NE(dialog, nullptr) << "no font dialog took the input";
     QListWidget* names = dialog->FaceNames();
     ASSERT_NE(names, nullptr) << "the dialog offers no names";
     const QList<QListWidgetItem*> found = names->findItems(QStringLiteral("黑体"), Qt::MatchExactly);
@@ -297,15 +344,11 @@ TEST_F(DesignerFromReportCentre, AFacePickedInTheFontDialogIsStoredByItsOfferedN
     accepted = WaitFor([dialog] { return dialog->ModalResult() == mrOk; });
   };
   InDesigner(QStringLiteral("入库单据明细表"), [&](TbrDesignerForm& designer) {
-    auto* inspector = Owned<TbrInspForm>(&designer);
-    ASSERT_TRUE(WaitFor([inspector] { return Settled(inspector); })) << "the inspector does not show";
-    auto* supplier = dynamic_cast<TbrMemoView*>(ObjectWithText(designer, QStringLiteral("[gycs]")));
-    ASSERT_NE(supplier, nullptr);
+    TbrMemoView* supplier = SupplierOnceTheInspectorShows(designer);
+    ASSERT_NE(supplier, nullptr) << "no inspector or no [gycs]";
     ASSERT_NE(supplier->Font().Name(), QStringLiteral("黑体"));
     const int size = supplier->Font().Size();
-    designer.SelectObject(supplier->Name);
-    ClickRowValue(inspector, QStringLiteral("Font"));
-    KeyboardKeys({QStringLiteral("Return")});
+    OpenFontDialogOf(designer, supplier);
     ASSERT_TRUE(WaitFor([&] { return accepted; })) << "the font dialog was not accepted";
     EXPECT_EQ(supplier->Font().Name(), QStringLiteral("黑体"));
     EXPECT_EQ(supplier->Font().Size(), size);

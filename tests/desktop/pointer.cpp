@@ -116,6 +116,10 @@ void PointerRightClick(const QPoint& global) {
   SendInput(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("3")});
 }
 
+void PointerMiddleClick(const QPoint& global) {
+  SendInput(MoveTo(global) + QStringList{QStringLiteral("click"), QStringLiteral("2")});
+}
+
 void PointerMove(const QPoint& global) { SendInput(MoveTo(global)); }
 
 void PointerPress(const QPoint& global) {

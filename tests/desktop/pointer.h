@@ -29,6 +29,8 @@ void InputTaken();
 void PointerClick(const QPoint& global);
 // A click of the right button at a screen point.
 void PointerRightClick(const QPoint& global);
+// A click of the middle button at a screen point (it pastes the X selection).
+void PointerMiddleClick(const QPoint& global);
 // A double-click of the left button at a screen point.
 void PointerDoubleClick(const QPoint& global);
 // The pointer goes to a screen point with no button held.

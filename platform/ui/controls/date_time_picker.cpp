@@ -16,8 +16,6 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
-#include <QtGui/QClipboard>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateTimeEdit>
@@ -293,6 +291,8 @@ void TDateTimePicker::CreateWnd() {
   ApplyLimits();
   ShowValue();
   LayoutCheckbox();
+  // Clicks and the middle button's paste in the text reach the control.
+  if (auto* line = edit->findChild<QLineEdit*>()) AddInputWidget(line);
   QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, signals_.get(), [this](const QDateTime& value) {
     if (syncing_) return;
     dateTime_ = QDateTimeToDateTime(value);
@@ -336,14 +336,21 @@ void TDateTimePicker::KeyPress(QChar& key) {
   if (key == u'\x16') key = QChar();
 }
 
-void TDateTimePicker::PasteValue() {
+// The spin box types a digit only into a selected part: a click selects the
+// part under it, as the arrow keys do (a part the user selected by dragging
+// stays). The part follows the caret once the click is over.
+void TDateTimePicker::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TWinControl::MouseUp(button, shift, x, y);
+  if (button != mbLeft || !HandleAllocated()) return;
+  auto* edit = static_cast<QDateTimeEdit*>(Handle());
+  const auto* line = edit->findChild<QLineEdit*>();
+  if (line && !line->hasSelectedText() && line->geometry().contains(x, y))
+    edit->setSelectedSection(edit->currentSection());
+}
+
+void TDateTimePicker::PasteValue(const QString& text) {
   const bool time = kind_ == dtkTime;
-  const auto read = [time](const QString& text) -> std::optional<TDateTime> {
-    TDateTime value = 0;
-    if (time ? TryStrToTime(text, value) : TryStrToDateTime(text, value)) return value;
-    return std::nullopt;
-  };
-  const TDateTime value = PastedValue(QGuiApplication::clipboard()->text(), time, minDate_, maxDate_, {}, read);
+  const TDateTime value = PastedValue(text, time, minDate_, maxDate_);
   if (time)
     SetTime(value);
   else
@@ -352,8 +359,8 @@ void TDateTimePicker::PasteValue() {
 }
 
 void TDateTimePicker::Dispatch(TMessage& message) {
-  if (message.Msg == WM_PASTE) {
-    PasteValue();
+  if (const std::optional<QString> pasted = PastedTextOf(message)) {
+    PasteValue(*pasted);
     return;
   }
   TWinControl::Dispatch(message);

@@ -1,10 +1,11 @@
 // TDateTimePicker over a QDateTimeEdit: a date (with a drop-down calendar)
 // or a time, shown in the locale profile's short or long format or in a
 // Format of its own, with an optional check box, limits, and OnChange for
-// the user's changes. A pasted text (Ctrl+V, Shift+Insert, the menu's 粘贴)
-// is read in the locale's form or, for a date, in the other forms people
-// write one; a text that is none is refused naming it
-// (platform/rtl/pasted_date.h).
+// the user's changes. A pasted text (Ctrl+V, Shift+Insert, the menu's 粘贴,
+// the X selection by a middle click) is read in the locale's form or, for a
+// date, in the other forms people write one; a text that is none is refused
+// naming it (platform/rtl/pasted_date.h). A click in the text selects the
+// part under it, so that typed digits go there.
 #pragma once
 
 #include "platform/rtl/date_time.h"
@@ -66,6 +67,7 @@ protected:
   virtual void Change();  // fires OnChange
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(QChar& key) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   QWidget* CreateWindowHandle(const TCreateParams& params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
@@ -76,7 +78,7 @@ protected:
 private:
   // A pasted date replaces the day and a pasted time the time of day, as a
   // pick does; the other half stays.
-  void PasteValue();
+  void PasteValue(const QString& text);
   void ApplyFormat();
   void ShowValue();
   void ApplyLimits();

@@ -63,3 +63,10 @@ void PopUpPastingMenu(TWinControl* control, QWidget* edit, LPARAM where, bool ma
   if (at.X == -1 && at.Y == -1) at = control->ClientToScreen(TPoint{0, 0});
   menu->popup(QPoint(at.X, at.Y));
 }
+
+std::optional<QString> PastedTextOf(const TMessage& message) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (message.Msg == WM_PASTE) return clipboard->text();
+  if (message.Msg == WM_MBUTTONUP && clipboard->supportsSelection()) return clipboard->text(QClipboard::Selection);
+  return std::nullopt;
+}

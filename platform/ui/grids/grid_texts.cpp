@@ -1,6 +1,8 @@
 // The text table of the platform's grids.
 #include "platform/ui/grids/grid_texts.h"
 
+#include "platform/rtl/echoed_value.h"
+
 QString GridText(TGridText text) {
   switch (text) {
     case gtIndexOutOfRange: return QStringLiteral("Grid index out of range");
@@ -19,4 +21,4 @@ QString GridText(TGridText text) {
 }
 
 EInvalidCellText::EInvalidCellText(const QString& column, const QString& text, bool isDate)
-    : EConvertError(GridText(gtInvalidCellText).arg(column, text)), column_(column), text_(text), isDate_(isDate) {}
+    : EConvertError(GridText(gtInvalidCellText).arg(column, EchoedValue(text))), column_(column), text_(text), isDate_(isDate) {}

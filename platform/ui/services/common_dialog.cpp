@@ -2,6 +2,7 @@
 #include "platform/ui/services/common_dialog.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/services/dialog_texts.h"
 #include "platform/ui/services/embedded_dialog.h"
 
@@ -142,6 +143,16 @@ void TCommonDialogForm::DoShow() {
   TForm::DoShow();
   // The first entry of the body, not the empty client area, takes the keys.
   if (QWidget* first = body_ ? FirstEntry(body_) : nullptr) first->setFocus();
+}
+
+// The window manager activates the window once it shows, and a form gives
+// its focus to its active control or else to its client area, which holds
+// none here: the entry the body focused last (the first, as the window
+// opens) takes the keys again.
+void TCommonDialogForm::WMActivate(TMessage& message) {
+  TForm::WMActivate(message);
+  if (message.WParam == WA_INACTIVE || !body_) return;
+  if (QWidget* entry = body_->focusWidget()) entry->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QDialogButtonBox* CreateOkCancelButtons(QDialog* body) {

@@ -61,6 +61,7 @@ protected:
 
   void CreateWnd() override;
   void DoShow() override;
+  void WMActivate(TMessage& message) override;
 
 private:
   QPointer<QDialog> body_;

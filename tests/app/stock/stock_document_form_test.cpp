@@ -27,6 +27,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/rtl/echoed_value.h"
 #include "platform/ui/controls/bit_btn.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
@@ -463,7 +464,9 @@ TEST_F(StockDocumentForms, AValueNoLineCanHoldIsRefusedWhereItIsEntered) {
       sink.Calls.clear();
       road.leave(*form, edit, (*form).*c.storing);
       ASSERT_EQ(sink.Calls.size(), 1u);
-      EXPECT_EQ(sink.LastText(), c.field + u'“' + c.text + QStringLiteral("”不能超过9999999999999.99，请重新输入"));
+      // A long value shows its beginning, the sentence after it whole.
+      EXPECT_EQ(sink.LastText(),
+                c.field + u'“' + EchoedValue(c.text) + QStringLiteral("”不能超过9999999999999.99，请重新输入"));
       EXPECT_EQ(form->ActiveControl(), edit);
       EXPECT_EQ(Rows(QStringLiteral("hpcrkdj_tmp")) + Rows(QStringLiteral("ywdj")), 0);
     }
