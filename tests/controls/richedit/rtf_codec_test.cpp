@@ -500,7 +500,8 @@ QByteArray CellBoundaries(const QByteArray& rtf) {
 // Tables however formed are read, written, and the writing reads back as
 // the same document: rows that fill fewer or more cells than they define,
 // sides defined for cells never filled, cells and rows outside any row
-// definition, sides before any boundary, "\intbl" in nested groups.
+// definition, sides before any boundary, "\intbl" in nested groups; read
+// into a table's cell too.
 TEST(RtfReader, MalformedTablesAreReadAndWrittenAgainAlike) {
   QByteArray wide = "{\\rtf1\\trowd";
   for (int cell = 0; cell < 70; ++cell) wide += "\\clbrdrb\\brdrs\\cellx" + QByteArray::number(100 * (cell + 1));
@@ -526,6 +527,17 @@ TEST(RtfReader, MalformedTablesAreReadAndWrittenAgainAlike) {
     const QByteArray written = WriteRtf(*document);
     EXPECT_EQ(Read(written)->toPlainText(), document->toPlainText()) << rtf.left(80).constData();
     EXPECT_EQ(WriteRtf(*Read(written)).toStdString(), written.toStdString()) << rtf.left(80).constData();
+    // Pasted into a cell, it leaves the table around it whole.
+    const auto host = Read("{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row\\pard y}");
+    QTextCursor cursor(host.get());
+    cursor.setPosition(int(host->toPlainText().indexOf(u'B')) + 1);
+    ReadRtf(rtf, cursor);
+    const auto* outer = qobject_cast<QTextTable*>(host->rootFrame()->childFrames().value(0));
+    ASSERT_NE(outer, nullptr) << rtf.left(80).constData();
+    EXPECT_EQ(outer->rows(), 1) << rtf.left(80).constData();
+    EXPECT_EQ(outer->columns(), 2) << rtf.left(80).constData();
+    EXPECT_EQ(host->lastBlock().text(), QStringLiteral("y")) << rtf.left(80).constData();
+    Read(WriteRtf(*host, 2, host->characterCount() - 3));
   }
 }
 
