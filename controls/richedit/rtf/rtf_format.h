@@ -20,6 +20,10 @@ inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kTwipsPerPixel = 15;
 // The size of text that states none ("\fs24"), in half points.
 inline constexpr int kDefaultHalfPoints = 24;
+// The largest measure a rich text holds, 44 inches: the reader caps larger
+// ones there, so the writer writes none larger, or a save read back would
+// write another.
+inline constexpr int kMaxMeasureTwips = 63360;
 
 enum class ParagraphMeasure { LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter };
 inline constexpr ParagraphMeasure kParagraphMeasures[] = {

@@ -38,7 +38,6 @@ namespace {
 constexpr int kMaxFonts = 4096;
 constexpr int kMaxColours = 1024;
 constexpr int kMaxTabStops = 64;
-constexpr int kMaxMeasureTwips = 63360;  // 44 inches
 constexpr int kMaxPictureTwips = 31680;  // 22 inches
 constexpr int kGbkCharset = 134;
 constexpr int kGbkCodePage = 936;
@@ -363,7 +362,7 @@ void RtfDocumentReader::Read() {
   // A table's last "\row" leaves no paragraph open, unless a "\pard" after it
   // starts the (empty) paragraph below the table, whose format must be kept.
   if (!table_.rowEnded || !inTable_) EndParagraph();
-  if (inTable_) KeepCellBorders();  // a cell cut short keeps its sides
+  if (inTable_ && !table_.rowEnded) KeepCellBorders();  // a cell cut short keeps its sides
   cursor_.endEditBlock();
 }
 
@@ -937,13 +936,15 @@ void RtfDocumentReader::EnterCell() {
 
 // The cell that ends takes the sides its row defined for it (once its text
 // is in: the format of the text of its first paragraph is the cell's); one
-// whose row named none of its sides draws the table's border.
+// whose row named none of its sides draws the table's border. Only a cell
+// the text entered is looked up: a row may define more cells than it fills.
 void RtfDocumentReader::KeepCellBorders() {
   const int column = qMin(table_.column, kMaxTableColumns - 1);
   if (!table_.table || column >= table_.cellsBorders.size()) return;
   const CellBorders& borders = table_.cellsBorders[column];
   if (std::all_of(borders.begin(), borders.end(), [](const CellBorder& side) { return side.style.isEmpty(); })) return;
   QTextTableCell cell = table_.table->cellAt(table_.row, column);
+  if (!cell.isValid()) return;
   QTextTableCellFormat format = cell.format().toTableCellFormat();
   SetCellBorders(format, borders);
   cell.setFormat(format);

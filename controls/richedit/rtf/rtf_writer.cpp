@@ -202,16 +202,17 @@ QByteArray ListWords(QTextListFormat::Style style, int indentTwips) {
 }
 
 // A table column's width in twips: fixed widths as set, others shared out
-// of a 6.5-inch line.
+// of a 6.5-inch line; none below zero or beyond the largest measure.
 QList<int> CellWidths(const QTextTable& table) {
   const QList<QTextLength> widths = table.format().columnWidthConstraints();
   constexpr int kLineTwips = 9360;
   QList<int> twips;
   for (int column = 0; column < table.columns(); ++column) {
     const QTextLength width = widths.value(column);
-    twips.append(width.type() == QTextLength::FixedLength ? qRound(width.rawValue() * kTwipsPerPixel)
-                 : width.type() == QTextLength::PercentageLength ? qRound(width.rawValue() * kLineTwips / 100)
-                                                                  : kLineTwips / table.columns());
+    const qreal value = width.type() == QTextLength::FixedLength        ? width.rawValue() * kTwipsPerPixel
+                        : width.type() == QTextLength::PercentageLength ? width.rawValue() * kLineTwips / 100
+                                                                        : qreal(kLineTwips / table.columns());
+    twips.append(qRound(qBound<qreal>(0, value, kMaxMeasureTwips)));
   }
   return twips;
 }
@@ -335,7 +336,10 @@ QTextBlock RtfDocumentWriter::Table(const QTextTable& table, int from, int to) {
       auto words = borderWords.constFind(cell.tableCellFormatIndex());
       if (words == borderWords.constEnd())
         words = borderWords.insert(cell.tableCellFormatIndex(), BorderWords(cell, format.border() > 0));
-      row += *words + "\\cellx" + Number(right += widths[c]);
+      // The reader caps a boundary at the largest measure: one written beyond
+      // it would read back as a narrower cell.
+      right = qMin(right + widths[c], kMaxMeasureTwips);
+      row += *words + "\\cellx" + Number(right);
     }
     Word(row);
     paragraph_.clear();

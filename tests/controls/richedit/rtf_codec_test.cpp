@@ -10,6 +10,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtGui/QTextTable>
 #include <QtGui/QImage>
@@ -485,6 +486,83 @@ TEST(RtfWriter, CellBordersPerSideRowLeftAndCellGapAreKept) {
   EXPECT_EQ(cell.bottomBorder(), 0.0);
   EXPECT_EQ(cell.rightBorder(), 1.0);
   EXPECT_EQ(cell.rightBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+}
+
+// The cell boundaries a writing holds, in order ("\cellx1000\cellx2000").
+QByteArray CellBoundaries(const QByteArray& rtf) {
+  QByteArray words;
+  static const QRegularExpression boundary(QStringLiteral("\\\\cellx-?\\d+"));
+  for (const QRegularExpressionMatch& match : boundary.globalMatch(QString::fromLatin1(rtf)))
+    words += match.captured().toLatin1();
+  return words;
+}
+
+// Tables however formed are read, written, and the writing reads back as
+// the same document: rows that fill fewer or more cells than they define,
+// sides defined for cells never filled, cells and rows outside any row
+// definition, sides before any boundary, "\intbl" in nested groups; read
+// into a table's cell too.
+TEST(RtfReader, MalformedTablesAreReadAndWrittenAgainAlike) {
+  QByteArray wide = "{\\rtf1\\trowd";
+  for (int cell = 0; cell < 70; ++cell) wide += "\\clbrdrb\\brdrs\\cellx" + QByteArray::number(100 * (cell + 1));
+  for (int cell = 0; cell < 70; ++cell) wide += "\\intbl " + QByteArray::number(cell) + "\\cell";
+  const QByteArray cases[] = {
+      "{\\rtf1\\trowd\\cellx1000\\intbl a\\b\\clbrdrb\\brdrs\\cellx2000\\cell\\row}",
+      "{\\rtf1\\trowd\\cellx1000\\clbrdrb\\brdrs\\cellx2000\\intbl a\\cell\\row}",
+      "{\\rtf1\\trowd\\clbrdrb\\brdrs\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row}",
+      "{\\rtf1\\trowd\\clbrdrb\\brdrs\\cellx1000\\intbl a\\cell\\row\\intbl\\cell\\row}",
+      "{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row"
+      "\\trowd\\clbrdrb\\brdrs\\cellx1000\\clbrdrr\\brdrs\\cellx2000\\intbl d\\cell\\row}",
+      "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\clbrdrb\\brdrs\\cellx2000\\intbl b\\cell c}",
+      "{\\rtf1 a\\cell b\\cell\\row}",
+      "{\\rtf1\\trowd\\cellx1000\\row\\row\\trowd\\row x}",
+      "{\\rtf1\\clbrdrt\\brdrs\\brdrw20\\intbl a\\cell\\clbrdrl\\brdrdb\\cell\\row}",
+      "{\\rtf1\\trowd\\cellx1000{\\intbl a{\\intbl\\cell}\\intbl b}\\row\\intbl c}",
+      "{\\rtf1\\trowd\\cellx2000\\cellx1000\\cellx-5\\intbl a\\cell b\\cell c\\cell\\row}",
+      wide + "\\row}",
+      wide,
+  };
+  for (const QByteArray& rtf : cases) {
+    const auto document = Read(rtf);
+    const QByteArray written = WriteRtf(*document);
+    EXPECT_EQ(Read(written)->toPlainText(), document->toPlainText()) << rtf.left(80).constData();
+    EXPECT_EQ(WriteRtf(*Read(written)).toStdString(), written.toStdString()) << rtf.left(80).constData();
+    // Pasted into a cell, it leaves the table around it whole.
+    const auto host = Read("{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row\\pard y}");
+    QTextCursor cursor(host.get());
+    cursor.setPosition(int(host->toPlainText().indexOf(u'B')) + 1);
+    ReadRtf(rtf, cursor);
+    const auto* outer = qobject_cast<QTextTable*>(host->rootFrame()->childFrames().value(0));
+    ASSERT_NE(outer, nullptr) << rtf.left(80).constData();
+    EXPECT_EQ(outer->rows(), 1) << rtf.left(80).constData();
+    EXPECT_EQ(outer->columns(), 2) << rtf.left(80).constData();
+    EXPECT_EQ(host->lastBlock().text(), QStringLiteral("y")) << rtf.left(80).constData();
+    Read(WriteRtf(*host, 2, host->characterCount() - 3));
+  }
+}
+
+// A save read back writes the same bytes: a cell boundary goes out where
+// the reader will read it, capped at the largest measure as the reader caps.
+TEST(RtfWriter, TablesWriteTheBoundariesTheyReadBack) {
+  struct Case {
+    const char* rtf;
+    const char* boundaries;  // those written
+  };
+  const Case cases[] = {
+      {"{\\rtf1\\trowd\\cellx50000\\intbl a\\cell b\\cell\\row}", "\\cellx50000\\cellx63360"},
+      {"{\\rtf1\\trowd\\cellx99999\\intbl a\\cell\\row}", "\\cellx63360"},
+      {"{\\rtf1\\trowd\\cellx60000\\cellx70000\\cellx80000\\intbl a\\cell b\\cell c\\cell\\row}",
+       "\\cellx60000\\cellx63360\\cellx63360"},
+      {"{\\rtf1\\trowd\\cellx1000\\cellx3000\\intbl a\\cell b\\cell\\row"
+       "\\trowd\\cellx2000\\cellx2500\\intbl c\\cell d\\cell\\row}",
+       "\\cellx2000\\cellx2500\\cellx2000\\cellx2500"},
+      {"{\\rtf1\\trowd\\cellx3000\\cellx1000\\intbl a\\cell b\\cell\\row}", "\\cellx3000\\cellx3000"},
+  };
+  for (const Case& c : cases) {
+    const QByteArray written = WriteRtf(*Read(c.rtf));
+    EXPECT_EQ(CellBoundaries(written).toStdString(), c.boundaries) << c.rtf;
+    EXPECT_EQ(WriteRtf(*Read(written)).toStdString(), written.toStdString()) << c.rtf;
+  }
 }
 
 // The empty paragraph below a table keeps its alignment and indent through
