@@ -11,6 +11,7 @@
 #include "app/data_module/failure_report.h"
 #include "app/stock/stock_in_form.h"
 #include "controls/foundation/db_custom_edit.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
 #include "tests/support/qstring_printer.h"
