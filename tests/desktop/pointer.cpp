@@ -10,12 +10,16 @@
 #include <QtCore/QProcess>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <xcb/xcb.h>
 
 bool WaitFor(const std::function<bool()>& done) {
@@ -35,10 +39,25 @@ namespace {
 // input made, so the mark's arrival means the input has been read, and the
 // events pumped with it have been handled. The icon name is a property
 // neither Qt nor a window manager writes on a window that is never shown.
+//
+// The window manager binds the pointer's buttons on every window it manages:
+// a press waits, and the pointer's events after it with it, until the window
+// manager has read the press and passes it on. Its mark may come back
+// meanwhile (on a busy machine the window manager runs late), so a mark is
+// taken once the window manager has also answered a request sent after it:
+// it reads its events in order, so by then it has passed on what it held.
+// The request asks the frame a window would get (the window manager writes
+// it on the mark's window), which changes nothing on the screen.
 class TInputMarks : public QAbstractNativeEventFilter {
 public:
-  TInputMarks() {
+  TInputMarks()
+      : connection_(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection()),
+        askFrame_(Atom("_NET_REQUEST_FRAME_EXTENTS")),
+        frame_(Atom("_NET_FRAME_EXTENTS")) {
     window_.create();
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, MarkWindow()), nullptr), &std::free);
+    root_ = geometry ? geometry->root : XCB_WINDOW_NONE;
     QCoreApplication::instance()->installNativeEventFilter(this);
   }
 
@@ -50,10 +69,13 @@ public:
     EXPECT_EQ(status, 0) << "xdotool failed: " << commands.join(u' ').toStdString();
     return ++sent_;
   }
-  // Pumps events until the mark has come back.
-  void AwaitTaken(int mark) const {
+  // Pumps events until the mark has come back and the window manager has
+  // passed on what it held.
+  void AwaitTaken(int mark) {
     EXPECT_TRUE(WaitFor([this, mark] { return arrived_ >= mark; })) << "the program never took the input";
-    // The events read along with the mark are handed on in the same pass
+    const int asked = AskWindowManager();
+    EXPECT_TRUE(WaitFor([this, asked] { return answered_ >= asked; })) << "the window manager never answered";
+    // The events read along with the answer are handed on in the same pass
     // or the next one.
     QApplication::processEvents();
   }
@@ -64,14 +86,42 @@ public:
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
-    if (notice->window == window_.winId() && notice->atom == XCB_ATOM_WM_ICON_NAME) ++arrived_;
+    if (notice->window != MarkWindow()) return false;
+    if (notice->atom == XCB_ATOM_WM_ICON_NAME) ++arrived_;
+    if (notice->atom == frame_) ++answered_;
     return false;
   }
 
 private:
+  xcb_window_t MarkWindow() const { return static_cast<xcb_window_t>(window_.winId()); }
+  xcb_atom_t Atom(const char* name) const {
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, false, std::strlen(name), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : XCB_ATOM_NONE;
+  }
+  // Sends the window manager its request; the number of its answer.
+  int AskWindowManager() {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = MarkWindow();
+    request.type = askFrame_;
+    xcb_send_event(connection_, false, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection_);
+    return ++asked_;
+  }
+
+  xcb_connection_t* connection_;
+  xcb_window_t root_ = XCB_WINDOW_NONE;
+  xcb_atom_t askFrame_;
+  xcb_atom_t frame_;
   QWindow window_;
   int sent_ = 0;
   int arrived_ = 0;
+  int asked_ = 0;
+  int answered_ = 0;
 };
 
 // Made on first use, kept to the end of the program (the filter is not
