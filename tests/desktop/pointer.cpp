@@ -10,16 +10,17 @@
 #include <QtCore/QProcess>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
 #include <xcb/xcb.h>
 
 bool WaitFor(const std::function<bool()>& done) {
@@ -33,49 +34,60 @@ bool WaitFor(const std::function<bool()>& done) {
 
 namespace {
 
-// Marks that follow the input through the X server. Each xdotool run ends by
-// writing a property of a window of the program's own (never shown); the X
-// server sends the program the notice of that write after every event the
-// input made, so the mark's arrival means the input has been read, and the
-// events pumped with it have been handled. The icon name is a property
-// neither Qt nor a window manager writes on a window that is never shown.
+// Marks that follow the input through the X server, sent on a connection of
+// the helpers' own, which waits without pumping the program's events (input
+// sent while the program plays busy stays unread).
 //
-// The window manager binds the pointer's buttons on every window it manages:
-// a press waits, and the pointer's events after it with it, until the window
-// manager has read the press and passes it on. Its mark may come back
-// meanwhile (on a busy machine the window manager runs late), so a mark is
-// taken once the window manager has also answered a request sent after it:
-// it reads its events in order, so by then it has passed on what it held.
-// The request asks the frame a window would get (the window manager writes
-// it on the mark's window), which changes nothing on the screen.
+// Each xdotool run ends by writing a property of a window of the program's
+// own (never shown): once the X server tells the helpers' connection of that
+// write, it has made every event of the input. The window manager binds the
+// pointer's buttons on the windows it manages: a press waits, with the
+// pointer's events after it, until the window manager has read it (late, on
+// a busy machine), and the X server then gives the held events the pointer's
+// latest place. So the helpers next ask the window manager the frame a window
+// would get, which it writes on the mark's window: it reads in order, so by
+// its answer it has passed the press on, and the next input is made after it.
+// Last they write the program's mark on the window: its notice reaches the
+// program after every event of the input, so its arrival means the input has
+// been read, and the events pumped with it have been handled. The icon name
+// is a property neither Qt nor a window manager writes on a window that is
+// never shown.
 class TInputMarks : public QAbstractNativeEventFilter {
 public:
   TInputMarks()
-      : connection_(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection()),
+      : own_(xcb_connect(nullptr, nullptr)),
         askFrame_(Atom("_NET_REQUEST_FRAME_EXTENTS")),
-        frame_(Atom("_NET_FRAME_EXTENTS")) {
+        frame_(Atom("_NET_FRAME_EXTENTS")),
+        taken_(Atom("VELMORA_INPUT_MARK")) {
     window_.create();
+    const uint32_t notices = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(own_, MarkWindow(), XCB_CW_EVENT_MASK, &notices);
     const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, MarkWindow()), nullptr), &std::free);
-    root_ = geometry ? geometry->root : XCB_WINDOW_NONE;
+        xcb_get_geometry_reply(own_, xcb_get_geometry(own_, MarkWindow()), nullptr), &std::free);
+    root_ = geometry ? geometry->root : xcb_window_t{XCB_WINDOW_NONE};
     QCoreApplication::instance()->installNativeEventFilter(this);
   }
 
-  // Runs xdotool with the commands and a new mark after them; the mark's number.
+  // Runs xdotool with the commands, has the window manager pass on what it
+  // holds of them, and marks their end for the program; the mark's number.
   int Send(const QStringList& commands) {
-    const QStringList mark{QStringLiteral("set_window"), QStringLiteral("--icon-name"), QStringLiteral("input-mark"),
-                           QString::number(window_.winId())};
-    const int status = QProcess::execute(QStringLiteral("xdotool"), commands + mark);
+    const QStringList sent{QStringLiteral("set_window"), QStringLiteral("--icon-name"), QStringLiteral("input-sent"),
+                           QString::number(MarkWindow())};
+    const int status = QProcess::execute(QStringLiteral("xdotool"), commands + sent);
     EXPECT_EQ(status, 0) << "xdotool failed: " << commands.join(u' ').toStdString();
+    if (status == 0) {
+      EXPECT_TRUE(AwaitOwnNotice(XCB_ATOM_WM_ICON_NAME)) << "the X server never took the input";
+      AskWindowManager();
+      EXPECT_TRUE(AwaitOwnNotice(frame_)) << "the window manager never passed the input on";
+    }
+    xcb_change_property(own_, XCB_PROP_MODE_REPLACE, MarkWindow(), taken_, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_flush(own_);
     return ++sent_;
   }
-  // Pumps events until the mark has come back and the window manager has
-  // passed on what it held.
-  void AwaitTaken(int mark) {
+  // Pumps events until the mark has come back.
+  void AwaitTaken(int mark) const {
     EXPECT_TRUE(WaitFor([this, mark] { return arrived_ >= mark; })) << "the program never took the input";
-    const int asked = AskWindowManager();
-    EXPECT_TRUE(WaitFor([this, asked] { return answered_ >= asked; })) << "the window manager never answered";
-    // The events read along with the answer are handed on in the same pass
+    // The events read along with the mark are handed on in the same pass
     // or the next one.
     QApplication::processEvents();
   }
@@ -86,9 +98,7 @@ public:
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
-    if (notice->window != MarkWindow()) return false;
-    if (notice->atom == XCB_ATOM_WM_ICON_NAME) ++arrived_;
-    if (notice->atom == frame_) ++answered_;
+    if (notice->window == MarkWindow() && notice->atom == taken_) ++arrived_;
     return false;
   }
 
@@ -96,32 +106,44 @@ private:
   xcb_window_t MarkWindow() const { return static_cast<xcb_window_t>(window_.winId()); }
   xcb_atom_t Atom(const char* name) const {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, false, std::strlen(name), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+        xcb_intern_atom_reply(own_, xcb_intern_atom(own_, false, std::strlen(name), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   }
-  // Sends the window manager its request; the number of its answer.
-  int AskWindowManager() {
+  void AskWindowManager() {
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = MarkWindow();
     request.type = askFrame_;
-    xcb_send_event(connection_, false, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(own_, false, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
-    xcb_flush(connection_);
-    return ++asked_;
+    xcb_flush(own_);
+  }
+  // Waits, for 30 seconds at most, until the helpers' connection hears of a
+  // write of the property on the mark's window.
+  bool AwaitOwnNotice(xcb_atom_t property) const {
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+      while (xcb_generic_event_t* event = xcb_poll_for_event(own_)) {
+        const bool heard = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                           reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == property;
+        std::free(event);
+        if (heard) return true;
+      }
+      pollfd readable{xcb_get_file_descriptor(own_), POLLIN, 0};
+      poll(&readable, 1, 20);
+    }
+    return false;
   }
 
-  xcb_connection_t* connection_;
+  xcb_connection_t* own_;
   xcb_window_t root_ = XCB_WINDOW_NONE;
   xcb_atom_t askFrame_;
   xcb_atom_t frame_;
+  xcb_atom_t taken_;
   QWindow window_;
   int sent_ = 0;
   int arrived_ = 0;
-  int asked_ = 0;
-  int answered_ = 0;
 };
 
 // Made on first use, kept to the end of the program (the filter is not
