@@ -34,24 +34,22 @@ bool WaitFor(const std::function<bool()>& done) {
 
 namespace {
 
-// Marks that follow the input through the X server, sent on a connection of
-// the helpers' own, which waits without pumping the program's events (input
-// sent while the program plays busy stays unread).
+// Marks that follow the input through the X server.
 //
-// Each xdotool run ends by writing a property of a window of the program's
-// own (never shown): once the X server tells the helpers' connection of that
-// write, it has made every event of the input. The window manager binds the
-// pointer's buttons on the windows it manages: a press waits, with the
-// pointer's events after it, until the window manager has read it (late, on
-// a busy machine), and the X server then gives the held events the pointer's
-// latest place. So the helpers next ask the window manager the frame a window
-// would get, which it writes on the mark's window: it reads in order, so by
-// its answer it has passed the press on, and the next input is made after it.
-// Last they write the program's mark on the window: its notice reaches the
-// program after every event of the input, so its arrival means the input has
-// been read, and the events pumped with it have been handled. The icon name
-// is a property neither Qt nor a window manager writes on a window that is
-// never shown.
+// Each xdotool run ends by writing the icon name of a window of the program's
+// own (never shown: neither Qt nor a window manager writes that property
+// there); once the helpers' own connection hears of the write, the X server
+// has made every event of the input. The window manager binds the pointer's
+// buttons on the windows it manages: a press waits, with the pointer's events
+// after it, until the window manager has read it (late, on a busy machine),
+// and the held events then all get the pointer's latest place. So the helpers
+// ask the window manager the frame a window would get, which it writes on the
+// mark's window: it reads in order, so by its answer it has passed the press
+// on, before any further input is made. Last they write the program's mark:
+// its notice reaches the program after every event of the input, so its
+// arrival means the input has been read and the events pumped with it
+// handled. The helpers' connection waits without pumping the program's
+// events: input sent while the program plays busy stays unread.
 class TInputMarks : public QAbstractNativeEventFilter {
 public:
   TInputMarks()
