@@ -15,7 +15,12 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <poll.h>
 #include <xcb/xcb.h>
 
 bool WaitFor(const std::function<bool()>& done) {
@@ -29,25 +34,52 @@ bool WaitFor(const std::function<bool()>& done) {
 
 namespace {
 
-// Marks that follow the input through the X server. Each xdotool run ends by
-// writing a property of a window of the program's own (never shown); the X
-// server sends the program the notice of that write after every event the
-// input made, so the mark's arrival means the input has been read, and the
-// events pumped with it have been handled. The icon name is a property
-// neither Qt nor a window manager writes on a window that is never shown.
+// Marks that follow the input through the X server.
+//
+// Each xdotool run ends by writing the icon name of a window of the program's
+// own (never shown: neither Qt nor a window manager writes that property
+// there); once the helpers' own connection hears of the write, the X server
+// has made every event of the input. The window manager binds the pointer's
+// buttons on the windows it manages: a press waits, with the pointer's events
+// after it, until the window manager has read it (late, on a busy machine),
+// and the held events then all get the pointer's latest place. So the helpers
+// ask the window manager the frame a window would get, which it writes on the
+// mark's window: it reads in order, so by its answer it has passed the press
+// on, before any further input is made. Last they write the program's mark:
+// its notice reaches the program after every event of the input, so its
+// arrival means the input has been read and the events pumped with it
+// handled. The helpers' connection waits without pumping the program's
+// events: input sent while the program plays busy stays unread.
 class TInputMarks : public QAbstractNativeEventFilter {
 public:
-  TInputMarks() {
+  TInputMarks()
+      : own_(xcb_connect(nullptr, nullptr)),
+        askFrame_(Atom("_NET_REQUEST_FRAME_EXTENTS")),
+        frame_(Atom("_NET_FRAME_EXTENTS")),
+        taken_(Atom("VELMORA_INPUT_MARK")) {
     window_.create();
+    const uint32_t notices = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(own_, MarkWindow(), XCB_CW_EVENT_MASK, &notices);
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(own_, xcb_get_geometry(own_, MarkWindow()), nullptr), &std::free);
+    root_ = geometry ? geometry->root : xcb_window_t{XCB_WINDOW_NONE};
     QCoreApplication::instance()->installNativeEventFilter(this);
   }
 
-  // Runs xdotool with the commands and a new mark after them; the mark's number.
+  // Runs xdotool with the commands, has the window manager pass on what it
+  // holds of them, and marks their end for the program; the mark's number.
   int Send(const QStringList& commands) {
-    const QStringList mark{QStringLiteral("set_window"), QStringLiteral("--icon-name"), QStringLiteral("input-mark"),
-                           QString::number(window_.winId())};
-    const int status = QProcess::execute(QStringLiteral("xdotool"), commands + mark);
+    const QStringList sent{QStringLiteral("set_window"), QStringLiteral("--icon-name"), QStringLiteral("input-sent"),
+                           QString::number(MarkWindow())};
+    const int status = QProcess::execute(QStringLiteral("xdotool"), commands + sent);
     EXPECT_EQ(status, 0) << "xdotool failed: " << commands.join(u' ').toStdString();
+    if (status == 0) {
+      EXPECT_TRUE(AwaitOwnNotice(XCB_ATOM_WM_ICON_NAME)) << "the X server never took the input";
+      AskWindowManager();
+      EXPECT_TRUE(AwaitOwnNotice(frame_)) << "the window manager never passed the input on";
+    }
+    xcb_change_property(own_, XCB_PROP_MODE_REPLACE, MarkWindow(), taken_, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_flush(own_);
     return ++sent_;
   }
   // Pumps events until the mark has come back.
@@ -64,11 +96,49 @@ public:
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
-    if (notice->window == window_.winId() && notice->atom == XCB_ATOM_WM_ICON_NAME) ++arrived_;
+    if (notice->window == MarkWindow() && notice->atom == taken_) ++arrived_;
     return false;
   }
 
 private:
+  xcb_window_t MarkWindow() const { return static_cast<xcb_window_t>(window_.winId()); }
+  xcb_atom_t Atom(const char* name) const {
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(own_, xcb_intern_atom(own_, false, std::strlen(name), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  }
+  void AskWindowManager() {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = MarkWindow();
+    request.type = askFrame_;
+    xcb_send_event(own_, false, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(own_);
+  }
+  // Waits, for 30 seconds at most, until the helpers' connection hears of a
+  // write of the property on the mark's window.
+  bool AwaitOwnNotice(xcb_atom_t property) const {
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+      while (xcb_generic_event_t* event = xcb_poll_for_event(own_)) {
+        const bool heard = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                           reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == property;
+        std::free(event);
+        if (heard) return true;
+      }
+      pollfd readable{xcb_get_file_descriptor(own_), POLLIN, 0};
+      poll(&readable, 1, 20);
+    }
+    return false;
+  }
+
+  xcb_connection_t* own_;
+  xcb_window_t root_ = XCB_WINDOW_NONE;
+  xcb_atom_t askFrame_;
+  xcb_atom_t frame_;
+  xcb_atom_t taken_;
   QWindow window_;
   int sent_ = 0;
   int arrived_ = 0;

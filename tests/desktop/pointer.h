@@ -2,8 +2,8 @@
 // keys (xdotool), waiting while events are pumped, and screen pictures.
 //
 // Each helper that sends input returns once the program has taken it: the
-// X server has passed on every event the input made and the program has
-// handled them. What the test checks next sees the input's effect however
+// X server and the window manager have passed on every event the input made
+// and the program has handled them. What the test checks next sees the input's effect however
 // slow the machine, and work that pumps events while the input is sent (a
 // print, a reading) is held until the input has arrived, so that neither
 // the speed of the machine nor that of starting xdotool decides a verdict.
@@ -44,8 +44,9 @@ void PointerDrag(const QPoint& from, const QPoint& to);
 // Keys typed on the X server's keyboard ("Down", "Return", "Escape").
 void KeyboardKeys(const QStringList& keys);
 
-// While one lives, the helpers above send their input without waiting: the
-// X server keeps it for the program as it does while the program is busy.
+// While one lives, the helpers above send their input without waiting for
+// the program: the X server keeps it for the program as it does while the
+// program is busy.
 // Its end waits until the program has taken all of it.
 class TInputWhileBusy {
 public:

@@ -86,12 +86,16 @@ protected:
         PointerClick(CentreOf(dialog->Button1));
         ASSERT_TRUE(WaitFor([&] { return dialog->ModalResult() == mrOk; })) << "OK in the print dialog was lost";
       } else if (auto* progress = dynamic_cast<TbrProgressForm*>(shown)) {
-        // The print runs from the window's own loop; the timer looks in while it pumps.
+        // The print runs from the window's own loop; the timer looks in while
+        // it pumps, and holds the print until the window manager has made the
+        // window active, where Esc goes: on a busy machine that comes late.
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
           lastPage = PageOfLine(progress->Label1->Caption());
-          if (!stopSent && lastPage >= 20 && progress->Handle()->isActiveWindow()) {
+          if (!stopSent && lastPage >= 20) {
             stopSent = true;
+            ASSERT_TRUE(WaitFor([progress] { return progress->Handle()->isActiveWindow(); }))
+                << "the progress window never became active";
             SaveScreen(QStringLiteral("print-progress"));
             stop(*progress);
             stopPage = lastPage;

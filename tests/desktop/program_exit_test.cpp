@@ -72,10 +72,12 @@ public:
     return QString();
   }
 
-  // A click at a point of the window's client area.
+  // A click at a point of the window's client area, passed on by the window
+  // manager before the next input is sent: keys would overtake a press it holds.
   static void ClickIn(const QString& window, int x, int y) {
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x), QString::number(y),
              QStringLiteral("click"), QStringLiteral("1")});
+    InputTaken();
   }
 
   // The login window's 确定 with the first user (admin, no password); the

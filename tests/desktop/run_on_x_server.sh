@@ -117,8 +117,21 @@ else
 fi
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
+# The window tests under strain (under_strain.sh) have their PATH start with
+# VELMORA_DESKTOP_PATH, and are started through VELMORA_DESKTOP_RUNNER, the
+# window manager through VELMORA_WM_RUNNER; the program served by VNC is run
+# as it is, on a window manager as it is.
+program_path=$PATH
+runner=""
+wm_runner=""
+if [ -z "$vnc_ports" ]; then
+  [ -n "${VELMORA_DESKTOP_PATH:-}" ] && program_path="$VELMORA_DESKTOP_PATH:$PATH"
+  runner=${VELMORA_DESKTOP_RUNNER:-}
+  wm_runner=${VELMORA_WM_RUNNER:-}
+fi
 # openbox runs the start-up command once it manages the screen.
-XDG_CACHE_HOME="$work" openbox --sm-disable --startup "touch $work/wm-started" >"$work/openbox.log" 2>&1 &
+# shellcheck disable=SC2086
+XDG_CACHE_HOME="$work" $wm_runner openbox --sm-disable --startup "touch $work/wm-started" >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 alive_until "$wm_pid" -e "$work/wm-started" || failed_to_start "the window manager"
 
@@ -129,16 +142,7 @@ if [ -n "$vnc_ports" ]; then
 fi
 
 # The program runs in the background: a shell waiting on a command in the
-# foreground would hold its traps until the command ends. A window test
-# under strain (under_strain.sh) has its PATH start with
-# VELMORA_DESKTOP_PATH and is started through VELMORA_DESKTOP_RUNNER; the
-# program served by VNC is run as it is.
-program_path=$PATH
-runner=""
-if [ -z "$vnc_ports" ]; then
-  [ -n "${VELMORA_DESKTOP_PATH:-}" ] && program_path="$VELMORA_DESKTOP_PATH:$PATH"
-  runner=${VELMORA_DESKTOP_RUNNER:-}
-fi
+# foreground would hold its traps until the command ends.
 # shellcheck disable=SC2086
 PATH=$program_path QT_QPA_PLATFORM=xcb $runner "$program" "$@" &
 program_pid=$!

@@ -1,5 +1,5 @@
 #!/bin/sh
-# usage: under_strain.sh [--slow-xdotool] [--paused] [--cores LIST] [--load N] COMMAND [ARGUMENTS...]
+# usage: under_strain.sh [--slow-xdotool] [--paused] [--paused-wm] [--cores LIST] [--load N] COMMAND [ARGUMENTS...]
 # Runs a command, such as `ctest -L desktop` in a build folder or `./do test`,
 # with the tests under strain, to show they give the verdict of an idle
 # machine:
@@ -7,12 +7,15 @@
 #                   (VELMORA_XDOTOOL_DELAY sets the seconds);
 #   --paused        each window test program runs stopped 200 ms of every
 #                   300 ms (pausing_runner.sh);
+#   --paused-wm     so does the window manager of each, which holds every
+#                   press on a window until it has seen it;
 #   --cores LIST    the command runs on these processors only (taskset, "0-1");
 #   --load N        N busy loops run beside it, on the same processors, until
 #                   it ends.
-# The window tests' X server script (run_on_x_server.sh) reads the first two
-# from VELMORA_DESKTOP_PATH and VELMORA_DESKTOP_RUNNER: ctest gives the tests
-# a PATH of its own. Ends with the command's status.
+# The window tests' X server script (run_on_x_server.sh) reads the first
+# three from VELMORA_DESKTOP_PATH, VELMORA_DESKTOP_RUNNER and
+# VELMORA_WM_RUNNER: ctest gives the tests a PATH of its own. Ends with the
+# command's status.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 cores=""
@@ -26,6 +29,10 @@ while :; do
     --paused)
       VELMORA_DESKTOP_RUNNER="sh $here/pausing_runner.sh"
       export VELMORA_DESKTOP_RUNNER
+      shift ;;
+    --paused-wm)
+      VELMORA_WM_RUNNER="sh $here/pausing_runner.sh"
+      export VELMORA_WM_RUNNER
       shift ;;
     --cores) cores=$2; shift 2 ;;
     --load) load=$2; shift 2 ;;
