@@ -873,6 +873,7 @@ void TDataSet::TakeBackTransaction() {
   const bool readAgain = d->readInTransaction;
   const LastChange last = std::move(d->lastChange);
   const bool rowsChanged = d->store.Keeping();
+  const TDataSetState before = state_;
   try {
     if (rowsChanged) {
       TStoredRow* current = last.kind == ukDelete ? last.row : d->CurrentRow();
@@ -884,11 +885,11 @@ void TDataSet::TakeBackTransaction() {
         d->editRow = nullptr;
         d->editValues.clear();
         state_ = dsBrowse;
+        modified_ = false;
       }
       if (current && current->viewPos >= 0) d->cursor = current->viewPos;
     }
     ForgetTransaction();
-    const TDataSetState before = state_;
     if (state_ == dsBrowse && !readAgain && last.row && last.kind != ukDelete) EditPostedAgain(last);
     if (rowsChanged || state_ != before) {
       if (state_ != before) DataEvent(deUpdateState, 0);

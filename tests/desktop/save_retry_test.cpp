@@ -14,6 +14,8 @@
 #include "app/masterdata/goods_list.h"
 #include "app/rights/rights_form.h"
 #include "app/staff/departments_form.h"
+#include "app/staff/staff_record.h"
+#include "app/staff/staff_record_form.h"
 #include "app/stock/stocktaking_form.h"
 #include "extcontrols/currency_edit.h"
 #include "platform/data/ado_connection.h"
@@ -78,7 +80,8 @@ protected:
     return Value(QStringLiteral("select coalesce((select group_concat(mc) from zd_jldw),'')||'|'||"
                                 "(select group_concat(bm_mc) from zd_bm)||'|'||"
                                 "(select group_concat(zh||mc) from qx_zhms)||'|'||"
-                                "(select group_concat(printf('%g/%g/%g',xkcl,kcpd,kcxx)) from hpzl)"))
+                                "(select group_concat(printf('%g/%g/%g',xkcl,kcpd,kcxx)) from hpzl)||'|'||"
+                                "coalesce((select group_concat(zg_no||zg_xm) from zd_zg),'')"))
         .AsString();
   }
 
@@ -110,7 +113,7 @@ TEST_F(SaveRetry, ACommitThatFailsKeepsTheInputAndTheNextClickStoresIt) {
          PointerClick(CentreOf(window->btnexit, window->btnexit->ClientRect()));
        },
        [] { ShowCodeListEditor(0); },
-       QStringLiteral("Box|行政部|001系统管理员|10/0/1")},
+       QStringLiteral("Box|行政部|001系统管理员|10/0/1|")},
       {"货品 编辑 库存下限→保存",
        [this](TCustomForm* shown) {
          auto* dialog = dynamic_cast<Tfrm_hpxx*>(shown);
@@ -131,7 +134,7 @@ TEST_F(SaveRetry, ACommitThatFailsKeepsTheInputAndTheNextClickStoresIt) {
          dialog.ShowModal();
          CloseGoodsList();
        },
-       QStringLiteral("Box|行政部|001系统管理员|10/0/7")},
+       QStringLiteral("Box|行政部|001系统管理员|10/0/7|")},
       {"部门 编辑项目→保存",
        [this](TCustomForm* shown) {
          auto* window = dynamic_cast<Tfrm_bmsz*>(shown);
@@ -154,7 +157,7 @@ TEST_F(SaveRetry, ACommitThatFailsKeepsTheInputAndTheNextClickStoresIt) {
          Tfrm_bmsz window(Application);
          window.ShowModal();
        },
-       QStringLiteral("Box|FIN|001系统管理员|10/0/7")},
+       QStringLiteral("Box|FIN|001系统管理员|10/0/7|")},
       {"权限设置 添加→保存",
        [this](TCustomForm* shown) {
          auto* window = dynamic_cast<Tfrm_qxsz*>(shown);
@@ -175,7 +178,7 @@ TEST_F(SaveRetry, ACommitThatFailsKeepsTheInputAndTheNextClickStoresIt) {
          Tfrm_qxsz window(Application);
          window.ShowModal();
        },
-       QStringLiteral("Box|FIN|001系统管理员,002Buy|10/0/7")},
+       QStringLiteral("Box|FIN|001系统管理员,002Buy|10/0/7|")},
       {"库存盘点 写入库存",
        [this](TCustomForm* shown) {
          auto* window = dynamic_cast<Tfrm_hppd*>(shown);
@@ -195,7 +198,32 @@ TEST_F(SaveRetry, ACommitThatFailsKeepsTheInputAndTheNextClickStoresIt) {
          Tfrm_hppd window(Application);
          window.ShowModal();
        },
-       QStringLiteral("Box|FIN|001系统管理员,002Buy|3/0/7")},
+       QStringLiteral("Box|FIN|001系统管理员,002Buy|3/0/7|")},
+      {"员工 新建→确定",
+       [this](TCustomForm* shown) {
+         auto* dialog = dynamic_cast<Tfrm_zgedit*>(shown);
+         ASSERT_NE(dialog, nullptr);
+         PointerClick(CentreOf(dialog->zg_no));
+         KeyboardKeys({QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("1")});
+         PointerClick(CentreOf(dialog->zg_xm));
+         KeyboardKeys({QStringLiteral("Z"), QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("o")});
+         ClickFailingThenWithRoom(dialog->btnok, QString(), [dialog] {
+           EXPECT_EQ(dialog->ModalResult(), mrNone) << "the dialog stays";
+           EXPECT_EQ(dm->zgxx->State(), dsInsert);
+           EXPECT_EQ(dialog->zg_no->Text() + dialog->zg_xm->Text(), QStringLiteral("A01Zhao"));
+         });
+         WaitFor([dialog] { return dialog->ModalResult() == mrOk; });
+       },
+       [] {
+         // As 新建 of the departments window, with the department chosen.
+         dm->zgxx->Open();
+         AppendStaffRow(dm->zgxx);
+         dm->zgxx->FieldByName(QStringLiteral("bm_no"))->SetAsString(QStringLiteral("01"));
+         dm->zgxx->FieldByName(QStringLiteral("bm_mc"))->SetAsString(QStringLiteral("FIN"));
+         ShowStaffRecord(true);
+         dm->zgxx->Close();
+       },
+       QStringLiteral("Box|FIN|001系统管理员,002Buy|3/0/7|A01Zhao")},
   };
   for (const auto& window : windows) {
     SCOPED_TRACE(window.name);

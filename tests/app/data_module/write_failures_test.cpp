@@ -64,6 +64,15 @@
 
 namespace {
 
+// 库存盘点 shown, counting begun and the first goods item counted 3.
+void StartCountingThree(Tfrm_hppd& window) {
+  window.Show();
+  ClickControl(window.btnstart);
+  window.hpzl->Edit();
+  window.hpzl->FieldByName(QStringLiteral("kcpd"))->SetAsFloat(3);
+  window.hpzl->Post();
+}
+
 class WriteFailures : public AppFixture {
 protected:
   WriteFailures() {
@@ -187,11 +196,7 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
       {"库存盘点 写入库存", QStringLiteral("系统异常,数据保存错误"),
        [&] {
          Tfrm_hppd window(nullptr);
-         window.Show();
-         ClickControl(window.btnstart);
-         window.hpzl->Edit();
-         window.hpzl->FieldByName(QStringLiteral("kcpd"))->SetAsFloat(3);
-         window.hpzl->Post();
+         StartCountingThree(window);
          ClickControl(window.btnwrite);
          window.Close();
        }},
@@ -404,11 +409,7 @@ TEST_F(WriteFailures, ASaveFailingAtAnyWriteKeepsTheInputForOnePressToStore) {
       {"库存盘点 写入库存",
        [&] {
          Tfrm_hppd window(nullptr);
-         window.Show();
-         ClickControl(window.btnstart);
-         window.hpzl->Edit();
-         window.hpzl->FieldByName(QStringLiteral("kcpd"))->SetAsFloat(3);
-         window.hpzl->Post();
+         StartCountingThree(window);
          failThenStore(QStringLiteral("系统异常,数据保存错误"), [&] { ClickControl(window.btnwrite); }, [&] {
            EXPECT_EQ(window.hpzl->FieldByName(QStringLiteral("xkcl"))->AsFloat(), 10) << "the stock stored";
            EXPECT_EQ(window.hpzl->FieldByName(QStringLiteral("kcpd"))->AsFloat(), 3) << "the count typed";
