@@ -8,6 +8,7 @@
 #include "platform/rtl/string_list.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -34,6 +35,16 @@ void Notify(const TNotifyEvent& event, TObject* sender) {
 std::int64_t NextTransactionNumber() {
   static std::int64_t counter = 0;
   return ++counter;
+}
+
+// Rollbacks whose data sets are being shown as stored again, on any
+// connection. Meanwhile nothing is written: whatever hears of a rollback (a
+// detail following its master, a handler reading again) stores nothing.
+int rollbacksBeingShown = 0;
+
+void RefuseWriteWhileShowingRollback() {
+  if (rollbacksBeingShown > 0)
+    throw EDatabaseError(QStringLiteral("Nothing is written while data sets are shown as stored after a rollback"));
 }
 
 }  // namespace
@@ -124,6 +135,7 @@ void TADOConnection::Open() { SetConnected(true); }
 void TADOConnection::Close() { SetConnected(false); }
 
 int TADOConnection::BeginTrans() {
+  RefuseWriteWhileShowingRollback();
   Database().BeginTrans();
   d->transaction = NextTransactionNumber();
   return 1;
@@ -156,16 +168,37 @@ bool TADOConnection::InTransaction() const { return Connected() && d->database.I
 
 std::int64_t TADOConnection::CurrentTransaction() const { return InTransaction() ? d->transaction : 0; }
 
+// After a rollback every data set is restored before any is shown, so that
+// none hears of another (a master, a neighbour a handler reads) half restored.
 void TADOConnection::EndTransaction(std::int64_t transaction, bool committed) {
   if (transaction == 0) return;
   // Copy: a data set's handlers may open, close or free data sets.
   const std::vector<TDataSet*> dataSets = d->dataSets;
-  for (TDataSet* dataSet : dataSets)
-    if (std::ranges::find(d->dataSets, dataSet) != d->dataSets.end()) dataSet->TransactionEnded(transaction, committed);
+  auto forEachRegistered = [&](const std::function<void(TDataSet*)>& tell) {
+    for (TDataSet* dataSet : dataSets)
+      if (std::ranges::find(d->dataSets, dataSet) != d->dataSets.end()) tell(dataSet);
+  };
+  if (committed) {
+    forEachRegistered([&](TDataSet* dataSet) { dataSet->TransactionEnded(transaction, true); });
+    return;
+  }
+  ++rollbacksBeingShown;
+  forEachRegistered([&](TDataSet* dataSet) { dataSet->TransactionEnded(transaction, false); });
+  forEachRegistered([](TDataSet* dataSet) { dataSet->ShowRollback(); });
+  --rollbacksBeingShown;
 }
 
-int TADOConnection::Execute(const QString& sql) { return Database().Execute(sql); }
-int TADOConnection::Execute(const QString& sql, const TSqlParams& params) { return Database().Execute(sql, params); }
+bool TADOConnection::ShowingRollback() { return rollbacksBeingShown > 0; }
+
+int TADOConnection::Execute(const QString& sql) {
+  RefuseWriteWhileShowingRollback();
+  return Database().Execute(sql);
+}
+
+int TADOConnection::Execute(const QString& sql, const TSqlParams& params) {
+  RefuseWriteWhileShowingRollback();
+  return Database().Execute(sql, params);
+}
 
 void TADOConnection::RegisterProcedure(const QString& name, const QString& sql) {
   d->procedures[name.toUpper()] = sql;

@@ -63,6 +63,10 @@ public:
   bool InTransaction() const;
   // The number of the transaction in progress, never reused; 0 when none.
   std::int64_t CurrentTransaction() const;
+  // True while the data sets of a rollback, on any connection, are shown as
+  // stored again: BeginTrans and Execute then refuse (EDatabaseError), so
+  // that nothing written on hearing of a rollback outlives it.
+  static bool ShowingRollback();
 
   // Runs Jet-dialect statements; returns the rows changed.
   int Execute(const QString& sql);

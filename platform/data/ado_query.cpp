@@ -243,8 +243,12 @@ void TCustomADODataSet::CopyMasterValues() {
   }
 }
 
+// A detail holding the user's input when its master is shown as stored
+// after a rollback keeps the input and the rows it belongs to: reading
+// again would post the input. It follows the master's next change.
 void TCustomADODataSet::MasterChanged() {
   if (!Active()) return;
+  if ((State() == dsEdit || State() == dsInsert) && TADOConnection::ShowingRollback()) return;
   std::vector<Variant> before;
   for (int i = 0; i < a_->parameters.Count(); ++i) before.push_back(a_->parameters[i]->Value());
   CopyMasterValues();

@@ -49,26 +49,51 @@
 // 12. A change stored while PendingTransaction names a transaction (one the
 //     caller began, which may still be rolled back) keeps the rows it changed
 //     in the record store as they were stored, until TransactionEnded. After
-//     a rollback the rows are as the database holds them again, and the
-//     record posted last, when the post was the data set's last change and
-//     the data set is browsing, is edited (inserted) again with the values
-//     the user gave, Modified: the same Post stores them. Rows read inside
-//     the transaction are read again instead.
+//     a rollback the rows are as the database holds them again (rows read
+//     inside the transaction are read again), and the user's record is
+//     edited (inserted) again with the values the user gave: the record being
+//     edited or inserted, else the record posted last when the post was the
+//     data set's last change (Modified: the same Post stores it). All this is
+//     done before anybody hears of it (ShowRollback), and nothing in it
+//     writes; rows that cannot be taken back are read again, or the data set
+//     closes, and the log says so.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
 #include "platform/data/fields.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
 // Rows read at a time on demand and per idle turn of the event loop: a few
 // milliseconds' work, small enough to keep the windows responsive.
 constexpr int kFetchRows = 1000;
+
+// The message of the exception being handled, for the log.
+QString CurrentFailure() {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("an unknown failure");
+  }
+}
+
+QString NameForLog(const TDataSet& dataSet) {
+  return QStringLiteral("Data set '%1'").arg(dataSet.Name());
+}
 
 }  // namespace
 
@@ -172,7 +197,7 @@ void TDataSet::AddPackedRecord(const TRowPacker& values) {
 
 void TDataSet::ClearRecords() {
   d->store.Clear();
-  d->lastChange = {};
+  if (d->lastChange) d->lastChange->row = nullptr;  // the user's values outlive the row (invariant 12)
   d->calcCache.clear();
 }
 
@@ -602,7 +627,7 @@ void TDataSet::PostChanges() {
   if (!changed) return;
   if (!batchUpdates_) {
     InternalPost(update);
-    if (KeepForRollback(row)) d->lastChange = {row, update.Kind, row->viewPos, d->editValues};
+    if (KeepForRollback(row)) d->lastChange = LastChange{row, update.Kind, row->viewPos, d->editValues};
   } else if (!inserting && row->status == TRowStatus::Unmodified) {
     row->original = std::make_unique<TPackedRow>(row->data.Clone());
     row->status = TRowStatus::Modified;
@@ -658,7 +683,7 @@ void TDataSet::DeleteCurrent() {
     update.Kind = ukDelete;
     update.OldValues = row->data.Values(fieldDefs_->Count());
     InternalDelete(update);
-    if (KeepForRollback(row)) d->lastChange = {row, ukDelete, row->viewPos, {}};
+    if (KeepForRollback(row)) d->lastChange = LastChange{row, ukDelete, row->viewPos, {}};
     d->store.Remove(row);
   } else if (row->status == TRowStatus::Inserted) {
     d->store.Remove(row);
@@ -670,11 +695,15 @@ void TDataSet::DeleteCurrent() {
 // After a post, cancel or delete: the cursor stays at its place in the view
 // (the next record after a delete, the last when the last went).
 void TDataSet::EndChange() {
+  SettleCursor();
+  DataEvent(deDataSetChange, 0);
+}
+
+void TDataSet::SettleCursor() {
   const int count = d->store.ViewCount();
   d->cursor = count == 0 ? -1 : std::clamp(d->cursor, 0, count - 1);
   d->activeRow = -1;
   bof_ = eof_ = count == 0;
-  DataEvent(deDataSetChange, 0);
 }
 
 void TDataSet::InsertRecord(const std::vector<Variant>& values) {
@@ -755,18 +784,22 @@ void TDataSet::Reload() {
 // The cursor keeps its record number unless the caller moves it; a failure
 // leaves whatever rows were read, with the cursor on one of them.
 void TDataSet::ReadRowsAgain() {
-  d->calcCache.clear();
-  d->activeRow = -1;
-  d->idleFetchError = nullptr;
-  RowsRead();
   try {
-    InternalRefresh();
-    BindFields();
-    ApplySortAndFilter();
+    ReadRowsQuietly();
   } catch (...) {
     EndChange();
     throw;
   }
+}
+
+void TDataSet::ReadRowsQuietly() {
+  d->calcCache.clear();
+  d->activeRow = -1;
+  d->idleFetchError = nullptr;
+  RowsRead();
+  InternalRefresh();
+  BindFields();
+  ApplySortAndFilter();
   FetchWhenIdle();
 }
 
@@ -833,10 +866,16 @@ void TDataSet::CancelBatchUpdates() {
 // ---------------------------------------------------------------------------
 // Transactions (invariant 12)
 
+// Rows read inside a transaction are read again after its rollback; a
+// record posted earlier in it is still the user's to edit again.
 void TDataSet::RowsRead() {
+  const std::int64_t transaction = PendingTransaction();
+  std::optional<LastChange> posted;
+  if (transaction != 0 && transaction == d->keptTransaction) posted = std::move(d->lastChange);
   ForgetTransaction();
-  d->keptTransaction = PendingTransaction();
-  d->readInTransaction = d->keptTransaction != 0;
+  d->keptTransaction = transaction;
+  d->readInTransaction = transaction != 0;
+  d->lastChange = std::move(posted);
 }
 
 // Before row changes for a change just stored; false when it is stored for good.
@@ -848,7 +887,7 @@ bool TDataSet::KeepForRollback(TStoredRow* row) {
     d->keptTransaction = transaction;
   }
   d->store.Keep(row);
-  d->lastChange = {};
+  d->lastChange.reset();
   return true;
 }
 
@@ -856,66 +895,130 @@ void TDataSet::ForgetTransaction() {
   d->store.ForgetKept();
   d->keptTransaction = 0;
   d->readInTransaction = false;
-  d->lastChange = {};
+  d->lastChange.reset();
 }
 
 void TDataSet::TransactionEnded(std::int64_t transaction, bool committed) {
   if (transaction == 0 || transaction != d->keptTransaction) return;
-  if (committed) ForgetTransaction();
-  else TakeBackTransaction();
-}
-
-// Runs while the caller handles the failure that rolled the transaction
-// back, so it raises nothing: a read that fails leaves the rows it read. The
-// rows and the record edited again are whole before the controls hear of
-// them, so a control that raises on hearing it leaves them so.
-void TDataSet::TakeBackTransaction() {
-  const bool readAgain = d->readInTransaction;
-  const LastChange last = std::move(d->lastChange);
-  const bool rowsChanged = d->store.Keeping();
-  const TDataSetState before = state_;
+  if (committed) {
+    ForgetTransaction();
+    return;
+  }
+  if (!d->unheardRollback) d->unheardRollback = state_;
   try {
-    if (rowsChanged) {
-      TStoredRow* current = last.kind == ukDelete ? last.row : d->CurrentRow();
-      const int newRowAt = state_ == dsInsert ? d->cursor : -1;
-      d->store.TakeBack();
-      ApplySortAndFilter();
-      if (newRowAt >= 0) d->store.ShowNewRow(d->editRow, newRowAt);
-      if (state_ == dsEdit && d->editRow->status == TRowStatus::Dead) {  // a row the transaction made
-        d->editRow = nullptr;
-        d->editValues.clear();
-        state_ = dsBrowse;
-        modified_ = false;
-      }
-      if (current && current->viewPos >= 0) d->cursor = current->viewPos;
-    }
-    ForgetTransaction();
-    if (state_ == dsBrowse && !readAgain && last.row && last.kind != ukDelete) EditPostedAgain(last);
-    if (rowsChanged || state_ != before) {
-      if (state_ != before) DataEvent(deUpdateState, 0);
-      EndChange();
-    }
-    if (state_ == dsBrowse && readAgain) Refresh();
+    TakeBackTransaction();
   } catch (...) {
-    ForgetTransaction();
+    ReadAgainAfterFailedTakeBack(CurrentFailure());
   }
 }
 
-// Without notifying: the caller does once the whole record is back.
-void TDataSet::EditPostedAgain(const LastChange& posted) {
-  if (posted.kind == ukInsert) {
-    d->rowBeforeInsert = d->CurrentRow();
-    d->editRow = d->store.NewRowInView(std::clamp(posted.viewPos, 0, d->store.ViewCount()));
+// Quiet: nobody hears of it before ShowRollback, so nothing a control or a
+// linked data set does on hearing it meets a data set half restored.
+void TDataSet::TakeBackTransaction() {
+  const bool readAgain = d->readInTransaction;
+  const std::optional<LastChange> again = RecordToEditAgain();
+  TStoredRow* current = d->lastChange && d->lastChange->kind == ukDelete ? d->lastChange->row
+                        : state_ == dsInsert                              ? d->rowBeforeInsert
+                                                                          : d->CurrentRow();
+  const int identity = IdentityColumn();
+  const Variant currentKey =
+      readAgain && identity >= 0 && current && current->status != TRowStatus::Dead ? current->data.Value(identity)
+                                                                                   : Variant();
+  LeaveEditQuietly();
+  if (readAgain) {
+    ReadRowsQuietly();
+    current = VarIsEmpty(currentKey) ? nullptr : FindRowByKey(identity, currentKey);
   } else {
-    if (posted.row->viewPos < 0) return;  // filtered out meanwhile
-    d->editRow = posted.row;
+    d->store.TakeBack();
+    ApplySortAndFilter();
+  }
+  ForgetTransaction();
+  if (current && current->viewPos >= 0) d->cursor = current->viewPos;
+  SettleCursor();
+  if (again) EditAgain(*again, readAgain);
+}
+
+// The user's record: the one being edited or inserted, else the record
+// posted last when that post was the data set's last change.
+std::optional<TDataSet::LastChange> TDataSet::RecordToEditAgain() const {
+  if (state_ == dsEdit || state_ == dsInsert)
+    return LastChange{d->editRow, state_ == dsInsert ? ukInsert : ukModify, d->cursor, d->editValues, modified_};
+  if (state_ == dsBrowse && d->lastChange && d->lastChange->kind != ukDelete) return d->lastChange;
+  return std::nullopt;
+}
+
+void TDataSet::LeaveEditQuietly() {
+  if (state_ == dsInsert) d->store.DropNewRow(d->editRow);
+  ForgetEdit();
+}
+
+void TDataSet::ForgetEdit() {
+  d->editRow = nullptr;
+  d->editValues.clear();
+  if (state_ == dsEdit || state_ == dsInsert) state_ = dsBrowse;
+  modified_ = false;
+}
+
+TStoredRow* TDataSet::FindRowByKey(int identity, const Variant& key) {
+  const int found = FindViewRow([&](TStoredRow* row) { return SameVariant(row->data.Value(identity), key); });
+  return found >= 0 ? d->store.ViewRow(found) : nullptr;
+}
+
+// The row edited again is found anew when the rows were read again; a row
+// the transaction made, or one out of sight now, is not edited again.
+void TDataSet::EditAgain(const LastChange& record, bool rowsReadAgain) {
+  if (record.kind == ukInsert) {
+    d->rowBeforeInsert = d->CurrentRow();
+    d->editRow = d->store.NewRowInView(std::clamp(record.viewPos, 0, d->store.ViewCount()));
+  } else {
+    const int identity = IdentityColumn();
+    TStoredRow* row = !rowsReadAgain  ? record.row
+                      : identity >= 0 ? FindRowByKey(identity, record.values[static_cast<std::size_t>(identity)])
+                                      : nullptr;
+    if (!row || row->status == TRowStatus::Dead || row->viewPos < 0) return;
+    d->editRow = row;
   }
   d->cursor = d->editRow->viewPos;
   d->activeRow = -1;
-  d->editValues = posted.values;
+  d->editValues = record.values;
   d->editCalcValid = false;
-  state_ = posted.kind == ukInsert ? dsInsert : dsEdit;
-  modified_ = true;
+  state_ = record.kind == ukInsert ? dsInsert : dsEdit;
+  modified_ = record.modified;
+}
+
+// Rows half taken back cannot be trusted: they are read again, the record
+// being edited is lost, and when they cannot be read the data set closes.
+void TDataSet::ReadAgainAfterFailedTakeBack(const QString& failure) {
+  ForgetEdit();  // a new row half shown goes with the rows
+  ForgetTransaction();
+  try {
+    ReadRowsQuietly();
+    SettleCursor();
+    qWarning().noquote() << QStringLiteral("%1: could not show its rows as stored after a rollback (%2); "
+                                           "read them again, without the record being edited")
+                                .arg(NameForLog(*this), failure);
+  } catch (...) {
+    qWarning().noquote() << QStringLiteral("%1: could not show its rows as stored after a rollback (%2) "
+                                           "nor read them again (%3); closed")
+                                .arg(NameForLog(*this), failure, CurrentFailure());
+    state_ = dsInactive;
+    CloseCursor();
+  }
+}
+
+// Raises nothing: it runs in the failure path of whoever rolled back. The
+// data set is whole before its sources hear, so a control that raises on
+// hearing leaves it so; the failure goes to the log.
+void TDataSet::ShowRollback() {
+  if (!d->unheardRollback) return;
+  const TDataSetState before = *std::exchange(d->unheardRollback, std::nullopt);
+  try {
+    if (state_ != before) DataEvent(deUpdateState, 0);
+    if (state_ != dsInactive) EndChange();
+  } catch (...) {
+    qWarning().noquote() << QStringLiteral("%1: its controls did not all hear of a rollback (%2)")
+                                .arg(NameForLog(*this), CurrentFailure());
+  }
 }
 
 // ---------------------------------------------------------------------------

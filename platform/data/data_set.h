@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -202,8 +203,11 @@ public:
 
   // --- Transactions (invariant 12 in data_set.cpp) ---
   // Told by the data set's database when the transaction PendingTransaction
-  // named ends: a rollback shows the rows as stored again.
+  // named ends. After a rollback the rows are as stored again, but the data
+  // sources hear of it only in ShowRollback: the database restores all its
+  // data sets first, so that nothing heard meets one half restored.
   void TransactionEnded(std::int64_t transaction, bool committed);
+  void ShowRollback();
 
   // --- Events ---
   TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -360,12 +364,19 @@ private:
   void PostChanges();
   void DeleteCurrent();
   void EndChange();
+  void SettleCursor();
   void ReadRowsAgain();
+  void ReadRowsQuietly();
   void RowsRead();
   bool KeepForRollback(TStoredRow* row);
   void ForgetTransaction();
   void TakeBackTransaction();
-  void EditPostedAgain(const LastChange& posted);
+  std::optional<LastChange> RecordToEditAgain() const;
+  void LeaveEditQuietly();
+  void ForgetEdit();
+  TStoredRow* FindRowByKey(int identity, const Variant& key);
+  void EditAgain(const LastChange& record, bool rowsReadAgain);
+  void ReadAgainAfterFailedTakeBack(const QString& failure);
   void RunChecked(const std::function<void()>& operation, const TDataSetErrorEvent& handler);
 
   std::unique_ptr<Private> d;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -55,10 +56,11 @@ void WithTempState(TDataSetState& state, TDataSetState temp, F f) {
 // Invariant 12: a data set's last change in a pending transaction, the
 // record a rollback goes back to.
 struct TDataSet::LastChange {
-  TStoredRow* row = nullptr;  // null: none to go back to (a batch, rows read)
+  TStoredRow* row = nullptr;  // null once the rows were read again
   TUpdateKind kind = ukModify;
   int viewPos = -1;
   std::vector<Variant> values;  // of a post, as the user gave them
+  bool modified = true;
 };
 
 struct TDataSet::Private {
@@ -90,7 +92,9 @@ struct TDataSet::Private {
   // Invariant 12: what waits for keptTransaction to end.
   std::int64_t keptTransaction = 0;
   bool readInTransaction = false;
-  LastChange lastChange;
+  std::optional<LastChange> lastChange;  // none: nothing to go back to (a batch)
+  // The state before a rollback the data sources have not heard of yet.
+  std::optional<TDataSetState> unheardRollback;
 
   TStoredRow* RowAt(int viewIndex) const {
     return viewIndex >= 0 && viewIndex < store.ViewCount() ? store.ViewRow(viewIndex) : nullptr;

@@ -292,7 +292,8 @@ TEST_F(WriteFailures, ASaveFailingAtAnyWriteKeepsTheInputForOnePressToStore) {
   auto failThenStore = [&](const QString& sentence, const std::function<void()>& press,
                            const std::function<void()>& checkKept) {
     const QStringList before = Contents();
-    for (int n = 1;; ++n) {
+    int n = 1;
+    for (;; ++n) {
       SCOPED_TRACE(n);
       sink.Calls.clear();
       disk.FailFromWrite(n);
@@ -310,6 +311,7 @@ TEST_F(WriteFailures, ASaveFailingAtAnyWriteKeepsTheInputForOnePressToStore) {
       EXPECT_EQ(Contents(), before);
       checkKept();
     }
+    EXPECT_GT(n, 1) << "the disk never failed the save";
   };
 
   const struct {

@@ -2,9 +2,11 @@
 // writes from the n-th on (n = 1, 2, ... until the transaction needs fewer),
 // or a statement after the post is refused. After each failure every data
 // set that wrote shows what the file holds, the record posted last is edited
-// again with the user's values, and one retry stores exactly those.
+// again with the user's values, and one retry stores exactly those. Showing
+// the rollback writes nothing, whatever the data sets are linked to.
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/data_source.h"
 #include "platform/data/database_error.h"
 #include "platform/data/field.h"
 #include "platform/data/sqlite_connection.h"
@@ -15,11 +17,20 @@
 
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QtMessageHandler>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace {
+
+QStringList* capturedLog = nullptr;
+
+void CaptureLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (capturedLog) *capturedLog << message;
+}
 
 class Rollback : public ::testing::Test {
 protected:
@@ -31,19 +42,57 @@ protected:
     connection.Execute(
         "create table units (mc TEXT NOT NULL);"
         "create table goods (hpid INTEGER PRIMARY KEY AUTOINCREMENT, hpgg TEXT, xkcl REAL);"
+        "create table m (id INTEGER PRIMARY KEY, name TEXT);"
+        "create table d (mid INTEGER, line TEXT);"
+        "create unique index d_line on d (mid, line);"
         "insert into units values ('box'), ('pen');"
         "insert into goods (hpgg, xkcl) values ('ink', 10), ('tape', 5), ('glue', 0)");
+    capturedLog = &log;
+    previousHandler_ = qInstallMessageHandler(CaptureLog);
+  }
+
+  void TearDown() override {
+    qInstallMessageHandler(previousHandler_);
+    capturedLog = nullptr;
   }
 
   QString Path() const { return dir_.filePath("stock.db"); }
 
-  std::unique_ptr<TADOQuery> Query(const QString& sql, TLockType lock = ltOptimistic) {
+  std::unique_ptr<TADOQuery> Unopened(const QString& sql, TLockType lock = ltOptimistic) {
     auto query = std::make_unique<TADOQuery>();
     query->SetConnection(&connection);
     query->SetLockType(lock);
     query->SQL()->SetText(sql);
+    return query;
+  }
+
+  std::unique_ptr<TADOQuery> Query(const QString& sql, TLockType lock = ltOptimistic) {
+    auto query = Unopened(sql, lock);
     query->Open();
     return query;
+  }
+
+  // Every row of every table as the file holds it, in text order, read by a
+  // connection of its own (which first rolls back what a commit stopped
+  // half-way left).
+  QStringList Contents() const {
+    SqliteDatabase file;
+    file.Open(Path(), QString());
+    QStringList rows;
+    for (const QString& table : file.TableNames()) {
+      SqliteStatement select(file, "select * from " + table + " order by rowid");
+      while (select.Step()) {
+        QStringList values;
+        for (int c = 0; c < select.ColumnCount(); ++c) values << select.ColumnValue(c).AsString();
+        rows << table + ": " + values.join(u'|');
+      }
+    }
+    return Sorted(rows);
+  }
+
+  static QStringList Sorted(QStringList rows) {
+    rows.sort();
+    return rows;
   }
 
   // The first column of every row, as the file holds it, read by a connection of its own.
@@ -89,10 +138,57 @@ protected:
     }
   }
 
+  // A save typed once, then, after each failed commit, the records held
+  // posted again, as a user presses 保存 again.
+  int SaveFailingAtEachWrite(const std::function<void()>& typeAndSave, std::initializer_list<TDataSet*> held,
+                             const std::function<void()>& check) {
+    bool typed = false;
+    return CommitFailingAtEachWrite(
+        [&] {
+          if (std::exchange(typed, true)) PostHeld(held);
+          else typeAndSave();
+        },
+        [&](int n) {
+          SCOPED_TRACE(testing::Message() << "commit failing at write " << n);
+          check();
+        });
+  }
+
+  // Runs a case of two linked data sets for either made first and either
+  // failure: a line refused by the unique index, or the commit by the disk.
+  static void ForEachCase(const char* linked, const std::function<void(bool linkedFirst, bool refusedLine)>& run) {
+    for (const bool linkedFirst : {false, true}) {
+      for (const bool refusedLine : {true, false}) {
+        SCOPED_TRACE(QString("%1 made %2, %3")
+                         .arg(linked, linkedFirst ? "first" : "second",
+                              refusedLine ? "a line refused" : "each write failing")
+                         .toStdString());
+        run(linkedFirst, refusedLine);
+      }
+    }
+  }
+
+  // A save pressed again posts the records the data sets still hold.
+  static void PostHeld(std::initializer_list<TDataSet*> dataSets) {
+    for (TDataSet* dataSet : dataSets)
+      if (dataSet->State() != dsBrowse) dataSet->Post();
+  }
+
   QTemporaryDir dir_;
   TFailingDisk disk;  // before the connection: a database takes its file layer when opened
   TADOConnection connection;
+  QStringList log;  // what the program logged
+
+private:
+  QtMessageHandler previousHandler_ = nullptr;
 };
+
+// A new record as a user gives it: appended, typed by type, posted.
+void PostNewRecord(TDataSet* dataSet, const std::function<void()>& type) {
+  dataSet->Append();
+  type();
+  dataSet->Post();
+}
 
 TEST_F(Rollback, AnEditAnInsertAndADeleteShowTheFileAfterEachFailedCommitAndOneRetryStoresThem) {
   const struct {
@@ -210,6 +306,191 @@ TEST_F(Rollback, RowsReadInsideTheTransactionAreReadAgain) {
   EXPECT_TRUE(units->IsEmpty());
   connection.RollbackTrans();
   EXPECT_EQ(Shown(units.get(), "mc"), QStringList({"box", "pen"}));
+}
+
+// A data set whose rows cannot be shown as stored (here its filter fails
+// while the rollback restores it) reads them again, without the record the
+// user posted, or closes when that fails too; the log names it and says which.
+TEST_F(Rollback, ADataSetThatCannotBeRestoredIsReadAgainOrClosedAndTheLogSaysSo) {
+  const struct {
+    const char* name;
+    int filterFailures;
+    bool active;
+    const char* logged;
+  } cases[] = {{"read again", 1, true, "read them again"}, {"closed", 1000, false, "; closed"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    auto units = Query("select mc from units");
+    units->SetName("units");
+    int failures = 0;
+    units->OnFilterRecord = [&](TDataSet*, bool&) {
+      if (failures == 0) return;
+      --failures;
+      throw EDatabaseError("the filter failed");
+    };
+    units->SetFiltered(true);
+    connection.BeginTrans();
+    units->Edit();
+    units->FieldByName("mc")->SetAsString("crate");
+    units->Post();
+    EXPECT_THROW(connection.Execute("insert into units values (null)"), EDatabaseError);
+    failures = c.filterFailures;
+    connection.RollbackTrans();
+    failures = 0;
+    EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"box", "pen"}));
+    EXPECT_EQ(units->Active(), c.active);
+    if (c.active) {
+      EXPECT_EQ(units->State(), dsBrowse);
+      EXPECT_EQ(Shown(units.get(), "mc"), QStringList({"box", "pen"}));
+    }
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains("'units'") && log[0].contains(QLatin1String(c.logged))) << log[0].toStdString();
+  }
+}
+
+// A document and its lines, as a window saves them in one transaction: the
+// master's record, then each line under it. The detail reads the lines of
+// the master's current record, so showing the master as stored again after
+// the rollback tells the detail, which holds the user's line.
+class DocumentRollback : public Rollback {
+protected:
+  void MakeDocument(bool detailFirst) {
+    source_ = std::make_unique<TDataSource>();
+    auto makeMaster = [&] {
+      master = Unopened("select * from m");
+      source_->SetDataSet(master.get());
+    };
+    auto makeDetail = [&] {
+      detail = Unopened("select * from d where mid=:id");
+      detail->SetDataSource(source_.get());
+    };
+    if (detailFirst) {
+      makeDetail();
+      makeMaster();
+    } else {
+      makeMaster();
+      makeDetail();
+    }
+    master->Open();
+    detail->Open();
+  }
+
+  void TypeAndSave(const QStringList& lines) {
+    PostNewRecord(master.get(), [&] { master->FieldByName("name")->SetAsString("M1"); });
+    for (const QString& line : lines) {
+      PostNewRecord(detail.get(), [&] {
+        detail->FieldByName("mid")->SetAsInteger(master->FieldByName("id")->AsInteger());
+        detail->FieldByName("line")->SetAsString(line);
+      });
+    }
+  }
+
+  // After a failed save: the file as before it, each record back in insert
+  // with the user's values.
+  void ExpectInputKept(const QStringList& before) {
+    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(master->State(), dsInsert);
+    EXPECT_EQ(master->FieldByName("name")->AsString(), "M1");
+    EXPECT_TRUE(master->FieldByName("id")->IsNull());
+    EXPECT_EQ(detail->State(), dsInsert);
+    EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+    EXPECT_TRUE(detail->Modified());
+    EXPECT_EQ(detail->RecordCount(), 0) << "no stored line of a document never stored";
+  }
+
+  std::unique_ptr<TADOQuery> master;
+  std::unique_ptr<TADOQuery> detail;
+
+private:
+  std::unique_ptr<TDataSource> source_;
+};
+
+TEST_F(DocumentRollback, ARefusedLineOrAFailedCommitWritesNothingAndTheSameSaveStoresTheDocumentOnce) {
+  ForEachCase("detail", [&](bool detailFirst, bool refusedLine) {
+    connection.Execute("delete from d; delete from m");
+    MakeDocument(detailFirst);
+    const QStringList before = Contents();
+    if (refusedLine) {
+      connection.BeginTrans();
+      EXPECT_THROW(TypeAndSave({"L1", "L1"}), EDatabaseError);
+      connection.RollbackTrans();
+      ExpectInputKept(before);
+      connection.BeginTrans();
+      PostHeld({master.get(), detail.get()});
+      connection.CommitTrans();
+    } else {
+      EXPECT_GT(SaveFailingAtEachWrite([&] { TypeAndSave({"L1"}); }, {master.get(), detail.get()},
+                                       [&] { ExpectInputKept(before); }),
+                0);
+    }
+    EXPECT_EQ(Contents(), Sorted(before + QStringList({"d: 1|L1", "m: 1|M1"})));
+    EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L1"}));
+    EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+  });
+}
+
+// Two data sets on one table, a window's list and its editor, each holding
+// a new line when the transaction fails. With the list's every change
+// reading the editor again, as a window keeping both in step would, showing
+// the list as stored again must not post the editor's line; and a save
+// failing again, its list's post having posted the editor's line and read
+// the editor again, still gives the line back.
+TEST_F(Rollback, TwoDataSetsOnOneTableKeepTheirInputAndWriteNothingWhileTheRollbackIsShown) {
+  ForEachCase("editor", [&](bool editorFirst, bool refusedLine) {
+    connection.Execute("delete from d");
+    std::unique_ptr<TADOQuery> editor = editorFirst ? Query("select * from d") : nullptr;
+    auto list = Query("select * from d");
+    if (!editorFirst) editor = Query("select * from d");
+    TDataSource listSource;
+    listSource.SetDataSet(list.get());
+    const QStringList before = Contents();
+    auto typeLine = [](TDataSet* lines, const QString& line) {
+      return [lines, line] {
+        lines->FieldByName("mid")->SetAsInteger(7);
+        lines->FieldByName("line")->SetAsString(line);
+      };
+    };
+    auto typeAndSave = [&](const QStringList& editorLines) {
+      PostNewRecord(list.get(), typeLine(list.get(), "L1"));
+      for (const QString& line : editorLines) PostNewRecord(editor.get(), typeLine(editor.get(), line));
+    };
+    auto expectInputKept = [&] {
+      EXPECT_EQ(Contents(), before);
+      EXPECT_EQ(list->State(), dsInsert);
+      EXPECT_EQ(list->FieldByName("line")->AsString(), "L1");
+      EXPECT_EQ(editor->State(), dsInsert);
+      EXPECT_EQ(editor->FieldByName("line")->AsString(), "L2");
+      EXPECT_EQ(editor->RecordCount(), 0);
+    };
+    if (refusedLine) {
+      listSource.OnDataChange = [&](TObject*, TField*) { editor->Refresh(); };
+      connection.BeginTrans();
+      EXPECT_THROW(typeAndSave({"L2", "L2"}), EDatabaseError);
+      connection.RollbackTrans();
+      expectInputKept();
+      for (const bool commitFails : {true, false}) {
+        connection.BeginTrans();
+        PostHeld({list.get(), editor.get()});
+        EXPECT_EQ(editor->State(), dsBrowse) << "the list's post posted the editor's line";
+        if (commitFails) {
+          disk.FailCommits();
+          EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
+          disk.Free();
+          expectInputKept();
+        } else {
+          connection.CommitTrans();
+        }
+      }
+    } else {
+      // No link here: rows read inside the transaction cannot be read
+      // again while the disk refuses the rollback's own writes (the data
+      // set closes, as the log says), and the list would make the editor
+      // read inside it.
+      EXPECT_GT(SaveFailingAtEachWrite([&] { typeAndSave({"L2"}); }, {list.get(), editor.get()}, expectInputKept), 0);
+    }
+    EXPECT_EQ(Contents(), Sorted(before + QStringList({"d: 7|L1", "d: 7|L2"})));
+  });
 }
 
 }  // namespace
