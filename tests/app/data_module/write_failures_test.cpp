@@ -305,7 +305,9 @@ TEST_F(WriteFailures, ASaveFailingAtAnyWriteKeepsTheInputForOnePressToStore) {
       ASSERT_LT(n, 100) << "every save fails";
       EXPECT_EQ(std::ranges::count_if(sink.Calls, [&](const auto& call) { return call.Text.endsWith(fullDisk); }), 1)
           << "one box names the cause";
-      if (n == 1) EXPECT_GT(writes, 0) << "the save wrote nothing";
+      if (n == 1) {
+        EXPECT_GT(writes, 0) << "the save wrote nothing";
+      }
       const QString own = sink.LastText().chopped(fullDisk.size());
       EXPECT_TRUE(own.isEmpty() || own == sentence + u'\r') << own.toStdString();
       EXPECT_EQ(Contents(), before);
