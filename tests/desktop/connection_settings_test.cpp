@@ -13,6 +13,7 @@
 #include "app/connection/connection_settings.h"
 #include "app/connection/data_source_dialog.h"
 #include "app/connection/database_claim.h"
+#include "app/data_module/data_module.h"
 #include "app/database/schema.h"
 #include "app/main_window/main_window.h"
 #include "app/rights/function_table.h"
