@@ -192,7 +192,8 @@ QString ConnectionFailureCause(const Exception& e, const QString& path) {
   if (!QFileInfo::exists(path)) return QStringLiteral("数据库文件不存在：") + path;
   if (QFileInfo(path).isDir()) return QStringLiteral("所选路径是文件夹，不是数据库文件：") + path;
   const auto* error = dynamic_cast<const EDatabaseError*>(&e);
-  if (error && error->Failure() == TDatabaseFailure::ReadOnly) return QStringLiteral("数据库文件为只读，不能写入数据：") + path;
+  if (error && error->Failure() == TDatabaseFailure::ReadOnly)
+    return QStringLiteral("数据库文件为只读，不能写入数据：") + path;
   const QString cause = HasDatabaseHeader(path) ? DatabaseFailureText(e, path) : QString();
   return cause.isEmpty() ? QStringLiteral("所选文件不是本系统的数据库：") + path : cause;
 }

@@ -23,9 +23,10 @@ void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TD
 // What every opening of the application database runs: a file this user
 // may not write, or one in a folder this user may not write (SQLite could
 // make no journal there), is refused (EDatabaseError, read-only or
-// read-only folder) before anything is made beside it; the program claims the file (ClaimDatabase), the tables and indexes added after the first
-// release are made where missing (WriteAddedTables, WriteStartUpIndexes), the
-// staged document lines no running program holds go
+// read-only folder) before anything is made beside it; the program claims
+// the file (ClaimDatabase), the tables and indexes added after the first
+// release are made where missing (WriteAddedTables, WriteStartUpIndexes),
+// the staged document lines no running program holds go
 // (DeleteAbandonedStagedLines), and the pinyin codes lose stray NUL
 // characters (DropNulFromPinyinCodes).
 void TidyApplicationDatabase();
