@@ -52,14 +52,35 @@ int LockFolder(const QString& folder, int operation) {
 // Made where missing with the permissions of the database's own folder:
 // every user who may write the database may register beside it. With the
 // creator's umask instead, another user sharing the file would hold no claim,
-// and the lines that user's program stages would count as no one's.
-bool MakeHoldersFolder(const QString& folder) {
+// and the lines that user's program stages would count as no one's. Answers
+// whether the folder is there; `made` tells whether this call made it.
+bool MakeHoldersFolder(const QString& folder, bool& made) {
+  made = false;
   if (QFileInfo(folder).isDir()) return true;
   if (!QDir().mkpath(folder)) return false;
+  made = true;
   struct stat parent {};
   if (::stat(QFile::encodeName(QFileInfo(folder).absolutePath()).constData(), &parent) == 0)
     ::chmod(QFile::encodeName(folder).constData(), parent.st_mode & 07777);
   return true;
+}
+
+// The folder's lock held shared, on the folder that has the name now: a
+// withdrawn claim may remove the folder between its making and its lock,
+// and then it is made again. -1 when it cannot be made or locked.
+int LockHoldersFolderShared(const QString& folder, bool& made) {
+  for (;;) {
+    if (!MakeHoldersFolder(folder, made)) return -1;
+    const int gate = LockFolder(folder, LOCK_SH);
+    if (gate < 0 && errno == ENOENT) continue;
+    if (gate < 0) return -1;
+    struct stat locked {};
+    struct stat named {};
+    if (::fstat(gate, &locked) == 0 && ::stat(QFile::encodeName(folder).constData(), &named) == 0 &&
+        locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+      return gate;
+    ::close(gate);
+  }
 }
 
 std::unique_ptr<TDatabaseClaim>& ProgramClaim() {
@@ -76,8 +97,7 @@ TClaimTrial*& ActiveClaimTrial() {
 
 TDatabaseClaim::TDatabaseClaim(const QString& databasePath) : path_(databasePath) {
   const QString folder = HoldersFolder(databasePath);
-  if (!MakeHoldersFolder(folder)) return;
-  const int gate = LockFolder(folder, LOCK_SH);
+  const int gate = LockHoldersFolderShared(folder, madeFolder_);
   if (gate < 0) return;
   const qint64 holder = static_cast<qint64>(QRandomGenerator::system()->generate64() >> 2) + 1;
   // Locked under a name no one checks, then renamed: a lock file is never
@@ -98,10 +118,25 @@ TDatabaseClaim::TDatabaseClaim(const QString& databasePath) : path_(databasePath
   ::close(gate);
 }
 
-TDatabaseClaim::~TDatabaseClaim() {
+TDatabaseClaim::~TDatabaseClaim() { Release(); }
+
+void TDatabaseClaim::Release() {
   if (fd_ < 0) return;
   QFile::remove(LockFileName(HoldersFolder(path_), holder_));
   ::close(fd_);
+  fd_ = -1;
+}
+
+// Under the folder's own lock, so that no program registers while it goes;
+// a folder another holder registered in is not empty and stays.
+void TDatabaseClaim::Withdraw() {
+  Release();
+  if (!madeFolder_) return;
+  const QString folder = HoldersFolder(path_);
+  const int gate = LockFolder(folder, LOCK_EX | LOCK_NB);
+  if (gate < 0) return;
+  ::rmdir(QFile::encodeName(folder).constData());
+  ::close(gate);
 }
 
 bool HolderAlive(const QString& databasePath, qint64 holder) {
@@ -146,6 +181,11 @@ void ClaimDatabase(const QString& databasePath) {
   claim = std::make_unique<TDatabaseClaim>(databasePath);
 }
 
+void WithdrawDatabaseClaim() {
+  if (ProgramClaim()) ProgramClaim()->Withdraw();
+  ProgramClaim().reset();
+}
+
 TClaimTrial::TClaimTrial() { ActiveClaimTrial() = this; }
 
 TClaimTrial::~TClaimTrial() { GoBack(); }
@@ -156,7 +196,10 @@ void TClaimTrial::Keep() {
 }
 
 void TClaimTrial::GoBack() {
-  if (replaced_) ProgramClaim() = std::move(former_);
+  if (replaced_) {
+    WithdrawDatabaseClaim();
+    ProgramClaim() = std::move(former_);
+  }
   End();
 }
 

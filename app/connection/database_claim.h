@@ -29,11 +29,18 @@ public:
 
   const QString& DatabasePath() const { return path_; }
   qint64 Holder() const { return holder_; }
+  // Ends the claim on a file that was tried and not taken: the holders'
+  // folder goes too when this claim made it and no other holder is in it,
+  // so that nothing is left beside the file.
+  void Withdraw();
 
 private:
+  void Release();
+
   QString path_;
   qint64 holder_ = 0;
   int fd_ = -1;
+  bool madeFolder_ = false;
 };
 
 // True while the holder's program runs with its claim on the file at path.
@@ -57,11 +64,14 @@ private:
 // This program's claim: taken on the file at path, replacing a claim on
 // another file (the same file keeps its claim, and its holder).
 void ClaimDatabase(const QString& databasePath);
+// This program's claim withdrawn (TDatabaseClaim::Withdraw) from a file
+// refused after it was claimed; none is held afterwards.
+void WithdrawDatabaseClaim();
 
 // While a trial lives, the claim ClaimDatabase replaces is kept aside, still
 // locked: a file tried and refused gives the program back the claim it had,
 // with its holder, so the lines it staged stay its own. Unless Keep() is
-// called, GoBack (or the end of the trial) drops the claim taken meanwhile.
+// called, GoBack (or the end of the trial) withdraws the claim taken meanwhile.
 class TClaimTrial {
 public:
   TClaimTrial();

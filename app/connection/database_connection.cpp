@@ -65,13 +65,20 @@ int OpenRefusal(const QString& path, int flags) {
   return 0;
 }
 
-// SQLite would open such a file read-only and fail at its first write,
-// after the claim was made beside it: refused before, as the check reads.
-void RefuseReadOnlyFile(const QString& path) {
-  const int refusal = OpenRefusal(path, O_RDWR);
-  if (refusal == EACCES || refusal == EPERM || refusal == EROFS)
+bool IsRefusal(int errorNumber) { return errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS; }
+
+// Every change SQLite makes starts a journal beside the file: a file this
+// user may not write, or one in a folder this user may not write, opens
+// and fails at its first write, the program's saves all refused from then
+// on. Both are refused before anything is made beside the file.
+void RefuseUnwritableDatabase(const QString& path) {
+  if (const int refusal = OpenRefusal(path, O_RDWR); IsRefusal(refusal))
     throw EDatabaseError(QStringLiteral("The database file may not be written: ") + path, QString(),
                          TDatabaseFailure::ReadOnly, refusal);
+  const QString folder = DatabaseFolder(path);
+  if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0 && IsRefusal(errno))
+    throw EDatabaseError(QStringLiteral("The folder of the database file may not be written: ") + folder, QString(),
+                         TDatabaseFailure::ReadOnlyFolder, errno);
 }
 
 // Why a file there cannot be read, by errno.
@@ -101,6 +108,7 @@ bool ReportConnectionFailure(const Exception& e, const QString& cause) {
 // connected.
 bool OfferAnotherFile(const Exception& e, const QString& cause, const std::function<void()>& onConnected) {
   dm->gdzccon->Close();  // nothing read from a refused file is shown
+  WithdrawDatabaseClaim();
   if (!ReportConnectionFailure(e, cause) || !ShowConnectionDialog()) return false;
   try {
     onConnected();
@@ -121,7 +129,7 @@ void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TD
 
 void TidyApplicationDatabase() {
   SqliteDatabase& database = dm->gdzccon->Database();
-  RefuseReadOnlyFile(database.FileName());
+  RefuseUnwritableDatabase(database.FileName());
   ClaimDatabase(database.FileName());
   WriteAddedTables(database);
   WriteStartUpIndexes(database);
@@ -183,6 +191,9 @@ QString ConnectionFailureCause(const Exception& e, const QString& path) {
   if (const QString unreadable = UnreadableFileCause(path); !unreadable.isEmpty()) return unreadable;
   if (!QFileInfo::exists(path)) return QStringLiteral("数据库文件不存在：") + path;
   if (QFileInfo(path).isDir()) return QStringLiteral("所选路径是文件夹，不是数据库文件：") + path;
+  const auto* error = dynamic_cast<const EDatabaseError*>(&e);
+  if (error && error->Failure() == TDatabaseFailure::ReadOnly)
+    return QStringLiteral("数据库文件为只读，不能写入数据：") + path;
   const QString cause = HasDatabaseHeader(path) ? DatabaseFailureText(e, path) : QString();
   return cause.isEmpty() ? QStringLiteral("所选文件不是本系统的数据库：") + path : cause;
 }

@@ -21,10 +21,12 @@ class TDataSet;
 void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TDatabaseCheck check);
 
 // What every opening of the application database runs: a file this user
-// may not write is refused (EDatabaseError, read-only) before anything is
-// made beside it; the program claims the file (ClaimDatabase), the tables and indexes added after the first
-// release are made where missing (WriteAddedTables, WriteStartUpIndexes), the
-// staged document lines no running program holds go
+// may not write, or one in a folder this user may not write (SQLite could
+// make no journal there), is refused (EDatabaseError, read-only or
+// read-only folder) before anything is made beside it; the program claims
+// the file (ClaimDatabase), the tables and indexes added after the first
+// release are made where missing (WriteAddedTables, WriteStartUpIndexes),
+// the staged document lines no running program holds go
 // (DeleteAbandonedStagedLines), and the pinyin codes lose stray NUL
 // characters (DropNulFromPinyinCodes).
 void TidyApplicationDatabase();
@@ -92,7 +94,8 @@ QString UnreadableFileCause(const QString& path);
 // (UnreadableFileCause), a folder
 // ("所选路径是文件夹，不是数据库文件：…"), no database of this system
 // ("所选文件不是本系统的数据库：…", no SQLite file at all or one the
-// check refused), or the cause the database failure e names (damaged, held
-// by another program, read-only). None for an empty path, which names no
+// check refused), read-only ("数据库文件为只读，不能写入数据：…"), or the
+// cause the database failure e names (damaged, held by another program, a
+// folder that may not be written). None for an empty path, which names no
 // file.
 QString ConnectionFailureCause(const Exception& e, const QString& path);

@@ -59,12 +59,17 @@ QString DatabaseFailureText(const Exception& e, const QString& path) {
     case TDatabaseFailure::Busy: return QStringLiteral("数据库正被其他程序使用，请稍后再试！");
     case TDatabaseFailure::ReadOnly: return QStringLiteral("数据库文件为只读，不能写入数据！");
     case TDatabaseFailure::ReadOnlyFolder:
-      return QStringLiteral("数据库所在文件夹为只读，不能写入数据：") + QFileInfo(path).absolutePath();
+      return QStringLiteral("数据库所在文件夹为只读，不能写入数据：") + DatabaseFolder(path);
     case TDatabaseFailure::DiskFull: return QStringLiteral("磁盘空间已满，数据不能写入！");
     case TDatabaseFailure::Damaged: return QStringLiteral("数据库文件已损坏：") + path;
     case TDatabaseFailure::Other: break;
   }
   return QString();
+}
+
+QString DatabaseFolder(const QString& path) {
+  const QString file = QFileInfo(path).canonicalFilePath();
+  return QFileInfo(file.isEmpty() ? path : file).absolutePath();
 }
 
 void LogFailure(const QString& sentence, const Exception& e) { qWarning().noquote() << sentence << e.Message(); }

@@ -26,6 +26,9 @@ public:
 // settings error carries: FileWriteErrorIn) by itself, with its cause. Empty
 // for any other failure.
 QString DatabaseFailureText(const Exception& e, const QString& path);
+// The folder SQLite makes the database file's journal in: that of the file
+// path names, through symbolic links.
+QString DatabaseFolder(const QString& path);
 
 // sentence and e's message in the program's log.
 void LogFailure(const QString& sentence, const Exception& e);

@@ -27,6 +27,7 @@ constexpr QStringView DiskReadOnly = u"文件所在的磁盘为只读";
 constexpr QStringView FileHeld = u"文件正被其他程序占用";
 constexpr QStringView FileReadOnly = u"文件为只读";
 constexpr QStringView NameIsFolder = u"已有同名的文件夹";
+constexpr QStringView LinkLoop = u"符号链接构成循环，不指向任何文件";
 constexpr QStringView SystemError = u"系统错误（%1）";
 constexpr QStringView UnknownError = u"系统错误";
 }  // namespace FileWriteTexts
@@ -62,6 +63,7 @@ QString Cause(const QString& path, int errorNumber) {
     case EBUSY:
     case ETXTBSY: return Text(FileWriteTexts::FileHeld);
     case EISDIR: return Text(FileWriteTexts::NameIsFolder);
+    case ELOOP: return Text(FileWriteTexts::LinkLoop);
     default: break;
   }
   const QString saved = SavedFileOf(path);

@@ -1,7 +1,7 @@
 // A file that could not be written, and the words users read for it: the
 // cause they can act on (no right to write in the folder, a folder that is
-// not there, a full or read-only disk, a file another program holds), in
-// Chinese, naming the file.
+// not there, a full or read-only disk, a file another program holds, a
+// link loop), in Chinese, naming the file.
 #pragma once
 
 #include "platform/rtl/exceptions.h"

@@ -14,6 +14,7 @@
 #include <QtCore/QStandardPaths>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -151,24 +152,28 @@ QHash<QString, CachedSettings>& Cache() {
   return cache;
 }
 
-// The cached contents when the file is unchanged, else a fresh read.
-// `readable` is false when the file exists but cannot be read.
-std::shared_ptr<const SettingsDocument> CurrentSettings(const QString& path, bool& readable) {
-  readable = true;
+// The cached contents when the file is unchanged, else a fresh read; a
+// file that is not there reads as empty. `unreadable` is errno when there
+// is a file that cannot be read (0 otherwise), a link that names no file
+// through a loop included: only a missing file is taken as empty.
+std::shared_ptr<const SettingsDocument> CurrentSettings(const QString& path, int& unreadable) {
+  unreadable = 0;
   const auto cached = Cache().constFind(path);
   if (cached != Cache().constEnd() && cached->stamp == StampOfPath(path))
     return cached->document;
 
-  QFile file(path);
   FileStamp stamp;
   auto document = std::make_shared<SettingsDocument>();
-  if (file.open(QIODevice::ReadOnly)) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
     struct stat info {};
-    if (::fstat(file.handle(), &info) == 0)
+    if (::fstat(fd, &info) == 0)
       stamp = StampOf(info);
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     *document = SettingsDocument::Parse(file.readAll());
-  } else if (file.exists()) {
-    readable = false;
+  } else if (errno != ENOENT) {
+    unreadable = errno;
     return document;
   }
   Cache().insert(path, CachedSettings{stamp, document});
@@ -313,15 +318,15 @@ QString SettingsFilePath(const QString& fileName) {
 }
 
 std::shared_ptr<const SettingsDocument> LoadSettings(const QString& path) {
-  bool readable = true;
-  return CurrentSettings(path, readable);
+  int unreadable = 0;
+  return CurrentSettings(path, unreadable);
 }
 
 void UpdateSettings(const QString& path, const std::function<bool(SettingsDocument&)>& change) {
-  bool readable = true;
-  const auto current = CurrentSettings(path, readable);
-  if (!readable)
-    throw EFileWriteError(path, EACCES);  // never replace a file we could not read
+  int unreadable = 0;
+  const auto current = CurrentSettings(path, unreadable);
+  if (unreadable != 0)
+    throw EFileWriteError(path, unreadable);  // never replace a file we could not read
   SettingsDocument next = *current;
   if (!change(next))
     return;

@@ -22,6 +22,7 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/input_state.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
@@ -33,7 +34,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
-#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 #include <exception>
 #include <unordered_map>
 #include <utility>
@@ -456,13 +457,13 @@ struct HeldPress {
   Qt::MouseButton button = Qt::NoButton;
 };
 
-QWidget* PressedWidget(const QWindow* window, const QPointF& position) {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->windowHandle() == window) {
-      QWidget* child = top->childAt(position.toPoint());
-      return child ? child : top;
-    }
-  return nullptr;
+// The window's widget is looked up by its native id, so that a press costs
+// the same however many widgets the program has.
+QWidget* PressedWidget(QWindow* window, const QPointF& position) {
+  QWidget* top = QWidget::find(window->winId());
+  if (!top) return nullptr;
+  QWidget* child = top->childAt(position.toPoint());
+  return child ? child : top;
 }
 
 // The widget's own handling gets a release away from it (a button released

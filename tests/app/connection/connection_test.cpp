@@ -22,6 +22,7 @@
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/status_bar.h"
+#include "tests/support/failing_disk.h"
 #include "tests/support/file_probes.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
@@ -373,6 +374,44 @@ TEST_F(Connection, TheDialogWritesTheSharedFileASettingsLinkNames) {
   EXPECT_EQ(Setting(QStringLiteral("datasource")), other);
 }
 
+// machine.ini as a link into a dotfiles folder: to a file not made yet,
+// 连接设置 makes it and the link stays; through links that loop, the choice
+// is refused naming the loop, and the program stays on its file.
+TEST_F(Connection, TheDialogThroughASettingsLinkMakesTheFileItNamesAndRefusesALoop) {
+  struct TCase {
+    QString target;
+    QString chosen;
+    QString message;
+  };
+  const QString link = SettingsFilePath(QStringLiteral("machine.ini"));
+  const QString dotfiles = TempPath(QStringLiteral("dotfiles"));
+  ASSERT_TRUE(QDir().mkpath(dotfiles));
+  const QString other = TempPath(QStringLiteral("other.qvd"));
+  CreateApplicationDatabase(other);
+  const TCase cases[] = {
+      {dotfiles + QStringLiteral("/machine.ini"), other, QStringLiteral("连接成功！")},
+      {link, DatabasePath(),
+       QStringLiteral("数据源设置未能保存，数据源未更换！\r文件“%1”无法写入：符号链接构成循环，不指向任何文件").arg(link)},
+  };
+  for (const TCase& c : cases) {
+    QFile::remove(link);
+    ASSERT_EQ(::symlink(QFile::encodeName(c.target).constData(), QFile::encodeName(link).constData()), 0);
+    OnDialog([&](Tfrm_ljsz* dialog) {
+      dialog->ydrdb->SetChecked(true);
+      dialog->Edit1->SetText(c.chosen);
+      dialog->btnok->Click();
+      if (dialog->ModalResult() == mrNone) dialog->btncancel->Click();
+    });
+    EXPECT_EQ(ShowConnectionDialog(), c.chosen == other) << c.target.toStdString();
+    EXPECT_EQ(sink.LastText(), c.message);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(data->gdzccon->Database().FileName(), other) << "the file chosen, or the one the program had";
+  }
+  EXPECT_TRUE(FileBytes(dotfiles + QStringLiteral("/machine.ini")).contains(QFile::encodeName(other)));
+  EXPECT_EQ(QDir(QFileInfo(link).absolutePath()).entryList({QStringLiteral("machine.ini*")}, QDir::AllEntries | QDir::System),
+            QStringList{QStringLiteral("machine.ini")});
+}
+
 // A settings file written by hand, its values without their type marks:
 // the start-up reads them as missing and opens the default file, and the
 // log names the file and the key.
@@ -438,7 +477,7 @@ TEST_F(Connection, ARefusedFileLeavesTheProgramOnItsFile) {
     dialog->btncancel->Click();
   });
   EXPECT_FALSE(ShowConnectionDialog());
-  EXPECT_EQ(sink.LastText(), QStringLiteral("连接失败\r数据库文件为只读，不能写入数据！"));
+  EXPECT_EQ(sink.LastText(), QStringLiteral("连接失败\r数据库文件为只读，不能写入数据：") + copy);
   ASSERT_TRUE(data->gdzccon->Connected());
   EXPECT_EQ(data->gdzccon->Database().FileName(), DatabasePath());
   EXPECT_EQ(ProgramHolder(), holder);
@@ -461,6 +500,35 @@ TEST_F(Connection, ARefusedFileLeavesTheProgramOnItsFile) {
   EXPECT_TRUE(HolderAlive(copy, ProgramHolder()));
 }
 
+// 连接设置 to a file whose start-up indexes a full disk refuses: the claim
+// made beside it goes with the attempt, its folder too, and the program
+// stays on its file with its claim.
+TEST_F(Connection, AFailedAttemptLeavesNoHoldersFolderBesideTheFileTried) {
+  WriteDataSourceSetting(DatabasePath(), QStringLiteral("0"));
+  ClaimDatabase(DatabasePath());
+  const qint64 holder = ProgramHolder();
+  const QString older = Altered(QStringLiteral("older.qvd"), true, QStringLiteral("drop index hpzl_understock"));
+  TFailingDisk disk;
+  int refusedWrites = 0;
+  OnDialog([&](Tfrm_ljsz* dialog) {
+    dialog->ydrdb->SetChecked(true);
+    dialog->Edit1->SetText(older);
+    disk.Fill();
+    dialog->btnok->Click();
+    refusedWrites = disk.Writes();
+    disk.Free();
+    dialog->btncancel->Click();
+  });
+  EXPECT_FALSE(ShowConnectionDialog());
+  EXPECT_EQ(sink.LastText(), QStringLiteral("连接失败\r磁盘空间已满，数据不能写入！"));
+  EXPECT_GT(refusedWrites, 0);
+  EXPECT_FALSE(QFileInfo::exists(older + QStringLiteral(".holders")));
+  ASSERT_TRUE(data->gdzccon->Connected());
+  EXPECT_EQ(data->gdzccon->Database().FileName(), DatabasePath());
+  EXPECT_EQ(ProgramHolder(), holder);
+  EXPECT_TRUE(HolderAlive(DatabasePath(), holder));
+}
+
 // The start-up reports failures with no database open: naming their cause
 // must not raise in turn, which from the program's handler of escaping
 // failures would end the program.
@@ -470,26 +538,51 @@ TEST_F(Connection, AFailureReportedWithNoDatabaseOpenIsShownNotRaisedAgain) {
   EXPECT_EQ(sink.LastText(), QStringLiteral("数据库操作出错，本次操作未完成！"));
 }
 
-// A check reads without writing: a read-only file refused at the start-up
-// keeps every byte and gets no claim beside it.
-TEST_F(Connection, AReadOnlyFileRefusedAtStartUpGetsNothingBesideIt) {
-  const QString readOnly = TempPath(QStringLiteral("readonly.qvd"));
-  CreateApplicationDatabase(readOnly);
-  ASSERT_TRUE(ChangeMode(readOnly, 0444));
-  const QByteArray bytes = FileBytes(readOnly);
-  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
-  WriteSetting(QStringLiteral("datasource"), readOnly);
-  OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
-  {
-    const TScopedPermissionsBinding binding;
-    StartDatabaseCheck();
-    EXPECT_FALSE(Connect());
+// A check reads without writing: a file that can take no write, read-only
+// or in a folder this user may not write (SQLite makes its journal there),
+// is refused at the start-up, keeps every byte and gets no claim beside it.
+TEST_F(Connection, AFileThatCannotBeWrittenIsRefusedAtStartUpAndGetsNothingBesideIt) {
+  struct TCase {
+    QString path;
+    mode_t fileMode;
+    mode_t folderMode;  // 0: as it is
+    QString cause;
+  };
+  const QString readOnlyFolder = TempPath(QStringLiteral("只读文件夹"));
+  const QString inReadOnlyFolder = readOnlyFolder + QStringLiteral("/gdzc.qvd");
+  ASSERT_TRUE(QDir().mkpath(readOnlyFolder));
+  const TCase cases[] = {
+      {TempPath(QStringLiteral("readonly.qvd")), 0444, 0, QStringLiteral("数据库文件为只读，不能写入数据！")},
+      {inReadOnlyFolder, 0644, 0555, QStringLiteral("数据库所在文件夹为只读，不能写入数据：") + readOnlyFolder},
+  };
+  for (const TCase& c : cases) {
+    const QString folder = QFileInfo(c.path).absolutePath();
+    const mode_t folderMode = PermissionsOf(folder);
+    CreateApplicationDatabase(c.path);
+    ASSERT_TRUE(ChangeMode(c.path, c.fileMode));
+    if (c.folderMode != 0) {
+      ASSERT_TRUE(ChangeMode(folder, c.folderMode));
+    }
+    const QByteArray bytes = FileBytes(c.path);
+    WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+    WriteSetting(QStringLiteral("datasource"), c.path);
+    sink.Calls.clear();
+    sink.ModalCount = 0;
+    connectedCalls = 0;
+    OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
+    {
+      const TScopedPermissionsBinding binding;
+      StartDatabaseCheck();
+      EXPECT_FALSE(Connect()) << c.path.toStdString();
+    }
+    ASSERT_TRUE(ChangeMode(folder, folderMode));
+    EXPECT_EQ(sink.LastText(), startupFailure + u'\r' + c.cause);
+    EXPECT_EQ(sink.ModalCount, 1) << "the data-source dialog";
+    EXPECT_EQ(connectedCalls, 0);
+    EXPECT_FALSE(QFileInfo::exists(c.path + QStringLiteral(".holders"))) << c.path.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(c.path + QStringLiteral("-journal"))) << c.path.toStdString();
+    EXPECT_EQ(FileBytes(c.path), bytes) << c.path.toStdString();
   }
-  EXPECT_EQ(sink.LastText(), startupFailure + QStringLiteral("\r数据库文件为只读，不能写入数据！"));
-  EXPECT_EQ(sink.ModalCount, 1) << "the data-source dialog";
-  EXPECT_EQ(connectedCalls, 0);
-  EXPECT_FALSE(QFileInfo::exists(readOnly + QStringLiteral(".holders")));
-  EXPECT_EQ(FileBytes(readOnly), bytes);
 }
 
 TEST_F(Connection, DialogReportsAMissingDefaultFile) {

@@ -15,12 +15,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtMessageHandler>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <functional>
@@ -489,6 +491,41 @@ TEST_F(SettingsTest, UnwritableFolderReportsFailure) {
                                     ini.FileName() + QStringLiteral(": %1").arg(EACCES)));
   EXPECT_EQ(FileBytes(ini.FileName()), before);
   EXPECT_EQ(ini.ReadString("s", "k", ""), "old");
+}
+
+// The user's and the machine's file as links into a dotfiles folder, to
+// files not made yet: the first write makes the file the link names, and
+// the link stays. Links that loop are refused as a loop, and nothing is made.
+TEST_F(SettingsTest, ALinkToAFileNotMadeYetMakesItAndALoopIsRefused) {
+  const QString dotfiles = dir_.filePath(QStringLiteral("dotfiles"));
+  ASSERT_TRUE(QDir().mkpath(dotfiles) && QDir().mkpath(folder_));
+  const auto link = [](const QString& target, const QString& path) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0;
+  };
+  for (const auto& [file, root] : {std::pair{QStringLiteral("user.ini"), HKEY_CURRENT_USER},
+                                   std::pair{QStringLiteral("machine.ini"), HKEY_LOCAL_MACHINE}}) {
+    ASSERT_TRUE(link(dotfiles + u'/' + file, PathOf(file)));
+    TRegistry reg;
+    reg.SetRootKey(root);
+    ASSERT_TRUE(reg.OpenKey("software\\Orvane\\Tessid", true));
+    reg.WriteString("datasource", "/data/stock.db");
+    EXPECT_TRUE(QFileInfo(PathOf(file)).isSymLink()) << file.toStdString();
+    EXPECT_TRUE(FileBytes(dotfiles + u'/' + file).contains("/data/stock.db")) << file.toStdString();
+    TRegistry fresh;
+    fresh.SetRootKey(root);
+    ASSERT_TRUE(fresh.OpenKeyReadOnly("software\\Orvane\\Tessid"));
+    EXPECT_EQ(fresh.ReadString("datasource"), "/data/stock.db");
+  }
+
+  ASSERT_TRUE(link(QStringLiteral("b.ini"), PathOf("a.ini")) && link(QStringLiteral("a.ini"), PathOf("b.ini")));
+  TIniFile looping(QStringLiteral("a.ini"));
+  EXPECT_EQ(looping.ReadString("s", "k", "none"), "none");
+  const auto failure = SettingsFailureOf<EIniFileException>([&] { looping.WriteString("s", "k", "v"); });
+  EXPECT_EQ(failure.second, PathOf("a.ini") + QStringLiteral(": %1").arg(ELOOP));
+  EXPECT_EQ(FileWriteFailureText(PathOf("a.ini"), ELOOP),
+            QStringLiteral("文件“%1”无法写入：符号链接构成循环，不指向任何文件").arg(PathOf("a.ini")));
+  EXPECT_EQ(QDir(folder_).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{"a.ini", "b.ini", "machine.ini", "user.ini"}));
 }
 
 // --- INI files ---
