@@ -80,7 +80,7 @@ std::optional<QString> RecordInUse(TMasterRecord record, const TSqlParams& keys)
     if (!statement.Step()) continue;
     // The row's values together make the one place named (a quantity and its unit).
     QString place;
-    for (int c = 0; c < statement.ColumnCount(); ++c) place += Trim(statement.ColumnValue(c).AsString());
+    for (int c = 0; c < statement.ColumnCount(); ++c) place += Trim(VarToStr(statement.ColumnValue(c)));
     return MasterDataMessage(use.message).arg(place);
   }
   return std::nullopt;
@@ -165,7 +165,7 @@ Variant ColumnValue(const TSqlParams& values, const char* column) {
 }
 
 QString TrimmedText(const TSqlParams& values, const char* column) {
-  return Trim(ColumnValue(values, column).AsString());
+  return Trim(VarToStr(ColumnValue(values, column)));  // a cleared name is null
 }
 
 // The write gives the column a text it did not hold (a new row: any text).
