@@ -20,8 +20,9 @@
 //     which rounds halves of the 15-digit decimal value away from zero. A
 //     value only rounds when SetValue is given more places than
 //     DecimalPlaces. A typed or pasted text stays the edit text, entered
-//     and left, until the value is set again: leaving the edit never
-//     changes what it shows, and a callers' refusal can name it as typed.
+//     and left, until the value is set again or the range clamps the
+//     number it reads (the bound shows instead): leaving the edit never
+//     changes what it shows, and a caller's refusal can name it as typed.
 //     The display text shows it as typed where the value's text would
 //     round it (more digits than a value holds).
 //  3. Leaving the edit runs OnExit before the display text comes back; an
