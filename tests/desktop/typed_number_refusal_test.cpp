@@ -1,5 +1,6 @@
 // Numbers past what a window stores, pasted on an X server with a window
-// manager into windows opened as the main window opens them: the refusal
+// manager into windows opened as the main window opens them (the goods
+// dialog, 库存盘点, 货品类别): the refusal
 // names the text as pasted (a long one by its beginning and "…"), and the
 // field keeps showing it, never a number rounded from it.
 #include "app_fixture.h"
@@ -7,6 +8,7 @@
 
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
+#include "app/masterdata/code_list_form.h"
 #include "app/masterdata/goods_item_form.h"
 #include "app/masterdata/goods_list.h"
 #include "app/stock/stocktaking_form.h"
@@ -15,6 +17,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/data_set.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/form.h"
@@ -152,6 +155,45 @@ TEST_F(TypedNumberRefusal, AStocktakingCountIsNamedAsPasted) {
   window.ShowModal();
   EXPECT_TRUE(ran);
   EXPECT_EQ(Value(QStringLiteral("select xkcl from hpzl")).AsDouble(), 4);
+}
+
+// 货品类别: a default limit pasted past the largest amount is refused naming
+// it as pasted, on leaving the row and by 保存; the cell keeps the text.
+TEST_F(TypedNumberRefusal, ACategorysDefaultLimitIsNamedAsPasted) {
+  const QString pasted = QStringLiteral("12345678901234567");
+  const QStringList refusal{QStringLiteral("默认上限“12345678901234567”不能超过9999999999999.99，请重新输入")};
+  bool ran = false;
+  sink.OnModal = [&](TCustomForm* shown) {
+    auto* window = dynamic_cast<Tfrm_jczlmodal*>(shown);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([window] { return window->Handle()->isActiveWindow(); }));
+    const auto cellText = [window] {
+      const TInplaceEdit* editor = window->DBGrid1->InplaceEditor();
+      return editor && editor->Visible() ? editor->Text() : QString();
+    };
+    PointerClick(CentreOf(window->DBGrid1, window->DBGrid1->CellRect(3, 1)));  // 默认上限
+    KeyboardKeys({QStringLiteral("1")});  // the cell's editor opens
+    PasteOver(pasted);
+    ASSERT_TRUE(WaitFor([&] { return cellText() == pasted; }));
+    for (const bool bySave : {false, true}) {
+      sink.Calls.clear();
+      if (bySave) PointerClick(CentreOf(window->btnsave, window->btnsave->ClientRect()));
+      else KeyboardKeys({QStringLiteral("Return")});
+      WaitFor([this] { return !sink.Calls.empty(); });
+      InputTaken();  // and a second box, were one posted
+      EXPECT_EQ(Shown(), refusal);
+      EXPECT_EQ(cellText(), pasted) << "the cell keeps the text";
+    }
+    ran = true;
+    sink.Calls.clear();
+    PasteOver(QStringLiteral("5"));
+    PointerClick(CentreOf(window->btnexit, window->btnexit->ClientRect()));
+    WaitFor([window] { return window->ModalResult() != mrNone; });
+  };
+  ShowCodeListEditor(1);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+  EXPECT_EQ(Value(QStringLiteral("select mrsx from zd_hplb")).AsDouble(), 5);
 }
 
 }  // namespace
