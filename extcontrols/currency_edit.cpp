@@ -190,13 +190,26 @@ double TCustomNumEdit::CheckValueRange(double value, bool raise) const {
   return result;
 }
 
-void TCustomNumEdit::ShowValue() {
+QString TCustomNumEdit::EditTextOf(double value) const {
   const QString format =
       decimalPlaces_ > 0 ? QStringLiteral("0.") + RepeatChar(u'#', decimalPlaces_) : QStringLiteral("0");
-  WriteEditText(value_ == 0 && zeroEmpty_ ? QString() : FormatFloat(format, value_));
+  return FormatFloat(format, value);
+}
+
+void TCustomNumEdit::ShowValue() {
+  holdsTypedText_ = false;
+  WriteEditText(value_ == 0 && zeroEmpty_ ? QString() : EditTextOf(value_));
+}
+
+bool TCustomNumEdit::ValueTextRoundsTypedText() const {
+  double typed = 0;
+  double shown = 0;
+  return !TryStrToFloat(NormalizeNumberText(TCustomComboEdit::GetText()), typed) ||
+         !TryStrToFloat(EditTextOf(typed), shown) || shown != typed;
 }
 
 QString TCustomNumEdit::FormatDisplayText() const {
+  if (holdsTypedText_ && ValueTextRoundsTypedText()) return TCustomComboEdit::GetText();
   return displayFormat_.isEmpty() ? FloatToStr(value_) : FormatFloat(displayFormat_, value_);
 }
 
@@ -210,7 +223,11 @@ double TCustomNumEdit::EditTextNumber() const {
   return number;
 }
 
-void TCustomNumEdit::ReadEditValue() { value_ = CheckValueRange(EditTextNumber(), false); }
+void TCustomNumEdit::ReadEditValue() {
+  const double number = EditTextNumber();
+  value_ = CheckValueRange(number, false);
+  if (value_ != number) holdsTypedText_ = false;  // the range's bound shows instead
+}
 
 double TCustomNumEdit::GetValue() {
   if (IsDesigning()) return value_;
@@ -342,6 +359,7 @@ void TCustomNumEdit::Change() {
     RefuseNewText();
     return;
   }
+  if (text != acceptedText_) holdsTypedText_ = true;
   acceptedText_ = text;
   if (formatOnEditing_ && inEditMode_) RegroupEditText();
   TCustomComboEdit::Change();
@@ -370,6 +388,7 @@ void TCustomNumEdit::SetEditMode(bool value) {
   if (value == inEditMode_) return;
   inEditMode_ = value;
   Invalidate();
+  if (holdsTypedText_) return;
   regrouping_ = true;
   try {
     ShowValue();

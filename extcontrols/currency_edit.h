@@ -16,11 +16,15 @@
 //  1. GetValue re-reads the edit text: the value comes back rounded to
 //     DecimalPlaces and clamped to the range, and it never raises (a text
 //     that is not a number, a lone sign included, reads as MinValue).
-//  2. The edit text rounds through the platform's FormatFloat, which rounds
-//     halves of the 15-digit decimal value away from zero. A value only
-//     rounds when SetValue is given more places than DecimalPlaces: a
-//     typed or pasted text never has more, so leaving the edit never
-//     changes what it shows.
+//  2. The edit text of a value rounds through the platform's FormatFloat,
+//     which rounds halves of the 15-digit decimal value away from zero. A
+//     value only rounds when SetValue is given more places than
+//     DecimalPlaces. A typed or pasted text stays the edit text, entered
+//     and left, until the value is set again or the range clamps the
+//     number it reads (the bound shows instead): leaving the edit never
+//     changes what it shows, and a caller's refusal can name it as typed.
+//     The display text shows it as typed where the value's text would
+//     round it (more digits than a value holds).
 //  3. Leaving the edit runs OnExit before the display text comes back; an
 //     OnExit that raises refuses the exit as CheckOnExit does: the focus
 //     stays and the text is selected.
@@ -93,8 +97,11 @@ public:
   // The number brought into the range; with raise, a changed number raises
   // ERangeError "Value must be between <min> and <max>" instead.
   double CheckValueRange(double value, bool raise) const;
-  // The value in DisplayFormat, as painted while the edit is not edited.
+  // The value in DisplayFormat, as painted while the edit is not edited
+  // (the typed text where the value's text would round it: rule 2).
   QString FormatDisplayText() const;
+  // True while the edit text is one the user typed or pasted (rule 2).
+  bool HoldsTypedText() const { return holdsTypedText_; }
   // The empty text: Value becomes 0, or the clamped 0.
   void Clear();
   void Reset() override;
@@ -131,6 +138,11 @@ protected:
 
 private:
   void SetEditMode(bool value);
+  // The edit text ShowValue writes for value.
+  QString EditTextOf(double value) const;
+  // True when the edit text is no number, or one whose own edit text would
+  // be another number: more digits than a value holds.
+  bool ValueTextRoundsTypedText() const;
   // False for a normalised number text with more decimal places than DecimalPlaces.
   bool FitsDecimalPlaces(const QString& number) const;
   // The edit text's number, not clamped; raises EInvalidNumberText.
@@ -154,6 +166,7 @@ private:
   bool formatOnEditing_ = false;
   bool inEditMode_ = false;
   bool regrouping_ = false;
+  bool holdsTypedText_ = false;
 };
 
 class TCurrencyEdit : public TCustomNumEdit {

@@ -39,8 +39,8 @@ QString NotValidText(const QString& field, const QString& text, bool isDate) {
   return field + u'“' + EchoedValue(text) + (isDate ? QStringLiteral("”不是有效的日期") : QStringLiteral("”不是有效的数字"));
 }
 
-// The caption of the label the window put before control (the label's
-// FocusControl), without its blanks ("金    额" names 金额); empty when none.
+}  // namespace
+
 QString FieldCaptionOf(const TWinControl* control) {
   const TComponent* owner = control->Owner();
   for (int i = 0; owner && i < owner->ComponentCount(); ++i) {
@@ -49,8 +49,6 @@ QString FieldCaptionOf(const TWinControl* control) {
   }
   return QString();
 }
-
-}  // namespace
 
 QString DatabaseFailureText(const Exception& e, const QString& path) {
   if (const auto file = FileWriteErrorIn(e)) return FileWriteFailureText(file->Path(), file->ErrorNumber());

@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 
 class TObject;
+class TWinControl;
 
 // A write refused by a rule the user can act on; the message is the
 // window's own text, shown in an information box wherever it is caught,
@@ -47,6 +48,11 @@ void InformFailure(const QString& sentence, const Exception& e, const QString& p
 // the input or the file chosen, which a full disk or a locked database
 // does not make true.
 void InformCause(const Exception& e, const QString& path, const QString& otherwise);
+
+// The caption of the label the window put before control (the label's
+// FocusControl), without its blanks ("金    额" names 金额), as refusals of
+// its text name the field; empty when none.
+QString FieldCaptionOf(const TWinControl* control);
 
 // The program's handler of exceptions that leave an event handler: a
 // refusal's own text (a record's, a date picker's of a pasted text), a

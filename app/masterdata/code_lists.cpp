@@ -3,6 +3,7 @@
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
+#include "app/masterdata/record_uses.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
@@ -60,8 +61,10 @@ QStringList CodeListNames(const QString& table) {
 
 void OpenCodeList(int tag) {
   dm->simplejczl->Close();
-  dm->simplejczl->SetTableName(CodeListOfTag(tag).table);
+  const QString table = CodeListOfTag(tag).table;
+  dm->simplejczl->SetTableName(table);
   dm->simplejczl->Open();
+  CheckCappedNumbersAsTyped(dm->simplejczl, table);  // a category's default limits
 }
 
 void AppendCodeRow(TDataSet* list) { list->Append(); }

@@ -8,12 +8,15 @@
 #include "app/forms/form_building.h"
 #include "app/masterdata/code_lists.h"
 #include "app/masterdata/goods_list_form.h"
+#include "app/masterdata/masterdata_messages.h"
+#include "app/masterdata/record_uses.h"
 #include "app/stock/stock_window_parts.h"
 #include "controls/edit/check_box.h"
 #include "controls/edit/combo_box.h"
 #include "extcontrols/currency_edit.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
+#include "platform/rtl/echoed_value.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/button.h"
@@ -76,6 +79,17 @@ TCurrencyEdit* PlaceCount(Tfrm_hpxx* form, const QString& name, const QString& c
   auto* edit = PlaceNumber(form, name, caption, row, QString());
   edit->SetDecimalPlaces(kStoredDigits);
   return edit;
+}
+
+// A number typed into edit that the row write refuses, named as typed (the
+// row write names the value it was given); limits and stock count pieces. A
+// value the dialog showed (stored, a category's default) is the row write's
+// to judge: one an older version stored is kept.
+std::optional<QString> TypedNumberRefusal(TCurrencyEdit* edit, bool pieces) {
+  if (!edit->HoldsTypedText()) return std::nullopt;
+  const std::optional<TMasterDataMessage> refusal = CappedNumberRefusal(edit->CheckedValue(), pieces);
+  if (!refusal) return std::nullopt;
+  return MasterDataMessage(*refusal).arg(FieldCaptionOf(edit), EchoedValue(Trim(edit->Text())));
 }
 
 void SetItems(TdcDBComboBox* list, const QStringList& names) {
@@ -198,10 +212,24 @@ TGoodsEntry Tfrm_hpxx::Entry() {
           .sftx = sftx->Checked()};
 }
 
+bool Tfrm_hpxx::TypedNumbersAccepted() {
+  const std::pair<TCurrencyEdit*, bool> numbers[] = {{ckrkj, false}, {ckckj, false}, {kcsx, true},
+                                                      {kcxx, true},   {xkcl, true},   {sjcbj, false}};
+  for (const auto& [edit, pieces] : numbers)
+    if (const std::optional<QString> refusal = TypedNumberRefusal(edit, pieces)) {
+      dm->ShowMessageText(mkInformation, *refusal);
+      edit->SetFocus();
+      return false;
+    }
+  return true;
+}
+
 void Tfrm_hpxx::btnsaveClick() {
+  const TGoodsEntry entry = Entry();
+  if (!TypedNumbersAccepted()) return;
   TMasterDataMessage answer;
   try {
-    answer = SaveGoodsEntry(Entry(), AddMode, [](const Exception& e) {
+    answer = SaveGoodsEntry(entry, AddMode, [](const Exception& e) {
       InformFailure(MasterDataMessage(TMasterDataMessage::GoodsSaveFailed), e);  // names what stopped the save
     });
   } catch (const ERecordRefused& refused) {

@@ -58,6 +58,9 @@ private:
   // The list's selected category and its default labels.
   void TakeListDefaults();
   TGoodsEntry Entry();
+  // False after refusing the first number typed that the row write would
+  // refuse, naming it as typed; the focus goes to its edit.
+  bool TypedNumbersAccepted();
 
   Tfrm_hpzl* goodsList_;
 };

@@ -3,6 +3,7 @@
 #include "app/data_module/amount_limit.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
+#include "app/data_module/typed_number.h"
 #include "app/masterdata/masterdata_messages.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/data_set.h"
@@ -80,7 +81,7 @@ std::optional<QString> RecordInUse(TMasterRecord record, const TSqlParams& keys)
     if (!statement.Step()) continue;
     // The row's values together make the one place named (a quantity and its unit).
     QString place;
-    for (int c = 0; c < statement.ColumnCount(); ++c) place += Trim(statement.ColumnValue(c).AsString());
+    for (int c = 0; c < statement.ColumnCount(); ++c) place += Trim(VarToStr(statement.ColumnValue(c)));
     return MasterDataMessage(use.message).arg(place);
   }
   return std::nullopt;
@@ -165,7 +166,7 @@ Variant ColumnValue(const TSqlParams& values, const char* column) {
 }
 
 QString TrimmedText(const TSqlParams& values, const char* column) {
-  return Trim(ColumnValue(values, column).AsString());
+  return Trim(VarToStr(ColumnValue(values, column)));  // a cleared name is null
 }
 
 // The write gives the column a text it did not hold (a new row: any text).
@@ -246,19 +247,20 @@ const TCappedNumber kCappedNumbers[] = {
     {"zd_hplb", "mrsx", "默认上限", true}, {"zd_hplb", "mrxx", "默认下限", true},
 };
 
+bool IsTableOf(const TCappedNumber& capped, const QString& table) {
+  return table.compare(QLatin1String(capped.table), Qt::CaseInsensitive) == 0;
+}
+
 // A number written into such a column keeps to kLargestAmount, and a count
 // is whole, whichever window wrote it; a value the row held before stays as
 // it is (an older version stored fractions).
 void CheckCappedNumbers(const TRowWrite& write) {
   for (const TCappedNumber& capped : kCappedNumbers) {
-    if (write.table.compare(QLatin1String(capped.table), Qt::CaseInsensitive) != 0) continue;
+    if (!IsTableOf(capped, write.table)) continue;
     const Variant value = ColumnValue(write.newValues, capped.column);
     if (!TextWritten(write, capped.column) || VarIsNull(value) || VarIsEmpty(value)) continue;
     const double number = value.AsDouble();
-    std::optional<TMasterDataMessage> refusal;
-    if (!WithinAmountLimit(number)) refusal = TMasterDataMessage::AmountTooLarge;
-    else if (capped.pieces && !IsWholeNumber(number)) refusal = TMasterDataMessage::CountNotWhole;
-    if (refusal)
+    if (const std::optional<TMasterDataMessage> refusal = CappedNumberRefusal(number, capped.pieces))
       throw ERecordRefused(MasterDataMessage(*refusal).arg(QString::fromUtf8(capped.field), TypedValueText(number)));
   }
 }
@@ -295,6 +297,26 @@ void CheckOwnName(TADOConnection* connection, const TRowWrite& write, const TNam
 }
 
 }  // namespace
+
+std::optional<TMasterDataMessage> CappedNumberRefusal(double number, bool pieces) {
+  if (!WithinAmountLimit(number)) return TMasterDataMessage::AmountTooLarge;
+  if (pieces && !IsWholeNumber(number)) return TMasterDataMessage::CountNotWhole;
+  return std::nullopt;
+}
+
+void CheckCappedNumbersAsTyped(TDataSet* rows, const QString& table) {
+  for (const TCappedNumber& capped : kCappedNumbers) {
+    TField* field = IsTableOf(capped, table) ? rows->FindField(QLatin1String(capped.column)) : nullptr;
+    if (!field) continue;
+    field->OnSetText = [&capped](TField* typedInto, const QString& text) {
+      SetCheckedNumberText(typedInto, text, [&capped](double number, const QString& named) -> std::optional<QString> {
+        const std::optional<TMasterDataMessage> refusal = CappedNumberRefusal(number, capped.pieces);
+        if (!refusal) return std::nullopt;
+        return MasterDataMessage(*refusal).arg(QString::fromUtf8(capped.field), named);
+      });
+    };
+  }
+}
 
 std::optional<QString> StoredName(TADOConnection* connection, const QString& table, const QString& column,
                                   const QString& name) {

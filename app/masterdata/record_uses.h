@@ -9,6 +9,7 @@
 // the same code. A goods item is also kept while it has stock on hand.
 #pragma once
 
+#include "app/masterdata/masterdata_messages.h"
 #include "platform/data/sqlite_statement.h"
 
 #include <QtCore/QString>
@@ -53,6 +54,15 @@ struct TRowWrite;
 std::optional<QString> StoredName(TADOConnection* connection, const QString& table, const QString& column,
                                   const QString& name);
 bool NameBorne(TADOConnection* connection, const QString& table, const QString& column, const QString& name);
+
+// Why a number is refused where a goods item's price, limit or stock or a
+// category's default limit is written (pieces: a limit or stock, which is
+// whole): AmountTooLarge or CountNotWhole; none to take it.
+std::optional<TMasterDataMessage> CappedNumberRefusal(double number, bool pieces);
+// The columns of such numbers among rows' fields, rows reading table, check
+// a number typed into them (a grid's cell) as AfterRecordWrite does, naming
+// the text as typed (typed_number.h).
+void CheckCappedNumbersAsTyped(TDataSet* rows, const QString& table);
 
 // The data module's AfterRowWrite: raises ERecordRefused (failure_report.h)
 // when a goods item's price, limit or stock or a category's default limit

@@ -65,6 +65,8 @@ std::optional<TMasterDataMessage> SaveDepartment(const std::function<void(const 
     if (onFailure) onFailure(e);
     return TMasterDataMessage::DepartmentSaveFailed;
   }
+  // A rename is carried to the staff rows the staff list shows.
+  if (dm->zgxx->Active()) dm->zgxx->Requery();
   return std::nullopt;
 }
 

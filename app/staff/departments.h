@@ -38,7 +38,9 @@ QString DepartmentCaption(const TDepartmentNode& node);
 // posted in one transaction: nullopt, or DepartmentSaveFailed when it could
 // not be written (the row is then in edit again with what was typed), after
 // handing the database's error to onFailure when given. A name another department
-// bears raises ERecordRefused, the row staying in edit.
+// bears raises ERecordRefused, the row staying in edit. Once saved, an open
+// staff list (zgxx) reads its rows again: they bear a renamed department's
+// new name.
 std::optional<TMasterDataMessage> SaveDepartment(const std::function<void(const Exception&)>& onFailure = {});
 
 // "删除项目": deletes the department of the code and every department

@@ -21,6 +21,7 @@
 #include "app/stock/stock_window_parts.h"
 #include "controls/grid/db_grid.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/data_set.h"
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/rtl/string_list.h"
@@ -194,7 +195,9 @@ void Tfrm_bmsz::tvwClick() {
   const TTreeNode* node = tvw->Selected();
   if (!node) return;
   const QString code = DepartmentCodeOfNode(node);
-  dm->bmxx->Locate(QStringLiteral("bm_no"), Variant(code), {});
+  // A radio button changes the staff list only: a department being edited
+  // is written by 保存 alone, never by moving off it.
+  if (dm->bmxx->State() == dsBrowse) dm->bmxx->Locate(QStringLiteral("bm_no"), Variant(code), {});
   OpenDepartmentStaff(code, RadioButton2->Checked());
 }
 

@@ -4,6 +4,7 @@
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
+#include "app/data_module/typed_number.h"
 #include "app/home/home_page.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -43,19 +45,33 @@ void ForEachShownRow(TDataSet* goods, const std::function<void(TField* stock, TF
 // with whole quantities, exactly.
 constexpr double kMostCountedPieces = 9999999999999;
 
-bool IsWholeCount(const TField* count) {
-  if (count->IsNull() || VarIsStr(count->Value())) return false;
-  const double pieces = count->AsFloat();
+bool IsWholePieces(double pieces) {
   return pieces >= 0 && pieces <= kMostCountedPieces && std::floor(pieces) == pieces;
 }
 
+bool IsWholeCount(const TField* count) {
+  return !count->IsNull() && !VarIsStr(count->Value()) && IsWholePieces(count->AsFloat());
+}
+
+QString CountRefusal(TDataSet* goods, const QString& named) {
+  return QStringLiteral("货品“%1”的盘点库存量“%2”不是0到9999999999999之间的整数")
+      .arg(goods->FieldByName(QStringLiteral("hpgg"))->AsString(), named);
+}
+
+// A count typed into the grid is checked as text: its refusal names what
+// was typed, and the text stays in the cell to be corrected.
+void SetCountText(TField* count, const QString& text) {
+  SetCheckedNumberText(count, text, [count](double pieces, const QString& named) -> std::optional<QString> {
+    if (IsWholePieces(pieces)) return std::nullopt;
+    return CountRefusal(count->DataSet(), named);
+  });
+}
+
 // The current row's count, as it is posted to the cache and before it is
-// written: a typed one and one another program stored alike.
+// written: one cleared and one another program stored alike.
 void CheckCount(TDataSet* goods) {
   const TField* count = goods->FieldByName(QStringLiteral("kcpd"));
-  if (IsWholeCount(count)) return;
-  throw ERecordRefused(QStringLiteral("货品“%1”的盘点库存量“%2”不是0到9999999999999之间的整数")
-                           .arg(goods->FieldByName(QStringLiteral("hpgg"))->AsString(), EchoedValue(count->AsString())));
+  if (!IsWholeCount(count)) throw ERecordRefused(CountRefusal(goods, EchoedValue(count->AsString())));
 }
 
 // True when a shown goods item's stock on hand is no longer what the window
@@ -84,6 +100,7 @@ TADOQuery* CreateStocktakingGoods(TComponent* owner) {
   // Counting changes counts only: the batch would write an added row as a
   // blank goods item and a removed one as a goods delete.
   KeepRowsAsRead(goods);
+  goods->AfterOpen = [](TDataSet* opened) { opened->FieldByName(QStringLiteral("kcpd"))->OnSetText = SetCountText; };
   goods->BeforePost = CheckCount;
   return goods;
 }

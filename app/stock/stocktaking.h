@@ -21,7 +21,9 @@ class TADOQuery;
 // no rows (Insert, Append and Delete do nothing), whatever a grid's keys ask.
 // A row is posted only with a count that is a whole number from 0 up to
 // 9999999999999; any other raises ERecordRefused naming the goods item and
-// the count, and the row stays in edit.
+// the count, and the row stays in edit. A count given as text (a grid's
+// cell) is refused so as it is given, naming the text, and the field keeps
+// its value.
 TADOQuery* CreateStocktakingGoods(TComponent* owner);
 
 // Shows the goods of one category (names compare without regard to case);

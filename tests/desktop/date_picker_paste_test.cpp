@@ -175,12 +175,14 @@ TEST_F(DatePickerPaste, AMiddleClickPastesTheXSelectionIntoAStaffRecordsPicker) 
   sink.OnModal = [&](TCustomForm* shown) {
     auto* window = ActiveWindow<Tfrm_zgedit>(shown);
     ASSERT_NE(window, nullptr) << "the window did not take the input";
+    PasteBySelection(window->zg_birth, QString());  // nothing selected: no paste, no word
     PasteBySelection(window->zg_birth, QStringLiteral("20260315"));
     EXPECT_TRUE(WaitFor([window] { return window->zg_birth->Text() == QStringLiteral("2026-03-15"); }))
         << window->zg_birth->Text().toStdString();
     PasteBySelection(window->zg_lysj, QStringLiteral("2026-1-5x"));
     ASSERT_TRUE(WaitFor([this] { return !sink.Calls.empty(); })) << "no word on a text with more than a date";
     EXPECT_EQ(sink.LastText(), QStringLiteral("粘贴的“2026-1-5x”不是有效的日期，原日期不变"));
+    EXPECT_EQ(sink.Calls.size(), 1u);
     EXPECT_TRUE(window->zg_lysj->Text().isEmpty());
     ran = true;
     CloseBy(window, window->btnok);
@@ -191,8 +193,9 @@ TEST_F(DatePickerPaste, AMiddleClickPastesTheXSelectionIntoAStaffRecordsPicker) 
   EXPECT_EQ(Value(QStringLiteral("select zg_birth from zd_zg where zg_no='A03'")).AsDouble(), EncodeDate(2026, 3, 15));
 }
 
-// 系统日志's pickers: a middle click pastes by the rule of Ctrl+V, and digits
-// typed after a click go into the year, month or day clicked.
+// 系统日志's pickers: a middle click pastes by the rule of Ctrl+V (with
+// nothing selected it pastes nothing), and digits typed after a click go
+// into the year, month or day clicked.
 TEST_F(DatePickerPaste, TheLoginLogsPickersTakeTheXSelectionAndDigitsTypedIntoThePartClicked) {
   bool ran = false;
   sink.OnModal = [&](TCustomForm* shown) {
@@ -200,6 +203,7 @@ TEST_F(DatePickerPaste, TheLoginLogsPickersTakeTheXSelectionAndDigitsTypedIntoTh
     ASSERT_NE(window, nullptr) << "the window did not take the input";
     TDateTimePicker* from = window->DateTimePicker1;
     const TDateTime opened = from->DateTime();
+    PasteBySelection(from, QString());  // nothing selected: no paste, no word
     PasteBySelection(from, QStringLiteral("abc"));
     ASSERT_TRUE(WaitFor([this] { return !sink.Calls.empty(); })) << "no word on abc";
     EXPECT_EQ(sink.LastText(), QStringLiteral("粘贴的“abc”不是有效的日期，原日期不变"));

@@ -89,6 +89,44 @@ TEST_F(CurrencyEditTest, DisplayAndEditTextsFollowFormatAndDecimals) {
   }
 }
 
+// A text typed stays the edit text when the edit is left and entered
+// again; the display shows the value in its format unless that would round
+// what was typed (more digits than a value holds). Setting the value ends it.
+TEST_F(CurrencyEditTest, LeavingKeepsTheTypedTextAndNeverShowsItRounded) {
+  const struct {
+    int decimals;
+    const char* format;
+    const char* typed;
+    const char* display;
+  } cases[] = {
+      {2, "￥,0.00;-￥,0.00", "007", "￥7.00"},
+      {2, "￥,0.00;-￥,0.00", "1234.5", "￥1,234.50"},
+      {2, "￥,0.00;-￥,0.00", "123456789012345678", "123456789012345678"},
+      {2, "￥,0.00;-￥,0.00", "-1234567890123456.5", "-1234567890123456.5"},
+      {15, "", "12345678901234567", "12345678901234567"},
+      {15, "", "1.5", "1.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    edit->SetDecimalPlaces(c.decimals);
+    edit->SetDisplayFormat(QString::fromUtf8(c.format));
+    edit->SetValue(0);
+    Focus(edit);
+    TypeText(Widget(), QString::fromUtf8(c.typed));
+    Focus(other);
+    EXPECT_FALSE(edit->InEditMode());
+    EXPECT_EQ(edit->Text(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(edit->FormatDisplayText(), QString::fromUtf8(c.display));
+    Focus(edit);
+    EXPECT_EQ(edit->Text(), QString::fromUtf8(c.typed)) << "entered again";
+    EXPECT_TRUE(edit->HoldsTypedText());
+    Focus(other);
+  }
+  edit->SetValue(12345678901234567);
+  EXPECT_FALSE(edit->HoldsTypedText());
+  EXPECT_EQ(edit->FormatDisplayText(), QStringLiteral("1.23456789012346E16"));
+}
+
 TEST_F(CurrencyEditTest, NewEditIsEmptyWithTheLocaleCurrencyFormat) {
   EXPECT_EQ(edit->Text(), QString());
   EXPECT_EQ(edit->Value(), 0);

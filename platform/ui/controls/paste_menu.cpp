@@ -67,6 +67,8 @@ void PopUpPastingMenu(TWinControl* control, QWidget* edit, LPARAM where, bool ma
 std::optional<QString> PastedTextOf(const TMessage& message) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (message.Msg == WM_PASTE) return clipboard->text();
-  if (message.Msg == WM_MBUTTONUP && clipboard->supportsSelection()) return clipboard->text(QClipboard::Selection);
-  return std::nullopt;
+  if (message.Msg != WM_MBUTTONUP || !clipboard->supportsSelection()) return std::nullopt;
+  // Nothing selected anywhere: the click is a plain release, no paste.
+  const QString selected = clipboard->text(QClipboard::Selection);
+  return selected.isEmpty() ? std::nullopt : std::optional<QString>(selected);
 }

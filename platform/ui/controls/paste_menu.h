@@ -20,5 +20,6 @@ class TWinControl;
 void PopUpPastingMenu(TWinControl* control, QWidget* edit, LPARAM where, bool mayPaste);
 // The text message pastes: WM_PASTE the clipboard's; the middle button's
 // release the X selection's, as the edits beside the control paste it (none
-// on a system without one); none for any other message.
+// on a system without one, or with nothing selected); none for any other
+// message.
 std::optional<QString> PastedTextOf(const TMessage& message);

@@ -188,13 +188,14 @@ TInplaceEdit* TCustomDBGrid::CreateEditor() {
   return editor;
 }
 
-// A number or date the field cannot read is refused naming the column; a
-// field with its own text handler decides for itself.
+// A number or date the field cannot read is refused naming the column, by
+// the field's own text handler too (which may refuse a number it reads
+// for a reason of its own).
 void TCustomDBGrid::UpdateData() {
   TField* field = SelectedField();
   if (!field) return;
   const TCellKind kind = CellKind(field);
-  if (kind == TCellKind::Other || field->OnSetText) return field->SetText(db_->editText);
+  if (kind == TCellKind::Other) return field->SetText(db_->editText);
   try {
     field->SetText(db_->editText);
   } catch (const EConvertError&) {

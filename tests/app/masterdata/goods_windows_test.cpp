@@ -48,6 +48,7 @@
 #include <QtWidgets/QApplication>
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -300,6 +301,11 @@ TEST_F(GoodsWindows, APriceLimitOrStockTheRowCannotTakeIsRefusedNamingIt) {
   PressKey(list->tvw->Handle(), Qt::Key_Down);  // 文具
   OnItemDialog([this](Tfrm_hpxx* dialog) {
     TypeText(dialog->hpgg->Handle(), QStringLiteral("橡皮"));
+    // More digits than a value holds: shown and named as typed, a long text
+    // by its beginning.
+    const std::string digits300 = QStringLiteral("1234567890").repeated(30).toStdString();
+    const std::string digits300Refused =
+        "参考出库价“" + digits300.substr(0, 39) + "…”不能超过9999999999999.99，请重新输入";
     const struct {
       TCurrencyEdit* edit;
       const char* text;  // none: as the dialog opened, with the category's default
@@ -307,12 +313,17 @@ TEST_F(GoodsWindows, APriceLimitOrStockTheRowCannotTakeIsRefusedNamingIt) {
       const char* message;
     } cases[] = {
         {dialog->kcsx, nullptr, "7.5", "库存上限“7.5”不是整数，请重新输入"},
-        {dialog->ckrkj, "1e308", nullptr, "参考入库价“1E308”不能超过9999999999999.99，请重新输入"},
-        {dialog->ckckj, "-1e20", nullptr, "参考出库价“-1E20”不能超过9999999999999.99，请重新输入"},
+        {dialog->ckrkj, "1e308", nullptr, "参考入库价“1e308”不能超过9999999999999.99，请重新输入"},
+        {dialog->ckckj, "-1e20", nullptr, "参考出库价“-1e20”不能超过9999999999999.99，请重新输入"},
+        {dialog->ckckj, "123456789012345678", "123456789012345678",
+         "参考出库价“123456789012345678”不能超过9999999999999.99，请重新输入"},
+        {dialog->ckckj, digits300.c_str(), digits300.c_str(), digits300Refused.c_str()},
+        {dialog->kcsx, "12345678901234567", "12345678901234567",
+         "库存上限“12345678901234567”不能超过9999999999999.99，请重新输入"},
         {dialog->kcsx, "10000000000000", "10000000000000", "库存上限“10000000000000”不能超过9999999999999.99，请重新输入"},
-        {dialog->kcxx, "1e308", "1E308", "库存下限“1E308”不能超过9999999999999.99，请重新输入"},
-        {dialog->xkcl, "1e308", "1E308", "现库存量“1E308”不能超过9999999999999.99，请重新输入"},
-        {dialog->sjcbj, "1e308", nullptr, "实际成本价“1E308”不能超过9999999999999.99，请重新输入"},
+        {dialog->kcxx, "1e308", "1E308", "库存下限“1e308”不能超过9999999999999.99，请重新输入"},
+        {dialog->xkcl, "1e308", "1E308", "现库存量“1e308”不能超过9999999999999.99，请重新输入"},
+        {dialog->sjcbj, "1e308", nullptr, "实际成本价“1e308”不能超过9999999999999.99，请重新输入"},
         {dialog->kcsx, "2.5", "2.5", "库存上限“2.5”不是整数，请重新输入"},
         {dialog->kcxx, "0.01", "0.01", "库存下限“0.01”不是整数，请重新输入"},
         {dialog->xkcl, "-1.5", "-1.5", "现库存量“-1.5”不是整数，请重新输入"},

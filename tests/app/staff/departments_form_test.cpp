@@ -94,12 +94,16 @@ protected:
     item->Click();
   }
 
-  // Names the department being added or edited and saves it.
-  void NameAndSave(const QString& name) {
+  // Names the department being added or edited.
+  void Name(const QString& name) {
     QWidget* edit = form->DBEdit2->Handle();
     PressKey(edit, Qt::Key_End);
     for (int i = form->DBEdit2->Text().size(); i > 0; --i) PressKey(edit, Qt::Key_Backspace);
     TypeText(edit, name);
+  }
+  // The same, and saves it.
+  void NameAndSave(const QString& name) {
+    Name(name);
     ClickControl(form->btnsave);
   }
 
@@ -168,22 +172,33 @@ TEST_F(DepartmentsForm, NewDepartmentsTakeTheNextCodeAndNamesAreStoredVerbatim) 
 TEST_F(DepartmentsForm, ABlankNameIsRefusedAndASixthLevelTakesNoChild) {
   AddDepartments({QStringLiteral("01"), QStringLiteral("010101010101")});
   Open();
-  // A refused name keeps the editor open for a correction.
+  // A refused name keeps the editor open for a correction. A radio button
+  // clicked meanwhile changes the staff list only: the department being
+  // edited is written by 保存 alone.
   struct TCase {
     TMenuItem* command;
     const char* name;
+    TRadioButton* clickedFirst;
     const char* refusal;
     TDataSetState state;
   };
   const TCase cases[] = {
-      {form->N2, "   ", "数据不能为空！", dsInsert},
-      {form->N3, "部010101010101 ", "已有名为部010101010101的部门，不能保存", dsEdit},  // another department's
+      {form->N2, "   ", nullptr, "数据不能为空！", dsInsert},
+      {form->N3, "", form->RadioButton2, "数据不能为空！", dsEdit},  // a cleared name
+      {form->N3, "部010101010101 ", nullptr, "已有名为部010101010101的部门，不能保存", dsEdit},  // another department's
   };
   const QString stored = Departments();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.refusal);
     Choose(QStringLiteral("01"), c.command);
-    NameAndSave(QString::fromUtf8(c.name));
+    Name(QString::fromUtf8(c.name));
+    if (c.clickedFirst) {
+      const std::size_t boxes = sink.Calls.size();
+      ClickControl(c.clickedFirst);
+      EXPECT_EQ(sink.Calls.size(), boxes) << sink.LastText().toStdString();
+      EXPECT_EQ(data->bmxx->State(), c.state);
+    }
+    ClickControl(form->btnsave);
     EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.refusal));
     EXPECT_EQ(data->bmxx->State(), c.state);
     EXPECT_TRUE(form->btnsave->Enabled());
@@ -202,6 +217,16 @@ TEST_F(DepartmentsForm, ABlankNameIsRefusedAndASixthLevelTakesNoChild) {
   EXPECT_EQ(form->DBEdit1->Text(), QStringLiteral("010101010102"));
   ClickControl(form->btncancel);
   EXPECT_EQ(RowCount(QStringLiteral("select * from zd_bm")), 2);
+}
+
+TEST_F(DepartmentsForm, TheStaffListShowsARenamedDepartmentAtOnce) {
+  AddDepartments({QStringLiteral("01")});
+  AddStaff(QStringLiteral("A1"), QStringLiteral("01"), false);
+  Open();
+  Choose(QStringLiteral("01"), form->N3);
+  NameAndSave(QStringLiteral("行政部"));
+  ASSERT_EQ(Listed(), QStringLiteral("A1"));
+  EXPECT_EQ(data->zgxx->FieldByName(QStringLiteral("bm_mc"))->AsString(), QStringLiteral("行政部"));
 }
 
 TEST_F(DepartmentsForm, DeletingAsksAndThenTakesTheDepartmentWithItsSubDepartmentsUnlessStaffBelongThere) {

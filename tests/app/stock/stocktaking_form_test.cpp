@@ -23,6 +23,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -219,26 +220,35 @@ TEST_F(StocktakingForm, CountTextThatIsNoNumberIsRefusedOnceOnEveryRoad) {
 }
 
 // A typed count that is no whole number of pieces is refused naming the
-// goods item and the count; 写入库存 refuses it too and writes nothing.
+// goods item and the count as typed (a long one by its beginning), the text
+// staying in the cell; 写入库存 refuses it too and writes nothing.
 TEST_F(StocktakingForm, ACountThatIsNoWholeNumberOfPiecesIsRefusedInTheWindow) {
   const auto handler = Application->OnException;
   Application->OnException = ReportUnhandledException;  // as the program runs
   ClickControl(form.btnstart);
   const QString first = Current();
-  for (const char* typed : {"-5", "1.5", "1e20"}) {
-    SCOPED_TRACE(typed);
+  const QString digits300 = QStringLiteral("1234567890").repeated(30);
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("-5"), QStringLiteral("-5")},
+      {QStringLiteral("1.5"), QStringLiteral("1.5")},
+      {QStringLiteral("1e20"), QStringLiteral("1e20")},
+      {QStringLiteral("12345678901234567"), QStringLiteral("12345678901234567")},
+      {digits300, digits300.left(39) + u'…'},
+  };
+  for (const auto& [typed, named] : cases) {
+    SCOPED_TRACE(typed.toStdString());
+    const QString refusal =
+        QStringLiteral("货品“%1”的盘点库存量“%2”不是0到9999999999999之间的整数").arg(first, named);
     sink.Calls.clear();
     const TInplaceEdit* editor = form.DBGrid1->InplaceEditor();
     if (editor && editor->Visible()) PressKey(Focused(form), Qt::Key_A, Qt::ControlModifier);
-    TypeLine(form, QLatin1String(typed));
-    const QString shown = form.hpzl->FieldByName(QStringLiteral("kcpd"))->AsString();
-    EXPECT_EQ(Shown(),
-              QStringList{QStringLiteral("货品“%1”的盘点库存量“%2”不是0到9999999999999之间的整数").arg(first, shown)});
+    TypeLine(form, typed);
+    EXPECT_EQ(Shown(), QStringList{refusal});
     EXPECT_EQ(Current(), first) << "the row stays to be corrected";
+    EXPECT_EQ(form.DBGrid1->InplaceEditor()->Text(), typed);
     sink.Calls.clear();
     ClickControl(form.btnwrite);
-    EXPECT_EQ(Shown().size(), 1);
-    EXPECT_TRUE(sink.LastText().startsWith(QStringLiteral("货品“%1”的盘点库存量").arg(first)));
+    EXPECT_EQ(Shown(), QStringList{refusal});
     EXPECT_FALSE(Browsing());
     EXPECT_EQ(Stock(pencil) + Stock(pen) + Stock(paper), 60);
   }
