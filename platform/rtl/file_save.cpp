@@ -6,14 +6,17 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -23,10 +26,19 @@ QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 // The kernel's own limit on links followed in one path.
 constexpr int kMostLinksFollowed = 40;
 
-// What marks a temporary file of ours after the target's name; mkostemp
-// fills the six X.
+// A temporary file of ours is named "<target's name>.velmora-save-" and six
+// characters, a letter and a digit by turns ("a1B2c3"): no word a user
+// names a file with has that form.
 constexpr char kTemporaryMark[] = ".velmora-save-";
-constexpr char kTemporaryUnique[] = "XXXXXX";
+constexpr int kUniqueLength = 6;
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr char kDigits[] = "0123456789";
+// Names drawn before a save gives up on a folder full of them.
+constexpr int kMostNamesTried = 100;
+
+// What a library writing the temporary file by name may keep beside it for
+// a while: a database's rollback journal. It goes with the temporary file.
+constexpr const char* kSideFileSuffixes[] = {"-journal"};
 
 QByteArray FolderPart(const QByteArray& path) {
   const qsizetype slash = path.lastIndexOf('/');
@@ -35,60 +47,107 @@ QByteArray FolderPart(const QByteArray& path) {
 
 QByteArray NamePart(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
 
-// Whether entry is the name of a temporary file of ours for the file named
-// targetName: the mark, then exactly what mkostemp puts in place of the X.
-bool IsTemporaryOf(const QByteArray& entry, const QByteArray& targetName) {
-  const QByteArray prefix = targetName + kTemporaryMark;
-  if (!entry.startsWith(prefix) || entry.size() != prefix.size() + qsizetype(sizeof kTemporaryUnique) - 1)
-    return false;
-  for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
-    const char c = entry.at(i);
-    if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) return false;
-  }
-  return true;
+bool IsUniqueCharacter(char c, int at) {
+  return at % 2 == 0 ? (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') : c >= '0' && c <= '9';
+}
+
+// Whether text is exactly the six characters a temporary file gets.
+bool IsUniquePart(const char* text) {
+  for (int at = 0; at < kUniqueLength; ++at)
+    if (!IsUniqueCharacter(text[at], at)) return false;
+  return text[kUniqueLength] == '\0';
+}
+
+QByteArray NewUniquePart() {
+  QRandomGenerator& random = *QRandomGenerator::global();
+  QByteArray unique(kUniqueLength, '\0');
+  for (int at = 0; at < kUniqueLength; ++at)
+    unique[at] = at % 2 == 0 ? kLetters[random.bounded(int(sizeof kLetters - 1))]
+                             : kDigits[random.bounded(int(sizeof kDigits - 1))];
+  return unique;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Removes the temporary file `entry` of folderFd when no save holds it: a
-// live save keeps its temporary file locked from its creation to its
-// rename, so a lock taken here means the save that made it has ended.
-void RemoveWhenUnheld(int folderFd, const char* entry) {
-  const int fd = ::openat(folderFd, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+bool IsOwnRegularFile(const struct stat& file) { return S_ISREG(file.st_mode) && file.st_uid == ::geteuid(); }
+
+// Removes the temporary file `name` of the folder open at folderFd, side
+// files first: a kill between leaves the temporary file, which a later
+// save removes with what is left of them.
+void RemoveWithSideFiles(int folderFd, const char* name) {
+  for (const char* suffix : kSideFileSuffixes) {
+    const QByteArray side = QByteArray(name) + suffix;
+    struct stat info {};
+    if (::fstatat(folderFd, side.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnRegularFile(info))
+      ::unlinkat(folderFd, side.constData(), 0);
+  }
+  ::unlinkat(folderFd, name, 0);
+}
+
+// Removes the temporary file `name` of folderFd when it is this user's own
+// regular file and no save holds it: a live save, in this program or
+// another, keeps its temporary file locked from its creation to its rename,
+// so a lock taken here means the save that made it has ended.
+void RemoveWhenUnheld(int folderFd, const char* name) {
+  const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat opened {};
   struct stat named {};
-  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      ::fstatat(folderFd, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
-    ::unlinkat(folderFd, entry, 0);
+  if (::fstat(fd, &opened) == 0 && IsOwnRegularFile(opened) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
+    RemoveWithSideFiles(folderFd, name);
   ::close(fd);
 }
 
-// Removes what saves of `saved` killed midway left beside it.
+// The length of the record the kernel lists a name of nameLength bytes in
+// (getdents64): the fixed fields, the name and its closing zero, rounded up
+// to 8 bytes. The same for every kind of disk.
+constexpr unsigned short ListedRecordLength(qsizetype nameLength) {
+  return static_cast<unsigned short>((offsetof(dirent64, d_name) + size_t(nameLength) + 1 + 7) & ~size_t(7));
+}
+
+// Removes what saves of `saved` killed midway left beside it. The folder is
+// read in large blocks and only the records as long as a temporary file's
+// have their names compared: a save into a folder of thousands of files
+// costs little more than one into an empty folder.
 void RemoveStaleTemporaries(const QByteArray& saved) {
-  DIR* folder = ::opendir(FolderPart(saved).constData());
-  if (!folder) return;
-  const QByteArray targetName = NamePart(saved);
-  while (const dirent* entry = ::readdir(folder))
-    if (IsTemporaryOf(QByteArray(entry->d_name), targetName)) RemoveWhenUnheld(::dirfd(folder), entry->d_name);
-  ::closedir(folder);
+  const int folderFd = ::open(FolderPart(saved).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return;
+  const QByteArray prefix = NamePart(saved) + kTemporaryMark;
+  const unsigned short temporaryRecord = ListedRecordLength(prefix.size() + kUniqueLength);
+  alignas(dirent64) char records[32 * 1024];
+  for (ssize_t filled; (filled = ::getdents64(folderFd, records, sizeof records)) > 0;)
+    for (ssize_t at = 0; at < filled;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(records + at);
+      at += entry->d_reclen;
+      if (entry->d_reclen == temporaryRecord &&
+          std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0 &&
+          IsUniquePart(entry->d_name + prefix.size()))
+        RemoveWhenUnheld(folderFd, entry->d_name);
+    }
+  ::close(folderFd);
 }
 
 // Creates the temporary file for `saved`, locked, naming it in `name`; -1
 // with errno on failure. Another save's cleanup may lock and remove the
-// file in the moment before it is locked here: then it is made again.
+// file in the moment before it is locked here: then another is made.
 int CreateLockedTemporary(const QByteArray& saved, QByteArray& name) {
-  for (;;) {
-    name = saved + kTemporaryMark + kTemporaryUnique;
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
+  for (int tried = 0; tried < kMostNamesTried;) {
+    name = saved + kTemporaryMark + NewUniquePart();
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno != EEXIST) return -1;
+      ++tried;
+      continue;
+    }
     // A disk that takes no locks removes no temporary file either.
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
     struct stat info {};
     if (locked && (::fstat(fd, &info) != 0 || info.st_nlink > 0)) return fd;
-    ::close(fd);
-    ::unlink(name.constData());
+    ::close(fd);  // the cleanup that holds it removes it
   }
+  errno = EEXIST;
+  return -1;
 }
 
 bool WriteAll(int fd, const char* data, qsizetype size) {
@@ -145,21 +204,50 @@ int ReadOnlyRefusal(const QByteArray& name) {
   return (info.st_mode & 0222) == 0 ? EACCES : 0;
 }
 
-}  // namespace
+// Whether a save follows `link` (its lstat), held by folder, as the kernel
+// follows links for this user: in a folder anyone may write but where
+// only a file's owner may remove it (sticky, as /tmp), only a link of this
+// user or of the folder's owner. Another user's link there would send the save to
+// a file of that user's choosing, perhaps one of this user's own.
+bool MayFollow(const struct stat& link, const QByteArray& folder) {
+  if (link.st_uid == ::geteuid()) return true;
+  struct stat holder {};
+  if (::stat(folder.constData(), &holder) != 0) return false;
+  const bool shared = (holder.st_mode & S_ISVTX) != 0 && (holder.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == holder.st_uid;
+}
 
-QString SavedFileOf(const QString& path) {
-  QByteArray file = Encoded(path);
+// Where a save to a path goes through its chain of links.
+struct TChainEnd {
+  QByteArray file;         // the file replaced; empty when the chain is refused
+  int refusal = 0;         // ELOOP for a chain that does not end, EACCES for a link not followed
+  QByteArray refusedLink{};  // the link not followed
+};
+
+TChainEnd EndOfLinks(QByteArray file) {
   for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
+    struct stat link {};
+    if (::lstat(file.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return {file};  // a file, or nothing yet
+    if (!MayFollow(link, FolderPart(file))) return {{}, EACCES, file};
     char named[PATH_MAX];
     const ssize_t size = ::readlink(file.constData(), named, sizeof named);
-    if (size < 0) return QFile::decodeName(file);  // not a link, or nothing there yet
+    if (size < 0) return {file};
     // A relative link names a file from the link's own folder.
     const QByteArray next(named, size);
     file = next.startsWith('/') || !file.contains('/') ? next : FolderPart(file) + '/' + next;
   }
-  errno = ELOOP;
-  return QString();
+  return {{}, ELOOP, {}};
 }
+
+}  // namespace
+
+QString SavedFileOf(const QString& path) {
+  const TChainEnd end = EndOfLinks(Encoded(path));
+  if (end.refusal != 0) errno = end.refusal;
+  return QFile::decodeName(end.file);
+}
+
+QString LinkNotFollowedIn(const QString& path) { return QFile::decodeName(EndOfLinks(Encoded(path)).refusedLink); }
 
 bool IsReadOnlyFile(const QString& path) { return ReadOnlyRefusal(Encoded(path)) != 0; }
 
@@ -169,11 +257,11 @@ void RefuseReadOnlyFile(const QString& path) {
 
 TFileReplacement::TFileReplacement(const QString& target, TNewFileAccess access)
     : target_(target), access_(access) {
-  const QString saved = SavedFileOf(target);
-  if (saved.isEmpty()) throw EFileWriteError(target, ELOOP);
-  saved_ = Encoded(saved);
+  const TChainEnd end = EndOfLinks(Encoded(target));
+  if (end.refusal != 0) throw EFileWriteError(target, end.refusal);
+  saved_ = end.file;
   RefuseReadOnlyFile(target);
-  if (QFileInfo(saved).isDir()) throw EFileWriteError(target, EISDIR);
+  if (QFileInfo(QFile::decodeName(saved_)).isDir()) throw EFileWriteError(target, EISDIR);
   RemoveStaleTemporaries(saved_);
   fd_ = CreateLockedTemporary(saved_, temporary_);
   if (fd_ < 0) {
@@ -183,20 +271,21 @@ TFileReplacement::TFileReplacement(const QString& target, TNewFileAccess access)
   }
 }
 
-// The name goes before the lock, so that no other save's cleanup meets the
+TFileReplacement::~TFileReplacement() { Discard(); }
+
+// The names go before the lock, so that no other save's cleanup meets the
 // file unlocked while it still has its name.
-TFileReplacement::~TFileReplacement() {
-  if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
+void TFileReplacement::Discard() {
+  if (!temporary_.isEmpty()) RemoveWithSideFiles(AT_FDCWD, temporary_.constData());
+  temporary_.clear();
   if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 QString TFileReplacement::TemporaryPath() const { return QFile::decodeName(temporary_); }
 
 void TFileReplacement::Fail(int errorNumber) {
-  if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
-  temporary_.clear();
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  Discard();
   throw EFileWriteError(target_, errorNumber);
 }
 
@@ -212,17 +301,13 @@ void TFileReplacement::FailUnfinished() {
   Fail(EIO);
 }
 
+// One sync of the file covers what every descriptor of it wrote, a
+// library's that wrote it by name included: the kernel keeps a file's
+// unwritten data with the file, not with a descriptor. The lock stays on
+// fd_ until the rename.
 void TFileReplacement::Commit() {
   if (temporary_.isEmpty() || fd_ < 0) Fail(EBADF);
-  if (::fsync(fd_) != 0) Fail(errno);
-  // Another library may have rewritten the file by name: sync what the
-  // name holds now. The lock stays on fd_ until the rename.
-  const int current = ::open(temporary_.constData(), O_RDONLY | O_CLOEXEC);
-  if (current < 0) Fail(errno);
-  const bool synced = ::fsync(current) == 0 && TakeOverAccess(current, saved_, access_);
-  const int errorNumber = errno;
-  ::close(current);
-  if (!synced) Fail(errorNumber);
+  if (!TakeOverAccess(fd_, saved_, access_) || ::fsync(fd_) != 0) Fail(errno);
   if (::rename(temporary_.constData(), saved_.constData()) != 0) Fail(errno);
   temporary_.clear();
   ::close(fd_);
