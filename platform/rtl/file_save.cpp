@@ -6,13 +6,10 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
-#include <cstddef>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,15 +23,13 @@ QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 // The kernel's own limit on links followed in one path.
 constexpr int kMostLinksFollowed = 40;
 
-// A temporary file of ours is named "<target's name>.velmora-save-" and six
-// characters, a letter and a digit by turns ("a1B2c3"): no word a user
-// names a file with has that form.
-constexpr char kTemporaryMark[] = ".velmora-save-";
-constexpr int kUniqueLength = 6;
-constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr char kDigits[] = "0123456789";
-// Names drawn before a save gives up on a folder full of them.
-constexpr int kMostNamesTried = 100;
+// A temporary file of ours is named "<target's name>.velmora-save-temp0"
+// and a digit from 1 to kTemporaryNames (at most 9): the next save of the
+// target finds what a save killed midway left by those names alone, at the
+// same cost whatever else the folder holds, and no file a user named
+// otherwise is taken for one. So many saves of one file may run at once.
+constexpr char kTemporaryMark[] = ".velmora-save-temp0";
+constexpr int kTemporaryNames = 8;
 
 // What a library writing the temporary file by name may keep beside it for
 // a while: a database's rollback journal. It goes with the temporary file.
@@ -45,99 +40,55 @@ QByteArray FolderPart(const QByteArray& path) {
   return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
-QByteArray NamePart(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
-
-bool IsUniqueCharacter(char c, int at) {
-  return at % 2 == 0 ? (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') : c >= '0' && c <= '9';
-}
-
-// Whether text is exactly the six characters a temporary file gets.
-bool IsUniquePart(const char* text) {
-  for (int at = 0; at < kUniqueLength; ++at)
-    if (!IsUniqueCharacter(text[at], at)) return false;
-  return text[kUniqueLength] == '\0';
-}
-
-QByteArray NewUniquePart() {
-  QRandomGenerator& random = *QRandomGenerator::global();
-  QByteArray unique(kUniqueLength, '\0');
-  for (int at = 0; at < kUniqueLength; ++at)
-    unique[at] = at % 2 == 0 ? kLetters[random.bounded(int(sizeof kLetters - 1))]
-                             : kDigits[random.bounded(int(sizeof kDigits - 1))];
-  return unique;
-}
+QByteArray TemporaryName(const QByteArray& saved, int number) { return saved + kTemporaryMark + char('0' + number); }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool IsOwnRegularFile(const struct stat& file) { return S_ISREG(file.st_mode) && file.st_uid == ::geteuid(); }
 
-// Removes the temporary file `name` of the folder open at folderFd, side
-// files first: a kill between leaves the temporary file, which a later
-// save removes with what is left of them.
-void RemoveWithSideFiles(int folderFd, const char* name) {
+// Removes the temporary file `name`, side files first: a kill between
+// leaves the temporary file, which a later save removes with what is left
+// of them.
+void RemoveWithSideFiles(const QByteArray& name) {
   for (const char* suffix : kSideFileSuffixes) {
-    const QByteArray side = QByteArray(name) + suffix;
+    const QByteArray side = name + suffix;
     struct stat info {};
-    if (::fstatat(folderFd, side.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnRegularFile(info))
-      ::unlinkat(folderFd, side.constData(), 0);
+    if (::lstat(side.constData(), &info) == 0 && IsOwnRegularFile(info)) ::unlink(side.constData());
   }
-  ::unlinkat(folderFd, name, 0);
+  ::unlink(name.constData());
 }
 
-// Removes the temporary file `name` of folderFd when it is this user's own
-// regular file and no save holds it: a live save, in this program or
-// another, keeps its temporary file locked from its creation to its rename,
-// so a lock taken here means the save that made it has ended.
-void RemoveWhenUnheld(int folderFd, const char* name) {
-  const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// Removes the temporary file `name` when it is this user's own regular file
+// and no save holds it: a live save, in this program or another, keeps its
+// temporary file locked from its creation to its rename, so a lock taken
+// here means the save that made it has ended.
+void RemoveWhenUnheld(const QByteArray& name) {
+  const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat opened {};
   struct stat named {};
   if (::fstat(fd, &opened) == 0 && IsOwnRegularFile(opened) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
-    RemoveWithSideFiles(folderFd, name);
+      ::lstat(name.constData(), &named) == 0 && SameFile(opened, named))
+    RemoveWithSideFiles(name);
   ::close(fd);
 }
 
-// The length of the record the kernel lists a name of nameLength bytes in
-// (getdents64): the fixed fields, the name and its closing zero, rounded up
-// to 8 bytes. The same for every kind of disk.
-constexpr unsigned short ListedRecordLength(qsizetype nameLength) {
-  return static_cast<unsigned short>((offsetof(dirent64, d_name) + size_t(nameLength) + 1 + 7) & ~size_t(7));
-}
-
-// Removes what saves of `saved` killed midway left beside it. The folder is
-// read in large blocks and only the records as long as a temporary file's
-// have their names compared: a save into a folder of thousands of files
-// costs little more than one into an empty folder.
+// Removes what saves of `saved` killed midway left beside it.
 void RemoveStaleTemporaries(const QByteArray& saved) {
-  const int folderFd = ::open(FolderPart(saved).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd < 0) return;
-  const QByteArray prefix = NamePart(saved) + kTemporaryMark;
-  const unsigned short temporaryRecord = ListedRecordLength(prefix.size() + kUniqueLength);
-  alignas(dirent64) char records[32 * 1024];
-  for (ssize_t filled; (filled = ::getdents64(folderFd, records, sizeof records)) > 0;)
-    for (ssize_t at = 0; at < filled;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(records + at);
-      at += entry->d_reclen;
-      if (entry->d_reclen == temporaryRecord &&
-          std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0 &&
-          IsUniquePart(entry->d_name + prefix.size()))
-        RemoveWhenUnheld(folderFd, entry->d_name);
-    }
-  ::close(folderFd);
+  for (int number = 1; number <= kTemporaryNames; ++number) RemoveWhenUnheld(TemporaryName(saved, number));
 }
 
-// Creates the temporary file for `saved`, locked, naming it in `name`; -1
-// with errno on failure. Another save's cleanup may lock and remove the
-// file in the moment before it is locked here: then another is made.
+// Creates the temporary file for `saved` under the first free name,
+// locked, naming it in `name`; -1 with errno on failure, EBUSY when every
+// name is held. Another save's cleanup may lock and remove the file in the
+// moment before it is locked here: then the name is tried again.
 int CreateLockedTemporary(const QByteArray& saved, QByteArray& name) {
-  for (int tried = 0; tried < kMostNamesTried;) {
-    name = saved + kTemporaryMark + NewUniquePart();
+  for (int number = 1; number <= kTemporaryNames;) {
+    name = TemporaryName(saved, number);
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno != EEXIST) return -1;
-      ++tried;
+      ++number;
       continue;
     }
     // A disk that takes no locks removes no temporary file either.
@@ -146,7 +97,7 @@ int CreateLockedTemporary(const QByteArray& saved, QByteArray& name) {
     if (locked && (::fstat(fd, &info) != 0 || info.st_nlink > 0)) return fd;
     ::close(fd);  // the cleanup that holds it removes it
   }
-  errno = EEXIST;
+  errno = EBUSY;
   return -1;
 }
 
@@ -276,7 +227,7 @@ TFileReplacement::~TFileReplacement() { Discard(); }
 // The names go before the lock, so that no other save's cleanup meets the
 // file unlocked while it still has its name.
 void TFileReplacement::Discard() {
-  if (!temporary_.isEmpty()) RemoveWithSideFiles(AT_FDCWD, temporary_.constData());
+  if (!temporary_.isEmpty()) RemoveWithSideFiles(temporary_);
   temporary_.clear();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

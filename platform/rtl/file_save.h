@@ -13,12 +13,13 @@
 //   3. The new file keeps the replaced file's permission bits and group (and
 //      owner, where this user may give it); a file that did not exist gets
 //      the access asked for.
-//   4. The temporary file is named "<target's name>.velmora-save-" and six
-//      characters, a letter and a digit by turns, and is locked (flock)
-//      while it is written. One a save killed midway left is removed by the
-//      next save of the same target, with the rollback journal a database
-//      library kept beside it: only this user's own regular files of
-//      exactly that form that no live save holds locked.
+//   4. The temporary file is named "<target's name>.velmora-save-temp01"
+//      (or temp02 to temp08, the first free, while other saves of the file
+//      run; when all are held the save is refused with EBUSY) and is locked
+//      (flock) while it is written. One a save killed midway left is
+//      removed by the next save of the same target, with the rollback
+//      journal a database library kept beside it: only this user's own
+//      regular files of exactly those names that no live save holds locked.
 //   5. A link in a folder anyone may write but where only a file's owner
 //      may remove it (sticky, as /tmp) is followed only when it is this
 //      user's or the folder owner's, as the kernel follows links there:

@@ -190,6 +190,21 @@ TEST_F(FileSaveTest, ASaveThroughLinksReplacesTheFileTheyNameAndKeepsThem) {
   EXPECT_EQ(EntriesOf(shared), (QStringList{QStringLiteral("hard.brf"), QStringLiteral("入库单.brf"), QStringLiteral("新.brf")}));
 }
 
+// Saves of one file running at once each hold a temporary name of their
+// own; one more than there are names is refused, writing nothing.
+TEST_F(FileSaveTest, ASaveBesideAsManyRunningSavesAsThereAreNamesIsRefusedAsBusy) {
+  std::vector<std::unique_ptr<TFileReplacement>> running;
+  for (int i = 0; i < 8; ++i) running.push_back(std::make_unique<TFileReplacement>(target_));
+  const std::unique_ptr<EFileWriteError> busy = FileWriteFailureOf([&] { SaveFileWhole(target_, kNewContents); });
+  ASSERT_NE(busy, nullptr);
+  EXPECT_EQ(FileWriteFailureText(busy->Path(), busy->ErrorNumber()),
+            QStringLiteral("文件“%1”无法写入：文件正被其他程序占用").arg(target_));
+  EXPECT_EQ(EntriesOf(folder_).size(), 9);
+  running.clear();
+  EXPECT_EQ(SavedBytesOf(target_), kOldContents);
+  EXPECT_EQ(EntriesOf(folder_), QStringList{QStringLiteral("入库单.brf")});
+}
+
 // Two users of the machine, A saving, B having planted links for A in
 // folders both may write: A's save follows a link only where the kernel
 // would follow it for A, and refuses another without writing anything.
@@ -270,18 +285,20 @@ TEST_F(FileSaveTest, ASaveFollowsAnotherUsersLinkOnlyWhereTheKernelWould) {
 // regular file, stays.
 TEST_F(FileSaveTest, ATemporaryFileOfASaveKilledMidwayGoesAtTheNextSaveAndALiveOneStays) {
   const QStringList others = {QStringLiteral("入库单.brf.Ab12Cd"), QStringLiteral("入库单.brf.velmora-save-Ab12C"),
-                              QStringLiteral("入库单.brf.velmora-save-Ab12Cd.bak"),
-                              QStringLiteral("出库单.brf.velmora-save-Ab12Cd"),
+                              QStringLiteral("入库单.brf.velmora-save-temp04.bak"),
+                              QStringLiteral("出库单.brf.velmora-save-temp04"),
                               QStringLiteral("入库单.brf.velmora-save-backup"),
-                              QStringLiteral("入库单.brf.velmora-save-a1B2c3-journal")};
+                              QStringLiteral("入库单.brf.velmora-save-temp1"),
+                              QStringLiteral("入库单.brf.velmora-save-temp09"),
+                              QStringLiteral("入库单.brf.velmora-save-temp01-journal")};
   for (const QString& other : others) ASSERT_TRUE(PutSavedBytes(folder_ + u'/' + other, "the user's own"));
-  const QString folderOfTheForm = folder_ + QStringLiteral("/入库单.brf.velmora-save-b2C3d4");
-  const QString linkOfTheForm = folder_ + QStringLiteral("/入库单.brf.velmora-save-c3D4e5");
+  const QString folderOfTheForm = folder_ + QStringLiteral("/入库单.brf.velmora-save-temp01");
+  const QString linkOfTheForm = folder_ + QStringLiteral("/入库单.brf.velmora-save-temp02");
   ASSERT_TRUE(QDir().mkdir(folderOfTheForm) && MakeLink(target_, linkOfTheForm));
   QStringList kept = others;
   kept << QStringLiteral("入库单.brf") << QFileInfo(folderOfTheForm).fileName() << QFileInfo(linkOfTheForm).fileName();
   if (CanActAsOtherUsers()) {
-    const QString anotherUsers = folder_ + QStringLiteral("/入库单.brf.velmora-save-d4E5f6");
+    const QString anotherUsers = folder_ + QStringLiteral("/入库单.brf.velmora-save-temp03");
     ASSERT_TRUE(PutSavedBytes(anotherUsers, "another user's") &&
                 ::chown(QFile::encodeName(anotherUsers).constData(), kUserB, kUserB) == 0);
     kept << QFileInfo(anotherUsers).fileName();
