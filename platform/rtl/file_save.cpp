@@ -156,10 +156,10 @@ int ReadOnlyRefusal(const QByteArray& name) {
 }
 
 // Whether a save follows `link` (its lstat), held by folder, as the kernel
-// follows links for this user: in a folder anyone may write but where
-// only a file's owner may remove it (sticky, as /tmp), only a link of this
-// user or of the folder's owner. Another user's link there would send the save to
-// a file of that user's choosing, perhaps one of this user's own.
+// follows links for this user: in a folder anyone may write but where only
+// a file's owner may remove it (sticky, as /tmp), only a link of this user
+// or of the folder's owner. Another user's link there would send the save
+// to a file of that user's choosing, perhaps one of this user's own.
 bool MayFollow(const struct stat& link, const QByteArray& folder) {
   if (link.st_uid == ::geteuid()) return true;
   struct stat holder {};
@@ -170,8 +170,8 @@ bool MayFollow(const struct stat& link, const QByteArray& folder) {
 
 // Where a save to a path goes through its chain of links.
 struct TChainEnd {
-  QByteArray file;         // the file replaced; empty when the chain is refused
-  int refusal = 0;         // ELOOP for a chain that does not end, EACCES for a link not followed
+  QByteArray file{};         // the file replaced; empty when the chain is refused
+  int refusal = 0;           // ELOOP for a chain that does not end, EACCES for a link not followed
   QByteArray refusedLink{};  // the link not followed
 };
 
