@@ -252,10 +252,9 @@ TEST_F(FileSaveTest, ASaveFollowsAnotherUsersLinkOnlyWhereTheKernelWould) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const TLink& link : c.chain) {
-      ASSERT_TRUE(MakeLink(link.named, link.path));
-      ASSERT_EQ(::lchown(QFile::encodeName(link.path).constData(), link.owner, link.owner), 0);
-    }
+    for (const TLink& link : c.chain)
+      ASSERT_EQ(AnswerAsUser(link.owner, [&] { return QByteArray(MakeLink(link.named, link.path) ? "made" : "refused"); }),
+                QByteArray("made"));
     const QStringList before = EntriesOf(home) + EntriesOf(shared);
     const QString chosen = c.chain.front().path;
     const std::optional<QByteArray> failure = AnswerAsUser(kUserA, [&] {
