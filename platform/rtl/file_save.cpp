@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -23,72 +23,82 @@ QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 // The kernel's own limit on links followed in one path.
 constexpr int kMostLinksFollowed = 40;
 
-// What marks a temporary file of ours after the target's name; mkostemp
-// fills the six X.
-constexpr char kTemporaryMark[] = ".velmora-save-";
-constexpr char kTemporaryUnique[] = "XXXXXX";
+// A temporary file of ours is named "<target's name>.velmora-save-temp0"
+// and a digit from 1 to kTemporaryNames (at most 9): the next save of the
+// target finds what a save killed midway left by those names alone, at the
+// same cost whatever else the folder holds, and no file a user named
+// otherwise is taken for one. So many saves of one file may run at once.
+constexpr char kTemporaryMark[] = ".velmora-save-temp0";
+constexpr int kTemporaryNames = 8;
+
+// What a library writing the temporary file by name may keep beside it for
+// a while: a database's rollback journal. It goes with the temporary file.
+constexpr const char* kSideFileSuffixes[] = {"-journal"};
 
 QByteArray FolderPart(const QByteArray& path) {
   const qsizetype slash = path.lastIndexOf('/');
   return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
-QByteArray NamePart(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
-
-// Whether entry is the name of a temporary file of ours for the file named
-// targetName: the mark, then exactly what mkostemp puts in place of the X.
-bool IsTemporaryOf(const QByteArray& entry, const QByteArray& targetName) {
-  const QByteArray prefix = targetName + kTemporaryMark;
-  if (!entry.startsWith(prefix) || entry.size() != prefix.size() + qsizetype(sizeof kTemporaryUnique) - 1)
-    return false;
-  for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
-    const char c = entry.at(i);
-    if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) return false;
-  }
-  return true;
-}
+QByteArray TemporaryName(const QByteArray& saved, int number) { return saved + kTemporaryMark + char('0' + number); }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Removes the temporary file `entry` of folderFd when no save holds it: a
-// live save keeps its temporary file locked from its creation to its
-// rename, so a lock taken here means the save that made it has ended.
-void RemoveWhenUnheld(int folderFd, const char* entry) {
-  const int fd = ::openat(folderFd, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+bool IsOwnRegularFile(const struct stat& file) { return S_ISREG(file.st_mode) && file.st_uid == ::geteuid(); }
+
+// Removes the temporary file `name`, side files first: a kill between
+// leaves the temporary file, which a later save removes with what is left
+// of them.
+void RemoveWithSideFiles(const QByteArray& name) {
+  for (const char* suffix : kSideFileSuffixes) {
+    const QByteArray side = name + suffix;
+    struct stat info {};
+    if (::lstat(side.constData(), &info) == 0 && IsOwnRegularFile(info)) ::unlink(side.constData());
+  }
+  ::unlink(name.constData());
+}
+
+// Removes the temporary file `name` when it is this user's own regular file
+// and no save holds it: a live save, in this program or another, keeps its
+// temporary file locked from its creation to its rename, so a lock taken
+// here means the save that made it has ended.
+void RemoveWhenUnheld(const QByteArray& name) {
+  const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat opened {};
   struct stat named {};
-  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      ::fstatat(folderFd, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
-    ::unlinkat(folderFd, entry, 0);
+  if (::fstat(fd, &opened) == 0 && IsOwnRegularFile(opened) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::lstat(name.constData(), &named) == 0 && SameFile(opened, named))
+    RemoveWithSideFiles(name);
   ::close(fd);
 }
 
 // Removes what saves of `saved` killed midway left beside it.
 void RemoveStaleTemporaries(const QByteArray& saved) {
-  DIR* folder = ::opendir(FolderPart(saved).constData());
-  if (!folder) return;
-  const QByteArray targetName = NamePart(saved);
-  while (const dirent* entry = ::readdir(folder))
-    if (IsTemporaryOf(QByteArray(entry->d_name), targetName)) RemoveWhenUnheld(::dirfd(folder), entry->d_name);
-  ::closedir(folder);
+  for (int number = 1; number <= kTemporaryNames; ++number) RemoveWhenUnheld(TemporaryName(saved, number));
 }
 
-// Creates the temporary file for `saved`, locked, naming it in `name`; -1
-// with errno on failure. Another save's cleanup may lock and remove the
-// file in the moment before it is locked here: then it is made again.
+// Creates the temporary file for `saved` under the first free name,
+// locked, naming it in `name`; -1 with errno on failure, EBUSY when every
+// name is held. Another save's cleanup may lock and remove the file in the
+// moment before it is locked here: then the name is tried again.
 int CreateLockedTemporary(const QByteArray& saved, QByteArray& name) {
-  for (;;) {
-    name = saved + kTemporaryMark + kTemporaryUnique;
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
+  for (int number = 1; number <= kTemporaryNames;) {
+    name = TemporaryName(saved, number);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno != EEXIST) return -1;
+      ++number;
+      continue;
+    }
     // A disk that takes no locks removes no temporary file either.
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
     struct stat info {};
     if (locked && (::fstat(fd, &info) != 0 || info.st_nlink > 0)) return fd;
-    ::close(fd);
-    ::unlink(name.constData());
+    ::close(fd);  // the cleanup that holds it removes it
   }
+  errno = EBUSY;
+  return -1;
 }
 
 bool WriteAll(int fd, const char* data, qsizetype size) {
@@ -145,21 +155,50 @@ int ReadOnlyRefusal(const QByteArray& name) {
   return (info.st_mode & 0222) == 0 ? EACCES : 0;
 }
 
-}  // namespace
+// Whether a save follows `link` (its lstat), held by folder, as the kernel
+// follows links for this user: in a folder anyone may write but where only
+// a file's owner may remove it (sticky, as /tmp), only a link of this user
+// or of the folder's owner. Another user's link there would send the save
+// to a file of that user's choosing, perhaps one of this user's own.
+bool MayFollow(const struct stat& link, const QByteArray& folder) {
+  if (link.st_uid == ::geteuid()) return true;
+  struct stat holder {};
+  if (::stat(folder.constData(), &holder) != 0) return false;
+  const bool shared = (holder.st_mode & S_ISVTX) != 0 && (holder.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == holder.st_uid;
+}
 
-QString SavedFileOf(const QString& path) {
-  QByteArray file = Encoded(path);
+// Where a save to a path goes through its chain of links.
+struct TChainEnd {
+  QByteArray file{};         // the file replaced; empty when the chain is refused
+  int refusal = 0;           // ELOOP for a chain that does not end, EACCES for a link not followed
+  QByteArray refusedLink{};  // the link not followed
+};
+
+TChainEnd EndOfLinks(QByteArray file) {
   for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
+    struct stat link {};
+    if (::lstat(file.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return {file};  // a file, or nothing yet
+    if (!MayFollow(link, FolderPart(file))) return {{}, EACCES, file};
     char named[PATH_MAX];
     const ssize_t size = ::readlink(file.constData(), named, sizeof named);
-    if (size < 0) return QFile::decodeName(file);  // not a link, or nothing there yet
+    if (size < 0) return {file};
     // A relative link names a file from the link's own folder.
     const QByteArray next(named, size);
     file = next.startsWith('/') || !file.contains('/') ? next : FolderPart(file) + '/' + next;
   }
-  errno = ELOOP;
-  return QString();
+  return {{}, ELOOP, {}};
 }
+
+}  // namespace
+
+QString SavedFileOf(const QString& path) {
+  const TChainEnd end = EndOfLinks(Encoded(path));
+  if (end.refusal != 0) errno = end.refusal;
+  return QFile::decodeName(end.file);
+}
+
+QString LinkNotFollowedIn(const QString& path) { return QFile::decodeName(EndOfLinks(Encoded(path)).refusedLink); }
 
 bool IsReadOnlyFile(const QString& path) { return ReadOnlyRefusal(Encoded(path)) != 0; }
 
@@ -169,11 +208,11 @@ void RefuseReadOnlyFile(const QString& path) {
 
 TFileReplacement::TFileReplacement(const QString& target, TNewFileAccess access)
     : target_(target), access_(access) {
-  const QString saved = SavedFileOf(target);
-  if (saved.isEmpty()) throw EFileWriteError(target, ELOOP);
-  saved_ = Encoded(saved);
+  const TChainEnd end = EndOfLinks(Encoded(target));
+  if (end.refusal != 0) throw EFileWriteError(target, end.refusal);
+  saved_ = end.file;
   RefuseReadOnlyFile(target);
-  if (QFileInfo(saved).isDir()) throw EFileWriteError(target, EISDIR);
+  if (QFileInfo(QFile::decodeName(saved_)).isDir()) throw EFileWriteError(target, EISDIR);
   RemoveStaleTemporaries(saved_);
   fd_ = CreateLockedTemporary(saved_, temporary_);
   if (fd_ < 0) {
@@ -183,20 +222,21 @@ TFileReplacement::TFileReplacement(const QString& target, TNewFileAccess access)
   }
 }
 
-// The name goes before the lock, so that no other save's cleanup meets the
+TFileReplacement::~TFileReplacement() { Discard(); }
+
+// The names go before the lock, so that no other save's cleanup meets the
 // file unlocked while it still has its name.
-TFileReplacement::~TFileReplacement() {
-  if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
+void TFileReplacement::Discard() {
+  if (!temporary_.isEmpty()) RemoveWithSideFiles(temporary_);
+  temporary_.clear();
   if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 QString TFileReplacement::TemporaryPath() const { return QFile::decodeName(temporary_); }
 
 void TFileReplacement::Fail(int errorNumber) {
-  if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
-  temporary_.clear();
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  Discard();
   throw EFileWriteError(target_, errorNumber);
 }
 
@@ -212,17 +252,13 @@ void TFileReplacement::FailUnfinished() {
   Fail(EIO);
 }
 
+// One sync of the file covers what every descriptor of it wrote, a
+// library's that wrote it by name included: the kernel keeps a file's
+// unwritten data with the file, not with a descriptor. The lock stays on
+// fd_ until the rename.
 void TFileReplacement::Commit() {
   if (temporary_.isEmpty() || fd_ < 0) Fail(EBADF);
-  if (::fsync(fd_) != 0) Fail(errno);
-  // Another library may have rewritten the file by name: sync what the
-  // name holds now. The lock stays on fd_ until the rename.
-  const int current = ::open(temporary_.constData(), O_RDONLY | O_CLOEXEC);
-  if (current < 0) Fail(errno);
-  const bool synced = ::fsync(current) == 0 && TakeOverAccess(current, saved_, access_);
-  const int errorNumber = errno;
-  ::close(current);
-  if (!synced) Fail(errorNumber);
+  if (!TakeOverAccess(fd_, saved_, access_) || ::fsync(fd_) != 0) Fail(errno);
   if (::rename(temporary_.constData(), saved_.constData()) != 0) Fail(errno);
   temporary_.clear();
   ::close(fd_);

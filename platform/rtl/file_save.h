@@ -13,10 +13,17 @@
 //   3. The new file keeps the replaced file's permission bits and group (and
 //      owner, where this user may give it); a file that did not exist gets
 //      the access asked for.
-//   4. The temporary file is named "<target's name>.velmora-save-XXXXXX" and
-//      is locked (flock) while it is written. One a save killed midway left
-//      is removed by the next save of the same target; one that another
-//      live save holds locked is left to it.
+//   4. The temporary file is named "<target's name>.velmora-save-temp01"
+//      (or temp02 to temp08, the first free, while other saves of the file
+//      run; when all are held the save is refused with EBUSY) and is locked
+//      (flock) while it is written. One a save killed midway left is
+//      removed by the next save of the same target, with the rollback
+//      journal a database library kept beside it: only this user's own
+//      regular files of exactly those names that no live save holds locked.
+//   5. A link in a folder anyone may write but where only a file's owner
+//      may remove it (sticky, as /tmp) is followed only when it is this
+//      user's or the folder owner's, as the kernel follows links there:
+//      another user's link is refused (EACCES) before anything is written.
 #pragma once
 
 #include <QtCore/QByteArray>
@@ -34,8 +41,13 @@ enum class TNewFileAccess {
 
 // The file a save to path replaces: path itself, or the file its symbolic
 // link names, through a chain of links; that file need not exist. Empty,
-// with errno ELOOP, for a chain that does not end.
+// with errno ELOOP for a chain that does not end, or EACCES for a chain
+// through a link that is not followed (5 above).
 QString SavedFileOf(const QString& path);
+
+// The link of path's chain that a save does not follow (5 above); empty
+// when there is none.
+QString LinkNotFollowedIn(const QString& path);
 
 // True when path is an existing file the user may not write or that has no
 // write permission for anyone: it is not to be replaced.
@@ -58,7 +70,7 @@ public:
 
   const QString& Target() const { return target_; }
   // For a library that writes a file by its name; it may truncate and
-  // rewrite the file there but must not remove it.
+  // rewrite the file there but must not remove or replace it.
   QString TemporaryPath() const;
 
   void Write(const QByteArray& bytes);
@@ -71,6 +83,8 @@ public:
   [[noreturn]] void FailUnfinished();
 
 private:
+  // Removes the temporary file and what a library kept beside it.
+  void Discard();
   [[noreturn]] void Fail(int errorNumber);
 
   QString target_;

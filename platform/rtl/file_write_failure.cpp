@@ -28,6 +28,7 @@ constexpr QStringView FileHeld = u"文件正被其他程序占用";
 constexpr QStringView FileReadOnly = u"文件为只读";
 constexpr QStringView NameIsFolder = u"已有同名的文件夹";
 constexpr QStringView LinkLoop = u"符号链接构成循环，不指向任何文件";
+constexpr QStringView LinkOfAnotherUser = u"共享文件夹“%1”中的链接“%2”属于其他用户";
 constexpr QStringView SystemError = u"系统错误（%1）";
 constexpr QStringView UnknownError = u"系统错误";
 }  // namespace FileWriteTexts
@@ -66,9 +67,13 @@ QString Cause(const QString& path, int errorNumber) {
     case ELOOP: return Text(FileWriteTexts::LinkLoop);
     default: break;
   }
+  const bool refused = errorNumber == EACCES || errorNumber == EPERM;
+  if (refused) {
+    const QFileInfo link(LinkNotFollowedIn(path));
+    if (!link.filePath().isEmpty()) return FileWriteTexts::LinkOfAnotherUser.toString().arg(link.path(), link.fileName());
+  }
   const QString saved = SavedFileOf(path);
   const QString& file = saved.isEmpty() ? path : saved;
-  const bool refused = errorNumber == EACCES || errorNumber == EPERM;
   const QString folder = QDir::cleanPath(QFileInfo(file).absolutePath());
   if (!QFileInfo(folder).isDir()) {
     // A folder that could not be made is refused in the nearest one there is.

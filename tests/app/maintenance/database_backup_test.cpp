@@ -14,9 +14,13 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 
@@ -139,6 +143,42 @@ TEST_F(DatabaseBackupTest, BackupIsACompactedPrivateCopyOrNothing) {
   EXPECT_THROW(BackupDatabase(Path(QStringLiteral("missing.qvd")), DatabasePassword(), target), EDatabaseError);
   EXPECT_EQ(ReadFile(target), first);
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "no partial file is left behind";
+}
+
+// A backup ended midway, as a program is ended while it writes (here by the
+// limit on a file's size, whose signal ends the process), leaves its
+// partial copy and that copy's journal; the next backup removes both, so
+// that however many are ended the day's backup is left alone beside the
+// live file.
+TEST_F(DatabaseBackupTest, WhatBackupsEndedMidwayLeftGoesWithTheNextBackup) {
+  Execute(live_, QStringLiteral("create table filler(x); with recursive n(i) as (select 1 union all select i + 1 "
+                                "from n where i < 10) insert into filler select zeroblob(100000) from n"));
+  const QString target = Path(QStringLiteral("20261215.qvd"));
+  constexpr int kEnded = 3;
+  for (int ended = 0; ended < kEnded; ++ended) {
+    const pid_t backup = ::fork();
+    ASSERT_GE(backup, 0);
+    if (backup == 0) {
+      rlimit limit {};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 64 * 1024;
+      const rlimit noCore {0, 0};
+      if (::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+      ::signal(SIGXFSZ, SIG_DFL);
+      BackupDatabase(live_, DatabasePassword(), target);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(backup, &status, 0), backup);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the backup was not ended midway";
+    const QStringList left = QDir(dir_.path()).entryList(QDir::Files);
+    EXPECT_EQ(left.size(), 3) << left.join(u' ').toStdString();
+    EXPECT_EQ(left.filter(QStringLiteral("-journal")).size(), 1) << left.join(u' ').toStdString();
+  }
+
+  BackupDatabase(live_, DatabasePassword(), target);
+  EXPECT_TRUE(IsApplicationDatabase(target, DatabasePassword()));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), (QStringList{QStringLiteral("20261215.qvd"), QStringLiteral("gdzc.qvd")}));
 }
 
 TEST_F(DatabaseBackupTest, OnlyOurDatabasesAreTakenForRestore) {

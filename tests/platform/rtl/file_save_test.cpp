@@ -7,6 +7,7 @@
 #include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
+#include "tests/support/as_other_user.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/save_roads.h"
@@ -20,7 +21,9 @@
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,6 +37,10 @@ bool MakeLink(const QString& named, const QString& link) {
 }
 
 const QByteArray kNewContents = QByteArray(64 * 1024, 'n');
+
+// Two users of the machine other than the one the tests run as, for root.
+constexpr uid_t kUserA = 4201;
+constexpr uid_t kUserB = 4202;
 
 const std::vector<TSaveRoad> kSaveRoads = {
     {"SaveFileWhole", [](const QString& path) { SaveFileWhole(path, kNewContents); }},
@@ -183,15 +190,118 @@ TEST_F(FileSaveTest, ASaveThroughLinksReplacesTheFileTheyNameAndKeepsThem) {
   EXPECT_EQ(EntriesOf(shared), (QStringList{QStringLiteral("hard.brf"), QStringLiteral("入库单.brf"), QStringLiteral("新.brf")}));
 }
 
+// Saves of one file running at once each hold a temporary name of their
+// own; one more than there are names is refused, writing nothing.
+TEST_F(FileSaveTest, ASaveBesideAsManyRunningSavesAsThereAreNamesIsRefusedAsBusy) {
+  std::vector<std::unique_ptr<TFileReplacement>> running;
+  for (int i = 0; i < 8; ++i) running.push_back(std::make_unique<TFileReplacement>(target_));
+  const std::unique_ptr<EFileWriteError> busy = FileWriteFailureOf([&] { SaveFileWhole(target_, kNewContents); });
+  ASSERT_NE(busy, nullptr);
+  EXPECT_EQ(FileWriteFailureText(busy->Path(), busy->ErrorNumber()),
+            QStringLiteral("文件“%1”无法写入：文件正被其他程序占用").arg(target_));
+  EXPECT_EQ(EntriesOf(folder_).size(), 9);
+  running.clear();
+  EXPECT_EQ(SavedBytesOf(target_), kOldContents);
+  EXPECT_EQ(EntriesOf(folder_), QStringList{QStringLiteral("入库单.brf")});
+}
+
+// Two users of the machine, A saving, B having planted links for A in
+// folders both may write: A's save follows a link only where the kernel
+// would follow it for A, and refuses another without writing anything.
+TEST_F(FileSaveTest, ASaveFollowsAnotherUsersLinkOnlyWhereTheKernelWould) {
+  if (!CanActAsOtherUsers()) {
+    std::cout << "[   NOTE   ] links of another user are not tried: becoming two users needs root\n";
+    return;
+  }
+  const auto makeFolder = [](const QString& folder, mode_t mode, uid_t owner) {
+    return QDir().mkdir(folder) && ChangeMode(folder, mode) &&
+           ::chown(QFile::encodeName(folder).constData(), owner, owner) == 0;
+  };
+  const QString home = dir_.filePath(QStringLiteral("home"));
+  const QString shared = dir_.filePath(QStringLiteral("tmp"));         // as /tmp: root's, sticky, anyone writes
+  const QString bShared = dir_.filePath(QStringLiteral("b-tmp"));      // sticky, anyone writes, B's own
+  const QString bFolder = dir_.filePath(QStringLiteral("b-reports"));  // B's, only B writes
+  ASSERT_TRUE(ChangeMode(dir_.path(), 0755));
+  ASSERT_TRUE(makeFolder(home, 0755, kUserA) && makeFolder(shared, 01777, 0) && makeFolder(bShared, 01777, kUserB) &&
+              makeFolder(bFolder, 0755, kUserB));
+  const QString notes = home + QStringLiteral("/notes.txt");
+  const QByteArray notesBytes("A's notes");
+  ASSERT_TRUE(PutSavedBytes(notes, notesBytes) && ::chown(QFile::encodeName(notes).constData(), kUserA, kUserA) == 0);
+
+  struct TLink {
+    QString path;
+    QString named;
+    uid_t owner;
+  };
+  const struct {
+    const char* what;
+    std::vector<TLink> chain;  // the first is the path A saves to
+    QString refusedLink;       // empty: the save goes to the chain's end
+  } cases[] = {
+      {"B's link in a shared folder", {{shared + QStringLiteral("/report.xlsx"), notes, kUserB}},
+       shared + QStringLiteral("/report.xlsx")},
+      {"B's link later in A's chain",
+       {{shared + QStringLiteral("/chain.xlsx"), shared + QStringLiteral("/planted.xlsx"), kUserA},
+        {shared + QStringLiteral("/planted.xlsx"), notes, kUserB}},
+       shared + QStringLiteral("/planted.xlsx")},
+      {"A's own link in a shared folder", {{shared + QStringLiteral("/own.xlsx"), home + QStringLiteral("/own.xlsx"), kUserA}}, {}},
+      {"the shared folder's owner's link",
+       {{bShared + QStringLiteral("/report.xlsx"), home + QStringLiteral("/owner.xlsx"), kUserB}}, {}},
+      {"B's link in B's own folder",
+       {{bFolder + QStringLiteral("/report.xlsx"), home + QStringLiteral("/b.xlsx"), kUserB}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const TLink& link : c.chain)
+      ASSERT_EQ(AnswerAsUser(link.owner, [&] { return QByteArray(MakeLink(link.named, link.path) ? "made" : "refused"); }),
+                QByteArray("made"));
+    const QStringList before = EntriesOf(home) + EntriesOf(shared);
+    const QString chosen = c.chain.front().path;
+    const std::optional<QByteArray> failure = AnswerAsUser(kUserA, [&] {
+      const std::unique_ptr<EFileWriteError> refused = FileWriteFailureOf([&] { SaveFileWhole(chosen, kNewContents); });
+      return refused ? FileWriteFailureText(refused->Path(), refused->ErrorNumber()).toUtf8() : QByteArray();
+    });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(SavedBytesOf(notes), notesBytes);
+    for (const TLink& link : c.chain) EXPECT_TRUE(QFileInfo(link.path).isSymLink());
+    if (c.refusedLink.isEmpty()) {
+      EXPECT_EQ(*failure, QByteArray());
+      EXPECT_EQ(SavedBytesOf(c.chain.back().named), kNewContents);
+      continue;
+    }
+    const QFileInfo refused(c.refusedLink);
+    EXPECT_EQ(QString::fromUtf8(*failure), QStringLiteral("文件“%1”无法写入：共享文件夹“%2”中的链接“%3”属于其他用户")
+                                               .arg(chosen, refused.path(), refused.fileName()));
+    EXPECT_EQ(EntriesOf(home) + EntriesOf(shared), before) << "something was written";
+  }
+}
+
 // Another process's save of the same file, stopped after its contents are
-// written: while it lives its temporary file stays beside the target; once
-// it is killed the next save removes it. Files of the same look that are
-// not this road's temporary files of this target stay.
+// written and after a library writing by name made its journal beside
+// them: while it lives both stay beside the target; once it is killed the
+// next save removes them. A file of the same look that is not a temporary
+// file of this road for this target, or that is not this user's own
+// regular file, stays.
 TEST_F(FileSaveTest, ATemporaryFileOfASaveKilledMidwayGoesAtTheNextSaveAndALiveOneStays) {
   const QStringList others = {QStringLiteral("入库单.brf.Ab12Cd"), QStringLiteral("入库单.brf.velmora-save-Ab12C"),
-                              QStringLiteral("入库单.brf.velmora-save-Ab12Cd.bak"),
-                              QStringLiteral("出库单.brf.velmora-save-Ab12Cd")};
-  for (const QString& other : others) ASSERT_TRUE(PutSavedBytes(folder_ + u'/' + other, "another program's"));
+                              QStringLiteral("入库单.brf.velmora-save-temp04.bak"),
+                              QStringLiteral("出库单.brf.velmora-save-temp04"),
+                              QStringLiteral("入库单.brf.velmora-save-backup"),
+                              QStringLiteral("入库单.brf.velmora-save-temp1"),
+                              QStringLiteral("入库单.brf.velmora-save-temp09"),
+                              QStringLiteral("入库单.brf.velmora-save-temp01-journal")};
+  for (const QString& other : others) ASSERT_TRUE(PutSavedBytes(folder_ + u'/' + other, "the user's own"));
+  const QString folderOfTheForm = folder_ + QStringLiteral("/入库单.brf.velmora-save-temp01");
+  const QString linkOfTheForm = folder_ + QStringLiteral("/入库单.brf.velmora-save-temp02");
+  ASSERT_TRUE(QDir().mkdir(folderOfTheForm) && MakeLink(target_, linkOfTheForm));
+  QStringList kept = others;
+  kept << QStringLiteral("入库单.brf") << QFileInfo(folderOfTheForm).fileName() << QFileInfo(linkOfTheForm).fileName();
+  if (CanActAsOtherUsers()) {
+    const QString anotherUsers = folder_ + QStringLiteral("/入库单.brf.velmora-save-temp03");
+    ASSERT_TRUE(PutSavedBytes(anotherUsers, "another user's") &&
+                ::chown(QFile::encodeName(anotherUsers).constData(), kUserB, kUserB) == 0);
+    kept << QFileInfo(anotherUsers).fileName();
+  }
   int told[2];
   ASSERT_EQ(::pipe(told), 0);
   const pid_t saver = ::fork();
@@ -202,7 +312,9 @@ TEST_F(FileSaveTest, ATemporaryFileOfASaveKilledMidwayGoesAtTheNextSaveAndALiveO
       TFileReplacement replacement(target_);
       replacement.Write(kNewContents);
       const QByteArray temporary = QFile::encodeName(replacement.TemporaryPath());
-      if (::write(told[1], temporary.constData(), temporary.size()) != temporary.size()) ::_exit(1);
+      if (!PutSavedBytes(replacement.TemporaryPath() + QStringLiteral("-journal"), "journal") ||
+          ::write(told[1], temporary.constData(), temporary.size()) != temporary.size())
+        ::_exit(1);
       ::close(told[1]);
       for (;;) ::pause();  // killed here, midway
     } catch (...) {
@@ -214,23 +326,23 @@ TEST_F(FileSaveTest, ATemporaryFileOfASaveKilledMidwayGoesAtTheNextSaveAndALiveO
   char buffer[4096];
   for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;) temporary.append(buffer, got);
   ::close(told[0]);
-  const QString temporaryName = QFileInfo(QFile::decodeName(temporary)).fileName();
-  EXPECT_TRUE(temporaryName.startsWith(QStringLiteral("入库单.brf.velmora-save-"))) << temporaryName.toStdString();
+  const QString temporaryPath = QFile::decodeName(temporary);
+  EXPECT_TRUE(QFileInfo(temporaryPath).fileName().startsWith(QStringLiteral("入库单.brf.velmora-save-")))
+      << temporaryPath.toStdString();
 
   SaveFileWhole(target_, "saved beside a live save");
-  EXPECT_TRUE(QFile::exists(QFile::decodeName(temporary))) << "a live save's file was removed";
+  EXPECT_TRUE(QFile::exists(temporaryPath)) << "a live save's file was removed";
+  EXPECT_TRUE(QFile::exists(temporaryPath + QStringLiteral("-journal"))) << "a live save's journal was removed";
   ::kill(saver, SIGKILL);
   int status = 0;
   ASSERT_EQ(::waitpid(saver, &status, 0), saver);
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(SavedBytesOf(QFile::decodeName(temporary)), kNewContents) << "the killed save left its file";
+  EXPECT_EQ(SavedBytesOf(temporaryPath), kNewContents) << "the killed save left its file";
 
   SaveFileWhole(target_, "saved after the kill");
   EXPECT_EQ(SavedBytesOf(target_), "saved after the kill");
-  QStringList expected = others;
-  expected << QStringLiteral("入库单.brf");
-  expected.sort();
-  EXPECT_EQ(EntriesOf(folder_), expected);
+  kept.sort();
+  EXPECT_EQ(EntriesOf(folder_), kept);
 }
 
 }  // namespace

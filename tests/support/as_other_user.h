@@ -1,0 +1,43 @@
+// Runs a step of a test as another user of the machine, in a child process
+// that root turns into that user (its own group, no others): the kernel
+// then judges what the step does as it judges that user's work. A normal
+// user cannot become another: the step is not run and the caller says the
+// case was not tried.
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <functional>
+#include <grp.h>
+#include <optional>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+inline bool CanActAsOtherUsers() { return ::geteuid() == 0; }
+
+// What `step` answered, run as the user `user`; nullopt when the child could
+// not become that user or did not answer (it raised, or was killed).
+inline std::optional<QByteArray> AnswerAsUser(uid_t user, const std::function<QByteArray()>& step) {
+  int answer[2];
+  if (!CanActAsOtherUsers() || ::pipe(answer) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(3);
+    try {
+      const QByteArray bytes = step();
+      ::_exit(::write(answer[1], bytes.constData(), bytes.size()) == bytes.size() ? 0 : 1);
+    } catch (...) {
+      ::_exit(2);
+    }
+  }
+  ::close(answer[1]);
+  QByteArray bytes;
+  char buffer[4096];
+  for (ssize_t got; child > 0 && (got = ::read(answer[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
+  ::close(answer[0]);
+  int status = -1;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return bytes;
+}
