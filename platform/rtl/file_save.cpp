@@ -44,6 +44,13 @@ QByteArray TemporaryName(const QByteArray& saved, int number) { return saved + k
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// Whether name (not followed) still names the file open on fd.
+bool NamesFile(const QByteArray& name, int fd) {
+  struct stat named {};
+  struct stat opened {};
+  return ::lstat(name.constData(), &named) == 0 && ::fstat(fd, &opened) == 0 && SameFile(named, opened);
+}
+
 bool IsOwnRegularFile(const struct stat& file) { return S_ISREG(file.st_mode) && file.st_uid == ::geteuid(); }
 
 // Removes the temporary file `name`, side files first: a kill between
@@ -66,9 +73,8 @@ void RemoveWhenUnheld(const QByteArray& name) {
   const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat opened {};
-  struct stat named {};
   if (::fstat(fd, &opened) == 0 && IsOwnRegularFile(opened) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      ::lstat(name.constData(), &named) == 0 && SameFile(opened, named))
+      NamesFile(name, fd))
     RemoveWithSideFiles(name);
   ::close(fd);
 }
@@ -259,6 +265,9 @@ void TFileReplacement::FailUnfinished() {
 void TFileReplacement::Commit() {
   if (temporary_.isEmpty() || fd_ < 0) Fail(EBADF);
   if (!TakeOverAccess(fd_, saved_, access_) || ::fsync(fd_) != 0) Fail(errno);
+  // A library that replaced the file by name left one neither synced nor
+  // locked: it is not put in the target's place.
+  if (!NamesFile(temporary_, fd_)) Fail(EIO);
   if (::rename(temporary_.constData(), saved_.constData()) != 0) Fail(errno);
   temporary_.clear();
   ::close(fd_);

@@ -70,7 +70,8 @@ public:
 
   const QString& Target() const { return target_; }
   // For a library that writes a file by its name; it may truncate and
-  // rewrite the file there but must not remove or replace it.
+  // rewrite the file there but must not remove or replace it (Commit
+  // refuses a file replaced: it is neither the one synced nor the one locked).
   QString TemporaryPath() const;
 
   void Write(const QByteArray& bytes);

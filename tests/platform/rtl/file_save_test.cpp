@@ -129,6 +129,16 @@ TEST_F(FileSaveTest, ALibraryWritingByNameIsCommittedWhole) {
     ASSERT_TRUE(PutSavedBytes(abandoned.TemporaryPath(), "never committed"));
   }
   EXPECT_EQ(SavedBytesOf(target_), kNewContents);
+  {
+    // A library that replaces the file by name leaves one the save neither
+    // synced nor locked: refused, the target kept.
+    TFileReplacement replaced(target_);
+    const QString temporary = replaced.TemporaryPath();
+    ASSERT_TRUE(PutSavedBytes(temporary + QStringLiteral(".new"), "replaced by name"));
+    ASSERT_TRUE(QFile::remove(temporary) && QFile::rename(temporary + QStringLiteral(".new"), temporary));
+    EXPECT_THROW(replaced.Commit(), EFileWriteError);
+  }
+  EXPECT_EQ(SavedBytesOf(target_), kNewContents);
   EXPECT_EQ(EntriesOf(folder_), QStringList{QStringLiteral("入库单.brf")});
 }
 
