@@ -100,7 +100,9 @@ TEST_F(DatabaseBackupTest, ARestoreKeepsTheReplacedFilesModeAndGroup) {
   CreateApplicationDatabase(target);
   ASSERT_EQ(::chmod(name.constData(), 0664), 0);
   const bool asRoot = ::geteuid() == 0;
-  if (asRoot) ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);  // another user's file, of another group
+  if (asRoot) {
+    ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);  // another user's file, of another group
+  }
   struct stat before {};
   ASSERT_EQ(::stat(name.constData(), &before), 0);
 
@@ -115,7 +117,9 @@ TEST_F(DatabaseBackupTest, ARestoreKeepsTheReplacedFilesModeAndGroup) {
   EXPECT_NE(after.st_ino, before.st_ino) << "the file was not replaced";
   EXPECT_EQ(after.st_mode & 07777, 0664u) << "mode " << std::oct << (after.st_mode & 07777);
   EXPECT_EQ(after.st_gid, before.st_gid);
-  if (asRoot) EXPECT_EQ(after.st_uid, before.st_uid);
+  if (asRoot) {
+    EXPECT_EQ(after.st_uid, before.st_uid);
+  }
   ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &after), 0);
   EXPECT_EQ(after.st_mode & 0777, 0600u);
 }
