@@ -513,9 +513,9 @@ void TdcDBCustomDateTimePicker::Dispatch(TMessage& message) {
       CutValue();
       return;
     default:
-      if (const std::optional<QString> pasted = PastedTextOf(message))
-        PasteValue(*pasted);
-      else
+      if (const std::optional<QString> pasted = PastedTextOf(message)) {
+        if (!pasted->isEmpty()) PasteValue(*pasted);
+      } else
         TdcCustomMaskEdit::Dispatch(message);
   }
 }

@@ -114,6 +114,8 @@ TEST_F(DatePickerPaste, ANewStaffRecordTakesTheFirstPastedDateAndStoresIt) {
     ASSERT_NE(window, nullptr) << "the window did not take the input";
     Focus(window, window->zg_birth);
     ASSERT_TRUE(window->zg_birth->Text().isEmpty());
+    Clipboard()->Clear();
+    KeyboardKeys({QStringLiteral("ctrl+v")});  // nothing on the clipboard: no paste, no word
     Clipboard()->SetAsText(QStringLiteral("2026/1/5"));
     KeyboardKeys({QStringLiteral("ctrl+v")});
     EXPECT_TRUE(WaitFor([window] { return window->zg_birth->Text() == QStringLiteral("2026-01-05"); }))

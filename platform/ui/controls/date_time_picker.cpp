@@ -360,7 +360,7 @@ void TDateTimePicker::PasteValue(const QString& text) {
 
 void TDateTimePicker::Dispatch(TMessage& message) {
   if (const std::optional<QString> pasted = PastedTextOf(message)) {
-    PasteValue(*pasted);
+    if (!pasted->isEmpty()) PasteValue(*pasted);
     return;
   }
   TWinControl::Dispatch(message);

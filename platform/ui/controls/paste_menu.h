@@ -18,8 +18,9 @@ class TWinControl;
 // control's top left corner. 粘贴 is offered while mayPaste holds and the
 // clipboard holds text.
 void PopUpPastingMenu(TWinControl* control, QWidget* edit, LPARAM where, bool mayPaste);
-// The text message pastes: WM_PASTE the clipboard's; the middle button's
-// release the X selection's, as the edits beside the control paste it (none
-// on a system without one, or with nothing selected); none for any other
-// message.
+// The text message pastes: WM_PASTE the clipboard's (empty when it holds
+// none: the control pastes nothing, as the menu's greyed 粘贴 offers
+// nothing); the middle button's release the X selection's, as the edits
+// beside the control paste it (none on a system without one, or with nothing
+// selected); none for any other message.
 std::optional<QString> PastedTextOf(const TMessage& message);
