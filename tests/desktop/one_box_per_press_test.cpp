@@ -304,10 +304,10 @@ TEST_F(OneBoxPerPress, EveryPressGivesAtMostTheRefusalAndKeepsTheField) {
           WaitFor([] { return !QApplication::activePopupWidget(); });
         }
         if (boxes.Texts.size() > 1 || (boxes.Texts.size() == 1 && boxes.Texts.front() != refusal))
-          ADD_FAILURE() << (road + boxes.Texts.join(u'|').toStdString());
-        if (shown->ModalResult() != mrNone || !shown->Visible()) ADD_FAILURE() << (road + "the window went");
-        if (shown->ActiveControl() != field) ADD_FAILURE() << (road + "the focus left the field");
-        if (Shown(field) != entry.typed) ADD_FAILURE() << (road + "the field shows " + Shown(field).toStdString());
+          ADD_FAILURE() << road << boxes.Texts.join(u'|').toStdString();
+        if (shown->ModalResult() != mrNone || !shown->Visible()) ADD_FAILURE() << road << "the window went";
+        if (shown->ActiveControl() != field) ADD_FAILURE() << road << "the focus left the field";
+        if (Shown(field) != entry.typed) ADD_FAILURE() << road << "the field shows " << Shown(field).toStdString();
         if (const TControl* capture = GetCaptureControl())
           ADD_FAILURE() << road << "the mouse is still held by " << capture->ClassName().toStdString() << ' '
                         << capture->Name().toStdString();
@@ -318,7 +318,8 @@ TEST_F(OneBoxPerPress, EveryPressGivesAtMostTheRefusalAndKeepsTheField) {
       shown->Handle()->close();
       WaitFor([&] { return shown->ModalResult() != mrNone || !boxes.Texts.isEmpty(); });
       InputTaken();
-      if (!boxes.Texts.isEmpty()) ADD_FAILURE() << (where + " corrected, closing: " + boxes.Texts.join(u'|').toStdString());
+      EXPECT_TRUE(boxes.Texts.isEmpty()) << where << " corrected, closing: " << boxes.Texts.join(u'|').toStdString();
+      EXPECT_NE(shown->ModalResult(), mrNone) << where << " corrected: the window stays";
     };
     entry.show();
     EXPECT_NE(driven, nullptr) << where << ": not shown";
