@@ -1,5 +1,6 @@
-// Where a vertical scroll bar's upper arrow is, as its style lays it out, and
-// whether the bar repeats a press, for the tests that press it.
+// Where the parts of a scroll bar are (its arrows, page areas and thumb), as
+// its style lays them out, and whether the bar repeats a press, for the
+// tests that press them.
 #pragma once
 
 #include <QtCore/QPoint>
@@ -8,18 +9,23 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionSlider>
 
-// The middle of the arrow, in the bar's coordinates.
-inline QPoint UpArrowCentre(const QScrollBar* bar) {
+// The middle of a part of the bar (SC_ScrollBarSubLine, SC_ScrollBarAddPage,
+// SC_ScrollBarSlider...), in the bar's coordinates.
+inline QPoint ScrollBarPartCentre(const QScrollBar* bar, QStyle::SubControl part) {
   QStyleOptionSlider option;
   option.initFrom(bar);
-  option.orientation = Qt::Vertical;
+  option.orientation = bar->orientation();
+  if (option.orientation == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
   option.minimum = bar->minimum();
   option.maximum = bar->maximum();
   option.sliderPosition = option.sliderValue = bar->value();
   option.singleStep = bar->singleStep();
   option.pageStep = bar->pageStep();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).center();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
 }
+
+// The middle of the upper (or left) arrow, in the bar's coordinates.
+inline QPoint UpArrowCentre(const QScrollBar* bar) { return ScrollBarPartCentre(bar, QStyle::SC_ScrollBarSubLine); }
 
 // Whether a press on the bar still repeats its action.
 inline bool ScrollBarRepeats(const QScrollBar* bar) {

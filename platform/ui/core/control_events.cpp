@@ -10,7 +10,9 @@
 //  3. No exception leaves a routed event: it goes to HandleException (after
 //     the paint for exceptions raised while painting).
 //  4. After a refused focus change the first input event in that window
-//     ends the refusal; the press that asked for the focus is dropped.
+//     ends the refusal; the press that asked for the focus is dropped, also
+//     where it goes to a part of the refusing control (a drop button's
+//     panel, a grid's scroll bar: Qt gives their click focus to the control).
 //  5. A modal window opening over a window whose mouse button is held ends
 //     that press: the modal window takes the button's release, so a
 //     control left pressed would go on repeating (scroll bars, spin and
@@ -324,11 +326,14 @@ QPointer<QWidget>& RefusedFocusTarget() {
   return target;
 }
 
-bool DropsRefusedPress(TWinControl* control, QWidget* widget, QEvent* event) {
+bool IsPress(QEvent::Type type) { return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick; }
+
+// A press on the control whose focus was refused, or on a part of it (its
+// drop button's panel, its scroll bar), is the one that asked for the focus.
+bool DropsRefusedPress(const QWidget* widget, const QEvent* event) {
   QPointer<QWidget>& target = RefusedFocusTarget();
   if (!target || target->window() != widget->window()) return false;
-  const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-  const bool drop = press && control->HandleAllocated() && control->Handle() == target;
+  const bool drop = IsPress(event->type()) && (target == widget || target->isAncestorOf(widget));
   target = nullptr;
   return drop;
 }
@@ -421,7 +426,7 @@ bool RouteGuarded(TWinControl* control, QWidget* widget, QEvent* event,
   if (!control || event == bypassEvent || control->IsDestroying() ||
       (control->ControlState() & csDestroyingHandle))
     return RunDefault(context), Finish(context);
-  if (IsInputEvent(event->type()) && (BlockedByModal(control) || DropsRefusedPress(control, widget, event))) {
+  if (IsInputEvent(event->type()) && (BlockedByModal(control) || DropsRefusedPress(widget, event))) {
     event->accept();
     return true;
   }
@@ -483,13 +488,23 @@ void EndPress(const HeldPress& press) {
   bypassEvent = outer;
 }
 
-class HeldPressWatch : public QObject {
+// A press whose click focus was refused reaches no widget of the refusing
+// control that no control routes either (invariant 4).
+bool DropsRefusedPressInPart(QObject* watched, const QEvent* event) {
+  if (!watched->isWidgetType() || !IsPress(event->type())) return false;
+  const auto* widget = static_cast<QWidget*>(watched);
+  return !WidgetControls().count(widget) && DropsRefusedPress(widget, event);
+}
+
+// Watches the presses of every window: ends one held when a modal window
+// opens (invariant 5) and drops one whose click focus was refused (invariant 4).
+class PressWatch : public QObject {
 public:
   using QObject::QObject;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!watched->isWindowType()) return false;
+    if (!watched->isWindowType()) return DropsRefusedPressInPart(watched, event);
     auto* window = static_cast<QWindow*>(watched);
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
@@ -513,12 +528,12 @@ private:
   HeldPress held_;
 };
 
-// Starts watching the application's windows for held presses, once.
-void WatchHeldPresses() {
-  static QPointer<HeldPressWatch> watch;
+// Starts watching the application's presses, once.
+void WatchPresses() {
+  static QPointer<PressWatch> watch;
   QCoreApplication* app = QCoreApplication::instance();
   if (watch || !app) return;
-  watch = new HeldPressWatch(app);  // freed with the application
+  watch = new PressWatch(app);  // freed with the application
   app->installEventFilter(watch);
 }
 
@@ -566,7 +581,7 @@ bool RouteControlEvent(TWinControl* control, QWidget* widget, QEvent* event,
 }
 
 void AttachControlWidget(TWinControl* control, QWidget* widget, TWidgetEventDefault callDefault) {
-  WatchHeldPresses();
+  WatchPresses();
   WidgetControls()[widget] = control;
   auto& w = TControlAccess::Of(control);
   w.nativeDefault = std::move(callDefault);

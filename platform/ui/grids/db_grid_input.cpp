@@ -207,9 +207,12 @@ void TCustomDBGrid::UpdateData() {
   }
 }
 
+// The cell being typed into keeps its text until the field takes it, also
+// when its editor is loaded again (the grid got the focus back after a box).
 QString TCustomDBGrid::GetEditText(int ACol, int) {
-  QString text;
   const int index = RawToDataColumn(ACol);
+  if (db_->dataLink->IsModified() && index == SelectedIndex()) return db_->editText;
+  QString text;
   if (db_->dataLink->Active() && index >= 0 && index < db_->columns->Count())
     if (const TField* field = db_->columns->Items(index)->Field()) text = field->Text();
   db_->editText = text;

@@ -44,14 +44,16 @@ void TGridDataLink::Reset() {
     dataSet->Cancel();
 }
 
+// The notifications below end the typed text first: the grid then loads
+// its cell from the field.
 void TGridDataLink::ActiveChanged() {
-  if (grid_) grid_->LinkActive(Active());
   modified_ = false;
+  if (grid_) grid_->LinkActive(Active());
 }
 
 void TGridDataLink::DataSetChanged() {
-  if (grid_) grid_->DataChanged();
   modified_ = false;
+  if (grid_) grid_->DataChanged();
 }
 
 void TGridDataLink::DataSetScrolled(int distance) {
@@ -78,8 +80,8 @@ void TGridDataLink::LayoutChanged() {
 }
 
 void TGridDataLink::RecordChanged(TField* field) {
-  if (grid_) grid_->RecordChanged(field);
   modified_ = false;
+  if (grid_) grid_->RecordChanged(field);
 }
 
 void TGridDataLink::UpdateData() {
