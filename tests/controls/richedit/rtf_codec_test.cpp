@@ -565,6 +565,50 @@ TEST(RtfWriter, TablesWriteTheBoundariesTheyReadBack) {
   }
 }
 
+// A nested table's cells, and the cells past a row's 63rd, are read as
+// paragraphs of the cell that holds them: every cell's text stays apart, and
+// a save read back writes the same.
+TEST(RtfReader, NestedAndWideTablesKeepEveryCellApart) {
+  const QByteArray nestedRow = "N1\\nestcell N2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\cellx3000\\nestrow}"
+                               "{\\nonesttables\\par}";
+  QByteArray wide = "{\\rtf1\\trowd";
+  for (int cell = 0; cell < 200; ++cell) wide += "\\cellx" + QByteArray::number(100 * (cell + 1));
+  wide += "\\pard\\intbl";
+  QString wideText = QStringLiteral("\n");  // the paragraph before a table
+  for (int cell = 0; cell < 200; ++cell) {
+    wide += " c" + QByteArray::number(cell) + "\\cell";
+    wideText += QStringLiteral("c%1\n").arg(cell);
+  }
+  struct Case {
+    QByteArray rtf;
+    QString text;
+  };
+  const Case cases[] = {
+      {"{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl A\\cell\\pard\\intbl\\itap2 " + nestedRow +
+           "\\pard\\intbl\\itap1 B\\cell\\row\\pard after}",
+       QStringLiteral("\nA\nN1\nN2\nB\nafter")},
+      // Two nested rows, their paragraphs marked by "\itap" alone.
+      {"{\\rtf1\\trowd\\cellx3000\\pard\\itap2 " + nestedRow + "\\pard\\itap2 " + QByteArray(nestedRow).replace('N', 'M') +
+           "\\pard\\itap1\\cell\\row}",
+       QStringLiteral("\nN1\nN2\nM1\nM2\n")},
+      // Three levels deep.
+      {"{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\itap3 D1\\nestcell D2\\nestcell"
+       "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\itap2 M\\nestcell"
+       "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\\pard\\intbl\\itap1 C\\cell\\row}",
+       QStringLiteral("\nD1\nD2\nM\nC\n")},
+      {wide + "\\row\\pard after}", wideText + QStringLiteral("after")},
+      {wide + "}", wideText},
+  };
+  for (const Case& c : cases) {
+    const auto document = Read(c.rtf);
+    EXPECT_EQ(document->toPlainText(), c.text) << c.rtf.left(120).constData();
+    const QByteArray written = WriteRtf(*document);
+    const auto again = Read(written);
+    EXPECT_EQ(again->toPlainText(), c.text) << c.rtf.left(120).constData();
+    EXPECT_EQ(WriteRtf(*again).toStdString(), written.toStdString()) << c.rtf.left(120).constData();
+  }
+}
+
 // The empty paragraph below a table keeps its alignment and indent through
 // a save and a reopen: the writing ends "\row" and that paragraph's words.
 TEST(RtfReader, EmptyParagraphAfterATableKeepsItsFormat) {
