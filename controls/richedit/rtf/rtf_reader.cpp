@@ -899,7 +899,8 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
     FlushText();
     EndParagraph();
     KeepCellBorders();
-    table_.textApart = ++table_.column >= kMaxTableColumns;
+    ++table_.column;
+    table_.textApart = table_.column >= kMaxTableColumns;  // the next cell's text goes to the last column too
   } else if (word == "nestcell" || word == "nestrow") {
     FlushText();
     EndParagraph();
