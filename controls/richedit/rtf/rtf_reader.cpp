@@ -985,10 +985,16 @@ int RtfDocumentReader::RowsToMake() const {
   return qMax(needed, qMin(rows, needed + rowWordsAhead_));
 }
 
-// Takes away the rows made ahead that no text entered.
+// Takes away the rows made ahead that no text entered. Qt resets the format
+// (and list) of an empty paragraph before the rows it takes away: the last
+// paragraph of the last row filled gets its own back.
 void RtfDocumentReader::DropRowsAhead() {
-  if (table_.table && table_.table->rows() > table_.rowsFilled)
-    table_.table->removeRows(table_.rowsFilled, table_.table->rows() - table_.rowsFilled);
+  QTextTable* table = table_.table;
+  if (!table || table->rows() <= table_.rowsFilled) return;
+  QTextCursor last = table->cellAt(table_.rowsFilled - 1, table->columns() - 1).lastCursorPosition();
+  const QTextBlockFormat format = last.blockFormat();
+  table->removeRows(table_.rowsFilled, table->rows() - table_.rowsFilled);
+  last.setBlockFormat(format);
 }
 
 // The cell that ends takes the sides its row defined for it (once its text

@@ -609,6 +609,25 @@ TEST(RtfReader, NestedAndWideTablesKeepEveryCellApart) {
   }
 }
 
+// A table's last paragraph, an empty one too, keeps its format however many
+// rows the table has, and through a save and a reopen.
+TEST(RtfReader, LastParagraphOfATableKeepsItsFormat) {
+  for (int rows = 1; rows <= 9; ++rows) {
+    QByteArray rtf = "{\\rtf1";
+    for (int row = 0; row < rows; ++row) rtf += "\\trowd\\cellx1000\\pard\\intbl a\\cell\\row";
+    rtf.insert(rtf.lastIndexOf("\\cell"), "\\par\\qc\\li360");
+    const auto document = Read(rtf + "\\pard after}");
+    const auto reopened = Read(WriteRtf(*document));
+    for (const auto* read : {document.get(), reopened.get()}) {
+      const QTextBlock last = read->lastBlock().previous();
+      ASSERT_NE(QTextCursor(last).currentTable(), nullptr) << rows;
+      EXPECT_TRUE(last.text().isEmpty()) << rows;
+      EXPECT_EQ(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << rows;
+      EXPECT_EQ(ParagraphTwips(last.blockFormat(), ParagraphMeasure::LeftIndent), 360) << rows;
+    }
+  }
+}
+
 // The empty paragraph below a table keeps its alignment and indent through
 // a save and a reopen: the writing ends "\row" and that paragraph's words.
 TEST(RtfReader, EmptyParagraphAfterATableKeepsItsFormat) {
