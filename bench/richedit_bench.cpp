@@ -18,7 +18,7 @@
 // Long tables of two-cell rows read in time linear in their rows: the CPU
 // time of 20,000 rows against 5,000 (target: within 5x; linear is 4x), each
 // read checked cell by cell. `richedit_bench table-read-long` reads 5,000
-// rows once, for a profiler.
+// rows once, for a profiler (`--toggle-collect='ReadRtf*'` as above).
 #include "bench_support.h"
 #include "controls/richedit/rtf/rtf_format.h"
 #include "controls/richedit/rtf/rtf_reader.h"
@@ -180,8 +180,12 @@ int main(int argc, char** argv) {
   const TableCase tableCases[] = {
       {"table-read", [] {}, [&] { QTextDocument document; ReadTable(tableRtf, document); }},
       {"table-write", readFirst, [&] { WriteRtf(readTable); }},
-      {"table-write-made", makeFirst, [&] { WriteRtf(madeTable); }},
-      {"table-read-long", [] {}, [&] { QTextDocument document; ReadTable(LongTableRtf(kShortTableRows), document); }}};
+      {"table-write-made", makeFirst, [&] { WriteRtf(madeTable); }}};
+  if (argc > 1 && std::strcmp(argv[1], "table-read-long") == 0) {
+    QTextDocument document;
+    ReadTable(LongTableRtf(kShortTableRows), document);
+    return 0;
+  }
   if (argc > 1) {
     for (const TableCase& c : tableCases)
       if (std::strcmp(argv[1], c.name) == 0) {
