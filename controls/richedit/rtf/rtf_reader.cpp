@@ -902,6 +902,7 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
     ++table_.column;
     table_.textApart = table_.column >= kMaxTableColumns;  // the next cell's text goes to the last column too
   } else if (word == "nestcell" || word == "nestrow") {
+    if (!inTable_) return true;  // no table holds the cell: its text runs on
     FlushText();
     EndParagraph();
     table_.textApart = true;

@@ -500,8 +500,8 @@ QByteArray CellBoundaries(const QByteArray& rtf) {
 // Tables however formed are read, written, and the writing reads back as
 // the same document: rows that fill fewer or more cells than they define,
 // sides defined for cells never filled, cells and rows outside any row
-// definition, sides before any boundary, "\intbl" in nested groups; read
-// into a table's cell too.
+// definition, sides before any boundary, "\intbl" in nested groups, a nested
+// row's word outside every table; read into a table's cell too.
 TEST(RtfReader, MalformedTablesAreReadAndWrittenAgainAlike) {
   QByteArray wide = "{\\rtf1\\trowd";
   for (int cell = 0; cell < 70; ++cell) wide += "\\clbrdrb\\brdrs\\cellx" + QByteArray::number(100 * (cell + 1));
@@ -519,6 +519,7 @@ TEST(RtfReader, MalformedTablesAreReadAndWrittenAgainAlike) {
       "{\\rtf1\\clbrdrt\\brdrs\\brdrw20\\intbl a\\cell\\clbrdrl\\brdrdb\\cell\\row}",
       "{\\rtf1\\trowd\\cellx1000{\\intbl a{\\intbl\\cell}\\intbl b}\\row\\intbl c}",
       "{\\rtf1\\trowd\\cellx2000\\cellx1000\\cellx-5\\intbl a\\cell b\\cell c\\cell\\row}",
+      "{\\rtf1\\intbl y\\pard\\nestrow z\\cell}",
       wide + "\\row}",
       wide,
   };
