@@ -14,6 +14,11 @@
 // (`WriteRtf*` for the writes). Target: within 1.1x of what the codec spent
 // before it kept each cell's sides (Debian 12, Qt 6.4: 192.1 M instructions
 // to read, 22.7 M and 18.9 M to write).
+//
+// Long tables of two-cell rows read in time linear in their rows: the CPU
+// time of 20,000 rows against 5,000 (target: within 5x; linear is 4x), each
+// read checked cell by cell. `richedit_bench table-read-long` reads 5,000
+// rows once, for a profiler (`--toggle-collect='ReadRtf*'` as above).
 #include "bench_support.h"
 #include "controls/richedit/rtf/rtf_format.h"
 #include "controls/richedit/rtf/rtf_reader.h"
@@ -107,6 +112,49 @@ bool HoldsTheTable(const QTextDocument& document) {
              CellText(kTableRows - 1, kTableColumns - 1);
 }
 
+constexpr int kShortTableRows = 5000;
+constexpr int kLongTableRows = 20000;
+
+QString LongTableCellText(int row, int column) { return QStringLiteral("%1-%2").arg(row).arg(column); }
+
+QByteArray LongTableRtf(int rows) {
+  QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\r\n";
+  for (int r = 0; r < rows; ++r)
+    rtf += "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl " + LongTableCellText(r, 0).toLatin1() +
+           "\\cell " + LongTableCellText(r, 1).toLatin1() + "\\cell\\row\r\n";
+  return rtf + "\\pard\\par}";
+}
+
+// The first table of the document holds the rows of LongTableRtf, each cell
+// its own text.
+bool HoldsTheLongTable(const QTextDocument& document, int rows) {
+  const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
+  const auto* table = frames.isEmpty() ? nullptr : qobject_cast<const QTextTable*>(frames.first());
+  if (!table || table->rows() != rows || table->columns() != 2) return false;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < 2; ++c) {
+      const QTextTableCell cell = table->cellAt(r, c);
+      if (cell.firstCursorPosition().block().text() != LongTableCellText(r, c) ||
+          cell.lastCursorPosition().block() != cell.firstCursorPosition().block())
+        return false;
+    }
+  return true;
+}
+
+// CPU time of reading the table of so many rows, the median of repetitions.
+double LongTableReadCpuMs(int rows) {
+  const QByteArray rtf = LongTableRtf(rows);
+  std::vector<double> times;
+  for (int r = 0; r < kRepetitions; ++r) {
+    QTextDocument document;
+    const double start = ProcessCpuMs();
+    ReadTable(rtf, document);
+    times.push_back(ProcessCpuMs() - start);
+    CheckWork(HoldsTheLongTable(document, rows), QStringLiteral("the table of %1 rows was not read cell by cell").arg(rows));
+  }
+  return Median(times);
+}
+
 // A table case: the document it works on made first, then the work.
 struct TableCase {
   const char* name;
@@ -133,6 +181,11 @@ int main(int argc, char** argv) {
       {"table-read", [] {}, [&] { QTextDocument document; ReadTable(tableRtf, document); }},
       {"table-write", readFirst, [&] { WriteRtf(readTable); }},
       {"table-write-made", makeFirst, [&] { WriteRtf(madeTable); }}};
+  if (argc > 1 && std::strcmp(argv[1], "table-read-long") == 0) {
+    QTextDocument document;
+    ReadTable(LongTableRtf(kShortTableRows), document);
+    return 0;
+  }
   if (argc > 1) {
     for (const TableCase& c : tableCases)
       if (std::strcmp(argv[1], c.name) == 0) {
@@ -178,5 +231,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < kRepetitions; ++r) times.push_back(Milliseconds(c.run));
     std::printf("%-16s %dx%d cells: %8.1f ms\n", c.name, kTableRows, kTableColumns, Median(times));
   }
+  const double shortMs = LongTableReadCpuMs(kShortTableRows), longMs = LongTableReadCpuMs(kLongTableRows);
+  std::printf("table of %d rows read: %8.1f ms CPU, of %d rows: %8.1f ms CPU, ratio %.2f (target <= 5.00)\n",
+              kShortTableRows, shortMs, kLongTableRows, longMs, longMs / shortMs);
   return 0;
 }

@@ -22,7 +22,7 @@ bool IsHiddenDestination(const QByteArray& word) {
       "listoverridetable", "rsidtbl", "generator", "themedata", "colorschememapping",
       "datastore", "latentstyles", "xmlnstbl", "header", "headerl", "headerr", "headerf",
       "footer", "footerl", "footerr", "footerf", "fldinst", "pntext", "pntxta", "pntxtb",
-      "filetbl", "revtbl", "mmathPr"};
+      "filetbl", "revtbl", "mmathPr", "nonesttables"};
   for (const char* name : hidden)
     if (word == name) return true;
   return false;
@@ -35,9 +35,9 @@ QString SymbolOfWord(const QByteArray& word) {
     const char16_t* text;
   };
   static const Symbol symbols[] = {
-      {"par", u"\r\n"},     {"line", u"\r\n"},     {"cell", u"\r\n"},     {"tab", u"\t"},        {"emdash", u"\u2014"},
-      {"endash", u"\u2013"}, {"bullet", u"\u2022"}, {"lquote", u"\u2018"}, {"rquote", u"\u2019"},
-      {"ldblquote", u"\u201C"}, {"rdblquote", u"\u201D"}};
+      {"par", u"\r\n"},      {"line", u"\r\n"},     {"cell", u"\r\n"},     {"nestcell", u"\r\n"},
+      {"tab", u"\t"},        {"emdash", u"\u2014"}, {"endash", u"\u2013"}, {"bullet", u"\u2022"},
+      {"lquote", u"\u2018"}, {"rquote", u"\u2019"}, {"ldblquote", u"\u201C"}, {"rdblquote", u"\u201D"}};
   for (const Symbol& s : symbols)
     if (word == s.word) return QString::fromUtf16(s.text);
   return QString();

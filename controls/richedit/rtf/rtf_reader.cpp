@@ -27,6 +27,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -124,13 +125,23 @@ int ScaledTwips(int twips, int percent) {
   return static_cast<int>(std::clamp<qint64>(qint64(twips) * percent / 100, 0, kMaxPictureTwips));
 }
 
+// How many "\row" words the bytes hold at most (the same bytes in text and
+// skipped groups count too): no table read from them ends more rows.
+int RowWordCount(const QByteArray& rtf) {
+  int count = 0;
+  for (qsizetype at = rtf.indexOf("\\row"); at >= 0; at = rtf.indexOf("\\row", at + 4))
+    count += at + 4 == rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[at + 4]));
+  return count;
+}
+
 // Destinations whose contents the document does not show.
 bool IsSkippedDestination(const QByteArray& word) {
   static const char* const skipped[] = {
       "stylesheet", "info", "listtext", "rsidtbl", "generator",
       "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "header",
       "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "pntext",
-      "pntxta", "pntxtb", "filetbl", "revtbl", "nonshppict", "objdata", "objclass", "footnote"};
+      "pntxta", "pntxtb", "filetbl", "revtbl", "nonshppict", "objdata", "objclass", "footnote",
+      "nonesttables"};
   for (const char* name : skipped)
     if (word == name) return true;
   return false;
@@ -258,14 +269,21 @@ struct TableState {
   CellBorders definedBorders;  // the sides of the cell being defined
   int side = -1;  // the side the border words describe ("\clbrdrt" ...), -1 none
   std::optional<int> rowLeftTwips, cellGapTwips;  // "\trleft", "\trgaph"
-  int row = 0, column = 0;
+  int row = 0, column = 0;  // the column may lie past the table's last
+  int rowsFilled = 0;  // rows the text entered; the table holds more made ahead
+  std::optional<std::pair<int, int>> cursorCell;  // the row and column of the cell the cursor is in
+  // The cell read last shares its table cell with the text that follows (it
+  // was a nested table's, or lay past the last column): that text starts a
+  // paragraph of its own.
+  bool textApart = false;
   bool rowEnded = false;  // "\row" read: the next "\trowd" starts a row
   bool bordered = false;
 };
 
 class RtfDocumentReader {
 public:
-  RtfDocumentReader(const QByteArray& rtf, QTextCursor& cursor) : tokens_(rtf), cursor_(cursor) {}
+  RtfDocumentReader(const QByteArray& rtf, QTextCursor& cursor)
+      : tokens_(rtf), cursor_(cursor), rowWordsAhead_(RowWordCount(rtf)) {}
 
   void Read();
 
@@ -283,7 +301,10 @@ private:
   bool ListWord(const RtfToken& token);
   bool RowWord(const RtfToken& token);
   void PlaceCursor();
+  void PlaceContent();
   void EnterCell();
+  int RowsToMake() const;
+  void DropRowsAhead();
   void KeepCellBorders();
   ParagraphList CurrentList() const;
   void ApplyList();
@@ -327,6 +348,7 @@ private:
   QTextListFormat::Style pnStyle_ = QTextListFormat::ListStyleUndefined;
   QHash<qint64, QPointer<QTextList>> lists_;
   TableState table_;
+  int rowWordsAhead_ = 0;  // at least the "\row" words still to come
   bool inTable_ = false;  // "\intbl": the paragraph is in a table cell
   QList<TabStop> tabs_;
   QTextOption::TabType nextTabType_ = QTextOption::LeftTab;
@@ -363,6 +385,7 @@ void RtfDocumentReader::Read() {
   // starts the (empty) paragraph below the table, whose format must be kept.
   if (!table_.rowEnded || !inTable_) EndParagraph();
   if (inTable_ && !table_.rowEnded) KeepCellBorders();  // a cell cut short keeps its sides
+  DropRowsAhead();
   cursor_.endEditBlock();
 }
 
@@ -434,6 +457,7 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     defaultFont_ = token.parameter;
   } else if (word == "par") {
     FlushText();
+    PlaceContent();
     EndParagraph();
     cursor_.insertBlock();
   } else if (RowWord(token)) {
@@ -732,7 +756,7 @@ void RtfDocumentReader::InsertRun(const QString& text, bool asian) {
     format.setAnchor(true);
     format.setAnchorHref(state_.href);
   }
-  PlaceCursor();
+  PlaceContent();
   // A paragraph's bullet is drawn in the format of its first text; in a
   // cell's first paragraph that format is the cell's, which takes its sides
   // when the cell ends.
@@ -868,7 +892,7 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
   } else if (word.startsWith("trbrdr") || word == "brdrt" || word == "brdrl" || word == "brdrb" || word == "brdrr") {
     table_.side = -1;  // the border words that follow are not a cell's
     return false;
-  } else if (word == "intbl") {
+  } else if (word == "intbl" || (word == "itap" && token.parameter > 0)) {
     inTable_ = true;
   } else if (word == "cell") {
     inTable_ = true;
@@ -876,7 +900,14 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
     EndParagraph();
     KeepCellBorders();
     ++table_.column;
+    table_.textApart = table_.column >= kMaxTableColumns;  // the next cell's text goes to the last column too
+  } else if (word == "nestcell" || word == "nestrow") {
+    if (!inTable_) return true;  // no table holds the cell: its text runs on
+    FlushText();
+    EndParagraph();
+    table_.textApart = true;
   } else if (word == "row") {
+    --rowWordsAhead_;
     FlushText();
     table_.rowEnded = true;
   } else {
@@ -890,9 +921,19 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
 void RtfDocumentReader::PlaceCursor() {
   if (inTable_) return EnterCell();
   if (!table_.table) return;
+  DropRowsAhead();
   cursor_ = table_.table->lastCursorPosition();
   cursor_.movePosition(QTextCursor::NextBlock);
   table_ = TableState();
+}
+
+// Text, pictures and paragraph ends go where PlaceCursor puts them, in a
+// paragraph of their own after a cell that shares their table cell.
+void RtfDocumentReader::PlaceContent() {
+  PlaceCursor();
+  if (!table_.textApart) return;
+  table_.textApart = false;
+  cursor_.insertBlock();
 }
 
 // Adds the table, its row or its columns as the current cell needs.
@@ -916,13 +957,15 @@ void RtfDocumentReader::EnterCell() {
     }
   }
   QTextTable& table = *table_.table;
-  const int column = qMin(table_.column, kMaxTableColumns - 1);  // text of further cells joins the last
-  if (table_.row >= table.rows()) table.appendRows(table_.row + 1 - table.rows());
-  if (column >= table.columns()) table.appendColumns(column + 1 - table.columns());
-  const QTextTableCell cell = table.cellAt(table_.row, column);
+  const int column = qMin(table_.column, kMaxTableColumns - 1);  // further cells are paragraphs of the last
   // A new table puts the cursor in its first cell: it still takes its row's widths.
-  if (!inserted && table.cellAt(cursor_) == cell) return;
-  cursor_ = cell.firstCursorPosition();
+  if (!inserted && table_.cursorCell == std::pair(table_.row, column)) return;
+  if (table_.row >= table.rows()) table.appendRows(RowsToMake());
+  table_.rowsFilled = table_.row + 1;
+  if (column >= table.columns()) table.appendColumns(column + 1 - table.columns());
+  cursor_ = table.cellAt(table_.row, column).firstCursorPosition();
+  table_.cursorCell = std::pair(table_.row, column);
+  table_.textApart = false;
   QTextTableFormat format = table.format();
   QList<QTextLength> widths;
   for (qsizetype i = 0, left = 0; i < table_.cellsTwips.size(); left = table_.cellsTwips[i++])
@@ -931,7 +974,28 @@ void RtfDocumentReader::EnterCell() {
   format.setBorder(table_.bordered ? 1 : 0);
   if (table_.rowLeftTwips) SetRowLeftTwips(format, *table_.rowLeftTwips);
   if (table_.cellGapTwips) SetCellGapTwips(format, *table_.cellGapTwips);
-  table.setFormat(format);
+  if (format != table.format()) table.setFormat(format);
+}
+
+// Each row added has the table rebuild its grid at the next look-up, and
+// each row taken away costs as much: rows are made ahead, as many as the
+// table has, but no more than the "\row" words still to come can fill, so
+// that a long table is rebuilt a few times and few rows are taken away.
+int RtfDocumentReader::RowsToMake() const {
+  const int rows = table_.table->rows(), needed = table_.row + 1 - rows;
+  return qMax(needed, qMin(rows, needed + rowWordsAhead_));
+}
+
+// Takes away the rows made ahead that no text entered. Qt resets the format
+// (and list) of an empty paragraph before the rows it takes away: the last
+// paragraph of the last row filled gets its own back.
+void RtfDocumentReader::DropRowsAhead() {
+  QTextTable* table = table_.table;
+  if (!table || table->rows() <= table_.rowsFilled) return;
+  QTextCursor last = table->cellAt(table_.rowsFilled - 1, table->columns() - 1).lastCursorPosition();
+  const QTextBlockFormat format = last.blockFormat();
+  table->removeRows(table_.rowsFilled, table->rows() - table_.rowsFilled);
+  last.setBlockFormat(format);
 }
 
 // The cell that ends takes the sides its row defined for it (once its text
@@ -983,7 +1047,7 @@ void RtfDocumentReader::FinishEmbedded(const GroupState& group) {
 }
 
 void RtfDocumentReader::InsertInline(const QImage& image, QSize twips, const QByteArray& group) {
-  PlaceCursor();
+  PlaceContent();
   if (twips.isEmpty()) twips = QSize(32, 32) * kTwipsPerPixel;
   const QSize pixels(qMax(1, twips.width() / kTwipsPerPixel), qMax(1, twips.height() / kTwipsPerPixel));
   const QString name = QStringLiteral("rtf-embedded:%1").arg(qHash(group), 0, 16);

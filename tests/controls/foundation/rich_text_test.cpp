@@ -20,6 +20,11 @@ TEST(FoundationRichText, PlainTextOfRtf) {
   EXPECT_EQ(RichTextToPlainText(QByteArray("plain \xd6\xd0")), QStringLiteral("plain 中"));
   EXPECT_EQ(RichTextToPlainText(QByteArray("{\\rtf1 {\\uc2\\u20013\\'d6\\'d0}z}")), QStringLiteral("中z"));
   EXPECT_EQ(RichTextToPlainText(QByteArray()), QString());
+  // A nested table's cells are lines of their own, its fallback for other readers is not read.
+  EXPECT_EQ(RichTextToPlainText(QByteArray("{\\rtf1\\trowd\\cellx2000\\intbl\\itap2 N1\\nestcell N2\\nestcell"
+                                           "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables\\par}"
+                                           "\\itap1 B\\cell\\row}")),
+            QStringLiteral("N1\r\nN2\r\nB\r\n"));
 }
 
 TEST(FoundationRichText, RichTextFieldsByListOrContents) {

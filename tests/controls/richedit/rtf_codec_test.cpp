@@ -500,8 +500,8 @@ QByteArray CellBoundaries(const QByteArray& rtf) {
 // Tables however formed are read, written, and the writing reads back as
 // the same document: rows that fill fewer or more cells than they define,
 // sides defined for cells never filled, cells and rows outside any row
-// definition, sides before any boundary, "\intbl" in nested groups; read
-// into a table's cell too.
+// definition, sides before any boundary, "\intbl" in nested groups, a nested
+// row's word outside every table; read into a table's cell too.
 TEST(RtfReader, MalformedTablesAreReadAndWrittenAgainAlike) {
   QByteArray wide = "{\\rtf1\\trowd";
   for (int cell = 0; cell < 70; ++cell) wide += "\\clbrdrb\\brdrs\\cellx" + QByteArray::number(100 * (cell + 1));
@@ -519,6 +519,7 @@ TEST(RtfReader, MalformedTablesAreReadAndWrittenAgainAlike) {
       "{\\rtf1\\clbrdrt\\brdrs\\brdrw20\\intbl a\\cell\\clbrdrl\\brdrdb\\cell\\row}",
       "{\\rtf1\\trowd\\cellx1000{\\intbl a{\\intbl\\cell}\\intbl b}\\row\\intbl c}",
       "{\\rtf1\\trowd\\cellx2000\\cellx1000\\cellx-5\\intbl a\\cell b\\cell c\\cell\\row}",
+      "{\\rtf1\\intbl y\\pard\\nestrow z\\cell}",
       wide + "\\row}",
       wide,
   };
@@ -562,6 +563,69 @@ TEST(RtfWriter, TablesWriteTheBoundariesTheyReadBack) {
     const QByteArray written = WriteRtf(*Read(c.rtf));
     EXPECT_EQ(CellBoundaries(written).toStdString(), c.boundaries) << c.rtf;
     EXPECT_EQ(WriteRtf(*Read(written)).toStdString(), written.toStdString()) << c.rtf;
+  }
+}
+
+// A nested table's cells, and the cells past a row's 63rd, are read as
+// paragraphs of the cell that holds them: every cell's text stays apart, and
+// a save read back writes the same.
+TEST(RtfReader, NestedAndWideTablesKeepEveryCellApart) {
+  const QByteArray nestedRow = "N1\\nestcell N2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\cellx3000\\nestrow}"
+                               "{\\nonesttables\\par}";
+  QByteArray wide = "{\\rtf1\\trowd";
+  for (int cell = 0; cell < 200; ++cell) wide += "\\cellx" + QByteArray::number(100 * (cell + 1));
+  wide += "\\pard\\intbl";
+  QString wideText = QStringLiteral("\n");  // the paragraph before a table
+  for (int cell = 0; cell < 200; ++cell) {
+    wide += " c" + QByteArray::number(cell) + "\\cell";
+    wideText += QStringLiteral("c%1\n").arg(cell);
+  }
+  struct Case {
+    QByteArray rtf;
+    QString text;
+  };
+  const Case cases[] = {
+      {"{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl A\\cell\\pard\\intbl\\itap2 " + nestedRow +
+           "\\pard\\intbl\\itap1 B\\cell\\row\\pard after}",
+       QStringLiteral("\nA\nN1\nN2\nB\nafter")},
+      // Two nested rows, their paragraphs marked by "\itap" alone.
+      {"{\\rtf1\\trowd\\cellx3000\\pard\\itap2 " + nestedRow + "\\pard\\itap2 " + QByteArray(nestedRow).replace('N', 'M') +
+           "\\pard\\itap1\\cell\\row}",
+       QStringLiteral("\nN1\nN2\nM1\nM2\n")},
+      // Three levels deep.
+      {"{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\itap3 D1\\nestcell D2\\nestcell"
+       "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\itap2 M\\nestcell"
+       "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\\pard\\intbl\\itap1 C\\cell\\row}",
+       QStringLiteral("\nD1\nD2\nM\nC\n")},
+      {wide + "\\row\\pard after}", wideText + QStringLiteral("after")},
+      {wide + "}", wideText},
+  };
+  for (const Case& c : cases) {
+    const auto document = Read(c.rtf);
+    EXPECT_EQ(document->toPlainText(), c.text) << c.rtf.left(120).constData();
+    const QByteArray written = WriteRtf(*document);
+    const auto again = Read(written);
+    EXPECT_EQ(again->toPlainText(), c.text) << c.rtf.left(120).constData();
+    EXPECT_EQ(WriteRtf(*again).toStdString(), written.toStdString()) << c.rtf.left(120).constData();
+  }
+}
+
+// A table's last paragraph, an empty one too, keeps its format however many
+// rows the table has, and through a save and a reopen.
+TEST(RtfReader, LastParagraphOfATableKeepsItsFormat) {
+  for (int rows = 1; rows <= 9; ++rows) {
+    QByteArray rtf = "{\\rtf1";
+    for (int row = 0; row < rows; ++row) rtf += "\\trowd\\cellx1000\\pard\\intbl a\\cell\\row";
+    rtf.insert(rtf.lastIndexOf("\\cell"), "\\par\\qc\\li360");
+    const auto document = Read(rtf + "\\pard after}");
+    const auto reopened = Read(WriteRtf(*document));
+    for (const auto* read : {document.get(), reopened.get()}) {
+      const QTextBlock last = read->lastBlock().previous();
+      ASSERT_NE(QTextCursor(last).currentTable(), nullptr) << rows;
+      EXPECT_TRUE(last.text().isEmpty()) << rows;
+      EXPECT_EQ(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << rows;
+      EXPECT_EQ(ParagraphTwips(last.blockFormat(), ParagraphMeasure::LeftIndent), 360) << rows;
+    }
   }
 }
 
