@@ -11,6 +11,7 @@
 // `file_save_bench templates|by-name <folder> [crowd]` is one measured run
 // alone.
 #include "bench_support.h"
+#include "callgrind_count.h"
 #include "platform/rtl/file_save.h"
 #include "platform/rtl/string_list.h"
 #include "report/engine/object_factory.h"
@@ -24,7 +25,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QIODevice>
-#include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
@@ -90,52 +90,14 @@ int RunSaves(const QByteArray& road, const QString& folder, bool crowded) {
   return 0;
 }
 
-struct TCount {
-  qint64 instructions = 0;
-  qint64 syncs = 0;
-};
-
-// The instructions of one collected function in callgrind's output (its
-// names uncompressed), and the calls to fsync within it.
-TCount ReadCallgrindOutput(const QString& path) {
-  QFile file(path);
-  CheckWork(file.open(QIODevice::ReadOnly), QStringLiteral("no callgrind output at %1").arg(path));
-  TCount count;
-  QByteArray callee;
-  bool summed = false;
-  while (!file.atEnd()) {
-    const QByteArray line = file.readLine().trimmed();
-    if (line.startsWith("cfn=")) callee = line.mid(4);
-    else if (line.startsWith("calls=") && (callee == "fsync" || callee.endsWith("_fsync")))
-      count.syncs += line.mid(6).split(' ').value(0).toLongLong();
-    else if (line.startsWith("summary:") || line.startsWith("totals:")) {
-      count.instructions = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
-      summed = true;
-    }
-  }
-  CheckWork(summed && count.instructions > 0, QStringLiteral("no instruction count in %1").arg(path));
-  return count;
-}
-
 // Runs the saves of `road` under callgrind, counting only the function
 // `collected`, which makes them.
-TCount CountUnderCallgrind(const QString& work, const char* road, bool crowded, const char* collected) {
+TCallgrindCount CountSaves(const QString& work, const char* road, bool crowded, const char* collected) {
   const QString folder = work + u'/' + QLatin1String(road) + (crowded ? QStringLiteral("-crowded") : QString());
   CheckWork(QDir().mkpath(folder), QStringLiteral("making %1").arg(folder));
-  const QString output = folder + QStringLiteral(".callgrind");
-  QStringList arguments = {QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + output,
-                           QStringLiteral("--toggle-collect=*%1*").arg(QLatin1String(collected)),
-                           QStringLiteral("--compress-strings=no"), QStringLiteral("--compress-pos=no"),
-                           QCoreApplication::applicationFilePath(), QLatin1String(road), folder};
+  QStringList arguments = {QLatin1String(road), folder};
   if (crowded) arguments << QStringLiteral("crowd");
-  QProcess valgrind;
-  valgrind.start(QStringLiteral("valgrind"), arguments);
-  CheckWork(valgrind.waitForStarted(), QStringLiteral("valgrind, which counts the instructions, did not start"));
-  const bool ended = valgrind.waitForFinished(20 * 60 * 1000) && valgrind.exitStatus() == QProcess::NormalExit &&
-                     valgrind.exitCode() == 0;
-  CheckWork(ended, QStringLiteral("the saves under valgrind failed: %1")
-                       .arg(QString::fromLocal8Bit(valgrind.readAllStandardError().right(2000))));
-  return ReadCallgrindOutput(output);
+  return CountUnderCallgrind(arguments, folder + QStringLiteral(".callgrind"), collected);
 }
 
 }  // namespace
@@ -149,9 +111,9 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QTemporaryDir work;
   CheckWork(work.isValid(), QStringLiteral("no temporary folder"));
-  const TCount empty = CountUnderCallgrind(work.path(), "templates", false, "SaveTemplates");
-  const TCount crowded = CountUnderCallgrind(work.path(), "templates", true, "SaveTemplates");
-  const TCount byName = CountUnderCallgrind(work.path(), "by-name", false, "SaveByName");
+  const TCallgrindCount empty = CountSaves(work.path(), "templates", false, "SaveTemplates");
+  const TCallgrindCount crowded = CountSaves(work.path(), "templates", true, "SaveTemplates");
+  const TCallgrindCount byName = CountSaves(work.path(), "by-name", false, "SaveByName");
   const double ratio = double(crowded.instructions) / double(empty.instructions);
   const double syncs = double(empty.syncs) / kSaves;
   const double syncsByName = double(byName.syncs) / kSaves;

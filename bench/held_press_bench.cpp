@@ -2,12 +2,13 @@
 // no other window and beside a window of 3,000 more panels. Every press
 // passes the application's watch of held presses, which notes the widget
 // pressed; the program's other widgets must not cost it anything.
-// Each figure is the median CPU time of alternating repetitions of 2,000
-// presses. Target: beside 3,000 panels within 1.05x of beside 30.
-// For instructions instead of time, `held_press_bench 30|3000` presses once
-// per case with no repetition, counted by
-//   valgrind --tool=callgrind --toggle-collect='*PressRepeatedly*' held_press_bench 3000
+// 2,000 presses a case, counted in instructions by callgrind, which a busy
+// machine does not change: the program runs each case of itself under
+// valgrind. Target: beside 3,000 panels within 1.02x of beside none.
+//
+// `held_press_bench 30|3000` is one measured case alone.
 #include "bench_support.h"
+#include "callgrind_count.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
@@ -15,6 +16,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointF>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
@@ -24,14 +27,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
 constexpr int kWindowPanels = 30;
 constexpr int kPanelsBeside = 3000;
 constexpr int kPresses = 2000;
-constexpr int kRepetitions = 15;
+constexpr double kTargetRatio = 1.02;
 
 // A shown form of so many panels, each with its widget.
 std::unique_ptr<TForm> FormOfPanels(int panels) {
@@ -64,21 +66,8 @@ void SendMouse(QWindow* window, QEvent::Type type, const QPointF& at, Qt::MouseB
   }
 }
 
-// CPU time of kPresses presses, checking that each reached the panel.
-double PressesMs(TPanel* panel, int& pressed) {
-  const int before = pressed;
-  const double start = ProcessCpuMs();
-  PressRepeatedly(panel, kPresses);
-  const double spent = ProcessCpuMs() - start;
-  CheckWork(pressed - before == kPresses, QStringLiteral("%1 of %2 presses reached the panel")
-                                              .arg(pressed - before)
-                                              .arg(kPresses));
-  return spent;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+// One case: kPresses presses, each of which must reach the panel.
+int PressCase(int argc, char** argv) {
   UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   Application->Initialize();
@@ -86,28 +75,29 @@ int main(int argc, char** argv) {
   auto* pressedPanel = static_cast<TPanel*>(window->Controls(kWindowPanels / 2));
   int pressed = 0;
   pressedPanel->OnMouseDown = [&pressed](TObject*, TMouseButton, TShiftState, int, int) { ++pressed; };
+  const bool beside = std::strcmp(argv[1], "3000") == 0;
+  const std::unique_ptr<TForm> other = beside ? FormOfPanels(kPanelsBeside) : nullptr;
+  CheckWork(!beside || static_cast<int>(QApplication::allWidgets().size()) > kPanelsBeside,
+            QStringLiteral("the panels beside have no widgets"));
+  PressRepeatedly(pressedPanel, kPresses);
+  CheckWork(pressed == kPresses, QStringLiteral("%1 of %2 presses reached the panel").arg(pressed).arg(kPresses));
+  return 0;
+}
 
-  if (argc > 1) {  // one case, for callgrind
-    const bool beside = std::strcmp(argv[1], "3000") == 0;
-    const std::unique_ptr<TForm> other = beside ? FormOfPanels(kPanelsBeside) : nullptr;
-    const double ms = PressesMs(pressedPanel, pressed);
-    std::printf("%d presses %s: %.2f ms\n", kPresses, beside ? "beside 3,000 panels" : "alone", ms);
-    return 0;
-  }
+}  // namespace
 
-  std::vector<double> alone;
-  std::vector<double> beside;
-  for (int i = 0; i < kRepetitions; ++i) {
-    alone.push_back(PressesMs(pressedPanel, pressed));
-    const std::unique_ptr<TForm> other = FormOfPanels(kPanelsBeside);
-    CheckWork(static_cast<int>(QApplication::allWidgets().size()) > kPanelsBeside,
-              QStringLiteral("the panels beside have no widgets"));
-    beside.push_back(PressesMs(pressedPanel, pressed));
-  }
-  const double aloneMs = Median(alone);
-  const double besideMs = Median(beside);
-  std::printf("%d presses on a window of %d panels, medians of %d\n", kPresses, kWindowPanels, kRepetitions);
-  std::printf("alone %8.2f ms, beside %d panels %8.2f ms, ratio %.3f (target <= 1.05)\n", aloneMs,
-              kPanelsBeside, besideMs, besideMs / aloneMs);
+int main(int argc, char** argv) {
+  if (argc > 1) return PressCase(argc, argv);
+  QCoreApplication application(argc, argv);
+  QTemporaryDir work;
+  CheckWork(work.isValid(), QStringLiteral("no temporary folder"));
+  const qint64 alone =
+      CountUnderCallgrind({QStringLiteral("30")}, work.filePath(QStringLiteral("alone")), "PressRepeatedly").instructions;
+  const qint64 beside =
+      CountUnderCallgrind({QStringLiteral("3000")}, work.filePath(QStringLiteral("beside")), "PressRepeatedly")
+          .instructions;
+  std::printf("%d presses on a window of %d panels: alone %lld instructions, beside %d panels %lld, ratio %.4f "
+              "(target <= %.2f)\n",
+              kPresses, kWindowPanels, alone, kPanelsBeside, beside, double(beside) / double(alone), kTargetRatio);
   return 0;
 }
