@@ -38,11 +38,13 @@
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/db_controls/db_combo_box.h"
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/grids/custom_grid.h"
 #include "platform/ui/grids/db_grid.h"
@@ -327,6 +329,17 @@ TEST_F(OneBoxPerPress, EveryPressGivesAtMostTheRefusalAndKeepsTheField) {
          return TypeInto(window->zmc, Blanks());
        },
        QStringLiteral("  "), {QStringLiteral("ctrl+a"), QStringLiteral("Z")},
+       SaveAndCancel<Tfrm_qxsz>},
+      {"权限设置 隶属组号 (添加用户)", ShowRightsDialog,
+       [](TCustomForm* shown) {
+         auto* window = dynamic_cast<Tfrm_qxsz*>(shown);
+         window->PageControl1->SetActivePage(window->TabSheet2);
+         PointerClick(CentreOf(window->btnadd));
+         // A staff number, as a pick from the user name's list leaves it.
+         window->yhdetail->FieldByName(QStringLiteral("yhname"))->SetAsString(QStringLiteral("S1"));
+         return TypeInto(window->lszh, Blanks());
+       },
+       QStringLiteral("  "), {QStringLiteral("ctrl+a"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")},
        SaveAndCancel<Tfrm_qxsz>},
   };
   TRealBoxes boxes(sink);
