@@ -1,11 +1,11 @@
-// Every window with a field checked on leaving, on an X server with a window
-// manager, opened as the main window opens it: the field holds a value it
-// refuses, then one press on each kind of control the window has (each
-// grid's scroll-bar arrows, page area, thumb and body, a button, a "…"
+// Every window with a field checked on leaving or at its 保存, on an X server
+// with a window manager, opened as the main window opens it: the field holds
+// a value it refuses, then one press on each kind of control the window has
+// (each grid's scroll-bar arrows, page area, thumb and body, a button, a "…"
 // button, a drop-down, a picker, a check box, the tool bar, a menu...). Each
 // press gives at most one box, the refusal, and the box can be left: the
-// focus stays in the field, which still shows what was typed. Corrected,
-// the field lets the window go.
+// field still shows what was typed, and one checked on leaving keeps the
+// focus. Corrected (and saved), the field lets the window go.
 #include "app_fixture.h"
 #include "pointer.h"
 #include "real_boxes.h"
@@ -14,7 +14,11 @@
 #include "app/data_module/failure_report.h"
 #include "app/masterdata/code_list_form.h"
 #include "app/masterdata/goods_item_form.h"
+#include "app/main_window/main_window.h"
 #include "app/masterdata/goods_list.h"
+#include "app/rights/function_table.h"
+#include "app/rights/rights_form.h"
+#include "app/staff/departments_form.h"
 #include "app/stock/staged_lines.h"
 #include "app/stock/stock_document_form.h"
 #include "app/stock/stock_in_form.h"
@@ -34,11 +38,15 @@
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/speed_button.h"
 #include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/db_controls/db_combo_box.h"
+#include "platform/ui/db_controls/db_edit.h"
+#include "platform/ui/grids/custom_grid.h"
 #include "platform/ui/grids/db_grid.h"
 #include "platform/ui/grids/inplace_edit.h"
 #include "tests/support/qstring_printer.h"
@@ -51,6 +59,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,8 +72,12 @@ protected:
       for (const char* sql : {"insert into zd_gys(mc) values('Supplier %1')", "insert into zd_jldw(mc) values('Unit%1')",
                               "insert into zd_zgzw(mc) values('Post%1')",
                               "insert into zd_hplb(mc,mrsx,mrxx) values('Kind %1',100,1)",
-                              "insert into hpzl(hplbmc,hpgg,pysm,jldw,xkcl) values('Kind 1','Item %1','I%1','Unit 1',50)"})
+                              "insert into hpzl(hplbmc,hpgg,pysm,jldw,xkcl) values('Kind 1','Item %1','I%1','Unit 1',50)",
+                              "insert into zd_zg(zg_no,zg_xm,bm_no,bm_mc,sflz) values('S%1','Staff %1','01','Office',0)",
+                              "insert into zd_zg(zg_no,zg_xm,bm_no,bm_mc,sflz) values('D%1','Left %1','01','Office',1)",
+                              "insert into qx_yh(yhname,pwd,zh,mmsave) values('user%1','','001',0)"})
         data->gdzccon->Execute(QString::fromLatin1(sql).arg(i));
+    data->gdzccon->Execute(QStringLiteral("insert into zd_bm(bm_no,bm_mc) values('01','Office')"));
     handler_ = Application->OnException;
     Application->OnException = ReportUnhandledException;  // as the program runs
   }
@@ -136,15 +149,22 @@ std::string KindOf(TControl* control) {
   return "";
 }
 
+// A press on a radio button already checked changes nothing.
+bool CheckedRadioButton(TControl* control) {
+  if (auto* radio = dynamic_cast<TRadioButton*>(control)) return radio->Checked();
+  if (auto* radio = dynamic_cast<TdcCustomRadioButton*>(control)) return radio->Checked();
+  return false;
+}
+
 // One press on each kind of control the window shows, found from its
-// controls; every part of every grid. The field itself is not pressed.
-void CollectPresses(TWinControl* parent, const TWinControl* field, std::set<std::string>& kinds,
+// controls; every part of every grid. The unpressed are left out.
+void CollectPresses(TWinControl* parent, const std::set<const TControl*>& unpressed, std::set<std::string>& kinds,
                     std::vector<TPress>& presses) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* control = parent->Controls(i);
     if (!control->Visible() || !control->Enabled()) continue;
     auto* windowed = dynamic_cast<TWinControl*>(control);
-    if (auto* grid = dynamic_cast<TDBGrid*>(control)) {
+    if (auto* grid = dynamic_cast<TCustomGrid*>(control)) {
       const std::string name = "grid " + grid->Name().toStdString();
       for (const Qt::Orientation side : {Qt::Vertical, Qt::Horizontal})
         AddScrollBarPresses(presses, name, ScrollBarOf(grid, side));
@@ -159,10 +179,10 @@ void CollectPresses(TWinControl* parent, const TWinControl* field, std::set<std:
                          [control] { PointerRightClick(CentreOf(control, control->ClientRect())); }});
     const std::string kind = KindOf(control);
     if (kind.empty()) {
-      if (windowed) CollectPresses(windowed, field, kinds, presses);
+      if (windowed) CollectPresses(windowed, unpressed, kinds, presses);
       continue;
     }
-    if (control == field || !kinds.insert(kind).second) continue;
+    if (unpressed.contains(control) || CheckedRadioButton(control) || !kinds.insert(kind).second) continue;
     const std::string name = kind + " " + control->Name().toStdString();
     if (kind == "picker" || kind == "drop-down")
       presses.push_back({name, OnDropButton(windowed)});
@@ -179,6 +199,9 @@ struct TCheckedField {
   std::function<TWinControl*(TCustomForm*)> enter;
   QString typed;            // what the field shows then
   QStringList correction;   // keys that correct the field
+  // A field checked at the post only: the window's 保存 and 取消 (which
+  // leaves the edit, so it is not pressed). A press may take the focus.
+  std::function<std::pair<TButton*, TButton*>(TCustomForm*)> saveAndCancel = {};
 };
 
 TWinControl* TypeInto(TWinControl* edit, const QStringList& keys) {
@@ -216,6 +239,15 @@ TWinControl* NewRowNamed(TCustomForm* shown, const QString& name) {
   Type(name);
   return window->DBGrid1;
 }
+
+// A window editing one record, saved by btnsave and abandoned by btncancel.
+template <class Window>
+std::pair<TButton*, TButton*> SaveAndCancel(TCustomForm* shown) {
+  auto* window = dynamic_cast<Window*>(shown);
+  return {window->btnsave, window->btncancel};
+}
+
+QStringList Blanks() { return {QStringLiteral("space"), QStringLiteral("space")}; }
 
 TEST_F(OneBoxPerPress, EveryPressGivesAtMostTheRefusalAndKeepsTheField) {
   const QStringList oneE{QStringLiteral("1"), QStringLiteral("e")};
@@ -270,6 +302,45 @@ TEST_F(OneBoxPerPress, EveryPressGivesAtMostTheRefusalAndKeepsTheField) {
        },
        QStringLiteral("861"), {QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"),
                                QStringLiteral("shift+Tab"), QStringLiteral("Z")}},
+      {"部门员工信息 部门名称 (编辑项目)",
+       [] {
+         Tfrm_bmsz window(Application);
+         window.ShowModal();
+       },
+       [](TCustomForm* shown) {
+         auto* window = dynamic_cast<Tfrm_bmsz*>(shown);
+         WaitFor([window] { return window->tvw->Items()->Count() == 2; });
+         TTreeNode* department = window->tvw->Items()->GetFirstNode()->getFirstChild();
+         PointerClick(CentreOf(window->tvw, department->DisplayRect(true)));
+         window->N3Click();  // the tree's menu
+         return TypeInto(window->DBEdit2, Blanks());
+       },
+       QStringLiteral("  "), {QStringLiteral("ctrl+a"), QStringLiteral("Z")},
+       SaveAndCancel<Tfrm_bmsz>},
+      {"权限设置 组名称 (编辑)",
+       [] {
+         Tfrm_main main(nullptr);
+         RebuildFunctionTable(main.MainMenu1);  // the ticks' list
+         ShowRightsDialog();
+       },
+       [](TCustomForm* shown) {
+         auto* window = dynamic_cast<Tfrm_qxsz*>(shown);
+         PointerClick(CentreOf(window->btnedit));
+         return TypeInto(window->zmc, Blanks());
+       },
+       QStringLiteral("  "), {QStringLiteral("ctrl+a"), QStringLiteral("Z")},
+       SaveAndCancel<Tfrm_qxsz>},
+      {"权限设置 隶属组号 (添加用户)", ShowRightsDialog,
+       [](TCustomForm* shown) {
+         auto* window = dynamic_cast<Tfrm_qxsz*>(shown);
+         window->PageControl1->SetActivePage(window->TabSheet2);
+         PointerClick(CentreOf(window->btnadd));
+         // A staff number, as a pick from the user name's list leaves it.
+         window->yhdetail->FieldByName(QStringLiteral("yhname"))->SetAsString(QStringLiteral("S1"));
+         return TypeInto(window->lszh, Blanks());
+       },
+       QStringLiteral("  "), {QStringLiteral("ctrl+a"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")},
+       SaveAndCancel<Tfrm_qxsz>},
   };
   TRealBoxes boxes(sink);
   for (const TCheckedField& entry : windows) {
@@ -283,14 +354,20 @@ TEST_F(OneBoxPerPress, EveryPressGivesAtMostTheRefusalAndKeepsTheField) {
       ASSERT_TRUE(WaitFor([shown] { return shown->Handle()->isActiveWindow(); })) << where;
       TWinControl* field = entry.enter(shown);
       ASSERT_TRUE(WaitFor([&] { return Shown(field) == entry.typed; })) << where << ": " << Shown(field).toStdString();
-      KeyboardKeys({QStringLiteral("Tab")});
+      const std::pair<TButton*, TButton*> buttons =
+          entry.saveAndCancel ? entry.saveAndCancel(shown) : std::pair<TButton*, TButton*>{};
+      TButton* save = buttons.first;
+      if (save)
+        PointerClick(CentreOf(save));
+      else
+        KeyboardKeys({QStringLiteral("Tab")});
       ASSERT_TRUE(WaitFor([&] { return !boxes.Texts.isEmpty() && boxes.Open() == 0; })) << where << ": no refusal";
       InputTaken();
       const QString refusal = boxes.Texts.front();
       EXPECT_EQ(boxes.Texts.size(), 1) << where << ": " << boxes.Texts.join(u'|').toStdString();
       std::set<std::string> kinds;
-      std::vector<TPress> presses{{"Tab", [] {}}};  // the state Tab left
-      CollectPresses(shown, field, kinds, presses);
+      std::vector<TPress> presses{{"leaving", [] {}}};  // the state the refusal left
+      CollectPresses(shown, {field, buttons.second}, kinds, presses);
       for (std::size_t i = 0; i < presses.size(); ++i) {
         const TPress& press = presses[i];
         const std::string road = where + " / " + press.kind + ": ";
@@ -306,7 +383,7 @@ TEST_F(OneBoxPerPress, EveryPressGivesAtMostTheRefusalAndKeepsTheField) {
         if (boxes.Texts.size() > 1 || (boxes.Texts.size() == 1 && boxes.Texts.front() != refusal))
           ADD_FAILURE() << road << boxes.Texts.join(u'|').toStdString();
         if (shown->ModalResult() != mrNone || !shown->Visible()) ADD_FAILURE() << road << "the window went";
-        if (shown->ActiveControl() != field) ADD_FAILURE() << road << "the focus left the field";
+        if (!save && shown->ActiveControl() != field) ADD_FAILURE() << road << "the focus left the field";
         if (Shown(field) != entry.typed) ADD_FAILURE() << road << "the field shows " << Shown(field).toStdString();
         if (const TControl* capture = GetCaptureControl())
           ADD_FAILURE() << road << "the mouse is still held by " << capture->ClassName().toStdString() << ' '
@@ -314,7 +391,12 @@ TEST_F(OneBoxPerPress, EveryPressGivesAtMostTheRefusalAndKeepsTheField) {
       }
       SaveScreen(QString::fromStdString(where).section(u' ', 0, 0));
       boxes.Texts.clear();
+      if (save) PointerClick(CentreOf(field));
       KeyboardKeys(entry.correction);
+      if (save) {
+        PointerClick(CentreOf(save));
+        EXPECT_TRUE(WaitFor([save] { return !save->Enabled(); })) << where << " corrected: not saved";
+      }
       shown->Handle()->close();
       WaitFor([&] { return shown->ModalResult() != mrNone || !boxes.Texts.isEmpty(); });
       InputTaken();
