@@ -201,16 +201,12 @@ void TCustomNumEdit::ShowValue() {
   WriteEditText(value_ == 0 && zeroEmpty_ ? QString() : EditTextOf(value_));
 }
 
-bool TCustomNumEdit::ValueTextRoundsTypedText() const {
-  double typed = 0;
-  double shown = 0;
-  return !TryStrToFloat(NormalizeNumberText(TCustomComboEdit::GetText()), typed) ||
-         !TryStrToFloat(EditTextOf(typed), shown) || shown != typed;
-}
-
 QString TCustomNumEdit::FormatDisplayText() const {
-  if (holdsTypedText_ && ValueTextRoundsTypedText()) return TCustomComboEdit::GetText();
-  return displayFormat_.isEmpty() ? FloatToStr(value_) : FormatFloat(displayFormat_, value_);
+  // FormatFloat writes FloatToStr's text for the empty format.
+  const QString shown = FormatFloat(displayFormat_, value_);
+  const QString typed = TCustomComboEdit::GetText();
+  if (holdsTypedText_ && !ShowsTypedNumber(shown, NormalizeNumberText(typed))) return typed;
+  return shown;
 }
 
 double TCustomNumEdit::EditTextNumber() const {

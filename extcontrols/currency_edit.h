@@ -23,8 +23,10 @@
 //     and left, until the value is set again or the range clamps the
 //     number it reads (the bound shows instead): leaving the edit never
 //     changes what it shows, and a caller's refusal can name it as typed.
-//     The display text shows it as typed where the value's text would
-//     round it (more digits than a value holds).
+//     The display text shows it as typed unless the display shows its
+//     number digit for digit: never rounded (more digits than a value
+//     holds, or decimals beyond the places the format shows), nor in an
+//     exponent that was not typed.
 //  3. Leaving the edit runs OnExit before the display text comes back; an
 //     OnExit that raises refuses the exit as CheckOnExit does: the focus
 //     stays and the text is selected.
@@ -98,7 +100,7 @@ public:
   // ERangeError "Value must be between <min> and <max>" instead.
   double CheckValueRange(double value, bool raise) const;
   // The value in DisplayFormat, as painted while the edit is not edited
-  // (the typed text where the value's text would round it: rule 2).
+  // (the typed text where the display would not show it: rule 2).
   QString FormatDisplayText() const;
   // True while the edit text is one the user typed or pasted (rule 2).
   bool HoldsTypedText() const { return holdsTypedText_; }
@@ -140,9 +142,6 @@ private:
   void SetEditMode(bool value);
   // The edit text ShowValue writes for value.
   QString EditTextOf(double value) const;
-  // True when the edit text is no number, or one whose own edit text would
-  // be another number: more digits than a value holds.
-  bool ValueTextRoundsTypedText() const;
   // False for a normalised number text with more decimal places than DecimalPlaces.
   bool FitsDecimalPlaces(const QString& number) const;
   // The edit text's number, not clamped; raises EInvalidNumberText.

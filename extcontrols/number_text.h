@@ -1,6 +1,7 @@
 // Number texts of the numeric edits, read and written with the locale
 // profile's separators: normalising typed or pasted text before conversion,
-// the strict typing test, thousands grouping and the default currency format.
+// the strict typing test, thousands grouping, the default currency format,
+// and whether a formatted display shows a typed number digit for digit.
 #pragma once
 
 #include <QtCore/QString>
@@ -16,6 +17,13 @@ bool TryParseFloat(const QString& text, double& value);
 // separator or an exponent) get a thousands separator after every third
 // digit from the right when grouping is set.
 QString GroupThousands(const QString& text, bool grouping);
+// True when shown, a number as a display writes it (a currency sign,
+// thousands separators, a '-' or '(' for the sign, literal text around it),
+// names the number typed, a normalised number text, digit for digit: a
+// display shows the typed number whatever its leading zeros, trailing zeros
+// of the fraction or the places it pads, but never rounded. An exponent the
+// display writes for a number typed without one does not show its digits.
+bool ShowsTypedNumber(const QString& shown, const QString& typed);
 // The display format of the currency edits from the profile's currency
 // settings: "￥,0.00;-￥,0.00" for the Chinese desktop.
 QString DefaultCurrencyFormat();

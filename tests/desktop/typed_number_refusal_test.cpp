@@ -110,6 +110,72 @@ TEST_F(TypedNumberRefusal, TheGoodsDialogShowsAndNamesTheNumberAsPasted) {
   EXPECT_EQ(Value(QStringLiteral("select printf('%g/%g',ckckj,kcsx) from hpzl")).AsString(), QStringLiteral("0/0"));
 }
 
+// The goods dialog: a number typed with the keys, then Tab. The field left
+// shows it formatted where the display names it digit for digit, else as
+// typed (never a power of ten or "1E20" rounded from it); 保存 refuses it
+// naming it as typed, and nothing is stored.
+TEST_F(TypedNumberRefusal, TheGoodsDialogShowsATypedNumberAsTypedWhereItsFormatWouldRoundIt) {
+  const QString tooLarge = QStringLiteral("%1“%2”不能超过9999999999999.99，请重新输入");
+  bool ran = false;
+  sink.OnModal = [&](TCustomForm* shown) {
+    auto* dialog = dynamic_cast<Tfrm_hpxx*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }));
+    const struct {
+      TCurrencyEdit* edit;
+      QString caption;
+      QString typed;
+      QString shown;
+    } cases[] = {
+        {dialog->ckckj, QStringLiteral("参考出库价"), QStringLiteral("99999999999999999999"),
+         QStringLiteral("99999999999999999999")},
+        {dialog->ckrkj, QStringLiteral("参考入库价"), QStringLiteral("10000000000000001"),
+         QStringLiteral("10000000000000001")},
+        {dialog->ckrkj, QStringLiteral("参考入库价"), QStringLiteral("-1234567890123456789012345"),
+         QStringLiteral("-1234567890123456789012345")},
+        {dialog->kcsx, QStringLiteral("库存上限"), QStringLiteral("99999999999999999999"),
+         QStringLiteral("99999999999999999999")},
+        {dialog->kcsx, QStringLiteral("库存上限"), QStringLiteral("100000000000000000000"),
+         QStringLiteral("100000000000000000000")},
+        {dialog->ckckj, QStringLiteral("参考出库价"), QStringLiteral("100000000000000000000"),
+         QStringLiteral("￥100,000,000,000,000,000,000.00")},
+        {dialog->ckckj, QStringLiteral("参考出库价"), QStringLiteral("12345678901234.5"),
+         QStringLiteral("￥12,345,678,901,234.50")},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed.toStdString());
+      PointerClick(CentreOf(c.edit));
+      ASSERT_TRUE(WaitFor([&] { return dialog->ActiveControl() == c.edit; }));
+      QStringList keys{QStringLiteral("ctrl+a")};
+      for (const QChar ch : c.typed)
+        keys << (ch == u'-' ? QStringLiteral("minus") : ch == u'.' ? QStringLiteral("period") : QString(ch));
+      KeyboardKeys(keys << QStringLiteral("Tab"));
+      ASSERT_TRUE(WaitFor([&] { return dialog->ActiveControl() != c.edit; }));
+      EXPECT_EQ(c.edit->Text(), c.typed);
+      EXPECT_EQ(c.edit->FormatDisplayText(), c.shown) << "the field left";
+      if (&c == cases) SaveScreen(QStringLiteral("goods-dialog-typed-number"));
+      sink.Calls.clear();
+      PointerClick(CentreOf(dialog->btnsave));
+      WaitFor([this] { return !sink.Calls.empty(); });
+      EXPECT_EQ(Shown(), QStringList{tooLarge.arg(c.caption, c.typed)});
+      EXPECT_EQ(dialog->ModalResult(), mrNone);
+      EXPECT_TRUE(WaitFor([&] { return dialog->ActiveControl() == c.edit; })) << "the refused field has the focus";
+      EXPECT_EQ(c.edit->FormatDisplayText(), c.shown) << "after the refusal";
+      c.edit->SetValue(0);
+    }
+    ran = true;
+    PointerClick(CentreOf(dialog->btnexit));
+    WaitFor([dialog] { return dialog->ModalResult() != mrNone; });
+  };
+  OpenGoodsList(QString());
+  Tfrm_hpxx dialog(Application);
+  dialog.ShowModal();
+  CloseGoodsList();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Value(QStringLiteral("select count(*)||':'||printf('%g/%g/%g',ckrkj,ckckj,kcsx) from hpzl")).AsString(),
+            QStringLiteral("1:0/0/0"));
+}
+
 // 库存盘点: a count pasted past 9999999999999 is refused naming it as
 // pasted, on leaving the row and by 写入库存; the cell keeps the text.
 TEST_F(TypedNumberRefusal, AStocktakingCountIsNamedAsPasted) {

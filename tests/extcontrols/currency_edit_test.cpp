@@ -90,21 +90,52 @@ TEST_F(CurrencyEditTest, DisplayAndEditTextsFollowFormatAndDecimals) {
 }
 
 // A text typed stays the edit text when the edit is left and entered
-// again; the display shows the value in its format unless that would round
-// what was typed (more digits than a value holds). Setting the value ends it.
+// again; the display shows the value in its format only where it shows the
+// typed number digit for digit: never rounded (more digits than a value
+// holds, including those a value holds whole, or decimals beyond the places
+// shown), nor in an exponent not typed. Setting the value ends it.
 TEST_F(CurrencyEditTest, LeavingKeepsTheTypedTextAndNeverShowsItRounded) {
+  const char* const money = "￥,0.00;-￥,0.00";
   const struct {
     int decimals;
     const char* format;
     const char* typed;
     const char* display;
   } cases[] = {
-      {2, "￥,0.00;-￥,0.00", "007", "￥7.00"},
-      {2, "￥,0.00;-￥,0.00", "1234.5", "￥1,234.50"},
-      {2, "￥,0.00;-￥,0.00", "123456789012345678", "123456789012345678"},
-      {2, "￥,0.00;-￥,0.00", "-1234567890123456.5", "-1234567890123456.5"},
-      {15, "", "12345678901234567", "12345678901234567"},
+      // Shown formatted: the display names the typed number.
+      {2, money, "007", "￥7.00"},
+      {2, money, "1234.5", "￥1,234.50"},
+      {2, money, "12.5", "￥12.50"},
+      {2, money, "1,234", "￥1,234.00"},
+      {2, money, "-0", "￥0.00"},
+      {2, money, "12345678901234.5", "￥12,345,678,901,234.50"},
+      {2, money, "100000000000000000000", "￥100,000,000,000,000,000,000.00"},
+      {2, money, "-1000000000000000000000000", "-￥1,000,000,000,000,000,000,000,000.00"},
+      {2, money, "1e5", "￥100,000.00"},
+      {2, "0.00;(0.00)", "-5", "(5.00)"},
+      {4, money, "1.2300", "￥1.23"},
+      {15, "", "123456789012345", "123456789012345"},
+      {15, "", "1e20", "1E20"},
       {15, "", "1.5", "1.5"},
+      // Shown as typed: 17 to 25 digits, a value's neighbours held whole.
+      {2, money, "123456789012345678", "123456789012345678"},
+      {2, money, "-1234567890123456.5", "-1234567890123456.5"},
+      {2, money, "10000000000000001", "10000000000000001"},
+      {2, money, "99999999999999999999", "99999999999999999999"},
+      {2, money, "-99999999999999999999", "-99999999999999999999"},
+      {2, money, "9007199254740993", "9007199254740993"},
+      {2, money, "1000000000000000000000001", "1000000000000000000000001"},
+      {2, money, "1234567890123456789012345", "1234567890123456789012345"},
+      {15, "", "12345678901234567", "12345678901234567"},
+      {15, "", "99999999999999999999", "99999999999999999999"},
+      {15, "", "-10000000000000001", "-10000000000000001"},
+      // Decimals beyond the places shown, and an exponent the display adds.
+      {4, money, "1.2345", "1.2345"},
+      {4, money, "-0.001", "-0.001"},
+      {3, ",0.##", "2.005", "2.005"},
+      {15, "", "1000.000000000000001", "1000.000000000000001"},
+      {15, "", "100000000000000000000", "100000000000000000000"},
+      {15, "", "0.000000000000001", "0.000000000000001"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -112,7 +143,13 @@ TEST_F(CurrencyEditTest, LeavingKeepsTheTypedTextAndNeverShowsItRounded) {
     edit->SetDisplayFormat(QString::fromUtf8(c.format));
     edit->SetValue(0);
     Focus(edit);
-    TypeText(Widget(), QString::fromUtf8(c.typed));
+    const QString typed = QString::fromUtf8(c.typed);
+    if (typed.contains(u'e')) {  // typing stops at "1e", the start of a number
+      Clipboard()->SetAsText(typed);
+      PressKey(Widget(), Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    } else {
+      TypeText(Widget(), typed);
+    }
     Focus(other);
     EXPECT_FALSE(edit->InEditMode());
     EXPECT_EQ(edit->Text(), QString::fromUtf8(c.typed));
