@@ -72,8 +72,11 @@ std::optional<ExactNumber> ReadExactNumber(QStringView text) {
   while (leadingZeros < digits.size() && digits[leadingZeros] == u'0') ++leadingZeros;
   digits.remove(0, leadingZeros);
   while (digits.endsWith(u'0')) digits.chop(1);
-  if (digits.isEmpty()) return ExactNumber{.withExponent = number.withExponent};  // zero has no sign
   number.digits = digits;
+  if (digits.isEmpty()) {
+    number.negative = false;  // zero has no sign
+    return number;
+  }
   number.pointAt = integerDigits - leadingZeros + exponent;
   return number;
 }
@@ -165,6 +168,11 @@ QString DefaultCurrencyFormat() {
     }
   }
   return format + QStringLiteral(";-") + format;
+}
+
+bool NamesFraction(const QString& number) {
+  const std::optional<ExactNumber> exact = ReadExactNumber(TrimBlanks(number));
+  return exact && exact->digits.size() > exact->pointAt;
 }
 
 bool ShowsTypedNumber(const QString& shown, const QString& typed) {

@@ -24,6 +24,10 @@ QString GroupThousands(const QString& text, bool grouping);
 // of the fraction or the places it pads, but never rounded. An exponent the
 // display writes for a number typed without one does not show its digits.
 bool ShowsTypedNumber(const QString& shown, const QString& typed);
+// True when a number text (a normalised one, or one StrToFloat reads) names
+// a number with a fraction, judged on its digits however many: a value holds
+// 1000.000000000000001 as 1000. False for a text that is no number.
+bool NamesFraction(const QString& number);
 // The display format of the currency edits from the profile's currency
 // settings: "￥,0.00;-￥,0.00" for the Chinese desktop.
 QString DefaultCurrencyFormat();

@@ -12,7 +12,10 @@ class TField;
 
 // Why a number read from a typed text is refused, the text named as given
 // (named: the typed text as echoed_value.h shortens it); none to take it.
-using TTypedNumberRefusal = std::function<std::optional<QString>(double number, const QString& named)>;
+// fraction: the text names a fraction, though the number may have dropped it
+// (more digits than a value holds), so that a count is judged as typed.
+using TTypedNumberRefusal =
+    std::function<std::optional<QString>(double number, bool fraction, const QString& named)>;
 
 // field's OnSetText: the text trimmed, an empty one clears the field. A
 // text that is no number raises EConvertError (a data grid names it as

@@ -14,6 +14,7 @@
 #include "controls/edit/check_box.h"
 #include "controls/edit/combo_box.h"
 #include "extcontrols/currency_edit.h"
+#include "extcontrols/number_text.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/rtl/echoed_value.h"
@@ -82,12 +83,15 @@ TCurrencyEdit* PlaceCount(Tfrm_hpxx* form, const QString& name, const QString& c
 }
 
 // A number typed into edit that the row write refuses, named as typed (the
-// row write names the value it was given); limits and stock count pieces. A
+// row write names the value it was given); limits and stock count pieces,
+// judged as typed: a fraction the value dropped is still a fraction. A
 // value the dialog showed (stored, a category's default) is the row write's
 // to judge: one an older version stored is kept.
 std::optional<QString> TypedNumberRefusal(TCurrencyEdit* edit, bool pieces) {
   if (!edit->HoldsTypedText()) return std::nullopt;
-  const std::optional<TMasterDataMessage> refusal = CappedNumberRefusal(edit->CheckedValue(), pieces);
+  const double number = edit->CheckedValue();
+  const std::optional<TMasterDataMessage> refusal =
+      CappedNumberRefusal(number, pieces, NamesFraction(NormalizeNumberText(edit->Text())));
   if (!refusal) return std::nullopt;
   return MasterDataMessage(*refusal).arg(FieldCaptionOf(edit), EchoedValue(Trim(edit->Text())));
 }

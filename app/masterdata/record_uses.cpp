@@ -298,9 +298,9 @@ void CheckOwnName(TADOConnection* connection, const TRowWrite& write, const TNam
 
 }  // namespace
 
-std::optional<TMasterDataMessage> CappedNumberRefusal(double number, bool pieces) {
+std::optional<TMasterDataMessage> CappedNumberRefusal(double number, bool pieces, bool typedFraction) {
   if (!WithinAmountLimit(number)) return TMasterDataMessage::AmountTooLarge;
-  if (pieces && !IsWholeNumber(number)) return TMasterDataMessage::CountNotWhole;
+  if (pieces && (typedFraction || !IsWholeNumber(number))) return TMasterDataMessage::CountNotWhole;
   return std::nullopt;
 }
 
@@ -308,12 +308,13 @@ void CheckCappedNumbersAsTyped(TDataSet* rows, const QString& table) {
   for (const TCappedNumber& capped : kCappedNumbers) {
     TField* field = IsTableOf(capped, table) ? rows->FindField(QLatin1String(capped.column)) : nullptr;
     if (!field) continue;
-    field->OnSetText = [&capped](TField* typedInto, const QString& text) {
-      SetCheckedNumberText(typedInto, text, [&capped](double number, const QString& named) -> std::optional<QString> {
-        const std::optional<TMasterDataMessage> refusal = CappedNumberRefusal(number, capped.pieces);
-        if (!refusal) return std::nullopt;
-        return MasterDataMessage(*refusal).arg(QString::fromUtf8(capped.field), named);
-      });
+    const auto refusal = [&capped](double number, bool fraction, const QString& named) -> std::optional<QString> {
+      const std::optional<TMasterDataMessage> refused = CappedNumberRefusal(number, capped.pieces, fraction);
+      if (!refused) return std::nullopt;
+      return MasterDataMessage(*refused).arg(QString::fromUtf8(capped.field), named);
+    };
+    field->OnSetText = [refusal](TField* typedInto, const QString& text) {
+      SetCheckedNumberText(typedInto, text, refusal);
     };
   }
 }

@@ -57,8 +57,9 @@ bool NameBorne(TADOConnection* connection, const QString& table, const QString& 
 
 // Why a number is refused where a goods item's price, limit or stock or a
 // category's default limit is written (pieces: a limit or stock, which is
-// whole): AmountTooLarge or CountNotWhole; none to take it.
-std::optional<TMasterDataMessage> CappedNumberRefusal(double number, bool pieces);
+// whole; typedFraction: typed with a fraction the number dropped, see
+// typed_number.h): AmountTooLarge or CountNotWhole; none to take it.
+std::optional<TMasterDataMessage> CappedNumberRefusal(double number, bool pieces, bool typedFraction = false);
 // The columns of such numbers among rows' fields, rows reading table, check
 // a number typed into them (a grid's cell) as AfterRecordWrite does, naming
 // the text as typed (typed_number.h).

@@ -61,10 +61,11 @@ QString CountRefusal(TDataSet* goods, const QString& named) {
 // A count typed into the grid is checked as text: its refusal names what
 // was typed, and the text stays in the cell to be corrected.
 void SetCountText(TField* count, const QString& text) {
-  SetCheckedNumberText(count, text, [count](double pieces, const QString& named) -> std::optional<QString> {
-    if (IsWholePieces(pieces)) return std::nullopt;
+  const auto refusal = [count](double pieces, bool fraction, const QString& named) -> std::optional<QString> {
+    if (!fraction && IsWholePieces(pieces)) return std::nullopt;
     return CountRefusal(count->DataSet(), named);
-  });
+  };
+  SetCheckedNumberText(count, text, refusal);
 }
 
 // The current row's count, as it is posted to the cache and before it is

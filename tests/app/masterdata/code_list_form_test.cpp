@@ -220,6 +220,7 @@ TEST_F(CodeListForm, ACategorysDefaultLimitBeyondTheLargestAmountOrWithAFraction
       {4, "9999999999999999999", "默认下限“99999999999999999999”不能超过9999999999999.99，请重新输入"},
       {3, ".5", "默认上限“9.5”不是整数，请重新输入"},
       {4, ".25", "默认下限“9.25”不是整数，请重新输入"},
+      {3, ".0000000000000001", "默认上限“9.0000000000000001”不是整数，请重新输入"},  // a value holds 9
   };
   for (const auto& c : cases) {
     ClickCell(c.column, 1);

@@ -328,6 +328,9 @@ TEST_F(GoodsWindows, APriceLimitOrStockTheRowCannotTakeIsRefusedNamingIt) {
         {dialog->kcxx, "0.01", "0.01", "库存下限“0.01”不是整数，请重新输入"},
         {dialog->xkcl, "-1.5", "-1.5", "现库存量“-1.5”不是整数，请重新输入"},
         {dialog->xkcl, "12345678.9", "12345678.9", "现库存量“12345678.9”不是整数，请重新输入"},
+        // A fraction a value drops (it holds 1000) is shown and refused as typed.
+        {dialog->kcsx, "1000.000000000000001", "1000.000000000000001",
+         "库存上限“1000.000000000000001”不是整数，请重新输入"},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.message);

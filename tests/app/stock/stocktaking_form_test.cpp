@@ -231,6 +231,7 @@ TEST_F(StocktakingForm, ACountThatIsNoWholeNumberOfPiecesIsRefusedInTheWindow) {
   const std::pair<QString, QString> cases[] = {
       {QStringLiteral("-5"), QStringLiteral("-5")},
       {QStringLiteral("1.5"), QStringLiteral("1.5")},
+      {QStringLiteral("7.0000000000000001"), QStringLiteral("7.0000000000000001")},  // a value holds 7
       {QStringLiteral("1e20"), QStringLiteral("1e20")},
       {QStringLiteral("12345678901234567"), QStringLiteral("12345678901234567")},
       {digits300, digits300.left(39) + u'…'},
