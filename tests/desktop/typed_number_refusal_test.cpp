@@ -28,6 +28,8 @@
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,59 @@ protected:
   const QString digits300 = QStringLiteral("1234567890").repeated(30);
   const QString digits300Named = digits300.left(39) + u'…';
 
+  // A number the goods dialog's 保存 refuses as too large: entered into the
+  // field edit, which shows shown when left; the refusal names named.
+  struct TGoodsNumber {
+    TCurrencyEdit* Tfrm_hpxx::*edit;
+    QString caption;
+    QString entered;
+    QString shown;
+    QString named;
+  };
+  // Opens the goods dialog as the main window does and enters each number
+  // into its field with enter, then Tab; 保存 refuses it naming it, gives
+  // the field the focus and leaves it showing the same; nothing is stored.
+  void RefusedInTheGoodsDialog(const std::vector<TGoodsNumber>& numbers,
+                               const std::function<void(const QString&)>& enter, const QString& screenName) {
+    const QString tooLarge = QStringLiteral("%1“%2”不能超过9999999999999.99，请重新输入");
+    bool ran = false;
+    sink.OnModal = [&](TCustomForm* shown) {
+      auto* dialog = dynamic_cast<Tfrm_hpxx*>(shown);
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_TRUE(WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }));
+      for (const TGoodsNumber& number : numbers) {
+        SCOPED_TRACE(number.entered.toStdString());
+        TCurrencyEdit* edit = dialog->*number.edit;
+        PointerClick(CentreOf(edit));
+        ASSERT_TRUE(WaitFor([&] { return dialog->ActiveControl() == edit; }));
+        enter(number.entered);
+        KeyboardKeys({QStringLiteral("Tab")});
+        ASSERT_TRUE(WaitFor([&] { return dialog->ActiveControl() != edit; }));
+        EXPECT_EQ(edit->Text(), number.entered);
+        EXPECT_EQ(edit->FormatDisplayText(), number.shown) << "the field left";
+        if (&number == &numbers.front()) SaveScreen(screenName);
+        sink.Calls.clear();
+        PointerClick(CentreOf(dialog->btnsave));
+        WaitFor([this] { return !sink.Calls.empty(); });
+        EXPECT_EQ(Shown(), QStringList{tooLarge.arg(number.caption, number.named)});
+        EXPECT_EQ(dialog->ModalResult(), mrNone);
+        EXPECT_TRUE(WaitFor([&] { return dialog->ActiveControl() == edit; })) << "the refused field has the focus";
+        EXPECT_EQ(edit->FormatDisplayText(), number.shown) << "after the refusal";
+        edit->SetValue(0);
+      }
+      ran = true;
+      PointerClick(CentreOf(dialog->btnexit));
+      WaitFor([dialog] { return dialog->ModalResult() != mrNone; });
+    };
+    OpenGoodsList(QString());
+    Tfrm_hpxx dialog(Application);
+    dialog.ShowModal();
+    CloseGoodsList();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Value(QStringLiteral("select count(*)||':'||printf('%g/%g/%g',ckrkj,ckckj,kcsx) from hpzl")).AsString(),
+              QStringLiteral("1:0/0/0"));
+  }
+
 private:
   TExceptionEvent handler_;
 };
@@ -64,50 +119,12 @@ private:
 // The goods dialog: the field left shows the text pasted; 保存 refuses it
 // naming it and gives the field the focus.
 TEST_F(TypedNumberRefusal, TheGoodsDialogShowsAndNamesTheNumberAsPasted) {
-  const QString tooLarge = QStringLiteral("%1“%2”不能超过9999999999999.99，请重新输入");
-  bool ran = false;
-  sink.OnModal = [&](TCustomForm* shown) {
-    auto* dialog = dynamic_cast<Tfrm_hpxx*>(shown);
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }));
-    const struct {
-      TCurrencyEdit* edit;
-      QString pasted;
-      QString refusal;
-    } cases[] = {
-        {dialog->ckckj, QStringLiteral("123456789012345678"),
-         tooLarge.arg(QStringLiteral("参考出库价"), QStringLiteral("123456789012345678"))},
-        {dialog->ckckj, digits300, tooLarge.arg(QStringLiteral("参考出库价"), digits300Named)},
-        {dialog->kcsx, QStringLiteral("12345678901234567"),
-         tooLarge.arg(QStringLiteral("库存上限"), QStringLiteral("12345678901234567"))},
-    };
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.refusal.toStdString());
-      PointerClick(CentreOf(c.edit));
-      ASSERT_TRUE(WaitFor([&] { return dialog->ActiveControl() == c.edit; }));
-      PasteOver(c.pasted);
-      KeyboardKeys({QStringLiteral("Tab")});
-      ASSERT_TRUE(WaitFor([&] { return dialog->ActiveControl() != c.edit; }));
-      EXPECT_EQ(c.edit->FormatDisplayText(), c.pasted) << "the field left shows what was pasted";
-      if (&c == cases) SaveScreen(QStringLiteral("goods-dialog-pasted-number"));
-      sink.Calls.clear();
-      PointerClick(CentreOf(dialog->btnsave));
-      WaitFor([this] { return !sink.Calls.empty(); });
-      EXPECT_EQ(Shown(), QStringList{c.refusal});
-      EXPECT_EQ(dialog->ModalResult(), mrNone);
-      EXPECT_TRUE(WaitFor([&] { return dialog->ActiveControl() == c.edit; })) << "the refused field has the focus";
-      c.edit->SetValue(0);
-    }
-    ran = true;
-    PointerClick(CentreOf(dialog->btnexit));
-    WaitFor([dialog] { return dialog->ModalResult() != mrNone; });
-  };
-  OpenGoodsList(QString());
-  Tfrm_hpxx dialog(Application);
-  dialog.ShowModal();
-  CloseGoodsList();
-  EXPECT_TRUE(ran);
-  EXPECT_EQ(Value(QStringLiteral("select printf('%g/%g',ckckj,kcsx) from hpzl")).AsString(), QStringLiteral("0/0"));
+  const QString long18 = QStringLiteral("123456789012345678");
+  const QString long17 = QStringLiteral("12345678901234567");
+  RefusedInTheGoodsDialog({{&Tfrm_hpxx::ckckj, QStringLiteral("参考出库价"), long18, long18, long18},
+                           {&Tfrm_hpxx::ckckj, QStringLiteral("参考出库价"), digits300, digits300, digits300Named},
+                           {&Tfrm_hpxx::kcsx, QStringLiteral("库存上限"), long17, long17, long17}},
+                          PasteOver, QStringLiteral("goods-dialog-pasted-number"));
 }
 
 // The goods dialog: a number typed with the keys, then Tab. The field left
@@ -115,65 +132,29 @@ TEST_F(TypedNumberRefusal, TheGoodsDialogShowsAndNamesTheNumberAsPasted) {
 // typed (never a power of ten or "1E20" rounded from it); 保存 refuses it
 // naming it as typed, and nothing is stored.
 TEST_F(TypedNumberRefusal, TheGoodsDialogShowsATypedNumberAsTypedWhereItsFormatWouldRoundIt) {
-  const QString tooLarge = QStringLiteral("%1“%2”不能超过9999999999999.99，请重新输入");
-  bool ran = false;
-  sink.OnModal = [&](TCustomForm* shown) {
-    auto* dialog = dynamic_cast<Tfrm_hpxx*>(shown);
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(WaitFor([dialog] { return dialog->Handle()->isActiveWindow(); }));
-    const struct {
-      TCurrencyEdit* edit;
-      QString caption;
-      QString typed;
-      QString shown;
-    } cases[] = {
-        {dialog->ckckj, QStringLiteral("参考出库价"), QStringLiteral("99999999999999999999"),
-         QStringLiteral("99999999999999999999")},
-        {dialog->ckrkj, QStringLiteral("参考入库价"), QStringLiteral("10000000000000001"),
-         QStringLiteral("10000000000000001")},
-        {dialog->ckrkj, QStringLiteral("参考入库价"), QStringLiteral("-1234567890123456789012345"),
-         QStringLiteral("-1234567890123456789012345")},
-        {dialog->kcsx, QStringLiteral("库存上限"), QStringLiteral("99999999999999999999"),
-         QStringLiteral("99999999999999999999")},
-        {dialog->kcsx, QStringLiteral("库存上限"), QStringLiteral("100000000000000000000"),
-         QStringLiteral("100000000000000000000")},
-        {dialog->ckckj, QStringLiteral("参考出库价"), QStringLiteral("100000000000000000000"),
-         QStringLiteral("￥100,000,000,000,000,000,000.00")},
-        {dialog->ckckj, QStringLiteral("参考出库价"), QStringLiteral("12345678901234.5"),
-         QStringLiteral("￥12,345,678,901,234.50")},
-    };
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.typed.toStdString());
-      PointerClick(CentreOf(c.edit));
-      ASSERT_TRUE(WaitFor([&] { return dialog->ActiveControl() == c.edit; }));
-      QStringList keys{QStringLiteral("ctrl+a")};
-      for (const QChar ch : c.typed)
-        keys << (ch == u'-' ? QStringLiteral("minus") : ch == u'.' ? QStringLiteral("period") : QString(ch));
-      KeyboardKeys(keys << QStringLiteral("Tab"));
-      ASSERT_TRUE(WaitFor([&] { return dialog->ActiveControl() != c.edit; }));
-      EXPECT_EQ(c.edit->Text(), c.typed);
-      EXPECT_EQ(c.edit->FormatDisplayText(), c.shown) << "the field left";
-      if (&c == cases) SaveScreen(QStringLiteral("goods-dialog-typed-number"));
-      sink.Calls.clear();
-      PointerClick(CentreOf(dialog->btnsave));
-      WaitFor([this] { return !sink.Calls.empty(); });
-      EXPECT_EQ(Shown(), QStringList{tooLarge.arg(c.caption, c.typed)});
-      EXPECT_EQ(dialog->ModalResult(), mrNone);
-      EXPECT_TRUE(WaitFor([&] { return dialog->ActiveControl() == c.edit; })) << "the refused field has the focus";
-      EXPECT_EQ(c.edit->FormatDisplayText(), c.shown) << "after the refusal";
-      c.edit->SetValue(0);
-    }
-    ran = true;
-    PointerClick(CentreOf(dialog->btnexit));
-    WaitFor([dialog] { return dialog->ModalResult() != mrNone; });
+  const auto asTyped = [](TCurrencyEdit* Tfrm_hpxx::*edit, const char* caption, const char* typed) {
+    const QString text = QLatin1String(typed);
+    return TGoodsNumber{edit, QString::fromUtf8(caption), text, text, text};
   };
-  OpenGoodsList(QString());
-  Tfrm_hpxx dialog(Application);
-  dialog.ShowModal();
-  CloseGoodsList();
-  EXPECT_TRUE(ran);
-  EXPECT_EQ(Value(QStringLiteral("select count(*)||':'||printf('%g/%g/%g',ckrkj,ckckj,kcsx) from hpzl")).AsString(),
-            QStringLiteral("1:0/0/0"));
+  const auto formatted = [](TCurrencyEdit* Tfrm_hpxx::*edit, const char* caption, const char* typed, const char* shown) {
+    return TGoodsNumber{edit, QString::fromUtf8(caption), QLatin1String(typed), QString::fromUtf8(shown),
+                        QLatin1String(typed)};
+  };
+  RefusedInTheGoodsDialog(
+      {asTyped(&Tfrm_hpxx::ckckj, "参考出库价", "99999999999999999999"),
+       asTyped(&Tfrm_hpxx::ckrkj, "参考入库价", "10000000000000001"),
+       asTyped(&Tfrm_hpxx::ckrkj, "参考入库价", "-1234567890123456789012345"),
+       asTyped(&Tfrm_hpxx::kcsx, "库存上限", "99999999999999999999"),
+       asTyped(&Tfrm_hpxx::kcsx, "库存上限", "100000000000000000000"),
+       formatted(&Tfrm_hpxx::ckckj, "参考出库价", "100000000000000000000", "￥100,000,000,000,000,000,000.00"),
+       formatted(&Tfrm_hpxx::ckckj, "参考出库价", "12345678901234.5", "￥12,345,678,901,234.50")},
+      [](const QString& typed) {
+        QStringList keys{QStringLiteral("ctrl+a")};
+        for (const QChar ch : typed)
+          keys << (ch == u'-' ? QStringLiteral("minus") : ch == u'.' ? QStringLiteral("period") : QString(ch));
+        KeyboardKeys(keys);
+      },
+      QStringLiteral("goods-dialog-typed-number"));
 }
 
 // 库存盘点: a count pasted past 9999999999999 is refused naming it as
