@@ -4,6 +4,7 @@
 
 #include "platform/data/database_error.h"
 #include "platform/data/jet_sql_rewriter.h"
+#include "platform/data/journal_in_memory.h"
 #include "platform/data/sql_functions.h"
 #include "platform/rtl/variant.h"
 
@@ -78,7 +79,7 @@ sqlite3* OpenHandle(const QString& path, int flags, const char* uriQuery = nullp
   sqlite3* db = nullptr;
   const QByteArray name = uriQuery ? "file:" + QUrl::toPercentEncoding(path, "/") + '?' + uriQuery : path.toUtf8();
   if (uriQuery) flags |= SQLITE_OPEN_URI;
-  const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, FileLayerForNewDatabase());
   if (rc == SQLITE_OK) {
     // From the first read on: a file another program writes for a moment is
     // waited for, not refused.
@@ -316,6 +317,8 @@ QString SqliteDatabase::ColumnDeclaredType(const QString& table, const QString& 
 void SqliteDatabase::CompactTo(const QString& path) {
   if (QFileInfo(path).size() > 0) throw EDatabaseError(QStringLiteral("File '%1' already exists.").arg(path));
   if (InTransaction()) throw EDatabaseError(QStringLiteral("Cannot compact the database inside a transaction"));
+  // The copy's journal would sit beside it, where another user may hold its name.
+  const TJournalInMemory journal(path);
   Execute(QStringLiteral("vacuum into :path"), {{QStringLiteral("path"), Variant(path)}});
 }
 

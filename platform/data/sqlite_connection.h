@@ -83,7 +83,8 @@ public:
 
   // Writes a compacted copy of the database (password record included), as
   // its last committed transaction left it, to a new or empty file; a file
-  // with content is refused.
+  // with content is refused. Its journal is kept in memory
+  // (TJournalInMemory): nothing is written beside the file.
   void CompactTo(const QString& path);
 
   sqlite3* Handle() const;  // null while closed

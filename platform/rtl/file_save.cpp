@@ -6,6 +6,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -31,6 +32,15 @@ constexpr int kMostLinksFollowed = 40;
 constexpr char kTemporaryMark[] = ".velmora-save-temp0";
 constexpr int kTemporaryNames = 8;
 
+// When every one of those names is held (by running saves, or by what
+// another user put there in a folder both may write), the temporary file is
+// named "<target's name>.velmora-save-" and letters drawn at random, which
+// nobody can take in advance. No save looks for such a file again (that
+// would mean reading the folder): one a kill left stays.
+constexpr char kRandomMark[] = ".velmora-save-";
+constexpr int kRandomLetters = 12;
+constexpr int kRandomNamesTried = 16;
+
 // What a library writing the temporary file by name may keep beside it for
 // a while: a database's rollback journal. It goes with the temporary file.
 constexpr const char* kSideFileSuffixes[] = {"-journal"};
@@ -40,7 +50,19 @@ QByteArray FolderPart(const QByteArray& path) {
   return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
-QByteArray TemporaryName(const QByteArray& saved, int number) { return saved + kTemporaryMark + char('0' + number); }
+QByteArray RandomLetters() {
+  static constexpr char kLetters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  QByteArray letters(kRandomLetters, '\0');
+  for (char& letter : letters) letter = kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)];
+  return letters;
+}
+
+// The name a save's temporary file tries at its attempt (from 0): the fixed
+// names first, then random ones.
+QByteArray TemporaryName(const QByteArray& saved, int attempt) {
+  return attempt < kTemporaryNames ? saved + kTemporaryMark + char('1' + attempt)
+                                   : saved + kRandomMark + RandomLetters();
+}
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -52,6 +74,15 @@ bool NamesFile(const QByteArray& name, int fd) {
 }
 
 bool IsOwnRegularFile(const struct stat& file) { return S_ISREG(file.st_mode) && file.st_uid == ::geteuid(); }
+
+// 0 when nothing at all has the name, not even a link to nowhere (a name
+// too long for any file is free too); else EEXIST, or errno of a folder
+// that cannot be looked in.
+int NameHeld(const QByteArray& name) {
+  struct stat info {};
+  if (::lstat(name.constData(), &info) == 0) return EEXIST;
+  return errno == ENOENT || errno == ENAMETOOLONG ? 0 : errno;
+}
 
 // Removes the temporary file `name`, side files first: a kill between
 // leaves the temporary file, which a later save removes with what is left
@@ -65,12 +96,26 @@ void RemoveWithSideFiles(const QByteArray& name) {
   ::unlink(name.constData());
 }
 
+// Opens name, not following a link, only to take its lock: for reading, or
+// for writing where its owner may only write it (0200). Removing the file
+// needs no right on it, only on the folder.
+int OpenToLock(const QByteArray& name) {
+  for (const int access : {O_RDONLY, O_WRONLY}) {
+    const int fd = ::open(name.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES) return fd;
+  }
+  return -1;
+}
+
 // Removes the temporary file `name` when it is this user's own regular file
 // and no save holds it: a live save, in this program or another, keeps its
 // temporary file locked from its creation to its rename, so a lock taken
-// here means the save that made it has ended.
+// here means the save that made it has ended. Anything else of that name
+// stays, and the save passes the name over.
 void RemoveWhenUnheld(const QByteArray& name) {
-  const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat named {};
+  if (::lstat(name.constData(), &named) != 0 || !IsOwnRegularFile(named)) return;
+  const int fd = OpenToLock(name);
   if (fd < 0) return;
   struct stat opened {};
   if (::fstat(fd, &opened) == 0 && IsOwnRegularFile(opened) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
@@ -81,29 +126,40 @@ void RemoveWhenUnheld(const QByteArray& name) {
 
 // Removes what saves of `saved` killed midway left beside it.
 void RemoveStaleTemporaries(const QByteArray& saved) {
-  for (int number = 1; number <= kTemporaryNames; ++number) RemoveWhenUnheld(TemporaryName(saved, number));
+  for (int attempt = 0; attempt < kTemporaryNames; ++attempt) RemoveWhenUnheld(TemporaryName(saved, attempt));
 }
 
-// Creates the temporary file for `saved` under the first free name,
-// locked, naming it in `name`; -1 with errno on failure, EBUSY when every
-// name is held. Another save's cleanup may lock and remove the file in the
-// moment before it is locked here: then the name is tried again.
-int CreateLockedTemporary(const QByteArray& saved, QByteArray& name) {
-  for (int number = 1; number <= kTemporaryNames;) {
-    name = TemporaryName(saved, number);
+// Creates the temporary file `name`, locked; -1 with errno on failure,
+// EEXIST when anything holds the name or a name of its side files (a file
+// or link another user put there would make a library writing by name
+// fail). Another save's cleanup may lock and remove the file in the moment
+// before it is locked here: then the name is tried again.
+int CreateLockedFile(const QByteArray& name) {
+  for (;;) {
+    for (const char* suffix : kSideFileSuffixes)
+      if (const int held = NameHeld(name + suffix)) {
+        errno = held;
+        return -1;
+      }
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno != EEXIST) return -1;
-      ++number;
-      continue;
-    }
+    if (fd < 0) return -1;
     // A disk that takes no locks removes no temporary file either.
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
     struct stat info {};
     if (locked && (::fstat(fd, &info) != 0 || info.st_nlink > 0)) return fd;
     ::close(fd);  // the cleanup that holds it removes it
   }
-  errno = EBUSY;
+}
+
+// Creates the temporary file for `saved` under the first name free,
+// locked, naming it in `name`; -1 with errno on failure.
+int CreateLockedTemporary(const QByteArray& saved, QByteArray& name) {
+  for (int attempt = 0; attempt < kTemporaryNames + kRandomNamesTried; ++attempt) {
+    name = TemporaryName(saved, attempt);
+    const int fd = CreateLockedFile(name);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EBUSY;  // not met unless the random names fail too
   return -1;
 }
 

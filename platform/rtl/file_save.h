@@ -15,11 +15,16 @@
 //      the access asked for.
 //   4. The temporary file is named "<target's name>.velmora-save-temp01"
 //      (or temp02 to temp08, the first free, while other saves of the file
-//      run; when all are held the save is refused with EBUSY) and is locked
-//      (flock) while it is written. One a save killed midway left is
-//      removed by the next save of the same target, with the rollback
-//      journal a database library kept beside it: only this user's own
-//      regular files of exactly those names that no live save holds locked.
+//      run) and is locked (flock) while it is written. A name held by
+//      anything else (another user's file, a link, a folder, a file beside
+//      it a library would make, as "<name>-journal") is passed over; when
+//      all eight are, the file takes "<target's name>.velmora-save-" and
+//      random letters, which nobody can take in advance. One a save killed
+//      midway left under the eight names is removed by the next save of the
+//      same target, with the rollback journal a database library kept
+//      beside it: only this user's own regular files of exactly those
+//      names that no live save holds locked, whatever their mode (one its
+//      owner may neither read nor write stays: its lock cannot be asked).
 //   5. A link in a folder anyone may write but where only a file's owner
 //      may remove it (sticky, as /tmp) is followed only when it is this
 //      user's or the folder owner's, as the kernel follows links there:

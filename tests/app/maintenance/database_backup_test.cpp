@@ -7,8 +7,10 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/variant.h"
+#include "tests/support/as_other_user.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
@@ -18,6 +20,8 @@
 #include <QtCore/QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -151,9 +155,9 @@ TEST_F(DatabaseBackupTest, BackupIsACompactedPrivateCopyOrNothing) {
 
 // A backup ended midway, as a program is ended while it writes (here by the
 // limit on a file's size, whose signal ends the process), leaves its
-// partial copy and that copy's journal; the next backup removes both, so
-// that however many are ended the day's backup is left alone beside the
-// live file.
+// partial copy and nothing more (the copy's journal is kept in memory); the
+// next backup removes it, so that however many are ended the day's backup
+// is left alone beside the live file.
 TEST_F(DatabaseBackupTest, WhatBackupsEndedMidwayLeftGoesWithTheNextBackup) {
   Execute(live_, QStringLiteral("create table filler(x); with recursive n(i) as (select 1 union all select i + 1 "
                                 "from n where i < 10) insert into filler select zeroblob(100000) from n"));
@@ -176,13 +180,55 @@ TEST_F(DatabaseBackupTest, WhatBackupsEndedMidwayLeftGoesWithTheNextBackup) {
     ASSERT_EQ(::waitpid(backup, &status, 0), backup);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the backup was not ended midway";
     const QStringList left = QDir(dir_.path()).entryList(QDir::Files);
-    EXPECT_EQ(left.size(), 3) << left.join(u' ').toStdString();
-    EXPECT_EQ(left.filter(QStringLiteral("-journal")).size(), 1) << left.join(u' ').toStdString();
+    EXPECT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+    EXPECT_EQ(left.filter(QStringLiteral(".velmora-save-temp01")).size(), 1) << left.join(u' ').toStdString();
   }
 
   BackupDatabase(live_, DatabasePassword(), target);
   EXPECT_TRUE(IsApplicationDatabase(target, DatabasePassword()));
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), (QStringList{QStringLiteral("20261215.qvd"), QStringLiteral("gdzc.qvd")}));
+}
+
+// In a folder anyone may write (sticky, as /tmp), another user's links
+// under the names of a backup's journals, to the user's live database and
+// to nothing, neither stop the user's backup there nor are followed; they
+// stay.
+TEST_F(DatabaseBackupTest, AnotherUsersLinksUnderJournalNamesDoNotStopTheBackup) {
+  if (!CanActAsOtherUsers()) {
+    std::cout << "[   NOTE   ] links of another user are not tried: becoming two users needs root\n";
+    return;
+  }
+  constexpr uid_t kUser = 4201;
+  constexpr uid_t kOtherUser = 4202;
+  const QString shared = Path(QStringLiteral("tmp"));
+  ASSERT_TRUE(QDir().mkdir(shared));
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  ASSERT_EQ(::chown(QFile::encodeName(live_).constData(), kUser, kUser), 0);
+  const QString target = shared + QStringLiteral("/20261215.qvd");
+  const QStringList journals = {target + QStringLiteral(".velmora-save-temp01-journal"),
+                                target + QStringLiteral(".velmora-save-temp02-journal")};
+  ASSERT_EQ(AnswerAsUser(kOtherUser, [&] {
+              const bool made = QFile::link(live_, journals[0]) && QFile::link(Path(QStringLiteral("missing")), journals[1]);
+              return QByteArray(made ? "made" : "refused");
+            }),
+            QByteArray("made"));
+  const QByteArray liveBytes = ReadFile(live_);
+
+  const std::optional<QByteArray> failure = AnswerAsUser(kUser, [&] {
+    try {
+      BackupDatabase(live_, DatabasePassword(), target);
+    } catch (const Exception& e) {
+      return e.Message().toUtf8();
+    }
+    return QByteArray();
+  });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(QString::fromUtf8(*failure), QString());
+  EXPECT_TRUE(IsApplicationDatabase(target, DatabasePassword()));
+  EXPECT_EQ(ReadFile(live_), liveBytes);
+  for (const QString& journal : journals) EXPECT_TRUE(QFileInfo(journal).isSymLink()) << journal.toStdString();
+  EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 3);
 }
 
 TEST_F(DatabaseBackupTest, OnlyOurDatabasesAreTakenForRestore) {

@@ -12,6 +12,7 @@
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -132,6 +133,36 @@ TEST_F(SqliteFile, CompactCopyKeepsDataAndPassword) {
   SqliteStatement st(other, "select mc from zd_gys");
   ASSERT_TRUE(st.Step());
   EXPECT_EQ(st.ColumnValue(0).AsString(), "A");
+}
+
+// The copy's journal is kept in memory: a link another program put under
+// its name beside the copy, to a file or to nothing, neither stops the copy
+// nor is followed or removed.
+TEST_F(SqliteFile, ACompactCopyLeavesWhatHoldsItsJournalsName) {
+  db_.Execute("insert into zd_gys(mc) values('A')");
+  const QString kept = dir_.filePath("kept.txt");
+  {
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+  }
+  const QString copy = dir_.filePath("copy.qvd");
+  const QString journal = copy + "-journal";
+  for (const QString& named : {kept, dir_.filePath("missing")}) {
+    SCOPED_TRACE(named.toStdString());
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::link(named, journal));
+    db_.CompactTo(copy);
+    EXPECT_TRUE(QFileInfo(journal).isSymLink());
+    ASSERT_TRUE(QFile::remove(journal));  // a reader of the copy would take it for the copy's journal
+    SqliteDatabase other;
+    other.Open(copy, kPassword);
+    SqliteStatement st(other, "select count(*) from zd_gys");
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(st.ColumnValue(0).AsString(), "1");
+  }
+  QFile file(kept);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "kept");
 }
 
 // What stopped a statement travels with its error, so that callers can tell

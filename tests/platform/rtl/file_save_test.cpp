@@ -16,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <cerrno>
@@ -200,18 +201,50 @@ TEST_F(FileSaveTest, ASaveThroughLinksReplacesTheFileTheyNameAndKeepsThem) {
   EXPECT_EQ(EntriesOf(shared), (QStringList{QStringLiteral("hard.brf"), QStringLiteral("入库单.brf"), QStringLiteral("新.brf")}));
 }
 
+// A temporary file's fixed names, as a save tries them.
+QStringList FixedTemporaryNames(const QString& target) {
+  QStringList names;
+  for (int number = 1; number <= 8; ++number) names << target + QStringLiteral(".velmora-save-temp0%1").arg(number);
+  return names;
+}
+
+// Whether a temporary file's name is none of the fixed ones but theirs with
+// letters drawn at random: one that nobody can take in advance.
+bool IsRandomTemporaryName(const QString& target, const QString& temporary) {
+  static const QRegularExpression letters(QStringLiteral("^\\.velmora-save-[0-9A-Za-z]{12}$"));
+  return temporary.startsWith(target) && letters.match(temporary.mid(target.size())).hasMatch() &&
+         !FixedTemporaryNames(target).contains(temporary);
+}
+
 // Saves of one file running at once each hold a temporary name of their
-// own; one more than there are names is refused, writing nothing.
-TEST_F(FileSaveTest, ASaveBesideAsManyRunningSavesAsThereAreNamesIsRefusedAsBusy) {
+// own; one more than there are names still goes through, under a name
+// drawn at random, and leaves the running ones theirs.
+TEST_F(FileSaveTest, ASaveBesideAsManyRunningSavesAsThereAreNamesGoesThroughUnderARandomName) {
   std::vector<std::unique_ptr<TFileReplacement>> running;
   for (int i = 0; i < 8; ++i) running.push_back(std::make_unique<TFileReplacement>(target_));
-  const std::unique_ptr<EFileWriteError> busy = FileWriteFailureOf([&] { SaveFileWhole(target_, kNewContents); });
-  ASSERT_NE(busy, nullptr);
-  EXPECT_EQ(FileWriteFailureText(busy->Path(), busy->ErrorNumber()),
-            QStringLiteral("文件“%1”无法写入：文件正被其他程序占用").arg(target_));
-  EXPECT_EQ(EntriesOf(folder_).size(), 9);
+  {
+    TFileReplacement ninth(target_);
+    EXPECT_TRUE(IsRandomTemporaryName(target_, ninth.TemporaryPath())) << ninth.TemporaryPath().toStdString();
+    ninth.Write(kNewContents);
+    ninth.Commit();
+  }
+  EXPECT_EQ(SavedBytesOf(target_), kNewContents);
+  for (const QString& name : FixedTemporaryNames(target_)) EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
   running.clear();
-  EXPECT_EQ(SavedBytesOf(target_), kOldContents);
+  EXPECT_EQ(EntriesOf(folder_), QStringList{QStringLiteral("入库单.brf")});
+}
+
+// A temporary file a killed save left, that its owner may write but not
+// read, goes at the next save all the same: removing it needs only the
+// folder's permission. Root gives up its rights over file modes meanwhile.
+TEST_F(FileSaveTest, AStaleTemporaryFileItsOwnerMayNotReadGoes) {
+  const QString stale = target_ + QStringLiteral(".velmora-save-temp01");
+  ASSERT_TRUE(PutSavedBytes(stale, "left by a kill") && ChangeMode(stale, 0200));
+  {
+    const TScopedPermissionsBinding binding;
+    SaveFileWhole(target_, kNewContents);
+  }
+  EXPECT_EQ(SavedBytesOf(target_), kNewContents);
   EXPECT_EQ(EntriesOf(folder_), QStringList{QStringLiteral("入库单.brf")});
 }
 
@@ -283,6 +316,73 @@ TEST_F(FileSaveTest, ASaveFollowsAnotherUsersLinkOnlyWhereTheKernelWould) {
     EXPECT_EQ(QString::fromUtf8(*failure), QStringLiteral("文件“%1”无法写入：共享文件夹“%2”中的链接“%3”属于其他用户")
                                                .arg(chosen, refused.path(), refused.fileName()));
     EXPECT_EQ(EntriesOf(home) + EntriesOf(shared), before) << "something was written";
+  }
+}
+
+// B holds every fixed temporary name of A's file, in a folder both may
+// write: one as /tmp (sticky, anyone writes) and one of B's that A's group
+// may write. What B put there (files, a folder, links to A's files and to
+// nothing, a file or link under a journal's name alone) is passed over and
+// stays; A's save goes through under a name drawn at random.
+TEST_F(FileSaveTest, TemporaryNamesAnotherUserHoldsArePassedOver) {
+  if (!CanActAsOtherUsers()) {
+    std::cout << "[   NOTE   ] names held by another user are not tried: becoming two users needs root\n";
+    return;
+  }
+  const auto makeFolder = [](const QString& folder, mode_t mode, uid_t owner, gid_t group) {
+    return QDir().mkdir(folder) && ChangeMode(folder, mode) &&
+           ::chown(QFile::encodeName(folder).constData(), owner, group) == 0;
+  };
+  const auto makeAsOwn = [](const QString& file, const QByteArray& bytes, uid_t user) {
+    return PutSavedBytes(file, bytes) && ::chown(QFile::encodeName(file).constData(), user, user) == 0;
+  };
+  ASSERT_TRUE(ChangeMode(dir_.path(), 0755));
+  const QString home = dir_.filePath(QStringLiteral("home"));
+  const QString notes = home + QStringLiteral("/notes.txt");
+  ASSERT_TRUE(makeFolder(home, 0755, kUserA, kUserA) && makeAsOwn(notes, "A's notes", kUserA));
+  const struct {
+    const char* what;
+    QString folder;
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+  } folders[] = {
+      {"a sticky folder anyone may write", dir_.filePath(QStringLiteral("tmp")), 01777, 0, 0},
+      {"B's folder A's group may write", dir_.filePath(QStringLiteral("group")), 0775, kUserB, kUserA},
+  };
+  for (const auto& f : folders) {
+    SCOPED_TRACE(f.what);
+    ASSERT_TRUE(makeFolder(f.folder, f.mode, f.owner, f.group));
+    const QString target = f.folder + QStringLiteral("/report.xlsx");
+    ASSERT_TRUE(makeAsOwn(target, kOldContents, kUserA));
+    const QStringList names = FixedTemporaryNames(target);
+    const QString journal = QStringLiteral("-journal");
+    ASSERT_EQ(AnswerAsUser(kUserB, [&] {
+                const bool made = PutSavedBytes(names[0], "B's") && MakeLink(notes, names[1]) &&
+                                  QDir().mkdir(names[2]) && MakeLink(QStringLiteral("missing"), names[3]) &&
+                                  PutSavedBytes(names[4] + journal, "B's") && MakeLink(notes, names[5] + journal) &&
+                                  PutSavedBytes(names[6], "B's") && MakeLink(target, names[7]);
+                return QByteArray(made ? "made" : "refused");
+              }),
+              QByteArray("made"));
+    const QStringList before = EntriesOf(f.folder);
+
+    const std::optional<QByteArray> temporary = AnswerAsUser(kUserA, [&] {
+      TFileReplacement replacement(target);
+      const QByteArray name = QFile::encodeName(replacement.TemporaryPath());
+      replacement.Write(kNewContents);
+      replacement.Commit();
+      return name;
+    });
+    ASSERT_TRUE(temporary.has_value()) << "the save failed";
+    EXPECT_TRUE(IsRandomTemporaryName(target, QFile::decodeName(*temporary))) << temporary->toStdString();
+    EXPECT_EQ(SavedBytesOf(target), kNewContents);
+    EXPECT_EQ(SavedBytesOf(notes), "A's notes");
+    EXPECT_EQ(EntriesOf(f.folder), before);
+    for (const QString& file : {names[0], names[4] + journal, names[6]}) EXPECT_EQ(SavedBytesOf(file), "B's");
+    for (const QString& link : {names[1], names[3], names[5] + journal, names[7]})
+      EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+    EXPECT_TRUE(QFileInfo(names[2]).isDir());
   }
 }
 
