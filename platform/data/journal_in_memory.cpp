@@ -9,27 +9,44 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <mutex>
 #include <new>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
+// Connections open files on more than one thread (the start-up's early
+// check), so the layer's state is read and changed under this lock.
+std::mutex layerLock;
 QByteArray journalInMemoryOf;  // the database file of the journal kept in memory; empty when none
+
+QByteArray JournalInMemoryOf() {
+  const std::lock_guard<std::mutex> held(layerLock);
+  return journalInMemoryOf;
+}
+
+// Sets the file whose journal is kept in memory; returns the one before.
+QByteArray KeepJournalInMemoryOf(const QByteArray& databaseFile) {
+  const std::lock_guard<std::mutex> held(layerLock);
+  return std::exchange(journalInMemoryOf, databaseFile);
+}
 
 constexpr char kJournalSuffix[] = "-journal";
 
 // Whether name is the rollback journal of journalInMemoryOf, whatever path
 // names that file (SQLite names it by its full path, links resolved).
 bool IsJournalInMemory(const char* name) {
-  if (journalInMemoryOf.isEmpty() || !name) return false;
+  const QByteArray kept = JournalInMemoryOf();
+  if (kept.isEmpty() || !name) return false;
   const QByteArray journal(name);
   if (!journal.endsWith(kJournalSuffix)) return false;
   const QByteArray database = journal.chopped(qsizetype(sizeof kJournalSuffix) - 1);
   struct stat named {};
-  struct stat kept {};
-  return ::stat(database.constData(), &named) == 0 && ::stat(journalInMemoryOf.constData(), &kept) == 0 &&
-         named.st_dev == kept.st_dev && named.st_ino == kept.st_ino;
+  struct stat keptFile {};
+  return ::stat(database.constData(), &named) == 0 && ::stat(kept.constData(), &keptFile) == 0 &&
+         named.st_dev == keptFile.st_dev && named.st_ino == keptFile.st_ino;
 }
 
 // A journal in memory: SQLite's file with its bytes.
@@ -103,6 +120,13 @@ const sqlite3_io_methods kMemoryFileMethods = {
     MemoryFileControl,
     MemoryFileSectorSize,
     MemoryFileCharacteristics,
+    // Version 1: no shared memory, no memory mapping.
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 // The layer over `below`, SQLite's default when it was made.
@@ -142,6 +166,7 @@ int AccessInLayer(sqlite3_vfs* layer, const char* name, int flags, int* result) 
 // Layers stay registered with SQLite for good, one per default file layer
 // met (a test replaces the default for a while).
 const char* FileLayerForNewDatabase() {
+  const std::lock_guard<std::mutex> held(layerLock);
   static std::deque<TFileLayer> layers;
   sqlite3_vfs* below = sqlite3_vfs_find(nullptr);
   for (const TFileLayer& layer : layers)
@@ -160,8 +185,7 @@ const char* FileLayerForNewDatabase() {
   return layer.vfs.zName;
 }
 
-TJournalInMemory::TJournalInMemory(const QString& databaseFile) : previous_(journalInMemoryOf) {
-  journalInMemoryOf = QFile::encodeName(databaseFile);
-}
+TJournalInMemory::TJournalInMemory(const QString& databaseFile)
+    : previous_(KeepJournalInMemoryOf(QFile::encodeName(databaseFile))) {}
 
-TJournalInMemory::~TJournalInMemory() { journalInMemoryOf = previous_; }
+TJournalInMemory::~TJournalInMemory() { KeepJournalInMemoryOf(previous_); }

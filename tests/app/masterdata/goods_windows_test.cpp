@@ -336,7 +336,9 @@ TEST_F(GoodsWindows, APriceLimitOrStockTheRowCannotTakeIsRefusedNamingIt) {
       SCOPED_TRACE(c.message);
       if (c.text) Paste(c.edit, QLatin1String(c.text));
       ClickControl(dialog->btnsave);
-      if (c.shown) EXPECT_EQ(c.edit->FormatDisplayText(), QLatin1String(c.shown));
+      if (c.shown) {
+        EXPECT_EQ(c.edit->FormatDisplayText(), QLatin1String(c.shown));
+      }
       EXPECT_EQ(sink.LastText(), QString::fromUtf8(c.message));
       EXPECT_EQ(dialog->ModalResult(), mrNone);
       EXPECT_EQ(RowCount(QStringLiteral("select * from hpzl")), 3);
