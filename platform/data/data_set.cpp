@@ -57,10 +57,11 @@
 //     done before anybody hears of it (ShowRollback), and nothing in it
 //     writes; rows that cannot be taken back are read again, or the data set
 //     closes, and the log says so. The record edited again is held until it
-//     leaves edit or insert state: only its own data set's Post (or a move
-//     of that data set) stores it; a master it follows as a detail never
-//     does (MasterChanged in ado_query.cpp), and reading the rows again for
-//     the master's new key keeps it as it is (ReadAgainKeepingHeld).
+//     leaves edit or insert state: only what is asked of its own data set
+//     (Post, or a move or re-read that posts it) stores it; a master it
+//     follows as a detail never does (MasterChanged in ado_query.cpp), and
+//     reading the rows again for the master's new key keeps it as it is
+//     (ReadAgainKeepingHeld).
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
