@@ -170,6 +170,17 @@ protected:
     }
   }
 
+  // Filters the data set, the filter failing at each row it is asked about
+  // while failures is above 0, which counts down.
+  static void FilterFailingWhile(TDataSet* dataSet, int& failures) {
+    dataSet->OnFilterRecord = [&failures](TDataSet*, bool&) {
+      if (failures == 0) return;
+      --failures;
+      throw EDatabaseError("the filter failed");
+    };
+    dataSet->SetFiltered(true);
+  }
+
   // A save pressed again posts the records the data sets still hold.
   static void PostHeld(std::initializer_list<TDataSet*> dataSets) {
     for (TDataSet* dataSet : dataSets)
@@ -413,12 +424,7 @@ TEST_F(Rollback, ADataSetThatCannotBeRestoredIsReadAgainOrClosedAndTheLogSaysSo)
     auto units = Query("select mc from units");
     units->SetName("units");
     int failures = 0;
-    units->OnFilterRecord = [&](TDataSet*, bool&) {
-      if (failures == 0) return;
-      --failures;
-      throw EDatabaseError("the filter failed");
-    };
-    units->SetFiltered(true);
+    FilterFailingWhile(units.get(), failures);
     connection.BeginTrans();
     units->Edit();
     units->FieldByName("mc")->SetAsString("crate");
@@ -599,12 +605,7 @@ TEST_F(Rollback, ANoteHeldForALineNeverStoredIsNotWrittenWhenTheClosedLinesOpenA
     notes->SetDataSource(&lineSource);
     lines->SetName("lines");
     int failures = 0;
-    lines->OnFilterRecord = [&](TDataSet*, bool&) {
-      if (failures == 0) return;
-      --failures;
-      throw EDatabaseError("the filter failed");
-    };
-    lines->SetFiltered(true);
+    FilterFailingWhile(lines.get(), failures);
     documents->Open();
     lines->Open();
     notes->Open();
