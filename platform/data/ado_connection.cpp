@@ -38,14 +38,11 @@ std::int64_t NextTransactionNumber() {
 }
 
 // Rollbacks whose data sets are being shown as stored again, on any
-// connection. Meanwhile nothing is written: whatever hears of a rollback (a
-// detail following its master, a handler reading again) stores nothing.
+// connection. Meanwhile nothing is written on any database of the process
+// (SqliteDatabase::TWritesHeld): whatever hears of a rollback (a detail
+// following its master, a handler reading again or posting on another
+// connection, in its own transaction or not) stores nothing.
 int rollbacksBeingShown = 0;
-
-void RefuseWriteWhileShowingRollback() {
-  if (rollbacksBeingShown > 0)
-    throw EDatabaseError(QStringLiteral("Nothing is written while data sets are shown as stored after a rollback"));
-}
 
 }  // namespace
 
@@ -135,7 +132,6 @@ void TADOConnection::Open() { SetConnected(true); }
 void TADOConnection::Close() { SetConnected(false); }
 
 int TADOConnection::BeginTrans() {
-  RefuseWriteWhileShowingRollback();
   Database().BeginTrans();
   d->transaction = NextTransactionNumber();
   return 1;
@@ -182,6 +178,8 @@ void TADOConnection::EndTransaction(std::int64_t transaction, bool committed) {
     forEachRegistered([&](TDataSet* dataSet) { dataSet->TransactionEnded(transaction, true); });
     return;
   }
+  const SqliteDatabase::TWritesHeld nothingWritten(
+      QStringLiteral("Nothing is written while data sets are shown as stored after a rollback"));
   ++rollbacksBeingShown;
   forEachRegistered([&](TDataSet* dataSet) { dataSet->TransactionEnded(transaction, false); });
   forEachRegistered([](TDataSet* dataSet) { dataSet->ShowRollback(); });
@@ -191,12 +189,10 @@ void TADOConnection::EndTransaction(std::int64_t transaction, bool committed) {
 bool TADOConnection::ShowingRollback() { return rollbacksBeingShown > 0; }
 
 int TADOConnection::Execute(const QString& sql) {
-  RefuseWriteWhileShowingRollback();
   return Database().Execute(sql);
 }
 
 int TADOConnection::Execute(const QString& sql, const TSqlParams& params) {
-  RefuseWriteWhileShowingRollback();
   return Database().Execute(sql, params);
 }
 

@@ -64,7 +64,9 @@ public:
   // The number of the transaction in progress, never reused; 0 when none.
   std::int64_t CurrentTransaction() const;
   // True while the data sets of a rollback, on any connection, are shown as
-  // stored again: BeginTrans and Execute then refuse (EDatabaseError), so
+  // stored again. Meanwhile no write goes through on any connection: a row
+  // a data set posts, deletes or applies in a batch, Execute and BeginTrans
+  // raise EDatabaseError before anything runs, in a transaction or not, so
   // that nothing written on hearing of a rollback outlives it.
   static bool ShowingRollback();
 

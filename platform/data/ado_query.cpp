@@ -11,10 +11,12 @@
 #include "platform/data/data_source.h"
 #include "platform/data/database_error.h"
 #include "platform/data/fields.h"
+#include "platform/data/jet_sql_rewriter.h"
 #include "platform/data/parameters.h"
 #include "platform/data/record_store.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
+#include "platform/data/sql_parameter_targets.h"
 #include "platform/data/sql_quoting.h"
 #include "platform/data/sql_tokenizer.h"
 #include "platform/rtl/class_registry.h"
@@ -22,8 +24,12 @@
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,9 +126,14 @@ protected:
   void RecordChanged(TField* field) override {
     if (!field || detail_->Parameters()->FindParam(field->FieldName())) detail_->MasterChanged();
   }
+  // A master's post or move posts the detail's pending record, but never
+  // one a rollback gave back (MasterChanged).
   void CheckBrowseMode() override {
-    if (detail_->Active()) detail_->CheckBrowseMode();
+    if (detail_->Active() && !detail_->HoldsRecord()) detail_->CheckBrowseMode();
   }
+
+public:
+  std::int64_t MasterRecord() const { return RecordId(); }
 
 private:
   TCustomADODataSet* detail_;
@@ -144,6 +155,8 @@ struct TCustomADODataSet::Private {
   std::vector<bool> untyped;  // by column, while the first rows are read (ReadRows)
   int untypedCount = 0;
   TRowPacker row;
+  // The master's record the held record belongs to (MasterChanged).
+  std::int64_t heldFor = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -245,19 +258,61 @@ void TCustomADODataSet::CopyMasterValues() {
 
 // A detail holding the user's input when its master is shown as stored
 // after a rollback keeps the input and the rows it belongs to: reading
-// again would post the input. It follows the master's next change.
+// again would post the input. It follows the master's next change, and a
+// record the rollback gave back (invariant 12 in data_set.cpp) is never
+// posted on the way: while the master stays on the record it belongs to (a
+// record being inserted that is then stored, a key typed) the held record
+// takes the master's new values in its link columns and stays held; when
+// the master is on another record (it moved, cancelled a record never
+// stored, was closed and opened again) the held record is cancelled.
 void TCustomADODataSet::MasterChanged() {
   if (!Active()) return;
-  if ((State() == dsEdit || State() == dsInsert) && TADOConnection::ShowingRollback()) return;
+  if ((State() == dsEdit || State() == dsInsert) && TADOConnection::ShowingRollback()) {
+    HoldForMasterRecord();
+    return;
+  }
   std::vector<Variant> before;
   for (int i = 0; i < a_->parameters.Count(); ++i) before.push_back(a_->parameters[i]->Value());
   CopyMasterValues();
-  for (int i = 0; i < a_->parameters.Count(); ++i) {
-    if (!SameVariant(before[static_cast<std::size_t>(i)], a_->parameters[i]->Value())) {
-      Reload();
-      return;
-    }
+  QStringList changed;
+  for (int i = 0; i < a_->parameters.Count(); ++i)
+    if (!SameVariant(before[static_cast<std::size_t>(i)], a_->parameters[i]->Value()))
+      changed << a_->parameters[i]->Name();
+  if (changed.isEmpty()) return;
+  if (HoldsRecord() && a_->heldFor != 0 && a_->masterLink->MasterRecord() == a_->heldFor) {
+    ReadAgainKeepingHeld(LinkValues(changed));
+    return;
   }
+  if (HoldsRecord()) Cancel();
+  Reload();
+}
+
+// After a rollback the master is as restored (TADOConnection::EndTransaction
+// restores every data set before any is shown): its record is the one the
+// held record belongs to.
+void TCustomADODataSet::HoldForMasterRecord() {
+  if (HoldsRecord()) a_->heldFor = a_->masterLink->MasterRecord();
+}
+
+void TCustomADODataSet::ShowRollback() {
+  TDataSet::ShowRollback();
+  HoldForMasterRecord();
+}
+
+// The columns the statement compares for equality with the named parameters
+// (mid = :id, on the table written back), with the parameters' values.
+std::vector<std::pair<int, Variant>> TCustomADODataSet::LinkValues(const QStringList& parameters) const {
+  std::vector<std::pair<int, Variant>> values;
+  const TSqlParamTargets found = FindParamTargets(RewriteJetSql(CommandText()));
+  for (const TSqlParamTarget& target : found.targets) {
+    if (!target.equality || !parameters.contains(target.param, Qt::CaseInsensitive) ||
+        !found.TablesOf(target).contains(a_->sourceTable, Qt::CaseInsensitive))
+      continue;
+    for (std::size_t c = 0; c < a_->columnNames.size(); ++c)
+      if (a_->columnNames[c].compare(target.column, Qt::CaseInsensitive) == 0)
+        values.emplace_back(static_cast<int>(c), a_->parameters.FindParam(target.param)->Value());
+  }
+  return values;
 }
 
 // --- Reading ---

@@ -9,8 +9,11 @@
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class SqliteStatement;
 class TADOConnection;
@@ -53,6 +56,9 @@ public:
   void Requery();
 
   bool CanModify() const override;
+  // A record held after the rollback belongs to the master's record as
+  // the rollback left it (MasterChanged).
+  void ShowRollback() override;
 
 protected:
   // The statement that reads the rows.
@@ -86,6 +92,8 @@ private:
   void BindParameters(SqliteStatement& statement) const;
   void CopyMasterValues();
   void MasterChanged();
+  void HoldForMasterRecord();
+  std::vector<std::pair<int, Variant>> LinkValues(const QStringList& parameters) const;
   QString KeyCondition(const TRecordUpdate& update, std::vector<std::pair<QString, Variant>>& params) const;
   void ReadBack(TRecordUpdate& update, qint64 rowId);
   bool WriteRow(TRecordUpdate& update);

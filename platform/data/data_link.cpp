@@ -6,6 +6,7 @@
 #include "platform/data/database_error.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TDataLink::TDataLink() = default;
 
@@ -105,6 +106,8 @@ void TDataLink::UpdateRecord() {
 }
 
 int TDataLink::MoveBy(int distance) { return DataSet()->MoveBy(distance); }
+
+std::int64_t TDataLink::RecordId() const { return active_ ? DataSet()->CurrentRecordId() : 0; }
 
 void TDataLink::DataSetScrolled(int) { DataSetChanged(); }
 

@@ -68,6 +68,10 @@ protected:
   virtual void RecordChanged(TField* field);
   virtual void UpdateData() {}
 
+  // Names the data set's current record, a record being inserted included
+  // (posted, it keeps the name), while its rows stay loaded; 0 when none.
+  std::int64_t RecordId() const;
+
 private:
   friend class TDataSource;
   void DataEvent(TDataEvent event, std::intptr_t info);

@@ -56,7 +56,12 @@
 //     data set's last change (Modified: the same Post stores it). All this is
 //     done before anybody hears of it (ShowRollback), and nothing in it
 //     writes; rows that cannot be taken back are read again, or the data set
-//     closes, and the log says so.
+//     closes, and the log says so. The record edited again is held until it
+//     leaves edit or insert state: only what is asked of its own data set
+//     (Post, or a move or re-read that posts it) stores it; a master it
+//     follows as a detail never does (MasterChanged in ado_query.cpp), and
+//     reading the rows again for the master's new key keeps it as it is
+//     (ReadAgainKeepingHeld).
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
@@ -169,6 +174,7 @@ void TDataSet::CloseCursor() {
   d->idleFetchError = nullptr;
   d->editRow = nullptr;
   d->editValues.clear();
+  d->holding = false;
   d->calcCache.clear();
   d->activeRow = -1;
   d->cursor = -1;
@@ -303,6 +309,7 @@ void TDataSet::SetState(TDataSetState state) {
   if (state_ == state) return;
   state_ = state;
   modified_ = false;
+  d->holding = false;
   DataEvent(deUpdateState, 0);
 }
 
@@ -955,6 +962,7 @@ void TDataSet::LeaveEditQuietly() {
 void TDataSet::ForgetEdit() {
   d->editRow = nullptr;
   d->editValues.clear();
+  d->holding = false;
   if (state_ == dsEdit || state_ == dsInsert) state_ = dsBrowse;
   modified_ = false;
 }
@@ -984,6 +992,34 @@ void TDataSet::EditAgain(const LastChange& record, bool rowsReadAgain) {
   d->editCalcValid = false;
   state_ = record.kind == ukInsert ? dsInsert : dsEdit;
   modified_ = record.modified;
+  d->holding = true;
+}
+
+bool TDataSet::HoldsRecord() const { return d->holding; }
+
+// Quiet until the rows are in place, as a rollback's restore: no hook runs,
+// and the held record is never posted on the way.
+void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values) {
+  const TDataSetState before = state_;
+  LastChange held = RecordToEditAgain().value();  // held: editing or inserting
+  for (const auto& [column, value] : values) held.values[static_cast<std::size_t>(column)] = value;
+  LeaveEditQuietly();
+  std::exception_ptr failure;
+  try {
+    ReadRowsQuietly();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  SettleCursor();
+  EditAgain(held, true);
+  if (state_ != before) DataEvent(deUpdateState, 0);
+  EndChange();
+  if (failure) std::rethrow_exception(failure);
+}
+
+std::int64_t TDataSet::CurrentRecordId() const {
+  const TStoredRow* row = Active() ? d->CurrentRow() : nullptr;
+  return row ? d->store.IdOf(row) : 0;
 }
 
 // Rows half taken back cannot be trusted: they are read again, the record

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class EDatabaseError;
@@ -207,7 +208,7 @@ public:
   // sources hear of it only in ShowRollback: the database restores all its
   // data sets first, so that nothing heard meets one half restored.
   void TransactionEnded(std::int64_t transaction, bool committed);
-  void ShowRollback();
+  virtual void ShowRollback();
 
   // --- Events ---
   TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -259,6 +260,14 @@ protected:
   // Variant per value when it reads them from a source of its own.
   void AddPackedRecord(const TRowPacker& values);
   void ClearRecords();
+  // True while the record being edited or inserted is the one a rollback
+  // gave back (invariant 12 in data_set.cpp), not posted nor cancelled since.
+  bool HoldsRecord() const;
+  // Reads the rows again with the held record kept in edit or insert, its
+  // values as they are but for the (FieldDefs column, value) pairs given;
+  // writes nothing and runs no hook. A failure to read raises after the
+  // held record is back among whatever rows were read.
+  void ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values);
   // With batch updates on, Post and Delete keep the changes in the buffer
   // until ApplyBatch; CancelBatchUpdates restores the buffer as last stored.
   void SetBatchUpdates(bool batch) { batchUpdates_ = batch; }
@@ -327,6 +336,9 @@ private:
   // them, and the row field reads come from while a link looks at another.
   int BufferRowCount() const;
   int CursorRow() const;
+  // The record the cursor is on, a record being inserted included (posted,
+  // it keeps the name), while the rows stay loaded; 0 when there is none.
+  std::int64_t CurrentRecordId() const;
   int ActiveRow() const;
   void SetActiveRow(int row);
   void AddDataSource(TDataSource* source);

@@ -95,6 +95,9 @@ struct TDataSet::Private {
   std::optional<LastChange> lastChange;  // none: nothing to go back to (a batch)
   // The state before a rollback the data sources have not heard of yet.
   std::optional<TDataSetState> unheardRollback;
+  // The record being edited or inserted is the one a rollback gave back,
+  // not posted nor cancelled since (invariant 12).
+  bool holding = false;
 
   TStoredRow* RowAt(int viewIndex) const {
     return viewIndex >= 0 && viewIndex < store.ViewCount() ? store.ViewRow(viewIndex) : nullptr;

@@ -14,6 +14,8 @@ bool IsName(const TSqlToken* t) {
   return t && (t->kind == TSqlTokenKind::Word || t->kind == TSqlTokenKind::QuotedName);
 }
 
+bool IsEquality(const TSqlToken* t) { return t && (t->IsSymbol("=") || t->IsSymbol("==")); }
+
 bool IsComparison(const TSqlToken* t) {
   static const char* const ops[] = {"=", "==", "<>", "!=", "<", ">", "<=", ">="};
   if (!t || t->kind != TSqlTokenKind::Symbol) return false;
@@ -116,7 +118,7 @@ private:
       const TSqlToken* after = At(k + 1);
       if (!value || !after) return;
       if (value->kind == TSqlTokenKind::Parameter && (after->IsSymbol(",") || after->IsSymbol(")")))
-        result_.targets.push_back({ParamKey(*value), {}, column});
+        result_.targets.push_back({ParamKey(*value), {}, column, false});
       // skip the expression up to the next comma at this level, stepping over
       // parenthesised parts whole
       for (; At(k); ++k) {
@@ -130,27 +132,28 @@ private:
 
   void ReadComparison(qsizetype i) {
     const QString param = ParamKey(tokens_[i]);
-    if (IsComparison(At(i - 1)) && AddColumnEndingAt(param, i - 2)) return;
-    if (IsComparison(At(i + 1)) && AddColumnStartingAt(param, i + 2)) return;
+    if (IsComparison(At(i - 1)) && AddColumnEndingAt(param, i - 2, IsEquality(At(i - 1)))) return;
+    if (IsComparison(At(i + 1)) && AddColumnStartingAt(param, i + 2, IsEquality(At(i + 1)))) return;
     qsizetype between = -1;
     if (At(i - 1) && At(i - 1)->IsWord("between")) between = i - 1;
     if (At(i - 1) && At(i - 1)->IsWord("and") && At(i - 3) && At(i - 3)->IsWord("between")) between = i - 3;
     if (between < 0) return;
     const qsizetype column = At(between - 1) && At(between - 1)->IsWord("not") ? between - 2 : between - 1;
-    AddColumnEndingAt(param, column);
+    AddColumnEndingAt(param, column, false);
   }
 
   // A column reference [qualifier .] name whose last token is at k.
-  bool AddColumnEndingAt(const QString& param, qsizetype k) {
+  bool AddColumnEndingAt(const QString& param, qsizetype k, bool equality) {
     if (!IsName(At(k))) return false;
     const bool qualified = At(k - 1) && At(k - 1)->IsSymbol(".") && IsName(At(k - 2));
-    result_.targets.push_back({param, qualified ? UnquoteSqlToken(*At(k - 2)) : QString(), UnquoteSqlToken(*At(k))});
+    result_.targets.push_back(
+        {param, qualified ? UnquoteSqlToken(*At(k - 2)) : QString(), UnquoteSqlToken(*At(k)), equality});
     return true;
   }
-  bool AddColumnStartingAt(const QString& param, qsizetype k) {
+  bool AddColumnStartingAt(const QString& param, qsizetype k, bool equality) {
     if (!IsName(At(k))) return false;
     const bool qualified = At(k + 1) && At(k + 1)->IsSymbol(".") && IsName(At(k + 2));
-    return AddColumnEndingAt(param, qualified ? k + 2 : k);
+    return AddColumnEndingAt(param, qualified ? k + 2 : k, equality);
   }
 
   Tokens tokens_;

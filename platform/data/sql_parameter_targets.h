@@ -1,6 +1,7 @@
 // Which column each parameter of a SQLite statement meets, read from the
 // statement's shape; the statement class uses it for the date parameter rule
-// written down in sqlite_statement.h.
+// written down in sqlite_statement.h, a detail data set to find the columns
+// that link its rows to its master's record.
 #pragma once
 
 #include <QtCore/QHash>
@@ -12,6 +13,7 @@ struct TSqlParamTarget {
   QString param;      // lower case, without the prefix character
   QString qualifier;  // table or alias written before the column; often empty
   QString column;
+  bool equality = false;  // compared with = or ==: the column holds the parameter's value
 };
 
 struct TSqlParamTargets {

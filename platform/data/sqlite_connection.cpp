@@ -54,6 +54,10 @@ QString QueryText(sqlite3* db, const char* sql, const QString& param = {}) {
   return value;
 }
 
+// Invariant 5: the holds alive and the outermost one's reason.
+int writeHolds = 0;
+QString writeHoldReason;
+
 bool HasTable(sqlite3* db, const QString& table) {
   return !QueryText(db, "select name from sqlite_master where type in ('table','view') and name=? collate nocase",
                     table)
@@ -259,7 +263,7 @@ int SqliteDatabase::Execute(const QString& sql, const TSqlParams& params) {
 
 void SqliteDatabase::BeginTrans() {
   if (InTransaction()) throw EDatabaseError(QStringLiteral("A transaction is already active"));
-  FinishOpenQueries();
+  BeforeChange();
   // IMMEDIATE takes the write lock now, so a busy file fails here and not at
   // the first write half-way through the work.
   Exec(d->db, "begin immediate");
@@ -328,6 +332,17 @@ void SqliteDatabase::Attach(SqliteStatement* statement) { d->statements.push_bac
 
 void SqliteDatabase::Detach(SqliteStatement* statement) {
   std::erase(d->statements, statement);
+}
+
+SqliteDatabase::TWritesHeld::TWritesHeld(const QString& reason) {
+  if (writeHolds++ == 0) writeHoldReason = reason;
+}
+
+SqliteDatabase::TWritesHeld::~TWritesHeld() { --writeHolds; }
+
+void SqliteDatabase::BeforeChange() {
+  if (writeHolds > 0) throw EDatabaseError(writeHoldReason);
+  FinishOpenQueries();
 }
 
 // A finish destroys its statement and may open or close others: look again after each.

@@ -15,6 +15,10 @@
 //     connection changes data or begins or ends a transaction
 //     (SqliteStatement::SetFinishBeforeWrite), so its rows are those the
 //     database held when it started.
+//  5. While writes are held (TWritesHeld), on every database of the process,
+//     a statement that may change data and BeginTrans raise EDatabaseError
+//     with the holder's reason before anything runs: this is the one place
+//     every write passes. Reading, CommitTrans and RollbackTrans go on.
 #pragma once
 
 #include "platform/data/sqlite_statement.h"
@@ -81,6 +85,16 @@ public:
 
   qint64 LastInsertRowId() const;
 
+  // Holds writes on every database of the process while it lives
+  // (invariant 5); holds may nest, the outermost one's reason is given.
+  class TWritesHeld {
+  public:
+    explicit TWritesHeld(const QString& reason);
+    ~TWritesHeld();
+    TWritesHeld(const TWritesHeld&) = delete;
+    TWritesHeld& operator=(const TWritesHeld&) = delete;
+  };
+
   // Writes a compacted copy of the database (password record included), as
   // its last committed transaction left it, to a new or empty file; a file
   // with content is refused. Its journal is kept in memory
@@ -95,6 +109,8 @@ private:
   void Detach(SqliteStatement* statement);
   // Invariant 4; each open query is finished once, in no particular order.
   void FinishOpenQueries();
+  // Invariants 5 and 4, before a statement that may change data or a BeginTrans.
+  void BeforeChange();
 
   struct Private;
   std::unique_ptr<Private> d;

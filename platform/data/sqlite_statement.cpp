@@ -324,7 +324,7 @@ void SqliteStatement::ClearBindings() { sqlite3_clear_bindings(d->Live()); }
 
 bool SqliteStatement::Step() {
   sqlite3_stmt* stmt = d->Live();
-  if (d->mayWrite && !sqlite3_stmt_busy(stmt)) d->database->FinishOpenQueries();
+  if (d->mayWrite && !sqlite3_stmt_busy(stmt)) d->database->BeforeChange();
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;

@@ -63,7 +63,8 @@ public:
   // Execution. Step returns true while a row is available. Reset rewinds the
   // statement and keeps the bindings. Before the first step of a statement
   // that may change data or that opens or ends a transaction, the queries
-  // kept open on the connection are finished (SetFinishBeforeWrite).
+  // kept open on the connection are finished (SetFinishBeforeWrite); while
+  // writes are held (SqliteDatabase::TWritesHeld) it raises instead.
   bool Step();
   void Reset();
   int Execute();  // runs to the end; rows changed (0 for queries and DDL)

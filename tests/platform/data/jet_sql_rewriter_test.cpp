@@ -159,15 +159,21 @@ TEST(JetSqlParamTargets, FindsTheColumnEachParameterMeets) {
     const char* param;
     const char* qualifier;
     const char* column;
+    bool equality;  // the column holds the parameter's value
   };
   const Case cases[] = {
-      {"select * from ywdj where djlx='i' and (ywrq between :date1 and :date2)order by gycs", "date1", "", "ywrq"},
-      {"select * from ywdj where djlx='i' and (ywrq between :date1 and :date2)order by gycs", "date2", "", "ywrq"},
-      {"select * from t where d not between :a and :b", "b", "", "d"},
-      {"insert into ywdj(djbh,djlx,ywrq,zdry) values(:pdjbh,:pdjlx,:pywrq,upper(:pzdry))", "pywrq", "", "ywrq"},
-      {"update sys_log set yh_lksj=:pyhlksj where yh_name=:pyhname", "pyhlksj", "", "yh_lksj"},
-      {"select * from t where :p <= \"d\"", "p", "", "d"},
-      {"select * from ywdj y where y.ywrq >= :d", "d", "y", "ywrq"},
+      {"select * from ywdj where djlx='i' and (ywrq between :date1 and :date2)order by gycs", "date1", "", "ywrq",
+       false},
+      {"select * from ywdj where djlx='i' and (ywrq between :date1 and :date2)order by gycs", "date2", "", "ywrq",
+       false},
+      {"select * from t where d not between :a and :b", "b", "", "d", false},
+      {"insert into ywdj(djbh,djlx,ywrq,zdry) values(:pdjbh,:pdjlx,:pywrq,upper(:pzdry))", "pywrq", "", "ywrq", false},
+      {"update sys_log set yh_lksj=:pyhlksj where yh_name=:pyhname", "pyhlksj", "", "yh_lksj", true},
+      {"select * from t where :p <= \"d\"", "p", "", "d", false},
+      {"select * from ywdj y where y.ywrq >= :d", "d", "y", "ywrq", false},
+      {"select * from d where mid=:id", "id", "", "mid", true},
+      {"select * from d where :id == d.mid", "id", "d", "mid", true},
+      {"select * from d where mid <> :id", "id", "", "mid", false},
   };
   for (const Case& c : cases) {
     const TSqlParamTargets found = FindParamTargets(c.sql);
@@ -176,6 +182,7 @@ TEST(JetSqlParamTargets, FindsTheColumnEachParameterMeets) {
     ASSERT_NE(it, found.targets.end()) << c.sql << " / " << c.param;
     EXPECT_EQ(it->qualifier, QLatin1String(c.qualifier)) << c.sql;
     EXPECT_EQ(it->column, QLatin1String(c.column)) << c.sql;
+    EXPECT_EQ(it->equality, c.equality) << c.sql;
   }
   // Parameters inside arithmetic or functions meet no column.
   EXPECT_TRUE(FindParamTargets("update hpzl set xkcl=xkcl+:pywsl where hpid=:phpid").targets.size() == 1);

@@ -20,6 +20,7 @@
 #include <QtCore/QtMessageHandler>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -95,10 +96,11 @@ protected:
     return rows;
   }
 
-  // The first column of every row, as the file holds it, read by a connection of its own.
-  QStringList Stored(const QString& sql) const {
+  // The first column of every row, as the file (the test's database unless
+  // named) holds it, read by a connection of its own.
+  QStringList Stored(const QString& sql, const QString& path = QString()) const {
     SqliteDatabase file;
-    file.Open(Path(), QString());
+    file.Open(path.isEmpty() ? Path() : path, QString());
     SqliteStatement select(file, sql);
     QStringList values;
     while (select.Step()) values << select.ColumnValue(0).AsString();
@@ -168,10 +170,28 @@ protected:
     }
   }
 
+  // Filters the data set, the filter failing at each row it is asked about
+  // while failures is above 0, which counts down.
+  static void FilterFailingWhile(TDataSet* dataSet, int& failures) {
+    dataSet->OnFilterRecord = [&failures](TDataSet*, bool&) {
+      if (failures == 0) return;
+      --failures;
+      throw EDatabaseError("the filter failed");
+    };
+    dataSet->SetFiltered(true);
+  }
+
   // A save pressed again posts the records the data sets still hold.
   static void PostHeld(std::initializer_list<TDataSet*> dataSets) {
     for (TDataSet* dataSet : dataSets)
       if (dataSet->State() != dsBrowse) dataSet->Post();
+  }
+
+  // A statement run by another program on the same file.
+  void RunAsAnotherProgram(const QString& sql) const {
+    SqliteDatabase file;
+    file.Open(Path(), QString());
+    file.Execute(sql);
   }
 
   QTemporaryDir dir_;
@@ -308,6 +328,86 @@ TEST_F(Rollback, RowsReadInsideTheTransactionAreReadAgain) {
   EXPECT_EQ(Shown(units.get(), "mc"), QStringList({"box", "pen"}));
 }
 
+// A handler that hears the rollback of one connection writes through
+// another connection (another file) inside that connection's own
+// transaction, and begins one on the first. Each write is refused, saying
+// why, before anything runs; nothing is stored when the other transaction
+// commits; each data set keeps what the user gave (the window shows the row
+// still to be posted, the row not deleted, the batch pending), and the same
+// writes go through once the rollback has been shown.
+TEST_F(Rollback, NoWriteGoesThroughOnAnyConnectionWhileARollbackIsShown) {
+  const QString otherPath = dir_.filePath("other.db");
+  SqliteDatabase::CreateDatabase(otherPath, QString());
+  TADOConnection other;
+  other.SetConnectionString("Data Source=" + otherPath);
+  other.Open();
+  other.Execute("create table units (mc TEXT NOT NULL); insert into units values ('box'), ('pen')");
+  auto otherUnits = [&](TLockType lock) {
+    auto query = Unopened("select mc from units", lock);
+    query->SetConnection(&other);
+    query->Open();
+    return query;
+  };
+  auto poster = otherUnits(ltOptimistic);
+  auto deleter = otherUnits(ltOptimistic);
+  auto batch = otherUnits(ltBatchOptimistic);
+  batch->Last();
+  batch->Edit();
+  batch->FieldByName("mc")->SetAsString("ink");
+  batch->Post();
+  const QString storedUnits = "select mc from units order by rowid";
+  other.BeginTrans();
+
+  const struct {
+    const char* name;
+    std::function<void()> write;
+  } writes[] = {
+      {"a new row", [&] { PostNewRecord(poster.get(), [&] { poster->FieldByName("mc")->SetAsString("bag"); }); }},
+      {"a delete", [&] { deleter->Delete(); }},
+      {"a batch", [&] { batch->UpdateBatch(); }},
+      {"a statement", [&] { other.Execute("insert into units values ('tin')"); }},
+      {"a transaction begun", [&] { connection.BeginTrans(); }},
+  };
+  QStringList heard;
+  auto units = Query("select mc from units");
+  TDataSource unitsSource;
+  unitsSource.SetDataSet(units.get());
+  unitsSource.OnDataChange = [&](TObject*, TField*) {
+    if (!TADOConnection::ShowingRollback() || !heard.isEmpty()) return;
+    for (const auto& w : writes) {
+      try {
+        w.write();
+        heard << QString("%1 went through").arg(w.name);
+      } catch (const EDatabaseError& e) {
+        heard << e.Message();
+      }
+    }
+  };
+  connection.BeginTrans();
+  units->Edit();
+  units->FieldByName("mc")->SetAsString("crate");
+  units->Post();
+  connection.RollbackTrans();
+
+  EXPECT_EQ(heard, QStringList(std::size(writes),
+                               "Nothing is written while data sets are shown as stored after a rollback"));
+  EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+  EXPECT_FALSE(connection.InTransaction());
+  ASSERT_TRUE(other.InTransaction());
+  other.CommitTrans();
+  EXPECT_EQ(Stored(storedUnits, otherPath), QStringList({"box", "pen"}));
+  EXPECT_EQ(poster->State(), dsInsert);
+  EXPECT_EQ(poster->FieldByName("mc")->AsString(), "bag");
+  EXPECT_EQ(Shown(deleter.get(), "mc"), QStringList({"box", "pen"}));
+  EXPECT_TRUE(batch->UpdatesPending());
+  EXPECT_EQ(units->State(), dsEdit);
+
+  poster->Post();
+  deleter->Delete();
+  batch->UpdateBatch();
+  EXPECT_EQ(Stored(storedUnits, otherPath), QStringList({"ink", "bag"}));
+}
+
 // A data set whose rows cannot be shown as stored (here its filter fails
 // while the rollback restores it) reads them again, without the record the
 // user posted, or closes when that fails too; the log names it and says which.
@@ -324,12 +424,7 @@ TEST_F(Rollback, ADataSetThatCannotBeRestoredIsReadAgainOrClosedAndTheLogSaysSo)
     auto units = Query("select mc from units");
     units->SetName("units");
     int failures = 0;
-    units->OnFilterRecord = [&](TDataSet*, bool&) {
-      if (failures == 0) return;
-      --failures;
-      throw EDatabaseError("the filter failed");
-    };
-    units->SetFiltered(true);
+    FilterFailingWhile(units.get(), failures);
     connection.BeginTrans();
     units->Edit();
     units->FieldByName("mc")->SetAsString("crate");
@@ -386,6 +481,14 @@ protected:
     }
   }
 
+  // The save refused at its second line, L1 again, by the unique index.
+  void SaveRefusedAtItsSecondLine(const QStringList& before) {
+    connection.BeginTrans();
+    EXPECT_THROW(TypeAndSave({"L1", "L1"}), EDatabaseError);
+    connection.RollbackTrans();
+    ExpectInputKept(before);
+  }
+
   // After a failed save: the file as before it, each record back in insert
   // with the user's values.
   void ExpectInputKept(const QStringList& before) {
@@ -412,10 +515,7 @@ TEST_F(DocumentRollback, ARefusedLineOrAFailedCommitWritesNothingAndTheSameSaveS
     MakeDocument(detailFirst);
     const QStringList before = Contents();
     if (refusedLine) {
-      connection.BeginTrans();
-      EXPECT_THROW(TypeAndSave({"L1", "L1"}), EDatabaseError);
-      connection.RollbackTrans();
-      ExpectInputKept(before);
+      SaveRefusedAtItsSecondLine(before);
       connection.BeginTrans();
       PostHeld({master.get(), detail.get()});
       connection.CommitTrans();
@@ -428,6 +528,116 @@ TEST_F(DocumentRollback, ARefusedLineOrAFailedCommitWritesNothingAndTheSameSaveS
     EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L1"}));
     EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
   });
+}
+
+// The line held after a failed save is written by the program's own Post
+// only: the master's post, scroll or cancel never posts it. Stored again,
+// the document takes the next key (another program took the one it had in
+// the failed save) and the line follows it; given up, the line goes too.
+TEST_F(DocumentRollback, AHeldLineIsWrittenOnlyByItsOwnPostUnderItsDocumentsNewKey) {
+  const struct {
+    const char* name;
+    std::function<void()> after;  // what the program does after the failed save
+    QStringList added;            // rows the file holds then beside those before
+    QStringList linesShown;
+  } cases[] = {
+      {"saved again",
+       [&] {
+         RunAsAnotherProgram("insert into m (name) values ('other')");
+         connection.BeginTrans();
+         PostHeld({master.get(), detail.get()});
+         connection.CommitTrans();
+       },
+       {"m: 2|other", "m: 3|M1", "d: 3|L1"},
+       {"L1"}},
+      {"given up", [&] { master->Cancel(); }, {}, {"L0"}},
+  };
+  for (const auto& c : cases) {
+    for (const bool detailFirst : {false, true}) {
+      SCOPED_TRACE(QString("%1, detail made %2").arg(c.name, detailFirst ? "first" : "second").toStdString());
+      connection.Execute("delete from d; delete from m;"
+                         "insert into m values (1, 'M0'); insert into d values (1, 'L0')");
+      MakeDocument(detailFirst);
+      const QStringList before = Contents();
+      SaveRefusedAtItsSecondLine(before);
+      c.after();
+      EXPECT_EQ(Contents(), Sorted(before + c.added));
+      EXPECT_EQ(master->State(), dsBrowse);
+      EXPECT_EQ(detail->State(), dsBrowse);
+      EXPECT_EQ(Shown(detail.get(), "line"), c.linesShown);
+      master->First();  // the master moving on writes nothing more
+      EXPECT_EQ(Contents(), Sorted(before + c.added));
+      EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+    }
+  }
+}
+
+// A document, its lines and each line's notes; a line is added to a stored
+// document, a note to that line, and the same note again is refused. The
+// lines cannot be shown as stored after the rollback (their filter fails)
+// and close, as the log says; the notes keep the note the user was giving.
+// Opening the lines again writes nothing: the note belonged to a line that
+// was never stored, and goes with it.
+TEST_F(Rollback, ANoteHeldForALineNeverStoredIsNotWrittenWhenTheClosedLinesOpenAgain) {
+  connection.Execute("create table lines (id INTEGER PRIMARY KEY, mid INTEGER, line TEXT);"
+                     "create table notes (lid INTEGER, note TEXT);"
+                     "create unique index notes_note on notes (lid, note)");
+  for (const bool linkedFirst : {false, true}) {
+    SCOPED_TRACE(linkedFirst ? "notes, lines, documents made in this order"
+                             : "documents, lines, notes made in this order");
+    log.clear();
+    connection.Execute("delete from m; delete from lines; delete from notes;"
+                       "insert into m values (1, 'M0'); insert into lines values (1, 1, 'L0')");
+    TDataSource documentSource;
+    TDataSource lineSource;
+    std::unique_ptr<TADOQuery> documents;
+    std::unique_ptr<TADOQuery> lines;
+    std::unique_ptr<TADOQuery> notes;
+    const std::function<void()> make[] = {
+        [&] { documents = Unopened("select * from m"); },
+        [&] { lines = Unopened("select * from lines where mid=:id"); },
+        [&] { notes = Unopened("select * from notes where lid=:id"); },
+    };
+    for (int i = 0; i < 3; ++i) make[linkedFirst ? 2 - i : i]();
+    documentSource.SetDataSet(documents.get());
+    lines->SetDataSource(&documentSource);
+    lineSource.SetDataSet(lines.get());
+    notes->SetDataSource(&lineSource);
+    lines->SetName("lines");
+    int failures = 0;
+    FilterFailingWhile(lines.get(), failures);
+    documents->Open();
+    lines->Open();
+    notes->Open();
+    const QStringList before = Contents();
+
+    connection.BeginTrans();
+    PostNewRecord(lines.get(), [&] {
+      lines->FieldByName("mid")->SetAsInteger(1);
+      lines->FieldByName("line")->SetAsString("L1");
+    });
+    auto typeNote = [&] {
+      notes->FieldByName("lid")->SetAsInteger(lines->FieldByName("id")->AsInteger());
+      notes->FieldByName("note")->SetAsString("N1");
+    };
+    PostNewRecord(notes.get(), typeNote);
+    EXPECT_THROW(PostNewRecord(notes.get(), typeNote), EDatabaseError);
+    failures = 1000;
+    connection.RollbackTrans();
+    failures = 0;
+    EXPECT_EQ(Contents(), before);
+    EXPECT_FALSE(lines->Active());
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains("'lines'") && log[0].contains("; closed")) << log[0].toStdString();
+    EXPECT_EQ(notes->State(), dsInsert);
+    EXPECT_EQ(notes->FieldByName("note")->AsString(), "N1");
+
+    lines->Open();
+    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(notes->State(), dsBrowse);
+    EXPECT_TRUE(notes->IsEmpty());
+    EXPECT_EQ(Shown(lines.get(), "line"), QStringList({"L0"}));
+  }
 }
 
 // Two data sets on one table, a window's list and its editor, each holding
