@@ -54,9 +54,12 @@ QString QueryText(sqlite3* db, const char* sql, const QString& param = {}) {
   return value;
 }
 
-// Invariant 5: the holds alive and the outermost one's reason.
-int writeHolds = 0;
-QString writeHoldReason;
+// Invariant 5: the holds alive and the outermost one's reason. A hold is
+// the thread's that shows the rollback, where every handler that hears it
+// runs; a database opened on another thread (the start-up's early check)
+// neither races on it nor is stopped by it.
+thread_local int writeHolds = 0;
+thread_local QString writeHoldReason;
 
 bool HasTable(sqlite3* db, const QString& table) {
   return !QueryText(db, "select name from sqlite_master where type in ('table','view') and name=? collate nocase",

@@ -15,10 +15,11 @@
 //     connection changes data or begins or ends a transaction
 //     (SqliteStatement::SetFinishBeforeWrite), so its rows are those the
 //     database held when it started.
-//  5. While writes are held (TWritesHeld), on every database of the process,
-//     a statement that may change data and BeginTrans raise EDatabaseError
-//     with the holder's reason before anything runs: this is the one place
-//     every write passes. Reading, CommitTrans and RollbackTrans go on.
+//  5. While writes are held (TWritesHeld), on every database the holding
+//     thread writes to, a statement that may change data and BeginTrans
+//     raise EDatabaseError with the holder's reason before anything runs:
+//     this is the one place every write passes. Reading, CommitTrans and
+//     RollbackTrans go on.
 #pragma once
 
 #include "platform/data/sqlite_statement.h"
@@ -85,7 +86,7 @@ public:
 
   qint64 LastInsertRowId() const;
 
-  // Holds writes on every database of the process while it lives
+  // Holds this thread's writes on every database while it lives
   // (invariant 5); holds may nest, the outermost one's reason is given.
   class TWritesHeld {
   public:

@@ -789,8 +789,9 @@ TEST_F(DesignerToolsTest, AYesNoRowTakesTrueOrFalseAndRefusesAnyOtherTextOnce) {
       EXPECT_EQ(inspector.RowText(Row(name)), shown) << r.name << " \"" << c.text << '"';
       EXPECT_EQ(r.object->ReadProperty(name).AsBoolean(), shown == u"True") << r.name << " \"" << c.text << '"';
       EXPECT_EQ(sink.Calls.size(), boxes + (c.refused ? 1 : 0)) << r.name << " \"" << c.text << '"';
-      if (c.refused)
+      if (c.refused) {
         EXPECT_EQ(sink.LastText(), QStringLiteral("属性%1的值“%2”无效：应为True或False。原值未改。").arg(name, text));
+      }
       if (shown == kept) {
         EXPECT_EQ(Stream(), before) << r.name << " \"" << c.text << '"';
         EXPECT_EQ(form_->History().UndoCount(), steps) << r.name << " \"" << c.text << '"';

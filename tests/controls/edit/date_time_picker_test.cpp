@@ -129,7 +129,7 @@ TEST_F(PickerValue, APastedTextThatIsNoDateIsRefusedNamingItAndADateInAnotherFor
     TdcDTEditDataType kind;
     const char16_t* pasted;
     const char16_t* refusal;  // null: taken
-    const char16_t* value;    // as Shown gives it, when taken
+    const char16_t* value = nullptr;  // as Shown gives it, when taken
   } cases[] = {
       {dcDTEdtDate, u"abc", u"粘贴的“abc”不是有效的日期，原日期不变"},
       {dcDTEdtDate, u"2026-13-01", u"粘贴的“2026-13-01”不是有效的日期，原日期不变"},
