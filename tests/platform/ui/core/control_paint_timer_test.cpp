@@ -5,6 +5,7 @@
 #include "platform/ui/core/paint_box.h"
 #include "platform/ui/core/timer.h"
 #include "platform/ui/graphics/canvas.h"
+#include "tests/support/timer_mark.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
@@ -92,8 +93,8 @@ TEST(ControlTimers, SetTimerDeliversWmTimerWithItsIdUntilKilled) {
   EXPECT_EQ(probe.ids.front(), 7u);
   probe.KillTimer(7);
   const size_t count = probe.ids.size();
-  Pump();
-  WaitFor([] { return false; }, 30);
+  TTimerMark pastTheInterval(30);
+  ASSERT_TRUE(pastTheInterval.Pass());
   EXPECT_EQ(probe.ids.size(), count);
 }
 
@@ -105,7 +106,8 @@ TEST(ControlTimers, TimerComponentFiresWhileEnabled) {
   ASSERT_TRUE(WaitFor([&ticks] { return ticks >= 2; }));
   timer.SetEnabled(false);
   const int count = ticks;
-  WaitFor([] { return false; }, 30);
+  TTimerMark pastTheInterval(30);
+  ASSERT_TRUE(pastTheInterval.Pass());
   EXPECT_EQ(ticks, count);
 }
 
