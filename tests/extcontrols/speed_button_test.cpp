@@ -121,20 +121,18 @@ TEST_F(SpeedButtonTest, ReleaseOutsideFiresNoClickAndHoldingRepeats) {
     while (clicks < count && !stuck.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 5);
     return clicks >= count;
   };
-  TTimerMark beforeThePause(50);
+  const auto clicksSoFar = [&clicks] { return clicks; };
+  TTimerMark beforeThePause(50, clicksSoFar);
   Press(button);
-  ASSERT_TRUE(beforeThePause.Pass());
-  EXPECT_EQ(clicks, 0) << "the repeat does not wait its pause";
+  EXPECT_EQ(beforeThePause.Seen(), 0) << "the repeat does not wait its pause";
   ASSERT_TRUE(clicksReach(1)) << "holding repeats";
-  TTimerMark pastAnInterval(40);
-  ASSERT_TRUE(pastAnInterval.Pass());
-  EXPECT_GE(clicks, 2) << "the repeat does not go on at its interval";
+  TTimerMark pastAnInterval(40, clicksSoFar);
+  EXPECT_GE(pastAnInterval.Seen(), 2) << "the repeat does not go on at its interval";
   ASSERT_TRUE(clicksReach(3)) << "holding repeats";
   Release(button);
   const int released = clicks;
-  TTimerMark pastTheNextInterval(40);
-  ASSERT_TRUE(pastTheNextInterval.Pass());
-  EXPECT_EQ(clicks, released) << "the release stops the repeat (and clicks once)";
+  TTimerMark pastTheNextInterval(40, clicksSoFar);
+  EXPECT_EQ(pastTheNextInterval.Seen(), released) << "the release stops the repeat (and clicks once)";
 }
 
 TEST_F(SpeedButtonTest, APressByCodeClicksAtOnceAndShowsPressedUntilItsTimerLifts) {

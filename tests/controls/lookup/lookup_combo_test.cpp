@@ -786,9 +786,8 @@ TEST_F(LookupCombo, EscapeDropsTheSearchStillPending) {
   Press(Qt::Key_F4);
   TypeOver(combo_, QStringLiteral("gam"));
   Press(Qt::Key_Escape);
-  TTimerMark pastTheDelay(50);
-  ASSERT_TRUE(pastTheDelay.Pass());
-  EXPECT_FALSE(combo_->IsDroppedDown()) << "no search opens the list again";
+  TTimerMark pastTheDelay(50, [this] { return combo_->IsDroppedDown(); });
+  EXPECT_EQ(pastTheDelay.Seen(), false) << "no search opens the list again";
   EXPECT_EQ(combo_->Text(), QStringLiteral("华东文具"));
   EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G01"));
 }

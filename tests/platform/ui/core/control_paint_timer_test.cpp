@@ -93,9 +93,8 @@ TEST(ControlTimers, SetTimerDeliversWmTimerWithItsIdUntilKilled) {
   EXPECT_EQ(probe.ids.front(), 7u);
   probe.KillTimer(7);
   const size_t count = probe.ids.size();
-  TTimerMark pastTheInterval(30);
-  ASSERT_TRUE(pastTheInterval.Pass());
-  EXPECT_EQ(probe.ids.size(), count);
+  TTimerMark pastTheInterval(30, [&probe] { return probe.ids.size(); });
+  EXPECT_EQ(pastTheInterval.Seen(), count);
 }
 
 TEST(ControlTimers, TimerComponentFiresWhileEnabled) {
@@ -106,9 +105,8 @@ TEST(ControlTimers, TimerComponentFiresWhileEnabled) {
   ASSERT_TRUE(WaitFor([&ticks] { return ticks >= 2; }));
   timer.SetEnabled(false);
   const int count = ticks;
-  TTimerMark pastTheInterval(30);
-  ASSERT_TRUE(pastTheInterval.Pass());
-  EXPECT_EQ(ticks, count);
+  TTimerMark pastTheInterval(30, [&ticks] { return ticks; });
+  EXPECT_EQ(pastTheInterval.Seen(), count);
 }
 
 }  // namespace
