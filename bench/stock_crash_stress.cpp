@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   std::mt19937 generator(std::random_device{}());
   std::uniform_int_distribution<int> delay(1000, 300000);  // microseconds
   for (int kill = 0; kill < kills; ++kill) {
-    if (!SaveAndKill(path, kill % 3000, generator(), delay(generator))) {
+    if (!SaveAndKill(path, kill % 3000, generator(), 0, delay(generator))) {
       std::fprintf(stderr, "kill %d: the child ended by itself\n", kill);
       return 1;
     }

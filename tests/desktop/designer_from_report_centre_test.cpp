@@ -44,7 +44,6 @@
 
 #include <QtCore/QChar>
 #include <QtCore/QStringList>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QPoint>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -77,14 +76,14 @@ Component* Owned(TComponent* owner) {
   return nullptr;
 }
 
-// The window shows where the window manager put it, its place unchanged
-// over a fifth of a second.
+// The window shows where the window manager put it: its place unchanged
+// once the program has heard all the window manager did before it answered
+// a question (it answers in order).
 bool Settled(TCustomForm* window) {
   if (!window || !window->Visible() || !window->Handle()->windowHandle() || !window->Handle()->windowHandle()->isExposed())
     return false;
   const QPoint before = window->Handle()->mapToGlobal(QPoint());
-  QDeadlineTimer pause(200);
-  WaitFor([&pause] { return pause.hasExpired(); });
+  InputTaken();
   return window->Handle()->mapToGlobal(QPoint()) == before;
 }
 

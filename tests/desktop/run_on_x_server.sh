@@ -46,14 +46,15 @@ stopped_status=1
 [ -n "$vnc_ports" ] && stopped_status=0
 trap 'exit "$stopped_status"' INT TERM HUP
 
-# alive_until <pid> <test...>: whether the test holds within 10 s while the
-# process lives.
+# alive_until <pid> <test...>: whether the test holds while the process
+# lives; a minute at most, which only a process that is stuck takes, however
+# busy the machine.
 alive_until() {
   pid=$1
   shift
   tries=0
   until test "$@"; do
-    kill -0 "$pid" 2>/dev/null && [ "$tries" -lt 100 ] || return 1
+    kill -0 "$pid" 2>/dev/null && [ "$tries" -lt 600 ] || return 1
     tries=$((tries + 1))
     sleep 0.1
   done

@@ -6,8 +6,10 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/glyph_cache.h"
 #include "platform/ui/graphics/glyph_state_images.h"
+#include "tests/support/timer_mark.h"
 
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QEventLoop>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -114,18 +116,23 @@ TEST_F(SpeedButtonTest, ReleaseOutsideFiresNoClickAndHoldingRepeats) {
   button->SetAllowTimer(true);
   button->SetInitPause(60);
   button->SetRepeatInterval(20);
+  const auto clicksReach = [&clicks](int count) {
+    const QDeadlineTimer stuck(30000);
+    while (clicks < count && !stuck.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return clicks >= count;
+  };
+  const auto clicksSoFar = [&clicks] { return clicks; };
+  TTimerMark beforeThePause(50, clicksSoFar);
   Press(button);
-  QElapsedTimer held;
-  held.start();
-  while (clicks < 3 && held.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  ASSERT_GE(clicks, 3) << "holding repeats";
-  // The pause, then the interval twice; timers may fire a little early.
-  EXPECT_GE(held.elapsed(), 80) << "the repeat does not wait its pause and interval";
+  EXPECT_EQ(beforeThePause.Seen(), 0) << "the repeat does not wait its pause";
+  ASSERT_TRUE(clicksReach(1)) << "holding repeats";
+  TTimerMark pastAnInterval(40, clicksSoFar);
+  EXPECT_GE(pastAnInterval.Seen(), 2) << "the repeat does not go on at its interval";
+  ASSERT_TRUE(clicksReach(3)) << "holding repeats";
   Release(button);
   const int released = clicks;
-  held.restart();
-  while (held.elapsed() < 60) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  EXPECT_EQ(clicks, released) << "the release stops the repeat (and clicks once)";
+  TTimerMark pastTheNextInterval(40, clicksSoFar);
+  EXPECT_EQ(pastTheNextInterval.Seen(), released) << "the release stops the repeat (and clicks once)";
 }
 
 TEST_F(SpeedButtonTest, APressByCodeClicksAtOnceAndShowsPressedUntilItsTimerLifts) {
@@ -136,9 +143,8 @@ TEST_F(SpeedButtonTest, APressByCodeClicksAtOnceAndShowsPressedUntilItsTimerLift
   button->PressByCode();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(button->PressState(), sbsDown) << "the caller does not wait for the release";
-  QElapsedTimer held;
-  held.start();
-  while (button->PressState() != sbsUp && held.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  const QDeadlineTimer stuck(30000);
+  while (button->PressState() != sbsUp && !stuck.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 5);
   EXPECT_EQ(button->PressState(), sbsUp);
   EXPECT_EQ(clicks, 1);
 }

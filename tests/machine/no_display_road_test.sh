@@ -75,19 +75,28 @@ mkdir "$work/tmp"
 env -u XDG_RUNTIME_DIR TMPDIR="$work/tmp" VELMORA_CONFIG_DIR="$work/config" sh "$road" --vnc "$first-$((first + 9))" "$program" >"$work/road.log" 2>&1 &
 road_pid=$!
 
-# The road reports its display, port and files once the window manager is
-# up, and the program starts then: looked at for 5 s after.
-served() {
+# awaited <what> <command...>: waits while the road runs until the command
+# succeeds; a minute at most, spent only by a road that is stuck.
+awaited() {
+  what=$1
+  shift
   tries=0
-  until grep -qs "see it with" "$work/road.log"; do
-    kill -0 "$road_pid" 2>/dev/null || { fail "the road stopped"; return; }
-    [ "$tries" -lt 120 ] || { fail "the road reported no port within 60 s"; return; }
+  until "$@"; do
+    kill -0 "$road_pid" 2>/dev/null || { fail "the road stopped before $what"; return 1; }
+    [ "$tries" -lt 120 ] || { fail "no $what within 60 s"; return 1; }
     tries=$((tries + 1))
     sleep 0.5
   done
+}
+
+# The road reports its display, port and files once the window manager is
+# up, and starts the program then: looked at for 5 s once it runs.
+served() {
+  awaited "report of a port" grep -qs "see it with" "$work/road.log" || return
   port=$(reported 'VNC on 127\.0\.0\.1:\([0-9]*\) ')
   [ "$port" = $((first + 1)) ] || { fail "with port $first taken the road took '$port', not $((first + 1))"; return; }
   name=$(basename "$program" | cut -c1-15)
+  awaited "program" pgrep -P "$road_pid" -x "$name" >/dev/null || return
   until=$(($(date +%s) + 5))
   while :; do
     # shellcheck disable=SC2046
@@ -175,14 +184,14 @@ keeps_a_runtime_folder_of_its_own() {
 }
 
 # TERM to the road's process ends the program, the window manager and the
-# X server within a few seconds (10 on a loaded machine), and the road with
-# status 0.
+# X server, and the road with status 0; a road still running a minute after
+# is stuck.
 stops_on_term() {
   processes=$(road_processes)
   kill -TERM "$road_pid"
   tries=0
   while kill -0 "$road_pid" 2>/dev/null; do
-    [ "$tries" -lt 100 ] || { fail "the road still runs 10 s after TERM"; return; }
+    [ "$tries" -lt 600 ] || { fail "the road still runs 60 s after TERM"; return; }
     tries=$((tries + 1))
     sleep 0.1
   done

@@ -157,10 +157,10 @@ TEST_F(BuildSafetyTest, ScriptsThatDoNotCompileAreRefusedAndNeverRun) {
     band->Memo->SetText(QString::fromUtf8(script));
     memo->Script->SetText(QString::fromUtf8(script));
     TbrReport& report = Reloaded();
-    QTimer guard;  // stops a build that would not end; gone with the case
+    QTimer guard;  // stops a build that would not end, however busy the machine; gone with the case
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&report] { report.Terminated = true; });
-    guard.start(1000);
+    guard.start(30000);
     EXPECT_TRUE(report.PrepareReport()) << script << ": " << RunState().ErrorMessage.toStdString();
     EXPECT_FALSE(report.Terminated) << script << ": the build did not end by itself";
     EXPECT_EQ(CountOf(QStringLiteral("行")), 2) << script;

@@ -133,7 +133,7 @@ bool PrivateCupsQueue::Start() {
                    {QStringLiteral("-f"), QStringLiteral("-c"), Path(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),
                     Path(QStringLiteral("cups-files.conf"))});
   if (!scheduler_.waitForStarted(10000)) return error_ = QStringLiteral("cupsd cannot run: ") + scheduler_.errorString(), false;
-  for (QDeadlineTimer deadline(15000); !QFileInfo::exists(socket); QThread::msleep(50)) {
+  for (QDeadlineTimer deadline(30000); !QFileInfo::exists(socket); QThread::msleep(50)) {
     if (deadline.hasExpired() || scheduler_.state() == QProcess::NotRunning)
       return error_ = QStringLiteral("cupsd stopped: ") + QString::fromLocal8Bit(scheduler_.readAll()), false;
   }

@@ -13,7 +13,7 @@
 #include "xmlreport/engine/password_form.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QDeadlineTimer>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -196,9 +196,8 @@ TEST_F(XmlReportRoot, TheReportStoresItsDataSetAndItsTimerRunsItOnceWhenEnabled)
   EXPECT_FALSE(timer.Enabled());
   EXPECT_EQ(timer.Interval(), 50);
   timer.SetEnabled(true);
-  QElapsedTimer waited;
-  waited.start();
-  while (report.PreparedPages().Count() == 0 && waited.elapsed() < 5000) QCoreApplication::processEvents();
+  const QDeadlineTimer stuck(30000);
+  while (report.PreparedPages().Count() == 0 && !stuck.hasExpired()) QCoreApplication::processEvents();
   EXPECT_EQ(report.PreparedPages().Count(), 1);
   EXPECT_FALSE(timer.Enabled());
 }

@@ -18,7 +18,6 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
-#include <cmath>
 
 namespace {
 
@@ -323,9 +322,14 @@ TEST_F(SchemaNewDatabase, RequiredColumnsAndDefaults) {
   db_.Execute("insert into ywdj (djbh, djlx) values ('RK20240506001', 'i')");
   EXPECT_EQ(Rows("select * from ywdj where sfjz=false"), 1);
 
-  // A reminder is dated when it is added.
+  // A reminder is dated when it is added, to the millisecond the clocks keep.
+  const TDateTime before = Now();
   db_.Execute("insert into reminder (remind) values ('盘点')");
-  EXPECT_NEAR(Value("select rmdate from reminder").AsDateTime(), Now(), 5.0 / MinsPerDay);
+  const TDateTime after = Now();
+  const TDateTime dated = Value("select rmdate from reminder").AsDateTime();
+  const TDateTime millisecond = 1.0 / MSecsPerDay;
+  EXPECT_GE(dated, before - millisecond);
+  EXPECT_LE(dated, after + millisecond);
 }
 
 // --- The file ---

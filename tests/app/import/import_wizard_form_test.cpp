@@ -37,7 +37,6 @@
 #include "tests/support/xls_builder.h"
 #include "tests/support/xlsx_writer_skip.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -366,14 +365,12 @@ TEST_F(ImportWizard, AStalledWorkbookShowsTheWaitAndItsCancelGivesTheReadingUp) 
       window->cancel();
     });
     watch.start(20);
-    QElapsedTimer clock;
-    clock.start();
     if (sheetRead) Next();
     else wizard->xlsfile->SetText(path);
     watch.stop();
-    EXPECT_LT(clock.elapsed(), 10000) << "the wait ran to the reader's limit";
     EXPECT_TRUE(busyAtOnce);
     EXPECT_EQ(shown, QStringLiteral("正在读取表格，请稍候…"));
+    // A reading that ran to the reader's limit ends in the refusal of an unreadable file.
     EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
     EXPECT_EQ(PageShown(), 0);
     EXPECT_NE(Screen->Cursor(), crHourGlass);

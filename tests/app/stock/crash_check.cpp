@@ -14,7 +14,9 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <random>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -40,8 +42,9 @@ QStringList Column(SqliteDatabase& database, const QString& sql) {
 }
 
 // Saves count stock documents numbered from the given day, or saves until
-// killed when count is negative.
-void SaveDocuments(const QString& path, int day, unsigned seed, int count) {
+// killed when count is negative; writes a byte to reportFd (unless -1) after
+// each document saved.
+void SaveDocuments(const QString& path, int day, unsigned seed, int count, int reportFd) {
   auto* module = new Tdm(nullptr);  // lives until the kill or the exit
   module->gdzccon->SetConnectionString(ConnectionStringFor(path));
   module->gdzccon->Open();
@@ -69,17 +72,18 @@ void SaveDocuments(const QString& path, int day, unsigned seed, int count) {
                                  .gycs = QStringLiteral("供应商"), .lyry = QStringLiteral("张三"),
                                  .bz = QString::number(lines)};
     SaveDocument(header);
+    if (reportFd >= 0 && write(reportFd, "s", 1) != 1) return;
     DeleteStagedLines(kind, *number);
   }
 }
 
 // A child process saving documents; it exits with 0 once count documents are
 // saved, with 3 when saving fails.
-pid_t StartSaver(const QString& path, int day, unsigned seed, int count) {
+pid_t StartSaver(const QString& path, int day, unsigned seed, int count, int reportFd = -1) {
   const pid_t child = fork();
   if (child == 0) {
     try {
-      SaveDocuments(path, day, seed, count);
+      SaveDocuments(path, day, seed, count, reportFd);
     } catch (...) {
       _exit(3);
     }
@@ -111,10 +115,23 @@ int MicrosecondsToSave(const QString& path, int day, int documents) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? static_cast<int>(timer.nsecsElapsed() / 1000) : -1;
 }
 
-bool SaveAndKill(const QString& path, int day, unsigned seed, int delayMicroseconds) {
-  const pid_t child = StartSaver(path, day, seed, -1);
-  usleep(static_cast<useconds_t>(delayMicroseconds));
+bool SaveAndKill(const QString& path, int day, unsigned seed, int savesBefore, int delayMicroseconds) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return false;
+  const pid_t child = StartSaver(path, day, seed, -1, report[1]);
+  close(report[1]);
+  // A child that ends closes its end of the pipe: the read then gets nothing.
+  int told = 0;
+  while (told < savesBefore) {
+    char saved = 0;
+    const ssize_t got = read(report[0], &saved, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 1) break;
+    ++told;
+  }
+  if (told == savesBefore) usleep(static_cast<useconds_t>(delayMicroseconds));
   kill(child, SIGKILL);
+  close(report[0]);
   int status = 0;
   waitpid(child, &status, 0);
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;

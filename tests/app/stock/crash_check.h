@@ -16,9 +16,10 @@ void PrepareCrashDatabase(const QString& path);
 int MicrosecondsToSave(const QString& path, int day, int documents);
 
 // Forks a child that saves stock documents on the database at path (numbers
-// of the given day), and kills it with SIGKILL after delayMicroseconds.
+// of the given day), one after another, and kills it with SIGKILL
+// delayMicroseconds after it has told of savesBefore documents saved.
 // Answers false when the child ended by itself (it never should).
-bool SaveAndKill(const QString& path, int day, unsigned seed, int delayMicroseconds);
+bool SaveAndKill(const QString& path, int day, unsigned seed, int savesBefore, int delayMicroseconds);
 
 // What is wrong with the database after a kill, "" when nothing: SQLite's
 // integrity check; a header without all its lines (each header's remark

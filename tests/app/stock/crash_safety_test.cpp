@@ -18,18 +18,24 @@ TEST(CrashSafety, KilledSavesLeaveEveryDocumentWholeAndTheStockInStep) {
   PrepareCrashDatabase(path);
   // A save commits about fifteen times (staging, numbering, the save itself),
   // each with its fsyncs: from milliseconds to seconds a document, by disk.
-  // The kills are spread over a child's start and its first three saves as
-  // this disk takes them, so that most fall inside a save and some after one.
-  const int span = MicrosecondsToSave(path, kMeasuredDay, 3);
+  // Each kill comes after the child has told of none, one or two documents
+  // saved, within the time a child takes to start and save one on this disk,
+  // so that most fall inside a save and some after one. However the disk or
+  // the machine's load moves the moments, the kills after a told save find
+  // documents saved.
+  const int span = MicrosecondsToSave(path, kMeasuredDay, 1);
   ASSERT_GT(span, 0) << "the child cannot save";
   const int measured = SavedDocumentCount(path);
   std::mt19937 generator(20261212);
-  std::uniform_int_distribution<int> delay(1000, std::max(span, 2000));  // microseconds
+  std::uniform_int_distribution<int> savesBefore(0, 2);
+  std::uniform_int_distribution<int> delay(0, std::max(span, 1000));  // microseconds
   for (int kill = 0; kill < kKills; ++kill) {
-    ASSERT_TRUE(SaveAndKill(path, kill, generator(), delay(generator))) << "the child ended by itself";
+    const unsigned seed = generator();
+    const int saves = savesBefore(generator);
+    ASSERT_TRUE(SaveAndKill(path, kill, seed, saves, delay(generator))) << "the child ended by itself";
     ASSERT_EQ(StockIntegrityProblems(path).toStdString(), "") << "after kill " << kill;
   }
-  EXPECT_GT(SavedDocumentCount(path), measured);  // the kills hit a working child
+  EXPECT_GT(SavedDocumentCount(path), measured);  // the saves told of stayed
 }
 
 }  // namespace

@@ -12,11 +12,8 @@
 #include "platform/ui/grids/inplace_edit.h"
 #include "tests/support/picture_output.h"
 
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QThread>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QPlainTextEdit>
 #include <algorithm>
 
@@ -158,11 +155,7 @@ TEST_F(GridEditing, LeavingWithARefusedTextKeepsTheRecordAndTheFocus) {
   ToNameColumn();
   Type(QStringLiteral("1"));
   other->SetFocus();
-  QDeadlineTimer deadline(3000);
-  while (!(grid->Focused() || (grid->InplaceEditor() && grid->InplaceEditor()->Focused())) && !deadline.hasExpired()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
+  WaitFor([this] { return grid->Focused() || (grid->InplaceEditor() && grid->InplaceEditor()->Focused()); });
   ASSERT_EQ(sink.Calls.size(), 1u);
   EXPECT_TRUE(sink.Calls[0].Text.startsWith(QStringLiteral("Invalid input value.  Use escape key to abandon changes")));
   EXPECT_EQ(query->State(), dsEdit);

@@ -104,7 +104,7 @@ void SendMouse(QWidget* widget, QEvent::Type type, const QPointF& pos, Qt::Mouse
 }  // namespace
 
 bool GridFixture::WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(10000);
+  QDeadlineTimer deadline(30000);
   while (!done() && !deadline.hasExpired()) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(1);

@@ -18,10 +18,9 @@
 #include "platform/ui/graphics/color.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/timer_mark.h"
 
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
-#include <QtCore/QThread>
 #include <QtCore/QRect>
 #include <QtGui/QClipboard>
 #include <QtGui/QImage>
@@ -787,12 +786,8 @@ TEST_F(LookupCombo, EscapeDropsTheSearchStillPending) {
   Press(Qt::Key_F4);
   TypeOver(combo_, QStringLiteral("gam"));
   Press(Qt::Key_Escape);
-  QDeadlineTimer deadline(50);
-  while (!deadline.hasExpired()) {
-    QApplication::processEvents();
-    QThread::msleep(1);
-  }
-  EXPECT_FALSE(combo_->IsDroppedDown()) << "no search opens the list again";
+  TTimerMark pastTheDelay(50, [this] { return combo_->IsDroppedDown(); });
+  EXPECT_EQ(pastTheDelay.Seen(), false) << "no search opens the list again";
   EXPECT_EQ(combo_->Text(), QStringLiteral("华东文具"));
   EXPECT_EQ(combo_->LookupValue(), QStringLiteral("G01"));
 }

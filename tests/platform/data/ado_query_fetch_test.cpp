@@ -201,7 +201,7 @@ TEST_F(AdoQueryFetchTest, TheRestIsReadWhenTheEventLoopIdles) {
   int changes = 0;
   source.OnDataChange = [&](TObject*, TField*) { ++changes; };
 
-  const QDeadlineTimer deadline(5000);
+  const QDeadlineTimer deadline(30000);  // spent only by a failing test
   while (!query->IsSequenced() && !deadline.hasExpired()) QCoreApplication::processEvents();
   EXPECT_TRUE(query->IsSequenced());
   EXPECT_EQ(changes, 1) << "controls hear once that every row is there";

@@ -4,9 +4,13 @@
 #include "platform/data/sql_parameter_targets.h"
 #include "platform/data/sql_quoting.h"
 #include "platform/data/sql_values.h"
+#include "tests/support/instruction_growth.h"
 
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -195,20 +199,21 @@ TEST(JetSqlParamTargets, FindsTheColumnEachParameterMeets) {
 }
 
 // Every token is looked at a bounded number of times: texts that made each
-// INSERT or FROM scan to the end finish within a bound no quadratic walk of
-// this size could meet.
+// INSERT or FROM scan to the end take about four times the instructions for
+// four times the text, where a walk that grows with the square takes 16.
 TEST(JetSqlParamTargets, TakesTimeInProportionToTheText) {
-  const QString hostile[] = {
-      QStringLiteral("insert ").repeated(200000),
-      QStringLiteral("insert into t(a) values(").repeated(50000),
-      QStringLiteral("from a, ").repeated(200000),
-  };
-  for (const QString& sql : hostile) {
-    QElapsedTimer timer;
-    timer.start();
-    FindParamTargets(RewriteJetSql(sql));
-    EXPECT_LT(timer.elapsed(), 20000) << sql.left(30).toStdString();
+  SKIP_WHERE_INSTRUCTIONS_ARE_NOT_COUNTED();
+  const char* const hostile[] = {"insert ", "insert into t(a) values(", "from a, "};
+  std::vector<TSizedWork> works;
+  for (const char* piece : hostile) {
+    works.push_back([piece](int repeats) {
+      return [sql = QString::fromLatin1(piece).repeated(repeats)] { FindParamTargets(RewriteJetSql(sql)); };
+    });
   }
+  const std::vector<std::vector<qint64>> counts = InstructionsBySize(works, {2000, 8000});
+  ASSERT_EQ(counts.size(), std::size(hostile));
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    EXPECT_LT(counts[i][1], 5 * counts[i][0]) << hostile[i] << ": " << counts[i][0] << " then " << counts[i][1];
   const TSqlParamTargets found = FindParamTargets("insert or replace into main.t as x (a, b) values ((1), :p)");
   ASSERT_EQ(found.targets.size(), 1u);
   EXPECT_EQ(found.targets[0].column, "b");

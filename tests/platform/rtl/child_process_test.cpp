@@ -5,10 +5,12 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,16 +56,42 @@ bool ProcessEnded(const QByteArray& pid) {
   return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
 }
 
+// Waits until the condition holds; 30 seconds at most, spent only by a
+// failing test.
+bool Eventually(const std::function<bool()>& condition) {
+  const QDeadlineTimer stuck(30000);
+  while (!condition() && !stuck.hasExpired()) QThread::msleep(5);
+  return condition();
+}
+
+// The process number a child's shell wrote to the file, once written whole.
+QByteArray WrittenNumber(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray text = file.readAll();
+  return text.endsWith('\n') ? text.trimmed() : QByteArray();
+}
+
+// The shell's script with the file it writes a process number to as $0.
+TChildResult ShellWritingTo(const QString& file, const QString& script, TChildLimits limits,
+                            const TChildWaiting& waiting) {
+  return RunChildProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, file}, limits, {}, waiting);
+}
+
 TEST(ChildProcess, AChildPastItsLimitIsKilledWithWhatItStarted) {
   // The background sleep holds the output open after the shell is killed.
-  const TChildResult result = Shell(QStringLiteral("sleep 30 & echo $!; wait"), {300ms, 1024});
+  // The caller holds the child until the shell has started it, so that the
+  // limit, however late a busy machine lets the shell run, finds it started.
+  QTemporaryDir folder;
+  const QString started = folder.filePath(QStringLiteral("started"));
+  const TChildResult result =
+      ShellWritingTo(started, QStringLiteral("sleep 30 & echo $! >\"$0\"; wait"), {300ms, 1024},
+                     [&started] { return Eventually([&started] { return !WrittenNumber(started).isEmpty(); }); });
   ASSERT_EQ(result.end, TChildResult::TimedOut);
-  const QByteArray grandchild = result.output.trimmed();
+  const QByteArray grandchild = WrittenNumber(started);
   ASSERT_FALSE(grandchild.isEmpty());
-  QElapsedTimer waited;
-  waited.start();
-  while (!ProcessEnded(grandchild) && waited.elapsed() < 5000) QThread::msleep(10);
-  EXPECT_TRUE(ProcessEnded(grandchild)) << "process " << grandchild.constData() << " still runs";
+  EXPECT_TRUE(Eventually([&grandchild] { return ProcessEnded(grandchild); }))
+      << "process " << grandchild.constData() << " still runs";
 }
 
 TEST(ChildProcess, ArgumentsReachTheChildUnchangedWithoutAShell) {
@@ -86,14 +114,23 @@ TEST(ChildProcess, TheInputReachesTheChildFromMemory) {
 }
 
 // The caller is asked again and again while the child works; when it gives
-// up, the child is ended at once.
+// up, the child is ended at once. It gives up once the child has told its
+// number, however late a busy machine lets the child run.
 TEST(ChildProcess, AWaitingCallerMayGiveTheChildUp) {
+  QTemporaryDir folder;
+  const QString started = folder.filePath(QStringLiteral("started"));
   int asked = 0;
-  const TChildResult result = RunChildProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$; exec sleep 30")},
-                                              {10s, 1024}, {}, [&asked] { return ++asked < 10; });
+  int givenUpAt = 0;
+  const TChildResult result =
+      ShellWritingTo(started, QStringLiteral("echo $$ >\"$0\"; exec sleep 30"), {10s, 1024}, [&] {
+        const bool keepWaiting = ++asked < 10 || WrittenNumber(started).isEmpty();
+        if (!keepWaiting) givenUpAt = asked;
+        return keepWaiting;
+      });
   EXPECT_EQ(result.end, TChildResult::GivenUp);
-  EXPECT_EQ(asked, 10);
-  const QByteArray child = result.output.trimmed();
+  EXPECT_GE(givenUpAt, 10);
+  EXPECT_EQ(asked, givenUpAt) << "asked again after giving up";
+  const QByteArray child = WrittenNumber(started);
   ASSERT_FALSE(child.isEmpty());
   EXPECT_TRUE(ProcessEnded(child));
 }

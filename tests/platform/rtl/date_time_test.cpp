@@ -5,7 +5,6 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QtCore/QDateTime>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,8 +126,10 @@ TEST(DateTimeTest, NowReadsTheReplaceableClock) {
     EXPECT_EQ(Date(), EncodeDate(2024, 6, 15));
     EXPECT_EQ(Time(), EncodeTime(9, 30, 0, 0));
   }
-  const TDateTime system = QDateTimeToDateTime(QDateTime::currentDateTime());
-  EXPECT_LT(std::abs(Now() - system), 1.0 / 24);
+  const TDateTime before = QDateTimeToDateTime(QDateTime::currentDateTime());
+  const TDateTime now = Now();
+  EXPECT_LE(before, now);
+  EXPECT_LE(now, QDateTimeToDateTime(QDateTime::currentDateTime()));
 }
 
 TEST(DateTimeTest, ConvertsToAndFromQtTypes) {

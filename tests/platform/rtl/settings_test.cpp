@@ -3,6 +3,7 @@
 // machine files, atomic replacement, and INI files over the same store.
 #include "platform/rtl/ini_file.h"
 #include "platform/rtl/registry.h"
+#include "platform/rtl/settings_store.h"
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_write_failure.h"
@@ -11,13 +12,15 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/instruction_growth.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QtGlobal>
 #include <QtCore/QtMessageHandler>
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 #include <cerrno>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -423,21 +427,27 @@ TEST_F(SettingsTest, ChangesOnDiskAreSeenAndHandWrittenFilesRead) {
 }
 
 // Each line is placed in constant time: a file of many names, which a
-// lookup per name among those before it took minutes to read, reads within a
-// bound no quadratic walk of this size could meet.
+// lookup per name among those before it took minutes to read, takes about
+// four times the instructions for four times the names, where that lookup
+// took 16.
 TEST_F(SettingsTest, ReadingTakesTimeInProportionToTheFile) {
-  const int count = 200000;
-  QByteArray text = "[Many]\n";
-  for (int i = 0; i < count; ++i)
-    text += "name" + QByteArray::number(i) + '=' + QByteArray::number(i) + '\n';
-  text += "[many]\nNAME7=second\n[Other]\nx=1\n";  // repeats: the first section and value win
+  SKIP_WHERE_INSTRUCTIONS_ARE_NOT_COUNTED();
+  const auto manyNames = [](int count) {
+    QByteArray text = "[Many]\n";
+    for (int i = 0; i < count; ++i)
+      text += "name" + QByteArray::number(i) + '=' + QByteArray::number(i) + '\n';
+    return text;
+  };
+  const std::vector<std::vector<qint64>> counts = InstructionsBySize(
+      {[&manyNames](int count) { return [text = manyNames(count)] { SettingsDocument::Parse(text); }; }}, {5000, 20000});
+  ASSERT_EQ(counts.size(), 1u);
+  EXPECT_LT(counts[0][1], 5 * counts[0][0]) << counts[0][0] << " then " << counts[0][1];
+
+  // Repeats: the first section and value win.
   ASSERT_TRUE(QDir().mkpath(folder_));
-  WriteFileBytes(PathOf("large.ini"), text);
-  QElapsedTimer timer;
-  timer.start();
+  WriteFileBytes(PathOf("large.ini"), manyNames(200000) + "[many]\nNAME7=second\n[Other]\nx=1\n");
   TIniFile ini("large.ini");
   EXPECT_EQ(ini.ReadString("MANY", "name199999", ""), "199999");
-  EXPECT_LT(timer.elapsed(), 20000);
   EXPECT_EQ(ini.ReadString("many", "name7", ""), "7");
   TStringList list;
   ini.ReadSections(list);

@@ -5,6 +5,7 @@
 #include "platform/ui/core/paint_box.h"
 #include "platform/ui/core/timer.h"
 #include "platform/ui/graphics/canvas.h"
+#include "tests/support/timer_mark.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
@@ -92,9 +93,8 @@ TEST(ControlTimers, SetTimerDeliversWmTimerWithItsIdUntilKilled) {
   EXPECT_EQ(probe.ids.front(), 7u);
   probe.KillTimer(7);
   const size_t count = probe.ids.size();
-  Pump();
-  WaitFor([] { return false; }, 30);
-  EXPECT_EQ(probe.ids.size(), count);
+  TTimerMark pastTheInterval(30, [&probe] { return probe.ids.size(); });
+  EXPECT_EQ(pastTheInterval.Seen(), count);
 }
 
 TEST(ControlTimers, TimerComponentFiresWhileEnabled) {
@@ -105,8 +105,8 @@ TEST(ControlTimers, TimerComponentFiresWhileEnabled) {
   ASSERT_TRUE(WaitFor([&ticks] { return ticks >= 2; }));
   timer.SetEnabled(false);
   const int count = ticks;
-  WaitFor([] { return false; }, 30);
-  EXPECT_EQ(ticks, count);
+  TTimerMark pastTheInterval(30, [&ticks] { return ticks; });
+  EXPECT_EQ(pastTheInterval.Seen(), count);
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ bool ShowActive(TCustomForm* form) {
 
 void Pump() { QCoreApplication::processEvents(); }
 
-bool WaitFor(const std::function<bool()>& done, int milliseconds) {
-  QDeadlineTimer deadline(milliseconds);
+bool WaitFor(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(30000);
   while (!done() && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(1);

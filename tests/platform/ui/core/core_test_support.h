@@ -44,8 +44,9 @@ class QWidget;
 bool ShowActive(TCustomForm* form);
 // Runs the pending events.
 void Pump();
-// Runs events until done() or the time is up; returns done().
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 3000);
+// Runs events until done(), for 30 seconds at most: long enough for a slow,
+// busy machine, spent only when the test fails. Returns done().
+bool WaitFor(const std::function<bool()>& done);
 
 // Input as the window system would deliver it (the test program has no Qt
 // test library): a press and release at a widget point, a key press and

@@ -45,9 +45,9 @@ namespace {
 
 const QString kReaderProgram = QStringLiteral(VELMORA_WMF_READER_PROGRAM);
 
-// Waits a few seconds at most for the condition.
+// Waits for the condition; 30 seconds at most, spent only by a failing test.
 bool Eventually(const std::function<bool()>& condition) {
-  QDeadlineTimer deadline(5000);
+  QDeadlineTimer deadline(30000);
   while (!condition()) {
     if (deadline.hasExpired()) return false;
     QThread::msleep(20);
@@ -196,7 +196,7 @@ TEST(PlaceableMetafile, TheReaderEndsWithTheProgramThatStartedIt) {
   QProcess parent;
   parent.start(QStringLiteral("/bin/sh"),
                {QStringLiteral("-c"), QStringLiteral("\"$0\" $$ <\"$1\" >/dev/null & echo $!; wait"), kReaderProgram, slow});
-  ASSERT_TRUE(parent.waitForReadyRead(5000));
+  ASSERT_TRUE(parent.waitForReadyRead(30000));
   const pid_t reader = parent.readLine().trimmed().toInt();
   ASSERT_GT(reader, 0);
   ASSERT_TRUE(Eventually([&] { return RunsReader(reader); }));
@@ -210,7 +210,7 @@ TEST(PlaceableMetafile, TheReaderEndsWithTheProgramThatStartedIt) {
   QProcess orphan;
   orphan.setStandardInputFile(slow);
   orphan.start(kReaderProgram, {QString::number(::getppid())});
-  EXPECT_TRUE(orphan.waitForFinished(5000));
+  EXPECT_TRUE(orphan.waitForFinished(30000));
   EXPECT_EQ(QProcess::NormalExit, orphan.exitStatus());
   EXPECT_NE(0, orphan.exitCode());
   orphan.kill();

@@ -127,7 +127,7 @@ TEST_F(DialogTest, FileDialogShowsTheFilesDatesInChinese) {
     auto* view = form->FileDialog()->findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(view, nullptr);
     QString date;
-    const QDeadlineTimer limit(10000);  // the model reads the folder in a thread of its own
+    const QDeadlineTimer limit(30000);  // the model reads the folder in a thread of its own
     while (date.isEmpty() && !limit.hasExpired()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
       const QAbstractItemModel* files = view->model();
@@ -441,7 +441,7 @@ TEST_F(DialogTest, FontDialogKeepsTheStyleWhenTheFaceChangesByKey) {
                                                                QStringLiteral("Bold Italic"), 1, Qt::MatchExactly);
           if (found.isEmpty() || !styles->isVisibleTo(form->FontWidget())) continue;
           form->Handle()->activateWindow();
-          ASSERT_TRUE(WaitFor([form] { return form->Handle()->isActiveWindow(); }, 30000));
+          ASSERT_TRUE(WaitFor([form] { return form->Handle()->isActiveWindow(); }));
           styles->setFocus();
           ASSERT_TRUE(styles->hasFocus()) << "the dialog is not the active window";
           PressKey(styles, Qt::Key_Home);
