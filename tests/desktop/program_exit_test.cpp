@@ -8,12 +8,15 @@
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
 #include "platform/data/ado_connection.h"
+#include "platform/rtl/settings_store.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,9 +29,20 @@ public:
         "insert into hpzl (hpgg, pysm, hplbmc, xkcl, kcsx, kcxx, sftx) values ('A4纸', 'AZ', '纸品', 5, 100, 10, true)"));
   }
 
-  // The program on the database at path (the data-source choice points there).
-  void Start(const QString& path) {
-    WriteDataSourceSetting(path, QStringLiteral("1"));
+  // What the program starts on.
+  enum class TStart { Database, MissingDatabase, SettingsLinkLoop };
+
+  // The program on the fixture's database, on a file that is not there, or
+  // with machine.ini a link that loops.
+  void Start(TStart start) {
+    const QString settings = SettingsFilePath(QStringLiteral("machine.ini"));
+    QFile::remove(settings);
+    WriteDataSourceSetting(start == TStart::MissingDatabase ? TempPath(QStringLiteral("missing.qvd")) : DatabasePath(),
+                           QStringLiteral("1"));
+    if (start == TStart::SettingsLinkLoop) {
+      ASSERT_TRUE(QFile::remove(settings));
+      ASSERT_EQ(::symlink(QFile::encodeName(settings).constData(), QFile::encodeName(settings).constData()), 0);
+    }
     program.Start(QStringLiteral(VELMORA_PROGRAM), QProcessEnvironment::systemEnvironment());
   }
 
@@ -65,29 +79,31 @@ public:
 TEST_F(ProgramExit, EveryRoadOutEndsWithStatusZero) {
   struct Road {
     const char* name;
-    bool missingDatabase;
+    TStart start;
     std::function<void(ProgramExit&)> steps;
   };
+  // The start-up's message, Return, 取消 in the data-source dialog.
+  const auto cancelDataSource = [](ProgramExit& t) {
+    t.program.AwaitActiveWindow(QStringLiteral("Velmora办公用品管理系统"));
+    KeyboardKeys({QStringLiteral("Return")});
+    TRunningProgram::ClickIn(t.program.AwaitActiveWindow(QStringLiteral("数据源连接设置")), 355, 128);
+  };
   const Road roads[] = {
-      {"系统退出 after the login", false, [](ProgramExit& t) { t.QuitFromMenu(t.program.LogIn()); }},
-      {"系统退出 after a report's preview", false,
+      {"系统退出 after the login", TStart::Database, [](ProgramExit& t) { t.QuitFromMenu(t.program.LogIn()); }},
+      {"系统退出 after a report's preview", TStart::Database,
        [](ProgramExit& t) {
          const QString mainWindow = t.program.LogIn();
          t.PreviewStockAlerts(mainWindow);
          t.QuitFromMenu(mainWindow);
        }},
-      {"退出 on the login window", false,
+      {"退出 on the login window", TStart::Database,
        [](ProgramExit& t) { TRunningProgram::ClickIn(t.program.AwaitActiveWindow(QStringLiteral("系统登录")), 227, 124); }},
-      {"取消 in the data-source dialog", true,
-       [](ProgramExit& t) {
-         t.program.AwaitActiveWindow(QStringLiteral("Velmora办公用品管理系统"));  // the failure's message
-         KeyboardKeys({QStringLiteral("Return")});
-         TRunningProgram::ClickIn(t.program.AwaitActiveWindow(QStringLiteral("数据源连接设置")), 355, 128);
-       }},
+      {"取消 in the data-source dialog", TStart::MissingDatabase, cancelDataSource},
+      {"取消 in the data-source dialog after settings that cannot be read", TStart::SettingsLinkLoop, cancelDataSource},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
-    Start(road.missingDatabase ? TempPath(QStringLiteral("missing.qvd")) : DatabasePath());
+    Start(road.start);
     road.steps(*this);
     program.ExpectCleanExit();
   }

@@ -1,12 +1,13 @@
 // The program itself started again and again while busy loops load every
-// core, as on a busy machine: a first start (no settings folder yet, so the
+// core, as on a busy machine: first starts (an empty settings folder, so the
 // default database beside the program) and a start with its settings
 // present. Each run logs in as admin, quits by Alt+F4 and "y" (是), and must
 // end with status 0, and Qt must never say the application was made off its
 // main thread: a worker that used Qt before the application object existed
-// would have taken that place, and the program could not be quit. How often
-// the threads meet in the wrong order depends on the load, so the runs are
-// many and the loops three a core.
+// would have taken that place, and the program could not be quit. Beside
+// three loops a core a worker that did so won about one first start in
+// three, so eight first starts miss such a fault about once in 25 runs of
+// the suite; each start holds the splash for seconds, which bounds the runs.
 #include "app_fixture.h"
 #include "pointer.h"
 #include "running_program.h"
@@ -26,8 +27,8 @@
 
 namespace {
 
-constexpr int kFirstStarts = 9;
-constexpr int kStartsWithSettings = 2;
+constexpr int kFirstStarts = 8;
+constexpr int kStartsWithSettings = 1;
 constexpr int kLoopsPerCore = 3;
 
 // Busy loops on every core this process may run on, while it lives.
