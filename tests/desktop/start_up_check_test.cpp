@@ -29,7 +29,6 @@
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QWidget>
