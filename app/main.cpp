@@ -1,8 +1,11 @@
-// Program entry: Qt's own texts and dates in Chinese, the splash, the data
-// module, the script engine, the main window (whose creation opens the
-// database and logs the user in), then the event loop until the main window
-// closes; then the script engine, and last the windows and the toolkit, all
-// before main returns.
+// Program entry: the application object first (Qt makes the thread that
+// first uses it its main thread, so nothing runs on another thread before),
+// then the database's quick check on a worker, Qt's own texts and dates in
+// Chinese, the splash, the data module, the script engine, the main window
+// (whose creation takes the check's verdict, opens the database and logs the
+// user in), then the event loop until the main window closes; then the
+// script engine, and last the windows and the toolkit, all before main
+// returns.
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
@@ -17,8 +20,8 @@
 #include "script/libraries/script_startup.h"
 
 int main(int argc, char** argv) {
-  StartDatabaseCheck();
   Application->Initialize(argc, argv);
+  StartDatabaseCheck();
   UseChineseForQtTexts();
   Application->OnException = ReportUnhandledException;
   RegisterDesignerForm();

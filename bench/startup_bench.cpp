@@ -33,6 +33,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -46,6 +47,9 @@
 namespace {
 
 constexpr int kRuns = 21;
+// A child's start-up on a busy machine takes seconds; only a stuck one
+// reaches this.
+constexpr int kChildLimitMs = 120000;
 
 // Resident memory of this process in KB, from /proc/self/status.
 long ResidentKb() {
@@ -109,8 +113,8 @@ int RunProgramStartUp(int argc, char** argv, const QString& database, bool logIn
   TStartUpSink sink(logIn);
   TDialogSinkScope scope(&sink);
   SetSplashCloseDelay(0);
-  StartDatabaseCheck();
   Application->Initialize(argc, argv);
+  StartDatabaseCheck();
   if (withScripts) ScriptEngineInit();
   ShowSplash();
   dm = new Tdm(Application);
@@ -135,10 +139,11 @@ TChildRun TimeChild(const QString& program, const QStringList& arguments) {
   timer.start();
   child.start(program, arguments);
   QByteArray output;
-  while (!output.contains('\n') && child.waitForReadyRead(30000)) output += child.readAllStandardOutput();
+  while (!output.contains('\n') && child.waitForReadyRead(kChildLimitMs)) output += child.readAllStandardOutput();
   const double elapsed = timer.nsecsElapsed() / 1e6;
-  child.waitForFinished(30000);
+  child.waitForFinished(kChildLimitMs);
   if (output.startsWith("shown")) return {elapsed, output.mid(5).trimmed().toLong()};
+  std::fprintf(stderr, "%s %s did not show its window\n", qPrintable(program), qPrintable(arguments.join(u' ')));
   std::fputs(child.readAllStandardError().constData(), stderr);
   return {};
 }
@@ -204,10 +209,7 @@ TFigures Measure(const QString& self, const QString& folder, const QString& data
                               TimeChild(self, {QStringLiteral("--program-without-scripts"), database}),
                               TimeChild(folder + QStringLiteral("/login_floor"), {})};
     for (const TChildRun& r : runs)
-      if (r.ms < 0) {
-        std::fprintf(stderr, "a child did not show its window\n");
-        std::exit(1);
-      }
+      if (r.ms < 0) std::exit(1);
     empty.push_back(runs[0].ms);
     loginWindow.push_back(runs[1].ms);
     mainWindow.push_back(runs[2].ms);

@@ -43,6 +43,12 @@ QString ConnectionStringFor(const QString& path) {
       .arg(DatabasePassword(), path);
 }
 
+QString DataSourceSettingsFailure() {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  return registry.FileReadFailure();
+}
+
 QString ReadDataSourceChoice() { return ReadSetting(QStringLiteral("sele_source")); }
 
 QString ConfiguredDatabasePath() {

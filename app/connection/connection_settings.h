@@ -36,6 +36,9 @@ QString ReadDataSourceChoice();
 // The path start-up opens: "datasource" (empty when missing) when
 // "sele_source" is set to anything but "0", else the default file.
 QString ConfiguredDatabasePath();
+// Why the settings file that holds the choice cannot be read, naming it
+// (TRegistry::FileReadFailure); empty when it reads or is not there yet.
+QString DataSourceSettingsFailure();
 // Writes string values (name, text) of the application key in one write,
 // creating the key when missing: all of them stored or none. Raises
 // ERegistryException carrying the file's failure (FileWriteErrorIn).

@@ -18,6 +18,7 @@
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -87,16 +88,20 @@ QString UnreadableCause(int errorNumber) {
   return QStringLiteral("系统错误（%1）").arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
-// The failure of a database file shown as what it is, cause naming it. A
-// file another program holds, or a full disk, is sound and wants only time:
-// its cause alone, and answers false, the start-up then ending without
-// offering another file. Otherwise (damaged, unreadable, read-only, not
-// ours) the start-up's sentence, with the cause, when there is one, on the
-// next line; answers true: another file may be chosen.
-bool ReportConnectionFailure(const Exception& e, const QString& cause) {
+bool IsFailure(const Exception& e, TDatabaseFailure failure) {
   const auto* error = dynamic_cast<const EDatabaseError*>(&e);
-  const bool wantsTime =
-      error && (error->Failure() == TDatabaseFailure::Busy || error->Failure() == TDatabaseFailure::DiskFull);
+  return error && error->Failure() == failure;
+}
+
+// The failure of a database file shown as what it is, cause naming it. A
+// file another program holds is sound and wants only time: its cause alone,
+// and answers false, the start-up then ending without offering another
+// file. Otherwise (damaged, unreadable, read-only, not ours, a full disk,
+// settings that cannot be read) the start-up's sentence, with the cause,
+// when there is one, on the next line; answers true: another file may be
+// chosen.
+bool ReportConnectionFailure(const Exception& e, const QString& cause) {
+  const bool wantsTime = IsFailure(e, TDatabaseFailure::Busy);
   const QString shown = cause.isEmpty() ? kStartUpFailure : wantsTime ? cause : kStartUpFailure + u'\r' + cause;
   LogFailure(shown, e);
   dm->ShowMessageText(mkInformation, shown);
@@ -114,7 +119,7 @@ bool OfferAnotherFile(const Exception& e, const QString& cause, const std::funct
     onConnected();
     return true;
   } catch (const Exception& again) {
-    ReportConnectionFailure(again, DatabaseFailureText(again, CurrentSession.dbpath));
+    ReportConnectionFailure(again, OpenedFileFailureCause(again, CurrentSession.dbpath));
     return false;
   }
 }
@@ -173,6 +178,7 @@ void TDatabaseTrial::GoBack() {
 }
 
 void StartDatabaseCheck() {
+  if (!QCoreApplication::instance()) return;
   TStartUpCheck& early = StartUpCheck();
   early.path = ConfiguredDatabasePath();
   early.verdict = std::async(std::launch::async, [path = early.path] {
@@ -186,25 +192,32 @@ QString UnreadableFileCause(const QString& path) {
   return QStringLiteral("数据库文件无法读取（%1）：").arg(UnreadableCause(refusal)) + path;
 }
 
+QString OpenedFileFailureCause(const Exception& e, const QString& path) {
+  if (IsFailure(e, TDatabaseFailure::ReadOnly)) return QStringLiteral("数据库文件为只读，不能写入数据：") + path;
+  return DatabaseFailureText(e, path);
+}
+
 QString ConnectionFailureCause(const Exception& e, const QString& path) {
   if (path.isEmpty()) return QString();
   if (const QString unreadable = UnreadableFileCause(path); !unreadable.isEmpty()) return unreadable;
   if (!QFileInfo::exists(path)) return QStringLiteral("数据库文件不存在：") + path;
   if (QFileInfo(path).isDir()) return QStringLiteral("所选路径是文件夹，不是数据库文件：") + path;
-  const auto* error = dynamic_cast<const EDatabaseError*>(&e);
-  if (error && error->Failure() == TDatabaseFailure::ReadOnly)
-    return QStringLiteral("数据库文件为只读，不能写入数据：") + path;
-  const QString cause = HasDatabaseHeader(path) ? DatabaseFailureText(e, path) : QString();
+  const bool named = IsFailure(e, TDatabaseFailure::ReadOnly) || HasDatabaseHeader(path);
+  const QString cause = named ? OpenedFileFailureCause(e, path) : QString();
   return cause.isEmpty() ? QStringLiteral("所选文件不是本系统的数据库：") + path : cause;
 }
 
 bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected) {
-  return OfferAnotherFile(e, DatabaseFailureText(e, path), onConnected);
+  return OfferAnotherFile(e, OpenedFileFailureCause(e, path), onConnected);
 }
 
 // Only the check speaks of the file itself: a failure after it passed is
-// no cause to call the file missing or not ours.
+// no cause to call the file missing or not ours. A choice that cannot be
+// read is no choice of the default file.
 bool ConnectDatabase(const std::function<void()>& onConnected) {
+  if (const QString unreadable = DataSourceSettingsFailure(); !unreadable.isEmpty())
+    return OfferAnotherFile(Exception(QStringLiteral("The data-source settings cannot be read")), unreadable,
+                            onConnected);
   const QString path = ConfiguredDatabasePath();
   try {
     dm->gdzccon->Close();

@@ -57,9 +57,12 @@ private:
 };
 
 // Starts the quick check of the configured database file on a worker
-// thread, so that its reading of every page runs while the fonts load and
-// the splash shows; ConnectDatabase takes its verdict. Call at the
-// program's start, before anything opens that file.
+// thread, so that its reading of every page runs while the splash shows and
+// the windows are made; ConnectDatabase takes its verdict. Call once the
+// application object exists, before anything opens that file: the check
+// uses Qt, and Qt takes the first thread that uses it as its main thread.
+// Without an application it starts nothing, and ConnectDatabase runs the
+// check itself.
 void StartDatabaseCheck();
 
 // Connects to the configured database file (connection_settings.h) once its
@@ -68,20 +71,21 @@ void StartDatabaseCheck();
 // table and closes the splash there) and records the path in
 // CurrentSession.dbpath: nothing is written to the file and nothing read
 // from it is shown before the check's verdict. Any failure, onConnected's
-// included, is reported by its cause: another program holding the file or
-// a full disk ends the start-up (answers false); a damaged file (named), an
-// unreadable or read-only one, or one the check finds missing, a folder or
-// not ours ("系统有误或数据库连接失败！" with ConnectionFailureCause on the
-// next line) leads to the data-source dialog, whose connection runs
-// onConnected again. Answers false when there is no database: the program
-// then ends.
+// included, is reported by its cause: another program holding the file
+// ends the start-up (answers false); a settings file that holds the choice
+// but cannot be read (named with its cause, never taken for the default
+// file), a damaged file (named), an unreadable or read-only one, one the
+// check finds missing, a folder or not ours (ConnectionFailureCause), or a
+// full disk ("系统有误或数据库连接失败！" with the cause on the next line)
+// leads to the data-source dialog, whose connection runs onConnected again.
+// Answers false when there is no database: the program then ends.
 bool ConnectDatabase(const std::function<void()>& onConnected);
 
 // The failure road of ConnectDatabase, also for a failure of the file at
 // path found after its start-up check (damage the quick check cannot see,
-// met at the login): the message, then, unless the file only wants time,
-// the data-source dialog, whose connection runs onConnected. Answers
-// whether another file was connected.
+// met at the login): the message (OpenedFileFailureCause), then, unless
+// another program holds the file, the data-source dialog, whose connection
+// runs onConnected. Answers whether another file was connected.
 bool ConnectAfterFailure(const Exception& e, const QString& path, const std::function<void()>& onConnected);
 
 // "数据库文件无法读取（没有读取权限）：<path>" when this user may not read
@@ -89,13 +93,18 @@ bool ConnectAfterFailure(const Exception& e, const QString& path, const std::fun
 // system error); empty when it can be read or is missing.
 QString UnreadableFileCause(const QString& path);
 
+// Why the database file at path failed once the check had found it ours,
+// as 连接设置 names it: a read-only file by its path
+// ("数据库文件为只读，不能写入数据：…"), any other cause as DatabaseFailureText
+// gives it (a damaged file, a folder that may not be written, a full disk,
+// another program holding it); none for another failure.
+QString OpenedFileFailureCause(const Exception& e, const QString& path);
+
 // Why the database file at path could not be connected, named with the
 // path: it is missing ("数据库文件不存在：…"), unreadable
 // (UnreadableFileCause), a folder
 // ("所选路径是文件夹，不是数据库文件：…"), no database of this system
 // ("所选文件不是本系统的数据库：…", no SQLite file at all or one the
-// check refused), read-only ("数据库文件为只读，不能写入数据：…"), or the
-// cause the database failure e names (damaged, held by another program, a
-// folder that may not be written). None for an empty path, which names no
-// file.
+// check refused), or OpenedFileFailureCause. None for an empty path, which
+// names no file.
 QString ConnectionFailureCause(const Exception& e, const QString& path);

@@ -19,8 +19,11 @@ namespace {
 // The texts users read, in the program's language.
 namespace FileWriteTexts {
 constexpr QStringView Failure = u"文件“%1”无法写入：%2";
+constexpr QStringView ReadFailure = u"文件“%1”无法读取：%2";
 constexpr QStringView FolderNotWritable = u"没有在文件夹“%1”中写入文件的权限";
 constexpr QStringView FolderMissing = u"文件夹“%1”不存在";
+constexpr QStringView FolderIsFile = u"“%1”是文件，不是文件夹";
+constexpr QStringView NotReadable = u"没有读取权限";
 constexpr QStringView DiskFull = u"磁盘空间已满";
 constexpr QStringView FileTooLarge = u"文件超出了允许的大小";
 constexpr QStringView DiskReadOnly = u"文件所在的磁盘为只读";
@@ -47,10 +50,17 @@ bool OnReadOnlyDisk(const QString& folder) {
 
 QString SystemErrorText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
-// The nearest folder of path that exists.
-QString NearestExistingFolder(QString folder) {
-  while (!QFileInfo(folder).isDir() && folder != QFileInfo(folder).path()) folder = QFileInfo(folder).path();
-  return folder;
+// The nearest of path and the folders above it that exists, a folder or not.
+QString NearestExisting(QString path) {
+  while (!QFileInfo::exists(path) && path != QFileInfo(path).path()) path = QFileInfo(path).path();
+  return path;
+}
+
+// What stands in the way of a folder that is not there: a file in the place
+// of it or of one above it, named; empty when nothing does.
+QString FileInPlaceOfFolder(const QString& folder) {
+  const QString existing = NearestExisting(folder);
+  return QFileInfo(existing).isDir() ? QString() : FileWriteTexts::FolderIsFile.toString().arg(existing);
 }
 
 // What the folder and the file show now is read where the save went: at
@@ -76,8 +86,9 @@ QString Cause(const QString& path, int errorNumber) {
   const QString& file = saved.isEmpty() ? path : saved;
   const QString folder = QDir::cleanPath(QFileInfo(file).absolutePath());
   if (!QFileInfo(folder).isDir()) {
+    if (const QString inTheWay = FileInPlaceOfFolder(folder); !inTheWay.isEmpty()) return inTheWay;
     // A folder that could not be made is refused in the nearest one there is.
-    const QString existing = NearestExistingFolder(folder);
+    const QString existing = NearestExisting(folder);
     if (refused && !Writable(existing)) return FileWriteTexts::FolderNotWritable.toString().arg(existing);
     return FileWriteTexts::FolderMissing.toString().arg(folder);
   }
@@ -100,6 +111,20 @@ EFileWriteError::EFileWriteError(const QString& path, int errorNumber)
 
 QString FileWriteFailureText(const QString& path, int errorNumber) {
   return FileWriteTexts::Failure.toString().arg(path, Cause(path, errorNumber));
+}
+
+QString FileReadFailureText(const QString& path, int errorNumber) {
+  QString cause;
+  switch (errorNumber) {
+    case ELOOP: cause = Text(FileWriteTexts::LinkLoop); break;
+    case EACCES:
+    case EPERM: cause = Text(FileWriteTexts::NotReadable); break;
+    case EISDIR: cause = Text(FileWriteTexts::NameIsFolder); break;
+    case ENOTDIR: cause = FileInPlaceOfFolder(QFileInfo(path).absolutePath()); break;
+    default: break;
+  }
+  if (cause.isEmpty()) cause = FileWriteTexts::SystemError.toString().arg(SystemErrorText(errorNumber));
+  return FileWriteTexts::ReadFailure.toString().arg(path, cause);
 }
 
 std::optional<EFileWriteError> FileWriteErrorIn(const std::exception& e) {

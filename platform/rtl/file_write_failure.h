@@ -1,7 +1,8 @@
 // A file that could not be written, and the words users read for it: the
 // cause they can act on (no right to write in the folder, a folder that is
-// not there, a full or read-only disk, a file another program holds, a
-// link loop), in Chinese, naming the file.
+// not there or is a file, a full or read-only disk, a file another program
+// holds, a link loop), in Chinese, naming the file. The same words for a
+// file that could not be read.
 #pragma once
 
 #include "platform/rtl/exceptions.h"
@@ -27,8 +28,15 @@ private:
 
 // "文件“<path>”无法写入：<cause>". The cause comes from errorNumber (errno
 // at the failure; 0 when not known) and from what the file's folder shows
-// now: a folder that is missing, or that this user may not write, is named.
+// now: a folder that is missing, or that this user may not write, is named,
+// and so is a file where a folder of the path should be.
 QString FileWriteFailureText(const QString& path, int errorNumber);
+
+// "文件“<path>”无法读取：<cause>" for a file that exists but cannot be read:
+// the cause from errorNumber (errno at the failure): a link loop, no right
+// to read, a folder in the file's place, a file where a folder of the path
+// should be (named), or the system's error.
+QString FileReadFailureText(const QString& path, int errorNumber);
 
 
 // The EFileWriteError that e is, or that it carries nested

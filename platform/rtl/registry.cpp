@@ -234,6 +234,11 @@ bool TRegistry::KeyExists(const QString& key) const {
   return KeyExistsIn(*LoadSettings(FilePath()), KeyParts(key));
 }
 
+QString TRegistry::FileReadFailure() const {
+  const int failure = SettingsReadFailure(FilePath());
+  return failure == 0 ? QString() : FileReadFailureText(FilePath(), failure);
+}
+
 bool TRegistry::DeleteKey(const QString& key) {
   const QStringList parts = KeyParts(key);
   if (parts.isEmpty() || ReadOnlyFor(key))

@@ -50,6 +50,10 @@ public:
 
   bool CreateKey(const QString& key);
   bool KeyExists(const QString& key) const;
+  // Why the root's settings file cannot be read ("文件“…”无法读取：…",
+  // FileReadFailureText); empty when it reads or is not there yet. Keys of a
+  // file that cannot be read read as missing.
+  QString FileReadFailure() const;
   // Deletes the key with all its subkeys and values; false when it is missing.
   bool DeleteKey(const QString& key);
   bool HasSubKeys() const;

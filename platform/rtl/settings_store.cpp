@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -169,11 +170,19 @@ std::shared_ptr<const SettingsDocument> CurrentSettings(const QString& path, int
     struct stat info {};
     if (::fstat(fd, &info) == 0)
       stamp = StampOf(info);
+    if (S_ISDIR(info.st_mode)) {  // opens, but holds no text to read
+      ::close(fd);
+      unreadable = EISDIR;
+      return document;
+    }
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     *document = SettingsDocument::Parse(file.readAll());
-  } else if (errno != ENOENT) {
-    unreadable = errno;
+  } else {
+    // Nothing cached: a file missing now may be one that cannot be read
+    // next time (a link loop made in its place).
+    if (errno != ENOENT)
+      unreadable = errno;
     return document;
   }
   Cache().insert(path, CachedSettings{stamp, document});
@@ -320,6 +329,12 @@ QString SettingsFilePath(const QString& fileName) {
 std::shared_ptr<const SettingsDocument> LoadSettings(const QString& path) {
   int unreadable = 0;
   return CurrentSettings(path, unreadable);
+}
+
+int SettingsReadFailure(const QString& path) {
+  int unreadable = 0;
+  CurrentSettings(path, unreadable);
+  return unreadable;
 }
 
 void UpdateSettings(const QString& path, const std::function<bool(SettingsDocument&)>& change) {

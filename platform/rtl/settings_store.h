@@ -60,6 +60,10 @@ QString SettingsFilePath(const QString& fileName);
 
 // The file's current contents (empty when it is missing or unreadable).
 std::shared_ptr<const SettingsDocument> LoadSettings(const QString& path);
+// errno of reading the file at path: 0 when it reads or is missing (a file
+// not written yet), else why it cannot be read (a link loop, no right to
+// read it, a folder in its place, a file in its folder's place...).
+int SettingsReadFailure(const QString& path);
 
 // Applies `change` to the file's current contents and, when it reports a
 // change, writes the whole file by the program's write road (file_save.h).

@@ -3,33 +3,22 @@
 // ends with exit status 0, whatever windows the program made on the way.
 #include "app_fixture.h"
 #include "pointer.h"
+#include "running_program.h"
 
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
 #include "platform/data/ado_connection.h"
-#include "tests/support/c_locale_tool.h"
+#include "platform/rtl/settings_store.h"
 
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QProcess>
+#include <QtCore/QFile>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
-
-// Start-up under the sanitizers takes many seconds.
-constexpr int kWaitMs = 60000;
-
-// One xdotool command's output, trimmed; empty when it failed.
-QString Xdotool(const QStringList& arguments) {
-  QProcess tool;
-  RunInCLocale(tool);
-  tool.start(QStringLiteral("xdotool"), arguments);
-  if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return QString();
-  return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
 
 // Public: the roads of the table below drive it.
 class ProgramExit : public AppFixture {
@@ -39,58 +28,27 @@ public:
     data->gdzccon->Execute(QStringLiteral(
         "insert into hpzl (hpgg, pysm, hplbmc, xkcl, kcsx, kcxx, sftx) values ('A4纸', 'AZ', '纸品', 5, 100, 10, true)"));
   }
-  ~ProgramExit() override { Stop(); }
 
-  // Ends a program a failed road left running.
-  void Stop() {
-    if (program_.state() == QProcess::NotRunning) return;
-    program_.kill();
-    program_.waitForFinished(kWaitMs);
-  }
+  // What the program starts on.
+  enum class TStart { Database, MissingDatabase, SettingsLinkLoop };
 
-  // The program on the database at path (the data-source choice points there).
-  void Start(const QString& path) {
-    Stop();
-    WriteDataSourceSetting(path, QStringLiteral("1"));
-    program_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    program_.start(QStringLiteral(VELMORA_PROGRAM));
-    ASSERT_TRUE(program_.waitForStarted(kWaitMs));
-  }
-
-  // Waits for the active window to be a new one whose name starts with
-  // caption; its id, empty after the wait.
-  QString AwaitActiveWindow(const QString& caption, const QString& previous = QString()) {
-    QDeadlineTimer deadline(kWaitMs);
-    while (!deadline.hasExpired() && program_.state() == QProcess::Running) {
-      const QString id = Xdotool({QStringLiteral("getactivewindow")});
-      if (!id.isEmpty() && id != previous &&
-          Xdotool({QStringLiteral("getwindowname"), id}).startsWith(caption))
-        return id;
-      QThread::msleep(100);
+  // The program on the fixture's database, on a file that is not there, or
+  // with machine.ini a link that loops.
+  void Start(TStart start) {
+    const QString settings = SettingsFilePath(QStringLiteral("machine.ini"));
+    QFile::remove(settings);
+    WriteDataSourceSetting(start == TStart::MissingDatabase ? TempPath(QStringLiteral("missing.qvd")) : DatabasePath(),
+                           QStringLiteral("1"));
+    if (start == TStart::SettingsLinkLoop) {
+      ASSERT_TRUE(QFile::remove(settings));
+      ASSERT_EQ(::symlink(QFile::encodeName(settings).constData(), QFile::encodeName(settings).constData()), 0);
     }
-    ADD_FAILURE() << "no active window named " << caption.toStdString();
-    return QString();
-  }
-
-  // A click at a point of the window's client area, passed on by the window
-  // manager before the next input is sent: keys would overtake a press it holds.
-  static void ClickIn(const QString& window, int x, int y) {
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x), QString::number(y),
-             QStringLiteral("click"), QStringLiteral("1")});
-    InputTaken();
-  }
-
-  // The login window's 确定 with the first user (admin, no password); the
-  // main window's id.
-  QString LogIn() {
-    const QString login = AwaitActiveWindow(QStringLiteral("系统登录"));
-    ClickIn(login, 133, 124);
-    return AwaitActiveWindow(QStringLiteral("Velmora办公用品管理系统"), login);
+    program.Start(QStringLiteral(VELMORA_PROGRAM), QProcessEnvironment::systemEnvironment());
   }
 
   // An item of the main menu: the first menu opened with a click, then keys.
   static void ChooseFromMenu(const QString& mainWindow, const QStringList& keys) {
-    ClickIn(mainWindow, 24, 10);
+    TRunningProgram::ClickIn(mainWindow, 24, 10);
     KeyboardKeys(keys + QStringList{QStringLiteral("Return")});
   }
 
@@ -98,7 +56,7 @@ public:
   void QuitFromMenu(const QString& mainWindow) {
     ChooseFromMenu(mainWindow, {QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right"),
                                 QStringLiteral("Up")});
-    AwaitActiveWindow(QStringLiteral("Velmora办公用品管理系统"), mainWindow);
+    program.AwaitActiveWindow(QStringLiteral("Velmora办公用品管理系统"), mainWindow);
     KeyboardKeys({QStringLiteral("Return")});
   }
 
@@ -107,56 +65,47 @@ public:
   void PreviewStockAlerts(const QString& mainWindow) {
     ChooseFromMenu(mainWindow, {QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Up"),
                                 QStringLiteral("Up")});
-    const QString alerts = AwaitActiveWindow(QStringLiteral("库存预警"), mainWindow);
-    ClickIn(alerts, 585, 420);
-    AwaitActiveWindow(QStringLiteral("预览"), alerts);
+    const QString alerts = program.AwaitActiveWindow(QStringLiteral("库存预警"), mainWindow);
+    TRunningProgram::ClickIn(alerts, 585, 420);
+    program.AwaitActiveWindow(QStringLiteral("预览"), alerts);
     KeyboardKeys({QStringLiteral("Escape")});
-    ClickIn(AwaitActiveWindow(QStringLiteral("库存预警")), 669, 420);
-    AwaitActiveWindow(QStringLiteral("Velmora办公用品管理系统"), alerts);
+    TRunningProgram::ClickIn(program.AwaitActiveWindow(QStringLiteral("库存预警")), 669, 420);
+    program.AwaitActiveWindow(QStringLiteral("Velmora办公用品管理系统"), alerts);
   }
 
-  // One wait may end early when this test program is stopped and let run
-  // again (a busy machine): the end is waited for until the time is up.
-  void ExpectCleanExit() {
-    const QDeadlineTimer deadline(kWaitMs);
-    while (program_.state() != QProcess::NotRunning && !deadline.hasExpired()) program_.waitForFinished(100);
-    ASSERT_EQ(program_.state(), QProcess::NotRunning) << "the program did not end";
-    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program_.exitCode(), 0);
-  }
-
-private:
-  QProcess program_;
+  TRunningProgram program;
 };
 
 TEST_F(ProgramExit, EveryRoadOutEndsWithStatusZero) {
   struct Road {
     const char* name;
-    bool missingDatabase;
+    TStart start;
     std::function<void(ProgramExit&)> steps;
   };
+  // The start-up's message, Return, 取消 in the data-source dialog.
+  const auto cancelDataSource = [](ProgramExit& t) {
+    t.program.AwaitActiveWindow(QStringLiteral("Velmora办公用品管理系统"));
+    KeyboardKeys({QStringLiteral("Return")});
+    TRunningProgram::ClickIn(t.program.AwaitActiveWindow(QStringLiteral("数据源连接设置")), 355, 128);
+  };
   const Road roads[] = {
-      {"系统退出 after the login", false, [](ProgramExit& t) { t.QuitFromMenu(t.LogIn()); }},
-      {"系统退出 after a report's preview", false,
+      {"系统退出 after the login", TStart::Database, [](ProgramExit& t) { t.QuitFromMenu(t.program.LogIn()); }},
+      {"系统退出 after a report's preview", TStart::Database,
        [](ProgramExit& t) {
-         const QString mainWindow = t.LogIn();
+         const QString mainWindow = t.program.LogIn();
          t.PreviewStockAlerts(mainWindow);
          t.QuitFromMenu(mainWindow);
        }},
-      {"退出 on the login window", false,
-       [](ProgramExit& t) { ClickIn(t.AwaitActiveWindow(QStringLiteral("系统登录")), 227, 124); }},
-      {"取消 in the data-source dialog", true,
-       [](ProgramExit& t) {
-         t.AwaitActiveWindow(QStringLiteral("Velmora办公用品管理系统"));  // the failure's message
-         KeyboardKeys({QStringLiteral("Return")});
-         ClickIn(t.AwaitActiveWindow(QStringLiteral("数据源连接设置")), 355, 128);
-       }},
+      {"退出 on the login window", TStart::Database,
+       [](ProgramExit& t) { TRunningProgram::ClickIn(t.program.AwaitActiveWindow(QStringLiteral("系统登录")), 227, 124); }},
+      {"取消 in the data-source dialog", TStart::MissingDatabase, cancelDataSource},
+      {"取消 in the data-source dialog after settings that cannot be read", TStart::SettingsLinkLoop, cancelDataSource},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
-    Start(road.missingDatabase ? TempPath(QStringLiteral("missing.qvd")) : DatabasePath());
+    Start(road.start);
     road.steps(*this);
-    ExpectCleanExit();
+    program.ExpectCleanExit();
   }
 }
 

@@ -4,6 +4,8 @@
 // verdict before the login window could list the users, the message names
 // the damaged file, and the dialog shows as a window of its own; nothing is
 // written. Settings that cannot be stored: the file chosen serves the run.
+// Every other cause the start-up meets is named as 连接设置 names it, the
+// dialog following too.
 #include "app_fixture.h"
 #include "pointer.h"
 
@@ -12,6 +14,7 @@
 #include "app/connection/database_connection.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
+#include "app/database/schema.h"
 #include "app/login/current_session.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/sqlite_connection.h"
@@ -21,12 +24,16 @@
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
+#include "tests/support/failing_disk.h"
 #include "tests/support/file_probes.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QWidget>
+#include <functional>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -109,6 +116,92 @@ TEST_F(StartUpCheck, SettingsThatCannotBeStoredLeaveTheChosenFileForTheRun) {
   EXPECT_TRUE(sink.LastText().startsWith(
       QStringLiteral("连接成功，但数据源设置未能保存，所选数据源仅用于本次运行！\r") + named))
       << sink.LastText().toStdString();
+}
+
+// A database this user may not write, a full disk, and settings that
+// cannot be read (machine.ini a link loop, the settings folder a file): the
+// start-up's sentence and the cause naming the file, then the data-source
+// dialog, where a click on 确定 connects a sound file for the run; a choice
+// that cannot be stored is said so, naming the settings file.
+TEST_F(StartUpCheck, EveryCauseIsNamedAndTheDataSourceDialogFollows) {
+  const QString readOnly = TempPath(QStringLiteral("只读.qvd"));
+  CreateApplicationDatabase(readOnly);
+  ASSERT_TRUE(ChangeMode(readOnly, 0444));
+  const QString older = TempPath(QStringLiteral("older.qvd"));
+  CreateApplicationDatabase(older);
+  {
+    SqliteDatabase db;
+    db.Open(older, DatabasePassword());
+    db.Execute(QStringLiteral("drop index hpzl_understock"));  // the start-up writes it again
+  }
+  const QString settings = SettingsFilePath(QStringLiteral("machine.ini"));
+  const QString settingsFile = TempPath(QStringLiteral("settings-file"));
+  ASSERT_TRUE(QFile(settingsFile).open(QIODevice::WriteOnly));
+  const QString settingsInFile = settingsFile + QStringLiteral("/machine.ini");
+  const QString failed = QStringLiteral("系统有误或数据库连接失败！\r");
+  const QString connected = QStringLiteral("连接成功！");
+  const QString forTheRun = QStringLiteral("连接成功，但数据源设置未能保存，所选数据源仅用于本次运行！\r");
+  const QString loop = QStringLiteral("符号链接构成循环，不指向任何文件");
+  const QString folderIsFile = QStringLiteral("“%1”是文件，不是文件夹").arg(settingsFile);
+  TFailingDisk disk;
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    QString named;
+    QString last;
+  } cases[] = {
+      {"a read-only file", [&] { WriteDataSourceSetting(readOnly, QStringLiteral("1")); },
+       failed + QStringLiteral("数据库文件为只读，不能写入数据：") + readOnly, connected},
+      {"a full disk",
+       [&] {
+         WriteDataSourceSetting(older, QStringLiteral("1"));
+         disk.Fill();
+       },
+       failed + QStringLiteral("磁盘空间已满，数据不能写入！"), connected},
+      {"machine.ini a link loop",
+       [&] {
+         QFile::remove(settings);
+         ASSERT_EQ(::symlink(QFile::encodeName(settings).constData(), QFile::encodeName(settings).constData()), 0);
+       },
+       failed + QStringLiteral("文件“%1”无法读取：").arg(settings) + loop,
+       forTheRun + QStringLiteral("文件“%1”无法写入：").arg(settings) + loop},
+      {"the settings folder a file", [&] { qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(settingsFile)); },
+       failed + QStringLiteral("文件“%1”无法读取：").arg(settingsInFile) + folderIsFile,
+       forTheRun + QStringLiteral("文件“%1”无法写入：").arg(settingsInFile) + folderIsFile},
+  };
+  const TExceptionEvent handler = std::exchange(Application->OnException, ReportUnhandledException);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sink.Calls.clear();
+    int dialogs = 0;
+    sink.OnModal = [&](TCustomForm* form) {
+      auto* sources = dynamic_cast<Tfrm_ljsz*>(form);
+      ASSERT_NE(sources, nullptr) << "no window but the data-source dialog";
+      ++dialogs;
+      disk.Free();
+      ASSERT_TRUE(WaitFor([sources] { return sources->Handle()->isActiveWindow(); }));
+      sources->ydrdb->SetChecked(true);
+      sources->Edit1->SetText(DatabasePath());
+      PointerClick(CentreOf(sources->btnok));
+      if (!WaitFor([sources] { return sources->ModalResult() != mrNone; })) sources->btncancel->Click();
+    };
+    c.arrange();
+    int connections = 0;
+    bool started = false;
+    {
+      const TScopedPermissionsBinding binding;  // root, too, may not write the read-only file
+      StartDatabaseCheck();
+      started = ConnectDatabase([&] { ++connections; });
+    }
+    EXPECT_TRUE(started);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(connections, 1);
+    EXPECT_EQ(CurrentSession.dbpath, DatabasePath());
+    ASSERT_FALSE(sink.Calls.empty());
+    EXPECT_EQ(sink.Calls.front().Text, c.named);
+    EXPECT_EQ(sink.LastText(), c.last);
+  }
+  Application->OnException = handler;
 }
 
 }  // namespace

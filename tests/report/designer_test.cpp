@@ -54,6 +54,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -366,14 +367,18 @@ TEST_F(DesignerFormTest, AFailedSaveIsReportedAndNothingIsMarkedSaved) {
   QFile notAFolder(dir.filePath(QStringLiteral("rep")));
   ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
   notAFolder.close();
-  for (const QString& folder : {QStringLiteral("/nonexistent-folder"), notAFolder.fileName()}) {
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("/nonexistent-folder"), QStringLiteral("文件夹“/nonexistent-folder”不存在")},
+      {notAFolder.fileName(), QStringLiteral("“%1”是文件，不是文件夹").arg(notAFolder.fileName())},
+  };
+  for (const auto& [folder, cause] : cases) {
     const QString path = folder + QStringLiteral("/stock.brf");
     TTestDialogSink sink;
     form_->SetModified(true);
     EXPECT_FALSE(form_->SaveReport(path));
     EXPECT_TRUE(form_->GetModified());
     EXPECT_EQ(sink.Calls.size(), 1u);
-    EXPECT_EQ(sink.LastText(), QStringLiteral("不能保存文件\n文件“%1”无法写入：文件夹“%2”不存在").arg(path, folder));
+    EXPECT_EQ(sink.LastText(), QStringLiteral("不能保存文件\n文件“%1”无法写入：").arg(path) + cause);
     EXPECT_NE(report_.FileName, path);
   }
 }

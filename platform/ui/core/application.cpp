@@ -48,6 +48,12 @@ QString HintOf(const TControl* control) {
 }  // namespace
 
 TApplication* const Application = &applicationObject;
+
+// The application's dispatcher is that of Qt's main thread; the calling
+// thread's is its own (none for a thread that never ran an event loop).
+bool IsQtMainThread() {
+  return QCoreApplication::instance() && QCoreApplication::eventDispatcher() == QAbstractEventDispatcher::instance();
+}
 TScreen* const Screen = &screenObject;
 
 struct TApplication::Private {
@@ -90,6 +96,8 @@ void TApplication::Initialize(int& argc, char** argv) {
   PrepareProcessHeap();
   std::thread fontConfiguration = StartFontConfiguration();
   d_->ownApplication = std::make_unique<QApplication>(argc, argv);
+  Q_ASSERT_X(IsQtMainThread(), "TApplication::Initialize",
+             "another thread used Qt before the application was made: Qt took it as its main thread");
   fontConfiguration.join();
   // Qt's own texts (menus, tool tips) use the controls' default font, so no
   // second font family is loaded for them.

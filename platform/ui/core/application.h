@@ -25,7 +25,9 @@ public:
   explicit TApplication(TComponent* owner = nullptr);
   ~TApplication() override;
 
-  // Makes the QApplication when there is none yet (kept until Finalize).
+  // Makes the QApplication when there is none yet (kept until Finalize). No
+  // other thread of the program may have used Qt before (IsQtMainThread):
+  // a debug build stops here when one did.
   void Initialize(int& argc, char** argv);
   void Initialize();
   // Frees the forms and components the application owns while the toolkit
@@ -119,6 +121,13 @@ private:
 
   std::unique_ptr<Private> d_;
 };
+
+// Whether the calling thread is the one Qt runs the application's events on,
+// once the application exists. Qt takes the first thread that uses it as its
+// main thread: a worker that made a Qt object before the application did
+// takes that place, and events posted to the application (timers, deferred
+// deletes, the window manager's ping) are never delivered.
+bool IsQtMainThread();
 
 // The program object; it exists from static initialisation on.
 extern TApplication* const Application;

@@ -19,5 +19,6 @@ void RegisterTextFaces(const QString& family);
 // Starts reading fontconfig's configuration and font caches, the derived
 // faces' folder included (a few milliseconds), on a worker thread, so that
 // it runs while the application object is made; join it before the first
-// font is used.
+// font is used. The worker touches fontconfig alone, never Qt: Qt takes the
+// first thread that uses it as its main thread.
 std::thread StartFontConfiguration();

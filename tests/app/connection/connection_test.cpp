@@ -26,6 +26,7 @@
 #include "tests/support/file_probes.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/read_only_mount.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -35,6 +36,8 @@
 #include <QtCore/QtMessageHandler>
 #include <gtest/gtest.h>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -538,22 +541,30 @@ TEST_F(Connection, AFailureReportedWithNoDatabaseOpenIsShownNotRaisedAgain) {
   EXPECT_EQ(sink.LastText(), QStringLiteral("数据库操作出错，本次操作未完成！"));
 }
 
-// A check reads without writing: a file that can take no write, read-only
-// or in a folder this user may not write (SQLite makes its journal there),
-// is refused at the start-up, keeps every byte and gets no claim beside it.
+// A check reads without writing: a file that can take no write, read-only,
+// on a read-only disk or in a folder this user may not write (SQLite makes
+// its journal there), is refused at the start-up naming it as 连接设置 does,
+// keeps every byte and gets no claim beside it. A read-only disk is a bind
+// mount, which only root can make: for another user that case is not tried.
 TEST_F(Connection, AFileThatCannotBeWrittenIsRefusedAtStartUpAndGetsNothingBesideIt) {
   struct TCase {
     QString path;
     mode_t fileMode;
     mode_t folderMode;  // 0: as it is
+    bool readOnlyDisk;
     QString cause;
   };
   const QString readOnlyFolder = TempPath(QStringLiteral("只读文件夹"));
   const QString inReadOnlyFolder = readOnlyFolder + QStringLiteral("/gdzc.qvd");
-  ASSERT_TRUE(QDir().mkpath(readOnlyFolder));
+  const QString readOnlyDisk = TempPath(QStringLiteral("只读磁盘"));
+  const QString onReadOnlyDisk = readOnlyDisk + QStringLiteral("/gdzc.qvd");
+  ASSERT_TRUE(QDir().mkpath(readOnlyFolder) && QDir().mkpath(readOnlyDisk));
+  const QString readOnly = TempPath(QStringLiteral("readonly.qvd"));
+  const QString fileReadOnly = QStringLiteral("数据库文件为只读，不能写入数据：");
   const TCase cases[] = {
-      {TempPath(QStringLiteral("readonly.qvd")), 0444, 0, QStringLiteral("数据库文件为只读，不能写入数据！")},
-      {inReadOnlyFolder, 0644, 0555, QStringLiteral("数据库所在文件夹为只读，不能写入数据：") + readOnlyFolder},
+      {readOnly, 0444, 0, false, fileReadOnly + readOnly},
+      {onReadOnlyDisk, 0644, 0, true, fileReadOnly + onReadOnlyDisk},
+      {inReadOnlyFolder, 0644, 0555, false, QStringLiteral("数据库所在文件夹为只读，不能写入数据：") + readOnlyFolder},
   };
   for (const TCase& c : cases) {
     const QString folder = QFileInfo(c.path).absolutePath();
@@ -562,6 +573,11 @@ TEST_F(Connection, AFileThatCannotBeWrittenIsRefusedAtStartUpAndGetsNothingBesid
     ASSERT_TRUE(ChangeMode(c.path, c.fileMode));
     if (c.folderMode != 0) {
       ASSERT_TRUE(ChangeMode(folder, c.folderMode));
+    }
+    std::optional<TScopedReadOnlyMount> disk;
+    if (c.readOnlyDisk && !disk.emplace(folder).Mounted()) {
+      std::cout << "[   NOTE   ] a database on a read-only disk is not tried: a bind mount needs root\n";
+      continue;
     }
     const QByteArray bytes = FileBytes(c.path);
     WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
@@ -575,6 +591,7 @@ TEST_F(Connection, AFileThatCannotBeWrittenIsRefusedAtStartUpAndGetsNothingBesid
       StartDatabaseCheck();
       EXPECT_FALSE(Connect()) << c.path.toStdString();
     }
+    disk.reset();
     ASSERT_TRUE(ChangeMode(folder, folderMode));
     EXPECT_EQ(sink.LastText(), startupFailure + u'\r' + c.cause);
     EXPECT_EQ(sink.ModalCount, 1) << "the data-source dialog";

@@ -13,6 +13,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <utility>
 
 namespace {
 
@@ -88,12 +89,16 @@ TEST_F(GridExport, AnEmptyListGivesTitlesOnlyAndAnUnwritableFileIsReported) {
   QFile notAFolder(TempPath(QStringLiteral("export")));
   ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
   notAFolder.close();
-  for (const QString& folder : {TempPath(QStringLiteral("missing")), notAFolder.fileName()}) {
+  const QString missing = TempPath(QStringLiteral("missing"));
+  const std::pair<QString, QString> cases[] = {
+      {missing, QStringLiteral("文件夹“%1”不存在").arg(missing)},
+      {notAFolder.fileName(), QStringLiteral("“%1”是文件，不是文件夹").arg(notAFolder.fileName())},
+  };
+  for (const auto& [folder, cause] : cases) {
     const QString unwritable = folder + QStringLiteral("/员工记录.xlsx");
     const TExportResult result = ExportGridToExcel(unwritable, data->zgxx, columns);
     EXPECT_FALSE(result.saved);
-    EXPECT_EQ(result.message,
-              QStringLiteral("导出失败\n文件“%1”无法写入：文件夹“%2”不存在").arg(unwritable, folder));
+    EXPECT_EQ(result.message, QStringLiteral("导出失败\n文件“%1”无法写入：").arg(unwritable) + cause);
     EXPECT_FALSE(QFile::exists(unwritable));
   }
 }

@@ -376,8 +376,8 @@ TEST_F(BackupRestoreForm, InputChecksStopBeforeAnyFileWork) {
   const TCase cases[] = {
       {true, QStringLiteral("  "), QStringLiteral("请选择备份路径！")},
       {true, DatabasePath() + QStringLiteral("/bak"),
-       QStringLiteral("路径创建失败，请检查！\r文件“%1”无法写入：文件夹“%2”不存在")
-           .arg(BackupFileName(DatabasePath() + QStringLiteral("/bak"), Date()), DatabasePath() + QStringLiteral("/bak"))},
+       QStringLiteral("路径创建失败，请检查！\r文件“%1”无法写入：“%2”是文件，不是文件夹")
+           .arg(BackupFileName(DatabasePath() + QStringLiteral("/bak"), Date()), DatabasePath())},
       {false, QString(), QStringLiteral("请选择恢复数据库文件！")},
       {false, DatabasePath(), QStringLiteral("正是当前数据库，请重新选择！")},
       {false, TempPath(QStringLiteral("missing.qvd")),

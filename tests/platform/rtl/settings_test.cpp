@@ -538,6 +538,51 @@ TEST_F(SettingsTest, ALinkToAFileNotMadeYetMakesItAndALoopIsRefused) {
             (QStringList{"a.ini", "b.ini", "machine.ini", "user.ini"}));
 }
 
+// A settings file that is there but cannot be read is named with its cause,
+// never taken for one not written yet (which names nothing): links that
+// loop, a folder in its place, no right to read it, and a settings folder
+// that is a file, which a write names too.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNamedWithItsCause) {
+  ASSERT_TRUE(QDir().mkpath(folder_));
+  const QString machine = PathOf("machine.ini");
+  const QString notAFolder = dir_.filePath(QStringLiteral("a-file"));
+  WriteFileBytes(notAFolder, "not a folder");
+  const auto readFailure = [] {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    const TScopedPermissionsBinding binding;  // root, too, may not read what the user may not
+    return reg.FileReadFailure();
+  };
+  EXPECT_EQ(readFailure(), QString()) << "a file not written yet";
+
+  ASSERT_EQ(::symlink(QFile::encodeName(machine).constData(), QFile::encodeName(machine).constData()), 0);
+  EXPECT_EQ(readFailure(), QStringLiteral("文件“%1”无法读取：符号链接构成循环，不指向任何文件").arg(machine));
+  ASSERT_TRUE(QFile::remove(machine) && QDir().mkdir(machine));
+  EXPECT_EQ(readFailure(), QStringLiteral("文件“%1”无法读取：已有同名的文件夹").arg(machine));
+  ASSERT_TRUE(QDir().rmdir(machine));
+  WriteFileBytes(machine, "[software]\n");
+  ASSERT_TRUE(QFile::setPermissions(machine, QFileDevice::WriteOwner));
+  EXPECT_EQ(readFailure(), QStringLiteral("文件“%1”无法读取：没有读取权限").arg(machine));
+  ASSERT_TRUE(QFile::setPermissions(machine, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  EXPECT_EQ(readFailure(), QString());
+
+  qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(notAFolder));
+  const QString inFile = notAFolder + QStringLiteral("/machine.ini");
+  const QString cause = QStringLiteral("“%1”是文件，不是文件夹").arg(notAFolder);
+  EXPECT_EQ(readFailure(), QStringLiteral("文件“%1”无法读取：").arg(inFile) + cause);
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  try {
+    reg.CreateKey("software");
+    ADD_FAILURE() << "a settings folder that is a file took a write";
+  } catch (const ERegistryException& e) {
+    const auto file = FileWriteErrorIn(e);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(FileWriteFailureText(file->Path(), file->ErrorNumber()),
+              QStringLiteral("文件“%1”无法写入：").arg(inFile) + cause);
+  }
+}
+
 // --- INI files ---
 
 TEST_F(SettingsTest, IniSectionsAndValues) {
