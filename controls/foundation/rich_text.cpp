@@ -38,7 +38,8 @@ QString SymbolOfWord(const QByteArray& word) {
     const char16_t* text;
   };
   static const Symbol symbols[] = {
-      {"par", u"\r\n"},      {"line", u"\r\n"},     {"tab", u"\t"},        {"emdash", u"\u2014"}, {"endash", u"\u2013"}, {"bullet", u"\u2022"},
+      {"par", u"\r\n"},      {"line", u"\r\n"},     {"tab", u"\t"},
+      {"emdash", u"\u2014"}, {"endash", u"\u2013"}, {"bullet", u"\u2022"},
       {"lquote", u"\u2018"}, {"rquote", u"\u2019"}, {"ldblquote", u"\u201C"}, {"rdblquote", u"\u201D"}};
   for (const Symbol& s : symbols)
     if (word == s.word) return QString::fromUtf16(s.text);
@@ -91,8 +92,8 @@ private:
     pendingSkip_ -= static_cast<int>(skipped);
     const QByteArray kept = bytes.mid(skipped);
     // Control bytes other than the tab are no text to the rich edit.
-    if (std::any_of(kept.begin(), kept.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; }))
-      lineApart_ = false;
+    const auto isText = [](char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; };
+    if (std::any_of(kept.begin(), kept.end(), isText)) lineApart_ = false;
     bytes_ += kept;
   }
 

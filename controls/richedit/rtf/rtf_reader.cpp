@@ -12,6 +12,7 @@
 #include "platform/ui/graphics/image_io.h"
 #include "platform/ui/graphics/jpeg_codec.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QRegularExpression>
@@ -126,27 +127,25 @@ int ScaledTwips(int twips, int percent) {
 }
 
 // Destinations whose contents the document does not show.
-bool IsSkippedDestination(const QByteArray& word) {
-  static const char* const skipped[] = {
+bool IsSkippedDestination(QByteArrayView word) {
+  static const QByteArrayView skipped[] = {
       "stylesheet", "info", "listtext", "rsidtbl", "generator",
       "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "header",
       "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "pntext",
       "pntxta", "pntxtb", "filetbl", "revtbl", "nonshppict", "objdata", "objclass", "footnote",
       "nonesttables"};
-  for (const char* name : skipped)
-    if (word == name) return true;
-  return false;
+  return std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped);
 }
 
 // Starred destinations the reader knows; any other starred group is skipped.
-bool IsKnownStarred(const QByteArray& word) {
+bool IsKnownStarred(QByteArrayView word) {
   return word == "fldinst" || word == "pn" || word == "shppict" || word == "listtable" ||
          word == "listoverridetable";
 }
 
-QString SymbolWordText(const QByteArray& word) {
+QString SymbolWordText(QByteArrayView word) {
   struct Symbol {
-    const char* word;
+    QByteArrayView word;
     char16_t text;
   };
   static const Symbol symbols[] = {
@@ -391,8 +390,11 @@ void RtfDocumentReader::ReadTokens() {
   if (inTable_ && !table_.rowEnded) KeepCellBorders();  // a cell cut short keeps its sides
 }
 
-// Runs a copy of the reader from here to the end of the current table. Only
-// between tokens: a copy made within one would miss the rest of its word.
+// Runs a copy of the reader from here to the end of the current table and
+// keeps how many rows its text entered: which cell text goes to depends on
+// the words alone, never on the document, so this reader will enter as
+// many. Only between tokens: a copy made within one would miss the rest of
+// its word.
 void RtfDocumentReader::CountTableRows() {
   table_.rowsToCount = false;
   RtfDocumentReader counter(*this);
@@ -457,7 +459,7 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     case Destination::ObjectResult: return;
     default: break;
   }
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   if (state_.destination == Destination::FieldInstruction && word != "u" && word != "uc") return;
   if (word == "u" && token.hasParameter) {
     const int code = token.parameter;
@@ -484,7 +486,7 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
 
 // Words that open a destination; true when the word was one.
 bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   const bool starred = state_.starred;
   state_.starred = false;
   // A picture or object that does not open its group is no picture: its group is skipped.
@@ -532,7 +534,7 @@ bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
 }
 
 bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   const bool on = !token.hasParameter || token.parameter != 0;
   QTextCharFormat& format = state_.charFormat;
   FlushText();
@@ -578,7 +580,7 @@ bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
 }
 
 bool RtfDocumentReader::AssociatedWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   AsianProperties& asian = state_.asian;
   if (word == "dbch" || word == "loch" || word == "hich") {
     asian.named = asian.doubleByteText = word == "dbch";
@@ -603,7 +605,7 @@ bool RtfDocumentReader::AssociatedWord(const RtfToken& token) {
 }
 
 bool RtfDocumentReader::ParagraphWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   const int measure = qBound(-kMaxMeasureTwips, token.parameter, kMaxMeasureTwips);
   for (const ParagraphMeasure m : kParagraphMeasures)
     if (word == ParagraphMeasureWord(m)) {
@@ -644,7 +646,7 @@ bool RtfDocumentReader::ParagraphWord(const RtfToken& token) {
 }
 
 void RtfDocumentReader::TableWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   if (state_.destination == Destination::FontTable) {
     if (word == "f") {
       FinishFontName();
@@ -667,11 +669,11 @@ void RtfDocumentReader::TableWord(const RtfToken& token) {
 }
 
 void RtfDocumentReader::PictureWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   const int value = token.parameter;
   if (word == "pngblip" || word == "jpegblip" || word == "emfblip" || word == "wmetafile" ||
       word == "dibitmap" || word == "wbitmap" || word == "macpict")
-    picture_.kind = word;
+    picture_.kind = word.toByteArray();
   else if (word == "picwgoal") picture_.goalWidth = qBound(0, value, kMaxPictureTwips);
   else if (word == "pichgoal") picture_.goalHeight = qBound(0, value, kMaxPictureTwips);
   else if (word == "picscalex") picture_.scaleX = qMax(1, value);
@@ -829,7 +831,7 @@ void RtfDocumentReader::ApplyList() {
 }
 
 bool RtfDocumentReader::ListWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   if (word == "ls") {
     paragraphListOverride_ = token.parameter;
   } else if (word == "ilvl") {
@@ -850,7 +852,7 @@ bool RtfDocumentReader::ListWord(const RtfToken& token) {
 }
 
 void RtfDocumentReader::ListTableWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   if (state_.destination == Destination::ListOverrideTable) {
     if (word == "listid") overrideListId_ = token.parameter;
     else if (word == "ls" && listOverrides_.size() < kMaxLists) listOverrides_.insert(token.parameter, overrideListId_);
@@ -872,7 +874,7 @@ void RtfDocumentReader::ListTableWord(const RtfToken& token) {
 // Table rows: "\trowd" starts a row's definition, "\cellxN" closes each
 // cell's extent, "\cell" ends a cell's text and "\row" the row.
 bool RtfDocumentReader::RowWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   if (word == "trowd") {
     table_.cellsTwips.clear();
     table_.cellsBorders.clear();
@@ -901,9 +903,9 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
              side < qsizetype(std::size(kCellSideWords))) {
     table_.side = int(side);
     table_.definedBorders[side] = CellBorder();  // drawn once a style word names how
-  } else if (word.startsWith("brdr") && IsBorderStyle(word.mid(4))) {
+  } else if (word.startsWith("brdr") && IsBorderStyle(word.sliced(4))) {
     if (table_.side < 0) table_.bordered = true;  // a row's or a paragraph's border draws the whole table
-    else table_.definedBorders[table_.side].style = word.mid(4);
+    else table_.definedBorders[table_.side].style = word.sliced(4).toByteArray();
   } else if (word == "brdrw" && table_.side >= 0) {
     table_.definedBorders[table_.side].twips = qBound(0, token.parameter, kMaxMeasureTwips);
   } else if (word.startsWith("trbrdr") || word == "brdrt" || word == "brdrl" || word == "brdrb" || word == "brdrr") {
