@@ -45,14 +45,16 @@ TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
       " B\\cell\\row\\pard y}";
   EXPECT_EQ(RichTextToPlainText(endsAfterNestedTable), QStringLiteral("x\r\nN1\r\nN2\r\nB\r\ny"));
   QByteArray wideRow = "{\\rtf1 x\\par\\trowd\\pard\\intbl";
-  for (int cell = 0; cell < 66; ++cell) wideRow += cell == 63 || cell == 65 ? "\\cell" : " c" + QByteArray::number(cell) + "\\cell";
+  for (int cell = 0; cell < 66; ++cell)  // the 64th and the 66th empty
+    wideRow += cell == 63 || cell == 65 ? "\\cell" : " c" + QByteArray::number(cell) + "\\cell";
   const QByteArray documents[] = {
       twoRows,
       "{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\par A2\\cell\\cell\\row\\pard\\par y}",
       endsAfterNestedTable,
       // Empty nested cells, a nested row's word read, a nested cell's word outside every table.
       "{\\rtf1 a\\nestcell b\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\itap2 N1\\nestcell\\nestcell N3\\nestrow"
-      "\\nestcell\\par\\itap1\\cell\\nestcell\\cell\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell\\row\\pard y}",
+      "\\nestcell\\par\\itap1\\cell\\nestcell\\cell\\row"
+      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell\\row\\pard y}",
       wideRow + "\\row\\pard y}",
   };
   for (const QByteArray& rtf : documents) {

@@ -178,7 +178,8 @@ TEST(RtfReader, PicturesAndObjectsAreKeptAsTheyWere) {
   EXPECT_EQ(ImageAt(*document, 5).size(), QSize(3, 3));  // the object's result picture
 
   const QByteArray written = WriteRtf(*document);
-  for (const QByteArray& group : {png, wmf, object, interrupted}) EXPECT_TRUE(written.contains(group)) << group.constData();
+  for (const QByteArray& group : {png, wmf, object, interrupted})
+    EXPECT_TRUE(written.contains(group)) << group.constData();
 }
 
 TEST(RtfWriter, WritesGbkPairsUnicodeWordsAndHighlight) {
