@@ -137,6 +137,13 @@ bool IsSkippedDestination(QByteArrayView word) {
   return std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped);
 }
 
+// Words that open a destination the reader reads.
+bool IsReadDestination(QByteArrayView word) {
+  static const QByteArrayView destinations[] = {"fonttbl", "listtable", "listoverridetable", "colortbl", "fldinst",
+                                                "fldrslt", "pict",      "object",            "result"};
+  return std::find(std::begin(destinations), std::end(destinations), word) != std::end(destinations);
+}
+
 // Starred destinations the reader knows; any other starred group is skipped.
 bool IsKnownStarred(QByteArrayView word) {
   return word == "fldinst" || word == "pn" || word == "shppict" || word == "listtable" ||
@@ -383,6 +390,7 @@ void RtfDocumentReader::ReadTokens() {
     if (countedTableEnded_) return;
     if (table_.rowsToCount) CountTableRows();
   }
+  FinishFontName();  // a font table cut short names its last font as its end would, before text takes it
   FlushText();  // truncated input keeps what was read; open pictures and objects are dropped
   // A table's last "\row" leaves no paragraph open, unless a "\pard" after it
   // starts the (empty) paragraph below the table, whose format must be kept.
@@ -498,6 +506,8 @@ bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
     if (tokens_.SkipGroup()) LeaveGroup();
     return true;
   }
+  if (!IsReadDestination(word)) return false;
+  FlushText();  // the text read before goes in as the state it was read in says
   const Destination at = state_.destination;
   const bool inText = at == Destination::Text;  // pictures and objects hold no tables or fields
   if (word == "fonttbl" && inText) {
@@ -515,12 +525,10 @@ bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
   } else if (word == "fldrslt" && inText) {
     state_.href = HyperlinkTarget(fieldInstruction_);
   } else if (word == "pict" && (inText || at == Destination::ObjectResult)) {
-    FlushText();
     state_.destination = Destination::Picture;
     state_.ownsEmbedded = true;
     picture_ = PictureData();
   } else if (word == "object" && inText) {
-    FlushText();
     state_.destination = Destination::Object;
     state_.ownsEmbedded = true;
     objectPicture_ = QImage();

@@ -256,6 +256,9 @@ TEST(RtfWriter, WritingIsStableForOddInput) {
       // A group the reader skips ends the font table's group: the font's name is finished there.
       "{\\rtf\\deff\\fonttbl{\\f\\~}\\*\\w}\xfc",
       "{\\rtf1{\\fonttbl\\f0 Name\\~\\*\\w x}\\f0 y}",
+      "{\\rtf:\\deff\\fonttbl\\f\\~",  // and the input's end
+      // Text read before a font table opens goes in before the table's fonts are named.
+      "{\\rtf1{:\\deff\\fonttbl\\f\\~}}",
   };
   for (const QByteArray& rtf : cases) {
     const QByteArray written = WriteRtf(*Read(rtf));
