@@ -15,16 +15,22 @@
 // before it kept each cell's sides (Debian 12, Qt 6.4: 192.1 M instructions
 // to read, 22.7 M and 18.9 M to write).
 //
-// Long tables of two-cell rows read in time linear in their rows: the CPU
-// time of 20,000 rows against 5,000 (target: within 5x; linear is 4x), each
-// read checked cell by cell. `richedit_bench table-read-long` reads 5,000
-// rows once, for a profiler (`--toggle-collect='ReadRtf*'` as above).
+// Long tables read in instructions linear in their rows, whatever their
+// shape: one table of two-cell rows, two such tables with a paragraph
+// between, a table followed by as many groups the reader skips that hold a
+// "\row" word, and a table of eight-cell rows. Each shape is read at 5,000
+// and 20,000 rows under callgrind (target: within 5x; linear is 4x), the
+// ratio of their CPU times printed beside; every cell's text is checked.
+// `richedit_bench read <shape> <rows>` reads one shape once.
 #include "bench_support.h"
+#include "callgrind_count.h"
 #include "controls/richedit/rtf/rtf_format.h"
 #include "controls/richedit/rtf/rtf_reader.h"
 #include "controls/richedit/rtf/rtf_writer.h"
 #include "platform/rtl/gbk.h"
 
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
@@ -114,45 +120,114 @@ bool HoldsTheTable(const QTextDocument& document) {
 
 constexpr int kShortTableRows = 5000;
 constexpr int kLongTableRows = 20000;
+constexpr double kTargetRowsRatio = 5.0;
 
-QString LongTableCellText(int row, int column) { return QStringLiteral("%1-%2").arg(row).arg(column); }
+// A document of long tables: how many, of how many cells a row, and what
+// follows each table's last row.
+struct TableShape {
+  const char* name;
+  int tables;
+  int columns;
+  bool skippedRowsAfter;  // as many groups holding "\row" as the table has rows, which the reader skips
+};
 
-QByteArray LongTableRtf(int rows) {
+const TableShape kTableShapes[] = {
+    {"one-table", 1, 2, false},
+    {"two-tables", 2, 2, false},
+    {"skipped-rows", 1, 2, true},
+    {"eight-cells", 1, 8, false},
+};
+
+QString LongTableCellText(int table, int row, int column) {
+  return QStringLiteral("%1-%2-%3").arg(table).arg(row).arg(column);
+}
+
+QByteArray ShapeRtf(const TableShape& shape, int rows) {
+  QByteArray cellWidths = "\\trowd\\trgaph108";
+  for (int c = 1; c <= shape.columns; ++c) cellWidths += "\\cellx" + QByteArray::number(c * 1000);
   QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\r\n";
-  for (int r = 0; r < rows; ++r)
-    rtf += "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl " + LongTableCellText(r, 0).toLatin1() +
-           "\\cell " + LongTableCellText(r, 1).toLatin1() + "\\cell\\row\r\n";
+  for (int t = 0; t < shape.tables; ++t) {
+    if (t > 0) rtf += "\\pard between\\par\r\n";
+    for (int r = 0; r < rows; ++r) {
+      rtf += cellWidths + "\\pard\\intbl";
+      for (int c = 0; c < shape.columns; ++c) rtf += ' ' + LongTableCellText(t, r, c).toLatin1() + "\\cell";
+      rtf += "\\row\r\n";
+    }
+    if (shape.skippedRowsAfter)
+      for (int r = 0; r < rows; ++r) rtf += r % 2 ? "{\\*\\unknown \\row}" : "{\\nonesttables \\row}";
+  }
   return rtf + "\\pard\\par}";
 }
 
-// The first table of the document holds the rows of LongTableRtf, each cell
-// its own text.
-bool HoldsTheLongTable(const QTextDocument& document, int rows) {
+// The document holds the tables of ShapeRtf, each cell its own text.
+bool HoldsTheShape(const QTextDocument& document, const TableShape& shape, int rows) {
   const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
-  const auto* table = frames.isEmpty() ? nullptr : qobject_cast<const QTextTable*>(frames.first());
-  if (!table || table->rows() != rows || table->columns() != 2) return false;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < 2; ++c) {
-      const QTextTableCell cell = table->cellAt(r, c);
-      if (cell.firstCursorPosition().block().text() != LongTableCellText(r, c) ||
-          cell.lastCursorPosition().block() != cell.firstCursorPosition().block())
-        return false;
-    }
+  if (frames.size() != shape.tables) return false;
+  for (int t = 0; t < shape.tables; ++t) {
+    const auto* table = qobject_cast<const QTextTable*>(frames[t]);
+    if (!table || table->rows() != rows || table->columns() != shape.columns) return false;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < shape.columns; ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (cell.firstCursorPosition().block().text() != LongTableCellText(t, r, c) ||
+            cell.lastCursorPosition().block() != cell.firstCursorPosition().block())
+          return false;
+      }
+  }
   return true;
 }
 
-// CPU time of reading the table of so many rows, the median of repetitions.
-double LongTableReadCpuMs(int rows) {
-  const QByteArray rtf = LongTableRtf(rows);
+void ReadShapeChecked(const TableShape& shape, const QByteArray& rtf, int rows) {
+  QTextDocument document;
+  ReadTable(rtf, document);
+  CheckWork(HoldsTheShape(document, shape, rows),
+            QStringLiteral("%1 of %2 rows was not read cell by cell").arg(QLatin1String(shape.name)).arg(rows));
+}
+
+// CPU time of reading the shape, the median of repetitions.
+double ShapeReadCpuMs(const TableShape& shape, int rows) {
+  const QByteArray rtf = ShapeRtf(shape, rows);
   std::vector<double> times;
   for (int r = 0; r < kRepetitions; ++r) {
-    QTextDocument document;
     const double start = ProcessCpuMs();
-    ReadTable(rtf, document);
+    ReadShapeChecked(shape, rtf, rows);
     times.push_back(ProcessCpuMs() - start);
-    CheckWork(HoldsTheLongTable(document, rows), QStringLiteral("the table of %1 rows was not read cell by cell").arg(rows));
   }
   return Median(times);
+}
+
+// `read <shape> <rows>`: the shape read once, as callgrind counts it.
+int ReadShapeCase(int argc, char** argv) {
+  UseOffscreenWithoutDisplay();
+  QGuiApplication app(argc, argv);
+  const int rows = QByteArray(argv[3]).toInt();
+  for (const TableShape& shape : kTableShapes)
+    if (std::strcmp(argv[2], shape.name) == 0) {
+      ReadShapeChecked(shape, ShapeRtf(shape, rows), rows);
+      return 0;
+    }
+  BenchFailed(QStringLiteral("no shape %1").arg(QString::fromLocal8Bit(argv[2])));
+}
+
+// Each shape's instructions and CPU time at both sizes.
+void ReportTableShapes(const QString& work) {
+  for (const TableShape& shape : kTableShapes) {
+    qint64 instructions[2];
+    double cpuMs[2];
+    for (int i = 0; i < 2; ++i) {
+      const int rows = i == 0 ? kShortTableRows : kLongTableRows;
+      const QString name = QLatin1String(shape.name);
+      instructions[i] = CountUnderCallgrind({QStringLiteral("read"), name, QString::number(rows)},
+                                            work + QStringLiteral("/%1-%2.callgrind").arg(name).arg(rows), "ReadRtf")
+                            .instructions;
+      cpuMs[i] = ShapeReadCpuMs(shape, rows);
+    }
+    std::printf("%-12s %d rows: %6lld M instructions, %d rows: %6lld M, ratio %.2f (target <= %.2f); "
+                "CPU %.0f ms and %.0f ms, ratio %.2f\n",
+                shape.name, kShortTableRows, instructions[0] / 1000000, kLongTableRows, instructions[1] / 1000000,
+                double(instructions[1]) / double(instructions[0]), kTargetRowsRatio, cpuMs[0], cpuMs[1],
+                cpuMs[1] / cpuMs[0]);
+  }
 }
 
 // A table case: the document it works on made first, then the work.
@@ -165,6 +240,7 @@ struct TableCase {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 3 && std::strcmp(argv[1], "read") == 0) return ReadShapeCase(argc, argv);
   UseOffscreenWithoutDisplay();
   QGuiApplication app(argc, argv);
   const QByteArray tableRtf = TableRtf();
@@ -181,11 +257,6 @@ int main(int argc, char** argv) {
       {"table-read", [] {}, [&] { QTextDocument document; ReadTable(tableRtf, document); }},
       {"table-write", readFirst, [&] { WriteRtf(readTable); }},
       {"table-write-made", makeFirst, [&] { WriteRtf(madeTable); }}};
-  if (argc > 1 && std::strcmp(argv[1], "table-read-long") == 0) {
-    QTextDocument document;
-    ReadTable(LongTableRtf(kShortTableRows), document);
-    return 0;
-  }
   if (argc > 1) {
     for (const TableCase& c : tableCases)
       if (std::strcmp(argv[1], c.name) == 0) {
@@ -231,8 +302,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < kRepetitions; ++r) times.push_back(Milliseconds(c.run));
     std::printf("%-16s %dx%d cells: %8.1f ms\n", c.name, kTableRows, kTableColumns, Median(times));
   }
-  const double shortMs = LongTableReadCpuMs(kShortTableRows), longMs = LongTableReadCpuMs(kLongTableRows);
-  std::printf("table of %d rows read: %8.1f ms CPU, of %d rows: %8.1f ms CPU, ratio %.2f (target <= 5.00)\n",
-              kShortTableRows, shortMs, kLongTableRows, longMs, longMs / shortMs);
+  QTemporaryDir work;
+  CheckWork(work.isValid(), QStringLiteral("no temporary folder"));
+  ReportTableShapes(work.path());
   return 0;
 }

@@ -1,7 +1,9 @@
 // Rich-text detection and a plain-text reader of RTF. The reader walks the
 // bytes once: groups push and pop the state (skipped destination, \uc count);
 // 8-bit bytes collect until text of another kind follows and are decoded as
-// GBK, the code page of the program's stored texts.
+// GBK, the code page of the program's stored texts. Table cells end lines as
+// the rich edit's cells do: a nested table's cells, and a row's cells past
+// the columns a table keeps, are lines of the cell that holds them.
 #include "controls/foundation/rich_text.h"
 
 #include "controls/foundation/field_lists.h"
@@ -11,6 +13,7 @@
 #include "platform/rtl/gbk.h"
 #include "platform/rtl/string_list.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -35,8 +38,8 @@ QString SymbolOfWord(const QByteArray& word) {
     const char16_t* text;
   };
   static const Symbol symbols[] = {
-      {"par", u"\r\n"},      {"line", u"\r\n"},     {"cell", u"\r\n"},     {"nestcell", u"\r\n"},
-      {"tab", u"\t"},        {"emdash", u"\u2014"}, {"endash", u"\u2013"}, {"bullet", u"\u2022"},
+      {"par", u"\r\n"},      {"line", u"\r\n"},     {"tab", u"\t"},
+      {"emdash", u"\u2014"}, {"endash", u"\u2013"}, {"bullet", u"\u2022"},
       {"lquote", u"\u2018"}, {"rquote", u"\u2019"}, {"ldblquote", u"\u201C"}, {"rdblquote", u"\u201D"}};
   for (const Symbol& s : symbols)
     if (word == s.word) return QString::fromUtf16(s.text);
@@ -87,13 +90,50 @@ private:
     if (state_.hidden) return;
     const qsizetype skipped = qMin<qsizetype>(pendingSkip_, bytes.size());
     pendingSkip_ -= static_cast<int>(skipped);
-    bytes_ += bytes.mid(skipped);
+    const QByteArray kept = bytes.mid(skipped);
+    // Control bytes other than the tab are no text to the rich edit.
+    const auto isText = [](char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; };
+    if (std::any_of(kept.begin(), kept.end(), isText)) lineApart_ = false;
+    bytes_ += kept;
   }
 
   void Text(const QString& text) {
     if (state_.hidden) return;
     Flush();
     out_ += text;
+    lineApart_ = false;
+  }
+
+  // "\cell", "\nestcell", "\nestrow": the end of a cell's line, but for a cell
+  // that shares its table cell with the one before and holds nothing: that
+  // one's line has ended already (the rich edit starts a paragraph for the
+  // next text, or ends the cell).
+  void CellEnd(const QByteArray& word) {
+    if (word == "cell") inTable_ = true;
+    else if (!inTable_) return;  // no table holds a nested cell: its text runs on
+    if (!lineApart_) Text(QStringLiteral("\r\n"));
+    if (word == "cell") ++column_;
+    lineApart_ = word != "cell" || column_ >= kMaxRtfTableColumns;
+  }
+
+  // Words that place the text in a table and start its rows; false for others.
+  bool TableWord(const RtfToken& token) {
+    const QByteArray& word = token.word;
+    if (word == "cell" || word == "nestcell" || word == "nestrow") {
+      CellEnd(word);
+    } else if (word == "intbl" || (word == "itap" && token.parameter > 0)) {
+      inTable_ = true;
+    } else if (word == "pard") {
+      inTable_ = false;
+    } else if (word == "row") {
+      rowEnded_ = true;
+    } else if (word == "trowd" && rowEnded_) {
+      rowEnded_ = lineApart_ = false;
+      column_ = 0;
+    } else {
+      return false;
+    }
+    return true;
   }
 
   void ControlSymbol(char c) {
@@ -117,6 +157,7 @@ private:
       state_.unicodeSkip = qMax(0, token.parameter);
     } else if (IsHiddenDestination(word)) {
       state_.hidden = true;
+    } else if (!state_.hidden && TableWord(token)) {
     } else if (const QString symbol = SymbolOfWord(word); !symbol.isEmpty()) {
       Text(symbol);
     }
@@ -128,6 +169,10 @@ private:
   QString out_;
   QByteArray bytes_;
   int pendingSkip_ = 0;
+  bool inTable_ = false;  // "\intbl" since the last "\pard"
+  bool rowEnded_ = false;  // "\row" read: the next "\trowd" starts a row
+  int column_ = 0;
+  bool lineApart_ = false;  // a cell's line ended and no text followed
 };
 
 }  // namespace

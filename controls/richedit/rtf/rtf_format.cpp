@@ -164,8 +164,8 @@ void SetDetectedLink(QTextCharFormat& format, const QString& url) {
 
 bool IsDetectedLink(const QTextCharFormat& format) { return format.boolProperty(kDetectedLink); }
 
-bool IsBorderStyle(const QByteArray& style) {
-  static const QByteArray styles[] = {"s",     "th",     "sh",     "db",     "dot",     "dash",   "hair",
+bool IsBorderStyle(QByteArrayView style) {
+  static const QByteArrayView styles[] = {"s",     "th",     "sh",     "db",     "dot",     "dash",   "hair",
                                       "dashsm", "dashd", "dashdd", "triple", "wavy",    "wavydb", "inset",
                                       "outset", "emboss", "engrave", "none",  "nil",     "tbl"};
   return std::find(std::begin(styles), std::end(styles), style) != std::end(styles);

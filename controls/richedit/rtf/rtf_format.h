@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtGui/QTextFormat>
@@ -79,7 +80,7 @@ using CellBorders = std::array<CellBorder, 4>;
 inline constexpr const char* kCellSideWords[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
 // Whether "brdr" + style is a border style word; "none", "nil" and "tbl"
 // are styles that draw no border.
-bool IsBorderStyle(const QByteArray& style);
+bool IsBorderStyle(QByteArrayView style);
 bool DrawsBorder(const QByteArray& style);
 
 // The cell keeps its sides, and Qt draws them (at least a pixel wide).

@@ -5,13 +5,16 @@
 // state changes and is inserted in one piece.
 #include "controls/richedit/rtf/rtf_reader.h"
 
+#include "controls/foundation/rich_text.h"
 #include "controls/foundation/rtf_tokenizer.h"
 #include "controls/richedit/rtf/rtf_format.h"
 #include "platform/rtl/gbk.h"
 #include "platform/ui/graphics/image_io.h"
 #include "platform/ui/graphics/jpeg_codec.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 #include <QtGui/QColor>
@@ -27,7 +30,6 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -45,7 +47,6 @@ constexpr int kGbkCodePage = 936;
 
 constexpr int kMaxLists = 1024;
 constexpr int kMaxListLevels = 9;
-constexpr int kMaxTableColumns = 63;
 
 enum class Destination {
   Text, FontTable, ColorTable, ListTable, ListOverrideTable, FieldInstruction, Picture, Object, ObjectResult
@@ -125,37 +126,33 @@ int ScaledTwips(int twips, int percent) {
   return static_cast<int>(std::clamp<qint64>(qint64(twips) * percent / 100, 0, kMaxPictureTwips));
 }
 
-// How many "\row" words the bytes hold at most (the same bytes in text and
-// skipped groups count too): no table read from them ends more rows.
-int RowWordCount(const QByteArray& rtf) {
-  int count = 0;
-  for (qsizetype at = rtf.indexOf("\\row"); at >= 0; at = rtf.indexOf("\\row", at + 4))
-    count += at + 4 == rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[at + 4]));
-  return count;
-}
-
 // Destinations whose contents the document does not show.
-bool IsSkippedDestination(const QByteArray& word) {
-  static const char* const skipped[] = {
+bool IsSkippedDestination(QByteArrayView word) {
+  static const QByteArrayView skipped[] = {
       "stylesheet", "info", "listtext", "rsidtbl", "generator",
       "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "header",
       "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "pntext",
       "pntxta", "pntxtb", "filetbl", "revtbl", "nonshppict", "objdata", "objclass", "footnote",
       "nonesttables"};
-  for (const char* name : skipped)
-    if (word == name) return true;
-  return false;
+  return std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped);
+}
+
+// Words that open a destination the reader reads.
+bool IsReadDestination(QByteArrayView word) {
+  static const QByteArrayView destinations[] = {"fonttbl", "listtable", "listoverridetable", "colortbl", "fldinst",
+                                                "fldrslt", "pict",      "object",            "result"};
+  return std::find(std::begin(destinations), std::end(destinations), word) != std::end(destinations);
 }
 
 // Starred destinations the reader knows; any other starred group is skipped.
-bool IsKnownStarred(const QByteArray& word) {
+bool IsKnownStarred(QByteArrayView word) {
   return word == "fldinst" || word == "pn" || word == "shppict" || word == "listtable" ||
          word == "listoverridetable";
 }
 
-QString SymbolWordText(const QByteArray& word) {
+QString SymbolWordText(QByteArrayView word) {
   struct Symbol {
-    const char* word;
+    QByteArrayView word;
     char16_t text;
   };
   static const Symbol symbols[] = {
@@ -270,7 +267,8 @@ struct TableState {
   int side = -1;  // the side the border words describe ("\clbrdrt" ...), -1 none
   std::optional<int> rowLeftTwips, cellGapTwips;  // "\trleft", "\trgaph"
   int row = 0, column = 0;  // the column may lie past the table's last
-  int rowsFilled = 0;  // rows the text entered; the table holds more made ahead
+  std::optional<int> rowsToFill;  // the rows the text will have entered when the table ends, once counted
+  bool rowsToCount = false;  // counted before the next token
   std::optional<std::pair<int, int>> cursorCell;  // the row and column of the cell the cursor is in
   // The cell read last shares its table cell with the text that follows (it
   // was a nested table's, or lay past the last column): that text starts a
@@ -283,14 +281,16 @@ struct TableState {
 class RtfDocumentReader {
 public:
   RtfDocumentReader(const QByteArray& rtf, QTextCursor& cursor)
-      : tokens_(rtf), cursor_(cursor), rowWordsAhead_(RowWordCount(rtf)) {}
+      : tokens_(rtf), cursor_(&cursor) {}
 
   void Read();
 
 private:
+  void ReadTokens();
+  void CountTableRows();
   void GroupStart(qsizetype offset);
   void GroupEnd();
-  GroupState PopState();
+  void LeaveGroup();
   void ControlWord(const RtfToken& token);
   void ControlSymbol(char symbol);
   bool DestinationWord(const RtfToken& token);
@@ -303,15 +303,13 @@ private:
   void PlaceCursor();
   void PlaceContent();
   void EnterCell();
-  int RowsToMake() const;
-  void DropRowsAhead();
+  int RowsToMake();
   void KeepCellBorders();
   ParagraphList CurrentList() const;
   void ApplyList();
   void PictureWord(const RtfToken& token);
   void Bytes(const QByteArray& bytes);
   void Text(const QString& text);
-  void SkipGroup();
 
   CodePage CurrentCodePage() const;
   void FlushBytes();
@@ -324,7 +322,7 @@ private:
   void InsertInline(const QImage& image, QSize twips, const QByteArray& group);
 
   RtfTokenizer tokens_;
-  QTextCursor& cursor_;
+  QTextCursor* cursor_;  // none while the rows of a table are counted
   GroupState state_;
   std::vector<GroupState> stack_;
   QByteArray pendingBytes_;
@@ -340,7 +338,7 @@ private:
   QColor tableColour_;
 
   QTextBlockFormat paragraph_;
-  std::vector<ListDefinition> listDefinitions_;
+  QList<ListDefinition> listDefinitions_;
   QHash<int, int> listOverrides_;  // "\lsN" to the list id
   int overrideListId_ = 0;
   int paragraphListOverride_ = 0;
@@ -348,7 +346,12 @@ private:
   QTextListFormat::Style pnStyle_ = QTextListFormat::ListStyleUndefined;
   QHash<qint64, QPointer<QTextList>> lists_;
   TableState table_;
-  int rowWordsAhead_ = 0;  // at least the "\row" words still to come
+  // A copy of the reader that counts the rows the current table will have
+  // filled: it follows the same words, leaves the document alone and stops
+  // where the table ends.
+  bool counting_ = false;
+  bool countedTableEnded_ = false;
+  int countedRows_ = 0;
   bool inTable_ = false;  // "\intbl": the paragraph is in a table cell
   QList<TabStop> tabs_;
   QTextOption::TabType nextTabType_ = QTextOption::LeftTab;
@@ -362,7 +365,12 @@ private:
 
 void RtfDocumentReader::Read() {
   if (!tokens_.Input().startsWith("{\\rtf")) throw ERtfError(QStringLiteral("The text is not RTF"));
-  cursor_.beginEditBlock();
+  cursor_->beginEditBlock();
+  ReadTokens();
+  cursor_->endEditBlock();
+}
+
+void RtfDocumentReader::ReadTokens() {
   for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End; token = tokens_.Next()) {
     const bool keepsOpening =
         token.kind == RtfToken::GroupStart || (token.kind == RtfToken::ControlSymbol && token.symbol == '*');
@@ -379,19 +387,38 @@ void RtfDocumentReader::Read() {
       case RtfToken::End: break;
     }
     if (!keepsOpening) state_.opening = false;
+    if (countedTableEnded_) return;
+    if (table_.rowsToCount) CountTableRows();
   }
+  FinishFontName();  // a font table cut short names its last font as its end would, before text takes it
   FlushText();  // truncated input keeps what was read; open pictures and objects are dropped
   // A table's last "\row" leaves no paragraph open, unless a "\pard" after it
   // starts the (empty) paragraph below the table, whose format must be kept.
   if (!table_.rowEnded || !inTable_) EndParagraph();
   if (inTable_ && !table_.rowEnded) KeepCellBorders();  // a cell cut short keeps its sides
-  DropRowsAhead();
-  cursor_.endEditBlock();
+}
+
+// Runs a copy of the reader from here to the end of the current table and
+// keeps how many rows its text entered: which cell text goes to depends on
+// the words alone, never on the document, so this reader will enter as
+// many. Only between tokens: a copy made within one would miss the rest of
+// its word.
+void RtfDocumentReader::CountTableRows() {
+  table_.rowsToCount = false;
+  RtfDocumentReader counter(*this);
+  counter.cursor_ = nullptr;
+  counter.counting_ = true;
+  counter.countedRows_ = table_.row + 1;
+  counter.ReadTokens();
+  table_.rowsToFill = counter.countedRows_;
 }
 
 void RtfDocumentReader::GroupStart(qsizetype offset) {
   FlushText();
-  if (stack_.size() >= kMaxRtfDepth) return SkipGroup();
+  if (stack_.size() >= kMaxRtfDepth) {
+    tokens_.SkipGroup();
+    return;
+  }
   state_.opening = false;
   stack_.push_back(state_);
   state_.groupStart = offset;
@@ -402,22 +429,19 @@ void RtfDocumentReader::GroupStart(qsizetype offset) {
 
 void RtfDocumentReader::GroupEnd() {
   FlushText();
+  LeaveGroup();
+}
+
+// Restores the state of the group around and finishes what the group's
+// destination leaves open: a font's name, a picture or object.
+void RtfDocumentReader::LeaveGroup() {
   if (stack_.empty()) return;
-  const GroupState closed = PopState();
+  const GroupState closed = std::move(state_);
+  state_ = std::move(stack_.back());
+  stack_.pop_back();
   if (closed.destination == Destination::FontTable && state_.destination != Destination::FontTable)
     FinishFontName();
   if (closed.ownsEmbedded) FinishEmbedded(closed);
-}
-
-GroupState RtfDocumentReader::PopState() {
-  GroupState closed = std::move(state_);
-  state_ = std::move(stack_.back());
-  stack_.pop_back();
-  return closed;
-}
-
-void RtfDocumentReader::SkipGroup() {
-  tokens_.SkipGroup();
 }
 
 void RtfDocumentReader::ControlSymbol(char symbol) {
@@ -443,7 +467,7 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     case Destination::ObjectResult: return;
     default: break;
   }
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   if (state_.destination == Destination::FieldInstruction && word != "u" && word != "uc") return;
   if (word == "u" && token.hasParameter) {
     const int code = token.parameter;
@@ -459,7 +483,7 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     FlushText();
     PlaceContent();
     EndParagraph();
-    cursor_.insertBlock();
+    if (!counting_) cursor_->insertBlock();
   } else if (RowWord(token)) {
   } else if (const QString text = SymbolWordText(word); !text.isEmpty()) {
     Text(text);
@@ -470,17 +494,20 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
 
 // Words that open a destination; true when the word was one.
 bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   const bool starred = state_.starred;
   state_.starred = false;
   // A picture or object that does not open its group is no picture: its group is skipped.
   const bool embedsMidGroup = (word == "pict" || word == "object") && !state_.opening;
   if (IsSkippedDestination(word) || (starred && !IsKnownStarred(word)) || embedsMidGroup) {
     FlushText();
-    if (!stack_.empty()) PopState();  // leave the group's state before its bytes go by
-    SkipGroup();
+    // The group ends where its bytes do, as if read to its "}"; a group the
+    // input cuts short is left open, as one read to the input's end is.
+    if (tokens_.SkipGroup()) LeaveGroup();
     return true;
   }
+  if (!IsReadDestination(word)) return false;
+  FlushText();  // the text read before goes in as the state it was read in says
   const Destination at = state_.destination;
   const bool inText = at == Destination::Text;  // pictures and objects hold no tables or fields
   if (word == "fonttbl" && inText) {
@@ -498,12 +525,10 @@ bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
   } else if (word == "fldrslt" && inText) {
     state_.href = HyperlinkTarget(fieldInstruction_);
   } else if (word == "pict" && (inText || at == Destination::ObjectResult)) {
-    FlushText();
     state_.destination = Destination::Picture;
     state_.ownsEmbedded = true;
     picture_ = PictureData();
   } else if (word == "object" && inText) {
-    FlushText();
     state_.destination = Destination::Object;
     state_.ownsEmbedded = true;
     objectPicture_ = QImage();
@@ -517,7 +542,7 @@ bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
 }
 
 bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   const bool on = !token.hasParameter || token.parameter != 0;
   QTextCharFormat& format = state_.charFormat;
   FlushText();
@@ -563,7 +588,7 @@ bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
 }
 
 bool RtfDocumentReader::AssociatedWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   AsianProperties& asian = state_.asian;
   if (word == "dbch" || word == "loch" || word == "hich") {
     asian.named = asian.doubleByteText = word == "dbch";
@@ -588,7 +613,7 @@ bool RtfDocumentReader::AssociatedWord(const RtfToken& token) {
 }
 
 bool RtfDocumentReader::ParagraphWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   const int measure = qBound(-kMaxMeasureTwips, token.parameter, kMaxMeasureTwips);
   for (const ParagraphMeasure m : kParagraphMeasures)
     if (word == ParagraphMeasureWord(m)) {
@@ -629,7 +654,7 @@ bool RtfDocumentReader::ParagraphWord(const RtfToken& token) {
 }
 
 void RtfDocumentReader::TableWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   if (state_.destination == Destination::FontTable) {
     if (word == "f") {
       FinishFontName();
@@ -652,11 +677,11 @@ void RtfDocumentReader::TableWord(const RtfToken& token) {
 }
 
 void RtfDocumentReader::PictureWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   const int value = token.parameter;
   if (word == "pngblip" || word == "jpegblip" || word == "emfblip" || word == "wmetafile" ||
       word == "dibitmap" || word == "wbitmap" || word == "macpict")
-    picture_.kind = word;
+    picture_.kind = word.toByteArray();
   else if (word == "picwgoal") picture_.goalWidth = qBound(0, value, kMaxPictureTwips);
   else if (word == "pichgoal") picture_.goalHeight = qBound(0, value, kMaxPictureTwips);
   else if (word == "picscalex") picture_.scaleX = qMax(1, value);
@@ -745,6 +770,8 @@ void RtfDocumentReader::FlushText() {
 }
 
 void RtfDocumentReader::InsertRun(const QString& text, bool asian) {
+  PlaceContent();
+  if (counting_) return;
   QTextCharFormat format = state_.charFormat;
   if (asian) format.merge(state_.asian.format);
   // Text that names no face shows in the one "\deff" names, text without a
@@ -756,17 +783,17 @@ void RtfDocumentReader::InsertRun(const QString& text, bool asian) {
     format.setAnchor(true);
     format.setAnchorHref(state_.href);
   }
-  PlaceContent();
   // A paragraph's bullet is drawn in the format of its first text; in a
   // cell's first paragraph that format is the cell's, which takes its sides
   // when the cell ends.
-  if (cursor_.atBlockStart() && cursor_.block().length() == 1) cursor_.setBlockCharFormat(format);
-  cursor_.insertText(text, format);
+  if (cursor_->atBlockStart() && cursor_->block().length() == 1) cursor_->setBlockCharFormat(format);
+  cursor_->insertText(text, format);
 }
 
 void RtfDocumentReader::EndParagraph() {
   PlaceCursor();
-  cursor_.setBlockFormat(paragraph_);  // keeps the block's list, which a new block inherits
+  if (counting_) return;
+  cursor_->setBlockFormat(paragraph_);  // keeps the block's list, which a new block inherits
   ApplyList();
 }
 
@@ -793,7 +820,7 @@ ParagraphList RtfDocumentReader::CurrentList() const {
 // level share a list across other paragraphs; an old-style number continues
 // only the list of the paragraph before.
 void RtfDocumentReader::ApplyList() {
-  const QTextBlock block = cursor_.block();
+  const QTextBlock block = cursor_->block();
   QTextList* own = block.textList();
   const ParagraphList list = CurrentList();
   if (list.style == QTextListFormat::ListStyleUndefined) {
@@ -808,11 +835,11 @@ void RtfDocumentReader::ApplyList() {
   QTextListFormat format;
   format.setStyle(list.style);
   format.setIndent(0);
-  target = cursor_.createList(format);
+  target = cursor_->createList(format);
 }
 
 bool RtfDocumentReader::ListWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   if (word == "ls") {
     paragraphListOverride_ = token.parameter;
   } else if (word == "ilvl") {
@@ -833,7 +860,7 @@ bool RtfDocumentReader::ListWord(const RtfToken& token) {
 }
 
 void RtfDocumentReader::ListTableWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   if (state_.destination == Destination::ListOverrideTable) {
     if (word == "listid") overrideListId_ = token.parameter;
     else if (word == "ls" && listOverrides_.size() < kMaxLists) listOverrides_.insert(token.parameter, overrideListId_);
@@ -855,7 +882,7 @@ void RtfDocumentReader::ListTableWord(const RtfToken& token) {
 // Table rows: "\trowd" starts a row's definition, "\cellxN" closes each
 // cell's extent, "\cell" ends a cell's text and "\row" the row.
 bool RtfDocumentReader::RowWord(const RtfToken& token) {
-  const QByteArray& word = token.word;
+  const QByteArrayView word = token.word;
   if (word == "trowd") {
     table_.cellsTwips.clear();
     table_.cellsBorders.clear();
@@ -869,7 +896,7 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
       table_.rowEnded = false;
     }
   } else if (word == "cellx") {
-    if (table_.cellsTwips.size() < kMaxTableColumns) {
+    if (table_.cellsTwips.size() < kMaxRtfTableColumns) {
       table_.cellsTwips.append(qBound(0, token.parameter, kMaxMeasureTwips));
       table_.cellsBorders.append(table_.definedBorders);
     }
@@ -884,9 +911,9 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
              side < qsizetype(std::size(kCellSideWords))) {
     table_.side = int(side);
     table_.definedBorders[side] = CellBorder();  // drawn once a style word names how
-  } else if (word.startsWith("brdr") && IsBorderStyle(word.mid(4))) {
+  } else if (word.startsWith("brdr") && IsBorderStyle(word.sliced(4))) {
     if (table_.side < 0) table_.bordered = true;  // a row's or a paragraph's border draws the whole table
-    else table_.definedBorders[table_.side].style = word.mid(4);
+    else table_.definedBorders[table_.side].style = word.sliced(4).toByteArray();
   } else if (word == "brdrw" && table_.side >= 0) {
     table_.definedBorders[table_.side].twips = qBound(0, token.parameter, kMaxMeasureTwips);
   } else if (word.startsWith("trbrdr") || word == "brdrt" || word == "brdrl" || word == "brdrb" || word == "brdrr") {
@@ -900,14 +927,13 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
     EndParagraph();
     KeepCellBorders();
     ++table_.column;
-    table_.textApart = table_.column >= kMaxTableColumns;  // the next cell's text goes to the last column too
+    table_.textApart = table_.column >= kMaxRtfTableColumns;  // the next cell's text goes to the last column too
   } else if (word == "nestcell" || word == "nestrow") {
     if (!inTable_) return true;  // no table holds the cell: its text runs on
     FlushText();
     EndParagraph();
     table_.textApart = true;
   } else if (word == "row") {
-    --rowWordsAhead_;
     FlushText();
     table_.rowEnded = true;
   } else {
@@ -921,9 +947,12 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
 void RtfDocumentReader::PlaceCursor() {
   if (inTable_) return EnterCell();
   if (!table_.table) return;
-  DropRowsAhead();
-  cursor_ = table_.table->lastCursorPosition();
-  cursor_.movePosition(QTextCursor::NextBlock);
+  if (counting_) {
+    countedTableEnded_ = true;
+    return;
+  }
+  *cursor_ = table_.table->lastCursorPosition();
+  cursor_->movePosition(QTextCursor::NextBlock);
   table_ = TableState();
 }
 
@@ -933,11 +962,15 @@ void RtfDocumentReader::PlaceContent() {
   PlaceCursor();
   if (!table_.textApart) return;
   table_.textApart = false;
-  cursor_.insertBlock();
+  if (!counting_) cursor_->insertBlock();
 }
 
 // Adds the table, its row or its columns as the current cell needs.
 void RtfDocumentReader::EnterCell() {
+  if (counting_) {
+    if (!countedTableEnded_) countedRows_ = qMax(countedRows_, table_.row + 1);
+    return;
+  }
   const bool inserted = !table_.table;
   if (inserted) {
     QTextTableFormat format;
@@ -945,8 +978,8 @@ void RtfDocumentReader::EnterCell() {
     format.setCellPadding(2);
     format.setBorderCollapse(true);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    const QTextBlock emptyBlock = cursor_.block();
-    table_.table = cursor_.insertTable(1, qMax(1, int(table_.cellsTwips.size())), format);
+    const QTextBlock emptyBlock = cursor_->block();
+    table_.table = cursor_->insertTable(1, qMax(1, int(table_.cellsTwips.size())), format);
     // The "\par" before the rows left an empty paragraph above the table;
     // only a paragraph of the same cell (or of no table) takes it back.
     const QTextBlock before = emptyBlock.previous();
@@ -957,13 +990,12 @@ void RtfDocumentReader::EnterCell() {
     }
   }
   QTextTable& table = *table_.table;
-  const int column = qMin(table_.column, kMaxTableColumns - 1);  // further cells are paragraphs of the last
+  const int column = qMin(table_.column, kMaxRtfTableColumns - 1);  // further cells are paragraphs of the last
   // A new table puts the cursor in its first cell: it still takes its row's widths.
   if (!inserted && table_.cursorCell == std::pair(table_.row, column)) return;
   if (table_.row >= table.rows()) table.appendRows(RowsToMake());
-  table_.rowsFilled = table_.row + 1;
   if (column >= table.columns()) table.appendColumns(column + 1 - table.columns());
-  cursor_ = table.cellAt(table_.row, column).firstCursorPosition();
+  *cursor_ = table.cellAt(table_.row, column).firstCursorPosition();
   table_.cursorCell = std::pair(table_.row, column);
   table_.textApart = false;
   QTextTableFormat format = table.format();
@@ -978,24 +1010,17 @@ void RtfDocumentReader::EnterCell() {
 }
 
 // Each row added has the table rebuild its grid at the next look-up, and
-// each row taken away costs as much: rows are made ahead, as many as the
-// table has, but no more than the "\row" words still to come can fill, so
-// that a long table is rebuilt a few times and few rows are taken away.
-int RtfDocumentReader::RowsToMake() const {
+// taking rows away costs the rows taken times the table's cells: rows are
+// made ahead, as many as the table has, but no more than the text will
+// enter, so that a long table is rebuilt a few times and no row is ever
+// taken away. The rows are counted once the table needs its second.
+int RtfDocumentReader::RowsToMake() {
   const int rows = table_.table->rows(), needed = table_.row + 1 - rows;
-  return qMax(needed, qMin(rows, needed + rowWordsAhead_));
-}
-
-// Takes away the rows made ahead that no text entered. Qt resets the format
-// (and list) of an empty paragraph before the rows it takes away: the last
-// paragraph of the last row filled gets its own back.
-void RtfDocumentReader::DropRowsAhead() {
-  QTextTable* table = table_.table;
-  if (!table || table->rows() <= table_.rowsFilled) return;
-  QTextCursor last = table->cellAt(table_.rowsFilled - 1, table->columns() - 1).lastCursorPosition();
-  const QTextBlockFormat format = last.blockFormat();
-  table->removeRows(table_.rowsFilled, table->rows() - table_.rowsFilled);
-  last.setBlockFormat(format);
+  if (!table_.rowsToFill) {
+    table_.rowsToCount = true;
+    return needed;
+  }
+  return qMax(needed, qMin(rows, *table_.rowsToFill - rows));
 }
 
 // The cell that ends takes the sides its row defined for it (once its text
@@ -1003,7 +1028,8 @@ void RtfDocumentReader::DropRowsAhead() {
 // whose row named none of its sides draws the table's border. Only a cell
 // the text entered is looked up: a row may define more cells than it fills.
 void RtfDocumentReader::KeepCellBorders() {
-  const int column = qMin(table_.column, kMaxTableColumns - 1);
+  if (counting_) return;
+  const int column = qMin(table_.column, kMaxRtfTableColumns - 1);
   if (!table_.table || column >= table_.cellsBorders.size()) return;
   const CellBorders& borders = table_.cellsBorders[column];
   if (std::all_of(borders.begin(), borders.end(), [](const CellBorder& side) { return side.style.isEmpty(); })) return;
@@ -1030,7 +1056,7 @@ void RtfDocumentReader::FinishEmbedded(const GroupState& group) {
   if (group.destination == Destination::Object)
     return InsertInline(objectPicture_, objectTwips_, bytes);
   QImage image;
-  if (decodedPixels_ < kMaxPicturePixels) {  // one document decodes no more than one big picture's pixels
+  if (!counting_ && decodedPixels_ < kMaxPicturePixels) {  // one document decodes no more than one big picture's pixels
     image = DecodePicture(picture_);
     decodedPixels_ += qint64(image.width()) * image.height();
   }
@@ -1048,17 +1074,18 @@ void RtfDocumentReader::FinishEmbedded(const GroupState& group) {
 
 void RtfDocumentReader::InsertInline(const QImage& image, QSize twips, const QByteArray& group) {
   PlaceContent();
+  if (counting_) return;
   if (twips.isEmpty()) twips = QSize(32, 32) * kTwipsPerPixel;
   const QSize pixels(qMax(1, twips.width() / kTwipsPerPixel), qMax(1, twips.height() / kTwipsPerPixel));
   const QString name = QStringLiteral("rtf-embedded:%1").arg(qHash(group), 0, 16);
-  cursor_.document()->addResource(QTextDocument::ImageResource, QUrl(name),
+  cursor_->document()->addResource(QTextDocument::ImageResource, QUrl(name),
                                   image.isNull() ? Placeholder() : image);
   QTextImageFormat format;
   format.setName(name);
   format.setWidth(pixels.width());
   format.setHeight(pixels.height());
   SetEmbeddedGroup(format, group);
-  cursor_.insertImage(format);
+  cursor_->insertImage(format);
 }
 
 }  // namespace

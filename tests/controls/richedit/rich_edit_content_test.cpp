@@ -31,15 +31,31 @@
 namespace {
 
 // Grid cells and locate read a memo field's plain text: it keeps a table
-// as the rich edit's own text does, each cell on a line of its own.
+// as the rich edit's own text does, each cell on a line of its own, a
+// nested table's cells and those past a row's 63rd as lines of the cell
+// that holds them (an empty one adds none, as it adds no paragraph there).
 TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
   const QByteArray twoRows =
       "{\\rtf1 before\\par\\trowd\\cellx1000\\cellx2000\\intbl A1\\cell B1\\cell\\row"
       "\\trowd\\cellx1000\\cellx2000\\intbl A2\\cell B2\\cell\\row\\pard after}";
   EXPECT_EQ(RichTextToPlainText(twoRows), QStringLiteral("before\r\nA1\r\nB1\r\nA2\r\nB2\r\nafter"));
+  const QByteArray endsAfterNestedTable =
+      "{\\rtf1 x\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\itap2 N1\\nestcell{N2}\\nestcell"
+      "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1\\cell"
+      " B\\cell\\row\\pard y}";
+  EXPECT_EQ(RichTextToPlainText(endsAfterNestedTable), QStringLiteral("x\r\nN1\r\nN2\r\nB\r\ny"));
+  QByteArray wideRow = "{\\rtf1 x\\par\\trowd\\pard\\intbl";
+  for (int cell = 0; cell < 66; ++cell)  // the 64th and the 66th empty
+    wideRow += cell == 63 || cell == 65 ? "\\cell" : " c" + QByteArray::number(cell) + "\\cell";
   const QByteArray documents[] = {
       twoRows,
       "{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\par A2\\cell\\cell\\row\\pard\\par y}",
+      endsAfterNestedTable,
+      // Empty nested cells, a nested row's word read, a nested cell's word outside every table.
+      "{\\rtf1 a\\nestcell b\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\itap2 N1\\nestcell\\nestcell N3\\nestrow"
+      "\\nestcell\\par\\itap1\\cell\\nestcell\\cell\\row"
+      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell\\row\\pard y}",
+      wideRow + "\\row\\pard y}",
   };
   for (const QByteArray& rtf : documents) {
     TdcCustomRichEdit edit(nullptr);

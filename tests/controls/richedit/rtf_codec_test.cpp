@@ -166,8 +166,10 @@ TEST(RtfReader, PicturesAndObjectsAreKeptAsTheyWere) {
   const QByteArray object =
       "{\\object\\objemb{\\*\\objclass Paint.Picture}\\objw300\\objh300{\\*\\objdata 0105000002}"
       "{\\result{\\pict\\pngblip\\picwgoal300\\pichgoal300 " + PngHex({3, 3}) + "}}}";
-  const auto document = Read("{\\rtf1 a" + png + "b" + wmf + "c" + object + "d}");
-  ASSERT_EQ(document->toPlainText(), QStringLiteral("a\uFFFCb\uFFFCc\uFFFCd"));
+  // A word of a destination the reader skips passes over the rest of the picture, which stays whole.
+  const QByteArray interrupted = "{\\pict\\wmetafile8\\*\\unknown 01}";
+  const auto document = Read("{\\rtf1 a" + png + "b" + wmf + "c" + object + "d" + interrupted + "e}");
+  ASSERT_EQ(document->toPlainText(), QStringLiteral("a\uFFFCb\uFFFCc\uFFFCd\uFFFCe"));
   const QTextImageFormat picture = FormatAt(*document, 1).toImageFormat();
   EXPECT_EQ(picture.width(), 40);
   EXPECT_EQ(picture.height(), 20);
@@ -176,7 +178,8 @@ TEST(RtfReader, PicturesAndObjectsAreKeptAsTheyWere) {
   EXPECT_EQ(ImageAt(*document, 5).size(), QSize(3, 3));  // the object's result picture
 
   const QByteArray written = WriteRtf(*document);
-  for (const QByteArray& group : {png, wmf, object}) EXPECT_TRUE(written.contains(group)) << group.constData();
+  for (const QByteArray& group : {png, wmf, object, interrupted})
+    EXPECT_TRUE(written.contains(group)) << group.constData();
 }
 
 TEST(RtfWriter, WritesGbkPairsUnicodeWordsAndHighlight) {
@@ -250,6 +253,12 @@ TEST(RtfWriter, WritingIsStableForOddInput) {
       "{\\rtf1{\\fonttbl{\\f1 A\\'3bB;}}\\f1 x}",
       "{\\rtf1\\trowd\\cellx100\\intbl a\\cell\\row}",
       "{\\rtf1\\pard\\ls9\\ilvl12 a\\par}",
+      // A group the reader skips ends the font table's group: the font's name is finished there.
+      "{\\rtf\\deff\\fonttbl{\\f\\~}\\*\\w}\xfc",
+      "{\\rtf1{\\fonttbl\\f0 Name\\~\\*\\w x}\\f0 y}",
+      "{\\rtf:\\deff\\fonttbl\\f\\~",  // and the input's end
+      // Text read before a font table opens goes in before the table's fonts are named.
+      "{\\rtf1{:\\deff\\fonttbl\\f\\~}}",
   };
   for (const QByteArray& rtf : cases) {
     const QByteArray written = WriteRtf(*Read(rtf));
@@ -540,6 +549,76 @@ TEST(RtfReader, MalformedTablesAreReadAndWrittenAgainAlike) {
     EXPECT_EQ(host->lastBlock().text(), QStringLiteral("y")) << rtf.left(80).constData();
     Read(WriteRtf(*host, 2, host->characterCount() - 3));
   }
+}
+
+// The text of each table of the document: its rows on lines, its cells
+// apart by "|", the paragraphs of a cell by "/".
+QStringList TableTexts(const QTextDocument& document) {
+  QStringList tables;
+  for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+    const auto* table = qobject_cast<const QTextTable*>(frame);
+    if (!table) continue;
+    QStringList rows;
+    for (int r = 0; r < table->rows(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < table->columns(); ++c) {
+        QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
+        cell.setPosition(table->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        cells.append(cell.selectedText().replace(QChar::ParagraphSeparator, u'/'));
+      }
+      rows.append(cells.join(u'|'));
+    }
+    tables.append(rows.join(u'\n'));
+  }
+  return tables;
+}
+
+// Long tables whatever surrounds them: two tables with a paragraph between,
+// "\row" words in groups the reader skips between and after the rows, rows
+// of eight cells, cells that hold a nested table. Each table has its own
+// rows, no more, and each cell its text.
+TEST(RtfReader, TablesOfEveryShapeKeepTheirRowsAndCells) {
+  struct Shape {
+    int tables, columns;
+    QByteArray afterRow;  // after each row and after the table
+    bool nested;  // the first cell holds a nested table of two cells
+  };
+  const Shape shapes[] = {{2, 2, "", false},
+                          {1, 2, "{\\*\\unknown \\row}{\\nonesttables \\row}", false},
+                          {1, 8, "", false},
+                          {1, 2, "", true}};
+  for (const Shape& shape : shapes)
+    for (const int rows : {1, 2, 3, 17}) {
+      QByteArray rtf = "{\\rtf1 ";
+      QStringList expected;
+      for (int t = 0; t < shape.tables; ++t) {
+        if (t > 0) rtf += "\\pard between\\par";
+        QStringList rowTexts;
+        for (int r = 0; r < rows; ++r) {
+          rtf += "\\trowd";
+          for (int c = 1; c <= shape.columns; ++c) rtf += "\\cellx" + QByteArray::number(c * 600);
+          rtf += "\\pard\\intbl";
+          QStringList cells;
+          for (int c = 0; c < shape.columns; ++c) {
+            const QByteArray text = QByteArray::number(t) + '-' + QByteArray::number(r) + '-' + QByteArray::number(c);
+            if (shape.nested && c == 0) {
+              rtf += "\\itap2 " + text + "a\\nestcell " + text + "b\\nestcell{\\*\\nesttableprops\\trowd\\cellx300"
+                     "\\cellx600\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1\\cell";
+              cells.append(QString::fromLatin1(text + "a/" + text + 'b'));
+            } else {
+              rtf += ' ' + text + "\\cell";
+              cells.append(QString::fromLatin1(text));
+            }
+          }
+          rtf += "\\row" + shape.afterRow;
+          rowTexts.append(cells.join(u'|'));
+        }
+        expected.append(rowTexts.join(u'\n'));
+      }
+      const auto document = Read(rtf + "\\pard after}");
+      EXPECT_EQ(TableTexts(*document), expected) << rtf.left(200).constData();
+      EXPECT_EQ(document->lastBlock().text(), QStringLiteral("after")) << rtf.left(200).constData();
+    }
 }
 
 // A save read back writes the same bytes: a cell boundary goes out where
