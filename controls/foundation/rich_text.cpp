@@ -2,11 +2,15 @@
 // bytes once: groups push and pop the state (skipped destination, \uc count);
 // 8-bit bytes collect until text of another kind follows and are decoded as
 // GBK, the code page of the program's stored texts. Table cells end lines as
-// the rich edit's cells do: a nested table's cells, and a row's cells past
-// the columns a table keeps, are lines of the cell that holds them.
+// the rich edit's cells do: its rows and cells are the rich edit's reader's
+// (rtf_table_place.h), a row shorter than the table's widest ends in the
+// lines of the empty cells the rich edit adds to it, and a nested table's
+// cells, and a row's cells past the columns a table keeps, are lines of the
+// cell that holds them.
 #include "controls/foundation/rich_text.h"
 
 #include "controls/foundation/field_lists.h"
+#include "controls/foundation/rtf_table_place.h"
 #include "controls/foundation/rtf_tokenizer.h"
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
@@ -14,6 +18,7 @@
 #include "platform/rtl/string_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -71,6 +76,9 @@ public:
       }
     }
     Flush();
+    // A table's row the input cuts short ends a paragraph as the rich edit's does.
+    if (!place_.rowEnded && inTable_) EnterCell();
+    EndTable();
     return out_;
   }
 
@@ -93,15 +101,78 @@ private:
     const QByteArray kept = bytes.mid(skipped);
     // Control bytes other than the tab are no text to the rich edit.
     const auto isText = [](char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; };
-    if (std::any_of(kept.begin(), kept.end(), isText)) lineApart_ = false;
+    if (std::any_of(kept.begin(), kept.end(), isText)) {
+      Place();
+      lineApart_ = false;
+    }
     bytes_ += kept;
   }
 
   void Text(const QString& text) {
     if (state_.hidden) return;
     Flush();
+    Place();
     out_ += text;
     lineApart_ = false;
+  }
+
+  // Text goes into the current cell of a table, or after the table, which
+  // it ends.
+  void Place() {
+    if (inTable_) EnterCell();
+    else EndTable();
+  }
+
+  void EnterCell() {
+    if (!table_) StartTable();
+    place_.Enter();
+    cellOpen_ = true;
+    table_->rowCells = qMax(table_->rowCells, qMin(place_.column, kMaxRtfTableColumns - 1) + 1);
+    table_->columns = qMax(table_->columns, table_->rowCells);
+  }
+
+  // A single empty paragraph before a table that opens the document is
+  // none: the rich edit reads the table alone there.
+  void StartTable() {
+    if (out_ == u"\r\n" && bytes_.isEmpty()) out_.clear();
+    table_.emplace();
+    table_->start = out_.size();
+    table_->columns = qMax(1, definedCells_);
+  }
+
+  // The row's last cell, when no "\cell" ended it, ends its line too.
+  void EndRow() {
+    Flush();
+    if (!table_ || !place_.rowEntered) return;
+    if (cellOpen_ && !lineApart_) out_ += QStringLiteral("\r\n");
+    table_->rows.push_back({out_.size(), table_->rowCells});
+    table_->rowCells = 0;
+    cellOpen_ = lineApart_ = false;
+    place_.EndRow();
+  }
+
+  // The rows shorter than the table's widest get the lines of the empty
+  // cells the rich edit adds to them.
+  void EndTable() {
+    if (!table_) return;
+    EndRow();
+    const auto isShort = [this](const TableRow& row) { return row.cells < table_->columns; };
+    if (std::any_of(table_->rows.begin(), table_->rows.end(), isShort)) PadShortRows();
+    table_.reset();
+    place_ = RtfTablePlace();
+    definedCells_ = 0;  // the next table's rows define their own cells
+  }
+
+  void PadShortRows() {
+    const QString text = out_.mid(table_->start);
+    out_.truncate(table_->start);
+    qsizetype from = table_->start;
+    for (const TableRow& row : table_->rows) {
+      out_ += QStringView(text).mid(from - table_->start, row.end - from);
+      for (int cell = row.cells; cell < table_->columns; ++cell) out_ += QStringLiteral("\r\n");
+      from = row.end;
+    }
+    out_ += QStringView(text).mid(from - table_->start);
   }
 
   // "\cell", "\nestcell", "\nestrow": the end of a cell's line, but for a cell
@@ -111,9 +182,12 @@ private:
   void CellEnd(const QByteArray& word) {
     if (word == "cell") inTable_ = true;
     else if (!inTable_) return;  // no table holds a nested cell: its text runs on
+    EnterCell();
     if (!lineApart_) Text(QStringLiteral("\r\n"));
-    if (word == "cell") ++column_;
-    lineApart_ = word != "cell" || column_ >= kMaxRtfTableColumns;
+    if (word != "cell") return void(lineApart_ = true);
+    ++place_.column;
+    cellOpen_ = false;
+    lineApart_ = place_.column >= kMaxRtfTableColumns;
   }
 
   // Words that place the text in a table and start its rows; false for others.
@@ -126,10 +200,11 @@ private:
     } else if (word == "pard") {
       inTable_ = false;
     } else if (word == "row") {
-      rowEnded_ = true;
-    } else if (word == "trowd" && rowEnded_) {
-      rowEnded_ = lineApart_ = false;
-      column_ = 0;
+      EndRow();
+    } else if (word == "trowd") {
+      definedCells_ = 0;
+    } else if (word == "cellx") {
+      definedCells_ = qMin(definedCells_ + 1, kMaxRtfTableColumns);
     } else {
       return false;
     }
@@ -170,9 +245,25 @@ private:
   QByteArray bytes_;
   int pendingSkip_ = 0;
   bool inTable_ = false;  // "\intbl" since the last "\pard"
-  bool rowEnded_ = false;  // "\row" read: the next "\trowd" starts a row
-  int column_ = 0;
+  RtfTablePlace place_;
+  int definedCells_ = 0;  // the "\cellx" words since "\trowd", as many as a table keeps
+  bool cellOpen_ = false;  // text entered the cell since its "\cell"
   bool lineApart_ = false;  // a cell's line ended and no text followed
+  // The table being read: where its text starts, its columns (those its
+  // first row defined, or more that a row filled), its rows ended so far
+  // (where their text ends, the cells they filled) and the cells the current
+  // row filled.
+  struct TableRow {
+    qsizetype end;
+    int cells;
+  };
+  struct TableText {
+    qsizetype start = 0;
+    int columns = 1;
+    std::vector<TableRow> rows;
+    int rowCells = 0;
+  };
+  std::optional<TableText> table_;
 };
 
 }  // namespace

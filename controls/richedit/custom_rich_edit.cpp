@@ -6,6 +6,7 @@
 #include "controls/foundation/published_access.h"
 #include "controls/richedit/header_footer.h"
 #include "controls/richedit/rich_edit_strings.h"
+#include "controls/richedit/rtf/rtf_format.h"
 #include "controls/richedit/rtf/rtf_writer.h"
 #include "controls/richedit/stream_in.h"
 #include "platform/rtl/exceptions.h"
@@ -23,6 +24,7 @@
 
 #include <QtCore/QMimeData>
 #include <QtCore/QtEndian>
+#include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <QtPrintSupport/QPrinterInfo>
@@ -136,6 +138,7 @@ void TdcCustomRichEdit::SetReadOnly(bool value) {
 
 QString TdcCustomRichEdit::GetText() const {
   QString text = document_->toPlainText();
+  if (IsEmptyBlockBeforeLeadingTable(document_->firstBlock())) text.remove(0, 1);
   return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 

@@ -127,6 +127,11 @@ CellPlace CellPlaceOf(const QTextBlock& block) {
   return {table, cell.row(), cell.column()};
 }
 
+bool IsEmptyBlockBeforeLeadingTable(const QTextBlock& block) {
+  return block.isValid() && block.position() == 0 && block.length() == 1 && !block.textList() &&
+         !CellPlaceOf(block).table && CellPlaceOf(block.next()).table;
+}
+
 void SetBlockBullet(const QTextBlock& block, bool on) {
   if (QTextList* own = block.textList(); own || !on) {
     if (own && !on) own->remove(block);

@@ -6,6 +6,7 @@
 #include "controls/richedit/rtf/rtf_reader.h"
 
 #include "controls/foundation/rich_text.h"
+#include "controls/foundation/rtf_table_place.h"
 #include "controls/foundation/rtf_tokenizer.h"
 #include "controls/richedit/rtf/rtf_format.h"
 #include "platform/rtl/gbk.h"
@@ -256,17 +257,17 @@ struct ParagraphList {
   bool oldStyle = false;
 };
 
-// The table being read: the cell boundaries and borders of its current row,
-// the cell the text goes to, and whether a border word outside the cells'
-// own sides (a row's, a paragraph's) draws all its borders.
-struct TableState {
+// The table being read: the cell the text goes to, the cell boundaries and
+// borders of the row's definition read last, and whether a border word
+// outside the cells' own sides (a row's, a paragraph's) draws all its
+// borders.
+struct TableState : RtfTablePlace {
   QTextTable* table = nullptr;
   QList<int> cellsTwips;  // right boundaries ("\cellx") of the current row
   QList<CellBorders> cellsBorders;  // the sides of each cell closed by a "\cellx"
   CellBorders definedBorders;  // the sides of the cell being defined
   int side = -1;  // the side the border words describe ("\clbrdrt" ...), -1 none
   std::optional<int> rowLeftTwips, cellGapTwips;  // "\trleft", "\trgaph"
-  int row = 0, column = 0;  // the column may lie past the table's last
   std::optional<int> rowsToFill;  // the rows the text will have entered when the table ends, once counted
   bool rowsToCount = false;  // counted before the next token
   std::optional<std::pair<int, int>> cursorCell;  // the row and column of the cell the cursor is in
@@ -274,7 +275,6 @@ struct TableState {
   // was a nested table's, or lay past the last column): that text starts a
   // paragraph of its own.
   bool textApart = false;
-  bool rowEnded = false;  // "\row" read: the next "\trowd" starts a row
   bool bordered = false;
 };
 
@@ -304,7 +304,9 @@ private:
   void PlaceContent();
   void EnterCell();
   int RowsToMake();
-  void KeepCellBorders();
+  void KeepRowDefinition();
+  void KeepRowFormat();
+  void KeepCellBorders(int column);
   ParagraphList CurrentList() const;
   void ApplyList();
   void PictureWord(const RtfToken& token);
@@ -395,7 +397,7 @@ void RtfDocumentReader::ReadTokens() {
   // A table's last "\row" leaves no paragraph open, unless a "\pard" after it
   // starts the (empty) paragraph below the table, whose format must be kept.
   if (!table_.rowEnded || !inTable_) EndParagraph();
-  if (inTable_ && !table_.rowEnded) KeepCellBorders();  // a cell cut short keeps its sides
+  KeepRowDefinition();  // a row cut short keeps its widths and sides
 }
 
 // Runs a copy of the reader from here to the end of the current table and
@@ -880,7 +882,9 @@ void RtfDocumentReader::ListTableWord(const RtfToken& token) {
 }
 
 // Table rows: "\trowd" starts a row's definition, "\cellxN" closes each
-// cell's extent, "\cell" ends a cell's text and "\row" the row.
+// cell's extent, "\cell" ends a cell's text and "\row" the row, wherever
+// the definition stands (word processors write it before the cells, after
+// them, or both).
 bool RtfDocumentReader::RowWord(const RtfToken& token) {
   const QByteArrayView word = token.word;
   if (word == "trowd") {
@@ -890,11 +894,6 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
     table_.side = -1;
     table_.rowLeftTwips.reset();
     table_.cellGapTwips.reset();
-    if (table_.rowEnded) {
-      ++table_.row;
-      table_.column = 0;
-      table_.rowEnded = false;
-    }
   } else if (word == "cellx") {
     if (table_.cellsTwips.size() < kMaxRtfTableColumns) {
       table_.cellsTwips.append(qBound(0, token.parameter, kMaxMeasureTwips));
@@ -925,7 +924,6 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
     inTable_ = true;
     FlushText();
     EndParagraph();
-    KeepCellBorders();
     ++table_.column;
     table_.textApart = table_.column >= kMaxRtfTableColumns;  // the next cell's text goes to the last column too
   } else if (word == "nestcell" || word == "nestrow") {
@@ -935,7 +933,8 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
     table_.textApart = true;
   } else if (word == "row") {
     FlushText();
-    table_.rowEnded = true;
+    KeepRowDefinition();
+    table_.EndRow();
   } else {
     return false;
   }
@@ -951,6 +950,7 @@ void RtfDocumentReader::PlaceCursor() {
     countedTableEnded_ = true;
     return;
   }
+  KeepRowDefinition();  // a row that no "\row" ended
   *cursor_ = table_.table->lastCursorPosition();
   cursor_->movePosition(QTextCursor::NextBlock);
   table_ = TableState();
@@ -967,6 +967,7 @@ void RtfDocumentReader::PlaceContent() {
 
 // Adds the table, its row or its columns as the current cell needs.
 void RtfDocumentReader::EnterCell() {
+  table_.Enter();
   if (counting_) {
     if (!countedTableEnded_) countedRows_ = qMax(countedRows_, table_.row + 1);
     return;
@@ -998,15 +999,7 @@ void RtfDocumentReader::EnterCell() {
   *cursor_ = table.cellAt(table_.row, column).firstCursorPosition();
   table_.cursorCell = std::pair(table_.row, column);
   table_.textApart = false;
-  QTextTableFormat format = table.format();
-  QList<QTextLength> widths;
-  for (qsizetype i = 0, left = 0; i < table_.cellsTwips.size(); left = table_.cellsTwips[i++])
-    widths.append(QTextLength(QTextLength::FixedLength, qreal(qMax<qsizetype>(0, table_.cellsTwips[i] - left)) / kTwipsPerPixel));
-  if (widths.size() == table.columns()) format.setColumnWidthConstraints(widths);
-  format.setBorder(table_.bordered ? 1 : 0);
-  if (table_.rowLeftTwips) SetRowLeftTwips(format, *table_.rowLeftTwips);
-  if (table_.cellGapTwips) SetCellGapTwips(format, *table_.cellGapTwips);
-  if (format != table.format()) table.setFormat(format);
+  KeepRowFormat();
 }
 
 // Each row added has the table rebuild its grid at the next look-up, and
@@ -1023,14 +1016,35 @@ int RtfDocumentReader::RowsToMake() {
   return qMax(needed, qMin(rows, *table_.rowsToFill - rows));
 }
 
-// The cell that ends takes the sides its row defined for it (once its text
-// is in: the format of the text of its first paragraph is the cell's); one
-// whose row named none of its sides draws the table's border. Only a cell
-// the text entered is looked up: a row may define more cells than it fills.
-void RtfDocumentReader::KeepCellBorders() {
-  if (counting_) return;
-  const int column = qMin(table_.column, kMaxRtfTableColumns - 1);
-  if (!table_.table || column >= table_.cellsBorders.size()) return;
+// The row that ends takes the definition read last (its cells took the one
+// read before them, which a definition after them replaces): the table its
+// widths, left edge, gap and border, the cells the text entered their sides.
+void RtfDocumentReader::KeepRowDefinition() {
+  if (counting_ || !table_.rowEntered || !table_.table) return;
+  KeepRowFormat();
+  if (table_.cursorCell && table_.cursorCell->first == table_.row)
+    for (int column = 0; column <= table_.cursorCell->second; ++column) KeepCellBorders(column);
+}
+
+// The widths apply while the row defines as many cells as the table has.
+void RtfDocumentReader::KeepRowFormat() {
+  QTextTable& table = *table_.table;
+  QTextTableFormat format = table.format();
+  QList<QTextLength> widths;
+  for (qsizetype i = 0, left = 0; i < table_.cellsTwips.size(); left = table_.cellsTwips[i++])
+    widths.append(QTextLength(QTextLength::FixedLength, qreal(qMax<qsizetype>(0, table_.cellsTwips[i] - left)) / kTwipsPerPixel));
+  if (widths.size() == table.columns()) format.setColumnWidthConstraints(widths);
+  format.setBorder(table_.bordered ? 1 : 0);
+  if (table_.rowLeftTwips) SetRowLeftTwips(format, *table_.rowLeftTwips);
+  if (table_.cellGapTwips) SetCellGapTwips(format, *table_.cellGapTwips);
+  if (format != table.format()) table.setFormat(format);
+}
+
+// A cell takes the sides its row defined for it (once its text is in: the
+// format of the text of its first paragraph is the cell's); one whose row
+// named none of its sides draws the table's border.
+void RtfDocumentReader::KeepCellBorders(int column) {
+  if (column >= table_.cellsBorders.size()) return;
   const CellBorders& borders = table_.cellsBorders[column];
   if (std::all_of(borders.begin(), borders.end(), [](const CellBorder& side) { return side.style.isEmpty(); })) return;
   QTextTableCell cell = table_.table->cellAt(table_.row, column);

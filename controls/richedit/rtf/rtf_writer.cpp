@@ -283,6 +283,10 @@ QByteArray RtfDocumentWriter::Write(int from, int to) {
 void RtfDocumentWriter::Blocks(QTextBlock block, int from, int to, int end) {
   bool separate = false;
   while (block.isValid() && block.position() <= end) {
+    if (IsEmptyBlockBeforeLeadingTable(block)) {
+      block = block.next();
+      continue;
+    }
     Link(QString());
     if (const QTextTable* table = TableDirectlyIn(block, cellTable_ ? cellTable_ : hostTable_)) {
       if (separate) Break("\\par\r\n");

@@ -33,8 +33,18 @@ namespace {
 // Grid cells and locate read a memo field's plain text: it keeps a table
 // as the rich edit's own text does, each cell on a line of its own, a
 // nested table's cells and those past a row's 63rd as lines of the cell
-// that holds them (an empty one adds none, as it adds no paragraph there).
+// that holds them (an empty one adds none, as it adds no paragraph there),
+// a row shorter than the table's widest with the empty cells the rich edit
+// fills it with, and no line before a table that opens the document.
 TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
+  const QByteArray shortRow =
+      "{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row"
+      "\\trowd\\cellx1000\\cellx2000\\intbl d\\cell e\\cell\\row\\pard y}";
+  EXPECT_EQ(RichTextToPlainText(shortRow), QStringLiteral("x\r\na\r\nb\r\nc\r\nd\r\ne\r\n\r\ny"));
+  const QByteArray leadingTable = "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}";
+  EXPECT_EQ(RichTextToPlainText(leadingTable), QStringLiteral("a\r\ny"));
+  QByteArray definedAfter = "{\\rtf1 ";
+  for (int row = 0; row < 3; ++row) definedAfter += "\\pard\\intbl a\\cell b\\cell\\trowd\\cellx1000\\cellx2000\\row";
   const QByteArray twoRows =
       "{\\rtf1 before\\par\\trowd\\cellx1000\\cellx2000\\intbl A1\\cell B1\\cell\\row"
       "\\trowd\\cellx1000\\cellx2000\\intbl A2\\cell B2\\cell\\row\\pard after}";
@@ -56,12 +66,28 @@ TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
       "\\nestcell\\par\\itap1\\cell\\nestcell\\cell\\row"
       "\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell\\row\\pard y}",
       wideRow + "\\row\\pard y}",
+      shortRow,
+      leadingTable,
+      "{\\rtf1\\par\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}",
+      "{\\rtf1\\par\\par\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}",
+      definedAfter + "\\pard y}",
+      definedAfter + "}",
+      // The shorter row first; rows without a definition; two tables.
+      "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\intbl b\\cell c\\cell\\row\\pard y\\par"
+      "\\intbl d\\cell\\row\\intbl e\\cell f\\cell g\\cell\\row}",
+      // Rows cut short: a table left without "\row", and at the input's end.
+      "{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell\\pard y}",
+      "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell d",
+      "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell",
+      "{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\row\\row\\intbl c\\cell\\row}",
   };
   for (const QByteArray& rtf : documents) {
     TdcCustomRichEdit edit(nullptr);
     TBytesStream stream(rtf);
     edit.StreamIn(stream, false, 0);
     EXPECT_EQ(RichTextToPlainText(rtf), edit.GetText()) << rtf.constData();
+    const QByteArray saved = edit.ContentBytes();
+    EXPECT_EQ(RichTextToPlainText(saved), edit.GetText()) << rtf.constData();
   }
 }
 

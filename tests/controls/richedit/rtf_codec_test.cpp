@@ -621,6 +621,58 @@ TEST(RtfReader, TablesOfEveryShapeKeepTheirRowsAndCells) {
     }
 }
 
+// A row ends at "\row" wherever its definition stands: before its cells,
+// after them (as word processors may write it), both, or none (the last
+// one holds); its cells take the widths and sides of the definition read
+// last. Short rows are filled with empty cells, and a table that opens the
+// document has no paragraph before it. Read, written and read again, each
+// is the same table, and the writing has no paragraph before a leading table.
+TEST(RtfReader, RowsEndAtTheirRowWordWhereverTheirDefinitionStands) {
+  const QByteArray definition = "\\trowd\\clbrdrt\\brdrs\\cellx1500\\cellx4500";
+  const QByteArray stale = "\\trowd\\cellx1000\\cellx2000";  // one a later definition of its row replaces
+  const auto row = [](const QByteArray& head, const char* a, const char* b, const QByteArray& tail) {
+    return head + "\\pard\\intbl " + a + "\\cell " + b + "\\cell" + tail + "\\row";
+  };
+  struct Case {
+    const char* name;
+    QByteArray body;
+    const char* cells;  // rows on lines, cells apart by "|"
+  };
+  const Case cases[] = {
+      {"after", row("", "a", "b", definition) + row("", "c", "d", definition) + row("", "e", "f", definition),
+       "a|b\nc|d\ne|f"},
+      {"before", row(definition, "a", "b", "") + row(definition, "c", "d", "") + row(definition, "e", "f", ""),
+       "a|b\nc|d\ne|f"},
+      {"repeated", row(stale, "a", "b", definition) + row(stale, "c", "d", definition), "a|b\nc|d"},
+      {"mixed", row(definition, "a", "b", "") + row("", "c", "d", definition) + row(stale, "e", "f", definition) +
+           row("", "g", "h", ""),
+       "a|b\nc|d\ne|f\ng|h"},
+      {"none", row("", "a", "b", "") + row("", "c", "d", "") + row("", "e", "f", definition), "a|b\nc|d\ne|f"},
+      {"short", definition + "\\cellx6000\\pard\\intbl a\\cell b\\cell c\\cell\\row" + row("", "d", "e", definition),
+       "a|b|c\nd|e|"},
+  };
+  for (const Case& c : cases)
+    for (const bool leading : {false, true}) {
+      const QByteArray rtf = "{\\rtf1 " + QByteArray(leading ? "" : "x\\par") + c.body + "\\pard y}";
+      const auto first = Read(rtf);
+      const QByteArray written = WriteRtf(*first);
+      const auto second = Read(written);
+      for (const auto* document : {first.get(), second.get()}) {
+        EXPECT_EQ(TableTexts(*document), QStringList{QString::fromLatin1(c.cells)}) << c.name << leading;
+        const auto* table = qobject_cast<const QTextTable*>(document->rootFrame()->childFrames().value(0));
+        ASSERT_NE(table, nullptr) << c.name;
+        const QList<QTextLength> widths = table->format().columnWidthConstraints();
+        ASSERT_GE(widths.size(), 2) << c.name;
+        EXPECT_EQ(widths[0].rawValue(), 100.0) << c.name;
+        EXPECT_EQ(widths[1].rawValue(), 200.0) << c.name;
+        EXPECT_GT(table->cellAt(table->rows() - 1, 0).format().toTableCellFormat().topBorder(), 0) << c.name;
+      }
+      EXPECT_EQ(second->toPlainText(), first->toPlainText()) << c.name << leading;
+      EXPECT_EQ(WriteRtf(*second).toStdString(), written.toStdString()) << c.name << leading;
+      EXPECT_EQ(written.left(written.indexOf("\\trowd")).contains("\\par"), !leading) << written.constData();
+    }
+}
+
 // A save read back writes the same bytes: a cell boundary goes out where
 // the reader will read it, capped at the largest measure as the reader caps.
 TEST(RtfWriter, TablesWriteTheBoundariesTheyReadBack) {
