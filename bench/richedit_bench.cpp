@@ -18,8 +18,9 @@
 // Long tables read in instructions linear in their rows, whatever their
 // shape: one table of two-cell rows, two such tables with a paragraph
 // between, a table followed by as many groups the reader skips that hold a
-// "\row" word, and a table of eight-cell rows. Each shape is read at 5,000
-// and 20,000 rows under callgrind (target: within 5x; linear is 4x), the
+// "\row" word, a table of eight-cell rows, and one whose rows are defined
+// after their cells, as word processors may write them. Each shape is read
+// at 5,000 and 20,000 rows under callgrind (target: within 5x; linear is 4x), the
 // ratio of their CPU times printed beside; every cell's text is checked.
 // `richedit_bench read <shape> <rows>` reads one shape once.
 #include "bench_support.h"
@@ -129,13 +130,15 @@ struct TableShape {
   int tables;
   int columns;
   bool skippedRowsAfter;  // as many groups holding "\row" as the table has rows, which the reader skips
+  bool definedAfterCells;  // each row's definition stands between its cells and its "\row"
 };
 
 const TableShape kTableShapes[] = {
-    {"one-table", 1, 2, false},
-    {"two-tables", 2, 2, false},
-    {"skipped-rows", 1, 2, true},
-    {"eight-cells", 1, 8, false},
+    {"one-table", 1, 2, false, false},
+    {"two-tables", 2, 2, false, false},
+    {"skipped-rows", 1, 2, true, false},
+    {"eight-cells", 1, 8, false, false},
+    {"defined-after", 1, 2, false, true},
 };
 
 QString LongTableCellText(int table, int row, int column) {
@@ -149,8 +152,10 @@ QByteArray ShapeRtf(const TableShape& shape, int rows) {
   for (int t = 0; t < shape.tables; ++t) {
     if (t > 0) rtf += "\\pard between\\par\r\n";
     for (int r = 0; r < rows; ++r) {
-      rtf += cellWidths + "\\pard\\intbl";
+      if (!shape.definedAfterCells) rtf += cellWidths;
+      rtf += "\\pard\\intbl";
       for (int c = 0; c < shape.columns; ++c) rtf += ' ' + LongTableCellText(t, r, c).toLatin1() + "\\cell";
+      if (shape.definedAfterCells) rtf += cellWidths;
       rtf += "\\row\r\n";
     }
     if (shape.skippedRowsAfter)
