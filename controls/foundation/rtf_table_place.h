@@ -17,13 +17,12 @@ struct RtfTablePlace {
     rowEntered = true;
     rowEnded = false;
   }
-  // "\row": true when it ended a row.
-  bool EndRow() {
-    if (!rowEntered) return false;
+  // "\row"
+  void EndRow() {
+    if (!rowEntered) return;
     ++row;
     column = 0;
     rowEntered = false;
     rowEnded = true;
-    return true;
   }
 };
