@@ -730,17 +730,18 @@ TEST_F(DocumentRollback, AfterAFailedSaveTheMasterStoresNothingWithoutItsHeldLin
     const char* name;
     std::function<void()> act;
     bool refused;
+    bool linesStay;  // held still, on a stored document
   } actions[] = {
-      {"cancelled", [&] { master->Cancel(); }, false},
-      {"posted", [&] { master->Post(); }, true},
-      {"moved", [&] { master->Next(); }, true},
+      {"cancelled", [&] { master->Cancel(); }, false, true},
+      {"posted", [&] { master->Post(); }, true, true},
+      {"moved", [&] { master->Next(); }, true, true},
       {"closed and opened",
        [&] {
          master->Close();
          EXPECT_EQ(Contents(), before);
          master->Open();
        },
-       false},
+       false, false},
   };
   auto typeLine = [&](const QString& line) {
     detail->FieldByName("mid")->SetAsInteger(master->FieldByName("id")->AsInteger());
@@ -793,6 +794,7 @@ TEST_F(DocumentRollback, AfterAFailedSaveTheMasterStoresNothingWithoutItsHeldLin
         for (const QString& row : save.replaced) stored.removeOne(row);
         EXPECT_EQ(Contents(), Sorted(stored + save.added));
       } else {
+        EXPECT_EQ(detail->State(), action.linesStay && !save.newDocument ? dsInsert : dsBrowse);
         master->First();  // nothing the master left behind is written on its next move
         EXPECT_EQ(master->State(), dsBrowse);
         EXPECT_EQ(Contents(), before);
