@@ -611,12 +611,12 @@ void TDataSet::InsertOrAppend(bool append) {
 }
 
 void TDataSet::Post() {
-  JoinTransaction();
-  UpdateRecord();
+  UpdateRecord();  // a text the field refuses stays in its control: nothing to give back
   if (state_ == dsInsert && !modified_) {  // invariant 11
     Cancel();
     return;
   }
+  JoinTransaction();
   DataEvent(deCheckBrowseMode, 0);
   d->fieldWritten = false;
   DoBeforePost();
