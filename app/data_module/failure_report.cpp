@@ -60,6 +60,7 @@ QString DatabaseFailureText(const Exception& e, const QString& path) {
       return QStringLiteral("数据库所在文件夹为只读，不能写入数据：") + DatabaseFolder(path);
     case TDatabaseFailure::DiskFull: return QStringLiteral("磁盘空间已满，数据不能写入！");
     case TDatabaseFailure::Damaged: return QStringLiteral("数据库文件已损坏：") + path;
+    case TDatabaseFailure::DetailHeld: return QStringLiteral("单据尚未保存，请先保存或取消");
     case TDatabaseFailure::Other: break;
   }
   return QString();

@@ -8,6 +8,7 @@
 #include "platform/rtl/string_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <utility>
@@ -32,17 +33,20 @@ void Notify(const TNotifyEvent& event, TObject* sender) {
   if (event) event(sender);
 }
 
+// Connections on other threads (the start-up's early check) begin
+// transactions too: numbers stay unique across threads.
 std::int64_t NextTransactionNumber() {
-  static std::int64_t counter = 0;
+  static std::atomic<std::int64_t> counter = 0;
   return ++counter;
 }
 
-// Rollbacks whose data sets are being shown as stored again, on any
-// connection. Meanwhile nothing is written on any database of the process
+// Rollbacks whose data sets this thread is showing as stored again, on any
+// connection. Meanwhile nothing is written from this thread on any database
 // (SqliteDatabase::TWritesHeld): whatever hears of a rollback (a detail
 // following its master, a handler reading again or posting on another
-// connection, in its own transaction or not) stores nothing.
-int rollbacksBeingShown = 0;
+// connection, in its own transaction or not) stores nothing. Data sets on
+// another thread hear nothing of it and go on as ever.
+thread_local int rollbacksBeingShown = 0;
 
 }  // namespace
 

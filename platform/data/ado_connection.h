@@ -63,11 +63,12 @@ public:
   bool InTransaction() const;
   // The number of the transaction in progress, never reused; 0 when none.
   std::int64_t CurrentTransaction() const;
-  // True while the data sets of a rollback, on any connection, are shown as
-  // stored again. Meanwhile no write goes through on any connection: a row
-  // a data set posts, deletes or applies in a batch, Execute and BeginTrans
-  // raise EDatabaseError before anything runs, in a transaction or not, so
-  // that nothing written on hearing of a rollback outlives it.
+  // True while this thread shows the data sets of a rollback, on any
+  // connection, as stored again. Meanwhile no write from this thread goes
+  // through on any connection: a row a data set posts, deletes or applies
+  // in a batch, Execute and BeginTrans raise EDatabaseError before anything
+  // runs, in a transaction or not, so that nothing written on hearing of a
+  // rollback outlives it. Other threads go on as ever.
   static bool ShowingRollback();
 
   // Runs Jet-dialect statements; returns the rows changed.

@@ -25,6 +25,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -122,6 +123,7 @@ public:
 protected:
   void ActiveChanged() override {
     if (Active()) detail_->MasterChanged();
+    else detail_->HoldForMasterRecord();  // for none: the master's record went as it closed
   }
   void RecordChanged(TField* field) override {
     if (!field || detail_->Parameters()->FindParam(field->FieldName())) detail_->MasterChanged();
@@ -155,7 +157,8 @@ struct TCustomADODataSet::Private {
   std::vector<bool> untyped;  // by column, while the first rows are read (ReadRows)
   int untypedCount = 0;
   TRowPacker row;
-  // The master's record the held record belongs to (MasterChanged).
+  // The master's record the held record belongs to (MasterChanged); 0 for
+  // none (the master was closed, or had no record).
   std::int64_t heldFor = 0;
 };
 
@@ -262,9 +265,11 @@ void TCustomADODataSet::CopyMasterValues() {
 // record the rollback gave back (invariant 12 in data_set.cpp) is never
 // posted on the way: while the master stays on the record it belongs to (a
 // record being inserted that is then stored, a key typed) the held record
-// takes the master's new values in its link columns and stays held; when
-// the master is on another record (it moved, cancelled a record never
-// stored, was closed and opened again) the held record is cancelled.
+// takes the master's new values in its link columns and stays held (where
+// a changed parameter is no bare link, only a BeforePost that sets the key
+// keeps it); when the master is on another record (it moved, cancelled a
+// record never stored, was closed and opened again) the held record is
+// cancelled.
 void TCustomADODataSet::MasterChanged() {
   if (!Active()) return;
   if ((State() == dsEdit || State() == dsInsert) && TADOConnection::ShowingRollback()) {
@@ -278,10 +283,15 @@ void TCustomADODataSet::MasterChanged() {
   for (int i = 0; i < a_->parameters.Count(); ++i)
     if (!SameVariant(before[static_cast<std::size_t>(i)], a_->parameters[i]->Value()))
       changed << a_->parameters[i]->Name();
-  if (changed.isEmpty()) return;
-  if (HoldsRecord() && a_->heldFor != 0 && a_->masterLink->MasterRecord() == a_->heldFor) {
-    ReadAgainKeepingHeld(LinkValues(changed));
-    return;
+  const bool heldForNone = HoldsRecord() && a_->heldFor == 0;
+  if (changed.isEmpty() && !heldForNone) return;
+  if (HoldsRecord() && !heldForNone && a_->masterLink->MasterRecord() == a_->heldFor) {
+    std::vector<std::pair<int, Variant>> values;
+    const bool linked = TakeLinkValues(changed, values);
+    if (linked || BeforePost) {
+      ReadAgainKeepingHeld(values, !linked);
+      return;
+    }
   }
   if (HoldsRecord()) Cancel();
   Reload();
@@ -299,20 +309,25 @@ void TCustomADODataSet::ShowRollback() {
   HoldForMasterRecord();
 }
 
-// The columns the statement compares for equality with the named parameters
-// (mid = :id, on the table written back), with the parameters' values.
-std::vector<std::pair<int, Variant>> TCustomADODataSet::LinkValues(const QStringList& parameters) const {
-  std::vector<std::pair<int, Variant>> values;
+// Adds to values the columns the statement compares bare with the named
+// parameters (mid = :id, on the table written back), with the parameters'
+// values. False when a parameter has no such column: only the program knows
+// what the record's key becomes.
+bool TCustomADODataSet::TakeLinkValues(const QStringList& parameters,
+                                       std::vector<std::pair<int, Variant>>& values) const {
   const TSqlParamTargets found = FindParamTargets(RewriteJetSql(CommandText()));
+  QStringList linked;
   for (const TSqlParamTarget& target : found.targets) {
     if (!target.equality || !parameters.contains(target.param, Qt::CaseInsensitive) ||
         !found.TablesOf(target).contains(a_->sourceTable, Qt::CaseInsensitive))
       continue;
-    for (std::size_t c = 0; c < a_->columnNames.size(); ++c)
-      if (a_->columnNames[c].compare(target.column, Qt::CaseInsensitive) == 0)
-        values.emplace_back(static_cast<int>(c), a_->parameters.FindParam(target.param)->Value());
+    for (std::size_t c = 0; c < a_->columnNames.size(); ++c) {
+      if (a_->columnNames[c].compare(target.column, Qt::CaseInsensitive) != 0) continue;
+      values.emplace_back(static_cast<int>(c), a_->parameters.FindParam(target.param)->Value());
+      linked << target.param;
+    }
   }
-  return values;
+  return std::ranges::all_of(parameters, [&](const QString& p) { return linked.contains(p, Qt::CaseInsensitive); });
 }
 
 // --- Reading ---
@@ -490,8 +505,23 @@ QString TCustomADODataSet::KeyCondition(const TRecordUpdate& update,
   return terms.join(QStringLiteral(" and "));
 }
 
+// A master's record stored by itself while a detail holds lines a failed
+// save gave back (invariant 12 in data_set.cpp) would part them: the lines
+// go when the master leaves the record. Only a save stores it, with them.
+void TCustomADODataSet::CheckNoDetailHeld(TADOConnection* connection) const {
+  if (connection->InTransaction()) return;
+  for (int i = 0; i < connection->DataSetCount(); ++i) {
+    const auto* detail = dynamic_cast<const TCustomADODataSet*>(connection->DataSets(i));
+    if (detail && detail->Active() && detail->HoldsRecord() && detail->a_->masterLink->DataSet() == this)
+      throw EDatabaseError(QStringLiteral("The record is stored only with the detail lines a failed save gave "
+                                          "back: save them together or cancel"),
+                           QString(), TDatabaseFailure::DetailHeld);
+  }
+}
+
 void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
+  CheckNoDetailHeld(connection);
   InOneTransaction(connection, [&] {
     if (!WriteRow(update)) return;
     ReportRowWrite(update);

@@ -93,7 +93,8 @@ private:
   void CopyMasterValues();
   void MasterChanged();
   void HoldForMasterRecord();
-  std::vector<std::pair<int, Variant>> LinkValues(const QStringList& parameters) const;
+  bool TakeLinkValues(const QStringList& parameters, std::vector<std::pair<int, Variant>>& values) const;
+  void CheckNoDetailHeld(TADOConnection* connection) const;
   QString KeyCondition(const TRecordUpdate& update, std::vector<std::pair<QString, Variant>>& params) const;
   void ReadBack(TRecordUpdate& update, qint64 rowId);
   bool WriteRow(TRecordUpdate& update);

@@ -56,12 +56,18 @@
 //     data set's last change (Modified: the same Post stores it). All this is
 //     done before anybody hears of it (ShowRollback), and nothing in it
 //     writes; rows that cannot be taken back are read again, or the data set
-//     closes, and the log says so. The record edited again is held until it
-//     leaves edit or insert state: only what is asked of its own data set
-//     (Post, or a move or re-read that posts it) stores it; a master it
-//     follows as a detail never does (MasterChanged in ado_query.cpp), and
-//     reading the rows again for the master's new key keeps it as it is
-//     (ReadAgainKeepingHeld).
+//     closes, and the log says so. A data set that edits, inserts or posts
+//     while a transaction is pending takes part in it (JoinTransaction), so
+//     a record whose own post failed first is given back too. The record
+//     edited again is held until it leaves edit or insert state: only what
+//     is asked of its own data set (Post, or a move or re-read that posts
+//     it) stores it; a master it follows as a detail never does
+//     (MasterChanged in ado_query.cpp), nor stores its own record without
+//     it outside a transaction (CheckNoDetailHeld), and reading the rows
+//     again for the master's new key keeps it as it is
+//     (ReadAgainKeepingHeld). Where the statement does not link a column
+//     bare to that key, Post stores the record only when BeforePost writes
+//     a field of it (awaitsKey): never under the master's old key.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
@@ -175,6 +181,7 @@ void TDataSet::CloseCursor() {
   d->editRow = nullptr;
   d->editValues.clear();
   d->holding = false;
+  d->awaitsKey = false;
   d->calcCache.clear();
   d->activeRow = -1;
   d->cursor = -1;
@@ -310,6 +317,7 @@ void TDataSet::SetState(TDataSetState state) {
   state_ = state;
   modified_ = false;
   d->holding = false;
+  d->awaitsKey = false;
   DataEvent(deUpdateState, 0);
 }
 
@@ -318,7 +326,10 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
   switch (event) {
     case deFieldChange: {
       auto* field = reinterpret_cast<TField*>(info);
-      if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc) modified_ = true;
+      if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc) {
+        modified_ = true;
+        d->fieldWritten = true;
+      }
       d->editCalcValid = false;
       if (field->OnChange) field->OnChange(field);
       break;
@@ -551,6 +562,7 @@ void TDataSet::Edit() {
   FetchAll();
   DoBeforeEdit();
   RunChecked([this] { InternalEdit(); }, OnEditError);
+  JoinTransaction();
   d->editRow = d->CurrentRow();
   d->editValues = d->editRow->data.Values(fieldDefs_->Count());
   d->editCalcValid = false;
@@ -570,6 +582,7 @@ void TDataSet::InsertOrAppend(bool append) {
   FetchAll();
   DoBeforeInsert();
   DoBeforeScroll();
+  JoinTransaction();
   const int at = append || d->cursor < 0 ? d->store.ViewCount() : d->cursor;
   d->rowBeforeInsert = d->CurrentRow();
   d->editRow = d->store.NewRowInView(at);
@@ -598,13 +611,19 @@ void TDataSet::InsertOrAppend(bool append) {
 }
 
 void TDataSet::Post() {
-  UpdateRecord();
+  UpdateRecord();  // a text the field refuses stays in its control: nothing to give back
   if (state_ == dsInsert && !modified_) {  // invariant 11
     Cancel();
     return;
   }
+  JoinTransaction();
   DataEvent(deCheckBrowseMode, 0);
+  d->fieldWritten = false;
   DoBeforePost();
+  if (d->awaitsKey && !d->fieldWritten) {  // invariant 12: never stored under its master's old key
+    Cancel();
+    return;
+  }
   RunChecked([this] { PostChanges(); }, OnPostError);
   d->editRow = nullptr;
   d->editValues.clear();
@@ -885,14 +904,20 @@ void TDataSet::RowsRead() {
   d->lastChange = std::move(posted);
 }
 
-// Before row changes for a change just stored; false when it is stored for good.
-bool TDataSet::KeepForRollback(TStoredRow* row) {
+// A record edited, inserted or posted while a transaction is pending is the
+// user's to edit again after its rollback, whatever failed first.
+std::int64_t TDataSet::JoinTransaction() {
   const std::int64_t transaction = PendingTransaction();
-  if (transaction == 0) return false;
-  if (transaction != d->keptTransaction) {
+  if (transaction != 0 && transaction != d->keptTransaction) {
     ForgetTransaction();
     d->keptTransaction = transaction;
   }
+  return transaction;
+}
+
+// Before row changes for a change just stored; false when it is stored for good.
+bool TDataSet::KeepForRollback(TStoredRow* row) {
+  if (JoinTransaction() == 0) return false;
   d->store.Keep(row);
   d->lastChange.reset();
   return true;
@@ -949,7 +974,8 @@ void TDataSet::TakeBackTransaction() {
 // posted last when that post was the data set's last change.
 std::optional<TDataSet::LastChange> TDataSet::RecordToEditAgain() const {
   if (state_ == dsEdit || state_ == dsInsert)
-    return LastChange{d->editRow, state_ == dsInsert ? ukInsert : ukModify, d->cursor, d->editValues, modified_};
+    return LastChange{d->editRow, state_ == dsInsert ? ukInsert : ukModify, d->cursor, d->editValues, modified_,
+                      d->awaitsKey};
   if (state_ == dsBrowse && d->lastChange && d->lastChange->kind != ukDelete) return d->lastChange;
   return std::nullopt;
 }
@@ -963,6 +989,7 @@ void TDataSet::ForgetEdit() {
   d->editRow = nullptr;
   d->editValues.clear();
   d->holding = false;
+  d->awaitsKey = false;
   if (state_ == dsEdit || state_ == dsInsert) state_ = dsBrowse;
   modified_ = false;
 }
@@ -993,16 +1020,18 @@ void TDataSet::EditAgain(const LastChange& record, bool rowsReadAgain) {
   state_ = record.kind == ukInsert ? dsInsert : dsEdit;
   modified_ = record.modified;
   d->holding = true;
+  d->awaitsKey = record.awaitsKey;
 }
 
 bool TDataSet::HoldsRecord() const { return d->holding; }
 
 // Quiet until the rows are in place, as a rollback's restore: no hook runs,
 // and the held record is never posted on the way.
-void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values) {
+void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values, bool keyUnknown) {
   const TDataSetState before = state_;
   LastChange held = RecordToEditAgain().value();  // held: editing or inserting
   for (const auto& [column, value] : values) held.values[static_cast<std::size_t>(column)] = value;
+  held.awaitsKey = held.awaitsKey || keyUnknown;
   LeaveEditQuietly();
   std::exception_ptr failure;
   try {

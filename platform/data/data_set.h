@@ -265,9 +265,11 @@ protected:
   bool HoldsRecord() const;
   // Reads the rows again with the held record kept in edit or insert, its
   // values as they are but for the (FieldDefs column, value) pairs given;
-  // writes nothing and runs no hook. A failure to read raises after the
-  // held record is back among whatever rows were read.
-  void ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values);
+  // writes nothing and runs no hook. With keyUnknown, its master's key
+  // changed where no pair could follow: Post cancels the record unless
+  // BeforePost writes a field of it (the program sets its key). A failure
+  // to read raises after the held record is back among whatever rows were read.
+  void ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values, bool keyUnknown);
   // With batch updates on, Post and Delete keep the changes in the buffer
   // until ApplyBatch; CancelBatchUpdates restores the buffer as last stored.
   void SetBatchUpdates(bool batch) { batchUpdates_ = batch; }
@@ -380,6 +382,7 @@ private:
   void ReadRowsAgain();
   void ReadRowsQuietly();
   void RowsRead();
+  std::int64_t JoinTransaction();
   bool KeepForRollback(TStoredRow* row);
   void ForgetTransaction();
   void TakeBackTransaction();

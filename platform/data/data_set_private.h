@@ -61,6 +61,7 @@ struct TDataSet::LastChange {
   int viewPos = -1;
   std::vector<Variant> values;  // of a post, as the user gave them
   bool modified = true;
+  bool awaitsKey = false;
 };
 
 struct TDataSet::Private {
@@ -98,6 +99,10 @@ struct TDataSet::Private {
   // The record being edited or inserted is the one a rollback gave back,
   // not posted nor cancelled since (invariant 12).
   bool holding = false;
+  // The held record's key is its master's old one, which only the program
+  // can replace: Post stores it when BeforePost writes a field (invariant 12).
+  bool awaitsKey = false;
+  bool fieldWritten = false;  // a data field was written since Post asked BeforePost
 
   TStoredRow* RowAt(int viewIndex) const {
     return viewIndex >= 0 && viewIndex < store.ViewCount() ? store.ViewRow(viewIndex) : nullptr;

@@ -7,8 +7,10 @@
 // What stopped the database, where the user can do something about it: a
 // file another program holds, a file that may not be written, a folder that
 // may not be written (a write needs a journal beside the file), a full disk,
-// a damaged file (or no database at all). Other covers the rest.
-enum class TDatabaseFailure { Other, Busy, ReadOnly, ReadOnlyFolder, DiskFull, Damaged };
+// a damaged file (or no database at all), a master's record posted by
+// itself while its detail holds lines a failed save gave back (the user
+// saves or cancels). Other covers the rest.
+enum class TDatabaseFailure { Other, Busy, ReadOnly, ReadOnlyFolder, DiskFull, Damaged, DetailHeld };
 
 struct sqlite3;
 

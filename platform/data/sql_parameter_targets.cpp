@@ -5,6 +5,7 @@
 #include "platform/data/sql_tokenizer.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -33,6 +34,16 @@ bool IsClauseWord(const TSqlToken& t) {
   for (const char* w : words)
     if (t.IsWord(w)) return true;
   return false;
+}
+
+// The statement's edge, the bracket given, or a comma, semicolon, logical or
+// clause word: what may stand next to a whole condition.
+bool BoundsCondition(const TSqlToken* t, const char* bracket) {
+  if (!t) return true;
+  static const char* const words[] = {"and", "or", "when", "then", "else", "end"};
+  for (const char* w : words)
+    if (t->IsWord(w)) return true;
+  return t->IsSymbol(bracket) || t->IsSymbol(",") || t->IsSymbol(";") || IsClauseWord(*t);
 }
 
 QString Key(const TSqlToken& t) { return UnquoteSqlToken(t).toLower(); }
@@ -132,28 +143,56 @@ private:
 
   void ReadComparison(qsizetype i) {
     const QString param = ParamKey(tokens_[i]);
-    if (IsComparison(At(i - 1)) && AddColumnEndingAt(param, i - 2, IsEquality(At(i - 1)))) return;
-    if (IsComparison(At(i + 1)) && AddColumnStartingAt(param, i + 2, IsEquality(At(i + 1)))) return;
+    if (IsComparison(At(i - 1))) {
+      if (const std::optional<ColumnReference> column = ColumnEndingAt(i - 2)) {
+        AddTarget(param, *column, IsEquality(At(i - 1)) && StandsAlone(column->first - 1, i + 1));
+        return;
+      }
+    }
+    if (IsComparison(At(i + 1))) {
+      if (const std::optional<ColumnReference> column = ColumnStartingAt(i + 2)) {
+        AddTarget(param, *column, IsEquality(At(i + 1)) && StandsAlone(i - 1, column->last + 1));
+        return;
+      }
+    }
     qsizetype between = -1;
     if (At(i - 1) && At(i - 1)->IsWord("between")) between = i - 1;
     if (At(i - 1) && At(i - 1)->IsWord("and") && At(i - 3) && At(i - 3)->IsWord("between")) between = i - 3;
     if (between < 0) return;
     const qsizetype column = At(between - 1) && At(between - 1)->IsWord("not") ? between - 2 : between - 1;
-    AddColumnEndingAt(param, column, false);
+    if (const std::optional<ColumnReference> reference = ColumnEndingAt(column)) AddTarget(param, *reference, false);
   }
 
-  // A column reference [qualifier .] name whose last token is at k.
-  bool AddColumnEndingAt(const QString& param, qsizetype k, bool equality) {
-    if (!IsName(At(k))) return false;
+  // [qualifier .] name, its tokens from first to last.
+  struct ColumnReference {
+    qsizetype first;
+    qsizetype last;
+  };
+
+  std::optional<ColumnReference> ColumnEndingAt(qsizetype k) const {
+    if (!IsName(At(k))) return std::nullopt;
     const bool qualified = At(k - 1) && At(k - 1)->IsSymbol(".") && IsName(At(k - 2));
-    result_.targets.push_back(
-        {param, qualified ? UnquoteSqlToken(*At(k - 2)) : QString(), UnquoteSqlToken(*At(k)), equality});
-    return true;
+    return ColumnReference{qualified ? k - 2 : k, k};
   }
-  bool AddColumnStartingAt(const QString& param, qsizetype k, bool equality) {
-    if (!IsName(At(k))) return false;
+  std::optional<ColumnReference> ColumnStartingAt(qsizetype k) const {
+    if (!IsName(At(k))) return std::nullopt;
     const bool qualified = At(k + 1) && At(k + 1)->IsSymbol(".") && IsName(At(k + 2));
-    return AddColumnEndingAt(param, qualified ? k + 2 : k, equality);
+    return ColumnReference{k, qualified ? k + 2 : k};
+  }
+
+  void AddTarget(const QString& param, ColumnReference column, bool equality) {
+    const bool qualified = column.first != column.last;
+    result_.targets.push_back({param, qualified ? UnquoteSqlToken(tokens_[column.first]) : QString(),
+                               UnquoteSqlToken(tokens_[column.last]), equality});
+  }
+
+  // True when the comparison between before and after is a whole condition:
+  // nothing binds its operands into a larger expression (":id + 100",
+  // "not mid = :id", "x || :p"). A collation may end it: the Jet rewriter
+  // gives each parameter compared its own ("mid = :id collate nocase").
+  bool StandsAlone(qsizetype before, qsizetype after) const {
+    if (At(after) && At(after)->IsWord("collate") && IsName(At(after + 1))) after += 2;
+    return BoundsCondition(At(before), "(") && BoundsCondition(At(after), ")");
   }
 
   Tokens tokens_;

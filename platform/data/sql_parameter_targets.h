@@ -13,7 +13,9 @@ struct TSqlParamTarget {
   QString param;      // lower case, without the prefix character
   QString qualifier;  // table or alias written before the column; often empty
   QString column;
-  bool equality = false;  // compared with = or ==: the column holds the parameter's value
+  // Compared bare with = or == ("mid = :id", not "mid = :id + 1" nor "not
+  // mid = :id"): the column holds the parameter's value.
+  bool equality = false;
 };
 
 struct TSqlParamTargets {

@@ -178,6 +178,13 @@ TEST(JetSqlParamTargets, FindsTheColumnEachParameterMeets) {
       {"select * from d where mid=:id", "id", "", "mid", true},
       {"select * from d where :id == d.mid", "id", "d", "mid", true},
       {"select * from d where mid <> :id", "id", "", "mid", false},
+      // Only a bare comparison makes the column hold the parameter's value.
+      {"select * from d where (d.mid = :id collate nocase) and x = 1", "id", "d", "mid", true},
+      {"select * from d where mid = :id + 100", "id", "", "mid", false},
+      {"select * from d where 100 + :id = mid", "id", "", "mid", false},
+      {"select * from d where :id = mid || 'x'", "id", "", "mid", false},
+      {"select * from d where not mid = :id", "id", "", "mid", false},
+      {"select * from d where mid = :id collate nocase + 1", "id", "", "mid", false},
   };
   for (const Case& c : cases) {
     const TSqlParamTargets found = FindParamTargets(c.sql);

@@ -19,6 +19,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtMessageHandler>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <initializer_list>
@@ -450,14 +451,14 @@ TEST_F(Rollback, ADataSetThatCannotBeRestoredIsReadAgainOrClosedAndTheLogSaysSo)
 // the rollback tells the detail, which holds the user's line.
 class DocumentRollback : public Rollback {
 protected:
-  void MakeDocument(bool detailFirst) {
+  void MakeDocument(bool detailFirst, const QString& detailSql = "select * from d where mid=:id") {
     source_ = std::make_unique<TDataSource>();
     auto makeMaster = [&] {
       master = Unopened("select * from m");
       source_->SetDataSet(master.get());
     };
     auto makeDetail = [&] {
-      detail = Unopened("select * from d where mid=:id");
+      detail = Unopened(detailSql);
       detail->SetDataSource(source_.get());
     };
     if (detailFirst) {
@@ -701,6 +702,223 @@ TEST_F(Rollback, TwoDataSetsOnOneTableKeepTheirInputAndWriteNothingWhileTheRollb
     }
     EXPECT_EQ(Contents(), Sorted(before + QStringList({"d: 7|L1", "d: 7|L2"})));
   });
+}
+
+// What a failed save leaves the master to do next, after each shape of
+// save: the line the master's post posted first refused (the save's first
+// write), or a line refused after one stored in the save, on a stored
+// document being edited or a new one. The master's cancel, post, move,
+// close and open write nothing; its post and move by themselves are
+// refused, keeping the user's record and its line, which one save then
+// stores together.
+TEST_F(DocumentRollback, AfterAFailedSaveTheMasterStoresNothingWithoutItsHeldLine) {
+  const struct {
+    const char* name;
+    bool newDocument;
+    const char* pendingLine;  // typed before the save, posted by the master's post; null: none
+    QStringList savedLines;   // appended and posted in the save after the master's post
+    QStringList replaced;     // rows the save that goes through replaces
+    QStringList added;        // and adds, the held line being "L2" then
+  } saves[] = {
+      {"the line the master's post posts first refused", false, "L0", {}, {"m: 1|M0"}, {"m: 1|M1", "d: 1|L2"}},
+      {"a line refused after one stored, document stored", false, nullptr, {"L1", "L1"}, {"m: 1|M0"},
+       {"m: 1|M1", "d: 1|L2"}},
+      {"a line refused after one stored, new document", true, nullptr, {"L1", "L1"}, {}, {"m: 2|M1", "d: 2|L2"}},
+  };
+  QStringList before;
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    bool refused;
+    bool linesStay;  // held still, on a stored document
+  } actions[] = {
+      {"cancelled", [&] { master->Cancel(); }, false, true},
+      {"posted", [&] { master->Post(); }, true, true},
+      {"moved", [&] { master->Next(); }, true, true},
+      {"closed and opened",
+       [&] {
+         master->Close();
+         EXPECT_EQ(Contents(), before);
+         master->Open();
+       },
+       false, false},
+  };
+  auto typeLine = [&](const QString& line) {
+    detail->FieldByName("mid")->SetAsInteger(master->FieldByName("id")->AsInteger());
+    detail->FieldByName("line")->SetAsString(line);
+  };
+  for (const auto& save : saves) {
+    for (const auto& action : actions) {
+      SCOPED_TRACE(QString("%1, the master %2").arg(save.name, action.name).toStdString());
+      connection.Execute("delete from d; delete from m;"
+                         "insert into m values (1, 'M0'); insert into d values (1, 'L0')");
+      MakeDocument(false);
+      before = Contents();
+      if (save.newDocument) master->Append();
+      else master->Edit();
+      master->FieldByName("name")->SetAsString("M1");
+      if (save.pendingLine) {
+        detail->Append();
+        typeLine(save.pendingLine);
+      }
+      auto saveDocument = [&] {
+        master->Post();
+        for (const QString& line : save.savedLines) PostNewRecord(detail.get(), [&] { typeLine(line); });
+      };
+      connection.BeginTrans();
+      EXPECT_THROW(saveDocument(), EDatabaseError);
+      connection.RollbackTrans();
+      ASSERT_EQ(detail->State(), dsInsert) << "the line the user gave";
+      const TDataSetState masterState = master->State();
+
+      if (action.refused) {
+        try {
+          action.act();
+          ADD_FAILURE() << "the master's record went without its line";
+        } catch (const EDatabaseError& e) {
+          EXPECT_EQ(e.Failure(), TDatabaseFailure::DetailHeld) << e.Message().toStdString();
+        }
+      } else {
+        action.act();
+      }
+      EXPECT_EQ(Contents(), before);
+      if (action.refused) {
+        EXPECT_EQ(master->State(), masterState);
+        EXPECT_EQ(master->FieldByName("name")->AsString(), "M1");
+        ASSERT_EQ(detail->State(), dsInsert);
+        detail->FieldByName("line")->SetAsString("L2");
+        connection.BeginTrans();
+        PostHeld({master.get(), detail.get()});
+        connection.CommitTrans();
+        QStringList stored = before;
+        for (const QString& row : save.replaced) stored.removeOne(row);
+        EXPECT_EQ(Contents(), Sorted(stored + save.added));
+      } else {
+        EXPECT_EQ(detail->State(), action.linesStay && !save.newDocument ? dsInsert : dsBrowse);
+        master->First();  // nothing the master left behind is written on its next move
+        EXPECT_EQ(master->State(), dsBrowse);
+        EXPECT_EQ(Contents(), before);
+      }
+      EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+    }
+  }
+}
+
+// A held line takes its master's new key only where the statement compares
+// the link column bare with the parameter; elsewhere it is never written
+// under the old key: a program that sets the key in BeforePost stores it
+// under the new one, any other sees it cancelled.
+TEST_F(DocumentRollback, AHeldLineTakesItsMastersNewKeyOnlyThroughABareLink) {
+  enum Program { TypesTheKey, SetsTheKeyInBeforePost, ChecksInBeforePost };
+  const struct {
+    const char* where;
+    int offset;  // the line's key beside its master's
+    bool bare;
+  } links[] = {
+      {"mid=:id", 0, true},
+      {"[mid] = :id", 0, true},
+      {":id = mid", 0, true},
+      {"d.mid == :id and line <> ''", 0, true},
+      {"(mid = :id)", 0, true},
+      {"mid = :id + 100", 100, false},
+      {"mid = cast(:id as integer)", 0, false},
+      {"mid in (:id)", 0, false},
+      {"mid is :id", 0, false},
+      {"not mid = :id", 0, false},
+  };
+  for (const auto& link : links) {
+    for (const Program program : {TypesTheKey, SetsTheKeyInBeforePost, ChecksInBeforePost}) {
+      SCOPED_TRACE(QString("where %1, program %2").arg(link.where).arg(program).toStdString());
+      connection.Execute("delete from d; delete from m; insert into m values (1, 'M0')");
+      MakeDocument(false, QString("select * from d where ") + link.where);
+      auto masterKey = [&] { return master->FieldByName("id")->AsInteger() + link.offset; };
+      if (program != TypesTheKey)
+        detail->BeforePost = [&, program](TDataSet*) {
+          if (program == SetsTheKeyInBeforePost) detail->FieldByName("mid")->SetAsInteger(masterKey());
+        };
+      const QStringList before = Contents();
+      connection.BeginTrans();
+      PostNewRecord(master.get(), [&] { master->FieldByName("name")->SetAsString("M1"); });
+      auto typeLine = [&] {
+        detail->FieldByName("mid")->SetAsInteger(masterKey());
+        detail->FieldByName("line")->SetAsString("L1");
+      };
+      PostNewRecord(detail.get(), typeLine);
+      EXPECT_THROW(PostNewRecord(detail.get(), typeLine), EDatabaseError);
+      connection.RollbackTrans();
+      ASSERT_EQ(detail->State(), dsInsert);
+
+      RunAsAnotherProgram("insert into m (name) values ('other')");  // takes the key 2 the save had
+      connection.BeginTrans();
+      master->Post();
+      const bool kept = link.bare || program != TypesTheKey;
+      EXPECT_EQ(detail->State(), kept ? dsInsert : dsBrowse);
+      if (detail->State() != dsBrowse) detail->Post();
+      connection.CommitTrans();
+      const bool stored = link.bare || program == SetsTheKeyInBeforePost;
+      QStringList added = {"m: 2|other", "m: 3|M1"};
+      if (stored) added << QString("d: %1|L1").arg(3 + link.offset);
+      EXPECT_EQ(Contents(), Sorted(before + added));
+      EXPECT_EQ(detail->State(), dsBrowse);
+    }
+  }
+}
+
+// Data sets on another thread (another file's master and detail) go on as
+// ever while this one shows a rollback: a detail inserting a line when its
+// master's key is typed posts the line and follows the master.
+TEST_F(DocumentRollback, ARollbackShownOnOneThreadChangesNothingOnAnother) {
+  const QString otherPath = dir_.filePath("other.db");
+  SqliteDatabase::CreateDatabase(otherPath, QString());
+  {
+    SqliteDatabase file;
+    file.Open(otherPath, QString());
+    file.Execute("create table m (id INTEGER, name TEXT); create table d (mid INTEGER, line TEXT);"
+                 "insert into m values (1, 'M0')");
+  }
+  struct Seen {
+    bool showing = true;
+    TDataSetState detailAfterKey = dsInactive;
+  } seen;
+  auto workOnAnotherThread = [&] {
+    TADOConnection other;
+    other.SetConnectionString("Data Source=" + otherPath);
+    other.Open();
+    TADOQuery otherMaster;
+    otherMaster.SetConnection(&other);
+    otherMaster.SQL()->SetText("select * from m");
+    TDataSource source;
+    source.SetDataSet(&otherMaster);
+    TADOQuery otherDetail;
+    otherDetail.SetConnection(&other);
+    otherDetail.SQL()->SetText("select * from d where mid=:id");
+    otherDetail.SetDataSource(&source);
+    otherMaster.Open();
+    otherDetail.Open();
+    seen.showing = TADOConnection::ShowingRollback();
+    otherMaster.Edit();
+    otherDetail.Append();
+    otherDetail.FieldByName("mid")->SetAsInteger(1);
+    otherDetail.FieldByName("line")->SetAsString("T1");
+    otherMaster.FieldByName("id")->SetAsInteger(5);
+    seen.detailAfterKey = otherDetail.State();
+    otherMaster.Post();
+  };
+  MakeDocument(false);
+  TDataSource heard;
+  heard.SetDataSet(master.get());
+  bool ran = false;
+  heard.OnDataChange = [&](TObject*, TField*) {
+    if (!TADOConnection::ShowingRollback() || std::exchange(ran, true)) return;
+    std::thread worker(workOnAnotherThread);
+    worker.join();
+  };
+  SaveRefusedAtItsSecondLine(Contents());
+  ASSERT_TRUE(ran);
+  EXPECT_FALSE(seen.showing);
+  EXPECT_EQ(seen.detailAfterKey, dsBrowse);
+  EXPECT_EQ(Stored("select mid || '|' || line from d", otherPath), QStringList({"1|T1"}));
+  EXPECT_EQ(Stored("select id from m", otherPath), QStringList({"5"}));
 }
 
 }  // namespace
