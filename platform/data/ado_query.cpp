@@ -154,6 +154,9 @@ struct TCustomADODataSet::Private {
   std::vector<QString> columnNames; // by FieldDefs column: the table's column, empty when none
   // The statement while rows remain to be read; it goes at the end of the rows.
   std::unique_ptr<SqliteStatement> reader;
+  // The rows are those a write returned (ReadRows): reading them again
+  // would write again.
+  bool rowsWritten = false;
   std::vector<bool> untyped;  // by column, while the first rows are read (ReadRows)
   int untypedCount = 0;
   TRowPacker row;
@@ -339,6 +342,7 @@ void TCustomADODataSet::InternalOpen() {
 
 void TCustomADODataSet::InternalClose() {
   a_->reader.reset();
+  a_->rowsWritten = false;
   a_->sourceTable.clear();
   a_->rowIdColumn = -1;
   a_->keyColumns.clear();
@@ -346,6 +350,9 @@ void TCustomADODataSet::InternalClose() {
 }
 
 void TCustomADODataSet::InternalRefresh() {
+  if (a_->rowsWritten)
+    Error(QStringLiteral("The rows a statement that writes returned are not read again: "
+                         "that would write again (close and open it to run it again)"));
   ClearRecords();
   ReadRows(false);
 }
@@ -359,6 +366,9 @@ void TCustomADODataSet::BindParameters(SqliteStatement& statement) const {
 
 // Reads the first rows; the statement stays open for the rest (invariant 10
 // in data_set.cpp), and reads them all before its connection writes.
+// A statement that writes (INSERT ... RETURNING) is read to its end at once,
+// so that its write is done when Open returns and runs once: only an Open
+// after a Close runs it again (InternalRefresh).
 // A column without a declared type is typed by its first value that is not
 // null among the first rows, and as text when they hold none.
 void TCustomADODataSet::ReadRows(bool defineFields) {
@@ -366,6 +376,7 @@ void TCustomADODataSet::ReadRows(bool defineFields) {
   auto statement = std::make_unique<SqliteStatement>(RequireConnection()->Database(), CommandText(),
                                                      a_->lockType != ltReadOnly);
   if (!statement->IsQuery()) Error(QStringLiteral("CommandText does not return a result set"));
+  a_->rowsWritten = statement->MayWrite();
   BindParameters(*statement);
   if (defineFields) DefineFields(*statement);
   const int columns = statement->ColumnCount();
@@ -378,7 +389,7 @@ void TCustomADODataSet::ReadRows(bool defineFields) {
   }
   statement->SetFinishBeforeWrite([this] { ReadBatch(-1); });
   a_->reader = std::move(statement);
-  ReadBatch(kFirstRows);
+  ReadBatch(a_->rowsWritten ? -1 : kFirstRows);
   for (int c = 0; c < columns && a_->untypedCount > 0; ++c)
     if (a_->untyped[static_cast<std::size_t>(c)]) SetColumnType(c, ftString);
 }
@@ -431,11 +442,15 @@ void TCustomADODataSet::ReadBatch(int count) {
 }
 
 // One column per result column, plus the hidden rowid. A column is written
-// back only when it comes from the statement's one source table.
+// back only when it comes from the statement's one source table, and rows
+// a write returned (RETURNING, which names its table as their origin) are
+// never written back: they show what the write did.
 void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   TFieldDefs* defs = FieldDefs();
   defs->Clear();
-  a_->sourceTable = SelectsTableRows(TokenizeSql(CommandText(), TSqlFlavor::Jet)) ? statement.SourceTable() : QString();
+  a_->sourceTable = !a_->rowsWritten && SelectsTableRows(TokenizeSql(CommandText(), TSqlFlavor::Jet))
+                        ? statement.SourceTable()
+                        : QString();
   a_->columnNames.clear();
   a_->keyColumns.clear();
   a_->rowIdColumn = -1;

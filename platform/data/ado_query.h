@@ -52,7 +52,9 @@ public:
   void UpdateBatch();
   // Drops the pending changes: the buffer is as last read or written.
   void CancelBatch();
-  // Runs the statement again and moves to the first record.
+  // Runs the statement again and moves to the first record. Rows a write
+  // returned (INSERT ... RETURNING) are read once, as it opens: Refresh and
+  // Requery refuse, and only an Open after Close runs it again.
   void Requery();
 
   bool CanModify() const override;

@@ -343,17 +343,19 @@ SqliteDatabase::TWritesHeld::TWritesHeld(const QString& reason) {
 
 SqliteDatabase::TWritesHeld::~TWritesHeld() { --writeHolds; }
 
-void SqliteDatabase::BeforeChange() {
+void SqliteDatabase::BeforeChange(const SqliteStatement* stepping) {
   if (writeHolds > 0) throw EDatabaseError(writeHoldReason);
-  FinishOpenQueries();
+  FinishOpenQueries(stepping);
 }
 
-// A finish destroys its statement and may open or close others: look again after each.
-void SqliteDatabase::FinishOpenQueries() {
+// A finish destroys its statement and may open or close others: look again
+// after each. The statement being stepped is read by its own caller; its
+// finish would free it under the step (invariant 6).
+void SqliteDatabase::FinishOpenQueries(const SqliteStatement* stepping) {
   for (;;) {
     std::function<void()> finish;
     for (SqliteStatement* statement : d->statements)
-      if ((finish = statement->TakeFinishBeforeWrite())) break;
+      if (statement != stepping && (finish = statement->TakeFinishBeforeWrite())) break;
     if (!finish) return;
     finish();
   }

@@ -16,10 +16,17 @@
 //     (SqliteStatement::SetFinishBeforeWrite), so its rows are those the
 //     database held when it started.
 //  5. While writes are held (TWritesHeld), on every database the holding
-//     thread writes to, a statement that may change data and BeginTrans
-//     raise EDatabaseError with the holder's reason before anything runs:
-//     this is the one place every write passes. Reading, CommitTrans and
-//     RollbackTrans go on.
+//     thread writes to, a statement that may change data (invariant 6) and
+//     BeginTrans raise EDatabaseError with the holder's reason before
+//     anything runs: this is the one place every write passes. Reading,
+//     CommitTrans and RollbackTrans go on.
+//  6. A statement may change data when SQLite does not call it read-only or
+//     it returns no columns (BEGIN, COMMIT); an EXPLAIN and a pragma given
+//     no value (pragma journal_mode) only read. A statement that writes and
+//     returns rows (INSERT ... RETURNING, pragma journal_mode=wal) writes at
+//     its first step, which finishes the other open queries but never the
+//     statement itself: every statement SQLite accepts runs or raises
+//     EDatabaseError.
 #pragma once
 
 #include "platform/data/sqlite_statement.h"
@@ -108,10 +115,12 @@ private:
   friend class SqliteStatement;
   void Attach(SqliteStatement* statement);
   void Detach(SqliteStatement* statement);
-  // Invariant 4; each open query is finished once, in no particular order.
-  void FinishOpenQueries();
-  // Invariants 5 and 4, before a statement that may change data or a BeginTrans.
-  void BeforeChange();
+  // Invariant 4; each open query but stepping is finished once, in no
+  // particular order.
+  void FinishOpenQueries(const SqliteStatement* stepping = nullptr);
+  // Invariants 5 and 4, before a statement that may change data (stepping)
+  // or a BeginTrans.
+  void BeforeChange(const SqliteStatement* stepping = nullptr);
 
   struct Private;
   std::unique_ptr<Private> d;

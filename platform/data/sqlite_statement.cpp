@@ -59,6 +59,29 @@ QString WithRowIdColumn(const QString& nativeSql) {
   return {};
 }
 
+// "pragma [schema.]name" asks for a setting: without "= value" or "(value)"
+// it sets nothing.
+bool IsPragmaWithoutValue(const QString& nativeSql) {
+  bool pragma = false;
+  for (const TSqlToken& t : TokenizeSql(nativeSql, TSqlFlavor::Sqlite)) {
+    if (!t.IsSignificant()) continue;
+    if (!pragma && !t.IsWord("pragma")) return false;
+    if (t.IsSymbol("=") || t.IsSymbol("(")) return false;
+    pragma = true;
+  }
+  return pragma;
+}
+
+// Invariant 6 of sqlite_connection.h. SQLite counts the transaction
+// statements, which return no columns, as reading; and an EXPLAIN of a
+// write, or a pragma that reports a setting (journal_mode), as writing,
+// though neither changes anything.
+bool StatementMayWrite(sqlite3_stmt* stmt) {
+  if (sqlite3_stmt_isexplain(stmt) != 0) return false;
+  if (sqlite3_column_count(stmt) == 0) return true;
+  return !sqlite3_stmt_readonly(stmt) && !IsPragmaWithoutValue(FromUtf8(sqlite3_sql(stmt)));
+}
+
 Variant ByteArrayVariant(const QByteArray& bytes) {
   std::vector<Variant> elements;
   elements.reserve(bytes.size());
@@ -132,8 +155,7 @@ struct SqliteStatement::Private {
       return false;
     }
     *rest = tail ? QString::fromUtf8(tail, utf8.constData() + utf8.size() - tail) : QString();
-    // Transaction statements count as read-only to SQLite; they return no columns.
-    mayWrite = stmt && (!sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) == 0);
+    mayWrite = stmt && StatementMayWrite(stmt);
     return stmt != nullptr;
   }
 
@@ -287,6 +309,7 @@ std::function<void()> SqliteStatement::TakeFinishBeforeWrite() {
 const QString& SqliteStatement::Sql() const { return d->sql; }
 const QString& SqliteStatement::NativeSql() const { return d->nativeSql; }
 bool SqliteStatement::IsQuery() const { return sqlite3_column_count(d->Live()) > 0; }
+bool SqliteStatement::MayWrite() const { return d->mayWrite; }
 
 QStringList SqliteStatement::ParamNames() const {
   QStringList names;
@@ -324,7 +347,7 @@ void SqliteStatement::ClearBindings() { sqlite3_clear_bindings(d->Live()); }
 
 bool SqliteStatement::Step() {
   sqlite3_stmt* stmt = d->Live();
-  if (d->mayWrite && !sqlite3_stmt_busy(stmt)) d->database->BeforeChange();
+  if (d->mayWrite && !sqlite3_stmt_busy(stmt)) d->database->BeforeChange(this);
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;

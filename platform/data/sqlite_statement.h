@@ -50,6 +50,9 @@ public:
   const QString& Sql() const;        // as given
   const QString& NativeSql() const;  // as prepared
   bool IsQuery() const;              // returns rows (a SELECT or PRAGMA with columns)
+  // Changes data or the transaction state when run (invariant 6 of
+  // sqlite_connection.h); a query may too (INSERT ... RETURNING).
+  bool MayWrite() const;
 
   // Parameters
   QStringList ParamNames() const;  // distinct, without the colon, in order of appearance
@@ -62,9 +65,9 @@ public:
 
   // Execution. Step returns true while a row is available. Reset rewinds the
   // statement and keeps the bindings. Before the first step of a statement
-  // that may change data or that opens or ends a transaction, the queries
-  // kept open on the connection are finished (SetFinishBeforeWrite); while
-  // writes are held (SqliteDatabase::TWritesHeld) it raises instead.
+  // that MayWrite, the other queries kept open on the connection are
+  // finished (SetFinishBeforeWrite); while writes are held
+  // (SqliteDatabase::TWritesHeld) it raises instead.
   bool Step();
   void Reset();
   int Execute();  // runs to the end; rows changed (0 for queries and DDL)

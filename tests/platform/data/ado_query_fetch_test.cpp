@@ -2,6 +2,7 @@
 // reads them, and nothing a caller sees differs from a set read whole, also
 // when its own connection writes or ends a transaction meanwhile.
 #include "data_set_fixture.h"
+#include "database_file_fixture.h"
 
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
@@ -12,7 +13,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
-#include <QtCore/QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,13 +21,11 @@ namespace {
 
 constexpr int kRows = 3000;
 
-class AdoQueryFetchTest : public ::testing::Test {
+class AdoQueryFetchTest : public DatabaseFileTest {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    SqliteDatabase::CreateDatabase(Path(), QString());
-    connection.SetConnectionString("Data Source=" + Path());
-    connection.Open();
+    DatabaseFileTest::SetUp();
+    if (HasFatalFailure()) return;
     connection.Execute("create table t (id INTEGER PRIMARY KEY, name TEXT)");
     Fill();
   }
@@ -39,13 +37,9 @@ protected:
                            .arg(kRows));
   }
 
-  QString Path() const { return dir_.filePath("fetch.db"); }
-
   // Opened, with rows still unread (else the test would prove nothing).
   std::unique_ptr<TADOQuery> OpenQuery(const QString& sql = "select id, name from t order by id") {
-    auto query = std::make_unique<TADOQuery>();
-    query->SetConnection(&connection);
-    query->SQL()->SetText(sql);
+    auto query = Query(sql);
     query->Open();
     EXPECT_FALSE(query->IsSequenced()) << "the set must be larger than the rows read on Open";
     return query;
@@ -55,9 +49,6 @@ protected:
     query.Last();
     return query.FieldByName("name")->AsString();
   }
-
-  QTemporaryDir dir_;
-  TADOConnection connection;
 };
 
 QString Place(TDataSet& ds) {
@@ -130,10 +121,7 @@ TEST_F(AdoQueryFetchTest, WritesAndTransactionsOnTheConnectionLeaveTheOpenSetAsI
       {"update through the connection", [&] { connection.Execute("update t set name = 'changed'"); }},
       {"delete through another query",
        [&] {
-         auto other = std::make_unique<TADOQuery>();
-         other->SetConnection(&connection);
-         other->SQL()->SetText("delete from t where id > 10");
-         other->ExecSQL();
+         Query("delete from t where id > 10")->ExecSQL();
        }},
       {"insert in a committed transaction",
        [&] {

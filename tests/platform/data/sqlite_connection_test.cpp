@@ -333,6 +333,9 @@ TEST_F(SqliteFile, OpenQueriesFinishBeforeWritesAndTransactions) {
   } cases[] = {
       {"a query", [&] { Value("select count(*) from ywdj"); }, 0},
       {"a pragma", [&] { Value("pragma table_info(ywdj)"); }, 0},
+      {"a pragma without a value", [&] { Value("pragma journal_mode"); }, 0},
+      {"an explain of a write", [&] { Value("explain insert into zd_gys (mc) values ('a')"); }, 0},
+      {"a write that returns rows", [&] { Value("insert into zd_gys (mc) values ('a') returning mc"); }, 1},
       {"an update", [&] { db_.Execute("update ywdj set bz = 'x'"); }, 1},
       {"a table made", [&] { db_.Execute("create table t (a)"); }, 1},
       {"a transaction with a write",
@@ -351,6 +354,15 @@ TEST_F(SqliteFile, OpenQueriesFinishBeforeWritesAndTransactions) {
     EXPECT_EQ(finishes, c.finishes) << c.name;
     db_.Execute("delete from zd_gys");
   }
+
+  // A write that returns rows, kept open itself, is read by whoever steps it.
+  SqliteStatement returning(db_, "insert into zd_gys (mc) values ('b') returning mc");
+  int ownFinishes = 0;
+  returning.SetFinishBeforeWrite([&] { ++ownFinishes; });
+  ASSERT_TRUE(returning.Step());
+  EXPECT_EQ(returning.ColumnValue(0).AsString(), "b");
+  EXPECT_FALSE(returning.Step());
+  EXPECT_EQ(ownFinishes, 0) << "a write that returns rows";
 
   db_.BeginTrans();
   SqliteStatement inside(db_, "select * from zd_gys");
