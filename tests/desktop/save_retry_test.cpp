@@ -278,6 +278,7 @@ QString DocumentShown(TStockDocumentForm* window, TControl* party) {
 // were; with room made, the next click starts the next document.
 TEST_F(SaveRetry, ANewDocumentThatCannotBeWrittenLeavesTheDocumentAsItWas) {
   data->gdzccon->Execute(QStringLiteral("insert into zd_gys(mc) values('Acme')"));
+  data->gdzccon->Execute(QStringLiteral("update hpzl set ckrkj=2"));  // the line's amount is the payable shown
   const struct {
     const char* name;
     std::function<void()> show;
@@ -313,7 +314,7 @@ TEST_F(SaveRetry, ANewDocumentThatCannotBeWrittenLeavesTheDocumentAsItWas) {
         edit->SetFocus();
         TypeText(edit->Handle(), text);
       }
-      ASSERT_EQ(party->Text() + window->djzy->Text(), QStringLiteral("Acme急用"));
+      ASSERT_EQ(party->Text() + window->djzy->Text() + window->yfzk->Text(), QStringLiteral("Acme急用2"));
       const QString shownBefore = DocumentShown(window, party);
       const QString storedBefore = Value(stored).AsString();
 
