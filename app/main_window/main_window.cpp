@@ -489,10 +489,14 @@ void Tfrm_main::FormClose(TCloseAction& action) {
     action = caNone;
     return;
   }
-  // The logout time is a courtesy of the log: the program ends regardless.
+  // The logout time is a courtesy of the log: the program ends regardless,
+  // and the program's log keeps why 系统日志 shows no time of leaving.
   try {
     dm->WriteLoginLog(CurrentSession.yhname, CurrentSession.dlsj, llLogout);
-  } catch (const std::exception&) {
+  } catch (const Exception& e) {
+    LogFailure(QStringLiteral("The logout time of %1 (logged in %2) was not stored:")
+                   .arg(CurrentSession.yhname, CurrentSession.dlsj),
+               e);
   }
 }
 

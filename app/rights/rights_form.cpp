@@ -20,6 +20,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/string_utils.h"
+#include "platform/rtl/variant.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/controls/label.h"
@@ -314,7 +315,19 @@ void Tfrm_qxsz::btnsaveClick() {
   zh->SetEnabled(false);
   yhm->SetEnabled(false);
   ShowStoredUserNames();
+  if (rows == yhdetail) ShowUserAsStored();
   DBGrid3->Repaint();
+}
+
+// The lists read the users again: a user whose group was changed is shown
+// among the users of that group, which becomes the current one.
+void Tfrm_qxsz::ShowUserAsStored() {
+  const Variant user = yhdetail->FieldByName(QStringLiteral("yhname"))->Value();
+  const Variant group = yhdetail->FieldByName(QStringLiteral("zh"))->Value();
+  dm->zhms->Requery();
+  dm->zhms->Locate(QStringLiteral("zh"), group, loCaseInsensitive);
+  yhdetail->Requery();
+  yhdetail->Locate(QStringLiteral("yhname"), user, loCaseInsensitive);
 }
 
 // The group row and its rights are written together or not at all. The

@@ -3,7 +3,8 @@
 // list with one item per row of the function table; the check list follows
 // the current group however it becomes current (mouse, keys, a re-read).
 // The users page edits the users of the current group (yhdetail follows the
-// group), the user name being a staff number picked from the staff list.
+// group), the user name being a staff number picked from the staff list;
+// a user saved is shown as stored, among the users of its group.
 // Ctrl+Delete in a grid is the window's 删除 of the group or user it shows.
 // The dialog is in browse state when it opens, after every save that stores
 // or is refused, and after every cancel; a save that fails to write keeps
@@ -88,6 +89,7 @@ private:
   void DeleteGroup();
   void DeleteUser();
   void ShowStoredUserNames();
+  void ShowUserAsStored();
 
   TTabSheet* shownPage_ = nullptr;  // the page a refused switch goes back to
 };

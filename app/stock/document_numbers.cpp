@@ -58,14 +58,17 @@ std::optional<QString> NextDocumentNumber(TDocumentKind kind, TDateTime day,
                                           const std::function<void(const Exception&)>& onFailure) {
   std::optional<QString> number;
   try {
-    RunInTransaction([&] {
-      number = FollowingDocumentNumber(kind, day, ReadCounter(kind));
-      if (!number) throw EDatabaseError(QStringLiteral("No document number is left for the day"));
-      WriteCounter(kind, *number);
-    });
+    RunInTransaction([&] { number = DrawDocumentNumber(kind, day); });
   } catch (const Exception& e) {
     if (onFailure) onFailure(e);
     return std::nullopt;
   }
   return number;
+}
+
+QString DrawDocumentNumber(TDocumentKind kind, TDateTime day) {
+  const std::optional<QString> number = FollowingDocumentNumber(kind, day, ReadCounter(kind));
+  if (!number) throw EDatabaseError(QStringLiteral("No document number is left for the day"));
+  WriteCounter(kind, *number);
+  return *number;
 }

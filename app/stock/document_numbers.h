@@ -25,3 +25,6 @@ std::optional<QString> FollowingDocumentNumber(TDocumentKind kind, TDateTime day
 // window says TStockMessage::NumberingFailed, with the cause the error names.
 std::optional<QString> NextDocumentNumber(TDocumentKind kind, TDateTime day,
                                           const std::function<void(const Exception&)>& onFailure = {});
+// The same inside the caller's transaction, which the caller rolls back
+// when it raises (any of the failures above).
+QString DrawDocumentNumber(TDocumentKind kind, TDateTime day);

@@ -5,6 +5,7 @@
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
 #include "app/data_module/transaction.h"
+#include "app/stock/document_numbers.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/parameters.h"
@@ -99,6 +100,15 @@ std::optional<std::pair<TLineValue, double>> FirstValueBeyondLimit(const TStaged
   for (const auto& named : values)
     if (!WithinAmountLimit(named.second)) return named;
   return std::nullopt;
+}
+
+// The document's lines this program holds, and its hold, inside the caller's transaction.
+void RemoveHeldLines(TDocumentKind kind, const QString& number) {
+  const TSqlParams params = DocumentParams(kind, Trim(number));
+  dm->gdzccon->Execute(
+      QStringLiteral("delete from hpcrkdj_tmp where djlx=:pdjlx and djbh=:pdjbh and ") + HeldByThisProgram(), params);
+  dm->gdzccon->Execute(
+      QStringLiteral("delete from hpcrkdj_tmp_holder where djlx=:pdjlx and djbh=:pdjbh and holder=:pholder"), params);
 }
 
 }  // namespace
@@ -199,13 +209,16 @@ bool UnstageCurrentLine() {
 }
 
 void DeleteStagedLines(TDocumentKind kind, const QString& number) {
-  const TSqlParams params = DocumentParams(kind, Trim(number));
+  RunInTransaction([&] { RemoveHeldLines(kind, number); });
+}
+
+QString StartNextDocument(TDocumentKind kind, const QString& number, TDateTime day) {
+  QString next;
   RunInTransaction([&] {
-    dm->gdzccon->Execute(
-        QStringLiteral("delete from hpcrkdj_tmp where djlx=:pdjlx and djbh=:pdjbh and ") + HeldByThisProgram(), params);
-    dm->gdzccon->Execute(
-        QStringLiteral("delete from hpcrkdj_tmp_holder where djlx=:pdjlx and djbh=:pdjbh and holder=:pholder"), params);
+    RemoveHeldLines(kind, number);
+    next = DrawDocumentNumber(kind, day);
   });
+  return next;
 }
 
 void DeleteAbandonedStagedLines() {

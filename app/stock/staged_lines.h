@@ -83,6 +83,12 @@ bool UnstageCurrentLine();
 // hold (closing the window, a new document); another program's stay.
 void DeleteStagedLines(TDocumentKind kind, const QString& number);
 
+// 新开单据: removes the document's staged lines (as DeleteStagedLines) and
+// draws the next number of day (DrawDocumentNumber) in one transaction, so
+// that a failure of either raises with nothing changed and the window keeps
+// the document it shows. Answers the number drawn.
+QString StartNextDocument(TDocumentKind kind, const QString& number, TDateTime day);
+
 // Removes the staged lines whose holder is gone or not named: lines left by a
 // program that ended without closing its window would otherwise stay for
 // ever and join the next document drawn under their number.

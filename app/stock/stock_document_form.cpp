@@ -420,17 +420,26 @@ void TStockDocumentForm::prnClick() {
                                               : QStringLiteral("出库单据明细表.brf"));
 }
 
+// The writes come first: a failure says so once and leaves the document
+// shown, its lines, typed header and states, as it was.
 void TStockDocumentForm::BtnnewClick() {
+  const TDateTime today = Date();
+  QString number;
+  try {
+    number = StartNextDocument(kind_, djbhtxt->Text(), today);
+  } catch (const Exception& e) {
+    InformFailure(StockMessage(TStockMessage::NumberingFailed), e);
+    return;
+  }
+  djbhtxt->SetText(number);
   djbhtxt->SetReadOnly(false);
-  rkrqtxt->SetDate(Date());
+  rkrqtxt->SetDate(today);
   zdry->SetText(CurrentSession.yhname);
   ClearParty();
   yfzk->Clear();
   sfzk->Clear();
   djzy->SetText(QString());
-  DeleteStagedLines(kind_, djbhtxt->Text());
-  OpenStagedLines(kind_, djbhtxt->Text());
-  DrawNumber();
+  OpenStagedLines(kind_, number);
   btnok->SetEnabled(true);
   SetDocumentEditable(true);
 }

@@ -9,7 +9,8 @@
 //
 // States: entry (number editable, no lines), lines staged (number read
 // only), saved or failed (header and entry disabled; saving stays enabled
-// after a failure), and 新开单据 back to entry with a new number.
+// after a failure), and 新开单据 back to entry with a new number (a 新开单据
+// that cannot write leaves every state as it was).
 #pragma once
 
 #include "app/forms/base_forms.h"

@@ -6,7 +6,7 @@
 #include <QtCore/QString>
 
 enum class TStockMessage {
-  NumberingFailed,      // the document-number counter could not be advanced
+  NumberingFailed,      // the document-number counter could not be advanced (opening, 新开单据)
   BarCodeNotFound,
   PinyinNotFound,
   NumberMissing,        // add and save without a document number

@@ -1,8 +1,8 @@
 // The rights dialog driven by the keyboard on an X server with a window
 // manager, opened from the main window's 权限设置: the ticks follow the group
 // that the arrow keys, End and Home make current, 编辑, 保存 store the
-// rights shown for the group shown, and a refusal while editing is the
-// window's only answer.
+// rights shown for the group shown, a refusal while editing is the
+// window's only answer, and a user saved into another group is shown there.
 #include "app_fixture.h"
 #include "pointer.h"
 
@@ -18,12 +18,14 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/page_control.h"
+#include "platform/ui/db_controls/db_combo_box.h"
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/grids/db_grid.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtWidgets/QWidget>
+#include <functional>
 
 namespace {
 
@@ -44,11 +46,33 @@ protected:
     return ticks;
   }
   static QString CurrentGroup() { return dm->zhms->FieldByName(QStringLiteral("zh"))->AsString(); }
+  // The user the users page stands on, with its group as the list shows it.
+  static QString UserShown(Tfrm_qxsz* window) {
+    return window->yhdetail->FieldByName(QStringLiteral("yhname"))->AsString() + u' ' +
+           window->yhdetail->FieldByName(QStringLiteral("zh"))->AsString();
+  }
 
   // Keys to the groups grid; answers once the group is current.
   static bool KeysMakeCurrent(const QStringList& keys, const QString& group) {
     KeyboardKeys(keys);
     return WaitFor([&] { return CurrentGroup() == group; });
+  }
+
+  // Opens the window from the main window's 权限设置 and runs steps in it
+  // once it is active; closes it after them.
+  void InRightsWindow(const std::function<void(Tfrm_qxsz*)>& steps) {
+    Tfrm_main main(nullptr);
+    RebuildFunctionTable(main.MainMenu1);
+    sink.OnModal = [&](TCustomForm* shown) {
+      auto* window = dynamic_cast<Tfrm_qxsz*>(shown);
+      ASSERT_NE(window, nullptr);
+      ASSERT_TRUE(WaitFor([window] { return window->Handle()->isActiveWindow(); }));
+      steps(window);
+      window->Close();
+    };
+    main.qxsz->Execute();
+    sink.OnModal = nullptr;
+    EXPECT_EQ(sink.ModalCount, 1);
   }
 
   static void EditAndSave(Tfrm_qxsz* window, const QString& description) {
@@ -65,12 +89,7 @@ protected:
 };
 
 TEST_F(RightsByKeyboard, TheTicksFollowTheKeysAndSaveStoresThemForTheGroupShown) {
-  Tfrm_main main(nullptr);
-  RebuildFunctionTable(main.MainMenu1);
-  sink.OnModal = [&](TCustomForm* shown) {
-    auto* window = dynamic_cast<Tfrm_qxsz*>(shown);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitFor([window] { return window->Handle()->isActiveWindow(); }));
+  InRightsWindow([&](Tfrm_qxsz* window) {
     TDBGrid* groups = window->DBGrid3;
     PointerClick(CentreOf(groups, groups->CellRect(1, 1)));
     ASSERT_TRUE(WaitFor([groups] { return groups->Focused(); }));
@@ -90,10 +109,7 @@ TEST_F(RightsByKeyboard, TheTicksFollowTheKeysAndSaveStoresThemForTheGroupShown)
     EXPECT_EQ(Ticks(window), kBuyers);
     ASSERT_TRUE(KeysMakeCurrent({QStringLiteral("Home")}, QStringLiteral("001")));
     EXPECT_EQ(Ticks(window), QString(24, u'1'));
-    window->Close();
-  };
-  main.qxsz->Execute();
-  EXPECT_EQ(sink.ModalCount, 1);
+  });
   EXPECT_EQ(StoredRights("002"), kBuyers);
   EXPECT_EQ(StoredRights("003"), kStorekeepers);
   EXPECT_EQ(Value(QStringLiteral("select ms from qx_zhms where zh='002'")).AsString(), QStringLiteral("办公用品采购"));
@@ -104,12 +120,7 @@ TEST_F(RightsByKeyboard, TheTicksFollowTheKeysAndSaveStoresThemForTheGroupShown)
 // that can take it (the group number is disabled while editing); after
 // 添加 and 恢复 the user name shows as stored (admin is no staff number).
 TEST_F(RightsByKeyboard, ARefusalWhileEditingIsTheOnlyAnswerAndNamesShowAsStored) {
-  Tfrm_main main(nullptr);
-  RebuildFunctionTable(main.MainMenu1);
-  sink.OnModal = [&](TCustomForm* shown) {
-    auto* window = dynamic_cast<Tfrm_qxsz*>(shown);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitFor([window] { return window->Handle()->isActiveWindow(); }));
+  InRightsWindow([&](Tfrm_qxsz* window) {
     PointerClick(CentreOf(window->btnedit));
     ASSERT_TRUE(WaitFor([window] { return window->zmc->Focused(); }));
     KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("Delete")});
@@ -131,13 +142,37 @@ TEST_F(RightsByKeyboard, ARefusalWhileEditingIsTheOnlyAnswerAndNamesShowAsStored
     ASSERT_TRUE(WaitFor([window] { return window->btnsave->Enabled(); }));
     PointerClick(CentreOf(window->btnsave));
     EXPECT_TRUE(WaitFor([window] { return window->btnedit->Enabled(); }));
-    window->Close();
-  };
-  main.qxsz->Execute();
-  EXPECT_EQ(sink.ModalCount, 1);
+  });
   ASSERT_EQ(sink.Calls.size(), 1u) << sink.LastText().toStdString();
   EXPECT_EQ(Value(QStringLiteral("select mc from qx_zhms where zh='001'")).AsString(), QStringLiteral("系统管理员"));
   EXPECT_EQ(Value(QStringLiteral("select zh from qx_yh where yhname='admin'")).AsString(), QStringLiteral("001"));
+}
+
+// A user moved to another group and saved is shown as stored: the lists
+// are read again, with the user among the users of its new group, that
+// group current.
+TEST_F(RightsByKeyboard, AUserMovedToAnotherGroupIsShownUnderItsNewGroup) {
+  data->gdzccon->Execute(QStringLiteral("insert into qx_yh(yhname,pwd,zh,mmsave) values('clerk','','002',0)"));
+  InRightsWindow([&](Tfrm_qxsz* window) {
+    PointerClick(CentreOf(window->DBGrid3, window->DBGrid3->CellRect(1, 2)));
+    ASSERT_TRUE(WaitFor([] { return CurrentGroup() == QStringLiteral("002"); }));
+    window->PageControl1->SetActivePage(window->TabSheet2);
+    ASSERT_EQ(UserShown(window), QStringLiteral("clerk 002"));
+    PointerClick(CentreOf(window->btnedit));
+    ASSERT_TRUE(WaitFor([window] { return window->btnsave->Enabled(); }));
+    PointerClick(CentreOf(window->lszh));
+    ASSERT_TRUE(WaitFor([window] { return window->lszh->Focused(); }));
+    KeyboardKeys({QStringLiteral("ctrl+a"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3")});
+    ASSERT_TRUE(WaitFor([window] { return window->lszh->Text() == QStringLiteral("003"); }));
+    PointerClick(CentreOf(window->btnsave));
+    ASSERT_TRUE(WaitFor([window] { return window->btnedit->Enabled(); }));
+    EXPECT_EQ(CurrentGroup(), QStringLiteral("003"));
+    EXPECT_EQ(UserShown(window), QStringLiteral("clerk 003"));
+    EXPECT_EQ(window->yhdetail->RecordCount(), 1);
+  });
+  EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+  EXPECT_EQ(Value(QStringLiteral("select group_concat(yhname||zh) from qx_yh")).AsString(),
+            QStringLiteral("admin001,clerk003"));
 }
 
 }  // namespace

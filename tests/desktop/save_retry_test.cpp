@@ -2,13 +2,18 @@
 // as the main window opens it, on a disk that fills: the save's commit
 // fails, the box names the full disk, and the window still shows what was
 // typed; with room made, one more click of the same button stores exactly
-// that and the window shows what is stored.
+// that and the window shows what is stored. A 新开单据 that fails leaves the
+// document shown as it was, and a quit goes on without the logout time,
+// which the program's log then names with its cause.
 #include "app_fixture.h"
 #include "pointer.h"
 
 #include "app/connection/connection_settings.h"
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
+#include "app/login/current_session.h"
+#include "app/login/login_dialog.h"
+#include "app/main_window/main_window.h"
 #include "app/masterdata/code_list_form.h"
 #include "app/masterdata/goods_item_form.h"
 #include "app/masterdata/goods_list.h"
@@ -16,25 +21,37 @@
 #include "app/staff/departments_form.h"
 #include "app/staff/staff_record.h"
 #include "app/staff/staff_record_form.h"
+#include "app/stock/stock_document_form.h"
+#include "app/stock/stock_in_form.h"
+#include "app/stock/stock_out_form.h"
 #include "app/stock/stocktaking_form.h"
+#include "controls/foundation/db_custom_edit.h"
+#include "controls/lookup/lookup_combo.h"
 #include "extcontrols/currency_edit.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/combo_box.h"
+#include "platform/ui/controls/group_box.h"
+#include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/grids/db_grid.h"
+#include "tests/support/captured_log.h"
 #include "tests/support/failing_disk.h"
+#include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -85,8 +102,9 @@ protected:
         .AsString();
   }
 
-private:
   TFailingDisk disk_;  // before the connection opens: it goes through the disk
+
+private:
   TExceptionEvent handler_;
 };
 
@@ -240,6 +258,113 @@ TEST_F(SaveRetry, ACommitThatFailsKeepsTheInputAndTheNextClickStoresIt) {
     EXPECT_TRUE(driven);
     EXPECT_EQ(Contents(), window.stored);
   }
+}
+
+// What a stock document window shows and which of its controls take input.
+QString DocumentShown(TStockDocumentForm* window, TControl* party) {
+  QStringList shown{window->djbhtxt->Text(), window->djbhtxt->ReadOnly() ? QStringLiteral("number fixed") : QString(),
+                    party->Text(),           window->yfzk->Text(),
+                    window->sfzk->Text(),    window->djzy->Text(),
+                    QString::number(dm->hpcrkdj_tmp->RecordCount()) + QStringLiteral(" lines")};
+  for (TWinControl* box : {static_cast<TWinControl*>(window->GroupBox1), static_cast<TWinControl*>(window->Panel12)})
+    for (int i = 0; i < box->ControlCount(); ++i)
+      if (!box->Controls(i)->Enabled()) shown << box->Controls(i)->Name() + QStringLiteral(" disabled");
+  if (!window->btnok->Enabled()) shown << QStringLiteral("btnok disabled");
+  return shown.join(u'|');
+}
+
+// 新开单据 onto a full disk, in both document windows with a line staged
+// and the header typed: one box, and the window and the database as they
+// were; with room made, the next click starts the next document.
+TEST_F(SaveRetry, ANewDocumentThatCannotBeWrittenLeavesTheDocumentAsItWas) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_gys(mc) values('Acme')"));
+  data->gdzccon->Execute(QStringLiteral("update hpzl set ckrkj=2"));  // the line's amount is the payable shown
+  const struct {
+    const char* name;
+    std::function<void()> show;
+    std::function<TWinControl*(TStockDocumentForm*)> party;  // typed into
+    const char* next;                                         // the number the retry draws
+  } windows[] = {
+      {"入库登记", [] { Tfrm_hprk window(Application); window.ShowModal(); },
+       [](TStockDocumentForm* window) -> TWinControl* { return dynamic_cast<Tfrm_hprk*>(window)->gystxt; }, "RK"},
+      {"出库登记", [] { Tfrm_hpck window(Application); window.ShowModal(); },
+       [](TStockDocumentForm* window) -> TWinControl* { return dynamic_cast<Tfrm_hpck*>(window)->lyr; }, "CK"},
+  };
+  const QString stored = QStringLiteral(
+      "select (select group_concat(djbh||hpgg||sl) from hpcrkdj_tmp)||'/'||"
+      "(select count(*) from hpcrkdj_tmp_holder)||'/'||(select rkmaxno||ckmaxno from flowid)");
+  for (const auto& kind : windows) {
+    SCOPED_TRACE(kind.name);
+    bool driven = false;
+    sink.OnModal = [&](TCustomForm* shown) {
+      if (std::exchange(driven, true)) return;
+      auto* window = dynamic_cast<TStockDocumentForm*>(shown);
+      ASSERT_NE(window, nullptr);
+      ASSERT_TRUE(WaitFor([window] { return window->Handle()->isActiveWindow(); }));
+      const QString number = window->djbhtxt->Text();
+      PointerClick(CentreOf(window->pysm));
+      ASSERT_TRUE(WaitFor([window] { return window->ActiveControl() == window->pysm; }));
+      KeyboardKeys({QStringLiteral("Q"), QStringLiteral("B"), QStringLiteral("Tab")});
+      ASSERT_TRUE(WaitFor([window] { return window->pmgg->Text() == QStringLiteral("铅笔"); }));
+      PointerClick(CentreOf(window->fsadd));
+      ASSERT_TRUE(WaitFor([window] { return dm->hpcrkdj_tmp->RecordCount() == 1; }));
+      TWinControl* party = kind.party(window);
+      for (const auto& [edit, text] : {std::pair<TWinControl*, QString>{party, QStringLiteral("Acme")},
+                                       {window->djzy, QStringLiteral("急用")}}) {
+        edit->SetFocus();
+        TypeText(edit->Handle(), text);
+      }
+      ASSERT_EQ(party->Text() + window->djzy->Text() + window->yfzk->Text(), QStringLiteral("Acme急用2"));
+      const QString shownBefore = DocumentShown(window, party);
+      const QString storedBefore = Value(stored).AsString();
+
+      ClickFailingThenWithRoom(window->Btnnew, QStringLiteral("自动编号产生异常，请稍后再试"), [&] {
+        EXPECT_EQ(DocumentShown(window, party), shownBefore);
+        EXPECT_EQ(Value(stored).AsString(), storedBefore);
+      });
+      ASSERT_TRUE(WaitFor([window, &number] { return window->djbhtxt->Text() != number; }));
+      EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+      EXPECT_TRUE(window->djbhtxt->Text().startsWith(QLatin1String(kind.next)));
+      EXPECT_EQ(dm->hpcrkdj_tmp->RecordCount(), 0);
+      EXPECT_TRUE(party->Text().isEmpty());
+      EXPECT_EQ(Value(QStringLiteral("select count(*) from hpcrkdj_tmp")).AsInt64(), 0);
+      EXPECT_TRUE(Value(QStringLiteral("select rkmaxno||ckmaxno from flowid")).AsString().contains(window->djbhtxt->Text()))
+          << "the number shown is the one stored as drawn";
+      window->Close();
+    };
+    kind.show();
+    sink.OnModal = nullptr;
+    EXPECT_TRUE(driven);
+  }
+}
+
+// Quitting with the disk full: the logout time is not stored, the program's
+// log says so with the database's cause, and the main window closes all the same.
+TEST_F(SaveRetry, AQuitOntoAFullDiskLogsTheLogoutTimeNotStored) {
+  sink.OnModal = [](TCustomForm* shown) {
+    auto* login = dynamic_cast<Tfrm_login*>(shown);
+    ASSERT_NE(login, nullptr);
+    login->edit1->SetText(QStringLiteral("admin"));
+    login->btnok->Click();
+  };
+  Tfrm_main main(nullptr);
+  main.Show();  // connects and logs in, as the program starts
+  sink.OnModal = nullptr;
+  ASSERT_EQ(CurrentSession.yhname, QStringLiteral("admin"));
+  ASSERT_TRUE(WaitFor([&main] { return main.Handle()->isActiveWindow(); }));
+  const TCapturedLog log;
+  sink.Calls.clear();
+  sink.Answers = {mrYes};
+  disk_.FailCommits();
+  KeyboardKeys({QStringLiteral("alt+F4")});
+  ASSERT_TRUE(WaitFor([&main] { return !main.Visible(); }));
+  disk_.Free();
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("是否退出系统？"));
+  EXPECT_TRUE(VarIsNull(Value(QStringLiteral("select yh_lksj from sys_log where yh_name='admin'"))));
+  EXPECT_TRUE(log.Text().contains(QStringLiteral("The logout time of admin")) &&
+              log.Text().contains(QStringLiteral("database or disk is full")))
+      << log.Text().toStdString();
 }
 
 }  // namespace

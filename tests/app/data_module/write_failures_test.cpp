@@ -3,7 +3,8 @@
 // full disk. Each says why in its box, keeping its own sentence where it
 // is true, and the database stays as it was. A save whose commit fails
 // leaves the window holding what the user gave, and one more press stores
-// exactly that once the disk has room.
+// exactly that once the disk has room; a 新开单据 that fails keeps the
+// document shown.
 #include "app_fixture.h"
 #include "rights/function_menu.h"
 #include "window_input.h"
@@ -24,8 +25,10 @@
 #include "app/staff/departments_form.h"
 #include "app/staff/staff_record.h"
 #include "app/staff/staff_record_form.h"
+#include "app/stock/stock_document_form.h"
 #include "app/stock/stock_in_form.h"
 #include "app/stock/stock_messages.h"
+#include "app/stock/stock_out_form.h"
 #include "app/stock/stocktaking_form.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/lookup/lookup_combo.h"
@@ -71,6 +74,20 @@ void StartCountingThree(Tfrm_hppd& window) {
   window.hpzl->Edit();
   window.hpzl->FieldByName(QStringLiteral("kcpd"))->SetAsFloat(3);
   window.hpzl->Post();
+}
+
+// A stock document window shown with a line of 铅笔 staged (its pinyin
+// code typed, 增加) and "华北文具" typed as its party.
+void ShowWithLineAndParty(TStockDocumentForm& window, TWinControl* party) {
+  window.Show();
+  QApplication::processEvents();
+  for (const auto& [edit, text] : {std::pair<TWinControl*, QString>{window.pysm, QStringLiteral("QB")},
+                                   {party, QStringLiteral("华北文具")}}) {
+    edit->SetFocus();
+    TypeText(edit->Handle(), text);
+    PressKey(edit->Handle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    if (edit == window.pysm) ClickControl(window.fsadd);
+  }
 }
 
 class WriteFailures : public AppFixture {
@@ -427,15 +444,7 @@ TEST_F(WriteFailures, ASaveFailingAtAnyWriteKeepsTheInputForOnePressToStore) {
       {"入库单 保存单据",
        [&] {
          Tfrm_hprk window(nullptr);
-         window.Show();
-         QApplication::processEvents();
-         for (const auto& [edit, text] : {std::pair<TWinControl*, QString>{window.pysm, QStringLiteral("QB")},
-                                          {window.gystxt, QStringLiteral("华北文具")}}) {
-           edit->SetFocus();
-           TypeText(edit->Handle(), text);
-           PressKey(edit->Handle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-           if (edit == window.pysm) ClickControl(window.fsadd);
-         }
+         ShowWithLineAndParty(window, window.gystxt);
          failThenStore(QStringLiteral("系统异常,数据保存错误"), [&] { ClickControl(window.btnok); }, [&] {
            EXPECT_TRUE(window.btnok->Enabled()) << "the save can be tried again";
          });
@@ -443,6 +452,27 @@ TEST_F(WriteFailures, ASaveFailingAtAnyWriteKeepsTheInputForOnePressToStore) {
          EXPECT_EQ(Value(QStringLiteral("select count(*)||'/'||(select xkcl from hpzl) from ywdj")).AsString(),
                    QStringLiteral("1/4.0")) << "the stock counted, and the line";
          window.Close();
+       }},
+      // The lines staged go and the next number is drawn together, or neither.
+      {"入库单 出库单 新开单据",
+       [&] {
+         const auto startAnew = [&](TStockDocumentForm& window, TWinControl* party) {
+           ShowWithLineAndParty(window, party);
+           const QString number = window.djbhtxt->Text();
+           failThenStore(StockMessage(TStockMessage::NumberingFailed), [&] { ClickControl(window.Btnnew); }, [&] {
+             EXPECT_EQ(window.djbhtxt->Text() + party->Text(), number + QStringLiteral("华北文具"));
+             EXPECT_EQ(data->hpcrkdj_tmp->RecordCount(), 1);
+           });
+           EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+           EXPECT_NE(window.djbhtxt->Text(), number);
+           EXPECT_EQ(party->Text(), QString());
+           EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp")), 0);
+           window.Close();
+         };
+         Tfrm_hprk stockIn(nullptr);
+         startAnew(stockIn, stockIn.gystxt);
+         Tfrm_hpck stockOut(nullptr);
+         startAnew(stockOut, stockOut.lyr);
        }},
       {"系统日志 清空",
        [&] {
