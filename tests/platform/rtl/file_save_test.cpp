@@ -237,6 +237,13 @@ QString StemOf(const QString& folder, const TTargetName& target, int characters)
   return folder + u'/' + target.name.left(characters);
 }
 
+QStringList SortedTargetNames() {
+  QStringList names;
+  for (const TTargetName& t : kTargetNames) names << t.name;
+  names.sort();
+  return names;
+}
+
 // The long names' cut above is stated for the usual limit of a name.
 bool HasUsualNameLimit(const QString& folder) {
   return ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX) == 255;
@@ -248,7 +255,6 @@ constexpr char kUnusualNameLimit[] = "this disk does not limit a name to 255 byt
 // drawn at random, and leaves the running ones theirs.
 TEST_F(FileSaveTest, ASaveBesideAsManyRunningSavesAsThereAreNamesGoesThroughUnderARandomName) {
   if (!HasUsualNameLimit(folder_)) GTEST_SKIP() << kUnusualNameLimit;
-  QStringList saved = {QStringLiteral("入库单.brf")};
   for (const TTargetName& t : kTargetNames) {
     SCOPED_TRACE(t.name.toStdString());
     const QString target = folder_ + u'/' + t.name;
@@ -269,11 +275,8 @@ TEST_F(FileSaveTest, ASaveBesideAsManyRunningSavesAsThereAreNamesGoesThroughUnde
     EXPECT_EQ(SavedBytesOf(target), kNewContents);
     for (const QString& name : held) EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
     running.clear();
-    saved << t.name;
-    saved.removeDuplicates();
-    saved.sort();
-    EXPECT_EQ(EntriesOf(folder_), saved);
   }
+  EXPECT_EQ(EntriesOf(folder_), SortedTargetNames());
 }
 
 // A temporary file a killed save left, that its owner may write but not
@@ -294,7 +297,7 @@ TEST_F(FileSaveTest, AStaleTemporaryFileItsOwnerMayNotReadGoes) {
     EXPECT_EQ(SavedBytesOf(target), kNewContents);
     EXPECT_FALSE(QFile::exists(stale));
   }
-  EXPECT_EQ(EntriesOf(folder_).size(), 3);
+  EXPECT_EQ(EntriesOf(folder_), SortedTargetNames());
 }
 
 // Two users of the machine, A saving, B having planted links for A in
