@@ -85,6 +85,18 @@ program_folder_state() {
     -o -name '*-program' \) -prune -o -type d -printf '%P/\n' -o -printf '%P\t%s\t%T@\n' | LC_ALL=C sort
 }
 
+# The tests that reported themselves skipped in ctest's last run, each with
+# its reason (GoogleTest prints it on the line after "Skipped"): what the run
+# did not check, which ctest counts as passed.
+skipped_tests() {
+  [ -f "$BUILD/Testing/Temporary/LastTest.log" ] || return 0
+  awk '/: Skipped$/ { told = 1; why = ""; next }
+       told && why == "" && !/^\[/ { why = $0; next }
+       /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ {
+         sub(/ \([0-9]+ ms\)$/, ""); print "  " substr($0, 14) (why == "" ? "" : ": " why); told = 0; why = "" }' \
+    "$BUILD/Testing/Temporary/LastTest.log"
+}
+
 # The tests leave the program's folder alone (the user's database, report
 # templates, backups and exports live there): listed after the build, which
 # may rewrite its own outputs there, and again after the tests; the paths
@@ -104,6 +116,8 @@ run_tests() {
     echo "$changed" >&2
     status=1
   fi
+  skipped=$(skipped_tests)
+  [ -z "$skipped" ] || printf 'not checked (skipped), with the reason:\n%s\n' "$skipped"
   echo "build time: $build_time"
   echo "test time: $(( $(date +%s) - start )) s"
   return $status

@@ -177,8 +177,12 @@ void TDatabaseTrial::GoBack() {
       dataSet->Open();
 }
 
+// Started before the application object, the worker would make its own
+// thread Qt's main thread and the program could not be quit: that order is
+// refused loudly, never passed over.
 void StartDatabaseCheck() {
-  if (!QCoreApplication::instance()) return;
+  if (!QCoreApplication::instance())
+    throw EInvalidOperation(QStringLiteral("The database check starts only once the application object exists"));
   TStartUpCheck& early = StartUpCheck();
   early.path = ConfiguredDatabasePath();
   early.verdict = std::async(std::launch::async, [path = early.path] {

@@ -61,8 +61,7 @@ private:
 // the windows are made; ConnectDatabase takes its verdict. Call once the
 // application object exists, before anything opens that file: the check
 // uses Qt, and Qt takes the first thread that uses it as its main thread.
-// Without an application it starts nothing, and ConnectDatabase runs the
-// check itself.
+// Without an application it starts nothing and raises EInvalidOperation.
 void StartDatabaseCheck();
 
 // Connects to the configured database file (connection_settings.h) once its

@@ -8,10 +8,12 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -45,6 +47,16 @@ constexpr int kRandomNamesTried = 16;
 // a while: a database's rollback journal. It goes with the temporary file.
 constexpr const char* kSideFileSuffixes[] = {"-journal"};
 
+// The longest name a file may have where no folder tells its own limit.
+constexpr long kUsualNameLimit = 255;
+
+constexpr qsizetype LongestSideFileSuffix() {
+  qsizetype longest = 0;
+  for (const char* suffix : kSideFileSuffixes)
+    longest = std::max(longest, qsizetype(std::char_traits<char>::length(suffix)));
+  return longest;
+}
+
 QByteArray FolderPart(const QByteArray& path) {
   const qsizetype slash = path.lastIndexOf('/');
   return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
@@ -57,11 +69,47 @@ QByteArray RandomLetters() {
   return letters;
 }
 
+// The longest name (in bytes) a file may have in folder.
+qsizetype NameLimitIn(const QByteArray& folder) {
+  const long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+  return limit > 0 ? limit : kUsualNameLimit;
+}
+
+// The first bytes of name, at most `most`, ending where a character ends:
+// a UTF-8 character is never split.
+QByteArray CutAtCharacter(const QByteArray& name, qsizetype most) {
+  if (name.size() <= most) return name;
+  qsizetype end = std::max<qsizetype>(most, 0);
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return name.left(end);
+}
+
+// The names a save of `saved` gives its temporary file, up to what follows
+// the marks. The target's name is cut where a temporary name, or a side
+// file's beside it, would pass the folder's limit: the temporary files never
+// refuse a save that the target's own name allows. A long target's fixed
+// names are cut the same way at every save, so the next one still finds
+// what a kill left.
+struct TTemporaryStems {
+  QByteArray fixed;   // ends with kTemporaryMark
+  QByteArray random;  // ends with kRandomMark
+};
+
+TTemporaryStems TemporaryStemsOf(const QByteArray& saved) {
+  const qsizetype slash = saved.lastIndexOf('/');
+  const QByteArray folder = saved.left(slash + 1);
+  const QByteArray name = saved.mid(slash + 1);
+  const qsizetype room = NameLimitIn(FolderPart(saved)) - LongestSideFileSuffix();
+  const qsizetype fixedRoom = room - qsizetype(sizeof kTemporaryMark - 1) - 1;  // the digit
+  const qsizetype randomRoom = room - qsizetype(sizeof kRandomMark - 1) - kRandomLetters;
+  return {folder + CutAtCharacter(name, fixedRoom) + kTemporaryMark,
+          folder + CutAtCharacter(name, randomRoom) + kRandomMark};
+}
+
 // The name a save's temporary file tries at its attempt (from 0): the fixed
 // names first, then random ones.
-QByteArray TemporaryName(const QByteArray& saved, int attempt) {
-  return attempt < kTemporaryNames ? saved + kTemporaryMark + char('1' + attempt)
-                                   : saved + kRandomMark + RandomLetters();
+QByteArray TemporaryName(const TTemporaryStems& stems, int attempt) {
+  return attempt < kTemporaryNames ? stems.fixed + char('1' + attempt) : stems.random + RandomLetters();
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -124,9 +172,9 @@ void RemoveWhenUnheld(const QByteArray& name) {
   ::close(fd);
 }
 
-// Removes what saves of `saved` killed midway left beside it.
-void RemoveStaleTemporaries(const QByteArray& saved) {
-  for (int attempt = 0; attempt < kTemporaryNames; ++attempt) RemoveWhenUnheld(TemporaryName(saved, attempt));
+// Removes what saves of the same target killed midway left beside it.
+void RemoveStaleTemporaries(const TTemporaryStems& stems) {
+  for (int attempt = 0; attempt < kTemporaryNames; ++attempt) RemoveWhenUnheld(TemporaryName(stems, attempt));
 }
 
 // Creates the temporary file `name`, locked; -1 with errno on failure,
@@ -151,11 +199,11 @@ int CreateLockedFile(const QByteArray& name) {
   }
 }
 
-// Creates the temporary file for `saved` under the first name free,
-// locked, naming it in `name`; -1 with errno on failure.
-int CreateLockedTemporary(const QByteArray& saved, QByteArray& name) {
+// Creates the temporary file under the first name of `stems` free, locked,
+// naming it in `name`; -1 with errno on failure.
+int CreateLockedTemporary(const TTemporaryStems& stems, QByteArray& name) {
   for (int attempt = 0; attempt < kTemporaryNames + kRandomNamesTried; ++attempt) {
-    name = TemporaryName(saved, attempt);
+    name = TemporaryName(stems, attempt);
     const int fd = CreateLockedFile(name);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -275,8 +323,9 @@ TFileReplacement::TFileReplacement(const QString& target, TNewFileAccess access)
   saved_ = end.file;
   RefuseReadOnlyFile(target);
   if (QFileInfo(QFile::decodeName(saved_)).isDir()) throw EFileWriteError(target, EISDIR);
-  RemoveStaleTemporaries(saved_);
-  fd_ = CreateLockedTemporary(saved_, temporary_);
+  const TTemporaryStems stems = TemporaryStemsOf(saved_);
+  RemoveStaleTemporaries(stems);
+  fd_ = CreateLockedTemporary(stems, temporary_);
   if (fd_ < 0) {
     const int errorNumber = errno;
     temporary_.clear();

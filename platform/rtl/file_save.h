@@ -19,7 +19,10 @@
 //      anything else (another user's file, a link, a folder, a file beside
 //      it a library would make, as "<name>-journal") is passed over; when
 //      all eight are, the file takes "<target's name>.velmora-save-" and
-//      random letters, which nobody can take in advance. One a save killed
+//      twelve random letters, which nobody can take in advance. Where such
+//      a name, or "-journal" beside it, would pass the folder's limit for a
+//      name, the target's name in it is cut (never inside a character), so
+//      the temporary file fits wherever the target fits. One a save killed
 //      midway left under the eight names is removed by the next save of the
 //      same target, with the rollback journal a database library kept
 //      beside it: only this user's own regular files of exactly those

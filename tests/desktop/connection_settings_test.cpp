@@ -35,7 +35,6 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -69,6 +68,7 @@ TEST_F(ConnectionSettings, AFileThatCouldNeverTakeASaveIsRefusedAndTheProgramSta
   Tfrm_main main(nullptr);
   RebuildFunctionTable(main.MainMenu1);
 
+  QStringList notTried;  // files this user could write all the same
   for (const TCase& c : cases) {
     const QString file = c.folder + QStringLiteral("/gdzc.qvd");
     ASSERT_TRUE(QDir().mkpath(c.folder));
@@ -102,7 +102,7 @@ TEST_F(ConnectionSettings, AFileThatCouldNeverTakeASaveIsRefusedAndTheProgramSta
     }
     ASSERT_TRUE(ChangeMode(c.folder, 0755));
     if (!tried) {
-      std::printf("NOTE: %s could be written by this user: the case was not tried\n", qPrintable(file));
+      notTried << file;
       continue;
     }
     EXPECT_EQ(sink.LastText(), refused);
@@ -116,6 +116,8 @@ TEST_F(ConnectionSettings, AFileThatCouldNeverTakeASaveIsRefusedAndTheProgramSta
     EXPECT_EQ(QDir(c.folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("gdzc.qvd")});
   }
+  if (!notTried.isEmpty())
+    GTEST_SKIP() << "not tried, as this user could write them: " << notTried.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

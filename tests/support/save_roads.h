@@ -21,12 +21,10 @@
 #include <QtCore/QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 struct TSaveRoad {
@@ -69,17 +67,14 @@ inline void ExpectTheRoadSavesWhereLinksPoint(const TSaveRoad& road, const QStri
 }
 
 // Over a file and as a new file on a read-only disk, which only root can
-// make here (a bind mount): for another user the case is not tried.
+// make here (a bind mount): for another user the case is not tried, and the
+// test reports itself skipped once its other cases are checked.
 inline void ExpectTheRoadNamesAReadOnlyDisk(const TSaveRoad& road, const QString& folder, const QString& target,
                                             const QByteArray& old) {
   ASSERT_TRUE(PutSavedBytes(target, old));
   const QStringList entries = EntriesOf(folder);
   const TScopedReadOnlyMount disk(folder);
-  if (!disk.Mounted()) {
-    static bool told = false;
-    if (!std::exchange(told, true)) std::cout << "[   NOTE   ] a read-only disk is not tried: a bind mount needs root\n";
-    return;
-  }
+  if (!disk.Mounted()) GTEST_SKIP() << "a read-only disk is not tried: a bind mount needs root";
   for (const QString& path : {target, folder + QStringLiteral("/新.sav")}) {
     SCOPED_TRACE(path.toStdString());
     const std::unique_ptr<EFileWriteError> failure = FileWriteFailureOf([&] { road.save(path); });

@@ -36,7 +36,6 @@
 #include <QtCore/QtMessageHandler>
 #include <gtest/gtest.h>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <unistd.h>
 
@@ -566,6 +565,7 @@ TEST_F(Connection, AFileThatCannotBeWrittenIsRefusedAtStartUpAndGetsNothingBesid
       {onReadOnlyDisk, 0644, 0, true, fileReadOnly + onReadOnlyDisk},
       {inReadOnlyFolder, 0644, 0555, false, QStringLiteral("数据库所在文件夹为只读，不能写入数据：") + readOnlyFolder},
   };
+  bool readOnlyDiskTried = true;
   for (const TCase& c : cases) {
     const QString folder = QFileInfo(c.path).absolutePath();
     const mode_t folderMode = PermissionsOf(folder);
@@ -576,7 +576,7 @@ TEST_F(Connection, AFileThatCannotBeWrittenIsRefusedAtStartUpAndGetsNothingBesid
     }
     std::optional<TScopedReadOnlyMount> disk;
     if (c.readOnlyDisk && !disk.emplace(folder).Mounted()) {
-      std::cout << "[   NOTE   ] a database on a read-only disk is not tried: a bind mount needs root\n";
+      readOnlyDiskTried = false;
       continue;
     }
     const QByteArray bytes = FileBytes(c.path);
@@ -600,6 +600,7 @@ TEST_F(Connection, AFileThatCannotBeWrittenIsRefusedAtStartUpAndGetsNothingBesid
     EXPECT_FALSE(QFileInfo::exists(c.path + QStringLiteral("-journal"))) << c.path.toStdString();
     EXPECT_EQ(FileBytes(c.path), bytes) << c.path.toStdString();
   }
+  if (!readOnlyDiskTried) GTEST_SKIP() << "a database on a read-only disk is not tried: a bind mount needs root";
 }
 
 TEST_F(Connection, DialogReportsAMissingDefaultFile) {

@@ -20,7 +20,6 @@
 #include <QtCore/QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -194,10 +193,7 @@ TEST_F(DatabaseBackupTest, WhatBackupsEndedMidwayLeftGoesWithTheNextBackup) {
 // to nothing, neither stop the user's backup there nor are followed; they
 // stay.
 TEST_F(DatabaseBackupTest, AnotherUsersLinksUnderJournalNamesDoNotStopTheBackup) {
-  if (!CanActAsOtherUsers()) {
-    std::cout << "[   NOTE   ] links of another user are not tried: becoming two users needs root\n";
-    return;
-  }
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "links of another user are not tried: becoming two users needs root";
   constexpr uid_t kUser = 4201;
   constexpr uid_t kOtherUser = 4202;
   const QString shared = Path(QStringLiteral("tmp"));

@@ -22,7 +22,6 @@
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -201,61 +200,111 @@ TEST_F(FileSaveTest, ASaveThroughLinksReplacesTheFileTheyNameAndKeepsThem) {
   EXPECT_EQ(EntriesOf(shared), (QStringList{QStringLiteral("hard.brf"), QStringLiteral("入库单.brf"), QStringLiteral("新.brf")}));
 }
 
-// A temporary file's fixed names, as a save tries them.
-QStringList FixedTemporaryNames(const QString& target) {
+// A temporary file's fixed names, as a save tries them: `stem`, the
+// target's path with its name cut where the names would pass the folder's
+// limit, then the mark and a number.
+QStringList FixedTemporaryNames(const QString& stem) {
   QStringList names;
-  for (int number = 1; number <= 8; ++number) names << target + QStringLiteral(".velmora-save-temp0%1").arg(number);
+  for (int number = 1; number <= 8; ++number) names << stem + QStringLiteral(".velmora-save-temp0%1").arg(number);
   return names;
 }
 
-// Whether a temporary file's name is none of the fixed ones but theirs with
+// Whether a temporary file's name is none of the fixed ones but `stem` and
 // letters drawn at random: one that nobody can take in advance.
-bool IsRandomTemporaryName(const QString& target, const QString& temporary) {
+bool IsRandomTemporaryName(const QString& stem, const QString& temporary) {
   static const QRegularExpression letters(QStringLiteral("^\\.velmora-save-[0-9A-Za-z]{12}$"));
-  return temporary.startsWith(target) && letters.match(temporary.mid(target.size())).hasMatch() &&
-         !FixedTemporaryNames(target).contains(temporary);
+  return temporary.startsWith(stem) && letters.match(temporary.mid(stem.size())).hasMatch() &&
+         !FixedTemporaryNames(stem).contains(temporary);
 }
+
+// Names of saved files, and how many of their first characters the
+// temporary names keep. A Chinese character takes three bytes of a name:
+// the long names fit the usual limit of 255 bytes, the temporary names with
+// "-journal" beside them would not, and their cut falls inside a character.
+struct TTargetName {
+  QString name;
+  int fixedStem;   // characters kept in the fixed temporary names
+  int randomStem;  // in the random ones
+};
+
+const TTargetName kTargetNames[] = {
+    {QStringLiteral("入库单.brf"), 7, 7},
+    {QString(76, QChar(0x8D27)) + QStringLiteral(".xls"), 75, 73},  // 货, 232 bytes
+    {QString(83, QChar(0x5355)) + QStringLiteral(".xls"), 75, 73},  // 单, 253 bytes
+};
+
+QString StemOf(const QString& folder, const TTargetName& target, int characters) {
+  return folder + u'/' + target.name.left(characters);
+}
+
+QStringList SortedTargetNames() {
+  QStringList names;
+  for (const TTargetName& t : kTargetNames) names << t.name;
+  names.sort();
+  return names;
+}
+
+// The long names' cut above is stated for the usual limit of a name.
+bool HasUsualNameLimit(const QString& folder) {
+  return ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX) == 255;
+}
+constexpr char kUnusualNameLimit[] = "this disk does not limit a name to 255 bytes: the cut of long names is not checked";
 
 // Saves of one file running at once each hold a temporary name of their
 // own; one more than there are names still goes through, under a name
 // drawn at random, and leaves the running ones theirs.
 TEST_F(FileSaveTest, ASaveBesideAsManyRunningSavesAsThereAreNamesGoesThroughUnderARandomName) {
-  std::vector<std::unique_ptr<TFileReplacement>> running;
-  for (int i = 0; i < 8; ++i) running.push_back(std::make_unique<TFileReplacement>(target_));
-  {
-    TFileReplacement ninth(target_);
-    EXPECT_TRUE(IsRandomTemporaryName(target_, ninth.TemporaryPath())) << ninth.TemporaryPath().toStdString();
-    ninth.Write(kNewContents);
-    ninth.Commit();
+  if (!HasUsualNameLimit(folder_)) GTEST_SKIP() << kUnusualNameLimit;
+  for (const TTargetName& t : kTargetNames) {
+    SCOPED_TRACE(t.name.toStdString());
+    const QString target = folder_ + u'/' + t.name;
+    std::vector<std::unique_ptr<TFileReplacement>> running;
+    QStringList held;
+    for (int i = 0; i < 8; ++i) {
+      running.push_back(std::make_unique<TFileReplacement>(target));
+      held << running.back()->TemporaryPath();
+    }
+    EXPECT_EQ(held, FixedTemporaryNames(StemOf(folder_, t, t.fixedStem)));
+    {
+      TFileReplacement ninth(target);
+      EXPECT_TRUE(IsRandomTemporaryName(StemOf(folder_, t, t.randomStem), ninth.TemporaryPath()))
+          << ninth.TemporaryPath().toStdString();
+      ninth.Write(kNewContents);
+      ninth.Commit();
+    }
+    EXPECT_EQ(SavedBytesOf(target), kNewContents);
+    for (const QString& name : held) EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
+    running.clear();
   }
-  EXPECT_EQ(SavedBytesOf(target_), kNewContents);
-  for (const QString& name : FixedTemporaryNames(target_)) EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
-  running.clear();
-  EXPECT_EQ(EntriesOf(folder_), QStringList{QStringLiteral("入库单.brf")});
+  EXPECT_EQ(EntriesOf(folder_), SortedTargetNames());
 }
 
 // A temporary file a killed save left, that its owner may write but not
 // read, goes at the next save all the same: removing it needs only the
 // folder's permission. Root gives up its rights over file modes meanwhile.
+// A long name's save finds it under the cut name.
 TEST_F(FileSaveTest, AStaleTemporaryFileItsOwnerMayNotReadGoes) {
-  const QString stale = target_ + QStringLiteral(".velmora-save-temp01");
-  ASSERT_TRUE(PutSavedBytes(stale, "left by a kill") && ChangeMode(stale, 0200));
-  {
-    const TScopedPermissionsBinding binding;
-    SaveFileWhole(target_, kNewContents);
+  if (!HasUsualNameLimit(folder_)) GTEST_SKIP() << kUnusualNameLimit;
+  for (const TTargetName& t : kTargetNames) {
+    SCOPED_TRACE(t.name.toStdString());
+    const QString target = folder_ + u'/' + t.name;
+    const QString stale = FixedTemporaryNames(StemOf(folder_, t, t.fixedStem)).front();
+    ASSERT_TRUE(PutSavedBytes(stale, "left by a kill") && ChangeMode(stale, 0200));
+    {
+      const TScopedPermissionsBinding binding;
+      SaveFileWhole(target, kNewContents);
+    }
+    EXPECT_EQ(SavedBytesOf(target), kNewContents);
+    EXPECT_FALSE(QFile::exists(stale));
   }
-  EXPECT_EQ(SavedBytesOf(target_), kNewContents);
-  EXPECT_EQ(EntriesOf(folder_), QStringList{QStringLiteral("入库单.brf")});
+  EXPECT_EQ(EntriesOf(folder_), SortedTargetNames());
 }
 
 // Two users of the machine, A saving, B having planted links for A in
 // folders both may write: A's save follows a link only where the kernel
 // would follow it for A, and refuses another without writing anything.
 TEST_F(FileSaveTest, ASaveFollowsAnotherUsersLinkOnlyWhereTheKernelWould) {
-  if (!CanActAsOtherUsers()) {
-    std::cout << "[   NOTE   ] links of another user are not tried: becoming two users needs root\n";
-    return;
-  }
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "links of another user are not tried: becoming two users needs root";
   const auto makeFolder = [](const QString& folder, mode_t mode, uid_t owner) {
     return QDir().mkdir(folder) && ChangeMode(folder, mode) &&
            ::chown(QFile::encodeName(folder).constData(), owner, owner) == 0;
@@ -323,12 +372,11 @@ TEST_F(FileSaveTest, ASaveFollowsAnotherUsersLinkOnlyWhereTheKernelWould) {
 // write: one as /tmp (sticky, anyone writes) and one of B's that A's group
 // may write. What B put there (files, a folder, links to A's files and to
 // nothing, a file or link under a journal's name alone) is passed over and
-// stays; A's save goes through under a name drawn at random.
+// stays; A's save goes through under a name drawn at random, which fits
+// the folder also beside a long name.
 TEST_F(FileSaveTest, TemporaryNamesAnotherUserHoldsArePassedOver) {
-  if (!CanActAsOtherUsers()) {
-    std::cout << "[   NOTE   ] names held by another user are not tried: becoming two users needs root\n";
-    return;
-  }
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "names held by another user are not tried: becoming two users needs root";
+  if (!HasUsualNameLimit(dir_.path())) GTEST_SKIP() << kUnusualNameLimit;
   const auto makeFolder = [](const QString& folder, mode_t mode, uid_t owner, gid_t group) {
     return QDir().mkdir(folder) && ChangeMode(folder, mode) &&
            ::chown(QFile::encodeName(folder).constData(), owner, group) == 0;
@@ -353,36 +401,40 @@ TEST_F(FileSaveTest, TemporaryNamesAnotherUserHoldsArePassedOver) {
   for (const auto& f : folders) {
     SCOPED_TRACE(f.what);
     ASSERT_TRUE(makeFolder(f.folder, f.mode, f.owner, f.group));
-    const QString target = f.folder + QStringLiteral("/report.xlsx");
-    ASSERT_TRUE(makeAsOwn(target, kOldContents, kUserA));
-    const QStringList names = FixedTemporaryNames(target);
-    const QString journal = QStringLiteral("-journal");
-    ASSERT_EQ(AnswerAsUser(kUserB, [&] {
-                const bool made = PutSavedBytes(names[0], "B's") && MakeLink(notes, names[1]) &&
-                                  QDir().mkdir(names[2]) && MakeLink(QStringLiteral("missing"), names[3]) &&
-                                  PutSavedBytes(names[4] + journal, "B's") && MakeLink(notes, names[5] + journal) &&
-                                  PutSavedBytes(names[6], "B's") && MakeLink(target, names[7]);
-                return QByteArray(made ? "made" : "refused");
-              }),
-              QByteArray("made"));
-    const QStringList before = EntriesOf(f.folder);
+    for (const TTargetName& t : kTargetNames) {
+      SCOPED_TRACE(t.name.toStdString());
+      const QString target = f.folder + u'/' + t.name;
+      ASSERT_TRUE(makeAsOwn(target, kOldContents, kUserA));
+      const QStringList names = FixedTemporaryNames(StemOf(f.folder, t, t.fixedStem));
+      const QString journal = QStringLiteral("-journal");
+      ASSERT_EQ(AnswerAsUser(kUserB, [&] {
+                  const bool made = PutSavedBytes(names[0], "B's") && MakeLink(notes, names[1]) &&
+                                    QDir().mkdir(names[2]) && MakeLink(QStringLiteral("missing"), names[3]) &&
+                                    PutSavedBytes(names[4] + journal, "B's") && MakeLink(notes, names[5] + journal) &&
+                                    PutSavedBytes(names[6], "B's") && MakeLink(target, names[7]);
+                  return QByteArray(made ? "made" : "refused");
+                }),
+                QByteArray("made"));
+      const QStringList before = EntriesOf(f.folder);
 
-    const std::optional<QByteArray> temporary = AnswerAsUser(kUserA, [&] {
-      TFileReplacement replacement(target);
-      const QByteArray name = QFile::encodeName(replacement.TemporaryPath());
-      replacement.Write(kNewContents);
-      replacement.Commit();
-      return name;
-    });
-    ASSERT_TRUE(temporary.has_value()) << "the save failed";
-    EXPECT_TRUE(IsRandomTemporaryName(target, QFile::decodeName(*temporary))) << temporary->toStdString();
-    EXPECT_EQ(SavedBytesOf(target), kNewContents);
-    EXPECT_EQ(SavedBytesOf(notes), "A's notes");
-    EXPECT_EQ(EntriesOf(f.folder), before);
-    for (const QString& file : {names[0], names[4] + journal, names[6]}) EXPECT_EQ(SavedBytesOf(file), "B's");
-    for (const QString& link : {names[1], names[3], names[5] + journal, names[7]})
-      EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
-    EXPECT_TRUE(QFileInfo(names[2]).isDir());
+      const std::optional<QByteArray> temporary = AnswerAsUser(kUserA, [&] {
+        TFileReplacement replacement(target);
+        const QByteArray name = QFile::encodeName(replacement.TemporaryPath());
+        replacement.Write(kNewContents);
+        replacement.Commit();
+        return name;
+      });
+      ASSERT_TRUE(temporary.has_value()) << "the save failed";
+      EXPECT_TRUE(IsRandomTemporaryName(StemOf(f.folder, t, t.randomStem), QFile::decodeName(*temporary)))
+          << temporary->toStdString();
+      EXPECT_EQ(SavedBytesOf(target), kNewContents);
+      EXPECT_EQ(SavedBytesOf(notes), "A's notes");
+      EXPECT_EQ(EntriesOf(f.folder), before);
+      for (const QString& file : {names[0], names[4] + journal, names[6]}) EXPECT_EQ(SavedBytesOf(file), "B's");
+      for (const QString& link : {names[1], names[3], names[5] + journal, names[7]})
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+      EXPECT_TRUE(QFileInfo(names[2]).isDir());
+    }
   }
 }
 
