@@ -17,6 +17,7 @@
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/user_file.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -58,9 +59,10 @@ void OpenCheckedDatabase(TADOConnection* connection, const QString& path) {
   TidyApplicationDatabase();
 }
 
-// errno of opening path with flags; 0 when it opens. Nothing is written.
+// errno of opening path with flags; 0 when it opens. Nothing is written,
+// and nothing waits: a pipe in the file's place opens at once.
 int OpenRefusal(const QString& path, int flags) {
-  const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+  const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
   ::close(fd);
   return 0;
@@ -190,9 +192,13 @@ void StartDatabaseCheck() {
   });
 }
 
+// A pipe, a device or a socket in the file's place is named as the road
+// that opens files others name words it (user_file.h).
 QString UnreadableFileCause(const QString& path) {
-  const int refusal = OpenRefusal(path, O_RDONLY);
-  if (refusal == 0 || refusal == ENOENT || refusal == ENOTDIR) return QString();
+  const TUserFile file(path, UserFileLimit::Database);
+  const int refusal = file.Failure();
+  if (refusal == 0 || refusal == ENOENT || refusal == ENOTDIR || refusal == EISDIR) return QString();
+  if (file.Refused()) return file.FailureText();
   return QStringLiteral("数据库文件无法读取（%1）：").arg(UnreadableCause(refusal)) + path;
 }
 

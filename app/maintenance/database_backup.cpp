@@ -10,12 +10,11 @@
 #include "platform/rtl/file_save.h"
 #include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/user_file.h"
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QIODevice>
 
 #include <cerrno>
 
@@ -102,8 +101,7 @@ void CheckApplicationDatabase(const QString& path, const QString& password, TDat
 
 bool HasDatabaseHeader(const QString& path) {
   static const QByteArray header("SQLite format 3", 16);  // with its closing NUL
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
+  return UserFileHead(path, header.size()) == header;  // a pipe named here is not waited for
 }
 
 bool IsApplicationDatabase(const QString& path, const QString& password, TDatabaseCheck check) {

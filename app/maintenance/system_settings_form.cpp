@@ -179,7 +179,7 @@ void Tfrm_sysinit::btnok2Click() {
     picture.LoadFromFile(path);
     picture.DIBNeeded();
   } catch (const EInvalidGraphic& e) {
-    return ShowInformation(PictureFileRefusal(e.Fault(), path, QStringLiteral("背景图片")));
+    return ShowInformation(PictureFileRefusal(e, path, QStringLiteral("背景图片")));
   }
   // Shown once stored: the next start shows what the window shows now.
   if (!StoreWallpaperSetting(path, QStringLiteral("1"))) return;

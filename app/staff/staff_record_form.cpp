@@ -211,18 +211,19 @@ void Tfrm_zgedit::Image1DblClick() {
   TOpenDialog dialog(this);
   dialog.SetFilter(QStringLiteral("JPEG image files(*.jpg;*.jpeg)|*.jpg;*.jpeg"));
   if (!dialog.Execute()) return;
+  const QString kept = QStringLiteral("照片");
   QByteArray chosen;
-  TPictureFault fault = TPictureFault::NotReadable;
+  QString refusal = PictureFileRefusal(TPictureFault::NotReadable, dialog.FileName(), kept);
   try {
     chosen = LoadStaffPhoto(dialog.FileName());
   } catch (const EInvalidGraphic& e) {
-    fault = e.Fault();
+    refusal = PictureFileRefusal(e, dialog.FileName(), kept);
   } catch (const Exception&) {
     // A file that fails while it is read is refused as no photo too.
   }
   if (chosen.isEmpty() || !ShowPhoto(chosen)) {
     ShowPhoto(photo_);
-    dm->ShowMessageText(mkInformation, PictureFileRefusal(fault, dialog.FileName(), QStringLiteral("照片")));
+    dm->ShowMessageText(mkInformation, refusal);
     return;
   }
   photo_ = chosen;

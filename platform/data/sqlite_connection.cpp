@@ -6,6 +6,7 @@
 #include "platform/data/jet_sql_rewriter.h"
 #include "platform/data/journal_in_memory.h"
 #include "platform/data/sql_functions.h"
+#include "platform/rtl/user_file.h"
 #include "platform/rtl/variant.h"
 
 #include <QtCore/QCryptographicHash>
@@ -102,9 +103,15 @@ bool HasSideFile(const QString& path, const char* suffix) { return QFileInfo::ex
 
 // Bytes 18 and 19 of the header are 2 for a file in WAL mode.
 bool HasWalHeader(const QString& path) {
-  QFile file(path);
-  const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+  const QByteArray header = UserFileHead(path, 20);
   return header.size() == 20 && (header.at(18) == 2 || header.at(19) == 2);
+}
+
+// Copies only a regular file, through the descriptor checked (user_file.h):
+// a pipe under a side file's name is not waited for.
+bool CopyRegularFile(const QString& from, const QString& to) {
+  const TUserFile source(from, UserFileLimit::Database);
+  return source.Failure() == 0 && QFile::copy(source.DescriptorPath(), to);
 }
 
 // The file at path and the side files SQLite reads with it, copied into a
@@ -112,9 +119,9 @@ bool HasWalHeader(const QString& path) {
 std::unique_ptr<QTemporaryDir> PrivateCopy(const QString& path) {
   auto folder = std::make_unique<QTemporaryDir>();
   const QString copy = folder->filePath(QFileInfo(path).fileName());
-  if (!folder->isValid() || !QFile::copy(path, copy)) return nullptr;
+  if (!folder->isValid() || !CopyRegularFile(path, copy)) return nullptr;
   for (const char* suffix : {"-wal", "-journal"})
-    if (HasSideFile(path, suffix) && !QFile::copy(path + QLatin1String(suffix), copy + QLatin1String(suffix)))
+    if (HasSideFile(path, suffix) && !CopyRegularFile(path + QLatin1String(suffix), copy + QLatin1String(suffix)))
       return nullptr;
   return folder;
 }
@@ -192,6 +199,10 @@ void SqliteDatabase::Open(const QString& path, const QString& password, TAccess 
   Close();
   const QFileInfo info(path);
   if (!info.exists()) throw EDatabaseError(QStringLiteral("Could not find file '%1'.").arg(path));
+  // Checked before SQLite opens the path, as a file others name is
+  // (user_file.h): a folder, a pipe, a device or a socket is named as such.
+  if (const TUserFile file(path, UserFileLimit::Database); file.Refused())
+    throw EDatabaseError(file.FailureText(), QString(), TDatabaseFailure::Damaged);
   // SQLite takes an empty file for an empty database; ours always hold the
   // password record, so an empty file is no database of ours.
   if (!info.isFile() || info.size() == 0)

@@ -1,6 +1,7 @@
 #include "platform/rtl/file_write_failure.h"
 
 #include "platform/rtl/file_save.h"
+#include "platform/rtl/nested_exception.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -32,6 +34,11 @@ constexpr QStringView FileReadOnly = u"文件为只读";
 constexpr QStringView NameIsFolder = u"已有同名的文件夹";
 constexpr QStringView LinkLoop = u"符号链接构成循环，不指向任何文件";
 constexpr QStringView LinkOfAnotherUser = u"共享文件夹“%1”中的链接“%2”属于其他用户";
+constexpr QStringView NotRegularFile = u"该文件是%1，不是普通文件";
+constexpr QStringView Pipe = u"管道";
+constexpr QStringView Device = u"设备";
+constexpr QStringView Socket = u"套接字";
+constexpr QStringView SpecialFile = u"特殊文件";
 constexpr QStringView SystemError = u"系统错误（%1）";
 constexpr QStringView UnknownError = u"系统错误";
 }  // namespace FileWriteTexts
@@ -63,6 +70,20 @@ QString FileInPlaceOfFolder(const QString& folder) {
   return QFileInfo(existing).isDir() ? QString() : FileWriteTexts::FolderIsFile.toString().arg(existing);
 }
 
+// "该文件是管道，不是普通文件" and the like when path (through its links) is
+// neither a regular file nor a folder; empty otherwise.
+QString SpecialFileCause(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return QString();
+  const mode_t type = info.st_mode & S_IFMT;
+  if (type == S_IFREG || type == S_IFDIR) return QString();
+  const QStringView kind = type == S_IFIFO                     ? FileWriteTexts::Pipe
+                           : type == S_IFCHR || type == S_IFBLK ? FileWriteTexts::Device
+                           : type == S_IFSOCK                   ? FileWriteTexts::Socket
+                                                                : FileWriteTexts::SpecialFile;
+  return FileWriteTexts::NotRegularFile.toString().arg(kind);
+}
+
 // What the folder and the file show now is read where the save went: at
 // the file a link names.
 QString Cause(const QString& path, int errorNumber) {
@@ -84,6 +105,8 @@ QString Cause(const QString& path, int errorNumber) {
   }
   const QString saved = SavedFileOf(path);
   const QString& file = saved.isEmpty() ? path : saved;
+  // A device's folder (/dev) is not the cause: the file is not one to replace.
+  if (const QString special = SpecialFileCause(file); !special.isEmpty()) return special;
   const QString folder = QDir::cleanPath(QFileInfo(file).absolutePath());
   if (!QFileInfo(folder).isDir()) {
     if (const QString inTheWay = FileInPlaceOfFolder(folder); !inTheWay.isEmpty()) return inTheWay;
@@ -120,6 +143,8 @@ QString FileReadFailureText(const QString& path, int errorNumber) {
     case EACCES:
     case EPERM: cause = Text(FileWriteTexts::NotReadable); break;
     case EISDIR: cause = Text(FileWriteTexts::NameIsFolder); break;
+    case EFBIG: cause = Text(FileWriteTexts::FileTooLarge); break;
+    case ENXIO: cause = SpecialFileCause(path); break;
     case ENOTDIR: cause = FileInPlaceOfFolder(QFileInfo(path).absolutePath()); break;
     default: break;
   }
@@ -127,15 +152,4 @@ QString FileReadFailureText(const QString& path, int errorNumber) {
   return FileWriteTexts::ReadFailure.toString().arg(path, cause);
 }
 
-std::optional<EFileWriteError> FileWriteErrorIn(const std::exception& e) {
-  if (const auto* failure = dynamic_cast<const EFileWriteError*>(&e)) return *failure;
-  const auto* nested = dynamic_cast<const std::nested_exception*>(&e);
-  if (!nested || !nested->nested_ptr()) return std::nullopt;
-  try {
-    nested->rethrow_nested();
-  } catch (const std::exception& inner) {
-    return FileWriteErrorIn(inner);
-  } catch (...) {
-  }
-  return std::nullopt;
-}
+std::optional<EFileWriteError> FileWriteErrorIn(const std::exception& e) { return ExceptionIn<EFileWriteError>(e); }

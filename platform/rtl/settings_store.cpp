@@ -5,6 +5,7 @@
 #include "platform/rtl/file_save.h"
 #include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/string_utils.h"
+#include "platform/rtl/user_file.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -14,9 +15,7 @@
 #include <QtCore/QStandardPaths>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -156,34 +155,30 @@ QHash<QString, CachedSettings>& Cache() {
 // The cached contents when the file is unchanged, else a fresh read; a
 // file that is not there reads as empty. `unreadable` is errno when there
 // is a file that cannot be read (0 otherwise), a link that names no file
-// through a loop included: only a missing file is taken as empty.
+// through a loop included: only a missing file is taken as empty. A pipe,
+// a device or a file of gigabytes in its place is refused, never waited
+// for or read without end (user_file.h).
 std::shared_ptr<const SettingsDocument> CurrentSettings(const QString& path, int& unreadable) {
   unreadable = 0;
   const auto cached = Cache().constFind(path);
   if (cached != Cache().constEnd() && cached->stamp == StampOfPath(path))
     return cached->document;
 
-  FileStamp stamp;
   auto document = std::make_shared<SettingsDocument>();
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    struct stat info {};
-    if (::fstat(fd, &info) == 0)
-      stamp = StampOf(info);
-    if (S_ISDIR(info.st_mode)) {  // opens, but holds no text to read
-      ::close(fd);
-      unreadable = EISDIR;
-      return document;
-    }
-    QFile file;
-    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    *document = SettingsDocument::Parse(file.readAll());
-  } else {
+  TUserFile file(path, UserFileLimit::Settings);
+  if (file.Failure() != 0) {
     // Nothing cached: a file missing now may be one that cannot be read
     // next time (a link loop made in its place).
-    if (errno != ENOENT)
-      unreadable = errno;
+    if (file.Failure() != ENOENT)
+      unreadable = file.Failure();
     return document;
+  }
+  const FileStamp stamp = StampOf(file.Info());
+  try {
+    *document = SettingsDocument::Parse(file.ReadAll());
+  } catch (const EUserFileRefused& e) {
+    unreadable = e.ErrorNumber();
+    return std::make_shared<SettingsDocument>();
   }
   Cache().insert(path, CachedSettings{stamp, document});
   return document;

@@ -62,7 +62,8 @@ QString SettingsFilePath(const QString& fileName);
 std::shared_ptr<const SettingsDocument> LoadSettings(const QString& path);
 // errno of reading the file at path: 0 when it reads or is missing (a file
 // not written yet), else why it cannot be read (a link loop, no right to
-// read it, a folder in its place, a file in its folder's place...).
+// read it, a folder in its place, a file in its folder's place, a pipe or a
+// device, a file too large for settings...).
 int SettingsReadFailure(const QString& path);
 
 // Applies `change` to the file's current contents and, when it reports a

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_save.h"
+#include "platform/rtl/user_file.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
@@ -305,6 +306,18 @@ TBytesStream::TBytesStream(const QByteArray& bytes) {
 
 namespace {
 
+// A file opened only to be read may be any a user names (user_file.h): a
+// pipe, a device or a file too large is refused in the users' words.
+// Returns an error text or empty.
+QString OpenToRead(QFile& file) {
+  TUserFile opened(file.fileName(), UserFileLimit::Document);
+  if (opened.Refused()) opened.RaiseFailure();
+  if (opened.Failure() != 0) return QString::fromLocal8Bit(std::strerror(opened.Failure()));
+  if (!file.open(opened.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return file.errorString();
+  opened.Release();
+  return QString();
+}
+
 // Qt's WriteOnly truncates a file; the stream's write-only mode keeps its contents,
 // so that mode opens the descriptor itself. Returns an error text or empty.
 QString OpenExisting(QFile& file, std::uint16_t mode) {
@@ -322,7 +335,7 @@ QString OpenExisting(QFile& file, std::uint16_t mode) {
       return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ? QString()
                                                                        : file.errorString();
     default:
-      return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+      return OpenToRead(file);
   }
 }
 

@@ -9,10 +9,12 @@
 // beyond the limits of sheet.h.
 #include "platform/spreadsheet/xlsx_reader.h"
 
+#include "platform/rtl/user_file.h"
 #include "platform/spreadsheet/cell_dates.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QXmlStreamReader>
 #include <quazip/quazip.h>
@@ -41,7 +43,13 @@ struct TSparseCell {
 
 class XlsxPackage {
 public:
-  explicit XlsxPackage(const QString& path) : path_(path), zip_(path) {
+  // The package is read through the descriptor checked (user_file.h): a
+  // pipe that gave a package's first bytes is not opened again by name.
+  explicit XlsxPackage(const QString& path) : path_(path), file_(path, UserFileLimit::Document) {
+    if (file_.Refused()) RaiseSpreadsheetError(path, file_.FailureText());
+    if (file_.Failure() != 0 || !device_.open(file_.Descriptor(), QIODevice::ReadOnly))
+      RaiseSpreadsheetError(path, QStringLiteral("the file cannot be opened"));
+    zip_.setIoDevice(&device_);
     if (!zip_.open(QuaZip::mdUnzip)) RaiseSpreadsheetError(path, QStringLiteral("not a spreadsheet file"));
   }
 
@@ -89,6 +97,8 @@ public:
 
 private:
   QString path_;
+  TUserFile file_;
+  QFile device_;
   QuaZip zip_;
 };
 

@@ -4,6 +4,7 @@
 #include "report/data/report_dataset.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/user_file.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/icon.h"
 #include "platform/ui/graphics/jpeg_image.h"
@@ -126,7 +127,9 @@ void LoadPictureFile(TPicture& picture, const QString& fileName) {
   try {
     picture.LoadFromFile(fileName);
   } catch (const EInvalidGraphic& e) {
-    throw EInvalidGraphic(PictureFaultText(e.Fault(), QFileInfo(fileName).fileName()), e.Fault());
+    const auto refused = UserFileRefusalIn(e);
+    throw EInvalidGraphic(refused ? refused->Message() : PictureFaultText(e.Fault(), QFileInfo(fileName).fileName()),
+                          e.Fault());
   }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ui/core/form.h"
 #include "tests/support/failing_disk.h"
 #include "tests/support/file_probes.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
@@ -119,7 +120,8 @@ TEST_F(StartUpCheck, SettingsThatCannotBeStoredLeaveTheChosenFileForTheRun) {
 }
 
 // A database this user may not write, a full disk, and settings that
-// cannot be read (machine.ini a link loop, the settings folder a file): the
+// cannot be read (machine.ini a link loop, a named pipe nobody writes, a
+// link to /dev/zero, the settings folder a file): the
 // start-up's sentence and the cause naming the file, then the data-source
 // dialog, where a click on 确定 connects a sound file for the run; a choice
 // that cannot be stored is said so, naming the settings file.
@@ -142,6 +144,8 @@ TEST_F(StartUpCheck, EveryCauseIsNamedAndTheDataSourceDialogFollows) {
   const QString connected = QStringLiteral("连接成功！");
   const QString forTheRun = QStringLiteral("连接成功，但数据源设置未能保存，所选数据源仅用于本次运行！\r");
   const QString loop = QStringLiteral("符号链接构成循环，不指向任何文件");
+  const QString pipe = QString::fromUtf8(kPipeNobodyWrites.cause);
+  const QString device = QString::fromUtf8(kLinkToDevZero.cause);
   const QString folderIsFile = QStringLiteral("“%1”是文件，不是文件夹").arg(settingsFile);
   TFailingDisk disk;
   const struct {
@@ -165,6 +169,14 @@ TEST_F(StartUpCheck, EveryCauseIsNamedAndTheDataSourceDialogFollows) {
        },
        failed + QStringLiteral("文件“%1”无法读取：").arg(settings) + loop,
        forTheRun + QStringLiteral("文件“%1”无法写入：").arg(settings) + loop},
+      {"machine.ini a named pipe nobody writes",
+       [&] { ASSERT_TRUE(PutSpecialFile(kPipeNobodyWrites, settings)); },
+       failed + QStringLiteral("文件“%1”无法读取：").arg(settings) + pipe,
+       forTheRun + QStringLiteral("文件“%1”无法写入：").arg(settings) + pipe},
+      {"machine.ini a link to /dev/zero",
+       [&] { ASSERT_TRUE(PutSpecialFile(kLinkToDevZero, settings)); },
+       failed + QStringLiteral("文件“%1”无法读取：").arg(settings) + device,
+       forTheRun + QStringLiteral("文件“%1”无法写入：").arg(settings) + device},
       {"the settings folder a file", [&] { qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(settingsFile)); },
        failed + QStringLiteral("文件“%1”无法读取：").arg(settingsInFile) + folderIsFile,
        forTheRun + QStringLiteral("文件“%1”无法写入：").arg(settingsInFile) + folderIsFile},
@@ -185,6 +197,7 @@ TEST_F(StartUpCheck, EveryCauseIsNamedAndTheDataSourceDialogFollows) {
       PointerClick(CentreOf(sources->btnok));
       if (!WaitFor([sources] { return sources->ModalResult() != mrNone; })) sources->btncancel->Click();
     };
+    const THangWatchdog watchdog(c.name);  // a start-up that waits for its settings fails here
     c.arrange();
     int connections = 0;
     bool started = false;

@@ -8,14 +8,18 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/picture.h"
 #include "report/engine/globals.h"
+#include "report/engine/data_dictionary.h"
 #include "report/engine/page.h"
+#include "report/engine/report.h"
 #include "report/engine/report_template.h"
 #include "report/objects/band_view.h"
 #include "report/objects/line_view.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
 #include "report/objects/sub_report_view.h"
+#include "report/printing/prepared_pages.h"
 #include "report/stream/template_error.h"
+#include "tests/support/open_roads.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -519,6 +523,26 @@ TEST_F(TemplateStreamTest, RandomlyDamagedTemplatesLoadOrRaise) {
       // a clear error is the other sound outcome
     }
   }
+}
+
+// A template, a dictionary, prepared pages or a picture named by a user,
+// in whose place stands what is no regular file, is refused at once,
+// naming the file and the cause.
+TEST_F(TemplateStreamTest, WhatIsNoRegularFileIsRefusedAtOnceOnEveryRoad) {
+  QTemporaryDir dir;
+  TbrReport report;
+  TbrEMFPages pages;
+  TPicture picture;
+  ExpectEveryRoadRefusesWhatIsNoRegularFile(
+      {
+          {"TbrReportTemplate::LoadFromFile", [&](const QString& path) { report.LoadFromFile(path); }},
+          {"TbrDataDictionary::LoadFromFile", [&](const QString& path) { report.DataDictionary().LoadFromFile(path); }},
+          {"TbrEMFPages::LoadFromFile", [&](const QString& path) { pages.LoadFromFile(path); }},
+      },
+      dir.filePath(QStringLiteral("入库单.brf")));
+  ExpectEveryRoadRefusesWhatIsNoRegularFile(
+      {{"LoadPictureFile", [&](const QString& path) { LoadPictureFile(picture, path); }}},
+      dir.filePath(QStringLiteral("照片.bmp")));
 }
 
 }  // namespace

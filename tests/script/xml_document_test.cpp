@@ -1,7 +1,10 @@
 #include "script/xml_document.h"
 
 #include "platform/rtl/exceptions.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/qstring_printer.h"
+
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -91,6 +94,16 @@ TEST(ScriptXmlDocument, WritingFollowsTheTextForm) {
   document.IndentOutput = true;
   EXPECT_EQ(document.SaveToText(),
             kHeader + QStringLiteral("\r\n<r>\r\n  <a x=\"1\">\r\n    <b/>\r\n  </a>\r\n</r>\r\n"));
+}
+
+// A document a script names by its path, in whose place stands what is no
+// regular file, is refused at once, naming the file and the cause.
+TEST(ScriptXmlDocument, WhatIsNoRegularFileIsRefusedAtOnce) {
+  QTemporaryDir dir;
+  TscXMLDocument document;
+  ExpectEveryRoadRefusesWhatIsNoRegularFile(
+      {{"TscXMLDocument::LoadFromFile", [&](const QString& path) { document.LoadFromFile(path); }}},
+      dir.filePath(QStringLiteral("设置.xml")));
 }
 
 TEST(ScriptXmlItem, TreeOperations) {

@@ -4,7 +4,9 @@
 #include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/recording_canvas.h"
 #include "tests/support/metafile_pictures.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/qstring_printer.h"
+#include "xmlreport/engine/report.h"
 #include "xmlreport/objects/picture_view.h"
 #include "xmlreport/objects/report_calc.h"
 #include "xmlreport/objects/view.h"
@@ -277,6 +279,20 @@ TEST(XmlReportViews, TheDifferenceTextNamesWhatDiffersFromTheReference) {
   TxrShapeView shape(nullptr), shapeReference(nullptr);
   shape.Shape = skEllipse;
   EXPECT_EQ(" Shape=\"2\"", shape.DifferenceText(&shapeReference));
+}
+
+// The same road on a file that is no regular file: refused at once with
+// the users' text naming the file and the cause.
+TEST(XmlReportViews, WhatIsNoRegularFileIsRefusedAtOnceOnEveryRoad) {
+  QTemporaryDir dir;
+  TxrPictureView view(nullptr);
+  TxrReport report(nullptr);
+  ExpectEveryRoadRefusesWhatIsNoRegularFile(
+      {{"TxrPictureView::LoadFile", [&](const QString& path) { view.LoadFile(path); }}},
+      dir.filePath(QStringLiteral("照片.bmp")));
+  ExpectEveryRoadRefusesWhatIsNoRegularFile(
+      {{"TxrReport::LoadFromFile", [&](const QString& path) { report.LoadFromFile(path); }}},
+      dir.filePath(QStringLiteral("入库单.xrp")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/user_file.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/geometry.h"
@@ -151,6 +152,7 @@ void TxrPictureView::LoadFile(const QString& fileName) {
                       : e.Fault() == TPictureFault::TooSlow    ? "clPictureTooSlow"
                       : e.Fault() == TPictureFault::Unopenable ? "clPictureUnopenable"
                                                                : "clPictureNotReadable";
+    if (const auto refused = UserFileRefusalIn(e)) throw EInvalidGraphic(refused->Message(), e.Fault());
     const QString text = GetReportResources().Get(QString::fromLatin1(key));
     throw EInvalidGraphic(QString(text).replace(QStringLiteral("%s"), QFileInfo(fileName).fileName()), e.Fault());
   }

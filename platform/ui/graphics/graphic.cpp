@@ -8,6 +8,7 @@
 #include "platform/ui/graphics/picture.h"
 
 #include <QtGui/QImage>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -41,7 +42,8 @@ void TGraphic::LoadFromFile(const QString& fileName) {
   try {
     stream.emplace(fileName, fmOpenRead | fmShareDenyWrite);
   } catch (const EFOpenError& e) {
-    throw EInvalidGraphic(e.Message(), TPictureFault::Unopenable);
+    // A pipe or a device in the file's place stays inside, named (UserFileRefusalIn).
+    std::throw_with_nested(EInvalidGraphic(e.Message(), TPictureFault::Unopenable));
   }
   LoadFromStream(*stream);
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/controls/status_bar.h"
 #include "tests/support/failing_disk.h"
 #include "tests/support/file_probes.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/read_only_mount.h"
@@ -194,6 +195,33 @@ TEST_F(Connection, AFileThatIsNotOurDatabaseFailsAtStartUpNamingWhy) {
       EXPECT_FALSE(data->gdzccon->Connected());
       EXPECT_EQ(connectedCalls, 0);
     }
+  }
+}
+
+// A pipe nobody writes, a link to /dev/zero or a socket in the database's
+// place is named at once at the start-up and in 连接设置, never waited for.
+TEST_F(Connection, ADatabaseThatIsAPipeADeviceOrASocketIsNamedAtOnce) {
+  const QString path = TempPath(QStringLiteral("special.qvd"));
+  for (const TSpecialFile& kind : {kPipeNobodyWrites, kLinkToDevZero, kSocket}) {
+    SCOPED_TRACE(kind.name);
+    ASSERT_TRUE(PutSpecialFile(kind, path));
+    const QString cause = QStringLiteral("文件“%1”无法读取：%2").arg(path, QString::fromUtf8(kind.cause));
+    const THangWatchdog watchdog(kind.name);
+    WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+    WriteSetting(QStringLiteral("datasource"), path);
+    StartDatabaseCheck();
+    OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
+    EXPECT_FALSE(Connect());
+    EXPECT_EQ(sink.LastText(), startupFailure + u'\r' + cause);
+    OnDialog([&](Tfrm_ljsz* dialog) {
+      dialog->ydrdb->SetChecked(true);
+      dialog->Edit1->SetText(path);
+      dialog->btnok->Click();
+    });
+    EXPECT_FALSE(ShowConnectionDialog());
+    EXPECT_EQ(sink.LastText(), QStringLiteral("连接失败\r") + cause);
+    EXPECT_EQ(connectedCalls, 0);
+    RemoveSpecialFile(path);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "tests/support/file_probes.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
@@ -364,6 +365,27 @@ TEST_F(BackupRestoreForm, ABackupTheUserMayNotReadIsNamedSo) {
     EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("数据库文件无法读取（没有读取权限）：") + file);
   }
   ChangeMode(closed, 0700);
+  EXPECT_EQ(Bytes(DatabasePath()), live);
+}
+
+// A backup chosen where a pipe nobody writes, a link to /dev/zero or a
+// socket stands is named at once in one box; the live file stays.
+TEST_F(BackupRestoreForm, ABackupThatIsAPipeADeviceOrASocketIsNamedAtOnce) {
+  const QString file = TempPath(QStringLiteral("20260518.qvd"));
+  const QByteArray live = Bytes(DatabasePath());
+  for (const TSpecialFile& kind : {kPipeNobodyWrites, kLinkToDevZero, kSocket}) {
+    SCOPED_TRACE(kind.name);
+    ASSERT_TRUE(PutSpecialFile(kind, file));
+    sink.Calls.clear();
+    sink.Answers = {mrYes};
+    {
+      const THangWatchdog watchdog(kind.name);
+      RestoreFrom(file);
+    }
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("文件“%1”无法读取：%2").arg(file, QString::fromUtf8(kind.cause)));
+    RemoveSpecialFile(file);
+  }
   EXPECT_EQ(Bytes(DatabasePath()), live);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/jpeg_codec.h"
 #include "platform/ui/graphics/jpeg_image.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QFile>
@@ -171,6 +172,29 @@ TEST_F(SystemSettingsForm, OrganisationNameGoesToSysInfoAndTheSession) {
     EXPECT_EQ(RowCount(QStringLiteral("select * from sys_info")), 1);
     EXPECT_EQ(Value(QStringLiteral("select host from sys_info")).AsString(), name);
     EXPECT_EQ(CurrentSession.host, name);
+  }
+}
+
+// A wallpaper chosen where a pipe, a device, a socket, a folder or a file
+// of gigabytes stands is refused at once in one box naming the file and the
+// cause; nothing is stored.
+TEST_F(SystemSettingsForm, AWallpaperThatIsNoRegularFileIsRefusedAtOnceNamingTheCause) {
+  form->userpic->SetChecked(true);
+  const QString path = TempPath(QStringLiteral("背景.jpg"));
+  for (const TSpecialFile& kind : SpecialFiles()) {
+    SCOPED_TRACE(kind.name);
+    ASSERT_TRUE(PutSpecialFile(kind, path));
+    sink.Calls.clear();
+    {
+      const THangWatchdog watchdog(kind.name);
+      form->picpath->SetText(path);
+      form->btnok2->Click();
+    }
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.LastText(),
+              QStringLiteral("文件“%1”无法读取：%2，背景图片未更换").arg(path, QString::fromUtf8(kind.cause)));
+    EXPECT_EQ(Setting(QStringLiteral("sele_pic")), QStringLiteral("<no key>"));
+    RemoveSpecialFile(path);
   }
 }
 

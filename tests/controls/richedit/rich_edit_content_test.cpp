@@ -14,6 +14,7 @@
 #include "tests/support/key_input.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/open_roads.h"
 
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
@@ -340,6 +341,16 @@ TEST_F(RichEditFixture, DefaultsAndFormattingRectangle) {
   EXPECT_EQ(rect.Left, 1);
   EXPECT_EQ(rect.Top, 2);
   EXPECT_EQ(rect.Right, edit_->ClientWidth() - 2);
+}
+
+TEST_F(RichEditFixture, LinesFromWhatIsNoRegularFileAreRefusedAtOnceAndTheTextStays) {
+  QTemporaryDir dir;
+  Load("{\\rtf1 kept}");
+  auto* lines = static_cast<TdcRichEditStrings*>(edit_->Lines());
+  ExpectEveryRoadRefusesWhatIsNoRegularFile(
+      {{"TdcRichEditStrings::LoadFromFile", [lines](const QString& path) { lines->LoadFromFile(path); }}},
+      dir.filePath(QStringLiteral("说明.rtf")));
+  EXPECT_EQ(edit_->GetText(), QStringLiteral("kept"));
 }
 
 }  // namespace

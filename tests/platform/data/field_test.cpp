@@ -5,10 +5,12 @@
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/save_roads.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -178,6 +180,17 @@ TEST_F(FieldTest, ABlobSavedToAFileIsWholeOrKeepsTheOldFile) {
   blob->SetAsBytes(QByteArray(4096, '\x7f'));
   ExpectEveryRoadSavesWholeOrKeepsTheOldFile(
       {{"TBlobField::SaveToFile", [blob](const QString& path) { blob->SaveToFile(path); }}});
+}
+
+TEST_F(FieldTest, ABlobLoadedFromWhatIsNoRegularFileIsRefusedAtOnceAndKeepsItsValue) {
+  auto* blob = static_cast<TBlobField*>(F("p"));
+  blob->SetAsBytes(QByteArray("kept"));
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ExpectEveryRoadRefusesWhatIsNoRegularFile(
+      {{"TBlobField::LoadFromFile", [blob](const QString& path) { blob->LoadFromFile(path); }}},
+      dir.filePath(QStringLiteral("照片.jpg")));
+  EXPECT_EQ(blob->AsBytes(), QByteArray("kept"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
+#include "tests/support/open_roads.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -91,6 +92,21 @@ TEST_F(SqliteFile, OpenChecksFileAndPassword) {
   EXPECT_TRUE(ErrorOf([&] { other.Open(empty, kPassword); }).endsWith("file is not a database"));
 
   EXPECT_TRUE(ErrorOf([&] { SqliteDatabase::CreateDatabase(path_, kPassword); }).contains("already exists"));
+}
+
+// SQLite is handed no path that names a pipe, a device, a socket or a
+// folder: each is refused at once, named, as a file that is no database.
+TEST_F(SqliteFile, WhatIsNoRegularFileIsRefusedBeforeSqliteOpensIt) {
+  const auto failureOf = [](const QString& path) {
+    try {
+      SqliteDatabase().Open(path, kPassword);
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Failure(), TDatabaseFailure::Damaged);
+      throw;
+    }
+  };
+  ExpectEveryRoadRefusesWhatIsNoRegularFile({{"SqliteDatabase::Open", failureOf}}, dir_.filePath("gdzc2.qvd"),
+                                            TRoadReading::ByPages);
 }
 
 // Other local users read neither the file nor its journal while a change is under way.

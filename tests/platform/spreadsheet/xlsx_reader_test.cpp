@@ -3,7 +3,9 @@
 #include "spreadsheet_test_support.h"
 
 #include "platform/spreadsheet/workbook_reader.h"
+#include "platform/spreadsheet/xlsx_reader.h"
 #include "platform/spreadsheet/xlsx_writer.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/xlsx_writer_skip.h"
 
@@ -34,6 +36,18 @@ protected:
   QTemporaryDir dir;
   int count = 0;
 };
+
+// The package is opened by the road of files others name: what is no
+// regular file in its place is refused at once, naming the file and the
+// cause, and never handed to the zip reader.
+TEST_F(XlsxReader, WhatIsNoRegularFileIsRefusedAtOnce) {
+  ExpectEveryRoadRefusesWhatIsNoRegularFile(
+      {
+          {"XlsxSheetNames", [](const QString& path) { XlsxSheetNames(path); }},
+          {"ReadXlsxSheet", [](const QString& path) { ReadXlsxSheet(path, QStringLiteral("员工")); }},
+      },
+      dir.filePath(QStringLiteral("员工.xlsx")));
+}
 
 TEST_F(XlsxReader, ReadsEveryKindOfCellInPlace) {
   const QByteArray strings =

@@ -9,6 +9,8 @@
 #include "platform/ui/graphics/metafile.h"
 #include "platform/ui/graphics/picture.h"
 #include "platform/ui/graphics/png_image.h"
+#include "platform/rtl/user_file.h"
+#include "tests/support/open_roads.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -168,6 +170,25 @@ TEST(GraphicRegistryTest, DrawingObjectsPublishTheirProperties) {
   SetPropValue(canvas.Pen(), QStringLiteral("Mode"), Variant("pmXor"));
   EXPECT_EQ(canvas.Pen()->Mode(), pmXor);
   EXPECT_TRUE(IsDefaultPropValue(canvas.Brush(), GetPropInfo(canvas.Brush(), QStringLiteral("Style"))));
+}
+
+// A picture file in whose place stands a pipe, a device, a socket, a folder
+// or a file of gigabytes is refused at once as a file that cannot be
+// opened, naming the cause, which windows find inside (UserFileRefusalIn).
+TEST_F(GraphicPictureTest, WhatIsNoRegularFileIsRefusedAtOnceAndThePictureStays) {
+  TPicture picture;
+  picture.Assign(MakeBitmap(4, 3, clGreen).get());
+  const auto load = [&](const QString& path) {
+    try {
+      picture.LoadFromFile(path);
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Fault(), TPictureFault::Unopenable);
+      EXPECT_TRUE(UserFileRefusalIn(e).has_value());
+      throw;
+    }
+  };
+  ExpectEveryRoadRefusesWhatIsNoRegularFile({{"TPicture::LoadFromFile", load}}, Path("照片.jpg"));
+  EXPECT_EQ(picture.Width(), 4);
 }
 
 }  // namespace
