@@ -13,6 +13,8 @@
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_utils.h"
+#include "platform/rtl/user_file.h"
+#include "platform/spreadsheet/sheet.h"
 #include "platform/spreadsheet/workbook_reader.h"
 #include "platform/ui/services/busy_wait.h"
 #include "platform/ui/services/dialog_texts.h"
@@ -109,9 +111,17 @@ QString SheetKey(const char* column, const QString& value) {
   return QLatin1String(column) + u'\x1f' + LowerCase(Trim(value));
 }
 
+// A workbook no reader could read; one that is no regular file is named.
+TImportAnswer UnreadableWorkbook(const ESpreadsheetError& e) {
+  const std::optional<EUserFileRefused> refused = UserFileRefusalIn(e);
+  return {TMasterDataMessage::ImportFileUnreadable, {}, refused ? refused->Message() : QString()};
+}
+
 }  // namespace
 
-QString TImportAnswer::Text() const { return MasterDataMessage(message, problems); }
+QString TImportAnswer::Text() const {
+  return refusedFile.isEmpty() ? MasterDataMessage(message, problems) : refusedFile;
+}
 
 TSheetImport::TSheetImport(TImportKind kind) : kind_(kind) {}
 
@@ -128,8 +138,8 @@ std::optional<TImportAnswer> TSheetImport::ListSheets(const QString& path, QStri
   try {
     TBusyWait wait(DialogTexts::ReadingWorkbook.toString());
     sheets = WorkbookSheetNames(Trim(path), [&wait] { return wait.KeepWaiting(); });
-  } catch (const ESpreadsheetError&) {
-    return TImportAnswer{TMasterDataMessage::ImportFileUnreadable};
+  } catch (const ESpreadsheetError& e) {
+    return UnreadableWorkbook(e);
   }
   return std::nullopt;
 }
@@ -141,8 +151,8 @@ std::optional<TImportAnswer> TSheetImport::ChooseSheet(const QString& path, cons
   try {
     TBusyWait wait(DialogTexts::ReadingWorkbook.toString());
     read = ReadWorkbookSheet(Trim(path), sheet, [&wait] { return wait.KeepWaiting(); });
-  } catch (const ESpreadsheetError&) {
-    return TImportAnswer{TMasterDataMessage::ImportFileUnreadable};
+  } catch (const ESpreadsheetError& e) {
+    return UnreadableWorkbook(e);
   }
   if (read.rows.empty()) return TImportAnswer{TMasterDataMessage::ImportNothingToImport};
 

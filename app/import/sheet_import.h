@@ -38,10 +38,12 @@
 enum class TImportKind { Staff, Goods };
 
 // A refusal or the result of a step: its message and, for a refused value,
-// where it is.
+// where it is; for a workbook that is no regular file, the refusal's own
+// text naming the file, shown instead.
 struct TImportAnswer {
   TMasterDataMessage message;
   std::vector<TImportProblem> problems{};
+  QString refusedFile{};
   QString Text() const;
 };
 
@@ -60,7 +62,8 @@ public:
   // The items of the mapping's drop-down list: the catalogue's trimmed labels.
   QStringList TargetLabels() const;
 
-  // Choosing a file: its sheets, or ImportFileUnreadable.
+  // Choosing a file: its sheets, or ImportFileUnreadable (naming a file
+  // that is no regular file, user_file.h).
   std::optional<TImportAnswer> ListSheets(const QString& path, QStringList& sheets) const;
   // "下一页" on the first page: the file and sheet must be chosen; the sheet
   // is read and the mapping rebuilt (the data module's xlsxx is re-opened on

@@ -15,6 +15,8 @@
 #include <QtCore/QString>
 #include <vector>
 
+class TUserFile;
+
 // Failures to read or write a spreadsheet file; the message names the file
 // and the reason in English.
 class ESpreadsheetError : public Exception {
@@ -41,3 +43,6 @@ void CheckSheetSize(const QString& path, qint64 rows, qint64 columns);
 void CheckCellText(const QString& path, const QString& text);
 // "<path>: <reason>", the message of every spreadsheet error.
 [[noreturn]] void RaiseSpreadsheetError(const QString& path, const QString& reason);
+// For a file user_file.h did not open: its refusal in the users' words,
+// nested (UserFileRefusalIn), or "the file cannot be opened".
+[[noreturn]] void RaiseUnreadableFile(const TUserFile& file);

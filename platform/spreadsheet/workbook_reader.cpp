@@ -1,17 +1,16 @@
 #include "platform/spreadsheet/workbook_reader.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/user_file.h"
 #include "platform/spreadsheet/xls_reader.h"
 #include "platform/spreadsheet/xlsx_reader.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QFile>
-
+#include <QtCore/QString>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 #include <future>
-#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -22,42 +21,41 @@ enum class TWorkbookFormat { Xls, Xlsx };
 constexpr qsizetype kHeadBytes = 8;
 constexpr std::chrono::milliseconds kWaitingInterval{20};
 
-// Up to kHeadBytes of the file, fewer when it ends before; nothing when it
-// cannot be opened. Opening a named pipe waits for its writer, reading for
-// its bytes.
-std::optional<QByteArray> ReadHeadWaitingForTheFile(const QByteArray& name) {
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  QByteArray head(kHeadBytes, '\0');
+QByteArray ReadHeadFrom(int fd, qsizetype count) {
+  QByteArray head(count, '\0');
   qsizetype have = 0;
-  while (have < kHeadBytes) {
-    const ssize_t got = ::read(fd, head.data() + have, static_cast<size_t>(kHeadBytes - have));
+  while (have < count) {
+    const ssize_t got = ::read(fd, head.data() + have, static_cast<size_t>(count - have));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;  // the end, or a file that cannot be read: too short to be a workbook
     have += got;
   }
-  ::close(fd);
   head.truncate(have);
   return head;
 }
 
-// The file's first bytes, read on a thread of their own: a named pipe or a
-// share that stopped answering may give nothing for as long as it likes, and
-// waiting is asked meanwhile, so that the user can give the reading up
-// (EAbort). A thread given up ends whenever the file answers (with the
-// program, at the latest).
+std::atomic<TWorkbookHeadRead> headRead{ReadHeadFrom};
+
+// The file's first bytes, read on a thread of their own from the descriptor
+// checked: a share that stopped answering may give nothing for as long as it
+// likes, and waiting is asked meanwhile, so that the user can give the
+// reading up (EAbort). A thread given up ends whenever the file answers
+// (with the program, at the latest) and closes the descriptor.
 QByteArray ReadHead(const QString& path, const TChildWaiting& waiting) {
-  std::packaged_task<std::optional<QByteArray>()> reading(
-      [name = QFile::encodeName(path)] { return ReadHeadWaitingForTheFile(name); });
-  std::future<std::optional<QByteArray>> head = reading.get_future();
+  TUserFile file(path, UserFileLimit::Document);
+  if (file.Failure() != 0) RaiseUnreadableFile(file);
+  std::packaged_task<QByteArray()> reading([fd = file.Release(), read = headRead.load()] {
+    QByteArray head = read(fd, kHeadBytes);
+    ::close(fd);
+    return head;
+  });
+  std::future<QByteArray> head = reading.get_future();
   std::thread(std::move(reading)).detach();
   if (waiting) {
     while (head.wait_for(kWaitingInterval) != std::future_status::ready)
       if (!waiting()) Abort();
   }
-  const std::optional<QByteArray> bytes = head.get();
-  if (!bytes) RaiseSpreadsheetError(path, QStringLiteral("the file cannot be opened"));
-  return *bytes;
+  return head.get();
 }
 
 TWorkbookFormat FormatOf(const QString& path, const TChildWaiting& waiting) {
@@ -77,3 +75,5 @@ TSheet ReadWorkbookSheet(const QString& path, const QString& sheetName, const TC
   return FormatOf(path, waiting) == TWorkbookFormat::Xls ? ReadXlsSheet(path, sheetName, waiting)
                                                 : ReadXlsxSheet(path, sheetName);
 }
+
+void SetWorkbookHeadRead(TWorkbookHeadRead read) { headRead = read ? read : ReadHeadFrom; }

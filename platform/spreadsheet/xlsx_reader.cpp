@@ -44,10 +44,10 @@ struct TSparseCell {
 class XlsxPackage {
 public:
   // The package is read through the descriptor checked (user_file.h): a
-  // pipe that gave a package's first bytes is not opened again by name.
+  // file put in its place since its first bytes were read is judged anew.
   explicit XlsxPackage(const QString& path) : path_(path), file_(path, UserFileLimit::Document) {
-    if (file_.Refused()) RaiseSpreadsheetError(path, file_.FailureText());
-    if (file_.Failure() != 0 || !device_.open(file_.Descriptor(), QIODevice::ReadOnly))
+    if (file_.Failure() != 0) RaiseUnreadableFile(file_);
+    if (!device_.open(file_.Descriptor(), QIODevice::ReadOnly))
       RaiseSpreadsheetError(path, QStringLiteral("the file cannot be opened"));
     zip_.setIoDevice(&device_);
     if (!zip_.open(QuaZip::mdUnzip)) RaiseSpreadsheetError(path, QStringLiteral("not a spreadsheet file"));

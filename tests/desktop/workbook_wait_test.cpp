@@ -36,17 +36,16 @@ TEST_F(WorkbookWait, TheWaitingWindowBelongsToTheWizardAndItsCancelGivesTheReadi
       ASSERT_NE(wizard, nullptr);
       ASSERT_TRUE(WaitFor([wizard] { return wizard->Handle()->isActiveWindow(); }));
       wizardWindow = wizard->Handle()->windowHandle();
+      ASSERT_TRUE(WriteXlsFile(path, {{QStringLiteral("货品资料"), {}}}));
       {
         const TWaitingWindowCancel waiting(QStringLiteral("workbook-wait"));
         {
-          const TStalledWorkbook stalled(path, stall);
-          ASSERT_TRUE(stalled.Made());
+          const TStalledWorkbook stalled(stall);
           wizard->xlsfile->SetText(path);
         }
         waitingShown = waiting.Shown();
         waitingOwner = waiting.Owner();
       }
-      ASSERT_TRUE(WriteXlsFile(path, {{QStringLiteral("货品资料"), {}}}));
       wizard->xlsfile->SetText(path);
       sheetsOfTheNextFile = wizard->sheetlist->Items()->Count();
       wizard->SetModalResult(mrCancel);

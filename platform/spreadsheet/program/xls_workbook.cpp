@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/program/xls_workbook.h"
 
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/user_file.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -14,10 +15,7 @@ namespace {
 class XlsWorkbook {
 public:
   explicit XlsWorkbook(const QString& path) : path_(path) {
-    if (freexl_open(QFile::encodeName(path).constData(), &handle_) != FREEXL_OK) {
-      Close();
-      RaiseSpreadsheetError(path, QStringLiteral("not a spreadsheet file"));
-    }
+    Open();
     unsigned int protection = 0;
     if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &protection) != FREEXL_OK ||
         protection == FREEXL_BIFF_OBFUSCATED) {
@@ -91,6 +89,18 @@ private:
   }
 
   [[noreturn]] void Damaged() const { RaiseSpreadsheetError(path_, QStringLiteral("the workbook is damaged")); }
+
+  // Through the descriptor checked by the road of files others name
+  // (user_file.h): a pipe or a device put in the workbook's place since the
+  // caller's check is refused, not waited for.
+  void Open() {
+    const TUserFile file(path_, UserFileLimit::Document);
+    if (file.Failure() != 0) RaiseUnreadableFile(file);
+    if (freexl_open(QFile::encodeName(file.DescriptorPath()).constData(), &handle_) != FREEXL_OK) {
+      Close();
+      RaiseSpreadsheetError(path_, QStringLiteral("not a spreadsheet file"));
+    }
+  }
 
   void Close() {
     if (handle_) freexl_close(handle_);

@@ -31,6 +31,7 @@
 #include "platform/ui/grids/inplace_edit.h"
 #include "platform/ui/services/file_dialogs.h"
 #include "tests/support/key_input.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/stalled_workbook.h"
@@ -325,6 +326,27 @@ TEST_F(ImportWizard, WorkbooksThatCannotBeImportedSayWhy) {
   }
 }
 
+// A workbook chosen where a pipe nobody writes, a link to /dev/zero, a
+// socket, a folder or a huge file stands is named at once, in one box, and
+// not kept.
+TEST_F(ImportWizard, AWorkbookThatIsNoRegularFileIsNamedAtOnce) {
+  const QString path = TempPath(QStringLiteral("货品.xls"));
+  Open();
+  for (const TSpecialFile& kind : SpecialFiles()) {
+    SCOPED_TRACE(kind.name);
+    ASSERT_TRUE(PutSpecialFile(kind, path));
+    sink.Calls.clear();
+    {
+      const THangWatchdog watchdog(kind.name);
+      wizard->xlsfile->SetText(path);
+    }
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("文件“%1”无法读取：%2").arg(path, QString::fromUtf8(kind.cause)));
+    EXPECT_EQ(wizard->xlsfile->Text(), QString());
+    RemoveSpecialFile(path);
+  }
+}
+
 // Both readings of a workbook (choosing the file lists its sheets, 下一页
 // reads the chosen sheet) on a file whose reading stalls, after its first
 // bytes or before any: the busy cursor at once, then the waiting window,
@@ -349,8 +371,7 @@ TEST_F(ImportWizard, AStalledWorkbookShowsTheWaitAndItsCancelGivesTheReadingUp) 
       wizard->xlsfile->SetText(path);
       PressKey(wizard->sheetlist->Handle(), Qt::Key_Down);
     }
-    const TStalledWorkbook stalled(path, stall);
-    ASSERT_TRUE(stalled.Made());
+    const TStalledWorkbook stalled(stall);
     bool busyAtOnce = false;
     QString shown;
     QTimer watch;

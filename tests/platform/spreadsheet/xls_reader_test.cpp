@@ -4,6 +4,8 @@
 
 #include "platform/rtl/date_time.h"
 #include "platform/spreadsheet/workbook_reader.h"
+#include "platform/spreadsheet/xls_reader.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/xls_builder.h"
 
@@ -33,6 +35,22 @@ TEST(XlsReader, ListsSheetsByNameAndReadsTextsNumbersAndDates) {
                                 "number:12.5", "empty", "number:-3"};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(Describe(sheet.rows[i / 3][i % 3]), expected[i]) << i;
   EXPECT_THROW(ReadWorkbookSheet(path, QStringLiteral("无此表")), ESpreadsheetError);
+}
+
+// A workbook, whatever its format, and the reader program open it by the
+// road of files others name: what is no regular file in its place is refused
+// at once, naming the file and the cause, never waited for.
+TEST(XlsReader, WhatIsNoRegularFileIsRefusedAtOnce) {
+  QTemporaryDir dir;
+  const QString sheet = QStringLiteral("员工记录");
+  ExpectEveryRoadRefusesWhatIsNoRegularFile(
+      {
+          {"WorkbookSheetNames", [](const QString& path) { WorkbookSheetNames(path); }},
+          {"ReadWorkbookSheet", [&](const QString& path) { ReadWorkbookSheet(path, sheet); }},
+          {"XlsSheetNames", [](const QString& path) { XlsSheetNames(path); }},
+          {"ReadXlsSheet", [&](const QString& path) { ReadXlsSheet(path, sheet); }},
+      },
+      dir.filePath(QStringLiteral("员工.xls")));
 }
 
 TEST(XlsReader, RefusesDamagedWorkbooks) {
