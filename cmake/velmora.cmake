@@ -220,7 +220,8 @@ function(velmora_tests target)
       return()  # the layer under test is not there yet
     endif()
   endforeach()
-  list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/test_folders.cpp)
+  list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/progress_wait.cpp
+                      ${PROJECT_SOURCE_DIR}/tests/support/test_folders.cpp)
   add_executable(${target} ${sources})
   # Test code does little work and compiles at half the cost unoptimised;
   # the libraries under test keep their optimisation.
