@@ -33,10 +33,23 @@ if(LLD_PROGRAM)
 endif()
 
 set(VELMORA_WARNINGS -Wall -Wextra)
-# The include check only compiles: no optimisation, no debug information. A
-# source it compiles is included by another, which GCC warns of for a test
-# fixture in an anonymous namespace.
-set(VELMORA_CHECK_OPTIONS ${VELMORA_WARNINGS} -O0 -g0 $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+# The include check only parses: no object code (the launcher adds
+# -fsyntax-only; GCC still instantiates the templates a file uses), no
+# optimisation, no debug information, no compiler cache (nothing to store),
+# and macro expansions untracked (only the place of an error's message
+# changes). A source it compiles is included by another, which GCC warns of
+# for a test fixture in an anonymous namespace.
+set(VELMORA_CHECK_OPTIONS ${VELMORA_WARNINGS} -O0 -g0
+    $<$<CXX_COMPILER_ID:GNU>:-ftrack-macro-expansion=0> $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+set(VELMORA_CHECK_LAUNCHER sh ${CMAKE_CURRENT_LIST_DIR}/syntax_only.sh)
+
+# velmora_check_target(<target>): the include check's settings on an object
+# library of it.
+function(velmora_check_target target)
+  target_compile_options(${target} PRIVATE ${VELMORA_CHECK_OPTIONS})
+  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${VELMORA_CHECK_LAUNCHER}")
+  set_property(GLOBAL APPEND PROPERTY VELMORA_INCLUDE_CHECKS ${target})
+endfunction()
 
 option(VELMORA_UNITY "Compile the sources of each folder in small unity batches" ON)
 set(VELMORA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
@@ -127,20 +140,30 @@ endfunction()
 
 # velmora_alone_sources(<target>): an object library <target>_alone that
 # compiles alone each batched source of the target but the first of its
-# batch. Called at the end of the target's folder, when its dependencies
-# (imported targets of that folder too) are all set.
+# batch, unless an earlier target's check compiles it (the test support
+# sources are in every window test program). Called at the end of the
+# target's folder, when its dependencies (imported targets of that folder
+# too) are all set.
 function(velmora_alone_sources target)
   get_target_property(hidden ${target} VELMORA_HIDDEN_SOURCES)
   if(NOT hidden)
     return()
   endif()
+  get_property(checked GLOBAL PROPERTY VELMORA_ALONE_CHECKED)
   set(wrappers)
   foreach(source ${hidden})
+    if(source IN_LIST checked)
+      continue()
+    endif()
+    set_property(GLOBAL APPEND PROPERTY VELMORA_ALONE_CHECKED ${source})
     file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
     set(wrapper ${CMAKE_BINARY_DIR}/include_check/${target}/${name})
     file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include \"${name}\"\n")
     list(APPEND wrappers ${wrapper})
   endforeach()
+  if(NOT wrappers)
+    return()
+  endif()
   add_library(${target}_alone OBJECT EXCLUDE_FROM_ALL ${wrappers})
   foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS LINK_LIBRARIES)
     get_target_property(values ${target} ${property})
@@ -152,8 +175,7 @@ function(velmora_alone_sources target)
   # moc writes it.
   target_include_directories(${target}_alone PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
   add_dependencies(${target}_alone ${target}_autogen)
-  target_compile_options(${target}_alone PRIVATE ${VELMORA_CHECK_OPTIONS})
-  set_property(GLOBAL APPEND PROPERTY VELMORA_INCLUDE_CHECKS ${target}_alone)
+  velmora_check_target(${target}_alone)
 endfunction()
 
 # velmora_include_check(): the target include_check (not built by default)
@@ -185,8 +207,7 @@ function(velmora_include_check)
   if(wrappers)
     add_library(header_check OBJECT EXCLUDE_FROM_ALL ${wrappers})
     target_link_libraries(header_check PRIVATE ${layers})
-    target_compile_options(header_check PRIVATE ${VELMORA_CHECK_OPTIONS})
-    set_property(GLOBAL APPEND PROPERTY VELMORA_INCLUDE_CHECKS header_check)
+    velmora_check_target(header_check)
   endif()
   get_property(checks GLOBAL PROPERTY VELMORA_INCLUDE_CHECKS)
   add_custom_target(include_check)
@@ -220,7 +241,8 @@ function(velmora_tests target)
       return()  # the layer under test is not there yet
     endif()
   endforeach()
-  list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/test_folders.cpp)
+  list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/progress_wait.cpp
+                      ${PROJECT_SOURCE_DIR}/tests/support/test_folders.cpp)
   add_executable(${target} ${sources})
   # Test code does little work and compiles at half the cost unoptimised;
   # the libraries under test keep their optimisation.

@@ -17,11 +17,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
-AppFixture::AppFixture()
-    : savedConfigDir_(qgetenv("VELMORA_CONFIG_DIR")),
-      hadConfigDir_(qEnvironmentVariableIsSet("VELMORA_CONFIG_DIR")),
-      savedDm_(dm) {
-  qputenv("VELMORA_CONFIG_DIR", TempPath(QStringLiteral("config")).toUtf8());
+AppFixture::AppFixture() : savedDm_(dm) {
   QDir().mkpath(TempPath(QStringLiteral("config")));
   CreateApplicationDatabase(DatabasePath());
   defaultPath_ = std::make_unique<ScopedDefaultDatabasePath>(DatabasePath());
@@ -42,10 +38,6 @@ AppFixture::~AppFixture() {
   delete data;
   dm = savedDm_;
   CurrentSession = Tyhxx();
-  if (hadConfigDir_)
-    qputenv("VELMORA_CONFIG_DIR", savedConfigDir_);
-  else
-    qunsetenv("VELMORA_CONFIG_DIR");
 }
 
 QString AppFixture::DatabasePath() const { return TempPath(QStringLiteral("gdzc.qvd")); }

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/variant.h"
 #include "platform/ui/core/dialog_sink.h"
+#include "tests/support/scoped_process_state.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -45,8 +46,7 @@ protected:
   int previewsShown = 0;  // reports handed to the viewer
 
 private:
-  QByteArray savedConfigDir_;
-  bool hadConfigDir_ = false;
+  const TScopedEnvironmentVariable configFolder_{"VELMORA_CONFIG_DIR", TempPath(QStringLiteral("config")).toUtf8()};
   Tdm* savedDm_ = nullptr;
   std::unique_ptr<ScopedDefaultDatabasePath> defaultPath_;
 };

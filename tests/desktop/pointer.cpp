@@ -5,10 +5,8 @@
 #include <QtCore/QAbstractNativeEventFilter>
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
-#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
@@ -22,15 +20,6 @@
 #include <memory>
 #include <poll.h>
 #include <xcb/xcb.h>
-
-bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(30000);
-  while (!done() && !deadline.hasExpired()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return done();
-}
 
 namespace {
 
@@ -84,7 +73,8 @@ public:
   }
   // Pumps events until the mark has come back.
   void AwaitTaken(int mark) const {
-    EXPECT_TRUE(WaitFor([this, mark] { return arrived_ >= mark; })) << "the program never took the input";
+    EXPECT_TRUE(WaitFor([this, mark] { return arrived_ >= mark; }, TWait("the program to take the input")))
+        << "the program never took the input";
     // The events read along with the mark are handed on in the same pass
     // or the next one.
     QApplication::processEvents();
@@ -117,19 +107,23 @@ private:
                    reinterpret_cast<const char*>(&request));
     xcb_flush(own_);
   }
-  // Waits, for 30 seconds at most, until the helpers' connection hears of a
-  // write of the property on the mark's window.
+  // Waits, without pumping the program's events, until the helpers' own
+  // connection hears of a write of the property on the mark's window.
   bool AwaitOwnNotice(xcb_atom_t property) const {
-    const QDeadlineTimer deadline(30000);
-    while (!deadline.hasExpired()) {
-      while (xcb_generic_event_t* event = xcb_poll_for_event(own_)) {
-        const bool heard = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-                           reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == property;
-        std::free(event);
-        if (heard) return true;
-      }
+    const auto heard = [this, property] {
+      if (HeardOwnNotice(property)) return true;
       pollfd readable{xcb_get_file_descriptor(own_), POLLIN, 0};
       poll(&readable, 1, 20);
+      return HeardOwnNotice(property);
+    };
+    return WaitFor(heard, TWait("the X server's notice of a mark").WithoutEvents());
+  }
+  bool HeardOwnNotice(xcb_atom_t property) const {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(own_)) {
+      const bool heard = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                         reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == property;
+      std::free(event);
+      if (heard) return true;
     }
     return false;
   }

@@ -1,5 +1,6 @@
 // Input through the X server for the window tests: real pointer clicks and
-// keys (xdotool), waiting while events are pumped, and screen pictures.
+// keys (xdotool), waiting while events are pumped (WaitFor, from
+// tests/support/progress_wait.h), and screen pictures.
 //
 // Each helper that sends input returns once the program has taken it: the
 // X server and the window manager have passed on every event the input made
@@ -10,18 +11,15 @@
 #pragma once
 
 #include "platform/ui/graphics/geometry.h"
+#include "tests/support/progress_wait.h"
 
 #include <QtCore/QPoint>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <functional>
 
 class TControl;
 class TWinControl;
 
-// Pumps events until done() holds, for at most 30 seconds: long enough for
-// a slow, busy machine, spent only when the test fails.
-bool WaitFor(const std::function<bool()>& done);
 // Pumps events until the program has taken all input sent so far (and
 // whatever it posted meanwhile); nothing is sent.
 void InputTaken();

@@ -24,6 +24,7 @@
 #include "report/windows/preview_form.h"
 #include "report/windows/print_form.h"
 #include "report/windows/progress_form.h"
+#include "tests/support/replaced_printer.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QPoint>
@@ -61,12 +62,6 @@ protected:
     page.Add(std::move(memo));
     report_.ModalPreview = true;
   }
-  ~PrintCancel() override {
-    Printer()->SetFileName(QString());
-    queue_.reset();
-    SetPrinter(std::make_unique<TPrinter>());  // the machine's printers again
-  }
-
   // Builds the report, opens its preview, prints from it to a PDF file with
   // the mouse, and sends stop through the X server once some pages are out,
   // holding the print until the program has taken it; answers the page the
@@ -121,7 +116,7 @@ protected:
 
 TEST_F(PrintCancel, CancelAndEscStopAPrintStartedFromThePreview) {
   ASSERT_TRUE(queue_->Started()) << queue_->Error().toStdString();
-  SetPrinter(std::make_unique<TPrinter>());  // the preview prints once a printer is installed
+  const TReplacedPrinter onTheQueue;  // the preview prints once a printer is installed
   const QString file = dir_.filePath(QStringLiteral("stopped.pdf"));
   Printer()->SetFileName(file);
   const int byMouse = PrintAndStop(ClickCancel);
@@ -137,7 +132,7 @@ TEST_F(PrintCancel, CancelAndEscStopAPrintStartedFromThePreview) {
 // whatever job it is given, so a stopped print gives it none.
 TEST_F(PrintCancel, ACancelledPrintGivesTheQueueNoJob) {
   ASSERT_TRUE(queue_->Started()) << queue_->Error().toStdString();
-  SetPrinter(std::make_unique<TPrinter>());
+  const TReplacedPrinter onTheQueue;
   ASSERT_EQ(Printer()->Printers()->Get(Printer()->PrinterIndex()), PrivateCupsQueue::QueueName());
   EXPECT_LT(PrintAndStop(ClickCancel), kPages / 2) << "Cancel did not stop the print";
   EXPECT_EQ(queue_->JobCount(), 0) << "the stopped print was spooled";

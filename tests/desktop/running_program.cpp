@@ -2,25 +2,22 @@
 
 #include "pointer.h"
 #include "tests/support/c_locale_tool.h"
+#include "tests/support/progress_wait.h"
 
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QStringList>
-#include <QtCore/QThread>
+#include <QtCore/QVariantList>
 #include <gtest/gtest.h>
 #include <iostream>
 
 namespace {
-
-// Start-up under the sanitizers, or on a busy machine, takes many seconds.
-constexpr int kWaitMs = 60000;
 
 // One xdotool command's output, trimmed; empty when it failed.
 QString Xdotool(const QStringList& arguments) {
   QProcess tool;
   RunInCLocale(tool);
   tool.start(QStringLiteral("xdotool"), arguments);
-  if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return QString();
+  if (!WaitForExit(tool, "xdotool") || tool.exitCode() != 0) return QString();
   return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
@@ -34,23 +31,27 @@ void TRunningProgram::Start(const QString& path, const QProcessEnvironment& envi
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setProcessEnvironment(environment);
   process_.start(path, QStringList());
-  ASSERT_TRUE(process_.waitForStarted(kWaitMs)) << path.toStdString();
+  ASSERT_TRUE(process_.waitForStarted(-1)) << path.toStdString();
 }
 
 void TRunningProgram::Stop() {
   if (process_.state() == QProcess::NotRunning) return;
   process_.kill();
-  process_.waitForFinished(kWaitMs);
+  WaitForExit(process_, "the killed program's end");
 }
 
 QString TRunningProgram::AwaitActiveWindow(const QString& caption, const QString& previous) {
-  QDeadlineTimer deadline(kWaitMs);
-  while (!deadline.hasExpired() && process_.state() == QProcess::Running && !LostQtMainThread()) {
-    const QString id = Xdotool({QStringLiteral("getactivewindow")});
-    if (!id.isEmpty() && id != previous && Xdotool({QStringLiteral("getwindowname"), id}).startsWith(caption))
-      return id;
-    QThread::msleep(100);
-  }
+  QString id;
+  const auto activeOrGone = [&] {
+    if (process_.state() != QProcess::Running || LostQtMainThread()) return true;
+    id = Xdotool({QStringLiteral("getactivewindow")});
+    return !id.isEmpty() && id != previous && Xdotool({QStringLiteral("getwindowname"), id}).startsWith(caption);
+  };
+  // Starting, the program spends processor time or prints.
+  const auto progress = [this] { return QVariantList{ProcessorTicks(process_.processId()), Output().size()}; };
+  if (WaitFor(activeOrGone, TWait("the active window " + caption.toStdString()).Watching(progress).WithoutEvents()) &&
+      process_.state() == QProcess::Running && !LostQtMainThread())
+    return id;
   ADD_FAILURE() << "no active window named " << caption.toStdString();
   return QString();
 }
@@ -68,11 +69,8 @@ void TRunningProgram::ClickIn(const QString& window, int x, int y) {
   InputTaken();
 }
 
-// One wait may end early when this test program is stopped and let run
-// again (a busy machine): the end is waited for until the time is up.
 void TRunningProgram::ExpectCleanExit() {
-  const QDeadlineTimer deadline(kWaitMs);
-  while (process_.state() != QProcess::NotRunning && !deadline.hasExpired()) process_.waitForFinished(100);
+  WaitForExit(process_, "the program's end");
   Output();
   ASSERT_EQ(process_.state(), QProcess::NotRunning) << "the program did not end";
   EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit);

@@ -24,8 +24,8 @@ public:
   void Stop();
 
   // Waits for the active window to be a new one whose name starts with
-  // caption; its id, empty (a failure) when none came before the time was up
-  // or the program ended or lost Qt's main thread (LostQtMainThread).
+  // caption; its id, empty (a failure) when none came while the program
+  // made progress, or it ended or lost Qt's main thread (LostQtMainThread).
   QString AwaitActiveWindow(const QString& caption, const QString& previous = QString());
   // The login window's 确定 with the first user (admin, no password); the
   // main window's id.

@@ -41,6 +41,20 @@ namespace {
 
 class StartUpCheck : public AppFixture {};
 
+// The start-up reports through the application's exception handler; the
+// test's own goes back whatever the outcome.
+class TScopedExceptionHandler {
+public:
+  explicit TScopedExceptionHandler(TExceptionEvent handler)
+      : previous_(std::exchange(Application->OnException, std::move(handler))) {}
+  ~TScopedExceptionHandler() { Application->OnException = previous_; }
+  TScopedExceptionHandler(const TScopedExceptionHandler&) = delete;
+  TScopedExceptionHandler& operator=(const TScopedExceptionHandler&) = delete;
+
+private:
+  TExceptionEvent previous_;
+};
+
 TEST_F(StartUpCheck, ADamagedUsersPageIsNamedAndTheDataSourceDialogFollows) {
   data->gdzccon->Close();
   DamageTablePage(DatabasePath(), QStringLiteral("qx_yh"));
@@ -84,7 +98,7 @@ TEST_F(StartUpCheck, SettingsThatCannotBeStoredLeaveTheChosenFileForTheRun) {
   const mode_t folderMode = PermissionsOf(settingsFolder);
   ASSERT_TRUE(ChangeMode(settings, 0444));
   ASSERT_TRUE(ChangeMode(settingsFolder, 0555));
-  const TExceptionEvent handler = std::exchange(Application->OnException, ReportUnhandledException);
+  const TScopedExceptionHandler reporting(ReportUnhandledException);
 
   sink.OnModal = [&](TCustomForm* form) {
     auto* sources = dynamic_cast<Tfrm_ljsz*>(form);
@@ -101,7 +115,6 @@ TEST_F(StartUpCheck, SettingsThatCannotBeStoredLeaveTheChosenFileForTheRun) {
     const TScopedPermissionsBinding binding;
     started = ConnectDatabase([&] { ++connected; });
   }
-  Application->OnException = handler;
   ChangeMode(settingsFolder, folderMode);
 
   EXPECT_TRUE(started);
@@ -181,7 +194,7 @@ TEST_F(StartUpCheck, EveryCauseIsNamedAndTheDataSourceDialogFollows) {
        failed + QStringLiteral("文件“%1”无法读取：").arg(settingsInFile) + folderIsFile,
        forTheRun + QStringLiteral("文件“%1”无法写入：").arg(settingsInFile) + folderIsFile},
   };
-  const TExceptionEvent handler = std::exchange(Application->OnException, ReportUnhandledException);
+  const TScopedExceptionHandler reporting(ReportUnhandledException);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     sink.Calls.clear();
@@ -214,7 +227,6 @@ TEST_F(StartUpCheck, EveryCauseIsNamedAndTheDataSourceDialogFollows) {
     EXPECT_EQ(sink.Calls.front().Text, c.named);
     EXPECT_EQ(sink.LastText(), c.last);
   }
-  Application->OnException = handler;
 }
 
 }  // namespace

@@ -6,12 +6,10 @@
 #include "platform/ui/graphics/canvas.h"
 #include "platform/ui/graphics/glyph_cache.h"
 #include "platform/ui/graphics/glyph_state_images.h"
+#include "tests/support/progress_wait.h"
 #include "tests/support/timer_mark.h"
 
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QEventLoop>
 #include <QtGui/QImage>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <memory>
@@ -116,12 +114,10 @@ TEST_F(SpeedButtonTest, ReleaseOutsideFiresNoClickAndHoldingRepeats) {
   button->SetAllowTimer(true);
   button->SetInitPause(60);
   button->SetRepeatInterval(20);
-  const auto clicksReach = [&clicks](int count) {
-    const QDeadlineTimer stuck(30000);
-    while (clicks < count && !stuck.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return clicks >= count;
-  };
   const auto clicksSoFar = [&clicks] { return clicks; };
+  const auto clicksReach = [&clicks, &clicksSoFar](int count) {
+    return WaitFor([&clicks, count] { return clicks >= count; }, TWait("the held button's clicks").Watching(clicksSoFar));
+  };
   TTimerMark beforeThePause(50, clicksSoFar);
   Press(button);
   EXPECT_EQ(beforeThePause.Seen(), 0) << "the repeat does not wait its pause";
@@ -143,9 +139,7 @@ TEST_F(SpeedButtonTest, APressByCodeClicksAtOnceAndShowsPressedUntilItsTimerLift
   button->PressByCode();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(button->PressState(), sbsDown) << "the caller does not wait for the release";
-  const QDeadlineTimer stuck(30000);
-  while (button->PressState() != sbsUp && !stuck.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  EXPECT_EQ(button->PressState(), sbsUp);
+  EXPECT_TRUE(WaitFor([button] { return button->PressState() == sbsUp; }, TWait("the button's lift")));
   EXPECT_EQ(clicks, 1);
 }
 

@@ -3,8 +3,8 @@
 #include "side_bar_test_support.h"
 
 #include "platform/ui/core/form.h"
+#include "tests/support/progress_wait.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
@@ -26,7 +26,7 @@ protected:
   }
   void ShowForm() {
     form->Show();
-    for (int i = 0; i < 20 && IsRectEmpty(H(0)->HeaderRect()); ++i) QCoreApplication::processEvents();
+    WaitFor([this] { return !IsRectEmpty(H(0)->HeaderRect()); }, TWait("the first header's place"));
   }
 
   std::unique_ptr<TForm> form;

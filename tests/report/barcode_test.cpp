@@ -14,6 +14,7 @@
 #include "report/objects/barcode_view.h"
 #include "report_test_support.h"
 #include "tests/support/c_locale_tool.h"
+#include "tests/support/progress_wait.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -251,7 +252,7 @@ QStringList ReadBarcodes(const QImage& image) {
                                          QStringLiteral("-Scode39.enable"), QStringLiteral("-Scode93.enable"),
                                          QStringLiteral("-Scode128.enable"), QStringLiteral("-Si25.enable"),
                                          QStringLiteral("-Scodabar.enable"), file});
-  zbar.waitForFinished(60000);
+  WaitForExit(zbar, "zbarimg");
   return QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
@@ -403,7 +404,7 @@ TEST_F(BarcodeObjectTest, PrintedIntoAPdfTheBarcodeReadsBack) {
   QProcess render;
   render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
                                             QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
-  ASSERT_TRUE(render.waitForFinished(60000));
+  ASSERT_TRUE(WaitForExit(render, "pdftoppm"));
   const QImage page(dir.filePath(QStringLiteral("page.png")));
   ASSERT_FALSE(page.isNull());
   EXPECT_EQ(ReadBarcodes(page), QStringList{QStringLiteral("CODE-128:VM-00042")});

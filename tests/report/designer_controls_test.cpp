@@ -19,6 +19,7 @@
 #include "report/engine/report.h"
 #include "report/objects/report_object.h"
 #include "report/windows/speed_button.h"
+#include "tests/support/scoped_process_state.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
@@ -69,13 +70,6 @@ TEST(ColorSelectorTest, PicksPaletteTransparentAndDialogColours) {
 
 class FontComboTest : public ::testing::Test {
 protected:
-  FontComboTest() : saved_(qgetenv("VELMORA_CONFIG_DIR")) {
-    qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(dir_.path()));
-  }
-  ~FontComboTest() override {
-    if (saved_.isEmpty()) qunsetenv("VELMORA_CONFIG_DIR");
-    else qputenv("VELMORA_CONFIG_DIR", saved_);
-  }
   QString Slot(int n) {
     TRegistry registry;
     registry.OpenKey(combo_.MRURegKey(), true);
@@ -85,7 +79,7 @@ protected:
   void ChooseInstalled(int rank) { combo_.ChooseFont(combo_.MRUCount() + 1 + rank); }
 
   QTemporaryDir dir_;
-  QByteArray saved_;
+  const TScopedEnvironmentVariable configFolder_{"VELMORA_CONFIG_DIR", QFile::encodeName(dir_.path())};
   TForm form_{nullptr};
   TbrFontComboBox combo_{&form_};
 };

@@ -5,18 +5,8 @@
 #include "report/engine/report.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
-
-ConfigDirScope::ConfigDirScope() : saved_(qgetenv("VELMORA_CONFIG_DIR")) {
-  qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(dir_.path()));
-}
-
-ConfigDirScope::~ConfigDirScope() {
-  if (saved_.isEmpty()) qunsetenv("VELMORA_CONFIG_DIR");
-  else qputenv("VELMORA_CONFIG_DIR", saved_);
-}
 
 void WithDesigner(TbrReport& report, TTestDialogSink& sink, const std::function<void(RecordingDesigner&)>& body,
                   const std::function<void(TCustomForm*)>& driveDialog) {

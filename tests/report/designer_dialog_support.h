@@ -4,8 +4,9 @@
 #pragma once
 
 #include "report/designer/designer_contract.h"
+#include "tests/support/scoped_process_state.h"
 
-#include <QtCore/QByteArray>
+#include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 #include <functional>
@@ -16,13 +17,11 @@ class TbrReport;
 
 class ConfigDirScope {
 public:
-  ConfigDirScope();
-  ~ConfigDirScope();
   QString Path() const { return dir_.path(); }
 
 private:
   QTemporaryDir dir_;
-  QByteArray saved_;
+  const TScopedEnvironmentVariable variable_{"VELMORA_CONFIG_DIR", QFile::encodeName(dir_.path())};
 };
 
 class RecordingDesigner : public TbrReportDesigner {

@@ -28,6 +28,7 @@
 
 #include "tests/support/file_size_limit.h"
 #include "tests/support/key_input.h"
+#include "tests/support/replaced_printer.h"
 #include "tests/support/save_roads.h"
 
 #include <QtCore/QDir>
@@ -445,9 +446,9 @@ TEST_F(PreviewTest, PrintAndPageSetupLendThePagesToTheReportWithTheDialogsChoice
     EXPECT_EQ(sink_.ModalCount, modals) << "Ctrl+P does nothing without a printer";
     window_.reset();
   }
-  auto queue = std::make_unique<PrivateCupsQueue>();
-  ASSERT_TRUE(queue->Started()) << queue->Error().toStdString();
-  SetPrinter(std::make_unique<TPrinter>());
+  PrivateCupsQueue queue;
+  ASSERT_TRUE(queue.Started()) << queue.Error().toStdString();
+  const TReplacedPrinter onTheQueue;
   const QString file = dir_.filePath(QStringLiteral("preview.pdf"));
   report_.DefaultCopies = 2;
   TbrPreviewForm& w = Open();
@@ -486,8 +487,6 @@ TEST_F(PreviewTest, PrintAndPageSetupLendThePagesToTheReportWithTheDialogsChoice
   EXPECT_EQ(Label(), PageLabel(1));
 
   window_.reset();
-  queue.reset();
-  SetPrinter(std::make_unique<TPrinter>());  // the machine's printers again
 }
 
 TEST_F(PreviewTest, PagesOutOfSightAreReleased) {

@@ -1,6 +1,7 @@
 #include "print_output.h"
 
 #include "tests/support/c_locale_tool.h"
+#include "tests/support/progress_wait.h"
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
@@ -11,7 +12,7 @@ QString RunPoppler(const QString& program, const QStringList& arguments) {
   QProcess process;
   RunInCLocale(process);
   process.start(program, arguments);
-  process.waitForFinished(30000);
+  WaitForExit(process, program.toStdString());
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -24,6 +24,7 @@
 #include "print_output.h"
 #include "private_cups_queue.h"
 #include "report_test_support.h"
+#include "tests/support/replaced_printer.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -255,9 +256,9 @@ TEST_F(PrintingTest, TheEnginesPrinterFollowsAReplacedPrinter) {
 // so each page is printed on a paper of its own and recognised by its size;
 // a queue prints a job on one paper, so each change of paper is a new job.
 TEST_F(PrintingTest, ACupsQueuePrintsTheListWithCopiesCollationAndParity) {
-  auto queue = std::make_unique<PrivateCupsQueue>();
-  ASSERT_TRUE(queue->Started()) << "the private CUPS scheduler must run here: " << queue->Error().toStdString();
-  SetPrinter(std::make_unique<TPrinter>());
+  PrivateCupsQueue queue;
+  ASSERT_TRUE(queue.Started()) << "the private CUPS scheduler must run here: " << queue.Error().toStdString();
+  const TReplacedPrinter onTheQueue;
   TbrPrinter& printer = ReportPrinter();
   const int index = printer.Printers().indexOf(PrivateCupsQueue::QueueName());
   ASSERT_GE(index, 0) << printer.Printers().join(u',').toStdString();
@@ -279,7 +280,7 @@ TEST_F(PrintingTest, ACupsQueuePrintsTheListWithCopiesCollationAndParity) {
   for (const PrintCase& c : cases) {
     report_.Title = QStringLiteral("velmora-") + QUuid::createUuid().toString(QUuid::Id128);
     ASSERT_TRUE(report_.PrintPreparedReport(QString::fromUtf8(c.list), c.copies, c.collate, c.parity));
-    const QStringList jobs = queue->TakeOutputs(report_.Title);
+    const QStringList jobs = queue.TakeOutputs(report_.Title);
     ASSERT_FALSE(jobs.isEmpty()) << "the queue wrote nothing for " << c.list;
     std::vector<int> sheets;
     for (const QString& pdf : jobs)
@@ -291,8 +292,6 @@ TEST_F(PrintingTest, ACupsQueuePrintsTheListWithCopiesCollationAndParity) {
       }
     EXPECT_EQ(sheets, c.sheets) << c.list << " copies " << c.copies << " collate " << c.collate;
   }
-  queue.reset();
-  SetPrinter(std::make_unique<TPrinter>());  // the machine's printers again
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include "private_cups_queue.h"
 
 #include "tests/support/c_locale_tool.h"
-#include <QtCore/QDeadlineTimer>
+#include "tests/support/progress_wait.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
-#include <QtCore/QThread>
+#include <QtCore/QVariantList>
 
 #include <algorithm>
 
@@ -132,11 +133,12 @@ bool PrivateCupsQueue::Start() {
   scheduler_.start(SystemProgram(QStringLiteral("cupsd")),
                    {QStringLiteral("-f"), QStringLiteral("-c"), Path(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),
                     Path(QStringLiteral("cups-files.conf"))});
-  if (!scheduler_.waitForStarted(10000)) return error_ = QStringLiteral("cupsd cannot run: ") + scheduler_.errorString(), false;
-  for (QDeadlineTimer deadline(30000); !QFileInfo::exists(socket); QThread::msleep(50)) {
-    if (deadline.hasExpired() || scheduler_.state() == QProcess::NotRunning)
-      return error_ = QStringLiteral("cupsd stopped: ") + QString::fromLocal8Bit(scheduler_.readAll()), false;
-  }
+  if (!scheduler_.waitForStarted(-1)) return error_ = QStringLiteral("cupsd cannot run: ") + scheduler_.errorString(), false;
+  const auto listeningOrStopped = [&] { return QFileInfo::exists(socket) || scheduler_.state() == QProcess::NotRunning; };
+  const auto starting = [this] { return ProcessorTicks(scheduler_.processId()); };
+  if (!WaitFor(listeningOrStopped, TWait("the scheduler's socket").Watching(starting).WithoutEvents()) ||
+      !QFileInfo::exists(socket))
+    return error_ = QStringLiteral("cupsd stopped: ") + QString::fromLocal8Bit(scheduler_.readAll()), false;
   qputenv("CUPS_SERVER", socket.toLocal8Bit());
   SetCupsServer(socket.toLocal8Bit());
   QStringList driver{QStringLiteral("-m"), QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")};
@@ -170,27 +172,37 @@ int PrivateCupsQueue::RunTool(const QString& program, const QStringList& argumen
   process.setProcessChannelMode(QProcess::MergedChannels);
   RunInCLocale(process);
   process.start(SystemProgram(program), arguments);
-  if (!process.waitForFinished(30000)) return -1;
+  if (!WaitForExit(process, program.toStdString())) return -1;
   if (output) *output = QString::fromLocal8Bit(process.readAll());
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 QStringList PrivateCupsQueue::TakeOutputs(const QString& title) {
-  const QDir folder(Path(QStringLiteral("out")));
-  for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
-    QString jobs;
-    if (RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QueueName()}, &jobs) != 0 || !jobs.trimmed().isEmpty())
-      continue;
-    QStringList found = folder.entryList({QStringLiteral("%1-job_*.pdf").arg(title)}, QDir::Files);
-    if (found.isEmpty()) continue;
-    static const QRegularExpression jobNumber(QStringLiteral("job_(\\d+)"));
-    std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
-      return jobNumber.match(a).captured(1).toInt() < jobNumber.match(b).captured(1).toInt();
-    });
-    for (QString& name : found) name = folder.filePath(name);
-    return found;
-  }
-  return {};
+  const QStringList outputs{QStringLiteral("%1-job_*.pdf").arg(title)};
+  // A fresh look at the folder each time: a QDir keeps what it read.
+  const auto outputFolder = [this] { return QDir(Path(QStringLiteral("out"))); };
+  QString pending;
+  const auto idleWithOutputs = [&] {
+    return RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QueueName()}, &pending) == 0 &&
+           pending.trimmed().isEmpty() && !outputFolder().entryList(outputs, QDir::Files).isEmpty();
+  };
+  // The queue moves on while its pending jobs or the files it writes change.
+  const auto queueState = [&] {
+    QStringList written;
+    for (const QFileInfo& file : outputFolder().entryInfoList(QDir::Files))
+      written << file.fileName() + QLatin1Char(' ') + QString::number(file.size());
+    return QVariantList{pending, written};
+  };
+  if (!WaitFor(idleWithOutputs, TWait("the queue's outputs of " + title.toStdString()).Watching(queueState).WithoutEvents()))
+    return {};
+  const QDir folder = outputFolder();
+  QStringList found = folder.entryList(outputs, QDir::Files);
+  static const QRegularExpression jobNumber(QStringLiteral("job_(\\d+)"));
+  std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
+    return jobNumber.match(a).captured(1).toInt() < jobNumber.match(b).captured(1).toInt();
+  });
+  for (QString& name : found) name = folder.filePath(name);
+  return found;
 }
 
 QString PrivateCupsQueue::JobOptions(const QString& output) {

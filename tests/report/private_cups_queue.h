@@ -15,7 +15,8 @@ public:
   // Starts the scheduler and adds the queue, with the printer description
   // given (the text of one) or the PDF printer's; Error() says what failed.
   explicit PrivateCupsQueue(const QString& description = {});
-  // Stops the scheduler it started and points the program back where it was.
+  // Stops the scheduler it started and points the program back where it was
+  // (CUPS_SERVER too).
   ~PrivateCupsQueue();
   PrivateCupsQueue(const PrivateCupsQueue&) = delete;
   PrivateCupsQueue& operator=(const PrivateCupsQueue&) = delete;
@@ -25,7 +26,8 @@ public:
   static QString QueueName() { return QStringLiteral("VelmoraTestPDF"); }
 
   // The files the queue wrote for the jobs of this title, in job order, once
-  // the queue is idle; empty when none came within a minute.
+  // the queue is idle; empty when none came before the queue stopped moving
+  // (its pending jobs and written files unchanged for minutes).
   QStringList TakeOutputs(const QString& title);
   // The options the queue gave the job of an output, as one line of name=value words.
   static QString JobOptions(const QString& output);

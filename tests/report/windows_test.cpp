@@ -23,6 +23,8 @@
 #include "report/windows/print_form.h"
 #include "report/windows/speed_button.h"
 #include "tests/support/key_input.h"
+#include "tests/support/replaced_printer.h"
+#include "tests/support/scoped_process_state.h"
 #include "private_cups_queue.h"
 
 #include <QtCore/QByteArray>
@@ -165,14 +167,8 @@ TEST(ReportComboEditTest, ItsButtonStaysAtTheRightEndFollowsTheComboAndEnterReac
 // A window with a top and a left dock and the settings store of its own.
 class DockingTest : public ::testing::Test {
 protected:
-  DockingTest() : saved_(qgetenv("VELMORA_CONFIG_DIR")) {
-    qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(dir_.path()));
-  }
-  ~DockingTest() override {
-    form_.reset();
-    if (saved_.isEmpty()) qunsetenv("VELMORA_CONFIG_DIR");
-    else qputenv("VELMORA_CONFIG_DIR", saved_);
-  }
+  // The window writes its docks while the test's settings store is set.
+  ~DockingTest() override { form_.reset(); }
   void SetUp() override { MakeWindow(); }
 
   void MakeWindow() {
@@ -205,7 +201,7 @@ protected:
   }
 
   QTemporaryDir dir_;
-  QByteArray saved_;
+  const TScopedEnvironmentVariable configFolder_{"VELMORA_CONFIG_DIR", QFile::encodeName(dir_.path())};
   TTestDialogSink sink_;
   std::unique_ptr<TForm> form_;
   TbrDock* top_ = nullptr;
@@ -404,9 +400,9 @@ TEST_F(PrintFormTest, ACancelledDialogLeavesThePrinterAsItWas) {
 // on the virtual printer, which a cancelled dialog leaves it on.
 TEST(PrintFormPrinters, TheDialogOffersTheInstalledPrintersOnly) {
   TTestDialogSink sink;
-  auto queue = std::make_unique<PrivateCupsQueue>();
-  ASSERT_TRUE(queue->Started()) << queue->Error().toStdString();
-  SetPrinter(std::make_unique<TPrinter>());
+  PrivateCupsQueue queue;
+  ASSERT_TRUE(queue.Started()) << queue.Error().toStdString();
+  const TReplacedPrinter onTheQueue;
   TbrPrinter& printer = ReportPrinter();
   printer.SetPrinterIndex(printer.VirtualPrinterIndex());
   {
@@ -419,8 +415,6 @@ TEST(PrintFormPrinters, TheDialogOffersTheInstalledPrintersOnly) {
     EXPECT_EQ(form.ShowModal(), mrCancel);
     EXPECT_TRUE(printer.IsVirtual());
   }
-  queue.reset();
-  SetPrinter(std::make_unique<TPrinter>());  // the machine's printers again
 }
 
 }  // namespace

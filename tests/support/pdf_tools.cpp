@@ -3,6 +3,7 @@
 
 #include "tests/support/c_locale_tool.h"
 #include "tests/support/picture_output.h"
+#include "tests/support/progress_wait.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -15,7 +16,7 @@ QString RunPdfTool(const QString& program, const QStringList& arguments) {
   QProcess tool;
   RunInCLocale(tool);
   tool.start(program, arguments);
-  if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+  if (!WaitForExit(tool, program.toStdString()) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
     ADD_FAILURE() << program.toStdString() << " failed: " << tool.readAllStandardError().toStdString();
     return {};
   }

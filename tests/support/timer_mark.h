@@ -7,9 +7,8 @@
 // verdict.
 #pragma once
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QEventLoop>
+#include "tests/support/progress_wait.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 #include <optional>
@@ -31,10 +30,9 @@ public:
   TTimerMark& operator=(const TTimerMark&) = delete;
 
   // Pumps events until the mark has passed: what the test saw then; none
-  // only for a test stuck for 30 seconds.
+  // only for a test that is stuck.
   std::optional<Value> Seen() {
-    const QDeadlineTimer stuck(30000);
-    while (!seen_ && !stuck.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    WaitFor([this] { return seen_.has_value(); }, TWait("the test's timer mark"));
     return seen_;
   }
 

@@ -6,14 +6,13 @@
 #include "platform/ui/graphics/recording_canvas.h"
 #include "script/scope.h"
 #include "tests/support/picture_output.h"
+#include "tests/support/progress_wait.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/xmlreport/report_fixture.h"
 #include "xmlreport/data/variables.h"
 #include "xmlreport/engine/expression_cache.h"
 #include "xmlreport/engine/password_form.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -196,8 +195,7 @@ TEST_F(XmlReportRoot, TheReportStoresItsDataSetAndItsTimerRunsItOnceWhenEnabled)
   EXPECT_FALSE(timer.Enabled());
   EXPECT_EQ(timer.Interval(), 50);
   timer.SetEnabled(true);
-  const QDeadlineTimer stuck(30000);
-  while (report.PreparedPages().Count() == 0 && !stuck.hasExpired()) QCoreApplication::processEvents();
+  WaitFor([this] { return report.PreparedPages().Count() > 0; }, TWait("the timer's run of the report"));
   EXPECT_EQ(report.PreparedPages().Count(), 1);
   EXPECT_FALSE(timer.Enabled());
 }

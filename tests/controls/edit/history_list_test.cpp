@@ -12,6 +12,7 @@
 #include "platform/rtl/string_list.h"
 #include "tests/controls/foundation/edit_fixture.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/scoped_process_state.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -21,18 +22,8 @@ namespace {
 
 class HistoryListTest : public DcEditFixture {
 protected:
-  HistoryListTest() {
-    wasSet_ = qEnvironmentVariableIsSet("VELMORA_CONFIG_DIR");
-    saved_ = qgetenv("VELMORA_CONFIG_DIR");
-    qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(dir_.path()));
-  }
-  ~HistoryListTest() override {
-    form_.reset();
-    if (wasSet_)
-      qputenv("VELMORA_CONFIG_DIR", saved_);
-    else
-      qunsetenv("VELMORA_CONFIG_DIR");
-  }
+  // The form writes its histories while the test's settings store is set.
+  ~HistoryListTest() override { form_.reset(); }
   // A history of entries "v0".."v<count-1>" stored in the given way.
   std::unique_ptr<TdcHistoryList> History(TdcStorageType type, int count, int maxSize) {
     auto history = std::make_unique<TdcHistoryList>(nullptr);
@@ -49,8 +40,7 @@ protected:
   QTemporaryDir dir_;
 
 private:
-  bool wasSet_ = false;
-  QByteArray saved_;
+  const TScopedEnvironmentVariable configFolder_{"VELMORA_CONFIG_DIR", QFile::encodeName(dir_.path())};
 };
 
 TEST_F(HistoryListTest, AnIniSectionKeepsTheNewestEntriesUnderTheirOwnIndexes) {

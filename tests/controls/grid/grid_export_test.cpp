@@ -12,6 +12,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/services/clipboard.h"
+#include "tests/support/scoped_process_state.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -150,8 +151,7 @@ TEST_F(GridExport, SylkDeclaresTheExportedColumnsAndQuotesText) {
 
 TEST_F(GridExport, EachTypeHasItsOwnDefaultFileName) {
   options->SetFileName(QString());
-  const QString saved = QDir::currentPath();
-  QDir::setCurrent(dir.path());
+  const TScopedCurrentFolder inTheTestFolder(dir.path());
   const struct {
     TdcGridExportType type;
     const char* extension;
@@ -164,7 +164,6 @@ TEST_F(GridExport, EachTypeHasItsOwnDefaultFileName) {
     options->Save();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(name)));
   }
-  QDir::setCurrent(saved);
 }
 
 TEST_F(GridExport, AFileThatCannotBeWrittenRaisesAndLeavesNothing) {

@@ -10,14 +10,11 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/canvas.h"
 
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QThread>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
-#include <functional>
 
 GridFixture::GridFixture(int rows) {
   const QString file = dir.filePath(QStringLiteral("goods.db"));
@@ -102,15 +99,6 @@ void SendMouse(QWidget* widget, QEvent::Type type, const QPointF& pos, Qt::Mouse
 }
 
 }  // namespace
-
-bool GridFixture::WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(30000);
-  while (!done() && !deadline.hasExpired()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
-  return done();
-}
 
 bool GridFixture::FocusGrid() {
   QWidget* window = form->Handle();

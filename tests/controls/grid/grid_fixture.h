@@ -1,6 +1,7 @@
 // Test support of the family's data grid: a shown form with a grid over a
 // query on a goods table in a temporary SQLite file, and a grid class that
-// opens the protected steps the tests check.
+// opens the protected steps the tests check; the tests wait with
+// tests/support/progress_wait.h.
 #pragma once
 
 #include "controls/grid/db_grid.h"
@@ -8,13 +9,13 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/data_source.h"
 #include "platform/ui/core/form.h"
+#include "tests/support/progress_wait.h"
 
 #include <QtCore/Qt>
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
-#include <functional>
 #include <memory>
 
 class TTestGrid : public TdcDBGrid {
@@ -67,10 +68,6 @@ protected:
   QImage Shown();
   // Text width of "0" in the grid's font.
   int CharWidth();
-
-  // Handles events until done() holds, for seconds at most: what a timer
-  // does shows however busy the machine is. done() at the end.
-  static bool WaitFor(const std::function<bool()>& done);
 
   // --- Input as the window system delivers it ---
   // Activates the window and gives the grid the focus; false when it never came.

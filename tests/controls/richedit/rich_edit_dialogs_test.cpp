@@ -15,6 +15,7 @@
 #include "platform/ui/services/embedded_dialog.h"
 #include "platform/ui/services/printer.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/replaced_printer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -200,7 +201,7 @@ TEST_F(RichEditDialogs, AtMostThirtyTwoTabsApply) {
 }
 
 TEST_F(RichEditDialogs, PageSetupMarginsTravelInThousandthsOfTheUnit) {
-  auto previous = SetPrinter(std::make_unique<TPrinter>());
+  const TReplacedPrinter printer;
   QTemporaryDir dir;
   Printer()->SetFileName(dir.filePath(QStringLiteral("page.pdf")));
   edit_.SetMeasurementUnits(muCentimeters);
@@ -228,7 +229,6 @@ TEST_F(RichEditDialogs, PageSetupMarginsTravelInThousandthsOfTheUnit) {
   };
   EXPECT_FALSE(dialog.Execute());
   EXPECT_DOUBLE_EQ(edit_.PrintMargins().Top, 2.5);
-  SetPrinter(std::move(previous));
 }
 
 TEST_F(RichEditDialogs, DialogsRenderForALook) {

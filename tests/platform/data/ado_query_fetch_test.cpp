@@ -10,9 +10,9 @@
 #include "platform/data/data_source.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
+#include "tests/support/progress_wait.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -189,9 +189,7 @@ TEST_F(AdoQueryFetchTest, TheRestIsReadWhenTheEventLoopIdles) {
   int changes = 0;
   source.OnDataChange = [&](TObject*, TField*) { ++changes; };
 
-  const QDeadlineTimer deadline(30000);  // spent only by a failing test
-  while (!query->IsSequenced() && !deadline.hasExpired()) QCoreApplication::processEvents();
-  EXPECT_TRUE(query->IsSequenced());
+  EXPECT_TRUE(WaitFor([&query] { return query->IsSequenced(); }, TWait("the rest of the rows")));
   EXPECT_EQ(changes, 1) << "controls hear once that every row is there";
   EXPECT_EQ(query->RecNo(), 1);
   SqliteDatabase other;

@@ -3,14 +3,12 @@
 #include "platform/rtl/child_process.h"
 
 #include "platform/rtl/exceptions.h"
+#include "tests/support/progress_wait.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThread>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,22 +46,6 @@ TEST(ChildProcess, ReportsHowTheChildEnded) {
   }
 }
 
-// A process that is gone, or dead and waiting for its parent to collect it.
-bool ProcessEnded(const QByteArray& pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
-  if (!stat.open(QIODevice::ReadOnly)) return true;
-  const QByteArray line = stat.readAll();
-  return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-}
-
-// Waits until the condition holds; 30 seconds at most, spent only by a
-// failing test.
-bool Eventually(const std::function<bool()>& condition) {
-  const QDeadlineTimer stuck(30000);
-  while (!condition() && !stuck.hasExpired()) QThread::msleep(5);
-  return condition();
-}
-
 // The process number a child's shell wrote to the file, once written whole.
 QByteArray WrittenNumber(const QString& path) {
   QFile file(path);
@@ -86,11 +68,15 @@ TEST(ChildProcess, AChildPastItsLimitIsKilledWithWhatItStarted) {
   const QString started = folder.filePath(QStringLiteral("started"));
   const TChildResult result =
       ShellWritingTo(started, QStringLiteral("sleep 30 & echo $! >\"$0\"; wait"), {300ms, 1024},
-                     [&started] { return Eventually([&started] { return !WrittenNumber(started).isEmpty(); }); });
+                     [&started] {
+                       return WaitFor([&started] { return !WrittenNumber(started).isEmpty(); },
+                                      TWait("the shell's note of its child").WithoutEvents());
+                     });
   ASSERT_EQ(result.end, TChildResult::TimedOut);
   const QByteArray grandchild = WrittenNumber(started);
   ASSERT_FALSE(grandchild.isEmpty());
-  EXPECT_TRUE(Eventually([&grandchild] { return ProcessEnded(grandchild); }))
+  EXPECT_TRUE(WaitFor([&grandchild] { return ProcessEnded(grandchild.toLongLong()); },
+                      TWait("the killed child's end").WithoutEvents()))
       << "process " << grandchild.constData() << " still runs";
 }
 
@@ -132,7 +118,7 @@ TEST(ChildProcess, AWaitingCallerMayGiveTheChildUp) {
   EXPECT_EQ(asked, givenUpAt) << "asked again after giving up";
   const QByteArray child = WrittenNumber(started);
   ASSERT_FALSE(child.isEmpty());
-  EXPECT_TRUE(ProcessEnded(child));
+  EXPECT_TRUE(ProcessEnded(child.toLongLong()));
 }
 
 TEST(ChildProcess, AMissingProgramRaises) {

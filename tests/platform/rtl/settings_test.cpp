@@ -12,6 +12,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/scoped_process_state.h"
 #include "tests/support/instruction_growth.h"
 
 #include <QtCore/QByteArray>
@@ -78,25 +79,12 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes) {
 // Each test gets its own configuration folder.
 class SettingsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    wasSet_ = qEnvironmentVariableIsSet("VELMORA_CONFIG_DIR");
-    saved_ = qgetenv("VELMORA_CONFIG_DIR");
-    folder_ = dir_.filePath("config");
-    qputenv("VELMORA_CONFIG_DIR", QFile::encodeName(folder_));
-  }
-  void TearDown() override {
-    if (wasSet_)
-      qputenv("VELMORA_CONFIG_DIR", saved_);
-    else
-      qunsetenv("VELMORA_CONFIG_DIR");
-  }
-
   QString PathOf(const QString& name) const { return folder_ + u'/' + name; }
 
   QTemporaryDir dir_;
-  QString folder_;
-  QByteArray saved_;
-  bool wasSet_ = false;
+  QString folder_ = dir_.filePath("config");
+  // Tests that point the variable elsewhere are put back too.
+  const TScopedEnvironmentVariable configFolder_{"VELMORA_CONFIG_DIR", QFile::encodeName(folder_)};
 };
 
 // Strings that a naive "name=value" line would mangle.

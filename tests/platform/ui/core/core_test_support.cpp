@@ -6,8 +6,6 @@
 #include "platform/ui/core/control_widget.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QThread>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -68,15 +66,6 @@ bool ShowActive(TCustomForm* form) {
 }
 
 void Pump() { QCoreApplication::processEvents(); }
-
-bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(30000);
-  while (!done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
-  return done();
-}
 
 namespace {
 

@@ -1,13 +1,14 @@
 // Helpers of the core UI tests: a focusable probe control that logs what
-// reaches it, and showing a form until its window is active.
+// reaches it, showing a form until its window is active, and waiting
+// (tests/support/progress_wait.h).
 #pragma once
 
 #include "platform/ui/core/custom_control.h"
 #include "platform/ui/core/form.h"
+#include "tests/support/progress_wait.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <functional>
 
 // A custom control that takes the focus on a click and logs its events as
 // "<name>:<event>" into a shared log.
@@ -44,9 +45,6 @@ class QWidget;
 bool ShowActive(TCustomForm* form);
 // Runs the pending events.
 void Pump();
-// Runs events until done(), for 30 seconds at most: long enough for a slow,
-// busy machine, spent only when the test fails. Returns done().
-bool WaitFor(const std::function<bool()>& done);
 
 // Input as the window system would deliver it (the test program has no Qt
 // test library): a press and release at a widget point, a key press and

@@ -6,6 +6,7 @@
 #include "graphics_test_support.h"
 #include "tests/support/metafile_pictures.h"
 #include "tests/support/picture_output.h"
+#include "tests/support/progress_wait.h"
 
 #include "platform/rtl/stream.h"
 #include "platform/ui/graphics/bitmap.h"
@@ -18,7 +19,6 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -27,7 +27,6 @@
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
@@ -36,7 +35,6 @@
 #include <QtWidgets/QProgressDialog>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <signal.h>
 #include <unistd.h>
@@ -44,25 +42,6 @@
 namespace {
 
 const QString kReaderProgram = QStringLiteral(VELMORA_WMF_READER_PROGRAM);
-
-// Waits for the condition; 30 seconds at most, spent only by a failing test.
-bool Eventually(const std::function<bool()>& condition) {
-  QDeadlineTimer deadline(30000);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(20);
-  }
-  return true;
-}
-
-// Ended: no such process, or one that waits only to be reaped.
-bool ProcessEnded(pid_t pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return true;
-  const QByteArray line = stat.readAll();
-  const qsizetype nameEnd = line.lastIndexOf(')');
-  return nameEnd < 0 || line.mid(nameEnd + 2, 1) == "Z";
-}
 
 bool RunsReader(pid_t pid) {
   return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) == QFileInfo(kReaderProgram).canonicalFilePath();
@@ -196,13 +175,14 @@ TEST(PlaceableMetafile, TheReaderEndsWithTheProgramThatStartedIt) {
   QProcess parent;
   parent.start(QStringLiteral("/bin/sh"),
                {QStringLiteral("-c"), QStringLiteral("\"$0\" $$ <\"$1\" >/dev/null & echo $!; wait"), kReaderProgram, slow});
-  ASSERT_TRUE(parent.waitForReadyRead(30000));
+  ASSERT_TRUE(WaitFor([&parent] { return parent.canReadLine() || parent.waitForReadyRead(20); },
+                      TWait("the reader's process number").WithoutEvents()));
   const pid_t reader = parent.readLine().trimmed().toInt();
   ASSERT_GT(reader, 0);
-  ASSERT_TRUE(Eventually([&] { return RunsReader(reader); }));
+  ASSERT_TRUE(WaitFor([&] { return RunsReader(reader); }, TWait("the reader's start").WithoutEvents()));
   parent.kill();
   parent.waitForFinished();
-  EXPECT_TRUE(Eventually([&] { return ProcessEnded(reader); }));
+  EXPECT_TRUE(WaitFor([&] { return ProcessEnded(reader); }, TWait("the reader's end").WithoutEvents()));
   if (!ProcessEnded(reader)) ::kill(reader, SIGKILL);  // nothing is left running, whatever the outcome
 
   // Told of a parent it does not have: the one that started it ended before
@@ -210,7 +190,7 @@ TEST(PlaceableMetafile, TheReaderEndsWithTheProgramThatStartedIt) {
   QProcess orphan;
   orphan.setStandardInputFile(slow);
   orphan.start(kReaderProgram, {QString::number(::getppid())});
-  EXPECT_TRUE(orphan.waitForFinished(30000));
+  EXPECT_TRUE(WaitForExit(orphan, "the orphaned reader's end"));
   EXPECT_EQ(QProcess::NormalExit, orphan.exitStatus());
   EXPECT_NE(0, orphan.exitCode());
   orphan.kill();
@@ -231,11 +211,12 @@ TEST(PlaceableMetafile, NothingIsLeftWhenTheProgramReadingAPictureIsKilled) {
                 {QStringLiteral("--gtest_filter=PlaceableMetafile.ReadsASlowPictureUntilKilled")});
   ASSERT_TRUE(program.waitForStarted());
   pid_t reader = 0;
-  const bool started = Eventually([&] { return (reader = ReaderStartedBy(program.processId())) > 0; });
+  const bool started = WaitFor([&] { return (reader = ReaderStartedBy(program.processId())) > 0; },
+                               TWait("the reader's start").WithoutEvents());
   program.kill();
   program.waitForFinished();
   ASSERT_TRUE(started);
-  EXPECT_TRUE(Eventually([&] { return ProcessEnded(reader); }));
+  EXPECT_TRUE(WaitFor([&] { return ProcessEnded(reader); }, TWait("the reader's end").WithoutEvents()));
   if (!ProcessEnded(reader)) ::kill(reader, SIGKILL);
   const QStringList left = QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();

@@ -15,14 +15,14 @@
 #include "tests/platform/ui/core/core_test_support.h"
 #include "tests/support/key_input.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/replaced_printer.h"
+#include "tests/support/scoped_process_state.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
-#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
@@ -127,14 +127,15 @@ TEST_F(DialogTest, FileDialogShowsTheFilesDatesInChinese) {
     auto* view = form->FileDialog()->findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(view, nullptr);
     QString date;
-    const QDeadlineTimer limit(30000);  // the model reads the folder in a thread of its own
-    while (date.isEmpty() && !limit.hasExpired()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto dateShown = [&] {
       const QAbstractItemModel* files = view->model();
       for (int row = 0; row < files->rowCount(view->rootIndex()); ++row)
         if (files->index(row, 0, view->rootIndex()).data().toString() == QStringLiteral("库存.txt"))
           date = files->index(row, 3, view->rootIndex()).data().toString();
-    }
+      return !date.isEmpty();
+    };
+    // The model reads the folder in a thread of its own.
+    WaitFor(dateShown, TWait("the file's row in the dialog"));
     EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China).toString(QFileInfo(path).lastModified(), QLocale::ShortFormat));
     form->Cancel();
   });
@@ -280,7 +281,7 @@ TEST_F(DialogTest, OnCanCloseMayKeepTheDialogOpen) {
 }
 
 TEST_F(DialogTest, OpenDialogChangesTheCurrentFolderUnlessAskedNotTo) {
-  const QString before = QDir::currentPath();
+  const TScopedCurrentFolder folderBack;
   QDir(dir_.path()).mkdir(QStringLiteral("docs"));
   const QString docs = dir_.filePath(QStringLiteral("docs"));
   MakeFile(QStringLiteral("docs/a.txt"));
@@ -292,7 +293,6 @@ TEST_F(DialogTest, OpenDialogChangesTheCurrentFolderUnlessAskedNotTo) {
   });
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(QDir(QDir::currentPath()), QDir(docs));
-  QDir::setCurrent(before);
 }
 
 TEST_F(DialogTest, SelectDirectoryReturnsTheFolderChosen) {
@@ -544,10 +544,7 @@ TEST_F(DialogTest, EveryDialogLabelWithAnAcceleratorUnderlinesIt) {
 
 class DialogPrintTest : public DialogTest {
 protected:
-  void SetUp() override { previous_ = SetPrinter(std::make_unique<TPrinter>()); }
-  void TearDown() override { SetPrinter(std::move(previous_)); }
-
-  std::unique_ptr<TPrinter> previous_;
+  const TReplacedPrinter printer_;
 };
 
 TEST_F(DialogPrintTest, PrintDialogTakesRangeAndCopies) {
