@@ -1,29 +1,26 @@
 // A workbook whose reading stalls while the object lives, as on a share that
 // stops answering. Stalled after its signature, the workbook is read as it
-// is, but each .xls reader program the test program starts meanwhile is
-// stopped (SIGSTOP) as soon as it runs; stalled before any byte, the reading
-// of its first bytes is held (SetWorkbookHeadRead). When the object goes, a
-// reader still there goes on (SIGCONT) and a held reading ends.
+// is, but the .xls reader program the test program finds first (the one
+// beside it) is a stand-in that stops itself while the object lives and
+// runs the real reader otherwise, so that one a crashed test left behind
+// changes nothing; stalled before any byte, the reading of its first bytes
+// is held (SetWorkbookHeadRead). When the object goes, the stand-in goes
+// and a held reading ends. A given-up reader is killed by its waiting, so
+// a stopped stand-in never outlives its wait.
 #pragma once
 
 #include "platform/spreadsheet/workbook_reader.h"
+#include "tests/support/scoped_process_state.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <signal.h>
-#include <sys/types.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 class TStalledWorkbook {
 public:
@@ -35,20 +32,13 @@ public:
       SetWorkbookHeadRead(HeldRead);
       return;
     }
-    stopper_ = std::thread([this] {
-      while (!done_) {
-        StopNewReaders();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
+    stalling_ = std::make_unique<TScopedEnvironmentVariable>(kStallVariable, QByteArray("1"));
+    PlaceStandIn();
   }
   ~TStalledWorkbook() {
     SetWorkbookHeadRead(nullptr);
     Hold().SetHeld(false);
-    done_ = true;
-    if (stopper_.joinable()) stopper_.join();
-    for (const pid_t reader : stopped_)
-      if (IsReaderChild(reader)) ::kill(reader, SIGCONT);
+    if (stalling_) QFile::remove(StandInPath());
   }
   TStalledWorkbook(const TStalledWorkbook&) = delete;
   TStalledWorkbook& operator=(const TStalledWorkbook&) = delete;
@@ -84,31 +74,26 @@ private:
     return {};
   }
 
-  // Children of the test program's main thread, which starts the readers.
-  static std::vector<pid_t> Children() {
-    QFile list(QStringLiteral("/proc/self/task/%1/children").arg(::getpid()));
-    std::vector<pid_t> children;
-    if (!list.open(QIODevice::ReadOnly)) return children;
-    for (const QByteArray& word : list.readAll().split(' '))
-      if (const pid_t pid = word.trimmed().toInt(); pid > 0) children.push_back(pid);
-    return children;
+  static constexpr const char* kStallVariable = "VELMORA_TEST_STALL_READER";
+
+  static QString StandInPath() {
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir().filePath(
+        QStringLiteral("velmora-xls-reader"));
   }
-  // Once it runs the reader program: before, it is still starting in our image.
-  static bool RunsTheReader(pid_t pid) {
-    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith(QStringLiteral("/velmora-xls-reader"));
-  }
-  static bool IsReaderChild(pid_t pid) {
-    const std::vector<pid_t> children = Children();
-    return std::find(children.begin(), children.end(), pid) != children.end() && RunsTheReader(pid);
-  }
-  void StopNewReaders() {
-    for (const pid_t child : Children()) {
-      if (std::find(stopped_.begin(), stopped_.end(), child) != stopped_.end() || !RunsTheReader(child)) continue;
-      if (::kill(child, SIGSTOP) == 0) stopped_.push_back(child);
-    }
+  // Written aside and renamed into place: the program never finds it half
+  // written.
+  static void PlaceStandIn() {
+    const QString path = StandInPath();
+    QFile script(path + QStringLiteral(".new"));
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    script.write(QByteArrayLiteral("#!/bin/sh\n[ -n \"${") + kStallVariable +
+                 QByteArrayLiteral(":-}\" ] && kill -STOP $$\nexec '") + VELMORA_XLS_READER_PROGRAM +
+                 QByteArrayLiteral("' \"$@\"\n"));
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::remove(path);
+    script.rename(path);
   }
 
-  std::atomic<bool> done_{false};
-  std::vector<pid_t> stopped_;
-  std::thread stopper_;
+  std::unique_ptr<TScopedEnvironmentVariable> stalling_;
 };
