@@ -64,6 +64,9 @@ build() {
 # batches.
 check_includes() {
   configure
+  # CMake reads the includes at the head of each file anew: they choose the
+  # headers each file's compile may take precompiled.
+  cmake -S "$ROOT" -B "$BUILD" > /dev/null
   cmake --build "$BUILD" --target include_check
 }
 

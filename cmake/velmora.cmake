@@ -1,8 +1,9 @@
 # Shared build settings: compiler cache, debug information, warnings, and the
-# two helpers every layer uses to declare its library and tests. There are no
-# precompiled headers: every source includes what it uses, and the headers
+# two helpers every layer uses to declare its library and tests. The build has
+# no precompiled headers: every source includes what it uses, and the headers
 # (over 100 MB each with debug information, loaded and hashed for every
-# source) cost more than they saved.
+# source) cost more than they saved. The include check has some
+# (include_check.cmake): it only parses, and parsing is what they save.
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -33,23 +34,7 @@ if(LLD_PROGRAM)
 endif()
 
 set(VELMORA_WARNINGS -Wall -Wextra)
-# The include check only parses: no object code (the launcher adds
-# -fsyntax-only; GCC still instantiates the templates a file uses), no
-# optimisation, no debug information, no compiler cache (nothing to store),
-# and macro expansions untracked (only the place of an error's message
-# changes). A source it compiles is included by another, which GCC warns of
-# for a test fixture in an anonymous namespace.
-set(VELMORA_CHECK_OPTIONS ${VELMORA_WARNINGS} -O0 -g0
-    $<$<CXX_COMPILER_ID:GNU>:-ftrack-macro-expansion=0> $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-set(VELMORA_CHECK_LAUNCHER sh ${CMAKE_CURRENT_LIST_DIR}/syntax_only.sh)
-
-# velmora_check_target(<target>): the include check's settings on an object
-# library of it.
-function(velmora_check_target target)
-  target_compile_options(${target} PRIVATE ${VELMORA_CHECK_OPTIONS})
-  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${VELMORA_CHECK_LAUNCHER}")
-  set_property(GLOBAL APPEND PROPERTY VELMORA_INCLUDE_CHECKS ${target})
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/include_check.cmake)
 
 option(VELMORA_UNITY "Compile the sources of each folder in small unity batches" ON)
 set(VELMORA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
@@ -67,6 +52,7 @@ function(velmora_unity target)
   set(compiled ${ARGN})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
   set_property(GLOBAL APPEND PROPERTY VELMORA_COMPILED_SOURCES ${compiled})
+  set_property(TARGET ${target} PROPERTY VELMORA_COMPILED ${compiled})
   if(NOT VELMORA_UNITY)
     return()
   endif()
@@ -138,84 +124,6 @@ function(velmora_layer target)
   set_property(GLOBAL APPEND PROPERTY VELMORA_LAYERS ${target})
 endfunction()
 
-# velmora_alone_sources(<target>): an object library <target>_alone that
-# compiles alone each batched source of the target but the first of its
-# batch, unless an earlier target's check compiles it (the test support
-# sources are in every window test program). Called at the end of the
-# target's folder, when its dependencies (imported targets of that folder
-# too) are all set.
-function(velmora_alone_sources target)
-  get_target_property(hidden ${target} VELMORA_HIDDEN_SOURCES)
-  if(NOT hidden)
-    return()
-  endif()
-  get_property(checked GLOBAL PROPERTY VELMORA_ALONE_CHECKED)
-  set(wrappers)
-  foreach(source ${hidden})
-    if(source IN_LIST checked)
-      continue()
-    endif()
-    set_property(GLOBAL APPEND PROPERTY VELMORA_ALONE_CHECKED ${source})
-    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
-    set(wrapper ${CMAKE_BINARY_DIR}/include_check/${target}/${name})
-    file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include \"${name}\"\n")
-    list(APPEND wrappers ${wrapper})
-  endforeach()
-  if(NOT wrappers)
-    return()
-  endif()
-  add_library(${target}_alone OBJECT EXCLUDE_FROM_ALL ${wrappers})
-  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS LINK_LIBRARIES)
-    get_target_property(values ${target} ${property})
-    if(values)
-      set_property(TARGET ${target}_alone APPEND PROPERTY ${property} ${values})
-    endif()
-  endforeach()
-  # A source that includes its moc output finds it where the target's own
-  # moc writes it.
-  target_include_directories(${target}_alone PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
-  add_dependencies(${target}_alone ${target}_autogen)
-  velmora_check_target(${target}_alone)
-endfunction()
-
-# velmora_include_check(): the target include_check (not built by default)
-# compiles alone every header and source that the build does not: a file
-# that does not include what it uses fails there, before a shifted batch
-# hides or shows it. CI runs it.
-function(velmora_include_check)
-  # A header that a source includes first is compiled alone with that
-  # source; the others get a source of their own.
-  get_property(headers GLOBAL PROPERTY VELMORA_HEADERS)
-  get_property(layers GLOBAL PROPERTY VELMORA_LAYERS)
-  get_property(sources GLOBAL PROPERTY VELMORA_COMPILED_SOURCES)
-  set(first_includes)
-  foreach(source ${sources})
-    file(STRINGS ${source} directive REGEX "^[ \t]*#" LIMIT_COUNT 1)
-    if(directive MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
-      list(APPEND first_includes ${CMAKE_MATCH_1})
-    endif()
-  endforeach()
-  set(wrappers)
-  foreach(header ${headers})
-    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${header})
-    if(NOT name IN_LIST first_includes)
-      set(wrapper ${CMAKE_BINARY_DIR}/include_check/headers/${name}.cpp)
-      file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include \"${name}\"\n")
-      list(APPEND wrappers ${wrapper})
-    endif()
-  endforeach()
-  if(wrappers)
-    add_library(header_check OBJECT EXCLUDE_FROM_ALL ${wrappers})
-    target_link_libraries(header_check PRIVATE ${layers})
-    velmora_check_target(header_check)
-  endif()
-  get_property(checks GLOBAL PROPERTY VELMORA_INCLUDE_CHECKS)
-  add_custom_target(include_check)
-  if(checks)
-    add_dependencies(include_check ${checks})
-  endif()
-endfunction()
-
 # The PATH Debian gives a user who is not root.
 set(VELMORA_USER_PATH "/usr/local/bin:/usr/bin:/bin")
 
@@ -249,6 +157,7 @@ function(velmora_tests target)
   target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS} $<$<CONFIG:RelWithDebInfo>:-O0>)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${ARG_DIR})
+  set_property(TARGET ${target} PROPERTY VELMORA_TEST_FOLDER ${ARG_DIR})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   velmora_unity(${target} ${sources})
   # A settings folder and a temporary folder per test program and checkout:
