@@ -46,9 +46,10 @@ deps() {
   $as_root env DEBIAN_FRONTEND=noninteractive sh -c "$install"
 }
 
+# configure [anew]: CMake runs on a new build folder, or when asked.
 configure() {
   deps
-  if [ ! -f "$BUILD/build.ninja" ]; then
+  if [ ! -f "$BUILD/build.ninja" ] || [ "${1-}" = anew ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
   fi
 }
@@ -63,10 +64,9 @@ build() {
 # include behind an earlier source of its batch until a new file shifts the
 # batches.
 check_includes() {
-  configure
   # CMake reads the includes at the head of each file anew: they choose the
   # headers each file's compile may take precompiled.
-  cmake -S "$ROOT" -B "$BUILD" > /dev/null
+  configure anew
   cmake --build "$BUILD" --target include_check
 }
 
