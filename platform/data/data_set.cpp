@@ -66,8 +66,11 @@
 //     it outside a transaction (CheckNoDetailHeld), and reading the rows
 //     again for the master's new key keeps it as it is
 //     (ReadAgainKeepingHeld). Where the statement does not link a column
-//     bare to that key, Post stores the record only when BeforePost writes
-//     a field of it (awaitsKey): never under the master's old key.
+//     bare to that key, the columns that link it hold the old key (staleKey)
+//     until a write sets each (BeforePost, the program, the user), and Post
+//     refuses the record until then (CheckHeldRecord), as it refuses one
+//     whose master's record is gone: never stored under a key its master
+//     does not have, never dropped without a word.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
@@ -181,7 +184,7 @@ void TDataSet::CloseCursor() {
   d->editRow = nullptr;
   d->editValues.clear();
   d->holding = false;
-  d->awaitsKey = false;
+  d->staleKey.clear();
   d->calcCache.clear();
   d->activeRow = -1;
   d->cursor = -1;
@@ -317,7 +320,7 @@ void TDataSet::SetState(TDataSetState state) {
   state_ = state;
   modified_ = false;
   d->holding = false;
-  d->awaitsKey = false;
+  d->staleKey.clear();
   DataEvent(deUpdateState, 0);
 }
 
@@ -326,10 +329,8 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
   switch (event) {
     case deFieldChange: {
       auto* field = reinterpret_cast<TField*>(info);
-      if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc) {
-        modified_ = true;
-        d->fieldWritten = true;
-      }
+      if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc) modified_ = true;
+      if (field->FieldKind() == fkData) std::erase(d->staleKey, field->slot_);
       d->editCalcValid = false;
       if (field->OnChange) field->OnChange(field);
       break;
@@ -618,13 +619,13 @@ void TDataSet::Post() {
   }
   JoinTransaction();
   DataEvent(deCheckBrowseMode, 0);
-  d->fieldWritten = false;
   DoBeforePost();
-  if (d->awaitsKey && !d->fieldWritten) {  // invariant 12: never stored under its master's old key
-    Cancel();
-    return;
-  }
-  RunChecked([this] { PostChanges(); }, OnPostError);
+  RunChecked(
+      [this] {
+        if (d->holding) CheckHeldRecord();  // invariant 12
+        PostChanges();
+      },
+      OnPostError);
   d->editRow = nullptr;
   d->editValues.clear();
   SetState(dsBrowse);
@@ -975,7 +976,7 @@ void TDataSet::TakeBackTransaction() {
 std::optional<TDataSet::LastChange> TDataSet::RecordToEditAgain() const {
   if (state_ == dsEdit || state_ == dsInsert)
     return LastChange{d->editRow, state_ == dsInsert ? ukInsert : ukModify, d->cursor, d->editValues, modified_,
-                      d->awaitsKey};
+                      d->staleKey};
   if (state_ == dsBrowse && d->lastChange && d->lastChange->kind != ukDelete) return d->lastChange;
   return std::nullopt;
 }
@@ -989,7 +990,7 @@ void TDataSet::ForgetEdit() {
   d->editRow = nullptr;
   d->editValues.clear();
   d->holding = false;
-  d->awaitsKey = false;
+  d->staleKey.clear();
   if (state_ == dsEdit || state_ == dsInsert) state_ = dsBrowse;
   modified_ = false;
 }
@@ -1020,18 +1021,30 @@ void TDataSet::EditAgain(const LastChange& record, bool rowsReadAgain) {
   state_ = record.kind == ukInsert ? dsInsert : dsEdit;
   modified_ = record.modified;
   d->holding = true;
-  d->awaitsKey = record.awaitsKey;
+  d->staleKey = record.staleKey;
 }
 
 bool TDataSet::HoldsRecord() const { return d->holding; }
 
+void TDataSet::CheckHeldRecord() const {
+  if (!d->staleKey.empty())
+    throw EDatabaseError(QStringLiteral("The master record was stored under a new key that this record's link "
+                                        "does not take by itself: set the key or cancel the record"),
+                         QString(), TDatabaseFailure::MasterKeyChanged);
+}
+
 // Quiet until the rows are in place, as a rollback's restore: no hook runs,
 // and the held record is never posted on the way.
-void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values, bool keyUnknown) {
+void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values,
+                                    const std::vector<int>& staleColumns) {
   const TDataSetState before = state_;
   LastChange held = RecordToEditAgain().value();  // held: editing or inserting
-  for (const auto& [column, value] : values) held.values[static_cast<std::size_t>(column)] = value;
-  held.awaitsKey = held.awaitsKey || keyUnknown;
+  for (const auto& [column, value] : values) {
+    held.values[static_cast<std::size_t>(column)] = value;
+    std::erase(held.staleKey, column);
+  }
+  for (const int column : staleColumns)
+    if (std::ranges::find(held.staleKey, column) == held.staleKey.end()) held.staleKey.push_back(column);
   LeaveEditQuietly();
   std::exception_ptr failure;
   try {
