@@ -56,10 +56,12 @@
 //     data set's last change (Modified: the same Post stores it). All this is
 //     done before anybody hears of it (ShowRollback), and nothing in it
 //     writes; rows that cannot be taken back are read again, or the data set
-//     closes, and the log says so. A data set that edits, inserts or posts
-//     while a transaction is pending takes part in it (JoinTransaction), so
-//     a record whose own post failed first is given back too. The record
-//     edited again is held until it leaves edit or insert state: only what
+//     closes, and the log says so. A post that changed nothing is the
+//     record posted last too: the user's edit comes back with the rest. A
+//     data set that edits, inserts or posts while a transaction is pending
+//     takes part in it (JoinTransaction), so a record whose own post
+//     failed first is given back too. The record edited again is held
+//     until it leaves edit or insert state: only what
 //     is asked of its own data set (Post, or a move or re-read that posts
 //     it) stores it; a master it follows as a detail never does
 //     (MasterChanged in ado_query.cpp), nor stores its own record without
@@ -651,7 +653,11 @@ void TDataSet::PostChanges() {
   if (!inserting) update.OldValues = row->data.Values(fieldDefs_->Count());
   const bool changed = inserting || !std::equal(update.OldValues.begin(), update.OldValues.end(),
                                                 update.NewValues.begin(), SameVariant);
-  if (!changed) return;
+  if (!changed) {
+    if (!batchUpdates_ && JoinTransaction() != 0)
+      d->lastChange = LastChange{row, ukModify, row->viewPos, d->editValues};
+    return;
+  }
   if (!batchUpdates_) {
     InternalPost(update);
     if (KeepForRollback(row)) d->lastChange = LastChange{row, update.Kind, row->viewPos, d->editValues};

@@ -320,6 +320,27 @@ TEST_F(Rollback, APostInItsOwnTransactionStaysInEditWhenItsCommitFails) {
   EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"crate", "pen"}));
 }
 
+// A save whose record's post changes nothing (another statement of the
+// save stores what the user changed) gives the record back in edit too, so
+// that the same 保存 runs again.
+TEST_F(Rollback, ARecordPostedUnchangedIsEditedAgainAfterEachFailedCommit) {
+  auto units = Query("select mc from units");
+  const int failures = CommitFailingAtEachWrite(
+      [&] {
+        if (units->State() == dsBrowse) units->Edit();
+        units->Post();
+        connection.Execute("update units set mc = 'crate' where mc = 'box'");
+      },
+      [&](int) {
+        EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"box", "pen"}));
+        EXPECT_EQ(units->State(), dsEdit);
+        EXPECT_EQ(units->FieldByName("mc")->AsString(), "box");
+      });
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(units->State(), dsBrowse);
+  EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"crate", "pen"}));
+}
+
 TEST_F(Rollback, RowsReadInsideTheTransactionAreReadAgain) {
   auto units = Query("select mc from units");
   connection.BeginTrans();
