@@ -213,7 +213,10 @@ void TDataSet::AddPackedRecord(const TRowPacker& values) {
   d->store.AddLoaded(values);
 }
 
+// Rows read again inside a transaction are read again after its rollback
+// (RowsRead); a refusal before this reads nothing and marks nothing.
 void TDataSet::ClearRecords() {
+  RowsRead();
   d->store.Clear();
   if (d->lastChange) d->lastChange->row = nullptr;  // the user's values outlive the row (invariant 12)
   d->calcCache.clear();
@@ -829,7 +832,6 @@ void TDataSet::ReadRowsQuietly() {
   d->calcCache.clear();
   d->activeRow = -1;
   d->idleFetchError = nullptr;
-  RowsRead();
   InternalRefresh();
   BindFields();
   ApplySortAndFilter();
