@@ -61,6 +61,8 @@ QString DatabaseFailureText(const Exception& e, const QString& path) {
     case TDatabaseFailure::DiskFull: return QStringLiteral("磁盘空间已满，数据不能写入！");
     case TDatabaseFailure::Damaged: return QStringLiteral("数据库文件已损坏：") + path;
     case TDatabaseFailure::DetailHeld: return QStringLiteral("单据尚未保存，请先保存或取消");
+    case TDatabaseFailure::MasterKeyChanged: return QStringLiteral("单据编号已改变，明细尚未随之更改，请先更改或取消");
+    case TDatabaseFailure::MasterGone: return QStringLiteral("明细所属的单据已关闭，明细不能保存，请取消");
     case TDatabaseFailure::Other: break;
   }
   return QString();

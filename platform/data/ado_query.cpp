@@ -269,8 +269,8 @@ void TCustomADODataSet::CopyMasterValues() {
 // posted on the way: while the master stays on the record it belongs to (a
 // record being inserted that is then stored, a key typed) the held record
 // takes the master's new values in its link columns and stays held (where
-// a changed parameter is no bare link, only a BeforePost that sets the key
-// keeps it); when the master is on another record (it moved, cancelled a
+// a changed parameter is no bare link, its link columns wait for a write,
+// LinkColumns); when the master is on another record (it moved, cancelled a
 // record never stored, was closed and opened again) the held record is
 // cancelled.
 void TCustomADODataSet::MasterChanged() {
@@ -290,11 +290,10 @@ void TCustomADODataSet::MasterChanged() {
   if (changed.isEmpty() && !heldForNone) return;
   if (HoldsRecord() && !heldForNone && a_->masterLink->MasterRecord() == a_->heldFor) {
     std::vector<std::pair<int, Variant>> values;
-    const bool linked = TakeLinkValues(changed, values);
-    if (linked || BeforePost) {
-      ReadAgainKeepingHeld(values, !linked);
-      return;
-    }
+    std::vector<int> stale;
+    LinkColumns(changed, values, stale);
+    ReadAgainKeepingHeld(values, stale);
+    return;
   }
   if (HoldsRecord()) Cancel();
   Reload();
@@ -312,25 +311,40 @@ void TCustomADODataSet::ShowRollback() {
   HoldForMasterRecord();
 }
 
-// Adds to values the columns the statement compares bare with the named
-// parameters (mid = :id, on the table written back), with the parameters'
-// values. False when a parameter has no such column: only the program knows
-// what the record's key becomes.
-bool TCustomADODataSet::TakeLinkValues(const QStringList& parameters,
-                                       std::vector<std::pair<int, Variant>>& values) const {
-  const TSqlParamTargets found = FindParamTargets(RewriteJetSql(CommandText()));
-  QStringList linked;
-  for (const TSqlParamTarget& target : found.targets) {
-    if (!target.equality || !parameters.contains(target.param, Qt::CaseInsensitive) ||
-        !found.TablesOf(target).contains(a_->sourceTable, Qt::CaseInsensitive))
-      continue;
-    for (std::size_t c = 0; c < a_->columnNames.size(); ++c) {
-      if (a_->columnNames[c].compare(target.column, Qt::CaseInsensitive) != 0) continue;
-      values.emplace_back(static_cast<int>(c), a_->parameters.FindParam(target.param)->Value());
-      linked << target.param;
+// A held record whose master's record went (the master closed) belongs to
+// no key the master has.
+void TCustomADODataSet::CheckHeldRecord() const {
+  if (a_->masterLink->DataSet() && a_->heldFor == 0)
+    throw EDatabaseError(QStringLiteral("The master record this record belongs to is gone (its data set was "
+                                        "closed): the record can only be cancelled"),
+                         QString(), TDatabaseFailure::MasterGone);
+  TDataSet::CheckHeldRecord();
+}
+
+// The columns of the table written back that link a record to the named
+// parameters: those the statement compares bare with one (mid = :id) take
+// its value (values); the others of its condition (mid = :id + 100, mid in
+// (:id)) only a write can set (stale), and a parameter with no column at
+// all leaves -1 there, which no write sets.
+void TCustomADODataSet::LinkColumns(const QStringList& parameters, std::vector<std::pair<int, Variant>>& values,
+                                    std::vector<int>& stale) const {
+  const TSqlParamTargets found = FindParamLinks(RewriteJetSql(CommandText()));
+  for (const QString& parameter : parameters) {
+    std::vector<int> bare;
+    std::vector<int> other;
+    for (const TSqlParamTarget& target : found.targets) {
+      if (target.param.compare(parameter, Qt::CaseInsensitive) != 0 ||
+          !found.TablesOf(target).contains(a_->sourceTable, Qt::CaseInsensitive))
+        continue;
+      for (std::size_t c = 0; c < a_->columnNames.size(); ++c)
+        if (a_->columnNames[c].compare(target.column, Qt::CaseInsensitive) == 0)
+          (target.equality ? bare : other).push_back(static_cast<int>(c));
     }
+    for (const int column : bare) values.emplace_back(column, a_->parameters.FindParam(parameter)->Value());
+    if (!bare.empty()) continue;
+    if (other.empty()) other.push_back(-1);
+    stale.insert(stale.end(), other.begin(), other.end());
   }
-  return std::ranges::all_of(parameters, [&](const QString& p) { return linked.contains(p, Qt::CaseInsensitive); });
 }
 
 // --- Reading ---

@@ -78,6 +78,7 @@ protected:
   void InternalDelete(TRecordUpdate& update) override;
   void InternalApplyBatch(std::vector<TRecordUpdate>& updates) override;
   int IdentityColumn() const override;
+  void CheckHeldRecord() const override;
   std::int64_t PendingTransaction() const override;
   bool TextComparesWithoutCase() const override { return true; }
   QString ReadOnlyMessage() const override;
@@ -95,7 +96,8 @@ private:
   void CopyMasterValues();
   void MasterChanged();
   void HoldForMasterRecord();
-  bool TakeLinkValues(const QStringList& parameters, std::vector<std::pair<int, Variant>>& values) const;
+  void LinkColumns(const QStringList& parameters, std::vector<std::pair<int, Variant>>& values,
+                   std::vector<int>& stale) const;
   void CheckNoDetailHeld(TADOConnection* connection) const;
   QString KeyCondition(const TRecordUpdate& update, std::vector<std::pair<QString, Variant>>& params) const;
   void ReadBack(TRecordUpdate& update, qint64 rowId);

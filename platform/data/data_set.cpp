@@ -56,18 +56,23 @@
 //     data set's last change (Modified: the same Post stores it). All this is
 //     done before anybody hears of it (ShowRollback), and nothing in it
 //     writes; rows that cannot be taken back are read again, or the data set
-//     closes, and the log says so. A data set that edits, inserts or posts
-//     while a transaction is pending takes part in it (JoinTransaction), so
-//     a record whose own post failed first is given back too. The record
-//     edited again is held until it leaves edit or insert state: only what
+//     closes, and the log says so. A post that changed nothing is the
+//     record posted last too: the user's edit comes back with the rest. A
+//     data set that edits, inserts or posts while a transaction is pending
+//     takes part in it (JoinTransaction), so a record whose own post
+//     failed first is given back too. The record edited again is held
+//     until it leaves edit or insert state: only what
 //     is asked of its own data set (Post, or a move or re-read that posts
 //     it) stores it; a master it follows as a detail never does
 //     (MasterChanged in ado_query.cpp), nor stores its own record without
 //     it outside a transaction (CheckNoDetailHeld), and reading the rows
 //     again for the master's new key keeps it as it is
 //     (ReadAgainKeepingHeld). Where the statement does not link a column
-//     bare to that key, Post stores the record only when BeforePost writes
-//     a field of it (awaitsKey): never under the master's old key.
+//     bare to that key, the columns that link it hold the old key (staleKey)
+//     until a write sets each (BeforePost, the program, the user), and Post
+//     refuses the record until then (CheckHeldRecord), as it refuses one
+//     whose master's record is gone: never stored under a key its master
+//     does not have, never dropped without a word.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
@@ -181,7 +186,7 @@ void TDataSet::CloseCursor() {
   d->editRow = nullptr;
   d->editValues.clear();
   d->holding = false;
-  d->awaitsKey = false;
+  d->staleKey.clear();
   d->calcCache.clear();
   d->activeRow = -1;
   d->cursor = -1;
@@ -208,7 +213,10 @@ void TDataSet::AddPackedRecord(const TRowPacker& values) {
   d->store.AddLoaded(values);
 }
 
+// Rows read again inside a transaction are read again after its rollback
+// (RowsRead); a refusal before this reads nothing and marks nothing.
 void TDataSet::ClearRecords() {
+  RowsRead();
   d->store.Clear();
   if (d->lastChange) d->lastChange->row = nullptr;  // the user's values outlive the row (invariant 12)
   d->calcCache.clear();
@@ -317,7 +325,7 @@ void TDataSet::SetState(TDataSetState state) {
   state_ = state;
   modified_ = false;
   d->holding = false;
-  d->awaitsKey = false;
+  d->staleKey.clear();
   DataEvent(deUpdateState, 0);
 }
 
@@ -326,10 +334,8 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
   switch (event) {
     case deFieldChange: {
       auto* field = reinterpret_cast<TField*>(info);
-      if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc) {
-        modified_ = true;
-        d->fieldWritten = true;
-      }
+      if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc) modified_ = true;
+      if (field->FieldKind() == fkData) std::erase(d->staleKey, field->slot_);
       d->editCalcValid = false;
       if (field->OnChange) field->OnChange(field);
       break;
@@ -618,13 +624,13 @@ void TDataSet::Post() {
   }
   JoinTransaction();
   DataEvent(deCheckBrowseMode, 0);
-  d->fieldWritten = false;
   DoBeforePost();
-  if (d->awaitsKey && !d->fieldWritten) {  // invariant 12: never stored under its master's old key
-    Cancel();
-    return;
-  }
-  RunChecked([this] { PostChanges(); }, OnPostError);
+  RunChecked(
+      [this] {
+        if (d->holding) CheckHeldRecord();  // invariant 12
+        PostChanges();
+      },
+      OnPostError);
   d->editRow = nullptr;
   d->editValues.clear();
   SetState(dsBrowse);
@@ -650,7 +656,11 @@ void TDataSet::PostChanges() {
   if (!inserting) update.OldValues = row->data.Values(fieldDefs_->Count());
   const bool changed = inserting || !std::equal(update.OldValues.begin(), update.OldValues.end(),
                                                 update.NewValues.begin(), SameVariant);
-  if (!changed) return;
+  if (!changed) {
+    if (!batchUpdates_ && JoinTransaction() != 0)
+      d->lastChange = LastChange{row, ukModify, row->viewPos, d->editValues};
+    return;
+  }
   if (!batchUpdates_) {
     InternalPost(update);
     if (KeepForRollback(row)) d->lastChange = LastChange{row, update.Kind, row->viewPos, d->editValues};
@@ -822,7 +832,6 @@ void TDataSet::ReadRowsQuietly() {
   d->calcCache.clear();
   d->activeRow = -1;
   d->idleFetchError = nullptr;
-  RowsRead();
   InternalRefresh();
   BindFields();
   ApplySortAndFilter();
@@ -975,7 +984,7 @@ void TDataSet::TakeBackTransaction() {
 std::optional<TDataSet::LastChange> TDataSet::RecordToEditAgain() const {
   if (state_ == dsEdit || state_ == dsInsert)
     return LastChange{d->editRow, state_ == dsInsert ? ukInsert : ukModify, d->cursor, d->editValues, modified_,
-                      d->awaitsKey};
+                      d->staleKey};
   if (state_ == dsBrowse && d->lastChange && d->lastChange->kind != ukDelete) return d->lastChange;
   return std::nullopt;
 }
@@ -989,7 +998,7 @@ void TDataSet::ForgetEdit() {
   d->editRow = nullptr;
   d->editValues.clear();
   d->holding = false;
-  d->awaitsKey = false;
+  d->staleKey.clear();
   if (state_ == dsEdit || state_ == dsInsert) state_ = dsBrowse;
   modified_ = false;
 }
@@ -1020,18 +1029,30 @@ void TDataSet::EditAgain(const LastChange& record, bool rowsReadAgain) {
   state_ = record.kind == ukInsert ? dsInsert : dsEdit;
   modified_ = record.modified;
   d->holding = true;
-  d->awaitsKey = record.awaitsKey;
+  d->staleKey = record.staleKey;
 }
 
 bool TDataSet::HoldsRecord() const { return d->holding; }
 
+void TDataSet::CheckHeldRecord() const {
+  if (!d->staleKey.empty())
+    throw EDatabaseError(QStringLiteral("The master record was stored under a new key that this record's link "
+                                        "does not take by itself: set the key or cancel the record"),
+                         QString(), TDatabaseFailure::MasterKeyChanged);
+}
+
 // Quiet until the rows are in place, as a rollback's restore: no hook runs,
 // and the held record is never posted on the way.
-void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values, bool keyUnknown) {
+void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values,
+                                    const std::vector<int>& staleColumns) {
   const TDataSetState before = state_;
   LastChange held = RecordToEditAgain().value();  // held: editing or inserting
-  for (const auto& [column, value] : values) held.values[static_cast<std::size_t>(column)] = value;
-  held.awaitsKey = held.awaitsKey || keyUnknown;
+  for (const auto& [column, value] : values) {
+    held.values[static_cast<std::size_t>(column)] = value;
+    std::erase(held.staleKey, column);
+  }
+  for (const int column : staleColumns)
+    if (std::ranges::find(held.staleKey, column) == held.staleKey.end()) held.staleKey.push_back(column);
   LeaveEditQuietly();
   std::exception_ptr failure;
   try {

@@ -265,11 +265,18 @@ protected:
   bool HoldsRecord() const;
   // Reads the rows again with the held record kept in edit or insert, its
   // values as they are but for the (FieldDefs column, value) pairs given;
-  // writes nothing and runs no hook. With keyUnknown, its master's key
-  // changed where no pair could follow: Post cancels the record unless
-  // BeforePost writes a field of it (the program sets its key). A failure
-  // to read raises after the held record is back among whatever rows were read.
-  void ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values, bool keyUnknown);
+  // writes nothing and runs no hook. staleColumns hold its master's old key
+  // where no pair could follow the new one (-1: a link no column of the
+  // record holds): Post refuses the record until a write sets each (the
+  // program or the user sets its key). A failure to read raises after the
+  // held record is back among whatever rows were read.
+  void ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values,
+                            const std::vector<int>& staleColumns);
+  // Raises EDatabaseError when the held record may not be stored now; Post
+  // asks before it stores the held record. The default refuses while a
+  // column ReadAgainKeepingHeld named stale was not written since
+  // (TDatabaseFailure::MasterKeyChanged).
+  virtual void CheckHeldRecord() const;
   // With batch updates on, Post and Delete keep the changes in the buffer
   // until ApplyBatch; CancelBatchUpdates restores the buffer as last stored.
   void SetBatchUpdates(bool batch) { batchUpdates_ = batch; }

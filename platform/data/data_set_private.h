@@ -61,7 +61,7 @@ struct TDataSet::LastChange {
   int viewPos = -1;
   std::vector<Variant> values;  // of a post, as the user gave them
   bool modified = true;
-  bool awaitsKey = false;
+  std::vector<int> staleKey{};  // as Private::staleKey
 };
 
 struct TDataSet::Private {
@@ -99,10 +99,9 @@ struct TDataSet::Private {
   // The record being edited or inserted is the one a rollback gave back,
   // not posted nor cancelled since (invariant 12).
   bool holding = false;
-  // The held record's key is its master's old one, which only the program
-  // can replace: Post stores it when BeforePost writes a field (invariant 12).
-  bool awaitsKey = false;
-  bool fieldWritten = false;  // a data field was written since Post asked BeforePost
+  // The held record's columns that still hold its master's old key, each
+  // until a write sets it; -1 for a link no column holds (invariant 12).
+  std::vector<int> staleKey;
 
   TStoredRow* RowAt(int viewIndex) const {
     return viewIndex >= 0 && viewIndex < store.ViewCount() ? store.ViewRow(viewIndex) : nullptr;

@@ -25,6 +25,15 @@ bool IsComparison(const TSqlToken* t) {
   return false;
 }
 
+// Operators and words that make a condition of what stands around them.
+bool IsPredicate(const TSqlToken& t) {
+  static const char* const words[] = {"is", "in", "like", "glob", "between", "match", "regexp"};
+  if (IsComparison(&t)) return true;
+  for (const char* w : words)
+    if (t.IsWord(w)) return true;
+  return false;
+}
+
 // Words that end a FROM list entry rather than naming an alias.
 bool IsClauseWord(const TSqlToken& t) {
   static const char* const words[] = {"where", "group", "order", "having", "limit", "union", "except",
@@ -51,21 +60,24 @@ QString ParamKey(const TSqlToken& t) { return t.text.mid(1).toLower(); }
 
 class Analysis {
 public:
-  explicit Analysis(const QString& sql) {
+  // With links, equality is judged and conditions are read (FindParamLinks).
+  Analysis(const QString& sql, bool links) : links_(links) {
     for (TSqlToken& t : TokenizeSql(sql, TSqlFlavor::Sqlite))
       if (t.IsSignificant()) tokens_.push_back(std::move(t));
     MatchParentheses();
   }
 
-  // Each token is looked at a bounded number of times, so that the work
-  // grows with the length of the statement, however it is written.
+  // Without links, each token is looked at a bounded number of times, so
+  // that the work grows with the length of the statement, however it is
+  // written: every statement prepared is read so.
   TSqlParamTargets Run() {
     for (qsizetype i = 0; i < Size(); ++i) {
       const TSqlToken& t = tokens_[i];
       if (t.IsWord("from") || t.IsWord("join") || t.IsWord("update") || t.IsWord("into"))
         i = std::max(i, ReadTables(i + 1, t.IsWord("from")) - 1);  // a list holds no parameters
       if (t.IsWord("insert")) ReadInsert(i);
-      if (t.kind == TSqlTokenKind::Parameter && t.text.size() > 1) ReadComparison(i);
+      if (t.kind == TSqlTokenKind::Parameter && t.text.size() > 1 && !ReadComparison(i) && links_)
+        ReadCondition(i);
     }
     return std::move(result_);
   }
@@ -74,14 +86,17 @@ private:
   qsizetype Size() const { return static_cast<qsizetype>(tokens_.size()); }
   const TSqlToken* At(qsizetype i) const { return i >= 0 && i < Size() ? &tokens_[i] : nullptr; }
 
-  // For each "(" the index of its ")", or Size() when it has none.
+  // For each "(" the index of its ")", or Size() when it has none; with
+  // links, for each ")" the index of its "(", or -1.
   void MatchParentheses() {
     closing_.assign(tokens_.size(), Size());
+    if (links_) opening_.assign(tokens_.size(), -1);
     std::vector<qsizetype> open;
     for (qsizetype i = 0; i < Size(); ++i) {
       if (tokens_[i].IsSymbol("(")) open.push_back(i);
       if (tokens_[i].IsSymbol(")") && !open.empty()) {
         closing_[open.back()] = i;
+        if (links_) opening_[i] = open.back();
         open.pop_back();
       }
     }
@@ -141,26 +156,103 @@ private:
     }
   }
 
-  void ReadComparison(qsizetype i) {
+  // False when the parameter meets no column in these shapes.
+  bool ReadComparison(qsizetype i) {
     const QString param = ParamKey(tokens_[i]);
     if (IsComparison(At(i - 1))) {
       if (const std::optional<ColumnReference> column = ColumnEndingAt(i - 2)) {
-        AddTarget(param, *column, IsEquality(At(i - 1)) && StandsAlone(column->first - 1, i + 1));
-        return;
+        AddTarget(param, *column, links_ && IsEquality(At(i - 1)) && StandsAlone(column->first - 1, i + 1));
+        return true;
       }
     }
     if (IsComparison(At(i + 1))) {
       if (const std::optional<ColumnReference> column = ColumnStartingAt(i + 2)) {
-        AddTarget(param, *column, IsEquality(At(i + 1)) && StandsAlone(i - 1, column->last + 1));
-        return;
+        AddTarget(param, *column, links_ && IsEquality(At(i + 1)) && StandsAlone(i - 1, column->last + 1));
+        return true;
       }
     }
     qsizetype between = -1;
     if (At(i - 1) && At(i - 1)->IsWord("between")) between = i - 1;
     if (At(i - 1) && At(i - 1)->IsWord("and") && At(i - 3) && At(i - 3)->IsWord("between")) between = i - 3;
-    if (between < 0) return;
+    if (between < 0) return false;
     const qsizetype column = At(between - 1) && At(between - 1)->IsWord("not") ? between - 2 : between - 1;
-    if (const std::optional<ColumnReference> reference = ColumnEndingAt(column)) AddTarget(param, *reference, false);
+    const std::optional<ColumnReference> reference = ColumnEndingAt(column);
+    if (reference) AddTarget(param, *reference, false);
+    return reference.has_value();
+  }
+
+  // The names of the condition holding the parameter at i (FindParamLinks),
+  // function names, qualifiers and the brackets around the parameter aside
+  // (what stands there with it makes its value, cast(:id as integer)).
+  void ReadCondition(qsizetype i) {
+    qsizetype first = i;
+    qsizetype last = i;
+    qsizetype own = -1;  // the outermost brackets around the parameter within the condition
+    for (;;) {
+      first = WidenLeft(first);
+      last = WidenRight(last);
+      if (HoldsPredicate(first, last)) break;
+      own = EnclosingBracket(first);
+      if (own < 0 || closing_[own] >= Size()) return;
+      first = own;
+      last = closing_[own];
+    }
+    const QString param = ParamKey(tokens_[i]);
+    for (qsizetype k = first; k <= last; ++k) {
+      if (k == own) k = closing_[own];
+      const TSqlToken* next = At(k + 1);
+      if (!IsName(At(k)) || IsPredicate(*At(k)) || (next && (next->IsSymbol("(") || next->IsSymbol("."))))
+        continue;
+      const bool qualified = k - 2 >= first && At(k - 1)->IsSymbol(".") && IsName(At(k - 2));
+      AddTarget(param, {qualified ? k - 2 : k, k}, false);
+    }
+  }
+
+  // The first token of the stretch ending at last that no bound parts from
+  // first: bracketed parts are stepped over whole.
+  qsizetype WidenLeft(qsizetype first) const {
+    for (qsizetype k = first - 1; !BoundsCondition(At(k), "("); --k) {
+      if (tokens_[k].IsSymbol(")")) {
+        if (opening_[k] < 0) break;
+        k = opening_[k];
+      }
+      first = k;
+    }
+    return first;
+  }
+  qsizetype WidenRight(qsizetype last) const {
+    for (qsizetype k = last + 1; !BoundsCondition(At(k), ")"); ++k) {
+      if (tokens_[k].IsSymbol("(")) {
+        if (closing_[k] >= Size()) break;
+        k = closing_[k];
+      }
+      last = k;
+    }
+    return last;
+  }
+
+  bool HoldsPredicate(qsizetype first, qsizetype last) const {
+    for (qsizetype k = first; k <= last; ++k) {
+      if (tokens_[k].IsSymbol("(")) k = closing_[k];
+      else if (IsPredicate(tokens_[k])) return true;
+    }
+    return false;
+  }
+
+  // The "(" of the bracketed list or arguments the stretch from first is
+  // one item of; -1 when it stands in none.
+  qsizetype EnclosingBracket(qsizetype first) const {
+    for (qsizetype k = first - 1; At(k); --k) {
+      const TSqlToken& t = tokens_[k];
+      if (t.IsSymbol("(")) return k;
+      if (t.IsSymbol(")")) {
+        if (opening_[k] < 0) return -1;
+        k = opening_[k];
+      } else if (!t.IsSymbol(",") && BoundsCondition(&t, "(")) {
+        return -1;
+      }
+    }
+    return -1;
   }
 
   // [qualifier .] name, its tokens from first to last.
@@ -188,15 +280,18 @@ private:
 
   // True when the comparison between before and after is a whole condition:
   // nothing binds its operands into a larger expression (":id + 100",
-  // "not mid = :id", "x || :p"). A collation may end it: the Jet rewriter
-  // gives each parameter compared its own ("mid = :id collate nocase").
+  // "not mid = :id", "x || :p"). Collations may end it: the Jet rewriter
+  // gives each parameter compared its own, after any the text gives
+  // ("mid = :id collate nocase collate nocase").
   bool StandsAlone(qsizetype before, qsizetype after) const {
-    if (At(after) && At(after)->IsWord("collate") && IsName(At(after + 1))) after += 2;
+    while (At(after) && At(after)->IsWord("collate") && IsName(At(after + 1))) after += 2;
     return BoundsCondition(At(before), "(") && BoundsCondition(At(after), ")");
   }
 
+  bool links_;
   Tokens tokens_;
   std::vector<qsizetype> closing_;  // see MatchParentheses
+  std::vector<qsizetype> opening_;
   TSqlParamTargets result_;
 };
 
@@ -207,4 +302,5 @@ QStringList TSqlParamTargets::TablesOf(const TSqlParamTarget& target) const {
   return {aliases.value(target.qualifier.toLower(), target.qualifier)};
 }
 
-TSqlParamTargets FindParamTargets(const QString& sqliteSql) { return Analysis(sqliteSql).Run(); }
+TSqlParamTargets FindParamTargets(const QString& sqliteSql) { return Analysis(sqliteSql, false).Run(); }
+TSqlParamTargets FindParamLinks(const QString& sqliteSql) { return Analysis(sqliteSql, true).Run(); }

@@ -21,8 +21,9 @@
 //     anything runs: this is the one place every write passes. Reading,
 //     CommitTrans and RollbackTrans go on.
 //  6. A statement may change data when SQLite does not call it read-only or
-//     it returns no columns (BEGIN, COMMIT); an EXPLAIN and a pragma given
-//     no value (pragma journal_mode) only read. A statement that writes and
+//     it returns no columns (BEGIN, COMMIT), and "pragma optimize" does
+//     (it writes its statistics, though SQLite calls it read-only); an
+//     EXPLAIN and a pragma given no value (pragma journal_mode) only read. A statement that writes and
 //     returns rows (INSERT ... RETURNING, pragma journal_mode=wal) writes at
 //     its first step, which finishes the other open queries but never the
 //     statement itself: every statement SQLite accepts runs or raises

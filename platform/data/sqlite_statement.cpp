@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -59,27 +60,47 @@ QString WithRowIdColumn(const QString& nativeSql) {
   return {};
 }
 
-// "pragma [schema.]name" asks for a setting: without "= value" or "(value)"
-// it sets nothing.
-bool IsPragmaWithoutValue(const QString& nativeSql) {
-  bool pragma = false;
+// "pragma [schema.]name [= value | (value)]": its name in lower case and
+// whether a value follows; none for any other statement.
+struct TPragmaShape {
+  QString name;
+  bool valued = false;
+};
+
+std::optional<TPragmaShape> PragmaShape(const QString& nativeSql) {
+  std::optional<TPragmaShape> shape;
   for (const TSqlToken& t : TokenizeSql(nativeSql, TSqlFlavor::Sqlite)) {
     if (!t.IsSignificant()) continue;
-    if (!pragma && !t.IsWord("pragma")) return false;
-    if (t.IsSymbol("=") || t.IsSymbol("(")) return false;
-    pragma = true;
+    if (!shape) {
+      if (!t.IsWord("pragma")) return std::nullopt;
+      shape.emplace();
+    } else if (t.IsSymbol("=") || t.IsSymbol("(")) {
+      shape->valued = true;
+      break;
+    } else if (t.kind == TSqlTokenKind::Word || t.kind == TSqlTokenKind::QuotedName) {
+      shape->name = UnquoteSqlToken(t).toLower();  // the last before a value: the schema's comes first
+    }
   }
-  return pragma;
+  return shape;
 }
 
 // Invariant 6 of sqlite_connection.h. SQLite counts the transaction
-// statements, which return no columns, as reading; and an EXPLAIN of a
-// write, or a pragma that reports a setting (journal_mode), as writing,
-// though neither changes anything.
+// statements, which return no columns, as reading; an EXPLAIN of a write,
+// or a pragma that reports a setting (journal_mode), as writing, though
+// neither changes anything; and "pragma optimize", which writes its
+// statistics (sqlite_stat1) into the file, as reading.
 bool StatementMayWrite(sqlite3_stmt* stmt) {
   if (sqlite3_stmt_isexplain(stmt) != 0) return false;
   if (sqlite3_column_count(stmt) == 0) return true;
-  return !sqlite3_stmt_readonly(stmt) && !IsPragmaWithoutValue(FromUtf8(sqlite3_sql(stmt)));
+  const char* sql = sqlite3_sql(stmt);
+  if (sqlite3_stmt_readonly(stmt) != 0) {
+    // Only a text that names it can be that pragma: other reads are not tokenized.
+    if (!QLatin1String(sql).contains(QLatin1String("optimize"), Qt::CaseInsensitive)) return false;
+    const std::optional<TPragmaShape> pragma = PragmaShape(FromUtf8(sql));
+    return pragma && pragma->name == u"optimize";
+  }
+  const std::optional<TPragmaShape> pragma = PragmaShape(FromUtf8(sql));
+  return !pragma || pragma->valued;
 }
 
 Variant ByteArrayVariant(const QByteArray& bytes) {

@@ -427,6 +427,26 @@ TEST_F(WriteFailures, ASaveFailingAtAnyWriteKeepsTheInputForOnePressToStore) {
                    QStringLiteral("采购01"));
          window.Close();
        }},
+      // Only a tick changes: the group's row posts nothing of its own.
+      {"权限设置 编辑 勾选→保存",
+       [&] {
+         Tfrm_qxsz window(nullptr);
+         window.Show();
+         ASSERT_TRUE(data->zhms->Locate(QStringLiteral("zh"), Variant(QStringLiteral("002")), {}));
+         ClickControl(window.btnedit);
+         window.gnsz->SetChecked(2, true);
+         failThenStore(QStringLiteral("权限功能保存出错"), [&] { ClickControl(window.btnsave); }, [&] {
+           EXPECT_EQ(data->zhms->State(), dsEdit);
+           EXPECT_EQ(window.zmc->Text(), QStringLiteral("采购"));
+           EXPECT_TRUE(window.gnsz->Checked(1) && window.gnsz->Checked(2)) << "the ticks stay";
+           EXPECT_TRUE(window.btnsave->Enabled()) << "still editing";
+         });
+         EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+         EXPECT_FALSE(window.btnsave->Enabled());
+         EXPECT_EQ(Value(QStringLiteral("select substr(gn,1,3) from qx_zhms where zh='002'")).AsString(),
+                   QStringLiteral("011"));
+         window.Close();
+       }},
       {"库存盘点 写入库存",
        [&] {
          Tfrm_hppd window(nullptr);

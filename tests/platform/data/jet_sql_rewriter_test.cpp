@@ -7,6 +7,7 @@
 #include "tests/support/instruction_growth.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -185,9 +186,15 @@ TEST(JetSqlParamTargets, FindsTheColumnEachParameterMeets) {
       {"select * from d where :id = mid || 'x'", "id", "", "mid", false},
       {"select * from d where not mid = :id", "id", "", "mid", false},
       {"select * from d where mid = :id collate nocase + 1", "id", "", "mid", false},
+      {"select * from d where mid = :id collate nocase collate binary", "id", "", "mid", true},
+      // A parameter in an expression: the column its condition names.
+      {"select * from d where mid = coalesce(:id, 0) and line <> ''", "id", "", "mid", false},
+      {"select * from d where x = 1 and mid in (0, (:id))", "id", "", "mid", false},
+      {"select * from d where mid is :id or x = 1", "id", "", "mid", false},
+      {"select * from d where (cast(:id as integer) = d.mid)", "id", "d", "mid", false},
   };
   for (const Case& c : cases) {
-    const TSqlParamTargets found = FindParamTargets(c.sql);
+    const TSqlParamTargets found = FindParamLinks(c.sql);
     const auto it = std::find_if(found.targets.begin(), found.targets.end(),
                                  [&c](const TSqlParamTarget& t) { return t.param == QLatin1String(c.param); });
     ASSERT_NE(it, found.targets.end()) << c.sql << " / " << c.param;
@@ -195,9 +202,20 @@ TEST(JetSqlParamTargets, FindsTheColumnEachParameterMeets) {
     EXPECT_EQ(it->column, QLatin1String(c.column)) << c.sql;
     EXPECT_EQ(it->equality, c.equality) << c.sql;
   }
-  // Parameters inside arithmetic or functions meet no column.
+  // Parameters inside arithmetic or functions meet no column; the link
+  // columns are those of the parameter's own condition, and a statement
+  // prepared for binding is not judged for links.
   EXPECT_TRUE(FindParamTargets("update hpzl set xkcl=xkcl+:pywsl where hpid=:phpid").targets.size() == 1);
   EXPECT_TRUE(FindParamTargets("insert into t(a) values(upper(:p))").targets.empty());
+  EXPECT_TRUE(FindParamLinks("insert into t(a) values(upper(:p))").targets.empty());
+  EXPECT_TRUE(FindParamLinks("select a, :p from t where x = 1 limit :n").targets.empty());
+  const TSqlParamTargets conditions = FindParamLinks("select * from d where x = 1 and mid = coalesce(:id, y)");
+  QStringList columns;
+  for (const TSqlParamTarget& target : conditions.targets) columns << target.column;
+  EXPECT_EQ(columns, QStringList({"mid"})) << "y makes the value compared, as :id does";
+  EXPECT_FALSE(FindParamTargets("select * from d where mid=:id").targets.at(0).equality);
+  // The rewriter adds a collation of its own after the one the text gives.
+  EXPECT_TRUE(FindParamLinks(RewriteJetSql("select * from d where mid = :id collate nocase")).targets.at(0).equality);
 
   const TSqlParamTargets tables = FindParamTargets("select * from ywdj y, hpcrkdj as h join zd_bm on 1 where 1");
   EXPECT_EQ(tables.tables, QStringList({"ywdj", "hpcrkdj", "zd_bm"}));

@@ -11,6 +11,7 @@
 #include "platform/data/field.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "tests/support/failing_disk.h"
 #include "tests/support/qstring_printer.h"
@@ -316,6 +317,27 @@ TEST_F(Rollback, APostInItsOwnTransactionStaysInEditWhenItsCommitFails) {
   EXPECT_FALSE(connection.InTransaction());
   disk.Free();
   units->Post();
+  EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"crate", "pen"}));
+}
+
+// A save whose record's post changes nothing (another statement of the
+// save stores what the user changed) gives the record back in edit too, so
+// that the same 保存 runs again.
+TEST_F(Rollback, ARecordPostedUnchangedIsEditedAgainAfterEachFailedCommit) {
+  auto units = Query("select mc from units");
+  const int failures = CommitFailingAtEachWrite(
+      [&] {
+        if (units->State() == dsBrowse) units->Edit();
+        units->Post();
+        connection.Execute("update units set mc = 'crate' where mc = 'box'");
+      },
+      [&](int) {
+        EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"box", "pen"}));
+        EXPECT_EQ(units->State(), dsEdit);
+        EXPECT_EQ(units->FieldByName("mc")->AsString(), "box");
+      });
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(units->State(), dsBrowse);
   EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"crate", "pen"}));
 }
 
@@ -804,12 +826,20 @@ TEST_F(DocumentRollback, AfterAFailedSaveTheMasterStoresNothingWithoutItsHeldLin
   }
 }
 
-// A held line takes its master's new key only where the statement compares
-// the link column bare with the parameter; elsewhere it is never written
-// under the old key: a program that sets the key in BeforePost stores it
-// under the new one, any other sees it cancelled.
-TEST_F(DocumentRollback, AHeldLineTakesItsMastersNewKeyOnlyThroughABareLink) {
-  enum Program { TypesTheKey, SetsTheKeyInBeforePost, ChecksInBeforePost };
+// After a failed save, the document saved again under the key it had (the
+// other program's document not there) or under the next one, and the line
+// it held then posted (or moved from, which posts it), cancelled or closed,
+// for each link form and each BeforePost: none, one that stamps the line
+// (writes another field), one that sets the key, one that only checks.
+// Where the statement compares the link column bare with the master's key,
+// the line takes the key the save gave; elsewhere the column keeps the old
+// key until written, and the line's Post is refused until then. The file
+// read back: the line stored under its master's key, or nothing of it.
+TEST_F(DocumentRollback, AHeldLineIsStoredUnderItsMastersKeyOrRefused) {
+  enum Hook { NoHook, Stamps, SetsTheKey, Checks };
+  enum Action { Posted, Cancelled, Moved, Closed };
+  const char* const hookNames[] = {"no BeforePost", "a stamp", "the key set", "a check"};
+  const char* const actionNames[] = {"posted", "cancelled", "moved from", "closed"};
   const struct {
     const char* where;
     int offset;  // the line's key beside its master's
@@ -820,48 +850,127 @@ TEST_F(DocumentRollback, AHeldLineTakesItsMastersNewKeyOnlyThroughABareLink) {
       {":id = mid", 0, true},
       {"d.mid == :id and line <> ''", 0, true},
       {"(mid = :id)", 0, true},
+      {"mid = :id collate nocase", 0, true},
       {"mid = :id + 100", 100, false},
+      {"mid = coalesce(:id, 0)", 0, false},
+      {"mid >= :id", 0, false},
       {"mid = cast(:id as integer)", 0, false},
       {"mid in (:id)", 0, false},
       {"mid is :id", 0, false},
       {"not mid = :id", 0, false},
   };
+  connection.Execute("pragma synchronous=off");  // many saves; what they leave is read back, not their syncs
   for (const auto& link : links) {
-    for (const Program program : {TypesTheKey, SetsTheKeyInBeforePost, ChecksInBeforePost}) {
-      SCOPED_TRACE(QString("where %1, program %2").arg(link.where).arg(program).toStdString());
-      connection.Execute("delete from d; delete from m; insert into m values (1, 'M0')");
-      MakeDocument(false, QString("select * from d where ") + link.where);
-      auto masterKey = [&] { return master->FieldByName("id")->AsInteger() + link.offset; };
-      if (program != TypesTheKey)
-        detail->BeforePost = [&, program](TDataSet*) {
-          if (program == SetsTheKeyInBeforePost) detail->FieldByName("mid")->SetAsInteger(masterKey());
-        };
-      const QStringList before = Contents();
-      connection.BeginTrans();
-      PostNewRecord(master.get(), [&] { master->FieldByName("name")->SetAsString("M1"); });
-      auto typeLine = [&] {
-        detail->FieldByName("mid")->SetAsInteger(masterKey());
-        detail->FieldByName("line")->SetAsString("L1");
-      };
-      PostNewRecord(detail.get(), typeLine);
-      EXPECT_THROW(PostNewRecord(detail.get(), typeLine), EDatabaseError);
-      connection.RollbackTrans();
-      ASSERT_EQ(detail->State(), dsInsert);
+    for (const Hook hook : {NoHook, Stamps, SetsTheKey, Checks}) {
+      for (const bool keyChanged : {false, true}) {
+        for (const Action action : {Posted, Cancelled, Moved, Closed}) {
+          SCOPED_TRACE(QString("where %1, %2, key %3, the line %4")
+                           .arg(link.where, hookNames[hook], keyChanged ? "changed" : "kept", actionNames[action])
+                           .toStdString());
+          connection.Execute("delete from d; delete from m; insert into m values (1, 'M0')");
+          MakeDocument(false, QString("select * from d where ") + link.where);
+          auto masterKey = [&] { return master->FieldByName("id")->AsInteger() + link.offset; };
+          detail->BeforePost = [&, hook](TDataSet*) {
+            if (hook == Stamps) detail->FieldByName("line")->SetAsString(detail->FieldByName("line")->AsString());
+            if (hook == SetsTheKey) detail->FieldByName("mid")->SetAsInteger(masterKey());
+            if (hook == Checks && detail->FieldByName("mid")->IsNull()) Abort();
+          };
+          QStringList before = Contents();
+          auto typeLine = [&] {
+            detail->FieldByName("mid")->SetAsInteger(masterKey());
+            detail->FieldByName("line")->SetAsString("L1");
+          };
+          connection.BeginTrans();
+          PostNewRecord(master.get(), [&] { master->FieldByName("name")->SetAsString("M1"); });
+          PostNewRecord(detail.get(), typeLine);
+          EXPECT_THROW(PostNewRecord(detail.get(), typeLine), EDatabaseError);
+          connection.RollbackTrans();
+          ASSERT_EQ(detail->State(), dsInsert);
 
-      RunAsAnotherProgram("insert into m (name) values ('other')");  // takes the key 2 the save had
-      connection.BeginTrans();
-      master->Post();
-      const bool kept = link.bare || program != TypesTheKey;
-      EXPECT_EQ(detail->State(), kept ? dsInsert : dsBrowse);
-      if (detail->State() != dsBrowse) detail->Post();
-      connection.CommitTrans();
-      const bool stored = link.bare || program == SetsTheKeyInBeforePost;
-      QStringList added = {"m: 2|other", "m: 3|M1"};
-      if (stored) added << QString("d: %1|L1").arg(3 + link.offset);
-      EXPECT_EQ(Contents(), Sorted(before + added));
-      EXPECT_EQ(detail->State(), dsBrowse);
+          QStringList added = {"m: 2|M1"};
+          if (keyChanged) {
+            RunAsAnotherProgram("insert into m (name) values ('other')");  // takes the key 2 the save had
+            before = Sorted(before + QStringList({"m: 2|other"}));
+            added = QStringList({"m: 3|M1"});
+          }
+          connection.BeginTrans();
+          master->Post();
+          ASSERT_EQ(detail->State(), dsInsert) << "the line stays, whatever its link";
+          EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+          const bool posts = action == Posted || action == Moved;
+          const bool refused = posts && keyChanged && !link.bare && hook != SetsTheKey;
+          try {
+            switch (action) {
+              case Posted: detail->Post(); break;
+              case Cancelled: detail->Cancel(); break;
+              case Moved: detail->First(); break;
+              case Closed: detail->Close(); break;
+            }
+            EXPECT_FALSE(refused) << "stored under a key its master does not have";
+          } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(refused) << e.Message().toStdString();
+            EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
+          }
+          if (refused) {
+            connection.RollbackTrans();  // as the window's save gives up
+            EXPECT_EQ(Contents(), before);
+            EXPECT_EQ(detail->State(), dsInsert) << "the line stays for the user";
+            EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+            continue;
+          }
+          connection.CommitTrans();
+          if (posts) added << QString("d: %1|L1").arg((keyChanged ? 3 : 2) + link.offset);
+          EXPECT_EQ(Contents(), Sorted(before + added));
+          if (detail->Active()) {
+            EXPECT_EQ(detail->State(), dsBrowse);
+          }
+        }
+      }
     }
   }
+}
+
+// A line held while its master is closed belongs to no record the master
+// shows: its Post is refused and writes nothing, and the user may type the
+// key again or cancel. A link column written after the master's key
+// changed sets the key, as the user typing the new one does.
+TEST_F(DocumentRollback, AHeldLineWhoseMasterClosedIsRefusedAndOneWhoseKeyWasTypedIsStored) {
+  auto failSave = [&] {
+    connection.BeginTrans();
+    EXPECT_THROW(TypeAndSave({"L1", "L1"}), EDatabaseError);
+    connection.RollbackTrans();
+    ASSERT_EQ(detail->State(), dsInsert);
+  };
+  connection.Execute("delete from d; delete from m");
+  MakeDocument(false);
+  const QStringList before = Contents();
+  failSave();
+  master->Close();
+  try {
+    detail->Post();
+    ADD_FAILURE() << "a line stored for a master record that is gone";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterGone) << e.Message().toStdString();
+  }
+  EXPECT_EQ(Contents(), before);
+  EXPECT_EQ(detail->State(), dsInsert);
+  EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+  master->Open();
+  EXPECT_EQ(detail->State(), dsBrowse) << "the master is on another record";
+  EXPECT_EQ(Contents(), before);
+
+  // A key typed after the master's key changed.
+  connection.Execute("delete from d; delete from m");
+  MakeDocument(false, "select * from d where mid = :id + 0");
+  failSave();
+  RunAsAnotherProgram("insert into m (name) values ('other')");
+  connection.BeginTrans();
+  master->Post();
+  EXPECT_THROW(detail->Post(), EDatabaseError);
+  detail->FieldByName("mid")->SetAsInteger(master->FieldByName("id")->AsInteger());
+  detail->Post();
+  connection.CommitTrans();
+  EXPECT_EQ(Stored("select mid || '|' || line from d"), QStringList({"2|L1"}));
 }
 
 // Data sets on another thread (another file's master and detail) go on as

@@ -3,7 +3,7 @@
 // ExecSQL and the connection's Execute; alone, beside a query kept open, in
 // a transaction and while a rollback is shown. Each writes once or is
 // refused before it writes. What only reads (EXPLAIN, a pragma without a
-// value) goes on while writes are held.
+// value) goes on while writes are held; pragma optimize, which writes, does not.
 #include "data_set_fixture.h"
 #include "database_file_fixture.h"
 
@@ -191,6 +191,14 @@ TEST_F(WritingStatements, AWriteOpenedAsAQueryRunsAgainOnlyWhenClosedAndOpenedAg
 
   EXPECT_EQ(DatabaseErrorOf([&] { query->Refresh(); }), kNotReadAgain);
   EXPECT_EQ(DatabaseErrorOf([&] { query->Requery(); }), kNotReadAgain);
+  // Refused in another transaction, it read nothing there: that one's
+  // rollback leaves it as it was.
+  connection.BeginTrans();
+  connection.Execute("insert into o values ('other')");
+  EXPECT_EQ(DatabaseErrorOf([&] { query->Refresh(); }), kNotReadAgain);
+  connection.RollbackTrans();
+  EXPECT_TRUE(query->Active());
+  EXPECT_EQ(query->RecordCount(), 250);
   query->Open();
   EXPECT_TRUE(query->Active());
   EXPECT_EQ(query->RecordCount(), 250);
@@ -233,6 +241,11 @@ TEST_F(WritingStatements, ExplainsAndAPragmaWithoutAValueReadWhileWritesAreHeld)
   EXPECT_EQ(FirstColumn(mode.get()), QStringList({"delete"}));
   EXPECT_EQ(DatabaseErrorOf([&] { connection.Execute("pragma journal_mode=wal"); }), reason);
   EXPECT_EQ(DatabaseErrorOf([&] { connection.Execute("pragma user_version=7"); }), reason);
+  // It writes its statistics, though SQLite calls it read-only.
+  for (const char* sql : {"pragma optimize", "PRAGMA main.optimize(0x02)"}) {
+    EXPECT_EQ(DatabaseErrorOf([&] { connection.Execute(sql); }), reason) << sql;
+    EXPECT_EQ(DatabaseErrorOf([&] { Query(sql)->Open(); }), reason) << sql;
+  }
   EXPECT_EQ(open->RecordCount(), 250);
   EXPECT_EQ(Stored(), QStringList({"old", "delete"}));
 }
