@@ -225,6 +225,42 @@ TEST_F(Connection, ADatabaseThatIsAPipeADeviceOrASocketIsNamedAtOnce) {
   }
 }
 
+// Another user's pipe, link to /dev/zero, socket or folder under the name
+// of the journal or the log beside a sound database is named at once at
+// the start-up, with and without the early check, and in 连接设置; the
+// database itself is never blamed.
+TEST_F(Connection, AFileBesideTheDatabaseThatIsNoRegularFileIsNamedAtOnce) {
+  const QString path = TempPath(QStringLiteral("共享.qvd"));
+  CreateApplicationDatabase(path);
+  // SQLite names the files beside a database by its path, links resolved.
+  const QString database = QFileInfo(path).canonicalFilePath();
+  for (const QString& file : {database + QStringLiteral("-journal"), database + QStringLiteral("-wal")}) {
+    for (const TSpecialFile& kind : {kPipeNobodyWrites, kLinkToDevZero, kSocket, kFolder}) {
+      SCOPED_TRACE(file.toStdString() + ": " + kind.name);
+      ASSERT_TRUE(PutSpecialFile(kind, file));
+      const QString cause = QStringLiteral("文件“%1”无法读取：%2").arg(file, QString::fromUtf8(kind.cause));
+      const THangWatchdog watchdog(kind.name);
+      for (const bool checkedEarly : {false, true}) {
+        WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+        WriteSetting(QStringLiteral("datasource"), path);
+        if (checkedEarly) StartDatabaseCheck();
+        OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
+        EXPECT_FALSE(Connect());
+        EXPECT_EQ(sink.LastText(), startupFailure + u'\r' + cause) << "early " << checkedEarly;
+      }
+      OnDialog([&](Tfrm_ljsz* dialog) {
+        dialog->ydrdb->SetChecked(true);
+        dialog->Edit1->SetText(path);
+        dialog->btnok->Click();
+      });
+      EXPECT_FALSE(ShowConnectionDialog());
+      EXPECT_EQ(sink.LastText(), QStringLiteral("连接失败\r") + cause);
+      EXPECT_EQ(connectedCalls, 0);
+      RemoveSpecialFile(file);
+    }
+  }
+}
+
 // A database the user may not read, the file itself or a folder above it,
 // is named as such, not as a file of another kind. Root reads any file: its
 // right to is dropped for the start-up, which then meets the file as any
