@@ -212,7 +212,11 @@ QString ConnectionFailureCause(const Exception& e, const QString& path) {
   if (const QString unreadable = UnreadableFileCause(path); !unreadable.isEmpty()) return unreadable;
   if (!QFileInfo::exists(path)) return QStringLiteral("数据库文件不存在：") + path;
   if (QFileInfo(path).isDir()) return QStringLiteral("所选路径是文件夹，不是数据库文件：") + path;
-  const bool named = IsFailure(e, TDatabaseFailure::ReadOnly) || HasDatabaseHeader(path);
+  // A file beside the database that SQLite was refused is named whatever
+  // the database's own header says.
+  const auto* error = dynamic_cast<const EDatabaseError*>(&e);
+  const bool refusedBeside = error && !error->RefusedFile().isEmpty();
+  const bool named = IsFailure(e, TDatabaseFailure::ReadOnly) || refusedBeside || HasDatabaseHeader(path);
   const QString cause = named ? OpenedFileFailureCause(e, path) : QString();
   return cause.isEmpty() ? QStringLiteral("所选文件不是本系统的数据库：") + path : cause;
 }

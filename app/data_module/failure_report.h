@@ -24,8 +24,9 @@ public:
 // The sentence naming why a database action failed, when e says so; a
 // damaged file is named by path, a folder that may not be written by path's
 // folder, a file that could not be written (an EFileWriteError, or one a
-// settings error carries: FileWriteErrorIn) by itself, with its cause. Empty
-// for any other failure.
+// settings error carries: FileWriteErrorIn) or the database's file or one
+// beside it that is no regular file (RefusedFile) by itself, with its
+// cause. Empty for any other failure.
 QString DatabaseFailureText(const Exception& e, const QString& path);
 // The folder SQLite makes the database file's journal in: that of the file
 // path names, through symbolic links.

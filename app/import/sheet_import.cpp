@@ -111,16 +111,18 @@ QString SheetKey(const char* column, const QString& value) {
   return QLatin1String(column) + u'\x1f' + LowerCase(Trim(value));
 }
 
-// A workbook no reader could read; one that is no regular file is named.
-TImportAnswer UnreadableWorkbook(const ESpreadsheetError& e) {
+// A workbook no reader could read, named; one that is no regular file with
+// the refusal's cause.
+TImportAnswer UnreadableWorkbook(const ESpreadsheetError& e, const QString& path) {
   const std::optional<EUserFileRefused> refused = UserFileRefusalIn(e);
-  return {TMasterDataMessage::ImportFileUnreadable, {}, refused ? refused->Message() : QString()};
+  return {TMasterDataMessage::ImportFileUnreadable, {},
+          refused ? refused->Message() : MasterDataMessage(TMasterDataMessage::ImportFileUnreadable).arg(path)};
 }
 
 }  // namespace
 
 QString TImportAnswer::Text() const {
-  return refusedFile.isEmpty() ? MasterDataMessage(message, problems) : refusedFile;
+  return unreadableFile.isEmpty() ? MasterDataMessage(message, problems) : unreadableFile;
 }
 
 TSheetImport::TSheetImport(TImportKind kind) : kind_(kind) {}
@@ -139,7 +141,7 @@ std::optional<TImportAnswer> TSheetImport::ListSheets(const QString& path, QStri
     TBusyWait wait(DialogTexts::ReadingWorkbook.toString());
     sheets = WorkbookSheetNames(Trim(path), [&wait] { return wait.KeepWaiting(); });
   } catch (const ESpreadsheetError& e) {
-    return UnreadableWorkbook(e);
+    return UnreadableWorkbook(e, Trim(path));
   }
   return std::nullopt;
 }
@@ -152,7 +154,7 @@ std::optional<TImportAnswer> TSheetImport::ChooseSheet(const QString& path, cons
     TBusyWait wait(DialogTexts::ReadingWorkbook.toString());
     read = ReadWorkbookSheet(Trim(path), sheet, [&wait] { return wait.KeepWaiting(); });
   } catch (const ESpreadsheetError& e) {
-    return UnreadableWorkbook(e);
+    return UnreadableWorkbook(e, Trim(path));
   }
   if (read.rows.empty()) return TImportAnswer{TMasterDataMessage::ImportNothingToImport};
 

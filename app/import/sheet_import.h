@@ -38,12 +38,12 @@
 enum class TImportKind { Staff, Goods };
 
 // A refusal or the result of a step: its message and, for a refused value,
-// where it is; for a workbook that is no regular file, the refusal's own
-// text naming the file, shown instead.
+// where it is; for a workbook that cannot be read, the text naming the file
+// (a refusal's own for one that is no regular file), shown instead.
 struct TImportAnswer {
   TMasterDataMessage message;
   std::vector<TImportProblem> problems{};
-  QString refusedFile{};
+  QString unreadableFile{};
   QString Text() const;
 };
 
@@ -62,8 +62,8 @@ public:
   // The items of the mapping's drop-down list: the catalogue's trimmed labels.
   QStringList TargetLabels() const;
 
-  // Choosing a file: its sheets, or ImportFileUnreadable (naming a file
-  // that is no regular file, user_file.h).
+  // Choosing a file: its sheets, or ImportFileUnreadable naming the file
+  // (with the cause for a file that is no regular file, user_file.h).
   std::optional<TImportAnswer> ListSheets(const QString& path, QStringList& sheets) const;
   // "下一页" on the first page: the file and sheet must be chosen; the sheet
   // is read and the mapping rebuilt (the data module's xlsxx is re-opened on

@@ -51,7 +51,7 @@ QString MasterDataMessage(TMasterDataMessage message) {
     case TMasterDataMessage::StaffNameMissing: return QStringLiteral("姓名不能为空！");
     case TMasterDataMessage::StaffDepartmentMissing: return QStringLiteral("部门名称不能为空！");
     case TMasterDataMessage::StaffSaveFailed: return QStringLiteral("数据保存错误，请检查输入项目");
-    case TMasterDataMessage::ImportFileUnreadable: return QStringLiteral("文件打开错误，请检查是否有密码或其它原因!");
+    case TMasterDataMessage::ImportFileUnreadable: return QStringLiteral("文件“%1”打开错误，请检查是否有密码或其它原因!");
     case TMasterDataMessage::ImportFileMissing: return QStringLiteral("请选择要导入的Excel文件，谢谢！");
     case TMasterDataMessage::StaffSheetMissing: return QStringLiteral("请选择员工记录所在工作表名称");
     case TMasterDataMessage::GoodsSheetMissing: return QStringLiteral("请选择记录所在工作表名称");

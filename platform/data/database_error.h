@@ -37,15 +37,29 @@ public:
   // The statement text that failed; empty for errors that are not about a statement.
   const QString& Statement() const { return statement_; }
 
+  // The file that could not serve: the database, or a file SQLite opens
+  // beside it, that is no regular file (FileReadFailureText of it and
+  // SystemErrorNumber() names it); empty for other failures.
+  const QString& RefusedFile() const { return refusedFile_; }
+
 private:
+  friend EDatabaseError RefusedFileFailure(const QString& path, int errorNumber, const QString& statement);
+
   QString statement_;
+  QString refusedFile_;
   TDatabaseFailure failure_ = TDatabaseFailure::Other;
   int systemErrorNumber_ = 0;
 };
 
 // The failure SQLite reports on db: message (SQLite's own text when empty),
-// the statement, the failure's kind and errno.
+// the statement, the failure's kind and errno; a file SQLite could not open
+// as it was refused (sqlite_file_check.h) is a RefusedFileFailure.
 EDatabaseError SqliteFailure(sqlite3* db, const QString& message, const QString& statement = QString());
+
+// A database that cannot serve as path (the file or one beside it) is no
+// regular file: Damaged, as a file that is no database, with the message
+// FileReadFailureText(path, errorNumber) ("文件“<path>”无法读取：该文件是管道，不是普通文件").
+EDatabaseError RefusedFileFailure(const QString& path, int errorNumber, const QString& statement = QString());
 
 // Raises EDatabaseError with the message.
 [[noreturn]] void DatabaseError(const QString& message);

@@ -6,6 +6,7 @@
 #include "platform/data/jet_sql_rewriter.h"
 #include "platform/data/journal_in_memory.h"
 #include "platform/data/sql_functions.h"
+#include "platform/data/sqlite_file_check.h"
 #include "platform/rtl/user_file.h"
 #include "platform/rtl/variant.h"
 
@@ -82,8 +83,10 @@ void Configure(sqlite3* db, SqliteDatabase::TAccess access = SqliteDatabase::TAc
 
 // A connection is only ever used by the one thread the program has, so
 // SQLite's per-call locking (taken for every column read) buys nothing.
-// With uriQuery, the file is named by a URI carrying that query.
+// With uriQuery, the file is named by a URI carrying that query. Every file
+// SQLite opens for it is a regular file (sqlite_file_check.h).
 sqlite3* OpenHandle(const QString& path, int flags, const char* uriQuery = nullptr) {
+  CheckFilesSqliteOpens();
   sqlite3* db = nullptr;
   const QByteArray name = uriQuery ? "file:" + QUrl::toPercentEncoding(path, "/") + '?' + uriQuery : path.toUtf8();
   if (uriQuery) flags |= SQLITE_OPEN_URI;
@@ -94,9 +97,12 @@ sqlite3* OpenHandle(const QString& path, int flags, const char* uriQuery = nullp
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return db;
   }
-  const QString message = db ? Utf8(sqlite3_errmsg(db)) : Utf8(sqlite3_errstr(rc));
+  const EDatabaseError failure =
+      db ? SqliteFailure(db, QStringLiteral("Cannot open '%1': %2").arg(path, Utf8(sqlite3_errmsg(db))))
+         : EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, Utf8(sqlite3_errstr(rc))), QString(),
+                          DatabaseFailureOf(rc));
   sqlite3_close(db);
-  throw EDatabaseError(QStringLiteral("Cannot open '%1': %2").arg(path, message), QString(), DatabaseFailureOf(rc));
+  throw failure;
 }
 
 bool HasSideFile(const QString& path, const char* suffix) { return QFileInfo::exists(path + QLatin1String(suffix)); }
@@ -108,9 +114,10 @@ bool HasWalHeader(const QString& path) {
 }
 
 // Copies only a regular file, through the descriptor checked (user_file.h):
-// a pipe under a side file's name is not waited for.
+// a pipe under a side file's name is not waited for, and is named.
 bool CopyRegularFile(const QString& from, const QString& to) {
   const TUserFile source(from, UserFileLimit::Database);
+  if (source.Refused()) throw RefusedFileFailure(from, source.Failure());
   return source.Failure() == 0 && QFile::copy(source.DescriptorPath(), to);
 }
 
@@ -201,8 +208,10 @@ void SqliteDatabase::Open(const QString& path, const QString& password, TAccess 
   if (!info.exists()) throw EDatabaseError(QStringLiteral("Could not find file '%1'.").arg(path));
   // Checked before SQLite opens the path, as a file others name is
   // (user_file.h): a folder, a pipe, a device or a socket is named as such.
+  // SQLite's own open is judged again on its descriptor, so a file put in
+  // the place of this one meanwhile is refused as well.
   if (const TUserFile file(path, UserFileLimit::Database); file.Refused())
-    throw EDatabaseError(file.FailureText(), QString(), TDatabaseFailure::Damaged);
+    throw RefusedFileFailure(path, file.Failure());
   // SQLite takes an empty file for an empty database; ours always hold the
   // password record, so an empty file is no database of ours.
   if (!info.isFile() || info.size() == 0)

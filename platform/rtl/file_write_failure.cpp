@@ -32,6 +32,7 @@ constexpr QStringView DiskReadOnly = u"文件所在的磁盘为只读";
 constexpr QStringView FileHeld = u"文件正被其他程序占用";
 constexpr QStringView FileReadOnly = u"文件为只读";
 constexpr QStringView NameIsFolder = u"已有同名的文件夹";
+constexpr QStringView PathIsFolder = u"该路径是文件夹，不是普通文件";
 constexpr QStringView LinkLoop = u"符号链接构成循环，不指向任何文件";
 constexpr QStringView LinkOfAnotherUser = u"共享文件夹“%1”中的链接“%2”属于其他用户";
 constexpr QStringView NotRegularFile = u"该文件是%1，不是普通文件";
@@ -39,6 +40,7 @@ constexpr QStringView Pipe = u"管道";
 constexpr QStringView Device = u"设备";
 constexpr QStringView Socket = u"套接字";
 constexpr QStringView SpecialFile = u"特殊文件";
+constexpr QStringView Link = u"符号链接";
 constexpr QStringView SystemError = u"系统错误（%1）";
 constexpr QStringView UnknownError = u"系统错误";
 }  // namespace FileWriteTexts
@@ -124,6 +126,17 @@ QString Cause(const QString& path, int errorNumber) {
   return Text(FileWriteTexts::UnknownError);
 }
 
+// What a link names, for a reader that does not follow links: a folder, a
+// pipe, a device or a socket as such, a file as the link it is; a loop (or
+// a link to nothing) as a loop.
+QString LinkCause(const QString& path) {
+  const QFileInfo named(path);
+  if (!named.exists()) return Text(FileWriteTexts::LinkLoop);
+  if (named.isDir()) return Text(FileWriteTexts::PathIsFolder);
+  const QString special = SpecialFileCause(path);
+  return special.isEmpty() ? FileWriteTexts::NotRegularFile.toString().arg(FileWriteTexts::Link) : special;
+}
+
 }  // namespace
 
 EFileWriteError::EFileWriteError(const QString& path, int errorNumber)
@@ -139,10 +152,10 @@ QString FileWriteFailureText(const QString& path, int errorNumber) {
 QString FileReadFailureText(const QString& path, int errorNumber) {
   QString cause;
   switch (errorNumber) {
-    case ELOOP: cause = Text(FileWriteTexts::LinkLoop); break;
+    case ELOOP: cause = LinkCause(path); break;
     case EACCES:
     case EPERM: cause = Text(FileWriteTexts::NotReadable); break;
-    case EISDIR: cause = Text(FileWriteTexts::NameIsFolder); break;
+    case EISDIR: cause = Text(FileWriteTexts::PathIsFolder); break;
     case EFBIG: cause = Text(FileWriteTexts::FileTooLarge); break;
     case ENXIO: cause = SpecialFileCause(path); break;
     case ENOTDIR: cause = FileInPlaceOfFolder(QFileInfo(path).absolutePath()); break;

@@ -11,11 +11,8 @@
 #include <QtCore/QtEndian>
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <new>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -306,52 +303,48 @@ TBytesStream::TBytesStream(const QByteArray& bytes) {
 
 namespace {
 
-// A file opened only to be read may be any a user names (user_file.h): a
-// pipe, a device or a file too large is refused in the users' words.
-// Returns an error text or empty.
-QString OpenToRead(QFile& file) {
-  TUserFile opened(file.fileName(), UserFileLimit::Document);
-  if (opened.Refused()) opened.RaiseFailure();
-  if (opened.Failure() != 0) return QString::fromLocal8Bit(std::strerror(opened.Failure()));
-  if (!file.open(opened.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return file.errorString();
-  opened.Release();
-  return QString();
+// Any file a stream opens may be one a user names (user_file.h): a pipe, a
+// device, a folder or a file too large to read is refused at once in the
+// users' words. The descriptor is opened there for every mode, as Qt's
+// WriteOnly would empty a file the stream's write-only mode keeps whole.
+TUserFileAccess AccessOf(std::uint16_t mode) {
+  if ((mode & fmCreate) == fmCreate) return TUserFileAccess::Create;
+  switch (mode & 3) {
+    case fmOpenWrite: return TUserFileAccess::Write;
+    case fmOpenReadWrite: return TUserFileAccess::ReadWrite;
+    default: return TUserFileAccess::Read;
+  }
 }
 
-// Qt's WriteOnly truncates a file; the stream's write-only mode keeps its contents,
-// so that mode opens the descriptor itself. Returns an error text or empty.
-QString OpenExisting(QFile& file, std::uint16_t mode) {
-  switch (mode & 3) {
-    case fmOpenWrite: {
-      const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-      if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-        return QString();
-      ::close(fd);
-      return file.errorString();
-    }
-    case fmOpenReadWrite:
-      return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ? QString()
-                                                                       : file.errorString();
-    default:
-      return OpenToRead(file);
+QIODevice::OpenMode QtModeOf(TUserFileAccess access) {
+  switch (access) {
+    case TUserFileAccess::Read: return QIODevice::ReadOnly;
+    case TUserFileAccess::Write: return QIODevice::WriteOnly;
+    default: return QIODevice::ReadWrite;
   }
+}
+
+// Returns an error text or empty.
+QString OpenChecked(QFile& file, TUserFileAccess access) {
+  const bool reads = access == TUserFileAccess::Read || access == TUserFileAccess::ReadWrite;
+  TUserFile opened(file.fileName(), reads ? UserFileLimit::Document : UserFileLimit::Written, access);
+  if (opened.Refused()) opened.RaiseFailure();
+  if (opened.Failure() != 0) return QString::fromLocal8Bit(std::strerror(opened.Failure()));
+  if (!file.open(opened.Descriptor(), QtModeOf(access), QFileDevice::AutoCloseHandle)) return file.errorString();
+  opened.Release();
+  return QString();
 }
 
 }  // namespace
 
 TFileStream::TFileStream(const QString& fileName, std::uint16_t mode)
     : fileName_(fileName), file_(std::make_unique<QFile>(fileName)) {
-  if ((mode & fmCreate) == fmCreate) {
-    if (!file_->open(QIODevice::ReadWrite | QIODevice::Truncate))
-      throw EFCreateError(
-          QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file_->errorString()));
-    return;
-  }
-  const QString error = OpenExisting(*file_, mode);
-  if (!error.isEmpty())
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, error));
+  const TUserFileAccess access = AccessOf(mode);
+  const QString error = OpenChecked(*file_, access);
+  if (error.isEmpty()) return;
+  if (access == TUserFileAccess::Create)
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error));
+  throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, error));
 }
 
 TFileStream::~TFileStream() = default;

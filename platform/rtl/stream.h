@@ -126,7 +126,9 @@ public:
 class TFileStream : public TStream {
 public:
   // Raises EFOpenError ("Cannot open file ...") or, with fmCreate,
-  // EFCreateError ("Cannot create file ...").
+  // EFCreateError ("Cannot create file ..."); a pipe, a device or a folder
+  // at fileName, in any mode, is refused at once by EUserFileRefused
+  // (user_file.h), naming it.
   TFileStream(const QString& fileName, std::uint16_t mode);
   ~TFileStream() override;
 

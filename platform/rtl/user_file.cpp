@@ -1,5 +1,5 @@
 // Opening files others can name: without blocking, judged on the opened
-// descriptor, read only as regular files within their kind's size.
+// descriptor, used only as regular files within their kind's size.
 #include "platform/rtl/user_file.h"
 
 #include "platform/rtl/file_write_failure.h"
@@ -24,13 +24,31 @@ int RefusalOf(const struct stat& info, std::int64_t sizeLimit) {
 
 bool IsRefusal(int errorNumber) { return errorNumber == EISDIR || errorNumber == ENXIO || errorNumber == EFBIG; }
 
+// A pipe opened to write with no reader answers ENXIO at once.
+int OpenFlagsFor(TUserFileAccess access) {
+  switch (access) {
+    case TUserFileAccess::Read: return O_RDONLY;
+    case TUserFileAccess::Write: return O_WRONLY;
+    case TUserFileAccess::ReadWrite: return O_RDWR;
+    case TUserFileAccess::Create: return O_RDWR | O_CREAT | O_TRUNC;
+  }
+  return O_RDONLY;
+}
+
+QString FailureTextOf(const QString& path, int errorNumber, TUserFileAccess access) {
+  return access == TUserFileAccess::Read ? FileReadFailureText(path, errorNumber)
+                                         : FileWriteFailureText(path, errorNumber);
+}
+
 }  // namespace
 
-EUserFileRefused::EUserFileRefused(const QString& path, int errorNumber)
-    : EFOpenError(FileReadFailureText(path, errorNumber)), path_(path), errorNumber_(errorNumber) {}
+EUserFileRefused::EUserFileRefused(const QString& path, int errorNumber, TUserFileAccess access)
+    : EFOpenError(FailureTextOf(path, errorNumber, access)), path_(path), errorNumber_(errorNumber) {}
 
-TUserFile::TUserFile(const QString& path, std::int64_t sizeLimit) : path_(path), sizeLimit_(sizeLimit) {
-  fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+TUserFile::TUserFile(const QString& path, std::int64_t sizeLimit, TUserFileAccess access)
+    : path_(path), sizeLimit_(sizeLimit), access_(access) {
+  // A file made here gets what the user's umask leaves of 0666, as any new file.
+  fd_ = ::open(QFile::encodeName(path).constData(), OpenFlagsFor(access) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     failure_ = errno;  // a socket answers ENXIO here: refused as the other kinds
     return;
@@ -50,10 +68,10 @@ TUserFile::~TUserFile() {
 
 bool TUserFile::Refused() const { return IsRefusal(failure_); }
 
-QString TUserFile::FailureText() const { return FileReadFailureText(path_, failure_); }
+QString TUserFile::FailureText() const { return FailureTextOf(path_, failure_, access_); }
 
 void TUserFile::RaiseFailure() const {
-  if (fd_ < 0) throw EUserFileRefused(path_, failure_);
+  if (fd_ < 0) throw EUserFileRefused(path_, failure_, access_);
 }
 
 QString TUserFile::DescriptorPath() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
@@ -77,8 +95,6 @@ QByteArray TUserFile::ReadAll() {
 
 std::optional<EUserFileRefused> UserFileRefusalIn(const std::exception& e) { return ExceptionIn<EUserFileRefused>(e); }
 
-QByteArray ReadUserFile(const QString& path, std::int64_t sizeLimit) { return TUserFile(path, sizeLimit).ReadAll(); }
-
 QByteArray UserFileHead(const QString& path, std::int64_t count) {
   const TUserFile file(path, UserFileLimit::Database);  // only the head is read
   QByteArray head(static_cast<qsizetype>(count), '\0');
@@ -91,9 +107,4 @@ QByteArray UserFileHead(const QString& path, std::int64_t count) {
   }
   head.truncate(have);
   return head;
-}
-
-void CheckUserFile(const QString& path, std::int64_t sizeLimit) {
-  const TUserFile file(path, sizeLimit);
-  if (file.Refused()) file.RaiseFailure();
 }

@@ -1,18 +1,19 @@
 // The one road by which the program and its libraries open a file that a
 // user, a setting or another program can name (settings files, databases,
-// backups, spreadsheets, templates, pictures, rich text, scripts), as
-// file_save.h is the one road that writes.
+// backups, spreadsheets, templates, pictures, rich text, scripts, file
+// streams), as file_save.h is the one road that replaces a file whole.
 //   1. The path is opened without blocking (a named pipe with no writer, a
 //      device, a share's special file answer at once); links are followed,
-//      so a link to a regular file is read as that file.
+//      so a link to a regular file is opened as that file.
 //   2. What was opened is judged on its descriptor, not on the path, so
-//      nothing can swap the file between the check and the read: anything
+//      nothing can swap the file between the check and the use: anything
 //      but a regular file is refused (EISDIR a folder, ENXIO a pipe, a
 //      device or a socket), and so is a file larger than its kind can be
 //      (EFBIG), never read without end.
-//   3. A library that takes a path checks it here first and, where it can,
-//      is handed the descriptor checked (DescriptorPath()).
-// FileReadFailureText (file_write_failure.h) words every refusal for users.
+//   3. A library that opens by a path itself is handed the descriptor
+//      checked (DescriptorPath()).
+// FileReadFailureText (file_write_failure.h) words every refusal of a file
+// opened to read, FileWriteFailureText one opened to write.
 #pragma once
 
 #include "platform/rtl/exceptions.h"
@@ -30,15 +31,21 @@ namespace UserFileLimit {
 constexpr std::int64_t Settings = std::int64_t{16} << 20;  // machine.ini, user.ini
 constexpr std::int64_t Document = std::int64_t{1} << 30;   // templates, pictures, sheets, rich text, scripts
 constexpr std::int64_t Database = INT64_MAX;                // read by pages, never whole
+constexpr std::int64_t Written = INT64_MAX;                 // opened to write, not read
 }  // namespace UserFileLimit
 
-// A file that is there but is not read (2 above), or that cannot be opened;
-// the message is FileReadFailureText's, in the users' words. A file
-// stream's open raises it as the EFOpenError it is; a library that raises
-// its own kind keeps it nested (UserFileRefusalIn).
+// What a file is opened for: reading, or writing in place as a file stream
+// does (ReadWrite reads too; Create makes the file, or empties it).
+enum class TUserFileAccess { Read, Write, ReadWrite, Create };
+
+// A file that is there but is not used (2 above), or that cannot be
+// opened; the message is FileReadFailureText's (FileWriteFailureText's for
+// a file opened to write), in the users' words. A file stream's open
+// raises it as the EFOpenError it is; a library that raises its own kind
+// keeps it nested (UserFileRefusalIn).
 class EUserFileRefused : public EFOpenError {
 public:
-  EUserFileRefused(const QString& path, int errorNumber);
+  EUserFileRefused(const QString& path, int errorNumber, TUserFileAccess access = TUserFileAccess::Read);
 
   const QString& Path() const { return path_; }
   int ErrorNumber() const { return errorNumber_; }
@@ -48,10 +55,10 @@ private:
   int errorNumber_ = 0;
 };
 
-// A file opened for reading by rules 1 and 2; closed with the object.
+// A file opened by rules 1 and 2; closed with the object.
 class TUserFile {
 public:
-  TUserFile(const QString& path, std::int64_t sizeLimit);
+  TUserFile(const QString& path, std::int64_t sizeLimit, TUserFileAccess access = TUserFileAccess::Read);
   ~TUserFile();
   TUserFile(const TUserFile&) = delete;
   TUserFile& operator=(const TUserFile&) = delete;
@@ -62,7 +69,7 @@ public:
   int Failure() const { return failure_; }
   // True when the file is there but refused by rule 2.
   bool Refused() const;
-  // FileReadFailureText of the failure, in the users' words.
+  // The failure in the users' words (EUserFileRefused's message).
   QString FailureText() const;
   // Raises EUserFileRefused when the file is not open.
   void RaiseFailure() const;
@@ -81,6 +88,7 @@ public:
 private:
   QString path_;
   std::int64_t sizeLimit_ = 0;
+  TUserFileAccess access_ = TUserFileAccess::Read;
   int fd_ = -1;
   int failure_ = 0;
   struct stat info_ {};
@@ -89,15 +97,6 @@ private:
 // The refusal e is or carries nested (std::throw_with_nested); none otherwise.
 std::optional<EUserFileRefused> UserFileRefusalIn(const std::exception& e);
 
-// The whole file; raises EUserFileRefused when it cannot be opened or is
-// refused.
-QByteArray ReadUserFile(const QString& path, std::int64_t sizeLimit);
-
 // The first count bytes of the file at most (a header that says what it
 // is); empty when it cannot be opened or is refused.
 QByteArray UserFileHead(const QString& path, std::int64_t count);
-
-// For a library that opens the file by its path itself: raises
-// EUserFileRefused when the file is there but refused (2 above); a file
-// that cannot be opened is left for the library to report as it does.
-void CheckUserFile(const QString& path, std::int64_t sizeLimit);

@@ -3,6 +3,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_save.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/user_file.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "report/engine/display_format.h"
@@ -119,8 +120,11 @@ QString TbrReportTemplate::GetExpressionText(const QString& expression, TbrView&
 
 bool TbrReportTemplate::LoadFromFile(const QString& fileName) {
   if (!QFileInfo::exists(fileName)) return false;
-  TFileStream stream(fileName, fmOpenRead);
-  if (!LoadShowingFailure([&] { LoadFromStream(stream); })) return false;
+  if (!LoadShowingFailure([&] {
+        TFileStream stream(fileName, fmOpenRead);
+        LoadFromStream(stream);
+      }))
+    return false;
   FileName = fileName;
   return true;
 }
@@ -135,6 +139,9 @@ bool TbrReportTemplate::LoadShowingFailure(const std::function<void()>& load) {
     showError(missing.Message());
   } catch (const EbrTemplateError&) {
     showError(LoadLocalizedString(brstr::UnsupportedTemplate));
+    return false;
+  } catch (const EUserFileRefused& refused) {
+    showError(refused.Message());
     return false;
   }
   return true;

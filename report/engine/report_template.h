@@ -106,7 +106,9 @@ public:
   bool LoadFromFile(const QString& fileName);
   // Runs load (a load of this template, of a new-report template or of the
   // dictionary) and shows its failure as LoadFromFile does: false after the
-  // unsupported-format box, true (the rest loaded) after the missing-classes box.
+  // unsupported-format box or the box naming a file refused (a pipe, a
+  // device, a folder, a file too large: user_file.h), true (the rest
+  // loaded) after the missing-classes box.
   bool LoadShowingFailure(const std::function<void()>& load);
   void SaveToFile(const QString& fileName);
 

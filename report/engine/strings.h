@@ -75,6 +75,7 @@ constexpr int PrintingPrefix = 55208;
 constexpr int Untitled = 55209;
 constexpr int PrinterError = 55210;
 constexpr int PreparedReportFiles = 55211;
+constexpr int UnreadablePreparedReport = 55212;  // %1 the file
 constexpr int EmptyPicture = 55228;
 constexpr int DefaultCharset = 55337;
 constexpr int UnsupportedTemplate = 55345;

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_write_failure.h"
+#include "platform/rtl/user_file.h"
 #include "platform/ui/controls/bevel.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/edit.h"
@@ -38,6 +39,7 @@
 
 #include <QtCore/QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -519,7 +521,12 @@ void TbrPreviewForm::LoadPreparedFile(const QString& fileName) {
   } catch (const Exception& e) {
     // The report's own set was empty while this window held the pages: they stay shown.
     report_->EMFPages.Clear();
-    Application->MessageBox(e.Message(), LoadLocalizedString(brstr::Error), MB_OK | MB_ICONERROR);
+    // A file that is no regular file is named with its cause; any other
+    // that cannot be read, by its name.
+    const std::optional<EUserFileRefused> refused = UserFileRefusalIn(e);
+    const QString text =
+        refused ? refused->Message() : LoadLocalizedString(brstr::UnreadablePreparedReport).arg(fileName);
+    Application->MessageBox(text, LoadLocalizedString(brstr::Error), MB_OK | MB_ICONERROR);
     return;
   }
   AttachPages(*report_);

@@ -8,9 +8,12 @@
 // a whole ends where the button went up; a field dragged from the
 // field list becomes a text object; a text object's own right-button item
 // changes every selected text object that may be modified, undone in one
-// step. The designer is opened on its own, modal, as the engine opens it.
+// step; its 打开 of a report or a dictionary where a pipe or a link to a
+// device stands names that file at once. The designer is opened on its
+// own, modal, as the engine opens it.
 #include "pointer.h"
 
+#include "app/data_module/failure_report.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/combo_box.h"
@@ -19,6 +22,8 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/core/modal_result.h"
 #include "platform/ui/graphics/color.h"
+#include "platform/ui/core/application.h"
+#include "platform/ui/services/file_dialogs.h"
 #include "platform/ui/services/font_dialog.h"
 #include "report/designer/designer_contract.h"
 #include "report/designer/designer_form.h"
@@ -37,6 +42,7 @@
 #include "report/objects/view.h"
 #include "report/windows/barcode_form.h"
 #include "report/windows/docking.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtGui/QAction>
@@ -44,7 +50,9 @@
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtGui/QWindow>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <array>
@@ -52,6 +60,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -541,6 +550,58 @@ TEST_F(DesignerOnTheDesktop, ASizeTypedIntoTheSizeBoxIsOneUndoStepOnEnter) {
     EXPECT_TRUE(WaitFor([&] { return static_cast<TbrMemoView*>(left_)->Font().Size() == 14; }));
     InputTaken();
     EXPECT_EQ(designer.History().UndoCount(), steps + 1) << "Enter made one step";
+  });
+}
+
+// Failures leaving the designer's handlers meet the program's own handler,
+// as the program runs.
+class DesignerOpensOnTheDesktop : public DesignerOnTheDesktop {
+protected:
+  DesignerOpensOnTheDesktop() : handler_(std::exchange(Application->OnException, ReportUnhandledException)) {}
+  ~DesignerOpensOnTheDesktop() override { Application->OnException = handler_; }
+
+private:
+  TExceptionEvent handler_;
+};
+
+// 打开 clicked on the designer's toolbar, a report (.brf) or a data
+// dictionary (.brd) chosen where a pipe nobody writes or a link to
+// /dev/zero stands: one box at once, naming the file and its cause rather
+// than the program's sentence for an unexpected failure; the pages being
+// designed stay.
+TEST_F(DesignerOpensOnTheDesktop, OpenNamesAReportOrDictionaryFileThatIsNoRegularFile) {
+  QTemporaryDir dir;
+  InDesigner([&](TbrDesignerForm& designer) {
+    TbrTBButton* open = nullptr;
+    for (int i = 0; i < designer.ComponentCount(); ++i)
+      if (auto* button = dynamic_cast<TbrTBButton*>(designer.Components(i)))
+        if (button->Hint() == LoadLocalizedString(53088)) open = button;
+    ASSERT_NE(open, nullptr);
+    for (const auto& [name, filter] : {std::pair{"special.brf", 1}, std::pair{"special.brd", 2}}) {
+      const QString file = dir.filePath(QString::fromLatin1(name));
+      for (const TSpecialFile& kind : {kPipeNobodyWrites, kLinkToDevZero}) {
+        SCOPED_TRACE(file.toStdString() + ": " + kind.name);
+        ASSERT_TRUE(PutSpecialFile(kind, file));
+        sink_.Calls.clear();
+        Dialog = [file, filter](TCustomForm* form) {
+          auto* dialog = dynamic_cast<TFileDialogForm*>(form);
+          ASSERT_NE(dialog, nullptr) << "no window but the file dialog";
+          dialog->FileDialog()->selectNameFilter(dialog->FileDialog()->nameFilters().at(filter - 1));
+          dialog->FileDialog()->selectFile(file);
+          dialog->Accept();
+        };
+        {
+          const THangWatchdog watchdog(kind.name);
+          PointerClick(CentreOf(open, TRect{0, 0, open->Width(), open->Height()}));
+          EXPECT_TRUE(WaitFor([&] { return !sink_.Calls.empty(); }));
+        }
+        RemoveSpecialFile(file);
+        ASSERT_EQ(sink_.Calls.size(), 1u);
+        EXPECT_EQ(sink_.Calls[0].Text,
+                  QStringLiteral("文件“%1”无法读取：%2").arg(file, QString::fromUtf8(kind.cause)));
+        EXPECT_EQ(page_->Count(), 3) << "the pages being designed stay";
+      }
+    }
   });
 }
 

@@ -132,7 +132,9 @@ TEST_F(StartUpCheck, SettingsThatCannotBeStoredLeaveTheChosenFileForTheRun) {
       << sink.LastText().toStdString();
 }
 
-// A database this user may not write, a full disk, and settings that
+// A database this user may not write, a full disk, a file beside the
+// database another user put there (its journal a named pipe nobody writes,
+// its log a link to /dev/zero, its journal a folder), and settings that
 // cannot be read (machine.ini a link loop, a named pipe nobody writes, a
 // link to /dev/zero, the settings folder a file): the
 // start-up's sentence and the cause naming the file, then the data-source
@@ -149,6 +151,10 @@ TEST_F(StartUpCheck, EveryCauseIsNamedAndTheDataSourceDialogFollows) {
     db.Open(older, DatabasePassword());
     db.Execute(QStringLiteral("drop index hpzl_understock"));  // the start-up writes it again
   }
+  const QString beside = TempPath(QStringLiteral("共享.qvd"));
+  CreateApplicationDatabase(beside);
+  // SQLite names the files beside a database by its path, links resolved.
+  const QString sideFile = QFileInfo(beside).canonicalFilePath();
   const QString settings = SettingsFilePath(QStringLiteral("machine.ini"));
   const QString settingsFile = TempPath(QStringLiteral("settings-file"));
   ASSERT_TRUE(QFile(settingsFile).open(QIODevice::WriteOnly));
@@ -160,6 +166,12 @@ TEST_F(StartUpCheck, EveryCauseIsNamedAndTheDataSourceDialogFollows) {
   const QString pipe = QString::fromUtf8(kPipeNobodyWrites.cause);
   const QString device = QString::fromUtf8(kLinkToDevZero.cause);
   const QString folderIsFile = QStringLiteral("“%1”是文件，不是文件夹").arg(settingsFile);
+  const QString folder = QString::fromUtf8(kFolder.cause);
+  // Another user's file beside the configured database, until the next case.
+  const auto besideTheDatabase = [&](const TSpecialFile& kind, const char* suffix) {
+    WriteDataSourceSetting(beside, QStringLiteral("1"));
+    ASSERT_TRUE(PutSpecialFile(kind, sideFile + QLatin1String(suffix)));
+  };
   TFailingDisk disk;
   const struct {
     const char* name;
@@ -175,6 +187,12 @@ TEST_F(StartUpCheck, EveryCauseIsNamedAndTheDataSourceDialogFollows) {
          disk.Fill();
        },
        failed + QStringLiteral("磁盘空间已满，数据不能写入！"), connected},
+      {"the journal a named pipe nobody writes", [&] { besideTheDatabase(kPipeNobodyWrites, "-journal"); },
+       failed + QStringLiteral("文件“%1-journal”无法读取：").arg(sideFile) + pipe, connected},
+      {"the log a link to /dev/zero", [&] { besideTheDatabase(kLinkToDevZero, "-wal"); },
+       failed + QStringLiteral("文件“%1-wal”无法读取：").arg(sideFile) + device, connected},
+      {"the journal a folder", [&] { besideTheDatabase(kFolder, "-journal"); },
+       failed + QStringLiteral("文件“%1-journal”无法读取：").arg(sideFile) + folder, connected},
       {"machine.ini a link loop",
        [&] {
          QFile::remove(settings);
@@ -226,6 +244,7 @@ TEST_F(StartUpCheck, EveryCauseIsNamedAndTheDataSourceDialogFollows) {
     ASSERT_FALSE(sink.Calls.empty());
     EXPECT_EQ(sink.Calls.front().Text, c.named);
     EXPECT_EQ(sink.LastText(), c.last);
+    for (const char* suffix : {"-journal", "-wal"}) RemoveSpecialFile(sideFile + QLatin1String(suffix));
   }
 }
 

@@ -35,6 +35,7 @@
 #include "tests/report/designer_dialog_support.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/key_input.h"
+#include "tests/support/open_roads.h"
 #include "tests/support/save_roads.h"
 
 #include <QtCore/QDir>
@@ -1144,6 +1145,32 @@ TEST_F(DesignerFormTest, DamagedReportAndDictionaryFilesAreSaidOnce) {
     EXPECT_EQ(sink.Calls[0].Caption, LoadLocalizedString(brstr::Error));
     EXPECT_EQ(page_->Count(), 2) << "the pages being designed stay";
     EXPECT_EQ(form_->CurDocName(), LoadLocalizedString(brstr::Untitled));
+  }
+}
+
+// A report or dictionary file where a pipe, a device, a socket or a file of
+// gigabytes stands gets one box naming the file and its cause at once; the
+// report keeps the pages being designed. (A folder named in the dialog is
+// entered, never opened.)
+TEST_F(DesignerFormTest, AReportOrDictionaryFileThatIsNoRegularFileIsNamedWithItsCause) {
+  QTemporaryDir dir;
+  TTestDialogSink sink;
+  for (const auto& [file, filter] : {std::pair{dir.filePath(QStringLiteral("special.brf")), 1},
+                                     std::pair{dir.filePath(QStringLiteral("special.brd")), 2}}) {
+    for (const TSpecialFile& kind : {kPipeNobodyWrites, kLinkToDevZero, kSocket, kSparse64GiB}) {
+      SCOPED_TRACE(file.toStdString() + ": " + kind.name);
+      ASSERT_TRUE(PutSpecialFile(kind, file));
+      sink.Calls.clear();
+      AnswerWithFilter(sink, file, filter);
+      {
+        const THangWatchdog watchdog(kind.name);
+        EXPECT_FALSE(form_->FileOpen());
+      }
+      RemoveSpecialFile(file);
+      ASSERT_EQ(sink.Calls.size(), 1u);
+      EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("文件“%1”无法读取：%2").arg(file, QString::fromUtf8(kind.cause)));
+      EXPECT_EQ(page_->Count(), 2) << "the pages being designed stay";
+    }
   }
 }
 

@@ -317,10 +317,16 @@ TEST_F(PreviewTest, SavedFileLoadsBackTheSamePagesAndBadFilesAreRefusedOnce) {
   file.close();
   const QString otherKind = dir_.filePath(QStringLiteral("template.brp"));
   report_.SaveToFile(otherKind);
-  for (const QString& bad : {damaged, otherKind}) {
+  const QString noise = dir_.filePath(QStringLiteral("noise.brp"));
+  QFile noiseFile(noise);
+  ASSERT_TRUE(noiseFile.open(QIODevice::WriteOnly));
+  for (int i = 0; i < 4096; ++i) noiseFile.putChar(char((i * 7919) >> 3));  // bytes of no kind
+  noiseFile.close();
+  for (const QString& bad : {damaged, otherKind, noise}) {
     sink_.Calls.clear();
     w.LoadPreparedFile(bad);
-    EXPECT_EQ(sink_.Calls.size(), 1u) << bad.toStdString();
+    ASSERT_EQ(sink_.Calls.size(), 1u) << bad.toStdString();
+    EXPECT_EQ(sink_.LastText(), QStringLiteral("文件“%1”无法读取：该文件不是可以打开的报表文件").arg(bad));
     ASSERT_EQ(w.Pages()->Count(), pageCount_) << "the pages shown stay";
     EXPECT_EQ(report_.EMFPages.Count(), 0);
   }

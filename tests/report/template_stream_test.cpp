@@ -527,15 +527,21 @@ TEST_F(TemplateStreamTest, RandomlyDamagedTemplatesLoadOrRaise) {
 
 // A template, a dictionary, prepared pages or a picture named by a user,
 // in whose place stands what is no regular file, is refused at once,
-// naming the file and the cause.
+// naming the file and the cause; the load users reach says so in its box.
 TEST_F(TemplateStreamTest, WhatIsNoRegularFileIsRefusedAtOnceOnEveryRoad) {
   QTemporaryDir dir;
   TbrReport report;
   TbrEMFPages pages;
   TPicture picture;
+  TTestDialogSink sink;
   ExpectEveryRoadRefusesWhatIsNoRegularFile(
       {
-          {"TbrReportTemplate::LoadFromFile", [&](const QString& path) { report.LoadFromFile(path); }},
+          {"TbrReportTemplate::LoadFromFile",
+           [&](const QString& path) {
+             sink.Calls.clear();
+             EXPECT_FALSE(report.LoadFromFile(path));
+             if (sink.Calls.size() == 1) throw Exception(sink.LastText());  // the box's text is the answer
+           }},
           {"TbrDataDictionary::LoadFromFile", [&](const QString& path) { report.DataDictionary().LoadFromFile(path); }},
           {"TbrEMFPages::LoadFromFile", [&](const QString& path) { pages.LoadFromFile(path); }},
       },

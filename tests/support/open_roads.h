@@ -2,8 +2,9 @@
 // the file's place: a named pipe nobody writes, a link to /dev/zero, a
 // socket, a folder, a sparse file of 64 GiB. Each road answers at once,
 // raising an exception whose message names the file and the cause
-// ("文件“<path>”无法读取：该文件是管道，不是普通文件"); none waits for the file or
-// reads it without end. A road that hangs fails the test program (the
+// ("文件“<path>”无法读取：该文件是管道，不是普通文件", "…无法写入：…" for a road
+// that opens the file to write); none waits for the file or reads it
+// without end. A road that hangs fails the test program (the
 // watchdog) instead of stopping the suite.
 #pragma once
 
@@ -31,12 +32,14 @@
 #include <unistd.h>
 #include <vector>
 
-// A kind of file and the cause FileReadFailureText gives for it.
+// A kind of file and the causes FileReadFailureText and FileWriteFailureText
+// give for it.
 struct TSpecialFile {
   const char* name;
   bool (*make)(const QByteArray& path);
   const char* cause;
-  bool refusedForItsSize;  // a road that reads by pages (a database) need not refuse it
+  const char* writeCause;
+  bool refusedForItsSize;  // a road that reads by pages (a database) or writes need not refuse it
 };
 
 inline bool MakePipe(const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; }
@@ -63,11 +66,15 @@ inline bool MakeHugeFile(const QByteArray& path) {
   return file.open(QIODevice::WriteOnly) && file.resize(std::int64_t{64} << 30);
 }
 
-inline const TSpecialFile kPipeNobodyWrites{"a named pipe nobody writes", MakePipe, "该文件是管道，不是普通文件", false};
-inline const TSpecialFile kLinkToDevZero{"a link to /dev/zero", MakeDeviceLink, "该文件是设备，不是普通文件", false};
-inline const TSpecialFile kSocket{"a socket", MakeSocket, "该文件是套接字，不是普通文件", false};
-inline const TSpecialFile kFolder{"a folder", MakeFolder, "已有同名的文件夹", false};
-inline const TSpecialFile kSparse64GiB{"a sparse file of 64 GiB", MakeHugeFile, "文件超出了允许的大小", true};
+inline const TSpecialFile kPipeNobodyWrites{"a named pipe nobody writes", MakePipe, "该文件是管道，不是普通文件",
+                                            "该文件是管道，不是普通文件", false};
+inline const TSpecialFile kLinkToDevZero{"a link to /dev/zero", MakeDeviceLink, "该文件是设备，不是普通文件",
+                                         "该文件是设备，不是普通文件", false};
+inline const TSpecialFile kSocket{"a socket", MakeSocket, "该文件是套接字，不是普通文件", "该文件是套接字，不是普通文件",
+                                  false};
+inline const TSpecialFile kFolder{"a folder", MakeFolder, "该路径是文件夹，不是普通文件", "已有同名的文件夹", false};
+inline const TSpecialFile kSparse64GiB{"a sparse file of 64 GiB", MakeHugeFile, "文件超出了允许的大小",
+                                       "文件超出了允许的大小", true};
 
 inline std::vector<TSpecialFile> SpecialFiles() {
   return {kPipeNobodyWrites, kLinkToDevZero, kSocket, kFolder, kSparse64GiB};
@@ -132,18 +139,23 @@ inline QString OpenRefusalOf(const std::function<void()>& open) {
   return QStringLiteral("<no exception>");
 }
 
-enum class TRoadReading { Whole, ByPages };
+// How the roads use the file: read whole, read by pages (a database), or
+// opened to write.
+enum class TRoadReading { Whole, ByPages, Writing };
 
 // Every road, on every kind of file at path, raises a message holding
-// "文件“<path>”无法读取：<cause>"; roads that read by pages are not asked
-// to refuse a file for its size.
+// "文件“<path>”无法读取：<cause>" ("无法写入" and the writing cause for roads
+// that write); roads that read by pages or write are not asked to refuse a
+// file for its size.
 inline void ExpectEveryRoadRefusesWhatIsNoRegularFile(const std::vector<TOpenRoad>& roads, const QString& path,
                                                       TRoadReading reading = TRoadReading::Whole) {
   for (const TSpecialFile& kind : SpecialFiles()) {
-    if (kind.refusedForItsSize && reading == TRoadReading::ByPages) continue;
+    if (kind.refusedForItsSize && reading != TRoadReading::Whole) continue;
     SCOPED_TRACE(kind.name);
     ASSERT_TRUE(PutSpecialFile(kind, path));
-    const QString refusal = QStringLiteral("文件“%1”无法读取：%2").arg(path, QString::fromUtf8(kind.cause));
+    const bool writing = reading == TRoadReading::Writing;
+    const QString refusal = (writing ? QStringLiteral("文件“%1”无法写入：%2") : QStringLiteral("文件“%1”无法读取：%2"))
+                                .arg(path, QString::fromUtf8(writing ? kind.writeCause : kind.cause));
     for (const TOpenRoad& road : roads) {
       SCOPED_TRACE(road.name);
       const THangWatchdog watchdog(road.name);

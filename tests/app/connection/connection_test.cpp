@@ -104,6 +104,15 @@ protected:
   bool Connect() {
     return ConnectDatabase([this] { ++connectedCalls; });
   }
+  // 连接设置 shown, the file at path chosen and 确定 clicked once: whether it connected.
+  bool ChooseInDialog(const QString& path) {
+    OnDialog([path](Tfrm_ljsz* dialog) {
+      dialog->ydrdb->SetChecked(true);
+      dialog->Edit1->SetText(path);
+      dialog->btnok->Click();
+    });
+    return ShowConnectionDialog();
+  }
   QString Status(Tfrm_ljsz* dialog) { return dialog->StatusBar1->Panels()->Items(0)->Text(); }
 
   int connectedCalls = 0;
@@ -213,15 +222,41 @@ TEST_F(Connection, ADatabaseThatIsAPipeADeviceOrASocketIsNamedAtOnce) {
     OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
     EXPECT_FALSE(Connect());
     EXPECT_EQ(sink.LastText(), startupFailure + u'\r' + cause);
-    OnDialog([&](Tfrm_ljsz* dialog) {
-      dialog->ydrdb->SetChecked(true);
-      dialog->Edit1->SetText(path);
-      dialog->btnok->Click();
-    });
-    EXPECT_FALSE(ShowConnectionDialog());
+    EXPECT_FALSE(ChooseInDialog(path));
     EXPECT_EQ(sink.LastText(), QStringLiteral("连接失败\r") + cause);
     EXPECT_EQ(connectedCalls, 0);
     RemoveSpecialFile(path);
+  }
+}
+
+// Another user's pipe, link to /dev/zero, socket or folder under the name
+// of the journal or the log beside a sound database is named at once at
+// the start-up, with and without the early check, and in 连接设置; the
+// database itself is never blamed.
+TEST_F(Connection, AFileBesideTheDatabaseThatIsNoRegularFileIsNamedAtOnce) {
+  const QString path = TempPath(QStringLiteral("共享.qvd"));
+  CreateApplicationDatabase(path);
+  // SQLite names the files beside a database by its path, links resolved.
+  const QString database = QFileInfo(path).canonicalFilePath();
+  for (const QString& file : {database + QStringLiteral("-journal"), database + QStringLiteral("-wal")}) {
+    for (const TSpecialFile& kind : {kPipeNobodyWrites, kLinkToDevZero, kSocket, kFolder}) {
+      SCOPED_TRACE(file.toStdString() + ": " + kind.name);
+      ASSERT_TRUE(PutSpecialFile(kind, file));
+      const QString cause = QStringLiteral("文件“%1”无法读取：%2").arg(file, QString::fromUtf8(kind.cause));
+      const THangWatchdog watchdog(kind.name);
+      for (const bool checkedEarly : {false, true}) {
+        WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+        WriteSetting(QStringLiteral("datasource"), path);
+        if (checkedEarly) StartDatabaseCheck();
+        OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
+        EXPECT_FALSE(Connect());
+        EXPECT_EQ(sink.LastText(), startupFailure + u'\r' + cause) << "early " << checkedEarly;
+      }
+      EXPECT_FALSE(ChooseInDialog(path));
+      EXPECT_EQ(sink.LastText(), QStringLiteral("连接失败\r") + cause);
+      EXPECT_EQ(connectedCalls, 0);
+      RemoveSpecialFile(file);
+    }
   }
 }
 
@@ -392,12 +427,7 @@ TEST_F(Connection, TheDialogWritesTheSharedFileASettingsLinkNames) {
   ASSERT_EQ(::symlink(QFile::encodeName(shared).constData(), QFile::encodeName(link).constData()), 0);
   const QString other = TempPath(QStringLiteral("other.qvd"));
   CreateApplicationDatabase(other);
-  OnDialog([&](Tfrm_ljsz* dialog) {
-    dialog->ydrdb->SetChecked(true);
-    dialog->Edit1->SetText(other);
-    dialog->btnok->Click();
-  });
-  EXPECT_TRUE(ShowConnectionDialog());
+  EXPECT_TRUE(ChooseInDialog(other));
   EXPECT_EQ(sink.LastText(), QStringLiteral("连接成功！"));
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_TRUE(FileBytes(shared).contains(QFile::encodeName(other))) << FileBytes(shared).toStdString();
@@ -519,12 +549,7 @@ TEST_F(Connection, ARefusedFileLeavesTheProgramOnItsFile) {
   EXPECT_EQ(data->hplb->RecordCount(), categories);
 
   ASSERT_TRUE(ChangeMode(copy, 0644));
-  OnDialog([&](Tfrm_ljsz* dialog) {
-    dialog->ydrdb->SetChecked(true);
-    dialog->Edit1->SetText(copy);
-    dialog->btnok->Click();
-  });
-  EXPECT_TRUE(ShowConnectionDialog());
+  EXPECT_TRUE(ChooseInDialog(copy));
   EXPECT_EQ(data->gdzccon->Database().FileName(), copy);
   EXPECT_FALSE(HolderAlive(DatabasePath(), holder));
   EXPECT_TRUE(HolderAlive(copy, ProgramHolder()));

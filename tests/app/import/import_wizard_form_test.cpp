@@ -293,7 +293,8 @@ TEST_F(ImportWizard, WorkbooksThatCannotBeImportedSayWhy) {
     int pageReached;   // where the refusal comes
     QString message;
   } cases[] = {
-      {"not a workbook", "just text, not a workbook", {}, 0, QStringLiteral("文件打开错误，请检查是否有密码或其它原因!")},
+      {"not a workbook", "just text, not a workbook", {}, 0,
+       QStringLiteral("文件“%1”打开错误，请检查是否有密码或其它原因!").arg(TempPath(QStringLiteral("假的.xls")))},
       {"titles only", {}, {}, 1, QStringLiteral("无可导入的数据，请确认")},
       {"a price that is no number", {}, {{TextCell("耗材"), TextCell("订书机"), TextCell("十二元")}}, 1,
        staging + QStringLiteral("\n第2行“单价”：不是数字")},

@@ -6,11 +6,13 @@
 #include "app/connection/connection_settings.h"
 #include "app/connection/database_claim.h"
 #include "app/data_module/data_module.h"
+#include "app/data_module/failure_report.h"
 #include "app/home/home_page.h"
 #include "app/login/current_session.h"
 #include "app/main_window/main_window.h"
 #include "app/maintenance/system_settings_form.h"
 #include "platform/data/ado_connection.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/registry.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
@@ -23,6 +25,7 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
 #include <memory>
@@ -196,6 +199,42 @@ TEST_F(SystemSettingsForm, AWallpaperThatIsNoRegularFileIsRefusedAtOnceNamingThe
     EXPECT_EQ(Setting(QStringLiteral("sele_pic")), QStringLiteral("<no key>"));
     RemoveSpecialFile(path);
   }
+}
+
+// Another user puts a pipe, a link to a device, a socket or a folder under
+// the name of the database's journal or log after the login: opening the
+// dialog fails at once, in one box naming that file, never the database;
+// once it is gone the dialog opens.
+TEST_F(SystemSettingsForm, WhatStandsBesideTheDatabaseFailsTheOpeningAtOnceNamed) {
+  const QString database = QFileInfo(data->gdzccon->Database().FileName()).canonicalFilePath();
+  const auto open = [] {
+    try {
+      ShowSystemSettingsDialog({});
+    } catch (const Exception& e) {
+      ReportUnhandledException(nullptr, e);  // as the event loop does
+    }
+  };
+  sink.OnModal = [](TCustomForm* shown) { shown->SetModalResult(mrCancel); };
+  for (const QString& file : {database + QStringLiteral("-journal"), database + QStringLiteral("-wal")}) {
+    for (const TSpecialFile& kind : {kPipeNobodyWrites, kLinkToDevZero, kSocket, kFolder}) {
+      SCOPED_TRACE(file.toStdString() + ": " + kind.name);
+      ASSERT_TRUE(PutSpecialFile(kind, file));
+      sink.Calls.clear();
+      {
+        const THangWatchdog watchdog(kind.name);
+        open();
+      }
+      RemoveSpecialFile(file);
+      ASSERT_EQ(sink.Calls.size(), 1u);
+      EXPECT_EQ(sink.LastText(), QStringLiteral("数据库操作出错，本次操作未完成！\r文件“%1”无法读取：%2")
+                                     .arg(file, QString::fromUtf8(kind.cause)));
+    }
+  }
+  sink.Calls.clear();
+  const int modals = sink.ModalCount;
+  open();
+  EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+  EXPECT_EQ(sink.ModalCount, modals + 1);
 }
 
 TEST_F(SystemSettingsForm, WallpaperChoiceIsKeptInTheSettingsStore) {

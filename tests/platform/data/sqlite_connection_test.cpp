@@ -109,6 +109,52 @@ TEST_F(SqliteFile, WhatIsNoRegularFileIsRefusedBeforeSqliteOpensIt) {
                                             TRoadReading::ByPages);
 }
 
+// Whatever another user puts under the name of a file SQLite keeps beside
+// the database (its journal; its log and shared memory in WAL mode), before
+// the open or while it is open, is refused at once and named, never waited
+// for nor taken for the database; once it is gone the database reads again.
+TEST_F(SqliteFile, WhatStandsBesideTheDatabaseIsRefusedAtOnceAndNamed) {
+  db_.Execute("insert into zd_gys (mc) values ('华北文具')");
+  const QString logged = dir_.filePath("logged.qvd");
+  SqliteDatabase::CreateDatabase(logged, kPassword);
+  {
+    SqliteDatabase walMode;
+    walMode.Open(logged, kPassword);
+    walMode.Execute("pragma journal_mode=wal");
+  }
+  const auto roadsOn = [&](const QString& file) {
+    const auto opening = [file](SqliteDatabase::TAccess access) {
+      return [file, access](const QString&) { SqliteDatabase().Open(file, kPassword, access); };
+    };
+    return std::vector<TOpenRoad>{
+        {"Open", opening(SqliteDatabase::TAccess::ReadWrite)},
+        {"Open as it stands", opening(SqliteDatabase::TAccess::AsItStands)},
+        {"a read on an open database", [this](const QString&) { Value("select count(*) from zd_gys"); }},
+        {"a write on an open database", [this](const QString&) { db_.Execute("update zd_gys set \"add\" = 'x'"); }},
+    };
+  };
+  // SQLite names the files beside a database by its path, links resolved.
+  const QString rollback = QFileInfo(path_).canonicalFilePath();
+  const QString wal = QFileInfo(logged).canonicalFilePath();
+  const struct {
+    QString file;
+    std::vector<TOpenRoad> roads;
+  } cases[] = {
+      {rollback + "-journal", roadsOn(path_)},
+      {rollback + "-wal", roadsOn(path_)},
+      {wal + "-wal", {roadsOn(logged)[0], roadsOn(logged)[1]}},
+      {wal + "-shm", {roadsOn(logged)[0]}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    ExpectEveryRoadRefusesWhatIsNoRegularFile(c.roads, c.file, TRoadReading::ByPages);
+  }
+  EXPECT_EQ(Value("select mc from zd_gys").AsString(), QStringLiteral("华北文具"));
+  SqliteDatabase reopened;
+  reopened.Open(logged, kPassword);
+  EXPECT_TRUE(reopened.HasPassword());
+}
+
 // Other local users read neither the file nor its journal while a change is under way.
 TEST_F(SqliteFile, ANewFileAndItsJournalAreTheOwnersAlone) {
   db_.BeginTrans();

@@ -546,7 +546,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNamedWithItsCause) {
   ASSERT_EQ(::symlink(QFile::encodeName(machine).constData(), QFile::encodeName(machine).constData()), 0);
   EXPECT_EQ(readFailure(), QStringLiteral("文件“%1”无法读取：符号链接构成循环，不指向任何文件").arg(machine));
   ASSERT_TRUE(QFile::remove(machine) && QDir().mkdir(machine));
-  EXPECT_EQ(readFailure(), QStringLiteral("文件“%1”无法读取：已有同名的文件夹").arg(machine));
+  EXPECT_EQ(readFailure(), QStringLiteral("文件“%1”无法读取：该路径是文件夹，不是普通文件").arg(machine));
   ASSERT_TRUE(QDir().rmdir(machine));
   WriteFileBytes(machine, "[software]\n");
   ASSERT_TRUE(QFile::setPermissions(machine, QFileDevice::WriteOwner));

@@ -1,7 +1,8 @@
 // Files others can name, opened by one road: a pipe, a device, a socket, a
 // folder or a file of gigabytes in the place of the file answers at once
-// with its cause, on the runtime's roads (the road itself, file streams,
-// the settings store); a regular file and a link to one read as ever.
+// with its cause, on the runtime's roads (the road itself, file streams in
+// every mode, the settings store); a regular file and a link to one read
+// as ever.
 #include "platform/rtl/user_file.h"
 
 #include "platform/rtl/exceptions.h"
@@ -41,13 +42,24 @@ protected:
 TEST_F(UserFile, WhatIsNoRegularFileIsRefusedAtOnceOnEveryRuntimeRoad) {
   ExpectEveryRoadRefusesWhatIsNoRegularFile(
       {
-          {"ReadUserFile", [](const QString& path) { ReadUserFile(path, UserFileLimit::Document); }},
-          {"CheckUserFile", [](const QString& path) { CheckUserFile(path, UserFileLimit::Document); }},
+          {"TUserFile::ReadAll", [](const QString& path) { TUserFile(path, UserFileLimit::Document).ReadAll(); }},
           {"TFileStream", [](const QString& path) { TFileStream(path, fmOpenRead | fmShareDenyWrite); }},
           {"TStrings::LoadFromFile", [](const QString& path) { TStringList().LoadFromFile(path); }},
           {"TMemoryStream::LoadFromFile", [](const QString& path) { TMemoryStream().LoadFromFile(path); }},
       },
       PathOf(QStringLiteral("文档.txt")));
+}
+
+// A stream opened to write in place, or to make the file anew, is refused
+// as at once as one opened to read, in the saving words.
+TEST_F(UserFile, WhatIsNoRegularFileIsRefusedAtOnceToAStreamThatWrites) {
+  const auto opening = [](std::uint16_t mode) {
+    return [mode](const QString& path) { TFileStream(path, mode).WriteBuffer("x", 1); };
+  };
+  ExpectEveryRoadRefusesWhatIsNoRegularFile({{"fmOpenWrite", opening(fmOpenWrite)},
+                                             {"fmOpenReadWrite", opening(fmOpenReadWrite)},
+                                             {"fmCreate", opening(fmCreate)}},
+                                            PathOf(QStringLiteral("文档.txt")), TRoadReading::Writing);
 }
 
 // A settings file in such a file's place reads as empty and is named with
@@ -58,6 +70,7 @@ TEST_F(UserFile, ASettingsFileThatIsNoRegularFileIsNamedAndNeverReplaced) {
   for (const TSpecialFile& kind : SpecialFiles()) {
     SCOPED_TRACE(kind.name);
     const QString cause = QString::fromUtf8(kind.cause);
+    const QString writeCause = QString::fromUtf8(kind.writeCause);
     ASSERT_TRUE(PutSpecialFile(kind, settings));
     const THangWatchdog watchdog(kind.name);
     TRegistry registry;
@@ -71,7 +84,7 @@ TEST_F(UserFile, ASettingsFileThatIsNoRegularFileIsNamedAndNeverReplaced) {
       const auto failure = FileWriteErrorIn(e);
       ASSERT_TRUE(failure.has_value());
       EXPECT_EQ(FileWriteFailureText(failure->Path(), failure->ErrorNumber()),
-                QStringLiteral("文件“%1”无法写入：").arg(settings) + cause);
+                QStringLiteral("文件“%1”无法写入：").arg(settings) + writeCause);
     }
     RemoveSpecialFile(settings);
   }
@@ -84,9 +97,9 @@ TEST_F(UserFile, EachKindHasItsOwnSizeLimit) {
   QFile large(file);
   ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(UserFileLimit::Settings + 1));
   large.close();
-  EXPECT_EQ(OpenRefusalOf([&] { ReadUserFile(file, UserFileLimit::Settings); }),
+  EXPECT_EQ(OpenRefusalOf([&] { TUserFile(file, UserFileLimit::Settings).ReadAll(); }),
             QStringLiteral("文件“%1”无法读取：文件超出了允许的大小").arg(file));
-  EXPECT_EQ(ReadUserFile(file, UserFileLimit::Document).size(), UserFileLimit::Settings + 1);
+  EXPECT_EQ(TUserFile(file, UserFileLimit::Document).ReadAll().size(), UserFileLimit::Settings + 1);
 }
 
 // A link to a regular file is read as that file, and a library handed the
@@ -99,7 +112,7 @@ TEST_F(UserFile, ARegularFileAndALinkToOneAreRead) {
   ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write("contents") == 8);
   written.close();
   ASSERT_TRUE(QFile::link(file, link));
-  EXPECT_EQ(ReadUserFile(link, UserFileLimit::Settings), QByteArray("contents"));
+  EXPECT_EQ(TUserFile(link, UserFileLimit::Settings).ReadAll(), QByteArray("contents"));
   const TUserFile opened(link, UserFileLimit::Settings);
   ASSERT_EQ(opened.Failure(), 0);
   QFile byDescriptor(opened.DescriptorPath());
@@ -109,7 +122,6 @@ TEST_F(UserFile, ARegularFileAndALinkToOneAreRead) {
   const TUserFile missing(PathOf(QStringLiteral("missing.txt")), UserFileLimit::Settings);
   EXPECT_EQ(missing.Failure(), ENOENT);
   EXPECT_FALSE(missing.Refused());
-  EXPECT_NO_THROW(CheckUserFile(PathOf(QStringLiteral("missing.txt")), UserFileLimit::Settings));
 }
 
 }  // namespace
