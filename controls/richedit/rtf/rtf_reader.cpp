@@ -485,7 +485,12 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     FlushText();
     PlaceContent();
     EndParagraph();
-    if (!counting_) cursor_->insertBlock();
+    if (counting_) return;
+    // Marked before the next paragraph starts, which takes the mark too: a
+    // table right after joins the two.
+    if (const QTextBlock ended = cursor_->block(); ended.position() == 0 && ended.length() == 1)
+      MarkFirstParagraphEnded(ended);
+    cursor_->insertBlock();
   } else if (RowWord(token)) {
   } else if (const QString text = SymbolWordText(word); !text.isEmpty()) {
     Text(text);
@@ -919,6 +924,7 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
     table_.side = -1;  // the border words that follow are not a cell's
     return false;
   } else if (word == "intbl" || (word == "itap" && token.parameter > 0)) {
+    if (!inTable_) FlushText();  // text read before the paragraph entered a table stays above it
     inTable_ = true;
   } else if (word == "cell") {
     inTable_ = true;
