@@ -21,7 +21,11 @@
 // "\row" word, a table of eight-cell rows, and one whose rows are defined
 // after their cells, as word processors may write them. Each shape is read
 // at 5,000 and 20,000 rows under callgrind (target: within 5x; linear is 4x), the
-// ratio of their CPU times printed beside; every cell's text is checked.
+// ratio of their CPU times printed beside; every cell's text is checked. A
+// table's format is kept once for each row definition, not for each cell:
+// one-table at 5,000 rows took 543.1 M instructions before rows took the
+// definition read last and 570.1 M after (Debian 12, Qt 6.4); target within
+// 1.02x of the first.
 // `richedit_bench read <shape> <rows>` reads one shape once.
 #include "bench_support.h"
 #include "callgrind_count.h"

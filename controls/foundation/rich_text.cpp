@@ -43,7 +43,7 @@ QString SymbolOfWord(const QByteArray& word) {
     const char16_t* text;
   };
   static const Symbol symbols[] = {
-      {"par", u"\r\n"},      {"line", u"\r\n"},     {"tab", u"\t"},
+      {"line", u"\r\n"},     {"tab", u"\t"},
       {"emdash", u"\u2014"}, {"endash", u"\u2013"}, {"bullet", u"\u2022"},
       {"lquote", u"\u2018"}, {"rquote", u"\u2019"}, {"ldblquote", u"\u201C"}, {"rdblquote", u"\u201D"}};
   for (const Symbol& s : symbols)
@@ -119,8 +119,15 @@ private:
   // Text goes into the current cell of a table, or after the table, which
   // it ends.
   void Place() {
-    if (inTable_) EnterCell();
-    else EndTable();
+    if (inTable_) return EnterCell();
+    EndTable();
+    paragraphOpen_ = true;
+  }
+
+  // "\par": the paragraph's line ends.
+  void EndParagraph() {
+    Text(QStringLiteral("\r\n"));
+    if (!state_.hidden) paragraphOpen_ = false;
   }
 
   void EnterCell() {
@@ -131,10 +138,11 @@ private:
     table_->columns = qMax(table_->columns, table_->rowCells);
   }
 
-  // A single empty paragraph before a table that opens the document is
-  // none: the rich edit reads the table alone there.
+  // A table starts on a line of its own: text before it that no "\par"
+  // ended is a paragraph above it, as the rich edit shows it.
   void StartTable() {
-    if (out_ == u"\r\n" && bytes_.isEmpty()) out_.clear();
+    Flush();
+    if (paragraphOpen_) out_ += QStringLiteral("\r\n");
     table_.emplace();
     table_->start = out_.size();
     table_->columns = qMax(1, definedCells_);
@@ -180,8 +188,12 @@ private:
   // one's line has ended already (the rich edit starts a paragraph for the
   // next text, or ends the cell).
   void CellEnd(const QByteArray& word) {
-    if (word == "cell") inTable_ = true;
-    else if (!inTable_) return;  // no table holds a nested cell: its text runs on
+    if (word == "cell") {
+      if (!inTable_) paragraphOpen_ = false;  // the paragraph's text is the cell's, as the rich edit reads it
+      inTable_ = true;
+    } else if (!inTable_) {
+      return;  // no table holds a nested cell: its text runs on
+    }
     EnterCell();
     if (!lineApart_) Text(QStringLiteral("\r\n"));
     if (word != "cell") return void(lineApart_ = true);
@@ -217,7 +229,7 @@ private:
       case '~': Text(QString(QChar(0x00A0))); break;
       case '_': Text(QStringLiteral("-")); break;
       case '*': state_.hidden = true; break;
-      case '\n': Text(QStringLiteral("\r\n")); break;
+      case '\n': EndParagraph(); break;
       default: break;
     }
   }
@@ -233,6 +245,8 @@ private:
     } else if (IsHiddenDestination(word)) {
       state_.hidden = true;
     } else if (!state_.hidden && TableWord(token)) {
+    } else if (word == "par") {
+      EndParagraph();
     } else if (const QString symbol = SymbolOfWord(word); !symbol.isEmpty()) {
       Text(symbol);
     }
@@ -249,6 +263,7 @@ private:
   int definedCells_ = 0;  // the "\cellx" words since "\trowd", as many as a table keeps
   bool cellOpen_ = false;  // text entered the cell since its "\cell"
   bool lineApart_ = false;  // a cell's line ended and no text followed
+  bool paragraphOpen_ = false;  // text outside a table since the last "\par"
   // The table being read: where its text starts, its columns (those its
   // first row defined, or more that a row filled), its rows ended so far
   // (where their text ends, the cells they filled) and the cells the current

@@ -4,11 +4,13 @@
 #include "tests/support/c_locale_tool.h"
 #include "tests/support/progress_wait.h"
 
+#include <QtCore/QList>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -43,16 +45,17 @@ void TRunningProgram::Stop() {
 QString TRunningProgram::AwaitActiveWindow(const QString& caption, const QString& previous) {
   QString id;
   const auto activeOrGone = [&] {
-    if (process_.state() != QProcess::Running || LostQtMainThread()) return true;
+    if (Ended() || LostQtMainThread()) return true;
     id = Xdotool({QStringLiteral("getactivewindow")});
     return !id.isEmpty() && id != previous && Xdotool({QStringLiteral("getwindowname"), id}).startsWith(caption);
   };
   // Starting, the program spends processor time or prints.
   const auto progress = [this] { return QVariantList{ProcessorTicks(process_.processId()), Output().size()}; };
   if (WaitFor(activeOrGone, TWait("the active window " + caption.toStdString()).Watching(progress).WithoutEvents()) &&
-      process_.state() == QProcess::Running && !LostQtMainThread())
+      !Ended() && !LostQtMainThread())
     return id;
-  ADD_FAILURE() << "no active window named " << caption.toStdString();
+  ADD_FAILURE() << "no active window named " << caption.toStdString()
+                << (Ended() ? "; the program " + HowItEnded() : std::string());
   return QString();
 }
 
@@ -73,8 +76,23 @@ void TRunningProgram::ExpectCleanExit() {
   WaitForExit(process_, "the program's end");
   Output();
   ASSERT_EQ(process_.state(), QProcess::NotRunning) << "the program did not end";
-  EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(process_.exitCode(), 0);
+  EXPECT_TRUE(process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0)
+      << "the program " << HowItEnded();
+}
+
+// Without events the process's end is seen only when asked for; asking
+// also reads what it printed.
+bool TRunningProgram::Ended() {
+  return process_.state() == QProcess::NotRunning || process_.waitForFinished(0);
+}
+
+std::string TRunningProgram::HowItEnded() {
+  std::string how = process_.exitStatus() == QProcess::CrashExit
+                        ? "was killed by signal " + std::to_string(process_.exitCode())  // Qt keeps the signal there
+                        : "ended with exit status " + std::to_string(process_.exitCode());
+  const QList<QByteArray> lines = Output().trimmed().split('\n');
+  if (!lines.last().isEmpty()) how += ", its last line: " + lines.last().trimmed().toStdString();
+  return how;
 }
 
 bool TRunningProgram::LostQtMainThread() {

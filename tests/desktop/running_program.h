@@ -8,6 +8,8 @@
 #include <QtCore/QProcess>
 #include <QtCore/QString>
 
+#include <string>
+
 class QProcessEnvironment;
 
 class TRunningProgram {
@@ -25,7 +27,9 @@ public:
 
   // Waits for the active window to be a new one whose name starts with
   // caption; its id, empty (a failure) when none came while the program
-  // made progress, or it ended or lost Qt's main thread (LostQtMainThread).
+  // made progress, or it ended (the wait ends with it, and the failure says
+  // how it ended and the last line it printed) or lost Qt's main thread
+  // (LostQtMainThread).
   QString AwaitActiveWindow(const QString& caption, const QString& previous = QString());
   // The login window's 确定 with the first user (admin, no password); the
   // main window's id.
@@ -44,6 +48,12 @@ public:
   const QByteArray& Output();
 
 private:
+  // Whether the program has ended; its end is then known to process_.
+  bool Ended();
+  // How the ended program ended: its exit status or the signal that
+  // killed it, and the last line it printed.
+  std::string HowItEnded();
+
   QProcess process_;
   QByteArray output_;
 };

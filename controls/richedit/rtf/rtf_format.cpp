@@ -30,6 +30,7 @@ enum RichProperty {
   kCellBorders,
   kRowLeftTwips,
   kCellGapTwips,
+  kFirstParagraphEnded,
 };
 
 int PropertyOf(ParagraphMeasure measure) {
@@ -129,7 +130,14 @@ CellPlace CellPlaceOf(const QTextBlock& block) {
 
 bool IsEmptyBlockBeforeLeadingTable(const QTextBlock& block) {
   return block.isValid() && block.position() == 0 && block.length() == 1 && !block.textList() &&
-         !CellPlaceOf(block).table && CellPlaceOf(block.next()).table;
+         !block.blockFormat().hasProperty(kFirstParagraphEnded) && !CellPlaceOf(block).table &&
+         CellPlaceOf(block.next()).table;
+}
+
+void MarkFirstParagraphEnded(const QTextBlock& block) {
+  QTextBlockFormat mark;
+  mark.setProperty(kFirstParagraphEnded, true);
+  QTextCursor(block).mergeBlockFormat(mark);
 }
 
 void SetBlockBullet(const QTextBlock& block, bool on) {

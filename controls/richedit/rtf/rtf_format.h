@@ -68,8 +68,10 @@ CellPlace CellPlaceOf(const QTextBlock& block);
 // Whether the block is the empty paragraph that a document opening with a
 // table keeps before it (Qt puts one there): a rich text that opens with a
 // table has no paragraph there, so it is neither written nor part of the
-// text.
+// text. An empty first paragraph that the text ended ("\par" before the
+// table's rows) is the text's own: the reader marks it so, and it stays.
 bool IsEmptyBlockBeforeLeadingTable(const QTextBlock& block);
+void MarkFirstParagraphEnded(const QTextBlock& block);
 
 // One side of a table cell's border as a rich text stores it
 // ("\clbrdrt\brdrs\brdrw30"): the style word without "brdr" ("s", "db",

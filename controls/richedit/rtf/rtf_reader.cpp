@@ -276,6 +276,9 @@ struct TableState : RtfTablePlace {
   // paragraph of its own.
   bool textApart = false;
   bool bordered = false;
+  // The table's format holds the row definition read last and the table's
+  // columns: keeping it again would change nothing.
+  bool formatKept = false;
 };
 
 class RtfDocumentReader {
@@ -300,6 +303,7 @@ private:
   void ListTableWord(const RtfToken& token);
   bool ListWord(const RtfToken& token);
   bool RowWord(const RtfToken& token);
+  bool RowDefinitionWord(const RtfToken& token);
   void PlaceCursor();
   void PlaceContent();
   void EnterCell();
@@ -485,7 +489,12 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     FlushText();
     PlaceContent();
     EndParagraph();
-    if (!counting_) cursor_->insertBlock();
+    if (counting_) return;
+    // Marked before the next paragraph starts, which takes the mark too: a
+    // table right after joins the two.
+    if (const QTextBlock ended = cursor_->block(); ended.position() == 0 && ended.length() == 1)
+      MarkFirstParagraphEnded(ended);
+    cursor_->insertBlock();
   } else if (RowWord(token)) {
   } else if (const QString text = SymbolWordText(word); !text.isEmpty()) {
     Text(text);
@@ -886,6 +895,37 @@ void RtfDocumentReader::ListTableWord(const RtfToken& token) {
 // the definition stands (word processors write it before the cells, after
 // them, or both).
 bool RtfDocumentReader::RowWord(const RtfToken& token) {
+  if (RowDefinitionWord(token)) {
+    table_.formatKept = false;
+    return true;
+  }
+  const QByteArrayView word = token.word;
+  if (word == "intbl" || (word == "itap" && token.parameter > 0)) {
+    if (!inTable_) FlushText();  // text read before the paragraph entered a table stays above it
+    inTable_ = true;
+  } else if (word == "cell") {
+    inTable_ = true;
+    FlushText();
+    EndParagraph();
+    ++table_.column;
+    table_.textApart = table_.column >= kMaxRtfTableColumns;  // the next cell's text goes to the last column too
+  } else if (word == "nestcell" || word == "nestrow") {
+    if (!inTable_) return true;  // no table holds the cell: its text runs on
+    FlushText();
+    EndParagraph();
+    table_.textApart = true;
+  } else if (word == "row") {
+    FlushText();
+    KeepRowDefinition();
+    table_.EndRow();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The words of a row's definition and its border words; true for those it takes.
+bool RtfDocumentReader::RowDefinitionWord(const RtfToken& token) {
   const QByteArrayView word = token.word;
   if (word == "trowd") {
     table_.cellsTwips.clear();
@@ -918,23 +958,6 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
   } else if (word.startsWith("trbrdr") || word == "brdrt" || word == "brdrl" || word == "brdrb" || word == "brdrr") {
     table_.side = -1;  // the border words that follow are not a cell's
     return false;
-  } else if (word == "intbl" || (word == "itap" && token.parameter > 0)) {
-    inTable_ = true;
-  } else if (word == "cell") {
-    inTable_ = true;
-    FlushText();
-    EndParagraph();
-    ++table_.column;
-    table_.textApart = table_.column >= kMaxRtfTableColumns;  // the next cell's text goes to the last column too
-  } else if (word == "nestcell" || word == "nestrow") {
-    if (!inTable_) return true;  // no table holds the cell: its text runs on
-    FlushText();
-    EndParagraph();
-    table_.textApart = true;
-  } else if (word == "row") {
-    FlushText();
-    KeepRowDefinition();
-    table_.EndRow();
   } else {
     return false;
   }
@@ -995,7 +1018,10 @@ void RtfDocumentReader::EnterCell() {
   // A new table puts the cursor in its first cell: it still takes its row's widths.
   if (!inserted && table_.cursorCell == std::pair(table_.row, column)) return;
   if (table_.row >= table.rows()) table.appendRows(RowsToMake());
-  if (column >= table.columns()) table.appendColumns(column + 1 - table.columns());
+  if (column >= table.columns()) {
+    table.appendColumns(column + 1 - table.columns());
+    table_.formatKept = false;
+  }
   *cursor_ = table.cellAt(table_.row, column).firstCursorPosition();
   table_.cursorCell = std::pair(table_.row, column);
   table_.textApart = false;
@@ -1028,6 +1054,8 @@ void RtfDocumentReader::KeepRowDefinition() {
 
 // The widths apply while the row defines as many cells as the table has.
 void RtfDocumentReader::KeepRowFormat() {
+  if (table_.formatKept) return;
+  table_.formatKept = true;
   QTextTable& table = *table_.table;
   QTextTableFormat format = table.format();
   QList<QTextLength> widths;

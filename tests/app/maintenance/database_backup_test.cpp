@@ -20,6 +20,7 @@
 #include <QtCore/QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <ios>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -64,6 +65,35 @@ protected:
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
+  // The umask 077 while it lives.
+  struct TStrictUmask {
+    TStrictUmask() : before(::umask(077)) {}
+    ~TStrictUmask() { ::umask(before); }
+    const mode_t before;
+  };
+
+  // A database of mode 0664 at target (another user's, of that user's
+  // group, when one is given) restored over under a strict umask: the
+  // file's status before and after, which must be another file of the same
+  // mode.
+  void RestoreOverSharedFile(const QString& target, std::optional<uid_t> anotherUser, struct stat& before,
+                             struct stat& after) {
+    const QByteArray name = QFile::encodeName(target);
+    CreateApplicationDatabase(target);
+    ASSERT_EQ(::chmod(name.constData(), 0664), 0);
+    if (anotherUser) {
+      ASSERT_EQ(::chown(name.constData(), *anotherUser, *anotherUser), 0);
+    }
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    {
+      const TStrictUmask strict;
+      RestoreDatabase(live_, DatabasePassword(), target);
+    }
+    ASSERT_EQ(::stat(name.constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the file was not replaced";
+    EXPECT_EQ(after.st_mode & 07777, 0664u) << "mode " << std::oct << (after.st_mode & 07777);
+  }
+
   QTemporaryDir dir_;
   QString live_;
 };
@@ -95,36 +125,28 @@ TEST_F(DatabaseBackupTest, RestoreReplacesTheTargetOrLeavesItWhole) {
 }
 
 // A restore takes the replaced file's place for every user who shared it:
-// its permission bits and group (and, for root, its owner) stay, whatever the
-// restoring user's umask; a restore with no file to replace is the user's own.
+// its permission bits and group stay, whatever the restoring user's umask;
+// a restore with no file to replace is the user's own.
 TEST_F(DatabaseBackupTest, ARestoreKeepsTheReplacedFilesModeAndGroup) {
-  const QString target = Path(QStringLiteral("shared.qvd"));
-  const QByteArray name = QFile::encodeName(target);
-  CreateApplicationDatabase(target);
-  ASSERT_EQ(::chmod(name.constData(), 0664), 0);
-  const bool asRoot = ::geteuid() == 0;
-  if (asRoot) {
-    ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);  // another user's file, of another group
-  }
-  struct stat before {};
-  ASSERT_EQ(::stat(name.constData(), &before), 0);
-
-  const mode_t umaskBefore = ::umask(077);
-  RestoreDatabase(live_, DatabasePassword(), target);
-  const QString fresh = Path(QStringLiteral("fresh.qvd"));
-  RestoreDatabase(live_, DatabasePassword(), fresh);
-  ::umask(umaskBefore);
-
-  struct stat after {};
-  ASSERT_EQ(::stat(name.constData(), &after), 0);
-  EXPECT_NE(after.st_ino, before.st_ino) << "the file was not replaced";
-  EXPECT_EQ(after.st_mode & 07777, 0664u) << "mode " << std::oct << (after.st_mode & 07777);
+  struct stat before {}, after {};
+  ASSERT_NO_FATAL_FAILURE(RestoreOverSharedFile(Path(QStringLiteral("shared.qvd")), std::nullopt, before, after));
   EXPECT_EQ(after.st_gid, before.st_gid);
-  if (asRoot) {
-    EXPECT_EQ(after.st_uid, before.st_uid);
+  const QString fresh = Path(QStringLiteral("fresh.qvd"));
+  {
+    const TStrictUmask strict;
+    RestoreDatabase(live_, DatabasePassword(), fresh);
   }
   ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &after), 0);
   EXPECT_EQ(after.st_mode & 0777, 0600u);
+}
+
+// Another user's file stays that user's, of that user's group.
+TEST_F(DatabaseBackupTest, ARestoreKeepsAnotherUsersFileTheirs) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "another user's file is not tried: giving a file to another user needs root";
+  struct stat before {}, after {};
+  ASSERT_NO_FATAL_FAILURE(RestoreOverSharedFile(Path(QStringLiteral("shared.qvd")), 65534, before, after));
+  EXPECT_EQ(after.st_uid, 65534u);
+  EXPECT_EQ(after.st_gid, 65534u);
 }
 
 // The backup is a compacted copy with every row and the password, readable

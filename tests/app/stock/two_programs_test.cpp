@@ -21,6 +21,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
@@ -313,6 +314,26 @@ bool ShareWithEveryUser(const QTemporaryDir& folder) {
   return folder.isValid() && chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0;
 }
 
+// A program that ran under a strict umask in the shared folder and ended
+// without its clean-up, as a killed one does: its lock file.
+void ClaimEndedUncleanUnderAStrictUmask(const QTemporaryDir& shared, QString& lock) {
+  ASSERT_TRUE(ShareWithEveryUser(shared));
+  const QString path = shared.filePath(QStringLiteral("gdzc.qvd"));
+  const pid_t killed = fork();
+  if (killed == 0) {
+    umask(077);
+    const TDatabaseClaim claim(path);
+    _exit(claim.Holder() != 0 ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program held no claim";
+  const QDir holders(path + QStringLiteral(".holders"));
+  const QStringList locks = holders.entryList({QStringLiteral("*.lock")}, QDir::Files);
+  ASSERT_EQ(locks.size(), 1);
+  lock = holders.filePath(locks[0]);
+}
+
 }  // namespace
 
 // Two users sharing a folder both register beside a database there: the
@@ -333,33 +354,26 @@ TEST(DatabaseClaim, AnotherUserSharingTheFolderRegistersToo) {
   })) << "the other user holds a claim and sees the first one's";
 }
 
-// A program that ran under a strict umask ends without its clean-up, as a
-// killed one does: its lock file stays readable by the folder's other users,
-// who see its holder gone instead of counting it alive for good.
+// The lock file of a claim made under a strict umask and ended unclean
+// stays readable by the folder's other users.
 TEST(DatabaseClaim, AClaimMadeUnderAStrictUmaskIsReadByTheFoldersOtherUsers) {
   QTemporaryDir shared(QStringLiteral("/tmp/velmora-shared-XXXXXX"));
-  ASSERT_TRUE(ShareWithEveryUser(shared));
-  const QString path = shared.filePath(QStringLiteral("gdzc.qvd"));
-  const pid_t killed = fork();
-  if (killed == 0) {
-    umask(077);
-    const TDatabaseClaim claim(path);
-    _exit(claim.Holder() != 0 ? 0 : 1);
-  }
-  int status = -1;
-  ASSERT_EQ(waitpid(killed, &status, 0), killed);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program held no claim";
-
-  const QDir holders(path + QStringLiteral(".holders"));
-  const QStringList locks = holders.entryList({QStringLiteral("*.lock")}, QDir::Files);
-  ASSERT_EQ(locks.size(), 1);
-  const QString lock = holders.filePath(locks[0]);
+  QString lock;
+  ASSERT_NO_FATAL_FAILURE(ClaimEndedUncleanUnderAStrictUmask(shared, lock));
   struct stat file {};
   ASSERT_EQ(stat(QFile::encodeName(lock).constData(), &file), 0);
   EXPECT_EQ(file.st_mode & 0044, 0044u) << "mode " << std::oct << (file.st_mode & 0777);
+}
 
-  if (geteuid() != 0) return;  // acting as another user takes root
-  const qint64 holder = locks[0].chopped(5).toLongLong();
+// Another user sees the holder of such a claim gone, instead of counting it
+// alive for good, and its lock file goes.
+TEST(DatabaseClaim, AnotherUserCountsAClaimMadeUnderAStrictUmaskGone) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user reading the lock file is not tried: acting as another user takes root";
+  QTemporaryDir shared(QStringLiteral("/tmp/velmora-shared-XXXXXX"));
+  QString lock;
+  ASSERT_NO_FATAL_FAILURE(ClaimEndedUncleanUnderAStrictUmask(shared, lock));
+  const QString path = shared.filePath(QStringLiteral("gdzc.qvd"));
+  const qint64 holder = QFileInfo(lock).completeBaseName().toLongLong();
   EXPECT_TRUE(HoldsForAnotherUser([&] { return !HolderAlive(path, holder); })) << "another user counts it alive";
   EXPECT_FALSE(QFile::exists(lock)) << "the gone holder's lock file stays";
 }

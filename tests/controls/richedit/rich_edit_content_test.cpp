@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,14 +37,36 @@ namespace {
 // nested table's cells and those past a row's 63rd as lines of the cell
 // that holds them (an empty one adds none, as it adds no paragraph there),
 // a row shorter than the table's widest with the empty cells the rich edit
-// fills it with, and no line before a table that opens the document.
+// fills it with, and no line before a table that opens the document. Each
+// document saved and read again has the same text.
 TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
   const QByteArray shortRow =
       "{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row"
       "\\trowd\\cellx1000\\cellx2000\\intbl d\\cell e\\cell\\row\\pard y}";
   EXPECT_EQ(RichTextToPlainText(shortRow), QStringLiteral("x\r\na\r\nb\r\nc\r\nd\r\ne\r\n\r\ny"));
   const QByteArray leadingTable = "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}";
-  EXPECT_EQ(RichTextToPlainText(leadingTable), QStringLiteral("a\r\ny"));
+  // What stands before a table: nothing, one or two empty paragraphs, text
+  // that no "\par" ends before the row's "\intbl" (a paragraph above the
+  // table), a line break; text that "\cell" ends without "\intbl" is the
+  // cell's.
+  const struct {
+    QByteArray rtf;
+    const char16_t* text;
+  } starts[] = {
+      {leadingTable, u"a\r\ny"},
+      {"{\\rtf1\\pard\\par\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}", u"\r\na\r\ny"},
+      {"{\\rtf1\\par\\par\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}", u"\r\n\r\na\r\ny"},
+      {"{\\rtf1 hello\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}", u"hello\r\na\r\ny"},
+      {"{\\rtf1 hello\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard y}", u"hello\r\na\r\ny"},
+      {"{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row}", u"x\r\na\r\nb\r\n"},
+      {"{\\rtf1 hello\\line\\trowd\\cellx1000\\intbl a\\cell\\row}", u"hello\r\n\r\na\r\n"},
+      {"{\\rtf1 x\\par\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y\\intbl b\\cell\\row}", u"x\r\na\r\ny\r\nb\r\n"},
+  };
+  std::vector<QByteArray> documents;
+  for (const auto& start : starts) {
+    EXPECT_EQ(RichTextToPlainText(start.rtf), QString::fromUtf16(start.text)) << start.rtf.constData();
+    documents.push_back(start.rtf);
+  }
   QByteArray definedAfter = "{\\rtf1 ";
   for (int row = 0; row < 3; ++row) definedAfter += "\\pard\\intbl a\\cell b\\cell\\trowd\\cellx1000\\cellx2000\\row";
   const QByteArray twoRows =
@@ -58,7 +81,7 @@ TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
   QByteArray wideRow = "{\\rtf1 x\\par\\trowd\\pard\\intbl";
   for (int cell = 0; cell < 66; ++cell)  // the 64th and the 66th empty
     wideRow += cell == 63 || cell == 65 ? "\\cell" : " c" + QByteArray::number(cell) + "\\cell";
-  const QByteArray documents[] = {
+  documents.insert(documents.end(), {
       twoRows,
       "{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\par A2\\cell\\cell\\row\\pard\\par y}",
       endsAfterNestedTable,
@@ -68,9 +91,6 @@ TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
       "\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell\\row\\pard y}",
       wideRow + "\\row\\pard y}",
       shortRow,
-      leadingTable,
-      "{\\rtf1\\par\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}",
-      "{\\rtf1\\par\\par\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}",
       definedAfter + "\\pard y}",
       definedAfter + "}",
       // The shorter row first; rows without a definition; two tables.
@@ -81,14 +101,17 @@ TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
       "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell d",
       "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell",
       "{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\row\\row\\intbl c\\cell\\row}",
-  };
+  });
   for (const QByteArray& rtf : documents) {
-    TdcCustomRichEdit edit(nullptr);
+    TdcCustomRichEdit edit(nullptr), reopened(nullptr);
     TBytesStream stream(rtf);
     edit.StreamIn(stream, false, 0);
     EXPECT_EQ(RichTextToPlainText(rtf), edit.GetText()) << rtf.constData();
     const QByteArray saved = edit.ContentBytes();
     EXPECT_EQ(RichTextToPlainText(saved), edit.GetText()) << rtf.constData();
+    TBytesStream savedStream(saved);
+    reopened.StreamIn(savedStream, false, 0);
+    EXPECT_EQ(reopened.GetText(), edit.GetText()) << saved.constData();
   }
 }
 

@@ -443,7 +443,7 @@ TEST_F(FileSaveTest, TemporaryNamesAnotherUserHoldsArePassedOver) {
 // them: while it lives both stay beside the target; once it is killed the
 // next save removes them. A file of the same look that is not a temporary
 // file of this road for this target, or that is not this user's own
-// regular file, stays.
+// regular file (a folder, a link), stays.
 TEST_F(FileSaveTest, ATemporaryFileOfASaveKilledMidwayGoesAtTheNextSaveAndALiveOneStays) {
   const QStringList others = {QStringLiteral("入库单.brf.Ab12Cd"), QStringLiteral("入库单.brf.velmora-save-Ab12C"),
                               QStringLiteral("入库单.brf.velmora-save-temp04.bak"),
@@ -458,12 +458,6 @@ TEST_F(FileSaveTest, ATemporaryFileOfASaveKilledMidwayGoesAtTheNextSaveAndALiveO
   ASSERT_TRUE(QDir().mkdir(folderOfTheForm) && MakeLink(target_, linkOfTheForm));
   QStringList kept = others;
   kept << QStringLiteral("入库单.brf") << QFileInfo(folderOfTheForm).fileName() << QFileInfo(linkOfTheForm).fileName();
-  if (CanActAsOtherUsers()) {
-    const QString anotherUsers = folder_ + QStringLiteral("/入库单.brf.velmora-save-temp03");
-    ASSERT_TRUE(PutSavedBytes(anotherUsers, "another user's") &&
-                ::chown(QFile::encodeName(anotherUsers).constData(), kUserB, kUserB) == 0);
-    kept << QFileInfo(anotherUsers).fileName();
-  }
   int told[2];
   ASSERT_EQ(::pipe(told), 0);
   const pid_t saver = ::fork();
@@ -505,6 +499,18 @@ TEST_F(FileSaveTest, ATemporaryFileOfASaveKilledMidwayGoesAtTheNextSaveAndALiveO
   EXPECT_EQ(SavedBytesOf(target_), "saved after the kill");
   kept.sort();
   EXPECT_EQ(EntriesOf(folder_), kept);
+}
+
+// A file under a temporary name of the target that another user owns is no
+// temporary file of this user's: a save leaves it.
+TEST_F(FileSaveTest, AnotherUsersFileUnderATemporaryNameStays) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "another user's file is not tried: giving a file to another user needs root";
+  const QString anotherUsers = folder_ + QStringLiteral("/入库单.brf.velmora-save-temp03");
+  ASSERT_TRUE(PutSavedBytes(anotherUsers, "another user's") &&
+              ::chown(QFile::encodeName(anotherUsers).constData(), kUserB, kUserB) == 0);
+  SaveFileWhole(target_, kNewContents);
+  EXPECT_EQ(SavedBytesOf(target_), kNewContents);
+  EXPECT_EQ(SavedBytesOf(anotherUsers), "another user's");
 }
 
 }  // namespace
