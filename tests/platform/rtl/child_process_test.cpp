@@ -90,7 +90,8 @@ TEST(ChildProcess, ArgumentsReachTheChildUnchangedWithoutAShell) {
 // The input lies in memory only: no file holds it, so nothing is left
 // whichever side dies.
 TEST(ChildProcess, TheInputReachesTheChildFromMemory) {
-  const QByteArray input("\xD7\xCD\xC6\x9A picture\0bytes", 20);
+  static const char bytes[] = "\xD7\xCD\xC6\x9A picture\0bytes";
+  const QByteArray input(bytes, sizeof bytes - 1);  // the NUL inside is part of the input
   const TChildResult result =
       Shell(QStringLiteral("cat; echo; readlink /proc/$$/fd/0"), {10s, 1024}, input);
   ASSERT_EQ(result.end, TChildResult::Exited);
