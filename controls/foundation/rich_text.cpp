@@ -135,7 +135,9 @@ private:
   // none: the rich edit reads the table alone there.
   void StartTable() {
     if (out_ == u"\r\n" && bytes_.isEmpty()) out_.clear();
-    table_.emplace();
+    // A value, not emplace(): clang judges a nested class with member
+    // initialisers not default-constructible inside its enclosing class.
+    table_ = TableText{};
     table_->start = out_.size();
     table_->columns = qMax(1, definedCells_);
   }
