@@ -59,13 +59,14 @@ build() {
   cmake --build "$BUILD"
 }
 
-# Every header and source compiled alone where the build does not compile it
-# alone: each includes what it uses. A unity batch hides a source's missing
-# include behind an earlier source of its batch until a new file shifts the
-# batches.
+# Every source the build compiles, and every header that no source includes
+# first, parsed alone by clang: each includes what it uses (a unity batch
+# hides a source's missing include behind an earlier source of its batch
+# until a new file shifts the batches), and none is rejected by clang while
+# GCC builds it.
 check_includes() {
-  # CMake reads the includes at the head of each file anew: they choose the
-  # headers each file's compile may take precompiled.
+  # CMake reads the first include of each source anew: the header it names
+  # is checked in that source's compile.
   configure anew
   cmake --build "$BUILD" --target include_check
 }
@@ -198,8 +199,8 @@ usage: ./do [--debug] COMMAND
   build            build everything in build/
   test             build, then run every test headless
   run [args]       build, then start the application
-  includes         compile alone every header and source that the build
-                   does not compile alone
+  includes         parse alone with clang every source, and every header
+                   that no source includes first
   sanitize         build with the address and undefined-behaviour sanitizers
                    in build-asan/ and run the tests there
   fuzz [seconds]   build the fuzz targets in build-fuzz/ and run each

@@ -2,8 +2,7 @@
 # two helpers every layer uses to declare its library and tests. The build has
 # no precompiled headers: every source includes what it uses, and the headers
 # (over 100 MB each with debug information, loaded and hashed for every
-# source) cost more than they saved. The include check has some
-# (include_check.cmake): it only parses, and parsing is what they save.
+# source) cost more than they saved.
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -40,8 +39,7 @@ option(VELMORA_UNITY "Compile the sources of each folder in small unity batches"
 set(VELMORA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 
 # velmora_unity(<target> <sources...>)
-# Every source given is compiled alone somewhere: the include check counts
-# on it. Parsing the Qt and standard headers is most of a source's cost, so the
+# Parsing the Qt and standard headers is most of a source's cost, so the
 # sources of one folder are compiled a few at a time, each batch one source
 # that includes them. Batches never span folders. The batch sources name the
 # files relative to the checkout, so that two checkouts share cache hits.
@@ -49,15 +47,11 @@ set(VELMORA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # source is taken from every target of its folder (source properties belong
 # to the folder), so one that another target compiles too must be marked.
 function(velmora_unity target)
-  set(compiled ${ARGN})
-  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
-  set_property(GLOBAL APPEND PROPERTY VELMORA_COMPILED_SOURCES ${compiled})
-  set_property(TARGET ${target} PROPERTY VELMORA_COMPILED ${compiled})
+  # The include check compiles alone every source batched here.
+  velmora_check_folder()
   if(NOT VELMORA_UNITY)
     return()
   endif()
-  # A deferred call reads its arguments when it runs: the name goes in now.
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL velmora_alone_sources ${target})")
   # A test fixture in an anonymous namespace is fine in its own file, but
   # GCC warns of it in any included file, which is what a batch makes of it.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -90,10 +84,6 @@ function(velmora_unity target)
         file(CONFIGURE OUTPUT ${unit} CONTENT "${content}")
         set_source_files_properties(${batch} PROPERTIES HEADER_FILE_ONLY ON)
         target_sources(${target} PRIVATE ${unit})
-        # The first source of a batch sees only its own includes; the others
-        # are compiled alone by the include check.
-        list(SUBLIST batch 1 -1 hidden)
-        set_property(TARGET ${target} APPEND PROPERTY VELMORA_HIDDEN_SOURCES ${hidden})
         set(content)
         set(batch)
       endif()

@@ -4,7 +4,12 @@
 
 #include "platform/spreadsheet/xls_reader.h"
 
+#include <QtCore/QString>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ReadEverySheet(data, size, "input.xls", XlsSheetNames, ReadXlsSheet);
+  // Lambdas: the readers' last parameter has a default, which a function
+  // pointer leaves behind.
+  ReadEverySheet(data, size, "input.xls", [](const QString& path) { return XlsSheetNames(path); },
+                 [](const QString& path, const QString& sheet) { return ReadXlsSheet(path, sheet); });
   return 0;
 }

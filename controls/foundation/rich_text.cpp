@@ -143,7 +143,9 @@ private:
   void StartTable() {
     Flush();
     if (paragraphOpen_) out_ += QStringLiteral("\r\n");
-    table_.emplace();
+    // A value, not emplace(): clang judges a nested class with member
+    // initialisers not default-constructible inside its enclosing class.
+    table_ = TableText{};
     table_->start = out_.size();
     table_->columns = qMax(1, definedCells_);
   }

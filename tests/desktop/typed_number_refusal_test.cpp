@@ -177,7 +177,7 @@ TEST_F(TypedNumberRefusal, AStocktakingCountIsNamedAsPasted) {
       SCOPED_TRACE(named.toStdString());
       const QStringList refusal{QStringLiteral("货品“铅笔”的盘点库存量“%1”不是0到9999999999999之间的整数").arg(named)};
       PasteOver(pasted);
-      ASSERT_TRUE(WaitFor([&] { return cellText() == pasted; }));
+      ASSERT_TRUE(WaitFor([&cellText, &text = pasted] { return cellText() == text; }));
       for (TButton* road : {static_cast<TButton*>(nullptr), window->btnwrite}) {
         sink.Calls.clear();
         if (road) PointerClick(CentreOf(road));

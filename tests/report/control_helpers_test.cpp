@@ -24,11 +24,11 @@ TEST(ControlHelpers, FindsTheTopmostControlAndSearchesIntoContainers) {
   over->SetAutoSize(false);
   over->SetParent(&root);
   over->SetBounds(150, 150, 30, 30);
-  EXPECT_EQ(FindControlAtPoint(&root, TPoint(20, 20)), inner);
-  EXPECT_EQ(FindControlAtPoint(&root, TPoint(90, 90)), nullptr) << "inside the box but on none of its controls";
-  EXPECT_EQ(FindControlAtPoint(&root, TPoint(160, 160)), over);
+  EXPECT_EQ(FindControlAtPoint(&root, TPoint{20, 20}), inner);
+  EXPECT_EQ(FindControlAtPoint(&root, TPoint{90, 90}), nullptr) << "inside the box but on none of its controls";
+  EXPECT_EQ(FindControlAtPoint(&root, TPoint{160, 160}), over);
   over->SetVisible(false);
-  EXPECT_EQ(FindControlAtPoint(&root, TPoint(160, 160)), nullptr);
+  EXPECT_EQ(FindControlAtPoint(&root, TPoint{160, 160}), nullptr);
 
   std::vector<TControl*> controls{box, inner};
   SetControlsEnabled(controls, false);

@@ -50,7 +50,7 @@ protected:
     picture_->Flags = pfStretched | pfKeepAspect | pfCenter;
     TBitmap bitmap(40, 20);
     bitmap.Canvas()->Brush()->SetColor(clRed);
-    bitmap.Canvas()->FillRect(TRect(0, 0, 40, 20));
+    bitmap.Canvas()->FillRect(TRect{0, 0, 40, 20});
     picture_->Picture().SetGraphic(&bitmap);
     line_ = AddObject<TbrLineView>(page_);
     line_->SetBounds(40, 240, 400, 3);

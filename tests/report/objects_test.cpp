@@ -109,11 +109,11 @@ TEST_F(ReportObjectsTest, PictureTargetsKeepAspectAndCentre) {
   picture->SetBounds(0, 0, 200, 200);
   picture->Flags = pfStretched | pfKeepAspect | pfCenter;
   picture->PrepareGeometry();
-  EXPECT_EQ(picture->TargetRect(), TRect(0, 50, 201, 150));
+  EXPECT_EQ(picture->TargetRect(), (TRect{0, 50, 201, 150}));
   picture->RestoreGeometry();
   picture->Flags = pfCenter;
   picture->PrepareGeometry();
-  EXPECT_EQ(picture->TargetRect(), TRect(50, 75, 150, 125));
+  EXPECT_EQ(picture->TargetRect(), (TRect{50, 75, 150, 125}));
   picture->RestoreGeometry();
 }
 

@@ -39,16 +39,16 @@ QList<QByteArray> ProcessStatus(qint64 pid) {
   return nameEnd < 0 ? QList<QByteArray>() : line.mid(nameEnd + 2).split(' ');
 }
 
-void ReportStuck(const TWait& how, const std::source_location& where) {
+void ReportStuck(const TWait& how, const TCallPlace& where) {
   std::cerr << "Gave up waiting for " << (how.What().empty() ? std::string("the condition") : how.What()) << " at "
-            << where.file_name() << ':' << where.line() << ": "
+            << where.file << ':' << where.line << ": "
             << (how.Progress() ? "no progress" : "the condition unchanged") << " for "
             << std::chrono::duration<double>(how.Stuck()).count() << " s\n";
 }
 
 }  // namespace
 
-bool WaitFor(const std::function<bool()>& done, const TWait& how, std::source_location where) {
+bool WaitFor(const std::function<bool()>& done, const TWait& how, TCallPlace where) {
   if (done()) return true;
   QVariant progress = how.Progress() ? how.Progress()() : QVariant();
   QElapsedTimer still;
@@ -72,7 +72,7 @@ bool WaitFor(const std::function<bool()>& done, const TWait& how, std::source_lo
   }
 }
 
-bool WaitForExit(QProcess& process, const std::string& what, std::source_location where) {
+bool WaitForExit(QProcess& process, const std::string& what, TCallPlace where) {
   const auto ended = [&process] { return process.state() == QProcess::NotRunning || process.waitForFinished(20); };
   const auto working = [&process] { return QVariantList{ProcessorTicks(process.processId()), process.bytesAvailable()}; };
   return WaitFor(ended, TWait(what).Watching(working).WithoutEvents(), where);

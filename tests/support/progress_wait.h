@@ -14,11 +14,18 @@
 #include <QtCore/QVariant>
 #include <chrono>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <utility>
 
 class QProcess;
+
+// Where a wait was called, filled in at the call site by the default
+// arguments below: both compilers give these builtins there, while the
+// standard library's source location needs one that clang lacks.
+struct TCallPlace {
+  const char* file;
+  unsigned line;
+};
 
 inline constexpr std::chrono::milliseconds kStuckAfter = std::chrono::minutes(3);
 
@@ -59,12 +66,12 @@ private:
 
 // Looks at done() until it holds (true) or the wait is stuck (false).
 bool WaitFor(const std::function<bool()>& done, const TWait& how = TWait(),
-             std::source_location where = std::source_location::current());
+             TCallPlace where = {__builtin_FILE(), __builtin_LINE()});
 
 // Waits for a started process's end, its processor time and output as its
 // progress (the output stays unread); false when it is stuck.
 bool WaitForExit(QProcess& process, const std::string& what,
-                 std::source_location where = std::source_location::current());
+                 TCallPlace where = {__builtin_FILE(), __builtin_LINE()});
 
 // The processor time a process and its finished children have spent, in
 // clock ticks; -1 when it is gone.

@@ -121,12 +121,12 @@ TEST_F(CheckBoxTest, AnUnboundBoxTogglesUnlessReadOnly) {
 TEST_F(CheckBoxTest, TheMarkSitsAtTheChosenSideAndFollowsTheIndents) {
   auto* box = Make<TdcCheckBox>();
   box->SetBounds(10, 10, 100, 21);
-  EXPECT_EQ(box->GetCheckRect(), TRect(1, 4, 14, 17));
+  EXPECT_EQ(box->GetCheckRect(), (TRect{1, 4, 14, 17}));
   box->Indents()->SetButtonX(3);
   box->Indents()->SetButtonY(-2);
-  EXPECT_EQ(box->GetCheckRect(), TRect(4, 2, 17, 15));
+  EXPECT_EQ(box->GetCheckRect(), (TRect{4, 2, 17, 15}));
   box->SetAlignment(taLeftJustify);
-  EXPECT_EQ(box->GetCheckRect(), TRect(82, 2, 95, 15));  // centre 100 - 4 - 6 - 2
+  EXPECT_EQ(box->GetCheckRect(), (TRect{82, 2, 95, 15}));  // centre 100 - 4 - 6 - 2
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(EditControlsRender, OwnerDrawnRowsAreDrawnByOnDrawItemAndAFailingHandlerI
     if (index == 2) throw Exception(QStringLiteral("no colour"));
     TCanvas* canvas = static_cast<TdcDBComboBox*>(control)->PopupList()->Canvas();
     canvas->Brush()->SetColor(index == 0 ? clRed : clLime);
-    canvas->FillRect(TRect(rect.Left + 2, rect.Top + 2, rect.Left + 12, rect.Bottom - 2));
+    canvas->FillRect(TRect{rect.Left + 2, rect.Top + 2, rect.Left + 12, rect.Bottom - 2});
   };
   Focus(colours);
   PressKey(WidgetOf(colours), Qt::Key_F4);
@@ -220,7 +220,7 @@ TEST_F(EditControlsRender, TransparentBoxesShowTheirParentUntilFocusedAndGlyphsS
   Keep(image, "velmora-check-radio-transparent.png");
 
   const auto colourAt = [&](const QImage& picture, TControl* control, int x, int y) {
-    return picture.pixel(OnForm(control, TRect(x, y, x + 1, y + 1)).topLeft()) & 0xFFFFFF;
+    return picture.pixel(OnForm(control, TRect{x, y, x + 1, y + 1}).topLeft()) & 0xFFFFFF;
   };
   const QRgb yellow = ColorToQColor(clYellow).rgb() & 0xFFFFFF, white = 0xFFFFFFu;
   EXPECT_EQ(colourAt(image, box, box->Width() - 4, 3), yellow);
@@ -228,7 +228,7 @@ TEST_F(EditControlsRender, TransparentBoxesShowTheirParentUntilFocusedAndGlyphsS
   TdcRadioButton* first = group->Buttons(0);
   EXPECT_EQ(colourAt(image, first, first->Width() - 3, 2), yellow);
   bool redText = false;
-  const QRect textArea = OnForm(box, TRect(box->GetCheckRect().Right, 0, box->Width(), box->Height()));
+  const QRect textArea = OnForm(box, TRect{box->GetCheckRect().Right, 0, box->Width(), box->Height()});
   for (int y = textArea.top(); y <= textArea.bottom(); ++y)
     for (int x = textArea.left(); x <= textArea.right(); ++x) redText |= (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
   EXPECT_TRUE(redText);
@@ -257,7 +257,7 @@ TEST_F(EditControlsRender, TheMouseOverAFramedBoxShowsTheFocusedFrameEvenWhenOnM
   Focus(elsewhere);
   const auto topEdgeDrawn = [&](TControl* control) {
     const QImage image = Render(200, 120);
-    const QRect top = OnForm(control, TRect(4, 0, control->Width() - 4, 1));
+    const QRect top = OnForm(control, TRect{4, 0, control->Width() - 4, 1});
     return (image.pixel(top.center()) & 0xFFFFFF) != (ColorToQColor(control->Color()).rgb() & 0xFFFFFF);
   };
   EXPECT_FALSE(topEdgeDrawn(box));

@@ -60,13 +60,13 @@ TEST_F(RadioGroupTest, SevenItemsInThreeColumnsTakeThreeRowsAndNoSpacingFillsThe
   group->SetShowBorder(false);
   group->SetColumns(3);
   // Width 200 - 4 = 196; columns (196 - 1) / 3 - 1 = 64 wide; rows (100 - 3) / 3 = 32 high.
-  EXPECT_EQ(group->Buttons(0)->BoundsRect(), TRect(5, 2, 69, 34));
-  EXPECT_EQ(group->Buttons(3)->BoundsRect(), TRect(69, 2, 133, 34));
-  EXPECT_EQ(group->Buttons(6)->BoundsRect(), TRect(133, 2, 197, 34));
+  EXPECT_EQ(group->Buttons(0)->BoundsRect(), (TRect{5, 2, 69, 34}));
+  EXPECT_EQ(group->Buttons(3)->BoundsRect(), (TRect{69, 2, 133, 34}));
+  EXPECT_EQ(group->Buttons(6)->BoundsRect(), (TRect{133, 2, 197, 34}));
   group->SetNoSpacing(true);
   // Columns 196 / 3 = 65, the last 196 - 130 = 66; rows 100 / 3 = 33, the last 100 - 66 = 34.
-  EXPECT_EQ(group->Buttons(2)->BoundsRect(), TRect(5, 68, 70, 102));
-  EXPECT_EQ(group->Buttons(6)->BoundsRect(), TRect(135, 2, 201, 35));
+  EXPECT_EQ(group->Buttons(2)->BoundsRect(), (TRect{5, 68, 70, 102}));
+  EXPECT_EQ(group->Buttons(6)->BoundsRect(), (TRect{135, 2, 201, 35}));
 }
 
 TEST_F(RadioGroupTest, TheGroupsFrameAndTheButtonFrameNarrowAndShiftTheButtons) {
@@ -75,9 +75,9 @@ TEST_F(RadioGroupTest, TheGroupsFrameAndTheButtonFrameNarrowAndShiftTheButtons) 
     TRect fourth;
   } cases[] = {
       // Width 200, columns (200 - 1) / 3 - 1 = 65; 9 - 4 - 4 + 1 for a framed button without border.
-      {false, true, TRect(67, 2, 132, 34)},
+      {false, true, TRect{67, 2, 132, 34}},
       // Width 196, columns (196 - 1) / 3 - 1 - 2 = 62; rows (100 - 3 - 2) / 3 = 31 high.
-      {true, false, TRect(67, 2, 129, 33)},
+      {true, false, TRect{67, 2, 129, 33}},
   };
   for (const auto& c : cases) {
     TdcRadioGroup* group = Group(QStringLiteral("a,b,c,d,e,f,g"));

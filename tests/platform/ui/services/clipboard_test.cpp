@@ -107,7 +107,7 @@ TEST_F(ClipboardTest, OpenAndCloseGatherFormatsIntoOneEntry) {
 TEST_F(ClipboardTest, PicturesGoThroughAssign) {
   TBitmap source(4, 3);
   source.Canvas()->Brush()->SetColor(clRed);
-  source.Canvas()->FillRect(TRect(0, 0, 4, 3));
+  source.Canvas()->FillRect(TRect{0, 0, 4, 3});
   clipboard_.Assign(&source);
   EXPECT_TRUE(clipboard_.HasFormat(CF_BITMAP));
   EXPECT_FALSE(clipboard_.HasFormat(CF_TEXT));

@@ -94,7 +94,7 @@ TEST_F(ClipboardDropTargetTest, ADragOverTheWindowReachesTheTarget) {
   QDragEnterEvent enter(QPoint(10, 20), allowed, data_.MimeData(), Qt::LeftButton, Qt::ControlModifier);
   EXPECT_TRUE(Send(enter));
   EXPECT_EQ(enter.dropAction(), Qt::MoveAction);
-  EXPECT_EQ(target_.LastPoint, TPoint(10, 20));
+  EXPECT_EQ(target_.LastPoint, (TPoint{10, 20}));
   EXPECT_EQ(target_.LastShift, TShiftState(ssCtrl | ssLeft));
 
   target_.Answer = DROPEFFECT_LINK;  // not allowed by the source: refused
