@@ -58,6 +58,7 @@
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/read_only_mount.h"
+#include "tests/support/xlsx_writer_skip.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -395,6 +396,9 @@ public:
 
 TEST_P(SaveRoads, AFileThatCannotBeWrittenStaysAsItWasAndTheBoxNamesItAndWhy) {
   const auto& [road, condition] = GetParam();
+  // The disk fills only as the workbook is written, which a build without
+  // the writer never reaches: the other conditions refuse before it.
+  if (road.save == &SaveRoads::Export && condition == TCondition::FullDisk) SKIP_WITHOUT_XLSX_WRITER();
   const QString path = (this->*road.prepare)();
   if (!QFileInfo::exists(path)) {  // a file of the road's own making is replaced as well
     QFile file(path);
