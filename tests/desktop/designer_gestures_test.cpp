@@ -583,10 +583,10 @@ TEST_F(DesignerOpensOnTheDesktop, OpenNamesAReportOrDictionaryFileThatIsNoRegula
         SCOPED_TRACE(file.toStdString() + ": " + kind.name);
         ASSERT_TRUE(PutSpecialFile(kind, file));
         sink_.Calls.clear();
-        Dialog = [file, filter](TCustomForm* form) {
+        Dialog = [file, filterNumber = filter](TCustomForm* form) {
           auto* dialog = dynamic_cast<TFileDialogForm*>(form);
           ASSERT_NE(dialog, nullptr) << "no window but the file dialog";
-          dialog->FileDialog()->selectNameFilter(dialog->FileDialog()->nameFilters().at(filter - 1));
+          dialog->FileDialog()->selectNameFilter(dialog->FileDialog()->nameFilters().at(filterNumber - 1));
           dialog->FileDialog()->selectFile(file);
           dialog->Accept();
         };
