@@ -54,7 +54,7 @@ QString DatabaseFailureText(const Exception& e, const QString& path) {
   if (const auto file = FileWriteErrorIn(e)) return FileWriteFailureText(file->Path(), file->ErrorNumber());
   const auto* error = dynamic_cast<const EDatabaseError*>(&e);
   if (error && !error->RefusedFile().isEmpty())
-    return FileReadFailureText(error->RefusedFile(), error->SystemErrorNumber());
+    return error->RefusedFileText();
   switch (error ? error->Failure() : TDatabaseFailure::Other) {
     case TDatabaseFailure::Busy: return QStringLiteral("数据库正被其他程序使用，请稍后再试！");
     case TDatabaseFailure::ReadOnly: return QStringLiteral("数据库文件为只读，不能写入数据！");

@@ -8,6 +8,17 @@
 
 #include <optional>
 
+namespace {
+
+QString RefusalText(const TSqliteFileRefusal& refusal) {
+  if (refusal.unwritable) return FileWriteFailureText(refusal.path, refusal.errorNumber);
+  if (!refusal.foreignOwner) return FileReadFailureText(refusal.path, refusal.errorNumber);
+  return QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件")
+      .arg(refusal.path, UserName(*refusal.foreignOwner));
+}
+
+}  // namespace
+
 TDatabaseFailure DatabaseFailureOf(int sqliteResultCode) {
   if (sqliteResultCode == SQLITE_READONLY_DIRECTORY) return TDatabaseFailure::ReadOnlyFolder;
   switch (sqliteResultCode & 0xff) {
@@ -35,15 +46,20 @@ EDatabaseError SqliteFailure(sqlite3* db, const QString& message, const QString&
   const int kind = code & 0xff;
   // Taken after any failure, so that none is left for a later one to claim.
   const std::optional<TSqliteFileRefusal> refusal = TakeSqliteFileRefusal();
-  if (refusal && kind == SQLITE_CANTOPEN) return RefusedFileFailure(refusal->path, refusal->errorNumber, statement);
+  // A file beside the database opened read-only fails at the first write
+  // to it, or at setting up the shared memory.
+  const bool unwritable = refusal && refusal->unwritable && (kind == SQLITE_READONLY || kind == SQLITE_IOERR);
+  if (refusal && (kind == SQLITE_CANTOPEN || unwritable)) return RefusedFileFailure(*refusal, statement);
   const int systemErrorNumber = kind == SQLITE_IOERR || kind == SQLITE_CANTOPEN ? sqlite3_system_errno(db) : 0;
   return EDatabaseError(message.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : message, statement,
                         DatabaseFailureOf(code), systemErrorNumber);
 }
 
-EDatabaseError RefusedFileFailure(const QString& path, int errorNumber, const QString& statement) {
-  EDatabaseError failure(FileReadFailureText(path, errorNumber), statement, TDatabaseFailure::Damaged, errorNumber);
-  failure.refusedFile_ = path;
+EDatabaseError RefusedFileFailure(const TSqliteFileRefusal& refusal, const QString& statement) {
+  const QString text = RefusalText(refusal);
+  EDatabaseError failure(text, statement, TDatabaseFailure::Damaged, refusal.errorNumber);
+  failure.refusedFile_ = refusal.path;
+  failure.refusedFileText_ = text;
   return failure;
 }
 

@@ -17,6 +17,7 @@ enum class TDatabaseFailure {
 };
 
 struct sqlite3;
+struct TSqliteFileRefusal;
 
 // The failure SQLite's result code (primary or extended) stands for.
 TDatabaseFailure DatabaseFailureOf(int sqliteResultCode);
@@ -38,15 +39,18 @@ public:
   const QString& Statement() const { return statement_; }
 
   // The file that could not serve: the database, or a file SQLite opens
-  // beside it, that is no regular file (FileReadFailureText of it and
-  // SystemErrorNumber() names it); empty for other failures.
+  // beside it, that is no regular file, is another user's or may not be
+  // written (sqlite_file_check.h); empty for other failures.
   const QString& RefusedFile() const { return refusedFile_; }
+  // Why RefusedFile() was not used, in the users' words, naming it.
+  const QString& RefusedFileText() const { return refusedFileText_; }
 
 private:
-  friend EDatabaseError RefusedFileFailure(const QString& path, int errorNumber, const QString& statement);
+  friend EDatabaseError RefusedFileFailure(const TSqliteFileRefusal& refusal, const QString& statement);
 
   QString statement_;
   QString refusedFile_;
+  QString refusedFileText_;
   TDatabaseFailure failure_ = TDatabaseFailure::Other;
   int systemErrorNumber_ = 0;
 };
@@ -56,10 +60,13 @@ private:
 // as it was refused (sqlite_file_check.h) is a RefusedFileFailure.
 EDatabaseError SqliteFailure(sqlite3* db, const QString& message, const QString& statement = QString());
 
-// A database that cannot serve as path (the file or one beside it) is no
-// regular file: Damaged, as a file that is no database, with the message
-// FileReadFailureText(path, errorNumber) ("文件“<path>”无法读取：该文件是管道，不是普通文件").
-EDatabaseError RefusedFileFailure(const QString& path, int errorNumber, const QString& statement = QString());
+// A database that cannot serve as the refused file (the file or one beside
+// it) is no regular file, is another user's, or may not be written:
+// Damaged, as a file that is no database, with the message
+// FileReadFailureText(path, errorNumber) ("文件“<path>”无法读取：该文件是管道，不是普通文件"),
+// for another user's "文件“<path>”属于用户 <name>，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件",
+// for one that may not be written FileWriteFailureText(path, errorNumber).
+EDatabaseError RefusedFileFailure(const TSqliteFileRefusal& refusal, const QString& statement = QString());
 
 // Raises EDatabaseError with the message.
 [[noreturn]] void DatabaseError(const QString& message);

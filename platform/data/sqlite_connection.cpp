@@ -114,11 +114,16 @@ bool HasWalHeader(const QString& path) {
 }
 
 // Copies only a regular file, through the descriptor checked (user_file.h):
-// a pipe under a side file's name is not waited for, and is named.
+// a pipe under a side file's name is not waited for, and is named; so is
+// a side file of another user's, as SQLite's own open would name it
+// (sqlite_file_check.h), for the copy would be this user's.
 bool CopyRegularFile(const QString& from, const QString& to) {
   const TUserFile source(from, UserFileLimit::Database);
-  if (source.Refused()) throw RefusedFileFailure(from, source.Failure());
-  return source.Failure() == 0 && QFile::copy(source.DescriptorPath(), to);
+  if (source.Refused()) throw RefusedFileFailure({from, source.Failure()});
+  if (source.Failure() != 0) return false;
+  if (const auto owner = ForeignSideFileOwner(QFile::encodeName(from).constData(), source.Info()))
+    throw RefusedFileFailure({from, EPERM, owner});
+  return QFile::copy(source.DescriptorPath(), to);
 }
 
 // The file at path and the side files SQLite reads with it, copied into a
@@ -211,7 +216,7 @@ void SqliteDatabase::Open(const QString& path, const QString& password, TAccess 
   // SQLite's own open is judged again on its descriptor, so a file put in
   // the place of this one meanwhile is refused as well.
   if (const TUserFile file(path, UserFileLimit::Database); file.Refused())
-    throw RefusedFileFailure(path, file.Failure());
+    throw RefusedFileFailure({path, file.Failure()});
   // SQLite takes an empty file for an empty database; ours always hold the
   // password record, so an empty file is no database of ours.
   if (!info.isFile() || info.size() == 0)

@@ -6,13 +6,19 @@
 #include <QtCore/QFile>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <mutex>
-#include <sys/stat.h>
+#include <pwd.h>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,30 +32,88 @@ TFolderOpen folderOpen = nullptr;
 thread_local bool openingFolder = false;
 thread_local std::optional<TSqliteFileRefusal> latestRefusal;
 
-// The one device SQLite reads: its random numbers' seed.
-constexpr char kRandomSource[] = "/dev/urandom";
+// The database file a file SQLite keeps beside it belongs to, by the side
+// file's name (2 in the header); empty for any other name.
+std::string_view DatabaseNamed(std::string_view path) {
+  for (std::string_view suffix : {"-journal", "-wal", "-shm"})
+    if (path.size() > suffix.size() && path.ends_with(suffix)) return path.substr(0, path.size() - suffix.size());
+  constexpr std::size_t kSuperJournal = 3 + 8;  // "-mj" and eight hex digits
+  if (path.size() <= kSuperJournal) return {};
+  const std::string_view tail = path.substr(path.size() - kSuperJournal);
+  if (!tail.starts_with("-mj")) return {};
+  for (const char digit : tail.substr(3))
+    if (!std::isxdigit(static_cast<unsigned char>(digit))) return {};
+  return path.substr(0, path.size() - kSuperJournal);
+}
 
-// errno refusing the file fd is open on (1 in the header); 0 for one to use.
-int RefusalOf(int fd) {
+// The system's account of user, its texts held in text; null for a user
+// the system does not know.
+const passwd* AccountOf(uid_t user, passwd& account, std::vector<char>& text) {
+  text.resize(16384);
+  passwd* found = nullptr;
+  return ::getpwuid_r(user, &account, text.data(), text.size(), &found) == 0 ? found : nullptr;
+}
+
+// Whether user is in group, as the system's account database says.
+bool IsMemberOf(uid_t user, gid_t group) {
+  passwd account {};
+  std::vector<char> text;
+  if (!AccountOf(user, account, text)) return false;
+  if (account.pw_gid == group) return true;
+  std::vector<gid_t> groups(64);
+  int count = static_cast<int>(groups.size());
+  if (::getgrouplist(account.pw_name, account.pw_gid, groups.data(), &count) < 0) {
+    groups.resize(static_cast<std::size_t>(count));
+    if (::getgrouplist(account.pw_name, account.pw_gid, groups.data(), &count) < 0) return false;
+  }
+  groups.resize(static_cast<std::size_t>(count));
+  return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+// Whether owner, neither root nor the running user, could write the
+// database file described by database.
+bool CouldWrite(uid_t owner, const struct stat& database) {
+  if (owner == database.st_uid || (database.st_mode & S_IWOTH)) return true;
+  return (database.st_mode & S_IWGRP) && IsMemberOf(owner, database.st_gid);
+}
+
+// The devices SQLite opens by name (1 in the header).
+bool IsDeviceSqliteReads(const char* path) {
+  return std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0;
+}
+
+// errno refusing the file fd is open on (1 and 2 in the header); 0 for one to use.
+int RefusalOf(int fd, const char* path, std::optional<uid_t>& foreignOwner) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return errno;
-  if (S_ISREG(info.st_mode)) return 0;
   if (S_ISDIR(info.st_mode)) return openingFolder ? 0 : EISDIR;
-  return ENXIO;
+  if (!S_ISREG(info.st_mode)) return ENXIO;
+  foreignOwner = ForeignSideFileOwner(path, info);
+  return foreignOwner ? EPERM : 0;
 }
 
 bool IsRefusal(int errorNumber) { return errorNumber == EISDIR || errorNumber == ENXIO || errorNumber == ELOOP; }
+bool IsUnwritable(int errorNumber) { return errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS; }
 
 int CheckedOpen(const char* path, int flags, int mode) {
-  latestRefusal.reset();
-  if (std::strcmp(path, kRandomSource) == 0) return systemOpen(path, flags, mode);
+  // Opened between a file's refusal and SQLite's failure (a journal's
+  // random header): no file of the database's, no refusal taken back.
+  if (IsDeviceSqliteReads(path)) return systemOpen(path, flags, mode);
+  // The read-only open that follows a refused open to write keeps its refusal (3).
+  const bool readOnlyAgain = latestRefusal && latestRefusal->unwritable && (flags & O_ACCMODE) == O_RDONLY &&
+                             latestRefusal->path == QFile::decodeName(path);
+  if (!readOnlyAgain) latestRefusal.reset();
   const int fd = systemOpen(path, flags | O_NONBLOCK, mode);
-  int failure = fd < 0 ? errno : RefusalOf(fd);
+  std::optional<uid_t> foreignOwner;
+  int failure = fd < 0 ? errno : RefusalOf(fd, path, foreignOwner);
   // Reads and writes wait again for a slow disk, as SQLite expects.
   if (fd >= 0 && failure == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) failure = errno;
   if (failure == 0) return fd;
   if (fd >= 0) ::close(fd);
-  if (IsRefusal(failure)) latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure};
+  if (IsRefusal(failure) || foreignOwner)
+    latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure, foreignOwner};
+  else if ((flags & O_ACCMODE) == O_RDWR && IsUnwritable(failure) && !DatabaseNamed(path).empty())
+    latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure, std::nullopt, true};
   errno = failure;
   return -1;
 }
@@ -77,3 +141,19 @@ void CheckFilesSqliteOpens() {
 }
 
 std::optional<TSqliteFileRefusal> TakeSqliteFileRefusal() { return std::exchange(latestRefusal, std::nullopt); }
+
+std::optional<uid_t> ForeignSideFileOwner(const char* path, const struct stat& info) {
+  if (info.st_uid == 0 || info.st_uid == ::geteuid()) return std::nullopt;
+  const std::string database(DatabaseNamed(path));
+  struct stat databaseInfo {};
+  if (database.empty() || ::stat(database.c_str(), &databaseInfo) != 0 || !S_ISREG(databaseInfo.st_mode))
+    return std::nullopt;
+  if (CouldWrite(info.st_uid, databaseInfo)) return std::nullopt;
+  return info.st_uid;
+}
+
+QString UserName(uid_t user) {
+  passwd account {};
+  std::vector<char> text;
+  return AccountOf(user, account, text) ? QString::fromLocal8Bit(account.pw_name) : QString::number(user);
+}

@@ -15,15 +15,17 @@
 
 inline bool CanActAsOtherUsers() { return ::geteuid() == 0; }
 
-// What `step` answered, run as the user `user`; nullopt when the child could
-// not become that user or did not answer (it raised, or was killed).
-inline std::optional<QByteArray> AnswerAsUser(uid_t user, const std::function<QByteArray()>& step) {
+// What `step` answered in a child process, run once `prepare` succeeded
+// there; nullopt when it did not, or when the child did not answer (it
+// raised, or was killed).
+inline std::optional<QByteArray> AnswerInChild(const std::function<bool()>& prepare,
+                                               const std::function<QByteArray()>& step) {
   int answer[2];
-  if (!CanActAsOtherUsers() || ::pipe(answer) != 0) return std::nullopt;
+  if (::pipe(answer) != 0) return std::nullopt;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(answer[0]);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(3);
+    if (!prepare()) ::_exit(3);
     try {
       const QByteArray bytes = step();
       ::_exit(::write(answer[1], bytes.constData(), bytes.size()) == bytes.size() ? 0 : 1);
@@ -40,4 +42,12 @@ inline std::optional<QByteArray> AnswerAsUser(uid_t user, const std::function<QB
   if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return std::nullopt;
   return bytes;
+}
+
+// What `step` answered, run as the user `user`; nullopt when the child could
+// not become that user or did not answer.
+inline std::optional<QByteArray> AnswerAsUser(uid_t user, const std::function<QByteArray()>& step) {
+  if (!CanActAsOtherUsers()) return std::nullopt;
+  return AnswerInChild([user] { return ::setgroups(0, nullptr) == 0 && ::setgid(user) == 0 && ::setuid(user) == 0; },
+                       step);
 }
