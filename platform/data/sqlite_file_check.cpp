@@ -94,6 +94,11 @@ int RefusalOf(int fd, const char* path, std::optional<uid_t>& foreignOwner) {
 
 bool IsRefusal(int errorNumber) { return errorNumber == EISDIR || errorNumber == ENXIO || errorNumber == ELOOP; }
 bool IsUnwritable(int errorNumber) { return errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS; }
+// A side file SQLite could not make is its folder's failure, not the file's.
+bool Exists(const char* path) {
+  struct stat info {};
+  return ::lstat(path, &info) == 0;
+}
 
 int CheckedOpen(const char* path, int flags, int mode) {
   // Opened between a file's refusal and SQLite's failure (a journal's
@@ -112,7 +117,7 @@ int CheckedOpen(const char* path, int flags, int mode) {
   if (fd >= 0) ::close(fd);
   if (IsRefusal(failure) || foreignOwner)
     latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure, foreignOwner};
-  else if ((flags & O_ACCMODE) == O_RDWR && IsUnwritable(failure) && !DatabaseNamed(path).empty())
+  else if ((flags & O_ACCMODE) == O_RDWR && IsUnwritable(failure) && !DatabaseNamed(path).empty() && Exists(path))
     latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure, std::nullopt, true};
   errno = failure;
   return -1;

@@ -6,9 +6,14 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QString>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,4 +55,29 @@ inline std::optional<QByteArray> AnswerAsUser(uid_t user, const std::function<QB
   if (!CanActAsOtherUsers()) return std::nullopt;
   return AnswerInChild([user] { return ::setgroups(0, nullptr) == 0 && ::setgid(user) == 0 && ::setuid(user) == 0; },
                        step);
+}
+
+// A new file at path holding bytes with exactly mode, made by user, as that
+// user would put it in a folder every user may write; false when it was not.
+inline bool PlantAsUser(uid_t user, const QString& path, const QByteArray& bytes, mode_t mode) {
+  return AnswerAsUser(user, [&] {
+           const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+           const bool made = fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size() &&
+                             ::fchmod(fd, mode) == 0;
+           if (fd >= 0) ::close(fd);
+           return QByteArray(made ? "planted" : "refused");
+         }) == QByteArray("planted");
+}
+
+// A real user of the machine besides root, for a test that acts as that
+// user: 'nobody', which every system has; none where it is missing.
+struct TSecondUser {
+  uid_t uid = 0;
+  gid_t group = 0;  // its own group
+  QString name;
+};
+inline std::optional<TSecondUser> SecondUser() {
+  const passwd* account = ::getpwnam("nobody");
+  if (!account) return std::nullopt;
+  return TSecondUser{account->pw_uid, account->pw_gid, QString::fromLocal8Bit(account->pw_name)};
 }

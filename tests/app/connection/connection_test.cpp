@@ -24,6 +24,7 @@
 #include "platform/ui/controls/status_bar.h"
 #include "tests/support/failing_disk.h"
 #include "tests/support/file_probes.h"
+#include "tests/support/as_other_user.h"
 #include "tests/support/open_roads.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
@@ -34,10 +35,12 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QtMessageHandler>
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -114,6 +117,21 @@ protected:
     return ShowConnectionDialog();
   }
   QString Status(Tfrm_ljsz* dialog) { return dialog->StatusBar1->Panels()->Items(0)->Text(); }
+  // The start-up on path, with and without the early check, then 连接设置
+  // choosing it: each refused, naming cause.
+  void ExpectEveryConnectionRefused(const QString& path, const QString& cause) {
+    for (const bool checkedEarly : {false, true}) {
+      WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+      WriteSetting(QStringLiteral("datasource"), path);
+      if (checkedEarly) StartDatabaseCheck();
+      OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
+      EXPECT_FALSE(Connect());
+      EXPECT_EQ(sink.LastText(), startupFailure + u'\r' + cause) << "early " << checkedEarly;
+    }
+    EXPECT_FALSE(ChooseInDialog(path));
+    EXPECT_EQ(sink.LastText(), QStringLiteral("连接失败\r") + cause);
+    EXPECT_EQ(connectedCalls, 0);
+  }
 
   int connectedCalls = 0;
   const QString startupFailure = QStringLiteral("系统有误或数据库连接失败！");
@@ -244,18 +262,36 @@ TEST_F(Connection, AFileBesideTheDatabaseThatIsNoRegularFileIsNamedAtOnce) {
       ASSERT_TRUE(PutSpecialFile(kind, file));
       const QString cause = QStringLiteral("文件“%1”无法读取：%2").arg(file, QString::fromUtf8(kind.cause));
       const THangWatchdog watchdog(kind.name);
-      for (const bool checkedEarly : {false, true}) {
-        WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
-        WriteSetting(QStringLiteral("datasource"), path);
-        if (checkedEarly) StartDatabaseCheck();
-        OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });
-        EXPECT_FALSE(Connect());
-        EXPECT_EQ(sink.LastText(), startupFailure + u'\r' + cause) << "early " << checkedEarly;
-      }
-      EXPECT_FALSE(ChooseInDialog(path));
-      EXPECT_EQ(sink.LastText(), QStringLiteral("连接失败\r") + cause);
-      EXPECT_EQ(connectedCalls, 0);
+      ExpectEveryConnectionRefused(path, cause);
       RemoveSpecialFile(file);
+    }
+  }
+}
+
+// Another user's journal or log, planted beside a sound database in a
+// folder every user may write (world-writable or not), is named with its
+// owner at the start-up, with and without the early check, and in 连接设置;
+// the database keeps every byte.
+TEST_F(Connection, AnotherUsersFileBesideTheDatabaseIsNamedWithItsOwner) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "a second user's files are planted by root acting as that user";
+  const std::optional<TSecondUser> other = SecondUser();
+  if (!other) GTEST_SKIP() << "the machine has no user 'nobody' to act as the second user";
+  QTemporaryDir shared(QStringLiteral("/tmp/velmora-shared-XXXXXX"));  // every user reaches /tmp
+  ASSERT_TRUE(shared.isValid());
+  ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+  const QString path = shared.filePath(QStringLiteral("共享.qvd"));
+  CreateApplicationDatabase(path);
+  const QByteArray bytes = FileBytes(path);
+  const QString database = QFileInfo(path).canonicalFilePath();
+  for (const QString& file : {database + QStringLiteral("-journal"), database + QStringLiteral("-wal")}) {
+    for (const mode_t mode : {0666, 0644}) {
+      SCOPED_TRACE(testing::Message() << file.toStdString() << ", mode " << std::oct << mode);
+      ASSERT_TRUE(PlantAsUser(other->uid, file, QByteArray(4096, 'x'), mode));
+      const QString named =
+          QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(file, other->name);
+      ExpectEveryConnectionRefused(path, named);
+      EXPECT_EQ(FileBytes(path), bytes);
+      ASSERT_TRUE(QFile::remove(file));
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/services/file_dialogs.h"
+#include "tests/support/as_other_user.h"
 #include "tests/support/file_probes.h"
 #include "tests/support/open_roads.h"
 #include "tests/support/permissions_binding.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -387,6 +389,39 @@ TEST_F(BackupRestoreForm, ABackupThatIsAPipeADeviceOrASocketIsNamedAtOnce) {
     RemoveSpecialFile(file);
   }
   EXPECT_EQ(Bytes(DatabasePath()), live);
+}
+
+// Another user's journal, planted in a folder every user may write beside
+// the backup chosen or, after the login, beside the live database, is named
+// with its owner in one box; the live database keeps every byte.
+TEST_F(BackupRestoreForm, AnotherUsersJournalBesideEitherFileIsNamedWithItsOwner) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "a second user's files are planted by root acting as that user";
+  const std::optional<TSecondUser> other = SecondUser();
+  if (!other) GTEST_SKIP() << "the machine has no user 'nobody' to act as the second user";
+  const auto named = [&](const QString& file) {
+    return QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(file, other->name);
+  };
+  // The test's own folder, removed with everything in it once the test ends.
+  ASSERT_EQ(::chmod(QFile::encodeName(TempPath(QString())).constData(), 01777), 0);
+  const QString backup = TempPath(QStringLiteral("20260518.qvd"));
+  ASSERT_TRUE(QFile::copy(DatabasePath(), backup));
+  const QByteArray live = Bytes(DatabasePath());
+  const QString backupJournal = QFileInfo(backup).canonicalFilePath() + QStringLiteral("-journal");
+  ASSERT_TRUE(PlantAsUser(other->uid, backupJournal, QByteArray(4096, 'x'), 0666));
+  sink.Answers = {mrYes};
+  RestoreFrom(backup);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.Calls[0].Text, named(backupJournal));
+  EXPECT_EQ(Bytes(DatabasePath()), live);
+
+  const QString liveJournal = QFileInfo(DatabasePath()).canonicalFilePath() + QStringLiteral("-journal");
+  ASSERT_TRUE(PlantAsUser(other->uid, liveJournal, QByteArray(4096, 'x'), 0666));
+  sink.Calls.clear();
+  BackUpTo(TempPath(QStringLiteral("backups")));
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("数据库备份出错，请稍候再试\r") + named(liveJournal));
+  EXPECT_EQ(Bytes(DatabasePath()), live);
+  ASSERT_TRUE(QFile::remove(liveJournal));
 }
 
 TEST_F(BackupRestoreForm, InputChecksStopBeforeAnyFileWork) {

@@ -15,9 +15,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,17 +32,6 @@ QByteArray BytesOf(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A new file at path holding bytes with exactly mode, made by user.
-bool PlantAs(uid_t user, const QString& path, const QByteArray& bytes, mode_t mode) {
-  return AnswerAsUser(user, [&] {
-           const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-           const bool made = fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size() &&
-                             ::fchmod(fd, mode) == 0;
-           if (fd >= 0) ::close(fd);
-           return QByteArray(made ? "planted" : "refused");
-         }) == QByteArray("planted");
-}
-
 QString UnitsOf(SqliteDatabase& db) {
   SqliteStatement units(db, QStringLiteral("select group_concat(mc, '|') from zd_gys"));
   return units.Step() ? units.ColumnValue(0).AsString() : QString();
@@ -53,11 +41,11 @@ class SideFileOwner : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "a second user's files are planted by root acting as that user";
-    const passwd* second = ::getpwnam("nobody");
+    const std::optional<TSecondUser> second = SecondUser();
     if (!second) GTEST_SKIP() << "the machine has no user 'nobody' to act as the second user";
-    other_ = second->pw_uid;
-    otherGroup_ = second->pw_gid;
-    otherName_ = QString::fromLocal8Bit(second->pw_name);
+    other_ = second->uid;
+    otherGroup_ = second->group;
+    otherName_ = second->name;
     ASSERT_TRUE(shared_.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(shared_.path()).constData(), 01777), 0);
     path_ = shared_.filePath(QStringLiteral("gdzc.qvd"));
@@ -139,7 +127,7 @@ TEST_F(SideFileOwner, AnotherUsersFileBesideTheDatabaseIsRefusedAndNamed) {
     for (const auto& planter : planters) {
       SCOPED_TRACE(testing::Message() << kind.name << ", owner " << planter.owner << ", mode " << std::oct
                                       << planter.mode);
-      ASSERT_TRUE(PlantAs(planter.owner, file, kind.bytes, planter.mode));
+      ASSERT_TRUE(PlantAsUser(planter.owner, file, kind.bytes, planter.mode));
       const QString owner = planter.owner == other_ ? otherName_ : QString::number(planter.owner);
       const QString named =
           QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(file, owner);
@@ -220,7 +208,7 @@ TEST_F(SideFileOwner, AFileBesideTheDatabaseThatMayNotBeWrittenIsNamed) {
       db.Execute(QStringLiteral("pragma journal_mode=wal"));
     }
     const QString file = side_ + QLatin1String(c.suffix);
-    ASSERT_TRUE(PlantAs(other_, file, {}, 0644));
+    ASSERT_TRUE(PlantAsUser(other_, file, {}, 0644));
     const QByteArray database = BytesOf(path_);
     const std::optional<QByteArray> named = AnswerAsUser(kUnknownUser, [this] {
       try {
