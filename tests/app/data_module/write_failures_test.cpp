@@ -1,6 +1,6 @@
 // Every window that writes the database, met by a database that takes no
 // write: a file another program holds, a file the user may not write, a
-// full disk. Each says why in its box, keeping its own sentence where it
+// full disk, another user's journal beside it. Each says why in its box, keeping its own sentence where it
 // is true, and the database stays as it was. A save whose commit fails
 // leaves the window holding what the user gave, and one more press stores
 // exactly that once the disk has room; a 新开单据 that fails keeps the
@@ -51,19 +51,23 @@
 #include "platform/ui/core/form.h"
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/grids/db_grid.h"
+#include "tests/support/as_other_user.h"
 #include "tests/support/failing_disk.h"
 #include "tests/support/key_input.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -135,12 +139,13 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
   SqliteDatabase other;
   std::optional<TFailingDisk> disk;
   const QString readOnly = TempPath(QStringLiteral("只读.qvd"));
-  const struct {
+  struct TCondition {
     const char* name;
     QString cause;
     std::function<void()> begin;
     std::function<void()> end;
-  } conditions[] = {
+  };
+  std::vector<TCondition> conditions = {
       {"a file another program writes", QStringLiteral("数据库正被其他程序使用，请稍后再试！"),
        [&] {
          Reopen(DatabasePath());
@@ -171,6 +176,19 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
          disk.reset();
        }},
   };
+  // An empty journal another user put beside the file, in a folder every
+  // user may write: no journal until a write wants one, and then refused.
+  const QString journal = QFileInfo(DatabasePath()).canonicalFilePath() + QStringLiteral("-journal");
+  if (const std::optional<TSecondUser> other = CanActAsOtherUsers() ? SecondUser() : std::nullopt)
+    conditions.push_back(
+        {"another user's journal beside the file",
+         QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(journal, other->name),
+         [this, journal, user = other->uid] {
+           ASSERT_EQ(::chmod(QFile::encodeName(TempPath(QString())).constData(), 01777), 0);
+           Reopen(DatabasePath());
+           ASSERT_TRUE(PlantAsUser(user, journal, QByteArray(), 0644));
+         },
+         [journal] { QFile::remove(journal); }});
 
   const struct {
     const char* name;
