@@ -1,7 +1,8 @@
 // Every window that writes the database, met by a database that takes no
 // write: a file another program holds, a file the user may not write, a
-// full disk, another user's journal beside it. Each says why in its box, keeping its own sentence where it
-// is true, and the database stays as it was. A save whose commit fails
+// full disk, another user's journal beside it. Each says why in its box,
+// keeping its own sentence where it is true, and the database stays as it
+// was. A save whose commit fails
 // leaves the window holding what the user gave, and one more press stores
 // exactly that once the disk has room; a 新开单据 that fails keeps the
 // document shown.
@@ -179,11 +180,12 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
   // An empty journal another user put beside the file, in a folder every
   // user may write: no journal until a write wants one, and then refused.
   const QString journal = QFileInfo(DatabasePath()).canonicalFilePath() + QStringLiteral("-journal");
-  if (const std::optional<TSecondUser> other = CanActAsOtherUsers() ? SecondUser() : std::nullopt)
+  const std::optional<TSecondUser> secondUser = CanActAsOtherUsers() ? SecondUser() : std::nullopt;
+  if (secondUser)
     conditions.push_back(
         {"another user's journal beside the file",
-         QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(journal, other->name),
-         [this, journal, user = other->uid] {
+         QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(journal, secondUser->name),
+         [this, journal, user = secondUser->uid] {
            ASSERT_EQ(::chmod(QFile::encodeName(TempPath(QString())).constData(), 01777), 0);
            Reopen(DatabasePath());
            ASSERT_TRUE(PlantAsUser(user, journal, QByteArray(), 0644));
@@ -306,6 +308,7 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
     }
   }
   Application->OnException = handler;
+  if (!secondUser) GTEST_SKIP() << "another user's journal beside the file: planting it as a second user needs root";
 }
 
 // Each window's save on a disk that fills at each of its writes in turn,
