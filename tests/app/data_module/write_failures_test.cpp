@@ -2,10 +2,9 @@
 // write: a file another program holds, a file the user may not write, a
 // full disk, another user's journal beside it. Each says why in its box,
 // keeping its own sentence where it is true, and the database stays as it
-// was. A save whose commit fails
-// leaves the window holding what the user gave, and one more press stores
-// exactly that once the disk has room; a 新开单据 that fails keeps the
-// document shown.
+// was. A save whose commit fails leaves the window holding what the user
+// gave, and one more press stores exactly that once the disk has room; a
+// 新开单据 that fails keeps the document shown.
 #include "app_fixture.h"
 #include "rights/function_menu.h"
 #include "window_input.h"
