@@ -258,7 +258,7 @@ private:
     if (std::exchange(state_.starred, false) && word != "shppict") state_.hidden = true;
     if (word == "pict" || word == "object") {
       // One that opens its group in shown text is shown; what it holds is not.
-      state_.embedded = !state_.hidden && state_.opening;
+      if (!state_.hidden) state_.embedded = state_.opening;
       state_.hidden = true;
     } else if (word == "u" && token.hasParameter) {
       const int number = token.parameter;

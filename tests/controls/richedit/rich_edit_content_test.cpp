@@ -145,6 +145,7 @@ TEST(RichEditContent, SectionEndsAndPicturesGiveTheRichEditsLines) {
       {"{\\rtf1 x" + picture + "y}", u"x\uFFFCy"},
       {"{\\rtf1 x{\\*\\shppict" + picture + "}{\\nonshppict{\\pict\\wmetafile8 00}}y}", u"x\uFFFCy"},
       {"{\\rtf1 x{\\object\\objemb{\\*\\objdata 01}{\\result" + picture + "}}y}", u"x\uFFFCy"},
+      {"{\\rtf1 x{\\pict\\wmetafile8\\pict 00}y}", u"x\uFFFCy"},
       // A picture word that does not open its group, or a starred one, is no picture.
       {"{\\rtf1 x{\\b\\pict 00}{\\*\\pict 00}y}", u"xy"},
       // Cut short: a picture whose group is open is not shown.
