@@ -90,11 +90,15 @@ program_folder_state() {
 }
 
 # The tests that reported themselves skipped in ctest's last run, each with
-# its reason (GoogleTest prints it on the line after "Skipped"): what the run
-# did not check, which ctest counts as passed.
+# its reason (GoogleTest prints it on the line after "Skipped"; a test of
+# another kind prints the two lines alike and ends with status 77, its
+# SKIP_RETURN_CODE): what the run did not check, which ctest counts as
+# passed. A skip that no GoogleTest line names is the ctest test's own.
 skipped_tests() {
   [ -f "$BUILD/Testing/Temporary/LastTest.log" ] || return 0
-  awk '/: Skipped$/ { told = 1; why = ""; next }
+  awk '/^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); test = $0; next }
+       /^<end of output>$/ { if (told) print "  " test (why == "" ? "" : ": " why); told = 0; why = ""; next }
+       /: Skipped$/ { told = 1; why = ""; next }
        told && why == "" && !/^\[/ { why = $0; next }
        /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ {
          sub(/ \([0-9]+ ms\)$/, ""); print "  " substr($0, 14) (why == "" ? "" : ": " why); told = 0; why = "" }' \

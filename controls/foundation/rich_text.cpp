@@ -1,5 +1,6 @@
 // Rich-text detection and a plain-text reader of RTF. The reader walks the
-// bytes once: groups push and pop the state (skipped destination, \uc count);
+// bytes once: groups push and pop the state (skipped destination, \uc count,
+// a picture or object that shows as one character);
 // 8-bit bytes collect until text of another kind follows and are decoded as
 // GBK, the code page of the program's stored texts. Table cells end lines as
 // the rich edit's cells do: its rows and cells are the rich edit's reader's
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,11 +28,11 @@ namespace {
 // Destinations whose text a rich edit does not show.
 bool IsHiddenDestination(const QByteArray& word) {
   static const char* const hidden[] = {
-      "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "listtable",
+      "fonttbl", "colortbl", "stylesheet", "info", "listtable",
       "listoverridetable", "rsidtbl", "generator", "themedata", "colorschememapping",
       "datastore", "latentstyles", "xmlnstbl", "header", "headerl", "headerr", "headerf",
       "footer", "footerl", "footerr", "footerf", "fldinst", "pntext", "pntxta", "pntxtb",
-      "filetbl", "revtbl", "mmathPr", "nonesttables"};
+      "filetbl", "revtbl", "mmathPr", "nonesttables", "nonshppict"};
   for (const char* name : hidden)
     if (word == name) return true;
   return false;
@@ -57,16 +59,16 @@ public:
 
   QString Read() {
     for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End; token = tokens_.Next()) {
+      const bool keepsOpening =
+          token.kind == RtfToken::GroupStart || (token.kind == RtfToken::ControlSymbol && token.symbol == '*');
       switch (token.kind) {
         case RtfToken::GroupStart:
+          state_.opening = false;
           stack_.push_back(state_);
+          state_.embedded = false;
+          state_.opening = true;
           break;
-        case RtfToken::GroupEnd:
-          if (!stack_.empty()) {
-            state_ = stack_.back();
-            stack_.pop_back();
-          }
-          break;
+        case RtfToken::GroupEnd: GroupEnd(); break;
         case RtfToken::ControlWord: ControlWord(token); break;
         case RtfToken::ControlSymbol: ControlSymbol(token.symbol); break;
         case RtfToken::HexByte: Bytes(QByteArray(1, token.symbol)); break;
@@ -74,6 +76,7 @@ public:
         case RtfToken::Binary:
         case RtfToken::End: break;
       }
+      if (!keepsOpening) state_.opening = false;
     }
     Flush();
     // A table's row the input cuts short ends a paragraph as the rich edit's does.
@@ -86,7 +89,20 @@ private:
   struct State {
     bool hidden = false;
     int unicodeSkip = 1;  // \ucN: fallback characters after each \u
+    bool starred = false;  // "\*" read and no control word after it
+    bool opening = false;  // nothing but "\*" read since the group's "{"
+    // The group is a picture or object that the rich edit shows as one
+    // character where the group ends.
+    bool embedded = false;
   };
+
+  void GroupEnd() {
+    if (stack_.empty()) return;
+    const bool embedded = state_.embedded;
+    state_ = stack_.back();
+    stack_.pop_back();
+    if (embedded) Text(QString(QChar::ObjectReplacementCharacter));
+  }
 
   void Flush() {
     if (bytes_.isEmpty()) return;
@@ -230,7 +246,7 @@ private:
       case '\\': case '{': case '}': Bytes(QByteArray(1, c)); break;
       case '~': Text(QString(QChar(0x00A0))); break;
       case '_': Text(QStringLiteral("-")); break;
-      case '*': state_.hidden = true; break;
+      case '*': state_.starred = true; break;
       case '\n': EndParagraph(); break;
       default: break;
     }
@@ -238,7 +254,13 @@ private:
 
   void ControlWord(const RtfToken& token) {
     const QByteArray& word = token.word;
-    if (word == "u" && token.hasParameter) {
+    // Of the starred destinations only a picture's frame holds what the rich edit shows.
+    if (std::exchange(state_.starred, false) && word != "shppict") state_.hidden = true;
+    if (word == "pict" || word == "object") {
+      // One that opens its group in shown text is shown; what it holds is not.
+      if (!state_.hidden) state_.embedded = state_.opening;
+      state_.hidden = true;
+    } else if (word == "u" && token.hasParameter) {
       const int number = token.parameter;
       Text(QString(QChar(static_cast<char16_t>(number < 0 ? number + 65536 : number))));
       if (!state_.hidden) pendingSkip_ = state_.unicodeSkip;
@@ -247,7 +269,7 @@ private:
     } else if (IsHiddenDestination(word)) {
       state_.hidden = true;
     } else if (!state_.hidden && TableWord(token)) {
-    } else if (word == "par") {
+    } else if (word == "par" || word == "sect") {  // a section's end ends its paragraph
       EndParagraph();
     } else if (const QString symbol = SymbolOfWord(word); !symbol.isEmpty()) {
       Text(symbol);

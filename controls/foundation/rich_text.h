@@ -17,5 +17,6 @@ inline constexpr int kMaxRtfTableColumns = 63;
 // or, with testContents, whose value starts with "{\rtf".
 bool IsRichTextField(const TField* field, bool testContents);
 // The text a rich edit would show for the RTF bytes (paragraphs and table
-// cells end in CR LF); bytes that are not RTF come back as GBK text.
+// cells end in CR LF, a picture or object is U+FFFC); bytes that are not RTF
+// come back as GBK text.
 QString RichTextToPlainText(const QByteArray& richText);

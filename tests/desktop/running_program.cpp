@@ -44,18 +44,24 @@ void TRunningProgram::Stop() {
 
 QString TRunningProgram::AwaitActiveWindow(const QString& caption, const QString& previous) {
   QString id;
+  // Why no window can come, as the wait saw it: a wait that gave up says
+  // only that it gave up, whatever happened after.
+  std::string gone;
   const auto activeOrGone = [&] {
-    if (Ended() || LostQtMainThread()) return true;
+    if (Ended())
+      gone = "the program " + HowItEnded();
+    else if (LostQtMainThread())
+      gone = "Qt took another thread than the application's as its main thread";
+    if (!gone.empty()) return true;
     id = Xdotool({QStringLiteral("getactivewindow")});
     return !id.isEmpty() && id != previous && Xdotool({QStringLiteral("getwindowname"), id}).startsWith(caption);
   };
   // Starting, the program spends processor time or prints.
   const auto progress = [this] { return QVariantList{ProcessorTicks(process_.processId()), Output().size()}; };
-  if (WaitFor(activeOrGone, TWait("the active window " + caption.toStdString()).Watching(progress).WithoutEvents()) &&
-      !Ended() && !LostQtMainThread())
-    return id;
-  ADD_FAILURE() << "no active window named " << caption.toStdString()
-                << (Ended() ? "; the program " + HowItEnded() : std::string());
+  if (!WaitFor(activeOrGone, TWait("the active window " + caption.toStdString()).Watching(progress).WithoutEvents()))
+    return QString();
+  if (gone.empty()) return id;
+  ADD_FAILURE() << "no active window named " << caption.toStdString() << "; " << gone;
   return QString();
 }
 

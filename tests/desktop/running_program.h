@@ -26,10 +26,10 @@ public:
   void Stop();
 
   // Waits for the active window to be a new one whose name starts with
-  // caption; its id, empty (a failure) when none came while the program
-  // made progress, or it ended (the wait ends with it, and the failure says
-  // how it ended and the last line it printed) or lost Qt's main thread
-  // (LostQtMainThread).
+  // caption; its id, empty (a failure) when the wait gave up (none came
+  // while the program made progress), or the program ended (the wait ends
+  // with it, and the failure says how it ended and the last line it
+  // printed) or lost Qt's main thread (LostQtMainThread).
   QString AwaitActiveWindow(const QString& caption, const QString& previous = QString());
   // The login window's 确定 with the first user (admin, no password); the
   // main window's id.

@@ -1,6 +1,7 @@
 // The wait for a program's window ends when the program ends: a program that
-// dies at its start fails the wait at once, and the failure says how it
-// ended and the last line it printed. Stand-in programs die the two ways.
+// dies at its start fails the wait at once, and the one failure says how it
+// ended and the last line it printed (a wait that missed the end gives up,
+// which is a failure of its own). Stand-in programs die the two ways.
 #include "running_program.h"
 
 #include <QtCore/QByteArray>
@@ -25,7 +26,9 @@ TEST(RunningProgram, AWaitForAWindowEndsWithTheProgramAndSaysHow) {
        "the program ended with exit status 3, its last line: cannot open the database"},
       {"signal", "echo 'giving up' >&2\nkill -KILL $$\n", "the program was killed by signal 9, its last line: giving up"},
   };
+  // A wait that misses the end gives up only after its still period: one death shows it.
   for (const auto& death : deaths) {
+    if (HasFailure()) break;
     SCOPED_TRACE(death.name);
     const QString path = folder.filePath(QString::fromLatin1(death.name));
     QFile script(path);

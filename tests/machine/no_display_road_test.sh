@@ -12,6 +12,9 @@ road=$1
 program=$2
 work=$(mktemp -d)
 status=0
+# What the test could not check: it then reports itself skipped (exit 77)
+# with this reason once the rest has passed.
+unchecked=""
 fail() {
   echo "no_display_road: $*" >&2
   cat "$work/road.log" >&2
@@ -122,7 +125,7 @@ admits_its_user_alone() {
   done
   DISPLAY=$x_display XAUTHORITY=$cookie xdotool getdisplaygeometry >/dev/null || { fail "the user's cookie does not open $x_display"; return; }
   if [ "$(id -u)" -ne 0 ]; then
-    echo "no_display_road: not root, so no second user to try the road as (checked when run as root)"
+    unchecked="not root, so no second user to try the road as (checked when run as root)"
     return
   fi
   as_nobody="setpriv --reuid=nobody --regid=nogroup --clear-groups"
@@ -223,5 +226,10 @@ if kill -0 "$road_pid" 2>/dev/null; then
 fi
 kill "$holder_pid"
 rm -rf "$work"
-[ "$status" -eq 0 ] && echo "no_display_road: served on 127.0.0.1:$port alone, to its user alone, stopped by TERM"
-exit "$status"
+[ "$status" -eq 0 ] || exit "$status"
+if [ -n "$unchecked" ]; then
+  echo "no_display_road: served on 127.0.0.1:$port alone, stopped by TERM"
+  printf 'no_display_road: Skipped\n%s\n' "$unchecked"
+  exit 77
+fi
+echo "no_display_road: served on 127.0.0.1:$port alone, to its user alone, stopped by TERM"

@@ -11,7 +11,9 @@
 #include <QtCore/QThread>
 #include <QtCore/QVariantList>
 #include <algorithm>
-#include <iostream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -39,11 +41,14 @@ QList<QByteArray> ProcessStatus(qint64 pid) {
   return nameEnd < 0 ? QList<QByteArray>() : line.mid(nameEnd + 2).split(' ');
 }
 
+// A wait that gives up fails its test: what it waited for never came, and
+// a caller that goes on without it must not pass.
 void ReportStuck(const TWait& how, const TCallPlace& where) {
-  std::cerr << "Gave up waiting for " << (how.What().empty() ? std::string("the condition") : how.What()) << " at "
-            << where.file << ':' << where.line << ": "
-            << (how.Progress() ? "no progress" : "the condition unchanged") << " for "
-            << std::chrono::duration<double>(how.Stuck()).count() << " s\n";
+  std::ostringstream text;  // seconds as a person reads them, not to the last digit a double holds
+  text << "Gave up waiting for " << (how.What().empty() ? std::string("the condition") : how.What()) << ": "
+       << (how.Progress() ? "no progress" : "the condition unchanged") << " for "
+       << std::chrono::duration<double>(how.Stuck()).count() << " s";
+  ADD_FAILURE_AT(where.file, static_cast<int>(where.line)) << text.str();
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 // work that moves at all moves however busy the machine. The progress is
 // what the caller names (jobs a queue wrote, a child's processor time);
 // without one the wait watches the condition alone, and gives up once it has
-// stayed false that long. Giving up names what was awaited and the call's
-// place on the test's error output; the caller's check fails on the result.
+// stayed false that long. Giving up fails the test, naming what was awaited
+// at the call's place; the caller goes on with the result false.
 #pragma once
 
 #include <QtCore/QVariant>
@@ -64,7 +64,8 @@ private:
   std::chrono::milliseconds stuckAfter_ = kStuckAfter;
 };
 
-// Looks at done() until it holds (true) or the wait is stuck (false).
+// Looks at done() until it holds (true) or the wait is stuck (false, and
+// the test fails).
 bool WaitFor(const std::function<bool()>& done, const TWait& how = TWait(),
              TCallPlace where = {__builtin_FILE(), __builtin_LINE()});
 

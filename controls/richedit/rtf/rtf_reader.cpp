@@ -485,7 +485,7 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     defaultCodePage_ = token.parameter == kGbkCodePage ? CodePage::Gbk : CodePage::Latin1;
   } else if (word == "deff") {
     defaultFont_ = token.parameter;
-  } else if (word == "par") {
+  } else if (word == "par" || word == "sect") {  // a section's end ends its paragraph
     FlushText();
     PlaceContent();
     EndParagraph();

@@ -27,10 +27,26 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
+
+// The memo's plain text of a document, and of the document the rich edit
+// saves, is the rich edit's text; the saved document reads back to it.
+void ExpectTheRichEditsText(const QByteArray& rtf) {
+  TdcCustomRichEdit edit(nullptr), reopened(nullptr);
+  TBytesStream stream(rtf);
+  edit.StreamIn(stream, false, 0);
+  EXPECT_EQ(RichTextToPlainText(rtf), edit.GetText()) << rtf.constData();
+  const QByteArray saved = edit.ContentBytes();
+  EXPECT_EQ(RichTextToPlainText(saved), edit.GetText()) << rtf.constData();
+  TBytesStream savedStream(saved);
+  reopened.StreamIn(savedStream, false, 0);
+  EXPECT_EQ(reopened.GetText(), edit.GetText()) << saved.constData();
+}
 
 // Grid cells and locate read a memo field's plain text: it keeps a table
 // as the rich edit's own text does, each cell on a line of its own, a
@@ -102,17 +118,102 @@ TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
       "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell",
       "{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\row\\row\\intbl c\\cell\\row}",
   });
-  for (const QByteArray& rtf : documents) {
-    TdcCustomRichEdit edit(nullptr), reopened(nullptr);
-    TBytesStream stream(rtf);
-    edit.StreamIn(stream, false, 0);
-    EXPECT_EQ(RichTextToPlainText(rtf), edit.GetText()) << rtf.constData();
-    const QByteArray saved = edit.ContentBytes();
-    EXPECT_EQ(RichTextToPlainText(saved), edit.GetText()) << rtf.constData();
-    TBytesStream savedStream(saved);
-    reopened.StreamIn(savedStream, false, 0);
-    EXPECT_EQ(reopened.GetText(), edit.GetText()) << saved.constData();
+  for (const QByteArray& rtf : documents) ExpectTheRichEditsText(rtf);
+}
+
+// A section's end ends its paragraph, as word processors show it, also the
+// empty one before a table. A picture or object is one character where the
+// rich edit shows it (a word processor's picture frame too, but not its
+// picture for readers without frames), and a paragraph of its own before a
+// table.
+TEST(RichEditContent, SectionEndsAndPicturesGiveTheRichEditsLines) {
+  const QByteArray picture = "{\\pict\\wmetafile8\\picwgoal300\\pichgoal300 00}";
+  const QByteArray table = "\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}";
+  const struct {
+    QByteArray rtf;
+    const char16_t* text;
+  } cases[] = {
+      {"{\\rtf1 x\\sect y\\par}", u"x\r\ny\r\n"},
+      {"{\\rtf1 x\\sect\\sectd\\pard y}", u"x\r\ny"},
+      {"{\\rtf1\\sect" + table, u"\r\na\r\ny"},
+      {"{\\rtf1 x\\sect" + table, u"x\r\na\r\ny"},
+      {"{\\rtf1\\trowd\\cellx1000\\intbl a\\sect b\\cell\\row}", u"a\r\nb\r\n"},
+      {"{\\rtf1 " + picture + table, u"\uFFFC\r\na\r\ny"},
+      {"{\\rtf1 x\\par " + picture + table, u"x\r\n\uFFFC\r\na\r\ny"},
+      {"{\\rtf1 " + picture + "\\par" + table, u"\uFFFC\r\na\r\ny"},
+      {"{\\rtf1\\trowd\\cellx1000\\intbl " + picture + "\\cell\\row}", u"\uFFFC\r\n"},
+      {"{\\rtf1 x" + picture + "y}", u"x\uFFFCy"},
+      {"{\\rtf1 x{\\*\\shppict" + picture + "}{\\nonshppict{\\pict\\wmetafile8 00}}y}", u"x\uFFFCy"},
+      {"{\\rtf1 x{\\object\\objemb{\\*\\objdata 01}{\\result" + picture + "}}y}", u"x\uFFFCy"},
+      {"{\\rtf1 x{\\pict\\wmetafile8\\pict 00}y}", u"x\uFFFCy"},
+      // A picture word that does not open its group, or a starred one, is no picture.
+      {"{\\rtf1 x{\\b\\pict 00}{\\*\\pict 00}y}", u"xy"},
+      // Cut short: a picture whose group is open is not shown.
+      {"{\\rtf1 x{\\pict\\pngblip 00", u"x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RichTextToPlainText(c.rtf), QString::fromUtf16(c.text)) << c.rtf.constData();
+    ExpectTheRichEditsText(c.rtf);
   }
+}
+
+// Documents of paragraphs and tables drawn from a seeded sequence of words:
+// text, tabs, line breaks, pictures alone, in a word processor's frame and
+// as an object's result, ends of paragraphs and sections (or none before a
+// table), rows narrower than others, cells of several paragraphs.
+class DocumentMaker {
+public:
+  explicit DocumentMaker(unsigned seed) : random_(seed) {}
+
+  QByteArray Make() {
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce;}}";
+    for (int blocks = 1 + Pick(5); blocks > 0; --blocks) rtf += Pick(3) == 0 ? Table() : Paragraph();
+    return rtf + "}";
+  }
+
+private:
+  // The engine's numbers are the same everywhere; a distribution's are not.
+  int Pick(int choices) { return static_cast<int>(random_() % unsigned(choices)); }
+
+  QByteArray Inline() {
+    static const char* const pieces[] = {
+        "abc", " de", "\\'d6\\'d0", "\\u25991?", "{\\b x}", "\\tab ", "\\line ",
+        "{\\pict\\wmetafile8\\picwgoal300\\pichgoal300 00}",
+        "{\\*\\shppict{\\pict\\emfblip 00}}{\\nonshppict{\\pict\\wmetafile8 00}}",
+        "{\\object\\objemb{\\*\\objdata 01}{\\result{\\pict\\wmetafile8 00}}}"};
+    QByteArray text;
+    for (int n = Pick(4); n > 0; --n) text += pieces[Pick(int(std::size(pieces)))];
+    return text;
+  }
+
+  QByteArray Paragraph() {
+    static const char* const ends[] = {"\\par ", "\\sect ", "\\sect\\sectd ", ""};
+    return Inline() + ends[Pick(int(std::size(ends)))];
+  }
+
+  QByteArray Table() {
+    QByteArray rtf = Pick(2) ? "\\pard " : "";
+    const int columns = 1 + Pick(3);
+    for (int rows = 1 + Pick(3); rows > 0; --rows) {
+      const int cells = Pick(4) == 0 ? 1 + Pick(columns) : columns;
+      rtf += "\\trowd";
+      for (int cell = 1; cell <= cells; ++cell) rtf += "\\cellx" + QByteArray::number(cell * 1000);
+      rtf += "\\pard\\intbl ";
+      for (int cell = 0; cell < cells; ++cell) {
+        for (int paragraphs = Pick(3); paragraphs > 0; --paragraphs) rtf += Inline() + (Pick(2) ? "\\par " : "\\sect ");
+        rtf += Inline() + "\\cell ";
+      }
+      rtf += "\\row ";
+    }
+    return rtf + "\\pard ";
+  }
+
+  std::mt19937 random_;
+};
+
+TEST(RichEditContent, GeneratedDocumentsGiveTheRichEditsText) {
+  DocumentMaker maker(121);
+  for (int document = 0; document < 3000 && !HasFailure(); ++document) ExpectTheRichEditsText(maker.Make());
 }
 
 TEST(RichEditMeasures, ConversionsCutAndRoundAsStored) {

@@ -1,12 +1,13 @@
 // The tests' own wait (tests/support/progress_wait), checked in the
 // program of the lowest layer: it ends at once when its condition holds,
 // keeps waiting while its progress moves, and gives up only once the
-// progress has stood still for its period.
+// progress has stood still for its period, and then fails the test.
 #include "tests/support/progress_wait.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <chrono>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,14 +27,17 @@ TEST(ProgressWait, MovingProgressKeepsTheWaitGoingPastItsStillPeriod) {
                       TWait("eight looks").Watching(moving).WithoutEvents().StuckAfter(1ms)));
 }
 
-TEST(ProgressWait, ProgressThatStandsStillEndsTheWaitUnmet) {
+TEST(ProgressWait, ProgressThatStandsStillEndsTheWaitUnmetAndFailsTheTest) {
   int looks = 0;
-  EXPECT_FALSE(WaitFor(
-      [&looks] {
-        ++looks;
-        return false;
-      },
-      TWait("a condition never met").Watching([] { return 7; }).WithoutEvents().StuckAfter(50ms)));
+  bool met = true;
+  const auto never = [&looks] {
+    ++looks;
+    return false;
+  };
+  EXPECT_NONFATAL_FAILURE(
+      met = WaitFor(never, TWait("a condition never met").Watching([] { return 7; }).WithoutEvents().StuckAfter(50ms)),
+      "Gave up waiting for a condition never met: no progress for 0.05 s");
+  EXPECT_FALSE(met);
   EXPECT_GT(looks, 1);
 }
 
