@@ -379,26 +379,25 @@ std::vector<std::pair<int, Variant>> TCustomADODataSet::LinkColumns(const QStrin
 }
 
 // True when the data set's own statement, its parameters as its master's
-// record gives them now, reads the written row: found by its rowid, or by
-// its key where the rows carry none.
+// record gives them now, reads the written row: found by the table's key as
+// written (a new rowid alias included), or by its rowid where it has none.
 bool TCustomADODataSet::ReadsWrittenRow(const TRecordUpdate& update) const {
-  SqliteStatement statement(RequireConnection()->Database(), CommandText(), a_->rowIdColumn >= 0);
+  const bool byRowId = a_->keyColumns.empty();
+  SqliteStatement statement(RequireConnection()->Database(), CommandText(), byRowId);
   for (const QString& name : statement.ParamNames()) {
     const TParameter* parameter = a_->parameters.FindParam(name);
     const TField* field = parameter ? MasterField(*parameter) : nullptr;
     statement.Bind(name, field ? field->Value() : parameter ? parameter->Value() : Variant::Null());
   }
   const Variant rowId = WrittenRowId(update);
-  while (statement.Step()) {
-    if (!VarIsEmpty(rowId) && statement.HasRowId()) {
-      if (statement.RowId() == rowId.AsInt64()) return true;
-      continue;
-    }
-    if (std::ranges::all_of(a_->keyColumns, [&](int c) {
-          return VarCompareValue(statement.ColumnValue(c), update.NewValues[static_cast<std::size_t>(c)]) == vrEqual;
-        }))
-      return true;
-  }
+  auto written = [&] {
+    if (byRowId) return statement.HasRowId() && statement.RowId() == rowId.AsInt64();
+    return std::ranges::all_of(a_->keyColumns, [&](int c) {
+      return VarCompareValue(statement.ColumnValue(c), update.NewValues[static_cast<std::size_t>(c)]) == vrEqual;
+    });
+  };
+  while (statement.Step())
+    if (written()) return true;
   return false;
 }
 

@@ -341,6 +341,28 @@ TEST_F(Rollback, ARecordPostedUnchangedIsEditedAgainAfterEachFailedCommit) {
   EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"crate", "pen"}));
 }
 
+// A record posted with a change, then another posted unchanged, in a save
+// that fails: the changed one is given back, not the unchanged one.
+TEST_F(Rollback, APostThatChangedNothingNeverTakesTheChangedRecordsPlace) {
+  auto units = Query("select mc from units");
+  connection.BeginTrans();
+  units->Edit();
+  units->FieldByName("mc")->SetAsString("crate");
+  units->Post();
+  units->Next();
+  units->Edit();
+  units->Post();
+  disk.FailCommits();
+  EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
+  disk.Free();
+  ASSERT_EQ(units->State(), dsEdit);
+  EXPECT_EQ(units->FieldByName("mc")->AsString(), "crate");
+  connection.BeginTrans();
+  units->Post();
+  connection.CommitTrans();
+  EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"crate", "pen"}));
+}
+
 TEST_F(Rollback, RowsReadInsideTheTransactionAreReadAgain) {
   auto units = Query("select mc from units");
   connection.BeginTrans();
@@ -971,6 +993,112 @@ TEST_F(DocumentRollback, AHeldLineIsStoredWhereItsStatementReadsItOrRefused) {
         }
       }
     }
+  }
+}
+
+// A document, its lines and each line's notes, all new, saved in one
+// transaction whose second note is refused: each holds what the user gave.
+// Saved again, under the key the document had or the next one (another
+// program took it), each level follows the one above as it is stored: the
+// note stays with its line as the line is read again for the new key.
+TEST_F(DocumentRollback, ThreeLevelsHeldAfterAFailedSaveAreStoredTogether) {
+  connection.Execute("create table lines (id INTEGER PRIMARY KEY, mid INTEGER, line TEXT);"
+                     "create table notes (lid INTEGER, note TEXT);"
+                     "create unique index notes_note on notes (lid, note)");
+  for (const bool keyChanged : {false, true}) {
+    SCOPED_TRACE(keyChanged ? "the document's key taken meanwhile" : "the document's key kept");
+    connection.Execute("delete from m; delete from lines; delete from notes");
+    MakeDocument(false);
+    TDataSource lineSource;
+    TDataSource documentSource;
+    documentSource.SetDataSet(master.get());
+    auto lines = Unopened("select * from lines where mid = :id");
+    lines->SetDataSource(&documentSource);
+    lineSource.SetDataSet(lines.get());
+    auto notes = Unopened("select * from notes where lid = :id");
+    notes->SetDataSource(&lineSource);
+    lines->Open();
+    notes->Open();
+    QStringList before = Contents();
+    auto typeNote = [&] {
+      notes->FieldByName("lid")->SetAsInteger(lines->FieldByName("id")->AsInteger());
+      notes->FieldByName("note")->SetAsString("N1");
+    };
+    connection.BeginTrans();
+    PostNewRecord(master.get(), [&] { master->FieldByName("name")->SetAsString("M1"); });
+    PostNewRecord(lines.get(), [&] {
+      lines->FieldByName("mid")->SetAsInteger(master->FieldByName("id")->AsInteger());
+      lines->FieldByName("line")->SetAsString("L1");
+    });
+    PostNewRecord(notes.get(), typeNote);
+    EXPECT_THROW(PostNewRecord(notes.get(), typeNote), EDatabaseError);
+    connection.RollbackTrans();
+    ASSERT_EQ(notes->State(), dsInsert);
+    if (keyChanged) {
+      RunAsAnotherProgram("insert into m (name) values ('other')");
+      before = Sorted(before + QStringList({"m: 1|other"}));
+    }
+    const int key = keyChanged ? 2 : 1;
+    connection.BeginTrans();
+    PostHeld({master.get(), lines.get(), notes.get()});
+    connection.CommitTrans();
+    EXPECT_EQ(Contents(), Sorted(before + QStringList({QString("m: %1|M1").arg(key),
+                                                       QString("lines: 1|%1|L1").arg(key), "notes: 1|N1"})));
+    EXPECT_EQ(notes->State(), dsBrowse);
+    EXPECT_EQ(Shown(notes.get(), "note"), QStringList({"N1"}));
+    EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+  }
+}
+
+// A stored line edited in a save that fails, then its document's key typed:
+// the line's rows are read for the new key, which do not hold it, and the
+// user's edit stays all the same. Where the statement compares the link
+// column bare, the line takes the key and the save stores both; elsewhere
+// the line's post is refused until its key is set.
+TEST_F(DocumentRollback, AHeldEditKeepsItsInputWhenItsDocumentsKeyIsTyped) {
+  const struct {
+    const char* sql;
+    bool takesTheKey;
+  } links[] = {{"select * from d where mid = :id", true}, {"select * from d where mid = :id + 0", false}};
+  for (const auto& link : links) {
+    SCOPED_TRACE(link.sql);
+    connection.Execute("delete from d; delete from m;"
+                       "insert into m values (1, 'M0'); insert into d values (1, 'L0')");
+    MakeDocument(false, link.sql);
+    const QStringList before = Contents();
+    master->Edit();
+    master->FieldByName("name")->SetAsString("M1");
+    detail->Edit();
+    detail->FieldByName("line")->SetAsString("L1");
+    connection.BeginTrans();
+    master->Post();  // posts the line first
+    disk.FailCommits();
+    EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
+    disk.Free();
+    ASSERT_EQ(detail->State(), dsEdit);
+
+    master->FieldByName("id")->SetAsInteger(5);
+    ASSERT_EQ(detail->State(), dsEdit) << "the user's edit stays";
+    EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+    connection.BeginTrans();
+    master->Post();
+    if (!link.takesTheKey) {
+      try {
+        detail->Post();
+        ADD_FAILURE() << "stored where its document does not read it";
+      } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
+      }
+      ASSERT_EQ(detail->State(), dsEdit);
+      detail->FieldByName("mid")->SetAsInteger(5);
+    }
+    detail->Post();
+    connection.CommitTrans();
+    QStringList stored = before;
+    stored.removeOne("m: 1|M0");
+    stored.removeOne("d: 1|L0");
+    EXPECT_EQ(Contents(), Sorted(stored + QStringList({"m: 5|M1", "d: 5|L1"})));
+    EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L1"}));
   }
 }
 
