@@ -603,11 +603,11 @@ void TCustomADODataSet::CheckNoDetailHeld(TADOConnection* connection) const {
   }
 }
 
-// A held record (BeginHeldPost) stays written only where its statement
-// reads it for its master's current record; otherwise the post is refused
-// and Post undoes the write with its BeforePost's (invariant 12 in
-// data_set.cpp). Kept, the write ends its savepoint or transaction here, so
-// that a commit that fails leaves the buffer as it was.
+// A held record of a detail (BeginHeldPost) stays written only where its
+// statement reads it for its master's current record; otherwise the post
+// is refused and Post undoes the write with its BeforePost's (invariant 12
+// in data_set.cpp). Kept, the write ends its savepoint or transaction
+// here, so that a commit that fails leaves the buffer as it was.
 void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
   CheckNoDetailHeld(connection);
@@ -619,7 +619,7 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
       const Variant rowId = WrittenRowId(update);
       if (!VarIsEmpty(rowId)) ReadBack(update, rowId.AsInt64());
     }
-    if (a_->heldPost != Private::HeldPost::None && !ReadsWrittenRow(update))
+    if (a_->heldPost != Private::HeldPost::None && a_->masterLink->DataSet() && !ReadsWrittenRow(update))
       throw EDatabaseError(QStringLiteral("The master record was stored under a new key that this record's link "
                                           "does not take: set the key or cancel the record"),
                            QString(), TDatabaseFailure::MasterKeyChanged);

@@ -15,6 +15,10 @@ bool IsName(const TSqlToken* t) {
   return t && (t->kind == TSqlTokenKind::Word || t->kind == TSqlTokenKind::QuotedName);
 }
 
+// Asked around every parameter of every statement prepared: the length
+// spares most tokens the comparison of their text.
+bool IsCollate(const TSqlToken* t) { return t && t->text.size() == 7 && t->IsWord("collate"); }
+
 bool IsEquality(const TSqlToken* t) { return t && (t->IsSymbol("=") || t->IsSymbol("==")); }
 
 bool IsComparison(const TSqlToken* t) {
@@ -173,12 +177,12 @@ private:
 
   // The first token after the collations from k on ("collate nocase").
   qsizetype AfterCollations(qsizetype k) const {
-    while (At(k) && At(k)->IsWord("collate") && IsName(At(k + 1))) k += 2;
+    while (IsCollate(At(k)) && IsName(At(k + 1))) k += 2;
     return k;
   }
   // The last token before the collations ending at k.
   qsizetype BeforeCollations(qsizetype k) const {
-    while (IsName(At(k)) && At(k - 1) && At(k - 1)->IsWord("collate")) k -= 2;
+    while (IsName(At(k)) && IsCollate(At(k - 1))) k -= 2;
     return k;
   }
 

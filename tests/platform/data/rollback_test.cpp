@@ -1052,9 +1052,10 @@ TEST_F(DocumentRollback, ThreeLevelsHeldAfterAFailedSaveAreStoredTogether) {
 
 // A stored line edited in a save that fails, then its document's key typed:
 // the line's rows are read for the new key, which do not hold it, and the
-// user's edit stays all the same. Where the statement compares the link
-// column bare, the line takes the key and the save stores both; elsewhere
-// the line's post is refused until its key is set.
+// user's edit stays all the same. The document stored, the line is posted
+// by itself: where the statement compares the link column bare, it took
+// the key; elsewhere its post is refused, nothing written, until its key
+// is set.
 TEST_F(DocumentRollback, AHeldEditKeepsItsInputWhenItsDocumentsKeyIsTyped) {
   const struct {
     const char* sql;
@@ -1082,6 +1083,10 @@ TEST_F(DocumentRollback, AHeldEditKeepsItsInputWhenItsDocumentsKeyIsTyped) {
     EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
     connection.BeginTrans();
     master->Post();
+    connection.CommitTrans();  // the line is posted by itself, in no transaction of the caller's
+    QStringList stored = before;
+    stored.removeOne("m: 1|M0");
+    stored << "m: 5|M1";
     if (!link.takesTheKey) {
       try {
         detail->Post();
@@ -1089,15 +1094,14 @@ TEST_F(DocumentRollback, AHeldEditKeepsItsInputWhenItsDocumentsKeyIsTyped) {
       } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
       }
+      EXPECT_EQ(Contents(), Sorted(stored));
       ASSERT_EQ(detail->State(), dsEdit);
+      EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
       detail->FieldByName("mid")->SetAsInteger(5);
     }
     detail->Post();
-    connection.CommitTrans();
-    QStringList stored = before;
-    stored.removeOne("m: 1|M0");
     stored.removeOne("d: 1|L0");
-    EXPECT_EQ(Contents(), Sorted(stored + QStringList({"m: 5|M1", "d: 5|L1"})));
+    EXPECT_EQ(Contents(), Sorted(stored + QStringList({"d: 5|L1"})));
     EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L1"}));
   }
 }
