@@ -189,6 +189,7 @@ void TDataSet::CloseCursor() {
   d->editRow = nullptr;
   d->editValues.clear();
   d->holding = false;
+  d->strayRow = nullptr;
   d->calcCache.clear();
   d->activeRow = -1;
   d->cursor = -1;
@@ -220,6 +221,7 @@ void TDataSet::AddPackedRecord(const TRowPacker& values) {
 void TDataSet::ClearRecords() {
   RowsRead();
   d->store.Clear();
+  d->strayRow = nullptr;
   if (d->lastChange) d->lastChange->row = nullptr;  // the user's values outlive the row (invariant 12)
   d->calcCache.clear();
 }
@@ -629,7 +631,10 @@ void TDataSet::Post() {
   try {
     DoBeforePost();
     RunChecked([this] { PostChanges(); }, OnPostError);
-    if (held) EndHeldPost(true);
+    if (held) {
+      EndHeldPost(true);
+      d->strayRow = nullptr;  // stored where the rows read show it
+    }
   } catch (...) {
     if (held) UndoHeldPost();
     throw;
@@ -687,6 +692,8 @@ void TDataSet::Cancel() {
     d->store.DropNewRow(d->editRow);
     const int back = d->store.ViewIndexOf(d->rowBeforeInsert);
     if (back >= 0) d->cursor = back;
+  } else if (d->editRow == d->strayRow) {
+    d->store.Remove(std::exchange(d->strayRow, nullptr));
   }
   d->editRow = nullptr;
   d->editValues.clear();
@@ -1048,7 +1055,7 @@ void TDataSet::UndoHeldPost() {
 // Quiet until the rows are in place, as a rollback's restore: no hook runs,
 // and the held record is never posted on the way. An edited row the rows
 // read lack (its master's key changed) joins them as stored, so that the
-// user's input stays with the row it edits.
+// user's input stays with the row it edits, until it is cancelled.
 void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values,
                                     const std::function<void()>& madeAgain) {
   const TDataSetState before = state_;
@@ -1074,6 +1081,7 @@ void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& 
       }
       AddRecord(stored);
       held.row = d->store.ViewRow(d->store.ViewCount() - 1);
+      d->strayRow = held.row;
     }
   }
   SettleCursor();

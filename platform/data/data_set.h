@@ -266,7 +266,8 @@ protected:
   // Reads the rows again with the held record kept in edit or insert, its
   // values as they are but for the (FieldDefs column, value) pairs given;
   // writes nothing and runs no hook. An edited record whose row is not
-  // among those read stays, its row shown with them. madeAgain runs once the
+  // among those read stays, its row shown with them until the record is
+  // cancelled. madeAgain runs once the
   // held record is back, before anybody hears of it. A failure to read
   // raises after the held record is back among whatever rows were read.
   void ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values,

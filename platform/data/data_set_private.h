@@ -99,6 +99,9 @@ struct TDataSet::Private {
   // The record being edited or inserted is the one a rollback gave back,
   // not posted nor cancelled since (invariant 12).
   bool holding = false;
+  // A held record's row that ReadAgainKeepingHeld showed beside the rows
+  // read, which do not hold it: it goes when the record is cancelled.
+  TStoredRow* strayRow = nullptr;
 
   TStoredRow* RowAt(int viewIndex) const {
     return viewIndex >= 0 && viewIndex < store.ViewCount() ? store.ViewRow(viewIndex) : nullptr;

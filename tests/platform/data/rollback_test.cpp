@@ -1055,54 +1055,62 @@ TEST_F(DocumentRollback, ThreeLevelsHeldAfterAFailedSaveAreStoredTogether) {
 // user's edit stays all the same. The document stored, the line is posted
 // by itself: where the statement compares the link column bare, it took
 // the key; elsewhere its post is refused, nothing written, until its key
-// is set.
+// is set. Cancelled, the line leaves the rows of the new key.
 TEST_F(DocumentRollback, AHeldEditKeepsItsInputWhenItsDocumentsKeyIsTyped) {
   const struct {
     const char* sql;
     bool takesTheKey;
   } links[] = {{"select * from d where mid = :id", true}, {"select * from d where mid = :id + 0", false}};
   for (const auto& link : links) {
-    SCOPED_TRACE(link.sql);
-    connection.Execute("delete from d; delete from m;"
-                       "insert into m values (1, 'M0'); insert into d values (1, 'L0')");
-    MakeDocument(false, link.sql);
-    const QStringList before = Contents();
-    master->Edit();
-    master->FieldByName("name")->SetAsString("M1");
-    detail->Edit();
-    detail->FieldByName("line")->SetAsString("L1");
-    connection.BeginTrans();
-    master->Post();  // posts the line first
-    disk.FailCommits();
-    EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
-    disk.Free();
-    ASSERT_EQ(detail->State(), dsEdit);
-
-    master->FieldByName("id")->SetAsInteger(5);
-    ASSERT_EQ(detail->State(), dsEdit) << "the user's edit stays";
-    EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
-    connection.BeginTrans();
-    master->Post();
-    connection.CommitTrans();  // the line is posted by itself, in no transaction of the caller's
-    QStringList stored = before;
-    stored.removeOne("m: 1|M0");
-    stored << "m: 5|M1";
-    if (!link.takesTheKey) {
-      try {
-        detail->Post();
-        ADD_FAILURE() << "stored where its document does not read it";
-      } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
-      }
-      EXPECT_EQ(Contents(), Sorted(stored));
+    for (const bool cancelled : {false, true}) {
+      SCOPED_TRACE(QString("%1, the line %2").arg(link.sql, cancelled ? "cancelled" : "posted").toStdString());
+      connection.Execute("delete from d; delete from m;"
+                         "insert into m values (1, 'M0'); insert into d values (1, 'L0')");
+      MakeDocument(false, link.sql);
+      const QStringList before = Contents();
+      master->Edit();
+      master->FieldByName("name")->SetAsString("M1");
+      detail->Edit();
+      detail->FieldByName("line")->SetAsString("L1");
+      connection.BeginTrans();
+      master->Post();  // posts the line first
+      disk.FailCommits();
+      EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
+      disk.Free();
       ASSERT_EQ(detail->State(), dsEdit);
+
+      master->FieldByName("id")->SetAsInteger(5);
+      ASSERT_EQ(detail->State(), dsEdit) << "the user's edit stays";
       EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
-      detail->FieldByName("mid")->SetAsInteger(5);
+      connection.BeginTrans();
+      master->Post();
+      connection.CommitTrans();  // the line is posted by itself, in no transaction of the caller's
+      QStringList stored = before;
+      stored.removeOne("m: 1|M0");
+      stored << "m: 5|M1";
+      if (cancelled) {
+        detail->Cancel();
+        EXPECT_EQ(Contents(), Sorted(stored));
+        EXPECT_TRUE(detail->IsEmpty()) << "the document's new key has no line";
+        continue;
+      }
+      if (!link.takesTheKey) {
+        try {
+          detail->Post();
+          ADD_FAILURE() << "stored where its document does not read it";
+        } catch (const EDatabaseError& e) {
+          EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Contents(), Sorted(stored));
+        ASSERT_EQ(detail->State(), dsEdit);
+        EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+        detail->FieldByName("mid")->SetAsInteger(5);
+      }
+      detail->Post();
+      stored.removeOne("d: 1|L0");
+      EXPECT_EQ(Contents(), Sorted(stored + QStringList({"d: 5|L1"})));
+      EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L1"}));
     }
-    detail->Post();
-    stored.removeOne("d: 1|L0");
-    EXPECT_EQ(Contents(), Sorted(stored + QStringList({"d: 5|L1"})));
-    EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L1"}));
   }
 }
 
