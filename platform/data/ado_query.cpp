@@ -163,6 +163,9 @@ struct TCustomADODataSet::Private {
   // The master's record the held record belongs to (MasterChanged); 0 for
   // none (the master was closed, or had no record).
   std::int64_t heldFor = 0;
+  // What a held record's post runs in (BeginHeldPost) until it ends: a
+  // savepoint in the caller's transaction, or a transaction of its own.
+  enum class HeldPost { None, Savepoint, Transaction } heldPost = HeldPost::None;
 };
 
 // ---------------------------------------------------------------------------
@@ -254,12 +257,16 @@ void TCustomADODataSet::Requery() { Reload(); }
 // --- Master and detail ---
 
 void TCustomADODataSet::CopyMasterValues() {
-  TDataSet* master = a_->masterLink->DataSet();
-  if (!master || !master->Active()) return;
   for (int i = 0; i < a_->parameters.Count(); ++i) {
     TParameter* parameter = a_->parameters[i];
-    if (TField* field = master->FindField(parameter->Name())) parameter->SetValue(field->Value());
+    if (const TField* field = MasterField(*parameter)) parameter->SetValue(field->Value());
   }
+}
+
+// The master's field that gives the parameter its value; null when none does.
+TField* TCustomADODataSet::MasterField(const TParameter& parameter) const {
+  TDataSet* master = a_->masterLink->DataSet();
+  return master && master->Active() ? master->FindField(parameter.Name()) : nullptr;
 }
 
 // A detail holding the user's input when its master is shown as stored
@@ -268,11 +275,12 @@ void TCustomADODataSet::CopyMasterValues() {
 // record the rollback gave back (invariant 12 in data_set.cpp) is never
 // posted on the way: while the master stays on the record it belongs to (a
 // record being inserted that is then stored, a key typed) the held record
-// takes the master's new values in its link columns and stays held (where
-// a changed parameter is no bare link, its link columns wait for a write,
-// LinkColumns); when the master is on another record (it moved, cancelled a
-// record never stored, was closed and opened again) the held record is
-// cancelled.
+// takes the master's new values in the columns the statement compares bare
+// with them (LinkColumns) and stays held, an edited row with it whether the
+// rows read for the new values hold it or not (its post then shows where it
+// lands, InternalPost); when the master is on another record (it moved,
+// cancelled a record never stored, was closed and opened again) the held
+// record is cancelled.
 void TCustomADODataSet::MasterChanged() {
   if (!Active()) return;
   if ((State() == dsEdit || State() == dsInsert) && TADOConnection::ShowingRollback()) {
@@ -289,10 +297,17 @@ void TCustomADODataSet::MasterChanged() {
   const bool heldForNone = HoldsRecord() && a_->heldFor == 0;
   if (changed.isEmpty() && !heldForNone) return;
   if (HoldsRecord() && !heldForNone && a_->masterLink->MasterRecord() == a_->heldFor) {
-    std::vector<std::pair<int, Variant>> values;
-    std::vector<int> stale;
-    LinkColumns(changed, values, stale);
-    ReadAgainKeepingHeld(values, stale);
+    // Details holding records for the held one follow it as it is made again.
+    std::vector<TCustomADODataSet*> following;
+    for (int i = 0; i < a_->connection->DataSetCount(); ++i) {
+      auto* detail = dynamic_cast<TCustomADODataSet*>(a_->connection->DataSets(i));
+      if (detail && detail->a_->masterLink->DataSet() == this && detail->HoldsRecord() &&
+          detail->a_->heldFor != 0 && detail->a_->heldFor == detail->a_->masterLink->MasterRecord())
+        following.push_back(detail);
+    }
+    ReadAgainKeepingHeld(LinkColumns(changed), [&] {
+      for (TCustomADODataSet* detail : following) detail->a_->heldFor = detail->a_->masterLink->MasterRecord();
+    });
     return;
   }
   if (HoldsRecord()) Cancel();
@@ -312,39 +327,78 @@ void TCustomADODataSet::ShowRollback() {
 }
 
 // A held record whose master's record went (the master closed) belongs to
-// no key the master has.
-void TCustomADODataSet::CheckHeldRecord() const {
+// no key the master has. Otherwise its BeforePost and its write run in a
+// savepoint, or in a transaction of their own when the caller holds none,
+// that InternalPost ends when the record lands where it belongs.
+void TCustomADODataSet::BeginHeldPost() {
   if (a_->masterLink->DataSet() && a_->heldFor == 0)
     throw EDatabaseError(QStringLiteral("The master record this record belongs to is gone (its data set was "
                                         "closed): the record can only be cancelled"),
                          QString(), TDatabaseFailure::MasterGone);
-  TDataSet::CheckHeldRecord();
+  TADOConnection* connection = RequireConnection();
+  if (connection->InTransaction()) {
+    connection->Execute(QStringLiteral("savepoint held_record"));
+    a_->heldPost = Private::HeldPost::Savepoint;
+  } else {
+    connection->BeginTrans();
+    a_->heldPost = Private::HeldPost::Transaction;
+  }
 }
 
-// The columns of the table written back that link a record to the named
-// parameters: those the statement compares bare with one (mid = :id) take
-// its value (values); the others of its condition (mid = :id + 100, mid in
-// (:id)) only a write can set (stale), and a parameter with no column at
-// all leaves -1 there, which no write sets.
-void TCustomADODataSet::LinkColumns(const QStringList& parameters, std::vector<std::pair<int, Variant>>& values,
-                                    std::vector<int>& stale) const {
-  const TSqlParamTargets found = FindParamLinks(RewriteJetSql(CommandText()));
-  for (const QString& parameter : parameters) {
-    std::vector<int> bare;
-    std::vector<int> other;
-    for (const TSqlParamTarget& target : found.targets) {
-      if (target.param.compare(parameter, Qt::CaseInsensitive) != 0 ||
-          !found.TablesOf(target).contains(a_->sourceTable, Qt::CaseInsensitive))
-        continue;
-      for (std::size_t c = 0; c < a_->columnNames.size(); ++c)
-        if (a_->columnNames[c].compare(target.column, Qt::CaseInsensitive) == 0)
-          (target.equality ? bare : other).push_back(static_cast<int>(c));
-    }
-    for (const int column : bare) values.emplace_back(column, a_->parameters.FindParam(parameter)->Value());
-    if (!bare.empty()) continue;
-    if (other.empty()) other.push_back(-1);
-    stale.insert(stale.end(), other.begin(), other.end());
+// A savepoint or transaction that SQLite ended by itself (a failed
+// statement may roll back the whole transaction) leaves nothing to undo
+// here: the caller's rollback ends the rest.
+void TCustomADODataSet::EndHeldPost(bool stored) {
+  const Private::HeldPost post = std::exchange(a_->heldPost, Private::HeldPost::None);
+  if (post == Private::HeldPost::None) return;
+  TADOConnection* connection = RequireConnection();
+  if (post == Private::HeldPost::Transaction) {
+    if (stored) connection->CommitTrans();
+    else connection->RollbackTrans();
+    return;
   }
+  if (!connection->InTransaction()) return;
+  if (!stored) connection->Execute(QStringLiteral("rollback to held_record"));
+  connection->Execute(QStringLiteral("release held_record"));
+}
+
+// The columns of the table written back that the statement compares bare
+// with the named parameters (mid = :id), each with its parameter's value.
+std::vector<std::pair<int, Variant>> TCustomADODataSet::LinkColumns(const QStringList& parameters) const {
+  std::vector<std::pair<int, Variant>> values;
+  const TSqlParamTargets found = FindParamLinks(RewriteJetSql(CommandText()));
+  for (const TSqlParamTarget& target : found.targets) {
+    if (!target.equality || !parameters.contains(target.param, Qt::CaseInsensitive) ||
+        (!target.qualifier.isEmpty() && !found.TablesOf(target).contains(a_->sourceTable, Qt::CaseInsensitive)))
+      continue;
+    for (std::size_t c = 0; c < a_->columnNames.size(); ++c)
+      if (a_->columnNames[c].compare(target.column, Qt::CaseInsensitive) == 0)
+        values.emplace_back(static_cast<int>(c), a_->parameters.FindParam(target.param)->Value());
+  }
+  return values;
+}
+
+// True when the data set's own statement, its parameters as its master's
+// record gives them now, reads the written row: found by the table's key as
+// written (a new rowid alias included), or by its rowid where it has none.
+bool TCustomADODataSet::ReadsWrittenRow(const TRecordUpdate& update) const {
+  const bool byRowId = a_->keyColumns.empty();
+  SqliteStatement statement(RequireConnection()->Database(), CommandText(), byRowId);
+  for (const QString& name : statement.ParamNames()) {
+    const TParameter* parameter = a_->parameters.FindParam(name);
+    const TField* field = parameter ? MasterField(*parameter) : nullptr;
+    statement.Bind(name, field ? field->Value() : parameter ? parameter->Value() : Variant::Null());
+  }
+  const Variant rowId = WrittenRowId(update);
+  auto written = [&] {
+    if (byRowId) return statement.HasRowId() && statement.RowId() == rowId.AsInt64();
+    return std::ranges::all_of(a_->keyColumns, [&](int c) {
+      return VarCompareValue(statement.ColumnValue(c), update.NewValues[static_cast<std::size_t>(c)]) == vrEqual;
+    });
+  };
+  while (statement.Step())
+    if (written()) return true;
+  return false;
 }
 
 // --- Reading ---
@@ -536,9 +590,10 @@ QString TCustomADODataSet::KeyCondition(const TRecordUpdate& update,
 
 // A master's record stored by itself while a detail holds lines a failed
 // save gave back (invariant 12 in data_set.cpp) would part them: the lines
-// go when the master leaves the record. Only a save stores it, with them.
+// go when the master leaves the record. Only a save stores it, with them
+// (a transaction its caller began, not the one its own held post began).
 void TCustomADODataSet::CheckNoDetailHeld(TADOConnection* connection) const {
-  if (connection->InTransaction()) return;
+  if (connection->InTransaction() && a_->heldPost != Private::HeldPost::Transaction) return;
   for (int i = 0; i < connection->DataSetCount(); ++i) {
     const auto* detail = dynamic_cast<const TCustomADODataSet*>(connection->DataSets(i));
     if (detail && detail->Active() && detail->HoldsRecord() && detail->a_->masterLink->DataSet() == this)
@@ -548,17 +603,28 @@ void TCustomADODataSet::CheckNoDetailHeld(TADOConnection* connection) const {
   }
 }
 
+// A held record of a detail (BeginHeldPost) stays written only where its
+// statement reads it for its master's current record; otherwise the post
+// is refused and Post undoes the write with its BeforePost's (invariant 12
+// in data_set.cpp). Kept, the write ends its savepoint or transaction
+// here, so that a commit that fails leaves the buffer as it was.
 void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
   CheckNoDetailHeld(connection);
   InOneTransaction(connection, [&] {
     if (!WriteRow(update)) return;
     ReportRowWrite(update);
-    if (!connection->AfterRowWrite) return;
-    // The buffer shows what the hook wrote into the row itself (a name in its list's spelling).
-    const Variant rowId = WrittenRowId(update);
-    if (!VarIsEmpty(rowId)) ReadBack(update, rowId.AsInt64());
+    if (connection->AfterRowWrite) {
+      // The buffer shows what the hook wrote into the row itself (a name in its list's spelling).
+      const Variant rowId = WrittenRowId(update);
+      if (!VarIsEmpty(rowId)) ReadBack(update, rowId.AsInt64());
+    }
+    if (a_->heldPost != Private::HeldPost::None && a_->masterLink->DataSet() && !ReadsWrittenRow(update))
+      throw EDatabaseError(QStringLiteral("The master record was stored under a new key that this record's link "
+                                          "does not take: set the key or cancel the record"),
+                           QString(), TDatabaseFailure::MasterKeyChanged);
   });
+  EndHeldPost(true);
 }
 
 Variant TCustomADODataSet::WrittenRowId(const TRecordUpdate& update) const {

@@ -78,7 +78,8 @@ protected:
   void InternalDelete(TRecordUpdate& update) override;
   void InternalApplyBatch(std::vector<TRecordUpdate>& updates) override;
   int IdentityColumn() const override;
-  void CheckHeldRecord() const override;
+  void BeginHeldPost() override;
+  void EndHeldPost(bool stored) override;
   std::int64_t PendingTransaction() const override;
   bool TextComparesWithoutCase() const override { return true; }
   QString ReadOnlyMessage() const override;
@@ -94,10 +95,11 @@ private:
   void DefineFields(SqliteStatement& statement);
   void BindParameters(SqliteStatement& statement) const;
   void CopyMasterValues();
+  TField* MasterField(const TParameter& parameter) const;
   void MasterChanged();
   void HoldForMasterRecord();
-  void LinkColumns(const QStringList& parameters, std::vector<std::pair<int, Variant>>& values,
-                   std::vector<int>& stale) const;
+  std::vector<std::pair<int, Variant>> LinkColumns(const QStringList& parameters) const;
+  bool ReadsWrittenRow(const TRecordUpdate& update) const;
   void CheckNoDetailHeld(TADOConnection* connection) const;
   QString KeyCondition(const TRecordUpdate& update, std::vector<std::pair<QString, Variant>>& params) const;
   void ReadBack(TRecordUpdate& update, qint64 rowId);

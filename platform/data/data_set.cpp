@@ -57,7 +57,8 @@
 //     done before anybody hears of it (ShowRollback), and nothing in it
 //     writes; rows that cannot be taken back are read again, or the data set
 //     closes, and the log says so. A post that changed nothing is the
-//     record posted last too: the user's edit comes back with the rest. A
+//     record posted last too, unless a post that changed its row came
+//     before it in the transaction: the user's edit comes back with the rest. A
 //     data set that edits, inserts or posts while a transaction is pending
 //     takes part in it (JoinTransaction), so a record whose own post
 //     failed first is given back too. The record edited again is held
@@ -66,13 +67,15 @@
 //     it) stores it; a master it follows as a detail never does
 //     (MasterChanged in ado_query.cpp), nor stores its own record without
 //     it outside a transaction (CheckNoDetailHeld), and reading the rows
-//     again for the master's new key keeps it as it is
-//     (ReadAgainKeepingHeld). Where the statement does not link a column
-//     bare to that key, the columns that link it hold the old key (staleKey)
-//     until a write sets each (BeforePost, the program, the user), and Post
-//     refuses the record until then (CheckHeldRecord), as it refuses one
-//     whose master's record is gone: never stored under a key its master
-//     does not have, never dropped without a word.
+//     again for the master's new key keeps it as it is, an edited row
+//     among the rows read whether they hold it or not
+//     (ReadAgainKeepingHeld). Its Post runs BeforePost and the write so
+//     that they can be undone together (BeginHeldPost, EndHeldPost): the
+//     descendant keeps the write only where the record lands among the rows
+//     its statement reads for the master's current record, and refuses it
+//     otherwise, as it refuses one whose master's record is gone, the
+//     record staying as it was: never stored where its master does not read
+//     it, never dropped without a word.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
@@ -186,7 +189,7 @@ void TDataSet::CloseCursor() {
   d->editRow = nullptr;
   d->editValues.clear();
   d->holding = false;
-  d->staleKey.clear();
+  d->strayRow = nullptr;
   d->calcCache.clear();
   d->activeRow = -1;
   d->cursor = -1;
@@ -218,6 +221,7 @@ void TDataSet::AddPackedRecord(const TRowPacker& values) {
 void TDataSet::ClearRecords() {
   RowsRead();
   d->store.Clear();
+  d->strayRow = nullptr;
   if (d->lastChange) d->lastChange->row = nullptr;  // the user's values outlive the row (invariant 12)
   d->calcCache.clear();
 }
@@ -325,7 +329,6 @@ void TDataSet::SetState(TDataSetState state) {
   state_ = state;
   modified_ = false;
   d->holding = false;
-  d->staleKey.clear();
   DataEvent(deUpdateState, 0);
 }
 
@@ -335,7 +338,6 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info) {
     case deFieldChange: {
       auto* field = reinterpret_cast<TField*>(info);
       if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc) modified_ = true;
-      if (field->FieldKind() == fkData) std::erase(d->staleKey, field->slot_);
       d->editCalcValid = false;
       if (field->OnChange) field->OnChange(field);
       break;
@@ -624,13 +626,19 @@ void TDataSet::Post() {
   }
   JoinTransaction();
   DataEvent(deCheckBrowseMode, 0);
-  DoBeforePost();
-  RunChecked(
-      [this] {
-        if (d->holding) CheckHeldRecord();  // invariant 12
-        PostChanges();
-      },
-      OnPostError);
+  const bool held = d->holding;  // invariant 12
+  if (held) BeginHeldPost();
+  try {
+    DoBeforePost();
+    RunChecked([this] { PostChanges(); }, OnPostError);
+    if (held) {
+      EndHeldPost(true);
+      d->strayRow = nullptr;  // stored where the rows read show it
+    }
+  } catch (...) {
+    if (held) UndoHeldPost();
+    throw;
+  }
   d->editRow = nullptr;
   d->editValues.clear();
   SetState(dsBrowse);
@@ -657,8 +665,9 @@ void TDataSet::PostChanges() {
   const bool changed = inserting || !std::equal(update.OldValues.begin(), update.OldValues.end(),
                                                 update.NewValues.begin(), SameVariant);
   if (!changed) {
-    if (!batchUpdates_ && JoinTransaction() != 0)
-      d->lastChange = LastChange{row, ukModify, row->viewPos, d->editValues};
+    const bool changedBefore = d->lastChange && d->lastChange->kind != ukDelete && d->lastChange->changed;
+    if (!batchUpdates_ && JoinTransaction() != 0 && !changedBefore)
+      d->lastChange = LastChange{row, ukModify, row->viewPos, d->editValues, true, false};
     return;
   }
   if (!batchUpdates_) {
@@ -683,6 +692,8 @@ void TDataSet::Cancel() {
     d->store.DropNewRow(d->editRow);
     const int back = d->store.ViewIndexOf(d->rowBeforeInsert);
     if (back >= 0) d->cursor = back;
+  } else if (d->editRow == d->strayRow) {
+    d->store.Remove(std::exchange(d->strayRow, nullptr));
   }
   d->editRow = nullptr;
   d->editValues.clear();
@@ -983,8 +994,7 @@ void TDataSet::TakeBackTransaction() {
 // posted last when that post was the data set's last change.
 std::optional<TDataSet::LastChange> TDataSet::RecordToEditAgain() const {
   if (state_ == dsEdit || state_ == dsInsert)
-    return LastChange{d->editRow, state_ == dsInsert ? ukInsert : ukModify, d->cursor, d->editValues, modified_,
-                      d->staleKey};
+    return LastChange{d->editRow, state_ == dsInsert ? ukInsert : ukModify, d->cursor, d->editValues, modified_};
   if (state_ == dsBrowse && d->lastChange && d->lastChange->kind != ukDelete) return d->lastChange;
   return std::nullopt;
 }
@@ -998,7 +1008,6 @@ void TDataSet::ForgetEdit() {
   d->editRow = nullptr;
   d->editValues.clear();
   d->holding = false;
-  d->staleKey.clear();
   if (state_ == dsEdit || state_ == dsInsert) state_ = dsBrowse;
   modified_ = false;
 }
@@ -1029,30 +1038,31 @@ void TDataSet::EditAgain(const LastChange& record, bool rowsReadAgain) {
   state_ = record.kind == ukInsert ? dsInsert : dsEdit;
   modified_ = record.modified;
   d->holding = true;
-  d->staleKey = record.staleKey;
 }
 
 bool TDataSet::HoldsRecord() const { return d->holding; }
 
-void TDataSet::CheckHeldRecord() const {
-  if (!d->staleKey.empty())
-    throw EDatabaseError(QStringLiteral("The master record was stored under a new key that this record's link "
-                                        "does not take by itself: set the key or cancel the record"),
-                         QString(), TDatabaseFailure::MasterKeyChanged);
+// Raises nothing: the post's own failure is the one to tell.
+void TDataSet::UndoHeldPost() {
+  try {
+    EndHeldPost(false);
+  } catch (...) {
+    qWarning().noquote() << QStringLiteral("%1: could not undo a held record's failed post (%2)")
+                                .arg(NameForLog(*this), CurrentFailure());
+  }
 }
 
 // Quiet until the rows are in place, as a rollback's restore: no hook runs,
-// and the held record is never posted on the way.
+// and the held record is never posted on the way. An edited row the rows
+// read lack (its master's key changed) joins them as stored, so that the
+// user's input stays with the row it edits, until it is cancelled.
 void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values,
-                                    const std::vector<int>& staleColumns) {
+                                    const std::function<void()>& madeAgain) {
   const TDataSetState before = state_;
   LastChange held = RecordToEditAgain().value();  // held: editing or inserting
-  for (const auto& [column, value] : values) {
-    held.values[static_cast<std::size_t>(column)] = value;
-    std::erase(held.staleKey, column);
-  }
-  for (const int column : staleColumns)
-    if (std::ranges::find(held.staleKey, column) == held.staleKey.end()) held.staleKey.push_back(column);
+  for (const auto& [column, value] : values) held.values[static_cast<std::size_t>(column)] = value;
+  const int columns = fieldDefs_->Count();
+  const std::vector<Variant> stored = held.kind == ukModify ? held.row->data.Values(columns) : std::vector<Variant>();
   LeaveEditQuietly();
   std::exception_ptr failure;
   try {
@@ -1060,8 +1070,23 @@ void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& 
   } catch (...) {
     failure = std::current_exception();
   }
+  if (held.kind == ukModify) {
+    const int identity = IdentityColumn();
+    held.row = identity >= 0 ? FindRowByKey(identity, stored[static_cast<std::size_t>(identity)]) : nullptr;
+    if (!held.row) {
+      try {
+        FetchAll();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+      AddRecord(stored);
+      held.row = d->store.ViewRow(d->store.ViewCount() - 1);
+      d->strayRow = held.row;
+    }
+  }
   SettleCursor();
-  EditAgain(held, true);
+  EditAgain(held, false);
+  if (madeAgain) madeAgain();
   if (state_ != before) DataEvent(deUpdateState, 0);
   EndChange();
   if (failure) std::rethrow_exception(failure);

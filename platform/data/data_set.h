@@ -265,18 +265,20 @@ protected:
   bool HoldsRecord() const;
   // Reads the rows again with the held record kept in edit or insert, its
   // values as they are but for the (FieldDefs column, value) pairs given;
-  // writes nothing and runs no hook. staleColumns hold its master's old key
-  // where no pair could follow the new one (-1: a link no column of the
-  // record holds): Post refuses the record until a write sets each (the
-  // program or the user sets its key). A failure to read raises after the
-  // held record is back among whatever rows were read.
+  // writes nothing and runs no hook. An edited record whose row is not
+  // among those read stays, its row shown with them until the record is
+  // cancelled. madeAgain runs once the
+  // held record is back, before anybody hears of it. A failure to read
+  // raises after the held record is back among whatever rows were read.
   void ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& values,
-                            const std::vector<int>& staleColumns);
-  // Raises EDatabaseError when the held record may not be stored now; Post
-  // asks before it stores the held record. The default refuses while a
-  // column ReadAgainKeepingHeld named stale was not written since
-  // (TDatabaseFailure::MasterKeyChanged).
-  virtual void CheckHeldRecord() const;
+                            const std::function<void()>& madeAgain);
+  // Post runs a held record's BeforePost and its write between these:
+  // BeginHeldPost raises EDatabaseError when the record may not be stored
+  // now, before anything runs; EndHeldPost(true) keeps what was written
+  // since, EndHeldPost(false) undoes it (the post failed). The descendant
+  // decides in InternalPost whether the written record may stay.
+  virtual void BeginHeldPost() {}
+  virtual void EndHeldPost(bool /*stored*/) {}
   // With batch updates on, Post and Delete keep the changes in the buffer
   // until ApplyBatch; CancelBatchUpdates restores the buffer as last stored.
   void SetBatchUpdates(bool batch) { batchUpdates_ = batch; }
@@ -398,6 +400,7 @@ private:
   void ForgetEdit();
   TStoredRow* FindRowByKey(int identity, const Variant& key);
   void EditAgain(const LastChange& record, bool rowsReadAgain);
+  void UndoHeldPost();
   void ReadAgainAfterFailedTakeBack(const QString& failure);
   void RunChecked(const std::function<void()>& operation, const TDataSetErrorEvent& handler);
 

@@ -61,7 +61,7 @@ struct TDataSet::LastChange {
   int viewPos = -1;
   std::vector<Variant> values;  // of a post, as the user gave them
   bool modified = true;
-  std::vector<int> staleKey{};  // as Private::staleKey
+  bool changed = true;  // false for a post that changed nothing in its row
 };
 
 struct TDataSet::Private {
@@ -99,9 +99,9 @@ struct TDataSet::Private {
   // The record being edited or inserted is the one a rollback gave back,
   // not posted nor cancelled since (invariant 12).
   bool holding = false;
-  // The held record's columns that still hold its master's old key, each
-  // until a write sets it; -1 for a link no column holds (invariant 12).
-  std::vector<int> staleKey;
+  // A held record's row that ReadAgainKeepingHeld showed beside the rows
+  // read, which do not hold it: it goes when the record is cancelled.
+  TStoredRow* strayRow = nullptr;
 
   TStoredRow* RowAt(int viewIndex) const {
     return viewIndex >= 0 && viewIndex < store.ViewCount() ? store.ViewRow(viewIndex) : nullptr;

@@ -9,9 +9,10 @@
 // may not be written (a write needs a journal beside the file), a full disk,
 // a damaged file (or no database at all), a master's record posted by
 // itself while its detail holds lines a failed save gave back (the user
-// saves or cancels), such a line posted while the key its master was stored
-// under is not set in it (the user sets it or cancels), or while its
-// master's record is gone (closed: the user cancels). Other covers the rest.
+// saves or cancels), such a line posted where its statement does not read
+// it under its master's record, a new key not taken (the user sets the key
+// or cancels), or while its master's record is gone (closed: the user
+// cancels). Other covers the rest.
 enum class TDatabaseFailure {
   Other, Busy, ReadOnly, ReadOnlyFolder, DiskFull, Damaged, DetailHeld, MasterKeyChanged, MasterGone
 };

@@ -15,6 +15,10 @@ bool IsName(const TSqlToken* t) {
   return t && (t->kind == TSqlTokenKind::Word || t->kind == TSqlTokenKind::QuotedName);
 }
 
+// Asked around every parameter of every statement prepared: the length
+// spares most tokens the comparison of their text.
+bool IsCollate(const TSqlToken* t) { return t && t->text.size() == 7 && t->IsWord("collate"); }
+
 bool IsEquality(const TSqlToken* t) { return t && (t->IsSymbol("=") || t->IsSymbol("==")); }
 
 bool IsComparison(const TSqlToken* t) {
@@ -22,15 +26,6 @@ bool IsComparison(const TSqlToken* t) {
   if (!t || t->kind != TSqlTokenKind::Symbol) return false;
   for (const char* op : ops)
     if (t->IsSymbol(op)) return true;
-  return false;
-}
-
-// Operators and words that make a condition of what stands around them.
-bool IsPredicate(const TSqlToken& t) {
-  static const char* const words[] = {"is", "in", "like", "glob", "between", "match", "regexp"};
-  if (IsComparison(&t)) return true;
-  for (const char* w : words)
-    if (t.IsWord(w)) return true;
   return false;
 }
 
@@ -45,22 +40,16 @@ bool IsClauseWord(const TSqlToken& t) {
   return false;
 }
 
-// The statement's edge, the bracket given, or a comma, semicolon, logical or
-// clause word: what may stand next to a whole condition.
-bool BoundsCondition(const TSqlToken* t, const char* bracket) {
-  if (!t) return true;
-  static const char* const words[] = {"and", "or", "when", "then", "else", "end"};
-  for (const char* w : words)
-    if (t->IsWord(w)) return true;
-  return t->IsSymbol(bracket) || t->IsSymbol(",") || t->IsSymbol(";") || IsClauseWord(*t);
-}
+// What may follow the last condition of a WHERE clause: the statement's
+// edge, a semicolon or the next clause.
+bool EndsWhereClause(const TSqlToken* t) { return !t || t->IsSymbol(";") || IsClauseWord(*t); }
 
 QString Key(const TSqlToken& t) { return UnquoteSqlToken(t).toLower(); }
 QString ParamKey(const TSqlToken& t) { return t.text.mid(1).toLower(); }
 
 class Analysis {
 public:
-  // With links, equality is judged and conditions are read (FindParamLinks).
+  // With links, equality is judged (FindParamLinks).
   Analysis(const QString& sql, bool links) : links_(links) {
     for (TSqlToken& t : TokenizeSql(sql, TSqlFlavor::Sqlite))
       if (t.IsSignificant()) tokens_.push_back(std::move(t));
@@ -76,8 +65,7 @@ public:
       if (t.IsWord("from") || t.IsWord("join") || t.IsWord("update") || t.IsWord("into"))
         i = std::max(i, ReadTables(i + 1, t.IsWord("from")) - 1);  // a list holds no parameters
       if (t.IsWord("insert")) ReadInsert(i);
-      if (t.kind == TSqlTokenKind::Parameter && t.text.size() > 1 && !ReadComparison(i) && links_)
-        ReadCondition(i);
+      if (t.kind == TSqlTokenKind::Parameter && t.text.size() > 1) ReadComparison(i);
     }
     return std::move(result_);
   }
@@ -87,18 +75,23 @@ private:
   const TSqlToken* At(qsizetype i) const { return i >= 0 && i < Size() ? &tokens_[i] : nullptr; }
 
   // For each "(" the index of its ")", or Size() when it has none; with
-  // links, for each ")" the index of its "(", or -1.
+  // links, for each ")" the index of its "(", or -1, and for each token
+  // the number of brackets around it.
   void MatchParentheses() {
     closing_.assign(tokens_.size(), Size());
-    if (links_) opening_.assign(tokens_.size(), -1);
+    if (links_) {
+      opening_.assign(tokens_.size(), -1);
+      depth_.assign(tokens_.size(), 0);
+    }
     std::vector<qsizetype> open;
     for (qsizetype i = 0; i < Size(); ++i) {
-      if (tokens_[i].IsSymbol("(")) open.push_back(i);
       if (tokens_[i].IsSymbol(")") && !open.empty()) {
         closing_[open.back()] = i;
         if (links_) opening_[i] = open.back();
         open.pop_back();
       }
+      if (links_) depth_[i] = static_cast<int>(open.size());
+      if (tokens_[i].IsSymbol("(")) open.push_back(i);
     }
   }
 
@@ -156,142 +149,129 @@ private:
     }
   }
 
-  // False when the parameter meets no column in these shapes.
-  bool ReadComparison(qsizetype i) {
+  // col <op> :p, :p <op> col (collations after either aside), col [NOT]
+  // BETWEEN :p AND :q.
+  void ReadComparison(qsizetype i) {
     const QString param = ParamKey(tokens_[i]);
+    const qsizetype paramLast = AfterCollations(i + 1) - 1;
     if (IsComparison(At(i - 1))) {
-      if (const std::optional<ColumnReference> column = ColumnEndingAt(i - 2)) {
-        AddTarget(param, *column, links_ && IsEquality(At(i - 1)) && StandsAlone(column->first - 1, i + 1));
-        return true;
+      if (const std::optional<ColumnReference> column = ColumnEndingAt(BeforeCollations(i - 2))) {
+        AddTarget(param, *column, links_ && IsEquality(At(i - 1)) && IsWhereConjunct(column->first, paramLast));
+        return;
       }
     }
-    if (IsComparison(At(i + 1))) {
-      if (const std::optional<ColumnReference> column = ColumnStartingAt(i + 2)) {
-        AddTarget(param, *column, links_ && IsEquality(At(i + 1)) && StandsAlone(i - 1, column->last + 1));
-        return true;
+    if (IsComparison(At(paramLast + 1))) {
+      if (const std::optional<ColumnReference> column = ColumnStartingAt(paramLast + 2)) {
+        AddTarget(param, *column,
+                  links_ && IsEquality(At(paramLast + 1)) && IsWhereConjunct(i, AfterCollations(column->last + 1) - 1));
+        return;
       }
     }
     qsizetype between = -1;
     if (At(i - 1) && At(i - 1)->IsWord("between")) between = i - 1;
     if (At(i - 1) && At(i - 1)->IsWord("and") && At(i - 3) && At(i - 3)->IsWord("between")) between = i - 3;
-    if (between < 0) return false;
+    if (between < 0) return;
     const qsizetype column = At(between - 1) && At(between - 1)->IsWord("not") ? between - 2 : between - 1;
-    const std::optional<ColumnReference> reference = ColumnEndingAt(column);
-    if (reference) AddTarget(param, *reference, false);
-    return reference.has_value();
+    if (const std::optional<ColumnReference> reference = ColumnEndingAt(column)) AddTarget(param, *reference, false);
   }
 
-  // The names of the condition holding the parameter at i (FindParamLinks),
-  // function names, qualifiers and the brackets around the parameter aside
-  // (what stands there with it makes its value, cast(:id as integer)).
-  void ReadCondition(qsizetype i) {
-    qsizetype first = i;
-    qsizetype last = i;
-    qsizetype own = -1;  // the outermost brackets around the parameter within the condition
+  // The first token after the collations from k on ("collate nocase").
+  qsizetype AfterCollations(qsizetype k) const {
+    while (IsCollate(At(k)) && IsName(At(k + 1))) k += 2;
+    return k;
+  }
+  // The last token before the collations ending at k.
+  qsizetype BeforeCollations(qsizetype k) const {
+    while (IsName(At(k)) && IsCollate(At(k - 1))) k -= 2;
+    return k;
+  }
+
+  // True when the stretch first..last is one of the conditions the
+  // statement's own WHERE joins by AND alone, through brackets that only
+  // group (not a subquery's, a function's, nor one NOT, CASE or a
+  // comparison takes): every row read then meets it.
+  bool IsWhereConjunct(qsizetype first, qsizetype last) const {
     for (;;) {
-      first = WidenLeft(first);
-      last = WidenRight(last);
-      if (HoldsPredicate(first, last)) break;
-      own = EnclosingBracket(first);
-      if (own < 0 || closing_[own] >= Size()) return;
-      first = own;
-      last = closing_[own];
-    }
-    const QString param = ParamKey(tokens_[i]);
-    for (qsizetype k = first; k <= last; ++k) {
-      if (k == own) k = closing_[own];
-      const TSqlToken* next = At(k + 1);
-      if (!IsName(At(k)) || IsPredicate(*At(k)) || (next && (next->IsSymbol("(") || next->IsSymbol("."))))
-        continue;
-      const bool qualified = k - 2 >= first && At(k - 1)->IsSymbol(".") && IsName(At(k - 2));
-      AddTarget(param, {qualified ? k - 2 : k, k}, false);
+      if (!JoinedByAnd(first, last)) return false;
+      // The rest of the stretch's level: no OR, and its start.
+      qsizetype k = first - 1;
+      for (; At(k) && !tokens_[k].IsSymbol("(") && !tokens_[k].IsWord("where"); --k) {
+        if (tokens_[k].IsWord("or") || IsClauseWord(tokens_[k])) return false;
+        if (tokens_[k].IsSymbol(")")) {
+          if (opening_[k] < 0) return false;
+          k = opening_[k];
+        }
+      }
+      for (qsizetype r = last + 1; At(r) && !tokens_[r].IsSymbol(")") && !EndsWhereClause(At(r)); ++r) {
+        if (tokens_[r].IsWord("or")) return false;
+        if (tokens_[r].IsSymbol("(")) {
+          if (closing_[r] >= Size()) return false;
+          r = closing_[r];
+        }
+      }
+      if (!At(k)) return false;
+      if (tokens_[k].IsWord("where")) return depth_[k] == 0;
+      if (closing_[k] >= Size()) return false;
+      first = k;
+      last = closing_[k];
     }
   }
 
-  // The first token of the stretch ending at last that no bound parts from
-  // first: bracketed parts are stepped over whole.
-  qsizetype WidenLeft(qsizetype first) const {
-    for (qsizetype k = first - 1; !BoundsCondition(At(k), "("); --k) {
-      if (tokens_[k].IsSymbol(")")) {
-        if (opening_[k] < 0) break;
+  // What stands beside the stretch joins it to the rest by AND (not a
+  // BETWEEN's), or it starts the WHERE or a bracket and ends either.
+  bool JoinedByAnd(qsizetype first, qsizetype last) const {
+    const TSqlToken* after = At(last + 1);
+    if (!(EndsWhereClause(after) || after->IsWord("and") || after->IsSymbol(")"))) return false;
+    const TSqlToken* before = At(first - 1);
+    if (!before) return false;
+    if (before->IsWord("where") || before->IsSymbol("(")) return true;
+    if (!before->IsWord("and")) return false;
+    for (qsizetype k = first - 2; At(k); --k) {
+      const TSqlToken& t = tokens_[k];
+      if (t.IsWord("between")) return false;
+      if (t.IsWord("and") || t.IsWord("or") || t.IsWord("where") || t.IsSymbol("(")) return true;
+      if (t.IsSymbol(")")) {
+        if (opening_[k] < 0) return false;
         k = opening_[k];
       }
-      first = k;
-    }
-    return first;
-  }
-  qsizetype WidenRight(qsizetype last) const {
-    for (qsizetype k = last + 1; !BoundsCondition(At(k), ")"); ++k) {
-      if (tokens_[k].IsSymbol("(")) {
-        if (closing_[k] >= Size()) break;
-        k = closing_[k];
-      }
-      last = k;
-    }
-    return last;
-  }
-
-  bool HoldsPredicate(qsizetype first, qsizetype last) const {
-    for (qsizetype k = first; k <= last; ++k) {
-      if (tokens_[k].IsSymbol("(")) k = closing_[k];
-      else if (IsPredicate(tokens_[k])) return true;
     }
     return false;
   }
 
-  // The "(" of the bracketed list or arguments the stretch from first is
-  // one item of; -1 when it stands in none.
-  qsizetype EnclosingBracket(qsizetype first) const {
-    for (qsizetype k = first - 1; At(k); --k) {
-      const TSqlToken& t = tokens_[k];
-      if (t.IsSymbol("(")) return k;
-      if (t.IsSymbol(")")) {
-        if (opening_[k] < 0) return -1;
-        k = opening_[k];
-      } else if (!t.IsSymbol(",") && BoundsCondition(&t, "(")) {
-        return -1;
-      }
-    }
-    return -1;
-  }
-
-  // [qualifier .] name, its tokens from first to last.
+  // [[schema .] table .] name: its tokens from first to last, the table's
+  // at qualifier (-1: none).
   struct ColumnReference {
     qsizetype first;
+    qsizetype qualifier;
     qsizetype last;
   };
 
+  bool Dotted(qsizetype dot, qsizetype name) const {
+    return At(dot) && At(dot)->IsSymbol(".") && IsName(At(name));
+  }
+
   std::optional<ColumnReference> ColumnEndingAt(qsizetype k) const {
     if (!IsName(At(k))) return std::nullopt;
-    const bool qualified = At(k - 1) && At(k - 1)->IsSymbol(".") && IsName(At(k - 2));
-    return ColumnReference{qualified ? k - 2 : k, k};
+    if (!Dotted(k - 1, k - 2)) return ColumnReference{k, -1, k};
+    return ColumnReference{Dotted(k - 3, k - 4) ? k - 4 : k - 2, k - 2, k};
   }
   std::optional<ColumnReference> ColumnStartingAt(qsizetype k) const {
     if (!IsName(At(k))) return std::nullopt;
-    const bool qualified = At(k + 1) && At(k + 1)->IsSymbol(".") && IsName(At(k + 2));
-    return ColumnReference{k, qualified ? k + 2 : k};
+    if (!Dotted(k + 1, k + 2)) return ColumnReference{k, -1, k};
+    if (!Dotted(k + 3, k + 4)) return ColumnReference{k, k, k + 2};
+    return ColumnReference{k, k + 2, k + 4};
   }
 
   void AddTarget(const QString& param, ColumnReference column, bool equality) {
-    const bool qualified = column.first != column.last;
-    result_.targets.push_back({param, qualified ? UnquoteSqlToken(tokens_[column.first]) : QString(),
+    result_.targets.push_back({param, column.qualifier >= 0 ? UnquoteSqlToken(tokens_[column.qualifier]) : QString(),
                                UnquoteSqlToken(tokens_[column.last]), equality});
-  }
-
-  // True when the comparison between before and after is a whole condition:
-  // nothing binds its operands into a larger expression (":id + 100",
-  // "not mid = :id", "x || :p"). Collations may end it: the Jet rewriter
-  // gives each parameter compared its own, after any the text gives
-  // ("mid = :id collate nocase collate nocase").
-  bool StandsAlone(qsizetype before, qsizetype after) const {
-    while (At(after) && At(after)->IsWord("collate") && IsName(At(after + 1))) after += 2;
-    return BoundsCondition(At(before), "(") && BoundsCondition(At(after), ")");
   }
 
   bool links_;
   Tokens tokens_;
   std::vector<qsizetype> closing_;  // see MatchParentheses
   std::vector<qsizetype> opening_;
+  std::vector<int> depth_;
   TSqlParamTargets result_;
 };
 

@@ -1,7 +1,7 @@
 // Which column each parameter of a SQLite statement meets, read from the
 // statement's shape; the statement class uses it for the date parameter rule
 // written down in sqlite_statement.h, a detail data set (FindParamLinks) to
-// find the columns that link its rows to its master's record.
+// find the columns that take its master's new key.
 #pragma once
 
 #include <QtCore/QHash>
@@ -13,9 +13,11 @@ struct TSqlParamTarget {
   QString param;      // lower case, without the prefix character
   QString qualifier;  // table or alias written before the column; often empty
   QString column;
-  // Compared bare with = or == ("mid = :id", not "mid = :id + 1" nor "not
-  // mid = :id"): the column holds the parameter's value. Judged only by
-  // FindParamLinks.
+  // Compared with = or == to the parameter alone, collations aside, in a
+  // condition the statement's own WHERE joins by AND alone ("mid = :id",
+  // "(d.mid = :id) and x = 1"; not "mid = :id + 1", "not (mid = :id)",
+  // "mid = :id or x = 1", nor one in a subquery): every row read holds the
+  // parameter's value in the column. Judged only by FindParamLinks.
   bool equality = false;
 };
 
@@ -29,14 +31,9 @@ struct TSqlParamTargets {
 };
 
 // Recognises  col <op> :p,  :p <op> col,  col [NOT] BETWEEN :p AND :q,
-// and INSERT INTO t (c1, ...) VALUES (:p1, ...); <op> is = == <> != < > <= >=.
+// and INSERT INTO t (c1, ...) VALUES (:p1, ...); <op> is = == <> != < > <= >=,
+// col is [[schema.]table.]name, and collations may follow col and :p.
 TSqlParamTargets FindParamTargets(const QString& sqliteSql);
 
-// The same with each comparison's equality judged, and for a parameter met
-// in none of those shapes, a target for each name of the condition that
-// holds it (mid = coalesce(:id, 0), mid in (:id), mid is :id: "mid"), its
-// equality false. A parameter's condition is the stretch around it between
-// the nearest AND, OR, comma, clause word or bracket that holds a comparison
-// or predicate; a stretch without one (a function's argument) gives way to
-// the one around its brackets.
+// The same with each comparison's equality judged.
 TSqlParamTargets FindParamLinks(const QString& sqliteSql);

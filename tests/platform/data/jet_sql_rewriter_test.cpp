@@ -173,25 +173,36 @@ TEST(JetSqlParamTargets, FindsTheColumnEachParameterMeets) {
        false},
       {"select * from t where d not between :a and :b", "b", "", "d", false},
       {"insert into ywdj(djbh,djlx,ywrq,zdry) values(:pdjbh,:pdjlx,:pywrq,upper(:pzdry))", "pywrq", "", "ywrq", false},
-      {"update sys_log set yh_lksj=:pyhlksj where yh_name=:pyhname", "pyhlksj", "", "yh_lksj", true},
+      {"update sys_log set yh_lksj=:pyhlksj where yh_name=:pyhname", "pyhlksj", "", "yh_lksj", false},
+      {"update sys_log set yh_lksj=:pyhlksj where yh_name=:pyhname", "pyhname", "", "yh_name", true},
       {"select * from t where :p <= \"d\"", "p", "", "d", false},
       {"select * from ywdj y where y.ywrq >= :d", "d", "y", "ywrq", false},
       {"select * from d where mid=:id", "id", "", "mid", true},
       {"select * from d where :id == d.mid", "id", "d", "mid", true},
       {"select * from d where mid <> :id", "id", "", "mid", false},
-      // Only a bare comparison makes the column hold the parameter's value.
+      // Only a comparison with the parameter alone that the WHERE joins by
+      // AND alone makes every row read hold the parameter's value.
       {"select * from d where (d.mid = :id collate nocase) and x = 1", "id", "d", "mid", true},
+      {"select * from d where mid collate nocase = :id", "id", "", "mid", true},
+      {"select * from d where :id collate nocase = mid collate nocase", "id", "", "mid", true},
+      {"select * from d where main.d.mid = :id", "id", "d", "mid", true},
+      {"select * from d where x between 1 and 2 and ((mid = :id)) order by 1", "id", "", "mid", true},
+      {"select * from d where (x = 1 or y = 2) and mid = :id", "id", "", "mid", true},
       {"select * from d where mid = :id + 100", "id", "", "mid", false},
       {"select * from d where 100 + :id = mid", "id", "", "mid", false},
       {"select * from d where :id = mid || 'x'", "id", "", "mid", false},
       {"select * from d where not mid = :id", "id", "", "mid", false},
+      {"select * from d where not (mid = :id)", "id", "", "mid", false},
+      {"select * from d where (mid = :id) = 0", "id", "", "mid", false},
+      {"select * from d where case when mid = :id then 1 end = 1", "id", "", "mid", false},
+      {"select * from d where d.mid = :id or x = 1", "id", "d", "mid", false},
+      {"select * from d where x = 1 or y = 2 and mid = :id", "id", "", "mid", false},
+      {"select * from d where x between 1 and mid = :id", "id", "", "mid", false},
+      {"select * from d where coalesce(mid = :id, 0)", "id", "", "mid", false},
+      {"select * from d where mid in (select id from m where id = :id)", "id", "", "id", false},
+      {"select * from d join m on mid = :id", "id", "", "mid", false},
       {"select * from d where mid = :id collate nocase + 1", "id", "", "mid", false},
       {"select * from d where mid = :id collate nocase collate binary", "id", "", "mid", true},
-      // A parameter in an expression: the column its condition names.
-      {"select * from d where mid = coalesce(:id, 0) and line <> ''", "id", "", "mid", false},
-      {"select * from d where x = 1 and mid in (0, (:id))", "id", "", "mid", false},
-      {"select * from d where mid is :id or x = 1", "id", "", "mid", false},
-      {"select * from d where (cast(:id as integer) = d.mid)", "id", "d", "mid", false},
   };
   for (const Case& c : cases) {
     const TSqlParamTargets found = FindParamLinks(c.sql);
@@ -202,17 +213,13 @@ TEST(JetSqlParamTargets, FindsTheColumnEachParameterMeets) {
     EXPECT_EQ(it->column, QLatin1String(c.column)) << c.sql;
     EXPECT_EQ(it->equality, c.equality) << c.sql;
   }
-  // Parameters inside arithmetic or functions meet no column; the link
-  // columns are those of the parameter's own condition, and a statement
-  // prepared for binding is not judged for links.
+  // Parameters inside arithmetic or functions meet no column, and a
+  // statement prepared for binding is not judged for links.
   EXPECT_TRUE(FindParamTargets("update hpzl set xkcl=xkcl+:pywsl where hpid=:phpid").targets.size() == 1);
   EXPECT_TRUE(FindParamTargets("insert into t(a) values(upper(:p))").targets.empty());
   EXPECT_TRUE(FindParamLinks("insert into t(a) values(upper(:p))").targets.empty());
   EXPECT_TRUE(FindParamLinks("select a, :p from t where x = 1 limit :n").targets.empty());
-  const TSqlParamTargets conditions = FindParamLinks("select * from d where x = 1 and mid = coalesce(:id, y)");
-  QStringList columns;
-  for (const TSqlParamTarget& target : conditions.targets) columns << target.column;
-  EXPECT_EQ(columns, QStringList({"mid"})) << "y makes the value compared, as :id does";
+  EXPECT_TRUE(FindParamLinks("select * from d where mid = coalesce(:id, 0) and mid in (:id)").targets.empty());
   EXPECT_FALSE(FindParamTargets("select * from d where mid=:id").targets.at(0).equality);
   // The rewriter adds a collation of its own after the one the text gives.
   EXPECT_TRUE(FindParamLinks(RewriteJetSql("select * from d where mid = :id collate nocase")).targets.at(0).equality);

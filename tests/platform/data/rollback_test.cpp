@@ -341,6 +341,28 @@ TEST_F(Rollback, ARecordPostedUnchangedIsEditedAgainAfterEachFailedCommit) {
   EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"crate", "pen"}));
 }
 
+// A record posted with a change, then another posted unchanged, in a save
+// that fails: the changed one is given back, not the unchanged one.
+TEST_F(Rollback, APostThatChangedNothingNeverTakesTheChangedRecordsPlace) {
+  auto units = Query("select mc from units");
+  connection.BeginTrans();
+  units->Edit();
+  units->FieldByName("mc")->SetAsString("crate");
+  units->Post();
+  units->Next();
+  units->Edit();
+  units->Post();
+  disk.FailCommits();
+  EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
+  disk.Free();
+  ASSERT_EQ(units->State(), dsEdit);
+  EXPECT_EQ(units->FieldByName("mc")->AsString(), "crate");
+  connection.BeginTrans();
+  units->Post();
+  connection.CommitTrans();
+  EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"crate", "pen"}));
+}
+
 TEST_F(Rollback, RowsReadInsideTheTransactionAreReadAgain) {
   auto units = Query("select mc from units");
   connection.BeginTrans();
@@ -830,102 +852,264 @@ TEST_F(DocumentRollback, AfterAFailedSaveTheMasterStoresNothingWithoutItsHeldLin
 // other program's document not there) or under the next one, and the line
 // it held then posted (or moved from, which posts it), cancelled or closed,
 // for each link form and each BeforePost: none, one that stamps the line
-// (writes another field), one that sets the key, one that only checks.
-// Where the statement compares the link column bare with the master's key,
-// the line takes the key the save gave; elsewhere the column keeps the old
-// key until written, and the line's Post is refused until then. The file
-// read back: the line stored under its master's key, or nothing of it.
-TEST_F(DocumentRollback, AHeldLineIsStoredUnderItsMastersKeyOrRefused) {
-  enum Hook { NoHook, Stamps, SetsTheKey, Checks };
-  enum Action { Posted, Cancelled, Moved, Closed };
-  const char* const hookNames[] = {"no BeforePost", "a stamp", "the key set", "a check"};
-  const char* const actionNames[] = {"posted", "cancelled", "moved from", "closed"};
+// (writes another field), one that sets the key, one that writes the key
+// it already holds, one that draws a number in another table, one that
+// draws one and raises. The line is stored where its statement reads it
+// under its master's key: the text takes the new key only for a column the
+// WHERE compares bare; anywhere else the post is refused, nothing of it
+// written, the hook's draw included, and stored once the key is set. The
+// file read back.
+TEST_F(DocumentRollback, AHeldLineIsStoredWhereItsStatementReadsItOrRefused) {
+  enum Hook { NoHook, Stamps, SetsTheKey, RewritesTheKey, Draws, DrawsAndRaises };
+  enum Action { Posted, Moved, Cancelled, Closed };
+  const char* const hookNames[] = {"no BeforePost", "a stamp", "the key set", "the key written as it is",
+                                   "a number drawn", "a number drawn, then a failure"};
+  const char* const actionNames[] = {"posted", "moved from", "cancelled", "closed"};
   const struct {
-    const char* where;
-    int offset;  // the line's key beside its master's
-    bool bare;
+    const char* from;
+    int offset;        // the line's key beside its master's
+    bool takesTheKey;  // the line is read under the new key once the text gave it to mid
+    bool landsAnyway;  // read under any key of the master (not mid = :id)
   } links[] = {
-      {"mid=:id", 0, true},
-      {"[mid] = :id", 0, true},
-      {":id = mid", 0, true},
-      {"d.mid == :id and line <> ''", 0, true},
-      {"(mid = :id)", 0, true},
-      {"mid = :id collate nocase", 0, true},
-      {"mid = :id + 100", 100, false},
-      {"mid = coalesce(:id, 0)", 0, false},
-      {"mid >= :id", 0, false},
-      {"mid = cast(:id as integer)", 0, false},
-      {"mid in (:id)", 0, false},
-      {"mid is :id", 0, false},
-      {"not mid = :id", 0, false},
+      {"d where mid=:id", 0, true, false},
+      {"d where [mid] = :id", 0, true, false},
+      {"d where :id = mid", 0, true, false},
+      {"d where d.mid == :id and line <> ''", 0, true, false},
+      {"d where (mid = :id)", 0, true, false},
+      {"d where mid = :id collate nocase", 0, true, false},
+      {"d where mid collate nocase = :id", 0, true, false},
+      {"d where main.d.mid = :id", 0, true, false},
+      {"dv where mid = :id", 0, true, false},
+      {"d where mid = :id + 100", 100, false, false},
+      {"d where mid = coalesce(:id, 0)", 0, false, false},
+      {"d where mid >= :id", 0, false, false},
+      {"d where mid = cast(:id as integer)", 0, false, false},
+      {"d where mid in (:id)", 0, false, false},
+      {"d where mid is :id", 0, false, false},
+      {"d where mid = :id and mid2 = :id + 0", 0, false, false},
+      {"d where mid in (select id from m where id = :id)", 0, false, false},
+      {"d where case when mid = :id then 1 end = 1", 0, false, false},
+      {"d where d.mid = :id or line = 'x'", 0, false, false},
+      {"d where not mid = :id", 100, false, true},
+      {"d where not (mid = :id)", 100, false, true},
+      {"d where (mid = :id) = 0", 100, false, true},
   };
+  connection.Execute("drop table d;"
+                     "create table d (id INTEGER PRIMARY KEY, mid INTEGER, mid2 INTEGER, line TEXT);"
+                     "create unique index d_line on d (mid, line);"
+                     "create view dv as select * from d;"
+                     "create table drawn (n INTEGER)");
   connection.Execute("pragma synchronous=off");  // many saves; what they leave is read back, not their syncs
   for (const auto& link : links) {
-    for (const Hook hook : {NoHook, Stamps, SetsTheKey, Checks}) {
-      for (const bool keyChanged : {false, true}) {
-        for (const Action action : {Posted, Cancelled, Moved, Closed}) {
-          SCOPED_TRACE(QString("where %1, %2, key %3, the line %4")
-                           .arg(link.where, hookNames[hook], keyChanged ? "changed" : "kept", actionNames[action])
+    for (const Action action : {Posted, Moved, Cancelled, Closed}) {
+      for (const Hook hook : {NoHook, Stamps, SetsTheKey, RewritesTheKey, Draws, DrawsAndRaises}) {
+        if (hook != NoHook && (action == Cancelled || action == Closed)) continue;  // no BeforePost runs
+        for (const bool keyChanged : {false, true}) {
+          SCOPED_TRACE(QString("from %1, %2, key %3, the line %4")
+                           .arg(link.from, hookNames[hook], keyChanged ? "changed" : "kept", actionNames[action])
                            .toStdString());
           connection.Execute("delete from d; delete from m; insert into m values (1, 'M0')");
-          MakeDocument(false, QString("select * from d where ") + link.where);
-          auto masterKey = [&] { return master->FieldByName("id")->AsInteger() + link.offset; };
-          detail->BeforePost = [&, hook](TDataSet*) {
-            if (hook == Stamps) detail->FieldByName("line")->SetAsString(detail->FieldByName("line")->AsString());
-            if (hook == SetsTheKey) detail->FieldByName("mid")->SetAsInteger(masterKey());
-            if (hook == Checks && detail->FieldByName("mid")->IsNull()) Abort();
+          MakeDocument(false, QString("select * from ") + link.from);
+          auto masterKey = [&] { return master->FieldByName("id")->AsInteger(); };
+          auto setKey = [&] {
+            detail->FieldByName("mid")->SetAsInteger(masterKey() + link.offset);
+            detail->FieldByName("mid2")->SetAsInteger(masterKey());
           };
-          QStringList before = Contents();
           auto typeLine = [&] {
-            detail->FieldByName("mid")->SetAsInteger(masterKey());
+            setKey();
             detail->FieldByName("line")->SetAsString("L1");
           };
+          QStringList before = Contents();
           connection.BeginTrans();
           PostNewRecord(master.get(), [&] { master->FieldByName("name")->SetAsString("M1"); });
           PostNewRecord(detail.get(), typeLine);
           EXPECT_THROW(PostNewRecord(detail.get(), typeLine), EDatabaseError);
           connection.RollbackTrans();
           ASSERT_EQ(detail->State(), dsInsert);
+          detail->BeforePost = [&, hook](TDataSet*) {
+            TField* line = detail->FieldByName("line");
+            TField* mid = detail->FieldByName("mid");
+            if (hook == Stamps) line->SetAsString(line->AsString());
+            if (hook == SetsTheKey) setKey();
+            if (hook == RewritesTheKey) mid->SetAsInteger(mid->AsInteger());
+            if (hook == Draws || hook == DrawsAndRaises) connection.Execute("insert into drawn values (1)");
+            if (hook == DrawsAndRaises) throw EDatabaseError("the line's check failed");
+          };
 
-          QStringList added = {"m: 2|M1"};
+          const int key = keyChanged ? 3 : 2;
           if (keyChanged) {
             RunAsAnotherProgram("insert into m (name) values ('other')");  // takes the key 2 the save had
             before = Sorted(before + QStringList({"m: 2|other"}));
-            added = QStringList({"m: 3|M1"});
           }
           connection.BeginTrans();
           master->Post();
           ASSERT_EQ(detail->State(), dsInsert) << "the line stays, whatever its link";
           EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
           const bool posts = action == Posted || action == Moved;
-          const bool refused = posts && keyChanged && !link.bare && hook != SetsTheKey;
+          const bool lands = !keyChanged || link.takesTheKey || link.landsAnyway || hook == SetsTheKey;
+          const bool refused = posts && (!lands || hook == DrawsAndRaises);
           try {
             switch (action) {
               case Posted: detail->Post(); break;
-              case Cancelled: detail->Cancel(); break;
               case Moved: detail->First(); break;
+              case Cancelled: detail->Cancel(); break;
               case Closed: detail->Close(); break;
             }
-            EXPECT_FALSE(refused) << "stored under a key its master does not have";
+            EXPECT_FALSE(refused) << "stored where its master does not read it";
           } catch (const EDatabaseError& e) {
             EXPECT_TRUE(refused) << e.Message().toStdString();
-            EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
+            EXPECT_EQ(e.Failure(), hook == DrawsAndRaises ? TDatabaseFailure::Other
+                                                          : TDatabaseFailure::MasterKeyChanged)
+                << e.Message().toStdString();
           }
+          int mid = 2 + link.offset;
+          int mid2 = 2;
           if (refused) {
-            connection.RollbackTrans();  // as the window's save gives up
-            EXPECT_EQ(Contents(), before);
-            EXPECT_EQ(detail->State(), dsInsert) << "the line stays for the user";
+            // The line stays for the user, who sets its key; one post stores it.
+            ASSERT_EQ(detail->State(), dsInsert);
             EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
-            continue;
+            detail->BeforePost = nullptr;
+            setKey();
+            detail->Post();
+            mid = key + link.offset;
+            mid2 = key;
+          } else if (hook == SetsTheKey) {
+            mid = key + link.offset;
+            mid2 = key;
+          } else if (keyChanged && link.takesTheKey) {
+            mid = key + link.offset;
           }
           connection.CommitTrans();
-          if (posts) added << QString("d: %1|L1").arg((keyChanged ? 3 : 2) + link.offset);
+          QStringList added = {QString("m: %1|M1").arg(key)};
+          if (posts) {
+            const QString line = QString("%1|%2|L1").arg(mid).arg(mid2);
+            added << "d: 1|" + line << "dv: 1|" + line;
+            if ((hook == Draws || hook == DrawsAndRaises) && !refused) added << "drawn: 1";
+          }
           EXPECT_EQ(Contents(), Sorted(before + added));
           if (detail->Active()) {
             EXPECT_EQ(detail->State(), dsBrowse);
           }
         }
       }
+    }
+  }
+}
+
+// A document, its lines and each line's notes, all new, saved in one
+// transaction whose second note is refused: each holds what the user gave.
+// Saved again, under the key the document had or the next one (another
+// program took it), each level follows the one above as it is stored: the
+// note stays with its line as the line is read again for the new key.
+TEST_F(DocumentRollback, ThreeLevelsHeldAfterAFailedSaveAreStoredTogether) {
+  connection.Execute("create table lines (id INTEGER PRIMARY KEY, mid INTEGER, line TEXT);"
+                     "create table notes (lid INTEGER, note TEXT);"
+                     "create unique index notes_note on notes (lid, note)");
+  for (const bool keyChanged : {false, true}) {
+    SCOPED_TRACE(keyChanged ? "the document's key taken meanwhile" : "the document's key kept");
+    connection.Execute("delete from m; delete from lines; delete from notes");
+    MakeDocument(false);
+    TDataSource lineSource;
+    TDataSource documentSource;
+    documentSource.SetDataSet(master.get());
+    auto lines = Unopened("select * from lines where mid = :id");
+    lines->SetDataSource(&documentSource);
+    lineSource.SetDataSet(lines.get());
+    auto notes = Unopened("select * from notes where lid = :id");
+    notes->SetDataSource(&lineSource);
+    lines->Open();
+    notes->Open();
+    QStringList before = Contents();
+    auto typeNote = [&] {
+      notes->FieldByName("lid")->SetAsInteger(lines->FieldByName("id")->AsInteger());
+      notes->FieldByName("note")->SetAsString("N1");
+    };
+    connection.BeginTrans();
+    PostNewRecord(master.get(), [&] { master->FieldByName("name")->SetAsString("M1"); });
+    PostNewRecord(lines.get(), [&] {
+      lines->FieldByName("mid")->SetAsInteger(master->FieldByName("id")->AsInteger());
+      lines->FieldByName("line")->SetAsString("L1");
+    });
+    PostNewRecord(notes.get(), typeNote);
+    EXPECT_THROW(PostNewRecord(notes.get(), typeNote), EDatabaseError);
+    connection.RollbackTrans();
+    ASSERT_EQ(notes->State(), dsInsert);
+    if (keyChanged) {
+      RunAsAnotherProgram("insert into m (name) values ('other')");
+      before = Sorted(before + QStringList({"m: 1|other"}));
+    }
+    const int key = keyChanged ? 2 : 1;
+    connection.BeginTrans();
+    PostHeld({master.get(), lines.get(), notes.get()});
+    connection.CommitTrans();
+    EXPECT_EQ(Contents(), Sorted(before + QStringList({QString("m: %1|M1").arg(key),
+                                                       QString("lines: 1|%1|L1").arg(key), "notes: 1|N1"})));
+    EXPECT_EQ(notes->State(), dsBrowse);
+    EXPECT_EQ(Shown(notes.get(), "note"), QStringList({"N1"}));
+    EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+  }
+}
+
+// A stored line edited in a save that fails, then its document's key typed:
+// the line's rows are read for the new key, which do not hold it, and the
+// user's edit stays all the same. The document stored, the line is posted
+// by itself: where the statement compares the link column bare, it took
+// the key; elsewhere its post is refused, nothing written, until its key
+// is set. Cancelled, the line leaves the rows of the new key.
+TEST_F(DocumentRollback, AHeldEditKeepsItsInputWhenItsDocumentsKeyIsTyped) {
+  const struct {
+    const char* sql;
+    bool takesTheKey;
+  } links[] = {{"select * from d where mid = :id", true}, {"select * from d where mid = :id + 0", false}};
+  for (const auto& link : links) {
+    for (const bool cancelled : {false, true}) {
+      SCOPED_TRACE(QString("%1, the line %2").arg(link.sql, cancelled ? "cancelled" : "posted").toStdString());
+      connection.Execute("delete from d; delete from m;"
+                         "insert into m values (1, 'M0'); insert into d values (1, 'L0')");
+      MakeDocument(false, link.sql);
+      const QStringList before = Contents();
+      master->Edit();
+      master->FieldByName("name")->SetAsString("M1");
+      detail->Edit();
+      detail->FieldByName("line")->SetAsString("L1");
+      connection.BeginTrans();
+      master->Post();  // posts the line first
+      disk.FailCommits();
+      EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
+      disk.Free();
+      ASSERT_EQ(detail->State(), dsEdit);
+
+      master->FieldByName("id")->SetAsInteger(5);
+      ASSERT_EQ(detail->State(), dsEdit) << "the user's edit stays";
+      EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+      connection.BeginTrans();
+      master->Post();
+      connection.CommitTrans();  // the line is posted by itself, in no transaction of the caller's
+      QStringList stored = before;
+      stored.removeOne("m: 1|M0");
+      stored << "m: 5|M1";
+      if (cancelled) {
+        detail->Cancel();
+        EXPECT_EQ(Contents(), Sorted(stored));
+        EXPECT_TRUE(detail->IsEmpty()) << "the document's new key has no line";
+        continue;
+      }
+      if (!link.takesTheKey) {
+        try {
+          detail->Post();
+          ADD_FAILURE() << "stored where its document does not read it";
+        } catch (const EDatabaseError& e) {
+          EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Contents(), Sorted(stored));
+        ASSERT_EQ(detail->State(), dsEdit);
+        EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+        detail->FieldByName("mid")->SetAsInteger(5);
+      }
+      detail->Post();
+      stored.removeOne("d: 1|L0");
+      EXPECT_EQ(Contents(), Sorted(stored + QStringList({"d: 5|L1"})));
+      EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L1"}));
     }
   }
 }
