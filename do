@@ -59,14 +59,14 @@ build() {
   cmake --build "$BUILD"
 }
 
-# Every source the build compiles, and every header that no source includes
-# first, parsed alone by clang: each includes what it uses (a unity batch
+# Every source the build compiles, and every header of the tree (alone or as
+# the first include of a source), parsed alone by clang: each includes what it uses (a unity batch
 # hides a source's missing include behind an earlier source of its batch
 # until a new file shifts the batches), and none is rejected by clang while
 # GCC builds it.
 check_includes() {
-  # CMake reads the first include of each source anew: the header it names
-  # is checked in that source's compile.
+  # CMake reads the includes of each file anew: which headers are checked in
+  # a source's compile, and which precompiled headers a compile may take.
   configure anew
   cmake --build "$BUILD" --target include_check
 }
@@ -204,7 +204,7 @@ usage: ./do [--debug] COMMAND
   test             build, then run every test headless
   run [args]       build, then start the application
   includes         parse alone with clang every source, and every header
-                   that no source includes first
+                   (alone or as the first include of a source)
   sanitize         build with the address and undefined-behaviour sanitizers
                    in build-asan/ and run the tests there
   fuzz [seconds]   build the fuzz targets in build-fuzz/ and run each

@@ -36,23 +36,65 @@ function(velmora_included_file name including search out)
   set(${out} ${file} PARENT_SCOPE)
 endfunction()
 
-# velmora_head_includes(<file> <out>): the project files ("..." names) that
-# <file> includes at its head, up to its first line that is not an include,
-# a line comment or "#pragma once".
-function(velmora_head_includes file out)
+# velmora_head_includes(<file> <out project> <out system>): the names that
+# <file> includes at its head, up to its first line that is not an include, a
+# line comment or "#pragma once": "..." names, then <...> names.
+function(velmora_head_includes file project_out system_out)
   file(STRINGS ${file} lines LIMIT_COUNT 100 ENCODING UTF-8)
   set(quoted)
+  set(angled)
   foreach(line IN LISTS lines)
     string(STRIP "${line}" line)
     if(line STREQUAL "" OR line MATCHES "^//" OR line MATCHES "^#[ \t]*pragma[ \t]+once")
       continue()
     elseif(line MATCHES "^#[ \t]*include[ \t]*\"([^\"]+)\"")
       list(APPEND quoted ${CMAKE_MATCH_1})
-    elseif(NOT line MATCHES "^#[ \t]*include")
+    elseif(line MATCHES "^#[ \t]*include[ \t]*<([^>]+)>")
+      list(APPEND angled ${CMAKE_MATCH_1})
+    else()
       break()
     endif()
   endforeach()
-  set(${out} ${quoted} PARENT_SCOPE)
+  set(${project_out} ${quoted} PARENT_SCOPE)
+  set(${system_out} ${angled} PARENT_SCOPE)
+endfunction()
+
+# velmora_head_system(<file> <search folder> <out>): the <...> headers that
+# <file> includes at its head, itself or through the project headers it
+# includes there, recursively: their contents come before any code of these
+# files.
+function(velmora_head_system file search out)
+  get_property(known GLOBAL PROPERTY VELMORA_HEAD_SYSTEM:${file} SET)
+  if(known)
+    get_property(names GLOBAL PROPERTY VELMORA_HEAD_SYSTEM:${file})
+  else()
+    set_property(GLOBAL PROPERTY VELMORA_HEAD_SYSTEM:${file} "")
+    velmora_head_includes(${file} quoted names)
+    foreach(name ${quoted})
+      velmora_included_file(${name} ${file} "${search}" included)
+      if(included)
+        velmora_head_system(${included} "${search}" more)
+        list(APPEND names ${more})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES names)
+    set_property(GLOBAL PROPERTY VELMORA_HEAD_SYSTEM:${file} "${names}")
+  endif()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# velmora_project_includes(<file> <search folder> <out>): the project files
+# that <file> includes anywhere in it ("..." names).
+function(velmora_project_includes file search out)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"" ENCODING UTF-8)
+  set(files)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      velmora_included_file(${CMAKE_MATCH_1} ${file} "${search}" included)
+      list(APPEND files ${included})
+    endif()
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
 # velmora_first_header(<file> <search folder> <out>): the project header
@@ -91,9 +133,11 @@ endfunction()
 
 # velmora_alone_sources(<target>): an object library <target>_alone that
 # compiles alone each source of the target in the checkout, unless an
-# earlier target's check compiles it (the test support sources are in every
-# window test program), and each header of a test program that no source
-# includes first.
+# earlier target's check compiles it with the same definitions (the test
+# support sources are in every window test program, each with its own
+# folders), and each project header the target's sources include, directly or
+# through one another, that is no layer's (those are checked with the layers)
+# and that no source includes first.
 function(velmora_alone_sources target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
@@ -101,6 +145,9 @@ function(velmora_alone_sources target)
   if(NOT search)
     set(search)
   endif()
+  get_target_property(target_definitions ${target} COMPILE_DEFINITIONS)
+  get_property(layers GLOBAL PROPERTY VELMORA_LAYERS)
+  get_property(layer_headers GLOBAL PROPERTY VELMORA_HEADERS)
   set(compiled)
   foreach(source ${sources})
     get_filename_component(source ${source} ABSOLUTE BASE_DIR ${folder})
@@ -109,23 +156,38 @@ function(velmora_alone_sources target)
       list(APPEND compiled ${source})
     endif()
   endforeach()
-  velmora_test_headers("${compiled}" "${search}" headers)
+  velmora_own_headers("${compiled}" "${search}" headers)
   get_property(checked GLOBAL PROPERTY VELMORA_ALONE_CHECKED)
   set(wrappers)
+  set(firsts)
   foreach(file ${compiled} ${headers})
-    if(file IN_LIST checked)
+    # Definitions the folder gives this source alone.
+    get_source_file_property(definitions ${file} COMPILE_DEFINITIONS)
+    if(NOT definitions)
+      set(definitions)
+    endif()
+    if(file MATCHES "\\.h$")
+      set(key ${file})
+    else()
+      string(SHA1 key "${file} ${target_definitions} ${definitions}")
+    endif()
+    if(key IN_LIST checked)
       continue()
     endif()
-    set_property(GLOBAL APPEND PROPERTY VELMORA_ALONE_CHECKED ${file})
+    set_property(GLOBAL APPEND PROPERTY VELMORA_ALONE_CHECKED ${key})
     file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${file})
     set(wrapper ${CMAKE_BINARY_DIR}/include_check/${target}/${name})
+    set(first ${file})
     if(file MATCHES "\\.h$")
       string(APPEND wrapper .cpp)
     else()
+      # The header it includes first is checked in its compile, but a
+      # layer's header only in the layers' compiles, with their settings.
       velmora_first_header(${file} "${search}" header)
-      set_property(GLOBAL APPEND PROPERTY VELMORA_FIRST_INCLUDES ${header})
-      # Definitions the folder gives this source alone.
-      get_source_file_property(definitions ${file} COMPILE_DEFINITIONS)
+      if(header AND (target IN_LIST layers OR NOT header IN_LIST layer_headers))
+        set(first ${header})
+        set_property(GLOBAL APPEND PROPERTY VELMORA_FIRST_INCLUDES ${header})
+      endif()
       if(definitions)
         set_source_files_properties(${wrapper} PROPERTIES COMPILE_DEFINITIONS "${definitions}")
       endif()
@@ -134,13 +196,13 @@ function(velmora_alone_sources target)
     # include folders.
     file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include \"${file}\"\n")
     list(APPEND wrappers ${wrapper})
+    list(APPEND firsts ${first})
   endforeach()
   if(NOT wrappers)
     return()
   endif()
   set(library ${target}_alone)
-  add_library(${library} OBJECT EXCLUDE_FROM_ALL ${wrappers})
-  velmora_check_target(${library})
+  velmora_check_library(${library} "${wrappers}" "${firsts}" "${search}")
   foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS LINK_LIBRARIES)
     get_target_property(values ${target} ${property})
     if(values)
@@ -156,10 +218,11 @@ function(velmora_alone_sources target)
   endif()
 endfunction()
 
-# velmora_test_headers(<sources> <test folder> <out>): the project headers
-# under tests/ that the sources include at their head, directly or through
-# one another, but none includes first.
-function(velmora_test_headers sources search out)
+# velmora_own_headers(<sources> <test folder> <out>): the project headers
+# that the sources include anywhere in them, directly or through one
+# another, that are no layer's and that none includes first.
+function(velmora_own_headers sources search out)
+  get_property(layer_headers GLOBAL PROPERTY VELMORA_HEADERS)
   set(first)
   set(found)
   set(pending ${sources})
@@ -167,12 +230,11 @@ function(velmora_test_headers sources search out)
     list(POP_FRONT pending file)
     velmora_first_header(${file} "${search}" header)
     list(APPEND first ${header})
-    velmora_head_includes(${file} own)
-    foreach(name ${own})
-      velmora_included_file(${name} ${file} "${search}" included)
-      if(included MATCHES "^${PROJECT_SOURCE_DIR}/tests/" AND NOT included IN_LIST found)
-        list(APPEND found ${included})
-        list(APPEND pending ${included})
+    velmora_project_includes(${file} "${search}" included)
+    foreach(header ${included})
+      if(NOT header IN_LIST found AND NOT header IN_LIST layer_headers)
+        list(APPEND found ${header})
+        list(APPEND pending ${header})
       endif()
     endforeach()
   endwhile()
@@ -185,8 +247,80 @@ function(velmora_test_headers sources search out)
   set(${out} ${headers} PARENT_SCOPE)
 endfunction()
 
+# velmora_check_library(<library> <wrappers> <first files> <search folder>):
+# the object library of the include check that compiles the wrappers. Each
+# wrapper's first file is the file whose own includes its compile checks
+# first: the header a source includes first, or else the source or header
+# itself.
+#
+# Parsing the Qt and test framework headers is most of each compile, so a
+# library of several files precompiles a Qt or test framework header that
+# most of its first files include at their head (with clang, whose
+# precompiled headers are read lazily). A compile takes them only if its
+# first file includes every one of them at its head, itself or through the
+# project headers it includes there: their contents then come before any
+# code of the files the compile checks, as they would without them, and a
+# missing include still fails. The other compiles parse alone.
+set(VELMORA_CHECK_SHARED_FILES 5)
+function(velmora_check_library library wrappers firsts search)
+  add_library(${library} OBJECT EXCLUDE_FROM_ALL ${wrappers})
+  velmora_check_target(${library})
+  list(LENGTH wrappers count)
+  if(count LESS VELMORA_CHECK_SHARED_FILES)
+    return()
+  endif()
+  # How many first files include each Qt or test framework header at their
+  # head. The headers of one Qt module share most of what they cost (the
+  # module's base), so each module gives the one header most files include,
+  # if at least half of them do; another would only keep files out.
+  set(names)
+  foreach(first ${firsts})
+    velmora_head_system(${first} "${search}" system)
+    list(FILTER system INCLUDE REGEX "^(Qt[A-Za-z]+|gtest)/")
+    foreach(name ${system})
+      string(MAKE_C_IDENTIFIER "${name}" id)
+      if(NOT DEFINED files_${id})
+        set(files_${id} 0)
+        list(APPEND names ${name})
+      endif()
+      math(EXPR files_${id} "${files_${id}} + 1")
+    endforeach()
+  endforeach()
+  math(EXPR most "(${count} + 1) / 2")
+  set(modules)
+  foreach(name ${names})
+    string(MAKE_C_IDENTIFIER "${name}" id)
+    string(REGEX REPLACE "/.*" "" module ${name})
+    if(files_${id} GREATER_EQUAL most AND (NOT DEFINED best_${module} OR files_${id} GREATER files_${best_${module}}))
+      string(MAKE_C_IDENTIFIER "${name}" best_${module})
+      set(header_${module} ${name})
+      list(APPEND modules ${module})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES modules)
+  set(shared)
+  foreach(module ${modules})
+    list(APPEND shared ${header_${module}})
+  endforeach()
+  if(NOT shared)
+    return()
+  endif()
+  list(SORT shared)
+  foreach(wrapper first IN ZIP_LISTS wrappers firsts)
+    velmora_head_system(${first} "${search}" system)
+    foreach(name ${shared})
+      if(NOT name IN_LIST system)
+        set_source_files_properties(${wrapper} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  list(TRANSFORM shared REPLACE "(.+)" "<\\1>")
+  target_precompile_headers(${library} PRIVATE ${shared})
+endfunction()
+
 # velmora_include_check(): the target include_check (not built by default),
-# which CI runs. A layer header that a checked source includes first is
+# which CI runs. A layer header that a layer's source includes first is
 # compiled alone with that source; the others get a source of their own.
 # CMake reads the first includes as it configures: ./do includes configures
 # anew each time.
@@ -195,17 +329,18 @@ function(velmora_include_check)
   get_property(layers GLOBAL PROPERTY VELMORA_LAYERS)
   get_property(first_includes GLOBAL PROPERTY VELMORA_FIRST_INCLUDES)
   set(wrappers)
+  set(firsts)
   foreach(header ${headers})
     if(NOT header IN_LIST first_includes)
       file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${header})
       set(wrapper ${CMAKE_BINARY_DIR}/include_check/headers/${name}.cpp)
       file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include \"${name}\"\n")
       list(APPEND wrappers ${wrapper})
+      list(APPEND firsts ${header})
     endif()
   endforeach()
   if(wrappers)
-    add_library(header_check OBJECT EXCLUDE_FROM_ALL ${wrappers})
-    velmora_check_target(header_check)
+    velmora_check_library(header_check "${wrappers}" "${firsts}" "")
     target_link_libraries(header_check PRIVATE ${layers})
   endif()
   get_property(checks GLOBAL PROPERTY VELMORA_INCLUDE_CHECKS)
