@@ -16,10 +16,12 @@
 class TChildSanitizerReports {
 public:
   // Children started from now on write there (the sanitizers read their
-  // options as they start; this process keeps its own).
+  // options as they start; this process keeps its own), and nothing else:
+  // the leak checker's list of the suppressions it used is no report.
   TChildSanitizerReports() {
-    const QByteArray logPath = ":log_path=" + QFile::encodeName(folder_.filePath(QStringLiteral("child")));
-    for (const char* options : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) qputenv(options, qgetenv(options) + logPath);
+    const QByteArray options =
+        ":print_suppressions=0:log_path=" + QFile::encodeName(folder_.filePath(QStringLiteral("child")));
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) qputenv(name, qgetenv(name) + options);
   }
 
   void CrashOnAnyReport() const {
