@@ -1,6 +1,7 @@
 // Picture files: wallpapers, staff photos, pictures in templates. The first
 // byte picks the reader (bitmap, JPEG, metafile, icon); the picture is then
 // turned into an image as drawing does, which must stay within the limit.
+#include "child_reports.h"
 #include "fuzz_support.h"
 
 #include "platform/rtl/stream.h"
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const TChildSanitizerReports childReports;
   if (size == 0) return 0;
   std::unique_ptr<TGraphic> graphic = Reader(data[0]);
   TBytesStream stream(FuzzBytes(data + 1, size - 1));
@@ -42,5 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QImage image = graphic->ToImage();
     Require(qint64(image.width()) * image.height() <= kMaxPicturePixels);
   });
+  childReports.CrashOnAnyReport();
   return 0;
 }

@@ -162,6 +162,10 @@ QString FileReadFailureText(const QString& path, int errorNumber) {
     default: break;
   }
   if (cause.isEmpty()) cause = FileWriteTexts::SystemError.toString().arg(SystemErrorText(errorNumber));
+  return FileReadFailureText(path, cause);
+}
+
+QString FileReadFailureText(const QString& path, const QString& cause) {
   return FileWriteTexts::ReadFailure.toString().arg(path, cause);
 }
 

@@ -39,6 +39,9 @@ QString FileWriteFailureText(const QString& path, int errorNumber);
 // a device or a socket, a file where a folder of the path should be
 // (named), or the system's error.
 QString FileReadFailureText(const QString& path, int errorNumber);
+// The same words for a file read whole whose content its reader refuses:
+// the cause is the reader's own text ("不支持的BRF格式").
+QString FileReadFailureText(const QString& path, const QString& cause);
 
 
 // The EFileWriteError that e is, or that it carries nested

@@ -825,7 +825,7 @@ bool TbrDesignerForm::SaveReport(const QString& fileName) {
 
 bool TbrDesignerForm::OpenReport(const QString& fileName) {
   state_.SetPage(nullptr);  // loading frees the pages: the shown one must not be touched after
-  if (!report_->LoadFromFile(fileName)) {
+  if (!report_->LoadFromFile(fileName, TbrReportTemplate::TLoadPurpose::Edit)) {
     state_.SetPage(CurPage());
     return false;
   }
@@ -918,7 +918,7 @@ bool TbrDesignerForm::FileOpen() {
   dialog.SetOptions(ofHideReadOnly | ofFileMustExist);
   if (!dialog.Execute()) return false;
   if (dialog.FilterIndex() == OpenDictionaryFilter && report) {
-    report->LoadShowingFailure([&] { report->DataDictionary().LoadFromFile(dialog.FileName()); });
+    report->LoadShowingFailure([&] { report->DataDictionary().LoadFromFile(dialog.FileName()); }, dialog.FileName());
     return false;
   }
   return OpenReport(dialog.FileName());

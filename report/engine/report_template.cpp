@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_save.h"
+#include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/user_file.h"
 #include "platform/ui/core/application.h"
@@ -118,18 +119,22 @@ QString TbrReportTemplate::GetExpressionText(const QString& expression, TbrView&
   return state.PrescanMode ? QString() : FormatValue(state.CurrentValue, format);
 }
 
-bool TbrReportTemplate::LoadFromFile(const QString& fileName) {
+bool TbrReportTemplate::LoadFromFile(const QString& fileName, TLoadPurpose purpose) {
   if (!QFileInfo::exists(fileName)) return false;
-  if (!LoadShowingFailure([&] {
-        TFileStream stream(fileName, fmOpenRead);
-        LoadFromStream(stream);
-      }))
+  const bool toEdit = purpose == TLoadPurpose::Edit;
+  if (!LoadShowingFailure(
+          [&] {
+            TFileStream stream(fileName, fmOpenRead);
+            if (toEdit && stream.Size() == 0) throw EbrTemplateError(QStringLiteral("The file is empty"));
+            LoadFromStream(stream);
+          },
+          toEdit ? fileName : QString()))
     return false;
   FileName = fileName;
   return true;
 }
 
-bool TbrReportTemplate::LoadShowingFailure(const std::function<void()>& load) {
+bool TbrReportTemplate::LoadShowingFailure(const std::function<void()>& load, const QString& fileName) {
   const auto showError = [](const QString& text) {
     Application->MessageBox(text, LoadLocalizedString(brstr::Error), MB_OK | MB_ICONERROR);
   };
@@ -138,7 +143,8 @@ bool TbrReportTemplate::LoadShowingFailure(const std::function<void()>& load) {
   } catch (const EClassNotFound& missing) {
     showError(missing.Message());
   } catch (const EbrTemplateError&) {
-    showError(LoadLocalizedString(brstr::UnsupportedTemplate));
+    const QString unsupported = LoadLocalizedString(brstr::UnsupportedTemplate);
+    showError(fileName.isEmpty() ? unsupported : FileReadFailureText(fileName, unsupported));
     return false;
   } catch (const EUserFileRefused& refused) {
     showError(refused.Message());

@@ -102,14 +102,17 @@ public:
   // and nothing loaded, for a file that does not exist; a file that cannot
   // be read shows the unsupported-format box and returns false with the
   // report as it was; unregistered add-in classes show the box that lists
-  // them and the rest loads.
-  bool LoadFromFile(const QString& fileName);
+  // them and the rest loads. Opened to edit (the designer), the file is
+  // named in the unsupported-format box, and an empty file is refused so:
+  // it holds no template, and the pages shown would stay under its name.
+  enum class TLoadPurpose { Print, Edit };
+  bool LoadFromFile(const QString& fileName, TLoadPurpose purpose = TLoadPurpose::Print);
   // Runs load (a load of this template, of a new-report template or of the
   // dictionary) and shows its failure as LoadFromFile does: false after the
-  // unsupported-format box or the box naming a file refused (a pipe, a
-  // device, a folder, a file too large: user_file.h), true (the rest
-  // loaded) after the missing-classes box.
-  bool LoadShowingFailure(const std::function<void()>& load);
+  // unsupported-format box (naming fileName when one is given) or the box
+  // naming a file refused (a pipe, a device, a folder, a file too large:
+  // user_file.h), true (the rest loaded) after the missing-classes box.
+  bool LoadShowingFailure(const std::function<void()>& load, const QString& fileName = QString());
   void SaveToFile(const QString& fileName);
 
   // Before an object prints: blob fields and the application's handler (the

@@ -50,6 +50,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtGui/QWindow>
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -564,14 +566,20 @@ private:
   TExceptionEvent handler_;
 };
 
+bool MakeEmptyFile(const QByteArray& path) { return QFile(QFile::decodeName(path)).open(QIODevice::WriteOnly); }
+
+// An empty file holds no report: the designer must not open it as one.
+const TSpecialFile kEmptyFile{"an empty file", MakeEmptyFile, "不支持的BRF格式", "", false};
+
 // 打开 clicked on the designer's toolbar, a report (.brf) or a data
-// dictionary (.brd) chosen where a pipe nobody writes or a link to
-// /dev/zero stands: one box at once, naming the file and its cause rather
-// than the program's sentence for an unexpected failure; the pages being
-// designed stay.
-TEST_F(DesignerOpensOnTheDesktop, OpenNamesAReportOrDictionaryFileThatIsNoRegularFile) {
+// dictionary (.brd) chosen where a pipe nobody writes, a link to /dev/zero
+// or an empty file stands: one box at once, naming the file and its cause
+// rather than the program's sentence for an unexpected failure; the pages
+// being designed and the window's title stay.
+TEST_F(DesignerOpensOnTheDesktop, OpenNamesAReportOrDictionaryFileItCannotRead) {
   QTemporaryDir dir;
   InDesigner([&](TbrDesignerForm& designer) {
+    const QString title = designer.Caption();
     TbrTBButton* open = nullptr;
     for (int i = 0; i < designer.ComponentCount(); ++i)
       if (auto* button = dynamic_cast<TbrTBButton*>(designer.Components(i)))
@@ -579,7 +587,7 @@ TEST_F(DesignerOpensOnTheDesktop, OpenNamesAReportOrDictionaryFileThatIsNoRegula
     ASSERT_NE(open, nullptr);
     for (const auto& [name, filter] : {std::pair{"special.brf", 1}, std::pair{"special.brd", 2}}) {
       const QString file = dir.filePath(QString::fromLatin1(name));
-      for (const TSpecialFile& kind : {kPipeNobodyWrites, kLinkToDevZero}) {
+      for (const TSpecialFile& kind : {kPipeNobodyWrites, kLinkToDevZero, kEmptyFile}) {
         SCOPED_TRACE(file.toStdString() + ": " + kind.name);
         ASSERT_TRUE(PutSpecialFile(kind, file));
         sink_.Calls.clear();
@@ -600,6 +608,7 @@ TEST_F(DesignerOpensOnTheDesktop, OpenNamesAReportOrDictionaryFileThatIsNoRegula
         EXPECT_EQ(sink_.Calls[0].Text,
                   QStringLiteral("文件“%1”无法读取：%2").arg(file, QString::fromUtf8(kind.cause)));
         EXPECT_EQ(page_->Count(), 3) << "the pages being designed stay";
+        EXPECT_EQ(designer.Caption(), title);
       }
     }
   });

@@ -33,6 +33,7 @@
 #include "report/windows/format_form.h"
 #include "report/windows/preview_form.h"
 #include "tests/report/designer_dialog_support.h"
+#include "tests/support/file_probes.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/key_input.h"
 #include "tests/support/open_roads.h"
@@ -55,6 +56,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -1122,29 +1124,48 @@ TEST_F(DesignerFormTest, SavesOntoAFullDiskKeepTheOldFilesAndSaySo) {
 
 // A report or dictionary file cut short gets the unsupported-format box once;
 // the report keeps the pages being designed.
-TEST_F(DesignerFormTest, DamagedReportAndDictionaryFilesAreSaidOnce) {
+// A report or dictionary file that 打开 cannot read (cut short, empty, noise)
+// gets one box naming the file in the format's own words; the report opened
+// before keeps its pages, its file name and the window's title.
+TEST_F(DesignerFormTest, AReportOrDictionaryFileThatCannotBeReadIsRefusedNamingIt) {
   QTemporaryDir dir;
   TTestDialogSink sink;
   report_.Dictionary.Variables = {{QStringLiteral("合计"), QStringLiteral("1+1")}};
-  const QString reportFile = dir.filePath(QStringLiteral("damaged.brf"));
-  const QString dictionaryFile = dir.filePath(QStringLiteral("damaged.brd"));
-  report_.SaveToFile(reportFile);
+  const QString opened = dir.filePath(QStringLiteral("入库单.brf"));
+  report_.SaveToFile(opened);
+  AnswerWithFilter(sink, opened, 1);
+  ASSERT_TRUE(form_->FileOpen());
+  const QString title = form_->Caption();
+  const QByteArray report = SavedBytesOf(opened);
+  const QString dictionaryFile = dir.filePath(QStringLiteral("入库单.brd"));
   report_.DataDictionary().SaveToFile(dictionaryFile);
+  QByteArray noise(1 << 20, '\0');
+  std::mt19937 generator(55345);  // the same bytes on every machine
+  for (char& byte : noise) byte = static_cast<char>(generator());
   const struct {
+    const char* what;
     QString file;
+    QByteArray bytes;
     int filter;
-  } cases[] = {{reportFile, 1}, {dictionaryFile, 2}};
+  } cases[] = {
+      {"a report cut short", dir.filePath(QStringLiteral("cut.brf")), report.left(report.size() - 3), 1},
+      {"an empty report file", dir.filePath(QStringLiteral("empty.brf")), QByteArray(), 1},
+      {"a report file of noise", dir.filePath(QStringLiteral("noise.brf")), noise, 1},
+      {"a dictionary cut short", dictionaryFile, SavedBytesOf(dictionaryFile).chopped(3), 2},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.file.toStdString());
-    QFile::resize(c.file, QFile(c.file).size() - 3);
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(PutSavedBytes(c.file, c.bytes));
     sink.Calls.clear();
     AnswerWithFilter(sink, c.file, c.filter);
     EXPECT_FALSE(form_->FileOpen());
     ASSERT_EQ(sink.Calls.size(), 1u);
-    EXPECT_EQ(sink.Calls[0].Text, LoadLocalizedString(brstr::UnsupportedTemplate));
+    EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("文件“%1”无法读取：不支持的BRF格式").arg(c.file));
     EXPECT_EQ(sink.Calls[0].Caption, LoadLocalizedString(brstr::Error));
-    EXPECT_EQ(page_->Count(), 2) << "the pages being designed stay";
-    EXPECT_EQ(form_->CurDocName(), LoadLocalizedString(brstr::Untitled));
+    ASSERT_EQ(report_.Pages().Count(), 1);
+    EXPECT_EQ(report_.Pages().GetPage(0)->Count(), 2) << "the pages being designed stay";
+    EXPECT_EQ(form_->CurDocName(), opened);
+    EXPECT_EQ(form_->Caption(), title);
   }
 }
 

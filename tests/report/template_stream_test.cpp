@@ -408,8 +408,8 @@ TEST_F(TemplateStreamTest, LoadingAFileShowsTheErrorBoxOnce) {
     bool loaded;
     QString text;
   } cases[] = {
-      {newer, false, QStringLiteral("不支持的FRF格式")},
-      {ValidTemplate().left(40), false, QStringLiteral("不支持的FRF格式")},
+      {newer, false, QStringLiteral("不支持的BRF格式")},
+      {ValidTemplate().left(40), false, QStringLiteral("不支持的BRF格式")},
       {WithUnknownAddIn(), true,
        QStringLiteral("Report contains the following non-plugged components:\rTbrNone\rYou must include these "
                       "components into your project.")},

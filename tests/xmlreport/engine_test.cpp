@@ -9,6 +9,7 @@
 #include "platform/ui/graphics/graphics_objects.h"
 #include "xmlreport/data/db_data_set.h"
 #include "xmlreport/data/styles.h"
+#include "xmlreport/objects/bands.h"
 #include "xmlreport/objects/picture_view.h"
 
 #include <QtCore/QBuffer>
@@ -478,8 +479,24 @@ TEST_F(XmlReportEngine, PagesLeftBehindArePackedAndBuildSaveAndLoadAsBefore) {
   EXPECT_EQ(both.size(), 2 * lines.size() - 1);  // the shared page has one footer
 }
 
+// A band that counts its living objects: whatever a refused file made must be freed.
+class TxrCountedBand : public TxrPageHeader {
+public:
+  explicit TxrCountedBand(TComponent* owner) : TxrPageHeader(owner) { ++Living; }
+  ~TxrCountedBand() override { --Living; }
+  static inline int Living = 0;
+};
+
+const bool counted_band_registered = [] {
+  RegisterClassInfo<TxrCountedBand, TxrPageHeader>(QStringLiteral("TxrCountedBand"));
+  return true;
+}();
+
 TEST_F(XmlReportEngine, ABrokenPreparedFileRaisesOneClearErrorAndLeavesTheStoreEmpty) {
   const char* files[] = {
+      // A band where a source page belongs.
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages><page0/></previewpages>"
+      "<sourcepages><TxrCountedBand Name=\"PageHeader1\"/></sourcepages></preparedreport>",
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages><page7/></previewpages></preparedreport>",
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><dictionary><m1 name=\"Page\"/></dictionary></preparedreport>",
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><sourcepages><TxrNoSuchPage/></sourcepages></preparedreport>",
@@ -508,6 +525,7 @@ TEST_F(XmlReportEngine, ABrokenPreparedFileRaisesOneClearErrorAndLeavesTheStoreE
       EXPECT_TRUE(e.Message().startsWith("Invalid prepared report: ")) << e.Message().toStdString();
     }
     EXPECT_EQ(report.PreparedPages().Count(), 0);
+    EXPECT_EQ(TxrCountedBand::Living, 0) << file;
   }
 }
 

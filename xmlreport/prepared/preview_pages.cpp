@@ -3,6 +3,7 @@
 #include "xmlreport/prepared/preview_pages.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_save.h"
 #include "platform/rtl/stream.h"
@@ -18,6 +19,7 @@
 #include <QtCore/QFile>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -41,6 +43,16 @@ bool IsPageFooter(const TxrComponent* object) {
 double AttributeOr(const TxrXMLItem* element, const QString& name, double fallback) {
   const QString text = element->Prop(name);
   return text.isEmpty() ? fallback : StrToFloatTolerant(text);
+}
+
+// A new page of the class a stored element names, owned here; a class that
+// makes no report page raises EReadError with refusal, its object freed.
+std::unique_ptr<TxrReportPage> CreateStoredPage(const TClassInfo* cls, const QString& refusal) {
+  std::unique_ptr<TComponent> made(cls->Create(nullptr));
+  auto* page = dynamic_cast<TxrReportPage*>(made.get());
+  if (!page) throw EReadError(refusal);
+  made.release();
+  return std::unique_ptr<TxrReportPage>(page);
 }
 
 QString PositionAttributes(const QString& text, int page, int top) {
@@ -441,11 +453,9 @@ std::unique_ptr<TxrReportPage> TxrPreviewPages::BuildPage(TxrXMLItem* element) {
   if (whole) element = whole.get();
   const int source = SourceIndexOf(element);
   const TClassInfo* cls = source >= 0 ? SourcePage(source)->ClassInfo() : FindClass(element->Name());
-  std::unique_ptr<TxrComponent> built(dynamic_cast<TxrComponent*>(cls->Create(nullptr)));
-  auto* page = dynamic_cast<TxrReportPage*>(built.get());
-  if (!page) throw EReadError(QStringLiteral("Invalid prepared report: %1 is no page").arg(element->Name()));
-  built.release();
-  std::unique_ptr<TxrReportPage> owned(page);
+  std::unique_ptr<TxrReportPage> owned =
+      CreateStoredPage(cls, QStringLiteral("Invalid prepared report: %1 is no page").arg(element->Name()));
+  TxrReportPage* page = owned.get();
   if (source >= 0) {
     page->Assign(SourcePage(source));
     TxrXMLSerializer serializer(nullptr);  // one for the page: it keeps what it learnt of each class
@@ -550,10 +560,11 @@ void TxrPreviewPages::RebuildSourcePages() {
   TxrXMLSerializer serializer(nullptr);
   for (int i = 0; i < sources->Count(); ++i) {
     TxrXMLItem* element = sources->Items(i);
-    auto* created = dynamic_cast<TxrReportPage*>(FindClass(element->Name())->Create(nullptr));
-    if (!created) throw EReadError(QStringLiteral("source page %1 is no report page").arg(i));
-    sourcePages_.emplace_back(created);
-    serializer.ReadTree(created, element);
+    TxrReportPage* page = sourcePages_
+                              .emplace_back(CreateStoredPage(FindClass(element->Name()),
+                                                             QStringLiteral("source page %1 is no report page").arg(i)))
+                              .get();
+    serializer.ReadTree(page, element);
   }
   sources->Clear();
   const TxrXMLItem* dictionary = Section(QStringLiteral("dictionary"));

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/user_file.h"
+#include "platform/spreadsheet/program/compound_directory.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -96,6 +97,7 @@ private:
   void Open() {
     const TUserFile file(path_, UserFileLimit::Document);
     if (file.Failure() != 0) RaiseUnreadableFile(file);
+    if (!CompoundDirectoryNamesFit(file.Descriptor())) Damaged();
     if (freexl_open(QFile::encodeName(file.DescriptorPath()).constData(), &handle_) != FREEXL_OK) {
       Close();
       RaiseSpreadsheetError(path_, QStringLiteral("not a spreadsheet file"));

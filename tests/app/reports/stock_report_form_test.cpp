@@ -139,7 +139,7 @@ TEST_F(StockReportForm, ATemplateThatCannotBeReadShowsTheEngineBoxOnceAndLoadsNo
   file.remove();
   EXPECT_FALSE(loaded);
   ASSERT_EQ(sink.Calls.size(), 1u);
-  EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("不支持的FRF格式"));
+  EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("不支持的BRF格式"));
   EXPECT_EQ(sink.Calls[0].Caption, QStringLiteral("错误"));
 }
 

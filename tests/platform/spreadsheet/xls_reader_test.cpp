@@ -5,11 +5,17 @@
 #include "platform/rtl/date_time.h"
 #include "platform/spreadsheet/workbook_reader.h"
 #include "platform/spreadsheet/xls_reader.h"
+#include "platform/spreadsheet/xls_transfer.h"
+#include "tests/support/instruction_growth.h"
 #include "tests/support/open_roads.h"
+#include "tests/support/progress_wait.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/xls_builder.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -69,6 +75,38 @@ TEST(XlsReader, RefusesDamagedWorkbooks) {
     file.close();
     EXPECT_THROW(ReadWorkbookSheet(path, QStringLiteral("表")), ESpreadsheetError) << i;
   }
+}
+
+// freexl hands iconv a directory entry's name with the length the entry
+// states: one past the 64-byte name field makes it read memory the file
+// never filled. Such a workbook is answered as damaged before the library
+// reads it, with no such read: valgrind watches the reader program, or, in
+// sanitizer builds, the program's own sanitizers do.
+TEST(XlsReader, ADirectoryEntryNamingMoreThanItsFieldIsRefusedBeforeTheLibraryReadsIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("long_name.xls"));
+  QByteArray workbook = BuildXls({{QStringLiteral("表"), {{Variant(1.0)}}}});
+  const qsizetype root = workbook.indexOf(QByteArray(reinterpret_cast<const char*>(u"Root Entry"), 20));
+  ASSERT_GE(root, 0);
+  workbook[root + 64] = '\xff';  // the name's length in bytes
+  workbook[root + 65] = '\xff';
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(workbook) == workbook.size());
+  file.close();
+  const QStringList reader = {QStringLiteral(VELMORA_XLS_READER_PROGRAM), QStringLiteral("names"), path};
+  QProcess process;
+  if (kInstructionsCountable) {  // where valgrind can run the program
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    ASSERT_FALSE(valgrind.isEmpty()) << "valgrind is not installed";
+    process.start(valgrind, QStringList{QStringLiteral("-q"), QStringLiteral("--error-exitcode=99")} + reader);
+  } else {
+    process.start(reader.first(), reader.mid(1));
+  }
+  ASSERT_TRUE(WaitForExit(process, "the reader program"));
+  const QString checked = QString::fromLocal8Bit(process.readAllStandardError());
+  ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << checked.toStdString();
+  ASSERT_EQ(process.exitCode(), 0) << checked.toStdString();
+  EXPECT_THROW(DecodeSheetNamesAnswer(path, process.readAllStandardOutput()), ESpreadsheetError);
 }
 
 }  // namespace
