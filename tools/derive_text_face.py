@@ -52,7 +52,11 @@ def rename(font):
 
 
 def main(source, index, output):
-    font = TTFont(source, fontNumber=int(index), lazy=True)
+    # The outlines are copied as they stand: recomputing their bounds would
+    # read and rewrite every glyph (most of a build's minute per face) to
+    # write the same bytes, and the source's timestamp keeps the face the
+    # same from build to build.
+    font = TTFont(source, fontNumber=int(index), lazy=True, recalcBBoxes=False, recalcTimestamp=False)
     drop_shared_radicals(font)
     drop_features(font, {'locl', 'liga'})
     rename(font)
