@@ -143,8 +143,11 @@ TEST(RichEditContent, SectionEndsAndPicturesGiveTheRichEditsLines) {
       {"{\\rtf1\\sect" + table, u"\r\na\r\ny"},
       {"{\\rtf1 x\\sect" + table, u"x\r\na\r\ny"},
       {"{\\rtf1\\trowd\\cellx1000\\intbl a\\sect b\\cell\\row}", u"a\r\nb\r\n"},
-      // In a cell too, where the word processor glues the words around a page break.
+      // In a cell too, where the word processor glues the words around a page
+      // break; a cell's end, and a row's that no "\cell" ended, is a paragraph's.
       {"{\\rtf1\\trowd\\cellx1000\\intbl a\\par\\sect b\\page c\\cell\\row}", u"a\r\nb\r\nc\r\n"},
+      {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell\\sect b\\cell\\row}", u"a\r\nb\r\n"},
+      {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\row\\pard\\sect B\\par}", u"a\r\nb\r\nB\r\n"},
       {"{\\rtf1 " + picture + table, u"\uFFFC\r\na\r\ny"},
       {"{\\rtf1 x\\par " + picture + table, u"x\r\n\uFFFC\r\na\r\ny"},
       {"{\\rtf1 " + picture + "\\par" + table, u"\uFFFC\r\na\r\ny"},
