@@ -147,6 +147,9 @@ TEST(RichEditContent, SectionEndsAndPicturesGiveTheRichEditsLines) {
       // break; a cell's end, and a row's that no "\cell" ended, is a paragraph's.
       {"{\\rtf1\\trowd\\cellx1000\\intbl a\\par\\sect b\\page c\\cell\\row}", u"a\r\nb\r\nc\r\n"},
       {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell\\sect b\\cell\\row}", u"a\r\nb\r\n"},
+      {"{\\rtf1\\trowd\\cellx2000\\pard\\intbl\\itap2 N1\\nestcell\\sect N2\\nestcell"
+       "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1\\cell\\row}",
+       u"N1\r\nN2\r\n"},
       {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\row\\pard\\sect B\\par}", u"a\r\nb\r\nB\r\n"},
       {"{\\rtf1 " + picture + table, u"\uFFFC\r\na\r\ny"},
       {"{\\rtf1 x\\par " + picture + table, u"x\r\n\uFFFC\r\na\r\ny"},
