@@ -151,6 +151,9 @@ TEST(RichEditContent, SectionEndsAndPicturesGiveTheRichEditsLines) {
        "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1\\cell\\row}",
        u"N1\r\nN2\r\n"},
       {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\row\\pard\\sect B\\par}", u"a\r\nb\r\nB\r\n"},
+      // A table's end is a paragraph's, whatever ended the one before the table.
+      {"{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard\\sect B\\par}", u"a\r\nB\r\n"},
+      {"{\\rtf1 A\\sect\\trowd\\cellx1000\\intbl a\\cell\\row\\pard\\sect B\\par}", u"A\r\na\r\nB\r\n"},
       {"{\\rtf1 " + picture + table, u"\uFFFC\r\na\r\ny"},
       {"{\\rtf1 x\\par " + picture + table, u"x\r\n\uFFFC\r\na\r\ny"},
       {"{\\rtf1 " + picture + "\\par" + table, u"\uFFFC\r\na\r\ny"},
