@@ -183,12 +183,12 @@ QStringList ShownParagraphs(const QString& text) {
 }
 
 // Section, page and column breaks give the paragraphs a word processor
-// shows (each row's paragraphs are LibreOffice's, read from its text
-// conversion of the row's document): a break ends the paragraph it stands
-// in, but one right after a "\par" or a table adds none, so the section
-// ends word processors write ("text\par \sect") add no empty paragraph,
-// and no two words around a break are one. Read on both roads and saved
-// twice: the second save is the first.
+// shows (each row's are those of the word processor `./do interop` runs,
+// read from its plain-text conversion of the row's document): a break ends
+// the paragraph it stands in, but one right after a "\par" or a table adds
+// none, so the section ends word processors write ("text\par \sect") add
+// no empty paragraph, and no two words around a break are one. Read on
+// both roads and saved twice: the second save is the first.
 TEST(RichEditContent, BreaksGiveTheParagraphsWordProcessorsShow) {
   const QByteArray table = "\\trowd\\cellx1000\\intbl a\\cell\\row\\pard ";
   const struct {
