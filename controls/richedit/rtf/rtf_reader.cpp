@@ -479,10 +479,10 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
   } else if (word == "par") {
     BreakParagraph();
     breaks_.ParagraphEnded();
+  } else if (RowWord(token)) {
   } else if (RtfBreaks::IsBreak(word)) {
     FlushText();  // text before the break is its paragraph's
     if (breaks_.EndsParagraph()) BreakParagraph();
-  } else if (RowWord(token)) {
   } else if (const char16_t symbol = RtfSymbolCharacter(word)) {
     Text(QString(QChar(symbol)));
   } else if (!CharacterWord(token)) {
