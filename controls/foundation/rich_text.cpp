@@ -11,6 +11,7 @@
 #include "controls/foundation/rich_text.h"
 
 #include "controls/foundation/field_lists.h"
+#include "controls/foundation/rtf_breaks.h"
 #include "controls/foundation/rtf_table_place.h"
 #include "controls/foundation/rtf_tokenizer.h"
 #include "platform/data/data_set.h"
@@ -32,25 +33,20 @@ bool IsHiddenDestination(const QByteArray& word) {
       "listoverridetable", "rsidtbl", "generator", "themedata", "colorschememapping",
       "datastore", "latentstyles", "xmlnstbl", "header", "headerl", "headerr", "headerf",
       "footer", "footerl", "footerr", "footerf", "fldinst", "pntext", "pntxta", "pntxtb",
-      "filetbl", "revtbl", "mmathPr", "nonesttables", "nonshppict"};
+      "filetbl", "revtbl", "mmathPr", "nonesttables", "nonshppict", "listtext", "footnote", "pn"};
   for (const char* name : hidden)
     if (word == name) return true;
   return false;
 }
 
-// Control words that stand for characters.
-QString SymbolOfWord(const QByteArray& word) {
-  struct Symbol {
-    const char* word;
-    const char16_t* text;
-  };
-  static const Symbol symbols[] = {
-      {"line", u"\r\n"},     {"tab", u"\t"},
-      {"emdash", u"\u2014"}, {"endash", u"\u2013"}, {"bullet", u"\u2022"},
-      {"lquote", u"\u2018"}, {"rquote", u"\u2019"}, {"ldblquote", u"\u201C"}, {"rdblquote", u"\u201D"}};
-  for (const Symbol& s : symbols)
-    if (word == s.word) return QString::fromUtf16(s.text);
-  return QString();
+// A character as the rich edit's text gives it: line and paragraph
+// separators end a line, a no-break space is a space, and control
+// characters other than the tab are no text.
+QString AsTheRichEditsText(char16_t c) {
+  if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) return QStringLiteral("\r\n");
+  if (c == QChar::Nbsp) return QStringLiteral(" ");
+  if (c < 0x20 && c != u'\t') return QString();
+  return QString(QChar(c));
 }
 
 class RtfTextReader {
@@ -125,7 +121,7 @@ private:
   }
 
   void Text(const QString& text) {
-    if (state_.hidden) return;
+    if (state_.hidden || text.isEmpty()) return;
     Flush();
     Place();
     out_ += text;
@@ -135,15 +131,28 @@ private:
   // Text goes into the current cell of a table, or after the table, which
   // it ends.
   void Place() {
+    breaks_.Shown();
     if (inTable_) return EnterCell();
     EndTable();
     paragraphOpen_ = true;
   }
 
-  // "\par": the paragraph's line ends.
+  // The paragraph's line ends.
   void EndParagraph() {
+    if (state_.hidden) return;
     Text(QStringLiteral("\r\n"));
-    if (!state_.hidden) paragraphOpen_ = false;
+    paragraphOpen_ = false;
+  }
+
+  // "\par"
+  void ParagraphMark() {
+    EndParagraph();
+    if (!state_.hidden) breaks_.ParagraphEnded();
+  }
+
+  // "\sect", "\page", "\column" (rtf_breaks.h)
+  void Break() {
+    if (!state_.hidden && breaks_.EndsParagraph()) EndParagraph();
   }
 
   void EnterCell() {
@@ -214,6 +223,7 @@ private:
     }
     EnterCell();
     if (!lineApart_) Text(QStringLiteral("\r\n"));
+    breaks_.ParagraphEnded();
     if (word != "cell") return void(lineApart_ = true);
     ++place_.column;
     cellOpen_ = false;
@@ -231,6 +241,7 @@ private:
       inTable_ = false;
     } else if (word == "row") {
       EndRow();
+      breaks_.ParagraphEnded();
     } else if (word == "trowd") {
       definedCells_ = 0;
     } else if (word == "cellx") {
@@ -244,10 +255,10 @@ private:
   void ControlSymbol(char c) {
     switch (c) {
       case '\\': case '{': case '}': Bytes(QByteArray(1, c)); break;
-      case '~': Text(QString(QChar(0x00A0))); break;
+      case '~': Text(AsTheRichEditsText(QChar::Nbsp)); break;
       case '_': Text(QStringLiteral("-")); break;
       case '*': state_.starred = true; break;
-      case '\n': EndParagraph(); break;
+      case '\n': ParagraphMark(); break;
       default: break;
     }
   }
@@ -262,17 +273,19 @@ private:
       state_.hidden = true;
     } else if (word == "u" && token.hasParameter) {
       const int number = token.parameter;
-      Text(QString(QChar(static_cast<char16_t>(number < 0 ? number + 65536 : number))));
+      Text(AsTheRichEditsText(static_cast<char16_t>(number < 0 ? number + 65536 : number)));
       if (!state_.hidden) pendingSkip_ = state_.unicodeSkip;
     } else if (word == "uc" && token.hasParameter) {
       state_.unicodeSkip = qMax(0, token.parameter);
     } else if (IsHiddenDestination(word)) {
       state_.hidden = true;
     } else if (!state_.hidden && TableWord(token)) {
-    } else if (word == "par" || word == "sect") {  // a section's end ends its paragraph
-      EndParagraph();
-    } else if (const QString symbol = SymbolOfWord(word); !symbol.isEmpty()) {
-      Text(symbol);
+    } else if (word == "par") {
+      ParagraphMark();
+    } else if (RtfBreaks::IsBreak(word)) {
+      Break();
+    } else if (const char16_t symbol = RtfSymbolCharacter(word)) {
+      Text(AsTheRichEditsText(symbol));
     }
   }
 
@@ -288,6 +301,7 @@ private:
   bool cellOpen_ = false;  // text entered the cell since its "\cell"
   bool lineApart_ = false;  // a cell's line ended and no text followed
   bool paragraphOpen_ = false;  // text outside a table since the last "\par"
+  RtfBreaks breaks_;
   // The table being read: where its text starts, its columns (those its
   // first row defined, or more that a row filled), its rows ended so far
   // (where their text ends, the cells they filled) and the cells the current

@@ -116,3 +116,17 @@ bool RtfTokenizer::SkipGroup() {
   }
   return true;
 }
+
+char16_t RtfSymbolCharacter(QByteArrayView word) {
+  struct Symbol {
+    QByteArrayView word;
+    char16_t character;
+  };
+  static const Symbol symbols[] = {
+      {"line", u'\u2028'},   {"tab", u'\t'},        {"emdash", u'\u2014'},   {"endash", u'\u2013'},
+      {"bullet", u'\u2022'}, {"lquote", u'\u2018'}, {"rquote", u'\u2019'},   {"ldblquote", u'\u201C'},
+      {"rdblquote", u'\u201D'}, {"emspace", u'\u2003'}, {"enspace", u'\u2002'}};
+  for (const Symbol& s : symbols)
+    if (word == s.word) return s.character;
+  return 0;
+}

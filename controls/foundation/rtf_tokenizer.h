@@ -1,12 +1,15 @@
 // The tokens of RTF bytes: groups, control words with their parameters,
 // control symbols, "\'hh" bytes, runs of text and "\bin" data. Both the
 // rich edit's reader and the foundation's plain-text reader walk these.
+// A control word that stands for a character ("\tab", "\emdash" ...) is
+// read as the same character on both roads.
 // Bounds hold against hostile bytes: a word is at most kMaxWordLength
 // letters, a parameter is clamped to the int range, "\bin" takes no more
 // than the bytes that are left.
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 
 struct RtfToken {
   enum Kind { GroupStart, GroupEnd, ControlWord, ControlSymbol, HexByte, Text, Binary, End };
@@ -39,3 +42,7 @@ private:
   const QByteArray& in_;
   qsizetype pos_ = 0;
 };
+
+// The character a control word stands for ("\line" is U+2028, the line
+// separator), or 0 when the word stands for none.
+char16_t RtfSymbolCharacter(QByteArrayView word);

@@ -4,10 +4,12 @@
 Each fixture (a document the word processor wrote, or one whose text
 leaves its face and size to the document's defaults) is read and written
 again by the rich edit's codec (rtf_rewrite); the word processor converts
-both to HTML and to flat ODF, and the two conversions must show the same
-text with the same effects, highlight, lists and tables (from HTML), and
-each character in the face and size of its script (from flat ODF, which
-keeps the Latin and the Asian properties apart). A document typed in the
+both to HTML, flat ODF and plain text, and the two conversions must show
+the same text with the same effects, highlight, lists and tables (from
+HTML), each character in the face and size of its script (from flat ODF,
+which keeps the Latin and the Asian properties apart), and the same
+paragraphs (from plain text, a line each: a section or column break must
+add none). A document typed in the
 editor window must show the effects it was typed with.
 
 usage: word_processor_check.py <rtf_rewrite> <fixture folder> <work folder>
@@ -19,8 +21,8 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-FIXTURES = ["word_processor.rtf", "word_processor_picture.rtf", "word_processor_chinese.rtf", "default_face.rtf",
-            "default_face_plain.rtf"]
+FIXTURES = ["word_processor.rtf", "word_processor_picture.rtf", "word_processor_chinese.rtf",
+            "word_processor_breaks.rtf", "default_face.rtf", "default_face_plain.rtf"]
 
 
 class Runs(html.parser.HTMLParser):
@@ -184,12 +186,17 @@ class ScriptFaces:
 PROFILE = None  # the word processor's settings folder, inside the work folder
 
 
-def convert(source, folder, kind):
+def convert(source, folder, kind, extension=None):
     folder.mkdir(parents=True, exist_ok=True)
     subprocess.run(["soffice", "-env:UserInstallation=" + PROFILE.as_uri(), "--headless", "--convert-to", kind,
                     "--outdir", str(folder), str(source)],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return (folder / (source.stem + "." + kind)).read_text(encoding="utf-8")
+    return (folder / (source.stem + "." + (extension or kind))).read_text(encoding="utf-8-sig")
+
+
+def paragraphs_of(source, folder):
+    """The paragraphs the word processor shows, table cells included, one a line."""
+    return convert(source, folder, "txt:Text", "txt").split("\n")
 
 
 def runs_of(source, folder):
@@ -228,6 +235,9 @@ def compare_fixture(rewrite, fixture, work):
     before, after = highlighted(theirs_odf), highlighted(ours_odf)
     if before != after:
         faults.append("highlight: %s written as %s" % (before, after))
+    before, after = paragraphs_of(fixture, work / "theirs-text"), paragraphs_of(ours, work / "ours-text")
+    if before != after:
+        faults.append("paragraphs: %d written as %d: %s" % (len(before), len(after), after))
     return faults
 
 

@@ -6,6 +6,7 @@
 #include "controls/richedit/rtf/rtf_reader.h"
 
 #include "controls/foundation/rich_text.h"
+#include "controls/foundation/rtf_breaks.h"
 #include "controls/foundation/rtf_table_place.h"
 #include "controls/foundation/rtf_tokenizer.h"
 #include "controls/richedit/rtf/rtf_format.h"
@@ -50,7 +51,8 @@ constexpr int kMaxLists = 1024;
 constexpr int kMaxListLevels = 9;
 
 enum class Destination {
-  Text, FontTable, ColorTable, ListTable, ListOverrideTable, FieldInstruction, Picture, Object, ObjectResult
+  Text, FontTable, ColorTable, ListTable, ListOverrideTable, FieldInstruction, Picture, Object, ObjectResult,
+  ParagraphNumber  // "\pn": a paragraph's old-style number, its text not shown
 };
 enum class CodePage { Gbk, Latin1 };
 
@@ -141,7 +143,7 @@ bool IsSkippedDestination(QByteArrayView word) {
 // Words that open a destination the reader reads.
 bool IsReadDestination(QByteArrayView word) {
   static const QByteArrayView destinations[] = {"fonttbl", "listtable", "listoverridetable", "colortbl", "fldinst",
-                                                "fldrslt", "pict",      "object",            "result"};
+                                                "fldrslt", "pict",      "object",            "result",   "pn"};
   return std::find(std::begin(destinations), std::end(destinations), word) != std::end(destinations);
 }
 
@@ -149,20 +151,6 @@ bool IsReadDestination(QByteArrayView word) {
 bool IsKnownStarred(QByteArrayView word) {
   return word == "fldinst" || word == "pn" || word == "shppict" || word == "listtable" ||
          word == "listoverridetable";
-}
-
-QString SymbolWordText(QByteArrayView word) {
-  struct Symbol {
-    QByteArrayView word;
-    char16_t text;
-  };
-  static const Symbol symbols[] = {
-      {"line", u'\u2028'},   {"tab", u'\t'},        {"emdash", u'\u2014'},   {"endash", u'\u2013'},
-      {"bullet", u'\u2022'}, {"lquote", u'\u2018'}, {"rquote", u'\u2019'},   {"ldblquote", u'\u201C'},
-      {"rdblquote", u'\u201D'}, {"emspace", u'\u2003'}, {"enspace", u'\u2002'}};
-  for (const Symbol& s : symbols)
-    if (word == s.word) return QString(QChar(s.text));
-  return QString();
 }
 
 // Bytes in a code page other than GBK and Latin-1, through iconv; empty when
@@ -322,6 +310,7 @@ private:
   void FlushText();
   void InsertRun(const QString& text, bool asian);
   bool AssociatedWord(const RtfToken& token);
+  void BreakParagraph();
   void EndParagraph();
   void FinishFontName();
   void FinishEmbedded(const GroupState& group);
@@ -359,6 +348,7 @@ private:
   bool countedTableEnded_ = false;
   int countedRows_ = 0;
   bool inTable_ = false;  // "\intbl": the paragraph is in a table cell
+  RtfBreaks breaks_;
   QList<TabStop> tabs_;
   QTextOption::TabType nextTabType_ = QTextOption::LeftTab;
 
@@ -471,6 +461,7 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     case Destination::Picture: return PictureWord(token);
     case Destination::Object:
     case Destination::ObjectResult: return;
+    case Destination::ParagraphNumber: return void(ParagraphWord(token));
     default: break;
   }
   const QByteArrayView word = token.word;
@@ -485,19 +476,15 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     defaultCodePage_ = token.parameter == kGbkCodePage ? CodePage::Gbk : CodePage::Latin1;
   } else if (word == "deff") {
     defaultFont_ = token.parameter;
-  } else if (word == "par" || word == "sect") {  // a section's end ends its paragraph
-    FlushText();
-    PlaceContent();
-    EndParagraph();
-    if (counting_) return;
-    // Marked before the next paragraph starts, which takes the mark too: a
-    // table right after joins the two.
-    if (const QTextBlock ended = cursor_->block(); ended.position() == 0 && ended.length() == 1)
-      MarkFirstParagraphEnded(ended);
-    cursor_->insertBlock();
+  } else if (word == "par") {
+    BreakParagraph();
+    breaks_.ParagraphEnded();
   } else if (RowWord(token)) {
-  } else if (const QString text = SymbolWordText(word); !text.isEmpty()) {
-    Text(text);
+  } else if (RtfBreaks::IsBreak(word)) {
+    FlushText();  // text before the break is its paragraph's
+    if (breaks_.EndsParagraph()) BreakParagraph();
+  } else if (const char16_t symbol = RtfSymbolCharacter(word)) {
+    Text(QString(QChar(symbol)));
   } else if (!CharacterWord(token)) {
     ParagraphWord(token);
   }
@@ -546,6 +533,8 @@ bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
     objectTwips_ = QSize();
   } else if (word == "result" && at == Destination::Object) {
     state_.destination = Destination::ObjectResult;
+  } else if (word == "pn" && inText) {
+    state_.destination = Destination::ParagraphNumber;
   } else {
     return false;
   }
@@ -721,7 +710,8 @@ void RtfDocumentReader::Bytes(const QByteArray& bytes) {
     case Destination::Object:
     case Destination::ObjectResult:
     case Destination::ListTable:
-    case Destination::ListOverrideTable: return;
+    case Destination::ListOverrideTable:
+    case Destination::ParagraphNumber: return;
     case Destination::Text:
     case Destination::FieldInstruction: break;
   }
@@ -799,6 +789,19 @@ void RtfDocumentReader::InsertRun(const QString& text, bool asian) {
   // when the cell ends.
   if (cursor_->atBlockStart() && cursor_->block().length() == 1) cursor_->setBlockCharFormat(format);
   cursor_->insertText(text, format);
+}
+
+// Ends the paragraph: the text after goes into a new one.
+void RtfDocumentReader::BreakParagraph() {
+  FlushText();
+  PlaceContent();
+  EndParagraph();
+  if (counting_) return;
+  // Marked before the next paragraph starts, which takes the mark too: a
+  // table right after joins the two.
+  if (const QTextBlock ended = cursor_->block(); ended.position() == 0 && ended.length() == 1)
+    MarkFirstParagraphEnded(ended);
+  cursor_->insertBlock();
 }
 
 void RtfDocumentReader::EndParagraph() {
@@ -907,17 +910,20 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
     inTable_ = true;
     FlushText();
     EndParagraph();
+    breaks_.ParagraphEnded();
     ++table_.column;
     table_.textApart = table_.column >= kMaxRtfTableColumns;  // the next cell's text goes to the last column too
   } else if (word == "nestcell" || word == "nestrow") {
     if (!inTable_) return true;  // no table holds the cell: its text runs on
     FlushText();
     EndParagraph();
+    breaks_.ParagraphEnded();
     table_.textApart = true;
   } else if (word == "row") {
     FlushText();
     KeepRowDefinition();
     table_.EndRow();
+    breaks_.ParagraphEnded();
   } else {
     return false;
   }
@@ -982,6 +988,7 @@ void RtfDocumentReader::PlaceCursor() {
 // Text, pictures and paragraph ends go where PlaceCursor puts them, in a
 // paragraph of their own after a cell that shares their table cell.
 void RtfDocumentReader::PlaceContent() {
+  breaks_.Shown();
   PlaceCursor();
   if (!table_.textApart) return;
   table_.textApart = false;

@@ -11,6 +11,7 @@
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/form.h"
+#include "tests/controls/richedit/rtf_fixture.h"
 #include "tests/support/key_input.h"
 #include "tests/support/picture_output.h"
 #include "tests/support/qstring_printer.h"
@@ -21,6 +22,7 @@
 #include <QtGui/QTextDocument>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QTextEdit>
@@ -34,9 +36,16 @@
 
 namespace {
 
+// A document and the text it reads as.
+struct RtfText {
+  QByteArray rtf;
+  const char16_t* text;
+};
+
 // The memo's plain text of a document, and of the document the rich edit
-// saves, is the rich edit's text; the saved document reads back to it.
-void ExpectTheRichEditsText(const QByteArray& rtf) {
+// saves, is the rich edit's text; the saved document reads back to it and
+// is saved again as it was. Gives the rich edit's text.
+QString ExpectTheRichEditsText(const QByteArray& rtf) {
   TdcCustomRichEdit edit(nullptr), reopened(nullptr);
   TBytesStream stream(rtf);
   edit.StreamIn(stream, false, 0);
@@ -46,6 +55,8 @@ void ExpectTheRichEditsText(const QByteArray& rtf) {
   TBytesStream savedStream(saved);
   reopened.StreamIn(savedStream, false, 0);
   EXPECT_EQ(reopened.GetText(), edit.GetText()) << saved.constData();
+  EXPECT_EQ(reopened.ContentBytes(), saved) << rtf.constData();
+  return edit.GetText();
 }
 
 // Grid cells and locate read a memo field's plain text: it keeps a table
@@ -65,10 +76,7 @@ TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
   // that no "\par" ends before the row's "\intbl" (a paragraph above the
   // table), a line break; text that "\cell" ends without "\intbl" is the
   // cell's.
-  const struct {
-    QByteArray rtf;
-    const char16_t* text;
-  } starts[] = {
+  const RtfText starts[] = {
       {leadingTable, u"a\r\ny"},
       {"{\\rtf1\\pard\\par\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}", u"\r\na\r\ny"},
       {"{\\rtf1\\par\\par\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}", u"\r\n\r\na\r\ny"},
@@ -129,15 +137,23 @@ TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
 TEST(RichEditContent, SectionEndsAndPicturesGiveTheRichEditsLines) {
   const QByteArray picture = "{\\pict\\wmetafile8\\picwgoal300\\pichgoal300 00}";
   const QByteArray table = "\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}";
-  const struct {
-    QByteArray rtf;
-    const char16_t* text;
-  } cases[] = {
+  const RtfText cases[] = {
       {"{\\rtf1 x\\sect y\\par}", u"x\r\ny\r\n"},
       {"{\\rtf1 x\\sect\\sectd\\pard y}", u"x\r\ny"},
       {"{\\rtf1\\sect" + table, u"\r\na\r\ny"},
       {"{\\rtf1 x\\sect" + table, u"x\r\na\r\ny"},
       {"{\\rtf1\\trowd\\cellx1000\\intbl a\\sect b\\cell\\row}", u"a\r\nb\r\n"},
+      // In a cell too, where the word processor glues the words around a page
+      // break; a cell's end, and a row's that no "\cell" ended, is a paragraph's.
+      {"{\\rtf1\\trowd\\cellx1000\\intbl a\\par\\sect b\\page c\\cell\\row}", u"a\r\nb\r\nc\r\n"},
+      {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell\\sect b\\cell\\row}", u"a\r\nb\r\n"},
+      {"{\\rtf1\\trowd\\cellx2000\\pard\\intbl\\itap2 N1\\nestcell\\sect N2\\nestcell"
+       "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1\\cell\\row}",
+       u"N1\r\nN2\r\n"},
+      {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\row\\pard\\sect B\\par}", u"a\r\nb\r\nB\r\n"},
+      // A table's end is a paragraph's, whatever ended the one before the table.
+      {"{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard\\sect B\\par}", u"a\r\nB\r\n"},
+      {"{\\rtf1 A\\sect\\trowd\\cellx1000\\intbl a\\cell\\row\\pard\\sect B\\par}", u"A\r\na\r\nB\r\n"},
       {"{\\rtf1 " + picture + table, u"\uFFFC\r\na\r\ny"},
       {"{\\rtf1 x\\par " + picture + table, u"x\r\n\uFFFC\r\na\r\ny"},
       {"{\\rtf1 " + picture + "\\par" + table, u"\uFFFC\r\na\r\ny"},
@@ -157,10 +173,92 @@ TEST(RichEditContent, SectionEndsAndPicturesGiveTheRichEditsLines) {
   }
 }
 
+// The paragraphs a word processor shows for the rich edit's text: its
+// lines, but for the empty last one that a document's closing "\par"
+// leaves.
+QStringList ShownParagraphs(const QString& text) {
+  QStringList lines = text.split(QStringLiteral("\r\n"));
+  if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// Section, page and column breaks give the paragraphs a word processor
+// shows (each row's are those of the word processor `./do interop` runs,
+// read from its plain-text conversion of the row's document): a break ends
+// the paragraph it stands in, but one right after a "\par" or a table adds
+// none, so the section ends word processors write ("text\par \sect") add
+// no empty paragraph, and no two words around a break are one. Read on
+// both roads and saved twice: the second save is the first.
+TEST(RichEditContent, BreaksGiveTheParagraphsWordProcessorsShow) {
+  const QByteArray table = "\\trowd\\cellx1000\\intbl a\\cell\\row\\pard ";
+  const struct {
+    QByteArray rtf;
+    QStringList paragraphs;
+  } shapes[] = {
+      {"{\\rtf1 A\\par\\sect B\\par}", {"A", "B"}},
+      {"{\\rtf1 A\\par\\par\\sect B\\par}", {"A", "", "B"}},
+      {"{\\rtf1\\par\\sect B\\par}", {"", "B"}},
+      {"{\\rtf1 A\\par\\pard\\sect\\sectd B\\par}", {"A", "B"}},
+      {"{\\rtf1 A\\par\\sect\\sectd\\sbknone B\\par}", {"A", "B"}},
+      {"{\\rtf1 A\\par{\\sect} B\\par}", {"A", " B"}},
+      {"{\\rtf1 A\\par\\sect" + table + "y\\par}", {"A", "a", "y"}},
+      {"{\\rtf1 A\\par" + table + "\\sect\\sect B\\par}", {"A", "a", "", "B"}},
+      {"{\\rtf1 A\\par" + table + "\\sect B\\par}", {"A", "a", "B"}},
+      {"{\\rtf1 A\\par" + table + "\\sect\\trowd\\cellx1000\\intbl b\\cell\\row\\pard y\\par}", {"A", "a", "b", "y"}},
+      {"{\\rtf1 A\\page B\\par}", {"A", "B"}},
+      {"{\\rtf1 A\\column B\\par}", {"A", "B"}},
+      {"{\\rtf1 A\\par\\page B\\par}", {"A", "B"}},
+      {"{\\rtf1 A\\par\\column B\\par}", {"A", "B"}},
+      {"{\\rtf1 A\\sect B\\par}", {"A", "B"}},
+      {"{\\rtf1\\sect B\\par}", {"", "B"}},
+      {"{\\rtf1\\page B\\par}", {"", "B"}},
+      {"{\\rtf1 A\\sect\\sect B\\par}", {"A", "", "B"}},
+      {"{\\rtf1 A\\page\\par B\\par}", {"A", "", "B"}},
+      {"{\\rtf1 A\\par\\sect\\sect B\\par}", {"A", "", "B"}},
+      {"{\\rtf1 A\\par\\sect\\page B\\par}", {"A", "", "B"}},
+      {"{\\rtf1 A\\par\\column\\par B\\par}", {"A", "", "B"}},
+      {"{\\rtf1 A\\par\\sect\\sect" + table + "y\\par}", {"A", "", "a", "y"}},
+      {"{\\rtf1 A\\sect" + table + "y\\par}", {"A", "a", "y"}},
+      {"{\\rtf1 A\\par\\tab\\sect B\\par}", {"A", "\t", "B"}},
+      {"{\\rtf1 A\\par\\sect}", {"A"}},
+      {"{\\rtf1 A\\sect}", {"A"}},
+  };
+  for (const auto& shape : shapes)
+    EXPECT_EQ(ShownParagraphs(ExpectTheRichEditsText(shape.rtf)), shape.paragraphs) << shape.rtf.constData();
+}
+
+// A document the word processor saved with section, page and column breaks
+// and a table between two sections (it ends each section "text\par \sect",
+// marks a page break on the paragraph after it and writes a column break
+// "\par \column"): its paragraphs are those it shows, and its saves do not
+// grow it.
+TEST(RichEditContent, AWordProcessorsBreaksGiveItsParagraphs) {
+  const QByteArray document = Fixture("word_processor_breaks.rtf");
+  ASSERT_FALSE(document.isEmpty());
+  EXPECT_EQ(ShownParagraphs(ExpectTheRichEditsText(document)),
+            QStringList({"First section", "Second section", "After the page break", "Left column", "Right column",
+                         "Before the table", "a1", "b1", "", "After the table", "Last"}));
+}
+
+// Words that stand for characters, and groups whose text the rich edit does
+// not show, give the memo the rich edit's text.
+TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
+  const RtfText cases[] = {
+      {"{\\rtf1 a\\emspace b\\enspace c}", u"a\u2003b\u2002c"},
+      {"{\\rtf1 a\\~b\\u160?c\\u8232?d\\u10?e}", u"a b c\r\nde"},
+      {"{\\rtf1\\pard{\\listtext\\'b7\\tab}a\\par}", u"a\r\n"},
+      {"{\\rtf1 a{\\footnote\\pard b\\par}c}", u"ac"},
+      {"{\\rtf1\\pard{\\*\\pn\\pnlvlblt x{\\pntxtb\\'b7}}a\\par}", u"a\r\n"},
+      {"{\\rtf1\\pard{\\pn\\pnlvlbody x}a\\par}", u"a\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExpectTheRichEditsText(c.rtf), QString::fromUtf16(c.text)) << c.rtf.constData();
+}
+
 // Documents of paragraphs and tables drawn from a seeded sequence of words:
 // text, tabs, line breaks, pictures alone, in a word processor's frame and
-// as an object's result, ends of paragraphs and sections (or none before a
-// table), rows narrower than others, cells of several paragraphs.
+// as an object's result, ends of paragraphs, section, page and column
+// breaks (alone, after a "\par", two in a row, after a table; or no end
+// before a table), rows narrower than others, cells of several paragraphs.
 class DocumentMaker {
 public:
   explicit DocumentMaker(unsigned seed) : random_(seed) {}
@@ -187,7 +285,9 @@ private:
   }
 
   QByteArray Paragraph() {
-    static const char* const ends[] = {"\\par ", "\\sect ", "\\sect\\sectd ", ""};
+    static const char* const ends[] = {"\\par ",        "\\sect ",        "\\sect\\sectd ",         "",
+                                       "\\par\\sect\\sectd ", "\\par\\page ", "\\par\\column\\pard ", "\\page ",
+                                       "\\column ",     "\\par\\sect\\sect "};
     return Inline() + ends[Pick(int(std::size(ends)))];
   }
 
@@ -200,17 +300,25 @@ private:
       for (int cell = 1; cell <= cells; ++cell) rtf += "\\cellx" + QByteArray::number(cell * 1000);
       rtf += "\\pard\\intbl ";
       for (int cell = 0; cell < cells; ++cell) {
-        for (int paragraphs = Pick(3); paragraphs > 0; --paragraphs) rtf += Inline() + (Pick(2) ? "\\par " : "\\sect ");
+        for (int paragraphs = Pick(3); paragraphs > 0; --paragraphs) rtf += Inline() + CellParagraphEnd();
         rtf += Inline() + "\\cell ";
       }
       rtf += "\\row ";
     }
-    return rtf + "\\pard ";
+    static const char* const after[] = {"\\pard ", "\\pard\\sect ", "\\pard\\par\\sect "};
+    return rtf + after[Pick(int(std::size(after)))];
+  }
+
+  QByteArray CellParagraphEnd() {
+    static const char* const ends[] = {"\\par ", "\\sect ", "\\par\\sect ", "\\page "};
+    return ends[Pick(int(std::size(ends)))];
   }
 
   std::mt19937 random_;
 };
 
+// Memo = rich edit for each document and its save; the second save is the
+// first, so no number of saves grows a document.
 TEST(RichEditContent, GeneratedDocumentsGiveTheRichEditsText) {
   DocumentMaker maker(121);
   for (int document = 0; document < 3000 && !HasFailure(); ++document) ExpectTheRichEditsText(maker.Make());

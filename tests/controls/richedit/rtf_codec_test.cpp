@@ -4,12 +4,10 @@
 #include "controls/richedit/rtf/rtf_reader.h"
 #include "controls/richedit/rtf/rtf_writer.h"
 
+#include "tests/controls/richedit/rtf_fixture.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QBuffer>
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtGui/QTextTable>
@@ -32,11 +30,6 @@ std::unique_ptr<QTextDocument> Read(const QByteArray& rtf) {
   QTextCursor cursor(document.get());
   ReadRtf(rtf, cursor);
   return document;
-}
-
-QByteArray Fixture(const char* name) {
-  QFile file(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + QString::fromUtf8(name)));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QTextCharFormat FormatAt(const QTextDocument& document, int position) {
