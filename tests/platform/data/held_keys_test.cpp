@@ -1,0 +1,378 @@
+// How a data set names the rows it writes: a held line takes its master's
+// new key only in the result column its statement compares bare with the
+// key (a view's, a CTE's or an AS's name included), and a table without
+// rowid is written, read back and held by its own key of one or two
+// columns. Each case reads the file back and what the data sets show.
+#include "database_file_fixture.h"
+
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_source.h"
+#include "platform/data/database_error.h"
+#include "platform/data/field.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
+#include "tests/support/failing_disk.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class HeldKeys : public DatabaseFileTest {
+protected:
+  // The disk's file layer goes after the connection is closed.
+  void TearDown() override { connection.Close(); }
+
+  // Every row of every table and view as the file holds it, read by a
+  // connection of its own, in text order.
+  QStringList Contents() const {
+    SqliteDatabase file;
+    file.Open(Path(), QString());
+    QStringList rows;
+    for (const QString& table : file.TableNames()) {
+      SqliteStatement select(file, "select * from " + table);
+      while (select.Step()) {
+        QStringList values;
+        for (int c = 0; c < select.ColumnCount(); ++c) values << VarToStr(select.ColumnValue(c));
+        rows << table + ": " + values.join(u'|');
+      }
+    }
+    rows.sort();
+    return rows;
+  }
+
+  static QStringList Shown(TDataSet* dataSet, const QStringList& fields) {
+    QStringList rows;
+    const TBookmark place = dataSet->GetBookmark();
+    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
+      QStringList values;
+      for (const QString& field : fields) values << dataSet->FieldByName(field)->AsString();
+      rows << values.join(u'|');
+    }
+    dataSet->GotoBookmark(place);
+    return rows;
+  }
+
+  // A document (m) and its lines read by detailSql.
+  void MakeDocument(const QString& detailSql) {
+    master = Query("select * from m");
+    source_.SetDataSet(master.get());
+    detail = Query(detailSql);
+    detail->SetDataSource(&source_);
+    master->Open();
+    detail->Open();
+  }
+
+  // A new document saved with its line typed twice, the second refused by
+  // the table's key or index: rolled back, each record held as typed.
+  void SaveRefused(const std::function<void()>& typeLine) {
+    connection.BeginTrans();
+    master->Append();
+    master->FieldByName("name")->SetAsString("M1");
+    master->Post();
+    for (int i = 0; i < 2; ++i) {
+      detail->Append();
+      typeLine();
+      if (i == 1) EXPECT_THROW(detail->Post(), EDatabaseError);
+      else detail->Post();
+    }
+    connection.RollbackTrans();
+    ASSERT_EQ(master->State(), dsInsert);
+    ASSERT_EQ(detail->State(), dsInsert);
+  }
+
+  // Another program takes the key the document had in the refused save.
+  void TakeTheDocumentsKey() const {
+    SqliteDatabase file;
+    file.Open(Path(), QString());
+    file.Execute("insert into m (name) values ('other')");
+  }
+
+  TFailingDisk disk;  // made before SetUp opens the connection: a database takes its file layer when opened
+  std::unique_ptr<TADOQuery> master;
+  std::unique_ptr<TADOQuery> detail;
+
+private:
+  TDataSource source_;
+};
+
+// The line's result columns mid (the table's mid2) and other (the table's
+// mid, typed 7 by the user): the document's new key goes into the column
+// the statement compares bare under that name, and nowhere else. Where the
+// compared column is not a result column of that name, nothing is proposed:
+// the line's post is refused, nothing written, the user's 7 kept, until the
+// user sets the link.
+TEST_F(HeldKeys, ARenamedLinkColumnTakesTheNewKeyOnlyWhereTheStatementComparesItsName) {
+  const struct {
+    const char* sql;
+    const char* link;  // the field the statement reads the line by
+    bool proposed;
+  } cases[] = {
+      {"select * from dv where mid = :id", "mid", true},
+      {"select * from dv where dv.mid = :id", "mid", true},
+      {"with cte as (select lid, mid2 as mid, mid as other, line from d) select * from cte where mid = :id", "mid",
+       true},
+      {"select lid, mid2 as mid, mid as other, line from d where mid = :id", "other", false},
+      {"select lid, mid2 as mid, mid as other, line from d where mid2 = :id", "mid", false},
+      {"select lid, mid2 as mid, mid as other, line from d where d.mid = :id", "other", false},
+  };
+  connection.Execute("create table m (id INTEGER PRIMARY KEY, name TEXT);"
+                     "create table d (lid INTEGER PRIMARY KEY, mid INTEGER, mid2 INTEGER, line TEXT);"
+                     "create unique index d_line on d (mid2, line);"
+                     "create view dv as select lid, mid2 as mid, mid as other, line from d");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    connection.Execute("delete from d; delete from m");
+    MakeDocument(c.sql);
+    const QString other = QString(c.link) == "mid" ? "other" : "mid";
+    SaveRefused([&] {
+      detail->FieldByName(c.link)->SetAsInteger(master->FieldByName("id")->AsInteger());
+      detail->FieldByName(other)->SetAsInteger(7);
+      detail->FieldByName("line")->SetAsString("L1");
+    });
+    TakeTheDocumentsKey();
+    connection.BeginTrans();
+    master->Post();
+    const int key = master->FieldByName("id")->AsInteger();
+    ASSERT_EQ(key, 2);
+    ASSERT_EQ(detail->State(), dsInsert);
+    EXPECT_EQ(detail->FieldByName(other)->AsInteger(), 7) << "the user's value stays";
+    EXPECT_EQ(detail->FieldByName(c.link)->AsInteger(), c.proposed ? key : 1);
+    if (!c.proposed) {
+      try {
+        detail->Post();
+        ADD_FAILURE() << "stored where its document does not read it";
+      } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
+      }
+      SqliteStatement lines(connection.Database(), "select count(*) from d");  // in the save's transaction
+      ASSERT_TRUE(lines.Step());
+      EXPECT_EQ(lines.ColumnValue(0).AsInteger(), 0) << "the refused line wrote nothing";
+      ASSERT_EQ(detail->State(), dsInsert);
+      EXPECT_EQ(detail->FieldByName(other)->AsInteger(), 7);
+      detail->FieldByName(c.link)->SetAsInteger(key);
+    }
+    detail->Post();
+    connection.CommitTrans();
+    // d holds lid|mid|mid2|line; the view shows lid|mid2|mid|line.
+    const QString line = QString(c.link) == "mid" ? "1|7|2|L1" : "1|2|7|L1";
+    const QString viewed = QString(c.link) == "mid" ? "1|2|7|L1" : "1|7|2|L1";
+    EXPECT_EQ(Contents(), QStringList({"d: " + line, "dv: " + viewed, "m: 1|other", "m: 2|M1"}));
+    EXPECT_EQ(detail->State(), dsBrowse);
+    EXPECT_EQ(Shown(detail.get(), {c.link, other, "line"}), QStringList({"2|7|L1"}));
+  }
+}
+
+// A line read by a name the statement gives it (SQLite lets a condition
+// use a result column's name) takes the key there.
+TEST_F(HeldKeys, ALinkColumnComparedByItsResultNameTakesTheNewKey) {
+  connection.Execute("create table m (id INTEGER PRIMARY KEY, name TEXT);"
+                     "create table d (lid INTEGER PRIMARY KEY, mid INTEGER, other INTEGER, line TEXT);"
+                     "create unique index d_line on d (mid, line)");
+  MakeDocument("select lid, mid as link, other, line from d where link = :id");
+  SaveRefused([&] {
+    detail->FieldByName("link")->SetAsInteger(master->FieldByName("id")->AsInteger());
+    detail->FieldByName("other")->SetAsInteger(7);
+    detail->FieldByName("line")->SetAsString("L1");
+  });
+  TakeTheDocumentsKey();
+  connection.BeginTrans();
+  master->Post();
+  detail->Post();
+  connection.CommitTrans();
+  EXPECT_EQ(Contents(), QStringList({"d: 1|2|7|L1", "m: 1|other", "m: 2|M1"}));
+  EXPECT_EQ(Shown(detail.get(), {"link", "other", "line"}), QStringList({"2|7|L1"}));
+}
+
+// Tables without rowid, keyed by one column (k) and by two (mid, line),
+// as lines of a document: note has a default, which the read-back shows.
+struct KeyedTable {
+  const char* name;
+  const char* schema;
+  QStringList typed;  // the fields a user types into a new line, beside line
+  QStringList shownFields;
+};
+
+const KeyedTable kKeyedTables[] = {
+    {"keyed by k",
+     "create table w (k INTEGER NOT NULL PRIMARY KEY, mid INTEGER, line TEXT, qty INTEGER,"
+     " note TEXT DEFAULT 'none') without rowid;"
+     "create unique index w_line on w (mid, line)",
+     {"k", "mid"},
+     {"k", "mid", "line", "qty", "note"}},
+    {"keyed by mid and line",
+     "create table w (mid INTEGER NOT NULL, line TEXT NOT NULL, qty INTEGER, note TEXT DEFAULT 'none',"
+     " PRIMARY KEY (mid, line)) without rowid",
+     {"mid"},
+     {"mid", "line", "qty", "note"}},
+};
+
+class KeyedTableTest : public HeldKeys {
+protected:
+  void MakeTables(const KeyedTable& table) {
+    connection.Execute("drop table if exists w; drop table if exists m;"
+                       "create table m (id INTEGER PRIMARY KEY, name TEXT)");
+    connection.Execute(table.schema);
+  }
+
+  // A line as the user types it; k, where the table has it, is 10 + mid.
+  void TypeLine(const KeyedTable& table, int mid, const QString& line) {
+    if (table.typed.contains("k")) detail->FieldByName("k")->SetAsInteger(10 + mid);
+    detail->FieldByName("mid")->SetAsInteger(mid);
+    detail->FieldByName("line")->SetAsString(line);
+  }
+
+  // The row as the file (k|mid|line|qty|note, or mid|line|qty|note) holds it.
+  static QString Row(const KeyedTable& table, int mid, const QString& line, const QString& qty,
+                     const QString& note = "none") {
+    const QString rest = QString("%1|%2|%3|%4").arg(mid).arg(line, qty, note);
+    return table.typed.contains("k") ? QString("w: %1|").arg(10 + mid) + rest : "w: " + rest;
+  }
+  static QString ShownRow(const KeyedTable& table, int mid, const QString& line, const QString& qty,
+                       const QString& note = "none") {
+    return Row(table, mid, line, qty, note).mid(3);
+  }
+};
+
+// Insert (the default read back), edit, an edit of the key, delete: each
+// stored by the key, the file and the lines shown as stored.
+TEST_F(KeyedTableTest, ATableWithoutRowidIsWrittenAndReadBackByItsKey) {
+  for (const KeyedTable& table : kKeyedTables) {
+    SCOPED_TRACE(table.name);
+    MakeTables(table);
+    connection.Execute("insert into m values (1, 'M1'), (2, 'M2')");
+    detail = Query("select * from w");
+    detail->Open();
+    for (const int mid : {1, 2}) {
+      detail->Append();
+      TypeLine(table, mid, QString("L%1").arg(mid));
+      detail->Post();
+      EXPECT_EQ(detail->State(), dsBrowse);
+      EXPECT_EQ(detail->FieldByName("note")->AsString(), "none") << "read back after the insert";
+    }
+    EXPECT_EQ(Contents(), QStringList({"m: 1|M1", "m: 2|M2", Row(table, 1, "L1", ""), Row(table, 2, "L2", "")}));
+
+    detail->First();
+    detail->Edit();
+    detail->FieldByName("qty")->SetAsInteger(5);
+    detail->Post();
+    detail->Last();
+    detail->Edit();
+    detail->FieldByName("line")->SetAsString("L3");  // a key column where the table has two
+    detail->Post();
+    const QStringList edited = {"m: 1|M1", "m: 2|M2", Row(table, 1, "L1", "5"), Row(table, 2, "L3", "")};
+    EXPECT_EQ(Contents(), edited);
+    EXPECT_EQ(Shown(detail.get(), table.shownFields),
+              QStringList({ShownRow(table, 1, "L1", "5"), ShownRow(table, 2, "L3", "")}));
+    detail->Refresh();
+    EXPECT_EQ(detail->FieldByName("line")->AsString(), "L3") << "the refresh stays on the record";
+
+    // A delete whose commit fails is shown undone; done again, it goes.
+    connection.BeginTrans();
+    detail->First();
+    detail->Delete();
+    disk.FailCommits();
+    try {
+      connection.CommitTrans();
+      ADD_FAILURE() << "the disk took the commit";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Failure(), TDatabaseFailure::DiskFull) << e.Message().toStdString();
+    }
+    disk.Free();
+    EXPECT_EQ(Contents(), edited);
+    EXPECT_EQ(detail->RecordCount(), 2);
+    detail->First();
+    detail->Delete();
+    EXPECT_EQ(Contents(), QStringList({"m: 1|M1", "m: 2|M2", Row(table, 2, "L3", "")}));
+    EXPECT_EQ(Shown(detail.get(), table.shownFields), QStringList({ShownRow(table, 2, "L3", "")}));
+  }
+}
+
+// A new document's line refused in its save (the same line twice), then
+// saved again under the document's new key (another program took the one
+// it had): the held line takes the key, is read back by its own, and one
+// post stores it once.
+TEST_F(KeyedTableTest, AHeldLineOfATableWithoutRowidIsStoredOnceUnderItsDocumentsNewKey) {
+  for (const KeyedTable& table : kKeyedTables) {
+    SCOPED_TRACE(table.name);
+    MakeTables(table);
+    MakeDocument("select * from w where mid = :id");
+    SaveRefused([&] { TypeLine(table, master->FieldByName("id")->AsInteger(), "L1"); });
+    EXPECT_EQ(Contents(), QStringList());
+    TakeTheDocumentsKey();
+    connection.BeginTrans();
+    master->Post();
+    if (table.typed.contains("k")) detail->FieldByName("k")->SetAsInteger(12);
+    detail->Post();
+    connection.CommitTrans();
+    EXPECT_EQ(Contents(), QStringList({"m: 1|other", "m: 2|M1", Row(table, 2, "L1", "")}));
+    EXPECT_EQ(detail->State(), dsBrowse);
+    EXPECT_EQ(Shown(detail.get(), table.shownFields), QStringList({ShownRow(table, 2, "L1", "")}));
+  }
+}
+
+// A stored line edited in a save whose commit fails: after the rollback
+// the edit is given back, also when the lines were read inside the
+// transaction. The document's key typed away and back, the line is shown
+// once among its document's lines; one save stores it.
+TEST_F(KeyedTableTest, AHeldEditOfATableWithoutRowidIsGivenBackAndShownOnce) {
+  for (const KeyedTable& table : kKeyedTables) {
+    for (const bool readInTransaction : {false, true}) {
+      SCOPED_TRACE(QString("%1, lines %2").arg(table.name, readInTransaction ? "read in the save" : "read before")
+                       .toStdString());
+      MakeTables(table);
+      connection.Execute("insert into m values (1, 'M0')");
+      MakeDocument("select * from w where mid = :id");
+      detail->Append();
+      TypeLine(table, 1, "L0");
+      detail->Post();
+      detail->Append();
+      TypeLine(table, 1, "L1");
+      if (table.typed.contains("k")) detail->FieldByName("k")->SetAsInteger(21);
+      detail->Post();
+      const QStringList before = Contents();
+
+      connection.BeginTrans();
+      if (readInTransaction) detail->Refresh();
+      detail->First();
+      detail->Edit();
+      detail->FieldByName("qty")->SetAsInteger(6);
+      master->Edit();
+      master->FieldByName("name")->SetAsString("M1");
+      master->Post();  // posts the line first
+      disk.FailCommits();
+      EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
+      disk.Free();
+      EXPECT_EQ(Contents(), before);
+      ASSERT_EQ(detail->State(), dsEdit) << "the user's edit given back";
+      EXPECT_EQ(detail->FieldByName("line")->AsString(), "L0");
+      EXPECT_EQ(detail->FieldByName("qty")->AsString(), "6");
+      EXPECT_EQ(detail->RecordCount(), 2);
+
+      master->FieldByName("id")->SetAsInteger(5);
+      ASSERT_EQ(detail->State(), dsEdit);
+      EXPECT_EQ(detail->RecordCount(), 1) << "the edited line, among the lines of 5";
+      master->FieldByName("id")->SetAsInteger(1);
+      ASSERT_EQ(detail->State(), dsEdit);
+      EXPECT_EQ(detail->RecordCount(), 2) << "the edited line once among its own document's lines";
+      EXPECT_EQ(detail->FieldByName("qty")->AsString(), "6");
+
+      connection.BeginTrans();
+      master->Post();
+      connection.CommitTrans();
+      detail->Post();
+      EXPECT_EQ(Contents(), QStringList({"m: 1|M1", Row(table, 1, "L0", "6"), before.last()}));
+      EXPECT_EQ(Shown(detail.get(), table.shownFields),
+                QStringList({ShownRow(table, 1, "L0", "6"), before.last().mid(3)}));
+    }
+  }
+}
+
+}  // namespace
