@@ -250,6 +250,16 @@ TEST_F(KeyedTableTest, ATableWithoutRowidIsWrittenAndReadBackByItsKey) {
     connection.Execute("insert into m values (1, 'M1'), (2, 'M2')");
     detail = Query("select * from w");
     detail->Open();
+    // A key is the user's to type, as any column the table requires.
+    detail->Append();
+    detail->FieldByName("qty")->SetAsInteger(1);
+    try {
+      detail->Post();
+      ADD_FAILURE() << "a line without its key stored";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().contains("must have a value")) << e.Message().toStdString();
+    }
+    detail->Cancel();
     for (const int mid : {1, 2}) {
       detail->Append();
       TypeLine(table, mid, QString("L%1").arg(mid));
@@ -372,6 +382,47 @@ TEST_F(KeyedTableTest, AHeldEditOfATableWithoutRowidIsGivenBackAndShownOnce) {
       EXPECT_EQ(Shown(detail.get(), table.shownFields),
                 QStringList({ShownRow(table, 1, "L0", "6"), before.last().mid(3)}));
     }
+  }
+}
+
+// An edit giving a line the key another line has, refused by the table in
+// a save whose lines were read inside it: after the rollback the edit is
+// given back on its own line, and once the user gives it a key of its own,
+// that line is stored, the other left as it was.
+TEST_F(KeyedTableTest, AnEditRefusedForAnotherLinesKeyIsGivenBackOnItsOwnLine) {
+  for (const KeyedTable& table : kKeyedTables) {
+    SCOPED_TRACE(table.name);
+    MakeTables(table);
+    connection.Execute("insert into m values (1, 'M0')");
+    MakeDocument("select * from w where mid = :id");
+    for (const int k : {11, 12}) {
+      detail->Append();
+      TypeLine(table, 1, QString("L%1").arg(k));
+      if (table.typed.contains("k")) detail->FieldByName("k")->SetAsInteger(k);
+      detail->Post();
+    }
+    const QStringList before = Contents();
+    const char* key = table.typed.contains("k") ? "k" : "line";
+    const Variant taken = detail->FieldByName(key)->Value();  // the last line's
+
+    connection.BeginTrans();
+    detail->Refresh();
+    detail->First();
+    detail->Edit();
+    detail->FieldByName(key)->SetValue(taken);
+    EXPECT_THROW(detail->Post(), EDatabaseError);
+    connection.RollbackTrans();
+    EXPECT_EQ(Contents(), before);
+    ASSERT_EQ(detail->State(), dsEdit);
+    EXPECT_EQ(detail->FieldByName(key)->OldValue().AsString(), table.typed.contains("k") ? "11" : "L11");
+
+    detail->FieldByName(key)->SetValue(table.typed.contains("k") ? Variant(13) : Variant(QString("L13")));
+    detail->Post();
+    QStringList after = before;
+    after.replaceInStrings(table.typed.contains("k") ? "w: 11|" : "|L11|", table.typed.contains("k") ? "w: 13|" : "|L13|");
+    after.sort();
+    EXPECT_EQ(Contents(), after);
+    EXPECT_EQ(detail->RecordCount(), 2);
   }
 }
 
