@@ -965,10 +965,11 @@ void TDataSet::TransactionEnded(std::int64_t transaction, bool committed) {
 void TDataSet::TakeBackTransaction() {
   const bool readAgain = d->readInTransaction;
   std::optional<LastChange> again = RecordToEditAgain();
-  // Found again by its key as stored: the user's values may hold another
-  // row's key (the very edit that failed).
-  const std::vector<Variant> againKey =
-      readAgain && again && again->kind == ukModify && again->row ? KeyOf(*again->row) : std::vector<Variant>();
+  // Found again by its key as shown stored: the user's values may hold
+  // another row's key (the very edit that failed). A posted row read again
+  // since is known by its values alone.
+  std::vector<Variant> againKey;
+  if (readAgain && again && again->kind == ukModify) againKey = again->row ? KeyOf(*again->row) : KeyOf(again->values);
   TStoredRow* current = d->lastChange && d->lastChange->kind == ukDelete ? d->lastChange->row
                         : state_ == dsInsert                              ? d->rowBeforeInsert
                                                                           : d->CurrentRow();

@@ -330,13 +330,15 @@ TEST_F(KeyedTableTest, AHeldLineOfATableWithoutRowidIsStoredOnceUnderItsDocument
 
 // A stored line edited in a save whose commit fails: after the rollback
 // the edit is given back, also when the lines were read inside the
-// transaction. The document's key typed away and back, the line is shown
-// once among its document's lines; one save stores it.
+// transaction, before the edit or after its post. The document's key typed
+// away and back, the line is shown once among its document's lines; one
+// save stores it.
 TEST_F(KeyedTableTest, AHeldEditOfATableWithoutRowidIsGivenBackAndShownOnce) {
+  enum Read { Before, InTheSave, AfterThePost };
+  const char* const readNames[] = {"read before the save", "read in the save", "read again after the post"};
   for (const KeyedTable& table : kKeyedTables) {
-    for (const bool readInTransaction : {false, true}) {
-      SCOPED_TRACE(QString("%1, lines %2").arg(table.name, readInTransaction ? "read in the save" : "read before")
-                       .toStdString());
+    for (const Read read : {Before, InTheSave, AfterThePost}) {
+      SCOPED_TRACE(QString("%1, lines %2").arg(table.name, readNames[read]).toStdString());
       MakeTables(table);
       connection.Execute("insert into m values (1, 'M0')");
       MakeDocument("select * from w where mid = :id");
@@ -350,13 +352,14 @@ TEST_F(KeyedTableTest, AHeldEditOfATableWithoutRowidIsGivenBackAndShownOnce) {
       const QStringList before = Contents();
 
       connection.BeginTrans();
-      if (readInTransaction) detail->Refresh();
+      if (read == InTheSave) detail->Refresh();
       detail->First();
       detail->Edit();
       detail->FieldByName("qty")->SetAsInteger(6);
       master->Edit();
       master->FieldByName("name")->SetAsString("M1");
       master->Post();  // posts the line first
+      if (read == AfterThePost) detail->Refresh();
       disk.FailCommits();
       EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
       disk.Free();
