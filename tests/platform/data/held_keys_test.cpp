@@ -281,9 +281,6 @@ TEST_F(KeyedTableTest, ATableWithoutRowidIsWrittenAndReadBackByItsKey) {
     EXPECT_EQ(Contents(), edited);
     EXPECT_EQ(Shown(detail.get(), table.shownFields),
               QStringList({ShownRow(table, 1, "L1", "5"), ShownRow(table, 2, "L3", "")}));
-    detail->Refresh();
-    EXPECT_EQ(detail->FieldByName("line")->AsString(), "L3") << "the refresh stays on the record";
-
     // A delete whose commit fails is shown undone; done again, it goes.
     connection.BeginTrans();
     detail->First();
@@ -302,6 +299,15 @@ TEST_F(KeyedTableTest, ATableWithoutRowidIsWrittenAndReadBackByItsKey) {
     detail->Delete();
     EXPECT_EQ(Contents(), QStringList({"m: 1|M1", "m: 2|M2", Row(table, 2, "L3", "")}));
     EXPECT_EQ(Shown(detail.get(), table.shownFields), QStringList({ShownRow(table, 2, "L3", "")}));
+
+    // Another program's line comes first in the key's order: a refresh stays on the record.
+    SqliteDatabase file;
+    file.Open(Path(), QString());
+    file.Execute(table.typed.contains("k") ? "insert into w (k, mid, line) values (5, 0, 'L5')"
+                                           : "insert into w (mid, line) values (0, 'L5')");
+    detail->Refresh();
+    EXPECT_EQ(detail->RecordCount(), 2);
+    EXPECT_EQ(detail->FieldByName("line")->AsString(), "L3");
   }
 }
 
