@@ -27,7 +27,7 @@ namespace {
 
 class HeldKeys : public DatabaseFileTest {
 protected:
-  // The disk's file layer goes after the connection is closed.
+  // Before a fixture's own members go (the disk's file layer).
   void TearDown() override { connection.Close(); }
 
   // Every row of every table and view as the file holds it, read by a
@@ -95,7 +95,6 @@ protected:
     file.Execute("insert into m (name) values ('other')");
   }
 
-  TFailingDisk disk;  // made before SetUp opens the connection: a database takes its file layer when opened
   std::unique_ptr<TADOQuery> master;
   std::unique_ptr<TADOQuery> detail;
 
@@ -196,7 +195,7 @@ TEST_F(HeldKeys, ALinkColumnComparedByItsResultNameTakesTheNewKey) {
 struct KeyedTable {
   const char* name;
   const char* schema;
-  QStringList typed;  // the fields a user types into a new line, beside line
+  bool keyedByK;
   QStringList shownFields;
 };
 
@@ -205,12 +204,12 @@ const KeyedTable kKeyedTables[] = {
      "create table w (k INTEGER NOT NULL PRIMARY KEY, mid INTEGER, line TEXT, qty INTEGER,"
      " note TEXT DEFAULT 'none') without rowid;"
      "create unique index w_line on w (mid, line)",
-     {"k", "mid"},
+     true,
      {"k", "mid", "line", "qty", "note"}},
     {"keyed by mid and line",
      "create table w (mid INTEGER NOT NULL, line TEXT NOT NULL, qty INTEGER, note TEXT DEFAULT 'none',"
      " PRIMARY KEY (mid, line)) without rowid",
-     {"mid"},
+     false,
      {"mid", "line", "qty", "note"}},
 };
 
@@ -224,21 +223,22 @@ protected:
 
   // A line as the user types it; k, where the table has it, is 10 + mid.
   void TypeLine(const KeyedTable& table, int mid, const QString& line) {
-    if (table.typed.contains("k")) detail->FieldByName("k")->SetAsInteger(10 + mid);
+    if (table.keyedByK) detail->FieldByName("k")->SetAsInteger(10 + mid);
     detail->FieldByName("mid")->SetAsInteger(mid);
     detail->FieldByName("line")->SetAsString(line);
   }
 
-  // The row as the file (k|mid|line|qty|note, or mid|line|qty|note) holds it.
-  static QString Row(const KeyedTable& table, int mid, const QString& line, const QString& qty,
-                     const QString& note = "none") {
-    const QString rest = QString("%1|%2|%3|%4").arg(mid).arg(line, qty, note);
-    return table.typed.contains("k") ? QString("w: %1|").arg(10 + mid) + rest : "w: " + rest;
+  // The row as the file (k|mid|line|qty|note, or mid|line|qty|note) holds
+  // it, its note the table's default.
+  static QString Row(const KeyedTable& table, int mid, const QString& line, const QString& qty) {
+    const QString rest = QString("%1|%2|%3|none").arg(mid).arg(line, qty);
+    return table.keyedByK ? QString("w: %1|").arg(10 + mid) + rest : "w: " + rest;
   }
-  static QString ShownRow(const KeyedTable& table, int mid, const QString& line, const QString& qty,
-                       const QString& note = "none") {
-    return Row(table, mid, line, qty, note).mid(3);
+  static QString ShownRow(const KeyedTable& table, int mid, const QString& line, const QString& qty) {
+    return Row(table, mid, line, qty).mid(3);
   }
+
+  TFailingDisk disk;  // made before SetUp opens the connection: a database takes its file layer when opened
 };
 
 // Insert (the default read back), edit, an edit of the key, delete: each
@@ -281,6 +281,7 @@ TEST_F(KeyedTableTest, ATableWithoutRowidIsWrittenAndReadBackByItsKey) {
     EXPECT_EQ(Contents(), edited);
     EXPECT_EQ(Shown(detail.get(), table.shownFields),
               QStringList({ShownRow(table, 1, "L1", "5"), ShownRow(table, 2, "L3", "")}));
+
     // A delete whose commit fails is shown undone; done again, it goes.
     connection.BeginTrans();
     detail->First();
@@ -303,8 +304,8 @@ TEST_F(KeyedTableTest, ATableWithoutRowidIsWrittenAndReadBackByItsKey) {
     // Another program's line comes first in the key's order: a refresh stays on the record.
     SqliteDatabase file;
     file.Open(Path(), QString());
-    file.Execute(table.typed.contains("k") ? "insert into w (k, mid, line) values (5, 0, 'L5')"
-                                           : "insert into w (mid, line) values (0, 'L5')");
+    file.Execute(table.keyedByK ? "insert into w (k, mid, line) values (5, 0, 'L5')"
+                                : "insert into w (mid, line) values (0, 'L5')");
     detail->Refresh();
     EXPECT_EQ(detail->RecordCount(), 2);
     EXPECT_EQ(detail->FieldByName("line")->AsString(), "L3");
@@ -325,7 +326,7 @@ TEST_F(KeyedTableTest, AHeldLineOfATableWithoutRowidIsStoredOnceUnderItsDocument
     TakeTheDocumentsKey();
     connection.BeginTrans();
     master->Post();
-    if (table.typed.contains("k")) detail->FieldByName("k")->SetAsInteger(12);
+    if (table.keyedByK) detail->FieldByName("k")->SetAsInteger(12);  // the user's choice, beside the new key
     detail->Post();
     connection.CommitTrans();
     EXPECT_EQ(Contents(), QStringList({"m: 1|other", "m: 2|M1", Row(table, 2, "L1", "")}));
@@ -353,7 +354,7 @@ TEST_F(KeyedTableTest, AHeldEditOfATableWithoutRowidIsGivenBackAndShownOnce) {
       detail->Post();
       detail->Append();
       TypeLine(table, 1, "L1");
-      if (table.typed.contains("k")) detail->FieldByName("k")->SetAsInteger(21);
+      if (table.keyedByK) detail->FieldByName("k")->SetAsInteger(21);
       detail->Post();
       const QStringList before = Contents();
 
@@ -407,11 +408,11 @@ TEST_F(KeyedTableTest, AnEditRefusedForAnotherLinesKeyIsGivenBackOnItsOwnLine) {
     for (const int k : {11, 12}) {
       detail->Append();
       TypeLine(table, 1, QString("L%1").arg(k));
-      if (table.typed.contains("k")) detail->FieldByName("k")->SetAsInteger(k);
+      if (table.keyedByK) detail->FieldByName("k")->SetAsInteger(k);
       detail->Post();
     }
     const QStringList before = Contents();
-    const char* key = table.typed.contains("k") ? "k" : "line";
+    const char* key = table.keyedByK ? "k" : "line";
     const Variant taken = detail->FieldByName(key)->Value();  // the last line's
 
     connection.BeginTrans();
@@ -423,12 +424,12 @@ TEST_F(KeyedTableTest, AnEditRefusedForAnotherLinesKeyIsGivenBackOnItsOwnLine) {
     connection.RollbackTrans();
     EXPECT_EQ(Contents(), before);
     ASSERT_EQ(detail->State(), dsEdit);
-    EXPECT_EQ(detail->FieldByName(key)->OldValue().AsString(), table.typed.contains("k") ? "11" : "L11");
+    EXPECT_EQ(detail->FieldByName(key)->OldValue().AsString(), table.keyedByK ? "11" : "L11");
 
-    detail->FieldByName(key)->SetValue(table.typed.contains("k") ? Variant(13) : Variant(QString("L13")));
+    detail->FieldByName(key)->SetValue(table.keyedByK ? Variant(13) : Variant(QString("L13")));
     detail->Post();
     QStringList after = before;
-    after.replaceInStrings(table.typed.contains("k") ? "w: 11|" : "|L11|", table.typed.contains("k") ? "w: 13|" : "|L13|");
+    after.replaceInStrings(table.keyedByK ? "w: 11|" : "|L11|", table.keyedByK ? "w: 13|" : "|L13|");
     after.sort();
     EXPECT_EQ(Contents(), after);
     EXPECT_EQ(detail->RecordCount(), 2);
