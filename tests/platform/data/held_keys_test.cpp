@@ -314,24 +314,43 @@ TEST_F(KeyedTableTest, ATableWithoutRowidIsWrittenAndReadBackByItsKey) {
 
 // A new document's line refused in its save (the same line twice), then
 // saved again under the document's new key (another program took the one
-// it had): the held line takes the key, is read back by its own, and one
-// post stores it once.
+// it had): the held line takes the key where its statement compares mid
+// bare, and is read back by its own key; elsewhere its post is refused
+// with the reason the windows tell, nothing written, until the user sets
+// the key. One post stores it once.
 TEST_F(KeyedTableTest, AHeldLineOfATableWithoutRowidIsStoredOnceUnderItsDocumentsNewKey) {
+  const struct {
+    const char* sql;
+    bool takesTheKey;
+  } links[] = {{"select * from w where mid = :id", true}, {"select * from w where mid = :id + 0", false}};
   for (const KeyedTable& table : kKeyedTables) {
-    SCOPED_TRACE(table.name);
-    MakeTables(table);
-    MakeDocument("select * from w where mid = :id");
-    SaveRefused([&] { TypeLine(table, master->FieldByName("id")->AsInteger(), "L1"); });
-    EXPECT_EQ(Contents(), QStringList());
-    TakeTheDocumentsKey();
-    connection.BeginTrans();
-    master->Post();
-    if (table.keyedByK) detail->FieldByName("k")->SetAsInteger(12);  // the user's choice, beside the new key
-    detail->Post();
-    connection.CommitTrans();
-    EXPECT_EQ(Contents(), QStringList({"m: 1|other", "m: 2|M1", Row(table, 2, "L1", "")}));
-    EXPECT_EQ(detail->State(), dsBrowse);
-    EXPECT_EQ(Shown(detail.get(), table.shownFields), QStringList({ShownRow(table, 2, "L1", "")}));
+    for (const auto& link : links) {
+      SCOPED_TRACE(QString("%1, %2").arg(table.name, link.sql).toStdString());
+      MakeTables(table);
+      MakeDocument(link.sql);
+      SaveRefused([&] { TypeLine(table, master->FieldByName("id")->AsInteger(), "L1"); });
+      EXPECT_EQ(Contents(), QStringList());
+      TakeTheDocumentsKey();
+      connection.BeginTrans();
+      master->Post();
+      if (table.keyedByK) detail->FieldByName("k")->SetAsInteger(12);  // the user's choice, beside the new key
+      if (!link.takesTheKey) {
+        try {
+          detail->Post();
+          ADD_FAILURE() << "stored where its document does not read it";
+        } catch (const EDatabaseError& e) {
+          EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
+        }
+        ASSERT_EQ(detail->State(), dsInsert);
+        EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+        detail->FieldByName("mid")->SetAsInteger(2);
+      }
+      detail->Post();
+      connection.CommitTrans();
+      EXPECT_EQ(Contents(), QStringList({"m: 1|other", "m: 2|M1", Row(table, 2, "L1", "")}));
+      EXPECT_EQ(detail->State(), dsBrowse);
+      EXPECT_EQ(Shown(detail.get(), table.shownFields), QStringList({ShownRow(table, 2, "L1", "")}));
+    }
   }
 }
 
