@@ -25,6 +25,21 @@
 
 namespace {
 
+// What work raised: the failure's kind and text; no text when it raised nothing.
+struct TRaised {
+  TDatabaseFailure failure = TDatabaseFailure::Other;
+  QString message;
+};
+
+TRaised Raised(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const EDatabaseError& e) {
+    return {e.Failure(), e.Message()};
+  }
+  return {};
+}
+
 class HeldKeys : public DatabaseFileTest {
 protected:
   // Before a fixture's own members go (the disk's file layer).
@@ -145,12 +160,8 @@ TEST_F(HeldKeys, ARenamedLinkColumnTakesTheNewKeyOnlyWhereTheStatementComparesIt
     EXPECT_EQ(detail->FieldByName(other)->AsInteger(), 7) << "the user's value stays";
     EXPECT_EQ(detail->FieldByName(c.link)->AsInteger(), c.proposed ? key : 1);
     if (!c.proposed) {
-      try {
-        detail->Post();
-        ADD_FAILURE() << "stored where its document does not read it";
-      } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
-      }
+      const TRaised refused = Raised([&] { detail->Post(); });
+      EXPECT_EQ(refused.failure, TDatabaseFailure::MasterKeyChanged) << refused.message.toStdString();
       SqliteStatement lines(connection.Database(), "select count(*) from d");  // in the save's transaction
       ASSERT_TRUE(lines.Step());
       EXPECT_EQ(lines.ColumnValue(0).AsInteger(), 0) << "the refused line wrote nothing";
@@ -253,12 +264,8 @@ TEST_F(KeyedTableTest, ATableWithoutRowidIsWrittenAndReadBackByItsKey) {
     // A key is the user's to type, as any column the table requires.
     detail->Append();
     detail->FieldByName("qty")->SetAsInteger(1);
-    try {
-      detail->Post();
-      ADD_FAILURE() << "a line without its key stored";
-    } catch (const EDatabaseError& e) {
-      EXPECT_TRUE(e.Message().contains("must have a value")) << e.Message().toStdString();
-    }
+    const TRaised keyless = Raised([&] { detail->Post(); });
+    EXPECT_TRUE(keyless.message.contains("must have a value")) << keyless.message.toStdString();
     detail->Cancel();
     for (const int mid : {1, 2}) {
       detail->Append();
@@ -287,12 +294,8 @@ TEST_F(KeyedTableTest, ATableWithoutRowidIsWrittenAndReadBackByItsKey) {
     detail->First();
     detail->Delete();
     disk.FailCommits();
-    try {
-      connection.CommitTrans();
-      ADD_FAILURE() << "the disk took the commit";
-    } catch (const EDatabaseError& e) {
-      EXPECT_EQ(e.Failure(), TDatabaseFailure::DiskFull) << e.Message().toStdString();
-    }
+    const TRaised commit = Raised([&] { connection.CommitTrans(); });
+    EXPECT_EQ(commit.failure, TDatabaseFailure::DiskFull) << commit.message.toStdString();
     disk.Free();
     EXPECT_EQ(Contents(), edited);
     EXPECT_EQ(detail->RecordCount(), 2);
@@ -335,12 +338,8 @@ TEST_F(KeyedTableTest, AHeldLineOfATableWithoutRowidIsStoredOnceUnderItsDocument
       master->Post();
       if (table.keyedByK) detail->FieldByName("k")->SetAsInteger(12);  // the user's choice, beside the new key
       if (!link.takesTheKey) {
-        try {
-          detail->Post();
-          ADD_FAILURE() << "stored where its document does not read it";
-        } catch (const EDatabaseError& e) {
-          EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
-        }
+        const TRaised refused = Raised([&] { detail->Post(); });
+        EXPECT_EQ(refused.failure, TDatabaseFailure::MasterKeyChanged) << refused.message.toStdString();
         ASSERT_EQ(detail->State(), dsInsert);
         EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
         detail->FieldByName("mid")->SetAsInteger(2);
