@@ -20,8 +20,8 @@ class SqliteStatement;
 class TADOConnection;
 class TDataSource;
 class TParameter;
-struct TSqlParamTarget;
 class TParameters;
+struct TSqlParamTarget;
 class TStringList;
 class TStrings;
 
