@@ -102,9 +102,29 @@ TFieldType FieldTypeOfValue(const Variant& v) {
   }
 }
 
-// True when each result row stands for one table row: no grouping, no
-// compound select and no aggregate in the select list. Only then may a rowid
-// that came with the row name the row to write back.
+// The SELECT with its result columns replaced by columns, its WITH, FROM
+// and the rest kept; empty when sql is no SELECT reading from a source.
+QString WithResultColumns(const QString& sql, const QString& columns) {
+  const std::vector<TSqlToken> tokens = TokenizeSql(sql, TSqlFlavor::Jet);
+  QString head;
+  int depth = 0;
+  bool inList = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const TSqlToken& t = tokens[i];
+    if (t.IsSymbol(")")) --depth;
+    if (depth == 0 && inList && t.IsWord("from")) {
+      QString tail;
+      for (std::size_t k = i; k < tokens.size(); ++k) tail += tokens[k].text;
+      return head + u' ' + columns + u' ' + tail;
+    }
+    if (t.IsSymbol("(")) ++depth;
+    if (inList) continue;
+    head += t.text;
+    if (depth == 0 && t.IsWord("select")) inList = true;
+  }
+  return {};
+}
+
 // What the table's schema says of one column.
 struct ColumnInfo {
   bool notNull = false;
@@ -151,6 +171,7 @@ struct TCustomADODataSet::Private {
   QString sourceTable;
   int rowIdColumn = -1;             // FieldDefs column of the hidden rowid
   std::vector<int> keyColumns;      // primary-key columns, when there is no rowid
+  bool withoutRowId = false;        // the table has none: its rows are found by its key alone
   std::vector<QString> columnNames; // by FieldDefs column: the table's column, empty when none
   // The statement while rows remain to be read; it goes at the end of the rows.
   std::unique_ptr<SqliteStatement> reader;
@@ -244,7 +265,10 @@ QString TCustomADODataSet::ReadOnlyMessage() const {
                         "with a key (a join, an aggregate or an expression)");
 }
 
-int TCustomADODataSet::IdentityColumn() const { return a_->rowIdColumn; }
+std::vector<int> TCustomADODataSet::IdentityColumns() const {
+  if (a_->rowIdColumn >= 0) return {a_->rowIdColumn};
+  return a_->keyColumns;
+}
 
 std::int64_t TCustomADODataSet::PendingTransaction() const {
   return a_->connection ? a_->connection->CurrentTransaction() : 0;
@@ -362,20 +386,48 @@ void TCustomADODataSet::EndHeldPost(bool stored) {
   connection->Execute(QStringLiteral("release held_record"));
 }
 
-// The columns of the table written back that the statement compares bare
-// with the named parameters (mid = :id), each with its parameter's value.
+// The written-back columns of the rows read that the statement compares
+// bare with the named parameters (mid = :id), each with its parameter's
+// value: a result column of the compared name that reads the very column
+// the condition reads. A view's, a CTE's or an AS's new name counts where
+// the condition names it; a table's column under another name does not, nor
+// does a result column named after a column it is not ("mid2 as mid" while
+// the condition reads the table's mid).
 std::vector<std::pair<int, Variant>> TCustomADODataSet::LinkColumns(const QStringList& parameters) const {
   std::vector<std::pair<int, Variant>> values;
   const TSqlParamTargets found = FindParamLinks(RewriteJetSql(CommandText()));
   for (const TSqlParamTarget& target : found.targets) {
-    if (!target.equality || !parameters.contains(target.param, Qt::CaseInsensitive) ||
-        (!target.qualifier.isEmpty() && !found.TablesOf(target).contains(a_->sourceTable, Qt::CaseInsensitive)))
-      continue;
-    for (std::size_t c = 0; c < a_->columnNames.size(); ++c)
-      if (a_->columnNames[c].compare(target.column, Qt::CaseInsensitive) == 0)
-        values.emplace_back(static_cast<int>(c), a_->parameters.FindParam(target.param)->Value());
+    if (!target.equality || !parameters.contains(target.param, Qt::CaseInsensitive)) continue;
+    const std::optional<QString> origin = ComparedColumnOrigin(target);
+    if (!origin && !target.qualifier.isEmpty()) continue;  // a column of no source the statement reads
+    for (int c = 0; c < FieldDefs()->Count(); ++c) {
+      const TFieldDef& def = (*FieldDefs())[c];
+      if (a_->columnNames[static_cast<std::size_t>(c)].isEmpty() ||
+          def.Name.compare(target.column, Qt::CaseInsensitive) != 0 ||
+          (origin && def.Origin.compare(*origin, Qt::CaseInsensitive) != 0))
+        continue;
+      values.emplace_back(c, a_->parameters.FindParam(target.param)->Value());
+    }
   }
   return values;
+}
+
+// What the condition's column reads ("table.column", empty for an
+// expression), asked of SQLite through the statement reading that column
+// alone; none when it names no column of the statement's sources (a result
+// column's new name, which SQLite lets a condition use).
+std::optional<QString> TCustomADODataSet::ComparedColumnOrigin(const TSqlParamTarget& target) const {
+  QString column = QuoteSqlIdentifier(target.column);
+  if (!target.qualifier.isEmpty()) column = QuoteSqlIdentifier(target.qualifier) + u'.' + column;
+  const QString probe = WithResultColumns(CommandText(), column);
+  if (probe.isEmpty()) return std::nullopt;
+  try {
+    const SqliteStatement statement(RequireConnection()->Database(), probe);
+    const QString origin = statement.ColumnOriginName(0);
+    return origin.isEmpty() ? QString() : statement.ColumnTableName(0) + u'.' + origin;
+  } catch (const EDatabaseError&) {
+    return std::nullopt;
+  }
 }
 
 // True when the data set's own statement, its parameters as its master's
@@ -414,6 +466,7 @@ void TCustomADODataSet::InternalClose() {
   a_->sourceTable.clear();
   a_->rowIdColumn = -1;
   a_->keyColumns.clear();
+  a_->withoutRowId = false;
   a_->columnNames.clear();
 }
 
@@ -524,15 +577,19 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   a_->rowIdColumn = -1;
 
   std::vector<std::pair<QString, ColumnInfo>> schema;
+  a_->withoutRowId = false;
   if (!a_->sourceTable.isEmpty()) {
     SqliteStatement info(RequireConnection()->Database(),
-                         QStringLiteral("pragma table_info(%1)").arg(QuoteSqlIdentifier(a_->sourceTable)));
+                         QStringLiteral("select name, [notnull], dflt_value, pk, "
+                                        "(select max(wr) from pragma_table_list(:t)) from pragma_table_info(:t)"));
+    info.Bind(QStringLiteral("t"), Variant(a_->sourceTable));
     while (info.Step()) {
       ColumnInfo column;
-      column.notNull = info.ColumnValue(3).AsInteger() != 0;
-      column.hasDefault = !VarIsNull(info.ColumnValue(4));
-      column.primaryKey = info.ColumnValue(5).AsInteger() != 0;
-      schema.emplace_back(info.ColumnValue(1).AsString(), column);
+      column.notNull = info.ColumnValue(1).AsInteger() != 0;
+      column.hasDefault = !VarIsNull(info.ColumnValue(2));
+      column.primaryKey = info.ColumnValue(3).AsInteger() != 0;
+      a_->withoutRowId = info.ColumnValue(4).AsInteger() != 0;
+      schema.emplace_back(info.ColumnValue(0).AsString(), column);
     }
   }
   const int primaryKeys = static_cast<int>(std::count_if(schema.begin(), schema.end(),
@@ -555,7 +612,8 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
     a_->columnNames.push_back(writable ? origin : QString());
     def.ReadOnly = !writable;
     if (const ColumnInfo* info = writable ? schemaOf(origin) : nullptr) {
-      const bool rowIdAlias = info->primaryKey && primaryKeys == 1 &&
+      // Without rowid, the key is typed by the user like any column.
+      const bool rowIdAlias = info->primaryKey && primaryKeys == 1 && !a_->withoutRowId &&
                               declared.compare(u"INTEGER", Qt::CaseInsensitive) == 0;
       if (rowIdAlias) def.DataType = ftAutoInc;
       def.Required = info->notNull && !info->hasDefault && !rowIdAlias;
@@ -573,16 +631,17 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
 
 // --- Writing (invariant 6 of data_set.cpp: raise and nothing changes) ---
 
-QString TCustomADODataSet::KeyCondition(const TRecordUpdate& update,
-                                        std::vector<std::pair<QString, Variant>>& params) const {
+// The condition that finds the row with these values: its rowid, else the
+// table's key (a table without rowid has only its key).
+QString TCustomADODataSet::RowCondition(const std::vector<Variant>& values, TSqlParams& params) const {
   if (a_->rowIdColumn >= 0) {
-    params.emplace_back(QStringLiteral("key0"), update.OldValues[static_cast<std::size_t>(a_->rowIdColumn)]);
+    params.emplace_back(QStringLiteral("key0"), values[static_cast<std::size_t>(a_->rowIdColumn)]);
     return QStringLiteral("rowid = :key0");
   }
   QStringList terms;
   for (int column : a_->keyColumns) {
     const QString name = QStringLiteral("key%1").arg(params.size());
-    params.emplace_back(name, update.OldValues[static_cast<std::size_t>(column)]);
+    params.emplace_back(name, values[static_cast<std::size_t>(column)]);
     terms << QuoteSqlIdentifier(a_->columnNames[static_cast<std::size_t>(column)]) + QStringLiteral(" = :") + name;
   }
   return terms.join(QStringLiteral(" and "));
@@ -614,10 +673,10 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   InOneTransaction(connection, [&] {
     if (!WriteRow(update)) return;
     ReportRowWrite(update);
+    // The buffer shows what the hook wrote into the row itself (a name in its list's spelling).
     if (connection->AfterRowWrite) {
-      // The buffer shows what the hook wrote into the row itself (a name in its list's spelling).
       const Variant rowId = WrittenRowId(update);
-      if (!VarIsEmpty(rowId)) ReadBack(update, rowId.AsInt64());
+      ReadBack(update, VarIsEmpty(rowId) ? std::nullopt : std::optional<qint64>(rowId.AsInt64()));
     }
     if (a_->heldPost != Private::HeldPost::None && a_->masterLink->DataSet() && !ReadsWrittenRow(update))
       throw EDatabaseError(QStringLiteral("The master record was stored under a new key that this record's link "
@@ -656,13 +715,13 @@ bool TCustomADODataSet::WriteRow(TRecordUpdate& update) {
                                         : QStringLiteral("insert into %1 (%2) values (%3)")
                                               .arg(table, names.join(u", "), values.join(u", "));
     SetRowsAffected(db.Execute(sql, params));
-    ReadBack(update, db.LastInsertRowId());
+    ReadBack(update, a_->withoutRowId ? std::nullopt : std::optional<qint64>(db.LastInsertRowId()));
     return true;
   }
   if (names.isEmpty()) return false;
   QStringList assignments;
   for (int i = 0; i < names.size(); ++i) assignments << names[i] + QStringLiteral(" = ") + values[i];
-  const QString where = KeyCondition(update, params);
+  const QString where = RowCondition(update.OldValues, params);
   const int rows = db.Execute(QStringLiteral("update %1 set %2 where %3").arg(table, assignments.join(u", "), where),
                               params);
   SetRowsAffected(rows);
@@ -682,9 +741,12 @@ void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
   connection->AfterRowWrite(connection, write);
 }
 
-// A written row as the table now holds it: an insert's generated key, rowid
-// and defaults, and what the connection's AfterRowWrite wrote into the row.
-void TCustomADODataSet::ReadBack(TRecordUpdate& update, qint64 rowId) {
+// A written row as the table now holds it, found by the rowid given, else
+// by its key as written (a table without rowid): an insert's generated key,
+// rowid and defaults, and what the connection's AfterRowWrite wrote into
+// the row.
+void TCustomADODataSet::ReadBack(TRecordUpdate& update, std::optional<qint64> rowId) {
+  if (rowId && a_->rowIdColumn >= 0) update.NewValues[static_cast<std::size_t>(a_->rowIdColumn)] = Variant(*rowId);
   QStringList columns;
   std::vector<std::size_t> targets;
   for (std::size_t c = 0; c < a_->columnNames.size(); ++c) {
@@ -692,12 +754,19 @@ void TCustomADODataSet::ReadBack(TRecordUpdate& update, qint64 rowId) {
     columns << QuoteSqlIdentifier(a_->columnNames[c]);
     targets.push_back(c);
   }
-  if (a_->rowIdColumn >= 0) update.NewValues[static_cast<std::size_t>(a_->rowIdColumn)] = Variant(rowId);
   if (columns.isEmpty()) return;
+  TSqlParams params;
+  QString where;
+  if (rowId) {
+    where = QStringLiteral("rowid = :rowid");
+    params.emplace_back(QStringLiteral("rowid"), Variant(*rowId));
+  } else {
+    where = RowCondition(update.NewValues, params);
+  }
   SqliteStatement statement(RequireConnection()->Database(),
-                            QStringLiteral("select %1 from %2 where rowid = :rowid")
-                                .arg(columns.join(u", "), QuoteSqlIdentifier(a_->sourceTable)));
-  statement.Bind(QStringLiteral("rowid"), Variant(rowId));
+                            QStringLiteral("select %1 from %2 where %3")
+                                .arg(columns.join(u", "), QuoteSqlIdentifier(a_->sourceTable), where));
+  statement.Bind(params);
   if (!statement.Step()) return;
   for (std::size_t i = 0; i < targets.size(); ++i)
     update.NewValues[targets[i]] = statement.ColumnValue(static_cast<int>(i));
@@ -707,7 +776,7 @@ void TCustomADODataSet::InternalDelete(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
   InOneTransaction(connection, [&] {
     TSqlParams params;
-    const QString where = KeyCondition(update, params);
+    const QString where = RowCondition(update.OldValues, params);
     const int rows = connection->Database().Execute(
         QStringLiteral("delete from %1 where %2").arg(QuoteSqlIdentifier(a_->sourceTable), where), params);
     SetRowsAffected(rows);

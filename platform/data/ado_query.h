@@ -12,6 +12,7 @@
 #include <QtCore/QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@ class TADOConnection;
 class TDataSource;
 class TParameter;
 class TParameters;
+struct TSqlParamTarget;
 class TStringList;
 class TStrings;
 
@@ -77,7 +79,7 @@ protected:
   void InternalPost(TRecordUpdate& update) override;
   void InternalDelete(TRecordUpdate& update) override;
   void InternalApplyBatch(std::vector<TRecordUpdate>& updates) override;
-  int IdentityColumn() const override;
+  std::vector<int> IdentityColumns() const override;
   void BeginHeldPost() override;
   void EndHeldPost(bool stored) override;
   std::int64_t PendingTransaction() const override;
@@ -99,10 +101,11 @@ private:
   void MasterChanged();
   void HoldForMasterRecord();
   std::vector<std::pair<int, Variant>> LinkColumns(const QStringList& parameters) const;
+  std::optional<QString> ComparedColumnOrigin(const TSqlParamTarget& target) const;
   bool ReadsWrittenRow(const TRecordUpdate& update) const;
   void CheckNoDetailHeld(TADOConnection* connection) const;
-  QString KeyCondition(const TRecordUpdate& update, std::vector<std::pair<QString, Variant>>& params) const;
-  void ReadBack(TRecordUpdate& update, qint64 rowId);
+  QString RowCondition(const std::vector<Variant>& values, std::vector<std::pair<QString, Variant>>& params) const;
+  void ReadBack(TRecordUpdate& update, std::optional<qint64> rowId);
   bool WriteRow(TRecordUpdate& update);
   // The written row's rowid, unassigned when the data set reads none.
   Variant WrittenRowId(const TRecordUpdate& update) const;

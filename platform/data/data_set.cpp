@@ -810,14 +810,10 @@ void TDataSet::InternalApplyBatch(std::vector<TRecordUpdate>& updates) {
 void TDataSet::Refresh() {
   CheckBrowseMode();
   DoBeforeRefresh();
-  const int identity = IdentityColumn();
   const TStoredRow* current = d->CurrentRow();
-  const Variant key = identity >= 0 && current ? current->data.Value(identity) : Variant();
+  const std::vector<Variant> key = current ? KeyOf(*current) : std::vector<Variant>();
   ReadRowsAgain();
-  if (!IsNullOrEmpty(key)) {
-    const int found = FindViewRow([&](TStoredRow* row) { return SameVariant(row->data.Value(identity), key); });
-    if (found >= 0) d->cursor = found;
-  }
+  if (const TStoredRow* found = FindRowByKey(key)) d->cursor = found->viewPos;
   EndChange();
   DoAfterRefresh();
 }
@@ -968,18 +964,22 @@ void TDataSet::TransactionEnded(std::int64_t transaction, bool committed) {
 // linked data set does on hearing it meets a data set half restored.
 void TDataSet::TakeBackTransaction() {
   const bool readAgain = d->readInTransaction;
-  const std::optional<LastChange> again = RecordToEditAgain();
+  std::optional<LastChange> again = RecordToEditAgain();
+  // Found again by its key as shown stored: the user's values may hold
+  // another row's key (the very edit that failed). A posted row read again
+  // since is known by its values alone.
+  std::vector<Variant> againKey;
+  if (readAgain && again && again->kind == ukModify) againKey = again->row ? KeyOf(*again->row) : KeyOf(again->values);
   TStoredRow* current = d->lastChange && d->lastChange->kind == ukDelete ? d->lastChange->row
                         : state_ == dsInsert                              ? d->rowBeforeInsert
                                                                           : d->CurrentRow();
-  const int identity = IdentityColumn();
-  const Variant currentKey =
-      readAgain && identity >= 0 && current && current->status != TRowStatus::Dead ? current->data.Value(identity)
-                                                                                   : Variant();
+  const std::vector<Variant> currentKey =
+      readAgain && current && current->status != TRowStatus::Dead ? KeyOf(*current) : std::vector<Variant>();
   LeaveEditQuietly();
   if (readAgain) {
     ReadRowsQuietly();
-    current = VarIsEmpty(currentKey) ? nullptr : FindRowByKey(identity, currentKey);
+    current = FindRowByKey(currentKey);
+    if (again) again->row = FindRowByKey(againKey);
   } else {
     d->store.TakeBack();
     ApplySortAndFilter();
@@ -987,7 +987,7 @@ void TDataSet::TakeBackTransaction() {
   ForgetTransaction();
   if (current && current->viewPos >= 0) d->cursor = current->viewPos;
   SettleCursor();
-  if (again) EditAgain(*again, readAgain);
+  if (again) EditAgain(*again);
 }
 
 // The user's record: the one being edited or inserted, else the record
@@ -1012,22 +1012,41 @@ void TDataSet::ForgetEdit() {
   modified_ = false;
 }
 
-TStoredRow* TDataSet::FindRowByKey(int identity, const Variant& key) {
-  const int found = FindViewRow([&](TStoredRow* row) { return SameVariant(row->data.Value(identity), key); });
+// A record's identity values (IdentityColumns); empty when it has none.
+std::vector<Variant> TDataSet::KeyOf(const std::vector<Variant>& values) const {
+  std::vector<Variant> key;
+  for (int column : IdentityColumns()) {
+    const Variant& value = values[static_cast<std::size_t>(column)];
+    if (IsNullOrEmpty(value)) return {};
+    key.push_back(value);
+  }
+  return key;
+}
+
+std::vector<Variant> TDataSet::KeyOf(const TStoredRow& row) const {
+  return KeyOf(row.data.Values(fieldDefs_->Count()));
+}
+
+// The row of the view the key names; null for none, and for an empty key.
+TStoredRow* TDataSet::FindRowByKey(const std::vector<Variant>& key) {
+  if (key.empty()) return nullptr;
+  const std::vector<int> columns = IdentityColumns();
+  const int found = FindViewRow([&](TStoredRow* row) {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (!SameVariant(row->data.Value(columns[i]), key[i])) return false;
+    return true;
+  });
   return found >= 0 ? d->store.ViewRow(found) : nullptr;
 }
 
-// The row edited again is found anew when the rows were read again; a row
-// the transaction made, or one out of sight now, is not edited again.
-void TDataSet::EditAgain(const LastChange& record, bool rowsReadAgain) {
+// A row the transaction made, one out of sight now, or one not found when
+// the rows were read again (record.row null) is not edited again.
+void TDataSet::EditAgain(const LastChange& record) {
   if (record.kind == ukInsert) {
     d->rowBeforeInsert = d->CurrentRow();
     d->editRow = d->store.NewRowInView(std::clamp(record.viewPos, 0, d->store.ViewCount()));
   } else {
-    const int identity = IdentityColumn();
-    TStoredRow* row = !rowsReadAgain  ? record.row
-                      : identity >= 0 ? FindRowByKey(identity, record.values[static_cast<std::size_t>(identity)])
-                                      : nullptr;
+    TStoredRow* row = record.row;
     if (!row || row->status == TRowStatus::Dead || row->viewPos < 0) return;
     d->editRow = row;
   }
@@ -1071,8 +1090,7 @@ void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& 
     failure = std::current_exception();
   }
   if (held.kind == ukModify) {
-    const int identity = IdentityColumn();
-    held.row = identity >= 0 ? FindRowByKey(identity, stored[static_cast<std::size_t>(identity)]) : nullptr;
+    held.row = FindRowByKey(KeyOf(stored));
     if (!held.row) {
       try {
         FetchAll();
@@ -1085,7 +1103,7 @@ void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& 
     }
   }
   SettleCursor();
-  EditAgain(held, false);
+  EditAgain(held);
   if (madeAgain) madeAgain();
   if (state_ != before) DataEvent(deUpdateState, 0);
   EndChange();

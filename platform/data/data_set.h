@@ -241,8 +241,9 @@ protected:
   // Stores the pending changes of a batch (in record order), all or nothing.
   // The default hands them one by one to InternalPost and InternalDelete.
   virtual void InternalApplyBatch(std::vector<TRecordUpdate>& updates);
-  // FieldDefs column whose value names a record across a refresh; -1: none.
-  virtual int IdentityColumn() const { return -1; }
+  // FieldDefs columns whose values together name a record across a
+  // refresh (a rowid, or a table's key of one or more columns); none: empty.
+  virtual std::vector<int> IdentityColumns() const { return {}; }
   // Filters and Locate compare texts without case, whatever their options,
   // when this answers true (an engine whose comparisons ignore case).
   virtual bool TextComparesWithoutCase() const { return false; }
@@ -398,8 +399,10 @@ private:
   std::optional<LastChange> RecordToEditAgain() const;
   void LeaveEditQuietly();
   void ForgetEdit();
-  TStoredRow* FindRowByKey(int identity, const Variant& key);
-  void EditAgain(const LastChange& record, bool rowsReadAgain);
+  std::vector<Variant> KeyOf(const std::vector<Variant>& values) const;
+  std::vector<Variant> KeyOf(const TStoredRow& row) const;
+  TStoredRow* FindRowByKey(const std::vector<Variant>& key);
+  void EditAgain(const LastChange& record);
   void UndoHeldPost();
   void ReadAgainAfterFailedTakeBack(const QString& failure);
   void RunChecked(const std::function<void()>& operation, const TDataSetErrorEvent& handler);

@@ -1,0 +1,457 @@
+// How a data set names the rows it writes: a held line takes its master's
+// new key only in the result column its statement compares bare with the
+// key (a view's, a CTE's or an AS's name included), and a table without
+// rowid is written, read back and held by its own key of one or two
+// columns. Each case reads the file back and what the data sets show.
+#include "database_file_fixture.h"
+
+#include "platform/data/ado_connection.h"
+#include "platform/data/ado_query.h"
+#include "platform/data/data_source.h"
+#include "platform/data/database_error.h"
+#include "platform/data/field.h"
+#include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
+#include "tests/support/failing_disk.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// What work raised: the failure's kind and text; no text when it raised nothing.
+struct TRaised {
+  TDatabaseFailure failure = TDatabaseFailure::Other;
+  QString message;
+};
+
+TRaised Raised(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const EDatabaseError& e) {
+    return {e.Failure(), e.Message()};
+  }
+  return {};
+}
+
+class HeldKeys : public DatabaseFileTest {
+protected:
+  // Before a fixture's own members go (the disk's file layer).
+  void TearDown() override { connection.Close(); }
+
+  // Every row of every table and view as the file holds it, read by a
+  // connection of its own, in text order.
+  QStringList Contents() const {
+    SqliteDatabase file;
+    file.Open(Path(), QString());
+    QStringList rows;
+    for (const QString& table : file.TableNames()) {
+      SqliteStatement select(file, "select * from " + table);
+      while (select.Step()) {
+        QStringList values;
+        for (int c = 0; c < select.ColumnCount(); ++c) values << VarToStr(select.ColumnValue(c));
+        rows << table + ": " + values.join(u'|');
+      }
+    }
+    rows.sort();
+    return rows;
+  }
+
+  static QStringList Shown(TDataSet* dataSet, const QStringList& fields) {
+    QStringList rows;
+    const TBookmark place = dataSet->GetBookmark();
+    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
+      QStringList values;
+      for (const QString& field : fields) values << dataSet->FieldByName(field)->AsString();
+      rows << values.join(u'|');
+    }
+    dataSet->GotoBookmark(place);
+    return rows;
+  }
+
+  // A document (m) and its lines read by detailSql.
+  void MakeDocument(const QString& detailSql) {
+    master = Query("select * from m");
+    source_.SetDataSet(master.get());
+    detail = Query(detailSql);
+    detail->SetDataSource(&source_);
+    master->Open();
+    detail->Open();
+  }
+
+  // A new document saved with its line typed twice, the second refused by
+  // the table's key or index: rolled back, each record held as typed.
+  void SaveRefused(const std::function<void()>& typeLine) {
+    connection.BeginTrans();
+    master->Append();
+    master->FieldByName("name")->SetAsString("M1");
+    master->Post();
+    for (int i = 0; i < 2; ++i) {
+      detail->Append();
+      typeLine();
+      if (i == 1) EXPECT_THROW(detail->Post(), EDatabaseError);
+      else detail->Post();
+    }
+    connection.RollbackTrans();
+    ASSERT_EQ(master->State(), dsInsert);
+    ASSERT_EQ(detail->State(), dsInsert);
+  }
+
+  // Another program takes the key the document had in the refused save.
+  void TakeTheDocumentsKey() const {
+    SqliteDatabase file;
+    file.Open(Path(), QString());
+    file.Execute("insert into m (name) values ('other')");
+  }
+
+  std::unique_ptr<TADOQuery> master;
+  std::unique_ptr<TADOQuery> detail;
+
+private:
+  TDataSource source_;
+};
+
+// The line's result columns mid (the table's mid2) and other (the table's
+// mid, typed 7 by the user): the document's new key goes into the column
+// the statement compares bare under that name, and nowhere else. Where the
+// compared column is not a result column of that name, nothing is proposed:
+// the line's post is refused, nothing written, the user's 7 kept, until the
+// user sets the link.
+TEST_F(HeldKeys, ARenamedLinkColumnTakesTheNewKeyOnlyWhereTheStatementComparesItsName) {
+  const struct {
+    const char* sql;
+    const char* link;  // the field the statement reads the line by
+    bool proposed;
+  } cases[] = {
+      {"select * from dv where mid = :id", "mid", true},
+      {"select * from dv where dv.mid = :id", "mid", true},
+      {"with cte as (select lid, mid2 as mid, mid as other, line from d) select * from cte where mid = :id", "mid",
+       true},
+      {"select lid, mid2 as mid, mid as other, line from d where mid = :id", "other", false},
+      {"select lid, mid2 as mid, mid as other, line from d where mid2 = :id", "mid", false},
+      {"select lid, mid2 as mid, mid as other, line from d where d.mid = :id", "other", false},
+  };
+  connection.Execute("create table m (id INTEGER PRIMARY KEY, name TEXT);"
+                     "create table d (lid INTEGER PRIMARY KEY, mid INTEGER, mid2 INTEGER, line TEXT);"
+                     "create unique index d_line on d (mid2, line);"
+                     "create view dv as select lid, mid2 as mid, mid as other, line from d");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    connection.Execute("delete from d; delete from m");
+    MakeDocument(c.sql);
+    const QString other = QString(c.link) == "mid" ? "other" : "mid";
+    SaveRefused([&] {
+      detail->FieldByName(c.link)->SetAsInteger(master->FieldByName("id")->AsInteger());
+      detail->FieldByName(other)->SetAsInteger(7);
+      detail->FieldByName("line")->SetAsString("L1");
+    });
+    TakeTheDocumentsKey();
+    connection.BeginTrans();
+    master->Post();
+    const int key = master->FieldByName("id")->AsInteger();
+    ASSERT_EQ(key, 2);
+    ASSERT_EQ(detail->State(), dsInsert);
+    EXPECT_EQ(detail->FieldByName(other)->AsInteger(), 7) << "the user's value stays";
+    EXPECT_EQ(detail->FieldByName(c.link)->AsInteger(), c.proposed ? key : 1);
+    if (!c.proposed) {
+      const TRaised refused = Raised([&] { detail->Post(); });
+      EXPECT_EQ(refused.failure, TDatabaseFailure::MasterKeyChanged) << refused.message.toStdString();
+      SqliteStatement lines(connection.Database(), "select count(*) from d");  // in the save's transaction
+      ASSERT_TRUE(lines.Step());
+      EXPECT_EQ(lines.ColumnValue(0).AsInteger(), 0) << "the refused line wrote nothing";
+      ASSERT_EQ(detail->State(), dsInsert);
+      EXPECT_EQ(detail->FieldByName(other)->AsInteger(), 7);
+      detail->FieldByName(c.link)->SetAsInteger(key);
+    }
+    detail->Post();
+    connection.CommitTrans();
+    // d holds lid|mid|mid2|line; the view shows lid|mid2|mid|line.
+    const QString line = QString(c.link) == "mid" ? "1|7|2|L1" : "1|2|7|L1";
+    const QString viewed = QString(c.link) == "mid" ? "1|2|7|L1" : "1|7|2|L1";
+    EXPECT_EQ(Contents(), QStringList({"d: " + line, "dv: " + viewed, "m: 1|other", "m: 2|M1"}));
+    EXPECT_EQ(detail->State(), dsBrowse);
+    EXPECT_EQ(Shown(detail.get(), {c.link, other, "line"}), QStringList({"2|7|L1"}));
+  }
+}
+
+// A line read by a name the statement gives it (SQLite lets a condition
+// use a result column's name) takes the key there.
+TEST_F(HeldKeys, ALinkColumnComparedByItsResultNameTakesTheNewKey) {
+  connection.Execute("create table m (id INTEGER PRIMARY KEY, name TEXT);"
+                     "create table d (lid INTEGER PRIMARY KEY, mid INTEGER, other INTEGER, line TEXT);"
+                     "create unique index d_line on d (mid, line)");
+  MakeDocument("select lid, mid as link, other, line from d where link = :id");
+  SaveRefused([&] {
+    detail->FieldByName("link")->SetAsInteger(master->FieldByName("id")->AsInteger());
+    detail->FieldByName("other")->SetAsInteger(7);
+    detail->FieldByName("line")->SetAsString("L1");
+  });
+  TakeTheDocumentsKey();
+  connection.BeginTrans();
+  master->Post();
+  detail->Post();
+  connection.CommitTrans();
+  EXPECT_EQ(Contents(), QStringList({"d: 1|2|7|L1", "m: 1|other", "m: 2|M1"}));
+  EXPECT_EQ(Shown(detail.get(), {"link", "other", "line"}), QStringList({"2|7|L1"}));
+}
+
+// Tables without rowid, keyed by one column (k) and by two (mid, line),
+// as lines of a document: note has a default, which the read-back shows.
+struct KeyedTable {
+  const char* name;
+  const char* schema;
+  bool keyedByK;
+  QStringList shownFields;
+};
+
+const KeyedTable kKeyedTables[] = {
+    {"keyed by k",
+     "create table w (k INTEGER NOT NULL PRIMARY KEY, mid INTEGER, line TEXT, qty INTEGER,"
+     " note TEXT DEFAULT 'none') without rowid;"
+     "create unique index w_line on w (mid, line)",
+     true,
+     {"k", "mid", "line", "qty", "note"}},
+    {"keyed by mid and line",
+     "create table w (mid INTEGER NOT NULL, line TEXT NOT NULL, qty INTEGER, note TEXT DEFAULT 'none',"
+     " PRIMARY KEY (mid, line)) without rowid",
+     false,
+     {"mid", "line", "qty", "note"}},
+};
+
+class KeyedTableTest : public HeldKeys {
+protected:
+  void MakeTables(const KeyedTable& table) {
+    connection.Execute("drop table if exists w; drop table if exists m;"
+                       "create table m (id INTEGER PRIMARY KEY, name TEXT)");
+    connection.Execute(table.schema);
+  }
+
+  // A line as the user types it; k, where the table has it, is 10 + mid.
+  void TypeLine(const KeyedTable& table, int mid, const QString& line) {
+    if (table.keyedByK) detail->FieldByName("k")->SetAsInteger(10 + mid);
+    detail->FieldByName("mid")->SetAsInteger(mid);
+    detail->FieldByName("line")->SetAsString(line);
+  }
+
+  // The row as the file (k|mid|line|qty|note, or mid|line|qty|note) holds
+  // it, its note the table's default.
+  static QString Row(const KeyedTable& table, int mid, const QString& line, const QString& qty) {
+    const QString rest = QString("%1|%2|%3|none").arg(mid).arg(line, qty);
+    return table.keyedByK ? QString("w: %1|").arg(10 + mid) + rest : "w: " + rest;
+  }
+  static QString ShownRow(const KeyedTable& table, int mid, const QString& line, const QString& qty) {
+    return Row(table, mid, line, qty).mid(3);
+  }
+
+  TFailingDisk disk;  // made before SetUp opens the connection: a database takes its file layer when opened
+};
+
+// Insert (the default read back), edit, an edit of the key, delete: each
+// stored by the key, the file and the lines shown as stored.
+TEST_F(KeyedTableTest, ATableWithoutRowidIsWrittenAndReadBackByItsKey) {
+  for (const KeyedTable& table : kKeyedTables) {
+    SCOPED_TRACE(table.name);
+    MakeTables(table);
+    connection.Execute("insert into m values (1, 'M1'), (2, 'M2')");
+    detail = Query("select * from w");
+    detail->Open();
+    // A key is the user's to type, as any column the table requires.
+    detail->Append();
+    detail->FieldByName("qty")->SetAsInteger(1);
+    const TRaised keyless = Raised([&] { detail->Post(); });
+    EXPECT_TRUE(keyless.message.contains("must have a value")) << keyless.message.toStdString();
+    detail->Cancel();
+    for (const int mid : {1, 2}) {
+      detail->Append();
+      TypeLine(table, mid, QString("L%1").arg(mid));
+      detail->Post();
+      EXPECT_EQ(detail->State(), dsBrowse);
+      EXPECT_EQ(detail->FieldByName("note")->AsString(), "none") << "read back after the insert";
+    }
+    EXPECT_EQ(Contents(), QStringList({"m: 1|M1", "m: 2|M2", Row(table, 1, "L1", ""), Row(table, 2, "L2", "")}));
+
+    detail->First();
+    detail->Edit();
+    detail->FieldByName("qty")->SetAsInteger(5);
+    detail->Post();
+    detail->Last();
+    detail->Edit();
+    detail->FieldByName("line")->SetAsString("L3");  // a key column where the table has two
+    detail->Post();
+    const QStringList edited = {"m: 1|M1", "m: 2|M2", Row(table, 1, "L1", "5"), Row(table, 2, "L3", "")};
+    EXPECT_EQ(Contents(), edited);
+    EXPECT_EQ(Shown(detail.get(), table.shownFields),
+              QStringList({ShownRow(table, 1, "L1", "5"), ShownRow(table, 2, "L3", "")}));
+
+    // A delete whose commit fails is shown undone; done again, it goes.
+    connection.BeginTrans();
+    detail->First();
+    detail->Delete();
+    disk.FailCommits();
+    const TRaised commit = Raised([&] { connection.CommitTrans(); });
+    EXPECT_EQ(commit.failure, TDatabaseFailure::DiskFull) << commit.message.toStdString();
+    disk.Free();
+    EXPECT_EQ(Contents(), edited);
+    EXPECT_EQ(detail->RecordCount(), 2);
+    detail->First();
+    detail->Delete();
+    EXPECT_EQ(Contents(), QStringList({"m: 1|M1", "m: 2|M2", Row(table, 2, "L3", "")}));
+    EXPECT_EQ(Shown(detail.get(), table.shownFields), QStringList({ShownRow(table, 2, "L3", "")}));
+
+    // Another program's line comes first in the key's order: a refresh stays on the record.
+    SqliteDatabase file;
+    file.Open(Path(), QString());
+    file.Execute(table.keyedByK ? "insert into w (k, mid, line) values (5, 0, 'L5')"
+                                : "insert into w (mid, line) values (0, 'L5')");
+    detail->Refresh();
+    EXPECT_EQ(detail->RecordCount(), 2);
+    EXPECT_EQ(detail->FieldByName("line")->AsString(), "L3");
+  }
+}
+
+// A new document's line refused in its save (the same line twice), then
+// saved again under the document's new key (another program took the one
+// it had): the held line takes the key where its statement compares mid
+// bare, and is read back by its own key; elsewhere its post is refused
+// with the reason the windows tell, nothing written, until the user sets
+// the key. One post stores it once.
+TEST_F(KeyedTableTest, AHeldLineOfATableWithoutRowidIsStoredOnceUnderItsDocumentsNewKey) {
+  const struct {
+    const char* sql;
+    bool takesTheKey;
+  } links[] = {{"select * from w where mid = :id", true}, {"select * from w where mid = :id + 0", false}};
+  for (const KeyedTable& table : kKeyedTables) {
+    for (const auto& link : links) {
+      SCOPED_TRACE(QString("%1, %2").arg(table.name, link.sql).toStdString());
+      MakeTables(table);
+      MakeDocument(link.sql);
+      SaveRefused([&] { TypeLine(table, master->FieldByName("id")->AsInteger(), "L1"); });
+      EXPECT_EQ(Contents(), QStringList());
+      TakeTheDocumentsKey();
+      connection.BeginTrans();
+      master->Post();
+      if (table.keyedByK) detail->FieldByName("k")->SetAsInteger(12);  // the user's choice, beside the new key
+      if (!link.takesTheKey) {
+        const TRaised refused = Raised([&] { detail->Post(); });
+        EXPECT_EQ(refused.failure, TDatabaseFailure::MasterKeyChanged) << refused.message.toStdString();
+        ASSERT_EQ(detail->State(), dsInsert);
+        EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+        detail->FieldByName("mid")->SetAsInteger(2);
+      }
+      detail->Post();
+      connection.CommitTrans();
+      EXPECT_EQ(Contents(), QStringList({"m: 1|other", "m: 2|M1", Row(table, 2, "L1", "")}));
+      EXPECT_EQ(detail->State(), dsBrowse);
+      EXPECT_EQ(Shown(detail.get(), table.shownFields), QStringList({ShownRow(table, 2, "L1", "")}));
+    }
+  }
+}
+
+// A stored line edited in a save whose commit fails: after the rollback
+// the edit is given back, also when the lines were read inside the
+// transaction, before the edit or after its post. The document's key typed
+// away and back, the line is shown once among its document's lines; one
+// save stores it.
+TEST_F(KeyedTableTest, AHeldEditOfATableWithoutRowidIsGivenBackAndShownOnce) {
+  enum Read { Before, InTheSave, AfterThePost };
+  const char* const readNames[] = {"read before the save", "read in the save", "read again after the post"};
+  for (const KeyedTable& table : kKeyedTables) {
+    for (const Read read : {Before, InTheSave, AfterThePost}) {
+      SCOPED_TRACE(QString("%1, lines %2").arg(table.name, readNames[read]).toStdString());
+      MakeTables(table);
+      connection.Execute("insert into m values (1, 'M0')");
+      MakeDocument("select * from w where mid = :id");
+      detail->Append();
+      TypeLine(table, 1, "L0");
+      detail->Post();
+      detail->Append();
+      TypeLine(table, 1, "L1");
+      if (table.keyedByK) detail->FieldByName("k")->SetAsInteger(21);
+      detail->Post();
+      const QStringList before = Contents();
+
+      connection.BeginTrans();
+      if (read == InTheSave) detail->Refresh();
+      detail->First();
+      detail->Edit();
+      detail->FieldByName("qty")->SetAsInteger(6);
+      master->Edit();
+      master->FieldByName("name")->SetAsString("M1");
+      master->Post();  // posts the line first
+      if (read == AfterThePost) detail->Refresh();
+      disk.FailCommits();
+      EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
+      disk.Free();
+      EXPECT_EQ(Contents(), before);
+      ASSERT_EQ(detail->State(), dsEdit) << "the user's edit given back";
+      EXPECT_EQ(detail->FieldByName("line")->AsString(), "L0");
+      EXPECT_EQ(detail->FieldByName("qty")->AsString(), "6");
+      EXPECT_EQ(detail->RecordCount(), 2);
+
+      master->FieldByName("id")->SetAsInteger(5);
+      ASSERT_EQ(detail->State(), dsEdit);
+      EXPECT_EQ(detail->RecordCount(), 1) << "the edited line, among the lines of 5";
+      master->FieldByName("id")->SetAsInteger(1);
+      ASSERT_EQ(detail->State(), dsEdit);
+      EXPECT_EQ(detail->RecordCount(), 2) << "the edited line once among its own document's lines";
+      EXPECT_EQ(detail->FieldByName("qty")->AsString(), "6");
+
+      connection.BeginTrans();
+      master->Post();
+      connection.CommitTrans();
+      detail->Post();
+      EXPECT_EQ(Contents(), QStringList({"m: 1|M1", Row(table, 1, "L0", "6"), before.last()}));
+      EXPECT_EQ(Shown(detail.get(), table.shownFields),
+                QStringList({ShownRow(table, 1, "L0", "6"), before.last().mid(3)}));
+    }
+  }
+}
+
+// An edit giving a line the key another line has, refused by the table in
+// a save whose lines were read inside it: after the rollback the edit is
+// given back on its own line, and once the user gives it a key of its own,
+// that line is stored, the other left as it was.
+TEST_F(KeyedTableTest, AnEditRefusedForAnotherLinesKeyIsGivenBackOnItsOwnLine) {
+  for (const KeyedTable& table : kKeyedTables) {
+    SCOPED_TRACE(table.name);
+    MakeTables(table);
+    connection.Execute("insert into m values (1, 'M0')");
+    MakeDocument("select * from w where mid = :id");
+    for (const int k : {11, 12}) {
+      detail->Append();
+      TypeLine(table, 1, QString("L%1").arg(k));
+      if (table.keyedByK) detail->FieldByName("k")->SetAsInteger(k);
+      detail->Post();
+    }
+    const QStringList before = Contents();
+    const char* key = table.keyedByK ? "k" : "line";
+    const Variant taken = detail->FieldByName(key)->Value();  // the last line's
+
+    connection.BeginTrans();
+    detail->Refresh();
+    detail->First();
+    detail->Edit();
+    detail->FieldByName(key)->SetValue(taken);
+    EXPECT_THROW(detail->Post(), EDatabaseError);
+    connection.RollbackTrans();
+    EXPECT_EQ(Contents(), before);
+    ASSERT_EQ(detail->State(), dsEdit);
+    EXPECT_EQ(detail->FieldByName(key)->OldValue().AsString(), table.keyedByK ? "11" : "L11");
+
+    detail->FieldByName(key)->SetValue(table.keyedByK ? Variant(13) : Variant(QString("L13")));
+    detail->Post();
+    QStringList after = before;
+    after.replaceInStrings(table.keyedByK ? "w: 11|" : "|L11|", table.keyedByK ? "w: 13|" : "|L13|");
+    after.sort();
+    EXPECT_EQ(Contents(), after);
+    EXPECT_EQ(detail->RecordCount(), 2);
+  }
+}
+
+}  // namespace
