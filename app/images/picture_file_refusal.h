@@ -7,9 +7,9 @@
 class EInvalidGraphic;
 enum class TPictureFault;
 
-// Names the file (without its folder), says whether it could not be opened
-// or is no JPEG image, and that keptPicture (the window's word for its
-// picture) stays as it was.
+// Names the file (without its folder), says whether it could not be opened,
+// holds a picture too large to use or is no JPEG image, and that
+// keptPicture (the window's word for its picture) stays as it was.
 QString PictureFileRefusal(TPictureFault fault, const QString& path, const QString& keptPicture);
 // The same for the failure e; a pipe, a device or a file too large in the
 // chosen file's place is named with its cause (user_file.h).
