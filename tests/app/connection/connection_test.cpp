@@ -325,7 +325,7 @@ TEST_F(Connection, AnotherUsersJournalThatWouldStayIsNamedWithWhyAndNothingIsPla
     const TScopedPermissionsBinding binding;  // root, too, may not remove that user's file
     ExpectEveryConnectionRefused(
         path, QStringLiteral("文件“%1”属于用户 %2，所在文件夹只允许文件的所有者删除其中的文件，本用户使用后无法将其移走，"
-                             "未使用：请用户 %2 用本系统打开一次该数据库，或请管理员处理")
+                             "未使用：请用户 %2 打开一次该数据库，或请管理员决定如何处理该文件")
                   .arg(journal, other->name));
   }
   EXPECT_EQ(FileBytes(path), bytes);

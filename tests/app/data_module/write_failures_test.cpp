@@ -199,7 +199,7 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
     conditions.push_back(
         {"another user's journal this user could not remove",
          QStringLiteral("文件“%1”属于用户 %2，所在文件夹只允许文件的所有者删除其中的文件，本用户使用后无法将其移走，"
-                        "未使用：请用户 %2 用本系统打开一次该数据库，或请管理员处理")
+                        "未使用：请用户 %2 打开一次该数据库，或请管理员决定如何处理该文件")
              .arg(journal, secondUser->name),
          [this, &bound, journal, other = *secondUser] {
            const QByteArray folder = QFile::encodeName(TempPath(QString()));

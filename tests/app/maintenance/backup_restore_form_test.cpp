@@ -474,7 +474,7 @@ TEST_F(BackupRestoreForm, TheBoxOfAFailedRestoreSaysWhetherTheLiveFileWasReplace
          QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件")},
         {"another user's that would stay", 0666,
          QStringLiteral("文件“%1”属于用户 %2，所在文件夹只允许文件的所有者删除其中的文件，本用户使用后无法将其移走，"
-                        "未使用：请用户 %2 用本系统打开一次该数据库，或请管理员处理")},
+                        "未使用：请用户 %2 打开一次该数据库，或请管理员决定如何处理该文件")},
     };
     for (const auto& refusal : refusals) {
       SCOPED_TRACE(refusal.name);
