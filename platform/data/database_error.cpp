@@ -6,13 +6,18 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
 
 QString RefusalText(const TSqliteFileRefusal& refusal) {
-  // The journal may hold the way back of that user's unfinished write: its
-  // owner's own open plays it back and removes it.
+  // The journal may hold the way back of an unfinished write: the open of
+  // one who may remove it plays it back and removes it.
+  if (refusal.unremovable && refusal.errorNumber == EACCES)
+    return QStringLiteral("文件“%1”属于用户 %2，本用户不能在其所在文件夹中删除文件，使用后无法将其移走，"
+                          "未使用：请能写入该文件夹的用户打开一次该数据库，或请管理员决定如何处理该文件")
+        .arg(refusal.path, UserName(*refusal.foreignOwner));
   if (refusal.unremovable)
     return QStringLiteral("文件“%1”属于用户 %2，所在文件夹只允许文件的所有者删除其中的文件，本用户使用后无法将其移走，"
                           "未使用：请用户 %2 打开一次该数据库，或请管理员决定如何处理该文件")

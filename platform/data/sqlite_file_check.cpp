@@ -103,19 +103,21 @@ bool MayRemoveOthersFiles() {
   return ::syscall(SYS_capget, &header, rights) == 0 && (rights[0].effective & (1u << CAP_FOWNER)) != 0;
 }
 
-// The owner of the rollback journal at path, described by info, when this
-// user could not remove it once used (4 in the header); none otherwise.
-std::optional<uid_t> UnremovableJournalOwner(const char* path, const struct stat& info) {
+// Why this user could not remove the rollback journal at path, described
+// by info, once used (4 in the header): EACCES in a folder this user may
+// not write, EPERM by a sticky folder's rule; 0 where it could.
+int JournalRemovalRefusal(const char* path, const struct stat& info) {
   const std::string_view name(path);
-  if (info.st_uid == ::geteuid() || !name.ends_with("-journal") || DatabaseNamed(name).empty()) return std::nullopt;
+  if (!name.ends_with("-journal") || DatabaseNamed(name).empty()) return 0;
   const std::size_t slash = name.rfind('/');
   const std::string folder =
       slash == std::string_view::npos ? std::string(".") : std::string(name.substr(0, std::max<std::size_t>(slash, 1)));
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno == EACCES ? EACCES : 0;
   struct stat folderInfo {};
-  if (::stat(folder.c_str(), &folderInfo) != 0 || !(folderInfo.st_mode & S_ISVTX) || folderInfo.st_uid == ::geteuid() ||
-      MayRemoveOthersFiles())
-    return std::nullopt;
-  return info.st_uid;
+  if (info.st_uid == ::geteuid() || ::stat(folder.c_str(), &folderInfo) != 0 || !(folderInfo.st_mode & S_ISVTX) ||
+      folderInfo.st_uid == ::geteuid() || MayRemoveOthersFiles())
+    return 0;
+  return EPERM;
 }
 
 bool IsRefusal(int errorNumber) { return errorNumber == EISDIR || errorNumber == ENXIO || errorNumber == ELOOP; }
@@ -137,11 +139,11 @@ int CheckedOpen(const char* path, int flags, int mode) {
   const int fd = systemOpen(path, flags | O_NONBLOCK, mode);
   std::optional<uid_t> foreignOwner;
   int failure = fd < 0 ? errno : RefusalOf(fd, path, foreignOwner);
-  std::optional<uid_t> keeper;  // 4
+  std::optional<uid_t> keeper;  // 4: the owner of a journal that would stay
   if (failure == 0 && (flags & O_ACCMODE) == O_RDWR) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) failure = errno;
-    else if ((keeper = UnremovableJournalOwner(path, info))) failure = EPERM;
+    else if ((failure = JournalRemovalRefusal(path, info)) != 0) keeper = info.st_uid;
   }
   // Reads and writes wait again for a slow disk, as SQLite expects.
   if (fd >= 0 && failure == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) failure = errno;

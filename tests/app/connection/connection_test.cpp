@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -343,6 +344,34 @@ TEST_F(Connection, AnotherUsersJournalThatWouldStayIsNamedWithWhyAndNothingIsPla
   WriteSetting(QStringLiteral("datasource"), path);
   EXPECT_TRUE(Connect());
   EXPECT_EQ(CurrentSession.dbpath, path);
+}
+
+// A write that never finished left its journal beside a database in a
+// folder this user may not write: it would be played back and then stay.
+// Named with its owner and why it stays at the start-up, with and without
+// the early check, and in 连接设置; the database and the journal keep every
+// byte.
+TEST_F(Connection, AJournalInAFolderTheUserMayNotWriteIsNamedWithWhyItStays) {
+  const QString folder = TempPath(QStringLiteral("只读"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + QStringLiteral("/gdzc.qvd");
+  CreateApplicationDatabase(path);
+  ASSERT_TRUE(LeaveUnfinishedWrite(path));
+  const QString journal = QFileInfo(path).canonicalFilePath() + QStringLiteral("-journal");
+  const QByteArray bytes = FileBytes(path);
+  const QByteArray journalBytes = FileBytes(journal);
+  ASSERT_FALSE(journalBytes.isEmpty());
+  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+  {
+    const TScopedPermissionsBinding binding;  // root, too, may not write the folder
+    ExpectEveryConnectionRefused(
+        path, QStringLiteral("文件“%1”属于用户 %2，本用户不能在其所在文件夹中删除文件，使用后无法将其移走，"
+                             "未使用：请能写入该文件夹的用户打开一次该数据库，或请管理员决定如何处理该文件")
+                  .arg(journal, QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)));
+  }
+  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  EXPECT_EQ(FileBytes(path), bytes);
+  EXPECT_EQ(FileBytes(journal), journalBytes);
 }
 
 // A database the user may not read, the file itself or a folder above it,
