@@ -332,7 +332,9 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
     }
   }
   Application->OnException = handler;
-  if (!secondUser) GTEST_SKIP() << "another user's journal beside the file: planting it as a second user needs root";
+  if (!secondUser)
+    GTEST_SKIP() << "another user's journals beside the file (one refused, one this user could not remove): planting them "
+                    "as a second user needs root";
 }
 
 // Each window's save on a disk that fills at each of its writes in turn,

@@ -460,7 +460,8 @@ TEST_F(BackupRestoreForm, TheBoxOfAFailedRestoreSaysWhetherTheLiveFileWasReplace
   const QString journal = QFileInfo(live).canonicalFilePath() + QStringLiteral("-journal");
   const QString notReplaced = QStringLiteral("数据库恢复出错，请稍候再试\r数据库文件未替换：") + live + u'\r';
 
-  if (const std::optional<TSecondUser> other = CanActAsOtherUsers() ? SecondUser() : std::nullopt) {
+  const std::optional<TSecondUser> other = CanActAsOtherUsers() ? SecondUser() : std::nullopt;
+  if (other) {
     SCOPED_TRACE("a journal SQLite may not use beside the live file");
     const QByteArray folder = QFile::encodeName(TempPath(QString()));
     ASSERT_EQ(::chown(folder.constData(), other->uid, other->group), 0);
@@ -524,6 +525,7 @@ TEST_F(BackupRestoreForm, TheBoxOfAFailedRestoreSaysWhetherTheLiveFileWasReplace
   SqliteStatement trigger(restored, QStringLiteral("select count(*) from sqlite_master where name='refuse_mending'"));
   ASSERT_TRUE(trigger.Step());
   EXPECT_EQ(trigger.ColumnValue(0).AsInteger(), 1) << "the backup's schema";
+  if (!other) GTEST_SKIP() << "a journal SQLite may not use beside the live file: a second user's is made by root acting as 'nobody'";
 }
 
 TEST_F(BackupRestoreForm, InputChecksStopBeforeAnyFileWork) {
