@@ -22,6 +22,11 @@ QString PictureFileRefusal(TPictureFault fault, const QString& path, const QStri
   return RefusalText(fault).arg(QFileInfo(path).fileName(), keptPicture);
 }
 
+QString PictureFileCause(const EInvalidGraphic& e) {
+  if (const auto refused = UserFileRefusalIn(e)) return refused->Message();
+  return e.Fault() == TPictureFault::TooLarge ? QStringLiteral("文件中的图片太大，不能使用") : QString();
+}
+
 QString PictureFileRefusal(const EInvalidGraphic& e, const QString& path, const QString& keptPicture) {
   if (const auto refused = UserFileRefusalIn(e)) return refused->Message() + QStringLiteral("，%1未更换").arg(keptPicture);
   return PictureFileRefusal(e.Fault(), path, keptPicture);

@@ -14,3 +14,7 @@ QString PictureFileRefusal(TPictureFault fault, const QString& path, const QStri
 // The same for the failure e; a pipe, a device or a file too large in the
 // chosen file's place is named with its cause (user_file.h).
 QString PictureFileRefusal(const EInvalidGraphic& e, const QString& path, const QString& keptPicture);
+// Why the picture file behind e cannot be used, where that is more than
+// holding no JPEG image: what stands in its place or its size, naming it
+// (user_file.h), or a picture too large to use; empty otherwise.
+QString PictureFileCause(const EInvalidGraphic& e);
